@@ -24,7 +24,19 @@ public:
     // Alpha bytes of a 32-bit row kept as they are (others get 0).
     void ReadRowWithAlpha(const uint8_t* row, uint32_t* out) const;
 
+    // The colour table of a depth of 8 bits or fewer (0x00RRGGBB entries).
+    const std::vector<uint32_t>& Colors() const { return colors_; }
+
     static size_t RowBytesFor(int width, int bitCount) { return ((size_t(width) * bitCount + 31) / 32) * 4; }
+    // The table a bitmap without its own gets at 4 or 8 bits: the 16 standard
+    // colours, or the 20 static colours around a 6x6x6 cube.
+    static std::vector<uint32_t> DefaultTable(int bitCount);
+    // Writes pixels as indices into the table (the nearest entry), 1, 4 or 8
+    // bits; a pixel whose hinted index still holds its colour keeps that index.
+    static void WriteIndexedRow(const uint32_t* pixels, int width, int bitCount, const std::vector<uint32_t>& table,
+                                uint8_t* out, const uint8_t* hints = nullptr);
+    // The index of each pixel of row y (from the top), for 8 bits or fewer.
+    void ReadRowIndices(const uint8_t* row, uint8_t* out) const;
     // Writes pixels as a row of bitCount bits (1, 24 or 32), with black and white for 1 bit.
     static void WriteRow(const uint32_t* pixels, int width, int bitCount, uint8_t* out);
 
