@@ -1,0 +1,327 @@
+#include "platform/mfc/CDialog.h"
+
+#include "platform/mfc/AfxThreadState.h"
+#include "platform/mfc/CDataExchange.h"
+#include "platform/mfc/CException.h"
+#include "platform/mfc/CGdiObject.h"
+#include "platform/mfc/CWinApp.h"
+#include "platform/win32/resource/ResourceLoader.h"
+#include "platform/win32/resource/ResourceTypes.h"
+
+IMPLEMENT_DYNAMIC(CDialog, CWnd)
+
+BEGIN_MESSAGE_MAP(CDialog, CWnd)
+    ON_COMMAND(IDOK, HandleOK)
+    ON_COMMAND(IDCANCEL, HandleCancel)
+END_MESSAGE_MAP()
+
+using tw::mfc::CurrentThreadState;
+
+INT_PTR CALLBACK AfxDlgProc(HWND hWnd, UINT message, WPARAM, LPARAM)
+{
+    CWnd* pWnd = CWnd::FromHandlePermanent(hWnd);
+    if (!pWnd) {
+        // The dialog's first message: the object being created takes the window.
+        tw::mfc::ThreadState& state = CurrentThreadState();
+        if (!state.pWndInit)
+            return FALSE;
+        pWnd = state.pWndInit;
+        state.pWndInit = nullptr;
+        if (!pWnd->SubclassWindow(hWnd))
+            return FALSE;
+    }
+    if (message != WM_INITDIALOG)
+        return FALSE;
+    auto* pDialog = DYNAMIC_DOWNCAST(CDialog, pWnd);
+    return pDialog ? pDialog->OnInitDialog() : TRUE;
+}
+
+CDialog::CDialog(LPCTSTR lpszTemplateName, CWnd* pParentWnd)
+    : m_lpszTemplateName(lpszTemplateName), m_pParentWnd(pParentWnd)
+{
+    if (IS_INTRESOURCE(lpszTemplateName))
+        m_nIDHelp = static_cast<UINT>(reinterpret_cast<UINT_PTR>(lpszTemplateName));
+}
+
+CDialog::CDialog(UINT nIDTemplate, CWnd* pParentWnd)
+    : m_lpszTemplateName(MAKEINTRESOURCE(nIDTemplate)), m_nIDHelp(nIDTemplate), m_pParentWnd(pParentWnd)
+{
+}
+
+LPCDLGTEMPLATE CDialog::FindTemplate(LPCTSTR lpszTemplateName) const
+{
+    const BYTE* bytes = nullptr;
+    DWORD size = 0;
+    if (!lpszTemplateName || !tw::FindResourceBytes(AfxGetResourceHandle(), lpszTemplateName, RT_DIALOG, &bytes, &size))
+        return nullptr;
+    return reinterpret_cast<LPCDLGTEMPLATE>(bytes);
+}
+
+BOOL CDialog::CreateDlgIndirect(LPCDLGTEMPLATE lpDialogTemplate, HWND hWndParent)
+{
+    tw::mfc::ThreadState& state = CurrentThreadState();
+    CWnd* outerInit = state.pWndInit;
+    state.pWndInit = this;
+    HWND hWnd = ::CreateDialogIndirectParam(AfxGetResourceHandle(), lpDialogTemplate, hWndParent, &AfxDlgProc, 0);
+    if (state.pWndInit == this)
+        state.pWndInit = outerInit;
+    if (!hWnd)
+        return FALSE;
+    return m_hWnd == hWnd;
+}
+
+BOOL CDialog::Create(LPCTSTR lpszTemplateName, CWnd* pParentWnd)
+{
+    m_lpszTemplateName = lpszTemplateName;
+    if (IS_INTRESOURCE(lpszTemplateName) && m_nIDHelp == 0)
+        m_nIDHelp = static_cast<UINT>(reinterpret_cast<UINT_PTR>(lpszTemplateName));
+    LPCDLGTEMPLATE lpTemplate = FindTemplate(lpszTemplateName);
+    if (!lpTemplate)
+        return FALSE;
+    return CreateIndirect(lpTemplate, pParentWnd);
+}
+
+BOOL CDialog::Create(UINT nIDTemplate, CWnd* pParentWnd)
+{
+    return Create(MAKEINTRESOURCE(nIDTemplate), pParentWnd);
+}
+
+BOOL CDialog::CreateIndirect(LPCDLGTEMPLATE lpDialogTemplate, CWnd* pParentWnd)
+{
+    if (!pParentWnd)
+        pParentWnd = AfxGetMainWnd();
+    m_pParentWnd = pParentWnd;
+    return CreateDlgIndirect(lpDialogTemplate, pParentWnd->GetSafeHwnd());
+}
+
+BOOL CDialog::InitModalIndirect(LPCDLGTEMPLATE lpDialogTemplate, CWnd* pParentWnd)
+{
+    m_lpDialogTemplate = lpDialogTemplate;
+    m_lpszTemplateName = nullptr;
+    m_pParentWnd = pParentWnd;
+    return lpDialogTemplate != nullptr;
+}
+
+HWND CDialog::ModalOwner() const
+{
+    HWND hWnd = m_pParentWnd ? m_pParentWnd->GetSafeHwnd() : AfxGetMainWnd()->GetSafeHwnd();
+    // A popup cannot be owned by a child window.
+    while (hWnd && (::GetWindowLong(hWnd, GWL_STYLE) & WS_CHILD))
+        hWnd = ::GetParent(hWnd);
+    return hWnd;
+}
+
+INT_PTR CDialog::DoModal()
+{
+    LPCDLGTEMPLATE lpTemplate = m_lpDialogTemplate ? m_lpDialogTemplate : FindTemplate(m_lpszTemplateName);
+    if (!lpTemplate)
+        return -1;
+
+    m_nModalResult = -1;
+    m_nFlags |= WF_CONTINUEMODAL;
+    HWND hWndParent = ModalOwner();
+    BOOL bEnableParent = FALSE;
+    if (hWndParent && hWndParent != ::GetDesktopWindow() && ::IsWindowEnabled(hWndParent)) {
+        ::EnableWindow(hWndParent, FALSE);
+        bEnableParent = TRUE;
+    }
+    try {
+        if (CreateDlgIndirect(lpTemplate, hWndParent)) {
+            // OnInitDialog may have ended the dialog already.
+            if (m_nFlags & WF_CONTINUEMODAL) {
+                DWORD dwFlags = MLF_SHOWONIDLE;
+                if (GetStyle() & DS_NOIDLEMSG)
+                    dwFlags |= MLF_NOIDLEMSG;
+                RunModalLoop(dwFlags);
+            }
+            if (m_hWnd)
+                SetWindowPos(nullptr, 0, 0, 0, 0,
+                             SWP_HIDEWINDOW | SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE | SWP_NOZORDER);
+        }
+    } catch (CException* e) {
+        e->Delete();
+        m_nModalResult = -1;
+    }
+    m_nFlags &= ~(WF_MODALLOOP | WF_CONTINUEMODAL);
+    if (bEnableParent)
+        ::EnableWindow(hWndParent, TRUE);
+    if (hWndParent && ::GetActiveWindow() == m_hWnd)
+        ::SetActiveWindow(hWndParent);
+    DestroyWindow();
+    return m_nModalResult;
+}
+
+int CDialog::RunModalLoop(DWORD dwFlags)
+{
+    BOOL bIdle = TRUE;
+    LONG lIdleCount = 0;
+    BOOL bShowIdle = (dwFlags & MLF_SHOWONIDLE) && !(GetStyle() & WS_VISIBLE);
+    HWND hWndParent = ::GetParent(m_hWnd);
+    m_nFlags |= (WF_MODALLOOP | WF_CONTINUEMODAL);
+    CWinThread* pThread = AfxGetThread();
+    MSG localMsg{};
+    MSG* pMsg = pThread ? &pThread->m_msgCur : &localMsg;
+
+    for (;;) {
+        while (bIdle && !::PeekMessage(pMsg, nullptr, 0, 0, PM_NOREMOVE)) {
+            if (bShowIdle) {
+                ShowWindow(SW_SHOWNORMAL);
+                UpdateWindow();
+                bShowIdle = FALSE;
+            }
+            if (!(dwFlags & MLF_NOIDLEMSG) && hWndParent && lIdleCount == 0)
+                ::SendMessage(hWndParent, WM_ENTERIDLE, MSGF_DIALOGBOX, reinterpret_cast<LPARAM>(m_hWnd));
+            if ((dwFlags & MLF_NOKICKIDLE) || !SendMessage(WM_KICKIDLE, MSGF_DIALOGBOX, lIdleCount++))
+                bIdle = FALSE;
+            if (!ContinueModal())
+                break;
+        }
+        if (!ContinueModal())
+            break;
+        do {
+            BOOL pumped;
+            if (pThread) {
+                pumped = pThread->PumpMessage();
+            } else {
+                pumped = ::GetMessage(pMsg, nullptr, 0, 0);
+                if (pumped && !PreTranslateMessage(pMsg)) {
+                    ::TranslateMessage(pMsg);
+                    ::DispatchMessage(pMsg);
+                }
+            }
+            if (!pumped) {
+                // The quit is for the thread's own loop: pass it on.
+                ::PostQuitMessage(static_cast<int>(pMsg->wParam));
+                m_nFlags &= ~(WF_MODALLOOP | WF_CONTINUEMODAL);
+                return -1;
+            }
+            if (bShowIdle && (pMsg->message == 0x0118 || pMsg->message == WM_SYSKEYDOWN)) {
+                ShowWindow(SW_SHOWNORMAL);
+                UpdateWindow();
+                bShowIdle = FALSE;
+            }
+            if (!ContinueModal())
+                break;
+            if (!pThread || pThread->IsIdleMessage(pMsg)) {
+                bIdle = TRUE;
+                lIdleCount = 0;
+            }
+        } while (::PeekMessage(pMsg, nullptr, 0, 0, PM_NOREMOVE));
+        if (!ContinueModal())
+            break;
+    }
+    m_nFlags &= ~(WF_MODALLOOP | WF_CONTINUEMODAL);
+    return m_nModalResult;
+}
+
+BOOL CDialog::ContinueModal()
+{
+    return (m_nFlags & WF_CONTINUEMODAL) != 0;
+}
+
+void CDialog::EndModalLoop(int nResult)
+{
+    m_nModalResult = nResult;
+    if (m_nFlags & WF_CONTINUEMODAL) {
+        m_nFlags &= ~WF_CONTINUEMODAL;
+        PostMessage(WM_NULL);
+    }
+}
+
+void CDialog::EndDialog(int nResult)
+{
+    if (m_nFlags & (WF_MODALLOOP | WF_CONTINUEMODAL)) {
+        EndModalLoop(nResult);
+        return;
+    }
+    ::EndDialog(m_hWnd, nResult);
+}
+
+void CDialog::NextDlgCtrl() const
+{
+    ::SendMessage(m_hWnd, WM_NEXTDLGCTL, 0, 0);
+}
+
+void CDialog::PrevDlgCtrl() const
+{
+    ::SendMessage(m_hWnd, WM_NEXTDLGCTL, 1, 0);
+}
+
+void CDialog::GotoDlgCtrl(CWnd* pWndCtrl)
+{
+    ::SendMessage(m_hWnd, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(pWndCtrl->GetSafeHwnd()), 1);
+}
+
+void CDialog::SetDefID(UINT nID)
+{
+    ::SendMessage(m_hWnd, DM_SETDEFID, nID, 0);
+}
+
+DWORD CDialog::GetDefID() const
+{
+    return static_cast<DWORD>(::SendMessage(m_hWnd, DM_GETDEFID, 0, 0));
+}
+
+void CDialog::MapDialogRect(LPRECT lpRect) const
+{
+    ::MapDialogRect(m_hWnd, lpRect);
+}
+
+BOOL CDialog::UpdateData(BOOL bSaveAndValidate)
+{
+    CDataExchange dx(this, bSaveAndValidate);
+    // The controls' own notifications while values move are not the user's doing.
+    tw::mfc::ThreadState& state = CurrentThreadState();
+    HWND hWndOldLockout = state.hLockoutNotifyWindow;
+    state.hLockoutNotifyWindow = m_hWnd;
+    BOOL bOK = FALSE;
+    try {
+        DoDataExchange(&dx);
+        bOK = TRUE;
+    } catch (CUserException* e) {
+        e->Delete();
+    } catch (CException* e) {
+        // Anything else is reported as it would be elsewhere.
+        e->ReportError(MB_ICONEXCLAMATION);
+        e->Delete();
+    }
+    state.hLockoutNotifyWindow = hWndOldLockout;
+    return bOK;
+}
+
+BOOL CDialog::OnInitDialog()
+{
+    // The dialog stays up even when the values could not be shown.
+    UpdateData(FALSE);
+    return TRUE;
+}
+
+void CDialog::OnSetFont(CFont*)
+{
+}
+
+BOOL CDialog::PreTranslateMessage(MSG* pMsg)
+{
+    if (pMsg->message >= WM_KEYFIRST && pMsg->message <= WM_KEYLAST) {
+        // Keys go through the dialog's keyboard interface unless a child of it wants them.
+        if (::IsDialogMessage(m_hWnd, pMsg))
+            return TRUE;
+    }
+    return FALSE;
+}
+
+void CDialog::DoDataExchange(CDataExchange*)
+{
+}
+
+void CDialog::OnOK()
+{
+    if (!UpdateData(TRUE))
+        return;
+    EndDialog(IDOK);
+}
+
+void CDialog::OnCancel()
+{
+    EndDialog(IDCANCEL);
+}
