@@ -276,20 +276,12 @@ bool ColorDialog::Command(HWND dialog, State& state, int id, int code)
 
 INT_PTR CALLBACK ColorDialog::Proc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (message == WM_INITDIALOG) {
-        auto* state = reinterpret_cast<State*>(lParam);
-        SetWindowLongPtr(dialog, DWLP_USER, lParam);
-        Initialise(dialog, *state);
-        if (state->request->Flags & CC_ENABLEHOOK)
-            state->request->lpfnHook(dialog, message, wParam, reinterpret_cast<LPARAM>(state->request));
-        return FALSE;  // the focus is set
-    }
-    auto* state = reinterpret_cast<State*>(GetWindowLongPtr(dialog, DWLP_USER));
+    INT_PTR result = FALSE;
+    State* state = EnterHookedDialog<State>(
+        dialog, message, wParam, lParam, Initialise,
+        [](const auto& request) { return (request.Flags & CC_ENABLEHOOK) ? request.lpfnHook : nullptr; }, result);
     if (!state)
-        return FALSE;
-    if ((state->request->Flags & CC_ENABLEHOOK) &&
-        HookHandled(state->request->lpfnHook, dialog, message, wParam, lParam))
-        return TRUE;
+        return result;
     switch (message) {
     case WM_DRAWITEM:
         DrawSwatch(*state, *reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));

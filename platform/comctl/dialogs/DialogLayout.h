@@ -34,6 +34,33 @@ inline bool HookHandled(CommonHookProc hook, HWND dialog, UINT message, WPARAM w
     return hook && hook(dialog, message, wParam, lParam) != 0;
 }
 
+// The common start of a common dialog's procedure whose state carries the
+// caller's request. WM_INITDIALOG keeps the state with the window, lays the
+// dialog out and shows the hook the message; any other message finds the state
+// and gives the hook the first say. Answers the state to go on with, or null
+// with `result` holding the procedure's answer. hookOf(request) is the hook when
+// the caller enabled it, else null.
+template <class State, class Initialise, class HookOf>
+State* EnterHookedDialog(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam, Initialise initialise,
+                         HookOf hookOf, INT_PTR& result)
+{
+    result = FALSE;
+    if (message == WM_INITDIALOG) {
+        auto* state = reinterpret_cast<State*>(lParam);
+        SetWindowLongPtr(dialog, DWLP_USER, lParam);
+        initialise(dialog, *state);
+        if (CommonHookProc hook = hookOf(*state->request))
+            hook(dialog, message, wParam, reinterpret_cast<LPARAM>(state->request));
+        return nullptr;  // FALSE: the focus is set
+    }
+    auto* state = reinterpret_cast<State*>(GetWindowLongPtr(dialog, DWLP_USER));
+    if (state && HookHandled(hookOf(*state->request), dialog, message, wParam, lParam)) {
+        result = TRUE;
+        return nullptr;
+    }
+    return state;
+}
+
 // The prompts over a common dialog go idle with the dialog as their owner:
 // the program's window hears of it as it does of the dialog itself.
 inline void ForwardIdle(HWND owner, WPARAM wParam, LPARAM lParam)

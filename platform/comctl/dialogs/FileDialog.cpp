@@ -418,20 +418,12 @@ bool FileDialog::Command(HWND dialog, State& state, int id, int code)
 
 INT_PTR CALLBACK FileDialog::Proc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (message == WM_INITDIALOG) {
-        auto* state = reinterpret_cast<State*>(lParam);
-        SetWindowLongPtr(dialog, DWLP_USER, lParam);
-        Initialise(dialog, *state);
-        if (state->request->Flags & OFN_ENABLEHOOK)
-            state->request->lpfnHook(dialog, message, wParam, reinterpret_cast<LPARAM>(state->request));
-        return FALSE;  // the focus is set
-    }
-    auto* state = reinterpret_cast<State*>(GetWindowLongPtr(dialog, DWLP_USER));
+    INT_PTR result = FALSE;
+    State* state = EnterHookedDialog<State>(
+        dialog, message, wParam, lParam, Initialise,
+        [](const auto& request) { return (request.Flags & OFN_ENABLEHOOK) ? request.lpfnHook : nullptr; }, result);
     if (!state)
-        return FALSE;
-    if ((state->request->Flags & OFN_ENABLEHOOK) &&
-        HookHandled(state->request->lpfnHook, dialog, message, wParam, lParam))
-        return TRUE;
+        return result;
     switch (message) {
     case WM_COMMAND:
         return Command(dialog, *state, LOWORD(wParam), HIWORD(wParam));

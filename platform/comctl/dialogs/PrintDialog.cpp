@@ -324,20 +324,12 @@ void PrintDialog::EnableRange(HWND dialog)
 
 INT_PTR CALLBACK PrintDialog::Proc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (message == WM_INITDIALOG) {
-        auto* state = reinterpret_cast<State*>(lParam);
-        SetWindowLongPtr(dialog, DWLP_USER, lParam);
-        Initialise(dialog, *state);
-        if (state->request->Flags & PD_ENABLEPRINTHOOK)
-            state->request->lpfnPrintHook(dialog, message, wParam, reinterpret_cast<LPARAM>(state->request));
-        return FALSE;  // the focus is set
-    }
-    auto* state = reinterpret_cast<State*>(GetWindowLongPtr(dialog, DWLP_USER));
+    INT_PTR result = FALSE;
+    State* state = EnterHookedDialog<State>(
+        dialog, message, wParam, lParam, Initialise,
+        [](const auto& request) { return (request.Flags & PD_ENABLEPRINTHOOK) ? request.lpfnPrintHook : nullptr; }, result);
     if (!state)
-        return FALSE;
-    if ((state->request->Flags & PD_ENABLEPRINTHOOK) &&
-        HookHandled(state->request->lpfnPrintHook, dialog, message, wParam, lParam))
-        return TRUE;
+        return result;
     if (message == WM_ENTERIDLE) {
         ForwardIdle(state->request->hwndOwner, wParam, lParam);
         return TRUE;
