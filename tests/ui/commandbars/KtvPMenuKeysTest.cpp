@@ -12,6 +12,7 @@
 #include "platform/win32/menu/winmenu.h"
 #include "tests/support/ui/KtvUiTestSetup.h"
 #include "tests/support/window/HeadlessWindowTest.h"
+#include "tests/ui/commandbars/MenuBarFixture.h"
 #include "tests/ui/commandbars/MenuTestSupport.h"
 #include "ui/commandbars/KtvPMenuBar.h"
 #include "ui/controls/KtvPButton.h"
@@ -26,72 +27,18 @@ namespace {
 using menutest::Cmd;
 using menutest::Sub;
 
-// A frame that records the commands that reach it, and offers them so that
-// their menu items are enabled.
-class CommandFrame : public CKtvPFrameWnd {
-public:
-    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override
-    {
-        if (HIWORD(wParam) == 0 && LOWORD(wParam) >= 100 && LOWORD(wParam) < 1000) {
-            commands.push_back(LOWORD(wParam));
-            return TRUE;
-        }
-        return CKtvPFrameWnd::OnCommand(wParam, lParam);
-    }
-    std::vector<UINT> commands;
-
-protected:
-    void OnUpdateRange(CCmdUI* pCmdUI) { pCmdUI->Enable(TRUE); }
-    DECLARE_MESSAGE_MAP()
-};
-
-BEGIN_MESSAGE_MAP(CommandFrame, CKtvPFrameWnd)
-    ON_UPDATE_COMMAND_UI_RANGE(100, 999, OnUpdateRange)
-END_MESSAGE_MAP()
-
-class MenuKeysTest : public tw::test::HeadlessWindowTest {
+class MenuKeysTest : public menutest::MenuBarFrameTest {
 protected:
     void SetUp() override
     {
         HeadlessWindowTest::SetUp();
-        KtvPrepareUiTest();
-        CKtvPMenuBar::m_bRecentlyUsedMenus = FALSE;
-        CKtvPPopupMenu::m_nAnimationType = CKtvPPopupMenu::NO_ANIMATION;
-
-        frame = new CommandFrame;
-        ASSERT_TRUE(frame->Create(nullptr, "Main", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(20, 20, 620, 420)));
-        ASSERT_TRUE(frame->EnableDocking(CBRS_ALIGN_ANY));
-        ::SetMenu(frame->GetSafeHwnd(),
-                  menutest::Build({Sub("&File", {Cmd(100, "&New\tCtrl+N"), Cmd(101, "&Open")}),
-                                   Sub("&Edit", {Cmd(200, "&Copy")}), Cmd(300, "Ru&n")}));
-        ASSERT_TRUE(menuBar.Create(frame));
-        menuBar.EnableDocking(CBRS_ALIGN_ANY);
-        frame->DockControlBar(&menuBar);
+        MakeFrame({Sub("&File", {Cmd(100, "&New\tCtrl+N"), Cmd(101, "&Open")}), Sub("&Edit", {Cmd(200, "&Copy")}),
+                   Cmd(300, "Ru&n")});
+        if (HasFatalFailure())
+            return;
         frame->RecalcLayout();
         frame->SetFocus();
         Pump();
-    }
-    void TearDown() override
-    {
-        if (CKtvPPopupMenu* pOpen = Dropped())
-            pOpen->SendMessage(WM_CLOSE);
-        Pump();
-        CKtvPMenuBar::m_bRecentlyUsedMenus = TRUE;
-        CKtvPMenuSound::Terminate();
-        HeadlessWindowTest::TearDown();
-    }
-
-    // The program's message loop: the windows from the target up to the frame
-    // see each message before it is dispatched.
-    void Pump()
-    {
-        MSG msg;
-        while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            if (frame != nullptr && CWnd::WalkPreTranslateTree(frame->GetSafeHwnd(), &msg))
-                continue;
-            ::TranslateMessage(&msg);
-            ::DispatchMessage(&msg);
-        }
     }
     void AltWith(UINT vk)
     {
@@ -100,19 +47,6 @@ protected:
         input.KeyUp(VK_MENU);
         Pump();
     }
-    CKtvPPopupMenu* Dropped() const
-    {
-        CKtvPToolbarMenuButton* pButton = menuBar.GetDroppedDownMenu();
-        return pButton != nullptr ? pButton->m_pPopupMenu : nullptr;
-    }
-    std::string DroppedLabel() const
-    {
-        CKtvPToolbarMenuButton* pButton = menuBar.GetDroppedDownMenu();
-        return pButton != nullptr ? std::string(pButton->m_strText) : std::string("none");
-    }
-
-    CommandFrame* frame = nullptr;
-    CKtvPMenuBar menuBar;
 };
 
 TEST_F(MenuKeysTest, AltWithALetterOpensItsMenuOrRunsItsCommand)

@@ -11,6 +11,7 @@
 #include "platform/win32/menu/winmenu.h"
 #include "tests/support/ui/KtvUiTestSetup.h"
 #include "tests/support/window/HeadlessWindowTest.h"
+#include "tests/ui/commandbars/MenuBarFixture.h"
 #include "tests/ui/commandbars/MenuTestSupport.h"
 #include "ui/commandbars/KtvPMenuBar.h"
 #include "ui/commandbars/KtvPPopupMenu.h"
@@ -26,28 +27,6 @@ namespace {
 using menutest::Cmd;
 using menutest::Sub;
 
-// Records the commands 100-999 that reach it and enables them.
-class MnemonicFrame : public CKtvPFrameWnd {
-public:
-    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override
-    {
-        if (HIWORD(wParam) == 0 && LOWORD(wParam) >= 100 && LOWORD(wParam) < 1000) {
-            commands.push_back(LOWORD(wParam));
-            return TRUE;
-        }
-        return CKtvPFrameWnd::OnCommand(wParam, lParam);
-    }
-    std::vector<UINT> commands;
-
-protected:
-    void OnUpdateMnemonicRange(CCmdUI* pCmdUI) { pCmdUI->Enable(TRUE); }
-    DECLARE_MESSAGE_MAP()
-};
-
-BEGIN_MESSAGE_MAP(MnemonicFrame, CKtvPFrameWnd)
-    ON_UPDATE_COMMAND_UI_RANGE(100, 999, OnUpdateMnemonicRange)
-END_MESSAGE_MAP()
-
 // An edit box that keeps the characters typed into it.
 class MnemonicTextBox : public CWnd {
 public:
@@ -62,24 +41,15 @@ protected:
     }
 };
 
-class MnemonicCharsTest : public tw::test::HeadlessWindowTest {
+class MnemonicCharsTest : public menutest::MenuBarFrameTest {
 protected:
     void SetUp() override
     {
         HeadlessWindowTest::SetUp();
-        KtvPrepareUiTest();
-        CKtvPMenuBar::m_bRecentlyUsedMenus = FALSE;
-        CKtvPPopupMenu::m_nAnimationType = CKtvPPopupMenu::NO_ANIMATION;
-
-        frame = new MnemonicFrame;
-        ASSERT_TRUE(frame->Create(nullptr, "Main", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(20, 20, 620, 420)));
-        ASSERT_TRUE(frame->EnableDocking(CBRS_ALIGN_ANY));
-        ::SetMenu(frame->GetSafeHwnd(),
-                  menutest::Build({Sub("&Файл", {Cmd(100, "&Открыть"), Cmd(101, "&Вставить"), Cmd(102, "&Öffnen")}),
-                                   Sub("&Ändern", {Cmd(200, "&Kopieren")}), Cmd(300, "Ü&bersicht")}));
-        ASSERT_TRUE(menuBar.Create(frame));
-        menuBar.EnableDocking(CBRS_ALIGN_ANY);
-        frame->DockControlBar(&menuBar);
+        MakeFrame({Sub("&Файл", {Cmd(100, "&Открыть"), Cmd(101, "&Вставить"), Cmd(102, "&Öffnen")}),
+                   Sub("&Ändern", {Cmd(200, "&Kopieren")}), Cmd(300, "Ü&bersicht")});
+        if (HasFatalFailure())
+            return;
 
         ASSERT_TRUE(toolBar.Create(frame, WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_SIZE_DYNAMIC, 0xE820));
         for (const auto& [id, label] : std::vector<std::pair<UINT, const char*>>{
@@ -97,27 +67,6 @@ protected:
         textBox.SetFocus();
         Pump();
     }
-    void TearDown() override
-    {
-        if (CKtvPPopupMenu* pOpen = Dropped())
-            pOpen->SendMessage(WM_CLOSE);
-        Pump();
-        CKtvPMenuBar::m_bRecentlyUsedMenus = TRUE;
-        CKtvPMenuSound::Terminate();
-        HeadlessWindowTest::TearDown();
-    }
-
-    // The program's message loop: the windows from the target up to the frame see each message first.
-    void Pump()
-    {
-        MSG msg;
-        while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            if (frame != nullptr && CWnd::WalkPreTranslateTree(frame->GetSafeHwnd(), &msg))
-                continue;
-            ::TranslateMessage(&msg);
-            ::DispatchMessage(&msg);
-        }
-    }
     // The key at the letter's place goes down and up around the letter itself, as the keyboard gives
     // them; no key (0) for the letter alone, which a US key would otherwise type as well.
     void TypeLetter(UINT vkPlace, const char* utf8, UINT vkAlt)
@@ -133,16 +82,6 @@ protected:
             input.KeyUp(vkAlt);
         Pump();
     }
-    CKtvPPopupMenu* Dropped() const
-    {
-        CKtvPToolbarMenuButton* pButton = menuBar.GetDroppedDownMenu();
-        return pButton != nullptr ? pButton->m_pPopupMenu : nullptr;
-    }
-    std::string DroppedLabel() const
-    {
-        CKtvPToolbarMenuButton* pButton = menuBar.GetDroppedDownMenu();
-        return pButton != nullptr ? std::string(pButton->m_strText) : std::string("none");
-    }
     void CloseMenus()
     {
         if (CKtvPPopupMenu* pOpen = Dropped()) {
@@ -153,8 +92,6 @@ protected:
         Pump();
     }
 
-    MnemonicFrame* frame = nullptr;
-    CKtvPMenuBar menuBar;
     CKtvPToolBar toolBar;
     MnemonicTextBox textBox;
 };
