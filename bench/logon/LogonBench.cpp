@@ -15,9 +15,9 @@
 
 #include "app/MainFrame.h"
 #include "app/TarnwickApp.h"
+#include "bench/support/ProgramBench.h"
 #include "platform/mfc/CDocument.h"
 #include "platform/win32/resource/ResourceLoader.h"
-#include "resources/TarnwickResources.h"
 #include "session/ChildFrame.h"
 #include "session/VelQryViews.h"
 
@@ -28,22 +28,9 @@ using Clock = std::chrono::steady_clock;
 constexpr const char* kLogonConnection =
     "Provider=SQLOLEDB.1;Trusted_Connection=yes;Initial Catalog=TarnSample;Data Source=(embedded)";
 
-CTarnwickApp& LogonBenchApp()
-{
-    static CTarnwickApp app;
-    return app;
-}
-
 double LogonSecondsSince(Clock::time_point start)
 {
     return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-void PumpLogonBench()
-{
-    MSG msg;
-    while (::PeekMessage(&msg, nullptr, 0, 0, PM_NOREMOVE) && LogonBenchApp().PumpMessage()) {
-    }
 }
 
 // Windows per second through the main window; 0 when one failed.
@@ -56,7 +43,7 @@ double WindowsPerSecond(CMainFrame* pMainFrame, long count)
             std::fprintf(stderr, "query window %ld did not open\n", i + 1);
             return 0;
         }
-        PumpLogonBench();
+        tw::bench::PumpProgram();
         if (pMainFrame->m_QueryFrames.GetCount() != 1) {
             std::fprintf(stderr, "query window %ld: %d windows open\n", i + 1,
                          static_cast<int>(pMainFrame->m_QueryFrames.GetCount()));
@@ -65,7 +52,7 @@ double WindowsPerSecond(CMainFrame* pMainFrame, long count)
         auto* pWindow = static_cast<CChildFrame*>(pMainFrame->m_QueryFrames.GetHead());
         pDoc->SetModifiedFlag(FALSE);
         pWindow->SendMessage(WM_CLOSE);
-        PumpLogonBench();
+        tw::bench::PumpProgram();
         if (pMainFrame->m_QueryFrames.GetCount() != 0) {
             std::fprintf(stderr, "query window %ld did not close\n", i + 1);
             return 0;
@@ -91,22 +78,9 @@ double ConnectionsPerSecond(long count)
 int main(int argc, char** argv)
 {
     const long count = argc > 1 ? std::atol(argv[1]) : 512;
-    setenv("TARNWICK_DISPLAY", "headless", 1);
-    const fs::path work = fs::temp_directory_path() / ("tarnwick-bench-logon-" + std::to_string(getpid()));
-    fs::create_directories(work);
-    fs::current_path(work);
-    setenv("TARNWICK_REGISTRY", (work / "registry.reg").c_str(), 1);
-    setenv("XDG_CONFIG_HOME", (work / "config").c_str(), 1);
-    setenv("TARNWICK_HOME", work.c_str(), 1);
-    tw::RegisterResources(tw::ProgramInstance(), TarnwickResources());
-
-    LogonBenchApp().m_nCmdShow = SW_SHOWMAXIMIZED;
-    if (!LogonBenchApp().InitInstance()) {
-        std::fprintf(stderr, "the program did not start\n");
+    CMainFrame* pMainFrame = tw::bench::StartProgram("logon");
+    if (pMainFrame == nullptr)
         return 1;
-    }
-    auto* pMainFrame = dynamic_cast<CMainFrame*>(LogonBenchApp().m_pMainWnd);
-    PumpLogonBench();
 
     double windows = 0;
     double raw = 0;
@@ -118,10 +92,7 @@ int main(int argc, char** argv)
     } catch (const _com_error& error) {
         std::fprintf(stderr, "connection failed: %s\n", static_cast<const char*>(error.Description()));
     }
-    pMainFrame->DestroyWindow();
-    std::error_code ec;
-    fs::current_path(fs::temp_directory_path(), ec);
-    fs::remove_all(work, ec);
+    tw::bench::EndProgram(pMainFrame, "logon");
     if (windows <= 0 || raw <= 0)
         return 1;
     std::printf("query windows opened and closed: %ld\n", count);

@@ -18,6 +18,7 @@
 
 #include "app/MainFrame.h"
 #include "app/TarnwickApp.h"
+#include "bench/support/ProgramBench.h"
 #include "platform/controls/grid/GridAutomation.h"
 #include "platform/mfc/CDocTemplate.h"
 #include "platform/mfc/CDocument.h"
@@ -25,7 +26,6 @@
 #include "bench/results/FillResultRows.h"
 #include "platform/server/SqlFunctions.h"
 #include "platform/win32/resource/ResourceLoader.h"
-#include "resources/TarnwickResources.h"
 #include "session/ChildFrame.h"
 #include "session/VelQryViews.h"
 
@@ -36,12 +36,6 @@ using Clock = std::chrono::steady_clock;
 constexpr const char* kSelect = "SELECT id, name, code, added, price FROM BenchRows";
 constexpr const char* kConnection =
     "Provider=SQLOLEDB.1;Trusted_Connection=yes;Initial Catalog=TarnSample;Data Source=(embedded)";
-
-CTarnwickApp& BenchApp()
-{
-    static CTarnwickApp app;
-    return app;
-}
 
 double SecondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
 
@@ -95,13 +89,6 @@ double RawRowsPerSecond(const std::string& databaseFile, long& textBytes)
     return rows / seconds;
 }
 
-void PumpProgram()
-{
-    MSG msg;
-    while (::PeekMessage(&msg, nullptr, 0, 0, PM_NOREMOVE) && BenchApp().PumpMessage()) {
-    }
-}
-
 struct WindowFigures {
     double rowsPerSecond = 0;
     long rows = 0;
@@ -112,7 +99,7 @@ struct WindowFigures {
 
 CChildFrame* OpenWindow(CMainFrame* pMainFrame)
 {
-    CMultiDocTemplate* pTemplate = BenchApp().m_pQueryTemplate;
+    CMultiDocTemplate* pTemplate = tw::bench::BenchProgram().m_pQueryTemplate;
     CDocument* pDoc = pTemplate->CreateNewDocument();
     auto* pWindow = dynamic_cast<CChildFrame*>(pTemplate->CreateNewFrame(pDoc, nullptr));
     if (pWindow == nullptr || !pDoc->OnNewDocument() || !pWindow->Connect(kConnection))
@@ -158,7 +145,7 @@ WindowFigures MeasureWindow(CMainFrame* pMainFrame)
     const auto start = Clock::now();
     Execute(pWindow, kSelect);
     while (pWindow->m_bExecuting)
-        PumpProgram();
+        tw::bench::PumpProgram();
     figures.rowsPerSecond = GridRows(pWindow) / SecondsSince(start);
     figures.rows = GridRows(pWindow);
     figures.gridBytes = GridBytes(pWindow);
@@ -166,16 +153,16 @@ WindowFigures MeasureWindow(CMainFrame* pMainFrame)
     // A cancel while rows arrive: from the command to the window being idle.
     Execute(pWindow, kSelect);
     while (pWindow->m_bExecuting && GridRows(pWindow) == 0)
-        PumpProgram();
+        tw::bench::PumpProgram();
     const auto cancelStart = Clock::now();
     pWindow->SendMessage(WM_COMMAND, ID_QUERY_CANCEL);
     while (pWindow->m_bExecuting)
-        PumpProgram();
+        tw::bench::PumpProgram();
     figures.cancelMs = std::chrono::duration<double, std::milli>(Clock::now() - cancelStart).count();
     figures.ok = true;
     pWindow->m_pQueryView->GetDocument()->SetModifiedFlag(FALSE);
     pWindow->SendMessage(WM_CLOSE);
-    PumpProgram();
+    tw::bench::PumpProgram();
     return figures;
 }
 
@@ -184,22 +171,9 @@ WindowFigures MeasureWindow(CMainFrame* pMainFrame)
 int main(int argc, char** argv)
 {
     const long rows = argc > 1 ? std::atol(argv[1]) : 1000000;
-    setenv("TARNWICK_DISPLAY", "headless", 1);
-    const fs::path work = fs::temp_directory_path() / ("tarnwick-bench-querywindow-" + std::to_string(getpid()));
-    fs::create_directories(work);
-    fs::current_path(work);
-    setenv("TARNWICK_REGISTRY", (work / "registry.reg").c_str(), 1);
-    setenv("XDG_CONFIG_HOME", (work / "config").c_str(), 1);
-    setenv("TARNWICK_HOME", work.c_str(), 1);
-    tw::RegisterResources(tw::ProgramInstance(), TarnwickResources());
-
-    BenchApp().m_nCmdShow = SW_SHOWMAXIMIZED;
-    if (!BenchApp().InitInstance()) {
-        std::fprintf(stderr, "the program did not start\n");
+    CMainFrame* pMainFrame = tw::bench::StartProgram("querywindow");
+    if (pMainFrame == nullptr)
         return 1;
-    }
-    auto* pMainFrame = dynamic_cast<CMainFrame*>(BenchApp().m_pMainWnd);
-    PumpProgram();
 
     std::string databaseFile;
     if (!FillTable(rows, databaseFile))
@@ -207,10 +181,7 @@ int main(int argc, char** argv)
     long textBytes = 0;
     const WindowFigures window = MeasureWindow(pMainFrame);
     const double raw = RawRowsPerSecond(databaseFile, textBytes);
-    pMainFrame->DestroyWindow();
-    std::error_code ec;
-    fs::current_path(fs::temp_directory_path(), ec);
-    fs::remove_all(work, ec);
+    tw::bench::EndProgram(pMainFrame, "querywindow");
     if (!window.ok)
         return 1;
     std::printf("rows through the query window: %ld\n", window.rows);

@@ -18,10 +18,10 @@
 
 #include "app/MainFrame.h"
 #include "app/TarnwickApp.h"
+#include "bench/support/ProgramBench.h"
 #include "platform/mfc/CDocTemplate.h"
 #include "platform/mfc/CDocument.h"
 #include "platform/win32/resource/ResourceLoader.h"
-#include "resources/TarnwickResources.h"
 #include "session/ChildFrame.h"
 #include "session/SelectDBDlg.h"
 
@@ -34,22 +34,9 @@ constexpr const char* kSample =
     "Provider=SQLOLEDB.1;Trusted_Connection=yes;Initial Catalog=TarnSample;Data Source=(embedded)";
 constexpr int kRuns = 5;
 
-CTarnwickApp& BenchApp()
-{
-    static CTarnwickApp app;
-    return app;
-}
-
 double MillisecondsSince(Clock::time_point start)
 {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
-void PumpProgram()
-{
-    MSG msg;
-    while (::PeekMessage(&msg, nullptr, 0, 0, PM_NOREMOVE) && BenchApp().PumpMessage()) {
-    }
 }
 
 // As many of the databases as the server takes; the number made.
@@ -100,22 +87,9 @@ double RawListingMs(int& databases)
 int main(int argc, char** argv)
 {
     const int count = argc > 1 ? std::atoi(argv[1]) : 200;
-    setenv("TARNWICK_DISPLAY", "headless", 1);
-    const fs::path work = fs::temp_directory_path() / ("tarnwick-bench-sessionprops-" + std::to_string(getpid()));
-    fs::create_directories(work);
-    fs::current_path(work);
-    setenv("TARNWICK_REGISTRY", (work / "registry.reg").c_str(), 1);
-    setenv("XDG_CONFIG_HOME", (work / "config").c_str(), 1);
-    setenv("TARNWICK_HOME", work.c_str(), 1);
-    tw::RegisterResources(tw::ProgramInstance(), TarnwickResources());
-
-    BenchApp().m_nCmdShow = SW_SHOWMAXIMIZED;
-    if (!BenchApp().InitInstance()) {
-        std::fprintf(stderr, "the program did not start\n");
+    CMainFrame* pMainFrame = tw::bench::StartProgram("sessionprops");
+    if (pMainFrame == nullptr)
         return 1;
-    }
-    auto* pMainFrame = dynamic_cast<CMainFrame*>(BenchApp().m_pMainWnd);
-    PumpProgram();
     MakeDatabases(count);
     CDocument* pDoc = pMainFrame->NewQueryWindow(kSample, nullptr, nullptr);
     auto* pWindow = dynamic_cast<CChildFrame*>(pMainFrame->MDIGetActive());
@@ -125,7 +99,7 @@ int main(int argc, char** argv)
     }
     pMainFrame->m_SQLServer->PutLoginSecure(VARIANT_TRUE);
     pMainFrame->m_SQLServer->Connect("(embedded)", "", "");
-    PumpProgram();
+    tw::bench::PumpProgram();
 
     double best = 1e300;
     int rows = 0;
@@ -140,7 +114,7 @@ int main(int argc, char** argv)
         best = std::min(best, MillisecondsSince(start));
         rows = dlg.m_wndDBList.GetItemCount();
         dlg.DestroyWindow();
-        PumpProgram();
+        tw::bench::PumpProgram();
     }
     double raw = 1e300;
     int databases = 0;
@@ -148,10 +122,7 @@ int main(int argc, char** argv)
         raw = std::min(raw, RawListingMs(databases));
 
     pMainFrame->m_SQLServer->DisConnect();
-    pMainFrame->DestroyWindow();
-    std::error_code ec;
-    fs::current_path(fs::temp_directory_path(), ec);
-    fs::remove_all(work, ec);
+    tw::bench::EndProgram(pMainFrame, "sessionprops");
     std::printf("databases listed by the dialog: %d (server: %d)\n", rows, databases);
     std::printf("opening Select database (best of %d): %.1f ms, %.2f ms a database\n", kRuns, best,
                 best / std::max(rows, 1));

@@ -1,0 +1,72 @@
+// The program started headless for a benchmark, in a work folder of its own
+// (registry, settings and data home there), and its message pump.
+#pragma once
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "app/MainFrame.h"
+#include "app/TarnwickApp.h"
+#include "platform/win32/resource/ResourceLoader.h"
+#include "resources/TarnwickResources.h"
+
+namespace tw::bench {
+
+inline CTarnwickApp& BenchProgram()
+{
+    static CTarnwickApp app;
+    return app;
+}
+
+// Runs what is waiting in the program's queue, as its message loop would.
+inline void PumpProgram()
+{
+    MSG msg;
+    while (::PeekMessage(&msg, nullptr, 0, 0, PM_NOREMOVE) && BenchProgram().PumpMessage()) {
+    }
+}
+
+// Starts the program maximised in "<temp>/tarnwick-bench-<name>-<pid>"; its
+// main window, or null (said on stderr) when it did not start.
+inline std::filesystem::path WorkFolder(const std::string& name)
+{
+    return std::filesystem::temp_directory_path() / ("tarnwick-bench-" + name + "-" + std::to_string(getpid()));
+}
+
+inline CMainFrame* StartProgram(const std::string& name)
+{
+    namespace fs = std::filesystem;
+    setenv("TARNWICK_DISPLAY", "headless", 1);
+    const fs::path work = WorkFolder(name);
+    fs::create_directories(work);
+    fs::current_path(work);
+    setenv("TARNWICK_REGISTRY", (work / "registry.reg").c_str(), 1);
+    setenv("XDG_CONFIG_HOME", (work / "config").c_str(), 1);
+    setenv("TARNWICK_HOME", work.c_str(), 1);
+    tw::RegisterResources(tw::ProgramInstance(), TarnwickResources());
+
+    BenchProgram().m_nCmdShow = SW_SHOWMAXIMIZED;
+    if (!BenchProgram().InitInstance()) {
+        std::fprintf(stderr, "the program did not start\n");
+        return nullptr;
+    }
+    auto* pMainFrame = dynamic_cast<CMainFrame*>(BenchProgram().m_pMainWnd);
+    PumpProgram();
+    return pMainFrame;
+}
+
+// Closes the main window and removes the work folder.
+inline void EndProgram(CMainFrame* pMainFrame, const std::string& name)
+{
+    namespace fs = std::filesystem;
+    pMainFrame->DestroyWindow();
+    std::error_code ec;
+    fs::current_path(fs::temp_directory_path(), ec);
+    fs::remove_all(WorkFolder(name), ec);
+}
+
+}  // namespace tw::bench
