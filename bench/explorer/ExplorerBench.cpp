@@ -13,6 +13,7 @@
 
 #include "app/MainFrame.h"
 #include "app/TarnwickApp.h"
+#include "bench/support/ProgramBench.h"
 #include "platform/win32/resource/ResourceLoader.h"
 #include "resources/TarnwickResources.h"
 
@@ -24,15 +25,6 @@ using Clock = std::chrono::steady_clock;
 constexpr const char* kBenchDatabase = "BenchTables";
 constexpr int kTables = 10000;
 constexpr int kDatabases = 200;
-
-void PumpMessages()
-{
-    MSG msg;
-    while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&msg);
-        DispatchMessage(&msg);
-    }
-}
 
 double BestMs(int runs, const std::function<void()>& reset, const std::function<void()>& work)
 {
@@ -105,25 +97,9 @@ int main()
 
 int RunBench()
 {
-    setenv("TARNWICK_DISPLAY", "headless", 0);
-    std::string pattern = (fs::temp_directory_path() / "tarnwick-bench-explorer-XXXXXX").string();
-    if (!mkdtemp(pattern.data()))
-        return 1;
-    const fs::path work = pattern;
-    fs::current_path(work);
-    setenv("TARNWICK_REGISTRY", (work / "registry.reg").c_str(), 1);
-    setenv("XDG_CONFIG_HOME", (work / "config").c_str(), 1);
-    setenv("TARNWICK_HOME", work.c_str(), 1);
-
-    tw::RegisterResources(tw::ProgramInstance(), TarnwickResources());
-    static CTarnwickApp app;
-    app.m_nCmdShow = SW_SHOWMAXIMIZED;
-    if (!app.InitInstance())
-        return 1;
-    auto* frame = dynamic_cast<CMainFrame*>(app.m_pMainWnd);
+    CMainFrame* frame = tw::bench::StartProgram("explorer");
     if (frame == nullptr || !frame->m_SQLServer)
         return 1;
-    PumpMessages();
     frame->m_SQLServer->Connect("(embedded)", "sa", "");
     std::printf("filling the server: %d tables, %d databases...\n", kTables, kDatabases);
     FillServer(*frame);
@@ -132,7 +108,7 @@ int RunBench()
     CObjectBrowseTreeCtrl& tree = frame->GetObjectTree();
     frame->m_wndObjectBar.ShowControlBar(TRUE, FALSE, TRUE);
     frame->RecalcLayout();
-    PumpMessages();
+    tw::bench::PumpProgram();
 
     // FillDatabaseTree against the database query and the walk of its rows alone.
     const double fillMs = BestMs(5, [] {}, [&] {
@@ -159,7 +135,7 @@ int RunBench()
         hFolder = ChildNamed(tree, hDatabase, "User Table");
         tree.SelectSetFirstVisible(hDatabase);
         tree.UpdateWindow();
-        PumpMessages();
+        tw::bench::PumpProgram();
     };
     const double clickMs = BestMs(5, resetFolder, [&] {
         CRect rect;
@@ -208,7 +184,6 @@ int RunBench()
                 nTablesShown, clickMs, clickRawMs);
     std::printf("the tree alone, %d tables of 13 items inserted and painted: %.1f ms\n", kTables, treeMs);
     std::printf("ratios against the raw reads: fill %.2f, click %.2f\n", fillMs / fillRawMs, clickMs / clickRawMs);
-    frame->DestroyWindow();
-    PumpMessages();
+    tw::bench::EndProgram(frame, "explorer");
     return 0;
 }

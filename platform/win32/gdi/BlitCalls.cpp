@@ -2,6 +2,7 @@
 // operations, the transparent and alpha blits, gradients, and DIB bits drawn
 // straight onto a DC.
 #include <algorithm>
+#include <cstring>
 #include <cmath>
 #include <cstdlib>
 
@@ -160,6 +161,38 @@ void BlitForEach(const DeviceContext::Target& target, const BlitGeometry& g, F&&
     }
 }
 
+// A plain copy between two surfaces at one size, neither mirrored nor
+// monochrome: each visible destination span takes its source row as it is,
+// alpha included, as the general path would give it pixel by pixel. False
+// when the copy is not of that kind (the caller takes the general path).
+bool BlitCopyRows(DeviceContext::Target& target, const BlitGeometry& g, DeviceContext& src, DWORD rop)
+{
+    if (rop != SRCCOPY || target.mono || src.IsMono() || g.mirrorX || g.mirrorY)
+        return false;
+    const int dw = g.dst.right - g.dst.left, dh = g.dst.bottom - g.dst.top;
+    if (dw != g.src.right - g.src.left || dh != g.src.bottom - g.src.top)
+        return false;
+    const tw::gdi::Surface from = src.CurrentSurface();
+    if (from.base == nullptr || from.base == target.surface.base)
+        return false;  // one surface: the general path reads the source first
+    const RECT area = tw::gdi::RectIntersection(g.dst, target.clip.Bounds());
+    const int dx = g.src.left - g.dst.left, dy = g.src.top - g.dst.top;
+    for (int y = area.top; y < area.bottom; ++y) {
+        const int sy = y + dy;
+        if (sy < 0 || sy >= from.height)
+            continue;
+        const uint32_t* row = from.Row(sy);
+        uint32_t* out = target.surface.Row(y);
+        target.clip.ForEachSpan(y, area.left, area.right, [&](int x0, int x1) {
+            x0 = std::max(x0, -dx);
+            x1 = std::min(x1, from.width - dx);
+            if (x1 > x0)
+                std::memcpy(out + x0, row + x0 + dx, size_t(x1 - x0) * sizeof(uint32_t));
+        });
+    }
+    return true;
+}
+
 BOOL BlitWithRop(HDC hdcDest, int xDest, int yDest, int wDest, int hDest, HDC hdcSrc, int xSrc, int ySrc, int wSrc,
                  int hSrc, DWORD rop)
 {
@@ -184,6 +217,10 @@ BOOL BlitWithRop(HDC hdcDest, int xDest, int yDest, int wDest, int hDest, HDC hd
     const BlitGeometry g = BlitMakeGeometry(dst, xDest, yDest, wDest, hDest, src.get(), xSrc, ySrc, wSrc, hSrc);
     if (tw::gdi::RectIsEmpty(g.dst) || (src && tw::gdi::RectIsEmpty(g.src)))
         return TRUE;
+    if (src && BlitCopyRows(target, g, *src, rop)) {
+        call.Changed(tw::gdi::RectIntersection(g.dst, target.clip.Bounds()));
+        return TRUE;
+    }
     const bool keepAlpha = ((rop >> 16) & 0xFF) == 0xCC;
     BlitSource block = src ? BlitReadSource(*src, g.src, &dst, keepAlpha) : BlitSource{};
     BlitGeometry sampled = g;

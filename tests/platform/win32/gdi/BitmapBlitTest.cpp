@@ -590,3 +590,44 @@ TEST(StretchBlitTest, ShrinkingFollowsTheStretchMode)
     ASSERT_TRUE(StretchBlt(dropped.Dc(), 0, 0, 2, 1, source.Dc(), 0, 0, 4, 1, SRCCOPY));
     EXPECT_TRUE(dropped.At(0, 0) == kBlitWhite || dropped.At(0, 0) == kBlitBlack);
 }
+
+// A plain copy takes each visible destination pixel from its source pixel;
+// pixels outside the source, the destination rectangle or the clip region
+// stay as they were.
+TEST(StretchBlitTest, PlainCopiesFollowTheClipAndTheSourcesEdges)
+{
+    Canvas source(8, 6);
+    for (int y = 0; y < 6; ++y)
+        for (int x = 0; x < 8; ++x)
+            source.Set(x, y, RGB(x * 20 + 5, y * 30 + 5, 7));
+    struct Case {
+        int xd, yd, w, h, xs, ys;
+    } const cases[] = {
+        {0, 0, 8, 6, 0, 0},    // the whole source
+        {2, 1, 8, 6, -2, 3},   // the source's left and bottom edges inside the rectangle
+        {-3, -2, 12, 12, 1, 1},  // the destination's edges cut the rectangle
+    };
+    for (const Case& c : cases) {
+        Canvas target(10, 10);
+        target.Fill(kBlitWhite);
+        HRGN clip = CreateRectRgn(0, 0, 10, 10);
+        HRGN hole = CreateRectRgn(3, 3, 6, 5);
+        CombineRgn(clip, clip, hole, RGN_DIFF);
+        SelectClipRgn(target.Dc(), clip);
+        ASSERT_TRUE(BitBlt(target.Dc(), c.xd, c.yd, c.w, c.h, source.Dc(), c.xs, c.ys, SRCCOPY));
+        for (int y = 0; y < 10; ++y) {
+            for (int x = 0; x < 10; ++x) {
+                const int sx = x - c.xd + c.xs, sy = y - c.yd + c.ys;
+                const bool inRect = x >= c.xd && x < c.xd + c.w && y >= c.yd && y < c.yd + c.h;
+                const bool inHole = x >= 3 && x < 6 && y >= 3 && y < 5;
+                const bool inSource = sx >= 0 && sx < 8 && sy >= 0 && sy < 6;
+                const COLORREF expected =
+                    inRect && !inHole && inSource ? RGB(sx * 20 + 5, sy * 30 + 5, 7) : kBlitWhite;
+                EXPECT_EQ(target.At(x, y), expected) << c.xd << "," << c.yd << " at " << x << "," << y;
+            }
+        }
+        SelectClipRgn(target.Dc(), nullptr);
+        DeleteObject(hole);
+        DeleteObject(clip);
+    }
+}
