@@ -430,6 +430,11 @@ BOOL CKtvPToolbarMenuButton::OnClick(CWnd* pWnd, BOOL bDelay)
     if (!m_bClickedOnMenu && IsRealCommand(m_nID) && !m_bShowArrow && !m_bMenuOnly)
         return FALSE;
 
+    return ToggleMenu(pWnd, bDelay, FALSE, CKtvPVisualManager::GetInstance()->m_nMenuShadowDepth);
+}
+
+BOOL CKtvPToolbarMenuButton::ToggleMenu(CWnd* pWnd, BOOL bDelay, BOOL bDestroyOpenMenu, int nRedrawMargin)
+{
     auto* pMenuBar = DYNAMIC_DOWNCAST(CKtvPMenuBar, m_pWndParent);
     auto* pPopupBar = DYNAMIC_DOWNCAST(CKtvPPopupMenuBar, m_pWndParent);
 
@@ -437,7 +442,10 @@ BOOL CKtvPToolbarMenuButton::OnClick(CWnd* pWnd, BOOL bDelay)
         CKtvPPopupMenu* pPopup = m_pPopupMenu;
         m_pPopupMenu = nullptr;
         pPopup->m_pParentButton = nullptr;
-        pPopup->CloseMenu();
+        if (bDestroyOpenMenu)
+            pPopup->DestroyWindow();
+        else
+            pPopup->CloseMenu();
     } else if (pPopupBar != nullptr && bDelay && !CKtvPToolBar::m_bCustomizeMode) {
         pPopupBar->StartPopupMenuTimer(this);
     } else {
@@ -455,8 +463,7 @@ BOOL CKtvPToolbarMenuButton::OnClick(CWnd* pWnd, BOOL bDelay)
 
     if (m_pWndParent != nullptr && m_pWndParent->GetSafeHwnd() != nullptr) {
         CRect rect = m_rect;
-        const int nDepth = CKtvPVisualManager::GetInstance()->m_nMenuShadowDepth;
-        rect.InflateRect(nDepth, nDepth);
+        rect.InflateRect(nRedrawMargin, nRedrawMargin);
         m_pWndParent->RedrawWindow(rect, nullptr, RDW_FRAME | RDW_INVALIDATE);
     }
     return TRUE;

@@ -74,6 +74,11 @@ public:
 protected:
     // The label loses its old key text and gets the keys the frame knows now.
     void AppendAcceleratorText();
+    // A click's work on the menu: closes the open one (destroying its window
+    // or closing it as a menu does), starts a popup bar's delay timer, or
+    // opens it; then tells the menu bar and repaints the button with a margin
+    // of nRedrawMargin pixels around it. FALSE when the menu could not open.
+    BOOL ToggleMenu(CWnd* pWnd, BOOL bDelay, BOOL bDestroyOpenMenu, int nRedrawMargin);
     // The menu-item painter.
     void DrawMenuItem(CDC* pDC, const CRect& rect, CKtvPToolBarImages* pImages, BOOL bCustomizeMode,
                       BOOL bHighlight, BOOL bGrayDisabledButtons);

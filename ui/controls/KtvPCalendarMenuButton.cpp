@@ -81,35 +81,7 @@ BOOL CKtvPCalendarMenuButton::OnClick(CWnd* pWnd, BOOL bDelay)
 {
     m_bClickedOnMenu = FALSE;
 
-    auto* pMenuBar = DYNAMIC_DOWNCAST(CKtvPMenuBar, m_pWndParent);
-    auto* pPopupBar = DYNAMIC_DOWNCAST(CKtvPPopupMenuBar, m_pWndParent);
-
-    if (m_pPopupMenu != nullptr) {
-        CKtvPPopupMenu* pPopup = m_pPopupMenu;
-        m_pPopupMenu = nullptr;
-        pPopup->m_pParentButton = nullptr;
-        pPopup->DestroyWindow();
-    } else if (pPopupBar != nullptr && bDelay && !CKtvPToolBar::m_bCustomizeMode) {
-        pPopupBar->StartPopupMenuTimer(this);
-    } else {
-        if (pMenuBar != nullptr) {
-            CKtvPToolbarMenuButton* pDropped = pMenuBar->GetDroppedDownMenu();
-            if (pDropped != nullptr && pDropped != this)
-                pDropped->OnCancelMode();
-        }
-        if (!OpenPopupMenu(pWnd))
-            return FALSE;
-    }
-
-    if (pMenuBar != nullptr)
-        pMenuBar->SetDroppedMenuButton(m_pPopupMenu != nullptr ? this : nullptr);
-
-    if (m_pWndParent != nullptr && m_pWndParent->GetSafeHwnd() != nullptr) {
-        CRect rect = m_rect;
-        rect.InflateRect(4, 4);
-        m_pWndParent->RedrawWindow(rect, nullptr, RDW_FRAME | RDW_INVALIDATE);
-    }
-    return TRUE;
+    return ToggleMenu(pWnd, bDelay, TRUE, 4);
 }
 
 void CKtvPCalendarMenuButton::OnChangeParentWnd(CWnd* pWndParent)
