@@ -236,5 +236,17 @@ TEST_F(EditModeTest, TheToolbarFollowsTheRowCount)
     }
 }
 
+TEST_F(EditModeTest, TheResultMenuOfTheMainWindowMovesTheEditGrid)
+{
+    CVelQryEditModeView* pView = OpenTable();
+    ASSERT_NE(pView, nullptr);
+    frame->SendMessage(WM_COMMAND, MAKEWPARAM(ID_RESULT_LAST, 0), 0);
+    Pump();
+    EXPECT_EQ(Model(pView).Selection().Focused(), 2);
+    frame->SendMessage(WM_COMMAND, MAKEWPARAM(ID_RESULT_PREVIOUS, 0), 0);
+    Pump();
+    EXPECT_EQ(Model(pView).Selection().Focused(), 1);
+}
+
 }  // namespace
 }  // namespace querytest

@@ -92,5 +92,28 @@ TEST_F(EditModeTest, TheSecondConnectionClosesWhenTheGridGoes)
     EXPECT_EQ(held->GetState(), ADODB::adStateClosed);
 }
 
+TEST_F(EditModeTest, TheGridKeepsItsTopAndFillsTheViewToOnePixelFromItsEdges)
+{
+    CVelQryEditModeView* pView = OpenTable();
+    ASSERT_NE(pView, nullptr);
+    CRect before;
+    pView->m_wndGrid.GetWindowRect(&before);
+    for (CSize size : {CSize(420, 260), CSize(700, 380)}) {
+        pView->SetWindowPos(nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        Pump();
+        CRect view, grid;
+        pView->GetWindowRect(&view);
+        pView->m_wndGrid.GetWindowRect(&grid);
+        EXPECT_EQ(grid.TopLeft(), before.TopLeft());
+        EXPECT_EQ(grid.right, view.right - 1);
+        EXPECT_EQ(grid.bottom, view.bottom - 1);
+    }
+    // The toolbar stays where it was placed, above the grid.
+    CRect bar, grid;
+    pView->m_wndToolBar.GetWindowRect(&bar);
+    pView->m_wndGrid.GetWindowRect(&grid);
+    EXPECT_LE(bar.bottom, grid.top);
+}
+
 }  // namespace
 }  // namespace querytest
