@@ -1314,8 +1314,10 @@ std::string RecordsetObject::BuildWriteStatement(const Record& record) const
         }
         return where;
     };
+    // One record is one row: where a table without a key holds the same
+    // values twice, changing or deleting one of them leaves the other.
     if (record.status == RecordStatus::Deleted)
-        return "DELETE FROM " + table + whereClause();
+        return "DELETE TOP (1) FROM " + table + whereClause();
     if (record.status == RecordStatus::New) {
         std::string columns, values;
         for (size_t i = 0; i < rowset.fields.size(); ++i) {
@@ -1337,7 +1339,7 @@ std::string RecordsetObject::BuildWriteStatement(const Record& record) const
     }
     if (assignments.empty())
         return {};
-    return "UPDATE " + table + " SET " + assignments + whereClause();
+    return "UPDATE TOP (1) " + table + " SET " + assignments + whereClause();
 }
 
 void RecordsetObject::WriteRecordToServer(const Record& record)

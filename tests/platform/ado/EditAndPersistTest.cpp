@@ -154,6 +154,25 @@ TEST(AdoEditing, AnAddedRecordInsertsOnlyTheFieldsGivenAValue)
               (std::vector<std::string>{"1,a,10", "2,b,7", "3,NULL,NULL", "4,NULL,7"}));
 }
 
+TEST(AdoEditing, OneOfTwoEqualRowsIsChangedOrDeletedAlone)
+{
+    _ConnectionPtr writer = OpenEmbedded();
+    writer->Execute("create table Twins (name varchar(10), qty int)", nullptr, adCmdText);
+    for (int i = 0; i < 2; ++i) {
+        writer->Execute("insert into Twins values ('x', 1)", nullptr, adCmdText);
+        writer->Execute("insert into Twins values ('y', 2)", nullptr, adCmdText);
+    }
+    _RecordsetPtr rs("ADODB.Recordset");
+    rs->Open("select * from Twins order by name", _variant_t(static_cast<IDispatch*>(writer)), adOpenKeyset,
+             adLockBatchOptimistic, adCmdText);
+    rs->Delete(adAffectCurrent);
+    rs->MoveLast();
+    rs->PutCollect("qty", 3L);
+    rs->UpdateBatch();
+    EXPECT_EQ(AdoEditRows(OpenEmbedded(), "select name, qty from Twins order by name, qty"),
+              (std::vector<std::string>{"x,1", "y,2", "y,3"}));
+}
+
 TEST(AdoEditing, DisconnectedRecordsetWithAppendedFieldsTakesNewRows)
 {
     tw::ado::RegisterClasses();
