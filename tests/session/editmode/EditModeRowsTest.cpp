@@ -117,6 +117,20 @@ TEST_F(EditModeTest, ARefusedSaveShowsTheServersMessageAndKeepsTheEditsForTheNex
     EXPECT_EQ(SeenByAnotherConnection(), (EditRows{{"1", "a", "15"}, {"2", "b", "50"}}));
 }
 
+TEST_F(EditModeTest, AnEditOfRowsReadFromTwoTablesIsRefusedOnSaveAndKeptInTheGrid)
+{
+    CVelQryEditModeView* pView =
+        ExecuteEditMode("select a.id, b.qty from " + table + " a join " + table + " b on a.id = b.id order by a.id");
+    ASSERT_NE(pView, nullptr);
+    EditCell(pView, 0, "qty", "11");
+    Then(Press(IDOK));
+    Command(pView, CVelQryEditModeView::ID_EDIT_SAVE);
+    ASSERT_EQ(BoxTexts().size(), 1u);
+    EXPECT_NE(BoxTexts()[0].find("does not support this operation"), std::string::npos) << BoxTexts()[0];
+    EXPECT_EQ(GridRows(pView)[0], (std::vector<std::string>{"1", "11"}));
+    EXPECT_EQ(SeenByAnotherConnection(), kThreeRows);
+}
+
 TEST_F(EditModeTest, AQueryWithNothingToEditIsToldInABoxAndLeavesTheGridEmpty)
 {
     const std::pair<const char*, const char*> cases[] = {
