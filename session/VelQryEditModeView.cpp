@@ -108,8 +108,7 @@ BOOL CVelQryEditModeView::OpenForEdit(LPCTSTR lpszText)
         // A statement that returns no rows leaves the recordset closed: there is nothing to edit.
         if (pRecordset->GetState() == ADODB::adStateClosed) {
             AfxMessageBox("The query returned no rows to edit.", MB_OK);
-            m_pConnection->Close();
-            m_pConnection = nullptr;
+            CloseConnection();
             return TRUE;
         }
         m_wndGrid.SetOptionIndex(30);
@@ -124,6 +123,7 @@ BOOL CVelQryEditModeView::OpenForEdit(LPCTSTR lpszText)
         m_wndGrid.SetRecordset(pRecordset);
         m_wndGrid.GetColumns().CallMethod332();
         dataset.SetActive(TRUE);
+        return TRUE;
     } catch (COleDispatchException* e) {
         AfxMessageBox(EditModeFailureText(e), MB_OK);
         e->Delete();
@@ -135,7 +135,22 @@ BOOL CVelQryEditModeView::OpenForEdit(LPCTSTR lpszText)
     } catch (...) {
         AfxMessageBox("Errors occurred.", MB_OK);
     }
+    // Nothing was opened: the connection has no rows to serve, and the grid's
+    // commands have nothing to act on.
+    CloseConnection();
     return TRUE;
+}
+
+void CVelQryEditModeView::CloseConnection()
+{
+    if (m_pConnection == nullptr)
+        return;
+    try {
+        if (m_pConnection->GetState() != ADODB::adStateClosed)
+            m_pConnection->Close();
+    } catch (const _com_error&) {
+    }
+    m_pConnection = nullptr;
 }
 
 CString CVelQryEditModeView::DeleteAllQuestion(long nRows)
@@ -166,14 +181,7 @@ void CVelQryEditModeView::OnDestroy()
     // The grid lets the recordset go with its window; the connection is closed here, not left to the last reference.
     if (m_wndGrid.GetSafeHwnd())
         m_wndGrid.DestroyWindow();
-    if (m_pConnection != nullptr) {
-        try {
-            if (m_pConnection->GetState() != ADODB::adStateClosed)
-                m_pConnection->Close();
-        } catch (const _com_error&) {
-        }
-        m_pConnection = nullptr;
-    }
+    CloseConnection();
     CFormView::OnDestroy();
 }
 
@@ -199,7 +207,8 @@ LONG CVelQryEditModeView::RowCount()
 template <class Call>
 void CVelQryEditModeView::GridCall(Call call)
 {
-    if (!m_wndGrid.GetSafeHwnd())
+    // Without rows opened for editing there is nothing to append to, save or refresh.
+    if (!m_wndGrid.GetSafeHwnd() || m_pConnection == nullptr)
         return;
     try {
         call();

@@ -34,7 +34,8 @@ public:
     CStatic m_wndToolbarFrame;
     CdxDBGrid m_wndGrid;
     CKtvPToolBar m_wndToolBar;
-    // The view's own connection, closed when the view goes.
+    // The view's own connection, closed when the view goes; null while no
+    // rows are open for editing.
     ADODB::_ConnectionPtr m_pConnection;
 
 protected:
@@ -55,6 +56,7 @@ protected:
 
 private:
     LONG RowCount();
+    void CloseConnection();
     // Runs a grid call; a failure is shown with the server's or the control's text.
     template <class Call>
     void GridCall(Call call);

@@ -1293,6 +1293,7 @@ void RecordsetObject::WriteThrough(Record& record)
     }
     record.status = RecordStatus::Unmodified;
     record.original.clear();
+    record.assigned.clear();
 }
 
 std::string RecordsetObject::BuildWriteStatement(const Record& record) const
@@ -1313,16 +1314,20 @@ std::string RecordsetObject::BuildWriteStatement(const Record& record) const
         }
         return where;
     };
+    // One record is one row: where a table without a key holds the same
+    // values twice, changing or deleting one of them leaves the other.
     if (record.status == RecordStatus::Deleted)
-        return "DELETE FROM " + table + whereClause();
+        return "DELETE TOP (1) FROM " + table + whereClause();
     if (record.status == RecordStatus::New) {
         std::string columns, values;
         for (size_t i = 0; i < rowset.fields.size(); ++i) {
-            if (record.values[i].vt == VT_EMPTY)
+            if (i >= record.assigned.size() || !record.assigned[i])
                 continue;
             columns += (columns.empty() ? "" : ", ") + QuoteName(rowset.fields[i].name);
             values += (values.empty() ? "" : ", ") + SqlLiteral(record.values[i]);
         }
+        if (columns.empty())
+            return "INSERT INTO " + table + " DEFAULT VALUES";
         return "INSERT INTO " + table + " (" + columns + ") VALUES (" + values + ")";
     }
     std::string assignments;
@@ -1334,7 +1339,7 @@ std::string RecordsetObject::BuildWriteStatement(const Record& record) const
     }
     if (assignments.empty())
         return {};
-    return "UPDATE " + table + " SET " + assignments + whereClause();
+    return "UPDATE TOP (1) " + table + " SET " + assignments + whereClause();
 }
 
 void RecordsetObject::WriteRecordToServer(const Record& record)
@@ -1358,21 +1363,38 @@ HRESULT RecordsetObject::raw_UpdateBatch(ADODB::AffectEnum)
         RequireOpen();
         std::lock_guard lock(m_cursor->mutex);
         auto& records = m_cursor->rowset->records;
-        if (m_connection && !m_fromFile)
-            for (const Record& record : records)
-                if (record.status != RecordStatus::Unmodified)
-                    WriteRecordToServer(record);
-        for (size_t i = records.size(); i-- > 0;) {
-            if (records[i].status == RecordStatus::Deleted) {
-                records.erase(records.begin() + i);
-                continue;
+        // Each record is settled as soon as the server has it: when one is
+        // refused, it and the records after it stay pending, and the next
+        // UpdateBatch does not send the ones written before it again.
+        std::vector<size_t> written;
+        auto settle = [&] {
+            for (size_t j = written.size(); j-- > 0;) {
+                Record& record = records[written[j]];
+                if (record.status == RecordStatus::Deleted) {
+                    records.erase(records.begin() + static_cast<std::ptrdiff_t>(written[j]));
+                    continue;
+                }
+                record.status = RecordStatus::Unmodified;
+                record.original.clear();
+                record.assigned.clear();
             }
-            records[i].status = RecordStatus::Unmodified;
-            records[i].original.clear();
+            m_cursor->editMode = ADODB::adEditNone;
+            if (m_cursor->position > static_cast<long>(records.size()))
+                m_cursor->position = static_cast<long>(records.size());
+        };
+        try {
+            for (size_t i = 0; i < records.size(); ++i) {
+                if (records[i].status == RecordStatus::Unmodified)
+                    continue;
+                if (m_connection && !m_fromFile)
+                    WriteRecordToServer(records[i]);
+                written.push_back(i);
+            }
+        } catch (...) {
+            settle();
+            throw;
         }
-        m_cursor->editMode = ADODB::adEditNone;
-        if (m_cursor->position > static_cast<long>(records.size()))
-            m_cursor->position = static_cast<long>(records.size());
+        settle();
     });
 }
 

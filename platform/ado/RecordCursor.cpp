@@ -38,6 +38,10 @@ void RecordCursor::SetValue(int field, const _variant_t& value)
         record.status = RecordStatus::Modified;
     }
     record.values[field] = std::move(coerced);
+    if (record.status == RecordStatus::New) {
+        record.assigned.resize(record.values.size());
+        record.assigned[size_t(field)] = true;
+    }
     if (editMode == ADODB::adEditNone)
         editMode = ADODB::adEditInProgress;
 }

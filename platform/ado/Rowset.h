@@ -27,6 +27,9 @@ struct Record {
     std::vector<_variant_t> original; // empty until the row is first changed
     RecordStatus status = RecordStatus::Unmodified;
     long bookmark = 0;
+    // Of a new record, the fields given a value: the others are left to the
+    // table (its defaults, its identity) when the record is inserted.
+    std::vector<bool> assigned;
 };
 
 struct Rowset {

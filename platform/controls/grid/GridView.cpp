@@ -240,8 +240,12 @@ void GridView::OnModelChanged()
     // The edited cell went away under the editor (rows deleted, dataset closed).
     if (editor_ && (editRow_ >= model_->Dataset().RowCount() || !model_->Active()))
         CloseEditor();
-    if (anchor_ >= model_->Dataset().RowCount())
-        anchor_ = model_->Selection().Focused();
+    // Shift extends from the focused row when it is the only one selected,
+    // also when the rows arrived or the container moved the focus (MoveTo).
+    const GridSelection& selection = model_->Selection();
+    if (anchor_ >= model_->Dataset().RowCount() || anchor_ < 0 ||
+        (selection.Count() == 1 && selection.IsSelected(selection.Focused())))
+        anchor_ = selection.Focused();
     UpdateScrollBars();
     if (model_->Selection().Focused() >= 0)
         ScrollIntoView(model_->Selection().Focused());

@@ -92,6 +92,87 @@ TEST(AdoEditing, UpdateBatchOfARowChangedMeanwhileFailsAndChangesNothingElse)
     EXPECT_EQ(10, static_cast<long>(rs->GetCollect("qty")));
 }
 
+std::vector<std::string> AdoEditRows(const _ConnectionPtr& reader, const char* query)
+{
+    _RecordsetPtr rows = reader->Execute(query, nullptr, adCmdText);
+    std::vector<std::string> found;
+    for (; !rows->GetEOF(); rows->MoveNext()) {
+        std::string row;
+        for (long i = 0; i < rows->GetFields()->GetCount(); ++i) {
+            const _variant_t value = rows->GetCollect(i);
+            row += (i ? "," : "") + (value.vt == VT_NULL ? std::string("NULL") : Text(value));
+        }
+        found.push_back(row);
+    }
+    return found;
+}
+
+TEST(AdoEditing, UpdateBatchAfterARefusedRowSendsOnlyTheRowsNotYetWritten)
+{
+    _ConnectionPtr writer = OpenEmbedded();
+    writer->Execute("create table Checked (id int, qty int check (qty < 100))", nullptr, adCmdText);
+    writer->Execute("insert into Checked values (1, 10) insert into Checked values (2, 20)", nullptr, adCmdText);
+    _RecordsetPtr rs("ADODB.Recordset");
+    rs->Open("select * from Checked order by id", _variant_t(static_cast<IDispatch*>(writer)), adOpenKeyset,
+             adLockBatchOptimistic, adCmdText);
+    rs->PutCollect("qty", 15L);
+    rs->MoveNext();
+    rs->PutCollect("qty", 500L);
+    EXPECT_THROW(rs->UpdateBatch(), _com_error);
+    _ConnectionPtr reader = OpenEmbedded();
+    EXPECT_EQ(AdoEditRows(reader, "select id, qty from Checked order by id"),
+              (std::vector<std::string>{"1,15", "2,20"}));
+    // The refused value is still there to mend; the written row is not sent again.
+    EXPECT_EQ(500, static_cast<long>(rs->GetCollect("qty")));
+    rs->PutCollect("qty", 50L);
+    rs->UpdateBatch();
+    EXPECT_EQ(AdoEditRows(reader, "select id, qty from Checked order by id"),
+              (std::vector<std::string>{"1,15", "2,50"}));
+}
+
+TEST(AdoEditing, AnAddedRecordInsertsOnlyTheFieldsGivenAValue)
+{
+    _ConnectionPtr writer = OpenEmbedded();
+    writer->Execute("create table Filled (id int identity(1,1), name varchar(20), qty int default 7)", nullptr,
+                    adCmdText);
+    writer->Execute("insert into Filled (name, qty) values ('a', 10)", nullptr, adCmdText);
+    _RecordsetPtr rs("ADODB.Recordset");
+    rs->Open("select * from Filled", _variant_t(static_cast<IDispatch*>(writer)), adOpenKeyset, adLockBatchOptimistic,
+             adCmdText);
+    rs->AddNew();
+    rs->PutCollect("name", "b");
+    rs->Update();
+    _variant_t null;
+    null.vt = VT_NULL;
+    rs->AddNew();
+    rs->PutCollect("qty", null);  // a null given on purpose is sent
+    rs->Update();
+    rs->AddNew();
+    rs->Update();
+    rs->UpdateBatch();
+    EXPECT_EQ(AdoEditRows(OpenEmbedded(), "select id, name, qty from Filled order by id"),
+              (std::vector<std::string>{"1,a,10", "2,b,7", "3,NULL,NULL", "4,NULL,7"}));
+}
+
+TEST(AdoEditing, OneOfTwoEqualRowsIsChangedOrDeletedAlone)
+{
+    _ConnectionPtr writer = OpenEmbedded();
+    writer->Execute("create table Twins (name varchar(10), qty int)", nullptr, adCmdText);
+    for (int i = 0; i < 2; ++i) {
+        writer->Execute("insert into Twins values ('x', 1)", nullptr, adCmdText);
+        writer->Execute("insert into Twins values ('y', 2)", nullptr, adCmdText);
+    }
+    _RecordsetPtr rs("ADODB.Recordset");
+    rs->Open("select * from Twins order by name", _variant_t(static_cast<IDispatch*>(writer)), adOpenKeyset,
+             adLockBatchOptimistic, adCmdText);
+    rs->Delete(adAffectCurrent);
+    rs->MoveLast();
+    rs->PutCollect("qty", 3L);
+    rs->UpdateBatch();
+    EXPECT_EQ(AdoEditRows(OpenEmbedded(), "select name, qty from Twins order by name, qty"),
+              (std::vector<std::string>{"x,1", "y,2", "y,3"}));
+}
+
 TEST(AdoEditing, DisconnectedRecordsetWithAppendedFieldsTakesNewRows)
 {
     tw::ado::RegisterClasses();

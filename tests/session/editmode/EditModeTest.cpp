@@ -1,131 +1,13 @@
 // The Edit-Mode tab of a query window: Execute opens the rows in an editable
 // grid on a connection of its own; edits, appends and deletes reach the
 // server only when saved.
-#include <random>
-
-#include "platform/controls/grid/GridAutomation.h"
-#include "platform/controls/grid/GridView.h"
-#include "platform/mfc/CCmdUI.h"
-#include "platform/mfc/CWinApp.h"
 #include "session/QueryWindowMessages.h"
-#include "session/VelQryEditModeView.h"
-#include "tests/session/querywindow/QueryWindowFixture.h"
+#include "tests/session/editmode/EditModeFixture.h"
 
 namespace querytest {
 namespace {
 
-using Rows = std::vector<std::vector<std::string>>;
-
-class EditModeEnabledProbe : public CCmdUI {
-public:
-    void Enable(BOOL bOn = TRUE) override { enabled = bOn; }
-    void SetCheck(int) override {}
-    void SetText(LPCTSTR) override {}
-    BOOL enabled = FALSE;
-};
-
-class EditModeTest : public QueryWindowTest {
-protected:
-    void SetUp() override
-    {
-        QueryWindowTest::SetUp();
-        // The server's files outlive a test: each test has its own table.
-        static int tables = 0;
-        table = "EditStock" + std::to_string(++tables) + "_" + std::to_string(std::random_device{}() % 1000000);
-        RunOnServer("create table " + table + " (id int, name varchar(20), qty int)\n" + "insert into " + table +
-                    " values (1, 'a', 10)\ninsert into " + table + " values (2, 'b', 20)\ninsert into " + table +
-                    " values (3, 'c', 30)");
-    }
-
-    // The Edit-Mode editor's text set, its tab active, then F5.
-    CVelQryEditModeView* ExecuteEditMode(const std::string& text)
-    {
-        CVelQryView* pQuery = window->m_pQueryView;
-        pQuery->SetActiveView(pQuery->m_nEditModeTab);
-        CKtvPEditCtrl* pEdit = pQuery->GetEditModeView()->GetEditCtrl();
-        pEdit->SetText(text.c_str());
-        pEdit->SetFocus();
-        Pump();
-        PressKey(VK_F5);
-        Pump();
-        return window->GetEditModeGrid();
-    }
-
-    CVelQryEditModeView* OpenTable() { return ExecuteEditMode("select * from " + table + " order by id"); }
-
-    static tw::grid::GridControlObject* Control(CVelQryEditModeView* pView)
-    {
-        return dynamic_cast<tw::grid::GridControlObject*>(pView->m_wndGrid.GetControlUnknown());
-    }
-
-    static Rows GridRows(CVelQryEditModeView* pView)
-    {
-        Rows rows;
-        const tw::grid::GridDataset& dataset = Control(pView)->Model()->Dataset();
-        for (int r = 0; r < dataset.RowCount(); ++r) {
-            std::vector<std::string> row;
-            for (int f = 0; f < dataset.FieldCount(); ++f)
-                row.emplace_back(dataset.Text(r, f));
-            rows.push_back(row);
-        }
-        return rows;
-    }
-
-    // The table as a fresh connection reads it.
-    Rows SeenByAnotherConnection()
-    {
-        ADODB::_ConnectionPtr reader("ADODB.Connection");
-        reader->Open(kSampleConnection, "", "", -1);
-        ADODB::_RecordsetPtr rows =
-            reader->Execute(("select id, name, qty from " + table + " order by id").c_str(), nullptr, ADODB::adCmdText);
-        Rows seen;
-        for (; !rows->GetEOF(); rows->MoveNext()) {
-            std::vector<std::string> row;
-            for (long i = 0; i < 3; ++i) {
-                const _variant_t value = rows->GetCollect(i);
-                row.emplace_back(value.vt == VT_NULL ? "NULL" : static_cast<const char*>(_bstr_t(value)));
-            }
-            seen.push_back(row);
-        }
-        reader->Close();
-        return seen;
-    }
-
-    // A key pressed in the grid window.
-    void GridKey(CVelQryEditModeView* pView, UINT vk)
-    {
-        ::SetFocus(Control(pView)->GridWindow());
-        input.KeyStroke(vk);
-        Pump();
-    }
-
-    void EditCell(CVelQryEditModeView* pView, int row, const char* field, const std::string& text)
-    {
-        tw::grid::GridModel& model = *Control(pView)->Model();
-        model.MoveTo(row);
-        tw::grid::GridView::FromHandle(Control(pView)->GridWindow())
-            ->SetFocusedColumn(model.Columns().IndexByFieldName(field));
-        GridKey(pView, VK_F2);
-        TypeKeys(text);
-        GridKey(pView, VK_RETURN);
-    }
-
-    void Command(CVelQryEditModeView* pView, UINT nID)
-    {
-        pView->SendMessage(WM_COMMAND, MAKEWPARAM(nID, 0), 0);
-        Pump();
-    }
-
-    static bool Enabled(CVelQryEditModeView* pView, UINT nID)
-    {
-        EditModeEnabledProbe probe;
-        probe.m_nID = nID;
-        probe.DoUpdate(pView, FALSE);
-        return probe.enabled != FALSE;
-    }
-
-    std::string table;
-};
+using Rows = EditRows;
 
 const Rows kStartRows = {{"1", "a", "10"}, {"2", "b", "20"}, {"3", "c", "30"}};
 
@@ -208,6 +90,29 @@ TEST_F(EditModeTest, TheSecondConnectionClosesWhenTheGridGoes)
     RunBatch(window, "select 1 as n");
     EXPECT_EQ(window->GetEditModeGrid(), nullptr);
     EXPECT_EQ(held->GetState(), ADODB::adStateClosed);
+}
+
+TEST_F(EditModeTest, TheGridKeepsItsTopAndFillsTheViewToOnePixelFromItsEdges)
+{
+    CVelQryEditModeView* pView = OpenTable();
+    ASSERT_NE(pView, nullptr);
+    CRect before;
+    pView->m_wndGrid.GetWindowRect(&before);
+    for (CSize size : {CSize(420, 260), CSize(700, 380)}) {
+        pView->SetWindowPos(nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        Pump();
+        CRect view, grid;
+        pView->GetWindowRect(&view);
+        pView->m_wndGrid.GetWindowRect(&grid);
+        EXPECT_EQ(grid.TopLeft(), before.TopLeft());
+        EXPECT_EQ(grid.right, view.right - 1);
+        EXPECT_EQ(grid.bottom, view.bottom - 1);
+    }
+    // The toolbar stays where it was placed, above the grid.
+    CRect bar, grid;
+    pView->m_wndToolBar.GetWindowRect(&bar);
+    pView->m_wndGrid.GetWindowRect(&grid);
+    EXPECT_LE(bar.bottom, grid.top);
 }
 
 }  // namespace

@@ -154,6 +154,15 @@ TEST_F(GridViewTest, ShiftExtendsFromTheAnchorAndCtrlMovesWithoutSelecting)
     EXPECT_EQ(grid->Selection().Rows(), (std::vector<int>{10, 9, 11}));
 }
 
+TEST_F(GridViewTest, ShiftExtendsFromTheRowTheRowsArrivedOnOrTheContainerMovedTo)
+{
+    KeyWith(VK_DOWN, true, false);
+    EXPECT_EQ(grid->Selection().Rows(), (std::vector<int>{0, 1}));
+    grid->Model().MoveTo(5);
+    KeyWith(VK_DOWN, true, false);
+    EXPECT_EQ(grid->Selection().Rows(), (std::vector<int>{5, 6}));
+}
+
 TEST_F(GridViewTest, ClicksSelectToggleAndExtendInTheOrderMade)
 {
     const POINT row2 = RowPoint(2), row6 = RowPoint(6), row4 = RowPoint(4);

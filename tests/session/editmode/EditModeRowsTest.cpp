@@ -1,0 +1,160 @@
+// Rows added and removed in the Edit-Mode grid, and what Save and Execute do
+// when the server refuses: the server's own words in a box, the user's edits
+// still in the grid.
+#include "tests/session/editmode/EditModeFixture.h"
+
+namespace querytest {
+namespace {
+
+const EditRows kThreeRows = {{"1", "a", "10"}, {"2", "b", "20"}, {"3", "c", "30"}};
+
+TEST_F(EditModeTest, AnAppendedRowTypedInReachesTheTableOnSave)
+{
+    CVelQryEditModeView* pView = OpenTable();
+    ASSERT_NE(pView, nullptr);
+    Command(pView, CVelQryEditModeView::ID_EDIT_NEW_ROW);
+    ASSERT_EQ(GridRows(pView).size(), 4u);
+    EXPECT_EQ(Model(pView).Selection().Focused(), 3);
+    EditCell(pView, 3, "id", "4");
+    EditCell(pView, 3, "name", "d");
+    EditCell(pView, 3, "qty", "40");
+    EXPECT_EQ(GridRows(pView)[3], (std::vector<std::string>{"4", "d", "40"}));
+    EXPECT_EQ(SeenByAnotherConnection(), kThreeRows);
+
+    Command(pView, CVelQryEditModeView::ID_EDIT_SAVE);
+    EditRows expected = kThreeRows;
+    expected.push_back({"4", "d", "40"});
+    EXPECT_EQ(SeenByAnotherConnection(), expected);
+    EXPECT_TRUE(seen.empty());
+    // Saved once: a second Save adds nothing.
+    Command(pView, CVelQryEditModeView::ID_EDIT_SAVE);
+    EXPECT_EQ(SeenByAnotherConnection(), expected);
+}
+
+TEST_F(EditModeTest, AnAppendedRowLeavesUntypedColumnsToTheTablesDefaultsAndIdentity)
+{
+    table += "_auto";
+    RunOnServer("create table " + table + " (id int identity(1,1), name varchar(20), qty int default 7)\n" +
+                "insert into " + table + " (name, qty) values ('a', 10)");
+    CVelQryEditModeView* pView = OpenTable();
+    ASSERT_NE(pView, nullptr);
+    Command(pView, CVelQryEditModeView::ID_EDIT_NEW_ROW);
+    EditCell(pView, 1, "name", "typed");
+    Command(pView, CVelQryEditModeView::ID_EDIT_SAVE);
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{});
+    EXPECT_EQ(SeenByAnotherConnection(), (EditRows{{"1", "a", "10"}, {"2", "typed", "7"}}));
+}
+
+// Keys that leave one, two or no rows selected, then Delete.
+struct DeleteCase {
+    const char* name;
+    std::vector<std::pair<UINT, UINT>> keys;  // key, modifier held
+    int answer;                               // the question's answer; 0 when no question comes
+    const char* question;
+    EditRows left;
+};
+
+TEST_F(EditModeTest, DeleteRemovesTheSelectedRowsOrAsksBeforeRemovingAll)
+{
+    const DeleteCase cases[] = {
+        {"one selected", {{VK_DOWN, 0}}, 0, "", {{"1", "a", "10"}, {"3", "c", "30"}}},
+        {"two selected", {{VK_DOWN, VK_SHIFT}}, 0, "", {{"3", "c", "30"}}},
+        {"none selected, Yes", {{VK_SPACE, VK_CONTROL}}, IDYES, "Delete all 3 rows?", {}},
+        {"none selected, No", {{VK_SPACE, VK_CONTROL}}, IDNO, "Delete all 3 rows?", kThreeRows},
+    };
+    for (const DeleteCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        RunOnServer("delete from " + table + "\ninsert into " + table + " values (1, 'a', 10)\ninsert into " +
+                    table + " values (2, 'b', 20)\ninsert into " + table + " values (3, 'c', 30)");
+        seen.clear();
+        CVelQryEditModeView* pView = OpenTable();
+        ASSERT_NE(pView, nullptr);
+        for (auto [vk, modifier] : c.keys)
+            GridKey(pView, vk, modifier);
+        if (c.answer != 0)
+            Then(Press(c.answer));
+        Command(pView, CVelQryEditModeView::ID_EDIT_DELETE);
+        EXPECT_EQ(StepsLeft(), 0u);
+        EXPECT_EQ(BoxTexts(), c.answer != 0 ? std::vector<std::string>{c.question} : std::vector<std::string>{});
+        EXPECT_EQ(GridRows(pView), c.left);
+        // Nothing reaches the table before Save.
+        EXPECT_EQ(SeenByAnotherConnection(), kThreeRows);
+        Command(pView, CVelQryEditModeView::ID_EDIT_SAVE);
+        EXPECT_EQ(SeenByAnotherConnection(), c.left);
+    }
+}
+
+TEST_F(EditModeTest, DeleteAllOnAnEmptyGridAsksNothing)
+{
+    CVelQryEditModeView* pView = ExecuteEditMode("select * from " + table + " where id = 0");
+    ASSERT_NE(pView, nullptr);
+    Command(pView, CVelQryEditModeView::ID_EDIT_DELETE);
+    EXPECT_TRUE(seen.empty());
+    EXPECT_TRUE(GridRows(pView).empty());
+}
+
+TEST_F(EditModeTest, ARefusedSaveShowsTheServersMessageAndKeepsTheEditsForTheNextSave)
+{
+    table += "_checked";
+    RunOnServer("create table " + table + " (id int, name varchar(20), qty int check (qty < 100))\n" +
+                "insert into " + table + " values (1, 'a', 10)\ninsert into " + table + " values (2, 'b', 20)");
+    CVelQryEditModeView* pView = OpenTable();
+    ASSERT_NE(pView, nullptr);
+    EditCell(pView, 0, "qty", "15");
+    EditCell(pView, 1, "qty", "500");
+    Then(Press(IDOK));
+    Command(pView, CVelQryEditModeView::ID_EDIT_SAVE);
+    ASSERT_EQ(BoxTexts().size(), 1u);
+    EXPECT_NE(BoxTexts()[0].find("CHECK constraint"), std::string::npos) << BoxTexts()[0];
+    const EditRows edited = {{"1", "a", "15"}, {"2", "b", "500"}};
+    EXPECT_EQ(GridRows(pView), edited);
+    EXPECT_NE(SeenByAnotherConnection()[1][2], "500");
+
+    // The user mends the refused value; the next Save takes every edit.
+    EditCell(pView, 1, "qty", "50");
+    Command(pView, CVelQryEditModeView::ID_EDIT_SAVE);
+    EXPECT_EQ(BoxTexts().size(), 1u);
+    EXPECT_EQ(SeenByAnotherConnection(), (EditRows{{"1", "a", "15"}, {"2", "b", "50"}}));
+}
+
+TEST_F(EditModeTest, AnEditOfRowsReadFromTwoTablesIsRefusedOnSaveAndKeptInTheGrid)
+{
+    CVelQryEditModeView* pView =
+        ExecuteEditMode("select a.id, b.qty from " + table + " a join " + table + " b on a.id = b.id order by a.id");
+    ASSERT_NE(pView, nullptr);
+    EditCell(pView, 0, "qty", "11");
+    Then(Press(IDOK));
+    Command(pView, CVelQryEditModeView::ID_EDIT_SAVE);
+    ASSERT_EQ(BoxTexts().size(), 1u);
+    EXPECT_NE(BoxTexts()[0].find("does not support this operation"), std::string::npos) << BoxTexts()[0];
+    EXPECT_EQ(GridRows(pView)[0], (std::vector<std::string>{"1", "11"}));
+    EXPECT_EQ(SeenByAnotherConnection(), kThreeRows);
+}
+
+TEST_F(EditModeTest, AQueryWithNothingToEditIsToldInABoxAndLeavesTheGridEmpty)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"select * from NoSuchTable", "Invalid object name 'NoSuchTable'."},
+        {"declare @n int", "The query returned no rows to edit."},
+    };
+    for (auto [query, told] : cases) {
+        SCOPED_TRACE(query);
+        seen.clear();
+        Then(Press(IDOK));
+        CVelQryEditModeView* pView = ExecuteEditMode(query);
+        ASSERT_NE(pView, nullptr);
+        EXPECT_EQ(BoxTexts(), std::vector<std::string>{told});
+        EXPECT_TRUE(GridRows(pView).empty());
+        EXPECT_EQ(pView->m_pConnection, nullptr);
+        EXPECT_FALSE(Enabled(pView, ID_RESULT_SAVE_TEXT));
+        // The grid's commands on an empty grid say nothing and change nothing.
+        for (UINT nID : {CVelQryEditModeView::ID_EDIT_NEW_ROW, CVelQryEditModeView::ID_EDIT_SAVE,
+                         CVelQryEditModeView::ID_EDIT_DELETE, CVelQryEditModeView::ID_EDIT_REFRESH})
+            Command(pView, nID);
+        EXPECT_EQ(seen.size(), 1u);
+        EXPECT_TRUE(GridRows(pView).empty());
+    }
+}
+
+}  // namespace
+}  // namespace querytest
