@@ -367,4 +367,8 @@ public:
     // asks the kind's question with Retry (once more) and Cancel. The new
     // frame, or null when it could not be made or holds no views.
     CToolChildFrame* OpenToolWindow(const tw::servertools::ToolWindowKind& kind);
+
+protected:
+    // Tools/Actived Process List: one more Process Monitor window.
+    void OnProcessList();
 };

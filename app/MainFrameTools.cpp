@@ -6,6 +6,8 @@
 #include "platform/mfc/CDocTemplate.h"
 #include "platform/mfc/CView.h"
 #include "platform/mfc/CWinApp.h"
+#include "servertools/LockInfoView.h"
+#include "servertools/ProcMonListForm.h"
 
 namespace {
 
@@ -151,4 +153,17 @@ CToolChildFrame* CMainFrame::OpenToolWindow(const tw::servertools::ToolWindowKin
     if (MDIGetActive() != pToolFrame)
         MDIActivate(pToolFrame);
     return CreateToolViews(kind.pUpperView, kind.pLowerView, 0, 0, kind.lpszCaption, TRUE) ? pToolFrame : nullptr;
+}
+
+void CMainFrame::OnProcessList()
+{
+    const tw::servertools::ToolWindowKind kind{TOOLDOC_LOCKPROCESS,
+                                               IDB_PROCMON_CAPTION,
+                                               RGB(255, 255, 255),
+                                               "Manage process and view lock information!",
+                                               RUNTIME_CLASS(CToolProcessListForm),
+                                               RUNTIME_CLASS(CToolProcessDetailView),
+                                               kProcMonCaption,
+                                               "Create Process monitor window fail!"};
+    OpenToolWindow(kind);
 }
