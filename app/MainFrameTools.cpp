@@ -146,8 +146,10 @@ CToolChildFrame* CMainFrame::OpenToolWindow(const tw::servertools::ToolWindowKin
     if (MDIGetActive() != pToolFrame)
         MDIActivate(pToolFrame);
     const HWND hwndTool = pToolFrame->GetSafeHwnd();
-    if (CreateToolViews(kind.pUpperView, kind.pLowerView, 0, 0, kind.lpszCaption, TRUE))
+    if (CreateToolViews(kind.pUpperView, kind.pLowerView, 0, 0, kind.lpszCaption, TRUE)) {
+        pToolFrame->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
         return pToolFrame;
+    }
     if (AfxMessageBox(kind.lpszFailure, MB_RETRYCANCEL | MB_ICONERROR) != IDRETRY || !::IsWindow(hwndTool))
         return nullptr;
     if (MDIGetActive() != pToolFrame)

@@ -258,10 +258,11 @@ void CToolProcessListForm::FillProcessGrid()
         return;
     }
 
-    // A refresh also re-reads who holds locks and what the focused process
-    // holds, and starts again a tick that a failure had stopped.
-    if (ReadLockHolders())
+    // The first read, and the first after a failed tick, also reads who
+    // holds locks and starts the tick again; otherwise the tick keeps them.
+    if (m_nTimerID == 0 && ReadLockHolders())
         StartTick();
+    // The lower pane follows the focused process after every refresh.
     m_strShownSpid.Empty();
     try {
         if (m_Grid.GetCount() > 0) {
