@@ -371,4 +371,8 @@ public:
 protected:
     // Tools/Actived Process List: one more Process Monitor window.
     void OnProcessList();
+    // --- the extended property editor (app/MainFrameExtProp.cpp) ---
+protected:
+    // Tools/Extended Property Editor: one more editor window, following the object tree.
+    void OnExtendedPropertyEditor();
 };

@@ -11,8 +11,6 @@
 #define ID_TW_EXTPROP_DELETE_ROW 40156
 #define ID_TW_EXTPROP_SAVE 40157
 #define ID_TW_EXTPROP_CUSTOMIZE 40158
-// The caption bar's picture of the editor's window.
-#define IDB_EXTPROP_CAPTION 615
 
 // "Customize Properties".
 #define IDD_TW_CUSTOMPROP 232

@@ -12,14 +12,12 @@
 #include "platform/mfc/OleEventSink.h"
 #include "servertools/ExtPropIds.h"
 #include "servertools/ExtPropScripts.h"
+#include "servertools/ToolFrame.h"
 #include "session/dxDBGrid.h"
 #include "ui/commandbars/KtvPToolBar.h"
 #include "ui/controls/KtvPTabView.h"
 
 class CMainFrame;
-
-// The document title of the editor's window; the object tree finds the editor by it.
-#define TOOLWND_EXTPROP_CAPTION "Extended Property Editor"
 
 // One script tab: a plain SQL text control.
 class CToolExtendProDetailEditView : public CKtvPEditView {

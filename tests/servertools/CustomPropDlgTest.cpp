@@ -12,12 +12,6 @@ namespace {
 
 class CustomPropDlgTest : public ExtPropTest {
 protected:
-    void SetUp() override
-    {
-        ExtPropTest::SetUp();
-        std::filesystem::remove(EXTPROP_NAMES_FILE);
-    }
-
     // Runs the dialog; the steps run once it is up, then it is closed.
     void Run(const std::function<void()>& steps)
     {

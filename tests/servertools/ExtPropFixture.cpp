@@ -1,6 +1,9 @@
 #include "tests/servertools/ExtPropFixture.h"
 
+#include <filesystem>
+
 #include "platform/ado/AdoInterfaces.h"
+#include "servertools/ExtPropNamesFile.h"
 
 namespace extproptest {
 
@@ -25,6 +28,8 @@ void ExtPropTest::SetUp()
     boxes.clear();
     answer = IDOK;
     dialogs.clear();
+    // Every test starts without a names file, as on a fresh installation.
+    std::filesystem::remove(EXTPROP_NAMES_FILE);
     previous_ = reinterpret_cast<WNDPROC>(
         ::SetWindowLongPtr(frame->GetSafeHwnd(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&FrameProc)));
     static bool made = false;
