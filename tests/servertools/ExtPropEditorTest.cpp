@@ -5,6 +5,8 @@
 #include "platform/mfc/CMDIChildWnd.h"
 #include "platform/mfc/CSplitterWnd.h"
 #include "platform/server/BatchRecorder.h"
+#include "servertools/CustomPropDlg.h"
+#include "servertools/ExtPropNamesFile.h"
 #include "servertools/ExtPropViews.h"
 #include "tests/servertools/ExtPropFixture.h"
 
@@ -208,6 +210,65 @@ TEST_F(ExtPropEditorTest, AColumnEntryIsAddressedWithItsTrailingBlank)
     EXPECT_EQ(ServerProperties("'user','dbo','table','Sample','column','Label'"),
               std::vector<std::string>{"Caption=The label"});
     RunOnServer("EXEC sp_dropextendedproperty 'Caption','user','dbo','table','Sample','column','Label'");
+}
+
+}  // namespace
+}  // namespace extproptest
+
+namespace extproptest {
+namespace {
+
+class ExtPropNamePickTest : public ExtPropEditorTest {
+protected:
+    // The texts of the Name column's pick list.
+    std::vector<std::string> PickList()
+    {
+        CdxDBGridStrings strings = grid->m_Grid.GetColumns().GetItem(0).GetEditor().GetItems();
+        return std::vector<std::string>(strings.GetCount());
+    }
+
+    // Types a name into row 0's Name cell and leaves it with Enter, as a user does.
+    void TypeName(const char* text)
+    {
+        frame->MDIGetActive()->SetFocus();
+        grid->m_Grid.SetFocus();
+        Pump();
+        Click(grid->m_Grid.GetSafeHwnd(), 40, 30);
+        Pump();
+        TypeKeys(text);
+        Key(VK_RETURN);
+        Pump();
+    }
+};
+
+TEST_F(ExtPropNamePickTest, CustomizedNamesReachThePickListAndFillTheValueOfAPickedName)
+{
+    OpenEditor();
+    OpenSample();
+    EXPECT_EQ(PickList().size(), 0u);
+    // Toolbar: Customize Properties, where a name is saved; the pick list follows.
+    dialogs.push_back({"Customize Properties", [&](HWND hwnd) {
+                           ::SetDlgItemText(hwnd, IDC_TW_CUSTOMPROP_CAPTION, "Caption");
+                           ::SetDlgItemText(hwnd, IDC_TW_CUSTOMPROP_DESCRIBE, "A heading");
+                           ::SendMessage(hwnd, WM_COMMAND, ID_TW_CUSTOMPROP_SAVE, 0);
+                           ::PostMessage(hwnd, WM_COMMAND, ID_TW_CUSTOMPROP_EXIT, 0);
+                       }});
+    Command(ID_TW_EXTPROP_CUSTOMIZE);
+    EXPECT_EQ(boxes, std::vector<std::string>{"Save successed."});
+    EXPECT_EQ(PickList().size(), 1u);
+    TypeName("Caption");
+    EXPECT_EQ(Rows(), std::vector<std::string>{"Caption=A heading"});
+}
+
+TEST_F(ExtPropNamePickTest, ANameThatIsNotPredefinedLeavesTheValueAlone)
+{
+    ADODB::_RecordsetPtr names;
+    ExtPropWriteName(names, "Caption", "A heading");
+    OpenEditor();
+    OpenSample();
+    EditRow(0, "", "mine");
+    TypeName("Other");
+    EXPECT_EQ(Rows(), std::vector<std::string>{"Other=mine"});
 }
 
 }  // namespace
