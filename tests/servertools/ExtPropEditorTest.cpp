@@ -212,6 +212,44 @@ TEST_F(ExtPropEditorTest, AColumnEntryIsAddressedWithItsTrailingBlank)
     RunOnServer("EXEC sp_dropextendedproperty 'Caption','user','dbo','table','Sample','column','Label'");
 }
 
+TEST_F(ExtPropEditorTest, TheValueCellsButtonEditsTheValueInTheValueEditor)
+{
+    OpenEditor();
+    OpenSample();
+    EditRow(0, "Note", "old");
+    grid->m_Grid.SetFocus();
+    Pump();
+    // The value cell of the first row: the first click makes it current, the second opens its editor.
+    Click(grid->m_Grid.GetSafeHwnd(), 260, 30);
+    Click(grid->m_Grid.GetSafeHwnd(), 260, 30);
+    HWND button = nullptr;
+    ::EnumChildWindows(
+        grid->m_Grid.GetSafeHwnd(),
+        [](HWND child, LPARAM found) {
+            char name[32] = {};
+            ::GetClassName(child, name, sizeof name);
+            if (std::string(name) == "Button" && ::IsWindowVisible(child))
+                *reinterpret_cast<HWND*>(found) = child;
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&button));
+    ASSERT_NE(button, nullptr);
+    std::string shown;
+    dialogs.push_back({"Editor", [&](HWND hwnd) {
+                           char text[256] = {};
+                           ::GetDlgItemText(hwnd, IDC_TW_PROPVALUE_EDITOR, text, sizeof text);
+                           shown = text;
+                           ::SetDlgItemText(hwnd, IDC_TW_PROPVALUE_EDITOR, "new value");
+                           ::PostMessage(hwnd, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+                       }});
+    CRect rect;
+    ::GetClientRect(button, rect);
+    Click(button, rect.CenterPoint().x, rect.CenterPoint().y);
+    Pump();
+    EXPECT_EQ(shown, "old");
+    EXPECT_EQ(Rows(), std::vector<std::string>{"Note=new value"});
+}
+
 }  // namespace
 }  // namespace extproptest
 
