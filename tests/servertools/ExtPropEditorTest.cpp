@@ -192,24 +192,44 @@ TEST_F(ExtPropEditorTest, GridNotificationsRefreshTheScriptTabsWithoutMovingTheP
     RunOnServer("EXEC sp_dropextendedproperty 'Note','user','dbo','table','Sample'");
 }
 
-TEST_F(ExtPropEditorTest, AColumnEntryIsAddressedWithItsTrailingBlank)
+struct EntryCase {
+    const char* folder;
+    const char* object;
+    const char* subFolder;
+    const char* entry;  // the start of the entry's text
+    const char* levels;  // the editor's level arguments
+    const char* serverLevels;
+};
+
+TEST_F(ExtPropEditorTest, ColumnsAndParametersAreAddressedWithTheirTrailingBlank)
 {
+    const EntryCase cases[] = {
+        {"User Table", "dbo.Sample", "Columns", "Label", "'user','dbo','table','Sample','column','Label '",
+         "'user','dbo','table','Sample','column','Label'"},
+        {"View", "dbo.SampleView", "Columns", "Id", "'user','dbo','view','SampleView','column','Id '",
+         "'user','dbo','view','SampleView','column','Id'"},
+        {"Procedure", "dbo.usp_Sample", "Parameter", "@Id", "'user','dbo','procedure','usp_Sample','Parameter','@Id '",
+         "'user','dbo','procedure','usp_Sample','parameter','@Id'"},
+    };
     OpenEditor();
-    HTREEITEM hColumns = Open({kExtPropDatabase, "User Table", "dbo.Sample", "Columns"});
-    ASSERT_NE(hColumns, nullptr);
-    CObjectBrowseTreeCtrl& tree = frame->GetObjectTree();
-    HTREEITEM hLabel = tree.GetChildItem(hColumns);
-    while (hLabel != nullptr && tree.GetItemText(hLabel).Find("Label") != 0)
-        hLabel = tree.GetNextSiblingItem(hLabel);
-    ASSERT_NE(hLabel, nullptr);
-    ClickNode(hLabel);
-    EXPECT_EQ(grid->m_LevelArguments, "'user','dbo','table','Sample','column','Label '");
-    EditRow(0, "Caption", "The label");
-    Command(ID_TW_EXTPROP_SAVE);
-    EXPECT_EQ(boxes, std::vector<std::string>{"Save complete."});
-    EXPECT_EQ(ServerProperties("'user','dbo','table','Sample','column','Label'"),
-              std::vector<std::string>{"Caption=The label"});
-    RunOnServer("EXEC sp_dropextendedproperty 'Caption','user','dbo','table','Sample','column','Label'");
+    for (const EntryCase& c : cases) {
+        SCOPED_TRACE(c.levels);
+        boxes.clear();
+        HTREEITEM hFolder = Open({kExtPropDatabase, c.folder, c.object, c.subFolder});
+        ASSERT_NE(hFolder, nullptr);
+        CObjectBrowseTreeCtrl& tree = frame->GetObjectTree();
+        HTREEITEM hEntry = tree.GetChildItem(hFolder);
+        while (hEntry != nullptr && tree.GetItemText(hEntry).Find(CString(c.entry) + " (") != 0)
+            hEntry = tree.GetNextSiblingItem(hEntry);
+        ASSERT_NE(hEntry, nullptr);
+        ClickNode(hEntry);
+        EXPECT_EQ(grid->m_LevelArguments, c.levels);
+        EditRow(0, "Caption", "Its caption");
+        Command(ID_TW_EXTPROP_SAVE);
+        EXPECT_EQ(boxes, std::vector<std::string>{"Save complete."});
+        EXPECT_EQ(ServerProperties(c.serverLevels), std::vector<std::string>{"Caption=Its caption"});
+        RunOnServer(std::string("EXEC sp_dropextendedproperty 'Caption',") + c.serverLevels);
+    }
 }
 
 TEST_F(ExtPropEditorTest, TheValueCellsButtonEditsTheValueInTheValueEditor)
