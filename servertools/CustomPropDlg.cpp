@@ -6,6 +6,7 @@
 #include "platform/mfc/CWinApp.h"
 #include "platform/mfc/afxmsg.h"
 #include "servertools/ExtPropNamesFile.h"
+#include "servertools/ExtPropToolBar.h"
 
 BEGIN_MESSAGE_MAP(CCustomizePropertiesDlg, CKtvPDialog)
     ON_NOTIFY(LVN_ITEMCHANGED, IDC_TW_CUSTOMPROP_LIST, OnNameListItemChanged)
@@ -50,18 +51,7 @@ void CCustomizePropertiesDlg::DoDataExchange(CDataExchange* pDX)
 BOOL CCustomizePropertiesDlg::OnInitDialog()
 {
     CKtvPDialog::OnInitDialog();
-    if (m_wndToolBar.CreateEx(this, TBSTYLE_FLAT, WS_CHILD | WS_VISIBLE | CBRS_TOP, CRect(1, 1, 1, 1)) &&
-        m_wndToolBar.LoadToolBar(IDR_TW_CUSTOMPROP_BAR, 0, 0, TRUE)) {
-        m_wndToolBar.SetBarStyle((m_wndToolBar.GetBarStyle() | CBRS_TOOLTIPS | CBRS_FLYBY) &
-                                 ~(CBRS_GRIPPER | CBRS_BORDER_ANY));
-        const CSize size = m_wndToolBar.CalcFixedLayout(FALSE, TRUE);
-        CRect place;
-        m_wndToolBarPlace.GetWindowRect(&place);
-        ScreenToClient(&place);
-        m_wndToolBar.SetWindowPos(nullptr, place.left, place.top, size.cx, size.cy, SWP_NOACTIVATE | SWP_NOZORDER);
-        m_wndToolBar.SetOwner(this);
-        m_wndToolBar.m_bRouteCommandsViaFrame = FALSE;
-    }
+    ExtPropPlaceToolBar(m_wndToolBar, this, IDR_TW_CUSTOMPROP_BAR, m_wndToolBarPlace);
     CenterWindow();
     m_NameList.SetExtendedStyle(LVS_EX_GRIDLINES | LVS_EX_FULLROWSELECT | LVS_EX_FLATSB);
     CRect rectList;

@@ -3,9 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
-namespace {
-
-_variant_t ExtPropNamesPair(LPCTSTR lpszFirst, LPCTSTR lpszSecond)
+_variant_t ExtPropVariantPair(LPCTSTR lpszFirst, LPCTSTR lpszSecond)
 {
     SAFEARRAY* pArray = SafeArrayCreateVector(VT_VARIANT, 0, 2);
     const _variant_t items[2] = {_variant_t(lpszFirst), _variant_t(lpszSecond)};
@@ -16,8 +14,6 @@ _variant_t ExtPropNamesPair(LPCTSTR lpszFirst, LPCTSTR lpszSecond)
     pair.parray = pArray;
     return pair;
 }
-
-}  // namespace
 
 void ExtPropEnsureNamesFile()
 {
@@ -97,7 +93,7 @@ void ExtPropWriteName(ADODB::_RecordsetPtr& pRecordset, const CString& strName, 
         }
     }
     if (!bFound)
-        pRecordset->AddNew(ExtPropNamesPair("Name", "Describe"), ExtPropNamesPair(strName, strDescribe));
+        pRecordset->AddNew(ExtPropVariantPair("Name", "Describe"), ExtPropVariantPair(strName, strDescribe));
     ExtPropSaveNamesFile(pRecordset);
 }
 

@@ -14,6 +14,9 @@
 constexpr long kExtPropNameLimit = 776;
 constexpr long kExtPropDescribeLimit = 7500;
 
+// A one-dimensional array of two string VARIANTs (a field list, a record).
+_variant_t ExtPropVariantPair(LPCTSTR lpszFirst, LPCTSTR lpszSecond);
+
 // Makes the file with its two fields and no record when it is missing.
 void ExtPropEnsureNamesFile();
 // Opens the file on the recordset (made first when it is null), creating

@@ -11,6 +11,7 @@
 #include "platform/mfc/afxmsg.h"
 #include "servertools/CustomPropDlg.h"
 #include "servertools/ExtPropNamesFile.h"
+#include "servertools/ExtPropToolBar.h"
 #include "servertools/PropValueEditorDlg.h"
 #include "sqleditor/CustomerEditCtrl.h"
 
@@ -168,20 +169,8 @@ CMainFrame* CToolExtendProGridView::MainFrame()
 void CToolExtendProGridView::OnInitialUpdate()
 {
     CFormView::OnInitialUpdate();
-    if (m_wndToolBar.GetSafeHwnd() == nullptr &&
-        m_wndToolBar.CreateEx(this, TBSTYLE_FLAT, WS_CHILD | WS_VISIBLE | CBRS_TOP, CRect(1, 1, 1, 1)) &&
-        m_wndToolBar.LoadToolBar(IDR_TW_EXTPROP_BAR, 0, 0, TRUE)) {
-        m_wndToolBar.SetBarStyle((m_wndToolBar.GetBarStyle() | CBRS_TOOLTIPS | CBRS_FLYBY) &
-                                 ~(CBRS_GRIPPER | CBRS_BORDER_ANY));
-        const CSize size = m_wndToolBar.CalcFixedLayout(FALSE, TRUE);
-        CRect place;
-        m_wndToolBarPlace.GetWindowRect(&place);
-        ScreenToClient(&place);
-        m_wndToolBar.SetWindowPos(nullptr, place.left, place.top, size.cx, size.cy, SWP_NOACTIVATE | SWP_NOZORDER);
-        m_wndToolBar.SetOwner(this);
-        m_wndToolBar.m_bRouteCommandsViaFrame = FALSE;
-        m_wndToolBar.AdjustLayout();
-    }
+    if (m_wndToolBar.GetSafeHwnd() == nullptr)
+        ExtPropPlaceToolBar(m_wndToolBar, this, IDR_TW_EXTPROP_BAR, m_wndToolBarPlace);
     try {
         static const LONG kOptions[] = {14, 3, 6, 18, 69, 55, 32, 56};
         for (LONG nOption : kOptions) {
@@ -273,21 +262,12 @@ void CToolExtendProGridView::FillPropertyGrid()
             const CString strName(static_cast<const char*>(pFrame->m_QueryResults->GetColumnString(nRow, 1)));
             const CString strValue(static_cast<const char*>(pFrame->m_QueryResults->GetColumnString(nRow, 2)));
             m_LoadedProperties.SetAt(strName, strValue);
-            SAFEARRAY* pValues = SafeArrayCreateVector(VT_VARIANT, 0, 2);
-            const _variant_t cells[2] = {_variant_t(static_cast<LPCTSTR>(strName)),
-                                         _variant_t(static_cast<LPCTSTR>(strValue))};
-            for (LONG i = 0; i < 2; ++i)
-                SafeArrayPutElement(pValues, &i, const_cast<_variant_t*>(&cells[i]));
-            VARIANT record;
-            record.vt = VT_ARRAY | VT_VARIANT;
-            record.parray = pValues;
             try {
-                dataset.AppendRecord(record);
+                dataset.AppendRecord(ExtPropVariantPair(strName, strValue));
             } catch (CException* pError) {
                 pError->Delete();
                 AfxMessageBox("Error with Append Record.", MB_OK);
             }
-            SafeArrayDestroy(pValues);
         }
         dataset.EnableControls();
         dataset.Edit();

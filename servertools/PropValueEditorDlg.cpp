@@ -9,6 +9,7 @@
 #include "platform/win32/kernel/CrtCompat.h"
 #include "servertools/DateTimeFormatDlg.h"
 #include "servertools/ExtPropNamesFile.h"
+#include "servertools/ExtPropToolBar.h"
 
 namespace {
 
@@ -57,18 +58,7 @@ void CPropertyValueEditorDlg::DoDataExchange(CDataExchange* pDX)
 BOOL CPropertyValueEditorDlg::OnInitDialog()
 {
     CKtvPDialog::OnInitDialog();
-    if (m_wndToolBar.CreateEx(this, TBSTYLE_FLAT, WS_CHILD | WS_VISIBLE | CBRS_TOP, CRect(1, 1, 1, 1)) &&
-        m_wndToolBar.LoadToolBar(IDR_TW_PROPVALUE_BAR, 0, 0, TRUE)) {
-        m_wndToolBar.SetBarStyle((m_wndToolBar.GetBarStyle() | CBRS_TOOLTIPS | CBRS_FLYBY) &
-                                 ~(CBRS_GRIPPER | CBRS_BORDER_ANY));
-        const CSize size = m_wndToolBar.CalcFixedLayout(FALSE, TRUE);
-        CRect place;
-        m_wndToolBarPlace.GetWindowRect(&place);
-        ScreenToClient(&place);
-        m_wndToolBar.SetWindowPos(nullptr, place.left, place.top, size.cx, size.cy, SWP_NOACTIVATE | SWP_NOZORDER);
-        m_wndToolBar.SetOwner(this);
-        m_wndToolBar.m_bRouteCommandsViaFrame = FALSE;
-    }
+    ExtPropPlaceToolBar(m_wndToolBar, this, IDR_TW_PROPVALUE_BAR, m_wndToolBarPlace);
     CenterWindow();
     CHARFORMAT format{};
     format.cbSize = sizeof format;
