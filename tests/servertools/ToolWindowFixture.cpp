@@ -40,8 +40,10 @@ void ToolWindowTest::AnswerBox(HWND box)
     if (box == lastBox_)
         return;
     lastBox_ = box;
+    // A message box's text, or the text of a dialog's first control.
     char text[1024] = {};
-    ::GetWindowText(::GetDlgItem(box, 0xFFFF), text, sizeof text);
+    HWND item = ::GetDlgItem(box, 0xFFFF);
+    ::GetWindowText(item != nullptr ? item : ::GetDlgItem(box, 1), text, sizeof text);
     boxes.emplace_back(text);
     int answer = IDOK;
     if (!answers.empty()) {
