@@ -234,7 +234,7 @@ TEST_F(ProcMonTest, KillSendsOneBatchForTheSelectedRowsAndInputBufferShowsTheLas
         ASSERT_FALSE(recorder.Texts().empty());
         EXPECT_EQ(recorder.Texts().back(), "DBCC INPUTBUFFER(" + second.spid + ")");
     }
-    EXPECT_TRUE(boxes.size() == 1 && boxes.front().empty()) << "the input buffer dialog answered";
+    EXPECT_EQ(boxes, std::vector<std::string>{"select 'last words'"}) << "the input buffer's text";
 
     // Kill: one batch, in selection order, and the two connections are gone.
     boxes.clear();

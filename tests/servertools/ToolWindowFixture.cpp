@@ -29,25 +29,31 @@ void ToolWindowTest::TearDown()
 LRESULT CALLBACK ToolWindowTest::FrameProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message == WM_ENTERIDLE && wParam == MSGF_DIALOGBOX) {
-        HWND box = reinterpret_cast<HWND>(lParam);
-        if (box != lastBox_) {
-            lastBox_ = box;
-            char text[1024] = {};
-            ::GetWindowText(::GetDlgItem(box, 0xFFFF), text, sizeof text);
-            boxes.emplace_back(text);
-            int answer = IDOK;
-            if (!answers.empty()) {
-                answer = answers.front();
-                answers.pop_front();
-            }
-            // A box without that button would never close: fall back to its cancel.
-            if (::GetDlgItem(box, answer) == nullptr)
-                answer = IDCANCEL;
-            ::PostMessage(box, WM_COMMAND, MAKEWPARAM(answer, BN_CLICKED), 0);
-        }
+        AnswerBox(reinterpret_cast<HWND>(lParam));
         return 0;
     }
     return ::CallWindowProc(previous_, hwnd, message, wParam, lParam);
+}
+
+void ToolWindowTest::AnswerBox(HWND box)
+{
+    if (box == lastBox_)
+        return;
+    lastBox_ = box;
+    // A message box's text, or the text of a dialog's first control.
+    char text[1024] = {};
+    HWND item = ::GetDlgItem(box, 0xFFFF);
+    ::GetWindowText(item != nullptr ? item : ::GetDlgItem(box, 1), text, sizeof text);
+    boxes.emplace_back(text);
+    int answer = IDOK;
+    if (!answers.empty()) {
+        answer = answers.front();
+        answers.pop_front();
+    }
+    // A box without that button would never close: fall back to its cancel.
+    if (::GetDlgItem(box, answer) == nullptr)
+        answer = IDCANCEL;
+    ::PostMessage(box, WM_COMMAND, MAKEWPARAM(answer, BN_CLICKED), 0);
 }
 
 CToolChildFrame* ToolWindowTest::ActiveTool()

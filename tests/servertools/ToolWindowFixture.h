@@ -13,6 +13,10 @@
 namespace servertoolstest {
 
 class ToolWindowTest : public tw::test::MainWindowTest {
+public:
+    // Keeps the text of a modal box that idles and answers it, once per box.
+    static void AnswerBox(HWND box);
+
 protected:
     void SetUp() override;
     void TearDown() override;
