@@ -192,6 +192,29 @@ TEST_F(ExtPropEditorTest, GridNotificationsRefreshTheScriptTabsWithoutMovingTheP
     RunOnServer("EXEC sp_dropextendedproperty 'Note','user','dbo','table','Sample'");
 }
 
+TEST_F(ExtPropEditorTest, AFailedReadIsShownOnceAndTheGridKeepsItsObject)
+{
+    RunOnServer("EXEC sp_addextendedproperty 'Note','kept','user','dbo','table','Sample'");
+    OpenEditor();
+    OpenSample();
+    ASSERT_EQ(Rows(), std::vector<std::string>{"Note=kept"});
+    Open({kExtPropDatabase, "View"});
+    HTREEITEM hView = Find({kExtPropDatabase, "View", "dbo.SampleView"});
+    ASSERT_NE(hView, nullptr);
+    frame->m_SQLServer->DisConnect();
+    ClickNode(hView);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_FALSE(boxes[0].empty());
+    EXPECT_EQ(Rows(), std::vector<std::string>{"Note=kept"});
+    // The rows still belong to the table: their scripts and Save name it.
+    frame->m_SQLServer->Connect("(embedded)", "sa", "");
+    EditRow(0, "Note", "changed");
+    Command(ID_TW_EXTPROP_SAVE);
+    EXPECT_EQ(ServerProperties(std::string(kSampleLevels) + ",DEFAULT,DEFAULT"),
+              std::vector<std::string>{"Note=changed"});
+    RunOnServer("EXEC sp_dropextendedproperty 'Note','user','dbo','table','Sample'");
+}
+
 struct EntryCase {
     const char* folder;
     const char* object;
