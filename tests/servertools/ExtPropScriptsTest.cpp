@@ -245,6 +245,31 @@ TEST_F(ExtPropNames, WritesUpdateTheFirstRecordOrAppendAndDeletesRemoveOne)
     EXPECT_FALSE(names.Lookup("Owner", value));
 }
 
+TEST_F(ExtPropNames, OfTwoRecordsOfOneNameWritesAndDeletesTakeTheFirstAndReadersTheLast)
+{
+    ADODB::_RecordsetPtr pRecordset;
+    ExtPropOpenNamesFile(pRecordset);
+    pRecordset->AddNew(ExtPropVariantPair("Name", "Describe"), ExtPropVariantPair("Twin", "first"));
+    pRecordset->AddNew(ExtPropVariantPair("Name", "Describe"), ExtPropVariantPair("Twin", "second"));
+    ExtPropSaveNamesFile(pRecordset);
+    CMapStringToString names;
+    ExtPropReadNames(names);
+    CString value;
+    ASSERT_TRUE(names.Lookup("Twin", value));
+    EXPECT_EQ(value, "second");
+    ExtPropWriteName(pRecordset, "Twin", "changed");
+    ExtPropReadNames(names);
+    EXPECT_TRUE(names.Lookup("Twin", value));
+    EXPECT_EQ(value, "second");
+    EXPECT_TRUE(ExtPropDeleteName(pRecordset, "Twin"));
+    ExtPropReadNames(names);
+    EXPECT_TRUE(names.Lookup("Twin", value));
+    EXPECT_EQ(value, "second");
+    EXPECT_TRUE(ExtPropDeleteName(pRecordset, "Twin"));
+    ExtPropReadNames(names);
+    EXPECT_EQ(names.GetCount(), 0);
+}
+
 TEST_F(ExtPropNames, ADamagedFileRaisesItsErrorAndIsLeftAlone)
 {
     std::filesystem::create_directories("data");

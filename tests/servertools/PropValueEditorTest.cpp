@@ -109,6 +109,24 @@ TEST_F(PropValueEditorTest, ListsToggleAndOnlyPlainTextGoesBack)
     EXPECT_EQ(text.Find("1."), -1);
 }
 
+TEST_F(PropValueEditorTest, TextTypedIntoAnEmptyValueIsTimesNewRomanTwelvePoints)
+{
+    const CString text = Edit("", [](CPropertyValueEditorDlg& dlg) {
+        EXPECT_EQ(dlg.m_wndEditor.GetTextLength(), 0);
+        dlg.m_wndEditor.SetFocus();
+        dlg.m_wndEditor.SendMessage(WM_CHAR, 'H', 0);
+        dlg.m_wndEditor.SendMessage(WM_CHAR, 'i', 0);
+        dlg.m_wndEditor.SetSel(0, 2);
+        CHARFORMAT format{};
+        format.cbSize = sizeof format;
+        dlg.m_wndEditor.GetSelectionCharFormat(format);
+        EXPECT_STREQ(format.szFaceName, "Times New Roman");
+        EXPECT_EQ(format.yHeight, 240);
+        EXPECT_EQ(format.dwEffects & (CFE_BOLD | CFE_ITALIC | CFE_UNDERLINE), 0u);
+    });
+    EXPECT_EQ(text, "Hi");
+}
+
 TEST_F(PropValueEditorTest, CancelKeepsTheValueAndTheEditorTakesNoMoreThanTheLimit)
 {
     EXPECT_EQ(Edit("kept", [](CPropertyValueEditorDlg& dlg) { dlg.m_wndEditor.SetWindowText("changed"); }, IDCANCEL),
