@@ -445,8 +445,12 @@ void CToolExtendProGridView::OnDeleteRow()
 BOOL CToolExtendProGridView::SaveChanges()
 {
     CMainFrame* pFrame = MainFrame();
-    if (pFrame == nullptr || !m_Target.IsBound())
+    if (pFrame == nullptr)
         return FALSE;
+    if (!m_Target.IsBound()) {
+        AfxMessageBox("Select item from the Object-Browse-Tree,please!", MB_OK);
+        return FALSE;
+    }
     try {
         CdxDBGridDataset dataset = m_Grid.GetDataset();
         dataset.Edit();

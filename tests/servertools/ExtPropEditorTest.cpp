@@ -117,6 +117,16 @@ TEST_F(ExtPropEditorTest, TheEditorAddsChangesAndDropsAPropertyOfASampleTable)
                                                "Save complete."}));
 }
 
+TEST_F(ExtPropEditorTest, SavingBeforeAnObjectIsChosenSendsNothingAndSaysWhatToDo)
+{
+    OpenEditor();
+    EditRow(0, "Note", "nowhere");
+    tw::server::BatchRecorder recorder;
+    Command(ID_TW_EXTPROP_SAVE);
+    EXPECT_EQ(boxes, std::vector<std::string>{"Select item from the Object-Browse-Tree,please!"});
+    EXPECT_TRUE(PropertyStatements(recorder).empty());
+}
+
 TEST_F(ExtPropEditorTest, AFailingStatementStopsTheSaveNamesThePropertyAndKeepsTheEdits)
 {
     RunOnServer("EXEC sp_addextendedproperty 'Note','kept','user','dbo','table','Sample'");
