@@ -92,6 +92,10 @@ BEGIN_MESSAGE_MAP(CMainFrame, CKtvPMDIFrameWnd)
     ON_COMMAND(40058, OnViewRebuild)
     ON_COMMAND(40054, OnViewRename)
     ON_COMMAND(40051, OnViewProperties)
+    // Tool windows: the Process Monitor (MainFrameTools.cpp).
+    ON_COMMAND(40140, OnProcessList)
+    // the extended property editor
+    ON_COMMAND(40141, OnExtendedPropertyEditor)
 END_MESSAGE_MAP()
 
 namespace {

@@ -19,6 +19,7 @@
 #include "explorer/ObjectBrowseBar.h"
 #include "explorer/ProjectBar.h"
 #include "explorer/ToolBoxBar.h"
+#include "servertools/ToolFrame.h"
 #include "platform/ado/AdoInterfaces.h"
 #include "platform/dmo/DmoInterfaces.h"
 #include "platform/mfc/CImageList.h"
@@ -359,4 +360,19 @@ protected:
     void OnViewRebuild();
     void OnViewRename();
     void OnViewProperties();
+    // --- tool windows: their views and the Process Monitor (app/MainFrameTools.cpp) ---
+public:
+    // Opens one more tool window of the kind, its caption bar dressed and its
+    // panes filled through CreateToolViews; when the views cannot be made,
+    // asks the kind's question with Retry (once more) and Cancel. The new
+    // frame, or null when it could not be made or holds no views.
+    CToolChildFrame* OpenToolWindow(const tw::servertools::ToolWindowKind& kind);
+
+protected:
+    // Tools/Actived Process List: one more Process Monitor window.
+    void OnProcessList();
+    // --- the extended property editor (app/MainFrameExtProp.cpp) ---
+protected:
+    // Tools/Extended Property Editor: one more editor window, following the object tree.
+    void OnExtendedPropertyEditor();
 };

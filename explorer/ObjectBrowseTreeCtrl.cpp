@@ -2,8 +2,10 @@
 
 #include "app/MainFrame.h"
 #include "platform/mfc/CMenu.h"
+#include "platform/mfc/CSplitterWnd.h"
 #include "platform/mfc/CWinApp.h"
 #include "platform/mfc/afxmsg.h"
+#include "servertools/ExtPropViews.h"
 #include "ui/commandbars/KtvPPopupMenu.h"
 
 IMPLEMENT_DYNAMIC(CObjectBrowseTreeCtrl, CTreeCtrl)
@@ -188,6 +190,19 @@ void CObjectBrowseTreeCtrl::OnLButtonDown(UINT nFlags, CPoint point)
     if (hItem != nullptr && (nHit & (TVHT_ONITEM | TVHT_ONITEMBUTTON | TVHT_ONITEMINDENT | TVHT_ONITEMRIGHT)) != 0)
         OnExpandItem(hItem);
     CTreeCtrl::OnLButtonDown(nFlags, point);
+    // An active extended property editor follows the newly selected node.
+    auto* pFrame = dynamic_cast<CMDIFrameWnd*>(AfxGetMainWnd());
+    CMDIChildWnd* pChild = pFrame != nullptr ? pFrame->MDIGetActive() : nullptr;
+    CDocument* pDoc = pChild != nullptr ? pChild->GetActiveDocument() : nullptr;
+    if (pDoc == nullptr || pDoc->GetTitle() != TOOLWND_EXTPROP_CAPTION)
+        return;
+    auto* pSplitter = dynamic_cast<CSplitterWnd*>(pChild->GetDlgItem(AFX_IDW_PANE_FIRST));
+    CWnd* pPane = pSplitter != nullptr ? pSplitter->GetPane(0, 0) : nullptr;
+    if (pPane == nullptr || !pPane->IsKindOf(RUNTIME_CLASS(CToolExtendProGridView)))
+        return;
+    auto* pEditor = static_cast<CToolExtendProGridView*>(pPane);
+    if (pEditor->LoadObjectProperties())
+        pEditor->FillPropertyGrid();
 }
 
 void CObjectBrowseTreeCtrl::OnLButtonDblClk(UINT nFlags, CPoint point)

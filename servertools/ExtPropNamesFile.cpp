@@ -1,0 +1,114 @@
+#include "servertools/ExtPropNamesFile.h"
+
+#include <filesystem>
+#include <system_error>
+
+_variant_t ExtPropVariantPair(LPCTSTR lpszFirst, LPCTSTR lpszSecond)
+{
+    SAFEARRAY* pArray = SafeArrayCreateVector(VT_VARIANT, 0, 2);
+    const _variant_t items[2] = {_variant_t(lpszFirst), _variant_t(lpszSecond)};
+    for (LONG i = 0; i < 2; ++i)
+        SafeArrayPutElement(pArray, &i, const_cast<_variant_t*>(&items[i]));
+    _variant_t pair;
+    pair.vt = VT_ARRAY | VT_VARIANT;
+    pair.parray = pArray;
+    return pair;
+}
+
+void ExtPropEnsureNamesFile()
+{
+    std::error_code error;
+    if (std::filesystem::exists(EXTPROP_NAMES_FILE, error))
+        return;
+    std::filesystem::create_directories(std::filesystem::path(EXTPROP_NAMES_FILE).parent_path(), error);
+    ADODB::_RecordsetPtr pRecordset("ADODB.Recordset");
+    pRecordset->GetFields()->Append("Name", ADODB::adVarWChar, kExtPropNameLimit, ADODB::adFldIsNullable);
+    pRecordset->GetFields()->Append("Describe", ADODB::adVarWChar, kExtPropDescribeLimit, ADODB::adFldIsNullable);
+    pRecordset->Open(vtMissing, vtMissing, ADODB::adOpenStatic, ADODB::adLockBatchOptimistic, -1);
+    pRecordset->Save(EXTPROP_NAMES_FILE, ADODB::adPersistXML);
+    pRecordset->Close();
+}
+
+void ExtPropOpenNamesFile(ADODB::_RecordsetPtr& pRecordset)
+{
+    ExtPropEnsureNamesFile();
+    if (pRecordset == nullptr)
+        pRecordset = ADODB::_RecordsetPtr("ADODB.Recordset");
+    ExtPropCloseNamesFile(pRecordset);
+    pRecordset->Open(EXTPROP_NAMES_FILE, "Provider=MSPersist;", ADODB::adOpenDynamic, ADODB::adLockOptimistic,
+                     ADODB::adCmdFile);
+}
+
+void ExtPropSaveNamesFile(ADODB::_RecordsetPtr& pRecordset)
+{
+    pRecordset->Save(EXTPROP_NAMES_FILE, ADODB::adPersistXML);
+    ExtPropCloseNamesFile(pRecordset);
+}
+
+void ExtPropCloseNamesFile(ADODB::_RecordsetPtr& pRecordset)
+{
+    if (pRecordset == nullptr)
+        return;
+    try {
+        if (pRecordset->GetState() != ADODB::adStateClosed)
+            pRecordset->Close();
+    } catch (const _com_error&) {
+    }
+}
+
+CString ExtPropNamesField(ADODB::_RecordsetPtr& pRecordset, LPCTSTR lpszField)
+{
+    const _variant_t value = pRecordset->GetCollect(lpszField);
+    if (value.vt == VT_NULL || value.vt == VT_EMPTY)
+        return CString();
+    return CString(static_cast<const char*>(_bstr_t(value)));
+}
+
+void ExtPropReadNames(CMapStringToString& names)
+{
+    if (names.GetCount() > 0)
+        names.RemoveAll();
+    ADODB::_RecordsetPtr pRecordset;
+    ExtPropOpenNamesFile(pRecordset);
+    if (pRecordset->GetRecordCount() >= 1) {
+        for (pRecordset->MoveFirst(); !pRecordset->GetadoEOF(); pRecordset->MoveNext())
+            names.SetAt(ExtPropNamesField(pRecordset, "Name"), ExtPropNamesField(pRecordset, "Describe"));
+    }
+    ExtPropCloseNamesFile(pRecordset);
+}
+
+void ExtPropWriteName(ADODB::_RecordsetPtr& pRecordset, const CString& strName, const CString& strDescribe)
+{
+    ExtPropOpenNamesFile(pRecordset);
+    bool bFound = false;
+    if (pRecordset->GetRecordCount() > 0) {
+        for (pRecordset->MoveFirst(); !pRecordset->GetadoEOF(); pRecordset->MoveNext()) {
+            if (ExtPropNamesField(pRecordset, "Name") == strName) {
+                pRecordset->PutCollect("Name", _variant_t(static_cast<LPCTSTR>(strName)));
+                pRecordset->PutCollect("Describe", _variant_t(static_cast<LPCTSTR>(strDescribe)));
+                pRecordset->Update();
+                bFound = true;
+                break;
+            }
+        }
+    }
+    if (!bFound)
+        pRecordset->AddNew(ExtPropVariantPair("Name", "Describe"), ExtPropVariantPair(strName, strDescribe));
+    ExtPropSaveNamesFile(pRecordset);
+}
+
+BOOL ExtPropDeleteName(ADODB::_RecordsetPtr& pRecordset, const CString& strName)
+{
+    ExtPropOpenNamesFile(pRecordset);
+    if (pRecordset->GetRecordCount() > 0) {
+        for (pRecordset->MoveFirst(); !pRecordset->GetadoEOF(); pRecordset->MoveNext()) {
+            if (ExtPropNamesField(pRecordset, "Name") == strName) {
+                pRecordset->Delete(ADODB::adAffectCurrent);
+                ExtPropSaveNamesFile(pRecordset);
+                return TRUE;
+            }
+        }
+    }
+    ExtPropCloseNamesFile(pRecordset);
+    return FALSE;
+}

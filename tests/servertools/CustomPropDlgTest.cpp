@@ -1,0 +1,155 @@
+// "Customize Properties" run as the editor runs it, driven through its
+// boxes, buttons and toolbar commands; the names file is read back.
+#include <filesystem>
+#include <fstream>
+
+#include "servertools/CustomPropDlg.h"
+#include "servertools/ExtPropNamesFile.h"
+#include "tests/servertools/ExtPropFixture.h"
+
+namespace extproptest {
+namespace {
+
+class CustomPropDlgTest : public ExtPropTest {
+protected:
+    // Runs the dialog; the steps run once it is up, then it is closed.
+    void Run(const std::function<void()>& steps)
+    {
+        CCustomizePropertiesDlg dlg;
+        this->dlg = &dlg;
+        bool ran = false;
+        dialogs.push_back({"Customize Properties", [&](HWND hwnd) {
+            ran = true;
+            steps();
+            ::PostMessage(hwnd, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+        }});
+        dlg.DoModal();
+        this->dlg = nullptr;
+        EXPECT_TRUE(ran);
+    }
+
+    void SetText(int id, const char* text) { dlg->SetDlgItemText(id, text); }
+    CString Text(int id)
+    {
+        CString text;
+        dlg->GetDlgItemText(id, text);
+        return text;
+    }
+    void Press(int id) { dlg->SendMessage(WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), (LPARAM)dlg->GetDlgItem(id)->GetSafeHwnd()); }
+    void Command(int id) { dlg->SendMessage(WM_COMMAND, id, 0); }
+    void Select(int row)
+    {
+        dlg->m_NameList.SetItemState(row, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    }
+    std::vector<std::string> ListRows()
+    {
+        std::vector<std::string> rows;
+        for (int i = 0; i < dlg->m_NameList.GetItemCount(); ++i)
+            rows.emplace_back(dlg->m_NameList.GetItemText(i, 0));
+        return rows;
+    }
+    // The file's records, "name=describe" in file order.
+    static std::vector<std::string> FileRecords()
+    {
+        std::vector<std::string> records;
+        ADODB::_RecordsetPtr rs;
+        ExtPropOpenNamesFile(rs);
+        if (rs->GetRecordCount() > 0)
+            for (rs->MoveFirst(); !rs->GetadoEOF(); rs->MoveNext())
+                records.push_back(std::string(ExtPropNamesField(rs, "Name")) + "=" +
+                                  std::string(ExtPropNamesField(rs, "Describe")));
+        ExtPropCloseNamesFile(rs);
+        return records;
+    }
+
+    CCustomizePropertiesDlg* dlg = nullptr;
+};
+
+TEST_F(CustomPropDlgTest, SaveTrimsTheCaptionAppendsNewNamesAndChangesKnownOnesInPlace)
+{
+    Run([&] {
+        EXPECT_TRUE(ListRows().empty());
+        Press(IDC_TW_CUSTOMPROP_ADD);
+        SetText(IDC_TW_CUSTOMPROP_CAPTION, "  Caption\t ");
+        SetText(IDC_TW_CUSTOMPROP_DESCRIBE, "A heading");
+        Press(IDC_TW_CUSTOMPROP_SAVE);
+        Command(ID_TW_CUSTOMPROP_ADD);
+        SetText(IDC_TW_CUSTOMPROP_CAPTION, "Unit");
+        SetText(IDC_TW_CUSTOMPROP_DESCRIBE, "kg");
+        Command(ID_TW_CUSTOMPROP_SAVE);
+        // Changing the first: it keeps its place, and the list starts at it again.
+        Select(0);
+        EXPECT_EQ(Text(IDC_TW_CUSTOMPROP_CAPTION), "Caption\t");
+        SetText(IDC_TW_CUSTOMPROP_DESCRIBE, "Changed");
+        Press(IDC_TW_CUSTOMPROP_SAVE);
+        EXPECT_EQ(ListRows(), (std::vector<std::string>{"Caption\t", "Unit"}));
+        EXPECT_EQ(dlg->m_NameList.GetNextItem(-1, LVNI_SELECTED), 0);
+        // A blank caption is refused.
+        SetText(IDC_TW_CUSTOMPROP_CAPTION, "   ");
+        Press(IDC_TW_CUSTOMPROP_SAVE);
+    });
+    EXPECT_EQ(FileRecords(), (std::vector<std::string>{"Caption\t=Changed", "Unit=kg"}));
+    EXPECT_EQ(boxes, (std::vector<std::string>{"Save successed.", "Save successed.", "Save successed.",
+                                               "Input caption,please!"}));
+}
+
+TEST_F(CustomPropDlgTest, MovingChangesOnlyTheListAndDeleteRemovesTheRecord)
+{
+    ADODB::_RecordsetPtr rs;
+    for (const char* name : {"A", "B", "C"})
+        ExtPropWriteName(rs, name, "d");
+    Run([&] {
+        EXPECT_EQ(ListRows(), (std::vector<std::string>{"A", "B", "C"}));
+        Command(ID_TW_CUSTOMPROP_DOWN);  // A below B
+        Command(ID_TW_CUSTOMPROP_DOWN);  // and below C
+        Command(ID_TW_CUSTOMPROP_DOWN);  // the last stays
+        EXPECT_EQ(ListRows(), (std::vector<std::string>{"B", "C", "A"}));
+        Command(ID_TW_CUSTOMPROP_UP);
+        EXPECT_EQ(ListRows(), (std::vector<std::string>{"B", "A", "C"}));
+        // Delete the selected A; an added row never saved goes from the list only.
+        Command(ID_TW_CUSTOMPROP_DELETE);
+        Press(IDC_TW_CUSTOMPROP_ADD);
+        Press(IDC_TW_CUSTOMPROP_DELETE);
+        EXPECT_EQ(ListRows(), (std::vector<std::string>{"B", "C"}));
+        // Without a selection moving asks for one.
+        dlg->m_NameList.SetItemState(-1, 0, LVIS_SELECTED);
+        Command(ID_TW_CUSTOMPROP_UP);
+    });
+    EXPECT_EQ(FileRecords(), (std::vector<std::string>{"B=d", "C=d"}));
+    EXPECT_EQ(boxes, std::vector<std::string>{"Select a row in the list,please!"});
+    // The file's order comes back with the next opening.
+    Run([&] { EXPECT_EQ(ListRows(), (std::vector<std::string>{"B", "C"})); });
+}
+
+TEST_F(CustomPropDlgTest, TypingIntoAnEmptyListStartsARowThatKeepsTheText)
+{
+    Run([&] {
+        SetText(IDC_TW_CUSTOMPROP_CAPTION, "N");
+        EXPECT_EQ(ListRows(), std::vector<std::string>{"N"});
+        EXPECT_EQ(Text(IDC_TW_CUSTOMPROP_CAPTION), "N");
+        SetText(IDC_TW_CUSTOMPROP_CAPTION, "Note");
+        EXPECT_EQ(ListRows(), std::vector<std::string>{"Note"});
+    });
+    EXPECT_TRUE(FileRecords().empty());
+}
+
+TEST_F(CustomPropDlgTest, AnUnreadableFileIsReportedAndNotOverwritten)
+{
+    std::filesystem::create_directories("data");
+    std::ofstream(EXTPROP_NAMES_FILE) << "damaged";
+    Run([&] {
+        EXPECT_TRUE(ListRows().empty());
+        SetText(IDC_TW_CUSTOMPROP_CAPTION, "Note");
+        Press(IDC_TW_CUSTOMPROP_SAVE);
+    });
+    ASSERT_GE(boxes.size(), 2u);
+    for (const std::string& box : boxes)
+        EXPECT_NE(box, "Save successed.");
+    std::ifstream in(EXTPROP_NAMES_FILE);
+    std::string text;
+    std::getline(in, text);
+    EXPECT_EQ(text, "damaged");
+}
+
+}  // namespace
+}  // namespace extproptest

@@ -1,0 +1,366 @@
+// The extended property editor in its tool window: it follows clicks on the
+// object tree, fills its grid and script tabs, and saves only what changed.
+#include <algorithm>
+
+#include "platform/mfc/CMDIChildWnd.h"
+#include "platform/mfc/CSplitterWnd.h"
+#include "platform/server/BatchRecorder.h"
+#include "servertools/CustomPropDlg.h"
+#include "servertools/ExtPropNamesFile.h"
+#include "servertools/ExtPropViews.h"
+#include "tests/servertools/ExtPropFixture.h"
+
+namespace extproptest {
+namespace {
+
+class ExtPropEditorTest : public ExtPropTest {
+protected:
+    void SetUp() override
+    {
+        ExtPropTest::SetUp();
+        RunOnServer("IF EXISTS (SELECT * FROM ::fn_listextendedproperty('Note','user','dbo','table','Sample',"
+                    "DEFAULT,DEFAULT)) EXEC sp_dropextendedproperty 'Note','user','dbo','table','Sample'");
+    }
+
+    // Tools/Extended Property Editor; the new window's two panes.
+    void OpenEditor()
+    {
+        frame->SendMessage(WM_COMMAND, 40141, 0);
+        Pump();
+        CMDIChildWnd* pChild = frame->MDIGetActive();
+        ASSERT_NE(pChild, nullptr);
+        auto* pSplitter = dynamic_cast<CSplitterWnd*>(pChild->GetDlgItem(AFX_IDW_PANE_FIRST));
+        ASSERT_NE(pSplitter, nullptr);
+        grid = dynamic_cast<CToolExtendProGridView*>(pSplitter->GetPane(0, 0));
+        detail = dynamic_cast<CToolExtendProDetailView*>(pSplitter->GetPane(1, 0));
+        ASSERT_NE(grid, nullptr);
+        ASSERT_NE(detail, nullptr);
+    }
+
+    void OpenSample() { ASSERT_NE(Open({kExtPropDatabase, "User Table", "dbo.Sample"}), nullptr); }
+
+    // The user's edit of a row: the cell values as a row of the grid takes them.
+    void EditRow(int row, const char* name, const char* value)
+    {
+        CdxDBGridDataset dataset = grid->m_Grid.GetDataset();
+        dataset.First();
+        for (int i = 0; i < row; ++i)
+            dataset.Next();
+        dataset.Edit();
+        dataset.SetFieldValue("Name", _variant_t(name));
+        dataset.SetFieldValue("Describe", _variant_t(value));
+        dataset.Post();
+    }
+
+    std::vector<std::string> Rows()
+    {
+        std::vector<std::string> rows;
+        for (const CExtPropRow& row : grid->GridRows())
+            rows.push_back(std::string(row.strName) + "=" + std::string(row.strValue));
+        return rows;
+    }
+
+    void Command(UINT id)
+    {
+        grid->SendMessage(WM_COMMAND, id, 0);
+        Pump();
+    }
+
+    // The property statements the server received, in order.
+    static std::vector<std::string> PropertyStatements(const tw::server::BatchRecorder& recorder)
+    {
+        std::vector<std::string> found;
+        for (const std::string& text : recorder.Texts())
+            if (text.find("extendedproperty ") != std::string::npos)
+                found.push_back(text);
+        return found;
+    }
+
+    CToolExtendProGridView* grid = nullptr;
+    CToolExtendProDetailView* detail = nullptr;
+};
+
+constexpr const char* kSampleLevels = "'user','dbo','table','Sample'";
+
+TEST_F(ExtPropEditorTest, TheEditorAddsChangesAndDropsAPropertyOfASampleTable)
+{
+    OpenEditor();
+    EXPECT_EQ(frame->MDIGetActive()->GetActiveDocument()->GetTitle(), TOOLWND_EXTPROP_CAPTION);
+    OpenSample();
+    EXPECT_EQ(grid->m_LevelArguments, kSampleLevels);
+    EXPECT_EQ(Rows(), std::vector<std::string>{"="});  // no properties: one empty row
+
+    tw::server::BatchRecorder recorder;
+    EditRow(0, "Note", "first");
+    Command(ID_TW_EXTPROP_SAVE);
+    EXPECT_EQ(ServerProperties(std::string(kSampleLevels) + ",DEFAULT,DEFAULT"),
+              std::vector<std::string>{"Note=first"});
+
+    EditRow(0, "Note", "it's changed");
+    Command(ID_TW_EXTPROP_SAVE);
+    EXPECT_EQ(ServerProperties(std::string(kSampleLevels) + ",DEFAULT,DEFAULT"),
+              std::vector<std::string>{"Note=it's changed"});
+
+    // Nothing changed since: nothing is sent.
+    Command(ID_TW_EXTPROP_SAVE);
+
+    Command(ID_TW_EXTPROP_DELETE_ROW);
+    Command(ID_TW_EXTPROP_SAVE);
+    EXPECT_TRUE(ServerProperties(std::string(kSampleLevels) + ",DEFAULT,DEFAULT").empty());
+
+    const std::string L = kSampleLevels;
+    EXPECT_EQ(PropertyStatements(recorder),
+              (std::vector<std::string>{"EXEC sp_addextendedproperty 'Note','first'," + L + ";\r\n",
+                                        "EXEC sp_updateextendedproperty 'Note','it''s changed'," + L + ",NULL,NULL;\r\n",
+                                        "EXEC sp_dropextendedproperty 'Note'," + L + ",NULL,NULL;\r\n"}));
+    EXPECT_EQ(boxes, (std::vector<std::string>{"Save complete.", "Save complete.", "There are no changes to save.",
+                                               "Save complete."}));
+}
+
+TEST_F(ExtPropEditorTest, SavingBeforeAnObjectIsChosenSendsNothingAndSaysWhatToDo)
+{
+    OpenEditor();
+    EditRow(0, "Note", "nowhere");
+    tw::server::BatchRecorder recorder;
+    Command(ID_TW_EXTPROP_SAVE);
+    EXPECT_EQ(boxes, std::vector<std::string>{"Select item from the Object-Browse-Tree,please!"});
+    EXPECT_TRUE(PropertyStatements(recorder).empty());
+}
+
+TEST_F(ExtPropEditorTest, AFailingStatementStopsTheSaveNamesThePropertyAndKeepsTheEdits)
+{
+    RunOnServer("EXEC sp_addextendedproperty 'Note','kept','user','dbo','table','Sample'");
+    OpenEditor();
+    OpenSample();
+    ASSERT_EQ(Rows(), std::vector<std::string>{"Note=kept"});
+    // Someone else drops it meanwhile: the update is refused.
+    RunOnServer("EXEC sp_dropextendedproperty 'Note','user','dbo','table','Sample'");
+    EditRow(0, "Note", "new");
+    Command(ID_TW_EXTPROP_ADD_ROW);
+    EditRow(1, "Other", "x");
+    tw::server::BatchRecorder recorder;
+    Command(ID_TW_EXTPROP_SAVE);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].find("'Note'"), std::string::npos) << boxes[0];
+    EXPECT_NE(boxes[0].find("does not exist"), std::string::npos) << boxes[0];
+    EXPECT_EQ(PropertyStatements(recorder).size(), 1u);  // the add of Other was not sent
+    EXPECT_EQ(Rows(), (std::vector<std::string>{"Note=new", "Other=x"}));
+}
+
+TEST_F(ExtPropEditorTest, ClickingAnotherNodeWithUnsavedEditsAsksFirst)
+{
+    OpenEditor();
+    OpenSample();
+    EditRow(0, "Note", "typed");
+    // No: the edits are dropped and the view's properties load.
+    answer = IDNO;
+    ASSERT_NE(Open({kExtPropDatabase, "View", "dbo.SampleView"}), nullptr);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0], "Save the changes to the extended properties of dbo.Sample?");
+    EXPECT_EQ(grid->m_LevelArguments, "'user','dbo','view','SampleView'");
+    EXPECT_TRUE(ServerProperties(std::string(kSampleLevels) + ",DEFAULT,DEFAULT").empty());
+
+    // Yes: they are saved to the object they were made for.
+    EditRow(0, "Note", "on the view");
+    answer = IDYES;
+    ClickNode(Find({kExtPropDatabase, "User Table", "dbo.Sample"}));
+    EXPECT_EQ(ServerProperties("'user','dbo','view','SampleView',DEFAULT,DEFAULT"),
+              std::vector<std::string>{"Note=on the view"});
+    EXPECT_EQ(grid->m_LevelArguments, kSampleLevels);
+    RunOnServer("EXEC sp_dropextendedproperty 'Note','user','dbo','view','SampleView'");
+}
+
+TEST_F(ExtPropEditorTest, GridNotificationsRefreshTheScriptTabsWithoutMovingThePointer)
+{
+    RunOnServer("EXEC sp_addextendedproperty 'Note','a''b','user','dbo','table','Sample'");
+    OpenEditor();
+    OpenSample();
+    // A click on the grid below its rows.
+    Click(grid->m_Grid.GetSafeHwnd(), 40, 200);
+    POINT after{};
+    ::GetCursorPos(&after);
+    const std::string L = kSampleLevels;
+    // The tabs' text controls keep a line end as one line feed.
+    EXPECT_EQ(std::string(detail->GetScriptText(1)), "EXEC sp_addextendedproperty 'Note','a''b'," + L + ";\n");
+    EXPECT_EQ(std::string(detail->GetScriptText(4)),
+              "SELECT objtype,objname,name,value FROM ::fn_listextendedproperty('Note'," + L +
+                  ",DEFAULT,DEFAULT);\nSELECT * FROM ::fn_listextendedproperty(NULL," + L + ",DEFAULT,DEFAULT);");
+    // The click went where the user clicked, and nothing clicked again.
+    const POINT clicked = ScreenPointOf(grid->m_Grid.GetSafeHwnd(), 40, 200);
+    EXPECT_EQ(after.x, clicked.x);
+    EXPECT_EQ(after.y, clicked.y);
+    // A key in the grid refreshes them too: a new row's statements follow it.
+    Command(ID_TW_EXTPROP_ADD_ROW);
+    EditRow(1, "Second", "2");
+    grid->m_Grid.SetFocus();
+    Key(VK_UP);
+    Pump();
+    EXPECT_NE(std::string(detail->GetScriptText(3)).find("EXEC sp_dropextendedproperty 'Second'"), std::string::npos);
+    ::GetCursorPos(&after);
+    EXPECT_EQ(after.x, clicked.x);
+    EXPECT_EQ(after.y, clicked.y);
+    RunOnServer("EXEC sp_dropextendedproperty 'Note','user','dbo','table','Sample'");
+}
+
+TEST_F(ExtPropEditorTest, AFailedReadIsShownOnceAndTheGridKeepsItsObject)
+{
+    RunOnServer("EXEC sp_addextendedproperty 'Note','kept','user','dbo','table','Sample'");
+    OpenEditor();
+    OpenSample();
+    ASSERT_EQ(Rows(), std::vector<std::string>{"Note=kept"});
+    Open({kExtPropDatabase, "View"});
+    HTREEITEM hView = Find({kExtPropDatabase, "View", "dbo.SampleView"});
+    ASSERT_NE(hView, nullptr);
+    frame->m_SQLServer->DisConnect();
+    ClickNode(hView);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_FALSE(boxes[0].empty());
+    EXPECT_EQ(Rows(), std::vector<std::string>{"Note=kept"});
+    // The rows still belong to the table: their scripts and Save name it.
+    frame->m_SQLServer->Connect("(embedded)", "sa", "");
+    EditRow(0, "Note", "changed");
+    Command(ID_TW_EXTPROP_SAVE);
+    EXPECT_EQ(ServerProperties(std::string(kSampleLevels) + ",DEFAULT,DEFAULT"),
+              std::vector<std::string>{"Note=changed"});
+    RunOnServer("EXEC sp_dropextendedproperty 'Note','user','dbo','table','Sample'");
+}
+
+struct EntryCase {
+    const char* folder;
+    const char* object;
+    const char* subFolder;
+    const char* entry;  // the start of the entry's text
+    const char* levels;  // the editor's level arguments
+    const char* serverLevels;
+};
+
+TEST_F(ExtPropEditorTest, ColumnsAndParametersAreAddressedWithTheirTrailingBlank)
+{
+    const EntryCase cases[] = {
+        {"User Table", "dbo.Sample", "Columns", "Label", "'user','dbo','table','Sample','column','Label '",
+         "'user','dbo','table','Sample','column','Label'"},
+        {"View", "dbo.SampleView", "Columns", "Id", "'user','dbo','view','SampleView','column','Id '",
+         "'user','dbo','view','SampleView','column','Id'"},
+        {"Procedure", "dbo.usp_Sample", "Parameter", "@Id", "'user','dbo','procedure','usp_Sample','Parameter','@Id '",
+         "'user','dbo','procedure','usp_Sample','parameter','@Id'"},
+    };
+    OpenEditor();
+    for (const EntryCase& c : cases) {
+        SCOPED_TRACE(c.levels);
+        boxes.clear();
+        HTREEITEM hFolder = Open({kExtPropDatabase, c.folder, c.object, c.subFolder});
+        ASSERT_NE(hFolder, nullptr);
+        CObjectBrowseTreeCtrl& tree = frame->GetObjectTree();
+        HTREEITEM hEntry = tree.GetChildItem(hFolder);
+        while (hEntry != nullptr && tree.GetItemText(hEntry).Find(CString(c.entry) + " (") != 0)
+            hEntry = tree.GetNextSiblingItem(hEntry);
+        ASSERT_NE(hEntry, nullptr);
+        ClickNode(hEntry);
+        EXPECT_EQ(grid->m_LevelArguments, c.levels);
+        EditRow(0, "Caption", "Its caption");
+        Command(ID_TW_EXTPROP_SAVE);
+        EXPECT_EQ(boxes, std::vector<std::string>{"Save complete."});
+        EXPECT_EQ(ServerProperties(c.serverLevels), std::vector<std::string>{"Caption=Its caption"});
+        RunOnServer(std::string("EXEC sp_dropextendedproperty 'Caption',") + c.serverLevels);
+    }
+}
+
+TEST_F(ExtPropEditorTest, TheValueCellsButtonEditsTheValueInTheValueEditor)
+{
+    OpenEditor();
+    OpenSample();
+    EditRow(0, "Note", "old");
+    grid->m_Grid.SetFocus();
+    Pump();
+    // The value cell of the first row: the first click makes it current, the second opens its editor.
+    Click(grid->m_Grid.GetSafeHwnd(), 260, 30);
+    Click(grid->m_Grid.GetSafeHwnd(), 260, 30);
+    HWND button = nullptr;
+    ::EnumChildWindows(
+        grid->m_Grid.GetSafeHwnd(),
+        [](HWND child, LPARAM found) {
+            char name[32] = {};
+            ::GetClassName(child, name, sizeof name);
+            if (std::string(name) == "Button" && ::IsWindowVisible(child))
+                *reinterpret_cast<HWND*>(found) = child;
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&button));
+    ASSERT_NE(button, nullptr);
+    std::string shown;
+    dialogs.push_back({"Editor", [&](HWND hwnd) {
+                           char text[256] = {};
+                           ::GetDlgItemText(hwnd, IDC_TW_PROPVALUE_EDITOR, text, sizeof text);
+                           shown = text;
+                           ::SetDlgItemText(hwnd, IDC_TW_PROPVALUE_EDITOR, "new value");
+                           ::PostMessage(hwnd, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+                       }});
+    CRect rect;
+    ::GetClientRect(button, rect);
+    Click(button, rect.CenterPoint().x, rect.CenterPoint().y);
+    Pump();
+    EXPECT_EQ(shown, "old");
+    EXPECT_EQ(Rows(), std::vector<std::string>{"Note=new value"});
+}
+
+}  // namespace
+}  // namespace extproptest
+
+namespace extproptest {
+namespace {
+
+class ExtPropNamePickTest : public ExtPropEditorTest {
+protected:
+    // The texts of the Name column's pick list.
+    std::vector<std::string> PickList()
+    {
+        CdxDBGridStrings strings = grid->m_Grid.GetColumns().GetItem(0).GetEditor().GetItems();
+        return std::vector<std::string>(strings.GetCount());
+    }
+
+    // Types a name into row 0's Name cell and leaves it with Enter, as a user does.
+    void TypeName(const char* text)
+    {
+        frame->MDIGetActive()->SetFocus();
+        grid->m_Grid.SetFocus();
+        Pump();
+        Click(grid->m_Grid.GetSafeHwnd(), 40, 30);
+        Pump();
+        TypeKeys(text);
+        Key(VK_RETURN);
+        Pump();
+    }
+};
+
+TEST_F(ExtPropNamePickTest, CustomizedNamesReachThePickListAndFillTheValueOfAPickedName)
+{
+    OpenEditor();
+    OpenSample();
+    EXPECT_EQ(PickList().size(), 0u);
+    // Toolbar: Customize Properties, where a name is saved; the pick list follows.
+    dialogs.push_back({"Customize Properties", [&](HWND hwnd) {
+                           ::SetDlgItemText(hwnd, IDC_TW_CUSTOMPROP_CAPTION, "Caption");
+                           ::SetDlgItemText(hwnd, IDC_TW_CUSTOMPROP_DESCRIBE, "A heading");
+                           ::SendMessage(hwnd, WM_COMMAND, ID_TW_CUSTOMPROP_SAVE, 0);
+                           ::PostMessage(hwnd, WM_COMMAND, ID_TW_CUSTOMPROP_EXIT, 0);
+                       }});
+    Command(ID_TW_EXTPROP_CUSTOMIZE);
+    EXPECT_EQ(boxes, std::vector<std::string>{"Save successed."});
+    EXPECT_EQ(PickList().size(), 1u);
+    TypeName("Caption");
+    EXPECT_EQ(Rows(), std::vector<std::string>{"Caption=A heading"});
+}
+
+TEST_F(ExtPropNamePickTest, ANameThatIsNotPredefinedLeavesTheValueAlone)
+{
+    ADODB::_RecordsetPtr names;
+    ExtPropWriteName(names, "Caption", "A heading");
+    OpenEditor();
+    OpenSample();
+    EditRow(0, "", "mine");
+    TypeName("Other");
+    EXPECT_EQ(Rows(), std::vector<std::string>{"Other=mine"});
+}
+
+}  // namespace
+}  // namespace extproptest

@@ -1,0 +1,171 @@
+#include "tests/servertools/ExtPropFixture.h"
+
+#include <filesystem>
+
+#include "platform/ado/AdoInterfaces.h"
+#include "servertools/ExtPropNamesFile.h"
+
+namespace extproptest {
+
+namespace {
+
+HWND ExtPropMainWindow()
+{
+    CWnd* pMain = AfxGetMainWnd();
+    return pMain != nullptr ? pMain->GetSafeHwnd() : nullptr;
+}
+
+}  // namespace
+
+std::vector<std::string> ExtPropTest::boxes;
+int ExtPropTest::answer = IDOK;
+std::deque<ExtPropTest::DialogHandler> ExtPropTest::dialogs;
+WNDPROC ExtPropTest::previous_ = nullptr;
+
+void ExtPropTest::SetUp()
+{
+    MainWindowTest::SetUp();
+    boxes.clear();
+    answer = IDOK;
+    dialogs.clear();
+    // Every test starts without a names file, as on a fresh installation.
+    std::filesystem::remove(EXTPROP_NAMES_FILE);
+    previous_ = reinterpret_cast<WNDPROC>(
+        ::SetWindowLongPtr(frame->GetSafeHwnd(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&FrameProc)));
+    static bool made = false;
+    if (!made) {
+        made = true;
+        RunOnServer(std::string("CREATE DATABASE ") + kExtPropDatabase, "master");
+        RunOnServer("CREATE TABLE dbo.Sample (Id int NOT NULL PRIMARY KEY, Label nvarchar(20) NULL)");
+        RunOnServer("CREATE VIEW dbo.SampleView AS SELECT Id, Label FROM dbo.Sample");
+        RunOnServer("CREATE PROCEDURE dbo.usp_Sample @Id int AS SELECT Label FROM dbo.Sample WHERE Id = @Id");
+    }
+    frame->m_SQLServer->Connect("(embedded)", "sa", "");
+    frame->FillDatabaseTree();
+    Pump();
+}
+
+void ExtPropTest::TearDown()
+{
+    dialogs.clear();
+    if (frame != nullptr && ::IsWindow(frame->GetSafeHwnd()))
+        ::SetWindowLongPtr(frame->GetSafeHwnd(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previous_));
+    MainWindowTest::TearDown();
+}
+
+// Modal windows idle with their owner: the main window, or a dialog that
+// shows a message box of its own.
+LRESULT CALLBACK ExtPropTest::FrameProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    auto previous = hwnd == ExtPropMainWindow() ? previous_
+                                                : reinterpret_cast<WNDPROC>(::GetProp(hwnd, "tw.extprop.proc"));
+    if (message == WM_ENTERIDLE && wParam == MSGF_DIALOGBOX) {
+        HWND box = reinterpret_cast<HWND>(lParam);
+        if (::GetProp(box, "tw.extprop.seen") == nullptr) {
+            ::SetProp(box, "tw.extprop.seen", reinterpret_cast<HANDLE>(1));
+            char caption[256] = {};
+            ::GetWindowText(box, caption, sizeof caption);
+            if (!dialogs.empty() && dialogs.front().caption == caption) {
+                // The dialog's own boxes are answered the same way.
+                ::SetProp(box, "tw.extprop.proc", reinterpret_cast<HANDLE>(::SetWindowLongPtr(
+                                                      box, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&FrameProc))));
+                const std::function<void(HWND)> handler = std::move(dialogs.front().run);
+                dialogs.pop_front();
+                handler(box);
+                return 0;
+            }
+            char buffer[4096] = {};
+            ::GetWindowText(::GetDlgItem(box, 0xFFFF), buffer, sizeof buffer);
+            boxes.emplace_back(buffer);
+            int button = answer;
+            if (::GetDlgItem(box, button) == nullptr) {
+                for (int id : {IDOK, IDCANCEL, IDNO})
+                    if (::GetDlgItem(box, id) != nullptr) {
+                        button = id;
+                        break;
+                    }
+            }
+            ::PostMessage(box, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), 0);
+        }
+        return 0;
+    }
+    if (message == WM_NCDESTROY && hwnd != ExtPropMainWindow()) {
+        ::SetWindowLongPtr(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previous));
+        ::RemoveProp(hwnd, "tw.extprop.proc");
+    }
+    return ::CallWindowProc(previous, hwnd, message, wParam, lParam);
+}
+
+void ExtPropTest::RunOnServer(const std::string& batch, const char* database)
+{
+    ADODB::_ConnectionPtr connection("ADODB.Connection");
+    const std::string text = std::string("Provider=SQLOLEDB.1;Trusted_Connection=yes;Initial Catalog=") + database +
+                             ";Data Source=(embedded)";
+    connection->Open(text.c_str(), "", "", -1);
+    connection->Execute(batch.c_str(), nullptr, ADODB::adCmdText | ADODB::adExecuteNoRecords);
+    connection->Close();
+}
+
+std::vector<std::string> ExtPropTest::ServerProperties(const std::string& levelArguments)
+{
+    ADODB::_ConnectionPtr connection("ADODB.Connection");
+    connection->Open((std::string("Provider=SQLOLEDB.1;Trusted_Connection=yes;Initial Catalog=") + kExtPropDatabase +
+                      ";Data Source=(embedded)")
+                         .c_str(),
+                     "", "", -1);
+    const std::string query = "SELECT name, cast(value as nvarchar(4000)) FROM ::fn_listextendedproperty(NULL," +
+                              levelArguments + ") ORDER BY name";
+    ADODB::_RecordsetPtr rs = connection->Execute(query.c_str(), nullptr, ADODB::adCmdText);
+    std::vector<std::string> found;
+    for (; !rs->GetadoEOF(); rs->MoveNext())
+        found.push_back(std::string(static_cast<const char*>(_bstr_t(rs->GetCollect(0L)))) + "=" +
+                        static_cast<const char*>(_bstr_t(rs->GetCollect(1L))));
+    connection->Close();
+    return found;
+}
+
+HTREEITEM ExtPropTest::Find(std::initializer_list<const char*> path)
+{
+    return FindSteps(std::vector<const char*>(path));
+}
+
+HTREEITEM ExtPropTest::FindSteps(const std::vector<const char*>& steps)
+{
+    CObjectBrowseTreeCtrl& tree = frame->GetObjectTree();
+    HTREEITEM hItem = tree.GetRootItem();
+    for (const char* text : steps) {
+        HTREEITEM hChild = hItem != nullptr ? tree.GetChildItem(hItem) : nullptr;
+        while (hChild != nullptr && tree.GetItemText(hChild) != text)
+            hChild = tree.GetNextSiblingItem(hChild);
+        hItem = hChild;
+    }
+    return hItem;
+}
+
+void ExtPropTest::ClickNode(HTREEITEM hItem)
+{
+    CObjectBrowseTreeCtrl& tree = frame->GetObjectTree();
+    ASSERT_NE(hItem, nullptr);
+    tree.EnsureVisible(hItem);
+    Pump();
+    CRect rect;
+    ASSERT_TRUE(tree.GetItemRect(hItem, rect, TRUE));
+    Click(tree.GetSafeHwnd(), rect.left + 3, rect.CenterPoint().y);
+    Pump();
+}
+
+HTREEITEM ExtPropTest::Open(std::initializer_list<const char*> path)
+{
+    std::vector<const char*> steps;
+    HTREEITEM hItem = nullptr;
+    for (const char* text : path) {
+        steps.push_back(text);
+        hItem = FindSteps(steps);
+        if (hItem == nullptr)
+            return nullptr;
+        ClickNode(hItem);
+    }
+    return hItem;
+}
+
+}  // namespace extproptest
