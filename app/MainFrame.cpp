@@ -92,6 +92,8 @@ BEGIN_MESSAGE_MAP(CMainFrame, CKtvPMDIFrameWnd)
     ON_COMMAND(40058, OnViewRebuild)
     ON_COMMAND(40054, OnViewRename)
     ON_COMMAND(40051, OnViewProperties)
+    // the window texts of runs driven from outside
+    ON_MESSAGE(WM_ENTERIDLE, OnEnterIdleWindowTexts)
 END_MESSAGE_MAP()
 
 namespace {

@@ -359,4 +359,9 @@ protected:
     void OnViewRebuild();
     void OnViewRename();
     void OnViewProperties();
+
+    // --- the window texts of runs driven from outside (app/MainFrameWindowTexts.cpp) ---
+protected:
+    // A modal dialog of ours waits for input: the texts file follows it.
+    LRESULT OnEnterIdleWindowTexts(WPARAM wParam, LPARAM lParam);
 };
