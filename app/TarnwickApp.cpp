@@ -134,9 +134,11 @@ void CTarnwickApp::OpenStartupWindows(CMainFrame* pMainFrame)
 
 BOOL CTarnwickApp::OnIdle(LONG lCount)
 {
+    const BOOL bMore = CWinApp::OnIdle(lCount);
+    // After the first pass, which brings the panes' texts up to date.
     if (lCount == 0)
         UpdateWindowTexts();
-    return CWinApp::OnIdle(lCount);
+    return bMore;
 }
 
 void CTarnwickApp::UpdateWindowTexts()

@@ -61,9 +61,6 @@ stop() {
     echo killed >exit.txt
     exit 4
 }
-window=$(timeout 60 xdotool search --sync --name '^Tarnwick$' | head -n 1)
-[ -n "$window" ] || stop "no window on the desktop"
-xdotool windowfocus --sync "$window"
 # Up to 60 s for a state: starting on a loaded machine can be slow.
 until_true() {
     tries=0
@@ -77,6 +74,13 @@ until_true() {
 seen() { grep -qxF -- "$1" texts.txt 2>/dev/null; }
 not_seen() { ! seen "$1"; }
 ended() { ! kill -0 "$pid" 2>/dev/null; }
+# Windows come and go while the program starts; a search may trip over one.
+found() {
+    window=$(xdotool search --name '^Tarnwick$' 2>/dev/null | head -n 1)
+    [ -n "$window" ]
+}
+until_true found || stop "no window on the desktop"
+xdotool windowfocus --sync "$window"
 for step in "$@"; do
     what=${step%% *}
     arg=${step#* }

@@ -125,6 +125,14 @@ TEST_F(ProfileSaveTest, AFailedWriteOfTheNewProfileIsToldOnceAndTheWindowStaysCo
 {
     const std::vector<CProfileRow> before = {Row("Embedded", "TarnSample", TRUE)};
     logontest::WriteProfileRows(before);
+    // A first connection, to the stored profile (no row added), makes the
+    // server's own files before any write is limited.
+    typedNickname = "Embedded";
+    typedDatabase = "TarnSample";
+    frame->SendMessage(WM_COMMAND, 57600);
+    Pump();
+    ASSERT_EQ(1, frame->GetQueryWindowCount());
+    CloseQueryWindows();
     typedNickname = "Unsaved";
     typedDatabase = "master";
     limitWritesAfterLogon = true;
