@@ -41,6 +41,7 @@ bool DesktopHasLine(const std::string& text, const std::string& line)
 //   gone <line>  wait until it no longer does
 //   key <keys>   xdotool key (for example "alt+F4", "Return")
 //   type <text>  xdotool type
+//   click <x> <y> a left click there (the program's screen fills the X screen)
 //   shot <name>  an X screenshot of the whole screen (xwd) into the folder
 //   close        the desktop closes the program's window (WM_DELETE_WINDOW)
 //   end          wait until the program has ended
@@ -89,6 +90,7 @@ for step in "$@"; do
     gone) until_true not_seen "$arg" || stop "timed out: $step" ;;
     key) xdotool key --delay 40 $arg ;;
     type) xdotool type --delay 20 -- "$arg" ;;
+    click) xdotool mousemove --sync $arg click 1 ;;
     shot) xwd -root -silent -out "$arg" ;;
     close) "$closer" "$window" || stop "could not close the window" ;;
     end) until_true ended || stop "timed out: $step" ;;
@@ -233,6 +235,7 @@ std::vector<std::string> Steps(std::vector<std::string> first, const std::vector
 TEST_F(DesktopRunTest, EnterConnectsF5RunsAltF4DisconnectsAllAndTheDesktopCloseEnds)
 {
     const DesktopRun run = Run(Steps(kLogOn, {
+        "click 640 300",  // into the Batch editor, the middle of the maximised query window
         "type select CustomerID, City from Customers where CustomerID <= 2 order by CustomerID",
         "key F5",
         "see grid: 2 | Madrid",
