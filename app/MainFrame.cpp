@@ -96,6 +96,8 @@ BEGIN_MESSAGE_MAP(CMainFrame, CKtvPMDIFrameWnd)
     ON_COMMAND(40140, OnProcessList)
     // the extended property editor
     ON_COMMAND(40141, OnExtendedPropertyEditor)
+    // the window texts of runs driven from outside
+    ON_MESSAGE(WM_ENTERIDLE, OnEnterIdleWindowTexts)
 END_MESSAGE_MAP()
 
 namespace {

@@ -375,4 +375,9 @@ protected:
 protected:
     // Tools/Extended Property Editor: one more editor window, following the object tree.
     void OnExtendedPropertyEditor();
+
+    // --- the window texts of runs driven from outside (app/MainFrameWindowTexts.cpp) ---
+protected:
+    // A modal dialog of ours waits for input: the texts file follows it.
+    LRESULT OnEnterIdleWindowTexts(WPARAM wParam, LPARAM lParam);
 };

@@ -51,9 +51,14 @@ CDocument* CMainFrame::NewQueryWindow(LPCTSTR lpszConnectString, LPCTSTR lpszPat
     CDocument* pDoc = pTemplate->CreateNewDocument();
     if (pDoc == nullptr)
         return nullptr;
-    auto* pFrame = dynamic_cast<CChildFrame*>(pTemplate->CreateNewFrame(pDoc, nullptr));
+    CFrameWnd* pNewFrame = pTemplate->CreateNewFrame(pDoc, nullptr);
+    auto* pFrame = dynamic_cast<CChildFrame*>(pNewFrame);
     if (pFrame == nullptr) {
-        delete pDoc;
+        // A frame of another kind is no query window: it goes, with its document.
+        if (pNewFrame != nullptr)
+            pNewFrame->DestroyWindow();
+        else
+            delete pDoc;
         return nullptr;
     }
     BOOL bReady = FALSE;

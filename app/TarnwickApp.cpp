@@ -6,6 +6,7 @@
 #include "app/AboutDlg.h"
 #include "app/MainFrame.h"
 #include "app/TutorialDlg.h"
+#include "app/WindowTexts.h"
 #include "app/XMLSettings.h"
 #include "platform/controls/grid/GridAutomation.h"
 #include "platform/mfc/CDocTemplate.h"
@@ -140,31 +141,30 @@ void CTarnwickApp::OpenStartupWindows(CMainFrame* pMainFrame)
 
 BOOL CTarnwickApp::OnIdle(LONG lCount)
 {
+    const BOOL bMore = CWinApp::OnIdle(lCount);
+    // After the first pass, which brings the panes' texts up to date.
+    if (lCount == 0)
+        UpdateWindowTexts();
+    return bMore;
+}
+
+void CTarnwickApp::UpdateWindowTexts()
+{
     const char* lpszFile = std::getenv(kWindowTextsVariable);
     auto* pMainFrame = dynamic_cast<CMainFrame*>(m_pMainWnd);
-    if (lpszFile != nullptr && *lpszFile && pMainFrame != nullptr && pMainFrame->GetSafeHwnd()) {
-        CString texts;
-        CString text;
-        pMainFrame->GetWindowText(text);
-        texts += "main: " + text + "\n";
-        for (POSITION pos = pMainFrame->m_QueryFrames.GetHeadPosition(); pos != nullptr;) {
-            auto* pWindow = static_cast<CChildFrame*>(pMainFrame->m_QueryFrames.GetNext(pos));
-            pWindow->GetWindowText(text);
-            texts += "query window: " + text + "\n";
-        }
-        texts += "connections: " + pMainFrame->m_strConnCountText + "\n";
-        m_strLastWindowTexts = texts;
-    }
-    return CWinApp::OnIdle(lCount);
+    if (lpszFile == nullptr || !*lpszFile || pMainFrame == nullptr || !pMainFrame->GetSafeHwnd())
+        return;
+    const CString texts = tw::app::CollectWindowTexts(pMainFrame);
+    if (texts == m_strLastWindowTexts)
+        return;
+    m_strLastWindowTexts = texts;
+    tw::app::WriteWindowTexts(lpszFile, texts);
 }
 
 int CTarnwickApp::ExitInstance()
 {
     if (const char* lpszFile = std::getenv(kWindowTextsVariable); lpszFile != nullptr && *lpszFile) {
-        if (std::FILE* pFile = std::fopen(lpszFile, "w")) {
-            std::fputs(m_strLastWindowTexts, pFile);
-            std::fclose(pFile);
-        }
+        tw::app::WriteWindowTexts(lpszFile, m_strLastWindowTexts);
     }
     if (m_bSettingsLoaded)
         CXMLSettings::SaveToFile(FALSE, kSettingsFile);
@@ -195,9 +195,15 @@ CDocument* CTarnwickApp::OpenDocumentFile(LPCTSTR lpszFileName)
     CDocument* pDoc = pChild ? pChild->GetActiveDocument() : nullptr;
     // Only a query document takes a script in: a tool, designer or
     // repository window keeps its own, and the file gets a query window.
-    if (pDoc != nullptr && m_pQueryTemplate != nullptr && pDoc->GetDocTemplate() == m_pQueryTemplate &&
-        pDoc->SaveModified() && pDoc->OnOpenDocument(lpszFileName))
+    const bool bQueryWindow = pDoc != nullptr && m_pQueryTemplate != nullptr && pDoc->GetDocTemplate() == m_pQueryTemplate;
+    if (bQueryWindow && pDoc->SaveModified() && pDoc->OnOpenDocument(lpszFileName))
         pDoc->SetPathName(lpszFileName);
+    // With no query window active the file opens in a new one, connected
+    // through the logon (or the auto-connect profile) first.
+    if (!bQueryWindow && m_pQueryTemplate != nullptr) {
+        if (auto* pFrame = dynamic_cast<CMainFrame*>(pMainFrame))
+            pFrame->NewQueryWindow(nullptr, lpszFileName, nullptr);
+    }
 
     // Finds the document that now has this path and brings its window
     // forward, or opens the file in a new window.

@@ -43,11 +43,14 @@ public:
     CMultiDocTemplate* m_pToolTemplate = nullptr;
     CMultiDocTemplate* m_pRepositoryTemplate = nullptr;
 
-    // TARNWICK_WINDOW_TEXTS=<file>: the texts of the main window and of its
-    // query windows, as last seen idle, are written there at exit, so a run
-    // driven from outside (a desktop, real input) can be checked afterwards.
+    // TARNWICK_WINDOW_TEXTS=<file>: the texts of the main window, its query
+    // windows and the dialogs over it (app/WindowTexts.h), rewritten whenever
+    // they change while the program waits for input and at exit, so a run
+    // driven from outside (a desktop, real input) can wait on them and be
+    // checked afterwards.
     static constexpr const char* kWindowTextsVariable = "TARNWICK_WINDOW_TEXTS";
     CString m_strLastWindowTexts;
+    void UpdateWindowTexts();
 
 protected:
     // The first query window and the Tutorial over the shown main window.

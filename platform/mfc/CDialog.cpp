@@ -131,6 +131,7 @@ INT_PTR CDialog::DoModal()
     m_nFlags |= WF_CONTINUEMODAL;
     HWND hWndParent = ModalOwner();
     BOOL bEnableParent = FALSE;
+    BOOL bWasActive = FALSE;
     if (hWndParent && hWndParent != ::GetDesktopWindow() && ::IsWindowEnabled(hWndParent)) {
         ::EnableWindow(hWndParent, FALSE);
         bEnableParent = TRUE;
@@ -144,9 +145,13 @@ INT_PTR CDialog::DoModal()
                     dwFlags |= MLF_NOIDLEMSG;
                 RunModalLoop(dwFlags);
             }
-            if (m_hWnd)
+            if (m_hWnd) {
+                // Hidden while its owner is still disabled, the dialog leaves
+                // no window active: the owner takes the activation back below.
+                bWasActive = ::GetActiveWindow() == m_hWnd;
                 SetWindowPos(nullptr, 0, 0, 0, 0,
                              SWP_HIDEWINDOW | SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE | SWP_NOZORDER);
+            }
         }
     } catch (CException* e) {
         e->Delete();
@@ -155,7 +160,7 @@ INT_PTR CDialog::DoModal()
     m_nFlags &= ~(WF_MODALLOOP | WF_CONTINUEMODAL);
     if (bEnableParent)
         ::EnableWindow(hWndParent, TRUE);
-    if (hWndParent && ::GetActiveWindow() == m_hWnd)
+    if (hWndParent && (bWasActive || ::GetActiveWindow() == m_hWnd))
         ::SetActiveWindow(hWndParent);
     DestroyWindow();
     return m_nModalResult;

@@ -193,7 +193,11 @@ INT_PTR CPropertySheet::DoModal()
     const int nResult = m_nModalResult;
     if (bEnableOwner)
         ::EnableWindow(hWndOwner, TRUE);
-    if (hWndOwner && ::GetActiveWindow() == m_hWnd)
+    // The owner takes the activation back from the sheet, and also when no
+    // window is active by now (the sheet lost it while its owner was still
+    // disabled), so the keys go on to the owner.
+    const HWND hActive = ::GetActiveWindow();
+    if (hWndOwner && (hActive == m_hWnd || hActive == nullptr))
         ::SetActiveWindow(hWndOwner);
     DestroyWindow();
     return nResult;

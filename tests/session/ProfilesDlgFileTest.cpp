@@ -1,8 +1,5 @@
 // The profiles dialog when a nickname is taken and when the profile file
 // cannot be written: the file keeps what it had and the user is told.
-#include <sys/resource.h>
-
-#include <csignal>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -11,10 +8,12 @@
 #include "platform/win32/kernel/Files.h"
 #include "session/LogonIds.h"
 #include "session/ProfilesDlg.h"
+#include "tests/session/FileSizeLimit.h"
 #include "tests/session/LogonTestSupport.h"
 
 namespace {
 
+using logontest::FileSizeLimit;
 using logontest::ListItems;
 using logontest::LogonTest;
 using logontest::MessageBoxes;
@@ -26,34 +25,6 @@ std::string ProfilesFileBytes()
     std::ifstream in(tw::MapPath(kProfileFile), std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
-
-// While it lives, no regular file this process writes may grow past a few
-// bytes. Unlike folder permissions this holds for root too, so every write of
-// the profile file fails (with "File too large") while nothing else changes.
-class FileSizeLimit {
-public:
-    FileSizeLimit()
-    {
-        getrlimit(RLIMIT_FSIZE, &saved_);
-        oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit tiny = saved_;
-        tiny.rlim_cur = 16;
-        applied_ = setrlimit(RLIMIT_FSIZE, &tiny) == 0;
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &saved_);
-        std::signal(SIGXFSZ, oldHandler_);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-    bool Applied() const { return applied_; }
-
-private:
-    rlimit saved_{};
-    void (*oldHandler_)(int) = nullptr;
-    bool applied_ = false;
-};
 
 class ProfilesDlgFileTest : public LogonTest {
 protected:

@@ -12,6 +12,7 @@ BEGIN_MESSAGE_MAP(CKtvPTabView, CView)
     ON_WM_CREATE()
     ON_WM_SIZE()
     ON_WM_MOUSEACTIVATE()
+    ON_WM_SETFOCUS()
     ON_WM_ERASEBKGND()
     ON_REGISTERED_MESSAGE(KTVM_ONCHANGE_ACTIVE_TAB, OnChangeActiveTab)
 END_MESSAGE_MAP()
@@ -80,6 +81,23 @@ LRESULT CKtvPTabView::OnChangeActiveTab(WPARAM wParam, LPARAM)
         pFrame->SetActiveView(pView);
     OnActivateView(pView);
     return 0;
+}
+
+// The tab view has no keys of its own: the focus it gets (the frame giving it
+// to its active view) goes on to the shown tab's view, which becomes the
+// frame's active view as a click into it would make it.
+void CKtvPTabView::OnSetFocus(CWnd* pOldWnd)
+{
+    CView* pView = GetActiveView();
+    if (pView == nullptr || !pView->GetSafeHwnd()) {
+        CView::OnSetFocus(pOldWnd);
+        return;
+    }
+    CFrameWnd* pFrame = FrameOf(this);
+    if (pFrame != nullptr && pFrame->GetActiveView() == this)
+        pFrame->SetActiveView(pView);
+    if (::GetFocus() != pView->GetSafeHwnd() && !::IsChild(pView->GetSafeHwnd(), ::GetFocus()))
+        pView->SetFocus();
 }
 
 int CKtvPTabView::OnMouseActivate(CWnd* pDesktopWnd, UINT nHitTest, UINT message)

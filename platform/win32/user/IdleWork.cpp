@@ -124,8 +124,8 @@ void ScreenshotOnFirstIdle()
     g_closingAfterScreenshot = true;
 }
 
-// After the screenshot the program is closed as its user would close it: a
-// modal dialog over its owner first (as its Close button or Esc would, so a
+// After the screenshot, or when the desktop closed the program's window, the
+// program is closed as its user would close it: a modal dialog over its owner first (as its Close button or Esc would, so a
 // logon at start-up is cancelled, not left waiting), each once, then the
 // window at the root of the owners. Closing only the dialog would leave the
 // program running.
@@ -150,6 +150,12 @@ void CloseAfterScreenshot()
 }
 
 }  // namespace idle_work_detail
+
+void CloseProgramAsItsUser()
+{
+    idle_work_detail::g_lastClosedDialog = nullptr;
+    idle_work_detail::g_closingAfterScreenshot = true;
+}
 
 void IdleWork(bool aboutToWait)
 {

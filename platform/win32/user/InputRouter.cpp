@@ -223,15 +223,11 @@ bool InputRouter::Route(const tw::display::InputEvent& event)
         return RouteKey(event);
     case InputKind::Text:
         return RouteText(event);
-    case InputKind::Quit: {
-        HWND main = GetActiveWindow();
-        if (!main) {
-            UserGuard guard(UserMutex());
-            if (!Tree().Desktop()->children.empty())
-                main = Tree().Desktop()->children.front()->handle;
-        }
-        return main && PostMessage(main, WM_CLOSE, 0, 0);
-    }
+    case InputKind::Quit:
+        // Closing only the active window would cancel a dialog, or close a
+        // floating pane, and leave the program running.
+        CloseProgramAsItsUser();
+        return true;
     case InputKind::DropFiles:
         return DeliverDroppedFiles(event.pos, event.files);
     case InputKind::DropText:

@@ -82,6 +82,10 @@ void IdleWork(bool aboutToWait);
 uint64_t IdleDeadline();
 // The longest real-time wait allowed: the desktop backend must be pumped.
 int MaxRealWaitMs();
+// The desktop closed the program's window (its close box, or Alt+F4 of a
+// window manager): the program is closed as its user would close it, from
+// the display thread's next idle time on.
+void CloseProgramAsItsUser();
 
 }  // namespace tw::user
 

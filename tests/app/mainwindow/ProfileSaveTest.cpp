@@ -2,8 +2,10 @@
 // the nickname typed (or the next "My-Query-<n>"), once per server, database
 // and login; and the main window's server-management object logs in there.
 #include <filesystem>
+#include <memory>
 
 #include "tests/app/mainwindow/StartupFixture.h"
+#include "tests/session/FileSizeLimit.h"
 #include "tests/session/ProfileFileRows.h"
 
 namespace tw::test {
@@ -26,6 +28,9 @@ protected:
     {
         ::SetDlgItemText(dlg.GetSafeHwnd(), IDC_TW_LOGON_NICKNAME, typedNickname);
         ::SetDlgItemText(dlg.GetSafeHwnd(), IDC_TW_LOGON_DATABASE, typedDatabase);
+        // From Enter on, until the test lets go, no file can grow.
+        if (limitWritesAfterLogon)
+            writeLimit = std::make_unique<logontest::FileSizeLimit>();
         StartupTest::AnswerLogon(dlg);
     }
     static std::vector<CProfileRow> StoredRows() { return logontest::ReadProfileRows(); }
@@ -41,6 +46,8 @@ protected:
     }
     const char* typedNickname = "";
     const char* typedDatabase = "";
+    bool limitWritesAfterLogon = false;
+    std::unique_ptr<logontest::FileSizeLimit> writeLimit;
 };
 
 TEST_F(ProfileSaveTest, ALogonAddsOneProfileForANewConnectionAndLogsTheServerObjectIn)
@@ -109,6 +116,41 @@ TEST_F(ProfileSaveTest, AnUnreadableProfileFileIsToldOnceAndTheWindowStaysConnec
     EXPECT_TRUE(std::filesystem::is_directory(file)) << "what cannot be read is left alone";
     std::filesystem::remove_all(file);
     otherBoxes.clear();
+}
+
+// A profile file that can be read but not written: the new profile is lost,
+// the window stays connected, the file keeps its rows and the user is told
+// once, by the save itself, with the file's name.
+TEST_F(ProfileSaveTest, AFailedWriteOfTheNewProfileIsToldOnceAndTheWindowStaysConnected)
+{
+    const std::vector<CProfileRow> before = {Row("Embedded", "TarnSample", TRUE)};
+    logontest::WriteProfileRows(before);
+    // A first connection, to the stored profile (no row added), makes the
+    // server's own files before any write is limited.
+    typedNickname = "Embedded";
+    typedDatabase = "TarnSample";
+    frame->SendMessage(WM_COMMAND, 57600);
+    Pump();
+    ASSERT_EQ(1, frame->GetQueryWindowCount());
+    CloseQueryWindows();
+    typedNickname = "Unsaved";
+    typedDatabase = "master";
+    limitWritesAfterLogon = true;
+    frame->SendMessage(WM_COMMAND, 57600);
+    Pump();
+    ASSERT_NE(nullptr, writeLimit);
+    EXPECT_TRUE(writeLimit->Applied());
+    writeLimit.reset();
+    EXPECT_EQ(1, frame->GetQueryWindowCount());
+    CChildFrame* pWindow = ActiveQueryWindow();
+    ASSERT_NE(nullptr, pWindow);
+    EXPECT_EQ(ADODB::adStateOpen, pWindow->m_pConnection->GetState());
+    ASSERT_EQ(1u, otherBoxes.size()) << "told once";
+    EXPECT_NE(std::string::npos, otherBoxes[0].find("ProData.dat")) << otherBoxes[0];
+    otherBoxes.clear();
+    const std::vector<CProfileRow> after = StoredRows();
+    ASSERT_EQ(1u, after.size());
+    EXPECT_STREQ("Embedded", after[0].m_NickName);
 }
 
 }  // namespace

@@ -96,4 +96,27 @@ TEST_F(TabViewTest, AClickIntoTheShownViewActivatesIt)
     EXPECT_EQ(pShown->GetSafeHwnd(), ::GetFocus());
 }
 
+// The frame hands the focus to the tab view (its active view) when it is
+// activated: the keys go to the shown tab's view, which becomes the frame's
+// active view, so its commands and editing keys work without a click.
+TEST_F(TabViewTest, TheFocusGivenToTheTabViewGoesToTheShownTab)
+{
+    view->AddView(RUNTIME_CLASS(PageView), "Batch");
+    view->AddView(RUNTIME_CLASS(PageView), "Command");
+    ASSERT_TRUE(view->SetActiveView(1));
+    CView* pShown = view->GetActiveView();
+    frame->SetActiveView(view, FALSE);
+    ::SetFocus(frame->GetSafeHwnd());
+    EXPECT_EQ(pShown->GetSafeHwnd(), ::GetFocus());
+    EXPECT_EQ(pShown, frame->GetActiveView());
+
+    // With no tab the tab view keeps the focus itself.
+    CKtvPTabWnd& tabs = view->GetTabControl();
+    tabs.RemoveTab(1);
+    tabs.RemoveTab(0);
+    frame->SetActiveView(view, FALSE);
+    ::SetFocus(frame->GetSafeHwnd());
+    EXPECT_EQ(view->GetSafeHwnd(), ::GetFocus());
+}
+
 }  // namespace

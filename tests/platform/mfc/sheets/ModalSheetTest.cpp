@@ -105,6 +105,26 @@ TEST_F(ModalSheet, CancelAppliesNothingAndMayBeRefused)
     EXPECT_EQ(general.oks + limits.oks, 0);
 }
 
+// The keyboard goes on to the owner: it is the active window again after
+// the sheet ends by Escape or Enter.
+TEST_F(ModalSheet, TheOwnerIsActiveAgainAfterTheSheetEnds)
+{
+    for (const UINT vk : {VK_ESCAPE, VK_RETURN}) {
+        SCOPED_TRACE(vk);
+        owner.SetActiveWindow();
+        ScriptedSheet sheet("Options", &owner);
+        AddThree(sheet);
+        HWND activeInside = nullptr;
+        sheet.steps.push_back([&](ScriptedSheet&) {
+            activeInside = ::GetActiveWindow();
+            input.KeyStroke(vk);
+        });
+        sheet.DoModal();
+        EXPECT_NE(owner.m_hWnd, activeInside) << "the sheet was active while it ran";
+        EXPECT_EQ(owner.m_hWnd, ::GetActiveWindow());
+    }
+}
+
 TEST_F(ModalSheet, ARefusingPageIsShownWithItsControlFocusedAndStopsTheApply)
 {
     ScriptedSheet sheet("Options", &owner);

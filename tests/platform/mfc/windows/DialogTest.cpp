@@ -242,6 +242,31 @@ TEST_F(Dialogs, CancelLeavesTheMembersAlone)
     EXPECT_STREQ(dlg.m_name, "abc");
 }
 
+// The keyboard goes on to the owner: it is the active window again, whether
+// the dialog ended with OK, with Cancel or from outside its loop.
+TEST_F(Dialogs, TheOwnerIsActiveAgainAfterTheDialogEnds)
+{
+    const std::vector<std::pair<const char*, std::function<void(TestDialog&)>>> endings = {
+        {"OK", [](TestDialog& d) { d.PressOK(); }},
+        {"Cancel", [](TestDialog& d) { d.PostMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0); }},
+        {"EndDialog", [](TestDialog& d) { d.EndDialog(7); }},
+    };
+    for (const auto& [name, end] : endings) {
+        SCOPED_TRACE(name);
+        owner.SetActiveWindow();
+        TestDialog dlg;
+        HWND activeInside = nullptr;
+        dlg.steps.push_back([&](TestDialog& d) {
+            activeInside = ::GetActiveWindow();
+            end(d);
+        });
+        dlg.DoModal();
+        EXPECT_NE(nullptr, activeInside);
+        EXPECT_NE(owner.m_hWnd, activeInside) << "the dialog was active while it ran";
+        EXPECT_EQ(owner.m_hWnd, ::GetActiveWindow());
+    }
+}
+
 TEST_F(Dialogs, EndedDuringInitialisationNeverRunsTheLoop)
 {
     TestDialog dlg;

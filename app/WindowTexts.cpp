@@ -1,0 +1,159 @@
+#include "app/WindowTexts.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+
+#include "app/MainFrame.h"
+#include "platform/comctl/commctrl.h"
+#include "platform/controls/grid/GridAutomation.h"
+#include "session/ChildFrame.h"
+#include "session/VelQryViews.h"
+#include "ui/controls/KtvPTabWnd.h"
+
+namespace tw::app {
+namespace {
+
+// Enough rows to check a result by; a huge result is not copied whole.
+constexpr int kWindowTextsGridRows = 200;
+
+CString WindowTextOf(HWND hWnd)
+{
+    const int nLength = ::GetWindowTextLength(hWnd);
+    std::string text(static_cast<size_t>(nLength) + 1, '\0');
+    ::GetWindowText(hWnd, text.data(), nLength + 1);
+    text.resize(static_cast<size_t>(std::max(0, nLength)));
+    // One line a text: line breaks inside a text are shown as blanks.
+    for (char& ch : text)
+        if (ch == '\r' || ch == '\n')
+            ch = ' ';
+    return CString(text.c_str());
+}
+
+CString ClassOf(HWND hWnd)
+{
+    char name[64] = {};
+    ::GetClassName(hWnd, name, sizeof(name));
+    return CString(name);
+}
+
+void AppendListItems(HWND hWnd, UINT nCount, UINT nLength, UINT nText, CString& texts)
+{
+    const int nItems = static_cast<int>(::SendMessage(hWnd, nCount, 0, 0));
+    for (int i = 0; i < nItems; ++i) {
+        const int nItemLength = static_cast<int>(::SendMessage(hWnd, nLength, static_cast<WPARAM>(i), 0));
+        if (nItemLength < 0)
+            continue;
+        std::string item(static_cast<size_t>(nItemLength) + 1, '\0');
+        ::SendMessage(hWnd, nText, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(item.data()));
+        item.resize(static_cast<size_t>(nItemLength));
+        texts += "    item: " + CString(item.c_str()) + "\n";
+    }
+}
+
+BOOL CALLBACK AppendControlTexts(HWND hWnd, LPARAM lParam)
+{
+    auto& texts = *reinterpret_cast<CString*>(lParam);
+    if (!::IsWindowVisible(hWnd))
+        return TRUE;
+    const CString className = ClassOf(hWnd);
+    const LONG_PTR style = ::GetWindowLongPtr(hWnd, GWL_STYLE);
+    // A password typed into a dialog never goes to a file.
+    const bool password = className.CompareNoCase("Edit") == 0 && (style & ES_PASSWORD) != 0;
+    const CString text = WindowTextOf(hWnd);
+    if (!text.IsEmpty() && !password)
+        texts += "  " + text + "\n";
+    if (className.CompareNoCase("ListBox") == 0)
+        AppendListItems(hWnd, LB_GETCOUNT, LB_GETTEXTLEN, LB_GETTEXT, texts);
+    else if (className.CompareNoCase("ComboBox") == 0)
+        AppendListItems(hWnd, CB_GETCOUNT, CB_GETLBTEXTLEN, CB_GETLBTEXT, texts);
+    return TRUE;
+}
+
+void AppendGridRows(CChildFrame* pWindow, CString& texts)
+{
+    if (pWindow->m_pResultView == nullptr || !pWindow->m_pResultView->GetSafeHwnd())
+        return;
+    CKtvPTabWnd& tabs = pWindow->m_pResultView->GetTabControl();
+    for (int i = 0; i < tabs.GetTabsNum(); ++i) {
+        auto* pView = dynamic_cast<CVelQryResultGridView*>(tabs.GetTabWnd(i));
+        auto* pControl =
+            pView ? dynamic_cast<tw::grid::GridControlObject*>(pView->m_Grid.GetControlUnknown()) : nullptr;
+        if (pControl == nullptr)
+            continue;
+        const tw::grid::GridDataset& dataset = pControl->Model()->Dataset();
+        const int nRows = std::min(dataset.RowCount(), kWindowTextsGridRows);
+        for (int r = 0; r < nRows; ++r) {
+            std::string row;
+            for (int f = 0; f < dataset.FieldCount(); ++f) {
+                if (f > 0)
+                    row += " | ";
+                row += dataset.Text(r, f);
+            }
+            texts += "grid: " + CString(row.c_str()) + "\n";
+        }
+    }
+}
+
+struct TopLevelTexts {
+    HWND hWndMain;
+    CString texts;
+};
+
+BOOL CALLBACK AppendTopLevelTexts(HWND hWnd, LPARAM lParam)
+{
+    auto& state = *reinterpret_cast<TopLevelTexts*>(lParam);
+    if (hWnd == state.hWndMain || !::IsWindowVisible(hWnd))
+        return TRUE;
+    // Tooltips and menus come and go with the pointer; they are not windows a user closes.
+    const CString className = ClassOf(hWnd);
+    if (className == TOOLTIPS_CLASS || className == "#32768")
+        return TRUE;
+    state.texts += "window: " + WindowTextOf(hWnd) + "\n";
+    ::EnumChildWindows(hWnd, &AppendControlTexts, reinterpret_cast<LPARAM>(&state.texts));
+    return TRUE;
+}
+
+}  // namespace
+
+CString CollectWindowTexts(CMainFrame* pMainFrame)
+{
+    CString texts;
+    if (pMainFrame == nullptr || !pMainFrame->GetSafeHwnd())
+        return texts;
+    texts += "main: " + WindowTextOf(pMainFrame->GetSafeHwnd()) + "\n";
+    for (POSITION pos = pMainFrame->m_QueryFrames.GetHeadPosition(); pos != nullptr;) {
+        auto* pWindow = static_cast<CChildFrame*>(pMainFrame->m_QueryFrames.GetNext(pos));
+        texts += "query window: " + WindowTextOf(pWindow->GetSafeHwnd()) + "\n";
+        AppendGridRows(pWindow, texts);
+    }
+    texts += "connections: " + pMainFrame->m_strConnCountText + "\n";
+    TopLevelTexts topLevel{pMainFrame->GetSafeHwnd(), CString()};
+    ::EnumThreadWindows(::GetCurrentThreadId(), &AppendTopLevelTexts, reinterpret_cast<LPARAM>(&topLevel));
+    texts += topLevel.texts;
+    const HWND hActive = ::GetActiveWindow();
+    texts += "active: " + (hActive ? WindowTextOf(hActive) : CString()) + "\n";
+    // Where typed keys go: the class of the window with the keyboard focus.
+    const HWND hFocus = ::GetFocus();
+    texts += "focus: " + (hFocus ? ClassOf(hFocus) : CString()) + "\n";
+    return texts;
+}
+
+BOOL WriteWindowTexts(const char* lpszPath, const CString& texts)
+{
+    const std::string path = lpszPath;
+    const std::string temporary = path + ".part";
+    std::FILE* pFile = std::fopen(temporary.c_str(), "w");
+    if (pFile == nullptr)
+        return FALSE;
+    const bool written = std::fputs(texts, pFile) >= 0;
+    if (std::fclose(pFile) != 0 || !written || std::rename(temporary.c_str(), path.c_str()) != 0) {
+        ::unlink(temporary.c_str());
+        return FALSE;
+    }
+    return TRUE;
+}
+
+}  // namespace tw::app
