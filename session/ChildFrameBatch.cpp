@@ -11,6 +11,7 @@
 #include "platform/win32/kernel/ProcessClock.h"
 #include "session/ChildFrame.h"
 #include "session/VariantText.h"
+#include "sqleditor/SqlNames.h"
 #include "session/VelQryViews.h"
 
 using namespace ADODB;
@@ -645,7 +646,8 @@ void CChildFrame::OnQueryParse()
         CString database = m_strCurrentDatabase;
         if (CKtvPToolbarComboBoxButton* pBox = CMainFrame::GetDatabaseCombo(); pBox && pBox->GetItem(-1))
             database = pBox->GetItem(-1);
-        pMainFrame->m_Database = pMainFrame->m_SQLServer->GetDatabases()->Item(_variant_t(database));
+        pMainFrame->m_Database =
+            pMainFrame->m_SQLServer->GetDatabases()->Item(_variant_t(SqlDatabaseFromBoxText(database)));
         pMainFrame->m_Database->ExecuteImmediate(_bstr_t(text), SQLDMO::SQLDMOExec_ParseOnly);
         std::lock_guard lock(m_pRun->textMutex);
         m_pRun->strLastMessage = "No error.";

@@ -21,7 +21,7 @@ CString CurrentDatabaseName()
     if (pCombo == nullptr)
         return CString();
     LPCTSTR lpszItem = pCombo->GetItem();
-    return CString(lpszItem != nullptr ? lpszItem : "");
+    return SqlDatabaseFromBoxText(lpszItem != nullptr ? lpszItem : "");
 }
 
 CString SqlDottedName(const CString& strDotted)
