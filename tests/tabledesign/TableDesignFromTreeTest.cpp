@@ -83,9 +83,27 @@ TEST_F(TableDesignFromTree, DesignOnATablesNodeOpensItsDesigner)
               Scalar("select count(*) from syscolumns where id = object_id('dbo.Products')"));
     EXPECT_EQ(std::string((LPCTSTR)grid->m_wndGrid.GetNode(0).GetCellText(1)), "ProductID");
 
+    // The band shows the page's toolbar; its placeholder is never seen.
+    for (int tab = 0; tab < 6; ++tab) {
+        auto* split = dynamic_cast<CTableDesignPage*>(view->GetTabControl().GetTabWnd(tab));
+        ASSERT_NE(split, nullptr) << tab;
+        // Pages behind other tabs are hidden: their own windows' styles tell.
+        EXPECT_EQ(split->m_wndToolBarArea.GetStyle() & WS_VISIBLE, 0u) << tab;
+        EXPECT_NE(split->m_wndToolBar.GetStyle() & WS_VISIBLE, 0u) << tab;
+    }
+
     child->MDIMaximize();
     frame->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
     Pump();
+    // The toolbar's pictures stand on the button face: no key colour shows.
+    CRect band;
+    page->m_wndToolBar.GetWindowRect(band);
+    int keyPixels = 0;
+    for (int y = band.top; y < band.bottom; ++y)
+        for (int x = band.left; x < band.right; ++x)
+            keyPixels += tw::display::Display::Instance().GetScreen().PixelColor(x, y) == RGB(255, 0, 255) ? 1 : 0;
+    EXPECT_EQ(keyPixels, 0);
+
     CRect shown;
     child->GetWindowRect(shown);
     const auto path = std::filesystem::canonical("/proc/self/exe").parent_path() / "table-designer-columns.png";
