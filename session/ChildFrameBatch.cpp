@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "app/MainFrame.h"
+#include "editctrl/KtvPEditView.h"
 #include "platform/mfc/CCmdUI.h"
 #include "platform/mfc/CDocument.h"
 #include "platform/mfc/CWinApp.h"
@@ -316,8 +317,16 @@ LRESULT CChildFrame::OnCreateResultGrid(WPARAM, LPARAM)
     m_nGridCount = int(m_GridWindows.GetCount());
     if (m_nGridCount == 1 && m_pQueryView != nullptr) {
         CWnd* pFocus = GetFocus();
-        if (pFocus != nullptr && (pFocus == m_pResultView || m_pResultView->IsChild(pFocus)))
-            m_pQueryView->SetFocus();
+        if (pFocus != nullptr && (pFocus == m_pResultView || m_pResultView->IsChild(pFocus))) {
+            // The keys go back to the editor in front, where the user typed the batch.
+            CView* pEditor = nullptr;
+            ActiveEditorKind(&pEditor);
+            auto* pEditView = dynamic_cast<CKtvPEditView*>(pEditor);
+            if (pEditView != nullptr && pEditView->GetEditCtrl() != nullptr)
+                pEditView->GetEditCtrl()->SetFocus();
+            else
+                m_pQueryView->SetFocus();
+        }
     }
     IDispatchPtr control;
     if (IUnknown* pUnknown = pGridView->m_Grid.GetControlUnknown())
