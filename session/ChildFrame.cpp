@@ -186,12 +186,20 @@ void CChildFrame::OnUpdateLineColumnPane(CCmdUI* pCmdUI)
         return;
     CKtvPEditCtrl* pEdit = pEditView->GetEditCtrl();
     const CString text = pEdit->GetTextRange(0, pEdit->GetCaretOffset());
-    const int nLastBreak = text.ReverseFind('\n');
     int nLine = 1;
-    for (int i = 0; i < text.GetLength(); ++i)
-        nLine += text[i] == '\n' ? 1 : 0;
+    int nColumn = 1;
+    for (int i = 0; i < text.GetLength(); ++i) {
+        const auto ch = static_cast<unsigned char>(text[i]);
+        if (ch == '\n') {
+            ++nLine;
+            nColumn = 1;
+        } else if (ch != '\r' && (ch & 0xC0) != 0x80) {
+            // A character is counted once, at its first byte.
+            ++nColumn;
+        }
+    }
     CString pane;
-    pane.Format("Ln %d, Col %d", nLine, text.GetLength() - nLastBreak);
+    pane.Format("Ln %d, Col %d", nLine, nColumn);
     pCmdUI->SetText(pane);
 }
 

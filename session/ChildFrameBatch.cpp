@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "app/MainFrame.h"
+#include "editctrl/KtvPEditView.h"
 #include "platform/mfc/CCmdUI.h"
 #include "platform/mfc/CDocument.h"
 #include "platform/mfc/CWinApp.h"
@@ -11,6 +12,7 @@
 #include "platform/win32/kernel/ProcessClock.h"
 #include "session/ChildFrame.h"
 #include "session/VariantText.h"
+#include "sqleditor/SqlNames.h"
 #include "session/VelQryViews.h"
 
 using namespace ADODB;
@@ -315,8 +317,16 @@ LRESULT CChildFrame::OnCreateResultGrid(WPARAM, LPARAM)
     m_nGridCount = int(m_GridWindows.GetCount());
     if (m_nGridCount == 1 && m_pQueryView != nullptr) {
         CWnd* pFocus = GetFocus();
-        if (pFocus != nullptr && (pFocus == m_pResultView || m_pResultView->IsChild(pFocus)))
-            m_pQueryView->SetFocus();
+        if (pFocus != nullptr && (pFocus == m_pResultView || m_pResultView->IsChild(pFocus))) {
+            // The keys go back to the editor in front, where the user typed the batch.
+            CView* pEditor = nullptr;
+            ActiveEditorKind(&pEditor);
+            auto* pEditView = dynamic_cast<CKtvPEditView*>(pEditor);
+            if (pEditView != nullptr && pEditView->GetEditCtrl() != nullptr)
+                pEditView->GetEditCtrl()->SetFocus();
+            else
+                m_pQueryView->SetFocus();
+        }
     }
     IDispatchPtr control;
     if (IUnknown* pUnknown = pGridView->m_Grid.GetControlUnknown())
@@ -645,7 +655,8 @@ void CChildFrame::OnQueryParse()
         CString database = m_strCurrentDatabase;
         if (CKtvPToolbarComboBoxButton* pBox = CMainFrame::GetDatabaseCombo(); pBox && pBox->GetItem(-1))
             database = pBox->GetItem(-1);
-        pMainFrame->m_Database = pMainFrame->m_SQLServer->GetDatabases()->Item(_variant_t(database));
+        pMainFrame->m_Database =
+            pMainFrame->m_SQLServer->GetDatabases()->Item(_variant_t(SqlDatabaseFromBoxText(database)));
         pMainFrame->m_Database->ExecuteImmediate(_bstr_t(text), SQLDMO::SQLDMOExec_ParseOnly);
         std::lock_guard lock(m_pRun->textMutex);
         m_pRun->strLastMessage = "No error.";

@@ -7,6 +7,7 @@
 #include "session/ChildFrame.h"
 #include "session/ConnectionEvents.h"
 #include "session/VariantText.h"
+#include "sqleditor/SqlNames.h"
 
 using namespace ADODB;
 
@@ -25,16 +26,8 @@ CString PropertyText(const _ConnectionPtr& connection, LPCTSTR name)
     return VariantToText(connection->GetProperties()->GetItem(_variant_t(name))->GetValue());
 }
 
-// The name without its brackets: [My Db] is My Db to the provider.
-CString WithoutBrackets(const CString& name)
-{
-    CString bare(name);
-    if (bare.Find('[') >= 0)
-        bare = bare.Mid(1);
-    if (const int nClose = bare.Find(']'); nClose >= 0)
-        bare = bare.Left(nClose);
-    return bare;
-}
+// The name without the box's brackets: [My Db] is My Db to the provider.
+CString WithoutBrackets(const CString& name) { return SqlDatabaseFromBoxText(name); }
 
 BOOL IsOneOf(const CString& text, std::initializer_list<const char*> names)
 {
@@ -218,7 +211,7 @@ BOOL CChildFrame::UseDatabase(LPCTSTR lpszDatabase)
 {
     try {
         CloseRecordset();
-        m_pRecordset->Open(_bstr_t(CString("use ") + lpszDatabase),
+        m_pRecordset->Open(_bstr_t("use " + SqlQuoteName(WithoutBrackets(lpszDatabase))),
                            _variant_t(static_cast<IDispatch*>(m_pConnection)), adOpenForwardOnly, adLockReadOnly,
                            adCmdText);
         CloseRecordset();
@@ -243,10 +236,8 @@ BOOL CChildFrame::FillDatabaseCombo()
             pBox->SelectItem(0, FALSE);
         } else {
             for (; !catalogs->GetEOF(); catalogs->MoveNext()) {
-                CString name = VariantToText(catalogs->GetFields()->GetItem(_variant_t(0L))->GetValue());
-                if (name.Find(' ') >= 0)
-                    name = "[" + name + "]";
-                pBox->AddItem(name, 0);
+                const CString name = VariantToText(catalogs->GetFields()->GetItem(_variant_t(0L))->GetValue());
+                pBox->AddItem(SqlDatabaseBoxText(name), 0);
             }
         }
         pBox->AddItem("<Refresh>", DWORD_PTR(pBox->GetCount()));
@@ -267,7 +258,7 @@ BOOL CChildFrame::SyncCurrentDatabase()
         m_pConnection->GetProperties()->Refresh();
         const CString current = PropertyText(m_pConnection, "Current Catalog");
         m_pConnection->PutDefaultDatabase(_bstr_t(current));
-        m_strCurrentDatabase = current.Find(' ') >= 0 ? "[" + current + "]" : current;
+        m_strCurrentDatabase = SqlDatabaseBoxText(current);
         if (CKtvPToolbarComboBoxButton* pBox = CMainFrame::GetDatabaseCombo())
             pBox->SelectItemByText(m_strCurrentDatabase);
         return TRUE;
@@ -288,7 +279,7 @@ BOOL CChildFrame::RefreshCurrentDatabase()
             m_pConnection->GetProperties()->Refresh();
             m_pConnection->GetProperties()->GetItem(_variant_t("Current Catalog"))->PutValue(
                 _variant_t(static_cast<const char*>(name)));
-            m_strCurrentDatabase = name.Find(' ') >= 0 ? "[" + name + "]" : name;
+            m_strCurrentDatabase = SqlDatabaseBoxText(name);
             if (CKtvPToolbarComboBoxButton* pBox = CMainFrame::GetDatabaseCombo())
                 pBox->SelectItemByText(m_strCurrentDatabase);
         }
@@ -314,7 +305,8 @@ void CChildFrame::OnDatabaseComboChange()
     }
     try {
         CloseRecordset();
-        m_pRecordset->Open(_bstr_t(CString("use ") + chosen), _variant_t(static_cast<IDispatch*>(m_pConnection)),
+        m_pRecordset->Open(_bstr_t("use " + SqlQuoteName(WithoutBrackets(chosen))),
+                           _variant_t(static_cast<IDispatch*>(m_pConnection)),
                            adOpenForwardOnly, adLockReadOnly, adCmdText);
         CloseRecordset();
         m_pConnection->GetProperties()->GetItem(_variant_t("Current Catalog"))->PutValue(

@@ -11,11 +11,7 @@ namespace {
 constexpr const char* kSessionBusy = "The query window is running a batch. Try again when it has finished.";
 constexpr const char* kSessionClosed = "The query window is not connected.";
 
-// The name as the database box lists it: bracketed when it holds a blank.
-CString DatabaseBoxText(const CString& strName)
-{
-    return strName.Find(' ') >= 0 ? "[" + strName + "]" : strName;
-}
+CString DatabaseBoxText(const CString& strName) { return SqlDatabaseBoxText(strName); }
 
 }  // namespace
 

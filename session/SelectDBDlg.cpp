@@ -190,7 +190,7 @@ void CSelectDatabaseDlg::OnOK()
     if (m_pQueryWindow == nullptr || !::IsWindow(m_pQueryWindow->GetSafeHwnd())) {
         // No window to move: the box alone follows the choice.
         if (CKtvPToolbarComboBoxButton* pBox = CMainFrame::GetDatabaseCombo())
-            pBox->SelectItemByText(name.Find(' ') >= 0 ? "[" + name + "]" : name);
+            pBox->SelectItemByText(SqlDatabaseBoxText(name));
         EndDialog(IDOK);
         return;
     }

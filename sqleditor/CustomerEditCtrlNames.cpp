@@ -4,7 +4,9 @@
 // opens the list of names beginning with the word being typed.
 #include "sqleditor/CustomerEditCtrl.h"
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "editctrl/KtvPIntelliSenseData.h"
 #include "platform/win32/kernel/CrtCompat.h"
@@ -21,7 +23,7 @@ CString CurrentDatabaseName()
     if (pCombo == nullptr)
         return CString();
     LPCTSTR lpszItem = pCombo->GetItem();
-    return CString(lpszItem != nullptr ? lpszItem : "");
+    return SqlDatabaseFromBoxText(lpszItem != nullptr ? lpszItem : "");
 }
 
 CString SqlDottedName(const CString& strDotted)
@@ -620,14 +622,20 @@ static void ShowPrefixList(CCustomerEditCtrl& edit, LPCTSTR lpszText, int nOffse
     if (!edit.GetQualifiedNameAt(lpszText, nOffset, strWord) || strWord.GetLength() <= 2)
         return;
     strWord.MakeLower();
-    CObList list;
+    std::vector<CString> keys;
     POSITION pos = edit.m_mapKnownNames.GetStartPosition();
     while (pos != nullptr) {
         CString strKey;
         void* pValue = nullptr;
         edit.m_mapKnownNames.GetNextAssoc(pos, strKey, pValue);
-        if (_strnicmp(strKey, strWord, static_cast<size_t>(strWord.GetLength())) != 0)
-            continue;
+        if (_strnicmp(strKey, strWord, static_cast<size_t>(strWord.GetLength())) == 0)
+            keys.push_back(strKey);
+    }
+    // The list window sorts its items as they come; handed over nearly in
+    // order, each lands at the end instead of moving thousands before it.
+    std::sort(keys.begin(), keys.end(), [](const CString& a, const CString& b) { return _stricmp(a, b) < 0; });
+    CObList list;
+    for (const CString& strKey : keys) {
         auto* pItem = new CKtvPIntelliSenseData;
         pItem->m_strText = strKey;
         pItem->m_nImage = 1;

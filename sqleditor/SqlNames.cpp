@@ -123,3 +123,20 @@ CString SqlRoutineArguments(LPCTSTR lpszDottedName)
     }
     return strResult;
 }
+
+CString SqlDatabaseBoxText(LPCTSTR lpszDatabase)
+{
+    const CString name(lpszDatabase != nullptr ? lpszDatabase : "");
+    if (name.Find(' ') >= 0 || (!name.IsEmpty() && name[0] == '['))
+        return "[" + name + "]";
+    return name;
+}
+
+CString SqlDatabaseFromBoxText(LPCTSTR lpszBoxText)
+{
+    const CString text(lpszBoxText != nullptr ? lpszBoxText : "");
+    // Only a bracketed box text starts with "[": the name is what the one pair holds.
+    if (text.GetLength() >= 2 && text[0] == '[' && text[text.GetLength() - 1] == ']')
+        return text.Mid(1, text.GetLength() - 2);
+    return text;
+}

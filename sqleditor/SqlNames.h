@@ -26,3 +26,9 @@ CString SqlProcArgument(LPCTSTR lpszValue);
 // "qualifier.owner.name" taken from the right), each part passed as
 // SqlProcArgument writes it.
 CString SqlRoutineArguments(LPCTSTR lpszDottedName);
+
+// The current-database box lists a name holding a blank, or starting with
+// "[", inside one pair of brackets ("[My Db]"); other names as they are. The
+// two conversions are exact inverses, whatever the name holds.
+CString SqlDatabaseBoxText(LPCTSTR lpszDatabase);
+CString SqlDatabaseFromBoxText(LPCTSTR lpszBoxText);

@@ -341,13 +341,6 @@ void CTableDesignColPropertyView::OnPrecisionOrScaleDone()
     }
 }
 
-void CTableDesignColPropertyView::PassToList(UINT nID)
-{
-    if (CTableDesignPage* pPage = GetPage())
-        if (pPage->m_pListView != nullptr)
-            pPage->m_pListView->SendMessage(WM_COMMAND, nID, 0);
-}
-
 void CTableDesignColPropertyView::OnUpdateReload(CCmdUI* pCmdUI)
 {
     CTableDesignColumn* pPage = GetColumnPage();

@@ -51,9 +51,6 @@ protected:
     CRuntimeClass* GetListViewClass() const override;
     CRuntimeClass* GetDetailViewClass() const override;
 
-    void OnAdd() { PassToList(32782); }
-    void OnDelete() { PassToList(32781); }
-    void OnSaveChanges() { PassToList(32783); }
     void OnReload() {}
     void OnUpdateReload(CCmdUI* pCmdUI) { pCmdUI->Enable(TRUE); }
     DECLARE_MESSAGE_MAP()
@@ -138,10 +135,6 @@ protected:
     void OnIdentityChosen();
     void OnCollationButton();
     void OnPrecisionOrScaleDone();
-    void PassToList(UINT nID);
-    void OnAdd() { PassToList(32782); }
-    void OnDelete() { PassToList(32781); }
-    void OnSaveChanges() { PassToList(32783); }
     void OnReload() {}
     void OnUpdateReload(CCmdUI* pCmdUI);
     DECLARE_MESSAGE_MAP()

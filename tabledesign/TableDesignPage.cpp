@@ -134,6 +134,32 @@ CTableDesignPaneView::CTableDesignPaneView(UINT nIDTemplate, UINT nIDMainControl
 {
 }
 
+CTableDesignPaneView::CTableDesignPaneView(UINT nIDTemplate, UINT nIDMainControl, CdxDBGrid* pGrid, UINT nIDGrid,
+                                           const CRect& gridUnits)
+    : CFormView(nIDTemplate), m_nIDMainControl(nIDMainControl), m_pGrid(pGrid), m_nIDGrid(nIDGrid),
+      m_gridUnits(gridUnits)
+{
+}
+
+BOOL CTableDesignPaneView::Create(LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD dwStyle, const RECT& rect,
+                                  CWnd* pParentWnd, UINT nID, CCreateContext* pContext)
+{
+    if (!CFormView::Create(lpszClassName, lpszWindowName, dwStyle, rect, pParentWnd, nID, pContext))
+        return FALSE;
+    if (m_pGrid == nullptr)
+        return TRUE;
+    CRect area = m_gridUnits;
+    ::MapDialogRect(m_hWnd, area);
+    return m_pGrid->Create(nullptr, "Grid", WS_CHILD | WS_VISIBLE, area, this, m_nIDGrid);
+}
+
+void CTableDesignPaneView::PassToList(UINT nID)
+{
+    if (CTableDesignPage* pPage = GetPage())
+        if (pPage->m_bPanesCreated && pPage->m_pListView != nullptr)
+            pPage->m_pListView->SendMessage(WM_COMMAND, nID, 0);
+}
+
 CTableDesignPage* CTableDesignPaneView::GetPage() const
 {
     CWnd* pSplitter = GetParent();

@@ -8,6 +8,7 @@
 #include "platform/mfc/CSplitterWnd.h"
 #include "platform/mfc/CStatic.h"
 #include "platform/mfc/afxmsg.h"
+#include "session/dxDBGrid.h"
 #include "ui/commandbars/KtvPToolBar.h"
 
 class CTableView;
@@ -23,6 +24,10 @@ class CTableDesignPage : public CFormView {
     DECLARE_DYNAMIC(CTableDesignPage)
 public:
     static constexpr int kToolBarBand = 25;
+    // The band's Add, Delete and Save changes buttons.
+    static constexpr UINT kCommandAdd = 32782;
+    static constexpr UINT kCommandDelete = 32781;
+    static constexpr UINT kCommandSave = 32783;
 
     CStatic m_wndToolBarArea;
     CSplitterWnd m_wndSplitter;
@@ -50,6 +55,12 @@ protected:
     BOOL CreatePanes();
     // Hands a command to the list view; nothing before it exists.
     void PassToList(UINT nID);
+    // The toolbar's commands as most pages hand them on, and a command a page
+    // takes without effect.
+    void OnAdd() { PassToList(kCommandAdd); }
+    void OnDelete() { PassToList(kCommandDelete); }
+    void OnSaveChanges() { PassToList(kCommandSave); }
+    void OnNothing() {}
 
     void DoDataExchange(CDataExchange* pDX) override;
     void OnSize(UINT nType, int cx, int cy);
@@ -67,13 +78,26 @@ class CTableDesignPaneView : public CFormView {
 public:
     // The page that holds the view: its parent's parent (view, splitter, page).
     CTableDesignPage* GetPage() const;
+    BOOL Create(LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd,
+                UINT nID, CCreateContext* pContext = nullptr) override;
 
 protected:
     CTableDesignPaneView(UINT nIDTemplate, UINT nIDMainControl);
+    // A view holding a data grid, made with the view at its template's place
+    // (in dialog units).
+    CTableDesignPaneView(UINT nIDTemplate, UINT nIDMainControl, CdxDBGrid* pGrid, UINT nIDGrid, const CRect& gridUnits);
 
     void OnSize(UINT nType, int cx, int cy);
+    // A detail view hands a command to its page's list view.
+    void PassToList(UINT nID);
+    void OnAdd() { PassToList(CTableDesignPage::kCommandAdd); }
+    void OnDelete() { PassToList(CTableDesignPage::kCommandDelete); }
+    void OnSaveChanges() { PassToList(CTableDesignPage::kCommandSave); }
     DECLARE_MESSAGE_MAP()
 
 private:
     UINT m_nIDMainControl;
+    CdxDBGrid* m_pGrid = nullptr;
+    UINT m_nIDGrid = 0;
+    CRect m_gridUnits;
 };

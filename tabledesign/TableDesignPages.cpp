@@ -20,14 +20,6 @@ CString TdPageText(const _bstr_t& text)
     return CString(chars != nullptr ? chars : "");
 }
 
-// The grid of a view at its template's place, in dialog units.
-BOOL TdCreateGrid(CWnd* pView, CdxDBGrid& grid, UINT nID, const CRect& units)
-{
-    CRect area = units;
-    ::MapDialogRect(pView->GetSafeHwnd(), area);
-    return grid.Create(nullptr, "Grid", WS_CHILD | WS_VISIBLE, area, pView, nID);
-}
-
 // Appends one record of texts; a refused record is reported and the next follows.
 void TdAppendTexts(CdxDBGridDataset& dataset, const std::vector<_variant_t>& values)
 {
@@ -44,6 +36,38 @@ void TdAppendTexts(CdxDBGridDataset& dataset, const std::vector<_variant_t>& val
         AfxMessageBox("Error with AppendRecord()", MB_OK);
     }
     SafeArrayDestroy(array);
+}
+
+// The names of a collection's items in order, each item passing through the
+// main frame's slot for its kind as it is read; `keep` picks the items listed.
+template <class Collection, class Slot, class Keep>
+std::vector<CString> TdNamesOf(Collection items, Slot& slot, Keep keep)
+{
+    std::vector<CString> names;
+    for (long i = 1; i <= items->GetCount(); ++i) {
+        slot = items->Item(i);
+        if (keep(slot))
+            names.push_back(TdPageText(slot->GetName()));
+    }
+    return names;
+}
+
+template <class Collection, class Slot>
+std::vector<CString> TdNamesOf(Collection items, Slot& slot)
+{
+    return TdNamesOf(items, slot, [](Slot&) { return true; });
+}
+
+// A column of a grid showing the field of that name under the caption; kind is
+// the column's property 1 (0 text, 1 check box).
+CdxDBGridColumn TdAddColumn(CdxDBGrid& grid, const char* field, const char* caption, long kind = 0)
+{
+    CdxDBGridColumn column = grid.GetColumns().Add(0);
+    column.SetFieldName(field);
+    column.SetName(field);
+    column.SetCaption(caption);
+    column.SetProperty1(kind);
+    return column;
 }
 
 LONG TdNodeIndexOf(LPDISPATCH pNode)
@@ -87,13 +111,6 @@ Detail* TdDetailOf(CTableDesignPaneView* pView)
     return dynamic_cast<Detail*>(pPage->m_pDetailView);
 }
 
-void TdPassToPageList(CTableDesignPaneView* pView, UINT nID)
-{
-    if (CTableDesignPage* pPage = pView->GetPage())
-        if (pPage->m_bPanesCreated && pPage->m_pListView != nullptr)
-            pPage->m_pListView->SendMessage(WM_COMMAND, nID, 0);
-}
-
 }  // namespace
 
 // --- name grids -------------------------------------------------------------------------------------
@@ -105,17 +122,9 @@ END_MESSAGE_MAP()
 
 CTableDesignNameGridView::CTableDesignNameGridView(UINT nIDTemplate, UINT nIDGrid, CSize gridSize, const char* field,
                                                    const char* caption)
-    : CTableDesignPaneView(nIDTemplate, nIDGrid), m_nIDGrid(nIDGrid), m_gridSize(gridSize), m_field(field),
-      m_caption(caption)
+    : CTableDesignPaneView(nIDTemplate, nIDGrid, &m_wndGrid, nIDGrid, CRect(CPoint(0, 0), gridSize)),
+      m_nIDGrid(nIDGrid), m_field(field), m_caption(caption)
 {
-}
-
-BOOL CTableDesignNameGridView::Create(LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD dwStyle, const RECT& rect,
-                                      CWnd* pParentWnd, UINT nID, CCreateContext* pContext)
-{
-    if (!CTableDesignPaneView::Create(lpszClassName, lpszWindowName, dwStyle, rect, pParentWnd, nID, pContext))
-        return FALSE;
-    return TdCreateGrid(this, m_wndGrid, m_nIDGrid, CRect(CPoint(0, 0), m_gridSize));
 }
 
 void CTableDesignNameGridView::OnInitialUpdate()
@@ -129,11 +138,7 @@ void CTableDesignNameGridView::OnInitialUpdate()
             return;
         if (m_wndGrid.GetColumns().GetCount() == 0) {
             dataset.GetFieldDefs().Add(m_field, 3, 128);
-            CdxDBGridColumn column = m_wndGrid.GetColumns().Add(0);
-            column.SetFieldName(m_field);
-            column.SetName(m_field);
-            column.SetCaption(m_caption);
-            column.SetProperty1(0);
+            TdAddColumn(m_wndGrid, m_field, m_caption);
             m_wndGrid.SetKeyField(m_field);
         }
         dataset.DisableControls();
@@ -234,13 +239,7 @@ CTableDesignChkGridView::CTableDesignChkGridView()
 
 std::vector<CString> CTableDesignChkGridView::LoadNames()
 {
-    std::vector<CString> names;
-    SQLDMO::ChecksPtr checks = m_pMainFrame->m_Table->GetChecks();
-    for (long i = 1; i <= checks->GetCount(); ++i) {
-        m_pMainFrame->m_Check = checks->Item(i);
-        names.push_back(TdPageText(m_pMainFrame->m_Check->GetName()));
-    }
-    return names;
+    return TdNamesOf(m_pMainFrame->m_Table->GetChecks(), m_pMainFrame->m_Check);
 }
 
 void CTableDesignChkGridView::ShowName(const CString& name)
@@ -267,7 +266,6 @@ void CTableDesignChkExpressView::DoDataExchange(CDataExchange* pDX)
     DDV_MaxChars(pDX, m_strExpression, 32000);
 }
 
-void CTableDesignChkExpressView::PassToList(UINT nID) { TdPassToPageList(this, nID); }
 
 void CTableDesignChkExpressView::ShowCheck(const CString& name)
 {
@@ -342,14 +340,9 @@ CTableDesignForeignGridView::CTableDesignForeignGridView()
 
 std::vector<CString> CTableDesignForeignGridView::LoadNames()
 {
-    std::vector<CString> names;
-    SQLDMO::KeysPtr keys = m_pMainFrame->m_Table->GetKeys();
-    for (long i = 1; i <= keys->GetCount(); ++i) {
-        m_pMainFrame->m_Key = keys->Item(i);
-        if ((m_pMainFrame->m_Key->GetType() & 3) == 3)
-            names.push_back(TdPageText(m_pMainFrame->m_Key->GetName()));
-    }
-    return names;
+    // Only foreign keys: both low bits of the key's type set.
+    return TdNamesOf(m_pMainFrame->m_Table->GetKeys(), m_pMainFrame->m_Key,
+                     [](SQLDMO::_KeyPtr& key) { return (key->GetType() & 3) == 3; });
 }
 
 void CTableDesignForeignGridView::ShowName(const CString& name)
@@ -364,16 +357,8 @@ BEGIN_MESSAGE_MAP(CTableDesignForeignPropertyView, CTableDesignPaneView)
 END_MESSAGE_MAP()
 
 CTableDesignForeignPropertyView::CTableDesignForeignPropertyView()
-    : CTableDesignPaneView(IDD_TW_TD_FOREIGN_PROPS, 0)
+    : CTableDesignPaneView(IDD_TW_TD_FOREIGN_PROPS, 0, &m_wndGrid, IDC_TW_TD_PAIR_GRID, CRect(0, 23, 321, 116))
 {
-}
-
-BOOL CTableDesignForeignPropertyView::Create(LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD dwStyle,
-                                             const RECT& rect, CWnd* pParentWnd, UINT nID, CCreateContext* pContext)
-{
-    if (!CTableDesignPaneView::Create(lpszClassName, lpszWindowName, dwStyle, rect, pParentWnd, nID, pContext))
-        return FALSE;
-    return TdCreateGrid(this, m_wndGrid, IDC_TW_TD_PAIR_GRID, CRect(0, 23, 321, 116));
 }
 
 void CTableDesignForeignPropertyView::DoDataExchange(CDataExchange* pDX)
@@ -409,11 +394,7 @@ void CTableDesignForeignPropertyView::OnInitialUpdate()
         const char* const fields[2][2] = {{"ForeignKey", "Foreign Key Column"}, {"ReferenceKey", "Reference Column"}};
         for (int i = 0; i < 2; ++i) {
             dataset.GetFieldDefs().Add(fields[i][0], 3, 128);
-            CdxDBGridColumn column = m_wndGrid.GetColumns().Add(0);
-            column.SetFieldName(fields[i][0]);
-            column.SetName(fields[i][0]);
-            column.SetCaption(fields[i][1]);
-            column.SetProperty1(0);
+            TdAddColumn(m_wndGrid, fields[i][0], fields[i][1]);
             if (i == 0)
                 m_wndGrid.SetKeyField("ForeignKey");
         }
@@ -578,16 +559,9 @@ CRuntimeClass* CTableDesignPermissions::GetDetailViewClass() const
 }
 
 CTableDesignPermissionsTableView::CTableDesignPermissionsTableView()
-    : CTableDesignPaneView(IDD_TW_TD_PERMISSION_TABLE, IDC_TW_TD_PERMISSION_GRID)
+    : CTableDesignPaneView(IDD_TW_TD_PERMISSION_TABLE, IDC_TW_TD_PERMISSION_GRID, &m_wndGrid, IDC_TW_TD_PERMISSION_GRID,
+                           CRect(0, 0, 248, 103))
 {
-}
-
-BOOL CTableDesignPermissionsTableView::Create(LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD dwStyle,
-                                              const RECT& rect, CWnd* pParentWnd, UINT nID, CCreateContext* pContext)
-{
-    if (!CTableDesignPaneView::Create(lpszClassName, lpszWindowName, dwStyle, rect, pParentWnd, nID, pContext))
-        return FALSE;
-    return TdCreateGrid(this, m_wndGrid, IDC_TW_TD_PERMISSION_GRID, CRect(0, 0, 248, 103));
 }
 
 void CTableDesignPermissionsTableView::OnInitialUpdate()
@@ -607,12 +581,7 @@ void CTableDesignPermissionsTableView::OnInitialUpdate()
                                                {"INSERT", "INSERT"}, {"UPDATE", "UPDATE"}, {"DELETE", "DELETE"},
                                                {"DRI", "DRI"}};
             for (int i = 0; i < 6; ++i) {
-                m_wndGrid.GetColumns().Add(0);
-                CdxDBGridColumn column = m_wndGrid.GetColumns().GetItem(i);
-                column.SetFieldName(columns[i][0]);
-                column.SetName(columns[i][0]);
-                column.SetCaption(columns[i][1]);
-                column.SetProperty1(i == 0 ? 0 : 1);
+                CdxDBGridColumn column = TdAddColumn(m_wndGrid, columns[i][0], columns[i][1], i == 0 ? 0 : 1);
                 if (i > 0) {
                     column.SetProperty46(5);
                     // The flags show the grants; the designer grants nothing.
@@ -663,16 +632,9 @@ void CTableDesignPermissionsTableView::OnInitialUpdate()
 }
 
 CTableDesignPermissionsColumnView::CTableDesignPermissionsColumnView()
-    : CTableDesignPaneView(IDD_TW_TD_PERMISSION_COLUMNS, IDC_TW_TD_COLUMN_PERMISSION_GRID)
+    : CTableDesignPaneView(IDD_TW_TD_PERMISSION_COLUMNS, IDC_TW_TD_COLUMN_PERMISSION_GRID, &m_wndGrid,
+                           IDC_TW_TD_COLUMN_PERMISSION_GRID, CRect(0, 0, 257, 136))
 {
-}
-
-BOOL CTableDesignPermissionsColumnView::Create(LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD dwStyle,
-                                               const RECT& rect, CWnd* pParentWnd, UINT nID, CCreateContext* pContext)
-{
-    if (!CTableDesignPaneView::Create(lpszClassName, lpszWindowName, dwStyle, rect, pParentWnd, nID, pContext))
-        return FALSE;
-    return TdCreateGrid(this, m_wndGrid, IDC_TW_TD_COLUMN_PERMISSION_GRID, CRect(0, 0, 257, 136));
 }
 
 // --- triggers ---------------------------------------------------------------------------------------
@@ -717,13 +679,7 @@ CTableDesignTriggerGridView::CTableDesignTriggerGridView()
 
 std::vector<CString> CTableDesignTriggerGridView::LoadNames()
 {
-    std::vector<CString> names;
-    SQLDMO::TriggersPtr triggers = m_pMainFrame->m_Table->GetTriggers();
-    for (long i = 1; i <= triggers->GetCount(); ++i) {
-        m_pMainFrame->m_Trigger = triggers->Item(i);
-        names.push_back(TdPageText(m_pMainFrame->m_Trigger->GetName()));
-    }
-    return names;
+    return TdNamesOf(m_pMainFrame->m_Table->GetTriggers(), m_pMainFrame->m_Trigger);
 }
 
 void CTableDesignTriggerGridView::ShowName(const CString& name)
@@ -750,7 +706,6 @@ void CTableDesignTriggerScriptView::DoDataExchange(CDataExchange* pDX)
     DDX_Text(pDX, IDC_TW_TD_SCRIPT, m_strScript);
 }
 
-void CTableDesignTriggerScriptView::PassToList(UINT nID) { TdPassToPageList(this, nID); }
 
 void CTableDesignTriggerScriptView::ShowTrigger(const CString& name)
 {
@@ -821,16 +776,9 @@ void CTableDesignStatistics::OnUpdateStatistics()
 }
 
 CTableDesignStatisticsGridView::CTableDesignStatisticsGridView()
-    : CTableDesignPaneView(IDD_TW_TD_STATISTICS_GRID, IDC_TW_TD_STATISTICS_GRID)
+    : CTableDesignPaneView(IDD_TW_TD_STATISTICS_GRID, IDC_TW_TD_STATISTICS_GRID, &m_wndGrid, IDC_TW_TD_STATISTICS_GRID,
+                           CRect(0, 0, 253, 85))
 {
-}
-
-BOOL CTableDesignStatisticsGridView::Create(LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD dwStyle,
-                                            const RECT& rect, CWnd* pParentWnd, UINT nID, CCreateContext* pContext)
-{
-    if (!CTableDesignPaneView::Create(lpszClassName, lpszWindowName, dwStyle, rect, pParentWnd, nID, pContext))
-        return FALSE;
-    return TdCreateGrid(this, m_wndGrid, IDC_TW_TD_STATISTICS_GRID, CRect(0, 0, 253, 85));
 }
 
 void CTableDesignStatisticsGridView::OnInitialUpdate()
@@ -846,12 +794,7 @@ void CTableDesignStatisticsGridView::OnInitialUpdate()
             const char* const columns[2][2] = {{"StatisticsName", "Statistics"}, {"StatisticsColumns", "Columns"}};
             for (const auto& column : columns) {
                 dataset.GetFieldDefs().Add(column[0], 3, 400);
-                CdxDBGridColumn added = m_wndGrid.GetColumns().Add(0);
-                added.SetFieldName(column[0]);
-                added.SetName(column[0]);
-                added.SetCaption(column[1]);
-                added.SetProperty1(0);
-                added.SetProperty24(FALSE);
+                TdAddColumn(m_wndGrid, column[0], column[1]).SetProperty24(FALSE);
             }
             m_wndGrid.SetKeyField("StatisticsName");
         }
@@ -890,16 +833,8 @@ BEGIN_MESSAGE_MAP(CTableDesignStatisticsPropertyView, CTableDesignPaneView)
 END_MESSAGE_MAP()
 
 CTableDesignStatisticsPropertyView::CTableDesignStatisticsPropertyView()
-    : CTableDesignPaneView(IDD_TW_TD_STATISTICS_PROPS, 0)
+    : CTableDesignPaneView(IDD_TW_TD_STATISTICS_PROPS, 0, &m_wndGrid, IDC_TW_TD_STATISTICS_OPTIONS, CRect(0, 0, 309, 102))
 {
-}
-
-BOOL CTableDesignStatisticsPropertyView::Create(LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD dwStyle,
-                                                const RECT& rect, CWnd* pParentWnd, UINT nID, CCreateContext* pContext)
-{
-    if (!CTableDesignPaneView::Create(lpszClassName, lpszWindowName, dwStyle, rect, pParentWnd, nID, pContext))
-        return FALSE;
-    return TdCreateGrid(this, m_wndGrid, IDC_TW_TD_STATISTICS_OPTIONS, CRect(0, 0, 309, 102));
 }
 
 void CTableDesignStatisticsPropertyView::DoDataExchange(CDataExchange* pDX)

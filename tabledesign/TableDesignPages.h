@@ -21,8 +21,6 @@ class CTableDesignNameGridView : public CTableDesignPaneView {
     DECLARE_DYNAMIC(CTableDesignNameGridView)
 public:
     void OnDraw(CDC*) override {}
-    BOOL Create(LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd,
-                UINT nID, CCreateContext* pContext = nullptr) override;
     void OnInitialUpdate() override;
 
     CdxDBGrid m_wndGrid;
@@ -42,7 +40,6 @@ protected:
     UINT m_nIDGrid;
 
 private:
-    CSize m_gridSize;
     const char* m_field;
     const char* m_caption;
 };
@@ -58,9 +55,6 @@ public:
 protected:
     CRuntimeClass* GetListViewClass() const override;
     CRuntimeClass* GetDetailViewClass() const override;
-    void OnAdd() { PassToList(32782); }
-    void OnDelete() { PassToList(32781); }
-    void OnNothing() {}
     DECLARE_MESSAGE_MAP()
 };
 
@@ -93,9 +87,6 @@ public:
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
     void OnSize(UINT nType, int cx, int cy);
-    void PassToList(UINT nID);
-    void OnAdd() { PassToList(32782); }
-    void OnDelete() { PassToList(32781); }
     DECLARE_MESSAGE_MAP()
 };
 
@@ -110,7 +101,6 @@ protected:
     CRuntimeClass* GetListViewClass() const override;
     CRuntimeClass* GetDetailViewClass() const override;
     int FirstRowHeight(int splitterHeight) const override { return (int)(0.28 * splitterHeight); }
-    void OnNothing() {}
     DECLARE_MESSAGE_MAP()
 };
 
@@ -130,8 +120,6 @@ class CTableDesignForeignPropertyView : public CTableDesignPaneView {
 public:
     CTableDesignForeignPropertyView();
     void OnDraw(CDC*) override {}
-    BOOL Create(LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd,
-                UINT nID, CCreateContext* pContext = nullptr) override;
     void OnInitialUpdate() override;
     void ShowForeignKey(const CString& name);
 
@@ -160,7 +148,6 @@ public:
 protected:
     CRuntimeClass* GetListViewClass() const override;
     CRuntimeClass* GetDetailViewClass() const override;
-    void OnNothing() {}
     DECLARE_MESSAGE_MAP()
 };
 
@@ -169,8 +156,6 @@ class CTableDesignPermissionsTableView : public CTableDesignPaneView {
 public:
     CTableDesignPermissionsTableView();
     void OnDraw(CDC*) override {}
-    BOOL Create(LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd,
-                UINT nID, CCreateContext* pContext = nullptr) override;
     void OnInitialUpdate() override;
     CdxDBGrid m_wndGrid;
 
@@ -182,8 +167,6 @@ class CTableDesignPermissionsColumnView : public CTableDesignPaneView {
 public:
     CTableDesignPermissionsColumnView();
     void OnDraw(CDC*) override {}
-    BOOL Create(LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd,
-                UINT nID, CCreateContext* pContext = nullptr) override;
     CdxDBGrid m_wndGrid;
 
 protected:
@@ -200,8 +183,6 @@ public:
 protected:
     CRuntimeClass* GetListViewClass() const override;
     CRuntimeClass* GetDetailViewClass() const override;
-    void OnAdd() { PassToList(32782); }
-    void OnDelete() { PassToList(32781); }
     DECLARE_MESSAGE_MAP()
 };
 
@@ -230,9 +211,6 @@ public:
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
-    void PassToList(UINT nID);
-    void OnAdd() { PassToList(32782); }
-    void OnDelete() { PassToList(32781); }
     DECLARE_MESSAGE_MAP()
 };
 
@@ -247,7 +225,6 @@ protected:
     CRuntimeClass* GetListViewClass() const override;
     CRuntimeClass* GetDetailViewClass() const override;
     void OnUpdateStatistics();
-    void OnNothing() {}
     DECLARE_MESSAGE_MAP()
 };
 
@@ -256,8 +233,6 @@ class CTableDesignStatisticsGridView : public CTableDesignPaneView {
 public:
     CTableDesignStatisticsGridView();
     void OnDraw(CDC*) override {}
-    BOOL Create(LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd,
-                UINT nID, CCreateContext* pContext = nullptr) override;
     void OnInitialUpdate() override;
     CdxDBGrid m_wndGrid;
 };
@@ -267,8 +242,6 @@ class CTableDesignStatisticsPropertyView : public CTableDesignPaneView {
 public:
     CTableDesignStatisticsPropertyView();
     void OnDraw(CDC*) override {}
-    BOOL Create(LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd,
-                UINT nID, CCreateContext* pContext = nullptr) override;
     void OnInitialUpdate() override;
     // The statement for the chosen options: "UPDATE STATISTICS <table> <name>
     // WITH ..."; empty after telling the user what is wrong with them.

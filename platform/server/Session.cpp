@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include "platform/server/BatchHold.h"
 #include "platform/server/BatchRecorder.h"
 #include "platform/server/Catalog.h"
 #include "platform/server/Executor.h"
@@ -91,6 +92,8 @@ bool Session::Execute(std::string_view batch, ResultSink& sink)
     }
     std::lock_guard<std::mutex> running(s.executeMutex);
     starting.Start();
+    if (s.fromClient)
+        BatchHold::WaitIfHeld(batch, s.cancelled);
     s.SetInfo(&SessionState::lastBatch, Logins::Shown(batch));
     s.SetInfo(&SessionState::lastBatchTime, Catalog::Now());
     s.SetInfo(&SessionState::status, "runnable");

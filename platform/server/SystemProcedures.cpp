@@ -527,10 +527,12 @@ int SystemProcedures::SprocColumns(const Args& args)
                 return;
             const bool character = t.IsCharacter() || t.IsBinary();
             const bool numeric = t.IsInteger() || t.IsExactNumeric() || t.IsApproximate();
+            // Floating-point types have no decimal scale: the server reports none.
+            const bool scaled = numeric && !t.IsApproximate();
             rows.push_back({Value::String(s.database), Value::String(routine.owner), Value::String(procName),
                             Value::String(column), Value::Int(columnType), Value::Int(sysproc_detail::OdbcType(t)),
                             Value::String(t.name), Value::Int(t.Precision()), Value::Int(t.StorageLength()),
-                            numeric ? Value::Int(t.Scale()) : Value::Null(), numeric ? Value::Int(10) : Value::Null(),
+                            scaled ? Value::Int(t.Scale()) : Value::Null(), numeric ? Value::Int(10) : Value::Null(),
                             Value::Int(nullable ? 1 : 0), Value::Null(), Value::Null(),
                             Value::Int(sysproc_detail::OdbcType(t) == 11 ? 9 : sysproc_detail::OdbcType(t)),
                             sysproc_detail::OdbcType(t) == 11 ? Value::Int(3) : Value::Null(),

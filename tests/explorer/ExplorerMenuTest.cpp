@@ -140,7 +140,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {}},
         MenuCase{"DependEntry", {"ExplorerFix", "View", "dbo.PartList", "Depend", "Parts"}, {}},
         MenuCase{"ParameterEntry",
-                 {"ExplorerFix", "Function", "dbo.fn_Weight", "Parameter", "@w (float (53.0), Null, In)"},
+                 {"ExplorerFix", "Function", "dbo.fn_Weight", "Parameter", "@w (float (53.), Null, In)"},
                  {}},
         MenuCase{"DllEntry", {"master", "Extend Procedure", "dbo.xp_cmdshell", "DLL Name", "xplog70.dll"}, {}}),
     [](const ::testing::TestParamInfo<MenuCase>& info) { return std::string(info.param.name); });

@@ -3,6 +3,7 @@
 #include "editctrl/KtvPBaseIntelliSenseLB.h"
 #include "editctrl/KtvPIntelliSenseData.h"
 #include "editctrl/KtvPIntelliSenseWnd.h"
+#include "sqleditor/SqlNames.h"
 
 namespace sqled_names_test {
 
@@ -45,9 +46,11 @@ void CompletionTest::SwitchDatabase(const std::string& database)
 {
     CKtvPToolbarComboBoxButton* pCombo = CMainFrame::GetDatabaseCombo();
     ASSERT_NE(pCombo, nullptr);
-    if (!pCombo->SelectItemByText(database.c_str())) {
-        pCombo->AddItem(database.c_str());
-        ASSERT_TRUE(pCombo->SelectItemByText(database.c_str()));
+    // The box lists a name with blanks in brackets, as the query window fills it.
+    const CString boxText = SqlDatabaseBoxText(database.c_str());
+    if (!pCombo->SelectItemByText(boxText)) {
+        pCombo->AddItem(boxText);
+        ASSERT_TRUE(pCombo->SelectItemByText(boxText));
     }
     ASSERT_TRUE(frame->BuildCompletionLists(database.c_str()));
     edit->RebuildNameMaps();

@@ -74,17 +74,14 @@ struct SignatureRow {
 
 TEST_F(CompletionTips, TheTipShowsTheRoutinesSignature)
 {
-    // Float and real show the server's precision and scale, whatever that scale is.
-    const std::string floatText = "@f float(53." + Scale("tip_kinds", "@f") + ")";
-    const std::string realText = "@Discount real(24." + Scale("fn_linetotal", "@Discount") + ")";
-    const std::string kinds = "int tip_kinds (@i int, @s nvarchar(128), @d decimal(18.2), " + floatText + ", @c varchar(30))";
-    const std::string lineTotal = "money dbo.fn_linetotal (@UnitPrice money, @Quantity smallint, " + realText + ")";
+    // Float and real have no scale on the server: the full stop stands alone before the parenthesis.
+    ASSERT_EQ(Scale("tip_kinds", "@f"), "");
     const SignatureRow rows[] = {
-        {"exec tip_kinds ", kinds.c_str()},
+        {"exec tip_kinds ", "int tip_kinds (@i int, @s nvarchar(128), @d decimal(18.2), @f float(53.), @c varchar(30))"},
         {"exec tip_none ", "int tip_none ()"},
         {"exec usp_customerorders(", "int usp_customerorders (@CustomerID int, @OrderCount int)"},
         {"exec dbo.usp_customerorders ", "int dbo.usp_customerorders (@CustomerID int, @OrderCount int)"},
-        {"select dbo.fn_linetotal(", lineTotal.c_str()},
+        {"select dbo.fn_linetotal(", "money dbo.fn_linetotal (@UnitPrice money, @Quantity smallint, @Discount real(24.))"},
     };
     for (const SignatureRow& row : rows) {
         SetText("");

@@ -66,4 +66,26 @@ TEST(SqlNames, RoutineArgumentsTakeTheDottedPartsFromTheRight)
     }
 }
 
+TEST(SqlNames, TheDatabaseBoxBracketsBlanksAndGivesEveryNameBack)
+{
+    const struct {
+        const char* name;
+        const char* box;
+    } cases[] = {
+        {"TarnSample", "TarnSample"},
+        {"My Db", "[My Db]"},
+        {"odd]name", "odd]name"},
+        {"it's a]db", "[it's a]db]"},
+        {"[x]", "[[x]]"},
+        {"[", "[[]"},
+        {"a]", "a]"},
+        {"", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_STREQ(SqlDatabaseBoxText(c.name), c.box);
+        EXPECT_STREQ(SqlDatabaseFromBoxText(c.box), c.name);
+    }
+}
+
 } // namespace

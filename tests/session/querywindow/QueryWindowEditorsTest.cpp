@@ -13,40 +13,6 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-// Answers every top-level window made while it lives (message boxes and
-// file dialogs) with the first of No and Cancel it offers, and counts them.
-class WindowAnswers {
-public:
-    WindowAnswers()
-    {
-        s_self = this;
-        m_hook = ::SetWindowsHookEx(WH_CBT, &Hook, nullptr, ::GetCurrentThreadId());
-    }
-    ~WindowAnswers()
-    {
-        ::UnhookWindowsHookEx(m_hook);
-        s_self = nullptr;
-    }
-    int shown = 0;
-
-private:
-    static LRESULT CALLBACK Hook(int nCode, WPARAM wParam, LPARAM lParam)
-    {
-        if (nCode == HCBT_CREATEWND && s_self != nullptr) {
-            const auto* create = reinterpret_cast<CBT_CREATEWND*>(lParam)->lpcs;
-            if (!(create->style & WS_CHILD) && (create->style & WS_CAPTION) == WS_CAPTION) {
-                s_self->shown++;
-                for (int answer : {IDNO, IDCANCEL})
-                    ::PostMessage(reinterpret_cast<HWND>(wParam), WM_COMMAND, MAKEWPARAM(answer, BN_CLICKED), 0);
-            }
-        }
-        return ::CallNextHookEx(nullptr, nCode, wParam, lParam);
-    }
-    static WindowAnswers* s_self;
-    HHOOK m_hook = nullptr;
-};
-WindowAnswers* WindowAnswers::s_self = nullptr;
-
 class QueryWindowEditors : public QueryWindowTest {
 protected:
     CDocument* Document(CChildFrame* pWindow) { return pWindow->m_pQueryView->GetDocument(); }

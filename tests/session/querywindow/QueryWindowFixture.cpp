@@ -183,4 +183,32 @@ void QueryWindowTest::RunOnServer(const std::string& batch)
     connection->Close();
 }
 
+WindowAnswers* WindowAnswers::s_self = nullptr;
+
+WindowAnswers::WindowAnswers()
+{
+    s_self = this;
+    m_hook = ::SetWindowsHookEx(WH_CBT, &Hook, nullptr, ::GetCurrentThreadId());
+}
+
+WindowAnswers::~WindowAnswers()
+{
+    ::UnhookWindowsHookEx(m_hook);
+    s_self = nullptr;
+}
+
+LRESULT CALLBACK WindowAnswers::Hook(int nCode, WPARAM wParam, LPARAM lParam)
+{
+    if (nCode == HCBT_CREATEWND && s_self != nullptr) {
+        const auto* create = reinterpret_cast<CBT_CREATEWND*>(lParam)->lpcs;
+        if (!(create->style & WS_CHILD) && (create->style & WS_CAPTION) == WS_CAPTION) {
+            s_self->shown++;
+            // A box ignores the buttons it does not have; the first it has closes it.
+            for (int answer : {IDNO, IDCANCEL, IDOK})
+                ::PostMessage(reinterpret_cast<HWND>(wParam), WM_COMMAND, MAKEWPARAM(answer, BN_CLICKED), 0);
+        }
+    }
+    return ::CallNextHookEx(nullptr, nCode, wParam, lParam);
+}
+
 }  // namespace querytest

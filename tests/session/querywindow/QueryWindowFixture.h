@@ -15,6 +15,22 @@ namespace querytest {
 constexpr const char* kSampleConnection =
     "Provider=SQLOLEDB.1;Trusted_Connection=yes;Initial Catalog=TarnSample;Data Source=(embedded)";
 
+// Answers every top-level window made while it lives (message boxes and
+// file dialogs) with the first of No, Cancel and OK it offers, and counts them.
+class WindowAnswers {
+public:
+    WindowAnswers();
+    ~WindowAnswers();
+    WindowAnswers(const WindowAnswers&) = delete;
+    WindowAnswers& operator=(const WindowAnswers&) = delete;
+    int shown = 0;
+
+private:
+    static LRESULT CALLBACK Hook(int nCode, WPARAM wParam, LPARAM lParam);
+    static WindowAnswers* s_self;
+    HHOOK m_hook = nullptr;
+};
+
 class QueryWindowTest : public tw::test::MainWindowTest {
 protected:
     void SetUp() override;

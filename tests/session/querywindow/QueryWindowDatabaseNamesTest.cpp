@@ -1,0 +1,172 @@
+// The current database of a query window as its user changes it: a choice in
+// the database box or a USE in a batch moves the window and its editors, the
+// editors then complete the new database's tables, and databases whose names
+// hold "]", "'" and blanks are listed, chosen and used like any other.
+#include "tests/session/querywindow/QueryWindowFixture.h"
+
+#include <algorithm>
+#include <functional>
+
+#include "editctrl/KtvPBaseIntelliSenseLB.h"
+#include "editctrl/KtvPIntelliSenseData.h"
+#include "editctrl/KtvPIntelliSenseWnd.h"
+#include "sqleditor/CustomerEditCtrl.h"
+
+namespace querytest {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+class QueryWindowDatabaseNames : public QueryWindowTest {
+protected:
+    void SetUp() override
+    {
+        QueryWindowTest::SetUp();
+        ASSERT_TRUE(frame->m_SQLServer);
+        frame->m_SQLServer->Connect("(embedded)", "sa", "");
+        window = OpenQueryWindow();
+        ASSERT_NE(window, nullptr);
+    }
+    void TearDown() override
+    {
+        if (frame != nullptr && frame->m_SQLServer)
+            frame->m_SQLServer->DisConnect();
+        QueryWindowTest::TearDown();
+    }
+
+    // A database of that name holding one table of two columns, made once
+    // per process (the embedded server attaches only a few databases).
+    void MakeDatabase(const std::string& quoted, const std::string& table)
+    {
+        RunOnServer("if db_id(" + Literal(quoted) + ") is null create database " + quoted + "\n" +
+                    "if object_id(" + Literal(quoted + ".dbo." + table) + ") is null create table " + quoted +
+                    ".dbo." + table + " (first_col int, second_col int)");
+        ASSERT_TRUE(window->FillDatabaseCombo());
+    }
+    static std::string Literal(const std::string& text)
+    {
+        std::string literal = "'";
+        for (char c : text)
+            literal += c == '\'' ? std::string("''") : std::string(1, c);
+        return literal + "'";
+    }
+
+    // The box's choice, as a click on one of its items makes it.
+    void ChooseInBox(const std::string& text)
+    {
+        CKtvPToolbarComboBoxButton* pBox = CMainFrame::GetDatabaseCombo();
+        ASSERT_NE(pBox, nullptr);
+        ASSERT_TRUE(pBox->SelectItemByText(text.c_str())) << text << " is not listed";
+        frame->SendMessage(WM_COMMAND, MAKEWPARAM(ID_QUERY_SELECT_DATABASE, CBN_SELCHANGE),
+                           reinterpret_cast<LPARAM>(pBox->GetHwnd()));
+        PumpApp();
+    }
+    static std::string BoxText()
+    {
+        CKtvPToolbarComboBoxButton* pBox = CMainFrame::GetDatabaseCombo();
+        return pBox != nullptr && pBox->GetItem(-1) != nullptr ? pBox->GetItem(-1) : "";
+    }
+    static Lines BoxItems()
+    {
+        Lines items;
+        CKtvPToolbarComboBoxButton* pBox = CMainFrame::GetDatabaseCombo();
+        for (int i = 0; pBox != nullptr && i < pBox->GetCount(); ++i)
+            items.emplace_back(pBox->GetItem(i));
+        return items;
+    }
+    // The database the window's own connection is in.
+    std::string ServerDatabase()
+    {
+        RunBatchAsIs(window, "select db_name() as current_db");
+        const auto grids = ResultGrids(window);
+        return grids.empty() || Cells(grids[0]).empty() ? "(none)" : Cells(grids[0])[0][0];
+    }
+
+    CCustomerEditCtrl* BatchEditor()
+    {
+        return window->m_pQueryView->GetBatchView()->GetSqlEdit();
+    }
+    // The completion list of the Batch editor after typing the text.
+    Lines ListAfterTyping(const std::string& text)
+    {
+        TypeBatch(window, text);
+        Lines texts;
+        CCustomerEditCtrl* pEdit = BatchEditor();
+        if (pEdit->m_pIntelliSenseWnd == nullptr || pEdit->m_pIntelliSenseWnd->m_pListBox == nullptr)
+            return texts;
+        CKtvPBaseIntelliSenseLB& list = *pEdit->m_pIntelliSenseWnd->m_pListBox;
+        for (int i = 0; i < list.GetCount(); ++i) {
+            const auto* item = reinterpret_cast<const CKtvPIntelliSenseData*>(list.GetItemData(i));
+            texts.emplace_back(item != nullptr ? static_cast<const char*>(item->m_strText) : "");
+        }
+        pEdit->m_pIntelliSenseWnd->SendMessage(WM_CLOSE);
+        Pump();
+        return texts;
+    }
+};
+
+// Whether the list offers both columns of the made table.
+bool HasColumns(const Lines& list)
+{
+    auto has = [&](const char* column) { return std::find(list.begin(), list.end(), column) != list.end(); };
+    return has("first_col") && has("second_col");
+}
+
+TEST_F(QueryWindowDatabaseNames, ATableOfTheNewDatabaseOpensItsColumnList)
+{
+    MakeDatabase("SwitchPlace", "only_there");
+    const struct {
+        const char* how;
+        std::function<void()> move;
+    } roads[] = {
+        {"the box", [&] { ChooseInBox("SwitchPlace"); }},
+        {"a USE", [&] { RunBatchAsIs(window, "use SwitchPlace"); }},
+    };
+    for (const auto& road : roads) {
+        ChooseInBox("TarnSample");
+        ASSERT_EQ(std::string(window->m_strCurrentDatabase), "TarnSample");
+        EXPECT_TRUE(ListAfterTyping("select * from only_there.").empty()) << road.how;
+        road.move();
+        ASSERT_EQ(std::string(window->m_strCurrentDatabase), "SwitchPlace") << road.how;
+        EXPECT_TRUE(HasColumns(ListAfterTyping("select * from only_there."))) << road.how;
+        EXPECT_TRUE(HasColumns(ListAfterTyping("select x.first_col from only_there x where x."))) << road.how;
+    }
+    ChooseInBox("TarnSample");
+}
+
+TEST_F(QueryWindowDatabaseNames, NamesWithBracketsQuotesAndBlanksAreListedChosenAndUsed)
+{
+    const struct {
+        const char* quoted; // as T-SQL writes it
+        const char* name;   // as the server names it
+        const char* box;    // as the box lists it
+    } cases[] = {
+        {"[it's a]]db]", "it's a]db", "[it's a]db]"},
+        {"[odd]]name]", "odd]name", "odd]name"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        MakeDatabase(c.quoted, "inner_table");
+        const Lines items = BoxItems();
+        EXPECT_NE(std::find(items.begin(), items.end(), c.box), items.end());
+
+        WindowAnswers answers;
+        ChooseInBox(c.box);
+        EXPECT_EQ(answers.shown, 0) << "the choice was refused";
+        EXPECT_EQ(std::string(window->m_strCurrentDatabase), c.box);
+        EXPECT_EQ(ServerDatabase(), c.name);
+        EXPECT_TRUE(HasColumns(ListAfterTyping("select * from inner_table.")));
+
+        ChooseInBox("TarnSample");
+        EXPECT_EQ(ServerDatabase(), "TarnSample");
+        RunBatchAsIs(window, std::string("use ") + c.quoted);
+        EXPECT_EQ(BoxText(), c.box) << "the box follows a USE";
+        EXPECT_EQ(std::string(window->m_strCurrentDatabase), c.box);
+        EXPECT_TRUE(HasColumns(ListAfterTyping("select * from inner_table.")));
+        EXPECT_EQ(answers.shown, 0);
+        ChooseInBox("TarnSample");
+    }
+}
+
+}  // namespace
+}  // namespace querytest
