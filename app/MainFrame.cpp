@@ -375,6 +375,12 @@ BOOL CMainFrame::ReloadSnippetsBar(LPCTSTR, LPCTSTR, LPCTSTR)
 {
     if (CKtvPBaseTabWnd* pPages = m_wndSnippets.GetUnderlinedWindow())
         pPages->RemoveAllTabs();
+    // The old pages' lists go with their tabs; a list whose window survived
+    // the removal is destroyed here so that only the new pages stay.
+    for (auto& pList : m_SnippetLists)
+        if (pList->GetSafeHwnd() != nullptr)
+            pList->DestroyWindow();
+    m_SnippetLists.clear();
     return LoadSnippetPages(kTwSnippetsKey, "Snippets");
 }
 

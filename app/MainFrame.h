@@ -24,7 +24,8 @@
 #include "platform/dmo/DmoInterfaces.h"
 #include "platform/mfc/CImageList.h"
 #include "platform/mfc/CStringList.h"
-#include "sqleditor/RepositoryBar.h"
+#include "scripts/RepositoryBar.h"
+#include "scripts/SourceControl.h"
 #include "scripts/SnippetListBox.h"
 #include "ui/commandbars/KtvPPopupMenu.h"
 #include "ui/commandbars/KtvPToolBarImages.h"
@@ -330,6 +331,11 @@ public:
     // Tools/Snippet Setup: the setup dialog, then the Snippets pane rebuilt
     // from what the dialog left in the registry.
     void OnToolsSnippetSetup();
+    // Opens a repository file window titled after the entry and shows the
+    // file's text in it; either may be absent (an empty, numbered window).
+    void OpenRepositoryFile(LPCTSTR lpszTitle, LPCTSTR lpszPathName);
+    // The source-control item the frame keeps.
+    CVSSItem m_VSSItem;
 
     // --- the object tree's table and view commands (explorer/Commands*.cpp) ---
 public:

@@ -1,5 +1,7 @@
 // The main frame's snippet and script-file commands.
 #include "app/MainFrame.h"
+#include "app/TarnwickApp.h"
+#include "scripts/RepositoryFile.h"
 #include "scripts/SnippetsSetupDlg.h"
 
 void CMainFrame::OnToolsSnippetSetup()
@@ -9,3 +11,10 @@ void CMainFrame::OnToolsSnippetSetup()
     // Closed either way, the pane shows the pages and items as they now are.
     ReloadSnippetsBar();
 }
+
+void CMainFrame::OpenRepositoryFile(LPCTSTR lpszTitle, LPCTSTR lpszPathName)
+{
+    auto* pApp = dynamic_cast<CTarnwickApp*>(AfxGetApp());
+    repository::OpenWindow(pApp != nullptr ? pApp->m_pRepositoryTemplate : nullptr, lpszTitle, lpszPathName);
+}
+

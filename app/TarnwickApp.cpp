@@ -11,6 +11,7 @@
 #include "platform/controls/grid/GridAutomation.h"
 #include "platform/mfc/CDocTemplate.h"
 #include "resources/resource.h"
+#include "scripts/RepositoryFile.h"
 #include "session/ChildFrame.h"
 #include "session/TarnwickDoc.h"
 #include "session/VelQryViews.h"
@@ -96,6 +97,12 @@ BOOL CTarnwickApp::InitInstance()
     if (m_pToolTemplate == nullptr) {
         m_pToolTemplate = tw::servertools::MakeToolTemplate();
         AddDocTemplate(m_pToolTemplate);
+    }
+
+    // Script repository: the repository file windows' template, fourth of the application's four.
+    if (m_pRepositoryTemplate == nullptr) {
+        m_pRepositoryTemplate = repository::MakeTemplate();
+        AddDocTemplate(m_pRepositoryTemplate);
     }
 
     auto* pMainFrame = new CMainFrame;

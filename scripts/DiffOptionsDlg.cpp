@@ -1,0 +1,123 @@
+#include "scripts/DiffOptionsDlg.h"
+
+#include "platform/mfc/CDataExchange.h"
+#include "platform/mfc/CException.h"
+#include "platform/mfc/CWinApp.h"
+#include "platform/mfc/afxmsg.h"
+#include "scripts/SourceControl.h"
+
+#include <fstream>
+
+BEGIN_MESSAGE_MAP(CDiffOptionsDlg, CKtvPDialog)
+    ON_BN_CLICKED(IDC_SHOW_CONTEXT, OnShowContext)
+END_MESSAGE_MAP()
+
+CDiffOptionsDlg::CDiffOptionsDlg(CWnd* pParent) : CKtvPDialog(IDD, pParent) {}
+
+CString CDiffOptionsDlg::IgnoreFlags() const
+{
+    CString flags;
+    flags += m_bIgnoreWhite ? "w" : "w-";
+    flags += m_bIgnoreCase ? "c" : "c-";
+    flags += m_bIgnoreOS ? "e" : "e-";
+    return flags;
+}
+
+LPCTSTR CDiffOptionsDlg::FormatName() const
+{
+    static const char* const names[] = {"VisualFormat", "SourceSafeFormat", "UnixFormat"};
+    return names[m_nFormat >= 0 && m_nFormat < 3 ? m_nFormat : 0];
+}
+
+void CDiffOptionsDlg::DoDataExchange(CDataExchange* pDX)
+{
+    CKtvPDialog::DoDataExchange(pDX);
+    DDX_Text(pDX, IDC_COMPARE, m_strCompare);
+    DDX_Text(pDX, IDC_TO, m_strTo);
+    DDX_Radio(pDX, IDC_VISUAL, m_nFormat);
+    DDX_Check(pDX, IDC_IGNORE_WHITE, m_bIgnoreWhite);
+    DDX_Check(pDX, IDC_IGNORE_CASE, m_bIgnoreCase);
+    DDX_Check(pDX, IDC_IGNORE_OS, m_bIgnoreOS);
+    DDX_Check(pDX, IDC_SHOW_CONTEXT, m_bShowContext);
+    // The count matters only while context is shown.
+    if (!pDX->m_bSaveAndValidate || m_bShowContext) {
+        DDX_Text(pDX, IDC_LINES, m_nLines);
+        DDV_MinMaxInt(pDX, m_nLines, 0, kMaxContextLines);
+    }
+}
+
+BOOL CDiffOptionsDlg::OnInitDialog()
+{
+    CKtvPDialog::OnInitDialog();
+    OnShowContext();
+    return TRUE;
+}
+
+void CDiffOptionsDlg::OnShowContext()
+{
+    const BOOL bShow = ::SendMessage(::GetDlgItem(m_hWnd, IDC_SHOW_CONTEXT), BM_GETCHECK, 0, 0) == BST_CHECKED;
+    if (CWnd* pLines = GetDlgItem(IDC_LINES))
+        pLines->EnableWindow(bShow);
+}
+
+void CDiffOptionsDlg::OnOK()
+{
+    if (!UpdateData(TRUE))
+        return;
+    // The window belongs to the main window, so that it outlives the dialog.
+    CWnd* pOwner = AfxGetMainWnd() != nullptr ? AfxGetMainWnd() : GetParent();
+    auto* pWindow = new CDiffWindow;
+    const DWORD dwStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_VISIBLE;
+    if (!pWindow->Create(nullptr, "Differences", dwStyle, CRect(40, 40, 680, 520), pOwner, 101)) {
+        delete pWindow;
+        AfxMessageBox("The compare control could not be made.", MB_OK | MB_ICONERROR);
+        return;
+    }
+    try {
+        pWindow->SetContextLines(m_bShowContext ? m_nLines : -1);
+        pWindow->SetFormat(FormatName());
+        pWindow->SetIgnoreFlags(IgnoreFlags());
+        pWindow->SetCompareFile(m_strCompare);
+        pWindow->SetToFile(m_strTo);
+    } catch (CException* e) {
+        e->ReportError();
+        e->Delete();
+        pWindow->DestroyWindow();
+        return;
+    }
+    pWindow->ShowWindow(SW_SHOW);
+    m_pDiffWindow = pWindow;
+    EndDialog(IDOK);
+}
+
+namespace sourcecontrol {
+
+INT_PTR ShowDifferences(CWnd* pParent, const Settings& settings, const CString& strRelativeFile,
+                        CDiffWindow** ppWindow)
+{
+    const Result show = Run(settings, Operation::Show, {std::string(strRelativeFile)});
+    if (!show.Succeeded()) {
+        AfxMessageBox(show.Message().c_str(), MB_OK | MB_ICONERROR);
+        return IDABORT;
+    }
+    CString name = strRelativeFile;
+    name.Replace('/', '_');
+    const CString committed = CString("data/") + name + ".committed";
+    {
+        std::ofstream out(static_cast<LPCTSTR>(committed), std::ios::binary | std::ios::trunc);
+        out << show.output;
+        if (!out) {
+            AfxMessageBox("The committed version could not be written to \"" + committed + "\".", MB_OK | MB_ICONERROR);
+            return IDABORT;
+        }
+    }
+    CDiffOptionsDlg dlg(pParent);
+    dlg.m_strCompare = settings.folder + "/" + strRelativeFile;
+    dlg.m_strTo = committed;
+    const INT_PTR nResult = dlg.DoModal();
+    if (ppWindow != nullptr)
+        *ppWindow = dlg.m_pDiffWindow;
+    return nResult;
+}
+
+}  // namespace sourcecontrol

@@ -1,0 +1,293 @@
+#include "scripts/SourceControl.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <sstream>
+
+#include "ui/frames/KtvPRegistry.h"
+
+namespace sourcecontrol {
+
+namespace {
+
+struct SettingValue {
+    const char* name;
+    CString Settings::*member;
+};
+
+const SettingValue kSettingValues[] = {
+    {"Tool", &Settings::tool},       {"Folder", &Settings::folder},   {"add", &Settings::add},
+    {"commit", &Settings::commit},   {"get", &Settings::get},         {"revert", &Settings::revert},
+    {"history", &Settings::history}, {"show", &Settings::show},       {"status", &Settings::status},
+};
+
+std::string ReplaceAll(std::string text, const std::string& what, const std::string& with)
+{
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + with.size()))
+        text.replace(at, what.size(), with);
+    return text;
+}
+
+void ReadAvailable(int fd, std::string& out, bool& open)
+{
+    char buffer[4096];
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n > 0)
+        out.append(buffer, static_cast<size_t>(n));
+    else if (n == 0 || (errno != EINTR && errno != EAGAIN))
+        open = false;
+}
+
+}  // namespace
+
+Settings Settings::Load()
+{
+    Settings settings;
+    CKtvPRegistry registry(FALSE, TRUE);
+    if (!registry.Open(kSettingsKey))
+        return settings;
+    for (const SettingValue& value : kSettingValues) {
+        CString text;
+        if (registry.Read(value.name, text) && !text.IsEmpty())
+            settings.*value.member = text;
+    }
+    return settings;
+}
+
+BOOL Settings::Save() const
+{
+    CKtvPRegistry registry(FALSE, FALSE);
+    if (!registry.CreateKey(kSettingsKey))
+        return FALSE;
+    for (const SettingValue& value : kSettingValues)
+        if (!registry.Write(value.name, static_cast<LPCTSTR>(this->*value.member)))
+            return FALSE;
+    return TRUE;
+}
+
+const CString& Settings::Template(Operation op) const
+{
+    switch (op) {
+    case Operation::Add:
+        return add;
+    case Operation::Commit:
+        return commit;
+    case Operation::Get:
+        return get;
+    case Operation::Revert:
+        return revert;
+    case Operation::History:
+        return history;
+    case Operation::Show:
+        return show;
+    case Operation::Status:
+        break;
+    }
+    return status;
+}
+
+std::string Result::Message() const
+{
+    if (!output.empty())
+        return output;
+    if (!started)
+        return "The source-control tool could not be started.";
+    if (timedOut)
+        return "The source-control tool did not finish within a minute.";
+    return "The source-control tool failed with exit code " + std::to_string(exitCode) + ".";
+}
+
+std::vector<std::string> Arguments(const CString& strTemplate, const std::vector<std::string>& files,
+                                   const std::string& comment)
+{
+    std::vector<std::string> args;
+    std::istringstream words{std::string(strTemplate)};
+    std::string word;
+    while (words >> word) {
+        if (word == "{files}") {
+            args.insert(args.end(), files.begin(), files.end());
+            continue;
+        }
+        word = ReplaceAll(word, "{file}", files.empty() ? std::string() : files.front());
+        args.push_back(ReplaceAll(word, "{comment}", comment));
+    }
+    return args;
+}
+
+Result RunTool(const std::string& tool, const std::vector<std::string>& args, const std::string& folder,
+               int timeoutSeconds)
+{
+    Result result;
+    int pipeFds[2];
+    if (::pipe2(pipeFds, O_CLOEXEC) != 0)
+        return result;
+    // Closed by a successful exec; the child writes its errno here otherwise.
+    int execFds[2];
+    if (::pipe2(execFds, O_CLOEXEC) != 0) {
+        ::close(pipeFds[0]);
+        ::close(pipeFds[1]);
+        return result;
+    }
+    std::vector<std::string> argv = {tool};
+    argv.insert(argv.end(), args.begin(), args.end());
+    std::vector<char*> cargv;
+    for (std::string& arg : argv)
+        cargv.push_back(arg.data());
+    cargv.push_back(nullptr);
+
+    const pid_t pid = ::fork();
+    if (pid < 0) {
+        for (int fd : {pipeFds[0], pipeFds[1], execFds[0], execFds[1]})
+            ::close(fd);
+        return result;
+    }
+    if (pid == 0) {
+        // The child: only calls that are safe after fork, then the tool.
+        ::dup2(pipeFds[1], STDOUT_FILENO);
+        ::dup2(pipeFds[1], STDERR_FILENO);
+        const int devNull = ::open("/dev/null", O_RDONLY);
+        if (devNull >= 0)
+            ::dup2(devNull, STDIN_FILENO);
+        if (folder.empty() || ::chdir(folder.c_str()) == 0)
+            ::execvp(cargv[0], cargv.data());
+        const int error = errno;
+        (void)!::write(execFds[1], &error, sizeof error);
+        ::_exit(127);
+    }
+    ::close(pipeFds[1]);
+    ::close(execFds[1]);
+    int execError = 0;
+    ssize_t nExecBytes = 0;
+    while ((nExecBytes = ::read(execFds[0], &execError, sizeof execError)) < 0 && errno == EINTR) {
+    }
+    ::close(execFds[0]);
+    result.started = nExecBytes == 0;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeoutSeconds);
+    bool open = true;
+    while (open) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) {
+            result.timedOut = true;
+            ::kill(pid, SIGKILL);
+            break;
+        }
+        pollfd poller{pipeFds[0], POLLIN, 0};
+        const int ready = ::poll(&poller, 1, static_cast<int>(std::min<long long>(left.count(), 1000)));
+        if (ready > 0)
+            ReadAvailable(pipeFds[0], result.output, open);
+    }
+    ::close(pipeFds[0]);
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (WIFEXITED(status))
+        result.exitCode = WEXITSTATUS(status);
+    if (!result.started)
+        result.output = "Could not start \"" + tool + "\" in \"" + folder + "\": " + std::strerror(execError);
+    return result;
+}
+
+Result Run(const Settings& settings, Operation op, const std::vector<std::string>& files, const std::string& comment)
+{
+    return RunTool(std::string(settings.tool), Arguments(settings.Template(op), files, comment),
+                   std::string(settings.folder));
+}
+
+std::vector<std::string> ChangedFiles(const Settings& settings)
+{
+    std::vector<std::string> changed;
+    const Result result = Run(settings, Operation::Status);
+    if (!result.Succeeded())
+        return changed;
+    std::istringstream lines(result.output);
+    std::string line;
+    while (std::getline(lines, line)) {
+        // "XY path", or "XY old -> new" for a rename.
+        // Files the tool does not keep ("??") are not checked out.
+        if (line.size() < 4 || line.compare(0, 2, "??") == 0)
+            continue;
+        std::string path = line.substr(3);
+        const size_t arrow = path.find(" -> ");
+        if (arrow != std::string::npos)
+            path = path.substr(arrow + 4);
+        if (path.size() >= 2 && path.front() == '"' && path.back() == '"')
+            path = path.substr(1, path.size() - 2);
+        changed.push_back(path);
+    }
+    return changed;
+}
+
+Result GetLatest(const Settings& settings, ReplaceWritable choice,
+                 const std::function<bool(const std::string& file)>& askReplace)
+{
+    std::vector<std::string> replaced;
+    if (choice == ReplaceWritable::Replace || choice == ReplaceWritable::Ask) {
+        for (const std::string& file : ChangedFiles(settings))
+            if (choice == ReplaceWritable::Replace || (askReplace && askReplace(file)))
+                replaced.push_back(file);
+    }
+    if (!replaced.empty()) {
+        const Result revert = Run(settings, Operation::Revert, replaced);
+        if (!revert.Succeeded())
+            return revert;
+    }
+    return Run(settings, Operation::Get);
+}
+
+CString ProjectFolder(const Settings& settings, const CString& strProject)
+{
+    CString relative = strProject;
+    if (relative.Left(1) == "$")
+        relative = relative.Mid(1);
+    relative.TrimLeft('/');
+    if (relative.IsEmpty())
+        return settings.folder;
+    return settings.folder + "/" + relative;
+}
+
+std::vector<Version> ParseHistory(const std::string& output)
+{
+    std::vector<Version> versions;
+    std::istringstream lines(output);
+    std::string line;
+    while (std::getline(lines, line)) {
+        std::vector<std::string> fields;
+        size_t start = 0;
+        for (int i = 0; i < 3; i++) {
+            const size_t tab = line.find('\t', start);
+            if (tab == std::string::npos)
+                break;
+            fields.push_back(line.substr(start, tab - start));
+            start = tab + 1;
+        }
+        if (fields.size() != 3)
+            continue;
+        versions.push_back({fields[0], fields[1], fields[2], line.substr(start)});
+    }
+    return versions;
+}
+
+}  // namespace sourcecontrol
+
+CVSSItem::CVSSItem() : m_bstrProjectPath(tw::SysAllocStringUtf8("$")) {}
+
+CVSSItem::~CVSSItem()
+{
+    ::SysFreeString(m_bstrLocalPath);
+    ::SysFreeString(m_bstrProjectPath);
+}
+
+int CVSSItem::FileImage(const sourcecontrol::Settings& settings, const std::string& relativePath)
+{
+    for (const std::string& changed : sourcecontrol::ChangedFiles(settings))
+        if (changed == relativePath)
+            return 3;
+    return 2;
+}

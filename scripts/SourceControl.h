@@ -1,0 +1,104 @@
+// Source control through a version-control command-line tool: the tool is
+// started without a shell, with an argument vector, in the working folder,
+// its output captured, for at most a minute. What it runs for each
+// operation is kept under "Software\Corvane\Tarnwick\SourceControl".
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/com/Bstr.h"
+#include "platform/mfc/CString.h"
+
+namespace sourcecontrol {
+
+constexpr const char* kSettingsKey = "Software\\Corvane\\Tarnwick\\SourceControl";
+constexpr int kTimeoutSeconds = 60;
+
+enum class Operation { Add, Commit, Get, Revert, History, Show, Status };
+
+struct Settings {
+    CString tool = "git";
+    // The working folder; project "$/a/b" is its folder "a/b".
+    CString folder;
+    // Argument templates, blank-separated words; "{files}" becomes one
+    // argument per file, "{file}" the first file and "{comment}" the comment.
+    CString add = "add -- {files}";
+    CString commit = "commit -m {comment} -- {files}";
+    CString get = "pull --ff-only";
+    CString revert = "checkout -- {files}";
+    CString history = "log --date=iso --format=%h%x09%an%x09%ad%x09%s -- {file}";
+    CString show = "show HEAD:{file}";
+    CString status = "status --porcelain";
+
+    // The stored values over the defaults; a value not stored keeps its default.
+    static Settings Load();
+    // FALSE when a value could not be written.
+    BOOL Save() const;
+    const CString& Template(Operation op) const;
+};
+
+struct Result {
+    bool started = false;
+    bool timedOut = false;
+    int exitCode = -1;
+    std::string output;  // standard output and standard error, as the tool wrote them
+
+    bool Succeeded() const { return started && !timedOut && exitCode == 0; }
+    // What to show the user when it failed: the tool's own words when it
+    // said anything, else why it did not run.
+    std::string Message() const;
+};
+
+std::vector<std::string> Arguments(const CString& strTemplate, const std::vector<std::string>& files,
+                                   const std::string& comment);
+
+// Runs the program (looked up on PATH) with the arguments in the folder.
+Result RunTool(const std::string& tool, const std::vector<std::string>& args, const std::string& folder,
+               int timeoutSeconds = kTimeoutSeconds);
+
+// Runs an operation with the stored settings; files are relative to the working folder.
+Result Run(const Settings& settings, Operation op, const std::vector<std::string>& files = {},
+           const std::string& comment = "");
+
+// The files the status operation lists as changed, relative to the working folder.
+std::vector<std::string> ChangedFiles(const Settings& settings);
+
+// What Get does with a file changed in the working folder: Ask asks per
+// file (yes: replace it), Replace reverts them all first, Skip leaves them
+// and Merge leaves them to the tool.
+enum class ReplaceWritable { Ask, Replace, Skip, Merge };
+Result GetLatest(const Settings& settings, ReplaceWritable choice,
+                 const std::function<bool(const std::string& file)>& askReplace = {});
+
+// The folder of a project path ("$", "$/a/b") below the working folder.
+CString ProjectFolder(const Settings& settings, const CString& strProject);
+
+// One version of a file as the history operation lists it.
+struct Version {
+    std::string id;
+    std::string user;
+    std::string date;
+    std::string comment;
+};
+std::vector<Version> ParseHistory(const std::string& output);
+
+}  // namespace sourcecontrol
+
+// A source-control item: its local path, its project path ("$" at first)
+// and the item it stands for when looked up.
+class CVSSItem {
+public:
+    CVSSItem();
+    virtual ~CVSSItem();
+    CVSSItem(const CVSSItem&) = delete;
+    CVSSItem& operator=(const CVSSItem&) = delete;
+
+    BSTR m_bstrLocalPath = nullptr;
+    BSTR m_bstrProjectPath = nullptr;
+    void* m_pItem = nullptr;
+
+    // Image of a file node in the project tree: 3 while checked out (changed), else 2.
+    static int FileImage(const sourcecontrol::Settings& settings, const std::string& relativePath);
+};

@@ -1,3 +1,0 @@
-#include "sqleditor/RepositoryBar.h"
-
-IMPLEMENT_DYNAMIC(CRepositoryBar, CKtvPDockingControlBar)

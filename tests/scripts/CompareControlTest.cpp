@@ -1,0 +1,198 @@
+// The text compare control hosted by its class id, set up as the Difference
+// Options dialog sets it: each format, ignore flag and context count on a
+// small pair of files.
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "platform/mfc/CException.h"
+#include "platform/mfc/COleException.h"
+#include "scripts/Diff.h"
+#include "scripts/DiffOptionsDlg.h"
+#include "scripts/SourceControl.h"
+#include "tests/app/mainwindow/MainWindowFixture.h"
+#include "tests/scripts/DialogSteps.h"
+#include "tests/session/LogonTestSupport.h"
+
+namespace scriptstest {
+namespace {
+
+class CompareControlTest : public tw::test::MainWindowTest {
+protected:
+    void WritePair(const std::string& left, const std::string& right)
+    {
+        std::ofstream("left.sql", std::ios::binary) << left;
+        std::ofstream("right.sql", std::ios::binary) << right;
+    }
+
+    // A control made as the dialog makes it: a visible pop-up, id 101.
+    void Make(CDiff& diff)
+    {
+        ASSERT_TRUE(diff.Create(nullptr, "aadsad", WS_POPUP | WS_VISIBLE, CRect(10, 10, 410, 310), frame, 101));
+        diff.SetCompareFile("left.sql");
+        diff.SetToFile("right.sql");
+    }
+
+    std::string Compare(const char* format, const char* flags, long context)
+    {
+        CDiff diff;
+        Make(diff);
+        diff.SetContextLines(context);
+        diff.SetFormat(format);
+        diff.SetIgnoreFlags(flags);
+        Pump();
+        const std::string text(diff.GetText());
+        diff.DestroyWindow();
+        return text;
+    }
+};
+
+constexpr const char* kLeft = "select a\nfrom t\nwhere x = 1\norder by a\n";
+constexpr const char* kRight = "select a\nFROM t\nwhere  x = 2\norder by a\n";
+
+TEST_F(CompareControlTest, EachFormatFlagAndContextCount)
+{
+    WritePair(kLeft, kRight);
+    struct Case {
+        const char* format;
+        const char* flags;
+        long context;
+        std::string text;
+    } cases[] = {
+        {"UnixFormat", "w-c-e-", -1,
+         "--- left.sql\n+++ right.sql\n@@ -1,4 +1,4 @@\n select a\n-from t\n-where x = 1\n+FROM t\n+where  x = 2\n order by a\n"},
+        {"UnixFormat", "w-ce-", 0, "--- left.sql\n+++ right.sql\n@@ -3,1 +3,1 @@\n-where x = 1\n+where  x = 2\n"},
+        {"UnixFormat", "wce-", 1,
+         "--- left.sql\n+++ right.sql\n@@ -2,3 +2,3 @@\n from t\n-where x = 1\n+where  x = 2\n order by a\n"},
+        {"SourceSafeFormat", "w-c-e-", 0,
+         "Compare: left.sql\nTo: right.sql\nChanged left 2-3 to right 2-3:\n< from t\n< where x = 1\n> FROM t\n> where  x = 2\n"},
+        {"SourceSafeFormat", "wce", 1,
+         "Compare: left.sql\nTo: right.sql\n  from t\nChanged left 3 to right 3:\n< where x = 1\n> where  x = 2\n  order by a\n"},
+        {"VisualFormat", "w-ce-", 0, "<> where x = 1 | where  x = 2\n"},
+        {"VisualFormat", "w-ce-", -1,
+         "   select a | select a\n   from t | FROM t\n<> where x = 1 | where  x = 2\n   order by a | order by a\n"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Compare(c.format, c.flags, c.context), c.text) << c.format << " " << c.flags << " " << c.context;
+}
+
+TEST_F(CompareControlTest, LineEndsGapsAndOneSidedChanges)
+{
+    struct Case {
+        const char* left;
+        const char* right;
+        const char* format;
+        const char* flags;
+        long context;
+        std::string text;
+    } cases[] = {
+        {"a\nb\n", "a\r\nb\r\n", "SourceSafeFormat", "w-c-e", 0, "Compare: left.sql\nTo: right.sql\nNo differences.\n"},
+        {"a\nb\n", "a\r\nb\r\n", "UnixFormat", "w-c-e", 0, ""},
+        {"a\nb\n", "a\r\nb\r\n", "SourceSafeFormat", "w-c-e-", 0,
+         "Compare: left.sql\nTo: right.sql\nChanged left 1-2 to right 1-2:\n< a\n< b\n> a\n> b\n"},
+        {"1\n2\n3\n4\n5\n", "1\nX\n3\n4\nY\n", "VisualFormat", "w-c-e-", 0, "<> 2 | X\n...\n<> 5 | Y\n"},
+        {"1\n2\n3\n4\n5\n", "1\nX\n3\n4\nY\n", "SourceSafeFormat", "w-c-e-", 0,
+         "Compare: left.sql\nTo: right.sql\nChanged left 2 to right 2:\n< 2\n> X\n----\nChanged left 5 to right 5:\n< 5\n> Y\n"},
+        {"a\nb\nc\n", "a\nc\n", "UnixFormat", "w-c-e-", 0, "--- left.sql\n+++ right.sql\n@@ -2,1 +1,0 @@\n-b\n"},
+        {"a\nc\n", "a\nb\nc\n", "UnixFormat", "w-c-e-", 0, "--- left.sql\n+++ right.sql\n@@ -1,0 +2,1 @@\n+b\n"},
+        {"a\nc\n", "a\nb\nc\n", "VisualFormat", "w-c-e-", 1, "   a | a\n >  | b\n   c | c\n"},
+        {"", "x\n", "SourceSafeFormat", "w-c-e-", -1, "Compare: left.sql\nTo: right.sql\nInserted right 1:\n> x\n"},
+    };
+    for (const Case& c : cases) {
+        WritePair(c.left, c.right);
+        EXPECT_EQ(Compare(c.format, c.flags, c.context), c.text) << c.left << " / " << c.right << " " << c.format;
+    }
+}
+
+// Values the control does not know are refused as the control's error, and
+// leave what was set before.
+TEST_F(CompareControlTest, UnknownValuesAreRefused)
+{
+    WritePair(kLeft, kRight);
+    CDiff diff;
+    Make(diff);
+    diff.SetFormat("UnixFormat");
+    diff.SetIgnoreFlags("w-c-e-");
+    diff.SetContextLines(0);
+    const std::string before(diff.GetText());
+    for (auto set : {+[](CDiff& d) { d.SetFormat("PlainFormat"); }, +[](CDiff& d) { d.SetIgnoreFlags("wx"); },
+                     +[](CDiff& d) { d.SetIgnoreFlags("c-w-e-"); }, +[](CDiff& d) { d.SetContextLines(-2); }}) {
+        bool refused = false;
+        try {
+            set(diff);
+        } catch (COleDispatchException* e) {
+            refused = true;
+            e->Delete();
+        } catch (COleException* e) {
+            refused = true;
+            e->Delete();
+        }
+        EXPECT_TRUE(refused);
+    }
+    EXPECT_EQ(std::string(diff.GetText()), before);
+    std::filesystem::remove("right.sql");
+    EXPECT_EQ(std::string(diff.GetText()), "Cannot read \"right.sql\".\n");
+    diff.DestroyWindow();
+}
+
+// The working file against its committed version, the options chosen as a
+// user clicks them; the comparison's window outlives the dialog.
+TEST_F(CompareControlTest, DifferencesOfAWorkingFileFromItsCommittedVersion)
+{
+    namespace sc = sourcecontrol;
+    std::filesystem::create_directories("data");
+    const std::string folder = std::filesystem::absolute("vcs").string();
+    std::filesystem::create_directories(folder);
+    sc::Settings settings;
+    settings.folder = folder.c_str();
+    for (std::vector<std::string> args : {std::vector<std::string>{"init", "-q"},
+                                          {"config", "user.name", "Tester"},
+                                          {"config", "user.email", "tester@example.org"}})
+        ASSERT_TRUE(sc::RunTool("git", args, folder).Succeeded());
+    std::ofstream(folder + "/t.sql", std::ios::binary) << "select a\nfrom t\n";
+    sc::Run(settings, sc::Operation::Add, {"t.sql"});
+    ASSERT_TRUE(sc::Run(settings, sc::Operation::Commit, {"t.sql"}, "first").Succeeded());
+    std::ofstream(folder + "/t.sql", std::ios::binary) << "select a\nfrom u\n";
+
+    bool linesEnabledAtFirst = true;
+    bool linesEnabledWithContext = false;
+    std::string compare;
+    std::string to;
+    DialogSteps dialogs({[&](HWND hDlg) {
+        compare = DialogSteps::Text(hDlg, CDiffOptionsDlg::IDC_COMPARE);
+        to = DialogSteps::Text(hDlg, CDiffOptionsDlg::IDC_TO);
+        linesEnabledAtFirst = ::IsWindowEnabled(::GetDlgItem(hDlg, CDiffOptionsDlg::IDC_LINES)) != FALSE;
+        ::SendMessage(::GetDlgItem(hDlg, CDiffOptionsDlg::IDC_UNIX), BM_CLICK, 0, 0);
+        ::SendMessage(::GetDlgItem(hDlg, CDiffOptionsDlg::IDC_SHOW_CONTEXT), BM_CLICK, 0, 0);
+        linesEnabledWithContext = ::IsWindowEnabled(::GetDlgItem(hDlg, CDiffOptionsDlg::IDC_LINES)) != FALSE;
+        DialogSteps::SetText(hDlg, CDiffOptionsDlg::IDC_LINES, "0");
+        DialogSteps::Press(hDlg, IDOK);
+    }});
+    CDiffWindow* pWindow = nullptr;
+    EXPECT_EQ(sc::ShowDifferences(frame, settings, "t.sql", &pWindow), IDOK);
+    Pump();
+    EXPECT_EQ(compare, folder + "/t.sql");
+    EXPECT_EQ(to, "data/t.sql.committed");
+    EXPECT_FALSE(linesEnabledAtFirst);
+    EXPECT_TRUE(linesEnabledWithContext);
+    ASSERT_NE(pWindow, nullptr);
+    const HWND hWindow = pWindow->GetSafeHwnd();
+    ASSERT_TRUE(::IsWindow(hWindow)) << "the comparison stays open";
+    EXPECT_TRUE(::IsWindowVisible(hWindow));
+    EXPECT_EQ(std::string(pWindow->GetText()),
+              "--- " + folder + "/t.sql\n+++ data/t.sql.committed\n@@ -2,1 +2,1 @@\n-from u\n+from t\n");
+    ::SendMessage(hWindow, WM_CLOSE, 0, 0);
+    Pump();
+    EXPECT_FALSE(::IsWindow(hWindow));
+
+    // A file the tool does not know: its own message, no dialog.
+    logontest::MessageBoxes boxes;
+    DialogSteps none;
+    EXPECT_EQ(sc::ShowDifferences(frame, settings, "nope.sql"), IDABORT);
+    ASSERT_EQ(boxes.texts.size(), 1u);
+    EXPECT_NE(boxes.texts[0].find("nope.sql"), std::string::npos) << boxes.texts[0];
+    EXPECT_TRUE(none.captions.empty());
+}
+
+}  // namespace
+}  // namespace scriptstest

@@ -1,0 +1,107 @@
+// Tools/Snippet Setup from the main window's command: whichever way the
+// dialog closes, the Snippets pane shows the pages as the registry now holds
+// them, and the pages it showed before are gone with their lists.
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "scripts/SnippetStore.h"
+#include "scripts/SnippetsSetupDlg.h"
+#include "tests/app/mainwindow/MainWindowFixture.h"
+#include "tests/scripts/DialogSteps.h"
+#include "tests/session/LogonTestSupport.h"
+#include "ui/controls/KtvPBaseTabWnd.h"
+#include "ui/frames/KtvPRegistry.h"
+
+namespace scriptstest {
+namespace {
+
+constexpr const char* kReloadSnippetFile =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"
+    "<registry>\r\n"
+    " <k name=\"HKEY_CURRENT_USER\"><k name=\"Software\"><k name=\"Corvane\"><k name=\"Tarnwick\">\r\n"
+    "  <k name=\"Snippets\">\r\n"
+    "   <k name=\"Alpha\"><k name=\"a1\"></k><k name=\"a2\"></k></k>\r\n"
+    "   <k name=\"Beta\"></k>\r\n"
+    "  </k>\r\n"
+    " </k></k></k></k>\r\n"
+    "</registry>\r\n";
+
+class SnippetsReloadTest : public tw::test::MainWindowTest {
+protected:
+    void BeforeStart() override
+    {
+        std::filesystem::create_directories("data");
+        std::ofstream(kTwSnippetsFile, std::ios::binary) << kReloadSnippetFile;
+    }
+
+    std::vector<std::string> PaneLabels()
+    {
+        std::vector<std::string> labels;
+        CKtvPBaseTabWnd* pPages = frame->m_wndSnippets.GetUnderlinedWindow();
+        for (int i = 0; pPages != nullptr && i < pPages->GetTabsNum(); i++) {
+            CString label;
+            pPages->GetTabLabel(i, label);
+            labels.emplace_back(label);
+        }
+        return labels;
+    }
+
+    std::vector<std::string> ListNames()
+    {
+        std::vector<std::string> names;
+        for (auto& pList : frame->m_SnippetLists) {
+            EXPECT_TRUE(::IsWindow(pList->GetSafeHwnd())) << "a list kept without its window";
+            CString name;
+            pList->GetWindowText(name);
+            names.emplace_back(name);
+        }
+        return names;
+    }
+
+    static void Cancel(HWND hDlg) { DialogSteps::Press(hDlg, IDCANCEL); }
+    static void Save(HWND hDlg) { DialogSteps::Press(hDlg, CSnippetsSetupDlg::IDC_SAVE); }
+};
+
+TEST_F(SnippetsReloadTest, ThePaneIsRebuiltFromTheRegistryWhicheverWayTheDialogCloses)
+{
+    ASSERT_EQ(PaneLabels(), (std::vector<std::string>{"Alpha", "Beta"}));
+    // The dialog imports the snippet file when it opens; the step then
+    // changes the registry behind it.
+    struct Case {
+        void (*close)(HWND);
+        std::vector<const char*> dropPages;
+        const char* addItem;  // page\item
+        std::vector<std::string> pages;
+    } cases[] = {
+        {&Cancel, {"Alpha"}, "Gamma\\g1", {"Beta", "Gamma"}},
+        {&Save, {"Alpha", "Beta"}, "Delta\\d1", {"Delta", "Gamma"}},
+        {&Cancel, {}, nullptr, {"Delta", "Gamma"}},
+    };
+    for (const Case& c : cases) {
+        logontest::MessageBoxes boxes;
+        DialogSteps dialogs({[&](HWND hDlg) {
+            CKtvPRegistry registry(FALSE, FALSE);
+            for (const char* page : c.dropPages)
+                registry.DeleteKey(snippets::PageKey(page));
+            if (c.addItem != nullptr)
+                registry.CreateKey(CString(snippets::kRootKey) + "\\" + c.addItem);
+            c.close(hDlg);
+        }});
+        frame->SendMessage(WM_COMMAND, 40269);
+        Pump();
+        EXPECT_EQ(dialogs.captions, std::vector<std::string>{"Snippets Setup Editor"});
+        std::vector<std::string> shown = PaneLabels();
+        EXPECT_EQ(ListNames(), shown) << "one list per page shown, the old ones released";
+        std::sort(shown.begin(), shown.end());
+        EXPECT_EQ(shown, c.pages);
+    }
+    // The new pages list their items.
+    for (auto& pList : frame->m_SnippetLists)
+        EXPECT_EQ(pList->GetCount(), 1);
+}
+
+}  // namespace
+}  // namespace scriptstest
