@@ -171,6 +171,8 @@ BOOL CCustomerEditCtrl::IsOutsideQuotes()
 void CCustomerEditCtrl::CloseFuncTip()
 {
     if (m_pFuncTipWnd != nullptr) {
+        // The tip closes later, from the queue: by then this editor may be gone.
+        m_pFuncTipWnd->m_pOwnerEdit = nullptr;
         if (m_pFuncTipWnd->m_hWnd != nullptr)
             m_pFuncTipWnd->PostMessage(WM_CLOSE);
         m_pFuncTipWnd = nullptr;

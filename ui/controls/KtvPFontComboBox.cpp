@@ -79,8 +79,9 @@ BOOL CKtvPFontComboBox::Setup(int nFontType, BYTE nCharSet, BYTE nPitchAndFamily
         const int iIndex = AddString(pDesc->m_strName);
         if (iIndex < 0)
             continue;
-        SetItemDataPtr(iIndex, new CKtvPFontDesc(pDesc->m_strName, pDesc->m_strScript, pDesc->m_nType,
-                                                 pDesc->m_nCharSet, pDesc->m_nPitchAndFamily));
+        m_Fonts.push_back(std::make_unique<CKtvPFontDesc>(pDesc->m_strName, pDesc->m_strScript, pDesc->m_nType,
+                                                          pDesc->m_nCharSet, pDesc->m_nPitchAndFamily));
+        SetItemDataPtr(iIndex, m_Fonts.back().get());
     }
     return TRUE;
 }
@@ -98,13 +99,10 @@ void CKtvPFontComboBox::RemoveAllFonts()
 {
     if (m_bToolBarMode || GetSafeHwnd() == nullptr)
         return;
-    for (int i = 0; i < GetCount(); i++) {
-        void* pData = GetItemDataPtr(i);
-        if (pData != nullptr && pData != (void*)-1)
-            delete (CKtvPFontDesc*)pData;
+    for (int i = 0; i < GetCount(); i++)
         SetItemDataPtr(i, nullptr);
-    }
     ResetContent();
+    m_Fonts.clear();
 }
 
 void CKtvPFontComboBox::DrawItem(LPDRAWITEMSTRUCT lpDIS)

@@ -4,6 +4,9 @@
 // only adds the toolbar's keys.
 #pragma once
 
+#include <memory>
+#include <vector>
+
 #include "platform/mfc/CComboBox.h"
 #include "platform/mfc/CImageList.h"
 #include "platform/mfc/afxmsg.h"
@@ -34,6 +37,9 @@ protected:
 
     CImageList m_Images;
     BOOL m_bToolBarMode;
+    // The descriptions the items point to, owned here: the box's items may be
+    // gone before the box hears of its destruction (its list goes first).
+    std::vector<std::unique_ptr<CKtvPFontDesc>> m_Fonts;
 
     int OnCreate(LPCREATESTRUCT lpCreateStruct);
     void OnDestroy();

@@ -94,6 +94,8 @@ TEST_F(StartupWindowsTest, ClosingTheMainWindowWithAQueryWindowOpenEndsTheProgra
     ::SendMessage(hMain, WM_CLOSE, 0, 0);
     Pump();
     EXPECT_FALSE(::IsWindow(hMain));
+    if (!::IsWindow(hMain))
+        frame = nullptr;  // the main window deleted itself with its window
     for (const std::string& text : otherBoxes)
         ADD_FAILURE() << "unexpected box: " << text;
 }
