@@ -134,6 +134,32 @@ void ExplorerTest::RunCommand(HTREEITEM hItem, UINT nCommand)
     Pump();
 }
 
+HTREEITEM ExplorerTest::Filled(const std::vector<const char*>& path)
+{
+    HTREEITEM hItem = Tree().GetRootItem();
+    for (const char* text : path) {
+        HTREEITEM hChild = Tree().GetChildItem(hItem);
+        while (hChild != nullptr && Tree().GetItemText(hChild) != text)
+            hChild = Tree().GetNextSiblingItem(hChild);
+        hItem = hChild;
+        if (hItem == nullptr)
+            return nullptr;
+        Tree().OnExpandItem(hItem);
+    }
+    return hItem;
+}
+
+std::string ExplorerTest::Scalar(const std::string& query, const char* database)
+{
+    SQLDMO::_DatabasePtr db = frame->m_SQLServer->GetDatabases()->Item(database);
+    SQLDMO::_QueryResultsPtr results = db->ExecuteWithResults(query.c_str());
+    if (results == nullptr || results->GetRows() < 1)
+        return "<no rows>";
+    const _bstr_t value = results->GetColumnString(1, 1);
+    const char* text = static_cast<const char*>(value);
+    return text != nullptr ? text : "";
+}
+
 int ExplorerTest::ImageOf(HTREEITEM hItem)
 {
     int nImage = -1;

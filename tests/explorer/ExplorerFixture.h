@@ -41,6 +41,10 @@ protected:
     void RunCommand(HTREEITEM hItem, UINT nCommand);
     // The node's image.
     int ImageOf(HTREEITEM hItem);
+    // Fills every node on the path under the root, as clicks would; the last node, or null.
+    HTREEITEM Filled(const std::vector<const char*>& path);
+    // The first value of a query's answer in the database, through the server-management object.
+    std::string Scalar(const std::string& query, const char* database = kFixtureDatabase);
 
     // The texts of the message boxes shown since the test began.
     static std::vector<std::string> boxes;
