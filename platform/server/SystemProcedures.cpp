@@ -1148,6 +1148,31 @@ void SystemProcedures::Dbcc(const ParsedStatement& st, const std::vector<Token>&
         x_.Inform(done, 2528, 10);
         return;
     }
+    if (command == "dbreindex") {
+        // Rebuilds one index of the table, or all of them without a name.
+        const ObjectName name = ObjectName::Parse(args.empty() ? std::string() : args[0]);
+        Catalog catalog(s.db, s.database);
+        const int64_t id =
+            name.valid ? catalog.Resolve(name.owner, name.name, "U ", catalog.LoginUid(s.login)) : 0;
+        if (!id)
+            throw SqlError(2501, 16, "Could not find a table or object named '" + (args.empty() ? "" : args[0]) +
+                                         "'. Check sysobjects.");
+        const std::string index = args.size() > 1 ? args[1] : std::string();
+        SqliteStatement stored(s.db, "SELECT sqlname FROM " + catalog.Table("tw_indexes") +
+                                         " WHERE id = ? AND (? = '' OR name = ?)");
+        stored.Bind(1, id).Bind(2, index).Bind(3, index);
+        std::vector<std::string> names;
+        while (stored.Step())
+            names.push_back(stored.Text(0));
+        if (!index.empty() && names.empty())
+            throw SqlError(2536, 16, "Index '" + index + "' not found on table '" + catalog.ObjectName(id) + "'.");
+        for (const std::string& sqliteName : names)
+            if (!sqliteName.empty())
+                SqliteStatement(s.db, "REINDEX " + Translator::Quote(s.database) + "." + Translator::Quote(sqliteName))
+                    .Step();
+        x_.Inform(done, 2528, 10);
+        return;
+    }
     if (command == "checkdb") {
         SqliteStatement check(s.db, "PRAGMA " + Translator::Quote(s.database) + ".quick_check");
         while (check.Step())
