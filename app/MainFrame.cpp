@@ -102,6 +102,8 @@ BEGIN_MESSAGE_MAP(CMainFrame, CKtvPMDIFrameWnd)
     ON_COMMAND(40073, OnIndexRefresh)
     ON_COMMAND(ID_TW_VIEW_OBJECT_SEARCH, OnViewObjectSearch)
     ON_UPDATE_COMMAND_UI(ID_TW_VIEW_OBJECT_SEARCH, OnUpdateViewObjectSearch)
+    // Tool windows: the Process Monitor (MainFrameTools.cpp).
+    ON_COMMAND(40140, OnProcessList)
 END_MESSAGE_MAP()
 
 namespace {

@@ -20,6 +20,7 @@
 #include "explorer/ObjectSearchBar.h"
 #include "explorer/ProjectBar.h"
 #include "explorer/ToolBoxBar.h"
+#include "servertools/ToolFrame.h"
 #include "platform/ado/AdoInterfaces.h"
 #include "platform/dmo/DmoInterfaces.h"
 #include "platform/mfc/CImageList.h"
@@ -382,4 +383,16 @@ protected:
     void OnIndexDrop();
     void OnIndexRebuild();
     void OnIndexRefresh();
+
+    // --- tool windows: their views and the Process Monitor (app/MainFrameTools.cpp) ---
+public:
+    // Opens one more tool window of the kind, its caption bar dressed and its
+    // panes filled through CreateToolViews; when the views cannot be made,
+    // asks the kind's question with Retry (once more) and Cancel. The new
+    // frame, or null when it could not be made or holds no views.
+    CToolChildFrame* OpenToolWindow(const tw::servertools::ToolWindowKind& kind);
+
+protected:
+    // Tools/Actived Process List: one more Process Monitor window.
+    void OnProcessList();
 };

@@ -305,16 +305,6 @@ void CMainFrame::OnHelpFeedback() { OpenWithDesktop(tw::app::kFeedbackPage, SW_H
 
 void CMainFrame::OnHelpNews() { OpenWithDesktop(tw::app::kNewsPage, SW_HIDE); }
 
-// --- Tool windows ----------------------------------------------------------------------------
-
-BOOL CMainFrame::CreateToolViews(CRuntimeClass* /*pTopView*/, CRuntimeClass* /*pBottomView*/, int /*nRow*/,
-                                 int /*nColumn*/, LPCTSTR /*lpszTitle*/, BOOL /*bBoth*/)
-{
-    // No window kind of this program is a tool window yet, so there are no
-    // panes to fill: the caller reports the failure.
-    return FALSE;
-}
-
 void CMainFrame::OnUpdateNotBuiltYet(CCmdUI* pCmdUI) { pCmdUI->Enable(FALSE); }
 
 // --- Tools/Customize -------------------------------------------------------------------------

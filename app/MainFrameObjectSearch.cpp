@@ -4,7 +4,8 @@
 #include "platform/mfc/CCmdUI.h"
 #include "platform/mfc/CWinApp.h"
 #include "ui/frames/KtvPCodes.h"
-#include "ui/frames/KtvPNotBuilt.h"
+#include "explorer/BrowseFindRstListView.h"
+#include "servertools/ToolFrame.h"
 
 namespace {
 
@@ -40,4 +41,15 @@ void CMainFrame::OnUpdateViewObjectSearch(CCmdUI* pCmdUI)
     pCmdUI->SetCheck(m_wndObjectSearchBar.GetSafeHwnd() != nullptr && m_wndObjectSearchBar.IsVisible());
 }
 
-void CMainFrame::OpenObjectSearcher() { KTVP_NOT_BUILT("CMainFrame::OpenObjectSearcher"); }
+void CMainFrame::OpenObjectSearcher()
+{
+    const tw::servertools::ToolWindowKind kind{"Object Searcher",
+                                               IDB_TOOL_CAPTION,
+                                               RGB(255, 255, 255),
+                                               "Search specified object in all database and view it's information!",
+                                               RUNTIME_CLASS(CBrowseFindRstListView),
+                                               RUNTIME_CLASS(CToolNoUseMainView),
+                                               "Object Searcher",
+                                               "Object Searcher window fail!"};
+    OpenToolWindow(kind);
+}

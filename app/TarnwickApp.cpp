@@ -13,6 +13,7 @@
 #include "session/ChildFrame.h"
 #include "session/TarnwickDoc.h"
 #include "session/VelQryViews.h"
+#include "servertools/ToolFrame.h"
 #include "platform/ado/AdoInterfaces.h"
 #include "platform/dmo/DmoInterfaces.h"
 #include "platform/mfc/CCommandLineInfo.h"
@@ -88,6 +89,12 @@ BOOL CTarnwickApp::InitInstance()
     if (m_pTableTemplate == nullptr) {
         m_pTableTemplate = tw::tabledesign::MakeTemplate();
         AddDocTemplate(m_pTableTemplate);
+    }
+
+    // Tool windows: the tool template, third of the application's four.
+    if (m_pToolTemplate == nullptr) {
+        m_pToolTemplate = tw::servertools::MakeToolTemplate();
+        AddDocTemplate(m_pToolTemplate);
     }
 
     auto* pMainFrame = new CMainFrame;

@@ -1,7 +1,10 @@
 // The object search: the pane View/Object Search shows, the statement its
 // form builds, and the server's answer to that statement.
+#include "explorer/BrowseFindRstListView.h"
 #include "explorer/ObjectSearchBar.h"
 #include "platform/ado/AdoInterfaces.h"
+#include "platform/controls/grid/GridAutomation.h"
+#include "servertools/ToolFrame.h"
 #include "tests/explorer/ExplorerFixture.h"
 
 namespace explorertest {
@@ -130,6 +133,81 @@ TEST_F(ObjectSearchTest, ResetClearsTheKindsAndSetsEveryTextToAll)
     pForm->GetDlgItemText(1893, property);
     EXPECT_EQ(property, "Caption");
 }
+
+// Find opens one more "Object Searcher" tool window showing the server's rows
+// of the kinds ticked.
+struct SearcherCase {
+    const char* name;
+    const char* objectName;
+    std::vector<int> kinds;  // ticked in the "All Object type:" group; empty: the group is off
+    std::vector<std::string> rows;
+};
+
+void PrintTo(const SearcherCase& c, std::ostream* os) { *os << c.name; }
+
+class SearcherTest : public ObjectSearchTest, public ::testing::WithParamInterface<SearcherCase> {
+protected:
+    // The grid's rows, each as its first four cells joined by "|".
+    static std::vector<std::string> GridRows(CBrowseFindRstListView* pView)
+    {
+        auto* control = dynamic_cast<tw::grid::GridControlObject*>(pView->m_Grid.GetControlUnknown());
+        if (control == nullptr)
+            return {"<no grid>"};
+        const tw::grid::GridDataset& dataset = control->Model()->Dataset();
+        std::vector<std::string> rows;
+        for (int r = 0; r < dataset.RowCount(); ++r) {
+            std::string row;
+            for (int f = 0; f < 4 && f < dataset.FieldCount(); ++f)
+                row += (f ? "|" : "") + std::string(dataset.Text(r, f));
+            rows.push_back(row);
+        }
+        return rows;
+    }
+};
+
+TEST_P(SearcherTest, FindOpensTheSearcherWithTheRowsFound)
+{
+    const SearcherCase& c = GetParam();
+    CObjectSearchDlg* pForm = ShowForm();
+    ASSERT_NE(pForm, nullptr);
+    pForm->SetDlgItemText(1880, c.objectName);
+    pForm->SetDlgItemText(1891, kFixtureDatabase);
+    pForm->m_wndObjectTypes.SetCheck(c.kinds.empty() ? BST_UNCHECKED : BST_CHECKED);
+    for (int id : c.kinds)
+        pForm->CheckDlgButton(id, BST_CHECKED);
+    pForm->SendMessage(WM_COMMAND, MAKEWPARAM(1896, BN_CLICKED), 0);
+    Pump();
+    for (const std::string& box : boxes)
+        ADD_FAILURE() << box;
+    EXPECT_EQ(std::string(frame->m_strObjectSearchSQL),
+              std::string("exec master.dbo.sp_MSobjsearch @searchkey = N'") + c.objectName +
+                  "', @objecttype = 1, @dbname = N'ExplorerFix', @casesensitive = 0, @hitlimit = 0, @status = 1, "
+                  "@extpropname = NULL, @extpropvalue = NULL");
+    auto* pTool = dynamic_cast<CToolChildFrame*>(frame->MDIGetActive());
+    ASSERT_NE(pTool, nullptr);
+    CString caption;
+    pTool->GetWindowText(caption);
+    EXPECT_EQ(caption, "Object Searcher");
+    auto* pView = dynamic_cast<CBrowseFindRstListView*>(pTool->m_pUpperView);
+    ASSERT_NE(pView, nullptr);
+    EXPECT_EQ(GridRows(pView), c.rows);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, SearcherTest,
+    ::testing::Values(
+        SearcherCase{"EveryKind",
+                     "Part%",
+                     {},
+                     {"ExplorerFix|dbo|PartList|view", "ExplorerFix|dbo|Parts|user table",
+                      "ExplorerFix|mara|Parts|user table"}},
+        SearcherCase{"ViewsOnly", "Part%", {1883}, {"ExplorerFix|dbo|PartList|view"}},
+        SearcherCase{"TablesAndProcedures",
+                     "%Parts",
+                     {1882, 1884},
+                     {"ExplorerFix|dbo|Parts|user table", "ExplorerFix|mara|Parts|user table",
+                      "ExplorerFix|dbo|usp_Parts|stored procedure", "ExplorerFix|mara|usp_Parts|stored procedure"}}),
+    [](const ::testing::TestParamInfo<SearcherCase>& info) { return std::string(info.param.name); });
 
 // --- the server's search --------------------------------------------------------------------
 

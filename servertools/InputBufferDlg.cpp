@@ -1,0 +1,32 @@
+#include "servertools/InputBufferDlg.h"
+
+BEGIN_MESSAGE_MAP(CInputBufferDlg, CKtvPDialog)
+END_MESSAGE_MAP()
+
+namespace {
+
+constexpr UINT kInputBufferFrameId = 1123;
+
+}  // namespace
+
+CInputBufferDlg::CInputBufferDlg(CWnd* pParent) : CKtvPDialog(IDD, pParent) {}
+
+CInputBufferDlg::~CInputBufferDlg() = default;
+
+BOOL CInputBufferDlg::OnInitDialog()
+{
+    CKtvPDialog::OnInitDialog();
+    CRect rect;
+    if (CWnd* pFrame = GetDlgItem(kInputBufferFrameId)) {
+        pFrame->GetWindowRect(rect);
+        rect.DeflateRect(1, 1);
+        ScreenToClient(rect);
+    }
+    m_wndText.m_nMarkerMarginWidth = 0;
+    if (m_wndText.Create(WS_CHILD | WS_VISIBLE, rect, this, 1)) {
+        m_wndText.ModifyStyle(WS_HSCROLL | 0x80, 0);
+        m_wndText.InsertText(m_strText, 0, TRUE, TRUE, TRUE, FALSE, TRUE);
+        m_wndText.MoveHome(TRUE);
+    }
+    return TRUE;
+}

@@ -1,0 +1,273 @@
+// The Process Monitor on the embedded server, with a second connection that
+// takes and releases locks: the list, the marks that follow the tick, the
+// lock pane in words, Kill, Input Buffer and failures shown once.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "platform/ado/AdoInterfaces.h"
+#include "platform/controls/grid/GridView.h"
+#include "platform/display/Display.h"
+#include "platform/server/BatchRecorder.h"
+#include "platform/win32/kernel/ProcessClock.h"
+#include "servertools/InputBufferDlg.h"
+#include "servertools/LockInfoView.h"
+#include "servertools/ProcMonListForm.h"
+#include "tests/servertools/ToolWindowFixture.h"
+
+namespace servertoolstest {
+namespace {
+
+// A connection of another program to the sample database.
+class ProcMonOtherConnection {
+public:
+    ProcMonOtherConnection()
+    {
+        connection = ADODB::_ConnectionPtr("ADODB.Connection");
+        connection->Open("Provider=SQLOLEDB.1;Trusted_Connection=yes;Initial Catalog=TarnSample;Data "
+                         "Source=(embedded);Application Name=LockHolder",
+                         "", "", -1);
+        ADODB::_RecordsetPtr rs = connection->Execute("select @@spid", nullptr, ADODB::adCmdText);
+        spid = std::to_string(static_cast<long>(rs->GetCollect(0L)));
+    }
+    ~ProcMonOtherConnection()
+    {
+        try {
+            if (connection->GetState() != ADODB::adStateClosed)
+                connection->Close();
+        } catch (const _com_error&) {
+        }
+    }
+    void Run(const char* batch) { connection->Execute(batch, nullptr, ADODB::adCmdText | ADODB::adExecuteNoRecords); }
+
+    ADODB::_ConnectionPtr connection;
+    std::string spid;
+};
+
+class ProcMonTest : public ToolWindowTest {
+protected:
+    void SetUp() override
+    {
+        ToolWindowTest::SetUp();
+        frame->m_SQLServer->Connect("(embedded)", "sa", "");
+    }
+    void TearDown() override
+    {
+        other.reset();
+        ToolWindowTest::TearDown();
+    }
+    // Opens a monitor through its menu command.
+    CToolProcessListForm* OpenMonitor()
+    {
+        frame->SendMessage(WM_COMMAND, 40140, 0);
+        Pump();
+        CToolChildFrame* pTool = ActiveTool();
+        return pTool != nullptr ? dynamic_cast<CToolProcessListForm*>(pTool->m_pUpperView) : nullptr;
+    }
+    CToolProcessLockInfoView* LockView(CToolProcessListForm* pList)
+    {
+        auto* pFrame = dynamic_cast<CToolChildFrame*>(pList->GetParentFrame());
+        auto* pDetail = dynamic_cast<CToolProcessDetailView*>(pFrame->m_wndSplitter.GetPane(1, 0));
+        return pDetail != nullptr ? dynamic_cast<CToolProcessLockInfoView*>(
+                                        pDetail->GetTabControl().GetTabWnd(pDetail->m_nLockInfoTab))
+                                  : nullptr;
+    }
+    void Tick()
+    {
+        tw::ProcessClock::Advance(5000);
+        Pump();
+    }
+    static int RowOf(CdxDBGrid& grid, const std::string& spid)
+    {
+        for (LONG i = 0; i < grid.GetCount(); ++i)
+            if (std::string(grid.GetNode(i).GetCellText(0)) == spid)
+                return static_cast<int>(i);
+        return -1;
+    }
+    static std::vector<std::string> Column(CdxDBGrid& grid, LONG column)
+    {
+        std::vector<std::string> cells;
+        for (LONG i = 0; i < grid.GetCount(); ++i)
+            cells.emplace_back(grid.GetNode(i).GetCellText(column));
+        return cells;
+    }
+    static bool Holds(CToolProcessListForm* pList, const std::string& spid)
+    {
+        return pList->m_LockedSpids.Find(spid.c_str()) != nullptr;
+    }
+    // Focuses the rows as clicks would, the later ones with Ctrl.
+    static void SelectRows(CdxDBGrid& grid, std::initializer_list<int> rows)
+    {
+        tw::grid::GridView* view = tw::grid::GridView::FromHandle(grid.GetSafeHwnd());
+        ASSERT_NE(view, nullptr);
+        bool first = true;
+        for (int row : rows) {
+            view->FocusRow(row, false, !first);
+            if (!first)
+                view->Selection().Select(row);
+            first = false;
+        }
+    }
+
+    std::unique_ptr<ProcMonOtherConnection> other;
+};
+
+TEST_F(ProcMonTest, TheCommandOpensAMonitorListingTheServersProcesses)
+{
+    other = std::make_unique<ProcMonOtherConnection>();
+    CToolProcessListForm* pList = OpenMonitor();
+    ASSERT_NE(pList, nullptr);
+    EXPECT_TRUE(boxes.empty()) << boxes.front();
+    CToolChildFrame* pTool = ActiveTool();
+    CString caption;
+    pTool->GetWindowText(caption);
+    EXPECT_STREQ(caption, "Process Monitor");
+    EXPECT_STREQ(pList->GetDocument()->GetTitle(), "Process Monitor");
+    EXPECT_NE(dynamic_cast<CToolProcessDetailView*>(pTool->m_pLowerView), nullptr);
+    EXPECT_EQ(pList->m_nTimerID, PROCMON_TIMER_ID);
+
+    CdxDBGrid& grid = pList->m_Grid;
+    const int row = RowOf(grid, other->spid);
+    ASSERT_GE(row, 0);
+    CdxDBGridNode node = grid.GetNode(row);
+    // Program and database of the other connection, its values without blanks around them.
+    EXPECT_STREQ(node.GetCellText(3), "LockHolder");
+    EXPECT_STREQ(node.GetCellText(5), "TarnSample");
+    for (LONG column = 0; column < 11; ++column) {
+        const std::string text(node.GetCellText(column));
+        EXPECT_EQ(text, CString(text.c_str()).Trim().GetString()) << column;
+    }
+    // Every width back to 60, three of them 80.
+    CdxDBGridColumns columns = grid.GetColumns();
+    ASSERT_EQ(columns.GetCount(), 11);
+    for (LONG column = 0; column < 11; ++column)
+        EXPECT_EQ(columns.GetItem(column).GetWidth(), column == 3 || column == 6 || column == 7 ? 80 : 60)
+            << column;
+    // The list is re-read only on Refresh.
+    ProcMonOtherConnection late;
+    EXPECT_EQ(RowOf(grid, late.spid), -1);
+    pList->SendMessage(WM_COMMAND, ID_PROCESS_REFRESH, 0);
+    Pump();
+    EXPECT_GE(RowOf(grid, late.spid), 0);
+}
+
+TEST_F(ProcMonTest, MarksFollowTheTickAndTheLockPaneShowsTheLocksInWords)
+{
+    CToolProcessListForm* pList = OpenMonitor();
+    ASSERT_NE(pList, nullptr);
+    other = std::make_unique<ProcMonOtherConnection>();
+    pList->SendMessage(WM_COMMAND, ID_PROCESS_REFRESH, 0);
+    Pump();
+    CdxDBGrid& grid = pList->m_Grid;
+    const int row = RowOf(grid, other->spid);
+    ASSERT_GE(row, 0);
+    // A refresh lists the new process; only the tick learns that it holds locks.
+    EXPECT_FALSE(Holds(pList, other->spid));
+    other->Run("BEGIN TRANSACTION UPDATE Customers SET City = City WHERE CustomerID = 1");
+    Tick();
+    EXPECT_TRUE(Holds(pList, other->spid));
+
+    // Its locks in words, in the lower pane, once its row takes the focus.
+    SelectRows(grid, {row});
+    Pump();
+    CToolProcessLockInfoView* pLocks = LockView(pList);
+    ASSERT_NE(pLocks, nullptr);
+    CdxDBGrid& locks = pLocks->m_Grid;
+    const std::vector<std::string> types = Column(locks, 3);
+    const std::vector<std::string> modes = Column(locks, 5);
+    const std::vector<std::string> owners = Column(locks, 11);
+    EXPECT_NE(std::find(types.begin(), types.end(), "Database"), types.end());
+    EXPECT_NE(std::find(types.begin(), types.end(), "Table"), types.end());
+    EXPECT_NE(std::find(modes.begin(), modes.end(), "S(Shared)"), modes.end());
+    EXPECT_NE(std::find(modes.begin(), modes.end(), "X(Exclusive)"), modes.end());
+    EXPECT_NE(std::find(modes.begin(), modes.end(), "IX(Intent Exclusive)"), modes.end());
+    EXPECT_NE(std::find(owners.begin(), owners.end(), "Transaction"), owners.end());
+    const std::vector<std::string> statuses = Column(locks, 6);
+    EXPECT_EQ(std::count(statuses.begin(), statuses.end(), "Granted"), static_cast<long>(statuses.size()));
+    // The table lock names its database.
+    const auto table = std::find(types.begin(), types.end(), "Table");
+    ASSERT_NE(table, types.end());
+    EXPECT_EQ(Column(locks, 1)[static_cast<size_t>(table - types.begin())], "TarnSample");
+
+    // The marked row is drawn red on light green.
+    Pump();
+    tw::grid::GridView* view = tw::grid::GridView::FromHandle(grid.GetSafeHwnd());
+    ASSERT_NE(view, nullptr);
+    const auto path = std::filesystem::canonical("/proc/self/exe").parent_path() / "process-monitor.png";
+    EXPECT_TRUE(tw::display::Display::Instance().GetScreen().SavePng(path.string())) << path;
+
+    // Released: the pane refilled on Refresh keeps only the session's
+    // database lock; a tick after the connection left drops its mark.
+    other->Run("COMMIT TRANSACTION");
+    pList->SendMessage(WM_COMMAND, ID_PROCESS_REFRESH, 0);
+    Pump();
+    const std::vector<std::string> after = Column(pLocks->m_Grid, 3);
+    EXPECT_EQ(std::find(after.begin(), after.end(), "Table"), after.end());
+    const std::string spid = other->spid;
+    other.reset();
+    Tick();
+    EXPECT_FALSE(Holds(pList, spid));
+    EXPECT_TRUE(boxes.empty()) << boxes.front();
+}
+
+TEST_F(ProcMonTest, KillSendsOneBatchForTheSelectedRowsAndInputBufferShowsTheLastStatement)
+{
+    other = std::make_unique<ProcMonOtherConnection>();
+    ProcMonOtherConnection second;
+    second.Run("select 'last words'");
+    CToolProcessListForm* pList = OpenMonitor();
+    ASSERT_NE(pList, nullptr);
+    CdxDBGrid& grid = pList->m_Grid;
+    const int rowOther = RowOf(grid, other->spid);
+    const int rowSecond = RowOf(grid, second.spid);
+    ASSERT_GE(rowOther, 0);
+    ASSERT_GE(rowSecond, 0);
+
+    // Input Buffer: the first selected row's statement, in the dialog's text control.
+    SelectRows(grid, {rowSecond, rowOther});
+    std::string shown;
+    {
+        tw::server::BatchRecorder recorder;
+        answers = {IDCANCEL};
+        pList->SendMessage(WM_COMMAND, ID_PROCESS_INPUTBUFFER, 0);
+        Pump();
+        ASSERT_FALSE(recorder.Texts().empty());
+        EXPECT_EQ(recorder.Texts().back(), "DBCC INPUTBUFFER(" + second.spid + ")");
+    }
+    EXPECT_EQ(boxes, std::vector<std::string>{"select 'last words'"}) << "the input buffer's text";
+
+    // Kill: one batch, in selection order, and the two connections are gone.
+    boxes.clear();
+    {
+        tw::server::BatchRecorder recorder;
+        pList->SendMessage(WM_COMMAND, ID_PROCESS_KILL, 0);
+        Pump();
+        ASSERT_FALSE(recorder.Texts().empty());
+        EXPECT_EQ(recorder.Texts().back(), "Kill " + second.spid + ";Kill " + other->spid + ";");
+    }
+    EXPECT_TRUE(boxes.empty()) << boxes.front();
+    EXPECT_THROW(second.Run("select 1"), _com_error);
+}
+
+TEST_F(ProcMonTest, AFailedTickIsShownOnceAndStopsTheTickUntilTheNextRefresh)
+{
+    CToolProcessListForm* pList = OpenMonitor();
+    ASSERT_NE(pList, nullptr);
+    ASSERT_NE(pList->m_nTimerID, 0u);
+    frame->m_SQLServer->DisConnect();
+    Tick();
+    EXPECT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(pList->m_nTimerID, 0u);
+    Tick();
+    Tick();
+    EXPECT_EQ(boxes.size(), 1u) << "no tick after the failure";
+
+    frame->m_SQLServer->Connect("(embedded)", "sa", "");
+    pList->SendMessage(WM_COMMAND, ID_PROCESS_REFRESH, 0);
+    Pump();
+    EXPECT_EQ(pList->m_nTimerID, PROCMON_TIMER_ID);
+    EXPECT_EQ(boxes.size(), 1u);
+}
+
+}  // namespace
+}  // namespace servertoolstest
