@@ -21,6 +21,13 @@ void ExplorerTest::SetUp()
 
 void ExplorerTest::TearDown()
 {
+    for (auto it = undo_.rbegin(); it != undo_.rend(); ++it) {
+        try {
+            RunOnServer(*it, kFixtureDatabase);
+        } catch (const _com_error&) {
+        }
+    }
+    undo_.clear();
     if (frame != nullptr && ::IsWindow(frame->GetSafeHwnd()))
         ::SetWindowLongPtr(frame->GetSafeHwnd(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previous_));
     MainWindowTest::TearDown();

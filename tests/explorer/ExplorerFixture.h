@@ -27,6 +27,10 @@ protected:
     CObjectBrowseTreeCtrl& Tree() { return frame->GetObjectTree(); }
     // Runs a batch on the embedded server in the database, from the side.
     void RunOnServer(const std::string& batch, const char* database = "master");
+    // A statement that undoes what the test made, run in the fixture
+    // database when the test ends (the last given first), its failure ignored:
+    // the tests of one process share the server.
+    void UndoAfterwards(const std::string& statement) { undo_.push_back(statement); }
     // Makes the fixture database once per process.
     void MakeFixtureDatabase();
 
@@ -50,6 +54,7 @@ protected:
     static std::vector<std::string> boxes;
 
 private:
+    std::vector<std::string> undo_;
     static LRESULT CALLBACK FrameProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
     static WNDPROC previous_;
     static HWND lastBox_;

@@ -231,18 +231,25 @@ class ServerSearchTest : public ObjectSearchTest, public ::testing::WithParamInt
 
 TEST_P(ServerSearchTest, TheServerAnswersTheSearch)
 {
-    static bool made = false;
-    if (!made) {
-        made = true;
-        RunOnServer("CREATE TABLE dbo.SearchA (a int)", kFixtureDatabase);
-        RunOnServer("CREATE TABLE dbo.SearchB (a int)", kFixtureDatabase);
-        RunOnServer("CREATE VIEW dbo.searchView AS SELECT 1 AS a", kFixtureDatabase);
-        RunOnServer("EXEC sp_addextendedproperty 'Caption', 'Stock items', 'user', 'dbo', 'table', 'SearchA'",
+    RunOnServer("CREATE TABLE dbo.SearchA (a int)", kFixtureDatabase);
+    RunOnServer("CREATE TABLE dbo.SearchB (a int)", kFixtureDatabase);
+    RunOnServer("CREATE VIEW dbo.searchView AS SELECT 1 AS a", kFixtureDatabase);
+    UndoAfterwards("DROP TABLE dbo.SearchA");
+    UndoAfterwards("DROP TABLE dbo.SearchB");
+    UndoAfterwards("DROP VIEW dbo.searchView");
+    const struct {
+        const char* name;
+        const char* value;
+        const char* kind;
+        const char* object;
+    } properties[] = {{"Caption", "Stock items", "table", "SearchA"},
+                      {"Caption", "Orders", "table", "SearchB"},
+                      {"Note", "Stock", "view", "searchView"}};
+    for (const auto& p : properties) {
+        const std::string where = std::string("'user', 'dbo', '") + p.kind + "', '" + p.object + "'";
+        RunOnServer(std::string("EXEC sp_addextendedproperty '") + p.name + "', '" + p.value + "', " + where,
                     kFixtureDatabase);
-        RunOnServer("EXEC sp_addextendedproperty 'Caption', 'Orders', 'user', 'dbo', 'table', 'SearchB'",
-                    kFixtureDatabase);
-        RunOnServer("EXEC sp_addextendedproperty 'Note', 'Stock', 'user', 'dbo', 'view', 'searchView'",
-                    kFixtureDatabase);
+        UndoAfterwards(std::string("EXEC sp_dropextendedproperty '") + p.name + "', " + where);
     }
     const ServerSearchCase& c = GetParam();
     EXPECT_EQ(Search("exec master.dbo.sp_MSobjsearch @searchkey = " + c.arguments), c.rows);

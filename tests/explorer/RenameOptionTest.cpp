@@ -42,6 +42,15 @@ protected:
     ModalScript script;
 };
 
+// A name as T-SQL writes it in brackets.
+std::string QuotedName(const std::string& name)
+{
+    std::string quoted = "dbo.[";
+    for (char ch : name)
+        quoted += ch == ']' ? std::string("]]") : std::string(1, ch);
+    return quoted + "]";
+}
+
 struct RenameCase {
     const char* name;
     const char* create;  // the object, made for the case
@@ -62,6 +71,9 @@ TEST_P(RenameTest, TheServerRenamesTheObjectAndTheNodeFollowsOnlyOnRefresh)
 {
     const RenameCase& c = GetParam();
     RunOnServer(c.create, kFixtureDatabase);
+    const std::string kind = c.command == 40054 ? "VIEW" : "TABLE";
+    UndoAfterwards("DROP " + kind + " " + QuotedName(std::string(c.path.back()).substr(4)));
+    UndoAfterwards("DROP " + kind + " " + QuotedName(c.newName));
     HTREEITEM hItem = Filled(c.path);
     ASSERT_NE(hItem, nullptr);
     const CString oldText = Tree().GetItemText(hItem);
@@ -107,6 +119,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(RenameOptionTest, ABlankNameIsAskedAgainAndTheNextNameIsUsed)
 {
     RunOnServer("CREATE TABLE dbo.BlankFirst (a int)", kFixtureDatabase);
+    UndoAfterwards("DROP TABLE dbo.BlankFirst");
+    UndoAfterwards("DROP TABLE dbo.BlankSecond");
     HTREEITEM hItem = Filled({kFixtureDatabase, "User Table", "dbo.BlankFirst"});
     ASSERT_NE(hItem, nullptr);
     script.Type(1107, "   ");
@@ -137,6 +151,8 @@ TEST_F(RenameOptionTest, ATakenNameGivesTheServersMessageAndNoSuccess)
 {
     RunOnServer("CREATE TABLE dbo.TakenA (a int)", kFixtureDatabase);
     RunOnServer("CREATE TABLE dbo.TakenB (a int)", kFixtureDatabase);
+    UndoAfterwards("DROP TABLE dbo.TakenA");
+    UndoAfterwards("DROP TABLE dbo.TakenB");
     HTREEITEM hItem = Filled({kFixtureDatabase, "User Table", "dbo.TakenA"});
     ASSERT_NE(hItem, nullptr);
     script.Type(1107, "TakenB");
@@ -196,6 +212,7 @@ TEST_P(OptionTest, TheDialogShowsTheTablesOptionsAndOkSendsAllThree)
 {
     const OptionCase& c = GetParam();
     RunOnServer(std::string("CREATE TABLE dbo.") + c.table + " (a int, b text)", kFixtureDatabase);
+    UndoAfterwards(std::string("DROP TABLE dbo.") + c.table);
     for (const std::string& call : c.preset)
         RunOnServer("EXEC sp_tableoption 'dbo." + std::string(c.table) + "'," + call, kFixtureDatabase);
     HTREEITEM hItem = Filled({kFixtureDatabase, "User Table", (std::string("dbo.") + c.table).c_str()});
@@ -293,6 +310,7 @@ TEST_F(RenameOptionTest, OptionsOfAnotherOwnersTableReachOnlyThatTable)
 {
     HTREEITEM hItem = Filled({kFixtureDatabase, "User Table", "mara.Parts"});
     ASSERT_NE(hItem, nullptr);
+    UndoAfterwards("EXEC sp_tableoption 'mara.Parts','pintable','off'");
     script.Add([](HWND box) {
         FillOptionDialog(box, {true, false, false, "0"});
         return IDOK;

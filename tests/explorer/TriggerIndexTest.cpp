@@ -31,6 +31,7 @@ protected:
     void MakeTable(const std::string& table)
     {
         RunOnServer("CREATE TABLE dbo." + table + " (a int NOT NULL, b int NULL)", kFixtureDatabase);
+        UndoAfterwards("DROP TABLE dbo." + table);
         RunOnServer("CREATE INDEX IX_" + table + " ON dbo." + table + " (b)", kFixtureDatabase);
         RunOnServer("CREATE TRIGGER dbo.trg_" + table + " ON dbo." + table + " FOR INSERT AS SELECT 1",
                     kFixtureDatabase);
