@@ -176,4 +176,20 @@ int ExplorerTest::ImageOf(HTREEITEM hItem)
     return nImage;
 }
 
+void ScriptedExplorerTest::SetUp()
+{
+    ExplorerTest::SetUp();
+    // A box shown after a dialog closed is owned by whatever window is active then.
+    script.Attach(frame->GetSafeHwnd());
+    script.Attach(parent);
+    frame->FillDatabaseTree();
+    Pump();
+}
+
+void ScriptedExplorerTest::TearDown()
+{
+    script.Detach();
+    ExplorerTest::TearDown();
+}
+
 }  // namespace explorertest

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "explorer/ObjectBrowseTreeCtrl.h"
+#include "tests/explorer/ModalScript.h"
 #include "tests/app/mainwindow/MainWindowFixture.h"
 
 namespace explorertest {
@@ -58,6 +59,16 @@ private:
     static LRESULT CALLBACK FrameProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
     static WNDPROC previous_;
     static HWND lastBox_;
+};
+
+// The same with the database tree filled and every modal window the test
+// brings up answered by `script`.
+class ScriptedExplorerTest : public ExplorerTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    ModalScript script;
 };
 
 }  // namespace explorertest

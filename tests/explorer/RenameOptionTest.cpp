@@ -13,23 +13,9 @@ namespace {
 constexpr const char* kRenameCaption = "dialog: Input new object name,Please!";
 constexpr const char* kOptionCaption = "dialog: Dialog";
 
-class RenameOptionTest : public ExplorerTest {
+class RenameOptionTest : public ScriptedExplorerTest {
 protected:
-    void SetUp() override
-    {
-        ExplorerTest::SetUp();
-        script.Attach(frame->GetSafeHwnd());
-        script.Attach(parent);
-        frame->FillDatabaseTree();
-        Pump();
-    }
-    void TearDown() override
-    {
-        script.Detach();
-        ExplorerTest::TearDown();
-    }
-
-    // The batches of the command that name the procedure.
+    // The batches the server received that name the procedure.
     static std::vector<std::string> Sent(const tw::server::BatchRecorder& recorder, const std::string& word)
     {
         std::vector<std::string> texts;
@@ -38,8 +24,6 @@ protected:
                 texts.push_back(text);
         return texts;
     }
-
-    ModalScript script;
 };
 
 // A name as T-SQL writes it in brackets.

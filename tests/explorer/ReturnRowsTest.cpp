@@ -10,24 +10,15 @@
 namespace explorertest {
 namespace {
 
-class ReturnRowsTest : public ExplorerTest {
+class ReturnRowsTest : public ScriptedExplorerTest {
 protected:
     void SetUp() override
     {
-        ExplorerTest::SetUp();
-        script.Attach(frame->GetSafeHwnd());
-        script.Attach(parent);
-        frame->FillDatabaseTree();
-        Pump();
+        ScriptedExplorerTest::SetUp();
         ASSERT_NE(nullptr, frame->NewQueryWindow("Provider=SQLOLEDB.1;Trusted_Connection=yes;Initial Catalog=master;"
                                                  "Data Source=(embedded)",
                                                  nullptr, nullptr));
         Pump();
-    }
-    void TearDown() override
-    {
-        script.Detach();
-        ExplorerTest::TearDown();
     }
 
     // The rows of the active window's Edit-Mode grid, each as "a|b|c".
@@ -48,8 +39,6 @@ protected:
         }
         return rows;
     }
-
-    ModalScript script;
 };
 
 struct RowsCase {

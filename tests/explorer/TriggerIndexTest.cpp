@@ -11,22 +11,8 @@
 namespace explorertest {
 namespace {
 
-class TriggerIndexTest : public ExplorerTest {
+class TriggerIndexTest : public ScriptedExplorerTest {
 protected:
-    void SetUp() override
-    {
-        ExplorerTest::SetUp();
-        script.Attach(frame->GetSafeHwnd());
-        script.Attach(parent);
-        frame->FillDatabaseTree();
-        Pump();
-    }
-    void TearDown() override
-    {
-        script.Detach();
-        ExplorerTest::TearDown();
-    }
-
     // A table of its own with an index and a trigger, and its entries filled.
     void MakeTable(const std::string& table)
     {
@@ -41,8 +27,6 @@ protected:
     {
         return Children({kFixtureDatabase, "User Table", ("dbo." + table).c_str(), subFolder});
     }
-
-    ModalScript script;
 };
 
 struct EntryCase {
