@@ -1166,10 +1166,16 @@ void SystemProcedures::Dbcc(const ParsedStatement& st, const std::vector<Token>&
             names.push_back(stored.Text(0));
         if (!index.empty() && names.empty())
             throw SqlError(2536, 16, "Index '" + index + "' not found on table '" + catalog.ObjectName(id) + "'.");
-        for (const std::string& sqliteName : names)
-            if (!sqliteName.empty())
+        // Keys kept without an index of the storage's own have nothing to rebuild.
+        SqliteStatement present(s.db, "SELECT count(*) FROM " + Translator::Quote(s.database) +
+                                          ".sqlite_master WHERE type = 'index' AND name = ?");
+        for (const std::string& sqliteName : names) {
+            present.Reset();
+            present.Bind(1, sqliteName).Step();
+            if (!sqliteName.empty() && present.Int(0) > 0)
                 SqliteStatement(s.db, "REINDEX " + Translator::Quote(s.database) + "." + Translator::Quote(sqliteName))
                     .Step();
+        }
         x_.Inform(done, 2528, 10);
         return;
     }

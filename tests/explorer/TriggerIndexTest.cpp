@@ -96,6 +96,36 @@ TEST_F(TriggerIndexTest, RebuildIndexRunsTheRebuildOnTheTable)
         << ::testing::PrintToString(texts);
 }
 
+// The server's index rebuild: a table and an index it does not have are
+// refused with their names.
+TEST_F(TriggerIndexTest, TheServerRefusesARebuildOfWhatIsNotThere)
+{
+    const struct {
+        const char* statement;
+        const char* named;
+    } cases[] = {{"DBCC DBREINDEX ('dbo.Orders', 'IX_Nowhere')", "IX_Nowhere"},
+                 {"DBCC DBREINDEX ('dbo.NoTable', 'IX_Orders_PartID')", "dbo.NoTable"},
+                 {"DBCC DBREINDEX ('mara.Orders')", "mara.Orders"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.statement);
+        std::string message;
+        try {
+            RunOnServer(c.statement, kFixtureDatabase);
+        } catch (const _com_error& error) {
+            message = static_cast<const char*>(error.Description());
+        }
+        EXPECT_NE(message.find(c.named), std::string::npos) << message;
+    }
+    for (const char* statement :
+         {"DBCC DBREINDEX ('dbo.Orders')", "DBCC DBREINDEX ('dbo.Orders', 'IX_Orders_PartID')"}) {
+        try {
+            RunOnServer(statement, kFixtureDatabase);
+        } catch (const _com_error& error) {
+            ADD_FAILURE() << statement << ": " << static_cast<const char*>(error.Description());
+        }
+    }
+}
+
 // Edit puts the object's script into a new query window's Batch tab, in the
 // table's database, without running it.
 struct ScriptCase {
