@@ -92,6 +92,16 @@ BEGIN_MESSAGE_MAP(CMainFrame, CKtvPMDIFrameWnd)
     ON_COMMAND(40058, OnViewRebuild)
     ON_COMMAND(40054, OnViewRename)
     ON_COMMAND(40051, OnViewProperties)
+    // The Trigger and Index popups of the object tree, and the object search.
+    ON_COMMAND(40095, OnTriggerEdit)
+    ON_COMMAND(40096, OnTriggerDrop)
+    ON_COMMAND(40097, OnTriggerRefresh)
+    ON_COMMAND(40071, OnIndexEdit)
+    ON_COMMAND(40070, OnIndexDrop)
+    ON_COMMAND(40072, OnIndexRebuild)
+    ON_COMMAND(40073, OnIndexRefresh)
+    ON_COMMAND(ID_TW_VIEW_OBJECT_SEARCH, OnViewObjectSearch)
+    ON_UPDATE_COMMAND_UI(ID_TW_VIEW_OBJECT_SEARCH, OnUpdateViewObjectSearch)
     // Tool windows: the Process Monitor (MainFrameTools.cpp).
     ON_COMMAND(40140, OnProcessList)
     // the extended property editor

@@ -17,6 +17,7 @@
 
 #include "app/OutputBar.h"
 #include "explorer/ObjectBrowseBar.h"
+#include "explorer/ObjectSearchBar.h"
 #include "explorer/ProjectBar.h"
 #include "explorer/ToolBoxBar.h"
 #include "servertools/ToolFrame.h"
@@ -366,6 +367,29 @@ protected:
     void OnViewRebuild();
     void OnViewRename();
     void OnViewProperties();
+
+    // --- the object explorer's last items: the Trigger and Index popups
+    // (explorer/CommandsTriggerIndex.cpp) and the object search (app/MainFrameObjectSearch.cpp) ---
+public:
+    // The "Object Search" pane, made hidden when View/Object Search first asks for it.
+    CObjectSearchBar m_wndObjectSearchBar;
+    // The object kinds the last search keeps, as the server describes them; empty: every kind.
+    std::vector<CString> m_ObjectSearchTypes;
+    // Opens the "Object Searcher" tool window on m_strObjectSearchSQL.
+    void OpenObjectSearcher();
+    // Shows or hides the "Object Search" pane.
+    void OnViewObjectSearch();
+    void OnUpdateViewObjectSearch(CCmdUI* pCmdUI);
+
+protected:
+    void OnTriggerEdit();
+    void OnTriggerDrop();
+    void OnTriggerRefresh();
+    void OnIndexEdit();
+    void OnIndexDrop();
+    void OnIndexRebuild();
+    void OnIndexRefresh();
+
     // --- tool windows: their views and the Process Monitor (app/MainFrameTools.cpp) ---
 public:
     // Opens one more tool window of the kind, its caption bar dressed and its

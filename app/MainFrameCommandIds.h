@@ -22,6 +22,7 @@ enum : UINT {
     ID_TW_HELP_FEEDBACK = 40133,
     ID_TW_HELP_NEWS = 40134,
     ID_TW_APP_ABOUT = 57664,
+    ID_TW_VIEW_OBJECT_SEARCH = 40190,
 };
 
 // The panes the View menu toggles, by control id. The Snippets pane has an id
@@ -32,6 +33,7 @@ enum : UINT {
     IDW_TW_SNIPPETS_PANE = 40270,
     // The floating bar that leaves full screen: an id no docked bar has.
     IDW_TW_FULL_SCREEN_BAR = 59399,
+    IDW_TW_OBJECT_SEARCH_PANE = 40191,
 };
 
 namespace tw::app {

@@ -129,6 +129,23 @@ void TableViewRun(CMainFrame& frame, const CString& strStatement)
     frame.m_Database->ExecuteImmediate(_bstr_t(static_cast<LPCTSTR>(strStatement)), SQLDMO::SQLDMOExec_Default);
 }
 
+// Puts the table's current storage options into the dialog, so that OK with
+// nothing touched keeps them as they are.
+void TableViewReadOptions(CMainFrame& frame, const CObjectCommandNode& node, CTableOptionDlg& dlg)
+{
+    const CString id = "object_id(" + SqlQuoteLiteral(node.SqlName()) + ")";
+    SQLDMO::_QueryResultsPtr options = frame.m_Database->ExecuteWithResults(
+        static_cast<LPCTSTR>("select OBJECTPROPERTY(" + id + ", 'TableIsPinned'), OBJECTPROPERTY(" + id +
+                             ", 'TableLockOnBulkLoad'), OBJECTPROPERTY(" + id + ", 'TableTextInRowLimit')"));
+    if (options == nullptr || options->GetRows() < 1)
+        return;
+    dlg.m_bPinTable = options->GetColumnLong(1, 1) != 0;
+    dlg.m_bTableLockOnBulkLoad = options->GetColumnLong(1, 2) != 0;
+    const long nLimit = options->GetColumnLong(1, 3);
+    dlg.m_nTextInRow = nLimit > 0 ? static_cast<UINT>(nLimit) : 0;
+    dlg.m_bTextInRow = nLimit > 0;
+}
+
 }  // namespace
 
 void CMainFrame::OnTableDrop()
@@ -166,6 +183,7 @@ void CMainFrame::OnTableOption()
     RunObjectCommand([this] {
         const CObjectCommandNode node = TableViewLookUpTable(*this);
         CTableOptionDlg dlg;
+        TableViewReadOptions(*this, node, dlg);
         if (dlg.DoModal() != IDOK)
             return;
         TableViewRun(*this, TableViewOptionBatch(node, dlg));

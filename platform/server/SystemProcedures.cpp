@@ -428,7 +428,9 @@ int SystemProcedures::TableOption(const Args& args)
     const std::string option = sysproc_detail::Lowered(Text(args, 1, "@optionname"));
     const std::string value = sysproc_detail::Lowered(Text(args, 2, "@optionvalue"));
     Catalog catalog(s.db, s.database);
-    const int64_t id = catalog.ObjectId(ObjectName::Parse(table).name, "U ");
+    // An owner in the name picks that owner's table among tables of one name.
+    const ObjectName name = ObjectName::Parse(table);
+    const int64_t id = name.valid ? catalog.Resolve(name.owner, name.name, "U ", catalog.LoginUid(s.login)) : 0;
     if (!id)
         throw SqlError(15388, 11, "There is no user table matching the input name '" + table + "' in the current "
                                   "database or you do not have permission to access the table.");
@@ -713,29 +715,51 @@ int SystemProcedures::ObjectSearch(const Args& args)
     const std::string dbPattern = Text(args, 2, "@dbname");
     const bool caseSensitive = Arg(args, 3, "@casesensitive").integer != 0;
     const int64_t limit = Arg(args, 4, "@hitlimit").integer;
+    // With a property name only objects carrying a matching extended property
+    // are found; the value pattern then narrows those.
+    const Value propName = Arg(args, 6, "@extpropname");
+    const Value propValue = Arg(args, 7, "@extpropvalue");
+    const bool byProperty = !propName.IsNull();
+    const std::string namePattern = byProperty ? Text(args, 6, "@extpropname") : "";
+    const std::string valuePattern = propValue.IsNull() ? "%" : Text(args, 7, "@extpropvalue");
     if (key.empty())
         key = "%";
+    // LIKE ignores case; for a case-sensitive search capitals become bytes of
+    // their own on both sides, which no lower-case letter can match.
+    const auto marked = [](std::string text) {
+        for (char& c : text)
+            if (c >= 'A' && c <= 'Z')
+                c = static_cast<char>(c - 'A' + 1);
+        return text;
+    };
+    const auto matches = [&](const std::string& pattern, const std::string& subject) {
+        return caseSensitive ? SqlFunctions::Like(marked(subject), marked(pattern)) : SqlFunctions::Like(subject, pattern);
+    };
     std::vector<Row> rows;
     for (const DatabaseInfo& d : s.server->Databases()) {
         if (!dbPattern.empty() && dbPattern != "%" && dbPattern != "N'%'" &&
             sysproc_detail::Lowered(dbPattern) != sysproc_detail::Lowered(d.name))
             continue;
         Catalog catalog(s.db, d.name);
-        SqliteStatement q(s.db, "SELECT name, xtype, crdate FROM " + catalog.Table("tw_objects") +
+        SqliteStatement q(s.db, "SELECT name, xtype, crdate, uid FROM " + catalog.Table("tw_objects") +
                                     " WHERE xtype <> 'S ' ORDER BY name");
+        SqliteStatement props(s.db, "SELECT name, CAST(value AS TEXT) FROM " + catalog.Table("tw_extprops") +
+                                        " WHERE level0name = ? AND level1name = ? AND level2type IS NULL");
         while (q.Step()) {
             const std::string name = q.Text(0);
-            // LIKE semantics; case matters only when asked for.
-            std::string subject = name, pattern = key;
-            if (!caseSensitive) {
-                subject = sysproc_detail::Lowered(subject);
-                pattern = sysproc_detail::Lowered(pattern);
-            }
-            SqliteStatement like(s.db, "SELECT tw_like(?, ?)");
-            like.Bind(1, pattern).Bind(2, subject).Step();
-            if (!like.Int(0))
+            if (!matches(key, name))
                 continue;
-            rows.push_back({Value::String(d.name), Value::String("dbo"), Value::String(name),
+            const std::string owner = catalog.UserName(static_cast<int>(q.Int(3)));
+            if (byProperty) {
+                bool found = false;
+                props.Reset();
+                props.Bind(1, owner).Bind(2, name);
+                while (!found && props.Step())
+                    found = matches(namePattern, props.Text(0)) && matches(valuePattern, props.Text(1));
+                if (!found)
+                    continue;
+            }
+            rows.push_back({Value::String(d.name), Value::String(owner), Value::String(name),
                             Value::String(sysproc_detail::TypeDescription(q.Text(1))), Value::DateTime(q.Text(2))});
             if (limit > 0 && static_cast<int64_t>(rows.size()) >= limit)
                 break;
@@ -1123,6 +1147,37 @@ void SystemProcedures::Dbcc(const ParsedStatement& st, const std::vector<Token>&
         x_.Inform("DBCC results for '" + table + "'.", 2536, 10);
         x_.Inform("There are " + std::to_string(rows) + " rows in " + std::to_string(rows / 50 + 1) +
                       " pages for object '" + table + "'.", 2593, 10);
+        x_.Inform(done, 2528, 10);
+        return;
+    }
+    if (command == "dbreindex") {
+        // Rebuilds one index of the table, or all of them without a name.
+        const ObjectName name = ObjectName::Parse(args.empty() ? std::string() : args[0]);
+        Catalog catalog(s.db, s.database);
+        const int64_t id =
+            name.valid ? catalog.Resolve(name.owner, name.name, "U ", catalog.LoginUid(s.login)) : 0;
+        if (!id)
+            throw SqlError(2501, 16, "Could not find a table or object named '" + (args.empty() ? "" : args[0]) +
+                                         "'. Check sysobjects.");
+        const std::string index = args.size() > 1 ? args[1] : std::string();
+        SqliteStatement stored(s.db, "SELECT sqlname FROM " + catalog.Table("tw_indexes") +
+                                         " WHERE id = ? AND (? = '' OR name = ?)");
+        stored.Bind(1, id).Bind(2, index).Bind(3, index);
+        std::vector<std::string> names;
+        while (stored.Step())
+            names.push_back(stored.Text(0));
+        if (!index.empty() && names.empty())
+            throw SqlError(2536, 16, "Index '" + index + "' not found on table '" + catalog.ObjectName(id) + "'.");
+        // Keys kept without an index of the storage's own have nothing to rebuild.
+        SqliteStatement present(s.db, "SELECT count(*) FROM " + Translator::Quote(s.database) +
+                                          ".sqlite_master WHERE type = 'index' AND name = ?");
+        for (const std::string& sqliteName : names) {
+            present.Reset();
+            present.Bind(1, sqliteName).Step();
+            if (!sqliteName.empty() && present.Int(0) > 0)
+                SqliteStatement(s.db, "REINDEX " + Translator::Quote(s.database) + "." + Translator::Quote(sqliteName))
+                    .Step();
+        }
         x_.Inform(done, 2528, 10);
         return;
     }

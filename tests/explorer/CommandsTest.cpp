@@ -61,22 +61,6 @@ protected:
         return 0;
     }
 
-    // Fills every node on the path under the root, as clicks would.
-    HTREEITEM Filled(const std::vector<const char*>& path)
-    {
-        HTREEITEM hItem = Tree().GetRootItem();
-        for (const char* text : path) {
-            HTREEITEM hChild = Tree().GetChildItem(hItem);
-            while (hChild != nullptr && Tree().GetItemText(hChild) != text)
-                hChild = Tree().GetNextSiblingItem(hChild);
-            hItem = hChild;
-            if (hItem == nullptr)
-                return nullptr;
-            Tree().OnExpandItem(hItem);
-        }
-        return hItem;
-    }
-
     void OpenSampleWindow()
     {
         ASSERT_NE(nullptr, frame->NewQueryWindow(kSampleConnection, nullptr, nullptr));

@@ -21,6 +21,13 @@ void ExplorerTest::SetUp()
 
 void ExplorerTest::TearDown()
 {
+    for (auto it = undo_.rbegin(); it != undo_.rend(); ++it) {
+        try {
+            RunOnServer(*it, kFixtureDatabase);
+        } catch (const _com_error&) {
+        }
+    }
+    undo_.clear();
     if (frame != nullptr && ::IsWindow(frame->GetSafeHwnd()))
         ::SetWindowLongPtr(frame->GetSafeHwnd(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previous_));
     MainWindowTest::TearDown();
@@ -134,6 +141,32 @@ void ExplorerTest::RunCommand(HTREEITEM hItem, UINT nCommand)
     Pump();
 }
 
+HTREEITEM ExplorerTest::Filled(const std::vector<const char*>& path)
+{
+    HTREEITEM hItem = Tree().GetRootItem();
+    for (const char* text : path) {
+        HTREEITEM hChild = Tree().GetChildItem(hItem);
+        while (hChild != nullptr && Tree().GetItemText(hChild) != text)
+            hChild = Tree().GetNextSiblingItem(hChild);
+        hItem = hChild;
+        if (hItem == nullptr)
+            return nullptr;
+        Tree().OnExpandItem(hItem);
+    }
+    return hItem;
+}
+
+std::string ExplorerTest::Scalar(const std::string& query, const char* database)
+{
+    SQLDMO::_DatabasePtr db = frame->m_SQLServer->GetDatabases()->Item(database);
+    SQLDMO::_QueryResultsPtr results = db->ExecuteWithResults(query.c_str());
+    if (results == nullptr || results->GetRows() < 1)
+        return "<no rows>";
+    const _bstr_t value = results->GetColumnString(1, 1);
+    const char* text = static_cast<const char*>(value);
+    return text != nullptr ? text : "";
+}
+
 int ExplorerTest::ImageOf(HTREEITEM hItem)
 {
     int nImage = -1;
@@ -141,6 +174,22 @@ int ExplorerTest::ImageOf(HTREEITEM hItem)
     Tree().GetItemImage(hItem, nImage, nSelected);
     EXPECT_EQ(nImage, nSelected);
     return nImage;
+}
+
+void ScriptedExplorerTest::SetUp()
+{
+    ExplorerTest::SetUp();
+    // A box shown after a dialog closed is owned by whatever window is active then.
+    script.Attach(frame->GetSafeHwnd());
+    script.Attach(parent);
+    frame->FillDatabaseTree();
+    Pump();
+}
+
+void ScriptedExplorerTest::TearDown()
+{
+    script.Detach();
+    ExplorerTest::TearDown();
 }
 
 }  // namespace explorertest

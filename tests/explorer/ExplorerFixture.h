@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "explorer/ObjectBrowseTreeCtrl.h"
+#include "tests/explorer/ModalScript.h"
 #include "tests/app/mainwindow/MainWindowFixture.h"
 
 namespace explorertest {
@@ -27,6 +28,10 @@ protected:
     CObjectBrowseTreeCtrl& Tree() { return frame->GetObjectTree(); }
     // Runs a batch on the embedded server in the database, from the side.
     void RunOnServer(const std::string& batch, const char* database = "master");
+    // A statement that undoes what the test made, run in the fixture
+    // database when the test ends (the last given first), its failure ignored:
+    // the tests of one process share the server.
+    void UndoAfterwards(const std::string& statement) { undo_.push_back(statement); }
     // Makes the fixture database once per process.
     void MakeFixtureDatabase();
 
@@ -41,14 +46,29 @@ protected:
     void RunCommand(HTREEITEM hItem, UINT nCommand);
     // The node's image.
     int ImageOf(HTREEITEM hItem);
+    // Fills every node on the path under the root, as clicks would; the last node, or null.
+    HTREEITEM Filled(const std::vector<const char*>& path);
+    // The first value of a query's answer in the database, through the server-management object.
+    std::string Scalar(const std::string& query, const char* database = kFixtureDatabase);
 
     // The texts of the message boxes shown since the test began.
     static std::vector<std::string> boxes;
 
 private:
+    std::vector<std::string> undo_;
     static LRESULT CALLBACK FrameProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
     static WNDPROC previous_;
     static HWND lastBox_;
+};
+
+// The same with the database tree filled and every modal window the test
+// brings up answered by `script`.
+class ScriptedExplorerTest : public ExplorerTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    ModalScript script;
 };
 
 }  // namespace explorertest

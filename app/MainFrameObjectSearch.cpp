@@ -1,0 +1,55 @@
+// The object search: the "Object Search" pane that View/Object Search makes
+// on first use and then shows and hides, and the "Object Searcher" window its Find opens.
+#include "app/MainFrame.h"
+#include "platform/mfc/CCmdUI.h"
+#include "platform/mfc/CWinApp.h"
+#include "ui/frames/KtvPCodes.h"
+#include "explorer/BrowseFindRstListView.h"
+#include "servertools/ToolFrame.h"
+
+namespace {
+
+// Where the pane docks and how it behaves: as the Object pane, on the right.
+constexpr DWORD kObjectSearchPaneStyle = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | CBRS_RIGHT | CBRS_FLOAT_MULTI;
+constexpr DWORD kObjectSearchPaneTabbed = 0x20;
+constexpr DWORD kObjectSearchPaneDocking = KTVP_CBRS_FLOAT | KTVP_CBRS_AUTOHIDE | KTVP_CBRS_RESIZE | KTVP_CBRS_CLOSE;
+
+}  // namespace
+
+void CMainFrame::OnViewObjectSearch()
+{
+    if (m_wndObjectSearchBar.GetSafeHwnd() == nullptr) {
+        if (!m_wndObjectSearchBar.Create("Object Search", this, CRect(0, 0, 240, 420), TRUE, IDW_TW_OBJECT_SEARCH_PANE,
+                                         kObjectSearchPaneStyle, kObjectSearchPaneTabbed, kObjectSearchPaneDocking)) {
+            AfxMessageBox("The Object Search pane could not be made.", MB_OK | MB_ICONEXCLAMATION);
+            return;
+        }
+        m_wndObjectSearchBar.EnableDocking(CBRS_ALIGN_ANY);
+        DockControlBar(&m_wndObjectSearchBar);
+        ShowControlBar(&m_wndObjectSearchBar, TRUE, FALSE, TRUE);
+        RecalcLayout();
+        return;
+    }
+    const BOOL bShow = !m_wndObjectSearchBar.IsVisible();
+    ShowControlBar(&m_wndObjectSearchBar, bShow, FALSE, bShow);
+    RecalcLayout();
+}
+
+void CMainFrame::OnUpdateViewObjectSearch(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(TRUE);
+    pCmdUI->SetCheck(m_wndObjectSearchBar.GetSafeHwnd() != nullptr && m_wndObjectSearchBar.IsVisible());
+}
+
+void CMainFrame::OpenObjectSearcher()
+{
+    const tw::servertools::ToolWindowKind kind{"Object Searcher",
+                                               IDB_TOOL_CAPTION,
+                                               RGB(255, 255, 255),
+                                               "Search specified object in all database and view it's information!",
+                                               RUNTIME_CLASS(CBrowseFindRstListView),
+                                               RUNTIME_CLASS(CToolNoUseMainView),
+                                               "Object Searcher",
+                                               "Object Searcher window fail!"};
+    OpenToolWindow(kind);
+}

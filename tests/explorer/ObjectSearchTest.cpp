@@ -1,0 +1,291 @@
+// The object search: the pane View/Object Search shows, the statement its
+// form builds, and the server's answer to that statement.
+#include "explorer/BrowseFindRstListView.h"
+#include "explorer/ObjectSearchBar.h"
+#include "platform/ado/AdoInterfaces.h"
+#include "platform/controls/grid/GridAutomation.h"
+#include "servertools/ToolFrame.h"
+#include "tests/explorer/ExplorerFixture.h"
+
+namespace explorertest {
+namespace {
+
+class ObjectSearchTest : public ExplorerTest {
+protected:
+    CObjectSearchDlg* ShowForm()
+    {
+        frame->SendMessage(WM_COMMAND, ID_TW_VIEW_OBJECT_SEARCH, 0);
+        Pump();
+        return frame->m_wndObjectSearchBar.m_pSearchDlg;
+    }
+
+    // The server's rows for a search statement, each as "database|owner|name|type".
+    std::vector<std::string> Search(const std::string& statement)
+    {
+        ADODB::_ConnectionPtr connection("ADODB.Connection");
+        connection->Open("Provider=SQLOLEDB.1;Trusted_Connection=yes;Initial Catalog=master;Data Source=(embedded)",
+                         "", "", -1);
+        ADODB::_RecordsetPtr rows = connection->Execute(statement.c_str(), nullptr, ADODB::adCmdText);
+        std::vector<std::string> found;
+        for (; !rows->GetEOF(); rows->MoveNext()) {
+            std::string row;
+            for (long i = 0; i < 4; ++i)
+                row += (i ? "|" : "") + std::string(static_cast<const char*>(_bstr_t(rows->GetCollect(i))));
+            found.push_back(row);
+        }
+        connection->Close();
+        return found;
+    }
+};
+
+TEST_F(ObjectSearchTest, TheViewCommandShowsAndHidesThePane)
+{
+    EXPECT_EQ(frame->m_wndObjectSearchBar.GetSafeHwnd(), nullptr);
+    CObjectSearchDlg* pForm = ShowForm();
+    ASSERT_NE(pForm, nullptr);
+    EXPECT_TRUE(frame->m_wndObjectSearchBar.IsVisible());
+    EXPECT_TRUE(pForm->IsWindowVisible());
+    EXPECT_EQ(pForm->GetParent(), &frame->m_wndObjectSearchBar);
+    CString caption;
+    frame->m_wndObjectSearchBar.GetWindowText(caption);
+    EXPECT_EQ(caption, "Object Search");
+    ShowForm();
+    EXPECT_FALSE(frame->m_wndObjectSearchBar.IsVisible());
+    EXPECT_EQ(frame->m_wndObjectSearchBar.m_pSearchDlg, pForm);
+}
+
+// What the user puts in the form, and the statement Find sends for it.
+struct StatementCase {
+    const char* name;
+    const char* objectName;
+    const char* database;
+    const char* rows;
+    bool caseSensitive;
+    bool property;
+    const char* propertyName;
+    const char* propertyValue;
+    std::string statement;
+};
+
+void PrintTo(const StatementCase& c, std::ostream* os) { *os << c.name; }
+
+class StatementTest : public ObjectSearchTest, public ::testing::WithParamInterface<StatementCase> {};
+
+TEST_P(StatementTest, TheFormsValuesMakeTheStatement)
+{
+    const StatementCase& c = GetParam();
+    CObjectSearchDlg* pForm = ShowForm();
+    ASSERT_NE(pForm, nullptr);
+    pForm->SetDlgItemText(1880, c.objectName);
+    pForm->SetDlgItemText(1891, c.database);
+    pForm->SetDlgItemText(1892, c.rows);
+    pForm->CheckDlgButton(1895, c.caseSensitive ? BST_CHECKED : BST_UNCHECKED);
+    pForm->m_wndExtendedProperty.SetCheck(c.property ? BST_CHECKED : BST_UNCHECKED);
+    pForm->SetDlgItemText(1893, c.propertyName);
+    pForm->SetDlgItemText(1894, c.propertyValue);
+    ASSERT_TRUE(pForm->UpdateData(TRUE));
+    EXPECT_EQ(std::string(pForm->BuildSearchStatement()), c.statement);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Forms, StatementTest,
+    ::testing::Values(
+        StatementCase{"Empty", "", "", "", false, false, "", "",
+                      "exec master.dbo.sp_MSobjsearch @searchkey = N'%', @objecttype = 1, @dbname = N'%', "
+                      "@casesensitive = 0, @hitlimit = 0, @status = 1, @extpropname = NULL, @extpropvalue = NULL"},
+        StatementCase{"All", "All", "All", "All", false, false, "x", "y",
+                      "exec master.dbo.sp_MSobjsearch @searchkey = N'%', @objecttype = 1, @dbname = N'%', "
+                      "@casesensitive = 0, @hitlimit = 0, @status = 1, @extpropname = NULL, @extpropvalue = NULL"},
+        StatementCase{"Typed", "Part%", "ExplorerFix", "25", true, false, "", "",
+                      "exec master.dbo.sp_MSobjsearch @searchkey = N'Part%', @objecttype = 1, @dbname = "
+                      "N'ExplorerFix', @casesensitive = 1, @hitlimit = 25, @status = 1, @extpropname = NULL, "
+                      "@extpropvalue = NULL"},
+        // Quotes are doubled inside the literals; nothing else of a name changes.
+        StatementCase{"Quoted", "O'Brien ]x", "Odd ]'Db", "", false, true, "Cap'tion", "All",
+                      "exec master.dbo.sp_MSobjsearch @searchkey = N'O''Brien ]x', @objecttype = 1, @dbname = "
+                      "N'Odd ]''Db', @casesensitive = 0, @hitlimit = 0, @status = 1, @extpropname = N'Cap''tion', "
+                      "@extpropvalue = N'%'"},
+        StatementCase{"PropertyAll", "", "", "", false, true, "", "",
+                      "exec master.dbo.sp_MSobjsearch @searchkey = N'%', @objecttype = 1, @dbname = N'%', "
+                      "@casesensitive = 0, @hitlimit = 0, @status = 1, @extpropname = N'%', @extpropvalue = N'%'"}),
+    [](const ::testing::TestParamInfo<StatementCase>& info) { return std::string(info.param.name); });
+
+TEST_F(ObjectSearchTest, ResetClearsTheKindsAndSetsEveryTextToAll)
+{
+    CObjectSearchDlg* pForm = ShowForm();
+    ASSERT_NE(pForm, nullptr);
+    pForm->m_wndObjectTypes.SetCheck(BST_CHECKED);
+    for (int id : {1881, 1882, 1883, 1888})
+        pForm->CheckDlgButton(id, BST_CHECKED);
+    pForm->SetDlgItemText(1880, "Parts");
+    pForm->SetDlgItemText(1893, "Caption");
+    pForm->UpdateData(TRUE);
+    pForm->SendMessage(WM_COMMAND, MAKEWPARAM(1898, BN_CLICKED), 0);
+    Pump();
+    for (int id : {1881, 1882, 1883, 1888})
+        EXPECT_EQ(pForm->IsDlgButtonChecked(id), BST_UNCHECKED) << id;
+    for (int id : {1880, 1891, 1892}) {
+        CString text;
+        pForm->GetDlgItemText(id, text);
+        EXPECT_EQ(text, "All") << id;
+    }
+    CString property;
+    pForm->GetDlgItemText(1893, property);
+    EXPECT_EQ(property, "Caption");
+}
+
+// Find opens one more "Object Searcher" tool window showing the server's rows
+// of the kinds ticked.
+struct SearcherCase {
+    const char* name;
+    const char* objectName;
+    std::vector<int> kinds;  // ticked in the "All Object type:" group; empty: the group is off
+    std::vector<std::string> rows;
+};
+
+void PrintTo(const SearcherCase& c, std::ostream* os) { *os << c.name; }
+
+class SearcherTest : public ObjectSearchTest, public ::testing::WithParamInterface<SearcherCase> {
+protected:
+    // The grid's rows, each as its first four cells joined by "|".
+    static std::vector<std::string> GridRows(CBrowseFindRstListView* pView)
+    {
+        auto* control = dynamic_cast<tw::grid::GridControlObject*>(pView->m_Grid.GetControlUnknown());
+        if (control == nullptr)
+            return {"<no grid>"};
+        const tw::grid::GridDataset& dataset = control->Model()->Dataset();
+        std::vector<std::string> rows;
+        for (int r = 0; r < dataset.RowCount(); ++r) {
+            std::string row;
+            for (int f = 0; f < 4 && f < dataset.FieldCount(); ++f)
+                row += (f ? "|" : "") + std::string(dataset.Text(r, f));
+            rows.push_back(row);
+        }
+        return rows;
+    }
+};
+
+TEST_P(SearcherTest, FindOpensTheSearcherWithTheRowsFound)
+{
+    const SearcherCase& c = GetParam();
+    CObjectSearchDlg* pForm = ShowForm();
+    ASSERT_NE(pForm, nullptr);
+    pForm->SetDlgItemText(1880, c.objectName);
+    pForm->SetDlgItemText(1891, kFixtureDatabase);
+    pForm->m_wndObjectTypes.SetCheck(c.kinds.empty() ? BST_UNCHECKED : BST_CHECKED);
+    for (int id : c.kinds)
+        pForm->CheckDlgButton(id, BST_CHECKED);
+    pForm->SendMessage(WM_COMMAND, MAKEWPARAM(1896, BN_CLICKED), 0);
+    Pump();
+    for (const std::string& box : boxes)
+        ADD_FAILURE() << box;
+    EXPECT_EQ(std::string(frame->m_strObjectSearchSQL),
+              std::string("exec master.dbo.sp_MSobjsearch @searchkey = N'") + c.objectName +
+                  "', @objecttype = 1, @dbname = N'ExplorerFix', @casesensitive = 0, @hitlimit = 0, @status = 1, "
+                  "@extpropname = NULL, @extpropvalue = NULL");
+    auto* pTool = dynamic_cast<CToolChildFrame*>(frame->MDIGetActive());
+    ASSERT_NE(pTool, nullptr);
+    CString caption;
+    pTool->GetWindowText(caption);
+    EXPECT_EQ(caption, "Object Searcher");
+    auto* pView = dynamic_cast<CBrowseFindRstListView*>(pTool->m_pUpperView);
+    ASSERT_NE(pView, nullptr);
+    EXPECT_EQ(GridRows(pView), c.rows);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, SearcherTest,
+    ::testing::Values(
+        SearcherCase{"EveryKind",
+                     "Part%",
+                     {},
+                     {"ExplorerFix|dbo|PartList|view", "ExplorerFix|dbo|Parts|user table",
+                      "ExplorerFix|mara|Parts|user table"}},
+        SearcherCase{"ViewsOnly", "Part%", {1883}, {"ExplorerFix|dbo|PartList|view"}},
+        SearcherCase{"TablesAndProcedures",
+                     "%Parts",
+                     {1882, 1884},
+                     {"ExplorerFix|dbo|Parts|user table", "ExplorerFix|mara|Parts|user table",
+                      "ExplorerFix|dbo|usp_Parts|stored procedure", "ExplorerFix|mara|usp_Parts|stored procedure"}}),
+    [](const ::testing::TestParamInfo<SearcherCase>& info) { return std::string(info.param.name); });
+
+// --- the server's search --------------------------------------------------------------------
+
+TEST_F(ObjectSearchTest, TheServerReportsEachObjectsOwnOwner)
+{
+    const std::vector<std::string> rows =
+        Search("exec master.dbo.sp_MSobjsearch @searchkey = N'Parts', @objecttype = 1, @dbname = N'ExplorerFix', "
+               "@casesensitive = 0, @hitlimit = 0, @status = 1, @extpropname = NULL, @extpropvalue = NULL");
+    EXPECT_EQ(rows, (std::vector<std::string>{"ExplorerFix|dbo|Parts|user table", "ExplorerFix|mara|Parts|user table"}));
+}
+
+struct ServerSearchCase {
+    const char* name;
+    std::string arguments;  // after @searchkey
+    std::vector<std::string> rows;
+};
+
+void PrintTo(const ServerSearchCase& c, std::ostream* os) { *os << c.name; }
+
+class ServerSearchTest : public ObjectSearchTest, public ::testing::WithParamInterface<ServerSearchCase> {};
+
+TEST_P(ServerSearchTest, TheServerAnswersTheSearch)
+{
+    RunOnServer("CREATE TABLE dbo.SearchA (a int)", kFixtureDatabase);
+    RunOnServer("CREATE TABLE dbo.SearchB (a int)", kFixtureDatabase);
+    RunOnServer("CREATE VIEW dbo.searchView AS SELECT 1 AS a", kFixtureDatabase);
+    UndoAfterwards("DROP TABLE dbo.SearchA");
+    UndoAfterwards("DROP TABLE dbo.SearchB");
+    UndoAfterwards("DROP VIEW dbo.searchView");
+    const struct {
+        const char* name;
+        const char* value;
+        const char* kind;
+        const char* object;
+    } properties[] = {{"Caption", "Stock items", "table", "SearchA"},
+                      {"Caption", "Orders", "table", "SearchB"},
+                      {"Note", "Stock", "view", "searchView"}};
+    for (const auto& p : properties) {
+        const std::string where = std::string("'user', 'dbo', '") + p.kind + "', '" + p.object + "'";
+        RunOnServer(std::string("EXEC sp_addextendedproperty '") + p.name + "', '" + p.value + "', " + where,
+                    kFixtureDatabase);
+        UndoAfterwards(std::string("EXEC sp_dropextendedproperty '") + p.name + "', " + where);
+    }
+    const ServerSearchCase& c = GetParam();
+    EXPECT_EQ(Search("exec master.dbo.sp_MSobjsearch @searchkey = " + c.arguments), c.rows);
+}
+
+const std::string kSearchTail = ", @status = 1, @extpropname = NULL, @extpropvalue = NULL";
+
+INSTANTIATE_TEST_SUITE_P(
+    Arguments, ServerSearchTest,
+    ::testing::Values(
+        ServerSearchCase{"Pattern",
+                         "N'search%', @objecttype = 1, @dbname = N'ExplorerFix', @casesensitive = 0, @hitlimit = 0" +
+                             kSearchTail,
+                         {"ExplorerFix|dbo|SearchA|user table", "ExplorerFix|dbo|SearchB|user table",
+                          "ExplorerFix|dbo|searchView|view"}},
+        ServerSearchCase{"CaseSensitive",
+                         "N'search%', @objecttype = 1, @dbname = N'ExplorerFix', @casesensitive = 1, @hitlimit = 0" +
+                             kSearchTail,
+                         {"ExplorerFix|dbo|searchView|view"}},
+        ServerSearchCase{"HitLimit",
+                         "N'Search%', @objecttype = 1, @dbname = N'ExplorerFix', @casesensitive = 0, @hitlimit = 2" +
+                             kSearchTail,
+                         {"ExplorerFix|dbo|SearchA|user table", "ExplorerFix|dbo|SearchB|user table"}},
+        ServerSearchCase{"PropertyName",
+                         "N'%', @objecttype = 1, @dbname = N'ExplorerFix', @casesensitive = 0, @hitlimit = 0, "
+                         "@status = 1, @extpropname = N'Caption', @extpropvalue = N'%'",
+                         {"ExplorerFix|dbo|SearchA|user table", "ExplorerFix|dbo|SearchB|user table"}},
+        ServerSearchCase{"PropertyValue",
+                         "N'%', @objecttype = 1, @dbname = N'%', @casesensitive = 0, @hitlimit = 0, "
+                         "@status = 1, @extpropname = N'%', @extpropvalue = N'Stock%'",
+                         {"ExplorerFix|dbo|SearchA|user table", "ExplorerFix|dbo|searchView|view"}},
+        ServerSearchCase{"PropertyNobodyHas",
+                         "N'%', @objecttype = 1, @dbname = N'%', @casesensitive = 0, @hitlimit = 0, "
+                         "@status = 1, @extpropname = N'Missing', @extpropvalue = N'%'",
+                         {}}),
+    [](const ::testing::TestParamInfo<ServerSearchCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace explorertest
