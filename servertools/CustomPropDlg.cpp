@@ -145,9 +145,9 @@ void CCustomizePropertiesDlg::OnCaptionChange()
         OnAdd();
         m_Caption = strTyped;
         nRow = SelectedRow();
-        if (auto* pEdit = static_cast<CEdit*>(GetDlgItem(IDC_TW_CUSTOMPROP_CAPTION))) {
-            pEdit->SetWindowText(strTyped);
-            pEdit->SetSel(strTyped.GetLength(), strTyped.GetLength());
+        if (GetDlgItem(IDC_TW_CUSTOMPROP_CAPTION) != nullptr) {
+            SetDlgItemText(IDC_TW_CUSTOMPROP_CAPTION, strTyped);
+            SendDlgItemMessage(IDC_TW_CUSTOMPROP_CAPTION, EM_SETSEL, strTyped.GetLength(), strTyped.GetLength());
         }
     }
     if (nRow >= 0)

@@ -930,10 +930,18 @@ void CTableDesignProperty::OnInitialUpdate()
     auto* pFrame = dynamic_cast<CMainFrame*>(AfxGetMainWnd());
     if (pFrame == nullptr || pFrame->m_Table == nullptr || !TdTableFound(this))
         return;
-    auto* owners = static_cast<CComboBox*>(GetDlgItem(IDC_TW_TD_TABLE_OWNER));
-    auto* checks = static_cast<CComboBox*>(GetDlgItem(IDC_TW_TD_TABLE_CHECK));
-    auto* groups = static_cast<CComboBox*>(GetDlgItem(IDC_TW_TD_TABLE_FILEGROUP));
-    auto* textGroups = static_cast<CComboBox*>(GetDlgItem(IDC_TW_TD_TABLE_TEXTFILEGROUP));
+    // The form's boxes are plain controls: each is used through a combo box
+    // object of its own while the form is filled.
+    struct FormBox : CComboBox {
+        FormBox(CWnd* form, int id) { Attach(::GetDlgItem(form->GetSafeHwnd(), id)); }
+        ~FormBox() override { Detach(); }
+    };
+    FormBox ownerBox(this, IDC_TW_TD_TABLE_OWNER), checkBox(this, IDC_TW_TD_TABLE_CHECK),
+        groupBox(this, IDC_TW_TD_TABLE_FILEGROUP), textGroupBox(this, IDC_TW_TD_TABLE_TEXTFILEGROUP);
+    CComboBox* owners = &ownerBox;
+    CComboBox* checks = &checkBox;
+    CComboBox* groups = &groupBox;
+    CComboBox* textGroups = &textGroupBox;
     try {
         const CString name = TdPageText(pFrame->m_Table->GetName());
         const CString owner = TdPageText(pFrame->m_Table->GetOwner());

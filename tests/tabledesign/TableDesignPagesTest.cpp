@@ -50,7 +50,7 @@ TEST_F(TableDesignTest, EightTabsInOrderFilledFromTheTable)
     CString name;
     properties->GetDlgItemText(1328, name);
     EXPECT_EQ(std::string((LPCTSTR)name), "Order Details");
-    auto* group = static_cast<CComboBox*>(properties->GetDlgItem(1351));
+    CWnd* group = properties->GetDlgItem(1351);
     CString chosen;
     group->GetWindowText(chosen);
     EXPECT_EQ(std::string((LPCTSTR)chosen), "PRIMARY");
