@@ -59,6 +59,7 @@ bool GridRecordsetBinding::Load(std::string& error)
     model_.SetRecordWriter(nullptr);
     model_.Close();
     bookmarks_.clear();
+    appended_ = false;
     try {
         if (recordset_->GetState() == ADODB::adStateClosed) {
             error = "The recordset is not open.";
@@ -111,6 +112,21 @@ bool GridRecordsetBinding::Save(std::string& error)
         error = ErrorText(failure);
         return false;
     }
+    if (!appended_)
+        return true;
+    // The appended rows are read again as the table holds them, so that they
+    // show their identity and defaults and can be changed again at once; the
+    // focus stays on its row.
+    const int focused = model_.Selection().Focused();
+    try {
+        recordset_->Requery(ADODB::adOptionUnspecified);
+    } catch (const _com_error& failure) {
+        error = ErrorText(failure);
+        return false;
+    }
+    if (!Load(error))
+        return false;
+    model_.MoveTo(focused);
     return true;
 }
 
@@ -167,6 +183,7 @@ bool GridRecordsetBinding::AppendRecord()
         recordset_->AddNew();
         recordset_->Update();
         bookmarks_.push_back(recordset_->GetBookmark());
+        appended_ = true;
     } catch (const _com_error&) {
         return false;
     }

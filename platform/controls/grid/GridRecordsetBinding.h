@@ -44,6 +44,9 @@ private:
     ADODB::_RecordsetPtr recordset_;
     // Each grid row's record, by the recordset's bookmark.
     std::vector<_variant_t> bookmarks_;
+    // A row was appended since the rows were read: what the table gave it
+    // (its identity, its defaults) is known only after reading it again.
+    bool appended_ = false;
 };
 
 }  // namespace tw::grid

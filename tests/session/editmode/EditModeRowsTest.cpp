@@ -43,6 +43,14 @@ TEST_F(EditModeTest, AnAppendedRowLeavesUntypedColumnsToTheTablesDefaultsAndIden
     Command(pView, CVelQryEditModeView::ID_EDIT_SAVE);
     EXPECT_EQ(BoxTexts(), std::vector<std::string>{});
     EXPECT_EQ(SeenByAnotherConnection(), (EditRows{{"1", "a", "10"}, {"2", "typed", "7"}}));
+    // The grid shows what the table gave the row, and the row can be changed again at once.
+    ASSERT_EQ(GridRows(pView).size(), 2u);
+    EXPECT_EQ(GridRows(pView)[1], (std::vector<std::string>{"2", "typed", "7"}));
+    EXPECT_EQ(Model(pView).Selection().Focused(), 1);
+    EditCell(pView, 1, "qty", "8");
+    Command(pView, CVelQryEditModeView::ID_EDIT_SAVE);
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{});
+    EXPECT_EQ(SeenByAnotherConnection(), (EditRows{{"1", "a", "10"}, {"2", "typed", "8"}}));
 }
 
 // Keys that leave one, two or no rows selected, then Delete.
