@@ -7,7 +7,7 @@
 
 #include "platform/ado/AdoInterfaces.h"
 #include "servertools/LockInfoView.h"
-#include "tests/support/window/HeadlessWindowTest.h"
+#include "tests/servertools/ToolWindowFixture.h"
 
 namespace servertoolstest {
 namespace {
@@ -23,7 +23,7 @@ struct LockCodes {
     const char* ownerWord;
 };
 
-class LockWordsTest : public tw::test::HeadlessWindowTest {};
+class LockWordsTest : public ToolWindowTest {};
 
 // The statement's columns of one row with the codes, read as text ("NULL" for NULL).
 std::vector<std::string> LockWordsOf(ADODB::_ConnectionPtr& connection, const LockCodes& c)
@@ -40,7 +40,13 @@ std::vector<std::string> LockWordsOf(ADODB::_ConnectionPtr& connection, const Lo
                           " as req_ownertype, '' as rsc_text, 0x00 as rsc_bin, 0x00 as rsc_valblk, 7 as req_spid) "
                           "as syslockinfo Where req_spid = ");
     statement += "7";
-    ADODB::_RecordsetPtr rs = connection->Execute(statement.c_str(), nullptr, ADODB::adCmdText);
+    ADODB::_RecordsetPtr rs;
+    try {
+        rs = connection->Execute(statement.c_str(), nullptr, ADODB::adCmdText);
+    } catch (const _com_error& error) {
+        ADD_FAILURE() << static_cast<const char*>(error.Description());
+        return {};
+    }
     std::vector<std::string> words;
     for (long column : {3L, 5L, 6L, 11L}) {
         const _variant_t value = rs->GetCollect(column);
