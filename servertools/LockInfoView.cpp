@@ -104,16 +104,7 @@ void CToolProcessLockInfoView::OnInitialUpdate()
 void CToolProcessLockInfoView::OnSize(UINT nType, int cx, int cy)
 {
     CFormView::OnSize(nType, cx, cy);
-    if (m_Grid.GetSafeHwnd() == nullptr)
-        return;
-    CRect rect;
-    m_Grid.GetWindowRect(rect);
-    ScreenToClient(rect);
-    CRect rectClient;
-    GetClientRect(rectClient);
-    rect.right = std::max(rect.left, rectClient.right);
-    rect.bottom = std::max(rect.top, rectClient.bottom);
-    m_Grid.MoveWindow(rect);
+    tw::servertools::StretchGridToView(*this, m_Grid);
 }
 
 void CToolProcessLockInfoView::EmptyGrid()
@@ -159,26 +150,16 @@ void CToolProcessLockInfoView::FillLockGrid(LPCTSTR lpszSpid)
         dataset.Open();
         const long nRows = results->GetRows();
         const long nColumns = std::min(results->GetColumns(), 15L);
+        std::vector<CString> cells(15);
         for (long row = 1; row <= nRows; ++row) {
-            SAFEARRAY* values = SafeArrayCreateVector(VT_VARIANT, 0, 15);
-            for (LONG k = 0; k < 15; ++k) {
+            for (long k = 0; k < 15; ++k) {
                 CString text;
                 if (k < nColumns)
                     text = static_cast<LPCTSTR>(results->GetColumnString(row, k + 1));
                 text.Trim();
-                _variant_t cell(static_cast<LPCTSTR>(text));
-                SafeArrayPutElement(values, &k, &cell);
+                cells[static_cast<size_t>(k)] = text;
             }
-            VARIANT record;
-            record.vt = VT_ARRAY | VT_VARIANT;
-            record.parray = values;
-            try {
-                dataset.AppendRecord(record);
-            } catch (CException* pError) {
-                pError->Delete();
-                MessageBox("Error with AppendRecord()", nullptr, MB_OK);
-            }
-            SafeArrayDestroy(values);
+            tw::servertools::AppendTextRecord(dataset, cells, *this);
         }
         dataset.EnableControls();
         if (dataset.GetRecordCount() > 0) {

@@ -74,26 +74,6 @@ void ProcMonShowException(CException* pError)
     pError->Delete();
 }
 
-// A string VARIANT array of the cells, as the grid's dataset takes a record.
-void ProcMonAppendRecord(CdxDBGridDataset& dataset, const std::vector<CString>& cells)
-{
-    SAFEARRAY* values = SafeArrayCreateVector(VT_VARIANT, 0, static_cast<ULONG>(cells.size()));
-    for (LONG i = 0; i < static_cast<LONG>(cells.size()); ++i) {
-        _variant_t cell(static_cast<LPCTSTR>(cells[static_cast<size_t>(i)]));
-        SafeArrayPutElement(values, &i, &cell);
-    }
-    VARIANT record;
-    record.vt = VT_ARRAY | VT_VARIANT;
-    record.parray = values;
-    try {
-        dataset.AppendRecord(record);
-    } catch (CException* pError) {
-        pError->Delete();
-        AfxMessageBox("Error with AppendRecord()", MB_OK);
-    }
-    SafeArrayDestroy(values);
-}
-
 }  // namespace
 
 namespace tw::servertools {
@@ -117,6 +97,39 @@ void ExecuteInMaster(const CString& strStatement)
     if (main.m_Database == nullptr)
         _com_issue_error(E_POINTER);
     main.m_Database->ExecuteImmediate(_bstr_t(static_cast<LPCTSTR>(strStatement)));
+}
+
+void StretchGridToView(CWnd& view, CdxDBGrid& grid)
+{
+    if (grid.GetSafeHwnd() == nullptr)
+        return;
+    CRect rect;
+    grid.GetWindowRect(rect);
+    view.ScreenToClient(rect);
+    CRect rectClient;
+    view.GetClientRect(rectClient);
+    rect.right = std::max(rect.left, rectClient.right);
+    rect.bottom = std::max(rect.top, rectClient.bottom);
+    grid.MoveWindow(rect);
+}
+
+void AppendTextRecord(CdxDBGridDataset& dataset, const std::vector<CString>& cells, CWnd& owner)
+{
+    SAFEARRAY* values = SafeArrayCreateVector(VT_VARIANT, 0, static_cast<ULONG>(cells.size()));
+    for (LONG i = 0; i < static_cast<LONG>(cells.size()); ++i) {
+        _variant_t cell(static_cast<LPCTSTR>(cells[static_cast<size_t>(i)]));
+        SafeArrayPutElement(values, &i, &cell);
+    }
+    VARIANT record;
+    record.vt = VT_ARRAY | VT_VARIANT;
+    record.parray = values;
+    try {
+        dataset.AppendRecord(record);
+    } catch (CException* pError) {
+        pError->Delete();
+        owner.MessageBox("Error with AppendRecord()", nullptr, MB_OK);
+    }
+    SafeArrayDestroy(values);
 }
 
 BOOL IsSpidText(const CString& strSpid)
@@ -240,7 +253,7 @@ void CToolProcessListForm::FillProcessGrid()
                 text.Trim();
                 cells[k] = text;
             }
-            ProcMonAppendRecord(dataset, cells);
+            tw::servertools::AppendTextRecord(dataset, cells, *this);
         }
         dataset.EnableControls();
         dataset.First();
@@ -331,16 +344,7 @@ void CToolProcessListForm::OnDestroy()
 void CToolProcessListForm::OnSize(UINT nType, int cx, int cy)
 {
     CFormView::OnSize(nType, cx, cy);
-    if (m_Grid.GetSafeHwnd() == nullptr)
-        return;
-    CRect rect;
-    m_Grid.GetWindowRect(rect);
-    ScreenToClient(rect);
-    CRect rectClient;
-    GetClientRect(rectClient);
-    rect.right = std::max(rect.left, rectClient.right);
-    rect.bottom = std::max(rect.top, rectClient.bottom);
-    m_Grid.MoveWindow(rect);
+    tw::servertools::StretchGridToView(*this, m_Grid);
 }
 
 void CToolProcessListForm::OnCustomDrawCell(long, float, float, float, float, LPDISPATCH pNode, LPDISPATCH, BOOL, BOOL,

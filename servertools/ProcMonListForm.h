@@ -83,5 +83,11 @@ SQLDMO::_QueryResultsPtr RunInMaster(const CString& strStatement);
 void ExecuteInMaster(const CString& strStatement);
 // TRUE when the text is a process number: digits only, nothing else.
 BOOL IsSpidText(const CString& strSpid);
+// Keeps the grid's left and top edges and moves its right and bottom edges
+// to the view's.
+void StretchGridToView(CWnd& view, CdxDBGrid& grid);
+// Appends the texts as one record; a record the grid refuses is reported in
+// a box owned by the owner, and the fill goes on.
+void AppendTextRecord(CdxDBGridDataset& dataset, const std::vector<CString>& cells, CWnd& owner);
 
 }  // namespace tw::servertools

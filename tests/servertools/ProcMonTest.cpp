@@ -247,6 +247,17 @@ TEST_F(ProcMonTest, KillSendsOneBatchForTheSelectedRowsAndInputBufferShowsTheLas
     }
     EXPECT_TRUE(boxes.empty()) << boxes.front();
     EXPECT_THROW(second.Run("select 1"), _com_error);
+
+    // The server refuses to kill the monitor's own session: its message, once.
+    SQLDMO::_QueryResultsPtr own = frame->m_SQLServer->ExecuteWithResults("select @@spid");
+    pList->SendMessage(WM_COMMAND, ID_PROCESS_REFRESH, 0);
+    Pump();
+    const int ownRow = RowOf(grid, static_cast<const char*>(own->GetColumnString(1, 1)));
+    ASSERT_GE(ownRow, 0);
+    SelectRows(grid, {ownRow});
+    pList->SendMessage(WM_COMMAND, ID_PROCESS_KILL, 0);
+    Pump();
+    EXPECT_EQ(boxes, std::vector<std::string>{"Cannot use KILL to kill your own process."});
 }
 
 TEST_F(ProcMonTest, AFailedTickIsShownOnceAndStopsTheTickUntilTheNextRefresh)
@@ -266,6 +277,18 @@ TEST_F(ProcMonTest, AFailedTickIsShownOnceAndStopsTheTickUntilTheNextRefresh)
     pList->SendMessage(WM_COMMAND, ID_PROCESS_REFRESH, 0);
     Pump();
     EXPECT_EQ(pList->m_nTimerID, PROCMON_TIMER_ID);
+    EXPECT_EQ(boxes.size(), 1u);
+}
+
+TEST_F(ProcMonTest, OpeningWithoutAServerSaysSoOnceAndStartsNoTick)
+{
+    frame->m_SQLServer->DisConnect();
+    CToolProcessListForm* pList = OpenMonitor();
+    ASSERT_NE(pList, nullptr);
+    EXPECT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(pList->m_nTimerID, 0u);
+    EXPECT_EQ(pList->m_Grid.GetCount(), 0);
+    Tick();
     EXPECT_EQ(boxes.size(), 1u);
 }
 
