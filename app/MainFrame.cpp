@@ -92,6 +92,18 @@ BEGIN_MESSAGE_MAP(CMainFrame, CKtvPMDIFrameWnd)
     ON_COMMAND(40058, OnViewRebuild)
     ON_COMMAND(40054, OnViewRename)
     ON_COMMAND(40051, OnViewProperties)
+    // Server tools: procedure and function commands, the script file executor.
+    ON_COMMAND(40086, OnProcedureExecute)
+    ON_COMMAND(40083, OnProcedureEdit)
+    ON_COMMAND(40085, OnProcedureDrop)
+    ON_COMMAND(40087, OnProcedureRename)
+    ON_COMMAND(40084, OnProcedureRebuild)
+    ON_COMMAND(40081, OnProcedureAutoRun)
+    ON_COMMAND(40082, OnProcedureUnload)
+    ON_COMMAND(40088, OnProcedureProperties)
+    ON_COMMAND(40100, OnFunctionEdit)
+    ON_COMMAND(40101, OnFunctionDrop)
+    ON_COMMAND(40268, OnScriptFileExecutor)
 END_MESSAGE_MAP()
 
 namespace {

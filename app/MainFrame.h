@@ -359,4 +359,19 @@ protected:
     void OnViewRebuild();
     void OnViewRename();
     void OnViewProperties();
+    // --- server tools: procedure and function commands, the script file executor (servertools/Proc*.cpp,
+    // app/MainFrameScriptExec.cpp) ---
+protected:
+    void OnProcedureExecute();
+    void OnProcedureEdit();
+    void OnProcedureDrop();
+    void OnProcedureRename();
+    void OnProcedureRebuild();
+    void OnProcedureAutoRun();
+    void OnProcedureUnload();
+    void OnProcedureProperties();
+    void OnFunctionEdit();
+    void OnFunctionDrop();
+    // Tools/Script File Executor: the modal executor.
+    void OnScriptFileExecutor();
 };
