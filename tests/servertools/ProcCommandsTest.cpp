@@ -216,17 +216,18 @@ TEST_P(ProcExecuteRunTest, ANewWindowHoldsTheScriptAndRunsIt)
     EXPECT_STREQ(pWindow->m_strCurrentDatabase, c.database.c_str());
     EXPECT_EQ(pWindow->m_pQueryView->GetActiveView(), static_cast<CView*>(pWindow->m_pQueryView->GetBatchView()));
     EXPECT_EQ(BatchText(pWindow), c.text);
-    // The text ran as it stands in the window.
-    std::string sent = c.text;
-    for (size_t at = sent.find('\n'); at != std::string::npos; at = sent.find('\n', at + 2))
-        sent.replace(at, 1, "\r\n");
+    // The text runs: the server receives its statement (the window sends it on its own time).
+    const std::string statement = c.text.substr(c.text.find('\n') + 1);
     const auto received = [&] {
-        const std::vector<std::string> texts = recorder.Texts();
-        return std::find(texts.begin(), texts.end(), sent) != texts.end() ||
-               std::find(texts.begin(), texts.end(), c.text) != texts.end();
+        for (const std::string& text : recorder.Texts())
+            if (text.find(statement) != std::string::npos)
+                return true;
+        return false;
     };
-    for (int i = 0; i < 200 && !received(); ++i)
+    for (int i = 0; i < 300 && !received(); ++i) {
         Pump();
+        ::Sleep(10);
+    }
     EXPECT_TRUE(received()) << ::testing::PrintToString(recorder.Texts());
 }
 

@@ -12,6 +12,7 @@ std::function<int(HWND)> ProcToolsTest::onDialog;
 int ProcToolsTest::boxAnswer = IDOK;
 std::vector<std::string> ProcToolsTest::boxes;
 WNDPROC ProcToolsTest::base_ = nullptr;
+WNDPROC ProcToolsTest::dialogBase_ = nullptr;
 
 namespace {
 
@@ -84,6 +85,20 @@ LRESULT ProcToolsTest::HandleParentMessage(HWND hwnd, UINT message, WPARAM wPara
 {
     if (message != WM_ENTERIDLE || wParam != MSGF_DIALOGBOX)
         return MainWindowTest::HandleParentMessage(hwnd, message, wParam, lParam);
+    Answer(reinterpret_cast<HWND>(lParam));
+    return 0;
+}
+
+void ProcToolsTest::AnswerBoxesOf(HWND dialog)
+{
+    dialogBase_ = reinterpret_cast<WNDPROC>(
+        ::SetWindowLongPtr(dialog, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&DialogIdleProc)));
+}
+
+LRESULT CALLBACK ProcToolsTest::DialogIdleProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message != WM_ENTERIDLE || wParam != MSGF_DIALOGBOX)
+        return ::CallWindowProc(dialogBase_, hwnd, message, wParam, lParam);
     Answer(reinterpret_cast<HWND>(lParam));
     return 0;
 }

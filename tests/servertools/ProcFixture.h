@@ -50,8 +50,14 @@ protected:
     // test's own window as its owner: it is answered the same way.
     LRESULT HandleParentMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) override;
 
+    // Boxes a dialog of ours shows idle with that dialog as their owner:
+    // after this they are answered the same way.
+    static void AnswerBoxesOf(HWND dialog);
+
 private:
     static void Answer(HWND box);
+    static LRESULT CALLBACK DialogIdleProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+    static WNDPROC dialogBase_;
     static LRESULT CALLBACK AnswerProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
     static WNDPROC base_;
 };
