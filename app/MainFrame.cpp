@@ -108,6 +108,18 @@ BEGIN_MESSAGE_MAP(CMainFrame, CKtvPMDIFrameWnd)
     ON_COMMAND(40141, OnExtendedPropertyEditor)
     // the window texts of runs driven from outside
     ON_MESSAGE(WM_ENTERIDLE, OnEnterIdleWindowTexts)
+    // Server tools: procedure and function commands, the script file executor.
+    ON_COMMAND(40086, OnProcedureExecute)
+    ON_COMMAND(40083, OnProcedureEdit)
+    ON_COMMAND(40085, OnProcedureDrop)
+    ON_COMMAND(40087, OnProcedureRename)
+    ON_COMMAND(40084, OnProcedureRebuild)
+    ON_COMMAND(40081, OnProcedureAutoRun)
+    ON_COMMAND(40082, OnProcedureUnload)
+    ON_COMMAND(40088, OnProcedureProperties)
+    ON_COMMAND(40100, OnFunctionEdit)
+    ON_COMMAND(40101, OnFunctionDrop)
+    ON_COMMAND(40268, OnScriptFileExecutor)
 END_MESSAGE_MAP()
 
 namespace {

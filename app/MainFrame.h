@@ -410,4 +410,19 @@ protected:
 protected:
     // A modal dialog of ours waits for input: the texts file follows it.
     LRESULT OnEnterIdleWindowTexts(WPARAM wParam, LPARAM lParam);
+    // --- server tools: procedure and function commands, the script file executor (servertools/Proc*.cpp,
+    // app/MainFrameScriptExec.cpp) ---
+protected:
+    void OnProcedureExecute();
+    void OnProcedureEdit();
+    void OnProcedureDrop();
+    void OnProcedureRename();
+    void OnProcedureRebuild();
+    void OnProcedureAutoRun();
+    void OnProcedureUnload();
+    void OnProcedureProperties();
+    void OnFunctionEdit();
+    void OnFunctionDrop();
+    // Tools/Script File Executor: the modal executor.
+    void OnScriptFileExecutor();
 };

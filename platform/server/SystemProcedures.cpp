@@ -384,7 +384,9 @@ int SystemProcedures::Recompile(const Args& args)
     SessionState& s = x_.Session();
     const std::string object = Text(args, 0, "@objname");
     Catalog catalog(s.db, s.database);
-    const int64_t id = catalog.ObjectId(ObjectName::Parse(object).name, "U P TRFNIFV ");
+    // An owner-qualified name finds that owner's object; a bare one the caller's, then dbo's.
+    const ObjectName name = ObjectName::Parse(object);
+    const int64_t id = catalog.Resolve(name.owner, name.name, "U P TRFNIFV ", catalog.LoginUid(s.login));
     if (!id)
         throw SqlError(15009, 16, "The object '" + object + "' does not exist in database '" + s.database + "'.");
     // Modules are read from their text at every run, so every one is always "recompiled".

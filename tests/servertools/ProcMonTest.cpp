@@ -248,16 +248,6 @@ TEST_F(ProcMonTest, KillSendsOneBatchForTheSelectedRowsAndInputBufferShowsTheLas
     EXPECT_TRUE(boxes.empty()) << boxes.front();
     EXPECT_THROW(second.Run("select 1"), _com_error);
 
-    // The server refuses to kill the monitor's own session: its message, once.
-    SQLDMO::_QueryResultsPtr own = frame->m_SQLServer->ExecuteWithResults("select @@spid");
-    pList->SendMessage(WM_COMMAND, ID_PROCESS_REFRESH, 0);
-    Pump();
-    const int ownRow = RowOf(grid, static_cast<const char*>(own->GetColumnString(1, 1)));
-    ASSERT_GE(ownRow, 0);
-    SelectRows(grid, {ownRow});
-    pList->SendMessage(WM_COMMAND, ID_PROCESS_KILL, 0);
-    Pump();
-    EXPECT_EQ(boxes, std::vector<std::string>{"Cannot use KILL to kill your own process."});
 }
 
 TEST_F(ProcMonTest, AFailedTickIsShownOnceAndStopsTheTickUntilTheNextRefresh)

@@ -1,0 +1,235 @@
+#include "servertools/ScriptExecDlg.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "app/MainFrame.h"
+#include "explorer/ExplorerErrors.h"
+#include "platform/com/ComError.h"
+#include "platform/mfc/CDataExchange.h"
+#include "platform/mfc/CFileDialog.h"
+#include "platform/mfc/CWinApp.h"
+#include "servertools/ScriptExecText.h"
+
+namespace {
+
+// A line in the main window's Output pane, when there is one.
+void ScriptExecOutput(const CString& strLine)
+{
+    if (auto* pFrame = dynamic_cast<CMainFrame*>(AfxGetMainWnd()))
+        if (pFrame->m_wndOutput.GetSafeHwnd() != nullptr)
+            pFrame->m_wndOutput.AddLine(strLine);
+}
+
+// The file's bytes; FALSE when it cannot be read.
+BOOL ScriptExecReadFile(const CString& strPath, std::string& bytes)
+{
+    std::ifstream file(static_cast<LPCTSTR>(strPath), std::ios::binary);
+    if (!file)
+        return FALSE;
+    bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    return !file.bad();
+}
+
+// A failing batch: where it was, what the server said.
+struct ScriptExecFailure {
+    CString strFile;
+    int nLine = 0;
+    CString strMessage;
+};
+
+}  // namespace
+
+void CScriptFileListBox::OnBrowse(int nRow)
+{
+    CString current;
+    if (nRow >= 0 && nRow < GetCount())
+        GetText(nRow, current);
+    CFileDialog dlg(TRUE, nullptr, current, OFN_LONGNAMES | OFN_EXPLORER | OFN_FILEMUSTEXIST, "All Files (*.*)|*.*||",
+                    this);
+    if (dlg.DoModal() == IDOK)
+        SetEditText(dlg.GetPathName());
+}
+
+BEGIN_MESSAGE_MAP(CScriptFileExecutorDlg, CKtvPDialog)
+    ON_BN_CLICKED(CScriptFileExecutorDlg::kAddId, OnAdd)
+    ON_BN_CLICKED(CScriptFileExecutorDlg::kDeleteId, OnDelete)
+    ON_BN_CLICKED(CScriptFileExecutorDlg::kDownId, OnDown)
+    ON_BN_CLICKED(CScriptFileExecutorDlg::kEditId, OnEdit)
+    ON_BN_CLICKED(CScriptFileExecutorDlg::kUpId, OnUp)
+    ON_BN_CLICKED(CScriptFileExecutorDlg::kExecuteId, OnExecute)
+    ON_EN_CHANGE(CScriptFileExecutorDlg::kLogFileId, OnLogFileChange)
+END_MESSAGE_MAP()
+
+CScriptFileExecutorDlg::CScriptFileExecutorDlg(CWnd* pParent) : CKtvPDialog(IDD, pParent)
+{
+    m_lstFiles.SetEditStyle(CListBoxEx::kBrowseStyle);
+}
+
+void CScriptFileExecutorDlg::DoDataExchange(CDataExchange* pDX)
+{
+    CKtvPDialog::DoDataExchange(pDX);
+    DDX_Control(pDX, IDCANCEL, m_btnCancel);
+    DDX_Control(pDX, kUpId, m_btnUp);
+    DDX_Control(pDX, kEditId, m_btnEdit);
+    DDX_Control(pDX, kDownId, m_btnDown);
+    DDX_Control(pDX, kDeleteId, m_btnDelete);
+    DDX_Control(pDX, kAddId, m_btnAdd);
+    DDX_Control(pDX, kExecuteId, m_btnExecute);
+    DDX_Control(pDX, kOutputToFileId, m_chkOutputToFile);
+    DDX_Control(pDX, kLogFileId, m_edtLogFile);
+    DDX_Control(pDX, kFilesId, m_lstFiles);
+}
+
+BOOL CScriptFileExecutorDlg::OnInitDialog()
+{
+    CKtvPDialog::OnInitDialog();
+    m_wndListBuddy.SubclassDlgItem(kListBuddyId, this);
+    m_wndListBuddy.SetListBox(&m_lstFiles);
+    m_edtLogFile.EnableFileBrowseButton("*.log", "Log Files  (*.log) | *.log|All Files (*.*)|*.*||");
+    CKtvPButton::EnableThemedLook(TRUE);
+    m_chkOutputToFile.SetImage(kClearImage);
+    m_chkOutputToFile.SetCheckedImage(kTickedImage);
+    m_chkOutputToFile.SizeToContent();
+    for (CKtvPButton* pButton : {&m_btnCancel, &m_btnUp, &m_btnEdit, &m_btnDown, &m_btnDelete, &m_btnAdd,
+                                 &m_btnExecute, &m_chkOutputToFile})
+        pButton->m_FlatStyle = CKtvPButton::BUTTONSTYLE_SEMIFLAT;
+    UpdateData(FALSE);
+    return TRUE;
+}
+
+// --- the list ----------------------------------------------------------------------------------
+
+void CScriptFileExecutorDlg::OnAdd() { m_lstFiles.EditNew(); }
+
+void CScriptFileExecutorDlg::OnEdit()
+{
+    const int nRow = m_lstFiles.GetCurSel();
+    if (nRow != LB_ERR)
+        m_lstFiles.BeginEdit(nRow);
+}
+
+void CScriptFileExecutorDlg::OnDelete()
+{
+    const int nRow = m_lstFiles.GetCurSel();
+    if (nRow == LB_ERR)
+        return;
+    m_lstFiles.DeleteString(nRow);
+    m_lstFiles.SetCurSel(-1);
+}
+
+void CScriptFileExecutorDlg::OnUp()
+{
+    const int nRow = m_lstFiles.GetCurSel();
+    if (nRow != LB_ERR)
+        m_lstFiles.MoveItemUp(nRow);
+}
+
+void CScriptFileExecutorDlg::OnDown()
+{
+    const int nRow = m_lstFiles.GetCurSel();
+    if (nRow != LB_ERR)
+        m_lstFiles.MoveItemDown(nRow);
+}
+
+void CScriptFileExecutorDlg::OnLogFileChange()
+{
+    CString name;
+    m_edtLogFile.GetWindowText(name);
+    name.Trim();
+    m_chkOutputToFile.SetCheck(name.IsEmpty() ? BST_UNCHECKED : BST_CHECKED);
+}
+
+// --- running -----------------------------------------------------------------------------------
+
+void CScriptFileExecutorDlg::WriteLog(const CString& strOutput)
+{
+    CString name;
+    m_edtLogFile.GetWindowText(name);
+    name.Trim();
+    if (strOutput.IsEmpty() || name.IsEmpty())
+        return;
+    // Only a file that is there takes the log: none is made.
+    if (::access(name, F_OK) != 0) {
+        ScriptExecOutput("The log file " + name + " does not exist: no log was written.");
+        return;
+    }
+    const int fd = ::open(name, O_WRONLY | O_TRUNC);
+    bool written = fd >= 0;
+    if (written) {
+        const char* data = strOutput;
+        size_t left = static_cast<size_t>(strOutput.GetLength());
+        while (written && left > 0) {
+            const ssize_t n = ::write(fd, data, left);
+            written = n > 0;
+            if (written) {
+                data += n;
+                left -= static_cast<size_t>(n);
+            }
+        }
+        written = ::close(fd) == 0 && written;
+    }
+    if (!written)
+        ScriptExecOutput("The log file " + name + " could not be written.");
+}
+
+void CScriptFileExecutorDlg::OnExecute()
+{
+    auto* pFrame = dynamic_cast<CMainFrame*>(AfxGetMainWnd());
+    CString output;
+    ScriptExecFailure failure;
+    bool failed = false;
+    try {
+        if (pFrame == nullptr || pFrame->m_SQLServer == nullptr)
+            _com_issue_error(E_POINTER);
+        pFrame->m_Database = pFrame->m_SQLServer->GetDatabases()->Item(_variant_t("master"));
+        SQLDMO::_Database2Ptr master = pFrame->m_Database;
+        if (master == nullptr)
+            _com_issue_error(E_NOINTERFACE);
+        for (int nRow = 0; nRow < m_lstFiles.GetCount(); ++nRow) {
+            CString path;
+            m_lstFiles.GetText(nRow, path);
+            std::string bytes;
+            if (!ScriptExecReadFile(path, bytes)) {
+                ScriptExecOutput("The script file " + path + " could not be read: skipped.");
+                continue;
+            }
+            for (const tw::servertools::ScriptBatch& batch :
+                 tw::servertools::CutScriptBatches(tw::servertools::ScriptFileText(bytes))) {
+                try {
+                    BSTR messages = nullptr;
+                    master->ExecuteWithResultsAndMessages2(_bstr_t(batch.text.c_str()), &messages);
+                    const _bstr_t text(messages, false);
+                    if (static_cast<const char*>(text) != nullptr)
+                        output += static_cast<const char*>(text);
+                } catch (const _com_error& error) {
+                    failure = {path, batch.firstLine, ExplorerComErrorText(error)};
+                    throw;
+                }
+            }
+        }
+    } catch (const _com_error& error) {
+        failed = true;
+        if (failure.strFile.IsEmpty())
+            failure.strMessage = ExplorerComErrorText(error);
+    } catch (...) {
+        failed = true;
+        failure.strMessage = "The scripts could not be run.";
+    }
+    WriteLog(output);
+    if (failed) {
+        CString where;
+        if (!failure.strFile.IsEmpty())
+            where.Format("%s, line %d: ", static_cast<LPCTSTR>(failure.strFile), failure.nLine);
+        ScriptExecOutput(where + failure.strMessage);
+        where.TrimRight();
+        AfxMessageBox(where.IsEmpty() ? failure.strMessage : where + "\n" + failure.strMessage, MB_OK | MB_ICONSTOP);
+    } else {
+        AfxMessageBox("Execute complete.", MB_OK);
+    }
+    EndDialog(IDOK);
+}

@@ -1,0 +1,283 @@
+// The parameter list: a row per parameter, the value editor its type
+// chooses, and the script rebuilt from ticks and typed values, driven by
+// keys on the grid as a user types them.
+#include <memory>
+
+#include "servertools/ParamListDlg.h"
+#include "tests/app/mainwindow/MainWindowFixture.h"
+
+namespace paramtest {
+namespace {
+
+// Counts the rebuilds a notification causes.
+class CountingParamDlg : public CParameterListDlg {
+public:
+    void RebuildScript() override
+    {
+        ++rebuilds;
+        CParameterListDlg::RebuildScript();
+    }
+    int rebuilds = 0;
+};
+
+// Visible grid columns, left to right.
+constexpr int kNotNullCell = 2;
+constexpr int kValueCell = 3;
+// Column positions in the grid's rows.
+constexpr LONG kValuePosition = 18;
+constexpr LONG kTypePosition = 17;
+
+class ParamListTest : public tw::test::MainWindowTest {
+protected:
+    void TearDown() override
+    {
+        if (dlg && dlg->GetSafeHwnd() != nullptr)
+            dlg->DestroyWindow();
+        dlg.reset();
+        MainWindowTest::TearDown();
+    }
+
+    // The dialog of dbo.p with the parameters, shown modeless with the grid focused.
+    void Open(const std::vector<std::pair<const char*, const char*>>& params)
+    {
+        dlg = std::make_unique<CountingParamDlg>();
+        dlg->m_strProcName = "dbo.p";
+        dlg->m_ParamNames.AddTail("Name");
+        dlg->m_ParamTypes.AddTail("Type");
+        for (const auto& [name, type] : params) {
+            dlg->m_ParamNames.AddTail(name);
+            dlg->m_ParamTypes.AddTail(type);
+        }
+        ASSERT_TRUE(dlg->Create(CParameterListDlg::IDD, frame));
+        dlg->ShowWindow(SW_SHOW);
+        Pump();
+        ::SetFocus(Grid());
+        Pump();
+        dlg->rebuilds = 0;
+    }
+
+    HWND Grid() { return dlg->m_Grid.GetSafeHwnd(); }
+
+    // Moves the grid's focus to the cell, by keys.
+    void FocusCell(int row, int visibleColumn)
+    {
+        ::SetFocus(Grid());
+        Key(VK_PRIOR);
+        for (int i = 0; i < 4; ++i)
+            Key(VK_LEFT);
+        for (int i = 0; i < row; ++i)
+            Key(VK_DOWN);
+        for (int i = 0; i < visibleColumn; ++i)
+            Key(VK_RIGHT);
+    }
+    // Types the value into the row's "Value" cell and ends with Enter.
+    void TypeValue(int row, const std::string& text)
+    {
+        FocusCell(row, kValueCell);
+        TypeKeys(text);
+        Pump();
+        Key(VK_RETURN);
+    }
+    // Toggles a check cell of the row: F2 opens its editor, Space, Enter.
+    void Toggle(int row, int visibleColumn)
+    {
+        FocusCell(row, visibleColumn);
+        Key(VK_F2);
+        Key(VK_SPACE);
+        Key(VK_RETURN);
+    }
+    // One more key on the grid: it posts the row and rebuilds the script.
+    void Settle()
+    {
+        ::SetFocus(Grid());
+        Key(VK_HOME);
+    }
+    std::string Cell(LONG row, LONG position)
+    {
+        return std::string(dlg->m_Grid.GetNode(row).GetCellText(position));
+    }
+
+    std::unique_ptr<CountingParamDlg> dlg;
+};
+
+TEST_F(ParamListTest, TypeNamesChooseTheValueEditor)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"bigint", "Spin"},      {"INT", "Spin"},         {"tinyint", "Spin"},        {"BIT", "Check"},
+        {"varbinary", "Memo"},   {"sql_variant", "Memo"}, {"numeric", "MaskEdit1"},   {"real", "MaskEdit1"},
+        {"smallmoney", "Currecy"}, {"smalldatetime", "Date"}, {"ntext", "Memo"},      {"timestamp", "Edit"},
+        {"image", "Edit"},       {"nvarchar", ""},        {"char", ""},               {"uniqueidentifier", ""},
+    };
+    for (const auto& [type, editor] : cases)
+        EXPECT_STREQ(CParameterListDlg::ValueEditorOf(type), editor) << type;
+}
+
+TEST_F(ParamListTest, RowsStartUntickedWithTheirEditorAndTheScriptPassesDefaults)
+{
+    Open({{"@a", "int"}, {"@b", "varchar"}});
+    ASSERT_EQ(dlg->m_Grid.GetCount(), 2);
+    EXPECT_EQ(Cell(0, 0), "@a");
+    EXPECT_EQ(Cell(0, 1), "int");
+    EXPECT_EQ(Cell(0, 2), "False");
+    EXPECT_EQ(Cell(0, kValuePosition), "");
+    EXPECT_EQ(Cell(0, kTypePosition), "Spin");
+    EXPECT_EQ(Cell(1, kTypePosition), "");
+    EXPECT_STREQ(dlg->m_strScript, "Execute dbo.p DEFAULT, DEFAULT");
+    EXPECT_STREQ(dlg->m_ScriptCtrl.GetText(), "Execute dbo.p DEFAULT, DEFAULT");
+    CString caption;
+    dlg->GetWindowText(caption);
+    EXPECT_STREQ(caption, "Parameter List --- [dbo.p]");
+}
+
+TEST_F(ParamListTest, WithoutParametersTheGridIsEmptyAndTheScriptNamesTheProcedure)
+{
+    Open({});
+    EXPECT_EQ(dlg->m_Grid.GetCount(), 0);
+    EXPECT_STREQ(dlg->m_strScript, "Execute dbo.p");
+    // A rebuild of no rows keeps the Execute line intact.
+    dlg->RebuildScript();
+    EXPECT_STREQ(dlg->m_strScript, "\r\n Execute dbo.p");
+}
+
+TEST_F(ParamListTest, TheValueCellEditsWithTheEditorOfItsType)
+{
+    Open({{"@n", "int"}, {"@s", "varchar"}});
+    // The spin editor of an int refuses letters; Esc leaves the cell as it was.
+    TypeValue(0, "abc");
+    Key(VK_ESCAPE);
+    TypeValue(1, "abc");
+    Settle();
+    EXPECT_EQ(Cell(0, kValuePosition), "");
+    EXPECT_EQ(Cell(1, kValuePosition), "abc");
+}
+
+struct ScriptStep {
+    enum Kind { Type, TickNotNull, TickValue } kind;
+    int row;
+    const char* text;
+};
+
+struct ScriptCase {
+    const char* name;
+    std::vector<std::pair<const char*, const char*>> params;
+    std::vector<ScriptStep> steps;
+    const char* script;
+};
+
+void PrintTo(const ScriptCase& c, std::ostream* os) { *os << c.name; }
+
+class ParamScriptTest : public ParamListTest, public ::testing::WithParamInterface<ScriptCase> {};
+
+TEST_P(ParamScriptTest, TicksAndValuesGiveTheScript)
+{
+    const ScriptCase& c = GetParam();
+    Open(c.params);
+    for (const ScriptStep& step : c.steps) {
+        if (step.kind == ScriptStep::Type)
+            TypeValue(step.row, step.text);
+        else
+            Toggle(step.row, step.kind == ScriptStep::TickNotNull ? kNotNullCell : kValueCell);
+    }
+    Settle();
+    EXPECT_STREQ(dlg->m_strScript, c.script);
+    // The control shows the same text, its line breaks kept as "\n".
+    CString shown = c.script;
+    shown.Replace("\r\n", "\n");
+    EXPECT_STREQ(dlg->m_ScriptCtrl.GetText(), shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, ParamScriptTest,
+    ::testing::Values(
+        ScriptCase{"NumberAsTypedOthersDefault",
+                   {{"@a", "int"}, {"@b", "varchar"}},
+                   {{ScriptStep::Type, 0, "5"}},
+                   " DECLARE @a int\r\n DECLARE @b varchar\r\n\r\n Execute dbo.p 5, DEFAULT"},
+        ScriptCase{"TextIsALiteralWithQuotesDoubled",
+                   {{"@b", "varchar"}},
+                   {{ScriptStep::Type, 0, "O'Brien"}},
+                   " DECLARE @b varchar\r\n\r\n Execute dbo.p 'O''Brien'"},
+        ScriptCase{"VariablesNullAndLiteralsAsTyped",
+                   {{"@a", "varchar"}, {"@b", "nvarchar"}, {"@c", "char"}},
+                   {{ScriptStep::Type, 0, "@v"}, {ScriptStep::Type, 1, "NULL"}, {ScriptStep::Type, 2, "'x'"}},
+                   " DECLARE @a varchar\r\n DECLARE @b nvarchar\r\n DECLARE @c char\r\n\r\n Execute dbo.p @v, NULL, 'x'"},
+        ScriptCase{"TickedWithoutValueIsDefault",
+                   {{"@a", "int"}},
+                   {{ScriptStep::TickNotNull, 0, ""}},
+                   " DECLARE @a int\r\n\r\n Execute dbo.p DEFAULT"},
+        ScriptCase{"UntickedAfterTypingIsDefault",
+                   {{"@a", "int"}, {"@b", "int"}},
+                   {{ScriptStep::Type, 0, "7"}, {ScriptStep::Type, 1, "8"}, {ScriptStep::TickNotNull, 0, ""}},
+                   " DECLARE @a int\r\n DECLARE @b int\r\n\r\n Execute dbo.p DEFAULT, 8"},
+        ScriptCase{"BitTickedIsOne",
+                   {{"@f", "bit"}},
+                   {{ScriptStep::TickValue, 0, ""}},
+                   " DECLARE @f bit\r\n\r\n Execute dbo.p 1"},
+        ScriptCase{"CapitalTypeKeepsItsCapitals",
+                   {{"@a", "INT"}},
+                   {{ScriptStep::Type, 0, "12"}},
+                   " DECLARE @a INT\r\n\r\n Execute dbo.p 12"},
+        ScriptCase{"MoneyAsTyped",
+                   {{"@m", "money"}},
+                   {{ScriptStep::Type, 0, "1.50"}},
+                   " DECLARE @m money\r\n\r\n Execute dbo.p 1.50"}),
+    [](const ::testing::TestParamInfo<ScriptCase>& info) { return std::string(info.param.name); });
+
+TEST_F(ParamListTest, ValuesAreQuotedByType)
+{
+    const struct {
+        const char* type;
+        const char* text;
+        const char* value;
+    } cases[] = {
+        {"nvarchar", "Zo\xC3\xAB", "N'Zo\xC3\xAB'"}, {"datetime", "2024-01-05", "'2024-01-05'"},
+        {"uniqueidentifier", "6F9619FF-8B86-D011-B42D-00C04FC964FF", "'6F9619FF-8B86-D011-B42D-00C04FC964FF'"},
+        {"sql_variant", "abc", "'abc'"},             {"char", "N'x'", "N'x'"},
+        {"varchar(20)", "a", "'a'"},                  {"sysname", "null", "null"},
+        {"int", "", "DEFAULT"},                       {"varchar", "", "DEFAULT"},
+        {"bit", "True", "1"},                         {"bit", "False", "0"},
+        {"varbinary", "0x1F", "0x1F"},                {"int", "-3", "-3"},
+    };
+    for (const auto& c : cases)
+        EXPECT_STREQ(CParameterListDlg::ScriptValue(c.type, c.text), c.value) << c.type << " " << c.text;
+}
+
+TEST_F(ParamListTest, AValueIsInTheScriptOnlyOnceItIsPosted)
+{
+    Open({{"@a", "int"}});
+    FocusCell(0, kValueCell);
+    TypeKeys("42");
+    Pump();
+    EXPECT_STREQ(dlg->m_strScript, " DECLARE @a int\r\n\r\n Execute dbo.p DEFAULT");
+    Key(VK_RETURN);
+    Settle();
+    EXPECT_STREQ(dlg->m_strScript, " DECLARE @a int\r\n\r\n Execute dbo.p 42");
+}
+
+TEST_F(ParamListTest, OneNotificationRebuildsOnceAndThePointerStays)
+{
+    Open({{"@a", "int"}, {"@b", "int"}});
+    POINT before{};
+    ::GetCursorPos(&before);
+    Key(VK_HOME);
+    EXPECT_EQ(dlg->rebuilds, 1);
+    POINT after{};
+    ::GetCursorPos(&after);
+    EXPECT_EQ(after.x, before.x);
+    EXPECT_EQ(after.y, before.y);
+    // A click on the grid: one mouse notification, one rebuild, the pointer
+    // where the user left it and no cell editor opened by a made-up double click.
+    CRect client;
+    ::GetClientRect(Grid(), &client);
+    dlg->rebuilds = 0;
+    Click(Grid(), client.Width() - 5, client.Height() - 5);
+    EXPECT_EQ(dlg->rebuilds, 1);
+    const POINT clicked = ScreenPointOf(Grid(), client.Width() - 5, client.Height() - 5);
+    ::GetCursorPos(&after);
+    EXPECT_EQ(after.x, clicked.x);
+    EXPECT_EQ(after.y, clicked.y);
+    EXPECT_EQ(::GetFocus(), Grid());
+}
+
+}  // namespace
+}  // namespace paramtest

@@ -1,0 +1,282 @@
+// The object tree's procedure and function commands on the embedded server:
+// the statements the server receives, what the user is told, the parameter
+// rows handed to the parameter list and the query windows the commands open.
+#include <algorithm>
+
+#include "explorer/ObjectDialogs.h"
+#include "platform/mfc/CListCtrl.h"
+#include "platform/server/BatchRecorder.h"
+#include "servertools/ParamListDlg.h"
+#include "session/ChildFrame.h"
+#include "session/VelQryViews.h"
+#include "tests/servertools/ProcFixture.h"
+
+namespace proctest {
+namespace {
+
+struct ProcCase {
+    const char* name;
+    std::vector<const char*> path;
+    UINT command;
+    const char* newName;    // typed into the rename dialog
+    std::string statement;  // a batch the server must receive
+    const char* message;
+};
+
+void PrintTo(const ProcCase& c, std::ostream* os) { *os << c.name; }
+
+class ProcServerCommandTest : public ProcToolsTest, public ::testing::WithParamInterface<ProcCase> {};
+
+TEST_P(ProcServerCommandTest, TheServerReceivesTheStatementAndTheUserTheMessage)
+{
+    const ProcCase& c = GetParam();
+    HTREEITEM hItem = Filled(c.path);
+    ASSERT_NE(hItem, nullptr);
+    boxAnswer = IDYES;
+    const std::string newName = c.newName;
+    onDialog = [newName](HWND box) {
+        if (HWND edit = ::GetDlgItem(box, 1107))
+            ::SetWindowText(edit, newName.c_str());
+        return IDOK;
+    };
+    tw::server::BatchRecorder recorder;
+    RunCommand(hItem, c.command);
+    const std::vector<std::string> texts = recorder.Texts();
+    EXPECT_NE(std::find(texts.begin(), texts.end(), c.statement), texts.end())
+        << "received:\n" << ::testing::PrintToString(texts);
+    ASSERT_FALSE(boxes.empty());
+    EXPECT_EQ(boxes.back(), c.message);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ProceduresAndFunctions, ProcServerCommandTest,
+    ::testing::Values(
+        ProcCase{"RebuildOfDbo", {kProcDatabase, "Procedure", "dbo.usp_Report"}, 40084, "",
+                 "EXEC sp_recompile usp_Report", "Successed to recompile this procedure!"},
+        ProcCase{"RebuildOfAnotherOwner", {kProcDatabase, "Procedure", "rhea.usp_Shelf"}, 40084, "",
+                 "EXEC sp_recompile 'rhea.usp_Shelf'", "Successed to recompile this procedure!"},
+        ProcCase{"Rename", {kProcDatabase, "Procedure", "dbo.usp_Old"}, 40087, "usp_New",
+                 "EXEC sp_rename 'dbo.usp_Old','usp_New','OBJECT'", "Successed to rename this procedure!"},
+        ProcCase{"UnloadAnswerYes", {"master", "Extend Procedure", "dbo.xp_cmdshell"}, 40082, "",
+                 "DBCC xplog70 (FREE)", "Successed to unload this dll from memory!"}),
+    [](const ::testing::TestParamInfo<ProcCase>& info) { return std::string(info.param.name); });
+
+TEST_F(ProcToolsTest, UnloadAnsweredNoSendsNothing)
+{
+    HTREEITEM hItem = Filled({"master", "Extend Procedure", "dbo.xp_cmdshell"});
+    ASSERT_NE(hItem, nullptr);
+    boxAnswer = IDNO;
+    Tree().SelectItem(hItem);
+    Pump();
+    tw::server::BatchRecorder recorder;
+    RunCommand(hItem, 40082);
+    EXPECT_EQ(boxes, std::vector<std::string>{"Do you unload this dll from memory?"});
+    EXPECT_TRUE(recorder.Texts().empty()) << ::testing::PrintToString(recorder.Texts());
+}
+
+TEST_F(ProcToolsTest, DropRemovesProceduresAndFunctionsAndSaysSo)
+{
+    HTREEITEM hProc = Filled({kProcDatabase, "Procedure", "dbo.usp_Drop"});
+    HTREEITEM hFunc = Filled({kProcDatabase, "Function", "dbo.fn_Drop"});
+    ASSERT_NE(hProc, nullptr);
+    ASSERT_NE(hFunc, nullptr);
+    RunCommand(hProc, 40085);
+    RunCommand(hFunc, 40101);
+    EXPECT_EQ(boxes, (std::vector<std::string>{"Successed to remove this procedure!",
+                                               "Successed to remove this function!"}));
+    // Both are gone: a second drop finds nothing and says so once, without success.
+    RunCommand(hProc, 40085);
+    RunCommand(hFunc, 40101);
+    ASSERT_EQ(boxes.size(), 4u);
+    EXPECT_NE(boxes[2].find("usp_Drop"), std::string::npos) << boxes[2];
+    EXPECT_NE(boxes[3].find("fn_Drop"), std::string::npos) << boxes[3];
+}
+
+TEST_F(ProcToolsTest, AutoRunSwitchesTheStartUpPropertyOnAndOff)
+{
+    HTREEITEM hItem = Filled({"master", "Procedure", "dbo.usp_Start"});
+    ASSERT_NE(hItem, nullptr);
+    RunCommand(hItem, 40081);
+    EXPECT_NE(frame->m_StoredProcedure->GetStartup(), VARIANT_FALSE);
+    RunCommand(hItem, 40081);
+    EXPECT_EQ(frame->m_StoredProcedure->GetStartup(), VARIANT_FALSE);
+    EXPECT_EQ(boxes, (std::vector<std::string>{"Successed to startup autorun function!",
+                                               "Successed to terminate autorun function!"}));
+}
+
+TEST_F(ProcToolsTest, PropertiesShowTheProcedureKind)
+{
+    const struct {
+        std::vector<const char*> path;
+        const char* title;
+        const char* type;
+    } cases[] = {
+        {{kProcDatabase, "Procedure", "dbo.usp_Report"}, "dbo.usp_Report Information", "Standard"},
+        {{"master", "Extend Procedure", "dbo.xp_cmdshell"}, "dbo.xp_cmdshell Information", "Extended"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::pair<std::string, std::string>> rows;
+        std::string title;
+        onDialog = [&](HWND box) {
+            char caption[256] = {};
+            ::GetWindowText(box, caption, sizeof caption);
+            title = caption;
+            auto* pList = dynamic_cast<CListCtrl*>(CWnd::FromHandlePermanent(::GetDlgItem(box, 1103)));
+            rows.clear();
+            for (int i = 0; pList != nullptr && i < pList->GetItemCount(); ++i)
+                rows.emplace_back(std::string(pList->GetItemText(i, 0)), std::string(pList->GetItemText(i, 1)));
+            return IDOK;
+        };
+        RunCommand(Filled(c.path), 40088);
+        EXPECT_EQ(title, c.title);
+        ASSERT_EQ(rows.size(), 8u) << c.title;
+        EXPECT_EQ(rows[6], (std::pair<std::string, std::string>{"Type", c.type}));
+        EXPECT_EQ(rows[7].first, "Autorun with database is started");
+    }
+    EXPECT_TRUE(boxes.empty()) << ::testing::PrintToString(boxes);
+}
+
+// What Execute hands to the parameter list, and what it runs after "Execute".
+class ProcExecuteTest : public ProcToolsTest {
+protected:
+    struct Seen {
+        std::vector<std::string> names;
+        std::vector<std::string> types;
+        std::string proc;
+    };
+    // Runs Execute on the node; the dialog is read, then closed with the button.
+    Seen Execute(const std::vector<const char*>& path, int button)
+    {
+        Seen seen;
+        onDialog = [&seen, button](HWND box) {
+            auto* pDlg = dynamic_cast<CParameterListDlg*>(CWnd::FromHandlePermanent(box));
+            if (pDlg != nullptr && seen.proc.empty()) {
+                seen.proc = pDlg->m_strProcName;
+                for (POSITION pos = pDlg->m_ParamNames.GetHeadPosition(); pos != nullptr;)
+                    seen.names.emplace_back(pDlg->m_ParamNames.GetNext(pos));
+                for (POSITION pos = pDlg->m_ParamTypes.GetHeadPosition(); pos != nullptr;)
+                    seen.types.emplace_back(pDlg->m_ParamTypes.GetNext(pos));
+            }
+            return button;
+        };
+        HTREEITEM hItem = Filled(path);
+        EXPECT_NE(hItem, nullptr);
+        if (hItem != nullptr)
+            RunCommand(hItem, 40086);
+        return seen;
+    }
+};
+
+TEST_F(ProcExecuteTest, InputParametersAreOfferedAndTheReturnValueIsNot)
+{
+    OpenWindow("master");
+    const Seen seen = Execute({kProcDatabase, "Procedure", "dbo.usp_Report"}, IDCANCEL);
+    EXPECT_EQ(seen.proc, "dbo.usp_Report");
+    EXPECT_EQ(seen.names, (std::vector<std::string>{"Name", "@Year", "@Region", "@Total"}));
+    EXPECT_EQ(seen.types, (std::vector<std::string>{"Type", "int", "varchar", "money"}));
+    // Cancel runs nothing and opens nothing.
+    EXPECT_EQ(1, frame->GetQueryWindowCount());
+    const Seen none = Execute({kProcDatabase, "Procedure", "dbo.usp_NoArgs"}, IDCANCEL);
+    EXPECT_EQ(none.names, std::vector<std::string>{"Name"});
+    EXPECT_EQ(none.types, std::vector<std::string>{"Type"});
+    // Another owner's procedure is asked for by its owner too.
+    tw::server::BatchRecorder recorder;
+    const Seen other = Execute({kProcDatabase, "Procedure", "rhea.usp_Shelf"}, IDCANCEL);
+    EXPECT_EQ(other.names, (std::vector<std::string>{"Name", "@Shelf"}));
+    const std::vector<std::string> texts = recorder.Texts();
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "sp_sproc_columns usp_Shelf, rhea"), texts.end())
+        << ::testing::PrintToString(texts);
+    EXPECT_TRUE(boxes.empty()) << ::testing::PrintToString(boxes);
+}
+
+struct ExecCase {
+    const char* name;
+    std::vector<const char*> path;
+    std::string text;  // the new window's "Batch" tab
+    std::string database;
+};
+
+void PrintTo(const ExecCase& c, std::ostream* os) { *os << c.name; }
+
+class ProcExecuteRunTest : public ProcExecuteTest, public ::testing::WithParamInterface<ExecCase> {};
+
+TEST_P(ProcExecuteRunTest, ANewWindowHoldsTheScriptAndRunsIt)
+{
+    const ExecCase& c = GetParam();
+    OpenWindow("master");
+    CChildFrame* pSource = ActiveWindow();
+    ASSERT_NE(pSource, nullptr);
+    tw::server::BatchRecorder recorder;
+    Execute(c.path, IDOK);
+    for (const std::string& box : boxes)
+        ADD_FAILURE() << box;
+    CChildFrame* pWindow = ActiveWindow();
+    ASSERT_NE(pWindow, pSource);
+    EXPECT_EQ(2, frame->GetQueryWindowCount());
+    EXPECT_STREQ(pWindow->m_strCurrentDatabase, c.database.c_str());
+    EXPECT_EQ(pWindow->m_pQueryView->GetActiveView(), static_cast<CView*>(pWindow->m_pQueryView->GetBatchView()));
+    EXPECT_EQ(BatchText(pWindow), c.text);
+    // The text runs: the server receives its statement (the window sends it on its own time).
+    const std::string statement = c.text.substr(c.text.find('\n') + 1);
+    const auto received = [&] {
+        for (const std::string& text : recorder.Texts())
+            if (text.find(statement) != std::string::npos)
+                return true;
+        return false;
+    };
+    for (int i = 0; i < 300 && !received(); ++i) {
+        Pump();
+        ::Sleep(10);
+    }
+    EXPECT_TRUE(received()) << ::testing::PrintToString(recorder.Texts());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    StandardAndExtended, ProcExecuteRunTest,
+    ::testing::Values(ExecCase{"WithParameters",
+                               {kProcDatabase, "Procedure", "dbo.usp_Report"},
+                               "use ProcFix;\nExecute dbo.usp_Report DEFAULT, DEFAULT, DEFAULT",
+                               kProcDatabase},
+                      ExecCase{"WithoutParameters",
+                               {kProcDatabase, "Procedure", "dbo.usp_NoArgs"},
+                               "use ProcFix;\nExecute dbo.usp_NoArgs",
+                               kProcDatabase},
+                      ExecCase{"Extended", {"master", "Extend Procedure", "dbo.xp_cmdshell"},
+                               "execute dbo.xp_cmdshell", "master"}),
+    [](const ::testing::TestParamInfo<ExecCase>& info) { return std::string(info.param.name); });
+
+TEST_F(ProcExecuteTest, ExecuteWithoutAQueryWindowAsksForAConnectionAfterTheDialog)
+{
+    Execute({kProcDatabase, "Procedure", "dbo.usp_NoArgs"}, IDOK);
+    EXPECT_EQ(boxes, std::vector<std::string>{"Connect to your database,please!"});
+    EXPECT_EQ(0, frame->GetQueryWindowCount());
+}
+
+TEST_F(ProcToolsTest, EditScriptsProceduresAndFunctionsIntoANewWindowWithoutRunningThem)
+{
+    OpenWindow("master");
+    const struct {
+        std::vector<const char*> path;
+        UINT command;
+        const char* holds;
+    } cases[] = {
+        {{kProcDatabase, "Procedure", "dbo.usp_Report"}, 40083, "PROCEDURE"},
+        {{kProcDatabase, "Function", "dbo.fn_Twice"}, 40100, "FUNCTION"},
+    };
+    int windows = frame->GetQueryWindowCount();
+    for (const auto& c : cases) {
+        tw::server::BatchRecorder recorder;
+        RunCommand(Filled(c.path), c.command);
+        EXPECT_EQ(++windows, frame->GetQueryWindowCount());
+        const std::string text = BatchText(ActiveWindow());
+        EXPECT_NE(text.find(c.holds), std::string::npos) << text;
+        EXPECT_NE(text.find(c.path.back() + 4), std::string::npos) << text;
+        EXPECT_STREQ(ActiveWindow()->m_strCurrentDatabase, kProcDatabase);
+        for (const std::string& sent : recorder.Texts())
+            EXPECT_EQ(sent.find(c.holds), std::string::npos) << "ran: " << sent;
+    }
+    EXPECT_TRUE(boxes.empty()) << ::testing::PrintToString(boxes);
+}
+
+}  // namespace
+}  // namespace proctest

@@ -1,0 +1,242 @@
+// The script file executor on the embedded server: the batches the server
+// receives from a list of files, the log's bytes, the messages shown and the
+// Output pane's lines; and the list's buttons and the log check box.
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "platform/server/BatchRecorder.h"
+#include "servertools/ScriptExecDlg.h"
+#include "tests/servertools/ProcFixture.h"
+
+namespace proctest {
+namespace {
+
+constexpr const char* kLog = "run.log";
+// A file of the list that is not there.
+constexpr const char* kMissing = "\x01";
+
+struct ExecFile {
+    const char* name;
+    std::string bytes;  // kMissing: the file does not exist
+};
+
+struct ExecRun {
+    const char* name;
+    std::vector<ExecFile> files;
+    const char* logName;  // typed into the log edit
+    bool logExists;       // the log file is there before the run, holding "old"
+    std::vector<std::string> batches;
+    std::string log;  // the log's bytes after the run; "<none>" when there is no file
+    std::vector<std::string> boxes;
+    std::vector<std::string> output;  // Output pane lines
+};
+
+void PrintTo(const ExecRun& c, std::ostream* os) { *os << c.name; }
+
+std::string ExecFileBytes(const char* path)
+{
+    std::ifstream file(path, std::ios::binary);
+    if (!file)
+        return "<none>";
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+// A UTF-16 little-endian file of ASCII text, with its byte-order mark.
+std::string ExecUtf16(const std::string& text)
+{
+    std::string bytes = "\xFF\xFE";
+    for (char c : text) {
+        bytes += c;
+        bytes += '\0';
+    }
+    return bytes;
+}
+
+const std::string kLongComment = "-- " + std::string(70000, 'x') + "\n";
+
+class ScriptExecRunTest : public ProcToolsTest, public ::testing::WithParamInterface<ExecRun> {};
+
+TEST_P(ScriptExecRunTest, FilesRunBatchByBatchIntoTheLog)
+{
+    const ExecRun& c = GetParam();
+    for (const ExecFile& file : c.files) {
+        std::filesystem::remove(file.name);
+        if (file.bytes != kMissing)
+            std::ofstream(file.name, std::ios::binary) << file.bytes;
+    }
+    std::filesystem::remove(kLog);
+    std::filesystem::remove("absent.log");
+    if (c.logExists)
+        std::ofstream(kLog, std::ios::binary) << "old";
+    bool started = false;
+    bool ticked = false;
+    onDialog = [&](HWND box) {
+        if (started)
+            return 0;
+        started = true;
+        auto* pDlg = dynamic_cast<CScriptFileExecutorDlg*>(CWnd::FromHandlePermanent(box));
+        if (pDlg == nullptr)
+            return static_cast<int>(IDCANCEL);
+        AnswerBoxesOf(box);
+        for (const ExecFile& file : c.files)
+            pDlg->m_lstFiles.AddString(file.name);
+        ::SetWindowText(::GetDlgItem(box, CScriptFileExecutorDlg::kLogFileId), c.logName);
+        ticked = pDlg->m_chkOutputToFile.GetCheck() == BST_CHECKED;
+        return static_cast<int>(CScriptFileExecutorDlg::kExecuteId);
+    };
+    tw::server::BatchRecorder recorder;
+    frame->SendMessage(WM_COMMAND, 40268, 0);
+    Pump();
+    EXPECT_TRUE(started);
+    EXPECT_EQ(ticked, *c.logName != '\0');
+    // The server-management object's own questions aside, the batches as cut, on master.
+    std::vector<std::string> batches;
+    for (const tw::server::ReceivedBatch& batch : recorder.Batches()) {
+        if (batch.text.rfind("USE [", 0) == 0 || batch.text.find("master..sysdatabases") != std::string::npos)
+            continue;
+        batches.push_back(batch.text);
+        EXPECT_EQ(batch.database, "master") << batch.text;
+    }
+    EXPECT_EQ(batches, c.batches);
+    EXPECT_EQ(ExecFileBytes(kLog), c.log);
+    EXPECT_EQ(ExecFileBytes("absent.log"), "<none>");
+    EXPECT_EQ(boxes, c.boxes);
+    EXPECT_EQ(OutputLines(), c.output);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, ScriptExecRunTest,
+    ::testing::Values(
+        ExecRun{"CrLfLinesAndGoInAnyCase",
+                {{"a.sql", "PRINT 'one'\r\nGO\r\nprint 'two'\r\n go \r\nPRINT 'GO'\r\nPRINT 'three'\r\n"}},
+                kLog, true,
+                {"PRINT 'one'\n", "print 'two'\n", "PRINT 'GO'\nPRINT 'three'\n"},
+                "onetwoGO\nthree", {"Execute complete."}, {}},
+        ExecRun{"ByteOrderMarks",
+                {{"u8.sql", "\xEF\xBB\xBFPRINT 'eight'\n"}, {"u16.sql", ExecUtf16("PRINT 'sixteen'\r\n")}},
+                kLog, true, {"PRINT 'eight'\n", "PRINT 'sixteen'\n"}, "eightsixteen", {"Execute complete."}, {}},
+        ExecRun{"OverTheOldBufferSize",
+                {{"big.sql", kLongComment + "PRINT 'big'\n"}},
+                kLog, true, {kLongComment + "PRINT 'big'\n"}, "big", {"Execute complete."}, {}},
+        ExecRun{"AMissingFileIsSkippedAndNamed",
+                {{"a.sql", "PRINT 'a'"}, {"gone.sql", kMissing}, {"c.sql", "PRINT 'c'"}},
+                kLog, true, {"PRINT 'a'", "PRINT 'c'"}, "ac", {"Execute complete."},
+                {"The script file gone.sql could not be read: skipped."}},
+        ExecRun{"AFailingBatchStopsTheRunAndTheLogKeepsWhatRan",
+                {{"f1.sql", "PRINT 'first'\n"},
+                 {"f2.sql", "PRINT 'second'\nGO\n\nSELECT * FROM NoSuchTable\nGO\nPRINT 'after'\n"},
+                 {"f3.sql", "PRINT 'third'\n"}},
+                kLog, true,
+                {"PRINT 'first'\n", "PRINT 'second'\n", "\nSELECT * FROM NoSuchTable\n"},
+                "firstsecond", {"f2.sql, line 3:\nInvalid object name 'NoSuchTable'."},
+                {"f2.sql, line 3: Invalid object name 'NoSuchTable'."}},
+        ExecRun{"ALogThatIsNotThereIsNotMade",
+                {{"a.sql", "PRINT 'a'"}}, "absent.log", false, {"PRINT 'a'"}, "<none>", {"Execute complete."},
+                {"The log file absent.log does not exist: no log was written."}},
+        ExecRun{"NoMessagesLeaveTheLogAlone",
+                {{"a.sql", "DECLARE @x int"}}, kLog, true, {"DECLARE @x int"}, "old", {"Execute complete."}, {}},
+        ExecRun{"AnEmptyListRunsNothing", {}, kLog, true, {}, "old", {"Execute complete."}, {}},
+        ExecRun{"NoLogName", {{"a.sql", "PRINT 'a'"}}, "", true, {"PRINT 'a'"}, "old", {"Execute complete."}, {}}),
+    [](const ::testing::TestParamInfo<ExecRun>& info) { return std::string(info.param.name); });
+
+// The dialog made modeless and used with the mouse and the keyboard.
+class ScriptExecListTest : public ProcToolsTest {
+protected:
+    void SetUp() override
+    {
+        ProcToolsTest::SetUp();
+        ASSERT_TRUE(dlg.Create(CScriptFileExecutorDlg::IDD, frame));
+        dlg.ShowWindow(SW_SHOW);
+        Pump();
+    }
+    void TearDown() override
+    {
+        if (dlg.GetSafeHwnd() != nullptr)
+            dlg.DestroyWindow();
+        ProcToolsTest::TearDown();
+    }
+    void Press(UINT nId)
+    {
+        CRect rect;
+        HWND button = ::GetDlgItem(dlg.GetSafeHwnd(), static_cast<int>(nId));
+        ASSERT_NE(button, nullptr);
+        ::GetClientRect(button, &rect);
+        Click(button, rect.CenterPoint().x, rect.CenterPoint().y);
+    }
+    void SelectRow(int nRow)
+    {
+        CRect rect;
+        dlg.m_lstFiles.GetItemRect(nRow, rect);
+        Click(dlg.m_lstFiles.GetSafeHwnd(), rect.left + 5, rect.CenterPoint().y);
+    }
+    std::vector<std::string> Rows()
+    {
+        std::vector<std::string> rows;
+        for (int i = 0; i < dlg.m_lstFiles.GetCount(); ++i) {
+            CString text;
+            dlg.m_lstFiles.GetText(i, text);
+            rows.emplace_back(static_cast<LPCTSTR>(text));
+        }
+        return rows;
+    }
+
+    CScriptFileExecutorDlg dlg;
+};
+
+TEST_F(ScriptExecListTest, TheButtonsAddEditMoveAndDeleteRows)
+{
+    // Each edit is ended by what the user does next: the focus leaving the editor.
+    for (const char* name : {"one.sql", "two.sql", "three.sql"}) {
+        Press(CScriptFileExecutorDlg::kAddId);
+        TypeKeys(name);
+        Pump();
+    }
+    // Add with nothing typed leaves no row.
+    Press(CScriptFileExecutorDlg::kAddId);
+    SelectRow(2);
+    ASSERT_EQ(Rows(), (std::vector<std::string>{"one.sql", "two.sql", "three.sql"}));
+    Press(CScriptFileExecutorDlg::kUpId);
+    Press(CScriptFileExecutorDlg::kUpId);
+    Press(CScriptFileExecutorDlg::kUpId);
+    EXPECT_EQ(Rows(), (std::vector<std::string>{"three.sql", "one.sql", "two.sql"}));
+    EXPECT_EQ(dlg.m_lstFiles.GetCurSel(), 0);
+    Press(CScriptFileExecutorDlg::kDownId);
+    EXPECT_EQ(Rows(), (std::vector<std::string>{"one.sql", "three.sql", "two.sql"}));
+    Press(CScriptFileExecutorDlg::kEditId);
+    ASSERT_TRUE(dlg.m_lstFiles.IsEditing());
+    Key(VK_END);
+    TypeKeys("x");
+    Pump();
+    HWND log = ::GetDlgItem(dlg.GetSafeHwnd(), CScriptFileExecutorDlg::kLogFileId);
+    Click(log, 5, 5);
+    EXPECT_EQ(Rows()[1], "three.sqlx");
+    SelectRow(1);
+    Press(CScriptFileExecutorDlg::kDeleteId);
+    EXPECT_EQ(Rows(), (std::vector<std::string>{"one.sql", "two.sql"}));
+    EXPECT_EQ(dlg.m_lstFiles.GetCurSel(), LB_ERR);
+    // Without a selection the row buttons do nothing.
+    for (UINT id : {CScriptFileExecutorDlg::kEditId, CScriptFileExecutorDlg::kUpId, CScriptFileExecutorDlg::kDownId,
+                    CScriptFileExecutorDlg::kDeleteId})
+        Press(id);
+    EXPECT_EQ(Rows(), (std::vector<std::string>{"one.sql", "two.sql"}));
+    EXPECT_FALSE(dlg.m_lstFiles.IsEditing());
+}
+
+TEST_F(ScriptExecListTest, TheCheckBoxIsTickedWhileTheLogEditHoldsAName)
+{
+    EXPECT_EQ(dlg.m_chkOutputToFile.GetCheck(), BST_UNCHECKED);
+    HWND edit = ::GetDlgItem(dlg.GetSafeHwnd(), CScriptFileExecutorDlg::kLogFileId);
+    CRect rect;
+    ::GetClientRect(edit, &rect);
+    Click(edit, 5, rect.CenterPoint().y);
+    TypeKeys("x.log");
+    Pump();
+    EXPECT_EQ(dlg.m_chkOutputToFile.GetCheck(), BST_CHECKED);
+    for (int i = 0; i < 5; ++i)
+        Key(VK_BACK);
+    EXPECT_EQ(dlg.m_chkOutputToFile.GetCheck(), BST_UNCHECKED);
+}
+
+}  // namespace
+}  // namespace proctest
