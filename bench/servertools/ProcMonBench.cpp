@@ -16,6 +16,7 @@
 
 #include "app/MainFrame.h"
 #include "app/TarnwickApp.h"
+#include "bench/support/ProgramBench.h"
 #include "platform/ado/AdoInterfaces.h"
 #include "platform/win32/resource/ResourceLoader.h"
 #include "resources/TarnwickResources.h"
@@ -27,15 +28,6 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 constexpr int kConnections = 200;
-
-void PumpMessages()
-{
-    MSG msg;
-    while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&msg);
-        DispatchMessage(&msg);
-    }
-}
 
 double BestMs(int runs, const std::function<void()>& work)
 {
@@ -79,25 +71,9 @@ int main()
 
 int RunBench()
 {
-    setenv("TARNWICK_DISPLAY", "headless", 0);
-    std::string pattern = (fs::temp_directory_path() / "tarnwick-bench-servertools-XXXXXX").string();
-    if (!mkdtemp(pattern.data()))
-        return 1;
-    const fs::path work = pattern;
-    fs::current_path(work);
-    setenv("TARNWICK_REGISTRY", (work / "registry.reg").c_str(), 1);
-    setenv("XDG_CONFIG_HOME", (work / "config").c_str(), 1);
-    setenv("TARNWICK_HOME", work.c_str(), 1);
-
-    tw::RegisterResources(tw::ProgramInstance(), TarnwickResources());
-    static CTarnwickApp app;
-    app.m_nCmdShow = SW_SHOWMAXIMIZED;
-    if (!app.InitInstance())
-        return 1;
-    auto* frame = dynamic_cast<CMainFrame*>(app.m_pMainWnd);
+    CMainFrame* frame = tw::bench::StartProgram("servertools");
     if (frame == nullptr || !frame->m_SQLServer)
         return 1;
-    PumpMessages();
     frame->m_SQLServer->Connect("(embedded)", "sa", "");
 
     std::printf("opening %d connections...\n", kConnections);
@@ -111,7 +87,7 @@ int RunBench()
     }
 
     frame->SendMessage(WM_COMMAND, 40140, 0);
-    PumpMessages();
+    tw::bench::PumpProgram();
     CMDIChildWnd* pChild = frame->MDIGetActive();
     auto* pTool = dynamic_cast<CToolChildFrame*>(pChild);
     auto* pList = pTool != nullptr ? dynamic_cast<CToolProcessListForm*>(pTool->m_pUpperView) : nullptr;
@@ -144,6 +120,7 @@ int RunBench()
         connection->Close();
     std::printf("refresh: %.1f ms the window stalls (server reads alone %.1f ms)\n", refreshMs, refreshRawMs);
     std::printf("tick with repaint: %.1f ms (server reads alone %.1f ms)\n", tickMs, tickRawMs);
+    tw::bench::EndProgram(frame, "servertools");
     std::printf("ratio refresh/raw %.2f, tick/raw %.2f\n", refreshMs / refreshRawMs, tickMs / tickRawMs);
     return 0;
 }
