@@ -20,6 +20,29 @@ set(TW_PCH_HEADERS
   <algorithm> <atomic> <cstdint> <cstring> <functional> <map> <memory> <mutex>
   <string> <string_view> <unordered_map> <utility> <vector>)
 
+# One precompiled header for every library and one for every test program,
+# built once and reused: a header per target cost about 90 MB of disk each.
+# Every target compiles with the same flags (CMakeLists.txt), so the shared
+# header stays valid everywhere (-Winvalid-pch would say otherwise).
+function(tw_pch_holder name)
+  set(stub "${PROJECT_BINARY_DIR}/${name}.cpp")
+  if(NOT EXISTS "${stub}")
+    file(WRITE "${stub}" "// Holds the shared precompiled header.\n")
+  endif()
+  add_library(${name} STATIC "${stub}")
+  target_precompile_headers(${name} PRIVATE ${ARGN})
+endfunction()
+
+function(tw_use_pch target holder)
+  if(TARNWICK_PCH)
+    target_precompile_headers(${target} REUSE_FROM ${holder})
+  endif()
+endfunction()
+
+if(TARNWICK_PCH)
+  tw_pch_holder(tw_pch_lib ${TW_PCH_HEADERS})
+endif()
+
 # tw_library(NAME [DEPS public-deps...] [PRIVATE_DEPS deps...])
 # A static library of the .cpp files in the calling folder (not its subfolders);
 # an interface library when the folder holds headers only. Includes are rooted
@@ -31,9 +54,7 @@ function(tw_library name)
     add_library(${name} STATIC ${sources})
     target_include_directories(${name} PUBLIC "${PROJECT_SOURCE_DIR}")
     target_link_libraries(${name} PUBLIC ${TW_DEPS} PRIVATE ${TW_PRIVATE_DEPS})
-    if(TARNWICK_PCH)
-      target_precompile_headers(${name} PRIVATE ${TW_PCH_HEADERS})
-    endif()
+    tw_use_pch(${name} tw_pch_lib)
   else()
     add_library(${name} INTERFACE)
     target_include_directories(${name} INTERFACE "${PROJECT_SOURCE_DIR}")
@@ -54,9 +75,7 @@ function(tw_test name)
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE ${TW_LIBS} tw_testsupport GTest::gtest GTest::gmock)
   target_compile_definitions(${name} PRIVATE TW_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
-  if(TARNWICK_PCH)
-    target_precompile_headers(${name} PRIVATE ${TW_PCH_HEADERS} <gtest/gtest.h>)
-  endif()
+  tw_use_pch(${name} tw_pch_test)
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
