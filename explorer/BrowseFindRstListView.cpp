@@ -131,6 +131,8 @@ void CBrowseFindRstListView::OnFocusedNodeChanged(LPDISPATCH pPrevious, LPDISPAT
         const LONG nRow = SearcherNodeIndex(pNew);
         if (nRow != SearcherNodeIndex(pPrevious))
             ShowRow(nRow);
+    } catch (const _com_error& error) {
+        ShowExplorerComError(error);
     } catch (CException* pError) {
         pError->ReportError();
         pError->Delete();
@@ -146,6 +148,8 @@ void CBrowseFindRstListView::ShowFocusedRow()
         }
         CdxDBGridNode focused = m_Grid.GetSelection().GetProperty135();
         ShowRow(focused.m_lpDispatch != nullptr ? focused.GetProperty17() : 0);
+    } catch (const _com_error& error) {
+        ShowExplorerComError(error);
     } catch (CException* pError) {
         pError->ReportError();
         pError->Delete();
