@@ -2,6 +2,7 @@
 // on first use and then shows and hides, and the "Object Searcher" window its Find opens.
 #include "app/MainFrame.h"
 #include "platform/mfc/CCmdUI.h"
+#include "platform/mfc/CListView.h"
 #include "platform/mfc/CWinApp.h"
 #include "ui/frames/KtvPCodes.h"
 #include "explorer/BrowseFindRstListView.h"
@@ -48,8 +49,12 @@ void CMainFrame::OpenObjectSearcher()
                                                RGB(255, 255, 255),
                                                "Search specified object in all database and view it's information!",
                                                RUNTIME_CLASS(CBrowseFindRstListView),
-                                               RUNTIME_CLASS(CToolNoUseMainView),
+                                               RUNTIME_CLASS(CListView),
                                                "Object Searcher",
                                                "Object Searcher window fail!"};
-    OpenToolWindow(kind);
+    CToolChildFrame* pTool = OpenToolWindow(kind);
+    // The list below follows the grid's focused row, the first one to begin with.
+    if (pTool != nullptr && pTool->m_bSplitterReady)
+        if (auto* pView = dynamic_cast<CBrowseFindRstListView*>(pTool->m_wndSplitter.GetPane(0, 0)))
+            pView->ShowFocusedRow();
 }

@@ -4,7 +4,9 @@
 
 #include "app/MainFrame.h"
 #include "explorer/ExplorerErrors.h"
+#include "platform/mfc/CListView.h"
 #include "platform/mfc/CWinApp.h"
+#include "servertools/ToolFrame.h"
 #include "session/dxDBGridColumns.h"
 #include "session/dxDBGridDataset.h"
 
@@ -13,6 +15,10 @@ IMPLEMENT_DYNCREATE(CBrowseFindRstListView, CFormView)
 BEGIN_MESSAGE_MAP(CBrowseFindRstListView, CFormView)
     ON_WM_SIZE()
 END_MESSAGE_MAP()
+
+BEGIN_EVENTSINK_MAP(CBrowseFindRstListView, CFormView)
+    ON_EVENT(CBrowseFindRstListView, CBrowseFindRstListView::kGridId, 12, OnFocusedNodeChanged, VTS_DISPATCH VTS_DISPATCH)
+END_EVENTSINK_MAP()
 
 namespace {
 
@@ -55,6 +61,15 @@ ADODB::_RecordsetPtr SearcherRows(SQLDMO::_QueryResults& results, const std::vec
         rows->Update();
     }
     return rows;
+}
+
+LONG SearcherNodeIndex(LPDISPATCH pNode)
+{
+    if (pNode == nullptr)
+        return -1;
+    CdxDBGridNode node;
+    node.AttachDispatch(pNode, FALSE);
+    return node.GetProperty17();
 }
 
 }  // namespace
@@ -108,4 +123,61 @@ void CBrowseFindRstListView::OnSize(UINT nType, int cx, int cy)
     CFormView::OnSize(nType, cx, cy);
     if (m_Grid.GetSafeHwnd() != nullptr)
         m_Grid.SetWindowPos(nullptr, 0, 0, cx, cy, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void CBrowseFindRstListView::OnFocusedNodeChanged(LPDISPATCH pPrevious, LPDISPATCH pNew)
+{
+    try {
+        const LONG nRow = SearcherNodeIndex(pNew);
+        if (nRow != SearcherNodeIndex(pPrevious))
+            ShowRow(nRow);
+    } catch (const _com_error& error) {
+        ShowExplorerComError(error);
+    } catch (CException* pError) {
+        pError->ReportError();
+        pError->Delete();
+    }
+}
+
+void CBrowseFindRstListView::ShowFocusedRow()
+{
+    try {
+        if (m_Grid.GetSafeHwnd() == nullptr || m_Grid.GetCount() == 0) {
+            ShowRow(-1);
+            return;
+        }
+        CdxDBGridNode focused = m_Grid.GetSelection().GetProperty135();
+        ShowRow(focused.m_lpDispatch != nullptr ? focused.GetProperty17() : 0);
+    } catch (const _com_error& error) {
+        ShowExplorerComError(error);
+    } catch (CException* pError) {
+        pError->ReportError();
+        pError->Delete();
+    }
+}
+
+void CBrowseFindRstListView::ShowRow(LONG nRow)
+{
+    auto* pFrame = dynamic_cast<CToolChildFrame*>(GetParentFrame());
+    if (pFrame == nullptr || !pFrame->m_bSplitterReady)
+        return;
+    auto* pList = dynamic_cast<CListView*>(pFrame->m_wndSplitter.GetPane(1, 0));
+    if (pList == nullptr)
+        return;
+    CListCtrl& list = pList->GetListCtrl();
+    if ((pList->GetStyle() & LVS_TYPEMASK) != LVS_REPORT)
+        pList->ModifyStyle(LVS_TYPEMASK, LVS_REPORT | LVS_SHOWSELALWAYS);
+    if (list.GetHeaderCtrl() == nullptr || list.GetHeaderCtrl()->GetItemCount() == 0) {
+        list.InsertColumn(0, "Column", LVCFMT_LEFT, 140);
+        list.InsertColumn(1, "Value", LVCFMT_LEFT, 320);
+    }
+    list.DeleteAllItems();
+    if (nRow < 0 || m_pRows == nullptr || nRow >= m_Grid.GetCount())
+        return;
+    CdxDBGridNode node = m_Grid.GetNode(nRow);
+    const long nFields = m_pRows->GetFields()->GetCount();
+    for (long k = 0; k < nFields; k++) {
+        const int nItem = list.InsertItem(static_cast<int>(k), SearcherText(m_pRows->GetFields()->GetItem(k)->GetName()));
+        list.SetItemText(nItem, 1, node.GetCellText(k));
+    }
 }

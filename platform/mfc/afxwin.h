@@ -23,6 +23,7 @@
 #include "platform/mfc/CDocument.h"
 #include "platform/mfc/CEdit.h"
 #include "platform/mfc/CEditView.h"
+#include "platform/mfc/CListView.h"
 #include "platform/mfc/CFormView.h"
 #include "platform/mfc/CFrameWnd.h"
 #include "platform/mfc/CGdiObject.h"

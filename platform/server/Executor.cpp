@@ -270,14 +270,27 @@ std::string Executor::ResolveDatabase(const std::string& db) const
     if (info.offline)
         throw SqlError(942, 14, "Database '" + info.name + "' cannot be opened because it is offline.",
                        SqlError::Scope::Batch);
-    // A database created after this session connected is attached on first use.
-    const std::string lower = executor_detail::LowerText(info.name);
-    if (!s_.attached.count(lower)) {
-        SqliteStatement::Exec(s_.db, "ATTACH DATABASE " + Translator::Literal(info.path) + " AS " +
-                                         Translator::Quote(info.name));
-        s_.attached.insert(lower);
-    }
+    s_.attached.Use(s_.db, info, s_.database);
     return info.name;
+}
+
+void Executor::AttachNamedInLiterals(const ParsedStatement& st)
+{
+    // Functions read names in literals (object_id('db..t')) while the statement
+    // runs, when no database may be detached: their databases are attached now.
+    for (size_t i = st.begin; i < st.end && i < tokens_.size(); ++i) {
+        if (tokens_[i].kind != TokenKind::String || tokens_[i].text.find('.') == std::string::npos)
+            continue;
+        const ObjectName n = ObjectName::Parse(tokens_[i].text);
+        DatabaseInfo info;
+        if (!n.valid || n.database.empty() || !s_.server->FindDatabase(n.database, &info) || info.offline)
+            continue;
+        try {
+            s_.attached.Use(s_.db, info, s_.database);
+        } catch (const SqlError&) {
+            // the lookup then finds nothing, as for a database it cannot open
+        }
+    }
 }
 
 void Executor::RunCreateDatabase(const ParsedStatement& st)
@@ -298,8 +311,7 @@ void Executor::RunCreateDatabase(const ParsedStatement& st)
     for (const DatabaseInfo& d : s_.server->Databases())
         dbid = std::max(dbid, d.dbid + 1);
     DatabaseInfo info{name, dbid, s_.server->DataDir() + "/" + name + ".db", Catalog::Now(), 80};
-    SqliteStatement::Exec(s_.db, "ATTACH DATABASE " + Translator::Literal(info.path) + " AS " + Translator::Quote(name));
-    s_.attached.insert(executor_detail::LowerText(name));
+    s_.attached.Use(s_.db, info, s_.database);
     SqliteStatement::Exec(s_.db, "PRAGMA " + Translator::Quote(name) + ".journal_mode = WAL");
     Catalog(s_.db, name).Install(false, info.path);
     SqliteStatement ins(s_.db, "INSERT INTO master.tw_databases VALUES (?, ?, ?, 80, ?)");
@@ -328,8 +340,7 @@ void Executor::RunDropDatabase(const ParsedStatement& st)
         s_.server->RemoveDatabase(info.name);
         SqliteStatement del(s_.db, "DELETE FROM master.tw_databases WHERE name = ?");
         del.Bind(1, info.name).Step();
-        if (s_.attached.erase(executor_detail::LowerText(info.name)))
-            sqlite3_exec(s_.db, ("DETACH DATABASE " + Translator::Quote(info.name)).c_str(), nullptr, nullptr, nullptr);
+        s_.attached.Detach(s_.db, info.name);
         std::error_code ec;
         for (const char* suffix : {"", "-wal", "-shm"})
             std::filesystem::remove(info.path + suffix, ec);
@@ -1379,6 +1390,12 @@ void Executor::RunQuery(const ParsedStatement& st)
     touchedTables_.clear();
     lockTargets_.clear();
     guardedRead_ = false;
+    struct StatementDatabases {
+        AttachedDatabases& attached;
+        const uint64_t previous = attached.BeginStatement();
+        ~StatementDatabases() { attached.EndStatement(previous); }
+    } statementDatabases{s_.attached};
+    AttachNamedInLiterals(st);
     Translation t = translator.Statement(st.begin);
     LockTables(t);
     BeginImplicitTransaction(!t.returnsRows || t.sql.find(" FROM ") != std::string::npos);

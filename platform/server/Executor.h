@@ -121,6 +121,7 @@ private:
     void RunAlterDatabase(const ParsedStatement& s);
     void SetRecovery(const DatabaseInfo& info, const std::string& model);
     // Sets the `mask` bits of the database's sysdatabases.status to `bits`.
+    void AttachNamedInLiterals(const ParsedStatement& st);
     void SetDatabaseStatus(const std::string& database, int64_t mask, int64_t bits);
     void RunPermission(const ParsedStatement& s);
     void RunDbcc(const ParsedStatement& s);

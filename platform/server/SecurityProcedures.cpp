@@ -112,7 +112,12 @@ int SecurityProcedures::DropLogin(const Args& args)
 bool SecurityProcedures::MapsLogin(const std::string& database, const std::string& login) const
 {
     try {
-        return Catalog(x_.Session().db, database).UserOfLogin(login) >= 0;
+        SessionState& s = x_.Session();
+        DatabaseInfo info;
+        if (!s.server->FindDatabase(database, &info))
+            return false;
+        s.attached.Use(s.db, info, s.database);
+        return Catalog(s.db, database).UserOfLogin(login) >= 0;
     } catch (const SqlError&) {
         return false; // a database that cannot be read now (offline) is not searched
     }

@@ -40,7 +40,7 @@ void NoteChangedRow(void* data, int, const char* database, const char* table, sq
     session->NoteChangedRow(database, table, rowid);
 }
 
-// A connection with the server's functions and every database attached under its name.
+// A connection with the server's functions, master and tempdb attached under their names.
 sqlite3* OpenConnection(ServerState& state, SessionState* session, std::string* error)
 {
     sqlite3* db = nullptr;
@@ -61,8 +61,14 @@ sqlite3* OpenConnection(ServerState& state, SessionState* session, std::string* 
         sqlite3_update_hook(db, NoteChangedRow, session);
     try {
         SqliteStatement::Exec(db, "PRAGMA foreign_keys = ON");
-        for (const DatabaseInfo& d : state.Databases())
+        // master and tempdb always; the others when a statement names them.
+        for (const DatabaseInfo& d : state.Databases()) {
+            if (d.dbid > 2)
+                continue;
             SqliteStatement::Exec(db, "ATTACH DATABASE " + Translator::Literal(d.path) + " AS " + Translator::Quote(d.name));
+            if (session)
+                session->attached.Note(d.name);
+        }
     } catch (const SqlError& e) {
         if (error)
             *error = e.what();
@@ -204,15 +210,19 @@ std::unique_ptr<Server> Server::Open(const std::string& workDir, std::string* er
                                     static_cast<int>(list.Int(3)), (list.Int(4) & 512) != 0});
             }
         }
-        // Attach the user databases (a fresh connection sees them all) and give each its catalogue.
+        // Give each user database its catalogue, attaching them in turn.
         std::string openError;
         sqlite3* db = server_detail::OpenConnection(*state, nullptr, &openError);
         if (!db)
             throw SqlError(945, 14, openError);
         std::unique_ptr<sqlite3, int (*)(sqlite3*)> guard(db, SqliteStatement::Close);
+        AttachedDatabases attached;
+        attached.Note("master");
+        attached.Note("tempdb");
         for (const DatabaseInfo& d : state->Databases()) {
             if (d.dbid <= 2)
                 continue;
+            attached.Use(db, d, "master");
             SqliteStatement::Exec(db, "PRAGMA " + Translator::Quote(d.name) + ".journal_mode = WAL");
             Catalog(db, d.name).Install(false, d.path);
         }
@@ -220,6 +230,7 @@ std::unique_ptr<Server> Server::Open(const std::string& workDir, std::string* er
         for (const DatabaseInfo& d : state->Databases()) {
             if (d.dbid == 2)
                 continue;
+            attached.Use(db, d, "master");
             SqliteStatement where(db, "UPDATE master.tw_databases SET filename = ? WHERE name = ? AND filename <> ?");
             where.Bind(1, d.path).Bind(2, d.name).Bind(3, d.path).Step();
             SqliteStatement files(db, "UPDATE " + Translator::Quote(d.name) + ".sysfiles SET filename = CASE fileid "
@@ -295,17 +306,17 @@ std::unique_ptr<Session> Server::Open(const LoginInfo& login, bool checkPassword
     if (!state_->FindDatabase(database, &info))
         return fail(4060, "Cannot open database \"" + database + "\" requested by the login. The login failed.");
     sessionState->db = guard.release();
-    for (const DatabaseInfo& d : state_->Databases()) {
-        std::string lower = d.name;
-        for (char& ch : lower)
-            ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-        sessionState->attached.insert(lower);
-    }
     sessionState->login = known.name;
     sessionState->host = login.hostName;
     sessionState->program = login.programName;
     sessionState->fromClient = checkPassword;
-    sessionState->SetDatabase(info.name);
+    try {
+        sessionState->SetDatabase(info.name);
+    } catch (const SqlError& e) {
+        SqliteStatement::Close(sessionState->db);
+        sessionState->db = nullptr;
+        return fail(945, e.what());
+    }
     sessionState->loginTime = Catalog::Now();
     sessionState->lastBatchTime = sessionState->loginTime;
     sessionState->spid = state_->RegisterSession(sessionState.get());

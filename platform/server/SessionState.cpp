@@ -17,6 +17,11 @@ Variable* SessionState::FindVariable(const std::string& name)
 
 void SessionState::SetDatabase(const std::string& name)
 {
+    // The current database stays attached while it is current (a procedure of
+    // another database may have had it detached meanwhile).
+    DatabaseInfo info;
+    if (db && server && server->FindDatabase(name, &info))
+        attached.Use(db, info, name);
     database = name;
     SetInfo(&SessionState::databaseShown, name);
 }

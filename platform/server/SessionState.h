@@ -1,5 +1,5 @@
-// Everything one session owns: its SQLite connection (with every database
-// attached), login facts, SET options, variables and transaction count.
+// Everything one session owns: its SQLite connection (with the databases it
+// uses attached), login facts, SET options, variables and transaction count.
 #pragma once
 
 #include <atomic>
@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/server/AttachedDatabases.h"
 #include "platform/server/TypeSpec.h"
 #include "platform/server/Value.h"
 
@@ -87,8 +88,8 @@ public:
     std::string databaseShown = "master";
     SessionOptions options;
     std::atomic<int> tranCount{0};
-    // Databases attached to this session's connection (lower case); others are attached on first use.
-    std::set<std::string> attached;
+    // Databases attached to this session's connection; others are attached on first use.
+    AttachedDatabases attached;
 
     // Variables of the batch, then of each procedure frame running.
     std::vector<std::map<std::string, Variable>> frames{1};

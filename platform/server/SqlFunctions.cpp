@@ -111,6 +111,10 @@ bool CatalogFor(SessionState* s, const std::string& database, std::string* schem
     DatabaseInfo info;
     if (!s->server->FindDatabase(name, &info))
         return false;
+    // A database no statement named yet is attached here only while the
+    // connection has room: a running statement must not lose one it reads.
+    if (!s->attached.UseIfRoom(s->db, info))
+        return false;
     *schema = info.name;
     return true;
 }
@@ -1433,7 +1437,7 @@ void ObjectNameFn(sqlite3_context* ctx, int argc, Args argv)
     bool found = argc > 1 && !IsNull(argv[1])
                      ? s->server->FindDatabase(static_cast<int>(sqlite3_value_int64(argv[1])), &info)
                      : s->server->FindDatabase(s->database, &info);
-    if (!found) return sqlite3_result_null(ctx);
+    if (!found || !s->attached.UseIfRoom(s->db, info)) return sqlite3_result_null(ctx);
     try {
         const std::string name = Catalog(s->db, info.name).ObjectName(sqlite3_value_int64(argv[0]));
         if (name.empty()) return sqlite3_result_null(ctx);

@@ -11,6 +11,7 @@
 #include "platform/server/Catalog.h"
 #include "platform/server/Executor.h"
 #include "platform/server/ObjectName.h"
+#include "platform/server/RenameObject.h"
 #include "platform/server/ServerState.h"
 #include "platform/server/SessionState.h"
 #include "platform/server/SqlError.h"
@@ -337,7 +338,10 @@ int SystemProcedures::Rename(const Args& args)
         throw SqlError(15223, 11, "Error: The input parameter '@newname' is not allowed to be null.");
     Catalog catalog(s.db, s.database);
     x_.Inform("Caution: Changing any part of an object name could break scripts and stored procedures.", 15477, 10);
-    if (type == "column" || (type.empty() && ObjectName::Parse(object).owner.size() && !catalog.ObjectId(ObjectName::Parse(object).name))) {
+    const ObjectName name = ObjectName::Parse(object);
+    // An owner-qualified name names that owner's object; a bare one the caller's, then dbo's.
+    const int64_t id = catalog.Resolve(name.owner, name.name, "", catalog.LoginUid(s.login));
+    if (type == "column" || (type.empty() && name.owner.size() && !id)) {
         const ObjectName column = ObjectName::Parse(object);
         const int64_t table = catalog.ObjectId(column.owner, "U ");
         if (!table || !catalog.ColumnId(table, column.name))
@@ -352,24 +356,15 @@ int SystemProcedures::Rename(const Args& args)
     }
     if (!type.empty() && type != "object")
         throw SqlError::NotSupported("sp_rename of a " + type);
-    const ObjectName name = ObjectName::Parse(object);
-    const int64_t id = catalog.ObjectId(name.name);
     if (!id)
         throw SqlError(15248, 11, "Either the parameter @objname is ambiguous or the claimed @objtype (" +
                                       (type.empty() ? std::string("OBJECT") : type) + ") is wrong.");
-    if (catalog.ObjectId(newName))
+    if (catalog.Resolve(catalog.UserName(catalog.ObjectUid(id)), newName))
         throw SqlError(15335, 11, "Error: The new name '" + newName + "' is already in use as a OBJECT name and would "
                                   "cause a duplicate that is not permitted.");
-    const std::string xtype = catalog.ObjectType(id);
     SqliteStatement::Exec(s.db, "SAVEPOINT tw_rename");
     try {
-        if (xtype == "U ")
-            SqliteStatement::Exec(s.db, "ALTER TABLE " + catalog.Table(Translator::Quote(name.name)) + " RENAME TO " +
-                                            Translator::Quote(newName));
-        else if (xtype == "V ")
-            throw SqlError::NotSupported("Renaming a view");
-        SqliteStatement u(s.db, "UPDATE " + catalog.Table("tw_objects") + " SET name = ? WHERE id = ?");
-        u.Bind(1, newName).Bind(2, id).Step();
+        RenameObject(s.db, catalog, id, newName);
         SqliteStatement::Exec(s.db, "RELEASE tw_rename");
     } catch (...) {
         sqlite3_exec(s.db, "ROLLBACK TO tw_rename; RELEASE tw_rename", nullptr, nullptr, nullptr);
@@ -742,6 +737,10 @@ int SystemProcedures::ObjectSearch(const Args& args)
         if (!dbPattern.empty() && dbPattern != "%" && dbPattern != "N'%'" &&
             sysproc_detail::Lowered(dbPattern) != sysproc_detail::Lowered(d.name))
             continue;
+        // Each database is searched on its own: the ones searched before may make room.
+        const uint64_t searched = s.attached.BeginStatement();
+        s.attached.Use(s.db, d, s.database);
+        s.attached.EndStatement(searched);
         Catalog catalog(s.db, d.name);
         SqliteStatement q(s.db, "SELECT name, xtype, crdate, uid FROM " + catalog.Table("tw_objects") +
                                     " WHERE xtype <> 'S ' ORDER BY name");

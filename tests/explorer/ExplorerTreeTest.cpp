@@ -139,3 +139,40 @@ TEST_F(ExplorerTest, ObjectPaneShowsTheSampleDatabaseTree)
 
 }  // namespace
 }  // namespace explorertest
+
+namespace explorertest {
+namespace {
+
+// More databases than one server connection attaches at once: every one is in
+// the tree and the database list, and each opens and fills on a click.
+TEST_F(ExplorerTest, EveryDatabaseOfAManyDatabaseServerFillsOnAClick)
+{
+    constexpr int kMany = 14;
+    const auto name = [](int i) { return "TreeMany" + std::to_string(100 + i); };
+    for (int i = 0; i < kMany; ++i) {
+        RunOnServer("CREATE DATABASE " + name(i));
+        RunOnServer("CREATE TABLE dbo.Shelf" + std::to_string(i) + " (a int)", name(i).c_str());
+    }
+    for (int i = 0; i < kMany; ++i)
+        UndoAfterwards("DROP DATABASE " + name(i));
+    frame->FillDatabaseTree();
+    for (int i = 0; i < kMany; ++i) {
+        EXPECT_EQ(Children({name(i).c_str()}),
+                  (std::vector<std::string>{"User Table", "System Table", "View", "Procedure", "Function"}))
+            << name(i);
+        EXPECT_NE(frame->m_DatabaseList.Find(name(i).c_str()), nullptr) << name(i);
+    }
+    // Last, first, and back and forth: each click reads another database.
+    for (int i : {kMany - 1, 0, 7, kMany - 1, 3, 12, 1}) {
+        HTREEITEM hFolder = Find({name(i).c_str(), "User Table"});
+        ASSERT_NE(hFolder, nullptr);
+        ClickNode(hFolder);
+        EXPECT_EQ(Children(hFolder), std::vector<std::string>{"dbo.Shelf" + std::to_string(i)}) << name(i);
+    }
+    EXPECT_TRUE(boxes.empty()) << boxes.front();
+    // The tree's connection leaves the last database it read, so that it can be dropped.
+    frame->m_SQLServer->ExecuteImmediate("use master");
+}
+
+}  // namespace
+}  // namespace explorertest

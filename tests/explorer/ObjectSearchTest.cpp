@@ -4,6 +4,8 @@
 #include "explorer/ObjectSearchBar.h"
 #include "platform/ado/AdoInterfaces.h"
 #include "platform/controls/grid/GridAutomation.h"
+#include "platform/controls/grid/GridView.h"
+#include "platform/mfc/CListView.h"
 #include "servertools/ToolFrame.h"
 #include "tests/explorer/ExplorerFixture.h"
 
@@ -208,6 +210,74 @@ INSTANTIATE_TEST_SUITE_P(
                      {"ExplorerFix|dbo|Parts|user table", "ExplorerFix|mara|Parts|user table",
                       "ExplorerFix|dbo|usp_Parts|stored procedure", "ExplorerFix|mara|usp_Parts|stored procedure"}}),
     [](const ::testing::TestParamInfo<SearcherCase>& info) { return std::string(info.param.name); });
+
+// The list below the grid shows the focused row, one line per column, and
+// follows the focus as the user moves it.
+class SearcherDetailTest : public ObjectSearchTest {
+protected:
+    // Finds `objectName` in the fixture database and gives the Searcher's panes.
+    bool Find(const char* objectName, CBrowseFindRstListView** ppView, CListView** ppList)
+    {
+        CObjectSearchDlg* pForm = ShowForm();
+        if (pForm == nullptr)
+            return false;
+        pForm->SetDlgItemText(1880, objectName);
+        pForm->SetDlgItemText(1891, kFixtureDatabase);
+        pForm->SendMessage(WM_COMMAND, MAKEWPARAM(1896, BN_CLICKED), 0);
+        Pump();
+        auto* pTool = dynamic_cast<CToolChildFrame*>(frame->MDIGetActive());
+        if (pTool == nullptr || !pTool->m_bSplitterReady)
+            return false;
+        *ppView = dynamic_cast<CBrowseFindRstListView*>(pTool->m_wndSplitter.GetPane(0, 0));
+        *ppList = dynamic_cast<CListView*>(pTool->m_wndSplitter.GetPane(1, 0));
+        return *ppView != nullptr && *ppList != nullptr;
+    }
+    // The list's lines as "column|value", the date's value left out.
+    static std::vector<std::string> Lines(CListView* pList)
+    {
+        CListCtrl& list = pList->GetListCtrl();
+        std::vector<std::string> lines;
+        for (int i = 0; i < list.GetItemCount(); ++i) {
+            const std::string column(list.GetItemText(i, 0));
+            lines.push_back(column + "|" + (column == "Create Date" ? "" : std::string(list.GetItemText(i, 1))));
+        }
+        return lines;
+    }
+};
+
+TEST_F(SearcherDetailTest, TheListBelowShowsTheFocusedRow)
+{
+    CBrowseFindRstListView* pView = nullptr;
+    CListView* pList = nullptr;
+    ASSERT_TRUE(Find("Part%", &pView, &pList));
+    for (const std::string& box : boxes)
+        ADD_FAILURE() << box;
+    EXPECT_EQ(pList->GetStyle() & LVS_TYPEMASK, static_cast<DWORD>(LVS_REPORT));
+    ASSERT_EQ(pView->m_Grid.GetCount(), 3);
+    EXPECT_EQ(Lines(pList), (std::vector<std::string>{"Database Name|ExplorerFix", "Owner|dbo", "Object Name|PartList",
+                                                      "Object Type|view", "Create Date|"}));
+    tw::grid::GridView* grid = tw::grid::GridView::FromHandle(pView->m_Grid.GetSafeHwnd());
+    ASSERT_NE(grid, nullptr);
+    grid->FocusRow(2);
+    Pump();
+    EXPECT_EQ(Lines(pList), (std::vector<std::string>{"Database Name|ExplorerFix", "Owner|mara", "Object Name|Parts",
+                                                      "Object Type|user table", "Create Date|"}));
+    grid->FocusRow(1);
+    Pump();
+    EXPECT_EQ(Lines(pList)[1], "Owner|dbo");
+    EXPECT_EQ(Lines(pList)[2], "Object Name|Parts");
+}
+
+TEST_F(SearcherDetailTest, NothingFoundLeavesBothPanesEmpty)
+{
+    CBrowseFindRstListView* pView = nullptr;
+    CListView* pList = nullptr;
+    ASSERT_TRUE(Find("NoSuchObject%", &pView, &pList));
+    for (const std::string& box : boxes)
+        ADD_FAILURE() << box;
+    EXPECT_EQ(pView->m_Grid.GetCount(), 0);
+    EXPECT_EQ(pList->GetListCtrl().GetItemCount(), 0);
+}
 
 // --- the server's search --------------------------------------------------------------------
 

@@ -26,10 +26,10 @@ protected:
     }
 };
 
-// A name as T-SQL writes it in brackets.
-std::string QuotedName(const std::string& name)
+// A name as T-SQL writes it in brackets, after its owner.
+std::string QuotedName(const std::string& name, const std::string& owner = "dbo")
 {
-    std::string quoted = "dbo.[";
+    std::string quoted = owner + ".[";
     for (char ch : name)
         quoted += ch == ']' ? std::string("]]") : std::string(1, ch);
     return quoted + "]";
@@ -55,9 +55,12 @@ TEST_P(RenameTest, TheServerRenamesTheObjectAndTheNodeFollowsOnlyOnRefresh)
 {
     const RenameCase& c = GetParam();
     RunOnServer(c.create, kFixtureDatabase);
-    const std::string kind = c.command == 40054 ? "VIEW" : "TABLE";
-    UndoAfterwards("DROP " + kind + " " + QuotedName(std::string(c.path.back()).substr(4)));
-    UndoAfterwards("DROP " + kind + " " + QuotedName(c.newName));
+    const bool view = c.command == 40054;
+    const std::string kind = view ? "VIEW" : "TABLE";
+    const std::string node = c.path.back();
+    const std::string owner = node.substr(0, node.find('.'));
+    UndoAfterwards("DROP " + kind + " " + QuotedName(node.substr(owner.size() + 1), owner));
+    UndoAfterwards("DROP " + kind + " " + QuotedName(c.newName, owner));
     HTREEITEM hItem = Filled(c.path);
     ASSERT_NE(hItem, nullptr);
     const CString oldText = Tree().GetItemText(hItem);
@@ -71,10 +74,17 @@ TEST_P(RenameTest, TheServerRenamesTheObjectAndTheNodeFollowsOnlyOnRefresh)
         EXPECT_EQ(Scalar(std::string("select count(*) from sysobjects where name = N'") + c.newName + "'"), "0");
         return;
     }
-    std::string literal = c.newName;
-    for (size_t at = literal.find('\''); at != std::string::npos; at = literal.find('\'', at + 2))
-        literal.insert(at, 1, '\'');
-    EXPECT_EQ(Scalar("select count(*) from sysobjects where name = N'" + literal + "'"), "1");
+    const auto literal = [](std::string text) {
+        for (size_t at = text.find('\''); at != std::string::npos; at = text.find('\'', at + 2))
+            text.insert(at, 1, '\'');
+        return text;
+    };
+    EXPECT_EQ(Scalar("select count(*) from sysobjects where name = N'" + literal(c.newName) + "'"), "1");
+    // The object keeps what it shows or holds under its new name; the old name finds nothing.
+    EXPECT_EQ(Scalar("select a from " + QuotedName(c.newName, owner)), view ? "7" : "<no rows>") << c.newName;
+    EXPECT_EQ(Scalar("select count(*) from sysobjects where id = object_id(N'" +
+                     literal(QuotedName(node.substr(owner.size() + 1), owner)) + "')"),
+              "0");
     EXPECT_EQ(Tree().GetItemText(hItem), oldText);
     RunCommand(Find({kFixtureDatabase, c.folder}), 40008);
     Filled({kFixtureDatabase, c.folder});
@@ -94,10 +104,20 @@ INSTANTIATE_TEST_SUITE_P(
                    {kFixtureDatabase, "User Table", "dbo.Rename ]'Me"}, 40030, "New ]'Name",
                    "EXEC sp_rename 'dbo.[Rename ]]''Me]','New ]''Name','OBJECT'", "Successed to rename this table!",
                    "User Table", "dbo.New ]'Name"},
-        // The embedded server renames no view: its message is shown, and no success.
-        RenameCase{"View", "CREATE VIEW dbo.RenameView AS SELECT 1 AS a", {kFixtureDatabase, "View", "dbo.RenameView"},
+        RenameCase{"View", "CREATE VIEW dbo.RenameView AS SELECT 7 AS a", {kFixtureDatabase, "View", "dbo.RenameView"},
                    40054, "RenamedView", "EXEC sp_rename 'dbo.RenameView','RenamedView','OBJECT'",
-                   "Renaming a view is not supported by the embedded server.", "View", nullptr}),
+                   "Successed to rename this view!", "View", "dbo.RenamedView"},
+        RenameCase{"OddView", "CREATE VIEW dbo.[Rename ]]'View] AS SELECT 7 AS a",
+                   {kFixtureDatabase, "View", "dbo.Rename ]'View"}, 40054, "New ]'View",
+                   "EXEC sp_rename 'dbo.[Rename ]]''View]','New ]''View','OBJECT'", "Successed to rename this view!",
+                   "View", "dbo.New ]'View"},
+        // A second owner's objects are renamed under that owner; dbo's of the same name stay.
+        RenameCase{"OwnersView", "CREATE VIEW mara.PartList AS SELECT 7 AS a", {kFixtureDatabase, "View", "mara.PartList"},
+                   40054, "ShelfList", "EXEC sp_rename 'mara.PartList','ShelfList','OBJECT'",
+                   "Successed to rename this view!", "View", "mara.ShelfList"},
+        RenameCase{"OwnersTable", "CREATE TABLE mara.RenameMe (a int)", {kFixtureDatabase, "User Table", "mara.RenameMe"},
+                   40030, "Renamed", "EXEC sp_rename 'mara.RenameMe','Renamed','OBJECT'",
+                   "Successed to rename this table!", "User Table", "mara.Renamed"}),
     [](const ::testing::TestParamInfo<RenameCase>& info) { return std::string(info.param.name); });
 
 TEST_F(RenameOptionTest, ABlankNameIsAskedAgainAndTheNextNameIsUsed)

@@ -1,0 +1,19 @@
+// sp_rename's change of an object's own name: the SQLite table or view behind
+// it and its catalogue row.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+struct sqlite3;
+
+namespace tw::server {
+
+class Catalog;
+
+// Renames object `id` of `catalog` to `newName` under the same owner. A table
+// keeps its rows, a view its definition (its kept text still reads as it was
+// written, as the server keeps a renamed view's text). Throws SqlError.
+void RenameObject(sqlite3* db, const Catalog& catalog, int64_t id, const std::string& newName);
+
+} // namespace tw::server
