@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "platform/ado/AdoInterfaces.h"
+#include "platform/controls/grid/GridAutomation.h"
 #include "platform/controls/grid/GridView.h"
 #include "platform/display/Display.h"
 #include "platform/server/BatchRecorder.h"
@@ -248,6 +249,63 @@ TEST_F(ProcMonTest, KillSendsOneBatchForTheSelectedRowsAndInputBufferShowsTheLas
     EXPECT_TRUE(boxes.empty()) << boxes.front();
     EXPECT_THROW(second.Run("select 1"), _com_error);
 
+    // The server refuses to kill the monitor's own session: its message,
+    // once, and the monitor goes on with its connection.
+    SQLDMO::_QueryResultsPtr own = frame->m_SQLServer->ExecuteWithResults("select @@spid");
+    const std::string ownSpid = static_cast<const char*>(own->GetColumnString(1, 1));
+    pList->SendMessage(WM_COMMAND, ID_PROCESS_REFRESH, 0);
+    Pump();
+    const int ownRow = RowOf(grid, ownSpid);
+    ASSERT_GE(ownRow, 0);
+    SelectRows(grid, {ownRow});
+    // The box is owned by whatever window is active: here the test's own.
+    ::SetActiveWindow(parent);
+    {
+        tw::server::BatchRecorder recorder;
+        pList->SendMessage(WM_COMMAND, ID_PROCESS_KILL, 0);
+        Pump();
+        ASSERT_FALSE(recorder.Texts().empty());
+        EXPECT_EQ(recorder.Texts().back(), "Kill " + ownSpid + ";");
+    }
+    EXPECT_EQ(boxes, std::vector<std::string>{"Cannot use KILL to kill your own process."});
+    pList->SendMessage(WM_COMMAND, ID_PROCESS_REFRESH, 0);
+    Pump();
+    EXPECT_GE(RowOf(grid, ownSpid), 0);
+    EXPECT_EQ(boxes.size(), 1u);
+}
+
+TEST_F(ProcMonTest, ARowWhoseSpidIsNotANumberSendsNothing)
+{
+    other = std::make_unique<ProcMonOtherConnection>();
+    CToolProcessListForm* pList = OpenMonitor();
+    ASSERT_NE(pList, nullptr);
+    CdxDBGrid& grid = pList->m_Grid;
+    const int row = RowOf(grid, other->spid);
+    ASSERT_GE(row, 0);
+    auto* control = dynamic_cast<tw::grid::GridControlObject*>(grid.GetControlUnknown());
+    ASSERT_NE(control, nullptr);
+    const struct {
+        const char* spid;
+        UINT command;
+    } cases[] = {
+        {"1;DROP TABLE Customers", ID_PROCESS_KILL},
+        {"1)", ID_PROCESS_INPUTBUFFER},
+        {" 12", ID_PROCESS_KILL},
+        {"", ID_PROCESS_INPUTBUFFER},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.spid);
+        ASSERT_TRUE(control->Model()->Dataset().SetText(row, 0, std::string_view(c.spid)));
+        SelectRows(grid, {row});
+        boxes.clear();
+        tw::server::BatchRecorder recorder;
+        pList->SendMessage(WM_COMMAND, c.command, 0);
+        Pump();
+        EXPECT_TRUE(recorder.Texts().empty()) << recorder.Texts().front();
+        EXPECT_EQ(boxes, std::vector<std::string>{"\"" + std::string(c.spid) + "\" is not a process number."});
+    }
+    // The connection is still there.
+    EXPECT_NO_THROW(other->Run("select 1"));
 }
 
 TEST_F(ProcMonTest, AFailedTickIsShownOnceAndStopsTheTickUntilTheNextRefresh)
