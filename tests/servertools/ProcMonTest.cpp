@@ -308,6 +308,31 @@ TEST_F(ProcMonTest, ARowWhoseSpidIsNotANumberSendsNothing)
     EXPECT_NO_THROW(other->Run("select 1"));
 }
 
+TEST_F(ProcMonTest, AFailedInputBufferOrRefreshIsShownOnce)
+{
+    other = std::make_unique<ProcMonOtherConnection>();
+    CToolProcessListForm* pList = OpenMonitor();
+    ASSERT_NE(pList, nullptr);
+    CdxDBGrid& grid = pList->m_Grid;
+    const int row = RowOf(grid, other->spid);
+    ASSERT_GE(row, 0);
+    // The process ended since the list was read: the server's refusal, no dialog.
+    other.reset();
+    SelectRows(grid, {row});
+    pList->SendMessage(WM_COMMAND, ID_PROCESS_INPUTBUFFER, 0);
+    Pump();
+    ASSERT_EQ(boxes.size(), 1u) << ::testing::PrintToString(boxes);
+    EXPECT_FALSE(boxes[0].empty());
+    // A refresh without the server: one box, and the list keeps its rows.
+    boxes.clear();
+    const LONG rows = grid.GetCount();
+    frame->m_SQLServer->DisConnect();
+    pList->SendMessage(WM_COMMAND, ID_PROCESS_REFRESH, 0);
+    Pump();
+    EXPECT_EQ(boxes.size(), 1u) << ::testing::PrintToString(boxes);
+    EXPECT_EQ(grid.GetCount(), rows);
+}
+
 TEST_F(ProcMonTest, AFailedTickIsShownOnceAndStopsTheTickUntilTheNextRefresh)
 {
     CToolProcessListForm* pList = OpenMonitor();
