@@ -65,6 +65,13 @@ protected:
         CToolChildFrame* pTool = ActiveTool();
         return pTool != nullptr ? dynamic_cast<CToolProcessListForm*>(pTool->m_pUpperView) : nullptr;
     }
+    // Another program connects, then a monitor opens: that program's row, or -1.
+    int OpenWithOtherListed(CToolProcessListForm*& pList)
+    {
+        other = std::make_unique<ProcMonOtherConnection>();
+        pList = OpenMonitor();
+        return pList != nullptr ? RowOf(pList->m_Grid, other->spid) : -1;
+    }
     CToolProcessLockInfoView* LockView(CToolProcessListForm* pList)
     {
         auto* pFrame = dynamic_cast<CToolChildFrame*>(pList->GetParentFrame());
@@ -276,12 +283,10 @@ TEST_F(ProcMonTest, KillSendsOneBatchForTheSelectedRowsAndInputBufferShowsTheLas
 
 TEST_F(ProcMonTest, ARowWhoseSpidIsNotANumberSendsNothing)
 {
-    other = std::make_unique<ProcMonOtherConnection>();
-    CToolProcessListForm* pList = OpenMonitor();
-    ASSERT_NE(pList, nullptr);
-    CdxDBGrid& grid = pList->m_Grid;
-    const int row = RowOf(grid, other->spid);
+    CToolProcessListForm* pList = nullptr;
+    const int row = OpenWithOtherListed(pList);
     ASSERT_GE(row, 0);
+    CdxDBGrid& grid = pList->m_Grid;
     auto* control = dynamic_cast<tw::grid::GridControlObject*>(grid.GetControlUnknown());
     ASSERT_NE(control, nullptr);
     const struct {
@@ -310,12 +315,10 @@ TEST_F(ProcMonTest, ARowWhoseSpidIsNotANumberSendsNothing)
 
 TEST_F(ProcMonTest, AFailedInputBufferOrRefreshIsShownOnce)
 {
-    other = std::make_unique<ProcMonOtherConnection>();
-    CToolProcessListForm* pList = OpenMonitor();
-    ASSERT_NE(pList, nullptr);
-    CdxDBGrid& grid = pList->m_Grid;
-    const int row = RowOf(grid, other->spid);
+    CToolProcessListForm* pList = nullptr;
+    const int row = OpenWithOtherListed(pList);
     ASSERT_GE(row, 0);
+    CdxDBGrid& grid = pList->m_Grid;
     // The process ended since the list was read: the server's refusal, no dialog.
     other.reset();
     SelectRows(grid, {row});
