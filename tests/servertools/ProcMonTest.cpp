@@ -99,6 +99,16 @@ protected:
             cells.emplace_back(grid.GetNode(i).GetCellText(column));
         return cells;
     }
+    // A pixel near the right edge of the row's program cell, away from its text.
+    COLORREF MarkPixel(CdxDBGrid& grid, int row)
+    {
+        tw::grid::GridView* view = tw::grid::GridView::FromHandle(grid.GetSafeHwnd());
+        if (view == nullptr)
+            return CLR_INVALID;
+        const RECT cell = view->CellRect(row, 3);
+        return ScreenPixel(grid.GetSafeHwnd(), cell.right - 3, (cell.top + cell.bottom) / 2);
+    }
+    static constexpr COLORREF kMarkBackground = RGB(102, 255, 153);
     static bool Holds(CToolProcessListForm* pList, const std::string& spid)
     {
         return pList->m_LockedSpids.Find(spid.c_str()) != nullptr;
@@ -169,11 +179,14 @@ TEST_F(ProcMonTest, MarksFollowTheTickAndTheLockPaneShowsTheLocksInWords)
     CdxDBGrid& grid = pList->m_Grid;
     const int row = RowOf(grid, other->spid);
     ASSERT_GE(row, 0);
-    // A refresh lists the new process; only the tick learns that it holds locks.
+    // A refresh lists the new process; only the tick learns that it holds
+    // locks, and the list shows it at once: its row is drawn marked.
     EXPECT_FALSE(Holds(pList, other->spid));
+    EXPECT_NE(MarkPixel(grid, row), kMarkBackground);
     other->Run("BEGIN TRANSACTION UPDATE Customers SET City = City WHERE CustomerID = 1");
     Tick();
     EXPECT_TRUE(Holds(pList, other->spid));
+    EXPECT_EQ(MarkPixel(grid, row), kMarkBackground);
 
     // Its locks in words, in the lower pane, once its row takes the focus.
     SelectRows(grid, {row});
