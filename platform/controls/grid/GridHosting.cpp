@@ -31,8 +31,6 @@ void* GridHostedControl::FindInterface(REFIID riid)
 {
     if (IsEqualIID(riid, IID_IHostedControl))
         return static_cast<IHostedControl*>(this);
-    if (IsEqualIID(riid, IID_IHostedControlState))
-        return static_cast<IHostedControlState*>(this);
     return GridControlObject::FindInterface(riid);
 }
 
@@ -52,11 +50,6 @@ HRESULT GridHostedControl::GetEventInterface(IID* piid)
         return E_POINTER;
     *piid = DIID_DataGridEvents;
     return S_OK;
-}
-
-HRESULT GridHostedControl::LoadState(const BYTE* data, ULONG size)
-{
-    return LoadLayout(data, size);
 }
 
 }  // namespace tw::grid

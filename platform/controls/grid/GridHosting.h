@@ -12,7 +12,7 @@ namespace tw::grid {
 // Makes the grid's CLSID create hosted grids and lets templates name it.
 void RegisterHostedGrid();
 
-class GridHostedControl final : public GridControlObject, public IHostedControl, public IHostedControlState {
+class GridHostedControl final : public GridControlObject, public IHostedControl {
 public:
     HRESULT QueryInterface(REFIID riid, void** ppvObject) override;
     ULONG AddRef() override;
@@ -21,8 +21,6 @@ public:
     HWND CreateControlWindow(HWND parent, const RECT& rect, UINT id, DWORD style, LPCSTR windowName) override;
     HWND ControlWindow() override;
     HRESULT GetEventInterface(IID* piid) override;
-    // The layout its template stores.
-    HRESULT LoadState(const BYTE* data, ULONG size) override;
 
 protected:
     void* FindInterface(REFIID riid) override;
