@@ -1,7 +1,6 @@
 #include "servertools/ParamListDlg.h"
 
 #include "platform/com/ComError.h"
-#include "platform/controls/grid/GridAutomation.h"
 #include "platform/mfc/CDataExchange.h"
 #include "platform/mfc/CException.h"
 #include "platform/mfc/CWinApp.h"
@@ -162,11 +161,9 @@ BOOL CParameterListDlg::OnInitDialog()
         m_ScriptCtrl.ModifyStyle(WS_HSCROLL | 0x80, 0);
     }
 
-    UpdateData(FALSE);  // binds the grid
-    // The grid's fields and columns are stored with the template; the dialog
-    // manager leaves hosted controls' stored state to their container.
-    if (m_Grid.GetColumns().GetCount() == 0)
-        tw::grid::LoadGridLayout(m_Grid.GetControlUnknown(), AfxGetResourceHandle(), MAKEINTRESOURCE(IDD), kGridId);
+    // Binds the grid, whose fields and columns the template stores: the
+    // dialog found them in place when it was made.
+    UpdateData(FALSE);
     CdxDBGridColumns columns = m_Grid.GetColumns();
     columns.ColumnByName("Lookup").CallMethod64();
     CdxDBGridDataset dataset = m_Grid.GetDataset();

@@ -135,7 +135,10 @@ void CMainFrame::OnProcedureExecute()
             _com_issue_error(E_FAIL);
         ProcReadParameters(rs, dlg);
         rs->Close();
-        if (dlg.DoModal() != IDOK)
+        const INT_PTR nResult = dlg.DoModal();
+        if (nResult == -1)
+            AfxMessageBox("The parameter list could not be opened.", MB_OK | MB_ICONSTOP);
+        if (nResult != IDOK)
             return;
         HandOffToQueryWindow(node.UseLine() + dlg.m_strScript, node.strDatabase, FALSE, TRUE);
     });

@@ -5,6 +5,7 @@
 #include "platform/mfc/CException.h"
 #include "platform/mfc/CGdiObject.h"
 #include "platform/mfc/CWinApp.h"
+#include "platform/ole/HostedControl.h"
 #include "platform/win32/resource/DlgInitResource.h"
 #include "platform/win32/resource/ResourceLoader.h"
 #include "platform/win32/resource/ResourceTypes.h"
@@ -40,7 +41,12 @@ INT_PTR CALLBACK AfxDlgProc(HWND hWnd, UINT message, WPARAM, LPARAM)
     auto* pDialog = DYNAMIC_DOWNCAST(CDialog, pWnd);
     if (!pDialog)
         return TRUE;
-    pDialog->ExecuteDlgInit(pDialog->m_lpszTemplateName);
+    // A template whose stored control data cannot be given to its controls
+    // makes no dialog: DoModal answers -1.
+    if (!pDialog->ExecuteDlgInit(pDialog->m_lpszTemplateName)) {
+        pDialog->EndDialog(-1);
+        return FALSE;
+    }
     return pDialog->OnInitDialog();
 }
 
@@ -238,8 +244,16 @@ BOOL CDialog::ExecuteDlgInit(LPCTSTR lpszResourceName)
     if (!records)
         return FALSE;
     for (const tw::res::DlgInitRecord& record : *records) {
+        if (record.message == tw::res::kDlgInitControlState) {
+            // A hosted control's stored state goes to it before the dialog initialises.
+            const HRESULT hr = tw::ole::HostedControls::Instance().LoadState(
+                ::GetDlgItem(m_hWnd, record.controlId), record.data.data(), static_cast<ULONG>(record.data.size()));
+            if (FAILED(hr))
+                return FALSE;
+            continue;
+        }
         if (!record.IsAddString())
-            continue;  // control states are read by their controls
+            continue;
         const std::string text = record.Text();
         SendDlgItemMessage(record.controlId, record.message, 0, reinterpret_cast<LPARAM>(text.c_str()));
     }

@@ -142,6 +142,21 @@ void HostedControls::Forget(HWND control)
     hosted_control_detail::ReleaseAll(released);
 }
 
+HRESULT HostedControls::LoadState(HWND control, const BYTE* data, ULONG size)
+{
+    IUnknown* object = Find(control);
+    if (!object)
+        return E_INVALIDARG;
+    IHostedControlState* state = nullptr;
+    HRESULT hr = object->QueryInterface(IID_IHostedControlState, reinterpret_cast<void**>(&state));
+    object->Release();
+    if (FAILED(hr))
+        return E_NOINTERFACE;
+    hr = state->LoadState(data, size);
+    state->Release();
+    return hr;
+}
+
 void HostedControls::SetContainerHook(ContainerHook hook)
 {
     std::lock_guard lock(mutex_);

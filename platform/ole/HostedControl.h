@@ -33,6 +33,21 @@ protected:
 TW_INTERFACE_ID(IHostedControl, IID_IHostedControl);
 _COM_SMARTPTR_TYPEDEF(IHostedControl, IID_IHostedControl);
 
+// {5B8E0D3A-7C21-4F6E-A9D4-1E63B07C2F58}
+DEFINE_GUID(IID_IHostedControlState, 0x5B8E0D3A, 0x7C21, 0x4F6E, 0xA9, 0xD4, 0x1E, 0x63, 0xB0, 0x7C, 0x2F, 0x58);
+
+// A control whose state a dialog template stores (its dialog-init record):
+// the container hands it those bytes once the control exists, before the
+// dialog initialises.
+struct IHostedControlState : public IUnknown {
+    // E_INVALIDARG, with the reason as error information, when the bytes are not its state.
+    virtual HRESULT LoadState(const BYTE* data, ULONG size) = 0;
+
+protected:
+    ~IHostedControlState() = default;
+};
+TW_INTERFACE_ID(IHostedControlState, IID_IHostedControlState);
+
 namespace tw::ole {
 
 class HostedControls {
@@ -52,6 +67,10 @@ public:
     // Lets go of the control's object (which destroys a window still alive).
     void Forget(HWND control);
     void SetContainerHook(ContainerHook hook);
+    // Gives the control the state its template stores for it: E_INVALIDARG
+    // for a window that is not a hosted control, E_NOINTERFACE for a control
+    // that keeps no stored state, else what the control answers.
+    HRESULT LoadState(HWND control, const BYTE* data, ULONG size);
 
     // A window class named "{CLSID}" for dialog templates; later calls do nothing.
     static bool RegisterSiteClass(REFCLSID clsid);

@@ -99,7 +99,7 @@ TEST_F(NetSendTest, TheDialogSaysHowTheCommandEnded)
         SCOPED_TRACE(c.command);
         Configure(c.command);
         const std::vector<std::string> shown = SendOnce("PC07", "Hello");
-        ASSERT_EQ(shown.size(), 3u);
+        ASSERT_EQ(shown.size(), 2u);  // the dialog, then the box with the outcome
         EXPECT_EQ(shown[1].rfind(c.message, 0), 0u) << shown[1];
         EXPECT_EQ(shown[1].back(), '.');
     }
@@ -109,7 +109,7 @@ TEST_F(NetSendTest, TheProgramReceivesHostAndMessageAsTwoArguments)
 {
     Configure("/bin/sh -c \"printf '[%s]\\n' \\\"$@\\\" > netsend-args.txt\" sh %h %m");
     const std::vector<std::string> shown = SendOnce("my host", "say \"hi\"\r\nbye");
-    ASSERT_EQ(shown.size(), 3u);
+    ASSERT_EQ(shown.size(), 2u);  // the dialog, then the box with the outcome
     EXPECT_EQ(shown[1], "Message have send.");
     std::ifstream in("netsend-args.txt");
     std::stringstream text;
@@ -128,7 +128,7 @@ TEST_F(NetSendTest, ACommandThatDoesNotFinishIsEndedAfterSixtySeconds)
     const auto start = std::chrono::steady_clock::now();
     const std::vector<std::string> shown = SendOnce("PC07", "Hello");
     clock.join();
-    ASSERT_EQ(shown.size(), 3u);
+    ASSERT_EQ(shown.size(), 2u);  // the dialog, then the box with the outcome
     EXPECT_EQ(shown[1], "The command did not finish in 60 seconds.");
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20)) << "the command was ended";
 }

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "explorer/ObjectDialogs.h"
+#include "platform/controls/grid/GridAutomation.h"
 #include "platform/mfc/CListCtrl.h"
 #include "platform/server/BatchRecorder.h"
 #include "servertools/ParamListDlg.h"
@@ -244,6 +245,103 @@ INSTANTIATE_TEST_SUITE_P(
                       ExecCase{"Extended", {"master", "Extend Procedure", "dbo.xp_cmdshell"},
                                "execute dbo.xp_cmdshell", "master"}),
     [](const ::testing::TestParamInfo<ExecCase>& info) { return std::string(info.param.name); });
+
+// The rows of the window's first result grid, as text.
+std::vector<std::vector<std::string>> ProcFirstResultRows(CChildFrame* pWindow)
+{
+    std::vector<std::vector<std::string>> rows;
+    if (pWindow == nullptr || pWindow->m_pResultView == nullptr)
+        return rows;
+    CKtvPTabWnd& tabs = pWindow->m_pResultView->GetTabControl();
+    for (int i = 0; i < tabs.GetTabsNum(); ++i) {
+        auto* pView = dynamic_cast<CVelQryResultGridView*>(tabs.GetTabWnd(i));
+        auto* control =
+            pView != nullptr ? dynamic_cast<tw::grid::GridControlObject*>(pView->m_Grid.GetControlUnknown()) : nullptr;
+        if (control == nullptr)
+            continue;
+        const tw::grid::GridDataset& dataset = control->Model()->Dataset();
+        for (int r = 0; r < dataset.RowCount(); ++r) {
+            rows.emplace_back();
+            for (int f = 0; f < dataset.FieldCount(); ++f)
+                rows.back().emplace_back(dataset.Text(r, f));
+        }
+        break;
+    }
+    return rows;
+}
+
+TEST_F(ProcExecuteTest, TypedValuesReachTheServerInTheBatchAndTheProcedureRunsWithThem)
+{
+    OpenWindow("master");
+    CChildFrame* pSource = ActiveWindow();
+    ASSERT_NE(pSource, nullptr);
+    // The user types a year into the int parameter, a region into the
+    // varchar one and an amount into the money one, each ended with Enter,
+    // moves once more, then presses "Execute". Each step is keys for the dialog's own loop; it idles again
+    // once they are handled.
+    const std::vector<std::pair<int, std::string>> typed = {{0, "1997"}, {1, "North"}, {2, "1.50"}};
+    const std::string script = " DECLARE @Year int\r\n DECLARE @Region varchar\r\n DECLARE @Total money\r\n"
+                               "\r\n Execute dbo.usp_Report 1997, 'North', 1.50";
+    size_t step = 0;
+    int waits = 0;
+    std::string shown;
+    onDialog = [&](HWND box) -> int {
+        auto* pDlg = dynamic_cast<CParameterListDlg*>(CWnd::FromHandlePermanent(box));
+        if (pDlg == nullptr)
+            return IDCANCEL;
+        HWND grid = pDlg->m_Grid.GetSafeHwnd();
+        if (step < typed.size()) {
+            ::SetFocus(grid);
+            // To the row's "Value" cell: the top, the first column, down, then three to the right.
+            input.KeyStroke(VK_PRIOR);
+            for (int i = 0; i < 4; ++i)
+                input.KeyStroke(VK_LEFT);
+            for (int i = 0; i < typed[step].first; ++i)
+                input.KeyStroke(VK_DOWN);
+            for (int i = 0; i < 3; ++i)
+                input.KeyStroke(VK_RIGHT);
+            TypeKeys(typed[step].second);
+            input.KeyStroke(VK_RETURN);
+            ++step;
+            return 0;
+        }
+        if (step == typed.size()) {
+            ::SetFocus(grid);
+            input.KeyStroke(VK_HOME);
+            ++step;
+            return 0;
+        }
+        // Execute once the script shows both values; a few more idles at most.
+        if (std::string(pDlg->m_strScript) != script && ++waits < 20) {
+            input.KeyStroke(VK_HOME);
+            return 0;
+        }
+        shown = pDlg->m_strScript;
+        return IDOK;
+    };
+    tw::server::BatchRecorder recorder;
+    RunCommand(Filled({kProcDatabase, "Procedure", "dbo.usp_Report"}), 40086);
+    EXPECT_EQ(shown, script);
+    for (const std::string& box : boxes)
+        ADD_FAILURE() << box;
+    CChildFrame* pWindow = ActiveWindow();
+    ASSERT_NE(pWindow, pSource);
+    std::string expected = "use ProcFix;\n" + script;
+    expected.erase(std::remove(expected.begin(), expected.end(), '\r'), expected.end());
+    EXPECT_EQ(BatchText(pWindow), expected);
+    // The window runs the batch on its own time: the server receives it as
+    // the Batch tab holds it, and the procedure's row shows the values.
+    const auto ran = [&] {
+        const std::vector<std::string> texts = recorder.Texts();
+        return std::find(texts.begin(), texts.end(), expected) != texts.end() && !ProcFirstResultRows(pWindow).empty();
+    };
+    for (int i = 0; i < 300 && !ran(); ++i) {
+        Pump();
+        ::Sleep(10);
+    }
+    EXPECT_TRUE(ran()) << ::testing::PrintToString(recorder.Texts()) << ::testing::PrintToString(OutputLines());
+    EXPECT_EQ(ProcFirstResultRows(pWindow), (std::vector<std::vector<std::string>>{{"1997", "North"}}));
+}
 
 TEST_F(ProcExecuteTest, ExecuteWithoutAQueryWindowAsksForAConnectionAfterTheDialog)
 {

@@ -3,12 +3,14 @@
 #include <cstdio>
 
 #include "platform/ado/AdoInterfaces.h"
+#include "platform/comctl/dialogs/commdlg.h"
 #include "session/ChildFrame.h"
 #include "session/VelQryViews.h"
 
 namespace proctest {
 
 std::function<int(HWND)> ProcToolsTest::onDialog;
+std::function<int(HWND)> ProcToolsTest::onChooser;
 int ProcToolsTest::boxAnswer = IDOK;
 std::vector<std::string> ProcToolsTest::boxes;
 WNDPROC ProcToolsTest::base_ = nullptr;
@@ -36,6 +38,7 @@ void ProcToolsTest::SetUp()
     MainWindowTest::SetUp();
     boxes.clear();
     onDialog = nullptr;
+    onChooser = nullptr;
     boxAnswer = IDOK;
     base_ = reinterpret_cast<WNDPROC>(
         ::SetWindowLongPtr(frame->GetSafeHwnd(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&AnswerProc)));
@@ -65,6 +68,7 @@ void ProcToolsTest::SetUp()
 void ProcToolsTest::TearDown()
 {
     onDialog = nullptr;
+    onChooser = nullptr;
     if (frame != nullptr && ::IsWindow(frame->GetSafeHwnd()))
         ::SetWindowLongPtr(frame->GetSafeHwnd(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(base_));
     MainWindowTest::TearDown();
@@ -107,6 +111,12 @@ void ProcToolsTest::Answer(HWND box)
 {
     if (ProcIsOwnDialog(box)) {
         const int button = onDialog ? onDialog(box) : IDOK;
+        if (button != 0)
+            ::PostMessage(box, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), 0);
+        return;
+    }
+    if (::GetDlgItem(box, edt1) != nullptr && ::GetDlgItem(box, lst1) != nullptr) {
+        const int button = onChooser ? onChooser(box) : IDCANCEL;
         if (button != 0)
             ::PostMessage(box, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), 0);
         return;

@@ -41,6 +41,9 @@ protected:
     // Called while a dialog of the program's own (not a message box) waits
     // for input; returns the button that closes it. Unset: IDOK.
     static std::function<int(HWND)> onDialog;
+    // Called while a file chooser waits: fills it and returns the button to
+    // press, or 0 to wait for the next idle. Unset: IDCANCEL.
+    static std::function<int(HWND)> onChooser;
     // The button that answers message boxes that have it (IDOK otherwise).
     static int boxAnswer;
     // The texts of the message boxes shown since the test began.

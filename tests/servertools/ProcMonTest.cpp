@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "platform/ado/AdoInterfaces.h"
+#include "platform/controls/grid/GridAutomation.h"
 #include "platform/controls/grid/GridView.h"
 #include "platform/display/Display.h"
 #include "platform/server/BatchRecorder.h"
@@ -64,6 +65,13 @@ protected:
         CToolChildFrame* pTool = ActiveTool();
         return pTool != nullptr ? dynamic_cast<CToolProcessListForm*>(pTool->m_pUpperView) : nullptr;
     }
+    // Another program connects, then a monitor opens: that program's row, or -1.
+    int OpenWithOtherListed(CToolProcessListForm*& pList)
+    {
+        other = std::make_unique<ProcMonOtherConnection>();
+        pList = OpenMonitor();
+        return pList != nullptr ? RowOf(pList->m_Grid, other->spid) : -1;
+    }
     CToolProcessLockInfoView* LockView(CToolProcessListForm* pList)
     {
         auto* pFrame = dynamic_cast<CToolChildFrame*>(pList->GetParentFrame());
@@ -91,6 +99,16 @@ protected:
             cells.emplace_back(grid.GetNode(i).GetCellText(column));
         return cells;
     }
+    // A pixel near the right edge of the row's program cell, away from its text.
+    COLORREF MarkPixel(CdxDBGrid& grid, int row)
+    {
+        tw::grid::GridView* view = tw::grid::GridView::FromHandle(grid.GetSafeHwnd());
+        if (view == nullptr)
+            return CLR_INVALID;
+        const RECT cell = view->CellRect(row, 3);
+        return ScreenPixel(grid.GetSafeHwnd(), cell.right - 3, (cell.top + cell.bottom) / 2);
+    }
+    static constexpr COLORREF kMarkBackground = RGB(102, 255, 153);
     static bool Holds(CToolProcessListForm* pList, const std::string& spid)
     {
         return pList->m_LockedSpids.Find(spid.c_str()) != nullptr;
@@ -161,11 +179,14 @@ TEST_F(ProcMonTest, MarksFollowTheTickAndTheLockPaneShowsTheLocksInWords)
     CdxDBGrid& grid = pList->m_Grid;
     const int row = RowOf(grid, other->spid);
     ASSERT_GE(row, 0);
-    // A refresh lists the new process; only the tick learns that it holds locks.
+    // A refresh lists the new process; only the tick learns that it holds
+    // locks, and the list shows it at once: its row is drawn marked.
     EXPECT_FALSE(Holds(pList, other->spid));
+    EXPECT_NE(MarkPixel(grid, row), kMarkBackground);
     other->Run("BEGIN TRANSACTION UPDATE Customers SET City = City WHERE CustomerID = 1");
     Tick();
     EXPECT_TRUE(Holds(pList, other->spid));
+    EXPECT_EQ(MarkPixel(grid, row), kMarkBackground);
 
     // Its locks in words, in the lower pane, once its row takes the focus.
     SelectRows(grid, {row});
@@ -248,6 +269,84 @@ TEST_F(ProcMonTest, KillSendsOneBatchForTheSelectedRowsAndInputBufferShowsTheLas
     EXPECT_TRUE(boxes.empty()) << boxes.front();
     EXPECT_THROW(second.Run("select 1"), _com_error);
 
+    // The server refuses to kill the monitor's own session: its message,
+    // once, and the monitor goes on with its connection.
+    SQLDMO::_QueryResultsPtr own = frame->m_SQLServer->ExecuteWithResults("select @@spid");
+    const std::string ownSpid = static_cast<const char*>(own->GetColumnString(1, 1));
+    pList->SendMessage(WM_COMMAND, ID_PROCESS_REFRESH, 0);
+    Pump();
+    const int ownRow = RowOf(grid, ownSpid);
+    ASSERT_GE(ownRow, 0);
+    SelectRows(grid, {ownRow});
+    // The box is owned by whatever window is active: here the test's own.
+    ::SetActiveWindow(parent);
+    {
+        tw::server::BatchRecorder recorder;
+        pList->SendMessage(WM_COMMAND, ID_PROCESS_KILL, 0);
+        Pump();
+        ASSERT_FALSE(recorder.Texts().empty());
+        EXPECT_EQ(recorder.Texts().back(), "Kill " + ownSpid + ";");
+    }
+    EXPECT_EQ(boxes, std::vector<std::string>{"Cannot use KILL to kill your own process."});
+    pList->SendMessage(WM_COMMAND, ID_PROCESS_REFRESH, 0);
+    Pump();
+    EXPECT_GE(RowOf(grid, ownSpid), 0);
+    EXPECT_EQ(boxes.size(), 1u);
+}
+
+TEST_F(ProcMonTest, ARowWhoseSpidIsNotANumberSendsNothing)
+{
+    CToolProcessListForm* pList = nullptr;
+    const int row = OpenWithOtherListed(pList);
+    ASSERT_GE(row, 0);
+    CdxDBGrid& grid = pList->m_Grid;
+    auto* control = dynamic_cast<tw::grid::GridControlObject*>(grid.GetControlUnknown());
+    ASSERT_NE(control, nullptr);
+    const struct {
+        const char* spid;
+        UINT command;
+    } cases[] = {
+        {"1;DROP TABLE Customers", ID_PROCESS_KILL},
+        {"1)", ID_PROCESS_INPUTBUFFER},
+        {" 12", ID_PROCESS_KILL},
+        {"", ID_PROCESS_INPUTBUFFER},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.spid);
+        ASSERT_TRUE(control->Model()->Dataset().SetText(row, 0, std::string_view(c.spid)));
+        SelectRows(grid, {row});
+        boxes.clear();
+        tw::server::BatchRecorder recorder;
+        pList->SendMessage(WM_COMMAND, c.command, 0);
+        Pump();
+        EXPECT_TRUE(recorder.Texts().empty()) << recorder.Texts().front();
+        EXPECT_EQ(boxes, std::vector<std::string>{"\"" + std::string(c.spid) + "\" is not a process number."});
+    }
+    // The connection is still there.
+    EXPECT_NO_THROW(other->Run("select 1"));
+}
+
+TEST_F(ProcMonTest, AFailedInputBufferOrRefreshIsShownOnce)
+{
+    CToolProcessListForm* pList = nullptr;
+    const int row = OpenWithOtherListed(pList);
+    ASSERT_GE(row, 0);
+    CdxDBGrid& grid = pList->m_Grid;
+    // The process ended since the list was read: the server's refusal, no dialog.
+    other.reset();
+    SelectRows(grid, {row});
+    pList->SendMessage(WM_COMMAND, ID_PROCESS_INPUTBUFFER, 0);
+    Pump();
+    ASSERT_EQ(boxes.size(), 1u) << ::testing::PrintToString(boxes);
+    EXPECT_FALSE(boxes[0].empty());
+    // A refresh without the server: one box, and the list keeps its rows.
+    boxes.clear();
+    const LONG rows = grid.GetCount();
+    frame->m_SQLServer->DisConnect();
+    pList->SendMessage(WM_COMMAND, ID_PROCESS_REFRESH, 0);
+    Pump();
+    EXPECT_EQ(boxes.size(), 1u) << ::testing::PrintToString(boxes);
+    EXPECT_EQ(grid.GetCount(), rows);
 }
 
 TEST_F(ProcMonTest, AFailedTickIsShownOnceAndStopsTheTickUntilTheNextRefresh)

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "platform/comctl/dialogs/commdlg.h"
 #include "platform/server/BatchRecorder.h"
 #include "servertools/ScriptExecDlg.h"
 #include "tests/servertools/ProcFixture.h"
@@ -236,6 +237,95 @@ TEST_F(ScriptExecListTest, TheCheckBoxIsTickedWhileTheLogEditHoldsAName)
     for (int i = 0; i < 5; ++i)
         Key(VK_BACK);
     EXPECT_EQ(dlg.m_chkOutputToFile.GetCheck(), BST_UNCHECKED);
+}
+
+// The file chooser's name box as it came up, then what the user typed into
+// it and the button pressed; a refusal box in between is answered OK.
+struct ChooserUse {
+    const char* name;
+    std::string typed;  // "" leaves the box as it came up
+    int button;
+    std::string row;  // the row's text afterwards
+    std::vector<std::string> boxes;
+};
+
+TEST_F(ScriptExecListTest, TheRowsBrowseButtonPutsTheChosenFileIntoTheRow)
+{
+    const std::string chosen = std::filesystem::absolute("chosen.sql").string();
+    std::ofstream(chosen) << "PRINT 'chosen'";
+    std::filesystem::remove("nothere.sql");
+    AnswerBoxesOf(dlg.GetSafeHwnd());
+    const ChooserUse uses[] = {
+        {"ChosenFile", chosen, IDOK, chosen, {}},
+        {"Cancelled", chosen, IDCANCEL, "old.sql", {}},
+        // The chooser takes only a file that is there: it says so and stays.
+        {"MissingFile", std::filesystem::absolute("nothere.sql").string(), IDOK, "old.sql", {"nothere.sql"}},
+    };
+    for (const ChooserUse& use : uses) {
+        SCOPED_TRACE(use.name);
+        dlg.m_lstFiles.ResetContent();
+        dlg.m_lstFiles.AddString("old.sql");
+        boxes.clear();
+        std::vector<std::string> initial;
+        onChooser = [&](HWND chooser) {
+            char text[MAX_PATH] = {};
+            ::GetWindowText(::GetDlgItem(chooser, edt1), text, sizeof text);
+            initial.emplace_back(text);
+            // After a refusal the user gives up.
+            if (initial.size() > 1)
+                return static_cast<int>(IDCANCEL);
+            ::SetWindowText(::GetDlgItem(chooser, edt1), use.typed.c_str());
+            return use.button;
+        };
+        SelectRow(0);
+        Press(CScriptFileExecutorDlg::kEditId);
+        ASSERT_TRUE(dlg.m_lstFiles.IsEditing());
+        CInPlaceButton* pBrowse = dlg.m_lstFiles.GetBrowseButton();
+        ASSERT_NE(pBrowse, nullptr);
+        CRect rect;
+        pBrowse->GetClientRect(rect);
+        Click(pBrowse->GetSafeHwnd(), rect.CenterPoint().x, rect.CenterPoint().y);
+        ASSERT_FALSE(initial.empty()) << "no chooser came up";
+        EXPECT_EQ(initial.front(), "old.sql");
+        // The chosen name is in the editor like typed text: leaving it keeps it.
+        Click(::GetDlgItem(dlg.GetSafeHwnd(), CScriptFileExecutorDlg::kLogFileId), 5, 5);
+        EXPECT_EQ(Rows(), std::vector<std::string>{use.row});
+        ASSERT_EQ(boxes.size(), use.boxes.size()) << ::testing::PrintToString(boxes);
+        for (size_t i = 0; i < boxes.size(); ++i)
+            EXPECT_NE(boxes[i].find(use.boxes[i]), std::string::npos) << boxes[i];
+    }
+}
+
+TEST_F(ScriptExecListTest, TheLogEditsBrowseTakesTheChosenFileAndTicksTheBox)
+{
+    const std::string chosen = std::filesystem::absolute("chosen.log").string();
+    std::ofstream(chosen) << "old";
+    AnswerBoxesOf(dlg.GetSafeHwnd());
+    std::string initial = "<no chooser>";
+    onChooser = [&](HWND chooser) {
+        char text[MAX_PATH] = {};
+        ::GetWindowText(::GetDlgItem(chooser, edt1), text, sizeof text);
+        initial = text;
+        ::SetWindowText(::GetDlgItem(chooser, edt1), chosen.c_str());
+        return static_cast<int>(IDOK);
+    };
+    HWND edit = ::GetDlgItem(dlg.GetSafeHwnd(), CScriptFileExecutorDlg::kLogFileId);
+    Click(edit, 5, 5);
+    // Alt+Down browses, as the edit's button does,
+    // through the program's own loop, which lets the edit see its keys first.
+    input.KeyDown(VK_MENU);
+    input.KeyStroke(VK_DOWN);
+    input.KeyUp(VK_MENU);
+    MSG msg;
+    while (::PeekMessage(&msg, nullptr, 0, 0, PM_NOREMOVE) && tw::test::App().PumpMessage()) {
+    }
+    Pump();
+    EXPECT_EQ(initial, "");
+    CString text;
+    dlg.m_edtLogFile.GetWindowText(text);
+    EXPECT_STREQ(text, chosen.c_str());
+    EXPECT_EQ(dlg.m_chkOutputToFile.GetCheck(), BST_CHECKED);
+    EXPECT_TRUE(boxes.empty()) << ::testing::PrintToString(boxes);
 }
 
 }  // namespace

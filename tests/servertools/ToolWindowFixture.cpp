@@ -4,51 +4,99 @@ namespace servertoolstest {
 
 std::vector<std::string> ToolWindowTest::boxes;
 std::deque<int> ToolWindowTest::answers;
-WNDPROC ToolWindowTest::previous_ = nullptr;
-HWND ToolWindowTest::lastBox_ = nullptr;
+std::map<HWND, WNDPROC> ToolWindowTest::watched_;
+std::map<HWND, int> ToolWindowTest::idles_;
+HHOOK ToolWindowTest::hook_ = nullptr;
 
 void ToolWindowTest::SetUp()
 {
     MainWindowTest::SetUp();
     boxes.clear();
     answers.clear();
-    lastBox_ = nullptr;
-    previous_ = reinterpret_cast<WNDPROC>(
-        ::SetWindowLongPtr(frame->GetSafeHwnd(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&FrameProc)));
+    idles_.clear();
+    Watch(frame->GetSafeHwnd());
+    Watch(parent);
+    hook_ = ::SetWindowsHookEx(WH_CBT, &CreationHook, nullptr, ::GetCurrentThreadId());
 }
 
 void ToolWindowTest::TearDown()
 {
-    if (frame != nullptr && ::IsWindow(frame->GetSafeHwnd()))
-        ::SetWindowLongPtr(frame->GetSafeHwnd(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previous_));
+    if (hook_ != nullptr)
+        ::UnhookWindowsHookEx(hook_);
+    hook_ = nullptr;
+    // Windows another procedure subclassed after us keep the chain through us.
+    for (auto it = watched_.begin(); it != watched_.end();) {
+        const bool alive = ::IsWindow(it->first) != FALSE;
+        if (alive && ::GetWindowLongPtr(it->first, GWLP_WNDPROC) != reinterpret_cast<LONG_PTR>(&WatchProc)) {
+            ++it;
+            continue;
+        }
+        if (alive)
+            ::SetWindowLongPtr(it->first, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(it->second));
+        it = watched_.erase(it);
+    }
     MainWindowTest::TearDown();
 }
 
-// A modal box owned by the main window idles with it as the owner: its text
-// is kept and it is answered with the next queued button, or OK.
-LRESULT CALLBACK ToolWindowTest::FrameProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+void ToolWindowTest::Watch(HWND owner)
 {
+    if (owner == nullptr || !::IsWindow(owner) || watched_.count(owner) != 0)
+        return;
+    watched_[owner] = reinterpret_cast<WNDPROC>(
+        ::SetWindowLongPtr(owner, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&WatchProc)));
+}
+
+// A top-level window made with an owner: a modal box idles with the owner's
+// top-level window, which is watched from then on.
+LRESULT CALLBACK ToolWindowTest::CreationHook(int code, WPARAM wParam, LPARAM lParam)
+{
+    if (code == HCBT_CREATEWND) {
+        const auto* info = reinterpret_cast<const CBT_CREATEWND*>(lParam);
+        if (info != nullptr && info->lpcs != nullptr && !(info->lpcs->style & WS_CHILD) &&
+            info->lpcs->hwndParent != nullptr) {
+            Watch(::GetAncestor(info->lpcs->hwndParent, GA_ROOT));
+        }
+    }
+    return ::CallNextHookEx(hook_, code, wParam, lParam);
+}
+
+LRESULT CALLBACK ToolWindowTest::WatchProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    const auto it = watched_.find(hwnd);
+    const WNDPROC previous = it != watched_.end() ? it->second : nullptr;
     if (message == WM_ENTERIDLE && wParam == MSGF_DIALOGBOX) {
         AnswerBox(reinterpret_cast<HWND>(lParam));
         return 0;
     }
-    return ::CallWindowProc(previous_, hwnd, message, wParam, lParam);
+    return previous != nullptr ? ::CallWindowProc(previous, hwnd, message, wParam, lParam)
+                               : ::DefWindowProc(hwnd, message, wParam, lParam);
 }
 
 void ToolWindowTest::AnswerBox(HWND box)
 {
-    if (box == lastBox_)
-        return;
-    lastBox_ = box;
     // A message box's text, or the text of a dialog's first control.
     char text[1024] = {};
     HWND item = ::GetDlgItem(box, 0xFFFF);
     ::GetWindowText(item != nullptr ? item : ::GetDlgItem(box, 1), text, sizeof text);
-    boxes.emplace_back(text);
-    int answer = IDOK;
+    const int idles = ++idles_[box];
+    if (idles == 1)
+        boxes.emplace_back(text);
+    int answer = 0;
     if (!answers.empty()) {
         answer = answers.front();
         answers.pop_front();
+    } else if (idles == 1) {
+        answer = IDOK;
+    } else if (idles == 2) {
+        answer = IDCANCEL;
+    } else {
+        // Nothing closed it: it goes, and the test says so.
+        ADD_FAILURE() << "a box that its answers did not close: " << text;
+        if (idles == 3)
+            ::PostMessage(box, WM_CLOSE, 0, 0);
+        else
+            ::DestroyWindow(box);
+        return;
     }
     // A box without that button would never close: fall back to its cancel.
     if (::GetDlgItem(box, answer) == nullptr)

@@ -588,7 +588,7 @@ HRESULT GridControlObject::FindConnectionPoint(REFIID riid, IConnectionPoint** p
     return points_.Find(riid, ppCP);
 }
 
-HRESULT GridControlObject::LoadLayout(const BYTE* data, ULONG size)
+HRESULT GridControlObject::LoadState(const BYTE* data, ULONG size)
 {
     if (!data && size)
         return E_POINTER;
@@ -612,10 +612,10 @@ HRESULT LoadGridLayout(IUnknown* grid, HINSTANCE module, LPCSTR templateName, WO
     const auto state = tw::res::LoadControlState(module, templateName, controlId);
     if (!state)
         return S_FALSE;
-    IGridLayout* layout = nullptr;
-    if (FAILED(grid->QueryInterface(IID_IGridLayout, reinterpret_cast<void**>(&layout))))
+    IHostedControlState* layout = nullptr;
+    if (FAILED(grid->QueryInterface(IID_IHostedControlState, reinterpret_cast<void**>(&layout))))
         return E_NOINTERFACE;
-    const HRESULT hr = layout->LoadLayout(state->data(), ULONG(state->size()));
+    const HRESULT hr = layout->LoadState(state->data(), ULONG(state->size()));
     layout->Release();
     return hr;
 }

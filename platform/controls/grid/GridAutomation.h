@@ -16,6 +16,7 @@
 #include "platform/controls/grid/GridEventFirer.h"
 #include "platform/controls/grid/GridModel.h"
 #include "platform/controls/grid/GridRecordsetBinding.h"
+#include "platform/ole/HostedControl.h"
 #include "platform/win32/user/winuser.h"
 
 // {6A24B340-7634-11D3-A5B0-0050044A7E1A}
@@ -33,20 +34,6 @@ protected:
     ~IGridWindowHost() = default;
 };
 TW_INTERFACE_ID(IGridWindowHost, IID_IGridWindowHost);
-
-// {9E4B2D17-3C58-4A06-B1E7-52D0C8A4F693}
-DEFINE_GUID(IID_IGridLayout, 0x9E4B2D17, 0x3C58, 0x4A06, 0xB1, 0xE7, 0x52, 0xD0, 0xC8, 0xA4, 0xF6, 0x93);
-
-// How a container gives the control the state stored with its form template
-// (the text of GridLayout.h).
-struct IGridLayout : public IUnknown {
-    // E_INVALIDARG, with the reason as error information, when the bytes are not a layout.
-    virtual HRESULT LoadLayout(const BYTE* data, ULONG size) = 0;
-
-protected:
-    ~IGridLayout() = default;
-};
-TW_INTERFACE_ID(IGridLayout, IID_IGridLayout);
 
 namespace tw::grid {
 
@@ -73,7 +60,7 @@ struct GridSettings {
 };
 
 class GridControlObject
-    : public GridDispatchObject<IDispatch, IGridWindowHost, IConnectionPointContainer, IGridLayout> {
+    : public GridDispatchObject<IDispatch, IGridWindowHost, IConnectionPointContainer, IHostedControlState> {
 public:
     GridControlObject();
     ~GridControlObject();
@@ -82,7 +69,8 @@ public:
     HWND GridWindow() override;
     HRESULT EnumConnectionPoints(IEnumConnectionPoints** ppEnum) override;
     HRESULT FindConnectionPoint(REFIID riid, IConnectionPoint** ppCP) override;
-    HRESULT LoadLayout(const BYTE* data, ULONG size) override;
+    // The layout a form template stores for the grid (the text of GridLayout.h).
+    HRESULT LoadState(const BYTE* data, ULONG size) override;
 
     const std::shared_ptr<GridModel>& Model() const { return model_; }
     // The value last given to an option number, if any.

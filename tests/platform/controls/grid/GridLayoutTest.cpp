@@ -135,10 +135,10 @@ TEST_F(StoredLayouts, ATemplateWithoutALayoutLeavesTheGridAsItWas)
 {
     EXPECT_EQ(LoadGridLayout(grid, nullptr, MAKEINTRESOURCE(196), 9999), S_FALSE);
     EXPECT_EQ(int(Get(columns, 1)), 3);
-    IGridLayout* layout = nullptr;
-    ASSERT_EQ(grid->QueryInterface(IID_IGridLayout, reinterpret_cast<void**>(&layout)), S_OK);
+    IHostedControlState* layout = nullptr;
+    ASSERT_EQ(grid->QueryInterface(IID_IHostedControlState, reinterpret_cast<void**>(&layout)), S_OK);
     const std::string damaged = "column \"A\" editor=slider";
-    EXPECT_EQ(layout->LoadLayout(reinterpret_cast<const BYTE*>(damaged.data()), ULONG(damaged.size())), E_INVALIDARG);
+    EXPECT_EQ(layout->LoadState(reinterpret_cast<const BYTE*>(damaged.data()), ULONG(damaged.size())), E_INVALIDARG);
     layout->Release();
     EXPECT_EQ(int(Get(columns, 1)), 3);
 }
