@@ -12,6 +12,7 @@
 #include "ui/commandbars/KtvPToolBar.h"
 
 class CTableView;
+class CMainFrame;
 class CException;
 class _com_error;
 
@@ -19,6 +20,15 @@ class _com_error;
 // in a message box.
 void TdReportComError(const _com_error& error);
 void TdReportException(CException* pError);
+
+// Shows statements not saved yet on the view's SQL text page (an empty text
+// takes them away).
+void TdShowChanges(CTableView* pView, const CString& script);
+// Shows the script on the SQL text page, asks "Apply these changes to
+// <table>?" and on Yes runs its lines in one transaction on the main frame's
+// database. A refused statement rolls them all back and is shown. TRUE when
+// the server took the whole script.
+BOOL TdApplyChanges(CTableView* pView, CMainFrame* pFrame, const CString& script);
 
 class CTableDesignPage : public CFormView {
     DECLARE_DYNAMIC(CTableDesignPage)
