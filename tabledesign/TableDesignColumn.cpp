@@ -315,22 +315,9 @@ void CTableDesignColGridView::ReloadColumns()
                     continue;
                 const bool primary = (long)_variant_t(set->GetCollect(33L)) != 0;
                 const bool notNull = (long)_variant_t(set->GetCollect(20L)) != 0;
-                SAFEARRAY* values = SafeArrayCreateVector(VT_VARIANT, 0, 6);
-                const _variant_t cells[6] = {
-                    _variant_t(primary ? "True" : "False"), name, set->GetCollect(18L),
-                    _variant_t(notNull ? "True" : "False"), set->GetCollect(19L), set->GetCollect(34L)};
-                for (LONG i = 0; i < 6; ++i)
-                    SafeArrayPutElement(values, &i, const_cast<_variant_t*>(&cells[i]));
-                VARIANT record;
-                record.vt = VT_ARRAY | VT_VARIANT;
-                record.parray = values;
-                try {
-                    dataset.AppendRecord(record);
-                } catch (CException* pError) {
-                    pError->Delete();
-                    AfxMessageBox("Error with AppendRecord()", MB_OK);
-                }
-                SafeArrayDestroy(values);
+                TdAppendTexts(dataset, {_variant_t(primary ? "True" : "False"), name, set->GetCollect(18L),
+                                        _variant_t(notNull ? "True" : "False"), set->GetCollect(19L),
+                                        set->GetCollect(34L)});
             }
             set->MoveFirst();
         }

@@ -4,6 +4,11 @@
 // main control stretches with them.
 #pragma once
 
+#include <vector>
+
+#include "platform/com/ComBstr.h"
+#include "platform/com/ComVariant.h"
+
 #include "platform/mfc/CFormView.h"
 #include "platform/mfc/CSplitterWnd.h"
 #include "platform/mfc/CStatic.h"
@@ -20,6 +25,12 @@ class _com_error;
 // in a message box.
 void TdReportComError(const _com_error& error);
 void TdReportException(CException* pError);
+
+// A server object's text, empty for none.
+CString TdPageText(const _bstr_t& text);
+// Appends one record of values to a grid's dataset; a refused record is
+// reported ("Error with AppendRecord()") and the filling goes on.
+void TdAppendTexts(CdxDBGridDataset& dataset, const std::vector<_variant_t>& values);
 
 // Shows statements not saved yet on the view's SQL text page (an empty text
 // takes them away).

@@ -14,29 +14,6 @@
 
 namespace {
 
-CString TdPageText(const _bstr_t& text)
-{
-    const char* chars = static_cast<const char*>(text);
-    return CString(chars != nullptr ? chars : "");
-}
-
-// Appends one record of texts; a refused record is reported and the next follows.
-void TdAppendTexts(CdxDBGridDataset& dataset, const std::vector<_variant_t>& values)
-{
-    SAFEARRAY* array = SafeArrayCreateVector(VT_VARIANT, 0, (ULONG)values.size());
-    for (LONG i = 0; i < (LONG)values.size(); ++i)
-        SafeArrayPutElement(array, &i, const_cast<_variant_t*>(&values[(size_t)i]));
-    VARIANT record;
-    record.vt = VT_ARRAY | VT_VARIANT;
-    record.parray = array;
-    try {
-        dataset.AppendRecord(record);
-    } catch (CException* pError) {
-        pError->Delete();
-        AfxMessageBox("Error with AppendRecord()", MB_OK);
-    }
-    SafeArrayDestroy(array);
-}
 
 // The names of a collection's items in order, each item passing through the
 // main frame's slot for its kind as it is read; `keep` picks the items listed.
@@ -109,6 +86,26 @@ Detail* TdDetailOf(CTableDesignPaneView* pView)
     if (pPage == nullptr || !pPage->m_bPanesCreated)
         return nullptr;
     return dynamic_cast<Detail*>(pPage->m_pDetailView);
+}
+
+// Shows the text of the table's item of that name (a check's expression, a
+// trigger's script) in the view, keeping the item in the main frame's slot;
+// a name the table does not have leaves the shown text as it is.
+template <class Slot, class Items>
+void TdShowNamedText(CFormView* pView, const CString& name, CString& text, Slot CMainFrame::*slot, Items items)
+{
+    if (name.IsEmpty())
+        return;
+    auto* pFrame = dynamic_cast<CMainFrame*>(AfxGetMainWnd());
+    if (pFrame == nullptr)
+        return;
+    try {
+        pFrame->*slot = items(pFrame)->Item((LPCTSTR)name);
+        text = TdPageText((pFrame->*slot)->GetText());
+    } catch (const _com_error&) {
+        return;
+    }
+    pView->UpdateData(FALSE);
 }
 
 }  // namespace
@@ -269,19 +266,8 @@ void CTableDesignChkExpressView::DoDataExchange(CDataExchange* pDX)
 
 void CTableDesignChkExpressView::ShowCheck(const CString& name)
 {
-    if (name.IsEmpty())
-        return;
-    auto* pFrame = dynamic_cast<CMainFrame*>(AfxGetMainWnd());
-    if (pFrame == nullptr)
-        return;
-    try {
-        pFrame->m_Check = pFrame->m_Table->GetChecks()->Item((LPCTSTR)name);
-        m_strExpression = TdPageText(pFrame->m_Check->GetText());
-    } catch (const _com_error&) {
-        // A constraint the table does not have: the shown text stays.
-        return;
-    }
-    UpdateData(FALSE);
+    TdShowNamedText(this, name, m_strExpression, &CMainFrame::m_Check,
+                    [](CMainFrame* pFrame) { return pFrame->m_Table->GetChecks(); });
 }
 
 void CTableDesignChkExpressView::OnSize(UINT nType, int cx, int cy)
@@ -770,19 +756,8 @@ void CTableDesignTriggerScriptView::DoDataExchange(CDataExchange* pDX)
 
 void CTableDesignTriggerScriptView::ShowTrigger(const CString& name)
 {
-    if (name.IsEmpty())
-        return;
-    auto* pFrame = dynamic_cast<CMainFrame*>(AfxGetMainWnd());
-    if (pFrame == nullptr)
-        return;
-    try {
-        pFrame->m_Trigger = pFrame->m_Table->GetTriggers()->Item((LPCTSTR)name);
-        m_strScript = TdPageText(pFrame->m_Trigger->GetText());
-    } catch (const _com_error&) {
-        // A trigger the table does not have: the shown text stays.
-        return;
-    }
-    UpdateData(FALSE);
+    TdShowNamedText(this, name, m_strScript, &CMainFrame::m_Trigger,
+                    [](CMainFrame* pFrame) { return pFrame->m_Table->GetTriggers(); });
 }
 
 // --- statistics -------------------------------------------------------------------------------------
