@@ -353,14 +353,6 @@ CString TdCellText(LPDISPATCH pNode, LONG nColumn)
     return node.GetCellText(nColumn);
 }
 
-LONG TdNodeIndex(LPDISPATCH pNode)
-{
-    if (pNode == nullptr)
-        return -1;
-    CdxDBGridNode node;
-    node.AttachDispatch(pNode, FALSE);
-    return node.GetProperty17();
-}
 
 _variant_t TdText(const CString& text) { return _variant_t((LPCTSTR)text); }
 
@@ -379,8 +371,8 @@ void CTableDesignColGridView::OnGridNodeChanged(LPDISPATCH pLeft, LPDISPATCH pEn
     if (pEntered == nullptr || pPage == nullptr || !pPage->m_bPanesCreated)
         return;
     try {
-        const LONG left = TdNodeIndex(pLeft);
-        const LONG entered = TdNodeIndex(pEntered);
+        const LONG left = TdNodeIndexOf(pLeft);
+        const LONG entered = TdNodeIndexOf(pEntered);
         if (left == entered)
             return;
         const CString name = m_wndGrid.GetNode(entered).GetCellText(1);

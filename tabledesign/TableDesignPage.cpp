@@ -25,6 +25,15 @@ CString TdPageText(const _bstr_t& text)
     return CString(chars != nullptr ? chars : "");
 }
 
+LONG TdNodeIndexOf(LPDISPATCH pNode)
+{
+    if (pNode == nullptr)
+        return -1;
+    CdxDBGridNode node;
+    node.AttachDispatch(pNode, FALSE);
+    return node.GetProperty17();
+}
+
 void TdAppendTexts(CdxDBGridDataset& dataset, const std::vector<_variant_t>& values)
 {
     SAFEARRAY* array = SafeArrayCreateVector(VT_VARIANT, 0, (ULONG)values.size());

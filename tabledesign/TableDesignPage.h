@@ -32,6 +32,9 @@ CString TdPageText(const _bstr_t& text);
 // reported ("Error with AppendRecord()") and the filling goes on.
 void TdAppendTexts(CdxDBGridDataset& dataset, const std::vector<_variant_t>& values);
 
+// The index of a grid's row node, -1 for none.
+LONG TdNodeIndexOf(LPDISPATCH pNode);
+
 // Shows statements not saved yet on the view's SQL text page (an empty text
 // takes them away).
 void TdShowChanges(CTableView* pView, const CString& script);

@@ -47,14 +47,6 @@ CdxDBGridColumn TdAddColumn(CdxDBGrid& grid, const char* field, const char* capt
     return column;
 }
 
-LONG TdNodeIndexOf(LPDISPATCH pNode)
-{
-    if (pNode == nullptr)
-        return -1;
-    CdxDBGridNode node;
-    node.AttachDispatch(pNode, FALSE);
-    return node.GetProperty17();
-}
 
 // The one value a query on the main frame's database answers.
 CString TdAsk(CMainFrame* pFrame, const CString& query, long column = 1)
