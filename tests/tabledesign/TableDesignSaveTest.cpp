@@ -161,6 +161,9 @@ TEST_F(TableDesignSaveTest, TheEditsBecomeStatementsAndYesChangesTheTable)
     EXPECT_EQ(page->m_DeletedColumns.GetCount(), 1);
     EXPECT_EQ(grid->m_wndGrid.GetCount(), 4);
     EXPECT_TRUE(page->BuildChangeScript().IsEmpty());
+    // The SQL text shows the table as it now is, with nothing waiting.
+    EXPECT_NE(SqlText().find("[New ]]'col] [varchar] (20)"), std::string::npos) << SqlText();
+    EXPECT_EQ(SqlText().find("[it's]"), std::string::npos) << SqlText();
     boxes.clear();
     page->SendMessage(WM_COMMAND, 32783, 0);
     Pump();
