@@ -638,6 +638,46 @@ void Catalog::AddReferenceActions()
                                    " ADD COLUMN delete_cascade int NOT NULL DEFAULT 0");
     SqliteStatement::Exec(db_, "ALTER TABLE " + Table("tw_references") +
                                    " ADD COLUMN update_cascade int NOT NULL DEFAULT 0");
+    // Their tables were made with the actions all along: read them back from
+    // there (or from the text of a key switched off).
+    struct Key {
+        int64_t constid, fkeyid, rkeyid, fkey1;
+    };
+    std::vector<Key> keys;
+    {
+        SqliteStatement r(db_, "SELECT constid, fkeyid, rkeyid, fkey1 FROM " + Table("tw_references"));
+        while (r.Step())
+            keys.push_back({r.Int(0), r.Int(1), r.Int(2), r.Int(3)});
+    }
+    for (const Key& k : keys) {
+        std::string column;
+        {
+            SqliteStatement c(db_, "SELECT name FROM " + Table("tw_columns") + " WHERE id = ? AND colid = ?");
+            c.Bind(1, k.fkeyid).Bind(2, k.fkey1);
+            if (c.Step())
+                column = c.Text(0);
+        }
+        bool onDelete = false, onUpdate = false;
+        SqliteStatement f(db_, "SELECT on_delete, on_update FROM pragma_foreign_key_list(?, ?) WHERE seq = 0 AND "
+                               "\"from\" = ? COLLATE NOCASE AND (\"table\" = ? COLLATE NOCASE OR \"table\" = ? "
+                               "COLLATE NOCASE)");
+        f.Bind(1, StorageName(k.fkeyid)).Bind(2, schema_).Bind(3, column).Bind(4, ObjectName(k.rkeyid));
+        f.Bind(5, StorageName(k.rkeyid));
+        if (f.Step()) {
+            onDelete = f.Text(0) == "CASCADE";
+            onUpdate = f.Text(1) == "CASCADE";
+        } else {
+            SqliteStatement d(db_, "SELECT item FROM " + Table("tw_disabled") + " WHERE id = ?");
+            d.Bind(1, k.constid);
+            if (d.Step()) {
+                onDelete = d.Text(0).find(" ON DELETE CASCADE") != std::string::npos;
+                onUpdate = d.Text(0).find(" ON UPDATE CASCADE") != std::string::npos;
+            }
+        }
+        SqliteStatement u(db_, "UPDATE " + Table("tw_references") +
+                                   " SET delete_cascade = ?, update_cascade = ? WHERE constid = ?");
+        u.Bind(1, int64_t{onDelete ? 1 : 0}).Bind(2, int64_t{onUpdate ? 1 : 0}).Bind(3, k.constid).Step();
+    }
 }
 
 void Catalog::DropUser(int uid)

@@ -4,6 +4,14 @@
 // cascades could loop or reach a table twice.
 #include "ServerFixture.h"
 
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+
+#include "platform/server/Session.h"
+
 namespace tw::server::test {
 
 class CascadeTest : public ServerTest {
@@ -254,6 +262,76 @@ TEST_F(CascadeTest, AParentCannotBeTruncatedButASelfReferringTableCan)
               0);
     EXPECT_EQ(Error("TRUNCATE TABLE CasLoop"), 0);
     EXPECT_EQ(Value("SELECT COUNT(*) FROM CasLoop"), "0");
+}
+
+// Files written before the catalogue kept the actions: their tables were made
+// with them, and opening the file reads them back from there.
+TEST(CascadeFileTest, KeysOfAnEarlierFileKeepTheirCascades)
+{
+    namespace fs = std::filesystem;
+    const fs::path work = fs::current_path() / "cascade-earlier-file";
+    fs::remove_all(work);
+    LoginInfo login;
+    login.database = Server::kSampleDatabase;
+    auto run = [](Session& session, const std::string& batch) {
+        BufferedSink sink;
+        session.Execute(batch, sink);
+        EXPECT_FALSE(sink.HasError()) << batch << "\n" << Describe(sink);
+        return sink;
+    };
+    {
+        std::string error;
+        auto server = Server::Open(work.string(), &error);
+        ASSERT_NE(server, nullptr) << error;
+        auto session = server->Connect(login);
+        run(*session, "CREATE TABLE OldParent (id int NOT NULL PRIMARY KEY) CREATE TABLE OldOther (id int NOT NULL PRIMARY KEY)\n"
+                      "CREATE TABLE OldChild (p int NULL CONSTRAINT FK_OldChild_Both REFERENCES OldParent (id) "
+                      "ON DELETE CASCADE ON UPDATE CASCADE, q int NULL CONSTRAINT FK_OldChild_Off REFERENCES OldOther (id) "
+                      "ON DELETE CASCADE, r int NULL CONSTRAINT FK_OldChild_None REFERENCES OldParent (id))\n"
+                      "ALTER TABLE OldChild NOCHECK CONSTRAINT FK_OldChild_Off");
+    }
+    // Take the catalogue back to how the earlier build kept it.
+    int rewritten = 0;
+    for (const auto& entry : fs::directory_iterator(work / "data" / "server")) {
+        sqlite3* db = nullptr;
+        if (sqlite3_open(entry.path().c_str(), &db) == SQLITE_OK) {
+            // The catalogue's indexes name the server's own collation; any order serves this edit.
+            sqlite3_create_collation(db, "TWCI", SQLITE_UTF8, nullptr,
+                                     [](void*, int n1, const void* a, int n2, const void* b) {
+                                         const int common = std::memcmp(a, b, (size_t)std::min(n1, n2));
+                                         return common != 0 ? common : n1 - n2;
+                                     });
+            sqlite3_stmt* found = nullptr;
+            sqlite3_prepare_v2(db, "SELECT count(*) FROM tw_objects WHERE name = 'FK_OldChild_Both' COLLATE BINARY", -1, &found, nullptr);
+            const bool holds = found != nullptr && sqlite3_step(found) == SQLITE_ROW && sqlite3_column_int(found, 0) > 0;
+            sqlite3_finalize(found);
+            char* message = nullptr;
+            if (holds && sqlite3_exec(db, "ALTER TABLE tw_references DROP COLUMN delete_cascade; "
+                                          "ALTER TABLE tw_references DROP COLUMN update_cascade",
+                                      nullptr, nullptr, &message) == SQLITE_OK)
+                ++rewritten;
+            EXPECT_EQ(message, nullptr) << message;
+            sqlite3_free(message);
+        }
+        sqlite3_close(db);
+    }
+    ASSERT_EQ(rewritten, 1);
+    {
+        std::string error;
+        auto server = Server::Open(work.string(), &error);
+        ASSERT_NE(server, nullptr) << error;
+        auto session = server->Connect(login);
+        std::string cascades;
+        for (const char* key : {"FK_OldChild_Both", "FK_OldChild_Off", "FK_OldChild_None"}) {
+            const BufferedSink read = run(*session, std::string("SELECT OBJECTPROPERTY(OBJECT_ID('") + key +
+                                                        "'), 'CnstIsDeleteCascade'), OBJECTPROPERTY(OBJECT_ID('" + key +
+                                                        "'), 'CnstIsUpdateCascade')");
+            ASSERT_EQ(read.resultSets.size(), 1u);
+            cascades += Rows(read.resultSets[0]).at(0) + " ";
+        }
+        EXPECT_EQ(cascades, "1|1 1|0 0|0 ");
+    }
+    fs::remove_all(work);
 }
 
 } // namespace tw::server::test
