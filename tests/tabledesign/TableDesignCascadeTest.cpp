@@ -72,16 +72,7 @@ protected:
             << "the box must show to be clicked";
         Click(box.GetSafeHwnd(), 5, rect.Height() / 2);
     }
-    // What the SQL text page shows.
-    std::string SqlText()
-    {
-        auto* text = dynamic_cast<CTableDesignSQLText*>(view_->GetTabControl().GetTabWnd(view_->m_nSQLTextTab));
-        if (text == nullptr)
-            return {};
-        CString shown;
-        text->m_wndEditor.GetWindowText(shown);
-        return (LPCTSTR)shown;
-    }
+    std::string SqlText() { return SqlTextOf(view_); }
 
     CTableView* view_ = nullptr;
 };

@@ -117,15 +117,7 @@ protected:
         (void)row;
     }
 
-    std::string SqlText()
-    {
-        auto* text = dynamic_cast<CTableDesignSQLText*>(view->GetTabControl().GetTabWnd(view->m_nSQLTextTab));
-        if (text == nullptr)
-            return {};
-        CString shown;
-        text->m_wndEditor.GetWindowText(shown);
-        return (LPCTSTR)shown;
-    }
+    std::string SqlText() { return SqlTextOf(view); }
 
     CTableView* view = nullptr;
     CTableDesignColumn* page = nullptr;
