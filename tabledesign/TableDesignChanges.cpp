@@ -111,28 +111,9 @@ void CTableDesignColumn::SaveChanges()
         return;
     }
     CTableView* pView = GetTableView();
-    if (pView != nullptr)
-        if (auto* pText = dynamic_cast<CTableDesignSQLText*>(pView->GetTabControl().GetTabWnd(pView->m_nSQLTextTab)))
-            pText->ShowChanges(script);
+    if (!TdApplyChanges(pView, m_pMainFrame, script))
+        return;
     const CString table = pView != nullptr ? pView->m_strTable : CString();
-    if (AfxMessageBox("Apply these changes to " + table + "?", MB_YESNO | MB_ICONQUESTION) != IDYES)
-        return;
-    SQLDMO::_DatabasePtr database = m_pMainFrame->m_Database;
-    try {
-        database->ExecuteImmediate("BEGIN TRANSACTION");
-        int start = 0;
-        for (int end = script.Find("\r\n"); end >= 0; start = end + 2, end = script.Find("\r\n", start))
-            database->ExecuteImmediate((LPCTSTR)script.Mid(start, end - start));
-        database->ExecuteImmediate("COMMIT TRANSACTION");
-    } catch (const _com_error& error) {
-        // Nothing of the batch stays; the designer keeps every edit for another try.
-        try {
-            database->ExecuteImmediate("IF @@TRANCOUNT > 0 ROLLBACK TRANSACTION");
-        } catch (const _com_error&) {
-        }
-        TdReportComError(error);
-        return;
-    }
     // The table as the server now has it.
     try {
         m_pMainFrame->m_Table = m_pMainFrame->m_Database->GetTables()->Item((LPCTSTR)table);
@@ -147,7 +128,40 @@ void CTableDesignColumn::SaveChanges()
         m_DeletedColumns.RemoveTail();
     if (auto* pGrid = dynamic_cast<CTableDesignColGridView*>(m_pListView))
         pGrid->ReloadColumns();
+}
+
+void TdShowChanges(CTableView* pView, const CString& script)
+{
     if (pView != nullptr)
         if (auto* pText = dynamic_cast<CTableDesignSQLText*>(pView->GetTabControl().GetTabWnd(pView->m_nSQLTextTab)))
-            pText->ShowChanges(CString());
+            pText->ShowChanges(script);
+}
+
+BOOL TdApplyChanges(CTableView* pView, CMainFrame* pFrame, const CString& script)
+{
+    TdShowChanges(pView, script);
+    const CString table = pView != nullptr ? pView->m_strTable : CString();
+    if (AfxMessageBox("Apply these changes to " + table + "?", MB_YESNO | MB_ICONQUESTION) != IDYES)
+        return FALSE;
+    SQLDMO::_DatabasePtr database = pFrame->m_Database;
+    try {
+        database->ExecuteImmediate("BEGIN TRANSACTION");
+        int start = 0;
+        for (int end = script.Find("\r\n"); end >= 0; start = end + 2, end = script.Find("\r\n", start))
+            database->ExecuteImmediate((LPCTSTR)script.Mid(start, end - start));
+        database->ExecuteImmediate("COMMIT TRANSACTION");
+    } catch (const _com_error& error) {
+        // Nothing of the script stays.
+        try {
+            database->ExecuteImmediate("IF @@TRANCOUNT > 0 ROLLBACK TRANSACTION");
+        } catch (const _com_error&) {
+        }
+        TdReportComError(error);
+        return FALSE;
+    }
+    // The script shown is the table's as it is now.
+    if (pView != nullptr)
+        if (auto* pText = dynamic_cast<CTableDesignSQLText*>(pView->GetTabControl().GetTabWnd(pView->m_nSQLTextTab)))
+            pText->ReloadScript();
+    return TRUE;
 }

@@ -435,6 +435,14 @@ BOOL InstallEllipsisButton(HWND hwnd, UINT nCommandID, int nButtonWidth)
     return TRUE;
 }
 
+// Whether a mouse message's client point (captured, so possibly outside) lies on the button.
+static bool TdClientPointOnEllipsis(HWND hwnd, const TdEllipsisState& state, LPARAM lParam)
+{
+    POINT point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+    ::ClientToScreen(hwnd, &point);
+    return TdOnEllipsis(hwnd, state, point);
+}
+
 LRESULT CALLBACK EllipsisButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
     TdEllipsisState* state = TdEllipsisOf(hwnd);
@@ -476,9 +484,7 @@ LRESULT CALLBACK EllipsisButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPAR
     }
     case WM_MOUSEMOVE:
         if (state->tracking) {
-            POINT point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-            ::ClientToScreen(hwnd, &point);
-            const BOOL pressed = TdOnEllipsis(hwnd, *state, point) ? TRUE : FALSE;
+            const BOOL pressed = TdClientPointOnEllipsis(hwnd, *state, lParam) ? TRUE : FALSE;
             if (pressed != state->pressed) {
                 state->pressed = pressed;
                 TdDrawEllipsis(hwnd, *state);
@@ -487,9 +493,7 @@ LRESULT CALLBACK EllipsisButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPAR
         break;
     case WM_LBUTTONUP:
         if (state->tracking) {
-            POINT point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-            ::ClientToScreen(hwnd, &point);
-            if (TdOnEllipsis(hwnd, *state, point))
+            if (TdClientPointOnEllipsis(hwnd, *state, lParam))
                 ::PostMessage(::GetParent(hwnd), WM_COMMAND, MAKEWPARAM(LOWORD(state->command), 0), 0);
             ::ReleaseCapture();
             state->pressed = FALSE;

@@ -315,22 +315,9 @@ void CTableDesignColGridView::ReloadColumns()
                     continue;
                 const bool primary = (long)_variant_t(set->GetCollect(33L)) != 0;
                 const bool notNull = (long)_variant_t(set->GetCollect(20L)) != 0;
-                SAFEARRAY* values = SafeArrayCreateVector(VT_VARIANT, 0, 6);
-                const _variant_t cells[6] = {
-                    _variant_t(primary ? "True" : "False"), name, set->GetCollect(18L),
-                    _variant_t(notNull ? "True" : "False"), set->GetCollect(19L), set->GetCollect(34L)};
-                for (LONG i = 0; i < 6; ++i)
-                    SafeArrayPutElement(values, &i, const_cast<_variant_t*>(&cells[i]));
-                VARIANT record;
-                record.vt = VT_ARRAY | VT_VARIANT;
-                record.parray = values;
-                try {
-                    dataset.AppendRecord(record);
-                } catch (CException* pError) {
-                    pError->Delete();
-                    AfxMessageBox("Error with AppendRecord()", MB_OK);
-                }
-                SafeArrayDestroy(values);
+                TdAppendTexts(dataset, {_variant_t(primary ? "True" : "False"), name, set->GetCollect(18L),
+                                        _variant_t(notNull ? "True" : "False"), set->GetCollect(19L),
+                                        set->GetCollect(34L)});
             }
             set->MoveFirst();
         }
@@ -366,14 +353,6 @@ CString TdCellText(LPDISPATCH pNode, LONG nColumn)
     return node.GetCellText(nColumn);
 }
 
-LONG TdNodeIndex(LPDISPATCH pNode)
-{
-    if (pNode == nullptr)
-        return -1;
-    CdxDBGridNode node;
-    node.AttachDispatch(pNode, FALSE);
-    return node.GetProperty17();
-}
 
 _variant_t TdText(const CString& text) { return _variant_t((LPCTSTR)text); }
 
@@ -392,8 +371,8 @@ void CTableDesignColGridView::OnGridNodeChanged(LPDISPATCH pLeft, LPDISPATCH pEn
     if (pEntered == nullptr || pPage == nullptr || !pPage->m_bPanesCreated)
         return;
     try {
-        const LONG left = TdNodeIndex(pLeft);
-        const LONG entered = TdNodeIndex(pEntered);
+        const LONG left = TdNodeIndexOf(pLeft);
+        const LONG entered = TdNodeIndexOf(pEntered);
         if (left == entered)
             return;
         const CString name = m_wndGrid.GetNode(entered).GetCellText(1);

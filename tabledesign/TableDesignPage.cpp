@@ -19,6 +19,38 @@ void TdReportException(CException* pError)
     pError->Delete();
 }
 
+CString TdPageText(const _bstr_t& text)
+{
+    const char* chars = static_cast<const char*>(text);
+    return CString(chars != nullptr ? chars : "");
+}
+
+LONG TdNodeIndexOf(LPDISPATCH pNode)
+{
+    if (pNode == nullptr)
+        return -1;
+    CdxDBGridNode node;
+    node.AttachDispatch(pNode, FALSE);
+    return node.GetProperty17();
+}
+
+void TdAppendTexts(CdxDBGridDataset& dataset, const std::vector<_variant_t>& values)
+{
+    SAFEARRAY* array = SafeArrayCreateVector(VT_VARIANT, 0, (ULONG)values.size());
+    for (LONG i = 0; i < (LONG)values.size(); ++i)
+        SafeArrayPutElement(array, &i, const_cast<_variant_t*>(&values[(size_t)i]));
+    VARIANT record;
+    record.vt = VT_ARRAY | VT_VARIANT;
+    record.parray = array;
+    try {
+        dataset.AppendRecord(record);
+    } catch (CException* pError) {
+        pError->Delete();
+        AfxMessageBox("Error with AppendRecord()", MB_OK);
+    }
+    SafeArrayDestroy(array);
+}
+
 IMPLEMENT_DYNAMIC(CTableDesignPage, CFormView)
 
 BEGIN_MESSAGE_MAP(CTableDesignPage, CFormView)

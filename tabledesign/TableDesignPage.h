@@ -4,6 +4,11 @@
 // main control stretches with them.
 #pragma once
 
+#include <vector>
+
+#include "platform/com/ComBstr.h"
+#include "platform/com/ComVariant.h"
+
 #include "platform/mfc/CFormView.h"
 #include "platform/mfc/CSplitterWnd.h"
 #include "platform/mfc/CStatic.h"
@@ -12,6 +17,7 @@
 #include "ui/commandbars/KtvPToolBar.h"
 
 class CTableView;
+class CMainFrame;
 class CException;
 class _com_error;
 
@@ -19,6 +25,24 @@ class _com_error;
 // in a message box.
 void TdReportComError(const _com_error& error);
 void TdReportException(CException* pError);
+
+// A server object's text, empty for none.
+CString TdPageText(const _bstr_t& text);
+// Appends one record of values to a grid's dataset; a refused record is
+// reported ("Error with AppendRecord()") and the filling goes on.
+void TdAppendTexts(CdxDBGridDataset& dataset, const std::vector<_variant_t>& values);
+
+// The index of a grid's row node, -1 for none.
+LONG TdNodeIndexOf(LPDISPATCH pNode);
+
+// Shows statements not saved yet on the view's SQL text page (an empty text
+// takes them away).
+void TdShowChanges(CTableView* pView, const CString& script);
+// Shows the script on the SQL text page, asks "Apply these changes to
+// <table>?" and on Yes runs its lines in one transaction on the main frame's
+// database. A refused statement rolls them all back and is shown. TRUE when
+// the server took the whole script.
+BOOL TdApplyChanges(CTableView* pView, CMainFrame* pFrame, const CString& script);
 
 class CTableDesignPage : public CFormView {
     DECLARE_DYNAMIC(CTableDesignPage)

@@ -14,29 +14,6 @@
 
 namespace {
 
-CString TdPageText(const _bstr_t& text)
-{
-    const char* chars = static_cast<const char*>(text);
-    return CString(chars != nullptr ? chars : "");
-}
-
-// Appends one record of texts; a refused record is reported and the next follows.
-void TdAppendTexts(CdxDBGridDataset& dataset, const std::vector<_variant_t>& values)
-{
-    SAFEARRAY* array = SafeArrayCreateVector(VT_VARIANT, 0, (ULONG)values.size());
-    for (LONG i = 0; i < (LONG)values.size(); ++i)
-        SafeArrayPutElement(array, &i, const_cast<_variant_t*>(&values[(size_t)i]));
-    VARIANT record;
-    record.vt = VT_ARRAY | VT_VARIANT;
-    record.parray = array;
-    try {
-        dataset.AppendRecord(record);
-    } catch (CException* pError) {
-        pError->Delete();
-        AfxMessageBox("Error with AppendRecord()", MB_OK);
-    }
-    SafeArrayDestroy(array);
-}
 
 // The names of a collection's items in order, each item passing through the
 // main frame's slot for its kind as it is read; `keep` picks the items listed.
@@ -70,14 +47,6 @@ CdxDBGridColumn TdAddColumn(CdxDBGrid& grid, const char* field, const char* capt
     return column;
 }
 
-LONG TdNodeIndexOf(LPDISPATCH pNode)
-{
-    if (pNode == nullptr)
-        return -1;
-    CdxDBGridNode node;
-    node.AttachDispatch(pNode, FALSE);
-    return node.GetProperty17();
-}
 
 // The one value a query on the main frame's database answers.
 CString TdAsk(CMainFrame* pFrame, const CString& query, long column = 1)
@@ -109,6 +78,26 @@ Detail* TdDetailOf(CTableDesignPaneView* pView)
     if (pPage == nullptr || !pPage->m_bPanesCreated)
         return nullptr;
     return dynamic_cast<Detail*>(pPage->m_pDetailView);
+}
+
+// Shows the text of the table's item of that name (a check's expression, a
+// trigger's script) in the view, keeping the item in the main frame's slot;
+// a name the table does not have leaves the shown text as it is.
+template <class Slot, class Items>
+void TdShowNamedText(CFormView* pView, const CString& name, CString& text, Slot CMainFrame::*slot, Items items)
+{
+    if (name.IsEmpty())
+        return;
+    auto* pFrame = dynamic_cast<CMainFrame*>(AfxGetMainWnd());
+    if (pFrame == nullptr)
+        return;
+    try {
+        pFrame->*slot = items(pFrame)->Item((LPCTSTR)name);
+        text = TdPageText((pFrame->*slot)->GetText());
+    } catch (const _com_error&) {
+        return;
+    }
+    pView->UpdateData(FALSE);
 }
 
 }  // namespace
@@ -269,19 +258,8 @@ void CTableDesignChkExpressView::DoDataExchange(CDataExchange* pDX)
 
 void CTableDesignChkExpressView::ShowCheck(const CString& name)
 {
-    if (name.IsEmpty())
-        return;
-    auto* pFrame = dynamic_cast<CMainFrame*>(AfxGetMainWnd());
-    if (pFrame == nullptr)
-        return;
-    try {
-        pFrame->m_Check = pFrame->m_Table->GetChecks()->Item((LPCTSTR)name);
-        m_strExpression = TdPageText(pFrame->m_Check->GetText());
-    } catch (const _com_error&) {
-        // A constraint the table does not have: the shown text stays.
-        return;
-    }
-    UpdateData(FALSE);
+    TdShowNamedText(this, name, m_strExpression, &CMainFrame::m_Check,
+                    [](CMainFrame* pFrame) { return pFrame->m_Table->GetChecks(); });
 }
 
 void CTableDesignChkExpressView::OnSize(UINT nType, int cx, int cy)
@@ -354,6 +332,8 @@ void CTableDesignForeignGridView::ShowName(const CString& name)
 BEGIN_MESSAGE_MAP(CTableDesignForeignPropertyView, CTableDesignPaneView)
     ON_WM_SIZE()
     ON_CBN_SELENDOK(IDC_TW_TD_PARENT_TABLE, OnParentTableChosen)
+    ON_BN_CLICKED(IDC_TW_TD_CASCADE_DELETE, OnCascadeClicked)
+    ON_BN_CLICKED(IDC_TW_TD_CASCADE_UPDATE, OnCascadeClicked)
 END_MESSAGE_MAP()
 
 CTableDesignForeignPropertyView::CTableDesignForeignPropertyView()
@@ -382,7 +362,7 @@ void CTableDesignForeignPropertyView::OnInitialUpdate()
 {
     CTableDesignPaneView::OnInitialUpdate();
     m_pMainFrame = dynamic_cast<CMainFrame*>(AfxGetMainWnd());
-    // The boxes show the key's state; the designer changes no key.
+    // The boxes show the key's state; the cascades can be changed once a key is shown.
     for (CButton* box : {&m_wndEnforceInsertUpdate, &m_wndEnforceReplication, &m_wndCheckExisting, &m_wndCascadeUpdate,
                          &m_wndCascadeDelete})
         box->EnableWindow(FALSE);
@@ -466,11 +446,17 @@ void CTableDesignForeignPropertyView::ShowForeignKey(const CString& name)
                           "), 'CnstIsDisabled'), OBJECTPROPERTY(object_id(" + object +
                           "), 'CnstIsDeleteCascade'), OBJECTPROPERTY(object_id(" + object + "), 'CnstIsUpdateCascade')"));
             auto flag = [&](long column) { return state->GetColumnLong(1, column) != 0; };
-            m_bEnforceReplication = !flag(1);
-            m_bCheckExisting = !flag(2);
-            m_bEnforceInsertUpdate = !flag(3);
+            m_bNotForReplication = flag(1);
+            m_bNotTrusted = flag(2);
+            m_bDisabled = flag(3);
+            m_bEnforceReplication = !m_bNotForReplication;
+            m_bCheckExisting = !m_bNotTrusted;
+            m_bEnforceInsertUpdate = !m_bDisabled;
             m_bCascadeDelete = flag(4);
             m_bCascadeUpdate = flag(5);
+            m_strKey = name;
+            m_wndCascadeDelete.EnableWindow(TRUE);
+            m_wndCascadeUpdate.EnableWindow(TRUE);
             CdxDBGridDataset dataset = m_wndGrid.GetDataset();
             dataset.DisableControls();
             dataset.Open();
@@ -494,6 +480,59 @@ void CTableDesignForeignPropertyView::ShowForeignKey(const CString& name)
         TdReportException(pError);
     }
     UpdateData(FALSE);
+}
+
+CString CTableDesignForeignPropertyView::BuildCascadeScript()
+{
+    const CString table = TdQualifiedTable(m_pMainFrame);
+    const CString key = SqlQuoteName(m_strKey);
+    CString columns, referenced;
+    for (long j = 1; j <= m_pMainFrame->m_KeyColumns->GetCount(); ++j) {
+        columns += (j > 1 ? ", " : "") + SqlQuoteName(TdPageText(m_pMainFrame->m_KeyColumns->Item(j)));
+        referenced += (j > 1 ? ", " : "") + SqlQuoteName(TdPageText(m_pMainFrame->m_ReferencedColumns->Item(j)));
+    }
+    // A key that does not check its rows is made again without checking them.
+    const bool unchecked = m_bNotTrusted || m_bDisabled;
+    CString script = "Alter table " + table + " drop constraint " + key + ";\r\n";
+    script += "Alter table " + table + (unchecked ? " with nocheck" : "") + " add constraint " + key +
+              " foreign key (" + columns + ") references " + TdPageText(m_pMainFrame->m_Key->GetReferencedTable()) +
+              " (" + referenced + ")";
+    if (m_bCascadeDelete)
+        script += " on delete cascade";
+    if (m_bCascadeUpdate)
+        script += " on update cascade";
+    if (m_bNotForReplication)
+        script += " not for replication";
+    script += ";\r\n";
+    if (m_bDisabled)
+        script += "Alter table " + table + " nocheck constraint " + key + ";\r\n";
+    return script;
+}
+
+void CTableDesignForeignPropertyView::OnCascadeClicked()
+{
+    if (m_strKey.IsEmpty() || m_pMainFrame == nullptr)
+        return;
+    m_bCascadeDelete = m_wndCascadeDelete.GetCheck() == BST_CHECKED;
+    m_bCascadeUpdate = m_wndCascadeUpdate.GetCheck() == BST_CHECKED;
+    CTableDesignPage* pPage = GetPage();
+    CTableView* pView = pPage != nullptr ? pPage->GetTableView() : nullptr;
+    const CString key = m_strKey;
+    try {
+        const CString script = BuildCascadeScript();
+        if (TdApplyChanges(pView, m_pMainFrame, script)) {
+            // The key was made again: the table's keys as the server now has them.
+            m_pMainFrame->m_Table = m_pMainFrame->m_Database->GetTables()->Item(
+                (LPCTSTR)(TdPageText(m_pMainFrame->m_Table->GetOwner()) + "." +
+                          TdPageText(m_pMainFrame->m_Table->GetName())));
+        } else {
+            TdShowChanges(pView, CString());
+        }
+    } catch (const _com_error& error) {
+        TdReportComError(error);
+    }
+    // The boxes show what the server keeps, changed or not.
+    ShowForeignKey(key);
 }
 
 void CTableDesignForeignPropertyView::OnSize(UINT nType, int cx, int cy)
@@ -709,19 +748,8 @@ void CTableDesignTriggerScriptView::DoDataExchange(CDataExchange* pDX)
 
 void CTableDesignTriggerScriptView::ShowTrigger(const CString& name)
 {
-    if (name.IsEmpty())
-        return;
-    auto* pFrame = dynamic_cast<CMainFrame*>(AfxGetMainWnd());
-    if (pFrame == nullptr)
-        return;
-    try {
-        pFrame->m_Trigger = pFrame->m_Table->GetTriggers()->Item((LPCTSTR)name);
-        m_strScript = TdPageText(pFrame->m_Trigger->GetText());
-    } catch (const _com_error&) {
-        // A trigger the table does not have: the shown text stays.
-        return;
-    }
-    UpdateData(FALSE);
+    TdShowNamedText(this, name, m_strScript, &CMainFrame::m_Trigger,
+                    [](CMainFrame* pFrame) { return pFrame->m_Table->GetTriggers(); });
 }
 
 // --- statistics -------------------------------------------------------------------------------------
@@ -1012,6 +1040,11 @@ void CTableDesignSQLText::OnInitialUpdate()
             OnSize(SIZE_RESTORED, client.Width(), client.Height());
         }
     }
+    ReloadScript();
+}
+
+void CTableDesignSQLText::ReloadScript()
+{
     auto* pFrame = dynamic_cast<CMainFrame*>(AfxGetMainWnd());
     m_strTableScript.Empty();
     if (pFrame != nullptr && pFrame->m_Table != nullptr && TdTableFound(this)) {

@@ -175,8 +175,19 @@ std::string ForeignKeyClause(const TablePlace& table, const std::string& keyName
         "SELECT name, user_name(uid) FROM sysobjects WHERE id = " + std::to_string(rkeyid), table.database);
     const std::string targetName = target.empty() ? std::string() : Text(target.front()[0]);
     const std::string targetOwner = target.empty() ? std::string() : Text(target.front()[1]);
-    return "CONSTRAINT " + QuoteName(keyName) + " FOREIGN KEY (" + JoinedNames(keyColumns) + ") REFERENCES " +
-           QualifiedName(targetOwner, targetName) + " (" + JoinedNames(referencedColumns) + ")";
+    std::string text = "CONSTRAINT " + QuoteName(keyName) + " FOREIGN KEY (" + JoinedNames(keyColumns) +
+                       ") REFERENCES " + QualifiedName(targetOwner, targetName) + " (" +
+                       JoinedNames(referencedColumns) + ")";
+    // The cascades go with the key, so that the script makes the same key again.
+    const auto actions = table.link->Rows("SELECT OBJECTPROPERTY(" + std::to_string(constraintId) +
+                                              ", 'CnstIsDeleteCascade'), OBJECTPROPERTY(" +
+                                              std::to_string(constraintId) + ", 'CnstIsUpdateCascade')",
+                                          table.database);
+    if (!actions.empty() && Number(actions.front()[0]) == 1)
+        text += " ON DELETE CASCADE";
+    if (!actions.empty() && Number(actions.front()[1]) == 1)
+        text += " ON UPDATE CASCADE";
+    return text;
 }
 
 std::string StoredObjectText(const ServerLinkRef& link, const std::string& database, long id)

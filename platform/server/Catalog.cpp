@@ -31,7 +31,8 @@ const char* const kTables[] = {
     "keyno smallint NOT NULL)",
     "CREATE TABLE IF NOT EXISTS %s.tw_references (constid int NOT NULL, fkeyid int NOT NULL, rkeyid int NOT NULL, "
     "keycnt smallint NOT NULL, fkey1 smallint, fkey2 smallint, fkey3 smallint, fkey4 smallint, "
-    "rkey1 smallint, rkey2 smallint, rkey3 smallint, rkey4 smallint)",
+    "rkey1 smallint, rkey2 smallint, rkey3 smallint, rkey4 smallint, "
+    "delete_cascade int NOT NULL DEFAULT 0, update_cascade int NOT NULL DEFAULT 0)",
     "CREATE TABLE IF NOT EXISTS %s.tw_extprops (level0type varchar(128) COLLATE TWCI, "
     "level0name nvarchar(128) COLLATE TWCI, level1type varchar(128) COLLATE TWCI, "
     "level1name nvarchar(128) COLLATE TWCI, level2type varchar(128) COLLATE TWCI, "
@@ -227,6 +228,7 @@ void Catalog::Install(bool isMaster, const std::string& fileName)
         for (const char* sql : catalog_detail::kTables)
             SqliteStatement::Exec(db_, catalog_detail::Format(sql, schema));
         AddUserLogins();
+        AddReferenceActions();
         for (const char* sql : catalog_detail::kViews) {
             SqliteStatement::Exec(db_, catalog_detail::DropViewFor(sql, schema));
             SqliteStatement::Exec(db_, catalog_detail::Format(sql, schema, Translator::Literal(schema_)));
@@ -389,11 +391,14 @@ void Catalog::AddIndex(int64_t tableId, int indid, const std::string& name, bool
 }
 
 void Catalog::AddReference(int64_t constraintId, int64_t fromTable, int64_t toTable,
-                           const std::vector<int>& fromColumns, const std::vector<int>& toColumns)
+                           const std::vector<int>& fromColumns, const std::vector<int>& toColumns, bool deleteCascade,
+                           bool updateCascade)
 {
     SqliteStatement s(db_, "INSERT INTO " + Table("tw_references") +
-                               " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+                               " (constid, fkeyid, rkeyid, keycnt, fkey1, fkey2, fkey3, fkey4, rkey1, rkey2, rkey3, "
+                               "rkey4, delete_cascade, update_cascade) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
     s.Bind(1, constraintId).Bind(2, fromTable).Bind(3, toTable).Bind(4, static_cast<int64_t>(fromColumns.size()));
+    s.Bind(13, int64_t{deleteCascade ? 1 : 0}).Bind(14, int64_t{updateCascade ? 1 : 0});
     for (int i = 0; i < 4; ++i) {
         if (i < static_cast<int>(fromColumns.size()))
             s.Bind(5 + i, fromColumns[i]);
@@ -620,6 +625,59 @@ void Catalog::AddUserLogins()
     SqliteStatement::Exec(db_, "UPDATE " + Table("tw_users") +
                                    " SET login = CASE WHEN uid = 1 THEN 'sa' ELSE name END WHERE uid = 1 OR "
                                    "(uid >= 5 AND uid < 16384)");
+}
+
+// Foreign keys record their cascading actions; files made before that was kept
+// get the columns with NO ACTION for every key they hold.
+void Catalog::AddReferenceActions()
+{
+    if (SqliteStatement::QueryInt(db_, "SELECT count(*) FROM pragma_table_info('tw_references', " +
+                                           Translator::Literal(schema_) + ") WHERE name = 'delete_cascade'") > 0)
+        return;
+    SqliteStatement::Exec(db_, "ALTER TABLE " + Table("tw_references") +
+                                   " ADD COLUMN delete_cascade int NOT NULL DEFAULT 0");
+    SqliteStatement::Exec(db_, "ALTER TABLE " + Table("tw_references") +
+                                   " ADD COLUMN update_cascade int NOT NULL DEFAULT 0");
+    // Their tables were made with the actions all along: read them back from
+    // there (or from the text of a key switched off).
+    struct Key {
+        int64_t constid, fkeyid, rkeyid, fkey1;
+    };
+    std::vector<Key> keys;
+    {
+        SqliteStatement r(db_, "SELECT constid, fkeyid, rkeyid, fkey1 FROM " + Table("tw_references"));
+        while (r.Step())
+            keys.push_back({r.Int(0), r.Int(1), r.Int(2), r.Int(3)});
+    }
+    for (const Key& k : keys) {
+        std::string column;
+        {
+            SqliteStatement c(db_, "SELECT name FROM " + Table("tw_columns") + " WHERE id = ? AND colid = ?");
+            c.Bind(1, k.fkeyid).Bind(2, k.fkey1);
+            if (c.Step())
+                column = c.Text(0);
+        }
+        bool onDelete = false, onUpdate = false;
+        SqliteStatement f(db_, "SELECT on_delete, on_update FROM pragma_foreign_key_list(?, ?) WHERE seq = 0 AND "
+                               "\"from\" = ? COLLATE NOCASE AND (\"table\" = ? COLLATE NOCASE OR \"table\" = ? "
+                               "COLLATE NOCASE)");
+        f.Bind(1, StorageName(k.fkeyid)).Bind(2, schema_).Bind(3, column).Bind(4, ObjectName(k.rkeyid));
+        f.Bind(5, StorageName(k.rkeyid));
+        if (f.Step()) {
+            onDelete = f.Text(0) == "CASCADE";
+            onUpdate = f.Text(1) == "CASCADE";
+        } else {
+            SqliteStatement d(db_, "SELECT item FROM " + Table("tw_disabled") + " WHERE id = ?");
+            d.Bind(1, k.constid);
+            if (d.Step()) {
+                onDelete = d.Text(0).find(" ON DELETE CASCADE") != std::string::npos;
+                onUpdate = d.Text(0).find(" ON UPDATE CASCADE") != std::string::npos;
+            }
+        }
+        SqliteStatement u(db_, "UPDATE " + Table("tw_references") +
+                                   " SET delete_cascade = ?, update_cascade = ? WHERE constid = ?");
+        u.Bind(1, int64_t{onDelete ? 1 : 0}).Bind(2, int64_t{onUpdate ? 1 : 0}).Bind(3, k.constid).Step();
+    }
 }
 
 void Catalog::DropUser(int uid)

@@ -94,7 +94,7 @@ public:
     void AddIndex(int64_t tableId, int indid, const std::string& name, bool unique, bool clustered,
                   const std::vector<int>& columnIds, const std::string& sqliteName);
     void AddReference(int64_t constraintId, int64_t fromTable, int64_t toTable, const std::vector<int>& fromColumns,
-                      const std::vector<int>& toColumns);
+                      const std::vector<int>& toColumns, bool deleteCascade = false, bool updateCascade = false);
     void DropObject(int64_t id);
 
     // dbo's object of that name; 0 when there is none (optionally of one of the given types).
@@ -153,6 +153,7 @@ public:
 
 private:
     void AddUserLogins();
+    void AddReferenceActions();
     void InstallServerValues();
     void AddSystemTable(const std::string& name);
 

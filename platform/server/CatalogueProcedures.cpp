@@ -210,11 +210,17 @@ int SystemProcedures::HelpConstraint(const Args& args)
             e.type = std::string(xtype == "PK" ? "PRIMARY KEY" : "UNIQUE") + (clustered ? " (clustered)" : " (non-clustered)");
             row(e.type, na, na, na, na, keys);
         } else if (xtype == "F ") {
-            SqliteStatement ref(s.db, "SELECT rkeyid, keycnt, fkey1, fkey2, fkey3, fkey4, rkey1, rkey2, rkey3, rkey4 FROM " +
+            SqliteStatement ref(s.db, "SELECT rkeyid, keycnt, fkey1, fkey2, fkey3, fkey4, rkey1, rkey2, rkey3, rkey4, "
+                                      "delete_cascade, update_cascade FROM " +
                                           catalog.Table("tw_references") + " WHERE constid = ?");
             ref.Bind(1, cid);
             std::string from, to, target;
+            std::string onDelete = "No Action", onUpdate = "No Action";
             if (ref.Step()) {
+                if (ref.Int(10))
+                    onDelete = "Cascade";
+                if (ref.Int(11))
+                    onUpdate = "Cascade";
                 const int64_t rkey = ref.Int(0);
                 for (int i = 0; i < std::min<int64_t>(ref.Int(1), 4); ++i) {
                     from += (from.empty() ? "" : ", ") + ColumnName(s.db, catalog, id, ref.Int(2 + i));
@@ -223,7 +229,7 @@ int SystemProcedures::HelpConstraint(const Args& args)
                 target = catalog.Schema() + "." + OwnerDotName(catalog, rkey);
             }
             e.type = "FOREIGN KEY";
-            row(e.type, "No Action", "No Action", enabled, "Is_For_Replication", from);
+            row(e.type, onDelete, onUpdate, enabled, "Is_For_Replication", from);
             row(" ", " ", " ", " ", " ", "REFERENCES " + target + " (" + to + ")");
         } else if (xtype == "C ") {
             const std::string text = catalog.Text(cid);
@@ -638,7 +644,8 @@ int SystemProcedures::ForeignKeys(const Args& args)
     for (const auto& t : MatchingTables(s.db, catalog, fkName, Text(args, 4, "@fktable_owner")))
         fkTables.insert(t.second);
     SqliteStatement refs(s.db, "SELECT r.constid, r.fkeyid, r.rkeyid, r.keycnt, r.fkey1, r.fkey2, r.fkey3, r.fkey4, r.rkey1, "
-                               "r.rkey2, r.rkey3, r.rkey4, o.name FROM " + catalog.Table("tw_references") + " AS r JOIN " +
+                               "r.rkey2, r.rkey3, r.rkey4, o.name, r.update_cascade, r.delete_cascade FROM " +
+                               catalog.Table("tw_references") + " AS r JOIN " +
                                catalog.Table("tw_objects") + " AS o ON o.id = r.constid ORDER BY o.name");
     std::vector<Row> rows;
     while (refs.Step()) {
@@ -658,7 +665,9 @@ int SystemProcedures::ForeignKeys(const Args& args)
                             Value::String(catalog.ObjectName(pk)), Value::String(ColumnName(s.db, catalog, pk, refs.Int(8 + i))),
                             Value::String(s.database), Value::String(catalog.UserName(catalog.ObjectUid(fk))),
                             Value::String(catalog.ObjectName(fk)), Value::String(ColumnName(s.db, catalog, fk, refs.Int(4 + i))),
-                            Value::Int(i + 1), Value::Int(1), Value::Int(1), Value::String(refs.Text(12)),
+                            // The rules: 0 for CASCADE, 1 for NO ACTION.
+                            Value::Int(i + 1), Value::Int(refs.Int(13) ? 0 : 1), Value::Int(refs.Int(14) ? 0 : 1),
+                            Value::String(refs.Text(12)),
                             Value::String(pkConstraint), Value::Int(7)});
     }
     x_.SendResult({Column("PKTABLE_QUALIFIER", "nvarchar", 256), Column("PKTABLE_OWNER", "nvarchar", 256),

@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "platform/server/BufferedSink.h"
+#include "platform/server/CascadePaths.h"
 #include "platform/server/Catalog.h"
 #include "platform/server/DateTimeValue.h"
 #include "platform/server/Decimal.h"
@@ -2486,12 +2487,16 @@ void Executor::RunCreateTable(const ParsedStatement& st)
                        SqlError::Scope::Statement, 6);
     SqliteStatement::Exec(s_.db, "SAVEPOINT tw_ddl");
     try {
+        std::vector<CascadePaths::NewKey> foreignKeys;
         for (const ConstraintDefinition& c : def.constraints)
             if (c.kind == "F ") {
-                const int64_t referenced = catalog.ObjectId(c.refTable, "U ");
-                if (!referenced && executor_detail::LowerText(c.refTable) != executor_detail::LowerText(name.name))
+                const bool self = executor_detail::LowerText(c.refTable) == executor_detail::LowerText(name.name);
+                const int64_t referenced = self ? CascadePaths::kNewTable : catalog.ObjectId(c.refTable, "U ");
+                if (!referenced)
                     throw SqlError(1767, 16, "Foreign key '" + c.name + "' references invalid table '" + c.refTable + "'.");
+                foreignKeys.push_back({c.name, referenced, CascadePaths::kNewTable, c.deleteCascade, c.updateCascade});
             }
+        CascadePaths::Check(s_.db, catalog, foreignKeys, name.name);
         SqliteStatement::Exec(s_.db, "CREATE TABLE " + qualified + " (" + def.SqliteBody() + ")");
         const int64_t id = catalog.AddObject(name.name, Catalog::kTable, 0, uid);
         std::vector<CatalogColumn> columns;
@@ -2532,7 +2537,7 @@ void Executor::RunCreateTable(const ParsedStatement& st)
                 std::vector<int> refKeys;
                 for (const std::string& column : c.refColumns)
                     refKeys.push_back(catalog.ColumnId(referenced, column));
-                catalog.AddReference(constraintId, id, referenced, keys, refKeys);
+                catalog.AddReference(constraintId, id, referenced, keys, refKeys, c.deleteCascade, c.updateCascade);
             } else if (c.kind == "C ") {
                 catalog.SetText(constraintId, c.checkText);
             }
@@ -2805,9 +2810,17 @@ void Executor::RunTruncate(const ParsedStatement& st)
         table = "temp." + Translator::Quote(name.name);
     } else {
         const std::string db = ResolveDatabase(name.database);
-        if (!Catalog(s_.db, db).ObjectId(name.name, "U "))
+        Catalog catalog(s_.db, db);
+        const int64_t id = catalog.ObjectId(name.name, "U ");
+        if (!id)
             throw SqlError(4701, 16, "Cannot find the object \"" + name.name + "\" because it does not exist or you "
                                      "do not have permissions.");
+        // Emptying a parent would run its children's cascades or break their keys.
+        if (SqliteStatement::QueryInt(s_.db, "SELECT count(*) FROM " + catalog.Table("tw_references") +
+                                                 " WHERE rkeyid = " + std::to_string(id) + " AND fkeyid <> " +
+                                                 std::to_string(id)) > 0)
+            throw SqlError(4712, 16, "Cannot truncate table '" + name.name + "' because it is being referenced by a "
+                                     "FOREIGN KEY constraint.");
         table = Translator::Quote(db) + "." + Translator::Quote(name.name);
     }
     SqliteStatement::Exec(s_.db, "DELETE FROM " + table);
@@ -3031,6 +3044,7 @@ void Executor::AddConstraints(Catalog& catalog, int64_t id, const std::string& t
     bool hasIdentity = false;
     for (const CatalogColumn& c : columns)
         hasIdentity = hasIdentity || c.identity;
+    std::vector<CascadePaths::NewKey> foreignKeys;
     for (ConstraintDefinition& c : constraints) {
         if (catalog.ObjectId(c.name))
             throw SqlError(2714, 16, "There is already an object named '" + c.name + "' in the database.");
@@ -3052,6 +3066,7 @@ void Executor::AddConstraints(Catalog& catalog, int64_t id, const std::string& t
             const int64_t referenced = catalog.ObjectId(c.refTable, "U ");
             if (!referenced)
                 throw SqlError(1767, 16, "Foreign key '" + c.name + "' references invalid table '" + c.refTable + "'.");
+            foreignKeys.push_back({c.name, referenced, id, c.deleteCascade, c.updateCascade});
         }
         ConstraintDefinition sqlite = c;
         // The identity column already is SQLite's key: another key is kept unique instead.
@@ -3060,6 +3075,7 @@ void Executor::AddConstraints(Catalog& catalog, int64_t id, const std::string& t
         one.constraints.push_back(sqlite);
         rebuild.items.push_back(one.SqliteBody().substr(2));
     }
+    CascadePaths::Check(s_.db, catalog, foreignKeys, tableName);
     const std::vector<std::string> names = executor_detail::ColumnNames(columns);
     rebuild.Apply(names, executor_detail::QuotedNames(names), validate);
 
@@ -3092,7 +3108,7 @@ void Executor::AddConstraints(Catalog& catalog, int64_t id, const std::string& t
                 while (pk.Step())
                     refKeys.push_back(static_cast<int>(pk.Int(0)));
             }
-            catalog.AddReference(constraintId, id, referenced, keys, refKeys);
+            catalog.AddReference(constraintId, id, referenced, keys, refKeys, c.deleteCascade, c.updateCascade);
         } else if (c.kind == "C ") {
             catalog.SetText(constraintId, c.checkText);
         }

@@ -79,8 +79,9 @@ const std::pair<const char*, const char*> kViews[] = {
      "SELECT %n AS CONSTRAINT_CATALOG, u.name AS CONSTRAINT_SCHEMA, k.name AS CONSTRAINT_NAME, "
      "%n AS UNIQUE_CONSTRAINT_CATALOG, pu.name AS UNIQUE_CONSTRAINT_SCHEMA, "
      "(SELECT p.name FROM %s.tw_objects AS p WHERE p.parent_obj = r.rkeyid AND p.xtype IN ('PK', 'UQ') "
-     "ORDER BY p.xtype LIMIT 1) AS UNIQUE_CONSTRAINT_NAME, 'SIMPLE' AS MATCH_OPTION, 'NO ACTION' AS UPDATE_RULE, "
-     "'NO ACTION' AS DELETE_RULE "
+     "ORDER BY p.xtype LIMIT 1) AS UNIQUE_CONSTRAINT_NAME, 'SIMPLE' AS MATCH_OPTION, "
+     "CASE WHEN r.update_cascade THEN 'CASCADE' ELSE 'NO ACTION' END AS UPDATE_RULE, "
+     "CASE WHEN r.delete_cascade THEN 'CASCADE' ELSE 'NO ACTION' END AS DELETE_RULE "
      "FROM %s.tw_references AS r JOIN %s.tw_objects AS k ON k.id = r.constid "
      "JOIN %s.tw_objects AS o ON o.id = r.fkeyid JOIN %s.tw_users AS u ON u.uid = o.uid "
      "JOIN %s.tw_objects AS po ON po.id = r.rkeyid JOIN %s.tw_users AS pu ON pu.uid = po.uid"},

@@ -808,6 +808,12 @@ void Parser::ParseAlter(ParsedStatement& s, bool firstInBatch)
         s.exprBegin = pos_;
         int depth = 0;
         while (Peek().kind != TokenKind::End && !(depth == 0 && (Peek().IsOp(";") || StartsStatement(Peek())))) {
+            // A foreign key's ON DELETE / ON UPDATE belongs to it, not to a next statement.
+            if (Peek().Is("ON") && (Peek(1).Is("DELETE") || Peek(1).Is("UPDATE"))) {
+                Next();
+                Next();
+                continue;
+            }
             if (Peek().IsOp("("))
                 ++depth;
             if (Peek().IsOp(")"))

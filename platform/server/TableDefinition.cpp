@@ -55,26 +55,34 @@ public:
     size_t pos;
 };
 
-std::string ReferenceActions(Reader& r)
+// ON DELETE / ON UPDATE, each at most once, then NOT FOR REPLICATION.
+void ReadReferenceActions(Reader& r, ConstraintDefinition& c)
 {
-    std::string actions;
+    bool deleteSeen = false, updateSeen = false;
     while (r.Peek().Is("ON") && (r.Peek(1).Is("DELETE") || r.Peek(1).Is("UPDATE"))) {
         r.Next();
-        const std::string event = r.Next().Is("DELETE") ? "DELETE" : "UPDATE";
-        if (r.Accept("CASCADE")) {
-            actions += " ON " + event + " CASCADE";
-        } else if (r.Accept("NO")) {
-            if (!r.Accept("ACTION"))
-                r.Fail();
-        } else {
+        const bool onDelete = r.Peek().Is("DELETE");
+        bool& seen = onDelete ? deleteSeen : updateSeen;
+        if (seen)
             r.Fail();
-        }
+        seen = true;
+        r.Next();
+        bool cascade = false;
+        if (r.Accept("CASCADE"))
+            cascade = true;
+        else if (!r.Accept("NO") || !r.Accept("ACTION"))
+            r.Fail();
+        (onDelete ? c.deleteCascade : c.updateCascade) = cascade;
     }
+    c.actions.clear();
+    if (c.deleteCascade)
+        c.actions += " ON DELETE CASCADE";
+    if (c.updateCascade)
+        c.actions += " ON UPDATE CASCADE";
     if (r.Accept("NOT")) {
         if (!r.Accept("FOR") || !r.Accept("REPLICATION"))
             r.Fail();
     }
-    return actions;
 }
 
 } // namespace tabledef_detail
@@ -141,7 +149,7 @@ TableDefinition TableDefinition::Parse(const std::vector<Token>& tokens, std::st
                     c.refTable = r.Name();
                 if (r.Peek().IsOp("("))
                     c.refColumns = r.NameList();
-                c.actions = tabledef_detail::ReferenceActions(r);
+                tabledef_detail::ReadReferenceActions(r, c);
             } else {
                 r.Next();
                 c.kind = "C ";
@@ -253,7 +261,7 @@ TableDefinition TableDefinition::Parse(const std::vector<Token>& tokens, std::st
                     c.refTable = r.Name();
                 if (r.Peek().IsOp("("))
                     c.refColumns = r.NameList();
-                c.actions = tabledef_detail::ReferenceActions(r);
+                tabledef_detail::ReadReferenceActions(r, c);
                 def.constraints.push_back(c);
             } else {
                 if (!name.empty())

@@ -28,7 +28,9 @@ struct ConstraintDefinition {
     std::vector<std::string> columns;
     std::string refTable;
     std::vector<std::string> refColumns;
-    std::string actions;
+    std::string actions;     // the SQLite text of the referential actions
+    bool deleteCascade = false; // ON DELETE CASCADE (else NO ACTION)
+    bool updateCascade = false; // ON UPDATE CASCADE (else NO ACTION)
     std::string checkSql;
     std::string checkText;
     bool clustered = false;

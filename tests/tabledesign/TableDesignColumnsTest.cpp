@@ -224,6 +224,26 @@ TEST_F(TableDesignColumnsTest, ThePropertyViewFindsAColumnInAnyCase)
     EXPECT_FALSE(props->m_wndRule.IsWindowEnabled());
 }
 
+TEST_F(TableDesignColumnsTest, TheIdentityListShowsYesForTheIdentityColumnOnly)
+{
+    OpenOn("dbo.Products");
+    SQLDMO::ColumnsPtr columns = frame->m_Table->GetColumns();
+    int identities = 0;
+    for (long i = 1; i <= columns->GetCount(); ++i) {
+        SQLDMO::_ColumnPtr column = columns->Item(i);
+        const std::string name = static_cast<const char*>(column->GetName());
+        SCOPED_TRACE(name);
+        props->ShowColumn(name.c_str());
+        CString shown;
+        ASSERT_GE(props->m_wndIdentity.GetCurSel(), 0);
+        props->m_wndIdentity.GetLBText(props->m_wndIdentity.GetCurSel(), shown);
+        const bool identity = column->GetIdentity() != VARIANT_FALSE;
+        identities += identity ? 1 : 0;
+        EXPECT_EQ(std::string((LPCTSTR)shown), identity ? "Yes" : "No");
+    }
+    EXPECT_EQ(identities, 1);
+}
+
 // Moving to another row shows its column in the property view.
 TEST_F(TableDesignColumnsTest, ThePropertyViewFollowsTheRow)
 {

@@ -1,5 +1,7 @@
 #include "tests/tabledesign/TableDesignFixture.h"
 
+#include "tabledesign/TableDesignPages.h"
+
 namespace tw::test {
 
 std::vector<std::string> TableDesignTest::boxes;
@@ -79,6 +81,18 @@ CTableView* TableDesignTest::Open(const char* table, const char* database)
 CTableDesignColumn* TableDesignTest::ColumnsPage(CTableView* view)
 {
     return view != nullptr ? dynamic_cast<CTableDesignColumn*>(view->GetTabControl().GetTabWnd(0)) : nullptr;
+}
+
+std::string TableDesignTest::SqlTextOf(CTableView* view)
+{
+    auto* text = view != nullptr
+                     ? dynamic_cast<CTableDesignSQLText*>(view->GetTabControl().GetTabWnd(view->m_nSQLTextTab))
+                     : nullptr;
+    if (text == nullptr)
+        return {};
+    CString shown;
+    text->m_wndEditor.GetWindowText(shown);
+    return (LPCTSTR)shown;
 }
 
 std::string TableDesignTest::Scalar(const std::string& query)

@@ -20,6 +20,8 @@ protected:
     // Opens a further designer on the table of the sample database.
     CTableView* Open(const char* table, const char* database = "TarnSample");
     CTableDesignColumn* ColumnsPage(CTableView* view);
+    // What a designer's SQL text page shows.
+    static std::string SqlTextOf(CTableView* view);
     // One value of the server's answer to a query on the sample database.
     std::string Scalar(const std::string& query);
 

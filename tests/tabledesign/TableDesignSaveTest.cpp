@@ -117,15 +117,7 @@ protected:
         (void)row;
     }
 
-    std::string SqlText()
-    {
-        auto* text = dynamic_cast<CTableDesignSQLText*>(view->GetTabControl().GetTabWnd(view->m_nSQLTextTab));
-        if (text == nullptr)
-            return {};
-        CString shown;
-        text->m_wndEditor.GetWindowText(shown);
-        return (LPCTSTR)shown;
-    }
+    std::string SqlText() { return SqlTextOf(view); }
 
     CTableView* view = nullptr;
     CTableDesignColumn* page = nullptr;
@@ -161,6 +153,9 @@ TEST_F(TableDesignSaveTest, TheEditsBecomeStatementsAndYesChangesTheTable)
     EXPECT_EQ(page->m_DeletedColumns.GetCount(), 1);
     EXPECT_EQ(grid->m_wndGrid.GetCount(), 4);
     EXPECT_TRUE(page->BuildChangeScript().IsEmpty());
+    // The SQL text shows the table as it now is, with nothing waiting.
+    EXPECT_NE(SqlText().find("[New ]]'col] [varchar] (20)"), std::string::npos) << SqlText();
+    EXPECT_EQ(SqlText().find("[it's]"), std::string::npos) << SqlText();
     boxes.clear();
     page->SendMessage(WM_COMMAND, 32783, 0);
     Pump();

@@ -62,6 +62,24 @@ TEST_F(DmoScripts, TablesScriptDropAndComeBackTheSame)
     ExpectScriptRecreates(_TablePtr(database->GetTables()->Item("Par]ent")), "Par]ent");
 }
 
+TEST_F(DmoScripts, AForeignKeysCascadesComeBackWithItsTable)
+{
+    database->ExecuteImmediate("alter table [O'Brien Lines] drop constraint [FK O'Brien]\n"
+                               "alter table [O'Brien Lines] add constraint [FK O'Brien] foreign key (parent) "
+                               "references [Par]]ent] (id) on delete cascade on update cascade");
+    _TablePtr lines = database->GetTables()->Item("O'Brien Lines");
+    const std::string script = Text(lines->Script(SQLDMOScript_Default, vtMissing, 4));
+    EXPECT_NE(script.find("REFERENCES [dbo].[Par]]ent] ([id]) ON DELETE CASCADE ON UPDATE CASCADE"), std::string::npos)
+        << script;
+    lines->Remove();
+    RunScript(script);
+    _QueryResultsPtr state = database->ExecuteWithResults(
+        "select OBJECTPROPERTY(object_id('[FK O''Brien]'), 'CnstIsDeleteCascade'), "
+        "OBJECTPROPERTY(object_id('[FK O''Brien]'), 'CnstIsUpdateCascade')");
+    EXPECT_EQ(state->GetColumnLong(1, 1), 1);
+    EXPECT_EQ(state->GetColumnLong(1, 2), 1);
+}
+
 TEST_F(DmoScripts, TableMembersReadFromTheCatalogue)
 {
     _TablePtr lines = database->GetTables()->Item("O'Brien Lines");
