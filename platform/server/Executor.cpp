@@ -148,6 +148,39 @@ CellReader CellReaderFor(const TypeSpec& type)
     return r;
 }
 
+// Decimal text as it is stored ("-12.5") written with `scale` decimals into
+// `out` when only zeros need adding: what parsing and rescaling would give.
+// False for anything else (exponents, more decimals, negative zero, ...).
+bool PlainDecimalInto(const char* text, size_t size, int scale, std::string& out)
+{
+    size_t at = text[0] == '-' ? 1 : 0;
+    const size_t wholeStart = at;
+    bool nonZero = false;
+    while (at < size && text[at] >= '0' && text[at] <= '9')
+        nonZero |= text[at++] != '0';
+    const size_t whole = at - wholeStart;
+    if (whole == 0 || (whole > 1 && text[wholeStart] == '0'))
+        return false;
+    size_t decimals = 0;
+    if (at < size && text[at] == '.') {
+        ++at;
+        const size_t fractionStart = at;
+        while (at < size && text[at] >= '0' && text[at] <= '9')
+            nonZero |= text[at++] != '0';
+        decimals = at - fractionStart;
+        if (decimals == 0)
+            return false;
+    }
+    if (at != size || decimals > static_cast<size_t>(scale) || whole + static_cast<size_t>(scale) > 38 ||
+        (wholeStart == 1 && !nonZero))
+        return false;
+    out.assign(text, size);
+    if (scale > 0 && decimals == 0)
+        out += '.';
+    out.append(static_cast<size_t>(scale) - decimals, '0');
+    return true;
+}
+
 // A cell into `out`, keeping its text buffer: a result's rows are read into
 // one Row, so the common kinds cost no allocation per cell.
 void ReadCell(sqlite3_stmt* stmt, int i, const CellReader& reader, Value& out)
@@ -165,6 +198,16 @@ void ReadCell(sqlite3_stmt* stmt, int i, const CellReader& reader, Value& out)
         out.integer = 0;
         out.real = 0;
         return;
+    }
+    if (kind == SQLITE_TEXT && reader.exact) {
+        const char* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, i));
+        const size_t size = static_cast<size_t>(sqlite3_column_bytes(stmt, i));
+        if (size > 0 && PlainDecimalInto(text, size, reader.scale, out.text)) {
+            out.kind = ValueKind::Decimal;
+            out.integer = 0;
+            out.real = 0;
+            return;
+        }
     }
     if (kind == SQLITE_TEXT && (reader.dateTime || reader.plainText)) {
         const char* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, i));
