@@ -247,6 +247,13 @@ void ConnectionObject::CancelRunning()
     {
         std::lock_guard lock(m_mutex);
         session = m_session;
+        // A streamed batch may be waiting for a reader to take its rows, where
+        // the session's cancel would not reach it: its rows still coming are
+        // dropped, so that it stops at once and the session is free again.
+        if (m_streaming) {
+            m_streaming->RequestCancel();
+            m_streaming->AbandonStreams();
+        }
     }
     if (session)
         session->Cancel();

@@ -142,12 +142,9 @@ int FieldsObject::Resolve(const VARIANT& index) const
 HRESULT FieldsObject::get_Item(VARIANT Index, ADODB::Field** ppvObject)
 {
     return Guard(fieldsdetail::kFieldsSource, ADODB::IID_Fields, [&] {
-        int field = 0;
-        {
-            std::lock_guard lock(m_cursor->mutex);
-            field = Resolve(Index);
-        }
-        std::lock_guard lock(m_itemsMutex);
+        // One lock for both: a reader asks for every field of every row.
+        std::lock_guard lock(m_cursor->mutex);
+        const int field = Resolve(Index);
         if (static_cast<int>(m_items.size()) <= field)
             m_items.resize(field + 1);
         if (!m_items[field])

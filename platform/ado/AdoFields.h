@@ -55,8 +55,7 @@ private:
     std::shared_ptr<RecordCursor> m_cursor;
     // One Field object per position, made on first use: a reader asks for
     // each field of each row. A Field reads by position, whatever result
-    // the cursor holds.
-    std::mutex m_itemsMutex;
+    // the cursor holds. Guarded by the cursor's mutex.
     std::vector<ADODB::FieldPtr> m_items;
 };
 

@@ -279,11 +279,14 @@ void RecordsetObject::RaiseErrors(const std::vector<ProviderMessage>& errors)
     FailWith(errors.empty() ? kErrorsInCommand : errors.front().hr, text);
 }
 
-bool RecordsetObject::Streams() const
+// Every cursor streams: a forward-only read-only one keeps a window that moves
+// on with the reader, the others keep every row and fill in behind it.
+bool RecordsetObject::Streams() const { return !m_runWhole.load(); }
+
+bool RecordsetObject::KeepsRows() const
 {
     std::lock_guard lock(m_cursor->mutex);
-    return !m_runWhole.load() && m_cursorType.load() == ADODB::adOpenForwardOnly &&
-           m_cursor->lockType == ADODB::adLockReadOnly;
+    return m_cursorType.load() != ADODB::adOpenForwardOnly || m_cursor->lockType != ADODB::adLockReadOnly;
 }
 
 std::vector<ResultItem> RecordsetObject::StartStreaming(ConnectionObject* connection,
@@ -547,10 +550,12 @@ long RecordsetObject::ApplyNextResult()
     }
     item.rowset->baseTable = rsdetail::BaseTableOf(m_source);
     std::vector<ProviderMessage> errors;
+    const bool keepRows = KeepsRows();
     {
         std::lock_guard cursorLock(m_cursor->mutex);
         m_cursor->rowset = item.rowset;
         m_cursor->stream = item.stream;
+        m_cursor->keepRows = keepRows;
         m_cursor->windowStart = 0;
         m_cursor->heldErrors.clear();
         m_cursor->period = m_period;
@@ -704,6 +709,8 @@ HRESULT RecordsetObject::raw_Requery(long Options)
             std::lock_guard lock(m_cursor->mutex);
             lockType = m_cursor->lockType;
         }
+        // The rows of the last run still arriving are not wanted.
+        AbandonBatch();
         CloseCursor();
         m_state = ADODB::adStateClosed;
         if (fromFile) {
@@ -1053,6 +1060,7 @@ HRESULT RecordsetObject::raw_MoveLast()
         if (m_cursorType.load() == ADODB::adOpenForwardOnly)
             Fail(ADODB::adErrFeatureNotAvailable);
         std::lock_guard lock(m_cursor->mutex);
+        m_cursor->PullAll();
         const long last = Visible(static_cast<long>(m_cursor->rowset->records.size()) - 1, -1);
         MoveTo(last < 0 ? static_cast<long>(m_cursor->rowset->records.size()) : last);
     });
@@ -1117,6 +1125,8 @@ HRESULT RecordsetObject::put_AbsolutePosition(long l)
     return TW_RS_GUARD({
         RequireOpen();
         std::lock_guard lock(m_cursor->mutex);
+        if (m_cursor->keepRows)
+            m_cursor->PullUpTo(l);
         if (l < 1 || l > static_cast<long>(m_cursor->rowset->records.size()))
             Fail(ADODB::adErrInvalidArgument);
         MoveTo(l - 1);
@@ -1142,6 +1152,8 @@ HRESULT RecordsetObject::put_Bookmark(VARIANT vBookmark)
         if (FAILED(VariantChangeType(&number, &rsdetail::Deref(vBookmark), 0, VT_I4)))
             Fail(ADODB::adErrInvalidArgument);
         std::lock_guard lock(m_cursor->mutex);
+        if (m_cursor->keepRows)
+            m_cursor->PullAll();
         const auto& records = m_cursor->rowset->records;
         for (size_t i = 0; i < records.size(); ++i) {
             if (records[i].bookmark == number.lVal && records[i].status != RecordStatus::Deleted) {
@@ -1208,6 +1220,8 @@ HRESULT RecordsetObject::raw_AddNew(VARIANT FieldList, VARIANT Values)
         std::unique_lock lock(m_cursor->mutex);
         if (!m_cursor->Updatable())
             Fail(ADODB::adErrFeatureNotAvailable);
+        // A new record goes after the last: the rows still arriving come first.
+        m_cursor->PullAll();
         std::vector<_variant_t> empty(m_cursor->rowset->fields.size());
         for (_variant_t& value : empty)
             value.vt = VT_NULL;

@@ -98,6 +98,8 @@ private:
     std::vector<ResultItem> StartStreaming(ConnectionObject* connection, const ADODB::_ConnectionPtr& keep,
                                            const std::string& source);
     bool Streams() const;
+    // Whether a streamed result keeps every row (a scrollable or updatable cursor).
+    bool KeepsRows() const;
     // The next result: taken first, else the streamed batch's next, waiting for it.
     // At the end of the batch, `trailing` (when given) takes the informational
     // messages that came after the last item.

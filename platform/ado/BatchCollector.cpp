@@ -44,10 +44,10 @@ bool BatchCollector::RowFetched(const tw::server::Row& row)
     if (m_stopped || !m_inResultSet)
         return false;
     const Rowset& rowset = Streamed() ? *m_fields : *m_items.back().rowset;
-    std::vector<_variant_t> values;
-    values.reserve(rowset.fields.size());
-    for (size_t i = 0; i < rowset.fields.size(); ++i)
-        values.push_back(i < row.size() ? VariantFromValue(row[i], rowset.fields[i]) : _variant_t());
+    const size_t count = rowset.fields.size();
+    std::vector<_variant_t> values(count);
+    for (size_t i = 0; i < count && i < row.size(); ++i)
+        StoreVariantFromValue(row[i], rowset.fields[i], values[i]);
     if (!Streamed()) {
         m_items.back().rowset->AppendRecord(std::move(values));
         return true;

@@ -2,6 +2,9 @@
 
 #include "platform/ado/AdoFailure.h"
 
+#include <algorithm>
+#include <limits>
+
 namespace tw::ado {
 
 namespace cursordetail {
@@ -97,6 +100,8 @@ namespace tw::ado {
 std::vector<ProviderMessage> RecordCursor::Pull()
 {
     std::vector<Record>& records = rowset->records;
+    if (keepRows && !beforeFirst)
+        PullUpTo(position + 1);
     while (stream && !beforeFirst && position >= static_cast<long>(records.size())) {
         windowStart += static_cast<long>(records.size());
         position -= static_cast<long>(records.size());
@@ -111,15 +116,22 @@ std::vector<ProviderMessage> RecordCursor::Pull()
     return {};
 }
 
-void RecordCursor::PullAll()
+void RecordCursor::PullAll() { PullUpTo(std::numeric_limits<long>::max()); }
+
+void RecordCursor::PullUpTo(long count)
 {
     std::vector<Record> page;
-    while (stream && stream->Next(page))
+    while (stream && static_cast<long>(rowset->records.size()) < count) {
+        if (!stream->Next(page)) {
+            heldErrors = stream->TakeErrors();
+            stream = nullptr;
+            break;
+        }
+        if (!page.empty())
+            rowset->nextBookmark = std::max(rowset->nextBookmark, page.back().bookmark + 1);
         rowset->records.insert(rowset->records.end(), std::make_move_iterator(page.begin()),
                                std::make_move_iterator(page.end()));
-    if (stream)
-        heldErrors = stream->TakeErrors();
-    stream = nullptr;
+    }
 }
 
 bool RecordCursor::Empty() const

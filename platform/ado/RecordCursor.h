@@ -23,6 +23,9 @@ struct RecordCursor {
     // it that moves on as the reader does; windowStart counts the rows before.
     std::shared_ptr<RowStream> stream;
     long windowStart = 0;
+    // A scrollable result filling in behind the reader: its pages are added
+    // to rowset->records and none are let go, so the window is the whole.
+    bool keepRows = false;
     // The errors that ended a streamed result read whole before the reader got there.
     std::vector<ProviderMessage> heldErrors;
     bool beforeFirst = false;
@@ -43,6 +46,9 @@ struct RecordCursor {
     std::vector<ProviderMessage> Pull();
     // Caller holds mutex. Takes the rest of a streamed result into the window.
     void PullAll();
+    // Caller holds mutex. Of a result filling in behind, takes pages in until
+    // the window holds `count` rows or the result has ended.
+    void PullUpTo(long count);
     // Caller holds mutex. No rows at all (a reader past the first rows has seen some).
     bool Empty() const;
 

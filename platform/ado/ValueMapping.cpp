@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <strings.h>
 
+#include "platform/com/Bstr.h"
 #include "platform/com/OleAuto.h"
 #include "platform/com/VariantNumber.h"
 #include "platform/win32/kernel/Utf8Text.h"
@@ -95,11 +96,52 @@ bool CurrencyFromText(const std::string& text, CY& out)
     return true;
 }
 
+// Plain decimal text ("-123.45") of at most 18 digits, not zero, straight
+// into a DECIMAL, as the general parse would make it; false for anything else.
+bool ShortDecimalFromText(const std::string& text, DECIMAL& out)
+{
+    size_t at = 0;
+    const bool negative = !text.empty() && text[0] == '-';
+    if (negative)
+        ++at;
+    uint64_t digits = 0;
+    int count = 0;
+    int scale = 0;
+    bool point = false;
+    for (; at < text.size(); ++at) {
+        const char c = text[at];
+        if (c == '.' && !point) {
+            point = true;
+            continue;
+        }
+        if (c < '0' || c > '9' || ++count > 18)
+            return false;
+        digits = digits * 10 + static_cast<uint64_t>(c - '0');
+        scale += point ? 1 : 0;
+    }
+    // Zero keeps no scale or sign in the general parse: left to it.
+    if (digits == 0 || (point && scale == 0))
+        return false;
+    out = DECIMAL{};
+    out.scale = static_cast<BYTE>(scale);
+    out.sign = negative ? DECIMAL_NEG : 0;
+    out.Hi32 = 0;
+    out.Lo64 = digits;
+    return true;
+}
+
 _variant_t DecimalTextVariant(const std::string& text, VARTYPE vt)
 {
     CY currency;
     if (vt == VT_CY && CurrencyFromText(text, currency))
         return _variant_t(currency);
+    DECIMAL shortDecimal;
+    if (vt == VT_DECIMAL && ShortDecimalFromText(text, shortDecimal)) {
+        _variant_t result;
+        result.decVal = shortDecimal;
+        result.vt = VT_DECIMAL;
+        return result;
+    }
     // Straight from the text, as the conversion from a string would, without
     // making the string first: a decimal column costs this for every row.
     tw::varnum::Number number;
@@ -224,6 +266,43 @@ _variant_t VariantFromValue(const tw::server::Value& value, const FieldInfo& fie
         return mapdetail::TextVariant(value.text);
     }
     return _variant_t();
+}
+
+void StoreVariantFromValue(const tw::server::Value& value, const FieldInfo& field, VARIANT& out)
+{
+    using tw::server::ValueKind;
+    VariantClear(&out);
+    switch (value.kind) {
+    case ValueKind::Null:
+        out.vt = VT_NULL;
+        return;
+    case ValueKind::Int:
+        if (field.type == ADODB::adInteger) {
+            out.vt = VT_I4;
+            out.lVal = static_cast<LONG>(value.integer);
+            return;
+        }
+        break;
+    case ValueKind::String:
+        if (field.type != ADODB::adBoolean) {
+            BSTR text = tw::SysAllocStringUtf8(value.text.c_str());
+            if (!text)
+                _com_issue_error(E_OUTOFMEMORY);
+            out.vt = VT_BSTR;
+            out.bstrVal = text;
+            return;
+        }
+        break;
+    case ValueKind::DateTime:
+        if (DateFromIsoText(value.text, out.date)) {
+            out.vt = VT_DATE;
+            return;
+        }
+        break;
+    default: break;
+    }
+    _variant_t made = VariantFromValue(value, field);
+    out = made.Detach();
 }
 
 std::string SqlLiteral(const VARIANT& value)

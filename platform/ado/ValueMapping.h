@@ -15,6 +15,9 @@ FieldInfo FieldFromColumn(const tw::server::ColumnInfo& column);
 // Numbers, money as VT_CY, dates as VT_DATE, binary as VT_ARRAY|VT_UI1,
 // NULL as VT_NULL.
 _variant_t VariantFromValue(const tw::server::Value& value, const FieldInfo& field);
+// The same into `out` (cleared first), the common kinds made in place: every
+// cell of a result passes here.
+void StoreVariantFromValue(const tw::server::Value& value, const FieldInfo& field, VARIANT& out);
 
 // A T-SQL literal for the value ("NULL", 12, 12.5, N'text', 0x0A0B, '2003-04-05 10:20:30.000').
 std::string SqlLiteral(const VARIANT& value);

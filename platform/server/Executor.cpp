@@ -126,37 +126,103 @@ Value TypedValue(sqlite3_stmt* stmt, int i, const TypeSpec& type)
     return v;
 }
 
-// The same into `out`, keeping its text buffer: a result's rows are read
-// into one Row, so the common kinds cost no allocation per cell.
-void ReadTypedValue(sqlite3_stmt* stmt, int i, const TypeSpec& type, Value& out)
+// How the cells of one result column are read: worked out once per result
+// from the column's type, so that the row loop compares no type names.
+struct CellReader {
+    const TypeSpec* type = nullptr;
+    bool integer = false;   // an integer type: SQLite integers go as they are
+    bool exact = false;     // decimal or money: SQLite reals become decimal text
+    bool dateTime = false;  // canonical datetime text goes as it is
+    bool plainText = false; // a character type that is not padded
+    int scale = 0;
+};
+
+CellReader CellReaderFor(const TypeSpec& type)
+{
+    CellReader r;
+    r.type = &type;
+    r.integer = type.IsInteger();
+    r.exact = type.IsExactNumeric();
+    r.dateTime = type.IsDateTime();
+    r.plainText = type.IsCharacter() && type.name != "char" && type.name != "nchar";
+    r.scale = type.Scale();
+    return r;
+}
+
+// Decimal text as it is stored ("-12.5") written with `scale` decimals into
+// `out` when only zeros need adding: what parsing and rescaling would give.
+// False for anything else (exponents, more decimals, negative zero, ...).
+bool PlainDecimalInto(const char* text, size_t size, int scale, std::string& out)
+{
+    size_t at = text[0] == '-' ? 1 : 0;
+    const size_t wholeStart = at;
+    bool nonZero = false;
+    while (at < size && text[at] >= '0' && text[at] <= '9')
+        nonZero |= text[at++] != '0';
+    const size_t whole = at - wholeStart;
+    if (whole == 0 || (whole > 1 && text[wholeStart] == '0'))
+        return false;
+    size_t decimals = 0;
+    if (at < size && text[at] == '.') {
+        ++at;
+        const size_t fractionStart = at;
+        while (at < size && text[at] >= '0' && text[at] <= '9')
+            nonZero |= text[at++] != '0';
+        decimals = at - fractionStart;
+        if (decimals == 0)
+            return false;
+    }
+    if (at != size || decimals > static_cast<size_t>(scale) || whole + static_cast<size_t>(scale) > 38 ||
+        (wholeStart == 1 && !nonZero))
+        return false;
+    out.assign(text, size);
+    if (scale > 0 && decimals == 0)
+        out += '.';
+    out.append(static_cast<size_t>(scale) - decimals, '0');
+    return true;
+}
+
+// A cell into `out`, keeping its text buffer: a result's rows are read into
+// one Row, so the common kinds cost no allocation per cell.
+void ReadCell(sqlite3_stmt* stmt, int i, const CellReader& reader, Value& out)
 {
     const int kind = sqlite3_column_type(stmt, i);
-    const bool padded = type.name == "char" || type.name == "nchar";
-    if (kind == SQLITE_INTEGER && type.IsInteger()) {
+    if (kind == SQLITE_INTEGER && reader.integer) {
         out.kind = ValueKind::Int;
         out.integer = sqlite3_column_int64(stmt, i);
         out.text.clear();
         return;
     }
-    if (kind == SQLITE_FLOAT && type.IsExactNumeric()) {
-        DecimalTextInto(sqlite3_column_double(stmt, i), type.Scale(), out.text);
+    if (kind == SQLITE_FLOAT && reader.exact) {
+        DecimalTextInto(sqlite3_column_double(stmt, i), reader.scale, out.text);
         out.kind = ValueKind::Decimal;
         out.integer = 0;
         out.real = 0;
         return;
     }
-    if (kind == SQLITE_TEXT && (type.IsDateTime() || (type.IsCharacter() && !padded))) {
-        out.text.assign(reinterpret_cast<const char*>(sqlite3_column_text(stmt, i)), sqlite3_column_bytes(stmt, i));
-        const std::string& text = out.text;
-        const bool canonical = text.size() == 23 && text[4] == '-' && text[10] == ' ' && text[19] == '.';
-        if (!type.IsDateTime() || canonical) {
-            out.kind = type.IsDateTime() ? ValueKind::DateTime : ValueKind::String;
+    if (kind == SQLITE_TEXT && reader.exact) {
+        const char* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, i));
+        const size_t size = static_cast<size_t>(sqlite3_column_bytes(stmt, i));
+        if (size > 0 && PlainDecimalInto(text, size, reader.scale, out.text)) {
+            out.kind = ValueKind::Decimal;
             out.integer = 0;
             out.real = 0;
             return;
         }
     }
-    out = TypedValue(stmt, i, type);
+    if (kind == SQLITE_TEXT && (reader.dateTime || reader.plainText)) {
+        const char* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, i));
+        const size_t size = static_cast<size_t>(sqlite3_column_bytes(stmt, i));
+        const bool canonical = size == 23 && text[4] == '-' && text[10] == ' ' && text[19] == '.';
+        if (!reader.dateTime || canonical) {
+            out.text.assign(text, size);
+            out.kind = reader.dateTime ? ValueKind::DateTime : ValueKind::String;
+            out.integer = 0;
+            out.real = 0;
+            return;
+        }
+    }
+    out = TypedValue(stmt, i, *reader.type);
 }
 
 TypeSpec TypeOfValue(sqlite3_stmt* stmt, int i)
@@ -1518,11 +1584,15 @@ void Executor::RunQuery(const ParsedStatement& st)
         int64_t rows = 0;
         const int64_t limit = s_.options.rowCount;
         Row row(count);
+        std::vector<executor_detail::CellReader> readers;
+        readers.reserve(types.size());
+        for (const TypeSpec& type : types)
+            readers.push_back(executor_detail::CellReaderFor(type));
         while (rc == SQLITE_ROW) {
             if (limit > 0 && rows >= limit)
                 break;
             for (int i = 0; i < count; ++i)
-                executor_detail::ReadTypedValue(raw, i, types[i], row[i]);
+                executor_detail::ReadCell(raw, i, readers[i], row[i]);
             ++rows;
             if (!sink_.RowFetched(row))
                 break;

@@ -50,8 +50,13 @@ bool ShortDecimalText(double v, int scale, std::string& out)
     const long long n = std::llround(scaled);
     if (n == 0 || static_cast<double>(n) / kPowers[scale] != v)
         return false;
-    char digits[24];
-    const int length = std::snprintf(digits, sizeof digits, "%lld", n < 0 ? -n : n);
+    // The digits of |n| (below 10^15), written from the end.
+    char buffer[24];
+    char* end = buffer + sizeof buffer;
+    char* digits = end;
+    for (unsigned long long u = static_cast<unsigned long long>(n < 0 ? -n : n); u != 0; u /= 10)
+        *--digits = static_cast<char>('0' + u % 10);
+    const int length = static_cast<int>(end - digits);
     const int whole = std::max(1, length - scale);
     out.clear();
     if (n < 0)

@@ -1,0 +1,92 @@
+// A result's cells are made in place on the provider's thread, the common
+// kinds by short paths: each must give exactly the VARIANT the general
+// conversion gives.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "platform/ado/ValueMapping.h"
+#include "platform/com/Bstr.h"
+#include "platform/com/VariantNumber.h"
+
+namespace {
+
+using tw::server::Value;
+
+bool SameVariant(const VARIANT& a, const VARIANT& b)
+{
+    if (a.vt != b.vt)
+        return false;
+    switch (a.vt) {
+    case VT_BSTR:
+        return SysStringLen(a.bstrVal) == SysStringLen(b.bstrVal) &&
+               std::memcmp(a.bstrVal, b.bstrVal, SysStringLen(a.bstrVal) * sizeof(OLECHAR)) == 0;
+    case VT_DECIMAL:
+        return a.decVal.scale == b.decVal.scale && a.decVal.sign == b.decVal.sign && a.decVal.Hi32 == b.decVal.Hi32 &&
+               a.decVal.Lo64 == b.decVal.Lo64;
+    case VT_ARRAY | VT_UI1: return tw::ado::BytesOf(a) == tw::ado::BytesOf(b);
+    default: return tw::ado::SqlLiteral(a) == tw::ado::SqlLiteral(b);
+    }
+}
+
+tw::ado::FieldInfo FieldOf(ADODB::DataTypeEnum type)
+{
+    tw::ado::FieldInfo field;
+    field.type = type;
+    return field;
+}
+
+TEST(AdoCellStore, InPlaceCellsEqualTheGeneralConversion)
+{
+    const struct {
+        Value value;
+        ADODB::DataTypeEnum type;
+    } cases[] = {
+        {Value::Null(), ADODB::adInteger},
+        {Value::Int(-2147483648LL), ADODB::adInteger},
+        {Value::Int(300), ADODB::adSmallInt},
+        {Value::Int(1), ADODB::adBoolean},
+        {Value::Int(5000000000LL), ADODB::adBigInt},
+        {Value::String("customer 42"), ADODB::adVarChar},
+        {Value::String(""), ADODB::adVarChar},
+        {Value::String("Gr\xc3\xbc\xc3\x9f" "e"), ADODB::adVarWChar},
+        {Value::String("true"), ADODB::adBoolean},
+        {Value::DateTime("2024-01-05 10:07:00.000"), ADODB::adDBTimeStamp},
+        {Value::DateTime("not a date"), ADODB::adDBTimeStamp},
+        {Value::Decimal("24999.75"), ADODB::adNumeric},
+        {Value::Decimal("12.3400"), ADODB::adCurrency},
+        {Value::Float(0.5), ADODB::adDouble},
+        {Value::Binary(std::string("\x01\x00\xff", 3)), ADODB::adVarBinary},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value.ToText());
+        const tw::ado::FieldInfo field = FieldOf(c.type);
+        _variant_t general = tw::ado::VariantFromValue(c.value, field);
+        _variant_t stored("left over");
+        tw::ado::StoreVariantFromValue(c.value, field, stored);
+        EXPECT_TRUE(SameVariant(general, stored)) << general.vt << " against " << stored.vt;
+    }
+}
+
+// Short decimal text takes a path of its own; the full parse is the judge,
+// signs, zeros and scales included.
+TEST(AdoCellStore, ShortDecimalTextGivesWhatTheFullParseGives)
+{
+    const char* texts[] = {"0",   "0.00", "-0.00", "5",  "-7.50", "0.05",  "123456789012345678", "-99999999.99",
+                           "1.0", "10",   ".5",    "5.", "1e3",   "1,000", "1234567890123456789"};
+    for (const char* text : texts) {
+        SCOPED_TRACE(text);
+        tw::varnum::Number number;
+        DECIMAL expected{};
+        ASSERT_TRUE(SUCCEEDED(tw::varnum::ParseText(text, number)) &&
+                    SUCCEEDED(tw::varnum::ToDecimal(number, expected)));
+        VARIANT wanted;
+        VariantInit(&wanted);
+        wanted.decVal = expected; // over the whole VARIANT, its type too
+        wanted.vt = VT_DECIMAL;
+        _variant_t made = tw::ado::VariantFromValue(Value::Decimal(text), FieldOf(ADODB::adNumeric));
+        EXPECT_TRUE(SameVariant(wanted, made)) << tw::ado::SqlLiteral(made);
+    }
+}
+
+}  // namespace
