@@ -10,6 +10,18 @@
 
 namespace querytest {
 
+namespace {
+
+// The thread checker's build runs the workers many times slower: the bounds
+// that only guard against a hang stretch with it.
+#if defined(__SANITIZE_THREAD__)
+constexpr int kSlowBuildFactor = 10;
+#else
+constexpr int kSlowBuildFactor = 1;
+#endif
+
+}  // namespace
+
 void QueryWindowTest::SetUp()
 {
     tw::test::MainWindowTest::SetUp();
@@ -105,7 +117,7 @@ void QueryWindowTest::PressKey(UINT vk, bool control)
 
 bool QueryWindowTest::PumpUntil(const std::function<bool()>& done, int seconds)
 {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds * kSlowBuildFactor);
     while (!done()) {
         if (std::chrono::steady_clock::now() > until)
             return false;
