@@ -4,7 +4,6 @@
 // or wait behind a pause.
 #include "tests/session/querywindow/QueryWindowFixture.h"
 
-#include "platform/controls/grid/GridAutomation.h"
 #include "platform/mfc/CDocument.h"
 
 namespace querytest {
@@ -12,55 +11,18 @@ namespace {
 
 using StopLines = std::vector<std::string>;
 
-class QueryWindowStop : public QueryWindowTest {
+class QueryWindowStop : public StreamingQueryWindowTest {
 protected:
-    void SetUp() override
-    {
-        QueryWindowTest::SetUp();
-        // Ten rows joined six times over: a million rows that stream for a while.
-        static bool made = false;
-        if (made)
-            return;
-        made = true;
-        RunOnServer("create table StopDigits (d int)\n"
-                    "insert into StopDigits values (0)\ninsert into StopDigits values (1)\n"
-                    "insert into StopDigits values (2)\ninsert into StopDigits values (3)\n"
-                    "insert into StopDigits values (4)\ninsert into StopDigits values (5)\n"
-                    "insert into StopDigits values (6)\ninsert into StopDigits values (7)\n"
-                    "insert into StopDigits values (8)\ninsert into StopDigits values (9)\n");
-    }
-
-    static constexpr const char* kMillionRows =
-        "select a.d, b.d, c.d, e.d, f.d, g.d from StopDigits a, StopDigits b, StopDigits c, StopDigits e, "
-        "StopDigits f, StopDigits g";
-
-    void StartMillionRows()
-    {
-        TypeBatch(window, kMillionRows);
-        PressKey(VK_F5);
-        ASSERT_TRUE(window->m_bExecuting);
-        ASSERT_TRUE(PumpUntil([&] { return FirstGridRows() > 0; }));
-    }
-
-    int FirstGridRows()
-    {
-        const auto grids = ResultGrids(window);
-        if (grids.empty())
-            return 0;
-        auto* control = dynamic_cast<tw::grid::GridControlObject*>(grids[0]->m_Grid.GetControlUnknown());
-        return control ? control->Model()->Dataset().RowCount() : 0;
-    }
-
     // Pauses and pumps until the worker has stopped adding rows.
     void PauseUntilTheRowsSettle()
     {
         Command(ID_QUERY_PAUSE);
         ASSERT_TRUE(window->m_bPaused);
         ASSERT_TRUE(PumpUntil([&] {
-            const int before = FirstGridRows();
+            const int before = GridRows();
             Sleep(50);
             PumpApp();
-            return FirstGridRows() == before;
+            return GridRows() == before;
         }));
     }
 
@@ -72,8 +34,6 @@ protected:
         window->m_pQueryView->GetBatchView()->GetEditCtrl()->SetText(text);
         Command(ID_QUERY_EXECUTE);
     }
-
-    void Command(UINT nID) { window->SendMessage(WM_COMMAND, nID); }
 
     // Every query window's document left unmodified, as after a save.
     void NothingToSave()
@@ -120,17 +80,17 @@ TEST_F(QueryWindowStop, CancelsBeforeTheServerAnswersLeaveTheWindowReadyForTheNe
 
 TEST_F(QueryWindowStop, CancelOfAPausedBatchLetsTheWorkerGoAndEndsTheBatch)
 {
-    StartMillionRows();
+    StartLongSelect();
     PauseUntilTheRowsSettle();
-    const int held = FirstGridRows();
+    const int held = GridRows();
     Command(ID_QUERY_CANCEL);
     EXPECT_FALSE(window->m_bPaused) << "the cancel releases the pause";
     ASSERT_TRUE(WaitForCompletion(window));
     PumpApp();
     EXPECT_EQ(std::string(window->m_strStatus), "Query batch canceled");
     EXPECT_EQ(OutputLines(), (StopLines{"Query canceled by user."}));
-    EXPECT_LT(FirstGridRows(), 1000000);
-    EXPECT_GE(FirstGridRows(), held);
+    EXPECT_LT(GridRows(), kLongSelectRows);
+    EXPECT_GE(GridRows(), held);
     // Pause is offered again only while a batch runs.
     EXPECT_FALSE(window->m_bExecuting);
     Command(ID_QUERY_PAUSE);
@@ -159,7 +119,7 @@ TEST_F(QueryWindowStop, DisconnectAllAndTheProgramsCloseEndAStreamingOrPausedWin
         if (window == nullptr)
             window = OpenQueryWindow();
         ASSERT_NE(window, nullptr);
-        StartMillionRows();
+        StartLongSelect();
         if (c.paused)
             PauseUntilTheRowsSettle();
         NothingToSave();
