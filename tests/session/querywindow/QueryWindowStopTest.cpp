@@ -106,7 +106,6 @@ TEST_F(QueryWindowStop, DisconnectAllAndTheProgramsCloseEndAStreamingOrPausedWin
         bool paused;
     };
     const Case cases[] = {{false, false}, {false, true}, {true, false}, {true, true}};
-    WindowAnswers answers;
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "close program " << c.closeProgram << ", paused " << c.paused);
         if (frame == nullptr) {
@@ -123,8 +122,8 @@ TEST_F(QueryWindowStop, DisconnectAllAndTheProgramsCloseEndAStreamingOrPausedWin
         if (c.paused)
             PauseUntilTheRowsSettle();
         NothingToSave();
-        // Counted after a restart: the new main window is itself a captioned window.
-        const int shownBefore = answers.shown;
+        // Made after a restart: the new main window is itself a captioned window.
+        WindowAnswers answers;
         const HWND hWindow = window->GetSafeHwnd();
         const HWND hMain = frame->GetSafeHwnd();
         frame->SendMessage(c.closeProgram ? WM_CLOSE : WM_COMMAND, c.closeProgram ? 0 : ID_TW_DISCONNECT_ALL);
@@ -138,7 +137,7 @@ TEST_F(QueryWindowStop, DisconnectAllAndTheProgramsCloseEndAStreamingOrPausedWin
             EXPECT_TRUE(::IsWindow(hMain));
             EXPECT_EQ(frame->GetQueryWindowCount(), 0);
         }
-        EXPECT_EQ(answers.shown, shownBefore) << "nothing is asked";
+        EXPECT_EQ(answers.shown, 0) << "nothing is asked";
     }
     // The program's close leaves its quit message for a loop that is not running.
     MSG msg;
