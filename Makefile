@@ -2,7 +2,7 @@
 #   make run       sets up, builds and runs Tarnwick (on the embedded server); builds only the program
 #   make test      sets up, builds everything and runs every test
 #   make sanitize  the same under AddressSanitizer and UndefinedBehaviorSanitizer (own build folder)
-#   make tsan      the server, ADO, grid and registry tests under ThreadSanitizer (own build folder)
+#   make tsan      the server, ADO, grid, registry and query-window tests under ThreadSanitizer (own build folder)
 #   make fuzz      builds the fuzz targets with clang and runs each for a bounded time (FUZZ_SECONDS in all)
 BUILD ?= build
 JOBS ?= $(shell nproc)
@@ -42,10 +42,11 @@ sanitize: setup
 
 tsan: setup
 	@cmake -S . -B $(BUILD)-tsan -G Ninja -DTARNWICK_TSAN=ON -DTARNWICK_BENCH=OFF $(CMAKE_FLAGS) >/dev/null
-	@cmake --build $(BUILD)-tsan -j $(JOBS) --target test_server test_ado test_grid test_win32_registry
+	@cmake --build $(BUILD)-tsan -j $(JOBS) --target test_server test_ado test_grid test_win32_registry \
+	  test_session test_querywindow test_editmode
 	@cd $(BUILD)-tsan && \
 	  TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:suppressions=$(SANITIZERS)/tsan.supp \
-	  ctest -j $(JOBS) --output-on-failure --timeout 900 -L '^(test_server|test_ado|test_grid|test_win32_registry)$$'
+	  ctest -j $(JOBS) --output-on-failure --timeout 900 -L '^(test_server|test_ado|test_grid|test_win32_registry|test_session|test_querywindow|test_editmode)$$'
 
 fuzz: setup
 	@CC=clang CXX=clang++ cmake -S . -B $(BUILD)-fuzz -G Ninja -DTARNWICK_FUZZ=ON -DTARNWICK_TESTS=OFF \

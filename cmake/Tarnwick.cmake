@@ -76,10 +76,15 @@ function(tw_test name)
   target_link_libraries(${name} PRIVATE ${TW_LIBS} tw_testsupport GTest::gtest GTest::gmock)
   target_compile_definitions(${name} PRIVATE TW_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
   tw_use_pch(${name} tw_pch_test)
+  # Under the thread checker every test runs several times slower.
+  set(timeout 120)
+  if(TARNWICK_TSAN)
+    set(timeout 1200)
+  endif()
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
-    PROPERTIES TIMEOUT 120 LABELS ${name})
+    PROPERTIES TIMEOUT ${timeout} LABELS ${name})
 endfunction()
 
 # tw_bench(NAME LIBS libs...): a benchmark program, never run by CTest.

@@ -78,6 +78,18 @@ void WaitForWorker(CWinThread* pThread)
     }
 }
 
+// TRUE when neither worker of the window is still running.
+bool QueryWorkersEnded(QueryRunState& run)
+{
+    std::lock_guard lock(run.threadsMutex);
+    for (const CWinThread* pThread : {run.pFetchThread.get(), run.pCancelThread.get()}) {
+        if (pThread != nullptr && pThread->m_hThread != nullptr &&
+            ::WaitForSingleObject(pThread->m_hThread, 0) != WAIT_OBJECT_0)
+            return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 CChildFrame::CChildFrame() : m_pRun(std::make_shared<QueryRunState>())
@@ -296,13 +308,17 @@ void CChildFrame::PostNcDestroy()
     } catch (const _com_error&) {
     }
     m_nTimerId = 0;
-    {
-        std::lock_guard lock(m_pRun->batchMutex);
-        m_pRun->param.pRecordset = nullptr;
-        m_pRun->param.pCurrentGrid = nullptr;
+    // A worker still running past the wait's bound keeps using what the state
+    // holds: it is then let go with the state's last owner, not pulled away here.
+    if (QueryWorkersEnded(*m_pRun)) {
+        {
+            std::lock_guard lock(m_pRun->batchMutex);
+            m_pRun->param.pRecordset = nullptr;
+            m_pRun->param.pCurrentGrid = nullptr;
+        }
+        m_pRun->pRecordset = nullptr;
+        m_pRun->pConnection = nullptr;
     }
-    m_pRun->pRecordset = nullptr;
-    m_pRun->pConnection = nullptr;
     if (auto* pMainFrame = dynamic_cast<CMainFrame*>(AfxGetMainWnd())) {
         if (POSITION pos = pMainFrame->m_QueryFrames.Find(this))
             pMainFrame->m_QueryFrames.RemoveAt(pos);

@@ -111,6 +111,11 @@ struct CancelArgument {
 BOOL StartFetchThread(const std::shared_ptr<QueryRunState>& state, BOOL bTextMode)
 {
     std::lock_guard lock(state->threadsMutex);
+    // The teardown marks the window closing before it takes the threads to
+    // wait for: a worker started after that would be neither waited for nor
+    // safe to replace the one being waited for.
+    if (state->bClosing.load())
+        return FALSE;
     return StartKeptThread(state->pFetchThread, bTextMode ? TextFetchThreadProc : GridFetchThreadProc, state,
                            state->nFetchPriority.load());
 }
@@ -149,7 +154,11 @@ UINT CancelThreadProc(LPVOID pParam)
         } catch (const _com_error&) {
         }
     }
-    // A paused worker must see the cancel.
+    // A paused worker must see the cancel: the lock orders the flag before a
+    // waiter's look at it, so the wake-up cannot fall between look and wait.
+    {
+        std::lock_guard lock(state.pauseMutex);
+    }
     state.pauseChanged.notify_all();
     state.PostToWindow(WM_CANCEL_COMPLETED, 0, 0);
     return 0;

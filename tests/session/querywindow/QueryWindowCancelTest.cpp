@@ -1,54 +1,12 @@
 // Cancel, pause and closing while a query window's batch runs.
 #include "tests/session/querywindow/QueryWindowFixture.h"
 
-#include "platform/controls/grid/GridAutomation.h"
-
 namespace querytest {
 namespace {
 
 using Lines = std::vector<std::string>;
 
-class QueryWindowCancel : public QueryWindowTest {
-protected:
-    void SetUp() override
-    {
-        QueryWindowTest::SetUp();
-        // Ten rows joined six times over: a million rows that stream for a while.
-        // The server keeps its databases for the whole process.
-        static bool made = false;
-        if (made)
-            return;
-        made = true;
-        RunOnServer("create table Digits (d int)\n"
-                    "insert into Digits values (0)\ninsert into Digits values (1)\ninsert into Digits values (2)\n"
-                    "insert into Digits values (3)\ninsert into Digits values (4)\ninsert into Digits values (5)\n"
-                    "insert into Digits values (6)\ninsert into Digits values (7)\ninsert into Digits values (8)\n"
-                    "insert into Digits values (9)\n");
-    }
-
-    static constexpr const char* kLongSelect =
-        "select a.d, b.d, c.d, e.d, f.d, g.d from Digits a, Digits b, Digits c, Digits e, Digits f, Digits g";
-
-    // F5 on the long select, pumped until its first rows are in a grid.
-    void StartLongSelect()
-    {
-        TypeBatch(window, kLongSelect);
-        PressKey(VK_F5);
-        ASSERT_TRUE(window->m_bExecuting);
-        ASSERT_TRUE(PumpUntil([&] { return GridRows() > 0; }));
-    }
-
-    int GridRows()
-    {
-        const auto grids = ResultGrids(window);
-        if (grids.empty())
-            return 0;
-        auto* control = dynamic_cast<tw::grid::GridControlObject*>(grids[0]->m_Grid.GetControlUnknown());
-        return control ? control->Model()->Dataset().RowCount() : 0;
-    }
-
-    void Command(UINT nID) { window->SendMessage(WM_COMMAND, nID); }
-};
+class QueryWindowCancel : public StreamingQueryWindowTest {};
 
 TEST_F(QueryWindowCancel, CancelWhileRowsArriveEndsTheBatchAsCanceled)
 {

@@ -10,6 +10,18 @@
 
 namespace querytest {
 
+namespace {
+
+// The thread checker's build runs the workers many times slower: the bounds
+// that only guard against a hang stretch with it.
+#if defined(__SANITIZE_THREAD__)
+constexpr int kSlowBuildFactor = 10;
+#else
+constexpr int kSlowBuildFactor = 1;
+#endif
+
+}  // namespace
+
 void QueryWindowTest::SetUp()
 {
     tw::test::MainWindowTest::SetUp();
@@ -105,7 +117,7 @@ void QueryWindowTest::PressKey(UINT vk, bool control)
 
 bool QueryWindowTest::PumpUntil(const std::function<bool()>& done, int seconds)
 {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds * kSlowBuildFactor);
     while (!done()) {
         if (std::chrono::steady_clock::now() > until)
             return false;
@@ -181,6 +193,38 @@ void QueryWindowTest::RunOnServer(const std::string& batch)
         start = end + 1;
     }
     connection->Close();
+}
+
+void StreamingQueryWindowTest::SetUp()
+{
+    QueryWindowTest::SetUp();
+    // The server keeps its databases for the whole process.
+    static bool made = false;
+    if (made)
+        return;
+    made = true;
+    RunOnServer("create table Digits (d int)\n"
+                "insert into Digits values (0)\ninsert into Digits values (1)\ninsert into Digits values (2)\n"
+                "insert into Digits values (3)\ninsert into Digits values (4)\ninsert into Digits values (5)\n"
+                "insert into Digits values (6)\ninsert into Digits values (7)\ninsert into Digits values (8)\n"
+                "insert into Digits values (9)\n");
+}
+
+void StreamingQueryWindowTest::StartLongSelect()
+{
+    TypeBatch(window, kLongSelect);
+    PressKey(VK_F5);
+    ASSERT_TRUE(window->m_bExecuting);
+    ASSERT_TRUE(PumpUntil([&] { return GridRows() > 0; }));
+}
+
+int StreamingQueryWindowTest::GridRows()
+{
+    const auto grids = ResultGrids(window);
+    if (grids.empty())
+        return 0;
+    auto* control = dynamic_cast<tw::grid::GridControlObject*>(grids[0]->m_Grid.GetControlUnknown());
+    return control ? control->Model()->Dataset().RowCount() : 0;
 }
 
 WindowAnswers* WindowAnswers::s_self = nullptr;

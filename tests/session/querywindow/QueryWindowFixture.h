@@ -66,4 +66,21 @@ protected:
     CChildFrame* window = nullptr;
 };
 
+// A query window over a table of ten digits whose six-fold join streams a
+// million rows for a while: what cancels, pauses and closes meet.
+class StreamingQueryWindowTest : public QueryWindowTest {
+protected:
+    void SetUp() override;
+
+    static constexpr const char* kLongSelect =
+        "select a.d, b.d, c.d, e.d, f.d, g.d from Digits a, Digits b, Digits c, Digits e, Digits f, Digits g";
+    static constexpr int kLongSelectRows = 1000000;
+
+    // F5 on the long select, pumped until its first rows are in a grid.
+    void StartLongSelect();
+    // The rows in the window's first result grid so far.
+    int GridRows();
+    void Command(UINT nID) { window->SendMessage(WM_COMMAND, nID); }
+};
+
 }  // namespace querytest

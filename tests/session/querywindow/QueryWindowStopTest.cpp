@@ -1,0 +1,149 @@
+// Stopping a query window's batch in the ways a user meets: cancels that come
+// before the server answers and the batch run right after them, a cancel of a
+// paused batch, and Disconnect All or the program's close while rows stream in
+// or wait behind a pause.
+#include "tests/session/querywindow/QueryWindowFixture.h"
+
+#include "platform/mfc/CDocument.h"
+
+namespace querytest {
+namespace {
+
+using StopLines = std::vector<std::string>;
+
+class QueryWindowStop : public StreamingQueryWindowTest {
+protected:
+    // Pauses and pumps until the worker has stopped adding rows.
+    void PauseUntilTheRowsSettle()
+    {
+        Command(ID_QUERY_PAUSE);
+        ASSERT_TRUE(window->m_bPaused);
+        ASSERT_TRUE(PumpUntil([&] {
+            const int before = GridRows();
+            Sleep(50);
+            PumpApp();
+            return GridRows() == before;
+        }));
+    }
+
+    // The Batch editor's text set as it is and Execute sent at once, with no
+    // typing between the previous batch's end and this one's start.
+    void ExecuteAtOnce(const char* text)
+    {
+        window->m_pQueryView->SetActiveView(window->m_pQueryView->m_nBatchTab);
+        window->m_pQueryView->GetBatchView()->GetEditCtrl()->SetText(text);
+        Command(ID_QUERY_EXECUTE);
+    }
+
+    // Every query window's document left unmodified, as after a save.
+    void NothingToSave()
+    {
+        POSITION pos = frame->m_QueryFrames.GetHeadPosition();
+        while (pos != nullptr) {
+            auto* pWindow = static_cast<CChildFrame*>(frame->m_QueryFrames.GetNext(pos));
+            if (CDocument* pDoc = pWindow->GetActiveDocument())
+                pDoc->SetModifiedFlag(FALSE);
+        }
+    }
+};
+
+TEST_F(QueryWindowStop, CancelsBeforeTheServerAnswersLeaveTheWindowReadyForTheNextBatch)
+{
+    for (int cancels : {1, 2}) {
+        SCOPED_TRACE(cancels);
+        ClearOutput();
+        TypeBatch(window, "waitfor delay '00:00:20'\nselect 1");
+        PressKey(VK_F5);
+        ASSERT_TRUE(window->m_bExecuting);
+        for (int i = 0; i < cancels; ++i)
+            Command(ID_QUERY_CANCEL);
+        ASSERT_TRUE(WaitForCompletion(window));
+        PumpApp();
+        EXPECT_EQ(std::string(window->m_strStatus), "Query batch canceled");
+        EXPECT_EQ(OutputLines(), (StopLines{"Query canceled by user."}));
+
+        // The next batch starts at once: what the canceled one still reports
+        // must not be taken for it.
+        ClearOutput();
+        ExecuteAtOnce("select 7 as x");
+        ASSERT_TRUE(WaitForCompletion(window));
+        // Anything late from the canceled batch has arrived by now.
+        Sleep(200);
+        PumpApp();
+        EXPECT_EQ(std::string(window->m_strStatus), "Query batch completed");
+        EXPECT_EQ(OutputLines(), (StopLines{"[1 row(s) affected (application specific)]"}));
+        const auto grids = ResultGrids(window);
+        ASSERT_EQ(grids.size(), 1u);
+        EXPECT_EQ(Cells(grids[0]), (std::vector<std::vector<std::string>>{{"7"}}));
+    }
+}
+
+TEST_F(QueryWindowStop, CancelOfAPausedBatchLetsTheWorkerGoAndEndsTheBatch)
+{
+    StartLongSelect();
+    PauseUntilTheRowsSettle();
+    const int held = GridRows();
+    Command(ID_QUERY_CANCEL);
+    EXPECT_FALSE(window->m_bPaused) << "the cancel releases the pause";
+    ASSERT_TRUE(WaitForCompletion(window));
+    PumpApp();
+    EXPECT_EQ(std::string(window->m_strStatus), "Query batch canceled");
+    EXPECT_EQ(OutputLines(), (StopLines{"Query canceled by user."}));
+    EXPECT_LT(GridRows(), kLongSelectRows);
+    EXPECT_GE(GridRows(), held);
+    // Pause is offered again only while a batch runs.
+    EXPECT_FALSE(window->m_bExecuting);
+    Command(ID_QUERY_PAUSE);
+    EXPECT_FALSE(window->m_bPaused);
+}
+
+// Disconnect All and the program's close take a window whose rows stream in
+// or wait behind a pause: the worker ends and the windows go, nothing asked.
+TEST_F(QueryWindowStop, DisconnectAllAndTheProgramsCloseEndAStreamingOrPausedWindow)
+{
+    struct Case {
+        bool closeProgram;
+        bool paused;
+    };
+    const Case cases[] = {{false, false}, {false, true}, {true, false}, {true, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "close program " << c.closeProgram << ", paused " << c.paused);
+        if (frame == nullptr) {
+            MSG msg;
+            while (::PeekMessage(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
+            }
+            StartProgram();
+            ASSERT_NE(frame, nullptr);
+        }
+        if (window == nullptr)
+            window = OpenQueryWindow();
+        ASSERT_NE(window, nullptr);
+        StartLongSelect();
+        if (c.paused)
+            PauseUntilTheRowsSettle();
+        NothingToSave();
+        // Made after a restart: the new main window is itself a captioned window.
+        WindowAnswers answers;
+        const HWND hWindow = window->GetSafeHwnd();
+        const HWND hMain = frame->GetSafeHwnd();
+        frame->SendMessage(c.closeProgram ? WM_CLOSE : WM_COMMAND, c.closeProgram ? 0 : ID_TW_DISCONNECT_ALL);
+        window = nullptr;
+        ASSERT_TRUE(PumpUntil([&] { return !::IsWindow(hWindow); }));
+        if (c.closeProgram) {
+            EXPECT_FALSE(::IsWindow(hMain));
+            // The main window deleted itself with its window.
+            frame = nullptr;
+        } else {
+            EXPECT_TRUE(::IsWindow(hMain));
+            EXPECT_EQ(frame->GetQueryWindowCount(), 0);
+        }
+        EXPECT_EQ(answers.shown, 0) << "nothing is asked";
+    }
+    // The program's close leaves its quit message for a loop that is not running.
+    MSG msg;
+    while (::PeekMessage(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
+    }
+}
+
+}  // namespace
+}  // namespace querytest
