@@ -3,7 +3,10 @@
 // server's informational messages in the order they came among them.
 #include <algorithm>
 #include <chrono>
+#include <new>
 #include <set>
+#include <string>
+#include <string_view>
 
 #include "platform/mfc/CException.h"
 #include "platform/mfc/COleDispatchDriver.h"
@@ -13,6 +16,7 @@
 #include "session/VariantText.h"
 #include "session/dxDBGrid.h"
 #include "session/dxDBGridCalls.h"
+#include "platform/win32/kernel/Utf8Text.h"
 
 using namespace ADODB;
 
@@ -75,20 +79,106 @@ private:
     long m_rows = 0;
 };
 
-_variant_t CellText(const FieldPtr& field)
+// One record's cells, handed to the grid once per row. The array and each
+// cell's string live from row to row: a text of the length the cell already
+// holds (numbers and dates of one column mostly are) is written over it, and
+// a string the provider handed out is moved in, not copied.
+class FetchRowArray {
+public:
+    explicit FetchRowArray(long count)
+        : m_array(SafeArrayCreateVector(VT_VARIANT, 0, ULONG(count)))
+    {
+        if (m_array == nullptr)
+            throw std::bad_alloc();
+        m_cells = static_cast<VARIANT*>(m_array->pvData);
+    }
+    ~FetchRowArray() { SafeArrayDestroy(m_array); }
+    FetchRowArray(const FetchRowArray&) = delete;
+    FetchRowArray& operator=(const FetchRowArray&) = delete;
+
+    // The value of a VT_ARRAY | VT_VARIANT argument, the array still owned here.
+    VARIANT Record() const
+    {
+        VARIANT record;
+        record.vt = VT_ARRAY | VT_VARIANT;
+        record.parray = m_array;
+        return record;
+    }
+    void SetText(long i, std::string_view text)
+    {
+        VARIANT& cell = m_cells[i];
+        const bool ascii = std::all_of(text.begin(), text.end(), [](char c) { return (c & 0x80) == 0; });
+        if (ascii && cell.vt == VT_BSTR && cell.bstrVal != nullptr && SysStringLen(cell.bstrVal) == text.size()) {
+            std::copy(text.begin(), text.end(), cell.bstrVal);
+            return;
+        }
+        VariantClear(&cell);
+        BSTR fresh = nullptr;
+        if (ascii) {
+            fresh = SysAllocStringLen(nullptr, UINT(text.size()));
+            if (fresh != nullptr)
+                std::copy(text.begin(), text.end(), fresh);
+        } else {
+            const std::u16string wide = tw::Utf8ToUtf16(text);
+            fresh = SysAllocStringLen(wide.data(), UINT(wide.size()));
+        }
+        if (fresh == nullptr)
+            throw std::bad_alloc();
+        cell.vt = VT_BSTR;
+        cell.bstrVal = fresh;
+    }
+    // Takes over a string value.
+    void TakeString(long i, VARIANT& value)
+    {
+        VariantClear(&m_cells[i]);
+        m_cells[i] = value;
+        VariantInit(&value);
+    }
+    // A cell no text was made for, because the cancel was seen first.
+    void SetNoValue(long i) { VariantClear(&m_cells[i]); }
+
+private:
+    SAFEARRAY* m_array;
+    VARIANT* m_cells = nullptr;
+};
+
+// What the worker keeps per column of a result set: the field, whether it is
+// binary (shown by a marker, never read), and the text buffer it reuses.
+struct FetchColumn {
+    FieldPtr field;
+    bool binary = false;
+    std::string text;
+};
+
+const char* const kBinaryText = "(...)<Binary>/<Raw>";
+
+bool IsBinaryType(DataTypeEnum type)
 {
-    const DataTypeEnum type = field->GetType();
-    if (type == adBinary || type == adVarBinary || type == adLongVarBinary)
-        return _variant_t("(...)<Binary>/<Raw>");
-    _variant_t value = field->GetValue();
-    if (value.vt == VT_BSTR)
-        return value;
-    if (value.vt == VT_NULL || value.vt == VT_EMPTY)
-        return _variant_t("NULL");
-    _variant_t text;
-    if (FAILED(VariantChangeType(&text, &value, 0, VT_BSTR)))
-        return _variant_t("");
-    return text;
+    return type == adBinary || type == adVarBinary || type == adLongVarBinary;
+}
+
+// Binary as its marker, strings as they are, NULL as "NULL", anything else
+// through the standard conversion; empty when that fails.
+void MakeCellText(FetchColumn& column, FetchRowArray& row, long i)
+{
+    if (column.field == nullptr)
+        throw _com_error(E_POINTER);
+    if (column.binary) {
+        row.SetText(i, kBinaryText);
+        return;
+    }
+    _variant_t value = column.field->GetValue();
+    if (value.vt == VT_BSTR) {
+        row.TakeString(i, value);
+        return;
+    }
+    if (value.vt == VT_NULL || value.vt == VT_EMPTY) {
+        row.SetText(i, "NULL");
+        return;
+    }
+    if (!CellValueText(value, column.text))
+        column.text.clear();
+    row.SetText(i, column.text);
 }
 
 void GridFetch::WriteNotes()
@@ -161,29 +251,36 @@ void GridFetch::FetchRows(const _RecordsetPtr& rs, FieldsPtr& fields, long count
     CdxDBGridDataset dataset = grid.GetDataset();
     dataset.DisableControls();
     dataset.Open();
-    std::vector<FieldPtr> fieldList;
-    for (long i = 0; i < count; ++i)
-        fieldList.push_back(fields->GetItem(_variant_t(i)));
+    std::vector<FetchColumn> columns(static_cast<size_t>(count));
+    for (long i = 0; i < count; ++i) {
+        // A field that cannot be reached now is reported at each of its cells.
+        FetchColumn& column = columns[size_t(i)];
+        try {
+            column.field = fields->GetItem(_variant_t(i));
+            column.binary = IsBinaryType(column.field->GetType());
+        } catch (const _com_error&) {
+            column.field = nullptr;
+        }
+    }
+    FetchRowArray row(count);
     bool appendReported = false;
     auto blockStart = std::chrono::steady_clock::now();
     while (!Cancelled() && !rs->GetEOF()) {
-        SAFEARRAY* array = SafeArrayCreateVector(VT_VARIANT, 0, ULONG(count));
         ++m_rows;
-        for (LONG i = 0; i < count && !Cancelled(); ++i) {
-            _variant_t text;
+        for (long i = 0; i < count; ++i) {
+            if (Cancelled()) {
+                row.SetNoValue(i);
+                continue;
+            }
             try {
-                text = CellText(fieldList[size_t(i)]);
+                MakeCellText(columns[size_t(i)], row, i);
             } catch (const _com_error&) {
                 m_state.SendToWindow(WM_SHOW_RESULT_GRID, WPARAM(m_rows + 1), 0);
-                text = _variant_t("");
+                row.SetText(i, "");
             }
-            SafeArrayPutElement(array, &i, &text);
         }
-        VARIANT record;
-        record.vt = VT_ARRAY | VT_VARIANT;
-        record.parray = array;
         try {
-            dataset.AppendRecord(record);
+            dataset.AppendRecord(row.Record());
         } catch (CException* e) {
             e->Delete();
             // Said once per result set, in the Output pane rather than in a box.
@@ -191,7 +288,6 @@ void GridFetch::FetchRows(const _RecordsetPtr& rs, FieldsPtr& fields, long count
                 m_state.WriteMessage("Error with append record.");
             appendReported = true;
         }
-        SafeArrayDestroy(array);
         try {
             rs->MoveNext();
         } catch (const _com_error&) {

@@ -1,9 +1,14 @@
 #include "session/VariantText.h"
 
+#include <charconv>
 #include <cstdio>
+#include <string>
 
 #include "platform/mfc/COleCurrency.h"
+#include "platform/com/VariantDate.h"
+#include "platform/com/VariantNumber.h"
 #include "platform/mfc/COleDateTime.h"
+#include "platform/win32/kernel/Utf8Text.h"
 
 namespace {
 
@@ -64,6 +69,14 @@ CString FormatScalar(const VARIANT& value)
     return name ? CString(name) : CString("<Unknown>");
 }
 
+template <class Number>
+void IntegerText(Number value, std::string& out)
+{
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    out.assign(digits, end);
+}
+
 }  // namespace
 
 CString VariantToText(const VARIANT& value)
@@ -92,4 +105,37 @@ int FindNoCase(const CString& text, LPCTSTR piece, int start)
     lowerText.MakeLower();
     lowerPiece.MakeLower();
     return lowerText.Find(lowerPiece, start);
+}
+
+bool CellValueText(const VARIANT& value, std::string& out)
+{
+    switch (value.vt) {
+    case VT_I1: IntegerText(int(value.cVal), out); return true;
+    case VT_UI1: IntegerText(unsigned(value.bVal), out); return true;
+    case VT_I2: IntegerText(value.iVal, out); return true;
+    case VT_UI2: IntegerText(value.uiVal, out); return true;
+    case VT_I4: IntegerText(value.lVal, out); return true;
+    case VT_UI4: IntegerText(value.ulVal, out); return true;
+    case VT_INT: IntegerText(value.intVal, out); return true;
+    case VT_UINT: IntegerText(value.uintVal, out); return true;
+    case VT_I8: IntegerText(value.llVal, out); return true;
+    case VT_UI8: IntegerText(value.ullVal, out); return true;
+    case VT_DATE: return SUCCEEDED(tw::vardate::Format(value.date, 0, out));
+    case VT_DECIMAL: out = tw::varnum::FormatDecimal(value.decVal); return true;
+    case VT_BSTR:
+        out.clear();
+        tw::AppendUtf16AsUtf8(out, std::u16string_view(value.bstrVal ? value.bstrVal : u"", SysStringLen(value.bstrVal)));
+        return true;
+    default:
+        break;
+    }
+    // The rarer kinds (reals, currency, Booleans) through the conversion itself.
+    VARIANT text;
+    VariantInit(&text);
+    if (FAILED(VariantChangeType(&text, const_cast<VARIANT*>(&value), 0, VT_BSTR)))
+        return false;
+    out.clear();
+    tw::AppendUtf16AsUtf8(out, std::u16string_view(text.bstrVal ? text.bstrVal : u"", SysStringLen(text.bstrVal)));
+    VariantClear(&text);
+    return true;
 }

@@ -12,3 +12,9 @@ CString VariantToText(const VARIANT& value);
 // The byte index of the first occurrence of `piece` at or after `start`,
 // case ignored, or -1.
 int FindNoCase(const CString& text, LPCTSTR piece, int start);
+
+// A result cell's text as the standard conversion to a string (flags 0) makes
+// it, written into `out`, which the caller keeps from cell to cell so that
+// short values cost no allocation. False, with `out` unspecified, when that
+// conversion fails (NULL, arrays, objects). Strings are taken as they are.
+bool CellValueText(const VARIANT& value, std::string& out);

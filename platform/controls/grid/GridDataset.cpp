@@ -32,7 +32,14 @@ std::string FlagText(std::string_view value)
 
 namespace {
 
-constexpr uint64_t kNullBit = uint64_t(1) << 63;
+constexpr uint32_t kNullBit = uint32_t(1) << 31;
+// A row's text, with the room its cells skip to start in fresh allocations,
+// must stay below this for its cells' ends to fit their 31 bits. A skip
+// wastes less than the cell that caused it, or up to a block when a new
+// allocation is made while they still double or after one sized to a cell
+// longer than a block: twice the text plus the doubling steps bounds it.
+constexpr uint64_t kRowSpan = uint64_t(1) << 31;
+constexpr uint64_t kRowSlack = 16 * GridTextStore::kBlock;
 
 bool SameNameAscii(std::string_view a, std::string_view b)
 {
@@ -50,7 +57,7 @@ bool SameNameAscii(std::string_view a, std::string_view b)
 
 bool GridDataset::AddField(FieldDef field)
 {
-    if (!cellEnd_.empty() || field.name.empty() || FieldIndex(field.name) >= 0)
+    if (!rowStart_.empty() || field.name.empty() || FieldIndex(field.name) >= 0)
         return false;
     fields_.push_back(std::move(field));
     return true;
@@ -73,13 +80,20 @@ int GridDataset::FieldIndex(std::string_view name) const
 
 bool GridDataset::Append(const std::vector<std::optional<std::string_view>>& cells)
 {
-    const size_t stored = cellEnd_.size() / std::max<size_t>(fields_.size(), 1);
+    const size_t stored = StoredRows();
     if (fields_.empty() || cells.size() > fields_.size() || stored >= size_t(INT_MAX))
         return false;
+    uint64_t textBytes = 0;
+    for (const auto& cell : cells)
+        textBytes += cell ? cell->size() : 0;
+    if (2 * textBytes + kRowSlack >= kRowSpan)
+        return false;
+    const uint64_t start = text_.End();
+    rowStart_.push_back(start);
     for (size_t i = 0; i < fields_.size(); ++i) {
         const bool present = i < cells.size() && cells[i].has_value();
         const uint64_t end = present ? text_.Append(*cells[i]) : text_.End();
-        cellEnd_.push_back(end | (present ? 0 : kNullBit));
+        cellEnd_.push_back(uint32_t(end - start) | (present ? 0 : kNullBit));
     }
     if (!inStoredOrder_)
         order_.push_back(uint32_t(stored));
@@ -140,12 +154,14 @@ void ShrinkLoose(Buffer& buffer)
 
 void GridDataset::Compact()
 {
+    rowStart_.ShrinkLoose();
     cellEnd_.ShrinkLoose();
     ShrinkLoose(order_);
 }
 
 void GridDataset::Reserve(size_t rows, size_t textBytes)
 {
+    rowStart_.reserve(rows);
     cellEnd_.reserve(rows * fields_.size());
     if (!inStoredOrder_)
         order_.reserve(rows);
@@ -154,6 +170,7 @@ void GridDataset::Reserve(size_t rows, size_t textBytes)
 
 void GridDataset::Clear()
 {
+    rowStart_.clear();
     cellEnd_.clear();
     text_.Clear();
     edited_.clear();
@@ -177,8 +194,9 @@ std::string_view GridDataset::Text(int row, int field) const
         if (it != edited_.end())
             return it->second ? std::string_view(*it->second) : std::string_view();
     }
-    const uint64_t end = cellEnd_[cell] & ~kNullBit;
-    const uint64_t begin = cell == 0 ? 0 : cellEnd_[cell - 1] & ~kNullBit;
+    const uint64_t start = rowStart_[StoredRow(row)];
+    const uint64_t end = start + (cellEnd_[cell] & ~kNullBit);
+    const uint64_t begin = field == 0 ? start : start + (cellEnd_[cell - 1] & ~kNullBit);
     return text_.View(begin, end);
 }
 
@@ -208,7 +226,7 @@ size_t GridDataset::BytesUsed() const
     size_t edits = 0;
     for (const auto& [cell, text] : edited_)
         edits += sizeof(cell) + sizeof(text) + (text ? text->capacity() : 0) + 2 * sizeof(void*);
-    return cellEnd_.capacity() * sizeof(uint64_t) + order_.capacity() * sizeof(uint32_t) + text_.BytesAllocated() + edits;
+    return rowStart_.capacity() * sizeof(uint64_t) + cellEnd_.capacity() * sizeof(uint32_t) + order_.capacity() * sizeof(uint32_t) + text_.BytesAllocated() + edits;
 }
 
 }  // namespace tw::grid

@@ -46,7 +46,8 @@ public:
     // -1 when no field has that name (compared without regard to ASCII case).
     int FieldIndex(std::string_view name) const;
 
-    // A record of FieldCount() cells: fewer leave the rest null, more are refused.
+    // A record of FieldCount() cells: fewer leave the rest null, more are
+    // refused, and so is a record of 2 GiB of text or more.
     bool Append(const std::vector<std::optional<std::string_view>>& cells);
     void Reserve(size_t rows, size_t textBytes);
     // After a bulk load: gives back the room that growing left unused.
@@ -66,18 +67,19 @@ public:
 
 private:
     bool InRange(int row, int field) const;
-    size_t CellIndex(int row, int field) const
-    {
-        const size_t stored = inStoredOrder_ ? size_t(row) : size_t(order_[size_t(row)]);
-        return stored * fields_.size() + size_t(field);
-    }
-    size_t StoredRows() const { return fields_.empty() ? 0 : cellEnd_.size() / fields_.size(); }
+    size_t StoredRow(int row) const { return inStoredOrder_ ? size_t(row) : size_t(order_[size_t(row)]); }
+    size_t CellIndex(int row, int field) const { return StoredRow(row) * fields_.size() + size_t(field); }
+    size_t StoredRows() const { return rowStart_.size(); }
     // The first deletion makes the row order a list of its own.
     void KeepOwnOrder();
 
     std::vector<FieldDef> fields_;
-    // Cell i occupies [cellEnd_[i-1], cellEnd_[i]) of the text; the top bit marks null.
-    SegmentedArray<uint64_t> cellEnd_;
+    // Where the text stood before each stored row's first cell. A row's cells
+    // are known by their ends counted from there, in 31 bits (the top bit
+    // marks null): cell i of a row occupies [end of cell i-1, end of cell i),
+    // the first from the row's start. Four bytes a cell instead of eight.
+    SegmentedArray<uint64_t> rowStart_;
+    SegmentedArray<uint32_t> cellEnd_;
     GridTextStore text_;
     // Cells changed after they were appended: the arena only grows at its end.
     std::unordered_map<size_t, std::optional<std::string>> edited_;

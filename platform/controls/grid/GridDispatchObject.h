@@ -37,7 +37,7 @@ public:
                    EXCEPINFO* excepInfo, UINT* argErr) override
     {
         const HWND window = owner_ ? owner_->Window() : nullptr;
-        if (window && GetWindowThreadProcessId(window, nullptr) != GetCurrentThreadId()) {
+        if (window && owner_->WindowThread() != GetCurrentThreadId()) {
             if (TakeOffThread(id, flags, params, window)) {
                 if (result)
                     VariantInit(result);

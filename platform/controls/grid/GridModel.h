@@ -16,6 +16,7 @@
 #include "platform/controls/grid/GridEvents.h"
 #include "platform/controls/grid/GridRowIntake.h"
 #include "platform/controls/grid/GridSelection.h"
+#include "platform/win32/user/winuser.h"
 
 namespace tw::grid {
 
@@ -56,8 +57,15 @@ public:
 
     // The window showing the model, whose thread owns it; null without one.
     // Read from any thread.
-    void SetWindow(HWND window) { window_.store(window); }
+    void SetWindow(HWND window)
+    {
+        windowThread_.store(window ? GetWindowThreadProcessId(window, nullptr) : 0);
+        window_.store(window);
+    }
     HWND Window() const { return window_.load(); }
+    // The thread of that window, kept so that a call from another thread
+    // learns it without asking the window system (which locks) at every call.
+    DWORD WindowThread() const { return windowThread_.load(); }
 
     // The container that hears of the user's work; null for none. Not owned.
     void SetEvents(GridEvents* events) { events_ = events; }
@@ -120,6 +128,7 @@ private:
     GridEvents* events_ = nullptr;
     GridRecordWriter* writer_ = nullptr;
     std::atomic<HWND> window_{nullptr};
+    std::atomic<DWORD> windowThread_{0};
     DataState state_ = DataState::Inactive;
     // The record being edited was changed by the user since Edit or Insert.
     bool recordModified_ = false;

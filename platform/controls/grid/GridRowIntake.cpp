@@ -1,5 +1,9 @@
 #include "platform/controls/grid/GridRowIntake.h"
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "platform/win32/kernel/Utf8Text.h"
 
 namespace tw::grid {
@@ -64,14 +68,24 @@ GridRowIntake::Offer GridRowIntake::Take(const VARIANT& record)
         packable = PackableCell(cells[i]);
     Offer offer = Offer::Refused;
     if (packable) {
+        // The row is packed before the lock is taken, so the window's thread,
+        // which takes it to swap batches, seldom has to wait for a worker.
+        thread_local std::string text;
+        thread_local std::vector<uint32_t> ends;
+        text.clear();
+        ends.clear();
+        for (LONG i = 0; i < count; ++i) {
+            const VARIANT& cell = cells[i];
+            if (cell.vt == VT_BSTR)
+                AppendCellText(text, cell.bstrVal);
+            ends.push_back(uint32_t(std::min<size_t>(text.size(), kNull - 1)) | (cell.vt == VT_BSTR ? 0 : kNull));
+        }
         std::lock_guard lock(mutex_);
-        if (shape_.open && !shape_.bound && count <= shape_.fieldCount && waiting_.text.size() < kNull / 2) {
-            for (LONG i = 0; i < count; ++i) {
-                const VARIANT& cell = cells[i];
-                if (cell.vt == VT_BSTR)
-                    AppendCellText(waiting_.text, cell.bstrVal);
-                waiting_.cellEnds.push_back(uint32_t(waiting_.text.size()) | (cell.vt == VT_BSTR ? 0 : kNull));
-            }
+        const size_t base = waiting_.text.size();
+        if (shape_.open && !shape_.bound && count <= shape_.fieldCount && base + text.size() < kNull / 2) {
+            waiting_.text.append(text);
+            for (uint32_t end : ends)
+                waiting_.cellEnds.push_back(uint32_t(base + (end & ~kNull)) | (end & kNull));
             waiting_.rowEnds.push_back(uint32_t(waiting_.cellEnds.size()));
             offer = pending_.exchange(true, std::memory_order_acq_rel) ? Offer::Taken : Offer::TakenFirst;
         }

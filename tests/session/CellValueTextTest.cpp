@@ -1,0 +1,110 @@
+// A result cell's text made without the conversion's own strings must read
+// exactly as the standard conversion to a string reads.
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <string>
+
+#include "platform/com/VariantDate.h"
+#include "session/VariantText.h"
+
+namespace {
+
+_variant_t OfType(VARTYPE vt, LONGLONG bits)
+{
+    _variant_t value;
+    value.vt = vt;
+    value.llVal = bits;
+    return value;
+}
+
+_variant_t Date(int year, int month, int day, int hour, int minute, int second)
+{
+    DATE date = 0;
+    tw::vardate::FromParts(year, month, day, hour, minute, second, date);
+    _variant_t value;
+    value.vt = VT_DATE;
+    value.date = date;
+    return value;
+}
+
+_variant_t Decimal(const char* text)
+{
+    _variant_t source(text);
+    _variant_t value;
+    VariantChangeType(&value, &source, 0, VT_DECIMAL);
+    return value;
+}
+
+std::string StandardText(const _variant_t& value)
+{
+    _variant_t text;
+    if (FAILED(VariantChangeType(&text, const_cast<_variant_t*>(&value), 0, VT_BSTR)))
+        return "<fails>";
+    return tw::BstrToUtf8(text.bstrVal);
+}
+
+TEST(CellValueText, ReadsAsTheStandardConversionForEveryKindOfValue)
+{
+    _variant_t byte;
+    byte.vt = VT_UI1;
+    byte.bVal = 200;
+    _variant_t signedByte;
+    signedByte.vt = VT_I1;
+    signedByte.cVal = -7;
+    _variant_t shortValue;
+    shortValue.vt = VT_I2;
+    shortValue.iVal = SHRT_MIN;
+    const struct {
+        const char* name;
+        _variant_t value;
+    } cases[] = {
+        {"int", _variant_t(42L)},
+        {"int at its least", _variant_t(long(INT_MIN))},
+        {"unsigned int at its most", OfType(VT_UI4, 0xFFFFFFFFLL)},
+        {"bigint at its least", OfType(VT_I8, LLONG_MIN)},
+        {"unsigned bigint", OfType(VT_UI8, -1)},
+        {"byte", byte},
+        {"signed byte", signedByte},
+        {"smallint at its least", shortValue},
+        {"date and time", Date(2024, 1, 5, 10, 1, 0)},
+        {"afternoon", Date(2024, 12, 31, 23, 59, 59)},
+        {"midnight", Date(1999, 7, 4, 0, 0, 0)},
+        {"before 1900", Date(1753, 1, 1, 6, 30, 0)},
+        {"decimal", Decimal("12345.25")},
+        {"negative decimal", Decimal("-0.05")},
+        {"whole decimal", Decimal("100")},
+        {"real", _variant_t(1.5)},
+        {"small real", _variant_t(0.000123)},
+        {"bit", _variant_t(true)},
+        {"currency", OfType(VT_CY, 123456)},
+        {"string", _variant_t("caf\xC3\xA9 au lait")},
+        {"empty string", _variant_t("")},
+    };
+    for (const auto& c : cases) {
+        std::string text = "left over from the cell before";
+        EXPECT_TRUE(CellValueText(c.value, text)) << c.name;
+        EXPECT_EQ(text, StandardText(c.value)) << c.name;
+    }
+}
+
+TEST(CellValueText, FailsWhereTheConversionFails)
+{
+    _variant_t array;
+    array.vt = VT_ARRAY | VT_UI1;
+    array.parray = SafeArrayCreateVector(VT_UI1, 0, 2);
+    const struct {
+        const char* name;
+        _variant_t value;
+    } cases[] = {
+        {"NULL", OfType(VT_NULL, 0)},
+        {"bytes", array},
+    };
+    for (const auto& c : cases) {
+        std::string text;
+        EXPECT_FALSE(CellValueText(c.value, text)) << c.name;
+        EXPECT_EQ(StandardText(c.value), "<fails>") << c.name;
+    }
+}
+
+}  // namespace
