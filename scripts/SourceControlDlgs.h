@@ -9,6 +9,7 @@
 
 #include "platform/mfc/CComboBox.h"
 #include "platform/mfc/CListCtrl.h"
+#include "scripts/DiffOptionsDlg.h"
 #include "scripts/SourceControl.h"
 #include "scripts/SourceControlTree.h"
 #include "ui/frames/KtvPDialog.h"
@@ -194,6 +195,7 @@ namespace sourcecontrol {
 void CheckOut(CWnd* pParent, const std::function<void(LPCTSTR, LPCTSTR)>& openFile);
 void GetLatestVersion(CWnd* pParent);
 void History(CWnd* pParent);
-void Differences(CWnd* pParent);
+// The comparison window it opened goes to *ppWindow when asked for.
+void Differences(CWnd* pParent, CDiffWindow** ppWindow = nullptr);
 
 }  // namespace sourcecontrol

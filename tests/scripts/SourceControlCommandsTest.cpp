@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/mfc/CListCtrl.h"
+#include "editctrl/KtvPEditCtrl.h"
 #include "scripts/DiffOptionsDlg.h"
 #include "scripts/RepositoryFile.h"
 #include "scripts/SourceControlDlgs.h"
@@ -119,8 +120,7 @@ TEST_F(SourceControlCommandsTest, CheckOutOpensTheCheckedFilesInRepositoryWindow
     ASSERT_EQ(RepositoryWindowTitles(), std::vector<std::string>{"Repository File - dbo.b.sql"});
     auto* pView = dynamic_cast<CRepositoryEditView*>(frame->MDIGetActive()->GetActiveView());
     ASSERT_NE(pView, nullptr);
-    CString text;
-    pView->GetWindowText(text);
+    CString text = pView->GetEditCtrl()->GetText();
     text.Replace("\r\n", "\n");
     EXPECT_STREQ(text, "select 22\n") << "the working copy, as changed here";
 }
@@ -309,14 +309,14 @@ TEST_F(SourceControlCommandsTest, DifferencesCompareTheChosenFileWithItsCommitte
                          },
                          [&](HWND hOptions) {
                              ::SendMessage(::GetDlgItem(hOptions, CDiffOptionsDlg::IDC_UNIX), BM_CLICK, 0, 0);
-                             Press(hOptions, IDOK);
+                             DialogSteps::Press(hOptions, IDOK);
                          }});
-    Command(kDifferences);
-    EXPECT_EQ(dialogs.captions, (std::vector<std::string>{"Dialog", "Difference Options"}));
+    MessageBoxes boxes;
     CDiffWindow* pWindow = nullptr;
-    for (HWND hWnd : tw::test::TopLevelWindows(true))
-        if (auto* pDiff = dynamic_cast<CDiffWindow*>(CWnd::FromHandlePermanent(hWnd)))
-            pWindow = pDiff;
+    sourcecontrol::Differences(frame, &pWindow);
+    Pump();
+    EXPECT_TRUE(boxes.texts.empty()) << boxes.texts.front();
+    EXPECT_EQ(dialogs.captions, (std::vector<std::string>{"Dialog", "Difference Options"}));
     ASSERT_NE(pWindow, nullptr);
     const std::string text(pWindow->GetText());
     EXPECT_NE(text.find("-select 3"), std::string::npos) << text;
