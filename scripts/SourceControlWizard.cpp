@@ -540,6 +540,9 @@ BOOL CSourceControlWizardDlg::PutUnderSourceControl()
     if (!Connect(FALSE))
         return FALSE;
     const std::vector<CString> databases = m_wndWizard.m_Databases.CheckedEntries();
+    // Finished before the Ownerships page was shown: every owner of the chosen databases.
+    if (!databases.empty() && m_wndWizard.m_Ownerships.m_wndList.GetCount() == 0)
+        PreparePage(CSourceControlWizard::kOwnerships);
     const std::set<sc::ObjectKind> kinds = ChosenKinds();
     std::set<std::string> owners;
     for (const CString& owner : m_wndWizard.m_Ownerships.CheckedEntries())

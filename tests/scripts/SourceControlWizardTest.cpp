@@ -102,7 +102,8 @@ TEST_F(SourceControlWizardTest, TheWizardPutsTheSampleDatabasesScriptsIntoAGitRe
         CSourceControlWizard& wizard = Wizard(hDlg).m_wndWizard;
         labels.clear();
         ChooseSample(hDlg);
-        for (int i = 0; i < CSourceControlWizard::kPageCount; i++) {
+        // The pages shown from Databases on, one Next each.
+        for (int i = CSourceControlWizard::kDatabases; i < CSourceControlWizard::kPageCount; i++) {
             CString label;
             wizard.GetTabLabel(wizard.GetActiveTab(), label);
             labels.push_back(std::string(label));
@@ -122,8 +123,7 @@ TEST_F(SourceControlWizardTest, TheWizardPutsTheSampleDatabasesScriptsIntoAGitRe
         ASSERT_EQ(boxes.texts.size(), 1u);
         EXPECT_EQ(boxes.texts[0], "7 scripts put under source control in \"" + (folder / "Scripts").string() + "\".");
     }
-    EXPECT_EQ(labels, (std::vector<std::string>{"Connections", "Databases", "Ownerships", "Objects", "Options",
-                                                "Project"}));
+    EXPECT_EQ(labels, (std::vector<std::string>{"Databases", "Ownerships", "Objects", "Options", "Project"}));
     EXPECT_EQ(owners, std::vector<std::string>{"dbo"});
     const std::vector<std::string> expected = {
         "Scripts/TarnSample/dbo.Customers.sql",     "Scripts/TarnSample/dbo.Order Details.sql",
@@ -223,12 +223,12 @@ TEST_F(SourceControlWizardTest, FinishRefusesWhatItCannotDoAndShowsThePageToMend
             finish();  // no database
             ClickEntry(wizard.m_Databases.m_wndList, "TarnSample", true);
             Press(hDlg, CSourceControlWizardDlg::IDC_NEXT);
-            Press(hDlg, 3216);  // Deselect All owners
+            Press(wizard.m_Ownerships.GetSafeHwnd(), 3216);  // Deselect All owners
             finish();
-            Press(hDlg, 3215);
-            Press(hDlg, 3212);  // Deselect All object types
+            Press(wizard.m_Ownerships.GetSafeHwnd(), 3215);
+            Press(wizard.m_Objects.GetSafeHwnd(), 3212);  // Deselect All object types
             finish();
-            Press(hDlg, 3211);
+            Press(wizard.m_Objects.GetSafeHwnd(), 3211);
             for (int nID : {CScOptionsPage::IDC_CREATES})
                 ::SendMessage(::GetDlgItem(wizard.m_Options.GetSafeHwnd(), nID), BM_CLICK, 0, 0);
             finish();  // neither drop nor create
