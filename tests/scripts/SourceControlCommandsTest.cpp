@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/mfc/CListCtrl.h"
+#include "platform/mfc/CMenu.h"
 #include "editctrl/KtvPEditCtrl.h"
 #include "scripts/DiffOptionsDlg.h"
 #include "scripts/RepositoryFile.h"
@@ -59,6 +60,36 @@ protected:
         return titles;
     }
 };
+
+// Tools holds a "Source Control" sub-menu with the five commands.
+TEST_F(SourceControlCommandsTest, ToolsHasASourceControlSubMenu)
+{
+    CMenu menu;
+    ASSERT_TRUE(menu.LoadMenu(131));
+    CMenu* pSourceControl = nullptr;
+    for (UINT i = 0; i < menu.GetMenuItemCount(); i++) {
+        CString label;
+        menu.GetMenuString(i, label, MF_BYPOSITION);
+        if (label != "&Tools")
+            continue;
+        CMenu* pTools = menu.GetSubMenu(static_cast<int>(i));
+        for (UINT j = 0; pTools != nullptr && j < pTools->GetMenuItemCount(); j++) {
+            pTools->GetMenuString(j, label, MF_BYPOSITION);
+            if (label == "Source Control")
+                pSourceControl = pTools->GetSubMenu(static_cast<int>(j));
+        }
+    }
+    ASSERT_NE(pSourceControl, nullptr);
+    std::vector<std::string> items;
+    for (UINT i = 0; i < pSourceControl->GetMenuItemCount(); i++) {
+        CString label;
+        pSourceControl->GetMenuString(i, label, MF_BYPOSITION);
+        items.push_back(std::to_string(pSourceControl->GetMenuItemID(static_cast<int>(i))) + " " + std::string(label));
+    }
+    EXPECT_EQ(items, (std::vector<std::string>{"40310 Put Scripts Under Source Control...", "40311 Check Out...",
+                                               "40312 Get Latest Version...", "40313 History...",
+                                               "40314 Differences..."}));
+}
 
 TEST_F(SourceControlCommandsTest, CommandsWithoutAWorkingFolderSaySoAndOpenNothing)
 {
