@@ -89,6 +89,13 @@ enum SQLDMO_SCRIPT_TYPE {
     SQLDMOScript_Triggers = 16,
     // A table's script leaves out its keys and checks.
     SQLDMOScript_NoDRI = 512,
+    // With any of these a table's script holds only the constraints they
+    // name; with none of them (and no NoDRI) it holds them all.
+    SQLDMOScript_DRI_Checks = 0x01000000,
+    SQLDMOScript_DRI_Defaults = 0x02000000,
+    SQLDMOScript_DRI_UniqueKeys = 0x04000000,
+    SQLDMOScript_DRI_ForeignKeys = 0x08000000,
+    SQLDMOScript_DRI_PrimaryKey = 0x10000000,
 };
 
 enum SQLDMO_PROCEDURE_TYPE {

@@ -121,6 +121,28 @@ TEST_F(DmoScripts, NoDriLeavesKeysAndChecksOut)
     EXPECT_NE(Text(lines->Script()).find("CONSTRAINT [CK qty] CHECK"), std::string::npos);
 }
 
+// DRI bits keep only the constraints they name.
+TEST_F(DmoScripts, DriBitsKeepTheConstraintsTheyName)
+{
+    _TablePtr lines = database->GetTables()->Item("O'Brien Lines");
+    struct Case {
+        long bits;
+        bool key, check, byDefault;
+    } const cases[] = {
+        {SQLDMOScript_DRI_PrimaryKey, true, false, false},
+        {SQLDMOScript_DRI_Checks | SQLDMOScript_DRI_Defaults, false, true, true},
+        {SQLDMOScript_DRI_ForeignKeys, false, false, false},
+        {0, true, true, true},
+    };
+    for (const Case& c : cases) {
+        const std::string text = Text(lines->Script(SQLDMOScript_Default | c.bits));
+        EXPECT_EQ(text.find("CONSTRAINT [PK_Lines]") != std::string::npos, c.key) << c.bits << "\n" << text;
+        EXPECT_EQ(text.find("CONSTRAINT [CK qty] CHECK") != std::string::npos, c.check) << c.bits << "\n" << text;
+        EXPECT_EQ(text.find("CONSTRAINT [DF qty] DEFAULT") != std::string::npos, c.byDefault) << c.bits << "\n" << text;
+        EXPECT_NE(text.find("CREATE INDEX [IX O'Brien]]]"), std::string::npos) << "indexes are not constraints";
+    }
+}
+
 TEST_F(DmoScripts, AScriptGoesToTheFileNamedToo)
 {
     _TablePtr parent = database->GetTables()->Item("Par]ent");
