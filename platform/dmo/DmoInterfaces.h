@@ -83,6 +83,8 @@ enum SQLDMO_EXEC_TYPE {
 // Names are always owner-qualified and quoted.
 enum SQLDMO_SCRIPT_TYPE {
     SQLDMOScript_Drops = 1,
+    // The object's GRANT and DENY statements follow its creation.
+    SQLDMOScript_ObjectPermissions = 2,
     SQLDMOScript_Default = 4,
     SQLDMOScript_PrimaryObject = 4,
     // A table's script adds its triggers.

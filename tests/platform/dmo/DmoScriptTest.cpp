@@ -143,6 +143,25 @@ TEST_F(DmoScripts, DriBitsKeepTheConstraintsTheyName)
     }
 }
 
+// Object permissions follow the creation: grants, a grant with its grant
+// option and a denial, each to its user.
+TEST_F(DmoScripts, ObjectPermissionsFollowTheCreation)
+{
+    server->ExecuteImmediate("if not exists (select * from master..syslogins where name = 'bob') "
+                             "exec sp_addlogin 'bob'");
+    database->ExecuteImmediate("exec sp_adduser 'bob'");
+    database->ExecuteImmediate("GRANT SELECT ON [dbo].[O'Brien Lines] TO bob");
+    database->ExecuteImmediate("GRANT UPDATE ON [dbo].[O'Brien Lines] TO bob WITH GRANT OPTION");
+    database->ExecuteImmediate("DENY DELETE ON [dbo].[O'Brien Lines] TO bob");
+    _TablePtr lines = database->GetTables()->Item("O'Brien Lines");
+    const std::string text = Text(lines->Script(SQLDMOScript_Default | SQLDMOScript_ObjectPermissions));
+    for (const char* statement : {"GRANT SELECT ON [dbo].[O'Brien Lines] TO [bob]\r\nGO",
+                                  "GRANT UPDATE ON [dbo].[O'Brien Lines] TO [bob] WITH GRANT OPTION\r\nGO",
+                                  "DENY DELETE ON [dbo].[O'Brien Lines] TO [bob]\r\nGO"})
+        EXPECT_NE(text.find(statement), std::string::npos) << statement << "\n" << text;
+    EXPECT_EQ(Text(lines->Script()).find("GRANT"), std::string::npos) << "only when asked for";
+}
+
 TEST_F(DmoScripts, AScriptGoesToTheFileNamedToo)
 {
     _TablePtr parent = database->GetTables()->Item("Par]ent");
