@@ -120,6 +120,12 @@ BEGIN_MESSAGE_MAP(CMainFrame, CKtvPMDIFrameWnd)
     ON_COMMAND(40100, OnFunctionEdit)
     ON_COMMAND(40101, OnFunctionDrop)
     ON_COMMAND(40268, OnScriptFileExecutor)
+    // Source control (MainFrameSourceControl.cpp).
+    ON_COMMAND(40310, OnPutScriptsUnderSourceControl)
+    ON_COMMAND(40311, OnSourceControlCheckOut)
+    ON_COMMAND(40312, OnSourceControlGetLatest)
+    ON_COMMAND(40313, OnSourceControlHistory)
+    ON_COMMAND(40314, OnSourceControlDifferences)
 END_MESSAGE_MAP()
 
 namespace {

@@ -425,4 +425,12 @@ protected:
     void OnFunctionDrop();
     // Tools/Script File Executor: the modal executor.
     void OnScriptFileExecutor();
+
+    // --- source control: the Tools "Source Control" menu (app/MainFrameSourceControl.cpp) ---
+public:
+    void OnPutScriptsUnderSourceControl();
+    void OnSourceControlCheckOut();
+    void OnSourceControlGetLatest();
+    void OnSourceControlHistory();
+    void OnSourceControlDifferences();
 };

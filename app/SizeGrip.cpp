@@ -1,4 +1,5 @@
 #include "app/SizeGrip.h"
+#include "platform/win32/gdi/SystemMetrics.h"
 
 BEGIN_MESSAGE_MAP(CSizeGrip, CScrollBar)
     ON_WM_NCHITTEST()

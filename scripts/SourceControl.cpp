@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -87,6 +88,8 @@ const CString& Settings::Template(Operation op) const
         return history;
     case Operation::Show:
         return show;
+    case Operation::ShowVersion:
+        return showVersion;
     case Operation::Status:
         break;
     }
@@ -105,7 +108,7 @@ std::string Result::Message() const
 }
 
 std::vector<std::string> Arguments(const CString& strTemplate, const std::vector<std::string>& files,
-                                   const std::string& comment)
+                                   const std::string& comment, const std::string& version)
 {
     std::vector<std::string> args;
     std::istringstream words{std::string(strTemplate)};
@@ -116,6 +119,7 @@ std::vector<std::string> Arguments(const CString& strTemplate, const std::vector
             continue;
         }
         word = ReplaceAll(word, "{file}", files.empty() ? std::string() : files.front());
+        word = ReplaceAll(word, "{version}", version);
         args.push_back(ReplaceAll(word, "{comment}", comment));
     }
     return args;
@@ -194,9 +198,10 @@ Result RunTool(const std::string& tool, const std::vector<std::string>& args, co
     return result;
 }
 
-Result Run(const Settings& settings, Operation op, const std::vector<std::string>& files, const std::string& comment)
+Result Run(const Settings& settings, Operation op, const std::vector<std::string>& files, const std::string& comment,
+           const std::string& version)
 {
-    return RunTool(std::string(settings.tool), Arguments(settings.Template(op), files, comment),
+    return RunTool(std::string(settings.tool), Arguments(settings.Template(op), files, comment, version),
                    std::string(settings.folder));
 }
 
@@ -225,13 +230,17 @@ std::vector<std::string> ChangedFiles(const Settings& settings)
 }
 
 Result GetLatest(const Settings& settings, ReplaceWritable choice,
-                 const std::function<bool(const std::string& file)>& askReplace)
+                 const std::function<bool(const std::string& file)>& askReplace,
+                 const std::vector<std::string>* onlyFiles)
 {
     std::vector<std::string> replaced;
     if (choice == ReplaceWritable::Replace || choice == ReplaceWritable::Ask) {
-        for (const std::string& file : ChangedFiles(settings))
-            if (choice == ReplaceWritable::Replace || (askReplace && askReplace(file)))
+        for (const std::string& file : ChangedFiles(settings)) {
+            const bool bChosen =
+                onlyFiles == nullptr || std::find(onlyFiles->begin(), onlyFiles->end(), file) != onlyFiles->end();
+            if (bChosen && (choice == ReplaceWritable::Replace || (askReplace && askReplace(file))))
                 replaced.push_back(file);
+        }
     }
     if (!replaced.empty()) {
         const Result revert = Run(settings, Operation::Revert, replaced);

@@ -16,7 +16,7 @@ namespace sourcecontrol {
 constexpr const char* kSettingsKey = "Software\\Corvane\\Tarnwick\\SourceControl";
 constexpr int kTimeoutSeconds = 60;
 
-enum class Operation { Add, Commit, Get, Revert, History, Show, Status };
+enum class Operation { Add, Commit, Get, Revert, History, Show, Status, ShowVersion };
 
 struct Settings {
     CString tool = "git";
@@ -31,6 +31,8 @@ struct Settings {
     CString history = "log --date=iso --format=%h%x09%an%x09%ad%x09%s -- {file}";
     CString show = "show HEAD:{file}";
     CString status = "status --porcelain";
+    // One version of a file as the history lists it; "{version}" is its id.
+    CString showVersion = "show {version}:{file}";
 
     // The stored values over the defaults; a value not stored keeps its default.
     static Settings Load();
@@ -52,7 +54,7 @@ struct Result {
 };
 
 std::vector<std::string> Arguments(const CString& strTemplate, const std::vector<std::string>& files,
-                                   const std::string& comment);
+                                   const std::string& comment, const std::string& version = "");
 
 // Runs the program (looked up on PATH) with the arguments in the folder.
 Result RunTool(const std::string& tool, const std::vector<std::string>& args, const std::string& folder,
@@ -60,7 +62,7 @@ Result RunTool(const std::string& tool, const std::vector<std::string>& args, co
 
 // Runs an operation with the stored settings; files are relative to the working folder.
 Result Run(const Settings& settings, Operation op, const std::vector<std::string>& files = {},
-           const std::string& comment = "");
+           const std::string& comment = "", const std::string& version = "");
 
 // The files the status operation lists as changed, relative to the working folder.
 std::vector<std::string> ChangedFiles(const Settings& settings);
@@ -69,8 +71,10 @@ std::vector<std::string> ChangedFiles(const Settings& settings);
 // file (yes: replace it), Replace reverts them all first, Skip leaves them
 // and Merge leaves them to the tool.
 enum class ReplaceWritable { Ask, Replace, Skip, Merge };
+// With a list of files only those are replaced or asked about.
 Result GetLatest(const Settings& settings, ReplaceWritable choice,
-                 const std::function<bool(const std::string& file)>& askReplace = {});
+                 const std::function<bool(const std::string& file)>& askReplace = {},
+                 const std::vector<std::string>* onlyFiles = nullptr);
 
 // The folder of a project path ("$", "$/a/b") below the working folder.
 CString ProjectFolder(const Settings& settings, const CString& strProject);

@@ -37,6 +37,31 @@ void WriteScriptFile(const std::string& path, const std::string& text)
         RaiseDmoError(E_FAIL, "The script file '" + path + "' cannot be written.");
 }
 
+// The GRANT and DENY statements that give the object's permissions again.
+std::string PermissionsText(const ObjectFacts& facts, const std::string& qualified)
+{
+    std::string text;
+    const auto rows = facts.link->Rows("SELECT user_name(uid), action, protecttype FROM sysprotects WHERE id = " +
+                                           std::to_string(facts.id) + " ORDER BY uid, action",
+                                       facts.database);
+    for (const auto& row : rows) {
+        const char* privilege = nullptr;
+        switch (Number(row[1])) {
+        case 193: privilege = "SELECT"; break;
+        case 195: privilege = "INSERT"; break;
+        case 196: privilege = "DELETE"; break;
+        case 197: privilege = "UPDATE"; break;
+        case 224: privilege = "EXECUTE"; break;
+        case 26: privilege = "REFERENCES"; break;
+        default: continue;
+        }
+        const long protect = Number(row[2]);
+        text += std::string("\r\n") + (protect == 206 ? "DENY " : "GRANT ") + privilege + " ON " + qualified +
+                " TO " + QuoteName(Text(row[0])) + (protect == 204 ? " WITH GRANT OPTION" : "") + "\r\nGO\r\n";
+    }
+    return text;
+}
+
 TablePlace PlaceOf(const ObjectFacts& facts)
 {
     return {facts.link, facts.database, facts.owner, facts.name, facts.id};
@@ -139,6 +164,8 @@ _bstr_t CatalogObject<Interface>::Script(long scriptType, const _variant_t& scri
         text += ExistsTest() + "\r\n" + DropText() + "\r\nGO\r\n\r\n";
     if (creates)
         text += CreateText();
+    if (creates && (scriptType & SQLDMO::SQLDMOScript_ObjectPermissions))
+        text += catalog_detail::PermissionsText(Attached(), QualifiedSelf());
     const std::string path = ArgumentText(scriptFilePath);
     if (!path.empty())
         catalog_detail::WriteScriptFile(path, text);
@@ -690,8 +717,8 @@ SQLDMO::SQLObjectListPtr TableObject::ListUserPermissions(_bstr_t userName)
 
 std::string TableObject::CreateText()
 {
-    const bool withKeys = (m_scriptType & SQLDMO::SQLDMOScript_NoDRI) == 0;
-    std::string text = ScriptTable(catalog_detail::PlaceOf(Attached()), withKeys);
+    std::string text =
+        ScriptTable(catalog_detail::PlaceOf(Attached()), TableConstraints::FromScriptType(m_scriptType));
     if ((m_scriptType & SQLDMO::SQLDMOScript_Triggers) == 0)
         return text;
     const ObjectFacts parent = MemberFacts();

@@ -83,12 +83,21 @@ enum SQLDMO_EXEC_TYPE {
 // Names are always owner-qualified and quoted.
 enum SQLDMO_SCRIPT_TYPE {
     SQLDMOScript_Drops = 1,
+    // The object's GRANT and DENY statements follow its creation.
+    SQLDMOScript_ObjectPermissions = 2,
     SQLDMOScript_Default = 4,
     SQLDMOScript_PrimaryObject = 4,
     // A table's script adds its triggers.
     SQLDMOScript_Triggers = 16,
     // A table's script leaves out its keys and checks.
     SQLDMOScript_NoDRI = 512,
+    // With any of these a table's script holds only the constraints they
+    // name; with none of them (and no NoDRI) it holds them all.
+    SQLDMOScript_DRI_Checks = 0x01000000,
+    SQLDMOScript_DRI_Defaults = 0x02000000,
+    SQLDMOScript_DRI_UniqueKeys = 0x04000000,
+    SQLDMOScript_DRI_ForeignKeys = 0x08000000,
+    SQLDMOScript_DRI_PrimaryKey = 0x10000000,
 };
 
 enum SQLDMO_PROCEDURE_TYPE {

@@ -200,13 +200,36 @@ std::string StoredObjectText(const ServerLinkRef& link, const std::string& datab
     return text;
 }
 
+TableConstraints TableConstraints::FromScriptType(long scriptType)
+{
+    TableConstraints parts;
+    const long dri = SQLDMO::SQLDMOScript_DRI_Checks | SQLDMO::SQLDMOScript_DRI_Defaults |
+                     SQLDMO::SQLDMOScript_DRI_UniqueKeys | SQLDMO::SQLDMOScript_DRI_ForeignKeys |
+                     SQLDMO::SQLDMOScript_DRI_PrimaryKey;
+    if (scriptType & SQLDMO::SQLDMOScript_NoDRI)
+        return TableConstraints{false, false, false, false, true};
+    if ((scriptType & dri) == 0)
+        return parts;
+    parts.primaryKey = (scriptType & SQLDMO::SQLDMOScript_DRI_PrimaryKey) != 0;
+    parts.uniqueKeys = (scriptType & SQLDMO::SQLDMOScript_DRI_UniqueKeys) != 0;
+    parts.checks = (scriptType & SQLDMO::SQLDMOScript_DRI_Checks) != 0;
+    parts.foreignKeys = (scriptType & SQLDMO::SQLDMOScript_DRI_ForeignKeys) != 0;
+    parts.defaults = (scriptType & SQLDMO::SQLDMOScript_DRI_Defaults) != 0;
+    return parts;
+}
+
 std::string ScriptTable(const TablePlace& table, bool withKeys)
+{
+    return ScriptTable(table, withKeys ? TableConstraints{} : TableConstraints{false, false, false, false, true});
+}
+
+std::string ScriptTable(const TablePlace& table, const TableConstraints& parts)
 {
     using namespace scripter_detail;
     std::vector<std::string> lines;
     for (const TableColumn& column : LoadTableColumns(table)) {
         std::string line = ColumnDefinition(column.name, column.shape);
-        if (column.shape.defaultId != 0) {
+        if (column.shape.defaultId != 0 && parts.defaults) {
             const std::string name = table.link->Scalar(
                 "SELECT name FROM sysobjects WHERE id = " + std::to_string(column.shape.defaultId), table.database);
             // The server brackets the expression it stores; one pair comes
@@ -216,7 +239,7 @@ std::string ScriptTable(const TablePlace& table, bool withKeys)
         }
         lines.push_back(line);
     }
-    if (withKeys) {
+    if (parts.primaryKey || parts.uniqueKeys || parts.checks || parts.foreignKeys) {
         const auto constraints = table.link->Rows("SELECT name, id, xtype FROM sysobjects WHERE parent_obj = " +
                                                       std::to_string(table.id) +
                                                       " AND xtype IN ('PK', 'UQ', 'C ', 'F ') ORDER BY id",
@@ -224,12 +247,12 @@ std::string ScriptTable(const TablePlace& table, bool withKeys)
         for (const auto& row : constraints) {
             const std::string name = Text(row[0]);
             const std::string xtype = Trimmed(Text(row[2]));
-            if (xtype == "PK" || xtype == "UQ")
+            if ((xtype == "PK" && parts.primaryKey) || (xtype == "UQ" && parts.uniqueKeys))
                 lines.push_back(KeyConstraintClause(table, name, xtype));
-            else if (xtype == "C")
+            else if (xtype == "C" && parts.checks)
                 lines.push_back("CONSTRAINT " + QuoteName(name) + " CHECK " +
                                 Parenthesised(StoredObjectText(table.link, table.database, Number(row[1]))));
-            else
+            else if (xtype == "F" && parts.foreignKeys)
                 lines.push_back(ForeignKeyClause(table, name, Number(row[1])));
         }
     }

@@ -52,4 +52,17 @@ std::string StoredObjectText(const ServerLinkRef& link, const std::string& datab
 
 std::string ScriptTable(const TablePlace& table, bool withKeys);
 
+// Which constraints a table's script holds.
+struct TableConstraints {
+    bool primaryKey = true;
+    bool uniqueKeys = true;
+    bool checks = true;
+    bool foreignKeys = true;
+    bool defaults = true;
+
+    // From script type bits: NoDRI none, DRI_* bits only those named, else all.
+    static TableConstraints FromScriptType(long scriptType);
+};
+std::string ScriptTable(const TablePlace& table, const TableConstraints& parts);
+
 } // namespace tw::dmo

@@ -139,6 +139,47 @@ TEST_F(DmoScripts, NoDriLeavesKeysAndChecksOut)
     EXPECT_NE(Text(lines->Script()).find("CONSTRAINT [CK qty] CHECK"), std::string::npos);
 }
 
+// DRI bits keep only the constraints they name.
+TEST_F(DmoScripts, DriBitsKeepTheConstraintsTheyName)
+{
+    _TablePtr lines = database->GetTables()->Item("O'Brien Lines");
+    struct Case {
+        long bits;
+        bool key, check, byDefault;
+    } const cases[] = {
+        {SQLDMOScript_DRI_PrimaryKey, true, false, false},
+        {SQLDMOScript_DRI_Checks | SQLDMOScript_DRI_Defaults, false, true, true},
+        {SQLDMOScript_DRI_ForeignKeys, false, false, false},
+        {0, true, true, true},
+    };
+    for (const Case& c : cases) {
+        const std::string text = Text(lines->Script(SQLDMOScript_Default | c.bits));
+        EXPECT_EQ(text.find("CONSTRAINT [PK_Lines]") != std::string::npos, c.key) << c.bits << "\n" << text;
+        EXPECT_EQ(text.find("CONSTRAINT [CK qty] CHECK") != std::string::npos, c.check) << c.bits << "\n" << text;
+        EXPECT_EQ(text.find("CONSTRAINT [DF qty] DEFAULT") != std::string::npos, c.byDefault) << c.bits << "\n" << text;
+        EXPECT_NE(text.find("CREATE INDEX [IX O'Brien]]]"), std::string::npos) << "indexes are not constraints";
+    }
+}
+
+// Object permissions follow the creation: grants, a grant with its grant
+// option and a denial, each to its user.
+TEST_F(DmoScripts, ObjectPermissionsFollowTheCreation)
+{
+    server->ExecuteImmediate("if not exists (select * from master..syslogins where name = 'bob') "
+                             "exec sp_addlogin 'bob'");
+    database->ExecuteImmediate("exec sp_adduser 'bob'");
+    database->ExecuteImmediate("GRANT SELECT ON [dbo].[O'Brien Lines] TO bob");
+    database->ExecuteImmediate("GRANT UPDATE ON [dbo].[O'Brien Lines] TO bob WITH GRANT OPTION");
+    database->ExecuteImmediate("DENY DELETE ON [dbo].[O'Brien Lines] TO bob");
+    _TablePtr lines = database->GetTables()->Item("O'Brien Lines");
+    const std::string text = Text(lines->Script(SQLDMOScript_Default | SQLDMOScript_ObjectPermissions));
+    for (const char* statement : {"GRANT SELECT ON [dbo].[O'Brien Lines] TO [bob]\r\nGO",
+                                  "GRANT UPDATE ON [dbo].[O'Brien Lines] TO [bob] WITH GRANT OPTION\r\nGO",
+                                  "DENY DELETE ON [dbo].[O'Brien Lines] TO [bob]\r\nGO"})
+        EXPECT_NE(text.find(statement), std::string::npos) << statement << "\n" << text;
+    EXPECT_EQ(Text(lines->Script()).find("GRANT"), std::string::npos) << "only when asked for";
+}
+
 TEST_F(DmoScripts, AScriptGoesToTheFileNamedToo)
 {
     _TablePtr parent = database->GetTables()->Item("Par]ent");

@@ -1,0 +1,646 @@
+#include "scripts/SourceControlWizard.h"
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/mfc/CWinApp.h"
+#include "platform/mfc/afxmsg.h"
+#include "session/ServerListDlg.h"
+
+namespace sourcecontrol {
+
+long ScriptOptions::Flags() const
+{
+    long flags = 0;
+    flags |= drops ? kScriptDrops : 0;
+    flags |= creates ? kScriptPrimaryObject : 0;
+    flags |= privileges ? kScriptObjectPermissions : 0;
+    flags |= primaryKey ? kScriptDriPrimaryKey : 0;
+    flags |= foreignKeys ? kScriptDriForeignKeys : 0;
+    flags |= defaults ? kScriptDriDefaults : 0;
+    flags |= checks ? kScriptDriChecks : 0;
+    if (!primaryKey && !foreignKeys && !defaults && !checks)
+        flags |= kScriptNoDRI;
+    return flags;
+}
+
+const char* ObjectKindLabel(ObjectKind kind)
+{
+    switch (kind) {
+    case ObjectKind::Table: return "Tables";
+    case ObjectKind::View: return "Views";
+    case ObjectKind::Procedure: return "Stored Procedures";
+    case ObjectKind::Function: break;
+    }
+    return "User-Defined Functions";
+}
+
+std::string ScriptFileName(const std::string& owner, const std::string& name)
+{
+    std::string file = owner + "." + name + ".sql";
+    for (char& c : file)
+        if (c == '/')
+            c = '_';
+    return file;
+}
+
+std::string WithCrLf(const std::string& text)
+{
+    std::string out;
+    out.reserve(text.size() + text.size() / 16);
+    for (size_t i = 0; i < text.size(); i++) {
+        const char c = text[i];
+        if (c == '\r') {
+            out += "\r\n";
+            if (i + 1 < text.size() && text[i + 1] == '\n')
+                i++;
+        } else if (c == '\n') {
+            out += "\r\n";
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+}  // namespace sourcecontrol
+
+namespace sc = sourcecontrol;
+
+namespace {
+
+CString DlgItemText(const CWnd* pDlg, UINT nID)
+{
+    CString text;
+    if (CWnd* pItem = pDlg->GetDlgItem(nID))
+        pItem->GetWindowText(text);
+    return text;
+}
+
+BOOL IsButtonChecked(const CWnd* pDlg, UINT nID)
+{
+    return ::SendMessage(::GetDlgItem(pDlg->GetSafeHwnd(), nID), BM_GETCHECK, 0, 0) == BST_CHECKED;
+}
+
+void SetButtonChecked(CWnd* pDlg, UINT nID, BOOL bChecked)
+{
+    ::SendMessage(::GetDlgItem(pDlg->GetSafeHwnd(), nID), BM_SETCHECK, bChecked ? BST_CHECKED : BST_UNCHECKED, 0);
+}
+
+CSourceControlWizardDlg* WizardDialogOf(CWnd* pPage)
+{
+    for (CWnd* pWnd = pPage; pWnd != nullptr; pWnd = pWnd->GetParent())
+        if (auto* pDlg = dynamic_cast<CSourceControlWizardDlg*>(pWnd))
+            return pDlg;
+    return nullptr;
+}
+
+std::string Utf8(const _bstr_t& text)
+{
+    const char* chars = static_cast<const char*>(text);
+    return chars != nullptr ? chars : "";
+}
+
+}  // namespace
+
+// --- Connections ---
+
+BEGIN_MESSAGE_MAP(CScConnectionsPage, CKtvPDialog)
+    ON_LBN_SELCHANGE(IDC_SERVERS, OnSelectServer)
+    ON_BN_CLICKED(IDC_WINDOWS_AUTH, OnAuthentication)
+    ON_BN_CLICKED(IDC_SQL_AUTH, OnAuthentication)
+    ON_EN_CHANGE(IDC_USER, OnEditChange)
+    ON_EN_CHANGE(IDC_PASSWORD, OnEditChange)
+    ON_BN_CLICKED(IDC_TEST, OnTest)
+END_MESSAGE_MAP()
+
+BOOL CScConnectionsPage::OnInitDialog()
+{
+    CKtvPDialog::OnInitDialog();
+    m_wndServers.SubclassDlgItem(IDC_SERVERS, this);
+    try {
+        ListAvailableServers([this](LPCTSTR name) { m_wndServers.AddString(name); });
+    } catch (const _com_error& error) {
+        AfxMessageBox(ComErrorDescription(error), MB_OK | MB_ICONEXCLAMATION);
+    }
+    if (m_wndServers.GetCount() > 0) {
+        m_wndServers.SetCurSel(0);
+        m_wndServers.GetText(0, m_strServer);
+    }
+    SetButtonChecked(this, IDC_WINDOWS_AUTH, TRUE);
+    OnAuthentication();
+    return TRUE;
+}
+
+BOOL CScConnectionsPage::IsSqlAuthentication() const { return IsButtonChecked(this, IDC_SQL_AUTH); }
+CString CScConnectionsPage::User() const { return DlgItemText(this, IDC_USER); }
+CString CScConnectionsPage::Password() const { return DlgItemText(this, IDC_PASSWORD); }
+
+void CScConnectionsPage::OnSelectServer()
+{
+    const int nSel = m_wndServers.GetCurSel();
+    if (nSel < 0)
+        return;
+    CString server;
+    m_wndServers.GetText(nSel, server);
+    if (server != m_strServer) {
+        m_strServer = server;
+        m_bChanged = TRUE;
+    }
+}
+
+void CScConnectionsPage::OnAuthentication()
+{
+    const BOOL bSql = IsSqlAuthentication();
+    for (UINT nID : {IDC_USER, IDC_PASSWORD})
+        if (CWnd* pEdit = GetDlgItem(nID))
+            pEdit->EnableWindow(bSql);
+    m_bChanged = TRUE;
+}
+
+void CScConnectionsPage::OnEditChange() { m_bChanged = TRUE; }
+
+void CScConnectionsPage::OnTest()
+{
+    CSourceControlWizardDlg* pWizard = WizardDialogOf(this);
+    if (pWizard != nullptr && pWizard->Connect(TRUE))
+        AfxMessageBox("Connected to \"" + m_strServer + "\".", MB_OK | MB_ICONINFORMATION);
+}
+
+// --- Databases, Ownerships, Objects ---
+
+CScListPage::CScListPage(UINT nIDTemplate, UINT nListID, UINT nSelectID, UINT nDeselectID)
+    : CKtvPDialog(nIDTemplate), m_nListID(nListID), m_nSelectID(nSelectID), m_nDeselectID(nDeselectID)
+{
+}
+
+BOOL CScListPage::OnInitDialog()
+{
+    CKtvPDialog::OnInitDialog();
+    m_wndList.SubclassDlgItem(m_nListID, this);
+    return TRUE;
+}
+
+BOOL CScListPage::OnCommand(WPARAM wParam, LPARAM lParam)
+{
+    const UINT nID = LOWORD(wParam);
+    if (HIWORD(wParam) == BN_CLICKED && (nID == m_nSelectID || nID == m_nDeselectID)) {
+        CheckAll(nID == m_nSelectID);
+        return TRUE;
+    }
+    return CKtvPDialog::OnCommand(wParam, lParam);
+}
+
+void CScListPage::CheckAll(BOOL bChecked)
+{
+    for (int i = 0; i < m_wndList.GetCount(); i++)
+        m_wndList.SetCheck(i, bChecked ? BST_CHECKED : BST_UNCHECKED);
+}
+
+void CScListPage::SetEntries(const std::vector<CString>& entries, BOOL bCheckNew)
+{
+    std::set<std::string> had, checked;
+    for (int i = 0; i < m_wndList.GetCount(); i++) {
+        CString text;
+        m_wndList.GetText(i, text);
+        had.insert(std::string(text));
+        if (m_wndList.GetCheck(i) == BST_CHECKED)
+            checked.insert(std::string(text));
+    }
+    m_wndList.ResetContent();
+    for (const CString& entry : entries) {
+        const int nIndex = m_wndList.AddString(entry);
+        const std::string key(entry);
+        const BOOL bCheck = had.count(key) ? checked.count(key) != 0 : bCheckNew;
+        m_wndList.SetCheck(nIndex, bCheck ? BST_CHECKED : BST_UNCHECKED);
+    }
+}
+
+std::vector<CString> CScListPage::CheckedEntries() const
+{
+    std::vector<CString> entries;
+    for (int i = 0; i < m_wndList.GetCount(); i++) {
+        if (m_wndList.GetCheck(i) != BST_CHECKED)
+            continue;
+        CString text;
+        m_wndList.GetText(i, text);
+        entries.push_back(text);
+    }
+    return entries;
+}
+
+// --- Options ---
+
+BOOL CScOptionsPage::OnInitDialog()
+{
+    CKtvPDialog::OnInitDialog();
+    const sc::ScriptOptions defaults;
+    SetButtonChecked(this, IDC_PRIVILEGES, defaults.privileges);
+    SetButtonChecked(this, IDC_DROPS, defaults.drops);
+    SetButtonChecked(this, IDC_CREATES, defaults.creates);
+    SetButtonChecked(this, IDC_PRIMARY_KEY, defaults.primaryKey);
+    SetButtonChecked(this, IDC_FOREIGN_KEYS, defaults.foreignKeys);
+    SetButtonChecked(this, IDC_DEFAULTS, defaults.defaults);
+    SetButtonChecked(this, IDC_CHECKS, defaults.checks);
+    return TRUE;
+}
+
+sc::ScriptOptions CScOptionsPage::Options() const
+{
+    sc::ScriptOptions options;
+    options.privileges = IsButtonChecked(this, IDC_PRIVILEGES);
+    options.drops = IsButtonChecked(this, IDC_DROPS);
+    options.creates = IsButtonChecked(this, IDC_CREATES);
+    options.primaryKey = IsButtonChecked(this, IDC_PRIMARY_KEY);
+    options.foreignKeys = IsButtonChecked(this, IDC_FOREIGN_KEYS);
+    options.defaults = IsButtonChecked(this, IDC_DEFAULTS);
+    options.checks = IsButtonChecked(this, IDC_CHECKS);
+    return options;
+}
+
+// --- Project ---
+
+BEGIN_MESSAGE_MAP(CScProjectPage, CKtvPDialog)
+    ON_EN_CHANGE(IDC_FOLDER, OnFolderChange)
+    ON_NOTIFY(TVN_SELCHANGED, IDC_PROJECTS, OnSelectProject)
+END_MESSAGE_MAP()
+
+BOOL CScProjectPage::OnInitDialog()
+{
+    CKtvPDialog::OnInitDialog();
+    m_wndFolder.SubclassDlgItem(IDC_FOLDER, this);
+    m_wndFolder.EnableFolderBrowseButton();
+    m_wndProjects.Attach(this, IDC_PROJECTS, FALSE);
+    m_wndFolder.SetWindowText(sc::Settings::Load().folder);
+    FillProjects();
+    return TRUE;
+}
+
+CString CScProjectPage::Folder() const
+{
+    CString folder = DlgItemText(this, IDC_FOLDER);
+    folder.Trim();
+    while (folder.GetLength() > 1 && folder.Right(1) == "/")
+        folder = folder.Left(folder.GetLength() - 1);
+    return folder;
+}
+
+void CScProjectPage::FillProjects()
+{
+    if (m_wndProjects.GetSafeHwnd() == nullptr)
+        return;
+    sc::Settings settings = sc::Settings::Load();
+    settings.folder = Folder();
+    m_wndProjects.DeleteAllItems();
+    std::error_code error;
+    if (!settings.folder.IsEmpty() && std::filesystem::is_directory(std::string(settings.folder), error))
+        m_wndProjects.Fill(settings, FALSE);
+    SetDlgItemText(IDC_PATH, "$/");
+}
+
+void CScProjectPage::OnFolderChange() { FillProjects(); }
+
+void CScProjectPage::OnSelectProject(NMHDR*, LRESULT* pResult)
+{
+    const HTREEITEM hNode = m_wndProjects.GetSelectedItem();
+    SetDlgItemText(IDC_PATH, hNode != nullptr ? sc::NodeProjectPath(m_wndProjects, hNode) : CString("$/"));
+    *pResult = 0;
+}
+
+CString CScProjectPage::ProjectPath() const
+{
+    CString path = DlgItemText(this, IDC_PATH);
+    if (path.IsEmpty())
+        path = "$/";
+    CString create = DlgItemText(this, IDC_CREATE_PROJECT);
+    create.Trim();
+    create.Trim('/');
+    if (!create.IsEmpty()) {
+        if (path.Right(1) != "/")
+            path += "/";
+        path += create;
+    }
+    return path;
+}
+
+// --- the wizard's tab window ---
+
+BEGIN_MESSAGE_MAP(CSourceControlWizard, CKtvPTabWnd)
+    ON_WM_CREATE()
+END_MESSAGE_MAP()
+
+CSourceControlWizard::CSourceControlWizard()
+    : m_Databases(203, 3099, 3218, 3217), m_Ownerships(679, 3209, 3215, 3216), m_Objects(205, 3098, 3211, 3212)
+{
+}
+
+int CSourceControlWizard::OnCreate(LPCREATESTRUCT lpCreateStruct)
+{
+    if (CKtvPTabWnd::OnCreate(lpCreateStruct) == -1)
+        return -1;
+    struct PageOf {
+        CKtvPDialog* page;
+        UINT nID;
+        const char* label;
+    } pages[] = {
+        {&m_Connections, CScConnectionsPage::IDD, "Connections"}, {&m_Databases, 203, "Databases"},
+        {&m_Ownerships, 679, "Ownerships"},   {&m_Objects, 205, "Objects"},
+        {&m_Options, CScOptionsPage::IDD, "Options"},  {&m_Project, CScProjectPage::IDD, "Project"},
+    };
+    for (const PageOf& page : pages) {
+        if (!page.page->Create(page.nID, this))
+            return -1;
+        AddTab(page.page, page.label, static_cast<UINT>(-1), FALSE);
+    }
+    return 0;
+}
+
+BOOL CSourceControlWizard::SetActiveTab(int iTab)
+{
+    if (auto* pDlg = dynamic_cast<CSourceControlWizardDlg*>(GetParent()))
+        pDlg->PreparePage(iTab);
+    return CKtvPTabWnd::SetActiveTab(iTab);
+}
+
+void CSourceControlWizard::PreviousPage()
+{
+    if (GetActiveTab() > 0)
+        SetActiveTab(GetActiveTab() - 1);
+}
+
+void CSourceControlWizard::NextPage()
+{
+    if (GetActiveTab() < GetTabsNum() - 1)
+        SetActiveTab(GetActiveTab() + 1);
+}
+
+// --- the wizard's dialog ---
+
+BEGIN_MESSAGE_MAP(CSourceControlWizardDlg, CKtvPDialog)
+    ON_BN_CLICKED(IDC_PREVIOUS, OnPrevious)
+    ON_BN_CLICKED(IDC_NEXT, OnNext)
+    ON_BN_CLICKED(IDC_FINISH, OnFinish)
+END_MESSAGE_MAP()
+
+CSourceControlWizardDlg::CSourceControlWizardDlg(CWnd* pParent) : CKtvPDialog(IDD, pParent) {}
+
+CSourceControlWizardDlg::~CSourceControlWizardDlg()
+{
+    if (m_Server != nullptr && m_bConnected) {
+        try {
+            m_Server->DisConnect();
+        } catch (const _com_error&) {
+            // Nothing is left to tell: the wizard is gone.
+        }
+    }
+}
+
+BOOL CSourceControlWizardDlg::OnInitDialog()
+{
+    CKtvPDialog::OnInitDialog();
+    CRect rect;
+    if (CWnd* pPlace = GetDlgItem(IDC_PLACE)) {
+        pPlace->GetWindowRect(rect);
+        ScreenToClient(rect);
+    }
+    if (!m_wndWizard.Create(CKtvPTabWnd::TABSTYLE_3D, rect, this, IDC_TABS, CKtvPTabWnd::LOCATION_TOP)) {
+        AfxMessageBox("The wizard's pages could not be made.", MB_OK | MB_ICONERROR);
+        EndDialog(IDABORT);
+        return TRUE;
+    }
+    std::vector<CString> kinds;
+    for (sc::ObjectKind kind : sc::kObjectKinds)
+        kinds.push_back(sc::ObjectKindLabel(kind));
+    m_wndWizard.m_Objects.SetEntries(kinds, TRUE);
+    m_wndWizard.SetActiveTab(CSourceControlWizard::kConnections);
+    return TRUE;
+}
+
+void CSourceControlWizardDlg::OnPrevious() { m_wndWizard.PreviousPage(); }
+void CSourceControlWizardDlg::OnNext() { m_wndWizard.NextPage(); }
+
+BOOL CSourceControlWizardDlg::Connect(BOOL bAlways)
+{
+    CScConnectionsPage& page = m_wndWizard.m_Connections;
+    if (m_bConnected && !page.m_bChanged && !bAlways)
+        return TRUE;
+    if (page.m_strServer.IsEmpty()) {
+        AfxMessageBox("Choose a database server.", MB_OK | MB_ICONEXCLAMATION);
+        return FALSE;
+    }
+    CWaitCursor wait;
+    try {
+        if (m_Server == nullptr) {
+            const HRESULT hr = m_Server.CreateInstance(SQLDMO::CLSID_SQLServer);
+            if (FAILED(hr))
+                _com_issue_error(hr);
+        }
+        const BOOL bSql = page.IsSqlAuthentication();
+        m_Server->PutLoginSecure(bSql ? VARIANT_FALSE : VARIANT_TRUE);
+        m_Server->Connect(_variant_t(static_cast<LPCTSTR>(page.m_strServer)),
+                          _variant_t(bSql ? static_cast<LPCTSTR>(page.User()) : ""),
+                          _variant_t(bSql ? static_cast<LPCTSTR>(page.Password()) : ""));
+    } catch (const _com_error& error) {
+        m_bConnected = FALSE;
+        CString message = ComErrorDescription(error);
+        if (message.IsEmpty())
+            message = "Could not log on to \"" + page.m_strServer + "\".";
+        AfxMessageBox(message, MB_OK | MB_ICONEXCLAMATION);
+        return FALSE;
+    }
+    m_bConnected = TRUE;
+    page.m_bChanged = FALSE;
+    // A new log-on lists the server's databases afresh.
+    std::vector<CString> names;
+    try {
+        SQLDMO::DatabasesPtr databases = m_Server->GetDatabases();
+        for (long i = 1; i <= databases->GetCount(); i++) {
+            SQLDMO::_DatabasePtr database = databases->Item(_variant_t(i));
+            if (database->GetSystemObject() == VARIANT_FALSE)
+                names.push_back(Utf8(database->GetName()).c_str());
+        }
+    } catch (const _com_error& error) {
+        AfxMessageBox(ComErrorDescription(error), MB_OK | MB_ICONEXCLAMATION);
+    }
+    m_wndWizard.m_Databases.SetEntries(names, FALSE);
+    return TRUE;
+}
+
+std::set<sc::ObjectKind> CSourceControlWizardDlg::ChosenKinds() const
+{
+    std::set<sc::ObjectKind> kinds;
+    for (const CString& label : m_wndWizard.m_Objects.CheckedEntries())
+        for (sc::ObjectKind kind : sc::kObjectKinds)
+            if (label == sc::ObjectKindLabel(kind))
+                kinds.insert(kind);
+    return kinds;
+}
+
+template <class Fn>
+void CSourceControlWizardDlg::ForEachObject(SQLDMO::_DatabasePtr database, const std::set<sc::ObjectKind>& kinds,
+                                            Fn fn)
+{
+    auto each = [&](sc::ObjectKind kind, auto collection) {
+        if (!kinds.count(kind) || collection == nullptr)
+            return;
+        for (long i = 1; i <= collection->GetCount(); i++) {
+            auto item = collection->Item(_variant_t(i));
+            if (item->GetSystemObject() != VARIANT_FALSE)
+                continue;
+            fn(kind, Utf8(item->GetOwner()), Utf8(item->GetName()), static_cast<SQLDMO::_DBObject*>(item.GetInterfacePtr()));
+        }
+    };
+    each(sc::ObjectKind::Table, database->GetTables());
+    each(sc::ObjectKind::View, database->GetViews());
+    each(sc::ObjectKind::Procedure, database->GetStoredProcedures());
+    if (kinds.count(sc::ObjectKind::Function)) {
+        SQLDMO::_Database2Ptr database2 = database;
+        if (database2 != nullptr)
+            each(sc::ObjectKind::Function, database2->GetUserDefinedFunctions());
+    }
+}
+
+void CSourceControlWizardDlg::PreparePage(int nPage)
+{
+    if (m_wndWizard.GetSafeHwnd() == nullptr)
+        return;
+    if (nPage >= CSourceControlWizard::kDatabases && m_wndWizard.m_Connections.m_bChanged)
+        Connect(FALSE);
+    if (nPage != CSourceControlWizard::kOwnerships || !m_bConnected)
+        return;
+    // The owners of the chosen databases' objects of every kind.
+    CWaitCursor wait;
+    std::set<std::string> owners;
+    const std::set<sc::ObjectKind> all(std::begin(sc::kObjectKinds), std::end(sc::kObjectKinds));
+    try {
+        for (const CString& name : m_wndWizard.m_Databases.CheckedEntries())
+            ForEachObject(m_Server->GetDatabases()->Item(_variant_t(static_cast<LPCTSTR>(name))), all,
+                          [&](sc::ObjectKind, const std::string& owner, const std::string&, SQLDMO::_DBObject*) {
+                              owners.insert(owner);
+                          });
+    } catch (const _com_error& error) {
+        AfxMessageBox(ComErrorDescription(error), MB_OK | MB_ICONEXCLAMATION);
+    }
+    std::vector<CString> entries;
+    for (const std::string& owner : owners)
+        entries.push_back(owner.c_str());
+    m_wndWizard.m_Ownerships.SetEntries(entries, TRUE);
+}
+
+void CSourceControlWizardDlg::OnFinish()
+{
+    if (PutUnderSourceControl())
+        EndDialog(IDOK);
+}
+
+BOOL CSourceControlWizardDlg::PutUnderSourceControl()
+{
+    namespace fs = std::filesystem;
+    m_Written.clear();
+    if (!Connect(FALSE))
+        return FALSE;
+    const std::vector<CString> databases = m_wndWizard.m_Databases.CheckedEntries();
+    // Finished before the Ownerships page was shown: every owner of the chosen databases.
+    if (!databases.empty() && m_wndWizard.m_Ownerships.m_wndList.GetCount() == 0)
+        PreparePage(CSourceControlWizard::kOwnerships);
+    const std::set<sc::ObjectKind> kinds = ChosenKinds();
+    std::set<std::string> owners;
+    for (const CString& owner : m_wndWizard.m_Ownerships.CheckedEntries())
+        owners.insert(std::string(owner));
+    const sc::ScriptOptions options = m_wndWizard.m_Options.Options();
+    struct Missing {
+        bool missing;
+        const char* message;
+        int page;
+    } const missing[] = {
+        {databases.empty(), "Choose at least one database.", CSourceControlWizard::kDatabases},
+        {owners.empty(), "Choose at least one owner.", CSourceControlWizard::kOwnerships},
+        {kinds.empty(), "Choose at least one type of object.", CSourceControlWizard::kObjects},
+        {!options.drops && !options.creates, "Choose drop or create statements to script.",
+         CSourceControlWizard::kOptions},
+    };
+    for (const Missing& m : missing) {
+        if (m.missing) {
+            m_wndWizard.SetActiveTab(m.page);
+            AfxMessageBox(m.message, MB_OK | MB_ICONEXCLAMATION);
+            return FALSE;
+        }
+    }
+    sc::Settings settings = sc::Settings::Load();
+    settings.folder = m_wndWizard.m_Project.Folder();
+    std::error_code error;
+    if (settings.folder.IsEmpty() || !fs::is_directory(std::string(settings.folder), error)) {
+        m_wndWizard.SetActiveTab(CSourceControlWizard::kProject);
+        AfxMessageBox(settings.folder.IsEmpty() ? CString("Choose the working folder.")
+                                                : "The folder \"" + settings.folder + "\" does not exist.",
+                      MB_OK | MB_ICONEXCLAMATION);
+        return FALSE;
+    }
+    if (!settings.Save()) {
+        AfxMessageBox("Failed", MB_OK | MB_ICONERROR);
+        return FALSE;
+    }
+    const CString project = m_wndWizard.m_Project.ProjectPath();
+    const fs::path projectFolder{std::string(sc::ProjectFolder(settings, project))};
+    const fs::path workingFolder{std::string(settings.folder)};
+
+    CWaitCursor wait;
+    try {
+        for (const CString& databaseName : databases) {
+            SQLDMO::_DatabasePtr database = m_Server->GetDatabases()->Item(_variant_t(static_cast<LPCTSTR>(databaseName)));
+            const fs::path folder = projectFolder / std::string(databaseName);
+            ForEachObject(database, kinds,
+                          [&](sc::ObjectKind, const std::string& owner, const std::string& name, SQLDMO::_DBObject* object) {
+                              if (!owners.count(owner))
+                                  return;
+                              const std::string text = sc::WithCrLf(Utf8(object->Script(options.Flags())));
+                              fs::create_directories(folder);
+                              const fs::path file = folder / sc::ScriptFileName(owner, name);
+                              std::ofstream out(file, std::ios::binary | std::ios::trunc);
+                              out << text;
+                              out.close();
+                              if (!out)
+                                  throw std::runtime_error("\"" + file.string() + "\" could not be written.");
+                              m_Written.push_back(fs::relative(file, workingFolder).generic_string());
+                          });
+        }
+    } catch (const _com_error& error) {
+        AfxMessageBox(ComErrorDescription(error), MB_OK | MB_ICONEXCLAMATION);
+        return FALSE;
+    } catch (const std::exception& e) {
+        AfxMessageBox(e.what(), MB_OK | MB_ICONERROR);
+        return FALSE;
+    }
+    if (m_Written.empty()) {
+        AfxMessageBox("No objects of the chosen types and owners were found; nothing was put under source control.",
+                      MB_OK | MB_ICONEXCLAMATION);
+        return FALSE;
+    }
+    const sc::Result add = sc::Run(settings, sc::Operation::Add, m_Written);
+    if (!add.Succeeded()) {
+        AfxMessageBox(add.Message().c_str(), MB_OK | MB_ICONERROR);
+        return FALSE;
+    }
+    // Scripts that match what is committed leave nothing to commit.
+    const std::vector<std::string> changed = sc::ChangedFiles(settings);
+    std::vector<std::string> toCommit;
+    for (const std::string& file : m_Written)
+        if (std::find(changed.begin(), changed.end(), file) != changed.end())
+            toCommit.push_back(file);
+    CString summary;
+    if (toCommit.empty()) {
+        summary.Format("The %d scripts in \"%s\" are already under source control and unchanged.",
+                       static_cast<int>(m_Written.size()), static_cast<LPCTSTR>(settings.folder));
+    } else {
+        const std::string comment = "Scripts of " + std::string(m_wndWizard.m_Connections.m_strServer);
+        const sc::Result commit = sc::Run(settings, sc::Operation::Commit, toCommit, comment);
+        if (!commit.Succeeded()) {
+            AfxMessageBox(commit.Message().c_str(), MB_OK | MB_ICONERROR);
+            return FALSE;
+        }
+        summary.Format("%d scripts put under source control in \"%s\".", static_cast<int>(toCommit.size()),
+                       static_cast<LPCTSTR>(sc::ProjectFolder(settings, project)));
+    }
+    AfxMessageBox(summary, MB_OK | MB_ICONINFORMATION);
+    return TRUE;
+}

@@ -1,0 +1,360 @@
+// The Tools "Source Control" commands through the main window on temporary
+// git repositories: Check Out opening the chosen files, Get Latest Version
+// per "Replace writable" choice, History with its details and Get, and
+// Differences of a working file.
+#include <algorithm>
+#include <deque>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/mfc/CListCtrl.h"
+#include "platform/mfc/CMenu.h"
+#include "editctrl/KtvPEditCtrl.h"
+#include "scripts/DiffOptionsDlg.h"
+#include "scripts/RepositoryFile.h"
+#include "scripts/SourceControlDlgs.h"
+#include "scripts/SourceControlTree.h"
+#include "tests/scripts/DialogSteps.h"
+#include "tests/scripts/SourceControlTestSupport.h"
+#include "tests/session/LogonTestSupport.h"
+
+namespace scriptstest {
+namespace {
+
+namespace fs = std::filesystem;
+using logontest::MessageBoxes;
+
+constexpr UINT kCheckOut = 40311;
+constexpr UINT kGetLatest = 40312;
+constexpr UINT kHistory = 40313;
+constexpr UINT kDifferences = 40314;
+
+std::string Caption(HWND hWnd)
+{
+    char text[256] = {};
+    ::GetWindowText(hWnd, text, sizeof text);
+    return text;
+}
+
+class SourceControlCommandsTest : public SourceControlCommandTest {
+protected:
+    // A working folder with "Sample/dbo.a.sql" and "Sample/dbo.b.sql" committed.
+    fs::path MakeWorkingFolder(const char* name = "work")
+    {
+        const fs::path folder = root / name;
+        MakeRepository(folder);
+        PutFile(folder / "Sample" / "dbo.a.sql", "select 1\r\n");
+        PutFile(folder / "Sample" / "dbo.b.sql", "select 2\r\n");
+        Commit(folder, {"Sample/dbo.a.sql", "Sample/dbo.b.sql"}, "first");
+        return folder;
+    }
+
+    std::vector<std::string> RepositoryWindowTitles()
+    {
+        std::vector<std::string> titles;
+        for (HWND h = ::GetWindow(frame->m_hWndMDIClient, GW_CHILD); h != nullptr; h = ::GetWindow(h, GW_HWNDNEXT))
+            if (dynamic_cast<CChildRepositoryFrame*>(CWnd::FromHandlePermanent(h)) != nullptr)
+                titles.push_back(Caption(h));
+        std::sort(titles.begin(), titles.end());
+        return titles;
+    }
+};
+
+// Tools holds a "Source Control" sub-menu with the five commands.
+TEST_F(SourceControlCommandsTest, ToolsHasASourceControlSubMenu)
+{
+    CMenu menu;
+    ASSERT_TRUE(menu.LoadMenu(131));
+    CMenu* pSourceControl = nullptr;
+    for (UINT i = 0; i < menu.GetMenuItemCount(); i++) {
+        CString label;
+        menu.GetMenuString(i, label, MF_BYPOSITION);
+        if (label != "&Tools")
+            continue;
+        CMenu* pTools = menu.GetSubMenu(static_cast<int>(i));
+        for (UINT j = 0; pTools != nullptr && j < pTools->GetMenuItemCount(); j++) {
+            pTools->GetMenuString(j, label, MF_BYPOSITION);
+            if (label == "Source Control")
+                pSourceControl = pTools->GetSubMenu(static_cast<int>(j));
+        }
+    }
+    ASSERT_NE(pSourceControl, nullptr);
+    std::vector<std::string> items;
+    for (UINT i = 0; i < pSourceControl->GetMenuItemCount(); i++) {
+        CString label;
+        pSourceControl->GetMenuString(i, label, MF_BYPOSITION);
+        items.push_back(std::to_string(pSourceControl->GetMenuItemID(static_cast<int>(i))) + " " + std::string(label));
+    }
+    EXPECT_EQ(items, (std::vector<std::string>{"40310 Put Scripts Under Source Control...", "40311 Check Out...",
+                                               "40312 Get Latest Version...", "40313 History...",
+                                               "40314 Differences..."}));
+}
+
+TEST_F(SourceControlCommandsTest, CommandsWithoutAWorkingFolderSaySoAndOpenNothing)
+{
+    for (UINT nID : {kCheckOut, kGetLatest, kHistory, kDifferences}) {
+        MessageBoxes boxes;
+        DialogSteps dialogs;
+        Command(nID);
+        ASSERT_EQ(boxes.texts.size(), 1u) << nID;
+        EXPECT_NE(boxes.texts[0].find("No working folder"), std::string::npos) << boxes.texts[0];
+        EXPECT_TRUE(dialogs.captions.empty()) << nID;
+    }
+    UseFolder(root / "gone");
+    MessageBoxes boxes;
+    DialogSteps dialogs;
+    Command(kGetLatest);
+    ASSERT_EQ(boxes.texts.size(), 1u);
+    EXPECT_NE(boxes.texts[0].find("does not exist"), std::string::npos) << boxes.texts[0];
+}
+
+// The tree shows the projects and files, a changed file as checked out;
+// Select All toggles with its caption; OK opens each checked file for editing.
+TEST_F(SourceControlCommandsTest, CheckOutOpensTheCheckedFilesInRepositoryWindows)
+{
+    const fs::path folder = MakeWorkingFolder();
+    PutFile(folder / "Sample" / "dbo.b.sql", "select 22\r\n");
+    UseFolder(folder);
+
+    std::vector<int> images;
+    std::vector<std::string> captions;
+    bool allChecked = false, noneChecked = false;
+    MessageBoxes boxes;
+    DialogSteps dialogs({[&](HWND hDlg) {
+                             const HWND hTree = ::GetDlgItem(hDlg, CScCheckOutDlg::IDC_TREE);
+                             images = {NodeImage(hTree, "Sample"), NodeImage(hTree, "Sample/dbo.a.sql"),
+                                       NodeImage(hTree, "Sample/dbo.b.sql")};
+                             // Nothing checked: OK is refused with a message.
+                             Press(hDlg, IDOK);
+                             Press(hDlg, CScCheckOutDlg::IDC_SELECT_ALL);
+                             captions.push_back(DialogSteps::Text(hDlg, CScCheckOutDlg::IDC_SELECT_ALL));
+                             allChecked = NodeChecked(hTree, "") && NodeChecked(hTree, "Sample/dbo.b.sql");
+                             Press(hDlg, CScCheckOutDlg::IDC_SELECT_ALL);
+                             captions.push_back(DialogSteps::Text(hDlg, CScCheckOutDlg::IDC_SELECT_ALL));
+                             noneChecked = !NodeChecked(hTree, "") && !NodeChecked(hTree, "Sample/dbo.a.sql");
+                             // Advance shows its options and changes nothing here.
+                             Press(hDlg, CScCheckOutDlg::IDC_ADVANCE);
+                             ToggleNode(hTree, "Sample/dbo.b.sql");
+                             DialogSteps::SetText(hDlg, CScCheckOutDlg::IDC_COMMENT, "editing b");
+                             Press(hDlg, IDOK);
+                         },
+                         [&](HWND hAdvanced) { Press(hAdvanced, IDOK); }});
+    Command(kCheckOut);
+    EXPECT_EQ(dialogs.captions, (std::vector<std::string>{"Check Out file(s)", "Advanced Check Out Options"}));
+    EXPECT_EQ(images, (std::vector<int>{sourcecontrol::kProjectImage, sourcecontrol::kFileImage,
+                                        sourcecontrol::kCheckedOutImage}));
+    EXPECT_EQ(captions, (std::vector<std::string>{"Deselect All", "Select All"}));
+    EXPECT_TRUE(allChecked);
+    EXPECT_TRUE(noneChecked);
+    EXPECT_EQ(boxes.texts, std::vector<std::string>{"Choose the files to check out."});
+    ASSERT_EQ(RepositoryWindowTitles(), std::vector<std::string>{"Repository File - dbo.b.sql"});
+    auto* pView = dynamic_cast<CRepositoryEditView*>(frame->MDIGetActive()->GetActiveView());
+    ASSERT_NE(pView, nullptr);
+    CString text = pView->GetEditCtrl()->GetText();
+    text.Replace("\r\n", "\n");
+    EXPECT_STREQ(text, "select 22\n") << "the working copy, as changed here";
+}
+
+// Get with each "Replace writable" choice on a copy whose dbo.a.sql was
+// changed here while dbo.b.sql changed upstream: only checked files are
+// replaced, Ask asks about each, and the upstream change always arrives.
+TEST_F(SourceControlCommandsTest, GetLatestVersionPerReplaceWritableChoice)
+{
+    const fs::path origin = MakeWorkingFolder("origin");
+    struct Case {
+        const char* name;
+        int advanced;  // entry chosen in Advanced Get Options; -1: not opened (Ask)
+        bool onlyB;    // only dbo.b.sql checked
+        int answer;    // to the question, when asked
+        std::string a;
+        std::vector<std::string> boxes;
+    } cases[] = {
+        {"replace", 1, false, 0, "select 1\r\n", {}},
+        {"replace-b-only", 1, true, 0, "mine\r\n", {}},
+        {"skip", 2, false, 0, "mine\r\n", {}},
+        {"merge", 3, false, 0, "mine\r\n", {}},
+        {"ask-yes", -1, false, IDYES, "select 1\r\n",
+         {"\"Sample/dbo.a.sql\" has been changed here. Replace it with the latest version?"}},
+        {"ask-no", 0, false, IDNO, "mine\r\n",
+         {"\"Sample/dbo.a.sql\" has been changed here. Replace it with the latest version?"}},
+    };
+    for (const Case& c : cases)
+        Git(root, {"clone", "-q", origin.string(), c.name});
+    PutFile(origin / "Sample" / "dbo.b.sql", "select 2, 3\r\n");
+    Commit(origin, {"Sample/dbo.b.sql"}, "second");
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path copy = root / c.name;
+        PutFile(copy / "Sample" / "dbo.a.sql", "mine\r\n");
+        UseFolder(copy);
+        int replaceFlag = 0;
+        std::string advancedStart;
+        std::deque<DialogSteps::Step> steps = {[&](HWND hDlg) {
+            const HWND hTree = ::GetDlgItem(hDlg, CScGetLatestDlg::IDC_TREE);
+            if (c.onlyB)
+                ToggleNode(hTree, "Sample/dbo.b.sql");
+            else
+                Press(hDlg, CScGetLatestDlg::IDC_SELECT_ALL);
+            if (c.advanced >= 0)
+                Press(hDlg, CScGetLatestDlg::IDC_ADVANCE);
+            replaceFlag = dynamic_cast<CScGetLatestDlg*>(CWnd::FromHandlePermanent(hDlg))->m_nReplaceFlag;
+            Press(hDlg, IDOK);
+        }};
+        if (c.advanced >= 0)
+            steps.push_back([&](HWND hAdvanced) {
+                const HWND hCombo = ::GetDlgItem(hAdvanced, CScAdvancedGetDlg::IDC_REPLACE);
+                advancedStart = std::to_string(::SendMessage(hCombo, CB_GETCURSEL, 0, 0));
+                ::SendMessage(hCombo, CB_SETCURSEL, static_cast<WPARAM>(c.advanced), 0);
+                Press(hAdvanced, IDOK);
+            });
+        MessageBoxes boxes(c.answer != 0 ? std::deque<int>{c.answer} : std::deque<int>{});
+        DialogSteps dialogs(std::move(steps));
+        Command(kGetLatest);
+        EXPECT_EQ(boxes.texts, c.boxes);
+        EXPECT_EQ(WholeFile(copy / "Sample" / "dbo.a.sql"), c.a);
+        EXPECT_EQ(WholeFile(copy / "Sample" / "dbo.b.sql"), "select 2, 3\r\n");
+        if (c.advanced >= 0) {
+            EXPECT_EQ(advancedStart, "1") << "the advanced options start on Replace";
+            const int flags[] = {kReplaceAsk, kReplaceReplace, kReplaceSkip, kReplaceMerge};
+            EXPECT_EQ(replaceFlag, flags[c.advanced]);
+        } else {
+            EXPECT_EQ(replaceFlag, kReplaceAsk);
+        }
+    }
+}
+
+TEST_F(SourceControlCommandsTest, GetLatestVersionShowsTheToolsOwnWordsWhenItFails)
+{
+    // A working folder with no upstream: the tool refuses to pull.
+    const fs::path folder = MakeWorkingFolder();
+    UseFolder(folder);
+    MessageBoxes boxes;
+    DialogSteps dialogs({[&](HWND hDlg) {
+        Press(hDlg, CScGetLatestDlg::IDC_SELECT_ALL);
+        Press(hDlg, IDOK);
+    }});
+    Command(kGetLatest);
+    ASSERT_EQ(boxes.texts.size(), 1u);
+    EXPECT_NE(boxes.texts[0].find("no tracking information"), std::string::npos) << boxes.texts[0];
+}
+
+// History lists the versions newest first; the details walk them with Next
+// and Previous; Get writes a chosen version where the user says.
+TEST_F(SourceControlCommandsTest, HistoryListsWalksAndGetsVersions)
+{
+    const fs::path folder = MakeWorkingFolder();
+    for (const char* version : {"select 12\r\n", "select 123\r\n"}) {
+        PutFile(folder / "Sample" / "dbo.a.sql", version);
+        Commit(folder, {"Sample/dbo.a.sql"}, std::string("now ") + version);
+    }
+    UseFolder(folder);
+    const fs::path got = root / "old.sql";
+
+    std::string historyCaption;
+    std::vector<std::string> rows;
+    std::vector<std::string> walk;
+    auto details = [&](HWND hDetails) {
+        auto seen = [&] {
+            walk.push_back(DialogSteps::Text(hDetails, CScHistoryDetailsDlg::IDC_COMMENT) + "|" +
+                           (::IsWindowEnabled(::GetDlgItem(hDetails, CScHistoryDetailsDlg::IDC_NEXT)) ? "n" : "") +
+                           (::IsWindowEnabled(::GetDlgItem(hDetails, CScHistoryDetailsDlg::IDC_PREVIOUS)) ? "p" : ""));
+        };
+        EXPECT_EQ(DialogSteps::Text(hDetails, CScHistoryDetailsDlg::IDC_FILE), "Sample/dbo.a.sql");
+        EXPECT_EQ(DialogSteps::Text(hDetails, CScHistoryDetailsDlg::IDC_USER), "Tester");
+        seen();
+        for (int nID : {CScHistoryDetailsDlg::IDC_NEXT, CScHistoryDetailsDlg::IDC_NEXT,
+                        CScHistoryDetailsDlg::IDC_PREVIOUS}) {
+            Press(hDetails, nID);
+            seen();
+        }
+        Press(hDetails, IDCANCEL);
+    };
+    MessageBoxes boxes;
+    DialogSteps dialogs({[&](HWND hChoose) {
+                             SelectNode(::GetDlgItem(hChoose, CScChooseFileDlg::IDC_TREE), "Sample/dbo.a.sql");
+                             Press(hChoose, IDOK);
+                         },
+                         [&](HWND hHistory) {
+                             historyCaption = Caption(hHistory);
+                             auto* pList = dynamic_cast<CListCtrl*>(
+                                 CWnd::FromHandlePermanent(::GetDlgItem(hHistory, CScHistoryDlg::IDC_VERSIONS)));
+                             ASSERT_NE(pList, nullptr);
+                             for (int i = 0; i < pList->GetItemCount(); i++)
+                                 rows.push_back(std::string(pList->GetItemText(i, 1)) + "|" +
+                                                std::string(pList->GetItemText(i, 3)));
+                             Press(hHistory, CScHistoryDlg::IDC_DETAILS);
+                             // The oldest version, got to a file of its own, read-only.
+                             pList->SetItemState(2, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+                             Press(hHistory, CScHistoryDlg::IDC_GET);
+                             Press(hHistory, IDCANCEL);
+                         },
+                         details,
+                         [&](HWND hGet) {
+                             EXPECT_EQ(DialogSteps::Text(hGet, CScGetVersionDlg::IDC_TO),
+                                       (folder / "Sample" / "dbo.a.sql").string());
+                             DialogSteps::SetText(hGet, CScGetVersionDlg::IDC_TO, got.string());
+                             ::SendMessage(::GetDlgItem(hGet, CScGetVersionDlg::IDC_MAKE_WRITABLE), BM_CLICK, 0, 0);
+                             Press(hGet, IDOK);
+                         }});
+    Command(kHistory);
+    EXPECT_EQ(dialogs.captions, (std::vector<std::string>{"Dialog", "History", "History Details", "Get "}));
+    EXPECT_EQ(historyCaption, "History of Sample/dbo.a.sql");
+    EXPECT_EQ(rows, (std::vector<std::string>{"Tester|now select 123", "Tester|now select 12", "Tester|first"}));
+    EXPECT_EQ(walk, (std::vector<std::string>{"now select 123|n", "now select 12|np", "first|p", "now select 12|np"}));
+    EXPECT_EQ(WholeFile(got), "select 1\r\n");
+    EXPECT_EQ(fs::status(got).permissions() & fs::perms::owner_write, fs::perms::none) << "not made writable";
+    EXPECT_TRUE(boxes.texts.empty());
+}
+
+TEST_F(SourceControlCommandsTest, HistoryOfAFileNeverCommittedSaysSo)
+{
+    const fs::path folder = MakeWorkingFolder();
+    PutFile(folder / "Sample" / "dbo.new.sql", "select 3\r\n");
+    UseFolder(folder);
+    MessageBoxes boxes;
+    DialogSteps dialogs({[&](HWND hChoose) {
+        // Neither selected nor checked: asked to choose; then the new file checked.
+        Press(hChoose, IDOK);
+        ToggleNode(::GetDlgItem(hChoose, CScChooseFileDlg::IDC_TREE), "Sample/dbo.new.sql");
+        ::SendMessage(::GetDlgItem(hChoose, CScChooseFileDlg::IDC_TREE), TVM_SELECTITEM, TVGN_CARET, 0);
+        Press(hChoose, IDOK);
+    }});
+    Command(kHistory);
+    EXPECT_EQ(boxes.texts, (std::vector<std::string>{"Choose a file.",
+                                                     "\"Sample/dbo.new.sql\" has no committed versions."}));
+    EXPECT_EQ(dialogs.captions, std::vector<std::string>{"Dialog"});
+}
+
+// Differences: the chosen working file against its committed text, in a
+// comparison window that stays open.
+TEST_F(SourceControlCommandsTest, DifferencesCompareTheChosenFileWithItsCommittedText)
+{
+    const fs::path folder = MakeWorkingFolder();
+    PutFile(folder / "Sample" / "dbo.b.sql", "select 3\r\n");
+    UseFolder(folder);
+    DialogSteps dialogs({[&](HWND hChoose) {
+                             SelectNode(::GetDlgItem(hChoose, CScChooseFileDlg::IDC_TREE), "Sample/dbo.b.sql");
+                             Press(hChoose, IDOK);
+                         },
+                         [&](HWND hOptions) {
+                             ::SendMessage(::GetDlgItem(hOptions, CDiffOptionsDlg::IDC_UNIX), BM_CLICK, 0, 0);
+                             DialogSteps::Press(hOptions, IDOK);
+                         }});
+    MessageBoxes boxes;
+    CDiffWindow* pWindow = nullptr;
+    sourcecontrol::Differences(frame, &pWindow);
+    Pump();
+    EXPECT_TRUE(boxes.texts.empty()) << boxes.texts.front();
+    EXPECT_EQ(dialogs.captions, (std::vector<std::string>{"Dialog", "Difference Options"}));
+    ASSERT_NE(pWindow, nullptr);
+    const std::string text(pWindow->GetText());
+    EXPECT_NE(text.find("-select 3"), std::string::npos) << text;
+    EXPECT_NE(text.find("+select 2"), std::string::npos) << text;
+    pWindow->SendMessage(WM_CLOSE);
+    Pump();
+}
+
+}  // namespace
+}  // namespace scriptstest

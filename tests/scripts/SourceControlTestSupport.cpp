@@ -1,0 +1,142 @@
+#include "tests/scripts/SourceControlTestSupport.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "platform/mfc/CTreeCtrl.h"
+#include "ui/frames/KtvPRegistry.h"
+
+namespace scriptstest {
+
+namespace sc = sourcecontrol;
+namespace fs = std::filesystem;
+
+std::string WholeFile(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void PutFile(const fs::path& path, const std::string& text)
+{
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
+}
+
+void SourceControlCommandTest::SetUp()
+{
+    MainWindowTest::SetUp();
+    fs::create_directories("data");
+    root = fs::absolute("vcs-commands");
+    std::error_code error;
+    // Files got read-only by an earlier run are removed with their folder.
+    fs::permissions(root, fs::perms::owner_all, fs::perm_options::add, error);
+    fs::remove_all(root, error);
+    fs::create_directories(root);
+    CKtvPRegistry(FALSE, FALSE).DeleteKey(sc::kSettingsKey);
+}
+
+std::string SourceControlCommandTest::Git(const fs::path& folder, const std::vector<std::string>& args)
+{
+    const sc::Result result = sc::RunTool("git", args, folder.string());
+    EXPECT_TRUE(result.Succeeded()) << args.front() << ": " << result.Message();
+    return result.output;
+}
+
+void SourceControlCommandTest::MakeRepository(const fs::path& folder)
+{
+    fs::create_directories(folder);
+    Git(folder, {"init", "-q"});
+    Git(folder, {"config", "user.name", "Tester"});
+    Git(folder, {"config", "user.email", "tester@example.org"});
+}
+
+void SourceControlCommandTest::Commit(const fs::path& folder, const std::vector<std::string>& files,
+                                      const std::string& message)
+{
+    std::vector<std::string> add = {"add", "--"};
+    add.insert(add.end(), files.begin(), files.end());
+    Git(folder, add);
+    Git(folder, {"commit", "-q", "-m", message});
+}
+
+void SourceControlCommandTest::UseFolder(const fs::path& folder)
+{
+    sc::Settings settings;
+    settings.folder = folder.string().c_str();
+    ASSERT_TRUE(settings.Save());
+}
+
+void SourceControlCommandTest::Press(HWND hDlg, int nID)
+{
+    ::SendMessage(hDlg, WM_COMMAND, MAKEWPARAM(nID, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(hDlg, nID)));
+}
+
+void SourceControlCommandTest::Command(UINT nID)
+{
+    frame->SendMessage(WM_COMMAND, MAKEWPARAM(nID, 0), 0);
+    Pump();
+}
+
+namespace {
+
+CTreeCtrl& TreeOf(HWND hTree)
+{
+    auto* pTree = dynamic_cast<CTreeCtrl*>(CWnd::FromHandlePermanent(hTree));
+    EXPECT_NE(pTree, nullptr);
+    return *pTree;
+}
+
+}  // namespace
+
+HTREEITEM SourceControlCommandTest::TreeNode(HWND hTree, const std::string& path)
+{
+    CTreeCtrl& tree = TreeOf(hTree);
+    HTREEITEM hNode = tree.GetRootItem();
+    std::stringstream parts(path);
+    std::string part;
+    while (hNode != nullptr && std::getline(parts, part, '/')) {
+        HTREEITEM hChild = tree.GetChildItem(hNode);
+        while (hChild != nullptr && std::string(tree.GetItemText(hChild)) != part)
+            hChild = tree.GetNextSiblingItem(hChild);
+        hNode = hChild;
+    }
+    return hNode;
+}
+
+void SourceControlCommandTest::SelectNode(HWND hTree, const std::string& path)
+{
+    const HTREEITEM hNode = TreeNode(hTree, path);
+    ASSERT_NE(hNode, nullptr) << path;
+    CTreeCtrl& tree = TreeOf(hTree);
+    tree.EnsureVisible(hNode);
+    tree.SetFocus();
+    tree.SelectItem(hNode);
+}
+
+void SourceControlCommandTest::ToggleNode(HWND hTree, const std::string& path)
+{
+    SelectNode(hTree, path);
+    ::SendMessage(hTree, WM_KEYDOWN, VK_SPACE, 0);
+    ::SendMessage(hTree, WM_KEYUP, VK_SPACE, 0);
+}
+
+bool SourceControlCommandTest::NodeChecked(HWND hTree, const std::string& path)
+{
+    const HTREEITEM hNode = TreeNode(hTree, path);
+    return hNode != nullptr &&
+           (TreeOf(hTree).GetItemState(hNode, TVIS_STATEIMAGEMASK) & TVIS_STATEIMAGEMASK) == INDEXTOSTATEIMAGEMASK(2);
+}
+
+int SourceControlCommandTest::NodeImage(HWND hTree, const std::string& path)
+{
+    const HTREEITEM hNode = TreeNode(hTree, path);
+    int nImage = -1, nSelected = -1;
+    if (hNode == nullptr || !TreeOf(hTree).GetItemImage(hNode, nImage, nSelected))
+        return -1;
+    return nImage;
+}
+
+}  // namespace scriptstest

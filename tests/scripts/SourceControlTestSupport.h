@@ -1,0 +1,49 @@
+// What the source-control command tests share: the main window started
+// headless, temporary git repositories and the stored settings pointed at
+// one of them, files read and written whole, and the nodes of a dialog's
+// file tree found, selected and checked as a user does.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "scripts/SourceControl.h"
+#include "tests/app/mainwindow/MainWindowFixture.h"
+
+namespace scriptstest {
+
+std::string WholeFile(const std::filesystem::path& path);
+void PutFile(const std::filesystem::path& path, const std::string& text);
+
+class SourceControlCommandTest : public tw::test::MainWindowTest {
+protected:
+    void SetUp() override;
+
+    // git with the arguments in the folder; the test fails when it does.
+    std::string Git(const std::filesystem::path& folder, const std::vector<std::string>& args);
+    // A new repository with a user of its own.
+    void MakeRepository(const std::filesystem::path& folder);
+    // Adds and commits the files with the message.
+    void Commit(const std::filesystem::path& folder, const std::vector<std::string>& files, const std::string& message);
+    // The stored settings with the working folder.
+    void UseFolder(const std::filesystem::path& folder);
+    // A click on the dialog's button, handled before it returns (a nested
+    // dialog it opens runs its own steps meanwhile).
+    static void Press(HWND hDlg, int nID);
+    // Runs a Tools "Source Control" command as the menu sends it.
+    void Command(UINT nID);
+
+    // In a dialog's tree: the node with the label path ("a/b.sql" below "$/").
+    static HTREEITEM TreeNode(HWND hTree, const std::string& path);
+    // A click on the node's label, as a user selects it.
+    void SelectNode(HWND hTree, const std::string& path);
+    // The node selected and its box turned with the space bar.
+    void ToggleNode(HWND hTree, const std::string& path);
+    static bool NodeChecked(HWND hTree, const std::string& path);
+    static int NodeImage(HWND hTree, const std::string& path);
+
+    std::filesystem::path root;
+};
+
+}  // namespace scriptstest

@@ -1,0 +1,316 @@
+// Put Scripts Under Source Control through the main window's Tools menu on
+// the embedded server: the pages walked as a user walks them, the scripts
+// written per database and owner and committed to a temporary git
+// repository, the options in the scripts, and what Finish refuses.
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "scripts/SourceControlWizard.h"
+#include "tests/scripts/DialogSteps.h"
+#include "tests/scripts/SourceControlTestSupport.h"
+#include "tests/session/LogonTestSupport.h"
+
+namespace scriptstest {
+namespace {
+
+namespace fs = std::filesystem;
+namespace sc = sourcecontrol;
+using logontest::MessageBoxes;
+
+constexpr UINT kPutUnderSourceControl = 40310;
+
+std::vector<std::string> Lines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::stringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        if (!line.empty())
+            lines.push_back(line);
+    return lines;
+}
+
+class SourceControlWizardTest : public SourceControlCommandTest {
+protected:
+    // The wizard the step was given.
+    static CSourceControlWizardDlg& Wizard(HWND hDlg)
+    {
+        auto* pDlg = dynamic_cast<CSourceControlWizardDlg*>(CWnd::FromHandlePermanent(hDlg));
+        EXPECT_NE(pDlg, nullptr);
+        return *pDlg;
+    }
+
+    // The list entry selected as a user selects it, or its box turned with the space bar.
+    void ClickEntry(CListBox& list, const char* entry, bool onBox)
+    {
+        const int nIndex = list.FindStringExact(-1, entry);
+        ASSERT_GE(nIndex, 0) << entry;
+        list.SetFocus();
+        list.SetCurSel(nIndex);
+        list.SetCaretIndex(nIndex);
+        if (onBox) {
+            list.SendMessage(WM_KEYDOWN, VK_SPACE, 0);
+            list.SendMessage(WM_KEYUP, VK_SPACE, 0);
+        } else {
+            list.GetParent()->SendMessage(WM_COMMAND, MAKEWPARAM(list.GetDlgCtrlID(), LBN_SELCHANGE),
+                                          reinterpret_cast<LPARAM>(list.GetSafeHwnd()));
+        }
+    }
+
+    // Connections: the embedded server; Databases: the sample database checked.
+    void ChooseSample(HWND hDlg)
+    {
+        CSourceControlWizard& wizard = Wizard(hDlg).m_wndWizard;
+        ClickEntry(wizard.m_Connections.m_wndServers, "(embedded)", false);
+        Press(hDlg, CSourceControlWizardDlg::IDC_NEXT);
+        ClickEntry(wizard.m_Databases.m_wndList, "TarnSample", true);
+    }
+
+    void SetFolder(HWND hDlg, const fs::path& folder, const char* createProject)
+    {
+        CScProjectPage& page = Wizard(hDlg).m_wndWizard.m_Project;
+        DialogSteps::SetText(page.GetSafeHwnd(), CScProjectPage::IDC_FOLDER, folder.string());
+        DialogSteps::SetText(page.GetSafeHwnd(), CScProjectPage::IDC_CREATE_PROJECT, createProject);
+    }
+
+    // Runs the wizard from the Tools menu with one step on its dialog.
+    void RunWizard(const std::function<void(HWND)>& step, MessageBoxes& boxes)
+    {
+        (void)boxes;
+        DialogSteps dialogs({step});
+        Command(kPutUnderSourceControl);
+        EXPECT_EQ(dialogs.captions, std::vector<std::string>{"Put Scripts Under Source Control"});
+    }
+
+    std::string Commits(const fs::path& folder) { return Git(folder, {"log", "--format=%s"}); }
+};
+
+// The done-when walk: every page in order, the sample database's scripts
+// written as "<project>/<database>/<owner>.<name>.sql" with CR LF, added
+// and committed; a second run with nothing changed commits nothing.
+TEST_F(SourceControlWizardTest, TheWizardPutsTheSampleDatabasesScriptsIntoAGitRepository)
+{
+    const fs::path folder = root / "work";
+    MakeRepository(folder);
+    std::vector<std::string> labels;
+    std::vector<std::string> owners;
+    std::vector<std::string> written;
+    auto walk = [&](HWND hDlg) {
+        CSourceControlWizard& wizard = Wizard(hDlg).m_wndWizard;
+        labels.clear();
+        ChooseSample(hDlg);
+        // The pages shown from Databases on, one Next each.
+        for (int i = CSourceControlWizard::kDatabases; i < CSourceControlWizard::kPageCount; i++) {
+            CString label;
+            wizard.GetTabLabel(wizard.GetActiveTab(), label);
+            labels.push_back(std::string(label));
+            if (i + 1 < CSourceControlWizard::kPageCount)
+                Press(hDlg, CSourceControlWizardDlg::IDC_NEXT);
+        }
+        owners.clear();
+        for (const CString& owner : wizard.m_Ownerships.CheckedEntries())
+            owners.push_back(std::string(owner));
+        SetFolder(hDlg, folder, "Scripts");
+        Press(hDlg, CSourceControlWizardDlg::IDC_FINISH);
+        written = Wizard(hDlg).m_Written;
+    };
+    {
+        MessageBoxes boxes;
+        RunWizard(walk, boxes);
+        ASSERT_EQ(boxes.texts.size(), 1u);
+        EXPECT_EQ(boxes.texts[0], "7 scripts put under source control in \"" + (folder / "Scripts").string() + "\".");
+    }
+    EXPECT_EQ(labels, (std::vector<std::string>{"Databases", "Ownerships", "Objects", "Options", "Project"}));
+    EXPECT_EQ(owners, std::vector<std::string>{"dbo"});
+    const std::vector<std::string> expected = {
+        "Scripts/TarnSample/dbo.Customers.sql",     "Scripts/TarnSample/dbo.Order Details.sql",
+        "Scripts/TarnSample/dbo.OrderTotals.sql",   "Scripts/TarnSample/dbo.Orders.sql",
+        "Scripts/TarnSample/dbo.Products.sql",      "Scripts/TarnSample/dbo.fn_LineTotal.sql",
+        "Scripts/TarnSample/dbo.usp_CustomerOrders.sql",
+    };
+    std::vector<std::string> tracked = Lines(Git(folder, {"-c", "core.quotePath=false", "ls-files"}));
+    std::sort(tracked.begin(), tracked.end());
+    EXPECT_EQ(tracked, expected);
+    std::sort(written.begin(), written.end());
+    EXPECT_EQ(written, expected);
+    EXPECT_EQ(Commits(folder), "Scripts of (embedded)\n");
+    EXPECT_EQ(Git(folder, {"status", "--porcelain"}), "");
+
+    const std::string table = WholeFile(folder / "Scripts" / "TarnSample" / "dbo.Orders.sql");
+    EXPECT_EQ(table.rfind("CREATE TABLE [dbo].[Orders]", 0), 0u) << table;
+    EXPECT_NE(table.find("\r\n"), std::string::npos);
+    for (size_t at = table.find('\n'); at != std::string::npos; at = table.find('\n', at + 1))
+        ASSERT_EQ(table[at - 1], '\r') << "a line ending without CR at " << at;
+    EXPECT_NE(WholeFile(folder / "Scripts" / "TarnSample" / "dbo.usp_CustomerOrders.sql").find("CREATE PROCEDURE"),
+              std::string::npos);
+    EXPECT_STREQ(sc::Settings::Load().folder, folder.string().c_str()) << "the working folder is kept";
+
+    MessageBoxes again;
+    RunWizard(walk, again);
+    ASSERT_EQ(again.texts.size(), 1u);
+    EXPECT_EQ(again.texts[0], "The 7 scripts in \"" + folder.string() + "\" are already under source control and unchanged.");
+    EXPECT_EQ(Commits(folder), "Scripts of (embedded)\n");
+}
+
+// The Options page's choices as they show in a table's script.
+TEST_F(SourceControlWizardTest, OptionsShapeTheScripts)
+{
+    struct Case {
+        const char* name;
+        std::vector<int> clicks;  // option boxes turned from their defaults
+        std::vector<std::string> present;
+        std::vector<std::string> absent;
+    } cases[] = {
+        {"defaults", {}, {"CREATE TABLE [dbo].[Orders]", "PRIMARY KEY", "FOREIGN KEY"}, {"DROP TABLE"}},
+        {"drops-too", {CScOptionsPage::IDC_DROPS}, {"DROP TABLE [dbo].[Orders]", "CREATE TABLE"}, {}},
+        {"drops-only", {CScOptionsPage::IDC_DROPS, CScOptionsPage::IDC_CREATES}, {"DROP TABLE"}, {"CREATE TABLE"}},
+        {"primary-key-only",
+         {CScOptionsPage::IDC_FOREIGN_KEYS, CScOptionsPage::IDC_DEFAULTS, CScOptionsPage::IDC_CHECKS},
+         {"CREATE TABLE", "PRIMARY KEY"},
+         {"FOREIGN KEY"}},
+        {"no-dri",
+         {CScOptionsPage::IDC_PRIMARY_KEY, CScOptionsPage::IDC_FOREIGN_KEYS, CScOptionsPage::IDC_DEFAULTS,
+          CScOptionsPage::IDC_CHECKS},
+         {"CREATE TABLE"},
+         {"PRIMARY KEY", "FOREIGN KEY"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path folder = root / c.name;
+        MakeRepository(folder);
+        MessageBoxes boxes;
+        RunWizard(
+            [&](HWND hDlg) {
+                ChooseSample(hDlg);
+                CScOptionsPage& options = Wizard(hDlg).m_wndWizard.m_Options;
+                for (int nID : c.clicks)
+                    ::SendMessage(::GetDlgItem(options.GetSafeHwnd(), nID), BM_CLICK, 0, 0);
+                SetFolder(hDlg, folder, "");
+                Press(hDlg, CSourceControlWizardDlg::IDC_FINISH);
+            },
+            boxes);
+        const std::string text = WholeFile(folder / "TarnSample" / "dbo.Orders.sql");
+        for (const std::string& part : c.present)
+            EXPECT_NE(text.find(part), std::string::npos) << part << "\n" << text;
+        for (const std::string& part : c.absent)
+            EXPECT_EQ(text.find(part), std::string::npos) << part << "\n" << text;
+        EXPECT_EQ(Commits(folder), "Scripts of (embedded)\n");
+    }
+}
+
+// Finish refuses what it cannot do, says why and shows the page to mend;
+// once mended the scripts go into the project chosen in the tree.
+TEST_F(SourceControlWizardTest, FinishRefusesWhatItCannotDoAndShowsThePageToMend)
+{
+    const fs::path plain = root / "plain";
+    fs::create_directories(plain);
+    const fs::path folder = root / "work";
+    MakeRepository(folder);
+    fs::create_directories(folder / "Team" / "Old");
+    std::vector<std::string> pages;
+    std::string path;
+    MessageBoxes boxes;
+    RunWizard(
+        [&](HWND hDlg) {
+            CSourceControlWizard& wizard = Wizard(hDlg).m_wndWizard;
+            auto finish = [&] {
+                Press(hDlg, CSourceControlWizardDlg::IDC_FINISH);
+                CString label;
+                wizard.GetTabLabel(wizard.GetActiveTab(), label);
+                pages.push_back(std::string(label));
+            };
+            ClickEntry(wizard.m_Connections.m_wndServers, "(embedded)", false);
+            Press(hDlg, CSourceControlWizardDlg::IDC_NEXT);
+            finish();  // no database
+            ClickEntry(wizard.m_Databases.m_wndList, "TarnSample", true);
+            Press(hDlg, CSourceControlWizardDlg::IDC_NEXT);
+            Press(wizard.m_Ownerships.GetSafeHwnd(), 3216);  // Deselect All owners
+            finish();
+            Press(wizard.m_Ownerships.GetSafeHwnd(), 3215);
+            Press(wizard.m_Objects.GetSafeHwnd(), 3212);  // Deselect All object types
+            finish();
+            Press(wizard.m_Objects.GetSafeHwnd(), 3211);
+            for (int nID : {CScOptionsPage::IDC_CREATES})
+                ::SendMessage(::GetDlgItem(wizard.m_Options.GetSafeHwnd(), nID), BM_CLICK, 0, 0);
+            finish();  // neither drop nor create
+            ::SendMessage(::GetDlgItem(wizard.m_Options.GetSafeHwnd(), CScOptionsPage::IDC_CREATES), BM_CLICK, 0, 0);
+            SetFolder(hDlg, "", "");
+            finish();
+            SetFolder(hDlg, root / "missing", "");
+            finish();
+            SetFolder(hDlg, plain, "");
+            finish();  // not a repository: the tool's own words
+            SetFolder(hDlg, folder, "Db");
+            HWND hTree = wizard.m_Project.m_wndProjects.GetSafeHwnd();
+            SelectNode(hTree, "Team");
+            path = DialogSteps::Text(wizard.m_Project.GetSafeHwnd(), CScProjectPage::IDC_PATH);
+            finish();
+        },
+        boxes);
+    ASSERT_EQ(boxes.texts.size(), 8u);
+    EXPECT_EQ(std::vector<std::string>(boxes.texts.begin(), boxes.texts.begin() + 6),
+              (std::vector<std::string>{"Choose at least one database.", "Choose at least one owner.",
+                                        "Choose at least one type of object.",
+                                        "Choose drop or create statements to script.", "Choose the working folder.",
+                                        "The folder \"" + (root / "missing").string() + "\" does not exist."}));
+    EXPECT_NE(boxes.texts[6].find("not a git repository"), std::string::npos) << boxes.texts[6];
+    EXPECT_EQ(boxes.texts[7].rfind("7 scripts put under source control in \"" + (folder / "Team" / "Db").string(), 0),
+              0u)
+        << boxes.texts[7];
+    EXPECT_EQ(pages, (std::vector<std::string>{"Databases", "Ownerships", "Objects", "Options", "Project", "Project",
+                                               "Project", "Project"}));
+    EXPECT_EQ(path, "$/Team");
+    EXPECT_TRUE(fs::exists(folder / "Team" / "Db" / "TarnSample" / "dbo.Customers.sql"));
+    EXPECT_EQ(Commits(folder), "Scripts of (embedded)\n");
+}
+
+// Previous and Next stop at the ends; the user and password take input only
+// with SQL Server authentication; Test logs on or shows the server's refusal.
+TEST_F(SourceControlWizardTest, PagesConnectionsAndTest)
+{
+    std::vector<int> tabs;
+    std::vector<bool> editsEnabled;
+    bool connectedAfterRefusal = true;
+    MessageBoxes boxes;
+    RunWizard(
+        [&](HWND hDlg) {
+            CSourceControlWizardDlg& dlg = Wizard(hDlg);
+            CScConnectionsPage& page = dlg.m_wndWizard.m_Connections;
+            const HWND hPage = page.GetSafeHwnd();
+            Press(hDlg, CSourceControlWizardDlg::IDC_PREVIOUS);
+            tabs.push_back(dlg.m_wndWizard.GetActiveTab());
+            ClickEntry(page.m_wndServers, "(embedded)", false);
+            editsEnabled.push_back(::IsWindowEnabled(::GetDlgItem(hPage, CScConnectionsPage::IDC_USER)));
+            ::SendMessage(::GetDlgItem(hPage, CScConnectionsPage::IDC_SQL_AUTH), BM_CLICK, 0, 0);
+            editsEnabled.push_back(::IsWindowEnabled(::GetDlgItem(hPage, CScConnectionsPage::IDC_USER)));
+            editsEnabled.push_back(::IsWindowEnabled(::GetDlgItem(hPage, CScConnectionsPage::IDC_PASSWORD)));
+            DialogSteps::SetText(hPage, CScConnectionsPage::IDC_USER, "nobody");
+            DialogSteps::SetText(hPage, CScConnectionsPage::IDC_PASSWORD, "wrong");
+            Press(hPage, CScConnectionsPage::IDC_TEST);
+            connectedAfterRefusal = dlg.m_bConnected;
+            ::SendMessage(::GetDlgItem(hPage, CScConnectionsPage::IDC_WINDOWS_AUTH), BM_CLICK, 0, 0);
+            editsEnabled.push_back(::IsWindowEnabled(::GetDlgItem(hPage, CScConnectionsPage::IDC_USER)));
+            Press(hPage, CScConnectionsPage::IDC_TEST);
+            for (int i = 0; i < CSourceControlWizard::kPageCount; i++) {
+                Press(hDlg, CSourceControlWizardDlg::IDC_NEXT);
+                tabs.push_back(dlg.m_wndWizard.GetActiveTab());
+            }
+            Press(hDlg, CSourceControlWizardDlg::IDC_PREVIOUS);
+            tabs.push_back(dlg.m_wndWizard.GetActiveTab());
+            EXPECT_GE(dlg.m_wndWizard.m_Databases.m_wndList.FindStringExact(-1, "TarnSample"), 0);
+            Press(hDlg, IDCANCEL);
+        },
+        boxes);
+    EXPECT_EQ(tabs, (std::vector<int>{0, 1, 2, 3, 4, 5, 5, 4}));
+    EXPECT_EQ(editsEnabled, (std::vector<bool>{false, true, true, false}));
+    EXPECT_FALSE(connectedAfterRefusal);
+    ASSERT_EQ(boxes.texts.size(), 2u);
+    EXPECT_NE(boxes.texts[0].find("nobody"), std::string::npos) << boxes.texts[0];
+    EXPECT_EQ(boxes.texts[1], "Connected to \"(embedded)\".");
+}
+
+}  // namespace
+}  // namespace scriptstest
