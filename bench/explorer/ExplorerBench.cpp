@@ -104,6 +104,7 @@ int RunBench()
     std::printf("filling the server: %d tables, %d databases...\n", kTables, kDatabases);
     FillServer(*frame);
     const int nMoreDatabases = AddDatabases(*frame);
+    std::printf("measuring...\n");
 
     CObjectBrowseTreeCtrl& tree = frame->GetObjectTree();
     frame->m_wndObjectBar.ShowControlBar(TRUE, FALSE, TRUE);

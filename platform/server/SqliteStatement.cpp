@@ -1,5 +1,6 @@
 #include "platform/server/SqliteStatement.h"
 
+#include <cstdint>
 #include <mutex>
 #include <unordered_map>
 
@@ -30,7 +31,7 @@ public:
         auto it = connection->second.find(sql);
         if (it == connection->second.end())
             return nullptr;
-        sqlite3_stmt* stmt = it->second;
+        sqlite3_stmt* stmt = it->second.stmt;
         connection->second.erase(it);
         return stmt;
     }
@@ -46,18 +47,25 @@ public:
         {
             std::lock_guard<std::mutex> lock(mutex_);
             auto& statements = idle_[db];
+            // The one given back longest ago goes: a function asking the same
+            // few questions for every row keeps its statements while a batch
+            // of new texts passes through a full cache.
             if (statements.size() >= kPerConnection) {
-                evicted = statements.begin()->second;
-                statements.erase(statements.begin());
+                auto oldest = statements.begin();
+                for (auto it = statements.begin(); it != statements.end(); ++it)
+                    if (it->second.given < oldest->second.given)
+                        oldest = it;
+                evicted = oldest->second.stmt;
+                statements.erase(oldest);
             }
-            statements.emplace(sql, stmt);
+            statements.emplace(sql, Idle{stmt, ++given_});
         }
         sqlite3_finalize(evicted);
     }
 
     void Forget(sqlite3* db)
     {
-        std::unordered_multimap<std::string, sqlite3_stmt*> statements;
+        std::unordered_multimap<std::string, Idle> statements;
         {
             std::lock_guard<std::mutex> lock(mutex_);
             auto connection = idle_.find(db);
@@ -67,13 +75,18 @@ public:
             idle_.erase(connection);
         }
         for (auto& entry : statements)
-            sqlite3_finalize(entry.second);
+            sqlite3_finalize(entry.second.stmt);
     }
 
 private:
+    struct Idle {
+        sqlite3_stmt* stmt;
+        uint64_t given;  // when it was given back, counted across the cache
+    };
     static constexpr size_t kPerConnection = 256;
     std::mutex mutex_;
-    std::unordered_map<sqlite3*, std::unordered_multimap<std::string, sqlite3_stmt*>> idle_;
+    uint64_t given_ = 0;
+    std::unordered_map<sqlite3*, std::unordered_multimap<std::string, Idle>> idle_;
 };
 
 } // namespace statement_detail
