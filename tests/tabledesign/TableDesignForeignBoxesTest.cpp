@@ -101,11 +101,12 @@ TEST_F(TableDesignForeignBoxes, TheBoxesShowEachKeyAndIgnoreClicksAndKeys)
                 << "the box must show to be clicked";
             tw::server::BatchRecorder recorder;
             Click(box->GetSafeHwnd(), 5, rect.Height() / 2);
+            EXPECT_EQ(TdFkBoxTicks(detail), ticks) << "after a click";
             box->SetFocus();
             Key(VK_SPACE);
             Pump();
+            EXPECT_EQ(TdFkBoxTicks(detail), ticks) << "after a space";
             EXPECT_TRUE(recorder.Texts().empty()) << recorder.Texts().front();
-            EXPECT_EQ(TdFkBoxTicks(detail), ticks);
         }
         // The view's own values still say what the server keeps.
         detail->UpdateData(TRUE);
