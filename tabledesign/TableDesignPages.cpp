@@ -332,8 +332,6 @@ void CTableDesignForeignGridView::ShowName(const CString& name)
 BEGIN_MESSAGE_MAP(CTableDesignForeignPropertyView, CTableDesignPaneView)
     ON_WM_SIZE()
     ON_CBN_SELENDOK(IDC_TW_TD_PARENT_TABLE, OnParentTableChosen)
-    ON_BN_CLICKED(IDC_TW_TD_CASCADE_DELETE, OnCascadeClicked)
-    ON_BN_CLICKED(IDC_TW_TD_CASCADE_UPDATE, OnCascadeClicked)
 END_MESSAGE_MAP()
 
 CTableDesignForeignPropertyView::CTableDesignForeignPropertyView()
@@ -362,10 +360,12 @@ void CTableDesignForeignPropertyView::OnInitialUpdate()
 {
     CTableDesignPaneView::OnInitialUpdate();
     m_pMainFrame = dynamic_cast<CMainFrame*>(AfxGetMainWnd());
-    // The boxes show the key's state; the cascades can be changed once a key is shown.
+    // The boxes show the key's state only: the designer changes no key. They
+    // stay enabled so they read like any other box, but as plain check boxes
+    // a click or a key press no longer ticks them.
     for (CButton* box : {&m_wndEnforceInsertUpdate, &m_wndEnforceReplication, &m_wndCheckExisting, &m_wndCascadeUpdate,
                          &m_wndCascadeDelete})
-        box->EnableWindow(FALSE);
+        box->SetButtonStyle(BS_CHECKBOX, FALSE);
     try {
         if (m_wndGrid.GetColumns().GetCount() > 0)
             return;
@@ -446,17 +446,11 @@ void CTableDesignForeignPropertyView::ShowForeignKey(const CString& name)
                           "), 'CnstIsDisabled'), OBJECTPROPERTY(object_id(" + object +
                           "), 'CnstIsDeleteCascade'), OBJECTPROPERTY(object_id(" + object + "), 'CnstIsUpdateCascade')"));
             auto flag = [&](long column) { return state->GetColumnLong(1, column) != 0; };
-            m_bNotForReplication = flag(1);
-            m_bNotTrusted = flag(2);
-            m_bDisabled = flag(3);
-            m_bEnforceReplication = !m_bNotForReplication;
-            m_bCheckExisting = !m_bNotTrusted;
-            m_bEnforceInsertUpdate = !m_bDisabled;
+            m_bEnforceReplication = !flag(1);
+            m_bCheckExisting = !flag(2);
+            m_bEnforceInsertUpdate = !flag(3);
             m_bCascadeDelete = flag(4);
             m_bCascadeUpdate = flag(5);
-            m_strKey = name;
-            m_wndCascadeDelete.EnableWindow(TRUE);
-            m_wndCascadeUpdate.EnableWindow(TRUE);
             CdxDBGridDataset dataset = m_wndGrid.GetDataset();
             dataset.DisableControls();
             dataset.Open();
@@ -480,59 +474,6 @@ void CTableDesignForeignPropertyView::ShowForeignKey(const CString& name)
         TdReportException(pError);
     }
     UpdateData(FALSE);
-}
-
-CString CTableDesignForeignPropertyView::BuildCascadeScript()
-{
-    const CString table = TdQualifiedTable(m_pMainFrame);
-    const CString key = SqlQuoteName(m_strKey);
-    CString columns, referenced;
-    for (long j = 1; j <= m_pMainFrame->m_KeyColumns->GetCount(); ++j) {
-        columns += (j > 1 ? ", " : "") + SqlQuoteName(TdPageText(m_pMainFrame->m_KeyColumns->Item(j)));
-        referenced += (j > 1 ? ", " : "") + SqlQuoteName(TdPageText(m_pMainFrame->m_ReferencedColumns->Item(j)));
-    }
-    // A key that does not check its rows is made again without checking them.
-    const bool unchecked = m_bNotTrusted || m_bDisabled;
-    CString script = "Alter table " + table + " drop constraint " + key + ";\r\n";
-    script += "Alter table " + table + (unchecked ? " with nocheck" : "") + " add constraint " + key +
-              " foreign key (" + columns + ") references " + TdPageText(m_pMainFrame->m_Key->GetReferencedTable()) +
-              " (" + referenced + ")";
-    if (m_bCascadeDelete)
-        script += " on delete cascade";
-    if (m_bCascadeUpdate)
-        script += " on update cascade";
-    if (m_bNotForReplication)
-        script += " not for replication";
-    script += ";\r\n";
-    if (m_bDisabled)
-        script += "Alter table " + table + " nocheck constraint " + key + ";\r\n";
-    return script;
-}
-
-void CTableDesignForeignPropertyView::OnCascadeClicked()
-{
-    if (m_strKey.IsEmpty() || m_pMainFrame == nullptr)
-        return;
-    m_bCascadeDelete = m_wndCascadeDelete.GetCheck() == BST_CHECKED;
-    m_bCascadeUpdate = m_wndCascadeUpdate.GetCheck() == BST_CHECKED;
-    CTableDesignPage* pPage = GetPage();
-    CTableView* pView = pPage != nullptr ? pPage->GetTableView() : nullptr;
-    const CString key = m_strKey;
-    try {
-        const CString script = BuildCascadeScript();
-        if (TdApplyChanges(pView, m_pMainFrame, script)) {
-            // The key was made again: the table's keys as the server now has them.
-            m_pMainFrame->m_Table = m_pMainFrame->m_Database->GetTables()->Item(
-                (LPCTSTR)(TdPageText(m_pMainFrame->m_Table->GetOwner()) + "." +
-                          TdPageText(m_pMainFrame->m_Table->GetName())));
-        } else {
-            TdShowChanges(pView, CString());
-        }
-    } catch (const _com_error& error) {
-        TdReportComError(error);
-    }
-    // The boxes show what the server keeps, changed or not.
-    ShowForeignKey(key);
 }
 
 void CTableDesignForeignPropertyView::OnSize(UINT nType, int cx, int cy)

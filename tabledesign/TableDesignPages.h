@@ -130,21 +130,11 @@ public:
     BOOL m_bCascadeDelete = FALSE, m_bCascadeUpdate = FALSE, m_bCheckExisting = FALSE,
          m_bEnforceInsertUpdate = FALSE, m_bEnforceReplication = FALSE;
     CMainFrame* m_pMainFrame = nullptr;
-    // The key shown, empty before one is; its state as the server keeps it.
-    CString m_strKey;
-    BOOL m_bNotForReplication = FALSE, m_bDisabled = FALSE, m_bNotTrusted = FALSE;
-
-    // The statements that make the shown key again with the cascades the two
-    // boxes hold, keeping its columns, its checking and replication state.
-    CString BuildCascadeScript();
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
     void OnSize(UINT nType, int cx, int cy);
     void OnParentTableChosen();
-    // A cascade box ticked or cleared: the key is made again with the new
-    // cascades after the user agrees; otherwise the boxes go back.
-    void OnCascadeClicked();
     DECLARE_MESSAGE_MAP()
 };
 

@@ -1,0 +1,127 @@
+// The Foreign Keys page's five boxes: each shows the chosen key's checking,
+// replication and cascades as the server keeps them, looks like any other box,
+// and takes no input: a click or a space on it sends nothing to the server and
+// leaves its tick as it was.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/server/BatchRecorder.h"
+#include "tabledesign/TableDesignPages.h"
+#include "tests/tabledesign/TableDesignFixture.h"
+
+namespace tw::test {
+namespace {
+
+class TableDesignForeignBoxes : public TableDesignTest {
+protected:
+    void SetUp() override
+    {
+        TableDesignTest::SetUp();
+        Exec("if object_id('dbo.[td fk child]') is not null drop table [td fk child]");
+        for (const char* parent : {"td_fkone", "td_fktwo", "td_fkthree"})
+            Exec(std::string("if object_id('dbo.") + parent + "') is not null drop table " + parent);
+        Exec("create table td_fkone (id int not null primary key)");
+        Exec("create table td_fktwo (id int not null primary key, code int not null unique)");
+        Exec("create table td_fkthree (id int not null primary key)");
+        // Four keys: one cascading deletes, one cascading updates, one plain
+        // and switched off, one cascading both ways.
+        Exec("create table [td fk child] (id int not null primary key, "
+             "one int null constraint [FK child's one] references td_fkone (id) on delete cascade, "
+             "two int null constraint FK_td_fk_two references td_fktwo (id) on update cascade, "
+             "code int null constraint FK_td_fk_code references td_fktwo (code), "
+             "three int null constraint FK_td_fk_three references td_fkthree (id) on delete cascade on update cascade)");
+        Exec("alter table [td fk child] nocheck constraint FK_td_fk_code");
+    }
+    void Exec(const std::string& batch)
+    {
+        frame->m_SQLServer->GetDatabases()->Item("TarnSample")->ExecuteImmediate(batch.c_str());
+    }
+
+    // The Foreign Keys page's detail view of a designer shown large enough
+    // for every box to be clicked.
+    CTableDesignForeignPropertyView* KeysPage(CTableView* view)
+    {
+        view->GetParentFrame()->MoveWindow(0, 0, 760, 560);
+        view->GetTabControl().SetActiveTab(2);
+        Pump();
+        auto* page = dynamic_cast<CTableDesignForeign*>(view->GetTabControl().GetTabWnd(2));
+        return page != nullptr ? dynamic_cast<CTableDesignForeignPropertyView*>(page->m_pDetailView) : nullptr;
+    }
+};
+
+// The boxes in the page's order from the top: check existing data, enforce
+// for replication, enforce for INSERT and UPDATE, cascading UPDATE, cascading
+// DELETE; "1" for a tick.
+std::string TdFkBoxTicks(CTableDesignForeignPropertyView* detail)
+{
+    std::string ticks;
+    for (CButton* box : {&detail->m_wndCheckExisting, &detail->m_wndEnforceReplication,
+                         &detail->m_wndEnforceInsertUpdate, &detail->m_wndCascadeUpdate, &detail->m_wndCascadeDelete})
+        ticks += box->GetCheck() == BST_CHECKED ? '1' : '0';
+    return ticks;
+}
+
+TEST_F(TableDesignForeignBoxes, TheBoxesShowEachKeyAndIgnoreClicksAndKeys)
+{
+    CTableView* view = Open("dbo.td fk child");
+    ASSERT_NE(view, nullptr);
+    CTableDesignForeignPropertyView* detail = KeysPage(view);
+    ASSERT_NE(detail, nullptr);
+    const struct {
+        const char* key;
+        // Check existing, replication, insert/update, cascading UPDATE, cascading
+        // DELETE; "?" where the box follows the server's CnstIsNotTrusted.
+        const char* ticks;
+    } cases[] = {
+        {"FK child's one", "11101"},
+        {"FK_td_fk_two", "11110"},
+        {"FK_td_fk_code", "?1000"},
+        {"FK_td_fk_three", "11111"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        std::string ticks = c.ticks;
+        if (ticks[0] == '?') {
+            ticks[0] = Scalar("select cast(1 - OBJECTPROPERTY(object_id('dbo." + std::string(c.key) +
+                              "'), 'CnstIsNotTrusted') as varchar)")[0];
+        }
+        detail->ShowForeignKey(c.key);
+        Pump();
+        ASSERT_EQ(TdFkBoxTicks(detail), ticks);
+        for (CButton* box : {&detail->m_wndCheckExisting, &detail->m_wndEnforceReplication,
+                             &detail->m_wndEnforceInsertUpdate, &detail->m_wndCascadeUpdate,
+                             &detail->m_wndCascadeDelete}) {
+            SCOPED_TRACE(box->GetDlgCtrlID());
+            // Read-only, not greyed.
+            EXPECT_TRUE(box->IsWindowEnabled());
+            CRect rect;
+            box->GetWindowRect(rect);
+            ASSERT_EQ(::WindowFromPoint(CPoint(rect.left + 5, rect.CenterPoint().y)), box->GetSafeHwnd())
+                << "the box must show to be clicked";
+            tw::server::BatchRecorder recorder;
+            Click(box->GetSafeHwnd(), 5, rect.Height() / 2);
+            EXPECT_EQ(TdFkBoxTicks(detail), ticks) << "after a click";
+            box->SetFocus();
+            Key(VK_SPACE);
+            Pump();
+            EXPECT_EQ(TdFkBoxTicks(detail), ticks) << "after a space";
+            EXPECT_TRUE(recorder.Texts().empty()) << recorder.Texts().front();
+        }
+        // The view's own values still say what the server keeps.
+        detail->UpdateData(TRUE);
+        EXPECT_EQ(std::string(detail->m_bCheckExisting ? "1" : "0") + (detail->m_bEnforceReplication ? "1" : "0") +
+                      (detail->m_bEnforceInsertUpdate ? "1" : "0") + (detail->m_bCascadeUpdate ? "1" : "0") +
+                      (detail->m_bCascadeDelete ? "1" : "0"),
+                  ticks);
+    }
+    EXPECT_TRUE(boxes.empty()) << boxes.front();
+    // Nothing waits to be saved, and the table's script keeps its keys' cascades.
+    const std::string text = SqlTextOf(view);
+    EXPECT_EQ(text.find("Changes not saved yet"), std::string::npos) << text;
+    EXPECT_NE(text.find("ON DELETE CASCADE ON UPDATE CASCADE"), std::string::npos) << text;
+    EXPECT_NE(text.find("ON DELETE CASCADE,"), std::string::npos) << text;
+}
+
+}  // namespace
+}  // namespace tw::test
