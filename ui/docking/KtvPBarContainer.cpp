@@ -197,7 +197,15 @@ void CKtvPBarContainer::Serialize(CArchive& ar)
     if (m_nSavedSliderID != 0) {
         CWnd* pDockSite = DockSite();
         auto* pSlider = new CKtvPSlider(FALSE, pDockSite);
-        pSlider->Serialize(ar);  // creates the window or throws
+        try {
+            pSlider->Serialize(ar);  // creates the window or throws
+        } catch (...) {
+            // Without its window the slider is held by nobody; with one, it goes with its window.
+            if (pSlider->GetSafeHwnd() == nullptr) {
+                delete pSlider;
+            }
+            throw;
+        }
         pSlider->SetContainerManager(m_pContainerManager);
         if (m_pContainerManager != nullptr) {
             m_pContainerManager->m_lstSliders.AddTail(pSlider);
@@ -251,7 +259,14 @@ void CKtvPBarContainer::LoadBarField(CArchive& ar, int& nSavedID, CList<UINT, UI
     CKtvPBaseTabbedBar::LoadSiblingBarIDs(ar, lstTabIDs);
     CObject* pObj = ar.ReadObject(nullptr);
     DWORD dwStyle = 0;
-    ar >> dwStyle;
+    try {
+        ar >> dwStyle;
+    } catch (...) {
+        // A record cut short after the bar: the bar has no window yet, nobody else holds it.
+        lstTabIDs.RemoveAll();
+        delete pObj;
+        throw;
+    }
     auto* pTabbed = pObj != nullptr && pObj->IsKindOf(RUNTIME_CLASS(CKtvPBaseTabbedBar))
                         ? static_cast<CKtvPBaseTabbedBar*>(pObj)
                         : nullptr;

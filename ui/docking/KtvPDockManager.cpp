@@ -62,7 +62,13 @@ CKtvPDockManager::CKtvPDockManager()
 }
 
 // The lists free their nodes; the bars, sliders and frames belong to the frame.
-CKtvPDockManager::~CKtvPDockManager() = default;
+CKtvPDockManager::~CKtvPDockManager()
+{
+    // The auto-hide records of a layout loaded but never applied.
+    while (!m_lstPendingAutoHideRecords.IsEmpty()) {
+        delete static_cast<KtvAutoHideBarInfo*>(m_lstPendingAutoHideRecords.RemoveHead());
+    }
+}
 
 CKtvPBaseControlBar* CKtvPDockManager::ControlBarFromPointAligned(CPoint pt, int nSensitivity, BOOL,
                                                                   DWORD& dwAlignment, CRuntimeClass* pRTCBarType,

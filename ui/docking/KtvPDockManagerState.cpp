@@ -575,6 +575,7 @@ void CKtvPDockManager::SetDockState()
     m_lstPendingBars.RemoveAll();
     m_lstPendingMiniFrames.RemoveAll();
     m_lstPendingTabbedBars.RemoveAll();
+    DeleteRecords(m_lstPendingAutoHideRecords);
     g_bKtvRestoringDockState = bRestoringBefore;
 }
 

@@ -68,6 +68,7 @@ void HeadlessWindowTest::TearDown()
     tw::test::DestroyTopLevelWindows();
     tw::display::Display::Instance().Input().Clear();
     Pump();
+    owned_.clear();
     BYTE keys[256] = {};
     SetKeyboardState(keys);
     current_ = nullptr;

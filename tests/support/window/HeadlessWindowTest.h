@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -41,9 +42,20 @@ protected:
     HWND parent = nullptr;
     tw::display::InputInjector input;
 
+    // An object the test makes with new that the program would keep as a member
+    // of its frame (a menu bar, a toolbar, a pane): its window goes with the
+    // frame's, the object itself at tear-down once every window is gone.
+    template <class T>
+    T* Owned(T* object)
+    {
+        owned_.push_back(std::shared_ptr<T>(object));
+        return object;
+    }
+
 private:
     static LRESULT CALLBACK ParentProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
     static HeadlessWindowTest* current_;
+    std::vector<std::shared_ptr<void>> owned_;
 };
 
 }  // namespace tw::test

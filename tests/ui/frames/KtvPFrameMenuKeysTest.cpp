@@ -76,7 +76,7 @@ protected:
         EXPECT_TRUE(pFrame->Create(nullptr, "Main", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(40, 40, 640, 440)));
         EXPECT_TRUE(pFrame->EnableDocking(CBRS_ALIGN_ANY));
         EXPECT_TRUE(::SetMenu(pFrame->GetSafeHwnd(), KeysTestMenu({"&File", "&Edit"}, 0x8001)));
-        menuBar = new CKtvPMenuBar;
+        menuBar = Owned(new CKtvPMenuBar);
         EXPECT_TRUE(menuBar->Create(pFrame));
         pFrame->SetFocus();
         Pump();
@@ -356,7 +356,7 @@ TEST_F(KtvPFrameMenuKeysTest, AnSdiFrameLeavesKeysOfAToolbarEditBoxToTheBox)
     constexpr UINT kCmd = 0x8104;
     ACCEL keys[] = {{FVIRTKEY | FCONTROL, 'N', kCmd}};
     pFrame->m_hAccelTable = ::CreateAcceleratorTable(keys, 1);
-    auto* pBar = new CKtvPToolBar;
+    auto* pBar = Owned(new CKtvPToolBar);
     ASSERT_TRUE(pBar->Create(pFrame, WS_CHILD | WS_VISIBLE | CBRS_TOP, 0xE840));
     auto* pEdit = new CKtvPToolbarEditBoxButton;
     pEdit->m_nID = 0x8105;
@@ -384,7 +384,7 @@ TEST_F(KtvPFrameMenuKeysTest, AnSdiFrameLeavesKeysOfAToolbarEditBoxToTheBox)
 TEST_F(KtvPFrameMenuKeysTest, MnemonicsWorkWithTheFocusInAFloatingPane)
 {
     CKtvPMDIFrameWnd* pFrame = OpenFrameWithMenuBar();
-    auto* pPane = new CKtvPDockingControlBar;
+    auto* pPane = Owned(new CKtvPDockingControlBar);
     ASSERT_TRUE(pPane->Create("Pane", pFrame, CRect(0, 0, 150, 120), TRUE, 0xE860, WS_CHILD | WS_VISIBLE | CBRS_LEFT,
                               0x20, KTVP_CBRS_FLOAT | KTVP_CBRS_RESIZE | KTVP_CBRS_CLOSE));
     pPane->EnableDocking(CBRS_ALIGN_ANY);

@@ -258,7 +258,7 @@ TEST_F(KtvPFrameToolbarsTest, AMenuBarTakesOverTheFramesMenuLineAndFollowsTheChi
     HMENU hMenu = MakeMenu({"&File", "&Edit"}, 0x8001);
     ASSERT_TRUE(::SetMenu(pFrame->GetSafeHwnd(), hMenu));
 
-    auto* pMenuBar = new CKtvPMenuBar;
+    auto* pMenuBar = Owned(new CKtvPMenuBar);
     ASSERT_TRUE(pMenuBar->Create(pFrame));
     Pump();
     CKtvPFrameImpl& impl = *pFrame->GetFrameImpl();
@@ -309,7 +309,7 @@ TEST_F(KtvPFrameToolbarsTest, MenuCharOpensTheMenuBarsPopupForItsMnemonic)
     for (UINT nChar : {'e', 'E'}) {
         CKtvPMDIFrameWnd* pFrame = OpenFrame();
         ASSERT_TRUE(::SetMenu(pFrame->GetSafeHwnd(), MakeMenu({"&File", "&Edit"}, 0x8001)));
-        auto* pMenuBar = new CKtvPMenuBar;
+        auto* pMenuBar = Owned(new CKtvPMenuBar);
         ASSERT_TRUE(pMenuBar->Create(pFrame));
         Pump();
 
@@ -341,7 +341,7 @@ TEST_F(KtvPFrameToolbarsTest, TheWindowMenuListsTheChildrenAndTheWindowsDialogIt
     ::AppendMenu(hWindow, MF_STRING, ID_WINDOW_NEW, "&New Window");
     ::AppendMenu(hMenu, MF_POPUP, reinterpret_cast<UINT_PTR>(hWindow), "&Window");
     ASSERT_TRUE(::SetMenu(pFrame->GetSafeHwnd(), hMenu));
-    auto* pMenuBar = new CKtvPMenuBar;
+    auto* pMenuBar = Owned(new CKtvPMenuBar);
     ASSERT_TRUE(pMenuBar->Create(pFrame));
     for (const char* title : {"Query1", "Query2"}) {
         auto* pChild = new CKtvPMDIChildWnd;
@@ -462,7 +462,7 @@ TEST_F(KtvPFrameToolbarsTest, AMenuTornOffFloatsAsAToolbarOfTheFrame)
     CKtvPPopupMenu::m_nAnimationType = CKtvPPopupMenu::NO_ANIMATION;
     CKtvPMDIFrameWnd* pFrame = OpenFrame();
     ASSERT_TRUE(::SetMenu(pFrame->GetSafeHwnd(), MakeMenu({"&File", "&Edit"}, 0x8001)));
-    auto* pMenuBar = new CKtvPMenuBar;
+    auto* pMenuBar = Owned(new CKtvPMenuBar);
     ASSERT_TRUE(pMenuBar->Create(pFrame));
     Pump();
     constexpr UINT kTearOffId = 0xE850;
@@ -543,7 +543,7 @@ TEST_F(KtvPFrameToolbarsTest, ACancelledTearOffLeavesNoBarBehind)
     ASSERT_TRUE(pFrame->Create(nullptr, "Main", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(40, 40, 640, 440)));
     ASSERT_TRUE(pFrame->EnableDocking(CBRS_ALIGN_ANY));
     ASSERT_TRUE(::SetMenu(pFrame->GetSafeHwnd(), MakeMenu({"&File", "&Edit"}, 0x8001)));
-    auto* pMenuBar = new CKtvPMenuBar;
+    auto* pMenuBar = Owned(new CKtvPMenuBar);
     ASSERT_TRUE(pMenuBar->Create(pFrame));
     Pump();
     constexpr UINT kTearOffId = 0xE851;

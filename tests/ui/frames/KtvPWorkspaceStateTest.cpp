@@ -186,7 +186,7 @@ TEST_F(KtvPWorkspaceStateTest, LoadWithAFrameAndEveryManagerFollowsTheFixedOrder
 TEST_F(KtvPWorkspaceStateTest, SaveWritesTheVersionThenEveryPartInItsOrder)
 {
     CKtvPMDIFrameWnd* pFrame = MakeFrame();
-    auto* pToolBar = new CKtvPToolBar;
+    auto* pToolBar = Owned(new CKtvPToolBar);
     ASSERT_TRUE(pToolBar->Create(pFrame, WS_CHILD | WS_VISIBLE | CBRS_TOP, 0xE811));
     MakeAllManagers();
     g_log.clear();
@@ -216,9 +216,9 @@ TEST_F(KtvPWorkspaceStateTest, OwnFrameToolbarsOnlyLeavesAnotherFramesToolbarsAl
     CKtvPMDIFrameWnd* pMain = MakeFrame();
     auto* pOther = new CKtvPMDIFrameWnd;
     ASSERT_TRUE(pOther->Create(nullptr, "Other", WS_OVERLAPPEDWINDOW, CRect(0, 0, 300, 200)));
-    auto* pMine = new CKtvPToolBar;
+    auto* pMine = Owned(new CKtvPToolBar);
     ASSERT_TRUE(pMine->Create(pMain, WS_CHILD | WS_VISIBLE | CBRS_TOP, 0xE811));
-    auto* pTheirs = new CKtvPToolBar;
+    auto* pTheirs = Owned(new CKtvPToolBar);
     ASSERT_TRUE(pTheirs->Create(pOther, WS_CHILD | WS_VISIBLE | CBRS_TOP, 0xE812));
 
     ASSERT_TRUE(workspace->SaveState(nullptr, pMain->GetFrameImpl()));
@@ -246,7 +246,7 @@ public:
 TEST_F(KtvPWorkspaceStateTest, ImagesAreResetAfterALoadOnlyWhenAskedOrWhenResourcesChanged)
 {
     CKtvPMDIFrameWnd* pFrame = MakeFrame();
-    auto* pToolBar = new CCountingToolBar;
+    auto* pToolBar = Owned(new CCountingToolBar);
     ASSERT_TRUE(pToolBar->Create(pFrame, WS_CHILD | WS_VISIBLE | CBRS_TOP, 0xE811));
     ASSERT_TRUE(workspace->LoadState(nullptr, pFrame->GetFrameImpl()));
     // Nothing stored for the bar: its resources cannot have changed since.
