@@ -245,10 +245,17 @@ BOOL CDialog::ExecuteDlgInit(LPCTSTR lpszResourceName)
         return FALSE;
     for (const tw::res::DlgInitRecord& record : *records) {
         if (record.message == tw::res::kDlgInitControlState) {
-            // A hosted control's stored state goes to it before the dialog initialises.
+            // A hosted control's stored state goes to it before the dialog
+            // initialises; a plain control, or a hosted one that keeps no
+            // state, reads its own. Only bytes a control refuses fail the dialog.
+            const HWND control = ::GetDlgItem(m_hWnd, record.controlId);
+            IUnknown* hosted = tw::ole::HostedControls::Instance().Find(control);
+            if (!hosted)
+                continue;
+            hosted->Release();
             const HRESULT hr = tw::ole::HostedControls::Instance().LoadState(
-                ::GetDlgItem(m_hWnd, record.controlId), record.data.data(), static_cast<ULONG>(record.data.size()));
-            if (FAILED(hr))
+                control, record.data.data(), static_cast<ULONG>(record.data.size()));
+            if (FAILED(hr) && hr != E_NOINTERFACE)
                 return FALSE;
             continue;
         }

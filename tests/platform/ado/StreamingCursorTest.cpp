@@ -153,18 +153,10 @@ TEST_F(StreamingCursor, AddNewWhileRowsArriveGoesAfterTheLastRow)
 TEST_F(StreamingCursor, ARowThatFailsRaisesItsErrorAtTheMoveOntoIt)
 {
     _RecordsetPtr rs = Open("select n, 10 / (n - 7000) from StreamedRows order by n", adOpenStatic, adLockReadOnly);
-    long read = 0;
-    bool failed = false;
-    try {
-        for (; !rs->GetEOF(); rs->MoveNext())
-            ++read;
-    } catch (const _com_error&) {
-        failed = true;
-    }
-    EXPECT_TRUE(failed);
-    EXPECT_EQ(7000, read);
-    EXPECT_EQ("Divide by zero error encountered.",
-              std::string(static_cast<const char*>(connection->GetErrors()->GetItem(0L)->GetDescription())));
+    const adotest::ReadToEnd reading = adotest::ReadUntilFailure(rs);
+    EXPECT_TRUE(reading.failed);
+    EXPECT_EQ(7000, reading.read);
+    EXPECT_EQ("Divide by zero error encountered.", adotest::FirstError(connection));
     rs->MoveFirst();
     EXPECT_EQ(0, Number(rs->GetCollect(0L)));
     EXPECT_EQ(5, Number(connection->Execute("select 5", nullptr, adCmdText)->GetCollect(0L)));

@@ -98,18 +98,10 @@ TEST_F(AdoStreaming, MoveSkipsAcrossPages)
 TEST_F(AdoStreaming, ARowThatFailsRaisesItsErrorAtTheMoveOntoIt)
 {
     _RecordsetPtr rs = Stream("select n, 10 / (n - 7000) from Numbers");
-    long read = 0;
-    bool failed = false;
-    try {
-        for (; !rs->GetEOF(); rs->MoveNext())
-            ++read;
-    } catch (const _com_error&) {
-        failed = true;
-    }
-    EXPECT_TRUE(failed);
-    EXPECT_EQ(7000, read);
-    EXPECT_EQ("Divide by zero error encountered.",
-              std::string(static_cast<const char*>(connection->GetErrors()->GetItem(0L)->GetDescription())));
+    const adotest::ReadToEnd reading = adotest::ReadUntilFailure(rs);
+    EXPECT_TRUE(reading.failed);
+    EXPECT_EQ(7000, reading.read);
+    EXPECT_EQ("Divide by zero error encountered.", adotest::FirstError(connection));
     EXPECT_EQ(5, static_cast<long>(connection->Execute("select 5", nullptr, adCmdText)->GetCollect(0L)));
 }
 
