@@ -84,15 +84,7 @@ int RunBench();
 
 int main()
 {
-    std::setvbuf(stdout, nullptr, _IONBF, 0);
-    try {
-        return RunBench();
-    } catch (const _com_error& error) {
-        const _bstr_t description = error.Description();
-        const char* text = description;
-        std::printf("server error: %s\n", text != nullptr ? text : "(none)");
-        return 1;
-    }
+    return tw::bench::RunReportingServerErrors(RunBench);
 }
 
 int RunBench()

@@ -11,6 +11,7 @@
 
 #include "app/MainFrame.h"
 #include "app/TarnwickApp.h"
+#include "platform/com/ComError.h"
 #include "platform/win32/resource/ResourceLoader.h"
 #include "resources/TarnwickResources.h"
 
@@ -67,6 +68,21 @@ inline void EndProgram(CMainFrame* pMainFrame, const std::string& name)
     std::error_code ec;
     fs::current_path(fs::temp_directory_path(), ec);
     fs::remove_all(WorkFolder(name), ec);
+}
+
+// Runs a benchmark with unbuffered output; a server error it meets is printed
+// and ends it with 1.
+inline int RunReportingServerErrors(int (*run)())
+{
+    std::setvbuf(stdout, nullptr, _IONBF, 0);
+    try {
+        return run();
+    } catch (const _com_error& error) {
+        const _bstr_t description = error.Description();
+        const char* text = description;
+        std::printf("server error: %s\n", text != nullptr ? text : "(none)");
+        return 1;
+    }
 }
 
 }  // namespace tw::bench
