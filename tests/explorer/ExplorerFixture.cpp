@@ -1,4 +1,5 @@
 #include "tests/explorer/ExplorerFixture.h"
+#include "tests/explorer/TreePath.h"
 
 #include "platform/ado/AdoInterfaces.h"
 
@@ -143,17 +144,7 @@ void ExplorerTest::RunCommand(HTREEITEM hItem, UINT nCommand)
 
 HTREEITEM ExplorerTest::Filled(const std::vector<const char*>& path)
 {
-    HTREEITEM hItem = Tree().GetRootItem();
-    for (const char* text : path) {
-        HTREEITEM hChild = Tree().GetChildItem(hItem);
-        while (hChild != nullptr && Tree().GetItemText(hChild) != text)
-            hChild = Tree().GetNextSiblingItem(hChild);
-        hItem = hChild;
-        if (hItem == nullptr)
-            return nullptr;
-        Tree().OnExpandItem(hItem);
-    }
-    return hItem;
+    return FillTreePath(Tree(), path);
 }
 
 std::string ExplorerTest::Scalar(const std::string& query, const char* database)

@@ -1,4 +1,5 @@
 #include "tests/servertools/ProcFixture.h"
+#include "tests/explorer/TreePath.h"
 
 #include <cstdio>
 
@@ -140,17 +141,7 @@ void ProcToolsTest::RunOnServer(const std::string& batch, const char* database)
 
 HTREEITEM ProcToolsTest::Filled(const std::vector<const char*>& path)
 {
-    HTREEITEM hItem = Tree().GetRootItem();
-    for (const char* text : path) {
-        HTREEITEM hChild = Tree().GetChildItem(hItem);
-        while (hChild != nullptr && Tree().GetItemText(hChild) != text)
-            hChild = Tree().GetNextSiblingItem(hChild);
-        hItem = hChild;
-        if (hItem == nullptr)
-            return nullptr;
-        Tree().OnExpandItem(hItem);
-    }
-    return hItem;
+    return FillTreePath(Tree(), path);
 }
 
 void ProcToolsTest::RunCommand(HTREEITEM hItem, UINT nCommand)
