@@ -165,6 +165,9 @@ void CTarnwickApp::UpdateWindowTexts()
     if (texts == m_strLastWindowTexts)
         return;
     m_strLastWindowTexts = texts;
+    // A reader that sees a window named takes a screenshot of it next: what
+    // has been painted is put on the desktop first.
+    ::GdiFlush();
     tw::app::WriteWindowTexts(lpszFile, texts);
 }
 

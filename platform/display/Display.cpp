@@ -80,6 +80,13 @@ void Display::Pump()
     backend_->Pump(screen_, input_);
 }
 
+void Display::Present()
+{
+    if (!backend_->IsHeadless() && std::this_thread::get_id() != owner_)
+        return;
+    backend_->Present(screen_);
+}
+
 bool Display::PollInput(InputEvent& out)
 {
     Pump();

@@ -33,6 +33,9 @@ public:
     // to the thread that first used the display (the program's main thread);
     // from other threads this does nothing.
     void Pump();
+    // Shows what changed on the screen without reading input; on the desktop
+    // window's thread only, like Pump.
+    void Present();
     // Pumps, then pops one event; false when none is waiting.
     bool PollInput(InputEvent& out);
     // Pumps and waits up to timeoutMs for input or a Wake; true when input is waiting.

@@ -17,6 +17,8 @@ public:
     // InputEvents. The desktop backend must be pumped on the thread that
     // opened it.
     virtual void Pump(Screen& screen, InputQueue& input) = 0;
+    // Shows what changed on the screen, and only that (no input is read).
+    virtual void Present(Screen& screen) { (void)screen; }
     // Blocks for native events up to timeoutMs; false when there is no native
     // event source (the caller then waits on the input queue alone).
     virtual bool WaitNative(int timeoutMs) = 0;

@@ -311,6 +311,8 @@ void SdlBackend::Pump(Screen& screen, InputQueue& input)
     SdlPresent(*native_, screen);
 }
 
+void SdlBackend::Present(Screen& screen) { SdlPresent(*native_, screen); }
+
 bool SdlBackend::WaitNative(int timeoutMs)
 {
     // Peeking leaves the event for Pump, which turns it into input.

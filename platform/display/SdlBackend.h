@@ -21,6 +21,7 @@ public:
     const char* Name() const override { return "sdl"; }
     bool IsHeadless() const override { return false; }
     void Pump(Screen& screen, InputQueue& input) override;
+    void Present(Screen& screen) override;
     bool WaitNative(int timeoutMs) override;
     void Wake() override;
     bool NativeSize(int& width, int& height) override;

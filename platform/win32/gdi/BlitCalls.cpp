@@ -421,7 +421,13 @@ int SetDIBitsToDevice(HDC hdc, int xDest, int yDest, DWORD w, DWORD h, int xSrc,
                : 0;
 }
 
-BOOL GdiFlush() { return TRUE; }
+// Drawing goes straight to the screen; what is not yet on the desktop is
+// shown now, so that whoever looks next (a screenshot) sees it.
+BOOL GdiFlush()
+{
+    tw::display::Display::Instance().Present();
+    return TRUE;
+}
 
 namespace {
 
