@@ -51,6 +51,9 @@ const char* const kTables[] = {
     // Foreign keys and checks switched off with NOCHECK: the SQLite text of
     // each, taken out of its table until CHECK puts it back.
     "CREATE TABLE IF NOT EXISTS %s.tw_disabled (id int NOT NULL PRIMARY KEY, item text NOT NULL)",
+    // Foreign keys and checks not trusted or not for replication (see ConstraintStates).
+    "CREATE TABLE IF NOT EXISTS %s.tw_constraint_states (id int NOT NULL PRIMARY KEY, "
+    "not_trusted int NOT NULL DEFAULT 0, not_for_replication int NOT NULL DEFAULT 0)",
     // Every statement looks its tables up by name, several times.
     "CREATE INDEX IF NOT EXISTS %s.tw_objects_name ON tw_objects (name, uid)",
     "CREATE INDEX IF NOT EXISTS %s.tw_objects_parent ON tw_objects (parent_obj)",
@@ -424,7 +427,8 @@ void Catalog::DropObject(int64_t id)
     for (int64_t child : children)
         DropObject(child);
     const char* const tables[] = {"tw_objects", "tw_columns", "tw_comments", "tw_indexes", "tw_indexkeys",
-                                  "tw_tableoptions", "tw_protects", "tw_disabled"};
+                                  "tw_tableoptions", "tw_protects", "tw_disabled",
+                                  "tw_constraint_states"};
     for (const char* table : tables) {
         SqliteStatement s(db_, "DELETE FROM " + Table(table) + " WHERE id = ?");
         s.Bind(1, id).Step();

@@ -11,6 +11,7 @@
 
 #include "platform/server/BufferedSink.h"
 #include "platform/server/Catalog.h"
+#include "platform/server/ConstraintStates.h"
 #include "platform/server/Executor.h"
 #include "platform/server/Lexer.h"
 #include "platform/server/ModuleDefinition.h"
@@ -49,13 +50,6 @@ std::string ColumnName(sqlite3* db, const Catalog& catalog, int64_t table, int64
     SqliteStatement q(db, "SELECT name FROM " + catalog.Table("tw_columns") + " WHERE id = ? AND colid = ?");
     q.Bind(1, table).Bind(2, colid);
     return q.Step() ? q.Text(0) : std::string();
-}
-
-bool IsDisabled(sqlite3* db, const Catalog& catalog, int64_t constraint)
-{
-    SqliteStatement q(db, "SELECT 1 FROM " + catalog.Table("tw_disabled") + " WHERE id = ?");
-    q.Bind(1, constraint);
-    return q.Step();
 }
 
 // The one column of the table a check's text names, or empty when it names none or several.
@@ -192,7 +186,9 @@ int SystemProcedures::HelpConstraint(const Args& args)
             e.rows.push_back({Value::String(type), Value::String(e.rows.empty() ? cname : " "), Value::String(del),
                               Value::String(upd), Value::String(en), Value::String(repl), Value::String(keys)});
         };
-        const std::string enabled = IsDisabled(s.db, catalog, cid) ? "Disabled" : "Enabled";
+        const ConstraintStates states(s.db, catalog);
+        const std::string enabled = states.IsDisabled(cid) ? "Disabled" : "Enabled";
+        const std::string replication = states.IsNotForReplication(cid) ? "Not_For_Replication" : "Is_For_Replication";
         if (xtype == "PK" || xtype == "UQ") {
             SqliteStatement index(s.db, "SELECT indid, status FROM " + catalog.Table("tw_indexes") +
                                             " WHERE id = ? AND name = ?");
@@ -229,13 +225,13 @@ int SystemProcedures::HelpConstraint(const Args& args)
                 target = catalog.Schema() + "." + OwnerDotName(catalog, rkey);
             }
             e.type = "FOREIGN KEY";
-            row(e.type, onDelete, onUpdate, enabled, "Is_For_Replication", from);
+            row(e.type, onDelete, onUpdate, enabled, replication, from);
             row(" ", " ", " ", " ", " ", "REFERENCES " + target + " (" + to + ")");
         } else if (xtype == "C ") {
             const std::string text = catalog.Text(cid);
             const std::string column = CheckedColumn(text, columns);
             e.type = column.empty() ? "CHECK Table Level" : "CHECK on column " + column;
-            row(e.type, na, na, enabled, "Is_For_Replication", text);
+            row(e.type, na, na, enabled, replication, text);
         } else {
             std::string column;
             for (const CatalogColumn& c : columns)

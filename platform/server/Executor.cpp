@@ -14,7 +14,9 @@
 
 #include "platform/server/BufferedSink.h"
 #include "platform/server/CascadePaths.h"
+#include "platform/server/CascadeTriggers.h"
 #include "platform/server/Catalog.h"
+#include "platform/server/ConstraintStates.h"
 #include "platform/server/DateTimeValue.h"
 #include "platform/server/Decimal.h"
 #include "platform/server/ErrorMapper.h"
@@ -478,7 +480,7 @@ std::string Executor::TableReference(const std::string& db, const std::string& o
         return "temp." + Translator::Quote(name);
     if (inTrigger_ && db.empty() && (executor_detail::LowerText(name) == "inserted" ||
                                      executor_detail::LowerText(name) == "deleted"))
-        return "temp.tw_" + executor_detail::LowerText(name);
+        return "temp." + TriggerRowsTable(executor_detail::LowerText(name).c_str(), s_.nestLevel);
     const std::string lower = executor_detail::LowerText(name);
     if (executor_detail::LowerText(owner) == "information_schema") {
         const std::string view = InformationSchema::View(lower, ResolveDatabase(db));
@@ -957,6 +959,18 @@ Executor::Flow Executor::RunList(const std::vector<ParsedStatement>& list)
             Report(e, st.line);
             if (s_.cancelled)
                 throw BatchAbort{};
+            if (inTrigger_) {
+                // An error in a trigger undoes the transaction, the statement that
+                // fired it included, and ends the batch, as on SQL Server.
+                if (s_.tranCount > 0) {
+                    sqlite3_exec(s_.db, "ROLLBACK", nullptr, nullptr, nullptr);
+                    s_.tranCount = 0;
+                    savepoints_.clear();
+                    CloseCursorsAtTransactionEnd();
+                }
+                triggerFailed_ = true;
+                throw BatchAbort{};
+            }
             const bool arithmetic = e.number == 8134 || e.number == 8115;
             if (e.scope != SqlError::Scope::Statement || (s_.options.arithAbort && arithmetic))
                 throw BatchAbort{};
@@ -1696,7 +1710,7 @@ void Executor::RenumberIdentity(const IdentityNumbering& n, int64_t inserted, bo
                                      highest + ") * " + increment + " WHERE rowid > " + offset + " + " + highest);
     if (captured) {
         const std::string column = Translator::Quote(n.column);
-        SqliteStatement::Exec(s_.db, "UPDATE temp.tw_inserted SET " + column + " = " + last + " + (" + column + " - " +
+        SqliteStatement::Exec(s_.db, "UPDATE temp." + TriggerRowsTable("inserted", s_.nestLevel + 1) + " SET " + column + " = " + last + " + (" + column + " - " +
                                          highest + ") * " + increment + " WHERE " + column + " > " + highest);
     }
     const int64_t newLast = n.last + inserted * n.increment;
@@ -1762,6 +1776,8 @@ int64_t Executor::RunChange(const Translation& t)
     };
     const std::string event = t.isInsert ? "INSERT" : t.sql.rfind("UPDATE", 0) == 0 ? "UPDATE" : "DELETE";
     std::vector<int64_t> triggers;
+    // Tables the statement's cascades reach that have triggers for the event: storage name, triggers.
+    std::vector<std::pair<std::string, std::vector<int64_t>>> cascaded;
     std::string database;
     std::string storage = t.targetName;
     if (!t.targetName.empty() && t.targetName[0] != '#') {
@@ -1770,26 +1786,15 @@ int64_t Executor::RunChange(const Translation& t)
         const int64_t table = catalog.Resolve(t.targetOwner, t.targetName, "U ", CallerUid(catalog));
         if (table) {
             storage = catalog.StorageName(table);
-            const std::string key = "triggers\x1f" + database + "\x1f" + std::to_string(table) + "\x1f" + event;
-            if (const std::vector<int64_t>* known = Catalog::LookupMemo::Recall(key)) {
-                triggers = *known;
-            } else {
-                SqliteStatement find(s_.db, "SELECT id FROM " + catalog.Table("tw_objects") +
-                                                " WHERE parent_obj = ? AND xtype = 'TR' ORDER BY id");
-                find.Bind(1, table);
-                while (find.Step()) {
-                    const int64_t id = find.Int(0);
-                    std::vector<Token> tokens = Lexer(catalog.Text(id), true).Tokenize();
-                    const ModuleDefinition def = ModuleDefinition::Parse(tokens, catalog.Text(id));
-                    if (std::find(def.triggerEvents.begin(), def.triggerEvents.end(), event) !=
-                        def.triggerEvents.end())
-                        triggers.push_back(id);
-                }
-                Catalog::LookupMemo::Remember(key, triggers);
+            triggers = TableTriggers(s_.db, catalog, table, event);
+            for (const int64_t reached : CascadedTables(s_.db, catalog, table, event)) {
+                std::vector<int64_t> theirs = TableTriggers(s_.db, catalog, reached, event);
+                if (!theirs.empty())
+                    cascaded.emplace_back(catalog.StorageName(reached), std::move(theirs));
             }
         }
     }
-    if (triggers.empty())
+    if (triggers.empty() && cascaded.empty())
         return step();
 
     // The statement and its triggers are one transaction, as on SQL Server.
@@ -1799,34 +1804,60 @@ int64_t Executor::RunChange(const Translation& t)
         s_.tranCount = 1;
     }
     const std::string table = Translator::Quote(database) + "." + Translator::Quote(storage);
-    std::string newValues, oldValues;
-    {
-        SqliteStatement info(s_.db, "SELECT name FROM pragma_table_info(?, ?)");
-        info.Bind(1, storage).Bind(2, database);
-        while (info.Step()) {
-            newValues += std::string(newValues.empty() ? "" : ", ") + "NEW." + Translator::Quote(info.Text(0));
-            oldValues += std::string(oldValues.empty() ? "" : ", ") + "OLD." + Translator::Quote(info.Text(0));
-        }
-    }
+    // The triggers run one level deeper and read their rows there, so that a
+    // trigger's own statements firing triggers keep its inserted and deleted.
+    const int firing = s_.nestLevel + 1;
+    const std::string inserted = TriggerRowsTable("inserted", firing), deleted = TriggerRowsTable("deleted", firing);
+    const std::string capture = "tw_capture_" + std::to_string(firing);
     auto dropCapture = [&] {
-        sqlite3_exec(s_.db, "DROP TRIGGER IF EXISTS temp.tw_capture", nullptr, nullptr, nullptr);
+        sqlite3_exec(s_.db, ("DROP TRIGGER IF EXISTS temp." + capture).c_str(), nullptr, nullptr, nullptr);
     };
     try {
-        SqliteStatement::Exec(s_.db, "DROP TABLE IF EXISTS temp.tw_inserted; DROP TABLE IF EXISTS temp.tw_deleted; "
-                                     "CREATE TEMP TABLE tw_inserted AS SELECT * FROM " + table + " WHERE 0; "
-                                     "CREATE TEMP TABLE tw_deleted AS SELECT * FROM " + table + " WHERE 0");
-        std::string body;
-        if (event != "DELETE")
-            body += "INSERT INTO tw_inserted VALUES (" + newValues + "); ";
-        if (event != "INSERT")
-            body += "INSERT INTO tw_deleted VALUES (" + oldValues + "); ";
-        dropCapture();
-        SqliteStatement::Exec(s_.db, "CREATE TEMP TRIGGER tw_capture AFTER " + event + " ON " + table + " BEGIN " +
-                                         body + "END");
-        capturing = true;
+        if (!triggers.empty()) {
+            std::string newValues, oldValues;
+            SqliteStatement info(s_.db, "SELECT name FROM pragma_table_info(?, ?)");
+            info.Bind(1, storage).Bind(2, database);
+            while (info.Step()) {
+                newValues += std::string(newValues.empty() ? "" : ", ") + "NEW." + Translator::Quote(info.Text(0));
+                oldValues += std::string(oldValues.empty() ? "" : ", ") + "OLD." + Translator::Quote(info.Text(0));
+            }
+            SqliteStatement::Exec(s_.db, "DROP TABLE IF EXISTS temp." + inserted + "; DROP TABLE IF EXISTS temp." +
+                                         deleted + "; CREATE TEMP TABLE " + inserted + " AS SELECT * FROM " + table +
+                                         " WHERE 0; CREATE TEMP TABLE " + deleted + " AS SELECT * FROM " + table +
+                                         " WHERE 0");
+            std::string body;
+            if (event != "DELETE")
+                body += "INSERT INTO " + inserted + " VALUES (" + newValues + "); ";
+            if (event != "INSERT")
+                body += "INSERT INTO " + deleted + " VALUES (" + oldValues + "); ";
+            dropCapture();
+            SqliteStatement::Exec(s_.db, "CREATE TEMP TRIGGER " + capture + " AFTER " + event + " ON " + table + " BEGIN " +
+                                             body + "END");
+            capturing = true;
+        }
+        CascadeCapture cascades(s_.db, database, event, firing);
+        std::vector<size_t> collected;
+        for (const auto& reached : cascaded)
+            collected.push_back(cascades.Add(reached.first));
         const int64_t changed = step();
         dropCapture();
-        FireTriggers(database, triggers);
+        cascades.Stop();
+        // The tables the cascades changed fire first, the farthest first, as on
+        // SQL Server; then the statement's own table. Each fires once, and only
+        // when the cascade changed rows there.
+        if (!cascaded.empty()) {
+            const size_t own = triggers.empty() ? 0 : cascades.AdoptCurrent();
+            for (size_t k = cascaded.size(); k-- > 0 && s_.tranCount > 0;) {
+                if (!cascades.HasRows(collected[k]))
+                    continue;
+                cascades.Bring(collected[k]);
+                FireTriggers(database, cascaded[k].second);
+            }
+            if (!triggers.empty() && s_.tranCount > 0)
+                cascades.Bring(own);
+        }
+        if (!triggers.empty() && s_.tranCount > 0)
+            FireTriggers(database, triggers);
         if (s_.tranCount == 0)
             throw SqlError(3609, 16, "The transaction ended in the trigger. The batch has been aborted.",
                            SqlError::Scope::Batch);
@@ -1878,6 +1909,11 @@ void Executor::FireTriggers(const std::string& database, const std::vector<int64
         s_.frames.pop_back();
         if (inner.hadError_)
             hadError_ = true;
+        if (inner.triggerFailed_) {
+            // Passed on through every trigger between this statement and the batch.
+            triggerFailed_ = true;
+            throw BatchAbort{};
+        }
         if (s_.tranCount == 0)
             return;
     }
@@ -2594,6 +2630,8 @@ void Executor::RunCreateTable(const ParsedStatement& st)
         for (const ConstraintDefinition& c : def.constraints) {
             // A table's constraints belong to the table's owner.
             const int64_t constraintId = catalog.AddObject(c.name, c.kind, id, uid);
+            if (c.notForReplication)
+                ConstraintStates(s_.db, catalog).MarkNotForReplication(constraintId);
             std::vector<int> keys;
             for (const std::string& column : c.columns)
                 keys.push_back(catalog.ColumnId(id, column));
@@ -2648,26 +2686,11 @@ void Executor::RunAlterTable(const ParsedStatement& st)
     BeginImplicitTransaction(true);
     const std::string storage = catalog.StorageName(id);
     const std::string table = Translator::Quote(db) + "." + Translator::Quote(storage);
-    // A rebuilt table is dropped and made again: outside a transaction the foreign keys
-    // are switched off meanwhile, so that dropping a parent neither fails nor cascades.
-    const bool rebuildFree = sqlite3_get_autocommit(s_.db) != 0;
-    if (rebuildFree)
-        SqliteStatement::Exec(s_.db, "PRAGMA foreign_keys = OFF");
-    struct ForeignKeysBack {
-        sqlite3* db;
-        bool on;
-        ~ForeignKeysBack()
-        {
-            if (on)
-                sqlite3_exec(db, "PRAGMA foreign_keys = ON", nullptr, nullptr, nullptr);
-        }
-    } foreignKeysBack{s_.db, rebuildFree};
+    // A rebuilt table is dropped and made again: the foreign keys are not enforced
+    // meanwhile, so that dropping a parent neither fails nor cascades, inside a
+    // transaction as well as outside one.
+    const ForeignKeysPaused keysPaused(s_.db);
     const bool switching = st.words[0] == "CHECK" || st.words[0] == "NOCHECK";
-    if (!rebuildFree && (st.words[0] == "ALTER" || switching || tokens_[st.exprBegin].Is("CONSTRAINT")) &&
-        SqliteStatement::QueryInt(s_.db, "SELECT count(*) FROM " + catalog.Table("tw_references") + " WHERE rkeyid = " +
-                                             std::to_string(id) + " AND fkeyid <> " + std::to_string(id)) > 0)
-        throw SqlError::NotSupported("Changing constraints or columns of a table other tables refer to inside a "
-                                     "transaction");
     SqliteStatement::Exec(s_.db, "SAVEPOINT tw_ddl");
     try {
         if (switching) {
@@ -3150,8 +3173,14 @@ void Executor::AddConstraints(Catalog& catalog, int64_t id, const std::string& t
     rebuild.Apply(names, executor_detail::QuotedNames(names), validate);
 
     const int uid = catalog.ObjectUid(id);
+    ConstraintStates states(s_.db, catalog);
     for (const ConstraintDefinition& c : constraints) {
         const int64_t constraintId = catalog.AddObject(c.name, c.kind, id, uid);
+        if (c.notForReplication)
+            states.MarkNotForReplication(constraintId);
+        // Added WITH NOCHECK, a key or check has not met the rows already there.
+        if (!validate && (c.kind == "F " || c.kind == "C "))
+            states.SetTrusted(constraintId, false);
         std::vector<int> keys;
         for (const std::string& column : c.columns)
             keys.push_back(catalog.ColumnId(id, column));
@@ -3222,8 +3251,9 @@ void Executor::AddDefaultFor(Catalog& catalog, int64_t id, const std::string& ta
     changed.column = target;
     changed.defaultSql = value.sql;
     rebuild.items[rebuild.ColumnItem(target.name)] = TableDefinition().SqliteColumn(changed);
+    // A default changes no row: the rows stay as they are.
     const std::vector<std::string> names = executor_detail::ColumnNames(columns);
-    rebuild.Apply(names, executor_detail::QuotedNames(names));
+    rebuild.Apply(names, executor_detail::QuotedNames(names), false);
 
     const int64_t defaultId = catalog.AddObject(defaultName, Catalog::kDefault, id, catalog.ObjectUid(id));
     catalog.SetText(defaultId, "(" + written + ")");
@@ -3275,6 +3305,12 @@ void Executor::SwitchConstraints(Catalog& catalog, int64_t id, const std::string
             changed = true;
         }
     }
+    // Switched off, a constraint is no longer trusted; switched on it is trusted
+    // again only when the rows were checked against it (WITH CHECK).
+    ConstraintStates states(s_.db, catalog);
+    for (const auto& constraint : chosen)
+        if (!enable || validate)
+            states.SetTrusted(constraint.first, validate);
     if (!changed && !validate)
         return;
     const std::vector<std::string> names = executor_detail::ColumnNames(catalog.Columns(id));
@@ -3316,8 +3352,10 @@ void Executor::DropConstraint(Catalog& catalog, int64_t id, const std::string& t
     } else if (const int item = rebuild.ConstraintItem(constraint); item >= 0) {
         rebuild.items.erase(rebuild.items.begin() + item);
     }
+    // The rows stay as they are: those a constraint added WITH NOCHECK never
+    // met must not stop another constraint going.
     const std::vector<std::string> names = executor_detail::ColumnNames(columns);
-    rebuild.Apply(names, executor_detail::QuotedNames(names));
+    rebuild.Apply(names, executor_detail::QuotedNames(names), false);
 
     SqliteStatement index(s_.db, "SELECT indid FROM " + catalog.Table("tw_indexes") + " WHERE id = ? AND name = ?");
     index.Bind(1, id).Bind(2, constraint);

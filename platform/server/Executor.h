@@ -196,6 +196,8 @@ private:
     std::vector<int64_t>* dependencies_ = nullptr;
     bool unqualifiedNames_ = false;
     bool inTrigger_ = false;
+    // An error ended a trigger's body (or one it fired): the batch ends, its transaction undone.
+    bool triggerFailed_ = false;
     std::vector<std::string> savepoints_;
     std::map<std::string, TypeSpec> functionColumnTypes_;
     LockResource lastReference_;  // the user table TableReference resolved last

@@ -104,6 +104,12 @@ ModuleDefinition ModuleDefinition::Parse(const std::vector<Token>& tokens, std::
                 module_detail::SyntaxAt(at(i), text);
             def.triggerEvents.push_back(module_detail::UpperWord(at(i++).text));
         } while (at(i).IsOp(",") && ++i);
+        if (at(i).Is("WITH") && at(i + 1).Is("APPEND"))
+            i += 2;
+        if (at(i).Is("NOT") && at(i + 1).Is("FOR") && at(i + 2).Is("REPLICATION")) {
+            def.notForReplication = true;
+            i += 3;
+        }
     }
     const bool parenthesised = at(i).IsOp("(");
     if (parenthesised)

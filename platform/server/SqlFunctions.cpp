@@ -11,9 +11,12 @@
 #include <random>
 
 #include "platform/server/Catalog.h"
+#include "platform/server/ConstraintStates.h"
 #include "platform/server/DateTimeValue.h"
 #include "platform/server/Decimal.h"
 #include "platform/server/ErrorMapper.h"
+#include "platform/server/Lexer.h"
+#include "platform/server/ModuleDefinition.h"
 #include "platform/server/ObjectName.h"
 #include "platform/server/Server.h"
 #include "platform/server/ServerState.h"
@@ -1585,17 +1588,22 @@ void ObjectProperty(sqlite3_context* ctx, int, Args argv)
             q.Bind(1, id).Bind(2, option);
             return sqlite3_result_int64(ctx, q.Step() ? q.Int(0) : 0);
         }
-        if (p == "cnstisdisabled") {
+        if (p == "cnstisdisabled" || p == "cnstisnotrepl" || p == "cnstisnottrusted") {
             if (type != Catalog::kForeignKey && type != Catalog::kCheck)
                 return sqlite3_result_null(ctx);
-            SqliteStatement q(s->db, "SELECT count(*) FROM " + catalog.Table("tw_disabled") + " WHERE id = ?");
-            q.Bind(1, id).Step();
-            return sqlite3_result_int(ctx, q.Int(0) > 0);
+            const ConstraintStates states(s->db, catalog);
+            const bool on = p == "cnstisdisabled" ? states.IsDisabled(id)
+                            : p == "cnstisnotrepl" ? states.IsNotForReplication(id)
+                                                   : states.IsNotTrusted(id);
+            return sqlite3_result_int(ctx, on ? 1 : 0);
         }
-        // Constraints are never excluded from replication nor left untrusted here.
-        if (p == "cnstisnotrepl" || p == "cnstisnottrusted")
-            return (type == Catalog::kForeignKey || type == Catalog::kCheck) ? sqlite3_result_int(ctx, 0)
-                                                                             : sqlite3_result_null(ctx);
+        if (p == "execistriggernotforrepl") {
+            if (type != Catalog::kTrigger)
+                return sqlite3_result_null(ctx);
+            const std::string text = catalog.Text(id);
+            const std::vector<Token> tokens = Lexer(text, true).Tokenize();
+            return sqlite3_result_int(ctx, ModuleDefinition::Parse(tokens, text).notForReplication ? 1 : 0);
+        }
         if (p == "cnstisdeletecascade" || p == "cnstisupdatecascade") {
             if (type != Catalog::kForeignKey)
                 return sqlite3_result_null(ctx);

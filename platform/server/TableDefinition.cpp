@@ -55,6 +55,16 @@ public:
     size_t pos;
 };
 
+// NOT FOR REPLICATION, when it comes next.
+bool ReadNotForReplication(Reader& r)
+{
+    if (!r.Accept("NOT"))
+        return false;
+    if (!r.Accept("FOR") || !r.Accept("REPLICATION"))
+        r.Fail();
+    return true;
+}
+
 // ON DELETE / ON UPDATE, each at most once, then NOT FOR REPLICATION.
 void ReadReferenceActions(Reader& r, ConstraintDefinition& c)
 {
@@ -79,10 +89,7 @@ void ReadReferenceActions(Reader& r, ConstraintDefinition& c)
         c.actions += " ON DELETE CASCADE";
     if (c.updateCascade)
         c.actions += " ON UPDATE CASCADE";
-    if (r.Accept("NOT")) {
-        if (!r.Accept("FOR") || !r.Accept("REPLICATION"))
-            r.Fail();
-    }
+    c.notForReplication = ReadNotForReplication(r);
 }
 
 } // namespace tabledef_detail
@@ -153,7 +160,7 @@ TableDefinition TableDefinition::Parse(const std::vector<Token>& tokens, std::st
             } else {
                 r.Next();
                 c.kind = "C ";
-                r.Accept("NOT") && r.Accept("FOR") && r.Accept("REPLICATION");
+                c.notForReplication = tabledef_detail::ReadNotForReplication(r);
                 r.ExpectOp("(");
                 c.checkSql = translate(r.pos, &c.checkText);
                 c.checkText = "(" + c.checkText + ")";
@@ -242,6 +249,7 @@ TableDefinition TableDefinition::Parse(const std::vector<Token>& tokens, std::st
                 ConstraintDefinition c;
                 c.kind = "C ";
                 c.name = name.empty() ? GeneratedName("CK", table, col.column.name) : name;
+                c.notForReplication = tabledef_detail::ReadNotForReplication(r);
                 r.ExpectOp("(");
                 c.checkSql = translate(r.pos, &c.checkText);
                 c.checkText = "(" + c.checkText + ")";

@@ -31,6 +31,7 @@ struct ConstraintDefinition {
     std::string actions;     // the SQLite text of the referential actions
     bool deleteCascade = false; // ON DELETE CASCADE (else NO ACTION)
     bool updateCascade = false; // ON UPDATE CASCADE (else NO ACTION)
+    bool notForReplication = false; // foreign keys and checks: NOT FOR REPLICATION
     std::string checkSql;
     std::string checkText;
     bool clustered = false;

@@ -65,6 +65,19 @@ std::string Trim(const std::string& text)
 
 } // namespace rebuild_detail
 
+ForeignKeysPaused::ForeignKeysPaused(sqlite3* db) : db_(db)
+{
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_ENABLE_FKEY, -1, &was_);
+    if (was_)
+        sqlite3_db_config(db_, SQLITE_DBCONFIG_ENABLE_FKEY, 0, nullptr);
+}
+
+ForeignKeysPaused::~ForeignKeysPaused()
+{
+    if (was_)
+        sqlite3_db_config(db_, SQLITE_DBCONFIG_ENABLE_FKEY, 1, nullptr);
+}
+
 TableRebuild::TableRebuild(sqlite3* db, std::string schema, std::string table)
     : db_(db), schema_(std::move(schema)), table_(std::move(table))
 {

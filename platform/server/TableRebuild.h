@@ -11,6 +11,23 @@ struct sqlite3;
 
 namespace tw::server {
 
+// While one lives, SQLite does not enforce foreign keys on the connection, so
+// that a rebuilt parent can be dropped and made again without its children's
+// keys cascading or failing. The pragma cannot do this inside a transaction
+// (it is ignored there); the connection's configuration can, and the keys
+// are checked again by the rebuild itself.
+class ForeignKeysPaused {
+public:
+    explicit ForeignKeysPaused(sqlite3* db);
+    ~ForeignKeysPaused();
+    ForeignKeysPaused(const ForeignKeysPaused&) = delete;
+    ForeignKeysPaused& operator=(const ForeignKeysPaused&) = delete;
+
+private:
+    sqlite3* db_;
+    int was_ = 0;
+};
+
 class TableRebuild {
 public:
     // Reads the table's definition, indexes and triggers from the schema.
