@@ -181,13 +181,23 @@ std::string ForeignKeyClause(const TablePlace& table, const std::string& keyName
     // The cascades go with the key, so that the script makes the same key again.
     const auto actions = table.link->Rows("SELECT OBJECTPROPERTY(" + std::to_string(constraintId) +
                                               ", 'CnstIsDeleteCascade'), OBJECTPROPERTY(" +
-                                              std::to_string(constraintId) + ", 'CnstIsUpdateCascade')",
+                                              std::to_string(constraintId) + ", 'CnstIsUpdateCascade'), OBJECTPROPERTY(" +
+                                              std::to_string(constraintId) + ", 'CnstIsNotRepl')",
                                           table.database);
     if (!actions.empty() && Number(actions.front()[0]) == 1)
         text += " ON DELETE CASCADE";
     if (!actions.empty() && Number(actions.front()[1]) == 1)
         text += " ON UPDATE CASCADE";
+    if (!actions.empty() && Number(actions.front()[2]) == 1)
+        text += " NOT FOR REPLICATION";
     return text;
+}
+
+// A key or check left out of replication keeps saying so in the script.
+bool NotForReplication(const TablePlace& table, long constraintId)
+{
+    return table.link->Scalar("SELECT OBJECTPROPERTY(" + std::to_string(constraintId) + ", 'CnstIsNotRepl')",
+                              table.database) == "1";
 }
 
 std::string StoredObjectText(const ServerLinkRef& link, const std::string& database, long id)
@@ -251,6 +261,7 @@ std::string ScriptTable(const TablePlace& table, const TableConstraints& parts)
                 lines.push_back(KeyConstraintClause(table, name, xtype));
             else if (xtype == "C" && parts.checks)
                 lines.push_back("CONSTRAINT " + QuoteName(name) + " CHECK " +
+                                (NotForReplication(table, Number(row[1])) ? "NOT FOR REPLICATION " : "") +
                                 Parenthesised(StoredObjectText(table.link, table.database, Number(row[1]))));
             else if (xtype == "F" && parts.foreignKeys)
                 lines.push_back(ForeignKeyClause(table, name, Number(row[1])));
