@@ -30,8 +30,13 @@ protected:
              "one int null constraint [FK child's one] references td_fkone (id) on delete cascade, "
              "two int null constraint FK_td_fk_two references td_fktwo (id) on update cascade, "
              "code int null constraint FK_td_fk_code references td_fktwo (code), "
-             "three int null constraint FK_td_fk_three references td_fkthree (id) on delete cascade on update cascade)");
+             "three int null constraint FK_td_fk_three references td_fkthree (id) on delete cascade on update cascade, "
+             "repl int null constraint FK_td_fk_repl references td_fkthree (id) not for replication, "
+             "loose int null)");
         Exec("alter table [td fk child] nocheck constraint FK_td_fk_code");
+        // Added without checking the rows: enforced, not trusted.
+        Exec("alter table [td fk child] with nocheck add constraint FK_td_fk_loose foreign key (loose) "
+             "references td_fkone (id)");
     }
     void Exec(const std::string& batch)
     {
@@ -70,22 +75,20 @@ TEST_F(TableDesignForeignBoxes, TheBoxesShowEachKeyAndIgnoreClicksAndKeys)
     ASSERT_NE(detail, nullptr);
     const struct {
         const char* key;
-        // Check existing, replication, insert/update, cascading UPDATE, cascading
-        // DELETE; "?" where the box follows the server's CnstIsNotTrusted.
+        // Check existing, replication, insert/update, cascading UPDATE, cascading DELETE.
         const char* ticks;
     } cases[] = {
         {"FK child's one", "11101"},
         {"FK_td_fk_two", "11110"},
-        {"FK_td_fk_code", "?1000"},
+        // Switched off: neither enforced nor trusted.
+        {"FK_td_fk_code", "01000"},
         {"FK_td_fk_three", "11111"},
+        {"FK_td_fk_repl", "10100"},
+        {"FK_td_fk_loose", "01100"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.key);
-        std::string ticks = c.ticks;
-        if (ticks[0] == '?') {
-            ticks[0] = Scalar("select cast(1 - OBJECTPROPERTY(object_id('dbo." + std::string(c.key) +
-                              "'), 'CnstIsNotTrusted') as varchar)")[0];
-        }
+        const std::string ticks = c.ticks;
         detail->ShowForeignKey(c.key);
         Pump();
         ASSERT_EQ(TdFkBoxTicks(detail), ticks);
