@@ -195,6 +195,38 @@ void QueryWindowTest::RunOnServer(const std::string& batch)
     connection->Close();
 }
 
+void QueryWindowTest::ExecuteAtOnce(const char* text)
+{
+    window->m_pQueryView->SetActiveView(window->m_pQueryView->m_nBatchTab);
+    window->m_pQueryView->GetBatchView()->GetEditCtrl()->SetText(text);
+    window->SendMessage(WM_COMMAND, ID_QUERY_EXECUTE);
+}
+
+void QueryWindowTest::NothingToSave()
+{
+    POSITION pos = frame->m_QueryFrames.GetHeadPosition();
+    while (pos != nullptr) {
+        auto* pWindow = static_cast<CChildFrame*>(frame->m_QueryFrames.GetNext(pos));
+        if (CDocument* pDoc = pWindow->GetActiveDocument())
+            pDoc->SetModifiedFlag(FALSE);
+    }
+}
+
+void QueryWindowTest::RestartProgramIfClosed()
+{
+    if (frame == nullptr) {
+        // The program's close leaves its quit message for a loop that is not running.
+        MSG msg;
+        while (::PeekMessage(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
+        }
+        StartProgram();
+        ASSERT_NE(frame, nullptr);
+    }
+    if (window == nullptr)
+        window = OpenQueryWindow();
+    ASSERT_NE(window, nullptr);
+}
+
 void StreamingQueryWindowTest::SetUp()
 {
     QueryWindowTest::SetUp();
@@ -227,9 +259,21 @@ int StreamingQueryWindowTest::GridRows()
     return control ? control->Model()->Dataset().RowCount() : 0;
 }
 
+void StreamingQueryWindowTest::PauseUntilSettled(const std::function<long()>& progress)
+{
+    Command(ID_QUERY_PAUSE);
+    ASSERT_TRUE(window->m_bPaused);
+    ASSERT_TRUE(PumpUntil([&] {
+        const long before = progress();
+        Sleep(50);
+        PumpApp();
+        return progress() == before;
+    }));
+}
+
 WindowAnswers* WindowAnswers::s_self = nullptr;
 
-WindowAnswers::WindowAnswers()
+WindowAnswers::WindowAnswers(std::vector<int> answers) : m_answers(std::move(answers))
 {
     s_self = this;
     m_hook = ::SetWindowsHookEx(WH_CBT, &Hook, nullptr, ::GetCurrentThreadId());
@@ -248,7 +292,7 @@ LRESULT CALLBACK WindowAnswers::Hook(int nCode, WPARAM wParam, LPARAM lParam)
         if (!(create->style & WS_CHILD) && (create->style & WS_CAPTION) == WS_CAPTION) {
             s_self->shown++;
             // A box ignores the buttons it does not have; the first it has closes it.
-            for (int answer : {IDNO, IDCANCEL, IDOK})
+            for (int answer : s_self->m_answers)
                 ::PostMessage(reinterpret_cast<HWND>(wParam), WM_COMMAND, MAKEWPARAM(answer, BN_CLICKED), 0);
         }
     }

@@ -16,10 +16,11 @@ constexpr const char* kSampleConnection =
     "Provider=SQLOLEDB.1;Trusted_Connection=yes;Initial Catalog=TarnSample;Data Source=(embedded)";
 
 // Answers every top-level window made while it lives (message boxes and
-// file dialogs) with the first of No, Cancel and OK it offers, and counts them.
+// file dialogs) with the first of its answers the window offers (No, Cancel
+// and OK unless told otherwise), and counts them.
 class WindowAnswers {
 public:
-    WindowAnswers();
+    explicit WindowAnswers(std::vector<int> answers = {IDNO, IDCANCEL, IDOK});
     ~WindowAnswers();
     WindowAnswers(const WindowAnswers&) = delete;
     WindowAnswers& operator=(const WindowAnswers&) = delete;
@@ -28,6 +29,7 @@ public:
 private:
     static LRESULT CALLBACK Hook(int nCode, WPARAM wParam, LPARAM lParam);
     static WindowAnswers* s_self;
+    std::vector<int> m_answers;
     HHOOK m_hook = nullptr;
 };
 
@@ -52,6 +54,7 @@ protected:
     // Pumps until `done` holds or a generous bound passes; false on the bound.
     bool PumpUntil(const std::function<bool()>& done, int seconds = 30);
     bool WaitForCompletion(CChildFrame* pWindow) { return PumpUntil([&] { return !pWindow->m_bExecuting; }); }
+    void Command(UINT nID) { window->SendMessage(WM_COMMAND, nID); }
 
     std::vector<std::string> OutputLines();
     void ClearOutput();
@@ -62,6 +65,13 @@ protected:
     static std::vector<std::string> Captions(CVelQryResultGridView* pView);
     // Runs statements, one a line, on the window's server from the side (table set-up).
     void RunOnServer(const std::string& batch);
+    // The Batch editor's text set as it is and Execute sent at once, with no
+    // typing between the previous batch's end and this one's start.
+    void ExecuteAtOnce(const char* text);
+    // Every query window's document left unmodified, as after a save.
+    void NothingToSave();
+    // After a test step closed the program: a new start and a new query window.
+    void RestartProgramIfClosed();
 
     CChildFrame* window = nullptr;
 };
@@ -80,7 +90,8 @@ protected:
     void StartLongSelect();
     // The rows in the window's first result grid so far.
     int GridRows();
-    void Command(UINT nID) { window->SendMessage(WM_COMMAND, nID); }
+    // Query/Pause, then pumps until `progress` (rows or text so far) stays put.
+    void PauseUntilSettled(const std::function<long()>& progress);
 };
 
 }  // namespace querytest
