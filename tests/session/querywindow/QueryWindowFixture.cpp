@@ -1,6 +1,7 @@
 #include "tests/session/querywindow/QueryWindowFixture.h"
 
 #include <chrono>
+#include <set>
 #include <thread>
 
 #include "platform/controls/grid/GridAutomation.h"
@@ -227,15 +228,53 @@ void QueryWindowTest::RestartProgramIfClosed()
     ASSERT_NE(window, nullptr);
 }
 
+void QueryWindowTest::RunOnServerOnce(const std::string& batch)
+{
+    static std::set<std::string> done;
+    if (done.insert(batch).second)
+        RunOnServer(batch);
+}
+
+void QueryWindowTest::SendClose(CloseBy how)
+{
+    if (how == CloseBy::Window)
+        window->SendMessage(WM_CLOSE);
+    else if (how == CloseBy::Program)
+        frame->SendMessage(WM_CLOSE);
+    else
+        frame->SendMessage(WM_COMMAND, ID_TW_DISCONNECT_ALL);
+}
+
+bool QueryWindowTest::CloseUntilGone(CloseBy how)
+{
+    const HWND hWindow = window->GetSafeHwnd();
+    const HWND hMain = frame->GetSafeHwnd();
+    SendClose(how);
+    window = nullptr;
+    if (!PumpUntil([&] { return !::IsWindow(hWindow); }))
+        return false;
+    if (how == CloseBy::Program) {
+        EXPECT_FALSE(::IsWindow(hMain));
+        // The main window deleted itself with its window.
+        frame = nullptr;
+    } else {
+        EXPECT_TRUE(::IsWindow(hMain));
+        EXPECT_EQ(frame->GetQueryWindowCount(), 0);
+    }
+    return true;
+}
+
+void QueryWindowTest::DropQuitMessages()
+{
+    MSG msg;
+    while (::PeekMessage(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
+    }
+}
+
 void StreamingQueryWindowTest::SetUp()
 {
     QueryWindowTest::SetUp();
-    // The server keeps its databases for the whole process.
-    static bool made = false;
-    if (made)
-        return;
-    made = true;
-    RunOnServer("create table Digits (d int)\n"
+    RunOnServerOnce("create table Digits (d int)\n"
                 "insert into Digits values (0)\ninsert into Digits values (1)\ninsert into Digits values (2)\n"
                 "insert into Digits values (3)\ninsert into Digits values (4)\ninsert into Digits values (5)\n"
                 "insert into Digits values (6)\ninsert into Digits values (7)\ninsert into Digits values (8)\n"

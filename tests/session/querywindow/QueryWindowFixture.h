@@ -72,6 +72,20 @@ protected:
     void NothingToSave();
     // After a test step closed the program: a new start and a new query window.
     void RestartProgramIfClosed();
+    // Set-up statements (as RunOnServer) run once in the process: the server
+    // keeps its databases for the whole process.
+    void RunOnServerOnce(const std::string& batch);
+
+    // The ways a user closes a query window.
+    enum class CloseBy { Window, DisconnectAll, Program };
+    // Sends the close to the window or the main window.
+    void SendClose(CloseBy how);
+    // Sends the close and pumps until the window has gone (false on the
+    // bound): then the main window has gone too when the program was closed
+    // (frame is cleared), else no query window is left.
+    bool CloseUntilGone(CloseBy how);
+    // The program's close leaves its quit message for a loop that is not running.
+    static void DropQuitMessages();
 
     CChildFrame* window = nullptr;
 };

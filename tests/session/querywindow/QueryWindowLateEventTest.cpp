@@ -16,12 +16,8 @@ protected:
     void SetUp() override
     {
         QueryWindowTest::SetUp();
-        static bool made = false;
-        if (made)
-            return;
-        made = true;
-        RunOnServer("create table LateCounted (n int)\ninsert into LateCounted values (1)\n"
-                    "insert into LateCounted values (2)\ninsert into LateCounted values (3)");
+        RunOnServerOnce("create table LateCounted (n int)\ninsert into LateCounted values (1)\n"
+                        "insert into LateCounted values (2)\ninsert into LateCounted values (3)");
     }
 
     // F5 on a batch whose end-of-execution event the gate holds.
@@ -133,27 +129,22 @@ TEST_F(QueryWindowLateEvents, CancelArrivingAfterItsBatchEndedLeavesTheNextBatch
     EXPECT_EQ(Cells(grids[0]), (LateCells{{"7"}}));
 }
 
-// The event comes after the window has gone, closed by itself or by
-// Disconnect All: the window's state outlives it and nothing is started.
+// The event comes after the window has gone, closed by itself, by Disconnect
+// All or with the program: what the event uses outlives the window, and
+// nothing is started.
 TEST_F(QueryWindowLateEvents, EventAfterTheWindowStartedClosingFindsItGone)
 {
-    for (bool disconnectAll : {false, true}) {
-        SCOPED_TRACE(disconnectAll);
+    for (CloseBy close : {CloseBy::Window, CloseBy::DisconnectAll, CloseBy::Program}) {
+        SCOPED_TRACE(static_cast<int>(close));
         RestartProgramIfClosed();
         ASSERT_FALSE(HasFatalFailure());
         BatchThreadGate events(batchhooks::SetExecuteCompleteHook);
         StartHeld(events, "select 1 as a");
         NothingToSave();
-        const HWND hWindow = window->GetSafeHwnd();
-        if (disconnectAll)
-            frame->SendMessage(WM_COMMAND, ID_TW_DISCONNECT_ALL);
-        else
-            window->SendMessage(WM_CLOSE);
-        window = nullptr;
-        ASSERT_TRUE(PumpUntil([&] { return !::IsWindow(hWindow); }));
+        ASSERT_TRUE(CloseUntilGone(close));
         Let(events, 1);
-        EXPECT_EQ(frame->GetQueryWindowCount(), 0);
     }
+    DropQuitMessages();
 }
 
 }  // namespace

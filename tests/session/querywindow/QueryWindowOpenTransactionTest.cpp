@@ -11,11 +11,7 @@ protected:
     void SetUp() override
     {
         QueryWindowTest::SetUp();
-        static bool made = false;
-        if (made)
-            return;
-        made = true;
-        RunOnServer("create table ClosedWithTransaction (n int)");
+        RunOnServerOnce("create table ClosedWithTransaction (n int)");
     }
 
     // Rows with the value n, counted from a connection of the test's own.
@@ -39,7 +35,7 @@ protected:
 // own; the window is closed by itself, by Disconnect All or by the program.
 TEST_F(QueryWindowOpenTransaction, ClosingAsksAndTheAnswerDecidesTheTransactionAndTheClose)
 {
-    enum class Close { Window, DisconnectAll, Program };
+    using Close = CloseBy;
     // Nested: the batch begins a transaction of its own inside transaction mode's.
     enum class Opened { ByTransactionMode, ByTheBatch, Nested };
     struct Case {
@@ -79,11 +75,7 @@ TEST_F(QueryWindowOpenTransaction, ClosingAsksAndTheAnswerDecidesTheTransactionA
         const HWND hMain = frame->GetSafeHwnd();
         {
             WindowAnswers answers({c.answer});
-            if (c.close == Close::Window)
-                window->SendMessage(WM_CLOSE);
-            else
-                frame->SendMessage(c.close == Close::Program ? WM_CLOSE : WM_COMMAND,
-                                   c.close == Close::Program ? 0 : ID_TW_DISCONNECT_ALL);
+            SendClose(c.close);
             PumpApp();
             EXPECT_EQ(answers.shown, 1) << "the close asks once";
         }
@@ -113,9 +105,7 @@ TEST_F(QueryWindowOpenTransaction, ClosingAsksAndTheAnswerDecidesTheTransactionA
         }
         EXPECT_EQ(RowsWith(value), c.rowsAfter);
     }
-    MSG msg;
-    while (::PeekMessage(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
-    }
+    DropQuitMessages();
 }
 
 }  // namespace

@@ -11,11 +11,7 @@ protected:
     void SetUp() override
     {
         QueryWindowTest::SetUp();
-        static bool made = false;
-        if (made)
-            return;
-        made = true;
-        RunOnServer("create procedure PanesProc as select 1");
+        RunOnServerOnce("create procedure PanesProc as select 1");
     }
 
     std::string Pane(int nIndex)

@@ -87,25 +87,10 @@ TEST_F(QueryWindowStop, DisconnectAllAndTheProgramsCloseEndAStreamingOrPausedWin
         NothingToSave();
         // Made after a restart: the new main window is itself a captioned window.
         WindowAnswers answers;
-        const HWND hWindow = window->GetSafeHwnd();
-        const HWND hMain = frame->GetSafeHwnd();
-        frame->SendMessage(c.closeProgram ? WM_CLOSE : WM_COMMAND, c.closeProgram ? 0 : ID_TW_DISCONNECT_ALL);
-        window = nullptr;
-        ASSERT_TRUE(PumpUntil([&] { return !::IsWindow(hWindow); }));
-        if (c.closeProgram) {
-            EXPECT_FALSE(::IsWindow(hMain));
-            // The main window deleted itself with its window.
-            frame = nullptr;
-        } else {
-            EXPECT_TRUE(::IsWindow(hMain));
-            EXPECT_EQ(frame->GetQueryWindowCount(), 0);
-        }
+        ASSERT_TRUE(CloseUntilGone(c.closeProgram ? CloseBy::Program : CloseBy::DisconnectAll));
         EXPECT_EQ(answers.shown, 0) << "nothing is asked";
     }
-    // The program's close leaves its quit message for a loop that is not running.
-    MSG msg;
-    while (::PeekMessage(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
-    }
+    DropQuitMessages();
 }
 
 }  // namespace

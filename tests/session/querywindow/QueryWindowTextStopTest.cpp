@@ -17,11 +17,7 @@ protected:
     void SetUp() override
     {
         StreamingQueryWindowTest::SetUp();
-        static bool made = false;
-        if (made)
-            return;
-        made = true;
-        RunOnServer("create procedure TextStopProc as select 1");
+        RunOnServerOnce("create procedure TextStopProc as select 1");
     }
 
     // The procedure's text, then the first column of a million rows.
@@ -181,13 +177,13 @@ TEST_F(QueryWindowTextStop, CancelOfAPausedTextBatchLetsTheWorkerGo)
 // window goes and nothing is asked.
 TEST_F(QueryWindowTextStop, ClosesEndAStreamingOrPausedTextBatch)
 {
-    enum class Close { Window, DisconnectAll, Program };
     struct Case {
-        Close close;
+        CloseBy close;
         bool paused;
     };
-    const Case cases[] = {{Close::Window, false},        {Close::Window, true},  {Close::DisconnectAll, false},
-                          {Close::DisconnectAll, true}, {Close::Program, false}, {Close::Program, true}};
+    const Case cases[] = {{CloseBy::Window, false},        {CloseBy::Window, true},
+                          {CloseBy::DisconnectAll, false}, {CloseBy::DisconnectAll, true},
+                          {CloseBy::Program, false},       {CloseBy::Program, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "close " << static_cast<int>(c.close) << ", paused " << c.paused);
         RestartProgramIfClosed();
@@ -197,27 +193,10 @@ TEST_F(QueryWindowTextStop, ClosesEndAStreamingOrPausedTextBatch)
             PauseUntilSettled([&] { return TextDigits(); });
         NothingToSave();
         WindowAnswers answers;
-        const HWND hWindow = window->GetSafeHwnd();
-        const HWND hMain = frame->GetSafeHwnd();
-        if (c.close == Close::Window)
-            window->SendMessage(WM_CLOSE);
-        else
-            frame->SendMessage(c.close == Close::Program ? WM_CLOSE : WM_COMMAND,
-                               c.close == Close::Program ? 0 : ID_TW_DISCONNECT_ALL);
-        window = nullptr;
-        ASSERT_TRUE(PumpUntil([&] { return !::IsWindow(hWindow); }));
-        if (c.close == Close::Program) {
-            EXPECT_FALSE(::IsWindow(hMain));
-            // The main window deleted itself with its window.
-            frame = nullptr;
-        } else {
-            EXPECT_EQ(frame->GetQueryWindowCount(), 0);
-        }
+        ASSERT_TRUE(CloseUntilGone(c.close));
         EXPECT_EQ(answers.shown, 0) << "nothing is asked";
     }
-    MSG msg;
-    while (::PeekMessage(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
-    }
+    DropQuitMessages();
 }
 
 }  // namespace
