@@ -14,6 +14,7 @@
 #include "platform/mfc/CView.h"
 #include "platform/mfc/CWinApp.h"
 #include "platform/shell/shellapi.h"
+#include "session/ChildFrame.h"
 #include "ui/commandbars/KtvPCommandManager.h"
 #include "ui/commandbars/KtvPToolbarButton.h"
 #include "ui/commandbars/KtvPToolbarComboBoxButton.h"
@@ -107,6 +108,10 @@ void CMainFrame::OnClose()
     m_bClosingApp = TRUE;
     OnDisconnectAll();
     m_bClosingApp = FALSE;
+    // A query window its user chose to keep (its transaction still open)
+    // keeps the program open; one that waits for its cancel does not.
+    if (auto* pKept = dynamic_cast<CChildFrame*>(MDIGetActive()); pKept != nullptr && !pKept->m_bCancelling)
+        return;
     CKtvPMDIFrameWnd::OnClose();
 }
 

@@ -308,6 +308,11 @@ void CChildFrame::PostNcDestroy()
     } catch (const _com_error&) {
     }
     m_nTimerId = 0;
+    {
+        std::lock_guard lock(m_pRun->batchMutex);
+        m_pRun->strPendingBatch.Empty();
+        m_pRun->pPendingRecordset = nullptr;
+    }
     // A worker still running past the wait's bound keeps using what the state
     // holds: it is then let go with the state's last owner, not pulled away here.
     if (QueryWorkersEnded(*m_pRun)) {

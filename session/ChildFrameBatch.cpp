@@ -10,6 +10,7 @@
 #include "platform/mfc/CWinApp.h"
 #include "platform/win32/kernel/Locale.h"
 #include "platform/win32/kernel/ProcessClock.h"
+#include "session/BatchCancel.h"
 #include "session/ChildFrame.h"
 #include "session/VariantText.h"
 #include "sqleditor/SqlNames.h"
@@ -189,7 +190,13 @@ void CChildFrame::OnQueryExecute()
     m_bExecuting = TRUE;
     m_bCancelling = FALSE;
     m_bCancelled = FALSE;
-    m_pRun->bCancelled = false;
+    {
+        // A new number, under the lock a late cancel worker of the previous
+        // batch takes to mark its own batch: it can no longer mark this one.
+        std::lock_guard lock(m_pRun->batchMutex);
+        ++m_pRun->nBatchId;
+        m_pRun->bCancelled = false;
+    }
     m_pRun->bBatchCompleted = false;
     m_pRun->bDatabaseMayHaveChanged = false;
     m_pRun->SetPaused(false);
@@ -217,12 +224,23 @@ void CChildFrame::OnQueryExecute()
 BOOL CChildFrame::OpenBatch(const CString& strBatch)
 {
     CloseRecordset();
-    {
-        std::lock_guard lock(m_pRun->batchMutex);
-        m_pRun->strPendingBatch = strBatch;
-    }
     BOOL bResult = TRUE;
     try {
+        // Each batch runs on a recordset of its own, which the provider's
+        // end-of-execution event names: an event that comes late for an
+        // earlier batch is then never taken for this one.
+        _RecordsetPtr pRecordset;
+        const HRESULT hr = pRecordset.CreateInstance("ADODB.Recordset");
+        if (FAILED(hr))
+            _com_raise_error(hr);
+        pRecordset->PutCacheSize(m_nCacheSize);
+        m_pRecordset = pRecordset;
+        m_pRun->pRecordset = pRecordset;
+        {
+            std::lock_guard lock(m_pRun->batchMutex);
+            m_pRun->strPendingBatch = strBatch;
+            m_pRun->pPendingRecordset = pRecordset.GetInterfacePtr();
+        }
         m_pRecordset->Open(_bstr_t(strBatch), _variant_t(static_cast<IDispatch*>(m_pConnection)), adOpenForwardOnly,
                            adLockReadOnly, m_bAsyncExecute ? adAsyncExecute : adCmdText);
     } catch (const _com_error& error) {
@@ -393,6 +411,7 @@ LRESULT CChildFrame::OnBatchCompleted(WPARAM wParam, LPARAM)
     {
         std::lock_guard lock(m_pRun->batchMutex);
         m_pRun->strPendingBatch.Empty();
+        m_pRun->pPendingRecordset = nullptr;
     }
     CloseRecordset();
     m_bCancelled = m_pRun->bCancelled.load();
@@ -404,7 +423,8 @@ LRESULT CChildFrame::OnBatchCompleted(WPARAM wParam, LPARAM)
         }
         ::ShowWindow(static_cast<HWND>(m_GridWindows.GetTail()), SW_SHOW);
     }
-    if (m_bTextMode && !m_bCancelled)
+    // A cancelled text batch shows the text that came before the cancel.
+    if (m_bTextMode)
         ShowTextResult();
     const BOOL bNothingBack = m_bTextMode ? GetTextResult().IsEmpty() : m_nGridCount == 0;
     if (m_bCancelled) {
@@ -497,24 +517,35 @@ void CChildFrame::CancelBatch()
     // A paused worker is let go so that it sees the cancel.
     m_pRun->SetPaused(false);
     m_bPaused = FALSE;
-    StartCancelThread(m_pRun, m_bAsyncExecute);
+    if (!StartBatchCancel(m_pRun, m_pRun->nBatchId.load(), m_pRecordset, m_bAsyncExecute)) {
+        // No worker will cancel: the batch runs on, as the status says.
+        m_bCancelling = FALSE;
+        ShowStatus("Executing query batch...");
+    }
 }
 
-LRESULT CChildFrame::OnCancelCompleted(WPARAM, LPARAM)
+LRESULT CChildFrame::OnCancelCompleted(WPARAM, LPARAM lParam)
 {
     if (!GetSafeHwnd())
         return 0;
-    m_bCancelled = TRUE;
-    BOOL bPending = FALSE;
-    {
-        std::lock_guard lock(m_pRun->batchMutex);
-        bPending = !m_pRun->strPendingBatch.IsEmpty();
-    }
-    if (bPending) {
-        if (m_bTextMode)
-            CompleteTextBatch(0, -1);
-        else
-            OnBatchCompleted(0, -1);
+    // The cancel of a batch that has ended since (its worker completed it
+    // first, and the next batch may be running) changes nothing but a close
+    // that waited for it.
+    const bool bCurrent =
+        m_bExecuting && m_bCancelling && static_cast<unsigned long>(lParam) == m_pRun->nBatchId.load();
+    if (bCurrent) {
+        m_bCancelled = TRUE;
+        BOOL bPending = FALSE;
+        {
+            std::lock_guard lock(m_pRun->batchMutex);
+            bPending = !m_pRun->strPendingBatch.IsEmpty();
+        }
+        if (bPending) {
+            if (m_bTextMode)
+                CompleteTextBatch(0, -1);
+            else
+                OnBatchCompleted(0, -1);
+        }
     }
     RunPendingCloseAction();
     return 0;
@@ -568,7 +599,10 @@ void CChildFrame::OnClose()
         }
         return;
     }
-    if (m_bTransactionMode && !m_bExecuting && m_pConnection != nullptr) {
+    // A transaction left open, by transaction mode or by a batch of the
+    // user's own, would be rolled back silently by the closing connection.
+    if ((m_bTransactionMode || m_bTransactSql) && !m_bExecuting && m_pConnection != nullptr &&
+        m_pConnection->GetState() == adStateOpen) {
         long nOpen = 0;
         if (ActiveTransactionCount(nOpen) && nOpen > 0) {
             const int answer = AfxMessageBox("This window has an open transaction. Commit it before closing?\n"
@@ -577,7 +611,15 @@ void CChildFrame::OnClose()
             if (answer == IDCANCEL)
                 return;
             m_bTransactionMode = FALSE;
-            RunStatementNow(answer == IDYES ? "COMMIT TRANSACTION" : "ROLLBACK TRANSACTION");
+            if (answer == IDYES) {
+                // Each COMMIT ends one level of nested transactions. One the
+                // server refuses keeps the window, its error in Output.
+                for (long nLevel = 0; nLevel < nOpen; ++nLevel)
+                    if (!RunStatementNow("COMMIT TRANSACTION"))
+                        return;
+            } else {
+                RunStatementNow("ROLLBACK TRANSACTION");
+            }
         }
     }
     CKtvPMDIChildWnd::OnClose();

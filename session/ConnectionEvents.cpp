@@ -1,5 +1,7 @@
 #include "session/ConnectionEvents.h"
 
+#include "session/BatchHooks.h"
+#include "session/QueryWindowMessages.h"
 
 using namespace ADODB;
 
@@ -78,25 +80,32 @@ HRESULT CConnectionEvents::Disconnect(EventStatusEnum* adStatus, _Connection*) {
 HRESULT CConnectionEvents::ExecuteComplete(long RecordsAffected, Error*, EventStatusEnum*, _Command*,
                                            _Recordset* pRecordset, _Connection*)
 {
+    batchhooks::HookScope hook(batchhooks::ExecuteCompleteHook());
     QueryRunState& state = *m_state;
     BOOL bTextMode = FALSE;
     {
         std::lock_guard lock(state.batchMutex);
-        if (state.strPendingBatch.IsEmpty() || state.bCancelled.load() || !state.bExecuting.load() ||
-            state.bClosing.load())
+        // Only the event of the pending batch's own recordset hands it to a
+        // worker: the event of an earlier batch (one the window completed when
+        // it was cancelled, say) may come after the next batch has started.
+        if (state.strPendingBatch.IsEmpty() || pRecordset == nullptr || pRecordset != state.pPendingRecordset ||
+            state.bCancelled.load() || !state.bExecuting.load() || state.bClosing.load())
             return S_OK;
         // Taken, so that a repeated event for the same batch starts nothing.
         state.param.strBatch = state.strPendingBatch;
         state.strPendingBatch.Empty();
-        state.param.pRecordset = nullptr;
-        if (pRecordset != nullptr)
-            state.param.pRecordset = _RecordsetPtr(pRecordset);
+        state.pPendingRecordset = nullptr;
+        state.param.pRecordset = _RecordsetPtr(pRecordset);
         bTextMode = state.bTextMode.load();
         if (!bTextMode) {
             state.param.pCurrentGrid = nullptr;
             state.param.vRecordsAffected = _variant_t(static_cast<LONG>(RecordsAffected));
         }
     }
-    StartFetchThread(m_state, bTextMode);
+    if (!StartFetchThread(m_state, bTextMode) && !state.bClosing.load()) {
+        // The batch was taken from the window: it is completed here, as failed.
+        state.WriteMessage("The fetch thread could not be started.");
+        state.PostToWindow(bTextMode ? WM_TEXT_BATCH_COMPLETED : WM_BATCH_COMPLETED, 1, -1);
+    }
     return S_OK;
 }

@@ -57,6 +57,14 @@ struct QueryRunState {
     std::mutex batchMutex;
     CString strPendingBatch;
     FetchThreadParam param;
+    // The number of the window's current batch, one more for each batch it
+    // starts, and the recordset of the pending batch (each batch runs on a
+    // recordset of its own). The provider's end-of-execution event names its
+    // recordset and the cancel worker carries the number, so an event or a
+    // cancel that comes after its batch is over is told apart and ignored.
+    // Both change under batchMutex.
+    std::atomic<unsigned long> nBatchId{0};
+    ADODB::_Recordset* pPendingRecordset = nullptr;
 
     // The message log of the batch and its last line, and the text of a
     // text-mode batch: written by the worker just before it sends

@@ -8,6 +8,7 @@
 enum : UINT {
     WM_BATCH_COMPLETED = WM_USER + 4097,
     WM_TEXT_BATCH_COMPLETED = WM_USER + 4098,
+    // lParam: the number of the batch the cancel worker belongs to.
     WM_CANCEL_COMPLETED = WM_USER + 4099,
     WM_CREATE_RESULT_GRID = WM_USER + 4100,
     WM_SHOW_RESULT_GRID = WM_USER + 4101,

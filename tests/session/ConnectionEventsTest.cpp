@@ -9,31 +9,44 @@ namespace {
 
 using namespace ADODB;
 
+// Which recordset the event names.
+enum class EventOf { PendingBatch, EarlierBatch, Nothing };
+
 struct SinkCase {
     const char* name;
     const char* pending;
     bool cancelled;
     bool executing;
+    EventOf eventOf;
     bool startsWorker;
 };
 
 TEST(ConnectionEventsSink, StartsAWorkerOnlyForTheBatchTheWindowWaitsFor)
 {
     const SinkCase cases[] = {
-        {"a batch waiting", "select 1", false, true, true},
-        {"no pending batch (a repeated event)", "", false, true, false},
-        {"cancelled before the server answered", "select 1", true, true, false},
-        {"the window no longer executing", "select 1", false, false, false},
+        {"a batch waiting", "select 1", false, true, EventOf::PendingBatch, true},
+        {"no pending batch (a repeated event)", "", false, true, EventOf::PendingBatch, false},
+        {"cancelled before the server answered", "select 1", true, true, EventOf::PendingBatch, false},
+        {"the window no longer executing", "select 1", false, false, EventOf::PendingBatch, false},
+        {"the late event of an earlier batch", "select 1", false, true, EventOf::EarlierBatch, false},
+        {"an event without a recordset", "select 1", false, true, EventOf::Nothing, false},
     };
+    tw::ado::RegisterClasses();
     for (const SinkCase& c : cases) {
+        _RecordsetPtr batchRecordset("ADODB.Recordset");
+        _RecordsetPtr earlierRecordset("ADODB.Recordset");
         auto state = std::make_shared<QueryRunState>();
         state->strPendingBatch = c.pending;
+        state->pPendingRecordset = batchRecordset.GetInterfacePtr();
         state->bCancelled = c.cancelled;
         state->bExecuting = c.executing;
         auto* sink = new CConnectionEvents(state);
         sink->AddRef();
+        _Recordset* named = c.eventOf == EventOf::PendingBatch   ? batchRecordset.GetInterfacePtr()
+                            : c.eventOf == EventOf::EarlierBatch ? earlierRecordset.GetInterfacePtr()
+                                                                 : nullptr;
         EventStatusEnum status = adStatusOK;
-        EXPECT_EQ(sink->ExecuteComplete(3, nullptr, &status, nullptr, nullptr, nullptr), S_OK) << c.name;
+        EXPECT_EQ(sink->ExecuteComplete(3, nullptr, &status, nullptr, named, nullptr), S_OK) << c.name;
         EXPECT_EQ(status, adStatusOK) << c.name;
         std::unique_ptr<CWinThread> worker;
         {
@@ -45,9 +58,12 @@ TEST(ConnectionEventsSink, StartsAWorkerOnlyForTheBatchTheWindowWaitsFor)
             ::WaitForSingleObject(worker->m_hThread, INFINITE);
             // The batch was taken: a second event for it starts nothing.
             EXPECT_TRUE(state->strPendingBatch.IsEmpty());
+            EXPECT_EQ(state->pPendingRecordset, nullptr);
             EXPECT_EQ(std::string(state->param.strBatch), c.pending);
             EXPECT_EQ(state->param.vRecordsAffected.vt, VT_I4);
             EXPECT_EQ(state->param.vRecordsAffected.lVal, 3);
+        } else {
+            EXPECT_EQ(std::string(state->strPendingBatch), c.pending) << c.name << ": the batch stays pending";
         }
         sink->Release();
     }

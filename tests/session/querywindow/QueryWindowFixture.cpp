@@ -1,6 +1,7 @@
 #include "tests/session/querywindow/QueryWindowFixture.h"
 
 #include <chrono>
+#include <set>
 #include <thread>
 
 #include "platform/controls/grid/GridAutomation.h"
@@ -195,15 +196,85 @@ void QueryWindowTest::RunOnServer(const std::string& batch)
     connection->Close();
 }
 
+void QueryWindowTest::ExecuteAtOnce(const char* text)
+{
+    window->m_pQueryView->SetActiveView(window->m_pQueryView->m_nBatchTab);
+    window->m_pQueryView->GetBatchView()->GetEditCtrl()->SetText(text);
+    window->SendMessage(WM_COMMAND, ID_QUERY_EXECUTE);
+}
+
+void QueryWindowTest::NothingToSave()
+{
+    POSITION pos = frame->m_QueryFrames.GetHeadPosition();
+    while (pos != nullptr) {
+        auto* pWindow = static_cast<CChildFrame*>(frame->m_QueryFrames.GetNext(pos));
+        if (CDocument* pDoc = pWindow->GetActiveDocument())
+            pDoc->SetModifiedFlag(FALSE);
+    }
+}
+
+void QueryWindowTest::RestartProgramIfClosed()
+{
+    if (frame == nullptr) {
+        // The program's close leaves its quit message for a loop that is not running.
+        MSG msg;
+        while (::PeekMessage(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
+        }
+        StartProgram();
+        ASSERT_NE(frame, nullptr);
+    }
+    if (window == nullptr)
+        window = OpenQueryWindow();
+    ASSERT_NE(window, nullptr);
+}
+
+void QueryWindowTest::RunOnServerOnce(const std::string& batch)
+{
+    static std::set<std::string> done;
+    if (done.insert(batch).second)
+        RunOnServer(batch);
+}
+
+void QueryWindowTest::SendClose(CloseBy how)
+{
+    if (how == CloseBy::Window)
+        window->SendMessage(WM_CLOSE);
+    else if (how == CloseBy::Program)
+        frame->SendMessage(WM_CLOSE);
+    else
+        frame->SendMessage(WM_COMMAND, ID_TW_DISCONNECT_ALL);
+}
+
+bool QueryWindowTest::CloseUntilGone(CloseBy how)
+{
+    const HWND hWindow = window->GetSafeHwnd();
+    const HWND hMain = frame->GetSafeHwnd();
+    SendClose(how);
+    window = nullptr;
+    if (!PumpUntil([&] { return !::IsWindow(hWindow); }))
+        return false;
+    if (how == CloseBy::Program) {
+        EXPECT_FALSE(::IsWindow(hMain));
+        // The main window deleted itself with its window.
+        frame = nullptr;
+    } else {
+        EXPECT_TRUE(::IsWindow(hMain));
+        EXPECT_EQ(frame->GetQueryWindowCount(), 0);
+    }
+    return true;
+}
+
+void QueryWindowTest::DropQuitMessages()
+{
+    MSG msg;
+    while (::PeekMessage(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
+    }
+}
+
 void StreamingQueryWindowTest::SetUp()
 {
     QueryWindowTest::SetUp();
-    // The server keeps its databases for the whole process.
-    static bool made = false;
-    if (made)
-        return;
-    made = true;
-    RunOnServer("create table Digits (d int)\n"
+    RunOnServerOnce("create table Digits (d int)\n"
                 "insert into Digits values (0)\ninsert into Digits values (1)\ninsert into Digits values (2)\n"
                 "insert into Digits values (3)\ninsert into Digits values (4)\ninsert into Digits values (5)\n"
                 "insert into Digits values (6)\ninsert into Digits values (7)\ninsert into Digits values (8)\n"
@@ -227,9 +298,21 @@ int StreamingQueryWindowTest::GridRows()
     return control ? control->Model()->Dataset().RowCount() : 0;
 }
 
+void StreamingQueryWindowTest::PauseUntilSettled(const std::function<long()>& progress)
+{
+    Command(ID_QUERY_PAUSE);
+    ASSERT_TRUE(window->m_bPaused);
+    ASSERT_TRUE(PumpUntil([&] {
+        const long before = progress();
+        Sleep(50);
+        PumpApp();
+        return progress() == before;
+    }));
+}
+
 WindowAnswers* WindowAnswers::s_self = nullptr;
 
-WindowAnswers::WindowAnswers()
+WindowAnswers::WindowAnswers(std::vector<int> answers) : m_answers(std::move(answers))
 {
     s_self = this;
     m_hook = ::SetWindowsHookEx(WH_CBT, &Hook, nullptr, ::GetCurrentThreadId());
@@ -248,7 +331,7 @@ LRESULT CALLBACK WindowAnswers::Hook(int nCode, WPARAM wParam, LPARAM lParam)
         if (!(create->style & WS_CHILD) && (create->style & WS_CAPTION) == WS_CAPTION) {
             s_self->shown++;
             // A box ignores the buttons it does not have; the first it has closes it.
-            for (int answer : {IDNO, IDCANCEL, IDOK})
+            for (int answer : s_self->m_answers)
                 ::PostMessage(reinterpret_cast<HWND>(wParam), WM_COMMAND, MAKEWPARAM(answer, BN_CLICKED), 0);
         }
     }

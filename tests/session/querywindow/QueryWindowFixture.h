@@ -16,10 +16,11 @@ constexpr const char* kSampleConnection =
     "Provider=SQLOLEDB.1;Trusted_Connection=yes;Initial Catalog=TarnSample;Data Source=(embedded)";
 
 // Answers every top-level window made while it lives (message boxes and
-// file dialogs) with the first of No, Cancel and OK it offers, and counts them.
+// file dialogs) with the first of its answers the window offers (No, Cancel
+// and OK unless told otherwise), and counts them.
 class WindowAnswers {
 public:
-    WindowAnswers();
+    explicit WindowAnswers(std::vector<int> answers = {IDNO, IDCANCEL, IDOK});
     ~WindowAnswers();
     WindowAnswers(const WindowAnswers&) = delete;
     WindowAnswers& operator=(const WindowAnswers&) = delete;
@@ -28,6 +29,7 @@ public:
 private:
     static LRESULT CALLBACK Hook(int nCode, WPARAM wParam, LPARAM lParam);
     static WindowAnswers* s_self;
+    std::vector<int> m_answers;
     HHOOK m_hook = nullptr;
 };
 
@@ -52,6 +54,7 @@ protected:
     // Pumps until `done` holds or a generous bound passes; false on the bound.
     bool PumpUntil(const std::function<bool()>& done, int seconds = 30);
     bool WaitForCompletion(CChildFrame* pWindow) { return PumpUntil([&] { return !pWindow->m_bExecuting; }); }
+    void Command(UINT nID) { window->SendMessage(WM_COMMAND, nID); }
 
     std::vector<std::string> OutputLines();
     void ClearOutput();
@@ -62,6 +65,27 @@ protected:
     static std::vector<std::string> Captions(CVelQryResultGridView* pView);
     // Runs statements, one a line, on the window's server from the side (table set-up).
     void RunOnServer(const std::string& batch);
+    // The Batch editor's text set as it is and Execute sent at once, with no
+    // typing between the previous batch's end and this one's start.
+    void ExecuteAtOnce(const char* text);
+    // Every query window's document left unmodified, as after a save.
+    void NothingToSave();
+    // After a test step closed the program: a new start and a new query window.
+    void RestartProgramIfClosed();
+    // Set-up statements (as RunOnServer) run once in the process: the server
+    // keeps its databases for the whole process.
+    void RunOnServerOnce(const std::string& batch);
+
+    // The ways a user closes a query window.
+    enum class CloseBy { Window, DisconnectAll, Program };
+    // Sends the close to the window or the main window.
+    void SendClose(CloseBy how);
+    // Sends the close and pumps until the window has gone (false on the
+    // bound): then the main window has gone too when the program was closed
+    // (frame is cleared), else no query window is left.
+    bool CloseUntilGone(CloseBy how);
+    // The program's close leaves its quit message for a loop that is not running.
+    static void DropQuitMessages();
 
     CChildFrame* window = nullptr;
 };
@@ -80,7 +104,8 @@ protected:
     void StartLongSelect();
     // The rows in the window's first result grid so far.
     int GridRows();
-    void Command(UINT nID) { window->SendMessage(WM_COMMAND, nID); }
+    // Query/Pause, then pumps until `progress` (rows or text so far) stays put.
+    void PauseUntilSettled(const std::function<long()>& progress);
 };
 
 }  // namespace querytest

@@ -14,37 +14,7 @@ using StopLines = std::vector<std::string>;
 class QueryWindowStop : public StreamingQueryWindowTest {
 protected:
     // Pauses and pumps until the worker has stopped adding rows.
-    void PauseUntilTheRowsSettle()
-    {
-        Command(ID_QUERY_PAUSE);
-        ASSERT_TRUE(window->m_bPaused);
-        ASSERT_TRUE(PumpUntil([&] {
-            const int before = GridRows();
-            Sleep(50);
-            PumpApp();
-            return GridRows() == before;
-        }));
-    }
-
-    // The Batch editor's text set as it is and Execute sent at once, with no
-    // typing between the previous batch's end and this one's start.
-    void ExecuteAtOnce(const char* text)
-    {
-        window->m_pQueryView->SetActiveView(window->m_pQueryView->m_nBatchTab);
-        window->m_pQueryView->GetBatchView()->GetEditCtrl()->SetText(text);
-        Command(ID_QUERY_EXECUTE);
-    }
-
-    // Every query window's document left unmodified, as after a save.
-    void NothingToSave()
-    {
-        POSITION pos = frame->m_QueryFrames.GetHeadPosition();
-        while (pos != nullptr) {
-            auto* pWindow = static_cast<CChildFrame*>(frame->m_QueryFrames.GetNext(pos));
-            if (CDocument* pDoc = pWindow->GetActiveDocument())
-                pDoc->SetModifiedFlag(FALSE);
-        }
-    }
+    void PauseUntilTheRowsSettle() { PauseUntilSettled([&] { return long(GridRows()); }); }
 };
 
 TEST_F(QueryWindowStop, CancelsBeforeTheServerAnswersLeaveTheWindowReadyForTheNextBatch)
@@ -108,41 +78,19 @@ TEST_F(QueryWindowStop, DisconnectAllAndTheProgramsCloseEndAStreamingOrPausedWin
     const Case cases[] = {{false, false}, {false, true}, {true, false}, {true, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "close program " << c.closeProgram << ", paused " << c.paused);
-        if (frame == nullptr) {
-            MSG msg;
-            while (::PeekMessage(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
-            }
-            StartProgram();
-            ASSERT_NE(frame, nullptr);
-        }
-        if (window == nullptr)
-            window = OpenQueryWindow();
-        ASSERT_NE(window, nullptr);
+        RestartProgramIfClosed();
+        if (HasFatalFailure())
+            return;
         StartLongSelect();
         if (c.paused)
             PauseUntilTheRowsSettle();
         NothingToSave();
         // Made after a restart: the new main window is itself a captioned window.
         WindowAnswers answers;
-        const HWND hWindow = window->GetSafeHwnd();
-        const HWND hMain = frame->GetSafeHwnd();
-        frame->SendMessage(c.closeProgram ? WM_CLOSE : WM_COMMAND, c.closeProgram ? 0 : ID_TW_DISCONNECT_ALL);
-        window = nullptr;
-        ASSERT_TRUE(PumpUntil([&] { return !::IsWindow(hWindow); }));
-        if (c.closeProgram) {
-            EXPECT_FALSE(::IsWindow(hMain));
-            // The main window deleted itself with its window.
-            frame = nullptr;
-        } else {
-            EXPECT_TRUE(::IsWindow(hMain));
-            EXPECT_EQ(frame->GetQueryWindowCount(), 0);
-        }
+        ASSERT_TRUE(CloseUntilGone(c.closeProgram ? CloseBy::Program : CloseBy::DisconnectAll));
         EXPECT_EQ(answers.shown, 0) << "nothing is asked";
     }
-    // The program's close leaves its quit message for a loop that is not running.
-    MSG msg;
-    while (::PeekMessage(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
-    }
+    DropQuitMessages();
 }
 
 }  // namespace

@@ -1,0 +1,55 @@
+// The status panes of a query window while its batch runs (the batch held before the
+// server's answer reaches the window) and once it has completed.
+#include "tests/session/querywindow/BatchThreadGate.h"
+#include "tests/session/querywindow/QueryWindowFixture.h"
+
+namespace querytest {
+namespace {
+
+class QueryWindowRunningPanes : public QueryWindowTest {
+protected:
+    void SetUp() override
+    {
+        QueryWindowTest::SetUp();
+        RunOnServerOnce("create procedure PanesProc as select 1");
+    }
+
+    std::string Pane(int nIndex)
+    {
+        const CKtvPStatusBarPaneInfo* pPane = window->m_wndStatusBar.GetPaneByIndex(nIndex);
+        return pPane != nullptr && pPane->lpszText != nullptr ? pPane->lpszText : "";
+    }
+};
+
+TEST_F(QueryWindowRunningPanes, StatusPanesFollowTheBatch)
+{
+    struct Case {
+        const char* batch;
+        const char* infoWhileRunning;
+    };
+    const Case cases[] = {
+        {"select 1 as a", "Results Grid #0 of 0; 0 row(s); 0 col(s)"},
+        {"sp_helptext PanesProc", "# of lines of text: 0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.batch);
+        BatchThreadGate events(batchhooks::SetExecuteCompleteHook);
+        window->m_pQueryView->SetActiveView(window->m_pQueryView->m_nBatchTab);
+        CKtvPEditCtrl* pEdit = window->m_pQueryView->GetBatchView()->GetEditCtrl();
+        pEdit->SetText(c.batch);
+        pEdit->SetFocus();
+        PressKey(VK_F5);
+        ASSERT_TRUE(PumpUntil([&] { return events.Arrived() == 1; }));
+        EXPECT_EQ(Pane(0), "Executing query batch...");
+        EXPECT_EQ(Pane(1), "Exec time: 00:00:00");
+        EXPECT_EQ(Pane(2), c.infoWhileRunning);
+        events.Let(1);
+        ASSERT_TRUE(WaitForCompletion(window));
+        PumpApp();
+        EXPECT_EQ(Pane(0), "Query batch completed");
+        EXPECT_EQ(Pane(1).rfind("Exec time: ", 0), 0u);
+    }
+}
+
+}  // namespace
+}  // namespace querytest
