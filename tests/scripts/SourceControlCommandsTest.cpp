@@ -318,7 +318,6 @@ TEST_F(SourceControlCommandsTest, HistoryOfAFileNeverCommittedSaysSo)
         // Neither selected nor checked: asked to choose; then the new file checked.
         Press(hChoose, IDOK);
         ToggleNode(::GetDlgItem(hChoose, CScChooseFileDlg::IDC_TREE), "Sample/dbo.new.sql");
-        ::SendMessage(::GetDlgItem(hChoose, CScChooseFileDlg::IDC_TREE), TVM_SELECTITEM, TVGN_CARET, 0);
         Press(hChoose, IDOK);
     }});
     Command(kHistory);

@@ -112,15 +112,31 @@ void SourceControlCommandTest::SelectNode(HWND hTree, const std::string& path)
     ASSERT_NE(hNode, nullptr) << path;
     CTreeCtrl& tree = TreeOf(hTree);
     tree.EnsureVisible(hNode);
-    tree.SetFocus();
-    tree.SelectItem(hNode);
+    CRect label;
+    ASSERT_TRUE(tree.GetItemRect(hNode, &label, TRUE)) << path;
+    Click(hTree, label.CenterPoint().x, label.CenterPoint().y);
+    EXPECT_EQ(tree.GetSelectedItem(), hNode) << "a click on the label of " << path;
 }
 
 void SourceControlCommandTest::ToggleNode(HWND hTree, const std::string& path)
 {
-    SelectNode(hTree, path);
-    ::SendMessage(hTree, WM_KEYDOWN, VK_SPACE, 0);
-    ::SendMessage(hTree, WM_KEYUP, VK_SPACE, 0);
+    const HTREEITEM hNode = TreeNode(hTree, path);
+    ASSERT_NE(hNode, nullptr) << path;
+    CTreeCtrl& tree = TreeOf(hTree);
+    tree.EnsureVisible(hNode);
+    CRect label;
+    ASSERT_TRUE(tree.GetItemRect(hNode, &label, TRUE)) << path;
+    // The box is the state image, left of the node's image and its label.
+    int cxState = 0, cyState = 0, cxImage = 0, cyImage = 0;
+    const auto images = [hTree](WPARAM which) {
+        return reinterpret_cast<HIMAGELIST>(::SendMessage(hTree, TVM_GETIMAGELIST, which, 0));
+    };
+    ASSERT_TRUE(ImageList_GetIconSize(images(TVSIL_STATE), &cxState, &cyState)) << "no boxes";
+    ImageList_GetIconSize(images(TVSIL_NORMAL), &cxImage, &cyImage);
+    const int boxX = label.left - (cxImage > 0 ? cxImage + 1 : 0) - cxState / 2;
+    const bool before = NodeChecked(hTree, path);
+    Click(hTree, boxX, label.CenterPoint().y);
+    EXPECT_NE(NodeChecked(hTree, path), before) << "a click on the box of " << path;
 }
 
 bool SourceControlCommandTest::NodeChecked(HWND hTree, const std::string& path)
