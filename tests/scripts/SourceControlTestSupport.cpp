@@ -106,26 +106,33 @@ HTREEITEM SourceControlCommandTest::TreeNode(HWND hTree, const std::string& path
     return hNode;
 }
 
+namespace {
+
+// The node scrolled into view, and its label's rectangle.
+bool ShowNodeLabel(HWND hTree, HTREEITEM hNode, CRect& label)
+{
+    CTreeCtrl& tree = TreeOf(hTree);
+    if (hNode == nullptr)
+        return false;
+    tree.EnsureVisible(hNode);
+    return tree.GetItemRect(hNode, &label, TRUE) != FALSE;
+}
+
+}  // namespace
+
 void SourceControlCommandTest::SelectNode(HWND hTree, const std::string& path)
 {
-    const HTREEITEM hNode = TreeNode(hTree, path);
-    ASSERT_NE(hNode, nullptr) << path;
-    CTreeCtrl& tree = TreeOf(hTree);
-    tree.EnsureVisible(hNode);
     CRect label;
-    ASSERT_TRUE(tree.GetItemRect(hNode, &label, TRUE)) << path;
+    const HTREEITEM hNode = TreeNode(hTree, path);
+    ASSERT_TRUE(ShowNodeLabel(hTree, hNode, label)) << path;
     Click(hTree, label.CenterPoint().x, label.CenterPoint().y);
-    EXPECT_EQ(tree.GetSelectedItem(), hNode) << "a click on the label of " << path;
+    EXPECT_EQ(TreeOf(hTree).GetSelectedItem(), hNode) << "a click on the label of " << path;
 }
 
 void SourceControlCommandTest::ToggleNode(HWND hTree, const std::string& path)
 {
-    const HTREEITEM hNode = TreeNode(hTree, path);
-    ASSERT_NE(hNode, nullptr) << path;
-    CTreeCtrl& tree = TreeOf(hTree);
-    tree.EnsureVisible(hNode);
     CRect label;
-    ASSERT_TRUE(tree.GetItemRect(hNode, &label, TRUE)) << path;
+    ASSERT_TRUE(ShowNodeLabel(hTree, TreeNode(hTree, path), label)) << path;
     // The box is the state image, left of the node's image and its label.
     int cxState = 0, cyState = 0, cxImage = 0, cyImage = 0;
     const auto images = [hTree](WPARAM which) {
