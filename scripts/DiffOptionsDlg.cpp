@@ -86,14 +86,12 @@ void CDiffOptionsDlg::OnOK()
         return;
     }
     pWindow->ShowWindow(SW_SHOW);
-    m_pDiffWindow = pWindow;
     EndDialog(IDOK);
 }
 
 namespace sourcecontrol {
 
-INT_PTR ShowDifferences(CWnd* pParent, const Settings& settings, const CString& strRelativeFile,
-                        CDiffWindow** ppWindow)
+INT_PTR ShowDifferences(CWnd* pParent, const Settings& settings, const CString& strRelativeFile)
 {
     const Result show = Run(settings, Operation::Show, {std::string(strRelativeFile)});
     if (!show.Succeeded()) {
@@ -114,10 +112,7 @@ INT_PTR ShowDifferences(CWnd* pParent, const Settings& settings, const CString& 
     CDiffOptionsDlg dlg(pParent);
     dlg.m_strCompare = settings.folder + "/" + strRelativeFile;
     dlg.m_strTo = committed;
-    const INT_PTR nResult = dlg.DoModal();
-    if (ppWindow != nullptr)
-        *ppWindow = dlg.m_pDiffWindow;
-    return nResult;
+    return dlg.DoModal();
 }
 
 }  // namespace sourcecontrol

@@ -44,9 +44,6 @@ public:
     int m_bShowContext = 0;
     int m_nLines = 3;
 
-    // The window OK opened, null before.
-    CDiffWindow* m_pDiffWindow = nullptr;
-
     // "wce" with "-" after each letter that is off.
     CString IgnoreFlags() const;
     LPCTSTR FormatName() const;
@@ -67,7 +64,6 @@ struct Settings;
 // committed text is written to "<file>.committed" in the program's data
 // folder and the options dialog opens on the pair. The dialog's answer;
 // IDABORT (with the tool's message shown) when the committed text could not be had.
-INT_PTR ShowDifferences(CWnd* pParent, const Settings& settings, const CString& strRelativeFile,
-                        CDiffWindow** ppWindow = nullptr);
+INT_PTR ShowDifferences(CWnd* pParent, const Settings& settings, const CString& strRelativeFile);
 
 }  // namespace sourcecontrol

@@ -442,7 +442,7 @@ void History(CWnd* pParent)
     dlg.DoModal();
 }
 
-void Differences(CWnd* pParent, CDiffWindow** ppWindow)
+void Differences(CWnd* pParent)
 {
     const Settings settings = Settings::Load();
     if (!HaveWorkingFolder(settings))
@@ -450,7 +450,7 @@ void Differences(CWnd* pParent, CDiffWindow** ppWindow)
     CScChooseFileDlg choose("Differences", pParent);
     if (choose.DoModal() != IDOK)
         return;
-    ShowDifferences(pParent, settings, choose.m_strFile.c_str(), ppWindow);
+    ShowDifferences(pParent, settings, choose.m_strFile.c_str());
 }
 
 }  // namespace sourcecontrol

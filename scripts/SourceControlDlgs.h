@@ -195,7 +195,6 @@ namespace sourcecontrol {
 void CheckOut(CWnd* pParent, const std::function<void(LPCTSTR, LPCTSTR)>& openFile);
 void GetLatestVersion(CWnd* pParent);
 void History(CWnd* pParent);
-// The comparison window it opened goes to *ppWindow when asked for.
-void Differences(CWnd* pParent, CDiffWindow** ppWindow = nullptr);
+void Differences(CWnd* pParent);
 
 }  // namespace sourcecontrol

@@ -89,7 +89,10 @@ HRESULT HostedControls::Create(REFCLSID clsid, HWND parent, const RECT& rect, UI
                                   reinterpret_cast<void**>(&control));
     if (FAILED(hr))
         return hr;
-    HWND hwnd = control->CreateControlWindow(parent, rect, id, style | WS_CHILD, windowName);
+    // A control asked for as a pop-up gets a top-level window owned by the
+    // container; WS_CHILD with it would make it a child all the same.
+    const DWORD kind = (style & WS_POPUP) ? 0 : WS_CHILD;
+    HWND hwnd = control->CreateControlWindow(parent, rect, id, style | kind, windowName);
     if (!hwnd)
         return E_FAIL;
     ContainerHook hook;

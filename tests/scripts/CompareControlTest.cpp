@@ -5,6 +5,7 @@
 #include <fstream>
 #include <string>
 
+#include "platform/controls/compare/CompareControl.h"
 #include "platform/mfc/CException.h"
 #include "platform/mfc/COleException.h"
 #include "scripts/Diff.h"
@@ -168,15 +169,15 @@ TEST_F(CompareControlTest, DifferencesOfAWorkingFileFromItsCommittedVersion)
         DialogSteps::SetText(hDlg, CDiffOptionsDlg::IDC_LINES, "0");
         DialogSteps::Press(hDlg, IDOK);
     }});
-    CDiffWindow* pWindow = nullptr;
-    EXPECT_EQ(sc::ShowDifferences(frame, settings, "t.sql", &pWindow), IDOK);
+    EXPECT_EQ(sc::ShowDifferences(frame, settings, "t.sql"), IDOK);
     Pump();
     EXPECT_EQ(compare, folder + "/t.sql");
     EXPECT_EQ(to, "data/t.sql.committed");
     EXPECT_FALSE(linesEnabledAtFirst);
     EXPECT_TRUE(linesEnabledWithContext);
-    ASSERT_NE(pWindow, nullptr);
-    const HWND hWindow = pWindow->GetSafeHwnd();
+    const HWND hWindow = ::FindWindow(tw::compare::CompareView::kClassName, "Differences");
+    auto* pWindow = dynamic_cast<CDiffWindow*>(CWnd::FromHandlePermanent(hWindow));
+    ASSERT_NE(pWindow, nullptr) << "the comparison's window found by its class and title";
     ASSERT_TRUE(::IsWindow(hWindow)) << "the comparison stays open";
     EXPECT_TRUE(::IsWindowVisible(hWindow));
     EXPECT_EQ(std::string(pWindow->GetText()),

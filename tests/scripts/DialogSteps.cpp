@@ -82,6 +82,12 @@ void DialogSteps::RunNext(HWND hDlg)
         ::PostMessage(hDlg, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
         return;
     }
+    // The modal loop shows its dialog once it first runs out of messages, and
+    // the posted step came before that; a user acts on a dialog he can see.
+    if (!::IsWindowVisible(hDlg)) {
+        ::ShowWindow(hDlg, SW_SHOWNORMAL);
+        ::UpdateWindow(hDlg);
+    }
     Step step = std::move(steps_.front());
     steps_.pop_front();
     step(hDlg);

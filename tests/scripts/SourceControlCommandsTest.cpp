@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/controls/compare/CompareControl.h"
 #include "platform/mfc/CListCtrl.h"
 #include "platform/mfc/CMenu.h"
 #include "editctrl/KtvPEditCtrl.h"
@@ -318,7 +319,6 @@ TEST_F(SourceControlCommandsTest, HistoryOfAFileNeverCommittedSaysSo)
         // Neither selected nor checked: asked to choose; then the new file checked.
         Press(hChoose, IDOK);
         ToggleNode(::GetDlgItem(hChoose, CScChooseFileDlg::IDC_TREE), "Sample/dbo.new.sql");
-        ::SendMessage(::GetDlgItem(hChoose, CScChooseFileDlg::IDC_TREE), TVM_SELECTITEM, TVGN_CARET, 0);
         Press(hChoose, IDOK);
     }});
     Command(kHistory);
@@ -343,17 +343,22 @@ TEST_F(SourceControlCommandsTest, DifferencesCompareTheChosenFileWithItsCommitte
                              DialogSteps::Press(hOptions, IDOK);
                          }});
     MessageBoxes boxes;
-    CDiffWindow* pWindow = nullptr;
-    sourcecontrol::Differences(frame, &pWindow);
-    Pump();
+    Command(kDifferences);
     EXPECT_TRUE(boxes.texts.empty()) << boxes.texts.front();
     EXPECT_EQ(dialogs.captions, (std::vector<std::string>{"Dialog", "Difference Options"}));
+    // The comparison is a window of its own on the desktop, found as any other.
+    const HWND hWindow = ::FindWindow(tw::compare::CompareView::kClassName, "Differences");
+    ASSERT_NE(hWindow, nullptr);
+    EXPECT_TRUE(::IsWindowVisible(hWindow));
+    EXPECT_EQ(::GetWindow(hWindow, GW_OWNER), frame->GetSafeHwnd());
+    auto* pWindow = dynamic_cast<CDiffWindow*>(CWnd::FromHandlePermanent(hWindow));
     ASSERT_NE(pWindow, nullptr);
     const std::string text(pWindow->GetText());
     EXPECT_NE(text.find("-select 3"), std::string::npos) << text;
     EXPECT_NE(text.find("+select 2"), std::string::npos) << text;
     pWindow->SendMessage(WM_CLOSE);
     Pump();
+    EXPECT_EQ(::FindWindow(tw::compare::CompareView::kClassName, "Differences"), nullptr);
 }
 
 }  // namespace

@@ -106,21 +106,44 @@ HTREEITEM SourceControlCommandTest::TreeNode(HWND hTree, const std::string& path
     return hNode;
 }
 
+namespace {
+
+// The node scrolled into view, and its label's rectangle.
+bool ShowNodeLabel(HWND hTree, HTREEITEM hNode, CRect& label)
+{
+    CTreeCtrl& tree = TreeOf(hTree);
+    if (hNode == nullptr)
+        return false;
+    tree.EnsureVisible(hNode);
+    return tree.GetItemRect(hNode, &label, TRUE) != FALSE;
+}
+
+}  // namespace
+
 void SourceControlCommandTest::SelectNode(HWND hTree, const std::string& path)
 {
+    CRect label;
     const HTREEITEM hNode = TreeNode(hTree, path);
-    ASSERT_NE(hNode, nullptr) << path;
-    CTreeCtrl& tree = TreeOf(hTree);
-    tree.EnsureVisible(hNode);
-    tree.SetFocus();
-    tree.SelectItem(hNode);
+    ASSERT_TRUE(ShowNodeLabel(hTree, hNode, label)) << path;
+    Click(hTree, label.CenterPoint().x, label.CenterPoint().y);
+    EXPECT_EQ(TreeOf(hTree).GetSelectedItem(), hNode) << "a click on the label of " << path;
 }
 
 void SourceControlCommandTest::ToggleNode(HWND hTree, const std::string& path)
 {
-    SelectNode(hTree, path);
-    ::SendMessage(hTree, WM_KEYDOWN, VK_SPACE, 0);
-    ::SendMessage(hTree, WM_KEYUP, VK_SPACE, 0);
+    CRect label;
+    ASSERT_TRUE(ShowNodeLabel(hTree, TreeNode(hTree, path), label)) << path;
+    // The box is the state image, left of the node's image and its label.
+    int cxState = 0, cyState = 0, cxImage = 0, cyImage = 0;
+    const auto images = [hTree](WPARAM which) {
+        return reinterpret_cast<HIMAGELIST>(::SendMessage(hTree, TVM_GETIMAGELIST, which, 0));
+    };
+    ASSERT_TRUE(ImageList_GetIconSize(images(TVSIL_STATE), &cxState, &cyState)) << "no boxes";
+    ImageList_GetIconSize(images(TVSIL_NORMAL), &cxImage, &cyImage);
+    const int boxX = label.left - (cxImage > 0 ? cxImage + 1 : 0) - cxState / 2;
+    const bool before = NodeChecked(hTree, path);
+    Click(hTree, boxX, label.CenterPoint().y);
+    EXPECT_NE(NodeChecked(hTree, path), before) << "a click on the box of " << path;
 }
 
 bool SourceControlCommandTest::NodeChecked(HWND hTree, const std::string& path)

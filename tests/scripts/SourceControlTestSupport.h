@@ -38,7 +38,7 @@ protected:
     static HTREEITEM TreeNode(HWND hTree, const std::string& path);
     // A click on the node's label, as a user selects it.
     void SelectNode(HWND hTree, const std::string& path);
-    // The node selected and its box turned with the space bar.
+    // A click on the node's box, which turns it.
     void ToggleNode(HWND hTree, const std::string& path);
     static bool NodeChecked(HWND hTree, const std::string& path);
     static int NodeImage(HWND hTree, const std::string& path);

@@ -43,21 +43,23 @@ protected:
         return *pDlg;
     }
 
-    // The list entry selected as a user selects it, or its box turned with the space bar.
+    // A click on the list entry's text, which selects it, or on its box, which turns it.
     void ClickEntry(CListBox& list, const char* entry, bool onBox)
     {
         const int nIndex = list.FindStringExact(-1, entry);
         ASSERT_GE(nIndex, 0) << entry;
-        list.SetFocus();
-        list.SetCurSel(nIndex);
-        list.SetCaretIndex(nIndex);
-        if (onBox) {
-            list.SendMessage(WM_KEYDOWN, VK_SPACE, 0);
-            list.SendMessage(WM_KEYUP, VK_SPACE, 0);
-        } else {
-            list.GetParent()->SendMessage(WM_COMMAND, MAKEWPARAM(list.GetDlgCtrlID(), LBN_SELCHANGE),
-                                          reinterpret_cast<LPARAM>(list.GetSafeHwnd()));
-        }
+        if (list.GetTopIndex() > nIndex)
+            list.SetTopIndex(nIndex);
+        CRect item;
+        ASSERT_NE(list.GetItemRect(nIndex, &item), LB_ERR) << entry;
+        const int x = onBox ? item.left + 6 : item.CenterPoint().x;
+        auto* pChecks = dynamic_cast<CCheckListBox*>(&list);
+        const int nCheck = pChecks != nullptr ? pChecks->GetCheck(nIndex) : 0;
+        Click(list.GetSafeHwnd(), x, item.CenterPoint().y);
+        if (onBox)
+            EXPECT_NE(pChecks != nullptr ? pChecks->GetCheck(nIndex) : nCheck, nCheck) << "a click on the box of " << entry;
+        else
+            EXPECT_EQ(list.GetCurSel(), nIndex) << "a click on " << entry;
     }
 
     // Connections: the embedded server; Databases: the sample database checked.

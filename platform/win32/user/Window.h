@@ -50,6 +50,7 @@ struct Window {
 
     Window* parent = nullptr;  // the desktop for top-level windows
     HWND owner = nullptr;
+    bool messageOnly = false;  // made with HWND_MESSAGE: no top-level window for searches
     std::vector<Window*> children;  // z-order, topmost first
 
     RECT rect{};        // window rectangle in the parent's client coordinates

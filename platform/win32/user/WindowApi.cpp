@@ -591,6 +591,7 @@ HWND CreateWindowEx(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindowName, DW
         w->instance = hInstance;
         w->id = reinterpret_cast<UINT_PTR>(hMenu);
         w->owner = owner;
+        w->messageOnly = !(dwStyle & WS_CHILD) && hWndParent == HWND_MESSAGE;
         w->extra.assign(static_cast<size_t>(cls->cbWndExtra), 0);
         w->rect = RECT{X, Y, X + nWidth, Y + nHeight};
         w->clientRect = RECT{0, 0, nWidth, nHeight};
@@ -998,15 +999,21 @@ HWND FindWindowEx(HWND hWndParent, HWND hWndChildAfter, LPCSTR lpszClass, LPCSTR
 {
     namespace d = tw::user::window_api_detail;
     UserGuard guard(UserMutex());
-    Window* parent = hWndParent ? Tree().Find(hWndParent) : Tree().Desktop();
-    if (!parent)
+    // Message-only windows sit beside the top-level ones: only HWND_MESSAGE finds them.
+    const bool messageOnly = hWndParent == HWND_MESSAGE;
+    Window* parent = hWndParent && !messageOnly ? Tree().Find(hWndParent) : Tree().Desktop();
+    if (!parent) {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
         return nullptr;
+    }
     bool started = hWndChildAfter == nullptr;
     for (Window* child : parent->children) {
         if (!started) {
             started = child->handle == hWndChildAfter;
             continue;
         }
+        if (child->destroyed || (parent == Tree().Desktop() && child->messageOnly != messageOnly))
+            continue;
         if (d::ClassMatches(child, lpszClass) && d::TextMatches(child->text, lpszWindow))
             return child->handle;
     }
