@@ -249,7 +249,6 @@ PathFigures MeasurePath()
     state->pRecordset = rs;
     state->bMultipleResults = true;
     state->bTransactSql = true;
-    state->nFetchPriority = THREAD_PRIORITY_NORMAL;
     {
         std::lock_guard lock(state->batchMutex);
         state->strPendingBatch = kSelect;
