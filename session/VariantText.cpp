@@ -1,12 +1,13 @@
 #include "session/VariantText.h"
 
 #include <charconv>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "platform/mfc/COleCurrency.h"
 #include "platform/com/VariantDate.h"
-#include "platform/com/VariantNumber.h"
 #include "platform/mfc/COleDateTime.h"
 #include "platform/win32/kernel/Utf8Text.h"
 
@@ -69,6 +70,107 @@ CString FormatScalar(const VARIANT& value)
     return name ? CString(name) : CString("<Unknown>");
 }
 
+// Writes `value` in decimal at `at`, at least `width` digits; answers the end.
+char* PutDigits(char* at, unsigned value, int width)
+{
+    char digits[10];
+    int n = 0;
+    do {
+        digits[n++] = char('0' + value % 10);
+        value /= 10;
+    } while (value != 0);
+    while (n < width)
+        digits[n++] = '0';
+    while (n > 0)
+        *at++ = digits[--n];
+    return at;
+}
+
+// A date as the standard conversion shows it ("M/d/yyyy h:mm:ss AM", the
+// time left out at midnight and the date on day zero), written digit by
+// digit into `out`, which keeps its room from cell to cell.
+bool DateText(DATE value, std::string& out)
+{
+    SYSTEMTIME parts{};
+    if (!tw::vardate::ToSystemTime(value, parts))
+        return false;
+    // Day zero is 12/30/1899, the day a value under one day falls on.
+    const bool showDate = !(parts.wYear == 1899 && parts.wMonth == 12 && parts.wDay == 30);
+    const bool showTime = parts.wHour != 0 || parts.wMinute != 0 || parts.wSecond != 0 || !showDate;
+    char buffer[32];
+    char* at = buffer;
+    if (showDate) {
+        at = PutDigits(at, parts.wMonth, 1);
+        *at++ = '/';
+        at = PutDigits(at, parts.wDay, 1);
+        *at++ = '/';
+        at = PutDigits(at, parts.wYear, 1);
+    }
+    if (showTime) {
+        if (showDate)
+            *at++ = ' ';
+        at = PutDigits(at, parts.wHour % 12 == 0 ? 12 : parts.wHour % 12, 1);
+        *at++ = ':';
+        at = PutDigits(at, parts.wMinute, 2);
+        *at++ = ':';
+        at = PutDigits(at, parts.wSecond, 2);
+        *at++ = ' ';
+        *at++ = parts.wHour < 12 ? 'A' : 'P';
+        *at++ = 'M';
+    }
+    out.assign(buffer, at);
+    return true;
+}
+
+// A decimal as the standard conversion shows it: its digits with the point
+// placed by the scale, trailing zeros of the fraction and a lone point left
+// out, a minus sign unless the value is zero.
+void DecimalText(const DECIMAL& value, std::string& out)
+{
+    // 29 digits at most, a point, a sign and the zeros a scale up to 28 puts in front.
+    char buffer[64];
+    char* const end = buffer + sizeof buffer;
+    char* at = end;
+    int digits = 0;
+    if (value.Hi32 == 0) {
+        uint64_t magnitude = value.Lo64;
+        do {
+            *--at = char('0' + magnitude % 10);
+            magnitude /= 10;
+            ++digits;
+        } while (magnitude != 0);
+    } else {
+        unsigned __int128 magnitude = (static_cast<unsigned __int128>(value.Hi32) << 64) | value.Lo64;
+        do {
+            *--at = char('0' + int(magnitude % 10));
+            magnitude /= 10;
+            ++digits;
+        } while (magnitude != 0);
+    }
+    const bool zero = digits == 1 && *at == '0';
+    const int scale = value.scale;
+    char* last = end; // one past the last character kept
+    if (scale > 0) {
+        while (digits <= scale) {
+            *--at = '0';
+            ++digits;
+        }
+        // The fraction's digits move one place right to make room for the point.
+        char* point = end - scale;
+        std::memmove(at - 1, at, size_t(point - at));
+        --at;
+        *(point - 1) = '.';
+        last = end;
+        while (last[-1] == '0')
+            --last;
+        if (last[-1] == '.')
+            --last;
+    }
+    if ((value.sign & DECIMAL_NEG) != 0 && !zero)
+        *--at = '-';
+    out.assign(at, last);
+}
+
 template <class Number>
 void IntegerText(Number value, std::string& out)
 {
@@ -120,8 +222,8 @@ bool CellValueText(const VARIANT& value, std::string& out)
     case VT_UINT: IntegerText(value.uintVal, out); return true;
     case VT_I8: IntegerText(value.llVal, out); return true;
     case VT_UI8: IntegerText(value.ullVal, out); return true;
-    case VT_DATE: return SUCCEEDED(tw::vardate::Format(value.date, 0, out));
-    case VT_DECIMAL: out = tw::varnum::FormatDecimal(value.decVal); return true;
+    case VT_DATE: return DateText(value.date, out);
+    case VT_DECIMAL: DecimalText(value.decVal, out); return true;
     case VT_BSTR:
         out.clear();
         tw::AppendUtf16AsUtf8(out, std::u16string_view(value.bstrVal ? value.bstrVal : u"", SysStringLen(value.bstrVal)));

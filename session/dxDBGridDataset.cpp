@@ -60,6 +60,16 @@ void CdxDBGridDataset::Append()
 
 void CdxDBGridDataset::AppendRecord(const VARIANT& values)
 {
+    // Called once per row of a result: the argument goes on the stack rather
+    // than through the general helper's argument lists. A refused record is
+    // offered again through that helper, which raises the failure as every
+    // wrapper call does (a refused record changes nothing in the grid).
+    if (m_lpDispatch != nullptr) {
+        VARIANT argument = values;
+        DISPPARAMS params{&argument, nullptr, 1, 0};
+        if (SUCCEEDED(m_lpDispatch->Invoke(1025, IID_NULL, 0, DISPATCH_METHOD, &params, nullptr, nullptr, nullptr)))
+            return;
+    }
     static const BYTE params[] = VTS_VARIANT;
     InvokeHelper(1025, DISPATCH_METHOD, VT_EMPTY, nullptr, params, &values);
 }

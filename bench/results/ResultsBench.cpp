@@ -2,10 +2,11 @@
 // columns (int, two short texts, a datetime, a decimal) in the embedded server:
 //   (a) the raw sqlite3_step + sqlite3_column_text loop over the table's file,
 //   (b) the server's own interface with a sink that only looks at each row,
-//   (c) the whole path as the grid fetch worker takes it: an asynchronous
-//       forward-only read-only recordset, ExecuteComplete starting a worker
-//       thread, Fields by index, one string array per row handed to the grid
-//       wrapper's AppendRecord, while the grid's thread pumps and repaints.
+//   (c) the whole path through the program's own fetch worker: an
+//       asynchronous forward-only read-only recordset, the query window's
+//       connection sink starting the worker at ExecuteComplete, the worker
+//       reading the rows into the grid through its wrapper, while the grid's
+//       thread answers the worker as a query window does, pumps and repaints.
 // The last lines are the figures that matter, (c) against (a).
 //
 //     bench_results [rows]        (default 1,000,000)
@@ -18,14 +19,19 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <memory>
+#include <mutex>
 #include <string>
-#include <thread>
 
 #include "platform/ado/AdoInterfaces.h"
 #include "platform/controls/grid/GridAutomation.h"
 #include "platform/server/Server.h"
 #include "bench/results/FillResultRows.h"
 #include "platform/server/SqlFunctions.h"
+#include "platform/win32/kernel/Sync.h"
+#include "session/ConnectionEvents.h"
+#include "session/FetchThreads.h"
+#include "session/QueryWindowMessages.h"
 #include "session/dxDBGrid.h"
 
 using namespace ADODB;
@@ -34,7 +40,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 constexpr const char* kSelect = "SELECT id, name, code, added, price FROM Results";
-constexpr UINT kFetchDone = WM_APP + 1;
 
 double SecondsSince(Clock::time_point start)
 {
@@ -149,136 +154,55 @@ double ServerRowsPerSecond(double& cpuPerRow)
     return sink.rows / SecondsSince(start);
 }
 
-// What the worker measures of (c) while it runs.
-struct PathRun {
-    Clock::time_point started;
-    Clock::time_point finished;
-    std::atomic<long> rows{0};
-    long textBytes = 0;
-    std::string failure;
-    HWND window = nullptr;
-    CdxDBGrid* grid = nullptr;
-    _RecordsetPtr recordset;
-    std::thread worker;
-};
-
-// The cell text as the worker makes it: binary as a marker, strings kept,
-// everything else through the standard conversion; empty when that fails.
-_variant_t CellText(FieldPtr& field)
-{
-    const DataTypeEnum type = field->GetType();
-    if (type == adBinary || type == adVarBinary || type == adLongVarBinary)
-        return _variant_t("(...)<Binary>/<Raw>");
-    _variant_t value = field->GetValue();
-    if (value.vt == VT_BSTR)
-        return value;
-    _variant_t text;
-    if (FAILED(VariantChangeType(&text, &value, 0, VT_BSTR))) {
-        text = _variant_t("");
-    }
-    return text;
-}
-
-void SetupGridColumns(CdxDBGrid& grid, FieldsPtr& fields, long count)
-{
-    for (long i = 0; i < count; ++i) {
-        FieldPtr field = fields->GetItem(i);
-        std::string name = static_cast<const char*>(field->GetName());
-        if (name.empty())
-            name = "Untitled";
-        CdxDBGridColumn column = grid.GetColumns().Add(1);
-        column.SetFieldName(name.c_str());
-        column.SetCaption(name.c_str());
-        column.SetName(name.c_str());
-        column.SetProperty25(0);
-        column.SetProperty19(1);
-        grid.GetDataset().GetFieldDefs().Add(name.c_str(), 3, field->GetActualSize());
-        grid.GetColumns().GetItem(i).SetProperty46(1);
-        grid.SetKeyField("");
-        grid.SetOptionIndex(9);
-        grid.SetOptionValue(FALSE);
-    }
-}
-
-void FetchToGrid(PathRun& run)
-{
-    _RecordsetPtr rs = run.recordset;
-    if (rs->GetState() != adStateOpen)
-        return;
-    FieldsPtr fields = rs->GetFields();
-    const long count = fields->GetCount();
-    if (count == 0 || rs->GetBOF())
-        return;
-    SetupGridColumns(*run.grid, fields, count);
-    CdxDBGridDataset dataset = run.grid->GetDataset();
-    dataset.DisableControls();
-    dataset.Open();
-    while (!rs->GetEOF()) {
-        SAFEARRAY* array = SafeArrayCreateVector(VT_VARIANT, 0, ULONG(count));
-        for (LONG i = 0; i < count; ++i) {
-            FieldPtr field = fields->GetItem(i);
-            _variant_t text = CellText(field);
-            run.textBytes += static_cast<long>(SysStringLen(text.bstrVal));
-            SafeArrayPutElement(array, &i, &text);
-        }
-        VARIANT record;
-        record.vt = VT_ARRAY | VT_VARIANT;
-        record.parray = array;
-        dataset.AppendRecord(record);
-        SafeArrayDestroy(array);
-        ++run.rows;
-        rs->MoveNext();
-    }
-    dataset.EnableControls();
-    dataset.First();
-    run.grid->GetView().CallMethod214();
-}
-
-// Starts the worker the way the program's connection sink does.
-class StartWorkerSink final : public tw::ComObject<ConnectionEvents> {
+// The query window's part in (c): the program's own fetch worker is started
+// by the program's connection sink and sends this window what it sends a
+// query window; the window answers as the query window does (a new result
+// grid is the one grid made here) and notes the end of the batch.
+class ResultsFrame : public CWnd {
 public:
-    explicit StartWorkerSink(PathRun& run) : m_run(run) {}
-    HRESULT InfoMessage(Error*, EventStatusEnum* s, _Connection*) override { return Unwanted(s); }
-    HRESULT BeginTransComplete(long, Error*, EventStatusEnum* s, _Connection*) override { return Unwanted(s); }
-    HRESULT CommitTransComplete(Error*, EventStatusEnum* s, _Connection*) override { return Unwanted(s); }
-    HRESULT RollbackTransComplete(Error*, EventStatusEnum* s, _Connection*) override { return Unwanted(s); }
-    HRESULT WillExecute(BSTR*, CursorTypeEnum*, LockTypeEnum*, long*, EventStatusEnum* s, _Command*, _Recordset*,
-                        _Connection*) override
-    {
-        return Unwanted(s);
-    }
-    HRESULT ExecuteComplete(long, Error*, EventStatusEnum*, _Command*, _Recordset* recordset, _Connection*) override
-    {
-        m_run.recordset = recordset;
-        PathRun& run = m_run;
-        m_run.worker = std::thread([&run] {
-            try {
-                FetchToGrid(run);
-            } catch (const _com_error& error) {
-                run.failure = static_cast<const char*>(error.Description());
-            } catch (CException* e) {
-                char text[256] = {};
-                e->GetErrorMessage(text, sizeof text);
-                run.failure = text;
-                e->Delete();
-            }
-            run.finished = Clock::now();
-            PostMessage(run.window, kFetchDone, 0, 0);
-        });
-        return S_OK;
-    }
-    HRESULT WillConnect(BSTR*, BSTR*, BSTR*, long*, EventStatusEnum* s, _Connection*) override { return Unwanted(s); }
-    HRESULT ConnectComplete(Error*, EventStatusEnum* s, _Connection*) override { return Unwanted(s); }
-    HRESULT Disconnect(EventStatusEnum* s, _Connection*) override { return Unwanted(s); }
+    std::shared_ptr<QueryRunState> state;
+    CdxDBGrid* grid = nullptr;
+    bool completed = false;
+    bool failed = false;
+    Clock::time_point finished;
 
-private:
-    static HRESULT Unwanted(EventStatusEnum* status)
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
     {
-        *status = adStatusUnwantedEvent;
-        return S_OK;
+        switch (message) {
+        case WM_DELETE_RESULT_GRIDS:
+        case WM_SHOW_RESULT_GRID:
+        case WM_APPEND_MESSAGE:
+            return 0;
+        case WM_CREATE_RESULT_GRID: {
+            IDispatchPtr control;
+            if (IUnknown* unknown = grid->GetControlUnknown())
+                control = unknown;
+            std::lock_guard lock(state->batchMutex);
+            state->param.pCurrentGrid = control;
+            return control == nullptr ? -1 : 0;
+        }
+        case WM_BATCH_COMPLETED:
+            finished = Clock::now();
+            failed = wParam != 0;
+            completed = true;
+            state->bExecuting = false;
+            return 0;
+        default:
+            return CWnd::WindowProc(message, wParam, lParam);
+        }
     }
-    PathRun& m_run;
 };
+
+// The text the grid holds, as the worker made it from the rows.
+long GridTextBytes(const tw::grid::GridDataset& dataset)
+{
+    long bytes = 0;
+    for (int row = 0; row < dataset.RowCount(); ++row)
+        for (int field = 0; field < dataset.FieldCount(); ++field)
+            bytes += static_cast<long>(dataset.Text(row, field).size());
+    return bytes;
+}
 
 struct PathFigures {
     double rowsPerSecond = 0;
@@ -297,8 +221,7 @@ struct PathFigures {
 PathFigures MeasurePath()
 {
     PathFigures figures;
-    PathRun run;
-    CWnd frame;
+    ResultsFrame frame;
     frame.CreateEx(0, AfxRegisterWndClass(0), "Results", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 900, 600, nullptr,
                    nullptr);
     CdxDBGrid grid;
@@ -308,26 +231,35 @@ PathFigures MeasurePath()
     }
     grid.SetDatasetType(1);
     auto* control = dynamic_cast<tw::grid::GridControlObject*>(grid.GetControlUnknown());
-    run.window = frame.GetSafeHwnd();
-    run.grid = &grid;
+    auto state = std::make_shared<QueryRunState>();
+    frame.state = state;
+    frame.grid = &grid;
 
     _ConnectionPtr connection("ADODB.Connection");
     connection->Open("Provider=SQLOLEDB.1;Data Source=(embedded);Initial Catalog=TarnSample", "", "", -1);
     connection->PutCommandTimeout(0);
-    auto* sink = new StartWorkerSink(run);
     DWORD cookie = 0;
-    tw::com::Advise(connection, sink->GetUnknown(), IID_ConnectionEvents, &cookie);
+    tw::com::Advise(connection, static_cast<IUnknown*>(new CConnectionEvents(state)), IID_ConnectionEvents,
+                    &cookie);
 
     const long residentBefore = ResidentBytes();
     _RecordsetPtr rs("ADODB.Recordset");
-    run.started = Clock::now();
+    state->hWindow = frame.GetSafeHwnd();
+    state->pConnection = connection;
+    state->pRecordset = rs;
+    state->bMultipleResults = true;
+    state->bTransactSql = true;
+    {
+        std::lock_guard lock(state->batchMutex);
+        state->strPendingBatch = kSelect;
+    }
+    state->bExecuting = true;
+    const auto started = Clock::now();
     const double cpuStart = CpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
     rs->Open(kSelect, _variant_t(static_cast<IDispatch*>(connection)), adOpenForwardOnly, adLockReadOnly,
              adAsyncExecute);
     MSG message;
-    while (GetMessage(&message, nullptr, 0, 0) > 0) {
-        if (message.message == kFetchDone)
-            break;
+    while (!frame.completed && GetMessage(&message, nullptr, 0, 0) > 0) {
         const bool gridPaint = message.message == WM_PAINT && message.hwnd == grid.GetSafeHwnd();
         const bool hasRows = control->Model()->Dataset().RowCount() > 0;
         const auto before = Clock::now();
@@ -338,26 +270,33 @@ PathFigures MeasurePath()
         ++figures.repaints;
         figures.slowestRepaintMs = std::max(figures.slowestRepaintMs, MsBetween(before, after));
         if (hasRows && figures.firstShownMs < 0)
-            figures.firstShownMs = MsBetween(run.started, after);
+            figures.firstShownMs = MsBetween(started, after);
     }
-    if (run.worker.joinable())
-        run.worker.join();
+    {
+        std::lock_guard lock(state->threadsMutex);
+        if (state->pFetchThread && state->pFetchThread->m_hThread)
+            ::WaitForSingleObject(state->pFetchThread->m_hThread, INFINITE);
+    }
     const double cpuSpent = CpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - cpuStart;
     UpdateWindow(grid.GetSafeHwnd());
-    if (!run.failure.empty())
-        std::fprintf(stderr, "the fetch failed: %s\n", run.failure.c_str());
-    figures.rows = run.rows.load();
+    if (frame.failed)
+        std::fprintf(stderr, "the fetch failed: %s\n", state->strMessages.c_str());
+    const tw::grid::GridDataset& dataset = control->Model()->Dataset();
+    figures.rows = dataset.RowCount();
     figures.cpuPerRow = cpuSpent / double(figures.rows ? figures.rows : 1);
-    figures.textBytes = run.textBytes;
-    figures.rowsPerSecond = figures.rows / std::chrono::duration<double>(run.finished - run.started).count();
+    figures.rowsPerSecond = figures.rows / std::chrono::duration<double>(frame.finished - started).count();
     figures.residentGrowth = ResidentBytes() - residentBefore;
-    figures.gridBytes = control->Model()->Dataset().BytesUsed();
+    figures.gridBytes = dataset.BytesUsed();
+    figures.textBytes = GridTextBytes(dataset);
     if (rs->GetState() != adStateClosed)
         rs->Close();
-    run.recordset = nullptr;
+    state->pRecordset = nullptr;
+    state->param.pRecordset = nullptr;
+    state->param.pCurrentGrid = nullptr;
     tw::com::Unadvise(connection, IID_ConnectionEvents, cookie);
-    sink->Release();
+    state->pConnection = nullptr;
     connection->Close();
+    state->hWindow = nullptr;
     grid.DestroyWindow();
     frame.DestroyWindow();
     return figures;

@@ -28,6 +28,27 @@ _variant_t Date(int year, int month, int day, int hour, int minute, int second)
     return value;
 }
 
+// A date by its count of days since day zero, fraction and all.
+_variant_t Days(double days)
+{
+    _variant_t value;
+    value.vt = VT_DATE;
+    value.date = days;
+    return value;
+}
+
+// A decimal by its parts, trailing zeros of the scale kept.
+_variant_t DecimalOf(ULONG high, ULONGLONG low, BYTE scale, bool negative)
+{
+    _variant_t value;
+    value.vt = VT_DECIMAL;
+    value.decVal.Hi32 = high;
+    value.decVal.Lo64 = low;
+    value.decVal.scale = scale;
+    value.decVal.sign = negative ? DECIMAL_NEG : 0;
+    return value;
+}
+
 _variant_t Decimal(const char* text)
 {
     _variant_t source(text);
@@ -71,9 +92,26 @@ TEST(CellValueText, ReadsAsTheStandardConversionForEveryKindOfValue)
         {"afternoon", Date(2024, 12, 31, 23, 59, 59)},
         {"midnight", Date(1999, 7, 4, 0, 0, 0)},
         {"before 1900", Date(1753, 1, 1, 6, 30, 0)},
+        {"noon", Date(2001, 11, 9, 12, 0, 0)},
+        {"just after midnight", Date(2010, 10, 10, 0, 0, 1)},
+        {"just before noon", Date(2010, 10, 10, 11, 59, 59)},
+        {"first day there is", Date(100, 1, 1, 0, 0, 0)},
+        {"last second there is", Date(9999, 12, 31, 23, 59, 59)},
+        {"time of day alone", Days(0)},
+        {"day zero at noon", Days(0.5)},
+        {"day before day zero, evening", Days(-1.75)},
+        {"half a second before the next day", Days(45000.0 + 86399.6 / 86400.0)},
         {"decimal", Decimal("12345.25")},
         {"negative decimal", Decimal("-0.05")},
         {"whole decimal", Decimal("100")},
+        {"decimal with zeros after the point", DecimalOf(0, 10000, 2, false)},
+        {"decimal with a zero at the end of its fraction", DecimalOf(0, 1050, 3, false)},
+        {"decimal under one, scale beyond its digits", DecimalOf(0, 7, 5, true)},
+        {"negative zero decimal", DecimalOf(0, 0, 2, true)},
+        {"zero decimal with a scale", DecimalOf(0, 0, 4, false)},
+        {"decimal of 29 digits", DecimalOf(0xFFFFFFFFu, ~0ULL, 0, true)},
+        {"decimal of 29 digits at the finest scale", DecimalOf(0xFFFFFFFFu, ~0ULL, 28, false)},
+        {"decimal just over 64 bits", DecimalOf(1, 5, 3, false)},
         {"real", _variant_t(1.5)},
         {"small real", _variant_t(0.000123)},
         {"bit", _variant_t(true)},
@@ -99,6 +137,7 @@ TEST(CellValueText, FailsWhereTheConversionFails)
     } cases[] = {
         {"NULL", OfType(VT_NULL, 0)},
         {"bytes", array},
+        {"date past the last there is", Days(3.0e6)},
     };
     for (const auto& c : cases) {
         std::string text;

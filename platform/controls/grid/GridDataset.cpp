@@ -78,26 +78,41 @@ int GridDataset::FieldIndex(std::string_view name) const
     return -1;
 }
 
-bool GridDataset::Append(const std::vector<std::optional<std::string_view>>& cells)
+template <class CellAt>
+bool GridDataset::AppendCells(size_t count, CellAt&& cellAt)
 {
     const size_t stored = StoredRows();
-    if (fields_.empty() || cells.size() > fields_.size() || stored >= size_t(INT_MAX))
+    if (fields_.empty() || count > fields_.size() || stored >= size_t(INT_MAX))
         return false;
     uint64_t textBytes = 0;
-    for (const auto& cell : cells)
+    for (size_t i = 0; i < count; ++i) {
+        const std::optional<std::string_view> cell = cellAt(i);
         textBytes += cell ? cell->size() : 0;
+    }
     if (2 * textBytes + kRowSlack >= kRowSpan)
         return false;
     const uint64_t start = text_.End();
     rowStart_.push_back(start);
     for (size_t i = 0; i < fields_.size(); ++i) {
-        const bool present = i < cells.size() && cells[i].has_value();
-        const uint64_t end = present ? text_.Append(*cells[i]) : text_.End();
-        cellEnd_.push_back(uint32_t(end - start) | (present ? 0 : kNullBit));
+        const std::optional<std::string_view> cell = i < count ? cellAt(i) : std::nullopt;
+        const uint64_t end = cell ? text_.Append(*cell) : text_.End();
+        cellEnd_.push_back(uint32_t(end - start) | (cell ? 0 : kNullBit));
     }
     if (!inStoredOrder_)
         order_.push_back(uint32_t(stored));
     return true;
+}
+
+bool GridDataset::Append(const std::vector<std::optional<std::string_view>>& cells)
+{
+    return AppendCells(cells.size(), [&cells](size_t i) { return cells[i]; });
+}
+
+bool GridDataset::AppendPacked(const PackedCells& cells)
+{
+    return AppendCells(cells.count, [&cells](size_t i) {
+        return cells.IsNull(i) ? std::nullopt : std::optional<std::string_view>(cells.Text(i));
+    });
 }
 
 void GridDataset::KeepOwnOrder()

@@ -30,6 +30,24 @@ bool IsYesNo(FieldType type);
 // for 0 and false; other text is kept as it is.
 std::string FlagText(std::string_view value);
 
+// Cells packed end to end, as rows arrive from other threads: cell i is the
+// text from the end of cell i-1 (the first from `start`) to its own end; the
+// top bit of an end marks a null cell.
+struct PackedCells {
+    static constexpr uint32_t kNull = 0x80000000u;
+    const char* text = nullptr;
+    const uint32_t* ends = nullptr;
+    size_t count = 0;
+    uint32_t start = 0;
+
+    bool IsNull(size_t i) const { return (ends[i] & kNull) != 0; }
+    std::string_view Text(size_t i) const
+    {
+        const uint32_t from = i == 0 ? start : ends[i - 1] & ~kNull;
+        return std::string_view(text + from, (ends[i] & ~kNull) - from);
+    }
+};
+
 struct FieldDef {
     std::string name;
     FieldType type = FieldType::String;
@@ -49,6 +67,7 @@ public:
     // A record of FieldCount() cells: fewer leave the rest null, more are
     // refused, and so is a record of 2 GiB of text or more.
     bool Append(const std::vector<std::optional<std::string_view>>& cells);
+    bool AppendPacked(const PackedCells& cells);
     void Reserve(size_t rows, size_t textBytes);
     // After a bulk load: gives back the room that growing left unused.
     void Compact();
@@ -70,6 +89,9 @@ private:
     size_t StoredRow(int row) const { return inStoredOrder_ ? size_t(row) : size_t(order_[size_t(row)]); }
     size_t CellIndex(int row, int field) const { return StoredRow(row) * fields_.size() + size_t(field); }
     size_t StoredRows() const { return rowStart_.size(); }
+    // Stores a record of `count` cells read through `cellAt(i)`, an optional text.
+    template <class CellAt>
+    bool AppendCells(size_t count, CellAt&& cellAt);
     // The first deletion makes the row order a list of its own.
     void KeepOwnOrder();
 

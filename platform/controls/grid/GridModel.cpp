@@ -210,14 +210,26 @@ size_t GridModel::TakeIntake()
     // dataset closed since drops it as Close drops every row. During a bulk
     // load nothing is announced, so only the last row needs to become current.
     const bool quiet = ControlsDisabled();
+    bool anyFlag = false;
+    for (int f = 0; f < dataset_.FieldCount(); ++f)
+        anyFlag |= IsYesNo(dataset_.Field(f).type);
     bool appended = false;
-    const size_t rows = intake_.Drain([&](const auto& cells) {
+    std::vector<std::optional<std::string_view>> views;
+    const size_t rows = intake_.Drain([&](const PackedCells& cells) {
         if (!Active())
             return;
+        // Plain text cells go straight from the packed block into the dataset.
+        if (quiet && !anyFlag) {
+            appended |= dataset_.AppendPacked(cells);
+            return;
+        }
+        views.clear();
+        for (size_t i = 0; i < cells.count; ++i)
+            views.push_back(cells.IsNull(i) ? std::nullopt : std::optional<std::string_view>(cells.Text(i)));
         if (quiet)
-            appended |= AppendCells(cells);
+            appended |= AppendCells(views);
         else
-            AppendRow(cells);
+            AppendRow(views);
     });
     if (appended)
         MoveTo(dataset_.RowCount() - 1);

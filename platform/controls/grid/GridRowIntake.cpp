@@ -1,14 +1,21 @@
 #include "platform/controls/grid/GridRowIntake.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string>
-#include <vector>
 
 #include "platform/win32/kernel/Utf8Text.h"
 
 namespace tw::grid {
 
 namespace {
+
+// The usual chunk: a few thousand rows of short cells, a few milliseconds of a worker's reading.
+constexpr size_t kChunkText = size_t(256) << 10;
+constexpr size_t kChunkCells = 32768;
+constexpr size_t kChunkRows = 8192;
+// A row's text must leave its cells' ends their 31 bits, with room to spare.
+constexpr size_t kRowTextLimit = size_t(1) << 30;
 
 // The array a record arrives in, by value or by reference; null for anything else.
 SAFEARRAY* RecordArray(const VARIANT& record)
@@ -23,32 +30,93 @@ SAFEARRAY* RecordArray(const VARIANT& record)
     return nullptr;
 }
 
-// Most cells are ASCII: those are narrowed in one pass into room made at once.
-void AppendCellText(std::string& out, BSTR text)
-{
-    const size_t length = SysStringLen(text);
-    size_t ascii = 0;
-    while (ascii < length && text[ascii] < 0x80)
-        ++ascii;
-    const size_t start = out.size();
-    out.resize(start + ascii);
-    for (size_t i = 0; i < ascii; ++i)
-        out[start + i] = static_cast<char>(text[i]);
-    if (ascii < length)
-        AppendUtf16AsUtf8(out, std::u16string_view(text + ascii, length - ascii));
-}
-
 bool PackableCell(const VARIANT& cell)
 {
     return cell.vt == VT_BSTR || cell.vt == VT_NULL || cell.vt == VT_EMPTY;
 }
 
+// Most cells are ASCII: those are narrowed in one pass; the rest is encoded
+// as UTF-8, which never takes more than three bytes per UTF-16 unit.
+size_t PackCellText(char* out, BSTR text)
+{
+    const size_t length = SysStringLen(text);
+    size_t ascii = 0;
+    while (ascii < length && text[ascii] < 0x80) {
+        out[ascii] = static_cast<char>(text[ascii]);
+        ++ascii;
+    }
+    if (ascii == length)
+        return length;
+    thread_local std::string rest;
+    rest.clear();
+    AppendUtf16AsUtf8(rest, std::u16string_view(text + ascii, length - ascii));
+    std::memcpy(out + ascii, rest.data(), rest.size());
+    return ascii + rest.size();
+}
+
+uint64_t PackShape(const GridRowIntake::Shape& shape)
+{
+    return uint64_t(uint32_t(std::max(shape.fieldCount, 0))) | (shape.open ? uint64_t(1) << 32 : 0) |
+           (shape.bound ? uint64_t(1) << 33 : 0);
+}
+
 }  // namespace
+
+GridRowIntake::Chunk::Chunk(size_t textBytes, size_t cells, size_t rowCount)
+    : memory(new uint32_t[cells + rowCount + (textBytes + 3) / 4]),
+      cellEnds(memory.get()),
+      rowEnds(memory.get() + cells),
+      text(reinterpret_cast<char*>(memory.get() + cells + rowCount)),
+      textCapacity(textBytes),
+      cellCapacity(cells),
+      rowCapacity(rowCount)
+{
+}
+
+GridRowIntake::GridRowIntake() : tail_(new Chunk(kChunkText, kChunkCells, kChunkRows)), head_(tail_) {}
+
+GridRowIntake::~GridRowIntake()
+{
+    for (Chunk* chunk = head_; chunk != nullptr;) {
+        Chunk* next = chunk->next.load();
+        delete chunk;
+        chunk = next;
+    }
+    delete spare_.load();
+}
 
 void GridRowIntake::Publish(const Shape& shape)
 {
-    std::lock_guard lock(mutex_);
-    shape_ = shape;
+    shape_.store(PackShape(shape), std::memory_order_release);
+}
+
+GridRowIntake::Chunk* GridRowIntake::NewChunk(size_t textBytes, size_t cells)
+{
+    if (textBytes <= kChunkText && cells <= kChunkCells) {
+        if (Chunk* chunk = spare_.exchange(nullptr, std::memory_order_acq_rel)) {
+            chunk->textUsed = 0;
+            chunk->cellsUsed = 0;
+            chunk->rows.store(0, std::memory_order_relaxed);
+            chunk->next.store(nullptr, std::memory_order_relaxed);
+            return chunk;
+        }
+    }
+    return new Chunk(std::max(textBytes, kChunkText), std::max(cells, kChunkCells), kChunkRows);
+}
+
+void GridRowIntake::Recycle(Chunk* chunk)
+{
+    // Only a chunk of the usual size is kept, and only one.
+    if (chunk->textCapacity == kChunkText && chunk->cellCapacity == kChunkCells)
+        chunk = spare_.exchange(chunk, std::memory_order_acq_rel);
+    delete chunk;
+}
+
+bool GridRowIntake::Pending()
+{
+    std::lock_guard lock(consumerMutex_);
+    return head_->rows.load(std::memory_order_acquire) > consumed_ ||
+           head_->next.load(std::memory_order_acquire) != nullptr;
 }
 
 GridRowIntake::Offer GridRowIntake::Take(const VARIANT& record)
@@ -59,39 +127,41 @@ GridRowIntake::Offer GridRowIntake::Take(const VARIANT& record)
     LONG lower = 0, upper = -1;
     SafeArrayGetLBound(array, 1, &lower);
     SafeArrayGetUBound(array, 1, &upper);
-    const LONG count = upper - lower + 1;
+    const size_t count = size_t(std::max<LONG>(upper - lower + 1, 0));
     VARIANT* cells = nullptr;
     if (FAILED(SafeArrayAccessData(array, reinterpret_cast<void**>(&cells))))
         return Offer::Refused;
-    bool packable = true;
-    for (LONG i = 0; i < count && packable; ++i)
+    const uint64_t shape = shape_.load(std::memory_order_acquire);
+    const bool open = (shape >> 32) & 1, bound = (shape >> 33) & 1;
+    bool packable = open && !bound && count <= (shape & 0xFFFFFFFFu);
+    size_t room = 0;
+    for (size_t i = 0; i < count && packable; ++i) {
         packable = PackableCell(cells[i]);
-    Offer offer = Offer::Refused;
-    if (packable) {
-        // The row is packed before the lock is taken, so the window's thread,
-        // which takes it to swap batches, seldom has to wait for a worker.
-        thread_local std::string text;
-        thread_local std::vector<uint32_t> ends;
-        text.clear();
-        ends.clear();
-        for (LONG i = 0; i < count; ++i) {
+        if (cells[i].vt == VT_BSTR)
+            room += 3 * size_t(SysStringLen(cells[i].bstrVal));
+    }
+    if (packable && room < kRowTextLimit) {
+        std::lock_guard lock(producerMutex_);
+        Chunk* chunk = tail_;
+        if (!chunk->Fits(room, count)) {
+            chunk = NewChunk(room, count);
+            tail_->next.store(chunk, std::memory_order_release);
+            tail_ = chunk;
+        }
+        for (size_t i = 0; i < count; ++i) {
             const VARIANT& cell = cells[i];
             if (cell.vt == VT_BSTR)
-                AppendCellText(text, cell.bstrVal);
-            ends.push_back(uint32_t(std::min<size_t>(text.size(), kNull - 1)) | (cell.vt == VT_BSTR ? 0 : kNull));
+                chunk->textUsed += PackCellText(chunk->text + chunk->textUsed, cell.bstrVal);
+            chunk->cellEnds[chunk->cellsUsed++] = uint32_t(chunk->textUsed) | (cell.vt == VT_BSTR ? 0 : kNull);
         }
-        std::lock_guard lock(mutex_);
-        const size_t base = waiting_.text.size();
-        if (shape_.open && !shape_.bound && count <= shape_.fieldCount && base + text.size() < kNull / 2) {
-            waiting_.text.append(text);
-            for (uint32_t end : ends)
-                waiting_.cellEnds.push_back(uint32_t(base + (end & ~kNull)) | (end & kNull));
-            waiting_.rowEnds.push_back(uint32_t(waiting_.cellEnds.size()));
-            offer = pending_.exchange(true, std::memory_order_acq_rel) ? Offer::Taken : Offer::TakenFirst;
-        }
+        const uint32_t row = chunk->rows.load(std::memory_order_relaxed);
+        chunk->rowEnds[row] = uint32_t(chunk->cellsUsed);
+        chunk->rows.store(row + 1, std::memory_order_release);
+    } else {
+        packable = false;
     }
     SafeArrayUnaccessData(array);
-    return offer;
+    return packable ? Offer::Taken : Offer::Refused;
 }
 
 }  // namespace tw::grid

@@ -1,24 +1,30 @@
 // Rows appended from a thread other than the grid window's. A fetch worker
 // appends row after row; handing each one to the window's thread and waiting
-// for it would cost a thread switch per row, so rows are packed here under a
-// short lock and the window's thread moves them into the dataset, in order,
-// before it does anything else with the grid.
+// for it would cost a thread switch per row. Rows are packed here instead,
+// into chunks the worker fills and the window's thread empties, in order,
+// before it does anything else with the grid. The two sides share no lock:
+// a row is published by an atomic count, a full chunk by an atomic link.
+// The window's thread takes what has arrived in blocks: it is woken once when
+// rows start to wait and takes them a few milliseconds later, all at once.
 #pragma once
 
 #include <atomic>
 #include <cstdint>
 #include <mutex>
-#include <optional>
-#include <string>
 #include <string_view>
-#include <vector>
 
 #include "platform/com/ComSupport.h"
+#include "platform/controls/grid/GridDataset.h"
 
 namespace tw::grid {
 
 class GridRowIntake {
 public:
+    GridRowIntake();
+    ~GridRowIntake();
+    GridRowIntake(const GridRowIntake&) = delete;
+    GridRowIntake& operator=(const GridRowIntake&) = delete;
+
     // What a row must fit to be taken here: the window's thread states it
     // after each call it runs, so the caller's checks see the grid as it was.
     struct Shape {
@@ -28,70 +34,93 @@ public:
     };
     void Publish(const Shape& shape);
 
-    enum class Offer { Taken, TakenFirst, Refused };
-    // Any thread: packs a one-dimensional array of VARIANTs, each a string,
-    // null or empty. Refused when the grid would refuse the row or a value
-    // needs the ordinary conversion; then nothing was taken. TakenFirst when
-    // the intake was empty before: the window's thread must be told.
+    enum class Offer { Taken, Refused };
+    // Any thread but the window's: packs a one-dimensional array of VARIANTs,
+    // each a string, null or empty. Refused when the grid would refuse the
+    // row or a value needs the ordinary conversion; then nothing was taken.
     Offer Take(const VARIANT& record);
 
-    bool Pending() const { return pending_.load(std::memory_order_acquire); }
+    // Rows wait that the window's thread has not taken yet.
+    bool Pending();
     // One wake-up message at a time: a worker that took a row posts one only
-    // when ClaimWake answers true; the window's thread calls WakeHandled as
-    // the message arrives, before it drains, so no row is left unannounced.
+    // when ClaimWake answers true; the window's thread calls WakeHandled just
+    // before it takes the rows, so a row taken after that brings a new one.
     bool ClaimWake() { return !wakePosted_.exchange(true, std::memory_order_acq_rel); }
     void WakeHandled() { wakePosted_.store(false, std::memory_order_release); }
-    // The window's thread: hands each waiting row to `append`, oldest first;
-    // answers how many.
+    // The window's thread: hands each waiting row, as packed cells, to
+    // `append`, oldest first; answers how many.
     template <class Append>
     size_t Drain(Append&& append);
 
 private:
-    struct Batch {
-        std::string text;
-        // Per cell the end of its text, the top bit marking null.
-        std::vector<uint32_t> cellEnds;
-        std::vector<uint32_t> rowEnds; // per row the end of its cells
+    // One allocation holding the rows' cell ends, the rows' ends and their text.
+    struct Chunk {
+        Chunk(size_t textBytes, size_t cells, size_t rows);
+        std::unique_ptr<uint32_t[]> memory;
+        uint32_t* cellEnds; // per cell the end of its text, the top bit marking null
+        uint32_t* rowEnds;  // per row the end of its cells
+        char* text;
+        size_t textCapacity, cellCapacity, rowCapacity;
+        // Filled by the producer alone.
+        size_t textUsed = 0;
+        size_t cellsUsed = 0;
+        // Rows complete and visible to the window's thread.
+        std::atomic<uint32_t> rows{0};
+        // Set once the producer has moved on to the next chunk.
+        std::atomic<Chunk*> next{nullptr};
+        bool Fits(size_t textBytes, size_t cells) const
+        {
+            return textUsed + textBytes <= textCapacity && cellsUsed + cells <= cellCapacity &&
+                   rows.load(std::memory_order_relaxed) < rowCapacity;
+        }
     };
-    static constexpr uint32_t kNull = 0x80000000u;
+    static constexpr uint32_t kNull = PackedCells::kNull;
+    // A chunk of the usual size, taken back from the spare slot when one waits there.
+    Chunk* NewChunk(size_t textBytes, size_t cells);
+    void Recycle(Chunk* chunk);
 
-    std::mutex mutex_;
-    Shape shape_;
-    Batch waiting_;
-    Batch draining_; // kept for its capacity between drains
-    std::atomic<bool> pending_{false};
+    std::atomic<uint64_t> shape_{0};
+    // Producers take turns (several threads may append to one grid); the
+    // window's thread never takes this lock.
+    std::mutex producerMutex_;
+    Chunk* tail_;
+    // The window's thread (or, without a window, the caller) is the consumer.
+    std::mutex consumerMutex_;
+    Chunk* head_;
+    uint32_t consumed_ = 0; // rows of head_ already taken
+    std::atomic<Chunk*> spare_{nullptr};
     std::atomic<bool> wakePosted_{false};
 };
 
 template <class Append>
 size_t GridRowIntake::Drain(Append&& append)
 {
-    if (!Pending())
-        return 0;
-    {
-        std::lock_guard lock(mutex_);
-        std::swap(waiting_, draining_);
-        pending_.store(false, std::memory_order_release);
-    }
-    std::vector<std::optional<std::string_view>> cells;
-    uint32_t cell = 0, textStart = 0;
-    for (uint32_t rowEnd : draining_.rowEnds) {
-        cells.clear();
-        for (; cell < rowEnd; ++cell) {
-            const uint32_t end = draining_.cellEnds[cell] & ~kNull;
-            if (draining_.cellEnds[cell] & kNull)
-                cells.emplace_back(std::nullopt);
-            else
-                cells.emplace_back(std::string_view(draining_.text).substr(textStart, end - textStart));
-            textStart = end;
+    std::lock_guard lock(consumerMutex_);
+    size_t taken = 0;
+    for (;;) {
+        Chunk* chunk = head_;
+        // The link is read before the count: a chunk linked onward is complete.
+        Chunk* next = chunk->next.load(std::memory_order_acquire);
+        const uint32_t rows = chunk->rows.load(std::memory_order_acquire);
+        for (uint32_t row = consumed_; row < rows; ++row) {
+            const uint32_t firstCell = row == 0 ? 0 : chunk->rowEnds[row - 1];
+            const uint32_t textStart = firstCell == 0 ? 0 : chunk->cellEnds[firstCell - 1] & ~kNull;
+            PackedCells cells;
+            cells.text = chunk->text;
+            cells.ends = chunk->cellEnds + firstCell;
+            cells.count = chunk->rowEnds[row] - firstCell;
+            cells.start = textStart;
+            append(cells);
         }
-        append(cells);
+        taken += rows - consumed_;
+        consumed_ = rows;
+        if (next == nullptr)
+            break;
+        head_ = next;
+        consumed_ = 0;
+        Recycle(chunk);
     }
-    const size_t rows = draining_.rowEnds.size();
-    draining_.text.clear();
-    draining_.cellEnds.clear();
-    draining_.rowEnds.clear();
-    return rows;
+    return taken;
 }
 
 }  // namespace tw::grid

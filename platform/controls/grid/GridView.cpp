@@ -101,10 +101,25 @@ LRESULT CALLBACK GridView::Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM l
 
 LRESULT GridView::Handle(UINT message, WPARAM wParam, LPARAM lParam)
 {
-    // Rows a worker appended meanwhile come before anything else the window does.
-    if (model_ && message == GridThreadCall::Message() && lParam == 0)
-        model_->Intake().WakeHandled();
-    if (model_) {
+    if (model_ && message == GridThreadCall::Message() && lParam == 0) {
+        // Rows started to wait in the intake. The first page is shown at
+        // once; after that the rows are taken as one block a little later,
+        // so a long load costs a wake-up and an append per block, not per row.
+        if (model_->Dataset().RowCount() < std::max(PageRows(), 1) || intakeTimer_ ||
+            SetTimer(hwnd_, kIntakeTimer, kIntakeBlockMs, nullptr) == 0)
+            TakeArrivedRows();
+        else
+            intakeTimer_ = true;
+        return 1;
+    }
+    if (message == WM_TIMER && wParam == kIntakeTimer) {
+        KillTimer(hwnd_, kIntakeTimer);
+        intakeTimer_ = false;
+        TakeArrivedRows();
+        return 0;
+    }
+    // A worker's call sees every row it appended before it.
+    if (model_ && message == GridThreadCall::Message()) {
         const int before = model_->Dataset().RowCount();
         if (model_->TakeIntake() > 0 && model_->ControlsDisabled())
             ShowArrivedRows(before);
@@ -219,6 +234,17 @@ void GridView::MeasureFont()
 
 // A bulk load announces nothing until it ends, but the rows that have arrived
 // are shown as they come, from the top: the user sees the first ones at once.
+void GridView::TakeArrivedRows()
+{
+    if (!model_)
+        return;
+    // Cleared first: a row taken from here on brings a new wake-up.
+    model_->Intake().WakeHandled();
+    const int before = model_->Dataset().RowCount();
+    if (model_->TakeIntake() > 0 && model_->ControlsDisabled())
+        ShowArrivedRows(before);
+}
+
 void GridView::ShowArrivedRows(int rowsBefore)
 {
     const int rows = model_->Dataset().RowCount();

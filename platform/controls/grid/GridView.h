@@ -107,7 +107,11 @@ private:
 
     void MeasureFont();
     void UpdateScrollBars();
+    // Moves the rows waiting in the model's intake into the dataset and shows them.
+    void TakeArrivedRows();
     void ShowArrivedRows(int rowsBefore);
+    static constexpr UINT_PTR kIntakeTimer = 0x7477;
+    static constexpr UINT kIntakeBlockMs = 10;
     void ClampScroll();
     void Invalidate();
     void ScrollIntoView(int row);
@@ -133,6 +137,7 @@ private:
     int headerHeight_ = 20;
     int topRow_ = 0;
     int shownRows_ = 0; // rows the scroll bar counted while a load runs
+    bool intakeTimer_ = false; // the block of arrived rows will be taken when it fires
     int scrollX_ = 0;
     int anchor_ = -1;
     // The column being resized by its divider, and where the drag started.

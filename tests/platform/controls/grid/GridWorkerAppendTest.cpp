@@ -113,6 +113,47 @@ TEST_F(GridWorkerAppendTest, RowsAreShownWhileTheLoadRuns)
     worker.join();
 }
 
+// Rows cross in blocks of packed chunks: many rows, a row longer than a
+// chunk, text beyond ASCII and null cells all arrive whole and in order.
+TEST_F(GridWorkerAppendTest, RowsOfEveryShapeArriveWholeAndInOrder)
+{
+    const int rows = 20000;
+    const std::string longText(300 * 1024, 'x');
+    auto rowAt = [&](int r) {
+        if (r == 7000)
+            return Cells({_variant_t(longText.c_str()), _variant_t(), _variant_t("after the long one")});
+        if (r % 3 == 0)
+            return Cells({_variant_t(("gr\xC3\xB6\xC3\x9F" + std::to_string(r)).c_str()), _variant_t(), _variant_t("\xE2\x9C\x93")});
+        return Record({"row" + std::to_string(r), "", "t"});
+    };
+    OnWorker([&] {
+        Call(dataset, 1028);
+        Call(dataset, 1012);
+        for (int r = 0; r < rows; ++r)
+            Call(dataset, 1025, {rowAt(r)});
+        Call(dataset, 1030);
+    });
+    EXPECT_TRUE(failures.empty());
+    const GridDataset& data = Model().Dataset();
+    ASSERT_EQ(data.RowCount(), rows);
+    for (int r = 0; r < rows; ++r) {
+        SCOPED_TRACE(r);
+        if (r == 7000) {
+            EXPECT_EQ(data.Text(r, 0), longText);
+            EXPECT_TRUE(data.IsNull(r, 1));
+            EXPECT_EQ(data.Text(r, 2), "after the long one");
+        } else if (r % 3 == 0) {
+            ASSERT_EQ(data.Text(r, 0), "gr\xC3\xB6\xC3\x9F" + std::to_string(r));
+            ASSERT_TRUE(data.IsNull(r, 1));
+            ASSERT_EQ(data.Text(r, 2), "\xE2\x9C\x93");
+        } else {
+            ASSERT_EQ(data.Text(r, 0), "row" + std::to_string(r));
+            ASSERT_FALSE(data.IsNull(r, 1));
+            ASSERT_EQ(data.Text(r, 1), "");
+        }
+    }
+}
+
 TEST_F(GridWorkerAppendTest, ARecordTheGridRefusesFailsAtTheWorkersCall)
 {
     OnWorker([&] {
