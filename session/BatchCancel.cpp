@@ -33,7 +33,7 @@ BOOL StartBatchCancel(const std::shared_ptr<QueryRunState>& state, unsigned long
     if (state->pCancelThread && state->pCancelThread->m_hThread)
         ::WaitForSingleObject(state->pCancelThread->m_hThread, INFINITE);
     auto* argument = new BatchCancelArgument{state, nBatchId, pRecordset, bAsyncExecute};
-    auto thread = std::make_unique<CWinThread>(BatchCancelProc, argument);
+    auto thread = std::make_unique<CWinThread>(CancelThreadProc, argument);
     thread->m_bAutoDelete = FALSE;
     if (!thread->CreateThread(0)) {
         delete argument;
@@ -43,7 +43,7 @@ BOOL StartBatchCancel(const std::shared_ptr<QueryRunState>& state, unsigned long
     return TRUE;
 }
 
-UINT BatchCancelProc(LPVOID pParam)
+UINT CancelThreadProc(LPVOID pParam)
 {
     std::unique_ptr<BatchCancelArgument> argument(static_cast<BatchCancelArgument*>(pParam));
     QueryRunState& state = *argument->state;

@@ -17,4 +17,4 @@ BOOL StartBatchCancel(const std::shared_ptr<QueryRunState>& state, unsigned long
 // Marks the batch cancelled while it is still the window's, interrupts its
 // recordset when the batch runs asynchronously, lets a paused worker go and
 // posts WM_CANCEL_COMPLETED with the batch's number in lParam.
-UINT BatchCancelProc(LPVOID pParam);
+UINT CancelThreadProc(LPVOID pParam);

@@ -101,11 +101,6 @@ BOOL StartKeptThread(std::unique_ptr<CWinThread>& slot, AFX_THREADPROC proc, con
     return TRUE;
 }
 
-struct CancelArgument {
-    SharedRunState state;
-    BOOL bAsyncExecute;
-};
-
 }  // namespace
 
 BOOL StartFetchThread(const std::shared_ptr<QueryRunState>& state, BOOL bTextMode)
@@ -118,50 +113,6 @@ BOOL StartFetchThread(const std::shared_ptr<QueryRunState>& state, BOOL bTextMod
         return FALSE;
     return StartKeptThread(state->pFetchThread, bTextMode ? TextFetchThreadProc : GridFetchThreadProc, state,
                            state->nFetchPriority.load());
-}
-
-BOOL StartCancelThread(const std::shared_ptr<QueryRunState>& state, BOOL bAsyncExecute)
-{
-    std::lock_guard lock(state->threadsMutex);
-    if (state->pCancelThread && state->pCancelThread->m_hThread)
-        ::WaitForSingleObject(state->pCancelThread->m_hThread, INFINITE);
-    auto* argument = new CancelArgument{state, bAsyncExecute};
-    auto thread = std::make_unique<CWinThread>(CancelThreadProc, argument);
-    thread->m_bAutoDelete = FALSE;
-    if (!thread->CreateThread(0)) {
-        delete argument;
-        return FALSE;
-    }
-    state->pCancelThread = std::move(thread);
-    return TRUE;
-}
-
-UINT CancelThreadProc(LPVOID pParam)
-{
-    std::unique_ptr<CancelArgument> argument(static_cast<CancelArgument*>(pParam));
-    QueryRunState& state = *argument->state;
-    // Marked before the interrupt: a worker that ends because of it must
-    // already see that the batch was cancelled, or it reports a completion.
-    state.bCancelled = true;
-    if (argument->bAsyncExecute && state.pRecordset != nullptr) {
-        try {
-            const long executing = ADODB::adStateExecuting;
-            const long openExecuting = ADODB::adStateOpen | ADODB::adStateExecuting;
-            long stateNow = state.pRecordset->GetState();
-            if (stateNow == executing || stateNow == openExecuting || stateNow == ADODB::adStateOpen ||
-                stateNow == ADODB::adStateFetching)
-                state.pRecordset->Cancel();
-        } catch (const _com_error&) {
-        }
-    }
-    // A paused worker must see the cancel: the lock orders the flag before a
-    // waiter's look at it, so the wake-up cannot fall between look and wait.
-    {
-        std::lock_guard lock(state.pauseMutex);
-    }
-    state.pauseChanged.notify_all();
-    state.PostToWindow(WM_CANCEL_COMPLETED, 0, 0);
-    return 0;
 }
 
 CString ComErrorText(const _com_error& error)

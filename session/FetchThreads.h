@@ -96,12 +96,9 @@ struct QueryRunState {
 // Starts the worker that reads the batch into grids or, in text mode, into
 // text. Kept by the state; FALSE when the thread could not be made.
 BOOL StartFetchThread(const std::shared_ptr<QueryRunState>& state, BOOL bTextMode);
-// Starts the cancel worker; FALSE when the thread could not be made.
-BOOL StartCancelThread(const std::shared_ptr<QueryRunState>& state, BOOL bAsyncExecute);
 
 UINT GridFetchThreadProc(LPVOID pParam);
 UINT TextFetchThreadProc(LPVOID pParam);
-UINT CancelThreadProc(LPVOID pParam);
 
 // The HRESULT's system text, as the query window shows a COM error.
 CString ComErrorText(const _com_error& error);

@@ -252,6 +252,8 @@ PathFigures MeasurePath()
     {
         std::lock_guard lock(state->batchMutex);
         state->strPendingBatch = kSelect;
+        // The connection's sink starts a worker only for the batch's own recordset.
+        state->pPendingRecordset = rs.GetInterfacePtr();
     }
     state->bExecuting = true;
     const auto started = Clock::now();

@@ -42,7 +42,8 @@ bool DesktopHasLine(const std::string& text, const std::string& line)
 //   key <keys>   xdotool key (for example "alt+F4", "Return")
 //   type <text>  xdotool type
 //   click <x> <y> a left click there (the program's screen fills the X screen)
-//   shot <name>  an X screenshot of the whole screen (xwd) into the folder
+//   shot <name>  an X screenshot of the whole screen (xwd) into the folder,
+//                taken again until two in a row are alike (the screen settled)
 //   close        the desktop closes the program's window (WM_DELETE_WINDOW)
 //   end          wait until the program has ended
 // Each step done is appended to steps.txt; a wait that runs out says so there,
@@ -75,6 +76,16 @@ until_true() {
 seen() { grep -qxF -- "$1" texts.txt 2>/dev/null; }
 not_seen() { ! seen "$1"; }
 ended() { ! kill -0 "$pid" 2>/dev/null; }
+# A screenshot once the screen has stopped changing: two in a row alike.
+settled() {
+    xwd -root -silent -out "$1.next" || return 1
+    if [ -f "$1" ] && cmp -s "$1" "$1.next"; then
+        rm -f "$1.next"
+        return 0
+    fi
+    mv "$1.next" "$1"
+    return 1
+}
 # Windows come and go while the program starts; a search may trip over one.
 found() {
     window=$(xdotool search --name '^Tarnwick$' 2>/dev/null | head -n 1)
@@ -91,7 +102,7 @@ for step in "$@"; do
     key) xdotool key --delay 40 $arg ;;
     type) xdotool type --delay 20 -- "$arg" ;;
     click) xdotool mousemove --sync $arg click 1 ;;
-    shot) xwd -root -silent -out "$arg" ;;
+    shot) until_true settled "$arg" || stop "timed out: $step" ;;
     close) "$closer" "$window" || stop "could not close the window" ;;
     end) until_true ended || stop "timed out: $step" ;;
     esac
