@@ -100,4 +100,28 @@ private:
     HDC hdc_;
 };
 
+// Whether the message is one of those every control here paints alike:
+// WM_ERASEBKGND, WM_PAINT and WM_PRINTCLIENT.
+inline bool IsPaintMessage(UINT message)
+{
+    return message == WM_ERASEBKGND || message == WM_PAINT || message == WM_PRINTCLIENT;
+}
+
+// Answers such a message: the background is left alone (painting covers the
+// whole client area), and paint(dc) runs over BeginPaint's DC or the DC
+// WM_PRINTCLIENT brings.
+template <class PaintFn>
+LRESULT AnswerPaintMessage(HWND hwnd, UINT message, WPARAM wParam, PaintFn&& paint)
+{
+    if (message == WM_ERASEBKGND)
+        return 1;
+    if (message == WM_PAINT) {
+        PaintScope scope(hwnd);
+        paint(scope.Dc());
+        return 0;
+    }
+    paint(reinterpret_cast<HDC>(wParam));
+    return 0;
+}
+
 }  // namespace tw::controls
