@@ -7,6 +7,7 @@
 
 #include "platform/win32/gdi/windraw.h"
 #include "platform/comctl/commctrl.h"
+#include "platform/win32/controls/ControlSupport.h"
 #include "platform/win32/user/winuser.h"
 
 namespace tw::comctl {
@@ -22,16 +23,9 @@ void FillSolid(HDC dc, const RECT& rect, COLORREF colour);
 COLORREF BackgroundOrWindow(COLORREF background);
 
 // Selects a control's font into a DC for a scope.
-class ControlFontScope {
+class ControlFontScope : public controls::SelectScope {
 public:
-    ControlFontScope(HDC dc, HFONT font) : dc_(dc), old_(SelectObject(dc, ControlFont(font))) {}
-    ~ControlFontScope() { SelectObject(dc_, old_); }
-    ControlFontScope(const ControlFontScope&) = delete;
-    ControlFontScope& operator=(const ControlFontScope&) = delete;
-
-private:
-    HDC dc_;
-    HGDIOBJ old_;
+    ControlFontScope(HDC dc, HFONT font) : SelectScope(dc, ControlFont(font)) {}
 };
 
 // The window's DC with the control's font selected, for measuring text
