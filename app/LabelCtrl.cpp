@@ -221,7 +221,12 @@ CLabelCtrl& CLabelCtrl::FlashBackground(BOOL bActivate)
 
 CLabelCtrl& CLabelCtrl::SetLink(BOOL bLink, BOOL bNotifyParent)
 {
-    m_nLinkMode = bLink ? 1 : 0;
+    return SetLinkMode(bLink ? 1 : 0, bNotifyParent);
+}
+
+CLabelCtrl& CLabelCtrl::SetLinkMode(int nLinkMode, BOOL bNotifyParent)
+{
+    m_nLinkMode = nLinkMode;
     m_bNotifyParent = bNotifyParent;
     if (m_nLinkMode != 0)
         ModifyStyle(0, SS_NOTIFY);
@@ -271,13 +276,7 @@ CLabelCtrl& CLabelCtrl::SetFont(LOGFONT lf)
 
 CLabelCtrl& CLabelCtrl::SetMailLink(BOOL bEnable, BOOL bNotifyParent)
 {
-    m_nLinkMode = bEnable ? 2 : 0;
-    m_bNotifyParent = bNotifyParent;
-    if (m_nLinkMode != 0)
-        ModifyStyle(0, SS_NOTIFY);
-    else
-        ModifyStyle(SS_NOTIFY, 0);
-    return *this;
+    return SetLinkMode(bEnable ? 2 : 0, bNotifyParent);
 }
 
 CLabelCtrl& CLabelCtrl::SetLinkText(const CString& strLink)

@@ -77,6 +77,8 @@ private:
     void ReconstructFont();
     void RedrawLabel();
     void StartFlashing(BOOL bActivate, int nFlashType);
+    // 0 plain, 1 a web link, 2 a mail link; a link reports clicks (SS_NOTIFY).
+    CLabelCtrl& SetLinkMode(int nLinkMode, BOOL bNotifyParent);
     void DrawBackground(HDC hDC, const RECT& rcClient) const;
     void DrawLabelText(HDC hDC, const RECT& rcClient);
     UINT TextFormat(const CString& strText) const;

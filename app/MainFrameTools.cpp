@@ -1,5 +1,6 @@
 // The tool windows: opening one from the tool template and putting the
 // tool's own views into its two panes.
+#include "app/DocWindows.h"
 #include "app/MainFrame.h"
 #include "app/TarnwickApp.h"
 #include "platform/mfc/CCreateContext.h"
@@ -116,25 +117,10 @@ CToolChildFrame* CMainFrame::OpenToolWindow(const tw::servertools::ToolWindowKin
     CToolChildFrame* pToolFrame = nullptr;
     {
         CWaitCursor wait;
-        CDocument* pDoc = pTemplate != nullptr ? pTemplate->CreateNewDocument() : nullptr;
-        CFrameWnd* pFrame = pDoc != nullptr ? pTemplate->CreateNewFrame(pDoc, nullptr) : nullptr;
-        if (pDoc != nullptr && pFrame == nullptr)
-            delete pDoc;
-        if (pFrame != nullptr) {
-            pDoc->m_bEmbedded = TRUE;
-            if (!pDoc->OnNewDocument()) {
-                pFrame->DestroyWindow();
-                pFrame = nullptr;
-            }
-        }
-        if (pFrame != nullptr) {
-            pDoc->SetTitle(kind.lpszDocTitle);
-            pTemplate->InitialUpdateFrame(pFrame, pDoc, TRUE);
-            pDoc->m_bEmbedded = FALSE;
-            UpdateWindow();
-            if (pFrame->IsKindOf(RUNTIME_CLASS(CToolChildFrame)))
-                pToolFrame = static_cast<CToolChildFrame*>(pFrame);
-        }
+        CFrameWnd* pFrame =
+            OpenNewDocWindow(pTemplate, TRUE, [&](CDocument* pDoc) { pDoc->SetTitle(kind.lpszDocTitle); }).pFrame;
+        if (pFrame != nullptr && pFrame->IsKindOf(RUNTIME_CLASS(CToolChildFrame)))
+            pToolFrame = static_cast<CToolChildFrame*>(pFrame);
     }
     // Without a window there is nothing to retry in: say so rather than stay silent.
     if (pToolFrame == nullptr) {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/win32/gdi/SystemMetrics.h"
+
 BEGIN_MESSAGE_MAP(CScrollDialog, CDialog)
     ON_WM_SIZE()
     ON_WM_HSCROLL()

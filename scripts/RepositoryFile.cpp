@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include "app/DocWindows.h"
 #include "app/MainFrame.h"
 #include "platform/mfc/CArchive.h"
 #include "platform/mfc/CDocTemplate.h"
@@ -16,37 +17,13 @@ constexpr UINT kRepositoryEditMenu = 146;
 // Untitled repository windows are numbered once for the whole run.
 int g_nUntitledRepositoryWindows = 0;
 
-CRepositoryEditView* RepositoryViewOf(CDocument* pDoc)
-{
-    POSITION pos = pDoc->GetFirstViewPosition();
-    while (pos != nullptr)
-        if (auto* pView = dynamic_cast<CRepositoryEditView*>(pDoc->GetNextView(pos)))
-            return pView;
-    return nullptr;
-}
+CRepositoryEditView* RepositoryViewOf(CDocument* pDoc) { return DocViewOf<CRepositoryEditView>(pDoc); }
 
 bool RepositoryFileExists(const CString& strPath)
 {
     struct stat info {};
     return ::stat(static_cast<LPCTSTR>(strPath), &info) == 0 && S_ISREG(info.st_mode);
 }
-
-// Script files are opened from the repository only; opening a file from the
-// shell or the File menu goes to a query window.
-class RepositoryTemplate : public CMultiDocTemplate {
-public:
-    RepositoryTemplate()
-        : CMultiDocTemplate(IDR_TARNWICK_DOCUMENT, RUNTIME_CLASS(CRepositoryDoc), RUNTIME_CLASS(CChildRepositoryFrame),
-                            RUNTIME_CLASS(CRepositoryEditView))
-    {
-    }
-
-    Confidence MatchDocType(LPCTSTR, CDocument*& rpDocMatch) override
-    {
-        rpDocMatch = nullptr;
-        return noAttempt;
-    }
-};
 
 }  // namespace
 
@@ -152,34 +129,29 @@ void CRepositoryEditView::OnContextMenu(CWnd* /*pWnd*/, CPoint point)
 
 namespace repository {
 
-CMultiDocTemplate* MakeTemplate() { return new RepositoryTemplate; }
+// Script files are opened from the repository only; opening a file from the
+// shell or the File menu goes to a query window.
+CMultiDocTemplate* MakeTemplate()
+{
+    return new CNoFileDocTemplate(IDR_TARNWICK_DOCUMENT, RUNTIME_CLASS(CRepositoryDoc),
+                                  RUNTIME_CLASS(CChildRepositoryFrame), RUNTIME_CLASS(CRepositoryEditView));
+}
 
 CRepositoryEditView* OpenWindow(CMultiDocTemplate* pTemplate, LPCTSTR lpszTitle, LPCTSTR lpszPath)
 {
     if (pTemplate == nullptr)
         return nullptr;
     CWaitCursor wait;
-    CDocument* pDoc = pTemplate->CreateNewDocument();
+    CString title;
+    CDocument* pDoc = OpenNewDocWindow(pTemplate, FALSE, [&](CDocument* pNew) {
+                          if (lpszTitle != nullptr && *lpszTitle != 0)
+                              title = CString(kTitlePrefix) + lpszTitle;
+                          else
+                              title.Format("%sUntitled_%d", kTitlePrefix, ++g_nUntitledRepositoryWindows);
+                          pNew->SetTitle(title);
+                      }).pDoc;
     if (pDoc == nullptr)
         return nullptr;
-    CFrameWnd* pFrame = pTemplate->CreateNewFrame(pDoc, nullptr);
-    if (pFrame == nullptr) {
-        delete pDoc;
-        return nullptr;
-    }
-    if (!pDoc->OnNewDocument()) {
-        pFrame->DestroyWindow();
-        return nullptr;
-    }
-    CString title;
-    if (lpszTitle != nullptr && *lpszTitle != 0)
-        title = CString(kTitlePrefix) + lpszTitle;
-    else
-        title.Format("%sUntitled_%d", kTitlePrefix, ++g_nUntitledRepositoryWindows);
-    pDoc->SetTitle(title);
-    pTemplate->InitialUpdateFrame(pFrame, pDoc, TRUE);
-    if (CWnd* pMain = AfxGetMainWnd())
-        pMain->UpdateWindow();
 
     const CString path = lpszPath != nullptr ? lpszPath : "";
     if (!path.IsEmpty()) {

@@ -3,16 +3,11 @@
 #include <filesystem>
 #include <system_error>
 
+#include "app/GridRecord.h"
+
 _variant_t ExtPropVariantPair(LPCTSTR lpszFirst, LPCTSTR lpszSecond)
 {
-    SAFEARRAY* pArray = SafeArrayCreateVector(VT_VARIANT, 0, 2);
-    const _variant_t items[2] = {_variant_t(lpszFirst), _variant_t(lpszSecond)};
-    for (LONG i = 0; i < 2; ++i)
-        SafeArrayPutElement(pArray, &i, const_cast<_variant_t*>(&items[i]));
-    _variant_t pair;
-    pair.vt = VT_ARRAY | VT_VARIANT;
-    pair.parray = pArray;
-    return pair;
+    return GridRecordOf({_variant_t(lpszFirst), _variant_t(lpszSecond)});
 }
 
 void ExtPropEnsureNamesFile()

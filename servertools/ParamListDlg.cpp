@@ -1,5 +1,6 @@
 #include "servertools/ParamListDlg.h"
 
+#include "app/GridRecord.h"
 #include "platform/com/ComError.h"
 #include "platform/mfc/CDataExchange.h"
 #include "platform/mfc/CException.h"
@@ -63,23 +64,15 @@ CString ParamBaseType(LPCTSTR lpszType)
     return type;
 }
 
+// Appends like the other grids; a COM error of the grid is reported the same
+// way and the filling goes on.
 void ParamAppendRecord(CdxDBGridDataset& dataset, const std::vector<_variant_t>& values)
 {
-    SAFEARRAY* array = SafeArrayCreateVector(VT_VARIANT, 0, static_cast<ULONG>(values.size()));
-    for (LONG i = 0; i < static_cast<LONG>(values.size()); ++i)
-        SafeArrayPutElement(array, &i, const_cast<_variant_t*>(&values[static_cast<size_t>(i)]));
-    VARIANT record;
-    record.vt = VT_ARRAY | VT_VARIANT;
-    record.parray = array;
     try {
-        dataset.AppendRecord(record);
-    } catch (CException* pError) {
-        pError->Delete();
-        AfxMessageBox("Error with AppendRecord()", MB_OK);
+        AppendGridRecord(dataset, values);
     } catch (const _com_error&) {
         AfxMessageBox("Error with AppendRecord()", MB_OK);
     }
-    SafeArrayDestroy(array);
 }
 
 }  // namespace

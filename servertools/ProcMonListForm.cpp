@@ -1,5 +1,6 @@
 #include "servertools/ProcMonListForm.h"
 
+#include "app/GridRecord.h"
 #include "app/MainFrame.h"
 #include "explorer/ExplorerErrors.h"
 #include "platform/mfc/CDataExchange.h"
@@ -115,21 +116,11 @@ void StretchGridToView(CWnd& view, CdxDBGrid& grid)
 
 void AppendTextRecord(CdxDBGridDataset& dataset, const std::vector<CString>& cells, CWnd& owner)
 {
-    SAFEARRAY* values = SafeArrayCreateVector(VT_VARIANT, 0, static_cast<ULONG>(cells.size()));
-    for (LONG i = 0; i < static_cast<LONG>(cells.size()); ++i) {
-        _variant_t cell(static_cast<LPCTSTR>(cells[static_cast<size_t>(i)]));
-        SafeArrayPutElement(values, &i, &cell);
-    }
-    VARIANT record;
-    record.vt = VT_ARRAY | VT_VARIANT;
-    record.parray = values;
-    try {
-        dataset.AppendRecord(record);
-    } catch (CException* pError) {
-        pError->Delete();
-        owner.MessageBox("Error with AppendRecord()", nullptr, MB_OK);
-    }
-    SafeArrayDestroy(values);
+    std::vector<_variant_t> values;
+    values.reserve(cells.size());
+    for (const CString& cell : cells)
+        values.emplace_back(static_cast<LPCTSTR>(cell));
+    AppendGridRecord(dataset, values, &owner);
 }
 
 BOOL IsSpidText(const CString& strSpid)

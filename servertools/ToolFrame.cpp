@@ -1,5 +1,6 @@
 #include "servertools/ToolFrame.h"
 
+#include "app/DocWindows.h"
 #include "platform/mfc/CCmdUI.h"
 #include "platform/mfc/CDocTemplate.h"
 #include "platform/mfc/CEditView.h"
@@ -129,26 +130,11 @@ BOOL CToolNoUseMainView::OnEraseBkgnd(CDC* /*pDC*/) { return FALSE; }
 
 namespace tw::servertools {
 
-namespace {
-
-// A tool window shows the server, never a file: opening a file must not land in one.
-class ToolWindowTemplate : public CMultiDocTemplate {
-public:
-    ToolWindowTemplate()
-        : CMultiDocTemplate(IDR_TARNWICK_DOCUMENT, RUNTIME_CLASS(CToolDoc), RUNTIME_CLASS(CToolChildFrame),
-                            RUNTIME_CLASS(CToolNoUseMainView))
-    {
-    }
-
-    Confidence MatchDocType(LPCTSTR, CDocument*& rpDocMatch) override
-    {
-        rpDocMatch = nullptr;
-        return noAttempt;
-    }
-};
-
-}  // namespace
-
-CMultiDocTemplate* MakeToolTemplate() { return new ToolWindowTemplate; }
+// A tool window shows the server, never a file.
+CMultiDocTemplate* MakeToolTemplate()
+{
+    return new CNoFileDocTemplate(IDR_TARNWICK_DOCUMENT, RUNTIME_CLASS(CToolDoc), RUNTIME_CLASS(CToolChildFrame),
+                                  RUNTIME_CLASS(CToolNoUseMainView));
+}
 
 }  // namespace tw::servertools

@@ -1,5 +1,6 @@
 #include "tabledesign/TableDesignPage.h"
 
+#include "app/GridRecord.h"
 #include "platform/com/ComError.h"
 #include "platform/mfc/CDataExchange.h"
 #include "platform/mfc/CWinApp.h"
@@ -36,19 +37,7 @@ LONG TdNodeIndexOf(LPDISPATCH pNode)
 
 void TdAppendTexts(CdxDBGridDataset& dataset, const std::vector<_variant_t>& values)
 {
-    SAFEARRAY* array = SafeArrayCreateVector(VT_VARIANT, 0, (ULONG)values.size());
-    for (LONG i = 0; i < (LONG)values.size(); ++i)
-        SafeArrayPutElement(array, &i, const_cast<_variant_t*>(&values[(size_t)i]));
-    VARIANT record;
-    record.vt = VT_ARRAY | VT_VARIANT;
-    record.parray = array;
-    try {
-        dataset.AppendRecord(record);
-    } catch (CException* pError) {
-        pError->Delete();
-        AfxMessageBox("Error with AppendRecord()", MB_OK);
-    }
-    SafeArrayDestroy(array);
+    AppendGridRecord(dataset, values);
 }
 
 IMPLEMENT_DYNAMIC(CTableDesignPage, CFormView)

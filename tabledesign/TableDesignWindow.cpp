@@ -1,5 +1,6 @@
 #include "tabledesign/TableDesignWindow.h"
 
+#include "app/DocWindows.h"
 #include "platform/controls/grid/GridAutomation.h"
 #include "platform/mfc/CDocTemplate.h"
 #include "platform/mfc/CFrameWnd.h"
@@ -113,32 +114,13 @@ void CTableView::OnActivateView(CView* pView)
 
 namespace tw::tabledesign {
 
-namespace {
-
-// A designer works on a table on the server, never on a file: opening a
-// file must not land in a table-design window.
-class TableDesignTemplate : public CMultiDocTemplate {
-public:
-    TableDesignTemplate()
-        : CMultiDocTemplate(IDR_TW_TABLEDESIGN, RUNTIME_CLASS(CTableDoc), RUNTIME_CLASS(CTableChildFrame),
-                            RUNTIME_CLASS(CTableView))
-    {
-    }
-
-    Confidence MatchDocType(LPCTSTR, CDocument*& rpDocMatch) override
-    {
-        rpDocMatch = nullptr;
-        return noAttempt;
-    }
-};
-
-}  // namespace
-
 CMultiDocTemplate* MakeTemplate()
 {
     // The column grid is the hosted data grid: its class is there before any designer opens.
     tw::grid::RegisterClasses();
-    return new TableDesignTemplate;
+    // A designer works on a table on the server, never on a file.
+    return new CNoFileDocTemplate(IDR_TW_TABLEDESIGN, RUNTIME_CLASS(CTableDoc), RUNTIME_CLASS(CTableChildFrame),
+                                  RUNTIME_CLASS(CTableView));
 }
 
 CTableView* OpenDesigner(CMultiDocTemplate* pTemplate, const CString& strDatabase, const CString& strTable)
@@ -146,32 +128,15 @@ CTableView* OpenDesigner(CMultiDocTemplate* pTemplate, const CString& strDatabas
     if (pTemplate == nullptr)
         return nullptr;
     CWaitCursor wait;
-    CDocument* pDoc = pTemplate->CreateNewDocument();
-    if (pDoc == nullptr)
-        return nullptr;
-    CFrameWnd* pFrame = pTemplate->CreateNewFrame(pDoc, nullptr);
-    if (pFrame == nullptr) {
-        delete pDoc;
-        return nullptr;
-    }
-    pDoc->m_bEmbedded = TRUE;
-    if (!pDoc->OnNewDocument()) {
-        pFrame->DestroyWindow();
-        return nullptr;
-    }
-    pDoc->m_bEmbedded = FALSE;
     CTableView* pView = nullptr;
-    POSITION pos = pDoc->GetFirstViewPosition();
-    while (pos != nullptr && pView == nullptr)
-        pView = dynamic_cast<CTableView*>(pDoc->GetNextView(pos));
-    if (pView != nullptr) {
-        pView->m_strDatabase = strDatabase;
-        pView->m_strTable = strTable;
-    }
-    pDoc->SetTitle("Table Designer");
-    pTemplate->InitialUpdateFrame(pFrame, pDoc, TRUE);
-    if (CWnd* pMain = AfxGetMainWnd())
-        pMain->UpdateWindow();
+    OpenNewDocWindow(pTemplate, TRUE, [&](CDocument* pDoc) {
+        pView = DocViewOf<CTableView>(pDoc);
+        if (pView != nullptr) {
+            pView->m_strDatabase = strDatabase;
+            pView->m_strTable = strTable;
+        }
+        pDoc->SetTitle("Table Designer");
+    });
     return pView;
 }
 

@@ -5,6 +5,7 @@
 #include <numeric>
 
 #include "platform/comctl/ControlClasses.h"
+#include "platform/comctl/ControlPaint.h"
 
 namespace tw::comctl {
 
@@ -44,12 +45,7 @@ HeaderControl::HeaderControl(HWND hwnd) : hwnd_(hwnd) {}
 
 int HeaderControl::Height() const
 {
-    HDC dc = GetDC(hwnd_);
-    HGDIOBJ old = SelectObject(dc, font_ ? font_ : GetStockObject(DEFAULT_GUI_FONT));
-    TEXTMETRIC tm{};
-    GetTextMetrics(dc, &tm);
-    SelectObject(dc, old);
-    ReleaseDC(hwnd_, dc);
+    const TEXTMETRIC tm = ControlTextDc(hwnd_, font_).Metrics();
     return tm.tmHeight + 6;
 }
 
@@ -381,7 +377,7 @@ void HeaderControl::Paint(HDC dc)
 {
     RECT client{};
     GetClientRect(hwnd_, &client);
-    HGDIOBJ oldFont = SelectObject(dc, font_ ? font_ : GetStockObject(DEFAULT_GUI_FONT));
+    ControlFontScope font(dc, font_);
     int right = 0;
     for (int index : order_) {
         PaintItem(dc, index);
@@ -392,7 +388,6 @@ void HeaderControl::Paint(HDC dc)
         FillRect(dc, &rest, GetSysColorBrush(COLOR_BTNFACE));
         DrawEdge(dc, &rest, EDGE_RAISED, BF_TOP | BF_BOTTOM | BF_SOFT);
     }
-    SelectObject(dc, oldFont);
 }
 
 LRESULT HeaderControl::Handle(UINT message, WPARAM wParam, LPARAM lParam)
@@ -498,24 +493,9 @@ LRESULT HeaderControl::Handle(UINT message, WPARAM wParam, LPARAM lParam)
         if (LOWORD(lParam))
             InvalidateRect(hwnd_, nullptr, TRUE);
         return 0;
-    case WM_GETFONT:
-        return reinterpret_cast<LRESULT>(font_);
-    case WM_ERASEBKGND:
-        return TRUE;
-    case WM_PAINT:
-    case WM_PRINTCLIENT: {
-        if (message == WM_PRINTCLIENT) {
-            Paint(reinterpret_cast<HDC>(wParam));
-            return 0;
-        }
-        PAINTSTRUCT ps;
-        HDC dc = BeginPaint(hwnd_, &ps);
-        Paint(dc);
-        EndPaint(hwnd_, &ps);
-        return 0;
-    }
     default:
-        return DefWindowProc(hwnd_, message, wParam, lParam);
+        return PaintOrDefault(hwnd_, message, wParam, lParam, &font_, PrintClient::Painted,
+                              [this](HDC dc, const RECT&) { Paint(dc); });
     }
 }
 

@@ -6,6 +6,7 @@
 #include <strings.h>
 
 #include "platform/comctl/ControlClasses.h"
+#include "platform/comctl/ControlPaint.h"
 #include "platform/win32/kernel/ProcessClock.h"
 
 namespace tw::comctl {
@@ -544,12 +545,7 @@ void ListView::MoveFocus(int index, bool extend, bool keepSelection)
 
 int ListView::RowHeight() const
 {
-    HDC dc = GetDC(hwnd_);
-    HGDIOBJ old = SelectObject(dc, font_ ? font_ : GetStockObject(DEFAULT_GUI_FONT));
-    TEXTMETRIC tm{};
-    GetTextMetrics(dc, &tm);
-    SelectObject(dc, old);
-    ReleaseDC(hwnd_, dc);
+    const TEXTMETRIC tm = ControlTextDc(hwnd_, font_).Metrics();
     int height = tm.tmHeight + 1;
     int cx = 0, cy = 0;
     if (smallImages_ && ImageList_GetIconSize(smallImages_, &cx, &cy))
@@ -598,12 +594,7 @@ int ListView::TotalWidth() const
 
 int ListView::StringWidth(const std::string& text) const
 {
-    HDC dc = GetDC(hwnd_);
-    HGDIOBJ old = SelectObject(dc, font_ ? font_ : GetStockObject(DEFAULT_GUI_FONT));
-    SIZE size{};
-    GetTextExtentPoint32(dc, text.c_str(), int(text.size()), &size);
-    SelectObject(dc, old);
-    ReleaseDC(hwnd_, dc);
+    const SIZE size = ControlTextDc(hwnd_, font_).Extent(text);
     return size.cx;
 }
 
@@ -1168,9 +1159,7 @@ void ListView::PaintCell(HDC dc, int index, int column, const RECT& cell, COLORR
     RECT fill = textRect;
     if (highlight && column == 0 && !fullRow)
         fill.right = std::min(fill.right, LONG(fill.left + StringWidth(value) + 2 * kListLabelPadding));
-    HBRUSH brush = CreateSolidBrush(back);
-    FillRect(dc, &fill, brush);
-    DeleteObject(brush);
+    FillSolid(dc, fill, back);
     SetTextColor(dc, text);
     SetBkMode(dc, TRANSPARENT);
     UINT align = DT_LEFT;
@@ -1249,10 +1238,8 @@ void ListView::Paint(HDC dc, const RECT& update)
     // The header paints itself; the rows stay below it.
     const RECT area = ListArea();
     IntersectClipRect(dc, area.left, area.top, area.right, area.bottom);
-    HBRUSH back = CreateSolidBrush(background_ == CLR_NONE ? GetSysColor(COLOR_WINDOW) : background_);
-    FillRect(dc, &update, back);
-    DeleteObject(back);
-    HGDIOBJ oldFont = SelectObject(dc, font_ ? font_ : GetStockObject(DEFAULT_GUI_FONT));
+    FillSolid(dc, update, BackgroundOrWindow(background_));
+    ControlFontScope font(dc, font_);
     NMLVCUSTOMDRAW info{};
     const DWORD customDraw = CustomDraw(dc, CDDS_PREPAINT, -1, 0, area, info);
     if (!(customDraw & CDRF_SKIPDEFAULT)) {
@@ -1277,7 +1264,6 @@ void ListView::Paint(HDC dc, const RECT& update)
     }
     if (customDraw & CDRF_NOTIFYPOSTPAINT)
         CustomDraw(dc, CDDS_POSTPAINT, -1, 0, area, info);
-    SelectObject(dc, oldFont);
 }
 
 LRESULT ListView::Handle(UINT message, WPARAM wParam, LPARAM lParam)
@@ -1513,19 +1499,9 @@ LRESULT ListView::Handle(UINT message, WPARAM wParam, LPARAM lParam)
         SendMessage(header_, WM_SETFONT, wParam, lParam);
         Layout();
         return 0;
-    case WM_GETFONT:
-        return reinterpret_cast<LRESULT>(font_);
-    case WM_ERASEBKGND:
-        return TRUE;
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        HDC dc = BeginPaint(hwnd_, &ps);
-        Paint(dc, ps.rcPaint);
-        EndPaint(hwnd_, &ps);
-        return 0;
-    }
     default:
-        return DefWindowProc(hwnd_, message, wParam, lParam);
+        return PaintOrDefault(hwnd_, message, wParam, lParam, &font_, PrintClient::Ignored,
+                              [this](HDC dc, const RECT& update) { Paint(dc, update); });
     }
 }
 

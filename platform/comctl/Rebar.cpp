@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/comctl/ControlClasses.h"
+#include "platform/comctl/ControlPaint.h"
 #include "platform/win32/controls/ControlSupport.h"
 
 namespace tw::comctl {
@@ -438,15 +439,9 @@ LRESULT RebarState::Handle(UINT message, WPARAM wParam, LPARAM lParam)
         font_ = reinterpret_cast<HFONT>(wParam);
         Layout();
         return 0;
-    case WM_GETFONT: return reinterpret_cast<LRESULT>(font_);
-    case WM_ERASEBKGND: return 1;
-    case WM_PAINT: {
-        controls::PaintScope paint(hwnd_);
-        Paint(paint.Dc());
-        return 0;
-    }
-    case WM_PRINTCLIENT: Paint(reinterpret_cast<HDC>(wParam)); return 0;
-    default: return DefWindowProc(hwnd_, message, wParam, lParam);
+    default:
+        return PaintOrDefault(hwnd_, message, wParam, lParam, &font_, PrintClient::Painted,
+                              [this](HDC dc, const RECT&) { Paint(dc); });
     }
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/comctl/ControlClasses.h"
+#include "platform/comctl/ControlPaint.h"
 #include "platform/win32/controls/ControlSupport.h"
 #include "platform/win32/controls/EditBuffer.h"
 #include "platform/win32/kernel/GlobalMemory.h"
@@ -1065,9 +1066,7 @@ void RichEditState::DrawRow(HDC hdc, const Row& row, int y, int x0, bool showSel
             ink = GetSysColor(COLOR_HIGHLIGHTTEXT);
         } else if (!(cf.dwEffects & CFE_AUTOBACKCOLOR)) {
             RECT band{x, y, x + size.cx, y + row.height};
-            HBRUSH brush = CreateSolidBrush(cf.crBackColor);
-            FillRect(hdc, &band, brush);
-            DeleteObject(brush);
+            FillSolid(hdc, band, cf.crBackColor);
         }
         SetTextColor(hdc, ink);
         const int baseline = y + row.ascent - info.ascent - TwipsToPixels(cf.yOffset);
@@ -1082,10 +1081,7 @@ void RichEditState::Paint(HDC hdc)
 {
     RECT client{};
     GetClientRect(hwnd_, &client);
-    const COLORREF back = background_ != CLR_NONE ? background_ : GetSysColor(COLOR_WINDOW);
-    HBRUSH brush = CreateSolidBrush(back);
-    FillRect(hdc, &client, brush);
-    DeleteObject(brush);
+    FillSolid(hdc, client, BackgroundOrWindow(background_));
     if (rows_.empty())
         return;
     const RECT area = TextArea();
@@ -1334,13 +1330,6 @@ LRESULT RichEditState::Handle(UINT message, WPARAM wParam, LPARAM lParam)
             Layout();
             return 0;
         }
-        case WM_ERASEBKGND: return 1;
-        case WM_PAINT: {
-            controls::PaintScope paint(hwnd_);
-            Paint(paint.Dc());
-            return 0;
-        }
-        case WM_PRINTCLIENT: Paint(reinterpret_cast<HDC>(wParam)); return 0;
         case WM_SIZE:
             Layout();
             ScrollCaretIntoView();
@@ -1348,7 +1337,6 @@ LRESULT RichEditState::Handle(UINT message, WPARAM wParam, LPARAM lParam)
             PlaceCaret();
             return 0;
         case WM_SETFONT: SetFont(reinterpret_cast<HFONT>(wParam), LOWORD(lParam) != 0); return 0;
-        case WM_GETFONT: return reinterpret_cast<LRESULT>(font_);
         case WM_SETTEXT:
             ReplaceAll(reinterpret_cast<const char*>(lParam) ? reinterpret_cast<const char*>(lParam) : "");
             ForgetHistory();
@@ -1550,7 +1538,9 @@ LRESULT RichEditState::Handle(UINT message, WPARAM wParam, LPARAM lParam)
         case EM_GETCHARFORMAT: return ReadCharFormat(wParam, reinterpret_cast<CHARFORMAT*>(lParam));
         case EM_SETPARAFORMAT: return ApplyParaFormat(reinterpret_cast<const PARAFORMAT*>(lParam)) ? TRUE : FALSE;
         case EM_GETPARAFORMAT: return ReadParaFormat(reinterpret_cast<PARAFORMAT*>(lParam));
-        default: return DefWindowProc(hwnd_, message, wParam, lParam);
+        default:
+            return PaintOrDefault(hwnd_, message, wParam, lParam, &font_, PrintClient::Painted,
+                                  [this](HDC dc, const RECT&) { Paint(dc); });
         }
     }();
     if (IsWindow(hwnd_))

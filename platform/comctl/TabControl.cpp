@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/comctl/ControlClasses.h"
+#include "platform/comctl/ControlPaint.h"
 
 namespace tw::comctl {
 
@@ -22,12 +23,7 @@ int TabControl::RowHeight() const
 {
     if (fixedSize_.cy > 0)
         return fixedSize_.cy;
-    HDC dc = GetDC(hwnd_);
-    HGDIOBJ old = SelectObject(dc, font_ ? font_ : GetStockObject(DEFAULT_GUI_FONT));
-    TEXTMETRIC tm{};
-    GetTextMetrics(dc, &tm);
-    SelectObject(dc, old);
-    ReleaseDC(hwnd_, dc);
+    const TEXTMETRIC tm = ControlTextDc(hwnd_, font_).Metrics();
     int height = tm.tmHeight + 2 * 3;
     if (images_) {
         int cx = 0, cy = 0;
@@ -41,12 +37,7 @@ int TabControl::TabWidth(const Item& item) const
 {
     if ((GetWindowLong(hwnd_, GWL_STYLE) & TCS_FIXEDWIDTH) && fixedSize_.cx > 0)
         return fixedSize_.cx;
-    HDC dc = GetDC(hwnd_);
-    HGDIOBJ old = SelectObject(dc, font_ ? font_ : GetStockObject(DEFAULT_GUI_FONT));
-    SIZE size{};
-    GetTextExtentPoint32(dc, item.text.c_str(), int(item.text.size()), &size);
-    SelectObject(dc, old);
-    ReleaseDC(hwnd_, dc);
+    const SIZE size = ControlTextDc(hwnd_, font_).Extent(item.text);
     int width = size.cx + 2 * kTabPadding;
     if (images_ && item.image >= 0) {
         int cx = 0, cy = 0;
@@ -264,7 +255,7 @@ void TabControl::Paint(HDC dc)
     body.top = kSelectedLift + rows_ * RowHeight();
     DrawEdge(dc, &body, EDGE_RAISED, BF_RECT | BF_SOFT);
 
-    HGDIOBJ oldFont = SelectObject(dc, font_ ? font_ : GetStockObject(DEFAULT_GUI_FONT));
+    ControlFontScope font(dc, font_);
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
     for (int i = 0; i < Count(); ++i) {
@@ -291,7 +282,6 @@ void TabControl::Paint(HDC dc)
             DrawFocusRect(dc, &focus);
         }
     }
-    SelectObject(dc, oldFont);
 }
 
 LRESULT TabControl::Handle(UINT message, WPARAM wParam, LPARAM lParam)
@@ -393,19 +383,9 @@ LRESULT TabControl::Handle(UINT message, WPARAM wParam, LPARAM lParam)
         font_ = reinterpret_cast<HFONT>(wParam);
         Relayout();
         return 0;
-    case WM_GETFONT:
-        return reinterpret_cast<LRESULT>(font_);
-    case WM_ERASEBKGND:
-        return TRUE;
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        HDC dc = BeginPaint(hwnd_, &ps);
-        Paint(dc);
-        EndPaint(hwnd_, &ps);
-        return 0;
-    }
     default:
-        return DefWindowProc(hwnd_, message, wParam, lParam);
+        return PaintOrDefault(hwnd_, message, wParam, lParam, &font_, PrintClient::Ignored,
+                              [this](HDC dc, const RECT&) { Paint(dc); });
     }
 }
 

@@ -6,6 +6,7 @@
 #include <mutex>
 
 #include "platform/comctl/ControlClasses.h"
+#include "platform/comctl/ControlPaint.h"
 #include "platform/win32/resource/ResourceLoader.h"
 
 namespace tw::comctl {
@@ -276,12 +277,8 @@ UINT ToolTip::TextFormat() const
 
 SIZE ToolTip::Measure(const std::string& text)
 {
-    HDC dc = GetDC(hwnd_);
-    HGDIOBJ oldFont = SelectObject(dc, font_ ? font_ : GetStockObject(DEFAULT_GUI_FONT));
     RECT rect{0, 0, maxWidth_ >= 0 ? maxWidth_ : 0, 0};
-    DrawText(dc, text.c_str(), int(text.size()), &rect, TextFormat() | DT_CALCRECT);
-    SelectObject(dc, oldFont);
-    ReleaseDC(hwnd_, dc);
+    DrawText(ControlTextDc(hwnd_, font_).Dc(), text.c_str(), int(text.size()), &rect, TextFormat() | DT_CALCRECT);
     return SIZE{rect.right - rect.left + margin_.left + margin_.right + 2 * kBorder,
                 rect.bottom - rect.top + margin_.top + margin_.bottom + 2 * kBorder};
 }
@@ -391,24 +388,18 @@ void ToolTip::Relay(const MSG& msg)
     }
 }
 
-void ToolTip::Paint()
+void ToolTip::Paint(HDC dc)
 {
-    PAINTSTRUCT ps;
-    HDC dc = BeginPaint(hwnd_, &ps);
     RECT client{};
     GetClientRect(hwnd_, &client);
-    HBRUSH back = CreateSolidBrush(background_);
-    FillRect(dc, &client, back);
-    DeleteObject(back);
+    FillSolid(dc, client, background_);
     FrameRect(dc, &client, GetSysColorBrush(COLOR_WINDOWFRAME));
-    HGDIOBJ oldFont = SelectObject(dc, font_ ? font_ : GetStockObject(DEFAULT_GUI_FONT));
+    ControlFontScope font(dc, font_);
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, textColor_);
     RECT text{client.left + kBorder + margin_.left, client.top + kBorder + margin_.top,
               client.right - kBorder - margin_.right, client.bottom - kBorder - margin_.bottom};
     DrawText(dc, shownText_.c_str(), int(shownText_.size()), &text, TextFormat());
-    SelectObject(dc, oldFont);
-    EndPaint(hwnd_, &ps);
 }
 
 LRESULT ToolTip::OnToolMessage(UINT message, WPARAM wParam, TOOLINFO* info)
@@ -635,19 +626,13 @@ LRESULT ToolTip::Handle(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_SETFONT:
         font_ = reinterpret_cast<HFONT>(wParam);
         return 0;
-    case WM_GETFONT:
-        return reinterpret_cast<LRESULT>(font_);
     case WM_MOUSEACTIVATE:
         return MA_NOACTIVATE;
     case WM_NCHITTEST:
         return HTTRANSPARENT;
-    case WM_ERASEBKGND:
-        return TRUE;
-    case WM_PAINT:
-        Paint();
-        return 0;
     default:
-        return DefWindowProc(hwnd_, message, wParam, lParam);
+        return PaintOrDefault(hwnd_, message, wParam, lParam, &font_, PrintClient::Ignored,
+                              [this](HDC dc, const RECT&) { Paint(dc); });
     }
 }
 

@@ -47,7 +47,7 @@ private:
     void Show(bool tracking);
     void Pop();
     void StartTimer(UINT_PTR id, UINT delay);
-    void Paint();
+    void Paint(HDC dc);
     SIZE Measure(const std::string& text);
     UINT TextFormat() const;
     bool OwnerActive(const Tool& tool) const;

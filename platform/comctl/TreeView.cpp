@@ -5,6 +5,7 @@
 #include <strings.h>
 
 #include "platform/comctl/ControlClasses.h"
+#include "platform/comctl/ControlPaint.h"
 #include "platform/win32/kernel/ProcessClock.h"
 
 namespace tw::comctl {
@@ -511,12 +512,7 @@ int TreeView::RowHeight() const
 {
     if (itemHeight_ > 0)
         return itemHeight_;
-    HDC dc = GetDC(hwnd_);
-    HGDIOBJ old = SelectObject(dc, font_ ? font_ : GetStockObject(DEFAULT_GUI_FONT));
-    TEXTMETRIC tm{};
-    GetTextMetrics(dc, &tm);
-    SelectObject(dc, old);
-    ReleaseDC(hwnd_, dc);
+    const TEXTMETRIC tm = ControlTextDc(hwnd_, font_).Metrics();
     int height = tm.tmHeight + 3;
     int cx = 0, cy = 0;
     if (images_ && ImageList_GetIconSize(images_, &cx, &cy))
@@ -542,12 +538,7 @@ int TreeView::ItemLeft(Item* item) const
 int TreeView::LabelWidth(Item* item)
 {
     const std::string text = TextOf(item);
-    HDC dc = GetDC(hwnd_);
-    HGDIOBJ old = SelectObject(dc, font_ ? font_ : GetStockObject(DEFAULT_GUI_FONT));
-    SIZE size{};
-    GetTextExtentPoint32(dc, text.c_str(), int(text.size()), &size);
-    SelectObject(dc, old);
-    ReleaseDC(hwnd_, dc);
+    const SIZE size = ControlTextDc(hwnd_, font_).Extent(text);
     return size.cx + 2 * kTreeLabelPadding;
 }
 
@@ -1030,9 +1021,7 @@ void TreeView::PaintItem(HDC dc, Item* item, int row, DWORD customDraw)
     RECT label{x, rowRect.top, x + LabelWidth(item), rowRect.bottom};
     if (Style() & TVS_FULLROWSELECT)
         label.right = client.right;
-    HBRUSH back = CreateSolidBrush(info.clrTextBk);
-    FillRect(dc, &label, back);
-    DeleteObject(back);
+    FillSolid(dc, label, info.clrTextBk);
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, info.clrText);
     HGDIOBJ oldFont = nullptr;
@@ -1056,10 +1045,8 @@ void TreeView::Paint(HDC dc, const RECT& update)
 {
     RECT client{};
     GetClientRect(hwnd_, &client);
-    HBRUSH back = CreateSolidBrush(background_ == CLR_NONE ? GetSysColor(COLOR_WINDOW) : background_);
-    FillRect(dc, &update, back);
-    DeleteObject(back);
-    HGDIOBJ oldFont = SelectObject(dc, font_ ? font_ : GetStockObject(DEFAULT_GUI_FONT));
+    FillSolid(dc, update, BackgroundOrWindow(background_));
+    ControlFontScope font(dc, font_);
     NMTVCUSTOMDRAW info{};
     const DWORD customDraw = CustomDraw(dc, CDDS_PREPAINT, nullptr, client, info);
     if (!(customDraw & CDRF_SKIPDEFAULT)) {
@@ -1069,7 +1056,6 @@ void TreeView::Paint(HDC dc, const RECT& update)
     }
     if (customDraw & CDRF_NOTIFYPOSTPAINT)
         CustomDraw(dc, CDDS_POSTPAINT, nullptr, client, info);
-    SelectObject(dc, oldFont);
 }
 
 LRESULT TreeView::Handle(UINT message, WPARAM wParam, LPARAM lParam)
@@ -1273,19 +1259,9 @@ LRESULT TreeView::Handle(UINT message, WPARAM wParam, LPARAM lParam)
         font_ = reinterpret_cast<HFONT>(wParam);
         InvalidateLayout();
         return 0;
-    case WM_GETFONT:
-        return reinterpret_cast<LRESULT>(font_);
-    case WM_ERASEBKGND:
-        return TRUE;
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        HDC dc = BeginPaint(hwnd_, &ps);
-        Paint(dc, ps.rcPaint);
-        EndPaint(hwnd_, &ps);
-        return 0;
-    }
     default:
-        return DefWindowProc(hwnd_, message, wParam, lParam);
+        return PaintOrDefault(hwnd_, message, wParam, lParam, &font_, PrintClient::Ignored,
+                              [this](HDC dc, const RECT& update) { Paint(dc, update); });
     }
 }
 

@@ -6,6 +6,7 @@
 #include <mutex>
 
 #include "platform/comctl/ControlClasses.h"
+#include "platform/comctl/ControlPaint.h"
 #include "platform/win32/kernel/ProcessClock.h"
 
 namespace tw::comctl {
@@ -371,17 +372,9 @@ LRESULT UpDownControl::Handle(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_ENABLE:
         InvalidateRect(hwnd_, nullptr, TRUE);
         return 0;
-    case WM_ERASEBKGND:
-        return TRUE;
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        HDC dc = BeginPaint(hwnd_, &ps);
-        Paint(dc);
-        EndPaint(hwnd_, &ps);
-        return 0;
-    }
     default:
-        return DefWindowProc(hwnd_, message, wParam, lParam);
+        return PaintOrDefault(hwnd_, message, wParam, lParam, nullptr, PrintClient::Ignored,
+                              [this](HDC dc, const RECT&) { Paint(dc); });
     }
 }
 

@@ -17,30 +17,10 @@ protected:
     // Clicks every node on the path from the database down, as a user opens them.
     HTREEITEM Open(std::initializer_list<const char*> path)
     {
-        std::vector<const char*> steps;
-        HTREEITEM hItem = nullptr;
-        for (const char* text : path) {
-            steps.push_back(text);
-            hItem = FindPath(steps);
-            if (hItem == nullptr)
-                return nullptr;
-            ClickNode(hItem);
-        }
-        return hItem;
+        return OpenTreePath(Tree(), path, [this](HTREEITEM hItem) { ClickNode(hItem); });
     }
 
-    HTREEITEM FindPath(const std::vector<const char*>& steps)
-    {
-        CObjectBrowseTreeCtrl& tree = Tree();
-        HTREEITEM hItem = tree.GetRootItem();
-        for (const char* text : steps) {
-            HTREEITEM hChild = hItem != nullptr ? tree.GetChildItem(hItem) : nullptr;
-            while (hChild != nullptr && tree.GetItemText(hChild) != text)
-                hChild = tree.GetNextSiblingItem(hChild);
-            hItem = hChild;
-        }
-        return hItem;
-    }
+    HTREEITEM FindPath(const std::vector<const char*>& steps) { return FindTreePath(Tree(), steps); }
 };
 
 struct ExpandCase {

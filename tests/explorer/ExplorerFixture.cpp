@@ -2,6 +2,7 @@
 #include "tests/explorer/TreePath.h"
 
 #include "platform/ado/AdoInterfaces.h"
+#include "tests/support/EmbeddedServerSide.h"
 
 namespace explorertest {
 
@@ -54,12 +55,7 @@ LRESULT CALLBACK ExplorerTest::FrameProc(HWND hwnd, UINT message, WPARAM wParam,
 
 void ExplorerTest::RunOnServer(const std::string& batch, const char* database)
 {
-    ADODB::_ConnectionPtr connection("ADODB.Connection");
-    const std::string text = std::string("Provider=SQLOLEDB.1;Trusted_Connection=yes;Initial Catalog=") + database +
-                             ";Data Source=(embedded)";
-    connection->Open(text.c_str(), "", "", -1);
-    connection->Execute(batch.c_str(), nullptr, ADODB::adCmdText | ADODB::adExecuteNoRecords);
-    connection->Close();
+    tw::test::RunOnEmbeddedServer(batch, database);
 }
 
 void ExplorerTest::MakeFixtureDatabase()
@@ -99,15 +95,7 @@ void ExplorerTest::MakeFixtureDatabase()
 
 HTREEITEM ExplorerTest::Find(std::initializer_list<const char*> path)
 {
-    CObjectBrowseTreeCtrl& tree = Tree();
-    HTREEITEM hItem = tree.GetRootItem();
-    for (const char* text : path) {
-        HTREEITEM hChild = hItem != nullptr ? tree.GetChildItem(hItem) : nullptr;
-        while (hChild != nullptr && tree.GetItemText(hChild) != text)
-            hChild = tree.GetNextSiblingItem(hChild);
-        hItem = hChild;
-    }
-    return hItem;
+    return FindTreePath(Tree(), path);
 }
 
 std::vector<std::string> ExplorerTest::Children(HTREEITEM hItem)

@@ -8,6 +8,7 @@
 
 #include "explorer/ObjectBrowseTreeCtrl.h"
 #include "tests/explorer/ModalScript.h"
+#include "tests/explorer/TreePath.h"
 #include "tests/app/mainwindow/MainWindowFixture.h"
 
 namespace explorertest {

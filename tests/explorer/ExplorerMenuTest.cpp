@@ -1,24 +1,12 @@
 // The context menu a right click on each kind of node shows, with the
 // commands that remain.
+#include "tests/app/mainwindow/PopupMenuItems.h"
 #include "tests/explorer/ExplorerFixture.h"
 #include "ui/commandbars/KtvPPopupMenu.h"
 #include "ui/commandbars/KtvPToolbarButton.h"
 
 namespace explorertest {
 namespace {
-
-std::vector<std::string> ExplorerMenuItems(CKtvPPopupMenu* pPopup)
-{
-    std::vector<std::string> items;
-    for (int i = 0; i < pPopup->GetMenuItemCount(); i++) {
-        const CKtvPToolbarButton* pItem = pPopup->GetMenuItem(i);
-        if (pItem->m_nStyle & TBBS_SEPARATOR)
-            items.emplace_back("-");
-        else
-            items.push_back(std::to_string(pItem->m_nID) + " " + static_cast<LPCTSTR>(pItem->m_strText));
-    }
-    return items;
-}
 
 class ExplorerMenuTest : public ExplorerTest {
 protected:
@@ -77,10 +65,7 @@ TEST_P(ExplorerMenuTableTest, ARightClickShowsThePopupOfTheNodesKind)
     for (const char* text : c.path) {
         Tree().OnExpandItem(hItem);
         Tree().Expand(hItem, TVE_EXPAND);
-        HTREEITEM hChild = Tree().GetChildItem(hItem);
-        while (hChild != nullptr && Tree().GetItemText(hChild) != text)
-            hChild = Tree().GetNextSiblingItem(hChild);
-        hItem = hChild;
+        hItem = TreeChildNamed(Tree(), hItem, text);
         ASSERT_NE(hItem, nullptr) << text;
     }
     CKtvPPopupMenu* pPopup = RightClick(hItem);
@@ -90,7 +75,7 @@ TEST_P(ExplorerMenuTableTest, ARightClickShowsThePopupOfTheNodesKind)
         return;
     }
     ASSERT_NE(pPopup, nullptr);
-    EXPECT_EQ(ExplorerMenuItems(pPopup), c.items);
+    EXPECT_EQ(tw::test::PopupMenuItems(pPopup), c.items);
 }
 
 const std::vector<std::string> kRefreshMenu = {"40008 Refresh"};

@@ -14,23 +14,6 @@ protected:
         frame->FillDatabaseTree();
         Pump();
     }
-
-    // Fills every node on the path, as clicks would.
-    HTREEITEM Filled(const std::vector<const char*>& path)
-    {
-        CObjectBrowseTreeCtrl& tree = Tree();
-        HTREEITEM hItem = tree.GetRootItem();
-        for (const char* text : path) {
-            HTREEITEM hChild = tree.GetChildItem(hItem);
-            while (hChild != nullptr && tree.GetItemText(hChild) != text)
-                hChild = tree.GetNextSiblingItem(hChild);
-            hItem = hChild;
-            if (hItem == nullptr)
-                return nullptr;
-            tree.OnExpandItem(hItem);
-        }
-        return hItem;
-    }
 };
 
 struct RefreshCase {

@@ -8,6 +8,7 @@
 #include "platform/mfc/CListView.h"
 #include "servertools/ToolFrame.h"
 #include "tests/explorer/ExplorerFixture.h"
+#include "tests/support/EmbeddedServerSide.h"
 
 namespace explorertest {
 namespace {
@@ -24,9 +25,7 @@ protected:
     // The server's rows for a search statement, each as "database|owner|name|type".
     std::vector<std::string> Search(const std::string& statement)
     {
-        ADODB::_ConnectionPtr connection("ADODB.Connection");
-        connection->Open("Provider=SQLOLEDB.1;Trusted_Connection=yes;Initial Catalog=master;Data Source=(embedded)",
-                         "", "", -1);
+        ADODB::_ConnectionPtr connection = tw::test::OpenEmbeddedConnection("master");
         ADODB::_RecordsetPtr rows = connection->Execute(statement.c_str(), nullptr, ADODB::adCmdText);
         std::vector<std::string> found;
         for (; !rows->GetEOF(); rows->MoveNext()) {

@@ -4,6 +4,8 @@
 
 #include "platform/ado/AdoInterfaces.h"
 #include "servertools/ExtPropNamesFile.h"
+#include "tests/support/EmbeddedServerSide.h"
+#include "tests/explorer/TreePath.h"
 
 namespace extproptest {
 
@@ -98,21 +100,12 @@ LRESULT CALLBACK ExtPropTest::FrameProc(HWND hwnd, UINT message, WPARAM wParam, 
 
 void ExtPropTest::RunOnServer(const std::string& batch, const char* database)
 {
-    ADODB::_ConnectionPtr connection("ADODB.Connection");
-    const std::string text = std::string("Provider=SQLOLEDB.1;Trusted_Connection=yes;Initial Catalog=") + database +
-                             ";Data Source=(embedded)";
-    connection->Open(text.c_str(), "", "", -1);
-    connection->Execute(batch.c_str(), nullptr, ADODB::adCmdText | ADODB::adExecuteNoRecords);
-    connection->Close();
+    tw::test::RunOnEmbeddedServer(batch, database);
 }
 
 std::vector<std::string> ExtPropTest::ServerProperties(const std::string& levelArguments)
 {
-    ADODB::_ConnectionPtr connection("ADODB.Connection");
-    connection->Open((std::string("Provider=SQLOLEDB.1;Trusted_Connection=yes;Initial Catalog=") + kExtPropDatabase +
-                      ";Data Source=(embedded)")
-                         .c_str(),
-                     "", "", -1);
+    ADODB::_ConnectionPtr connection = tw::test::OpenEmbeddedConnection(kExtPropDatabase);
     const std::string query = "SELECT name, cast(value as nvarchar(4000)) FROM ::fn_listextendedproperty(NULL," +
                               levelArguments + ") ORDER BY name";
     ADODB::_RecordsetPtr rs = connection->Execute(query.c_str(), nullptr, ADODB::adCmdText);
@@ -131,15 +124,7 @@ HTREEITEM ExtPropTest::Find(std::initializer_list<const char*> path)
 
 HTREEITEM ExtPropTest::FindSteps(const std::vector<const char*>& steps)
 {
-    CObjectBrowseTreeCtrl& tree = frame->GetObjectTree();
-    HTREEITEM hItem = tree.GetRootItem();
-    for (const char* text : steps) {
-        HTREEITEM hChild = hItem != nullptr ? tree.GetChildItem(hItem) : nullptr;
-        while (hChild != nullptr && tree.GetItemText(hChild) != text)
-            hChild = tree.GetNextSiblingItem(hChild);
-        hItem = hChild;
-    }
-    return hItem;
+    return FindTreePath(frame->GetObjectTree(), steps);
 }
 
 void ExtPropTest::ClickNode(HTREEITEM hItem)
@@ -156,16 +141,7 @@ void ExtPropTest::ClickNode(HTREEITEM hItem)
 
 HTREEITEM ExtPropTest::Open(std::initializer_list<const char*> path)
 {
-    std::vector<const char*> steps;
-    HTREEITEM hItem = nullptr;
-    for (const char* text : path) {
-        steps.push_back(text);
-        hItem = FindSteps(steps);
-        if (hItem == nullptr)
-            return nullptr;
-        ClickNode(hItem);
-    }
-    return hItem;
+    return OpenTreePath(frame->GetObjectTree(), path, [this](HTREEITEM hItem) { ClickNode(hItem); });
 }
 
 }  // namespace extproptest

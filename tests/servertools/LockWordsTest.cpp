@@ -7,6 +7,7 @@
 
 #include "platform/ado/AdoInterfaces.h"
 #include "servertools/LockInfoView.h"
+#include "tests/support/EmbeddedServerSide.h"
 #include "tests/servertools/ToolWindowFixture.h"
 
 namespace servertoolstest {
@@ -82,9 +83,7 @@ TEST_F(LockWordsTest, EveryCodeHasItsWordAndUnknownCodesGiveNull)
         {7, 21, 1, 1, "Key", "RangeX-X", "Granted", "Transaction"},
         {7, 22, 1, 1, "Key", nullptr, "Granted", "Transaction"},
     };
-    ADODB::_ConnectionPtr connection("ADODB.Connection");
-    connection->Open("Provider=SQLOLEDB.1;Trusted_Connection=yes;Initial Catalog=master;Data Source=(embedded)", "",
-                     "", -1);
+    ADODB::_ConnectionPtr connection = tw::test::OpenEmbeddedConnection("master");
     for (const LockCodes& c : cases) {
         SCOPED_TRACE(testing::Message() << "type " << c.type << ", mode " << c.mode << ", status " << c.status
                                         << ", owner " << c.owner);

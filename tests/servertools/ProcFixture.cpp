@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "platform/ado/AdoInterfaces.h"
+#include "tests/support/EmbeddedServerSide.h"
 #include "platform/comctl/dialogs/commdlg.h"
 #include "session/ChildFrame.h"
 #include "session/VelQryViews.h"
@@ -18,9 +19,6 @@ WNDPROC ProcToolsTest::base_ = nullptr;
 WNDPROC ProcToolsTest::dialogBase_ = nullptr;
 
 namespace {
-
-constexpr const char* kProcConnection =
-    "Provider=SQLOLEDB.1;Trusted_Connection=yes;Initial Catalog=%s;Data Source=(embedded)";
 
 // A dialog of the program's own: the parameter list, the new name, the
 // properties or the script executor.
@@ -131,12 +129,7 @@ void ProcToolsTest::Answer(HWND box)
 
 void ProcToolsTest::RunOnServer(const std::string& batch, const char* database)
 {
-    ADODB::_ConnectionPtr connection("ADODB.Connection");
-    char text[256];
-    std::snprintf(text, sizeof text, kProcConnection, database);
-    connection->Open(text, "", "", -1);
-    connection->Execute(batch.c_str(), nullptr, ADODB::adCmdText | ADODB::adExecuteNoRecords);
-    connection->Close();
+    tw::test::RunOnEmbeddedServer(batch, database);
 }
 
 HTREEITEM ProcToolsTest::Filled(const std::vector<const char*>& path)
@@ -154,9 +147,7 @@ void ProcToolsTest::RunCommand(HTREEITEM hItem, UINT nCommand)
 
 void ProcToolsTest::OpenWindow(const char* database)
 {
-    char text[256];
-    std::snprintf(text, sizeof text, kProcConnection, database);
-    ASSERT_NE(nullptr, frame->NewQueryWindow(text, nullptr, nullptr));
+    ASSERT_NE(nullptr, frame->NewQueryWindow(tw::test::EmbeddedConnectionString(database).c_str(), nullptr, nullptr));
     Pump();
 }
 

@@ -10,6 +10,7 @@
 #include "explorer/ObjectBrowseTreeCtrl.h"
 #include "platform/display/Display.h"
 #include "platform/mfc/CMDIChildWnd.h"
+#include "tests/explorer/TreePath.h"
 #include "tests/tabledesign/TableDesignFixture.h"
 
 namespace tw::test {
@@ -38,9 +39,7 @@ protected:
         for (const char* text : path) {
             tree.Expand(hItem, TVE_EXPAND);
             Pump();
-            HTREEITEM hChild = tree.GetChildItem(hItem);
-            while (hChild != nullptr && tree.GetItemText(hChild) != text)
-                hChild = tree.GetNextSiblingItem(hChild);
+            HTREEITEM hChild = TreeChildNamed(tree, hItem, text);
             if (hChild == nullptr)
                 return nullptr;
             tree.EnsureVisible(hChild);

@@ -335,6 +335,28 @@ void CKtvPToolbarMenuButton::OnChangeParentWnd(CWnd* pWndParent)
     m_pWndParent = pWndParent;
 }
 
+void CKtvPToolbarMenuButton::ShowAsPickerOn(CWnd* pWndParent)
+{
+    if (pWndParent != nullptr && pWndParent->IsKindOf(RUNTIME_CLASS(CKtvPMenuBar))) {
+        m_bTextShown = TRUE;
+    } else if (pWndParent != nullptr && pWndParent->IsKindOf(RUNTIME_CLASS(CKtvPPopupMenuBar))) {
+        m_bMenuMode = TRUE;
+        m_bTextShown = TRUE;
+    } else {
+        m_bMenuMode = FALSE;
+    }
+    m_bShowArrow = TRUE;
+}
+
+int CKtvPToolbarMenuButton::DrawOnCustomizeListWithoutImage(CDC* pDC, const CRect& rect, BOOL bSelected)
+{
+    const UINT nID = m_nID;
+    m_nID = 0;
+    const int nWidth = CKtvPToolbarMenuButton::OnDrawOnCustomizeList(pDC, rect, bSelected);
+    m_nID = nID;
+    return nWidth;
+}
+
 BOOL CKtvPToolbarMenuButton::OpenPopupMenu(CWnd* pWnd)
 {
     if (m_pPopupMenu != nullptr)

@@ -74,6 +74,12 @@ public:
 protected:
     // The label loses its old key text and gets the keys the frame knows now.
     void AppendAcceleratorText();
+    // For buttons that open a picker of their own: on a menu bar the label
+    // shows, on a popup bar the button is a menu item with its label,
+    // elsewhere it leaves menu mode; the arrow always shows.
+    void ShowAsPickerOn(CWnd* pWndParent);
+    // The customize list's entry, drawn without the command's image.
+    int DrawOnCustomizeListWithoutImage(CDC* pDC, const CRect& rect, BOOL bSelected);
     // A click's work on the menu: closes the open one (destroying its window
     // or closing it as a menu does), starts a popup bar's delay timer, or
     // opens it; then tells the menu bar and repaints the button with a margin

@@ -87,25 +87,13 @@ BOOL CKtvPCalendarMenuButton::OnClick(CWnd* pWnd, BOOL bDelay)
 void CKtvPCalendarMenuButton::OnChangeParentWnd(CWnd* pWndParent)
 {
     CKtvPToolbarMenuButton::OnChangeParentWnd(pWndParent);
-    if (pWndParent != nullptr && pWndParent->IsKindOf(RUNTIME_CLASS(CKtvPMenuBar))) {
-        m_bTextShown = TRUE;
-    } else if (pWndParent != nullptr && pWndParent->IsKindOf(RUNTIME_CLASS(CKtvPPopupMenuBar))) {
-        m_bMenuMode = TRUE;
-        m_bTextShown = TRUE;
-    } else {
-        m_bMenuMode = FALSE;
-    }
-    m_bShowArrow = TRUE;
+    ShowAsPickerOn(pWndParent);
 }
 
 // Listed without the command's own image.
 int CKtvPCalendarMenuButton::OnDrawOnCustomizeList(CDC* pDC, const CRect& rect, BOOL bSelected)
 {
-    const UINT nID = m_nID;
-    m_nID = 0;
-    const int nWidth = CKtvPToolbarMenuButton::OnDrawOnCustomizeList(pDC, rect, bSelected);
-    m_nID = nID;
-    return nWidth;
+    return DrawOnCustomizeListWithoutImage(pDC, rect, bSelected);
 }
 
 CKtvPPopupMenu* CKtvPCalendarMenuButton::CreatePopupMenu()

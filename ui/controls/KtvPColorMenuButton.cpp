@@ -157,25 +157,13 @@ void CKtvPColorMenuButton::CopyFrom(const CKtvPToolbarButton& src)
 void CKtvPColorMenuButton::OnChangeParentWnd(CWnd* pWndParent)
 {
     CKtvPToolbarButton::OnChangeParentWnd(pWndParent);
-    m_bShowArrow = TRUE;
-    if (pWndParent != nullptr && pWndParent->IsKindOf(RUNTIME_CLASS(CKtvPMenuBar))) {
-        m_bTextShown = TRUE;
-    } else if (pWndParent != nullptr && pWndParent->IsKindOf(RUNTIME_CLASS(CKtvPPopupMenuBar))) {
-        m_bMenuMode = TRUE;
-        m_bTextShown = TRUE;
-    } else {
-        m_bMenuMode = FALSE;
-    }
+    ShowAsPickerOn(pWndParent);
     m_pWndParent = pWndParent;
 }
 
 int CKtvPColorMenuButton::OnDrawOnCustomizeList(CDC* pDC, const CRect& rect, BOOL bSelected)
 {
-    const UINT nID = m_nID;
-    m_nID = 0;
-    const int nWidth = CKtvPToolbarMenuButton::OnDrawOnCustomizeList(pDC, rect, bSelected);
-    m_nID = nID;
-    return nWidth;
+    return DrawOnCustomizeListWithoutImage(pDC, rect, bSelected);
 }
 
 CKtvPPopupMenu* CKtvPColorMenuButton::CreatePopupMenu()

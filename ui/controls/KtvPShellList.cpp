@@ -237,15 +237,9 @@ HRESULT CKtvPShellList::DisplayFolderList(LPSHELLFOLDER pFolder, LPCITEMIDLIST p
     ULONG fetched = 0;
     int row = 0;
     while (items->Next(1, &pidl, &fetched) == S_OK && fetched == 1) {
-        LPKTVP_SHELLITEMINFO info = KtvPNewShellItemInfo();
-        if (!info) {
-            g_pShellManager->FreeItem(pidl);
+        LPKTVP_SHELLITEMINFO info = KtvPNewChildItemInfo(pFolder, pidlFQ, pidl);
+        if (!info)
             break;
-        }
-        info->pParentFolder = pFolder;
-        pFolder->AddRef();
-        info->pidlFQ = g_pShellManager->ConcatenateItem(pidlFQ, pidl);
-        info->pidlRel = pidl;
 
         SHFILEINFO shell{};
         SHGetFileInfo(reinterpret_cast<LPCSTR>(info->pidlFQ), 0, &shell, sizeof shell,

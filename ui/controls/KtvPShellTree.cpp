@@ -45,6 +45,21 @@ LPKTVP_SHELLITEMINFO KtvPNewShellItemInfo()
     return static_cast<LPKTVP_SHELLITEMINFO>(GlobalAlloc(GPTR, sizeof(KTVP_SHELLITEMINFO)));
 }
 
+LPKTVP_SHELLITEMINFO KtvPNewChildItemInfo(LPSHELLFOLDER pParentFolder, LPCITEMIDLIST pidlParentFQ,
+                                          LPITEMIDLIST pidlRel)
+{
+    LPKTVP_SHELLITEMINFO info = KtvPNewShellItemInfo();
+    if (!info) {
+        g_pShellManager->FreeItem(pidlRel);
+        return nullptr;
+    }
+    info->pParentFolder = pParentFolder;
+    pParentFolder->AddRef();
+    info->pidlFQ = g_pShellManager->ConcatenateItem(pidlParentFQ, pidlRel);
+    info->pidlRel = pidlRel;
+    return info;
+}
+
 void KtvPFreeShellItemInfo(LPKTVP_SHELLITEMINFO pInfo)
 {
     if (!pInfo)
@@ -271,15 +286,9 @@ HRESULT CKtvPShellTree::EnumObjects(HTREEITEM hParentItem, LPSHELLFOLDER pParent
     LPITEMIDLIST pidl = nullptr;
     ULONG fetched = 0;
     while (items->Next(1, &pidl, &fetched) == S_OK && fetched == 1) {
-        LPKTVP_SHELLITEMINFO info = KtvPNewShellItemInfo();
-        if (!info) {
-            g_pShellManager->FreeItem(pidl);
+        LPKTVP_SHELLITEMINFO info = KtvPNewChildItemInfo(pParentFolder, pidlParent, pidl);
+        if (!info)
             break;
-        }
-        info->pParentFolder = pParentFolder;
-        pParentFolder->AddRef();
-        info->pidlFQ = g_pShellManager->ConcatenateItem(pidlParent, pidl);
-        info->pidlRel = pidl;
 
         const CString text = OnGetItemText(info);
         TVINSERTSTRUCT insert{};

@@ -20,6 +20,11 @@ typedef KTVP_SHELLITEMINFO* LPKTVP_SHELLITEMINFO;
 // A new zeroed block, and its release (lists through the shell manager).
 LPKTVP_SHELLITEMINFO KtvPNewShellItemInfo();
 void KtvPFreeShellItemInfo(LPKTVP_SHELLITEMINFO pInfo);
+// The info of an item a folder enumerated: it holds a reference to the folder,
+// the item's absolute list under pidlParentFQ and takes over pidlRel. NULL when
+// no block could be had; pidlRel is freed then.
+LPKTVP_SHELLITEMINFO KtvPNewChildItemInfo(LPSHELLFOLDER pParentFolder, LPCITEMIDLIST pidlParentFQ,
+                                          LPITEMIDLIST pidlRel);
 // Runs the command a shell context menu returned (its id, 1 and up) under a
 // wait cursor, on behalf of the owner window.
 HRESULT KtvPInvokeShellCommand(IContextMenu* pMenu, HWND hwndOwner, int nCommand);

@@ -304,54 +304,53 @@ void CKtvPDrawManager::SetBitmapPixel(DWORD* pBits, int cx, int cy, int x, int y
 
 // --- pixel operations ------------------------------------------------------------------------------
 
-BOOL CKtvPDrawManager::HighlightRect(CRect rect, int nPercentage, COLORREF clrTransparent)
+namespace ktvdm {
+
+// Gives each pixel of the rectangle but those of the transparent colour the
+// colour recolour(colour) makes of it; a palette display gets the light
+// global brush instead. FALSE when the pixels cannot be read.
+template <class Recolour>
+BOOL RecolourArea(CDC& dc, const CRect& rect, COLORREF clrTransparent, Recolour&& recolour)
 {
-    if (nPercentage == 100 || rect.Width() <= 0 || rect.Height() <= 0)
-        return TRUE;
     if (globalData.m_nBitsPerPixel <= 8) {
-        FillWithGlobalBrush(&m_dc, rect);
+        FillWithGlobalBrush(&dc, rect);
         return TRUE;
     }
-    ktvdm::AreaPixels area(m_dc.GetSafeHdc(), rect.left, rect.top, rect.Width(), rect.Height());
+    AreaPixels area(dc.GetSafeHdc(), rect.left, rect.top, rect.Width(), rect.Height());
     if (!area.Ok())
         return FALSE;
-    const DWORD transparent = clrTransparent == ktvdm::kNoColor ? DWORD(-1) : ktvdm::ToPixel(clrTransparent);
+    const DWORD transparent = clrTransparent == kNoColor ? DWORD(-1) : ToPixel(clrTransparent);
     DWORD* bits = area.Bits();
     const int count = rect.Width() * rect.Height();
     for (int i = 0; i < count; i++) {
         const DWORD pixel = bits[i] & 0xFFFFFF;
         if (pixel == transparent)
             continue;
-        bits[i] = ktvdm::ToPixel(ktvdm::Lighten(ktvdm::FromPixel(pixel), nPercentage));
+        bits[i] = ToPixel(recolour(FromPixel(pixel)));
     }
     area.WriteBack();
     return TRUE;
+}
+
+}  // namespace ktvdm
+
+BOOL CKtvPDrawManager::HighlightRect(CRect rect, int nPercentage, COLORREF clrTransparent)
+{
+    if (nPercentage == 100 || rect.Width() <= 0 || rect.Height() <= 0)
+        return TRUE;
+    return ktvdm::RecolourArea(m_dc, rect, clrTransparent,
+                               [nPercentage](COLORREF clr) { return ktvdm::Lighten(clr, nPercentage); });
 }
 
 BOOL CKtvPDrawManager::GrayRect(CRect rect, int nPercentage, COLORREF clrTransparent)
 {
     if (rect.Width() <= 0 || rect.Height() <= 0)
         return TRUE;
-    if (globalData.m_nBitsPerPixel <= 8) {
-        FillWithGlobalBrush(&m_dc, rect);
-        return TRUE;
-    }
-    ktvdm::AreaPixels area(m_dc.GetSafeHdc(), rect.left, rect.top, rect.Width(), rect.Height());
-    if (!area.Ok())
-        return FALSE;
-    const DWORD transparent = clrTransparent == ktvdm::kNoColor ? DWORD(-1) : ktvdm::ToPixel(clrTransparent);
-    DWORD* bits = area.Bits();
-    const int count = rect.Width() * rect.Height();
-    for (int i = 0; i < count; i++) {
-        const DWORD pixel = bits[i] & 0xFFFFFF;
-        if (pixel == transparent)
-            continue;
+    return ktvdm::RecolourArea(m_dc, rect, clrTransparent, [nPercentage](COLORREF clr) {
         double h, s, l;
-        RgbToHls(ktvdm::FromPixel(pixel), &h, &s, &l);
-        bits[i] = ktvdm::ToPixel(ktvdm::Lighten(HlsToRgb(h, l, 0), nPercentage));
-    }
-    area.WriteBack();
-    return TRUE;
+        RgbToHls(clr, &h, &s, &l);
+        return ktvdm::Lighten(HlsToRgb(h, l, 0), nPercentage);
+    });
 }
 
 void CKtvPDrawManager::FillGradient(CRect rect, COLORREF colorStart, COLORREF colorFinish, BOOL bHorz)

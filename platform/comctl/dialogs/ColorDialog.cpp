@@ -129,22 +129,14 @@ BOOL ColorDialog::Run(LPCHOOSECOLOR request)
 
 bool ColorDialog::Validate(const CHOOSECOLOR* request)
 {
-    if (!request || !request->lpCustColors) {
-        SetExtendedError(CDERR_INITIALIZATION);
-        return false;
-    }
-    if (request->lStructSize != sizeof(CHOOSECOLOR)) {
-        SetExtendedError(CDERR_STRUCTSIZE);
-        return false;
-    }
-    if ((request->Flags & CC_ENABLEHOOK) && !request->lpfnHook) {
-        SetExtendedError(CDERR_NOHOOK);
-        return false;
-    }
-    if (request->hwndOwner && !IsWindow(request->hwndOwner)) {
-        SetExtendedError(CDERR_DIALOGFAILURE);
-        return false;
-    }
+    if (!request || !request->lpCustColors)
+        return RefuseRequest(CDERR_INITIALIZATION);
+    if (request->lStructSize != sizeof(CHOOSECOLOR))
+        return RefuseRequest(CDERR_STRUCTSIZE);
+    if ((request->Flags & CC_ENABLEHOOK) && !request->lpfnHook)
+        return RefuseRequest(CDERR_NOHOOK);
+    if (request->hwndOwner && !IsWindow(request->hwndOwner))
+        return RefuseRequest(CDERR_DIALOGFAILURE);
     return true;
 }
 

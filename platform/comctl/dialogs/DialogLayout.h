@@ -11,6 +11,13 @@
 namespace tw::comdlg {
 
 void SetExtendedError(DWORD code);
+// A request the dialog refuses: the extended error is set, and false comes
+// back for the caller to return.
+inline bool RefuseRequest(DWORD code)
+{
+    SetExtendedError(code);
+    return false;
+}
 
 class DialogLayout {
 public:

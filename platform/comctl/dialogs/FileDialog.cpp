@@ -147,30 +147,18 @@ BOOL FileDialog::Run(LPOPENFILENAME request, bool save)
 
 bool FileDialog::Validate(const OPENFILENAME* request)
 {
-    if (!request) {
-        SetExtendedError(CDERR_INITIALIZATION);
-        return false;
-    }
-    if (request->lStructSize != sizeof(OPENFILENAME)) {
-        SetExtendedError(CDERR_STRUCTSIZE);
-        return false;
-    }
-    if (!request->lpstrFile || request->nMaxFile == 0) {
-        SetExtendedError(CDERR_INITIALIZATION);
-        return false;
-    }
-    if ((request->Flags & OFN_ENABLEHOOK) && !request->lpfnHook) {
-        SetExtendedError(CDERR_NOHOOK);
-        return false;
-    }
-    if (request->Flags & (OFN_ENABLETEMPLATE | OFN_ENABLETEMPLATEHANDLE)) {
-        SetExtendedError(CDERR_NOTEMPLATE);
-        return false;
-    }
-    if (request->hwndOwner && !IsWindow(request->hwndOwner)) {
-        SetExtendedError(CDERR_DIALOGFAILURE);
-        return false;
-    }
+    if (!request)
+        return RefuseRequest(CDERR_INITIALIZATION);
+    if (request->lStructSize != sizeof(OPENFILENAME))
+        return RefuseRequest(CDERR_STRUCTSIZE);
+    if (!request->lpstrFile || request->nMaxFile == 0)
+        return RefuseRequest(CDERR_INITIALIZATION);
+    if ((request->Flags & OFN_ENABLEHOOK) && !request->lpfnHook)
+        return RefuseRequest(CDERR_NOHOOK);
+    if (request->Flags & (OFN_ENABLETEMPLATE | OFN_ENABLETEMPLATEHANDLE))
+        return RefuseRequest(CDERR_NOTEMPLATE);
+    if (request->hwndOwner && !IsWindow(request->hwndOwner))
+        return RefuseRequest(CDERR_DIALOGFAILURE);
     return true;
 }
 

@@ -90,32 +90,20 @@ HWND FindReplaceDialog::Create(LPFINDREPLACE request, bool replace)
 
 bool FindReplaceDialog::Validate(const FINDREPLACE* request, bool replace)
 {
-    if (!request) {
-        SetExtendedError(CDERR_INITIALIZATION);
-        return false;
-    }
-    if (request->lStructSize != sizeof(FINDREPLACE)) {
-        SetExtendedError(CDERR_STRUCTSIZE);
-        return false;
-    }
-    if (!IsWindow(request->hwndOwner)) {
-        SetExtendedError(CDERR_DIALOGFAILURE);
-        return false;
-    }
+    if (!request)
+        return RefuseRequest(CDERR_INITIALIZATION);
+    if (request->lStructSize != sizeof(FINDREPLACE))
+        return RefuseRequest(CDERR_STRUCTSIZE);
+    if (!IsWindow(request->hwndOwner))
+        return RefuseRequest(CDERR_DIALOGFAILURE);
     const bool findBufferBad = !request->lpstrFindWhat || request->wFindWhatLen == 0;
     const bool replaceBufferBad = replace && (!request->lpstrReplaceWith || request->wReplaceWithLen == 0);
-    if (findBufferBad || replaceBufferBad) {
-        SetExtendedError(FRERR_BUFFERLENGTHZERO);
-        return false;
-    }
-    if ((request->Flags & FR_ENABLEHOOK) && !request->lpfnHook) {
-        SetExtendedError(CDERR_NOHOOK);
-        return false;
-    }
-    if (!RegisterWindowMessage(FINDMSGSTRING)) {
-        SetExtendedError(CDERR_REGISTERMSGFAIL);
-        return false;
-    }
+    if (findBufferBad || replaceBufferBad)
+        return RefuseRequest(FRERR_BUFFERLENGTHZERO);
+    if ((request->Flags & FR_ENABLEHOOK) && !request->lpfnHook)
+        return RefuseRequest(CDERR_NOHOOK);
+    if (!RegisterWindowMessage(FINDMSGSTRING))
+        return RefuseRequest(CDERR_REGISTERMSGFAIL);
     return true;
 }
 

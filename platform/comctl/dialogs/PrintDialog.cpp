@@ -158,27 +158,17 @@ BOOL PrintDialog::Run(LPPRINTDLG request)
 
 bool PrintDialog::Validate(const PRINTDLG* request)
 {
-    if (!request) {
-        SetExtendedError(CDERR_INITIALIZATION);
-        return false;
-    }
-    if (request->lStructSize != sizeof(PRINTDLG)) {
-        SetExtendedError(CDERR_STRUCTSIZE);
-        return false;
-    }
-    if ((request->Flags & PD_ENABLEPRINTHOOK) && !request->lpfnPrintHook) {
-        SetExtendedError(CDERR_NOHOOK);
-        return false;
-    }
+    if (!request)
+        return RefuseRequest(CDERR_INITIALIZATION);
+    if (request->lStructSize != sizeof(PRINTDLG))
+        return RefuseRequest(CDERR_STRUCTSIZE);
+    if ((request->Flags & PD_ENABLEPRINTHOOK) && !request->lpfnPrintHook)
+        return RefuseRequest(CDERR_NOHOOK);
     if (request->Flags & (PD_ENABLEPRINTTEMPLATE | PD_ENABLEPRINTTEMPLATEHANDLE | PD_ENABLESETUPTEMPLATE |
-                          PD_ENABLESETUPTEMPLATEHANDLE)) {
-        SetExtendedError(CDERR_NOTEMPLATE);
-        return false;
-    }
-    if (request->hwndOwner && !IsWindow(request->hwndOwner)) {
-        SetExtendedError(CDERR_DIALOGFAILURE);
-        return false;
-    }
+                          PD_ENABLESETUPTEMPLATEHANDLE))
+        return RefuseRequest(CDERR_NOTEMPLATE);
+    if (request->hwndOwner && !IsWindow(request->hwndOwner))
+        return RefuseRequest(CDERR_DIALOGFAILURE);
     return true;
 }
 

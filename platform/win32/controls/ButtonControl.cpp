@@ -468,21 +468,13 @@ LRESULT CALLBACK ButtonControl::Proc(HWND hwnd, UINT message, WPARAM wParam, LPA
     ButtonState* s = StateOf<ButtonState>(hwnd);
     if (!s)
         return DefWindowProc(hwnd, message, wParam, lParam);
+    if (IsPaintMessage(message))
+        return AnswerPaintMessage(hwnd, message, wParam, [&](HDC dc) { Paint(hwnd, dc, *s); });
 
     switch (message) {
     case WM_NCDESTROY:
         DestroyState<ButtonState>(hwnd);
         return DefWindowProc(hwnd, message, wParam, lParam);
-    case WM_ERASEBKGND:
-        return 1;  // painting covers the whole client area
-    case WM_PAINT: {
-        PaintScope paint(hwnd);
-        Paint(hwnd, paint.Dc(), *s);
-        return 0;
-    }
-    case WM_PRINTCLIENT:
-        Paint(hwnd, reinterpret_cast<HDC>(wParam), *s);
-        return 0;
     case WM_SETFONT:
         s->font = reinterpret_cast<HFONT>(wParam);
         if (LOWORD(lParam))

@@ -802,22 +802,14 @@ void OnButtonDown(ComboState& s, POINT pt)
 LRESULT Dispatch(ComboState& s, UINT message, WPARAM wParam, LPARAM lParam)
 {
     HWND hwnd = s.hwnd;
+    if (IsPaintMessage(message))
+        return AnswerPaintMessage(hwnd, message, wParam, [&](HDC dc) { Paint(s, dc); });
     switch (message) {
     case WM_CREATE:
         return OnCreate(s, reinterpret_cast<const CREATESTRUCT*>(lParam));
     case WM_DESTROY:
         if (s.list && IsWindow(s.list) && !s.Simple())
             DestroyWindow(s.list);
-        return 0;
-    case WM_ERASEBKGND:
-        return 1;
-    case WM_PAINT: {
-        PaintScope paint(hwnd);
-        Paint(s, paint.Dc());
-        return 0;
-    }
-    case WM_PRINTCLIENT:
-        Paint(s, reinterpret_cast<HDC>(wParam));
         return 0;
     case WM_WINDOWPOSCHANGING:
         KeepFieldHeight(s, reinterpret_cast<WINDOWPOS*>(lParam));

@@ -46,17 +46,23 @@ HBRUSH ControlBrush(HWND hwnd, HDC hdc, UINT ctlColorMessage, HWND owner = nullp
 // The font a control draws with: its own, or the system font.
 HFONT FontOrSystem(HFONT font);
 
-// Selects a font into a DC for a scope.
-class FontScope {
+// Selects a GDI object into a DC for a scope.
+class SelectScope {
 public:
-    FontScope(HDC hdc, HFONT font) : hdc_(hdc), old_(SelectObject(hdc, FontOrSystem(font))) {}
-    ~FontScope() { SelectObject(hdc_, old_); }
-    FontScope(const FontScope&) = delete;
-    FontScope& operator=(const FontScope&) = delete;
+    SelectScope(HDC hdc, HGDIOBJ object) : hdc_(hdc), old_(SelectObject(hdc, object)) {}
+    ~SelectScope() { SelectObject(hdc_, old_); }
+    SelectScope(const SelectScope&) = delete;
+    SelectScope& operator=(const SelectScope&) = delete;
 
 private:
     HDC hdc_;
     HGDIOBJ old_;
+};
+
+// Selects a control's font (or the system font) into a DC for a scope.
+class FontScope : public SelectScope {
+public:
+    FontScope(HDC hdc, HFONT font) : SelectScope(hdc, FontOrSystem(font)) {}
 };
 
 // Height of a line of text in a font (tmHeight).
@@ -99,5 +105,29 @@ private:
     PAINTSTRUCT ps_{};
     HDC hdc_;
 };
+
+// Whether the message is one of those every control here paints alike:
+// WM_ERASEBKGND, WM_PAINT and WM_PRINTCLIENT.
+inline bool IsPaintMessage(UINT message)
+{
+    return message == WM_ERASEBKGND || message == WM_PAINT || message == WM_PRINTCLIENT;
+}
+
+// Answers such a message: the background is left alone (painting covers the
+// whole client area), and paint(dc) runs over BeginPaint's DC or the DC
+// WM_PRINTCLIENT brings.
+template <class PaintFn>
+LRESULT AnswerPaintMessage(HWND hwnd, UINT message, WPARAM wParam, PaintFn&& paint)
+{
+    if (message == WM_ERASEBKGND)
+        return 1;
+    if (message == WM_PAINT) {
+        PaintScope scope(hwnd);
+        paint(scope.Dc());
+        return 0;
+    }
+    paint(reinterpret_cast<HDC>(wParam));
+    return 0;
+}
 
 }  // namespace tw::controls

@@ -1045,19 +1045,11 @@ void OnCreate(EditState& s, const CREATESTRUCT* cs)
 LRESULT Dispatch(EditState& s, UINT message, WPARAM wParam, LPARAM lParam)
 {
     HWND hwnd = s.hwnd;
+    if (IsPaintMessage(message))
+        return AnswerPaintMessage(hwnd, message, wParam, [&](HDC dc) { Paint(s, dc); });
     switch (message) {
     case WM_CREATE:
         OnCreate(s, reinterpret_cast<const CREATESTRUCT*>(lParam));
-        return 0;
-    case WM_ERASEBKGND:
-        return 1;
-    case WM_PAINT: {
-        PaintScope paint(hwnd);
-        Paint(s, paint.Dc());
-        return 0;
-    }
-    case WM_PRINTCLIENT:
-        Paint(s, reinterpret_cast<HDC>(wParam));
         return 0;
     case WM_SIZE:
         Relayout(s);

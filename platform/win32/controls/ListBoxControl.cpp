@@ -993,19 +993,11 @@ LRESULT ItemFromPointMessage(const ListState& s, LPARAM lParam)
 LRESULT Dispatch(ListState& s, UINT message, WPARAM wParam, LPARAM lParam)
 {
     HWND hwnd = s.hwnd;
+    if (IsPaintMessage(message))
+        return AnswerPaintMessage(hwnd, message, wParam, [&](HDC dc) { Paint(s, dc); });
     switch (message) {
     case WM_CREATE:
         OnCreate(s);
-        return 0;
-    case WM_ERASEBKGND:
-        return 1;
-    case WM_PAINT: {
-        PaintScope paint(hwnd);
-        Paint(s, paint.Dc());
-        return 0;
-    }
-    case WM_PRINTCLIENT:
-        Paint(s, reinterpret_cast<HDC>(wParam));
         return 0;
     case WM_SIZE:
         KeepIntegralHeight(s);

@@ -382,17 +382,9 @@ LRESULT GetScrollInfoMessage(const ScrollState& s, SCROLLINFO* si)
 LRESULT Dispatch(ScrollState& s, UINT message, WPARAM wParam, LPARAM lParam)
 {
     HWND hwnd = s.hwnd;
+    if (IsPaintMessage(message))
+        return AnswerPaintMessage(hwnd, message, wParam, [&](HDC dc) { Paint(s, dc); });
     switch (message) {
-    case WM_ERASEBKGND:
-        return 1;
-    case WM_PAINT: {
-        PaintScope paint(hwnd);
-        Paint(s, paint.Dc());
-        return 0;
-    }
-    case WM_PRINTCLIENT:
-        Paint(s, reinterpret_cast<HDC>(wParam));
-        return 0;
     case WM_SIZE:
     case WM_ENABLE:
         Redraw(s);

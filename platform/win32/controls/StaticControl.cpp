@@ -191,6 +191,8 @@ LRESULT CALLBACK StaticControl::Proc(HWND hwnd, UINT message, WPARAM wParam, LPA
     StaticState* s = StateOf<StaticState>(hwnd);
     if (!s)
         return DefWindowProc(hwnd, message, wParam, lParam);
+    if (IsPaintMessage(message))
+        return AnswerPaintMessage(hwnd, message, wParam, [&](HDC dc) { Paint(hwnd, dc, *s); });
 
     switch (message) {
     case WM_NCDESTROY:
@@ -198,16 +200,6 @@ LRESULT CALLBACK StaticControl::Proc(HWND hwnd, UINT message, WPARAM wParam, LPA
         return DefWindowProc(hwnd, message, wParam, lParam);
     case WM_CREATE:
         LoadNamedImage(hwnd, *s, reinterpret_cast<const CREATESTRUCT*>(lParam));
-        return 0;
-    case WM_ERASEBKGND:
-        return 1;
-    case WM_PAINT: {
-        PaintScope paint(hwnd);
-        Paint(hwnd, paint.Dc(), *s);
-        return 0;
-    }
-    case WM_PRINTCLIENT:
-        Paint(hwnd, reinterpret_cast<HDC>(wParam), *s);
         return 0;
     case WM_SETFONT:
         s->font = reinterpret_cast<HFONT>(wParam);

@@ -8,6 +8,7 @@
 
 #include "platform/mfc/CMenu.h"
 #include "tests/app/mainwindow/MainWindowFixture.h"
+#include "tests/app/mainwindow/PopupMenuItems.h"
 #include "ui/commandbars/KtvPPopupMenuBar.h"
 #include "ui/commandbars/KtvPToolbarMenuButton.h"
 #include "ui/controls/KtvPCalendarMenuButton.h"
@@ -17,20 +18,6 @@ namespace tw::test {
 namespace {
 
 using MainFrameMenusTest = MainWindowTest;
-
-// The popup's items as "id text", separators as "-".
-std::vector<std::string> MenuItems(CKtvPPopupMenu* pPopup)
-{
-    std::vector<std::string> items;
-    for (int i = 0; i < pPopup->GetMenuItemCount(); i++) {
-        const CKtvPToolbarButton* pItem = pPopup->GetMenuItem(i);
-        if (pItem->m_nStyle & TBBS_SEPARATOR)
-            items.emplace_back("-");
-        else
-            items.push_back(std::to_string(pItem->m_nID) + " " + static_cast<LPCTSTR>(pItem->m_strText));
-    }
-    return items;
-}
 
 struct ButtonKinds {
     bool databaseBox;
@@ -93,7 +80,7 @@ TEST_F(MainFrameMenusTest, TheToolbarsMenuListsTheToolbarsExceptWhileCustomising
                                                "32777 Session Toolbar",  "32779 Result Toolbar",
                                                "32778 Query Toolbar",    "-",
                                                "32770 &Customize..."};
-    EXPECT_EQ(MenuItems(pPopup), expected);
+    EXPECT_EQ(PopupMenuItems(pPopup), expected);
     pPopup->CloseMenu();
     Pump();
 
@@ -129,7 +116,7 @@ TEST_F(MainFrameMenusTest, ARightClickOnTheMdiAreaOffersTheToolbarMenu)
         "59392 Standard Toolbar", "32776 Edit Toolbar",   "32777 Session ToolBar", "32779 Result Toolbar",
         "32778 Execute ToolBar",  "-",                    "32773 Tab MDI\tF9",     "-",
         "32772 Object Tree\tF8",  "32775 &Output\tAlt+2",        "20001 &Customize..."};
-    EXPECT_EQ(MenuItems(pPopup), expected);
+    EXPECT_EQ(PopupMenuItems(pPopup), expected);
     pPopup->CloseMenu();
     Pump();
 }
