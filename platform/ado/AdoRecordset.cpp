@@ -111,9 +111,14 @@ void RecordsetObject::UseConnection(ConnectionObject* connection)
 
 void RecordsetObject::RequireOpen() const
 {
+    std::lock_guard lock(m_cursor->mutex);
+    RequireOpenLocked();
+}
+
+void RecordsetObject::RequireOpenLocked() const
+{
     if (m_state.load() & ADODB::adStateExecuting)
         Fail(ADODB::adErrStillExecuting);
-    std::lock_guard lock(m_cursor->mutex);
     try {
         m_cursor->RequireOpen();
     } catch (const AdoFailure&) {
@@ -996,8 +1001,8 @@ HRESULT RecordsetObject::get_BOF(VARIANT_BOOL* pb)
     return TW_RS_GUARD({
         if (!pb)
             FailWith(E_POINTER, "NULL");
-        RequireOpen();
         std::lock_guard lock(m_cursor->mutex);
+        RequireOpenLocked();
         *pb = (m_cursor->beforeFirst || m_cursor->Empty()) ? VARIANT_TRUE : VARIANT_FALSE;
     });
 }
@@ -1007,8 +1012,8 @@ HRESULT RecordsetObject::get_EOF(VARIANT_BOOL* pb)
     return TW_RS_GUARD({
         if (!pb)
             FailWith(E_POINTER, "NULL");
-        RequireOpen();
         std::lock_guard lock(m_cursor->mutex);
+        RequireOpenLocked();
         const long count = static_cast<long>(m_cursor->rowset->records.size());
         *pb = (!m_cursor->beforeFirst && m_cursor->position >= count) || m_cursor->Empty() ? VARIANT_TRUE
                                                                                             : VARIANT_FALSE;
@@ -1018,8 +1023,8 @@ HRESULT RecordsetObject::get_EOF(VARIANT_BOOL* pb)
 HRESULT RecordsetObject::raw_MoveNext()
 {
     return TW_RS_GUARD({
-        RequireOpen();
         std::lock_guard lock(m_cursor->mutex);
+        RequireOpenLocked();
         const long count = static_cast<long>(m_cursor->rowset->records.size());
         if (!m_cursor->beforeFirst && m_cursor->position >= count)
             Fail(ADODB::adErrNoCurrentRecord);
@@ -1185,8 +1190,8 @@ int RecordsetObject::FieldIndexOf(const VARIANT& index) const
 HRESULT RecordsetObject::get_Collect(VARIANT Index, VARIANT* pvar)
 {
     return TW_RS_GUARD({
-        RequireOpen();
         std::lock_guard lock(m_cursor->mutex);
+        RequireOpenLocked();
         const int field = FieldIndexOf(Index);
         HandOutVariant(pvar, m_cursor->Current().values[field]);
     });
