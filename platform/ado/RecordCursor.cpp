@@ -3,9 +3,25 @@
 #include "platform/ado/AdoFailure.h"
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 #include <limits>
 
 namespace tw::ado {
+
+void CursorMutex::LockHeld()
+{
+    for (int attempt = 0;; attempt = std::min(attempt + 1, 1 << 20)) {
+        if (try_lock())
+            return;
+        if (attempt < 100)
+            continue;
+        if (attempt < 200)
+            std::this_thread::yield();
+        else
+            std::this_thread::sleep_for(std::chrono::microseconds(attempt < 2000 ? 20 : 200));
+    }
+}
 
 namespace cursordetail {
 constexpr HRESULT kMultipleStepErrors = static_cast<HRESULT>(0x80040E21u);

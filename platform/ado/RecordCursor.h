@@ -14,8 +14,28 @@
 
 namespace tw::ado {
 
+// The lock of a cursor. A reader takes it for every call it makes (each
+// field of each row), nearly always unopposed and for a moment, so taking
+// it is one atomic exchange and letting it go a plain store. A thread that
+// finds it held spins briefly, then sleeps in short steps: the holder may be
+// waiting for the provider's next page.
+class CursorMutex {
+public:
+    void lock()
+    {
+        if (m_held.exchange(true, std::memory_order_acquire))
+            LockHeld();
+    }
+    bool try_lock() { return !m_held.load(std::memory_order_relaxed) && !m_held.exchange(true, std::memory_order_acquire); }
+    void unlock() { m_held.store(false, std::memory_order_release); }
+
+private:
+    void LockHeld();
+    std::atomic<bool> m_held{false};
+};
+
 struct RecordCursor {
-    mutable std::mutex mutex;
+    mutable CursorMutex mutex;
     std::shared_ptr<Rowset> rowset = std::make_shared<Rowset>();
     bool open = false;
     long position = 0; // index into rowset->records; records.size() is EOF
