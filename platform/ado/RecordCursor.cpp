@@ -121,7 +121,7 @@ std::vector<ProviderMessage> RecordCursor::Pull()
     while (stream && !beforeFirst && position >= static_cast<long>(records.size())) {
         windowStart += static_cast<long>(records.size());
         position -= static_cast<long>(records.size());
-        records.clear();
+        // The rows read go back to the provider with the call.
         if (!stream->Next(records)) {
             heldErrors = stream->TakeErrors();
             stream = nullptr;
@@ -138,6 +138,8 @@ void RecordCursor::PullUpTo(long count)
 {
     std::vector<Record> page;
     while (stream && static_cast<long>(rowset->records.size()) < count) {
+        // These rows are kept: nothing goes back.
+        page.clear();
         if (!stream->Next(page)) {
             heldErrors = stream->TakeErrors();
             stream = nullptr;
