@@ -226,6 +226,7 @@ void RecordsetObject::OpenFromFile(const std::string& path, ADODB::LockTypeEnum 
     }
     std::lock_guard lock(m_cursor->mutex);
     m_cursor->rowset = std::move(rowset);
+    m_cursor->FieldsChanged();
     m_cursor->period = nullptr;
     m_cursor->lockType = lockType;
     m_cursor->open = true;
@@ -559,6 +560,7 @@ long RecordsetObject::ApplyNextResult()
     {
         std::lock_guard cursorLock(m_cursor->mutex);
         m_cursor->rowset = item.rowset;
+        m_cursor->FieldsChanged();
         m_cursor->stream = item.stream;
         m_cursor->keepRows = keepRows;
         m_cursor->windowStart = 0;

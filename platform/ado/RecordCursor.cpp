@@ -27,6 +27,12 @@ namespace cursordetail {
 constexpr HRESULT kMultipleStepErrors = static_cast<HRESULT>(0x80040E21u);
 } // namespace cursordetail
 
+void RecordCursor::FieldsChanged()
+{
+    fieldCount.store(static_cast<long>(rowset->fields.size()), std::memory_order_release);
+    shape.fetch_add(1, std::memory_order_release);
+}
+
 void RecordCursor::RequireOpen()
 {
     if (open && period && period->load() != readInPeriod)

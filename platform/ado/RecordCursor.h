@@ -56,6 +56,14 @@ struct RecordCursor {
     std::shared_ptr<const std::atomic<uint64_t>> period;
     uint64_t readInPeriod = 0;
 
+    // The number of fields, and a count of the changes to them, kept beside
+    // the rowset so a reader can ask for a field by number, and its type,
+    // without the lock. Written under mutex by FieldsChanged.
+    std::atomic<long> fieldCount{0};
+    std::atomic<uint64_t> shape{0};
+    // Caller holds mutex, after the rowset or its fields changed.
+    void FieldsChanged();
+
     // Caller holds mutex. Closes the cursor when its connection has closed
     // since, and fails when it is not open.
     void RequireOpen();

@@ -3,6 +3,7 @@
 // row before held (a NULL after text, a short text after a long one, fewer
 // values after more).
 #include <string>
+#include <vector>
 
 #include "tests/platform/ado/AdoTestSupport.h"
 
@@ -104,6 +105,46 @@ TEST_F(StreamedValues, ResultsOfAnotherShapeFollowOnTheSameConnection)
         for (; !next->GetEOF(); next->MoveNext(), --expected)
             ASSERT_EQ(static_cast<long>(next->GetFields()->GetItem(0L)->GetValue()), expected);
         EXPECT_EQ(expected, -1);
+    }
+}
+
+// A Fields object and its Field objects kept across results: each result's
+// fields by number, their types, and a number past the last refused.
+TEST_F(StreamedValues, FieldsKeptAcrossResultsAnswerForTheCurrentOne)
+{
+    struct Shape {
+        std::vector<DataTypeEnum> types;
+    };
+    const Shape shapes[] = {
+        {{adInteger, adVarChar, adNumeric, adDBTimeStamp}},
+        {{adVarChar}},
+        {{adDBTimeStamp, adInteger}},
+    };
+    _RecordsetPtr rs("ADODB.Recordset");
+    rs->Open("select n, label, price, added from ValueRows where n < 3; select label from ValueRows where n = 1; "
+             "select added, n from ValueRows where n = 2",
+             _variant_t(static_cast<IDispatch*>(connection)), adOpenForwardOnly, adLockReadOnly, adCmdText);
+    FieldsPtr fields = rs->GetFields();
+    std::vector<FieldPtr> kept;
+    for (long i = 0; i < 4; ++i)
+        kept.push_back(fields->GetItem(i));
+    for (const Shape& shape : shapes) {
+        SCOPED_TRACE(shape.types.size());
+        ASSERT_EQ(fields->GetCount(), long(shape.types.size()));
+        for (long i = 0; i < 4; ++i) {
+            if (i < long(shape.types.size())) {
+                EXPECT_EQ(fields->GetItem(i)->GetType(), shape.types[size_t(i)]) << i;
+                EXPECT_EQ(kept[size_t(i)]->GetType(), shape.types[size_t(i)]) << i;
+            } else {
+                EXPECT_THROW(fields->GetItem(i), _com_error) << i;
+                EXPECT_THROW(kept[size_t(i)]->GetType(), _com_error) << i;
+            }
+        }
+        _variant_t affected;
+        rs = rs->NextRecordset(&affected);
+        if (!rs)
+            break;
+        fields = rs->GetFields();
     }
 }
 
