@@ -53,9 +53,20 @@ HRESULT FieldObject::get_Name(BSTR* pbstr)
 
 HRESULT FieldObject::get_Type(ADODB::DataTypeEnum* pDataType)
 {
+    // The type last read stands while the cursor's fields stay as they were.
+    const uint64_t shape = m_cursor->shape.load(std::memory_order_acquire);
+    const uint64_t known = m_knownType.load(std::memory_order_acquire);
+    if (pDataType && known != 0 && known >> 16 == shape + 1) {
+        *pDataType = static_cast<ADODB::DataTypeEnum>(known & 0xFFFF);
+        return S_OK;
+    }
     return Guard(fieldsdetail::kFieldSource, ADODB::IID_Field, [&] {
         std::lock_guard lock(m_cursor->mutex);
-        StoreOut(pDataType, Info().type);
+        const ADODB::DataTypeEnum type = Info().type;
+        StoreOut(pDataType, type);
+        if ((static_cast<uint64_t>(type) & ~uint64_t(0xFFFF)) == 0)
+            m_knownType.store((m_cursor->shape.load(std::memory_order_relaxed) + 1) << 16 | static_cast<uint64_t>(type),
+                              std::memory_order_release);
     });
 }
 
@@ -139,16 +150,58 @@ int FieldsObject::Resolve(const VARIANT& index) const
     return static_cast<int>(position);
 }
 
+FieldObject* FieldsObject::KnownItem(long position) const
+{
+    if (position < 0 || position >= m_cursor->fieldCount.load(std::memory_order_acquire) ||
+        position >= static_cast<long>(kKnownChunks * kKnownChunkSize))
+        return nullptr;
+    const std::atomic<FieldObject*>* chunk = m_known[position / kKnownChunkSize].load(std::memory_order_acquire);
+    return chunk ? chunk[position % kKnownChunkSize].load(std::memory_order_acquire) : nullptr;
+}
+
+void FieldsObject::Remember(int position, FieldObject* item)
+{
+    if (position >= static_cast<int>(kKnownChunks * kKnownChunkSize))
+        return;
+    std::atomic<std::atomic<FieldObject*>*>& slot = m_known[position / kKnownChunkSize];
+    std::atomic<FieldObject*>* chunk = slot.load(std::memory_order_relaxed);
+    if (!chunk) {
+        chunk = new std::atomic<FieldObject*>[kKnownChunkSize];
+        for (size_t i = 0; i < kKnownChunkSize; ++i)
+            chunk[i].store(nullptr, std::memory_order_relaxed);
+        slot.store(chunk, std::memory_order_release);
+    }
+    chunk[position % kKnownChunkSize].store(item, std::memory_order_release);
+}
+
+FieldsObject::~FieldsObject()
+{
+    for (std::atomic<std::atomic<FieldObject*>*>& slot : m_known)
+        delete[] slot.load(std::memory_order_relaxed);
+}
+
 HRESULT FieldsObject::get_Item(VARIANT Index, ADODB::Field** ppvObject)
 {
+    // A reader asks for each field of each row by its number: a Field made
+    // before is handed out without the lock while the fields stay.
+    if (ppvObject && Index.vt == VT_I4) {
+        if (FieldObject* known = KnownItem(Index.lVal)) {
+            known->AddRef();
+            *ppvObject = known;
+            return S_OK;
+        }
+    }
     return Guard(fieldsdetail::kFieldsSource, ADODB::IID_Fields, [&] {
         // One lock for both: a reader asks for every field of every row.
         std::lock_guard lock(m_cursor->mutex);
         const int field = Resolve(Index);
         if (static_cast<int>(m_items.size()) <= field)
             m_items.resize(field + 1);
-        if (!m_items[field])
-            m_items[field] = ADODB::FieldPtr(new FieldObject(m_cursor, field), false);
+        if (!m_items[field]) {
+            auto* item = new FieldObject(m_cursor, field);
+            m_items[field] = ADODB::FieldPtr(item, false);
+            Remember(field, item);
+        }
         HandOut(ppvObject, m_items[field].GetInterfacePtr());
     });
 }
@@ -171,6 +224,7 @@ HRESULT FieldsObject::raw_Append(BSTR Name, ADODB::DataTypeEnum Type, long Defin
         field.definedSize = DefinedSize;
         field.attributes = Attrib == ADODB::adFldUnspecified ? ADODB::adFldIsNullable | ADODB::adFldMayBeNull : Attrib;
         m_cursor->rowset->fields.push_back(field);
+        m_cursor->FieldsChanged();
     });
 }
 
@@ -182,6 +236,7 @@ HRESULT FieldsObject::raw_Delete(VARIANT Index)
             Fail(ADODB::adErrObjectOpen);
         const int field = Resolve(Index);
         m_cursor->rowset->fields.erase(m_cursor->rowset->fields.begin() + field);
+        m_cursor->FieldsChanged();
     });
 }
 

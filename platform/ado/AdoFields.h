@@ -2,6 +2,8 @@
 // write the recordset's current record through the shared cursor.
 #pragma once
 
+#include <array>
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -35,11 +37,15 @@ private:
 
     std::shared_ptr<RecordCursor> m_cursor;
     const int m_index;
+    // The type last read, with the cursor's shape it was read in (plus one)
+    // above the low 16 bits; 0 when none.
+    std::atomic<uint64_t> m_knownType{0};
 };
 
 class FieldsObject final : public AdoObject<ADODB::Fields> {
 public:
     explicit FieldsObject(std::shared_ptr<RecordCursor> cursor) : m_cursor(std::move(cursor)) {}
+    ~FieldsObject() override;
 
     HRESULT get_Count(long* c) override;
     HRESULT get_Item(VARIANT Index, ADODB::Field** ppvObject) override;
@@ -57,6 +63,14 @@ private:
     // each field of each row. A Field reads by position, whatever result
     // the cursor holds. Guarded by the cursor's mutex.
     std::vector<ADODB::FieldPtr> m_items;
+
+    // The Field objects made so far, by position, readable without the lock:
+    // chunks made once and kept, each item written once; m_items owns them.
+    static constexpr size_t kKnownChunkSize = 64;
+    static constexpr size_t kKnownChunks = 64;
+    FieldObject* KnownItem(long position) const;
+    void Remember(int position, FieldObject* item); // caller holds the cursor's mutex
+    std::array<std::atomic<std::atomic<FieldObject*>*>, kKnownChunks> m_known{};
 };
 
 } // namespace tw::ado

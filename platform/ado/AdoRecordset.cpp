@@ -111,9 +111,14 @@ void RecordsetObject::UseConnection(ConnectionObject* connection)
 
 void RecordsetObject::RequireOpen() const
 {
+    std::lock_guard lock(m_cursor->mutex);
+    RequireOpenLocked();
+}
+
+void RecordsetObject::RequireOpenLocked() const
+{
     if (m_state.load() & ADODB::adStateExecuting)
         Fail(ADODB::adErrStillExecuting);
-    std::lock_guard lock(m_cursor->mutex);
     try {
         m_cursor->RequireOpen();
     } catch (const AdoFailure&) {
@@ -221,6 +226,7 @@ void RecordsetObject::OpenFromFile(const std::string& path, ADODB::LockTypeEnum 
     }
     std::lock_guard lock(m_cursor->mutex);
     m_cursor->rowset = std::move(rowset);
+    m_cursor->FieldsChanged();
     m_cursor->period = nullptr;
     m_cursor->lockType = lockType;
     m_cursor->open = true;
@@ -554,6 +560,7 @@ long RecordsetObject::ApplyNextResult()
     {
         std::lock_guard cursorLock(m_cursor->mutex);
         m_cursor->rowset = item.rowset;
+        m_cursor->FieldsChanged();
         m_cursor->stream = item.stream;
         m_cursor->keepRows = keepRows;
         m_cursor->windowStart = 0;
@@ -996,8 +1003,8 @@ HRESULT RecordsetObject::get_BOF(VARIANT_BOOL* pb)
     return TW_RS_GUARD({
         if (!pb)
             FailWith(E_POINTER, "NULL");
-        RequireOpen();
         std::lock_guard lock(m_cursor->mutex);
+        RequireOpenLocked();
         *pb = (m_cursor->beforeFirst || m_cursor->Empty()) ? VARIANT_TRUE : VARIANT_FALSE;
     });
 }
@@ -1007,8 +1014,8 @@ HRESULT RecordsetObject::get_EOF(VARIANT_BOOL* pb)
     return TW_RS_GUARD({
         if (!pb)
             FailWith(E_POINTER, "NULL");
-        RequireOpen();
         std::lock_guard lock(m_cursor->mutex);
+        RequireOpenLocked();
         const long count = static_cast<long>(m_cursor->rowset->records.size());
         *pb = (!m_cursor->beforeFirst && m_cursor->position >= count) || m_cursor->Empty() ? VARIANT_TRUE
                                                                                             : VARIANT_FALSE;
@@ -1018,8 +1025,8 @@ HRESULT RecordsetObject::get_EOF(VARIANT_BOOL* pb)
 HRESULT RecordsetObject::raw_MoveNext()
 {
     return TW_RS_GUARD({
-        RequireOpen();
         std::lock_guard lock(m_cursor->mutex);
+        RequireOpenLocked();
         const long count = static_cast<long>(m_cursor->rowset->records.size());
         if (!m_cursor->beforeFirst && m_cursor->position >= count)
             Fail(ADODB::adErrNoCurrentRecord);
@@ -1185,8 +1192,8 @@ int RecordsetObject::FieldIndexOf(const VARIANT& index) const
 HRESULT RecordsetObject::get_Collect(VARIANT Index, VARIANT* pvar)
 {
     return TW_RS_GUARD({
-        RequireOpen();
         std::lock_guard lock(m_cursor->mutex);
+        RequireOpenLocked();
         const int field = FieldIndexOf(Index);
         HandOutVariant(pvar, m_cursor->Current().values[field]);
     });

@@ -118,6 +118,8 @@ private:
     // Makes `connection` the one this recordset uses; caller holds m_mutex.
     void UseConnection(ConnectionObject* connection);
     void RequireOpen() const;
+    // The same; caller holds the cursor's mutex, so one lock serves the whole call.
+    void RequireOpenLocked() const;
     int FieldIndexOf(const VARIANT& index) const;
     void MoveTo(long position);
     void RaiseFetchErrors();

@@ -45,15 +45,32 @@ bool BatchCollector::RowFetched(const tw::server::Row& row)
         return false;
     const Rowset& rowset = Streamed() ? *m_fields : *m_items.back().rowset;
     const size_t count = rowset.fields.size();
-    std::vector<_variant_t> values(count);
-    for (size_t i = 0; i < count && i < row.size(); ++i)
-        StoreVariantFromValue(row[i], rowset.fields[i], values[i]);
     if (!Streamed()) {
+        std::vector<_variant_t> values(count);
+        for (size_t i = 0; i < count && i < row.size(); ++i)
+            StoreVariantFromValue(row[i], rowset.fields[i], values[i]);
         m_items.back().rowset->AppendRecord(std::move(values));
         return true;
     }
+    // A row the reader is done with is written over: its values' old strings
+    // are freed here, on this thread, and its storage is kept.
+    if (m_spare.empty() && m_page.empty() && m_stream)
+        m_stream->TakeSpent(m_spare);
     Record record;
-    record.values = std::move(values);
+    if (!m_spare.empty()) {
+        record = std::move(m_spare.back());
+        m_spare.pop_back();
+        record.original.clear();
+        record.assigned.clear();
+        record.status = RecordStatus::Unmodified;
+    }
+    record.values.resize(count);
+    for (size_t i = 0; i < count; ++i) {
+        if (i < row.size())
+            StoreVariantFromValue(row[i], rowset.fields[i], record.values[i]);
+        else
+            VariantClear(&record.values[i]);
+    }
     record.bookmark = m_nextBookmark++;
     m_page.push_back(std::move(record));
     const bool full = m_page.size() >= m_pageLimit;
@@ -97,6 +114,7 @@ void BatchCollector::FinishStream()
     m_stream->Finish(std::move(m_fetchErrors));
     m_fetchErrors.clear();
     m_stream = nullptr;
+    m_spare.clear();
     m_rowsFailed = false;
 }
 

@@ -105,6 +105,8 @@ private:
     std::shared_ptr<RowStream> m_stream; // of the result whose rows arrive
     std::shared_ptr<const Rowset> m_fields; // its field descriptions
     std::vector<Record> m_page;
+    // Rows the reader gave back, to be written over by the next ones.
+    std::vector<Record> m_spare;
     size_t m_pageLimit = 0;
     std::chrono::steady_clock::time_point m_pageStarted;
     long m_nextBookmark = 1;

@@ -3,13 +3,35 @@
 #include "platform/ado/AdoFailure.h"
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 #include <limits>
 
 namespace tw::ado {
 
+void CursorMutex::LockHeld()
+{
+    for (int attempt = 0;; attempt = std::min(attempt + 1, 1 << 20)) {
+        if (try_lock())
+            return;
+        if (attempt < 100)
+            continue;
+        if (attempt < 200)
+            std::this_thread::yield();
+        else
+            std::this_thread::sleep_for(std::chrono::microseconds(attempt < 2000 ? 20 : 200));
+    }
+}
+
 namespace cursordetail {
 constexpr HRESULT kMultipleStepErrors = static_cast<HRESULT>(0x80040E21u);
 } // namespace cursordetail
+
+void RecordCursor::FieldsChanged()
+{
+    fieldCount.store(static_cast<long>(rowset->fields.size()), std::memory_order_release);
+    shape.fetch_add(1, std::memory_order_release);
+}
 
 void RecordCursor::RequireOpen()
 {
@@ -105,7 +127,7 @@ std::vector<ProviderMessage> RecordCursor::Pull()
     while (stream && !beforeFirst && position >= static_cast<long>(records.size())) {
         windowStart += static_cast<long>(records.size());
         position -= static_cast<long>(records.size());
-        records.clear();
+        // The rows read go back to the provider with the call.
         if (!stream->Next(records)) {
             heldErrors = stream->TakeErrors();
             stream = nullptr;
@@ -122,6 +144,8 @@ void RecordCursor::PullUpTo(long count)
 {
     std::vector<Record> page;
     while (stream && static_cast<long>(rowset->records.size()) < count) {
+        // These rows are kept: nothing goes back.
+        page.clear();
         if (!stream->Next(page)) {
             heldErrors = stream->TakeErrors();
             stream = nullptr;

@@ -14,8 +14,28 @@
 
 namespace tw::ado {
 
+// The lock of a cursor. A reader takes it for every call it makes (each
+// field of each row), nearly always unopposed and for a moment, so taking
+// it is one atomic exchange and letting it go a plain store. A thread that
+// finds it held spins briefly, then sleeps in short steps: the holder may be
+// waiting for the provider's next page.
+class CursorMutex {
+public:
+    void lock()
+    {
+        if (m_held.exchange(true, std::memory_order_acquire))
+            LockHeld();
+    }
+    bool try_lock() { return !m_held.load(std::memory_order_relaxed) && !m_held.exchange(true, std::memory_order_acquire); }
+    void unlock() { m_held.store(false, std::memory_order_release); }
+
+private:
+    void LockHeld();
+    std::atomic<bool> m_held{false};
+};
+
 struct RecordCursor {
-    mutable std::mutex mutex;
+    mutable CursorMutex mutex;
     std::shared_ptr<Rowset> rowset = std::make_shared<Rowset>();
     bool open = false;
     long position = 0; // index into rowset->records; records.size() is EOF
@@ -35,6 +55,14 @@ struct RecordCursor {
     // belong to no connection (files, disconnected recordsets).
     std::shared_ptr<const std::atomic<uint64_t>> period;
     uint64_t readInPeriod = 0;
+
+    // The number of fields, and a count of the changes to them, kept beside
+    // the rowset so a reader can ask for a field by number, and its type,
+    // without the lock. Written under mutex by FieldsChanged.
+    std::atomic<long> fieldCount{0};
+    std::atomic<uint64_t> shape{0};
+    // Caller holds mutex, after the rowset or its fields changed.
+    void FieldsChanged();
 
     // Caller holds mutex. Closes the cursor when its connection has closed
     // since, and fails when it is not open.

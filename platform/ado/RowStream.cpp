@@ -25,14 +25,33 @@ void RowStream::Finish(std::vector<ProviderMessage> errors)
 
 bool RowStream::Next(std::vector<Record>& page)
 {
+    std::vector<Record> spent = std::move(page);
+    page.clear();
     std::unique_lock lock(mutex_);
     changed_.wait(lock, [this] { return !pages_.empty() || finished_ || abandoned_; });
-    if (pages_.empty())
+    // Only a provider still producing takes rows back, and no more than it
+    // may have waiting: the rest are freed here.
+    if (!spent.empty() && !finished_ && !abandoned_ && spent_.size() < kWaitingPages)
+        spent_.push_back(std::move(spent));
+    if (pages_.empty()) {
+        lock.unlock();
         return false;
+    }
     page = std::move(pages_.front());
     pages_.pop_front();
     changed_.notify_all();
     return true;
+}
+
+void RowStream::TakeSpent(std::vector<Record>& spare)
+{
+    std::vector<std::vector<Record>> spent;
+    {
+        std::lock_guard lock(mutex_);
+        spent.swap(spent_);
+    }
+    for (std::vector<Record>& page : spent)
+        spare.insert(spare.end(), std::make_move_iterator(page.begin()), std::make_move_iterator(page.end()));
 }
 
 void RowStream::WaitForFirst()
@@ -59,6 +78,7 @@ void RowStream::Abandon()
     std::lock_guard lock(mutex_);
     abandoned_ = true;
     pages_.clear();
+    spent_.clear();
     changed_.notify_all();
 }
 

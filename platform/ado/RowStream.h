@@ -27,7 +27,12 @@ public:
 
     // Reader side. The next page; false when the result has ended and every
     // page was taken, or it was given up. Blocks until one or the other.
+    // The rows `page` held, read by now, go back to the provider to be
+    // written over (see TakeSpent), so neither thread allocates or frees
+    // them row by row.
     bool Next(std::vector<Record>& page);
+    // Provider side. Moves rows the reader is done with into `spare`.
+    void TakeSpent(std::vector<Record>& spare);
     // Blocks until a page waits or the result has ended.
     void WaitForFirst();
     // Takes the errors that ended the result (once).
@@ -42,6 +47,7 @@ private:
     std::mutex mutex_;
     std::condition_variable changed_;
     std::deque<std::vector<Record>> pages_;
+    std::vector<std::vector<Record>> spent_;
     std::vector<ProviderMessage> errors_;
     bool finished_ = false;
     bool abandoned_ = false;

@@ -268,9 +268,30 @@ _variant_t VariantFromValue(const tw::server::Value& value, const FieldInfo& fie
     return _variant_t();
 }
 
+namespace mapdetail {
+
+// Writes ASCII text over the string `out` already holds when it has the same
+// length: a row written over an old one keeps its strings' storage.
+bool OverwriteSameLengthText(const std::string& text, VARIANT& out)
+{
+    if (out.vt != VT_BSTR || !out.bstrVal || SysStringLen(out.bstrVal) != text.size())
+        return false;
+    for (unsigned char c : text)
+        if (c >= 0x80)
+            return false;
+    for (size_t i = 0; i < text.size(); ++i)
+        out.bstrVal[i] = static_cast<OLECHAR>(static_cast<unsigned char>(text[i]));
+    return true;
+}
+
+} // namespace mapdetail
+
 void StoreVariantFromValue(const tw::server::Value& value, const FieldInfo& field, VARIANT& out)
 {
     using tw::server::ValueKind;
+    if (value.kind == ValueKind::String && field.type != ADODB::adBoolean &&
+        mapdetail::OverwriteSameLengthText(value.text, out))
+        return;
     VariantClear(&out);
     switch (value.kind) {
     case ValueKind::Null:
@@ -296,6 +317,13 @@ void StoreVariantFromValue(const tw::server::Value& value, const FieldInfo& fiel
     case ValueKind::DateTime:
         if (DateFromIsoText(value.text, out.date)) {
             out.vt = VT_DATE;
+            return;
+        }
+        break;
+    case ValueKind::Decimal:
+        if ((field.type == ADODB::adNumeric || field.type == ADODB::adDecimal) &&
+            mapdetail::ShortDecimalFromText(value.text, out.decVal)) {
+            out.vt = VT_DECIMAL;
             return;
         }
         break;

@@ -292,6 +292,22 @@ bool ToSystemTime(DATE value, SYSTEMTIME& out)
     return true;
 }
 
+// Appends `value` in decimal, at least `width` digits: every date a result
+// shows as text passes here, so no formatted printing.
+static void AppendDateNumber(std::string& out, unsigned value, unsigned width)
+{
+    char digits[10];
+    unsigned count = 0;
+    do {
+        digits[count++] = static_cast<char>('0' + value % 10);
+        value /= 10;
+    } while (value != 0 && count < sizeof digits);
+    for (unsigned padding = count; padding < width; ++padding)
+        out += '0';
+    while (count > 0)
+        out += digits[--count];
+}
+
 HRESULT Format(DATE value, DWORD flags, std::string& out)
 {
     SYSTEMTIME parts{};
@@ -308,19 +324,24 @@ HRESULT Format(DATE value, DWORD flags, std::string& out)
         showDate = true;
         showTime = false;
     }
-    char buffer[64];
     out.clear();
     if (showDate) {
-        std::snprintf(buffer, sizeof buffer, "%u/%u/%u", parts.wMonth, parts.wDay, parts.wYear);
-        out = buffer;
+        AppendDateNumber(out, parts.wMonth, 1);
+        out += '/';
+        AppendDateNumber(out, parts.wDay, 1);
+        out += '/';
+        AppendDateNumber(out, parts.wYear, 1);
     }
     if (showTime) {
         const unsigned hour12 = parts.wHour % 12 == 0 ? 12 : parts.wHour % 12;
-        std::snprintf(buffer, sizeof buffer, "%u:%02u:%02u %s", hour12, parts.wMinute, parts.wSecond,
-                      parts.wHour < 12 ? "AM" : "PM");
         if (!out.empty())
             out += ' ';
-        out += buffer;
+        AppendDateNumber(out, hour12, 1);
+        out += ':';
+        AppendDateNumber(out, parts.wMinute, 2);
+        out += ':';
+        AppendDateNumber(out, parts.wSecond, 2);
+        out += parts.wHour < 12 ? " AM" : " PM";
     }
     return S_OK;
 }

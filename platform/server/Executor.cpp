@@ -227,6 +227,20 @@ void ReadCell(sqlite3_stmt* stmt, int i, const CellReader& reader, Value& out)
     out = TypedValue(stmt, i, *reader.type);
 }
 
+// Holds the connection's own lock while a row's cells are read. The lock is
+// recursive, so each sqlite3_column_* call inside re-enters it without the
+// atomic operations a first lock costs: one lock a row instead of three a cell.
+class RowReadLock {
+public:
+    explicit RowReadLock(sqlite3* db) : mutex_(sqlite3_db_mutex(db)) { sqlite3_mutex_enter(mutex_); }
+    ~RowReadLock() { sqlite3_mutex_leave(mutex_); }
+    RowReadLock(const RowReadLock&) = delete;
+    RowReadLock& operator=(const RowReadLock&) = delete;
+
+private:
+    sqlite3_mutex* mutex_;
+};
+
 TypeSpec TypeOfValue(sqlite3_stmt* stmt, int i)
 {
     TypeSpec t;
@@ -1605,8 +1619,11 @@ void Executor::RunQuery(const ParsedStatement& st)
         while (rc == SQLITE_ROW) {
             if (limit > 0 && rows >= limit)
                 break;
-            for (int i = 0; i < count; ++i)
-                executor_detail::ReadCell(raw, i, readers[i], row[i]);
+            {
+                executor_detail::RowReadLock hold(s_.db);
+                for (int i = 0; i < count; ++i)
+                    executor_detail::ReadCell(raw, i, readers[i], row[i]);
+            }
             ++rows;
             if (!sink_.RowFetched(row))
                 break;

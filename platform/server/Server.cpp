@@ -319,7 +319,7 @@ std::unique_ptr<Session> Server::Open(const LoginInfo& login, bool checkPassword
     }
     sessionState->loginTime = Catalog::Now();
     sessionState->lastBatchTime = sessionState->loginTime;
-    sessionState->spid = state_->RegisterSession(sessionState.get());
+    state_->RegisterSession(sessionState.get());
     return std::unique_ptr<Session>(new Session(std::move(sessionState)));
 }
 

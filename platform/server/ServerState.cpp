@@ -90,6 +90,8 @@ int ServerState::RegisterSession(SessionState* session)
     int spid = 51;
     while (std::any_of(sessions_.begin(), sessions_.end(), [&](SessionState* s) { return s->spid == spid; }))
         ++spid;
+    // Set here, under the lock: another session's end reads every spid.
+    session->spid = spid;
     return spid;
 }
 

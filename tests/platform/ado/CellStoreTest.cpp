@@ -68,6 +68,39 @@ TEST(AdoCellStore, InPlaceCellsEqualTheGeneralConversion)
     }
 }
 
+// A cell is written over the one an earlier row left in the same place: the
+// result must not depend on what that held (a same-length string is written
+// in its storage, anything else replaced).
+TEST(AdoCellStore, CellsWrittenOverAnEarlierRowsCell)
+{
+    const struct {
+        _variant_t before;
+        Value value;
+        ADODB::DataTypeEnum type;
+    } cases[] = {
+        {_variant_t("customer 41"), Value::String("customer 42"), ADODB::adVarChar},
+        {_variant_t("customer 41"), Value::String("customer 4"), ADODB::adVarChar},
+        {_variant_t("customer 4"), Value::String("customer 42"), ADODB::adVarChar},
+        {_variant_t("abcdefg"), Value::String("Gr\xc3\xbc\xc3\x9f" "e"), ADODB::adVarWChar},
+        {_variant_t("Gr\xc3\xbc\xc3\x9f" "e"), Value::String("Grosse"), ADODB::adVarWChar},
+        {_variant_t("x"), Value::Null(), ADODB::adVarChar},
+        {_variant_t("1"), Value::String("0"), ADODB::adBoolean},
+        {_variant_t(12L), Value::String("ab"), ADODB::adVarChar},
+        {_variant_t("24999.75"), Value::Decimal("24999.75"), ADODB::adNumeric},
+        {_variant_t("ab"), Value::Decimal("-0.00"), ADODB::adNumeric},
+        {_variant_t("ab"), Value::Decimal("99999999999999999999.5"), ADODB::adNumeric},
+        {_variant_t("abcdefghijklmnopqrstuvw"), Value::DateTime("2024-01-05 10:07:00.000"), ADODB::adDBTimeStamp},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value.ToText());
+        const tw::ado::FieldInfo field = FieldOf(c.type);
+        _variant_t general = tw::ado::VariantFromValue(c.value, field);
+        _variant_t stored(c.before);
+        tw::ado::StoreVariantFromValue(c.value, field, stored);
+        EXPECT_TRUE(SameVariant(general, stored)) << general.vt << " against " << stored.vt;
+    }
+}
+
 // Short decimal text takes a path of its own; the full parse is the judge,
 // signs, zeros and scales included.
 TEST(AdoCellStore, ShortDecimalTextGivesWhatTheFullParseGives)
