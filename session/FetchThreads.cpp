@@ -76,6 +76,24 @@ std::string QueryRunState::ProviderErrorText()
     return text;
 }
 
+void QueryRunState::WriteNotes()
+{
+    if (Stopped() || pConnection == nullptr)
+        return;
+    try {
+        ADODB::ErrorsPtr errors = pConnection->GetErrors();
+        const long count = errors->GetCount();
+        for (long i = 0; i < count; ++i) {
+            ADODB::ErrorPtr error = errors->GetItem(_variant_t(i));
+            // Errors are written where the step that met them fails.
+            const std::string sqlState = static_cast<const char*>(error->GetSQLState());
+            if (sqlState.compare(0, 2, "01") == 0)
+                WriteMessage(static_cast<const char*>(error->GetDescription()));
+        }
+    } catch (const _com_error&) {
+    }
+}
+
 namespace {
 
 // The thread argument: the worker's own reference to the state.

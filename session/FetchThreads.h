@@ -91,6 +91,9 @@ struct QueryRunState {
     void CloseRecordset();
     // The Description of every error of the connection, "\n\n" between.
     std::string ProviderErrorText();
+    // The messages the server sent with the step just taken (the connection's
+    // errors whose SQLState is "01..."), written one each; nothing once stopped.
+    void WriteNotes();
 };
 
 // Starts the worker that reads the batch into grids or, in text mode, into

@@ -181,23 +181,7 @@ void MakeCellText(FetchColumn& column, FetchRowArray& row, long i)
     row.SetText(i, column.text);
 }
 
-void GridFetch::WriteNotes()
-{
-    if (Cancelled() || m_state.pConnection == nullptr)
-        return;
-    try {
-        ErrorsPtr errors = m_state.pConnection->GetErrors();
-        const long count = errors->GetCount();
-        for (long i = 0; i < count; ++i) {
-            ErrorPtr error = errors->GetItem(_variant_t(i));
-            // Errors are written where the step that met them fails.
-            const std::string sqlState = static_cast<const char*>(error->GetSQLState());
-            if (sqlState.compare(0, 2, "01") == 0)
-                m_state.WriteMessage(static_cast<const char*>(error->GetDescription()));
-        }
-    } catch (const _com_error&) {
-    }
-}
+void GridFetch::WriteNotes() { m_state.WriteNotes(); }
 
 void GridFetch::WriteFailure(const std::string& text)
 {

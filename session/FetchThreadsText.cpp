@@ -1,5 +1,9 @@
 // The text fetch worker: the first column of every row of every result,
-// joined into the window's text result (what sp_helptext answers).
+// joined into the window's text result (what sp_helptext answers), with the
+// server's messages and failures written to the message log as they come.
+#include <new>
+#include <string>
+
 #include "platform/mfc/CException.h"
 #include "session/FetchThreads.h"
 #include "session/QueryWindowMessages.h"
@@ -36,28 +40,123 @@ bool TextEmpty(QueryRunState& state)
     return state.strTextResult.empty();
 }
 
-void FetchText(QueryRunState& state)
+// Walks every result of a text batch: the first column of each result set's
+// rows, "\n\n" after each one that has rows, the server's messages after
+// each step and a failure's text where it happened, going on while the
+// server has more to give.
+class TextFetch {
+public:
+    explicit TextFetch(QueryRunState& state) : m_state(state) {}
+
+    void Run();
+    BYTE ErrorFlag() const { return m_error; }
+
+private:
+    void FetchResults();
+    // One result; true when it was a result set (with rows or without).
+    bool FetchResult(const _RecordsetPtr& rs);
+    // A COM failure's text written; false when the walk cannot go on after it.
+    bool WriteComFailure(const _com_error& error);
+    void WriteFailure(const std::string& text);
+
+    QueryRunState& m_state;
+    BYTE m_error = 0;
+};
+
+void TextFetch::WriteFailure(const std::string& text)
 {
-    _RecordsetPtr rs = state.param.pRecordset;
-    if (rs == nullptr || rs->GetState() == adStateClosed || state.Stopped())
+    if (m_state.Stopped())
         return;
-    while (rs != nullptr && !rs->GetBOF()) {
-        long rows = 0;
-        while (!state.Stopped() && !rs->GetEOF()) {
-            AppendText(state, FirstColumnText(rs));
-            rs->MoveNext();
-            if (++rows % 256 == 0)
-                state.WaitWhilePaused();
-        }
-        if (state.Stopped())
-            return;
-        AppendText(state, "\n\n");
-        if (!state.bMultipleResults.load())
-            return;
-        rs = rs->NextRecordset(nullptr);
+    m_error = 1;
+    m_state.WriteMessage(text);
+}
+
+bool TextFetch::WriteComFailure(const _com_error& error)
+{
+    const std::string provider = m_state.ProviderErrorText();
+    WriteFailure(provider.empty() ? std::string(ComErrorText(error)) : provider);
+    // Without the server's own text the failure is not a statement's: the
+    // connection or the recordset itself is gone.
+    return !provider.empty();
+}
+
+bool TextFetch::FetchResult(const _RecordsetPtr& rs)
+{
+    // A statement without rows (an UPDATE, a SET) leaves its result closed.
+    if (rs->GetState() != adStateOpen)
+        return false;
+    if (m_state.Stopped() || rs->GetBOF())
+        return true;
+    long rows = 0;
+    while (!m_state.Stopped() && !rs->GetEOF()) {
+        AppendText(m_state, FirstColumnText(rs));
+        rs->MoveNext();
+        if (++rows % 256 == 0)
+            m_state.WaitWhilePaused();
     }
-    if (!state.Stopped() && TextEmpty(state))
-        AppendText(state, "NULL");
+    if (!m_state.Stopped())
+        AppendText(m_state, "\n\n");
+    return true;
+}
+
+void TextFetch::FetchResults()
+{
+    _RecordsetPtr rs = m_state.param.pRecordset;
+    if (rs == nullptr || m_state.Stopped())
+        return;
+    m_state.WriteNotes();
+    bool resultSetSeen = false;
+    // The same step failing again and again (the server has nothing after
+    // it) ends the walk rather than looping.
+    int failuresInARow = 0;
+    while (!m_state.Stopped()) {
+        try {
+            resultSetSeen = FetchResult(rs) || resultSetSeen;
+            failuresInARow = 0;
+        } catch (const _com_error& error) {
+            if (!WriteComFailure(error) || ++failuresInARow > 1)
+                break;
+        }
+        if (!m_state.bMultipleResults.load() || m_state.Stopped())
+            break;
+        _RecordsetPtr next;
+        try {
+            next = rs->NextRecordset(nullptr);
+            failuresInARow = 0;
+        } catch (const _com_error& error) {
+            // The failed statement was taken: the next call goes on after it.
+            if (!WriteComFailure(error) || ++failuresInARow > 100)
+                break;
+            continue;
+        }
+        m_state.WriteNotes();
+        if (next == nullptr)
+            break;
+        rs = next;
+    }
+    // Result sets that all came without rows read "NULL"; a batch without
+    // any result set leaves the text empty.
+    if (!m_state.Stopped() && resultSetSeen && TextEmpty(m_state))
+        AppendText(m_state, "NULL");
+}
+
+void TextFetch::Run()
+{
+    try {
+        FetchResults();
+    } catch (const _com_error& error) {
+        WriteComFailure(error);
+    } catch (CMemoryException* e) {
+        e->Delete();
+        WriteFailure("Out-of-Memory.");
+    } catch (CException* e) {
+        e->Delete();
+        WriteFailure("Errors occurred.");
+    } catch (const std::bad_alloc&) {
+        WriteFailure("Out-of-Memory.");
+    } catch (...) {
+        WriteFailure("Errors occurred.");
+    }
 }
 
 }  // namespace
@@ -66,31 +165,14 @@ UINT TextFetchThreadProc(LPVOID pParam)
 {
     std::unique_ptr<std::shared_ptr<QueryRunState>> argument(static_cast<std::shared_ptr<QueryRunState>*>(pParam));
     QueryRunState& state = **argument;
-    BYTE error = 0;
-    auto fail = [&](const std::string& text) {
-        if (state.bCancelled.load())
-            return;
-        error = 1;
-        state.WriteMessage(text);
-    };
-    try {
-        FetchText(state);
-    } catch (const _com_error& e) {
-        const std::string provider = state.ProviderErrorText();
-        fail(provider.empty() ? std::string(ComErrorText(e)) : provider);
-    } catch (CMemoryException* e) {
-        e->Delete();
-        fail("Out-of-Memory.");
-    } catch (CException* e) {
-        e->Delete();
-        fail("Errors occurred.");
-    } catch (...) {
-        fail("Errors occurred.");
-    }
+    // The tabs of the window's last batch go first: this batch may show none.
+    state.SendToWindow(WM_DELETE_RESULT_GRIDS, 0, 0);
+    TextFetch fetch(state);
+    fetch.Run();
     state.CloseRecordset();
     if (!state.bCancelled.load() && state.bTransactSql.load() && FindNoCase(state.param.strBatch, "USE ", 0) >= 0)
         state.bDatabaseMayHaveChanged = true;
     state.param.pRecordset = nullptr;
-    state.PostToWindow(WM_TEXT_BATCH_COMPLETED, error, 0);
+    state.PostToWindow(WM_TEXT_BATCH_COMPLETED, fetch.ErrorFlag(), 0);
     return 0;
 }
