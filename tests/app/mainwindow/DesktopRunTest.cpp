@@ -197,7 +197,10 @@ protected:
     {
         const fs::path driver = folder / "drive.sh";
         std::ofstream(driver) << kDesktopDriver;
-        std::string command = "timeout 300 xvfb-run -a -s '-screen 0 1280x1024x24' sh " + Quoted(driver.string()) +
+        // One X server at a time: xvfb-run -a can hand two runs started together
+        // the same display number.
+        std::string command = "flock desktop-runs.lock timeout 300 xvfb-run -a -s '-screen 0 1280x1024x24' sh " +
+                              Quoted(driver.string()) +
                               " " + Quoted(folder.string()) + " " + Quoted(TW_TARNWICK_EXE) + " ";
 #ifdef TW_DESKTOP_CLOSE_EXE
         command += Quoted(TW_DESKTOP_CLOSE_EXE);

@@ -114,8 +114,10 @@ TEST_F(ProgramRunTest, OnADesktopTheScreenEqualsTheHeadlessOne)
     fs::remove_all(folder / "home");
     fs::create_directories(folder / "home");
     const fs::path desktopShot = folder / "desktop.png";
-    const std::string command = "cd '" + folder.string() +
-                                "' && timeout 120 xvfb-run -a -s '-screen 0 1280x1024x24' env -u TARNWICK_DISPLAY "
+    // One X server at a time (the desktop runs take the same lock).
+    const std::string command = "cd '" + folder.string() + "' && flock '" +
+                                fs::absolute("desktop-runs.lock").string() +
+                                "' timeout 120 xvfb-run -a -s '-screen 0 1280x1024x24' env -u TARNWICK_DISPLAY "
                                 "-u WAYLAND_DISPLAY TARNWICK_HOME='" +
                                 (folder / "home").string() + "' TARNWICK_SCREENSHOT='" + desktopShot.string() +
                                 "' '" TW_TARNWICK_EXE "' 2>'" + (folder / "desktop-errors.txt").string() + "'";
