@@ -198,9 +198,10 @@ protected:
         const fs::path driver = folder / "drive.sh";
         std::ofstream(driver) << kDesktopDriver;
         // One X server at a time: xvfb-run -a can hand two runs started together
-        // the same display number.
-        std::string command = "flock desktop-runs.lock timeout 300 xvfb-run -a -s '-screen 0 1280x1024x24' sh " +
-                              Quoted(driver.string()) +
+        // the same display number. Every test process works in a folder of its
+        // own, so the lock is the program's folder.
+        std::string command = "flock " + Quoted(fs::path(TW_TARNWICK_EXE).parent_path().string()) +
+                              " timeout 300 xvfb-run -a -s '-screen 0 1280x1024x24' sh " + Quoted(driver.string()) +
                               " " + Quoted(folder.string()) + " " + Quoted(TW_TARNWICK_EXE) + " ";
 #ifdef TW_DESKTOP_CLOSE_EXE
         command += Quoted(TW_DESKTOP_CLOSE_EXE);

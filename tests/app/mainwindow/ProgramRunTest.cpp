@@ -114,9 +114,9 @@ TEST_F(ProgramRunTest, OnADesktopTheScreenEqualsTheHeadlessOne)
     fs::remove_all(folder / "home");
     fs::create_directories(folder / "home");
     const fs::path desktopShot = folder / "desktop.png";
-    // One X server at a time (the desktop runs take the same lock).
+    // One X server at a time: the desktop runs lock the program's folder too.
     const std::string command = "cd '" + folder.string() + "' && flock '" +
-                                fs::absolute("desktop-runs.lock").string() +
+                                fs::path(TW_TARNWICK_EXE).parent_path().string() +
                                 "' timeout 120 xvfb-run -a -s '-screen 0 1280x1024x24' env -u TARNWICK_DISPLAY "
                                 "-u WAYLAND_DISPLAY TARNWICK_HOME='" +
                                 (folder / "home").string() + "' TARNWICK_SCREENSHOT='" + desktopShot.string() +
