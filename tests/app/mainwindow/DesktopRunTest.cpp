@@ -43,7 +43,8 @@ bool DesktopHasLine(const std::string& text, const std::string& line)
 //   type <text>  xdotool type
 //   click <x> <y> a left click there (the program's screen fills the X screen)
 //   shot <name>  an X screenshot of the whole screen (xwd) into the folder,
-//                taken again until two in a row are alike (the screen settled)
+//                taken again until two in a row are alike (the screen settled),
+//                twenty at most
 //   close        the desktop closes the program's window (WM_DELETE_WINDOW)
 //   end          wait until the program has ended
 // Each step done is appended to steps.txt; a wait that runs out says so there,
@@ -76,14 +77,18 @@ until_true() {
 seen() { grep -qxF -- "$1" texts.txt 2>/dev/null; }
 not_seen() { ! seen "$1"; }
 ended() { ! kill -0 "$pid" 2>/dev/null; }
-# A screenshot once the screen has stopped changing: two in a row alike.
+# A screenshot once the screen has stopped changing: two in a row alike, or
+# the twentieth (a blinking caret may never let two be alike).
+shots=0
 settled() {
     xwd -root -silent -out "$1.next" || return 1
-    if [ -f "$1" ] && cmp -s "$1" "$1.next"; then
-        rm -f "$1.next"
+    shots=$((shots + 1))
+    if [ -f "$1" ] && { [ $shots -ge 20 ] || cmp -s "$1" "$1.next"; }; then
+        mv -f "$1.next" "$1"
+        shots=0
         return 0
     fi
-    mv "$1.next" "$1"
+    mv -f "$1.next" "$1"
     return 1
 }
 # Windows come and go while the program starts; a search may trip over one.
