@@ -6,8 +6,6 @@
 
 #include <sqlite3.h>
 
-#include <algorithm>
-#include <cstring>
 #include <filesystem>
 
 #include "platform/server/Session.h"
@@ -293,14 +291,7 @@ TEST(CascadeFileTest, KeysOfAnEarlierFileKeepTheirCascades)
     // Take the catalogue back to how the earlier build kept it.
     int rewritten = 0;
     for (const auto& entry : fs::directory_iterator(work / "data" / "server")) {
-        sqlite3* db = nullptr;
-        if (sqlite3_open(entry.path().c_str(), &db) == SQLITE_OK) {
-            // The catalogue's indexes name the server's own collation; any order serves this edit.
-            sqlite3_create_collation(db, "TWCI", SQLITE_UTF8, nullptr,
-                                     [](void*, int n1, const void* a, int n2, const void* b) {
-                                         const int common = std::memcmp(a, b, (size_t)std::min(n1, n2));
-                                         return common != 0 ? common : n1 - n2;
-                                     });
+        if (sqlite3* db = OpenServerFileForEdit(entry.path())) {
             sqlite3_stmt* found = nullptr;
             sqlite3_prepare_v2(db, "SELECT count(*) FROM tw_objects WHERE name = 'FK_OldChild_Both' COLLATE BINARY", -1, &found, nullptr);
             const bool holds = found != nullptr && sqlite3_step(found) == SQLITE_ROW && sqlite3_column_int(found, 0) > 0;
@@ -312,8 +303,8 @@ TEST(CascadeFileTest, KeysOfAnEarlierFileKeepTheirCascades)
                 ++rewritten;
             EXPECT_EQ(message, nullptr) << message;
             sqlite3_free(message);
+            sqlite3_close(db);
         }
-        sqlite3_close(db);
     }
     ASSERT_EQ(rewritten, 1);
     {

@@ -6,8 +6,6 @@
 
 #include <sqlite3.h>
 
-#include <algorithm>
-#include <cstring>
 #include <filesystem>
 
 #include "platform/server/Session.h"
@@ -322,17 +320,11 @@ int CsForgetStates(const std::filesystem::path& folder)
 {
     int rewritten = 0;
     for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-        sqlite3* db = nullptr;
-        if (sqlite3_open(entry.path().c_str(), &db) == SQLITE_OK) {
-            sqlite3_create_collation(db, "TWCI", SQLITE_UTF8, nullptr,
-                                     [](void*, int n1, const void* a, int n2, const void* b) {
-                                         const int common = std::memcmp(a, b, (size_t)std::min(n1, n2));
-                                         return common != 0 ? common : n1 - n2;
-                                     });
+        if (sqlite3* db = OpenServerFileForEdit(entry.path())) {
             if (sqlite3_exec(db, "DROP TABLE tw_constraint_states", nullptr, nullptr, nullptr) == SQLITE_OK)
                 ++rewritten;
+            sqlite3_close(db);
         }
-        sqlite3_close(db);
     }
     return rewritten;
 }

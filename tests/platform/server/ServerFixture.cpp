@@ -1,6 +1,10 @@
 #include "ServerFixture.h"
 
+#include <sqlite3.h>
 #include <unistd.h>
+
+#include <algorithm>
+#include <cstring>
 
 #include <cctype>
 #include <filesystem>
@@ -200,6 +204,22 @@ std::string Describe(const BufferedSink& sink)
         out += "Msg " + std::to_string(m.number) + ", Level " + std::to_string(m.severity) + ", Line " +
                std::to_string(m.line) + ": " + m.text + "\n";
     return out;
+}
+
+sqlite3* OpenServerFileForEdit(const std::filesystem::path& file)
+{
+    sqlite3* db = nullptr;
+    if (sqlite3_open(file.c_str(), &db) != SQLITE_OK) {
+        sqlite3_close(db);
+        return nullptr;
+    }
+    // The catalogue's indexes name the server's own collation.
+    sqlite3_create_collation(db, "TWCI", SQLITE_UTF8, nullptr,
+                             [](void*, int n1, const void* a, int n2, const void* b) {
+                                 const int common = std::memcmp(a, b, size_t(std::min(n1, n2)));
+                                 return common != 0 ? common : n1 - n2;
+                             });
+    return db;
 }
 
 } // namespace tw::server::test

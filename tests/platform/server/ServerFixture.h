@@ -12,7 +12,14 @@
 #include "platform/server/BufferedSink.h"
 #include "platform/server/Server.h"
 
+struct sqlite3;
+
 namespace tw::server::test {
+
+// Opens a database file of the server as plain SQLite, its collation stood in
+// for (any order serves an edit), so that a test can take its catalogue back
+// to how an earlier build left it; null when it cannot be opened.
+sqlite3* OpenServerFileForEdit(const std::filesystem::path& file);
 
 class ServerTest : public ::testing::Test {
 protected:
