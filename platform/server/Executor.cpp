@@ -185,26 +185,29 @@ bool PlainDecimalInto(const char* text, size_t size, int scale, std::string& out
 }
 
 // A cell into `out`, keeping its text buffer: a result's rows are read into
-// one Row, so the common kinds cost no allocation per cell.
+// one Row, so the common kinds cost no allocation per cell. The caller holds
+// the connection's lock (RowReadLock), so the column's value is read through
+// one call into SQLite instead of one for its type, text and length each.
 void ReadCell(sqlite3_stmt* stmt, int i, const CellReader& reader, Value& out)
 {
-    const int kind = sqlite3_column_type(stmt, i);
+    sqlite3_value* cell = sqlite3_column_value(stmt, i);
+    const int kind = sqlite3_value_type(cell);
     if (kind == SQLITE_INTEGER && reader.integer) {
         out.kind = ValueKind::Int;
-        out.integer = sqlite3_column_int64(stmt, i);
+        out.integer = sqlite3_value_int64(cell);
         out.text.clear();
         return;
     }
     if (kind == SQLITE_FLOAT && reader.exact) {
-        DecimalTextInto(sqlite3_column_double(stmt, i), reader.scale, out.text);
+        DecimalTextInto(sqlite3_value_double(cell), reader.scale, out.text);
         out.kind = ValueKind::Decimal;
         out.integer = 0;
         out.real = 0;
         return;
     }
     if (kind == SQLITE_TEXT && reader.exact) {
-        const char* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, i));
-        const size_t size = static_cast<size_t>(sqlite3_column_bytes(stmt, i));
+        const char* text = reinterpret_cast<const char*>(sqlite3_value_text(cell));
+        const size_t size = static_cast<size_t>(sqlite3_value_bytes(cell));
         if (size > 0 && PlainDecimalInto(text, size, reader.scale, out.text)) {
             out.kind = ValueKind::Decimal;
             out.integer = 0;
@@ -213,8 +216,8 @@ void ReadCell(sqlite3_stmt* stmt, int i, const CellReader& reader, Value& out)
         }
     }
     if (kind == SQLITE_TEXT && (reader.dateTime || reader.plainText)) {
-        const char* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, i));
-        const size_t size = static_cast<size_t>(sqlite3_column_bytes(stmt, i));
+        const char* text = reinterpret_cast<const char*>(sqlite3_value_text(cell));
+        const size_t size = static_cast<size_t>(sqlite3_value_bytes(cell));
         const bool canonical = size == 23 && text[4] == '-' && text[10] == ' ' && text[19] == '.';
         if (!reader.dateTime || canonical) {
             out.text.assign(text, size);
