@@ -270,18 +270,16 @@ _variant_t VariantFromValue(const tw::server::Value& value, const FieldInfo& fie
 
 namespace mapdetail {
 
-// Writes ASCII text over the string `out` already holds when it has the same
-// length: a row written over an old one keeps its strings' storage.
-bool OverwriteSameLengthText(const std::string& text, VARIANT& out)
+// Writes ASCII text over the string `out` already holds when its storage
+// has room: a row written over an old one keeps its strings' storage.
+bool OverwriteAsciiText(const std::string& text, VARIANT& out)
 {
-    if (out.vt != VT_BSTR || !out.bstrVal || SysStringLen(out.bstrVal) != text.size())
+    if (out.vt != VT_BSTR || !out.bstrVal)
         return false;
     for (unsigned char c : text)
         if (c >= 0x80)
             return false;
-    for (size_t i = 0; i < text.size(); ++i)
-        out.bstrVal[i] = static_cast<OLECHAR>(static_cast<unsigned char>(text[i]));
-    return true;
+    return tw::OverwriteBstrAscii(out.bstrVal, text.data(), text.size());
 }
 
 } // namespace mapdetail
@@ -290,7 +288,7 @@ void StoreVariantFromValue(const tw::server::Value& value, const FieldInfo& fiel
 {
     using tw::server::ValueKind;
     if (value.kind == ValueKind::String && field.type != ADODB::adBoolean &&
-        mapdetail::OverwriteSameLengthText(value.text, out))
+        mapdetail::OverwriteAsciiText(value.text, out))
         return;
     VariantClear(&out);
     switch (value.kind) {
@@ -395,10 +393,52 @@ std::string BytesOf(const VARIANT& value)
     return std::string(static_cast<const char*>(value.parray->pvData), count);
 }
 
+namespace mapdetail {
+
+// The decimal number of `count` digits at `text`; false when one is not a digit.
+bool FixedDigits(const char* text, int count, int& value)
+{
+    value = 0;
+    for (int i = 0; i < count; ++i) {
+        if (text[i] < '0' || text[i] > '9')
+            return false;
+        value = value * 10 + (text[i] - '0');
+    }
+    return true;
+}
+
+// The parts of "YYYY-MM-DD hh:mm:ss.fff", the layout the server sends every
+// datetime in, read at their fixed places; false for any other text.
+bool CanonicalDateParts(const std::string& text, int (&parts)[7])
+{
+    static constexpr int kStart[7] = {0, 5, 8, 11, 14, 17, 20};
+    static constexpr int kDigits[7] = {4, 2, 2, 2, 2, 2, 3};
+    if (text.size() != 23 || text[4] != '-' || text[7] != '-' || text[10] != ' ' || text[13] != ':' ||
+        text[16] != ':' || text[19] != '.')
+        return false;
+    for (int i = 0; i < 7; ++i)
+        if (!FixedDigits(text.data() + kStart[i], kDigits[i], parts[i]))
+            return false;
+    return true;
+}
+
+bool DateFromParts(int year, int month, int day, int hour, int minute, int second, int millis, DATE& out)
+{
+    if (!tw::vardate::FromParts(year, month, day, hour, minute, second, out))
+        return false;
+    const double fraction = millis / 86400000.0;
+    out += out >= 0 ? fraction : -fraction;
+    return true;
+}
+
+} // namespace mapdetail
+
 bool DateFromIsoText(const std::string& text, DATE& out)
 {
-    // "YYYY-MM-DD[ |T]hh:mm:ss[.fff]"; read by hand, since every date cell of
-    // a result passes here.
+    int parts[7];
+    if (mapdetail::CanonicalDateParts(text, parts))
+        return mapdetail::DateFromParts(parts[0], parts[1], parts[2], parts[3], parts[4], parts[5], parts[6], out);
+    // Any other "YYYY-MM-DD[ |T]hh:mm:ss[.fff]", read by hand, part by part.
     size_t at = 0;
     auto number = [&](size_t maxDigits, int& value) {
         const size_t start = at;
@@ -432,13 +472,7 @@ bool DateFromIsoText(const std::string& text, DATE& out)
                 ++at;
         }
     }
-    if (at != text.size())
-        return false;
-    if (!tw::vardate::FromParts(year, month, day, hour, minute, second, out))
-        return false;
-    const double fraction = millis / 86400000.0;
-    out += out >= 0 ? fraction : -fraction;
-    return true;
+    return at == text.size() && mapdetail::DateFromParts(year, month, day, hour, minute, second, millis, out);
 }
 
 std::string IsoTextFromDate(DATE value, char separator, bool withMilliseconds)

@@ -1,5 +1,7 @@
 #include "platform/com/Bstr.h"
 
+#include <malloc.h>
+
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -113,6 +115,24 @@ BSTR SysAllocStringUtf8(const char* utf8)
     }
     const std::u16string wide = tw::Utf8ToUtf16(utf8);
     return SysAllocStringLen(wide.data(), static_cast<UINT>(wide.size()));
+}
+
+bool OverwriteBstrAscii(BSTR text, const char* ascii, size_t length)
+{
+    if (!text || length > (0x7FFFFFFFu - 16) / sizeof(OLECHAR))
+        return false;
+    unsigned char* block = BstrBlock(text);
+    const size_t byteLength = length * sizeof(OLECHAR);
+    // The block as allocated may be larger than asked for: a string of
+    // nearly the same length fits in most blocks of the one before.
+    if (malloc_usable_size(block) < kBstrPrefix + byteLength + sizeof(OLECHAR) + 1)
+        return false;
+    const DWORD prefix = static_cast<DWORD>(byteLength);
+    std::memcpy(block, &prefix, kBstrPrefix);
+    for (size_t i = 0; i < length; ++i)
+        text[i] = static_cast<OLECHAR>(static_cast<unsigned char>(ascii[i]));
+    std::memset(reinterpret_cast<unsigned char*>(text) + byteLength, 0, sizeof(OLECHAR) + 1);
+    return true;
 }
 
 std::string BstrToUtf8(BSTR text)

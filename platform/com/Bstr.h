@@ -21,5 +21,10 @@ namespace tw {
 // Conveniences for our own code: UTF-8 in and out.
 BSTR SysAllocStringUtf8(const char* utf8);
 std::string BstrToUtf8(BSTR text);
+// Writes `length` ASCII characters over `text` when its block has room for
+// them, keeping its storage (the length becomes `length`); false, leaving
+// `text` as it was, when the block is too small. The caller checked the
+// characters are ASCII.
+bool OverwriteBstrAscii(BSTR text, const char* ascii, size_t length);
 
 } // namespace tw

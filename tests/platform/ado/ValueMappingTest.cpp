@@ -33,7 +33,13 @@ INSTANTIATE_TEST_SUITE_P(
                     DateTextCase{"2003-04-05", true, 2003, 4, 5, 0, 0, 0, 0},
                     DateTextCase{"1899-12-30 00:00:00.000", true, 1899, 12, 30, 0, 0, 0, 0},
                     DateTextCase{"2003-02-30", false}, DateTextCase{"2003-04-05 10", false},
-                    DateTextCase{"not a date", false}, DateTextCase{"2003-04-05 10:20:30x", false}));
+                    DateTextCase{"not a date", false}, DateTextCase{"2003-04-05 10:20:30x", false},
+                    // The server's own layout, read at fixed places: each part checked still.
+                    DateTextCase{"9999-12-31 23:59:59.997", true, 9999, 12, 31, 23, 59, 59, 997},
+                    DateTextCase{"1900-01-01 00:00:00.003", true, 1900, 1, 1, 0, 0, 0, 3},
+                    DateTextCase{"2003-13-05 10:20:30.123", false}, DateTextCase{"2003-04-05 25:20:30.123", false},
+                    DateTextCase{"2003-04-05 10:2x:30.123", false}, DateTextCase{"2003-04-05 10:20:30.12x", false},
+                    DateTextCase{"2003-04-05+10:20:30.123", false}));
 
 struct MoneyCase {
     const char* text;

@@ -64,4 +64,36 @@ TEST(Bstr, MalformedUtf8BecomesReplacementCharacters)
     SysFreeString(b);
 }
 
+// Text written over a string keeps its storage when the block has room:
+// shorter, equal and a little longer fit; much longer is refused and the
+// string stays as it was. Either way the result reads as a whole string.
+TEST(Bstr, AsciiWrittenOverFitsOrLeavesTheStringAlone)
+{
+    struct Case {
+        const char* before;
+        const char* after;
+        bool fits;
+    };
+    const Case cases[] = {
+        {"customer 12345", "customer 12345", true},
+        {"customer 12345", "C17", true},
+        {"customer 12345", "", true},
+        {"C1", "C12", true},
+        {"C1", "a text far longer than any block a two-character string was given", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.before) + " -> " + c.after);
+        BSTR b = tw::SysAllocStringUtf8(c.before);
+        ASSERT_NE(b, nullptr);
+        const std::string after = c.after;
+        EXPECT_EQ(tw::OverwriteBstrAscii(b, after.data(), after.size()), c.fits);
+        const std::string expected = c.fits ? after : c.before;
+        EXPECT_EQ(tw::BstrToUtf8(b), expected);
+        EXPECT_EQ(SysStringLen(b), expected.size());
+        EXPECT_EQ(b[expected.size()], 0) << "terminated after the counted characters";
+        SysFreeString(b);
+    }
+    EXPECT_FALSE(tw::OverwriteBstrAscii(nullptr, "x", 1));
+}
+
 } // namespace
