@@ -9,7 +9,7 @@ namespace collectordetail {
 // The first page goes as soon as it has a few rows, so the reader starts at
 // once; later pages are larger; a page also goes when it has waited this long.
 constexpr size_t kFirstPageRows = 64;
-constexpr size_t kPageRows = 1024;
+constexpr size_t kPageRows = 256;
 constexpr auto kPageWait = std::chrono::milliseconds(10);
 } // namespace collectordetail
 
@@ -52,14 +52,18 @@ bool BatchCollector::RowFetched(const tw::server::Row& row)
         m_items.back().rowset->AppendRecord(std::move(values));
         return true;
     }
-    // A row the reader is done with is written over: its values' old strings
-    // are freed here, on this thread, and its storage is kept.
-    if (m_spare.empty() && m_page.empty() && m_stream)
-        m_stream->TakeSpent(m_spare);
-    Record record;
-    if (!m_spare.empty()) {
-        record = std::move(m_spare.back());
-        m_spare.pop_back();
+    // The result's rows were ended early by an error: nothing reads more.
+    if (!m_stream)
+        return true;
+    // The page is written over record by record: a page the reader gave back
+    // keeps its records and their values' storage, so this thread frees or
+    // reuses the old strings and nothing is allocated row by row.
+    if (m_filled == 0 && m_page.empty() && !m_stream->TakeSpentPage(m_page))
+        m_page.reserve(m_pageLimit);
+    if (m_filled == m_page.size())
+        m_page.emplace_back();
+    Record& record = m_page[m_filled++];
+    if (record.status != RecordStatus::Unmodified || !record.original.empty() || !record.assigned.empty()) {
         record.original.clear();
         record.assigned.clear();
         record.status = RecordStatus::Unmodified;
@@ -72,20 +76,21 @@ bool BatchCollector::RowFetched(const tw::server::Row& row)
             VariantClear(&record.values[i]);
     }
     record.bookmark = m_nextBookmark++;
-    m_page.push_back(std::move(record));
-    const bool full = m_page.size() >= m_pageLimit;
-    const bool waited = m_page.size() % 16 == 0 &&
-                        std::chrono::steady_clock::now() - m_pageStarted >= collectordetail::kPageWait;
+    const bool full = m_filled >= m_pageLimit;
+    const bool waited =
+        m_filled % 16 == 0 && std::chrono::steady_clock::now() - m_pageStarted >= collectordetail::kPageWait;
     return full || waited ? FlushPage() : true;
 }
 
 bool BatchCollector::FlushPage()
 {
-    if (m_page.empty() || !m_stream)
+    if (m_filled == 0 || !m_stream)
         return true;
+    // Records past the rows written, left from a longer page, go here.
+    m_page.resize(m_filled);
+    m_filled = 0;
     const bool taken = m_stream->Push(std::move(m_page));
     m_page.clear();
-    m_page.reserve(collectordetail::kPageRows);
     m_pageLimit = collectordetail::kPageRows;
     m_pageStarted = std::chrono::steady_clock::now();
     return taken;
@@ -111,10 +116,12 @@ void BatchCollector::FinishStream()
 {
     if (!m_stream)
         return;
+    // Rows written and not yet handed over belong to this result.
+    FlushPage();
     m_stream->Finish(std::move(m_fetchErrors));
     m_fetchErrors.clear();
     m_stream = nullptr;
-    m_spare.clear();
+    m_page.clear();
     m_rowsFailed = false;
 }
 

@@ -104,9 +104,10 @@ private:
     std::vector<std::shared_ptr<RowStream>> m_streams;
     std::shared_ptr<RowStream> m_stream; // of the result whose rows arrive
     std::shared_ptr<const Rowset> m_fields; // its field descriptions
+    // The page being written: its first m_filled records hold rows; the
+    // others, from a page the reader gave back, wait to be written over.
     std::vector<Record> m_page;
-    // Rows the reader gave back, to be written over by the next ones.
-    std::vector<Record> m_spare;
+    size_t m_filled = 0;
     size_t m_pageLimit = 0;
     std::chrono::steady_clock::time_point m_pageStarted;
     long m_nextBookmark = 1;

@@ -43,15 +43,14 @@ bool RowStream::Next(std::vector<Record>& page)
     return true;
 }
 
-void RowStream::TakeSpent(std::vector<Record>& spare)
+bool RowStream::TakeSpentPage(std::vector<Record>& page)
 {
-    std::vector<std::vector<Record>> spent;
-    {
-        std::lock_guard lock(mutex_);
-        spent.swap(spent_);
-    }
-    for (std::vector<Record>& page : spent)
-        spare.insert(spare.end(), std::make_move_iterator(page.begin()), std::make_move_iterator(page.end()));
+    std::lock_guard lock(mutex_);
+    if (spent_.empty())
+        return false;
+    page.swap(spent_.back());
+    spent_.pop_back();
+    return true;
 }
 
 void RowStream::WaitForFirst()

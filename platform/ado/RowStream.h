@@ -28,11 +28,12 @@ public:
     // Reader side. The next page; false when the result has ended and every
     // page was taken, or it was given up. Blocks until one or the other.
     // The rows `page` held, read by now, go back to the provider to be
-    // written over (see TakeSpent), so neither thread allocates or frees
+    // written over (see TakeSpentPage), so neither thread allocates or frees
     // them row by row.
     bool Next(std::vector<Record>& page);
-    // Provider side. Moves rows the reader is done with into `spare`.
-    void TakeSpent(std::vector<Record>& spare);
+    // Provider side. A page of rows the reader is done with, into `page`
+    // (which should be empty) to be written over; false when none waits.
+    bool TakeSpentPage(std::vector<Record>& page);
     // Blocks until a page waits or the result has ended.
     void WaitForFirst();
     // Takes the errors that ended the result (once).

@@ -148,4 +148,37 @@ TEST_F(StreamedValues, FieldsKeptAcrossResultsAnswerForTheCurrentOne)
     }
 }
 
+// Text cells written over one another through many pages: longer, shorter,
+// empty, NULL and not ASCII, each read back as its own row's text.
+TEST_F(StreamedValues, TextOfAnyLengthOrScriptReplacesTheRowBefore)
+{
+    Run("if object_id('TextRows') is not null drop table TextRows");
+    Run("create table TextRows (n int primary key, t nvarchar(60) null)");
+    Run("insert into TextRows select n, case n % 6 when 0 then null when 1 then N'' "
+        "when 2 then N'na\u00efve ' + cast(n as nvarchar(10)) when 3 then replicate(N'x', n % 50) "
+        "when 4 then cast(n as nvarchar(10)) else replicate(N'y', 50 - n % 50) end "
+        "from (select a.t * 1000 + b.t * 100 + c.t * 10 + d.t as n from Digits a, Digits b, Digits c, Digits d) s "
+        "where n < 3000");
+    auto expected = [](long n) -> std::string {
+        switch (n % 6) {
+        case 0: return "(null)";
+        case 1: return "";
+        case 2: return "na\u00efve " + std::to_string(n);
+        case 3: return std::string(size_t(n % 50), 'x');
+        case 4: return std::to_string(n);
+        default: return std::string(size_t(50 - n % 50), 'y');
+        }
+    };
+    _RecordsetPtr rs("ADODB.Recordset");
+    rs->Open("select n, t from TextRows order by n", _variant_t(static_cast<IDispatch*>(connection)),
+             adOpenForwardOnly, adLockReadOnly, adCmdText);
+    long n = 0;
+    for (; !rs->GetEOF(); rs->MoveNext(), ++n) {
+        ASSERT_EQ(static_cast<long>(rs->GetFields()->GetItem(0L)->GetValue()), n);
+        const _variant_t text = rs->GetFields()->GetItem(1L)->GetValue();
+        ASSERT_EQ(text.vt == VT_NULL ? std::string("(null)") : adotest::Text(text), expected(n)) << n;
+    }
+    EXPECT_EQ(n, 3000);
+}
+
 } // namespace adostreamvalues
