@@ -48,19 +48,35 @@ odbc::CellKind CellKindOf(const std::string& typeName)
     return odbc::CellKind::Text;
 }
 
-tw::server::Value ValueOf(const odbc::Cell& cell, odbc::CellKind kind)
+// The cell into `out`, keeping its text buffer: a result's rows are read into
+// one Row, so a text cell costs no allocation once the buffer is long enough.
+void StoreValue(const odbc::Cell& cell, odbc::CellKind kind, tw::server::Value& out)
 {
-    if (cell.isNull)
-        return tw::server::Value::Null();
-    switch (kind) {
-    case odbc::CellKind::Integer: return tw::server::Value::Int(cell.integer);
-    case odbc::CellKind::Real: return tw::server::Value::Float(cell.real);
-    case odbc::CellKind::DecimalText: return tw::server::Value::Decimal(cell.text);
-    case odbc::CellKind::Timestamp: return tw::server::Value::DateTime(cell.text);
-    case odbc::CellKind::Bytes: return tw::server::Value::Binary(cell.text);
-    case odbc::CellKind::Text: return tw::server::Value::String(cell.text);
+    using tw::server::ValueKind;
+    out.integer = 0;
+    out.real = 0;
+    if (cell.isNull) {
+        out.kind = ValueKind::Null;
+        out.text.clear();
+        return;
     }
-    return tw::server::Value::Null();
+    switch (kind) {
+    case odbc::CellKind::Integer:
+        out.kind = ValueKind::Int;
+        out.integer = cell.integer;
+        out.text.clear();
+        return;
+    case odbc::CellKind::Real:
+        out.kind = ValueKind::Float;
+        out.real = cell.real;
+        out.text.clear();
+        return;
+    case odbc::CellKind::DecimalText: out.kind = ValueKind::Decimal; break;
+    case odbc::CellKind::Timestamp: out.kind = ValueKind::DateTime; break;
+    case odbc::CellKind::Bytes: out.kind = ValueKind::Binary; break;
+    case odbc::CellKind::Text: out.kind = ValueKind::String; break;
+    }
+    out.text.assign(cell.text);
 }
 
 class OdbcSession final : public ProviderSession {
@@ -221,6 +237,7 @@ private:
         sink.BeginResultSet(columns);
         int64_t rows = 0;
         odbc::Cell cell;
+        tw::server::Row row(columns.size());
         for (;;) {
             const odbc::Status fetched = statement.Fetch();
             if (fetched == odbc::Status::NoData)
@@ -231,11 +248,9 @@ private:
                 Report(statement, fetched, sink);
                 return;
             }
-            tw::server::Row row;
-            row.reserve(columns.size());
             for (int i = 0; i < columnCount; ++i) {
                 statement.ReadCell(i + 1, kinds[i], cell);
-                row.push_back(ValueOf(cell, kinds[i]));
+                StoreValue(cell, kinds[i], row[size_t(i)]);
             }
             ++rows;
             if (!sink.RowFetched(row)) {

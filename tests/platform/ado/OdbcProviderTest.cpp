@@ -130,6 +130,35 @@ TEST(AdoOdbc, ForwardOnlyResultsStreamFromTheDriver)
     EXPECT_EQ(2, static_cast<long>(connection->Execute("select 2", nullptr, adCmdText)->GetCollect(0L)));
 }
 
+// The driver's rows are read into one row written over: each cell is its
+// own row's, whatever the row before held (NULL, longer or shorter text).
+TEST(AdoOdbc, EachCellIsItsOwnRowsAfterAnyOtherValue)
+{
+    _ConnectionPtr connection = OpenSqliteOdbc();
+    _RecordsetPtr rs("ADODB.Recordset");
+    rs->Open("with recursive n(i) as (select 0 union all select i + 1 from n where i < 2999) "
+             "select i, case i % 4 when 0 then null when 1 then '' "
+             "when 2 then substr('abcdefghijklmnopqrstuvwxyz', 1, i % 27) else printf('%d', i) end as t from n",
+             _variant_t(static_cast<IDispatch*>(connection)), adOpenForwardOnly, adLockReadOnly, adCmdText);
+    auto expected = [](long i) -> std::string {
+        switch (i % 4) {
+        case 0: return "(null)";
+        case 1: return "";
+        case 2: return std::string("abcdefghijklmnopqrstuvwxyz").substr(0, size_t(i % 27));
+        default: return std::to_string(i);
+        }
+    };
+    long i = 0;
+    for (; !rs->GetEOF(); rs->MoveNext(), ++i) {
+        ASSERT_EQ(i, static_cast<long>(rs->GetCollect(0L)));
+        const _variant_t text = rs->GetCollect(1L);
+        ASSERT_EQ(text.vt == VT_NULL ? std::string("(null)") : std::string(static_cast<const char*>(_bstr_t(text))),
+                  expected(i))
+            << i;
+    }
+    EXPECT_EQ(i, 3000);
+}
+
 TEST(AdoOdbc, ProviderPropertiesComeFromTheDriver)
 {
     _ConnectionPtr connection = OpenSqliteOdbc();
