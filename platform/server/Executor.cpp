@@ -230,9 +230,11 @@ void ReadCell(sqlite3_stmt* stmt, int i, const CellReader& reader, Value& out)
     out = TypedValue(stmt, i, *reader.type);
 }
 
-// Holds the connection's own lock while a row's cells are read. The lock is
-// recursive, so each sqlite3_column_* call inside re-enters it without the
-// atomic operations a first lock costs: one lock a row instead of three a cell.
+// Holds the connection's own lock, when it has one, while a row's cells are
+// read: the values ReadCell takes from SQLite may be read only under it. The
+// lock is recursive, so each call inside re-enters it without the atomic
+// operations a first lock costs. The server's connections have none (see
+// OpenConnection), and then this costs nothing.
 class RowReadLock {
 public:
     explicit RowReadLock(sqlite3* db) : mutex_(sqlite3_db_mutex(db)) { sqlite3_mutex_enter(mutex_); }

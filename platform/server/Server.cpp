@@ -41,10 +41,14 @@ void NoteChangedRow(void* data, int, const char* database, const char* table, sq
 }
 
 // A connection with the server's functions, master and tempdb attached under their names.
+// It has no lock of its own: one thread at a time uses it (a session's batches
+// run under its executeMutex, KILL rolls an idle session back holding that
+// mutex), and what other threads may call meanwhile, sqlite3_interrupt, needs
+// none. SQLite would otherwise lock and unlock it on every call, each cell's too.
 sqlite3* OpenConnection(ServerState& state, SessionState* session, std::string* error)
 {
     sqlite3* db = nullptr;
-    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX | SQLITE_OPEN_URI;
+    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_URI;
     if (sqlite3_open_v2(":memory:", &db, flags, nullptr) != SQLITE_OK) {
         if (error)
             *error = db ? sqlite3_errmsg(db) : "out of memory";
