@@ -79,6 +79,17 @@ HRESULT FieldObject::get_Value(VARIANT* pvar)
     });
 }
 
+HRESULT FieldObject::PeekValue(const VARIANT** value)
+{
+    return Guard(fieldsdetail::kFieldSource, ADODB::IID_Field, [&] {
+        if (value == nullptr)
+            FailWith(E_POINTER, "A required pointer argument was NULL.");
+        std::lock_guard lock(m_cursor->mutex);
+        Info();
+        *value = &m_cursor->Current().values[m_index];
+    });
+}
+
 HRESULT FieldObject::put_Value(VARIANT Val)
 {
     return Guard(fieldsdetail::kFieldSource, ADODB::IID_Field, [&] {

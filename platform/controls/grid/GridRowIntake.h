@@ -15,6 +15,7 @@
 
 #include "platform/com/ComSupport.h"
 #include "platform/controls/grid/GridDataset.h"
+#include "platform/controls/grid/GridRowBlock.h"
 
 namespace tw::grid {
 
@@ -39,6 +40,9 @@ public:
     // each a string, null or empty. Refused when the grid would refuse the
     // row or a value needs the ordinary conversion; then nothing was taken.
     Offer Take(const VARIANT& record);
+    // The same for every row of a block, all or none: refused when the grid
+    // would refuse one of them.
+    Offer TakeBlock(const PackedRowBlock& block);
 
     // Rows wait that the window's thread has not taken yet.
     bool Pending();
@@ -78,6 +82,13 @@ private:
     // A chunk of the usual size, taken back from the spare slot when one waits there.
     Chunk* NewChunk(size_t textBytes, size_t cells);
     void Recycle(Chunk* chunk);
+    // Whether rows of up to `cells` cells fit the grid as last published.
+    bool ShapeFits(size_t cells) const;
+    // Caller holds producerMutex_: the chunk a row of this size goes to.
+    Chunk* ChunkFor(size_t textBytes, size_t cells);
+    // Caller holds producerMutex_: the cells packed since the last row end a
+    // row, which the window's thread may take from now on.
+    static void PublishRow(Chunk* chunk);
 
     std::atomic<uint64_t> shape_{0};
     // Producers take turns (several threads may append to one grid); the

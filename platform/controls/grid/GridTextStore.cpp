@@ -1,9 +1,33 @@
 #include "platform/controls/grid/GridTextStore.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <new>
 
 namespace tw::grid {
+
+namespace {
+
+// A whole block is aligned to its size and the system is asked to back it
+// with a large page; the request is advice, and where large pages are not
+// to be had the memory is the same, only slower to touch first.
+char* Allocate(size_t bytes)
+{
+    const bool wholeBlock = bytes == GridTextStore::kBlock;
+    void* memory = wholeBlock ? std::aligned_alloc(GridTextStore::kBlock, bytes) : std::malloc(bytes);
+    if (memory == nullptr)
+        throw std::bad_alloc();
+    if (wholeBlock)
+        madvise(memory, bytes, MADV_HUGEPAGE);
+    return static_cast<char*>(memory);
+}
+
+}  // namespace
+
+void GridTextStore::Free::operator()(char* memory) const { std::free(memory); }
 
 uint64_t GridTextStore::Append(std::string_view text)
 {
@@ -14,7 +38,7 @@ uint64_t GridTextStore::Append(std::string_view text)
         const uint64_t start = uint64_t(blocks_.size()) << kShift;
         const size_t bytes = std::max(text.size(), nextBytes_);
         nextBytes_ = size_t(std::min<uint64_t>(kBlock, 2 * uint64_t(bytes)));
-        allocations_.push_back(std::make_unique_for_overwrite<char[]>(bytes));
+        allocations_.emplace_back(Allocate(bytes));
         char* base = allocations_.back().get();
         for (size_t offset = 0; offset < bytes; offset += kBlock)
             blocks_.push_back(base + offset);

@@ -60,15 +60,18 @@ private:
 };
 
 // Cell text packed end to end. Offsets are positions in a space cut into
-// blocks of 1 MiB, one allocation per block position: allocations start
-// small and double up to a block, so a small grid holds little. A cell never
+// blocks of 2 MiB, one allocation per block position: allocations start
+// small and double up to a block, so a small grid holds little. A whole
+// block is aligned to its size, so the system may back it with one large
+// page: a grid of millions of rows then costs a page fault per block rather
+// than one per 4 KiB, which was most of the time its rows took to store. A cell never
 // straddles two allocations: a text that does not fit the rest of one starts
 // the next block position, and a text longer than a block gets one
 // allocation spanning as many positions as it needs. A cell is known by the
 // end of the cell before it and its own end.
 class GridTextStore {
 public:
-    static constexpr unsigned kShift = 20;
+    static constexpr unsigned kShift = 21;
     static constexpr uint64_t kBlock = uint64_t(1) << kShift;
 
     // Answers the end offset of the text just stored.
@@ -84,7 +87,10 @@ public:
 private:
     // Per block position, where its bytes are.
     std::vector<char*> blocks_;
-    std::vector<std::unique_ptr<char[]>> allocations_;
+    struct Free {
+        void operator()(char* memory) const;
+    };
+    std::vector<std::unique_ptr<char, Free>> allocations_;
     uint64_t end_ = 0;   // the end of the text stored so far
     uint64_t limit_ = 0; // the end of the allocation `end_` is in
     size_t allocated_ = 0;
