@@ -145,12 +145,8 @@ private:
 class FetchRowHandOff {
 public:
     FetchRowHandOff(QueryRunState& state, CdxDBGridDataset& dataset, long count)
-        : m_state(state), m_dataset(dataset), m_count(count)
+        : m_state(state), m_dataset(dataset), m_count(count), m_sink(static_cast<LPDISPATCH>(dataset))
     {
-        IGridRowBlockSink* sink = nullptr;
-        if (LPDISPATCH dispatch = dataset; dispatch != nullptr &&
-            SUCCEEDED(dispatch->QueryInterface(IID_IGridRowBlockSink, reinterpret_cast<void**>(&sink))))
-            m_sink.Attach(sink);
     }
 
     tw::grid::PackedRowBlock& Block() { return m_block; }
@@ -309,6 +305,10 @@ void GridFetch::FetchRows(const _RecordsetPtr& rs, FieldsPtr& fields, long count
             column.field = nullptr;
         }
     }
+    // Any field read in place tells whether the recordset holds the next row.
+    tw::ado::FieldObject* probe = nullptr;
+    for (const FetchColumn& column : columns)
+        probe = probe != nullptr ? probe : column.inPlace;
     FetchRowHandOff handOff(m_state, dataset, count);
     tw::grid::PackedRowBlock& block = handOff.Block();
     auto blockStart = std::chrono::steady_clock::now();
@@ -331,6 +331,11 @@ void GridFetch::FetchRows(const _RecordsetPtr& rs, FieldsPtr& fields, long count
                 block.EndCell();
             }
             block.EndRow();
+            // The rows go to the grid a block at a time, and before a move
+            // that may wait for the server: no row read waits unseen.
+            if (m_rows % kRowsPerCheck == 0 || block.TextBytes() >= kBlockTextBytes ||
+                probe == nullptr || !probe->NextRowHeld())
+                handOff.Flush();
             try {
                 rs->MoveNext();
             } catch (const _com_error&) {
@@ -341,10 +346,8 @@ void GridFetch::FetchRows(const _RecordsetPtr& rs, FieldsPtr& fields, long count
                 dataset.EnableControls();
                 throw;
             }
-            // The rows go to the grid a block at a time, and the reader looks
-            // at pause (the rows read show while it waits) and at the clock.
-            if (m_rows % kRowsPerCheck == 0 || block.TextBytes() >= kBlockTextBytes) {
-                handOff.Flush();
+            // Between blocks the reader looks at pause and at the clock.
+            if (m_rows % kRowsPerCheck == 0) {
                 m_state.WaitWhilePaused();
                 const auto now = std::chrono::steady_clock::now();
                 if (now - blockStart >= kBlockTime) {

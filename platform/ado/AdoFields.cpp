@@ -90,6 +90,12 @@ HRESULT FieldObject::PeekValue(const VARIANT** value)
     });
 }
 
+bool FieldObject::NextRowHeld() const
+{
+    std::lock_guard lock(m_cursor->mutex);
+    return !m_cursor->AtEnd() && m_cursor->position + 1 < static_cast<long>(m_cursor->rowset->records.size());
+}
+
 HRESULT FieldObject::put_Value(VARIANT Val)
 {
     return Guard(fieldsdetail::kFieldSource, ADODB::IID_Field, [&] {

@@ -38,6 +38,10 @@ public:
     // it, and only before its next call on the recordset. Fails as get_Value
     // does when there is no current record.
     HRESULT PeekValue(const VARIANT** value);
+    // Whether the recordset already holds the row after the current one, so
+    // that moving to it waits for nothing: false at the last row it holds,
+    // where a result still arriving waits for the provider's next rows.
+    bool NextRowHeld() const;
 
 private:
     // The field's description; caller holds the cursor's mutex.

@@ -9,25 +9,31 @@
 
 namespace tw::grid {
 
-namespace {
-
-// A whole block is aligned to its size and the system is asked to back it
-// with a large page; the request is advice, and where large pages are not
-// to be had the memory is the same, only slower to touch first.
-char* Allocate(size_t bytes)
+char* AllocateLargePages(size_t bytes)
 {
-    const bool wholeBlock = bytes == GridTextStore::kBlock;
-    void* memory = wholeBlock ? std::aligned_alloc(GridTextStore::kBlock, bytes) : std::malloc(bytes);
+    void* memory = std::aligned_alloc(kLargePage, bytes);
     if (memory == nullptr)
         throw std::bad_alloc();
-    if (wholeBlock)
-        madvise(memory, bytes, MADV_HUGEPAGE);
+    // Advice only: without large pages the memory still serves.
+    madvise(memory, bytes, MADV_HUGEPAGE);
+    return static_cast<char*>(memory);
+}
+
+void FreeMemory::operator()(void* memory) const { std::free(memory); }
+
+namespace {
+
+char* AllocateText(size_t bytes)
+{
+    if (bytes == GridTextStore::kBlock)
+        return AllocateLargePages(bytes);
+    void* memory = std::malloc(bytes);
+    if (memory == nullptr)
+        throw std::bad_alloc();
     return static_cast<char*>(memory);
 }
 
 }  // namespace
-
-void GridTextStore::Free::operator()(char* memory) const { std::free(memory); }
 
 uint64_t GridTextStore::Append(std::string_view text)
 {
@@ -38,7 +44,7 @@ uint64_t GridTextStore::Append(std::string_view text)
         const uint64_t start = uint64_t(blocks_.size()) << kShift;
         const size_t bytes = std::max(text.size(), nextBytes_);
         nextBytes_ = size_t(std::min<uint64_t>(kBlock, 2 * uint64_t(bytes)));
-        allocations_.emplace_back(Allocate(bytes));
+        allocations_.emplace_back(AllocateText(bytes));
         char* base = allocations_.back().get();
         for (size_t offset = 0; offset < bytes; offset += kBlock)
             blocks_.push_back(base + offset);
