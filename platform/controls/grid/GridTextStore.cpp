@@ -14,8 +14,13 @@ char* AllocateLargePages(size_t bytes)
     void* memory = std::aligned_alloc(kLargePage, bytes);
     if (memory == nullptr)
         throw std::bad_alloc();
-    // Advice only: without large pages the memory still serves.
+    // Advice only: without large pages the memory still serves. The pages
+    // are also asked for all at once, here, which costs far less than the
+    // fault at first touch of each: the block is about to be filled anyway.
     madvise(memory, bytes, MADV_HUGEPAGE);
+#ifdef MADV_POPULATE_WRITE
+    madvise(memory, bytes, MADV_POPULATE_WRITE);
+#endif
     return static_cast<char*>(memory);
 }
 
