@@ -82,7 +82,8 @@ GridRowIntake::~GridRowIntake()
         delete chunk;
         chunk = next;
     }
-    delete spare_.load();
+    for (std::atomic<Chunk*>& spare : spares_)
+        delete spare.load();
 }
 
 void GridRowIntake::Publish(const Shape& shape)
@@ -93,12 +94,16 @@ void GridRowIntake::Publish(const Shape& shape)
 GridRowIntake::Chunk* GridRowIntake::NewChunk(size_t textBytes, size_t cells)
 {
     if (textBytes <= kChunkText && cells <= kChunkCells) {
-        if (Chunk* chunk = spare_.exchange(nullptr, std::memory_order_acq_rel)) {
-            chunk->textUsed = 0;
-            chunk->cellsUsed = 0;
-            chunk->rows.store(0, std::memory_order_relaxed);
-            chunk->next.store(nullptr, std::memory_order_relaxed);
-            return chunk;
+        for (std::atomic<Chunk*>& spare : spares_) {
+            if (spare.load(std::memory_order_relaxed) == nullptr)
+                continue;
+            if (Chunk* chunk = spare.exchange(nullptr, std::memory_order_acq_rel)) {
+                chunk->textUsed = 0;
+                chunk->cellsUsed = 0;
+                chunk->rows.store(0, std::memory_order_relaxed);
+                chunk->next.store(nullptr, std::memory_order_relaxed);
+                return chunk;
+            }
         }
     }
     return new Chunk(std::max(textBytes, kChunkText), std::max(cells, kChunkCells), kChunkRows);
@@ -106,9 +111,14 @@ GridRowIntake::Chunk* GridRowIntake::NewChunk(size_t textBytes, size_t cells)
 
 void GridRowIntake::Recycle(Chunk* chunk)
 {
-    // Only a chunk of the usual size is kept, and only one.
-    if (chunk->textCapacity == kChunkText && chunk->cellCapacity == kChunkCells)
-        chunk = spare_.exchange(chunk, std::memory_order_acq_rel);
+    // Only chunks of the usual size are kept, and only a few.
+    if (chunk->textCapacity == kChunkText && chunk->cellCapacity == kChunkCells) {
+        for (std::atomic<Chunk*>& spare : spares_) {
+            Chunk* empty = nullptr;
+            if (spare.compare_exchange_strong(empty, chunk, std::memory_order_acq_rel))
+                return;
+        }
+    }
     delete chunk;
 }
 

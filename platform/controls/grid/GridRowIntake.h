@@ -8,6 +8,7 @@
 // rows start to wait and takes them a few milliseconds later, all at once.
 #pragma once
 
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <mutex>
@@ -99,7 +100,12 @@ private:
     std::mutex consumerMutex_;
     Chunk* head_;
     uint32_t consumed_ = 0; // rows of head_ already taken
-    std::atomic<Chunk*> spare_{nullptr};
+    // Chunks of the usual size emptied by the window's thread, for the
+    // producer to fill again: a chunk made anew costs a page fault for every
+    // few kilobytes it holds, and a fast producer fills several between two
+    // takes of the window's thread.
+    static constexpr size_t kSpareChunks = 4;
+    std::array<std::atomic<Chunk*>, kSpareChunks> spares_{};
     std::atomic<bool> wakePosted_{false};
 };
 
