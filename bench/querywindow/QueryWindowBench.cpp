@@ -159,8 +159,14 @@ WindowFigures MeasureWindow(CMainFrame* pMainFrame)
     const auto start = Clock::now();
     const double cpuStart = CpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
     Execute(pWindow, kSelect);
-    while (pWindow->m_bExecuting)
+    // The window's thread waits for its messages as the program's own loop
+    // does, rather than asking again and again: asking takes a core that the
+    // worker and the server need.
+    while (pWindow->m_bExecuting) {
         tw::bench::PumpProgram();
+        if (pWindow->m_bExecuting)
+            WaitMessage();
+    }
     figures.rowsPerSecond = GridRows(pWindow) / SecondsSince(start);
     figures.rows = GridRows(pWindow);
     figures.cpuPerRow = (CpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - cpuStart) / double(figures.rows ? figures.rows : 1);

@@ -378,7 +378,6 @@ public:
         Members().Put(1064, "FieldValue", [this](std::string field, _variant_t value) { SetFieldValue(field, value); });
     }
 
-protected:
     HRESULT AppendRowBlock(const PackedRowBlock& block) override
     {
         const HWND window = model_->Window();
