@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/ado/AdoFields.h"
+#include "platform/controls/grid/GridRowBlock.h"
 #include "platform/mfc/CException.h"
 #include "platform/mfc/COleDispatchDriver.h"
 #include "platform/mfc/COleException.h"
@@ -44,6 +46,8 @@ const char* const kRowCountFormat = "[%d row(s) affected (application specific)]
 // once a block has taken this long, so rows show while they arrive.
 constexpr long kRowsPerCheck = 256;
 constexpr auto kBlockTime = std::chrono::milliseconds(100);
+// Rows of long texts go to the grid before a whole block has been read.
+constexpr size_t kBlockTextBytes = size_t(4) << 20;
 
 std::string RowCountLine(long count)
 {
@@ -79,10 +83,9 @@ private:
     long m_rows = 0;
 };
 
-// One record's cells, handed to the grid once per row. The array and each
-// cell's string live from row to row: a text of the length the cell already
-// holds (numbers and dates of one column mostly are) is written over it, and
-// a string the provider handed out is moved in, not copied.
+// One record's cells as an array of strings, for a grid that takes rows only
+// one AppendRecord at a time. The array and each cell's string live from row
+// to row: a text of the length the cell already holds is written over it.
 class FetchRowArray {
 public:
     explicit FetchRowArray(long count)
@@ -127,13 +130,6 @@ public:
         cell.vt = VT_BSTR;
         cell.bstrVal = fresh;
     }
-    // Takes over a string value.
-    void TakeString(long i, VARIANT& value)
-    {
-        VariantClear(&m_cells[i]);
-        m_cells[i] = value;
-        VariantInit(&value);
-    }
     // A cell no text was made for, because the cancel was seen first.
     void SetNoValue(long i) { VariantClear(&m_cells[i]); }
 
@@ -142,12 +138,69 @@ private:
     VARIANT* m_cells = nullptr;
 };
 
-// What the worker keeps per column of a result set: the field, whether it is
-// binary (shown by a marker, never read), and the text buffer it reuses.
+// The rows read but not yet in the grid, and the way they get there: a block
+// at a time through the grid's typed way in, or, where the grid does not
+// take them so (it would refuse one, or offers no such way), one
+// AppendRecord per row, a failed one said once per result set.
+class FetchRowHandOff {
+public:
+    FetchRowHandOff(QueryRunState& state, CdxDBGridDataset& dataset, long count)
+        : m_state(state), m_dataset(dataset), m_count(count), m_sink(static_cast<LPDISPATCH>(dataset))
+    {
+    }
+
+    tw::grid::PackedRowBlock& Block() { return m_block; }
+    // Every row ended so far goes to the grid; a row begun and not ended is dropped.
+    void Flush()
+    {
+        m_block.DropOpenRow();
+        if (m_block.RowCount() > 0 && (m_sink == nullptr || m_sink->AppendRowBlock(m_block) != S_OK))
+            AppendOneByOne();
+        m_block.Clear();
+    }
+
+private:
+    void AppendOneByOne()
+    {
+        if (!m_row)
+            m_row = std::make_unique<FetchRowArray>(m_count);
+        for (size_t row = 0; row < m_block.RowCount(); ++row) {
+            const size_t first = m_block.FirstCell(row);
+            for (long i = 0; i < m_count; ++i) {
+                const size_t cell = first + size_t(i);
+                if (size_t(i) >= m_block.CellCount(row) || m_block.IsNull(cell))
+                    m_row->SetNoValue(i);
+                else
+                    m_row->SetText(i, m_block.CellText(cell));
+            }
+            try {
+                m_dataset.AppendRecord(m_row->Record());
+            } catch (CException* e) {
+                e->Delete();
+                // Said once per result set, in the Output pane rather than in a box.
+                if (!m_appendReported)
+                    m_state.WriteMessage("Error with append record.");
+                m_appendReported = true;
+            }
+        }
+    }
+
+    QueryRunState& m_state;
+    CdxDBGridDataset& m_dataset;
+    const long m_count;
+    IGridRowBlockSinkPtr m_sink;
+    tw::grid::PackedRowBlock m_block;
+    std::unique_ptr<FetchRowArray> m_row;
+    bool m_appendReported = false;
+};
+
+// What the worker keeps per column of a result set: the field, the same
+// field read in place when the recordset offers that, and whether it is
+// binary (shown by a marker, never read).
 struct FetchColumn {
     FieldPtr field;
+    tw::ado::FieldObject* inPlace = nullptr;
     bool binary = false;
-    std::string text;
 };
 
 const char* const kBinaryText = "(...)<Binary>/<Raw>";
@@ -157,28 +210,33 @@ bool IsBinaryType(DataTypeEnum type)
     return type == adBinary || type == adVarBinary || type == adLongVarBinary;
 }
 
-// Binary as its marker, strings as they are, NULL as "NULL", anything else
-// through the standard conversion; empty when that fails.
-void MakeCellText(FetchColumn& column, FetchRowArray& row, long i)
+// Appends the current row's cell to `out`: binary as its marker, strings as
+// they are, NULL as "NULL", anything else through the standard conversion;
+// nothing when that fails. The value is read where the recordset keeps it
+// when it can be, not copied.
+void AppendCellText(const FetchColumn& column, std::string& out)
 {
     if (column.field == nullptr)
         throw _com_error(E_POINTER);
     if (column.binary) {
-        row.SetText(i, kBinaryText);
+        out += kBinaryText;
         return;
     }
-    _variant_t value = column.field->GetValue();
-    if (value.vt == VT_BSTR) {
-        row.TakeString(i, value);
+    const VARIANT* value = nullptr;
+    _variant_t copy;
+    if (column.inPlace != nullptr) {
+        const HRESULT hr = column.inPlace->PeekValue(&value);
+        if (FAILED(hr))
+            _com_issue_errorex(hr, column.field, IID_Field);
+    } else {
+        copy = column.field->GetValue();
+        value = &copy;
+    }
+    if (value->vt == VT_NULL || value->vt == VT_EMPTY) {
+        out += "NULL";
         return;
     }
-    if (value.vt == VT_NULL || value.vt == VT_EMPTY) {
-        row.SetText(i, "NULL");
-        return;
-    }
-    if (!CellValueText(value, column.text))
-        column.text.clear();
-    row.SetText(i, column.text);
+    AppendCellValueText(*value, out);
 }
 
 void GridFetch::WriteNotes() { m_state.WriteNotes(); }
@@ -242,55 +300,69 @@ void GridFetch::FetchRows(const _RecordsetPtr& rs, FieldsPtr& fields, long count
         try {
             column.field = fields->GetItem(_variant_t(i));
             column.binary = IsBinaryType(column.field->GetType());
+            column.inPlace = dynamic_cast<tw::ado::FieldObject*>(column.field.GetInterfacePtr());
         } catch (const _com_error&) {
             column.field = nullptr;
         }
     }
-    FetchRowArray row(count);
-    bool appendReported = false;
+    // Any field read in place tells whether the recordset holds the next row.
+    tw::ado::FieldObject* probe = nullptr;
+    for (const FetchColumn& column : columns)
+        probe = probe != nullptr ? probe : column.inPlace;
+    FetchRowHandOff handOff(m_state, dataset, count);
+    tw::grid::PackedRowBlock& block = handOff.Block();
     auto blockStart = std::chrono::steady_clock::now();
-    while (!Cancelled() && !rs->GetEOF()) {
-        ++m_rows;
-        for (long i = 0; i < count; ++i) {
-            if (Cancelled()) {
-                row.SetNoValue(i);
-                continue;
+    try {
+        while (!Cancelled() && !rs->GetEOF()) {
+            ++m_rows;
+            std::string& text = block.Text();
+            for (long i = 0; i < count; ++i) {
+                if (Cancelled()) {
+                    block.NullCell();
+                    continue;
+                }
+                const size_t cellStart = text.size();
+                try {
+                    AppendCellText(columns[size_t(i)], text);
+                } catch (const _com_error&) {
+                    text.resize(cellStart);
+                    m_state.SendToWindow(WM_SHOW_RESULT_GRID, WPARAM(m_rows + 1), 0);
+                }
+                block.EndCell();
             }
+            block.EndRow();
+            // The rows go to the grid a block at a time, and before a move
+            // that may wait for the server: no row read waits unseen.
+            if (m_rows % kRowsPerCheck == 0 || block.TextBytes() >= kBlockTextBytes ||
+                probe == nullptr || !probe->NextRowHeld())
+                handOff.Flush();
             try {
-                MakeCellText(columns[size_t(i)], row, i);
+                rs->MoveNext();
             } catch (const _com_error&) {
+                handOff.Flush();
                 m_state.SendToWindow(WM_SHOW_RESULT_GRID, WPARAM(m_rows + 1), 0);
-                row.SetText(i, "");
-            }
-        }
-        try {
-            dataset.AppendRecord(row.Record());
-        } catch (CException* e) {
-            e->Delete();
-            // Said once per result set, in the Output pane rather than in a box.
-            if (!appendReported)
-                m_state.WriteMessage("Error with append record.");
-            appendReported = true;
-        }
-        try {
-            rs->MoveNext();
-        } catch (const _com_error&) {
-            m_state.SendToWindow(WM_SHOW_RESULT_GRID, WPARAM(m_rows + 1), 0);
-            if (!Cancelled() && !m_state.bBatchCompleted.load())
-                m_state.WriteMessage(RowCountLine(m_rows));
-            dataset.EnableControls();
-            throw;
-        }
-        if (m_rows % kRowsPerCheck == 0) {
-            m_state.WaitWhilePaused();
-            const auto now = std::chrono::steady_clock::now();
-            if (now - blockStart >= kBlockTime) {
+                if (!Cancelled() && !m_state.bBatchCompleted.load())
+                    m_state.WriteMessage(RowCountLine(m_rows));
                 dataset.EnableControls();
-                dataset.DisableControls();
-                blockStart = now;
+                throw;
+            }
+            // Between blocks the reader looks at pause and at the clock.
+            if (m_rows % kRowsPerCheck == 0) {
+                m_state.WaitWhilePaused();
+                const auto now = std::chrono::steady_clock::now();
+                if (now - blockStart >= kBlockTime) {
+                    dataset.EnableControls();
+                    dataset.DisableControls();
+                    blockStart = now;
+                }
             }
         }
+    } catch (...) {
+        // The rows read whole before the failure still reach the grid.
+        handOff.Flush();
+        throw;
     }
+    handOff.Flush();
     dataset.EnableControls();
     dataset.First();
     grid.GetView().CallMethod214();

@@ -88,7 +88,7 @@ char* PutDigits(char* at, unsigned value, int width)
 
 // A date as the standard conversion shows it ("M/d/yyyy h:mm:ss AM", the
 // time left out at midnight and the date on day zero), written digit by
-// digit into `out`, which keeps its room from cell to cell.
+// digit at the end of `out`.
 bool DateText(DATE value, std::string& out)
 {
     SYSTEMTIME parts{};
@@ -118,13 +118,13 @@ bool DateText(DATE value, std::string& out)
         *at++ = parts.wHour < 12 ? 'A' : 'P';
         *at++ = 'M';
     }
-    out.assign(buffer, at);
+    out.append(buffer, at);
     return true;
 }
 
 // A decimal as the standard conversion shows it: its digits with the point
 // placed by the scale, trailing zeros of the fraction and a lone point left
-// out, a minus sign unless the value is zero.
+// out, a minus sign unless the value is zero; at the end of `out`.
 void DecimalText(const DECIMAL& value, std::string& out)
 {
     // 29 digits at most, a point, a sign and the zeros a scale up to 28 puts in front.
@@ -168,7 +168,7 @@ void DecimalText(const DECIMAL& value, std::string& out)
     }
     if ((value.sign & DECIMAL_NEG) != 0 && !zero)
         *--at = '-';
-    out.assign(at, last);
+    out.append(at, last);
 }
 
 template <class Number>
@@ -176,7 +176,7 @@ void IntegerText(Number value, std::string& out)
 {
     char digits[24];
     const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-    out.assign(digits, end);
+    out.append(digits, end);
 }
 
 }  // namespace
@@ -209,7 +209,33 @@ int FindNoCase(const CString& text, LPCTSTR piece, int start)
     return lowerText.Find(lowerPiece, start);
 }
 
+namespace {
+
+// UTF-16 text as UTF-8 at the end of `out`; the ASCII run most texts are
+// made of is narrowed in one pass.
+void AppendWideText(std::u16string_view text, std::string& out)
+{
+    size_t ascii = 0;
+    while (ascii < text.size() && text[ascii] < 0x80)
+        ++ascii;
+    const size_t at = out.size();
+    out.resize(at + ascii);
+    std::copy(text.begin(), text.begin() + ascii, out.begin() + at);
+    if (ascii < text.size())
+        tw::AppendUtf16AsUtf8(out, text.substr(ascii));
+}
+
+std::u16string_view WideTextOf(BSTR text) { return std::u16string_view(text ? text : u"", SysStringLen(text)); }
+
+}  // namespace
+
 bool CellValueText(const VARIANT& value, std::string& out)
+{
+    out.clear();
+    return AppendCellValueText(value, out);
+}
+
+bool AppendCellValueText(const VARIANT& value, std::string& out)
 {
     switch (value.vt) {
     case VT_I1: IntegerText(int(value.cVal), out); return true;
@@ -224,10 +250,7 @@ bool CellValueText(const VARIANT& value, std::string& out)
     case VT_UI8: IntegerText(value.ullVal, out); return true;
     case VT_DATE: return DateText(value.date, out);
     case VT_DECIMAL: DecimalText(value.decVal, out); return true;
-    case VT_BSTR:
-        out.clear();
-        tw::AppendUtf16AsUtf8(out, std::u16string_view(value.bstrVal ? value.bstrVal : u"", SysStringLen(value.bstrVal)));
-        return true;
+    case VT_BSTR: AppendWideText(WideTextOf(value.bstrVal), out); return true;
     default:
         break;
     }
@@ -236,8 +259,7 @@ bool CellValueText(const VARIANT& value, std::string& out)
     VariantInit(&text);
     if (FAILED(VariantChangeType(&text, const_cast<VARIANT*>(&value), 0, VT_BSTR)))
         return false;
-    out.clear();
-    tw::AppendUtf16AsUtf8(out, std::u16string_view(text.bstrVal ? text.bstrVal : u"", SysStringLen(text.bstrVal)));
+    AppendWideText(WideTextOf(text.bstrVal), out);
     VariantClear(&text);
     return true;
 }

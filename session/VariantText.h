@@ -18,3 +18,5 @@ int FindNoCase(const CString& text, LPCTSTR piece, int start);
 // short values cost no allocation. False, with `out` unspecified, when that
 // conversion fails (NULL, arrays, objects). Strings are taken as they are.
 bool CellValueText(const VARIANT& value, std::string& out);
+// The same text added at the end of `out`, which a failure leaves as it was.
+bool AppendCellValueText(const VARIANT& value, std::string& out);

@@ -13,6 +13,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <string>
 
@@ -38,6 +39,16 @@ constexpr const char* kConnection =
     "Provider=SQLOLEDB.1;Trusted_Connection=yes;Initial Catalog=TarnSample;Data Source=(embedded)";
 
 double SecondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
+
+// CPU time, which other work on the machine does not stretch as it does the
+// wall clock: of this thread (the raw loop runs on it) or of the whole
+// process (the window's run takes several threads).
+double CpuSeconds(clockid_t clock)
+{
+    timespec ts{};
+    clock_gettime(clock, &ts);
+    return double(ts.tv_sec) + double(ts.tv_nsec) / 1e9;
+}
 
 // Made through the server so that its catalogue knows the types, filled
 // straight through SQLite: the fill is not what is measured.
@@ -67,13 +78,14 @@ bool FillTable(long rows, std::string& databaseFile)
 }
 
 // The raw step rate: SQLite's own loop over the same rows, every cell as text.
-double RawRowsPerSecond(const std::string& databaseFile, long& textBytes)
+double RawRowsPerSecond(const std::string& databaseFile, long& textBytes, double& cpuPerRow)
 {
     sqlite3* db = nullptr;
     sqlite3_open_v2(databaseFile.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
     sqlite3_stmt* statement = nullptr;
     sqlite3_prepare_v2(db, kSelect, -1, &statement, nullptr);
     const auto start = Clock::now();
+    const double cpuStart = CpuSeconds(CLOCK_THREAD_CPUTIME_ID);
     long rows = 0;
     textBytes = 0;
     while (sqlite3_step(statement) == SQLITE_ROW) {
@@ -84,6 +96,7 @@ double RawRowsPerSecond(const std::string& databaseFile, long& textBytes)
         ++rows;
     }
     const double seconds = SecondsSince(start);
+    cpuPerRow = (CpuSeconds(CLOCK_THREAD_CPUTIME_ID) - cpuStart) / double(rows ? rows : 1);
     sqlite3_finalize(statement);
     sqlite3_close(db);
     return rows / seconds;
@@ -91,6 +104,7 @@ double RawRowsPerSecond(const std::string& databaseFile, long& textBytes)
 
 struct WindowFigures {
     double rowsPerSecond = 0;
+    double cpuPerRow = 0;
     long rows = 0;
     size_t gridBytes = 0;
     double cancelMs = -1;
@@ -143,11 +157,19 @@ WindowFigures MeasureWindow(CMainFrame* pMainFrame)
         return figures;
     }
     const auto start = Clock::now();
+    const double cpuStart = CpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
     Execute(pWindow, kSelect);
-    while (pWindow->m_bExecuting)
+    // The window's thread waits for its messages as the program's own loop
+    // does, rather than asking again and again: asking takes a core that the
+    // worker and the server need.
+    while (pWindow->m_bExecuting) {
         tw::bench::PumpProgram();
+        if (pWindow->m_bExecuting)
+            WaitMessage();
+    }
     figures.rowsPerSecond = GridRows(pWindow) / SecondsSince(start);
     figures.rows = GridRows(pWindow);
+    figures.cpuPerRow = (CpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - cpuStart) / double(figures.rows ? figures.rows : 1);
     figures.gridBytes = GridBytes(pWindow);
 
     // A cancel while rows arrive: from the command to the window being idle.
@@ -179,8 +201,9 @@ int main(int argc, char** argv)
     if (!FillTable(rows, databaseFile))
         return 1;
     long textBytes = 0;
+    double rawCpu = 0;
     const WindowFigures window = MeasureWindow(pMainFrame);
-    const double raw = RawRowsPerSecond(databaseFile, textBytes);
+    const double raw = RawRowsPerSecond(databaseFile, textBytes, rawCpu);
     tw::bench::EndProgram(pMainFrame, "querywindow");
     if (!window.ok)
         return 1;
@@ -190,6 +213,7 @@ int main(int argc, char** argv)
     std::printf("cancel while rows arrive, command to idle window: %.1f ms\n", window.cancelMs);
     std::printf("query window: %.0f rows/s\n", window.rowsPerSecond);
     std::printf("raw sqlite3_step (baseline, same run): %.0f rows/s\n", raw);
+    std::printf("cpu per row us: raw %.2f, query window (all threads) %.2f\n", rawCpu * 1e6, window.cpuPerRow * 1e6);
     std::printf("ratio query window / raw step: %.2f\n", window.rowsPerSecond / raw);
     return 0;
 }

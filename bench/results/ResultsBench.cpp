@@ -209,6 +209,7 @@ struct PathFigures {
     double cpuPerRow = 0;
     double firstShownMs = -1;
     double slowestRepaintMs = 0;
+    double repaintMs = 0;
     int repaints = 0;
     long rows = 0;
     long textBytes = 0;
@@ -271,6 +272,7 @@ PathFigures MeasurePath()
         const auto after = Clock::now();
         ++figures.repaints;
         figures.slowestRepaintMs = std::max(figures.slowestRepaintMs, MsBetween(before, after));
+        figures.repaintMs += MsBetween(before, after);
         if (hasRows && figures.firstShownMs < 0)
             figures.firstShownMs = MsBetween(started, after);
     }
@@ -374,7 +376,8 @@ int main(int argc, char** argv)
         std::printf("(a) raw sqlite3_step + column_text: %.0f rows/s\n", raw);
         std::printf("(b) server interface:               %.0f rows/s (%.2f of raw)\n", served, served / raw);
         std::printf("(c) recordset to grid:              %.0f rows/s\n", path.rowsPerSecond);
-        std::printf("repaints while rows arrived: %d, slowest %.1f ms\n", path.repaints, path.slowestRepaintMs);
+        std::printf("repaints while rows arrived: %d, slowest %.1f ms, all %.0f ms\n", path.repaints,
+                    path.slowestRepaintMs, path.repaintMs);
         std::printf("grid bytes per row: %.1f; process growth per row: %.1f\n", double(path.gridBytes) / shown,
                     double(path.residentGrowth) / shown);
         std::printf("cancel while streaming ms: %.1f (%ld rows read after it; session usable after: %s)\n",

@@ -79,6 +79,23 @@ HRESULT FieldObject::get_Value(VARIANT* pvar)
     });
 }
 
+HRESULT FieldObject::PeekValue(const VARIANT** value)
+{
+    return Guard(fieldsdetail::kFieldSource, ADODB::IID_Field, [&] {
+        if (value == nullptr)
+            FailWith(E_POINTER, "A required pointer argument was NULL.");
+        std::lock_guard lock(m_cursor->mutex);
+        Info();
+        *value = &m_cursor->Current().values[m_index];
+    });
+}
+
+bool FieldObject::NextRowHeld() const
+{
+    std::lock_guard lock(m_cursor->mutex);
+    return !m_cursor->AtEnd() && m_cursor->position + 1 < static_cast<long>(m_cursor->rowset->records.size());
+}
+
 HRESULT FieldObject::put_Value(VARIANT Val)
 {
     return Guard(fieldsdetail::kFieldSource, ADODB::IID_Field, [&] {

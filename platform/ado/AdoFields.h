@@ -30,6 +30,19 @@ public:
     HRESULT get_OriginalValue(VARIANT* pvar) override;
     HRESULT get_UnderlyingValue(VARIANT* pvar) override;
 
+    // Not on the dispatch interface: the current record's value of this field
+    // as the recordset holds it, read without a copy (a reader of millions of
+    // cells would otherwise make and free a string for each). It stays valid
+    // until the recordset moves, goes on to its next result, changes the
+    // record or closes, so only the thread that moves the recordset may use
+    // it, and only before its next call on the recordset. Fails as get_Value
+    // does when there is no current record.
+    HRESULT PeekValue(const VARIANT** value);
+    // Whether the recordset already holds the row after the current one, so
+    // that moving to it waits for nothing: false at the last row it holds,
+    // where a result still arriving waits for the provider's next rows.
+    bool NextRowHeld() const;
+
 private:
     // The field's description; caller holds the cursor's mutex.
     const FieldInfo& Info() const;

@@ -11,6 +11,7 @@
 #include "platform/win32/resource/DlgInitResource.h"
 #include "platform/controls/grid/GridExport.h"
 #include "platform/controls/grid/GridLayout.h"
+#include "platform/controls/grid/GridRowBlock.h"
 #include "platform/controls/grid/GridHosting.h"
 #include "platform/controls/grid/GridView.h"
 #include "platform/controls/grid/GridWorkbook.h"
@@ -343,7 +344,7 @@ private:
     SettingsPtr settings_;
 };
 
-class DatasetObject : public GridDispatchObject<IDispatch> {
+class DatasetObject : public GridDispatchObject<IDispatch, IGridRowBlockSink> {
 public:
     DatasetObject(ModelPtr model, SettingsPtr settings)
         : GridDispatchObject(model.get()), model_(std::move(model)), settings_(std::move(settings))
@@ -377,6 +378,17 @@ public:
         Members().Put(1064, "FieldValue", [this](std::string field, _variant_t value) { SetFieldValue(field, value); });
     }
 
+    HRESULT AppendRowBlock(const PackedRowBlock& block) override
+    {
+        const HWND window = model_->Window();
+        if (!window || model_->WindowThread() == GetCurrentThreadId())
+            return S_FALSE;
+        if (model_->Intake().TakeBlock(block) == GridRowIntake::Offer::Refused)
+            return S_FALSE;
+        WakeForRows(window);
+        return S_OK;
+    }
+
 protected:
     // A worker's AppendRecord of plain text cells waits for nothing: the row
     // is packed for the window's thread, which is told when the first is waiting.
@@ -384,14 +396,19 @@ protected:
     {
         if (id != 1025 || !(flags & DISPATCH_METHOD) || !params || params->cArgs != 1 || params->cNamedArgs != 0)
             return false;
-        const GridRowIntake::Offer offer = model_->Intake().Take(params->rgvarg[0]);
-        if (offer != GridRowIntake::Offer::Refused && model_->Intake().ClaimWake() &&
-            !PostMessage(window, GridThreadCall::Message(), 0, 0))
-            model_->Intake().WakeHandled();
-        return offer != GridRowIntake::Offer::Refused;
+        if (model_->Intake().Take(params->rgvarg[0]) == GridRowIntake::Offer::Refused)
+            return false;
+        WakeForRows(window);
+        return true;
     }
 
 private:
+    // Rows just packed: the window's thread is woken once for all that wait.
+    void WakeForRows(HWND window)
+    {
+        if (model_->Intake().ClaimWake() && !PostMessage(window, GridThreadCall::Message(), 0, 0))
+            model_->Intake().WakeHandled();
+    }
     void Open()
     {
         if (!model_->Open())

@@ -82,7 +82,8 @@ GridRowIntake::~GridRowIntake()
         delete chunk;
         chunk = next;
     }
-    delete spare_.load();
+    for (std::atomic<Chunk*>& spare : spares_)
+        delete spare.load();
 }
 
 void GridRowIntake::Publish(const Shape& shape)
@@ -93,12 +94,16 @@ void GridRowIntake::Publish(const Shape& shape)
 GridRowIntake::Chunk* GridRowIntake::NewChunk(size_t textBytes, size_t cells)
 {
     if (textBytes <= kChunkText && cells <= kChunkCells) {
-        if (Chunk* chunk = spare_.exchange(nullptr, std::memory_order_acq_rel)) {
-            chunk->textUsed = 0;
-            chunk->cellsUsed = 0;
-            chunk->rows.store(0, std::memory_order_relaxed);
-            chunk->next.store(nullptr, std::memory_order_relaxed);
-            return chunk;
+        for (std::atomic<Chunk*>& spare : spares_) {
+            if (spare.load(std::memory_order_relaxed) == nullptr)
+                continue;
+            if (Chunk* chunk = spare.exchange(nullptr, std::memory_order_acq_rel)) {
+                chunk->textUsed = 0;
+                chunk->cellsUsed = 0;
+                chunk->rows.store(0, std::memory_order_relaxed);
+                chunk->next.store(nullptr, std::memory_order_relaxed);
+                return chunk;
+            }
         }
     }
     return new Chunk(std::max(textBytes, kChunkText), std::max(cells, kChunkCells), kChunkRows);
@@ -106,9 +111,14 @@ GridRowIntake::Chunk* GridRowIntake::NewChunk(size_t textBytes, size_t cells)
 
 void GridRowIntake::Recycle(Chunk* chunk)
 {
-    // Only a chunk of the usual size is kept, and only one.
-    if (chunk->textCapacity == kChunkText && chunk->cellCapacity == kChunkCells)
-        chunk = spare_.exchange(chunk, std::memory_order_acq_rel);
+    // Only chunks of the usual size are kept, and only a few.
+    if (chunk->textCapacity == kChunkText && chunk->cellCapacity == kChunkCells) {
+        for (std::atomic<Chunk*>& spare : spares_) {
+            Chunk* empty = nullptr;
+            if (spare.compare_exchange_strong(empty, chunk, std::memory_order_acq_rel))
+                return;
+        }
+    }
     delete chunk;
 }
 
@@ -117,6 +127,30 @@ bool GridRowIntake::Pending()
     std::lock_guard lock(consumerMutex_);
     return head_->rows.load(std::memory_order_acquire) > consumed_ ||
            head_->next.load(std::memory_order_acquire) != nullptr;
+}
+
+bool GridRowIntake::ShapeFits(size_t cells) const
+{
+    const uint64_t shape = shape_.load(std::memory_order_acquire);
+    const bool open = (shape >> 32) & 1, bound = (shape >> 33) & 1;
+    return open && !bound && cells <= (shape & 0xFFFFFFFFu);
+}
+
+GridRowIntake::Chunk* GridRowIntake::ChunkFor(size_t textBytes, size_t cells)
+{
+    if (!tail_->Fits(textBytes, cells)) {
+        Chunk* chunk = NewChunk(textBytes, cells);
+        tail_->next.store(chunk, std::memory_order_release);
+        tail_ = chunk;
+    }
+    return tail_;
+}
+
+void GridRowIntake::PublishRow(Chunk* chunk)
+{
+    const uint32_t row = chunk->rows.load(std::memory_order_relaxed);
+    chunk->rowEnds[row] = uint32_t(chunk->cellsUsed);
+    chunk->rows.store(row + 1, std::memory_order_release);
 }
 
 GridRowIntake::Offer GridRowIntake::Take(const VARIANT& record)
@@ -131,9 +165,7 @@ GridRowIntake::Offer GridRowIntake::Take(const VARIANT& record)
     VARIANT* cells = nullptr;
     if (FAILED(SafeArrayAccessData(array, reinterpret_cast<void**>(&cells))))
         return Offer::Refused;
-    const uint64_t shape = shape_.load(std::memory_order_acquire);
-    const bool open = (shape >> 32) & 1, bound = (shape >> 33) & 1;
-    bool packable = open && !bound && count <= (shape & 0xFFFFFFFFu);
+    bool packable = ShapeFits(count);
     size_t room = 0;
     for (size_t i = 0; i < count && packable; ++i) {
         packable = PackableCell(cells[i]);
@@ -142,26 +174,48 @@ GridRowIntake::Offer GridRowIntake::Take(const VARIANT& record)
     }
     if (packable && room < kRowTextLimit) {
         std::lock_guard lock(producerMutex_);
-        Chunk* chunk = tail_;
-        if (!chunk->Fits(room, count)) {
-            chunk = NewChunk(room, count);
-            tail_->next.store(chunk, std::memory_order_release);
-            tail_ = chunk;
-        }
+        Chunk* chunk = ChunkFor(room, count);
         for (size_t i = 0; i < count; ++i) {
             const VARIANT& cell = cells[i];
             if (cell.vt == VT_BSTR)
                 chunk->textUsed += PackCellText(chunk->text + chunk->textUsed, cell.bstrVal);
             chunk->cellEnds[chunk->cellsUsed++] = uint32_t(chunk->textUsed) | (cell.vt == VT_BSTR ? 0 : kNull);
         }
-        const uint32_t row = chunk->rows.load(std::memory_order_relaxed);
-        chunk->rowEnds[row] = uint32_t(chunk->cellsUsed);
-        chunk->rows.store(row + 1, std::memory_order_release);
+        PublishRow(chunk);
     } else {
         packable = false;
     }
     SafeArrayUnaccessData(array);
     return packable ? Offer::Taken : Offer::Refused;
+}
+
+GridRowIntake::Offer GridRowIntake::TakeBlock(const PackedRowBlock& block)
+{
+    const size_t rows = block.RowCount();
+    size_t widest = 0;
+    for (size_t row = 0; row < rows; ++row) {
+        widest = std::max(widest, block.CellCount(row));
+        if (block.RowTextEnd(row) - block.RowTextStart(row) >= kRowTextLimit)
+            return Offer::Refused;
+    }
+    if (!ShapeFits(widest))
+        return Offer::Refused;
+    std::lock_guard lock(producerMutex_);
+    for (size_t row = 0; row < rows; ++row) {
+        const size_t textStart = block.RowTextStart(row);
+        const size_t textBytes = block.RowTextEnd(row) - textStart;
+        const size_t firstCell = block.FirstCell(row);
+        const size_t count = block.CellCount(row);
+        Chunk* chunk = ChunkFor(textBytes, count);
+        // The block's cell ends, counted from where the row's text lands.
+        for (size_t i = firstCell; i < firstCell + count; ++i)
+            chunk->cellEnds[chunk->cellsUsed++] =
+                uint32_t(chunk->textUsed + (block.CellEnd(i) - textStart)) | (block.IsNull(i) ? kNull : 0);
+        std::memcpy(chunk->text + chunk->textUsed, block.TextData() + textStart, textBytes);
+        chunk->textUsed += textBytes;
+        PublishRow(chunk);
+    }
+    return Offer::Taken;
 }
 
 }  // namespace tw::grid

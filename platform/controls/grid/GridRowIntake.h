@@ -8,6 +8,7 @@
 // rows start to wait and takes them a few milliseconds later, all at once.
 #pragma once
 
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <mutex>
@@ -15,6 +16,7 @@
 
 #include "platform/com/ComSupport.h"
 #include "platform/controls/grid/GridDataset.h"
+#include "platform/controls/grid/GridRowBlock.h"
 
 namespace tw::grid {
 
@@ -39,6 +41,9 @@ public:
     // each a string, null or empty. Refused when the grid would refuse the
     // row or a value needs the ordinary conversion; then nothing was taken.
     Offer Take(const VARIANT& record);
+    // The same for every row of a block, all or none: refused when the grid
+    // would refuse one of them.
+    Offer TakeBlock(const PackedRowBlock& block);
 
     // Rows wait that the window's thread has not taken yet.
     bool Pending();
@@ -78,6 +83,13 @@ private:
     // A chunk of the usual size, taken back from the spare slot when one waits there.
     Chunk* NewChunk(size_t textBytes, size_t cells);
     void Recycle(Chunk* chunk);
+    // Whether rows of up to `cells` cells fit the grid as last published.
+    bool ShapeFits(size_t cells) const;
+    // Caller holds producerMutex_: the chunk a row of this size goes to.
+    Chunk* ChunkFor(size_t textBytes, size_t cells);
+    // Caller holds producerMutex_: the cells packed since the last row end a
+    // row, which the window's thread may take from now on.
+    static void PublishRow(Chunk* chunk);
 
     std::atomic<uint64_t> shape_{0};
     // Producers take turns (several threads may append to one grid); the
@@ -88,7 +100,12 @@ private:
     std::mutex consumerMutex_;
     Chunk* head_;
     uint32_t consumed_ = 0; // rows of head_ already taken
-    std::atomic<Chunk*> spare_{nullptr};
+    // Chunks of the usual size emptied by the window's thread, for the
+    // producer to fill again: a chunk made anew costs a page fault for every
+    // few kilobytes it holds, and a fast producer fills several between two
+    // takes of the window's thread.
+    static constexpr size_t kSpareChunks = 4;
+    std::array<std::atomic<Chunk*>, kSpareChunks> spares_{};
     std::atomic<bool> wakePosted_{false};
 };
 

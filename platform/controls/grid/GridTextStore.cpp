@@ -1,9 +1,44 @@
 #include "platform/controls/grid/GridTextStore.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <new>
 
 namespace tw::grid {
+
+char* AllocateLargePages(size_t bytes)
+{
+    void* memory = std::aligned_alloc(kLargePage, bytes);
+    if (memory == nullptr)
+        throw std::bad_alloc();
+    // Advice only: without large pages the memory still serves. The pages
+    // are also asked for all at once, here, which costs far less than the
+    // fault at first touch of each: the block is about to be filled anyway.
+    madvise(memory, bytes, MADV_HUGEPAGE);
+#ifdef MADV_POPULATE_WRITE
+    madvise(memory, bytes, MADV_POPULATE_WRITE);
+#endif
+    return static_cast<char*>(memory);
+}
+
+void FreeMemory::operator()(void* memory) const { std::free(memory); }
+
+namespace {
+
+char* AllocateText(size_t bytes)
+{
+    if (bytes == GridTextStore::kBlock)
+        return AllocateLargePages(bytes);
+    void* memory = std::malloc(bytes);
+    if (memory == nullptr)
+        throw std::bad_alloc();
+    return static_cast<char*>(memory);
+}
+
+}  // namespace
 
 uint64_t GridTextStore::Append(std::string_view text)
 {
@@ -14,7 +49,7 @@ uint64_t GridTextStore::Append(std::string_view text)
         const uint64_t start = uint64_t(blocks_.size()) << kShift;
         const size_t bytes = std::max(text.size(), nextBytes_);
         nextBytes_ = size_t(std::min<uint64_t>(kBlock, 2 * uint64_t(bytes)));
-        allocations_.push_back(std::make_unique_for_overwrite<char[]>(bytes));
+        allocations_.emplace_back(AllocateText(bytes));
         char* base = allocations_.back().get();
         for (size_t offset = 0; offset < bytes; offset += kBlock)
             blocks_.push_back(base + offset);

@@ -12,32 +12,44 @@
 
 namespace tw::grid {
 
-// An append-only array: a vector while it is small, then fixed-size blocks.
-template <class T, unsigned Shift = 16>
+// Memory for `bytes`, a whole number of large pages, aligned to one, with
+// the system asked to back it by large pages: one fault per 2 MiB instead of
+// one per 4 KiB page, which for a grid of millions of rows was most of the
+// time taken to store them. The request is advice: where large pages are
+// not to be had the memory is the same, only slower to touch first.
+char* AllocateLargePages(size_t bytes);
+constexpr size_t kLargePage = size_t(2) << 20;
+struct FreeMemory {
+    void operator()(void* memory) const;
+};
+
+// An append-only array: a vector while it is small, then blocks of a large
+// page each.
+template <class T>
 class SegmentedArray {
 public:
-    static constexpr size_t kBlock = size_t(1) << Shift;
+    static constexpr size_t kHead = size_t(1) << 16;
+    static constexpr size_t kBlock = kLargePage / sizeof(T);
 
     void push_back(T value)
     {
-        if (blocks_.empty() && head_.size() < kBlock) {
+        if (blocks_.empty() && head_.size() < kHead) {
             head_.push_back(value);
             return;
         }
-        const size_t later = size() - kBlock;
-        if ((later & (kBlock - 1)) == 0)
-            blocks_.push_back(std::make_unique_for_overwrite<T[]>(kBlock));
-        blocks_.back()[later & (kBlock - 1)] = value;
+        if (inBlocks_ % kBlock == 0)
+            blocks_.emplace_back(reinterpret_cast<T*>(AllocateLargePages(kLargePage)));
+        blocks_.back().get()[inBlocks_ % kBlock] = value;
         ++inBlocks_;
     }
     const T& operator[](size_t i) const
     {
-        return i < kBlock ? head_[i] : blocks_[(i >> Shift) - 1][i & (kBlock - 1)];
+        return i < kHead ? head_[i] : blocks_[(i - kHead) / kBlock].get()[(i - kHead) % kBlock];
     }
     size_t size() const { return head_.size() + inBlocks_; }
     bool empty() const { return head_.empty(); }
     size_t capacity() const { return head_.capacity() + blocks_.size() * kBlock; }
-    void reserve(size_t count) { head_.reserve(count < kBlock ? count : kBlock); }
+    void reserve(size_t count) { head_.reserve(count < kHead ? count : kHead); }
     // Gives back the small vector's unused room when it is more than a quarter of its size.
     void ShrinkLoose()
     {
@@ -54,21 +66,24 @@ public:
     }
 
 private:
+    static_assert(kLargePage % sizeof(T) == 0 && (kBlock & (kBlock - 1)) == 0);
     std::vector<T> head_;
-    std::vector<std::unique_ptr<T[]>> blocks_;
+    std::vector<std::unique_ptr<T, FreeMemory>> blocks_;
     size_t inBlocks_ = 0;
 };
 
 // Cell text packed end to end. Offsets are positions in a space cut into
-// blocks of 1 MiB, one allocation per block position: allocations start
-// small and double up to a block, so a small grid holds little. A cell never
+// blocks of a large page, one allocation per block position: allocations
+// start small and double up to a block, so a small grid holds little; a
+// whole block is a large page. A cell never
 // straddles two allocations: a text that does not fit the rest of one starts
 // the next block position, and a text longer than a block gets one
 // allocation spanning as many positions as it needs. A cell is known by the
 // end of the cell before it and its own end.
 class GridTextStore {
 public:
-    static constexpr unsigned kShift = 20;
+    static constexpr unsigned kShift = 21;
+    static_assert((uint64_t(1) << kShift) == kLargePage);
     static constexpr uint64_t kBlock = uint64_t(1) << kShift;
 
     // Answers the end offset of the text just stored.
@@ -84,7 +99,7 @@ public:
 private:
     // Per block position, where its bytes are.
     std::vector<char*> blocks_;
-    std::vector<std::unique_ptr<char[]>> allocations_;
+    std::vector<std::unique_ptr<char, FreeMemory>> allocations_;
     uint64_t end_ = 0;   // the end of the text stored so far
     uint64_t limit_ = 0; // the end of the allocation `end_` is in
     size_t allocated_ = 0;

@@ -45,5 +45,48 @@ TEST_F(QueryWindowCellText, ASecondResultSetStartsFromItsOwnColumns)
     EXPECT_EQ(Cells(grids[1]), (std::vector<Lines>{{"text", "5"}, {"more text", "66"}}));
 }
 
+// The worker hands rows to the grid a block at a time: rows beyond one block,
+// texts as long as the server makes them, NULLs and text beyond ASCII all
+// arrive whole, in order and each once, in every result set of the batch.
+TEST_F(QueryWindowCellText, RowsOfManyBlocksArriveWholeInOrderAndEachOnce)
+{
+    RunOnServer("create table BlockDigits (d int)\n"
+                "insert into BlockDigits values (0)\ninsert into BlockDigits values (1)\n"
+                "insert into BlockDigits values (2)\ninsert into BlockDigits values (3)\n"
+                "insert into BlockDigits values (4)\ninsert into BlockDigits values (5)\n"
+                "insert into BlockDigits values (6)\ninsert into BlockDigits values (7)\n"
+                "insert into BlockDigits values (8)\ninsert into BlockDigits values (9)\n");
+    RunBatchAsIs(window, "select n, case when n % 7 = 0 then NULL else N'\xC3\xA9' + cast(n as nvarchar(10)) end as t "
+                         "from (select a.d * 100 + b.d * 10 + c.d as n from BlockDigits a, BlockDigits b, "
+                         "BlockDigits c) s order by n\n"
+                         "select 1 as n, replicate(N'\xC3\xA9x', 2600) as t union all select 2, NULL "
+                         "union all select 3, replicate(N'ab', 4000) union all select 4, N'short'\n");
+
+    const auto grids = ResultGrids(window);
+    ASSERT_EQ(grids.size(), 2u);
+    std::vector<Lines> numbered;
+    for (int n = 0; n < 1000; ++n)
+        numbered.push_back({std::to_string(n), n % 7 == 0 ? "NULL" : "\xC3\xA9" + std::to_string(n)});
+    EXPECT_EQ(Cells(grids[0]), numbered);
+    std::string accented, pairs;
+    for (int i = 0; i < 2600; ++i)
+        accented += "\xC3\xA9x";
+    for (int i = 0; i < 4000; ++i)
+        pairs += "ab";
+    const std::vector<Lines> longCells = {{"1", accented}, {"2", "NULL"}, {"3", pairs}, {"4", "short"}};
+    const std::vector<Lines> cells = Cells(grids[1]);
+    ASSERT_EQ(cells.size(), longCells.size());
+    for (size_t row = 0; row < cells.size(); ++row) {
+        SCOPED_TRACE(row);
+        ASSERT_EQ(cells[row].size(), 2u);
+        EXPECT_EQ(cells[row][0], longCells[row][0]);
+        // Compared by size and then whole, so a failure does not print megabytes.
+        ASSERT_EQ(cells[row][1].size(), longCells[row][1].size());
+        EXPECT_TRUE(cells[row][1] == longCells[row][1]);
+    }
+    EXPECT_EQ(OutputLines(), (Lines{"[1000 row(s) affected (application specific)]",
+                                    "[4 row(s) affected (application specific)]"}));
+}
+
 }  // namespace
 }  // namespace querytest

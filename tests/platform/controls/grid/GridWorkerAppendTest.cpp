@@ -7,6 +7,7 @@
 #include <functional>
 #include <thread>
 
+#include "platform/controls/grid/GridRowBlock.h"
 #include "platform/controls/grid/GridView.h"
 #include "tests/platform/controls/grid/GridControlFixture.h"
 
@@ -175,6 +176,82 @@ TEST_F(GridWorkerAppendTest, ARecordTheGridRefusesFailsAtTheWorkersCall)
     });
     ASSERT_EQ(failures.size(), 1u);
     EXPECT_EQ(Model().Dataset().RowCount(), 0);
+}
+
+// A worker's block of rows goes in whole and in order, or, where the grid
+// would refuse a row of it or the caller is the window's own thread, not at
+// all: the caller then appends the rows one by one and meets the refusal there.
+TEST_F(GridWorkerAppendTest, ABlockOfRowsIsTakenWholeOrNotAtAll)
+{
+    using Row = std::vector<std::optional<std::string>>;
+    const std::string longText(300 * 1024, 'y');
+    std::vector<Row> many;
+    for (int r = 0; r < 5000; ++r) {
+        if (r == 2500)
+            many.push_back({longText, std::nullopt, "after the long one"});
+        else if (r % 3 == 0)
+            many.push_back({"gr\xC3\xB6\xC3\x9F" + std::to_string(r), std::nullopt, "\xE2\x9C\x93"});
+        else
+            many.push_back({"row" + std::to_string(r), "", "t"});
+    }
+    struct Case {
+        const char* name;
+        bool open;
+        bool fromWorker;
+        std::vector<Row> rows;
+        HRESULT expected;
+    };
+    const std::vector<Case> cases = {
+        {"an open dataset, from a worker", true, true, many, S_OK},
+        {"a row with fewer cells than fields", true, true, {{"a"}, {"b", "c", "d"}}, S_OK},
+        {"a closed dataset", false, true, {{"a", "b", "c"}}, S_FALSE},
+        {"a row wider than the fields", true, true, {{"a", "b", "c"}, {"a", "b", "c", "d"}}, S_FALSE},
+        {"the window's own thread", true, false, {{"a", "b", "c"}}, S_FALSE},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Call(dataset, 1005);
+        if (c.open)
+            Call(dataset, 1012);
+        PackedRowBlock block;
+        for (const Row& row : c.rows) {
+            for (const auto& cell : row) {
+                if (cell) {
+                    block.Text() += *cell;
+                    block.EndCell();
+                } else {
+                    block.NullCell();
+                }
+            }
+            block.EndRow();
+        }
+        IGridRowBlockSinkPtr sink(dataset.GetInterfacePtr());
+        ASSERT_NE(sink, nullptr);
+        HRESULT hr = E_FAIL;
+        if (c.fromWorker)
+            OnWorker([&] { hr = sink->AppendRowBlock(block); });
+        else
+            hr = sink->AppendRowBlock(block);
+        EXPECT_EQ(hr, c.expected);
+        // A call after the block sees every row it took.
+        const int count = int(Get(grid, 9));
+        const GridDataset& data = Model().Dataset();
+        if (hr != S_OK) {
+            EXPECT_EQ(count, 0);
+            continue;
+        }
+        ASSERT_EQ(count, int(c.rows.size()));
+        for (size_t r = 0; r < c.rows.size(); ++r) {
+            for (size_t f = 0; f < 3; ++f) {
+                SCOPED_TRACE(::testing::Message() << "row " << r << " field " << f);
+                const std::optional<std::string> expected = f < c.rows[r].size() ? c.rows[r][f] : std::nullopt;
+                ASSERT_EQ(data.IsNull(int(r), int(f)), !expected.has_value());
+                if (expected) {
+                    ASSERT_EQ(data.Text(int(r), int(f)), *expected);
+                }
+            }
+        }
+    }
 }
 
 }  // namespace
