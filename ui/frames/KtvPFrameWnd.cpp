@@ -46,11 +46,6 @@ void CKtvPFrameWnd::AdjustDockingLayout(HDWP hdwp)
         RecalcLayout(TRUE);
 }
 
-BOOL CKtvPFrameWnd::OnMoveMiniFrame(CWnd* pFrame)
-{
-    return m_dockManager.OnMoveMiniFrame(pFrame);
-}
-
 void CKtvPFrameWnd::AdjustClientArea()
 {
     CWnd* pView = GetDlgItem(AFX_IDW_PANE_FIRST);
@@ -89,13 +84,6 @@ void CKtvPFrameWnd::OnClosePopupMenu(CKtvPPopupMenu* pMenuPopup)
         CKtvPPopupMenu::m_pActivePopupMenu = nullptr;
 }
 
-BOOL CKtvPFrameWnd::ShowControlBars(BOOL bShow)
-{
-    const BOOL bResult = m_dockManager.ShowControlBars(bShow);
-    AdjustDockingLayout(nullptr);
-    return bResult;
-}
-
 BOOL CKtvPFrameWnd::EnableDocking(DWORD dwDockStyle)
 {
     return m_dockManager.EnableDocking(dwDockStyle);
@@ -104,48 +92,6 @@ BOOL CKtvPFrameWnd::EnableDocking(DWORD dwDockStyle)
 BOOL CKtvPFrameWnd::EnableAutoHideBars(DWORD dwDockStyle)
 {
     return m_dockManager.EnableAutoHideBars(dwDockStyle);
-}
-
-BOOL CKtvPFrameWnd::AddControlBar(CKtvPBaseControlBar* pControlBar, BOOL bTail)
-{
-    return m_dockManager.AddControlBar(pControlBar, bTail, FALSE, FALSE);
-}
-
-BOOL CKtvPFrameWnd::InsertControlBar(CKtvPBaseControlBar* pControlBar, CKtvPBaseControlBar* pTarget, BOOL bAfter)
-{
-    return m_dockManager.InsertControlBar(pControlBar, pTarget, bAfter);
-}
-
-void CKtvPFrameWnd::RemoveControlBarFromDockManager(CKtvPBaseControlBar* pControlBar, BOOL bDestroy,
-                                                    BOOL bAdjustLayout, BOOL bAutoHide)
-{
-    m_dockManager.RemoveControlBarFromDockManager(pControlBar, bDestroy, bAdjustLayout, bAutoHide);
-}
-
-void CKtvPFrameWnd::DockControlBar(CKtvPBaseControlBar* pBar, UINT nDockBarID, LPCRECT lpRect)
-{
-    m_dockManager.DockControlBar(pBar, nDockBarID, lpRect);
-}
-
-CKtvPBaseControlBar* CKtvPFrameWnd::GetControlBar(UINT nID)
-{
-    return m_dockManager.FindBarByID(nID, TRUE);
-}
-
-CKtvPBaseControlBar* CKtvPFrameWnd::ControlBarFromPoint(CPoint point, int nSensitivity, BOOL bExactBar,
-                                                        CRuntimeClass* pRTCBarType)
-{
-    return m_dockManager.ControlBarFromPoint(point, nSensitivity, bExactBar, pRTCBarType, FALSE, nullptr);
-}
-
-BOOL CKtvPFrameWnd::IsPointNearDockBar(CPoint point, DWORD& dwBarAlignment, BOOL& bOuterEdge)
-{
-    return m_dockManager.IsPointNearDockBar(point, dwBarAlignment, bOuterEdge);
-}
-
-void CKtvPFrameWnd::ShowControlBar(CKtvPBaseControlBar* pBar, BOOL bShow, BOOL bDelay, BOOL bActivate)
-{
-    pBar->ShowControlBar(bShow, bDelay, bActivate);
 }
 
 BOOL CKtvPFrameWnd::ShowPopupMenu(CKtvPPopupMenu* pMenuPopup)

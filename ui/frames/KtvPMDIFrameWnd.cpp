@@ -83,11 +83,6 @@ void CKtvPMDIFrameWnd::AdjustDockingLayout(HDWP hdwp)
         RecalcLayout(TRUE);
 }
 
-BOOL CKtvPMDIFrameWnd::OnMoveMiniFrame(CWnd* pFrame)
-{
-    return m_dockManager.OnMoveMiniFrame(pFrame);
-}
-
 BOOL CKtvPMDIFrameWnd::OnSetMenu(HMENU hmenu)
 {
     if (GetInPlaceActiveItem() != nullptr || m_Impl.m_pMenuBar == nullptr)
@@ -108,13 +103,6 @@ void CKtvPMDIFrameWnd::OnClosePopupMenu(CKtvPPopupMenu* pMenuPopup)
     // Only the open top-level popup is forgotten.
     if (CKtvPPopupMenu::m_pActivePopupMenu == pMenuPopup)
         CKtvPPopupMenu::m_pActivePopupMenu = nullptr;
-}
-
-BOOL CKtvPMDIFrameWnd::ShowControlBars(BOOL bShow)
-{
-    const BOOL bResult = m_dockManager.ShowControlBars(bShow);
-    AdjustDockingLayout(nullptr);
-    return bResult;
 }
 
 void CKtvPMDIFrameWnd::AdjustClientArea()
@@ -154,51 +142,9 @@ BOOL CKtvPMDIFrameWnd::EnableAutoHideBars(DWORD dwDockStyle)
     return m_dockManager.EnableAutoHideBars(dwDockStyle);
 }
 
-BOOL CKtvPMDIFrameWnd::AddControlBar(CKtvPBaseControlBar* pControlBar, BOOL bTail)
-{
-    return m_dockManager.AddControlBar(pControlBar, bTail, FALSE, FALSE);
-}
-
-BOOL CKtvPMDIFrameWnd::InsertControlBar(CKtvPBaseControlBar* pControlBar, CKtvPBaseControlBar* pTarget, BOOL bAfter)
-{
-    return m_dockManager.InsertControlBar(pControlBar, pTarget, bAfter);
-}
-
-void CKtvPMDIFrameWnd::RemoveControlBarFromDockManager(CKtvPBaseControlBar* pControlBar, BOOL bDestroy,
-                                                       BOOL bAdjustLayout, BOOL bAutoHide)
-{
-    m_dockManager.RemoveControlBarFromDockManager(pControlBar, bDestroy, bAdjustLayout, bAutoHide);
-}
-
-void CKtvPMDIFrameWnd::DockControlBar(CKtvPBaseControlBar* pBar, UINT nDockBarID, LPCRECT lpRect)
-{
-    m_dockManager.DockControlBar(pBar, nDockBarID, lpRect);
-}
-
 BOOL CKtvPMDIFrameWnd::DockControlBarLeftOf(CKtvPControlBar* pBar, CKtvPControlBar* pLeftOf)
 {
     return m_dockManager.DockControlBarLeftOf(pBar, pLeftOf);
-}
-
-CKtvPBaseControlBar* CKtvPMDIFrameWnd::GetControlBar(UINT nID)
-{
-    return m_dockManager.FindBarByID(nID, TRUE);
-}
-
-CKtvPBaseControlBar* CKtvPMDIFrameWnd::ControlBarFromPoint(CPoint point, int nSensitivity, BOOL bExactBar,
-                                                           CRuntimeClass* pRTCBarType)
-{
-    return m_dockManager.ControlBarFromPoint(point, nSensitivity, bExactBar, pRTCBarType, FALSE, nullptr);
-}
-
-BOOL CKtvPMDIFrameWnd::IsPointNearDockBar(CPoint point, DWORD& dwBarAlignment, BOOL& bOuterEdge)
-{
-    return m_dockManager.IsPointNearDockBar(point, dwBarAlignment, bOuterEdge);
-}
-
-void CKtvPMDIFrameWnd::ShowControlBar(CKtvPBaseControlBar* pBar, BOOL bShow, BOOL bDelay, BOOL bActivate)
-{
-    pBar->ShowControlBar(bShow, bDelay, bActivate);
 }
 
 BOOL CKtvPMDIFrameWnd::ShowPopupMenu(CKtvPPopupMenu* pMenuPopup)

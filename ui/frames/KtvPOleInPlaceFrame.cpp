@@ -23,23 +23,9 @@ template <class TBase>
 CKtvPOleInPlaceFrameT<TBase>::~CKtvPOleInPlaceFrameT() = default;
 
 template <class TBase>
-BOOL CKtvPOleInPlaceFrameT<TBase>::ShowControlBars(BOOL bShow)
-{
-    const BOOL bResult = m_dockManager.ShowControlBars(bShow);
-    AdjustDockingLayout(nullptr);
-    return bResult;
-}
-
-template <class TBase>
 void CKtvPOleInPlaceFrameT<TBase>::AdjustDockingLayout(HDWP hdwp)
 {
     m_dockManager.AdjustDockingLayout(hdwp);
-}
-
-template <class TBase>
-BOOL CKtvPOleInPlaceFrameT<TBase>::OnMoveMiniFrame(CWnd* pFrame)
-{
-    return m_dockManager.OnMoveMiniFrame(pFrame);
 }
 
 template <class TBase>
@@ -55,58 +41,6 @@ void CKtvPOleInPlaceFrameT<TBase>::OnClosePopupMenu(CKtvPPopupMenu* pMenuPopup)
     // Only the open top-level popup is forgotten.
     if (CKtvPPopupMenu::m_pActivePopupMenu == pMenuPopup)
         CKtvPPopupMenu::m_pActivePopupMenu = nullptr;
-}
-
-template <class TBase>
-BOOL CKtvPOleInPlaceFrameT<TBase>::AddControlBar(CKtvPBaseControlBar* pControlBar, BOOL bTail)
-{
-    return m_dockManager.AddControlBar(pControlBar, bTail, FALSE, FALSE);
-}
-
-template <class TBase>
-BOOL CKtvPOleInPlaceFrameT<TBase>::InsertControlBar(CKtvPBaseControlBar* pControlBar, CKtvPBaseControlBar* pTarget,
-                                                    BOOL bAfter)
-{
-    return m_dockManager.InsertControlBar(pControlBar, pTarget, bAfter);
-}
-
-template <class TBase>
-void CKtvPOleInPlaceFrameT<TBase>::RemoveControlBarFromDockManager(CKtvPBaseControlBar* pControlBar, BOOL bDestroy,
-                                                                   BOOL bAdjustLayout, BOOL bAutoHide)
-{
-    m_dockManager.RemoveControlBarFromDockManager(pControlBar, bDestroy, bAdjustLayout, bAutoHide);
-}
-
-template <class TBase>
-void CKtvPOleInPlaceFrameT<TBase>::DockControlBar(CKtvPBaseControlBar* pBar, UINT nDockBarID, LPCRECT lpRect)
-{
-    m_dockManager.DockControlBar(pBar, nDockBarID, lpRect);
-}
-
-template <class TBase>
-CKtvPBaseControlBar* CKtvPOleInPlaceFrameT<TBase>::GetControlBar(UINT nID)
-{
-    return m_dockManager.FindBarByID(nID, TRUE);
-}
-
-template <class TBase>
-CKtvPBaseControlBar* CKtvPOleInPlaceFrameT<TBase>::ControlBarFromPoint(CPoint point, int nSensitivity,
-                                                                       BOOL bExactBar, CRuntimeClass* pRTCBarType)
-{
-    return m_dockManager.ControlBarFromPoint(point, nSensitivity, bExactBar, pRTCBarType, FALSE, nullptr);
-}
-
-template <class TBase>
-BOOL CKtvPOleInPlaceFrameT<TBase>::IsPointNearDockBar(CPoint point, DWORD& dwBarAlignment, BOOL& bOuterEdge)
-{
-    return m_dockManager.IsPointNearDockBar(point, dwBarAlignment, bOuterEdge);
-}
-
-template <class TBase>
-void CKtvPOleInPlaceFrameT<TBase>::ShowControlBar(CKtvPBaseControlBar* pBar, BOOL bShow, BOOL bDelay,
-                                                  BOOL bActivate)
-{
-    pBar->ShowControlBar(bShow, bDelay, bActivate);
 }
 
 template <class TBase>

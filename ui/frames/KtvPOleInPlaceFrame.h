@@ -8,23 +8,20 @@
 
 #include "platform/mfc/COleDocIPFrameWnd.h"
 #include "platform/mfc/COleIPFrameWnd.h"
-#include "ui/docking/KtvPDockManager.h"
 #include "ui/frames/KtvPCodes.h"
-#include "ui/frames/KtvPFrameHooks.h"
+#include "ui/frames/KtvPDockingFrame.h"
 #include "ui/frames/KtvPFrameImpl.h"
 
 class CCmdUI;
 
 template <class TBase>
-class CKtvPOleInPlaceFrameT : public TBase, public CKtvPFrameHooks {
+class CKtvPOleInPlaceFrameT : public CKtvPMainDockingFrameT<TBase> {
 public:
     CKtvPOleInPlaceFrameT();
     ~CKtvPOleInPlaceFrameT() override;
 
     // --- hook virtuals, in slot order ----------------------------------------------------------
-    BOOL ShowControlBars(BOOL bShow) override;
     void AdjustDockingLayout(HDWP hdwp = nullptr) override;
-    BOOL OnMoveMiniFrame(CWnd* pFrame) override;
     BOOL OnShowCustomizeMenu(CKtvPPopupMenu* pMenuPopup, UINT uiToolbarID) override;
     void OnClosePopupMenu(CKtvPPopupMenu* pMenuPopup) override;
 
@@ -32,23 +29,10 @@ public:
     // image, tooltip or logo of its own, no reserved hook, tear-offs and
     // closes not vetoed.
 
-    // --- hooks' access ---------------------------------------------------------------------------
-    CFrameWnd* GetHookedFrame() override { return this; }
-    CKtvPDockManager* GetDockManager() override { return &m_dockManager; }
+    // --- hooks' access (the dock manager's is the docking base's) --------------------------------
     CKtvPFrameImpl* GetFrameImpl() override { return &m_Impl; }
 
-    // --- docking, forwarded to the dock manager -----------------------------------------------
-    BOOL AddControlBar(CKtvPBaseControlBar* pControlBar, BOOL bTail = TRUE) override;
-    BOOL InsertControlBar(CKtvPBaseControlBar* pControlBar, CKtvPBaseControlBar* pTarget,
-                          BOOL bAfter = TRUE) override;
-    void RemoveControlBarFromDockManager(CKtvPBaseControlBar* pControlBar, BOOL bDestroy = TRUE,
-                                         BOOL bAdjustLayout = FALSE, BOOL bAutoHide = FALSE) override;
-    void DockControlBar(CKtvPBaseControlBar* pBar, UINT nDockBarID = 0, LPCRECT lpRect = nullptr) override;
-    CKtvPBaseControlBar* GetControlBar(UINT nID) override;
-    CKtvPBaseControlBar* ControlBarFromPoint(CPoint point, int nSensitivity, BOOL bExactBar,
-                                             CRuntimeClass* pRTCBarType) override;
-    BOOL IsPointNearDockBar(CPoint point, DWORD& dwBarAlignment, BOOL& bOuterEdge) override;
-    void ShowControlBar(CKtvPBaseControlBar* pBar, BOOL bShow, BOOL bDelay, BOOL bActivate) override;
+    // --- docking (the rest is passed on to the dock manager by the docking base) ----------------
     BOOL ShowPopupMenu(CKtvPPopupMenu* pMenuPopup) override;
 
     // --- framework overrides ---------------------------------------------------------------------
@@ -62,8 +46,8 @@ public:
     // container-frame wrapper is installed through this one.
     virtual BOOL OnCreateControlBars(CFrameWnd* pWndFrame, CFrameWnd* pWndDoc);
 
+    using CKtvPDockingFrameT<TBase>::m_dockManager;
     CKtvPFrameImpl m_Impl;
-    CKtvPDockManager m_dockManager;
     HWND m_hwndLastTopLevelFrame;
 
 protected:
