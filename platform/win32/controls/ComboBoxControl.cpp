@@ -802,8 +802,6 @@ void OnButtonDown(ComboState& s, POINT pt)
 LRESULT Dispatch(ComboState& s, UINT message, WPARAM wParam, LPARAM lParam)
 {
     HWND hwnd = s.hwnd;
-    if (IsPaintMessage(message))
-        return AnswerPaintMessage(hwnd, message, wParam, [&](HDC dc) { Paint(s, dc); });
     switch (message) {
     case WM_CREATE:
         return OnCreate(s, reinterpret_cast<const CREATESTRUCT*>(lParam));
@@ -983,31 +981,33 @@ LRESULT Dispatch(ComboState& s, UINT message, WPARAM wParam, LPARAM lParam)
     }
 }
 
-}  // namespace combo_detail
-
-LRESULT CALLBACK ComboBoxControl::Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    using namespace combo_detail;
-    if (message == WM_NCCREATE) {
+// How the shared control procedure makes, paints and answers a combo box.
+struct Kind {
+    using State = ComboState;
+    // The scroll bar styles are the drop-down list's, not the combo box's own.
+    static State* Create(HWND hwnd, const CREATESTRUCT* cs)
+    {
         auto* state = new ComboState;
         state->hwnd = hwnd;
-        AttachState(hwnd, state);
-        const auto* cs = reinterpret_cast<const CREATESTRUCT*>(lParam);
         const DWORD scrollBars = WS_VSCROLL | WS_HSCROLL;
         if (cs && (cs->style & scrollBars)) {
             state->listScrollBars = static_cast<DWORD>(cs->style) & scrollBars;
             SetWindowLong(hwnd, GWL_STYLE, static_cast<LONG>(static_cast<DWORD>(cs->style) & ~scrollBars));
         }
-        return DefWindowProc(hwnd, message, wParam, lParam);
+        return state;
     }
-    ComboState* s = StateFor(hwnd);
-    if (!s)
-        return DefWindowProc(hwnd, message, wParam, lParam);
-    if (message == WM_NCDESTROY) {
-        DestroyState<ComboState>(hwnd);
-        return DefWindowProc(hwnd, message, wParam, lParam);
+    static void Paint(HWND, State& s, HDC dc) { combo_detail::Paint(s, dc); }
+    static LRESULT Handle(HWND, State& s, UINT message, WPARAM wParam, LPARAM lParam)
+    {
+        return Dispatch(s, message, wParam, lParam);
     }
-    return Dispatch(*s, message, wParam, lParam);
+};
+
+}  // namespace combo_detail
+
+LRESULT CALLBACK ComboBoxControl::Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    return ControlProc<combo_detail::Kind>(hwnd, message, wParam, lParam);
 }
 
 }  // namespace tw::controls

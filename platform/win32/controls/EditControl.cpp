@@ -1045,8 +1045,6 @@ void OnCreate(EditState& s, const CREATESTRUCT* cs)
 LRESULT Dispatch(EditState& s, UINT message, WPARAM wParam, LPARAM lParam)
 {
     HWND hwnd = s.hwnd;
-    if (IsPaintMessage(message))
-        return AnswerPaintMessage(hwnd, message, wParam, [&](HDC dc) { Paint(s, dc); });
     switch (message) {
     case WM_CREATE:
         OnCreate(s, reinterpret_cast<const CREATESTRUCT*>(lParam));
@@ -1240,25 +1238,27 @@ LRESULT Dispatch(EditState& s, UINT message, WPARAM wParam, LPARAM lParam)
     }
 }
 
+// How the shared control procedure makes, paints and answers an edit control.
+struct Kind {
+    using State = EditState;
+    static State* Create(HWND hwnd, const CREATESTRUCT*)
+    {
+        auto* state = new EditState;
+        state->hwnd = hwnd;
+        return state;
+    }
+    static void Paint(HWND, State& s, HDC dc) { edit_detail::Paint(s, dc); }
+    static LRESULT Handle(HWND, State& s, UINT message, WPARAM wParam, LPARAM lParam)
+    {
+        return Dispatch(s, message, wParam, lParam);
+    }
+};
+
 }  // namespace edit_detail
 
 LRESULT CALLBACK EditControl::Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    using namespace edit_detail;
-    if (message == WM_NCCREATE) {
-        auto* state = new EditState;
-        state->hwnd = hwnd;
-        AttachState(hwnd, state);
-        return DefWindowProc(hwnd, message, wParam, lParam);
-    }
-    EditState* s = StateOf<EditState>(hwnd);
-    if (!s)
-        return DefWindowProc(hwnd, message, wParam, lParam);
-    if (message == WM_NCDESTROY) {
-        DestroyState<EditState>(hwnd);
-        return DefWindowProc(hwnd, message, wParam, lParam);
-    }
-    return Dispatch(*s, message, wParam, lParam);
+    return ControlProc<edit_detail::Kind>(hwnd, message, wParam, lParam);
 }
 
 }  // namespace tw::controls
