@@ -557,22 +557,11 @@ LRESULT Dispatch(HWND hwnd, ButtonState& s, UINT message, WPARAM wParam, LPARAM 
     }
 }
 
-// How the shared control procedure makes, paints and answers a button.
-struct Kind {
-    using State = ButtonState;
-    static State* Create(HWND, const CREATESTRUCT*) { return new ButtonState; }
-    static void Paint(HWND hwnd, State& s, HDC dc) { button_detail::Paint(hwnd, dc, s); }
-    static LRESULT Handle(HWND hwnd, State& s, UINT message, WPARAM wParam, LPARAM lParam)
-    {
-        return Dispatch(hwnd, s, message, wParam, lParam);
-    }
-};
-
 }  // namespace button_detail
 
 LRESULT CALLBACK ButtonControl::Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    return ControlProc<button_detail::Kind>(hwnd, message, wParam, lParam);
+    return ControlProc<PlainStateKind<button_detail::ButtonState>>(hwnd, message, wParam, lParam);
 }
 
 }  // namespace tw::controls

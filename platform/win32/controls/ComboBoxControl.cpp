@@ -981,25 +981,17 @@ LRESULT Dispatch(ComboState& s, UINT message, WPARAM wParam, LPARAM lParam)
     }
 }
 
-// How the shared control procedure makes, paints and answers a combo box.
-struct Kind {
-    using State = ComboState;
-    // The scroll bar styles are the drop-down list's, not the combo box's own.
+// A combo box hands its scroll bar styles to its drop-down list.
+struct Kind : WindowStateKind<ComboState> {
     static State* Create(HWND hwnd, const CREATESTRUCT* cs)
     {
-        auto* state = new ComboState;
-        state->hwnd = hwnd;
+        State* state = WindowStateKind::Create(hwnd, cs);
         const DWORD scrollBars = WS_VSCROLL | WS_HSCROLL;
         if (cs && (cs->style & scrollBars)) {
             state->listScrollBars = static_cast<DWORD>(cs->style) & scrollBars;
             SetWindowLong(hwnd, GWL_STYLE, static_cast<LONG>(static_cast<DWORD>(cs->style) & ~scrollBars));
         }
         return state;
-    }
-    static void Paint(HWND, State& s, HDC dc) { combo_detail::Paint(s, dc); }
-    static LRESULT Handle(HWND, State& s, UINT message, WPARAM wParam, LPARAM lParam)
-    {
-        return Dispatch(s, message, wParam, lParam);
     }
 };
 

@@ -137,7 +137,7 @@ LRESULT AnswerPaintMessage(HWND hwnd, UINT message, WPARAM wParam, PaintFn&& pai
 // The window procedure every standard control shares. Kind names the
 // control's State and answers for it:
 //   static State* Create(HWND hwnd, const CREATESTRUCT* cs);  on WM_NCCREATE
-//   static void Paint(HWND hwnd, State& s, HDC dc);            see AnswerPaintMessage
+//   static void Draw(HWND hwnd, State& s, HDC dc);             see AnswerPaintMessage
 //   static LRESULT Handle(HWND hwnd, State& s, UINT message, WPARAM wParam, LPARAM lParam);
 //   static void Destroy(HWND hwnd, State& s);  optional: on WM_NCDESTROY, before the state goes
 // The state lives in the window's extra bytes from WM_NCCREATE to
@@ -160,8 +160,41 @@ LRESULT CALLBACK ControlProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
         return DefWindowProc(hwnd, message, wParam, lParam);
     }
     if (IsPaintMessage(message))
-        return AnswerPaintMessage(hwnd, message, wParam, [&](HDC dc) { Kind::Paint(hwnd, *s, dc); });
+        return AnswerPaintMessage(hwnd, message, wParam, [&](HDC dc) { Kind::Draw(hwnd, *s, dc); });
     return Kind::Handle(hwnd, *s, message, wParam, lParam);
 }
+
+// The kind of the simple controls, whose state does not keep its window:
+// painted by Paint(hwnd, dc, State&) and answered by Dispatch(hwnd, State&,
+// message, wParam, lParam), both found beside the state.
+template <class S>
+struct PlainStateKind {
+    using State = S;
+    static State* Create(HWND, const CREATESTRUCT*) { return new State; }
+    static void Draw(HWND hwnd, State& s, HDC dc) { Paint(hwnd, dc, s); }
+    static LRESULT Handle(HWND hwnd, State& s, UINT message, WPARAM wParam, LPARAM lParam)
+    {
+        return Dispatch(hwnd, s, message, wParam, lParam);
+    }
+};
+
+// The kind of most controls: a state that keeps its window (State::hwnd),
+// painted by Paint(State&, HDC) and answered by Dispatch(State&, message,
+// wParam, lParam), both found beside the state.
+template <class S>
+struct WindowStateKind {
+    using State = S;
+    static State* Create(HWND hwnd, const CREATESTRUCT*)
+    {
+        auto* state = new State;
+        state->hwnd = hwnd;
+        return state;
+    }
+    static void Draw(HWND, State& s, HDC dc) { Paint(s, dc); }
+    static LRESULT Handle(HWND, State& s, UINT message, WPARAM wParam, LPARAM lParam)
+    {
+        return Dispatch(s, message, wParam, lParam);
+    }
+};
 
 }  // namespace tw::controls

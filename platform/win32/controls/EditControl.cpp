@@ -1238,27 +1238,11 @@ LRESULT Dispatch(EditState& s, UINT message, WPARAM wParam, LPARAM lParam)
     }
 }
 
-// How the shared control procedure makes, paints and answers an edit control.
-struct Kind {
-    using State = EditState;
-    static State* Create(HWND hwnd, const CREATESTRUCT*)
-    {
-        auto* state = new EditState;
-        state->hwnd = hwnd;
-        return state;
-    }
-    static void Paint(HWND, State& s, HDC dc) { edit_detail::Paint(s, dc); }
-    static LRESULT Handle(HWND, State& s, UINT message, WPARAM wParam, LPARAM lParam)
-    {
-        return Dispatch(s, message, wParam, lParam);
-    }
-};
-
 }  // namespace edit_detail
 
 LRESULT CALLBACK EditControl::Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    return ControlProc<edit_detail::Kind>(hwnd, message, wParam, lParam);
+    return ControlProc<WindowStateKind<edit_detail::EditState>>(hwnd, message, wParam, lParam);
 }
 
 }  // namespace tw::controls

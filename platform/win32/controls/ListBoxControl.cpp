@@ -1213,13 +1213,12 @@ LRESULT Dispatch(ListState& s, UINT message, WPARAM wParam, LPARAM lParam)
     }
 }
 
-// How the shared control procedure makes, paints and answers a list box.
-struct Kind {
-    using State = ListState;
+// A list box takes its scroll bars, redrawing and combo box from its
+// creation, and lets its owner hear of every item before it goes.
+struct Kind : WindowStateKind<ListState> {
     static State* Create(HWND hwnd, const CREATESTRUCT* cs)
     {
-        auto* state = new ListState;
-        state->hwnd = hwnd;
+        State* state = WindowStateKind::Create(hwnd, cs);
         state->vScroll = cs && (cs->style & WS_VSCROLL);
         state->hScroll = cs && (cs->style & WS_HSCROLL);
         state->redraw = !(cs && (cs->style & LBS_NOREDRAW));
@@ -1228,15 +1227,14 @@ struct Kind {
             state->combo = static_cast<HWND>(cs->lpCreateParams);
         return state;
     }
-    static void Paint(HWND, State& s, HDC dc) { list_box_detail::Paint(s, dc); }
-    static LRESULT Handle(HWND, State& s, UINT message, WPARAM wParam, LPARAM lParam)
+    static LRESULT Handle(HWND hwnd, State& s, UINT message, WPARAM wParam, LPARAM lParam)
     {
         if (message == WM_DESTROY) {
             // The owner hears of every item while it can still answer.
             ResetContent(s);
             return 0;
         }
-        return Dispatch(s, message, wParam, lParam);
+        return WindowStateKind::Handle(hwnd, s, message, wParam, lParam);
     }
 };
 

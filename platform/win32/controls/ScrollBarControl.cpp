@@ -455,20 +455,8 @@ LRESULT Dispatch(ScrollState& s, UINT message, WPARAM wParam, LPARAM lParam)
     }
 }
 
-// How the shared control procedure makes, paints, answers and ends a scroll bar.
-struct Kind {
-    using State = ScrollState;
-    static State* Create(HWND hwnd, const CREATESTRUCT*)
-    {
-        auto* state = new ScrollState;
-        state->hwnd = hwnd;
-        return state;
-    }
-    static void Paint(HWND, State& s, HDC dc) { scroll_bar_detail::Paint(s, dc); }
-    static LRESULT Handle(HWND, State& s, UINT message, WPARAM wParam, LPARAM lParam)
-    {
-        return Dispatch(s, message, wParam, lParam);
-    }
+// A scroll bar stops its repeat timer when it goes.
+struct Kind : WindowStateKind<ScrollState> {
     static void Destroy(HWND hwnd, State&) { KillTimer(hwnd, kRepeatTimer); }
 };
 

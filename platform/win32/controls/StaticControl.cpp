@@ -218,19 +218,13 @@ LRESULT Dispatch(HWND hwnd, StaticState& s, UINT message, WPARAM wParam, LPARAM 
     }
 }
 
-// How the shared control procedure makes, paints and answers a static control.
-struct Kind {
-    using State = StaticState;
+// A static control shows an icon or a bitmap as its type says.
+struct Kind : PlainStateKind<StaticState> {
     static State* Create(HWND hwnd, const CREATESTRUCT*)
     {
         auto* state = new StaticState;
         state->imageType = TypeOf(hwnd) == SS_ICON ? IMAGE_ICON : IMAGE_BITMAP;
         return state;
-    }
-    static void Paint(HWND hwnd, State& s, HDC dc) { static_detail::Paint(hwnd, dc, s); }
-    static LRESULT Handle(HWND hwnd, State& s, UINT message, WPARAM wParam, LPARAM lParam)
-    {
-        return Dispatch(hwnd, s, message, wParam, lParam);
     }
 };
 
