@@ -6,7 +6,9 @@
 //    and docking bars, and finding a bar or dock bar at a point;
 //  - CKtvPMainDockingFrameT: the frames that show their bars themselves (main,
 //    MDI and in-place frames): finding a bar by id, showing or hiding one bar
-//    or all of them.
+//    or all of them; they also embed the frame implementation, and popup
+//    menus, menu keys and the toolbar and bar-toggling commands go through it
+//    alike (the handlers are defined in KtvPDockingFrame.cpp for these bases).
 // A frame overrides any of them where it does more (the MDI child keeps its
 // bars from floating, the container frame lays out after each change).
 #pragma once
@@ -14,6 +16,9 @@
 #include "ui/docking/KtvPBaseControlBar.h"
 #include "ui/docking/KtvPDockManager.h"
 #include "ui/frames/KtvPFrameHooks.h"
+#include "ui/frames/KtvPFrameImpl.h"
+
+class CCmdUI;
 
 template <class TBase>
 class CKtvPDockingFrameT : public TBase, public CKtvPFrameHooks {
@@ -58,6 +63,15 @@ public:
 template <class TBase>
 class CKtvPMainDockingFrameT : public CKtvPDockingFrameT<TBase> {
 public:
+    CKtvPMainDockingFrameT() : m_Impl(this) {}
+
+    CKtvPFrameImpl* GetFrameImpl() override { return &m_Impl; }
+    BOOL OnShowCustomizeMenu(CKtvPPopupMenu* pMenuPopup, UINT uiToolbarID) override;
+    // Only the open top-level popup is forgotten.
+    void OnClosePopupMenu(CKtvPPopupMenu* pMenuPopup) override;
+    // The frame implementation sees the popup first and may refuse it.
+    BOOL ShowPopupMenu(CKtvPPopupMenu* pMenuPopup) override;
+
     CKtvPBaseControlBar* GetControlBar(UINT nID) override { return this->m_dockManager.FindBarByID(nID, TRUE); }
     void ShowControlBar(CKtvPBaseControlBar* pBar, BOOL bShow, BOOL bDelay, BOOL bActivate) override
     {
@@ -70,4 +84,15 @@ public:
         this->AdjustDockingLayout(nullptr);
         return bResult;
     }
+
+    CKtvPFrameImpl m_Impl;
+
+protected:
+    // Message handlers the frames map alike.
+    LRESULT OnMenuChar(WPARAM wParam, LPARAM lParam);
+    LRESULT OnIdleUpdateCmdUI(WPARAM wParam, LPARAM lParam);
+    LRESULT OnToolbarCreateNew(WPARAM wParam, LPARAM lParam);
+    LRESULT OnToolbarDelete(WPARAM wParam, LPARAM lParam);
+    BOOL OnBarCheck(UINT nID);
+    void OnUpdateControlBarMenu(CCmdUI* pCmdUI);
 };

@@ -32,7 +32,7 @@ BEGIN_MESSAGE_MAP(CKtvPFrameWnd, CFrameWnd)
     ON_UPDATE_COMMAND_UI(ID_VIEW_REBAR, OnUpdateControlBarMenu)
 END_MESSAGE_MAP()
 
-CKtvPFrameWnd::CKtvPFrameWnd() : m_Impl(this), m_bWasMaximized(FALSE), m_bIsMinimized(FALSE) {}
+CKtvPFrameWnd::CKtvPFrameWnd() : m_bWasMaximized(FALSE), m_bIsMinimized(FALSE) {}
 
 CKtvPFrameWnd::~CKtvPFrameWnd() = default;
 
@@ -72,18 +72,6 @@ COleClientItem* CKtvPFrameWnd::GetInPlaceActiveItem()
     return nullptr;
 }
 
-BOOL CKtvPFrameWnd::OnShowCustomizeMenu(CKtvPPopupMenu* pMenuPopup, UINT uiToolbarID)
-{
-    m_Impl.OnShowCustomizeMenu(pMenuPopup, uiToolbarID);
-    return TRUE;
-}
-
-void CKtvPFrameWnd::OnClosePopupMenu(CKtvPPopupMenu* pMenuPopup)
-{
-    if (CKtvPPopupMenu::m_pActivePopupMenu == pMenuPopup)
-        CKtvPPopupMenu::m_pActivePopupMenu = nullptr;
-}
-
 BOOL CKtvPFrameWnd::EnableDocking(DWORD dwDockStyle)
 {
     return m_dockManager.EnableDocking(dwDockStyle);
@@ -92,15 +80,6 @@ BOOL CKtvPFrameWnd::EnableDocking(DWORD dwDockStyle)
 BOOL CKtvPFrameWnd::EnableAutoHideBars(DWORD dwDockStyle)
 {
     return m_dockManager.EnableAutoHideBars(dwDockStyle);
-}
-
-BOOL CKtvPFrameWnd::ShowPopupMenu(CKtvPPopupMenu* pMenuPopup)
-{
-    if (!m_Impl.OnShowPopupMenu(pMenuPopup, this))
-        return FALSE;
-    if (pMenuPopup != nullptr && pMenuPopup->m_bShown)
-        return TRUE;
-    return OnShowPopupMenu(pMenuPopup);
 }
 
 BOOL CKtvPFrameWnd::PreCreateWindow(CREATESTRUCT& cs)
@@ -218,13 +197,6 @@ void CKtvPFrameWnd::OnDestroy()
     CFrameWnd::OnDestroy();
 }
 
-LRESULT CKtvPFrameWnd::OnMenuChar(WPARAM wParam, LPARAM)
-{
-    if (m_Impl.OnMenuChar(CKtvPFrameImpl::MenuCharKey(wParam)))
-        return MAKELRESULT(2, 0xFFFF);
-    return Default();
-}
-
 void CKtvPFrameWnd::OnSize(UINT nType, int cx, int cy)
 {
     m_bIsMinimized = (nType == SIZE_MINIMIZED);
@@ -251,28 +223,3 @@ LRESULT CKtvPFrameWnd::OnSizing(WPARAM, LPARAM)
     return lResult;
 }
 
-LRESULT CKtvPFrameWnd::OnIdleUpdateCmdUI(WPARAM, LPARAM)
-{
-    m_dockManager.SendMessageToMiniFrames(WM_IDLEUPDATECMDUI, 0, 0);
-    return 0;
-}
-
-LRESULT CKtvPFrameWnd::OnToolbarCreateNew(WPARAM, LPARAM lParam)
-{
-    return reinterpret_cast<LRESULT>(m_Impl.CreateNewToolbar(reinterpret_cast<LPCTSTR>(lParam)));
-}
-
-LRESULT CKtvPFrameWnd::OnToolbarDelete(WPARAM, LPARAM lParam)
-{
-    return m_Impl.DeleteToolbar(reinterpret_cast<CKtvPToolBar*>(lParam));
-}
-
-BOOL CKtvPFrameWnd::OnBarCheck(UINT nID)
-{
-    return CKtvPFrameImpl::ToggleControlBar(this, nID);
-}
-
-void CKtvPFrameWnd::OnUpdateControlBarMenu(CCmdUI* pCmdUI)
-{
-    CKtvPFrameImpl::UpdateControlBarMenu(this, pCmdUI);
-}

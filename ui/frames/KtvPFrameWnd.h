@@ -19,20 +19,14 @@ public:
     void AdjustDockingLayout(HDWP hdwp = nullptr) override;
     void AdjustClientArea() override;
     COleClientItem* GetInPlaceActiveItem() override;
-    BOOL OnShowCustomizeMenu(CKtvPPopupMenu* pMenuPopup, UINT uiToolbarID) override;
-    void OnClosePopupMenu(CKtvPPopupMenu* pMenuPopup) override;
 
     // The hooks' own answers stand for this frame too: popups shown, no menu
     // image, tooltip or logo of its own, no reserved hook, tear-offs and
     // closes not vetoed.
 
-    // --- hooks' access (the dock manager's is the docking base's) --------------------------------
-    CKtvPFrameImpl* GetFrameImpl() override { return &m_Impl; }
-
-    // --- docking (the rest is passed on to the dock manager by the docking base) ----------------
+    // --- docking (the rest is answered by the docking base) --------------------------------------
     BOOL EnableDocking(DWORD dwDockStyle);
     BOOL EnableAutoHideBars(DWORD dwDockStyle);
-    BOOL ShowPopupMenu(CKtvPPopupMenu* pMenuPopup) override;
 
     // --- framework overrides ---------------------------------------------------------------------
     BOOL PreCreateWindow(CREATESTRUCT& cs) override;
@@ -45,7 +39,6 @@ public:
     void OnUpdateFrameMenu(HMENU hMenuAlt) override;
     void DelayUpdateFrameMenu(HMENU hMenuAlt) override;
 
-    CKtvPFrameImpl m_Impl;
     BOOL m_bWasMaximized;
     BOOL m_bIsMinimized;
 
@@ -56,13 +49,7 @@ protected:
     void OnActivateApp(BOOL bActive, DWORD dwThreadID);
     void OnClose();
     void OnDestroy();
-    LRESULT OnMenuChar(WPARAM wParam, LPARAM lParam);
     void OnSize(UINT nType, int cx, int cy);
     LRESULT OnSizing(WPARAM wParam, LPARAM lParam);
-    LRESULT OnIdleUpdateCmdUI(WPARAM wParam, LPARAM lParam);
-    LRESULT OnToolbarCreateNew(WPARAM wParam, LPARAM lParam);
-    LRESULT OnToolbarDelete(WPARAM wParam, LPARAM lParam);
-    BOOL OnBarCheck(UINT nID);
-    void OnUpdateControlBarMenu(CCmdUI* pCmdUI);
     DECLARE_MESSAGE_MAP()
 };

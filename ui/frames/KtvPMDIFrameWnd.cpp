@@ -42,7 +42,6 @@ END_MESSAGE_MAP()
 
 CKtvPMDIFrameWnd::CKtvPMDIFrameWnd()
     : m_hmenuWindow(nullptr),
-      m_Impl(this),
       m_bContextHelp(FALSE),
       m_bDoSubclass(TRUE),
       m_uiWindowsDlgMenuId(0),
@@ -90,19 +89,6 @@ BOOL CKtvPMDIFrameWnd::OnSetMenu(HMENU hmenu)
     ::SetMenu(GetSafeHwnd(), nullptr);
     m_Impl.m_pMenuBar->CreateFromMenu(hmenu != nullptr ? hmenu : m_Impl.m_hDefaultMenu, FALSE, FALSE);
     return TRUE;
-}
-
-BOOL CKtvPMDIFrameWnd::OnShowCustomizeMenu(CKtvPPopupMenu* pMenuPopup, UINT uiToolbarID)
-{
-    m_Impl.OnShowCustomizeMenu(pMenuPopup, uiToolbarID);
-    return TRUE;
-}
-
-void CKtvPMDIFrameWnd::OnClosePopupMenu(CKtvPPopupMenu* pMenuPopup)
-{
-    // Only the open top-level popup is forgotten.
-    if (CKtvPPopupMenu::m_pActivePopupMenu == pMenuPopup)
-        CKtvPPopupMenu::m_pActivePopupMenu = nullptr;
 }
 
 void CKtvPMDIFrameWnd::AdjustClientArea()
@@ -384,13 +370,6 @@ void CKtvPMDIFrameWnd::OnActivateApp(BOOL bActive, DWORD)
     m_dockManager.OnActivateFrame(bActive);
 }
 
-LRESULT CKtvPMDIFrameWnd::OnMenuChar(WPARAM wParam, LPARAM lParam)
-{
-    if (m_Impl.OnMenuChar(CKtvPFrameImpl::MenuCharKey(wParam)))
-        return MAKELRESULT(2, 0xFFFF);
-    return Default();
-}
-
 void CKtvPMDIFrameWnd::OnWindowPosChanged(WINDOWPOS* lpwndpos)
 {
     CMDIFrameWnd::OnWindowPosChanged(lpwndpos);
@@ -452,22 +431,6 @@ LRESULT CKtvPMDIFrameWnd::OnExitSizeMove(WPARAM, LPARAM)
     return 0;
 }
 
-LRESULT CKtvPMDIFrameWnd::OnIdleUpdateCmdUI(WPARAM, LPARAM)
-{
-    m_dockManager.SendMessageToMiniFrames(WM_IDLEUPDATECMDUI, 0, 0);
-    return 0;
-}
-
-LRESULT CKtvPMDIFrameWnd::OnToolbarCreateNew(WPARAM, LPARAM lParam)
-{
-    return reinterpret_cast<LRESULT>(m_Impl.CreateNewToolbar(reinterpret_cast<LPCTSTR>(lParam)));
-}
-
-LRESULT CKtvPMDIFrameWnd::OnToolbarDelete(WPARAM, LPARAM lParam)
-{
-    return m_Impl.DeleteToolbar(reinterpret_cast<CKtvPToolBar*>(lParam));
-}
-
 void CKtvPMDIFrameWnd::OnContextHelp()
 {
     m_bContextHelp = TRUE;
@@ -495,12 +458,3 @@ void CKtvPMDIFrameWnd::OnWindowNew()
     }
 }
 
-BOOL CKtvPMDIFrameWnd::OnBarCheck(UINT nID)
-{
-    return CKtvPFrameImpl::ToggleControlBar(this, nID);
-}
-
-void CKtvPMDIFrameWnd::OnUpdateControlBarMenu(CCmdUI* pCmdUI)
-{
-    CKtvPFrameImpl::UpdateControlBarMenu(this, pCmdUI);
-}

@@ -21,17 +21,12 @@ public:
     // --- hook virtuals, in slot order ----------------------------------------------------------
     void AdjustDockingLayout(HDWP hdwp = nullptr) override;
     BOOL OnSetMenu(HMENU hmenu) override;
-    BOOL OnShowCustomizeMenu(CKtvPPopupMenu* pMenuPopup, UINT uiToolbarID) override;
-    void OnClosePopupMenu(CKtvPPopupMenu* pMenuPopup) override;
     void AdjustClientArea() override;
     COleClientItem* GetInPlaceActiveItem() override;
 
     // The hooks' own answers stand for this frame too: popups shown, no menu
     // image, tooltip or logo of its own, the MDI client painting itself, no
     // reserved hook, tear-offs and closes not vetoed.
-
-    // --- hooks' access (the dock manager's is the docking base's) --------------------------------
-    CKtvPFrameImpl* GetFrameImpl() override { return &m_Impl; }
 
     // --- set up by the application ----------------------------------------------------------------
     void EnableMDITabs(BOOL bEnable = TRUE, BOOL bIcons = TRUE, int location = CKtvPTabWnd::LOCATION_TOP,
@@ -44,7 +39,7 @@ public:
     BOOL EnableDocking(DWORD dwDockStyle);
     BOOL EnableAutoHideBars(DWORD dwDockStyle);
 
-    // --- docking (the rest is passed on to the dock manager by the docking base) ----------------
+    // --- docking (the rest is answered by the docking base) --------------------------------------
     BOOL DockControlBarLeftOf(CKtvPControlBar* pBar, CKtvPControlBar* pLeftOf);
     BOOL ShowPopupMenu(CKtvPPopupMenu* pMenuPopup) override;
 
@@ -62,7 +57,6 @@ public:
 
     CKtvPMainClientAreaWnd m_wndClientArea;
     HMENU m_hmenuWindow;
-    CKtvPFrameImpl m_Impl;
     BOOL m_bContextHelp;
     BOOL m_bDoSubclass;
     UINT m_uiWindowsDlgMenuId;
@@ -82,18 +76,12 @@ protected:
     void OnDestroy();
     void OnActivate(UINT nState, CWnd* pWndOther, BOOL bMinimized);
     void OnActivateApp(BOOL bActive, DWORD dwThreadID);
-    LRESULT OnMenuChar(WPARAM wParam, LPARAM lParam);
     void OnWindowPosChanged(WINDOWPOS* lpwndpos);
     void OnSize(UINT nType, int cx, int cy);
     LRESULT OnSizing(WPARAM wParam, LPARAM lParam);
     LRESULT OnExitSizeMove(WPARAM wParam, LPARAM lParam);
-    LRESULT OnIdleUpdateCmdUI(WPARAM wParam, LPARAM lParam);
-    LRESULT OnToolbarCreateNew(WPARAM wParam, LPARAM lParam);
-    LRESULT OnToolbarDelete(WPARAM wParam, LPARAM lParam);
     void OnContextHelp();
     void OnWindowNew();
-    BOOL OnBarCheck(UINT nID);
-    void OnUpdateControlBarMenu(CCmdUI* pCmdUI);
 
 private:
     // The popup holds the Window commands.

@@ -14,7 +14,7 @@
 // Both in-place frames bind their dock manager to themselves when they are
 // made, so bars can dock in either.
 template <class TBase>
-CKtvPOleInPlaceFrameT<TBase>::CKtvPOleInPlaceFrameT() : m_Impl(this), m_hwndLastTopLevelFrame(nullptr)
+CKtvPOleInPlaceFrameT<TBase>::CKtvPOleInPlaceFrameT() : m_hwndLastTopLevelFrame(nullptr)
 {
     m_dockManager.Create(this);
 }
@@ -26,31 +26,6 @@ template <class TBase>
 void CKtvPOleInPlaceFrameT<TBase>::AdjustDockingLayout(HDWP hdwp)
 {
     m_dockManager.AdjustDockingLayout(hdwp);
-}
-
-template <class TBase>
-BOOL CKtvPOleInPlaceFrameT<TBase>::OnShowCustomizeMenu(CKtvPPopupMenu* pMenuPopup, UINT uiToolbarID)
-{
-    m_Impl.OnShowCustomizeMenu(pMenuPopup, uiToolbarID);
-    return TRUE;
-}
-
-template <class TBase>
-void CKtvPOleInPlaceFrameT<TBase>::OnClosePopupMenu(CKtvPPopupMenu* pMenuPopup)
-{
-    // Only the open top-level popup is forgotten.
-    if (CKtvPPopupMenu::m_pActivePopupMenu == pMenuPopup)
-        CKtvPPopupMenu::m_pActivePopupMenu = nullptr;
-}
-
-template <class TBase>
-BOOL CKtvPOleInPlaceFrameT<TBase>::ShowPopupMenu(CKtvPPopupMenu* pMenuPopup)
-{
-    if (!m_Impl.OnShowPopupMenu(pMenuPopup, this))
-        return FALSE;
-    if (pMenuPopup != nullptr && pMenuPopup->m_bShown)
-        return TRUE;
-    return this->OnShowPopupMenu(pMenuPopup);
 }
 
 template <class TBase>
@@ -194,44 +169,12 @@ void CKtvPOleInPlaceFrameT<TBase>::OnDestroy()
 }
 
 template <class TBase>
-LRESULT CKtvPOleInPlaceFrameT<TBase>::OnMenuChar(WPARAM wParam, LPARAM)
-{
-    if (m_Impl.OnMenuChar(CKtvPFrameImpl::MenuCharKey(wParam)))
-        return MAKELRESULT(2, 0xFFFF);
-    return this->Default();
-}
-
-template <class TBase>
 LRESULT CKtvPOleInPlaceFrameT<TBase>::OnIdleUpdateCmdUI(WPARAM wParam, LPARAM lParam)
 {
     TBase::OnIdleUpdateCmdUI(wParam, lParam);
     m_dockManager.SendMessageToMiniFrames(WM_IDLEUPDATECMDUI, 0, 0);
     // No container wrapper exists without in-place activation, so there is none to update.
     return 0;
-}
-
-template <class TBase>
-LRESULT CKtvPOleInPlaceFrameT<TBase>::OnToolbarCreateNew(WPARAM, LPARAM lParam)
-{
-    return reinterpret_cast<LRESULT>(m_Impl.CreateNewToolbar(reinterpret_cast<LPCTSTR>(lParam)));
-}
-
-template <class TBase>
-LRESULT CKtvPOleInPlaceFrameT<TBase>::OnToolbarDelete(WPARAM, LPARAM lParam)
-{
-    return m_Impl.DeleteToolbar(reinterpret_cast<CKtvPToolBar*>(lParam));
-}
-
-template <class TBase>
-BOOL CKtvPOleInPlaceFrameT<TBase>::OnBarCheck(UINT nID)
-{
-    return CKtvPFrameImpl::ToggleControlBar(this, nID);
-}
-
-template <class TBase>
-void CKtvPOleInPlaceFrameT<TBase>::OnUpdateControlBarMenu(CCmdUI* pCmdUI)
-{
-    CKtvPFrameImpl::UpdateControlBarMenu(this, pCmdUI);
 }
 
 template class CKtvPOleInPlaceFrameT<COleIPFrameWnd>;

@@ -22,18 +22,12 @@ public:
 
     // --- hook virtuals, in slot order ----------------------------------------------------------
     void AdjustDockingLayout(HDWP hdwp = nullptr) override;
-    BOOL OnShowCustomizeMenu(CKtvPPopupMenu* pMenuPopup, UINT uiToolbarID) override;
-    void OnClosePopupMenu(CKtvPPopupMenu* pMenuPopup) override;
 
     // The hooks' own answers stand for this frame too: popups shown, no menu
     // image, tooltip or logo of its own, no reserved hook, tear-offs and
     // closes not vetoed.
 
-    // --- hooks' access (the dock manager's is the docking base's) --------------------------------
-    CKtvPFrameImpl* GetFrameImpl() override { return &m_Impl; }
-
-    // --- docking (the rest is passed on to the dock manager by the docking base) ----------------
-    BOOL ShowPopupMenu(CKtvPPopupMenu* pMenuPopup) override;
+    // Docking, popup menus and the bar commands are answered by the docking base.
 
     // --- framework overrides ---------------------------------------------------------------------
     BOOL PreCreateWindow(CREATESTRUCT& cs) override;
@@ -47,7 +41,7 @@ public:
     virtual BOOL OnCreateControlBars(CFrameWnd* pWndFrame, CFrameWnd* pWndDoc);
 
     using CKtvPDockingFrameT<TBase>::m_dockManager;
-    CKtvPFrameImpl m_Impl;
+    using CKtvPMainDockingFrameT<TBase>::m_Impl;
     HWND m_hwndLastTopLevelFrame;
 
 protected:
@@ -56,12 +50,7 @@ protected:
     void OnActivate(UINT nState, CWnd* pWndOther, BOOL bMinimized);
     void OnClose();
     void OnDestroy();
-    LRESULT OnMenuChar(WPARAM wParam, LPARAM lParam);
     LRESULT OnIdleUpdateCmdUI(WPARAM wParam, LPARAM lParam);
-    LRESULT OnToolbarCreateNew(WPARAM wParam, LPARAM lParam);
-    LRESULT OnToolbarDelete(WPARAM wParam, LPARAM lParam);
-    BOOL OnBarCheck(UINT nID);
-    void OnUpdateControlBarMenu(CCmdUI* pCmdUI);
     // The override goes back to the frame that held it before this one, when that still exists.
     void HandBackTopLevelFrame();
 };
