@@ -3,6 +3,7 @@
 #include "platform/mfc/CMDIFrameWnd.h"
 #include "platform/mfc/COleDocIPFrameWnd.h"
 #include "platform/mfc/COleIPFrameWnd.h"
+#include "platform/mfc/CPreviewView.h"
 #include "ui/commandbars/KtvPPopupMenu.h"
 #include "ui/commandbars/KtvPToolBar.h"
 
@@ -28,6 +29,31 @@ BOOL CKtvPMainDockingFrameT<TBase>::ShowPopupMenu(CKtvPPopupMenu* pMenuPopup)
     if (pMenuPopup != nullptr && pMenuPopup->m_bShown)
         return TRUE;
     return this->OnShowPopupMenu(pMenuPopup);
+}
+
+template <class TBase>
+void CKtvPMainDockingFrameT<TBase>::SetPreviewModeOfBars(BOOL bPreview, CPrintPreviewState* pState)
+{
+    this->m_dockManager.SetPrintPreviewMode(bPreview, pState);
+    const DWORD dwStates = pState != nullptr ? pState->dwStates : 0;
+    CFrameWnd::OnSetPreviewMode(bPreview, pState);
+    if (pState != nullptr)
+        pState->dwStates = dwStates;
+}
+
+template <class TBase>
+BOOL CKtvPMainDockingFrameT<TBase>::NegotiateBorderSpaceAroundBars(UINT nBorderCmd, LPRECT lpRectBorder)
+{
+    switch (nBorderCmd) {
+    case CFrameWnd::borderGet:
+        TBase::NegotiateBorderSpace(nBorderCmd, lpRectBorder);
+        *lpRectBorder = this->m_dockManager.GetClientAreaBounds();
+        return TRUE;
+    case CFrameWnd::borderSet:
+        return TBase::NegotiateBorderSpace(nBorderCmd, lpRectBorder);
+    default:
+        return TRUE;
+    }
 }
 
 template <class TBase>

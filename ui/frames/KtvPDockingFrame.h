@@ -58,6 +58,19 @@ public:
     }
 
     CKtvPDockManager m_dockManager;
+
+protected:
+    // WM_SIZING: the bars follow a drag that changes the frame's size.
+    LRESULT OnSizing(WPARAM, LPARAM lParam)
+    {
+        const LRESULT lResult = this->Default();
+        const CRect* pRectNew = reinterpret_cast<const CRect*>(lParam);
+        CRect rectWindow;
+        this->GetWindowRect(rectWindow);
+        if (pRectNew != nullptr && pRectNew->Size() != rectWindow.Size())
+            this->AdjustDockingLayout(nullptr);
+        return lResult;
+    }
 };
 
 template <class TBase>
@@ -88,6 +101,12 @@ public:
     CKtvPFrameImpl m_Impl;
 
 protected:
+    // Tells the dock manager and the framework of print preview; the
+    // framework's record of the bars shown before it stays as it was.
+    void SetPreviewModeOfBars(BOOL bPreview, CPrintPreviewState* pState);
+    // Border space for NegotiateBorderSpace: what the bars leave of the frame.
+    BOOL NegotiateBorderSpaceAroundBars(UINT nBorderCmd, LPRECT lpRectBorder);
+
     // Message handlers the frames map alike.
     LRESULT OnMenuChar(WPARAM wParam, LPARAM lParam);
     LRESULT OnIdleUpdateCmdUI(WPARAM wParam, LPARAM lParam);

@@ -120,27 +120,14 @@ void CKtvPFrameWnd::RecalcLayout(BOOL bNotify)
 
 void CKtvPFrameWnd::OnSetPreviewMode(BOOL bPreview, CPrintPreviewState* pState)
 {
-    m_dockManager.SetPrintPreviewMode(bPreview, pState);
-    const DWORD dwStates = pState != nullptr ? pState->dwStates : 0;
-    CFrameWnd::OnSetPreviewMode(bPreview, pState);
-    if (pState != nullptr)
-        pState->dwStates = dwStates;
+    SetPreviewModeOfBars(bPreview, pState);
     AdjustDockingLayout(nullptr);
     RecalcLayout(TRUE);
 }
 
 BOOL CKtvPFrameWnd::NegotiateBorderSpace(UINT nBorderCmd, LPRECT lpRectBorder)
 {
-    switch (nBorderCmd) {
-    case borderGet:
-        CFrameWnd::NegotiateBorderSpace(nBorderCmd, lpRectBorder);
-        *lpRectBorder = m_dockManager.GetClientAreaBounds();
-        return TRUE;
-    case borderSet:
-        return CFrameWnd::NegotiateBorderSpace(nBorderCmd, lpRectBorder);
-    default:
-        return TRUE;
-    }
+    return NegotiateBorderSpaceAroundBars(nBorderCmd, lpRectBorder);
 }
 
 void CKtvPFrameWnd::OnUpdateFrameMenu(HMENU hMenuAlt)

@@ -202,17 +202,6 @@ void CKtvPMDIChildWnd::OnSize(UINT nType, int cx, int cy)
     m_dockManager.DisableRecalcLayout(FALSE);
 }
 
-LRESULT CKtvPMDIChildWnd::OnSizing(WPARAM, LPARAM lParam)
-{
-    const LRESULT lResult = Default();
-    const CRect* pRectNew = reinterpret_cast<const CRect*>(lParam);
-    CRect rectWindow;
-    GetWindowRect(rectWindow);
-    if (pRectNew != nullptr && pRectNew->Size() != rectWindow.Size())
-        AdjustDockingLayout(nullptr);
-    return lResult;
-}
-
 void CKtvPMDIChildWnd::OnDestroy()
 {
     // The child's floating bars, then its docked ones, before the child itself.

@@ -251,27 +251,14 @@ void CKtvPMDIFrameWnd::OnSetPreviewMode(BOOL bPreview, CPrintPreviewState* pStat
         if (::IsWindow(m_wndClientArea.m_wndTab.GetSafeHwnd()))
             m_wndClientArea.m_wndTab.ShowWindow(bPreview ? SW_HIDE : SW_SHOWNA);
     }
-    m_dockManager.SetPrintPreviewMode(bPreview, pState);
-    const DWORD dwStates = pState != nullptr ? pState->dwStates : 0;
-    CMDIFrameWnd::OnSetPreviewMode(bPreview, pState);
-    if (pState != nullptr)
-        pState->dwStates = dwStates;
+    SetPreviewModeOfBars(bPreview, pState);
     AdjustDockingLayout(nullptr);
     RecalcLayout(TRUE);
 }
 
 BOOL CKtvPMDIFrameWnd::NegotiateBorderSpace(UINT nBorderCmd, LPRECT lpRectBorder)
 {
-    switch (nBorderCmd) {
-    case borderGet:
-        CMDIFrameWnd::NegotiateBorderSpace(nBorderCmd, lpRectBorder);
-        *lpRectBorder = m_dockManager.GetClientAreaBounds();
-        return TRUE;
-    case borderSet:
-        return CMDIFrameWnd::NegotiateBorderSpace(nBorderCmd, lpRectBorder);
-    default:
-        return TRUE;
-    }
+    return NegotiateBorderSpaceAroundBars(nBorderCmd, lpRectBorder);
 }
 
 void CKtvPMDIFrameWnd::WinHelp(DWORD_PTR dwData, UINT nCmd)
@@ -412,17 +399,6 @@ void CKtvPMDIFrameWnd::OnSize(UINT nType, int cx, int cy)
     ::SystemParametersInfo(SPI_GETDRAGFULLWINDOWS, 0, &bFullDrag, 0);
     if (!bFullDrag)
         RecalcLayout(TRUE);
-}
-
-LRESULT CKtvPMDIFrameWnd::OnSizing(WPARAM, LPARAM lParam)
-{
-    const LRESULT lResult = Default();
-    const CRect* pRectNew = reinterpret_cast<const CRect*>(lParam);
-    CRect rectWindow;
-    GetWindowRect(rectWindow);
-    if (pRectNew != nullptr && pRectNew->Size() != rectWindow.Size())
-        AdjustDockingLayout(nullptr);
-    return lResult;
 }
 
 LRESULT CKtvPMDIFrameWnd::OnExitSizeMove(WPARAM, LPARAM)

@@ -78,7 +78,6 @@ protected:
     void OnActivateApp(BOOL bActive, DWORD dwThreadID);
     void OnWindowPosChanged(WINDOWPOS* lpwndpos);
     void OnSize(UINT nType, int cx, int cy);
-    LRESULT OnSizing(WPARAM wParam, LPARAM lParam);
     LRESULT OnExitSizeMove(WPARAM wParam, LPARAM lParam);
     void OnContextHelp();
     void OnWindowNew();

@@ -78,17 +78,6 @@ void CKtvPOleCntrFrameWnd::OnSize(UINT nType, int cx, int cy)
         AdjustDockingLayout(nullptr);
 }
 
-LRESULT CKtvPOleCntrFrameWnd::OnSizing(WPARAM, LPARAM lParam)
-{
-    const LRESULT lResult = Default();
-    const CRect* pRectNew = reinterpret_cast<const CRect*>(lParam);
-    CRect rectWindow;
-    GetWindowRect(rectWindow);
-    if (pRectNew != nullptr && pRectNew->Size() != rectWindow.Size())
-        AdjustDockingLayout(nullptr);
-    return lResult;
-}
-
 LRESULT CKtvPOleCntrFrameWnd::OnIdleUpdateCmdUI(WPARAM wParam, LPARAM lParam)
 {
     COleCntrFrameWnd::OnIdleUpdateCmdUI(wParam, lParam);

@@ -35,7 +35,6 @@ public:
 
 protected:
     void OnSize(UINT nType, int cx, int cy);
-    LRESULT OnSizing(WPARAM wParam, LPARAM lParam);
     LRESULT OnIdleUpdateCmdUI(WPARAM wParam, LPARAM lParam);
     // Destroys the server's floating frames and bars, never the container's own windows.
     void OnDestroy();

@@ -79,11 +79,7 @@ void CKtvPOleInPlaceFrameT<TBase>::RecalcLayout(BOOL bNotify)
 template <class TBase>
 void CKtvPOleInPlaceFrameT<TBase>::OnSetPreviewMode(BOOL bPreview, CPrintPreviewState* pState)
 {
-    m_dockManager.SetPrintPreviewMode(bPreview, pState);
-    const DWORD dwStates = pState != nullptr ? pState->dwStates : 0;
-    CFrameWnd::OnSetPreviewMode(bPreview, pState);
-    if (pState != nullptr)
-        pState->dwStates = dwStates;
+    this->SetPreviewModeOfBars(bPreview, pState);
     RecalcLayout(TRUE);
 }
 

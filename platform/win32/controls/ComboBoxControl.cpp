@@ -501,14 +501,16 @@ LRESULT ForwardOwnerMessage(ComboState& s, UINT message, LPARAM lParam)
 {
     const UINT id = static_cast<UINT>(ControlId(s.hwnd));
     HWND parent = GetParent(s.hwnd);
+    // A copy of the list's structure that names the combo box as its control.
+    auto forward = [&](auto item) {
+        item.CtlType = ODT_COMBOBOX;
+        item.CtlID = id;
+        item.hwndItem = s.hwnd;
+        return SendMessage(parent, message, id, reinterpret_cast<LPARAM>(&item));
+    };
     switch (message) {
-    case WM_DRAWITEM: {
-        DRAWITEMSTRUCT dis = *reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
-        dis.CtlType = ODT_COMBOBOX;
-        dis.CtlID = id;
-        dis.hwndItem = s.hwnd;
-        return SendMessage(parent, message, id, reinterpret_cast<LPARAM>(&dis));
-    }
+    case WM_DRAWITEM:
+        return forward(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
     case WM_MEASUREITEM: {
         auto* original = reinterpret_cast<MEASUREITEMSTRUCT*>(lParam);
         MEASUREITEMSTRUCT mis = *original;
@@ -519,20 +521,10 @@ LRESULT ForwardOwnerMessage(ComboState& s, UINT message, LPARAM lParam)
         original->itemWidth = mis.itemWidth;
         return result;
     }
-    case WM_COMPAREITEM: {
-        COMPAREITEMSTRUCT cis = *reinterpret_cast<const COMPAREITEMSTRUCT*>(lParam);
-        cis.CtlType = ODT_COMBOBOX;
-        cis.CtlID = id;
-        cis.hwndItem = s.hwnd;
-        return SendMessage(parent, message, id, reinterpret_cast<LPARAM>(&cis));
-    }
-    case WM_DELETEITEM: {
-        DELETEITEMSTRUCT dis = *reinterpret_cast<const DELETEITEMSTRUCT*>(lParam);
-        dis.CtlType = ODT_COMBOBOX;
-        dis.CtlID = id;
-        dis.hwndItem = s.hwnd;
-        return SendMessage(parent, message, id, reinterpret_cast<LPARAM>(&dis));
-    }
+    case WM_COMPAREITEM:
+        return forward(*reinterpret_cast<const COMPAREITEMSTRUCT*>(lParam));
+    case WM_DELETEITEM:
+        return forward(*reinterpret_cast<const DELETEITEMSTRUCT*>(lParam));
     default:
         return 0;
     }
