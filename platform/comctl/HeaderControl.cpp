@@ -123,23 +123,25 @@ LRESULT HeaderControl::Insert(int index, const HDITEM* item)
             ++orderAt;
     }
     order_.insert(order_.begin() + orderAt, index);
-    HDITEM copy = *item;
-    copy.mask &= ~HDI_ORDER;
-    Item& stored = items_[size_t(index)];
-    if (copy.mask & HDI_WIDTH)
-        stored.width = std::max(0, copy.cxy);
-    if (copy.mask & HDI_TEXT)
-        stored.text = copy.pszText && copy.pszText != LPSTR_TEXTCALLBACK ? copy.pszText : "";
-    if (copy.mask & HDI_FORMAT)
-        stored.format = copy.fmt;
-    if (copy.mask & HDI_LPARAM)
-        stored.lParam = copy.lParam;
-    if (copy.mask & HDI_IMAGE)
-        stored.image = copy.iImage;
-    if (copy.mask & HDI_BITMAP)
-        stored.bitmap = copy.hbm;
+    Store(items_[size_t(index)], *item);
     InvalidateRect(hwnd_, nullptr, TRUE);
     return index;
+}
+
+void HeaderControl::Store(Item& stored, const HDITEM& item)
+{
+    if (item.mask & HDI_WIDTH)
+        stored.width = std::max(0, item.cxy);
+    if (item.mask & HDI_TEXT)
+        stored.text = item.pszText && item.pszText != LPSTR_TEXTCALLBACK ? item.pszText : "";
+    if (item.mask & HDI_FORMAT)
+        stored.format = item.fmt;
+    if (item.mask & HDI_LPARAM)
+        stored.lParam = item.lParam;
+    if (item.mask & HDI_IMAGE)
+        stored.image = item.iImage;
+    if (item.mask & HDI_BITMAP)
+        stored.bitmap = item.hbm;
 }
 
 bool HeaderControl::Delete(int index)
@@ -185,19 +187,7 @@ bool HeaderControl::SetItem(int index, const HDITEM* item)
     HDITEM copy = *item;
     if (Notify(HDN_ITEMCHANGING, index, &copy))
         return false;
-    Item& stored = items_[size_t(index)];
-    if (copy.mask & HDI_WIDTH)
-        stored.width = std::max(0, copy.cxy);
-    if (copy.mask & HDI_TEXT)
-        stored.text = copy.pszText && copy.pszText != LPSTR_TEXTCALLBACK ? copy.pszText : "";
-    if (copy.mask & HDI_FORMAT)
-        stored.format = copy.fmt;
-    if (copy.mask & HDI_LPARAM)
-        stored.lParam = copy.lParam;
-    if (copy.mask & HDI_IMAGE)
-        stored.image = copy.iImage;
-    if (copy.mask & HDI_BITMAP)
-        stored.bitmap = copy.hbm;
+    Store(items_[size_t(index)], copy);
     if (copy.mask & HDI_ORDER) {
         order_.erase(std::find(order_.begin(), order_.end(), index));
         order_.insert(order_.begin() + std::clamp(copy.iOrder, 0, int(order_.size())), index);

@@ -37,6 +37,8 @@ private:
     bool Delete(int index);
     bool GetItem(int index, HDITEM* item) const;
     bool SetItem(int index, const HDITEM* item);
+    // Copies the fields the item's mask names (all but the order) into stored.
+    static void Store(Item& stored, const HDITEM& item);
     bool Layout(HDLAYOUT* layout);
     int Height() const;
 

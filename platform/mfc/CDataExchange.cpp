@@ -7,6 +7,7 @@
 #include <cstring>
 #include <limits>
 
+#include "platform/mfc/AfxThreadState.h"
 #include "platform/mfc/CException.h"
 #include "platform/mfc/CWinApp.h"
 #include "platform/win32/controls/stdctrl.h"
@@ -432,4 +433,26 @@ void DDV_MinMaxFloat(CDataExchange* pDX, float const& value, float minVal, float
 void DDV_MinMaxDouble(CDataExchange* pDX, double const& value, double minVal, double maxVal)
 {
     ddx::MinMaxReal(pDX, value, minVal, maxVal, DBL_DIG);
+}
+
+BOOL tw::mfc::ExchangeData(CWnd* pWnd, BOOL bSaveAndValidate, const std::function<void(CDataExchange*)>& exchange)
+{
+    CDataExchange dx(pWnd, bSaveAndValidate);
+    // The controls' own notifications while values move are not the user's doing.
+    ThreadState& state = CurrentThreadState();
+    HWND hWndOldLockout = state.hLockoutNotifyWindow;
+    state.hLockoutNotifyWindow = pWnd->m_hWnd;
+    BOOL bOK = FALSE;
+    try {
+        exchange(&dx);
+        bOK = TRUE;
+    } catch (CUserException* e) {
+        e->Delete();
+    } catch (CException* e) {
+        // Anything else is reported as it would be elsewhere.
+        e->ReportError(MB_ICONEXCLAMATION);
+        e->Delete();
+    }
+    state.hLockoutNotifyWindow = hWndOldLockout;
+    return bOK;
 }

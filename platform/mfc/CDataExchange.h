@@ -3,6 +3,8 @@
 // framework's message, puts the focus back on the control and stops the exchange.
 #pragma once
 
+#include <functional>
+
 #include "platform/mfc/CString.h"
 #include "platform/mfc/CWnd.h"
 
@@ -32,6 +34,14 @@ public:
     // and throws CUserException.
     [[noreturn]] void Fail();
 };
+
+namespace tw::mfc {
+// UpdateData of a dialog or form view: runs exchange over pWnd's controls
+// while the window's own control notifications are ignored. A failed check
+// (CUserException, already told) answers FALSE; any other exception is
+// reported to the user and answers FALSE too.
+BOOL ExchangeData(CWnd* pWnd, BOOL bSaveAndValidate, const std::function<void(CDataExchange*)>& exchange);
+}  // namespace tw::mfc
 
 // The prompt nIDPrompt with %1 (and %2) replaced.
 CString AfxFormatPrompt(UINT nIDPrompt, LPCTSTR lpsz1, LPCTSTR lpsz2 = nullptr);

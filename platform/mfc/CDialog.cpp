@@ -213,24 +213,7 @@ void CDialog::MapDialogRect(LPRECT lpRect) const
 
 BOOL CDialog::UpdateData(BOOL bSaveAndValidate)
 {
-    CDataExchange dx(this, bSaveAndValidate);
-    // The controls' own notifications while values move are not the user's doing.
-    tw::mfc::ThreadState& state = CurrentThreadState();
-    HWND hWndOldLockout = state.hLockoutNotifyWindow;
-    state.hLockoutNotifyWindow = m_hWnd;
-    BOOL bOK = FALSE;
-    try {
-        DoDataExchange(&dx);
-        bOK = TRUE;
-    } catch (CUserException* e) {
-        e->Delete();
-    } catch (CException* e) {
-        // Anything else is reported as it would be elsewhere.
-        e->ReportError(MB_ICONEXCLAMATION);
-        e->Delete();
-    }
-    state.hLockoutNotifyWindow = hWndOldLockout;
-    return bOK;
+    return tw::mfc::ExchangeData(this, bSaveAndValidate, [this](CDataExchange* pDX) { DoDataExchange(pDX); });
 }
 
 BOOL CDialog::ExecuteDlgInit(LPCTSTR lpszResourceName)

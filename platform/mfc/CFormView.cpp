@@ -65,22 +65,7 @@ BOOL CFormView::Create(LPCTSTR, LPCTSTR, DWORD dwStyle, const RECT& rect, CWnd* 
 
 BOOL CFormView::UpdateData(BOOL bSaveAndValidate)
 {
-    CDataExchange dx(this, bSaveAndValidate);
-    tw::mfc::ThreadState& state = tw::mfc::CurrentThreadState();
-    HWND hWndOldLockout = state.hLockoutNotifyWindow;
-    state.hLockoutNotifyWindow = m_hWnd;
-    BOOL bOK = FALSE;
-    try {
-        DoDataExchange(&dx);
-        bOK = TRUE;
-    } catch (CUserException* e) {
-        e->Delete();
-    } catch (CException* e) {
-        e->ReportError(MB_ICONEXCLAMATION);
-        e->Delete();
-    }
-    state.hLockoutNotifyWindow = hWndOldLockout;
-    return bOK;
+    return tw::mfc::ExchangeData(this, bSaveAndValidate, [this](CDataExchange* pDX) { DoDataExchange(pDX); });
 }
 
 void CFormView::DoDataExchange(CDataExchange*) {}

@@ -59,18 +59,31 @@ private:
     BOOL m_bCreated = FALSE;
 };
 
+// Calls fn(resource id, whole menu) for every registered menu until it
+// answers false; false when it stopped early.
+template <class Fn>
+bool EachMenu(const CMap<UINT, UINT, HMENU, HMENU>& menus, Fn fn)
+{
+    for (POSITION pos = menus.GetStartPosition(); pos != nullptr;) {
+        UINT uiResId = 0;
+        HMENU hMenu = nullptr;
+        menus.GetNextAssoc(pos, uiResId, hMenu);
+        if (!fn(uiResId, hMenu))
+            return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 CKtvPContextMenuManager::CKtvPContextMenuManager() : m_Menus(10), m_MenuNames(10) { g_pContextMenuManager = this; }
 
 CKtvPContextMenuManager::~CKtvPContextMenuManager()
 {
-    for (POSITION pos = m_Menus.GetStartPosition(); pos != nullptr;) {
-        UINT uiResId = 0;
-        HMENU hMenu = nullptr;
-        m_Menus.GetNextAssoc(pos, uiResId, hMenu);
+    EachMenu(m_Menus, [](UINT, HMENU hMenu) {
         ::DestroyMenu(hMenu);
-    }
+        return true;
+    });
     g_pContextMenuManager = nullptr;
     m_Menus.RemoveAll();
     m_MenuNames.RemoveAll();
@@ -114,15 +127,12 @@ HMENU CKtvPContextMenuManager::GetMenuByName(LPCTSTR lpszName, UINT* puiOrigResI
 
     if (puiOrigResID != nullptr) {
         *puiOrigResID = 0;
-        for (POSITION pos = m_Menus.GetStartPosition(); pos != nullptr;) {
-            UINT uiResId = 0;
-            HMENU hRegistered = nullptr;
-            m_Menus.GetNextAssoc(pos, uiResId, hRegistered);
-            if (hRegistered == hMenu) {
-                *puiOrigResID = uiResId;
-                break;
-            }
-        }
+        EachMenu(m_Menus, [&](UINT uiResId, HMENU hRegistered) {
+            if (hRegistered != hMenu)
+                return true;
+            *puiOrigResID = uiResId;
+            return false;
+        });
     }
     return hMenu;
 }
@@ -239,22 +249,15 @@ BOOL CKtvPContextMenuManager::LoadState(LPCTSTR lpszProfileName)
     const CString strBase = KtvGetRegPath(kDefaultSection, lpszProfileName);
     m_strLastBase = strBase;
 
-    for (POSITION pos = m_Menus.GetStartPosition(); pos != nullptr;) {
-        UINT uiResId = 0;
-        HMENU hMenu = nullptr;
-        m_Menus.GetNextAssoc(pos, uiResId, hMenu);
+    EachMenu(m_Menus, [&](UINT uiResId, HMENU hMenu) {
         HMENU hSub = ::GetSubMenu(hMenu, 0);
-
         TemporaryMenuBar bar;
-        if (!bar.IsCreated())
-            continue;
         // A menu whose resource no longer imports keeps its resource layout;
         // the others still get their stored layouts.
-        if (!bar->ImportFromMenu(hSub, FALSE))
-            continue;
-        if (bar->LoadState(strBase, 0, uiResId))
+        if (bar.IsCreated() && bar->ImportFromMenu(hSub, FALSE) && bar->LoadState(strBase, 0, uiResId))
             g_SnapshotStore.SaveMenuBar(hSub, bar.Get());
-    }
+        return true;
+    });
     return TRUE;
 }
 
@@ -263,19 +266,12 @@ BOOL CKtvPContextMenuManager::SaveState(LPCTSTR lpszProfileName)
     const CString strBase = KtvGetRegPath(kDefaultSection, lpszProfileName);
     m_strLastBase = strBase;
 
-    for (POSITION pos = m_Menus.GetStartPosition(); pos != nullptr;) {
-        UINT uiResId = 0;
-        HMENU hMenu = nullptr;
-        m_Menus.GetNextAssoc(pos, uiResId, hMenu);
-        HMENU hSub = ::GetSubMenu(hMenu, 0);
-
+    return EachMenu(m_Menus, [&](UINT uiResId, HMENU hMenu) {
         TemporaryMenuBar bar;
-        if (!bar.IsCreated() || !g_SnapshotStore.LoadMenuBar(hSub, bar.Get()))
-            continue;
-        if (!bar->SaveState(strBase, 0, uiResId))
-            return FALSE;
-    }
-    return TRUE;
+        if (!bar.IsCreated() || !g_SnapshotStore.LoadMenuBar(::GetSubMenu(hMenu, 0), bar.Get()))
+            return true;
+        return bar->SaveState(strBase, 0, uiResId) != FALSE;
+    });
 }
 
 BOOL CKtvPContextMenuManager::ResetState()
@@ -283,15 +279,12 @@ BOOL CKtvPContextMenuManager::ResetState()
     const CString strBase =
         m_strLastBase.IsEmpty() ? KtvGetRegPath(kDefaultSection, nullptr) : m_strLastBase;
 
-    for (POSITION pos = m_Menus.GetStartPosition(); pos != nullptr;) {
-        UINT uiResId = 0;
-        HMENU hMenu = nullptr;
-        m_Menus.GetNextAssoc(pos, uiResId, hMenu);
+    EachMenu(m_Menus, [&](UINT uiResId, HMENU hMenu) {
         g_SnapshotStore.RemoveMenu(::GetSubMenu(hMenu, 0));
-
         // The stored layout goes too, or the next start would bring the reset menu back.
         CKtvPPopupMenuBar bar;
         bar.RemoveStateFromRegistry(strBase, 0, uiResId);
-    }
+        return true;
+    });
     return TRUE;
 }

@@ -32,7 +32,7 @@ BEGIN_MESSAGE_MAP(CKtvPFrameWnd, CFrameWnd)
     ON_UPDATE_COMMAND_UI(ID_VIEW_REBAR, OnUpdateControlBarMenu)
 END_MESSAGE_MAP()
 
-CKtvPFrameWnd::CKtvPFrameWnd() : m_Impl(this), m_bWasMaximized(FALSE), m_bIsMinimized(FALSE) {}
+CKtvPFrameWnd::CKtvPFrameWnd() : m_bWasMaximized(FALSE), m_bIsMinimized(FALSE) {}
 
 CKtvPFrameWnd::~CKtvPFrameWnd() = default;
 
@@ -44,11 +44,6 @@ void CKtvPFrameWnd::AdjustDockingLayout(HDWP hdwp)
     AdjustClientArea();
     if (m_dockManager.IsHideAllBars())
         RecalcLayout(TRUE);
-}
-
-BOOL CKtvPFrameWnd::OnMoveMiniFrame(CWnd* pFrame)
-{
-    return m_dockManager.OnMoveMiniFrame(pFrame);
 }
 
 void CKtvPFrameWnd::AdjustClientArea()
@@ -77,25 +72,6 @@ COleClientItem* CKtvPFrameWnd::GetInPlaceActiveItem()
     return nullptr;
 }
 
-BOOL CKtvPFrameWnd::OnShowCustomizeMenu(CKtvPPopupMenu* pMenuPopup, UINT uiToolbarID)
-{
-    m_Impl.OnShowCustomizeMenu(pMenuPopup, uiToolbarID);
-    return TRUE;
-}
-
-void CKtvPFrameWnd::OnClosePopupMenu(CKtvPPopupMenu* pMenuPopup)
-{
-    if (CKtvPPopupMenu::m_pActivePopupMenu == pMenuPopup)
-        CKtvPPopupMenu::m_pActivePopupMenu = nullptr;
-}
-
-BOOL CKtvPFrameWnd::ShowControlBars(BOOL bShow)
-{
-    const BOOL bResult = m_dockManager.ShowControlBars(bShow);
-    AdjustDockingLayout(nullptr);
-    return bResult;
-}
-
 BOOL CKtvPFrameWnd::EnableDocking(DWORD dwDockStyle)
 {
     return m_dockManager.EnableDocking(dwDockStyle);
@@ -104,57 +80,6 @@ BOOL CKtvPFrameWnd::EnableDocking(DWORD dwDockStyle)
 BOOL CKtvPFrameWnd::EnableAutoHideBars(DWORD dwDockStyle)
 {
     return m_dockManager.EnableAutoHideBars(dwDockStyle);
-}
-
-BOOL CKtvPFrameWnd::AddControlBar(CKtvPBaseControlBar* pControlBar, BOOL bTail)
-{
-    return m_dockManager.AddControlBar(pControlBar, bTail, FALSE, FALSE);
-}
-
-BOOL CKtvPFrameWnd::InsertControlBar(CKtvPBaseControlBar* pControlBar, CKtvPBaseControlBar* pTarget, BOOL bAfter)
-{
-    return m_dockManager.InsertControlBar(pControlBar, pTarget, bAfter);
-}
-
-void CKtvPFrameWnd::RemoveControlBarFromDockManager(CKtvPBaseControlBar* pControlBar, BOOL bDestroy,
-                                                    BOOL bAdjustLayout, BOOL bAutoHide)
-{
-    m_dockManager.RemoveControlBarFromDockManager(pControlBar, bDestroy, bAdjustLayout, bAutoHide);
-}
-
-void CKtvPFrameWnd::DockControlBar(CKtvPBaseControlBar* pBar, UINT nDockBarID, LPCRECT lpRect)
-{
-    m_dockManager.DockControlBar(pBar, nDockBarID, lpRect);
-}
-
-CKtvPBaseControlBar* CKtvPFrameWnd::GetControlBar(UINT nID)
-{
-    return m_dockManager.FindBarByID(nID, TRUE);
-}
-
-CKtvPBaseControlBar* CKtvPFrameWnd::ControlBarFromPoint(CPoint point, int nSensitivity, BOOL bExactBar,
-                                                        CRuntimeClass* pRTCBarType)
-{
-    return m_dockManager.ControlBarFromPoint(point, nSensitivity, bExactBar, pRTCBarType, FALSE, nullptr);
-}
-
-BOOL CKtvPFrameWnd::IsPointNearDockBar(CPoint point, DWORD& dwBarAlignment, BOOL& bOuterEdge)
-{
-    return m_dockManager.IsPointNearDockBar(point, dwBarAlignment, bOuterEdge);
-}
-
-void CKtvPFrameWnd::ShowControlBar(CKtvPBaseControlBar* pBar, BOOL bShow, BOOL bDelay, BOOL bActivate)
-{
-    pBar->ShowControlBar(bShow, bDelay, bActivate);
-}
-
-BOOL CKtvPFrameWnd::ShowPopupMenu(CKtvPPopupMenu* pMenuPopup)
-{
-    if (!m_Impl.OnShowPopupMenu(pMenuPopup, this))
-        return FALSE;
-    if (pMenuPopup != nullptr && pMenuPopup->m_bShown)
-        return TRUE;
-    return OnShowPopupMenu(pMenuPopup);
 }
 
 BOOL CKtvPFrameWnd::PreCreateWindow(CREATESTRUCT& cs)
@@ -195,27 +120,14 @@ void CKtvPFrameWnd::RecalcLayout(BOOL bNotify)
 
 void CKtvPFrameWnd::OnSetPreviewMode(BOOL bPreview, CPrintPreviewState* pState)
 {
-    m_dockManager.SetPrintPreviewMode(bPreview, pState);
-    const DWORD dwStates = pState != nullptr ? pState->dwStates : 0;
-    CFrameWnd::OnSetPreviewMode(bPreview, pState);
-    if (pState != nullptr)
-        pState->dwStates = dwStates;
+    SetPreviewModeOfBars(bPreview, pState);
     AdjustDockingLayout(nullptr);
     RecalcLayout(TRUE);
 }
 
 BOOL CKtvPFrameWnd::NegotiateBorderSpace(UINT nBorderCmd, LPRECT lpRectBorder)
 {
-    switch (nBorderCmd) {
-    case borderGet:
-        CFrameWnd::NegotiateBorderSpace(nBorderCmd, lpRectBorder);
-        *lpRectBorder = m_dockManager.GetClientAreaBounds();
-        return TRUE;
-    case borderSet:
-        return CFrameWnd::NegotiateBorderSpace(nBorderCmd, lpRectBorder);
-    default:
-        return TRUE;
-    }
+    return NegotiateBorderSpaceAroundBars(nBorderCmd, lpRectBorder);
 }
 
 void CKtvPFrameWnd::OnUpdateFrameMenu(HMENU hMenuAlt)
@@ -272,13 +184,6 @@ void CKtvPFrameWnd::OnDestroy()
     CFrameWnd::OnDestroy();
 }
 
-LRESULT CKtvPFrameWnd::OnMenuChar(WPARAM wParam, LPARAM)
-{
-    if (m_Impl.OnMenuChar(CKtvPFrameImpl::MenuCharKey(wParam)))
-        return MAKELRESULT(2, 0xFFFF);
-    return Default();
-}
-
 void CKtvPFrameWnd::OnSize(UINT nType, int cx, int cy)
 {
     m_bIsMinimized = (nType == SIZE_MINIMIZED);
@@ -305,28 +210,3 @@ LRESULT CKtvPFrameWnd::OnSizing(WPARAM, LPARAM)
     return lResult;
 }
 
-LRESULT CKtvPFrameWnd::OnIdleUpdateCmdUI(WPARAM, LPARAM)
-{
-    m_dockManager.SendMessageToMiniFrames(WM_IDLEUPDATECMDUI, 0, 0);
-    return 0;
-}
-
-LRESULT CKtvPFrameWnd::OnToolbarCreateNew(WPARAM, LPARAM lParam)
-{
-    return reinterpret_cast<LRESULT>(m_Impl.CreateNewToolbar(reinterpret_cast<LPCTSTR>(lParam)));
-}
-
-LRESULT CKtvPFrameWnd::OnToolbarDelete(WPARAM, LPARAM lParam)
-{
-    return m_Impl.DeleteToolbar(reinterpret_cast<CKtvPToolBar*>(lParam));
-}
-
-BOOL CKtvPFrameWnd::OnBarCheck(UINT nID)
-{
-    return CKtvPFrameImpl::ToggleControlBar(this, nID);
-}
-
-void CKtvPFrameWnd::OnUpdateControlBarMenu(CCmdUI* pCmdUI)
-{
-    CKtvPFrameImpl::UpdateControlBarMenu(this, pCmdUI);
-}

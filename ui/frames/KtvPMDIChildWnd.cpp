@@ -39,11 +39,6 @@ void CKtvPMDIChildWnd::AdjustDockingLayout(HDWP hdwp)
     AdjustClientArea();
 }
 
-BOOL CKtvPMDIChildWnd::OnMoveMiniFrame(CWnd* pFrame)
-{
-    return m_dockManager.OnMoveMiniFrame(pFrame);
-}
-
 CString CKtvPMDIChildWnd::GetFrameText() const
 {
     CString strText;
@@ -64,22 +59,6 @@ BOOL CKtvPMDIChildWnd::CanShowOnMDITabs()
     return TRUE;
 }
 
-BOOL CKtvPMDIChildWnd::AddControlBar(CKtvPBaseControlBar* pControlBar, BOOL bTail)
-{
-    return m_dockManager.AddControlBar(pControlBar, bTail, FALSE, FALSE);
-}
-
-BOOL CKtvPMDIChildWnd::InsertControlBar(CKtvPBaseControlBar* pControlBar, CKtvPBaseControlBar* pTarget, BOOL bAfter)
-{
-    return m_dockManager.InsertControlBar(pControlBar, pTarget, bAfter);
-}
-
-void CKtvPMDIChildWnd::RemoveControlBarFromDockManager(CKtvPBaseControlBar* pControlBar, BOOL bDestroy,
-                                                       BOOL bAdjustLayout, BOOL bAutoHide)
-{
-    m_dockManager.RemoveControlBarFromDockManager(pControlBar, bDestroy, bAdjustLayout, bAutoHide);
-}
-
 void CKtvPMDIChildWnd::DockControlBar(CKtvPBaseControlBar* pBar, UINT nDockBarID, LPCRECT)
 {
     const BOOL bCouldFloat = (pBar->GetControlBarStyle() & KTVP_CBRS_FLOAT) != 0;
@@ -92,17 +71,6 @@ void CKtvPMDIChildWnd::DockControlBar(CKtvPBaseControlBar* pBar, UINT nDockBarID
     } else {
         AddControlBar(pBar, TRUE);
     }
-}
-
-CKtvPBaseControlBar* CKtvPMDIChildWnd::ControlBarFromPoint(CPoint point, int nSensitivity, BOOL bExactBar,
-                                                           CRuntimeClass* pRTCBarType)
-{
-    return m_dockManager.ControlBarFromPoint(point, nSensitivity, bExactBar, pRTCBarType, FALSE, nullptr);
-}
-
-BOOL CKtvPMDIChildWnd::IsPointNearDockBar(CPoint point, DWORD& dwBarAlignment, BOOL& bOuterEdge)
-{
-    return m_dockManager.IsPointNearDockBar(point, dwBarAlignment, bOuterEdge);
 }
 
 void CKtvPMDIChildWnd::AdjustClientArea()
@@ -232,17 +200,6 @@ void CKtvPMDIChildWnd::OnSize(UINT nType, int cx, int cy)
     CMDIChildWnd::OnSize(nType, cx, cy);
     AdjustDockingLayout(nullptr);
     m_dockManager.DisableRecalcLayout(FALSE);
-}
-
-LRESULT CKtvPMDIChildWnd::OnSizing(WPARAM, LPARAM lParam)
-{
-    const LRESULT lResult = Default();
-    const CRect* pRectNew = reinterpret_cast<const CRect*>(lParam);
-    CRect rectWindow;
-    GetWindowRect(rectWindow);
-    if (pRectNew != nullptr && pRectNew->Size() != rectWindow.Size())
-        AdjustDockingLayout(nullptr);
-    return lResult;
 }
 
 void CKtvPMDIChildWnd::OnDestroy()

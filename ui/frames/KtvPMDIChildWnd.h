@@ -4,12 +4,11 @@
 #pragma once
 
 #include "platform/mfc/CMDIChildWnd.h"
-#include "ui/docking/KtvPDockManager.h"
-#include "ui/frames/KtvPFrameHooks.h"
+#include "ui/frames/KtvPDockingFrame.h"
 
 class CKtvPMDIFrameWnd;
 
-class CKtvPMDIChildWnd : public CMDIChildWnd, public CKtvPFrameHooks {
+class CKtvPMDIChildWnd : public CKtvPDockingFrameT<CMDIChildWnd> {
     DECLARE_DYNCREATE(CKtvPMDIChildWnd)
 public:
     CKtvPMDIChildWnd();
@@ -17,7 +16,6 @@ public:
 
     // --- hook virtuals, in slot order ----------------------------------------------------------
     void AdjustDockingLayout(HDWP hdwp = nullptr) override;
-    BOOL OnMoveMiniFrame(CWnd* pFrame) override;
     // The label and icon of the child's MDI tab, and whether it gets one.
     virtual CString GetFrameText() const;
     virtual HICON GetFrameIcon() const;
@@ -25,21 +23,9 @@ public:
 
     // The reserved hook answers FALSE, as the hooks' own does.
 
-    // --- hooks' access ---------------------------------------------------------------------------
-    CFrameWnd* GetHookedFrame() override { return this; }
-    CKtvPDockManager* GetDockManager() override { return &m_dockManager; }
-
-    // --- docking, forwarded to the dock manager -----------------------------------------------
-    BOOL AddControlBar(CKtvPBaseControlBar* pControlBar, BOOL bTail = TRUE) override;
-    BOOL InsertControlBar(CKtvPBaseControlBar* pControlBar, CKtvPBaseControlBar* pTarget,
-                          BOOL bAfter = TRUE) override;
-    void RemoveControlBarFromDockManager(CKtvPBaseControlBar* pControlBar, BOOL bDestroy = TRUE,
-                                         BOOL bAdjustLayout = FALSE, BOOL bAutoHide = FALSE) override;
+    // --- docking (the rest is passed on to the dock manager by the docking base) ----------------
     // Bars in a child never float: the float bit goes before docking.
     void DockControlBar(CKtvPBaseControlBar* pBar, UINT nDockBarID = 0, LPCRECT lpRect = nullptr) override;
-    CKtvPBaseControlBar* ControlBarFromPoint(CPoint point, int nSensitivity, BOOL bExactBar,
-                                             CRuntimeClass* pRTCBarType) override;
-    BOOL IsPointNearDockBar(CPoint point, DWORD& dwBarAlignment, BOOL& bOuterEdge) override;
     void AdjustClientArea() override;
 
     // --- framework overrides ---------------------------------------------------------------------
@@ -51,7 +37,6 @@ public:
 
     CKtvPMDIFrameWnd* m_pMDIFrame;
     BOOL m_bToBeDestroyed;
-    CKtvPDockManager m_dockManager;
     BOOL m_bWasMaximized;
     BOOL m_bIsMinimized;
 
@@ -65,7 +50,6 @@ protected:
     LRESULT OnSetText(WPARAM wParam, LPARAM lParam);
     LRESULT OnSetIcon(WPARAM wParam, LPARAM lParam);
     void OnSize(UINT nType, int cx, int cy);
-    LRESULT OnSizing(WPARAM wParam, LPARAM lParam);
     void OnDestroy();
     DECLARE_MESSAGE_MAP()
 };

@@ -42,7 +42,6 @@ END_MESSAGE_MAP()
 
 CKtvPMDIFrameWnd::CKtvPMDIFrameWnd()
     : m_hmenuWindow(nullptr),
-      m_Impl(this),
       m_bContextHelp(FALSE),
       m_bDoSubclass(TRUE),
       m_uiWindowsDlgMenuId(0),
@@ -83,11 +82,6 @@ void CKtvPMDIFrameWnd::AdjustDockingLayout(HDWP hdwp)
         RecalcLayout(TRUE);
 }
 
-BOOL CKtvPMDIFrameWnd::OnMoveMiniFrame(CWnd* pFrame)
-{
-    return m_dockManager.OnMoveMiniFrame(pFrame);
-}
-
 BOOL CKtvPMDIFrameWnd::OnSetMenu(HMENU hmenu)
 {
     if (GetInPlaceActiveItem() != nullptr || m_Impl.m_pMenuBar == nullptr)
@@ -95,26 +89,6 @@ BOOL CKtvPMDIFrameWnd::OnSetMenu(HMENU hmenu)
     ::SetMenu(GetSafeHwnd(), nullptr);
     m_Impl.m_pMenuBar->CreateFromMenu(hmenu != nullptr ? hmenu : m_Impl.m_hDefaultMenu, FALSE, FALSE);
     return TRUE;
-}
-
-BOOL CKtvPMDIFrameWnd::OnShowCustomizeMenu(CKtvPPopupMenu* pMenuPopup, UINT uiToolbarID)
-{
-    m_Impl.OnShowCustomizeMenu(pMenuPopup, uiToolbarID);
-    return TRUE;
-}
-
-void CKtvPMDIFrameWnd::OnClosePopupMenu(CKtvPPopupMenu* pMenuPopup)
-{
-    // Only the open top-level popup is forgotten.
-    if (CKtvPPopupMenu::m_pActivePopupMenu == pMenuPopup)
-        CKtvPPopupMenu::m_pActivePopupMenu = nullptr;
-}
-
-BOOL CKtvPMDIFrameWnd::ShowControlBars(BOOL bShow)
-{
-    const BOOL bResult = m_dockManager.ShowControlBars(bShow);
-    AdjustDockingLayout(nullptr);
-    return bResult;
 }
 
 void CKtvPMDIFrameWnd::AdjustClientArea()
@@ -154,51 +128,9 @@ BOOL CKtvPMDIFrameWnd::EnableAutoHideBars(DWORD dwDockStyle)
     return m_dockManager.EnableAutoHideBars(dwDockStyle);
 }
 
-BOOL CKtvPMDIFrameWnd::AddControlBar(CKtvPBaseControlBar* pControlBar, BOOL bTail)
-{
-    return m_dockManager.AddControlBar(pControlBar, bTail, FALSE, FALSE);
-}
-
-BOOL CKtvPMDIFrameWnd::InsertControlBar(CKtvPBaseControlBar* pControlBar, CKtvPBaseControlBar* pTarget, BOOL bAfter)
-{
-    return m_dockManager.InsertControlBar(pControlBar, pTarget, bAfter);
-}
-
-void CKtvPMDIFrameWnd::RemoveControlBarFromDockManager(CKtvPBaseControlBar* pControlBar, BOOL bDestroy,
-                                                       BOOL bAdjustLayout, BOOL bAutoHide)
-{
-    m_dockManager.RemoveControlBarFromDockManager(pControlBar, bDestroy, bAdjustLayout, bAutoHide);
-}
-
-void CKtvPMDIFrameWnd::DockControlBar(CKtvPBaseControlBar* pBar, UINT nDockBarID, LPCRECT lpRect)
-{
-    m_dockManager.DockControlBar(pBar, nDockBarID, lpRect);
-}
-
 BOOL CKtvPMDIFrameWnd::DockControlBarLeftOf(CKtvPControlBar* pBar, CKtvPControlBar* pLeftOf)
 {
     return m_dockManager.DockControlBarLeftOf(pBar, pLeftOf);
-}
-
-CKtvPBaseControlBar* CKtvPMDIFrameWnd::GetControlBar(UINT nID)
-{
-    return m_dockManager.FindBarByID(nID, TRUE);
-}
-
-CKtvPBaseControlBar* CKtvPMDIFrameWnd::ControlBarFromPoint(CPoint point, int nSensitivity, BOOL bExactBar,
-                                                           CRuntimeClass* pRTCBarType)
-{
-    return m_dockManager.ControlBarFromPoint(point, nSensitivity, bExactBar, pRTCBarType, FALSE, nullptr);
-}
-
-BOOL CKtvPMDIFrameWnd::IsPointNearDockBar(CPoint point, DWORD& dwBarAlignment, BOOL& bOuterEdge)
-{
-    return m_dockManager.IsPointNearDockBar(point, dwBarAlignment, bOuterEdge);
-}
-
-void CKtvPMDIFrameWnd::ShowControlBar(CKtvPBaseControlBar* pBar, BOOL bShow, BOOL bDelay, BOOL bActivate)
-{
-    pBar->ShowControlBar(bShow, bDelay, bActivate);
 }
 
 BOOL CKtvPMDIFrameWnd::ShowPopupMenu(CKtvPPopupMenu* pMenuPopup)
@@ -319,27 +251,14 @@ void CKtvPMDIFrameWnd::OnSetPreviewMode(BOOL bPreview, CPrintPreviewState* pStat
         if (::IsWindow(m_wndClientArea.m_wndTab.GetSafeHwnd()))
             m_wndClientArea.m_wndTab.ShowWindow(bPreview ? SW_HIDE : SW_SHOWNA);
     }
-    m_dockManager.SetPrintPreviewMode(bPreview, pState);
-    const DWORD dwStates = pState != nullptr ? pState->dwStates : 0;
-    CMDIFrameWnd::OnSetPreviewMode(bPreview, pState);
-    if (pState != nullptr)
-        pState->dwStates = dwStates;
+    SetPreviewModeOfBars(bPreview, pState);
     AdjustDockingLayout(nullptr);
     RecalcLayout(TRUE);
 }
 
 BOOL CKtvPMDIFrameWnd::NegotiateBorderSpace(UINT nBorderCmd, LPRECT lpRectBorder)
 {
-    switch (nBorderCmd) {
-    case borderGet:
-        CMDIFrameWnd::NegotiateBorderSpace(nBorderCmd, lpRectBorder);
-        *lpRectBorder = m_dockManager.GetClientAreaBounds();
-        return TRUE;
-    case borderSet:
-        return CMDIFrameWnd::NegotiateBorderSpace(nBorderCmd, lpRectBorder);
-    default:
-        return TRUE;
-    }
+    return NegotiateBorderSpaceAroundBars(nBorderCmd, lpRectBorder);
 }
 
 void CKtvPMDIFrameWnd::WinHelp(DWORD_PTR dwData, UINT nCmd)
@@ -438,13 +357,6 @@ void CKtvPMDIFrameWnd::OnActivateApp(BOOL bActive, DWORD)
     m_dockManager.OnActivateFrame(bActive);
 }
 
-LRESULT CKtvPMDIFrameWnd::OnMenuChar(WPARAM wParam, LPARAM lParam)
-{
-    if (m_Impl.OnMenuChar(CKtvPFrameImpl::MenuCharKey(wParam)))
-        return MAKELRESULT(2, 0xFFFF);
-    return Default();
-}
-
 void CKtvPMDIFrameWnd::OnWindowPosChanged(WINDOWPOS* lpwndpos)
 {
     CMDIFrameWnd::OnWindowPosChanged(lpwndpos);
@@ -489,37 +401,10 @@ void CKtvPMDIFrameWnd::OnSize(UINT nType, int cx, int cy)
         RecalcLayout(TRUE);
 }
 
-LRESULT CKtvPMDIFrameWnd::OnSizing(WPARAM, LPARAM lParam)
-{
-    const LRESULT lResult = Default();
-    const CRect* pRectNew = reinterpret_cast<const CRect*>(lParam);
-    CRect rectWindow;
-    GetWindowRect(rectWindow);
-    if (pRectNew != nullptr && pRectNew->Size() != rectWindow.Size())
-        AdjustDockingLayout(nullptr);
-    return lResult;
-}
-
 LRESULT CKtvPMDIFrameWnd::OnExitSizeMove(WPARAM, LPARAM)
 {
     m_dockManager.AdjustDockBars();
     return 0;
-}
-
-LRESULT CKtvPMDIFrameWnd::OnIdleUpdateCmdUI(WPARAM, LPARAM)
-{
-    m_dockManager.SendMessageToMiniFrames(WM_IDLEUPDATECMDUI, 0, 0);
-    return 0;
-}
-
-LRESULT CKtvPMDIFrameWnd::OnToolbarCreateNew(WPARAM, LPARAM lParam)
-{
-    return reinterpret_cast<LRESULT>(m_Impl.CreateNewToolbar(reinterpret_cast<LPCTSTR>(lParam)));
-}
-
-LRESULT CKtvPMDIFrameWnd::OnToolbarDelete(WPARAM, LPARAM lParam)
-{
-    return m_Impl.DeleteToolbar(reinterpret_cast<CKtvPToolBar*>(lParam));
 }
 
 void CKtvPMDIFrameWnd::OnContextHelp()
@@ -549,12 +434,3 @@ void CKtvPMDIFrameWnd::OnWindowNew()
     }
 }
 
-BOOL CKtvPMDIFrameWnd::OnBarCheck(UINT nID)
-{
-    return CKtvPFrameImpl::ToggleControlBar(this, nID);
-}
-
-void CKtvPMDIFrameWnd::OnUpdateControlBarMenu(CCmdUI* pCmdUI)
-{
-    CKtvPFrameImpl::UpdateControlBarMenu(this, pCmdUI);
-}

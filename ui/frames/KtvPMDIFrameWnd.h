@@ -6,14 +6,13 @@
 #pragma once
 
 #include "platform/mfc/CMDIFrameWnd.h"
-#include "ui/docking/KtvPDockManager.h"
-#include "ui/frames/KtvPFrameHooks.h"
+#include "ui/frames/KtvPDockingFrame.h"
 #include "ui/frames/KtvPFrameImpl.h"
 #include "ui/frames/KtvPMainClientAreaWnd.h"
 
 class CCmdUI;
 
-class CKtvPMDIFrameWnd : public CMDIFrameWnd, public CKtvPFrameHooks {
+class CKtvPMDIFrameWnd : public CKtvPMainDockingFrameT<CMDIFrameWnd> {
     DECLARE_DYNCREATE(CKtvPMDIFrameWnd)
 public:
     CKtvPMDIFrameWnd();
@@ -21,22 +20,13 @@ public:
 
     // --- hook virtuals, in slot order ----------------------------------------------------------
     void AdjustDockingLayout(HDWP hdwp = nullptr) override;
-    BOOL OnMoveMiniFrame(CWnd* pFrame) override;
     BOOL OnSetMenu(HMENU hmenu) override;
-    BOOL OnShowCustomizeMenu(CKtvPPopupMenu* pMenuPopup, UINT uiToolbarID) override;
-    void OnClosePopupMenu(CKtvPPopupMenu* pMenuPopup) override;
-    BOOL ShowControlBars(BOOL bShow) override;
     void AdjustClientArea() override;
     COleClientItem* GetInPlaceActiveItem() override;
 
     // The hooks' own answers stand for this frame too: popups shown, no menu
     // image, tooltip or logo of its own, the MDI client painting itself, no
     // reserved hook, tear-offs and closes not vetoed.
-
-    // --- hooks' access ---------------------------------------------------------------------------
-    CFrameWnd* GetHookedFrame() override { return this; }
-    CKtvPDockManager* GetDockManager() override { return &m_dockManager; }
-    CKtvPFrameImpl* GetFrameImpl() override { return &m_Impl; }
 
     // --- set up by the application ----------------------------------------------------------------
     void EnableMDITabs(BOOL bEnable = TRUE, BOOL bIcons = TRUE, int location = CKtvPTabWnd::LOCATION_TOP,
@@ -49,19 +39,8 @@ public:
     BOOL EnableDocking(DWORD dwDockStyle);
     BOOL EnableAutoHideBars(DWORD dwDockStyle);
 
-    // --- docking, forwarded to the dock manager -----------------------------------------------
-    BOOL AddControlBar(CKtvPBaseControlBar* pControlBar, BOOL bTail = TRUE) override;
-    BOOL InsertControlBar(CKtvPBaseControlBar* pControlBar, CKtvPBaseControlBar* pTarget,
-                          BOOL bAfter = TRUE) override;
-    void RemoveControlBarFromDockManager(CKtvPBaseControlBar* pControlBar, BOOL bDestroy = TRUE,
-                                         BOOL bAdjustLayout = FALSE, BOOL bAutoHide = FALSE) override;
-    void DockControlBar(CKtvPBaseControlBar* pBar, UINT nDockBarID = 0, LPCRECT lpRect = nullptr) override;
+    // --- docking (the rest is answered by the docking base) --------------------------------------
     BOOL DockControlBarLeftOf(CKtvPControlBar* pBar, CKtvPControlBar* pLeftOf);
-    CKtvPBaseControlBar* GetControlBar(UINT nID) override;
-    CKtvPBaseControlBar* ControlBarFromPoint(CPoint point, int nSensitivity, BOOL bExactBar,
-                                             CRuntimeClass* pRTCBarType) override;
-    BOOL IsPointNearDockBar(CPoint point, DWORD& dwBarAlignment, BOOL& bOuterEdge) override;
-    void ShowControlBar(CKtvPBaseControlBar* pBar, BOOL bShow, BOOL bDelay, BOOL bActivate) override;
     BOOL ShowPopupMenu(CKtvPPopupMenu* pMenuPopup) override;
 
     // --- framework overrides ---------------------------------------------------------------------
@@ -78,8 +57,6 @@ public:
 
     CKtvPMainClientAreaWnd m_wndClientArea;
     HMENU m_hmenuWindow;
-    CKtvPFrameImpl m_Impl;
-    CKtvPDockManager m_dockManager;
     BOOL m_bContextHelp;
     BOOL m_bDoSubclass;
     UINT m_uiWindowsDlgMenuId;
@@ -99,18 +76,11 @@ protected:
     void OnDestroy();
     void OnActivate(UINT nState, CWnd* pWndOther, BOOL bMinimized);
     void OnActivateApp(BOOL bActive, DWORD dwThreadID);
-    LRESULT OnMenuChar(WPARAM wParam, LPARAM lParam);
     void OnWindowPosChanged(WINDOWPOS* lpwndpos);
     void OnSize(UINT nType, int cx, int cy);
-    LRESULT OnSizing(WPARAM wParam, LPARAM lParam);
     LRESULT OnExitSizeMove(WPARAM wParam, LPARAM lParam);
-    LRESULT OnIdleUpdateCmdUI(WPARAM wParam, LPARAM lParam);
-    LRESULT OnToolbarCreateNew(WPARAM wParam, LPARAM lParam);
-    LRESULT OnToolbarDelete(WPARAM wParam, LPARAM lParam);
     void OnContextHelp();
     void OnWindowNew();
-    BOOL OnBarCheck(UINT nID);
-    void OnUpdateControlBarMenu(CCmdUI* pCmdUI);
 
 private:
     // The popup holds the Window commands.

@@ -29,44 +29,17 @@ void CKtvPOleCntrFrameWnd::AdjustDockingLayout(HDWP)
     RenegotiateBorder();
 }
 
-BOOL CKtvPOleCntrFrameWnd::OnMoveMiniFrame(CWnd* pFrame)
-{
-    return m_dockManager.OnMoveMiniFrame(pFrame);
-}
-
-BOOL CKtvPOleCntrFrameWnd::AddControlBar(CKtvPBaseControlBar* pControlBar, BOOL bTail)
-{
-    return m_dockManager.AddControlBar(pControlBar, bTail, FALSE, FALSE);
-}
-
-BOOL CKtvPOleCntrFrameWnd::InsertControlBar(CKtvPBaseControlBar* pControlBar, CKtvPBaseControlBar* pTarget,
-                                            BOOL bAfter)
-{
-    return m_dockManager.InsertControlBar(pControlBar, pTarget, bAfter);
-}
-
 void CKtvPOleCntrFrameWnd::RemoveControlBarFromDockManager(CKtvPBaseControlBar* pControlBar, BOOL bDestroy,
                                                            BOOL bAdjustLayout, BOOL bAutoHide)
 {
-    m_dockManager.RemoveControlBarFromDockManager(pControlBar, bDestroy, bAdjustLayout, bAutoHide);
+    CKtvPDockingFrameT::RemoveControlBarFromDockManager(pControlBar, bDestroy, bAdjustLayout, bAutoHide);
     AdjustDockingLayout(nullptr);
 }
 
 void CKtvPOleCntrFrameWnd::DockControlBar(CKtvPBaseControlBar* pBar, UINT nDockBarID, LPCRECT lpRect)
 {
-    m_dockManager.DockControlBar(pBar, nDockBarID, lpRect);
+    CKtvPDockingFrameT::DockControlBar(pBar, nDockBarID, lpRect);
     AdjustDockingLayout(nullptr);
-}
-
-CKtvPBaseControlBar* CKtvPOleCntrFrameWnd::ControlBarFromPoint(CPoint point, int nSensitivity, BOOL bExactBar,
-                                                               CRuntimeClass* pRTCBarType)
-{
-    return m_dockManager.ControlBarFromPoint(point, nSensitivity, bExactBar, pRTCBarType, FALSE, nullptr);
-}
-
-BOOL CKtvPOleCntrFrameWnd::IsPointNearDockBar(CPoint point, DWORD& dwBarAlignment, BOOL& bOuterEdge)
-{
-    return m_dockManager.IsPointNearDockBar(point, dwBarAlignment, bOuterEdge);
 }
 
 void CKtvPOleCntrFrameWnd::RenegotiateBorder()
@@ -103,17 +76,6 @@ void CKtvPOleCntrFrameWnd::OnSize(UINT nType, int cx, int cy)
     CFrameWnd::OnSize(nType, cx, cy);
     if (nType != SIZE_MINIMIZED)
         AdjustDockingLayout(nullptr);
-}
-
-LRESULT CKtvPOleCntrFrameWnd::OnSizing(WPARAM, LPARAM lParam)
-{
-    const LRESULT lResult = Default();
-    const CRect* pRectNew = reinterpret_cast<const CRect*>(lParam);
-    CRect rectWindow;
-    GetWindowRect(rectWindow);
-    if (pRectNew != nullptr && pRectNew->Size() != rectWindow.Size())
-        AdjustDockingLayout(nullptr);
-    return lResult;
 }
 
 LRESULT CKtvPOleCntrFrameWnd::OnIdleUpdateCmdUI(WPARAM wParam, LPARAM lParam)

@@ -5,10 +5,9 @@
 
 #include "platform/mfc/COleCntrFrameWnd.h"
 #include "platform/mfc/COleIPFrameWnd.h"
-#include "ui/docking/KtvPDockManager.h"
-#include "ui/frames/KtvPFrameHooks.h"
+#include "ui/frames/KtvPDockingFrame.h"
 
-class CKtvPOleCntrFrameWnd : public COleCntrFrameWnd, public CKtvPFrameHooks {
+class CKtvPOleCntrFrameWnd : public CKtvPDockingFrameT<COleCntrFrameWnd> {
     DECLARE_DYNAMIC(CKtvPOleCntrFrameWnd)
 public:
     explicit CKtvPOleCntrFrameWnd(COleIPFrameWnd* pInPlaceFrame);
@@ -18,22 +17,12 @@ public:
     BOOL ShowControlBars(BOOL bShow) override;
     // Re-negotiates the server document's border space; the HDWP is not used.
     void AdjustDockingLayout(HDWP hdwp = nullptr) override;
-    BOOL OnMoveMiniFrame(CWnd* pFrame) override;
 
-    // --- hooks' access ---------------------------------------------------------------------------
-    CFrameWnd* GetHookedFrame() override { return this; }
-    CKtvPDockManager* GetDockManager() override { return &m_dockManager; }
-
-    // --- docking, forwarded to the dock manager -----------------------------------------------
-    BOOL AddControlBar(CKtvPBaseControlBar* pControlBar, BOOL bTail = TRUE) override;
-    BOOL InsertControlBar(CKtvPBaseControlBar* pControlBar, CKtvPBaseControlBar* pTarget,
-                          BOOL bAfter = TRUE) override;
+    // --- docking (the rest is passed on to the dock manager by the docking base) ----------------
+    // Both lay the frame out again after the dock manager's change.
     void RemoveControlBarFromDockManager(CKtvPBaseControlBar* pControlBar, BOOL bDestroy = TRUE,
                                          BOOL bAdjustLayout = FALSE, BOOL bAutoHide = FALSE) override;
     void DockControlBar(CKtvPBaseControlBar* pBar, UINT nDockBarID = 0, LPCRECT lpRect = nullptr) override;
-    CKtvPBaseControlBar* ControlBarFromPoint(CPoint point, int nSensitivity, BOOL bExactBar,
-                                             CRuntimeClass* pRTCBarType) override;
-    BOOL IsPointNearDockBar(CPoint point, DWORD& dwBarAlignment, BOOL& bOuterEdge) override;
 
     void RenegotiateBorder();
 
@@ -43,11 +32,9 @@ public:
 
     // The in-place frame this wrapper serves (the framework here keeps none).
     COleIPFrameWnd* m_pInPlaceFrame;
-    CKtvPDockManager m_dockManager;
 
 protected:
     void OnSize(UINT nType, int cx, int cy);
-    LRESULT OnSizing(WPARAM wParam, LPARAM lParam);
     LRESULT OnIdleUpdateCmdUI(WPARAM wParam, LPARAM lParam);
     // Destroys the server's floating frames and bars, never the container's own windows.
     void OnDestroy();

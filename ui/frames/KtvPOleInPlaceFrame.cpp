@@ -14,7 +14,7 @@
 // Both in-place frames bind their dock manager to themselves when they are
 // made, so bars can dock in either.
 template <class TBase>
-CKtvPOleInPlaceFrameT<TBase>::CKtvPOleInPlaceFrameT() : m_Impl(this), m_hwndLastTopLevelFrame(nullptr)
+CKtvPOleInPlaceFrameT<TBase>::CKtvPOleInPlaceFrameT() : m_hwndLastTopLevelFrame(nullptr)
 {
     m_dockManager.Create(this);
 }
@@ -23,100 +23,9 @@ template <class TBase>
 CKtvPOleInPlaceFrameT<TBase>::~CKtvPOleInPlaceFrameT() = default;
 
 template <class TBase>
-BOOL CKtvPOleInPlaceFrameT<TBase>::ShowControlBars(BOOL bShow)
-{
-    const BOOL bResult = m_dockManager.ShowControlBars(bShow);
-    AdjustDockingLayout(nullptr);
-    return bResult;
-}
-
-template <class TBase>
 void CKtvPOleInPlaceFrameT<TBase>::AdjustDockingLayout(HDWP hdwp)
 {
     m_dockManager.AdjustDockingLayout(hdwp);
-}
-
-template <class TBase>
-BOOL CKtvPOleInPlaceFrameT<TBase>::OnMoveMiniFrame(CWnd* pFrame)
-{
-    return m_dockManager.OnMoveMiniFrame(pFrame);
-}
-
-template <class TBase>
-BOOL CKtvPOleInPlaceFrameT<TBase>::OnShowCustomizeMenu(CKtvPPopupMenu* pMenuPopup, UINT uiToolbarID)
-{
-    m_Impl.OnShowCustomizeMenu(pMenuPopup, uiToolbarID);
-    return TRUE;
-}
-
-template <class TBase>
-void CKtvPOleInPlaceFrameT<TBase>::OnClosePopupMenu(CKtvPPopupMenu* pMenuPopup)
-{
-    // Only the open top-level popup is forgotten.
-    if (CKtvPPopupMenu::m_pActivePopupMenu == pMenuPopup)
-        CKtvPPopupMenu::m_pActivePopupMenu = nullptr;
-}
-
-template <class TBase>
-BOOL CKtvPOleInPlaceFrameT<TBase>::AddControlBar(CKtvPBaseControlBar* pControlBar, BOOL bTail)
-{
-    return m_dockManager.AddControlBar(pControlBar, bTail, FALSE, FALSE);
-}
-
-template <class TBase>
-BOOL CKtvPOleInPlaceFrameT<TBase>::InsertControlBar(CKtvPBaseControlBar* pControlBar, CKtvPBaseControlBar* pTarget,
-                                                    BOOL bAfter)
-{
-    return m_dockManager.InsertControlBar(pControlBar, pTarget, bAfter);
-}
-
-template <class TBase>
-void CKtvPOleInPlaceFrameT<TBase>::RemoveControlBarFromDockManager(CKtvPBaseControlBar* pControlBar, BOOL bDestroy,
-                                                                   BOOL bAdjustLayout, BOOL bAutoHide)
-{
-    m_dockManager.RemoveControlBarFromDockManager(pControlBar, bDestroy, bAdjustLayout, bAutoHide);
-}
-
-template <class TBase>
-void CKtvPOleInPlaceFrameT<TBase>::DockControlBar(CKtvPBaseControlBar* pBar, UINT nDockBarID, LPCRECT lpRect)
-{
-    m_dockManager.DockControlBar(pBar, nDockBarID, lpRect);
-}
-
-template <class TBase>
-CKtvPBaseControlBar* CKtvPOleInPlaceFrameT<TBase>::GetControlBar(UINT nID)
-{
-    return m_dockManager.FindBarByID(nID, TRUE);
-}
-
-template <class TBase>
-CKtvPBaseControlBar* CKtvPOleInPlaceFrameT<TBase>::ControlBarFromPoint(CPoint point, int nSensitivity,
-                                                                       BOOL bExactBar, CRuntimeClass* pRTCBarType)
-{
-    return m_dockManager.ControlBarFromPoint(point, nSensitivity, bExactBar, pRTCBarType, FALSE, nullptr);
-}
-
-template <class TBase>
-BOOL CKtvPOleInPlaceFrameT<TBase>::IsPointNearDockBar(CPoint point, DWORD& dwBarAlignment, BOOL& bOuterEdge)
-{
-    return m_dockManager.IsPointNearDockBar(point, dwBarAlignment, bOuterEdge);
-}
-
-template <class TBase>
-void CKtvPOleInPlaceFrameT<TBase>::ShowControlBar(CKtvPBaseControlBar* pBar, BOOL bShow, BOOL bDelay,
-                                                  BOOL bActivate)
-{
-    pBar->ShowControlBar(bShow, bDelay, bActivate);
-}
-
-template <class TBase>
-BOOL CKtvPOleInPlaceFrameT<TBase>::ShowPopupMenu(CKtvPPopupMenu* pMenuPopup)
-{
-    if (!m_Impl.OnShowPopupMenu(pMenuPopup, this))
-        return FALSE;
-    if (pMenuPopup != nullptr && pMenuPopup->m_bShown)
-        return TRUE;
-    return this->OnShowPopupMenu(pMenuPopup);
 }
 
 template <class TBase>
@@ -170,11 +79,7 @@ void CKtvPOleInPlaceFrameT<TBase>::RecalcLayout(BOOL bNotify)
 template <class TBase>
 void CKtvPOleInPlaceFrameT<TBase>::OnSetPreviewMode(BOOL bPreview, CPrintPreviewState* pState)
 {
-    m_dockManager.SetPrintPreviewMode(bPreview, pState);
-    const DWORD dwStates = pState != nullptr ? pState->dwStates : 0;
-    CFrameWnd::OnSetPreviewMode(bPreview, pState);
-    if (pState != nullptr)
-        pState->dwStates = dwStates;
+    this->SetPreviewModeOfBars(bPreview, pState);
     RecalcLayout(TRUE);
 }
 
@@ -260,44 +165,12 @@ void CKtvPOleInPlaceFrameT<TBase>::OnDestroy()
 }
 
 template <class TBase>
-LRESULT CKtvPOleInPlaceFrameT<TBase>::OnMenuChar(WPARAM wParam, LPARAM)
-{
-    if (m_Impl.OnMenuChar(CKtvPFrameImpl::MenuCharKey(wParam)))
-        return MAKELRESULT(2, 0xFFFF);
-    return this->Default();
-}
-
-template <class TBase>
 LRESULT CKtvPOleInPlaceFrameT<TBase>::OnIdleUpdateCmdUI(WPARAM wParam, LPARAM lParam)
 {
     TBase::OnIdleUpdateCmdUI(wParam, lParam);
     m_dockManager.SendMessageToMiniFrames(WM_IDLEUPDATECMDUI, 0, 0);
     // No container wrapper exists without in-place activation, so there is none to update.
     return 0;
-}
-
-template <class TBase>
-LRESULT CKtvPOleInPlaceFrameT<TBase>::OnToolbarCreateNew(WPARAM, LPARAM lParam)
-{
-    return reinterpret_cast<LRESULT>(m_Impl.CreateNewToolbar(reinterpret_cast<LPCTSTR>(lParam)));
-}
-
-template <class TBase>
-LRESULT CKtvPOleInPlaceFrameT<TBase>::OnToolbarDelete(WPARAM, LPARAM lParam)
-{
-    return m_Impl.DeleteToolbar(reinterpret_cast<CKtvPToolBar*>(lParam));
-}
-
-template <class TBase>
-BOOL CKtvPOleInPlaceFrameT<TBase>::OnBarCheck(UINT nID)
-{
-    return CKtvPFrameImpl::ToggleControlBar(this, nID);
-}
-
-template <class TBase>
-void CKtvPOleInPlaceFrameT<TBase>::OnUpdateControlBarMenu(CCmdUI* pCmdUI)
-{
-    CKtvPFrameImpl::UpdateControlBarMenu(this, pCmdUI);
 }
 
 template class CKtvPOleInPlaceFrameT<COleIPFrameWnd>;

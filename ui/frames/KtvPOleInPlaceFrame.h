@@ -8,48 +8,26 @@
 
 #include "platform/mfc/COleDocIPFrameWnd.h"
 #include "platform/mfc/COleIPFrameWnd.h"
-#include "ui/docking/KtvPDockManager.h"
 #include "ui/frames/KtvPCodes.h"
-#include "ui/frames/KtvPFrameHooks.h"
+#include "ui/frames/KtvPDockingFrame.h"
 #include "ui/frames/KtvPFrameImpl.h"
 
 class CCmdUI;
 
 template <class TBase>
-class CKtvPOleInPlaceFrameT : public TBase, public CKtvPFrameHooks {
+class CKtvPOleInPlaceFrameT : public CKtvPMainDockingFrameT<TBase> {
 public:
     CKtvPOleInPlaceFrameT();
     ~CKtvPOleInPlaceFrameT() override;
 
     // --- hook virtuals, in slot order ----------------------------------------------------------
-    BOOL ShowControlBars(BOOL bShow) override;
     void AdjustDockingLayout(HDWP hdwp = nullptr) override;
-    BOOL OnMoveMiniFrame(CWnd* pFrame) override;
-    BOOL OnShowCustomizeMenu(CKtvPPopupMenu* pMenuPopup, UINT uiToolbarID) override;
-    void OnClosePopupMenu(CKtvPPopupMenu* pMenuPopup) override;
 
     // The hooks' own answers stand for this frame too: popups shown, no menu
     // image, tooltip or logo of its own, no reserved hook, tear-offs and
     // closes not vetoed.
 
-    // --- hooks' access ---------------------------------------------------------------------------
-    CFrameWnd* GetHookedFrame() override { return this; }
-    CKtvPDockManager* GetDockManager() override { return &m_dockManager; }
-    CKtvPFrameImpl* GetFrameImpl() override { return &m_Impl; }
-
-    // --- docking, forwarded to the dock manager -----------------------------------------------
-    BOOL AddControlBar(CKtvPBaseControlBar* pControlBar, BOOL bTail = TRUE) override;
-    BOOL InsertControlBar(CKtvPBaseControlBar* pControlBar, CKtvPBaseControlBar* pTarget,
-                          BOOL bAfter = TRUE) override;
-    void RemoveControlBarFromDockManager(CKtvPBaseControlBar* pControlBar, BOOL bDestroy = TRUE,
-                                         BOOL bAdjustLayout = FALSE, BOOL bAutoHide = FALSE) override;
-    void DockControlBar(CKtvPBaseControlBar* pBar, UINT nDockBarID = 0, LPCRECT lpRect = nullptr) override;
-    CKtvPBaseControlBar* GetControlBar(UINT nID) override;
-    CKtvPBaseControlBar* ControlBarFromPoint(CPoint point, int nSensitivity, BOOL bExactBar,
-                                             CRuntimeClass* pRTCBarType) override;
-    BOOL IsPointNearDockBar(CPoint point, DWORD& dwBarAlignment, BOOL& bOuterEdge) override;
-    void ShowControlBar(CKtvPBaseControlBar* pBar, BOOL bShow, BOOL bDelay, BOOL bActivate) override;
-    BOOL ShowPopupMenu(CKtvPPopupMenu* pMenuPopup) override;
+    // Docking, popup menus and the bar commands are answered by the docking base.
 
     // --- framework overrides ---------------------------------------------------------------------
     BOOL PreCreateWindow(CREATESTRUCT& cs) override;
@@ -62,8 +40,8 @@ public:
     // container-frame wrapper is installed through this one.
     virtual BOOL OnCreateControlBars(CFrameWnd* pWndFrame, CFrameWnd* pWndDoc);
 
-    CKtvPFrameImpl m_Impl;
-    CKtvPDockManager m_dockManager;
+    using CKtvPDockingFrameT<TBase>::m_dockManager;
+    using CKtvPMainDockingFrameT<TBase>::m_Impl;
     HWND m_hwndLastTopLevelFrame;
 
 protected:
@@ -72,12 +50,7 @@ protected:
     void OnActivate(UINT nState, CWnd* pWndOther, BOOL bMinimized);
     void OnClose();
     void OnDestroy();
-    LRESULT OnMenuChar(WPARAM wParam, LPARAM lParam);
     LRESULT OnIdleUpdateCmdUI(WPARAM wParam, LPARAM lParam);
-    LRESULT OnToolbarCreateNew(WPARAM wParam, LPARAM lParam);
-    LRESULT OnToolbarDelete(WPARAM wParam, LPARAM lParam);
-    BOOL OnBarCheck(UINT nID);
-    void OnUpdateControlBarMenu(CCmdUI* pCmdUI);
     // The override goes back to the frame that held it before this one, when that still exists.
     void HandBackTopLevelFrame();
 };

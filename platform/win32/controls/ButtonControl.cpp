@@ -456,37 +456,11 @@ LRESULT State(const ButtonState& s)
     return state;
 }
 
-}  // namespace button_detail
-
-LRESULT CALLBACK ButtonControl::Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+LRESULT Dispatch(HWND hwnd, ButtonState& s, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    using namespace button_detail;
-    if (message == WM_NCCREATE) {
-        AttachState(hwnd, new ButtonState);
-        return DefWindowProc(hwnd, message, wParam, lParam);
-    }
-    ButtonState* s = StateOf<ButtonState>(hwnd);
-    if (!s)
-        return DefWindowProc(hwnd, message, wParam, lParam);
-    if (IsPaintMessage(message))
-        return AnswerPaintMessage(hwnd, message, wParam, [&](HDC dc) { Paint(hwnd, dc, *s); });
-
-    switch (message) {
-    case WM_NCDESTROY:
-        DestroyState<ButtonState>(hwnd);
-        return DefWindowProc(hwnd, message, wParam, lParam);
-    case WM_SETFONT:
-        s->font = reinterpret_cast<HFONT>(wParam);
-        if (LOWORD(lParam))
-            InvalidateRect(hwnd, nullptr, TRUE);
-        return 0;
-    case WM_GETFONT:
-        return reinterpret_cast<LRESULT>(s->font);
-    case WM_SETTEXT: {
-        const LRESULT result = DefWindowProc(hwnd, message, wParam, lParam);
-        InvalidateRect(hwnd, nullptr, TRUE);
+    if (LRESULT result = 0; AnswerFontOrText(hwnd, s.font, message, wParam, lParam, result))
         return result;
-    }
+    switch (message) {
     case WM_ENABLE:
         InvalidateRect(hwnd, nullptr, TRUE);
         return 0;
@@ -498,70 +472,70 @@ LRESULT CALLBACK ButtonControl::Proc(HWND hwnd, UINT message, WPARAM wParam, LPA
     case WM_GETDLGCODE:
         return DialogCode(hwnd);
     case WM_SETFOCUS:
-        s->focused = true;
+        s.focused = true;
         Redraw(hwnd, ODA_FOCUS);
         if (NotifiesFocus(hwnd))
             NotifyParent(hwnd, BN_SETFOCUS);
         return 0;
     case WM_KILLFOCUS:
-        s->focused = false;
-        s->spaceDown = false;
-        if (s->mouseTracking) {
-            s->mouseTracking = false;
+        s.focused = false;
+        s.spaceDown = false;
+        if (s.mouseTracking) {
+            s.mouseTracking = false;
             if (GetCapture() == hwnd)
                 ReleaseCapture();
         }
-        SetPushed(hwnd, *s, false);
+        SetPushed(hwnd, s, false);
         Redraw(hwnd, ODA_FOCUS);
         if (NotifiesFocus(hwnd))
             NotifyParent(hwnd, BN_KILLFOCUS);
         return 0;
     case WM_LBUTTONDOWN:
-        OnButtonDown(hwnd, *s);
+        OnButtonDown(hwnd, s);
         return 0;
     case WM_LBUTTONDBLCLK:
-        OnDoubleClick(hwnd, *s, lParam);
+        OnDoubleClick(hwnd, s, lParam);
         return 0;
     case WM_MOUSEMOVE:
-        if (s->mouseTracking)
-            SetPushed(hwnd, *s, ClientContains(hwnd, PointFromLParam(lParam)));
+        if (s.mouseTracking)
+            SetPushed(hwnd, s, ClientContains(hwnd, PointFromLParam(lParam)));
         return 0;
     case WM_LBUTTONUP:
-        OnButtonUp(hwnd, *s, PointFromLParam(lParam));
+        OnButtonUp(hwnd, s, PointFromLParam(lParam));
         return 0;
     case WM_CAPTURECHANGED:
-        if (s->mouseTracking && reinterpret_cast<HWND>(lParam) != hwnd) {
-            s->mouseTracking = false;
-            SetPushed(hwnd, *s, false);
+        if (s.mouseTracking && reinterpret_cast<HWND>(lParam) != hwnd) {
+            s.mouseTracking = false;
+            SetPushed(hwnd, s, false);
         }
         return 0;
     case WM_KEYDOWN:
         if (wParam == VK_SPACE && CanBePushed(TypeOf(hwnd)) && !(lParam & 0x40000000)) {
-            s->spaceDown = true;
-            SetPushed(hwnd, *s, true);
+            s.spaceDown = true;
+            SetPushed(hwnd, s, true);
         }
         return 0;
     case WM_KEYUP:
-        if (wParam == VK_SPACE && s->spaceDown) {
-            s->spaceDown = false;
-            const bool clicked = s->pushed;
-            SetPushed(hwnd, *s, false);
+        if (wParam == VK_SPACE && s.spaceDown) {
+            s.spaceDown = false;
+            const bool clicked = s.pushed;
+            SetPushed(hwnd, s, false);
             if (clicked)
-                Click(hwnd, *s);
+                Click(hwnd, s);
         }
         return 0;
     case WM_CHAR:
         // Space is handled as a key; other characters must not reach the parent as typing.
         return 0;
     case BM_GETCHECK:
-        return s->check;
+        return s.check;
     case BM_SETCHECK:
-        SetCheck(hwnd, *s, static_cast<UINT>(wParam));
+        SetCheck(hwnd, s, static_cast<UINT>(wParam));
         return 0;
     case BM_GETSTATE:
-        return State(*s);
+        return State(s);
     case BM_SETSTATE:
-        SetPushed(hwnd, *s, wParam != 0);
+        SetPushed(hwnd, s, wParam != 0);
         return 0;
     case BM_SETSTYLE: {
         const DWORD style = (StyleOf(hwnd) & ~static_cast<DWORD>(BS_TYPEMASK)) | (wParam & BS_TYPEMASK);
@@ -572,15 +546,22 @@ LRESULT CALLBACK ButtonControl::Proc(HWND hwnd, UINT message, WPARAM wParam, LPA
     }
     case BM_CLICK:
         if (IsWindowEnabled(hwnd) && CanBePushed(TypeOf(hwnd)))
-            Click(hwnd, *s);
+            Click(hwnd, s);
         return 0;
     case BM_GETIMAGE:
-        return wParam == s->imageType ? reinterpret_cast<LRESULT>(s->image) : 0;
+        return wParam == s.imageType ? reinterpret_cast<LRESULT>(s.image) : 0;
     case BM_SETIMAGE:
-        return SetImage(hwnd, *s, wParam, lParam);
+        return SetImage(hwnd, s, wParam, lParam);
     default:
         return DefWindowProc(hwnd, message, wParam, lParam);
     }
+}
+
+}  // namespace button_detail
+
+LRESULT CALLBACK ButtonControl::Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    return ControlProc<PlainStateKind<button_detail::ButtonState>>(hwnd, message, wParam, lParam);
 }
 
 }  // namespace tw::controls

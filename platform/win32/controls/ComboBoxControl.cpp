@@ -501,14 +501,16 @@ LRESULT ForwardOwnerMessage(ComboState& s, UINT message, LPARAM lParam)
 {
     const UINT id = static_cast<UINT>(ControlId(s.hwnd));
     HWND parent = GetParent(s.hwnd);
+    // A copy of the list's structure that names the combo box as its control.
+    auto forward = [&](auto item) {
+        item.CtlType = ODT_COMBOBOX;
+        item.CtlID = id;
+        item.hwndItem = s.hwnd;
+        return SendMessage(parent, message, id, reinterpret_cast<LPARAM>(&item));
+    };
     switch (message) {
-    case WM_DRAWITEM: {
-        DRAWITEMSTRUCT dis = *reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
-        dis.CtlType = ODT_COMBOBOX;
-        dis.CtlID = id;
-        dis.hwndItem = s.hwnd;
-        return SendMessage(parent, message, id, reinterpret_cast<LPARAM>(&dis));
-    }
+    case WM_DRAWITEM:
+        return forward(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
     case WM_MEASUREITEM: {
         auto* original = reinterpret_cast<MEASUREITEMSTRUCT*>(lParam);
         MEASUREITEMSTRUCT mis = *original;
@@ -519,20 +521,10 @@ LRESULT ForwardOwnerMessage(ComboState& s, UINT message, LPARAM lParam)
         original->itemWidth = mis.itemWidth;
         return result;
     }
-    case WM_COMPAREITEM: {
-        COMPAREITEMSTRUCT cis = *reinterpret_cast<const COMPAREITEMSTRUCT*>(lParam);
-        cis.CtlType = ODT_COMBOBOX;
-        cis.CtlID = id;
-        cis.hwndItem = s.hwnd;
-        return SendMessage(parent, message, id, reinterpret_cast<LPARAM>(&cis));
-    }
-    case WM_DELETEITEM: {
-        DELETEITEMSTRUCT dis = *reinterpret_cast<const DELETEITEMSTRUCT*>(lParam);
-        dis.CtlType = ODT_COMBOBOX;
-        dis.CtlID = id;
-        dis.hwndItem = s.hwnd;
-        return SendMessage(parent, message, id, reinterpret_cast<LPARAM>(&dis));
-    }
+    case WM_COMPAREITEM:
+        return forward(*reinterpret_cast<const COMPAREITEMSTRUCT*>(lParam));
+    case WM_DELETEITEM:
+        return forward(*reinterpret_cast<const DELETEITEMSTRUCT*>(lParam));
     default:
         return 0;
     }
@@ -802,8 +794,6 @@ void OnButtonDown(ComboState& s, POINT pt)
 LRESULT Dispatch(ComboState& s, UINT message, WPARAM wParam, LPARAM lParam)
 {
     HWND hwnd = s.hwnd;
-    if (IsPaintMessage(message))
-        return AnswerPaintMessage(hwnd, message, wParam, [&](HDC dc) { Paint(s, dc); });
     switch (message) {
     case WM_CREATE:
         return OnCreate(s, reinterpret_cast<const CREATESTRUCT*>(lParam));
@@ -983,31 +973,25 @@ LRESULT Dispatch(ComboState& s, UINT message, WPARAM wParam, LPARAM lParam)
     }
 }
 
-}  // namespace combo_detail
-
-LRESULT CALLBACK ComboBoxControl::Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    using namespace combo_detail;
-    if (message == WM_NCCREATE) {
-        auto* state = new ComboState;
-        state->hwnd = hwnd;
-        AttachState(hwnd, state);
-        const auto* cs = reinterpret_cast<const CREATESTRUCT*>(lParam);
+// A combo box hands its scroll bar styles to its drop-down list.
+struct Kind : WindowStateKind<ComboState> {
+    static State* Create(HWND hwnd, const CREATESTRUCT* cs)
+    {
+        State* state = WindowStateKind::Create(hwnd, cs);
         const DWORD scrollBars = WS_VSCROLL | WS_HSCROLL;
         if (cs && (cs->style & scrollBars)) {
             state->listScrollBars = static_cast<DWORD>(cs->style) & scrollBars;
             SetWindowLong(hwnd, GWL_STYLE, static_cast<LONG>(static_cast<DWORD>(cs->style) & ~scrollBars));
         }
-        return DefWindowProc(hwnd, message, wParam, lParam);
+        return state;
     }
-    ComboState* s = StateFor(hwnd);
-    if (!s)
-        return DefWindowProc(hwnd, message, wParam, lParam);
-    if (message == WM_NCDESTROY) {
-        DestroyState<ComboState>(hwnd);
-        return DefWindowProc(hwnd, message, wParam, lParam);
-    }
-    return Dispatch(*s, message, wParam, lParam);
+};
+
+}  // namespace combo_detail
+
+LRESULT CALLBACK ComboBoxControl::Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    return ControlProc<combo_detail::Kind>(hwnd, message, wParam, lParam);
 }
 
 }  // namespace tw::controls

@@ -40,6 +40,27 @@ HFONT FontOrSystem(HFONT font)
     return font ? font : static_cast<HFONT>(GetStockObject(SYSTEM_FONT));
 }
 
+bool AnswerFontOrText(HWND hwnd, HFONT& font, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result)
+{
+    switch (message) {
+    case WM_SETFONT:
+        font = reinterpret_cast<HFONT>(wParam);
+        if (LOWORD(lParam))
+            InvalidateRect(hwnd, nullptr, TRUE);
+        result = 0;
+        return true;
+    case WM_GETFONT:
+        result = reinterpret_cast<LRESULT>(font);
+        return true;
+    case WM_SETTEXT:
+        result = DefWindowProc(hwnd, message, wParam, lParam);
+        InvalidateRect(hwnd, nullptr, TRUE);
+        return true;
+    default:
+        return false;
+    }
+}
+
 int FontHeight(HFONT font)
 {
     HDC hdc = GetDC(nullptr);

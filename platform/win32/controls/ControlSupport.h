@@ -46,6 +46,10 @@ HBRUSH ControlBrush(HWND hwnd, HDC hdc, UINT ctlColorMessage, HWND owner = nullp
 // The font a control draws with: its own, or the system font.
 HFONT FontOrSystem(HFONT font);
 
+// WM_SETFONT, WM_GETFONT and WM_SETTEXT for a control that only repaints
+// itself when they change: true, with the answer in result, for those three.
+bool AnswerFontOrText(HWND hwnd, HFONT& font, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
+
 // Selects a GDI object into a DC for a scope.
 class SelectScope {
 public:
@@ -129,5 +133,68 @@ LRESULT AnswerPaintMessage(HWND hwnd, UINT message, WPARAM wParam, PaintFn&& pai
     paint(reinterpret_cast<HDC>(wParam));
     return 0;
 }
+
+// The window procedure every standard control shares. Kind names the
+// control's State and answers for it:
+//   static State* Create(HWND hwnd, const CREATESTRUCT* cs);  on WM_NCCREATE
+//   static void Draw(HWND hwnd, State& s, HDC dc);             see AnswerPaintMessage
+//   static LRESULT Handle(HWND hwnd, State& s, UINT message, WPARAM wParam, LPARAM lParam);
+//   static void Destroy(HWND hwnd, State& s);  optional: on WM_NCDESTROY, before the state goes
+// The state lives in the window's extra bytes from WM_NCCREATE to
+// WM_NCDESTROY; a message that comes before or after gets the default answer.
+template <class Kind>
+LRESULT CALLBACK ControlProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    using State = typename Kind::State;
+    if (message == WM_NCCREATE) {
+        AttachState(hwnd, Kind::Create(hwnd, reinterpret_cast<const CREATESTRUCT*>(lParam)));
+        return DefWindowProc(hwnd, message, wParam, lParam);
+    }
+    State* s = StateOf<State>(hwnd);
+    if (!s)
+        return DefWindowProc(hwnd, message, wParam, lParam);
+    if (message == WM_NCDESTROY) {
+        if constexpr (requires { Kind::Destroy(hwnd, *s); })
+            Kind::Destroy(hwnd, *s);
+        DestroyState<State>(hwnd);
+        return DefWindowProc(hwnd, message, wParam, lParam);
+    }
+    if (IsPaintMessage(message))
+        return AnswerPaintMessage(hwnd, message, wParam, [&](HDC dc) { Kind::Draw(hwnd, *s, dc); });
+    return Kind::Handle(hwnd, *s, message, wParam, lParam);
+}
+
+// The kind of the simple controls, whose state does not keep its window:
+// painted by Paint(hwnd, dc, State&) and answered by Dispatch(hwnd, State&,
+// message, wParam, lParam), both found beside the state.
+template <class S>
+struct PlainStateKind {
+    using State = S;
+    static State* Create(HWND, const CREATESTRUCT*) { return new State; }
+    static void Draw(HWND hwnd, State& s, HDC dc) { Paint(hwnd, dc, s); }
+    static LRESULT Handle(HWND hwnd, State& s, UINT message, WPARAM wParam, LPARAM lParam)
+    {
+        return Dispatch(hwnd, s, message, wParam, lParam);
+    }
+};
+
+// The kind of most controls: a state that keeps its window (State::hwnd),
+// painted by Paint(State&, HDC) and answered by Dispatch(State&, message,
+// wParam, lParam), both found beside the state.
+template <class S>
+struct WindowStateKind {
+    using State = S;
+    static State* Create(HWND hwnd, const CREATESTRUCT*)
+    {
+        auto* state = new State;
+        state->hwnd = hwnd;
+        return state;
+    }
+    static void Draw(HWND, State& s, HDC dc) { Paint(s, dc); }
+    static LRESULT Handle(HWND, State& s, UINT message, WPARAM wParam, LPARAM lParam)
+    {
+        return Dispatch(s, message, wParam, lParam);
+    }
+};
 
 }  // namespace tw::controls

@@ -1045,8 +1045,6 @@ void OnCreate(EditState& s, const CREATESTRUCT* cs)
 LRESULT Dispatch(EditState& s, UINT message, WPARAM wParam, LPARAM lParam)
 {
     HWND hwnd = s.hwnd;
-    if (IsPaintMessage(message))
-        return AnswerPaintMessage(hwnd, message, wParam, [&](HDC dc) { Paint(s, dc); });
     switch (message) {
     case WM_CREATE:
         OnCreate(s, reinterpret_cast<const CREATESTRUCT*>(lParam));
@@ -1244,21 +1242,7 @@ LRESULT Dispatch(EditState& s, UINT message, WPARAM wParam, LPARAM lParam)
 
 LRESULT CALLBACK EditControl::Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    using namespace edit_detail;
-    if (message == WM_NCCREATE) {
-        auto* state = new EditState;
-        state->hwnd = hwnd;
-        AttachState(hwnd, state);
-        return DefWindowProc(hwnd, message, wParam, lParam);
-    }
-    EditState* s = StateOf<EditState>(hwnd);
-    if (!s)
-        return DefWindowProc(hwnd, message, wParam, lParam);
-    if (message == WM_NCDESTROY) {
-        DestroyState<EditState>(hwnd);
-        return DefWindowProc(hwnd, message, wParam, lParam);
-    }
-    return Dispatch(*s, message, wParam, lParam);
+    return ControlProc<WindowStateKind<edit_detail::EditState>>(hwnd, message, wParam, lParam);
 }
 
 }  // namespace tw::controls

@@ -993,8 +993,6 @@ LRESULT ItemFromPointMessage(const ListState& s, LPARAM lParam)
 LRESULT Dispatch(ListState& s, UINT message, WPARAM wParam, LPARAM lParam)
 {
     HWND hwnd = s.hwnd;
-    if (IsPaintMessage(message))
-        return AnswerPaintMessage(hwnd, message, wParam, [&](HDC dc) { Paint(s, dc); });
     switch (message) {
     case WM_CREATE:
         OnCreate(s);
@@ -1215,6 +1213,31 @@ LRESULT Dispatch(ListState& s, UINT message, WPARAM wParam, LPARAM lParam)
     }
 }
 
+// A list box takes its scroll bars, redrawing and combo box from its
+// creation, and lets its owner hear of every item before it goes.
+struct Kind : WindowStateKind<ListState> {
+    static State* Create(HWND hwnd, const CREATESTRUCT* cs)
+    {
+        State* state = WindowStateKind::Create(hwnd, cs);
+        state->vScroll = cs && (cs->style & WS_VSCROLL);
+        state->hScroll = cs && (cs->style & WS_HSCROLL);
+        state->redraw = !(cs && (cs->style & LBS_NOREDRAW));
+        // A combo box passes itself when it creates its list.
+        if (cs && (cs->style & LBS_COMBOBOX))
+            state->combo = static_cast<HWND>(cs->lpCreateParams);
+        return state;
+    }
+    static LRESULT Handle(HWND hwnd, State& s, UINT message, WPARAM wParam, LPARAM lParam)
+    {
+        if (message == WM_DESTROY) {
+            // The owner hears of every item while it can still answer.
+            ResetContent(s);
+            return 0;
+        }
+        return WindowStateKind::Handle(hwnd, s, message, wParam, lParam);
+    }
+};
+
 }  // namespace list_box_detail
 
 void ListBoxControl::AttachToCombo(HWND list, HWND combo, ComboListener listener)
@@ -1250,33 +1273,7 @@ void ListBoxControl::StopDroppedTracking(HWND list)
 
 LRESULT CALLBACK ListBoxControl::Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    using namespace list_box_detail;
-    if (message == WM_NCCREATE) {
-        auto* state = new ListState;
-        state->hwnd = hwnd;
-        const auto* cs = reinterpret_cast<const CREATESTRUCT*>(lParam);
-        state->vScroll = cs && (cs->style & WS_VSCROLL);
-        state->hScroll = cs && (cs->style & WS_HSCROLL);
-        state->redraw = !(cs && (cs->style & LBS_NOREDRAW));
-        // A combo box passes itself when it creates its list.
-        if (cs && (cs->style & LBS_COMBOBOX))
-            state->combo = static_cast<HWND>(cs->lpCreateParams);
-        AttachState(hwnd, state);
-        return DefWindowProc(hwnd, message, wParam, lParam);
-    }
-    ListState* s = StateOf<ListState>(hwnd);
-    if (!s)
-        return DefWindowProc(hwnd, message, wParam, lParam);
-    if (message == WM_DESTROY) {
-        // The owner hears of every item while it can still answer.
-        ResetContent(*s);
-        return 0;
-    }
-    if (message == WM_NCDESTROY) {
-        DestroyState<ListState>(hwnd);
-        return DefWindowProc(hwnd, message, wParam, lParam);
-    }
-    return Dispatch(*s, message, wParam, lParam);
+    return ControlProc<list_box_detail::Kind>(hwnd, message, wParam, lParam);
 }
 
 }  // namespace tw::controls

@@ -382,8 +382,6 @@ LRESULT GetScrollInfoMessage(const ScrollState& s, SCROLLINFO* si)
 LRESULT Dispatch(ScrollState& s, UINT message, WPARAM wParam, LPARAM lParam)
 {
     HWND hwnd = s.hwnd;
-    if (IsPaintMessage(message))
-        return AnswerPaintMessage(hwnd, message, wParam, [&](HDC dc) { Paint(s, dc); });
     switch (message) {
     case WM_SIZE:
     case WM_ENABLE:
@@ -457,26 +455,16 @@ LRESULT Dispatch(ScrollState& s, UINT message, WPARAM wParam, LPARAM lParam)
     }
 }
 
+// A scroll bar stops its repeat timer when it goes.
+struct Kind : WindowStateKind<ScrollState> {
+    static void Destroy(HWND hwnd, State&) { KillTimer(hwnd, kRepeatTimer); }
+};
+
 }  // namespace scroll_bar_detail
 
 LRESULT CALLBACK ScrollBarControl::Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    using namespace scroll_bar_detail;
-    if (message == WM_NCCREATE) {
-        auto* state = new ScrollState;
-        state->hwnd = hwnd;
-        AttachState(hwnd, state);
-        return DefWindowProc(hwnd, message, wParam, lParam);
-    }
-    ScrollState* s = StateOf<ScrollState>(hwnd);
-    if (!s)
-        return DefWindowProc(hwnd, message, wParam, lParam);
-    if (message == WM_NCDESTROY) {
-        KillTimer(hwnd, kRepeatTimer);
-        DestroyState<ScrollState>(hwnd);
-        return DefWindowProc(hwnd, message, wParam, lParam);
-    }
-    return Dispatch(*s, message, wParam, lParam);
+    return ControlProc<scroll_bar_detail::Kind>(hwnd, message, wParam, lParam);
 }
 
 }  // namespace tw::controls

@@ -177,42 +177,14 @@ void LoadNamedImage(HWND hwnd, StaticState& s, const CREATESTRUCT* cs)
         SetImage(hwnd, s, imageType, image);
 }
 
-}  // namespace static_detail
-
-LRESULT CALLBACK StaticControl::Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+LRESULT Dispatch(HWND hwnd, StaticState& s, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    using namespace static_detail;
-    if (message == WM_NCCREATE) {
-        auto* state = new StaticState;
-        state->imageType = TypeOf(hwnd) == SS_ICON ? IMAGE_ICON : IMAGE_BITMAP;
-        AttachState(hwnd, state);
-        return DefWindowProc(hwnd, message, wParam, lParam);
-    }
-    StaticState* s = StateOf<StaticState>(hwnd);
-    if (!s)
-        return DefWindowProc(hwnd, message, wParam, lParam);
-    if (IsPaintMessage(message))
-        return AnswerPaintMessage(hwnd, message, wParam, [&](HDC dc) { Paint(hwnd, dc, *s); });
-
-    switch (message) {
-    case WM_NCDESTROY:
-        DestroyState<StaticState>(hwnd);
-        return DefWindowProc(hwnd, message, wParam, lParam);
-    case WM_CREATE:
-        LoadNamedImage(hwnd, *s, reinterpret_cast<const CREATESTRUCT*>(lParam));
-        return 0;
-    case WM_SETFONT:
-        s->font = reinterpret_cast<HFONT>(wParam);
-        if (LOWORD(lParam))
-            InvalidateRect(hwnd, nullptr, TRUE);
-        return 0;
-    case WM_GETFONT:
-        return reinterpret_cast<LRESULT>(s->font);
-    case WM_SETTEXT: {
-        const LRESULT result = DefWindowProc(hwnd, message, wParam, lParam);
-        InvalidateRect(hwnd, nullptr, TRUE);
+    if (LRESULT result = 0; AnswerFontOrText(hwnd, s.font, message, wParam, lParam, result))
         return result;
-    }
+    switch (message) {
+    case WM_CREATE:
+        LoadNamedImage(hwnd, s, reinterpret_cast<const CREATESTRUCT*>(lParam));
+        return 0;
     case WM_ENABLE:
         InvalidateRect(hwnd, nullptr, TRUE);
         if (StyleOf(hwnd) & SS_NOTIFY)
@@ -234,16 +206,33 @@ LRESULT CALLBACK StaticControl::Proc(HWND hwnd, UINT message, WPARAM wParam, LPA
             NotifyParent(hwnd, STN_DBLCLK);
         return 0;
     case STM_SETICON:
-        return SetImage(hwnd, *s, IMAGE_ICON, reinterpret_cast<HANDLE>(wParam));
+        return SetImage(hwnd, s, IMAGE_ICON, reinterpret_cast<HANDLE>(wParam));
     case STM_GETICON:
-        return s->imageType == IMAGE_ICON ? reinterpret_cast<LRESULT>(s->image) : 0;
+        return s.imageType == IMAGE_ICON ? reinterpret_cast<LRESULT>(s.image) : 0;
     case STM_SETIMAGE:
-        return SetImage(hwnd, *s, static_cast<UINT>(wParam), reinterpret_cast<HANDLE>(lParam));
+        return SetImage(hwnd, s, static_cast<UINT>(wParam), reinterpret_cast<HANDLE>(lParam));
     case STM_GETIMAGE:
-        return wParam == s->imageType ? reinterpret_cast<LRESULT>(s->image) : 0;
+        return wParam == s.imageType ? reinterpret_cast<LRESULT>(s.image) : 0;
     default:
         return DefWindowProc(hwnd, message, wParam, lParam);
     }
+}
+
+// A static control shows an icon or a bitmap as its type says.
+struct Kind : PlainStateKind<StaticState> {
+    static State* Create(HWND hwnd, const CREATESTRUCT*)
+    {
+        auto* state = new StaticState;
+        state->imageType = TypeOf(hwnd) == SS_ICON ? IMAGE_ICON : IMAGE_BITMAP;
+        return state;
+    }
+};
+
+}  // namespace static_detail
+
+LRESULT CALLBACK StaticControl::Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    return ControlProc<static_detail::Kind>(hwnd, message, wParam, lParam);
 }
 
 }  // namespace tw::controls

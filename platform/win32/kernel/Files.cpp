@@ -235,11 +235,20 @@ public:
     size_t next = 0;
 };
 
-std::shared_ptr<FileObject> FileFor(HANDLE h)
+// The open file behind a handle; when `anyOf` names rights, the handle must
+// hold one of them. Null, with ERROR_INVALID_HANDLE or ERROR_ACCESS_DENIED as
+// the thread's last error, when there is no such file.
+std::shared_ptr<FileObject> FileFor(HANDLE h, DWORD anyOf = 0)
 {
     auto file = LookupKernelObjectAs<FileObject>(h);
-    if (!file)
+    if (!file) {
         SetLastError(ERROR_INVALID_HANDLE);
+        return nullptr;
+    }
+    if (anyOf && !(file->access & anyOf)) {
+        SetLastError(ERROR_ACCESS_DENIED);
+        return nullptr;
+    }
     return file;
 }
 
@@ -647,13 +656,9 @@ BOOL ReadFile(HANDLE hFile, LPVOID lpBuffer, DWORD nNumberOfBytesToRead, LPDWORD
 {
     if (lpNumberOfBytesRead)
         *lpNumberOfBytesRead = 0;
-    auto file = fd_::FileFor(hFile);
+    auto file = fd_::FileFor(hFile, fd_::kReadAccess);
     if (!file)
         return FALSE;
-    if (!(file->access & fd_::kReadAccess)) {
-        SetLastError(ERROR_ACCESS_DENIED);
-        return FALSE;
-    }
     DWORD total = 0;
     auto* out = static_cast<char*>(lpBuffer);
     while (total < nNumberOfBytesToRead) {
@@ -678,13 +683,9 @@ BOOL WriteFile(HANDLE hFile, LPCVOID lpBuffer, DWORD nNumberOfBytesToWrite, LPDW
 {
     if (lpNumberOfBytesWritten)
         *lpNumberOfBytesWritten = 0;
-    auto file = fd_::FileFor(hFile);
+    auto file = fd_::FileFor(hFile, fd_::kWriteAccess);
     if (!file)
         return FALSE;
-    if (!(file->access & fd_::kWriteAccess)) {
-        SetLastError(ERROR_ACCESS_DENIED);
-        return FALSE;
-    }
     DWORD total = 0;
     const auto* in = static_cast<const char*>(lpBuffer);
     while (total < nNumberOfBytesToWrite) {

@@ -48,6 +48,19 @@ Block* Find(BlockTable& table, HGLOBAL h)
     return it == table.blocks.end() ? nullptr : &it->second;
 }
 
+// Holds the table's lock while in scope and finds the block behind a handle;
+// without one, block is null and the thread's last error ERROR_INVALID_HANDLE.
+struct LockedBlock {
+    explicit LockedBlock(HGLOBAL h) : table(Blocks()), lock(table.mutex), block(Find(table, h))
+    {
+        if (!block)
+            SetLastError(ERROR_INVALID_HANDLE);
+    }
+    BlockTable& table;
+    std::lock_guard<std::mutex> lock;
+    Block* const block;
+};
+
 }  // namespace gmem_detail
 }  // namespace tw
 
@@ -73,13 +86,10 @@ HGLOBAL GlobalAlloc(UINT uFlags, SIZE_T dwBytes)
 
 HGLOBAL GlobalReAlloc(HGLOBAL hMem, SIZE_T dwBytes, UINT uFlags)
 {
-    auto& table = gm_::Blocks();
-    std::lock_guard lock(table.mutex);
-    gm_::Block* block = gm_::Find(table, hMem);
-    if (!block) {
-        SetLastError(ERROR_INVALID_HANDLE);
+    gm_::LockedBlock at(hMem);
+    if (!at.block)
         return nullptr;
-    }
+    gm_::Block* block = at.block;
     if (uFlags & GMEM_MODIFY)
         return hMem;
     const bool moveable = (block->flags & GMEM_MOVEABLE) != 0;
@@ -107,20 +117,17 @@ HGLOBAL GlobalReAlloc(HGLOBAL hMem, SIZE_T dwBytes, UINT uFlags)
     if (moveable)
         return hMem;
     gm_::Block moved = *block;
-    table.blocks.erase(gm_::Key(hMem));
-    table.blocks[reinterpret_cast<uintptr_t>(grown)] = moved;
+    at.table.blocks.erase(gm_::Key(hMem));
+    at.table.blocks[reinterpret_cast<uintptr_t>(grown)] = moved;
     return reinterpret_cast<HGLOBAL>(grown);
 }
 
 LPVOID GlobalLock(HGLOBAL hMem)
 {
-    auto& table = gm_::Blocks();
-    std::lock_guard lock(table.mutex);
-    gm_::Block* block = gm_::Find(table, hMem);
-    if (!block) {
-        SetLastError(ERROR_INVALID_HANDLE);
+    gm_::LockedBlock at(hMem);
+    if (!at.block)
         return nullptr;
-    }
+    gm_::Block* block = at.block;
     if ((block->flags & GMEM_MOVEABLE) && block->locks < GMEM_LOCKCOUNT)
         ++block->locks;
     return block->data;
@@ -128,13 +135,10 @@ LPVOID GlobalLock(HGLOBAL hMem)
 
 BOOL GlobalUnlock(HGLOBAL hMem)
 {
-    auto& table = gm_::Blocks();
-    std::lock_guard lock(table.mutex);
-    gm_::Block* block = gm_::Find(table, hMem);
-    if (!block) {
-        SetLastError(ERROR_INVALID_HANDLE);
+    gm_::LockedBlock at(hMem);
+    if (!at.block)
         return FALSE;
-    }
+    gm_::Block* block = at.block;
     if (!(block->flags & GMEM_MOVEABLE))
         return TRUE;
     if (block->locks == 0) {
@@ -151,26 +155,18 @@ BOOL GlobalUnlock(HGLOBAL hMem)
 
 SIZE_T GlobalSize(HGLOBAL hMem)
 {
-    auto& table = gm_::Blocks();
-    std::lock_guard lock(table.mutex);
-    gm_::Block* block = gm_::Find(table, hMem);
-    if (!block) {
-        SetLastError(ERROR_INVALID_HANDLE);
+    gm_::LockedBlock at(hMem);
+    if (!at.block)
         return 0;
-    }
-    return block->size;
+    return at.block->size;
 }
 
 UINT GlobalFlags(HGLOBAL hMem)
 {
-    auto& table = gm_::Blocks();
-    std::lock_guard lock(table.mutex);
-    gm_::Block* block = gm_::Find(table, hMem);
-    if (!block) {
-        SetLastError(ERROR_INVALID_HANDLE);
+    gm_::LockedBlock at(hMem);
+    if (!at.block)
         return GMEM_INVALID_HANDLE;
-    }
-    return (block->flags & (GMEM_DISCARDABLE | GMEM_DDESHARE)) | block->locks;
+    return (at.block->flags & (GMEM_DISCARDABLE | GMEM_DDESHARE)) | at.block->locks;
 }
 
 HGLOBAL GlobalHandle(LPCVOID pMem)

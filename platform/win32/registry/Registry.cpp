@@ -266,7 +266,15 @@ public:
         return true;
     }
 
-    void Record(Change change) { changes.push_back(std::move(change)); }
+    // Keeps a change to key for the next save and wakes the writer; a
+    // volatile key's changes never reach the file.
+    void Record(const RegKey& key, Change change)
+    {
+        if (key.isVolatile)
+            return;
+        changes.push_back(std::move(change));
+        Changed();
+    }
 
     // Under the file's lock: reads the file as another instance may have left
     // it, replays this process's changes on it and writes the result. On
@@ -392,19 +400,6 @@ public:
         return it->second.key;
     }
 
-    // The key behind a handle opened with at least the `needed` rights;
-    // ERROR_ACCESS_DENIED when the handle lacks them.
-    std::shared_ptr<RegKey> ResolveWith(HKEY h, REGSAM needed, LONG& error)
-    {
-        REGSAM access = 0;
-        auto key = Resolve(h, access, error);
-        if (key && (access & needed) != needed) {
-            error = ERROR_ACCESS_DENIED;
-            return nullptr;
-        }
-        return key;
-    }
-
     HKEY NewHandle(std::shared_ptr<RegKey> key, REGSAM access)
     {
         const uintptr_t value = nextHandle;
@@ -457,6 +452,25 @@ Hive& TheHive()
     return hive;
 }
 
+// Holds the hive's lock while in scope and finds the key behind a handle
+// opened with at least the `needed` rights. Without one, key is null and error
+// says why: ERROR_INVALID_HANDLE, ERROR_KEY_DELETED or ERROR_ACCESS_DENIED.
+struct LockedKey {
+    LockedKey(HKEY handle, REGSAM needed) : hive(TheHive()), lock(hive.mutex)
+    {
+        key = hive.Resolve(handle, access, error);
+        if (key && (access & needed) != needed) {
+            error = ERROR_ACCESS_DENIED;
+            key = nullptr;
+        }
+    }
+    Hive& hive;
+    std::lock_guard<std::recursive_mutex> lock;
+    std::shared_ptr<RegKey> key;
+    REGSAM access = 0;
+    LONG error = ERROR_SUCCESS;
+};
+
 // Splits a sub-key path at backslashes; one trailing backslash is allowed.
 bool SplitPath(LPCSTR subKey, std::vector<std::string>& parts)
 {
@@ -495,6 +509,31 @@ std::shared_ptr<RegKey> Walk(std::shared_ptr<RegKey> key, const std::vector<std:
             return nullptr;
     }
     return key;
+}
+
+// The existing key a sub-key path names below key; null when the path is
+// malformed or a key on it is missing.
+std::shared_ptr<RegKey> FindSubkeyPath(std::shared_ptr<RegKey> key, LPCSTR subKey)
+{
+    std::vector<std::string> parts;
+    if (!SplitPath(subKey, parts))
+        return nullptr;
+    return Walk(std::move(key), parts);
+}
+
+// The rights a new handle gets for what its opener asked.
+REGSAM Granted(REGSAM desired)
+{
+    return (desired & MAXIMUM_ALLOWED) ? KEY_ALL_ACCESS : desired;
+}
+
+// A key has no class: an empty one in the caller's buffer, when it has room.
+void ClearClass(LPSTR lpClass, LPDWORD lpcchClass)
+{
+    if (lpClass && lpcchClass && *lpcchClass > 0)
+        lpClass[0] = '\0';
+    if (lpcchClass)
+        *lpcchClass = 0;
 }
 
 // Copies a name into a caller's character buffer: ERROR_MORE_DATA when it
@@ -564,21 +603,13 @@ LSTATUS RegOpenKeyEx(HKEY hKey, LPCSTR lpSubKey, DWORD, REGSAM samDesired, PHKEY
 {
     if (!phkResult)
         return ERROR_INVALID_PARAMETER;
-    auto& hive = rd_::TheHive();
-    std::lock_guard lock(hive.mutex);
-    REGSAM access = 0;
-    LONG error = ERROR_SUCCESS;
-    auto key = hive.Resolve(hKey, access, error);
-    if (!key)
-        return error;
-    std::vector<std::string> parts;
-    if (!rd_::SplitPath(lpSubKey, parts))
-        return ERROR_FILE_NOT_FOUND;
-    auto target = rd_::Walk(key, parts);
+    rd_::LockedKey at(hKey, 0);
+    if (!at.key)
+        return at.error;
+    auto target = rd_::FindSubkeyPath(at.key, lpSubKey);
     if (!target)
         return ERROR_FILE_NOT_FOUND;
-    const REGSAM granted = (samDesired & MAXIMUM_ALLOWED) ? KEY_ALL_ACCESS : samDesired;
-    *phkResult = hive.NewHandle(target, granted);
+    *phkResult = at.hive.NewHandle(target, rd_::Granted(samDesired));
     return ERROR_SUCCESS;
 }
 
@@ -592,13 +623,9 @@ LSTATUS RegCreateKeyEx(HKEY hKey, LPCSTR lpSubKey, DWORD, LPSTR, DWORD dwOptions
 {
     if (!phkResult)
         return ERROR_INVALID_PARAMETER;
-    auto& hive = rd_::TheHive();
-    std::lock_guard lock(hive.mutex);
-    REGSAM access = 0;
-    LONG error = ERROR_SUCCESS;
-    auto key = hive.Resolve(hKey, access, error);
-    if (!key)
-        return error;
+    rd_::LockedKey at(hKey, 0);
+    if (!at.key)
+        return at.error;
     std::vector<std::string> parts;
     if (!rd_::SplitPath(lpSubKey, parts))
         return ERROR_BADKEY;
@@ -606,8 +633,8 @@ LSTATUS RegCreateKeyEx(HKEY hKey, LPCSTR lpSubKey, DWORD, LPSTR, DWORD dwOptions
         if (rd_::HasControlCharacters(part) || part.size() > 255)
             return ERROR_INVALID_PARAMETER;
     }
-    auto existing = rd_::Walk(key, parts);
-    if (!existing && !(access & KEY_CREATE_SUB_KEY))
+    auto key = at.key;
+    if (!rd_::Walk(key, parts) && !(at.access & KEY_CREATE_SUB_KEY))
         return ERROR_ACCESS_DENIED;
     bool createdAny = false;
     for (const auto& part : parts) {
@@ -617,14 +644,11 @@ LSTATUS RegCreateKeyEx(HKEY hKey, LPCSTR lpSubKey, DWORD, LPSTR, DWORD dwOptions
             key->isVolatile = true;
         createdAny = createdAny || created;
     }
-    if (createdAny && !key->isVolatile) {
-        hive.Record({rd_::Change::CreateKey, rd_::PathOf(*key)});
-        hive.Changed();
-    }
+    if (createdAny)
+        at.hive.Record(*key, {rd_::Change::CreateKey, rd_::PathOf(*key)});
     if (lpdwDisposition)
         *lpdwDisposition = createdAny ? REG_CREATED_NEW_KEY : REG_OPENED_EXISTING_KEY;
-    const REGSAM granted = (samDesired & MAXIMUM_ALLOWED) ? KEY_ALL_ACCESS : samDesired;
-    *phkResult = hive.NewHandle(key, granted);
+    *phkResult = at.hive.NewHandle(key, rd_::Granted(samDesired));
     return ERROR_SUCCESS;
 }
 
@@ -647,27 +671,21 @@ LSTATUS RegCloseKey(HKEY hKey)
 
 LSTATUS RegFlushKey(HKEY hKey)
 {
-    auto& hive = rd_::TheHive();
-    std::lock_guard lock(hive.mutex);
-    REGSAM access = 0;
-    LONG error = ERROR_SUCCESS;
-    if (!hive.Resolve(hKey, access, error))
-        return error;
-    hive.SaveIfDirty();
-    return hive.dirty ? ERROR_REGISTRY_IO_FAILED : ERROR_SUCCESS;
+    rd_::LockedKey at(hKey, 0);
+    if (!at.key)
+        return at.error;
+    at.hive.SaveIfDirty();
+    return at.hive.dirty ? ERROR_REGISTRY_IO_FAILED : ERROR_SUCCESS;
 }
 
 LSTATUS RegQueryValueEx(HKEY hKey, LPCSTR lpValueName, LPDWORD, LPDWORD lpType, LPBYTE lpData, LPDWORD lpcbData)
 {
     if (lpData && !lpcbData)
         return ERROR_INVALID_PARAMETER;
-    auto& hive = rd_::TheHive();
-    std::lock_guard lock(hive.mutex);
-    LONG error = ERROR_SUCCESS;
-    auto key = hive.ResolveWith(hKey, KEY_QUERY_VALUE, error);
-    if (!key)
-        return error;
-    const auto* value = key->FindValue(lpValueName ? lpValueName : "");
+    rd_::LockedKey at(hKey, KEY_QUERY_VALUE);
+    if (!at.key)
+        return at.error;
+    const auto* value = at.key->FindValue(lpValueName ? lpValueName : "");
     if (!value)
         return ERROR_FILE_NOT_FOUND;
     if (lpType)
@@ -679,18 +697,13 @@ LSTATUS RegSetValueEx(HKEY hKey, LPCSTR lpValueName, DWORD, DWORD dwType, const 
 {
     if (!lpData && cbData)
         return ERROR_NOACCESS;
-    auto& hive = rd_::TheHive();
-    std::lock_guard lock(hive.mutex);
-    LONG error = ERROR_SUCCESS;
-    auto key = hive.ResolveWith(hKey, KEY_SET_VALUE, error);
-    if (!key)
-        return error;
-    key->SetValue(lpValueName ? lpValueName : "", dwType, std::vector<BYTE>(lpData, lpData + cbData));
-    if (!key->isVolatile) {
-        hive.Record({rd_::Change::SetValue, rd_::PathOf(*key), lpValueName ? lpValueName : "", dwType,
-                     std::vector<BYTE>(lpData, lpData + cbData)});
-        hive.Changed();
-    }
+    rd_::LockedKey at(hKey, KEY_SET_VALUE);
+    if (!at.key)
+        return at.error;
+    const std::string name = lpValueName ? lpValueName : "";
+    std::vector<BYTE> data(lpData, lpData + cbData);
+    at.key->SetValue(name, dwType, data);
+    at.hive.Record(*at.key, {rd_::Change::SetValue, rd_::PathOf(*at.key), name, dwType, std::move(data)});
     return ERROR_SUCCESS;
 }
 
@@ -735,18 +748,13 @@ LSTATUS RegSetValue(HKEY hKey, LPCSTR lpSubKey, DWORD dwType, LPCSTR lpData, DWO
 
 LSTATUS RegDeleteValue(HKEY hKey, LPCSTR lpValueName)
 {
-    auto& hive = rd_::TheHive();
-    std::lock_guard lock(hive.mutex);
-    LONG error = ERROR_SUCCESS;
-    auto key = hive.ResolveWith(hKey, KEY_SET_VALUE, error);
-    if (!key)
-        return error;
-    if (!key->RemoveValue(lpValueName ? lpValueName : ""))
+    rd_::LockedKey at(hKey, KEY_SET_VALUE);
+    if (!at.key)
+        return at.error;
+    const std::string name = lpValueName ? lpValueName : "";
+    if (!at.key->RemoveValue(name))
         return ERROR_FILE_NOT_FOUND;
-    if (!key->isVolatile) {
-        hive.Record({rd_::Change::DeleteValue, rd_::PathOf(*key), lpValueName ? lpValueName : ""});
-        hive.Changed();
-    }
+    at.hive.Record(*at.key, {rd_::Change::DeleteValue, rd_::PathOf(*at.key), name});
     return ERROR_SUCCESS;
 }
 
@@ -754,25 +762,15 @@ LSTATUS RegDeleteKey(HKEY hKey, LPCSTR lpSubKey)
 {
     if (!lpSubKey || !*lpSubKey)
         return ERROR_INVALID_PARAMETER;
-    auto& hive = rd_::TheHive();
-    std::lock_guard lock(hive.mutex);
-    REGSAM access = 0;
-    LONG error = ERROR_SUCCESS;
-    auto key = hive.Resolve(hKey, access, error);
-    if (!key)
-        return error;
-    std::vector<std::string> parts;
-    if (!rd_::SplitPath(lpSubKey, parts))
-        return ERROR_FILE_NOT_FOUND;
-    auto target = rd_::Walk(key, parts);
+    rd_::LockedKey at(hKey, 0);
+    if (!at.key)
+        return at.error;
+    auto target = rd_::FindSubkeyPath(at.key, lpSubKey);
     if (!target)
         return ERROR_FILE_NOT_FOUND;
     if (!target->subkeys.empty() || !target->parent)
         return ERROR_ACCESS_DENIED;
-    if (!target->isVolatile) {
-        hive.Record({rd_::Change::DeleteKey, rd_::PathOf(*target)});
-        hive.Changed();
-    }
+    at.hive.Record(*target, {rd_::Change::DeleteKey, rd_::PathOf(*target)});
     target->parent->RemoveSubkey(target.get());
     return ERROR_SUCCESS;
 }
@@ -780,22 +778,16 @@ LSTATUS RegDeleteKey(HKEY hKey, LPCSTR lpSubKey)
 LSTATUS RegEnumKeyEx(HKEY hKey, DWORD dwIndex, LPSTR lpName, LPDWORD lpcchName, LPDWORD, LPSTR lpClass,
                      LPDWORD lpcchClass, PFILETIME lpftLastWriteTime)
 {
-    auto& hive = rd_::TheHive();
-    std::lock_guard lock(hive.mutex);
-    LONG error = ERROR_SUCCESS;
-    auto key = hive.ResolveWith(hKey, KEY_ENUMERATE_SUB_KEYS, error);
-    if (!key)
-        return error;
-    if (dwIndex >= key->subkeys.size())
+    rd_::LockedKey at(hKey, KEY_ENUMERATE_SUB_KEYS);
+    if (!at.key)
+        return at.error;
+    if (dwIndex >= at.key->subkeys.size())
         return ERROR_NO_MORE_ITEMS;
-    const auto& child = key->subkeys[dwIndex];
+    const auto& child = at.key->subkeys[dwIndex];
     const LONG rc = rd_::CopyName(child->name, lpName, lpcchName);
     if (rc != ERROR_SUCCESS)
         return rc;
-    if (lpClass && lpcchClass && *lpcchClass > 0)
-        lpClass[0] = '\0';
-    if (lpcchClass)
-        *lpcchClass = 0;
+    rd_::ClearClass(lpClass, lpcchClass);
     if (lpftLastWriteTime)
         *lpftLastWriteTime = child->lastWrite;
     return ERROR_SUCCESS;
@@ -809,15 +801,12 @@ LSTATUS RegEnumKey(HKEY hKey, DWORD dwIndex, LPSTR lpName, DWORD cchName)
 LSTATUS RegEnumValue(HKEY hKey, DWORD dwIndex, LPSTR lpValueName, LPDWORD lpcchValueName, LPDWORD, LPDWORD lpType,
                      LPBYTE lpData, LPDWORD lpcbData)
 {
-    auto& hive = rd_::TheHive();
-    std::lock_guard lock(hive.mutex);
-    LONG error = ERROR_SUCCESS;
-    auto key = hive.ResolveWith(hKey, KEY_QUERY_VALUE, error);
-    if (!key)
-        return error;
-    if (dwIndex >= key->values.size())
+    rd_::LockedKey at(hKey, KEY_QUERY_VALUE);
+    if (!at.key)
+        return at.error;
+    if (dwIndex >= at.key->values.size())
         return ERROR_NO_MORE_ITEMS;
-    const auto& value = key->values[dwIndex];
+    const auto& value = at.key->values[dwIndex];
     const LONG rc = rd_::CopyName(value.name, lpValueName, lpcchValueName);
     if (rc != ERROR_SUCCESS)
         return rc;
@@ -831,32 +820,26 @@ LSTATUS RegQueryInfoKey(HKEY hKey, LPSTR lpClass, LPDWORD lpcchClass, LPDWORD, L
                         LPDWORD lpcbMaxValueNameLen, LPDWORD lpcbMaxValueLen, LPDWORD lpcbSecurityDescriptor,
                         PFILETIME lpftLastWriteTime)
 {
-    auto& hive = rd_::TheHive();
-    std::lock_guard lock(hive.mutex);
-    REGSAM access = 0;
-    LONG error = ERROR_SUCCESS;
-    auto key = hive.Resolve(hKey, access, error);
-    if (!key)
-        return error;
-    if (lpClass && lpcchClass && *lpcchClass > 0)
-        lpClass[0] = '\0';
-    if (lpcchClass)
-        *lpcchClass = 0;
+    rd_::LockedKey at(hKey, 0);
+    if (!at.key)
+        return at.error;
+    const RegKey& key = *at.key;
+    rd_::ClearClass(lpClass, lpcchClass);
     DWORD maxSubKey = 0, maxName = 0, maxData = 0;
-    for (const auto& child : key->subkeys)
+    for (const auto& child : key.subkeys)
         maxSubKey = std::max(maxSubKey, static_cast<DWORD>(child->name.size()));
-    for (const auto& value : key->values) {
+    for (const auto& value : key.values) {
         maxName = std::max(maxName, static_cast<DWORD>(value.name.size()));
         maxData = std::max(maxData, static_cast<DWORD>(value.data.size()));
     }
     if (lpcSubKeys)
-        *lpcSubKeys = static_cast<DWORD>(key->subkeys.size());
+        *lpcSubKeys = static_cast<DWORD>(key.subkeys.size());
     if (lpcbMaxSubKeyLen)
         *lpcbMaxSubKeyLen = maxSubKey;
     if (lpcbMaxClassLen)
         *lpcbMaxClassLen = 0;
     if (lpcValues)
-        *lpcValues = static_cast<DWORD>(key->values.size());
+        *lpcValues = static_cast<DWORD>(key.values.size());
     if (lpcbMaxValueNameLen)
         *lpcbMaxValueNameLen = maxName;
     if (lpcbMaxValueLen)
@@ -864,7 +847,7 @@ LSTATUS RegQueryInfoKey(HKEY hKey, LPSTR lpClass, LPDWORD lpcchClass, LPDWORD, L
     if (lpcbSecurityDescriptor)
         *lpcbSecurityDescriptor = 0;
     if (lpftLastWriteTime)
-        *lpftLastWriteTime = key->lastWrite;
+        *lpftLastWriteTime = key.lastWrite;
     return ERROR_SUCCESS;
 }
 
@@ -872,18 +855,14 @@ LSTATUS RegSaveKey(HKEY hKey, LPCSTR lpFile, const LPSECURITY_ATTRIBUTES)
 {
     if (!lpFile || !*lpFile)
         return ERROR_INVALID_PARAMETER;
-    auto& hive = rd_::TheHive();
-    std::lock_guard lock(hive.mutex);
-    REGSAM access = 0;
-    LONG error = ERROR_SUCCESS;
-    auto key = hive.Resolve(hKey, access, error);
-    if (!key)
-        return error;
+    rd_::LockedKey at(hKey, 0);
+    if (!at.key)
+        return at.error;
     const std::string path = tw::MapPath(lpFile);
     struct stat st {};
     if (stat(path.c_str(), &st) == 0)
         return ERROR_ALREADY_EXISTS;
-    if (!tw::WriteFileAtomically(path, tw::reg::WriteRegistryText(*key, true), 0600))
+    if (!tw::WriteFileAtomically(path, tw::reg::WriteRegistryText(*at.key, true), 0600))
         return static_cast<LONG>(GetLastError());
     return ERROR_SUCCESS;
 }
@@ -892,26 +871,20 @@ LSTATUS RegRestoreKey(HKEY hKey, LPCSTR lpFile, DWORD dwFlags)
 {
     if (!lpFile || !*lpFile)
         return ERROR_INVALID_PARAMETER;
-    auto& hive = rd_::TheHive();
-    std::lock_guard lock(hive.mutex);
-    REGSAM access = 0;
-    LONG error = ERROR_SUCCESS;
-    auto key = hive.Resolve(hKey, access, error);
-    if (!key)
-        return error;
+    rd_::LockedKey at(hKey, 0);
+    if (!at.key)
+        return at.error;
+    RegKey& key = *at.key;
     std::string text;
     if (!rd_::ReadWholeFile(tw::MapPath(lpFile), text))
         return ERROR_FILE_NOT_FOUND;
     // Read into a scratch key first: a damaged copy changes nothing.
-    RegKey restored(key->name, key->parent);
+    RegKey restored(key.name, key.parent);
     if (tw::reg::ReadRegistryText(text, restored) != 0)
         return ERROR_NOT_REGISTRY_FILE;
-    if (!(dwFlags & REG_FORCE_RESTORE) && hive.HasOpenHandleBelow(key.get()))
+    if (!(dwFlags & REG_FORCE_RESTORE) && at.hive.HasOpenHandleBelow(&key))
         return ERROR_ACCESS_DENIED;
-    rd_::ReplaceContent(*key, restored);
-    if (!key->isVolatile) {
-        hive.Record({rd_::Change::ReplaceTree, rd_::PathOf(*key), "", 0, {}, text});
-        hive.Changed();
-    }
+    rd_::ReplaceContent(key, restored);
+    at.hive.Record(key, {rd_::Change::ReplaceTree, rd_::PathOf(key), "", 0, {}, text});
     return ERROR_SUCCESS;
 }

@@ -16,38 +16,6 @@ void KtvTestDockFrame::AdjustDockingLayout(HDWP hdwp) { m_dockManager.AdjustDock
 
 BOOL KtvTestDockFrame::ShowControlBars(BOOL bShow) { return m_dockManager.ShowControlBars(bShow); }
 
-BOOL KtvTestDockFrame::AddControlBar(CKtvPBaseControlBar* pControlBar, BOOL bTail)
-{
-    return m_dockManager.AddControlBar(pControlBar, bTail);
-}
-
-BOOL KtvTestDockFrame::InsertControlBar(CKtvPBaseControlBar* pControlBar, CKtvPBaseControlBar* pTarget, BOOL bAfter)
-{
-    return m_dockManager.InsertControlBar(pControlBar, pTarget, bAfter);
-}
-
-void KtvTestDockFrame::RemoveControlBarFromDockManager(CKtvPBaseControlBar* pControlBar, BOOL bDestroy,
-                                                       BOOL bAdjustLayout, BOOL bAutoHide)
-{
-    m_dockManager.RemoveControlBarFromDockManager(pControlBar, bDestroy, bAdjustLayout, bAutoHide);
-}
-
-void KtvTestDockFrame::DockControlBar(CKtvPBaseControlBar* pBar, UINT nDockBarID, LPCRECT lpRect)
-{
-    m_dockManager.DockControlBar(pBar, nDockBarID, lpRect);
-}
-
-CKtvPBaseControlBar* KtvTestDockFrame::ControlBarFromPoint(CPoint point, int nSensitivity, BOOL bExactBar,
-                                                           CRuntimeClass* pRTCBarType)
-{
-    return m_dockManager.ControlBarFromPoint(point, nSensitivity, bExactBar, pRTCBarType);
-}
-
-BOOL KtvTestDockFrame::IsPointNearDockBar(CPoint point, DWORD& dwBarAlignment, BOOL& bOuterEdge)
-{
-    return m_dockManager.IsPointNearDockBar(point, dwBarAlignment, bOuterEdge);
-}
-
 CKtvPBaseControlBar* KtvTestDockFrame::GetControlBar(UINT nID) { return m_dockManager.FindBarByID(nID, TRUE); }
 
 // The dock manager lays out every bar; there is no view, so the rest stays empty.

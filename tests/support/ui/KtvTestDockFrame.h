@@ -1,6 +1,6 @@
 // A plain frame that embeds a dock manager and answers the frame hooks by
-// forwarding to it, as the library's frames do, so docking is tested on its
-// own. The frame deletes itself when its window goes. Its bars are toolbar-like control bars of a fixed size.
+// forwarding to it through the docking base the library's frames use, so
+// docking is tested on its own. The frame deletes itself when its window goes. Its bars are toolbar-like control bars of a fixed size.
 #pragma once
 
 #include <functional>
@@ -10,37 +10,23 @@
 #include "ui/docking/KtvPControlBar.h"
 #include "ui/docking/KtvPDockBar.h"
 #include "ui/docking/KtvPDockManager.h"
-#include "ui/frames/KtvPFrameHooks.h"
+#include "ui/frames/KtvPDockingFrame.h"
 
 namespace tw::test {
 
-class KtvTestDockFrame : public CFrameWnd, public CKtvPFrameHooks {
+class KtvTestDockFrame : public CKtvPDockingFrameT<CFrameWnd> {
 public:
     // A visible top-level frame with the given client size at (x, y).
     BOOL CreateFrame(int x, int y, int cxClient, int cyClient);
 
-    CFrameWnd* GetHookedFrame() override { return this; }
-    CKtvPDockManager* GetDockManager() override { return &m_dockManager; }
-
     void AdjustDockingLayout(HDWP hdwp = nullptr) override;
-    BOOL OnMoveMiniFrame(CWnd* pFrame) override { return m_dockManager.OnMoveMiniFrame(pFrame); }
     BOOL ShowControlBars(BOOL bShow) override;
-    BOOL AddControlBar(CKtvPBaseControlBar* pControlBar, BOOL bTail = TRUE) override;
-    BOOL InsertControlBar(CKtvPBaseControlBar* pControlBar, CKtvPBaseControlBar* pTarget,
-                          BOOL bAfter = TRUE) override;
-    void RemoveControlBarFromDockManager(CKtvPBaseControlBar* pControlBar, BOOL bDestroy = TRUE,
-                                         BOOL bAdjustLayout = FALSE, BOOL bAutoHide = FALSE) override;
-    void DockControlBar(CKtvPBaseControlBar* pBar, UINT nDockBarID = 0, LPCRECT lpRect = nullptr) override;
-    CKtvPBaseControlBar* ControlBarFromPoint(CPoint point, int nSensitivity, BOOL bExactBar,
-                                             CRuntimeClass* pRTCBarType) override;
-    BOOL IsPointNearDockBar(CPoint point, DWORD& dwBarAlignment, BOOL& bOuterEdge) override;
     CKtvPBaseControlBar* GetControlBar(UINT nID) override;
 
     void RecalcLayout(BOOL bNotify = TRUE) override;
     // Every message the frame receives goes by this first, when it is set.
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
-    CKtvPDockManager m_dockManager;
     std::function<void(UINT, WPARAM, LPARAM)> m_onMessage;
 };
 

@@ -54,6 +54,51 @@ TEST_F(StandardControlsTest, EveryControlKeepsTheFontItIsGiven)
     }
 }
 
+// Every control answers the paint messages with its own painter: the
+// background is left to the painting, and WM_PRINTCLIENT draws into the DC it
+// brings rather than the window's.
+TEST_F(StandardControlsTest, EveryControlPaintsIntoTheDcItIsGiven)
+{
+    struct Case {
+        const char* name;
+        const char* text;
+        DWORD style;
+    };
+    const Case cases[] = {
+        {"Button", "Press", BS_PUSHBUTTON}, {"Static", "Label", SS_LEFT},        {"Edit", "text", WS_BORDER},
+        {"ListBox", "", WS_BORDER},         {"ComboBox", "", CBS_DROPDOWNLIST}, {"ScrollBar", "", SBS_HORZ},
+    };
+    constexpr int kWidth = 100, kHeight = 24;
+    const COLORREF kUnpainted = RGB(255, 0, 255);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HWND control = Make(c.name, c.text, c.style, RECT{10, 10, 10 + kWidth, 10 + kHeight});
+        ASSERT_NE(control, nullptr);
+        EXPECT_EQ(SendMessage(control, WM_ERASEBKGND, 0, 0), 1);
+
+        HDC screen = GetDC(nullptr);
+        HDC dc = CreateCompatibleDC(screen);
+        HBITMAP bitmap = CreateCompatibleBitmap(screen, kWidth, kHeight);
+        ReleaseDC(nullptr, screen);
+        HGDIOBJ previous = SelectObject(dc, bitmap);
+        HBRUSH unpainted = CreateSolidBrush(kUnpainted);
+        const RECT all{0, 0, kWidth, kHeight};
+        FillRect(dc, &all, unpainted);
+        EXPECT_EQ(SendMessage(control, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), 0), 0);
+        int painted = 0;
+        for (int y = 0; y < kHeight; ++y) {
+            for (int x = 0; x < kWidth; ++x)
+                painted += GetPixel(dc, x, y) != kUnpainted;
+        }
+        EXPECT_GT(painted, 0);
+        SelectObject(dc, previous);
+        DeleteObject(unpainted);
+        DeleteObject(bitmap);
+        DeleteDC(dc);
+        DestroyWindow(control);
+    }
+}
+
 }  // namespace
 }  // namespace tw::controls::test
 

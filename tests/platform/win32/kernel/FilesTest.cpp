@@ -261,6 +261,45 @@ TEST(Files, MoveCopyAndDirectories)
     EXPECT_TRUE(RemoveDirectory("dir"));
 }
 
+// Reading needs a handle opened with one of the read rights, writing one of
+// the write rights; a handle without them is refused and changes nothing.
+TEST(Files, ReadAndWriteNeedTheRightsTheHandleWasOpenedWith)
+{
+    MakeFile("rights.txt", "abc");
+    struct Case {
+        DWORD access;
+        bool reads;
+        bool writes;
+    };
+    const Case cases[] = {
+        {GENERIC_READ, true, false},
+        {GENERIC_WRITE, false, true},
+        {GENERIC_READ | GENERIC_WRITE, true, true},
+        {FILE_READ_DATA, true, false},
+        {FILE_APPEND_DATA, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.access);
+        HANDLE h = CreateFile("rights.txt", c.access, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0,
+                              nullptr);
+        ASSERT_NE(h, INVALID_HANDLE_VALUE);
+        char buffer[4] = {};
+        DWORD done = 99;
+        SetLastError(NO_ERROR);
+        EXPECT_EQ(ReadFile(h, buffer, 1, &done, nullptr) != FALSE, c.reads);
+        EXPECT_EQ(done, c.reads ? 1u : 0u);
+        if (!c.reads)
+            EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+        done = 99;
+        SetLastError(NO_ERROR);
+        EXPECT_EQ(WriteFile(h, "a", 1, &done, nullptr) != FALSE, c.writes);
+        EXPECT_EQ(done, c.writes ? 1u : 0u);
+        if (!c.writes)
+            EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+        CloseHandle(h);
+    }
+}
+
 TEST(Files, AttributesAndReadOnly)
 {
     MakeFile("attr.txt", "12345");

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 
 #include "platform/win32/kernel/ErrorText.h"
 #include "platform/win32/kernel/GlobalMemory.h"
@@ -93,6 +94,36 @@ TEST(GlobalMemory, FixedBlocksAreTheirOwnAddress)
     ASSERT_NE(heap, nullptr);
     EXPECT_EQ(static_cast<char*>(heap)[11], 0);
     EXPECT_TRUE(HeapFree(GetProcessHeap(), 0, heap));
+}
+
+// Every call on a block refuses a freed handle with its failure answer and
+// ERROR_INVALID_HANDLE.
+TEST(GlobalMemory, CallsOnAFreedBlockSayTheHandleIsInvalid)
+{
+    struct Case {
+        const char* name;
+        uintptr_t (*call)(HGLOBAL);
+        uintptr_t failure;
+    };
+    const Case cases[] = {
+        {"GlobalLock", [](HGLOBAL h) { return reinterpret_cast<uintptr_t>(GlobalLock(h)); }, 0},
+        {"GlobalUnlock", [](HGLOBAL h) { return static_cast<uintptr_t>(GlobalUnlock(h)); }, FALSE},
+        {"GlobalSize", [](HGLOBAL h) { return static_cast<uintptr_t>(GlobalSize(h)); }, 0},
+        {"GlobalFlags", [](HGLOBAL h) { return static_cast<uintptr_t>(GlobalFlags(h)); }, GMEM_INVALID_HANDLE},
+        {"GlobalReAlloc", [](HGLOBAL h) { return reinterpret_cast<uintptr_t>(GlobalReAlloc(h, 32, GMEM_MOVEABLE)); },
+         0},
+    };
+    for (const UINT kind : {UINT(GMEM_MOVEABLE), UINT(GMEM_FIXED)}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (kind == GMEM_MOVEABLE ? " moveable" : " fixed"));
+            HGLOBAL h = GlobalAlloc(kind, 8);
+            ASSERT_NE(h, nullptr);
+            ASSERT_EQ(GlobalFree(h), nullptr);
+            SetLastError(NO_ERROR);
+            EXPECT_EQ(c.call(h), c.failure);
+            EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_HANDLE));
+        }
+    }
 }
 
 struct MessageCase {

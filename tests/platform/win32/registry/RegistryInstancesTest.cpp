@@ -195,8 +195,8 @@ TEST(RegistryOtherInstance, SavesUntilKilled)
     tw::ReloadRegistry();
     const std::string big(64 * 1024, 'v');
     for (unsigned i = 0;; ++i) {
-        Set("Software\Killed", "Count", std::to_string(i));
-        Set("Software\Killed", "Big", big);
+        Set("Software\\Killed", "Count", std::to_string(i));
+        Set("Software\\Killed", "Big", big);
         Flush();
     }
 }

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -244,6 +245,94 @@ TEST_F(RegistryTest, ReadOnlyHandleRefusesWrites)
     EXPECT_EQ(RegCreateKeyEx(readOnly, "New", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &child, nullptr),
               ERROR_ACCESS_DENIED);
     RegCloseKey(readOnly);
+}
+
+// Every call that works on an open key, with the rights its handle must hold.
+struct KeyCall {
+    const char* name;
+    REGSAM needs;
+    std::function<LSTATUS(HKEY)> call;
+};
+
+const KeyCall kKeyCalls[] = {
+    {"RegOpenKeyEx", 0,
+     [](HKEY k) {
+         HKEY sub = nullptr;
+         const LSTATUS rc = RegOpenKeyEx(k, "", 0, KEY_READ, &sub);
+         RegCloseKey(sub);
+         return rc;
+     }},
+    {"RegCreateKeyEx", KEY_CREATE_SUB_KEY,
+     [](HKEY k) {
+         HKEY sub = nullptr;
+         const LSTATUS rc = RegCreateKeyEx(k, "Made", 0, nullptr, 0, KEY_READ, nullptr, &sub, nullptr);
+         RegCloseKey(sub);
+         return rc;
+     }},
+    {"RegFlushKey", 0, [](HKEY k) { return RegFlushKey(k); }},
+    {"RegQueryValueEx", KEY_QUERY_VALUE,
+     [](HKEY k) {
+         DWORD size = 0;
+         return RegQueryValueEx(k, "v", nullptr, nullptr, nullptr, &size);
+     }},
+    {"RegSetValueEx", KEY_SET_VALUE,
+     [](HKEY k) { return RegSetValueEx(k, "v", 0, REG_SZ, reinterpret_cast<const BYTE*>("x"), 2); }},
+    {"RegDeleteValue", KEY_SET_VALUE, [](HKEY k) { return RegDeleteValue(k, "absent"); }},
+    {"RegDeleteKey", 0, [](HKEY k) { return RegDeleteKey(k, "Absent"); }},
+    {"RegEnumKeyEx", KEY_ENUMERATE_SUB_KEYS,
+     [](HKEY k) {
+         char name[64];
+         DWORD size = sizeof name;
+         return RegEnumKeyEx(k, 0, name, &size, nullptr, nullptr, nullptr, nullptr);
+     }},
+    {"RegEnumValue", KEY_QUERY_VALUE,
+     [](HKEY k) {
+         char name[64];
+         DWORD size = sizeof name;
+         return RegEnumValue(k, 0, name, &size, nullptr, nullptr, nullptr, nullptr);
+     }},
+    {"RegQueryInfoKey", 0,
+     [](HKEY k) {
+         DWORD subkeys = 0;
+         return RegQueryInfoKey(k, nullptr, nullptr, nullptr, &subkeys, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                nullptr, nullptr);
+     }},
+    {"RegSaveKey", 0, [](HKEY k) { return RegSaveKey(k, "./refused-save.txt", nullptr); }},
+    {"RegRestoreKey", 0, [](HKEY k) { return RegRestoreKey(k, "./no-such-copy.txt", 0); }},
+};
+
+TEST_F(RegistryTest, EveryKeyCallRefusesAClosedHandleAndADeletedKey)
+{
+    for (const KeyCall& c : kKeyCalls) {
+        SCOPED_TRACE(c.name);
+        HKEY closed = Create("Closed");
+        ASSERT_EQ(RegCloseKey(closed), ERROR_SUCCESS);
+        EXPECT_EQ(c.call(closed), ERROR_INVALID_HANDLE);
+
+        HKEY doomed = Create("Doomed");
+        ASSERT_EQ(RegDeleteKey(key, "Doomed"), ERROR_SUCCESS);
+        EXPECT_EQ(c.call(doomed), ERROR_KEY_DELETED);
+        RegCloseKey(doomed);
+    }
+    EXPECT_EQ(GetFileAttributes("./refused-save.txt"), INVALID_FILE_ATTRIBUTES);
+}
+
+TEST_F(RegistryTest, EveryKeyCallChecksTheRightsItNeeds)
+{
+    RegCloseKey(Create("Rights"));
+    for (const KeyCall& c : kKeyCalls) {
+        if (!c.needs)
+            continue;
+        SCOPED_TRACE(c.name);
+        HKEY without = nullptr;
+        ASSERT_EQ(RegOpenKeyEx(key, "Rights", 0, KEY_ALL_ACCESS & ~c.needs, &without), ERROR_SUCCESS);
+        EXPECT_EQ(c.call(without), ERROR_ACCESS_DENIED);
+        RegCloseKey(without);
+        HKEY only = nullptr;
+        ASSERT_EQ(RegOpenKeyEx(key, "Rights", 0, c.needs, &only), ERROR_SUCCESS);
+        EXPECT_NE(c.call(only), ERROR_ACCESS_DENIED);
+        RegCloseKey(only);
+    }
 }
 
 TEST_F(RegistryTest, DefaultValueThroughTheOldCalls)
