@@ -1,6 +1,10 @@
 // Batches run in text mode ("sp_helptext " first) that hold more than one
 // statement: the text of every result, the server's messages and failures in
 // the Output pane in the order they came, and the window's status.
+#include <atomic>
+#include <memory>
+
+#include "session/BatchHooks.h"
 #include "tests/session/querywindow/QueryWindowFixture.h"
 
 namespace querytest {
@@ -39,9 +43,20 @@ protected:
         pEdit->SetText(batch.c_str());
         pEdit->SetFocus();
         PumpApp();
+        // A short batch may end while the key is still being answered, so
+        // the mode is read when the server's answer arrives, not afterwards.
+        auto ranAsText = std::make_shared<std::atomic<bool>>(false);
+        QueryRunState* run = &window->RunState();
+        batchhooks::SetExecuteCompleteHook({[run, ranAsText] {
+                                                if (run->bTextMode)
+                                                    *ranAsText = true;
+                                            },
+                                            {}});
         PressKey(VK_F5);
-        ASSERT_TRUE(window->m_bTextMode) << batch;
-        ASSERT_TRUE(WaitForCompletion(window)) << "the batch did not complete: " << batch;
+        const bool completed = WaitForCompletion(window);
+        batchhooks::SetExecuteCompleteHook({});
+        ASSERT_TRUE(completed) << "the batch did not complete: " << batch;
+        ASSERT_TRUE(*ranAsText) << "the batch did not run in text mode: " << batch;
         PumpApp();
     }
 };
