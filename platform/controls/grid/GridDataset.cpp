@@ -110,9 +110,44 @@ bool GridDataset::Append(const std::vector<std::optional<std::string_view>>& cel
 
 bool GridDataset::AppendPacked(const PackedCells& cells)
 {
-    return AppendCells(cells.count, [&cells](size_t i) {
-        return cells.IsNull(i) ? std::nullopt : std::optional<std::string_view>(cells.Text(i));
-    });
+    // The row's cells lie end to end already: their text is stored in one
+    // piece and their ends carried over, shifted to where the piece landed,
+    // instead of one store and one bounds check per cell. A piece of up to a
+    // block lies within one block position, as a cell must; a longer row is
+    // stored cell by cell, each cell longer than a block getting its own.
+    const uint32_t textEnd = cells.count == 0 ? cells.start : cells.ends[cells.count - 1] & ~kNullBit;
+    const uint64_t textBytes = textEnd - cells.start;
+    if (textBytes > GridTextStore::kBlock) {
+        return AppendCells(cells.count, [&cells](size_t i) {
+            return cells.IsNull(i) ? std::nullopt : std::optional<std::string_view>(cells.Text(i));
+        });
+    }
+    const size_t stored = StoredRows();
+    if (fields_.empty() || cells.count > fields_.size() || stored >= size_t(INT_MAX))
+        return false;
+    const uint64_t start = text_.End();
+    const uint64_t pieceEnd = text_.Append(std::string_view(cells.text + cells.start, size_t(textBytes)));
+    // Where the piece starts, counted from the row's start: past any room
+    // skipped to begin a fresh allocation.
+    const uint32_t shift = uint32_t(pieceEnd - textBytes - start);
+    rowStart_.push_back(start);
+    // Cells before the first with text end where the row starts, not after
+    // the skipped room: an empty cell must read as empty.
+    uint32_t previous = 0;
+    for (size_t i = 0; i < fields_.size(); ++i) {
+        if (i >= cells.count) {
+            cellEnd_.push_back(previous | kNullBit);
+            continue;
+        }
+        const uint32_t end = cells.ends[i] & ~kNullBit;
+        const uint32_t from = i == 0 ? cells.start : cells.ends[i - 1] & ~kNullBit;
+        if (end != from)
+            previous = shift + (end - cells.start);
+        cellEnd_.push_back(previous | (cells.ends[i] & kNullBit));
+    }
+    if (!inStoredOrder_)
+        order_.push_back(uint32_t(stored));
+    return true;
 }
 
 void GridDataset::KeepOwnOrder()

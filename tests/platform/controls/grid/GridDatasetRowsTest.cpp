@@ -7,12 +7,15 @@
 #include <vector>
 
 #include "platform/controls/grid/GridDataset.h"
+#include "platform/controls/grid/GridRowBlock.h"
 
 namespace {
 
 using tw::grid::FieldType;
 using tw::grid::GridDataset;
 using tw::grid::GridTextStore;
+using tw::grid::PackedCells;
+using tw::grid::PackedRowBlock;
 
 using Row = std::vector<std::optional<std::string>>;
 
@@ -47,6 +50,69 @@ TEST(GridDatasetRowsTest, CellsOfSeveralFieldsReadBackAcrossAllocations)
             const auto& expected = rows[size_t(row) + 1][size_t(field)];
             EXPECT_EQ(data.IsNull(row, field), !expected.has_value());
             const std::string_view text = data.Text(row, field);
+            ASSERT_EQ(text.size(), expected ? expected->size() : 0);
+            if (expected)
+                EXPECT_TRUE(text == *expected);
+        }
+    }
+}
+
+// Rows taken whole from a packed block, as a worker's rows arrive: the row's
+// text is stored in one piece, so a row that does not fit the rest of an
+// allocation moves on to the next as a whole, and its cells, empty and null
+// ones before the first text included, still read back as they were.
+TEST(GridDatasetRowsTest, PackedRowsReadBackWhereverTheirTextLanded)
+{
+    const size_t block = size_t(GridTextStore::kBlock);
+    const std::vector<Row> rows = {
+        {TextOf(3, 'a'), std::nullopt, TextOf(0, 'b')},
+        // Fills the first allocations nearly to a block's end.
+        {TextOf(block - 40, 'c'), TextOf(10, 'd'), std::nullopt},
+        // Empty and null cells ahead of text that must start a fresh allocation.
+        {TextOf(0, 'e'), std::nullopt, TextOf(100, 'f')},
+        {std::nullopt, TextOf(0, 'g'), TextOf(0, 'h')},
+        // A row longer than a block, split across its cells.
+        {TextOf(block / 2, 'i'), TextOf(0, 'j'), TextOf(block, 'k')},
+        // Fewer cells than fields: the rest are null.
+        {TextOf(4, 'l')},
+        {},
+        {TextOf(block - 5, 'm'), TextOf(3, 'n'), TextOf(2, 'o')},
+        {TextOf(1, 'p'), TextOf(0, 'q'), TextOf(1, 'r')},
+    };
+    GridDataset data;
+    for (const char* name : {"A", "B", "C"})
+        ASSERT_TRUE(data.AddField({name, FieldType::String, 0}));
+    PackedRowBlock packed;
+    for (const Row& row : rows) {
+        for (const auto& cell : row) {
+            if (cell) {
+                packed.Text() += *cell;
+                packed.EndCell();
+            } else {
+                packed.NullCell();
+            }
+        }
+        packed.EndRow();
+    }
+    // The block's ends, narrowed to the form the grid's intake hands over.
+    std::vector<uint32_t> ends;
+    for (size_t cell = 0; cell < packed.FirstCell(packed.RowCount()); ++cell)
+        ends.push_back(uint32_t(packed.CellEnd(cell)) | (packed.IsNull(cell) ? PackedCells::kNull : 0));
+    for (size_t row = 0; row < packed.RowCount(); ++row) {
+        PackedCells cells;
+        cells.text = packed.TextData();
+        cells.ends = ends.data() + packed.FirstCell(row);
+        cells.count = packed.CellCount(row);
+        cells.start = uint32_t(packed.RowTextStart(row));
+        ASSERT_TRUE(data.AppendPacked(cells)) << row;
+    }
+    ASSERT_EQ(data.RowCount(), int(rows.size()));
+    for (size_t row = 0; row < rows.size(); ++row) {
+        for (size_t field = 0; field < 3; ++field) {
+            SCOPED_TRACE(testing::Message() << "row " << row << " field " << field);
+            const std::optional<std::string> expected = field < rows[row].size() ? rows[row][field] : std::nullopt;
+            EXPECT_EQ(data.IsNull(int(row), int(field)), !expected.has_value());
+            const std::string_view text = data.Text(int(row), int(field));
             ASSERT_EQ(text.size(), expected ? expected->size() : 0);
             if (expected)
                 EXPECT_TRUE(text == *expected);
