@@ -120,6 +120,54 @@ TEST(GridDatasetRowsTest, PackedRowsReadBackWhereverTheirTextLanded)
     }
 }
 
+// A cell's end within its row is kept in two bytes while it is short and
+// aside when it is not: ends just below, at and past that limit, null or
+// not, in rows appended either way, read back the same, and so do the short
+// rows after them.
+TEST(GridDatasetRowsTest, CellEndsAroundTheShortLimitReadBack)
+{
+    const size_t limit = 0x7FFF;
+    const std::vector<Row> rows = {
+        {TextOf(limit - 1, 'a'), std::nullopt, TextOf(0, 'b')},
+        {TextOf(limit, 'c'), std::nullopt, TextOf(1, 'd')},
+        {TextOf(limit - 2, 'e'), TextOf(1, 'f'), TextOf(1, 'g')},
+        {TextOf(limit - 1, 'h'), TextOf(0, 'i'), std::nullopt},
+        {TextOf(1, 'j'), TextOf(limit + 1, 'k')},
+        {TextOf(70000, 'l'), TextOf(2, 'm'), TextOf(3, 'n')},
+        {TextOf(2, 'o'), std::nullopt, TextOf(4, 'p')},
+    };
+    for (const bool packed : {false, true}) {
+        SCOPED_TRACE(packed ? "packed rows" : "rows of strings");
+        GridDataset data;
+        for (const char* name : {"A", "B", "C"})
+            ASSERT_TRUE(data.AddField({name, FieldType::String, 0}));
+        for (const Row& row : rows) {
+            std::vector<std::optional<std::string_view>> views;
+            std::string text;
+            std::vector<uint32_t> ends;
+            for (const auto& cell : row) {
+                views.push_back(cell ? std::optional<std::string_view>(*cell) : std::nullopt);
+                text += cell ? *cell : std::string();
+                ends.push_back(uint32_t(text.size()) | (cell ? 0 : PackedCells::kNull));
+            }
+            PackedCells cells;
+            cells.text = text.data();
+            cells.ends = ends.data();
+            cells.count = ends.size();
+            ASSERT_TRUE(packed ? data.AppendPacked(cells) : data.Append(views));
+        }
+        ASSERT_EQ(data.RowCount(), int(rows.size()));
+        for (size_t row = 0; row < rows.size(); ++row) {
+            for (size_t field = 0; field < 3; ++field) {
+                SCOPED_TRACE(testing::Message() << "row " << row << " field " << field);
+                const std::optional<std::string> expected = field < rows[row].size() ? rows[row][field] : std::nullopt;
+                EXPECT_EQ(data.IsNull(int(row), int(field)), !expected.has_value());
+                EXPECT_EQ(data.Text(int(row), int(field)), expected ? *expected : std::string());
+            }
+        }
+    }
+}
+
 TEST(GridDatasetRowsTest, AShortRowCostsItsTextAFewBytesPerCellAndOneStartPerRow)
 {
     GridDataset data;
@@ -136,10 +184,10 @@ TEST(GridDatasetRowsTest, AShortRowCostsItsTextAFewBytesPerCellAndOneStartPerRow
     }
     data.Compact();
     EXPECT_EQ(data.Text(rows - 1, 1), "customer " + std::to_string(rows - 1));
-    // Offsets: eight bytes for the row, four per cell; the storage grows by
+    // Offsets: eight bytes for the row, two per cell; the storage grows by
     // blocks, so up to one of each is partly used.
-    const size_t offsets = size_t(rows) * (sizeof(uint64_t) + 5 * sizeof(uint32_t));
-    const size_t partBlocks = size_t(GridTextStore::kBlock) + 65536 * (sizeof(uint64_t) + sizeof(uint32_t));
+    const size_t offsets = size_t(rows) * (sizeof(uint64_t) + 5 * sizeof(uint16_t));
+    const size_t partBlocks = size_t(GridTextStore::kBlock) + 65536 * (sizeof(uint64_t) + sizeof(uint16_t));
     EXPECT_LE(data.BytesUsed(), textBytes + offsets + textBytes / 16 + partBlocks);
 }
 
