@@ -21,6 +21,25 @@ using Row = std::vector<std::optional<std::string>>;
 
 std::optional<std::string> TextOf(size_t size, char fill) { return std::string(size, fill); }
 
+// Every cell of `data`, from its row `firstRow` on, reads as `rows` has it,
+// a cell past a row's end as null.
+void ExpectRows(const GridDataset& data, const std::vector<Row>& rows, size_t firstRow = 0)
+{
+    ASSERT_EQ(data.RowCount(), int(rows.size() - firstRow));
+    for (int row = 0; row < data.RowCount(); ++row) {
+        const Row& cells = rows[firstRow + size_t(row)];
+        for (int field = 0; field < data.FieldCount(); ++field) {
+            SCOPED_TRACE(testing::Message() << "row " << row << " field " << field);
+            const std::optional<std::string> expected = size_t(field) < cells.size() ? cells[size_t(field)] : std::nullopt;
+            EXPECT_EQ(data.IsNull(row, field), !expected.has_value());
+            const std::string_view text = data.Text(row, field);
+            ASSERT_EQ(text.size(), expected ? expected->size() : 0);
+            if (expected)
+                EXPECT_TRUE(text == *expected);
+        }
+    }
+}
+
 TEST(GridDatasetRowsTest, CellsOfSeveralFieldsReadBackAcrossAllocations)
 {
     const size_t block = size_t(GridTextStore::kBlock);
@@ -43,18 +62,7 @@ TEST(GridDatasetRowsTest, CellsOfSeveralFieldsReadBackAcrossAllocations)
     }
     // A deletion makes the row order a list of its own; the cells follow their rows.
     ASSERT_TRUE(data.Delete(0));
-    ASSERT_EQ(data.RowCount(), int(rows.size()) - 1);
-    for (int row = 0; row < data.RowCount(); ++row) {
-        for (int field = 0; field < 3; ++field) {
-            SCOPED_TRACE(testing::Message() << "row " << row << " field " << field);
-            const auto& expected = rows[size_t(row) + 1][size_t(field)];
-            EXPECT_EQ(data.IsNull(row, field), !expected.has_value());
-            const std::string_view text = data.Text(row, field);
-            ASSERT_EQ(text.size(), expected ? expected->size() : 0);
-            if (expected)
-                EXPECT_TRUE(text == *expected);
-        }
-    }
+    ExpectRows(data, rows, 1);
 }
 
 // Rows taken whole from a packed block, as a worker's rows arrive: the row's
@@ -106,18 +114,7 @@ TEST(GridDatasetRowsTest, PackedRowsReadBackWhereverTheirTextLanded)
         cells.start = uint32_t(packed.RowTextStart(row));
         ASSERT_TRUE(data.AppendPacked(cells)) << row;
     }
-    ASSERT_EQ(data.RowCount(), int(rows.size()));
-    for (size_t row = 0; row < rows.size(); ++row) {
-        for (size_t field = 0; field < 3; ++field) {
-            SCOPED_TRACE(testing::Message() << "row " << row << " field " << field);
-            const std::optional<std::string> expected = field < rows[row].size() ? rows[row][field] : std::nullopt;
-            EXPECT_EQ(data.IsNull(int(row), int(field)), !expected.has_value());
-            const std::string_view text = data.Text(int(row), int(field));
-            ASSERT_EQ(text.size(), expected ? expected->size() : 0);
-            if (expected)
-                EXPECT_TRUE(text == *expected);
-        }
-    }
+    ExpectRows(data, rows);
 }
 
 // A cell's end within its row is kept in two bytes while it is short and
@@ -156,15 +153,7 @@ TEST(GridDatasetRowsTest, CellEndsAroundTheShortLimitReadBack)
             cells.count = ends.size();
             ASSERT_TRUE(packed ? data.AppendPacked(cells) : data.Append(views));
         }
-        ASSERT_EQ(data.RowCount(), int(rows.size()));
-        for (size_t row = 0; row < rows.size(); ++row) {
-            for (size_t field = 0; field < 3; ++field) {
-                SCOPED_TRACE(testing::Message() << "row " << row << " field " << field);
-                const std::optional<std::string> expected = field < rows[row].size() ? rows[row][field] : std::nullopt;
-                EXPECT_EQ(data.IsNull(int(row), int(field)), !expected.has_value());
-                EXPECT_EQ(data.Text(int(row), int(field)), expected ? *expected : std::string());
-            }
-        }
+        ExpectRows(data, rows);
     }
 }
 
