@@ -370,6 +370,9 @@ int main(int argc, char** argv)
         const double raw = RawRowsPerSecond(file, rawTextBytes, rawCpu);
         const double served = ServerRowsPerSecond(servedCpu);
         const PathFigures path = MeasurePath();
+        // The same result again in a new grid, as when a query is run twice:
+        // the pages the first grid gave back are filled again.
+        const PathFigures again = MeasurePath();
         const CancelFigures cancel = MeasureCancel();
         const long shown = path.rows ? path.rows : 1;
         std::printf("rows: %ld (%ld through the path)\n", rows, path.rows);
@@ -384,6 +387,8 @@ int main(int argc, char** argv)
                     cancel.cancelMs, cancel.rowsAfter, cancel.usableAfter ? "yes" : "no");
         std::printf("cpu per row us: raw %.2f, server %.2f, path (all threads) %.2f\n", rawCpu * 1e6,
                     servedCpu * 1e6, path.cpuPerRow * 1e6);
+        std::printf("cpu per row us, the same result run again: %.2f (%.0f rows/s)\n", again.cpuPerRow * 1e6,
+                    again.rowsPerSecond);
         std::printf("cpu ratio server/raw: %.2f; path/raw: %.2f\n", rawCpu / servedCpu, rawCpu / path.cpuPerRow);
         std::printf("ratio server/raw: %.2f\n", served / raw);
         std::printf("ratio path/raw: %.2f\n", path.rowsPerSecond / raw);

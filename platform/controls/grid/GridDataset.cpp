@@ -96,7 +96,7 @@ bool GridDataset::AppendCells(size_t count, CellAt&& cellAt)
     for (size_t i = 0; i < fields_.size(); ++i) {
         const std::optional<std::string_view> cell = i < count ? cellAt(i) : std::nullopt;
         const uint64_t end = cell ? text_.Append(*cell) : text_.End();
-        cellEnd_.push_back(uint32_t(end - start) | (cell ? 0 : kNullBit));
+        PushCellEnd(uint32_t(end - start) | (cell ? 0 : kNullBit));
     }
     if (!inStoredOrder_)
         order_.push_back(uint32_t(stored));
@@ -110,9 +110,53 @@ bool GridDataset::Append(const std::vector<std::optional<std::string_view>>& cel
 
 bool GridDataset::AppendPacked(const PackedCells& cells)
 {
-    return AppendCells(cells.count, [&cells](size_t i) {
-        return cells.IsNull(i) ? std::nullopt : std::optional<std::string_view>(cells.Text(i));
-    });
+    // The row's cells lie end to end already: their text is stored in one
+    // piece and their ends carried over, shifted to where the piece landed,
+    // instead of one store and one bounds check per cell. A piece of up to a
+    // block lies within one block position, as a cell must; a longer row is
+    // stored cell by cell, each cell longer than a block getting its own.
+    const uint32_t textEnd = cells.count == 0 ? cells.start : cells.ends[cells.count - 1] & ~kNullBit;
+    const uint64_t textBytes = textEnd - cells.start;
+    if (textBytes > GridTextStore::kBlock) {
+        return AppendCells(cells.count, [&cells](size_t i) {
+            return cells.IsNull(i) ? std::nullopt : std::optional<std::string_view>(cells.Text(i));
+        });
+    }
+    const size_t stored = StoredRows();
+    if (fields_.empty() || cells.count > fields_.size() || stored >= size_t(INT_MAX))
+        return false;
+    // The row starts where its piece landed, past any room skipped to begin
+    // a fresh allocation: its cells' ends are those of the block, shifted.
+    const uint64_t pieceEnd = text_.Append(std::string_view(cells.text + cells.start, size_t(textBytes)));
+    rowStart_.push_back(pieceEnd - textBytes);
+    for (size_t i = 0; i < cells.count; ++i)
+        PushCellEnd(((cells.ends[i] & ~kNullBit) - cells.start) | (cells.ends[i] & kNullBit));
+    for (size_t i = cells.count; i < fields_.size(); ++i)
+        PushCellEnd(uint32_t(textBytes) | kNullBit);
+    if (!inStoredOrder_)
+        order_.push_back(uint32_t(stored));
+    return true;
+}
+
+void GridDataset::PushCellEnd(uint32_t end)
+{
+    if ((end & ~kNullBit) < kWideEnd) {
+        cellEnd_.push_back(uint16_t((end & ~kNullBit) | ((end & kNullBit) ? kShortNull : 0)));
+        return;
+    }
+    wideEnds_.push_back({cellEnd_.size(), end});
+    cellEnd_.push_back(kWideEnd);
+}
+
+uint32_t GridDataset::CellEnd(size_t cell) const
+{
+    const uint16_t end = cellEnd_[cell];
+    if (end != kWideEnd)
+        return (end & ~kShortNull) | ((end & kShortNull) ? kNullBit : 0);
+    // Cells are stored in order, so their wide ends are sorted by cell.
+    const auto it = std::lower_bound(wideEnds_.begin(), wideEnds_.end(), cell,
+                                     [](const WideEnd& wide, size_t c) { return wide.cell < c; });
+    return it->end;
 }
 
 void GridDataset::KeepOwnOrder()
@@ -171,6 +215,7 @@ void GridDataset::Compact()
 {
     rowStart_.ShrinkLoose();
     cellEnd_.ShrinkLoose();
+    ShrinkLoose(wideEnds_);
     ShrinkLoose(order_);
 }
 
@@ -187,6 +232,8 @@ void GridDataset::Clear()
 {
     rowStart_.clear();
     cellEnd_.clear();
+    wideEnds_.clear();
+    wideEnds_.shrink_to_fit();
     text_.Clear();
     edited_.clear();
     order_.clear();
@@ -210,8 +257,8 @@ std::string_view GridDataset::Text(int row, int field) const
             return it->second ? std::string_view(*it->second) : std::string_view();
     }
     const uint64_t start = rowStart_[StoredRow(row)];
-    const uint64_t end = start + (cellEnd_[cell] & ~kNullBit);
-    const uint64_t begin = field == 0 ? start : start + (cellEnd_[cell - 1] & ~kNullBit);
+    const uint64_t end = start + (CellEnd(cell) & ~kNullBit);
+    const uint64_t begin = field == 0 ? start : start + (CellEnd(cell - 1) & ~kNullBit);
     return text_.View(begin, end);
 }
 
@@ -225,7 +272,7 @@ bool GridDataset::IsNull(int row, int field) const
         if (it != edited_.end())
             return !it->second.has_value();
     }
-    return (cellEnd_[cell] & kNullBit) != 0;
+    return (CellEnd(cell) & kNullBit) != 0;
 }
 
 bool GridDataset::SetText(int row, int field, std::optional<std::string_view> text)
@@ -241,7 +288,8 @@ size_t GridDataset::BytesUsed() const
     size_t edits = 0;
     for (const auto& [cell, text] : edited_)
         edits += sizeof(cell) + sizeof(text) + (text ? text->capacity() : 0) + 2 * sizeof(void*);
-    return rowStart_.capacity() * sizeof(uint64_t) + cellEnd_.capacity() * sizeof(uint32_t) + order_.capacity() * sizeof(uint32_t) + text_.BytesAllocated() + edits;
+    return rowStart_.capacity() * sizeof(uint64_t) + cellEnd_.capacity() * sizeof(uint16_t) +
+           wideEnds_.capacity() * sizeof(WideEnd) + order_.capacity() * sizeof(uint32_t) + text_.BytesAllocated() + edits;
 }
 
 }  // namespace tw::grid

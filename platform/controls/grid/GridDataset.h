@@ -99,9 +99,21 @@ private:
     // Where the text stood before each stored row's first cell. A row's cells
     // are known by their ends counted from there, in 31 bits (the top bit
     // marks null): cell i of a row occupies [end of cell i-1, end of cell i),
-    // the first from the row's start. Four bytes a cell instead of eight.
+    // the first from the row's start.
     SegmentedArray<uint64_t> rowStart_;
-    SegmentedArray<uint32_t> cellEnd_;
+    // Most rows are short: an end below kWideEnd is kept in 15 bits, with
+    // kShortNull marking null, two bytes a cell. A longer one is kWideEnd
+    // here and its whole end is kept aside, in cell order.
+    static constexpr uint16_t kWideEnd = 0x7FFF;
+    static constexpr uint16_t kShortNull = 0x8000;
+    struct WideEnd {
+        size_t cell;
+        uint32_t end;
+    };
+    void PushCellEnd(uint32_t end);
+    uint32_t CellEnd(size_t cell) const;
+    SegmentedArray<uint16_t> cellEnd_;
+    std::vector<WideEnd> wideEnds_;
     GridTextStore text_;
     // Cells changed after they were appended: the arena only grows at its end.
     std::unordered_map<size_t, std::optional<std::string>> edited_;

@@ -201,19 +201,31 @@ GridRowIntake::Offer GridRowIntake::TakeBlock(const PackedRowBlock& block)
     if (!ShapeFits(widest))
         return Offer::Refused;
     std::lock_guard lock(producerMutex_);
-    for (size_t row = 0; row < rows; ++row) {
-        const size_t textStart = block.RowTextStart(row);
-        const size_t textBytes = block.RowTextEnd(row) - textStart;
-        const size_t firstCell = block.FirstCell(row);
-        const size_t count = block.CellCount(row);
-        Chunk* chunk = ChunkFor(textBytes, count);
-        // The block's cell ends, counted from where the row's text lands.
-        for (size_t i = firstCell; i < firstCell + count; ++i)
-            chunk->cellEnds[chunk->cellsUsed++] =
-                uint32_t(chunk->textUsed + (block.CellEnd(i) - textStart)) | (block.IsNull(i) ? kNull : 0);
+    // Runs of rows that fit the chunk go in together: one copy of their
+    // text, their ends shifted by one amount, one publication.
+    for (size_t first = 0; first < rows;) {
+        Chunk* chunk = ChunkFor(block.RowTextEnd(first) - block.RowTextStart(first), block.CellCount(first));
+        const size_t textStart = block.RowTextStart(first);
+        const size_t firstCell = block.FirstCell(first);
+        const size_t rowRoom = chunk->rowCapacity - chunk->rows.load(std::memory_order_relaxed);
+        size_t last = first + 1;
+        while (last < rows && last - first < rowRoom &&
+               chunk->textUsed + (block.RowTextEnd(last) - textStart) <= chunk->textCapacity &&
+               chunk->cellsUsed + (block.FirstCell(last + 1) - firstCell) <= chunk->cellCapacity)
+            ++last;
+        const size_t endCell = block.FirstCell(last);
+        const size_t textBytes = block.RowTextEnd(last - 1) - textStart;
+        const size_t base = chunk->textUsed - textStart;
+        for (size_t i = firstCell; i < endCell; ++i)
+            chunk->cellEnds[chunk->cellsUsed++] = uint32_t(base + block.CellEnd(i)) | (block.IsNull(i) ? kNull : 0);
+        const uint32_t rowsBefore = chunk->rows.load(std::memory_order_relaxed);
+        const size_t cellBase = chunk->cellsUsed - (endCell - firstCell) - firstCell;
+        for (size_t row = first; row < last; ++row)
+            chunk->rowEnds[rowsBefore + (row - first)] = uint32_t(cellBase + block.FirstCell(row + 1));
         std::memcpy(chunk->text + chunk->textUsed, block.TextData() + textStart, textBytes);
         chunk->textUsed += textBytes;
-        PublishRow(chunk);
+        chunk->rows.store(uint32_t(rowsBefore + (last - first)), std::memory_order_release);
+        first = last;
     }
     return Offer::Taken;
 }

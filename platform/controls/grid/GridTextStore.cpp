@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <new>
+#include <vector>
 
 namespace tw::grid {
 
@@ -28,10 +30,27 @@ void FreeMemory::operator()(void* memory) const { std::free(memory); }
 
 namespace {
 
+struct SparePages {
+    SparePages() { pages.reserve(kSpareLargePages); }
+    std::mutex mutex;
+    std::vector<void*> pages;
+    ~SparePages()
+    {
+        for (void* page : pages)
+            std::free(page);
+    }
+};
+
+SparePages& Spares()
+{
+    static SparePages spares;
+    return spares;
+}
+
 char* AllocateText(size_t bytes)
 {
     if (bytes == GridTextStore::kBlock)
-        return AllocateLargePages(bytes);
+        return TakeLargePage();
     void* memory = std::malloc(bytes);
     if (memory == nullptr)
         throw std::bad_alloc();
@@ -39,6 +58,50 @@ char* AllocateText(size_t bytes)
 }
 
 }  // namespace
+
+char* TakeLargePage()
+{
+    {
+        SparePages& spares = Spares();
+        std::lock_guard lock(spares.mutex);
+        if (!spares.pages.empty()) {
+            void* page = spares.pages.back();
+            spares.pages.pop_back();
+            return static_cast<char*>(page);
+        }
+    }
+    return AllocateLargePages(kLargePage);
+}
+
+void GiveBackLargePage::operator()(void* page) const
+{
+    if (page == nullptr)
+        return;
+    SparePages& spares = Spares();
+    {
+        std::lock_guard lock(spares.mutex);
+        if (spares.pages.size() < kSpareLargePages) {
+            spares.pages.push_back(page);
+            return;
+        }
+    }
+    std::free(page);
+}
+
+size_t SpareLargePageBytes()
+{
+    SparePages& spares = Spares();
+    std::lock_guard lock(spares.mutex);
+    return spares.pages.size() * kLargePage;
+}
+
+void GridTextStore::Release::operator()(char* memory) const
+{
+    if (largePage)
+        GiveBackLargePage()(memory);
+    else
+        std::free(memory);
+}
 
 uint64_t GridTextStore::Append(std::string_view text)
 {
@@ -49,7 +112,7 @@ uint64_t GridTextStore::Append(std::string_view text)
         const uint64_t start = uint64_t(blocks_.size()) << kShift;
         const size_t bytes = std::max(text.size(), nextBytes_);
         nextBytes_ = size_t(std::min<uint64_t>(kBlock, 2 * uint64_t(bytes)));
-        allocations_.emplace_back(AllocateText(bytes));
+        allocations_.emplace_back(AllocateText(bytes), Release{bytes == kBlock});
         char* base = allocations_.back().get();
         for (size_t offset = 0; offset < bytes; offset += kBlock)
             blocks_.push_back(base + offset);

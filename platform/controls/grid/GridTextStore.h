@@ -23,6 +23,18 @@ struct FreeMemory {
     void operator()(void* memory) const;
 };
 
+// One large page, from those grids gave back when one waits: a page of a
+// result just cleared or closed is filled by the next without the system
+// clearing fresh memory for it, which on a loaded machine costs far more
+// than writing the page. At most kSpareLargePages wait; the rest are freed.
+char* TakeLargePage();
+struct GiveBackLargePage {
+    void operator()(void* page) const;
+};
+constexpr size_t kSpareLargePages = 32;
+// What the spare pages hold, for measuring.
+size_t SpareLargePageBytes();
+
 // An append-only array: a vector while it is small, then blocks of a large
 // page each.
 template <class T>
@@ -38,7 +50,7 @@ public:
             return;
         }
         if (inBlocks_ % kBlock == 0)
-            blocks_.emplace_back(reinterpret_cast<T*>(AllocateLargePages(kLargePage)));
+            blocks_.emplace_back(reinterpret_cast<T*>(TakeLargePage()));
         blocks_.back().get()[inBlocks_ % kBlock] = value;
         ++inBlocks_;
     }
@@ -68,7 +80,7 @@ public:
 private:
     static_assert(kLargePage % sizeof(T) == 0 && (kBlock & (kBlock - 1)) == 0);
     std::vector<T> head_;
-    std::vector<std::unique_ptr<T, FreeMemory>> blocks_;
+    std::vector<std::unique_ptr<T, GiveBackLargePage>> blocks_;
     size_t inBlocks_ = 0;
 };
 
@@ -99,7 +111,12 @@ public:
 private:
     // Per block position, where its bytes are.
     std::vector<char*> blocks_;
-    std::vector<std::unique_ptr<char, FreeMemory>> allocations_;
+    // An allocation of exactly a large page goes back to the spares.
+    struct Release {
+        bool largePage = false;
+        void operator()(char* memory) const;
+    };
+    std::vector<std::unique_ptr<char, Release>> allocations_;
     uint64_t end_ = 0;   // the end of the text stored so far
     uint64_t limit_ = 0; // the end of the allocation `end_` is in
     size_t allocated_ = 0;

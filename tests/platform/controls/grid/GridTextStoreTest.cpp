@@ -93,5 +93,55 @@ TEST(GridTextStoreTest, DeletedRowsLeaveTheRestInOrder)
     EXPECT_EQ(data.Text(0, 0), "again");
 }
 
+// Results one after another in fresh or cleared datasets: the pages a result
+// gave back are filled by the next, whose cells read back as its own with
+// nothing of the text that was there before, and no more pages are kept
+// than the bound however large the result that went.
+TEST(GridTextStoreTest, PagesGivenBackServeTheNextResult)
+{
+    struct Result {
+        const char* name;
+        int rows;
+        size_t cellBytes;
+        bool clearOnly; // cleared and refilled rather than made anew
+    };
+    const std::vector<Result> results = {
+        {"several pages of long cells", 40000, 200, false},
+        {"short cells over the same pages", 300000, 3, true},
+        {"a small result", 10, 1, false},
+        {"more pages than are kept", 400000, 300, false},
+        {"short cells once more", 200000, 7, true},
+    };
+    GridDataset kept;
+    ASSERT_TRUE(kept.AddField({"A", FieldType::String, 0}));
+    ASSERT_TRUE(kept.AddField({"B", FieldType::String, 0}));
+    for (size_t r = 0; r < results.size(); ++r) {
+        const Result& result = results[r];
+        SCOPED_TRACE(result.name);
+        GridDataset fresh;
+        ASSERT_TRUE(fresh.AddField({"A", FieldType::String, 0}));
+        ASSERT_TRUE(fresh.AddField({"B", FieldType::String, 0}));
+        GridDataset& data = result.clearOnly ? kept : fresh;
+        data.Clear();
+        const char fill = char('a' + r);
+        auto cellText = [&](int row) { return std::to_string(row) + std::string(result.cellBytes, fill); };
+        for (int row = 0; row < result.rows; ++row) {
+            const std::string text = cellText(row);
+            ASSERT_TRUE(data.Append({text, row % 5 == 0 ? std::nullopt : std::optional<std::string_view>("")}));
+        }
+        ASSERT_EQ(data.RowCount(), result.rows);
+        for (int row = 0; row < result.rows; ++row) {
+            ASSERT_EQ(data.Text(row, 0), cellText(row)) << row;
+            ASSERT_EQ(data.IsNull(row, 1), row % 5 == 0) << row;
+            ASSERT_EQ(data.Text(row, 1), "") << row;
+        }
+        EXPECT_LE(SpareLargePageBytes(), kSpareLargePages * kLargePage);
+    }
+    kept.Clear();
+    // What the last results held came back, up to the bound.
+    EXPECT_GT(SpareLargePageBytes(), 0u);
+    EXPECT_LE(SpareLargePageBytes(), kSpareLargePages * kLargePage);
+}
+
 }  // namespace
 }  // namespace tw::grid

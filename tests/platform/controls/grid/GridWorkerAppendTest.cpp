@@ -194,6 +194,10 @@ TEST_F(GridWorkerAppendTest, ABlockOfRowsIsTakenWholeOrNotAtAll)
         else
             many.push_back({"row" + std::to_string(r), "", "t"});
     }
+    // More rows than one chunk of the intake holds, and more text.
+    std::vector<Row> longer;
+    for (int r = 0; r < 30000; ++r)
+        longer.push_back({std::to_string(r), r % 7 == 0 ? std::optional<std::string>() : std::string(r % 40, 'z'), "x"});
     struct Case {
         const char* name;
         bool open;
@@ -203,6 +207,7 @@ TEST_F(GridWorkerAppendTest, ABlockOfRowsIsTakenWholeOrNotAtAll)
     };
     const std::vector<Case> cases = {
         {"an open dataset, from a worker", true, true, many, S_OK},
+        {"rows filling several chunks", true, true, longer, S_OK},
         {"a row with fewer cells than fields", true, true, {{"a"}, {"b", "c", "d"}}, S_OK},
         {"a closed dataset", false, true, {{"a", "b", "c"}}, S_FALSE},
         {"a row wider than the fields", true, true, {{"a", "b", "c"}, {"a", "b", "c", "d"}}, S_FALSE},
