@@ -429,7 +429,7 @@ RecordsetObject::ExecutionResult RecordsetObject::Execute()
                                           "Query timeout expired"};
             AbandonBatch();
             items.clear();
-            items.push_back(ResultItem{ResultItem::Kind::Failure, nullptr, nullptr, -1, {expired}});
+            items.push_back(ResultItem{ResultItem::Kind::Failure, nullptr, nullptr, -1, {expired}, {}});
             connection->ErrorList().Replace({expired});
         }
     } catch (const AdoFailure& failure) {
