@@ -5,6 +5,7 @@
 
 #include "platform/ado/PersistXml.h"
 #include "platform/ado/ValueMapping.h"
+#include "platform/win32/kernel/Threads.h"
 
 namespace tw::ado {
 
@@ -311,6 +312,10 @@ std::vector<ResultItem> RecordsetObject::StartStreaming(ConnectionObject* connec
         m_run->batch = batch;
     }
     std::thread([batch, held = keep, connection, source, run = m_run, skip = m_cancelRequested.load()]() mutable {
+        // The server reads ahead below the priority of the thread that shows
+        // the rows, so that rows arriving on a busy machine never hold up a
+        // repaint; the reader waits for pages, not the other way round.
+        ::SetThreadPriority(::GetCurrentThread(), THREAD_PRIORITY_BELOW_NORMAL);
         try {
             if (!skip)
                 connection->RunBatch(source, *batch);
