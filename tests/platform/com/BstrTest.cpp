@@ -65,29 +65,33 @@ TEST(Bstr, MalformedUtf8BecomesReplacementCharacters)
 }
 
 // Text written over a string keeps its storage when the block has room:
-// shorter, equal and a little longer fit; much longer is refused and the
-// string stays as it was. Either way the result reads as a whole string.
+// shorter and equal always fit; a little longer fits when the allocator gave
+// the block room to spare (not every allocator does); much longer is refused
+// and the string stays as it was. Either way the result reads as a whole string.
 TEST(Bstr, AsciiWrittenOverFitsOrLeavesTheStringAlone)
 {
+    enum class Fits { Yes, No, IfRoomToSpare };
     struct Case {
         const char* before;
         const char* after;
-        bool fits;
+        Fits fits;
     };
     const Case cases[] = {
-        {"customer 12345", "customer 12345", true},
-        {"customer 12345", "C17", true},
-        {"customer 12345", "", true},
-        {"C1", "C12", true},
-        {"C1", "a text far longer than any block a two-character string was given", false},
+        {"customer 12345", "customer 12345", Fits::Yes},
+        {"customer 12345", "C17", Fits::Yes},
+        {"customer 12345", "", Fits::Yes},
+        {"C1", "C12", Fits::IfRoomToSpare},
+        {"C1", "a text far longer than any block a two-character string was given", Fits::No},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.before) + " -> " + c.after);
         BSTR b = tw::SysAllocStringUtf8(c.before);
         ASSERT_NE(b, nullptr);
         const std::string after = c.after;
-        EXPECT_EQ(tw::OverwriteBstrAscii(b, after.data(), after.size()), c.fits);
-        const std::string expected = c.fits ? after : c.before;
+        const bool written = tw::OverwriteBstrAscii(b, after.data(), after.size());
+        if (c.fits != Fits::IfRoomToSpare)
+            EXPECT_EQ(written, c.fits == Fits::Yes);
+        const std::string expected = written ? after : c.before;
         EXPECT_EQ(tw::BstrToUtf8(b), expected);
         EXPECT_EQ(SysStringLen(b), expected.size());
         EXPECT_EQ(b[expected.size()], 0) << "terminated after the counted characters";
