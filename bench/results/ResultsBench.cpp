@@ -207,6 +207,7 @@ long GridTextBytes(const tw::grid::GridDataset& dataset)
 struct PathFigures {
     double rowsPerSecond = 0;
     double cpuPerRow = 0;
+    double windowCpuPerRow = 0;
     double firstShownMs = -1;
     double slowestRepaintMs = 0;
     double repaintMs = 0;
@@ -259,6 +260,7 @@ PathFigures MeasurePath()
     state->bExecuting = true;
     const auto started = Clock::now();
     const double cpuStart = CpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
+    const double windowCpuStart = CpuSeconds(CLOCK_THREAD_CPUTIME_ID);
     rs->Open(kSelect, _variant_t(static_cast<IDispatch*>(connection)), adOpenForwardOnly, adLockReadOnly,
              adAsyncExecute);
     MSG message;
@@ -282,12 +284,14 @@ PathFigures MeasurePath()
             ::WaitForSingleObject(state->pFetchThread->m_hThread, INFINITE);
     }
     const double cpuSpent = CpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - cpuStart;
+    const double windowCpuSpent = CpuSeconds(CLOCK_THREAD_CPUTIME_ID) - windowCpuStart;
     UpdateWindow(grid.GetSafeHwnd());
     if (frame.failed)
         std::fprintf(stderr, "the fetch failed: %s\n", state->strMessages.c_str());
     const tw::grid::GridDataset& dataset = control->Model()->Dataset();
     figures.rows = dataset.RowCount();
     figures.cpuPerRow = cpuSpent / double(figures.rows ? figures.rows : 1);
+    figures.windowCpuPerRow = windowCpuSpent / double(figures.rows ? figures.rows : 1);
     figures.rowsPerSecond = figures.rows / std::chrono::duration<double>(frame.finished - started).count();
     figures.residentGrowth = ResidentBytes() - residentBefore;
     figures.gridBytes = dataset.BytesUsed();
@@ -387,6 +391,8 @@ int main(int argc, char** argv)
                     cancel.cancelMs, cancel.rowsAfter, cancel.usableAfter ? "yes" : "no");
         std::printf("cpu per row us: raw %.2f, server %.2f, path (all threads) %.2f\n", rawCpu * 1e6,
                     servedCpu * 1e6, path.cpuPerRow * 1e6);
+        std::printf("cpu per row us of the path: window thread %.2f, the provider's and worker's threads %.2f\n",
+                    path.windowCpuPerRow * 1e6, (path.cpuPerRow - path.windowCpuPerRow) * 1e6);
         std::printf("cpu per row us, the same result run again: %.2f (%.0f rows/s)\n", again.cpuPerRow * 1e6,
                     again.rowsPerSecond);
         std::printf("cpu ratio server/raw: %.2f; path/raw: %.2f\n", rawCpu / servedCpu, rawCpu / path.cpuPerRow);

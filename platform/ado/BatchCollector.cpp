@@ -10,6 +10,8 @@ namespace collectordetail {
 // once; later pages are larger; a page also goes when it has waited this long.
 constexpr size_t kFirstPageRows = 64;
 constexpr size_t kPageRows = 256;
+// A page of long rows goes at about this size, whatever its row count.
+constexpr size_t kPageBytes = size_t(1) << 20;
 constexpr auto kPageWait = std::chrono::milliseconds(10);
 } // namespace collectordetail
 
@@ -69,14 +71,20 @@ bool BatchCollector::RowFetched(const tw::server::Row& row)
         record.status = RecordStatus::Unmodified;
     }
     record.values.resize(count);
+    // About what the record holds: its values and, for text, a string of
+    // two bytes a character.
+    size_t bytes = sizeof(Record) + count * sizeof(_variant_t);
     for (size_t i = 0; i < count; ++i) {
-        if (i < row.size())
+        if (i < row.size()) {
             StoreVariantFromValue(row[i], rowset.fields[i], record.values[i]);
-        else
+            bytes += 2 * row[i].text.size();
+        } else {
             VariantClear(&record.values[i]);
+        }
     }
+    m_pageBytes += bytes;
     record.bookmark = m_nextBookmark++;
-    const bool full = m_filled >= m_pageLimit;
+    const bool full = m_filled >= m_pageLimit || m_pageBytes >= collectordetail::kPageBytes;
     const bool waited =
         m_filled % 16 == 0 && std::chrono::steady_clock::now() - m_pageStarted >= collectordetail::kPageWait;
     return full || waited ? FlushPage() : true;
@@ -89,7 +97,8 @@ bool BatchCollector::FlushPage()
     // Records past the rows written, left from a longer page, go here.
     m_page.resize(m_filled);
     m_filled = 0;
-    const bool taken = m_stream->Push(std::move(m_page));
+    const bool taken = m_stream->Push(std::move(m_page), m_pageBytes);
+    m_pageBytes = 0;
     m_page.clear();
     m_pageLimit = collectordetail::kPageRows;
     m_pageStarted = std::chrono::steady_clock::now();
@@ -122,6 +131,7 @@ void BatchCollector::FinishStream()
     m_fetchErrors.clear();
     m_stream = nullptr;
     m_page.clear();
+    m_pageBytes = 0;
     m_rowsFailed = false;
 }
 

@@ -108,6 +108,7 @@ private:
     // others, from a page the reader gave back, wait to be written over.
     std::vector<Record> m_page;
     size_t m_filled = 0;
+    size_t m_pageBytes = 0; // about what the page's m_filled records hold
     size_t m_pageLimit = 0;
     std::chrono::steady_clock::time_point m_pageStarted;
     long m_nextBookmark = 1;

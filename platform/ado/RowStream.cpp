@@ -2,13 +2,16 @@
 
 namespace tw::ado {
 
-bool RowStream::Push(std::vector<Record> page)
+bool RowStream::Push(std::vector<Record> page, size_t bytes)
 {
     std::unique_lock lock(mutex_);
-    changed_.wait(lock, [this] { return abandoned_ || unbound_ || pages_.size() < kWaitingPages; });
+    changed_.wait(lock, [this] {
+        return abandoned_ || unbound_ || (pages_.size() < kWaitingPages && waitingBytes_ < kWaitingBytes);
+    });
     if (abandoned_)
         return false;
-    pages_.push_back(std::move(page));
+    waitingBytes_ += bytes;
+    pages_.push_back({std::move(page), bytes});
     changed_.notify_all();
     return true;
 }
@@ -29,15 +32,19 @@ bool RowStream::Next(std::vector<Record>& page)
     page.clear();
     std::unique_lock lock(mutex_);
     changed_.wait(lock, [this] { return !pages_.empty() || finished_ || abandoned_; });
-    // Only a provider still producing takes rows back, and no more than it
-    // may have waiting: the rest are freed here.
-    if (!spent.empty() && !finished_ && !abandoned_ && spent_.size() < kWaitingPages)
+    // Only a provider still producing takes rows back, a few pages of no
+    // great size: the rest are freed here.
+    if (!spent.empty() && !finished_ && !abandoned_ && spent_.size() < kSpentPages &&
+        readingBytes_ <= kSpentPageBytes)
         spent_.push_back(std::move(spent));
     if (pages_.empty()) {
+        readingBytes_ = 0;
         lock.unlock();
         return false;
     }
-    page = std::move(pages_.front());
+    page = std::move(pages_.front().rows);
+    readingBytes_ = pages_.front().bytes;
+    waitingBytes_ -= readingBytes_;
     pages_.pop_front();
     changed_.notify_all();
     return true;
@@ -77,6 +84,7 @@ void RowStream::Abandon()
     std::lock_guard lock(mutex_);
     abandoned_ = true;
     pages_.clear();
+    waitingBytes_ = 0;
     spent_.clear();
     changed_.notify_all();
 }

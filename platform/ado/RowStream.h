@@ -1,7 +1,9 @@
 // The rows of one forward-only result while the provider's thread still reads
-// them: handed over a page at a time under a lock, with only a few pages
-// waiting, so a slow reader holds the provider back instead of the process
-// holding the whole result.
+// them: handed over a page at a time under a lock. The provider may run well
+// ahead of the reader (the server's rows come in bursts, and a reader kept
+// waiting is time lost), but only so far: past a bound in pages and in bytes
+// a slow reader holds the provider back instead of the process holding the
+// whole result.
 #pragma once
 
 #include <condition_variable>
@@ -16,11 +18,17 @@ namespace tw::ado {
 
 class RowStream {
 public:
-    static constexpr size_t kWaitingPages = 4;
+    // At most this many pages wait, holding about this many bytes.
+    static constexpr size_t kWaitingPages = 256;
+    static constexpr size_t kWaitingBytes = size_t(16) << 20;
+    // Read pages kept for the provider to write over, and the largest kept.
+    static constexpr size_t kSpentPages = 8;
+    static constexpr size_t kSpentPageBytes = size_t(2) << 20;
 
-    // Provider side. Blocks while the reader is kWaitingPages behind; false
-    // once the reader gave the result up (the rows are then dropped).
-    bool Push(std::vector<Record> page);
+    // Provider side. Blocks while the pages waiting reach either bound;
+    // `bytes` is about what the page holds. False once the reader gave the
+    // result up (the rows are then dropped).
+    bool Push(std::vector<Record> page, size_t bytes);
     // The result has no more rows; `errors` are those of a row that could not
     // be read, which the reader meets when it moves onto the end.
     void Finish(std::vector<ProviderMessage> errors = {});
@@ -47,7 +55,14 @@ public:
 private:
     std::mutex mutex_;
     std::condition_variable changed_;
-    std::deque<std::vector<Record>> pages_;
+    struct Waiting {
+        std::vector<Record> rows;
+        size_t bytes = 0;
+    };
+    std::deque<Waiting> pages_;
+    size_t waitingBytes_ = 0;
+    // The size of the page the reader has now, which it gives back next.
+    size_t readingBytes_ = 0;
     std::vector<std::vector<Record>> spent_;
     std::vector<ProviderMessage> errors_;
     bool finished_ = false;

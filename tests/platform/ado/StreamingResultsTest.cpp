@@ -124,12 +124,16 @@ TEST_F(AdoStreaming, NextRecordsetAfterAResultReadInPartGivesTheNextResult)
 // the rest of that result is held for its reader meanwhile.
 TEST_F(AdoStreaming, AnotherCommandOnTheConnectionWhileAResultIsReadInPart)
 {
-    _RecordsetPtr rs = Stream("select n from Numbers order by n");
+    // More rows than the provider reads ahead, so it is still waiting.
+    _RecordsetPtr rs = Stream("select a.n * 10 + b.d from Numbers a, Digits b order by 1");
     ASSERT_EQ(10, ReadRows(rs, 10));
     _RecordsetPtr count = connection->Execute("select count(*) from Numbers", nullptr, adCmdText);
     EXPECT_EQ(kRows, static_cast<long>(count->GetCollect(0L)));
     EXPECT_EQ(10, static_cast<long>(rs->GetCollect(0L)));
-    EXPECT_EQ(kRows - 10, ReadRows(rs, kRows));
+    long expected = 10;
+    for (; !rs->GetEOF(); rs->MoveNext())
+        ASSERT_EQ(expected++, static_cast<long>(rs->GetCollect(0L)));
+    EXPECT_EQ(10 * kRows, expected);
 }
 
 // Cancel and Close stop a result whose provider waits for a reader that no

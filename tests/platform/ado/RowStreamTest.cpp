@@ -1,0 +1,144 @@
+// The hand-over between the provider's thread and a streamed result's reader:
+// how far the provider may run ahead, and what it gets back to write over.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+#include "platform/ado/RowStream.h"
+
+namespace rowstream {
+
+using tw::ado::Record;
+using tw::ado::RowStream;
+
+std::vector<Record> PageOf(size_t rows, long firstBookmark)
+{
+    std::vector<Record> page(rows);
+    for (size_t i = 0; i < rows; ++i)
+        page[i].bookmark = firstBookmark + long(i);
+    return page;
+}
+
+// Pushes from another thread and says whether the push has returned.
+class Pusher {
+public:
+    Pusher(RowStream& stream, std::vector<Record> page, size_t bytes)
+        : thread_([this, &stream, page = std::move(page), bytes]() mutable {
+              taken_ = stream.Push(std::move(page), bytes);
+              done_ = true;
+          })
+    {
+    }
+    ~Pusher() { thread_.join(); }
+    // Whether the push returns within a short while.
+    bool Returns()
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (!done_ && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return done_;
+    }
+    bool StillWaiting()
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        return !done_;
+    }
+    bool Taken() const { return taken_; }
+
+private:
+    std::atomic<bool> done_{false};
+    std::atomic<bool> taken_{false};
+    std::thread thread_;
+};
+
+// Each bound on its own holds the provider back until the reader takes a page.
+TEST(RowStreamBounds, TheProviderWaitsAtEitherBoundUntilThePageAheadIsTaken)
+{
+    struct Case {
+        const char* name;
+        size_t pages;     // pushed before the one that must wait
+        size_t pageBytes; // each
+    };
+    const Case cases[] = {
+        {"pages", RowStream::kWaitingPages, 16},
+        {"bytes", 4, RowStream::kWaitingBytes / 4},
+        {"one huge page", 1, RowStream::kWaitingBytes * 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RowStream stream;
+        for (size_t i = 0; i < c.pages; ++i)
+            ASSERT_TRUE(stream.Push(PageOf(2, long(2 * i + 1)), c.pageBytes));
+        Pusher late(stream, PageOf(2, 1000), 16);
+        EXPECT_TRUE(late.StillWaiting());
+        std::vector<Record> page;
+        ASSERT_TRUE(stream.Next(page));
+        EXPECT_EQ(1, page[0].bookmark);
+        EXPECT_TRUE(late.Returns());
+        EXPECT_TRUE(late.Taken());
+        // Every page comes out once, in order, the late one last.
+        long last = page.back().bookmark;
+        for (size_t i = 1; i < c.pages; ++i) {
+            ASSERT_TRUE(stream.Next(page));
+            EXPECT_EQ(last + 1, page[0].bookmark);
+            last = page.back().bookmark;
+        }
+        ASSERT_TRUE(stream.Next(page));
+        EXPECT_EQ(1000, page[0].bookmark);
+    }
+}
+
+// A page under the bound goes in at once: a large result is read well ahead.
+TEST(RowStreamBounds, PagesUnderTheBoundsGoInWithoutWaiting)
+{
+    RowStream stream;
+    Pusher pusher(stream, PageOf(256, 1), RowStream::kWaitingBytes - 1);
+    EXPECT_TRUE(pusher.Returns());
+}
+
+// A reader that lets go (Unbind: the connection serves another command) or
+// gives up (Abandon) releases a waiting provider; after Abandon rows are refused.
+TEST(RowStreamBounds, UnbindAndAbandonReleaseAWaitingProvider)
+{
+    for (bool abandon : {false, true}) {
+        SCOPED_TRACE(abandon ? "abandon" : "unbind");
+        RowStream stream;
+        ASSERT_TRUE(stream.Push(PageOf(1, 1), RowStream::kWaitingBytes));
+        Pusher late(stream, PageOf(1, 2), 16);
+        EXPECT_TRUE(late.StillWaiting());
+        if (abandon)
+            stream.Abandon();
+        else
+            stream.Unbind();
+        EXPECT_TRUE(late.Returns());
+        EXPECT_EQ(!abandon, late.Taken());
+    }
+}
+
+// Pages the reader is done with go back to the provider to be written over,
+// but only a few and only small ones: a page that held a huge value is freed.
+TEST(RowStreamBounds, OnlyAFewSmallReadPagesGoBackToTheProvider)
+{
+    RowStream stream;
+    const size_t small = 1024;
+    for (size_t i = 0; i < RowStream::kSpentPages + 3; ++i)
+        ASSERT_TRUE(stream.Push(PageOf(4, long(4 * i + 1)), small));
+    ASSERT_TRUE(stream.Push(PageOf(4, 1000), RowStream::kSpentPageBytes + 1));
+    ASSERT_TRUE(stream.Push(PageOf(4, 2000), small));
+    std::vector<Record> page;
+    while (stream.Next(page) && page[0].bookmark != 2000) {
+    }
+    size_t back = 0;
+    std::vector<Record> spent;
+    while (stream.TakeSpentPage(spent)) {
+        ++back;
+        EXPECT_EQ(4u, spent.size());
+        EXPECT_NE(1000, spent[0].bookmark) << "the page of the huge value came back";
+        spent.clear();
+    }
+    EXPECT_EQ(RowStream::kSpentPages, back);
+}
+
+} // namespace rowstream
