@@ -63,6 +63,8 @@ private:
     size_t waitingBytes_ = 0;
     // The size of the page the reader has now, which it gives back next.
     size_t readingBytes_ = 0;
+    // Pages waiting once held a good part of the bound.
+    bool ranAhead_ = false;
     std::vector<std::vector<Record>> spent_;
     std::vector<ProviderMessage> errors_;
     bool finished_ = false;
