@@ -15,7 +15,7 @@ using adotest::OpenEmbedded;
 namespace adocursorstream {
 
 // Far more rows than the provider reads ahead of a reader that stops.
-constexpr long kCursorRows = 20000;
+constexpr long kCursorRows = 100000;
 constexpr const char* kDatabase = "TarnSample";
 
 long Number(const _variant_t& value) { return static_cast<long>(value); }
@@ -35,7 +35,7 @@ protected:
         Run("create table Marks (m int)");
         Run("create table StreamedRows (n int primary key, label varchar(20))");
         Run("insert into StreamedRows select a.t * 10000 + b.t * 1000 + c.t * 100 + d.t * 10 + e.t, 'n' "
-            "from Tens a, Tens b, Tens c, Tens d, Tens e where a.t < 2");
+            "from Tens a, Tens b, Tens c, Tens d, Tens e");
     }
 
     void Run(const char* text) { connection->Execute(text, nullptr, adCmdText); }

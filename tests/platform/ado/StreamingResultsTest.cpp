@@ -1,5 +1,5 @@
 // Forward-only read-only results stream: Open returns with the first rows
-// while the provider reads ahead a few pages at a time. These are the
+// while the provider reads ahead, a page at a time. These are the
 // behaviours a reader relies on that streaming could break.
 #include <atomic>
 #include <chrono>
@@ -13,7 +13,9 @@ using adotest::Text;
 
 namespace adostreaming {
 
-// More rows than the provider may hold waiting for a reader that stopped.
+// Many pages of rows. A test that needs the provider still waiting for a
+// reader that stopped reads ten times as many (joined with Digits): more than
+// the provider holds waiting.
 constexpr long kRows = 20000;
 
 class AdoStreaming : public testing::Test {
