@@ -220,8 +220,9 @@ void CKtvPMenuSound::PlayMenuSound(int nSound)
         KtvAddCleanUpStep(&CKtvPMenuSound::Terminate);
         // A process that ends without the library's clean-up still ends the
         // worker first: playing while the sound system's state is destroyed
-        // crashed at exit. The sound system is touched before the exit hook is
-        // registered, so its state is destroyed after the hook has run.
+        // crashed at exit. The sound player is touched before the exit hook is
+        // registered, so it is destroyed after the hook has run; the settings
+        // that name the sounds are never torn down.
         static const bool s_bExitHook = [] {
             ::PlaySound(nullptr, nullptr, SND_PURGE);
             return std::atexit([] { CKtvPMenuSound::Terminate(); }) == 0;

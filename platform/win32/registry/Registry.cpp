@@ -213,7 +213,9 @@ private:
 
 class Hive {
 public:
-    ~Hive()
+    // At process exit: the writer ends and what is left unsaved is saved.
+    // The hive itself stays, so a thread still at work finds it whole.
+    void End()
     {
         {
             std::lock_guard lock(mutex);
@@ -333,6 +335,11 @@ public:
             firstChange = now;
         dirty = true;
         lastChange = now;
+        // Once the process is ending there is no writer: a late change is saved at once.
+        if (stopping) {
+            SaveIfDirty();
+            return;
+        }
         if (!writer.joinable())
             writer = std::thread([this] { WriteLoop(); });
         wake.notify_all();
@@ -446,10 +453,18 @@ public:
     uintptr_t nextHandle = 0x200;
 };
 
+// Never destroyed: a thread that outlives main (one joined by an exit hook
+// registered before the hive was first used) may still read or change
+// settings. Its exit-time save is a hook registered as it is made, so it
+// runs where a destructor would have.
 Hive& TheHive()
 {
-    static Hive hive;
-    return hive;
+    static Hive* const hive = [] {
+        auto* made = new Hive;
+        std::atexit([] { TheHive().End(); });
+        return made;
+    }();
+    return *hive;
 }
 
 // Holds the hive's lock while in scope and finds the key behind a handle
@@ -770,8 +785,10 @@ LSTATUS RegDeleteKey(HKEY hKey, LPCSTR lpSubKey)
         return ERROR_FILE_NOT_FOUND;
     if (!target->subkeys.empty() || !target->parent)
         return ERROR_ACCESS_DENIED;
-    at.hive.Record(*target, {rd_::Change::DeleteKey, rd_::PathOf(*target)});
+    // Recorded once done, as every change is: a late change is saved as it is recorded.
+    rd_::Change change{rd_::Change::DeleteKey, rd_::PathOf(*target)};
     target->parent->RemoveSubkey(target.get());
+    at.hive.Record(*target, std::move(change));
     return ERROR_SUCCESS;
 }
 

@@ -1,6 +1,7 @@
 // Tear-off ids in sub-menu labels, their use counts, and the menu-sound worker.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "platform/win32/menu/winmenu.h"
+#include "tests/support/Instance.h"
 #include "ui/commandbars/KtvPTearOffManager.h"
 
 namespace {
@@ -246,6 +248,41 @@ TEST_F(MenuSoundTest, WithoutASoundDeviceRequestsDoNoHarm)
     CKtvPMenuSound::Terminate();
     EXPECT_EQ(CKtvPMenuSound::m_nSound, CKtvPMenuSound::ktvpSoundNotPlaying);
     unsetenv("SDL_AUDIODRIVER");
+}
+
+// A process that ends while its worker looks a menu sound up: the worker's
+// first look-up came after the exit hook that ends it was registered, so
+// what that look-up set up for itself must still be there when the hook runs.
+constexpr char kEndingWithSound[] = "TW_MENU_SOUND_ENDING";
+std::atomic<bool> g_bLookedUp{false};
+
+BOOL LookUpAgainAsTheProcessEnds(LPCSTR pszSound, HMODULE hModule, DWORD fdwSound)
+{
+    if (pszSound == nullptr)
+        return ::PlaySound(pszSound, hModule, fdwSound);
+    ::PlaySound(pszSound, hModule, fdwSound);
+    g_bLookedUp = true;
+    // Told to stop only by the exit hook: the process is ending.
+    while (CKtvPMenuSound::m_nSound != CKtvPMenuSound::ktvpSoundTerminate)
+        std::this_thread::yield();
+    return ::PlaySound(pszSound, hModule, fdwSound);
+}
+
+TEST(MenuSoundOtherInstance, EndsWhileTheWorkerLooksASoundUp)
+{
+    if (!getenv(kEndingWithSound))
+        GTEST_SKIP() << "run by the ending test";
+    CKtvPMenuSound::m_pfnPlaySound = &LookUpAgainAsTheProcessEnds;
+    CKtvPMenuSound::PlayMenuSound(CKtvPMenuSound::ktvpSoundMenuPopup);
+    while (!g_bLookedUp)
+        std::this_thread::yield();
+}
+
+TEST(MenuSoundEnding, AProcessEndingWhileTheWorkerLooksASoundUpEndsCleanly)
+{
+    EXPECT_EQ(tw::test::RunInstance("MenuSoundOtherInstance.EndsWhileTheWorkerLooksASoundUp",
+                                    {{kEndingWithSound, "1"}}),
+              0);
 }
 
 }  // namespace

@@ -4,12 +4,15 @@
 
 #include <signal.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <random>
 #include <thread>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -199,6 +202,54 @@ TEST(RegistryOtherInstance, SavesUntilKilled)
         Set("Software\\Killed", "Big", big);
         Flush();
     }
+}
+
+// A thread that reads and writes settings while the process ends, after
+// the hive's exit-time save: it starts waiting before the hive is first used,
+// so whatever the hive sets up for the end of the process comes after it.
+constexpr char kEnding[] = "TW_REGISTRY_ENDING";
+std::atomic<bool> g_ending{false};
+std::thread* g_pLateThread = nullptr;  // never destroyed: it is joined at exit
+std::string* g_pLateRead = nullptr;
+LONG g_lateWrite = -1;
+
+void JoinLateThread()
+{
+    g_ending = true;
+    g_pLateThread->join();
+    if (*g_pLateRead != "kept" || g_lateWrite != ERROR_SUCCESS) {
+        fprintf(stderr, "late read \"%s\", late write %ld\n", g_pLateRead->c_str(), static_cast<long>(g_lateWrite));
+        _exit(3);
+    }
+}
+
+TEST(RegistryOtherInstance, ReadsAndWritesWhileEnding)
+{
+    const char* hive = getenv(kHive);
+    if (!hive || !getenv(kEnding))
+        GTEST_SKIP() << "run by the ending test";
+    setenv("TARNWICK_REGISTRY", hive, 1);
+    ASSERT_EQ(std::atexit(JoinLateThread), 0);
+    ASSERT_EQ(Set("Software\\Ending", "Before", "kept"), ERROR_SUCCESS);
+    g_pLateRead = new std::string;
+    g_pLateThread = new std::thread([] {
+        while (!g_ending)
+            std::this_thread::yield();
+        *g_pLateRead = Query("Software\\Ending", "Before");
+        g_lateWrite = Set("Software\\Ending", "Late", "saved");
+    });
+}
+
+TEST(RegistryEnding, AThreadStillUsingSettingsAsTheProcessEndsFindsThemAndItsChangeIsSaved)
+{
+    const std::string hive = std::filesystem::absolute("ending.reg").string();
+    ASSERT_EQ(tw::test::RunInstance("RegistryOtherInstance.ReadsAndWritesWhileEnding", {{kEnding, "1"}, {kHive, hive}}),
+              0);
+    std::ifstream in(hive);
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_NE(text.str().find("\"Before\"=\"kept\""), std::string::npos) << text.str();
+    EXPECT_NE(text.str().find("\"Late\"=\"saved\""), std::string::npos) << "a change made after the exit-time save";
 }
 
 std::vector<std::string> HiddenFiles(const std::string& dir)
