@@ -34,15 +34,11 @@ struct Target {
 
 bool FindTarget(HWND hwnd, Target& target)
 {
-    LockedWindow at(hwnd);
+    // The desktop takes no messages from the program.
+    LockedWindow at(hwnd, ERROR_INVALID_WINDOW_HANDLE);
     Window* window = at.window;
     if (!window)
         return false;
-    if (window == Tree().Desktop()) {
-        // The desktop takes no messages from the program.
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-        return false;
-    }
     target.proc = window->proc;
     target.queue = window->queue;
     target.sameThread = window->threadId == MessageQueue::CurrentThreadId();

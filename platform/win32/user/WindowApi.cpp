@@ -666,14 +666,10 @@ BOOL DestroyWindow(HWND hWnd)
     bool isChild;
     bool waitingForAncestor = false;
     {
-        LockedWindow at(hWnd);
+        LockedWindow at(hWnd, ERROR_ACCESS_DENIED);
         Window* w = at.window;
         if (!w)
             return FALSE;
-        if (w == Tree().Desktop()) {
-            SetLastError(ERROR_ACCESS_DENIED);
-            return FALSE;
-        }
         // Only the window's own thread may destroy it, as on the platform.
         if (w->threadId != tw::user::MessageQueue::CurrentThreadId()) {
             SetLastError(ERROR_ACCESS_DENIED);

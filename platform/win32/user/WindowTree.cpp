@@ -52,6 +52,15 @@ Window* FindOrReport(HWND hwnd)
     return w;
 }
 
+Window* RefuseDesktop(Window* window, DWORD desktopError)
+{
+    if (window && window == Tree().Desktop()) {
+        SetLastError(desktopError);
+        return nullptr;
+    }
+    return window;
+}
+
 Window* WindowTree::Allocate()
 {
     auto window = std::make_unique<Window>();

@@ -76,10 +76,19 @@ Window* FindOrReport(HWND hwnd);
 // The same, where no handle at all stands for the desktop.
 inline Window* FindOrDesktop(HWND hwnd) { return hwnd ? FindOrReport(hwnd) : Tree().Desktop(); }
 
+// The window unless it is the desktop; the desktop answers null with
+// `desktopError` as the thread's last error. The caller holds the lock.
+Window* RefuseDesktop(Window* window, DWORD desktopError);
+
 // Holds the lock while in scope and finds the window a call names; without
-// one, window is null and the bad handle reported as FindOrReport does.
+// one, window is null and the bad handle reported as FindOrReport does. With
+// `desktopError`, the call cannot take the desktop either: it is refused so.
 struct LockedWindow {
     explicit LockedWindow(HWND hwnd) : lock(UserMutex()), window(FindOrReport(hwnd)) {}
+    LockedWindow(HWND hwnd, DWORD desktopError)
+        : lock(UserMutex()), window(RefuseDesktop(FindOrReport(hwnd), desktopError))
+    {
+    }
     UserGuard lock;
     Window* const window;
 };

@@ -183,6 +183,28 @@ TEST_F(BadWindowHandleTest, EveryCallAnswersItsFailureValueAndSetsTheError)
     DeleteObject(region);
 }
 
+// The desktop is a window, but one the program may not destroy or message.
+TEST_F(BadWindowHandleTest, TheDesktopRefusesDestructionAndMessagesWithTheirOwnErrors)
+{
+    const HWND desktop = GetDesktopWindow();
+    const struct {
+        BadHandleCase call;
+        DWORD error;
+    } cases[] = {
+        {CALL(DestroyWindow(h), FALSE), ERROR_ACCESS_DENIED},
+        {CALL(SendMessage(h, WM_NULL, 0, 0), 0), ERROR_INVALID_WINDOW_HANDLE},
+        {CALL(PostMessage(h, WM_NULL, 0, 0), FALSE), ERROR_INVALID_WINDOW_HANDLE},
+        {CALL(SendNotifyMessage(h, WM_NULL, 0, 0), FALSE), ERROR_INVALID_WINDOW_HANDLE},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.call.call);
+        SetLastError(ERROR_SUCCESS);
+        EXPECT_EQ(c.call.run(desktop), c.call.failure);
+        EXPECT_EQ(GetLastError(), c.error);
+    }
+    EXPECT_TRUE(IsWindow(desktop));
+}
+
 #undef CALL
 
 }  // namespace
