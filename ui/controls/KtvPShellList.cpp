@@ -19,7 +19,6 @@ IContextMenu2* CKtvPShellList::s_pContextMenu2 = nullptr;
 
 namespace {
 
-constexpr UINT kShellListLastCommand = 0x7FFF;
 
 std::string ShellListPathOf(LPCITEMIDLIST pidl)
 {
@@ -398,33 +397,19 @@ void CKtvPShellList::OnContextMenu(CWnd*, CPoint point)
     IContextMenu* menu = nullptr;
     if (count && SUCCEEDED(m_psfCurFolder->GetUIObjectOf(GetSafeHwnd(), count, lists, IID_IContextMenu, nullptr,
                                                           reinterpret_cast<void**>(&menu)))) {
-        HMENU popup = CreatePopupMenu();
-        if (popup && SUCCEEDED(menu->QueryContextMenu(popup, 0, 1, kShellListLastCommand, CMF_EXPLORE))) {
-            menu->QueryInterface(IID_IContextMenu2, reinterpret_cast<void**>(&s_pContextMenu2));
-            HWND self = GetSafeHwnd();
-            const int command =
-                ::TrackPopupMenu(popup, TPM_RETURNCMD | TPM_RIGHTBUTTON, point.x, point.y, 0, self, nullptr);
-            if (s_pContextMenu2) {
-                s_pContextMenu2->Release();
-                s_pContextMenu2 = nullptr;
-            }
-            if (command > 0 && ::IsWindow(self)) {
-                bool shown = false;
-                if (count == 1 && UINT(command) == GetMenuDefaultItem(popup, FALSE, 0)) {
-                    SFGAOF attributes = SFGAO_FOLDER;
-                    LPCITEMIDLIST one[] = {lists[0]};
-                    if (SUCCEEDED(m_psfCurFolder->GetAttributesOf(1, one, &attributes)) &&
-                        (attributes & SFGAO_FOLDER)) {
-                        ShowFolderOnItsOwn(ShellListInfoOf(*this, chosen.front()));
-                        shown = true;
-                    }
+        HWND self = GetSafeHwnd();
+        KtvPTrackShellContextMenu(menu, self, point, s_pContextMenu2, [&](int command, HMENU popup) {
+            // The default command on one folder opens it here rather than on its own.
+            if (count == 1 && UINT(command) == GetMenuDefaultItem(popup, FALSE, 0)) {
+                SFGAOF attributes = SFGAO_FOLDER;
+                LPCITEMIDLIST one[] = {lists[0]};
+                if (SUCCEEDED(m_psfCurFolder->GetAttributesOf(1, one, &attributes)) && (attributes & SFGAO_FOLDER)) {
+                    ShowFolderOnItsOwn(ShellListInfoOf(*this, chosen.front()));
+                    return;
                 }
-                if (!shown)
-                    KtvPInvokeShellCommand(menu, ::GetParent(self), command);
             }
-        }
-        if (popup)
-            DestroyMenu(popup);
+            KtvPInvokeShellCommand(menu, ::GetParent(self), command);
+        });
         menu->Release();
     }
     g_pShellManager->m_pMalloc->Free(lists);
@@ -432,10 +417,8 @@ void CKtvPShellList::OnContextMenu(CWnd*, CPoint point)
 
 LRESULT CKtvPShellList::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (s_pContextMenu2 && (message == WM_DRAWITEM || message == WM_MEASUREITEM || message == WM_INITMENUPOPUP)) {
-        s_pContextMenu2->HandleMenuMsg(message, wParam, lParam);
+    if (KtvPForwardShellMenuMessage(s_pContextMenu2, message, wParam, lParam))
         return 0;
-    }
     return CKtvPListCtrl::WindowProc(message, wParam, lParam);
 }
 

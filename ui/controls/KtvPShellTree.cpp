@@ -20,7 +20,7 @@ namespace {
 // The attributes a tree item is asked for.
 constexpr SFGAOF kShellTreeAttributes = SFGAO_HASSUBFOLDER | SFGAO_FOLDER | SFGAO_LINK | SFGAO_SHARE |
                                         SFGAO_READONLY | SFGAO_GHOSTED | SFGAO_CANRENAME;
-constexpr UINT kShellTreeLastCommand = 0x7FFF;
+constexpr UINT kShellLastCommand = 0x7FFF;
 
 std::string ShellTreePathOf(LPCITEMIDLIST pidl)
 {
@@ -85,6 +85,35 @@ HRESULT KtvPInvokeShellCommand(IContextMenu* pMenu, HWND hwndOwner, int nCommand
     invoke.lpVerb = MAKEINTRESOURCE(nCommand - 1);
     invoke.nShow = SW_SHOWNORMAL;
     return pMenu->InvokeCommand(&invoke);
+}
+
+void KtvPTrackShellContextMenu(IContextMenu* pMenu, HWND hwndSelf, POINT ptScreen, IContextMenu2*& pActive,
+                               const std::function<void(int nCommand, HMENU hPopup)>& onChosen)
+{
+    if (pActive)
+        return;
+    HMENU popup = CreatePopupMenu();
+    if (popup && SUCCEEDED(pMenu->QueryContextMenu(popup, 0, 1, kShellLastCommand, CMF_EXPLORE))) {
+        pMenu->QueryInterface(IID_IContextMenu2, reinterpret_cast<void**>(&pActive));
+        const int command =
+            ::TrackPopupMenu(popup, TPM_RETURNCMD | TPM_RIGHTBUTTON, ptScreen.x, ptScreen.y, 0, hwndSelf, nullptr);
+        if (pActive) {
+            pActive->Release();
+            pActive = nullptr;
+        }
+        if (command > 0 && ::IsWindow(hwndSelf))
+            onChosen(command, popup);
+    }
+    if (popup)
+        DestroyMenu(popup);
+}
+
+bool KtvPForwardShellMenuMessage(IContextMenu2* pActive, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (!pActive || (message != WM_DRAWITEM && message != WM_MEASUREITEM && message != WM_INITMENUPOPUP))
+        return false;
+    pActive->HandleMenuMsg(message, wParam, lParam);
+    return true;
 }
 
 CKtvPShellTree::CKtvPShellTree()
@@ -380,32 +409,17 @@ void CKtvPShellTree::OnShowContextMenu(CPoint point)
     folder->Release();
     if (FAILED(hr) || !menu)
         return;
-    HMENU popup = CreatePopupMenu();
-    if (popup && SUCCEEDED(menu->QueryContextMenu(popup, 0, 1, kShellTreeLastCommand, CMF_EXPLORE))) {
-        menu->QueryInterface(IID_IContextMenu2, reinterpret_cast<void**>(&s_pContextMenu2));
-        HWND self = GetSafeHwnd();
-        const int command =
-            ::TrackPopupMenu(popup, TPM_RETURNCMD | TPM_RIGHTBUTTON, point.x, point.y, 0, self, nullptr);
-        if (s_pContextMenu2) {
-            s_pContextMenu2->Release();
-            s_pContextMenu2 = nullptr;
-        }
-        if (::IsWindow(self) && command > 0) {
-            KtvPInvokeShellCommand(menu, owner, command);
-            SetFocus();
-        }
-    }
-    if (popup)
-        DestroyMenu(popup);
+    KtvPTrackShellContextMenu(menu, GetSafeHwnd(), point, s_pContextMenu2, [&](int command, HMENU) {
+        KtvPInvokeShellCommand(menu, owner, command);
+        SetFocus();
+    });
     menu->Release();
 }
 
 LRESULT CKtvPShellTree::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (s_pContextMenu2 && (message == WM_DRAWITEM || message == WM_MEASUREITEM || message == WM_INITMENUPOPUP)) {
-        s_pContextMenu2->HandleMenuMsg(message, wParam, lParam);
+    if (KtvPForwardShellMenuMessage(s_pContextMenu2, message, wParam, lParam))
         return 0;
-    }
     return CTreeCtrl::WindowProc(message, wParam, lParam);
 }
 

@@ -3,6 +3,8 @@
 // shell's context menu, driving a companion shell list.
 #pragma once
 
+#include <functional>
+
 #include "platform/mfc/CTreeCtrl.h"
 #include "platform/shell/shlobj.h"
 
@@ -28,6 +30,17 @@ LPKTVP_SHELLITEMINFO KtvPNewChildItemInfo(LPSHELLFOLDER pParentFolder, LPCITEMID
 // Runs the command a shell context menu returned (its id, 1 and up) under a
 // wait cursor, on behalf of the owner window.
 HRESULT KtvPInvokeShellCommand(IContextMenu* pMenu, HWND hwndOwner, int nCommand);
+// Shows the context menu of the items pMenu stands for at a screen point, for
+// the window hwndSelf. While it shows, the menu's handler draws its own items
+// through pActive (see KtvPForwardShellMenuMessage); one menu at a time, so
+// nothing is shown while pActive is set. The command chosen (1 and up) goes to
+// onChosen with the popup, still alive, unless nothing was chosen or the
+// window went away meanwhile.
+void KtvPTrackShellContextMenu(IContextMenu* pMenu, HWND hwndSelf, POINT ptScreen, IContextMenu2*& pActive,
+                               const std::function<void(int nCommand, HMENU hPopup)>& onChosen);
+// Hands the owner-drawn messages of a showing shell menu to its handler;
+// true when the handler took the message.
+bool KtvPForwardShellMenuMessage(IContextMenu2* pActive, UINT message, WPARAM wParam, LPARAM lParam);
 
 class CKtvPShellTree : public CTreeCtrl {
     DECLARE_DYNAMIC(CKtvPShellTree)

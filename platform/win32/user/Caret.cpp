@@ -6,6 +6,7 @@
 #include "platform/win32/kernel/ProcessClock.h"
 #include "platform/win32/user/MessageQueue.h"
 #include "platform/win32/user/UserInternal.h"
+#include "platform/win32/user/WindowTree.h"
 
 namespace tw::user {
 
@@ -76,7 +77,7 @@ bool VisibleNow()
 bool Caret::Create(HWND hwnd, HBITMAP bitmap, int width, int height)
 {
     namespace d = caret_detail;
-    if (!IsWindow(hwnd))
+    if (!CheckWindow(hwnd))
         return false;
     std::lock_guard lock(d::g_mutex);
     d::EraseIfDrawn();
@@ -243,13 +244,18 @@ BOOL DestroyCaret()
     return tw::user::Caret::Destroy() ? TRUE : FALSE;
 }
 
+// No window stands for the caret's own, wherever it is.
 BOOL ShowCaret(HWND hWnd)
 {
+    if (hWnd && !tw::user::CheckWindow(hWnd))
+        return FALSE;
     return tw::user::Caret::Show(hWnd) ? TRUE : FALSE;
 }
 
 BOOL HideCaret(HWND hWnd)
 {
+    if (hWnd && !tw::user::CheckWindow(hWnd))
+        return FALSE;
     return tw::user::Caret::Hide(hWnd) ? TRUE : FALSE;
 }
 

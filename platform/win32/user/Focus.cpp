@@ -152,7 +152,7 @@ HWND SetFocus(HWND hWnd)
     {
         UserGuard guard(UserMutex());
         before = Tree().focus;
-        if (hWnd && !Tree().Find(hWnd))
+        if (hWnd && !tw::user::FindOrReport(hWnd))
             return nullptr;
         if (hWnd == before)
             return before;
@@ -173,7 +173,7 @@ HWND SetFocus(HWND hWnd)
         SendMessage(old, WM_KILLFOCUS, reinterpret_cast<WPARAM>(hWnd), 0);
     {
         UserGuard guard(UserMutex());
-        if (hWnd && !Tree().Find(hWnd))
+        if (hWnd && !tw::user::FindOrReport(hWnd))
             return nullptr;
         Tree().focus = hWnd;
     }
@@ -196,7 +196,7 @@ HWND SetActiveWindow(HWND hWnd)
             tw::user::ActivateNextWindow(old);
         return old;
     }
-    if (!IsWindow(hWnd))
+    if (!tw::user::CheckWindow(hWnd))
         return nullptr;
     tw::user::ActivateWindow(GetAncestor(hWnd, GA_ROOT), WA_ACTIVE);
     return old;
@@ -210,7 +210,7 @@ HWND GetActiveWindow()
 
 BOOL SetForegroundWindow(HWND hWnd)
 {
-    if (!IsWindow(hWnd))
+    if (!tw::user::CheckWindow(hWnd))
         return FALSE;
     return tw::user::ActivateWindow(GetAncestor(hWnd, GA_ROOT), WA_ACTIVE) ? TRUE : FALSE;
 }
@@ -225,7 +225,7 @@ HWND SetCapture(HWND hWnd)
     HWND old;
     {
         UserGuard guard(UserMutex());
-        if (!Tree().Find(hWnd))
+        if (!tw::user::FindOrReport(hWnd))
             return nullptr;
         old = Tree().capture;
         Tree().capture = hWnd;

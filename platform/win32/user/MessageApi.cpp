@@ -34,12 +34,11 @@ struct Target {
 
 bool FindTarget(HWND hwnd, Target& target)
 {
-    UserGuard guard(UserMutex());
-    Window* window = Tree().Find(hwnd);
-    if (!window || window == Tree().Desktop()) {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    // The desktop takes no messages from the program.
+    LockedWindow at(hwnd, ERROR_INVALID_WINDOW_HANDLE);
+    Window* window = at.window;
+    if (!window)
         return false;
-    }
     target.proc = window->proc;
     target.queue = window->queue;
     target.sameThread = window->threadId == MessageQueue::CurrentThreadId();
@@ -329,17 +328,22 @@ UINT_PTR SetTimer(HWND hWnd, UINT_PTR nIDEvent, UINT uElapse, TIMERPROC lpTimerF
         return MessageQueue::Current()->SetTimer(nullptr, nIDEvent, uElapse, lpTimerFunc);
     std::shared_ptr<MessageQueue> queue;
     {
-        tw::user::UserGuard guard(tw::user::UserMutex());
-        tw::user::Window* window = tw::user::Tree().Find(hWnd);
-        // A window's timers run on its own thread; another thread may not set them.
-        if (!window || window->threadId != MessageQueue::CurrentThreadId())
+        tw::user::LockedWindow at(hWnd);
+        if (!at.window)
             return 0;
-        queue = window->queue;
+        // A window's timers run on its own thread; another thread may not set them.
+        if (at.window->threadId != MessageQueue::CurrentThreadId()) {
+            SetLastError(ERROR_ACCESS_DENIED);
+            return 0;
+        }
+        queue = at.window->queue;
     }
     return queue->SetTimer(hWnd, nIDEvent, uElapse, lpTimerFunc);
 }
 
 BOOL KillTimer(HWND hWnd, UINT_PTR uIDEvent)
 {
+    if (hWnd && !tw::user::CheckWindow(hWnd))
+        return FALSE;
     return MessageQueue::Current()->KillTimer(hWnd, uIDEvent) ? TRUE : FALSE;
 }

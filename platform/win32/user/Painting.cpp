@@ -356,6 +356,7 @@ void PaintFrameAndEraseNow(HWND hwnd)
 
 }  // namespace tw::user
 
+using tw::user::LockedWindow;
 using tw::user::Painting;
 using tw::user::RectRegion;
 using tw::user::Tree;
@@ -444,7 +445,7 @@ BOOL RedrawWindow(HWND hWnd, const RECT* lprcUpdate, HRGN hrgnUpdate, UINT flags
     namespace d = tw::user::painting_detail;
     {
         UserGuard guard(UserMutex());
-        Window* w = hWnd ? Tree().Find(hWnd) : Tree().Desktop();
+        Window* w = tw::user::FindOrDesktop(hWnd);
         if (!w)
             return FALSE;
         RectRegion area;
@@ -487,7 +488,7 @@ BOOL RedrawWindow(HWND hWnd, const RECT* lprcUpdate, HRGN hrgnUpdate, UINT flags
 
 BOOL InvalidateRect(HWND hWnd, const RECT* lpRect, BOOL bErase)
 {
-    if (hWnd && !IsWindow(hWnd))
+    if (hWnd && !tw::user::CheckWindow(hWnd))
         return FALSE;
     return RedrawWindow(hWnd, lpRect, nullptr, RDW_INVALIDATE | RDW_NOCHILDREN | (bErase ? RDW_ERASE : 0) |
                                                    (hWnd ? 0 : RDW_ALLCHILDREN | RDW_FRAME));
@@ -495,7 +496,7 @@ BOOL InvalidateRect(HWND hWnd, const RECT* lpRect, BOOL bErase)
 
 BOOL InvalidateRgn(HWND hWnd, HRGN hRgn, BOOL bErase)
 {
-    if (hWnd && !IsWindow(hWnd))
+    if (hWnd && !tw::user::CheckWindow(hWnd))
         return FALSE;
     return RedrawWindow(hWnd, nullptr, hRgn, RDW_INVALIDATE | RDW_NOCHILDREN | (bErase ? RDW_ERASE : 0));
 }
@@ -517,8 +518,8 @@ BOOL GetUpdateRect(HWND hWnd, LPRECT lpRect, BOOL bErase)
     RECT bounds{};
     bool erase = false;
     {
-        UserGuard guard(UserMutex());
-        Window* w = Tree().Find(hWnd);
+        LockedWindow at(hWnd);
+        Window* w = at.window;
         if (!w)
             return FALSE;
         bounds = w->update.Bounds();
@@ -536,8 +537,8 @@ int GetUpdateRgn(HWND hWnd, HRGN hRgn, BOOL bErase)
     RectRegion update;
     bool erase = false;
     {
-        UserGuard guard(UserMutex());
-        Window* w = Tree().Find(hWnd);
+        LockedWindow at(hWnd);
+        Window* w = at.window;
         if (!w)
             return ERROR;
         update = w->update;
@@ -556,8 +557,8 @@ BOOL UpdateWindow(HWND hWnd)
 {
     bool needs;
     {
-        UserGuard guard(UserMutex());
-        Window* w = Tree().Find(hWnd);
+        LockedWindow at(hWnd);
+        Window* w = at.window;
         if (!w)
             return FALSE;
         needs = Painting::CanPaint(w) && (!w->update.IsEmpty() || w->internalPaint || w->ncPaintNeeded);
@@ -573,7 +574,9 @@ BOOL LockWindowUpdate(HWND hWndLock)
     HWND previous;
     {
         UserGuard guard(UserMutex());
-        if (hWndLock && (d::g_locked || !Tree().Find(hWndLock)))
+        if (hWndLock && !tw::user::FindOrReport(hWndLock))
+            return FALSE;
+        if (hWndLock && d::g_locked)
             return FALSE;  // one window at a time, as on the platform
         previous = d::g_locked;
         d::g_locked = hWndLock;
@@ -594,8 +597,8 @@ HDC BeginPaint(HWND hWnd, LPPAINTSTRUCT lpPaint)
     RectRegion update;
     POINT origin;
     {
-        UserGuard guard(UserMutex());
-        Window* w = Tree().Find(hWnd);
+        LockedWindow at(hWnd);
+        Window* w = at.window;
         if (!w)
             return nullptr;
         frame = w->ncPaintNeeded;
@@ -633,7 +636,7 @@ BOOL EndPaint(HWND hWnd, const PAINTSTRUCT* lpPaint)
 
 HDC GetDCEx(HWND hWnd, HRGN hrgnClip, DWORD flags)
 {
-    if (hWnd && !IsWindow(hWnd))
+    if (hWnd && !tw::user::CheckWindow(hWnd))
         return nullptr;
     RectRegion limit;
     const RectRegion* limitPtr = nullptr;

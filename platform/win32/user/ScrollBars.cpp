@@ -164,9 +164,7 @@ void ScrollBars::SetTrackPos(HWND hwnd, int bar, int pos)
 
 }  // namespace tw::user
 
-using tw::user::Tree;
-using tw::user::UserGuard;
-using tw::user::UserMutex;
+using tw::user::LockedWindow;
 using tw::user::Window;
 
 // SB_CTL: the window is a scroll-bar control, which keeps its own state.
@@ -181,8 +179,8 @@ int SetScrollInfo(HWND hwnd, int nBar, LPCSCROLLINFO lpsi, BOOL redraw)
     bool hide = false;
     bool show = false;
     {
-        UserGuard guard(UserMutex());
-        Window* w = Tree().Find(hwnd);
+        LockedWindow at(hwnd);
+        Window* w = at.window;
         if (!w)
             return 0;
         tw::user::ScrollBarState& s = *d::StateOf(w, nBar);
@@ -220,11 +218,10 @@ BOOL GetScrollInfo(HWND hwnd, int nBar, LPSCROLLINFO lpsi)
         return static_cast<BOOL>(SendMessage(hwnd, SBM_GETSCROLLINFO, 0, reinterpret_cast<LPARAM>(lpsi)));
     if (!lpsi || (nBar != SB_HORZ && nBar != SB_VERT))
         return FALSE;
-    UserGuard guard(UserMutex());
-    Window* w = Tree().Find(hwnd);
-    if (!w)
+    LockedWindow at(hwnd);
+    if (!at.window)
         return FALSE;
-    const tw::user::ScrollBarState& s = *d::StateOf(w, nBar);
+    const tw::user::ScrollBarState& s = *d::StateOf(at.window, nBar);
     if (lpsi->fMask & SIF_RANGE) {
         lpsi->nMin = s.min;
         lpsi->nMax = s.max;
@@ -255,7 +252,7 @@ int GetScrollPos(HWND hWnd, int nBar)
 BOOL SetScrollRange(HWND hWnd, int nBar, int nMinPos, int nMaxPos, BOOL bRedraw)
 {
     SCROLLINFO si{sizeof si, SIF_RANGE, nMinPos, nMaxPos, 0, 0, 0};
-    return IsWindow(hWnd) && (SetScrollInfo(hWnd, nBar, &si, bRedraw), TRUE);
+    return tw::user::CheckWindow(hWnd) && (SetScrollInfo(hWnd, nBar, &si, bRedraw), TRUE);
 }
 
 BOOL GetScrollRange(HWND hWnd, int nBar, LPINT lpMinPos, LPINT lpMaxPos)
@@ -273,15 +270,17 @@ BOOL GetScrollRange(HWND hWnd, int nBar, LPINT lpMinPos, LPINT lpMaxPos)
 BOOL ShowScrollBar(HWND hWnd, int wBar, BOOL bShow)
 {
     namespace d = tw::user::scroll_bars_detail;
-    if (!IsWindow(hWnd))
-        return FALSE;
     if (wBar == SB_CTL) {
+        if (!tw::user::CheckWindow(hWnd))
+            return FALSE;
         ShowWindow(hWnd, bShow ? SW_SHOW : SW_HIDE);
         return TRUE;
     }
     {
-        UserGuard guard(UserMutex());
-        Window* w = Tree().Find(hWnd);
+        LockedWindow at(hWnd);
+        Window* w = at.window;
+        if (!w)
+            return FALSE;
         if (wBar == SB_HORZ || wBar == SB_BOTH)
             w->hScroll.shown = bShow != FALSE;
         if (wBar == SB_VERT || wBar == SB_BOTH)
@@ -300,7 +299,7 @@ BOOL EnableScrollBar(HWND hWnd, UINT wSBflags, UINT wArrows)
     namespace d = tw::user::scroll_bars_detail;
     if (wSBflags == SB_CTL) {
         // A control with both arrows disabled is a disabled window.
-        if (!IsWindow(hWnd))
+        if (!tw::user::CheckWindow(hWnd))
             return FALSE;
         const bool wholeBar = (wArrows & ESB_DISABLE_BOTH) == ESB_DISABLE_BOTH || wArrows == ESB_ENABLE_BOTH;
         if (wholeBar)
@@ -309,8 +308,8 @@ BOOL EnableScrollBar(HWND hWnd, UINT wSBflags, UINT wArrows)
     }
     bool changed = false;
     {
-        UserGuard guard(UserMutex());
-        Window* w = Tree().Find(hWnd);
+        LockedWindow at(hWnd);
+        Window* w = at.window;
         if (!w)
             return FALSE;
         const auto apply = [&](tw::user::ScrollBarState& s) {

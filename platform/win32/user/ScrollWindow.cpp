@@ -46,6 +46,7 @@ void MoveChildren(HWND hwnd, const RECT* scroll, int dx, int dy)
 
 }  // namespace tw::user::scroll_window_detail
 
+using tw::user::LockedWindow;
 using tw::user::Painting;
 using tw::user::RectRegion;
 using tw::user::Tree;
@@ -66,8 +67,10 @@ int ScrollWindowEx(HWND hWnd, int dx, int dy, const RECT* prcScroll, const RECT*
 
     POINT origin;
     {
-        UserGuard guard(UserMutex());
-        origin = Tree().ClientOrigin(Tree().Find(hWnd));
+        LockedWindow at(hWnd);
+        if (!at.window)
+            return ERROR;
+        origin = Tree().ClientOrigin(at.window);
     }
     // What can be copied: visible before (source) and visible after (destination).
     RectRegion visible = Painting::VisibleRegion(hWnd, true, 0);

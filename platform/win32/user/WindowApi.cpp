@@ -182,20 +182,18 @@ LONG_PTR SetStyleLong(HWND hwnd, int index, LONG_PTR value)
 {
     STYLESTRUCT change{};
     {
-        UserGuard guard(UserMutex());
-        Window* w = Tree().Find(hwnd);
-        if (!w)
+        LockedWindow at(hwnd);
+        if (!at.window)
             return 0;
-        change.styleOld = index == GWL_STYLE ? w->style : w->exStyle;
+        change.styleOld = index == GWL_STYLE ? at.window->style : at.window->exStyle;
     }
     change.styleNew = static_cast<DWORD>(value);
     SendMessage(hwnd, WM_STYLECHANGING, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&change));
     {
-        UserGuard guard(UserMutex());
-        Window* w = Tree().Find(hwnd);
-        if (!w)
+        LockedWindow at(hwnd);
+        if (!at.window)
             return 0;
-        (index == GWL_STYLE ? w->style : w->exStyle) = change.styleNew;
+        (index == GWL_STYLE ? at.window->style : at.window->exStyle) = change.styleNew;
     }
     SendMessage(hwnd, WM_STYLECHANGED, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&change));
     return static_cast<LONG>(change.styleOld);
@@ -203,13 +201,10 @@ LONG_PTR SetStyleLong(HWND hwnd, int index, LONG_PTR value)
 
 LONG_PTR SetLong(HWND hwnd, int index, LONG_PTR value, size_t size)
 {
-    if (index == GWL_STYLE || index == GWL_EXSTYLE) {
-        if (!IsWindow(hwnd))
-            return 0;
+    if (index == GWL_STYLE || index == GWL_EXSTYLE)
         return SetStyleLong(hwnd, index, value);
-    }
-    UserGuard guard(UserMutex());
-    Window* w = Tree().Find(hwnd);
+    LockedWindow locked(hwnd);
+    Window* w = locked.window;
     if (!w)
         return 0;
     LONG_PTR old = 0;
@@ -311,10 +306,12 @@ HWND WindowUnderPoint(POINT screenPt, const std::vector<HWND>& skip)
 
 }  // namespace tw::user
 
+using tw::user::LockedWindow;
 using tw::user::Tree;
 using tw::user::UserGuard;
 using tw::user::UserMutex;
 using tw::user::Window;
+using tw::user::WithWindow;
 
 // --- classes --------------------------------------------------------------------
 
@@ -396,11 +393,10 @@ BOOL GetClassInfo(HINSTANCE hInstance, LPCSTR lpClassName, LPWNDCLASS lpWndClass
 
 ULONG_PTR GetClassLongPtr(HWND hWnd, int nIndex)
 {
-    UserGuard guard(UserMutex());
-    Window* w = Tree().Find(hWnd);
-    if (!w || !w->cls)
+    LockedWindow at(hWnd);
+    if (!at.window || !at.window->cls)
         return 0;
-    const auto& cls = *w->cls;
+    const auto& cls = *at.window->cls;
     switch (nIndex) {
     case GCL_MENUNAME:
         return reinterpret_cast<ULONG_PTR>(cls.menuName);
@@ -436,11 +432,10 @@ ULONG_PTR GetClassLongPtr(HWND hWnd, int nIndex)
 
 ULONG_PTR SetClassLongPtr(HWND hWnd, int nIndex, LONG_PTR dwNewLong)
 {
-    UserGuard guard(UserMutex());
-    Window* w = Tree().Find(hWnd);
-    if (!w || !w->cls)
+    LockedWindow at(hWnd);
+    if (!at.window || !at.window->cls)
         return 0;
-    auto& cls = *w->cls;
+    auto& cls = *at.window->cls;
     const ULONG_PTR old = GetClassLongPtr(hWnd, nIndex);
     switch (nIndex) {
     case GCL_HBRBACKGROUND:
@@ -493,15 +488,13 @@ int GetClassName(HWND hWnd, LPSTR lpClassName, int nMaxCount)
 {
     if (!lpClassName || nMaxCount <= 0)
         return 0;
-    UserGuard guard(UserMutex());
-    Window* w = Tree().Find(hWnd);
-    if (!w)
-        return 0;
-    const std::string name = w->cls ? w->cls->name : "#32769";
-    const size_t n = std::min(name.size(), static_cast<size_t>(nMaxCount - 1));
-    std::memcpy(lpClassName, name.data(), n);
-    lpClassName[n] = '\0';
-    return static_cast<int>(n);
+    return WithWindow(hWnd, 0, [&](Window* w) {
+        const std::string name = w->cls ? w->cls->name : "#32769";
+        const size_t n = std::min(name.size(), static_cast<size_t>(nMaxCount - 1));
+        std::memcpy(lpClassName, name.data(), n);
+        lpClassName[n] = '\0';
+        return static_cast<int>(n);
+    });
 }
 
 // --- creation and destruction -------------------------------------------------------
@@ -546,11 +539,9 @@ HWND CreateWindowEx(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindowName, DW
                 return nullptr;
             }
         } else if (hWndParent && hWndParent != HWND_MESSAGE) {
-            Window* ownerWindow = Tree().Find(hWndParent);
-            if (!ownerWindow) {
-                SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+            Window* ownerWindow = tw::user::FindOrReport(hWndParent);
+            if (!ownerWindow)
                 return nullptr;
-            }
             owner = Tree().TopLevelOf(ownerWindow)->handle;
         }
         const bool overlapped = !(dwStyle & (WS_CHILD | WS_POPUP));
@@ -675,12 +666,10 @@ BOOL DestroyWindow(HWND hWnd)
     bool isChild;
     bool waitingForAncestor = false;
     {
-        UserGuard guard(UserMutex());
-        Window* w = Tree().Find(hWnd);
-        if (!w || w == Tree().Desktop()) {
-            SetLastError(w ? ERROR_ACCESS_DENIED : ERROR_INVALID_WINDOW_HANDLE);
+        LockedWindow at(hWnd, ERROR_ACCESS_DENIED);
+        Window* w = at.window;
+        if (!w)
             return FALSE;
-        }
         // Only the window's own thread may destroy it, as on the platform.
         if (w->threadId != tw::user::MessageQueue::CurrentThreadId()) {
             SetLastError(ERROR_ACCESS_DENIED);
@@ -748,8 +737,8 @@ BOOL IsWindow(HWND hWnd)
 BOOL IsChild(HWND hWndParent, HWND hWnd)
 {
     UserGuard guard(UserMutex());
-    Window* parent = Tree().Find(hWndParent);
-    Window* w = Tree().Find(hWnd);
+    Window* parent = tw::user::FindOrReport(hWndParent);
+    Window* w = tw::user::FindOrReport(hWnd);
     if (!parent || !w)
         return FALSE;
     // Only a chain of child windows counts: an owned popup is not a child.
@@ -762,55 +751,45 @@ BOOL IsChild(HWND hWndParent, HWND hWnd)
 
 BOOL IsWindowVisible(HWND hWnd)
 {
-    UserGuard guard(UserMutex());
-    Window* w = Tree().Find(hWnd);
-    return w && Tree().IsVisible(w) ? TRUE : FALSE;
+    return WithWindow(hWnd, FALSE, [](Window* w) { return Tree().IsVisible(w); });
 }
 
 BOOL IsWindowEnabled(HWND hWnd)
 {
-    UserGuard guard(UserMutex());
-    Window* w = Tree().Find(hWnd);
-    return w && !(w->style & WS_DISABLED) ? TRUE : FALSE;
+    return WithWindow(hWnd, FALSE, [](Window* w) { return !(w->style & WS_DISABLED); });
 }
 
 BOOL IsIconic(HWND hWnd)
 {
-    UserGuard guard(UserMutex());
-    Window* w = Tree().Find(hWnd);
-    return w && (w->style & WS_MINIMIZE) ? TRUE : FALSE;
+    return WithWindow(hWnd, FALSE, [](Window* w) { return (w->style & WS_MINIMIZE) != 0; });
 }
 
 BOOL IsZoomed(HWND hWnd)
 {
-    UserGuard guard(UserMutex());
-    Window* w = Tree().Find(hWnd);
-    return w && (w->style & WS_MAXIMIZE) ? TRUE : FALSE;
+    return WithWindow(hWnd, FALSE, [](Window* w) { return (w->style & WS_MAXIMIZE) != 0; });
 }
 
 BOOL EnableWindow(HWND hWnd, BOOL bEnable)
 {
     bool wasDisabled;
     {
-        UserGuard guard(UserMutex());
-        Window* w = Tree().Find(hWnd);
-        if (!w)
+        LockedWindow at(hWnd);
+        if (!at.window)
             return FALSE;
-        wasDisabled = (w->style & WS_DISABLED) != 0;
+        wasDisabled = (at.window->style & WS_DISABLED) != 0;
         if (wasDisabled == !bEnable)
             return wasDisabled ? TRUE : FALSE;
     }
     if (!bEnable)
         SendMessage(hWnd, WM_CANCELMODE, 0, 0);
     {
-        UserGuard guard(UserMutex());
-        Window* w = Tree().Find(hWnd);
-        if (!w)
+        LockedWindow at(hWnd);
+        if (!at.window)
             return FALSE;
         if (bEnable)
-            w->style &= ~WS_DISABLED;
+            at.window->style &= ~WS_DISABLED;
         else
-            w->style |= WS_DISABLED;
+            at.window->style |= WS_DISABLED;
     }
     if (!bEnable) {
         HWND focus = GetFocus();
@@ -834,13 +813,11 @@ HWND GetDesktopWindow()
 
 HWND GetParent(HWND hWnd)
 {
-    UserGuard guard(UserMutex());
-    Window* w = Tree().Find(hWnd);
-    if (!w)
-        return nullptr;
-    if (w->style & WS_CHILD)
-        return w->parent && w->parent != Tree().Desktop() ? w->parent->handle : nullptr;
-    return (w->style & WS_POPUP) ? w->owner : nullptr;
+    return WithWindow<HWND>(hWnd, nullptr, [](Window* w) -> HWND {
+        if (w->style & WS_CHILD)
+            return w->parent && w->parent != Tree().Desktop() ? w->parent->handle : nullptr;
+        return (w->style & WS_POPUP) ? w->owner : nullptr;
+    });
 }
 
 HWND SetParent(HWND hWndChild, HWND hWndNewParent)
@@ -849,8 +826,8 @@ HWND SetParent(HWND hWndChild, HWND hWndNewParent)
     bool visible;
     {
         UserGuard guard(UserMutex());
-        Window* w = Tree().Find(hWndChild);
-        Window* parent = hWndNewParent ? Tree().Find(hWndNewParent) : Tree().Desktop();
+        Window* w = tw::user::FindOrReport(hWndChild);
+        Window* parent = tw::user::FindOrDesktop(hWndNewParent);
         if (!w || !parent || w == Tree().Desktop())
             return nullptr;
         // A window cannot become a descendant of itself.
@@ -864,8 +841,8 @@ HWND SetParent(HWND hWndChild, HWND hWndNewParent)
         ShowWindow(hWndChild, SW_HIDE);
     {
         UserGuard guard(UserMutex());
-        Window* w = Tree().Find(hWndChild);
-        Window* parent = hWndNewParent ? Tree().Find(hWndNewParent) : Tree().Desktop();
+        Window* w = tw::user::FindOrReport(hWndChild);
+        Window* parent = tw::user::FindOrDesktop(hWndNewParent);
         if (!w || !parent)
             return nullptr;
         Tree().Unlink(w);
@@ -878,8 +855,8 @@ HWND SetParent(HWND hWndChild, HWND hWndNewParent)
 
 HWND GetAncestor(HWND hwnd, UINT gaFlags)
 {
-    UserGuard guard(UserMutex());
-    Window* w = Tree().Find(hwnd);
+    LockedWindow at(hwnd);
+    Window* w = at.window;
     if (!w || w == Tree().Desktop())
         return nullptr;
     switch (gaFlags) {
@@ -904,8 +881,8 @@ HWND GetAncestor(HWND hwnd, UINT gaFlags)
 
 HWND GetWindow(HWND hWnd, UINT uCmd)
 {
-    UserGuard guard(UserMutex());
-    Window* w = Tree().Find(hWnd);
+    LockedWindow at(hWnd);
+    Window* w = at.window;
     if (!w)
         return nullptr;
     if (uCmd == GW_CHILD)
@@ -955,7 +932,7 @@ BOOL EnumChildWindows(HWND hWndParent, WNDENUMPROC lpEnumFunc, LPARAM lParam)
     std::vector<HWND> all;
     {
         UserGuard guard(UserMutex());
-        Window* parent = hWndParent ? Tree().Find(hWndParent) : Tree().Desktop();
+        Window* parent = tw::user::FindOrDesktop(hWndParent);
         if (!parent)
             return FALSE;
         Tree().ForEach(parent, [&](Window* w) {
@@ -1001,11 +978,9 @@ HWND FindWindowEx(HWND hWndParent, HWND hWndChildAfter, LPCSTR lpszClass, LPCSTR
     UserGuard guard(UserMutex());
     // Message-only windows sit beside the top-level ones: only HWND_MESSAGE finds them.
     const bool messageOnly = hWndParent == HWND_MESSAGE;
-    Window* parent = hWndParent && !messageOnly ? Tree().Find(hWndParent) : Tree().Desktop();
-    if (!parent) {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    Window* parent = tw::user::FindOrDesktop(messageOnly ? nullptr : hWndParent);
+    if (!parent)
         return nullptr;
-    }
     bool started = hWndChildAfter == nullptr;
     for (Window* child : parent->children) {
         if (!started) {
@@ -1027,45 +1002,37 @@ HWND FindWindow(LPCSTR lpClassName, LPCSTR lpWindowName)
 
 HWND GetDlgItem(HWND hDlg, int nIDDlgItem)
 {
-    UserGuard guard(UserMutex());
-    Window* w = Tree().Find(hDlg);
-    if (!w)
+    return WithWindow<HWND>(hDlg, nullptr, [&](Window* w) -> HWND {
+        for (Window* child : w->children) {
+            if (static_cast<int>(child->id) == nIDDlgItem)
+                return child->handle;
+        }
         return nullptr;
-    for (Window* child : w->children) {
-        if (static_cast<int>(child->id) == nIDDlgItem)
-            return child->handle;
-    }
-    return nullptr;
+    });
 }
 
 int GetDlgCtrlID(HWND hWnd)
 {
-    UserGuard guard(UserMutex());
-    Window* w = Tree().Find(hWnd);
-    return w && (w->style & WS_CHILD) ? static_cast<int>(w->id) : 0;
+    return WithWindow(hWnd, 0, [](Window* w) { return (w->style & WS_CHILD) ? static_cast<int>(w->id) : 0; });
 }
 
 DWORD GetWindowThreadProcessId(HWND hWnd, LPDWORD lpdwProcessId)
 {
-    UserGuard guard(UserMutex());
-    Window* w = Tree().Find(hWnd);
-    if (!w)
-        return 0;
-    if (lpdwProcessId)
-        *lpdwProcessId = static_cast<DWORD>(getpid());
-    return w->threadId;
+    return WithWindow<DWORD>(hWnd, 0, [&](Window* w) {
+        if (lpdwProcessId)
+            *lpdwProcessId = static_cast<DWORD>(getpid());
+        return w->threadId;
+    });
 }
 
 // --- longs ---------------------------------------------------------------------------
 
 LONG_PTR GetWindowLongPtr(HWND hWnd, int nIndex)
 {
-    UserGuard guard(UserMutex());
-    Window* w = Tree().Find(hWnd);
-    if (!w)
-        return 0;
-    bool ok;
-    return tw::user::window_api_detail::GetLongLocked(w, nIndex, sizeof(LONG_PTR), &ok);
+    return WithWindow<LONG_PTR>(hWnd, 0, [&](Window* w) {
+        bool ok;
+        return tw::user::window_api_detail::GetLongLocked(w, nIndex, sizeof(LONG_PTR), &ok);
+    });
 }
 
 LONG_PTR SetWindowLongPtr(HWND hWnd, int nIndex, LONG_PTR dwNewLong)
@@ -1078,12 +1045,10 @@ LONG GetWindowLong(HWND hWnd, int nIndex)
 {
     if (nIndex == GWL_WNDPROC || nIndex == GWL_HINSTANCE)
         return 0;
-    UserGuard guard(UserMutex());
-    Window* w = Tree().Find(hWnd);
-    if (!w)
-        return 0;
-    bool ok;
-    return static_cast<LONG>(tw::user::window_api_detail::GetLongLocked(w, nIndex, sizeof(LONG), &ok));
+    return WithWindow<LONG>(hWnd, 0, [&](Window* w) {
+        bool ok;
+        return tw::user::window_api_detail::GetLongLocked(w, nIndex, sizeof(LONG), &ok);
+    });
 }
 
 LONG SetWindowLong(HWND hWnd, int nIndex, LONG dwNewLong)
@@ -1095,25 +1060,24 @@ LONG SetWindowLong(HWND hWnd, int nIndex, LONG dwNewLong)
 
 WORD GetWindowWord(HWND hWnd, int nIndex)
 {
-    UserGuard guard(UserMutex());
-    Window* w = Tree().Find(hWnd);
-    if (!w || !tw::user::window_api_detail::IsExtraIndexValid(w, nIndex, sizeof(WORD)))
-        return 0;
-    WORD value;
-    std::memcpy(&value, &w->extra[static_cast<size_t>(nIndex)], sizeof value);
-    return value;
+    return WithWindow<WORD>(hWnd, 0, [&](Window* w) {
+        WORD value = 0;
+        if (tw::user::window_api_detail::IsExtraIndexValid(w, nIndex, sizeof(WORD)))
+            std::memcpy(&value, &w->extra[static_cast<size_t>(nIndex)], sizeof value);
+        return value;
+    });
 }
 
 WORD SetWindowWord(HWND hWnd, int nIndex, WORD wNewWord)
 {
-    UserGuard guard(UserMutex());
-    Window* w = Tree().Find(hWnd);
-    if (!w || !tw::user::window_api_detail::IsExtraIndexValid(w, nIndex, sizeof(WORD)))
-        return 0;
-    WORD old;
-    std::memcpy(&old, &w->extra[static_cast<size_t>(nIndex)], sizeof old);
-    std::memcpy(&w->extra[static_cast<size_t>(nIndex)], &wNewWord, sizeof wNewWord);
-    return old;
+    return WithWindow<WORD>(hWnd, 0, [&](Window* w) {
+        WORD old = 0;
+        if (!tw::user::window_api_detail::IsExtraIndexValid(w, nIndex, sizeof(WORD)))
+            return old;
+        std::memcpy(&old, &w->extra[static_cast<size_t>(nIndex)], sizeof old);
+        std::memcpy(&w->extra[static_cast<size_t>(nIndex)], &wNewWord, sizeof wNewWord);
+        return old;
+    });
 }
 
 LRESULT CallWindowProc(WNDPROC lpPrevWndFunc, HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam)
@@ -1127,45 +1091,39 @@ BOOL SetProp(HWND hWnd, LPCSTR lpString, HANDLE hData)
 {
     if (!lpString)
         return FALSE;
-    UserGuard guard(UserMutex());
-    Window* w = Tree().Find(hWnd);
-    if (!w)
-        return FALSE;
-    w->props[tw::user::window_api_detail::PropKey(lpString)] = hData;
-    return TRUE;
+    return WithWindow(hWnd, FALSE, [&](Window* w) {
+        w->props[tw::user::window_api_detail::PropKey(lpString)] = hData;
+        return TRUE;
+    });
 }
 
 HANDLE GetProp(HWND hWnd, LPCSTR lpString)
 {
     if (!lpString)
         return nullptr;
-    UserGuard guard(UserMutex());
-    Window* w = Tree().Find(hWnd);
-    if (!w)
-        return nullptr;
-    const auto it = w->props.find(tw::user::window_api_detail::PropKey(lpString));
-    return it == w->props.end() ? nullptr : it->second;
+    return WithWindow<HANDLE>(hWnd, nullptr, [&](Window* w) {
+        const auto it = w->props.find(tw::user::window_api_detail::PropKey(lpString));
+        return it == w->props.end() ? nullptr : it->second;
+    });
 }
 
 HANDLE RemoveProp(HWND hWnd, LPCSTR lpString)
 {
     if (!lpString)
         return nullptr;
-    UserGuard guard(UserMutex());
-    Window* w = Tree().Find(hWnd);
-    if (!w)
-        return nullptr;
-    const auto it = w->props.find(tw::user::window_api_detail::PropKey(lpString));
-    if (it == w->props.end())
-        return nullptr;
-    HANDLE data = it->second;
-    w->props.erase(it);
-    return data;
+    return WithWindow<HANDLE>(hWnd, nullptr, [&](Window* w) -> HANDLE {
+        const auto it = w->props.find(tw::user::window_api_detail::PropKey(lpString));
+        if (it == w->props.end())
+            return nullptr;
+        HANDLE data = it->second;
+        w->props.erase(it);
+        return data;
+    });
 }
 
 BOOL SetWindowText(HWND hWnd, LPCSTR lpString)
 {
-    if (!IsWindow(hWnd))
+    if (!tw::user::CheckWindow(hWnd))
         return FALSE;
     return SendMessage(hWnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(lpString ? lpString : "")) ? TRUE : FALSE;
 }

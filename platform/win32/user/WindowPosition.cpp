@@ -192,8 +192,8 @@ RECT WindowPosition::MaximizedRect(HWND hwnd)
 bool WindowPosition::Prepare(Change& change)
 {
     {
-        UserGuard guard(UserMutex());
-        Window* w = Tree().Find(change.pos.hwnd);
+        LockedWindow at(change.pos.hwnd);
+        Window* w = at.window;
         if (!w || w == Tree().Desktop()) {
             change.skip = true;
             return false;
@@ -348,11 +348,13 @@ bool WindowPosition::Run(std::vector<Change>& changes)
 
 }  // namespace tw::user
 
+using tw::user::LockedWindow;
 using tw::user::Tree;
 using tw::user::UserGuard;
 using tw::user::UserMutex;
 using tw::user::Window;
 using tw::user::WindowPosition;
+using tw::user::WithWindow;
 
 BOOL SetWindowPos(HWND hWnd, HWND hWndInsertAfter, int X, int Y, int cx, int cy, UINT uFlags)
 {
@@ -387,7 +389,7 @@ HDWP BeginDeferWindowPos(int nNumWindows)
 HDWP DeferWindowPos(HDWP hWinPosInfo, HWND hWnd, HWND hWndInsertAfter, int x, int y, int cx, int cy, UINT uFlags)
 {
     namespace d = tw::user::window_position_detail;
-    if (!IsWindow(hWnd))
+    if (!tw::user::CheckWindow(hWnd))
         return nullptr;
     std::lock_guard lock(d::g_deferMutex);
     const auto it = d::g_deferred.find(reinterpret_cast<uintptr_t>(hWinPosInfo));
@@ -467,8 +469,8 @@ BOOL ShowWindow(HWND hWnd, int nCmdShow)
     bool maximized;
     bool restoreToMaximized;
     {
-        UserGuard guard(UserMutex());
-        Window* w = Tree().Find(hWnd);
+        LockedWindow at(hWnd);
+        Window* w = at.window;
         if (!w || w == Tree().Desktop())
             return FALSE;
         wasVisible = (w->style & WS_VISIBLE) != 0;
@@ -553,7 +555,9 @@ BOOL ShowOwnedPopups(HWND hWnd, BOOL fShow)
 {
     std::vector<HWND> popups;
     {
-        UserGuard guard(UserMutex());
+        LockedWindow at(hWnd);
+        if (!at.window)
+            return FALSE;
         for (Window* top : Tree().Desktop()->children) {
             if (top->owner == hWnd)
                 popups.push_back(top->handle);
@@ -566,7 +570,7 @@ BOOL ShowOwnedPopups(HWND hWnd, BOOL fShow)
 
 BOOL CloseWindow(HWND hWnd)
 {
-    if (!IsWindow(hWnd))
+    if (!tw::user::CheckWindow(hWnd))
         return FALSE;
     ShowWindow(hWnd, SW_MINIMIZE);
     return TRUE;
@@ -574,7 +578,7 @@ BOOL CloseWindow(HWND hWnd)
 
 BOOL OpenIcon(HWND hWnd)
 {
-    if (!IsWindow(hWnd))
+    if (!tw::user::CheckWindow(hWnd))
         return FALSE;
     ShowWindow(hWnd, SW_RESTORE);
     return TRUE;
@@ -584,22 +588,20 @@ BOOL GetWindowPlacement(HWND hWnd, WINDOWPLACEMENT* lpwndpl)
 {
     if (!lpwndpl)
         return FALSE;
-    UserGuard guard(UserMutex());
-    Window* w = Tree().Find(hWnd);
-    if (!w)
-        return FALSE;
-    lpwndpl->length = sizeof(WINDOWPLACEMENT);
-    lpwndpl->flags = w->restoreToMaximized ? WPF_RESTORETOMAXIMIZED : 0;
-    if (w->style & WS_MINIMIZE)
-        lpwndpl->showCmd = SW_SHOWMINIMIZED;
-    else if (w->style & WS_MAXIMIZE)
-        lpwndpl->showCmd = SW_SHOWMAXIMIZED;
-    else
-        lpwndpl->showCmd = SW_SHOWNORMAL;
-    lpwndpl->ptMinPosition = w->minPosition;
-    lpwndpl->ptMaxPosition = w->maxPosition;
-    lpwndpl->rcNormalPosition = (w->style & (WS_MINIMIZE | WS_MAXIMIZE)) ? w->normalRect : w->rect;
-    return TRUE;
+    return WithWindow(hWnd, FALSE, [&](Window* w) {
+        lpwndpl->length = sizeof(WINDOWPLACEMENT);
+        lpwndpl->flags = w->restoreToMaximized ? WPF_RESTORETOMAXIMIZED : 0;
+        if (w->style & WS_MINIMIZE)
+            lpwndpl->showCmd = SW_SHOWMINIMIZED;
+        else if (w->style & WS_MAXIMIZE)
+            lpwndpl->showCmd = SW_SHOWMAXIMIZED;
+        else
+            lpwndpl->showCmd = SW_SHOWNORMAL;
+        lpwndpl->ptMinPosition = w->minPosition;
+        lpwndpl->ptMaxPosition = w->maxPosition;
+        lpwndpl->rcNormalPosition = (w->style & (WS_MINIMIZE | WS_MAXIMIZE)) ? w->normalRect : w->rect;
+        return TRUE;
+    });
 }
 
 BOOL SetWindowPlacement(HWND hWnd, const WINDOWPLACEMENT* lpwndpl)
@@ -608,8 +610,8 @@ BOOL SetWindowPlacement(HWND hWnd, const WINDOWPLACEMENT* lpwndpl)
         return FALSE;
     bool normal;
     {
-        UserGuard guard(UserMutex());
-        Window* w = Tree().Find(hWnd);
+        LockedWindow at(hWnd);
+        Window* w = at.window;
         if (!w)
             return FALSE;
         w->normalRect = lpwndpl->rcNormalPosition;
@@ -651,31 +653,27 @@ BOOL GetWindowRect(HWND hWnd, LPRECT lpRect)
 {
     if (!lpRect)
         return FALSE;
-    UserGuard guard(UserMutex());
-    Window* w = Tree().Find(hWnd);
-    if (!w)
-        return FALSE;
-    *lpRect = Tree().ScreenRect(w);
-    return TRUE;
+    return WithWindow(hWnd, FALSE, [&](Window* w) {
+        *lpRect = Tree().ScreenRect(w);
+        return TRUE;
+    });
 }
 
 BOOL GetClientRect(HWND hWnd, LPRECT lpRect)
 {
     if (!lpRect)
         return FALSE;
-    UserGuard guard(UserMutex());
-    Window* w = Tree().Find(hWnd);
-    if (!w)
-        return FALSE;
-    *lpRect = RECT{0, 0, w->clientRect.right - w->clientRect.left, w->clientRect.bottom - w->clientRect.top};
-    return TRUE;
+    return WithWindow(hWnd, FALSE, [&](Window* w) {
+        *lpRect = RECT{0, 0, w->clientRect.right - w->clientRect.left, w->clientRect.bottom - w->clientRect.top};
+        return TRUE;
+    });
 }
 
 int MapWindowPoints(HWND hWndFrom, HWND hWndTo, LPPOINT lpPoints, UINT cPoints)
 {
     UserGuard guard(UserMutex());
-    Window* from = hWndFrom ? Tree().Find(hWndFrom) : Tree().Desktop();
-    Window* to = hWndTo ? Tree().Find(hWndTo) : Tree().Desktop();
+    Window* from = tw::user::FindOrDesktop(hWndFrom);
+    Window* to = tw::user::FindOrDesktop(hWndTo);
     if (!from || !to)
         return 0;
     const POINT a = Tree().ClientOrigin(from);
@@ -691,7 +689,7 @@ int MapWindowPoints(HWND hWndFrom, HWND hWndTo, LPPOINT lpPoints, UINT cPoints)
 
 BOOL ClientToScreen(HWND hWnd, LPPOINT lpPoint)
 {
-    if (!lpPoint || !IsWindow(hWnd))
+    if (!lpPoint || !tw::user::CheckWindow(hWnd))
         return FALSE;
     MapWindowPoints(hWnd, nullptr, lpPoint, 1);
     return TRUE;
@@ -699,7 +697,7 @@ BOOL ClientToScreen(HWND hWnd, LPPOINT lpPoint)
 
 BOOL ScreenToClient(HWND hWnd, LPPOINT lpPoint)
 {
-    if (!lpPoint || !IsWindow(hWnd))
+    if (!lpPoint || !tw::user::CheckWindow(hWnd))
         return FALSE;
     MapWindowPoints(nullptr, hWnd, lpPoint, 1);
     return TRUE;
@@ -712,8 +710,8 @@ HWND WindowFromPoint(POINT Point)
 
 HWND ChildWindowFromPointEx(HWND hwnd, POINT pt, UINT flags)
 {
-    UserGuard guard(UserMutex());
-    Window* parent = Tree().Find(hwnd);
+    LockedWindow at(hwnd);
+    Window* parent = at.window;
     if (!parent)
         return nullptr;
     const RECT client{0, 0, parent->clientRect.right - parent->clientRect.left,

@@ -4,6 +4,7 @@
 #include <strings.h>
 
 #include "platform/display/Display.h"
+#include "platform/win32/kernel/KernelObjects.h"
 
 namespace tw::user {
 
@@ -41,6 +42,23 @@ Window* WindowTree::Find(HWND hwnd) const
     if (it == windows_.end() || it->second->destroyed)
         return nullptr;
     return it->second.get();
+}
+
+Window* FindOrReport(HWND hwnd)
+{
+    Window* w = Tree().Find(hwnd);
+    if (!w)
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    return w;
+}
+
+Window* RefuseDesktop(Window* window, DWORD desktopError)
+{
+    if (window && window == Tree().Desktop()) {
+        SetLastError(desktopError);
+        return nullptr;
+    }
+    return window;
 }
 
 Window* WindowTree::Allocate()

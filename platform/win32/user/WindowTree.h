@@ -68,4 +68,42 @@ private:
 inline WindowTree& Tree() { return WindowTree::Instance(); }
 inline std::recursive_mutex& UserMutex() { return WindowTree::Instance().Mutex(); }
 
+// The window behind a handle, for a call that names it; the caller holds the
+// lock. A handle that names no window (never made, or destroyed) answers null
+// with the thread's last error ERROR_INVALID_WINDOW_HANDLE, as the platform
+// reports every call given a bad window.
+Window* FindOrReport(HWND hwnd);
+// The same, where no handle at all stands for the desktop.
+inline Window* FindOrDesktop(HWND hwnd) { return hwnd ? FindOrReport(hwnd) : Tree().Desktop(); }
+
+// The window unless it is the desktop; the desktop answers null with
+// `desktopError` as the thread's last error. The caller holds the lock.
+Window* RefuseDesktop(Window* window, DWORD desktopError);
+
+// Holds the lock while in scope and finds the window a call names; without
+// one, window is null and the bad handle reported as FindOrReport does. With
+// `desktopError`, the call cannot take the desktop either: it is refused so.
+struct LockedWindow {
+    explicit LockedWindow(HWND hwnd) : lock(UserMutex()), window(FindOrReport(hwnd)) {}
+    LockedWindow(HWND hwnd, DWORD desktopError)
+        : lock(UserMutex()), window(RefuseDesktop(FindOrReport(hwnd), desktopError))
+    {
+    }
+    UserGuard lock;
+    Window* const window;
+};
+
+// Runs `use` on the window a call names, under the lock, and answers what it
+// returns; a bad handle answers `failure`, reported as FindOrReport does.
+// `use` must not send messages or call out: the lock is held throughout.
+template <typename R, typename F>
+R WithWindow(HWND hwnd, R failure, F&& use)
+{
+    LockedWindow at(hwnd);
+    return at.window ? static_cast<R>(use(at.window)) : failure;
+}
+
+// True when the handle names a window; otherwise reports it as FindOrReport.
+inline bool CheckWindow(HWND hwnd) { return LockedWindow(hwnd).window != nullptr; }
+
 }  // namespace tw::user
