@@ -66,7 +66,7 @@ _variant_t TextVariant(const std::string& text)
 }
 
 // Money arrives as exact decimal text with at most four decimals.
-bool CurrencyFromText(const std::string& text, CY& out)
+bool CurrencyFromText(std::string_view text, CY& out)
 {
     size_t at = 0;
     const bool negative = !text.empty() && text[0] == '-';
@@ -98,7 +98,7 @@ bool CurrencyFromText(const std::string& text, CY& out)
 
 // Plain decimal text ("-123.45") of at most 18 digits, not zero, straight
 // into a DECIMAL, as the general parse would make it; false for anything else.
-bool ShortDecimalFromText(const std::string& text, DECIMAL& out)
+bool ShortDecimalFromText(std::string_view text, DECIMAL& out)
 {
     size_t at = 0;
     const bool negative = !text.empty() && text[0] == '-';
@@ -130,7 +130,7 @@ bool ShortDecimalFromText(const std::string& text, DECIMAL& out)
     return true;
 }
 
-_variant_t DecimalTextVariant(const std::string& text, VARTYPE vt)
+_variant_t DecimalTextVariant(std::string_view text, VARTYPE vt)
 {
     CY currency;
     if (vt == VT_CY && CurrencyFromText(text, currency))
@@ -153,7 +153,7 @@ _variant_t DecimalTextVariant(const std::string& text, VARTYPE vt)
         result.vt = VT_DECIMAL;
         return result;
     }
-    _variant_t source = TextVariant(text);
+    _variant_t source = TextVariant(std::string(text));
     VARIANT converted;
     VariantInit(&converted);
     if (FAILED(VariantChangeType(&converted, &source, 0, vt)))
@@ -272,7 +272,7 @@ namespace mapdetail {
 
 // Writes ASCII text over the string `out` already holds when its storage
 // has room: a row written over an old one keeps its strings' storage.
-bool OverwriteAsciiText(const std::string& text, VARIANT& out)
+bool OverwriteAsciiText(std::string_view text, VARIANT& out)
 {
     if (out.vt != VT_BSTR || !out.bstrVal)
         return false;
@@ -282,29 +282,59 @@ bool OverwriteAsciiText(const std::string& text, VARIANT& out)
     return tw::OverwriteBstrAscii(out.bstrVal, text.data(), text.size());
 }
 
+// VariantClear, without its checks for a value that holds nothing to free:
+// most cells a row is written over held a number or a date.
+void ClearForStore(VARIANT& out)
+{
+    switch (out.vt) {
+    case VT_EMPTY:
+    case VT_NULL:
+    case VT_I2:
+    case VT_I4:
+    case VT_R4:
+    case VT_R8:
+    case VT_CY:
+    case VT_DATE:
+    case VT_BOOL:
+    case VT_DECIMAL:
+    case VT_UI1:
+    case VT_I8:
+        VariantInit(&out);
+        out.llVal = 0;
+        return;
+    default: VariantClear(&out);
+    }
+}
+
 } // namespace mapdetail
 
 void StoreVariantFromValue(const tw::server::Value& value, const FieldInfo& field, VARIANT& out)
 {
+    StoreVariantFromCell(tw::server::CellView::Of(value), field, out);
+}
+
+void StoreVariantFromCell(const tw::server::CellView& cell, const FieldInfo& field, VARIANT& out)
+{
     using tw::server::ValueKind;
-    if (value.kind == ValueKind::String && field.type != ADODB::adBoolean &&
-        mapdetail::OverwriteAsciiText(value.text, out))
+    if (cell.kind == ValueKind::String && field.type != ADODB::adBoolean &&
+        mapdetail::OverwriteAsciiText(cell.text, out))
         return;
-    VariantClear(&out);
-    switch (value.kind) {
+    mapdetail::ClearForStore(out);
+    switch (cell.kind) {
     case ValueKind::Null:
         out.vt = VT_NULL;
         return;
     case ValueKind::Int:
         if (field.type == ADODB::adInteger) {
             out.vt = VT_I4;
-            out.lVal = static_cast<LONG>(value.integer);
+            out.lVal = static_cast<LONG>(cell.integer);
             return;
         }
         break;
     case ValueKind::String:
         if (field.type != ADODB::adBoolean) {
-            BSTR text = tw::SysAllocStringUtf8(value.text.c_str());
+            // A string made anew stops at a NUL, as text handed over as C text does.
+            BSTR text = tw::SysAllocStringUtf8(cell.text.substr(0, cell.text.find('\0')));
             if (!text)
                 _com_issue_error(E_OUTOFMEMORY);
             out.vt = VT_BSTR;
@@ -313,20 +343,31 @@ void StoreVariantFromValue(const tw::server::Value& value, const FieldInfo& fiel
         }
         break;
     case ValueKind::DateTime:
-        if (DateFromIsoText(value.text, out.date)) {
+        if (DateFromIsoText(cell.text, out.date)) {
             out.vt = VT_DATE;
             return;
         }
         break;
     case ValueKind::Decimal:
         if ((field.type == ADODB::adNumeric || field.type == ADODB::adDecimal) &&
-            mapdetail::ShortDecimalFromText(value.text, out.decVal)) {
+            mapdetail::ShortDecimalFromText(cell.text, out.decVal)) {
             out.vt = VT_DECIMAL;
             return;
         }
         break;
+    case ValueKind::Binary: {
+        _variant_t bytes = BinaryVariant(cell.text);
+        out = bytes.Detach();
+        return;
+    }
     default: break;
     }
+    // The rest through the general conversion, from a value of its own.
+    tw::server::Value value;
+    value.kind = cell.kind;
+    value.integer = cell.integer;
+    value.real = cell.real;
+    value.text.assign(cell.text);
     _variant_t made = VariantFromValue(value, field);
     out = made.Detach();
 }
@@ -368,7 +409,7 @@ std::string QuoteName(const std::string& name)
     return quoted + "]";
 }
 
-_variant_t BinaryVariant(const std::string& bytes)
+_variant_t BinaryVariant(std::string_view bytes)
 {
     SAFEARRAY* array = SafeArrayCreateVector(VT_UI1, 0, static_cast<ULONG>(bytes.size()));
     if (!array)
@@ -409,7 +450,7 @@ bool FixedDigits(const char* text, int count, int& value)
 
 // The parts of "YYYY-MM-DD hh:mm:ss.fff", the layout the server sends every
 // datetime in, read at their fixed places; false for any other text.
-bool CanonicalDateParts(const std::string& text, int (&parts)[7])
+bool CanonicalDateParts(std::string_view text, int (&parts)[7])
 {
     static constexpr int kStart[7] = {0, 5, 8, 11, 14, 17, 20};
     static constexpr int kDigits[7] = {4, 2, 2, 2, 2, 2, 3};
@@ -433,7 +474,7 @@ bool DateFromParts(int year, int month, int day, int hour, int minute, int secon
 
 } // namespace mapdetail
 
-bool DateFromIsoText(const std::string& text, DATE& out)
+bool DateFromIsoText(std::string_view text, DATE& out)
 {
     int parts[7];
     if (mapdetail::CanonicalDateParts(text, parts))
