@@ -472,13 +472,41 @@ bool DateFromParts(int year, int month, int day, int hour, int minute, int secon
     return true;
 }
 
+// The date of canonical parts, as DateFromParts makes it. A result's dates
+// mostly fall on the day of the row before, so the day's number is kept
+// from the last call on this thread; the time of day is then added as
+// vardate::FromParts adds it, and the milliseconds as DateFromParts does.
+bool CanonicalDate(const int (&parts)[7], DATE& out)
+{
+    // No year read from four digits is negative: nothing matches at first.
+    thread_local int lastDay[3] = {-1, 0, 0};
+    thread_local DATE lastMidnight = 0;
+    const int hour = parts[3], minute = parts[4], second = parts[5];
+    if (parts[0] != lastDay[0] || parts[1] != lastDay[1] || parts[2] != lastDay[2]) {
+        if (!tw::vardate::FromParts(parts[0], parts[1], parts[2], 0, 0, 0, lastMidnight)) {
+            lastDay[0] = -1;
+            return false;
+        }
+        lastDay[0] = parts[0];
+        lastDay[1] = parts[1];
+        lastDay[2] = parts[2];
+    }
+    if (hour > 23 || minute > 59 || second > 59)
+        return false;
+    const double fraction = (hour * 3600.0 + minute * 60.0 + second) / 86400.0;
+    out = lastMidnight >= 0 ? lastMidnight + fraction : lastMidnight - fraction;
+    const double millis = parts[6] / 86400000.0;
+    out += out >= 0 ? millis : -millis;
+    return true;
+}
+
 } // namespace mapdetail
 
 bool DateFromIsoText(std::string_view text, DATE& out)
 {
     int parts[7];
     if (mapdetail::CanonicalDateParts(text, parts))
-        return mapdetail::DateFromParts(parts[0], parts[1], parts[2], parts[3], parts[4], parts[5], parts[6], out);
+        return mapdetail::CanonicalDate(parts, out);
     // Any other "YYYY-MM-DD[ |T]hh:mm:ss[.fff]", read by hand, part by part.
     size_t at = 0;
     auto number = [&](size_t maxDigits, int& value) {
