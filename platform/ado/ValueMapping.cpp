@@ -436,30 +436,31 @@ std::string BytesOf(const VARIANT& value)
 
 namespace mapdetail {
 
-// The decimal number of `count` digits at `text`; false when one is not a digit.
-bool FixedDigits(const char* text, int count, int& value)
-{
-    value = 0;
-    for (int i = 0; i < count; ++i) {
-        if (text[i] < '0' || text[i] > '9')
-            return false;
-        value = value * 10 + (text[i] - '0');
-    }
-    return true;
-}
-
 // The parts of "YYYY-MM-DD hh:mm:ss.fff", the layout the server sends every
-// datetime in, read at their fixed places; false for any other text.
+// datetime in, read at their fixed places; false for any other text. Every
+// place is checked before any part is added up, without a branch a digit:
+// every date of a result passes here.
 bool CanonicalDateParts(std::string_view text, int (&parts)[7])
 {
-    static constexpr int kStart[7] = {0, 5, 8, 11, 14, 17, 20};
-    static constexpr int kDigits[7] = {4, 2, 2, 2, 2, 2, 3};
     if (text.size() != 23 || text[4] != '-' || text[7] != '-' || text[10] != ' ' || text[13] != ':' ||
         text[16] != ':' || text[19] != '.')
         return false;
-    for (int i = 0; i < 7; ++i)
-        if (!FixedDigits(text.data() + kStart[i], kDigits[i], parts[i]))
-            return false;
+    static constexpr int kDigitPlaces[17] = {0, 1, 2, 3, 5, 6, 8, 9, 11, 12, 14, 15, 17, 18, 20, 21, 22};
+    unsigned d[23];
+    unsigned notDigit = 0;
+    for (int place : kDigitPlaces) {
+        d[place] = static_cast<unsigned>(static_cast<unsigned char>(text[size_t(place)])) - '0';
+        notDigit |= d[place] > 9 ? 1u : 0u;
+    }
+    if (notDigit)
+        return false;
+    parts[0] = static_cast<int>(d[0] * 1000 + d[1] * 100 + d[2] * 10 + d[3]);
+    parts[1] = static_cast<int>(d[5] * 10 + d[6]);
+    parts[2] = static_cast<int>(d[8] * 10 + d[9]);
+    parts[3] = static_cast<int>(d[11] * 10 + d[12]);
+    parts[4] = static_cast<int>(d[14] * 10 + d[15]);
+    parts[5] = static_cast<int>(d[17] * 10 + d[18]);
+    parts[6] = static_cast<int>(d[20] * 100 + d[21] * 10 + d[22]);
     return true;
 }
 

@@ -128,9 +128,11 @@ bool OverwriteBstrAscii(BSTR text, const char* ascii, size_t length)
         return false;
     unsigned char* block = BstrBlock(text);
     const size_t byteLength = length * sizeof(OLECHAR);
-    // The block as allocated may be larger than asked for: a string of
-    // nearly the same length fits in most blocks of the one before.
-    if (malloc_usable_size(block) < kBstrPrefix + byteLength + sizeof(OLECHAR) + 1)
+    // A string no longer than the one there fits its block, which was made
+    // for that one at least. The block as allocated may be larger than asked
+    // for: a string of nearly the same length fits in most blocks of the one
+    // before.
+    if (length > SysStringLen(text) && malloc_usable_size(block) < kBstrPrefix + byteLength + sizeof(OLECHAR) + 1)
         return false;
     const DWORD prefix = static_cast<DWORD>(byteLength);
     std::memcpy(block, &prefix, kBstrPrefix);
