@@ -1674,10 +1674,11 @@ void Executor::RunQuery(const ParsedStatement& st)
                 break;
             {
                 executor_detail::RowReadLock hold(s_.db);
-                for (int i = 0; i < count; ++i) {
-                    if (views)
+                if (views) {
+                    for (int i = 0; i < count; ++i)
                         executor_detail::ViewCell(raw, i, readers[i], row[i], cells[i]);
-                    else
+                } else {
+                    for (int i = 0; i < count; ++i)
                         executor_detail::ReadCell(raw, i, readers[i], row[i]);
                 }
             }
