@@ -22,6 +22,7 @@
 
 #include "bench/results/FillResultRows.h"
 #include "platform/ado/BatchCollector.h"
+#include "platform/server/BufferedSink.h"
 #include "platform/server/Server.h"
 
 namespace {
@@ -34,21 +35,6 @@ double ThreadCpuSeconds()
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
     return double(ts.tv_sec) + double(ts.tv_nsec) / 1e9;
 }
-
-struct QuietSink : tw::server::ResultSink {
-    long rows = 0;
-    void BeginResultSet(const std::vector<tw::server::ColumnInfo>&) override {}
-    bool RowFetched(const tw::server::Row&) override { return ++rows, true; }
-    void EndResultSet() override {}
-    void RowsAffected(int64_t, tw::server::RowCountOf) override {}
-    void MessageReceived(const tw::server::Message& m) override
-    {
-        if (m.IsError())
-            std::fprintf(stderr, "error: %s\n", m.text.c_str());
-    }
-    void ReturnStatus(int) override {}
-    void OutputParameter(const std::string&, const tw::server::Value&) override {}
-};
 
 std::unique_ptr<tw::server::Session> Connect()
 {
@@ -134,31 +120,26 @@ int main(int argc, char** argv)
     int status = 0;
     {
         auto session = Connect();
-        QuietSink quiet;
+        tw::server::BufferedSink created;
         session->Execute("CREATE TABLE Results (id int NOT NULL, name varchar(24) NULL, code varchar(8) NULL, "
                          "added datetime NULL, price decimal(12,2) NULL)",
-                         quiet);
+                         created);
     }
     if (!tw::bench::FillResultRows(file, "Results", rows)) {
         status = 1;
     } else {
         // The best of a few rounds of each: the least disturbed by others.
-        double raw = 1e9, served = 1e9;
+        double raw = 1e9;
         StreamFigures best;
         best.providerCpuPerRow = 1e9;
         for (int round = 0; round < rounds; ++round) {
             raw = std::min(raw, RawCpuPerRow(file));
-            auto session = Connect();
-            QuietSink sink;
-            const double start = ThreadCpuSeconds();
-            session->Execute(kSelect, sink);
-            served = std::min(served, (ThreadCpuSeconds() - start) / double(std::max(sink.rows, 1L)));
             const StreamFigures figures = MeasureStream();
             if (figures.providerCpuPerRow < best.providerCpuPerRow)
                 best = figures;
         }
         std::printf("rows: %ld (%ld streamed), best of %d rounds\n", rows, best.rows, rounds);
-        std::printf("cpu per row us: raw %.3f, server to a quiet sink %.3f\n", raw * 1e6, served * 1e6);
+        std::printf("cpu per row us: raw %.3f\n", raw * 1e6);
         std::printf("cpu per row us, streamed: provider's thread %.3f, reader's thread %.3f\n",
                     best.providerCpuPerRow * 1e6, best.readerCpuPerRow * 1e6);
         std::printf("cpu ratio provider/raw: %.2f\n", best.providerCpuPerRow / raw);
