@@ -43,14 +43,22 @@ void BatchCollector::BeginResultSet(const std::vector<tw::server::ColumnInfo>& c
 
 bool BatchCollector::RowFetched(const tw::server::Row& row)
 {
+    m_cells.resize(row.size());
+    for (size_t i = 0; i < row.size(); ++i)
+        m_cells[i] = tw::server::CellView::Of(row[i]);
+    return RowViewed(m_cells.data(), m_cells.size());
+}
+
+bool BatchCollector::RowViewed(const tw::server::CellView* cells, size_t cellCount)
+{
     if (m_stopped || !m_inResultSet)
         return false;
     const Rowset& rowset = Streamed() ? *m_fields : *m_items.back().rowset;
     const size_t count = rowset.fields.size();
     if (!Streamed()) {
         std::vector<_variant_t> values(count);
-        for (size_t i = 0; i < count && i < row.size(); ++i)
-            StoreVariantFromValue(row[i], rowset.fields[i], values[i]);
+        for (size_t i = 0; i < count && i < cellCount; ++i)
+            StoreVariantFromCell(cells[i], rowset.fields[i], values[i]);
         m_items.back().rowset->AppendRecord(std::move(values));
         return true;
     }
@@ -75,9 +83,9 @@ bool BatchCollector::RowFetched(const tw::server::Row& row)
     // two bytes a character.
     size_t bytes = sizeof(Record) + count * sizeof(_variant_t);
     for (size_t i = 0; i < count; ++i) {
-        if (i < row.size()) {
-            StoreVariantFromValue(row[i], rowset.fields[i], record.values[i]);
-            bytes += 2 * row[i].text.size();
+        if (i < cellCount) {
+            StoreVariantFromCell(cells[i], rowset.fields[i], record.values[i]);
+            bytes += 2 * cells[i].text.size();
         } else {
             VariantClear(&record.values[i]);
         }

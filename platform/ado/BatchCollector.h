@@ -45,6 +45,8 @@ public:
 
     void BeginResultSet(const std::vector<tw::server::ColumnInfo>& columns) override;
     bool RowFetched(const tw::server::Row& row) override;
+    bool TakesCellViews() const override { return true; }
+    bool RowViewed(const tw::server::CellView* cells, size_t count) override;
     void EndResultSet() override;
     void RowsFailed() override;
     void RowsAffected(int64_t count, tw::server::RowCountOf of) override;
@@ -116,6 +118,8 @@ private:
     std::vector<ProviderMessage> m_fetchErrors;
     // Informational messages waiting for the next item (under m_itemsMutex).
     std::vector<ProviderMessage> m_notes;
+    // A row handed over as values, as views of them (see RowFetched).
+    std::vector<tw::server::CellView> m_cells;
 };
 
 } // namespace tw::ado

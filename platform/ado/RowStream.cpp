@@ -33,13 +33,22 @@ bool RowStream::Next(std::vector<Record>& page)
 {
     std::vector<Record> spent = std::move(page);
     page.clear();
+    std::vector<Spent> unused;
     std::unique_lock lock(mutex_);
     changed_.wait(lock, [this] { return !pages_.empty() || finished_ || abandoned_; });
-    // Only a provider still producing takes rows back, a few pages of no
-    // great size: the rest are freed here.
-    if (!spent.empty() && !finished_ && !abandoned_ && spent_.size() < kSpentPages &&
-        readingBytes_ <= kSpentPageBytes)
-        spent_.push_back(std::move(spent));
+    // Only a provider still producing takes rows back, pages of no great
+    // size and only as many as the bounds leave room for: the rest are
+    // freed here, on the reader's thread.
+    if (!spent.empty() && !finished_ && !abandoned_ && readingBytes_ <= kSpentPageBytes &&
+        pages_.size() + spent_.size() < kWaitingPages && waitingBytes_ + spentBytes_ < kWaitingBytes) {
+        spent_.push_back({std::move(spent), readingBytes_});
+        spentBytes_ += readingBytes_;
+    }
+    // Pages kept for a provider that has finished are of no more use.
+    if (finished_ && !spent_.empty()) {
+        unused.swap(spent_);
+        spentBytes_ = 0;
+    }
     if (pages_.empty()) {
         readingBytes_ = 0;
         // The end of a result read far ahead: the memory its pages held,
@@ -49,6 +58,7 @@ bool RowStream::Next(std::vector<Record>& page)
         ranAhead_ = false;
         lock.unlock();
         std::vector<Record>().swap(spent);
+        std::vector<Spent>().swap(unused);
         if (trim)
             malloc_trim(0);
         return false;
@@ -66,7 +76,8 @@ bool RowStream::TakeSpentPage(std::vector<Record>& page)
     std::lock_guard lock(mutex_);
     if (spent_.empty())
         return false;
-    page.swap(spent_.back());
+    page.swap(spent_.back().rows);
+    spentBytes_ -= spent_.back().bytes;
     spent_.pop_back();
     return true;
 }
@@ -97,6 +108,7 @@ void RowStream::Abandon()
     pages_.clear();
     waitingBytes_ = 0;
     spent_.clear();
+    spentBytes_ = 0;
     changed_.notify_all();
 }
 

@@ -21,8 +21,10 @@ public:
     // At most this many pages wait, holding about this many bytes.
     static constexpr size_t kWaitingPages = 256;
     static constexpr size_t kWaitingBytes = size_t(16) << 20;
-    // Read pages kept for the provider to write over, and the largest kept.
-    static constexpr size_t kSpentPages = 8;
+    // Read pages are kept for the provider to write over while those and
+    // the pages waiting stay within the same two bounds, so that a provider
+    // running ahead writes over old rows instead of allocating new ones; a
+    // page larger than this is freed instead.
     static constexpr size_t kSpentPageBytes = size_t(2) << 20;
 
     // Provider side. Blocks while the pages waiting reach either bound;
@@ -65,7 +67,12 @@ private:
     size_t readingBytes_ = 0;
     // Pages waiting once held a good part of the bound.
     bool ranAhead_ = false;
-    std::vector<std::vector<Record>> spent_;
+    struct Spent {
+        std::vector<Record> rows;
+        size_t bytes = 0;
+    };
+    std::vector<Spent> spent_;
+    size_t spentBytes_ = 0;
     std::vector<ProviderMessage> errors_;
     bool finished_ = false;
     bool abandoned_ = false;

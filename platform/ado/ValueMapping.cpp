@@ -66,7 +66,7 @@ _variant_t TextVariant(const std::string& text)
 }
 
 // Money arrives as exact decimal text with at most four decimals.
-bool CurrencyFromText(const std::string& text, CY& out)
+bool CurrencyFromText(std::string_view text, CY& out)
 {
     size_t at = 0;
     const bool negative = !text.empty() && text[0] == '-';
@@ -98,7 +98,7 @@ bool CurrencyFromText(const std::string& text, CY& out)
 
 // Plain decimal text ("-123.45") of at most 18 digits, not zero, straight
 // into a DECIMAL, as the general parse would make it; false for anything else.
-bool ShortDecimalFromText(const std::string& text, DECIMAL& out)
+bool ShortDecimalFromText(std::string_view text, DECIMAL& out)
 {
     size_t at = 0;
     const bool negative = !text.empty() && text[0] == '-';
@@ -130,7 +130,7 @@ bool ShortDecimalFromText(const std::string& text, DECIMAL& out)
     return true;
 }
 
-_variant_t DecimalTextVariant(const std::string& text, VARTYPE vt)
+_variant_t DecimalTextVariant(std::string_view text, VARTYPE vt)
 {
     CY currency;
     if (vt == VT_CY && CurrencyFromText(text, currency))
@@ -153,7 +153,7 @@ _variant_t DecimalTextVariant(const std::string& text, VARTYPE vt)
         result.vt = VT_DECIMAL;
         return result;
     }
-    _variant_t source = TextVariant(text);
+    _variant_t source = TextVariant(std::string(text));
     VARIANT converted;
     VariantInit(&converted);
     if (FAILED(VariantChangeType(&converted, &source, 0, vt)))
@@ -272,7 +272,7 @@ namespace mapdetail {
 
 // Writes ASCII text over the string `out` already holds when its storage
 // has room: a row written over an old one keeps its strings' storage.
-bool OverwriteAsciiText(const std::string& text, VARIANT& out)
+bool OverwriteAsciiText(std::string_view text, VARIANT& out)
 {
     if (out.vt != VT_BSTR || !out.bstrVal)
         return false;
@@ -282,29 +282,59 @@ bool OverwriteAsciiText(const std::string& text, VARIANT& out)
     return tw::OverwriteBstrAscii(out.bstrVal, text.data(), text.size());
 }
 
+// VariantClear, without its checks for a value that holds nothing to free:
+// most cells a row is written over held a number or a date.
+void ClearForStore(VARIANT& out)
+{
+    switch (out.vt) {
+    case VT_EMPTY:
+    case VT_NULL:
+    case VT_I2:
+    case VT_I4:
+    case VT_R4:
+    case VT_R8:
+    case VT_CY:
+    case VT_DATE:
+    case VT_BOOL:
+    case VT_DECIMAL:
+    case VT_UI1:
+    case VT_I8:
+        VariantInit(&out);
+        out.llVal = 0;
+        return;
+    default: VariantClear(&out);
+    }
+}
+
 } // namespace mapdetail
 
 void StoreVariantFromValue(const tw::server::Value& value, const FieldInfo& field, VARIANT& out)
 {
+    StoreVariantFromCell(tw::server::CellView::Of(value), field, out);
+}
+
+void StoreVariantFromCell(const tw::server::CellView& cell, const FieldInfo& field, VARIANT& out)
+{
     using tw::server::ValueKind;
-    if (value.kind == ValueKind::String && field.type != ADODB::adBoolean &&
-        mapdetail::OverwriteAsciiText(value.text, out))
+    if (cell.kind == ValueKind::String && field.type != ADODB::adBoolean &&
+        mapdetail::OverwriteAsciiText(cell.text, out))
         return;
-    VariantClear(&out);
-    switch (value.kind) {
+    mapdetail::ClearForStore(out);
+    switch (cell.kind) {
     case ValueKind::Null:
         out.vt = VT_NULL;
         return;
     case ValueKind::Int:
         if (field.type == ADODB::adInteger) {
             out.vt = VT_I4;
-            out.lVal = static_cast<LONG>(value.integer);
+            out.lVal = static_cast<LONG>(cell.integer);
             return;
         }
         break;
     case ValueKind::String:
         if (field.type != ADODB::adBoolean) {
-            BSTR text = tw::SysAllocStringUtf8(value.text.c_str());
+            // A string made anew stops at a NUL, as text handed over as C text does.
+            BSTR text = tw::SysAllocStringUtf8(cell.text.substr(0, cell.text.find('\0')));
             if (!text)
                 _com_issue_error(E_OUTOFMEMORY);
             out.vt = VT_BSTR;
@@ -313,20 +343,31 @@ void StoreVariantFromValue(const tw::server::Value& value, const FieldInfo& fiel
         }
         break;
     case ValueKind::DateTime:
-        if (DateFromIsoText(value.text, out.date)) {
+        if (DateFromIsoText(cell.text, out.date)) {
             out.vt = VT_DATE;
             return;
         }
         break;
     case ValueKind::Decimal:
         if ((field.type == ADODB::adNumeric || field.type == ADODB::adDecimal) &&
-            mapdetail::ShortDecimalFromText(value.text, out.decVal)) {
+            mapdetail::ShortDecimalFromText(cell.text, out.decVal)) {
             out.vt = VT_DECIMAL;
             return;
         }
         break;
+    case ValueKind::Binary: {
+        _variant_t bytes = BinaryVariant(cell.text);
+        out = bytes.Detach();
+        return;
+    }
     default: break;
     }
+    // The rest through the general conversion, from a value of its own.
+    tw::server::Value value;
+    value.kind = cell.kind;
+    value.integer = cell.integer;
+    value.real = cell.real;
+    value.text.assign(cell.text);
     _variant_t made = VariantFromValue(value, field);
     out = made.Detach();
 }
@@ -368,7 +409,7 @@ std::string QuoteName(const std::string& name)
     return quoted + "]";
 }
 
-_variant_t BinaryVariant(const std::string& bytes)
+_variant_t BinaryVariant(std::string_view bytes)
 {
     SAFEARRAY* array = SafeArrayCreateVector(VT_UI1, 0, static_cast<ULONG>(bytes.size()));
     if (!array)
@@ -395,30 +436,31 @@ std::string BytesOf(const VARIANT& value)
 
 namespace mapdetail {
 
-// The decimal number of `count` digits at `text`; false when one is not a digit.
-bool FixedDigits(const char* text, int count, int& value)
-{
-    value = 0;
-    for (int i = 0; i < count; ++i) {
-        if (text[i] < '0' || text[i] > '9')
-            return false;
-        value = value * 10 + (text[i] - '0');
-    }
-    return true;
-}
-
 // The parts of "YYYY-MM-DD hh:mm:ss.fff", the layout the server sends every
-// datetime in, read at their fixed places; false for any other text.
-bool CanonicalDateParts(const std::string& text, int (&parts)[7])
+// datetime in, read at their fixed places; false for any other text. Every
+// place is checked before any part is added up, without a branch a digit:
+// every date of a result passes here.
+bool CanonicalDateParts(std::string_view text, int (&parts)[7])
 {
-    static constexpr int kStart[7] = {0, 5, 8, 11, 14, 17, 20};
-    static constexpr int kDigits[7] = {4, 2, 2, 2, 2, 2, 3};
     if (text.size() != 23 || text[4] != '-' || text[7] != '-' || text[10] != ' ' || text[13] != ':' ||
         text[16] != ':' || text[19] != '.')
         return false;
-    for (int i = 0; i < 7; ++i)
-        if (!FixedDigits(text.data() + kStart[i], kDigits[i], parts[i]))
-            return false;
+    static constexpr int kDigitPlaces[17] = {0, 1, 2, 3, 5, 6, 8, 9, 11, 12, 14, 15, 17, 18, 20, 21, 22};
+    unsigned d[23];
+    unsigned notDigit = 0;
+    for (int place : kDigitPlaces) {
+        d[place] = static_cast<unsigned>(static_cast<unsigned char>(text[size_t(place)])) - '0';
+        notDigit |= d[place] > 9 ? 1u : 0u;
+    }
+    if (notDigit)
+        return false;
+    parts[0] = static_cast<int>(d[0] * 1000 + d[1] * 100 + d[2] * 10 + d[3]);
+    parts[1] = static_cast<int>(d[5] * 10 + d[6]);
+    parts[2] = static_cast<int>(d[8] * 10 + d[9]);
+    parts[3] = static_cast<int>(d[11] * 10 + d[12]);
+    parts[4] = static_cast<int>(d[14] * 10 + d[15]);
+    parts[5] = static_cast<int>(d[17] * 10 + d[18]);
+    parts[6] = static_cast<int>(d[20] * 100 + d[21] * 10 + d[22]);
     return true;
 }
 
@@ -431,13 +473,41 @@ bool DateFromParts(int year, int month, int day, int hour, int minute, int secon
     return true;
 }
 
+// The date of canonical parts, as DateFromParts makes it. A result's dates
+// mostly fall on the day of the row before, so the day's number is kept
+// from the last call on this thread; the time of day is then added as
+// vardate::FromParts adds it, and the milliseconds as DateFromParts does.
+bool CanonicalDate(const int (&parts)[7], DATE& out)
+{
+    // No year read from four digits is negative: nothing matches at first.
+    thread_local int lastDay[3] = {-1, 0, 0};
+    thread_local DATE lastMidnight = 0;
+    const int hour = parts[3], minute = parts[4], second = parts[5];
+    if (parts[0] != lastDay[0] || parts[1] != lastDay[1] || parts[2] != lastDay[2]) {
+        if (!tw::vardate::FromParts(parts[0], parts[1], parts[2], 0, 0, 0, lastMidnight)) {
+            lastDay[0] = -1;
+            return false;
+        }
+        lastDay[0] = parts[0];
+        lastDay[1] = parts[1];
+        lastDay[2] = parts[2];
+    }
+    if (hour > 23 || minute > 59 || second > 59)
+        return false;
+    const double fraction = (hour * 3600.0 + minute * 60.0 + second) / 86400.0;
+    out = lastMidnight >= 0 ? lastMidnight + fraction : lastMidnight - fraction;
+    const double millis = parts[6] / 86400000.0;
+    out += out >= 0 ? millis : -millis;
+    return true;
+}
+
 } // namespace mapdetail
 
-bool DateFromIsoText(const std::string& text, DATE& out)
+bool DateFromIsoText(std::string_view text, DATE& out)
 {
     int parts[7];
     if (mapdetail::CanonicalDateParts(text, parts))
-        return mapdetail::DateFromParts(parts[0], parts[1], parts[2], parts[3], parts[4], parts[5], parts[6], out);
+        return mapdetail::CanonicalDate(parts, out);
     // Any other "YYYY-MM-DD[ |T]hh:mm:ss[.fff]", read by hand, part by part.
     size_t at = 0;
     auto number = [&](size_t maxDigits, int& value) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "platform/ado/Rowset.h"
 #include "platform/server/Value.h"
@@ -18,6 +19,8 @@ _variant_t VariantFromValue(const tw::server::Value& value, const FieldInfo& fie
 // The same into `out` (cleared first), the common kinds made in place: every
 // cell of a result passes here.
 void StoreVariantFromValue(const tw::server::Value& value, const FieldInfo& field, VARIANT& out);
+// The same from a view of the cell, as the server hands a query's rows over.
+void StoreVariantFromCell(const tw::server::CellView& cell, const FieldInfo& field, VARIANT& out);
 
 // A T-SQL literal for the value ("NULL", 12, 12.5, N'text', 0x0A0B, '2003-04-05 10:20:30.000').
 std::string SqlLiteral(const VARIANT& value);
@@ -26,11 +29,11 @@ std::string SqlLiteral(const VARIANT& value);
 std::string QuoteName(const std::string& name);
 
 // A VT_ARRAY|VT_UI1 of the bytes.
-_variant_t BinaryVariant(const std::string& bytes);
+_variant_t BinaryVariant(std::string_view bytes);
 std::string BytesOf(const VARIANT& value);
 
 // DATE <-> "YYYY-MM-DD hh:mm:ss.mmm"; false for text that is no date.
-bool DateFromIsoText(const std::string& text, DATE& out);
+bool DateFromIsoText(std::string_view text, DATE& out);
 std::string IsoTextFromDate(DATE value, char separator = ' ', bool withMilliseconds = true);
 
 } // namespace tw::ado

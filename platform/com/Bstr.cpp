@@ -103,11 +103,16 @@ BSTR SysAllocStringUtf8(const char* utf8)
 {
     if (!utf8)
         return nullptr;
+    return SysAllocStringUtf8(std::string_view(utf8));
+}
+
+BSTR SysAllocStringUtf8(std::string_view utf8)
+{
     // Most text is ASCII: widened straight into the string, with no copy between.
     size_t length = 0;
-    while (utf8[length] && static_cast<unsigned char>(utf8[length]) < 0x80)
+    while (length < utf8.size() && static_cast<unsigned char>(utf8[length]) < 0x80)
         ++length;
-    if (!utf8[length] && length <= (0x7FFFFFFFu - 16) / sizeof(OLECHAR)) {
+    if (length == utf8.size() && length <= (0x7FFFFFFFu - 16) / sizeof(OLECHAR)) {
         BSTR text = SysAllocStringLen(nullptr, static_cast<UINT>(length));
         for (size_t i = 0; text && i < length; ++i)
             text[i] = static_cast<OLECHAR>(utf8[i]);
@@ -123,9 +128,11 @@ bool OverwriteBstrAscii(BSTR text, const char* ascii, size_t length)
         return false;
     unsigned char* block = BstrBlock(text);
     const size_t byteLength = length * sizeof(OLECHAR);
-    // The block as allocated may be larger than asked for: a string of
-    // nearly the same length fits in most blocks of the one before.
-    if (malloc_usable_size(block) < kBstrPrefix + byteLength + sizeof(OLECHAR) + 1)
+    // A string no longer than the one there fits its block, which was made
+    // for that one at least. The block as allocated may be larger than asked
+    // for: a string of nearly the same length fits in most blocks of the one
+    // before.
+    if (length > SysStringLen(text) && malloc_usable_size(block) < kBstrPrefix + byteLength + sizeof(OLECHAR) + 1)
         return false;
     const DWORD prefix = static_cast<DWORD>(byteLength);
     std::memcpy(block, &prefix, kBstrPrefix);

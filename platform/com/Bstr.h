@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "platform/com/OleTypes.h"
 
@@ -20,6 +21,8 @@ namespace tw {
 
 // Conveniences for our own code: UTF-8 in and out.
 BSTR SysAllocStringUtf8(const char* utf8);
+// The same of text that need not end in a NUL; NULs inside are kept.
+BSTR SysAllocStringUtf8(std::string_view utf8);
 std::string BstrToUtf8(BSTR text);
 // Writes `length` ASCII characters over `text` when its block has room for
 // them, keeping its storage (the length becomes `length`); false, leaving

@@ -151,10 +151,11 @@ CellReader CellReaderFor(const TypeSpec& type)
     return r;
 }
 
-// Decimal text as it is stored ("-12.5") written with `scale` decimals into
-// `out` when only zeros need adding: what parsing and rescaling would give.
-// False for anything else (exponents, more decimals, negative zero, ...).
-bool PlainDecimalInto(const char* text, size_t size, int scale, std::string& out)
+// The number of decimals of decimal text as it is stored ("-12.5") when
+// writing it with `scale` decimals needs only zeros added: what parsing and
+// rescaling would give. -1 for anything else (exponents, more decimals,
+// negative zero, ...).
+int PlainDecimals(const char* text, size_t size, int scale)
 {
     size_t at = text[0] == '-' ? 1 : 0;
     const size_t wholeStart = at;
@@ -163,7 +164,7 @@ bool PlainDecimalInto(const char* text, size_t size, int scale, std::string& out
         nonZero |= text[at++] != '0';
     const size_t whole = at - wholeStart;
     if (whole == 0 || (whole > 1 && text[wholeStart] == '0'))
-        return false;
+        return -1;
     size_t decimals = 0;
     if (at < size && text[at] == '.') {
         ++at;
@@ -172,15 +173,25 @@ bool PlainDecimalInto(const char* text, size_t size, int scale, std::string& out
             nonZero |= text[at++] != '0';
         decimals = at - fractionStart;
         if (decimals == 0)
-            return false;
+            return -1;
     }
     if (at != size || decimals > static_cast<size_t>(scale) || whole + static_cast<size_t>(scale) > 38 ||
         (wholeStart == 1 && !nonZero))
+        return -1;
+    return static_cast<int>(decimals);
+}
+
+// Decimal text as it is stored written with `scale` decimals into `out` when
+// only zeros need adding (see PlainDecimals); false for anything else.
+bool PlainDecimalInto(const char* text, size_t size, int scale, std::string& out)
+{
+    const int decimals = PlainDecimals(text, size, scale);
+    if (decimals < 0)
         return false;
     out.assign(text, size);
     if (scale > 0 && decimals == 0)
         out += '.';
-    out.append(static_cast<size_t>(scale) - decimals, '0');
+    out.append(static_cast<size_t>(scale - decimals), '0');
     return true;
 }
 
@@ -228,6 +239,39 @@ void ReadCell(sqlite3_stmt* stmt, int i, const CellReader& reader, Value& out)
         }
     }
     out = TypedValue(stmt, i, *reader.type);
+}
+
+// A cell as a view for a sink that takes views: the common kinds point at
+// SQLite's own copy of the cell, which stays put until the next step; the
+// others are read as ReadCell reads them into `scratch`, which the view then
+// points at. The caller holds the connection's lock, as for ReadCell.
+void ViewCell(sqlite3_stmt* stmt, int i, const CellReader& reader, Value& scratch, CellView& out)
+{
+    sqlite3_value* cell = sqlite3_column_value(stmt, i);
+    const int kind = sqlite3_value_type(cell);
+    if (kind == SQLITE_INTEGER && reader.integer) {
+        out = CellView{ValueKind::Int, sqlite3_value_int64(cell), 0, {}};
+        return;
+    }
+    if (kind == SQLITE_TEXT && (reader.plainText || reader.dateTime || reader.exact)) {
+        const char* text = reinterpret_cast<const char*>(sqlite3_value_text(cell));
+        const size_t size = static_cast<size_t>(sqlite3_value_bytes(cell));
+        if (reader.plainText) {
+            out = CellView{ValueKind::String, 0, 0, {text, size}};
+            return;
+        }
+        if (reader.dateTime && size == 23 && text[4] == '-' && text[10] == ' ' && text[19] == '.') {
+            out = CellView{ValueKind::DateTime, 0, 0, {text, size}};
+            return;
+        }
+        // Decimal text stored with just the column's scale is already as it is sent.
+        if (reader.exact && size > 0 && PlainDecimals(text, size, reader.scale) == reader.scale) {
+            out = CellView{ValueKind::Decimal, 0, 0, {text, size}};
+            return;
+        }
+    }
+    ReadCell(stmt, i, reader, scratch);
+    out = CellView::Of(scratch);
 }
 
 // Holds the connection's own lock, when it has one, while a row's cells are
@@ -1621,16 +1665,25 @@ void Executor::RunQuery(const ParsedStatement& st)
         readers.reserve(types.size());
         for (const TypeSpec& type : types)
             readers.push_back(executor_detail::CellReaderFor(type));
+        // A sink that takes views gets each row's cells where SQLite holds
+        // them; `row` then serves only the cells that need converting.
+        const bool views = sink_.TakesCellViews();
+        std::vector<CellView> cells(views ? count : 0);
         while (rc == SQLITE_ROW) {
             if (limit > 0 && rows >= limit)
                 break;
             {
                 executor_detail::RowReadLock hold(s_.db);
-                for (int i = 0; i < count; ++i)
-                    executor_detail::ReadCell(raw, i, readers[i], row[i]);
+                if (views) {
+                    for (int i = 0; i < count; ++i)
+                        executor_detail::ViewCell(raw, i, readers[i], row[i], cells[i]);
+                } else {
+                    for (int i = 0; i < count; ++i)
+                        executor_detail::ReadCell(raw, i, readers[i], row[i]);
+                }
             }
             ++rows;
-            if (!sink_.RowFetched(row))
+            if (!(views ? sink_.RowViewed(cells.data(), cells.size()) : sink_.RowFetched(row)))
                 break;
             rc = sqlite3_step(raw);
         }

@@ -22,6 +22,17 @@ public:
     // Return false to stop fetching: the statement ends as if cancelled, silently.
     virtual bool RowFetched(const Row& row) = 0;
     virtual void EndResultSet() = 0;
+    // A sink that answers true is handed a query's rows as views of their
+    // cells (RowViewed) instead of rows of values (RowFetched), which saves
+    // copying each cell's text. The views are valid only during the call.
+    virtual bool TakesCellViews() const { return false; }
+    // Return false to stop fetching, as for RowFetched.
+    virtual bool RowViewed(const CellView* cells, size_t count)
+    {
+        (void)cells;
+        (void)count;
+        return true;
+    }
     // The result set stops short because a row could not be produced; sent
     // before its EndResultSet, the error follows as a message.
     virtual void RowsFailed() {}

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tw::server {
@@ -29,6 +30,19 @@ struct Value {
     // The value as a client shows it in text mode ("NULL" for null; binary as 0x...).
     std::string ToText() const;
     bool operator==(const Value&) const = default;
+};
+
+// A cell of a fetched row as the server read it, for a sink that takes rows
+// without their text copied: `text` (text, decimal text, datetime text or
+// bytes, as in Value) points into the server's own storage and is valid only
+// during the call that hands the row over.
+struct CellView {
+    ValueKind kind = ValueKind::Null;
+    int64_t integer = 0;
+    double real = 0;
+    std::string_view text;
+
+    static CellView Of(const Value& value) { return {value.kind, value.integer, value.real, value.text}; }
 };
 
 // A result-set column with the server's type name ("int", "varchar", "money"...).

@@ -8,26 +8,13 @@
 #include "platform/ado/ValueMapping.h"
 #include "platform/com/Bstr.h"
 #include "platform/com/VariantNumber.h"
+#include "tests/platform/ado/SameVariant.h"
 
 namespace {
 
 using tw::server::Value;
 
-bool SameVariant(const VARIANT& a, const VARIANT& b)
-{
-    if (a.vt != b.vt)
-        return false;
-    switch (a.vt) {
-    case VT_BSTR:
-        return SysStringLen(a.bstrVal) == SysStringLen(b.bstrVal) &&
-               std::memcmp(a.bstrVal, b.bstrVal, SysStringLen(a.bstrVal) * sizeof(OLECHAR)) == 0;
-    case VT_DECIMAL:
-        return a.decVal.scale == b.decVal.scale && a.decVal.sign == b.decVal.sign && a.decVal.Hi32 == b.decVal.Hi32 &&
-               a.decVal.Lo64 == b.decVal.Lo64;
-    case VT_ARRAY | VT_UI1: return tw::ado::BytesOf(a) == tw::ado::BytesOf(b);
-    default: return tw::ado::SqlLiteral(a) == tw::ado::SqlLiteral(b);
-    }
-}
+using adotest::SameVariant;
 
 tw::ado::FieldInfo FieldOf(ADODB::DataTypeEnum type)
 {

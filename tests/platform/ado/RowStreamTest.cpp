@@ -117,28 +117,82 @@ TEST(RowStreamBounds, UnbindAndAbandonReleaseAWaitingProvider)
     }
 }
 
+// The pages of rows the reader has taken back out of the stream.
+size_t SpentPagesBack(RowStream& stream, long refusedBookmark = 0)
+{
+    size_t back = 0;
+    std::vector<Record> spent;
+    while (stream.TakeSpentPage(spent)) {
+        ++back;
+        EXPECT_FALSE(spent.empty());
+        EXPECT_NE(refusedBookmark, spent[0].bookmark) << "a page that should have been freed came back";
+        spent.clear();
+    }
+    return back;
+}
+
 // Pages the reader is done with go back to the provider to be written over,
-// but only a few and only small ones: a page that held a huge value is freed.
-TEST(RowStreamBounds, OnlyAFewSmallReadPagesGoBackToTheProvider)
+// however many it read while the provider was behind, but a page that held a
+// huge value is freed.
+TEST(RowStreamBounds, SmallReadPagesGoBackToTheProviderAndHugeOnesAreFreed)
 {
     RowStream stream;
     const size_t small = 1024;
-    for (size_t i = 0; i < RowStream::kSpentPages + 3; ++i)
+    const size_t smallPages = 40;
+    for (size_t i = 0; i < smallPages; ++i)
         ASSERT_TRUE(stream.Push(PageOf(4, long(4 * i + 1)), small));
     ASSERT_TRUE(stream.Push(PageOf(4, 1000), RowStream::kSpentPageBytes + 1));
     ASSERT_TRUE(stream.Push(PageOf(4, 2000), small));
     std::vector<Record> page;
     while (stream.Next(page) && page[0].bookmark != 2000) {
     }
-    size_t back = 0;
-    std::vector<Record> spent;
-    while (stream.TakeSpentPage(spent)) {
-        ++back;
-        EXPECT_EQ(4u, spent.size());
-        EXPECT_NE(1000, spent[0].bookmark) << "the page of the huge value came back";
-        spent.clear();
+    EXPECT_EQ(smallPages, SpentPagesBack(stream, 1000));
+}
+
+// Pages waiting and pages kept for the provider together stay within the
+// bounds: once they reach either, a page read is freed instead of kept.
+TEST(RowStreamBounds, ReadPagesAreKeptOnlyWithinTheBoundsWithThoseWaiting)
+{
+    struct Case {
+        const char* name;
+        size_t pages; // that fill the bound
+        size_t pageBytes;
+    };
+    const Case cases[] = {
+        {"pages", RowStream::kWaitingPages, 16},
+        {"bytes", RowStream::kWaitingBytes / RowStream::kSpentPageBytes, RowStream::kSpentPageBytes},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RowStream stream;
+        for (size_t i = 0; i < c.pages; ++i)
+            ASSERT_TRUE(stream.Push(PageOf(2, long(2 * i + 1)), c.pageBytes));
+        std::vector<Record> page;
+        ASSERT_TRUE(stream.Next(page));
+        // The first page goes back: with the one read there is room.
+        ASSERT_TRUE(stream.Next(page));
+        // The provider fills the bound again without taking it.
+        ASSERT_TRUE(stream.Push(PageOf(2, 5000), c.pageBytes));
+        ASSERT_TRUE(stream.Next(page));
+        EXPECT_EQ(1u, SpentPagesBack(stream, 3));
     }
-    EXPECT_EQ(RowStream::kSpentPages, back);
+}
+
+// Once the provider has finished it writes no more pages: those kept for it
+// are freed when the reader next takes a page.
+TEST(RowStreamBounds, PagesKeptForAFinishedProviderAreFreed)
+{
+    RowStream stream;
+    for (long i = 0; i < 4; ++i)
+        ASSERT_TRUE(stream.Push(PageOf(2, 2 * i + 1), 64));
+    std::vector<Record> page;
+    ASSERT_TRUE(stream.Next(page));
+    ASSERT_TRUE(stream.Next(page));
+    stream.Finish();
+    ASSERT_TRUE(stream.Next(page));
+    EXPECT_EQ(0u, SpentPagesBack(stream));
+    ASSERT_TRUE(stream.Next(page));
+    EXPECT_FALSE(stream.Next(page));
 }
 
 } // namespace rowstream

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "platform/ado/ValueMapping.h"
 
 using tw::ado::DateFromIsoText;
@@ -83,4 +85,45 @@ TEST(AdoDecimalText, KeepsDigitsPastADouble)
         ASSERT_EQ(VT_DECIMAL, value.vt) << text;
         EXPECT_EQ(text, tw::ado::SqlLiteral(value));
     }
+}
+
+// The server's dates one after another, as a result's rows bring them: the
+// same day again, another day, a day before the epoch, an invalid text
+// between valid ones. Each must be the very double the parts give.
+TEST(AdoDateTextInARow, EachIsTheDateItsPartsGiveWhateverCameBefore)
+{
+    const DateTextCase cases[] = {
+        {"0000-00-00 00:00:00.000", false},
+        {"2024-01-05 10:07:00.000", true, 2024, 1, 5, 10, 7, 0, 0},
+        {"2024-01-05 23:59:59.997", true, 2024, 1, 5, 23, 59, 59, 997},
+        {"2024-01-05 24:00:00.000", false},
+        {"2024-01-05 10:07:0 .000", false},
+        {"2024-01-05 10:07:00.00/", false},
+        {"2024-01-06 00:00:00.003", true, 2024, 1, 6, 0, 0, 0, 3},
+        {"2023-02-29 10:00:00.000", false},
+        {"0000-00-00 00:00:00.000", false},
+        {"2023-02-28 10:00:00.000", true, 2023, 2, 28, 10, 0, 0, 0},
+        {"1899-12-29 06:00:00.500", true, 1899, 12, 29, 6, 0, 0, 500},
+        {"1899-12-29 18:30:15.250", true, 1899, 12, 29, 18, 30, 15, 250},
+        {"1899-12-30 00:00:00.000", true, 1899, 12, 30, 0, 0, 0, 0},
+        {"1753-01-01 12:00:00.000", true, 1753, 1, 1, 12, 0, 0, 0},
+        {"1753-01-01 12:00:60.000", false},
+        {"1753-01-01 12:00:59.000", true, 1753, 1, 1, 12, 0, 59, 0},
+    };
+    // On a thread of its own, which has read no date before.
+    std::thread reader([&cases] {
+        for (const DateTextCase& c : cases) {
+            SCOPED_TRACE(c.text);
+            DATE date = 0;
+            EXPECT_EQ(c.valid, DateFromIsoText(c.text, date));
+            if (!c.valid)
+                continue;
+            DATE expected = 0;
+            EXPECT_TRUE(tw::vardate::FromParts(c.year, c.month, c.day, c.hour, c.minute, c.second, expected));
+            const double millis = c.millis / 86400000.0;
+            expected += expected >= 0 ? millis : -millis;
+            EXPECT_EQ(expected, date);
+        }
+    });
+    reader.join();
 }
