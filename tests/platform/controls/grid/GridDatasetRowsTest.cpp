@@ -13,7 +13,7 @@ namespace {
 
 using tw::grid::FieldType;
 using tw::grid::GridDataset;
-using tw::grid::GridTextStore;
+using tw::grid::kLargePage;
 using tw::grid::PackedCells;
 using tw::grid::PackedRowBlock;
 
@@ -42,7 +42,7 @@ void ExpectRows(const GridDataset& data, const std::vector<Row>& rows, size_t fi
 
 TEST(GridDatasetRowsTest, CellsOfSeveralFieldsReadBackAcrossAllocations)
 {
-    const size_t block = size_t(GridTextStore::kBlock);
+    const size_t block = size_t(kLargePage);
     const std::vector<Row> rows = {
         {TextOf(3, 'a'), std::nullopt, TextOf(0, 'b')},
         // Each large cell moves on to a fresh allocation in the middle of its row.
@@ -71,7 +71,7 @@ TEST(GridDatasetRowsTest, CellsOfSeveralFieldsReadBackAcrossAllocations)
 // ones before the first text included, still read back as they were.
 TEST(GridDatasetRowsTest, PackedRowsReadBackWhereverTheirTextLanded)
 {
-    const size_t block = size_t(GridTextStore::kBlock);
+    const size_t block = size_t(kLargePage);
     const std::vector<Row> rows = {
         {TextOf(3, 'a'), std::nullopt, TextOf(0, 'b')},
         // Fills the first allocations nearly to a block's end.
@@ -176,7 +176,7 @@ TEST(GridDatasetRowsTest, AShortRowCostsItsTextAFewBytesPerCellAndOneStartPerRow
     // Offsets: eight bytes for the row, two per cell; the storage grows by
     // blocks, so up to one of each is partly used.
     const size_t offsets = size_t(rows) * (sizeof(uint64_t) + 5 * sizeof(uint16_t));
-    const size_t partBlocks = size_t(GridTextStore::kBlock) + 65536 * (sizeof(uint64_t) + sizeof(uint16_t));
+    const size_t partBlocks = size_t(kLargePage) + 65536 * (sizeof(uint64_t) + sizeof(uint16_t));
     EXPECT_LE(data.BytesUsed(), textBytes + offsets + textBytes / 16 + partBlocks);
 }
 
