@@ -239,6 +239,7 @@ void GridDataset::Clear()
     order_.clear();
     order_.shrink_to_fit();
     inStoredOrder_ = true;
+    ++clears_;
 }
 
 bool GridDataset::InRange(int row, int field) const

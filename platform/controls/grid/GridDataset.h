@@ -81,6 +81,8 @@ public:
     // Rows given in ascending order; answers how many were deleted.
     int DeleteRows(const std::vector<int>& ascendingRows);
     void Clear();
+    // How many times the rows were cleared.
+    uint32_t Clears() const { return clears_; }
 
     int RowCount() const { return inStoredOrder_ ? int(StoredRows()) : int(order_.size()); }
     std::string_view Text(int row, int field) const;
@@ -129,6 +131,7 @@ private:
     // is kept (a long result would otherwise grow and copy one as it arrives).
     std::vector<uint32_t> order_;
     bool inStoredOrder_ = true;
+    uint32_t clears_ = 0;
 };
 
 }  // namespace tw::grid

@@ -245,7 +245,7 @@ size_t GridModel::TakeIntake()
 
 void GridModel::PublishShape()
 {
-    intake_.Publish({Active(), Bound(), dataset_.FieldCount()});
+    intake_.Publish({Active(), Bound(), dataset_.FieldCount(), dataset_.Clears()});
 }
 
 void GridModel::MoveTo(int row)

@@ -55,7 +55,12 @@ size_t PackCellText(char* out, BSTR text)
 uint64_t PackShape(const GridRowIntake::Shape& shape)
 {
     return uint64_t(uint32_t(std::max(shape.fieldCount, 0))) | (shape.open ? uint64_t(1) << 32 : 0) |
-           (shape.bound ? uint64_t(1) << 33 : 0);
+           (shape.bound ? uint64_t(1) << 33 : 0) | (uint64_t(shape.clears) << 34);
+}
+
+size_t ShapeFields(uint64_t shape)
+{
+    return size_t(shape & 0xFFFFFFFFu);
 }
 
 }  // namespace
@@ -82,19 +87,21 @@ bool GridRowIntake::Pending()
     return (head_->page && head_->page->Rows() > consumed_) || head_->next.load(std::memory_order_acquire) != nullptr;
 }
 
-bool GridRowIntake::ShapeFits(size_t cells, size_t& fields) const
+bool GridRowIntake::ShapeFits(size_t cells, uint64_t shape) const
 {
-    const uint64_t shape = shape_.load(std::memory_order_acquire);
     const bool open = (shape >> 32) & 1, bound = (shape >> 33) & 1;
-    fields = size_t(shape & 0xFFFFFFFFu);
-    return open && !bound && cells <= fields;
+    return open && !bound && cells <= ShapeFields(shape);
 }
 
-GridRowPage* GridRowIntake::PageFor(size_t textBytes, size_t fields)
+GridRowPage* GridRowIntake::PageFor(size_t textBytes, uint64_t shape)
 {
     GridRowPage* page = tail_->page.get();
-    if (page != nullptr && page->Fields() == fields && page->Fits(textBytes))
+    if (page != nullptr && shape == tailShape_ && page->Fits(textBytes))
         return page;
+    if (shape >> 34 != tailShape_ >> 34)
+        nextPageBytes_ = kFirstPage;
+    tailShape_ = shape;
+    const size_t fields = ShapeFields(shape);
     const size_t needed = GridRowPage::BytesForRow(fields, textBytes);
     const size_t bytes = std::max(needed, nextPageBytes_);
     nextPageBytes_ = std::min(kLargePage, 2 * bytes);
@@ -159,8 +166,8 @@ GridRowIntake::Offer GridRowIntake::TakeBlock(const PackedRowBlock& block)
         if (block.RowTextEnd(row) - block.RowTextStart(row) >= kRowTextLimit)
             return Offer::Refused;
     }
-    size_t fields = 0;
-    if (!ShapeFits(widest, fields))
+    const uint64_t shape = shape_.load(std::memory_order_acquire);
+    if (!ShapeFits(widest, shape))
         return Offer::Refused;
     std::lock_guard lock(producerMutex_);
     // Each row's text lies in one piece in the block and goes to the page in
@@ -169,7 +176,7 @@ GridRowIntake::Offer GridRowIntake::TakeBlock(const PackedRowBlock& block)
     for (size_t row = 0; row < rows; ++row) {
         const size_t start = block.RowTextStart(row);
         const size_t textBytes = block.RowTextEnd(row) - start;
-        page = PageFor(textBytes, fields);
+        page = PageFor(textBytes, shape);
         std::memcpy(page->BeginRow(textBytes), block.TextData() + start, textBytes);
         const size_t first = block.FirstCell(row), cells = block.CellCount(row);
         for (size_t cell = 0; cell < cells; ++cell)

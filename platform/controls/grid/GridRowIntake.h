@@ -35,6 +35,9 @@ public:
         bool open = false;
         bool bound = false;
         int fieldCount = 0;
+        // Changes when the grid drops its rows: the rows that come next
+        // start a page of their own, small again.
+        uint32_t clears = 0;
     };
     void Publish(const Shape& shape);
 
@@ -66,12 +69,11 @@ private:
         RowPageRef page; // none for the first link, which holds no rows
         std::atomic<Link*> next{nullptr};
     };
-    // Whether rows of up to `cells` cells fit the grid as last published;
-    // answers the fields it has.
-    bool ShapeFits(size_t cells, size_t& fields) const;
+    // Whether rows of up to `cells` cells fit the grid as last published.
+    bool ShapeFits(size_t cells, uint64_t shape) const;
     // Caller holds producerMutex_: the page a row of this size goes to, a
-    // new one when the last is full or written for other fields.
-    GridRowPage* PageFor(size_t textBytes, size_t fields);
+    // new one when the last is full or was started for another shape.
+    GridRowPage* PageFor(size_t textBytes, uint64_t shape);
 
     std::atomic<uint64_t> shape_{0};
     // Producers take turns (several threads may append to one grid); the
@@ -82,6 +84,7 @@ private:
     // large page, which comes from the spares of results given back: the
     // memory is made ready on the producer's thread.
     size_t nextPageBytes_;
+    uint64_t tailShape_ = 0; // the shape the last page was started for
     // The window's thread (or, without a window, the caller) is the consumer.
     std::mutex consumerMutex_;
     Link* head_;
