@@ -8,6 +8,7 @@
 
 #include "platform/controls/grid/GridDataset.h"
 #include "platform/controls/grid/GridRowBlock.h"
+#include "tests/platform/controls/grid/PackedRows.h"
 
 namespace {
 
@@ -91,17 +92,8 @@ TEST(GridDatasetRowsTest, PackedRowsReadBackWhereverTheirTextLanded)
     for (const char* name : {"A", "B", "C"})
         ASSERT_TRUE(data.AddField({name, FieldType::String, 0}));
     PackedRowBlock packed;
-    for (const Row& row : rows) {
-        for (const auto& cell : row) {
-            if (cell) {
-                packed.Text() += *cell;
-                packed.EndCell();
-            } else {
-                packed.NullCell();
-            }
-        }
-        packed.EndRow();
-    }
+    for (const Row& row : rows)
+        AddPackedRow(packed, row);
     // The block's ends, narrowed to the form the grid's intake hands over.
     std::vector<uint32_t> ends;
     for (size_t cell = 0; cell < packed.FirstCell(packed.RowCount()); ++cell)

@@ -10,25 +10,12 @@
 #include <vector>
 
 #include "platform/controls/grid/GridModel.h"
-#include "platform/controls/grid/GridRowBlock.h"
+#include "tests/platform/controls/grid/PackedRows.h"
 
 namespace tw::grid {
 namespace {
 
-using Row = std::vector<std::optional<std::string>>;
-
-void AddRow(PackedRowBlock& block, const Row& row)
-{
-    for (const auto& cell : row) {
-        if (cell) {
-            block.Text() += *cell;
-            block.EndCell();
-        } else {
-            block.NullCell();
-        }
-    }
-    block.EndRow();
-}
+using Row = PackedRow;
 
 // Each row as the dataset must show it: a cell not given is null.
 void ExpectRows(const GridDataset& data, const std::vector<Row>& rows)
@@ -118,7 +105,7 @@ TEST(GridRowPageTest, RowsHandedOverInBlocksReadBackOnceInOrder)
             block.Clear();
             const size_t end = std::min(c.rows.size(), first + c.rowsPerBlock);
             for (size_t r = first; r < end; ++r)
-                AddRow(block, c.rows[r]);
+                AddPackedRow(block, c.rows[r]);
             ASSERT_EQ(model.Intake().TakeBlock(block), GridRowIntake::Offer::Taken);
             expected.insert(expected.end(), c.rows.begin() + long(first), c.rows.begin() + long(end));
             if (++blocks % c.blocksPerTake != 0 && end < c.rows.size())
@@ -159,7 +146,7 @@ TEST(GridRowPageTest, LinkedRowsCostTheirTextAndAFewBytesEach)
         const Row row = {id, "customer " + id, "C12", "1/5/2024 10:01:00 AM", "12.5", std::nullopt};
         for (const auto& cell : row)
             textBytes += cell ? cell->size() : 0;
-        AddRow(block, row);
+        AddPackedRow(block, row);
         if (block.RowCount() == 256 || r + 1 == rows) {
             ASSERT_EQ(model.Intake().TakeBlock(block), GridRowIntake::Offer::Taken);
             block.Clear();
@@ -177,7 +164,7 @@ TEST(GridRowPageTest, LinkedRowsCostTheirTextAndAFewBytesEach)
     model.PublishShape();
     block.Clear();
     for (int r = 0; r < 10; ++r)
-        AddRow(block, {std::to_string(r), "small"});
+        AddPackedRow(block, {std::to_string(r), "small"});
     ASSERT_EQ(model.Intake().TakeBlock(block), GridRowIntake::Offer::Taken);
     model.TakeIntake();
     ExpectRows(model.Dataset(), {{"0", "small"}, {"1", "small"}, {"2", "small"}, {"3", "small"}, {"4", "small"},
@@ -197,9 +184,9 @@ TEST(GridRowPageTest, RowsWrittenForOtherFieldsGoInOneByOne)
     model.PublishShape();
     model.DisableControls();
     PackedRowBlock block;
-    AddRow(block, {"a", "b"});
-    AddRow(block, {"a", "b", "c", "d"});
-    AddRow(block, {std::nullopt, "y", "z"});
+    AddPackedRow(block, {"a", "b"});
+    AddPackedRow(block, {"a", "b", "c", "d"});
+    AddPackedRow(block, {std::nullopt, "y", "z"});
     ASSERT_EQ(model.Intake().TakeBlock(block), GridRowIntake::Offer::Taken);
     model.Close();
     model.Dataset().ClearFields();
