@@ -58,6 +58,11 @@ struct FieldDef {
 
 class GridDataset {
 public:
+    // Pages are shared with the worker that filled them, never with another dataset.
+    GridDataset() = default;
+    GridDataset(const GridDataset&) = delete;
+    GridDataset& operator=(const GridDataset&) = delete;
+
     // Field definitions can change only while the dataset holds no rows.
     bool AddField(FieldDef field);
     void ClearFields();
