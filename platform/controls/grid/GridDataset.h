@@ -32,7 +32,8 @@ bool IsYesNo(FieldType type);
 // for 0 and false; other text is kept as it is.
 std::string FlagText(std::string_view value);
 
-// Cells packed end to end, as rows arrive from other threads: cell i is the
+// Cells packed end to end, as a caller holding a row's text in one piece
+// hands them over: cell i is the
 // text from the end of cell i-1 (the first from `start`) to its own end; the
 // top bit of an end marks a null cell.
 struct PackedCells {

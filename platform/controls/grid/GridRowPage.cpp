@@ -26,8 +26,6 @@ char* AllocateLargePages(size_t bytes)
     return static_cast<char*>(memory);
 }
 
-void FreeMemory::operator()(void* memory) const { std::free(memory); }
-
 namespace {
 
 struct SparePages {

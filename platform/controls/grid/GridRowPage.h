@@ -22,9 +22,6 @@ namespace tw::grid {
 // not to be had the memory is the same, only slower to touch first.
 char* AllocateLargePages(size_t bytes);
 constexpr size_t kLargePage = size_t(2) << 20;
-struct FreeMemory {
-    void operator()(void* memory) const;
-};
 
 // One large page, from those grids gave back when one waits: a page of a
 // result just cleared or closed is filled by the next without the system
@@ -38,8 +35,8 @@ constexpr size_t kSpareLargePages = 32;
 // What the spare pages hold, for measuring.
 size_t SpareLargePageBytes();
 
-// A page of rows of a fixed number of cells. One thread writes rows at the
-// page's end (BeginRow, SetCellEnd, EndRow) and makes them visible with
+// A page of rows of a fixed number of cells. One thread appends rows
+// (BeginRow, SetCellEnd, EndRow) and makes them visible with
 // Publish; any thread that saw Rows() may read those rows while later ones
 // are written. Shared by counted references (RowPageRef).
 class GridRowPage {
@@ -58,7 +55,6 @@ public:
 
     size_t Fields() const { return fields_; }
     size_t Capacity() const { return capacity_; }
-    bool LargePage() const { return largePage_; }
     // The rows published, for a thread other than the writer.
     size_t Rows() const { return published_.load(std::memory_order_acquire); }
 

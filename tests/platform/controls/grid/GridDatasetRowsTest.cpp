@@ -94,7 +94,7 @@ TEST(GridDatasetRowsTest, PackedRowsReadBackWhereverTheirTextLanded)
     PackedRowBlock packed;
     for (const Row& row : rows)
         AddPackedRow(packed, row);
-    // The block's ends, narrowed to the form the grid's intake hands over.
+    // The block's ends, narrowed to 32 bits.
     std::vector<uint32_t> ends;
     for (size_t cell = 0; cell < packed.FirstCell(packed.RowCount()); ++cell)
         ends.push_back(uint32_t(packed.CellEnd(cell)) | (packed.IsNull(cell) ? PackedCells::kNull : 0));
