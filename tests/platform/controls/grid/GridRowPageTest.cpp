@@ -5,8 +5,10 @@
 // once, in order, as it was given.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/controls/grid/GridModel.h"
@@ -126,6 +128,61 @@ TEST(GridRowPageTest, RowsHandedOverInBlocksReadBackOnceInOrder)
         if (c.announced)
             EXPECT_EQ(model.Selection().Focused(), model.Dataset().RowCount() - 1);
     }
+}
+
+// A worker writes rows while this thread takes them and now and then drops
+// them all (clears, or closes and opens again): the rows shown at the end
+// are the worker's last ones, each once and in order, from the first that
+// came after the last drop. A block offered while the grid is closed is
+// refused whole and offered again.
+TEST(GridRowPageTest, RowsKeepComingWhileTheGridDropsItsRows)
+{
+    GridModel model;
+    for (const char* name : {"A", "B", "C"})
+        ASSERT_TRUE(model.Dataset().AddField({name, FieldType::String, 0}));
+    ASSERT_TRUE(model.Open());
+    model.PublishShape();
+    model.DisableControls();
+    const int rows = 300000;
+    auto rowAt = [](int r) {
+        return Row{std::to_string(r), r % 7 == 0 ? std::optional<std::string>() : std::string(size_t(r % 5000 == 0 ? 40000 : r % 30), 'v')};
+    };
+    std::atomic<bool> done{false};
+    std::thread worker([&] {
+        PackedRowBlock block;
+        for (int first = 0; first < rows; first += 256) {
+            block.Clear();
+            for (int r = first; r < std::min(rows, first + 256); ++r)
+                AddPackedRow(block, rowAt(r));
+            while (model.Intake().TakeBlock(block) != GridRowIntake::Offer::Taken)
+                std::this_thread::yield();
+        }
+        done = true;
+    });
+    for (int take = 0; !done || model.Intake().Pending(); ++take) {
+        model.TakeIntake();
+        if (done)
+            continue;
+        if (take % 50 == 20) {
+            model.Dataset().Clear();
+            model.PublishShape();
+        } else if (take % 50 == 45) {
+            model.Close();
+            model.PublishShape();
+            std::this_thread::yield();
+            ASSERT_TRUE(model.Open());
+            model.PublishShape();
+        }
+    }
+    worker.join();
+    model.TakeIntake();
+    const GridDataset& data = model.Dataset();
+    ASSERT_GT(data.RowCount(), 0);
+    const int first = rows - data.RowCount();
+    std::vector<Row> expected;
+    for (int r = first; r < rows; ++r)
+        expected.push_back(rowAt(r));
+    ExpectRows(data, expected);
 }
 
 // Rows cost their text and a few bytes each; a small result after a large
