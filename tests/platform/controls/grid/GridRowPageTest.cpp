@@ -143,10 +143,13 @@ TEST(GridRowPageTest, RowsKeepComingWhileTheGridDropsItsRows)
     ASSERT_TRUE(model.Open());
     model.PublishShape();
     model.DisableControls();
-    const int rows = 300000;
+    const int rows = 256 * 1200; // whole blocks of 256
     auto rowAt = [](int r) {
         return Row{std::to_string(r), r % 7 == 0 ? std::optional<std::string>() : std::string(size_t(r % 5000 == 0 ? 40000 : r % 30), 'v')};
     };
+    // Rows are dropped only until the worker starts offering the second half
+    // of its blocks: at least those stay.
+    std::atomic<int> offered{0};
     std::atomic<bool> done{false};
     std::thread worker([&] {
         PackedRowBlock block;
@@ -154,6 +157,7 @@ TEST(GridRowPageTest, RowsKeepComingWhileTheGridDropsItsRows)
             block.Clear();
             for (int r = first; r < std::min(rows, first + 256); ++r)
                 AddPackedRow(block, rowAt(r));
+            ++offered;
             while (model.Intake().TakeBlock(block) != GridRowIntake::Offer::Taken)
                 std::this_thread::yield();
         }
@@ -161,7 +165,7 @@ TEST(GridRowPageTest, RowsKeepComingWhileTheGridDropsItsRows)
     });
     for (int take = 0; !done || model.Intake().Pending(); ++take) {
         model.TakeIntake();
-        if (done)
+        if (2 * offered > rows / 256)
             continue;
         if (take % 50 == 20) {
             model.Dataset().Clear();
@@ -177,7 +181,7 @@ TEST(GridRowPageTest, RowsKeepComingWhileTheGridDropsItsRows)
     worker.join();
     model.TakeIntake();
     const GridDataset& data = model.Dataset();
-    ASSERT_GT(data.RowCount(), 0);
+    ASSERT_GE(data.RowCount(), rows / 2);
     const int first = rows - data.RowCount();
     std::vector<Row> expected;
     for (int r = first; r < rows; ++r)
