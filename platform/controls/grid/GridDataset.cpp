@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstring>
 
 namespace tw::grid {
 
@@ -32,14 +33,10 @@ std::string FlagText(std::string_view value)
 
 namespace {
 
-constexpr uint32_t kNullBit = uint32_t(1) << 31;
-// A row's text, with the room its cells skip to start in fresh allocations,
-// must stay below this for its cells' ends to fit their 31 bits. A skip
-// wastes less than the cell that caused it, or up to a block when a new
-// allocation is made while they still double or after one sized to a cell
-// longer than a block: twice the text plus the doubling steps bounds it.
+// A record of this much text or more is refused: a row's text, and a page
+// holding it, must stay well within the 31 bits its offsets have.
 constexpr uint64_t kRowSpan = uint64_t(1) << 31;
-constexpr uint64_t kRowSlack = 16 * GridTextStore::kBlock;
+constexpr uint64_t kRowSlack = uint64_t(32) << 20;
 
 bool SameNameAscii(std::string_view a, std::string_view b)
 {
@@ -57,7 +54,7 @@ bool SameNameAscii(std::string_view a, std::string_view b)
 
 bool GridDataset::AddField(FieldDef field)
 {
-    if (!rowStart_.empty() || field.name.empty() || FieldIndex(field.name) >= 0)
+    if (storedRows_ != 0 || field.name.empty() || FieldIndex(field.name) >= 0)
         return false;
     fields_.push_back(std::move(field));
     return true;
@@ -91,16 +88,41 @@ bool GridDataset::AppendCells(size_t count, CellAt&& cellAt)
     }
     if (2 * textBytes + kRowSlack >= kRowSpan)
         return false;
-    const uint64_t start = text_.End();
-    rowStart_.push_back(start);
-    for (size_t i = 0; i < fields_.size(); ++i) {
-        const std::optional<std::string_view> cell = i < count ? cellAt(i) : std::nullopt;
-        const uint64_t end = cell ? text_.Append(*cell) : text_.End();
-        PushCellEnd(uint32_t(end - start) | (cell ? 0 : kNullBit));
+    if (!own_ || !own_->Fits(size_t(textBytes))) {
+        const size_t needed = GridRowPage::BytesForRow(fields_.size(), size_t(textBytes));
+        const size_t bytes = std::max(needed, nextOwnBytes_);
+        nextOwnBytes_ = std::min(kLargePage, 2 * bytes);
+        own_ = RowPageRef(GridRowPage::Make(bytes, fields_.size()));
     }
-    if (!inStoredOrder_)
-        order_.push_back(uint32_t(stored));
+    char* text = own_->BeginRow(size_t(textBytes));
+    uint32_t end = 0;
+    for (size_t i = 0; i < count; ++i) {
+        const std::optional<std::string_view> cell = cellAt(i);
+        if (cell) {
+            std::memcpy(text + end, cell->data(), cell->size());
+            end += uint32_t(cell->size());
+        }
+        own_->SetCellEnd(i, end, !cell);
+    }
+    own_->EndRow();
+    own_->Publish();
+    KeepRows(own_.get(), own_->Written() - 1, 1);
     return true;
+}
+
+void GridDataset::KeepRows(GridRowPage* page, size_t first, size_t count)
+{
+    if (!runs_.empty() && runs_.back().page.get() == page && runs_.back().first + runs_.back().rows == first) {
+        runs_.back().rows += count;
+    } else {
+        page->AddRef();
+        runs_.push_back({RowPageRef(page), first, count, storedRows_});
+    }
+    if (!inStoredOrder_) {
+        for (size_t row = 0; row < count; ++row)
+            order_.push_back(uint32_t(storedRows_ + row));
+    }
+    storedRows_ += count;
 }
 
 bool GridDataset::Append(const std::vector<std::optional<std::string_view>>& cells)
@@ -110,53 +132,31 @@ bool GridDataset::Append(const std::vector<std::optional<std::string_view>>& cel
 
 bool GridDataset::AppendPacked(const PackedCells& cells)
 {
-    // The row's cells lie end to end already: their text is stored in one
-    // piece and their ends carried over, shifted to where the piece landed,
-    // instead of one store and one bounds check per cell. A piece of up to a
-    // block lies within one block position, as a cell must; a longer row is
-    // stored cell by cell, each cell longer than a block getting its own.
-    const uint32_t textEnd = cells.count == 0 ? cells.start : cells.ends[cells.count - 1] & ~kNullBit;
-    const uint64_t textBytes = textEnd - cells.start;
-    if (textBytes > GridTextStore::kBlock) {
-        return AppendCells(cells.count, [&cells](size_t i) {
-            return cells.IsNull(i) ? std::nullopt : std::optional<std::string_view>(cells.Text(i));
-        });
-    }
-    const size_t stored = StoredRows();
-    if (fields_.empty() || cells.count > fields_.size() || stored >= size_t(INT_MAX))
+    return AppendCells(cells.count, [&cells](size_t i) {
+        return cells.IsNull(i) ? std::nullopt : std::optional<std::string_view>(cells.Text(i));
+    });
+}
+
+bool GridDataset::LinkRows(GridRowPage& page, size_t first, size_t count)
+{
+    if (fields_.empty() || page.Fields() != fields_.size() || storedRows_ + count > size_t(INT_MAX))
         return false;
-    // The row starts where its piece landed, past any room skipped to begin
-    // a fresh allocation: its cells' ends are those of the block, shifted.
-    const uint64_t pieceEnd = text_.Append(std::string_view(cells.text + cells.start, size_t(textBytes)));
-    rowStart_.push_back(pieceEnd - textBytes);
-    for (size_t i = 0; i < cells.count; ++i)
-        PushCellEnd(((cells.ends[i] & ~kNullBit) - cells.start) | (cells.ends[i] & kNullBit));
-    for (size_t i = cells.count; i < fields_.size(); ++i)
-        PushCellEnd(uint32_t(textBytes) | kNullBit);
-    if (!inStoredOrder_)
-        order_.push_back(uint32_t(stored));
+    if (count > 0)
+        KeepRows(&page, first, count);
     return true;
 }
 
-void GridDataset::PushCellEnd(uint32_t end)
+std::pair<const GridRowPage*, size_t> GridDataset::Locate(size_t stored) const
 {
-    if ((end & ~kNullBit) < kWideEnd) {
-        cellEnd_.push_back(uint16_t((end & ~kNullBit) | ((end & kNullBit) ? kShortNull : 0)));
-        return;
+    size_t run = lastRun_ < runs_.size() ? lastRun_ : 0;
+    if (stored < runs_[run].firstStored || stored - runs_[run].firstStored >= runs_[run].rows) {
+        const auto it = std::upper_bound(runs_.begin(), runs_.end(), stored,
+                                         [](size_t row, const Run& r) { return row < r.firstStored; });
+        run = size_t(it - runs_.begin()) - 1;
+        lastRun_ = run;
     }
-    wideEnds_.push_back({cellEnd_.size(), end});
-    cellEnd_.push_back(kWideEnd);
-}
-
-uint32_t GridDataset::CellEnd(size_t cell) const
-{
-    const uint16_t end = cellEnd_[cell];
-    if (end != kWideEnd)
-        return (end & ~kShortNull) | ((end & kShortNull) ? kNullBit : 0);
-    // Cells are stored in order, so their wide ends are sorted by cell.
-    const auto it = std::lower_bound(wideEnds_.begin(), wideEnds_.end(), cell,
-                                     [](const WideEnd& wide, size_t c) { return wide.cell < c; });
-    return it->end;
+    const Run& found = runs_[run];
+    return {found.page.get(), found.first + (stored - found.firstStored)};
 }
 
 void GridDataset::KeepOwnOrder()
@@ -213,32 +213,33 @@ void ShrinkLoose(Buffer& buffer)
 
 void GridDataset::Compact()
 {
-    rowStart_.ShrinkLoose();
-    cellEnd_.ShrinkLoose();
-    ShrinkLoose(wideEnds_);
+    // Only this dataset writes its own page, and only on this thread.
+    if (own_ && own_->Capacity() - own_->BytesWritten() > own_->BytesWritten() / 4)
+        own_->ShrinkToFit();
     ShrinkLoose(order_);
 }
 
 void GridDataset::Reserve(size_t rows, size_t textBytes)
 {
-    rowStart_.reserve(rows);
-    cellEnd_.reserve(rows * fields_.size());
     if (!inStoredOrder_)
         order_.reserve(rows);
-    text_.Reserve(textBytes);
+    if (storedRows_ == 0 && !own_ && textBytes > 0)
+        nextOwnBytes_ = std::min(kLargePage, textBytes + rows * GridRowPage::BytesForRow(fields_.size(), 0));
 }
 
 void GridDataset::Clear()
 {
-    rowStart_.clear();
-    cellEnd_.clear();
-    wideEnds_.clear();
-    wideEnds_.shrink_to_fit();
-    text_.Clear();
+    runs_.clear();
+    runs_.shrink_to_fit();
+    storedRows_ = 0;
+    lastRun_ = 0;
+    own_ = RowPageRef();
+    nextOwnBytes_ = kFirstBytes;
     edited_.clear();
     order_.clear();
     order_.shrink_to_fit();
     inStoredOrder_ = true;
+    ++clears_;
 }
 
 bool GridDataset::InRange(int row, int field) const
@@ -256,10 +257,8 @@ std::string_view GridDataset::Text(int row, int field) const
         if (it != edited_.end())
             return it->second ? std::string_view(*it->second) : std::string_view();
     }
-    const uint64_t start = rowStart_[StoredRow(row)];
-    const uint64_t end = start + (CellEnd(cell) & ~kNullBit);
-    const uint64_t begin = field == 0 ? start : start + (CellEnd(cell - 1) & ~kNullBit);
-    return text_.View(begin, end);
+    const auto [page, at] = Locate(StoredRow(row));
+    return page->Text(at, size_t(field));
 }
 
 bool GridDataset::IsNull(int row, int field) const
@@ -272,7 +271,8 @@ bool GridDataset::IsNull(int row, int field) const
         if (it != edited_.end())
             return !it->second.has_value();
     }
-    return (CellEnd(cell) & kNullBit) != 0;
+    const auto [page, at] = Locate(StoredRow(row));
+    return page->IsNull(at, size_t(field));
 }
 
 bool GridDataset::SetText(int row, int field, std::optional<std::string_view> text)
@@ -288,8 +288,16 @@ size_t GridDataset::BytesUsed() const
     size_t edits = 0;
     for (const auto& [cell, text] : edited_)
         edits += sizeof(cell) + sizeof(text) + (text ? text->capacity() : 0) + 2 * sizeof(void*);
-    return rowStart_.capacity() * sizeof(uint64_t) + cellEnd_.capacity() * sizeof(uint16_t) +
-           wideEnds_.capacity() * sizeof(WideEnd) + order_.capacity() * sizeof(uint32_t) + text_.BytesAllocated() + edits;
+    // A page shows in as many runs as times its rows were interleaved with others'.
+    std::vector<const GridRowPage*> pages;
+    for (const Run& run : runs_)
+        pages.push_back(run.page.get());
+    std::sort(pages.begin(), pages.end());
+    pages.erase(std::unique(pages.begin(), pages.end()), pages.end());
+    size_t held = 0;
+    for (const GridRowPage* page : pages)
+        held += page->Capacity();
+    return held + runs_.capacity() * sizeof(Run) + order_.capacity() * sizeof(uint32_t) + edits;
 }
 
 }  // namespace tw::grid

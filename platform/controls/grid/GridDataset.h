@@ -1,6 +1,7 @@
 // The rows a grid shows: field definitions and records held compactly. Every
-// cell is text (the grid shows and copies text); the cells of all rows are
-// packed end to end in blocks, so a row costs its text plus one offset per field.
+// cell is text (the grid shows and copies text); rows are kept in pages of
+// their text and a small record each, so a row costs its text plus two bytes
+// per field and four for its start. Pages a worker filled are linked in whole.
 #pragma once
 
 #include <cstddef>
@@ -9,9 +10,10 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
-#include "platform/controls/grid/GridTextStore.h"
+#include "platform/controls/grid/GridRowPage.h"
 
 namespace tw::grid {
 
@@ -30,7 +32,8 @@ bool IsYesNo(FieldType type);
 // for 0 and false; other text is kept as it is.
 std::string FlagText(std::string_view value);
 
-// Cells packed end to end, as rows arrive from other threads: cell i is the
+// Cells packed end to end, as a caller holding a row's text in one piece
+// hands them over: cell i is the
 // text from the end of cell i-1 (the first from `start`) to its own end; the
 // top bit of an end marks a null cell.
 struct PackedCells {
@@ -56,6 +59,11 @@ struct FieldDef {
 
 class GridDataset {
 public:
+    // Pages are shared with the worker that filled them, never with another dataset.
+    GridDataset() = default;
+    GridDataset(const GridDataset&) = delete;
+    GridDataset& operator=(const GridDataset&) = delete;
+
     // Field definitions can change only while the dataset holds no rows.
     bool AddField(FieldDef field);
     void ClearFields();
@@ -68,6 +76,10 @@ public:
     // refused, and so is a record of 2 GiB of text or more.
     bool Append(const std::vector<std::optional<std::string_view>>& cells);
     bool AppendPacked(const PackedCells& cells);
+    // Rows [first, first + count) of a page written for this many fields,
+    // kept in place after the rows held; false, taking none, when the page's
+    // fields differ or the rows would be too many.
+    bool LinkRows(GridRowPage& page, size_t first, size_t count);
     void Reserve(size_t rows, size_t textBytes);
     // After a bulk load: gives back the room that growing left unused.
     void Compact();
@@ -75,6 +87,8 @@ public:
     // Rows given in ascending order; answers how many were deleted.
     int DeleteRows(const std::vector<int>& ascendingRows);
     void Clear();
+    // How many times the rows were cleared.
+    uint32_t Clears() const { return clears_; }
 
     int RowCount() const { return inStoredOrder_ ? int(StoredRows()) : int(order_.size()); }
     std::string_view Text(int row, int field) const;
@@ -88,40 +102,42 @@ private:
     bool InRange(int row, int field) const;
     size_t StoredRow(int row) const { return inStoredOrder_ ? size_t(row) : size_t(order_[size_t(row)]); }
     size_t CellIndex(int row, int field) const { return StoredRow(row) * fields_.size() + size_t(field); }
-    size_t StoredRows() const { return rowStart_.size(); }
+    size_t StoredRows() const { return storedRows_; }
     // Stores a record of `count` cells read through `cellAt(i)`, an optional text.
     template <class CellAt>
     bool AppendCells(size_t count, CellAt&& cellAt);
+    // Rows just stored in `page` join the rows shown.
+    void KeepRows(GridRowPage* page, size_t first, size_t count);
     // The first deletion makes the row order a list of its own.
     void KeepOwnOrder();
 
-    std::vector<FieldDef> fields_;
-    // Where the text stood before each stored row's first cell. A row's cells
-    // are known by their ends counted from there, in 31 bits (the top bit
-    // marks null): cell i of a row occupies [end of cell i-1, end of cell i),
-    // the first from the row's start.
-    SegmentedArray<uint64_t> rowStart_;
-    // Most rows are short: an end below kWideEnd is kept in 15 bits, with
-    // kShortNull marking null, two bytes a cell. A longer one is kWideEnd
-    // here and its whole end is kept aside, in cell order.
-    static constexpr uint16_t kWideEnd = 0x7FFF;
-    static constexpr uint16_t kShortNull = 0x8000;
-    struct WideEnd {
-        size_t cell;
-        uint32_t end;
+    // A run of stored rows lying in one page, from its row `first`.
+    struct Run {
+        RowPageRef page;
+        size_t first;
+        size_t rows;
+        size_t firstStored; // the stored number of the run's first row
     };
-    void PushCellEnd(uint32_t end);
-    uint32_t CellEnd(size_t cell) const;
-    SegmentedArray<uint16_t> cellEnd_;
-    std::vector<WideEnd> wideEnds_;
-    GridTextStore text_;
-    // Cells changed after they were appended: the arena only grows at its end.
+    // The page and the row in it of a stored row.
+    std::pair<const GridRowPage*, size_t> Locate(size_t stored) const;
+
+    std::vector<FieldDef> fields_;
+    std::vector<Run> runs_;
+    size_t storedRows_ = 0;
+    mutable size_t lastRun_ = 0; // the run last located: reads mostly go row after row
+    // The page this dataset writes its own appends to; its size doubles from
+    // a few kilobytes up to a large page, so a small grid holds little.
+    RowPageRef own_;
+    size_t nextOwnBytes_ = kFirstBytes;
+    static constexpr size_t kFirstBytes = 4096;
+    // Cells changed after they were appended: pages are only written at their end.
     std::unordered_map<size_t, std::optional<std::string>> edited_;
     // Stored record numbers in the order the rows are shown, once a row was
     // deleted; until then rows show in the order they were stored and no list
     // is kept (a long result would otherwise grow and copy one as it arrives).
     std::vector<uint32_t> order_;
     bool inStoredOrder_ = true;
+    uint32_t clears_ = 0;
 };
 
 }  // namespace tw::grid

@@ -215,21 +215,27 @@ size_t GridModel::TakeIntake()
         anyFlag |= IsYesNo(dataset_.Field(f).type);
     bool appended = false;
     std::vector<std::optional<std::string_view>> views;
-    const size_t rows = intake_.Drain([&](const PackedCells& cells) {
+    const size_t rows = intake_.Drain([&](GridRowPage& page, size_t first, size_t count) {
         if (!Active())
             return;
-        // Plain text cells go straight from the packed block into the dataset.
-        if (quiet && !anyFlag) {
-            appended |= dataset_.AppendPacked(cells);
+        // Plain text cells stay in the page they were written to.
+        if (quiet && !anyFlag && dataset_.LinkRows(page, first, count)) {
+            appended |= count > 0;
             return;
         }
-        views.clear();
-        for (size_t i = 0; i < cells.count; ++i)
-            views.push_back(cells.IsNull(i) ? std::nullopt : std::optional<std::string_view>(cells.Text(i)));
-        if (quiet)
-            appended |= AppendCells(views);
-        else
-            AppendRow(views);
+        for (size_t row = first; row < first + count; ++row) {
+            // A page written for more fields than the grid has now pads rows with nulls.
+            size_t cells = page.Fields();
+            while (cells > size_t(dataset_.FieldCount()) && page.IsNull(row, cells - 1))
+                --cells;
+            views.clear();
+            for (size_t i = 0; i < cells; ++i)
+                views.push_back(page.IsNull(row, i) ? std::nullopt : std::optional<std::string_view>(page.Text(row, i)));
+            if (quiet)
+                appended |= AppendCells(views);
+            else
+                AppendRow(views);
+        }
     });
     if (appended)
         MoveTo(dataset_.RowCount() - 1);
@@ -239,7 +245,7 @@ size_t GridModel::TakeIntake()
 
 void GridModel::PublishShape()
 {
-    intake_.Publish({Active(), Bound(), dataset_.FieldCount()});
+    intake_.Publish({Active(), Bound(), dataset_.FieldCount(), dataset_.Clears()});
 }
 
 void GridModel::MoveTo(int row)

@@ -10,10 +10,8 @@ namespace tw::grid {
 
 namespace {
 
-// The usual chunk: a few thousand rows of short cells, a few milliseconds of a worker's reading.
-constexpr size_t kChunkText = size_t(256) << 10;
-constexpr size_t kChunkCells = 32768;
-constexpr size_t kChunkRows = 8192;
+// The first page of a result: a few hundred short rows.
+constexpr size_t kFirstPage = size_t(64) << 10;
 // A row's text must leave its cells' ends their 31 bits, with room to spare.
 constexpr size_t kRowTextLimit = size_t(1) << 30;
 
@@ -57,33 +55,25 @@ size_t PackCellText(char* out, BSTR text)
 uint64_t PackShape(const GridRowIntake::Shape& shape)
 {
     return uint64_t(uint32_t(std::max(shape.fieldCount, 0))) | (shape.open ? uint64_t(1) << 32 : 0) |
-           (shape.bound ? uint64_t(1) << 33 : 0);
+           (shape.bound ? uint64_t(1) << 33 : 0) | (uint64_t(shape.clears) << 34);
+}
+
+size_t ShapeFields(uint64_t shape)
+{
+    return size_t(shape & 0xFFFFFFFFu);
 }
 
 }  // namespace
 
-GridRowIntake::Chunk::Chunk(size_t textBytes, size_t cells, size_t rowCount)
-    : memory(new uint32_t[cells + rowCount + (textBytes + 3) / 4]),
-      cellEnds(memory.get()),
-      rowEnds(memory.get() + cells),
-      text(reinterpret_cast<char*>(memory.get() + cells + rowCount)),
-      textCapacity(textBytes),
-      cellCapacity(cells),
-      rowCapacity(rowCount)
-{
-}
-
-GridRowIntake::GridRowIntake() : tail_(new Chunk(kChunkText, kChunkCells, kChunkRows)), head_(tail_) {}
+GridRowIntake::GridRowIntake() : tail_(new Link), nextPageBytes_(kFirstPage), head_(tail_) {}
 
 GridRowIntake::~GridRowIntake()
 {
-    for (Chunk* chunk = head_; chunk != nullptr;) {
-        Chunk* next = chunk->next.load();
-        delete chunk;
-        chunk = next;
+    for (Link* link = head_; link != nullptr;) {
+        Link* next = link->next.load();
+        delete link;
+        link = next;
     }
-    for (std::atomic<Chunk*>& spare : spares_)
-        delete spare.load();
 }
 
 void GridRowIntake::Publish(const Shape& shape)
@@ -91,66 +81,38 @@ void GridRowIntake::Publish(const Shape& shape)
     shape_.store(PackShape(shape), std::memory_order_release);
 }
 
-GridRowIntake::Chunk* GridRowIntake::NewChunk(size_t textBytes, size_t cells)
-{
-    if (textBytes <= kChunkText && cells <= kChunkCells) {
-        for (std::atomic<Chunk*>& spare : spares_) {
-            if (spare.load(std::memory_order_relaxed) == nullptr)
-                continue;
-            if (Chunk* chunk = spare.exchange(nullptr, std::memory_order_acq_rel)) {
-                chunk->textUsed = 0;
-                chunk->cellsUsed = 0;
-                chunk->rows.store(0, std::memory_order_relaxed);
-                chunk->next.store(nullptr, std::memory_order_relaxed);
-                return chunk;
-            }
-        }
-    }
-    return new Chunk(std::max(textBytes, kChunkText), std::max(cells, kChunkCells), kChunkRows);
-}
-
-void GridRowIntake::Recycle(Chunk* chunk)
-{
-    // Only chunks of the usual size are kept, and only a few.
-    if (chunk->textCapacity == kChunkText && chunk->cellCapacity == kChunkCells) {
-        for (std::atomic<Chunk*>& spare : spares_) {
-            Chunk* empty = nullptr;
-            if (spare.compare_exchange_strong(empty, chunk, std::memory_order_acq_rel))
-                return;
-        }
-    }
-    delete chunk;
-}
-
 bool GridRowIntake::Pending()
 {
     std::lock_guard lock(consumerMutex_);
-    return head_->rows.load(std::memory_order_acquire) > consumed_ ||
-           head_->next.load(std::memory_order_acquire) != nullptr;
+    return (head_->page && head_->page->Rows() > consumed_) || head_->next.load(std::memory_order_acquire) != nullptr;
 }
 
-bool GridRowIntake::ShapeFits(size_t cells) const
+bool GridRowIntake::ShapeFits(size_t cells, uint64_t shape) const
 {
-    const uint64_t shape = shape_.load(std::memory_order_acquire);
     const bool open = (shape >> 32) & 1, bound = (shape >> 33) & 1;
-    return open && !bound && cells <= (shape & 0xFFFFFFFFu);
+    return open && !bound && cells <= ShapeFields(shape);
 }
 
-GridRowIntake::Chunk* GridRowIntake::ChunkFor(size_t textBytes, size_t cells)
+GridRowPage* GridRowIntake::PageFor(size_t textBytes, uint64_t shape)
 {
-    if (!tail_->Fits(textBytes, cells)) {
-        Chunk* chunk = NewChunk(textBytes, cells);
-        tail_->next.store(chunk, std::memory_order_release);
-        tail_ = chunk;
-    }
-    return tail_;
-}
-
-void GridRowIntake::PublishRow(Chunk* chunk)
-{
-    const uint32_t row = chunk->rows.load(std::memory_order_relaxed);
-    chunk->rowEnds[row] = uint32_t(chunk->cellsUsed);
-    chunk->rows.store(row + 1, std::memory_order_release);
+    GridRowPage* page = tail_->page.get();
+    if (page != nullptr && shape == tailShape_ && page->Fits(textBytes))
+        return page;
+    if (shape >> 34 != tailShape_ >> 34)
+        nextPageBytes_ = kFirstPage;
+    tailShape_ = shape;
+    const size_t fields = ShapeFields(shape);
+    const size_t needed = GridRowPage::BytesForRow(fields, textBytes);
+    const size_t bytes = std::max(needed, nextPageBytes_);
+    nextPageBytes_ = std::min(kLargePage, 2 * bytes);
+    Link* link = new Link;
+    link->page = RowPageRef(GridRowPage::Make(bytes, fields));
+    // The rows written so far are visible before the link that completes their page.
+    if (page != nullptr)
+        page->Publish();
+    tail_->next.store(link, std::memory_order_release);
+    tail_ = link;
+    return link->page.get();
 }
 
 GridRowIntake::Offer GridRowIntake::Take(const VARIANT& record)
@@ -165,28 +127,34 @@ GridRowIntake::Offer GridRowIntake::Take(const VARIANT& record)
     VARIANT* cells = nullptr;
     if (FAILED(SafeArrayAccessData(array, reinterpret_cast<void**>(&cells))))
         return Offer::Refused;
-    bool packable = ShapeFits(count);
+    // The row is packed as a block of one and taken as a block.
+    thread_local PackedRowBlock row;
+    row.Clear();
+    bool packable = true;
     size_t room = 0;
     for (size_t i = 0; i < count && packable; ++i) {
         packable = PackableCell(cells[i]);
         if (cells[i].vt == VT_BSTR)
             room += 3 * size_t(SysStringLen(cells[i].bstrVal));
     }
-    if (packable && room < kRowTextLimit) {
-        std::lock_guard lock(producerMutex_);
-        Chunk* chunk = ChunkFor(room, count);
-        for (size_t i = 0; i < count; ++i) {
-            const VARIANT& cell = cells[i];
-            if (cell.vt == VT_BSTR)
-                chunk->textUsed += PackCellText(chunk->text + chunk->textUsed, cell.bstrVal);
-            chunk->cellEnds[chunk->cellsUsed++] = uint32_t(chunk->textUsed) | (cell.vt == VT_BSTR ? 0 : kNull);
+    packable = packable && room < kRowTextLimit;
+    for (size_t i = 0; i < count && packable; ++i) {
+        const VARIANT& cell = cells[i];
+        if (cell.vt != VT_BSTR) {
+            row.NullCell();
+            continue;
         }
-        PublishRow(chunk);
-    } else {
-        packable = false;
+        std::string& text = row.Text();
+        const size_t at = text.size();
+        text.resize(at + 3 * size_t(SysStringLen(cell.bstrVal)));
+        text.resize(at + PackCellText(text.data() + at, cell.bstrVal));
+        row.EndCell();
     }
     SafeArrayUnaccessData(array);
-    return packable ? Offer::Taken : Offer::Refused;
+    if (!packable)
+        return Offer::Refused;
+    row.EndRow();
+    return TakeBlock(row);
 }
 
 GridRowIntake::Offer GridRowIntake::TakeBlock(const PackedRowBlock& block)
@@ -198,35 +166,25 @@ GridRowIntake::Offer GridRowIntake::TakeBlock(const PackedRowBlock& block)
         if (block.RowTextEnd(row) - block.RowTextStart(row) >= kRowTextLimit)
             return Offer::Refused;
     }
-    if (!ShapeFits(widest))
+    const uint64_t shape = shape_.load(std::memory_order_acquire);
+    if (!ShapeFits(widest, shape))
         return Offer::Refused;
     std::lock_guard lock(producerMutex_);
-    // Runs of rows that fit the chunk go in together: one copy of their
-    // text, their ends shifted by one amount, one publication.
-    for (size_t first = 0; first < rows;) {
-        Chunk* chunk = ChunkFor(block.RowTextEnd(first) - block.RowTextStart(first), block.CellCount(first));
-        const size_t textStart = block.RowTextStart(first);
-        const size_t firstCell = block.FirstCell(first);
-        const size_t rowRoom = chunk->rowCapacity - chunk->rows.load(std::memory_order_relaxed);
-        size_t last = first + 1;
-        while (last < rows && last - first < rowRoom &&
-               chunk->textUsed + (block.RowTextEnd(last) - textStart) <= chunk->textCapacity &&
-               chunk->cellsUsed + (block.FirstCell(last + 1) - firstCell) <= chunk->cellCapacity)
-            ++last;
-        const size_t endCell = block.FirstCell(last);
-        const size_t textBytes = block.RowTextEnd(last - 1) - textStart;
-        const size_t base = chunk->textUsed - textStart;
-        for (size_t i = firstCell; i < endCell; ++i)
-            chunk->cellEnds[chunk->cellsUsed++] = uint32_t(base + block.CellEnd(i)) | (block.IsNull(i) ? kNull : 0);
-        const uint32_t rowsBefore = chunk->rows.load(std::memory_order_relaxed);
-        const size_t cellBase = chunk->cellsUsed - (endCell - firstCell) - firstCell;
-        for (size_t row = first; row < last; ++row)
-            chunk->rowEnds[rowsBefore + (row - first)] = uint32_t(cellBase + block.FirstCell(row + 1));
-        std::memcpy(chunk->text + chunk->textUsed, block.TextData() + textStart, textBytes);
-        chunk->textUsed += textBytes;
-        chunk->rows.store(uint32_t(rowsBefore + (last - first)), std::memory_order_release);
-        first = last;
+    // Each row's text lies in one piece in the block and goes to the page in
+    // one copy; its cells' ends are counted from the row's start in both.
+    GridRowPage* page = nullptr;
+    for (size_t row = 0; row < rows; ++row) {
+        const size_t start = block.RowTextStart(row);
+        const size_t textBytes = block.RowTextEnd(row) - start;
+        page = PageFor(textBytes, shape);
+        std::memcpy(page->BeginRow(textBytes), block.TextData() + start, textBytes);
+        const size_t first = block.FirstCell(row), cells = block.CellCount(row);
+        for (size_t cell = 0; cell < cells; ++cell)
+            page->SetCellEnd(cell, uint32_t(block.CellEnd(first + cell) - start), block.IsNull(first + cell));
+        page->EndRow();
     }
+    if (page != nullptr)
+        page->Publish();
     return Offer::Taken;
 }
 

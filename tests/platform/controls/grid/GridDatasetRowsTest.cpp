@@ -8,12 +8,13 @@
 
 #include "platform/controls/grid/GridDataset.h"
 #include "platform/controls/grid/GridRowBlock.h"
+#include "tests/platform/controls/grid/PackedRows.h"
 
 namespace {
 
 using tw::grid::FieldType;
 using tw::grid::GridDataset;
-using tw::grid::GridTextStore;
+using tw::grid::kLargePage;
 using tw::grid::PackedCells;
 using tw::grid::PackedRowBlock;
 
@@ -42,7 +43,7 @@ void ExpectRows(const GridDataset& data, const std::vector<Row>& rows, size_t fi
 
 TEST(GridDatasetRowsTest, CellsOfSeveralFieldsReadBackAcrossAllocations)
 {
-    const size_t block = size_t(GridTextStore::kBlock);
+    const size_t block = size_t(kLargePage);
     const std::vector<Row> rows = {
         {TextOf(3, 'a'), std::nullopt, TextOf(0, 'b')},
         // Each large cell moves on to a fresh allocation in the middle of its row.
@@ -71,7 +72,7 @@ TEST(GridDatasetRowsTest, CellsOfSeveralFieldsReadBackAcrossAllocations)
 // ones before the first text included, still read back as they were.
 TEST(GridDatasetRowsTest, PackedRowsReadBackWhereverTheirTextLanded)
 {
-    const size_t block = size_t(GridTextStore::kBlock);
+    const size_t block = size_t(kLargePage);
     const std::vector<Row> rows = {
         {TextOf(3, 'a'), std::nullopt, TextOf(0, 'b')},
         // Fills the first allocations nearly to a block's end.
@@ -91,18 +92,9 @@ TEST(GridDatasetRowsTest, PackedRowsReadBackWhereverTheirTextLanded)
     for (const char* name : {"A", "B", "C"})
         ASSERT_TRUE(data.AddField({name, FieldType::String, 0}));
     PackedRowBlock packed;
-    for (const Row& row : rows) {
-        for (const auto& cell : row) {
-            if (cell) {
-                packed.Text() += *cell;
-                packed.EndCell();
-            } else {
-                packed.NullCell();
-            }
-        }
-        packed.EndRow();
-    }
-    // The block's ends, narrowed to the form the grid's intake hands over.
+    for (const Row& row : rows)
+        AddPackedRow(packed, row);
+    // The block's ends, narrowed to 32 bits.
     std::vector<uint32_t> ends;
     for (size_t cell = 0; cell < packed.FirstCell(packed.RowCount()); ++cell)
         ends.push_back(uint32_t(packed.CellEnd(cell)) | (packed.IsNull(cell) ? PackedCells::kNull : 0));
@@ -176,7 +168,7 @@ TEST(GridDatasetRowsTest, AShortRowCostsItsTextAFewBytesPerCellAndOneStartPerRow
     // Offsets: eight bytes for the row, two per cell; the storage grows by
     // blocks, so up to one of each is partly used.
     const size_t offsets = size_t(rows) * (sizeof(uint64_t) + 5 * sizeof(uint16_t));
-    const size_t partBlocks = size_t(GridTextStore::kBlock) + 65536 * (sizeof(uint64_t) + sizeof(uint16_t));
+    const size_t partBlocks = size_t(kLargePage) + 65536 * (sizeof(uint64_t) + sizeof(uint16_t));
     EXPECT_LE(data.BytesUsed(), textBytes + offsets + textBytes / 16 + partBlocks);
 }
 

@@ -14,7 +14,7 @@ namespace {
 // after everything is stored and with nulls and empty text kept apart.
 TEST(GridTextStoreTest, CellsOfEverySizeReadBackWhereverTheirTextLanded)
 {
-    const size_t block = size_t(GridTextStore::kBlock);
+    const size_t block = size_t(kLargePage);
     const std::vector<std::optional<size_t>> sizes = {
         3000, 2000, 0, std::nullopt, 4096, 1, block + block / 2, 7, block - 7, 3 * block, 0,
         std::nullopt, 12, block, 5,
@@ -57,10 +57,10 @@ TEST(GridTextStoreTest, ClearedStoreRefillsFromNothing)
     GridDataset data;
     ASSERT_TRUE(data.AddField({"A", FieldType::String, 0}));
     ASSERT_TRUE(data.AddField({"B", FieldType::String, 0}));
-    const std::string large(3 * size_t(GridTextStore::kBlock) / 2, 'x');
+    const std::string large(3 * size_t(kLargePage) / 2, 'x');
     data.Append({large, "after"});
     data.Clear();
-    EXPECT_LT(data.BytesUsed(), size_t(GridTextStore::kBlock));
+    EXPECT_LT(data.BytesUsed(), size_t(kLargePage));
     data.Append({"first", std::nullopt});
     data.Append({"", "second"});
     EXPECT_EQ(data.Text(0, 0), "first");

@@ -10,6 +10,7 @@
 #include "platform/controls/grid/GridRowBlock.h"
 #include "platform/controls/grid/GridView.h"
 #include "tests/platform/controls/grid/GridControlFixture.h"
+#include "tests/platform/controls/grid/PackedRows.h"
 
 namespace tw::grid {
 namespace {
@@ -219,17 +220,8 @@ TEST_F(GridWorkerAppendTest, ABlockOfRowsIsTakenWholeOrNotAtAll)
         if (c.open)
             Call(dataset, 1012);
         PackedRowBlock block;
-        for (const Row& row : c.rows) {
-            for (const auto& cell : row) {
-                if (cell) {
-                    block.Text() += *cell;
-                    block.EndCell();
-                } else {
-                    block.NullCell();
-                }
-            }
-            block.EndRow();
-        }
+        for (const Row& row : c.rows)
+            AddPackedRow(block, row);
         IGridRowBlockSinkPtr sink(dataset.GetInterfacePtr());
         ASSERT_NE(sink, nullptr);
         HRESULT hr = E_FAIL;

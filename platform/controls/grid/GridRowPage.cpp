@@ -1,0 +1,164 @@
+#include "platform/controls/grid/GridRowPage.h"
+
+#include <sys/mman.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+#include <new>
+#include <vector>
+
+namespace tw::grid {
+
+char* AllocateLargePages(size_t bytes)
+{
+    void* memory = std::aligned_alloc(kLargePage, bytes);
+    if (memory == nullptr)
+        throw std::bad_alloc();
+    // Advice only: without large pages the memory still serves. The pages
+    // are also asked for all at once, here, which costs far less than the
+    // fault at first touch of each: the block is about to be filled anyway.
+    madvise(memory, bytes, MADV_HUGEPAGE);
+#ifdef MADV_POPULATE_WRITE
+    madvise(memory, bytes, MADV_POPULATE_WRITE);
+#endif
+    return static_cast<char*>(memory);
+}
+
+namespace {
+
+struct SparePages {
+    SparePages() { pages.reserve(kSpareLargePages); }
+    std::mutex mutex;
+    std::vector<void*> pages;
+    ~SparePages()
+    {
+        for (void* page : pages)
+            std::free(page);
+    }
+};
+
+SparePages& Spares()
+{
+    static SparePages spares;
+    return spares;
+}
+
+}  // namespace
+
+char* TakeLargePage()
+{
+    {
+        SparePages& spares = Spares();
+        std::lock_guard lock(spares.mutex);
+        if (!spares.pages.empty()) {
+            void* page = spares.pages.back();
+            spares.pages.pop_back();
+            return static_cast<char*>(page);
+        }
+    }
+    return AllocateLargePages(kLargePage);
+}
+
+void GiveBackLargePage::operator()(void* page) const
+{
+    if (page == nullptr)
+        return;
+    SparePages& spares = Spares();
+    {
+        std::lock_guard lock(spares.mutex);
+        if (spares.pages.size() < kSpareLargePages) {
+            spares.pages.push_back(page);
+            return;
+        }
+    }
+    std::free(page);
+}
+
+size_t SpareLargePageBytes()
+{
+    SparePages& spares = Spares();
+    std::lock_guard lock(spares.mutex);
+    return spares.pages.size() * kLargePage;
+}
+
+GridRowPage* GridRowPage::Make(size_t bytes, size_t fields)
+{
+    if (bytes == kLargePage)
+        return new GridRowPage(TakeLargePage(), bytes, fields, true);
+    char* memory = static_cast<char*>(std::malloc(bytes));
+    if (memory == nullptr)
+        throw std::bad_alloc();
+    return new GridRowPage(memory, bytes, fields, false);
+}
+
+GridRowPage::GridRowPage(char* memory, size_t bytes, size_t fields, bool largePage)
+    : memory_(memory), capacity_(bytes), fields_(fields), recordBytes_(RecordBytes(fields)), largePage_(largePage)
+{
+}
+
+GridRowPage::~GridRowPage()
+{
+    if (largePage_)
+        GiveBackLargePage()(memory_);
+    else
+        std::free(memory_);
+}
+
+void GridRowPage::Release()
+{
+    if (refs_.fetch_sub(1, std::memory_order_acq_rel) == 1)
+        delete this;
+}
+
+char* GridRowPage::BeginRow(size_t textBytes)
+{
+    record_ = memory_ + capacity_ - (written_ + 1) * recordBytes_;
+    rowText_ = textBytes;
+    cellsSet_ = 0;
+    uint32_t start;
+    if (textBytes >= kShortRow) {
+        // A long row's 31-bit ends lie just before its text, aligned for reading.
+        textUsed_ = (textUsed_ + 3) & ~size_t(3);
+        start = uint32_t(textUsed_) | kNull;
+        wideEnds_ = reinterpret_cast<uint32_t*>(memory_ + textUsed_);
+        textUsed_ += 4 * fields_;
+    } else {
+        start = uint32_t(textUsed_);
+        wideEnds_ = nullptr;
+    }
+    std::memcpy(record_, &start, 4);
+    char* text = memory_ + textUsed_;
+    textUsed_ += textBytes;
+    return text;
+}
+
+void GridRowPage::EndRow()
+{
+    for (size_t cell = cellsSet_; cell < fields_; ++cell)
+        SetCellEnd(cell, uint32_t(rowText_), true);
+    ++written_;
+}
+
+void GridRowPage::ShrinkToFit()
+{
+    const size_t records = written_ * recordBytes_;
+    const size_t bytes = textUsed_ + records;
+    if (bytes == capacity_)
+        return;
+    char* memory = static_cast<char*>(std::malloc(bytes == 0 ? 1 : bytes));
+    if (memory == nullptr)
+        throw std::bad_alloc();
+    std::memcpy(memory, memory_, textUsed_);
+    std::memcpy(memory + textUsed_, memory_ + capacity_ - records, records);
+    if (largePage_)
+        GiveBackLargePage()(memory_);
+    else
+        std::free(memory_);
+    memory_ = memory;
+    capacity_ = bytes;
+    largePage_ = false;
+}
+
+}  // namespace tw::grid
