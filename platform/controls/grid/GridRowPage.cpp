@@ -122,7 +122,7 @@ char* GridRowPage::BeginRow(size_t textBytes)
         // A long row's 31-bit ends lie just before its text, aligned for reading.
         textUsed_ = (textUsed_ + 3) & ~size_t(3);
         start = uint32_t(textUsed_) | kNull;
-        wideEnds_ = reinterpret_cast<uint32_t*>(memory_ + textUsed_);
+        wideEnds_ = memory_ + textUsed_;
         textUsed_ += 4 * fields_;
     } else {
         start = uint32_t(textUsed_);

@@ -72,10 +72,15 @@ public:
     // The end of cell `cell` of the row begun, counted from its text's start.
     void SetCellEnd(size_t cell, uint32_t end, bool null)
     {
-        if (wideEnds_ != nullptr)
-            wideEnds_[cell] = end | (null ? kNull : 0);
-        else
-            reinterpret_cast<uint16_t*>(record_ + 4)[cell] = uint16_t(end | (null ? 0x8000 : 0));
+        // Copied in and out: a page's size, and so where its records lie,
+        // need not be a multiple of the ends' size.
+        if (wideEnds_ != nullptr) {
+            const uint32_t wide = end | (null ? kNull : 0);
+            std::memcpy(wideEnds_ + 4 * cell, &wide, 4);
+        } else {
+            const uint16_t narrow = uint16_t(end | (null ? 0x8000 : 0));
+            std::memcpy(record_ + 4 + 2 * cell, &narrow, 2);
+        }
         cellsSet_ = cell + 1;
     }
     // Ends the row begun: the cells not set are null, at the text's end.
@@ -118,9 +123,13 @@ private:
     uint32_t CellEnd(size_t row, size_t field) const
     {
         const uint32_t start = RowStart(row);
-        if (start & kNull)
-            return reinterpret_cast<const uint32_t*>(memory_ + (start & ~kNull))[field];
-        const uint16_t end = reinterpret_cast<const uint16_t*>(Record(row) + 4)[field];
+        if (start & kNull) {
+            uint32_t wide;
+            std::memcpy(&wide, memory_ + (start & ~kNull) + 4 * field, 4);
+            return wide;
+        }
+        uint16_t end;
+        std::memcpy(&end, Record(row) + 4 + 2 * field, 2);
         return (end & 0x7FFFu) | ((end & 0x8000u) ? kNull : 0);
     }
 
@@ -134,7 +143,7 @@ private:
     size_t textUsed_ = 0;
     size_t written_ = 0;
     char* record_ = nullptr;      // the record of the row begun
-    uint32_t* wideEnds_ = nullptr; // its 31-bit ends, for a long row
+    char* wideEnds_ = nullptr;    // its 31-bit ends, for a long row
     size_t rowText_ = 0;          // its text bytes
     size_t cellsSet_ = 0;
     std::atomic<size_t> published_{0};
