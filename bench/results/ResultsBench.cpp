@@ -210,6 +210,7 @@ struct PathFigures {
     double windowCpuPerRow = 0;
     double firstShownMs = -1;
     double slowestRepaintMs = 0;
+    int slowestRepaint = 0; // which one, counted from 1
     double repaintMs = 0;
     int repaints = 0;
     long rows = 0;
@@ -273,7 +274,10 @@ PathFigures MeasurePath()
             continue;
         const auto after = Clock::now();
         ++figures.repaints;
-        figures.slowestRepaintMs = std::max(figures.slowestRepaintMs, MsBetween(before, after));
+        if (MsBetween(before, after) > figures.slowestRepaintMs) {
+            figures.slowestRepaintMs = MsBetween(before, after);
+            figures.slowestRepaint = figures.repaints;
+        }
         figures.repaintMs += MsBetween(before, after);
         if (hasRows && figures.firstShownMs < 0)
             figures.firstShownMs = MsBetween(started, after);
@@ -383,8 +387,8 @@ int main(int argc, char** argv)
         std::printf("(a) raw sqlite3_step + column_text: %.0f rows/s\n", raw);
         std::printf("(b) server interface:               %.0f rows/s (%.2f of raw)\n", served, served / raw);
         std::printf("(c) recordset to grid:              %.0f rows/s\n", path.rowsPerSecond);
-        std::printf("repaints while rows arrived: %d, slowest %.1f ms, all %.0f ms\n", path.repaints,
-                    path.slowestRepaintMs, path.repaintMs);
+        std::printf("repaints while rows arrived: %d, slowest %.1f ms (number %d), all %.0f ms\n", path.repaints,
+                    path.slowestRepaintMs, path.slowestRepaint, path.repaintMs);
         std::printf("grid bytes per row: %.1f; process growth per row: %.1f\n", double(path.gridBytes) / shown,
                     double(path.residentGrowth) / shown);
         std::printf("cancel while streaming ms: %.1f (%ld rows read after it; session usable after: %s)\n",

@@ -1,7 +1,5 @@
 #include "platform/ado/RowStream.h"
 
-#include <malloc.h>
-
 namespace tw::ado {
 
 bool RowStream::Push(std::vector<Record> page, size_t bytes)
@@ -13,7 +11,6 @@ bool RowStream::Push(std::vector<Record> page, size_t bytes)
     if (abandoned_)
         return false;
     waitingBytes_ += bytes;
-    ranAhead_ = ranAhead_ || waitingBytes_ >= kWaitingBytes / 4;
     pages_.push_back({std::move(page), bytes});
     changed_.notify_all();
     return true;
@@ -51,16 +48,7 @@ bool RowStream::Next(std::vector<Record>& page)
     }
     if (pages_.empty()) {
         readingBytes_ = 0;
-        // The end of a result read far ahead: the memory its pages held,
-        // freed by now, goes back to the system rather than staying with
-        // the process until something else needs it.
-        const bool trim = finished_ && ranAhead_;
-        ranAhead_ = false;
         lock.unlock();
-        std::vector<Record>().swap(spent);
-        std::vector<Spent>().swap(unused);
-        if (trim)
-            malloc_trim(0);
         return false;
     }
     page = std::move(pages_.front().rows);

@@ -65,8 +65,6 @@ private:
     size_t waitingBytes_ = 0;
     // The size of the page the reader has now, which it gives back next.
     size_t readingBytes_ = 0;
-    // Pages waiting once held a good part of the bound.
-    bool ranAhead_ = false;
     struct Spent {
         std::vector<Record> rows;
         size_t bytes = 0;
