@@ -26,12 +26,15 @@ public:
     // cells (RowViewed) instead of rows of values (RowFetched), which saves
     // copying each cell's text. The views are valid only during the call.
     virtual bool TakesCellViews() const { return false; }
-    // Return false to stop fetching, as for RowFetched.
+    // Return false to stop fetching, as for RowFetched. By default the row
+    // is copied into values and goes to RowFetched, so no row is lost to a
+    // sink that asks for views without taking them itself.
     virtual bool RowViewed(const CellView* cells, size_t count)
     {
-        (void)cells;
-        (void)count;
-        return true;
+        Row row(count);
+        for (size_t i = 0; i < count; ++i)
+            row[i] = Value{cells[i].kind, cells[i].integer, cells[i].real, std::string(cells[i].text)};
+        return RowFetched(row);
     }
     // The result set stops short because a row could not be produced; sent
     // before its EndResultSet, the error follows as a message.
