@@ -79,6 +79,7 @@ TEST(SettingsFile, AFullDiskKeepsTheOldFileAndTellsTheUser)
     tw::SetErrorBoxFunction(previous);
     EXPECT_FALSE(written);
     EXPECT_NE(g_box.find("full.dat"), std::string::npos) << g_box;
+    EXPECT_NE(g_box.find("larger than the system allows"), std::string::npos) << g_box;
     EXPECT_EQ(apptest::FileText("full.dat"), before);
 }
 
