@@ -22,24 +22,31 @@ std::string_view Trim(std::string_view text)
 }
 
 // The position of the closing tag that matches the opening tag ending just
-// before from; npos when there is none.
+// before from; npos when there is none. One pass: a tag is looked for again
+// only once the search has passed the one found, so a long run of opening
+// tags costs no more than the text.
 size_t FindMatchingClose(std::string_view text, size_t from, std::string_view openTag, std::string_view closeTag)
 {
     int nDepth = 1;
-    size_t pos = from;
+    size_t nextOpen = text.find(openTag, from);
+    size_t nextClose = text.find(closeTag, from);
     for (;;) {
-        const size_t nextOpen = text.find(openTag, pos);
-        const size_t nextClose = text.find(closeTag, pos);
         if (nextClose == std::string_view::npos)
             return std::string_view::npos;
         if (nextOpen != std::string_view::npos && nextOpen < nextClose) {
             ++nDepth;
-            pos = nextOpen + openTag.size();
+            const size_t pos = nextOpen + openTag.size();
+            nextOpen = text.find(openTag, pos);
+            if (nextClose < pos)
+                nextClose = text.find(closeTag, pos);
             continue;
         }
         if (--nDepth == 0)
             return nextClose;
-        pos = nextClose + closeTag.size();
+        const size_t pos = nextClose + closeTag.size();
+        nextClose = text.find(closeTag, pos);
+        if (nextOpen != std::string_view::npos && nextOpen < pos)
+            nextOpen = text.find(openTag, pos);
     }
 }
 
@@ -153,6 +160,14 @@ BOOL CXmlSettingsNode::Parse(std::string_view& text)
 {
     m_strValue.Empty();
     DeleteChildren();
+    // Elements nest by recursion here and in the tree's own walks: a file
+    // nested deeper than any settings tree is damaged, and is refused before
+    // it can use up the stack.
+    constexpr int kMaxDepth = 512;
+    int depth = 0;
+    for (const CXmlSettingsNode* pAbove = m_pParent; pAbove != nullptr; pAbove = pAbove->m_pParent)
+        if (++depth > kMaxDepth)
+            return FALSE;
     if (text.empty() || text.front() != '<')
         return FALSE;
     const size_t nameEnd = text.find('>');

@@ -1,8 +1,8 @@
 #include "platform/ado/AdoRecordset.h"
 
-#include <regex>
 #include <thread>
 
+#include "platform/ado/BaseTable.h"
 #include "platform/ado/PersistXml.h"
 #include "platform/ado/ValueMapping.h"
 #include "platform/win32/kernel/Threads.h"
@@ -68,22 +68,6 @@ std::vector<_variant_t> Elements(const VARIANT& value)
         }
     }
     return items;
-}
-
-// The single table of a plain "select ... from t [where|order ...]".
-std::string BaseTableOf(const std::string& source)
-{
-    static const std::regex pattern(
-        R"(^\s*select\s[\s\S]*?\sfrom\s+((?:\[[^\]]+\]|[A-Za-z_#@][\w#@$]*)(?:\s*\.\s*(?:\[[^\]]*\]|[A-Za-z_#@][\w#@$]*)?)*)\s*(?:$|;|\swhere\s|\sorder\s))",
-        std::regex::icase);
-    std::smatch match;
-    if (!std::regex_search(source, match, pattern))
-        return {};
-    const std::string rest = source.substr(match.position(1));
-    if (std::regex_search(rest, std::regex(R"(\sjoin\s|,|\sunion\s)", std::regex::icase)) &&
-        std::regex_search(rest.substr(0, rest.find(" where ")), std::regex(R"(\sjoin\s|,)", std::regex::icase)))
-        return {};
-    return match[1].str();
 }
 
 bool Comparable(const FieldInfo& field)
@@ -559,7 +543,7 @@ long RecordsetObject::ApplyNextResult()
         m_state = ADODB::adStateClosed;
         return item.recordsAffected;
     }
-    item.rowset->baseTable = rsdetail::BaseTableOf(m_source);
+    item.rowset->baseTable = BaseTableOf(m_source);
     std::vector<ProviderMessage> errors;
     const bool keepRows = KeepsRows();
     {

@@ -195,8 +195,10 @@ BOOL CDocument::OnSaveDocument(LPCTSTR lpszPathName)
         return FALSE;
     }
     if (!::MoveFileEx(tempPath, lpszPathName, MOVEFILE_REPLACE_EXISTING)) {
+        const LONG lOsError = static_cast<LONG>(::GetLastError());
         ::DeleteFile(tempPath);
-        ReportSaveLoadException(lpszPathName, nullptr, TRUE, AFX_IDP_FAILED_TO_SAVE_DOC);
+        CFileException fe(CFileException::OsErrorToException(lOsError), lOsError, lpszPathName);
+        ReportSaveLoadException(lpszPathName, &fe, TRUE, AFX_IDP_FAILED_TO_SAVE_DOC);
         return FALSE;
     }
     SetModifiedFlag(FALSE);

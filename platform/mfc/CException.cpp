@@ -102,6 +102,17 @@ const char* FileCausePrompt(int cause)
     }
 }
 
+// Causes that stand for several platform errors do not say which one it was:
+// for these the error's own reason is the message.
+const char* OsErrorPrompt(LONG lOsError)
+{
+    switch (lOsError) {
+    case ERROR_FILE_TOO_LARGE: return "%1 could not be written because it would be larger than the system allows.";
+    case ERROR_WRITE_PROTECT: return "%1 could not be written because its file system is read-only.";
+    default: return nullptr;
+    }
+}
+
 const char* ArchiveCausePrompt(int cause)
 {
     switch (cause) {
@@ -223,6 +234,7 @@ int PASCAL CFileException::OsErrorToException(LONG lOsError)
     case ERROR_CANNOT_MAKE: return accessDenied;
     case ERROR_BUFFER_OVERFLOW: return badPath;
     case ERROR_DISK_FULL: return diskFull;
+    case ERROR_FILE_TOO_LARGE: return diskFull;  // the data does not fit, as on a full disk
     case ERROR_INVALID_NAME: return badPath;
     case 131: return badSeek;  // ERROR_NEGATIVE_SEEK
     case 132: return badSeek;  // ERROR_SEEK_ON_DEVICE
@@ -237,8 +249,9 @@ int PASCAL CFileException::OsErrorToException(LONG lOsError)
 
 BOOL CFileException::GetErrorMessage(LPTSTR lpszError, UINT nMaxError, PUINT pnHelpContext) const
 {
-    return exd::GiveMessage(exd::WithFileName(exd::FileCausePrompt(m_cause), m_strFileName), lpszError, nMaxError,
-                            pnHelpContext);
+    const char* prompt = exd::OsErrorPrompt(m_lOsError);
+    return exd::GiveMessage(exd::WithFileName(prompt ? prompt : exd::FileCausePrompt(m_cause), m_strFileName),
+                            lpszError, nMaxError, pnHelpContext);
 }
 
 // --- CArchiveException -----------------------------------------------------

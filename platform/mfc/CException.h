@@ -93,7 +93,8 @@ public:
     static int PASCAL OsErrorToException(LONG lOsError);
 
     // "%1 was not found." and the others, with the file name in place of %1
-    // ("an unnamed file" without one).
+    // ("an unnamed file" without one); a platform error its cause does not
+    // name (a file too large, a read-only file system) gives its own reason.
     BOOL GetErrorMessage(LPTSTR lpszError, UINT nMaxError, PUINT pnHelpContext = nullptr) const override;
 
     int m_cause;

@@ -8,7 +8,10 @@
 #include <cctype>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <mutex>
+#include <system_error>
+#include <vector>
 
 #include "platform/server/BufferedSink.h"
 #include "platform/server/Catalog.h"
@@ -127,6 +130,92 @@ void MakeFilesPrivate(const std::string& dataDir)
     }
 }
 
+// While the server builds databases of its own (master and the sample database
+// at the first start, the sample database when its file has gone), a file in
+// its folder names them; it is removed as the build's last step. A start that
+// finds it knows the build was cut short (a full disk, a killed program): what
+// it names is half made, and is thrown away and built again from the start.
+std::string BuildMarkerPath(const std::string& dataDir)
+{
+    return dataDir + "/unfinished-build";
+}
+
+std::string ErrnoText(int err)
+{
+    return std::error_code(err, std::generic_category()).message();
+}
+
+// Written and flushed, with the folder's entry for it, before any file it names exists.
+bool BeginBuild(const std::string& dataDir, const std::vector<std::string>& names, std::string* error)
+{
+    const std::string path = BuildMarkerPath(dataDir);
+    std::string text;
+    for (const std::string& name : names)
+        text += name + "\n";
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    bool written = fd >= 0 && ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size()) &&
+                   ::fsync(fd) == 0;
+    const int err = errno;
+    if (fd >= 0)
+        ::close(fd);
+    if (written) {
+        const int dir = ::open(dataDir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        written = dir >= 0 && ::fsync(dir) == 0;
+        if (dir >= 0)
+            ::close(dir);
+    }
+    if (!written) {
+        ::unlink(path.c_str());
+        if (error)
+            *error = "Cannot write " + path + ": " + ErrnoText(err);
+    }
+    return written;
+}
+
+bool EndBuild(const std::string& dataDir, std::string* error)
+{
+    const std::string path = BuildMarkerPath(dataDir);
+    if (::unlink(path.c_str()) == 0 || errno == ENOENT)
+        return true;
+    if (error)
+        *error = "Cannot remove " + path + ": " + ErrnoText(errno);
+    return false;
+}
+
+// Throws away what an interrupted build left and says so once, as the
+// server's other start-up notes are given, on the standard error.
+bool DiscardUnfinishedBuild(const std::string& dataDir, std::string* error)
+{
+    std::ifstream marker(BuildMarkerPath(dataDir));
+    if (!marker)
+        return true;
+    std::vector<std::string> discarded;
+    for (std::string name; std::getline(marker, name);) {
+        // Only the server's own databases are ever built this way.
+        if (name != "master" && name != Server::kSampleDatabase)
+            continue;
+        const std::string path = DatabasePath(dataDir, name);
+        for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
+            if (::unlink((path + suffix).c_str()) != 0 && errno != ENOENT) {
+                if (error)
+                    *error = "Cannot remove the unfinished " + path + suffix + ": " + ErrnoText(errno);
+                return false;
+            }
+        }
+        discarded.push_back(name);
+    }
+    marker.close();
+    std::string names;
+    for (const std::string& name : discarded)
+        names += (names.empty() ? "" : " and ") + name;
+    if (!names.empty())
+        std::fprintf(stderr,
+                     "tarnwick: the embedded server in %s did not finish building %s when it last started; "
+                     "%s built again from the start\n",
+                     dataDir.c_str(), names.c_str(), discarded.size() > 1 ? "they are" : "it is");
+    return EndBuild(dataDir, error);
+}
+
 } // namespace server_detail
 
 Server::Server(std::shared_ptr<ServerState> state) : state_(std::move(state)) {}
@@ -174,7 +263,11 @@ std::unique_ptr<Server> Server::Open(const std::string& workDir, std::string* er
         return nullptr;
     }
     const std::string masterPath = server_detail::DatabasePath(dataDir, "master");
+    if (!server_detail::DiscardUnfinishedBuild(dataDir, error))
+        return nullptr;
     const bool firstRun = !fs::exists(masterPath);
+    if (firstRun && !server_detail::BeginBuild(dataDir, {"master", kSampleDatabase}, error))
+        return nullptr;
     state->AddDatabase({"master", 1, masterPath, state->startTime, 80});
     state->AddDatabase({"tempdb", 2, uri, state->startTime, 80});
     // The list of user databases lives in master.
@@ -214,6 +307,10 @@ std::unique_ptr<Server> Server::Open(const std::string& workDir, std::string* er
                                     static_cast<int>(list.Int(3)), (list.Int(4) & 512) != 0});
             }
         }
+        // Its file is made just below, when each database gets its catalogue.
+        std::string markError;
+        if (sampleIsNew && !firstRun && !server_detail::BeginBuild(dataDir, {kSampleDatabase}, &markError))
+            throw SqlError(5123, 16, markError);
         // Give each user database its catalogue, attaching them in turn.
         std::string openError;
         sqlite3* db = server_detail::OpenConnection(*state, nullptr, &openError);
@@ -267,6 +364,8 @@ std::unique_ptr<Server> Server::Open(const std::string& workDir, std::string* er
             }
         }
     }
+    if (!server_detail::EndBuild(dataDir, error))
+        return nullptr;
     return server;
 }
 

@@ -79,7 +79,24 @@ TEST(SettingsFile, AFullDiskKeepsTheOldFileAndTellsTheUser)
     tw::SetErrorBoxFunction(previous);
     EXPECT_FALSE(written);
     EXPECT_NE(g_box.find("full.dat"), std::string::npos) << g_box;
+    EXPECT_NE(g_box.find("larger than the system allows"), std::string::npos) << g_box;
     EXPECT_EQ(apptest::FileText("full.dat"), before);
+}
+
+TEST(SettingsFile, AFileNestedDeeperThanAnySettingsTreeIsRefusedAsDamaged)
+{
+    constexpr int kDepth = 50000;
+    std::string text = "<CURRENT_USER>\r\n";
+    for (int i = 0; i < kDepth; ++i)
+        text += "<a>";
+    text += "\"x\"";
+    for (int i = 0; i < kDepth; ++i)
+        text += "</a>";
+    text += "\r\n</CURRENT_USER>\r\n";
+    apptest::WriteFileText("deep.dat", text);
+    EXPECT_FALSE(CXMLSettings::LoadFromFile(FALSE, "deep.dat"));
+    EXPECT_TRUE(fs::exists("deep.dat.bad"));
+    LoadSettings(BigSettings(10, 'y'));  // a sound file still loads after it
 }
 
 // Saves for ever, until killed.

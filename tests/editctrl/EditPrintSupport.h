@@ -5,12 +5,12 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "platform/win32/gdi/PrinterSpooler.h"
+#include "tests/support/PdfPages.h"
 
 namespace tw::test {
 
@@ -32,19 +32,6 @@ inline std::string NumberedRows(int count)
         text += "row " + std::to_string(row);
     }
     return text;
-}
-
-// Pages in a PDF file: its "/Type /Page" objects, not "/Type /Pages".
-inline int PdfPageCount(const std::filesystem::path& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    if (!file)
-        return -1;
-    std::stringstream bytes;
-    bytes << file.rdbuf();
-    const std::string text = bytes.str();
-    static const std::regex page(R"(/Type\s*/Page(?![s\w]))");
-    return static_cast<int>(std::distance(std::sregex_iterator(text.begin(), text.end(), page), std::sregex_iterator()));
 }
 
 }  // namespace tw::test

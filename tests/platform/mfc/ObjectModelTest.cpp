@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -7,6 +9,7 @@
 #include "platform/mfc/CArchive.h"
 #include "platform/mfc/CException.h"
 #include "platform/mfc/CObject.h"
+#include "platform/win32/kernel/Files.h"
 #include "platform/win32/winerror.h"
 
 class CModelBase : public CObject {
@@ -179,6 +182,8 @@ TEST(Exceptions, PlatformErrorsMapToCauses)
         {ERROR_SHARING_VIOLATION, CFileException::sharingViolation},
         {ERROR_LOCK_VIOLATION, CFileException::lockViolation},
         {ERROR_DISK_FULL, CFileException::diskFull},
+        {ERROR_FILE_TOO_LARGE, CFileException::diskFull},
+        {ERROR_WRITE_PROTECT, CFileException::accessDenied},
         {ERROR_HANDLE_EOF, CFileException::endOfFile},
         {ERROR_TOO_MANY_OPEN_FILES, CFileException::tooManyOpenFiles},
         {ERROR_SUCCESS, CFileException::none},
@@ -187,6 +192,36 @@ TEST(Exceptions, PlatformErrorsMapToCauses)
     for (const auto& [error, cause] : cases)
         EXPECT_EQ(CFileException::OsErrorToException(error), cause) << error;
     EXPECT_NO_THROW(CFileException::ThrowOsError(0));
+}
+
+// What a failed write of a file tells its user, from the system's errno on:
+// each message names why.
+TEST(Exceptions, EachFileErrorNamesItsReason)
+{
+    struct Case {
+        int err;
+        int cause;
+        const char* message;
+    };
+    const Case cases[] = {
+        {EFBIG, CFileException::diskFull,
+         "data/PosImg.dat could not be written because it would be larger than the system allows."},
+        {ENOSPC, CFileException::diskFull, "Disk full while accessing data/PosImg.dat."},
+        {EDQUOT, CFileException::diskFull, "Disk full while accessing data/PosImg.dat."},
+        {EACCES, CFileException::accessDenied, "Access to data/PosImg.dat was denied."},
+        {EPERM, CFileException::accessDenied, "Access to data/PosImg.dat was denied."},
+        {EROFS, CFileException::accessDenied,
+         "data/PosImg.dat could not be written because its file system is read-only."},
+        {ENOENT, CFileException::fileNotFound, "data/PosImg.dat was not found."},
+    };
+    for (const Case& c : cases) {
+        const LONG error = static_cast<LONG>(tw::Win32ErrorFromErrno(c.err));
+        CFileException e(CFileException::OsErrorToException(error), error, "data/PosImg.dat");
+        EXPECT_EQ(e.m_cause, c.cause) << c.err;
+        char message[256];
+        ASSERT_TRUE(e.GetErrorMessage(message, sizeof message));
+        EXPECT_STREQ(message, c.message) << c.err;
+    }
 }
 
 // The error box goes through the function the window system installs.

@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -18,6 +17,7 @@
 #include "platform/win32/kernel/Threads.h"
 #include "platform/win32/menu/AcceleratorStore.h"
 #include "platform/win32/user/BeepTrace.h"
+#include "tests/support/PdfPages.h"
 #include "tests/support/ScopedAppNames.h"
 #include "tests/ui/commandbars/CustomizeTestSupport.h"
 #include "tests/ui/commandbars/KtvPToolBarTestSupport.h"
@@ -56,14 +56,7 @@ public:
 
 int KeyMapPdfPages(const std::string& path)
 {
-    std::ifstream file(path, std::ios::binary);
-    if (!file)
-        return -1;
-    std::stringstream bytes;
-    bytes << file.rdbuf();
-    const std::string text = bytes.str();
-    static const std::regex page(R"(/Type\s*/Page(?![s\w]))");
-    return static_cast<int>(std::distance(std::sregex_iterator(text.begin(), text.end(), page), std::sregex_iterator()));
+    return tw::test::PdfPageCount(path);
 }
 
 class KeyMapTest : public ToolBarTest {

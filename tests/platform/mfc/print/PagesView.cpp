@@ -1,8 +1,6 @@
 #include "tests/platform/mfc/print/PagesView.h"
 
-#include <fstream>
-#include <regex>
-#include <sstream>
+#include "tests/support/PdfPages.h"
 
 namespace tw::mfc::print_test {
 
@@ -61,14 +59,7 @@ void PagesView::OnEndPrinting(CDC*, CPrintInfo*)
 
 int PdfPageCount(const std::string& path)
 {
-    std::ifstream file(path, std::ios::binary);
-    if (!file)
-        return -1;
-    std::stringstream bytes;
-    bytes << file.rdbuf();
-    const std::string text = bytes.str();
-    static const std::regex page(R"(/Type\s*/Page(?![s\w]))");
-    return static_cast<int>(std::distance(std::sregex_iterator(text.begin(), text.end(), page), std::sregex_iterator()));
+    return tw::test::PdfPageCount(path);
 }
 
 }  // namespace tw::mfc::print_test

@@ -1,0 +1,2 @@
+/* header /* nested */ */ select a -- from u, v
+from /* here */ t -- the end

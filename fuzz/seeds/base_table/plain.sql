@@ -1,0 +1,1 @@
+select CustomerID, CompanyName from dbo.Customers where Country = 'Germany' order by CompanyName

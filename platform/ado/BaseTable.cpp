@@ -1,0 +1,237 @@
+#include "platform/ado/BaseTable.h"
+
+namespace tw::ado {
+
+namespace basetable_detail {
+
+enum class Kind { Word, BracketedName, Literal, Number, Symbol, End, Unreadable };
+
+struct Token {
+    Kind kind = Kind::End;
+    std::string_view text;
+};
+
+// ASCII only: the classification must not change with the process's locale.
+bool IsLetter(unsigned char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool IsDigit(unsigned char c) { return c >= '0' && c <= '9'; }
+bool IsBlank(unsigned char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+// Names may hold any UTF-8 sequence, as the server's own names do.
+bool IsWordStart(unsigned char c) { return IsLetter(c) || c == '_' || c == '#' || c == '@' || c >= 0x80; }
+bool IsWordPart(unsigned char c) { return IsWordStart(c) || IsDigit(c) || c == '$'; }
+
+char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool IsWord(const Token& token, std::string_view lowerWord)
+{
+    if (token.kind != Kind::Word || token.text.size() != lowerWord.size())
+        return false;
+    for (size_t i = 0; i < lowerWord.size(); ++i)
+        if (Lower(token.text[i]) != lowerWord[i])
+            return false;
+    return true;
+}
+
+bool IsSymbol(const Token& token, char symbol)
+{
+    return token.kind == Kind::Symbol && token.text.size() == 1 && token.text[0] == symbol;
+}
+
+bool IsNamePart(const Token& token) { return token.kind == Kind::Word || token.kind == Kind::BracketedName; }
+
+// Words that, at a statement's own level after its FROM, mean its rows are not
+// one table's alone or that another statement follows in the same batch.
+bool StartsAnotherResult(const Token& token)
+{
+    for (std::string_view word : {"select", "union", "except", "intersect", "exec", "execute"})
+        if (IsWord(token, word))
+            return true;
+    return false;
+}
+
+// Tokens left to right. Blanks and comments (-- to the end of the line, and
+// /* */ nested as the server nests them) are skipped; a loop, never recursion.
+class Scanner {
+public:
+    explicit Scanner(std::string_view text) : m_text(text) {}
+
+    Token Next()
+    {
+        if (!SkipBlanksAndComments())
+            return {Kind::Unreadable, {}};
+        if (m_pos >= m_text.size())
+            return {Kind::End, {}};
+        const unsigned char c = static_cast<unsigned char>(m_text[m_pos]);
+        if (c == '[')
+            return Delimited(']', Kind::BracketedName);
+        if (c == '\'' || c == '"')
+            return Delimited(static_cast<char>(c), Kind::Literal);
+        if (IsDigit(c))
+            return Run(Kind::Number, [](unsigned char ch) { return IsWordPart(ch) || ch == '.'; });
+        if (IsWordStart(c))
+            return Run(Kind::Word, IsWordPart);
+        return {Kind::Symbol, m_text.substr(m_pos++, 1)};
+    }
+
+private:
+    // False when a /* comment is never closed.
+    bool SkipBlanksAndComments()
+    {
+        while (m_pos < m_text.size()) {
+            if (IsBlank(static_cast<unsigned char>(m_text[m_pos]))) {
+                ++m_pos;
+            } else if (m_text.compare(m_pos, 2, "--") == 0) {
+                const size_t end = m_text.find('\n', m_pos);
+                m_pos = end == std::string_view::npos ? m_text.size() : end + 1;
+            } else if (m_text.compare(m_pos, 2, "/*") == 0) {
+                if (!SkipBlockComment())
+                    return false;
+            } else {
+                break;
+            }
+        }
+        return true;
+    }
+
+    bool SkipBlockComment()
+    {
+        size_t depth = 0;
+        while (m_pos + 1 < m_text.size()) {
+            if (m_text[m_pos] == '/' && m_text[m_pos + 1] == '*') {
+                ++depth;
+                m_pos += 2;
+            } else if (m_text[m_pos] == '*' && m_text[m_pos + 1] == '/') {
+                m_pos += 2;
+                if (--depth == 0)
+                    return true;
+            } else {
+                ++m_pos;
+            }
+        }
+        m_pos = m_text.size();
+        return false;
+    }
+
+    // From an opening bracket or quote to its close; a doubled close is part of the text.
+    Token Delimited(char close, Kind kind)
+    {
+        const size_t start = m_pos;
+        size_t at = m_pos + 1;
+        for (;;) {
+            at = m_text.find(close, at);
+            if (at == std::string_view::npos) {
+                m_pos = m_text.size();
+                return {Kind::Unreadable, {}};
+            }
+            if (at + 1 < m_text.size() && m_text[at + 1] == close) {
+                at += 2;
+                continue;
+            }
+            m_pos = at + 1;
+            return {kind, m_text.substr(start, m_pos - start)};
+        }
+    }
+
+    template <typename Part>
+    Token Run(Kind kind, Part isPart)
+    {
+        const size_t start = m_pos;
+        while (m_pos < m_text.size() && isPart(static_cast<unsigned char>(m_text[m_pos])))
+            ++m_pos;
+        return {kind, m_text.substr(start, m_pos - start)};
+    }
+
+    std::string_view m_text;
+    size_t m_pos = 0;
+};
+
+// Moves past the statement's own FROM (not one of a subquery in its select list).
+bool SkipPastFrom(Scanner& scanner)
+{
+    size_t depth = 0;
+    for (Token t = scanner.Next();; t = scanner.Next()) {
+        if (t.kind == Kind::End || t.kind == Kind::Unreadable)
+            return false;
+        if (IsSymbol(t, '(')) {
+            ++depth;
+        } else if (IsSymbol(t, ')')) {
+            if (depth == 0)
+                return false;
+            --depth;
+        } else if (depth == 0) {
+            if (IsWord(t, "from"))
+                return true;
+            if (IsSymbol(t, ';') || StartsAnotherResult(t))
+                return false;
+        }
+    }
+}
+
+// "t", "[t]", "owner.t", "db..t" as written; empty when the FROM is not
+// followed by such a name. `after` receives the token that follows it.
+std::string ReadTableName(Scanner& scanner, Token& after)
+{
+    std::string name;
+    bool wantPart = true;  // at the start and after each dot
+    for (after = scanner.Next();; after = scanner.Next()) {
+        if (wantPart && IsNamePart(after)) {
+            name += after.text;
+            wantPart = false;
+        } else if (IsSymbol(after, '.') && !name.empty()) {
+            name += '.';
+            wantPart = true;
+        } else {
+            break;
+        }
+    }
+    return wantPart ? std::string() : name;
+}
+
+// The rest of the text from `t` on: true when it ends this one statement and
+// nothing else follows but semicolons (no join or second table at all, which
+// the caller has refused already, and no union or second statement).
+bool RestIsThisStatementOnly(Scanner& scanner, Token t)
+{
+    size_t depth = 0;
+    bool ended = false;
+    for (;; t = scanner.Next()) {
+        if (t.kind == Kind::End)
+            return depth == 0;
+        if (t.kind == Kind::Unreadable)
+            return false;
+        if (IsSymbol(t, ';') && depth == 0) {
+            ended = true;
+            continue;
+        }
+        if (ended)
+            return false;
+        if (IsSymbol(t, '(')) {
+            ++depth;
+        } else if (IsSymbol(t, ')')) {
+            if (depth == 0)
+                return false;
+            --depth;
+        } else if (depth == 0 && StartsAnotherResult(t)) {
+            return false;
+        }
+    }
+}
+
+}  // namespace basetable_detail
+
+std::string BaseTableOf(std::string_view command)
+{
+    namespace bt = basetable_detail;
+    bt::Scanner scanner(command);
+    if (!bt::IsWord(scanner.Next(), "select") || !bt::SkipPastFrom(scanner))
+        return {};
+    bt::Token after;
+    std::string table = bt::ReadTableName(scanner, after);
+    if (table.empty())
+        return {};
+    const bool clauseFollows = bt::IsWord(after, "where") || bt::IsWord(after, "order");
+    if (!clauseFollows && after.kind != bt::Kind::End && !bt::IsSymbol(after, ';'))
+        return {};
+    return bt::RestIsThisStatementOnly(scanner, after) ? table : std::string();
+}
+
+}  // namespace tw::ado

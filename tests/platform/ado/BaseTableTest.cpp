@@ -1,0 +1,150 @@
+// The table a recordset writes its changes to, read off its command text, and
+// commands of any length run through the provider.
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <functional>
+#include <string>
+
+#include "platform/ado/BaseTable.h"
+#include "tests/platform/ado/AdoTestSupport.h"
+#include "tests/platform/ado/LongStatements.h"
+
+using namespace ADODB;
+using adotest::LongStatement;
+using adotest::LongStatements;
+using adotest::OpenEmbedded;
+using tw::ado::BaseTableOf;
+
+namespace {
+
+struct BaseTableCase {
+    const char* command;
+    const char* table;
+};
+
+TEST(BaseTable, APlainSelectOfOneTableNamesItAsWritten)
+{
+    const BaseTableCase cases[] = {
+        {"select * from Customers", "Customers"},
+        {"SELECT CustomerID, CompanyName FROM dbo.Customers WHERE Country = 'Germany'", "dbo.Customers"},
+        {"select a from t order by a", "t"},
+        {"  \n\tselect a\nfrom\tt\n", "t"},
+        {"select a from [Order Details] where x = 1", "[Order Details]"},
+        {"select a from TarnSample..Customers", "TarnSample..Customers"},
+        {"select a from TarnSample.dbo.[Customers];", "TarnSample.dbo.[Customers]"},
+        {"select a from t where b in (1, 2, 3)", "t"},
+        {"select a from t where b in (select c from u, v)", "t"},
+        {"select (select max(x) from u) as m from t", "t"},
+        {"select a from #work", "#work"},
+        {"select a from @rows", "@rows"},
+        {"select 'a from b, c' from t", "t"},
+        {"select top 10 a into #copy from t where a > 1 group by a", "t"},
+        {"select a from t -- the whole table", "t"},
+        {"/* header */ select a -- from u, v\nfrom /* a /* nested */ comment */ t", "t"},
+        {"select a from t WHERE b IN (1, 2)", "t"},
+        {"select a from t order by a, b", "t"},
+        {"select a from t where x in (select y from u where z = ')')", "t"},
+        {"select a from [t]]x] where b = 'it''s'", "[t]]x]"},
+        {"select a from Größe", "Größe"},
+        {"select a from t;;  ", "t"},
+    };
+    for (const BaseTableCase& c : cases)
+        EXPECT_EQ(BaseTableOf(c.command), c.table) << c.command;
+}
+
+TEST(BaseTable, RowsNotOfOneTableOrNotOneStatementHaveNone)
+{
+    const char* const commands[] = {
+        "",
+        "select 1",
+        "select a from t1 join t2 on t1.id = t2.id",
+        "select a from t1, t2",
+        "select a from t x",
+        "select a from t with (nolock)",
+        "select a from t group by a",
+        "update t set a = 1",
+        "exec sp_help",
+        "-- select a from t",
+        "select a from t union select a from u",
+        "select a from t where x = 1 union all select a from u",
+        "select a from t\nselect b from u",
+        "select a from t; select b from u",
+        "select a from t where x = 1 exec p",
+        "select a from t where x = 'never closed",
+        "select a from t /* never closed",
+        "select a from [t",
+        "select a from t where (x = 1",
+        "select a from t where x = 1)",
+        "select a from t.",
+        "select a from .t",
+        "select a from 12",
+        "select a; select b from t",
+    };
+    for (const char* command : commands)
+        EXPECT_EQ(BaseTableOf(command), "") << command;
+}
+
+TEST(BaseTable, AStatementOfAMegabyteIsReadInOnePass)
+{
+    for (const LongStatement& statement : LongStatements("t"))
+        EXPECT_EQ(BaseTableOf(statement.text), "t") << statement.shape;
+    EXPECT_EQ(BaseTableOf("select a from t where x in (" + std::string(1 << 20, '(')), "");
+}
+
+// Runs `body` in a child process: a crash there (the stack overflowing) is
+// this test's failure with the signal named, not the end of the test run.
+void InChildProcess(const std::function<void()>& body)
+{
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        try {
+            body();
+        } catch (const _com_error& e) {
+            std::fprintf(stderr, "%s\n", static_cast<const char*>(e.Description()));
+            _exit(3);
+        } catch (...) {
+            _exit(3);
+        }
+        _exit(::testing::Test::HasFailure() ? 2 : 0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    if (WIFSIGNALED(status))
+        FAIL() << "the child process died of signal " << WTERMSIG(status);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "2: an expectation failed in the child, 3: it threw";
+}
+
+TEST(BaseTable, AMegabyteSelectRunsThroughTheProviderAndItsRowsCanBeChanged)
+{
+    InChildProcess([] {
+        _ConnectionPtr connection = OpenEmbedded();
+        connection->Execute("create table Wide (id int primary key, name varchar(20))", nullptr, adCmdText);
+        connection->Execute("insert into Wide values (0, 'zero') insert into Wide values (1, 'one')", nullptr,
+                            adCmdText);
+        int changed = 0;
+        for (const LongStatement& statement : LongStatements("Wide")) {
+            _RecordsetPtr rs("ADODB.Recordset");
+            rs->Open(statement.text.c_str(), _variant_t(static_cast<IDispatch*>(connection)), adOpenKeyset,
+                     adLockOptimistic, adCmdText);
+            long rows = 0;
+            for (; !rs->GetEOF(); rs->MoveNext())
+                ++rows;
+            EXPECT_EQ(rows, 2) << statement.shape;
+            // The provider found the table: a change goes back to it.
+            rs->MoveFirst();
+            rs->GetFields()->GetItem("id")->PutValue(100L + changed);
+            rs->Update();
+            ++changed;
+            rs->Close();
+            _RecordsetPtr check = connection->Execute(
+                ("select count(*) from Wide where id = " + std::to_string(99 + changed)).c_str(), nullptr, adCmdText);
+            EXPECT_EQ(static_cast<long>(check->GetCollect(0L)), 1) << statement.shape;
+        }
+    });
+}
+
+}  // namespace

@@ -1,0 +1,186 @@
+// A start that cannot finish building the server's own databases (the disk
+// fills up part-way) leaves nothing the next start takes for whole: that start
+// says so once and builds them again from the start.
+#include <gtest/gtest.h>
+
+#include <sqlite3.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/server/BufferedSink.h"
+#include "platform/server/Server.h"
+#include "platform/server/Session.h"
+#include "tests/platform/server/ServerFixture.h"
+
+namespace tw::server::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A disk that fills up once one database has taken a number of writes: the
+// file system's own VFS with each write to that database's log counted.
+class FillingDisk {
+public:
+    // `budget` < 0: count only.
+    FillingDisk(std::string fileName, long budget)
+    {
+        s_fileName = std::move(fileName);
+        s_budget = budget;
+        s_writes = 0;
+        s_base = sqlite3_vfs_find(nullptr);
+        s_vfs = *s_base;
+        s_vfs.zName = "tw-filling-disk";
+        s_vfs.xOpen = Open;
+        sqlite3_vfs_register(&s_vfs, 1);
+    }
+    ~FillingDisk() { sqlite3_vfs_unregister(&s_vfs); }
+    FillingDisk(const FillingDisk&) = delete;
+    FillingDisk& operator=(const FillingDisk&) = delete;
+
+    static long Writes() { return s_writes; }
+
+private:
+    static int Open(sqlite3_vfs*, const char* name, sqlite3_file* file, int flags, int* outFlags)
+    {
+        const int rc = s_base->xOpen(s_base, name, file, flags, outFlags);
+        // Its write-ahead log takes every change; the database file itself is
+        // left alone, as its methods are compared with the file system's own.
+        if (rc != SQLITE_OK || !name || !file->pMethods || !(flags & SQLITE_OPEN_WAL) ||
+            fs::path(name).filename().string().rfind(s_fileName, 0) != 0)
+            return rc;
+        s_realMethods = file->pMethods;
+        s_methods = *file->pMethods;
+        s_methods.xWrite = Write;
+        file->pMethods = &s_methods;
+        return rc;
+    }
+
+    static int Write(sqlite3_file* file, const void* data, int amount, sqlite3_int64 offset)
+    {
+        if (s_budget >= 0 && s_writes >= s_budget)
+            return SQLITE_FULL;
+        ++s_writes;
+        return s_realMethods->xWrite(file, data, amount, offset);
+    }
+
+    static inline std::string s_fileName;
+    static inline long s_budget = -1;
+    static inline long s_writes = 0;
+    static inline sqlite3_vfs* s_base = nullptr;
+    static inline sqlite3_vfs s_vfs{};
+    static inline const sqlite3_io_methods* s_realMethods = nullptr;
+    static inline sqlite3_io_methods s_methods{};
+};
+
+// Every object of the sample database, and the rows of each of its tables.
+std::vector<std::string> SampleContents(Server& server)
+{
+    LoginInfo login;
+    login.database = Server::kSampleDatabase;
+    std::unique_ptr<Session> session = server.Connect(login);
+    EXPECT_NE(session, nullptr);
+    if (!session)
+        return {};
+    BufferedSink objects;
+    EXPECT_TRUE(session->Execute("SELECT name, xtype FROM sysobjects ORDER BY name", objects)) << Describe(objects);
+    std::vector<std::string> contents = Rows(objects.resultSets.at(0));
+    for (const std::string& row : Rows(objects.resultSets.at(0))) {
+        if (row.substr(row.find('|') + 1).rfind("U", 0) != 0)
+            continue;
+        const std::string table = row.substr(0, row.find('|'));
+        BufferedSink count;
+        EXPECT_TRUE(session->Execute("SELECT count(*) FROM [" + table + "]", count)) << Describe(count);
+        contents.push_back(table + " rows " + Rows(count.resultSets.at(0)).at(0));
+    }
+    return contents;
+}
+
+struct UnfinishedCase {
+    const char* database;  // whose files fill the disk
+    const char* rebuilt;   // what the next start says it builds again
+};
+
+class UnfinishedBuild : public ::testing::TestWithParam<UnfinishedCase> {};
+
+TEST_P(UnfinishedBuild, IsFoundAtTheNextStartSaidOnceAndBuiltAgainWhole)
+{
+    const std::string fileName = std::string(GetParam().database) + ".db";
+    const fs::path here = fs::current_path() / GetParam().database;
+    std::string error;
+    std::vector<std::string> whole;
+    {
+        std::unique_ptr<Server> reference = Server::Open((here / "reference").string(), &error);
+        ASSERT_NE(reference, nullptr) << error;
+        whole = SampleContents(*reference);
+    }
+    long writes = 0;
+    {
+        FillingDisk counting(fileName, -1);
+        ASSERT_NE(Server::Open((here / "counting").string(), &error), nullptr) << error;
+        writes = FillingDisk::Writes();
+    }
+    ASSERT_GT(writes, 2);
+
+    const std::string work = (here / "interrupted").string();
+    {
+        FillingDisk full(fileName, writes / 2);
+        EXPECT_EQ(Server::Open(work, &error), nullptr) << "the start with a full disk succeeded";
+        EXPECT_NE(error.find("full"), std::string::npos) << error;
+    }
+    testing::internal::CaptureStderr();
+    std::unique_ptr<Server> next = Server::Open(work, &error);
+    const std::string said = testing::internal::GetCapturedStderr();
+    ASSERT_NE(next, nullptr) << error;
+    EXPECT_NE(said.find(std::string("did not finish building ") + GetParam().rebuilt), std::string::npos) << said;
+    EXPECT_EQ(SampleContents(*next), whole);
+    next.reset();
+
+    testing::internal::CaptureStderr();
+    std::unique_ptr<Server> third = Server::Open(work, &error);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << "said again";
+    ASSERT_NE(third, nullptr) << error;
+    EXPECT_EQ(SampleContents(*third), whole);
+}
+
+INSTANTIATE_TEST_SUITE_P(Databases, UnfinishedBuild,
+                         ::testing::Values(UnfinishedCase{"TarnSample", "master and TarnSample"},
+                                           UnfinishedCase{"master", "master and TarnSample"}),
+                         [](const ::testing::TestParamInfo<UnfinishedCase>& info) {
+                             return std::string(info.param.database) + "Full";
+                         });
+
+TEST(UnfinishedBuildLater, ASampleDatabaseRemovedAndCutShortIsBuiltAgainAloneKeepingMaster)
+{
+    const fs::path work = fs::current_path() / "later";
+    std::string error;
+    std::vector<std::string> whole;
+    {
+        std::unique_ptr<Server> server = Server::Open(work.string(), &error);
+        ASSERT_NE(server, nullptr) << error;
+        whole = SampleContents(*server);
+        BufferedSink sink;
+        ASSERT_TRUE(server->Connect({})->Execute("EXEC sp_addlogin 'kept', 'k3pt!'", sink))
+            << Describe(sink);
+    }
+    fs::remove(work / "data" / "server" / (std::string(Server::kSampleDatabase) + ".db"));
+    {
+        FillingDisk full(Server::kSampleDatabase, 20);
+        EXPECT_EQ(Server::Open(work.string(), &error), nullptr);
+    }
+    testing::internal::CaptureStderr();
+    std::unique_ptr<Server> next = Server::Open(work.string(), &error);
+    const std::string said = testing::internal::GetCapturedStderr();
+    ASSERT_NE(next, nullptr) << error;
+    EXPECT_NE(said.find(std::string("did not finish building ") + Server::kSampleDatabase + " when"), std::string::npos)
+        << said;
+    EXPECT_EQ(SampleContents(*next), whole);
+    BufferedSink logins;
+    ASSERT_TRUE(next->Connect({})->Execute("SELECT name FROM syslogins WHERE name = 'kept'", logins));
+    EXPECT_EQ(logins.resultSets.at(0).rows.size(), 1u) << "master was kept";
+}
+
+}  // namespace
+}  // namespace tw::server::test
