@@ -250,3 +250,99 @@ INSTANTIATE_TEST_SUITE_P(Edits, TableDesignEdits, ::testing::ValuesIn(kEditCases
 
 }  // namespace
 }  // namespace tw::test
+
+namespace tw::test {
+namespace {
+
+class TableDesignProperties : public TableDesignEditTest {
+protected:
+    void SetUp() override
+    {
+        TableDesignEditTest::SetUp();
+        Run(kKeyless);
+        OpenOn("dbo.TdCase");
+        props = dynamic_cast<CTableDesignColPropertyView*>(page->m_pDetailView);
+        ASSERT_NE(props, nullptr);
+    }
+    // Chooses the item in the list as the user does: the selection, then its notification.
+    void Choose(CComboBox& list, const char* text)
+    {
+        list.SetCurSel(list.FindStringExact(-1, text));
+        props->SendMessage(WM_COMMAND, MAKEWPARAM(list.GetDlgCtrlID(), CBN_SELENDOK),
+                           reinterpret_cast<LPARAM>(list.GetSafeHwnd()));
+        Pump();
+    }
+    void Show(const char* column)
+    {
+        gridWindow->FocusRow(RowOf(column));
+        Pump();
+        ASSERT_EQ(std::string((LPCTSTR)props->m_strShown), column);
+    }
+    void PutEdited(const char* column, const char* field, const _variant_t& value)
+    {
+        ADODB::_RecordsetPtr set = page->m_pColumnSet;
+        for (set->MoveFirst(); !set->GetadoEOF(); set->MoveNext())
+            if (std::string(static_cast<const char*>(_bstr_t(set->GetCollect(17L)))) == column) {
+                set->PutCollect(field, value);
+                set->Update();
+                return;
+            }
+        FAIL() << column;
+    }
+
+    CTableDesignColPropertyView* props = nullptr;
+};
+
+// A new column's identity goes into the statement that adds it; the embedded
+// server cannot add one to a table, and the list says so when it is chosen.
+TEST_F(TableDesignProperties, ANewColumnsIdentityIsScriptedAndTheEmbeddedServerSaysItCannot)
+{
+    AddRow("counter", "int", "");
+    Show("counter");
+    ASSERT_TRUE(props->m_wndIdentity.IsWindowEnabled());
+    Choose(props->m_wndIdentity, "Yes");
+    EXPECT_EQ(boxes, Strings{"The embedded server cannot add an identity column to an existing table; on a SQL "
+                             "Server the designer adds it."});
+    CString shown;
+    props->m_wndIdentity.GetLBText(props->m_wndIdentity.GetCurSel(), shown);
+    EXPECT_EQ(std::string((LPCTSTR)shown), "No");
+    EXPECT_EQ(std::string((LPCTSTR)page->BuildChangeScript()), "Alter table dbo.TdCase add counter int null;\r\n");
+    // What a SQL Server gets: the identity, which never takes nulls.
+    PutEdited("counter", "NewIdentity", _variant_t((short)-1));
+    PutEdited("counter", "NewIdentitySeed", _variant_t(100L));
+    PutEdited("counter", "NewIdentityIncre", _variant_t(5L));
+    EXPECT_EQ(std::string((LPCTSTR)page->BuildChangeScript()),
+              "Alter table dbo.TdCase add counter int identity(100,5) not null;\r\n");
+    // An existing column's identity cannot change in place.
+    Show("id");
+    EXPECT_FALSE(props->m_wndIdentity.IsWindowEnabled());
+    EXPECT_FALSE(props->m_wndOwner.IsWindowEnabled());
+}
+
+// Default and rule bindings and the ROWGUIDCOL mark become statements on the
+// column, named owner.table.column; "Not Bind" unbinds.
+TEST_F(TableDesignProperties, BindingsAndTheRowGuidMarkBecomeStatements)
+{
+    Show("name");
+    Choose(props->m_wndDefault, "Not Bind");
+    EXPECT_TRUE(page->BuildChangeScript().IsEmpty()) << page->BuildChangeScript();
+    PutEdited("name", "NewDefault", _variant_t("DfName"));
+    PutEdited("name", "NewRule", _variant_t("RlName"));
+    EXPECT_EQ(std::string((LPCTSTR)page->BuildChangeScript()),
+              "EXEC sp_bindefault 'DfName', 'dbo.TdCase.name';\r\nEXEC sp_bindrule 'RlName', 'dbo.TdCase.name';\r\n");
+    PutEdited("name", "Default", _variant_t("DfName"));
+    PutEdited("name", "Rule", _variant_t("RlOld"));
+    Choose(props->m_wndDefault, "Not Bind");
+    EXPECT_EQ(std::string((LPCTSTR)page->BuildChangeScript()),
+              "EXEC sp_unbindefault 'dbo.TdCase.name';\r\n"
+              "EXEC sp_unbindrule 'dbo.TdCase.name';\r\nEXEC sp_bindrule 'RlName', 'dbo.TdCase.name';\r\n");
+    PutEdited("name", "NewRule", _variant_t("RlOld"));
+    PutEdited("amount", "NewIsRowGuid", _variant_t((short)-1));
+    EXPECT_EQ(std::string((LPCTSTR)page->BuildChangeScript()),
+              "EXEC sp_unbindefault 'dbo.TdCase.name';\r\n"
+              "Alter table dbo.TdCase alter column amount add rowguidcol;\r\n");
+    ASSERT_TRUE(boxes.empty()) << boxes.front();
+}
+
+}  // namespace
+}  // namespace tw::test
