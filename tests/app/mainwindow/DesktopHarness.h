@@ -46,6 +46,7 @@ inline bool DesktopHasLine(const std::string& text, const std::string& line)
 //   key <keys>   xdotool key (for example "alt+F4", "Return")
 //   type <text>  xdotool type
 //   click <x> <y> a left click there (the program's screen fills the X screen)
+//   rclick <x> <y> a right click there
 //   shot <name>  an X screenshot of the whole screen (xwd) into the folder,
 //                taken again until two in a row are alike (the screen settled),
 //                twenty at most
@@ -112,6 +113,7 @@ for step in "$@"; do
     key) xdotool key --delay 40 $arg ;;
     type) xdotool type --delay 20 -- "$arg" ;;
     click) xdotool mousemove --sync $arg click 1 ;;
+    rclick) xdotool mousemove --sync $arg click 3 ;;
     shot) until_true settled "$arg" || stop "timed out: $step" ;;
     close) "$closer" "$window" || stop "could not close the window" ;;
     end) until_true ended || stop "timed out: $step" ;;
