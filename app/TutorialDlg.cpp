@@ -1,5 +1,6 @@
 #include "app/TutorialDlg.h"
 
+#include <algorithm>
 #include <string>
 
 #include "app/AppHome.h"
@@ -85,6 +86,13 @@ void CTutorialDlg::CreateBrowser()
         pPlace->GetWindowRect(area);
         ScreenToClient(area);
         pPlace->DestroyWindow();
+    }
+    // Below the toolbar, which may come out taller than its place.
+    if (m_wndToolBar.GetSafeHwnd() != nullptr) {
+        CRect bar;
+        m_wndToolBar.GetWindowRect(bar);
+        ScreenToClient(bar);
+        area.top = std::max(area.top, bar.bottom);
     }
     if (!m_wndBrowser.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE | WS_BORDER, area, this,
                              IDC_TW_TUTORIAL_BROWSER))

@@ -116,6 +116,20 @@ BOOL CALLBACK AppendTopLevelTexts(HWND hWnd, LPARAM lParam)
     return TRUE;
 }
 
+// The MDI child the frame calls active (and whether it is maximised) and the
+// one drawn in front of the others: after any activation they are one.
+void AppendDocumentTexts(CMainFrame* pMainFrame, CString& texts)
+{
+    BOOL bMaximized = FALSE;
+    CMDIChildWnd* pActive = pMainFrame->MDIGetActive(&bMaximized);
+    texts += "document: " + (pActive ? WindowTextOf(pActive->GetSafeHwnd()) : CString()) +
+             (pActive && bMaximized ? " (maximised)" : "") + "\n";
+    HWND hFront = ::GetWindow(pMainFrame->m_hWndMDIClient, GW_CHILD);
+    while (hFront != nullptr && !::IsWindowVisible(hFront))
+        hFront = ::GetWindow(hFront, GW_HWNDNEXT);
+    texts += "document in front: " + (hFront ? WindowTextOf(hFront) : CString()) + "\n";
+}
+
 }  // namespace
 
 CString CollectWindowTexts(CMainFrame* pMainFrame)
@@ -130,6 +144,7 @@ CString CollectWindowTexts(CMainFrame* pMainFrame)
         AppendGridRows(pWindow, texts);
     }
     texts += "connections: " + pMainFrame->m_strConnCountText + "\n";
+    AppendDocumentTexts(pMainFrame, texts);
     TopLevelTexts topLevel{pMainFrame->GetSafeHwnd(), CString()};
     ::EnumThreadWindows(::GetCurrentThreadId(), &AppendTopLevelTexts, reinterpret_cast<LPARAM>(&topLevel));
     texts += topLevel.texts;

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "platform/comctl/commctrl.h"
+#include "platform/win32/dialog/DialogBuilder.h"
 #include "platform/win32/resource/DialogTemplate.h"
 #include "platform/win32/resource/ResourceLoader.h"
 #include "platform/win32/resource/ResourceTypes.h"
@@ -187,8 +188,15 @@ void PropertySheet::Layout()
     RECT frame{0, 0, margin * 2 + tabWidth, buttonsTop + button.bottom + margin};
     AdjustWindowRectEx(&frame, DWORD(GetWindowLong(hwnd_, GWL_STYLE)), FALSE,
                        DWORD(GetWindowLong(hwnd_, GWL_EXSTYLE)));
-    SetWindowPos(hwnd_, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
-                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    const int width = frame.right - frame.left;
+    const int height = frame.bottom - frame.top;
+    if (GetWindowLong(hwnd_, GWL_STYLE) & WS_CHILD) {
+        SetWindowPos(hwnd_, nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        return;
+    }
+    // Its final size is known only now: centred on its owner at that size.
+    const RECT placed = tw::dlg::DialogBuilder::CenteredOn(GetWindow(hwnd_, GW_OWNER), width, height);
+    SetWindowPos(hwnd_, nullptr, placed.left, placed.top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 bool PropertySheet::OnInitDialog()

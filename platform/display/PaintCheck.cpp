@@ -60,6 +60,14 @@ RECT TightBounds(const std::vector<uint32_t>& built, const std::vector<uint32_t>
 }
 
 std::mutex g_reportMutex;
+int g_picturePairs = 0;
+constexpr int kPicturePairsKept = 20;
+
+const char* PaintCheckFile()
+{
+    const char* path = std::getenv("TARNWICK_PAINT_CHECK");
+    return path && *path && std::strcmp(path, "1") != 0 && std::strcmp(path, "0") != 0 ? path : nullptr;
+}
 
 }  // namespace
 
@@ -121,13 +129,22 @@ void ReportPaintDifference(const std::string& line)
 {
     std::lock_guard lock(g_reportMutex);
     std::fprintf(stderr, "%s\n", line.c_str());
-    const char* path = std::getenv("TARNWICK_PAINT_CHECK");
-    if (!path || !*path || std::strcmp(path, "1") == 0)
+    const char* path = PaintCheckFile();
+    if (!path)
         return;
     if (FILE* file = std::fopen(path, "a")) {
         std::fprintf(file, "%s\n", line.c_str());
         std::fclose(file);
     }
+}
+
+std::string PaintCheckPicturePath()
+{
+    std::lock_guard lock(g_reportMutex);
+    const char* path = PaintCheckFile();
+    if (!path || g_picturePairs >= kPicturePairsKept)
+        return {};
+    return std::string(path) + "." + std::to_string(++g_picturePairs);
 }
 
 }  // namespace tw::display

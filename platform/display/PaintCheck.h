@@ -28,5 +28,9 @@ std::vector<ScreenDifference> CompareScreenPictures(const std::vector<uint32_t>&
 bool PaintCheckRequested();
 // Writes one line to standard error and appends it to the check's file.
 void ReportPaintDifference(const std::string& line);
+// Where the next pair of pictures of a differing screen goes (the check's
+// file name with a number; the caller adds "-built.png" and "-fresh.png");
+// empty without a file or after the first twenty pairs.
+std::string PaintCheckPicturePath();
 
 }  // namespace tw::display

@@ -1111,6 +1111,9 @@ void CKtvPTabWnd::OnPaint()
     CPen penHilite(PS_SOLID, 1, colors.clrHighlight);
     CPen* pOldPen = pDC->SelectObject(&penDark);
 
+    // Where no tab's window covers the content the face shows, not the buffer's
+    // unfilled pixels; covering windows are clipped out of the copy to the screen.
+    pDC->FillRect(m_rectWndArea, colors.pbrFace);
     const int nSaved = pDC->SaveDC();
     pDC->ExcludeClipRect(m_rectWndArea);
     DrawFrame(pDC, colors, penBlack, penHilite);

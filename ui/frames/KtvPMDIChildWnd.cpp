@@ -161,6 +161,8 @@ void CKtvPMDIChildWnd::OnMDIActivate(BOOL bActivate, CWnd* pActivateWnd, CWnd* p
     CMDIChildWnd::OnMDIActivate(bActivate, pActivateWnd, pDeactivateWnd);
     if (bActivate && m_pMDIFrame != nullptr && pActivateWnd != nullptr)
         m_pMDIFrame->m_wndClientArea.SetActiveTab(pActivateWnd->GetSafeHwnd());
+    if (bActivate && m_pMDIFrame != nullptr)
+        m_pMDIFrame->RequestMenuBarMaximizeModeUpdate();
     m_bActivating = FALSE;
 }
 
@@ -193,6 +195,9 @@ void CKtvPMDIChildWnd::OnSize(UINT nType, int cx, int cy)
         if (nType == SIZE_MAXIMIZED || (nType == SIZE_RESTORED && m_bWasMaximized))
             RecalcLayout(TRUE);
         m_bWasMaximized = (nType == SIZE_MAXIMIZED);
+        // Maximised, restored (Tile and Cascade restore too) or minimised.
+        if (m_pMDIFrame != nullptr)
+            m_pMDIFrame->RequestMenuBarMaximizeModeUpdate();
         return;
     }
 

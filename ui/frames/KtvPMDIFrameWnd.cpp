@@ -15,6 +15,12 @@
 
 IMPLEMENT_DYNCREATE(CKtvPMDIFrameWnd, CMDIFrameWnd)
 
+namespace {
+// Registered when the first frame is made; posted to re-check the menu bar's
+// maximised-child buttons once the change that asked for it is over.
+UINT g_uiUpdateMaximizeMode = 0;
+}  // namespace
+
 BEGIN_MESSAGE_MAP(CKtvPMDIFrameWnd, CMDIFrameWnd)
     ON_WM_CREATE()
     ON_WM_CLOSE()
@@ -29,6 +35,7 @@ BEGIN_MESSAGE_MAP(CKtvPMDIFrameWnd, CMDIFrameWnd)
     ON_WM_GETMINMAXINFO()  // default processing
     ON_MESSAGE(WM_IDLEUPDATECMDUI, OnIdleUpdateCmdUI)
     ON_REGISTERED_MESSAGE(KTVM_CREATETOOLBAR, OnToolbarCreateNew)
+    ON_REGISTERED_MESSAGE(g_uiUpdateMaximizeMode, OnUpdateMaximizeMode)
     ON_REGISTERED_MESSAGE(KTVM_DELETETOOLBAR, OnToolbarDelete)
     ON_COMMAND(ID_CONTEXT_HELP, OnContextHelp)
     ON_COMMAND(ID_WINDOW_NEW, OnWindowNew)
@@ -360,12 +367,36 @@ void CKtvPMDIFrameWnd::OnActivateApp(BOOL bActive, DWORD)
 void CKtvPMDIFrameWnd::OnWindowPosChanged(WINDOWPOS* lpwndpos)
 {
     CMDIFrameWnd::OnWindowPosChanged(lpwndpos);
+    UpdateMenuBarMaximizeMode();
+}
+
+// A child's change may come from inside the menu bar's own handling (its
+// icon's Close): the bar is rebuilt after it, from the queue.
+void CKtvPMDIFrameWnd::RequestMenuBarMaximizeModeUpdate()
+{
+    if (g_uiUpdateMaximizeMode == 0)
+        g_uiUpdateMaximizeMode = ::RegisterWindowMessage("KtvPMDIFrameUpdateMaximizeMode");
+    if (GetSafeHwnd() != nullptr && !m_bMaximizeModeUpdatePosted)
+        m_bMaximizeModeUpdatePosted = PostMessage(g_uiUpdateMaximizeMode);
+}
+
+LRESULT CKtvPMDIFrameWnd::OnUpdateMaximizeMode(WPARAM, LPARAM)
+{
+    m_bMaximizeModeUpdatePosted = FALSE;
+    UpdateMenuBarMaximizeMode();
+    return 0;
+}
+
+// The menu bar carries the caption buttons of the maximised child in front,
+// and none when no child is maximised.
+void CKtvPMDIFrameWnd::UpdateMenuBarMaximizeMode()
+{
     CKtvPMenuBar* pMenuBar = m_Impl.m_pMenuBar;
     if (pMenuBar == nullptr)
         return;
-    BOOL bMaximized = FALSE;
-    CMDIChildWnd* pChild = MDIGetActive(&bMaximized);
-    if (pChild != nullptr && bMaximized)
+    // The child's own state: the client may note it only after the child's WM_SIZE.
+    CMDIChildWnd* pChild = MDIGetActive();
+    if (pChild != nullptr && pChild->IsZoomed())
         pMenuBar->SetMaximizeMode(TRUE, pChild, TRUE);
     else
         pMenuBar->SetMaximizeMode(FALSE, nullptr, TRUE);

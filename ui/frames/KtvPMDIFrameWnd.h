@@ -15,6 +15,10 @@ class CCmdUI;
 class CKtvPMDIFrameWnd : public CKtvPMainDockingFrameT<CMDIFrameWnd> {
     DECLARE_DYNCREATE(CKtvPMDIFrameWnd)
 public:
+    // Re-checked whenever a child is activated, maximised, restored, arranged
+    // or destroyed (through the queue), and when the frame moves.
+    void UpdateMenuBarMaximizeMode();
+    void RequestMenuBarMaximizeModeUpdate();
     CKtvPMDIFrameWnd();
     ~CKtvPMDIFrameWnd() override;
 
@@ -79,10 +83,12 @@ protected:
     void OnWindowPosChanged(WINDOWPOS* lpwndpos);
     void OnSize(UINT nType, int cx, int cy);
     LRESULT OnExitSizeMove(WPARAM wParam, LPARAM lParam);
+    LRESULT OnUpdateMaximizeMode(WPARAM wParam, LPARAM lParam);
     void OnContextHelp();
     void OnWindowNew();
 
 private:
+    BOOL m_bMaximizeModeUpdatePosted = FALSE;
     // The popup holds the Window commands.
     static BOOL IsWindowMenu(HMENU hMenu);
     // The open children and "Windows..." below the Window menu's own commands.

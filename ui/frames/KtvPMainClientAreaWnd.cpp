@@ -308,6 +308,9 @@ LRESULT CKtvPMainClientAreaWnd::OnMDIDestroy(WPARAM wParam, LPARAM lParam)
 
     if (bTabWnd && m_wndTab.GetTabsHeight() != nTabsHeight && GetParent() != nullptr)
         static_cast<CFrameWnd*>(GetParent())->RecalcLayout(TRUE);
+    // The last maximised child gone takes its buttons off the menu bar.
+    if (pFrame != nullptr && !bClosing)
+        pFrame->RequestMenuBarMaximizeModeUpdate();
 
     if (!bClosing) {
         SendMessage(WM_SETREDRAW, TRUE);

@@ -56,19 +56,18 @@ RECT WorkArea()
     return work;
 }
 
-// The window rectangle of a top-level dialog in screen coordinates.
-RECT PlaceTopLevel(RECT window, DWORD style, HWND owner)
+// The window rectangle of a top-level dialog in screen coordinates. A
+// template that gives no place (0, 0) is centred like DS_CENTER: a dialog
+// at its owner's corner, or the screen's, is not where a user looks.
+RECT PlaceTopLevel(RECT window, DWORD style, HWND owner, bool unplaced)
 {
     const int width = window.right - window.left;
     const int height = window.bottom - window.top;
     const RECT work = WorkArea();
     POINT origin{window.left, window.top};
-    if (style & DS_CENTER) {
-        RECT around = work;
-        if (owner && IsWindowVisible(owner) && !IsIconic(owner))
-            GetWindowRect(owner, &around);
-        origin.x = around.left + ((around.right - around.left) - width) / 2;
-        origin.y = around.top + ((around.bottom - around.top) - height) / 2;
+    if ((style & DS_CENTER) || (unplaced && !(style & (DS_CENTERMOUSE | DS_ABSALIGN)))) {
+        const RECT centred = DialogBuilder::CenteredOn(owner, width, height);
+        origin = POINT{centred.left, centred.top};
     } else if (style & DS_CENTERMOUSE) {
         POINT cursor{};
         GetCursorPos(&cursor);
@@ -112,7 +111,7 @@ Frame FrameOf(const tw::res::DialogTemplate& t, SIZE units, HWND parent, bool ha
         return frame;
     }
     // The template places the client area; the frame grows around it.
-    frame.rect = PlaceTopLevel(rect, frame.style, parent);
+    frame.rect = PlaceTopLevel(rect, frame.style, parent, t.x == 0 && t.y == 0);
     return frame;
 }
 
@@ -251,6 +250,23 @@ std::optional<tw::res::DialogTemplate> DialogBuilder::ReadTemplate(LPCDLGTEMPLAT
     if (!parsed)
         SetLastError(ERROR_INVALID_DATA);
     return parsed;
+}
+
+RECT DialogBuilder::CenteredOn(HWND owner, int width, int height)
+{
+    namespace d = dialog_builder_detail;
+    const RECT work = d::WorkArea();
+    RECT around = work;
+    if (owner)
+        owner = GetAncestor(owner, GA_ROOT);
+    if (owner && IsWindowVisible(owner) && !IsIconic(owner))
+        GetWindowRect(owner, &around);
+    POINT origin{around.left + ((around.right - around.left) - width) / 2,
+                 around.top + ((around.bottom - around.top) - height) / 2};
+    // Keep the whole frame, and above all the caption, on the screen.
+    origin.x = std::max<int>(std::min<int>(origin.x, work.right - width), work.left);
+    origin.y = std::max<int>(std::min<int>(origin.y, work.bottom - height), work.top);
+    return RECT{origin.x, origin.y, origin.x + width, origin.y + height};
 }
 
 HWND DialogBuilder::Build(HINSTANCE instance, const tw::res::DialogTemplate& t, HWND parent, DLGPROC proc,

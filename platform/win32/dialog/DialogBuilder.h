@@ -21,6 +21,9 @@ public:
     static std::optional<tw::res::DialogTemplate> LoadTemplate(HINSTANCE instance, LPCSTR name);
     static std::optional<tw::res::DialogTemplate> ReadTemplate(LPCDLGTEMPLATE memory);
     static void RegisterDialogClass();
+    // A window of that size centred on the owner's top-level window (the work
+    // area when there is none, or it is hidden or minimised), kept on the screen.
+    static RECT CenteredOn(HWND owner, int width, int height);
 };
 
 }  // namespace tw::dlg

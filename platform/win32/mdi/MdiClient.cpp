@@ -209,7 +209,9 @@ HWND MdiClient::CreateChild(HWND client, const MDICREATESTRUCT* mcs)
     if (!(GetWindowLongPtr(client, GWL_STYLE) & MDIS_ALLCHILDSTYLES))
         style |= WS_CHILD | WS_CLIPSIBLINGS | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX |
                  WS_MAXIMIZEBOX;
-    style |= WS_CHILD;
+    // Children overlap one another: each always clips its siblings, or the
+    // one behind would paint over the active one.
+    style |= WS_CHILD | WS_CLIPSIBLINGS;
     const bool visible = (style & WS_VISIBLE) != 0;
     const bool maximizeIt = state.maximized && state.active;
     style &= ~(WS_VISIBLE | WS_MAXIMIZE);

@@ -109,12 +109,21 @@ PaintCheckResult CheckScreenAgainstFreshPaint()
     for (HWND hwnd : d::PaintOrder())
         PaintWindowNow(hwnd);
     const std::vector<uint32_t> fresh = screen.CopyPixels();
+    const auto differences = tw::display::CompareScreenPictures(built, fresh, width, height);
+    // Both pictures beside the report, for a person to look at.
+    const std::string pictures = differences.empty() ? std::string() : tw::display::PaintCheckPicturePath();
+    if (!pictures.empty())
+        screen.SavePng(pictures + "-fresh.png");
     screen.RestorePixels(built);
+    if (!pictures.empty())
+        screen.SavePng(pictures + "-built.png");
     if (caret)
         Caret::ShowAfterPaint(caret);
     result.checked = true;
-    for (const auto& difference : tw::display::CompareScreenPictures(built, fresh, width, height))
+    for (const auto& difference : differences)
         result.faults.push_back(d::Describe(difference));
+    if (!pictures.empty() && !result.faults.empty())
+        result.faults.front() += " [pictures: " + pictures + "-built.png, -fresh.png]";
     return result;
 }
 

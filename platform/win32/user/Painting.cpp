@@ -416,6 +416,34 @@ void RedrawTree(Window* w, RectRegion area, UINT flags)
     }
 }
 
+// A window that does not clip its children paints over them wherever it
+// paints: they paint again after it, even one that painted already.
+void RepaintChildrenPaintedOver(Window* w, const RectRegion& area)
+{
+    if ((w->style & WS_CLIPCHILDREN) || area.IsEmpty())
+        return;
+    for (Window* child : w->children) {
+        if (!(child->style & WS_VISIBLE))
+            continue;
+        RectRegion childArea = area;
+        childArea.Offset(-(child->rect.left + child->clientRect.left), -(child->rect.top + child->clientRect.top));
+        childArea.IntersectWith(ClientArea(child));
+        // Only what it does not already wait to paint: a child whose paint is
+        // still pending paints after its parent anyway.
+        RectRegion missing = childArea;
+        for (const RECT& pending : child->update.Rects())
+            missing.Subtract(pending);
+        const bool hasFrame = child->clientRect.left > 0 || child->clientRect.top > 0 ||
+                              child->clientRect.right < child->rect.right - child->rect.left ||
+                              child->clientRect.bottom < child->rect.bottom - child->rect.top;
+        if (missing.IsEmpty())
+            continue;
+        const bool frameCovered =
+            hasFrame && !RectRegion::IsEmptyRect(RectRegion::Intersection(area.Bounds(), child->rect));
+        RedrawTree(child, childArea, RDW_INVALIDATE | RDW_ERASE | (frameCovered ? RDW_FRAME : 0));
+    }
+}
+
 void UpdateNow(HWND hwnd, bool eraseOnly, bool children)
 {
     PaintFrameAndEraseNow(hwnd);
@@ -501,7 +529,9 @@ BOOL InvalidateRect(HWND hWnd, const RECT* lpRect, BOOL bErase)
 {
     if (hWnd && !tw::user::CheckWindow(hWnd))
         return FALSE;
-    return RedrawWindow(hWnd, lpRect, nullptr, RDW_INVALIDATE | RDW_NOCHILDREN | (bErase ? RDW_ERASE : 0) |
+    // Children the window paints over (it does not clip them) are invalidated
+    // with it, as RedrawWindow's default reaches them.
+    return RedrawWindow(hWnd, lpRect, nullptr, RDW_INVALIDATE | (bErase ? RDW_ERASE : 0) |
                                                    (hWnd ? 0 : RDW_ALLCHILDREN | RDW_FRAME));
 }
 
@@ -509,7 +539,7 @@ BOOL InvalidateRgn(HWND hWnd, HRGN hRgn, BOOL bErase)
 {
     if (hWnd && !tw::user::CheckWindow(hWnd))
         return FALSE;
-    return RedrawWindow(hWnd, nullptr, hRgn, RDW_INVALIDATE | RDW_NOCHILDREN | (bErase ? RDW_ERASE : 0));
+    return RedrawWindow(hWnd, nullptr, hRgn, RDW_INVALIDATE | (bErase ? RDW_ERASE : 0));
 }
 
 BOOL ValidateRect(HWND hWnd, const RECT* lpRect)
@@ -616,6 +646,7 @@ HDC BeginPaint(HWND hWnd, LPPAINTSTRUCT lpPaint)
         erase = w->eraseNeeded;
         update = w->update;
         origin = Tree().ClientOrigin(w);
+        tw::user::painting_detail::RepaintChildrenPaintedOver(w, update);
         w->ncPaintNeeded = false;
         w->eraseNeeded = false;
         w->internalPaint = false;

@@ -8,6 +8,7 @@
 #include "app/AppHome.h"
 #include "app/TutorialDlg.h"
 #include "platform/controls/browser/BrowserView.h"
+#include "platform/win32/user/PaintSelfCheck.h"
 #include "tests/app/dialogs/DialogsFixture.h"
 #include "ui/frames/KtvPRegistry.h"
 
@@ -170,6 +171,32 @@ TEST_F(TutorialDlgTest, TheStartPageShowsItsHeadingAndPicture)
     EXPECT_TRUE(found) << "the page beside the program was read";
     EXPECT_GT(headingPixels, 20);
     EXPECT_GT(picturePixels, 1000);
+}
+
+// Shown, every control is drawn (the start-up check box too, without a
+// click) and nothing overlaps: the screen equals a fresh paint of it.
+TEST_F(TutorialDlgTest, OnceShownTheScreenEqualsAFreshPaint)
+{
+    std::vector<std::string> faults;
+    bool checked = false;
+    CRect bar;
+    CRect browser;
+    onDialog = [&](HWND hwnd) {
+        CTutorialDlg* pDlg = Tutorial(hwnd);
+        ASSERT_NE(pDlg, nullptr);
+        pDlg->m_wndToolBar.GetWindowRect(bar);
+        ::GetWindowRect(::GetDlgItem(hwnd, IDC_TW_TUTORIAL_BROWSER), browser);
+        Pump();
+        const tw::user::PaintCheckResult result = tw::user::CheckScreenAgainstFreshPaint();
+        checked = result.checked;
+        faults = result.faults;
+    };
+    RunCommand(kHelpTutorial);
+    ASSERT_EQ(dialogsSeen, 1);
+    EXPECT_LE(bar.bottom, browser.top) << "the browser starts below the toolbar";
+    EXPECT_TRUE(checked);
+    for (const std::string& fault : faults)
+        ADD_FAILURE() << fault;
 }
 
 TEST_F(TutorialDlgTest, BackAndForwardMoveThroughThePagesFollowed)

@@ -346,3 +346,23 @@ TEST_F(PropertySheetTest, AStartPageThatCannotBeMadeFailsTheSheet)
 
 }  // namespace
 }  // namespace tw::comctl::test
+
+namespace tw::comctl::test {
+namespace {
+
+// The sheet grows to its pages after it is made: it ends centred on its
+// owner at its final size, not at the owner's corner.
+TEST_F(PropertySheetTest, TheSheetOpensCentredOnItsOwner)
+{
+    HWND sheet = Modeless();
+    ASSERT_NE(sheet, nullptr);
+    RECT owner{};
+    RECT window{};
+    GetWindowRect(GetAncestor(parent, GA_ROOT), &owner);
+    GetWindowRect(sheet, &window);
+    EXPECT_NEAR((window.left + window.right) / 2, (owner.left + owner.right) / 2, 1);
+    EXPECT_NEAR((window.top + window.bottom) / 2, (owner.top + owner.bottom) / 2, 1);
+}
+
+}  // namespace
+}  // namespace tw::comctl::test

@@ -197,6 +197,32 @@ TEST_F(MenuBarTest, PersonalisedMenuExpands)
     CKtvPToolBar::m_BasicCommands.RemoveAll();
 }
 
+// The bar carries a maximised child's buttons exactly while the child in
+// front is maximised: Tile restores it, the last child closing takes them off.
+TEST_F(MenuBarTest, TheMaximisedChildsButtonsFollowTheChildInFront)
+{
+    CKtvPMDIChildWnd* first = AddChild(WS_OVERLAPPEDWINDOW);
+    CKtvPMDIChildWnd* second = AddChild(WS_OVERLAPPEDWINDOW);
+    second->MDIMaximize();
+    Pump();
+    EXPECT_TRUE(menuBar.m_bMaximizeMode) << "maximised";
+    frame->MDIActivate(first);
+    Pump();
+    EXPECT_TRUE(menuBar.m_bMaximizeMode) << "the maximised state carried to the next child";
+    frame->MDITile(MDITILE_HORIZONTAL);
+    Pump();
+    EXPECT_FALSE(menuBar.m_bMaximizeMode) << "tiled";
+    EXPECT_EQ(Kinds().front(), "menu:File");
+    first->MDIMaximize();
+    Pump();
+    ASSERT_TRUE(menuBar.m_bMaximizeMode);
+    second->MDIDestroy();
+    first->MDIDestroy();
+    Pump();
+    EXPECT_FALSE(menuBar.m_bMaximizeMode) << "no child left";
+    EXPECT_EQ(Kinds(), (std::vector<std::string>{"menu:File", "menu:Edit", "cmd:Run"}));
+}
+
 TEST_F(MenuBarTest, ScreenshotOfAMaximisedChildsButtons)
 {
     ::ShowWindow(parent, SW_HIDE);

@@ -120,3 +120,21 @@ TEST_F(TabViewTest, TheFocusGivenToTheTabViewGoesToTheShownTab)
 }
 
 }  // namespace
+
+namespace {
+
+// A tab view with nothing to show (no tab, or its view hidden) shows the face
+// colour where the view would be, never the paint buffer's unfilled black.
+TEST_F(TabViewTest, AnEmptyContentAreaIsTheFaceColour)
+{
+    Pump();
+    const COLORREF face = ::GetSysColor(COLOR_3DFACE);
+    EXPECT_EQ(face, ScreenPixel(view->GetSafeHwnd(), 190, 130)) << "no tab";
+    view->AddView(RUNTIME_CLASS(PageView), "Batch");
+    view->GetActiveView()->ShowWindow(SW_HIDE);
+    view->Invalidate();
+    Pump();
+    EXPECT_EQ(face, ScreenPixel(view->GetSafeHwnd(), 190, 130)) << "its view hidden";
+}
+
+}  // namespace

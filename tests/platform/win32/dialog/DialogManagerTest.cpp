@@ -338,13 +338,16 @@ TEST_F(DialogManagerTest, ATopLevelDialogIsPlacedFromTheOwnersClientAreaOrCentre
     EXPECT_EQ(client.x, ownerOrigin.x + offset.left) << "the template places the client area";
     EXPECT_EQ(client.y, ownerOrigin.y + offset.top);
 
-    TemplateBuilder centred(kDialogStyle | DS_CENTER, 100, 50);
-    HWND second = Create(centred);
+    // DS_CENTER, or no place at all in the template: centred on the owner.
     RECT ownerRect;
     GetWindowRect(owner, &ownerRect);
-    GetWindowRect(second, &window);
-    EXPECT_NEAR((window.left + window.right) / 2, (ownerRect.left + ownerRect.right) / 2, 1);
-    EXPECT_NEAR((window.top + window.bottom) / 2, (ownerRect.top + ownerRect.bottom) / 2, 1);
+    for (DWORD style : {DWORD(kDialogStyle | DS_CENTER), DWORD(kDialogStyle)}) {
+        TemplateBuilder centred(style, 100, 50);
+        HWND second = Create(centred);
+        GetWindowRect(second, &window);
+        EXPECT_NEAR((window.left + window.right) / 2, (ownerRect.left + ownerRect.right) / 2, 1) << style;
+        EXPECT_NEAR((window.top + window.bottom) / 2, (ownerRect.top + ownerRect.bottom) / 2, 1) << style;
+    }
 
     TemplateBuilder offScreen(kDialogStyle, 100, 50);
     offScreen.Template().x = 3000;

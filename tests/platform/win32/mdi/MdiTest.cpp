@@ -14,6 +14,7 @@
 #include "platform/win32/menu/MenuBarProvider.h"
 #include "tests/platform/win32/menu/MenuBarProbe.h"
 #include "platform/display/InputInjector.h"
+#include "platform/win32/user/PaintSelfCheck.h"
 
 namespace tw::mdi::test {
 namespace {
@@ -627,6 +628,65 @@ TEST(MdiArrangeGeometry, LongCascadesStartOverAtTheTopLeft)
         EXPECT_GE(r.bottom - r.top, area.bottom / 2);
     }
 }
+
+}  // namespace
+}  // namespace tw::mdi::test
+
+namespace tw::mdi::test {
+namespace {
+
+// Children of a client that takes their styles as given still clip one
+// another: whichever road activates one, it is drawn whole on top, and the
+// screen equals a fresh paint of every window.
+struct ActivationRoad {
+    const char* name;
+    void (*activate)(HWND client, HWND frame, HWND target);
+};
+
+class MdiActivationRoads : public Mdi, public ::testing::WithParamInterface<ActivationRoad> {
+protected:
+    void SetUp() override
+    {
+        g_mdiClientStyle = MDIS_ALLCHILDSTYLES;
+        Mdi::SetUp();
+        g_mdiClientStyle = 0;
+    }
+};
+
+TEST_P(MdiActivationRoads, BringTheChildOnTopDrawnWhole)
+{
+    HWND a = NewChild("A", WS_VISIBLE | WS_OVERLAPPEDWINDOW);
+    HWND b = NewChild("B", WS_VISIBLE | WS_OVERLAPPEDWINDOW);
+    ASSERT_TRUE(GetWindowLongPtr(a, GWL_STYLE) & WS_CLIPSIBLINGS);
+    Pump();
+    ASSERT_EQ(Active(), b);
+    GetParam().activate(client, frame, a);
+    Pump();
+    EXPECT_EQ(Active(), a);
+    EXPECT_EQ(GetWindow(client, GW_CHILD), a);
+    const tw::user::PaintCheckResult check = tw::user::CheckScreenAgainstFreshPaint();
+    EXPECT_TRUE(check.checked);
+    for (const std::string& fault : check.faults)
+        ADD_FAILURE() << fault;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Roads, MdiActivationRoads,
+    ::testing::Values(
+        ActivationRoad{"Message",
+                       [](HWND client, HWND, HWND target) {
+                           SendMessage(client, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(target), 0);
+                       }},
+        ActivationRoad{"WindowMenu", [](HWND, HWND frame, HWND) { SendMessage(frame, WM_COMMAND, 65280, 0); }},
+        ActivationRoad{"NextWindow", [](HWND client, HWND, HWND) { SendMessage(client, WM_MDINEXT, 0, 0); }},
+        ActivationRoad{"ClientClick",
+                       [](HWND, HWND, HWND target) {
+                           POINT pt{2, 2};
+                           ClientToScreen(target, &pt);
+                           tw::display::InputInjector input;
+                           input.Click(tw::display::MouseButton::Left, pt.x, pt.y);
+                       }}),
+    [](const auto& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace tw::mdi::test

@@ -414,6 +414,35 @@ INSTANTIATE_TEST_SUITE_P(Styles, PaintSelfCheckSiblings,
                                            SiblingCase{"ClippingSiblings", WS_CLIPSIBLINGS, 0u}),
                          [](const auto& info) { return info.param.name; });
 
+// A parent that does not clip its children paints over them: invalidating it
+// must bring them to repaint too, or a dialog's controls vanish under its
+// background until clicked.
+TEST_F(PaintSelfCheckTest, InvalidatingAParentThatPaintsOverItsChildrenRepaintsThem)
+{
+    HWND child = trace.Create("child", WS_CHILD | WS_VISIBLE, 0, RECT{10, 10, 60, 60}, main, 1);
+    trace.OnMessage(child, WM_PAINT, PaintWith(kBlue));
+    Pump();
+    const POINT inChild = ScreenPointOf(child, 5, 5);
+    ASSERT_EQ(kBlue, ScreenPixel(inChild));
+    InvalidateRect(main, nullptr, TRUE);
+    Pump();
+    EXPECT_EQ(kBlue, ScreenPixel(inChild));
+    EXPECT_TRUE(CheckScreenAgainstFreshPaint().faults.empty());
+}
+
+// A child painted at once (UpdateWindow) while its parent's paint is still
+// pending: the parent paints over it later, so the child paints again after.
+TEST_F(PaintSelfCheckTest, AChildPaintedBeforeItsParentIsPaintedAgainAfterIt)
+{
+    HWND child = trace.Create("child", WS_CHILD | WS_VISIBLE, 0, RECT{10, 10, 60, 60}, main, 1);
+    trace.OnMessage(child, WM_PAINT, PaintWith(kBlue));
+    RedrawWindow(main, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+    UpdateWindow(child);
+    Pump();
+    EXPECT_EQ(kBlue, ScreenPixel(ScreenPointOf(child, 5, 5)));
+    EXPECT_TRUE(CheckScreenAgainstFreshPaint().faults.empty());
+}
+
 TEST_F(PaintSelfCheckTest, WaitsWhilePaintIsPending)
 {
     InvalidateRect(main, nullptr, TRUE);
