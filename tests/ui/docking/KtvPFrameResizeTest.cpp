@@ -1,21 +1,13 @@
 // Docked panes while the frame is made small and big again: each keeps the
 // size it was given, lends what the small frame cannot hold, and gets it back
 // when the frame grows.
-#include <string>
-
 #include "tests/ui/docking/DockingPaneTest.h"
 
 namespace {
 
 using tw::test::DockingPaneTest;
+using tw::test::RectText;
 using tw::test::TestPane;
-
-// A rectangle as text, so that a failure shows where things went.
-std::string Text(const CRect& rect)
-{
-    return "(" + std::to_string(rect.left) + "," + std::to_string(rect.top) + ")-(" + std::to_string(rect.right) +
-           "," + std::to_string(rect.bottom) + ")";
-}
 
 class FrameResizeTest : public DockingPaneTest {
 protected:
@@ -55,10 +47,10 @@ TEST_F(FrameResizeTest, PanesGiveBackTheirSizeWhenTheFrameGrowsAgain)
         }
 
         SizeClient(600, 400);
-        EXPECT_EQ(Text(rectLeft), Text(ClientRectOf(pLeft))) << "after " << sizeSmall.cx << "x" << sizeSmall.cy;
-        EXPECT_EQ(Text(rectRight), Text(ClientRectOf(pRight))) << "after " << sizeSmall.cx << "x" << sizeSmall.cy;
-        EXPECT_EQ(Text(rectBottom), Text(ClientRectOf(pBottom))) << "after " << sizeSmall.cx << "x" << sizeSmall.cy;
-        EXPECT_EQ(Text(rectView), Text(manager->GetClientAreaBounds())) << "after " << sizeSmall.cx << "x" << sizeSmall.cy;
+        EXPECT_EQ(RectText(rectLeft), RectText(ClientRectOf(pLeft))) << "after " << sizeSmall.cx << "x" << sizeSmall.cy;
+        EXPECT_EQ(RectText(rectRight), RectText(ClientRectOf(pRight))) << "after " << sizeSmall.cx << "x" << sizeSmall.cy;
+        EXPECT_EQ(RectText(rectBottom), RectText(ClientRectOf(pBottom))) << "after " << sizeSmall.cx << "x" << sizeSmall.cy;
+        EXPECT_EQ(RectText(rectView), RectText(manager->GetClientAreaBounds())) << "after " << sizeSmall.cx << "x" << sizeSmall.cy;
     }
 }
 
