@@ -78,6 +78,7 @@ void Screen::Resize(int width, int height)
         height_ = height;
         dirty_.clear();
         dirty_.push_back(Bounds());
+        ++changeCount_;
         for (auto& [id, listener] : resizeListeners_)
             listeners.push_back(listener);
     }
@@ -105,6 +106,7 @@ void Screen::MarkDirty(const RECT& rect)
     const RECT clipped = ScreenRectIntersect(rect, Bounds());
     if (ScreenRectEmpty(clipped))
         return;
+    ++changeCount_;
     for (RECT& existing : dirty_) {
         const RECT overlap = ScreenRectIntersect(existing, clipped);
         if (!ScreenRectEmpty(overlap) || existing.left == clipped.right || existing.right == clipped.left ||
@@ -142,6 +144,28 @@ bool Screen::HasDirtyRects() const
 {
     auto lock = Lock();
     return !dirty_.empty();
+}
+
+uint64_t Screen::ChangeCount() const
+{
+    auto lock = Lock();
+    return changeCount_;
+}
+
+std::vector<uint32_t> Screen::CopyPixels() const
+{
+    auto lock = Lock();
+    return pixels_;
+}
+
+bool Screen::RestorePixels(const std::vector<uint32_t>& pixels)
+{
+    auto lock = Lock();
+    if (pixels.size() != pixels_.size())
+        return false;
+    pixels_ = pixels;
+    MarkDirty(Bounds());
+    return true;
 }
 
 bool Screen::SavePng(const std::string& path, const RECT* area) const

@@ -48,6 +48,13 @@ public:
     void MarkDirty(const RECT& rect);
     std::vector<RECT> TakeDirtyRects();
     bool HasDirtyRects() const;
+    // Counts the changes marked so far: equal counts mean nothing was drawn between.
+    uint64_t ChangeCount() const;
+
+    // A copy of every pixel, and putting such a copy back (false when the
+    // screen's size changed since; nothing is then written).
+    std::vector<uint32_t> CopyPixels() const;
+    bool RestorePixels(const std::vector<uint32_t>& pixels);
 
     // Writes the screen, or the part of it in area (screen coordinates), as a PNG.
     bool SavePng(const std::string& path, const RECT* area = nullptr) const;
@@ -58,6 +65,7 @@ private:
     int height_;
     std::vector<uint32_t> pixels_;
     std::vector<RECT> dirty_;
+    uint64_t changeCount_ = 0;
     std::map<int, std::function<void(int, int)>> resizeListeners_;
     int nextListenerId_ = 1;
 };

@@ -226,6 +226,12 @@ uint64_t Caret::NextBlink(DWORD threadId)
     return d::g_caret.nextToggle;
 }
 
+HWND Caret::Owner()
+{
+    std::lock_guard lock(caret_detail::g_mutex);
+    return caret_detail::g_caret.hwnd;
+}
+
 bool Caret::IsDrawn()
 {
     std::lock_guard lock(caret_detail::g_mutex);

@@ -29,6 +29,8 @@ public:
     static void Tick(DWORD threadId);
     static uint64_t NextBlink(DWORD threadId);
     static bool IsDrawn();
+    // The window the caret belongs to; null when there is none.
+    static HWND Owner();
 };
 
 }  // namespace tw::user

@@ -14,6 +14,7 @@
 #include "platform/win32/gdi/SystemMetrics.h"
 #include "platform/win32/user/Caret.h"
 #include "platform/win32/user/InputRouter.h"
+#include "platform/win32/user/PaintSelfCheck.h"
 #include "platform/win32/user/Painting.h"
 #include "platform/win32/user/UserInternal.h"
 #include "platform/win32/user/WindowPosition.h"
@@ -162,11 +163,14 @@ void IdleWork(bool aboutToWait)
     auto& router = InputRouter::Instance();
     router.PumpDisplay();
     const DWORD thread = MessageQueue::CurrentThreadId();
+    const bool displayThread = router.IsDisplayThread();
+    const uint64_t beforeBlink = tw::display::Display::Instance().GetScreen().ChangeCount();
     Caret::Tick(thread);
     // The desktop, the screenshot and the slice-wise waits belong to the
     // thread that reads the display first: the program's main thread.
-    if (!router.IsDisplayThread())
+    if (!displayThread)
         return;
+    PaintSelfCheckIgnoreChanges(beforeBlink);
     bool resized;
     {
         UserGuard guard(UserMutex());
@@ -178,6 +182,7 @@ void IdleWork(bool aboutToWait)
     idle_work_detail::AnnounceWorkArea(false);
     Painting::PaintDesktop();
     if (aboutToWait) {
+        PaintSelfCheckWhenIdle();
         idle_work_detail::ScreenshotOnFirstIdle();
         idle_work_detail::CloseAfterScreenshot();
     }

@@ -100,6 +100,12 @@ bool Painting::CanPaint(const Window* w)
     return true;
 }
 
+bool Painting::AnyWindowLocked()
+{
+    UserGuard guard(UserMutex());
+    return painting_detail::g_locked != nullptr;
+}
+
 void Painting::AddUpdate(Window* w, const RECT& clientArea, bool erase)
 {
     if (!CanPaint(w))
@@ -439,6 +445,11 @@ void UpdateNow(HWND hwnd, bool eraseOnly, bool children)
 }
 
 }  // namespace tw::user::painting_detail
+
+void tw::user::PaintWindowNow(HWND hwnd)
+{
+    tw::user::painting_detail::UpdateNow(hwnd, false, false);
+}
 
 BOOL RedrawWindow(HWND hWnd, const RECT* lprcUpdate, HRGN hrgnUpdate, UINT flags)
 {

@@ -30,6 +30,8 @@ public:
     // Adds to a window's update region (client coordinates), honouring redraw-off.
     static void AddUpdate(Window* w, const RECT& clientArea, bool erase);
     static bool CanPaint(const Window* w);
+    // LockWindowUpdate holds a window.
+    static bool AnyWindowLocked();
 };
 
 }  // namespace tw::user

@@ -70,6 +70,8 @@ void InvalidateScreenArea(const RECT& screenArea, HWND skip);
 void InvalidateScreenAreaOf(HWND hwnd, const RECT& screenArea);
 // Paints the frame and erases the background now, as showing and sizing do.
 void PaintFrameAndEraseNow(HWND hwnd);
+// Sends the window, not its children, what it needs now: frame, erase, paint.
+void PaintWindowNow(HWND hwnd);
 
 }  // namespace tw::user
 

@@ -1,6 +1,7 @@
 #include <cairo.h>
 #include <gtest/gtest.h>
 
+#include "platform/display/PaintCheck.h"
 #include "platform/display/Screen.h"
 
 using tw::display::Screen;
@@ -96,4 +97,41 @@ TEST(ScreenTest, ScreenshotIsAReadablePngOfTheRequestedArea)
 
     const RECT outside{100, 100, 120, 120};
     EXPECT_FALSE(screen.SavePng("none.png", &outside));
+}
+
+TEST(ScreenTest, PaintCheckComparesPicturesByConnectedAreas)
+{
+    const int width = 64, height = 32;
+    std::vector<uint32_t> built(size_t(width) * height, 0x808080);
+    std::vector<uint32_t> fresh = built;
+    EXPECT_TRUE(tw::display::CompareScreenPictures(built, fresh, width, height).empty());
+    built[0] = 0xFF808080;  // the unused top byte does not count
+    EXPECT_TRUE(tw::display::CompareScreenPictures(built, fresh, width, height).empty());
+    // Two pixels close together form one area, a pixel far away another.
+    fresh[size_t(3) * width + 5] = 0;
+    fresh[size_t(9) * width + 11] = 0;
+    fresh[size_t(30) * width + 60] = 0;
+    const auto found = tw::display::CompareScreenPictures(built, fresh, width, height);
+    ASSERT_EQ(2u, found.size());
+    EXPECT_EQ((std::vector<LONG>{5, 3, 12, 10}),
+              (std::vector<LONG>{found[0].area.left, found[0].area.top, found[0].area.right, found[0].area.bottom}));
+    EXPECT_EQ(2, found[0].pixels);
+    EXPECT_EQ(60, found[1].area.left);
+    EXPECT_EQ(31, found[1].area.bottom);
+    // Pictures of another size differ everywhere.
+    fresh.pop_back();
+    EXPECT_EQ(width * height, tw::display::CompareScreenPictures(built, fresh, width, height).at(0).pixels);
+}
+
+TEST(ScreenTest, PixelsCopiedArePutBackAndCountAsAChange)
+{
+    Screen screen(4, 4);
+    screen.SetPixel(1, 1, 0x123456);
+    const auto copy = screen.CopyPixels();
+    const uint64_t before = screen.ChangeCount();
+    screen.SetPixel(1, 1, 0);
+    EXPECT_TRUE(screen.RestorePixels(copy));
+    EXPECT_EQ(0x123456u, screen.Pixel(1, 1));
+    EXPECT_GT(screen.ChangeCount(), before);
+    EXPECT_FALSE(screen.RestorePixels(std::vector<uint32_t>(3)));
 }

@@ -3,8 +3,13 @@
 // the screen's own device context.
 #include "tests/platform/win32/user/UserTestFixture.h"
 
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+
 #include "platform/display/Display.h"
 #include "platform/win32/gdi/windraw.h"
+#include "platform/win32/user/PaintSelfCheck.h"
 
 namespace tw::user::test {
 namespace {
@@ -320,6 +325,118 @@ TEST_F(PaintingTest, UpdateNowReachesTheChildrenTheInvalidationReached)
     trace.Start();
     RedrawWindow(main, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_NOCHILDREN);
     EXPECT_TRUE(trace.Messages(child).empty());
+}
+
+}  // namespace
+}  // namespace tw::user::test
+
+
+namespace tw::user::test {
+namespace {
+
+// The paint self-check: the screen as built step by step against a fresh
+// paint of every window, the screen itself left as it was.
+class PaintSelfCheckTest : public PaintingTest {
+protected:
+    void SetUp() override
+    {
+        PaintingTest::SetUp();
+        trace.OnMessage(main, WM_PAINT, PaintWith(kRed));
+        RedrawWindow(main, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+        Pump();
+    }
+    static void FillOnScreen(HWND hwnd, RECT client, COLORREF colour)
+    {
+        HDC hdc = GetDC(hwnd);
+        HBRUSH brush = CreateSolidBrush(colour);
+        FillRect(hdc, &client, brush);
+        DeleteObject(brush);
+        ReleaseDC(hwnd, hdc);
+    }
+};
+
+TEST_F(PaintSelfCheckTest, AScreenBuiltByItsWindowsIsClean)
+{
+    HWND child = trace.Create("child", WS_CHILD | WS_VISIBLE, 0, RECT{10, 10, 60, 60}, main, 1);
+    trace.OnMessage(child, WM_PAINT, PaintWith(kBlue));
+    Pump();
+    const PaintCheckResult result = CheckScreenAgainstFreshPaint();
+    EXPECT_TRUE(result.checked);
+    EXPECT_TRUE(result.faults.empty()) << result.faults.front();
+}
+
+TEST_F(PaintSelfCheckTest, DrawingNoPaintWouldRedoIsReportedWithItsWindowAndPutBack)
+{
+    FillOnScreen(main, RECT{20, 30, 50, 40}, kGreen);
+    const POINT stale = ScreenPointOf(main, 25, 35);
+    const PaintCheckResult result = CheckScreenAgainstFreshPaint();
+    ASSERT_TRUE(result.checked);
+    ASSERT_EQ(1u, result.faults.size());
+    const POINT topLeft = ScreenPointOf(main, 20, 30);
+    const std::string area = std::to_string(topLeft.x) + "," + std::to_string(topLeft.y) + "-" +
+                             std::to_string(topLeft.x + 30) + "," + std::to_string(topLeft.y + 10);
+    EXPECT_NE(std::string::npos, result.faults[0].find(area)) << result.faults[0];
+    EXPECT_NE(std::string::npos, result.faults[0].find("class \"TraceWindow\"")) << result.faults[0];
+    EXPECT_NE(std::string::npos, result.faults[0].find("(300 pixels)")) << result.faults[0];
+    EXPECT_EQ(kGreen, ScreenPixel(stale)) << "the check leaves the screen as it found it";
+}
+
+// Overlapping siblings painted in queue order: unless they clip one another
+// the one behind paints over the one in front, which the fresh paint (back
+// to front) does not.
+struct SiblingCase {
+    const char* name;
+    DWORD style;
+    size_t faults;
+};
+
+class PaintSelfCheckSiblings : public PaintSelfCheckTest, public ::testing::WithParamInterface<SiblingCase> {};
+
+TEST_P(PaintSelfCheckSiblings, ReportsASiblingPaintedOverTheOneInFront)
+{
+    const DWORD style = WS_CHILD | WS_VISIBLE | GetParam().style;
+    HWND back = trace.Create("back", style, 0, RECT{10, 10, 110, 110}, main, 1);
+    HWND front = trace.Create("front", style, 0, RECT{60, 60, 160, 160}, main, 2);
+    SetWindowPos(front, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    trace.OnMessage(back, WM_PAINT, PaintWith(kBlue));
+    trace.OnMessage(front, WM_PAINT, PaintWith(kGreen));
+    Pump();
+    RedrawWindow(back, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    const PaintCheckResult result = CheckScreenAgainstFreshPaint();
+    ASSERT_TRUE(result.checked);
+    ASSERT_EQ(GetParam().faults, result.faults.size());
+    if (!result.faults.empty())
+        EXPECT_NE(std::string::npos, result.faults[0].find("(2500 pixels)")) << result.faults[0];
+}
+
+INSTANTIATE_TEST_SUITE_P(Styles, PaintSelfCheckSiblings,
+                         ::testing::Values(SiblingCase{"Overlapping", 0, 1u},
+                                           SiblingCase{"ClippingSiblings", WS_CLIPSIBLINGS, 0u}),
+                         [](const auto& info) { return info.param.name; });
+
+TEST_F(PaintSelfCheckTest, WaitsWhilePaintIsPending)
+{
+    InvalidateRect(main, nullptr, TRUE);
+    EXPECT_FALSE(CheckScreenAgainstFreshPaint().checked);
+    Pump();
+    EXPECT_TRUE(CheckScreenAgainstFreshPaint().checked);
+}
+
+TEST_F(PaintSelfCheckTest, TheIdleCheckReportsToItsFileOncePerChange)
+{
+    const std::string file = "paint-check.txt";
+    std::remove(file.c_str());
+    setenv("TARNWICK_PAINT_CHECK", file.c_str(), 1);
+    FillOnScreen(main, RECT{0, 0, 10, 10}, kGreen);
+    PaintSelfCheckWhenIdle();
+    PaintSelfCheckWhenIdle();  // nothing drawn since: not checked again
+    unsetenv("TARNWICK_PAINT_CHECK");
+    std::ifstream in(file);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    ASSERT_EQ(1u, lines.size());
+    EXPECT_EQ(0u, lines[0].find("paint check: window ")) << lines[0];
 }
 
 }  // namespace

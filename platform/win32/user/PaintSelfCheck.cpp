@@ -1,0 +1,144 @@
+#include "platform/win32/user/PaintSelfCheck.h"
+
+#include <cstdio>
+
+#include "platform/display/Display.h"
+#include "platform/display/PaintCheck.h"
+#include "platform/win32/user/Caret.h"
+#include "platform/win32/user/Painting.h"
+#include "platform/win32/user/UserInternal.h"
+#include "platform/win32/user/WindowTree.h"
+
+namespace tw::user {
+
+namespace paint_check_detail {
+
+uint64_t g_checkedChangeCount = UINT64_MAX;  // the display thread's only
+
+bool AnyWindowNeedsPaint()
+{
+    UserGuard guard(UserMutex());
+    bool needs = false;
+    Tree().ForEach(Tree().Desktop(), [&](Window* x) {
+        if (!needs && x != Tree().Desktop() && Painting::CanPaint(x))
+            needs = !x->update.IsEmpty() || x->internalPaint || x->ncPaintNeeded;
+    });
+    return needs;
+}
+
+// Back to front, a parent before its children: what lies above is drawn last,
+// so the fresh picture honours the z-order even where siblings overlap.
+void CollectBackToFront(Window* w, std::vector<HWND>& order)
+{
+    order.push_back(w->handle);
+    for (auto it = w->children.rbegin(); it != w->children.rend(); ++it) {
+        if ((*it)->style & WS_VISIBLE)
+            CollectBackToFront(*it, order);
+    }
+}
+
+std::vector<HWND> PaintOrder()
+{
+    UserGuard guard(UserMutex());
+    std::vector<HWND> order;
+    Window* desktop = Tree().Desktop();
+    for (auto it = desktop->children.rbegin(); it != desktop->children.rend(); ++it) {
+        if ((*it)->style & WS_VISIBLE)
+            CollectBackToFront(*it, order);
+    }
+    return order;
+}
+
+Window* DeepestVisibleAt(Window* w, POINT pt)
+{
+    for (Window* child : w->children) {
+        if (!(child->style & WS_VISIBLE))
+            continue;
+        const RECT r = Tree().ScreenRect(child);
+        if (pt.x >= r.left && pt.x < r.right && pt.y >= r.top && pt.y < r.bottom)
+            return DeepestVisibleAt(child, pt);
+    }
+    return w;
+}
+
+std::string Describe(const tw::display::ScreenDifference& difference)
+{
+    UserGuard guard(UserMutex());
+    const RECT& a = difference.area;
+    const POINT centre{(a.left + a.right) / 2, (a.top + a.bottom) / 2};
+    Window* w = DeepestVisibleAt(Tree().Desktop(), centre);
+    std::string where = "the desktop";
+    if (w != Tree().Desktop()) {
+        Window* top = Tree().TopLevelOf(w);
+        char handle[32];
+        std::snprintf(handle, sizeof handle, "%#lx", static_cast<unsigned long>(reinterpret_cast<uintptr_t>(w->handle)));
+        where = std::string("window ") + handle + " class \"" + (w->cls ? w->cls->name : std::string()) + "\" text \"" +
+                w->text + "\" in \"" + (top ? top->text : std::string()) + "\"";
+    }
+    char area[96];
+    std::snprintf(area, sizeof area, " differs at %ld,%ld-%ld,%ld (%d pixels)", long(a.left), long(a.top),
+                  long(a.right), long(a.bottom), difference.pixels);
+    return "paint check: " + where + area;
+}
+
+bool Settled()
+{
+    if (GetCapture() || Painting::AnyWindowLocked())
+        return false;  // a drag or a locked window draws on the screen by itself
+    return !AnyWindowNeedsPaint();
+}
+
+}  // namespace paint_check_detail
+
+PaintCheckResult CheckScreenAgainstFreshPaint()
+{
+    namespace d = paint_check_detail;
+    PaintCheckResult result;
+    if (!d::Settled())
+        return result;
+    auto& screen = tw::display::Display::Instance().GetScreen();
+    // The caret is drawn over whatever lies beneath: off for both pictures.
+    const HWND caret = Caret::Owner();
+    if (caret)
+        Caret::HideFor(caret);
+    const int width = screen.Width();
+    const int height = screen.Height();
+    const std::vector<uint32_t> built = screen.CopyPixels();
+    RedrawWindow(nullptr, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+    Painting::PaintDesktop();
+    for (HWND hwnd : d::PaintOrder())
+        PaintWindowNow(hwnd);
+    const std::vector<uint32_t> fresh = screen.CopyPixels();
+    screen.RestorePixels(built);
+    if (caret)
+        Caret::ShowAfterPaint(caret);
+    result.checked = true;
+    for (const auto& difference : tw::display::CompareScreenPictures(built, fresh, width, height))
+        result.faults.push_back(d::Describe(difference));
+    return result;
+}
+
+void PaintSelfCheckIgnoreChanges(uint64_t changeCountBefore)
+{
+    auto& screen = tw::display::Display::Instance().GetScreen();
+    if (changeCountBefore == paint_check_detail::g_checkedChangeCount)
+        paint_check_detail::g_checkedChangeCount = screen.ChangeCount();
+}
+
+void PaintSelfCheckWhenIdle()
+{
+    namespace d = paint_check_detail;
+    if (!tw::display::PaintCheckRequested())
+        return;
+    auto& screen = tw::display::Display::Instance().GetScreen();
+    if (screen.ChangeCount() == d::g_checkedChangeCount)
+        return;
+    const PaintCheckResult result = CheckScreenAgainstFreshPaint();
+    if (!result.checked)
+        return;
+    for (const std::string& fault : result.faults)
+        tw::display::ReportPaintDifference(fault);
+    d::g_checkedChangeCount = screen.ChangeCount();
+}
+
+}  // namespace tw::user
