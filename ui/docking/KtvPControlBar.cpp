@@ -220,8 +220,10 @@ BOOL CKtvPControlBar::FloatControlBar(CRect rectFloat, int dockMethod, BOOL bSho
     if (bShow) {
         pMiniFrame->ShowWindow(SW_SHOWNA);
         if (pDockSite != nullptr) {
+            // Erased too: dock bars draw their background when erased, and the
+            // bar's old place must not keep its picture.
             pDockSite->RedrawWindow(rectDocked, nullptr,
-                                    RDW_INVALIDATE | RDW_NOINTERNALPAINT | RDW_NOERASE | RDW_ALLCHILDREN |
+                                    RDW_INVALIDATE | RDW_NOINTERNALPAINT | RDW_ERASE | RDW_ALLCHILDREN |
                                         RDW_UPDATENOW | RDW_FRAME);
         }
         if (CanFocus()) {

@@ -65,6 +65,19 @@ inline void LoadObject(CObject& object, std::vector<BYTE> bytes)
     object.Serialize(ar);
 }
 
+// A toolbar-like bar that paints itself in one colour, so the screen shows where it is.
+class ColouredBar : public KtvTestBar {
+public:
+    ColouredBar(int nLength, int nThickness, COLORREF clr) : KtvTestBar(nLength, nThickness), m_clr(clr) {}
+    void DoPaint(CDC* pDC) override
+    {
+        CRect rect;
+        GetClientRect(rect);
+        pDC->FillSolidRect(rect, m_clr);
+    }
+    COLORREF m_clr;
+};
+
 class TestPane : public CKtvPDockingControlBar {
 public:
     explicit TestPane(COLORREF clr = RGB(255, 255, 255)) : m_clr(clr) { SetMinSize(CSize(20, 20)); }
