@@ -275,6 +275,7 @@ void CKtvPBarContainer::LoadBarField(CArchive& ar, int& nSavedID, CList<UINT, UI
     // made; the record's own are put back, so that storing the layout again gives it.
     const DWORD dwAlignment = pTabbed != nullptr ? pTabbed->GetCurrentAlignment() : 0;
     const CRect rectLastFloat = pTabbed != nullptr ? pTabbed->GetRecentDockInfo().m_rectLastFloat : CRect();
+    const BOOL bLastFloatKnown = pTabbed != nullptr && pTabbed->GetRecentDockInfo().m_bLastFloatKnown;
     if (pTabbed == nullptr ||
         !pTabbed->Create("", DockSite(), rect, TRUE, (UINT)-1, dwStyle,
                          pTabbed->IsKindOf(RUNTIME_CLASS(CKtvPOutlookBar)) ? 0x40 : 0x20,
@@ -285,6 +286,7 @@ void CKtvPBarContainer::LoadBarField(CArchive& ar, int& nSavedID, CList<UINT, UI
     }
     pTabbed->SetBarAlignment(dwAlignment);
     pTabbed->GetRecentDockInfo().m_rectLastFloat = rectLastFloat;
+    pTabbed->GetRecentDockInfo().m_bLastFloatKnown = bLastFloatKnown;
     pTabbed->SerializeTabWindow(ar);
     pBar = pTabbed;
 }

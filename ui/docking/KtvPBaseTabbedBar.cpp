@@ -198,9 +198,10 @@ BOOL CKtvPBaseTabbedBar::CanFloat() const { return CKtvPBaseControlBar::CanFloat
 // recorded, and re-parented to the dock site.
 void CKtvPBaseTabbedBar::ReleaseTabToDockSite(CKtvPDockingControlBar* pBar, int iTab)
 {
+    // Recorded while still a tab, so that its place among the tabs is known.
+    pBar->StoreRecentTabRelatedInfo();
     m_pTabWnd->RemoveTab(iTab, FALSE);
     pBar->ShowCaption(TRUE);
-    pBar->StoreRecentTabRelatedInfo();
     CFrameWnd* pDockSite = GetDockSiteFrameWnd();
     if (pDockSite == nullptr) {
         return;
@@ -313,13 +314,14 @@ BOOL CKtvPBaseTabbedBar::FloatTab(CWnd* pBar, int iTab, int dockMethod, BOOL bHi
             pBar->SetWindowText(strLabel);
         }
     }
-    m_pTabWnd->RemoveTab(iTab, TRUE);
-    if (dockMethod == KTVP_DM_MOUSE) {
-        m_pTabWnd->SendMessage(WM_LBUTTONUP);
-    }
+    // Recorded while still a tab, so that its place among the tabs is known.
     CKtvPDockingControlBar* pDocking = DockingBarOf(pBar);
     if (pDocking != nullptr) {
         pDocking->StoreRecentTabRelatedInfo();
+    }
+    m_pTabWnd->RemoveTab(iTab, TRUE);
+    if (dockMethod == KTVP_DM_MOUSE) {
+        m_pTabWnd->SendMessage(WM_LBUTTONUP);
     }
     if (dockMethod == KTVP_DM_DBL_CLICK && pDocking != nullptr) {
         CKtvPMiniFrameWnd* pMiniFrame = GetParentMiniFrame(TRUE);
@@ -342,7 +344,7 @@ BOOL CKtvPBaseTabbedBar::FloatTab(CWnd* pBar, int iTab, int dockMethod, BOOL bHi
     }
     CRect rectFloat(0, 0, 0, 0);
     if (pControlBar->IsKindOf(RUNTIME_CLASS(CKtvPControlBar))) {
-        rectFloat = static_cast<CKtvPControlBar*>(pControlBar)->GetRecentDockInfo().m_rectLastFloat;
+        rectFloat = static_cast<CKtvPControlBar*>(pControlBar)->GetRecentDockInfo().GetFloatRect();
     }
     pControlBar->FloatControlBar(rectFloat, dockMethod, !bHide);
     return TRUE;
@@ -448,9 +450,9 @@ BOOL CKtvPBaseTabbedBar::Dock(CKtvPBaseControlBar* pDockBar, LPCRECT lpRect, int
         if (pBar == nullptr || !m_pTabWnd->IsTabVisible(i) || !m_pTabWnd->IsTabDetachable(i)) {
             continue;
         }
+        pBar->StoreRecentTabRelatedInfo();
         m_pTabWnd->RemoveTab(i, FALSE);
         pBar->ShowCaption(TRUE);
-        pBar->StoreRecentTabRelatedInfo();
         pBar->DockControlBar(pBar, lpRect, KTVP_DM_DBL_CLICK);
     }
     if (m_pTabWnd->GetTabsNum() == 0) {

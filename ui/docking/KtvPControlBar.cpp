@@ -220,8 +220,10 @@ BOOL CKtvPControlBar::FloatControlBar(CRect rectFloat, int dockMethod, BOOL bSho
     if (bShow) {
         pMiniFrame->ShowWindow(SW_SHOWNA);
         if (pDockSite != nullptr) {
+            // Erased too: dock bars draw their background when erased, and the
+            // bar's old place must not keep its picture.
             pDockSite->RedrawWindow(rectDocked, nullptr,
-                                    RDW_INVALIDATE | RDW_NOINTERNALPAINT | RDW_NOERASE | RDW_ALLCHILDREN |
+                                    RDW_INVALIDATE | RDW_NOINTERNALPAINT | RDW_ERASE | RDW_ALLCHILDREN |
                                         RDW_UPDATENOW | RDW_FRAME);
         }
         if (CanFocus()) {
@@ -285,11 +287,15 @@ BOOL CKtvPControlBar::LoadState(LPCTSTR lpszProfileName, int nIndex, UINT uiID)
     int nID = (int)m_nID;
     reg.Read("ID", nID);
     m_nID = (UINT)nID;
-    reg.Read("RectRecentFloat", m_recentDockInfo.m_rectLastFloat);
+    CRect rectFloat;
+    reg.Read("RectRecentFloat", rectFloat);
     CRect rectDocked = m_recentDockInfo.m_dockedLayout.m_rectBar;
     reg.Read("RectRecentDocked", rectDocked);
     // A stored rectangle may be turned inside out; the bars lay out with normal ones.
-    m_recentDockInfo.m_rectLastFloat.NormalizeRect();
+    rectFloat.NormalizeRect();
+    if (!rectFloat.IsRectEmpty()) {
+        m_recentDockInfo.SetRecentFloatRect(rectFloat);
+    }
     rectDocked.NormalizeRect();
     m_recentDockInfo.m_dockedLayout.m_rectBar = rectDocked;
     reg.Read("RecentFrameAlignment", m_recentDockInfo.m_dwLastAlignment);
@@ -314,7 +320,9 @@ BOOL CKtvPControlBar::SaveState(LPCTSTR lpszProfileName, int nIndex, UINT uiID)
         }
         if (IsFloating()) {
             if (CKtvPMiniFrameWnd* pMiniFrame = GetParentMiniFrame(TRUE)) {
-                pMiniFrame->GetWindowRect(m_recentDockInfo.m_rectLastFloat);
+                CRect rectFrame;
+                pMiniFrame->GetWindowRect(rectFrame);
+                m_recentDockInfo.SetRecentFloatRect(rectFrame);
             }
         } else {
             UpdateRecentDockedRect();
@@ -324,7 +332,9 @@ BOOL CKtvPControlBar::SaveState(LPCTSTR lpszProfileName, int nIndex, UINT uiID)
             }
         }
         BOOL bOk = reg.Write("ID", (int)m_nID);
-        bOk = reg.Write("RectRecentFloat", m_recentDockInfo.m_rectLastFloat) && bOk;
+        // A bar that never floated stores no float place: it floats first where it is docked.
+        const CRect rectFloat = m_recentDockInfo.m_bLastFloatKnown ? m_recentDockInfo.m_rectLastFloat : CRect();
+        bOk = reg.Write("RectRecentFloat", rectFloat) && bOk;
         bOk = reg.Write("RectRecentDocked", m_recentDockInfo.m_dockedLayout.m_rectBar) && bOk;
         bOk = reg.Write("RecentFrameAlignment", m_recentDockInfo.m_dwLastAlignment) && bOk;
         bOk = reg.Write("RecentRowIndex", m_recentDockInfo.m_nLastRowIndex) && bOk;
@@ -874,7 +884,7 @@ void CKtvPControlBar::OnLButtonDblClk(UINT nFlags, CPoint point)
 {
     OnProcessDblClk();
     if (CanFloat()) {
-        FloatControlBar(m_recentDockInfo.m_rectLastFloat, KTVP_DM_DBL_CLICK, TRUE);
+        FloatControlBar(m_recentDockInfo.GetFloatRect(), KTVP_DM_DBL_CLICK, TRUE);
         CKtvPBaseControlBar::OnLButtonDblClk(nFlags, point);
     }
 }

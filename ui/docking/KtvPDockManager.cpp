@@ -360,13 +360,26 @@ void CKtvPDockManager::AdjustDockingLayout(HDWP hdwp)
             const BOOL bHorizontal = pBar->IsHorizontal();
             const BOOL bResizable = pBar->IsResizable();
             const CSize sizeFixed = pBar->CalcFixedLayout(FALSE, bHorizontal);
+            int nWanted = bHorizontal ? sizeFixed.cy : sizeFixed.cx;
+            auto* pSlider = DYNAMIC_DOWNCAST(CKtvPSlider, pBar);
+            if (pSlider != nullptr) {
+                nWanted = std::max(nWanted, pSlider->GetWantedThickness());
+            }
             if (bHorizontal) {
-                rectBar.bottom = rectBar.top + sizeFixed.cy;
+                rectBar.bottom = rectBar.top + nWanted;
             } else {
-                rectBar.right = rectBar.left + sizeFixed.cx;
+                rectBar.right = rectBar.left + nWanted;
             }
 
             AlignByRect(rectRemaining, rectBar, dwAlignment, bHorizontal, bResizable);
+            // A frame too small for the slider cuts it, or leaves it no length (its
+            // panes then lose their size too); the size is owed back, so that the
+            // panes get it again when the frame grows.
+            if (pSlider != nullptr) {
+                const int nPlaced = bHorizontal ? rectBar.Height() : rectBar.Width();
+                const int nLength = bHorizontal ? rectBar.Width() : rectBar.Height();
+                pSlider->SetWantedThickness(nPlaced < nWanted || nLength <= 0 ? nWanted : 0);
+            }
 
             CWnd* pParent = pBar->GetParent();
             if (pBar->IsKindOf(RUNTIME_CLASS(CKtvPDockBar))) {

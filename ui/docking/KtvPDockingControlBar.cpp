@@ -667,7 +667,7 @@ void CKtvPDockingControlBar::OnMouseMove(UINT nFlags, CPoint point)
             }
             return;
         }
-        FloatControlBar(m_recentDockInfo.m_rectLastFloat, KTVP_DM_MOUSE, TRUE);
+        FloatControlBar(m_recentDockInfo.GetFloatRect(), KTVP_DM_MOUSE, TRUE);
         return;
     }
     if (m_bPrepareToFloat && nMode == KTVP_DT_STANDARD) {
@@ -1035,6 +1035,9 @@ BOOL CKtvPDockingControlBar::DockToRecentPlace(LPCRECT lpRect, int dockMethod)
         if (pHost != nullptr) {
             m_hDefaultSlider = nullptr;
             const BOOL bDone = AttachToTabbedBar(pHost, KTVP_DM_DBL_CLICK, TRUE) != nullptr;
+            if (bDone) {
+                ReturnToRecentTab(m_recentDockInfo.GetRecord(TRUE).m_nTabIndex);
+            }
             ShowWindow(SW_SHOW);
             AdjustDockingLayout(nullptr);
             return bDone;
@@ -1050,6 +1053,12 @@ BOOL CKtvPDockingControlBar::DockToRecentPlace(LPCRECT lpRect, int dockMethod)
                                  KTVP_DT_DOCK_LAST, nullptr, -1, FALSE);
     }
     ShowCaption(TRUE);
+    // Back at the size it had there, not at the floating frame's inner size.
+    const CRect& rectRecent = m_recentDockInfo.m_dockedLayout.m_rectBar;
+    if (!rectRecent.IsRectEmpty()) {
+        CWnd::SetWindowPos(nullptr, 0, 0, rectRecent.Width(), rectRecent.Height(),
+                           SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
     InsertBarIntoDockSite(this, pSlider, FALSE);
     ShowWindow(SW_SHOW);
     CKtvPBaseControlBar* pAdjusted = pSlider->AddRecentControlBar(this);
@@ -1062,6 +1071,21 @@ BOOL CKtvPDockingControlBar::DockToRecentPlace(LPCRECT lpRect, int dockMethod)
     pAdjusted->AdjustDockingLayout(nullptr);
     // Docked also when the place held another bar and this one became its tab.
     return TRUE;
+}
+
+// A tab that comes back to its tabbed bar takes its old place among the tabs,
+// not the end of the row.
+void CKtvPDockingControlBar::ReturnToRecentTab(int nTabIndex)
+{
+    CKtvPBaseTabbedBar* pTabbed = GetParentTabbedBar();
+    CKtvPBaseTabWnd* pTabWnd = pTabbed != nullptr ? pTabbed->GetUnderlinedWindow() : nullptr;
+    if (pTabWnd == nullptr || nTabIndex < 0) {
+        return;
+    }
+    const int nNow = pTabWnd->GetTabFromHwnd(GetSafeHwnd());
+    if (nNow >= 0 && nTabIndex < nNow) {
+        pTabWnd->MoveTab(nNow, nTabIndex);
+    }
 }
 
 BOOL CKtvPDockingControlBar::DockToFrameWindow(DWORD dwAlignment, LPCRECT lpRect, DWORD, CKtvPBaseControlBar*, int,
@@ -1288,7 +1312,7 @@ CKtvPDockingControlBar* CKtvPDockingControlBar::AttachToTabbedBar(CKtvPDockingCo
     }
     if (!bAdded) {
         ShowCaption(TRUE);
-        FloatControlBar(m_recentDockInfo.m_rectLastFloat, KTVP_DM_DBL_CLICK, TRUE);
+        FloatControlBar(m_recentDockInfo.GetFloatRect(), KTVP_DM_DBL_CLICK, TRUE);
         return nullptr;
     }
     return this;
@@ -1311,7 +1335,9 @@ CKtvPBaseTabbedBar* CKtvPDockingControlBar::CreateTabbedControlBar()
         delete pTabbed;
         return nullptr;
     }
-    pTabbed->GetRecentDockInfo().m_rectLastFloat = m_recentDockInfo.m_rectLastFloat;
+    if (m_recentDockInfo.m_bLastFloatKnown) {
+        pTabbed->GetRecentDockInfo().SetRecentFloatRect(m_recentDockInfo.m_rectLastFloat);
+    }
     pTabbed->GetRecentDockInfo().m_dockedLayout.m_rectBar = m_recentDockInfo.m_dockedLayout.m_rectBar;
     pTabbed->GetRecentDockInfo().m_floatingLayout.m_rectBar = m_recentDockInfo.m_floatingLayout.m_rectBar;
     return pTabbed;
@@ -1356,11 +1382,17 @@ void CKtvPDockingControlBar::StoreRecentTabRelatedInfo()
     if (pTabbed == nullptr) {
         return;
     }
-    if (CKtvPMiniFrameWnd* pMiniFrame = pTabbed->GetParentMiniFrame(TRUE)) {
+    CKtvPMiniFrameWnd* pMiniFrame = pTabbed->GetParentMiniFrame(TRUE);
+    if (pMiniFrame != nullptr) {
         pMiniFrame->StoreRecentTabRelatedInfo(this, pTabbed);
     } else if (CKtvPSlider* pSlider = pTabbed->GetDefaultSlider()) {
         pSlider->StoreRecentTabRelatedInfo(this, pTabbed);
+    } else {
+        return;
     }
+    CKtvPBaseTabWnd* pTabWnd = pTabbed->GetUnderlinedWindow();
+    m_recentDockInfo.GetRecord(pMiniFrame == nullptr).m_nTabIndex =
+        pTabWnd != nullptr ? pTabWnd->GetTabFromHwnd(GetSafeHwnd()) : -1;
 }
 
 void CKtvPDockingControlBar::UndockControlBar(BOOL bDelay)
@@ -1447,20 +1479,26 @@ void CKtvPDockingControlBar::Serialize(CArchive& ar)
     if (ar.IsStoring()) {
         if (IsFloating()) {
             if (CKtvPMiniFrameWnd* pMiniFrame = GetParentMiniFrame(TRUE)) {
-                pMiniFrame->GetWindowRect(m_recentDockInfo.m_rectLastFloat);
+                CRect rectFrame;
+                pMiniFrame->GetWindowRect(rectFrame);
+                m_recentDockInfo.SetRecentFloatRect(rectFrame);
             }
         } else {
             UpdateRecentDockedRect();
         }
-        const CRect& rf = m_recentDockInfo.m_rectLastFloat;
+        // A bar that never floated stores no float place: it floats first where it is docked.
+        const CRect rf = m_recentDockInfo.m_bLastFloatKnown ? m_recentDockInfo.m_rectLastFloat : CRect();
         const CRect& rd = m_recentDockInfo.m_dockedLayout.m_rectBar;
         ar << rf.left << rf.top << rf.right << rf.bottom;
         ar << rd.left << rd.top << rd.right << rd.bottom;
         ar << m_bRecentFloatingState;
         return;
     }
-    CRect& rf = m_recentDockInfo.m_rectLastFloat;
+    CRect rf;
     ar >> rf.left >> rf.top >> rf.right >> rf.bottom;
+    if (!rf.IsRectEmpty()) {
+        m_recentDockInfo.SetRecentFloatRect(rf);
+    }
     CRect rd;
     ar >> rd.left >> rd.top >> rd.right >> rd.bottom;
     m_rectLoadedDocked = rd;

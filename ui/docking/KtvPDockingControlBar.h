@@ -183,6 +183,7 @@ protected:
     BOOL DockToRecentPlace(LPCRECT lpRect, int dockMethod);
     void ActivateOwnTab();
     void TakeFloatingFrameSize();
+    void ReturnToRecentTab(int nTabIndex);
     void KillAutoHideTimers();
     int ExtentAcrossStrip(const CRect& rect) const;
     CRect RectInDockSite(const CWnd* pWnd) const;

@@ -656,7 +656,7 @@ void CKtvPMiniFrameWnd::SaveRecentFloatingState()
 {
     GetWindowRect(m_rectRecentFloat);
     if (auto* pBar = dynamic_cast<CKtvPControlBar*>(GetControlBar())) {
-        pBar->GetRecentDockInfo().m_rectLastFloat = m_rectRecentFloat;
+        pBar->GetRecentDockInfo().SetRecentFloatRect(m_rectRecentFloat);
     }
 }
 
@@ -1511,7 +1511,7 @@ void CKtvPMiniFrameWnd::OnChar(UINT nChar, UINT nRepCnt, UINT nFlags)
         EndMove();
         auto* pBar = dynamic_cast<CKtvPControlBar*>(GetControlBar());
         if (pBar != nullptr && (pBar->GetEnabledAlignment() & CBRS_ALIGN_ANY) != 0) {
-            pBar->GetRecentDockInfo().m_rectLastFloat = m_rectRecentFloat;
+            pBar->GetRecentDockInfo().SetRecentFloatRect(m_rectRecentFloat);
             if (!pBar->DockControlBar(pBar, nullptr, KTVP_DM_DBL_CLICK)) {
                 return;
             }

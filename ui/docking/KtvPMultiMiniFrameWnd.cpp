@@ -317,7 +317,7 @@ void CKtvPMultiMiniFrameWnd::SaveRecentFloatingState()
     for (POSITION pos = lstBars.GetHeadPosition(); pos != nullptr;) {
         CObject* pObject = lstBars.GetNext(pos);
         if (pObject->IsKindOf(RUNTIME_CLASS(CKtvPControlBar))) {
-            static_cast<CKtvPControlBar*>(pObject)->GetRecentDockInfo().m_rectLastFloat = m_rectRecentFloat;
+            static_cast<CKtvPControlBar*>(pObject)->GetRecentDockInfo().SetRecentFloatRect(m_rectRecentFloat);
         }
     }
 }
@@ -581,9 +581,9 @@ BOOL CKtvPMultiMiniFrameWnd::DockBarIntoFrame(CKtvPDockingControlBar* pBar)
     pBar->SetParent(this);
     if (!m_barContainerManager.InsertControlBar(pBar, pTarget, dwAlignment)) {
         if (bWasFloating) {
-            pBar->FloatControlBar(pBar->GetRecentDockInfo().m_rectLastFloat, KTVP_DM_SHOW, TRUE);
+            pBar->FloatControlBar(pBar->GetRecentDockInfo().GetFloatRect(), KTVP_DM_SHOW, TRUE);
         } else if (!pBar->DockControlBar(pBar, nullptr, KTVP_DM_DBL_CLICK)) {
-            pBar->FloatControlBar(pBar->GetRecentDockInfo().m_rectLastFloat, KTVP_DM_SHOW, TRUE);
+            pBar->FloatControlBar(pBar->GetRecentDockInfo().GetFloatRect(), KTVP_DM_SHOW, TRUE);
         }
         return TRUE;
     }
@@ -627,7 +627,7 @@ BOOL CKtvPMultiMiniFrameWnd::AddRecentControlBar(CKtvPDockingControlBar* pBar)
     if (pPlaced == nullptr) {
         // The recorded place is gone: the bar floats on its own rather than hiding here.
         AddRemoveBarFromGlobalList(pBar, FALSE);
-        pBar->FloatControlBar(info.m_rectLastFloat, KTVP_DM_SHOW, TRUE);
+        pBar->FloatControlBar(info.GetFloatRect(), KTVP_DM_SHOW, TRUE);
         return FALSE;
     }
     if (m_hEmbeddedBar == nullptr || CWnd::FromHandlePermanent(m_hEmbeddedBar) == nullptr) {

@@ -24,6 +24,7 @@ void CKtvPRecentLayoutRecord::Init()
     m_nBarPercent = 50;
     m_bWasLeftPart = TRUE;
     m_pTabbedBarNode = nullptr;
+    m_nTabIndex = -1;
 }
 
 // The new reference is taken before the old ones go, so storing the node
@@ -79,6 +80,7 @@ void CKtvPRecentLayoutRecord::Assign(const CKtvPRecentLayoutRecord& src)
     m_rectBar = src.m_rectBar;
     m_nBarPercent = src.m_nBarPercent;
     m_bWasLeftPart = src.m_bWasLeftPart;
+    m_nTabIndex = src.m_nTabIndex;
     m_lstSiblingWnds.RemoveAll();
     for (POSITION pos = src.m_lstSiblingWnds.GetHeadPosition(); pos != nullptr;) {
         m_lstSiblingWnds.AddTail(src.m_lstSiblingWnds.GetNext(pos));
@@ -102,6 +104,7 @@ CKtvPRecentDockInfo::~CKtvPRecentDockInfo() = default;
 void CKtvPRecentDockInfo::Init()
 {
     m_rectLastFloat.SetRect(10, 10, 110, 110);
+    m_bLastFloatKnown = FALSE;
     m_dwLastAlignment = CBRS_ALIGN_LEFT;
     m_nLastRowIndex = 0;
     m_pLastDockBar = nullptr;
@@ -125,6 +128,7 @@ void CKtvPRecentDockInfo::StoreLayoutPlace(CKtvPBarContainer* pNode, CKtvPDockin
         m_floatingLayout.Store(pNode, pOwner, pTabbedBar);
         pMiniFrame->ScreenToClient(m_floatingLayout.m_rectBar);
         pMiniFrame->GetWindowRect(m_rectLastFloat);
+        m_bLastFloatKnown = TRUE;
         if (pPrevious != nullptr && pPrevious->IsKindOf(RUNTIME_CLASS(CKtvPMiniFrameWnd))) {
             pPrevious->PostMessage(KTVPMSG_CHECKEMPTYMINIFRAME, 0, 0);
         }
@@ -149,9 +153,26 @@ void CKtvPRecentDockInfo::CopyPart(BOOL bDocked, const CKtvPRecentDockInfo& src)
         m_dockedLayout.Assign(src.m_dockedLayout);
     } else {
         m_rectLastFloat = src.m_rectLastFloat;
+        m_bLastFloatKnown = src.m_bLastFloatKnown;
         m_hLastMiniFrame = src.m_hLastMiniFrame;
         m_floatingLayout.Assign(src.m_floatingLayout);
     }
+}
+
+void CKtvPRecentDockInfo::SetRecentFloatRect(const CRect& rect)
+{
+    m_rectLastFloat = rect;
+    m_bLastFloatKnown = !rect.IsRectEmpty();
+}
+
+CRect CKtvPRecentDockInfo::GetFloatRect() const
+{
+    if (m_bLastFloatKnown || m_pOwnerBar == nullptr || m_pOwnerBar->GetSafeHwnd() == nullptr) {
+        return m_rectLastFloat;
+    }
+    CRect rect;
+    m_pOwnerBar->GetWindowRect(rect);
+    return rect.IsRectEmpty() ? m_rectLastFloat : rect;
 }
 
 void CKtvPRecentDockInfo::SetSiblingWnds(const CList<HWND, HWND>& lst, BOOL bDocked)

@@ -33,6 +33,8 @@ public:
     BOOL m_bWasLeftPart;
     CList<HWND, HWND> m_lstSiblingWnds;
     CKtvPBarContainer* m_pTabbedBarNode;
+    // The bar's place among the tabs of that tabbed bar (-1: not known), so it comes back there.
+    int m_nTabIndex;
 
 private:
     // Drops the record's reference to the node, if any, and clears the pointer.
@@ -66,6 +68,11 @@ public:
     void SetSiblingWnds(const CList<HWND, HWND>& lst, BOOL bDocked);
     CList<HWND, HWND>& GetSiblingWnds(BOOL bDocked) { return GetRecord(bDocked).m_lstSiblingWnds; }
     CKtvPSlider* GetLastDefaultSlider() const;
+    // The float rectangle of a real floating frame (or a stored one); until there is one
+    // the bar floats first where it is docked, not at its creation rectangle.
+    void SetRecentFloatRect(const CRect& rect);
+    // Where the bar floats next: the recent float rectangle, or first the owner's own place.
+    CRect GetFloatRect() const;
 
     CRect m_rectLastFloat;
     DWORD m_dwLastAlignment;
@@ -77,6 +84,7 @@ public:
     CKtvPRecentLayoutRecord m_dockedLayout;
     CKtvPRecentLayoutRecord m_floatingLayout;
     CKtvPControlBar* m_pOwnerBar;
+    BOOL m_bLastFloatKnown;
 
 private:
     CKtvPRecentDockInfo(const CKtvPRecentDockInfo&) = delete;

@@ -146,6 +146,8 @@ void CKtvPSlider::MoveSlider(CSize sizeOffset, BOOL)
         return;
     }
     if (m_pContainerManager != nullptr) {
+        // The user sets the size here: nothing is owed from an earlier cut.
+        m_nWantedThickness = 0;
         HDWP hdwp = ::BeginDeferWindowPos(50);
         m_pContainerManager->OnMoveInnerSlider(this, 0, nOffset, hdwp);
         if (hdwp != nullptr) {

@@ -74,6 +74,10 @@ public:
     CKtvPBarContainerManager* GetContainerManager() const { return m_pContainerManager; }
     void SetContainerManager(CKtvPBarContainerManager* pManager) { m_pContainerManager = pManager; }
     int GetSliderID() const { return m_nID; }
+    // The thickness the frame layout owes this slider when a frame too small
+    // for it cut it (0: none owed); the layout gives it back as the frame grows.
+    int GetWantedThickness() const { return m_nWantedThickness; }
+    void SetWantedThickness(int nThickness) { m_nWantedThickness = nThickness; }
 
     // The thickness of new sliders.
     static int m_nDefaultWidth;
@@ -108,4 +112,5 @@ protected:
     CRect m_rectDragBounds;
     CKtvPBarContainerManager* m_pContainerManager;
     CWnd* m_pParentWnd;
+    int m_nWantedThickness = 0;
 };

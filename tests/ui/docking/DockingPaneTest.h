@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "platform/display/Display.h"
@@ -25,6 +26,13 @@ namespace tw::test {
 
 // Float, auto-hide, resize and close: the style the program's panes have.
 constexpr DWORD kPaneStyle = KTVP_CBRS_FLOAT | KTVP_CBRS_AUTOHIDE | KTVP_CBRS_RESIZE | KTVP_CBRS_CLOSE;
+
+// A rectangle as text, so that a failure shows where things went.
+inline std::string RectText(const CRect& rect)
+{
+    return "(" + std::to_string(rect.left) + "," + std::to_string(rect.top) + ")-(" + std::to_string(rect.right) +
+           "," + std::to_string(rect.bottom) + ")";
+}
 
 // Every pixel of the screen, to compare before and after.
 inline std::vector<uint32_t> ScreenPixels()
@@ -56,6 +64,19 @@ inline void LoadObject(CObject& object, std::vector<BYTE> bytes)
     CArchive ar(&file, CArchive::load);
     object.Serialize(ar);
 }
+
+// A toolbar-like bar that paints itself in one colour, so the screen shows where it is.
+class ColouredBar : public KtvTestBar {
+public:
+    ColouredBar(int nLength, int nThickness, COLORREF clr) : KtvTestBar(nLength, nThickness), m_clr(clr) {}
+    void DoPaint(CDC* pDC) override
+    {
+        CRect rect;
+        GetClientRect(rect);
+        pDC->FillSolidRect(rect, m_clr);
+    }
+    COLORREF m_clr;
+};
 
 class TestPane : public CKtvPDockingControlBar {
 public:

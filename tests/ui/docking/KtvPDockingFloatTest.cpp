@@ -17,6 +17,7 @@ namespace {
 
 using tw::display::MouseButton;
 using tw::test::DockingPaneTest;
+using tw::test::RectText;
 using tw::test::TestPane;
 
 
@@ -219,6 +220,50 @@ TEST_F(DockingFloatTest, ADoubleClickFloatsAPaneAndAnotherDocksItBack)
     EXPECT_EQ(rectDocked.bottom, rectBack.bottom);
     EXPECT_NEAR(rectDocked.top, rectBack.top, 4);
     EXPECT_EQ(pTop->GetDefaultSlider(), pPane->GetDefaultSlider());
+}
+
+// A pane that never floated floats first where it is docked, at its docked
+// size, not at the rectangle it was made with; once it floated, it floats
+// again where its frame was. A stored layout keeps that it never floated.
+TEST_F(DockingFloatTest, TheFirstDoubleClickFloatsAPaneWhereItIsDocked)
+{
+    TestPane* pPane = DockedPane(1, CBRS_ALIGN_BOTTOM, 100, 90);
+    const CRect rectDocked = Rect(pPane);
+    ASSERT_GT(rectDocked.Width(), 300);
+
+    TestPane* pStored = AddPane(2, 100, 90);
+    LoadObject(*pStored, StoreObject(*pPane));
+    EXPECT_FALSE(pStored->GetRecentDockInfo().m_bLastFloatKnown)
+        << "a stored bar that never floated has no float place of its own";
+
+    const CPoint ptCaption = CaptionPoint(pPane);
+    Advance(1000);
+    input.Click(MouseButton::Left, ptCaption.x, ptCaption.y);
+    input.Click(MouseButton::Left, ptCaption.x, ptCaption.y);
+    Pump();
+    ASSERT_TRUE(pPane->IsFloating());
+    CKtvPMiniFrameWnd* pFrame = pPane->GetParentMiniFrame();
+    const CRect rectFloat = Rect(pFrame);
+    EXPECT_EQ(RectText(rectDocked), RectText(rectFloat));
+
+    // Moved, docked back, and floated again: where the frame was.
+    pFrame->SetWindowPos(nullptr, rectFloat.left - 10, rectFloat.top - 30, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    Pump();
+    const CRect rectMoved = Rect(pFrame);
+    const CPoint ptFrame = FrameCaptionPoint(pFrame);
+    Advance(1000);
+    input.Click(MouseButton::Left, ptFrame.x, ptFrame.y);
+    input.Click(MouseButton::Left, ptFrame.x, ptFrame.y);
+    Pump();
+    ASSERT_FALSE(pPane->IsFloating());
+    EXPECT_EQ(RectText(rectDocked), RectText(Rect(pPane))) << "docked back as it was";
+    const CPoint ptAgain = CaptionPoint(pPane);
+    Advance(1000);
+    input.Click(MouseButton::Left, ptAgain.x, ptAgain.y);
+    input.Click(MouseButton::Left, ptAgain.x, ptAgain.y);
+    Pump();
+    ASSERT_TRUE(pPane->IsFloating());
+    EXPECT_EQ(rectMoved, Rect(pPane->GetParentMiniFrame()));
 }
 
 }  // namespace

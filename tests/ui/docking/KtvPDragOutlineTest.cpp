@@ -31,18 +31,7 @@ std::vector<uint32_t> Snapshot()
 
 uint32_t ScreenAt(int x, int y) { return tw::display::Display::Instance().GetScreen().Pixel(x, y); }
 
-// A bar that paints itself in one colour, so the screen shows where it is.
-class ColouredBar : public KtvTestBar {
-public:
-    ColouredBar(int nLength, int nThickness, COLORREF clr) : KtvTestBar(nLength, nThickness), m_clr(clr) {}
-    void DoPaint(CDC* pDC) override
-    {
-        CRect rect;
-        GetClientRect(rect);
-        pDC->FillSolidRect(rect, m_clr);
-    }
-    COLORREF m_clr;
-};
+using tw::test::ColouredBar;
 
 class DragOutlineTest : public tw::test::DockFrameTest {
 protected:

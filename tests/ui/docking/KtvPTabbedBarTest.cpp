@@ -777,6 +777,29 @@ TEST_F(TabbedBarTest, ADoubleClickSendsAFloatedTabBackIntoItsBar)
     EXPECT_EQ(pThird, Tabs(pTabbed)->GetActiveWnd());
 }
 
+// Whichever tab floats by a double click, it comes back to its own place
+// among the tabs, not to the end of the row.
+TEST_F(TabbedBarTest, AFloatedTabComesBackToItsPlaceAmongTheTabs)
+{
+    TestPane* pFirst = nullptr;
+    TestPane* pSecond = nullptr;
+    CKtvPBaseTabbedBar* pTabbed = TabbedPair(pFirst, pSecond);
+    TestPane* pThird = ThirdTab(pFirst);
+    Pump();
+    const TestPane* order[] = {pFirst, pSecond, pThird};
+    for (int iTab = 0; iTab < 3; iTab++) {
+        auto* pPane = const_cast<TestPane*>(order[iTab]);
+        DoubleClick(TabCentre(Tabs(pTabbed), iTab));
+        ASSERT_TRUE(pPane->IsFloating()) << "tab " << iTab;
+        DoubleClick(FrameCaptionPoint(pPane->GetParentMiniFrame()));
+        Pump();
+        ASSERT_EQ(pTabbed, pPane->GetParentTabbedBar()) << "tab " << iTab;
+        for (int i = 0; i < 3; i++) {
+            EXPECT_EQ(order[i], Tabs(pTabbed)->GetTabWnd(i)) << "tab " << iTab << " floated, place " << i;
+        }
+    }
+}
+
 // Inside a frame of several panes, a double-clicked tab docks back to the
 // main frame instead of floating on its own.
 TEST_F(TabbedBarTest, ADoubleClickedTabOfAFloatingTabbedBarDocksToTheMainFrame)

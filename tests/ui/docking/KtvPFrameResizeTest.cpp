@@ -1,0 +1,57 @@
+// Docked panes while the frame is made small and big again: each keeps the
+// size it was given, lends what the small frame cannot hold, and gets it back
+// when the frame grows.
+#include "tests/ui/docking/DockingPaneTest.h"
+
+namespace {
+
+using tw::test::DockingPaneTest;
+using tw::test::RectText;
+using tw::test::TestPane;
+
+class FrameResizeTest : public DockingPaneTest {
+protected:
+    // Sizes the frame so that its client area is cx by cy.
+    void SizeClient(int cx, int cy)
+    {
+        CRect rectWindow(0, 0, cx, cy);
+        ::AdjustWindowRectEx(rectWindow, WS_OVERLAPPEDWINDOW, FALSE, 0);
+        frame->SetWindowPos(nullptr, 0, 0, rectWindow.Width(), rectWindow.Height(), SWP_NOMOVE | SWP_NOZORDER);
+        Pump();
+    }
+};
+
+TEST_F(FrameResizeTest, PanesGiveBackTheirSizeWhenTheFrameGrowsAgain)
+{
+    TestPane* pLeft = DockedPane(1, CBRS_ALIGN_LEFT, 200, 100, RGB(255, 0, 0));
+    TestPane* pRight = DockedPane(2, CBRS_ALIGN_RIGHT, 150, 100, RGB(0, 255, 0));
+    TestPane* pBottom = DockedPane(3, CBRS_ALIGN_BOTTOM, 100, 90, RGB(0, 0, 255));
+    const CRect rectLeft = ClientRectOf(pLeft);
+    const CRect rectRight = ClientRectOf(pRight);
+    const CRect rectBottom = ClientRectOf(pBottom);
+    const CRect rectView = manager->GetClientAreaBounds();
+    ASSERT_FALSE(rectView.IsRectEmpty());
+
+    // The smallest frame is below the panes' minimum sizes: they may stick out there.
+    for (CSize sizeSmall : {CSize(300, 200), CSize(120, 80), CSize(10, 10)}) {
+        SizeClient(sizeSmall.cx, sizeSmall.cy);
+        // Nothing leaves the small frame.
+        const CRect rectClient(0, 0, sizeSmall.cx, sizeSmall.cy);
+        for (TestPane* pPane : {pLeft, pRight, pBottom}) {
+            if (sizeSmall.cx < 20)
+                break;
+            CRect rect = ClientRectOf(pPane);
+            CRect rectInside;
+            EXPECT_TRUE(rect.IsRectEmpty() || (rectInside.IntersectRect(rect, rectClient) && rectInside == rect))
+                << sizeSmall.cx << "x" << sizeSmall.cy << " pane " << pPane->GetDlgCtrlID();
+        }
+
+        SizeClient(600, 400);
+        EXPECT_EQ(RectText(rectLeft), RectText(ClientRectOf(pLeft))) << "after " << sizeSmall.cx << "x" << sizeSmall.cy;
+        EXPECT_EQ(RectText(rectRight), RectText(ClientRectOf(pRight))) << "after " << sizeSmall.cx << "x" << sizeSmall.cy;
+        EXPECT_EQ(RectText(rectBottom), RectText(ClientRectOf(pBottom))) << "after " << sizeSmall.cx << "x" << sizeSmall.cy;
+        EXPECT_EQ(RectText(rectView), RectText(manager->GetClientAreaBounds())) << "after " << sizeSmall.cx << "x" << sizeSmall.cy;
+    }
+}
+
+}  // namespace
