@@ -158,6 +158,30 @@ TEST_F(ConsoleTest, StatementsRunOnceWhenARowEndsThemAndContinuationRowsJoin)
     EXPECT_EQ(statements.size(), 3u);
 }
 
+// Enter while a completion list follows the typing: the list goes, the typed
+// word stays and Enter ends the row (and runs a finished statement).
+TEST_F(ConsoleTest, EnterWithACompletionListOpenEndsTheRowAsTyped)
+{
+    console.EnableIntelliSense(TRUE);
+    console.m_mapKnownNames.SetAt("selection", nullptr);
+    tw::display::InputInjector keys;
+    Type("select * from sel");
+    ASSERT_NE(console.m_pIntelliSenseWnd, nullptr) << "the list follows the typed word";
+    keys.KeyStroke(VK_RETURN);
+    Pump();
+    EXPECT_EQ(console.m_pIntelliSenseWnd, nullptr);
+    EXPECT_EQ(Text(), "SQL> select * from sel\n   > ");
+    EXPECT_EQ(::GetFocus(), console.m_hWnd);
+
+    Type("where sel");
+    ASSERT_NE(console.m_pIntelliSenseWnd, nullptr);
+    Type(";");
+    keys.KeyStroke(VK_RETURN);
+    Pump();
+    ASSERT_EQ(statements.size(), 1u) << "the statement ran";
+    EXPECT_EQ(statements[0].substr(0, 33), "select * from sel where sel;\n  ");
+}
+
 TEST_F(ConsoleTest, CommandTextIsWhatFollowsTheLastPrompt)
 {
     const struct {
