@@ -141,6 +141,14 @@ BOOL CKtvPBaseIntelliSenseLB::PreTranslateMessage(MSG* pMsg)
     // Releasing Alt would otherwise open the menu bar of the frame.
     if (pMsg->message == WM_SYSKEYUP && pMsg->wParam == VK_MENU)
         return TRUE;
+    // The list's own keys reach it before the windows around the text, whose
+    // dialog navigation would take Tab, Enter and Escape away from it.
+    if (pMsg->message == WM_KEYDOWN && pMsg->hwnd == m_hWnd &&
+        (pMsg->wParam == VK_TAB || pMsg->wParam == VK_RETURN || pMsg->wParam == VK_ESCAPE)) {
+        ::TranslateMessage(pMsg);
+        ::DispatchMessage(pMsg);
+        return TRUE;
+    }
     return CListBox::PreTranslateMessage(pMsg);
 }
 
