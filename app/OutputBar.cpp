@@ -1,5 +1,6 @@
 #include "app/OutputBar.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "platform/mfc/CArray.h"
@@ -109,5 +110,14 @@ int COutputBar::AddLine(LPCTSTR lpszLine)
         if (auto* pFrame = dynamic_cast<CFrameWnd*>(GetDockSiteFrameWnd()))
             pFrame->RecalcLayout();
     }
-    return static_cast<int>(m_wndList.SendMessage(LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(lpszLine)));
+    const int nIndex = static_cast<int>(m_wndList.SendMessage(LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(lpszLine)));
+    if (nIndex >= 0) {
+        // The newest line is the one the user waits for: it comes into view.
+        CRect client;
+        m_wndList.GetClientRect(client);
+        const int nRowHeight = std::max(1, m_wndList.GetItemHeight(nIndex));
+        const int nRows = std::max(1, client.Height() / nRowHeight);
+        m_wndList.SetTopIndex(std::max(0, nIndex - nRows + 1));
+    }
+    return nIndex;
 }

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "app/AboutDlg.h"
+#include "app/EditorSettingsFile.h"
 #include "app/MainFrame.h"
 #include "app/TutorialDlg.h"
 #include "app/WindowTexts.h"
@@ -15,6 +16,7 @@
 #include "session/ChildFrame.h"
 #include "session/TarnwickDoc.h"
 #include "session/VelQryViews.h"
+#include "sqleditor/CustomerEditCtrl.h"
 #include "servertools/ToolFrame.h"
 #include "platform/ado/AdoInterfaces.h"
 #include "platform/dmo/DmoInterfaces.h"
@@ -70,6 +72,12 @@ BOOL CTarnwickApp::InitInstance()
     CKtvPRegistryFactory::SetRuntimeClass(RUNTIME_CLASS(CXMLSettings));
     CXMLSettings::LoadFromFile(FALSE, kSettingsFile);
     m_bSettingsLoaded = TRUE;
+    // Every SQL editor reads its colours from a data file the program makes
+    // from its own defaults; a damaged one is said once and replaced.
+    CString strEditorSettings;
+    tw::app::EnsureEditorSettingsFile(SQLED_SETTINGS_FILE, strEditorSettings);
+    if (!strEditorSettings.IsEmpty())
+        AfxMessageBox(strEditorSettings, MB_OK | MB_ICONEXCLAMATION);
 
     SetRegistryBase("Settings");
     InitMouseManager();

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/MainFrame.h"
+#include "editctrl/KtvPEditCtrl.h"
 #include "platform/comctl/commctrl.h"
 #include "platform/controls/grid/GridAutomation.h"
 #include "session/ChildFrame.h"
@@ -97,6 +98,39 @@ void AppendGridRows(CChildFrame* pWindow, CString& texts)
     }
 }
 
+// The rows of the text that has the keyboard focus, when it is an editor:
+// what typing there gave, exactly.
+void AppendFocusedEditorRows(HWND hFocus, CString& texts)
+{
+    auto* pEdit = dynamic_cast<CKtvPEditCtrl*>(CWnd::FromHandlePermanent(hFocus));
+    if (pEdit == nullptr)
+        return;
+    CString text = pEdit->GetText();
+    text.Remove('\r');
+    int nFrom = 0;
+    for (int nBreak = text.Find('\n'); nBreak >= 0; nBreak = text.Find('\n', nFrom)) {
+        texts += "text: " + text.Mid(nFrom, nBreak - nFrom) + "\n";
+        nFrom = nBreak + 1;
+    }
+    texts += "text: " + text.Mid(nFrom) + "\n";
+}
+
+// The Output pane's lines in view, the last one last: what a user reads there.
+void AppendOutputInView(CMainFrame* pMainFrame, CString& texts)
+{
+    CListBox& list = pMainFrame->m_wndOutput.m_wndList;
+    if (list.GetSafeHwnd() == nullptr || !::IsWindowVisible(list.GetSafeHwnd()) || list.GetCount() <= 0)
+        return;
+    CRect client;
+    list.GetClientRect(client);
+    const int nRowHeight = std::max(1, list.GetItemHeight(0));
+    const int nTop = list.GetTopIndex();
+    const int nLast = std::min(list.GetCount(), nTop + std::max(1, client.Height() / nRowHeight)) - 1;
+    CString line;
+    list.GetText(nLast, line);
+    texts += "output in view: " + line + "\n";
+}
+
 struct TopLevelTexts {
     HWND hWndMain;
     CString texts;
@@ -145,6 +179,7 @@ CString CollectWindowTexts(CMainFrame* pMainFrame)
     }
     texts += "connections: " + pMainFrame->m_strConnCountText + "\n";
     AppendDocumentTexts(pMainFrame, texts);
+    AppendOutputInView(pMainFrame, texts);
     TopLevelTexts topLevel{pMainFrame->GetSafeHwnd(), CString()};
     ::EnumThreadWindows(::GetCurrentThreadId(), &AppendTopLevelTexts, reinterpret_cast<LPARAM>(&topLevel));
     texts += topLevel.texts;
@@ -153,6 +188,7 @@ CString CollectWindowTexts(CMainFrame* pMainFrame)
     // Where typed keys go: the class of the window with the keyboard focus.
     const HWND hFocus = ::GetFocus();
     texts += "focus: " + (hFocus ? ClassOf(hFocus) : CString()) + "\n";
+    AppendFocusedEditorRows(hFocus, texts);
     return texts;
 }
 

@@ -21,6 +21,7 @@ BEGIN_MESSAGE_MAP(CKtvPBaseIntelliSenseLB, CListBox)
     ON_WM_ERASEBKGND()
     ON_CONTROL_REFLECT(LBN_KILLFOCUS, OnKillFocusReflect)
     ON_WM_SYSKEYDOWN()
+    ON_WM_LBUTTONDOWN()
 END_MESSAGE_MAP()
 
 CKtvPBaseIntelliSenseLB::CKtvPBaseIntelliSenseLB()
@@ -140,6 +141,14 @@ BOOL CKtvPBaseIntelliSenseLB::PreTranslateMessage(MSG* pMsg)
     // Releasing Alt would otherwise open the menu bar of the frame.
     if (pMsg->message == WM_SYSKEYUP && pMsg->wParam == VK_MENU)
         return TRUE;
+    // The list's own keys reach it before the windows around the text, whose
+    // dialog navigation would take Tab, Enter and Escape away from it.
+    if (pMsg->message == WM_KEYDOWN && pMsg->hwnd == m_hWnd &&
+        (pMsg->wParam == VK_TAB || pMsg->wParam == VK_RETURN || pMsg->wParam == VK_ESCAPE)) {
+        ::TranslateMessage(pMsg);
+        ::DispatchMessage(pMsg);
+        return TRUE;
+    }
     return CListBox::PreTranslateMessage(pMsg);
 }
 
@@ -164,14 +173,56 @@ BOOL CKtvPBaseIntelliSenseLB::HandleChoiceKey(UINT nChar, UINT nRepCnt, UINT nFl
         return TRUE;
     case VK_RETURN:
     case VK_SPACE:
-        if (GetCurSel() >= 0)
+        // Typing alone never replaces the typed word: only a chosen item goes in.
+        if (GetCurSel() >= 0 && IsItemChosen()) {
             InsertSelection();
-        else
-            ForwardKeyToEdit(WM_KEYDOWN, nChar, nRepCnt, nFlags);
-        ClosePopup();
+            ClosePopup();
+        } else {
+            CloseAndPassKey(nChar, nRepCnt, nFlags);
+        }
         return TRUE;
+    case VK_UP:
+    case VK_DOWN:
+    case VK_PRIOR:
+    case VK_NEXT:
+    case VK_HOME:
+    case VK_END:
+        m_bUserMoved = TRUE;
+        return FALSE;
     default: return FALSE;
     }
+}
+
+void CKtvPBaseIntelliSenseLB::CloseAndPassKey(UINT nChar, UINT nRepCnt, UINT nFlags)
+{
+    CKtvPEditCtrl* pEdit = GetEditCtrl();
+    if (pEdit == nullptr) {
+        ClosePopup();
+        return;
+    }
+    // The control learns first that no list is open, so the key acts as
+    // without one (Enter in the console runs the statement).
+    const HWND hEdit = pEdit->m_hWnd;
+    pEdit->OnIntelliSenseWndGone(GetPopup());
+    ClosePopup();
+    m_hWndPassChars = hEdit;
+    ::SetFocus(hEdit);
+    ::SendMessage(hEdit, WM_KEYDOWN, nChar, MAKELPARAM(nRepCnt, nFlags));
+}
+
+BOOL CKtvPBaseIntelliSenseLB::PassCharAfterClose(UINT nChar, UINT nRepCnt, UINT nFlags)
+{
+    if (m_hWndPassChars == nullptr)
+        return FALSE;
+    if (::IsWindow(m_hWndPassChars))
+        ::SendMessage(m_hWndPassChars, WM_CHAR, nChar, MAKELPARAM(nRepCnt, nFlags));
+    return TRUE;
+}
+
+void CKtvPBaseIntelliSenseLB::OnLButtonDown(UINT nFlags, CPoint point)
+{
+    m_bUserMoved = TRUE;
+    CListBox::OnLButtonDown(nFlags, point);
 }
 
 void CKtvPBaseIntelliSenseLB::OnDblClk()

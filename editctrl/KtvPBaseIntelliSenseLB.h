@@ -57,14 +57,27 @@ protected:
     // FALSE for any other key.
     BOOL HandleChoiceKey(UINT nChar, UINT nRepCnt, UINT nFlags);
     void ForwardKeyToEdit(UINT message, UINT nChar, UINT nRepCnt, UINT nFlags);
+    // Whether Enter and Space take the selected item. A list that follows
+    // typing has its item chosen only once the user moved the selection.
+    virtual BOOL IsItemChosen() const { return TRUE; }
+    // The list ends and the key goes to the text, to do there what it does
+    // without a list; the character the key makes follows it
+    // (PassCharAfterClose).
+    void CloseAndPassKey(UINT nChar, UINT nRepCnt, UINT nFlags);
+    // TRUE when the list has passed its key on: the character goes the same way.
+    BOOL PassCharAfterClose(UINT nChar, UINT nRepCnt, UINT nFlags);
+    // The user moved the selection with the keys or the mouse.
+    BOOL m_bUserMoved = FALSE;
 
     void OnDblClk();
     void OnDestroy();
     BOOL OnEraseBkgnd(CDC* pDC);
     void OnKillFocusReflect();
     void OnSysKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
+    void OnLButtonDown(UINT nFlags, CPoint point);
     DECLARE_MESSAGE_MAP()
 
 private:
     int m_nMeasuredItems = 0;
+    HWND m_hWndPassChars = nullptr;  // the text a closing key went to
 };

@@ -92,6 +92,8 @@ CString CKtvPIntelliSenseLB::GetTypedWord() const
 
 void CKtvPIntelliSenseLB::SelectTypedWord()
 {
+    // The selection follows the typing again: no choice stands.
+    m_bUserMoved = FALSE;
     const CString strTyped = GetTypedWord();
     if (strTyped.IsEmpty()) {
         SetCurSel(-1);
@@ -173,7 +175,7 @@ void CKtvPIntelliSenseLB::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
 
 void CKtvPIntelliSenseLB::OnChar(UINT nChar, UINT nRepCnt, UINT nFlags)
 {
-    if (nChar == '\t')
+    if (nChar == '\t' || PassCharAfterClose(nChar, nRepCnt, nFlags))
         return;
     CKtvPIntelliSenseWnd* pPopup = GetPopup();
     ForwardKeyToEdit(WM_CHAR, nChar, nRepCnt, nFlags);

@@ -24,6 +24,9 @@ protected:
     // Whether the caret is still inside the typed word on the row it started on.
     BOOL IsCaretInTypedWord() const;
 
+    // Following the typed word selects an item for the eye only.
+    BOOL IsItemChosen() const override { return m_bUserMoved; }
+
     int OnCreate(LPCREATESTRUCT lpCreateStruct);
     void OnChar(UINT nChar, UINT nRepCnt, UINT nFlags);
     void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);

@@ -41,8 +41,10 @@ void CKtvPSymImagesLB::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
         CKtvPBaseIntelliSenseLB::OnKeyDown(nChar, nRepCnt, nFlags);
 }
 
-void CKtvPSymImagesLB::OnChar(UINT nChar, UINT, UINT)
+void CKtvPSymImagesLB::OnChar(UINT nChar, UINT nRepCnt, UINT nFlags)
 {
+    if (PassCharAfterClose(nChar, nRepCnt, nFlags))
+        return;
     if (nChar < 32 || nChar > 127 || GetCount() == 0)
         return;
     const int found = FindNextBeginningWith(static_cast<TCHAR>(nChar));

@@ -139,7 +139,7 @@ void CChildFrame::OnQueryExecute()
         const CString statement = TrimConsolePasses(pConsole->GetCommandText());
         CString lower(statement);
         lower.MakeLower();
-        if (lower.Left(4) == "view" && statement.GetLength() > 5 && (lower[4] == ' ' || lower[4] == '\t')) {
+        if (lower.Left(4) == "view" && statement.GetLength() > 4) {
             batch = "sp_help" + statement.Mid(4);
             m_nConsoleMode = 2;
             bPrefix = FALSE;
@@ -703,22 +703,19 @@ void CChildFrame::OnQueryParse()
         std::lock_guard lock(m_pRun->textMutex);
         m_pRun->strLastMessage = "No error.";
     } catch (const _com_error& error) {
-        CString provider = GetProviderErrorText();
-        if (!provider.IsEmpty()) {
-            SetLastMessage(provider, FALSE);
-        } else {
-            const CString full = GetComErrorText(error);
-            CString shown = full;
-            // The driver's prefix goes only when it is there.
-            static const char kPrefix[] = "Description: [Microsoft][ODBC SQL Server Driver][SQL Server]";
-            if (const int nAt = full.Find(kPrefix); nAt >= 0)
-                shown = full.Mid(nAt + int(sizeof kPrefix) - 1);
-            else if (const int nDescription = full.Find("Description: "); nDescription >= 0)
-                shown = full.Mid(nDescription + 13);
-            std::lock_guard lock(m_pRun->textMutex);
-            m_pRun->strMessages = static_cast<const char*>(full);
-            m_pRun->strLastMessage = static_cast<const char*>(shown);
-        }
+        // The parse ran on the main window's server object: this window's
+        // connection messages ("Changed database context to ...") are not its answer.
+        const CString full = GetComErrorText(error);
+        CString shown = full;
+        // The driver's prefix goes only when it is there.
+        static const char kPrefix[] = "Description: [Microsoft][ODBC SQL Server Driver][SQL Server]";
+        if (const int nAt = full.Find(kPrefix); nAt >= 0)
+            shown = full.Mid(nAt + int(sizeof kPrefix) - 1);
+        else if (const int nDescription = full.Find("Description: "); nDescription >= 0)
+            shown = full.Mid(nDescription + 13);
+        std::lock_guard lock(m_pRun->textMutex);
+        m_pRun->strMessages = static_cast<const char*>(full);
+        m_pRun->strLastMessage = static_cast<const char*>(shown);
     } catch (...) {
         SetLastMessage("Errors occurred.", FALSE);
     }

@@ -109,6 +109,9 @@ int CChildFrame::SaveConnectionProfile(LPCTSTR lpszConnectString)
         // catalogue of its own ends; a catalogue the user named is kept.
         if (row.m_DatabaseName.IsEmpty() && !pMainFrame->m_strLoginDefaultDatabase.IsEmpty())
             ReadConnectionProperties(pMainFrame->m_strLoginDefaultDatabase);
+        // The lists above are the login default database's; the editors
+        // complete the names of the database this window is in.
+        RefreshEditorNames();
         BringWindowToTop();
 
         if (profiles != nullptr && !bExists) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 #include "platform/mfc/CWinApp.h"
@@ -58,11 +59,18 @@ BOOL CCustomerCommandEditCtrl::IsCaretInPrompt() const
     return CaretColumn() < m_strPrompt.GetLength();
 }
 
+BOOL CCustomerCommandEditCtrl::IsWaitingForStatement() const
+{
+    const int nLastRowStart = m_text.RowStart(GetLineFeedCount());
+    const int nMarker = static_cast<int>(std::strlen(SQLED_PLEASE_WAIT));
+    return GetTextLength() - nLastRowStart >= nMarker && m_text.Mid(nLastRowStart, nMarker) == SQLED_PLEASE_WAIT;
+}
+
 // ---------------------------------------------------------------- input
 
 void CCustomerCommandEditCtrl::OnChar(UINT nChar, UINT nRepCnt, UINT nFlags)
 {
-    if (!IsCaretOnLastRow())
+    if (!IsCaretOnLastRow() || IsWaitingForStatement())
         return;
     if (nChar == '\r') {
         // An open completion list takes Enter itself.
@@ -79,6 +87,10 @@ void CCustomerCommandEditCtrl::OnChar(UINT nChar, UINT nRepCnt, UINT nFlags)
 
 void CCustomerCommandEditCtrl::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
 {
+    // While a statement runs only the caret and the selection may move.
+    if (IsWaitingForStatement() && (nChar == VK_UP || nChar == VK_DOWN || nChar == VK_DELETE || nChar == VK_BACK ||
+                                    nChar == VK_RETURN || nChar == VK_TAB))
+        return;
     switch (nChar) {
     case VK_UP: HistoryBack(); return;
     case VK_DOWN: HistoryForward(); return;
@@ -255,7 +267,7 @@ void CCustomerCommandEditCtrl::ShowHistory(const CString& strEntry)
 
 BOOL CCustomerCommandEditCtrl::Paste(int /*nOffset*/)
 {
-    if (!IsCaretOnLastRow() || IsCaretInPrompt())
+    if (!IsCaretOnLastRow() || IsCaretInPrompt() || IsWaitingForStatement())
         return FALSE;
     if (m_bReadOnly) {
         OnFailedOperation(KTVP_FAIL_PASTE_READ_ONLY);
@@ -328,7 +340,7 @@ LRESULT CCustomerCommandEditCtrl::DefWindowProc(UINT message, WPARAM wParam, LPA
 {
     switch (message) {
     case WM_CUT:
-        if (IsCaretOnLastRow() && !IsCaretInPrompt())
+        if (IsCaretOnLastRow() && !IsCaretInPrompt() && !IsWaitingForStatement())
             Cut();
         return 0;
     case WM_CLEAR: return 0;

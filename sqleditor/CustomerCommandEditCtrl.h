@@ -62,6 +62,9 @@ protected:
     void ShowHistory(const CString& strEntry);
     BOOL IsCaretOnLastRow() const;
     BOOL IsCaretInPrompt() const;
+    // A statement runs: the last row is the waiting row, which no key may
+    // change; input goes after the prompt its end brings.
+    BOOL IsWaitingForStatement() const;
     // The caret's place in its row, in bytes.
     int CaretColumn() const;
     void PasteByChars();

@@ -1,6 +1,6 @@
 // Member lists: what may follow a qualifier the editor knows. Columns of a
-// table or view and the objects of another database come from the server;
-// owners and the current database's objects from the main frame's lists.
+// table or view and the objects of a database (of one owner when the
+// qualifier names one) come from the server; owners from the main frame's list.
 #include "sqleditor/CustomerEditCtrl.h"
 
 #include "sqleditor/CustomerEditCtrlCatalogue.h"
@@ -55,17 +55,22 @@ void AddColumns(CCustomerEditCtrl& edit, CMainFrame& frame, const CString& strNa
         edit.m_mapMemberList.SetAt(CString(static_cast<const char*>(results->GetColumnString(row, 1))), strCode);
 }
 
-void AddObjectsOfDatabase(CCustomerEditCtrl& edit, CMainFrame& frame, const CString& strDatabase)
+// The objects of a database, of one owner when one is named. Each goes in
+// by its bare name, which is what the statement needs; an empty code text
+// files each under its type's code.
+void AddObjectsOfDatabase(CCustomerEditCtrl& edit, CMainFrame& frame, const CString& strDatabase,
+                          const CString& strOwner = CString(), const CString& strCode = CString())
 {
-    SQLDMO::_QueryResultsPtr results = RunMemberQuery(frame, tw::sqleditor::CompletionObjectsStatement(strDatabase));
+    SQLDMO::_QueryResultsPtr results =
+        RunMemberQuery(frame, tw::sqleditor::CompletionObjectsStatement(strDatabase, strOwner));
     for (long row = 1; row <= results->GetRows(); ++row) {
         const tw::sqleditor::CompletionObjectType* pType = tw::sqleditor::CompletionTypeOf(
             tw::sqleditor::CompletionTypeText(static_cast<const char*>(results->GetColumnString(row, 3))));
         if (pType == nullptr)
             continue;
-        CString strMember = CString(static_cast<const char*>(results->GetColumnString(row, 1))) + ".";
+        CString strMember(static_cast<const char*>(results->GetColumnString(row, 1)));
         strMember.MakeLower();
-        edit.m_mapMemberList.SetAt(strMember, MemberCodeText(pType->code));
+        edit.m_mapMemberList.SetAt(strMember, strCode.IsEmpty() ? MemberCodeText(pType->code) : strCode);
     }
 }
 
@@ -88,21 +93,29 @@ int CCustomerEditCtrl::FillMemberList(CString strName)
                 AddColumns(*this, frame, strName, strCurrent, nCode);
             break;
         case CompletionDatabase: AddListMembers(*this, frame.m_DBUserList, MemberCodeText(nCode)); break;
-        case CompletionDBUser: AddListMembers(*this, frame.m_ObjectList, MemberCodeText(nCode)); break;
+        case CompletionDBUser:
+            // That owner's objects of the current database: never a reserved word
+            // or another database's object.
+            if (frame.m_SQLServer)
+                AddObjectsOfDatabase(*this, frame, strCurrent, strName.Left(strName.GetLength() - 1),
+                                     MemberCodeText(nCode));
+            break;
         case CompletionDatabaseOther:
         case CompletionDatabaseUser: {
             const CString strRest = strName.Left(strName.GetLength() - 1);
             const int nDot = strRest.Find('.');
             CString strDatabase = nDot < 0 ? CString() : strRest.Left(nDot);
             strDatabase.MakeLower();
+            const CString strOwner = nDot < 0 ? CString() : strRest.Mid(nDot + 1);
             CString strCurrentLower = strCurrent;
             strCurrentLower.MakeLower();
             if (strDatabase == strCurrentLower) {
-                AddListMembers(*this, frame.m_ObjectList, MemberCodeText(nCode));
+                if (frame.m_SQLServer)
+                    AddObjectsOfDatabase(*this, frame, strCurrent, strOwner, MemberCodeText(nCode));
                 break;
             }
             if (frame.m_SQLServer)
-                AddObjectsOfDatabase(*this, frame, strDatabase);
+                AddObjectsOfDatabase(*this, frame, strDatabase, strOwner);
             // The catalogue's names follow whatever rows the server had.
             AddCatalogueMembers(*this, tw::sqleditor::GeneralCatalogue());
             if (strDatabase == "msdb")

@@ -80,15 +80,16 @@ CString CompletionTypeText(CString strType)
     return strType;
 }
 
-CString CompletionObjectsStatement(LPCTSTR lpszDatabase)
+CString CompletionObjectsStatement(LPCTSTR lpszDatabase, LPCTSTR lpszOwner)
 {
-    CString strSQL = "use " + SqlQuoteName(lpszDatabase, TRUE);
-    strSQL += ";select name,xtype,type from sysobjects where (status > 0 and (";
-    strSQL += "type = 'U' or type = 'S' or type = 'TR' or type = 'K' or ";
-    strSQL += "type = 'C' or type = 'V' or type = 'P' or type = 'RF' or ";
-    strSQL += "type = 'X' or type = 'FN' or type = 'IF' or type = 'TF' or ";
-    strSQL += "type = 'R' or type = 'D')) or (status < 0 and type in ('C','D','F','L','K','TR'));";
-    return strSQL;
+    CString strWhere = "(status > 0 and (";
+    strWhere += "type = 'U' or type = 'S' or type = 'TR' or type = 'K' or ";
+    strWhere += "type = 'C' or type = 'V' or type = 'P' or type = 'RF' or ";
+    strWhere += "type = 'X' or type = 'FN' or type = 'IF' or type = 'TF' or ";
+    strWhere += "type = 'R' or type = 'D')) or (status < 0 and type in ('C','D','F','L','K','TR'))";
+    if (lpszOwner != nullptr && *lpszOwner != '\0')
+        strWhere = "(" + strWhere + ") and uid = user_id(" + SqlQuoteLiteral(lpszOwner) + ")";
+    return "use " + SqlQuoteName(lpszDatabase, TRUE) + ";select name,xtype,type from sysobjects where " + strWhere + ";";
 }
 
 CString RecordsetFieldText(ADODB::_Recordset* pRecordset, LPCTSTR lpszField)

@@ -24,7 +24,7 @@ const CompletionObjectType* CompletionTypeOf(const CString& strType);
 // blanks trimmed on both sides and tabs on the right.
 CString CompletionTypeText(CString strType);
 // The statement that reads a database's objects for the completion lists.
-CString CompletionObjectsStatement(LPCTSTR lpszDatabase);
+CString CompletionObjectsStatement(LPCTSTR lpszDatabase, LPCTSTR lpszOwner = nullptr);
 // A field of the current record as text; "" for NULL.
 CString RecordsetFieldText(ADODB::_Recordset* pRecordset, LPCTSTR lpszField);
 // The code a known name has: its own, or for a qualified name without one,

@@ -1,5 +1,10 @@
 #include "platform/dmo/SqlServerObject.h"
 
+#include <netdb.h>
+#include <sys/socket.h>
+
+#include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -41,18 +46,68 @@ std::string FileText(const std::string& path)
 
 } // namespace server_detail
 
+std::vector<ServerSection> ServerSectionsWithHostsOf(const std::string& configurationText)
+{
+    std::vector<ServerSection> sections;
+    std::istringstream lines(configurationText);
+    std::string line;
+    ServerSection* current = nullptr;
+    while (std::getline(lines, line)) {
+        line = server_detail::Trim(line);
+        if (line.size() >= 3 && line.front() == '[' && line.back() == ']') {
+            const std::string name = server_detail::Trim(line.substr(1, line.size() - 2));
+            current = nullptr;
+            if (name.empty() || SameName(name, "global"))
+                continue;
+            sections.push_back(ServerSection{name, name});
+            current = &sections.back();
+            continue;
+        }
+        const size_t equals = line.find('=');
+        if (current == nullptr || equals == std::string::npos ||
+            !SameName(server_detail::Trim(line.substr(0, equals)), "host"))
+            continue;
+        current->host = server_detail::Trim(line.substr(equals + 1));
+    }
+    return sections;
+}
+
 std::vector<std::string> ServerSectionsOf(const std::string& configurationText)
 {
     std::vector<std::string> names;
-    std::istringstream lines(configurationText);
-    std::string line;
-    while (std::getline(lines, line)) {
-        line = server_detail::Trim(line);
-        if (line.size() < 3 || line.front() != '[' || line.back() != ']')
-            continue;
-        const std::string name = server_detail::Trim(line.substr(1, line.size() - 2));
-        if (!name.empty() && !SameName(name, "global"))
-            server_detail::AddUnique(names, name);
+    for (const ServerSection& section : ServerSectionsWithHostsOf(configurationText))
+        server_detail::AddUnique(names, section.name);
+    return names;
+}
+
+bool IsShippedSampleSection(const std::string& name)
+{
+    // The driver's own configuration ships example sections named so.
+    constexpr const char kPrefix[] = "egserver";
+    const size_t prefix = sizeof(kPrefix) - 1;
+    if (name.size() <= prefix || !SameName(name.substr(0, prefix), kPrefix))
+        return false;
+    return std::all_of(name.begin() + prefix, name.end(), [](unsigned char ch) { return std::isdigit(ch) != 0; });
+}
+
+bool HostResolves(const std::string& host)
+{
+    addrinfo hints{};
+    hints.ai_socktype = SOCK_STREAM;
+    addrinfo* found = nullptr;
+    if (getaddrinfo(host.c_str(), nullptr, &hints, &found) != 0)
+        return false;
+    freeaddrinfo(found);
+    return true;
+}
+
+std::vector<std::string> ReachableServerNames(const std::vector<ServerSection>& sections,
+                                              const std::function<bool(const std::string&)>& resolves)
+{
+    std::vector<std::string> names;
+    for (const ServerSection& section : sections) {
+        if (!IsShippedSampleSection(section.name) && resolves(section.host))
+            server_detail::AddUnique(names, section.name);
     }
     return names;
 }
@@ -65,12 +120,13 @@ std::vector<std::string> ConfiguredServerNames()
     if (const char* home = std::getenv("HOME"))
         paths.push_back(std::string(home) + "/.freetds.conf");
     paths.emplace_back("/etc/freetds/freetds.conf");
-    std::vector<std::string> names;
+    std::vector<ServerSection> sections;
     for (const std::string& path : paths) {
-        for (const std::string& name : ServerSectionsOf(server_detail::FileText(path)))
-            server_detail::AddUnique(names, name);
+        for (ServerSection& section : ServerSectionsWithHostsOf(server_detail::FileText(path)))
+            sections.push_back(std::move(section));
     }
-    return names;
+    // A name no lookup answers is no server anyone can reach from here.
+    return ReachableServerNames(sections, &HostResolves);
 }
 
 SQLDMO::NameListPtr ApplicationObject::ListAvailableSQLServers()

@@ -2,6 +2,7 @@
 // batches run on it, and the application object that lists servers.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -51,9 +52,25 @@ private:
 
 // The server names of the TDS driver's configuration: the sections of
 // $FREETDSCONF, ~/.freetds.conf and /etc/freetds/freetds.conf, without
-// "global", each once.
+// "global", each once; without the driver's shipped example sections and
+// sections whose host no name lookup answers.
 std::vector<std::string> ConfiguredServerNames();
 // The section names of one configuration text.
 std::vector<std::string> ServerSectionsOf(const std::string& configurationText);
+
+// A section and the host it names (its own name when it names none).
+struct ServerSection {
+    std::string name;
+    std::string host;
+};
+std::vector<ServerSection> ServerSectionsWithHostsOf(const std::string& configurationText);
+// Whether a name lookup answers for the host.
+bool HostResolves(const std::string& host);
+// "egServer" followed by digits: the example sections the driver ships.
+bool IsShippedSampleSection(const std::string& name);
+// The names of the sections worth offering, each once: no shipped example,
+// and a host that `resolves` answers.
+std::vector<std::string> ReachableServerNames(const std::vector<ServerSection>& sections,
+                                              const std::function<bool(const std::string&)>& resolves);
 
 } // namespace tw::dmo

@@ -154,10 +154,22 @@ TEST_F(CompletionTyping, ADatabaseNameOffersItsQualifiedForms)
     EXPECT_TRUE(Contains(offered, "master.dbo."));
 }
 
+constexpr const char* kObjectsOfTarnSample =
+    "use [TarnSample];select name,xtype,type from sysobjects where (status > 0 and (type = 'U' or type = 'S' or "
+    "type = 'TR' or type = 'K' or type = 'C' or type = 'V' or type = 'P' or type = 'RF' or type = 'X' or "
+    "type = 'FN' or type = 'IF' or type = 'TF' or type = 'R' or type = 'D')) or (status < 0 and type in "
+    "('C','D','F','L','K','TR'));";
+constexpr const char* kObjectsOfTarnSampleDbo =
+    "use [TarnSample];select name,xtype,type from sysobjects where ((status > 0 and (type = 'U' or type = 'S' or "
+    "type = 'TR' or type = 'K' or type = 'C' or type = 'V' or type = 'P' or type = 'RF' or type = 'X' or "
+    "type = 'FN' or type = 'IF' or type = 'TF' or type = 'R' or type = 'D')) or (status < 0 and type in "
+    "('C','D','F','L','K','TR'))) and uid = user_id('dbo');";
+
 struct MemberRow {
     const char* typed;
-    const char* member;     // one entry the list must show
-    const char* batch;      // the one statement the server must receive, or ""
+    const char* member;         // one entry the list must show
+    const char* batch;          // the last statement the server must receive, or ""
+    const char* before = "";    // the one before it (an owner's full stop on the way), or ""
 };
 
 TEST_F(CompletionTyping, AFullStopBehindAQualifierOpensItsMembers)
@@ -165,7 +177,7 @@ TEST_F(CompletionTyping, AFullStopBehindAQualifierOpensItsMembers)
     const MemberRow rows[] = {
         {"select orders.", "OrderID", "use TarnSample; Select name From syscolumns Where id = object_id('orders');"},
         {"select * from dbo.orders.", "Freight",
-         "use TarnSample; Select name From syscolumns Where id = object_id('dbo.orders');"},
+         "use TarnSample; Select name From syscolumns Where id = object_id('dbo.orders');", kObjectsOfTarnSampleDbo},
         {"select * from orders o.", "ShippedDate",
          "use TarnSample; Select name From syscolumns Where id = object_id('orders');"},
         {"select * from orders as o.", "CustomerID",
@@ -175,9 +187,9 @@ TEST_F(CompletionTyping, AFullStopBehindAQualifierOpensItsMembers)
         {"select * from ordertotals.", "OrderID",
          "use TarnSample; Select name From syscolumns Where id = object_id('ordertotals');"},
         {"select * from tarnsample.", "dbo", ""},
-        {"select * from tarnsample..", "orders.", ""},
-        {"select * from tarnsample.dbo.", "usp_customerorders.", ""},
-        {"select * from dbo.", "fn_linetotal.", ""},
+        {"select * from tarnsample..", "orders", kObjectsOfTarnSample},
+        {"select * from tarnsample.dbo.", "usp_customerorders", kObjectsOfTarnSampleDbo},
+        {"select * from dbo.", "fn_linetotal", kObjectsOfTarnSampleDbo},
     };
     for (const MemberRow& row : rows) {
         CloseList();
@@ -186,10 +198,31 @@ TEST_F(CompletionTyping, AFullStopBehindAQualifierOpensItsMembers)
         Type(row.typed);
         EXPECT_TRUE(Contains(ListTexts(), row.member)) << row.typed;
         const std::vector<std::string> batches = TakeBatches();
-        if (*row.batch != '\0')
+        if (*row.before != '\0')
+            EXPECT_EQ(batches, (std::vector<std::string>{row.before, row.batch})) << row.typed;
+        else if (*row.batch != '\0')
             EXPECT_EQ(batches, std::vector<std::string>{row.batch}) << row.typed;
         else
             EXPECT_TRUE(batches.empty()) << row.typed;
+        Pump();
+    }
+}
+
+// After an owner the list is what may follow it in a statement: that owner's
+// objects of the current database by their bare names, never a reserved word.
+TEST_F(CompletionTyping, AfterAnOwnerOnlyThatOwnersObjectsOfTheCurrentDatabaseAreOffered)
+{
+    for (const char* typed : {"select * from dbo.", "select * from tarnsample.dbo.", "select * from tarnsample.."}) {
+        CloseList();
+        SetText("");
+        Type(typed);
+        const std::vector<std::string> offered = ListTexts();
+        EXPECT_TRUE(Contains(offered, "orders")) << typed;
+        for (const std::string& item : offered) {
+            EXPECT_NE('.', item.back()) << typed << " offers " << item;
+            EXPECT_NE("updatetext", item) << typed;
+            EXPECT_NE("execute", item) << typed;
+        }
         Pump();
     }
 }

@@ -73,8 +73,8 @@ TEST_F(CompletionQuotedNames, ABracketedDatabaseListsItsOwnersAndFromElsewhereIt
     CloseList();
     SetText("");
     Type("select * from [odd ]]'db]..");
-    EXPECT_TRUE(Offered("odd ]'table."));
-    EXPECT_TRUE(Offered("odd ]'proc."));
+    EXPECT_TRUE(Offered("odd ]'table"));
+    EXPECT_TRUE(Offered("odd ]'proc"));
     const std::vector<std::string> batches = TakeBatches();
     ASSERT_EQ(batches.size(), 1u);
     EXPECT_EQ(batches[0].rfind("use [odd ]]'db];select name,xtype,type from sysobjects where ", 0), 0u);

@@ -100,8 +100,11 @@ TEST_F(CompletionTips, TheRoutineTypedIsAskedForExactlyOnce)
     edit->CloseFuncTip();
     SetText("");
     Type("exec dbo.usp_customerorders ");
-    EXPECT_EQ(TakeBatches(),
-              std::vector<std::string>{"use TarnSample; Execute sp_sproc_columns usp_customerorders, dbo;"});
+    // The owner's full stop read its objects first.
+    const std::vector<std::string> batches = TakeBatches();
+    ASSERT_EQ(batches.size(), 2u);
+    EXPECT_NE(batches[0].find("uid = user_id('dbo')"), std::string::npos) << batches[0];
+    EXPECT_EQ(batches[1], "use TarnSample; Execute sp_sproc_columns usp_customerorders, dbo;");
 }
 
 TEST_F(CompletionTips, TheBoldParameterFollowsTheArgumentsTyped)

@@ -43,6 +43,12 @@ protected:
         if (message == WM_CONSOLE_EXECUTE) {
             statements.push_back(console.GetCommandText().GetString());
             progress = reinterpret_cast<const char*>(lParam);
+            if (holdStatements) {
+                // Still running: the waiting row, as the command view shows it.
+                console.BeginOutput(TRUE);
+                console.AppendText(progress.c_str());
+                return 0;
+            }
             console.AppendText("SQL> ");
             console.ClearCurrentInput();
             return 0;
@@ -86,6 +92,7 @@ protected:
     }
 
     CCustomerCommandEditCtrl console;
+    bool holdStatements = false;
     std::vector<std::string> statements;
     std::string progress;
 };
@@ -156,6 +163,59 @@ TEST_F(ConsoleTest, StatementsRunOnceWhenARowEndsThemAndContinuationRowsJoin)
     EXPECT_EQ(statements[1], "-- note;  select 2 ; \n  ");
     Line(";");
     EXPECT_EQ(statements.size(), 3u);
+}
+
+// Enter while a completion list follows the typing: the list goes, the typed
+// word stays and Enter ends the row (and runs a finished statement).
+TEST_F(ConsoleTest, EnterWithACompletionListOpenEndsTheRowAsTyped)
+{
+    console.EnableIntelliSense(TRUE);
+    console.m_mapKnownNames.SetAt("selection", nullptr);
+    tw::display::InputInjector keys;
+    Type("select * from sel");
+    ASSERT_NE(console.m_pIntelliSenseWnd, nullptr) << "the list follows the typed word";
+    keys.KeyStroke(VK_RETURN);
+    Pump();
+    EXPECT_EQ(console.m_pIntelliSenseWnd, nullptr);
+    EXPECT_EQ(Text(), "SQL> select * from sel\n   > ");
+    EXPECT_EQ(::GetFocus(), console.m_hWnd);
+
+    Type("where sel");
+    ASSERT_NE(console.m_pIntelliSenseWnd, nullptr);
+    Type(";");
+    keys.KeyStroke(VK_RETURN);
+    Pump();
+    ASSERT_EQ(statements.size(), 1u) << "the statement ran";
+    EXPECT_EQ(statements[0].substr(0, 33), "select * from sel where sel;\n  ");
+}
+
+// While a statement runs no key changes the waiting row, so the result
+// prints where it belongs; once it ended the history works after the prompt.
+TEST_F(ConsoleTest, KeysWhileAStatementRunsLeaveTheWaitingRowAlone)
+{
+    Line("select 1;");
+    holdStatements = true;
+    Line("select 2;");
+    const std::string waiting = "SQL> select 1;\nSQL> select 2;\n---Please waiting...";
+    ASSERT_EQ(Text(), waiting);
+    tw::display::InputInjector keys;
+    for (UINT vk : {VK_UP, VK_UP, VK_DOWN, VK_BACK, VK_DELETE, VK_RETURN})
+        keys.KeyStroke(vk);
+    keys.Text("x;");
+    Pump();
+    SetClipboard("select 3;\n");
+    console.Paste();
+    ::SendMessage(console.m_hWnd, WM_PASTE, 0, 0);
+    EXPECT_EQ(Text(), waiting);
+    EXPECT_EQ(statements.size(), 2u) << "nothing else ran";
+
+    // The statement's end, as the command view writes it.
+    console.DeleteText(static_cast<int>(waiting.size()) - 18, static_cast<int>(waiting.size()), FALSE);
+    console.AppendText("(1 row(s) affected)\nSQL> ");
+    console.SetCaret(console.GetTextLength());
+    keys.KeyStroke(VK_UP);
+    Pump();
+    EXPECT_EQ(Input(), "select 2;");
 }
 
 TEST_F(ConsoleTest, CommandTextIsWhatFollowsTheLastPrompt)

@@ -433,6 +433,14 @@ void Paint(ComboState& s, HDC hdc)
             PaintTextField(s, hdc, field, background);
         }
     } else {
+        // The entry field paints itself; filling over it would blank its text
+        // until it next paints (a drop-down repaints only the combo box).
+        if (s.edit && IsWindowVisible(s.edit)) {
+            RECT edit{};
+            GetWindowRect(s.edit, &edit);
+            MapWindowPoints(nullptr, s.hwnd, reinterpret_cast<POINT*>(&edit), 2);
+            ExcludeClipRect(hdc, edit.left, edit.top, edit.right, edit.bottom);
+        }
         FillRect(hdc, &field, background);
     }
     if (!s.Simple()) {

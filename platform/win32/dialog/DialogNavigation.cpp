@@ -1,5 +1,7 @@
 #include "platform/win32/dialog/DialogNavigation.h"
 
+#include <algorithm>
+
 #include "platform/win32/kernel/Utf8Text.h"
 
 namespace tw::dlg {
@@ -70,6 +72,12 @@ HWND DialogNavigation::NextTabItem(HWND dialog, HWND from, bool previous)
 {
     const std::vector<HWND> controls = Controls(dialog);
     const int count = static_cast<int>(controls.size());
+    // A window inside a control (a combo box's entry field) moves on from
+    // the control that holds it.
+    while (from && from != dialog && std::find(controls.begin(), controls.end(), from) == controls.end())
+        from = GetParent(from);
+    if (from == dialog)
+        from = nullptr;
     int at = previous ? count : -1;
     for (int i = 0; i < count; ++i) {
         if (controls[static_cast<size_t>(i)] == from)

@@ -339,6 +339,7 @@ HANDLE Clipboard::Get(UINT format)
 bool Clipboard::IsAvailable(UINT format)
 {
     std::lock_guard lock(clipboard_detail::g_mutex);
+    RefreshFromDesktop();
     const auto formats = Formats();
     return std::find(formats.begin(), formats.end(), format) != formats.end();
 }
@@ -348,6 +349,8 @@ UINT Clipboard::Enumerate(UINT previous)
     std::lock_guard lock(clipboard_detail::g_mutex);
     if (!IsOpenHere())
         return 0;
+    if (previous == 0)
+        RefreshFromDesktop();
     const auto formats = Formats();
     if (previous == 0)
         return formats.empty() ? 0 : formats.front();
@@ -360,6 +363,7 @@ UINT Clipboard::Enumerate(UINT previous)
 int Clipboard::Count()
 {
     std::lock_guard lock(clipboard_detail::g_mutex);
+    RefreshFromDesktop();
     return static_cast<int>(Formats().size());
 }
 
@@ -396,6 +400,12 @@ void Clipboard::ImportDesktopText()
     owner_ = nullptr;
     entries_.push_back(Entry{CF_TEXT, clipboard_detail::MakeText(CF_TEXT, text), false});
     lastDesktopText_ = text;
+}
+
+void Clipboard::RefreshFromDesktop()
+{
+    if ((!open_ || (IsOpenHere() && !changed_)) && clipboard_detail::DesktopClipboardWanted())
+        ImportDesktopText();
 }
 
 void Clipboard::ExportDesktopText()

@@ -40,6 +40,9 @@ private:
     Entry* Find(UINT format);
     HANDLE Synthesize(UINT format);
     void ImportDesktopText();
+    // Desktop text counts as soon as anyone asks what the clipboard holds,
+    // unless a session of ours has it open with changes of its own.
+    void RefreshFromDesktop();
     void ExportDesktopText();
     static void FreeData(UINT format, HANDLE data);
 

@@ -267,7 +267,12 @@ bool InputRouter::RouteMouse(const tw::display::InputEvent& event)
         }
         input.keys = MouseKeys(event.modifiers);
     }
-    HWND target = input.kind == RawInput::Kind::MouseWheel ? GetFocus() : MouseTarget(input.pt);
+    // The wheel scrolls what the pointer is over; over nothing of ours, or
+    // over a window that takes no input now (under a modal dialog), the focus.
+    HWND target = MouseTarget(input.pt);
+    if (input.kind == RawInput::Kind::MouseWheel &&
+        (!target || !IsWindowEnabled(target) || !IsWindowEnabled(GetAncestor(target, GA_ROOT))))
+        target = GetFocus();
     if (input.kind == RawInput::Kind::MouseWheel && !target)
         target = GetActiveWindow();
     std::shared_ptr<MessageQueue> queue;

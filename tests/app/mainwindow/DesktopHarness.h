@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -47,6 +48,9 @@ inline bool DesktopHasLine(const std::string& text, const std::string& line)
 //   type <text>  xdotool type
 //   click <x> <y> a left click there (the program's screen fills the X screen)
 //   rclick <x> <y> a right click there
+//   wheel <x> <y> <up|down> the mouse wheel turned once with the pointer there
+//   clip <text>  another program puts the text on the desktop's clipboard
+//   save <name>  a copy of the window texts as they are now, into the folder
 //   shot <name>  an X screenshot of the whole screen (xwd) into the folder,
 //                taken again until two in a row are alike (the screen settled),
 //                twenty at most
@@ -114,6 +118,9 @@ for step in "$@"; do
     type) xdotool type --delay 20 -- "$arg" ;;
     click) xdotool mousemove --sync $arg click 1 ;;
     rclick) xdotool mousemove --sync $arg click 3 ;;
+    wheel) set -- $arg; button=5; [ "$3" = up ] && button=4; xdotool mousemove --sync "$1" "$2" click $button ;;
+    clip) "$TW_CLIPBOARD" "$arg" || stop "could not put text on the clipboard" ;;
+    save) cp texts.txt "$arg" || stop "could not save the texts" ;;
     shot) until_true settled "$arg" || stop "timed out: $step" ;;
     close) "$closer" "$window" || stop "could not close the window" ;;
     end) until_true ended || stop "timed out: $step" ;;
@@ -166,6 +173,24 @@ struct DesktopShot {
         int count = 0;
         for (uint32_t pixel : pixels)
             count += pixel == rgb;
+        return count;
+    }
+    // Pixels of the area [left, right) x [top, bottom) within `tolerance` of
+    // the colour in every channel: text is smoothed, so few of its pixels
+    // are the exact colour.
+    int CountNear(uint32_t rgb, int tolerance, int left, int top, int right, int bottom) const
+    {
+        auto channel = [](uint32_t value, int shift) { return int(value >> shift & 0xFF); };
+        int count = 0;
+        for (int y = std::max(0, top); y < std::min(height, bottom); ++y) {
+            for (int x = std::max(0, left); x < std::min(width, right); ++x) {
+                const uint32_t pixel = pixels[size_t(y) * size_t(width) + size_t(x)];
+                bool near = true;
+                for (int shift : {0, 8, 16})
+                    near = near && std::abs(channel(pixel, shift) - channel(rgb, shift)) <= tolerance;
+                count += near;
+            }
+        }
         return count;
     }
 };
@@ -237,6 +262,9 @@ protected:
                               " " + Quoted(folder.string()) + " " + Quoted(TW_TARNWICK_EXE) + " ";
 #ifdef TW_DESKTOP_CLOSE_EXE
         command += Quoted(TW_DESKTOP_CLOSE_EXE);
+#endif
+#ifdef TW_DESKTOP_CLIPBOARD_EXE
+        command = "TW_CLIPBOARD=" + Quoted(TW_DESKTOP_CLIPBOARD_EXE) + " " + command;
 #endif
         for (const std::string& step : steps)
             command += " " + Quoted(step);

@@ -177,6 +177,35 @@ TEST_F(MainFramePanesTest, AMessageWhileThePaneIsHiddenShowsItAndLinesKeepTheirO
     EXPECT_STREQ(line, "Msg 208, Level 16, State 1, Line 1");
 }
 
+// The newest line comes into view as it is added; the wheel over the pane
+// scrolls the pane, not the window that has the keyboard focus.
+TEST_F(MainFramePanesTest, TheNewestOutputLineIsInViewAndTheWheelOverThePaneScrollsIt)
+{
+    COutputBar& output = frame->m_wndOutput;
+    CListBox& list = output.m_wndList;
+    for (int i = 0; i < 60; ++i) {
+        CString line;
+        line.Format("line %d", i);
+        output.AddLine(line);
+    }
+    Pump();
+    CRect client;
+    list.GetClientRect(client);
+    const int nRows = client.Height() / list.GetItemHeight(0);
+    ASSERT_GT(nRows, 0);
+    ASSERT_LT(nRows, 60) << "the pane must be too small for every line";
+    EXPECT_EQ(list.GetTopIndex() + nRows - 1, 59) << "the last line is the last one in view";
+
+    frame->SetFocus();
+    Pump();
+    const POINT over = ScreenPointOf(list.GetSafeHwnd(), client.CenterPoint().x, client.CenterPoint().y);
+    input.MouseMove(over.x, over.y);
+    const int nTopBefore = list.GetTopIndex();
+    input.Wheel(WHEEL_DELTA);
+    Pump();
+    EXPECT_LT(list.GetTopIndex(), nTopBefore) << "the wheel forward shows earlier lines";
+}
+
 // The user selects lines with the mouse (Shift+click for a range) and copies them with Ctrl+C.
 TEST_F(MainFramePanesTest, SelectedOutputLinesAreCopiedWithCtrlC)
 {

@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <memory>
 
+#include "session/VelQryViews.h"
+#include "sqleditor/CustomerCommandEditCtrl.h"
 #include "tests/app/mainwindow/StartupFixture.h"
 #include "tests/session/FileSizeLimit.h"
 #include "tests/session/ProfileFileRows.h"
@@ -97,6 +99,27 @@ TEST_F(ProfileSaveTest, ALogonAddsOneProfileForANewConnectionAndLogsTheServerObj
         EXPECT_EQ(0, CString(c.database).CompareNoCase(pWindow->m_strCurrentDatabase)) << pWindow->m_strCurrentDatabase;
         CloseQueryWindows();
     }
+}
+
+// The completion names after a logon are those of the window's database,
+// whatever the login's default database is.
+TEST_F(ProfileSaveTest, AfterALogonTheEditorsKnowTheNamesOfTheWindowsDatabase)
+{
+    typedNickname = "Sample";
+    typedDatabase = "TarnSample";
+    frame->SendMessage(WM_COMMAND, 57600);
+    Pump();
+    CChildFrame* pWindow = ActiveQueryWindow();
+    ASSERT_NE(nullptr, pWindow);
+    ASSERT_STREQ("master", frame->m_strLoginDefaultDatabase);
+    ASSERT_EQ(0, pWindow->m_strCurrentDatabase.CompareNoCase("TarnSample"));
+    CCustomerEditCtrl* pEdit = pWindow->m_pQueryView->GetBatchView()->GetSqlEdit();
+    ASSERT_NE(nullptr, pEdit);
+    EXPECT_TRUE(pEdit->IsKnownObject("customers")) << "a table of the window's database";
+    CCustomerCommandEditCtrl* pConsole = pWindow->m_pQueryView->GetCommandView()->m_pConsole;
+    ASSERT_NE(nullptr, pConsole);
+    EXPECT_TRUE(pConsole->IsKnownObject("customers"));
+    otherBoxes.clear();
 }
 
 // A profile file that cannot be read costs the profile, not the window, and

@@ -91,6 +91,15 @@ protected:
             ::SendMessage(target, WM_CHAR, ch, 0);
     }
     void Key(HWND target, UINT vk) { ::SendMessage(target, WM_KEYDOWN, vk, 0); }
+    // A key as a keystroke brings it: the key, then the character it makes
+    // (to the window the key went to).
+    void Press(HWND target, UINT vk)
+    {
+        ::SendMessage(target, WM_KEYDOWN, vk, 0);
+        const UINT ch = vk == VK_RETURN ? '\r' : vk == VK_SPACE ? ' ' : vk == VK_TAB ? '\t' : vk == VK_ESCAPE ? 0x1B : 0;
+        if (ch != 0 && ::IsWindow(target))
+            ::SendMessage(target, WM_CHAR, ch, 0);
+    }
     std::string Text() const { return std::string(edit.GetText().GetString()); }
     // Types into the control and checks that a list opened.
     CKtvPIntelliSenseLB* OpenBy(const std::string& typed)
@@ -229,22 +238,28 @@ TEST_F(IntelliSenseTest, TheChosenItemIsDrawnInTheHighlightColours)
     ::ReleaseDC(list->m_hWnd, dc);
 }
 
-TEST_F(IntelliSenseTest, KeysInsertTheChoiceOrPassThroughAndClose)
+// Typing alone never changes what was typed: the list follows it, and only
+// Tab, or Enter and Space once the user moved the selection, put an item in.
+// Any other way out leaves the text as typed and the key does its own work.
+TEST_F(IntelliSenseTest, KeysInsertOnlyAChosenItemOrPassThroughAndClose)
 {
     struct Case {
         const char* name;
         const char* typed;
-        UINT key;
+        std::vector<UINT> keys;  // pressed in the list, each with the character it makes
         const char* text;
     };
     const Case cases[] = {
-        {"Tab with a choice", "sel", VK_TAB, "t.select"},
-        {"Enter with a choice", "FR", VK_RETURN, "t.from"},
-        {"Space with a choice", "su", VK_SPACE, "t.Sum"},
-        {"Tab with nothing chosen takes the first item", "", VK_TAB, "t.from"},
-        {"Enter with nothing chosen breaks the row", "zz", VK_RETURN, "t.zz\n"},
-        {"Delete passes through", "", VK_DELETE, "t."},
-        {"Escape keeps the typed text", "se", VK_ESCAPE, "t.se"},
+        {"Tab takes the item the typing reached", "sel", {VK_TAB}, "t.select"},
+        {"Enter after typing keeps the word and breaks the row", "FR", {VK_RETURN}, "t.FR\n"},
+        {"Space after typing keeps the word and types a blank", "su", {VK_SPACE}, "t.su "},
+        {"Space after a complete word that begins longer items", "set", {VK_SPACE}, "t.set "},
+        {"Down then Space takes the item moved to", "se", {VK_DOWN, VK_SPACE}, "t.set "},
+        {"Up then Enter takes the item moved to", "se", {VK_UP, VK_RETURN}, "t.from"},
+        {"Tab with nothing chosen takes the first item", "", {VK_TAB}, "t.from"},
+        {"Enter with nothing chosen breaks the row", "zz", {VK_RETURN}, "t.zz\n"},
+        {"Delete passes through", "", {VK_DELETE}, "t."},
+        {"Escape keeps the typed text", "se", {VK_ESCAPE}, "t.se"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -253,13 +268,37 @@ TEST_F(IntelliSenseTest, KeysInsertTheChoiceOrPassThroughAndClose)
         CKtvPIntelliSenseLB* list = OpenBy(".");
         ASSERT_NE(list, nullptr);
         Type(list->m_hWnd, c.typed);
-        Key(list->m_hWnd, c.key);
+        for (UINT key : c.keys)
+            Press(list->m_hWnd, key);
         Pump();
         EXPECT_EQ(Text(), c.text);
         EXPECT_EQ(edit.m_pIntelliSenseWnd, nullptr);
         EXPECT_FALSE(edit.m_bIntelliSenseOpen);
         EXPECT_EQ(::GetFocus(), edit.m_hWnd) << "the text has the focus again";
     }
+}
+
+// A click on an item is a choice; typing after it follows the word again.
+TEST_F(IntelliSenseTest, AClickChoosesAndTypingAfterItUndoesTheChoice)
+{
+    CKtvPIntelliSenseLB* list = OpenBy("t.s");
+    ASSERT_NE(list, nullptr);
+    CRect item;
+    list->GetItemRect(1, &item);  // "select", after "from"
+    ::SendMessage(list->m_hWnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELONG(item.CenterPoint().x, item.CenterPoint().y));
+    ::SendMessage(list->m_hWnd, WM_LBUTTONUP, 0, MAKELONG(item.CenterPoint().x, item.CenterPoint().y));
+    Press(list->m_hWnd, VK_SPACE);
+    Pump();
+    EXPECT_EQ(Text(), "t.select ");
+
+    ::SendMessage(edit.m_hWnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(""));
+    list = OpenBy("t.s");
+    ASSERT_NE(list, nullptr);
+    Press(list->m_hWnd, VK_DOWN);
+    Type(list->m_hWnd, "u");
+    Press(list->m_hWnd, VK_SPACE);
+    Pump();
+    EXPECT_EQ(Text(), "t.su ");
 }
 
 TEST_F(IntelliSenseTest, ChosenItemReplacesTheWholeTypedPartAndAVetoLeavesItDeleted)
@@ -279,7 +318,7 @@ TEST_F(IntelliSenseTest, ChosenItemReplacesTheWholeTypedPartAndAVetoLeavesItDele
     Type(edit.m_hWnd, " fr");
     ASSERT_TRUE(edit.InvokeIntelliSense());
     list = dynamic_cast<CKtvPIntelliSenseLB*>(edit.m_pIntelliSenseWnd->m_pListBox);
-    Key(list->m_hWnd, VK_RETURN);
+    Key(list->m_hWnd, VK_TAB);
     Pump();
     EXPECT_EQ(Text(), "x select [from]") << "the owner may change what goes in";
     edit.m_strInsertInstead.Empty();

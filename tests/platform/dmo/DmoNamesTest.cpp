@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/dmo/ObjectCollection.h"
 #include "platform/dmo/SqlQuoting.h"
 #include "platform/dmo/SqlServerObject.h"
@@ -74,6 +76,28 @@ TEST(DmoServerList, ReadsSectionsOtherThanGlobalOnce)
     const char* text = "[global]\n tds version = 7.3\n# [commented]\n[Prod Server]\n host = 10.0.0.1\n"
                        "  [backup]  \n[prod server]\n";
     EXPECT_EQ(ServerSectionsOf(text), (std::vector<std::string>{"Prod Server", "backup"}));
+}
+
+// The list offers servers a user can reach: not the examples the driver's
+// configuration ships, not hosts no lookup answers.
+TEST(DmoServerList, LeavesOutShippedExamplesAndHostsThatDoNotResolve)
+{
+    const char* text = "[global]\n host = global.example\n[egServer50]\n host = symachine.domain.com\n"
+                       "[egServer73]\n\thost = ntmachine.domain.com\n[Prod]\n  HOST = db1\n[gone]\n host = nowhere\n"
+                       "[local]\n[egServerX]\n host = db1\n";
+    const std::vector<ServerSection> sections = ServerSectionsWithHostsOf(text);
+    ASSERT_EQ(sections.size(), 6u);
+    EXPECT_EQ(sections[2].host, "db1");
+    EXPECT_EQ(sections[3].host, "nowhere");
+    EXPECT_EQ(sections[4].host, "local") << "a section without a host names itself";
+    std::vector<std::string> asked;
+    const auto resolves = [&](const std::string& host) {
+        asked.push_back(host);
+        return host != "nowhere";
+    };
+    EXPECT_EQ(ReachableServerNames(sections, resolves), (std::vector<std::string>{"Prod", "local", "egServerX"}));
+    EXPECT_EQ(std::count(asked.begin(), asked.end(), "symachine.domain.com"), 0) << "examples are not even looked up";
+    EXPECT_TRUE(HostResolves("localhost"));
 }
 
 } // namespace dmonames

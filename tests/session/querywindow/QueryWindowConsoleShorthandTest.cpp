@@ -51,6 +51,7 @@ TEST_F(QueryWindowConsoleShorthands, EachShorthandSendsItsStatement)
     } cases[] = {
         {"VIEW Orders;", "sp_help Orders;"},
         {"View dbo.Customers;", "sp_help dbo.Customers;"},
+        {"view;", "sp_help;"},
         {"select 1 as viewer;", "select 1 as viewer;"},
         {"!!dir 'C:\\My Files';", "master..xp_cmdshell 'dir ''C:\\My Files''';"},
         {"select 'MiXed!!' as v;", "select 'MiXed!!' as v;"},

@@ -234,10 +234,13 @@ TEST_F(QueryWindowServer, ParseReportsNoErrorOrTheServersMessageWithoutRunningTh
         PumpApp();
         const Lines lines = OutputLines();
         ASSERT_EQ(lines.size(), 1u) << c.batch;
-        if (c.output != nullptr)
+        if (c.output != nullptr) {
             EXPECT_EQ(lines[0], c.output);
-        else
-            EXPECT_NE(lines[0], "No error.") << c.batch;
+        } else {
+            // The statement's own error, not the connection's notes.
+            EXPECT_NE(lines[0].find("syntax"), std::string::npos) << lines[0];
+            EXPECT_EQ(lines[0].find("Changed database context"), std::string::npos) << lines[0];
+        }
     }
     RunBatch(window, "select count(*) as n from ParseTarget");
     EXPECT_EQ(Cells(ResultGrids(window).at(0)), (std::vector<Lines>{{"0"}}));

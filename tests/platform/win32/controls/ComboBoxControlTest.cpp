@@ -125,6 +125,37 @@ TEST_F(ComboBoxTest, DroppedListIsAPopupBelowThatLeavesActivationAlone)
     EXPECT_EQ(GetActiveWindow(), parent) << "clicking the list does not activate it";
 }
 
+// Dropping the list repaints the combo box around its entry field, never
+// over it: the text stays in view.
+TEST_F(ComboBoxTest, DroppingTheListKeepsTheEntryFieldsTextDrawn)
+{
+    HWND combo = MakeCombo(CBS_DROPDOWN);
+    SendMessage(combo, CB_SETCURSEL, 0, 0);
+    SetFocus(combo);
+    Pump();
+    HWND field = GetWindow(combo, GW_CHILD);
+    ASSERT_NE(field, nullptr);
+    RECT rect{};
+    GetClientRect(field, &rect);
+    const auto darkPixels = [&] {
+        int dark = 0;
+        for (int y = rect.top; y < rect.bottom; ++y)
+            for (int x = rect.left; x < rect.right; ++x) {
+                const COLORREF pixel = ScreenPixel(field, x, y);
+                dark += GetRValue(pixel) + GetGValue(pixel) + GetBValue(pixel) < 200;
+            }
+        return dark;
+    };
+    const int before = darkPixels();
+    ASSERT_GT(before, 10) << "the text is drawn";
+    SendMessage(combo, CB_SHOWDROPDOWN, TRUE, 0);
+    Pump();
+    ASSERT_TRUE(SendMessage(combo, CB_GETDROPPEDSTATE, 0, 0));
+    EXPECT_GT(darkPixels(), 10) << "the text is still drawn with the list down";
+    SendMessage(combo, CB_SHOWDROPDOWN, FALSE, 0);
+    Pump();
+}
+
 TEST_F(ComboBoxTest, ClickingAnItemCommitsWithSelEndOkCloseUpAndSelChange)
 {
     HWND combo = MakeCombo(CBS_DROPDOWNLIST);

@@ -215,6 +215,27 @@ TEST_F(DialogManagerTest, TabWalksIntoAControlParentAsIfItsControlsWereTheDialog
     EXPECT_EQ(GetFocus(), GetDlgItem(page, 201));
 }
 
+// The focus in a combo box's entry field moves on from the combo box, not
+// back to the first tab stop.
+TEST_F(DialogManagerTest, TabFromInsideAComboBoxMovesToTheNextControl)
+{
+    TemplateBuilder builder(kDialogStyle, 160, 90);
+    builder.Item("ComboBox", "", 100, WS_TABSTOP | CBS_DROPDOWN, 5, 5, 60, 60)
+        .Item("Edit", "", 101, WS_TABSTOP, 5, 25, 60, 12)
+        .Item("Button", "OK", IDOK, WS_TABSTOP | BS_DEFPUSHBUTTON, 5, 40, 50, 14);
+    HWND dialog = Create(builder);
+    HWND combo = GetDlgItem(dialog, 100);
+    HWND field = GetWindow(combo, GW_CHILD);
+    ASSERT_NE(field, nullptr);
+    SetFocus(field);
+    EXPECT_EQ(GetNextDlgTabItem(dialog, field, FALSE), GetDlgItem(dialog, 101));
+    EXPECT_EQ(GetNextDlgTabItem(dialog, field, TRUE), GetDlgItem(dialog, IDOK));
+    Key(dialog, VK_TAB);
+    EXPECT_EQ(GetFocus(), GetDlgItem(dialog, 101));
+    Key(dialog, VK_TAB, true);
+    EXPECT_TRUE(GetFocus() == combo || GetParent(GetFocus()) == combo) << "back into the combo box";
+}
+
 TEST_F(DialogManagerTest, MnemonicsWithoutAltWorkWhereTheFocusTakesNoCharacters)
 {
     TemplateBuilder builder(kDialogStyle, 160, 90);

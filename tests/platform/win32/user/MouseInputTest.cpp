@@ -135,12 +135,12 @@ INSTANTIATE_TEST_SUITE_P(
                       DoubleClickCase{"TooFar", MessageTrace::kDoubleClickClassName, 100, 5, "WM_LBUTTONDOWN"}),
     [](const auto& info) { return info.param.name; });
 
-TEST_F(MouseInputTest, WheelGoesToTheFocusAndUpToItsParent)
+TEST_F(MouseInputTest, WheelGoesToTheWindowUnderThePointerAndUpToItsParent)
 {
-    SetFocus(child);
+    SetFocus(main);
     Pump();
-    trace.Start();
-    input.MouseMove(600, 200);  // the wheel follows the focus, not the mouse
+    const POINT over = ScreenPointOf(child, 5, 5);
+    input.MouseMove(over.x, over.y);  // the wheel follows the pointer, not the focus
     Pump();
     trace.Start();
     input.Wheel(-WHEEL_DELTA);
@@ -148,6 +148,31 @@ TEST_F(MouseInputTest, WheelGoesToTheFocusAndUpToItsParent)
     ASSERT_EQ(trace.Lines().size(), 2u) << trace.Text();
     EXPECT_EQ(trace.Lines()[0].rfind("child WM_MOUSEWHEEL", 0), 0u);
     EXPECT_EQ(trace.Lines()[1].rfind("  main WM_MOUSEWHEEL", 0), 0u);
+}
+
+TEST_F(MouseInputTest, WheelOverADisabledWindowOrOverNothingGoesToTheFocus)
+{
+    SetFocus(child);
+    Pump();
+    input.MouseMove(50, 50);  // outside every window
+    Pump();
+    trace.Start();
+    input.Wheel(-WHEEL_DELTA);
+    Pump();
+    ASSERT_FALSE(trace.Lines().empty());
+    EXPECT_EQ(trace.Lines()[0].rfind("child WM_MOUSEWHEEL", 0), 0u) << trace.Text();
+
+    EnableWindow(main, FALSE);
+    const POINT over = ScreenPointOf(main, 150, 100);
+    input.MouseMove(over.x, over.y);
+    Pump();
+    SetFocus(child);
+    trace.Start();
+    input.Wheel(-WHEEL_DELTA);
+    Pump();
+    EnableWindow(main, TRUE);
+    ASSERT_FALSE(trace.Lines().empty());
+    EXPECT_EQ(trace.Lines()[0].rfind("child WM_MOUSEWHEEL", 0), 0u) << trace.Text();
 }
 
 MOUSEHOOKSTRUCT g_hooked{};

@@ -1,0 +1,121 @@
+#include "app/EditorSettingsFile.h"
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <system_error>
+
+#include "editctrl/KtvPEditSettingsText.h"
+#include "platform/win32/kernel/Files.h"
+#include "platform/win32/kernel/Utf8Text.h"
+#include "platform/win32/resource/ResourceLoader.h"
+#include "resources/resource.h"
+
+namespace tw::app {
+namespace {
+
+// The elements the settings reader looks for at the top.
+constexpr const char* kSettingsElements[] = {"OPTIONS", "COLOR_DATA", "OUTLINE_DATA", "HYPERLINKS"};
+
+bool IsUtf8Text(const std::string& bytes)
+{
+    for (size_t at = 0; at < bytes.size();) {
+        char32_t codePoint = 0;
+        const size_t length = DecodeUtf8(bytes, at, codePoint);
+        if (length == 0 || codePoint == 0)
+            return false;
+        at += length;
+    }
+    return true;
+}
+
+}  // namespace
+
+CString DefaultEditorSettingsText()
+{
+    const BYTE* data = nullptr;
+    DWORD size = 0;
+    if (!tw::FindResourceBytes(nullptr, MAKEINTRESOURCE(IDR_EDITOR_XML_SETTINGS), "EDITOR_XML_SETTINGS", &data,
+                               &size))
+        return CString();
+    return CString(reinterpret_cast<const char*>(data), static_cast<int>(size));
+}
+
+BOOL IsUsableEditorSettingsText(const CString& strText)
+{
+    const std::string bytes(strText.GetString(), static_cast<size_t>(strText.GetLength()));
+    if (!IsUtf8Text(bytes))
+        return FALSE;
+    int nFound = 0;
+    for (const char* name : kSettingsElements) {
+        if (strText.Find(CString("<") + name + ">") < 0)
+            continue;
+        // A file cut short opens an element it never closes: the reader
+        // would silently take only what comes before.
+        CString strCopy = strText;
+        CString strValue;
+        if (!ExtractXMLTagValue(strCopy, name, strValue, FALSE))
+            return FALSE;
+        ++nFound;
+    }
+    return nFound > 0;
+}
+
+EditorSettingsState EnsureEditorSettingsFile(LPCTSTR lpszFile, CString& strReport)
+{
+    namespace fs = std::filesystem;
+    strReport.Empty();
+    const std::string path = tw::MapPath(lpszFile);
+    const CString strDefault = DefaultEditorSettingsText();
+    auto fail = [&](const CString& strWhy) {
+        strReport.Format("The editor settings file \"%s\" cannot be made: %s.\n\nSQL text is shown without colours.",
+                         lpszFile, static_cast<LPCTSTR>(strWhy));
+        return EditorSettingsState::Failed;
+    };
+    auto make = [&]() {
+        std::error_code ignored;
+        fs::create_directories(fs::path(path).parent_path(), ignored);
+        return tw::WriteFileAtomically(path, std::string_view(strDefault.GetString(),
+                                                              static_cast<size_t>(strDefault.GetLength())));
+    };
+    if (strDefault.IsEmpty())
+        return fail("the program carries no default settings");
+
+    std::error_code missing;
+    if (!fs::exists(path, missing)) {
+        if (!make())
+            return fail(std::strerror(errno));
+        return EditorSettingsState::Made;
+    }
+
+    CString strDamage;
+    std::ifstream in(path, std::ios::binary);
+    if (!in || !fs::is_regular_file(path, missing)) {
+        strDamage = "it cannot be read";
+    } else {
+        std::ostringstream bytes;
+        bytes << in.rdbuf();
+        const std::string text = bytes.str();
+        if (!IsUsableEditorSettingsText(CString(text.data(), static_cast<int>(text.size()))))
+            strDamage = "it holds no complete settings";
+    }
+    if (strDamage.IsEmpty())
+        return EditorSettingsState::Kept;
+
+    // Kept beside for whoever wants its text; the default takes its place.
+    const std::string aside = path + ".bad";
+    std::error_code failed;
+    fs::rename(path, aside, failed);
+    if (failed)
+        return fail(strDamage + " and it cannot be put aside (" + CString(failed.message().c_str()) + ")");
+    if (!make())
+        return fail(std::strerror(errno));
+    strReport.Format("The editor settings file \"%s\" was damaged (%s).\n\nIt was kept as \"%s.bad\" and the "
+                     "default settings were written in its place.",
+                     lpszFile, static_cast<LPCTSTR>(strDamage), lpszFile);
+    return EditorSettingsState::Replaced;
+}
+
+}  // namespace tw::app

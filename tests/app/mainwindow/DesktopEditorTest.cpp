@@ -1,0 +1,170 @@
+// Typing SQL on a fresh home, on the X desktop, keys typed as a user types
+// them: the editors colour SQL, completion leaves plain typing alone, text
+// another program copied pastes, the console and the Output pane behave.
+// The editor's text is read back from the window-texts file ("text: " rows
+// of the focused editor), its colours from the screenshots.
+#include "tests/app/mainwindow/DesktopHarness.h"
+
+namespace tw::desktoptest {
+namespace {
+
+constexpr uint32_t kKeywordBlue = 0x0000FF;
+constexpr uint32_t kStringDarkRed = 0x800000;
+constexpr uint32_t kCommentDarkGreen = 0x008000;
+
+// The Batch editor's first row on the maximised query window.
+constexpr int kFirstRow[] = {220, 110, 800, 145};
+
+class DesktopEditorTest : public DesktopHarnessTest {};
+
+// A fresh home colours SQL, and typing ordinary statements keeps them as
+// typed: a list may open and follow, but only Tab (or a key after the user
+// moved in the list) puts an item in.
+TEST_F(DesktopEditorTest, AFreshHomeColoursSqlAndCompletionLeavesTypedStatementsAlone)
+{
+    const DesktopRun run = Run(Steps(kLogOn, {
+        "click 640 300",  // into the Batch editor
+        "type select 'text' -- note",
+        "see text: select 'text' -- note",
+        "shot colours.xwd",
+        "key Return",
+        "type create table t1 (a int)",
+        "key Return",
+        "type UPDATE t SET a = 1",
+        "key Return",
+        "type exec sp_help",
+        "key Return",
+        "type create view v as select 1",
+        "key Return",
+        "type select * from t order by a",
+        "key Return",
+        "type comm int",
+        "key Return",
+        "type set",
+        "key Return",
+        "see text: set",
+        "type upd",
+        "key Tab",
+        "see text: updatetext",
+        "save typed.txt",
+        "shot typed.xwd",
+        "key alt+F4",
+        "see   &No",
+        "key n",
+        "see connections: Total # of connections: 0",
+        "close",
+        "end",
+    }));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    EXPECT_TRUE(fs::exists(folder / "home" / "data" / "DazoRer.dat")) << "made at the first start";
+    const std::string typed = DesktopFileText(folder / "typed.txt");
+    for (const char* line : {"text: select 'text' -- note", "text: create table t1 (a int)", "text: UPDATE t SET a = 1",
+                             "text: exec sp_help", "text: create view v as select 1",
+                             "text: select * from t order by a", "text: comm int", "text: set",
+                             "text: updatetext"})
+        EXPECT_TRUE(DesktopHasLine(typed, line)) << line << "\n" << typed;
+
+    const DesktopShot shot = DesktopShot::Read(folder / "colours.xwd");
+    EXPECT_GT(shot.CountNear(kKeywordBlue, 48, kFirstRow[0], kFirstRow[1], kFirstRow[2], kFirstRow[3]), 20) << "the keyword is blue";
+    EXPECT_GT(shot.CountNear(kStringDarkRed, 48, kFirstRow[0], kFirstRow[1], kFirstRow[2], kFirstRow[3]), 20) << "the string is dark red";
+    EXPECT_GT(shot.CountNear(kCommentDarkGreen, 48, kFirstRow[0], kFirstRow[1], kFirstRow[2], kFirstRow[3]), 20) << "the comment is green";
+}
+
+// The Command tab: Enter with a list open ends the row as typed; keys while a
+// statement runs leave its waiting row alone; "view;" runs sp_help.
+TEST_F(DesktopEditorTest, TheConsoleRunsWhatWasTypedAndKeepsItsWaitingRow)
+{
+    const DesktopRun run = Run(Steps(kLogOn, {
+        "click 360 494",  // the Command tab
+        "see text: SQL> ",
+        "type select 1 as cust",  // a list follows "cus"
+        "key Return",
+        "see text:    > ",
+        "type ;",
+        "key Return",
+        "see text: --Query batch completed",  // typing waits for the prompt after it
+        "type view;",
+        "key Return",
+        "see text: SQL> view;",
+        "gone text: ---Please waiting...",
+        "save view.txt",
+        "type waitfor delay '00:00:03';",
+        "key Return",
+        "see text: ---Please waiting...",
+        "key Up Up x y Down BackSpace",
+        "gone text: ---Please waiting...",
+        "key Up",
+        "type  --again",
+        "see text: SQL> waitfor delay '00:00:03'; --again",
+        "save console.txt",
+        "shot console.xwd",
+        "key alt+F4",
+        "see connections: Total # of connections: 0",
+        "close",
+        "end",
+    }));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    const std::string console = DesktopFileText(folder / "console.txt");
+    EXPECT_TRUE(DesktopHasLine(console, "text: SQL> select 1 as cust")) << console;
+    EXPECT_TRUE(DesktopHasLine(console, "text:    > ;")) << console;
+    EXPECT_TRUE(DesktopHasLine(console, "text: SQL> view;")) << console;
+    EXPECT_EQ(std::string::npos, console.find("---Pl")) << "no key wrote over the waiting row\n" << console;
+    EXPECT_EQ(std::string::npos, console.find("Incorrect syntax")) << console;
+    // sp_help's list of objects is a result of many rows.
+    const std::string view = DesktopFileText(folder / "view.txt");
+    EXPECT_NE(std::string::npos, view.find("output in view: [22 row(s) affected")) << view;
+}
+
+// Text another program copied pastes at once with Ctrl+V.
+TEST_F(DesktopEditorTest, TextCopiedInAnotherProgramPastesAtOnce)
+{
+    const DesktopRun run = Run(Steps(kLogOn, {
+        "clip select 42 as answer",
+        "click 640 300",
+        "key ctrl+v",
+        "see text: select 42 as answer",
+        "key alt+F4",
+        "see   &No",
+        "key n",
+        "see connections: Total # of connections: 0",
+        "close",
+        "end",
+    }));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+}
+
+// Parse answers with the statement's own error; the Output pane shows its
+// newest line as lines come and scrolls under the wheel.
+TEST_F(DesktopEditorTest, ParseSaysTheSyntaxErrorAndTheOutputPaneFollowsItsNewestLine)
+{
+    std::string prints;
+    for (int i = 1; i <= 12; ++i)
+        prints += "print 'p" + std::to_string(i) + "' ";
+    const DesktopRun run = Run(Steps(kLogOn, {
+        "click 640 300",
+        "type selec 1 frm",
+        "key ctrl+F5",
+        "shot parse.xwd",
+        "save parse.txt",
+        "key ctrl+a Delete",
+        "type " + prints,
+        "key F5",
+        "see output in view: p12",
+        "shot output.xwd",
+        "wheel 600 960 up",
+        "gone output in view: p12",
+        "key alt+F4",
+        "see   &No",
+        "key n",
+        "see connections: Total # of connections: 0",
+        "close",
+        "end",
+    }));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    const std::string parse = DesktopFileText(folder / "parse.txt");
+    EXPECT_NE(std::string::npos, parse.find("output in view: Incorrect syntax")) << parse;
+    EXPECT_EQ(std::string::npos, parse.find("Changed database context")) << parse;
+}
+
+}  // namespace
+}  // namespace tw::desktoptest

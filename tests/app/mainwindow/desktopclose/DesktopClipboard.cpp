@@ -1,0 +1,79 @@
+// Another program that copies text, for the desktop runs: takes the X
+// clipboard with the text given and returns once it owns it; a child stays
+// behind to hand the text to whoever asks, until another owner takes the
+// clipboard or a minute has passed.
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+
+namespace {
+
+void Answer(Display* display, const XSelectionRequestEvent& request, const char* text)
+{
+    const Atom utf8 = XInternAtom(display, "UTF8_STRING", False);
+    const Atom targets = XInternAtom(display, "TARGETS", False);
+    const Atom plain = XInternAtom(display, "TEXT", False);
+    XSelectionEvent reply{};
+    reply.type = SelectionNotify;
+    reply.requestor = request.requestor;
+    reply.selection = request.selection;
+    reply.target = request.target;
+    reply.time = request.time;
+    reply.property = request.property != None ? request.property : request.target;
+    if (request.target == targets) {
+        const Atom offered[] = {targets, utf8, XA_STRING, plain};
+        XChangeProperty(display, request.requestor, reply.property, XA_ATOM, 32, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(offered), 4);
+    } else if (request.target == utf8 || request.target == XA_STRING || request.target == plain) {
+        XChangeProperty(display, request.requestor, reply.property, request.target == utf8 ? utf8 : XA_STRING, 8,
+                        PropModeReplace, reinterpret_cast<const unsigned char*>(text),
+                        static_cast<int>(std::strlen(text)));
+    } else {
+        reply.property = None;
+    }
+    XSendEvent(display, request.requestor, False, NoEventMask, reinterpret_cast<XEvent*>(&reply));
+    XFlush(display);
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s <text>\n", argv[0]);
+        return 2;
+    }
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr) {
+        std::fprintf(stderr, "no X display\n");
+        return 1;
+    }
+    const Window window = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 1, 1, 0, 0, 0);
+    const Atom clipboard = XInternAtom(display, "CLIPBOARD", False);
+    XSetSelectionOwner(display, clipboard, window, CurrentTime);
+    if (XGetSelectionOwner(display, clipboard) != window) {
+        std::fprintf(stderr, "the clipboard could not be taken\n");
+        return 1;
+    }
+    XSync(display, False);
+    // The caller goes on once the text is there; the child keeps it there.
+    if (fork() != 0)
+        return 0;
+    const std::time_t end = std::time(nullptr) + 60;
+    while (std::time(nullptr) < end) {
+        while (XPending(display) > 0) {
+            XEvent event;
+            XNextEvent(display, &event);
+            if (event.type == SelectionClear)
+                return 0;
+            if (event.type == SelectionRequest)
+                Answer(display, event.xselectionrequest, argv[1]);
+        }
+        usleep(10000);
+    }
+    return 0;
+}
