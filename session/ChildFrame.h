@@ -6,6 +6,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "platform/ado/AdoInterfaces.h"
 #include "platform/mfc/CObList.h"
@@ -13,6 +14,7 @@
 #include "session/FetchThreads.h"
 #include "session/QueryWindowMessages.h"
 #include "session/SessionOptions.h"
+#include "session/SqlBatchSplitter.h"
 #include "ui/commandbars/KtvPStatusBar.h"
 #include "ui/frames/KtvPMDIChildWnd.h"
 
@@ -149,6 +151,7 @@ protected:
     void OnUpdateAlways(CCmdUI* pCmdUI);
     void OnUpdateSelectDatabase(CCmdUI* pCmdUI);
     void OnUpdateNewQueryWindow(CCmdUI* pCmdUI);
+    void OnFileNewQueryWindow();
     void OnDatabaseComboChange();
     DECLARE_MESSAGE_MAP()
 
@@ -169,6 +172,8 @@ private:
     // A statement of the window run to its end on its recordset, for commit and
     // rollback: its messages or its error go to the Output pane.
     BOOL RunStatementNow(const CString& strStatement);
+    // Commit and Rollback while a batch runs: told, and nothing changes.
+    BOOL RefuseWhileExecuting();
     BOOL ActiveTransactionCount(long& nCount);
     void TidyConsole();
     // The text of a text-mode batch, read-only in a result tab of its own.
@@ -176,6 +181,21 @@ private:
 
     std::shared_ptr<QueryRunState> m_pRun;
     BOOL m_bTornDown = FALSE;
+
+    // --- a script of several batches: its GO lines cut it, and each batch
+    // runs on the session when the one before has completed --------------------------------------
+    // Opens the batch on a recordset of its own; FALSE after a failure, told in Output.
+    BOOL OpenBatchOnly(const CString& strBatch);
+    // TRUE when the next batch of the script was started instead of completing.
+    BOOL ContinueScript(BOOL bFailed);
+    // The next batch to run, counting a batch's repeats; FALSE after the last.
+    BOOL NextScriptBatch(CString& strBatch);
+    void NoteScriptFailure();
+    std::vector<SqlBatch> m_ScriptBatches;
+    size_t m_nScriptBatch = 0;   // the batch running now
+    int m_nScriptRun = 0;        // its run, from 1, for a counted GO
+    int m_nScriptStarted = 0;    // the batches started by this Execute
+    BOOL m_bScriptFailed = FALSE;
 
 public:
     // --- the editors' completion names ---------------------------------------------------------

@@ -168,6 +168,15 @@ void CChildFrame::OnQueryExecute()
     }
     if (batch.IsEmpty())
         return;
+    // GO lines cut the text into batches that run one after another.
+    m_ScriptBatches = SplitSqlBatches(static_cast<const char*>(batch));
+    m_nScriptBatch = 0;
+    m_nScriptRun = 0;
+    m_nScriptStarted = 0;
+    m_bScriptFailed = FALSE;
+    if (!NextScriptBatch(batch))
+        return;
+    const BOOL bOneBatch = m_ScriptBatches.size() == 1 && m_ScriptBatches[0].repeat == 1;
     if (bPrefix && m_bTransactSql) {
         long nOpen = 0;
         if (ActiveTransactionCount(nOpen) && nOpen == 0)
@@ -211,7 +220,7 @@ void CChildFrame::OnQueryExecute()
         title += " - (" + (shown.GetLength() > 15 ? shown.Left(15) + "...)" : shown + ")");
         pDoc->SetTitle(title);
     }
-    m_bTextMode = m_bTransactSql && FindNoCase(batch, "sp_helptext ", 0) == 0 && batch.Left(12) == "sp_helptext ";
+    m_bTextMode = bOneBatch && m_bTransactSql && FindNoCase(batch, "sp_helptext ", 0) == 0 && batch.Left(12) == "sp_helptext ";
     m_pRun->bTextMode = m_bTextMode != FALSE;
     if (m_bTextMode) {
         m_strResultInfo = "# of lines of text: 0";
@@ -223,7 +232,20 @@ void CChildFrame::OnQueryExecute()
 
 BOOL CChildFrame::OpenBatch(const CString& strBatch)
 {
+    const BOOL bResult = OpenBatchOnly(strBatch);
+    if (!bResult) {
+        if (m_bTextMode)
+            CompleteTextBatch(1, -1);
+        else
+            OnBatchCompleted(1, -1);
+    }
+    return bResult;
+}
+
+BOOL CChildFrame::OpenBatchOnly(const CString& strBatch)
+{
     CloseRecordset();
+    ++m_nScriptStarted;
     BOOL bResult = TRUE;
     try {
         // Each batch runs on a recordset of its own, which the provider's
@@ -253,13 +275,58 @@ BOOL CChildFrame::OpenBatch(const CString& strBatch)
     } catch (...) {
         bResult = FALSE;
     }
-    if (!bResult) {
-        if (m_bTextMode)
-            CompleteTextBatch(1, -1);
-        else
-            OnBatchCompleted(1, -1);
-    }
     return bResult;
+}
+
+BOOL CChildFrame::NextScriptBatch(CString& strBatch)
+{
+    if (m_nScriptBatch < m_ScriptBatches.size() && m_nScriptRun >= m_ScriptBatches[m_nScriptBatch].repeat) {
+        ++m_nScriptBatch;
+        m_nScriptRun = 0;
+    }
+    if (m_nScriptBatch >= m_ScriptBatches.size())
+        return FALSE;
+    ++m_nScriptRun;
+    strBatch = m_ScriptBatches[m_nScriptBatch].text.c_str();
+    return TRUE;
+}
+
+void CChildFrame::NoteScriptFailure()
+{
+    const BOOL bFirst = !m_bScriptFailed;
+    m_bScriptFailed = TRUE;
+    const BOOL bOneBatch = m_ScriptBatches.size() == 1 && m_ScriptBatches[0].repeat == 1;
+    if (!bFirst || bOneBatch || m_nScriptBatch >= m_ScriptBatches.size())
+        return;
+    const SqlBatch& failed = m_ScriptBatches[m_nScriptBatch];
+    CString where;
+    where.Format("Batch %d of %d, from line %d, ended with errors.", int(m_nScriptBatch) + 1,
+                 int(m_ScriptBatches.size()), failed.firstLine);
+    if (failed.repeat > 1) {
+        CString run;
+        run.Format(" (run %d of %d)", m_nScriptRun, failed.repeat);
+        where.Insert(where.GetLength() - 1, run);
+    }
+    SetLastMessage(where, TRUE);
+    OnAppendMessage(0, 0);
+}
+
+BOOL CChildFrame::ContinueScript(BOOL bFailed)
+{
+    if (bFailed)
+        NoteScriptFailure();
+    if (m_pRun->bCancelled.load() || m_pRun->bClosing.load() || m_bCancelling)
+        return FALSE;
+    CString next;
+    while (NextScriptBatch(next)) {
+        if (OpenBatchOnly(next))
+            return TRUE;
+        NoteScriptFailure();
+        // A session that has gone runs nothing more.
+        if (m_pConnection == nullptr || m_pConnection->GetState() != adStateOpen)
+            return FALSE;
+    }
+    return FALSE;
 }
 
 void CChildFrame::SetLastMessage(const CString& strText, BOOL bAppendToLog)
@@ -300,6 +367,9 @@ void CChildFrame::ResetResults()
 
 LRESULT CChildFrame::OnDeleteResultGrids(WPARAM, LPARAM)
 {
+    // The later batches of a script add their results to those of the first.
+    if (m_nScriptStarted > 1)
+        return 0;
     if (m_pResultView == nullptr || m_pResultView->m_nResultTabs <= 0)
         return 0;
     m_pResultView->m_nResultTabs = 0;
@@ -406,6 +476,10 @@ LRESULT CChildFrame::OnBatchCompleted(WPARAM wParam, LPARAM)
 {
     if (!GetSafeHwnd() || m_bBatchCompleted)
         return 0;
+    if (ContinueScript(wParam != 0))
+        return 0;
+    if (m_bScriptFailed)
+        wParam = 1;
     m_bBatchCompleted = TRUE;
     m_pRun->bBatchCompleted = true;
     {
@@ -640,20 +714,51 @@ void CChildFrame::OnUpdateSelectDatabase(CCmdUI* pCmdUI)
 
 void CChildFrame::OnUpdateNewQueryWindow(CCmdUI* pCmdUI) { pCmdUI->Enable(m_nConnectionState == adStateOpen); }
 
+void CChildFrame::OnFileNewQueryWindow()
+{
+    // A window whose session did not open has no connection to share: the logon road.
+    CMainFrame* pMainFrame = MainFrameOfBatch();
+    if (pMainFrame == nullptr)
+        return;
+    try {
+        if (m_nConnectionState != adStateOpen || m_strConnectString.IsEmpty())
+            pMainFrame->NewQueryWindow(nullptr, nullptr, nullptr);
+        else
+            pMainFrame->NewQueryWindow(m_strConnectString, nullptr, SqlDatabaseFromBoxText(m_strCurrentDatabase));
+    } catch (...) {
+        AfxMessageBox("Errors occurred.", MB_OK);
+    }
+}
+
 void CChildFrame::OnUpdateTransactionBegin(CCmdUI* pCmdUI) { pCmdUI->Enable(!m_bTransactionMode); }
 
-void CChildFrame::OnUpdateTransactionEnd(CCmdUI* pCmdUI) { pCmdUI->Enable(m_bTransactionMode); }
+// The session is the batch's while it runs: the transaction ends after it.
+void CChildFrame::OnUpdateTransactionEnd(CCmdUI* pCmdUI) { pCmdUI->Enable(m_bTransactionMode && !m_bExecuting); }
 
 void CChildFrame::OnTransactionBegin() { m_bTransactionMode = !m_bTransactionMode; }
 
+BOOL CChildFrame::RefuseWhileExecuting()
+{
+    if (!m_bExecuting)
+        return FALSE;
+    AfxMessageBox("A batch is running in this window. Commit or roll back the transaction when it has completed "
+                  "or has been cancelled.",
+                  MB_OK | MB_ICONINFORMATION);
+    return TRUE;
+}
+
 void CChildFrame::OnTransactionCommit()
 {
+    if (RefuseWhileExecuting())
+        return;
     m_bTransactionMode = FALSE;
     RunStatementNow("COMMIT TRANSACTION");
 }
 
 void CChildFrame::OnTransactionRollback()
 {
+    if (RefuseWhileExecuting())
+        return;
     m_bTransactionMode = FALSE;
     RunStatementNow("ROLLBACK TRANSACTION");
 }
