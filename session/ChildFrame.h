@@ -153,7 +153,19 @@ protected:
     void OnUpdateNewQueryWindow(CCmdUI* pCmdUI);
     void OnFileNewQueryWindow();
     void OnDatabaseComboChange();
+    LRESULT OnQueryWindowActivate(WPARAM wParam, LPARAM lParam);
     DECLARE_MESSAGE_MAP()
+
+public:
+    // The current-database box shows this window's database and list; while
+    // a batch runs (the session is the batch's) the name alone, the list
+    // following when the batch has completed.
+    void ShowDatabaseInBox();
+    // Whether this window is the main window's active child: only it owns the box.
+    BOOL IsActiveQueryWindow();
+
+protected:
+    BOOL m_bFillBoxAfterBatch = FALSE;
 
 private:
     // The text and the kind of the active editor tab ("BatchEdit", "CMDEdit",
@@ -220,8 +232,20 @@ protected:
     // Query/Select Database: the select-database dialog over this window.
     void OnSelectDatabase();
 
+public:
+    // The options the session runs with now, as the server lists them, into
+    // the record; those it does not list keep the record's values, or start
+    // off on a new session. FALSE (the record unchanged) while a batch runs.
+    BOOL ReadSessionOptions(BOOL bNewSession = FALSE);
+
 private:
+    // FALSE, with the reason, while a batch runs or the session is not open.
+    BOOL SessionIdle(CString& strError);
     BOOL ExecuteOnSession(const CString& strText, CString& strError);
+    // Query/Parse on the window's own session, in its database: raises the
+    // server's _com_error for a text it refuses; FALSE with the reason when
+    // the session cannot take it now.
+    BOOL ParseOnSession(const CString& strText, CString& strRefusal);
 
     // --- the profile save after a logon (session/ProfileSave.cpp) -------------------------------
 public:

@@ -531,6 +531,9 @@ LRESULT CChildFrame::OnBatchCompleted(WPARAM wParam, LPARAM)
         if (RefreshCurrentDatabase() && m_strCurrentDatabase != before)
             RefreshEditorNames();
     }
+    // Activated while the batch ran, the window showed only its database's name.
+    if (m_bFillBoxAfterBatch && IsActiveQueryWindow())
+        ShowDatabaseInBox();
     TidyConsole();
     if (!m_bCloseAfterBatch && !m_bCloseAppAfterBatch && !m_bDisconnectAllAfterBatch) {
         if (CWinApp* pApp = AfxGetApp())
@@ -795,16 +798,14 @@ void CChildFrame::OnQueryParse()
         text = pConsole->GetCommandText();
     if (text.IsEmpty())
         return;
-    CMainFrame* pMainFrame = MainFrameOfBatch();
     try {
-        if (pMainFrame == nullptr || pMainFrame->m_SQLServer == nullptr)
-            throw std::runtime_error("no server");
-        CString database = m_strCurrentDatabase;
-        if (CKtvPToolbarComboBoxButton* pBox = CMainFrame::GetDatabaseCombo(); pBox && pBox->GetItem(-1))
-            database = pBox->GetItem(-1);
-        pMainFrame->m_Database =
-            pMainFrame->m_SQLServer->GetDatabases()->Item(_variant_t(SqlDatabaseFromBoxText(database)));
-        pMainFrame->m_Database->ExecuteImmediate(_bstr_t(text), SQLDMO::SQLDMOExec_ParseOnly);
+        // The window's own session parses, in the database it is using.
+        CString refusal;
+        if (!ParseOnSession(text, refusal)) {
+            SetLastMessage(refusal, FALSE);
+            OnAppendMessage(0, 0);
+            return;
+        }
         std::lock_guard lock(m_pRun->textMutex);
         m_pRun->strLastMessage = "No error.";
     } catch (const _com_error& error) {

@@ -4,6 +4,8 @@
 
 #include "platform/mfc/CCmdUI.h"
 #include "session/GoToDlg.h"
+#include "app/MainFrame.h"
+#include "ui/commandbars/KtvPToolbarComboBoxButton.h"
 
 namespace querytest {
 namespace {
@@ -186,6 +188,26 @@ TEST_F(QueryWindowCommands, NewQueryWindowSharesTheConnectionAndDatabaseWithoutA
     EXPECT_EQ(std::string(pSecond->m_strCurrentDatabase), "master");
     RunBatch(pSecond, "select db_name() as d");
     EXPECT_EQ(Cells(ResultGrids(pSecond).at(0)), (std::vector<Lines>{{"master"}}));
+}
+
+// The box shows the active window's database, whichever window was connected last.
+TEST_F(QueryWindowCommands, TheDatabaseBoxFollowsTheActiveWindow)
+{
+    auto boxText = [] {
+        CKtvPToolbarComboBoxButton* pBox = CMainFrame::GetDatabaseCombo();
+        return pBox != nullptr && pBox->GetItem(-1) != nullptr ? std::string(pBox->GetItem(-1)) : std::string();
+    };
+    RunBatch(window, "use master");
+    EXPECT_EQ(boxText(), "master");
+    CChildFrame* pSecond = OpenQueryWindow();
+    ASSERT_NE(pSecond, nullptr);
+    EXPECT_EQ(boxText(), "TarnSample");
+    window->MDIActivate();
+    PumpApp();
+    EXPECT_EQ(boxText(), "master");
+    pSecond->MDIActivate();
+    PumpApp();
+    EXPECT_EQ(boxText(), "TarnSample");
 }
 
 class QueryWindowCommandsWhileRunning : public StreamingQueryWindowTest {};
