@@ -11,6 +11,7 @@
 #include "platform/controls/grid/GridAutomation.h"
 #include "session/ChildFrame.h"
 #include "session/VelQryViews.h"
+#include "ui/commandbars/KtvPToolbarComboBoxButton.h"
 #include "ui/controls/KtvPTabWnd.h"
 
 namespace tw::app {
@@ -90,7 +91,8 @@ void AppendGridRows(CChildFrame* pWindow, CString& texts)
             for (int f = 0; f < dataset.FieldCount(); ++f) {
                 if (f > 0)
                     row += " | ";
-                row += dataset.Text(r, f);
+                // As the grid shows it: a null cell reads NULL.
+                row += dataset.IsNull(r, f) ? std::string_view("NULL") : dataset.Text(r, f);
             }
             texts += "grid: " + CString(row.c_str()) + "\n";
         }
@@ -130,6 +132,9 @@ CString CollectWindowTexts(CMainFrame* pMainFrame)
         AppendGridRows(pWindow, texts);
     }
     texts += "connections: " + pMainFrame->m_strConnCountText + "\n";
+    // The current-database box, as the active query window left it.
+    if (CKtvPToolbarComboBoxButton* pBox = CMainFrame::GetDatabaseCombo(); pBox && pBox->GetItem(-1))
+        texts += "database: " + CString(pBox->GetItem(-1)) + "\n";
     TopLevelTexts topLevel{pMainFrame->GetSafeHwnd(), CString()};
     ::EnumThreadWindows(::GetCurrentThreadId(), &AppendTopLevelTexts, reinterpret_cast<LPARAM>(&topLevel));
     texts += topLevel.texts;

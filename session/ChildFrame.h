@@ -173,6 +173,8 @@ private:
     CString ActiveEditorKind(CView** ppView = nullptr);
     void ShowStatus(LPCTSTR lpszText);
     void ShowPaneText(int nPane, const CString& strText);
+    // The width a status pane needs to show the text whole.
+    int StatusTextWidth(LPCTSTR lpszText);
     void SetStatusOfMainFrame(LPCTSTR lpszText);
     // Stops the workers: releases a pause, cancels, closes the connection and
     // waits for both threads while answering what they send.

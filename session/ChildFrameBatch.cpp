@@ -1,6 +1,9 @@
 // Running a batch in a query window: Execute, the worker's messages,
 // completion, cancel, pause and closing, and the window's other commands.
 #include <fstream>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <sstream>
 
 #include "app/MainFrame.h"
@@ -269,6 +272,7 @@ BOOL CChildFrame::OpenBatchOnly(const CString& strBatch)
         CString text = GetProviderErrorText();
         if (text.IsEmpty())
             text = GetComErrorText(error);
+        m_pRun->ConnectionBroken();
         SetLastMessage(text, FALSE);
         OnAppendMessage(0, 0);
         bResult = FALSE;
@@ -315,7 +319,7 @@ BOOL CChildFrame::ContinueScript(BOOL bFailed)
 {
     if (bFailed)
         NoteScriptFailure();
-    if (m_pRun->bCancelled.load() || m_pRun->bClosing.load() || m_bCancelling)
+    if (m_pRun->bCancelled.load() || m_pRun->bClosing.load() || m_bCancelling || m_pRun->bConnectionLost.load())
         return FALSE;
     CString next;
     while (NextScriptBatch(next)) {
@@ -376,6 +380,11 @@ LRESULT CChildFrame::OnDeleteResultGrids(WPARAM, LPARAM)
     m_pResultView->GetTabControl().RemoveAllTabs();
     m_pResultView->Invalidate();
     m_pResultView->UpdateWindow();
+#ifdef __GLIBC__
+    // The old rows' pages go back to the system: a huge result would otherwise
+    // keep the process at its size until the allocator needs them again.
+    malloc_trim(0);
+#endif
     return 0;
 }
 
@@ -515,6 +524,12 @@ LRESULT CChildFrame::OnBatchCompleted(WPARAM wParam, LPARAM)
         }
     }
     ShowPaneText(0, m_strStatus);
+    // A session the server closed (killed, say) runs nothing more: the window says so once.
+    if (m_pRun->bConnectionLost.load() && m_nConnectionState == adStateOpen) {
+        m_nConnectionState = adStateClosed;
+        m_strResultInfo = "_ConnectionPtr::State == adStateClosed";
+        ShowPaneText(m_nResultInfoPane, m_strResultInfo);
+    }
     UpdateExecTime();
     if (m_nTimerId != 0)
         KillTimer(m_nTimerId);
@@ -567,6 +582,16 @@ void CChildFrame::TidyConsole()
 
 LRESULT CChildFrame::CompleteTextBatch(WPARAM wParam, LPARAM lParam)
 {
+    if (m_bTextMode && !m_bBatchCompleted) {
+        // The pane counts the lines the batch brought.
+        CString text = GetTextResult();
+        text.TrimRight("\r\n");
+        int nLines = text.IsEmpty() ? 0 : 1;
+        for (int i = 0; i < text.GetLength(); ++i)
+            nLines += text[i] == '\n';
+        m_strResultInfo.Format("# of lines of text: %d", nLines);
+        ShowPaneText(m_nResultInfoPane, m_strResultInfo);
+    }
     OnBatchCompleted(wParam, lParam);
     m_bTextMode = FALSE;
     m_pRun->bTextMode = false;
