@@ -298,6 +298,8 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct)
     if (!m_wndStatusBar.Create(this, WS_CHILD | WS_VISIBLE | CBRS_BOTTOM, IDW_TW_STATUS_BAR) ||
         !m_wndStatusBar.SetIndicators(kFrameIndicators, static_cast<int>(sizeof(kFrameIndicators) / sizeof(kFrameIndicators[0]))))
         return -1;
+    // The count from the start, not the text the pane was sized by.
+    ShowConnectionCount();
 
     if (!m_wndOutput.Create("Output", this, CRect(0, 0, 100, 100), TRUE, IDW_TW_OUTPUT_BAR,
                             WS_CHILD | WS_VISIBLE | CBRS_BOTTOM, kFramePaneTabbedStyle, kFramePaneDocking))

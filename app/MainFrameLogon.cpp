@@ -200,8 +200,11 @@ void CMainFrame::OnConnect()
             return;
         }
         LPCTSTR lpszSelected = pBox->GetItem();
-        const CString strDatabase = lpszSelected != nullptr ? lpszSelected : "";
         auto* pActive = dynamic_cast<CChildFrame*>(MDIGetActive());
+        // The database the active query window is using, whatever the box last showed.
+        const CString strDatabase = pActive != nullptr && !pActive->m_strCurrentDatabase.IsEmpty()
+                                        ? pActive->m_strCurrentDatabase
+                                        : CString(lpszSelected != nullptr ? lpszSelected : "");
         if (pActive != nullptr && !pActive->m_strConnectString.IsEmpty()) {
             m_bReuseConnection = TRUE;
             NewQueryWindow(pActive->m_strConnectString, nullptr, strDatabase);

@@ -12,6 +12,7 @@
 #include "platform/controls/grid/GridAutomation.h"
 #include "session/ChildFrame.h"
 #include "session/VelQryViews.h"
+#include "ui/commandbars/KtvPToolbarComboBoxButton.h"
 #include "ui/controls/KtvPTabWnd.h"
 
 namespace tw::app {
@@ -91,7 +92,8 @@ void AppendGridRows(CChildFrame* pWindow, CString& texts)
             for (int f = 0; f < dataset.FieldCount(); ++f) {
                 if (f > 0)
                     row += " | ";
-                row += dataset.Text(r, f);
+                // As the grid shows it: a null cell reads NULL.
+                row += dataset.IsNull(r, f) ? std::string_view("NULL") : dataset.Text(r, f);
             }
             texts += "grid: " + CString(row.c_str()) + "\n";
         }
@@ -180,6 +182,9 @@ CString CollectWindowTexts(CMainFrame* pMainFrame)
     texts += "connections: " + pMainFrame->m_strConnCountText + "\n";
     AppendDocumentTexts(pMainFrame, texts);
     AppendOutputInView(pMainFrame, texts);
+    // The current-database box, as the active query window left it.
+    if (CKtvPToolbarComboBoxButton* pBox = CMainFrame::GetDatabaseCombo(); pBox && pBox->GetItem(-1))
+        texts += "database: " + CString(pBox->GetItem(-1)) + "\n";
     TopLevelTexts topLevel{pMainFrame->GetSafeHwnd(), CString()};
     ::EnumThreadWindows(::GetCurrentThreadId(), &AppendTopLevelTexts, reinterpret_cast<LPARAM>(&topLevel));
     texts += topLevel.texts;

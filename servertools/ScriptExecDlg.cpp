@@ -198,11 +198,18 @@ void CScriptFileExecutorDlg::OnExecute()
                 ScriptExecOutput("The script file " + path + " could not be read: skipped.");
                 continue;
             }
+            bool firstBatch = true;
             for (const tw::servertools::ScriptBatch& batch :
                  tw::servertools::CutScriptBatches(tw::servertools::ScriptFileText(bytes))) {
                 try {
                     BSTR messages = nullptr;
-                    master->ExecuteWithResultsAndMessages2(_bstr_t(batch.text.c_str()), &messages);
+                    // The file starts in master; a later batch runs where the ones before left
+                    // the session, so that a USE holds for the rest of the file.
+                    if (firstBatch)
+                        master->ExecuteWithResultsAndMessages2(_bstr_t(batch.text.c_str()), &messages);
+                    else
+                        pFrame->m_SQLServer->ExecuteWithResultsAndMessages2(_bstr_t(batch.text.c_str()), &messages);
+                    firstBatch = false;
                     const _bstr_t text(messages, false);
                     if (static_cast<const char*>(text) != nullptr)
                         output += static_cast<const char*>(text);

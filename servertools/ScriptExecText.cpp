@@ -1,5 +1,7 @@
 #include "servertools/ScriptExecText.h"
 
+#include "session/SqlBatchSplitter.h"
+
 namespace tw::servertools {
 namespace {
 
@@ -49,27 +51,6 @@ std::string ScriptExecFromUtf16(std::string_view bytes, bool bigEndian)
     return out;
 }
 
-// True when the line, blanks aside, is the word GO in any case.
-bool ScriptExecIsGoLine(std::string_view line)
-{
-    size_t begin = 0;
-    size_t end = line.size();
-    while (begin < end && (line[begin] == ' ' || line[begin] == '\t'))
-        ++begin;
-    while (end > begin && (line[end - 1] == ' ' || line[end - 1] == '\t'))
-        --end;
-    return end - begin == 2 && (line[begin] == 'g' || line[begin] == 'G') &&
-           (line[begin + 1] == 'o' || line[begin + 1] == 'O');
-}
-
-bool ScriptExecIsBlank(std::string_view text)
-{
-    for (char c : text)
-        if (c != ' ' && c != '\t' && c != '\n' && c != '\r')
-            return false;
-    return true;
-}
-
 }  // namespace
 
 std::string ScriptFileText(std::string_view bytes)
@@ -97,30 +78,11 @@ std::string ScriptFileText(std::string_view bytes)
 
 std::vector<ScriptBatch> CutScriptBatches(std::string_view text)
 {
+    // The query window cuts its batches the same way; a counted GO runs its batch that often.
     std::vector<ScriptBatch> batches;
-    size_t batchStart = 0;
-    int batchLine = 1;
-    int line = 1;
-    size_t pos = 0;
-    const auto finish = [&](size_t end) {
-        const std::string_view body = text.substr(batchStart, end - batchStart);
-        if (!ScriptExecIsBlank(body))
-            batches.push_back({std::string(body), batchLine});
-    };
-    while (pos < text.size()) {
-        size_t eol = text.find('\n', pos);
-        const size_t next = eol == std::string_view::npos ? text.size() : eol + 1;
-        if (eol == std::string_view::npos)
-            eol = text.size();
-        if (ScriptExecIsGoLine(text.substr(pos, eol - pos))) {
-            finish(pos);
-            batchStart = next;
-            batchLine = line + 1;
-        }
-        pos = next;
-        ++line;
-    }
-    finish(text.size());
+    for (SqlBatch& batch : SplitSqlBatches(text))
+        for (int i = 0; i < batch.repeat; ++i)
+            batches.push_back({batch.text, batch.firstLine});
     return batches;
 }
 

@@ -1,6 +1,6 @@
 // How the script file executor reads a script: the file's bytes become UTF-8
 // text (byte-order marks of UTF-8 and UTF-16 honoured, CR LF read as LF) and
-// the text is cut into batches at lines that hold only GO.
+// the text is cut into batches at its GO lines.
 #pragma once
 
 #include <string>

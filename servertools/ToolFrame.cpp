@@ -19,6 +19,8 @@ END_MESSAGE_MAP()
 
 BOOL CToolDoc::OnNewDocument() { return CDocument::OnNewDocument() ? TRUE : FALSE; }
 
+BOOL CToolDoc::SaveModified() { return TRUE; }
+
 // --- CToolChildFrame ---------------------------------------------------------------------------
 
 BEGIN_MESSAGE_MAP(CToolChildFrame, CKtvPMDIChildWnd)

@@ -34,6 +34,8 @@ class CToolDoc : public CDocument {
 public:
     CToolDoc() = default;
     BOOL OnNewDocument() override;
+    // A tool window shows the server's state and has no file: closing it asks nothing.
+    BOOL SaveModified() override;
 
 protected:
     DECLARE_MESSAGE_MAP()

@@ -36,10 +36,12 @@ BEGIN_MESSAGE_MAP(CChildFrame, CKtvPMDIChildWnd)
     ON_UPDATE_COMMAND_UI(ID_QUERY_PAUSE, OnUpdateQueryPause)
     ON_UPDATE_COMMAND_UI(ID_QUERY_SELECT_DATABASE, OnUpdateSelectDatabase)
     ON_UPDATE_COMMAND_UI(ID_QUERY_NEW_WINDOW, OnUpdateNewQueryWindow)
+    ON_COMMAND(ID_QUERY_NEW_WINDOW, OnFileNewQueryWindow)
     ON_UPDATE_COMMAND_UI(ID_TRANSACTION_BEGIN, OnUpdateTransactionBegin)
     ON_UPDATE_COMMAND_UI(ID_TRANSACTION_COMMIT, OnUpdateTransactionEnd)
     ON_UPDATE_COMMAND_UI(ID_TRANSACTION_ROLLBACK, OnUpdateTransactionEnd)
     ON_CBN_SELCHANGE(ID_QUERY_SELECT_DATABASE, OnDatabaseComboChange)
+    ON_MESSAGE(WM_MDIACTIVATE, OnQueryWindowActivate)
     ON_MESSAGE(WM_BATCH_COMPLETED, OnBatchCompleted)
     ON_MESSAGE(WM_TEXT_BATCH_COMPLETED, CompleteTextBatch)
     ON_MESSAGE(WM_CANCEL_COMPLETED, OnCancelCompleted)
@@ -127,7 +129,8 @@ int CChildFrame::OnCreate(LPCREATESTRUCT lpCreateStruct)
     m_wndStatusBar.SetPaneInfo(0, nID, SBPS_STRETCH, cx);
     m_wndStatusBar.SetPaneInfo(m_nExecTimePane, ID_QUERY_PANE_EXEC_TIME, 0, 100);
     m_wndStatusBar.SetPaneInfo(m_nResultInfoPane, ID_QUERY_PANE_RESULT_INFO, 0, 30);
-    m_wndStatusBar.SetPaneInfo(m_nLineColPane, ID_QUERY_PANE_LINE_COLUMN, 0, 60);
+    // Wide enough for the longest position an editor has.
+    m_wndStatusBar.SetPaneInfo(m_nLineColPane, ID_QUERY_PANE_LINE_COLUMN, 0, StatusTextWidth("Ln 99999, Col 9999"));
     m_wndStatusBar.SetPaneText(0, m_strStatus);
     m_wndStatusBar.SetPaneText(m_nExecTimePane, m_strExecTime);
     m_wndStatusBar.SetPaneText(m_nResultInfoPane, m_strResultInfo);
@@ -176,20 +179,40 @@ void CChildFrame::OnUpdateStatusPane(CCmdUI* pCmdUI)
     pCmdUI->Enable(TRUE);
 }
 
+int CChildFrame::StatusTextWidth(LPCTSTR lpszText)
+{
+    const int nLength = static_cast<int>(strlen(lpszText));
+    if (!m_wndStatusBar.GetSafeHwnd())
+        return 5 * (nLength + 1);
+    // Measured in the bar's own font, with room for the pane's margins.
+    CClientDC dc(&m_wndStatusBar);
+    const auto hFont = reinterpret_cast<HFONT>(m_wndStatusBar.SendMessage(WM_GETFONT));
+    const HGDIOBJ hOld = hFont != nullptr ? ::SelectObject(dc.GetSafeHdc(), hFont) : nullptr;
+    SIZE size{};
+    ::GetTextExtentPoint32(dc.GetSafeHdc(), lpszText, nLength, &size);
+    if (hOld != nullptr)
+        ::SelectObject(dc.GetSafeHdc(), hOld);
+    return static_cast<int>(size.cx) + 6;
+}
+
+// The panes are always enabled: a pane drawn disabled hides or greys its text.
 void CChildFrame::OnUpdateExecTimePane(CCmdUI* pCmdUI)
 {
-    m_wndStatusBar.SetPaneWidth(m_nExecTimePane, 5 * (m_strExecTime.GetLength() + 1));
+    m_wndStatusBar.SetPaneWidth(m_nExecTimePane, StatusTextWidth(m_strExecTime));
+    pCmdUI->Enable(TRUE);
     pCmdUI->SetText(m_strExecTime);
 }
 
 void CChildFrame::OnUpdateResultInfoPane(CCmdUI* pCmdUI)
 {
-    m_wndStatusBar.SetPaneWidth(m_nResultInfoPane, 5 * (m_strResultInfo.GetLength() + 1));
+    m_wndStatusBar.SetPaneWidth(m_nResultInfoPane, StatusTextWidth(m_strResultInfo));
+    pCmdUI->Enable(TRUE);
     pCmdUI->SetText(m_strResultInfo);
 }
 
 void CChildFrame::OnUpdateLineColumnPane(CCmdUI* pCmdUI)
 {
+    pCmdUI->Enable(TRUE);
     // The caret of the active editor, counted from 1.
     CView* pView = nullptr;
     ActiveEditorKind(&pView);

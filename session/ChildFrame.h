@@ -6,6 +6,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "platform/ado/AdoInterfaces.h"
 #include "platform/mfc/CObList.h"
@@ -13,6 +14,7 @@
 #include "session/FetchThreads.h"
 #include "session/QueryWindowMessages.h"
 #include "session/SessionOptions.h"
+#include "session/SqlBatchSplitter.h"
 #include "ui/commandbars/KtvPStatusBar.h"
 #include "ui/frames/KtvPMDIChildWnd.h"
 
@@ -149,8 +151,21 @@ protected:
     void OnUpdateAlways(CCmdUI* pCmdUI);
     void OnUpdateSelectDatabase(CCmdUI* pCmdUI);
     void OnUpdateNewQueryWindow(CCmdUI* pCmdUI);
+    void OnFileNewQueryWindow();
     void OnDatabaseComboChange();
+    LRESULT OnQueryWindowActivate(WPARAM wParam, LPARAM lParam);
     DECLARE_MESSAGE_MAP()
+
+public:
+    // The current-database box shows this window's database and list; while
+    // a batch runs (the session is the batch's) the name alone, the list
+    // following when the batch has completed.
+    void ShowDatabaseInBox();
+    // Whether this window is the main window's active child: only it owns the box.
+    BOOL IsActiveQueryWindow();
+
+protected:
+    BOOL m_bFillBoxAfterBatch = FALSE;
 
 private:
     // The text and the kind of the active editor tab ("BatchEdit", "CMDEdit",
@@ -158,6 +173,8 @@ private:
     CString ActiveEditorKind(CView** ppView = nullptr);
     void ShowStatus(LPCTSTR lpszText);
     void ShowPaneText(int nPane, const CString& strText);
+    // The width a status pane needs to show the text whole.
+    int StatusTextWidth(LPCTSTR lpszText);
     void SetStatusOfMainFrame(LPCTSTR lpszText);
     // Stops the workers: releases a pause, cancels, closes the connection and
     // waits for both threads while answering what they send.
@@ -169,6 +186,8 @@ private:
     // A statement of the window run to its end on its recordset, for commit and
     // rollback: its messages or its error go to the Output pane.
     BOOL RunStatementNow(const CString& strStatement);
+    // Commit and Rollback while a batch runs: told, and nothing changes.
+    BOOL RefuseWhileExecuting();
     BOOL ActiveTransactionCount(long& nCount);
     void TidyConsole();
     // The text of a text-mode batch, read-only in a result tab of its own.
@@ -176,6 +195,21 @@ private:
 
     std::shared_ptr<QueryRunState> m_pRun;
     BOOL m_bTornDown = FALSE;
+
+    // --- a script of several batches: its GO lines cut it, and each batch
+    // runs on the session when the one before has completed --------------------------------------
+    // Opens the batch on a recordset of its own; FALSE after a failure, told in Output.
+    BOOL OpenBatchOnly(const CString& strBatch);
+    // TRUE when the next batch of the script was started instead of completing.
+    BOOL ContinueScript(BOOL bFailed);
+    // The next batch to run, counting a batch's repeats; FALSE after the last.
+    BOOL NextScriptBatch(CString& strBatch);
+    void NoteScriptFailure();
+    std::vector<SqlBatch> m_ScriptBatches;
+    size_t m_nScriptBatch = 0;   // the batch running now
+    int m_nScriptRun = 0;        // its run, from 1, for a counted GO
+    int m_nScriptStarted = 0;    // the batches started by this Execute
+    BOOL m_bScriptFailed = FALSE;
 
 public:
     // --- the editors' completion names ---------------------------------------------------------
@@ -200,8 +234,20 @@ protected:
     // Query/Select Database: the select-database dialog over this window.
     void OnSelectDatabase();
 
+public:
+    // The options the session runs with now, as the server lists them, into
+    // the record; those it does not list keep the record's values, or start
+    // off on a new session. FALSE (the record unchanged) while a batch runs.
+    BOOL ReadSessionOptions(BOOL bNewSession = FALSE);
+
 private:
+    // FALSE, with the reason, while a batch runs or the session is not open.
+    BOOL SessionIdle(CString& strError);
     BOOL ExecuteOnSession(const CString& strText, CString& strError);
+    // Query/Parse on the window's own session, in its database: raises the
+    // server's _com_error for a text it refuses; FALSE with the reason when
+    // the session cannot take it now.
+    BOOL ParseOnSession(const CString& strText, CString& strRefusal);
 
     // --- the profile save after a logon (session/ProfileSave.cpp) -------------------------------
 public:

@@ -1,6 +1,9 @@
 // Running a batch in a query window: Execute, the worker's messages,
 // completion, cancel, pause and closing, and the window's other commands.
 #include <fstream>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <sstream>
 
 #include "app/MainFrame.h"
@@ -168,6 +171,15 @@ void CChildFrame::OnQueryExecute()
     }
     if (batch.IsEmpty())
         return;
+    // GO lines cut the text into batches that run one after another.
+    m_ScriptBatches = SplitSqlBatches(static_cast<const char*>(batch));
+    m_nScriptBatch = 0;
+    m_nScriptRun = 0;
+    m_nScriptStarted = 0;
+    m_bScriptFailed = FALSE;
+    if (!NextScriptBatch(batch))
+        return;
+    const BOOL bOneBatch = m_ScriptBatches.size() == 1 && m_ScriptBatches[0].repeat == 1;
     if (bPrefix && m_bTransactSql) {
         long nOpen = 0;
         if (ActiveTransactionCount(nOpen) && nOpen == 0)
@@ -211,7 +223,7 @@ void CChildFrame::OnQueryExecute()
         title += " - (" + (shown.GetLength() > 15 ? shown.Left(15) + "...)" : shown + ")");
         pDoc->SetTitle(title);
     }
-    m_bTextMode = m_bTransactSql && FindNoCase(batch, "sp_helptext ", 0) == 0 && batch.Left(12) == "sp_helptext ";
+    m_bTextMode = bOneBatch && m_bTransactSql && FindNoCase(batch, "sp_helptext ", 0) == 0 && batch.Left(12) == "sp_helptext ";
     m_pRun->bTextMode = m_bTextMode != FALSE;
     if (m_bTextMode) {
         m_strResultInfo = "# of lines of text: 0";
@@ -223,7 +235,20 @@ void CChildFrame::OnQueryExecute()
 
 BOOL CChildFrame::OpenBatch(const CString& strBatch)
 {
+    const BOOL bResult = OpenBatchOnly(strBatch);
+    if (!bResult) {
+        if (m_bTextMode)
+            CompleteTextBatch(1, -1);
+        else
+            OnBatchCompleted(1, -1);
+    }
+    return bResult;
+}
+
+BOOL CChildFrame::OpenBatchOnly(const CString& strBatch)
+{
     CloseRecordset();
+    ++m_nScriptStarted;
     BOOL bResult = TRUE;
     try {
         // Each batch runs on a recordset of its own, which the provider's
@@ -247,19 +272,65 @@ BOOL CChildFrame::OpenBatch(const CString& strBatch)
         CString text = GetProviderErrorText();
         if (text.IsEmpty())
             text = GetComErrorText(error);
+        m_pRun->ConnectionBroken();
         SetLastMessage(text, FALSE);
         OnAppendMessage(0, 0);
         bResult = FALSE;
     } catch (...) {
         bResult = FALSE;
     }
-    if (!bResult) {
-        if (m_bTextMode)
-            CompleteTextBatch(1, -1);
-        else
-            OnBatchCompleted(1, -1);
-    }
     return bResult;
+}
+
+BOOL CChildFrame::NextScriptBatch(CString& strBatch)
+{
+    if (m_nScriptBatch < m_ScriptBatches.size() && m_nScriptRun >= m_ScriptBatches[m_nScriptBatch].repeat) {
+        ++m_nScriptBatch;
+        m_nScriptRun = 0;
+    }
+    if (m_nScriptBatch >= m_ScriptBatches.size())
+        return FALSE;
+    ++m_nScriptRun;
+    strBatch = m_ScriptBatches[m_nScriptBatch].text.c_str();
+    return TRUE;
+}
+
+void CChildFrame::NoteScriptFailure()
+{
+    const BOOL bFirst = !m_bScriptFailed;
+    m_bScriptFailed = TRUE;
+    const BOOL bOneBatch = m_ScriptBatches.size() == 1 && m_ScriptBatches[0].repeat == 1;
+    if (!bFirst || bOneBatch || m_nScriptBatch >= m_ScriptBatches.size())
+        return;
+    const SqlBatch& failed = m_ScriptBatches[m_nScriptBatch];
+    CString where;
+    where.Format("Batch %d of %d, from line %d, ended with errors.", int(m_nScriptBatch) + 1,
+                 int(m_ScriptBatches.size()), failed.firstLine);
+    if (failed.repeat > 1) {
+        CString run;
+        run.Format(" (run %d of %d)", m_nScriptRun, failed.repeat);
+        where.Insert(where.GetLength() - 1, run);
+    }
+    SetLastMessage(where, TRUE);
+    OnAppendMessage(0, 0);
+}
+
+BOOL CChildFrame::ContinueScript(BOOL bFailed)
+{
+    if (bFailed)
+        NoteScriptFailure();
+    if (m_pRun->bCancelled.load() || m_pRun->bClosing.load() || m_bCancelling || m_pRun->bConnectionLost.load())
+        return FALSE;
+    CString next;
+    while (NextScriptBatch(next)) {
+        if (OpenBatchOnly(next))
+            return TRUE;
+        NoteScriptFailure();
+        // A session that has gone runs nothing more.
+        if (m_pConnection == nullptr || m_pConnection->GetState() != adStateOpen)
+            return FALSE;
+    }
+    return FALSE;
 }
 
 void CChildFrame::SetLastMessage(const CString& strText, BOOL bAppendToLog)
@@ -300,12 +371,20 @@ void CChildFrame::ResetResults()
 
 LRESULT CChildFrame::OnDeleteResultGrids(WPARAM, LPARAM)
 {
+    // The later batches of a script add their results to those of the first.
+    if (m_nScriptStarted > 1)
+        return 0;
     if (m_pResultView == nullptr || m_pResultView->m_nResultTabs <= 0)
         return 0;
     m_pResultView->m_nResultTabs = 0;
     m_pResultView->GetTabControl().RemoveAllTabs();
     m_pResultView->Invalidate();
     m_pResultView->UpdateWindow();
+#ifdef __GLIBC__
+    // The old rows' pages go back to the system: a huge result would otherwise
+    // keep the process at its size until the allocator needs them again.
+    malloc_trim(0);
+#endif
     return 0;
 }
 
@@ -406,6 +485,10 @@ LRESULT CChildFrame::OnBatchCompleted(WPARAM wParam, LPARAM)
 {
     if (!GetSafeHwnd() || m_bBatchCompleted)
         return 0;
+    if (ContinueScript(wParam != 0))
+        return 0;
+    if (m_bScriptFailed)
+        wParam = 1;
     m_bBatchCompleted = TRUE;
     m_pRun->bBatchCompleted = true;
     {
@@ -441,6 +524,12 @@ LRESULT CChildFrame::OnBatchCompleted(WPARAM wParam, LPARAM)
         }
     }
     ShowPaneText(0, m_strStatus);
+    // A session the server closed (killed, say) runs nothing more: the window says so once.
+    if (m_pRun->bConnectionLost.load() && m_nConnectionState == adStateOpen) {
+        m_nConnectionState = adStateClosed;
+        m_strResultInfo = "_ConnectionPtr::State == adStateClosed";
+        ShowPaneText(m_nResultInfoPane, m_strResultInfo);
+    }
     UpdateExecTime();
     if (m_nTimerId != 0)
         KillTimer(m_nTimerId);
@@ -457,6 +546,9 @@ LRESULT CChildFrame::OnBatchCompleted(WPARAM wParam, LPARAM)
         if (RefreshCurrentDatabase() && m_strCurrentDatabase != before)
             RefreshEditorNames();
     }
+    // Activated while the batch ran, the window showed only its database's name.
+    if (m_bFillBoxAfterBatch && IsActiveQueryWindow())
+        ShowDatabaseInBox();
     TidyConsole();
     if (!m_bCloseAfterBatch && !m_bCloseAppAfterBatch && !m_bDisconnectAllAfterBatch) {
         if (CWinApp* pApp = AfxGetApp())
@@ -490,6 +582,16 @@ void CChildFrame::TidyConsole()
 
 LRESULT CChildFrame::CompleteTextBatch(WPARAM wParam, LPARAM lParam)
 {
+    if (m_bTextMode && !m_bBatchCompleted) {
+        // The pane counts the lines the batch brought.
+        CString text = GetTextResult();
+        text.TrimRight("\r\n");
+        int nLines = text.IsEmpty() ? 0 : 1;
+        for (int i = 0; i < text.GetLength(); ++i)
+            nLines += text[i] == '\n';
+        m_strResultInfo.Format("# of lines of text: %d", nLines);
+        ShowPaneText(m_nResultInfoPane, m_strResultInfo);
+    }
     OnBatchCompleted(wParam, lParam);
     m_bTextMode = FALSE;
     m_pRun->bTextMode = false;
@@ -640,20 +742,51 @@ void CChildFrame::OnUpdateSelectDatabase(CCmdUI* pCmdUI)
 
 void CChildFrame::OnUpdateNewQueryWindow(CCmdUI* pCmdUI) { pCmdUI->Enable(m_nConnectionState == adStateOpen); }
 
+void CChildFrame::OnFileNewQueryWindow()
+{
+    // A window whose session did not open has no connection to share: the logon road.
+    CMainFrame* pMainFrame = MainFrameOfBatch();
+    if (pMainFrame == nullptr)
+        return;
+    try {
+        if (m_nConnectionState != adStateOpen || m_strConnectString.IsEmpty())
+            pMainFrame->NewQueryWindow(nullptr, nullptr, nullptr);
+        else
+            pMainFrame->NewQueryWindow(m_strConnectString, nullptr, SqlDatabaseFromBoxText(m_strCurrentDatabase));
+    } catch (...) {
+        AfxMessageBox("Errors occurred.", MB_OK);
+    }
+}
+
 void CChildFrame::OnUpdateTransactionBegin(CCmdUI* pCmdUI) { pCmdUI->Enable(!m_bTransactionMode); }
 
-void CChildFrame::OnUpdateTransactionEnd(CCmdUI* pCmdUI) { pCmdUI->Enable(m_bTransactionMode); }
+// The session is the batch's while it runs: the transaction ends after it.
+void CChildFrame::OnUpdateTransactionEnd(CCmdUI* pCmdUI) { pCmdUI->Enable(m_bTransactionMode && !m_bExecuting); }
 
 void CChildFrame::OnTransactionBegin() { m_bTransactionMode = !m_bTransactionMode; }
 
+BOOL CChildFrame::RefuseWhileExecuting()
+{
+    if (!m_bExecuting)
+        return FALSE;
+    AfxMessageBox("A batch is running in this window. Commit or roll back the transaction when it has completed "
+                  "or has been cancelled.",
+                  MB_OK | MB_ICONINFORMATION);
+    return TRUE;
+}
+
 void CChildFrame::OnTransactionCommit()
 {
+    if (RefuseWhileExecuting())
+        return;
     m_bTransactionMode = FALSE;
     RunStatementNow("COMMIT TRANSACTION");
 }
 
 void CChildFrame::OnTransactionRollback()
 {
+    if (RefuseWhileExecuting())
+        return;
     m_bTransactionMode = FALSE;
     RunStatementNow("ROLLBACK TRANSACTION");
 }
@@ -690,16 +823,14 @@ void CChildFrame::OnQueryParse()
         text = pConsole->GetCommandText();
     if (text.IsEmpty())
         return;
-    CMainFrame* pMainFrame = MainFrameOfBatch();
     try {
-        if (pMainFrame == nullptr || pMainFrame->m_SQLServer == nullptr)
-            throw std::runtime_error("no server");
-        CString database = m_strCurrentDatabase;
-        if (CKtvPToolbarComboBoxButton* pBox = CMainFrame::GetDatabaseCombo(); pBox && pBox->GetItem(-1))
-            database = pBox->GetItem(-1);
-        pMainFrame->m_Database =
-            pMainFrame->m_SQLServer->GetDatabases()->Item(_variant_t(SqlDatabaseFromBoxText(database)));
-        pMainFrame->m_Database->ExecuteImmediate(_bstr_t(text), SQLDMO::SQLDMOExec_ParseOnly);
+        // The window's own session parses, in the database it is using.
+        CString refusal;
+        if (!ParseOnSession(text, refusal)) {
+            SetLastMessage(refusal, FALSE);
+            OnAppendMessage(0, 0);
+            return;
+        }
         std::lock_guard lock(m_pRun->textMutex);
         m_pRun->strLastMessage = "No error.";
     } catch (const _com_error& error) {

@@ -98,6 +98,8 @@ BOOL CChildFrame::Connect(LPCTSTR lpszConnectString, LPVOID, LPCTSTR lpszDatabas
         } catch (const _com_error&) {
         }
         ReadConnectionProperties(lpszDatabase);
+        // The options the dialog shows are the ones this session really has.
+        ReadSessionOptions(TRUE);
         if (m_strDataSource.IsEmpty())
             m_strDataSource = "<Unknown>";
         m_strResultInfo = "_ConnectionPtr::State == adStateOpen";
@@ -280,7 +282,7 @@ BOOL CChildFrame::RefreshCurrentDatabase()
             m_pConnection->GetProperties()->GetItem(_variant_t("Current Catalog"))->PutValue(
                 _variant_t(static_cast<const char*>(name)));
             m_strCurrentDatabase = SqlDatabaseBoxText(name);
-            if (CKtvPToolbarComboBoxButton* pBox = CMainFrame::GetDatabaseCombo())
+            if (CKtvPToolbarComboBoxButton* pBox = CMainFrame::GetDatabaseCombo(); pBox && IsActiveQueryWindow())
                 pBox->SelectItemByText(m_strCurrentDatabase);
         }
     } catch (const _com_error&) {
@@ -288,6 +290,42 @@ BOOL CChildFrame::RefreshCurrentDatabase()
     }
     CloseRecordset();
     return bResult;
+}
+
+BOOL CChildFrame::IsActiveQueryWindow()
+{
+    CMainFrame* pMainFrame = MainFrameOfQueryWindow();
+    return pMainFrame != nullptr && pMainFrame->MDIGetActive() == this;
+}
+
+void CChildFrame::ShowDatabaseInBox()
+{
+    CKtvPToolbarComboBoxButton* pBox = CMainFrame::GetDatabaseCombo();
+    if (pBox == nullptr || m_pConnection == nullptr || m_nConnectionState != adStateOpen)
+        return;
+    if (!m_bTransactSql) {
+        pBox->RemoveAllItems();
+        pBox->AddItem("<Not supported>", 0);
+        pBox->SelectItem(0, FALSE);
+        return;
+    }
+    if (m_bExecuting) {
+        pBox->RemoveAllItems();
+        pBox->AddItem(m_strCurrentDatabase, 0);
+        pBox->SelectItem(0, FALSE);
+        m_bFillBoxAfterBatch = TRUE;
+        return;
+    }
+    m_bFillBoxAfterBatch = FALSE;
+    FillDatabaseCombo();
+}
+
+LRESULT CChildFrame::OnQueryWindowActivate(WPARAM wParam, LPARAM lParam)
+{
+    const LRESULT lResult = CKtvPMDIChildWnd::OnMDIActivateMessage(wParam, lParam);
+    if (reinterpret_cast<HWND>(lParam) == GetSafeHwnd())
+        ShowDatabaseInBox();
+    return lResult;
 }
 
 void CChildFrame::OnDatabaseComboChange()

@@ -1,9 +1,12 @@
 // The query window's session options and its Select Database command.
 #include "session/ChildFrame.h"
 
+#include <cstdlib>
+
 #include "app/MainFrame.h"
 #include "platform/mfc/CWinApp.h"
 #include "session/SelectDBDlg.h"
+#include "session/VariantText.h"
 #include "sqleditor/SqlNames.h"
 
 namespace {
@@ -15,7 +18,7 @@ CString DatabaseBoxText(const CString& strName) { return SqlDatabaseBoxText(strN
 
 }  // namespace
 
-BOOL CChildFrame::ExecuteOnSession(const CString& strText, CString& strError)
+BOOL CChildFrame::SessionIdle(CString& strError)
 {
     if (m_pConnection == nullptr || m_nConnectionState != adStateOpen) {
         strError = kSessionClosed;
@@ -25,6 +28,13 @@ BOOL CChildFrame::ExecuteOnSession(const CString& strText, CString& strError)
         strError = kSessionBusy;
         return FALSE;
     }
+    return TRUE;
+}
+
+BOOL CChildFrame::ExecuteOnSession(const CString& strText, CString& strError)
+{
+    if (!SessionIdle(strError))
+        return FALSE;
     try {
         m_pConnection->Execute(_bstr_t(strText), nullptr, adCmdText | adExecuteNoRecords);
         return TRUE;
@@ -34,6 +44,72 @@ BOOL CChildFrame::ExecuteOnSession(const CString& strText, CString& strError)
             strError = GetComErrorText(error);
         return FALSE;
     }
+}
+
+namespace {
+
+// The switches the server lists while they are on, by the names it lists them under.
+struct ListedSessionOption {
+    const char* name;
+    int CSessionOptions::*field;
+};
+const ListedSessionOption kListedSessionOptions[] = {
+    {"quoted_identifier", &CSessionOptions::m_Quoted_Identifier},
+    {"arithabort", &CSessionOptions::m_Arithabort},
+    {"ansi_null_dflt_on", &CSessionOptions::m_ANSI_NULL_DFLT_ON},
+    {"ansi_warnings", &CSessionOptions::m_ANSI_Warnings},
+    {"ansi_padding", &CSessionOptions::m_ANSI_Padding},
+    {"ansi_nulls", &CSessionOptions::m_ANSI_Nulls},
+    {"concat_null_yields_null", &CSessionOptions::m_Concat_Null_Yields_Null},
+    {"implicit_transactions", &CSessionOptions::m_Implicit_Transactions},
+    {"cursor_close_on_commit", &CSessionOptions::m_Cursor_Close_ON_Commit},
+    {"nocount", &CSessionOptions::m_Nocount},
+};
+
+// What a session starts with for the options the server does not list: off.
+void StartUnlistedOptionsOff(CSessionOptions& options)
+{
+    options.m_Noexec = 0;
+    options.m_ParseOnly = 0;
+    options.m_ShowPlan_Text = 0;
+    options.m_Statistics_IO = 0;
+    options.m_Statistics_Time = 0;
+    options.m_ANSI_Defaults = 0;
+}
+
+}  // namespace
+
+BOOL CChildFrame::ReadSessionOptions(BOOL bNewSession)
+{
+    CString strError;
+    if (!m_bTransactSql || !SessionIdle(strError))
+        return FALSE;
+    CSessionOptions read = m_SessionOptions;
+    if (bNewSession)
+        StartUnlistedOptionsOff(read);
+    for (const ListedSessionOption& option : kListedSessionOptions)
+        read.*option.field = 0;
+    read.m_RowCount = 0;
+    try {
+        _RecordsetPtr rows = m_pConnection->Execute("DBCC USEROPTIONS", nullptr, adCmdText);
+        for (; rows != nullptr && rows->GetState() == adStateOpen && !rows->GetEOF(); rows->MoveNext()) {
+            CString name = VariantToText(rows->GetFields()->GetItem(_variant_t(0L))->GetValue());
+            const CString value = VariantToText(rows->GetFields()->GetItem(_variant_t(1L))->GetValue());
+            name.Trim();
+            name.MakeLower();
+            if (name == "rowcount")
+                read.m_RowCount = atoi(value);
+            else if (name == "ansi_defaults")
+                read.m_ANSI_Defaults = 1;
+            for (const ListedSessionOption& option : kListedSessionOptions)
+                if (name == option.name)
+                    read.*option.field = 1;
+        }
+    } catch (const _com_error&) {
+        return FALSE;
+    }
+    m_SessionOptions = read;
+    return TRUE;
 }
 
 BOOL CChildFrame::ApplySessionOptions(const CSessionOptions& wanted, CString& strError)
@@ -104,4 +180,16 @@ void CChildFrame::OnSelectDatabase()
     CSelectDatabaseDlg dlg(this);
     dlg.m_pQueryWindow = this;
     dlg.DoModal();
+}
+
+BOOL CChildFrame::ParseOnSession(const CString& strText, CString& strRefusal)
+{
+    if (!SessionIdle(strRefusal))
+        return FALSE;
+    // One batch: a syntax error fails it whole, so the switch is never left on;
+    // a parsed one turns it off again at its end.
+    for (const SqlBatch& batch : SplitSqlBatches(static_cast<const char*>(strText)))
+        m_pConnection->Execute(_bstr_t(("SET PARSEONLY ON " + batch.text + "\nSET PARSEONLY OFF").c_str()), nullptr,
+                               adCmdText | adExecuteNoRecords);
+    return TRUE;
 }

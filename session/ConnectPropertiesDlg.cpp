@@ -48,6 +48,9 @@ BOOL CConnectPropertiesDlg::OnInitDialog()
     CKtvPDialog::OnInitDialog();
     m_pMainFrame = dynamic_cast<CMainFrame*>(AfxGetMainWnd());
     m_pQueryWindow = m_pMainFrame != nullptr ? dynamic_cast<CChildFrame*>(m_pMainFrame->MDIGetActive()) : nullptr;
+    // A batch may have set options since: the dialog starts from what the session has now.
+    if (m_pQueryWindow != nullptr)
+        m_pQueryWindow->ReadSessionOptions();
     m_Options = m_pQueryWindow != nullptr ? m_pQueryWindow->m_SessionOptions
                                           : CSessionOptions::FromMainFrame(m_pMainFrame);
 

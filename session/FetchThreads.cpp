@@ -76,6 +76,24 @@ std::string QueryRunState::ProviderErrorText()
     return text;
 }
 
+bool QueryRunState::ConnectionBroken()
+{
+    try {
+        if (pConnection == nullptr)
+            return false;
+        ADODB::ErrorsPtr errors = pConnection->GetErrors();
+        for (long i = 0; i < errors->GetCount(); ++i) {
+            const std::string sqlState = static_cast<const char*>(errors->GetItem(_variant_t(i))->GetSQLState());
+            if (sqlState.compare(0, 2, "08") == 0) {
+                bConnectionLost = true;
+                return true;
+            }
+        }
+    } catch (const _com_error&) {
+    }
+    return false;
+}
+
 void QueryRunState::WriteNotes()
 {
     if (Stopped() || pConnection == nullptr)

@@ -43,6 +43,9 @@ struct QueryRunState {
     // the server for its database when it completes the batch.
     std::atomic<bool> bDatabaseMayHaveChanged{false};
     std::atomic<int> nFetchPriority{THREAD_PRIORITY_LOWEST};
+    // Set once a step found the link to the server gone; the window then ends
+    // its batch and reports its session closed.
+    std::atomic<bool> bConnectionLost{false};
 
     // Pause: the fetch worker waits between blocks of rows while it is set.
     std::mutex pauseMutex;
@@ -91,6 +94,9 @@ struct QueryRunState {
     void CloseRecordset();
     // The Description of every error of the connection, "\n\n" between.
     std::string ProviderErrorText();
+    // Whether the last step failed because the link to the server has gone
+    // (an error of SQLState class 08): nothing more can run on the session.
+    bool ConnectionBroken();
     // The messages the server sent with the step just taken (the connection's
     // errors whose SQLState is "01..."), written one each; nothing once stopped.
     void WriteNotes();

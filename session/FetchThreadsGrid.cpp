@@ -211,16 +211,17 @@ bool IsBinaryType(DataTypeEnum type)
 }
 
 // Appends the current row's cell to `out`: binary as its marker, strings as
-// they are, NULL as "NULL", anything else through the standard conversion;
-// nothing when that fails. The value is read where the recordset keeps it
-// when it can be, not copied.
-void AppendCellText(const FetchColumn& column, std::string& out)
+// they are, anything else through the standard conversion; nothing when that
+// fails. FALSE for NULL, which the grid keeps as a null cell (shown apart
+// from every text). The value is read where the recordset keeps it when it
+// can be, not copied.
+bool AppendCellText(const FetchColumn& column, std::string& out)
 {
     if (column.field == nullptr)
         throw _com_error(E_POINTER);
     if (column.binary) {
         out += kBinaryText;
-        return;
+        return true;
     }
     const VARIANT* value = nullptr;
     _variant_t copy;
@@ -232,11 +233,10 @@ void AppendCellText(const FetchColumn& column, std::string& out)
         copy = column.field->GetValue();
         value = &copy;
     }
-    if (value->vt == VT_NULL || value->vt == VT_EMPTY) {
-        out += "NULL";
-        return;
-    }
+    if (value->vt == VT_NULL || value->vt == VT_EMPTY)
+        return false;
     AppendCellValueText(*value, out);
+    return true;
 }
 
 void GridFetch::WriteNotes() { m_state.WriteNotes(); }
@@ -255,6 +255,10 @@ void GridFetch::SetupGridColumns(CFetchGrid& grid, FieldsPtr& fields, long count
         return;
     std::set<std::string> usedNames;
     try {
+        // Every call on the grid crosses to its thread: the collections are
+        // taken once, and what is the grid's own is set once after the columns.
+        CdxDBGridColumns gridColumns = grid.GetColumns();
+        CdxDBGridFieldDefs fieldDefs = grid.GetDataset().GetFieldDefs();
         for (long i = 0; i < fields->GetCount(); ++i) {
             FieldPtr field = fields->GetItem(_variant_t(i));
             CString name(static_cast<const char*>(field->GetName()));
@@ -267,18 +271,18 @@ void GridFetch::SetupGridColumns(CFetchGrid& grid, FieldsPtr& fields, long count
             for (int n = 2; usedNames.count(key(fieldName)) != 0; ++n)
                 fieldName.Format("%s_%d", static_cast<const char*>(name), n);
             usedNames.insert(key(fieldName));
-            CdxDBGridColumn column = grid.GetColumns().Add(1);
+            CdxDBGridColumn column = gridColumns.Add(1);
             column.SetFieldName(fieldName);
             column.SetCaption(name);
             column.SetName(fieldName);
             column.SetProperty25(0);
             column.SetProperty19(1);
-            grid.GetDataset().GetFieldDefs().Add(fieldName, 3, field->GetActualSize());
-            grid.GetColumns().GetItem(i).SetProperty46(1);
-            grid.SetKeyField("");
-            grid.SetOptionIndex(9);
-            grid.SetOptionValue(FALSE);
+            fieldDefs.Add(fieldName, 3, field->GetActualSize());
+            column.SetProperty46(1);
         }
+        grid.SetKeyField("");
+        grid.SetOptionIndex(9);
+        grid.SetOptionValue(FALSE);
     } catch (const _com_error& error) {
         // The columns made so far stay; the rows still come.
         m_state.WriteMessage(static_cast<const char*>(ComErrorText(error)));
@@ -288,10 +292,11 @@ void GridFetch::SetupGridColumns(CFetchGrid& grid, FieldsPtr& fields, long count
 void GridFetch::FetchRows(const _RecordsetPtr& rs, FieldsPtr& fields, long count)
 {
     CFetchGrid grid(m_state.param.pCurrentGrid);
+    CdxDBGridDataset dataset = grid.GetDataset();
+    // The grid lays itself out once for all the columns, not once per column.
+    dataset.DisableControls();
     if (!Cancelled())
         SetupGridColumns(grid, fields, count);
-    CdxDBGridDataset dataset = grid.GetDataset();
-    dataset.DisableControls();
     dataset.Open();
     std::vector<FetchColumn> columns(static_cast<size_t>(count));
     for (long i = 0; i < count; ++i) {
@@ -322,13 +327,17 @@ void GridFetch::FetchRows(const _RecordsetPtr& rs, FieldsPtr& fields, long count
                     continue;
                 }
                 const size_t cellStart = text.size();
+                bool isNull = false;
                 try {
-                    AppendCellText(columns[size_t(i)], text);
+                    isNull = !AppendCellText(columns[size_t(i)], text);
                 } catch (const _com_error&) {
                     text.resize(cellStart);
                     m_state.SendToWindow(WM_SHOW_RESULT_GRID, WPARAM(m_rows + 1), 0);
                 }
-                block.EndCell();
+                if (isNull)
+                    block.NullCell();
+                else
+                    block.EndCell();
             }
             block.EndRow();
             // The rows go to the grid a block at a time, and before a move
@@ -420,7 +429,7 @@ void GridFetch::FetchResults()
         } catch (const _com_error& error) {
             const std::string provider = m_state.ProviderErrorText();
             WriteFailure(provider.empty() ? std::string(ComErrorText(error)) : provider);
-            if (provider.empty() || ++failuresInARow > 1)
+            if (provider.empty() || ++failuresInARow > 1 || m_state.ConnectionBroken())
                 break;
         }
         if (!m_state.bMultipleResults.load() || Cancelled())
@@ -434,7 +443,7 @@ void GridFetch::FetchResults()
             // The failed statement was taken: the next call goes on after it.
             const std::string provider = m_state.ProviderErrorText();
             WriteFailure(provider.empty() ? std::string(ComErrorText(error)) : provider);
-            if (provider.empty() || ++failuresInARow > 100)
+            if (provider.empty() || ++failuresInARow > 100 || m_state.ConnectionBroken())
                 break;
             recordsAffected = -1;
             continue;

@@ -114,7 +114,7 @@ void TextFetch::FetchResults()
             resultSetSeen = FetchResult(rs) || resultSetSeen;
             failuresInARow = 0;
         } catch (const _com_error& error) {
-            if (!WriteComFailure(error) || ++failuresInARow > 1)
+            if (!WriteComFailure(error) || ++failuresInARow > 1 || m_state.ConnectionBroken())
                 break;
         }
         if (!m_state.bMultipleResults.load() || m_state.Stopped())
@@ -125,7 +125,7 @@ void TextFetch::FetchResults()
             failuresInARow = 0;
         } catch (const _com_error& error) {
             // The failed statement was taken: the next call goes on after it.
-            if (!WriteComFailure(error) || ++failuresInARow > 100)
+            if (!WriteComFailure(error) || ++failuresInARow > 100 || m_state.ConnectionBroken())
                 break;
             continue;
         }

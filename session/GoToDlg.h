@@ -8,8 +8,8 @@ public:
     enum { IDD = 614, IDC_LINE = 1833 };
     explicit CGoToDlg(CWnd* pParent = nullptr);
 
-    // Any row of a grid can be asked for.
-    static constexpr int kMaxLine = 2147483647;
+    // The largest row number the field takes; a larger one is refused.
+    static constexpr int kMaxLine = 32567;
     int m_nLine = 0;
 
 protected:

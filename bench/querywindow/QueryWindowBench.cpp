@@ -19,24 +19,20 @@
 
 #include "app/MainFrame.h"
 #include "app/TarnwickApp.h"
-#include "bench/support/ProgramBench.h"
-#include "platform/controls/grid/GridAutomation.h"
-#include "platform/mfc/CDocTemplate.h"
-#include "platform/mfc/CDocument.h"
+#include "bench/support/QueryWindowDriver.h"
 #include "platform/server/Server.h"
 #include "bench/results/FillResultRows.h"
 #include "platform/server/SqlFunctions.h"
 #include "platform/win32/resource/ResourceLoader.h"
-#include "session/ChildFrame.h"
-#include "session/VelQryViews.h"
 
 namespace {
 
+using tw::bench::GridBytes;
+using tw::bench::GridRows;
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 constexpr const char* kSelect = "SELECT id, name, code, added, price FROM BenchRows";
-constexpr const char* kConnection =
-    "Provider=SQLOLEDB.1;Trusted_Connection=yes;Initial Catalog=TarnSample;Data Source=(embedded)";
+constexpr const char* kConnection = tw::bench::kBenchConnection;
 
 double SecondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
 
@@ -111,69 +107,27 @@ struct WindowFigures {
     bool ok = false;
 };
 
-CChildFrame* OpenWindow(CMainFrame* pMainFrame)
-{
-    CMultiDocTemplate* pTemplate = tw::bench::BenchProgram().m_pQueryTemplate;
-    CDocument* pDoc = pTemplate->CreateNewDocument();
-    auto* pWindow = dynamic_cast<CChildFrame*>(pTemplate->CreateNewFrame(pDoc, nullptr));
-    if (pWindow == nullptr || !pDoc->OnNewDocument() || !pWindow->Connect(kConnection))
-        return nullptr;
-    pTemplate->InitialUpdateFrame(pWindow, pDoc, TRUE);
-    pMainFrame->m_QueryFrames.AddTail(pWindow);
-    return pWindow;
-}
-
-long GridRows(CChildFrame* pWindow)
-{
-    CKtvPTabWnd& tabs = pWindow->m_pResultView->GetTabControl();
-    if (tabs.GetTabsNum() == 0)
-        return 0;
-    auto* pView = dynamic_cast<CVelQryResultGridView*>(tabs.GetTabWnd(0));
-    auto* control = pView ? dynamic_cast<tw::grid::GridControlObject*>(pView->m_Grid.GetControlUnknown()) : nullptr;
-    return control ? control->Model()->Dataset().RowCount() : 0;
-}
-
-size_t GridBytes(CChildFrame* pWindow)
-{
-    CKtvPTabWnd& tabs = pWindow->m_pResultView->GetTabControl();
-    auto* pView = tabs.GetTabsNum() ? dynamic_cast<CVelQryResultGridView*>(tabs.GetTabWnd(0)) : nullptr;
-    auto* control = pView ? dynamic_cast<tw::grid::GridControlObject*>(pView->m_Grid.GetControlUnknown()) : nullptr;
-    return control ? control->Model()->Dataset().BytesUsed() : 0;
-}
-
-void Execute(CChildFrame* pWindow, const char* batch)
-{
-    pWindow->m_pQueryView->SetActiveView(pWindow->m_pQueryView->m_nBatchTab);
-    pWindow->m_pQueryView->GetBatchView()->GetEditCtrl()->SetText(batch);
-    pWindow->SendMessage(WM_COMMAND, ID_QUERY_EXECUTE);
-}
-
 WindowFigures MeasureWindow(CMainFrame* pMainFrame)
 {
     WindowFigures figures;
-    CChildFrame* pWindow = OpenWindow(pMainFrame);
+    CChildFrame* pWindow = tw::bench::OpenQueryWindow(pMainFrame);
     if (pWindow == nullptr) {
         std::fprintf(stderr, "the query window did not connect\n");
         return figures;
     }
     const auto start = Clock::now();
     const double cpuStart = CpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
-    Execute(pWindow, kSelect);
-    // The window's thread waits for its messages as the program's own loop
-    // does, rather than asking again and again: asking takes a core that the
-    // worker and the server need.
-    while (pWindow->m_bExecuting) {
-        tw::bench::PumpProgram();
-        if (pWindow->m_bExecuting)
-            WaitMessage();
-    }
+    tw::bench::ExecuteBatch(pWindow, kSelect);
+    // Waiting for messages rather than asking again and again: asking takes a
+    // core that the worker and the server need.
+    tw::bench::WaitForBatch(pWindow);
     figures.rowsPerSecond = GridRows(pWindow) / SecondsSince(start);
     figures.rows = GridRows(pWindow);
     figures.cpuPerRow = (CpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - cpuStart) / double(figures.rows ? figures.rows : 1);
     figures.gridBytes = GridBytes(pWindow);
 
     // A cancel while rows arrive: from the command to the window being idle.
-    Execute(pWindow, kSelect);
+    tw::bench::ExecuteBatch(pWindow, kSelect);
     while (pWindow->m_bExecuting && GridRows(pWindow) == 0)
         tw::bench::PumpProgram();
     const auto cancelStart = Clock::now();

@@ -50,7 +50,10 @@ public:
             gone.number = 10054;
             gone.severity = 20;
             gone.text = "The connection was closed by the server.";
-            throw ProviderFailure{kProviderFailure, {MessageOf(gone, kProviderFailure)}};
+            ProviderMessage message = MessageOf(gone, kProviderFailure);
+            // The state of a link that has gone, as the other providers report it.
+            message.sqlState = "08S01";
+            throw ProviderFailure{kProviderFailure, {message}};
         }
         m_session->Execute(batch, sink);
     }

@@ -165,8 +165,8 @@ private:
         first.severity = 16;
         first.sqlState = messages.empty() ? "08001" : messages.front().sqlState;
         first.source = kSource;
-        first.text = "Cannot connect to '" + displayName + "'" +
-                     (messages.empty() ? std::string(".") : ": " + messages.front().text);
+        // One sentence of ours first; what the driver said follows, each its own message.
+        first.text = "Cannot connect to '" + displayName + "'.";
         for (ProviderMessage& message : messages) {
             message.hr = kProviderFailure;
             message.severity = 16;
@@ -334,9 +334,11 @@ std::unique_ptr<ProviderSession> OpenTdsSession(const ConnectionString& settings
         session->Connect(TdsConnectionString(settings, userId, password), loginTimeoutSeconds, server);
     } catch (ProviderFailure& failure) {
         const std::string trusted = settings.Get({"Trusted_Connection", "Integrated Security"});
-        if (!trusted.empty() && strcasecmp(trusted.c_str(), "no") != 0 && !failure.messages.empty())
-            failure.messages.front().text +=
-                " (Windows authentication reaches SQL Server only through Kerberos: check that a ticket is held.)";
+        if (!trusted.empty() && strcasecmp(trusted.c_str(), "no") != 0 && !failure.messages.empty()) {
+            ProviderMessage hint = failure.messages.front();
+            hint.text = "Windows authentication reaches SQL Server only through Kerberos: check that a ticket is held.";
+            failure.messages.push_back(hint);
+        }
         throw;
     }
     return session;

@@ -28,7 +28,6 @@ BEGIN_MESSAGE_MAP(CFrameWnd, CWnd)
     ON_MESSAGE(WM_IDLEUPDATECMDUI, OnIdleUpdateCmdUI)
     ON_MESSAGE(WM_SIZEPARENT, OnSizeParent)
     ON_MESSAGE(WM_FLOATSTATUS, OnFloatStatus)
-    ON_COMMAND(ID_APP_EXIT, OnAppExit)
     ON_COMMAND(ID_CONTEXT_HELP, OnContextHelp)
     ON_NOTIFY_EX_RANGE(TTN_NEEDTEXT, 0, 0xFFFF, OnToolTipText)
 END_MESSAGE_MAP()
@@ -232,11 +231,6 @@ void CFrameWnd::OnClose()
         }
     }
     DestroyWindow();
-}
-
-void CFrameWnd::OnAppExit()
-{
-    SendMessage(WM_CLOSE);
 }
 
 void CFrameWnd::OnSize(UINT nType, int, int)

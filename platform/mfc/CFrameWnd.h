@@ -163,7 +163,6 @@ protected:
     BOOL OnToolTipText(UINT nID, NMHDR* pNMHDR, LRESULT* pResult);
     BOOL ProcessHelpMsg(MSG& msg, DWORD_PTR* pContext);
     DWORD_PTR HelpContextAt(POINT screenPoint);
-    void OnAppExit();
     DECLARE_MESSAGE_MAP()
 
 public:

@@ -21,6 +21,7 @@ IMPLEMENT_DYNAMIC(CWinApp, CWinThread)
 BEGIN_MESSAGE_MAP(CWinApp, CWinThread)
     ON_UPDATE_COMMAND_UI(ID_FILE_MRU_FILE1, OnUpdateRecentFileMenu)
     ON_COMMAND_EX_RANGE(ID_FILE_MRU_FILE1, ID_FILE_MRU_FILE16, OnOpenRecentFile)
+    ON_COMMAND(ID_APP_EXIT, OnAppExit)
 END_MESSAGE_MAP()
 
 namespace tw::mfc::app_detail {
@@ -502,4 +503,11 @@ void CWaitCursor::Restore()
 {
     if (CWinApp* app = AfxGetApp())
         app->RestoreWaitCursor();
+}
+
+void CWinApp::OnAppExit()
+{
+    // Closing the main window asks every document to save and ends the program.
+    if (m_pMainWnd != nullptr && ::IsWindow(m_pMainWnd->GetSafeHwnd()))
+        m_pMainWnd->SendMessage(WM_CLOSE);
 }

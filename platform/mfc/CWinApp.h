@@ -92,6 +92,8 @@ public:
     CDocTemplate* GetNextDocTemplate(POSITION& pos) const;
     virtual CDocument* OpenDocumentFile(LPCTSTR lpszFileName);
     void OnFileNew();
+    // File/Exit, whichever frame is active: the main window closes, once.
+    void OnAppExit();
     void OnFileOpen();
     // The open (bOpenFileDialog) or save dialog filtered by the document types; FALSE when cancelled.
     BOOL DoPromptFileName(CString& fileName, UINT nIDSTitle, DWORD lFlags, BOOL bOpenFileDialog,

@@ -31,6 +31,7 @@ struct ExecRun {
     std::string log;  // the log's bytes after the run; "<none>" when there is no file
     std::vector<std::string> boxes;
     std::vector<std::string> output;  // Output pane lines
+    std::vector<std::string> databases;  // where each batch ran; none given: all in master
 };
 
 void PrintTo(const ExecRun& c, std::ostream* os) { *os << c.name; }
@@ -97,7 +98,8 @@ TEST_P(ScriptExecRunTest, FilesRunBatchByBatchIntoTheLog)
         if (batch.text.rfind("USE [", 0) == 0 || batch.text.find("master..sysdatabases") != std::string::npos)
             continue;
         batches.push_back(batch.text);
-        EXPECT_EQ(batch.database, "master") << batch.text;
+        const size_t n = batches.size() - 1;
+        EXPECT_EQ(batch.database, n < c.databases.size() ? c.databases[n] : std::string("master")) << batch.text;
     }
     EXPECT_EQ(batches, c.batches);
     EXPECT_EQ(ExecFileBytes(kLog), c.log);
@@ -138,7 +140,11 @@ INSTANTIATE_TEST_SUITE_P(
         ExecRun{"NoMessagesLeaveTheLogAlone",
                 {{"a.sql", "DECLARE @x int"}}, kLog, true, {"DECLARE @x int"}, "old", {"Execute complete."}, {}},
         ExecRun{"AnEmptyListRunsNothing", {}, kLog, true, {}, "old", {"Execute complete."}, {}},
-        ExecRun{"NoLogName", {{"a.sql", "PRINT 'a'"}}, "", true, {"PRINT 'a'"}, "old", {"Execute complete."}, {}}),
+        ExecRun{"NoLogName", {{"a.sql", "PRINT 'a'"}}, "", true, {"PRINT 'a'"}, "old", {"Execute complete."}, {}},
+        ExecRun{"AUseHoldsForTheRestOfItsFileAndTheNextFileStartsInMaster",
+                {{"u.sql", "USE TarnSample\nGO\nPRINT 'in'\n"}, {"v.sql", "PRINT 'next'\n"}},
+                "", true, {"USE TarnSample\n", "PRINT 'in'\n", "PRINT 'next'\n"}, "old", {"Execute complete."}, {},
+                {"master", "TarnSample", "master"}}),
     [](const ::testing::TestParamInfo<ExecRun>& info) { return std::string(info.param.name); });
 
 // The dialog made modeless and used with the mouse and the keyboard.

@@ -143,6 +143,20 @@ TEST_F(ToolFrameTest, EachOpeningGivesAnotherWindowWithItsOwnDocumentAndViews)
     EXPECT_TRUE(second->m_pUpperView->IsKindOf(RUNTIME_CLASS(CToolFrameTestUpper)));
 }
 
+// A text shown in a tool window's view marks its document changed; there is
+// still nothing to save, so closing the window (or the program) asks nothing.
+TEST_F(ToolFrameTest, ClosingAWindowWithATextShownAsksNothing)
+{
+    CToolChildFrame* pTool = Open();
+    ASSERT_NE(pTool, nullptr);
+    pTool->m_pLowerView->SetWindowText("select 1");
+    pTool->m_pLowerView->GetDocument()->SetModifiedFlag(TRUE);
+    pTool->SendMessage(WM_CLOSE);
+    Pump();
+    EXPECT_TRUE(boxes.empty()) << boxes.front();
+    EXPECT_TRUE(ToolWindows().empty());
+}
+
 TEST_F(ToolFrameTest, FileCommandsAreGreyedAndCtrlSDoesNothing)
 {
     for (UINT nID : {57600u, 57601u})

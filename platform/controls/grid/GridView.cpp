@@ -687,6 +687,12 @@ void GridView::PaintCell(HDC dc, int row, int column, const RECT& cell, bool sel
     draw.textColor = GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT);
     const bool drawnEditor = editor_ && !editor_->FocusWindow() && row == editRow_ && column == editColumn_;
     draw.text = drawnEditor ? editor_->Text() : std::string(model_->Dataset().Text(row, field));
+    // A null cell reads NULL in the disabled text colour, so that no text looks like it.
+    if (!drawnEditor && model_->Dataset().IsNull(row, field)) {
+        draw.text = kNullCellText;
+        if (!selected)
+            draw.textColor = GetSysColor(COLOR_GRAYTEXT);
+    }
     if (model_->Events().WantsCustomDraw())
         model_->Events().CustomDrawCell(draw);
     if (draw.done) {

@@ -16,6 +16,9 @@
 
 namespace tw::grid {
 
+// What a null cell shows, in the disabled text colour.
+inline constexpr const char* kNullCellText = "NULL";
+
 class GridView final : private GridEditorHost {
 public:
     static constexpr const char* kClassName = "TwDataGrid";

@@ -39,6 +39,7 @@ protected:
         std::string nickname;
         bool windowsAuthentication = false;
         bool focusInside = false;
+        std::string connectionsPane;  // the main window's pane 1 behind the logon
     };
 
     void SetUp() override
@@ -149,6 +150,10 @@ protected:
         shown.windowsAuthentication =
             ::SendMessage(::GetDlgItem(dlg.GetSafeHwnd(), IDC_TW_LOGON_WINDOWS_AUTH), BM_GETCHECK, 0, 0) == BST_CHECKED;
         shown.focusInside = ::IsChild(dlg.GetSafeHwnd(), ::GetFocus()) != FALSE;
+        if (auto* pMain = dynamic_cast<CMainFrame*>(AfxGetMainWnd()); pMain && pMain->m_wndStatusBar.GetSafeHwnd()) {
+            const CKtvPStatusBarPaneInfo* pPane = pMain->m_wndStatusBar.GetPaneByIndex(1);
+            shown.connectionsPane = pPane != nullptr && pPane->lpszText != nullptr ? pPane->lpszText : "";
+        }
         logons.push_back(shown);
         input.KeyStroke(logonAnswer == IDOK ? VK_RETURN : VK_ESCAPE);
     }

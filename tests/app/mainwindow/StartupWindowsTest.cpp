@@ -109,6 +109,7 @@ TEST_F(StartupCancelTest, CancelLeavesTheMainWindowWithoutAQueryWindow)
     EXPECT_TRUE(frame->IsWindowVisible());
     EXPECT_TRUE(frame->IsWindowEnabled()) << "the main window is usable after the logon";
     EXPECT_EQ("Total # of connections: 0", CountPane());
+    EXPECT_EQ("Total # of connections: 0", logons[0].connectionsPane) << "the count, not the pane's sizing text";
 }
 
 // "StartupDispHow" before each start decides whether the Tutorial comes up

@@ -290,3 +290,23 @@ TEST(AdoOdbc, ServerThatDropsTheLogonGivesAClearError)
     EXPECT_EQ(adStateClosed, connection->GetState());
     EXPECT_NE(FirstErrorText(connection).find(dataSource), std::string::npos) << FirstErrorText(connection);
 }
+
+// A server that cannot be found: the first error is one sentence of the
+// program's own naming it; what the driver said, and the hint on Windows
+// authentication, come after it.
+TEST(AdoOdbc, AnUnknownServerLeadsWithOneSentenceAndTheDetailsAfter)
+{
+    tw::ado::RegisterClasses();
+    _ConnectionPtr connection("ADODB.Connection");
+    connection->PutConnectionTimeout(5);
+    EXPECT_THROW(connection->Open("Provider=SQLOLEDB.1;Trusted_Connection=yes;Initial Catalog=master;"
+                                  "Data Source=no-such-server.invalid",
+                                  "", "", -1),
+                 _com_error);
+    ErrorsPtr errors = connection->GetErrors();
+    ASSERT_GE(errors->GetCount(), 2);
+    EXPECT_EQ(std::string(errors->GetItem(_variant_t(0L))->GetDescription()),
+              "Cannot connect to 'no-such-server.invalid'.");
+    const std::string last(errors->GetItem(_variant_t(errors->GetCount() - 1))->GetDescription());
+    EXPECT_NE(last.find("Kerberos"), std::string::npos) << last;
+}

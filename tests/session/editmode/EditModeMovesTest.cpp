@@ -147,14 +147,18 @@ TEST_F(EditModeTest, GoToCancelledOrRefusedLeavesTheRowWhereItWas)
     Command(pView, ID_RESULT_GOTO);
     EXPECT_EQ(Model(pView).Selection().Focused(), 2);
 
-    // A number past what the field holds is refused by the dialog, which stays open.
-    Then(TypeAndPress(CGoToDlg::IDC_LINE, "99999999999", IDOK));
-    Then(Press(IDOK));
-    Then(Press(IDCANCEL));
-    Command(pView, ID_RESULT_GOTO);
-    EXPECT_EQ(StepsLeft(), 0u);
-    EXPECT_EQ(BoxTexts().size(), 1u) << ::testing::PrintToString(BoxTexts());
-    EXPECT_EQ(Model(pView).Selection().Focused(), 2);
+    // A number past 32567 is refused by the dialog with the standard message, and it stays open.
+    for (const char* typed : {"32568", "99999999999"}) {
+        SCOPED_TRACE(typed);
+        const size_t boxesBefore = BoxTexts().size();
+        Then(TypeAndPress(CGoToDlg::IDC_LINE, typed, IDOK));
+        Then(Press(IDOK));
+        Then(Press(IDCANCEL));
+        Command(pView, ID_RESULT_GOTO);
+        EXPECT_EQ(StepsLeft(), 0u);
+        EXPECT_EQ(BoxTexts().size(), boxesBefore + 1) << ::testing::PrintToString(BoxTexts());
+        EXPECT_EQ(Model(pView).Selection().Focused(), 2);
+    }
 }
 
 TEST_F(EditModeTest, EachExportWritesTheGridsRowsUnderTheNameGivenWithItsExtension)

@@ -4,6 +4,8 @@
 
 #include "platform/mfc/CCmdUI.h"
 #include "session/GoToDlg.h"
+#include "app/MainFrame.h"
+#include "ui/commandbars/KtvPToolbarComboBoxButton.h"
 
 namespace querytest {
 namespace {
@@ -143,11 +145,11 @@ TEST_F(QueryWindowCommands, ConsoleStatementRunsAsTypedAndTheConsoleShowsTheStat
     EXPECT_EQ(std::string(pEdit->GetText()), "SQL> select 'MiXed' as v;\n--Query batch completed\nSQL> ");
 }
 
-TEST_F(QueryWindowCommands, GoToTakesAnyRowNumberAndIsCappedAtTheRowCount)
+TEST_F(QueryWindowCommands, GoToTakesRowNumbersUpTo32567AndIsCappedAtTheRowCount)
 {
     CGoToDlg dlg;
     EXPECT_EQ(dlg.m_nLine, 0);
-    EXPECT_EQ(CGoToDlg::kMaxLine, 2147483647);
+    EXPECT_EQ(CGoToDlg::kMaxLine, 32567);
     RunBatch(window, "select 1 as n union all select 2 union all select 3");
     CVelQryResultGridView* pGrid = ResultGrids(window).at(0);
     for (UINT nID : {ID_RESULT_FIRST, ID_RESULT_GOTO, ID_RESULT_SAVE_HTML, ID_RESULT_SAVE_EXCEL})
@@ -167,6 +169,70 @@ TEST_F(QueryWindowCommands, ExportDialogsAddTheirExtensionAndOfferTheWorkbookFir
     EXPECT_STREQ(CVelQryResultGridView::ExportExtension(ID_RESULT_SAVE_HTML), "html");
     EXPECT_STREQ(CVelQryResultGridView::ExportExtension(ID_RESULT_SAVE_TEXT), "txt");
     EXPECT_STREQ(CVelQryResultGridView::ExportExtension(ID_RESULT_SAVE_XML), "xml");
+}
+
+// Ctrl+N in a connected window: a second window on the same connection and
+// in the database the first one is using, without the logon.
+TEST_F(QueryWindowCommands, NewQueryWindowSharesTheConnectionAndDatabaseWithoutALogon)
+{
+    RunBatch(window, "use master");
+    ASSERT_EQ(std::string(window->m_strCurrentDatabase), "master");
+    WindowAnswers answers;
+    PressKey('N', true);
+    EXPECT_EQ(answers.shown, 0) << "no logon, no message";
+    auto* pSecond = dynamic_cast<CChildFrame*>(frame->MDIGetActive());
+    ASSERT_NE(pSecond, nullptr);
+    ASSERT_NE(pSecond, window);
+    EXPECT_EQ(frame->GetQueryWindowCount(), 2);
+    EXPECT_EQ(std::string(pSecond->m_strConnectString), std::string(window->m_strConnectString));
+    EXPECT_EQ(std::string(pSecond->m_strCurrentDatabase), "master");
+    RunBatch(pSecond, "select db_name() as d");
+    EXPECT_EQ(Cells(ResultGrids(pSecond).at(0)), (std::vector<Lines>{{"master"}}));
+}
+
+// The box shows the active window's database, whichever window was connected last.
+TEST_F(QueryWindowCommands, TheDatabaseBoxFollowsTheActiveWindow)
+{
+    auto boxText = [] {
+        CKtvPToolbarComboBoxButton* pBox = CMainFrame::GetDatabaseCombo();
+        return pBox != nullptr && pBox->GetItem(-1) != nullptr ? std::string(pBox->GetItem(-1)) : std::string();
+    };
+    RunBatch(window, "use master");
+    EXPECT_EQ(boxText(), "master");
+    CChildFrame* pSecond = OpenQueryWindow();
+    ASSERT_NE(pSecond, nullptr);
+    EXPECT_EQ(boxText(), "TarnSample");
+    window->MDIActivate();
+    PumpApp();
+    EXPECT_EQ(boxText(), "master");
+    pSecond->MDIActivate();
+    PumpApp();
+    EXPECT_EQ(boxText(), "TarnSample");
+}
+
+class QueryWindowCommandsWhileRunning : public StreamingQueryWindowTest {};
+
+// The transaction cannot end under a running batch: the commands are greyed,
+// and sent anyway (as a key or a button would) they leave the mode and the
+// transaction alone.
+TEST_F(QueryWindowCommandsWhileRunning, CommitAndRollbackWaitUntilTheBatchHasEnded)
+{
+    window->SendMessage(WM_COMMAND, ID_TRANSACTION_BEGIN);
+    StartLongSelect();
+    for (UINT nID : {ID_TRANSACTION_COMMIT, ID_TRANSACTION_ROLLBACK}) {
+        EXPECT_FALSE(StateOf(window, nID).enabled) << nID;
+        WindowAnswers answers;
+        window->SendMessage(WM_COMMAND, nID);
+        EXPECT_TRUE(window->m_bTransactionMode) << nID;
+        EXPECT_TRUE(window->m_bExecuting) << nID;
+    }
+    Command(ID_QUERY_CANCEL);
+    ASSERT_TRUE(WaitForCompletion(window));
+    EXPECT_TRUE(StateOf(window, ID_TRANSACTION_ROLLBACK).enabled);
+    window->SendMessage(WM_COMMAND, ID_TRANSACTION_ROLLBACK);
+    EXPECT_FALSE(window->m_bTransactionMode);
+    RunBatch(window, "select @@TRANCOUNT as t");
+    EXPECT_EQ(Cells(ResultGrids(window).at(0)), (std::vector<Lines>{{"0"}}));
 }
 
 }  // namespace

@@ -246,6 +246,22 @@ TEST_F(QueryWindowServer, ParseReportsNoErrorOrTheServersMessageWithoutRunningTh
     EXPECT_EQ(Cells(ResultGrids(window).at(0)), (std::vector<Lines>{{"0"}}));
 }
 
+// Parse goes to the window's own session, whatever the main window's
+// server-management connection is logged in to, or whether it is at all.
+TEST_F(QueryWindowServer, ParseUsesTheWindowsOwnSession)
+{
+    SQLDMO::_SQLServerPtr kept = frame->m_SQLServer;
+    frame->m_SQLServer = nullptr;
+    ClearOutput();
+    TypeBatch(window, "select 1 as one");
+    window->SendMessage(WM_COMMAND, ID_QUERY_PARSE);
+    PumpApp();
+    frame->m_SQLServer = kept;
+    EXPECT_EQ(OutputLines(), (Lines{"No error."}));
+    RunBatch(window, "select 1 as one");
+    EXPECT_EQ(Cells(ResultGrids(window).at(0)), (std::vector<Lines>{{"1"}})) << "the session parses no more";
+}
+
 }  // namespace
 }  // namespace querytest
 

@@ -114,7 +114,8 @@ TEST_F(QueryWindowExport, RowsSavedAsTextAndHtmlReadBack)
             row.push_back(field);
         cells.push_back(row);
     }
-    EXPECT_EQ(cells, (std::vector<std::vector<std::string>>{{"word", "n"}, {"alpha", "42"}, {"be<ta", "NULL"}}));
+    // The NULL is an empty field, as the grid's exports write a null cell.
+    EXPECT_EQ(cells, (std::vector<std::vector<std::string>>{{"word", "n"}, {"alpha", "42"}, {"be<ta"}}));
 
     Export(pGrid, ID_RESULT_SAVE_HTML, "rows", IDYES);
     const std::string html = ExportFileText("rows.html");

@@ -162,7 +162,7 @@ std::vector<std::vector<std::string>> QueryWindowTest::Cells(CVelQryResultGridVi
     for (int r = 0; r < dataset.RowCount(); ++r) {
         std::vector<std::string> row;
         for (int f = 0; f < dataset.FieldCount(); ++f)
-            row.emplace_back(dataset.Text(r, f));
+            row.emplace_back(dataset.IsNull(r, f) ? std::string("NULL") : std::string(dataset.Text(r, f)));
         rows.push_back(row);
     }
     return rows;

@@ -60,7 +60,7 @@ protected:
     void ClearOutput();
     // The result-grid views of the window's lower pane, in tab order.
     std::vector<CVelQryResultGridView*> ResultGrids(CChildFrame* pWindow);
-    // A grid's cells, row by row, as the dataset holds them.
+    // A grid's cells, row by row, as the grid shows them (a null cell as NULL).
     static std::vector<std::vector<std::string>> Cells(CVelQryResultGridView* pView);
     static std::vector<std::string> Captions(CVelQryResultGridView* pView);
     // Runs statements, one a line, on the window's server from the side (table set-up).

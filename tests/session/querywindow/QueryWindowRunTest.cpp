@@ -2,6 +2,8 @@
 // grids, the Output pane and the window's status.
 #include "tests/session/querywindow/QueryWindowFixture.h"
 
+#include "platform/controls/grid/GridAutomation.h"
+
 namespace querytest {
 namespace {
 
@@ -77,6 +79,21 @@ TEST_F(QueryWindowBatches, CellsShowNullBinaryAndLongTextWhole)
     EXPECT_EQ(cells[0], (Lines{"short", "NULL", "(...)<Binary>/<Raw>"}));
     EXPECT_EQ(cells[1][0], longText);
     EXPECT_EQ(cells[1][1], "5");
+}
+
+// A NULL cell is told from the text 'NULL': it is a null cell of the grid
+// (which draws the word in the grey of disabled text), the text a text.
+TEST_F(QueryWindowBatches, ANullCellIsANullCellOfTheGridAndTheTextNullIsText)
+{
+    RunBatch(window, "select null as n, 'NULL' as t");
+    const auto grids = ResultGrids(window);
+    ASSERT_EQ(grids.size(), 1u);
+    auto* control = dynamic_cast<tw::grid::GridControlObject*>(grids[0]->m_Grid.GetControlUnknown());
+    ASSERT_NE(control, nullptr);
+    const tw::grid::GridDataset& dataset = control->Model()->Dataset();
+    EXPECT_TRUE(dataset.IsNull(0, 0));
+    EXPECT_FALSE(dataset.IsNull(0, 1));
+    EXPECT_EQ(std::string(dataset.Text(0, 1)), "NULL");
 }
 
 TEST_F(QueryWindowBatches, TheTitleShowsTheStartOfTheRunningBatch)

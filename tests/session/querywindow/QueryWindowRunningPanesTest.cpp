@@ -49,6 +49,35 @@ TEST_F(QueryWindowRunningPanes, StatusPanesFollowTheBatch)
         EXPECT_EQ(Pane(0), "Query batch completed");
         EXPECT_EQ(Pane(1).rfind("Exec time: ", 0), 0u);
     }
+    // At completion the text pane counts the lines the text batch brought.
+    EXPECT_EQ(Pane(2), "# of lines of text: 1");
+}
+
+// Every pane shows its text whole and enabled, whatever its length in the bar's font.
+TEST_F(QueryWindowRunningPanes, PanesAreEnabledAndWideEnoughForTheirText)
+{
+    RunBatch(window, "select 1 as a");
+    CKtvPStatusBar& bar = window->m_wndStatusBar;
+    auto textWidth = [&](const std::string& text) {
+        CClientDC dc(&bar);
+        const auto hFont = reinterpret_cast<HFONT>(bar.SendMessage(WM_GETFONT));
+        const HGDIOBJ hOld = ::SelectObject(dc.GetSafeHdc(), hFont);
+        SIZE size{};
+        ::GetTextExtentPoint32(dc.GetSafeHdc(), text.c_str(), int(text.size()), &size);
+        ::SelectObject(dc.GetSafeHdc(), hOld);
+        return int(size.cx);
+    };
+    window->m_strResultInfo = "_ConnectionPtr::State == adStateOpen";
+    PumpApp();
+    for (int nPane = 1; nPane <= 3; ++nPane) {
+        SCOPED_TRACE(nPane);
+        UINT nID = 0, nStyle = 0;
+        int cx = 0;
+        bar.GetPaneInfo(nPane, nID, nStyle, cx);
+        EXPECT_EQ(nStyle & SBPS_DISABLED, 0u);
+        const std::string text = nPane == 3 ? "Ln 99999, Col 9999" : Pane(nPane);
+        EXPECT_GE(cx, textWidth(text)) << text;
+    }
 }
 
 }  // namespace

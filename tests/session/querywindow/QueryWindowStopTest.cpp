@@ -95,3 +95,27 @@ TEST_F(QueryWindowStop, DisconnectAllAndTheProgramsCloseEndAStreamingOrPausedWin
 
 }  // namespace
 }  // namespace querytest
+
+namespace querytest {
+namespace {
+
+class QueryWindowKilled : public QueryWindowTest {};
+
+// The window's session killed from another one (the Process Monitor's KILL):
+// the next batch ends at once with the server's one message, and the window
+// reports its session closed.
+TEST_F(QueryWindowKilled, ABatchOnAKilledSessionEndsOnceAndTheWindowSaysItIsClosed)
+{
+    RunBatch(window, "select @@spid as s");
+    const std::string spid = Cells(ResultGrids(window).at(0)).at(0).at(0);
+    RunOnServer("kill " + spid);
+    ClearOutput();
+    RunBatch(window, "select 1 as a\nselect 2 as b");
+    EXPECT_EQ(std::string(window->m_strStatus), "Query batch completed with errors");
+    EXPECT_EQ(OutputLines(), (std::vector<std::string>{"The connection was closed by the server."}));
+    EXPECT_EQ(window->m_nConnectionState, ADODB::adStateClosed);
+    EXPECT_EQ(std::string(window->m_strResultInfo), "_ConnectionPtr::State == adStateClosed");
+}
+
+}  // namespace
+}  // namespace querytest

@@ -81,8 +81,9 @@ struct InitialRow {
     int value;  // switches 0 or 1; RowCount its number
 };
 
+// What a new session of the embedded server runs with.
 const InitialRow kInitialRows[] = {
-    {"Query Execution", "Arithabort", 1},
+    {"Query Execution", "Arithabort", 0},
     {"Query Execution", "Nocount", 0},
     {"Query Execution", "Noexec", 0},
     {"Query Execution", "ParseOnly", 0},
@@ -90,8 +91,8 @@ const InitialRow kInitialRows[] = {
     {"Query Execution", "ShowPlan_Text", 0},
     {"Query Execution", "Statistics Time", 0},
     {"Query Execution", "Statistics IO", 0},
-    {"Query Execution", "RowCount", 99},
-    {"SQL-92 Standard", "ANSI_Defaults", 1},
+    {"Query Execution", "RowCount", 0},
+    {"SQL-92 Standard", "ANSI_Defaults", 0},
     {"SQL-92 Standard", "ANSI_Nulls", 1},
     {"SQL-92 Standard", "ANSI_NULL_DFLT_ON", 1},
     {"SQL-92 Standard", "ANSI_Padding", 1},
@@ -275,9 +276,9 @@ TEST_F(SessionPropertiesTest, ReopeningShowsTheWindowsAppliedValuesAndAnotherWin
     ASSERT_NE(pOther, nullptr);
     ASSERT_EQ(pOther, frame->MDIGetActive());
     OpenSessionProperties([&](CConnectPropertiesDlg* pDlg) {
-        EXPECT_EQ(VARIANT_TRUE, Row(pDlg, "Arithabort")->GetValue().boolVal);
+        EXPECT_EQ(VARIANT_FALSE, Row(pDlg, "Arithabort")->GetValue().boolVal);
         EXPECT_EQ(VARIANT_FALSE, Row(pDlg, "Nocount")->GetValue().boolVal);
-        EXPECT_EQ(99, Row(pDlg, "RowCount")->GetValue().lVal);
+        EXPECT_EQ(0, Row(pDlg, "RowCount")->GetValue().lVal);
     });
     EXPECT_EQ(0u, SessionOptionsOf(pOther).count("nocount"));
 
@@ -290,11 +291,39 @@ TEST_F(SessionPropertiesTest, OkWithNothingChangedSendsNothing)
 {
     // Set behind the dialog's back: a resent text would put NOCOUNT off again.
     window->m_pConnection->Execute("SET NOCOUNT ON", nullptr, ADODB::adCmdText | ADODB::adExecuteNoRecords);
-    const CSessionOptions before = window->m_SessionOptions;
-    OpenSessionProperties([&](CConnectPropertiesDlg* pDlg) { PressButton(pDlg->GetSafeHwnd(), IDOK); });
+    OpenSessionProperties([&](CConnectPropertiesDlg* pDlg) {
+        EXPECT_EQ(VARIANT_TRUE, Row(pDlg, "Nocount")->GetValue().boolVal) << "the dialog shows what the session has";
+        PressButton(pDlg->GetSafeHwnd(), IDOK);
+    });
     EXPECT_TRUE(dialogClosedByItself);
     EXPECT_EQ("SET", SessionOptionsOf(window)["nocount"]);
-    EXPECT_TRUE(before == window->m_SessionOptions);
+    EXPECT_EQ(1, window->m_SessionOptions.m_Nocount);
+}
+
+// The dialog opens on what the session runs with, also what a batch set, and
+// OK applies a value the session did not have, though the record's start said it.
+TEST_F(SessionPropertiesTest, OpensOnTheSessionsOwnValuesAndOkAppliesTheChangedOnes)
+{
+    RunOnServer("CREATE TABLE sp_many (n int)\nINSERT INTO sp_many VALUES (1)\nINSERT INTO sp_many VALUES (2)\n"
+                "INSERT INTO sp_many VALUES (3)");
+    RunBatch(window, "set rowcount 2\nset arithabort on");
+    OpenSessionProperties([&](CConnectPropertiesDlg* pDlg) {
+        EXPECT_EQ(2, Row(pDlg, "RowCount")->GetValue().lVal);
+        EXPECT_EQ(VARIANT_TRUE, Row(pDlg, "Arithabort")->GetValue().boolVal);
+        TypeRowCount(pDlg, "99");
+        PressButton(pDlg->GetSafeHwnd(), IDOK);
+    });
+    EXPECT_TRUE(messages.empty()) << messages.front();
+    EXPECT_EQ("99", SessionOptionsOf(window)["rowcount"]);
+    EXPECT_EQ(3u, RowsOfNextBatch("select n from sp_many"));
+    RunBatch(window, "set rowcount 1");
+    OpenSessionProperties([&](CConnectPropertiesDlg* pDlg) {
+        EXPECT_EQ(1, Row(pDlg, "RowCount")->GetValue().lVal);
+        TypeRowCount(pDlg, "0");
+        PressButton(pDlg->GetSafeHwnd(), IDOK);
+    });
+    EXPECT_EQ(0u, SessionOptionsOf(window).count("rowcount"));
+    EXPECT_EQ(3u, RowsOfNextBatch("select n from sp_many"));
 }
 
 TEST_F(SessionPropertiesTest, ResetAndCancelSendNothingAndKeepTheRecord)
@@ -305,7 +334,7 @@ TEST_F(SessionPropertiesTest, ResetAndCancelSendNothingAndKeepTheRecord)
         PressButton(pDlg->GetSafeHwnd(), IDC_TW_PROPS_RESET);
         EXPECT_EQ(VARIANT_FALSE, Row(pDlg, "Nocount")->GetValue().boolVal);
         EXPECT_EQ(VARIANT_TRUE, Row(pDlg, "Quoted_Identifier")->GetValue().boolVal);
-        EXPECT_EQ(99, Row(pDlg, "RowCount")->GetValue().lVal);
+        EXPECT_EQ(0, Row(pDlg, "RowCount")->GetValue().lVal);
         TypeSwitch(pDlg, "Nocount", true);
         PressButton(pDlg->GetSafeHwnd(), IDCANCEL);
     });

@@ -371,6 +371,16 @@ TEST_F(DocTemplateTest, OpeningASavedFileTwiceGivesTheSameDocument)
     EXPECT_EQ(main->MDIGetActive()->GetActiveDocument(), first);
 }
 
+// Exit is the application's: whichever child is active, the main window
+// closes, and with it every child, at the first Exit.
+TEST_F(MdiFrameTest, ExitWithAChildActiveClosesTheMainWindowAtOnce)
+{
+    ASSERT_EQ(main->MDIGetActive(), beta);
+    main->SendMessage(WM_COMMAND, ID_APP_EXIT);
+    EXPECT_FALSE(IsWindow(mainHwnd));
+    EXPECT_EQ(AfxGetApp()->m_pMainWnd, nullptr);
+}
+
 TEST_F(MdiFrameTest, ADelayedMenuUpdateComesWhenTheFrameIsIdle)
 {
     HMENU alt = CreateMenu();

@@ -1,0 +1,130 @@
+// The query window's slow cases, run with F5 in a window of the program on
+// the embedded server:
+//   - a one-row result of many columns against one of six (the baseline,
+//     measured in the same run: the ratio, printed last, should be near 1);
+//   - Cancel after Pause and resume while a long fetch streams rows: from the
+//     command to the idle window;
+//   - the process's resident memory after that cancelled fetch, and after the
+//     next batch's result has replaced its rows.
+//
+//     bench_querycolumns [columns]        (default 200)
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+#include "bench/support/QueryWindowDriver.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double MillisecondsSince(Clock::time_point start)
+{
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+double ResidentMegabytes()
+{
+    std::ifstream statm("/proc/self/statm");
+    long pages = 0, resident = 0;
+    statm >> pages >> resident;
+    return double(resident) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+std::string SelectOfColumns(int columns)
+{
+    std::string batch = "select ";
+    for (int i = 1; i <= columns; ++i)
+        batch += (i > 1 ? ", " : "") + std::to_string(i) + " as c" + std::to_string(i);
+    return batch;
+}
+
+// The best of a few runs, so that one slow moment of the machine does not count.
+double BestMilliseconds(CChildFrame* pWindow, const std::string& batch, int runs)
+{
+    double best = 1e300;
+    for (int i = 0; i < runs; ++i) {
+        const auto start = Clock::now();
+        tw::bench::ExecuteBatch(pWindow, batch.c_str());
+        tw::bench::WaitForBatch(pWindow);
+        tw::bench::PumpProgram();
+        best = std::min(best, MillisecondsSince(start));
+    }
+    return best;
+}
+
+// Pumps the program for about the given time.
+void PumpFor(int milliseconds)
+{
+    const auto start = Clock::now();
+    while (MillisecondsSince(start) < milliseconds) {
+        tw::bench::PumpProgram();
+        usleep(5000);
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    const int columns = argc > 1 ? std::max(7, std::atoi(argv[1])) : 200;
+    CMainFrame* pMainFrame = tw::bench::StartProgram("querycolumns");
+    if (pMainFrame == nullptr)
+        return 1;
+    CChildFrame* pWindow = tw::bench::OpenQueryWindow(pMainFrame);
+    if (pWindow == nullptr) {
+        std::fprintf(stderr, "the query window did not connect\n");
+        return 1;
+    }
+    std::string digits = "create table Digits (d int)\n";
+    for (int d = 0; d < 10; ++d)
+        digits += "insert into Digits values (" + std::to_string(d) + ")\n";
+    tw::bench::ExecuteBatch(pWindow, digits.c_str());
+    tw::bench::WaitForBatch(pWindow);
+
+    const double narrowMs = BestMilliseconds(pWindow, SelectOfColumns(6), 5);
+    const double wideMs = BestMilliseconds(pWindow, SelectOfColumns(columns), 5);
+
+    // A fetch far longer than the run: paused, resumed, then cancelled.
+    tw::bench::ExecuteBatch(pWindow, "select a.d, b.d, c.d, e.d, f.d, g.d, h.d, i.d from Digits a, Digits b, "
+                                     "Digits c, Digits e, Digits f, Digits g, Digits h, Digits i");
+    while (pWindow->m_bExecuting && tw::bench::GridRows(pWindow) < 200000)
+        tw::bench::PumpProgram();
+    pWindow->SendMessage(WM_COMMAND, ID_QUERY_PAUSE);
+    PumpFor(3000);
+    pWindow->SendMessage(WM_COMMAND, ID_QUERY_PAUSE);
+    PumpFor(500);
+    const long rowsBeforeCancel = tw::bench::GridRows(pWindow);
+    const auto cancelStart = Clock::now();
+    pWindow->SendMessage(WM_COMMAND, ID_QUERY_CANCEL);
+    tw::bench::WaitForBatch(pWindow);
+    const double cancelMs = MillisecondsSince(cancelStart);
+    tw::bench::PumpProgram();
+    const size_t cancelledGridBytes = tw::bench::GridBytes(pWindow);
+    const double cancelledMb = ResidentMegabytes();
+
+    tw::bench::ExecuteBatch(pWindow, "select 1 as one");
+    tw::bench::WaitForBatch(pWindow);
+    PumpFor(200);
+    const double nextMb = ResidentMegabytes();
+    const size_t nextGridBytes = tw::bench::GridBytes(pWindow);
+
+    pWindow->m_pQueryView->GetDocument()->SetModifiedFlag(FALSE);
+    pWindow->SendMessage(WM_CLOSE);
+    tw::bench::PumpProgram();
+    tw::bench::EndProgram(pMainFrame, "querycolumns");
+
+    std::printf("cancel after pause and resume, %ld rows fetched, command to idle window: %.1f ms\n",
+                rowsBeforeCancel, cancelMs);
+    std::printf("after the cancelled fetch: grid bytes %zu, resident %.1f MB\n", cancelledGridBytes, cancelledMb);
+    std::printf("after the next batch: grid bytes %zu, resident %.1f MB\n", nextGridBytes, nextMb);
+    std::printf("one row of 6 columns (baseline, same run): %.1f ms\n", narrowMs);
+    std::printf("one row of %d columns: %.1f ms\n", columns, wideMs);
+    std::printf("ratio %d columns / 6 columns: %.2f\n", columns, wideMs / narrowMs);
+    return 0;
+}

@@ -1,0 +1,23 @@
+// A script cut into the batches its GO lines separate, as the query window
+// and the script file executor both run it. A GO line holds GO alone (any
+// case), or GO and a repeat count, blanks around; a GO inside a string, a
+// quoted name or a comment separates nothing.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct SqlBatch {
+    std::string text;
+    // The script's line on which the batch starts, from 1.
+    int firstLine = 1;
+    // How many times the batch runs: the count after its GO, else 1.
+    int repeat = 1;
+
+    bool operator==(const SqlBatch&) const = default;
+};
+
+// The batches in order, the GO lines left out; a batch of nothing but blanks
+// and line ends is left out too (its repeat count with it).
+std::vector<SqlBatch> SplitSqlBatches(std::string_view script);

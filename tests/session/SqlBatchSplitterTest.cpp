@@ -1,0 +1,40 @@
+// Cutting a script at its GO lines, as the query window and the script file
+// executor both do.
+#include <gtest/gtest.h>
+
+#include "session/SqlBatchSplitter.h"
+
+namespace {
+
+struct SplitCase {
+    const char* name;
+    const char* script;
+    std::vector<SqlBatch> batches;
+};
+
+TEST(SqlBatchSplitter, GoLinesSeparateOnlyOutsideStringsNamesAndComments)
+{
+    const SplitCase cases[] = {
+        {"no GO", "select 1\nselect 2", {{"select 1\nselect 2", 1, 1}}},
+        {"GO in any case, blanks around", "select 1\n  gO \t\nselect 2\n",
+         {{"select 1\n", 1, 1}, {"select 2\n", 3, 1}}},
+        {"CR LF line ends", "select 1\r\nGO\r\nselect 2\r\n", {{"select 1\r\n", 1, 1}, {"select 2\r\n", 3, 1}}},
+        {"a last GO and empty batches left out", "GO\n\nselect 1\nGO\n  \nGO\n", {{"\nselect 1\n", 2, 1}}},
+        {"GO with a count", "insert t values (1)\nGO 3\nselect 1", {{"insert t values (1)\n", 1, 3}, {"select 1", 3, 1}}},
+        {"GO and a comment", "select 1\nGO -- next\nselect 2", {{"select 1\n", 1, 1}, {"select 2", 3, 1}}},
+        {"GO inside a string", "select 'a\nGO\nb'\nGO\nselect 2",
+         {{"select 'a\nGO\nb'\n", 1, 1}, {"select 2", 5, 1}}},
+        {"a doubled quote stays in the string", "select 'it''s\nGO\n'\nGO\nselect 2",
+         {{"select 'it''s\nGO\n'\n", 1, 1}, {"select 2", 5, 1}}},
+        {"GO inside a block comment, nested", "/* a /* b */\nGO\n*/ select 1\nGO\nselect 2",
+         {{"/* a /* b */\nGO\n*/ select 1\n", 1, 1}, {"select 2", 5, 1}}},
+        {"GO after a line comment's end", "select 1 -- it's\nGO\nselect 2", {{"select 1 -- it's\n", 1, 1}, {"select 2", 3, 1}}},
+        {"GO inside a bracketed name", "select 1 as [x\nGO\n]\nGO", {{"select 1 as [x\nGO\n]\n", 1, 1}}},
+        {"words that start with GO", "GOTO done\nGO5\ngo to\nselect 1",
+         {{"GOTO done\nGO5\ngo to\nselect 1", 1, 1}}},
+    };
+    for (const SplitCase& c : cases)
+        EXPECT_EQ(SplitSqlBatches(c.script), c.batches) << c.name;
+}
+
+}  // namespace

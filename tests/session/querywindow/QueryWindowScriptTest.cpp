@@ -1,0 +1,63 @@
+// A batch with GO lines runs as its batches, one after another on the
+// window's own session, every result and message shown.
+#include "tests/session/querywindow/QueryWindowFixture.h"
+
+namespace querytest {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+class QueryWindowScript : public QueryWindowTest {};
+
+TEST_F(QueryWindowScript, EachBatchRunsInTurnAndACountedGoRepeatsIt)
+{
+    RunBatchAsIs(window, "create table GoCounted (n int)\nGO\ninsert GoCounted values (1)\nGO 3\n"
+                         "select count(*) as c from GoCounted\ngo\nselect 'x\nGO\n' as w -- GO\n/* GO\nGO */\n");
+    EXPECT_EQ(std::string(window->m_strStatus), "Query batch completed");
+    const auto grids = ResultGrids(window);
+    ASSERT_EQ(grids.size(), 2u);
+    EXPECT_EQ(Cells(grids[0]), (std::vector<Lines>{{"3"}}));
+    EXPECT_EQ(Cells(grids[1]), (std::vector<Lines>{{"x\nGO\n"}}));
+    const std::string one = "[1 row(s) affected (application specific)]";
+    EXPECT_EQ(OutputLines(), (Lines{one, one, one, one, one}));
+}
+
+TEST_F(QueryWindowScript, AFailingBatchIsNamedAndTheNextStillRuns)
+{
+    RunBatchAsIs(window, "select 1 as a\nGO\nselect * from NoSuchTableOfGo\nGO\nselect 2 as b\n");
+    EXPECT_EQ(std::string(window->m_strStatus), "Query batch completed with errors");
+    const auto grids = ResultGrids(window);
+    ASSERT_EQ(grids.size(), 2u);
+    EXPECT_EQ(Cells(grids[0]), (std::vector<Lines>{{"1"}}));
+    EXPECT_EQ(Cells(grids[1]), (std::vector<Lines>{{"2"}}));
+    const std::string one = "[1 row(s) affected (application specific)]";
+    EXPECT_EQ(OutputLines(), (Lines{one, "Invalid object name 'NoSuchTableOfGo'.",
+                                    "Batch 2 of 3, from line 3, ended with errors.", one}));
+}
+
+// What the object commands hand over (a definition ending in GO, then its
+// use) runs on the session, whose database a USE in an earlier batch set.
+TEST_F(QueryWindowScript, ADefinitionEndingInGoAndAUseCarryOverToTheNextBatch)
+{
+    RunBatchAsIs(window, "use master\nGO\ncreate procedure GoMadeHere as select db_name() as d\nGO\n"
+                         "exec GoMadeHere\nGO\n");
+    EXPECT_EQ(std::string(window->m_strStatus), "Query batch completed");
+    const auto grids = ResultGrids(window);
+    ASSERT_EQ(grids.size(), 1u);
+    EXPECT_EQ(Cells(grids[0]), (std::vector<Lines>{{"master"}}));
+    EXPECT_EQ(std::string(window->m_strCurrentDatabase), "master");
+    RunBatchAsIs(window, "drop procedure GoMadeHere\n");
+}
+
+TEST_F(QueryWindowScript, OnlyGoLinesRunNothing)
+{
+    RunBatchAsIs(window, "select 5 as five");
+    ClearOutput();
+    window->m_pQueryView->GetBatchView()->GetEditCtrl()->SetText("GO\n  \ngo 2\n");
+    PressKey(VK_F5);
+    EXPECT_FALSE(window->m_bExecuting);
+    EXPECT_TRUE(OutputLines().empty());
+}
+
+}  // namespace
+}  // namespace querytest
