@@ -287,7 +287,10 @@ std::unique_ptr<Session> Server::Open(const LoginInfo& login, bool checkPassword
         }
         return nullptr;
     };
-    const std::string loginName = login.login.empty() ? "sa" : login.login;
+    const std::string loginName = login.integrated ? "sa" : login.login;
+    if (loginName.empty())
+        return fail(18456, "Login failed for user ''.");
+    const bool passwordNeeded = checkPassword && !login.integrated;
     auto sessionState = std::make_unique<SessionState>(state_, nullptr);
     std::string openError;
     sqlite3* db = server_detail::OpenConnection(*state_, sessionState.get(), &openError);
@@ -298,7 +301,7 @@ std::unique_ptr<Session> Server::Open(const LoginInfo& login, bool checkPassword
     try {
         const Logins logins(db);
         if (!logins.Find(loginName, &known) ||
-            (checkPassword && !logins.PasswordMatches(known.name, login.password)))
+            (passwordNeeded && !logins.PasswordMatches(known.name, login.password)))
             return fail(18456, "Login failed for user '" + loginName + "'.");
     } catch (const SqlError& e) {
         return fail(e.number, e.what());
