@@ -3042,22 +3042,8 @@ void Executor::RunKill(const ParsedStatement& st)
     if (spid < 1 || spid > 32767 || st.target.find_first_not_of("0123456789") != std::string::npos)
         throw SqlError(6112, 16, "Process ID " + st.target + " is not a valid process ID. Choose a number between 1 "
                                  "and 32767.");
-    std::unique_lock<std::mutex> lock;
-    SessionState* victim = s_.server->LockSession(spid, lock);
-    if (!victim)
+    if (!s_.server->KillSession(spid))
         throw SqlError(6106, 16, "Process ID " + std::to_string(spid) + " is not an active process ID.");
-    victim->killed = true;
-    victim->cancelled = true;
-    sqlite3_interrupt(victim->db);
-    // An idle victim rolls nothing back itself: do it for it, so its locks go
-    // now. A running one ends its batch and rolls back on its own thread.
-    std::unique_lock<std::mutex> idle(victim->executeMutex, std::try_to_lock);
-    if (idle.owns_lock()) {
-        if (victim->tranCount > 0)
-            sqlite3_exec(victim->db, "ROLLBACK", nullptr, nullptr, nullptr);
-        victim->tranCount = 0;
-        s_.server->locks.ReleaseAll(spid);
-    }
 }
 
 void Executor::RunDbcc(const ParsedStatement& st)

@@ -133,6 +133,8 @@ public:
 
     std::atomic<bool> cancelled{false};
     std::atomic<bool> killed{false};
+    // Set once a KILL has ended it (rolled back, released, unregistered); guarded by the registry lock.
+    bool ended = false;
     std::atomic<bool> running{false};
     // A Cancel that arrives while a batch waits to start (or is being set up)
     // is kept for that batch instead of being lost; guarded by cancelMutex.
