@@ -42,8 +42,9 @@ const char* const kTables[] = {
     "prec smallint, scale tinyint)",
     "CREATE TABLE IF NOT EXISTS %s.tw_users (uid smallint, status smallint, name nvarchar(128) COLLATE TWCI, "
     "issqlrole int, createdate datetime)",
-    "CREATE TABLE IF NOT EXISTS %s.sysfiles (fileid smallint, groupid smallint, size int, maxsize int, growth int, "
-    "status int, perf int, name nchar(128), filename nchar(260))",
+    // The database's files; sysfiles names each under the data folder by its logical name.
+    "CREATE TABLE IF NOT EXISTS %s.tw_files (fileid smallint, groupid smallint, size int, maxsize int, growth int, "
+    "status int, perf int, name nchar(128))",
     "CREATE TABLE IF NOT EXISTS %s.tw_protects (id int NOT NULL, uid smallint NOT NULL, action tinyint NOT NULL, "
     "protecttype tinyint NOT NULL, grantor smallint NOT NULL, PRIMARY KEY (id, uid, action))",
     "CREATE TABLE IF NOT EXISTS %s.tw_tableoptions (id int NOT NULL, name varchar(64) COLLATE TWCI NOT NULL, "
@@ -115,6 +116,9 @@ const char* const kViews[] = {
     // One file group, as every database here keeps its data in one file.
     "CREATE VIEW IF NOT EXISTS %s.sysfilegroups AS SELECT CAST(1 AS smallint) AS groupid, 0 AS allocpolicy, "
     "16 AS status, CAST('PRIMARY' AS nvarchar(128)) AS groupname",
+    "CREATE VIEW IF NOT EXISTS %s.sysfiles AS SELECT fileid, groupid, size, maxsize, growth, status, perf, name, "
+    "tw_data_folder() || '/' || rtrim(name) || CASE WHEN status & 64 THEN '.ldf' ELSE '.mdf' END AS filename "
+    "FROM tw_files",
     "CREATE VIEW IF NOT EXISTS %s.sysprotects AS SELECT id, uid, action, protecttype, X'01' AS columns, grantor "
     "FROM tw_protects",
 };
@@ -127,6 +131,13 @@ const char* const kMasterTables[] = {
     // Salted password digests by login; never the passwords themselves.
     "CREATE TABLE IF NOT EXISTS %s.tw_login_passwords (name nvarchar(128) COLLATE TWCI NOT NULL PRIMARY KEY, "
     "hash varchar(96) NOT NULL)",
+    // Database options set by ALTER DATABASE or sp_dboption (DatabaseOptions).
+    "CREATE TABLE IF NOT EXISTS %s.tw_database_options (name nvarchar(128) COLLATE TWCI NOT NULL, "
+    "optname varchar(64) NOT NULL, value varchar(32) NOT NULL, PRIMARY KEY (name, optname))",
+    // The files CREATE DATABASE named, by database; one made without clauses has none here.
+    "CREATE TABLE IF NOT EXISTS %s.tw_database_files (dbid smallint NOT NULL, fileid smallint NOT NULL, "
+    "groupid smallint NOT NULL, size int NOT NULL, maxsize int NOT NULL, growth int NOT NULL, status int NOT NULL, "
+    "name nvarchar(128) NOT NULL, PRIMARY KEY (dbid, fileid))",
     // sysdatabases.status bits beyond the fixed ones (512 offline), by database.
     "CREATE TABLE IF NOT EXISTS %s.tw_database_status (name nvarchar(128) COLLATE TWCI NOT NULL PRIMARY KEY, "
     "status int NOT NULL)",
@@ -138,11 +149,16 @@ const char* const kMasterViews[] = {
     "CASE WHEN d.name IN ('master', 'tempdb') THEN 8 ELSE 0 END) AS status, "
     "1090519040 AS status2, d.crdate, d.crdate AS reserved, 0 AS category, d.cmptlevel, d.filename, 539 AS version "
     "FROM tw_databases AS d",
-    // Every database's files, as each one's sysfiles has them.
-    "CREATE VIEW IF NOT EXISTS %s.sysaltfiles AS SELECT CAST(1 AS smallint) AS fileid, "
-    "CAST(1 AS smallint) AS groupid, 128 AS size, -1 AS maxsize, 10 AS growth, 2 AS status, 0 AS perf, dbid, "
-    "'data' AS name, filename, 0 AS createlsn, 0 AS droplsn FROM tw_databases UNION ALL SELECT 2, 0, 64, -1, 10, "
-    "66, 0, dbid, 'log', filename || '.log', 0, 0 FROM tw_databases",
+    // Every database's files, as each one's sysfiles has them: a database made
+    // without file clauses has a data file named as it is and a log beside it.
+    "CREATE VIEW IF NOT EXISTS %s.sysaltfiles AS SELECT CAST(fileid AS smallint) AS fileid, "
+    "CAST(groupid AS smallint) AS groupid, size, maxsize, growth, status, 0 AS perf, dbid, name, "
+    "tw_data_folder() || '/' || name || CASE WHEN status & 64 THEN '.ldf' ELSE '.mdf' END AS filename, "
+    "0 AS createlsn, 0 AS droplsn FROM (SELECT dbid, fileid, groupid, size, maxsize, growth, status, name "
+    "FROM tw_database_files UNION ALL SELECT dbid, 1, 1, 128, -1, 10, 2, name FROM tw_databases AS d WHERE NOT EXISTS "
+    "(SELECT 1 FROM tw_database_files AS f WHERE f.dbid = d.dbid) UNION ALL SELECT dbid, 2, 0, 64, -1, 10, 66, "
+    "name || '_log' FROM tw_databases AS d WHERE NOT EXISTS (SELECT 1 FROM tw_database_files AS f WHERE "
+    "f.dbid = d.dbid))",
     "CREATE VIEW IF NOT EXISTS %s.syslogins AS SELECT CASE WHEN name = 'sa' THEN X'01' ELSE CAST(name AS BLOB) END "
     "AS sid, 9 AS status, createdate, createdate AS updatedate, "
     "createdate AS accdate, 0 AS totcpu, 0 AS totio, 0 AS spacelimit, 0 AS timelimit, 0 AS resultlimit, name, "
@@ -204,6 +220,20 @@ const char* const kServerValues =
     "CREATE TABLE IF NOT EXISTS %s.spt_values (name nvarchar(35) COLLATE TWCI, number int NOT NULL, "
     "type nchar(3) COLLATE TWCI NOT NULL, low int, high int, status int DEFAULT 0)";
 
+// Files of older builds kept sysfiles as a table of file names, "data" and
+// "log"; it becomes the list under the view, named as the database is.
+void MoveOldFileList(sqlite3* db, const std::string& database)
+{
+    const std::string schema = Translator::Quote(database);
+    if (SqliteStatement::QueryInt(db, "SELECT count(*) FROM " + schema + ".sqlite_master WHERE type = 'table' AND "
+                                      "name = 'sysfiles'") == 0)
+        return;
+    SqliteStatement::Exec(db, "ALTER TABLE " + schema + ".sysfiles RENAME TO tw_files");
+    SqliteStatement names(db, "UPDATE " + schema + ".tw_files SET name = CASE WHEN fileid = 1 THEN ?1 "
+                              "ELSE ?1 || '_log' END WHERE name IN ('data', 'log')");
+    names.Bind(1, database).Step();
+}
+
 } // namespace catalog_detail
 
 
@@ -221,13 +251,14 @@ std::string Catalog::Now()
     return buffer;
 }
 
-void Catalog::Install(bool isMaster, const std::string& fileName)
+void Catalog::Install(bool isMaster, const std::string& /*fileName*/)
 {
     const std::string schema = Translator::Quote(schema_);
     const bool fresh = SqliteStatement::QueryInt(
                            db_, "SELECT count(*) FROM " + schema + ".sqlite_master WHERE name = 'tw_objects'") == 0;
     SqliteStatement::Exec(db_, "SAVEPOINT tw_install");
     try {
+        catalog_detail::MoveOldFileList(db_, schema_);
         for (const char* sql : catalog_detail::kTables)
             SqliteStatement::Exec(db_, catalog_detail::Format(sql, schema));
         AddUserLogins();
@@ -280,9 +311,10 @@ void Catalog::Install(bool isMaster, const std::string& fileName)
                                                 " (id, name, xtype, uid, crdate, status, type) VALUES (?, ?, 'S ', 1, ?, 1, 'S ')");
                     s.Bind(1, id++).Bind(2, std::string(name)).Bind(3, now).Step();
                 }
-            SqliteStatement files(db_, "INSERT INTO " + Table("sysfiles") + " VALUES (1, 1, 128, -1, 10, 2, 0, 'data', ?), "
-                                                                         "(2, 0, 64, -1, 10, 66, 0, 'log', ?)");
-            files.Bind(1, fileName).Bind(2, fileName + ".log").Step();
+            SqliteStatement files(db_, "INSERT INTO " + Table("tw_files") + " (fileid, groupid, size, maxsize, growth, "
+                                       "status, perf, name) VALUES (1, 1, 128, -1, 10, 2, 0, ?1), "
+                                       "(2, 0, 64, -1, 10, 66, 0, ?1 || '_log')");
+            files.Bind(1, schema_).Step();
             if (isMaster) {
                 SqliteStatement s(db_, "INSERT INTO " + Table("tw_logins") + " VALUES ('sa', 'master', ?, 1)");
                 s.Bind(1, now).Step();

@@ -17,6 +17,8 @@
 #include "platform/server/CascadeTriggers.h"
 #include "platform/server/Catalog.h"
 #include "platform/server/ConstraintStates.h"
+#include "platform/server/DatabaseFiles.h"
+#include "platform/server/DatabaseOptions.h"
 #include "platform/server/DateTimeValue.h"
 #include "platform/server/Decimal.h"
 #include "platform/server/ErrorMapper.h"
@@ -439,6 +441,7 @@ void Executor::RunCreateDatabase(const ParsedStatement& st)
             throw SqlError::NotSupported("A database name with the character '" + std::string(1, c) + "'");
     if (name.empty() || name == "." || name == ".." || name.size() > 123)
         throw SqlError(1038, 15, "An object or column name is missing or empty.");
+    const std::vector<DatabaseFile> files = DatabaseFiles::FromClauses(name, st.words);
     int dbid = 5;
     for (const DatabaseInfo& d : s_.server->Databases())
         dbid = std::max(dbid, d.dbid + 1);
@@ -446,6 +449,7 @@ void Executor::RunCreateDatabase(const ParsedStatement& st)
     s_.attached.Use(s_.db, info, s_.database);
     SqliteStatement::Exec(s_.db, "PRAGMA " + Translator::Quote(name) + ".journal_mode = WAL");
     Catalog(s_.db, name).Install(false, info.path);
+    DatabaseFiles::Record(s_.db, name, dbid, files);
     SqliteStatement ins(s_.db, "INSERT INTO master.tw_databases VALUES (?, ?, ?, 80, ?)");
     ins.Bind(1, name).Bind(2, dbid).Bind(3, info.crdate).Bind(4, info.path).Step();
     s_.server->AddDatabase(info);
@@ -472,6 +476,7 @@ void Executor::RunDropDatabase(const ParsedStatement& st)
         s_.server->RemoveDatabase(info.name);
         SqliteStatement del(s_.db, "DELETE FROM master.tw_databases WHERE name = ?");
         del.Bind(1, info.name).Step();
+        ForgetDatabase(info);
         s_.attached.Detach(s_.db, info.name);
         std::error_code ec;
         for (const char* suffix : {"", "-wal", "-shm"})
@@ -488,11 +493,29 @@ void Executor::RunAlterDatabase(const ParsedStatement& st)
     if (!s_.server->FindDatabase(st.target, &info))
         throw SqlError(911, 16, "Could not locate entry in sysdatabases for database '" + st.target +
                                     "'. No entry found with that name. Make sure that the name is entered correctly.");
-    if (st.words[0] == "RECOVERY")
-        return SetRecovery(info, st.words[1]);
+    // Every setting is checked before any is made, so a refused one leaves the database as it was.
+    for (size_t i = 0; i + 1 < st.words.size(); i += 2) {
+        std::string option = st.words[i];
+        if (const DatabaseOptions::Rule* rule = DatabaseOptions::Find(option))
+            DatabaseOptions::CheckKept(*rule, st.words[i + 1]);
+    }
+    for (size_t i = 0; i + 1 < st.words.size(); i += 2) {
+        std::string option = st.words[i];
+        const std::string& value = st.words[i + 1];
+        if (option == "RECOVERY")
+            SetRecovery(info, value);
+        else if (option == "OFFLINE" || option == "ONLINE")
+            SetOffline(info, option == "OFFLINE");
+        else if (const DatabaseOptions::Rule* rule = DatabaseOptions::Find(option))
+            DatabaseOptions::Set(s_.db, info.name, *rule, value);
+        s_.server->FindDatabase(info.name, &info);
+    }
+}
+
+void Executor::SetOffline(DatabaseInfo& info, bool offline)
+{
     if (info.dbid <= 4)
         throw SqlError(5058, 16, "Option 'OFFLINE' cannot be set in database '" + info.name + "'.");
-    const bool offline = st.words[0] == "OFFLINE";
     if (offline == info.offline)
         return;
     if (offline) {
@@ -507,6 +530,16 @@ void Executor::RunAlterDatabase(const ParsedStatement& st)
     }
     SetDatabaseStatus(info.name, executor_detail::kOfflineStatus, offline ? executor_detail::kOfflineStatus : 0);
     s_.server->SetOffline(info.name, offline);
+}
+
+// What master keeps of a database beside its entry goes with it, so that a
+// database made again under the name starts afresh.
+void Executor::ForgetDatabase(const DatabaseInfo& info)
+{
+    SqliteStatement status(s_.db, "DELETE FROM master.tw_database_status WHERE name = ?");
+    status.Bind(1, info.name).Step();
+    DatabaseOptions::Forget(s_.db, info.name);
+    DatabaseFiles::Forget(s_.db, info.dbid);
 }
 
 // The recovery model is kept as sysdatabases.status keeps it: 8 for SIMPLE

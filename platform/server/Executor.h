@@ -120,6 +120,8 @@ private:
     void RunDropDatabase(const ParsedStatement& s);
     void RunAlterDatabase(const ParsedStatement& s);
     void SetRecovery(const DatabaseInfo& info, const std::string& model);
+    void SetOffline(DatabaseInfo& info, bool offline);
+    void ForgetDatabase(const DatabaseInfo& info);
     // Sets the `mask` bits of the database's sysdatabases.status to `bits`.
     void AttachNamedInLiterals(const ParsedStatement& st);
     void SetDatabaseStatus(const std::string& database, int64_t mask, int64_t bits);

@@ -80,6 +80,11 @@ private:
     void ParsePermission(ParsedStatement& s);
     void ParseDbcc(ParsedStatement& s);
     void ParseAlter(ParsedStatement& s, bool firstInBatch);
+    // CREATE DATABASE name [ON ...] [LOG ON ...]: words = the file clauses, seven each (DatabaseFiles).
+    void ParseCreateDatabase(ParsedStatement& s);
+    void ParseFileClause(ParsedStatement& s, const char* kind);
+    // ALTER DATABASE name SET option [value], ... [WITH termination]: words = option and value pairs.
+    void ParseAlterDatabase(ParsedStatement& s);
     size_t SkipExpression(size_t begin);
     size_t SkipParenthesised(size_t begin);
     std::string ObjectName();

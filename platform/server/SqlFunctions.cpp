@@ -12,6 +12,7 @@
 
 #include "platform/server/Catalog.h"
 #include "platform/server/ConstraintStates.h"
+#include "platform/server/DatabaseOptions.h"
 #include "platform/server/DateTimeValue.h"
 #include "platform/server/Decimal.h"
 #include "platform/server/ErrorMapper.h"
@@ -1524,6 +1525,8 @@ void DatabasePropertyEx(sqlite3_context* ctx, int, Args argv)
     const std::string p = Lower(Text(argv[1]));
     // An offline database has no readable options: only its status is known.
     if (info.offline && p != "status") return sqlite3_result_null(ctx);
+    bool on = false;
+    if (DatabaseOptions::Property(s->db, info.name, p, &on)) return sqlite3_result_int(ctx, on ? 1 : 0);
     static const std::pair<const char*, int> flags[] = {
         {"isansinulldefault", 0}, {"isansinullsenabled", 0}, {"isansipaddingenabled", 0},
         {"isansiwarningsenabled", 0}, {"isarithmeticabortenabled", 0}, {"isautoclose", 0},
@@ -1541,6 +1544,14 @@ void DatabasePropertyEx(sqlite3_context* ctx, int, Args argv)
     if (p == "updateability") return ResultText(ctx, "READ_WRITE");
     if (p == "useraccess") return ResultText(ctx, "MULTI_USER");
     sqlite3_result_null(ctx);
+}
+
+// The folder the catalogue names every database file under (sysfiles, sysaltfiles).
+void DataFolder(sqlite3_context* ctx, int, Args)
+{
+    SessionState* s = Session(ctx);
+    if (!s) return sqlite3_result_null(ctx);
+    ResultText(ctx, s->server->DataDir());
 }
 
 void ObjectProperty(sqlite3_context* ctx, int, Args argv)
@@ -2435,7 +2446,7 @@ const FunctionEntry kFunctions[] = {
     {"suser_name", 0, SuserName, false}, {"suser_name", 1, SuserName, false}, {"suser_id", 0, ConstantOne, false},
     {"host_name", 0, HostName, false}, {"host_id", 0, ConstantOne, false}, {"app_name", 0, AppName, false},
     {"databasepropertyex", 2, DatabasePropertyEx, false}, {"databaseproperty", 2, DatabasePropertyEx, false},
-    {"tw_rowcount", 2, RowCount, false}, {"tw_checkinteger", 2, CheckInteger, true},
+    {"tw_rowcount", 2, RowCount, false}, {"tw_data_folder", 0, DataFolder, false}, {"tw_checkinteger", 2, CheckInteger, true},
     {"tw_nullseen", 1, NullSeen, false}, {"tw_rowread", 3, RowRead, false},
     {"objectproperty", 2, ObjectProperty, false}, {"objectpropertyex", 2, ObjectProperty, false},
     {"columnproperty", 3, ColumnProperty, false}, {"scope_identity", 0, ScopeIdentity, false},
