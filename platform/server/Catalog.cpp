@@ -234,6 +234,30 @@ void MoveOldFileList(sqlite3* db, const std::string& database)
     names.Bind(1, database).Step();
 }
 
+// The names spt_values gives scripts: object types by xtype (O9T), and the
+// bits of sysindexes.status (I) and sysdatabases.status (D).
+struct NamedValue {
+    const char* type;
+    int64_t number;
+    const char* name;
+};
+
+const NamedValue kNamedValues[] = {
+    {"O9T", 0, "C  check cns"}, {"O9T", 0, "D  default (maybe cns)"}, {"O9T", 0, "F  foreign key cns"},
+    {"O9T", 0, "FN scalar function"}, {"O9T", 0, "IF inlined function"}, {"O9T", 0, "K  primary key cns"},
+    {"O9T", 0, "P  stored procedure"}, {"O9T", 0, "PK primary key cns"}, {"O9T", 0, "R  rule"},
+    {"O9T", 0, "S  system table"}, {"O9T", 0, "TF table function"}, {"O9T", 0, "TR trigger"},
+    {"O9T", 0, "U  user table"}, {"O9T", 0, "UQ unique key cns"}, {"O9T", 0, "V  view"},
+    {"O9T", 0, "X  extended stored proc"},
+    {"I", 1, "ignore duplicate keys"}, {"I", 2, "unique"}, {"I", 4, "ignore duplicate rows"}, {"I", 16, "clustered"},
+    {"I", 32, "hypothetical"}, {"I", 64, "statistics"}, {"I", 2048, "primary key"}, {"I", 4096, "unique key"},
+    {"I", 8388608, "auto create"}, {"I", 16777216, "stats no recompute"},
+    {"D", 1, "autoclose"}, {"D", 4, "select into/bulkcopy"}, {"D", 8, "trunc. log on chkpt."},
+    {"D", 16, "torn page detection"}, {"D", 32, "loading"}, {"D", 64, "pre recovery"}, {"D", 128, "recovering"},
+    {"D", 256, "not recovered"}, {"D", 512, "offline"}, {"D", 1024, "read only"}, {"D", 2048, "dbo use only"},
+    {"D", 4096, "single user"}, {"D", 32768, "emergency mode"}, {"D", 4194304, "autoshrink"},
+    {"D", 1073741824, "cleanly shutdown"}};
+
 } // namespace catalog_detail
 
 
@@ -334,24 +358,29 @@ void Catalog::InstallServerValues()
 {
     if (ObjectId("sysaltfiles") == 0)
         AddSystemTable("sysaltfiles");
-    if (ObjectId("spt_values") != 0)
-        return;
-    SqliteStatement::Exec(db_, catalog_detail::Format(catalog_detail::kServerValues, Translator::Quote(schema_)));
-    SqliteStatement::Exec(db_, "INSERT INTO " + Table("spt_values") + " (name, number, type, low, high, status) "
-                               "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 2047) "
-                               "SELECT NULL, i, 'P', CASE WHEN i < 1024 THEN i / 8 + 1 END, "
-                               "CASE WHEN i < 1024 THEN 1 << (i % 8) END, 0 FROM n");
-    const int64_t id = AddObject("spt_values", kTable);
-    std::vector<CatalogColumn> columns;
-    for (const char* declared : {"name nvarchar(35)", "number int", "type nchar(3)", "low int", "high int",
-                                 "status int"}) {
-        const std::string text = declared;
-        const size_t space = text.find(' ');
-        columns.push_back({text.substr(0, space), TypeSpec::FromDeclared(text.substr(space + 1)),
-                           text.rfind("number", 0) != 0 && text.rfind("type", 0) != 0});
+    if (ObjectId("spt_values") == 0) {
+        SqliteStatement::Exec(db_, catalog_detail::Format(catalog_detail::kServerValues, Translator::Quote(schema_)));
+        SqliteStatement::Exec(db_, "INSERT INTO " + Table("spt_values") + " (name, number, type, low, high, status) "
+                                   "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 2047) "
+                                   "SELECT NULL, i, 'P', CASE WHEN i < 1024 THEN i / 8 + 1 END, "
+                                   "CASE WHEN i < 1024 THEN 1 << (i % 8) END, 0 FROM n");
+        const int64_t id = AddObject("spt_values", kTable);
+        std::vector<CatalogColumn> columns;
+        for (const char* declared : {"name nvarchar(35)", "number int", "type nchar(3)", "low int", "high int",
+                                     "status int"}) {
+            const std::string text = declared;
+            const size_t space = text.find(' ');
+            columns.push_back({text.substr(0, space), TypeSpec::FromDeclared(text.substr(space + 1)),
+                               text.rfind("number", 0) != 0 && text.rfind("type", 0) != 0});
+        }
+        AddColumns(id, columns);
+        MarkSystem(id);
     }
-    AddColumns(id, columns);
-    MarkSystem(id);
+    if (SqliteStatement::QueryInt(db_, "SELECT count(*) FROM " + Table("spt_values") + " WHERE type = 'O9T'") == 0)
+        for (const auto& [type, number, name] : catalog_detail::kNamedValues) {
+            SqliteStatement s(db_, "INSERT INTO " + Table("spt_values") + " (name, number, type) VALUES (?, ?, ?)");
+            s.Bind(1, std::string(name)).Bind(2, number).Bind(3, std::string(type)).Step();
+        }
 }
 
 void Catalog::AddSystemTable(const std::string& name)

@@ -1146,6 +1146,7 @@ Executor::Flow Executor::Run(const ParsedStatement& st)
     case StatementKind::SaveTran: RunTransaction(st); break;
     case StatementKind::Exec: RunExec(st); break;
     case StatementKind::ExecString: RunExecString(st); break;
+    case StatementKind::InsertExec: RunInsertExec(st); break;
     case StatementKind::CreateModule: RunCreateModule(st); break;
     case StatementKind::CreateTable: RunCreateTable(st); break;
     case StatementKind::AlterTable: RunAlterTable(st); break;

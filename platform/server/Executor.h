@@ -101,6 +101,7 @@ private:
     void RunTransaction(const ParsedStatement& s);
     void RunExec(const ParsedStatement& s);
     void RunExecString(const ParsedStatement& s);
+    void RunInsertExec(const ParsedStatement& s);
     void RunCreateModule(const ParsedStatement& s);
     void RunCreateTable(const ParsedStatement& s);
     std::string TableVariableStorage(const ParsedStatement& s);

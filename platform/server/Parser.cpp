@@ -167,6 +167,7 @@ ParsedStatement Parser::ParseStatement(bool firstInBatch)
         s.kind = StatementKind::Checkpoint;
         if (Peek().kind == TokenKind::Number)
             Next();
+    } else if (t.Is("INSERT") && ParseInsertExec(s)) {
     } else if (t.Is("SELECT") || t.Is("INSERT") || t.Is("UPDATE") || t.Is("DELETE") || t.IsOp("(") ||
                t.Is("WITH")) {
         Translator translator(tokens_, batch_, nullptr);

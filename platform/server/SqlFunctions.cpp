@@ -1382,6 +1382,25 @@ void IndexCol(sqlite3_context* ctx, int, Args argv)
     }
 }
 
+// INDEXKEY_PROPERTY(table id, index id, key number, 'ColumnId' | 'IsDescending'):
+// keys here are all ascending.
+void IndexKeyProperty(sqlite3_context* ctx, int, Args argv)
+{
+    SessionState* s = Session(ctx);
+    if (!s || IsNull(argv[0]) || IsNull(argv[1]) || IsNull(argv[2]) || IsNull(argv[3]))
+        return sqlite3_result_null(ctx);
+    std::string schema;
+    if (!CatalogFor(s, "", &schema)) return sqlite3_result_null(ctx);
+    const std::string p = Lower(Text(argv[3]));
+    if (p != "columnid" && p != "isdescending") return sqlite3_result_null(ctx);
+    const Catalog catalog(s->db, schema);
+    SqliteStatement q(s->db, "SELECT colid FROM " + catalog.Table("tw_indexkeys") +
+                                 " WHERE id = ? AND indid = ? AND keyno = ?");
+    q.Bind(1, sqlite3_value_int64(argv[0])).Bind(2, sqlite3_value_int64(argv[1])).Bind(3, sqlite3_value_int64(argv[2]));
+    if (!q.Step()) return sqlite3_result_null(ctx);
+    sqlite3_result_int64(ctx, p == "columnid" ? q.Int(0) : 0);
+}
+
 // tw_recursion(level, most): a recursive CTE's level, refused past MAXRECURSION (0: no limit).
 void Recursion(sqlite3_context* ctx, int, Args argv)
 {
@@ -2457,7 +2476,7 @@ const FunctionEntry kFunctions[] = {
     {"is_srvrolemember", 1, ConstantOne, false}, {"is_srvrolemember", 2, ConstantOne, false},
     {"permissions", 0, ConstantNull, false}, {"permissions", 1, ConstantNull, false},
     {"permissions", 2, ConstantNull, false}, {"index_col", 3, IndexCol, false},
-    {"indexproperty", 3, IndexProperty, false}, {"tw_recursion", 2, Recursion, false},
+    {"indexproperty", 3, IndexProperty, false}, {"indexkey_property", 4, IndexKeyProperty, false}, {"tw_recursion", 2, Recursion, false},
 };
 
 } // namespace sqlfn_detail
