@@ -2514,6 +2514,38 @@ void Executor::RunExecString(const ParsedStatement& st)
 
 // --- DDL -------------------------------------------------------------------------------------
 
+namespace executor_detail {
+
+// A view column that is a table's column, through any views between, has
+// that column's type and nullability, as SQLite traces it to its origin.
+void TakeBaseColumns(sqlite3* db, const std::string& database, const std::string& view,
+                     std::vector<CatalogColumn>& columns)
+{
+    sqlite3_stmt* stmt = nullptr;
+    const std::string sql = "SELECT * FROM " + Translator::Quote(database) + "." + Translator::Quote(view);
+    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr) == SQLITE_OK) {
+        const int count = std::min(sqlite3_column_count(stmt), static_cast<int>(columns.size()));
+        for (int i = 0; i < count; ++i) {
+            const char* base = sqlite3_column_database_name(stmt, i);
+            const char* table = sqlite3_column_table_name(stmt, i);
+            const char* origin = sqlite3_column_origin_name(stmt, i);
+            if (!base || !table || !origin)
+                continue;
+            const Catalog catalog(db, base);
+            const int64_t id = catalog.StoredTableId(table);
+            for (const CatalogColumn& c : id ? catalog.Columns(id) : std::vector<CatalogColumn>{})
+                if (LowerText(c.name) == LowerText(origin)) {
+                    columns[static_cast<size_t>(i)].type = c.type;
+                    columns[static_cast<size_t>(i)].nullable = c.nullable;
+                    break;
+                }
+        }
+    }
+    sqlite3_finalize(stmt);
+}
+
+} // namespace executor_detail
+
 void Executor::RunCreateModule(const ParsedStatement& st)
 {
     const std::string kind = st.words[0];
@@ -2613,6 +2645,7 @@ void Executor::RunCreateModule(const ParsedStatement& st)
                 }
                 columns.push_back(c);
             }
+            executor_detail::TakeBaseColumns(s_.db, s_.database, storage, columns);
             catalog.AddColumns(id, columns);
         } else {
             std::vector<CatalogColumn> parameters;
