@@ -258,6 +258,40 @@ const NamedValue kNamedValues[] = {
     {"D", 4096, "single user"}, {"D", 32768, "emergency mode"}, {"D", 4194304, "autoshrink"},
     {"D", 1073741824, "cleanly shutdown"}};
 
+// System tables' columns for syscolumns, as their views give them: a column
+// the view takes from a catalogue table has that column's declared type; one
+// it computes has the type of the values it holds (int when it holds none).
+void AddSystemTableColumns(sqlite3* db, const std::string& database, Catalog& catalog)
+{
+    const std::string schema = Translator::Quote(database);
+    SqliteStatement missing(db, "SELECT o.id, o.name FROM " + schema + ".tw_objects AS o WHERE o.xtype = 'S ' AND "
+                                "NOT EXISTS (SELECT 1 FROM " + schema + ".tw_columns AS c WHERE c.id = o.id)");
+    std::vector<std::pair<int64_t, std::string>> tables;
+    while (missing.Step())
+        tables.emplace_back(missing.Int(0), missing.Text(1));
+    for (const auto& [id, name] : tables) {
+        std::vector<CatalogColumn> columns;
+        SqliteStatement info(db, "SELECT name, type FROM pragma_table_info(?, ?)");
+        info.Bind(1, name).Bind(2, database);
+        while (info.Step()) {
+            CatalogColumn c;
+            c.name = info.Text(0);
+            c.type = TypeSpec::FromDeclared(info.Text(1));
+            if (!c.type.IsSupported()) {
+                SqliteStatement kind(db, "SELECT typeof(" + Translator::Quote(c.name) + ") FROM " + schema + "." +
+                                             Translator::Quote(name) + " WHERE " + Translator::Quote(c.name) +
+                                             " IS NOT NULL LIMIT 1");
+                const std::string found = kind.Step() ? kind.Text(0) : "integer";
+                c.type = TypeSpec::FromDeclared(found == "real" ? "float" : found == "text" ? "nvarchar(128)"
+                                                : found == "blob" ? "varbinary(8000)" : "int");
+            }
+            columns.push_back(c);
+        }
+        if (!columns.empty())
+            catalog.AddColumns(id, columns);
+    }
+}
+
 } // namespace catalog_detail
 
 
@@ -346,6 +380,7 @@ void Catalog::Install(bool isMaster, const std::string& /*fileName*/)
         }
         if (isMaster)
             InstallServerValues();
+        catalog_detail::AddSystemTableColumns(db_, schema_, *this);
         SqliteStatement::Exec(db_, "RELEASE tw_install");
     } catch (...) {
         sqlite3_exec(db_, "ROLLBACK TO tw_install; RELEASE tw_install", nullptr, nullptr, nullptr);

@@ -38,3 +38,23 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<ViewColumnsCase>& info) { return "case" + std::to_string(info.index); });
 
 } // namespace tw::server::test
+
+namespace tw::server::test {
+
+// System tables list their columns, as the object explorer's Columns folder reads them.
+TEST_F(ServerTest, SystemTablesListTheirColumns)
+{
+    EXPECT_EQ(Outcome(Run("SELECT c.name, t.name FROM syscolumns c JOIN systypes t ON t.xusertype = c.xusertype "
+                          "WHERE c.id = OBJECT_ID('sysobjects') AND c.name IN ('name', 'id', 'xtype', 'crdate') "
+                          "ORDER BY c.colid")),
+              "name|nvarchar;id|int;xtype|char;crdate|datetime");
+    EXPECT_EQ(Outcome(Run("SELECT COUNT(*) FROM sysobjects o WHERE o.xtype = 'S' AND o.name IN ('sysobjects', "
+                          "'syscolumns', 'sysindexes', 'systypes', 'sysusers', 'sysfiles') AND NOT EXISTS "
+                          "(SELECT * FROM syscolumns c WHERE c.id = o.id)")),
+              "0");
+    EXPECT_EQ(Outcome(Run("SELECT COUNT(*) FROM master..syscolumns WHERE id = OBJECT_ID('master..sysdatabases') "
+                          "AND name IN ('name', 'dbid', 'filename')")),
+              "3");
+}
+
+} // namespace tw::server::test
