@@ -1,6 +1,6 @@
 #include "platform/server/DatabaseFiles.h"
 
-#include <cctype>
+#include <strings.h>
 
 #include "platform/server/SqlError.h"
 #include "platform/server/SqliteStatement.h"
@@ -9,13 +9,6 @@
 namespace tw::server {
 
 namespace dbfiles_detail {
-
-std::string Lower(std::string s)
-{
-    for (char& c : s)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
 
 DatabaseFile FromWords(const std::vector<std::string>& words, size_t at)
 {
@@ -40,15 +33,15 @@ DatabaseFile FromWords(const std::vector<std::string>& words, size_t at)
 
 bool DatabaseFiles::Pages(int64_t number, const std::string& unit, int64_t* pages)
 {
-    const std::string u = dbfiles_detail::Lower(unit);
+    const char* u = unit.c_str();
     int64_t perUnit = 0;
-    if (u == "kb")
+    if (strcasecmp(u, "kb") == 0)
         perUnit = 0; // kilobytes: eight to a page, rounded up
-    else if (u.empty() || u == "mb")
+    else if (unit.empty() || strcasecmp(u, "mb") == 0)
         perUnit = 128;
-    else if (u == "gb")
+    else if (strcasecmp(u, "gb") == 0)
         perUnit = 128 * 1024;
-    else if (u == "tb")
+    else if (strcasecmp(u, "tb") == 0)
         perUnit = 128 * 1024 * 1024;
     else
         return false;
@@ -79,7 +72,7 @@ std::vector<DatabaseFile> DatabaseFiles::FromClauses(const std::string& database
     for (size_t i = 0; i < files.size(); ++i) {
         files[i].fileid = static_cast<int>(i) + 1;
         for (size_t j = 0; j < i; ++j)
-            if (dbfiles_detail::Lower(files[j].name) == dbfiles_detail::Lower(files[i].name))
+            if (strcasecmp(files[j].name.c_str(), files[i].name.c_str()) == 0)
                 throw SqlError(1828, 16, "The logical file name \"" + files[i].name +
                                              "\" is already in use. Choose a different name.");
     }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <sstream>
+#include <strings.h>
 
 #include "platform/server/SqlError.h"
 #include "platform/server/SqliteStatement.h"
@@ -61,13 +62,6 @@ bool HasWord(const char* list, const std::string& word)
     return false;
 }
 
-std::string Lower(std::string s)
-{
-    for (char& c : s)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
-
 } // namespace dboptions_detail
 
 const DatabaseOptions::Rule* DatabaseOptions::Find(std::string& word)
@@ -86,7 +80,7 @@ const DatabaseOptions::Rule* DatabaseOptions::Find(std::string& word)
 const DatabaseOptions::Rule* DatabaseOptions::FindDbOption(const std::string& lowerName)
 {
     for (const Rule& r : dboptions_detail::kRules)
-        if (*r.dboption && dboptions_detail::Lower(r.dboption) == lowerName)
+        if (*r.dboption && strcasecmp(r.dboption, lowerName.c_str()) == 0)
             return &r;
     return nullptr;
 }
@@ -94,7 +88,8 @@ const DatabaseOptions::Rule* DatabaseOptions::FindDbOption(const std::string& lo
 bool DatabaseOptions::Takes(const Rule& rule, const std::string& value)
 {
     if (std::string(rule.values) == "=")
-        return !value.empty() && std::all_of(value.begin(), value.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
+        return !value.empty() && std::all_of(value.begin(), value.end(),
+                                             [](unsigned char c) { return std::isdigit(c) != 0; });
     return dboptions_detail::HasWord(rule.values, value);
 }
 

@@ -1,4 +1,5 @@
 // The parser's part for CREATE DATABASE's file clauses and ALTER DATABASE ... SET.
+#include <algorithm>
 #include <cctype>
 
 #include "platform/server/DatabaseFiles.h"
@@ -10,11 +11,11 @@ namespace tw::server {
 
 namespace dbparser_detail {
 
-std::string Upper(std::string s)
+std::string Upper(const std::string& word)
 {
-    for (char& c : s)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return s;
+    std::string upper(word.size(), ' ');
+    std::transform(word.begin(), word.end(), upper.begin(), [](unsigned char c) { return std::toupper(c); });
+    return upper;
 }
 
 bool IsInteger(const Token& t)

@@ -1014,6 +1014,18 @@ void Executor::EndStatementLocks()
         s_.server->locks.ReleaseStatementLocks(s_.spid);
 }
 
+// SET XACT_ABORT ON: a run-time error rolls the whole transaction back and ends the batch.
+void Executor::AbortTransaction()
+{
+    if (s_.tranCount > 0) {
+        sqlite3_exec(s_.db, "ROLLBACK", nullptr, nullptr, nullptr);
+        s_.tranCount = 0;
+        savepoints_.clear();
+        CloseCursorsAtTransactionEnd();
+    }
+    throw BatchAbort{};
+}
+
 Executor::Flow Executor::RunList(const std::vector<ParsedStatement>& list)
 {
     // Consecutive queries (a script of INSERTs) remember which tables their
@@ -1055,6 +1067,8 @@ Executor::Flow Executor::RunList(const std::vector<ParsedStatement>& list)
             Report(e, st.line);
             if (s_.cancelled)
                 throw BatchAbort{};
+            if (s_.options.xactAbort && e.severity >= 11)
+                AbortTransaction();
             if (inTrigger_) {
                 // An error in a trigger undoes the transaction, the statement that
                 // fired it included, and ends the batch, as on SQL Server.
@@ -3193,8 +3207,15 @@ void Executor::RunSetOption(const ParsedStatement& st)
             o.identityInsert.clear();
         return;
     }
-    if (first == "QUERY_GOVERNOR_COST_LIMIT")
-        throw SqlError::NotSupported("SET QUERY_GOVERNOR_COST_LIMIT");
+    if (first == "QUERY_GOVERNOR_COST_LIMIT") {
+        // 0 is no limit; a limit needs cost estimates, which the server does not make.
+        const Value v = st.exprBegin ? Evaluate(st.exprBegin, TypeSpec{"int"}) : Value::Null();
+        if (v.IsNull())
+            throw SqlError(102, 15, "Incorrect syntax near '" + st.target + "'.", SqlError::Scope::Batch);
+        if (v.integer != 0)
+            throw SqlError::NotSupported("SET QUERY_GOVERNOR_COST_LIMIT " + std::to_string(v.integer));
+        return;
+    }
     const bool on = st.target == "ON";
     for (const std::string& w : st.words) {
         if (w == "ANSI_NULLS") o.ansiNulls = on;
@@ -3222,8 +3243,12 @@ void Executor::RunSetOption(const ParsedStatement& st)
                 throw SqlError::NotSupported("SET ANSI_DEFAULTS OFF");
             o.ansiNulls = o.ansiNullDefaultOn = o.ansiPadding = o.ansiWarnings = true;
             o.cursorCloseOnCommit = o.implicitTransactions = o.quotedIdentifier = true;
-        } else if (w == "XACT_ABORT" || w == "NUMERIC_ROUNDABORT" || w == "ARITHIGNORE" || w == "FMTONLY" ||
-                   w == "FORCEPLAN" || w == "REMOTE_PROC_TRANSACTIONS" || w == "SHOWPLAN_ALL" ||
+        } else if (w == "XACT_ABORT") {
+            o.xactAbort = on;
+        } else if (w == "FORCEPLAN") {
+            // Joins in the order written: a plan choice, the rows are the same either way.
+        } else if (w == "NUMERIC_ROUNDABORT" || w == "ARITHIGNORE" || w == "FMTONLY" ||
+                   w == "REMOTE_PROC_TRANSACTIONS" || w == "SHOWPLAN_ALL" ||
                    w == "STATISTICS PROFILE" || w == "STATISTICS XML" || w == "IDENTITY_INSERT" ||
                    w == "OFFSETS" || w == "CONTEXT_INFO") {
             if (on)

@@ -102,6 +102,7 @@ private:
     void RunExec(const ParsedStatement& s);
     void RunExecString(const ParsedStatement& s);
     void RunInsertExec(const ParsedStatement& s);
+    [[noreturn]] void AbortTransaction();
     void RunCreateModule(const ParsedStatement& s);
     void RunCreateTable(const ParsedStatement& s);
     std::string TableVariableStorage(const ParsedStatement& s);

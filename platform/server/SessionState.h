@@ -38,6 +38,7 @@ struct SessionOptions {
     bool statisticsIo = false;
     bool implicitTransactions = false;
     bool cursorCloseOnCommit = false;
+    bool xactAbort = false;
     int64_t rowCount = 0;
     int lockTimeout = -1;
     int textSize = 2147483647;

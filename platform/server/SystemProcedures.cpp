@@ -1247,6 +1247,7 @@ void SystemProcedures::Dbcc(const ParsedStatement& st, const std::vector<Token>&
         flag("implicit_transactions", o.implicitTransactions);
         flag("cursor_close_on_commit", o.cursorCloseOnCommit);
         flag("nocount", o.noCount);
+        flag("xact_abort", o.xactAbort);
         if (o.rowCount)
             rows.push_back({Value::String("rowcount"), Value::String(std::to_string(o.rowCount))});
         rows.push_back({Value::String("isolation level"), Value::String(sysproc_detail::Lowered(o.isolationLevel))});

@@ -21,10 +21,7 @@ protected:
         ServerTest::SetUp();
         session = NewSession("master");
         ASSERT_TRUE(session);
-        for (const std::string& batch : ScriptBatches(kHarbourScript)) {
-            const BufferedSink sink = Run(batch);
-            ASSERT_FALSE(sink.HasError()) << Describe(sink) << "\nin:\n" << batch;
-        }
+        RunScript(kHarbourScript);
     }
     void TearDown() override
     {
