@@ -97,6 +97,12 @@ std::string ConnectionString::Get(std::initializer_list<const char*> keys) const
     return {};
 }
 
+bool ConnectionString::IsIntegrated() const
+{
+    const std::string trusted = Get({"Trusted_Connection", "Integrated Security"});
+    return strcasecmp(trusted.c_str(), "yes") == 0 || strcasecmp(trusted.c_str(), "sspi") == 0;
+}
+
 bool ConnectionString::Has(const char* key) const { return m_values.count(key) != 0; }
 
 void ConnectionString::Set(const std::string& key, const std::string& value) { m_values[key] = value; }

@@ -18,6 +18,9 @@ public:
     // The value of the first of the keys present, or "".
     std::string Get(std::initializer_list<const char*> keys) const;
     bool Has(const char* key) const;
+    // Whether it asks for Windows authentication (Trusted_Connection=yes,
+    // Integrated Security=SSPI).
+    bool IsIntegrated() const;
     void Set(const std::string& key, const std::string& value);
     // "key=value;" for every key but the excluded ones; a value holding ';'
     // is braced, as ODBC drivers read it.

@@ -97,6 +97,10 @@ std::unique_ptr<ProviderSession> OpenEmbeddedSession(const ConnectionString& set
 {
     std::shared_ptr<tw::server::Server> server = embeddeddetail::SharedServer();
     tw::server::LoginInfo login;
+    // Windows authentication stands for the account running the program, which
+    // owns the embedded server's files; without it and without a user the
+    // provider logs on as sa, whose password is then checked as given.
+    login.integrated = settings.IsIntegrated();
     const std::string user = userId.empty() ? settings.Get({"User ID", "UID", "User"}) : userId;
     if (!user.empty())
         login.login = user;

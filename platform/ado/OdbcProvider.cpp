@@ -313,8 +313,7 @@ std::string TdsConnectionString(const ConnectionString& settings, const std::str
     const std::string database = settings.Get({"Initial Catalog", "Database"});
     if (!database.empty())
         text += "DATABASE=" + braced(database) + ";";
-    const std::string trusted = settings.Get({"Trusted_Connection", "Integrated Security"});
-    if (strcasecmp(trusted.c_str(), "yes") == 0 || strcasecmp(trusted.c_str(), "sspi") == 0) {
+    if (settings.IsIntegrated()) {
         text += "Trusted_Connection=Yes;";
     } else {
         const std::string user = userId.empty() ? settings.Get({"User ID", "UID"}) : userId;

@@ -42,8 +42,9 @@ const char* const kTables[] = {
     "prec smallint, scale tinyint)",
     "CREATE TABLE IF NOT EXISTS %s.tw_users (uid smallint, status smallint, name nvarchar(128) COLLATE TWCI, "
     "issqlrole int, createdate datetime)",
-    "CREATE TABLE IF NOT EXISTS %s.sysfiles (fileid smallint, groupid smallint, size int, maxsize int, growth int, "
-    "status int, perf int, name nchar(128), filename nchar(260))",
+    // The database's files; sysfiles names each under the data folder by its logical name.
+    "CREATE TABLE IF NOT EXISTS %s.tw_files (fileid smallint, groupid smallint, size int, maxsize int, growth int, "
+    "status int, perf int, name nchar(128))",
     "CREATE TABLE IF NOT EXISTS %s.tw_protects (id int NOT NULL, uid smallint NOT NULL, action tinyint NOT NULL, "
     "protecttype tinyint NOT NULL, grantor smallint NOT NULL, PRIMARY KEY (id, uid, action))",
     "CREATE TABLE IF NOT EXISTS %s.tw_tableoptions (id int NOT NULL, name varchar(64) COLLATE TWCI NOT NULL, "
@@ -115,6 +116,9 @@ const char* const kViews[] = {
     // One file group, as every database here keeps its data in one file.
     "CREATE VIEW IF NOT EXISTS %s.sysfilegroups AS SELECT CAST(1 AS smallint) AS groupid, 0 AS allocpolicy, "
     "16 AS status, CAST('PRIMARY' AS nvarchar(128)) AS groupname",
+    "CREATE VIEW IF NOT EXISTS %s.sysfiles AS SELECT fileid, groupid, size, maxsize, growth, status, perf, name, "
+    "tw_data_folder() || '/' || rtrim(name) || CASE WHEN status & 64 THEN '.ldf' ELSE '.mdf' END AS filename "
+    "FROM tw_files",
     "CREATE VIEW IF NOT EXISTS %s.sysprotects AS SELECT id, uid, action, protecttype, X'01' AS columns, grantor "
     "FROM tw_protects",
 };
@@ -127,6 +131,13 @@ const char* const kMasterTables[] = {
     // Salted password digests by login; never the passwords themselves.
     "CREATE TABLE IF NOT EXISTS %s.tw_login_passwords (name nvarchar(128) COLLATE TWCI NOT NULL PRIMARY KEY, "
     "hash varchar(96) NOT NULL)",
+    // Database options set by ALTER DATABASE or sp_dboption (DatabaseOptions).
+    "CREATE TABLE IF NOT EXISTS %s.tw_database_options (name nvarchar(128) COLLATE TWCI NOT NULL, "
+    "optname varchar(64) NOT NULL, value varchar(32) NOT NULL, PRIMARY KEY (name, optname))",
+    // The files CREATE DATABASE named, by database; one made without clauses has none here.
+    "CREATE TABLE IF NOT EXISTS %s.tw_database_files (dbid smallint NOT NULL, fileid smallint NOT NULL, "
+    "groupid smallint NOT NULL, size int NOT NULL, maxsize int NOT NULL, growth int NOT NULL, status int NOT NULL, "
+    "name nvarchar(128) NOT NULL, PRIMARY KEY (dbid, fileid))",
     // sysdatabases.status bits beyond the fixed ones (512 offline), by database.
     "CREATE TABLE IF NOT EXISTS %s.tw_database_status (name nvarchar(128) COLLATE TWCI NOT NULL PRIMARY KEY, "
     "status int NOT NULL)",
@@ -138,11 +149,16 @@ const char* const kMasterViews[] = {
     "CASE WHEN d.name IN ('master', 'tempdb') THEN 8 ELSE 0 END) AS status, "
     "1090519040 AS status2, d.crdate, d.crdate AS reserved, 0 AS category, d.cmptlevel, d.filename, 539 AS version "
     "FROM tw_databases AS d",
-    // Every database's files, as each one's sysfiles has them.
-    "CREATE VIEW IF NOT EXISTS %s.sysaltfiles AS SELECT CAST(1 AS smallint) AS fileid, "
-    "CAST(1 AS smallint) AS groupid, 128 AS size, -1 AS maxsize, 10 AS growth, 2 AS status, 0 AS perf, dbid, "
-    "'data' AS name, filename, 0 AS createlsn, 0 AS droplsn FROM tw_databases UNION ALL SELECT 2, 0, 64, -1, 10, "
-    "66, 0, dbid, 'log', filename || '.log', 0, 0 FROM tw_databases",
+    // Every database's files, as each one's sysfiles has them: a database made
+    // without file clauses has a data file named as it is and a log beside it.
+    "CREATE VIEW IF NOT EXISTS %s.sysaltfiles AS SELECT CAST(fileid AS smallint) AS fileid, "
+    "CAST(groupid AS smallint) AS groupid, size, maxsize, growth, status, 0 AS perf, dbid, name, "
+    "tw_data_folder() || '/' || name || CASE WHEN status & 64 THEN '.ldf' ELSE '.mdf' END AS filename, "
+    "0 AS createlsn, 0 AS droplsn FROM (SELECT dbid, fileid, groupid, size, maxsize, growth, status, name "
+    "FROM tw_database_files UNION ALL SELECT dbid, 1, 1, 128, -1, 10, 2, name FROM tw_databases AS d WHERE NOT EXISTS "
+    "(SELECT 1 FROM tw_database_files AS f WHERE f.dbid = d.dbid) UNION ALL SELECT dbid, 2, 0, 64, -1, 10, 66, "
+    "name || '_log' FROM tw_databases AS d WHERE NOT EXISTS (SELECT 1 FROM tw_database_files AS f WHERE "
+    "f.dbid = d.dbid))",
     "CREATE VIEW IF NOT EXISTS %s.syslogins AS SELECT CASE WHEN name = 'sa' THEN X'01' ELSE CAST(name AS BLOB) END "
     "AS sid, 9 AS status, createdate, createdate AS updatedate, "
     "createdate AS accdate, 0 AS totcpu, 0 AS totio, 0 AS spacelimit, 0 AS timelimit, 0 AS resultlimit, name, "
@@ -204,6 +220,78 @@ const char* const kServerValues =
     "CREATE TABLE IF NOT EXISTS %s.spt_values (name nvarchar(35) COLLATE TWCI, number int NOT NULL, "
     "type nchar(3) COLLATE TWCI NOT NULL, low int, high int, status int DEFAULT 0)";
 
+// Files of older builds kept sysfiles as a table of file names, "data" and
+// "log"; it becomes the list under the view, named as the database is.
+void MoveOldFileList(sqlite3* db, const std::string& database)
+{
+    const std::string schema = Translator::Quote(database);
+    if (SqliteStatement::QueryInt(db, "SELECT count(*) FROM " + schema + ".sqlite_master WHERE type = 'table' AND "
+                                      "name = 'sysfiles'") == 0)
+        return;
+    SqliteStatement::Exec(db, "ALTER TABLE " + schema + ".sysfiles RENAME TO tw_files");
+    SqliteStatement names(db, "UPDATE " + schema + ".tw_files SET name = CASE WHEN fileid = 1 THEN ?1 "
+                              "ELSE ?1 || '_log' END WHERE name IN ('data', 'log')");
+    names.Bind(1, database).Step();
+}
+
+// The names spt_values gives scripts: object types by xtype (O9T), and the
+// bits of sysindexes.status (I) and sysdatabases.status (D).
+struct NamedValue {
+    const char* type;
+    int64_t number;
+    const char* name;
+};
+
+const NamedValue kNamedValues[] = {
+    {"O9T", 0, "C  check cns"}, {"O9T", 0, "D  default (maybe cns)"}, {"O9T", 0, "F  foreign key cns"},
+    {"O9T", 0, "FN scalar function"}, {"O9T", 0, "IF inlined function"}, {"O9T", 0, "K  primary key cns"},
+    {"O9T", 0, "P  stored procedure"}, {"O9T", 0, "PK primary key cns"}, {"O9T", 0, "R  rule"},
+    {"O9T", 0, "S  system table"}, {"O9T", 0, "TF table function"}, {"O9T", 0, "TR trigger"},
+    {"O9T", 0, "U  user table"}, {"O9T", 0, "UQ unique key cns"}, {"O9T", 0, "V  view"},
+    {"O9T", 0, "X  extended stored proc"},
+    {"I", 1, "ignore duplicate keys"}, {"I", 2, "unique"}, {"I", 4, "ignore duplicate rows"}, {"I", 16, "clustered"},
+    {"I", 32, "hypothetical"}, {"I", 64, "statistics"}, {"I", 2048, "primary key"}, {"I", 4096, "unique key"},
+    {"I", 8388608, "auto create"}, {"I", 16777216, "stats no recompute"},
+    {"D", 1, "autoclose"}, {"D", 4, "select into/bulkcopy"}, {"D", 8, "trunc. log on chkpt."},
+    {"D", 16, "torn page detection"}, {"D", 32, "loading"}, {"D", 64, "pre recovery"}, {"D", 128, "recovering"},
+    {"D", 256, "not recovered"}, {"D", 512, "offline"}, {"D", 1024, "read only"}, {"D", 2048, "dbo use only"},
+    {"D", 4096, "single user"}, {"D", 32768, "emergency mode"}, {"D", 4194304, "autoshrink"},
+    {"D", 1073741824, "cleanly shutdown"}};
+
+// System tables' columns for syscolumns, as their views give them: a column
+// the view takes from a catalogue table has that column's declared type; one
+// it computes has the type of the values it holds (int when it holds none).
+void AddSystemTableColumns(sqlite3* db, const std::string& database, Catalog& catalog)
+{
+    const std::string schema = Translator::Quote(database);
+    SqliteStatement missing(db, "SELECT o.id, o.name FROM " + schema + ".tw_objects AS o WHERE o.xtype = 'S ' AND "
+                                "NOT EXISTS (SELECT 1 FROM " + schema + ".tw_columns AS c WHERE c.id = o.id)");
+    std::vector<std::pair<int64_t, std::string>> tables;
+    while (missing.Step())
+        tables.emplace_back(missing.Int(0), missing.Text(1));
+    for (const auto& [id, name] : tables) {
+        std::vector<CatalogColumn> columns;
+        SqliteStatement info(db, "SELECT name, type FROM pragma_table_info(?, ?)");
+        info.Bind(1, name).Bind(2, database);
+        while (info.Step()) {
+            CatalogColumn c;
+            c.name = info.Text(0);
+            c.type = TypeSpec::FromDeclared(info.Text(1));
+            if (!c.type.IsSupported()) {
+                SqliteStatement kind(db, "SELECT typeof(" + Translator::Quote(c.name) + ") FROM " + schema + "." +
+                                             Translator::Quote(name) + " WHERE " + Translator::Quote(c.name) +
+                                             " IS NOT NULL LIMIT 1");
+                const std::string found = kind.Step() ? kind.Text(0) : "integer";
+                c.type = TypeSpec::FromDeclared(found == "real" ? "float" : found == "text" ? "nvarchar(128)"
+                                                : found == "blob" ? "varbinary(8000)" : "int");
+            }
+            columns.push_back(c);
+        }
+        if (!columns.empty())
+            catalog.AddColumns(id, columns);
+    }
+}
+
 } // namespace catalog_detail
 
 
@@ -221,13 +309,14 @@ std::string Catalog::Now()
     return buffer;
 }
 
-void Catalog::Install(bool isMaster, const std::string& fileName)
+void Catalog::Install(bool isMaster, const std::string& /*fileName*/)
 {
     const std::string schema = Translator::Quote(schema_);
     const bool fresh = SqliteStatement::QueryInt(
                            db_, "SELECT count(*) FROM " + schema + ".sqlite_master WHERE name = 'tw_objects'") == 0;
     SqliteStatement::Exec(db_, "SAVEPOINT tw_install");
     try {
+        catalog_detail::MoveOldFileList(db_, schema_);
         for (const char* sql : catalog_detail::kTables)
             SqliteStatement::Exec(db_, catalog_detail::Format(sql, schema));
         AddUserLogins();
@@ -280,9 +369,10 @@ void Catalog::Install(bool isMaster, const std::string& fileName)
                                                 " (id, name, xtype, uid, crdate, status, type) VALUES (?, ?, 'S ', 1, ?, 1, 'S ')");
                     s.Bind(1, id++).Bind(2, std::string(name)).Bind(3, now).Step();
                 }
-            SqliteStatement files(db_, "INSERT INTO " + Table("sysfiles") + " VALUES (1, 1, 128, -1, 10, 2, 0, 'data', ?), "
-                                                                         "(2, 0, 64, -1, 10, 66, 0, 'log', ?)");
-            files.Bind(1, fileName).Bind(2, fileName + ".log").Step();
+            SqliteStatement files(db_, "INSERT INTO " + Table("tw_files") + " (fileid, groupid, size, maxsize, growth, "
+                                       "status, perf, name) VALUES (1, 1, 128, -1, 10, 2, 0, ?1), "
+                                       "(2, 0, 64, -1, 10, 66, 0, ?1 || '_log')");
+            files.Bind(1, schema_).Step();
             if (isMaster) {
                 SqliteStatement s(db_, "INSERT INTO " + Table("tw_logins") + " VALUES ('sa', 'master', ?, 1)");
                 s.Bind(1, now).Step();
@@ -290,6 +380,7 @@ void Catalog::Install(bool isMaster, const std::string& fileName)
         }
         if (isMaster)
             InstallServerValues();
+        catalog_detail::AddSystemTableColumns(db_, schema_, *this);
         SqliteStatement::Exec(db_, "RELEASE tw_install");
     } catch (...) {
         sqlite3_exec(db_, "ROLLBACK TO tw_install; RELEASE tw_install", nullptr, nullptr, nullptr);
@@ -302,24 +393,29 @@ void Catalog::InstallServerValues()
 {
     if (ObjectId("sysaltfiles") == 0)
         AddSystemTable("sysaltfiles");
-    if (ObjectId("spt_values") != 0)
-        return;
-    SqliteStatement::Exec(db_, catalog_detail::Format(catalog_detail::kServerValues, Translator::Quote(schema_)));
-    SqliteStatement::Exec(db_, "INSERT INTO " + Table("spt_values") + " (name, number, type, low, high, status) "
-                               "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 2047) "
-                               "SELECT NULL, i, 'P', CASE WHEN i < 1024 THEN i / 8 + 1 END, "
-                               "CASE WHEN i < 1024 THEN 1 << (i % 8) END, 0 FROM n");
-    const int64_t id = AddObject("spt_values", kTable);
-    std::vector<CatalogColumn> columns;
-    for (const char* declared : {"name nvarchar(35)", "number int", "type nchar(3)", "low int", "high int",
-                                 "status int"}) {
-        const std::string text = declared;
-        const size_t space = text.find(' ');
-        columns.push_back({text.substr(0, space), TypeSpec::FromDeclared(text.substr(space + 1)),
-                           text.rfind("number", 0) != 0 && text.rfind("type", 0) != 0});
+    if (ObjectId("spt_values") == 0) {
+        SqliteStatement::Exec(db_, catalog_detail::Format(catalog_detail::kServerValues, Translator::Quote(schema_)));
+        SqliteStatement::Exec(db_, "INSERT INTO " + Table("spt_values") + " (name, number, type, low, high, status) "
+                                   "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 2047) "
+                                   "SELECT NULL, i, 'P', CASE WHEN i < 1024 THEN i / 8 + 1 END, "
+                                   "CASE WHEN i < 1024 THEN 1 << (i % 8) END, 0 FROM n");
+        const int64_t id = AddObject("spt_values", kTable);
+        std::vector<CatalogColumn> columns;
+        for (const char* declared : {"name nvarchar(35)", "number int", "type nchar(3)", "low int", "high int",
+                                     "status int"}) {
+            const std::string text = declared;
+            const size_t space = text.find(' ');
+            columns.push_back({text.substr(0, space), TypeSpec::FromDeclared(text.substr(space + 1)),
+                               text.rfind("number", 0) != 0 && text.rfind("type", 0) != 0});
+        }
+        AddColumns(id, columns);
+        MarkSystem(id);
     }
-    AddColumns(id, columns);
-    MarkSystem(id);
+    if (SqliteStatement::QueryInt(db_, "SELECT count(*) FROM " + Table("spt_values") + " WHERE type = 'O9T'") == 0)
+        for (const auto& [type, number, name] : catalog_detail::kNamedValues) {
+            SqliteStatement s(db_, "INSERT INTO " + Table("spt_values") + " (name, number, type) VALUES (?, ?, ?)");
+            s.Bind(1, std::string(name)).Bind(2, number).Bind(3, std::string(type)).Step();
+        }
 }
 
 void Catalog::AddSystemTable(const std::string& name)

@@ -442,9 +442,14 @@ int SystemProcedures::Configure(const Args& args)
 
 int SystemProcedures::HelpFile(const Args& args)
 {
+    SendFileList(x_.Session().database, Text(args, 0, "@filename"));
+    return 0;
+}
+
+void SystemProcedures::SendFileList(const std::string& database, const std::string& wanted)
+{
     SessionState& s = x_.Session();
-    const std::string wanted = Text(args, 0, "@filename");
-    Catalog catalog(s.db, s.database);
+    Catalog catalog(s.db, database);
     SqliteStatement files(s.db, "SELECT rtrim(name), fileid, rtrim(filename), groupid, size, maxsize, growth, status FROM " +
                                     catalog.Table("sysfiles") + " ORDER BY fileid");
     std::vector<Row> rows;
@@ -465,7 +470,6 @@ int SystemProcedures::HelpFile(const Args& args)
                    Column("filegroup", "nvarchar", 256), Column("size", "nvarchar", 36), Column("maxsize", "nvarchar", 36),
                    Column("growth", "nvarchar", 36), Column("usage", "varchar", 9)},
                   rows);
-    return 0;
 }
 
 int SystemProcedures::HelpTrigger(const Args& args)
@@ -762,10 +766,13 @@ bool SystemProcedures::DbccReport(const std::string& command, const std::vector<
         Catalog catalog(s.db, s.database);
         SqliteStatement files(s.db, "SELECT fileid, groupid, size, rtrim(name), rtrim(filename) FROM " +
                                         catalog.Table("sysfiles") + " WHERE groupid > 0 ORDER BY fileid");
+        // The data of every file is in the database's one store file, counted for the primary.
+        DatabaseInfo store;
+        s.server->FindDatabase(s.database, &store);
         std::vector<Row> rows;
         while (files.Step()) {
             std::error_code ec;
-            const auto bytes = std::filesystem::file_size(files.Text(4), ec);
+            const auto bytes = files.Int(0) == 1 ? std::filesystem::file_size(store.path, ec) : 0;
             const int64_t used = ec ? 0 : static_cast<int64_t>((bytes + 65535) / 65536);
             const int64_t total = std::max(used, (files.Int(2) + 7) / 8);
             rows.push_back({Value::Int(files.Int(0)), Value::Int(files.Int(1)), Value::Int(total), Value::Int(used),

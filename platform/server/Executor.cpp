@@ -17,6 +17,8 @@
 #include "platform/server/CascadeTriggers.h"
 #include "platform/server/Catalog.h"
 #include "platform/server/ConstraintStates.h"
+#include "platform/server/DatabaseFiles.h"
+#include "platform/server/DatabaseOptions.h"
 #include "platform/server/DateTimeValue.h"
 #include "platform/server/Decimal.h"
 #include "platform/server/ErrorMapper.h"
@@ -439,6 +441,7 @@ void Executor::RunCreateDatabase(const ParsedStatement& st)
             throw SqlError::NotSupported("A database name with the character '" + std::string(1, c) + "'");
     if (name.empty() || name == "." || name == ".." || name.size() > 123)
         throw SqlError(1038, 15, "An object or column name is missing or empty.");
+    const std::vector<DatabaseFile> files = DatabaseFiles::FromClauses(name, st.words);
     int dbid = 5;
     for (const DatabaseInfo& d : s_.server->Databases())
         dbid = std::max(dbid, d.dbid + 1);
@@ -446,6 +449,7 @@ void Executor::RunCreateDatabase(const ParsedStatement& st)
     s_.attached.Use(s_.db, info, s_.database);
     SqliteStatement::Exec(s_.db, "PRAGMA " + Translator::Quote(name) + ".journal_mode = WAL");
     Catalog(s_.db, name).Install(false, info.path);
+    DatabaseFiles::Record(s_.db, name, dbid, files);
     SqliteStatement ins(s_.db, "INSERT INTO master.tw_databases VALUES (?, ?, ?, 80, ?)");
     ins.Bind(1, name).Bind(2, dbid).Bind(3, info.crdate).Bind(4, info.path).Step();
     s_.server->AddDatabase(info);
@@ -472,6 +476,7 @@ void Executor::RunDropDatabase(const ParsedStatement& st)
         s_.server->RemoveDatabase(info.name);
         SqliteStatement del(s_.db, "DELETE FROM master.tw_databases WHERE name = ?");
         del.Bind(1, info.name).Step();
+        ForgetDatabase(info);
         s_.attached.Detach(s_.db, info.name);
         std::error_code ec;
         for (const char* suffix : {"", "-wal", "-shm"})
@@ -488,11 +493,29 @@ void Executor::RunAlterDatabase(const ParsedStatement& st)
     if (!s_.server->FindDatabase(st.target, &info))
         throw SqlError(911, 16, "Could not locate entry in sysdatabases for database '" + st.target +
                                     "'. No entry found with that name. Make sure that the name is entered correctly.");
-    if (st.words[0] == "RECOVERY")
-        return SetRecovery(info, st.words[1]);
+    // Every setting is checked before any is made, so a refused one leaves the database as it was.
+    for (size_t i = 0; i + 1 < st.words.size(); i += 2) {
+        std::string option = st.words[i];
+        if (const DatabaseOptions::Rule* rule = DatabaseOptions::Find(option))
+            DatabaseOptions::CheckKept(*rule, st.words[i + 1]);
+    }
+    for (size_t i = 0; i + 1 < st.words.size(); i += 2) {
+        std::string option = st.words[i];
+        const std::string& value = st.words[i + 1];
+        if (option == "RECOVERY")
+            SetRecovery(info, value);
+        else if (option == "OFFLINE" || option == "ONLINE")
+            SetOffline(info, option == "OFFLINE");
+        else if (const DatabaseOptions::Rule* rule = DatabaseOptions::Find(option))
+            DatabaseOptions::Set(s_.db, info.name, *rule, value);
+        s_.server->FindDatabase(info.name, &info);
+    }
+}
+
+void Executor::SetOffline(DatabaseInfo& info, bool offline)
+{
     if (info.dbid <= 4)
         throw SqlError(5058, 16, "Option 'OFFLINE' cannot be set in database '" + info.name + "'.");
-    const bool offline = st.words[0] == "OFFLINE";
     if (offline == info.offline)
         return;
     if (offline) {
@@ -507,6 +530,16 @@ void Executor::RunAlterDatabase(const ParsedStatement& st)
     }
     SetDatabaseStatus(info.name, executor_detail::kOfflineStatus, offline ? executor_detail::kOfflineStatus : 0);
     s_.server->SetOffline(info.name, offline);
+}
+
+// What master keeps of a database beside its entry goes with it, so that a
+// database made again under the name starts afresh.
+void Executor::ForgetDatabase(const DatabaseInfo& info)
+{
+    SqliteStatement status(s_.db, "DELETE FROM master.tw_database_status WHERE name = ?");
+    status.Bind(1, info.name).Step();
+    DatabaseOptions::Forget(s_.db, info.name);
+    DatabaseFiles::Forget(s_.db, info.dbid);
 }
 
 // The recovery model is kept as sysdatabases.status keeps it: 8 for SIMPLE
@@ -981,6 +1014,18 @@ void Executor::EndStatementLocks()
         s_.server->locks.ReleaseStatementLocks(s_.spid);
 }
 
+// SET XACT_ABORT ON: a run-time error rolls the whole transaction back and ends the batch.
+void Executor::AbortTransaction()
+{
+    if (s_.tranCount > 0) {
+        sqlite3_exec(s_.db, "ROLLBACK", nullptr, nullptr, nullptr);
+        s_.tranCount = 0;
+        savepoints_.clear();
+        CloseCursorsAtTransactionEnd();
+    }
+    throw BatchAbort{};
+}
+
 Executor::Flow Executor::RunList(const std::vector<ParsedStatement>& list)
 {
     // Consecutive queries (a script of INSERTs) remember which tables their
@@ -1022,6 +1067,8 @@ Executor::Flow Executor::RunList(const std::vector<ParsedStatement>& list)
             Report(e, st.line);
             if (s_.cancelled)
                 throw BatchAbort{};
+            if (s_.options.xactAbort && e.severity >= 11)
+                AbortTransaction();
             if (inTrigger_) {
                 // An error in a trigger undoes the transaction, the statement that
                 // fired it included, and ends the batch, as on SQL Server.
@@ -1113,6 +1160,7 @@ Executor::Flow Executor::Run(const ParsedStatement& st)
     case StatementKind::SaveTran: RunTransaction(st); break;
     case StatementKind::Exec: RunExec(st); break;
     case StatementKind::ExecString: RunExecString(st); break;
+    case StatementKind::InsertExec: RunInsertExec(st); break;
     case StatementKind::CreateModule: RunCreateModule(st); break;
     case StatementKind::CreateTable: RunCreateTable(st); break;
     case StatementKind::AlterTable: RunAlterTable(st); break;
@@ -2480,6 +2528,38 @@ void Executor::RunExecString(const ParsedStatement& st)
 
 // --- DDL -------------------------------------------------------------------------------------
 
+namespace executor_detail {
+
+// A view column that is a table's column, through any views between, has
+// that column's type and nullability, as SQLite traces it to its origin.
+void TakeBaseColumns(sqlite3* db, const std::string& database, const std::string& view,
+                     std::vector<CatalogColumn>& columns)
+{
+    sqlite3_stmt* stmt = nullptr;
+    const std::string sql = "SELECT * FROM " + Translator::Quote(database) + "." + Translator::Quote(view);
+    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr) == SQLITE_OK) {
+        const int count = std::min(sqlite3_column_count(stmt), static_cast<int>(columns.size()));
+        for (int i = 0; i < count; ++i) {
+            const char* base = sqlite3_column_database_name(stmt, i);
+            const char* table = sqlite3_column_table_name(stmt, i);
+            const char* origin = sqlite3_column_origin_name(stmt, i);
+            if (!base || !table || !origin)
+                continue;
+            const Catalog catalog(db, base);
+            const int64_t id = catalog.StoredTableId(table);
+            for (const CatalogColumn& c : id ? catalog.Columns(id) : std::vector<CatalogColumn>{})
+                if (LowerText(c.name) == LowerText(origin)) {
+                    columns[static_cast<size_t>(i)].type = c.type;
+                    columns[static_cast<size_t>(i)].nullable = c.nullable;
+                    break;
+                }
+        }
+    }
+    sqlite3_finalize(stmt);
+}
+
+} // namespace executor_detail
+
 void Executor::RunCreateModule(const ParsedStatement& st)
 {
     const std::string kind = st.words[0];
@@ -2579,6 +2659,7 @@ void Executor::RunCreateModule(const ParsedStatement& st)
                 }
                 columns.push_back(c);
             }
+            executor_detail::TakeBaseColumns(s_.db, s_.database, storage, columns);
             catalog.AddColumns(id, columns);
         } else {
             std::vector<CatalogColumn> parameters;
@@ -3042,22 +3123,8 @@ void Executor::RunKill(const ParsedStatement& st)
     if (spid < 1 || spid > 32767 || st.target.find_first_not_of("0123456789") != std::string::npos)
         throw SqlError(6112, 16, "Process ID " + st.target + " is not a valid process ID. Choose a number between 1 "
                                  "and 32767.");
-    std::unique_lock<std::mutex> lock;
-    SessionState* victim = s_.server->LockSession(spid, lock);
-    if (!victim)
+    if (!s_.server->KillSession(spid))
         throw SqlError(6106, 16, "Process ID " + std::to_string(spid) + " is not an active process ID.");
-    victim->killed = true;
-    victim->cancelled = true;
-    sqlite3_interrupt(victim->db);
-    // An idle victim rolls nothing back itself: do it for it, so its locks go
-    // now. A running one ends its batch and rolls back on its own thread.
-    std::unique_lock<std::mutex> idle(victim->executeMutex, std::try_to_lock);
-    if (idle.owns_lock()) {
-        if (victim->tranCount > 0)
-            sqlite3_exec(victim->db, "ROLLBACK", nullptr, nullptr, nullptr);
-        victim->tranCount = 0;
-        s_.server->locks.ReleaseAll(spid);
-    }
 }
 
 void Executor::RunDbcc(const ParsedStatement& st)
@@ -3140,8 +3207,15 @@ void Executor::RunSetOption(const ParsedStatement& st)
             o.identityInsert.clear();
         return;
     }
-    if (first == "QUERY_GOVERNOR_COST_LIMIT")
-        throw SqlError::NotSupported("SET QUERY_GOVERNOR_COST_LIMIT");
+    if (first == "QUERY_GOVERNOR_COST_LIMIT") {
+        // 0 is no limit; a limit needs cost estimates, which the server does not make.
+        const Value v = st.exprBegin ? Evaluate(st.exprBegin, TypeSpec{"int"}) : Value::Null();
+        if (v.IsNull())
+            throw SqlError(102, 15, "Incorrect syntax near '" + st.target + "'.", SqlError::Scope::Batch);
+        if (v.integer != 0)
+            throw SqlError::NotSupported("SET QUERY_GOVERNOR_COST_LIMIT " + std::to_string(v.integer));
+        return;
+    }
     const bool on = st.target == "ON";
     for (const std::string& w : st.words) {
         if (w == "ANSI_NULLS") o.ansiNulls = on;
@@ -3169,8 +3243,12 @@ void Executor::RunSetOption(const ParsedStatement& st)
                 throw SqlError::NotSupported("SET ANSI_DEFAULTS OFF");
             o.ansiNulls = o.ansiNullDefaultOn = o.ansiPadding = o.ansiWarnings = true;
             o.cursorCloseOnCommit = o.implicitTransactions = o.quotedIdentifier = true;
-        } else if (w == "XACT_ABORT" || w == "NUMERIC_ROUNDABORT" || w == "ARITHIGNORE" || w == "FMTONLY" ||
-                   w == "FORCEPLAN" || w == "REMOTE_PROC_TRANSACTIONS" || w == "SHOWPLAN_ALL" ||
+        } else if (w == "XACT_ABORT") {
+            o.xactAbort = on;
+        } else if (w == "FORCEPLAN") {
+            // Joins in the order written: a plan choice, the rows are the same either way.
+        } else if (w == "NUMERIC_ROUNDABORT" || w == "ARITHIGNORE" || w == "FMTONLY" ||
+                   w == "REMOTE_PROC_TRANSACTIONS" || w == "SHOWPLAN_ALL" ||
                    w == "STATISTICS PROFILE" || w == "STATISTICS XML" || w == "IDENTITY_INSERT" ||
                    w == "OFFSETS" || w == "CONTEXT_INFO") {
             if (on)

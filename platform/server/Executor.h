@@ -101,6 +101,8 @@ private:
     void RunTransaction(const ParsedStatement& s);
     void RunExec(const ParsedStatement& s);
     void RunExecString(const ParsedStatement& s);
+    void RunInsertExec(const ParsedStatement& s);
+    [[noreturn]] void AbortTransaction();
     void RunCreateModule(const ParsedStatement& s);
     void RunCreateTable(const ParsedStatement& s);
     std::string TableVariableStorage(const ParsedStatement& s);
@@ -120,6 +122,8 @@ private:
     void RunDropDatabase(const ParsedStatement& s);
     void RunAlterDatabase(const ParsedStatement& s);
     void SetRecovery(const DatabaseInfo& info, const std::string& model);
+    void SetOffline(DatabaseInfo& info, bool offline);
+    void ForgetDatabase(const DatabaseInfo& info);
     // Sets the `mask` bits of the database's sysdatabases.status to `bits`.
     void AttachNamedInLiterals(const ParsedStatement& st);
     void SetDatabaseStatus(const std::string& database, int64_t mask, int64_t bits);

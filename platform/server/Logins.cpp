@@ -39,7 +39,7 @@ bool Logins::PasswordMatches(const std::string& name, const std::string& passwor
 {
     SqliteStatement q(db_, "SELECT hash FROM master.tw_login_passwords WHERE name = ?");
     if (!q.Bind(1, name).Step())
-        return IsSa(name) || password.empty();
+        return password.empty();
     return PasswordHash::Matches(q.Text(0), password);
 }
 

@@ -22,7 +22,7 @@ public:
 
     bool Find(const std::string& name, Login* login) const;
     // Whether `password` opens the login. A login without a stored password
-    // has an empty one, except sa, which until given one accepts any.
+    // (sa as installed) has the empty one, which only the empty password matches.
     bool PasswordMatches(const std::string& name, const std::string& password) const;
     void Add(const std::string& name, const std::string& password, const std::string& defaultDatabase);
     void SetPassword(const std::string& name, const std::string& password);

@@ -167,6 +167,7 @@ ParsedStatement Parser::ParseStatement(bool firstInBatch)
         s.kind = StatementKind::Checkpoint;
         if (Peek().kind == TokenKind::Number)
             Next();
+    } else if (t.Is("INSERT") && ParseInsertExec(s)) {
     } else if (t.Is("SELECT") || t.Is("INSERT") || t.Is("UPDATE") || t.Is("DELETE") || t.IsOp("(") ||
                t.Is("WITH")) {
         Translator translator(tokens_, batch_, nullptr);
@@ -251,7 +252,10 @@ ParsedStatement Parser::ParseStatement(bool firstInBatch)
     } else if (t.Is("USE")) {
         Next();
         s.kind = StatementKind::Use;
-        if (!Peek().IsName())
+        // "name" is a name here even where QUOTED_IDENTIFIER OFF makes it a string.
+        const bool doubleQuoted = Peek().kind == TokenKind::String && !Peek().national &&
+                                  Peek().Spelling(batch_).front() == '"';
+        if (!Peek().IsName() && !doubleQuoted)
             Fail();
         s.target = Next().text;
     } else if (t.Is("COMMIT") || t.Is("ROLLBACK") || t.Is("SAVE")) {
@@ -724,15 +728,7 @@ void Parser::ParseCreate(ParsedStatement& s, bool firstInBatch)
     }
     if (kind.Is("DATABASE")) {
         Next();
-        s.kind = StatementKind::CreateDatabase;
-        if (!Peek().IsName())
-            Fail();
-        s.target = Next().text;
-        if (Peek().kind != TokenKind::End && !Peek().IsOp(";") && !StartsStatement(Peek())) {
-            s.kind = StatementKind::Unsupported;
-            s.message = "CREATE DATABASE with file, log or collation options";
-            SkipToStatementEnd();
-        }
+        ParseCreateDatabase(s);
         return;
     }
     if (kind.Is("INDEX")) {
@@ -824,23 +820,7 @@ void Parser::ParseAlter(ParsedStatement& s, bool firstInBatch)
     }
     if (Peek().Is("DATABASE")) {
         Next();
-        if (!Peek().IsName())
-            Fail();
-        s.target = Next().text;
-        Expect("SET");
-        s.kind = StatementKind::AlterDatabase;
-        if (Peek().Is("OFFLINE") || Peek().Is("ONLINE")) {
-            s.words.push_back(parser_detail::Upper(Next().text));
-        } else if (Peek().Is("RECOVERY") &&
-                   (Peek(1).Is("FULL") || Peek(1).Is("SIMPLE") || Peek(1).Is("BULK_LOGGED"))) {
-            s.words.push_back(parser_detail::Upper(Next().text));
-            s.words.push_back(parser_detail::Upper(Next().text));
-        }
-        if (s.words.empty() || !(Peek().kind == TokenKind::End || Peek().IsOp(";") || StartsStatement(Peek()))) {
-            s.kind = StatementKind::Unsupported;
-            s.message = "ALTER DATABASE with options other than OFFLINE, ONLINE and RECOVERY";
-            SkipToStatementEnd();
-        }
+        ParseAlterDatabase(s);
         return;
     }
     if (Peek().Is("PROCEDURE") || Peek().Is("PROC") || Peek().Is("VIEW") || Peek().Is("FUNCTION") ||

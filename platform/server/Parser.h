@@ -17,7 +17,8 @@ enum class StatementKind {
     Query, Declare, SetVariable, SetOption, If, While, Block, Break, Continue, Print, Raiserror, Return, Use,
     BeginTran, CommitTran, RollbackTran, SaveTran, Exec, ExecString, CreateModule, CreateTable, AlterTable,
     CreateIndex, Drop, CreateDatabase, DropDatabase, AlterDatabase, Permission, Dbcc, Kill, Truncate, WaitFor, Checkpoint,
-    UpdateStatistics, TryCatch, DeclareCursor, OpenCursor, FetchCursor, CloseCursor, DeallocateCursor, Reconfigure, Unsupported
+    UpdateStatistics, TryCatch, DeclareCursor, OpenCursor, FetchCursor, CloseCursor, DeallocateCursor, Reconfigure, Unsupported,
+    InsertExec
 };
 
 struct Declaration {
@@ -80,6 +81,14 @@ private:
     void ParsePermission(ParsedStatement& s);
     void ParseDbcc(ParsedStatement& s);
     void ParseAlter(ParsedStatement& s, bool firstInBatch);
+    // CREATE DATABASE name [ON ...] [LOG ON ...]: words = the file clauses, seven each (DatabaseFiles).
+    void ParseCreateDatabase(ParsedStatement& s);
+    void ParseFileClause(ParsedStatement& s, const char* kind);
+    // ALTER DATABASE name SET option [value], ... [WITH termination]: words = option and value pairs.
+    void ParseAlterDatabase(ParsedStatement& s);
+    // INSERT [INTO] table [(columns)] EXEC ...: exprBegin = the EXEC, body = the EXEC statement.
+    // False (and nothing read) when the INSERT takes its rows otherwise.
+    bool ParseInsertExec(ParsedStatement& s);
     size_t SkipExpression(size_t begin);
     size_t SkipParenthesised(size_t begin);
     std::string ObjectName();

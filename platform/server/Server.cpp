@@ -334,9 +334,6 @@ std::unique_ptr<Server> Server::Open(const std::string& workDir, std::string* er
             attached.Use(db, d, "master");
             SqliteStatement where(db, "UPDATE master.tw_databases SET filename = ? WHERE name = ? AND filename <> ?");
             where.Bind(1, d.path).Bind(2, d.name).Bind(3, d.path).Step();
-            SqliteStatement files(db, "UPDATE " + Translator::Quote(d.name) + ".sysfiles SET filename = CASE fileid "
-                                      "WHEN 1 THEN ?1 ELSE ?1 || '.log' END WHERE filename NOT IN (?1, ?1 || '.log')");
-            files.Bind(1, d.path).Step();
         }
     } catch (const SqlError& e) {
         if (error)
@@ -386,7 +383,10 @@ std::unique_ptr<Session> Server::Open(const LoginInfo& login, bool checkPassword
         }
         return nullptr;
     };
-    const std::string loginName = login.login.empty() ? "sa" : login.login;
+    const std::string loginName = login.integrated ? "sa" : login.login;
+    if (loginName.empty())
+        return fail(18456, "Login failed for user ''.");
+    const bool passwordNeeded = checkPassword && !login.integrated;
     auto sessionState = std::make_unique<SessionState>(state_, nullptr);
     std::string openError;
     sqlite3* db = server_detail::OpenConnection(*state_, sessionState.get(), &openError);
@@ -397,7 +397,7 @@ std::unique_ptr<Session> Server::Open(const LoginInfo& login, bool checkPassword
     try {
         const Logins logins(db);
         if (!logins.Find(loginName, &known) ||
-            (checkPassword && !logins.PasswordMatches(known.name, login.password)))
+            (passwordNeeded && !logins.PasswordMatches(known.name, login.password)))
             return fail(18456, "Login failed for user '" + loginName + "'.");
     } catch (const SqlError& e) {
         return fail(e.number, e.what());

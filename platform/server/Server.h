@@ -19,6 +19,9 @@ struct LoginInfo {
     std::string hostName = "localhost";
     std::string programName;
     std::string database; // empty: the login's default database
+    // The integrated logon: the account running this process, which owns the
+    // server's files, logs on as sa without a password; `login` is not read.
+    bool integrated = false;
 };
 
 class Server {
@@ -44,7 +47,7 @@ public:
 
     // A new session (spid) for a login of master given its password. Fails
     // with the server's login error and fills `error`: 18456 for an unknown
-    // login or a wrong password, 4060 for an unknown database named here,
+    // or blank login or a wrong password, 4060 for an unknown database named here,
     // 4064 when the login's own default database is gone.
     std::unique_ptr<Session> Connect(const LoginInfo& login, Message* error = nullptr);
 

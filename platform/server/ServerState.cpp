@@ -95,11 +95,62 @@ int ServerState::RegisterSession(SessionState* session)
     return spid;
 }
 
-void ServerState::UnregisterSession(int spid)
+bool ServerState::UnregisterSession(SessionState* session)
 {
     std::lock_guard<std::mutex> lock(mutex_);
-    sessions_.erase(std::remove_if(sessions_.begin(), sessions_.end(), [&](SessionState* s) { return s->spid == spid; }),
-                    sessions_.end());
+    const auto it = std::find(sessions_.begin(), sessions_.end(), session);
+    if (it == sessions_.end())
+        return false;
+    sessions_.erase(it);
+    sessionEnded_.notify_all();
+    return true;
+}
+
+void ServerState::EndKilledLocked(SessionState& session)
+{
+    if (session.tranCount > 0)
+        sqlite3_exec(session.db, "ROLLBACK", nullptr, nullptr, nullptr);
+    session.tranCount = 0;
+    locks.ReleaseAll(session.spid);
+    sessions_.erase(std::remove(sessions_.begin(), sessions_.end(), &session), sessions_.end());
+    session.ended = true;
+    sessionEnded_.notify_all();
+}
+
+void ServerState::EndKilledSession(SessionState& session)
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (!session.ended)
+        EndKilledLocked(session);
+}
+
+bool ServerState::KillSession(int spid)
+{
+    std::unique_lock<std::mutex> lock(mutex_);
+    const auto find = [&]() -> SessionState* {
+        for (SessionState* s : sessions_)
+            if (s->spid == spid)
+                return s;
+        return nullptr;
+    };
+    SessionState* victim = find();
+    if (!victim)
+        return false;
+    victim->killed = true;
+    for (;;) {
+        std::unique_lock<std::mutex> idle(victim->executeMutex, std::try_to_lock);
+        if (idle.owns_lock()) {
+            EndKilledLocked(*victim);
+            return true;
+        }
+        // Running: interrupted again on every turn, as a new statement of its
+        // batch may have started since; it ends itself when its batch stops.
+        victim->cancelled = true;
+        sqlite3_interrupt(victim->db);
+        sessionEnded_.wait_for(lock, std::chrono::milliseconds(20));
+        if (find() != victim || victim->ended)
+            return true;
+    }
 }
 
 SessionState* ServerState::LockSession(int spid, std::unique_lock<std::mutex>& lock) const

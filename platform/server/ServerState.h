@@ -3,6 +3,7 @@
 #pragma once
 
 #include <atomic>
+#include <condition_variable>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -41,7 +42,16 @@ public:
     void SetOffline(const std::string& name, bool offline);
 
     int RegisterSession(SessionState* session);
-    void UnregisterSession(int spid);
+    // Takes the session out of the registry; false when it was no longer
+    // there (KILL ended it, and its spid may be another's by now).
+    bool UnregisterSession(SessionState* session);
+    // KILL: ends session `spid` before returning, its transaction rolled back,
+    // its locks released and its entry gone. An idle session is ended here; a
+    // running one is interrupted and ends itself as its batch stops
+    // (EndKilledSession). False when no session has that spid.
+    bool KillSession(int spid);
+    // Ends a killed session whose batch the caller holds (its executeMutex).
+    void EndKilledSession(SessionState& session);
     // Calls `visit` for every live session under the registry lock.
     template <typename F> void ForEachSession(F visit) const
     {
@@ -62,9 +72,13 @@ public:
 
 private:
     std::string dataDir_;
+    // Rolls back and releases what a killed session holds, then drops it; mutex_ held.
+    void EndKilledLocked(SessionState& session);
+
     mutable std::mutex mutex_;
     std::vector<DatabaseInfo> databases_;
     std::vector<SessionState*> sessions_;
+    std::condition_variable sessionEnded_;
 };
 
 } // namespace tw::server

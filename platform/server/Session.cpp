@@ -25,14 +25,27 @@ Session::Session(std::unique_ptr<SessionState> state) : state_(std::move(state))
 
 Session::~Session()
 {
-    state_->server->UnregisterSession(state_->spid);
-    if (state_->tranCount > 0)
-        sqlite3_exec(state_->db, "ROLLBACK", nullptr, nullptr, nullptr);
-    state_->server->locks.ReleaseAll(state_->spid);
+    // A session KILL ended has given up its transaction, locks and spid already.
+    if (state_->server->UnregisterSession(state_.get())) {
+        if (state_->tranCount > 0)
+            sqlite3_exec(state_->db, "ROLLBACK", nullptr, nullptr, nullptr);
+        state_->server->locks.ReleaseAll(state_->spid);
+    }
     SqliteStatement::Close(state_->db);
 }
 
 namespace session_detail {
+
+// What a killed connection's next call gets.
+void ReportKilled(ResultSink& sink)
+{
+    Message m;
+    m.number = 0;
+    m.severity = 20;
+    m.server = Server::kServerName;
+    m.text = "A severe error occurred on the current command. The results, if any, should be discarded.";
+    sink.MessageReceived(m);
+}
 
 // Counts the batch as starting from the call of Execute until it runs, so that
 // a Cancel in between is kept for it.
@@ -82,16 +95,19 @@ bool Session::Execute(std::string_view batch, ResultSink& sink)
         BatchRecorder::Note({s.spid, s.login, s.program, s.Info(&SessionState::databaseShown), std::string(batch)});
     session_detail::StartingBatch starting(s);
     if (s.killed) {
-        Message m;
-        m.number = 0;
-        m.severity = 20;
-        m.server = Server::kServerName;
-        m.text = "A severe error occurred on the current command. The results, if any, should be discarded.";
-        sink.MessageReceived(m);
+        session_detail::ReportKilled(sink);
         return false;
     }
     std::lock_guard<std::mutex> running(s.executeMutex);
     starting.Start();
+    if (s.killed) {
+        // Killed while it waited to start: the KILL waits for this session to end.
+        s.server->EndKilledSession(s);
+        session_detail::ReportKilled(sink);
+        std::lock_guard lock(s.cancelMutex);
+        s.running = false;
+        return false;
+    }
     if (s.fromClient)
         BatchHold::WaitIfHeld(batch, s.cancelled);
     s.SetInfo(&SessionState::lastBatch, Logins::Shown(batch));
@@ -101,11 +117,9 @@ bool Session::Execute(std::string_view batch, ResultSink& sink)
     s.frames.assign(1, {});
     Executor executor(s, sink);
     bool ok = executor.RunBatch(batch);
-    if (s.killed && s.tranCount > 0) {
-        sqlite3_exec(s.db, "ROLLBACK", nullptr, nullptr, nullptr);
-        s.tranCount = 0;
-    }
-    if (s.tranCount == 0)
+    if (s.killed)
+        s.server->EndKilledSession(s);
+    else if (s.tranCount == 0)
         s.server->locks.ReleaseAll(s.spid);
     else
         s.server->locks.ReleaseStatementLocks(s.spid);

@@ -38,6 +38,7 @@ struct SessionOptions {
     bool statisticsIo = false;
     bool implicitTransactions = false;
     bool cursorCloseOnCommit = false;
+    bool xactAbort = false;
     int64_t rowCount = 0;
     int lockTimeout = -1;
     int textSize = 2147483647;
@@ -133,6 +134,8 @@ public:
 
     std::atomic<bool> cancelled{false};
     std::atomic<bool> killed{false};
+    // Set once a KILL has ended it (rolled back, released, unregistered); guarded by the registry lock.
+    bool ended = false;
     std::atomic<bool> running{false};
     // A Cancel that arrives while a batch waits to start (or is being set up)
     // is kept for that batch instead of being lost; guarded by cancelMutex.

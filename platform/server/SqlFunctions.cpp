@@ -12,6 +12,7 @@
 
 #include "platform/server/Catalog.h"
 #include "platform/server/ConstraintStates.h"
+#include "platform/server/DatabaseOptions.h"
 #include "platform/server/DateTimeValue.h"
 #include "platform/server/Decimal.h"
 #include "platform/server/ErrorMapper.h"
@@ -543,7 +544,7 @@ void SysVar(sqlite3_context* ctx, int, Args argv)
         int bits = (o.implicitTransactions ? 2 : 0) | (o.cursorCloseOnCommit ? 4 : 0) | (o.ansiWarnings ? 8 : 0) |
                    (o.ansiPadding ? 16 : 0) | (o.ansiNulls ? 32 : 0) | (o.arithAbort ? 64 : 0) |
                    (o.quotedIdentifier ? 256 : 0) | (o.noCount ? 512 : 0) | (o.ansiNullDefaultOn ? 1024 : 0) |
-                   (o.concatNullYieldsNull ? 4096 : 0);
+                   (o.concatNullYieldsNull ? 4096 : 0) | (o.xactAbort ? 16384 : 0);
         sqlite3_result_int(ctx, bits);
     } else {
         Fail(ctx, 137, 15, "Must declare the scalar variable \"@@" + name + "\".");
@@ -1381,6 +1382,25 @@ void IndexCol(sqlite3_context* ctx, int, Args argv)
     }
 }
 
+// INDEXKEY_PROPERTY(table id, index id, key number, 'ColumnId' | 'IsDescending'):
+// keys here are all ascending.
+void IndexKeyProperty(sqlite3_context* ctx, int, Args argv)
+{
+    SessionState* s = Session(ctx);
+    if (!s || IsNull(argv[0]) || IsNull(argv[1]) || IsNull(argv[2]) || IsNull(argv[3]))
+        return sqlite3_result_null(ctx);
+    std::string schema;
+    if (!CatalogFor(s, "", &schema)) return sqlite3_result_null(ctx);
+    const std::string p = Lower(Text(argv[3]));
+    if (p != "columnid" && p != "isdescending") return sqlite3_result_null(ctx);
+    const Catalog catalog(s->db, schema);
+    SqliteStatement q(s->db, "SELECT colid FROM " + catalog.Table("tw_indexkeys") +
+                                 " WHERE id = ? AND indid = ? AND keyno = ?");
+    q.Bind(1, sqlite3_value_int64(argv[0])).Bind(2, sqlite3_value_int64(argv[1])).Bind(3, sqlite3_value_int64(argv[2]));
+    if (!q.Step()) return sqlite3_result_null(ctx);
+    sqlite3_result_int64(ctx, p == "columnid" ? q.Int(0) : 0);
+}
+
 // tw_recursion(level, most): a recursive CTE's level, refused past MAXRECURSION (0: no limit).
 void Recursion(sqlite3_context* ctx, int, Args argv)
 {
@@ -1524,6 +1544,8 @@ void DatabasePropertyEx(sqlite3_context* ctx, int, Args argv)
     const std::string p = Lower(Text(argv[1]));
     // An offline database has no readable options: only its status is known.
     if (info.offline && p != "status") return sqlite3_result_null(ctx);
+    bool on = false;
+    if (DatabaseOptions::Property(s->db, info.name, p, &on)) return sqlite3_result_int(ctx, on ? 1 : 0);
     static const std::pair<const char*, int> flags[] = {
         {"isansinulldefault", 0}, {"isansinullsenabled", 0}, {"isansipaddingenabled", 0},
         {"isansiwarningsenabled", 0}, {"isarithmeticabortenabled", 0}, {"isautoclose", 0},
@@ -1541,6 +1563,14 @@ void DatabasePropertyEx(sqlite3_context* ctx, int, Args argv)
     if (p == "updateability") return ResultText(ctx, "READ_WRITE");
     if (p == "useraccess") return ResultText(ctx, "MULTI_USER");
     sqlite3_result_null(ctx);
+}
+
+// The folder the catalogue names every database file under (sysfiles, sysaltfiles).
+void DataFolder(sqlite3_context* ctx, int, Args)
+{
+    SessionState* s = Session(ctx);
+    if (!s) return sqlite3_result_null(ctx);
+    ResultText(ctx, s->server->DataDir());
 }
 
 void ObjectProperty(sqlite3_context* ctx, int, Args argv)
@@ -2435,7 +2465,7 @@ const FunctionEntry kFunctions[] = {
     {"suser_name", 0, SuserName, false}, {"suser_name", 1, SuserName, false}, {"suser_id", 0, ConstantOne, false},
     {"host_name", 0, HostName, false}, {"host_id", 0, ConstantOne, false}, {"app_name", 0, AppName, false},
     {"databasepropertyex", 2, DatabasePropertyEx, false}, {"databaseproperty", 2, DatabasePropertyEx, false},
-    {"tw_rowcount", 2, RowCount, false}, {"tw_checkinteger", 2, CheckInteger, true},
+    {"tw_rowcount", 2, RowCount, false}, {"tw_data_folder", 0, DataFolder, false}, {"tw_checkinteger", 2, CheckInteger, true},
     {"tw_nullseen", 1, NullSeen, false}, {"tw_rowread", 3, RowRead, false},
     {"objectproperty", 2, ObjectProperty, false}, {"objectpropertyex", 2, ObjectProperty, false},
     {"columnproperty", 3, ColumnProperty, false}, {"scope_identity", 0, ScopeIdentity, false},
@@ -2446,7 +2476,7 @@ const FunctionEntry kFunctions[] = {
     {"is_srvrolemember", 1, ConstantOne, false}, {"is_srvrolemember", 2, ConstantOne, false},
     {"permissions", 0, ConstantNull, false}, {"permissions", 1, ConstantNull, false},
     {"permissions", 2, ConstantNull, false}, {"index_col", 3, IndexCol, false},
-    {"indexproperty", 3, IndexProperty, false}, {"tw_recursion", 2, Recursion, false},
+    {"indexproperty", 3, IndexProperty, false}, {"indexkey_property", 4, IndexKeyProperty, false}, {"tw_recursion", 2, Recursion, false},
 };
 
 } // namespace sqlfn_detail

@@ -9,6 +9,7 @@
 
 #include "platform/server/BufferedSink.h"
 #include "platform/server/Catalog.h"
+#include "platform/server/DatabaseOptions.h"
 #include "platform/server/Executor.h"
 #include "platform/server/ObjectName.h"
 #include "platform/server/RenameObject.h"
@@ -315,6 +316,9 @@ int SystemProcedures::HelpDb(const Args& args)
                    sysproc_detail::Column("created", "nvarchar", 22), sysproc_detail::Column("status", "nvarchar", 1200),
                    sysproc_detail::Column("compatibility_level", "tinyint", 1)},
                   rows);
+    DatabaseInfo named;
+    if (!name.empty() && x_.Session().server->FindDatabase(name, &named) && !named.offline)
+        SendFileList(x_.ResolveDatabase(named.name), "");
     return 0;
 }
 
@@ -908,9 +912,13 @@ constexpr DbOptionEntry kDbOptions[] = {
     {"select into/bulkcopy", 4, false}, {"single user", 0, false}, {"subscribed", 0, false},
     {"torn page detection", 0, true}, {"trunc. log on chkpt.", 8, false}};
 
-bool DbOptionSet(const DbOptionEntry& entry, int64_t status)
+bool DbOptionSet(sqlite3* db, const std::string& database, const DbOptionEntry& entry, int64_t status)
 {
-    return entry.bit ? (status & entry.bit) != 0 : entry.fixedOn;
+    if (entry.bit)
+        return (status & entry.bit) != 0;
+    if (const DatabaseOptions::Rule* rule = DatabaseOptions::FindDbOption(Lowered(entry.name)))
+        return DatabaseOptions::IsOn(db, database, *rule);
+    return entry.fixedOn;
 }
 
 } // namespace sysproc_detail
@@ -942,7 +950,7 @@ int SystemProcedures::DbOption(const Args& args)
     if (option.empty()) {
         std::vector<Row> rows;
         for (const auto& entry : sysproc_detail::kDbOptions)
-            if (sysproc_detail::DbOptionSet(entry, status))
+            if (sysproc_detail::DbOptionSet(s.db, info.name, entry, status))
                 rows.push_back({Value::String(entry.name)});
         x_.SendResult({sysproc_detail::Column("The following options are set:", "varchar", 35)}, rows);
         return 0;
@@ -969,7 +977,8 @@ int SystemProcedures::DbOption(const Args& args)
         throw SqlError(15242, 16, "Database option '" + option + "' is not unique.");
     if (value.empty()) {
         std::vector<Row> rows{
-            {Value::String(found->name), Value::String(sysproc_detail::DbOptionSet(*found, status) ? "ON" : "OFF")}};
+            {Value::String(found->name),
+             Value::String(sysproc_detail::DbOptionSet(s.db, info.name, *found, status) ? "ON" : "OFF")}};
         x_.SendResult({sysproc_detail::Column("OptionName", "varchar", 35),
                        sysproc_detail::Column("CurrentSetting", "varchar", 3)},
                       rows);
@@ -978,6 +987,10 @@ int SystemProcedures::DbOption(const Args& args)
     const bool on = value == "true" || value == "on";
     if (!on && value != "false" && value != "off")
         throw SqlError(15241, 16, "Usage: sp_dboption [dbname [,optname [,'true' | 'false']]]");
+    if (const DatabaseOptions::Rule* rule = DatabaseOptions::FindDbOption(sysproc_detail::Lowered(found->name))) {
+        DatabaseOptions::Set(s.db, info.name, *rule, DatabaseOptions::Setting(*rule, on));
+        return 0;
+    }
     if (!found->bit) {
         // What every database here already is needs no change; anything else cannot be kept.
         if (on == found->fixedOn)
@@ -1244,6 +1257,7 @@ void SystemProcedures::Dbcc(const ParsedStatement& st, const std::vector<Token>&
         flag("implicit_transactions", o.implicitTransactions);
         flag("cursor_close_on_commit", o.cursorCloseOnCommit);
         flag("nocount", o.noCount);
+        flag("xact_abort", o.xactAbort);
         if (o.rowCount)
             rows.push_back({Value::String("rowcount"), Value::String(std::to_string(o.rowCount))});
         rows.push_back({Value::String("isolation level"), Value::String(sysproc_detail::Lowered(o.isolationLevel))});

@@ -78,6 +78,8 @@ private:
     int Depends(const Args& args);
     int Configure(const Args& args);
     int HelpFile(const Args& args);
+    // A database's files as sp_helpfile lists them: those named `wanted`, or all.
+    void SendFileList(const std::string& database, const std::string& wanted);
     int HelpTrigger(const Args& args);
     int StoredProcedures(const Args& args);
     int HelpUser(const Args& args);

@@ -33,7 +33,7 @@ const std::set<std::string>& ScalarFunctions()
         "columnproperty", "databasepropertyex", "databaseproperty", "datalength", "day", "db_id", "db_name",
         "exp", "floor", "parsename", "error_number", "error_severity", "error_state", "error_line",
         "error_message", "error_procedure", "getdate", "getutcdate", "host_id", "host_name", "ident_current", "ident_seed", "ident_incr", "index_col", "indexproperty",
-        "isdate", "isnull", "isnumeric", "left", "len", "log", "log10", "lower", "ltrim", "month", "nchar",
+        "indexkey_property", "isdate", "isnull", "isnumeric", "left", "len", "log", "log10", "lower", "ltrim", "month", "nchar",
         "newid", "nullif", "object_id", "object_name", "objectproperty", "patindex", "pi", "power",
         "quotename", "rand", "replace", "replicate", "reverse", "right", "round", "rtrim", "serverproperty",
         "sign", "space", "sqrt", "square", "str", "stuff", "substring", "suser_id", "suser_name", "suser_sname",
@@ -868,13 +868,24 @@ std::string Translator::QuerySpecification(bool topLevel, bool& orderable, std::
         Expect("BY");
         if (Peek().Is("ALL"))
             throw SqlError::NotSupported("GROUP BY ALL");
+        // GROUP BY ROLLUP (...) and CUBE (...) are WITH ROLLUP and WITH CUBE written around the list.
+        const bool wrapped = (Peek().Is("ROLLUP") || Peek().Is("CUBE")) && Peek(1).IsOp("(");
+        if (wrapped) {
+            cube = Next().Is("CUBE");
+            rolling = true;
+            ExpectOp("(");
+        }
         grouping_.collecting = true;
         do
             groups.push_back(Expr());
         while (AcceptOp(","));
         grouping_.collecting = false;
         grouped = true;
-        if (Peek().Is("WITH") && (Peek(1).Is("ROLLUP") || Peek(1).Is("CUBE"))) {
+        if (wrapped) {
+            ExpectOp(")");
+            if (Peek().Is("WITH"))
+                Fail();
+        } else if (Peek().Is("WITH") && (Peek(1).Is("ROLLUP") || Peek(1).Is("CUBE"))) {
             Next();
             cube = Next().Is("CUBE");
             rolling = true;
@@ -2433,7 +2444,7 @@ std::string Translator::FunctionCall(const std::string& spelled)
                                                       "datalength", "patindex", "ascii", "unicode", "year",
                                                       "month", "day", "col_length", "isnumeric", "isdate",
                                                       "error_number", "error_severity", "error_state", "error_line",
-                                                      "indexproperty", "checksum"};
+                                                      "indexproperty", "indexkey_property", "checksum"};
     if (textResults.count(name)) {
         lastType_.name = "nvarchar";
         lastType_.length =

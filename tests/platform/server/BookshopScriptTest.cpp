@@ -169,9 +169,9 @@ TEST_F(BookshopScriptTest, IndexAndSpaceReports)
     EXPECT_EQ(database.resultSets[1].columns[0].name, "reserved");
     EXPECT_EQ(Outcome(Run("EXEC sp_spaceused 'bookview'")).substr(0, 6), "15009 ");
 
-    // sp_helpdb reports the recovery the script chose with sp_dboption.
+    // sp_helpdb reports the recovery the script chose with sp_dboption, then the database's files.
     BufferedSink help = Run("EXEC sp_helpdb 'bookshop'");
-    ASSERT_EQ(help.resultSets.size(), 1u) << Describe(help);
+    ASSERT_EQ(help.resultSets.size(), 2u) << Describe(help);
     EXPECT_NE(help.resultSets[0].rows[0][5].ToText().find("Recovery=SIMPLE"), std::string::npos);
 }
 

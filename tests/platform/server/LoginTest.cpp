@@ -201,11 +201,37 @@ TEST_F(LoginTest, ABatchSettingAPasswordIsNotShownToOtherSessions)
     }
 }
 
-TEST_F(LoginTest, SaKeepsConnectingUntilGivenAPassword)
+// sa starts with the empty password: only that opens it, and a blank name is no login at all.
+struct SaAttempt {
+    const char* login;
+    const char* password;
+    bool integrated;
+    const char* outcome; // "sa" when it logs on, else the error's number and text
+};
+
+class SaLogonTest : public LoginTest, public ::testing::WithParamInterface<SaAttempt> {};
+
+TEST_P(SaLogonTest, OnlyTheEmptyPasswordOrTheIntegratedLogonOpensSa)
 {
-    EXPECT_NE(Connect("sa", "anything").session, nullptr);
-    EXPECT_NE(Connect("", "").session, nullptr);
+    const SaAttempt& c = GetParam();
+    LoginInfo info;
+    info.login = c.login;
+    info.password = c.password;
+    info.integrated = c.integrated;
+    Message error;
+    std::unique_ptr<Session> session = TheServer().Connect(info, &error);
+    const std::string outcome = session ? session->Login() : std::to_string(error.number) + " " + error.text;
+    EXPECT_EQ(outcome, c.outcome) << c.login << "/" << c.password;
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Attempts, SaLogonTest,
+    ::testing::Values(SaAttempt{"sa", "", false, "sa"}, SaAttempt{"SA", "", false, "sa"},
+                      SaAttempt{"sa", "anything", false, "18456 Login failed for user 'sa'."},
+                      SaAttempt{"sa", " ", false, "18456 Login failed for user 'sa'."},
+                      SaAttempt{"", "", false, "18456 Login failed for user ''."},
+                      SaAttempt{"", "x", false, "18456 Login failed for user ''."},
+                      SaAttempt{"", "", true, "sa"}, SaAttempt{"nobody", "wrong", true, "sa"}));
 
 // A server of its own, since sa's password stays with its master.
 TEST(SaPasswordTest, ASaPasswordIsCheckedAndTheServerStillRebuildsItsSampleDatabase)

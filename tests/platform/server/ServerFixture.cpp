@@ -167,6 +167,25 @@ std::vector<std::string> Rows(const ResultSet& set)
     return rows;
 }
 
+void ServerTest::RunScript(const std::filesystem::path& file)
+{
+    for (const std::string& batch : ScriptBatches(file)) {
+        const BufferedSink sink = Run(batch);
+        ASSERT_FALSE(sink.HasError()) << Describe(sink) << "\nin:\n" << batch;
+    }
+}
+
+TEST_P(StatementTest, AnswersAsSqlServer)
+{
+    const BufferedSink sink = Run(GetParam().batch);
+    EXPECT_EQ(Outcome(sink), GetParam().outcome) << GetParam().batch << "\n" << Describe(sink);
+}
+
+std::string StatementCaseName(const ::testing::TestParamInfo<StatementCase>& info)
+{
+    return "case" + std::to_string(info.index);
+}
+
 std::string Outcome(const BufferedSink& sink)
 {
     if (sink.HasError())

@@ -32,6 +32,8 @@ protected:
     // Runs a batch that must succeed and returns its first result set.
     ResultSet Query(const std::string& batch);
     std::unique_ptr<Session> NewSession(const std::string& database = Server::kSampleDatabase);
+    // Runs every batch of a script file, as a query tool does; each must succeed.
+    void RunScript(const std::filesystem::path& file);
 
     static Server& TheServer();
     std::unique_ptr<Session> session;
@@ -54,5 +56,14 @@ struct ExpressionCase {
 };
 
 class ExpressionTest : public ServerTest, public ::testing::WithParamInterface<ExpressionCase> {};
+
+// One batch and the answer SQL Server gives it; tables of them are instantiated where their topic is.
+struct StatementCase {
+    const char* batch;
+    const char* outcome; // Outcome(): "number text" of the first error, else rows joined by ';'
+};
+
+class StatementTest : public ServerTest, public ::testing::WithParamInterface<StatementCase> {};
+std::string StatementCaseName(const ::testing::TestParamInfo<StatementCase>& info);
 
 } // namespace tw::server::test

@@ -29,8 +29,8 @@ TEST_F(ServerTest, ACopiedDataFolderNamesItsOwnFiles)
     EXPECT_EQ(names.resultSets[0].rows[0][0].ToText(), here + "TarnSample.db");
     // sysfiles.filename is nchar(260): blank padded.
     auto trimmed = [](std::string text) { return text.erase(text.find_last_not_of(' ') + 1); };
-    EXPECT_EQ(trimmed(names.resultSets[1].rows[0][0].ToText()), here + "TarnSample.db");
-    EXPECT_EQ(trimmed(names.resultSets[1].rows[1][0].ToText()), here + "TarnSample.db.log");
+    EXPECT_EQ(trimmed(names.resultSets[1].rows[0][0].ToText()), here + "TarnSample.mdf");
+    EXPECT_EQ(trimmed(names.resultSets[1].rows[1][0].ToText()), here + "TarnSample_log.ldf");
 }
 
 } // namespace tw::server::test

@@ -132,7 +132,7 @@ TEST_F(ServerTest, AnsiDefaultsSwitchTheGroupAndUseroptionsShowIt)
 
 TEST_F(ServerTest, OptionsItCannotHonourAreRefused)
 {
-    for (const char* batch : {"SET ANSI_PADDING OFF", "SET ANSI_WARNINGS OFF", "SET XACT_ABORT ON", "SET SHOWPLAN_ALL ON",
+    for (const char* batch : {"SET ANSI_PADDING OFF", "SET ANSI_WARNINGS OFF", "SET NUMERIC_ROUNDABORT ON", "SET SHOWPLAN_ALL ON",
                               "SET NO_SUCH_OPTION ON"}) {
         BufferedSink sink = Run(batch);
         EXPECT_TRUE(sink.HasError()) << batch;

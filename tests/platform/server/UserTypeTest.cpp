@@ -109,7 +109,7 @@ TEST_F(ServerTest, RecoveryModelIsKeptPerDatabase)
     const std::vector<std::vector<std::string>> expected = {{"FULL|SIMPLE"}, {"SIMPLE|8"}, {"BULK_LOGGED"}, {"FULL"}};
     for (size_t i = 0; i < expected.size(); ++i)
         EXPECT_EQ(Rows(sink.resultSets.at(i)), expected[i]) << "result " << i;
-    EXPECT_EQ(Run("ALTER DATABASE TarnSample SET RECOVERY SOMETIMES").FirstError()->number, 40000);
+    EXPECT_EQ(Run("ALTER DATABASE TarnSample SET RECOVERY SOMETIMES").FirstError()->number, 102);
 }
 
 } // namespace tw::server::test
