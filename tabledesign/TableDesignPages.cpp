@@ -129,6 +129,8 @@ void CTableDesignNameGridView::OnInitialUpdate()
             dataset.GetFieldDefs().Add(m_field, 3, 128);
             TdAddColumn(m_wndGrid, m_field, m_caption);
             m_wndGrid.SetKeyField(m_field);
+            // The column is as wide as its caption, and later as its longest name.
+            m_wndGrid.GetView().CallMethod214();
         }
         dataset.DisableControls();
         dataset.Open();
@@ -141,6 +143,7 @@ void CTableDesignNameGridView::OnInitialUpdate()
         for (const CString& name : LoadNames())
             TdAppendTexts(dataset, {_variant_t((LPCTSTR)name)});
         dataset.EnableControls();
+        m_wndGrid.GetView().CallMethod214();
         if (dataset.GetRecordCount() > 0) {
             dataset.First();
             dataset.Edit();

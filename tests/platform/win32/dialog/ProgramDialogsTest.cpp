@@ -69,6 +69,14 @@ const std::set<std::pair<WORD, DWORD>>& HiddenControls()
     return hidden;
 }
 
+// Buttons that show a picture once made: their caption becomes their tooltip.
+const std::set<std::pair<WORD, DWORD>>& PictureButtons()
+{
+    // The keyboard map's Print and Copy.
+    static const std::set<std::pair<WORD, DWORD>> buttons = {{16982, 16990}, {16982, 16991}};
+    return buttons;
+}
+
 class ProgramDialogsTest : public DialogTest {
 protected:
     // The template made as the program makes it: a child form inside a host
@@ -181,7 +189,7 @@ Need NeedOf(HWND control, CaptionKind kind, const std::string& text)
     return need;
 }
 
-TEST_F(ProgramDialogsTest, DISABLED_EveryCaptionFitsItsControlInTheDialogFont)
+TEST_F(ProgramDialogsTest, EveryCaptionFitsItsControlInTheDialogFont)
 {
     const auto dialogs = ProgramDialogs();
     ASSERT_GT(dialogs.size(), 40u);
@@ -191,7 +199,8 @@ TEST_F(ProgramDialogsTest, DISABLED_EveryCaptionFitsItsControlInTheDialogFont)
         for (HWND control = GetWindow(made, GW_CHILD); control; control = GetWindow(control, GW_HWNDNEXT)) {
             const CaptionKind kind = KindOf(control);
             const std::string text = TextOf(control);
-            if (kind == CaptionKind::None || text.empty())
+            if (kind == CaptionKind::None || text.empty() ||
+                PictureButtons().count({dialog.id, static_cast<DWORD>(GetDlgCtrlID(control))}))
                 continue;
             const Need need = NeedOf(control, kind, text);
             EXPECT_LE(need.width, need.room)
