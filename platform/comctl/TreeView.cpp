@@ -675,76 +675,45 @@ void TreeView::SetLeft(int x)
     UpdateScrollBar();
 }
 
+int TreeView::ScrollTarget(int bar, UINT code, int pos, int line, int page, int end) const
+{
+    switch (code) {
+    case SB_LINEUP:
+        return pos - line;
+    case SB_LINEDOWN:
+        return pos + line;
+    case SB_PAGEUP:
+        return pos - page;
+    case SB_PAGEDOWN:
+        return pos + page;
+    case SB_THUMBTRACK:
+    case SB_THUMBPOSITION: {
+        SCROLLINFO info{};
+        info.cbSize = sizeof info;
+        info.fMask = SIF_TRACKPOS;
+        GetScrollInfo(hwnd_, bar, &info);
+        return info.nTrackPos;
+    }
+    case SB_TOP:
+        return 0;
+    case SB_BOTTOM:
+        return end;
+    default:
+        return pos;
+    }
+}
+
 void TreeView::OnHScroll(UINT code)
 {
     RECT client{};
     GetClientRect(hwnd_, &client);
-    switch (code) {
-    case SB_LINELEFT:
-        SetLeft(left_ - indent_);
-        break;
-    case SB_LINERIGHT:
-        SetLeft(left_ + indent_);
-        break;
-    case SB_PAGELEFT:
-        SetLeft(left_ - int(client.right));
-        break;
-    case SB_PAGERIGHT:
-        SetLeft(left_ + int(client.right));
-        break;
-    case SB_THUMBTRACK:
-    case SB_THUMBPOSITION: {
-        SCROLLINFO info{};
-        info.cbSize = sizeof info;
-        info.fMask = SIF_TRACKPOS;
-        GetScrollInfo(hwnd_, SB_HORZ, &info);
-        SetLeft(info.nTrackPos);
-        break;
-    }
-    case SB_LEFT:
-        SetLeft(0);
-        break;
-    case SB_RIGHT:
-        SetLeft(ContentWidth());
-        break;
-    default:
-        break;
-    }
+    const int end = code == SB_RIGHT ? ContentWidth() : 0;
+    SetLeft(ScrollTarget(SB_HORZ, code, left_, indent_, int(client.right), end));
 }
 
 void TreeView::OnVScroll(UINT code)
 {
-    switch (code) {
-    case SB_LINEUP:
-        SetTop(top_ - 1);
-        break;
-    case SB_LINEDOWN:
-        SetTop(top_ + 1);
-        break;
-    case SB_PAGEUP:
-        SetTop(top_ - PageRows());
-        break;
-    case SB_PAGEDOWN:
-        SetTop(top_ + PageRows());
-        break;
-    case SB_THUMBTRACK:
-    case SB_THUMBPOSITION: {
-        SCROLLINFO info{};
-        info.cbSize = sizeof info;
-        info.fMask = SIF_TRACKPOS;
-        GetScrollInfo(hwnd_, SB_VERT, &info);
-        SetTop(info.nTrackPos);
-        break;
-    }
-    case SB_TOP:
-        SetTop(0);
-        break;
-    case SB_BOTTOM:
-        SetTop(int(Visible().size()));
-        break;
-    default:
-        break;
-    }
+    SetTop(ScrollTarget(SB_VERT, code, top_, 1, PageRows(), int(Visible().size())));
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -85,6 +85,8 @@ private:
     int ContentWidth();
     void SetLeft(int x);
     void OnHScroll(UINT code);
+    // Where a scroll bar's request moves the position (rows or pixels).
+    int ScrollTarget(int bar, UINT code, int pos, int line, int page, int end) const;
 
     // --- input
     void OnKeyDown(UINT vk);

@@ -1,4 +1,3 @@
-#include <cstring>
 #include <mutex>
 #include <vector>
 
@@ -42,18 +41,9 @@ HICON MakeApplicationIcon()
         for (int y = bottom + 1; y <= bottom + 2 && y < n; ++y)
             put(x, y, 0x808080);
 
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = n;
-    info.bmiHeader.biHeight = -n;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    void* bits = nullptr;
-    HBITMAP color = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HBITMAP color = CreateBitmap(n, n, 1, 32, pixels.data());
     if (!color)
         return nullptr;
-    std::memcpy(bits, pixels.data(), pixels.size() * sizeof(uint32_t));
     HBITMAP monochrome = CreateBitmap(n, n, 1, 1, mask.data());
     ICONINFO icon{TRUE, 0, 0, monochrome, color};
     HICON made = CreateIconIndirect(&icon);
