@@ -1,0 +1,253 @@
+// The harness of the desktop tests: the real program on an X desktop
+// (xvfb-run, through SDL) driven by real keystrokes from xdotool, as a user
+// drives it. The program writes its window texts whenever they change
+// (TARNWICK_WINDOW_TEXTS); the driver waits on those texts, each wait
+// bounded, never on fixed pauses, and the test reads them, the exit code and
+// X screenshots afterwards.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace tw::test::desktop {
+
+namespace fs = std::filesystem;
+
+inline std::string DesktopFileText(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+inline bool DesktopHasLine(const std::string& text, const std::string& line)
+{
+    std::istringstream lines(text);
+    for (std::string each; std::getline(lines, each);)
+        if (each == line)
+            return true;
+    return false;
+}
+
+// The driver, run inside the X server. Arguments: the run's folder, the
+// program, the window-closing helper, then one step each:
+//   see <line>   wait until the texts file holds exactly this line
+//   gone <line>  wait until it no longer does
+//   key <keys>   xdotool key (for example "alt+F4", "Return")
+//   type <text>  xdotool type
+//   click <x> <y> a left click there (the program's screen fills the X screen)
+//   shot <name>  an X screenshot of the whole screen (xwd) into the folder,
+//                taken again until two in a row are alike (the screen settled),
+//                twenty at most
+//   close        the desktop closes the program's window (WM_DELETE_WINDOW)
+//   end          wait until the program has ended
+// Each step done is appended to steps.txt; a wait that runs out says so there,
+// the program is killed and the driver stops. exit.txt gets the exit code.
+constexpr const char kDesktopDriver[] = R"(#!/bin/sh
+folder=$1 program=$2 closer=$3
+shift 3
+cd "$folder" || exit 3
+env -u TARNWICK_DISPLAY -u WAYLAND_DISPLAY -u TARNWICK_SCREENSHOT TARNWICK_HOME="$folder/home" \
+    TARNWICK_REGISTRY="$folder/registry.reg" TARNWICK_WINDOW_TEXTS="$folder/texts.txt" \
+    "$program" 2>"$folder/errors.txt" &
+pid=$!
+stop() {
+    echo "$1" >>steps.txt
+    kill "$pid" 2>/dev/null
+    wait "$pid"
+    echo killed >exit.txt
+    exit 4
+}
+# Up to 60 s for a state: starting on a loaded machine can be slow.
+until_true() {
+    tries=0
+    while ! "$@"; do
+        tries=$((tries + 1))
+        [ $tries -lt 600 ] || return 1
+        kill -0 "$pid" 2>/dev/null || [ "$1" = ended ] || return 1
+        sleep 0.1
+    done
+}
+seen() { grep -qxF -- "$1" texts.txt 2>/dev/null; }
+not_seen() { ! seen "$1"; }
+ended() { ! kill -0 "$pid" 2>/dev/null; }
+# A screenshot once the screen has stopped changing: two in a row alike, or
+# the twentieth (a blinking caret may never let two be alike).
+shots=0
+settled() {
+    xwd -root -silent -out "$1.next" || return 1
+    shots=$((shots + 1))
+    if [ -f "$1" ] && { [ $shots -ge 20 ] || cmp -s "$1" "$1.next"; }; then
+        mv -f "$1.next" "$1"
+        shots=0
+        return 0
+    fi
+    mv -f "$1.next" "$1"
+    return 1
+}
+# Windows come and go while the program starts; a search may trip over one.
+found() {
+    window=$(xdotool search --name '^Tarnwick$' 2>/dev/null | head -n 1)
+    [ -n "$window" ]
+}
+until_true found || stop "no window on the desktop"
+xdotool windowfocus --sync "$window"
+for step in "$@"; do
+    what=${step%% *}
+    arg=${step#* }
+    case $what in
+    see) until_true seen "$arg" || stop "timed out: $step" ;;
+    gone) until_true not_seen "$arg" || stop "timed out: $step" ;;
+    key) xdotool key --delay 40 $arg ;;
+    type) xdotool type --delay 20 -- "$arg" ;;
+    click) xdotool mousemove --sync $arg click 1 ;;
+    shot) until_true settled "$arg" || stop "timed out: $step" ;;
+    close) "$closer" "$window" || stop "could not close the window" ;;
+    end) until_true ended || stop "timed out: $step" ;;
+    esac
+    echo "$step" >>steps.txt
+done
+ended || stop "still running after the last step"
+wait "$pid"
+echo $? >exit.txt
+)";
+
+// An XWD screenshot of a 24- or 32-bit screen, enough to count colours.
+struct DesktopShot {
+    int width = 0;
+    int height = 0;
+    std::vector<uint32_t> pixels;  // 0x00RRGGBB
+
+    static DesktopShot Read(const fs::path& path)
+    {
+        DesktopShot shot;
+        const std::string bytes = DesktopFileText(path);
+        if (bytes.size() < 100)
+            return shot;
+        auto field = [&](size_t index) {
+            const auto* p = reinterpret_cast<const unsigned char*>(bytes.data()) + index * 4;
+            return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | uint32_t(p[3]);
+        };
+        const uint32_t headerSize = field(0), width = field(4), height = field(5), byteOrder = field(7);
+        const uint32_t bitsPerPixel = field(11), bytesPerLine = field(12), colours = field(19);
+        if (bitsPerPixel != 32)
+            return shot;
+        const size_t start = size_t(headerSize) + size_t(colours) * 12;
+        if (bytes.size() < start + size_t(bytesPerLine) * height)
+            return shot;
+        shot.width = int(width);
+        shot.height = int(height);
+        for (uint32_t y = 0; y < height; ++y) {
+            for (uint32_t x = 0; x < width; ++x) {
+                const auto* p = reinterpret_cast<const unsigned char*>(bytes.data()) + start + y * bytesPerLine + x * 4;
+                const uint32_t value = byteOrder == 0 ? uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16
+                                                      : uint32_t(p[3]) | uint32_t(p[2]) << 8 | uint32_t(p[1]) << 16;
+                shot.pixels.push_back(value & 0xFFFFFF);
+            }
+        }
+        return shot;
+    }
+    int Count(uint32_t rgb) const
+    {
+        int count = 0;
+        for (uint32_t pixel : pixels)
+            count += pixel == rgb;
+        return count;
+    }
+};
+
+// The classic look's active caption: a window of ours drawn on the X screen.
+constexpr uint32_t kActiveCaption = 0x0A246A;
+
+struct DesktopRun {
+    std::string exit;    // the program's exit code, or "killed"
+    std::string steps;   // the steps done, and where it stopped
+    std::string texts;   // the window texts as the program last wrote them
+    std::string errors;  // the program's stderr
+};
+
+class DesktopRunTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0)
+            GTEST_SKIP() << "xvfb-run is not installed";
+        if (std::system("command -v xdotool >/dev/null 2>&1") != 0)
+            GTEST_SKIP() << "xdotool is not installed";
+        if (std::system("command -v xwd >/dev/null 2>&1") != 0)
+            GTEST_SKIP() << "xwd is not installed";
+#ifndef TW_DESKTOP_CLOSE_EXE
+        GTEST_SKIP() << "the desktop-close helper was not built (no X11 library)";
+#endif
+        folder = fs::absolute(fs::path("run-desktop-") += ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(folder);
+        fs::create_directories(folder / "home");
+    }
+
+    static std::string Quoted(const std::string& text)
+    {
+        std::string quoted = "'";
+        for (char ch : text)
+            quoted += ch == '\'' ? std::string("'\\''") : std::string(1, ch);
+        return quoted + "'";
+    }
+
+    DesktopRun Run(const std::vector<std::string>& steps)
+    {
+        const fs::path driver = folder / "drive.sh";
+        std::ofstream(driver) << kDesktopDriver;
+        // One X server at a time: xvfb-run -a can hand two runs started together
+        // the same display number. Every test process works in a folder of its
+        // own, so the lock is the program's folder.
+        std::string command = "flock " + Quoted(fs::path(TW_TARNWICK_EXE).parent_path().string()) +
+                              " timeout 300 xvfb-run -a -s '-screen 0 1280x1024x24' sh " + Quoted(driver.string()) +
+                              " " + Quoted(folder.string()) + " " + Quoted(TW_TARNWICK_EXE) + " ";
+#ifdef TW_DESKTOP_CLOSE_EXE
+        command += Quoted(TW_DESKTOP_CLOSE_EXE);
+#endif
+        for (const std::string& step : steps)
+            command += " " + Quoted(step);
+        command += " >" + Quoted((folder / "driver.txt").string()) + " 2>&1";
+        std::system(command.c_str());
+        DesktopRun run;
+        run.exit = DesktopFileText(folder / "exit.txt");
+        run.steps = DesktopFileText(folder / "steps.txt");
+        run.texts = DesktopFileText(folder / "texts.txt");
+        run.errors = DesktopFileText(folder / "errors.txt") + DesktopFileText(folder / "driver.txt");
+        return run;
+    }
+
+    fs::path folder;
+};
+
+inline std::string Report(const DesktopRun& run)
+{
+    return "steps done:\n" + run.steps + "texts:\n" + run.texts + "errors:\n" + run.errors;
+}
+
+// The logon and the first query.
+inline const std::vector<std::string> kLogOn = {
+    "see   Connect",  // the logon dialog's button: the dialog is up
+    "key Return",
+    "see query window: (embedded) - Untitled_1 - (New Query)",
+    "see active: Tutorial...",  // a fresh home shows the Tutorial over it
+    "key Escape",
+    "gone window: Tutorial...",
+};
+
+inline std::vector<std::string> Steps(std::vector<std::string> first, const std::vector<std::string>& then)
+{
+    first.insert(first.end(), then.begin(), then.end());
+    return first;
+}
+
+}  // namespace tw::test::desktop
