@@ -378,6 +378,8 @@ BOOL CMainFrame::CreateDockingBars()
                                   CBRS_RIGHT | CBRS_FLOAT_MULTI;
     m_wndSnippets.Create("Snippets", this, CRect(0, 0, 100, 100), IDW_TW_SNIPPETS_BAR, dwSnippetsStyle,
                          KTVP_CBRS_RESIZE);
+    // Its caption names the pane, whichever page is open.
+    m_wndSnippets.SetCaptionFromTab(FALSE);
 
     // The snippets are read afresh from their file into the registry, where
     // they stay while the program runs (opening a snippet reads its text

@@ -256,7 +256,9 @@ void CKtvPEditCtrl::UpdateScrollBars()
     horz.nMax = std::max(0, m_nHorzRange - 1);
     horz.nPage = static_cast<UINT>(std::max(1, GetPageColumns()));
     horz.nPos = m_nFirstVisibleColumn;
-    ::SetScrollInfo(m_hWnd, SB_HORZ, &horz, TRUE);
+    // A window made without the horizontal bar, or that had it removed, keeps it off.
+    if (::GetWindowLong(m_hWnd, GWL_STYLE) & WS_HSCROLL)
+        ::SetScrollInfo(m_hWnd, SB_HORZ, &horz, TRUE);
 }
 
 BOOL CKtvPEditCtrl::ScrollText(int nBar, int nCode, int nPos)
@@ -266,7 +268,8 @@ BOOL CKtvPEditCtrl::ScrollText(int nBar, int nCode, int nPos)
         return FALSE;
     HideToolTip();
     if (m_hWnd != nullptr) {
-        ::SetScrollPos(m_hWnd, nBar, nBar == SB_VERT ? m_nFirstVisibleRow : m_nFirstVisibleColumn, TRUE);
+        if (nBar == SB_VERT || (::GetWindowLong(m_hWnd, GWL_STYLE) & WS_HSCROLL))
+            ::SetScrollPos(m_hWnd, nBar, nBar == SB_VERT ? m_nFirstVisibleRow : m_nFirstVisibleColumn, TRUE);
         ::InvalidateRect(m_hWnd, nullptr, FALSE);
     }
     return TRUE;

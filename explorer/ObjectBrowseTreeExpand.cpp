@@ -56,9 +56,11 @@ CString ExplorerColumnsStatement(const CString& strObject)
 {
     const CString precScale = "'('+rtrim(ISNULL(cast(syscolumns.prec as nvarchar),''))+'.'+"
                               "rtrim(ISNULL(cast(syscolumns.scale as nvarchar),''))+')' ";
+    // A floating type has a precision only: "float(53)", not a number with a fraction.
+    const CString precOnly = "'('+rtrim(ISNULL(cast(syscolumns.prec as nvarchar),''))+')' ";
     return CString("Select syscolumns.name+' ('+") + "CASE systypes.name " +
            "WHEN 'decimal' THEN  systypes.name+" + precScale + "WHEN 'numeric' THEN systypes.name+" + precScale +
-           "WHEN 'float' THEN systypes.name+" + precScale + "WHEN 'real' THEN systypes.name+" + precScale +
+           "WHEN 'float' THEN systypes.name+" + precOnly + "WHEN 'real' THEN systypes.name+" + precOnly +
            "WHEN 'char' THEN systypes.name+'('+rtrim(cast(syscolumns.length as nvarchar)) +')' " +
            "WHEN 'varchar' THEN systypes.name+'('+rtrim(cast(syscolumns.length as nvarchar))+')' " +
            "WHEN 'nchar' THEN systypes.name+'('+rtrim(cast(syscolumns.length as nvarchar))+')' " +

@@ -24,7 +24,7 @@ BOOL CInputBufferDlg::OnInitDialog()
     }
     m_wndText.m_nMarkerMarginWidth = 0;
     if (m_wndText.Create(WS_CHILD | WS_VISIBLE, rect, this, 1)) {
-        m_wndText.ModifyStyle(WS_HSCROLL | 0x80, 0);
+        m_wndText.ModifyStyle(WS_HSCROLL | 0x80, 0, SWP_FRAMECHANGED);
         m_wndText.InsertText(m_strText, 0, TRUE, TRUE, TRUE, FALSE, TRUE);
         m_wndText.MoveHome(TRUE);
     }

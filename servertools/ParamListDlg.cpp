@@ -151,7 +151,7 @@ BOOL CParameterListDlg::OnInitDialog()
         m_ScriptCtrl.m_nMarkerMarginWidth = 0;
         m_ScriptCtrl.Create(WS_CHILD | WS_VISIBLE, rect, this, 1);
         m_ScriptCtrl.m_bReadOnly = TRUE;
-        m_ScriptCtrl.ModifyStyle(WS_HSCROLL | 0x80, 0);
+        m_ScriptCtrl.ModifyStyle(WS_HSCROLL | 0x80, 0, SWP_FRAMECHANGED);
     }
 
     // Binds the grid, whose fields and columns the template stores: the

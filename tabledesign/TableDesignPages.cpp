@@ -130,6 +130,8 @@ void CTableDesignNameGridView::OnInitialUpdate()
             dataset.GetFieldDefs().Add(m_field, 3, 128);
             TdAddColumn(m_wndGrid, m_field, m_caption);
             m_wndGrid.SetKeyField(m_field);
+            // The column is as wide as its caption, and later as its longest name.
+            m_wndGrid.GetView().CallMethod214();
         }
         dataset.DisableControls();
         dataset.Open();
@@ -143,6 +145,7 @@ void CTableDesignNameGridView::OnInitialUpdate()
         for (const CString& name : names)
             TdAppendTexts(dataset, {_variant_t((LPCTSTR)name)});
         dataset.EnableControls();
+        m_wndGrid.GetView().CallMethod214();
         if (dataset.GetRecordCount() > 0) {
             dataset.First();
             dataset.Edit();

@@ -532,7 +532,7 @@ int TreeView::PageRows() const
 int TreeView::ItemLeft(Item* item) const
 {
     const bool rootColumn = (Style() & TVS_LINESATROOT) && (Style() & (TVS_HASLINES | TVS_HASBUTTONS));
-    return indent_ * (Level(item) + (rootColumn ? 1 : 0));
+    return indent_ * (Level(item) + (rootColumn ? 1 : 0)) - left_;
 }
 
 int TreeView::LabelWidth(Item* item)
@@ -639,41 +639,81 @@ void TreeView::UpdateScrollBar()
     info.nPage = UINT(PageRows());
     info.nPos = top_;
     SetScrollInfo(hwnd_, SB_VERT, &info, TRUE);
+    if (Style() & TVS_NOHSCROLL)
+        return;
+    // An entry wider than the pane can be scrolled into view.
+    RECT client{};
+    GetClientRect(hwnd_, &client);
+    const int width = ContentWidth();
+    left_ = std::clamp(left_, 0, std::max(0, width - int(client.right)));
+    info.nMax = width - 1;
+    info.nPage = UINT(std::max<LONG>(client.right, 0));
+    info.nPos = left_;
+    SetScrollInfo(hwnd_, SB_HORZ, &info, TRUE);
 }
 
-void TreeView::OnVScroll(UINT code)
+int TreeView::ContentWidth()
+{
+    int width = 0;
+    for (Item* item : Visible()) {
+        RECT rect{};
+        if (ItemRect(item, true, rect))
+            width = std::max(width, int(rect.right) + left_);
+    }
+    return width;
+}
+
+void TreeView::SetLeft(int x)
+{
+    RECT client{};
+    GetClientRect(hwnd_, &client);
+    x = std::clamp(x, 0, std::max(0, ContentWidth() - int(client.right)));
+    if (x == left_)
+        return;
+    left_ = x;
+    InvalidateRect(hwnd_, nullptr, TRUE);
+    UpdateScrollBar();
+}
+
+int TreeView::ScrollTarget(int bar, UINT code, int pos, int line, int page, int end) const
 {
     switch (code) {
     case SB_LINEUP:
-        SetTop(top_ - 1);
-        break;
+        return pos - line;
     case SB_LINEDOWN:
-        SetTop(top_ + 1);
-        break;
+        return pos + line;
     case SB_PAGEUP:
-        SetTop(top_ - PageRows());
-        break;
+        return pos - page;
     case SB_PAGEDOWN:
-        SetTop(top_ + PageRows());
-        break;
+        return pos + page;
     case SB_THUMBTRACK:
     case SB_THUMBPOSITION: {
         SCROLLINFO info{};
         info.cbSize = sizeof info;
         info.fMask = SIF_TRACKPOS;
-        GetScrollInfo(hwnd_, SB_VERT, &info);
-        SetTop(info.nTrackPos);
-        break;
+        GetScrollInfo(hwnd_, bar, &info);
+        return info.nTrackPos;
     }
     case SB_TOP:
-        SetTop(0);
-        break;
+        return 0;
     case SB_BOTTOM:
-        SetTop(int(Visible().size()));
-        break;
+        return end;
     default:
-        break;
+        return pos;
     }
+}
+
+void TreeView::OnHScroll(UINT code)
+{
+    RECT client{};
+    GetClientRect(hwnd_, &client);
+    const int end = code == SB_RIGHT ? ContentWidth() : 0;
+    SetLeft(ScrollTarget(SB_HORZ, code, left_, indent_, int(client.right), end));
+}
+
+void TreeView::OnVScroll(UINT code)
+{
+    SetTop(ScrollTarget(SB_VERT, code, top_, 1, PageRows(), int(Visible().size())));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -1232,6 +1272,9 @@ LRESULT TreeView::Handle(UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_VSCROLL:
         OnVScroll(LOWORD(wParam));
+        return 0;
+    case WM_HSCROLL:
+        OnHScroll(LOWORD(wParam));
         return 0;
     case WM_MOUSEWHEEL:
         SetTop(top_ - 3 * GET_WHEEL_DELTA_WPARAM(wParam) / WHEEL_DELTA);

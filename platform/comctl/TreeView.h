@@ -81,6 +81,12 @@ private:
     void SetTop(int index);
     void UpdateScrollBar();
     void OnVScroll(UINT code);
+    // Sideways: how wide the shown entries are, and the first column shown.
+    int ContentWidth();
+    void SetLeft(int x);
+    void OnHScroll(UINT code);
+    // Where a scroll bar's request moves the position (rows or pixels).
+    int ScrollTarget(int bar, UINT code, int pos, int line, int page, int end) const;
 
     // --- input
     void OnKeyDown(UINT vk);
@@ -110,6 +116,7 @@ private:
     bool redrawOff_ = false;        // WM_SETREDRAW FALSE is in force
     bool scrollBarStale_ = false;   // the scroll bar waits for drawing to come back
     int top_ = 0;
+    int left_ = 0;  // pixels scrolled sideways
     Item* selected_ = nullptr;
     Item* dropHighlight_ = nullptr;
     Item* editing_ = nullptr;

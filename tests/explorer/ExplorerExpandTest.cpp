@@ -75,7 +75,7 @@ INSTANTIATE_TEST_SUITE_P(
                    OBJTREE_IMG_XPROCEDURE},
         ExpandCase{"StandardProceduresLeaveTheExtendedOut", {"master", "Procedure"}, {}, -1},
         ExpandCase{"Columns", {"ExplorerFix", "User Table", "dbo.Parts", "Columns"},
-                   {"PartID (int, Not NULL)", "Code (nvarchar(40), Not NULL)", "Weight (float(53.0), NULL)",
+                   {"PartID (int, Not NULL)", "Code (nvarchar(40), Not NULL)", "Weight (float(53), NULL)",
                     "Price (decimal(10.2), NULL)", "Note (varchar(50), NULL)"},
                    OBJTREE_IMG_COLUMN},
         ExpandCase{"ColumnsOfTheOtherOwner", {"ExplorerFix", "User Table", "mara.Parts", "Columns"},
@@ -122,7 +122,7 @@ INSTANTIATE_TEST_SUITE_P(
                    OBJTREE_IMG_COLUMN},
         ExpandCase{"SampleColumns", {"TarnSample", "User Table", "dbo.Order Details", "Columns"},
                    {"OrderID (int, Not NULL)", "ProductID (int, Not NULL)", "UnitPrice (money, Not NULL)",
-                    "Quantity (smallint, Not NULL)", "Discount (real(24.0), Not NULL)"},
+                    "Quantity (smallint, Not NULL)", "Discount (real(24), Not NULL)"},
                    OBJTREE_IMG_COLUMN}),
     [](const ::testing::TestParamInfo<ExpandCase>& info) { return std::string(info.param.name); });
 

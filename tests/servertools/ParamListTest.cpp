@@ -129,6 +129,22 @@ TEST_F(ParamListTest, RowsStartUntickedWithTheirEditorAndTheScriptPassesDefaults
     EXPECT_STREQ(caption, "Parameter List --- [dbo.p]");
 }
 
+TEST_F(ParamListTest, TheScriptHasNoHorizontalScrollBarHoweverLongItsLine)
+{
+    static const char* const names[] = {"@a", "@b", "@c", "@d", "@e", "@f", "@g", "@h",
+                                        "@i", "@j", "@k", "@l", "@m", "@n", "@o", "@p"};
+    std::vector<std::pair<const char*, const char*>> many;
+    for (const char* name : names)
+        many.push_back({name, "int"});
+    Open(many);
+    ASSERT_GT(dlg->m_strScript.GetLength(), 100);
+    EXPECT_EQ(dlg->m_ScriptCtrl.GetStyle() & WS_HSCROLL, 0u);
+    CRect client, window;
+    dlg->m_ScriptCtrl.GetClientRect(client);
+    dlg->m_ScriptCtrl.GetWindowRect(window);
+    EXPECT_LT(window.Height() - client.Height(), ::GetSystemMetrics(SM_CYHSCROLL)) << "no bar along the bottom";
+}
+
 TEST_F(ParamListTest, WithoutParametersTheGridIsEmptyAndTheScriptNamesTheProcedure)
 {
     Open({});

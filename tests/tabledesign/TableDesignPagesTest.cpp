@@ -57,6 +57,23 @@ TEST_F(TableDesignTest, EightTabsInOrderFilledFromTheTable)
     EXPECT_TRUE(boxes.empty()) << boxes.front();
 }
 
+TEST_F(TableDesignTest, NameListsShowTheirWholeCaption)
+{
+    CTableView* view = Open("dbo.Order Details");
+    ASSERT_NE(view, nullptr);
+    CdxDBGrid* grids[] = {&dynamic_cast<CTableDesignChkGridView*>(PageAt<CTableDesignCheck>(view, 1)->m_pListView)->m_wndGrid,
+                          &dynamic_cast<CTableDesignForeignGridView*>(PageAt<CTableDesignForeign>(view, 2)->m_pListView)->m_wndGrid};
+    for (CdxDBGrid* grid : grids) {
+        CdxDBGridColumn column = grid->GetColumns().GetItem(0);
+        const CString caption = column.GetCaption();
+        CClientDC dc(grid);
+        CFont* pOld = dc.SelectObject(grid->GetFont());
+        const int needed = dc.GetTextExtent(caption).cx + 4;
+        dc.SelectObject(pOld);
+        EXPECT_GE(column.GetWidth(), needed) << (LPCTSTR)caption;
+    }
+}
+
 TEST_F(TableDesignTest, TriggersShowTheirWholeText)
 {
     CTableView* view = Open("dbo.Products");

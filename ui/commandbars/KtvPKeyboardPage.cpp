@@ -154,8 +154,8 @@ HICON KtvPLoadAcceleratorOwner(CFrameWnd* pFrame, CMultiDocTemplate* pTemplate, 
             nAccelSize = ::CopyAcceleratorTable(hAccel, lpAccel, nSize);
         }
     }
-    // The platform has no stock application icon: without an icon of its own the owner shows none.
-    return hIcon;
+    // An owner without an icon of its own shows the system's application icon.
+    return hIcon != nullptr ? hIcon : ::LoadIcon(nullptr, IDI_APPLICATION);
 }
 
 void KtvPAddAcceleratorTemplates(CComboBox& wndCombo, BOOL bOncePerResource)

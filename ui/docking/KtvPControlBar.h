@@ -83,6 +83,8 @@ public:
         m_cxRightBorder = cxRight;
         m_cyBottomBorder = cyBottom;
     }
+    // The margins SetBorders set: left, top, right, bottom.
+    CRect GetBorders() const { return CRect(m_cxLeftBorder, m_cyTopBorder, m_cxRightBorder, m_cyBottomBorder); }
     void SetBordersFromRect(LPCRECT lpRect)
     {
         SetBorders(lpRect->left, lpRect->top, lpRect->right, lpRect->bottom);

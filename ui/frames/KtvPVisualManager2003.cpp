@@ -110,6 +110,7 @@ CKtvPVisualManager2003::CKtvPVisualManager2003()
 
     // Every colour gets its full-depth value first, so that a manager made at a
     // low colour depth never reads a colour it did not compute.
+    DetectTheme();
     ModifyGlobalColors();
     CKtvPVisualManagerXP::OnUpdateSystemColors();
     ComputeGradientColors();
@@ -137,46 +138,147 @@ COLORREF CKtvPVisualManager2003::ThemedSysColor(int nIndex) const
 
 void CKtvPVisualManager2003::ModifyGlobalColors()
 {
-    // Without the standard visual style the bars take the button colours of
-    // the button theme (the system's when no theme is open).
-    auto buttonColor = [this](int nIndex) {
-        if (m_winXPTheme.m_hThemeButton != nullptr && m_winXPTheme.m_pfGetThemeSysColor != nullptr)
-            return m_winXPTheme.m_pfGetThemeSysColor(m_winXPTheme.m_hThemeButton, nIndex);
-        return ::GetSysColor(nIndex);
-    };
-    globalData.clrBarFace = buttonColor(COLOR_BTNFACE);
-    globalData.clrBarShadow = buttonColor(COLOR_BTNSHADOW);
-    globalData.clrBarHilite = buttonColor(COLOR_BTNHIGHLIGHT);
-    globalData.clrBarDkShadow = buttonColor(COLOR_3DDKSHADOW);
-    globalData.clrBarLight = buttonColor(COLOR_3DLIGHT);
+    if (!IsLowColor() && m_bLunaTheme) {
+        const COLORREF b = ThemedSysColor(COLOR_MENUHILIGHT);
+        COLORREF face;
+        if (m_eScheme == SchemeOlive)
+            face = Mix(Scale(b, 120), Mix(b, ThemedSysColor(COLOR_WINDOW), 1, 2, 1), 1, 2, 1);
+        else if (m_eScheme == SchemeSilver)
+            face = Scale(Mix(Mix(b, ThemedSysColor(COLOR_BTNFACE), 0.75, 2, 1),
+                             Mix(b, ThemedSysColor(COLOR_WINDOW), 1.03, 1, 1), 1, 1, 1),
+                         95);
+        else
+            face = Mix(ThemedSysColor(COLOR_MENUHILIGHT), ThemedSysColor(COLOR_WINDOW), 1, 1, 1);
+        globalData.clrBarFace = face;
+        globalData.clrBarShadow = Scale(face, 70);
+        globalData.clrBarHilite = Scale(face, 130);
+        globalData.clrBarDkShadow = Scale(face, 50);
+        globalData.clrBarLight = Scale(face, 110);
+    } else {
+        // Without the standard visual style the bars take the button colours of
+        // the button theme (the system's when no theme is open).
+        auto buttonColor = [this](int nIndex) {
+            if (m_winXPTheme.m_hThemeButton != nullptr && m_winXPTheme.m_pfGetThemeSysColor != nullptr)
+                return m_winXPTheme.m_pfGetThemeSysColor(m_winXPTheme.m_hThemeButton, nIndex);
+            return ::GetSysColor(nIndex);
+        };
+        globalData.clrBarFace = buttonColor(COLOR_BTNFACE);
+        globalData.clrBarShadow = buttonColor(COLOR_BTNSHADOW);
+        globalData.clrBarHilite = buttonColor(COLOR_BTNHIGHLIGHT);
+        globalData.clrBarDkShadow = buttonColor(COLOR_3DDKSHADOW);
+        globalData.clrBarLight = buttonColor(COLOR_3DLIGHT);
+    }
     globalData.brBarFace.DeleteObject();
     globalData.brBarFace.CreateSolidBrush(globalData.clrBarFace);
 }
 
+COLORREF CKtvPVisualManager2003::ThemeColor(HTHEME hTheme, int nPart, int nState, int nProp, int nSysColor) const
+{
+    // A colour the theme does not give takes the system colour of the same role.
+    COLORREF clr = 0;
+    if (hTheme != nullptr && m_winXPTheme.m_pfGetThemeColor != nullptr &&
+        m_winXPTheme.m_pfGetThemeColor(hTheme, nPart, nState, nProp, &clr) == S_OK)
+        return clr;
+    return ThemedSysColor(nSysColor);
+}
+
+void CKtvPVisualManager2003::DetectTheme()
+{
+    m_bLunaTheme = FALSE;
+    m_eScheme = SchemeBlue;
+    m_strThemeColorName.Empty();
+    if (m_winXPTheme.m_pfGetCurrentThemeName == nullptr)
+        return;
+    WCHAR szFile[256] = {};
+    WCHAR szColor[256] = {};
+    if (m_winXPTheme.m_pfGetCurrentThemeName(szFile, 255, szColor, 255, nullptr, 0) != S_OK)
+        return;
+    auto narrow = [](const WCHAR* text) {
+        CString result;
+        for (; *text != 0; ++text)
+            result += static_cast<char>(*text < 0x80 ? *text : '?');
+        return result;
+    };
+    m_strThemeColorName = narrow(szColor);
+    CString strFile = narrow(szFile);
+    const int nSlash = std::max(strFile.ReverseFind('\\'), strFile.ReverseFind('/'));
+    if (nSlash >= 0)
+        strFile = strFile.Mid(nSlash + 1);
+    const int nDot = strFile.ReverseFind('.');
+    if (nDot >= 0)
+        strFile = strFile.Left(nDot);
+    m_bLunaTheme = strFile.CompareNoCase("Luna") == 0;
+    if (!m_bLunaTheme)
+        return;
+    if (m_strThemeColorName.CompareNoCase("homestead") == 0)
+        m_eScheme = SchemeOlive;
+    else if (m_strThemeColorName.CompareNoCase("metallic") == 0)
+        m_eScheme = SchemeSilver;
+}
+
 void CKtvPVisualManager2003::ComputeGradientColors()
 {
-    const COLORREF c = globalData.clrBarFace;
-    m_clrToolBarGradient1 = Mix(c, ThemedSysColor(COLOR_BTNFACE), 0.93, 2, 1);
-    m_clrBarGradient1 = Mix(c, ThemedSysColor(COLOR_3DLIGHT), 0.99, 2, 1);
+    const COLORREF c = m_bLunaTheme ? ThemedSysColor(COLOR_MENUHILIGHT) : globalData.clrBarFace;
     const COLORREF d = Mix(c, ThemedSysColor(COLOR_WINDOW), 1.03, 1, 1);
-    m_clrToolBarGradient2 = d;
+    if (m_bLunaTheme && m_eScheme == SchemeOlive) {
+        m_clrToolBarGradient1 = Scale(c, 120);
+        m_clrBarGradient1 = Mix(c, ThemedSysColor(COLOR_BTNFACE), 0.87, 1, 3);
+        m_clrToolBarGradient2 = Mix(c, ThemedSysColor(COLOR_WINDOW), 1, 2, 1);
+    } else if (m_bLunaTheme && m_eScheme == SchemeSilver) {
+        m_clrToolBarGradient1 = Mix(c, ThemedSysColor(COLOR_BTNFACE), 0.75, 2, 1);
+        m_clrBarGradient1 = Scale(c, 120);
+        m_clrToolBarGradient2 = d;
+    } else {
+        m_clrToolBarGradient1 = Mix(c, ThemedSysColor(COLOR_BTNFACE), 0.93, 2, 1);
+        m_clrBarGradient1 = Mix(c, ThemedSysColor(COLOR_3DLIGHT), 0.99, 2, 1);
+        m_clrToolBarGradient2 = d;
+    }
     m_clrBarGradient2 = d;
     m_clrToolBarGradientVert1 = m_clrToolBarGradient2;
     m_clrToolBarGradientVert2 = Scale(m_clrToolBarGradient1, 98);
 
-    m_clrMenuItemHighlight = (COLORREF)-1;
-    m_clrHighlightGradient1 = m_clrHighlight;
-    m_clrHighlightGradient2 = m_clrHighlightDn;
-    m_clrHighlightDnGradient1 = Scale(m_clrHighlight, 120);
-    m_clrCustomizeButtonGradient1 = globalData.clrBarShadow;
-    m_clrCustomizeButtonGradient2 = Scale(globalData.clrBarShadow, 125);
-    m_clrToolBarBottomLine = m_clrToolBarGradient1;
-    m_clrToolBarCorner2 = m_clrToolBarGradient1;
-    m_clrToolBarCorner1 = globalData.clrBarLight;
-    m_clrToolBarGripper = globalData.clrBarShadow;
-    const COLORREF clrSeparator = globalData.clrBarShadow;
-    m_clrCaptionBarGradient1 = globalData.clrBarShadow;
-    m_clrCaptionBarGradient2 = globalData.clrBarDkShadow;
+    COLORREF clrSeparator;
+    if (m_bLunaTheme) {
+        const HTHEME hButton = m_winXPTheme.m_hThemeButton;
+        const COLORREF c1 = ThemeColor(hButton, 1, 0, 3823, COLOR_HIGHLIGHT);
+        const COLORREF c2 = ThemeColor(hButton, 2, 0, 3823, COLOR_HIGHLIGHT);
+        const COLORREF c3 = ThemeColor(m_winXPTheme.m_hThemeWindow, 18, 0, 3821, COLOR_WINDOW);
+        m_clrMenuItemHighlight = Mix(c1, c2, 1.3, 1, 1);
+        m_clrHighlightGradient1 = Mix(c1, c3, 1.55, 2, 1);
+        m_clrHighlightGradient2 = Mix(c1, c2, 1.03, 2, 1);
+        m_clrHighlightDnGradient1 = Mix(c1, c3, 1.03, 1, 2);
+        const COLORREF c4 = ThemeColor(hButton, 2, 0, 3822, COLOR_BTNSHADOW);
+        m_brFloatToolbarBorder.DeleteObject();
+        m_brFloatToolbarBorder.CreateSolidBrush(Mix(c4, c, 0.84, 1, 4));
+        m_clrCustomizeButtonGradient1 = Mix(c4, c, 0.63, 1, 3);
+        globalData.clrBarDkShadow = m_clrCustomizeButtonGradient1;
+        const COLORREF c5 = ThemeColor(hButton, 1, 5, 3823, COLOR_BTNSHADOW);
+        m_clrCustomizeButtonGradient2 = Mix(c5, c, 1.2, 1, 3);
+        globalData.clrBarShadow = Mix(c5, c, 1.4, 1, 3);
+        m_clrToolBarBottomLine = Scale(m_clrToolBarGradient1, 50);
+        m_clrToolBarCorner1 = Scale(m_clrToolBarGradient2, 92);
+        m_clrToolBarCorner2 = Scale(m_clrToolBarGradient1, 97);
+        m_clrToolBarGripper = Scale(m_clrToolBarGradientVert2, 40);
+        clrSeparator = Scale(m_clrToolBarGradientVert2, 81);
+        m_clrMenuItemBorder = m_clrToolBarGripper;
+        m_clrMenuBorder = Scale(c, 80);
+        m_clrCaptionBarGradient2 = m_clrCustomizeButtonGradient1;
+        m_clrCaptionBarGradient1 = m_clrCustomizeButtonGradient2;
+    } else {
+        m_clrMenuItemHighlight = (COLORREF)-1;
+        m_clrHighlightGradient1 = m_clrHighlight;
+        m_clrHighlightGradient2 = m_clrHighlightDn;
+        m_clrHighlightDnGradient1 = Scale(m_clrHighlight, 120);
+        m_clrCustomizeButtonGradient1 = globalData.clrBarShadow;
+        m_clrCustomizeButtonGradient2 = Scale(globalData.clrBarShadow, 125);
+        m_clrToolBarBottomLine = m_clrToolBarGradient1;
+        m_clrToolBarCorner2 = m_clrToolBarGradient1;
+        m_clrToolBarCorner1 = globalData.clrBarLight;
+        m_clrToolBarGripper = globalData.clrBarShadow;
+        clrSeparator = globalData.clrBarShadow;
+        m_clrCaptionBarGradient1 = globalData.clrBarShadow;
+        m_clrCaptionBarGradient2 = globalData.clrBarDkShadow;
+    }
 
     m_clrHighlightDnGradient2 = m_clrHighlightGradient2;
     m_clrHighlightCheckedGradient1 = m_clrHighlightGradient2;
@@ -191,15 +293,28 @@ void CKtvPVisualManager2003::ComputeGradientColors()
     m_penSeparator.CreatePen(PS_SOLID, 1, clrSeparator);
     m_clrMenuShadowBase = globalData.clrBarFace;
 
-    m_clrTaskPaneGradient1 = m_clrBarGradient1;
-    m_clrTaskGroupCaptionGradient1 = m_clrBarGradient1;
-    m_clrTaskPaneGradient2 = m_clrToolBarGradient2;
-    m_clrTaskGroupCaptionGradient2 = m_clrToolBarGradient2;
-    m_clrTaskGroupSpecialGradient1 = Mix(m_clrCustomizeButtonGradient1, m_clrCustomizeButtonGradient2, 1, 1, 1);
-    m_clrTaskGroupSpecialGradient2 = m_clrCustomizeButtonGradient2;
-    m_clrTaskGroupInteriorGradient1 = m_clrToolBarGradient2;
-    m_clrTaskGroupInteriorGradient2 = m_clrToolBarGradient2;
-    m_clrTaskGroupBorder = m_clrToolBarGradient2;
+    const HTHEME hBar = m_winXPTheme.m_hThemeExplorerBar;
+    if (m_bLunaTheme && hBar != nullptr) {
+        m_clrTaskPaneGradient2 = ThemeColor(hBar, 0, 0, 3810, COLOR_WINDOW);
+        m_clrTaskPaneGradient1 = ThemeColor(hBar, 0, 0, 3811, COLOR_WINDOW);
+        m_clrTaskGroupCaptionGradient1 = ThemeColor(hBar, 5, 0, 3802, COLOR_BTNFACE);
+        m_clrTaskGroupSpecialGradient1 = ThemeColor(hBar, 12, 0, 3802, COLOR_HIGHLIGHT);
+        m_clrTaskGroupSpecialGradient2 = m_clrTaskGroupCaptionGradient1;
+        m_clrTaskGroupInteriorGradient1 = ThemeColor(hBar, 5, 0, 3802, COLOR_BTNFACE);
+        m_clrTaskGroupInteriorGradient2 = m_clrTaskGroupInteriorGradient1;
+        m_clrTaskGroupBorder = ThemeColor(hBar, 5, 0, 3801, COLOR_WINDOW);
+        m_clrTaskGroupCaptionGradient2 = m_clrTaskGroupBorder;
+    } else {
+        m_clrTaskPaneGradient1 = m_clrBarGradient1;
+        m_clrTaskGroupCaptionGradient1 = m_clrBarGradient1;
+        m_clrTaskPaneGradient2 = m_clrToolBarGradient2;
+        m_clrTaskGroupCaptionGradient2 = m_clrToolBarGradient2;
+        m_clrTaskGroupSpecialGradient1 = Mix(m_clrCustomizeButtonGradient1, m_clrCustomizeButtonGradient2, 1, 1, 1);
+        m_clrTaskGroupSpecialGradient2 = m_clrCustomizeButtonGradient2;
+        m_clrTaskGroupInteriorGradient1 = m_clrToolBarGradient2;
+        m_clrTaskGroupInteriorGradient2 = m_clrToolBarGradient2;
+        m_clrTaskGroupBorder = m_clrToolBarGradient2;
+    }
     m_penTaskGroupBorder.DeleteObject();
     m_penTaskGroupBorder.CreatePen(PS_SOLID, 1, m_clrTaskGroupBorder);
 }
@@ -207,8 +322,7 @@ void CKtvPVisualManager2003::ComputeGradientColors()
 void CKtvPVisualManager2003::OnUpdateSystemColors()
 {
     m_winXPTheme.UpdateSystemColors();
-    m_bLunaTheme = FALSE;
-    m_strThemeColorName.Empty();
+    DetectTheme();
     ModifyGlobalColors();
     CKtvPVisualManagerXP::OnUpdateSystemColors();
     if (!IsLowColor()) {
@@ -300,8 +414,12 @@ void CKtvPVisualManager2003::OnFillBarBackground(CDC* pDC, CKtvPBaseControlBar* 
         pDC->FillRect(rectClip, &globalData.brBtnFace);
         return;
     }
-    if (dynamic_cast<CKtvPCaptionBar*>(pBar) != nullptr) {
-        Gradient(pDC, rectClient, m_clrCaptionBarGradient2, m_clrCaptionBarGradient1, TRUE);
+    if (CKtvPCaptionBar* pCaption = dynamic_cast<CKtvPCaptionBar*>(pBar)) {
+        // A bar that chose its own background keeps it.
+        if (pCaption->m_clrBarBackground != (COLORREF)-1)
+            pDC->FillSolidRect(rectClip, pCaption->m_clrBarBackground);
+        else
+            Gradient(pDC, rectClient, m_clrCaptionBarGradient2, m_clrCaptionBarGradient1, TRUE);
         return;
     }
     if (dynamic_cast<CKtvPPopupMenuBar*>(pBar) != nullptr) {
@@ -319,10 +437,10 @@ void CKtvPVisualManager2003::OnFillBarBackground(CDC* pDC, CKtvPBaseControlBar* 
     if (!bPlainToolBar) {
         // Other bars share one gradient across the monitor's work area, so
         // neighbouring bars line up.
+        // The bar's own corner and the work area's right edge are taken as
+        // they are, without converting between client and screen.
         CRect rectFill = rectClient;
-        CPoint ptCorner(rectClient.right, rectClient.top);
-        if (pBar != nullptr && pBar->GetSafeHwnd() != nullptr)
-            pBar->ClientToScreen(&ptCorner);
+        const CPoint ptCorner(rectClient.right, rectClient.top);
         MONITORINFO mi{};
         mi.cbSize = sizeof(mi);
         CRect rectWork;
@@ -330,10 +448,7 @@ void CKtvPVisualManager2003::OnFillBarBackground(CDC* pDC, CKtvPBaseControlBar* 
             rectWork = mi.rcWork;
         else
             ::SystemParametersInfo(SPI_GETWORKAREA, 0, &rectWork, 0);
-        CPoint ptWorkRight(rectWork.right, rectWork.top);
-        if (pBar != nullptr && pBar->GetSafeHwnd() != nullptr)
-            pBar->ScreenToClient(&ptWorkRight);
-        rectFill.right = std::max<int>(rectFill.right, ptWorkRight.x);
+        rectFill.right = rectWork.right;
         Gradient(pDC, rectFill, m_clrBarGradient1, m_clrBarGradient2, FALSE);
         return;
     }
@@ -342,7 +457,11 @@ void CKtvPVisualManager2003::OnFillBarBackground(CDC* pDC, CKtvPBaseControlBar* 
     const COLORREF clr2 = bHorz ? m_clrToolBarGradient2 : m_clrToolBarGradientVert2;
     const BOOL bDockedPass = bNCArea && !pBar->IsFloating();
     if (!bDockedPass) {
-        Gradient(pDC, rectClient, clr1, clr2, bHorz);
+        // A docked toolbar's client pass also covers its margins.
+        CRect rectFill = rectClient;
+        if (!pBar->IsFloating())
+            rectFill.InflateRect(pToolBar->GetBorders());
+        Gradient(pDC, rectFill, clr1, clr2, bHorz);
         return;
     }
 

@@ -1,7 +1,7 @@
 // The gradient look: toolbars as gradient bands with softened ends and a
 // customise button, dotted grippers, gradient highlights and tabs, and a
-// gradient tasks pane. Its colours are computed from the system colours
-// (the visual-style scheme colours when a style library is present); at 8
+// gradient tasks pane. Its colours are computed from the visual style's
+// scheme under the standard style, else from the system colours; at 8
 // bits per pixel or fewer most operations draw as the flat look does.
 #pragma once
 
@@ -114,11 +114,18 @@ public:
     CPen m_penTaskGroupBorder;
     BOOL m_bLunaTheme;
     CString m_strThemeColorName;
+    // The colour scheme of the standard style; blue for any other theme.
+    enum Scheme { SchemeBlue, SchemeOlive, SchemeSilver };
+    Scheme m_eScheme = SchemeBlue;
 
 protected:
     // A themed system colour: the window theme's when open, else the system's.
     COLORREF ThemedSysColor(int nIndex) const;
-    // The colours computed without a visual style, at full colour depth.
+    // A colour of an open theme, or the system colour of the same role.
+    COLORREF ThemeColor(HTHEME hTheme, int nPart, int nState, int nProp, int nSysColor) const;
+    // Reads the current theme's file and colour scheme.
+    void DetectTheme();
+    // The gradient colours at full colour depth, by the detected scheme.
     void ComputeGradientColors();
     BOOL IsLowColor() const;
     // How far a toolbar's gripper band and separators stay from the bar's edges.

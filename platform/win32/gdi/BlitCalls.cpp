@@ -10,6 +10,7 @@
 #include "platform/win32/kernel/Modules.h"
 #include "platform/win32/gdi/DibFormat.h"
 #include "platform/win32/gdi/DrawCall.h"
+#include "platform/win32/gdi/uxtheme.h"
 
 using tw::gdi::BrushPaint;
 using tw::gdi::DeviceContext;
@@ -437,6 +438,8 @@ const bool kBlitImagingExportsRegistered = [] {
     bool ok = tw::RegisterModuleExport("msimg32.dll", "AlphaBlend", &AlphaBlend);
     ok = tw::RegisterModuleExport("msimg32.dll", "TransparentBlt", &TransparentBlt) && ok;
     ok = tw::RegisterModuleExport("msimg32.dll", "GradientFill", &GradientFill) && ok;
+    // The visual styles draw with these calls, so they start together.
+    ok = tw::gdi::RegisterThemeExports() && ok;
     return ok;
 }();
 

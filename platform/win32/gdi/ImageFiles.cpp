@@ -223,9 +223,8 @@ HBITMAP LoadBitmap(HINSTANCE hInstance, LPCSTR lpBitmapName)
 
 HICON LoadIcon(HINSTANCE hInstance, LPCSTR lpIconName)
 {
-    // The platform's own icons (a NULL instance) are not kept here.
     if (!hInstance)
-        return nullptr;
+        return tw::gdi::StockIcon(lpIconName);
     return static_cast<HICON>(LoadImage(hInstance, lpIconName, IMAGE_ICON, 0, 0, LR_DEFAULTSIZE | LR_SHARED));
 }
 

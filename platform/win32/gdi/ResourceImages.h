@@ -17,4 +17,8 @@ std::vector<uint8_t> ResourceBitmapFile(HINSTANCE module, LPCSTR name);
 // cx x cy (0 x 0: the group's first image), scaled to that size when needed.
 HICON ResourceIcon(HINSTANCE module, LPCSTR name, bool cursor, int cx, int cy);
 
+// The system's stock icon of that id, one handle for the whole run; NULL with
+// ERROR_RESOURCE_NAME_NOT_FOUND for an id the system has no icon for.
+HICON StockIcon(LPCSTR id);
+
 }  // namespace tw::gdi

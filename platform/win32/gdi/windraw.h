@@ -200,8 +200,10 @@ BOOL DrawIconEx(HDC hdc, int xLeft, int yTop, HICON hIcon, int cxWidth, int cyWi
 // LR_SHARED gives one handle per image for the whole run.
 HANDLE LoadImage(HINSTANCE hInst, LPCSTR name, UINT type, int cx, int cy, UINT fuLoad);
 HBITMAP LoadBitmap(HINSTANCE hInstance, LPCSTR lpBitmapName);
-// Icons of the program's resources at the default icon size, shared.
+// Icons of the program's resources at the default icon size, shared; with a
+// NULL instance the system's stock icons, of which there is IDI_APPLICATION.
 HICON LoadIcon(HINSTANCE hInstance, LPCSTR lpIconName);
+#define IDI_APPLICATION MAKEINTRESOURCE(32512)
 #define LoadImageA LoadImage
 HANDLE CopyImage(HANDLE h, UINT type, int cx, int cy, UINT flags);
 

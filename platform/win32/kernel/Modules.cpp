@@ -23,7 +23,8 @@ const HMODULE kProgramInstance = reinterpret_cast<HMODULE>(static_cast<uintptr_t
 
 struct ModuleTable {
     std::mutex mutex;
-    std::vector<Library> libraries{{"msimg32.dll", reinterpret_cast<HMODULE>(static_cast<uintptr_t>(0x76380000)), 0, {}}};
+    std::vector<Library> libraries{{"msimg32.dll", reinterpret_cast<HMODULE>(static_cast<uintptr_t>(0x76380000)), 0, {}},
+                                   {"uxtheme.dll", reinterpret_cast<HMODULE>(static_cast<uintptr_t>(0x5AD70000)), 0, {}}};
 };
 
 ModuleTable& Modules()

@@ -315,6 +315,19 @@ TEST_F(SnippetsStartTest, ShowsOnePagePerGroupAndKeepsTheSnippetsForTheRun)
     EXPECT_EQ(PanesFileText(kTwSnippetsFile), kFile);
 }
 
+TEST_F(SnippetsStartTest, ThePaneKeepsItsNameWhicheverPageIsOpen)
+{
+    CKtvPBaseTabWnd* pPages = frame->m_wndSnippets.GetUnderlinedWindow();
+    ASSERT_NE(pPages, nullptr);
+    for (int i : {1, 0, 1}) {
+        pPages->SetActiveTab(i);
+        Pump();
+        CString caption;
+        frame->m_wndSnippets.GetWindowText(caption);
+        EXPECT_STREQ(caption, "Snippets") << "page " << i;
+    }
+}
+
 // The look and the MDI tabs follow the stored options; with none stored the
 // base look and slanted tabs at the top.
 TEST_F(MainFramePanesTest, TheStoredLookOptionsChooseTheLookAndTheTabs)

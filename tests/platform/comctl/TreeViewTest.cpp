@@ -393,5 +393,71 @@ TEST_F(TreeTest, TheScrollBarCatchesUpWhenDrawingComesBack)
     EXPECT_EQ(range(), before + 40);
 }
 
+TEST_F(TreeTest, AnEntryWiderThanThePaneScrollsSideways)
+{
+    auto horizontal = [this] {
+        SCROLLINFO info{};
+        info.cbSize = sizeof info;
+        info.fMask = SIF_ALL;
+        GetScrollInfo(tree, SB_HORZ, &info);
+        return info;
+    };
+    auto labelLeft = [this](HTREEITEM item) {
+        RECT rect{};
+        *reinterpret_cast<HTREEITEM*>(&rect) = item;
+        SendMessage(tree, TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(&rect));
+        return rect.left;
+    };
+    RECT client{};
+    GetClientRect(tree, &client);
+    // Short entries fit: the range stays within the pane.
+    EXPECT_LE(horizontal().nMax + 1, client.right);
+
+    const HTREEITEM wide = Add(TVI_ROOT, "Discount (real(24.0), Not NULL) and a great deal more text than fits");
+    const SCROLLINFO info = horizontal();
+    EXPECT_GT(info.nMax + 1, client.right);
+    GetClientRect(tree, &client);
+    EXPECT_EQ(int(info.nPage), client.right);
+    const int before = labelLeft(wide);
+
+    SendMessage(tree, WM_HSCROLL, SB_LINERIGHT, 0);
+    EXPECT_EQ(horizontal().nPos, 19);
+    EXPECT_EQ(labelLeft(wide), before - 19);
+    SendMessage(tree, WM_HSCROLL, SB_RIGHT, 0);
+    EXPECT_EQ(horizontal().nPos, info.nMax + 1 - client.right) << "the far end comes to the right edge";
+    // A click keeps hitting what is shown under it.
+    TVHITTESTINFO hit{};
+    hit.pt = POINT{labelLeft(wide) + 4, 0};
+    RECT row{};
+    *reinterpret_cast<HTREEITEM*>(&row) = wide;
+    SendMessage(tree, TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(&row));
+    hit.pt.y = (row.top + row.bottom) / 2;
+    EXPECT_EQ(reinterpret_cast<HTREEITEM>(SendMessage(tree, TVM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit))), wide);
+    EXPECT_EQ(hit.flags, UINT(TVHT_ONITEMLABEL));
+    SendMessage(tree, WM_HSCROLL, SB_LEFT, 0);
+    EXPECT_EQ(labelLeft(wide), before);
+
+    // Removing the wide entry brings the view back within range.
+    SendMessage(tree, WM_HSCROLL, SB_RIGHT, 0);
+    SendMessage(tree, TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(wide));
+    EXPECT_EQ(horizontal().nPos, 0);
+}
+
+TEST_F(TreeTest, NoSidewaysScrollingWhenTheStyleForbidsIt)
+{
+    HWND narrow = Make(WC_TREEVIEW, TVS_HASLINES | TVS_NOHSCROLL, RECT{10, 10, 60, 110});
+    TVINSERTSTRUCT insert{};
+    insert.hParent = TVI_ROOT;
+    insert.hInsertAfter = TVI_LAST;
+    insert.item.mask = TVIF_TEXT;
+    insert.item.pszText = const_cast<LPSTR>("An entry far wider than this pane");
+    SendMessage(narrow, TVM_INSERTITEM, 0, reinterpret_cast<LPARAM>(&insert));
+    SCROLLINFO info{};
+    info.cbSize = sizeof info;
+    info.fMask = SIF_RANGE;
+    GetScrollInfo(narrow, SB_HORZ, &info);
+    EXPECT_EQ(info.nMax, 0);
+}
+
 }  // namespace
 }  // namespace tw::comctl::test

@@ -433,6 +433,16 @@ TEST_F(KeyboardPageTest, WithoutDocumentTablesOnlyTheFramesTableIsOffered)
     EXPECT_EQ(Text(page->m_wndViewTypeList), "Default");
 }
 
+TEST_F(KeyboardPageTest, AnOwnerWithoutAnIconOfItsOwnShowsTheApplicationIcon)
+{
+    ASSERT_EQ(::GetClassLongPtr(frame->GetSafeHwnd(), GCL_HICON), 0);
+    OpenSheet(FALSE);
+    const HICON stock = ::LoadIcon(nullptr, IDI_APPLICATION);
+    ASSERT_NE(stock, nullptr);
+    const HICON shown = reinterpret_cast<HICON>(page->SendDlgItemMessage(IDC_KTVP_KEY_ICON, STM_GETICON, 0, 0));
+    EXPECT_EQ(shown, stock);
+}
+
 TEST_F(KeyboardPageTest, PageIsShownOnlyWithAKeyboardManagerAndAFrameTable)
 {
     {

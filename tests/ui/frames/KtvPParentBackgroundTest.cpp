@@ -55,7 +55,8 @@ TEST(KtvPParentBackgroundTest, ParentErasesThroughTheChildsDcAtItsOwnOrigin)
         dc.FillSolidRect(20, 20, 2, 2, kParentRed);
         EXPECT_EQ(dc.GetPixel(21, 21), kParentRed);
     }
-    EXPECT_EQ(globalData.m_hUxTheme, nullptr);  // no theme library here
+    // The style library is there but draws no parent backgrounds: the parent erased them.
+    EXPECT_NE(globalData.m_hUxTheme, nullptr);
     parent.DestroyWindow();
     KtvCleanUp();
 }

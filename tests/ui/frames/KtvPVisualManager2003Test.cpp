@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/mfc/CDC.h"
+#include "platform/win32/gdi/uxtheme.h"
+#include "ui/controls/KtvPCaptionBar.h"
 #include "tests/ui/frames/KtvPVisualManagerCanvas.h"
 #include "ui/commandbars/CustomizeButton.h"
 #include "ui/commandbars/KtvPMenuImages.h"
@@ -16,28 +18,38 @@ using tw::test::BrushColor;
 using tw::test::KtvLookCanvas;
 using tw::test::PenColor;
 
+// The look on a desktop set to the classic look: no visual style.
 class KtvPGradientLookTest : public KtvLookCanvas {
 protected:
     void SetUp() override
     {
         KtvLookCanvas::SetUp();
+        tw::gdi::SetVisualStyles(VisualStyles());
         look = new CKtvPVisualManager2003;
     }
     void TearDown() override
     {
         delete look;
+        tw::gdi::SetVisualStyles(true);
         KtvLookCanvas::TearDown();
     }
+    virtual bool VisualStyles() const { return false; }
     CKtvPVisualManager2003* look = nullptr;
+};
+
+// The look as a desktop shows it by default: the standard style in blue.
+class KtvPGradientLookBlueTest : public KtvPGradientLookTest {
+protected:
+    bool VisualStyles() const override { return true; }
 };
 
 // --- the theme wrapper ------------------------------------------------------------------------------
 
-TEST_F(KtvPGradientLookTest, WithoutTheStyleLibraryTheThemeWrapperDrawsNothingAndSaysSo)
+TEST_F(KtvPGradientLookTest, WithoutAVisualStyleTheThemeWrapperDrawsNothingAndSaysSo)
 {
     CKtvPWinXPThemeManager theme;
-    EXPECT_EQ(theme.m_hThemeDLL, nullptr);
-    EXPECT_EQ(theme.m_pfOpenThemeData, nullptr);
+    EXPECT_NE(theme.m_hThemeDLL, nullptr);
+    EXPECT_NE(theme.m_pfOpenThemeData, nullptr);
     EXPECT_EQ(theme.m_hThemeWindow, nullptr);
     EXPECT_EQ(theme.m_hThemeButton, nullptr);
     const CRect rect(0, 0, 40, 20);
@@ -114,6 +126,80 @@ TEST_F(KtvPGradientLookTest, PaletteWithoutAVisualStyleComesFromTheSystemColours
     EXPECT_EQ(look->GetMenuImageMargin(), 3);
     EXPECT_EQ(look->m_nMenuShadowDepth, 3);
     EXPECT_EQ(look->m_nTasksGroupCaptionHeight, 18);
+}
+
+TEST_F(KtvPGradientLookBlueTest, UnderTheStandardStyleThePaletteFollowsItsBlueScheme)
+{
+    EXPECT_TRUE(look->m_bLunaTheme);
+    EXPECT_STREQ(look->m_strThemeColorName, "NormalColor");
+    EXPECT_TRUE(look->IsWinXPThemeAvailable());
+    // The scheme's colours as the platform's theme answers them.
+    const COLORREF select = RGB(49, 106, 197), window = RGB(255, 255, 255), face = RGB(236, 233, 216);
+    const COLORREF c1 = RGB(250, 194, 93), c2 = RGB(255, 222, 156), c3 = RGB(255, 247, 214);
+    const COLORREF c4 = RGB(0, 45, 150), c5 = RGB(130, 166, 230);
+    const COLORREF barFace = DM::SmartMixColors(select, window, 1, 1, 1);
+    const COLORREF d = DM::SmartMixColors(select, window, 1.03, 1, 1);
+    const COLORREF toolBar1 = DM::SmartMixColors(select, face, 0.93, 2, 1);
+    const COLORREF customize1 = DM::SmartMixColors(c4, select, 0.63, 1, 3);
+    struct Row {
+        const char* name;
+        COLORREF got, expected;
+    };
+    const Row rows[] = {
+        {"bar face", globalData.clrBarFace, barFace},
+        {"bar light", globalData.clrBarLight, DM::ScaleColor(barFace, 110)},
+        {"bar dark shadow", globalData.clrBarDkShadow, customize1},
+        {"bar shadow", globalData.clrBarShadow, DM::SmartMixColors(c5, select, 1.4, 1, 3)},
+        {"toolbar 1", look->m_clrToolBarGradient1, toolBar1},
+        {"toolbar 2", look->m_clrToolBarGradient2, d},
+        {"bar 1", look->m_clrBarGradient1, DM::SmartMixColors(select, RGB(241, 239, 226), 0.99, 2, 1)},
+        {"bar 2", look->m_clrBarGradient2, d},
+        {"vertical 2", look->m_clrToolBarGradientVert2, DM::ScaleColor(toolBar1, 98)},
+        {"menu item highlight", look->m_clrMenuItemHighlight, DM::SmartMixColors(c1, c2, 1.3, 1, 1)},
+        {"highlight 1", look->m_clrHighlightGradient1, DM::SmartMixColors(c1, c3, 1.55, 2, 1)},
+        {"highlight 2", look->m_clrHighlightGradient2, DM::SmartMixColors(c1, c2, 1.03, 2, 1)},
+        {"pressed 1", look->m_clrHighlightDnGradient1, DM::SmartMixColors(c1, c3, 1.03, 1, 2)},
+        {"customise 1", look->m_clrCustomizeButtonGradient1, customize1},
+        {"customise 2", look->m_clrCustomizeButtonGradient2, DM::SmartMixColors(c5, select, 1.2, 1, 3)},
+        {"bottom line", look->m_clrToolBarBottomLine, DM::ScaleColor(toolBar1, 50)},
+        {"corner 1", look->m_clrToolBarCorner1, DM::ScaleColor(d, 92)},
+        {"gripper", look->m_clrToolBarGripper, DM::ScaleColor(DM::ScaleColor(toolBar1, 98), 40)},
+        {"menu border", look->m_clrMenuBorder, DM::ScaleColor(select, 80)},
+        {"caption 1", look->m_clrCaptionBarGradient1, look->m_clrCustomizeButtonGradient2},
+        {"caption 2", look->m_clrCaptionBarGradient2, customize1},
+        {"task pane 1", look->m_clrTaskPaneGradient1, RGB(99, 117, 214)},
+        {"task pane 2", look->m_clrTaskPaneGradient2, RGB(123, 162, 231)},
+        {"special group 1", look->m_clrTaskGroupSpecialGradient1, RGB(0, 73, 181)},
+        {"group border", look->m_clrTaskGroupBorder, RGB(255, 255, 255)},
+        {"floating border", BrushColor(look->m_brFloatToolbarBorder), DM::SmartMixColors(c4, select, 0.84, 1, 4)},
+    };
+    for (const Row& r : rows)
+        EXPECT_EQ(r.got, r.expected) << r.name;
+    // The system's own colours stay as they are.
+    EXPECT_EQ(globalData.clrBtnFace, GetSysColor(COLOR_BTNFACE));
+}
+
+TEST_F(KtvPGradientLookBlueTest, HighlightsAreGradientsAndMenuItemsASolidWarmColour)
+{
+    const CRect rect(0, 0, 40, 40);
+    look->OnFillHighlightedArea(&dc, rect, &look->m_brHighlight, nullptr);
+    EXPECT_NE(At(0, 0), At(0, 39));
+    EXPECT_EQ(Count(rect, look->m_clrHighlight), 0);
+}
+
+TEST_F(KtvPGradientLookBlueTest, ACaptionBarWithABackgroundOfItsOwnKeepsIt)
+{
+    const CRect rect(0, 0, 60, 20);
+    CKtvPCaptionBar own;
+    own.m_clrBarBackground = RGB(51, 255, 102);
+    look->OnFillBarBackground(&dc, &own, rect, rect, FALSE);
+    EXPECT_EQ(Count(rect, RGB(51, 255, 102)), 60 * 20);
+    // Without one it is the look's gradient.
+    CKtvPCaptionBar plain;
+    Clear();
+    look->OnFillBarBackground(&dc, &plain, rect, rect, FALSE);
+    EXPECT_EQ(Count(rect, RGB(51, 255, 102)), 0);
+    EXPECT_NE(At(0, 19), At(0, 0));
 }
 
 TEST_F(KtvPGradientLookTest, AtEightBitsOnlyTheTasksPaneAndTwoGradientEndsChange)

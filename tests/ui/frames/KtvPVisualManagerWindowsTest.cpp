@@ -106,9 +106,9 @@ TEST_F(KtvPLookInWindowsTest, FlatLookOutlinesTheActiveThreeDimensionalTab)
 }
 
 // A bar that is not a toolbar shares one gradient with its neighbours: the
-// gradient runs on to the work area's right edge, taken in the bar's own
-// coordinates, wherever the bar stands on the screen.
-TEST_F(KtvPLookInWindowsTest, BarGradientEndsAtTheWorkAreasRightEdgeInTheBarsCoordinates)
+// gradient runs on to the work area's right edge, the same number for every
+// bar wherever it stands on the screen.
+TEST_F(KtvPLookInWindowsTest, BarGradientEndsAtTheWorkAreasRightEdgeTakenAsItIs)
 {
     auto* frame = new tw::test::KtvTestDockFrame;
     ASSERT_TRUE(frame->CreateFrame(40, 30, 600, 300));
@@ -126,7 +126,7 @@ TEST_F(KtvPLookInWindowsTest, BarGradientEndsAtTheWorkAreasRightEdgeInTheBarsCoo
     gradient.OnFillBarBackground(&dc, bar, CRect(0, 0, 100, 20), CRect());
     EXPECT_TRUE(SameAs([&](CDC* pDC) {
         CKtvPDrawManager dm(*pDC);
-        dm.FillGradient(CRect(0, 0, work.right - ptOrigin.x, 20), gradient.m_clrBarGradient1,
+        dm.FillGradient(CRect(0, 0, work.right, 20), gradient.m_clrBarGradient1,
                         gradient.m_clrBarGradient2, FALSE);
         pDC->FillSolidRect(0, 20, kW, kH - 20, kWhite);
     }));

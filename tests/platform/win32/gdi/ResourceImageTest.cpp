@@ -82,6 +82,21 @@ TEST_F(ResourceImageTest, CursorResourceKeepsItsHotSpot)
     DestroyCursor(cursor);
 }
 
+TEST_F(ResourceImageTest, TheSystemHasItsApplicationIconAndNoOther)
+{
+    HICON icon = LoadIcon(nullptr, IDI_APPLICATION);
+    ASSERT_NE(icon, nullptr);
+    EXPECT_EQ(LoadIcon(nullptr, IDI_APPLICATION), icon) << "one shared handle";
+    Canvas canvas(32, 32, RGB(0, 255, 0));
+    ASSERT_TRUE(DrawIconEx(canvas.Dc(), 0, 0, icon, 0, 0, 0, nullptr, DI_NORMAL));
+    EXPECT_EQ(canvas.At(0, 0), RGB(0, 255, 0)) << "clear around the window";
+    EXPECT_EQ(canvas.At(10, 6), RGB(10, 36, 106)) << "the title bar";
+    EXPECT_EQ(canvas.At(10, 16), RGB(255, 255, 255)) << "the window's inside";
+    SetLastError(0);
+    EXPECT_EQ(LoadIcon(nullptr, MAKEINTRESOURCE(32516)), nullptr);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_RESOURCE_NAME_NOT_FOUND));
+}
+
 TEST_F(ResourceImageTest, MissingResourcesGiveNull)
 {
     EXPECT_EQ(LoadBitmap(m_module, MAKEINTRESOURCE(799)), nullptr);

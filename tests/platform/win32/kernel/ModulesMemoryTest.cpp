@@ -14,14 +14,17 @@ int StandInAlphaBlend()
     return 1234;
 }
 
-TEST(Modules, OnlyTheKnownLibraryLoads)
+TEST(Modules, OnlyTheKnownLibrariesLoad)
 {
-    EXPECT_EQ(LoadLibrary("UxTheme.dll"), nullptr);
+    EXPECT_EQ(LoadLibrary("shell32.dll"), nullptr);
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_MOD_NOT_FOUND));
     EXPECT_EQ(LoadLibrary("kernel32.dll"), nullptr);
+    HMODULE theme = LoadLibrary("UxTheme.dll");
+    EXPECT_NE(theme, nullptr);
+    EXPECT_TRUE(FreeLibrary(theme));
 
     ASSERT_TRUE(tw::RegisterModuleExport("msimg32.dll", "AlphaBlend", &StandInAlphaBlend));
-    EXPECT_FALSE(tw::RegisterModuleExport("UxTheme.dll", "OpenThemeData", &StandInAlphaBlend));
+    EXPECT_FALSE(tw::RegisterModuleExport("shell32.dll", "ShellExecute", &StandInAlphaBlend));
     HMODULE module = LoadLibrary("MSIMG32");
     ASSERT_NE(module, nullptr);
     EXPECT_EQ(GetModuleHandle("msimg32.dll"), module);
