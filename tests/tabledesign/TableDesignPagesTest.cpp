@@ -170,3 +170,33 @@ TEST_F(TableDesignTest, TheStatisticsStatementAndItsSampleLimit)
 
 }  // namespace
 }  // namespace tw::test
+
+namespace tw::test {
+namespace {
+
+// Ctrl+N, the main window's New Query Window, works while a key of the
+// designer's column grid has the focus: the logon comes up (answered here).
+TEST_F(TableDesignTest, CtrlNInTheDesignerOpensTheLogon)
+{
+    CTableView* view = Open("dbo.Products");
+    ASSERT_NE(view, nullptr);
+    auto* grid = dynamic_cast<CTableDesignColGridView*>(ColumnsPage(view)->m_pListView);
+    ASSERT_NE(grid, nullptr);
+    ::SetFocus(grid->m_wndGrid.GetSafeHwnd());
+    const INT_PTR windows = frame->m_QueryFrames.GetCount();
+    input.KeyDown(VK_CONTROL);
+    input.KeyStroke('N');
+    input.KeyUp(VK_CONTROL);
+    // The application's loop: each message through the PreTranslateMessage chain first.
+    MSG msg;
+    while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE))
+        if (!AfxGetApp()->PreTranslateMessage(&msg)) {
+            TranslateMessage(&msg);
+            DispatchMessage(&msg);
+        }
+    Pump();
+    EXPECT_EQ(frame->m_QueryFrames.GetCount(), windows + 1) << (boxes.empty() ? "" : boxes.front());
+}
+
+}  // namespace
+}  // namespace tw::test
