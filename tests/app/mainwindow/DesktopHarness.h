@@ -1,4 +1,4 @@
-// The desktop test harness: the real program on an X desktop (xvfb-run,
+// The desktop test harness: the real program on an X desktop (Xvfb,
 // through SDL) driven by real keystrokes and clicks from xdotool, as a user
 // drives it. The program writes its window texts whenever they change
 // (TARNWICK_WINDOW_TEXTS); the driver waits on those texts, each wait
@@ -62,6 +62,19 @@ constexpr const char kDesktopDriver[] = R"(#!/bin/sh
 folder=$1 program=$2 closer=$3
 shift 3
 cd "$folder" || exit 3
+# An X server of its own on a display number the server picks itself, so
+# runs started together, here or in another checkout, never share one.
+Xvfb -displayfd 5 -screen 0 1280x1024x24 -nolisten tcp 5>display.txt 2>xvfb.txt &
+xvfb=$!
+trap 'kill $xvfb 2>/dev/null' EXIT
+waited=0
+until [ -s display.txt ]; do
+    waited=$((waited + 1))
+    [ $waited -lt 300 ] && kill -0 $xvfb 2>/dev/null || { echo "no X server" >>steps.txt; exit 5; }
+    sleep 0.1
+done
+DISPLAY=:$(head -n 1 display.txt)
+export DISPLAY
 env -u TARNWICK_DISPLAY -u WAYLAND_DISPLAY -u TARNWICK_SCREENSHOT TARNWICK_HOME="$folder/home" \
     TARNWICK_REGISTRY="$folder/registry.reg" TARNWICK_WINDOW_TEXTS="$folder/texts.txt" \
     TARNWICK_PAINT_CHECK="$folder/paint.txt" \
@@ -228,8 +241,8 @@ class DesktopHarnessTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0)
-            GTEST_SKIP() << "xvfb-run is not installed";
+        if (std::system("command -v Xvfb >/dev/null 2>&1") != 0)
+            GTEST_SKIP() << "Xvfb is not installed";
         if (std::system("command -v xdotool >/dev/null 2>&1") != 0)
             GTEST_SKIP() << "xdotool is not installed";
         if (std::system("command -v xwd >/dev/null 2>&1") != 0)
@@ -254,12 +267,8 @@ protected:
     {
         const fs::path driver = folder / "drive.sh";
         std::ofstream(driver) << kDesktopDriver;
-        // One X server at a time: xvfb-run -a can hand two runs started together
-        // the same display number. Every test process works in a folder of its
-        // own, so the lock is the program's folder.
-        std::string command = "flock " + Quoted(fs::path(TW_TARNWICK_EXE).parent_path().string()) +
-                              " timeout 300 xvfb-run -a -s '-screen 0 1280x1024x24' sh " + Quoted(driver.string()) +
-                              " " + Quoted(folder.string()) + " " + Quoted(TW_TARNWICK_EXE) + " ";
+        std::string command = "timeout 300 sh " + Quoted(driver.string()) + " " + Quoted(folder.string()) + " " +
+                              Quoted(TW_TARNWICK_EXE) + " ";
 #ifdef TW_DESKTOP_CLOSE_EXE
         command += Quoted(TW_DESKTOP_CLOSE_EXE);
 #endif

@@ -41,8 +41,11 @@ TEST_F(DesktopWindowsTest, TwoQueryWindowsSwitchedByEveryRoad)
         "close",
         "end",
     }));
-    std::cerr << run.texts;
     EXPECT_EQ("0\n", run.exit) << Report(run);
+    for (const char* name : {"second.xwd", "next-first.xwd", "cascade.xwd", "tile.xwd", "tile-first.xwd"}) {
+        const DesktopShot shot = DesktopShot::Read(folder / name);
+        EXPECT_GT(shot.Count(kActiveCaption), 100) << name;
+    }
 }
 
 }  // namespace
