@@ -615,7 +615,8 @@ BOOL CKtvPMiniFrameWnd::PreTranslateMessage(MSG* pMsg)
 
 void CKtvPMiniFrameWnd::SetDragMode(BOOL bOnOff)
 {
-    if (auto* pBar = dynamic_cast<CKtvPControlBar*>(GetControlBar())) {
+    auto* pBar = dynamic_cast<CKtvPControlBar*>(GetControlBar());
+    if (pBar != nullptr) {
         pBar->SetDragMode(bOnOff);
     }
     if (bOnOff) {
@@ -625,6 +626,9 @@ void CKtvPMiniFrameWnd::SetDragMode(BOOL bOnOff)
         ::DestroyWindow(m_hWndToDelete);
     }
     m_hWndToDelete = nullptr;
+    if (pBar != nullptr) {
+        pBar->DestroyMiniFrameToDelete(this);
+    }
 }
 
 void CKtvPMiniFrameWnd::EnterDragMode(HWND hWndToDelete)
@@ -658,6 +662,10 @@ void CKtvPMiniFrameWnd::SaveRecentFloatingState()
     GetWindowRect(m_rectRecentFloat);
     if (auto* pBar = dynamic_cast<CKtvPControlBar*>(GetControlBar())) {
         pBar->GetRecentDockInfo().SetRecentFloatRect(m_rectRecentFloat);
+        CPoint ptCursor;
+        ::GetCursorPos(&ptCursor);
+        pBar->ScreenToClient(&ptCursor);
+        pBar->SetClientHotSpot(ptCursor);
     }
 }
 
