@@ -532,6 +532,15 @@ void CKtvPControlBar::RestoreRecentDockPos(CKtvPDockManager* pDockManager)
     }
 }
 
+void CKtvPControlBar::DestroyMiniFrameToDelete(const CWnd* pKeep)
+{
+    const HWND hwnd = m_hwndMiniFrameToDelete;
+    m_hwndMiniFrameToDelete = nullptr;
+    if (hwnd != nullptr && ::IsWindow(hwnd) && (pKeep == nullptr || hwnd != pKeep->GetSafeHwnd())) {
+        ::DestroyWindow(hwnd);
+    }
+}
+
 void CKtvPControlBar::OnProcessDblClk()
 {
     m_bDblClick = TRUE;

@@ -108,6 +108,9 @@ public:
     void SetPinState(int nState) { m_nPinState = nState; }
     UINT GetID() const { return m_nID; }
     CPoint GetClientHotSpot() const { return m_ptClientHotSpot; }
+    void SetClientHotSpot(const CPoint& pt) { m_ptClientHotSpot = pt; }
+    // The temporary frame a drag left behind goes, unless it is pKeep; forgotten either way.
+    void DestroyMiniFrameToDelete(const CWnd* pKeep);
     BOOL IsFirstInGroup() const { return m_bFirstInGroup; }
     BOOL IsLastInGroup() const { return m_bLastInGroup; }
     BOOL IsActiveInGroup() const { return m_bActiveInGroup; }

@@ -15,6 +15,7 @@
 #include "ui/commandbars/KtvPMenuBar.h"
 #include "ui/commandbars/KtvPPopupMenu.h"
 #include "ui/commandbars/KtvPTabbedToolbar.h"
+#include "ui/commandbars/KtvPToolbarMenuButton.h"
 #include "ui/commandbars/KtvPToolBar.h"
 #include "ui/docking/KtvPControlBar.h"
 #include "ui/docking/KtvPDockManager.h"
@@ -614,7 +615,8 @@ BOOL CKtvPMiniFrameWnd::PreTranslateMessage(MSG* pMsg)
 
 void CKtvPMiniFrameWnd::SetDragMode(BOOL bOnOff)
 {
-    if (auto* pBar = dynamic_cast<CKtvPControlBar*>(GetControlBar())) {
+    auto* pBar = dynamic_cast<CKtvPControlBar*>(GetControlBar());
+    if (pBar != nullptr) {
         pBar->SetDragMode(bOnOff);
     }
     if (bOnOff) {
@@ -624,6 +626,9 @@ void CKtvPMiniFrameWnd::SetDragMode(BOOL bOnOff)
         ::DestroyWindow(m_hWndToDelete);
     }
     m_hWndToDelete = nullptr;
+    if (pBar != nullptr) {
+        pBar->DestroyMiniFrameToDelete(this);
+    }
 }
 
 void CKtvPMiniFrameWnd::EnterDragMode(HWND hWndToDelete)
@@ -657,6 +662,10 @@ void CKtvPMiniFrameWnd::SaveRecentFloatingState()
     GetWindowRect(m_rectRecentFloat);
     if (auto* pBar = dynamic_cast<CKtvPControlBar*>(GetControlBar())) {
         pBar->GetRecentDockInfo().SetRecentFloatRect(m_rectRecentFloat);
+        CPoint ptCursor;
+        ::GetCursorPos(&ptCursor);
+        pBar->ScreenToClient(&ptCursor);
+        pBar->SetClientHotSpot(ptCursor);
     }
 }
 
@@ -807,10 +816,27 @@ LRESULT CKtvPMiniFrameWnd::OnMovingFrame(WPARAM, LPARAM)
     return lResult;
 }
 
+// The button the torn-off popup hung from was drawn pressed, its frame a little
+// outside it: it is drawn again now that the popup is gone.
+void CKtvPMiniFrameWnd::RedrawPopupParentButton(CWnd* pMenuWnd)
+{
+    auto* pPopup = DYNAMIC_DOWNCAST(CKtvPPopupMenu, pMenuWnd);
+    CKtvPToolbarMenuButton* pButton = pPopup != nullptr ? pPopup->m_pParentButton : nullptr;
+    CWnd* pParentBar = pButton != nullptr ? pButton->m_pWndParent : nullptr;
+    if (pParentBar == nullptr || pParentBar->GetSafeHwnd() == nullptr) {
+        return;
+    }
+    CRect rect = pButton->m_rect;
+    rect.InflateRect(4, 4);
+    pParentBar->InvalidateRect(rect);
+    pParentBar->UpdateWindow();
+}
+
 BOOL CKtvPMiniFrameWnd::MoveLoop(CWnd* pMenuWnd)
 {
     if (pMenuWnd != nullptr) {
         pMenuWnd->ShowWindow(SW_HIDE);
+        RedrawPopupParentButton(pMenuWnd);
     }
     CWnd* pBar = GetControlBar();
     if (pBar == nullptr) {

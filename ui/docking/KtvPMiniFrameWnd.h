@@ -113,6 +113,7 @@ public:
     void MoveDragFrame();
     BOOL NotifyFrameOfMove();
     BOOL MoveLoop(CWnd* pMenuWnd);
+    void RedrawPopupParentButton(CWnd* pMenuWnd);
 
     HWND GetParentFrameHwnd() const { return m_hParentFrame; }
     CKtvPDragFrameImpl& GetDragFrameImpl() { return m_dragFrame; }

@@ -51,6 +51,14 @@ inline bool DesktopHasLine(const std::string& text, const std::string& line)
 //   wheel <x> <y> <up|down> the mouse wheel turned once with the pointer there
 //   clip <text>  another program puts the text on the desktop's clipboard
 //   save <name>  a copy of the window texts as they are now, into the folder
+//   dblclick <x> <y> a left double click there
+//   drag <x> <y> <x> <y>... the left button pressed at the first point, moved
+//                through the others resting a moment at each (docking waits for
+//                the mouse to rest), released at the last
+//   hover <x> <y> the mouse moved there, no button
+//   size <w> <h> the desktop sizes the program's window (its screen)
+//   still <name> a screenshot as shot, once the screen has not changed for a
+//                second (what runs on timers, a pane's slide, has ended)
 //   shot <name>  an X screenshot of the whole screen (xwd) into the folder,
 //                taken again until two in a row are alike (the screen settled),
 //                twenty at most
@@ -114,6 +122,30 @@ settled() {
     mv -f "$1.next" "$1"
     return 1
 }
+drag_through() {
+    xdotool mousemove --sync "$1" "$2" mousedown 1
+    shift 2
+    while [ $# -ge 2 ]; do
+        sleep 0.3
+        xdotool mousemove --sync "$1" "$2"
+        shift 2
+    done
+    sleep 0.3
+    xdotool mouseup 1
+}
+# As settled, but ten alike in a row, a tenth of a second apart.
+alike=0
+still() {
+    xwd -root -silent -out "$1.next" || return 1
+    if [ -f "$1" ] && cmp -s "$1" "$1.next"; then
+        alike=$((alike + 1))
+    else
+        alike=0
+    fi
+    mv -f "$1.next" "$1"
+    [ $alike -ge 10 ] || return 1
+    alike=0
+}
 # Windows come and go while the program starts; a search may trip over one.
 found() {
     window=$(xdotool search --name '^Tarnwick$' 2>/dev/null | head -n 1)
@@ -134,7 +166,12 @@ for step in "$@"; do
     wheel) set -- $arg; button=5; [ "$3" = up ] && button=4; xdotool mousemove --sync "$1" "$2" click $button ;;
     clip) "$TW_CLIPBOARD" "$arg" || stop "could not put text on the clipboard" ;;
     save) cp texts.txt "$arg" || stop "could not save the texts" ;;
+    dblclick) xdotool mousemove --sync $arg click --repeat 2 --delay 80 1 ;;
+    drag) drag_through $arg ;;
+    hover) xdotool mousemove --sync $arg ;;
+    size) xdotool windowsize "$window" $arg ;;
     shot) until_true settled "$arg" || stop "timed out: $step" ;;
+    still) until_true still "$arg" || stop "timed out: $step" ;;
     close) "$closer" "$window" || stop "could not close the window" ;;
     end) until_true ended || stop "timed out: $step" ;;
     esac

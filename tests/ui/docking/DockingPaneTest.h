@@ -157,6 +157,15 @@ protected:
         }
     }
 
+    // A double click there, far in time from any earlier click.
+    void DoubleClickAt(CPoint pt)
+    {
+        Advance(1000);
+        input.Click(tw::display::MouseButton::Left, pt.x, pt.y);
+        input.Click(tw::display::MouseButton::Left, pt.x, pt.y);
+        Pump();
+    }
+
     // A point on the pane's caption, left of its buttons.
     static CPoint CaptionPoint(const CKtvPDockingControlBar* pPane)
     {

@@ -199,19 +199,13 @@ TEST_F(DockingFloatTest, ADoubleClickFloatsAPaneAndAnotherDocksItBack)
     Pump();
     const CRect rectDocked = Rect(pPane);
     const CPoint ptCaption = CaptionPoint(pPane);
-    Advance(1000);
-    input.Click(MouseButton::Left, ptCaption.x, ptCaption.y);
-    input.Click(MouseButton::Left, ptCaption.x, ptCaption.y);
-    Pump();
+    DoubleClickAt(ptCaption);
     ASSERT_TRUE(pPane->IsFloating());
     EXPECT_EQ(400, ClientRectOf(pTop).bottom);
 
     CKtvPMiniFrameWnd* pFrame = pPane->GetParentMiniFrame();
     const CPoint ptFrame = FrameCaptionPoint(pFrame);
-    Advance(1000);
-    input.Click(MouseButton::Left, ptFrame.x, ptFrame.y);
-    input.Click(MouseButton::Left, ptFrame.x, ptFrame.y);
-    Pump();
+    DoubleClickAt(ptFrame);
     EXPECT_FALSE(pPane->IsFloating());
     const CRect rectBack = Rect(pPane);
     // Back at its side of the node, with its share of it (kept in whole percent).
@@ -237,10 +231,7 @@ TEST_F(DockingFloatTest, TheFirstDoubleClickFloatsAPaneWhereItIsDocked)
         << "a stored bar that never floated has no float place of its own";
 
     const CPoint ptCaption = CaptionPoint(pPane);
-    Advance(1000);
-    input.Click(MouseButton::Left, ptCaption.x, ptCaption.y);
-    input.Click(MouseButton::Left, ptCaption.x, ptCaption.y);
-    Pump();
+    DoubleClickAt(ptCaption);
     ASSERT_TRUE(pPane->IsFloating());
     CKtvPMiniFrameWnd* pFrame = pPane->GetParentMiniFrame();
     const CRect rectFloat = Rect(pFrame);
@@ -251,17 +242,11 @@ TEST_F(DockingFloatTest, TheFirstDoubleClickFloatsAPaneWhereItIsDocked)
     Pump();
     const CRect rectMoved = Rect(pFrame);
     const CPoint ptFrame = FrameCaptionPoint(pFrame);
-    Advance(1000);
-    input.Click(MouseButton::Left, ptFrame.x, ptFrame.y);
-    input.Click(MouseButton::Left, ptFrame.x, ptFrame.y);
-    Pump();
+    DoubleClickAt(ptFrame);
     ASSERT_FALSE(pPane->IsFloating());
     EXPECT_EQ(RectText(rectDocked), RectText(Rect(pPane))) << "docked back as it was";
     const CPoint ptAgain = CaptionPoint(pPane);
-    Advance(1000);
-    input.Click(MouseButton::Left, ptAgain.x, ptAgain.y);
-    input.Click(MouseButton::Left, ptAgain.x, ptAgain.y);
-    Pump();
+    DoubleClickAt(ptAgain);
     ASSERT_TRUE(pPane->IsFloating());
     EXPECT_EQ(rectMoved, Rect(pPane->GetParentMiniFrame()));
 }

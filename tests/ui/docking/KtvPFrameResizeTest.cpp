@@ -55,3 +55,23 @@ TEST_F(FrameResizeTest, PanesGiveBackTheirSizeWhenTheFrameGrowsAgain)
 }
 
 }  // namespace
+
+namespace {
+
+// A wide floating pane docked at the outer left edge keeps the pane already
+// docked there at its width.
+TEST_F(FrameResizeTest, APaneDockedAtTheOuterEdgeLeavesTheOtherPanesWidth)
+{
+    TestPane* pLeft = DockedPane(1, CBRS_ALIGN_LEFT, 200, 100, RGB(255, 0, 0));
+    TestPane* pWide = DockedPane(2, CBRS_ALIGN_BOTTOM, 100, 90, RGB(0, 0, 255));
+    const CRect rectLeft = ClientRectOf(pLeft);
+    ASSERT_TRUE(pWide->FloatControlBar(CRect(100, 300, 600, 390), KTVP_DM_DBL_CLICK, TRUE));
+    Pump();
+    ASSERT_TRUE(pWide->IsFloating());
+    ASSERT_TRUE(pWide->DockToFrameWindow(CBRS_ALIGN_LEFT, nullptr, KTVP_DT_DOCK_LAST, nullptr, -1, TRUE));
+    Pump();
+    EXPECT_EQ(rectLeft.Width(), ClientRectOf(pLeft).Width()) << RectText(ClientRectOf(pLeft));
+    EXPECT_EQ(0, ClientRectOf(pWide).left) << RectText(ClientRectOf(pWide));
+}
+
+}  // namespace

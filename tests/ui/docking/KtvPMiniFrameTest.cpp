@@ -240,6 +240,46 @@ TEST_F(MiniFrameTest, AFrameWithoutADockManagerTakesItsWindowWithIt)
 
 namespace {
 
+// A pane whose drag left a temporary frame behind.
+class PendingPane : public TestPane {
+public:
+    using CKtvPControlBar::m_hwndMiniFrameToDelete;
+};
+
+// The end of a frame's drag takes the pane's temporary frame along (never the
+// frame itself), and the frame's recent place records where the pane was held.
+TEST_F(MiniFrameTest, TheEndOfADragDestroysThePanesPendingFrameAndRecordsTheHotSpot)
+{
+    auto* pPane = new PendingPane;
+    ASSERT_TRUE(pPane->Create("Pane", frame, CRect(0, 0, 150, 100), TRUE, 7, WS_CHILD | WS_VISIBLE | CBRS_LEFT,
+                              0x20, kPaneStyle));
+    pPane->EnableDocking(CBRS_ALIGN_ANY);
+    ASSERT_TRUE(pPane->DockToFrameWindow(CBRS_ALIGN_LEFT));
+    CKtvPMiniFrameWnd* pFrame = FloatPane(pPane);
+    ASSERT_NE(nullptr, pFrame);
+
+    CKtvPMiniFrameWnd* pOther = FloatPane(DockedPane(8, CBRS_ALIGN_RIGHT, 120, 100), CRect(500, 150, 640, 300));
+    ASSERT_NE(nullptr, pOther);
+    const HWND hwndPending = pOther->GetSafeHwnd();
+    pPane->m_hwndMiniFrameToDelete = hwndPending;
+    pFrame->SetDragMode(FALSE);
+    EXPECT_FALSE(::IsWindow(hwndPending));
+    EXPECT_EQ(nullptr, pPane->m_hwndMiniFrameToDelete);
+    pPane->m_hwndMiniFrameToDelete = pFrame->GetSafeHwnd();
+    pFrame->SetDragMode(FALSE);
+    EXPECT_TRUE(::IsWindow(pFrame->GetSafeHwnd()));
+    EXPECT_EQ(nullptr, pPane->m_hwndMiniFrameToDelete);
+
+    CRect rectPane;
+    pPane->GetWindowRect(rectPane);
+    const CPoint ptHeld = rectPane.CenterPoint();
+    MoveCursorTo(ptHeld);
+    pFrame->SaveRecentFloatingState();
+    CPoint ptExpected = ptHeld;
+    pPane->ScreenToClient(&ptExpected);
+    EXPECT_EQ(ptExpected, pPane->GetClientHotSpot());
+}
+
 class MiniFrameCancelTest : public MiniFrameTest {};
 
 // A hidden frame made for a drag out of a dock: a lost capture always ends

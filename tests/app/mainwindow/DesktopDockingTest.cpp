@@ -1,0 +1,97 @@
+// Panes and toolbars moved about the real program's main window on an X
+// desktop, as a user moves them (see the harness): each step ends with a
+// screenshot, looked at by whoever changes this layout, and the paint
+// self-check's report.
+#include "tests/app/mainwindow/DesktopHarness.h"
+
+namespace tw::desktoptest {
+namespace {
+
+using DesktopDockingTest = DesktopHarnessTest;
+
+// Places on the 1280 x 1024 screen of the layout a fresh home starts with.
+constexpr const char kOutputCaption[] = "300 913";     // the Output pane, docked at the bottom
+constexpr const char kOutputFloating[] = "400 916";    // its floating frame's caption, where it was docked
+constexpr const char kObjectCaption[] = "60 101";      // the Object pane (Object and Depot tabs), at the left
+constexpr const char kObjectFloating[] = "100 104";    // its floating frame's caption
+constexpr const char kOutputPin[] = "1255 913";        // the Output pane's pin button
+constexpr const char kOutputHidden[] = "35 995";       // the Output button on the bottom auto-hide strip
+constexpr const char kOutputSlidPin[] = "1255 892";    // the pin of the Output pane slid out over the strip
+constexpr const char kObjectTree[] = "100 600";        // the Object pane's tree, below its items
+
+std::string At(const char* place) { return place; }
+
+void ExpectShots(const fs::path& folder, std::initializer_list<const char*> names)
+{
+    for (const char* name : names) {
+        const DesktopShot shot = DesktopShot::Read(folder / name);
+        EXPECT_EQ(1280, shot.width) << name;
+        EXPECT_GT(shot.Count(kActiveCaption), 100) << name;
+    }
+}
+
+// Floated by a double click on its caption and docked back by another, on the
+// floating frame's caption; the tabbed Object pane likewise; Output dragged to
+// the left edge, then onto the Object pane's caption as a tab; pinned to the
+// auto-hide strip and shown from its button.
+TEST_F(DesktopDockingTest, PanesFloatDockTabAndAutoHide)
+{
+    const DesktopRun run = Run(Steps(kLogOn, {
+        "shot start.xwd",
+        "dblclick " + At(kOutputCaption),
+        "shot output-floating.xwd",
+        "dblclick " + At(kOutputFloating),
+        "shot output-docked.xwd",
+        "dblclick " + At(kObjectCaption),
+        "shot object-floating.xwd",
+        "dblclick " + At(kObjectFloating),
+        "shot object-docked.xwd",
+        // Slides run on timers: their pictures wait for a still screen.
+        "click " + At(kOutputPin),
+        "click " + At(kObjectTree),  // elsewhere, where no caret blinks: the pane slides away
+        "still output-pinned.xwd",
+        "click " + At(kOutputHidden),
+        "still output-shown.xwd",
+        "click " + At(kObjectTree),
+        "still output-hidden.xwd",
+        "click " + At(kOutputHidden),
+        "still output-again.xwd",
+        "click " + At(kOutputSlidPin),  // pinned back in its place
+        "still output-unpinned.xwd",
+        "drag 300 913 300 800 600 500 100 500 4 500 3 502 3 503",
+        "shot output-left.xwd",
+        "drag 30 101 60 200 140 120 140 101 141 101",
+        "shot output-tabbed.xwd",
+        "close",
+        "end",
+    }));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    ExpectShots(folder, {"start.xwd", "output-floating.xwd", "output-docked.xwd", "object-floating.xwd",
+                         "object-docked.xwd", "output-pinned.xwd", "output-shown.xwd", "output-hidden.xwd", "output-again.xwd",
+                         "output-unpinned.xwd", "output-left.xwd", "output-tabbed.xwd"});
+}
+
+// A toolbar dragged by its gripper from its own row into the first one, then
+// off into the MDI area where it floats; the main window sized to 300 x 200 by
+// the desktop and back: the panes and the document area come back as they were.
+TEST_F(DesktopDockingTest, AToolbarMovesRowsAndFloatsAndTheWindowShrinksAndGrowsBack)
+{
+    const DesktopRun run = Run(Steps(kLogOn, {
+        "shot start.xwd",
+        "drag 6 79 50 54 400 54 980 54",
+        "shot toolbar-row.xwd",
+        "drag 222 54 500 100 500 300 500 400",
+        "shot toolbar-floating.xwd",
+        "size 300 200",
+        "shot small.xwd",
+        "size 1280 1024",
+        "shot back.xwd",
+        "close",
+        "end",
+    }));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    ExpectShots(folder, {"start.xwd", "toolbar-row.xwd", "toolbar-floating.xwd", "back.xwd"});
+}
+
+}  // namespace
+}  // namespace tw::desktoptest
