@@ -29,6 +29,27 @@ CString PropertyText(const _ConnectionPtr& connection, LPCTSTR name)
 // The name without the box's brackets: [My Db] is My Db to the provider.
 CString WithoutBrackets(const CString& name) { return SqlDatabaseFromBoxText(name); }
 
+// Whether the object tree lists the database as suspect: "<NAME>(SUSPECT)"
+// among the children of its first root item.
+BOOL IsSuspectInObjectTree(const CString& database)
+{
+    CMainFrame* pMainFrame = MainFrameOfQueryWindow();
+    if (pMainFrame == nullptr || !pMainFrame->GetObjectTree().GetSafeHwnd())
+        return FALSE;
+    CTreeCtrl& tree = pMainFrame->GetObjectTree();
+    CString wanted = database;
+    wanted.MakeUpper();
+    wanted += "(SUSPECT)";
+    for (HTREEITEM hItem = tree.GetChildItem(tree.GetRootItem()); hItem != nullptr;
+         hItem = tree.GetNextSiblingItem(hItem)) {
+        CString text = tree.GetItemText(hItem);
+        text.MakeUpper();
+        if (text == wanted)
+            return TRUE;
+    }
+    return FALSE;
+}
+
 BOOL IsOneOf(const CString& text, std::initializer_list<const char*> names)
 {
     for (const char* name : names)
@@ -341,6 +362,10 @@ void CChildFrame::OnDatabaseComboChange()
         FillDatabaseCombo();
         return;
     }
+    if (IsSuspectInObjectTree(chosen)) {
+        AfxMessageBox("The database is suspected,you need resolve this problem!");
+        return;
+    }
     try {
         CloseRecordset();
         m_pRecordset->Open(_bstr_t("use " + SqlQuoteName(WithoutBrackets(chosen))),
@@ -356,6 +381,9 @@ void CChildFrame::OnDatabaseComboChange()
         pBox->SelectItemByText(m_strCurrentDatabase);
         CString text = GetProviderErrorText();
         AfxMessageBox(text.IsEmpty() ? GetComErrorText(error) : text);
+    } catch (...) {
+        pBox->SelectItemByText(m_strCurrentDatabase);
+        AfxMessageBox("Errors occurred.");
     }
 }
 

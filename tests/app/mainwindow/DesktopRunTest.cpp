@@ -143,5 +143,65 @@ TEST_F(DesktopRunTest, TwoTableDesignersEachSaveTheirOwnTable)
     EXPECT_GT(shot.Count(kActiveCaption), 500) << "the question is on the X screen";
 }
 
+// A script with GO lines runs as its batches, its USE holding for the next;
+// Ctrl+N opens a second window on the same connection and database without
+// the logon (a logon dialog would hold the journey).
+TEST_F(DesktopRunTest, GoBatchesAndASecondWindowOnTheSameDatabaseWithoutTheLogon)
+{
+    const DesktopRun run = Run(Steps(kLogOn, {
+        "click 640 300",
+        "type use master",
+        "key Escape Return",
+        "type GO",
+        "key Escape Return",
+        "type select 7 as w",
+        "key Escape Return",
+        "type GO 2",
+        "key Escape F5",
+        "see grid: 7",
+        "see database: master",
+        "shot go.xwd",
+        "key ctrl+n",
+        "see query window: (embedded) - Untitled_2 - (New Query)",
+        "see connections: Total # of connections: 2",
+        "see database: master",
+        "key alt+F4",
+        "see   &No",  // the first window's script is not kept
+        "key n",
+        "see connections: Total # of connections: 0",
+        "close",
+        "end",
+    }));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    const DesktopShot shot = DesktopShot::Read(folder / "go.xwd");
+    EXPECT_EQ(1280, shot.width);
+    EXPECT_GT(shot.Count(kActiveCaption), 100) << "the program's windows are on the X screen";
+}
+
+// File/Exit with two query windows holding typed text: one question for each,
+// then the program ends, at the first Exit.
+TEST_F(DesktopRunTest, FileExitAsksOnceForEachWindowAndEndsTheProgram)
+{
+    const DesktopRun run = Run(Steps(kLogOn, {
+        "click 640 300",
+        "type select 1",
+        "key ctrl+n",
+        "see query window: (embedded) - Untitled_2 - (New Query)",
+        "click 640 300",
+        "type select 2",
+        "key alt+f x",
+        "shot exit.xwd",
+        "key n",
+        "shot exit2.xwd",
+        "key n",
+        "end",
+    }));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    // The question's caption is the active one.
+    const DesktopShot shot = DesktopShot::Read(folder / "exit.xwd");
+    EXPECT_EQ(1280, shot.width);
+    EXPECT_GT(shot.Count(kActiveCaption), 20);
+}
+
 }  // namespace
 }  // namespace tw::desktoptest

@@ -157,14 +157,18 @@ TEST_F(MainFrameLogonTest, UntitledNumbersKeepRisingAndACancelledLogonLeavesNoWi
     LogonAnswers answers(IDOK);
     Command(57600);
     const int first = UntitledNumber();
+    // From a connected window the new one shares its connection: no logon.
     Command(57600);
     EXPECT_EQ(first + 1, UntitledNumber());
+    EXPECT_EQ(1, answers.logons);
     Command(32841);  // Disconnect closes the active one.
     EXPECT_EQ(1, frame->GetQueryWindowCount());
+    Command(32841);
+    EXPECT_EQ(0, frame->GetQueryWindowCount());
     answers.answer = IDCANCEL;
     Command(57600);
-    EXPECT_EQ(3, answers.logons);
-    EXPECT_EQ(1, frame->GetQueryWindowCount());
+    EXPECT_EQ(2, answers.logons);
+    EXPECT_EQ(0, frame->GetQueryWindowCount());
     answers.answer = IDOK;
     Command(57600);
     EXPECT_EQ(first + 2, UntitledNumber()) << "closed windows keep their numbers; a cancelled one took none";

@@ -168,5 +168,23 @@ TEST_F(QueryWindowDatabaseNames, NamesWithBracketsQuotesAndBlanksAreListedChosen
     }
 }
 
+// A database the object tree marks suspect is refused with a message and the
+// window stays in its database.
+TEST_F(QueryWindowDatabaseNames, ASuspectDatabaseIsRefused)
+{
+    CTreeCtrl& tree = frame->GetObjectTree();
+    HTREEITEM hRoot = tree.GetRootItem();
+    const bool madeRoot = hRoot == nullptr;
+    if (madeRoot)
+        hRoot = tree.InsertItem("(embedded)");
+    HTREEITEM hSuspect = tree.InsertItem("master(SUSPECT)", hRoot);
+    ASSERT_NE(hSuspect, nullptr);
+    WindowAnswers answers;
+    ChooseInBox("master");
+    tree.DeleteItem(madeRoot ? hRoot : hSuspect);
+    EXPECT_EQ(answers.shown, 1);
+    EXPECT_EQ(std::string(window->m_strCurrentDatabase), "TarnSample");
+}
+
 }  // namespace
 }  // namespace querytest
