@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cctype>
 
 #include "platform/server/SessionState.h"
@@ -137,6 +138,9 @@ bool ServerState::KillSession(int spid)
     if (!victim)
         return false;
     victim->killed = true;
+    // A batch handing rows to a client that has stopped reading them cannot
+    // stop until it reads on: the KILL then returns, and the session ends itself later.
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(5);
     for (;;) {
         std::unique_lock<std::mutex> idle(victim->executeMutex, std::try_to_lock);
         if (idle.owns_lock()) {
@@ -148,7 +152,7 @@ bool ServerState::KillSession(int spid)
         victim->cancelled = true;
         sqlite3_interrupt(victim->db);
         sessionEnded_.wait_for(lock, std::chrono::milliseconds(20));
-        if (find() != victim || victim->ended)
+        if (find() != victim || victim->ended || std::chrono::steady_clock::now() > giveUp)
             return true;
     }
 }

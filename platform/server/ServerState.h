@@ -48,7 +48,9 @@ public:
     // KILL: ends session `spid` before returning, its transaction rolled back,
     // its locks released and its entry gone. An idle session is ended here; a
     // running one is interrupted and ends itself as its batch stops
-    // (EndKilledSession). False when no session has that spid.
+    // (EndKilledSession), which KILL waits for up to five seconds (a batch
+    // blocked on a client that reads no more rows ends later). False when no
+    // session has that spid.
     bool KillSession(int spid);
     // Ends a killed session whose batch the caller holds (its executeMutex).
     void EndKilledSession(SessionState& session);

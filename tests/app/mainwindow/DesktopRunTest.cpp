@@ -203,5 +203,34 @@ TEST_F(DesktopRunTest, FileExitAsksOnceForEachWindowAndEndsTheProgram)
     EXPECT_GT(shot.Count(kActiveCaption), 20);
 }
 
+// SQL Server Authentication to the embedded server: a wrong password for sa
+// is refused with the server's message and the logon stays up; the empty
+// password sa starts with then connects.
+TEST_F(DesktopRunTest, AWrongSaPasswordIsRefusedAndTheRightOneConnects)
+{
+    const DesktopRun run = Run({
+        "see   Connect",
+        "key alt+q",
+        "key alt+l",
+        "type sa",
+        "key alt+p",
+        "type wrong",
+        "key Return",
+        "see   Login failed for user 'sa'.",
+        "shot refused.xwd",
+        "key Return",
+        "see   Connect",
+        "key alt+p",
+        "key ctrl+a BackSpace",
+        "key Return",
+        "see query window: (embedded) - Untitled_1 - (New Query)",
+        "close",
+        "end",
+    });
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    const DesktopShot shot = DesktopShot::Read(folder / "refused.xwd");
+    EXPECT_GT(shot.Count(kActiveCaption), 20) << "the message's active caption is on the X screen";
+}
+
 }  // namespace
 }  // namespace tw::desktoptest

@@ -1,7 +1,9 @@
 // KILL ends a session before it returns: its transaction rolled back, its
 // locks released, gone from sysprocesses; its connection's next call fails.
 #include <chrono>
+#include <condition_variable>
 #include <future>
+#include <mutex>
 
 #include "ServerFixture.h"
 
@@ -118,6 +120,45 @@ TEST_F(KillTest, AWriterBlockedByTheVictimGoesOnOnceKillReturns)
     ASSERT_EQ(pending.wait_for(std::chrono::seconds(10)), std::future_status::ready);
     EXPECT_TRUE(pending.get()) << Describe(waited);
     EXPECT_NE(Scalar(Run("SELECT Phone FROM Customers WHERE CustomerID = 1")), "x");
+}
+
+// A client that stops reading rows holds its batch where no interrupt reaches:
+// KILL gives up waiting after a while, and the session ends once the client reads on.
+TEST_F(KillTest, ASessionBlockedOnItsClientEndsWhenTheClientReadsOn)
+{
+    class StalledClient : public BufferedSink {
+    public:
+        bool RowFetched(const Row& row) override
+        {
+            std::unique_lock lock(mutex);
+            reached = true;
+            changed.notify_all();
+            changed.wait(lock, [&] { return released; });
+            return BufferedSink::RowFetched(row);
+        }
+        std::mutex mutex;
+        std::condition_variable changed;
+        bool reached = false;
+        bool released = false;
+    } client;
+    std::unique_ptr<Session> victim = NewSession();
+    const int spid = victim->Spid();
+    auto running = std::async(std::launch::async, [&] { return victim->Execute("SELECT * FROM Orders", client); });
+    {
+        std::unique_lock lock(client.mutex);
+        ASSERT_TRUE(client.changed.wait_for(lock, std::chrono::seconds(10), [&] { return client.reached; }));
+    }
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(Run("KILL " + std::to_string(spid)).HasError());
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
+    {
+        std::lock_guard lock(client.mutex);
+        client.released = true;
+    }
+    client.changed.notify_all();
+    ASSERT_EQ(running.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+    running.get();
+    EXPECT_EQ(Traces(spid), "0");
 }
 
 } // namespace tw::server::test
