@@ -122,6 +122,8 @@ TEST(BaseTable, AMegabyteSelectRunsThroughTheProviderAndItsRowsCanBeChanged)
 {
     InChildProcess([] {
         _ConnectionPtr connection = OpenEmbedded();
+        // Slow builds (the sanitizers') take more than the default half minute for the longest shapes.
+        connection->PutCommandTimeout(0);
         connection->Execute("create table Wide (id int primary key, name varchar(20))", nullptr, adCmdText);
         connection->Execute("insert into Wide values (0, 'zero') insert into Wide values (1, 'one')", nullptr,
                             adCmdText);
