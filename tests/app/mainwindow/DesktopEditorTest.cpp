@@ -166,5 +166,31 @@ TEST_F(DesktopEditorTest, ParseSaysTheSyntaxErrorAndTheOutputPaneFollowsItsNewes
     EXPECT_EQ(std::string::npos, parse.find("Changed database context")) << parse;
 }
 
+// The logon dialog: Tab leaves the Nickname box for the server, and opening
+// the Nickname's list keeps its text in view.
+TEST_F(DesktopEditorTest, TabLeavesTheNicknameAndItsListKeepsTheText)
+{
+    const DesktopRun run = Run({
+        "see   Connect",
+        "key Tab",
+        "type zz",
+        "save tab.txt",
+        "key shift+Tab",
+        "key alt+Down",
+        "shot dropped.xwd",
+        "key Escape",
+        "close",
+        "end",
+    });
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    const std::string texts = DesktopFileText(folder / "tab.txt");
+    EXPECT_NE(std::string::npos, texts.find("  Nickname:\n  Embedded\n")) << "the nickname stays\n" << texts;
+    EXPECT_NE(std::string::npos, texts.find("  SQL Server:\n  zz\n")) << "the keys went to the server\n" << texts;
+    // The Nickname's field (inside its frame) still shows its text, selected
+    // as the list opened (the highlight behind it).
+    const DesktopShot shot = DesktopShot::Read(folder / "dropped.xwd");
+    EXPECT_GT(shot.CountNear(kActiveCaption, 30, 585, 415, 740, 430), 20);
+}
+
 }  // namespace
 }  // namespace desktoprun
