@@ -15,6 +15,18 @@ constexpr uint32_t kCommentDarkGreen = 0x008000;
 // The Batch editor's first row on the maximised query window.
 constexpr int kFirstRow[] = {220, 110, 800, 145};
 
+// Disconnect All (Alt+F4) without keeping the typed batch, then the desktop
+// closes the program.
+const std::vector<std::string> kDisconnectAndClose = {
+    "key alt+F4",
+    "see connections: Total # of connections: 0",
+    "close",
+    "end",
+};
+const std::vector<std::string> kDisconnectUnsavedAndClose = Steps({"key alt+F4", "see   &No", "key n"},
+                                                                  {kDisconnectAndClose.begin() + 1,
+                                                                   kDisconnectAndClose.end()});
+
 class DesktopEditorTest : public DesktopHarnessTest {};
 
 // A fresh home colours SQL, and typing ordinary statements keeps them as
@@ -22,7 +34,7 @@ class DesktopEditorTest : public DesktopHarnessTest {};
 // moved in the list) puts an item in.
 TEST_F(DesktopEditorTest, AFreshHomeColoursSqlAndCompletionLeavesTypedStatementsAlone)
 {
-    const DesktopRun run = Run(Steps(kLogOn, {
+    const DesktopRun run = Run(Steps(Steps(kLogOn, {
         "click 640 300",  // into the Batch editor
         "type select 'text' -- note",
         "see text: select 'text' -- note",
@@ -48,13 +60,7 @@ TEST_F(DesktopEditorTest, AFreshHomeColoursSqlAndCompletionLeavesTypedStatements
         "see text: updatetext",
         "save typed.txt",
         "shot typed.xwd",
-        "key alt+F4",
-        "see   &No",
-        "key n",
-        "see connections: Total # of connections: 0",
-        "close",
-        "end",
-    }));
+    }), kDisconnectUnsavedAndClose));
     ASSERT_EQ("0\n", run.exit) << Report(run);
     EXPECT_TRUE(fs::exists(folder / "home" / "data" / "DazoRer.dat")) << "made at the first start";
     const std::string typed = DesktopFileText(folder / "typed.txt");
@@ -74,7 +80,7 @@ TEST_F(DesktopEditorTest, AFreshHomeColoursSqlAndCompletionLeavesTypedStatements
 // statement runs leave its waiting row alone; "view;" runs sp_help.
 TEST_F(DesktopEditorTest, TheConsoleRunsWhatWasTypedAndKeepsItsWaitingRow)
 {
-    const DesktopRun run = Run(Steps(kLogOn, {
+    const DesktopRun run = Run(Steps(Steps(kLogOn, {
         "click 360 494",  // the Command tab
         "see text: SQL> ",
         "type select 1 as cust",  // a list follows "cus"
@@ -98,11 +104,7 @@ TEST_F(DesktopEditorTest, TheConsoleRunsWhatWasTypedAndKeepsItsWaitingRow)
         "see text: SQL> waitfor delay '00:00:03'; --again",
         "save console.txt",
         "shot console.xwd",
-        "key alt+F4",
-        "see connections: Total # of connections: 0",
-        "close",
-        "end",
-    }));
+    }), kDisconnectAndClose));
     ASSERT_EQ("0\n", run.exit) << Report(run);
     const std::string console = DesktopFileText(folder / "console.txt");
     EXPECT_TRUE(DesktopHasLine(console, "text: SQL> select 1 as cust")) << console;
@@ -118,18 +120,12 @@ TEST_F(DesktopEditorTest, TheConsoleRunsWhatWasTypedAndKeepsItsWaitingRow)
 // Text another program copied pastes at once with Ctrl+V.
 TEST_F(DesktopEditorTest, TextCopiedInAnotherProgramPastesAtOnce)
 {
-    const DesktopRun run = Run(Steps(kLogOn, {
+    const DesktopRun run = Run(Steps(Steps(kLogOn, {
         "clip select 42 as answer",
         "click 640 300",
         "key ctrl+v",
         "see text: select 42 as answer",
-        "key alt+F4",
-        "see   &No",
-        "key n",
-        "see connections: Total # of connections: 0",
-        "close",
-        "end",
-    }));
+    }), kDisconnectUnsavedAndClose));
     ASSERT_EQ("0\n", run.exit) << Report(run);
 }
 
@@ -140,7 +136,7 @@ TEST_F(DesktopEditorTest, ParseSaysTheSyntaxErrorAndTheOutputPaneFollowsItsNewes
     std::string prints;
     for (int i = 1; i <= 12; ++i)
         prints += "print 'p" + std::to_string(i) + "' ";
-    const DesktopRun run = Run(Steps(kLogOn, {
+    const DesktopRun run = Run(Steps(Steps(kLogOn, {
         "click 640 300",
         "type selec 1 frm",
         "key ctrl+F5",
@@ -153,17 +149,37 @@ TEST_F(DesktopEditorTest, ParseSaysTheSyntaxErrorAndTheOutputPaneFollowsItsNewes
         "shot output.xwd",
         "wheel 600 960 up",
         "gone output in view: p12",
-        "key alt+F4",
-        "see   &No",
-        "key n",
-        "see connections: Total # of connections: 0",
-        "close",
-        "end",
-    }));
+    }), kDisconnectUnsavedAndClose));
     ASSERT_EQ("0\n", run.exit) << Report(run);
     const std::string parse = DesktopFileText(folder / "parse.txt");
     EXPECT_NE(std::string::npos, parse.find("output in view: Incorrect syntax")) << parse;
     EXPECT_EQ(std::string::npos, parse.find("Changed database context")) << parse;
+}
+
+// The logon dialog: Tab leaves the Nickname box for the server, and opening
+// the Nickname's list keeps its text in view.
+TEST_F(DesktopEditorTest, TabLeavesTheNicknameAndItsListKeepsTheText)
+{
+    const DesktopRun run = Run({
+        "see   Connect",
+        "key Tab",
+        "type zz",
+        "save tab.txt",
+        "key shift+Tab",
+        "key alt+Down",
+        "shot dropped.xwd",
+        "key Escape",
+        "close",
+        "end",
+    });
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    const std::string texts = DesktopFileText(folder / "tab.txt");
+    EXPECT_NE(std::string::npos, texts.find("  Nickname:\n  Embedded\n")) << "the nickname stays\n" << texts;
+    EXPECT_NE(std::string::npos, texts.find("  SQL Server:\n  zz\n")) << "the keys went to the server\n" << texts;
+    // The Nickname's field (inside its frame) still shows its text, selected
+    // as the list opened (the highlight behind it).
+    const DesktopShot shot = DesktopShot::Read(folder / "dropped.xwd");
+    EXPECT_GT(shot.CountNear(kActiveCaption, 30, 585, 415, 740, 430), 20);
 }
 
 }  // namespace
