@@ -26,8 +26,8 @@ protected:
         const char* previous = std::getenv("FREETDSCONF");
         saved = previous ? previous : "";
         hadConf = previous != nullptr;
-        std::ofstream("servers.conf") << "[global]\n  tds version = 7.4\n[zulu]\n  host = z\n[alpha]\n  host = a\n"
-                                         "[alpha]\n  host = again\n";
+        std::ofstream("servers.conf") << "[global]\n  tds version = 7.4\n[zulu]\n  host = localhost\n[alpha]\n  host = 127.0.0.1\n"
+                                         "[alpha]\n  host = localhost\n";
         ::setenv("FREETDSCONF", "servers.conf", 1);
     }
     void TearDown() override
