@@ -1,6 +1,7 @@
 // Saving the columns page: the statements that take the server's table to
 // the column set, shown on the SQL text page, confirmed and run in one
-// transaction.
+// transaction on the designer's own table.
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -21,76 +22,220 @@ CString TdChangeText(const _variant_t& value)
     return CString(static_cast<const char*>(_bstr_t(value)));
 }
 
-// The column's type as ALTER TABLE writes it, with the blank that follows,
-// then its nullability and the statement's end.
-CString TdTypeClause(ADODB::_RecordsetPtr set, const char* prefix)
+long TdChangeNumber(const _variant_t& value)
 {
-    auto field = [&](const char* name) { return TdChangeText(set->GetCollect((CString(prefix) + name).GetString())); };
-    const CString type = field("DataType");
+    if (value.vt == VT_NULL || value.vt == VT_EMPTY)
+        return 0;
+    return (long)_variant_t(value);
+}
+
+bool TdIsLengthType(const CString& type)
+{
+    return type == "char" || type == "nchar" || type == "varchar" || type == "nvarchar" || type == "binary" ||
+           type == "varbinary";
+}
+
+bool TdIsExactType(const CString& type) { return type == "decimal" || type == "numeric"; }
+
+// One record of the column set, as loaded ("") and as edited ("New").
+struct TdColumnRow {
+    ADODB::_RecordsetPtr set;
+    CString Text(const char* prefix, const char* name) const
+    {
+        return TdChangeText(set->GetCollect((CString(prefix) + name).GetString()));
+    }
+    long Number(const char* prefix, const char* name) const
+    {
+        return TdChangeNumber(set->GetCollect((CString(prefix) + name).GetString()));
+    }
+    CString Server() const { return Text("", "ColumnName"); }
+    CString Edited() const { return Text("New", "ColumnName"); }
+    bool IsNew() const { return Server().IsEmpty(); }
+    bool Flag(const char* prefix, const char* name) const { return Number(prefix, name) == -1; }
+};
+
+// The column's type as ALTER TABLE writes it, with the blank that follows,
+// then its identity, row-GUID mark and nullability and the statement's end.
+CString TdTypeClause(const TdColumnRow& row, const char* prefix)
+{
+    const CString type = row.Text(prefix, "DataType");
     CString text = type;
-    if (type == "char" || type == "nchar" || type == "varchar" || type == "nvarchar" || type == "binary" ||
-        type == "varbinary")
-        text += "(" + field("Length") + ") ";
+    if (TdIsLengthType(type))
+        text += "(" + row.Text(prefix, "Length") + ") ";
     else if (type == "float")
         text += "(53) ";
-    else if (type == "decimal" || type == "numeric") {
-        text += "(" + field("Precision");
-        if (field("Scale") != "0" && !field("Scale").IsEmpty())
-            text += "," + field("Scale");
+    else if (TdIsExactType(type)) {
+        const CString scale = row.Text(prefix, "Scale");
+        text += "(" + row.Text(prefix, "Precision");
+        if (scale != "0" && !scale.IsEmpty())
+            text += "," + scale;
         text += ") ";
     } else
         text += " ";
-    text += (long)_variant_t(set->GetCollect((CString(prefix) + "IsNull").GetString())) == -1 ? "not null;" : "null;";
+    if (row.Flag(prefix, "Identity")) {
+        CString identity;
+        identity.Format("identity(%ld,%ld) ", row.Number(prefix, "IdentitySeed"), row.Number(prefix, "IdentityIncre"));
+        text += identity;
+    }
+    if (row.Flag(prefix, "IsRowGuid") && row.IsNew())
+        text += "rowguidcol ";
+    // An identity column never takes nulls.
+    text += row.Flag(prefix, "IsNull") || row.Flag(prefix, "Identity") ? "not null;" : "null;";
     return text;
 }
 
-bool TdShapeChanged(ADODB::_RecordsetPtr set)
+bool TdShapeChanged(const TdColumnRow& row)
 {
     for (const char* name : {"DataType", "Length", "IsNull", "Precision", "Scale"})
-        if (TdChangeText(set->GetCollect(name)) != TdChangeText(set->GetCollect((CString("New") + name).GetString())))
+        if (row.Text("", name) != row.Text("New", name))
             return true;
     return false;
 }
 
+// Why the column's edited type cannot be sent as it is; empty when it can.
+CString TdTypeRefusal(const TdColumnRow& row)
+{
+    const CString name = row.Edited();
+    const CString type = row.Text("New", "DataType");
+    if (type.IsEmpty())
+        return "Column '" + name + "' has no Data Type: choose one from the list.";
+    if (TdIsLengthType(type)) {
+        const CString length = row.Text("New", "Length");
+        const long largest = type.GetAt(0) == 'n' ? 4000 : 8000;
+        char* end = nullptr;
+        const long value = std::strtol(length, &end, 10);
+        if (length.IsEmpty() || *end != '\0' || value < 1 || value > largest) {
+            CString text;
+            text.Format("Column '%s': the Length of a %s must be a number from 1 to %ld.", (LPCTSTR)name,
+                        (LPCTSTR)type, largest);
+            return text;
+        }
+    }
+    if (TdIsExactType(type)) {
+        const long precision = row.Number("New", "Precision");
+        const long scale = row.Number("New", "Scale");
+        CString text;
+        if (precision < 1 || precision > 38)
+            text.Format("Column '%s': the Precision of a %s must be a number from 1 to 38.", (LPCTSTR)name,
+                        (LPCTSTR)type);
+        else if (scale < 0 || scale > precision)
+            text.Format("Column '%s': the Scale (%ld) must be a number from 0 to the Precision (%ld).", (LPCTSTR)name,
+                        scale, precision);
+        return text;
+    }
+    return CString();
+}
+
+// A binding of a default or rule that changed: unbind the old, bind the new.
+void TdRebind(std::vector<CString>& lines, const TdColumnRow& row, const char* field, const char* bind,
+              const char* unbind, const CString& column)
+{
+    const CString before = row.IsNew() ? CString() : row.Text("", field);
+    const CString after = row.Text("New", field);
+    if (before == after)
+        return;
+    if (!before.IsEmpty())
+        lines.push_back(CString("EXEC ") + unbind + " " + SqlQuoteLiteral(column) + ";");
+    if (!after.IsEmpty())
+        lines.push_back(CString("EXEC ") + bind + " " + SqlQuoteLiteral(after) + ", " + SqlQuoteLiteral(column) + ";");
+}
+
 }  // namespace
+
+CString CTableDesignColumn::CheckColumns()
+{
+    if (m_pColumnSet == nullptr || m_pColumnSet->GetState() == ADODB::adStateClosed ||
+        m_pColumnSet->GetRecordCount() == 0)
+        return CString();
+    for (m_pColumnSet->MoveFirst(); !m_pColumnSet->GetadoEOF(); m_pColumnSet->MoveNext()) {
+        const TdColumnRow row{m_pColumnSet};
+        if (row.Edited().IsEmpty())
+            continue;
+        if (row.IsNew() || TdShapeChanged(row)) {
+            const CString refusal = TdTypeRefusal(row);
+            if (!refusal.IsEmpty())
+                return refusal;
+        }
+        if (row.Flag("New", "Primary") && !row.Flag("New", "IsNull"))
+            return "Column '" + row.Edited() + "' is part of the primary key: tick its Not Null.";
+    }
+    return CString();
+}
 
 CString CTableDesignColumn::BuildChangeScript()
 {
-    if (m_pMainFrame == nullptr || m_pMainFrame->m_Table == nullptr || m_pColumnSet == nullptr ||
-        m_pColumnSet->GetState() == ADODB::adStateClosed)
+    SQLDMO::_TablePtr own = TdTableOf(this);
+    if (own == nullptr || m_pColumnSet == nullptr || m_pColumnSet->GetState() == ADODB::adStateClosed)
         return CString();
-    const CString tableName = static_cast<const char*>(m_pMainFrame->m_Table->GetName());
-    const CString table =
-        SqlQuoteName(static_cast<const char*>(m_pMainFrame->m_Table->GetOwner())) + "." + SqlQuoteName(tableName);
+    const CString owner = static_cast<const char*>(own->GetOwner());
+    const CString tableName = static_cast<const char*>(own->GetName());
+    const CString table = SqlQuoteName(owner) + "." + SqlQuoteName(tableName);
+    auto columnPath = [&](const CString& column) { return table + "." + SqlQuoteName(column); };
+
+    // The key as loaded and as edited; it is made again when its columns,
+    // or the shape of one of them, change.
+    std::vector<CString> keyAfter;
+    bool keyChanged = false;
+    std::vector<CString> changes;
+    std::vector<CString> adds;
+    std::vector<CString> keptKey;
+    ADODB::_RecordsetPtr set = m_pColumnSet;
+    if (set->GetRecordCount() > 0) {
+        for (set->MoveFirst(); !set->GetadoEOF(); set->MoveNext()) {
+            const TdColumnRow row{set};
+            const CString edited = row.Edited();
+            if (edited.IsEmpty())
+                continue;
+            const bool wasKey = !row.IsNew() && row.Flag("", "Primary");
+            const bool isKey = row.Flag("New", "Primary");
+            if (isKey)
+                keyAfter.push_back(edited);
+            if (wasKey)
+                keptKey.push_back(row.Server());
+            if (wasKey != isKey || ((wasKey || isKey) && !row.IsNew() && TdShapeChanged(row)))
+                keyChanged = true;
+            if (row.IsNew()) {
+                adds.push_back("Alter table " + table + " add " + SqlQuoteName(edited) + " " + TdTypeClause(row, "New"));
+                TdRebind(adds, row, "Default", "sp_bindefault", "sp_unbindefault", columnPath(edited));
+                TdRebind(adds, row, "Rule", "sp_bindrule", "sp_unbindrule", columnPath(edited));
+                continue;
+            }
+            if (edited != row.Server())
+                changes.push_back("EXEC sp_rename " + SqlQuoteLiteral(columnPath(row.Server())) + ", " +
+                                  SqlQuoteLiteral(edited) + ", 'COLUMN';");
+            if (TdShapeChanged(row))
+                changes.push_back("Alter table " + table + " alter column " + SqlQuoteName(edited) + " " +
+                                  TdTypeClause(row, "New"));
+            if (row.Flag("", "IsRowGuid") != row.Flag("New", "IsRowGuid"))
+                changes.push_back("Alter table " + table + " alter column " + SqlQuoteName(edited) +
+                                  (row.Flag("New", "IsRowGuid") ? " add" : " drop") + " rowguidcol;");
+            TdRebind(changes, row, "Default", "sp_bindefault", "sp_unbindefault", columnPath(edited));
+            TdRebind(changes, row, "Rule", "sp_bindrule", "sp_unbindrule", columnPath(edited));
+        }
+    }
+    // A deleted column of the key changes the key too.
+    if (keptKey.size() != m_PrimaryColumns.size())
+        keyChanged = true;
+
     std::vector<CString> lines;
+    if (keyChanged && !m_strPrimaryKeyName.IsEmpty())
+        lines.push_back("Alter table " + table + " drop constraint " + SqlQuoteName(m_strPrimaryKeyName) + ";");
     // Drops first, so that a new column may take a dropped one's name.
     POSITION pos = m_DeletedColumns.GetHeadPosition();
     if (pos != nullptr)
         m_DeletedColumns.GetNext(pos);
     while (pos != nullptr)
         lines.push_back("Alter table " + table + " drop column " + SqlQuoteName(m_DeletedColumns.GetNext(pos)) + ";");
-    ADODB::_RecordsetPtr set = m_pColumnSet;
-    std::vector<CString> adds;
-    if (set->GetRecordCount() > 0) {
-        for (set->MoveFirst(); !set->GetadoEOF(); set->MoveNext()) {
-            const CString server = TdChangeText(set->GetCollect("ColumnName"));
-            const CString edited = TdChangeText(set->GetCollect(17L));
-            if (edited.IsEmpty())
-                continue;
-            if (server.IsEmpty()) {
-                adds.push_back("Alter table " + table + " add " + SqlQuoteName(edited) + " " +
-                               TdTypeClause(set, "New"));
-                continue;
-            }
-            if (edited != server)
-                lines.push_back("EXEC sp_rename " + SqlQuoteLiteral(SqlQuoteName(tableName) + "." + SqlQuoteName(server)) +
-                                ", " + SqlQuoteLiteral(edited) + ", 'COLUMN';");
-            if (TdShapeChanged(set))
-                lines.push_back("Alter table " + table + " alter column " + SqlQuoteName(edited) + " " +
-                                TdTypeClause(set, "New"));
-        }
-    }
+    lines.insert(lines.end(), changes.begin(), changes.end());
     lines.insert(lines.end(), adds.begin(), adds.end());
+    if (keyChanged && !keyAfter.empty()) {
+        const CString keyName = m_strPrimaryKeyName.IsEmpty() ? "PK_" + tableName : m_strPrimaryKeyName;
+        CString columns;
+        for (const CString& column : keyAfter)
+            columns += (columns.IsEmpty() ? "" : ", ") + SqlQuoteName(column);
+        lines.push_back("Alter table " + table + " add constraint " + SqlQuoteName(keyName) + " primary key (" +
+                        columns + ");");
+    }
     CString script;
     for (const CString& line : lines)
         script += line + "\r\n";
@@ -99,8 +244,19 @@ CString CTableDesignColumn::BuildChangeScript()
 
 void CTableDesignColumn::SaveChanges()
 {
+    CTableView* pView = GetTableView();
+    if (pView == nullptr)
+        return;
     CString script;
     try {
+        // The designer's own table, found again by its name: whatever other
+        // windows did since, this is the table the script alters.
+        pView->BindServerObjects();
+        const CString refusal = CheckColumns();
+        if (!refusal.IsEmpty()) {
+            AfxMessageBox(refusal, MB_OK | MB_ICONEXCLAMATION);
+            return;
+        }
         script = BuildChangeScript();
     } catch (const _com_error& error) {
         TdReportComError(error);
@@ -110,17 +266,17 @@ void CTableDesignColumn::SaveChanges()
         AfxMessageBox("No change to save.", MB_OK | MB_ICONINFORMATION);
         return;
     }
-    CTableView* pView = GetTableView();
-    if (!TdApplyChanges(pView, m_pMainFrame, script))
+    if (!TdApplyChanges(pView, script))
         return;
-    const CString table = pView != nullptr ? pView->m_strTable : CString();
     // The table as the server now has it.
     try {
-        m_pMainFrame->m_Table = m_pMainFrame->m_Database->GetTables()->Item((LPCTSTR)table);
+        pView->BindServerObjects();
     } catch (const _com_error& error) {
         TdReportComError(error);
         return;
     }
+    if (auto* pText = dynamic_cast<CTableDesignSQLText*>(pView->GetTabControl().GetTabWnd(pView->m_nSQLTextTab)))
+        pText->ReloadScript();
     LoadColumnSet(TRUE);
     while (m_AddedColumns.GetCount() > 1)
         m_AddedColumns.RemoveTail();
@@ -130,26 +286,30 @@ void CTableDesignColumn::SaveChanges()
         pGrid->ReloadColumns();
 }
 
+CString TdTransactionScript(const CString& script)
+{
+    return "BEGIN TRANSACTION\r\n" + script + "COMMIT TRANSACTION\r\n";
+}
+
 void TdShowChanges(CTableView* pView, const CString& script)
 {
     if (pView != nullptr)
         if (auto* pText = dynamic_cast<CTableDesignSQLText*>(pView->GetTabControl().GetTabWnd(pView->m_nSQLTextTab)))
-            pText->ShowChanges(script);
+            pText->ShowChanges(script.IsEmpty() ? script : TdTransactionScript(script));
 }
 
-BOOL TdApplyChanges(CTableView* pView, CMainFrame* pFrame, const CString& script)
+BOOL TdApplyChanges(CTableView* pView, const CString& script)
 {
     TdShowChanges(pView, script);
-    const CString table = pView != nullptr ? pView->m_strTable : CString();
-    if (AfxMessageBox("Apply these changes to " + table + "?", MB_YESNO | MB_ICONQUESTION) != IDYES)
+    if (AfxMessageBox("Apply these changes to " + pView->TableTitle() + "?", MB_YESNO | MB_ICONQUESTION) != IDYES)
         return FALSE;
-    SQLDMO::_DatabasePtr database = pFrame->m_Database;
+    SQLDMO::_DatabasePtr database = pView->m_Database;
+    // Exactly the lines the SQL text page shows, one statement each.
+    const CString run = TdTransactionScript(script);
     try {
-        database->ExecuteImmediate("BEGIN TRANSACTION");
         int start = 0;
-        for (int end = script.Find("\r\n"); end >= 0; start = end + 2, end = script.Find("\r\n", start))
-            database->ExecuteImmediate((LPCTSTR)script.Mid(start, end - start));
-        database->ExecuteImmediate("COMMIT TRANSACTION");
+        for (int end = run.Find("\r\n"); end >= 0; start = end + 2, end = run.Find("\r\n", start))
+            database->ExecuteImmediate((LPCTSTR)run.Mid(start, end - start));
     } catch (const _com_error& error) {
         // Nothing of the script stays.
         try {
@@ -159,9 +319,5 @@ BOOL TdApplyChanges(CTableView* pView, CMainFrame* pFrame, const CString& script
         TdReportComError(error);
         return FALSE;
     }
-    // The script shown is the table's as it is now.
-    if (pView != nullptr)
-        if (auto* pText = dynamic_cast<CTableDesignSQLText*>(pView->GetTabControl().GetTabWnd(pView->m_nSQLTextTab)))
-            pText->ReloadScript();
     return TRUE;
 }

@@ -11,6 +11,7 @@
 #include "platform/win32/kernel/GlobalMemory.h"
 #include "resources/TableDesignIds.h"
 #include "tabledesign/TableDesignColumn.h"
+#include "tabledesign/TableDesignWindow.h"
 
 IMPLEMENT_DYNCREATE(CTableDesignColPropertyView, CTableDesignPaneView)
 
@@ -19,6 +20,11 @@ BEGIN_MESSAGE_MAP(CTableDesignColPropertyView, CTableDesignPaneView)
     ON_COMMAND(ID_TW_TD_COLLATION_BUTTON, OnCollationButton)
     ON_EN_KILLFOCUS(IDC_TW_TD_PRECISION, OnPrecisionOrScaleDone)
     ON_EN_KILLFOCUS(IDC_TW_TD_SCALE, OnPrecisionOrScaleDone)
+    ON_EN_KILLFOCUS(IDC_TW_TD_SEED, OnIdentityNumbersDone)
+    ON_EN_KILLFOCUS(IDC_TW_TD_INCREMENT, OnIdentityNumbersDone)
+    ON_CBN_SELENDOK(IDC_TW_TD_DEFAULT, OnDefaultChosen)
+    ON_CBN_SELENDOK(IDC_TW_TD_RULE, OnRuleChosen)
+    ON_CBN_SELENDOK(IDC_TW_TD_ROWGUID, OnRowGuidChosen)
     ON_COMMAND(ID_TW_TD_ADD, OnAdd)
     ON_COMMAND(ID_TW_TD_DELETE, OnDelete)
     ON_COMMAND(ID_TW_TD_SAVE, OnSaveChanges)
@@ -136,25 +142,26 @@ void CTableDesignColPropertyView::OnInitialUpdate()
                                                   &m_wndScale, &m_wndIdentity})
         box->EnableWindow(FALSE);
     TdSelect(m_wndIdentity, "No");
-    // The boxes other than Precision and Scale show their values only.
-    for (CEdit* edit : {&m_wndDescription, &m_wndFormula, &m_wndCollation, &m_wndSeed, &m_wndIncrement})
+    // Description, formula and collation show their values only; the owner
+    // is the table's, so the column's Owner list shows it without a choice.
+    for (CEdit* edit : {&m_wndDescription, &m_wndFormula, &m_wndCollation})
         edit->SetReadOnly(TRUE);
     if (m_pMainFrame != nullptr) {
         try {
-            SQLDMO::UsersPtr users = m_pMainFrame->m_Database->GetUsers();
+            SQLDMO::UsersPtr users = TdDatabaseOf(this)->GetUsers();
             for (long i = 1; i <= users->GetCount(); ++i) {
                 m_pMainFrame->m_User = users->Item(i);
                 m_wndOwner.AddString(static_cast<const char*>(m_pMainFrame->m_User->GetName()));
             }
-            if (m_wndOwner.GetCount() > 0 && m_pMainFrame->m_Table != nullptr)
-                TdSelect(m_wndOwner, static_cast<const char*>(m_pMainFrame->m_Table->GetOwner()));
-            SQLDMO::DefaultsPtr defaults = m_pMainFrame->m_Database->GetDefaults();
+            if (m_wndOwner.GetCount() > 0 && TdTableOf(this) != nullptr)
+                TdSelect(m_wndOwner, static_cast<const char*>(TdTableOf(this)->GetOwner()));
+            SQLDMO::DefaultsPtr defaults = TdDatabaseOf(this)->GetDefaults();
             for (long i = 1; i <= defaults->GetCount(); ++i) {
                 m_pMainFrame->m_BoundDefault = defaults->Item(i);
                 m_wndDefault.AddString(static_cast<const char*>(m_pMainFrame->m_BoundDefault->GetName()));
             }
             TdSelect(m_wndDefault, kTdNotBind);
-            SQLDMO::RulesPtr rules = m_pMainFrame->m_Database->GetRules();
+            SQLDMO::RulesPtr rules = TdDatabaseOf(this)->GetRules();
             for (long i = 1; i <= rules->GetCount(); ++i) {
                 m_pMainFrame->m_Rule = rules->Item(i);
                 m_wndRule.AddString(static_cast<const char*>(m_pMainFrame->m_Rule->GetName()));
@@ -201,6 +208,7 @@ void CTableDesignColPropertyView::ShowColumn(const CString& strName)
     name.Trim();
     Reset();
     m_strShown.Empty();
+    m_bShownIsNew = FALSE;
     CTableDesignColumn* pPage = GetColumnPage();
     if (pPage != nullptr && pPage->m_pColumnSet != nullptr &&
         pPage->m_pColumnSet->GetState() != ADODB::adStateClosed) {
@@ -210,12 +218,20 @@ void CTableDesignColPropertyView::ShowColumn(const CString& strName)
                 for (set->MoveFirst(); !set->GetadoEOF(); set->MoveNext())
                     if (TdPropText(set->GetCollect(17L)).CompareNoCase(name) == 0) {
                         m_strShown = TdPropText(set->GetCollect(17L));
+                        m_bShownIsNew = TdPropText(set->GetCollect("ColumnName")).IsEmpty();
                         ShowRecord(set);
                     }
         } catch (const _com_error& error) {
             TdReportComError(error);
         }
     }
+    // An existing column's identity cannot be changed in place.
+    if (!m_bShownIsNew) {
+        m_wndIdentity.EnableWindow(FALSE);
+        m_wndSeed.EnableWindow(FALSE);
+        m_wndIncrement.EnableWindow(FALSE);
+    }
+    m_wndOwner.EnableWindow(FALSE);
     if (m_strShown.IsEmpty()) {
         // No such column: nothing to edit.
         for (CWnd* box : std::initializer_list<CWnd*>{&m_wndRule, &m_wndDefault, &m_wndScale, &m_wndPrecision,
@@ -293,17 +309,121 @@ void CTableDesignColPropertyView::ShowRecord(ADODB::_RecordsetPtr set)
         TdSelect(m_wndRowGuid, number("NewIsRowGuid") == -1 ? "Yes" : "No");
 }
 
-void CTableDesignColPropertyView::OnIdentityChosen()
+namespace {
+
+CString TdChosenText(CComboBox& list)
 {
-    const int index = m_wndIdentity.GetCurSel();
+    const int index = list.GetCurSel();
     CString text;
     if (index >= 0)
-        m_wndIdentity.GetLBText(index, text);
-    const BOOL on = text == "Yes" || text == "Yes(Not for replication)";
-    if (on || text == "No") {
-        m_wndSeed.EnableWindow(on);
-        m_wndIncrement.EnableWindow(on);
+        list.GetLBText(index, text);
+    return text;
+}
+
+// Whether the designer works on the embedded server, which cannot make some
+// changes a SQL Server makes.
+bool TdOnEmbeddedServer(CWnd* pWnd)
+{
+    CTableView* pView = CTableView::FromChild(pWnd);
+    if (pView == nullptr || pView->m_Server == nullptr)
+        return false;
+    SQLDMO::_SQLServerPtr server = pView->m_Server;
+    return CString(static_cast<const char*>(server->GetName())) == "(embedded)";
+}
+
+}  // namespace
+
+BOOL CTableDesignColPropertyView::PutShown(const char* field, const _variant_t& value)
+{
+    CTableDesignColumn* pPage = GetColumnPage();
+    if (m_strShown.IsEmpty() || pPage == nullptr || pPage->m_pColumnSet == nullptr)
+        return FALSE;
+    try {
+        ADODB::_RecordsetPtr set = pPage->m_pColumnSet;
+        if (set->GetRecordCount() == 0)
+            return FALSE;
+        for (set->MoveFirst(); !set->GetadoEOF(); set->MoveNext())
+            if (TdPropText(set->GetCollect(17L)) == m_strShown) {
+                set->PutCollect(field, value);
+                set->Update();
+                return TRUE;
+            }
+    } catch (const _com_error& error) {
+        TdReportComError(error);
     }
+    return FALSE;
+}
+
+void CTableDesignColPropertyView::OnIdentityChosen()
+{
+    const CString text = TdChosenText(m_wndIdentity);
+    BOOL on = text == "Yes" || text == "Yes(Not for replication)";
+    if (!on && text != "No")
+        return;
+    CTableDesignColumn* pPage = GetColumnPage();
+    if (on && TdOnEmbeddedServer(this) && pPage != nullptr && !pPage->m_bNewTable) {
+        AfxMessageBox("The embedded server cannot add an identity column to an existing table; on a SQL Server "
+                      "the designer adds it.",
+                      MB_OK | MB_ICONINFORMATION);
+        TdSelect(m_wndIdentity, "No");
+        on = FALSE;
+    }
+    m_wndSeed.EnableWindow(on);
+    m_wndIncrement.EnableWindow(on);
+    if (on) {
+        // An identity counts from 1 by 1 until the user says otherwise.
+        m_nSeed = m_nSeed == 0 ? 1 : m_nSeed;
+        m_nIncrement = m_nIncrement == 0 ? 1 : m_nIncrement;
+        SetDlgItemInt(IDC_TW_TD_SEED, (UINT)m_nSeed, FALSE);
+        SetDlgItemInt(IDC_TW_TD_INCREMENT, (UINT)m_nIncrement, FALSE);
+        PutShown("NewIdentitySeed", _variant_t((long)m_nSeed));
+        PutShown("NewIdentityIncre", _variant_t((long)m_nIncrement));
+    }
+    PutShown("NewIdentity", _variant_t((short)(on ? -1 : 0)));
+}
+
+void CTableDesignColPropertyView::OnIdentityNumbersDone()
+{
+    UINT seed = 0;
+    UINT increment = 0;
+    if (!ReadNumbers(m_wndSeed, IDC_TW_TD_SEED, IDC_TW_TD_INCREMENT, seed, increment))
+        return;
+    if (increment == 0) {
+        AfxMessageBox("The Identity Increment must not be 0.", MB_OK | MB_ICONEXCLAMATION);
+        SetDlgItemInt(IDC_TW_TD_INCREMENT, (UINT)(m_nIncrement == 0 ? 1 : m_nIncrement), FALSE);
+        return;
+    }
+    m_nSeed = (int)seed;
+    m_nIncrement = (int)increment;
+    PutShown("NewIdentitySeed", _variant_t((long)seed));
+    PutShown("NewIdentityIncre", _variant_t((long)increment));
+}
+
+void CTableDesignColPropertyView::OnDefaultChosen()
+{
+    const CString text = TdChosenText(m_wndDefault);
+    PutShown("NewDefault", _variant_t((LPCTSTR)(text == kTdNotBind ? CString() : text)));
+}
+
+void CTableDesignColPropertyView::OnRuleChosen()
+{
+    const CString text = TdChosenText(m_wndRule);
+    PutShown("NewRule", _variant_t((LPCTSTR)(text == kTdNotBind ? CString() : text)));
+}
+
+void CTableDesignColPropertyView::OnRowGuidChosen()
+{
+    const CString text = TdChosenText(m_wndRowGuid);
+    if (text != "Yes" && text != "No")
+        return;
+    if (!m_bShownIsNew && TdOnEmbeddedServer(this)) {
+        AfxMessageBox("The embedded server cannot change the ROWGUIDCOL mark of an existing column; on a SQL Server "
+                      "the designer changes it.",
+                      MB_OK | MB_ICONINFORMATION);
+        ShowColumn(m_strShown);
+        return;
+    }
+    PutShown("NewIsRowGuid", _variant_t((short)(text == "Yes" ? -1 : 0)));
 }
 
 void CTableDesignColPropertyView::OnCollationButton()
@@ -314,31 +434,23 @@ void CTableDesignColPropertyView::OnCollationButton()
 
 void CTableDesignColPropertyView::OnPrecisionOrScaleDone()
 {
-    CTableDesignColumn* pPage = GetColumnPage();
-    if (m_strShown.IsEmpty() || pPage == nullptr || pPage->m_pColumnSet == nullptr)
+    UINT precision = 0;
+    UINT scale = 0;
+    if (!ReadNumbers(m_wndPrecision, IDC_TW_TD_PRECISION, IDC_TW_TD_SCALE, precision, scale))
         return;
-    BOOL precisionOk = FALSE;
-    BOOL scaleOk = FALSE;
-    const UINT precision = GetDlgItemInt(IDC_TW_TD_PRECISION, &precisionOk, FALSE);
-    const UINT scale = GetDlgItemInt(IDC_TW_TD_SCALE, &scaleOk, FALSE);
-    if (!m_wndPrecision.IsWindowEnabled() || !precisionOk || !scaleOk)
-        return;
-    try {
-        ADODB::_RecordsetPtr set = pPage->m_pColumnSet;
-        if (set->GetRecordCount() == 0)
-            return;
-        for (set->MoveFirst(); !set->GetadoEOF(); set->MoveNext())
-            if (TdPropText(set->GetCollect(17L)) == m_strShown) {
-                set->PutCollect("NewPrecision", _variant_t((long)precision));
-                set->PutCollect("NewScale", _variant_t((long)scale));
-                set->Update();
-                m_nPrecision = (int)precision;
-                m_nScale = (int)scale;
-                break;
-            }
-    } catch (const _com_error& error) {
-        TdReportComError(error);
+    if (PutShown("NewPrecision", _variant_t((long)precision)) && PutShown("NewScale", _variant_t((long)scale))) {
+        m_nPrecision = (int)precision;
+        m_nScale = (int)scale;
     }
+}
+
+BOOL CTableDesignColPropertyView::ReadNumbers(CEdit& gate, int firstId, int secondId, UINT& first, UINT& second)
+{
+    BOOL firstOk = FALSE;
+    BOOL secondOk = FALSE;
+    first = GetDlgItemInt(firstId, &firstOk, FALSE);
+    second = GetDlgItemInt(secondId, &secondOk, FALSE);
+    return !m_strShown.IsEmpty() && gate.IsWindowEnabled() && firstOk && secondOk;
 }
 
 void CTableDesignColPropertyView::OnUpdateReload(CCmdUI* pCmdUI)

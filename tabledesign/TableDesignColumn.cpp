@@ -45,6 +45,9 @@ ADODB::DataTypeEnum TdColumnFieldType(const std::string& name, long& size)
     return ADODB::adVarChar;
 }
 
+// The grid column's Visible property.
+constexpr DISPID kGridColumnVisible = 36;
+
 // -1 for TRUE, 0 for FALSE, as the set keeps its flags.
 _variant_t TdFlag(bool on) { return _variant_t((short)(on ? -1 : 0)); }
 
@@ -82,9 +85,7 @@ void CTableDesignColumn::OnInitialUpdate()
         m_bNewTable = pView->m_bNewTable;
         BOOL bBound = TRUE;
         try {
-            m_pMainFrame->m_Database = m_pMainFrame->m_SQLServer->GetDatabases()->Item((LPCTSTR)m_strDatabase);
-            if (!m_bNewTable)
-                m_pMainFrame->m_Table = m_pMainFrame->m_Database->GetTables()->Item((LPCTSTR)pView->m_strTable);
+            pView->BindServerObjects();
         } catch (const _com_error& error) {
             TdReportComError(error);
             bBound = FALSE;
@@ -129,24 +130,29 @@ BOOL CTableDesignColumn::LoadColumnSet(BOOL bFromServer)
         if (m_pColumnSet == nullptr)
             _com_issue_error(E_POINTER);
         OpenColumnSet();
-        if (!bFromServer || m_bNewTable || m_pMainFrame == nullptr || m_pMainFrame->m_Table == nullptr)
+        SQLDMO::_TablePtr table = TdTableOf(this);
+        if (!bFromServer || m_bNewTable || table == nullptr)
             return TRUE;
-        SQLDMO::_TablePtr table = m_pMainFrame->m_Table;
         std::set<std::string> primary;
+        m_strPrimaryKeyName.Empty();
+        m_PrimaryColumns.clear();
         SQLDMO::KeysPtr keys = table->GetKeys();
         for (long i = 1; i <= keys->GetCount(); ++i) {
             SQLDMO::_KeyPtr key = keys->Item(i);
             if (key->GetType() != SQLDMO::SQLDMOKey_Primary)
                 continue;
+            m_strPrimaryKeyName = static_cast<const char*>(key->GetName());
             SQLDMO::NamesPtr names = key->GetKeyColumns();
-            for (long n = 1; n <= names->GetCount(); ++n)
+            for (long n = 1; n <= names->GetCount(); ++n) {
                 primary.insert(static_cast<const char*>(names->Item(n)));
+                m_PrimaryColumns.emplace_back(static_cast<const char*>(names->Item(n)));
+            }
         }
         const std::string owner = static_cast<const char*>(table->GetOwner());
         const std::string tableName = static_cast<const char*>(table->GetName());
         // The columns' descriptions, kept as extended properties.
         std::map<std::string, std::string> descriptions;
-        SQLDMO::_QueryResultsPtr described = m_pMainFrame->m_Database->ExecuteWithResults(
+        SQLDMO::_QueryResultsPtr described = TdDatabaseOf(this)->ExecuteWithResults(
             (LPCTSTR)("select objname, cast(value as nvarchar(4000)) from ::fn_listextendedproperty('MS_Description', "
                       "'user', " + SqlQuoteLiteral(owner.c_str()) + ", 'table', " +
                       SqlQuoteLiteral(tableName.c_str()) + ", 'column', NULL)"));
@@ -253,7 +259,10 @@ BOOL CTableDesignColGridView::Create(LPCTSTR lpszClassName, LPCTSTR lpszWindowNa
         added.SetName(column.name);
         added.SetProperty46(column.editor);
     }
-    m_wndGrid.GetColumns().GetItem(5).SetProperty24(FALSE);
+    // The row's id is the designer's own: hidden, and no cell of it is edited.
+    CdxDBGridColumn id = m_wndGrid.GetColumns().GetItem(5);
+    id.SetProperty24(FALSE);
+    id.SetProperty(kGridColumnVisible, VT_BOOL, VARIANT_FALSE);
     // The dataset's fields in record order.
     struct GridField {
         const char* name;
@@ -279,6 +288,20 @@ void CTableDesignColGridView::OnInitialUpdate()
     m_TypeNames.RemoveAll();
     for (const char* name : kTypeNames)
         m_TypeNames.AddTail(name);
+    // The database's own types (sp_addtype) are types a column may take too.
+    std::vector<CString> userTypes;
+    try {
+        if (SQLDMO::_DatabasePtr database = TdDatabaseOf(this); database != nullptr) {
+            SQLDMO::_QueryResultsPtr types =
+                database->ExecuteWithResults("select name from systypes where xusertype > 256 order by name");
+            for (long r = 1; r <= types->GetRows(); ++r)
+                userTypes.emplace_back(static_cast<const char*>(types->GetColumnString(r, 1)));
+        }
+    } catch (const _com_error& error) {
+        TdReportComError(error);
+    }
+    for (const CString& name : userTypes)
+        m_TypeNames.AddTail(name);
     try {
         CdxDBGridColumn type = m_wndGrid.GetColumns().GetItem(2);
         type.SetProperty46(7);
@@ -289,6 +312,8 @@ void CTableDesignColGridView::OnInitialUpdate()
         if (items.GetCount() > 0)
             items.Clear();
         for (const char* name : kTypeNames)
+            items.Add(name);
+        for (const CString& name : userTypes)
             items.Add(name);
     } catch (CException* pError) {
         pError->ReportError();
@@ -453,8 +478,8 @@ BOOL CTableDesignColGridView::StoreRow(const CString cells[6])
         for (const char* field : {"NewIdentityIncre", "NewIdentitySeed", "NewPrecision", "NewScale"})
             set->PutCollect(field, _variant_t(0L));
         set->PutCollect("ColumnName", _variant_t(""));
-        if (pPage->m_pMainFrame != nullptr && pPage->m_pMainFrame->m_Table != nullptr && !pPage->m_bNewTable)
-            set->PutCollect("NewOwner", _variant_t(pPage->m_pMainFrame->m_Table->GetOwner()));
+        if (SQLDMO::_TablePtr table = TdTableOf(this); table != nullptr && !pPage->m_bNewTable)
+            set->PutCollect("NewOwner", _variant_t(table->GetOwner()));
     } else {
         bool found = false;
         if (set->GetRecordCount() > 0)

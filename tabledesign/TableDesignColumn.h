@@ -3,6 +3,8 @@
 // edited) and the names of the columns added and deleted in the designer.
 #pragma once
 
+#include <vector>
+
 #include "platform/ado/AdoInterfaces.h"
 #include "platform/mfc/CComboBox.h"
 #include "platform/mfc/CDialog.h"
@@ -40,6 +42,14 @@ public:
     // a failure.
     BOOL LoadColumnSet(BOOL bFromServer = TRUE);
 
+    // The primary key as loaded: its constraint name (empty for none) and
+    // its columns' server names.
+    CString m_strPrimaryKeyName;
+    std::vector<CString> m_PrimaryColumns;
+
+    // Why the edited columns cannot be saved (a type without the length or
+    // precision it needs, a key column that takes nulls); empty when they can.
+    CString CheckColumns();
     // The statements that take the server's table to the column set, one a
     // line; empty when nothing changed.
     CString BuildChangeScript();
@@ -129,10 +139,16 @@ public:
     CMainFrame* m_pMainFrame = nullptr;
     // The column shown, as the column set names it; empty for none.
     CString m_strShown;
+    // The column shown is not on the server yet.
+    BOOL m_bShownIsNew = FALSE;
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
     void OnIdentityChosen();
+    void OnIdentityNumbersDone();
+    void OnDefaultChosen();
+    void OnRuleChosen();
+    void OnRowGuidChosen();
     void OnCollationButton();
     void OnPrecisionOrScaleDone();
     void OnReload() {}
@@ -140,6 +156,11 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
+    // Writes a field of the shown column's record; FALSE when none is shown.
+    BOOL PutShown(const char* field, const _variant_t& value);
+    // The two numbers of a pair of boxes, when a column is shown and the
+    // gate box is enabled; FALSE otherwise.
+    BOOL ReadNumbers(CEdit& gate, int firstId, int secondId, UINT& first, UINT& second);
     void Reset();
     void ShowRecord(ADODB::_RecordsetPtr set);
     CTableDesignColumn* GetColumnPage() const;

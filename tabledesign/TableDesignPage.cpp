@@ -20,6 +20,18 @@ void TdReportException(CException* pError)
     pError->Delete();
 }
 
+SQLDMO::_DatabasePtr TdDatabaseOf(const CWnd* pWnd)
+{
+    CTableView* pView = CTableView::FromChild(const_cast<CWnd*>(pWnd));
+    return pView != nullptr ? pView->m_Database : SQLDMO::_DatabasePtr();
+}
+
+SQLDMO::_TablePtr TdTableOf(const CWnd* pWnd)
+{
+    CTableView* pView = CTableView::FromChild(const_cast<CWnd*>(pWnd));
+    return pView != nullptr ? pView->m_Table : SQLDMO::_TablePtr();
+}
+
 CString TdPageText(const _bstr_t& text)
 {
     const char* chars = static_cast<const char*>(text);

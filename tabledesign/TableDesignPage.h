@@ -8,6 +8,7 @@
 
 #include "platform/com/ComBstr.h"
 #include "platform/com/ComVariant.h"
+#include "platform/dmo/DmoInterfaces.h"
 
 #include "platform/mfc/CFormView.h"
 #include "platform/mfc/CSplitterWnd.h"
@@ -26,6 +27,11 @@ class _com_error;
 void TdReportComError(const _com_error& error);
 void TdReportException(CException* pError);
 
+// The designer's own database and table of the table-design view a window
+// lies in; empty when there is none (using it then raises E_POINTER).
+SQLDMO::_DatabasePtr TdDatabaseOf(const CWnd* pWnd);
+SQLDMO::_TablePtr TdTableOf(const CWnd* pWnd);
+
 // A server object's text, empty for none.
 CString TdPageText(const _bstr_t& text);
 // Appends one record of values to a grid's dataset; a refused record is
@@ -35,14 +41,16 @@ void TdAppendTexts(CdxDBGridDataset& dataset, const std::vector<_variant_t>& val
 // The index of a grid's row node, -1 for none.
 LONG TdNodeIndexOf(LPDISPATCH pNode);
 
-// Shows statements not saved yet on the view's SQL text page (an empty text
-// takes them away).
+// The statements as Save runs them: inside one transaction.
+CString TdTransactionScript(const CString& script);
+// Shows statements not saved yet on the view's SQL text page, as Save runs
+// them (an empty text takes them away).
 void TdShowChanges(CTableView* pView, const CString& script);
 // Shows the script on the SQL text page, asks "Apply these changes to
-// <table>?" and on Yes runs its lines in one transaction on the main frame's
+// <owner.table>?" and on Yes runs it in one transaction on the designer's own
 // database. A refused statement rolls them all back and is shown. TRUE when
 // the server took the whole script.
-BOOL TdApplyChanges(CTableView* pView, CMainFrame* pFrame, const CString& script);
+BOOL TdApplyChanges(CTableView* pView, const CString& script);
 
 class CTableDesignPage : public CFormView {
     DECLARE_DYNAMIC(CTableDesignPage)

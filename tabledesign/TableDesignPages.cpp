@@ -49,18 +49,19 @@ CdxDBGridColumn TdAddColumn(CdxDBGrid& grid, const char* field, const char* capt
 
 
 // The one value a query on the main frame's database answers.
-CString TdAsk(CMainFrame* pFrame, const CString& query, long column = 1)
+CString TdAsk(const CWnd* pWnd, const CString& query, long column = 1)
 {
-    SQLDMO::_QueryResultsPtr results = pFrame->m_Database->ExecuteWithResults((LPCTSTR)query);
+    SQLDMO::_QueryResultsPtr results = TdDatabaseOf(pWnd)->ExecuteWithResults((LPCTSTR)query);
     if (results->GetRows() < 1)
         return CString();
     return TdPageText(results->GetColumnString(1, column));
 }
 
 // "[owner].[name]" of the table under design, bracketed where needed.
-CString TdQualifiedTable(CMainFrame* pFrame)
+CString TdQualifiedTable(const CWnd* pWnd)
 {
-    return SqlQuoteName(TdPageText(pFrame->m_Table->GetOwner())) + "." + SqlQuoteName(TdPageText(pFrame->m_Table->GetName()));
+    SQLDMO::_TablePtr table = TdTableOf(pWnd);
+    return SqlQuoteName(TdPageText(table->GetOwner())) + "." + SqlQuoteName(TdPageText(table->GetName()));
 }
 
 // Whether the table under design was found; the pages load nothing otherwise.
@@ -92,7 +93,7 @@ void TdShowNamedText(CFormView* pView, const CString& name, CString& text, Slot 
     if (pFrame == nullptr)
         return;
     try {
-        pFrame->*slot = items(pFrame)->Item((LPCTSTR)name);
+        pFrame->*slot = items(TdTableOf(pView))->Item((LPCTSTR)name);
         text = TdPageText((pFrame->*slot)->GetText());
     } catch (const _com_error&) {
         return;
@@ -138,13 +139,18 @@ void CTableDesignNameGridView::OnInitialUpdate()
             dataset.EnableControls();
             return;
         }
-        for (const CString& name : LoadNames())
+        const std::vector<CString> names = LoadNames();
+        for (const CString& name : names)
             TdAppendTexts(dataset, {_variant_t((LPCTSTR)name)});
         dataset.EnableControls();
         if (dataset.GetRecordCount() > 0) {
             dataset.First();
             dataset.Edit();
         }
+        // The row the grid starts on is shown at once: a single entry is
+        // never entered from another row.
+        if (!names.empty())
+            ShowName(names.front());
     } catch (const _com_error& error) {
         TdReportComError(error);
     } catch (CException* pError) {
@@ -228,7 +234,7 @@ CTableDesignChkGridView::CTableDesignChkGridView()
 
 std::vector<CString> CTableDesignChkGridView::LoadNames()
 {
-    return TdNamesOf(m_pMainFrame->m_Table->GetChecks(), m_pMainFrame->m_Check);
+    return TdNamesOf(TdTableOf(this)->GetChecks(), m_pMainFrame->m_Check);
 }
 
 void CTableDesignChkGridView::ShowName(const CString& name)
@@ -259,7 +265,7 @@ void CTableDesignChkExpressView::DoDataExchange(CDataExchange* pDX)
 void CTableDesignChkExpressView::ShowCheck(const CString& name)
 {
     TdShowNamedText(this, name, m_strExpression, &CMainFrame::m_Check,
-                    [](CMainFrame* pFrame) { return pFrame->m_Table->GetChecks(); });
+                    [](SQLDMO::_TablePtr table) { return table->GetChecks(); });
 }
 
 void CTableDesignChkExpressView::OnSize(UINT nType, int cx, int cy)
@@ -319,7 +325,7 @@ CTableDesignForeignGridView::CTableDesignForeignGridView()
 std::vector<CString> CTableDesignForeignGridView::LoadNames()
 {
     // Only foreign keys: both low bits of the key's type set.
-    return TdNamesOf(m_pMainFrame->m_Table->GetKeys(), m_pMainFrame->m_Key,
+    return TdNamesOf(TdTableOf(this)->GetKeys(), m_pMainFrame->m_Key,
                      [](SQLDMO::_KeyPtr& key) { return (key->GetType() & 3) == 3; });
 }
 
@@ -382,7 +388,7 @@ void CTableDesignForeignPropertyView::OnInitialUpdate()
         if (m_pMainFrame == nullptr || !TdTableFound(this))
             return;
         if (m_wndParentTable.GetCount() == 0) {
-            SQLDMO::TablesPtr tables = m_pMainFrame->m_Database->GetTables();
+            SQLDMO::TablesPtr tables = TdDatabaseOf(this)->GetTables();
             for (long i = 1; i <= tables->GetCount(); ++i) {
                 m_pMainFrame->m_Table2 = tables->Item(i);
                 if (m_pMainFrame->m_Table2->GetSystemObject() == VARIANT_FALSE)
@@ -412,7 +418,7 @@ void CTableDesignForeignPropertyView::OnParentTableChosen()
     m_wndReferenceKey.ResetContent();
     // The keys a foreign key may refer to: the parent's primary and unique keys.
     try {
-        m_pMainFrame->m_Table2 = m_pMainFrame->m_Database->GetTables()->Item((LPCTSTR)table);
+        m_pMainFrame->m_Table2 = TdDatabaseOf(this)->GetTables()->Item((LPCTSTR)table);
         SQLDMO::KeysPtr keys = m_pMainFrame->m_Table2->GetKeys();
         for (long i = 1; i <= keys->GetCount(); ++i) {
             SQLDMO::_KeyPtr key = keys->Item(i);
@@ -432,15 +438,15 @@ void CTableDesignForeignPropertyView::ShowForeignKey(const CString& name)
     if (name.IsEmpty() || m_pMainFrame == nullptr)
         return;
     try {
-        SQLDMO::KeysPtr keys = m_pMainFrame->m_Table->GetKeys();
+        SQLDMO::KeysPtr keys = TdTableOf(this)->GetKeys();
         for (long i = 1; i <= keys->GetCount(); ++i) {
             m_pMainFrame->m_Key = keys->Item(i);
             if (TdPageText(m_pMainFrame->m_Key->GetName()) != name)
                 continue;
             // The key's state as the server keeps it.
-            const CString object = SqlQuoteLiteral(SqlQuoteName(TdPageText(m_pMainFrame->m_Table->GetOwner())) + "." +
+            const CString object = SqlQuoteLiteral(SqlQuoteName(TdPageText(TdTableOf(this)->GetOwner())) + "." +
                                                    SqlQuoteName(name));
-            SQLDMO::_QueryResultsPtr state = m_pMainFrame->m_Database->ExecuteWithResults(
+            SQLDMO::_QueryResultsPtr state = TdDatabaseOf(this)->ExecuteWithResults(
                 (LPCTSTR)("select OBJECTPROPERTY(object_id(" + object + "), 'CnstIsNotRepl'), OBJECTPROPERTY(object_id(" +
                           object + "), 'CnstIsNotTrusted'), OBJECTPROPERTY(object_id(" + object +
                           "), 'CnstIsDisabled'), OBJECTPROPERTY(object_id(" + object +
@@ -574,13 +580,13 @@ void CTableDesignPermissionsTableView::OnInitialUpdate()
         dataset.Open();
         if (pFrame != nullptr && TdTableFound(this)) {
             static const char* const kPrivileges[5] = {"Select", "Insert", "Update", "Delete", "References"};
-            SQLDMO::UsersPtr users = pFrame->m_Database->GetUsers();
+            SQLDMO::UsersPtr users = TdDatabaseOf(this)->GetUsers();
             for (long i = 1; i <= users->GetCount(); ++i) {
                 pFrame->m_User = users->Item(i);
                 const CString name = TdPageText(pFrame->m_User->GetName());
                 std::vector<_variant_t> record(7);
                 record[0] = _variant_t((LPCTSTR)name);
-                pFrame->m_PermissionList = pFrame->m_Table->ListUserPermissions((LPCTSTR)name);
+                pFrame->m_PermissionList = TdTableOf(this)->ListUserPermissions((LPCTSTR)name);
                 if (pFrame->m_PermissionList->GetCount() > 0) {
                     short flags[5] = {0, 0, 0, 0, 0};
                     for (long p = 1; p <= pFrame->m_PermissionList->GetCount(); ++p) {
@@ -659,7 +665,7 @@ CTableDesignTriggerGridView::CTableDesignTriggerGridView()
 
 std::vector<CString> CTableDesignTriggerGridView::LoadNames()
 {
-    return TdNamesOf(m_pMainFrame->m_Table->GetTriggers(), m_pMainFrame->m_Trigger);
+    return TdNamesOf(TdTableOf(this)->GetTriggers(), m_pMainFrame->m_Trigger);
 }
 
 void CTableDesignTriggerGridView::ShowName(const CString& name)
@@ -690,7 +696,7 @@ void CTableDesignTriggerScriptView::DoDataExchange(CDataExchange* pDX)
 void CTableDesignTriggerScriptView::ShowTrigger(const CString& name)
 {
     TdShowNamedText(this, name, m_strScript, &CMainFrame::m_Trigger,
-                    [](CMainFrame* pFrame) { return pFrame->m_Table->GetTriggers(); });
+                    [](SQLDMO::_TablePtr table) { return table->GetTriggers(); });
 }
 
 // --- statistics -------------------------------------------------------------------------------------
@@ -732,10 +738,10 @@ void CTableDesignStatistics::OnUpdateStatistics()
             return;
         }
         const CString name = pList->m_wndGrid.GetSelection().GetProperty135().GetCellText(0);
-        const CString statement = pDetail->BuildStatement(TdQualifiedTable(pFrame), name);
+        const CString statement = pDetail->BuildStatement(TdQualifiedTable(this), name);
         if (statement.IsEmpty())
             return;
-        pFrame->m_Database->ExecuteImmediate((LPCTSTR)statement);
+        TdDatabaseOf(this)->ExecuteImmediate((LPCTSTR)statement);
         AfxMessageBox("The statistics " + name + " are updated.", MB_OK | MB_ICONINFORMATION);
     } catch (const _com_error& error) {
         TdReportComError(error);
@@ -769,15 +775,15 @@ void CTableDesignStatisticsGridView::OnInitialUpdate()
         }
         dataset.DisableControls();
         dataset.Open();
-        if (pFrame != nullptr && pFrame->m_Table != nullptr && TdTableFound(this)) {
+        if (pFrame != nullptr && TdTableOf(this) != nullptr && TdTableFound(this)) {
             CString tableId;
-            tableId.Format("%ld", pFrame->m_Table->GetID());
-            SQLDMO::_QueryResultsPtr statistics = pFrame->m_Database->ExecuteWithResults(
+            tableId.Format("%ld", TdTableOf(this)->GetID());
+            SQLDMO::_QueryResultsPtr statistics = TdDatabaseOf(this)->ExecuteWithResults(
                 (LPCTSTR)("select i.name, i.indid from sysindexes i where i.id = " + tableId +
                           " and i.indid between 1 and 254 order by i.indid"));
             for (long r = 1; r <= statistics->GetRows(); ++r) {
                 const CString name = TdPageText(statistics->GetColumnString(r, 1));
-                SQLDMO::_QueryResultsPtr keys = pFrame->m_Database->ExecuteWithResults(
+                SQLDMO::_QueryResultsPtr keys = TdDatabaseOf(this)->ExecuteWithResults(
                     (LPCTSTR)("select c.name from sysindexkeys k join syscolumns c on c.id = k.id and c.colid = k.colid "
                               "where k.id = " + tableId + " and k.indid = " +
                               TdPageText(statistics->GetColumnString(r, 2)) + " order by k.keyno"));
@@ -897,7 +903,7 @@ void CTableDesignProperty::OnInitialUpdate()
 {
     CFormView::OnInitialUpdate();
     auto* pFrame = dynamic_cast<CMainFrame*>(AfxGetMainWnd());
-    if (pFrame == nullptr || pFrame->m_Table == nullptr || !TdTableFound(this))
+    if (pFrame == nullptr || TdTableOf(this) == nullptr || !TdTableFound(this))
         return;
     // The form's boxes are plain controls: each is used through a combo box
     // object of its own while the form is filled.
@@ -912,22 +918,22 @@ void CTableDesignProperty::OnInitialUpdate()
     CComboBox* groups = &groupBox;
     CComboBox* textGroups = &textGroupBox;
     try {
-        const CString name = TdPageText(pFrame->m_Table->GetName());
-        const CString owner = TdPageText(pFrame->m_Table->GetOwner());
+        const CString name = TdPageText(TdTableOf(this)->GetName());
+        const CString owner = TdPageText(TdTableOf(this)->GetOwner());
         SetDlgItemText(IDC_TW_TD_TABLE_NAME, name);
         SetDlgItemText(IDC_TW_TD_TABLE_DESCRIPTION,
-                       TdAsk(pFrame, "select cast(value as nvarchar(4000)) from ::fn_listextendedproperty('MS_Description', "
+                       TdAsk(this, "select cast(value as nvarchar(4000)) from ::fn_listextendedproperty('MS_Description', "
                                      "'user', " + SqlQuoteLiteral(owner) + ", 'table', " + SqlQuoteLiteral(name) +
                                      ", NULL, NULL)"));
         owners->ResetContent();
-        SQLDMO::UsersPtr users = pFrame->m_Database->GetUsers();
+        SQLDMO::UsersPtr users = TdDatabaseOf(this)->GetUsers();
         for (long i = 1; i <= users->GetCount(); ++i) {
             pFrame->m_User = users->Item(i);
             owners->AddString(TdPageText(pFrame->m_User->GetName()));
         }
         owners->SetCurSel(owners->FindStringExact(-1, owner));
         checks->ResetContent();
-        SQLDMO::ChecksPtr tableChecks = pFrame->m_Table->GetChecks();
+        SQLDMO::ChecksPtr tableChecks = TdTableOf(this)->GetChecks();
         for (long i = 1; i <= tableChecks->GetCount(); ++i)
             checks->AddString(TdPageText(tableChecks->Item(i)->GetName()));
         if (checks->GetCount() > 0)
@@ -935,7 +941,7 @@ void CTableDesignProperty::OnInitialUpdate()
         groups->ResetContent();
         textGroups->ResetContent();
         SQLDMO::_QueryResultsPtr fileGroups =
-            pFrame->m_Database->ExecuteWithResults("select groupname from sysfilegroups");
+            TdDatabaseOf(this)->ExecuteWithResults("select groupname from sysfilegroups");
         for (long r = 1; r <= fileGroups->GetRows(); ++r) {
             groups->AddString(TdPageText(fileGroups->GetColumnString(r, 1)));
             textGroups->AddString(TdPageText(fileGroups->GetColumnString(r, 1)));
@@ -988,9 +994,9 @@ void CTableDesignSQLText::ReloadScript()
 {
     auto* pFrame = dynamic_cast<CMainFrame*>(AfxGetMainWnd());
     m_strTableScript.Empty();
-    if (pFrame != nullptr && pFrame->m_Table != nullptr && TdTableFound(this)) {
+    if (pFrame != nullptr && TdTableOf(this) != nullptr && TdTableFound(this)) {
         try {
-            m_strTableScript = TdPageText(pFrame->m_Table->Script());
+            m_strTableScript = TdPageText(TdTableOf(this)->Script());
         } catch (const _com_error& error) {
             TdReportComError(error);
         }

@@ -1,6 +1,8 @@
 #include "tabledesign/TableDesignWindow.h"
 
 #include "app/DocWindows.h"
+#include "app/MainFrame.h"
+#include "platform/dmo/ServerLink.h"
 #include "platform/controls/grid/GridAutomation.h"
 #include "platform/mfc/CDocTemplate.h"
 #include "platform/mfc/CFrameWnd.h"
@@ -85,6 +87,36 @@ CTableView* CTableView::FromChild(CWnd* pWnd)
         if (auto* pView = dynamic_cast<CTableView*>(pParent))
             return pView;
     return nullptr;
+}
+
+void CTableView::BindServerObjects()
+{
+    if (m_Server == nullptr || m_Server->GetName().length() == 0) {
+        auto* pFrame = dynamic_cast<CMainFrame*>(AfxGetMainWnd());
+        if (pFrame == nullptr || pFrame->m_SQLServer == nullptr || pFrame->m_SQLServer->GetName().length() == 0)
+            tw::dmo::RaiseDmoError(tw::dmo::kDmoNotConnected, "The server is not connected.");
+        SQLDMO::_SQLServerPtr server(SQLDMO::CLSID_SQLServer);
+        const VARIANT_BOOL secure = pFrame->m_SQLServer->GetLoginSecure();
+        server->PutLoginSecure(secure);
+        if (secure != VARIANT_FALSE)
+            server->Connect(pFrame->m_SQLServer->GetName(), _bstr_t(""), _bstr_t(""));
+        else
+            server->Connect(pFrame->m_SQLServer->GetName(), pFrame->m_SQLServer->GetLogin(),
+                            pFrame->m_SQLServer->GetPassword());
+        m_Server = server;
+    }
+    m_Database = m_Server->GetDatabases()->Item((LPCTSTR)m_strDatabase);
+    m_Table = nullptr;
+    if (!m_bNewTable)
+        m_Table = m_Database->GetTables()->Item((LPCTSTR)m_strTable);
+}
+
+CString CTableView::TableTitle() const
+{
+    if (m_Table == nullptr)
+        return m_strTable;
+    SQLDMO::_TablePtr table = m_Table;
+    return CString(static_cast<const char*>(table->GetOwner())) + "." + static_cast<const char*>(table->GetName());
 }
 
 void CTableView::OnInitialUpdate()

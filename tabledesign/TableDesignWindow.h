@@ -2,6 +2,7 @@
 // holding one page per part of the table under design.
 #pragma once
 
+#include "platform/dmo/DmoInterfaces.h"
 #include "platform/mfc/CDocument.h"
 #include "platform/mfc/afxmsg.h"
 #include "ui/controls/KtvPTabView.h"
@@ -44,6 +45,18 @@ public:
     // FALSE when the columns page could not find the table: the other pages
     // then load nothing rather than report the same failure again.
     BOOL m_bTableFound = TRUE;
+
+    // The designer's own server objects: a login of its own, made like the
+    // main window's, and the database and table named above. Other windows
+    // re-point the main window's objects; these change only here.
+    SQLDMO::_SQLServerPtr m_Server;
+    SQLDMO::_DatabasePtr m_Database;
+    SQLDMO::_TablePtr m_Table;
+    // Binds them again by name (no table for a new one), logging in anew when
+    // the designer's login is gone; raises the failure.
+    void BindServerObjects();
+    // "owner.name" of the table as the server has it; m_strTable before it is found.
+    CString TableTitle() const;
 
     // The table-design view a page or view of it lies in; NULL for none.
     static CTableView* FromChild(CWnd* pWnd);

@@ -520,6 +520,9 @@ struct _SQLServer : IUnknown {
     virtual _bstr_t GetName() = 0;
     virtual _bstr_t GetTrueName() = 0;
     virtual _bstr_t GetLogin() = 0;
+    // The password the current login was made with; empty when none. A window
+    // that needs a login of its own makes it with the same name and password.
+    virtual _bstr_t GetPassword() = 0;
     virtual _bstr_t GetVersionString() = 0;
     virtual long GetVersionMajor() = 0;
     virtual long GetVersionMinor() = 0;

@@ -86,6 +86,7 @@ void SqlServerObject::Connect(const _variant_t& serverName, const _variant_t& lo
     DisConnect();
     m_link = std::make_shared<ServerLink>(ArgumentText(serverName), ArgumentText(login), ArgumentText(password),
                                           m_loginSecure);
+    m_password = ArgumentText(password);
     if (m_queryTimeout >= 0)
         m_link->SetCommandTimeout(m_queryTimeout);
 }
@@ -102,6 +103,7 @@ void SqlServerObject::PutQueryTimeout(long seconds)
 void SqlServerObject::DisConnect()
 {
     m_databases = nullptr;
+    m_password.clear();
     if (!m_link)
         return;
     m_link->Close();

@@ -25,6 +25,7 @@ public:
     _bstr_t GetName() override;
     _bstr_t GetTrueName() override;
     _bstr_t GetLogin() override;
+    _bstr_t GetPassword() override { return m_password.c_str(); }
     _bstr_t GetVersionString() override;
     long GetVersionMajor() override;
     long GetVersionMinor() override;
@@ -43,6 +44,7 @@ private:
 
     ServerLinkRef m_link;
     SQLDMO::DatabasesPtr m_databases; // kept once read, until the next login
+    std::string m_password; // of the current login
     bool m_loginSecure = false;
     long m_queryTimeout = -1;
 };

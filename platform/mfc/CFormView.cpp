@@ -79,14 +79,45 @@ void CFormView::OnInitialUpdate()
 // The controls draw themselves.
 void CFormView::OnDraw(CDC*) {}
 
+namespace {
+
+// A Ctrl keystroke no control of a form takes itself: the frames above the
+// form's own frame translate it first.
+BOOL IsFrameKeystroke(const MSG* pMsg)
+{
+    if (pMsg->message != WM_KEYDOWN && pMsg->message != WM_SYSKEYDOWN)
+        return FALSE;
+    // Alt keystrokes stay with the form: they pick its controls by their mnemonics.
+    if ((::GetKeyState(VK_CONTROL) & 0x8000) == 0 || (::GetKeyState(VK_MENU) & 0x8000) != 0)
+        return FALSE;
+    switch (pMsg->wParam) {
+    case 'A': case 'C': case 'V': case 'X': case 'Z':
+    case VK_INSERT: case VK_DELETE: case VK_BACK: case VK_SPACE: case VK_HOME: case VK_END:
+    case VK_LEFT: case VK_RIGHT: case VK_UP: case VK_DOWN: case VK_TAB:
+    case VK_CONTROL: case VK_MENU: case VK_SHIFT:
+        return FALSE;
+    default:
+        return TRUE;
+    }
+}
+
+}  // namespace
+
 BOOL CFormView::PreTranslateMessage(MSG* pMsg)
 {
     if (CScrollView::PreTranslateMessage(pMsg))
         return TRUE;
-    // The frame's accelerators come before dialog navigation.
+    // The child frame's accelerators come before dialog navigation, which
+    // would eat them; the frames above it get the Ctrl keystrokes that no
+    // control of a form takes itself (Ctrl+N, Ctrl+F4, ...). Plain keys, Alt
+    // keys and the editing and clipboard keys stay with the focused control.
     CFrameWnd* pFrame = GetParentFrame();
     if (pFrame && pFrame->PreTranslateMessage(pMsg))
         return TRUE;
+    if (IsFrameKeystroke(pMsg))
+        for (pFrame = pFrame ? pFrame->GetParentFrame() : nullptr; pFrame != nullptr; pFrame = pFrame->GetParentFrame())
+            if (pFrame->PreTranslateMessage(pMsg))
+                return TRUE;
     if (pMsg->message < WM_KEYFIRST || pMsg->message > WM_KEYLAST)
         return FALSE;
     return ::IsDialogMessage(m_hWnd, pMsg);

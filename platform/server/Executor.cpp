@@ -3557,6 +3557,7 @@ void Executor::AlterColumn(Catalog& catalog, int64_t id, const std::string& tabl
     if (!type.IsSupported())
         throw SqlError(2715, 16, "Column or parameter #" + std::to_string(colid) + ": Cannot find data type " +
                                      type.name + ".");
+    type.CheckDeclaredRange(colid, target.name);
     bool nullable = s_.options.ansiNullDefaultOn;
     if (tokens_[end].Is("NULL"))
         nullable = true;

@@ -332,6 +332,15 @@ int SystemProcedures::Who(const Args&)
     return 0;
 }
 
+// The table of a column named "table.column" or "owner.table.column": a bare
+// table is the caller's own, then dbo's, as any other name resolves.
+int64_t SystemProcedures::RenamedColumnTable(const Catalog& catalog, const ObjectName& column, int callerUid)
+{
+    if (column.server.size())
+        return 0;
+    return catalog.Resolve(column.database, column.owner, "U ", callerUid);
+}
+
 int SystemProcedures::Rename(const Args& args)
 {
     SessionState& s = x_.Session();
@@ -347,12 +356,13 @@ int SystemProcedures::Rename(const Args& args)
     const int64_t id = catalog.Resolve(name.owner, name.name, "", catalog.LoginUid(s.login));
     if (type == "column" || (type.empty() && name.owner.size() && !id)) {
         const ObjectName column = ObjectName::Parse(object);
-        const int64_t table = catalog.ObjectId(column.owner, "U ");
+        const int64_t table = RenamedColumnTable(catalog, column, catalog.LoginUid(s.login));
         if (!table || !catalog.ColumnId(table, column.name))
             throw SqlError(15248, 11, "Either the parameter @objname is ambiguous or the claimed @objtype (" + type +
                                           ") is wrong.");
-        SqliteStatement::Exec(s.db, "ALTER TABLE " + catalog.Table(Translator::Quote(column.owner)) + " RENAME COLUMN " +
-                                        Translator::Quote(column.name) + " TO " + Translator::Quote(newName));
+        SqliteStatement::Exec(s.db, "ALTER TABLE " + catalog.Table(Translator::Quote(catalog.StorageName(table))) +
+                                        " RENAME COLUMN " + Translator::Quote(column.name) + " TO " +
+                                        Translator::Quote(newName));
         SqliteStatement u(s.db, "UPDATE " + catalog.Table("tw_columns") + " SET name = ? WHERE id = ? AND name = ?");
         u.Bind(1, newName).Bind(2, table).Bind(3, column.name).Step();
         x_.Inform("The column was renamed to '" + newName + "'.", 15502, 10);

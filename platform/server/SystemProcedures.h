@@ -2,6 +2,7 @@
 // (sp_help, sp_helptext, sp_rename, the extended-property procedures, ...).
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -12,7 +13,9 @@
 
 namespace tw::server {
 
+class Catalog;
 class Executor;
+struct ObjectName;
 struct TypeSpec;
 
 // Helpers the catalogue procedures share.
@@ -48,6 +51,7 @@ private:
     int HelpDb(const Args& args);
     int Who(const Args& args);
     int Rename(const Args& args);
+    static int64_t RenamedColumnTable(const Catalog& catalog, const ObjectName& column, int callerUid);
     int Recompile(const Args& args);
     int RefreshView(const Args& args);
     int TableOption(const Args& args);

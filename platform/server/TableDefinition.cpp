@@ -190,6 +190,7 @@ TableDefinition TableDefinition::Parse(const std::vector<Token>& tokens, std::st
         if (!col.column.type.IsSupported())
             throw SqlError(2715, 16, "Column or parameter #" + std::to_string(def.columns.size() + 1) +
                                          ": Cannot find data type " + col.column.type.name + ".", SqlError::Scope::Statement, 6);
+        col.column.type.CheckDeclaredRange(static_cast<int>(def.columns.size() + 1), col.column.name);
         std::string explicitNull;
         for (;;) {
             std::string name;

@@ -1,5 +1,7 @@
 #include "platform/server/TypeSpec.h"
 
+#include "platform/server/SqlError.h"
+
 #include <cctype>
 #include <cstdlib>
 #include <set>
@@ -141,6 +143,26 @@ TypeSpec TypeSpec::FromDeclared(const std::string& declared)
         t.length = static_cast<int>(first);
     }
     return t;
+}
+
+void TypeSpec::CheckDeclaredRange(int ordinal, const std::string& column) const
+{
+    const bool exact = name == "decimal" || name == "numeric";
+    if ((length == 0 && (IsCharacter() || IsBinary())) || (precision == 0 && exact))
+        throw SqlError(1001, 15, "Length or precision specification 0 is invalid.");
+    const std::string where = "Column or parameter #" + std::to_string(ordinal) + ": ";
+    if (exact && precision > 38)
+        throw SqlError(2750, 16, where + "Specified column precision " + std::to_string(precision) +
+                                     " is greater than the maximum precision of 38.");
+    if (exact && scale > (precision < 0 ? 18 : precision))
+        throw SqlError(2751, 16, where + "Specified column scale " + std::to_string(scale) +
+                                     " is greater than the specified precision of " +
+                                     std::to_string(precision < 0 ? 18 : precision) + ".");
+    const int largest = IsUnicode() ? 4000 : 8000;
+    if ((IsCharacter() || IsBinary()) && length > largest && length != kMax)
+        throw SqlError(131, 15, "The size (" + std::to_string(length) + ") given to the column '" + column +
+                                    "' exceeds the maximum allowed for any data type (" + std::to_string(largest) +
+                                    ").");
 }
 
 } // namespace tw::server

@@ -37,6 +37,12 @@ struct TypeSpec {
 
     // Parses a declared type such as "nvarchar(40)" or "decimal(10, 2)"; unknown names stay as written.
     static TypeSpec FromDeclared(const std::string& declared);
+
+    // Raises SQL Server's error for a length, precision or scale out of range
+    // (a zero length or precision, a precision above 38, a scale above the
+    // precision, a length above what the type holds); `ordinal` is the column's
+    // position, `column` its name.
+    void CheckDeclaredRange(int ordinal, const std::string& column) const;
 };
 
 } // namespace tw::server

@@ -217,17 +217,17 @@ TEST_F(TableDesignColumnsTest, ThePropertyViewFindsAColumnInAnyCase)
         c = (char)toupper((unsigned char)c);
     props->ShowColumn(shouted.c_str());
     EXPECT_EQ(std::string((LPCTSTR)props->m_strShown), name);
-    EXPECT_TRUE(props->m_wndOwner.IsWindowEnabled());
+    EXPECT_TRUE(props->m_wndDescription.IsWindowEnabled());
     props->ShowColumn("NoSuchColumn");
     EXPECT_TRUE(props->m_strShown.IsEmpty());
-    EXPECT_FALSE(props->m_wndOwner.IsWindowEnabled());
+    EXPECT_FALSE(props->m_wndDescription.IsWindowEnabled());
     EXPECT_FALSE(props->m_wndRule.IsWindowEnabled());
 }
 
 TEST_F(TableDesignColumnsTest, TheIdentityListShowsYesForTheIdentityColumnOnly)
 {
     OpenOn("dbo.Products");
-    SQLDMO::ColumnsPtr columns = frame->m_Table->GetColumns();
+    SQLDMO::ColumnsPtr columns = view->m_Table->GetColumns();
     int identities = 0;
     for (long i = 1; i <= columns->GetCount(); ++i) {
         SQLDMO::_ColumnPtr column = columns->Item(i);
@@ -273,21 +273,23 @@ TEST_F(TableDesignColumnsTest, ThePropertyBoxesFollowTheColumnsType)
         int scale;
         const char* collation;
     };
+    // The owner is the table's and an existing column's identity cannot
+    // change in place: both show without a choice.
     const Case cases[] = {
-        {"c_int", "EE---E---EEE", 10, 0, ""},
-        {"c_small", "EE---E---EEE", 5, 0, ""},
-        {"c_bit", "EE-------EEE", 0, 0, ""},
-        {"c_dec", "EEEE-E---EEE", 9, 2, ""},
-        {"c_money", "EE-------EEE", 19, 4, ""},
-        {"c_float", "EE-------EEE", 53, 0, ""},
-        {"c_real", "EE-------EEE", 24, 0, ""},
-        {"c_date", "EE-------EEE", 0, 0, ""},
-        {"c_vc", "EE--E----EEE", 0, 0, "<database default>"},
-        {"c_text", "-E--E----EEE", 0, 0, "<database default>"},
-        {"c_ntext", "EE--E----EEE", 0, 0, "<database default>"},
-        {"c_image", "-E-------EEE", 0, 0, ""},
-        {"c_ts", "---------EEE", 0, 0, ""},
-        {"c_guid", "EE------EEEE", 0, 0, ""},
+        {"c_int", "EE-------E-E", 10, 0, ""},
+        {"c_small", "EE-------E-E", 5, 0, ""},
+        {"c_bit", "EE-------E-E", 0, 0, ""},
+        {"c_dec", "EEEE-----E-E", 9, 2, ""},
+        {"c_money", "EE-------E-E", 19, 4, ""},
+        {"c_float", "EE-------E-E", 53, 0, ""},
+        {"c_real", "EE-------E-E", 24, 0, ""},
+        {"c_date", "EE-------E-E", 0, 0, ""},
+        {"c_vc", "EE--E----E-E", 0, 0, "<database default>"},
+        {"c_text", "-E--E----E-E", 0, 0, "<database default>"},
+        {"c_ntext", "EE--E----E-E", 0, 0, "<database default>"},
+        {"c_image", "-E-------E-E", 0, 0, ""},
+        {"c_ts", "---------E-E", 0, 0, ""},
+        {"c_guid", "EE------EE-E", 0, 0, ""},
     };
     CWnd* controls[12] = {&props->m_wndRule,      &props->m_wndDefault,   &props->m_wndScale,
                        &props->m_wndPrecision, &props->m_wndCollation, &props->m_wndIdentity,

@@ -1,6 +1,8 @@
 #include "tests/tabledesign/TableDesignFixture.h"
 
+#include "explorer/ObjectBrowseTreeCtrl.h"
 #include "tabledesign/TableDesignPages.h"
+#include "tests/explorer/TreePath.h"
 
 namespace tw::test {
 
@@ -100,6 +102,27 @@ std::string TableDesignTest::Scalar(const std::string& query)
     SQLDMO::_DatabasePtr db = frame->m_SQLServer->GetDatabases()->Item("TarnSample");
     SQLDMO::_QueryResultsPtr results = db->ExecuteWithResults(query.c_str());
     return static_cast<const char*>(results->GetColumnString(1, 1));
+}
+
+HTREEITEM TableDesignTest::ClickThrough(std::initializer_list<const char*> path)
+{
+    CObjectBrowseTreeCtrl& tree = frame->GetObjectTree();
+    HTREEITEM hItem = tree.GetRootItem();
+    for (const char* text : path) {
+        tree.Expand(hItem, TVE_EXPAND);
+        Pump();
+        HTREEITEM hChild = TreeChildNamed(tree, hItem, text);
+        if (hChild == nullptr)
+            return nullptr;
+        tree.EnsureVisible(hChild);
+        Pump();
+        CRect rect;
+        if (!tree.GetItemRect(hChild, rect, TRUE))
+            return nullptr;
+        Click(tree.GetSafeHwnd(), rect.left + 3, rect.CenterPoint().y);
+        hItem = hChild;
+    }
+    return hItem;
 }
 
 }  // namespace tw::test

@@ -3,6 +3,7 @@
 // boxes the designer shows are answered and their texts kept.
 #pragma once
 
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,9 @@ protected:
     static std::string SqlTextOf(CTableView* view);
     // One value of the server's answer to a query on the sample database.
     std::string Scalar(const std::string& query);
+    // The object tree's node reached by clicking each label of the path in
+    // turn below the root, opening each on the way; null when one is missing.
+    HTREEITEM ClickThrough(std::initializer_list<const char*> path);
 
     // The texts of the message boxes shown so far, each answered with `answer`.
     static std::vector<std::string> boxes;

@@ -31,27 +31,6 @@ protected:
         }
         return views;
     }
-    // The node reached by clicking each label of the path in turn, or null.
-    HTREEITEM ClickThrough(std::initializer_list<const char*> path)
-    {
-        CObjectBrowseTreeCtrl& tree = frame->GetObjectTree();
-        HTREEITEM hItem = tree.GetRootItem();
-        for (const char* text : path) {
-            tree.Expand(hItem, TVE_EXPAND);
-            Pump();
-            HTREEITEM hChild = TreeChildNamed(tree, hItem, text);
-            if (hChild == nullptr)
-                return nullptr;
-            tree.EnsureVisible(hChild);
-            Pump();
-            CRect rect;
-            if (!tree.GetItemRect(hChild, rect, TRUE))
-                return nullptr;
-            Click(tree.GetSafeHwnd(), rect.left + 3, rect.CenterPoint().y);
-            hItem = hChild;
-        }
-        return hItem;
-    }
 };
 
 TEST_F(TableDesignFromTree, DesignOnATablesNodeOpensItsDesigner)

@@ -33,7 +33,7 @@ TEST_F(TableDesignTest, EightTabsInOrderFilledFromTheTable)
     auto* checks = PageAt<CTableDesignCheck>(view, 1);
     ASSERT_NE(checks, nullptr);
     auto* checkGrid = dynamic_cast<CTableDesignChkGridView*>(checks->m_pListView);
-    EXPECT_EQ(checkGrid->m_wndGrid.GetCount(), frame->m_Table->GetChecks()->GetCount());
+    EXPECT_EQ(checkGrid->m_wndGrid.GetCount(), view->m_Table->GetChecks()->GetCount());
 
     auto* keys = PageAt<CTableDesignForeign>(view, 2);
     auto* keyGrid = dynamic_cast<CTableDesignForeignGridView*>(keys->m_pListView);
@@ -63,12 +63,12 @@ TEST_F(TableDesignTest, TriggersShowTheirWholeText)
     auto* triggers = PageAt<CTableDesignTrigger>(view, 4);
     ASSERT_NE(triggers, nullptr);
     auto* grid = dynamic_cast<CTableDesignTriggerGridView*>(triggers->m_pListView);
-    ASSERT_EQ(grid->m_wndGrid.GetCount(), frame->m_Table->GetTriggers()->GetCount());
+    ASSERT_EQ(grid->m_wndGrid.GetCount(), view->m_Table->GetTriggers()->GetCount());
     ASSERT_GT(grid->m_wndGrid.GetCount(), 0);
     auto* script = dynamic_cast<CTableDesignTriggerScriptView*>(triggers->m_pDetailView);
     const CString name = grid->m_wndGrid.GetNode(0).GetCellText(0);
     script->ShowTrigger(name);
-    const std::string text = static_cast<const char*>(frame->m_Table->GetTriggers()->Item((LPCTSTR)name)->GetText());
+    const std::string text = static_cast<const char*>(view->m_Table->GetTriggers()->Item((LPCTSTR)name)->GetText());
     CString shown;
     script->m_wndScript.GetWindowText(shown);
     EXPECT_EQ(std::string((LPCTSTR)shown), text);
@@ -78,6 +78,32 @@ TEST_F(TableDesignTest, TriggersShowTheirWholeText)
     script->m_wndScript.GetWindowText(shown);
     EXPECT_EQ(std::string((LPCTSTR)shown), text);
     EXPECT_TRUE(boxes.empty());
+}
+
+// A table's only check constraint and only trigger show at once: no other
+// row can be left to enter them.
+TEST_F(TableDesignTest, TheOnlyCheckAndTheOnlyTriggerShowWhenTheirPagesOpen)
+{
+    SQLDMO::_DatabasePtr db = frame->m_SQLServer->GetDatabases()->Item("TarnSample");
+    db->ExecuteImmediate("if object_id('dbo.TdSingle') is not null drop table dbo.TdSingle");
+    db->ExecuteImmediate("create table dbo.TdSingle (n int null constraint CK_TdSingle check (n > 0))");
+    db->ExecuteImmediate("create trigger TdSingleTrigger on dbo.TdSingle for insert as\nselect 1");
+    CTableView* view = Open("dbo.TdSingle");
+    ASSERT_NE(view, nullptr);
+    auto* checks = PageAt<CTableDesignCheck>(view, 1);
+    auto* expression = dynamic_cast<CTableDesignChkExpressView*>(checks->m_pDetailView);
+    ASSERT_NE(expression, nullptr);
+    CString shown;
+    expression->m_wndExpression.GetWindowText(shown);
+    EXPECT_EQ(std::string((LPCTSTR)shown),
+              static_cast<const char*>(view->m_Table->GetChecks()->Item("CK_TdSingle")->GetText()));
+    EXPECT_FALSE(shown.IsEmpty());
+    auto* triggers = PageAt<CTableDesignTrigger>(view, 4);
+    auto* script = dynamic_cast<CTableDesignTriggerScriptView*>(triggers->m_pDetailView);
+    ASSERT_NE(script, nullptr);
+    script->m_wndScript.GetWindowText(shown);
+    EXPECT_NE(std::string((LPCTSTR)shown).find("select 1"), std::string::npos) << (LPCTSTR)shown;
+    EXPECT_TRUE(boxes.empty()) << boxes.front();
 }
 
 TEST_F(TableDesignTest, TheSqlTextNoticeShowsOnceEachTimeTheTabIsEntered)
@@ -123,6 +149,36 @@ TEST_F(TableDesignTest, TheStatisticsStatementAndItsSampleLimit)
     detail->m_wndNoRecompute.SetCheck(BST_UNCHECKED);
     EXPECT_EQ(std::string((LPCTSTR)detail->BuildStatement("dbo.Products", "PK")),
               "UPDATE STATISTICS dbo.Products PK WITH FULLSCAN");
+}
+
+}  // namespace
+}  // namespace tw::test
+
+namespace tw::test {
+namespace {
+
+// Ctrl+N, the main window's New Query Window, works while a key of the
+// designer's column grid has the focus: the logon comes up (answered here).
+TEST_F(TableDesignTest, CtrlNInTheDesignerOpensTheLogon)
+{
+    CTableView* view = Open("dbo.Products");
+    ASSERT_NE(view, nullptr);
+    auto* grid = dynamic_cast<CTableDesignColGridView*>(ColumnsPage(view)->m_pListView);
+    ASSERT_NE(grid, nullptr);
+    ::SetFocus(grid->m_wndGrid.GetSafeHwnd());
+    const INT_PTR windows = frame->m_QueryFrames.GetCount();
+    input.KeyDown(VK_CONTROL);
+    input.KeyStroke('N');
+    input.KeyUp(VK_CONTROL);
+    // The application's loop: each message through the PreTranslateMessage chain first.
+    MSG msg;
+    while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE))
+        if (!AfxGetApp()->PreTranslateMessage(&msg)) {
+            TranslateMessage(&msg);
+            DispatchMessage(&msg);
+        }
+    Pump();
+    EXPECT_EQ(frame->m_QueryFrames.GetCount(), windows + 1) << (boxes.empty() ? "" : boxes.front());
 }
 
 }  // namespace

@@ -3,9 +3,10 @@
 // leaves the server and the designer as they were.
 #include <gtest/gtest.h>
 
-#include "platform/controls/grid/GridView.h"
+#include <algorithm>
+
 #include "tabledesign/TableDesignPages.h"
-#include "tests/tabledesign/TableDesignFixture.h"
+#include "tests/tabledesign/TableDesignEditFixture.h"
 
 namespace tw::test {
 namespace {
@@ -13,117 +14,19 @@ namespace {
 constexpr const char* kOddTable = "dbo.Td Odd]'s";
 constexpr const char* kOddTableSql = "dbo.[Td Odd]]'s]";
 
-class TableDesignSaveTest : public TableDesignTest {
+class TableDesignSaveTest : public TableDesignEditTest {
 protected:
     void SetUp() override
     {
-        TableDesignTest::SetUp();
+        TableDesignEditTest::SetUp();
         Run(std::string("if object_id('") + "dbo.[Td Odd]]''s]" + "') is not null drop table " + kOddTableSql);
         Run(std::string("create table ") + kOddTableSql +
             " ([Col One] int null, [Q]]x] int null, [it's] varchar(10) null, Other int null)");
         Run(std::string("insert into ") + kOddTableSql + " values (1, 2, 'three', 4)");
     }
 
-    void TearDown() override
-    {
-        if (other)
-            other->DisConnect();
-        other = nullptr;
-        TableDesignTest::TearDown();
-    }
-
-    void Run(const std::string& batch)
-    {
-        SQLDMO::_DatabasePtr db = frame->m_SQLServer->GetDatabases()->Item("TarnSample");
-        db->ExecuteImmediate(batch.c_str());
-    }
-
-    // The table's columns as another connection sees them: only what the
-    // designer committed shows there.
-    std::vector<std::string> ServerColumns()
-    {
-        if (!other) {
-            other.CreateInstance(SQLDMO::CLSID_SQLServer);
-            other->Connect("(embedded)", "sa", "");
-        }
-        SQLDMO::_DatabasePtr db = other->GetDatabases()->Item("TarnSample");
-        SQLDMO::_QueryResultsPtr rows = db->ExecuteWithResults(
-            "select c.name + ' ' + t.name from syscolumns c join systypes t on t.xusertype = c.xusertype "
-            "where c.id = object_id('dbo.[Td Odd]]''s]') order by c.colid");
-        std::vector<std::string> names;
-        for (long r = 1; r <= rows->GetRows(); ++r)
-            names.push_back(static_cast<const char*>(rows->GetColumnString(r, 1)));
-        return names;
-    }
-
-    void OpenOdd()
-    {
-        view = Open(kOddTable);
-        ASSERT_NE(view, nullptr);
-        page = ColumnsPage(view);
-        ASSERT_NE(page, nullptr);
-        grid = dynamic_cast<CTableDesignColGridView*>(page->m_pListView);
-        ASSERT_NE(grid, nullptr);
-        gridWindow = tw::grid::GridView::FromHandle(grid->m_wndGrid.GetSafeHwnd());
-        ASSERT_TRUE(boxes.empty()) << boxes.front();
-    }
-
-    int RowOf(const std::string& name)
-    {
-        for (int i = 0; i < (int)grid->m_wndGrid.GetCount(); ++i)
-            if (std::string((LPCTSTR)grid->m_wndGrid.GetNode(i).GetCellText(1)) == name)
-                return i;
-        return -1;
-    }
-
-    void TypeCell(int row, int column, const std::string& text)
-    {
-        ::SetFocus(grid->m_wndGrid.GetSafeHwnd());
-        gridWindow->FocusRow(row);
-        gridWindow->SetFocusedColumn(column);
-        Pump();
-        TypeKeys(text);
-        Pump();
-        Key(VK_RETURN);
-        Pump();
-        gridWindow->FocusRow(row == 0 ? 1 : 0);
-        Pump();
-    }
-
-    void DeleteRow(int row)
-    {
-        gridWindow->FocusRow(row);
-        Pump();
-        page->SendMessage(WM_COMMAND, 32781, 0);
-        Pump();
-    }
-
-    void AddRow(const std::string& name, const std::string& type, const std::string& length)
-    {
-        page->SendMessage(WM_COMMAND, 32782, 0);
-        Pump();
-        const int row = (int)grid->m_wndGrid.GetCount() - 1;
-        ::SetFocus(grid->m_wndGrid.GetSafeHwnd());
-        for (int column : {1, 2, 3}) {
-            gridWindow->SetFocusedColumn(column);
-            Pump();
-            TypeKeys(column == 1 ? name : column == 2 ? type : length);
-            Pump();
-            Key(VK_RETURN);
-            Pump();
-        }
-        gridWindow->FocusRow(0);
-        Pump();
-        (void)row;
-    }
-
-    std::string SqlText() { return SqlTextOf(view); }
-
-    CTableView* view = nullptr;
-    CTableDesignColumn* page = nullptr;
-    CTableDesignColGridView* grid = nullptr;
-    tw::grid::GridView* gridWindow = nullptr;
-    SQLDMO::_SQLServerPtr other;
+    std::vector<std::string> ServerColumns() { return TableDesignEditTest::ServerColumns("dbo.[Td Odd]]''s]"); }
+    void OpenOdd() { OpenOn(kOddTable); }
 };
 
 TEST_F(TableDesignSaveTest, TheEditsBecomeStatementsAndYesChangesTheTable)
@@ -136,7 +39,7 @@ TEST_F(TableDesignSaveTest, TheEditsBecomeStatementsAndYesChangesTheTable)
     ASSERT_TRUE(boxes.empty()) << boxes.front();
 
     const std::string expected = std::string("Alter table ") + kOddTableSql + " drop column [it's];\r\n" +
-                                 "EXEC sp_rename '[Td Odd]]''s].[Col One]', 'Col 1', 'COLUMN';\r\n" +
+                                 "EXEC sp_rename 'dbo.[Td Odd]]''s].[Col One]', 'Col 1', 'COLUMN';\r\n" +
                                  "Alter table " + kOddTableSql + " alter column [Q]]x] bigint null;\r\n" +
                                  "Alter table " + kOddTableSql + " add [New ]]'col] varchar(20) null;\r\n";
     EXPECT_EQ(std::string((LPCTSTR)page->BuildChangeScript()), expected);
@@ -165,14 +68,21 @@ TEST_F(TableDesignSaveTest, TheEditsBecomeStatementsAndYesChangesTheTable)
 TEST_F(TableDesignSaveTest, NoLeavesTheTableAndShowsTheChangesOnTheSqlText)
 {
     OpenOdd();
-    AddRow("Extra", "decimal", "9");
+    AddRow("Extra", "varchar", "9");
     answer = IDNO;
     page->SendMessage(WM_COMMAND, 32783, 0);
     Pump();
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(ServerColumns().size(), 4u);
-    EXPECT_NE(SqlText().find(std::string("Alter table ") + kOddTableSql + " add Extra decimal("), std::string::npos)
-        << SqlText();
+    // The page shows exactly what Yes would have run (its editor keeps lines by "\n").
+    auto lines = [](std::string text) {
+        text.erase(std::remove(text.begin(), text.end(), '\r'), text.end());
+        return text;
+    };
+    const std::string run = lines((LPCTSTR)TdTransactionScript(page->BuildChangeScript()));
+    EXPECT_EQ(run, std::string("BEGIN TRANSACTION\nAlter table ") + kOddTableSql +
+                       " add Extra varchar(9) null;\nCOMMIT TRANSACTION\n");
+    EXPECT_NE(lines(SqlText()).find(run), std::string::npos) << SqlText();
 }
 
 TEST_F(TableDesignSaveTest, ARefusedScriptIsRolledBackAndKeepsEveryEdit)

@@ -41,9 +41,9 @@ TEST_F(TableDesignTest, OpeningShowsTheDesignerOnTheChosenTable)
     EXPECT_FALSE(tabs.m_bEnableTabSwap) << "the tabs of this window are never reordered";
     EXPECT_FALSE(tabs.m_bAutoDestroyWindow) << "the frame destroys the pages, once";
 
-    // The columns page bound the main frame's objects to the table.
-    EXPECT_EQ(std::string(static_cast<const char*>(frame->m_Database->GetName())), "TarnSample");
-    EXPECT_EQ(std::string(static_cast<const char*>(frame->m_Table->GetName())), "Products");
+    // The columns page bound the designer's own objects to the table.
+    EXPECT_EQ(std::string(static_cast<const char*>(view->m_Database->GetName())), "TarnSample");
+    EXPECT_EQ(std::string(static_cast<const char*>(view->m_Table->GetName())), "Products");
     CTableDesignColumn* page = ColumnsPage(view);
     ASSERT_NE(page, nullptr);
     EXPECT_TRUE(page->m_bPanesCreated);
@@ -79,7 +79,7 @@ TEST_F(TableDesignTest, TheColumnSetHoldsARecordPerServerColumn)
     ASSERT_EQ(set->GetRecordCount(), serverColumns);
 
     // Each record as the server defines the column, as loaded and as edited alike.
-    SQLDMO::ColumnsPtr columns = frame->m_Table->GetColumns();
+    SQLDMO::ColumnsPtr columns = view->m_Table->GetColumns();
     set->MoveFirst();
     for (long i = 1; i <= serverColumns; ++i, set->MoveNext()) {
         SQLDMO::_ColumnPtr column = columns->Item(i);
@@ -105,7 +105,7 @@ TEST_F(TableDesignTest, AnIdentityColumnKeepsItsSeedAndStep)
 {
     CTableView* view = Open("dbo.Products");
     ADODB::_RecordsetPtr set = ColumnsPage(view)->m_pColumnSet;
-    SQLDMO::ColumnsPtr columns = frame->m_Table->GetColumns();
+    SQLDMO::ColumnsPtr columns = view->m_Table->GetColumns();
     long identities = 0;
     set->MoveFirst();
     for (long i = 1; !set->GetadoEOF(); ++i, set->MoveNext()) {
@@ -162,8 +162,12 @@ TEST_F(TableDesignTest, TheColumnGridShowsARowPerColumn)
     ASSERT_NE(page, nullptr);
     auto* grid = dynamic_cast<CTableDesignColGridView*>(page->m_pListView);
     ASSERT_NE(grid, nullptr);
-    SQLDMO::ColumnsPtr columns = frame->m_Table->GetColumns();
+    SQLDMO::ColumnsPtr columns = view->m_Table->GetColumns();
     ASSERT_EQ(grid->m_wndGrid.GetCount(), columns->GetCount());
+    // The row's id is kept in a column the user never sees.
+    BOOL idShown = TRUE;
+    grid->m_wndGrid.GetColumns().GetItem(5).GetProperty(36, VT_BOOL, &idShown);
+    EXPECT_FALSE(idShown);
     for (long i = 0; i < columns->GetCount(); ++i) {
         SQLDMO::_ColumnPtr column = columns->Item(i + 1);
         CdxDBGridNode node = grid->m_wndGrid.GetNode(i);

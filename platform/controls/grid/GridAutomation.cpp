@@ -205,6 +205,12 @@ public:
         });
         Members().Put(14, "Name", [this](std::string text) { Column().name = text; });
         Members().Get(14, "Name", [this] { return Column().name; });
+        // A hidden column keeps its field and cells but takes no room and no focus.
+        Members().Put(36, "Visible", [this](bool visible) {
+            Column().visible = visible;
+            Changed();
+        });
+        Members().Get(36, "Visible", [this] { return Column().visible; });
         Members().Put(24, "Editable", [this](bool editable) { Column().editable = editable; });
         Members().Get(24, "Editable", [this] { return Column().editable; });
         Members().Get(37, "Width", [this] { return Column().width; });

@@ -171,6 +171,17 @@ private:
             return 0;  // the key itself did the work
         if (message == WM_KEYDOWN && (wParam == VK_RETURN || wParam == VK_ESCAPE))
             return router->OnKey(UINT(wParam), lParam);
+        if (message == WM_CHAR && wParam == '\t')
+            return 0;
+        if (message == WM_KEYDOWN && wParam == VK_TAB) {
+            // Tab ends the edit and moves on, as on the grid itself; a value
+            // the cell refuses keeps the editor, and the focus, where they are.
+            router->host_.EditorCommit();
+            HWND focus = GetFocus();
+            if (focus != nullptr && focus != hwnd && IsWindow(focus))
+                SendMessage(focus, WM_KEYDOWN, VK_TAB, lParam);
+            return 0;
+        }
         return CallWindowProc(previous, hwnd, message, wParam, lParam);
     }
 

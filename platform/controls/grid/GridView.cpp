@@ -444,6 +444,7 @@ bool GridView::OnKeyDown(UINT key)
         return true;
     case VK_LEFT: MoveFocusedColumn(-1); return true;
     case VK_RIGHT: MoveFocusedColumn(1); return true;
+    case VK_TAB: MoveToNextCell(shift ? -1 : 1); return true;
     case VK_F2: OpenEditor(false); return true;
     case VK_SPACE:
         if (ctrl && focused >= 0) {
@@ -801,6 +802,32 @@ void GridView::MoveFocusedColumn(int step)
     else if (right > scrollX_ + client.right)
         SetScrollX(right - client.right);
     Invalidate();
+}
+
+void GridView::MoveToNextCell(int step)
+{
+    // Row by row: past the last cell of a row comes the first of the next.
+    const std::vector<int> shown = model_->Columns().VisibleIndexes();
+    int row = model_->Selection().Focused();
+    if (shown.empty() || row < 0)
+        return;
+    auto at = std::find(shown.begin(), shown.end(), FocusedColumn());
+    int index = (at == shown.end() ? 0 : int(at - shown.begin())) + step;
+    if (index >= int(shown.size())) {
+        if (row >= model_->Dataset().RowCount() - 1)
+            return;
+        ++row;
+        index = 0;
+    } else if (index < 0) {
+        if (row <= 0)
+            return;
+        --row;
+        index = int(shown.size()) - 1;
+    }
+    if (row != model_->Selection().Focused())
+        FocusRow(row);
+    SetFocusedColumn(shown[size_t(index)]);
+    MoveFocusedColumn(0);
 }
 
 RECT GridView::CellRect(int row, int column) const

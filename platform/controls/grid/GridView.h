@@ -99,6 +99,8 @@ private:
     std::vector<std::string> ColumnValues(int column, size_t limit) const;
     int ShiftState() const;
     void MoveFocusedColumn(int step);
+    // Tab and Shift+Tab: the next or previous visible cell, on to the next row.
+    void MoveToNextCell(int step);
     void OnModelChanged();
     static constexpr const char* kObjectProp = "tw.datagrid";
     static LRESULT CALLBACK Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);

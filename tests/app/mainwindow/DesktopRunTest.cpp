@@ -42,6 +42,7 @@ bool DesktopHasLine(const std::string& text, const std::string& line)
 //   key <keys>   xdotool key (for example "alt+F4", "Return")
 //   type <text>  xdotool type
 //   click <x> <y> a left click there (the program's screen fills the X screen)
+//   rclick <x> <y> a right click there
 //   shot <name>  an X screenshot of the whole screen (xwd) into the folder,
 //                taken again until two in a row are alike (the screen settled),
 //                twenty at most
@@ -107,6 +108,7 @@ for step in "$@"; do
     key) xdotool key --delay 40 $arg ;;
     type) xdotool type --delay 20 -- "$arg" ;;
     click) xdotool mousemove --sync $arg click 1 ;;
+    rclick) xdotool mousemove --sync $arg click 3 ;;
     shot) until_true settled "$arg" || stop "timed out: $step" ;;
     close) "$closer" "$window" || stop "could not close the window" ;;
     end) until_true ended || stop "timed out: $step" ;;
@@ -336,6 +338,7 @@ TEST_F(DesktopRunTest, OptionsAndTutorialOpenFromTheMenusAndClose)
     }
 }
 
+<<<<<<< HEAD
 // SQL Server Authentication to the embedded server: a wrong password for sa
 // is refused with the server's message and the logon stays up; the empty
 // password sa starts with then connects.
@@ -363,6 +366,53 @@ TEST_F(DesktopRunTest, AWrongSaPasswordIsRefusedAndTheRightOneConnects)
     ASSERT_EQ("0\n", run.exit) << Report(run);
     const DesktopShot shot = DesktopShot::Read(folder / "refused.xwd");
     EXPECT_GT(shot.Count(kActiveCaption), 20) << "the message's active caption is on the X screen";
+=======
+// Two table designers, the object tree between them: the first designer, on
+// dbo.Customers, loses its column Phone; the tree then opens dbo.Products'
+// folders (which points the main window's table there) and a second designer
+// opens on it. Save in the first asks about dbo.Customers and changes it
+// alone: saving again finds nothing left to save. The last query window was
+// closed first: the designers keep logins of their own.
+TEST_F(DesktopRunTest, TwoTableDesignersEachSaveTheirOwnTable)
+{
+    const DesktopRun run = Run(Steps(kLogOn, {
+        "key ctrl+F4",
+        "gone query window: (embedded) - Untitled_1 - (New Query)",
+        "click 90 175",  // TarnSample in the object tree
+        "key Right",
+        "key Down Right",  // its User Table folder, open
+        "key Down",
+        "rclick 140 210",  // dbo.Customers
+        "click 187 275",   // Design
+        "see main: Tarnwick - Table Designer",
+        "click 298 302",  // the row of Phone
+        "shot designer.xwd",
+        "click 257 177",  // Delete
+        "click 131 261",  // dbo.Products, its folders opened
+        "key Right Down Right",
+        "click 90 379",
+        "rclick 131 261",
+        "click 178 326",  // Design: the second designer
+        "shot second.xwd",  // taken once the screen has settled: the designer is up
+        "click 293 105",  // back to the first designer's tab
+        "click 280 177",  // Save changes
+        "see   Apply these changes to dbo.Customers?",
+        "shot question.xwd",
+        "key y",
+        "gone   Apply these changes to dbo.Customers?",
+        "click 280 177",
+        "see   No change to save.",
+        "key Return",
+        "gone   No change to save.",
+        "close",
+        "end",
+    }));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    EXPECT_EQ(std::string::npos, run.texts.find("could not")) << Report(run);
+    const DesktopShot shot = DesktopShot::Read(folder / "question.xwd");
+    EXPECT_EQ(1280, shot.width);
+    EXPECT_GT(shot.Count(kActiveCaption), 500) << "the question is on the X screen";
+>>>>>>> design
 }
 
 }  // namespace

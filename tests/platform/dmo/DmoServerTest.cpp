@@ -133,6 +133,23 @@ TEST_F(DmoServer, ANewLoginReplacesTheOldAndDisconnectEndsIt)
     EXPECT_THROW(server->ExecuteWithResults("select 1"), _com_error);
 }
 
+// A window that needs a login of its own makes it from the shared one's name,
+// login and password; the shared one's disconnecting leaves it working.
+TEST_F(DmoServer, ASecondLoginMadeFromTheFirstsPasswordOutlivesIt)
+{
+    server->ExecuteImmediate("if not exists (select * from master..syslogins where name = 'dmo_pw') "
+                             "exec sp_addlogin 'dmo_pw', 'S3cret pw'");
+    server->Connect("(embedded)", "dmo_pw", "S3cret pw");
+    EXPECT_EQ(Text(server->GetPassword()), "S3cret pw");
+    _SQLServerPtr own(CLSID_SQLServer);
+    own->Connect(server->GetName(), server->GetLogin(), server->GetPassword());
+    server->DisConnect();
+    EXPECT_EQ(Text(server->GetPassword()), "");
+    EXPECT_EQ(Text(own->ExecuteWithResults("select suser_sname()")->GetColumnString(1, 1)), "dmo_pw");
+    EXPECT_THROW(server->Connect("(embedded)", "dmo_pw", "wrong"), _com_error);
+    EXPECT_EQ(Text(server->GetPassword()), "") << "a refused login keeps no password";
+}
+
 TEST_F(DmoServer, ApplicationListsTheEmbeddedServerFirst)
 {
     NameListPtr servers = server->GetApplication()->ListAvailableSQLServers();

@@ -189,6 +189,13 @@ TEST_F(GridAutomationTest, NumberedSettingsAreKeptAndReadBack)
     Put(column, 24, {false});
     EXPECT_EQ(int(Get(Object(Get(columns, 0, {0})), 25)), 125);  // kept by the column, not the object
     EXPECT_FALSE(bool(Get(column, 24)));
+    // Visible: a hidden column takes no room in the layout.
+    const int shown = int(Model().Columns().VisibleIndexes().size());
+    Put(column, 36, {false});
+    EXPECT_FALSE(bool(Get(column, 36)));
+    EXPECT_EQ(int(Model().Columns().VisibleIndexes().size()), shown - 1);
+    Put(column, 36, {true});
+    EXPECT_EQ(int(Model().Columns().VisibleIndexes().size()), shown);
     Put(column, 46, {7});
     EXPECT_EQ(Model().Columns().Item(0)->editor, EditorKind::PickList);
     EXPECT_EQ(Failure(column, 46, DISPATCH_PROPERTYPUT, {99}), DISP_E_EXCEPTION);

@@ -187,6 +187,35 @@ TEST_F(GridEditorsTest, TypingOnACellStartsEditingItWithWhatWasTyped)
     EXPECT_EQ(grid->Editor(), nullptr);
 }
 
+// Tab stores the cell being edited and goes on to the next cell, row by row;
+// Shift+Tab goes back; a hidden column is passed over.
+TEST_F(GridEditorsTest, TabMovesFromCellToCellAndStoresTheEdit)
+{
+    Model().MoveTo(0);
+    grid->SetFocusedColumn(kName);
+    Type("typed");
+    ASSERT_NE(grid->Editor(), nullptr);
+    Key(VK_TAB);
+    EXPECT_EQ(grid->Editor(), nullptr);
+    EXPECT_EQ(Cell(0, kName), "typed");
+    EXPECT_EQ(grid->FocusedColumn(), kValue);
+    Model().Columns().Item(kType)->visible = false;
+    Key(VK_TAB);
+    EXPECT_EQ(Model().Selection().Focused(), 1) << "past the row's last shown cell";
+    EXPECT_EQ(grid->FocusedColumn(), kName);
+    KeyWith(VK_TAB, true, false);
+    EXPECT_EQ(Model().Selection().Focused(), 0);
+    EXPECT_EQ(grid->FocusedColumn(), kValue);
+    // A check-box cell's edit is stored too.
+    Model().Columns().Item(kValue)->editor = EditorKind::Check;
+    EditWithF2(0, kValue);
+    Key(VK_SPACE);
+    Key(VK_TAB);
+    EXPECT_EQ(grid->Editor(), nullptr);
+    EXPECT_EQ(Cell(0, kValue), "True");
+    EXPECT_EQ(Model().Selection().Focused(), 1);
+}
+
 TEST_F(GridEditorsTest, EscDropsTheTypedTextAndEditingStartsAfresh)
 {
     Open(EditorKind::Text, "kept", false);

@@ -3,15 +3,19 @@
 // commands go view, document, child frame, main frame, application.
 #include <gtest/gtest.h>
 
+#include "platform/mfc/CFormView.h"
+
 #include <mutex>
 #include <string>
 #include <vector>
 
 #include "platform/display/Display.h"
+#include "platform/mfc/CFormView.h"
 #include "platform/mfc/afxwin.h"
 #include "platform/win32/controls/stdctrl.h"
 #include "platform/win32/kernel/ProcessClock.h"
 #include "platform/win32/resource/ResourceLoader.h"
+#include "tests/platform/mfc/frames/FramesInput.h"
 #include "tests/platform/mfc/frames/FramesTestApp.h"
 #include "tests/platform/mfc/frames/fixtures/FrameFixtures.h"
 
@@ -64,6 +68,15 @@ BEGIN_MESSAGE_MAP(QueryChild, CMDIChildWnd)
     ON_COMMAND(ID_ALL_FIVE, OnAll)
     ON_COMMAND(ID_CHILD_MAIN, OnChildMain)
 END_MESSAGE_MAP()
+
+// A form in a child frame that has no keys of its own.
+class KeyForm : public CFormView {
+    DECLARE_DYNCREATE(KeyForm)
+public:
+    KeyForm() : CFormView(IDD_TEST_FORM) {}
+    void OnDraw(CDC*) override {}
+};
+IMPLEMENT_DYNCREATE(KeyForm, CFormView)
 
 class MainFrame : public CMDIFrameWnd {
     DECLARE_DYNCREATE(MainFrame)
@@ -246,6 +259,36 @@ TEST_F(MdiFrameTest, KeysOfTheActiveChildAndOfTheFrameAreTranslated)
     while (PeekMessage(&pending, nullptr, 0, 0, PM_REMOVE))
         DispatchMessage(&pending);
     EXPECT_EQ(view->runs, 1);
+}
+
+// A Ctrl key of the main frame typed into a form's control reaches the main
+// frame before the form's dialog navigation can take it; a plain key stays
+// with the form.
+TEST_F(MdiFrameTest, AFormInAChildWithoutKeysPassesTheMainFramesCtrlKeysOn)
+{
+    auto* doc = new QueryDoc;
+    CCreateContext context;
+    context.m_pNewViewClass = RUNTIME_CLASS(KeyForm);
+    context.m_pCurrentDoc = doc;
+    auto* child = new QueryChild;
+    ASSERT_TRUE(child->LoadFrame(IDR_TEST_NOTETYPE, WS_CHILD | WS_OVERLAPPEDWINDOW, main, &context));
+    child->InitialUpdateFrame(doc, TRUE);
+    auto* form = dynamic_cast<KeyForm*>(child->GetActiveView());
+    ASSERT_NE(form, nullptr);
+    HWND control = GetWindow(form->m_hWnd, GW_CHILD);
+    ASSERT_NE(control, nullptr);
+    tw::mfc::frames_test::ClearInput();
+    SetFocus(control);
+    tw::display::InputInjector input;
+    input.KeyStroke(VK_F6);
+    tw::mfc::frames_test::PumpThroughApp();
+    EXPECT_EQ(main->frameKeys, 0) << "a plain key is the form's";
+    input.KeyDown(VK_CONTROL);
+    input.KeyStroke(VK_F7);
+    input.KeyUp(VK_CONTROL);
+    tw::mfc::frames_test::PumpThroughApp();
+    EXPECT_EQ(main->frameKeys, 1);
+    tw::mfc::frames_test::ClearInput();
 }
 
 TEST_F(MdiFrameTest, MenuSelectionShowsThePromptOfTheItem)

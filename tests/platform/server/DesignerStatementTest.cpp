@@ -1,0 +1,108 @@
+// The statements the table designer sends: sp_rename of a column of any
+// owner's table, and column types whose length, precision or scale is out of
+// range refused as SQL Server refuses them, leaving the table as it was.
+#include "ServerFixture.h"
+
+namespace tw::server::test {
+namespace {
+
+class DesignerStatementTest : public ServerTest {
+protected:
+    void SetUp() override
+    {
+        ServerTest::SetUp();
+        Run("IF NOT EXISTS (SELECT 1 FROM master..syslogins WHERE name = 'tw_dsown') EXEC sp_addlogin 'tw_dsown', 'x'");
+        Run("IF NOT EXISTS (SELECT 1 FROM sysusers WHERE name = 'tw_dsown') EXEC sp_adduser 'tw_dsown'");
+        Run("DROP TABLE tw_dsown.DsTable");
+        Run("DROP TABLE dbo.DsTable");
+        Expect("CREATE TABLE tw_dsown.DsTable (a int, b int)\nINSERT INTO tw_dsown.DsTable VALUES (1, 2)");
+        Expect("CREATE TABLE dbo.DsTable (a int, c int)");
+    }
+    void Expect(const std::string& batch)
+    {
+        BufferedSink sink = Run(batch);
+        ASSERT_FALSE(sink.HasError()) << batch << ": " << Describe(sink);
+    }
+    std::string Columns(const char* table)
+    {
+        return Outcome(Run(std::string("SELECT name FROM syscolumns WHERE id = object_id('") + table +
+                           "') ORDER BY colid"));
+    }
+};
+
+TEST_F(DesignerStatementTest, AColumnOfAnyOwnersTableIsRenamed)
+{
+    const struct {
+        const char* rename;
+        const char* outcome;  // the first error, or "" for success
+        const char* owned;    // tw_dsown.DsTable's columns afterwards
+        const char* dbo;      // dbo.DsTable's
+    } cases[] = {
+        {"EXEC sp_rename 'tw_dsown.DsTable.a', 'renamed', 'COLUMN'", "", "renamed;b", "a;c"},
+        {"EXEC sp_rename '[tw_dsown].[DsTable].[b]', 'b 2', 'COLUMN'", "", "a;b 2", "a;c"},
+        {"EXEC sp_rename 'dbo.DsTable.a', 'x', 'COLUMN'", "", "a;b", "x;c"},
+        {"EXEC sp_rename 'DsTable.c', 'y', 'COLUMN'", "", "a;b", "a;y"},
+        {"EXEC sp_rename 'tw_dsown.DsTable.c', 'z', 'COLUMN'",
+         "15248 Either the parameter @objname is ambiguous or the claimed @objtype (column) is wrong.", "a;b", "a;c"},
+        {"EXEC sp_rename 'nobody.DsTable.a', 'z', 'COLUMN'",
+         "15248 Either the parameter @objname is ambiguous or the claimed @objtype (column) is wrong.", "a;b", "a;c"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rename);
+        SetUp();
+        BufferedSink sink = Run(c.rename);
+        if (*c.outcome == '\0')
+            EXPECT_FALSE(sink.HasError()) << Describe(sink);
+        else
+            EXPECT_EQ(Outcome(sink), c.outcome);
+        EXPECT_EQ(Columns("tw_dsown.DsTable"), c.owned);
+        EXPECT_EQ(Columns("dbo.DsTable"), c.dbo);
+    }
+    // The renamed column keeps its rows.
+    SetUp();
+    Expect("EXEC sp_rename 'tw_dsown.DsTable.a', 'kept', 'COLUMN'");
+    EXPECT_EQ(Outcome(Run("SELECT kept, b FROM tw_dsown.DsTable")), "1|2");
+}
+
+TEST_F(DesignerStatementTest, TypesOutOfRangeAreRefused)
+{
+    const struct {
+        const char* declaration;
+        const char* outcome;
+    } cases[] = {
+        {"d decimal(0)", "1001 Length or precision specification 0 is invalid."},
+        {"d numeric(39, 2)",
+         "2750 Column or parameter #3: Specified column precision 39 is greater than the maximum precision of 38."},
+        {"d decimal(5, 6)",
+         "2751 Column or parameter #3: Specified column scale 6 is greater than the specified precision of 5."},
+        {"v varchar(0)", "1001 Length or precision specification 0 is invalid."},
+        {"v varbinary(0)", "1001 Length or precision specification 0 is invalid."},
+        {"v varchar(8001)",
+         "131 The size (8001) given to the column 'v' exceeds the maximum allowed for any data type (8000)."},
+        {"v nvarchar(4001)",
+         "131 The size (4001) given to the column 'v' exceeds the maximum allowed for any data type (4000)."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.declaration);
+        Run("DROP TABLE dbo.DsRange");
+        EXPECT_EQ(Outcome(Run(std::string("CREATE TABLE dbo.DsRange (a int, b int, ") + c.declaration + ")")),
+                  c.outcome);
+        EXPECT_EQ(Outcome(Run("SELECT object_id('dbo.DsRange')")), "NULL");
+        // Added and altered columns are checked alike; the table keeps its columns.
+        Expect("CREATE TABLE dbo.DsRange (a int, b int)");
+        EXPECT_EQ(Outcome(Run(std::string("ALTER TABLE dbo.DsRange ADD ") + c.declaration)).substr(0, 4),
+                  std::string(c.outcome).substr(0, 4));
+        EXPECT_EQ(Outcome(Run(std::string("ALTER TABLE dbo.DsRange ALTER COLUMN b ") +
+                              (std::string(c.declaration).substr(2))))
+                      .substr(0, 4),
+                  std::string(c.outcome).substr(0, 4));
+        EXPECT_EQ(Columns("dbo.DsRange"), "a;b");
+    }
+    // The largest of each is taken.
+    Run("DROP TABLE dbo.DsRange");
+    Expect("CREATE TABLE dbo.DsRange (d decimal(38, 38), v varchar(8000), n nvarchar(4000), e numeric(1))");
+    Run("DROP TABLE dbo.DsRange");
+}
+
+}  // namespace
+}  // namespace tw::server::test

@@ -1,0 +1,348 @@
+// What Save does with each kind of edit: the script it shows and runs, or the
+// refusal it gives before sending anything, and the table's columns and key
+// afterwards as the catalogue has them. And the designer's table stays its
+// own whatever other windows point the main window's objects at.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "explorer/ObjectBrowseTreeCtrl.h"
+#include "session/SelectDBDlg.h"
+#include "tabledesign/TableDesignPages.h"
+#include "tests/tabledesign/TableDesignEditFixture.h"
+
+namespace tw::test {
+namespace {
+
+using Strings = std::vector<std::string>;
+
+// --- the two-table case ------------------------------------------------------------------------
+
+struct Interference {
+    const char* name;
+    // Done after the column is deleted and before Save; what it re-points in
+    // the main window is checked, so that the case shows what it claims.
+    std::function<void(TableDesignEditTest&, CMainFrame*)> act;
+};
+
+class TableDesignTwoTables : public TableDesignEditTest, public ::testing::WithParamInterface<Interference> {
+protected:
+    void SetUp() override
+    {
+        TableDesignEditTest::SetUp();
+        for (const char* table : {"AuFirst", "AuSecond"})
+            Run(std::string("if object_id('dbo.") + table + "') is not null drop table dbo." + table);
+        Run("create table dbo.AuFirst (x int null, y int null)");
+        Run("create table dbo.AuSecond (x int null, z int null)");
+    }
+
+public:
+    using TableDesignEditTest::ClickThrough;
+    using TableDesignEditTest::Open;
+    using TableDesignEditTest::Pump;
+};
+
+std::string NameOf(const SQLDMO::_DatabasePtr& database)
+{
+    return database != nullptr ? static_cast<const char*>(SQLDMO::_DatabasePtr(database)->GetName()) : "";
+}
+
+std::string NameOf(const SQLDMO::_TablePtr& table)
+{
+    return table != nullptr ? static_cast<const char*>(SQLDMO::_TablePtr(table)->GetName()) : "";
+}
+
+TEST_P(TableDesignTwoTables, SaveAltersTheDesignersOwnTable)
+{
+    OpenOn("dbo.AuFirst");
+    DeleteRow(RowOf("x"));
+    GetParam().act(*this, frame);
+    ASSERT_TRUE(boxes.empty()) << boxes.front();
+    Save(IDYES);
+    EXPECT_EQ(boxes, Strings{"Apply these changes to dbo.AuFirst?"});
+    EXPECT_EQ(ServerColumns("dbo.AuFirst"), Strings{"y int"});
+    EXPECT_EQ(ServerColumns("dbo.AuSecond"), (Strings{"x int", "z int"}));
+    // The SQL text page shows the designer's table as it now is.
+    EXPECT_NE(SqlText().find("[dbo].[AuFirst]"), std::string::npos) << SqlText();
+    EXPECT_EQ(SqlText().find("AuSecond"), std::string::npos) << SqlText();
+}
+
+const Interference kInterferences[] = {
+    {"TreeExpansionOfTheOtherTable",
+     [](TableDesignEditTest& test, CMainFrame* frame) {
+         auto& t = static_cast<TableDesignTwoTables&>(test);
+         frame->FillDatabaseTree();
+         t.Pump();
+         HTREEITEM hTable = t.ClickThrough({"TarnSample", "User Table", "dbo.AuSecond"});
+         ASSERT_NE(hTable, nullptr);
+         frame->GetObjectTree().Expand(hTable, TVE_EXPAND);
+         t.Pump();
+         // Each of the table's folders: some load through the main window's table.
+         CObjectBrowseTreeCtrl& tree = frame->GetObjectTree();
+         for (HTREEITEM hFolder = tree.GetChildItem(hTable); hFolder != nullptr;
+              hFolder = tree.GetNextSiblingItem(hFolder)) {
+             tree.Expand(hFolder, TVE_EXPAND);
+             t.Pump();
+         }
+         EXPECT_EQ(NameOf(frame->m_Table), "AuSecond");
+     }},
+    {"ASecondDesigner",
+     [](TableDesignEditTest& test, CMainFrame*) {
+         auto& t = static_cast<TableDesignTwoTables&>(test);
+         CTableView* second = t.Open("dbo.AuSecond");
+         ASSERT_NE(second, nullptr);
+         EXPECT_EQ(NameOf(second->m_Table), "AuSecond");
+     }},
+    {"TheProcessMonitor",
+     [](TableDesignEditTest& test, CMainFrame* frame) {
+         frame->SendMessage(WM_COMMAND, 40140, 0);
+         static_cast<TableDesignTwoTables&>(test).Pump();
+         EXPECT_EQ(NameOf(frame->m_Database), "master");
+     }},
+    {"SelectDatabase",
+     [](TableDesignEditTest& test, CMainFrame* frame) {
+         CSelectDatabaseDlg dialog(frame);
+         ASSERT_TRUE(dialog.Create(CSelectDatabaseDlg::IDD, frame));
+         static_cast<TableDesignTwoTables&>(test).Pump();
+         dialog.DestroyWindow();
+         EXPECT_EQ(NameOf(frame->m_Database), "master");
+     }},
+    {"TheMainWindowsLoginEnding",
+     [](TableDesignEditTest&, CMainFrame* frame) { frame->m_SQLServer->DisConnect(); }},
+};
+
+void PrintTo(const Interference& interference, std::ostream* os) { *os << interference.name; }
+
+INSTANTIATE_TEST_SUITE_P(Interferences, TableDesignTwoTables, ::testing::ValuesIn(kInterferences),
+                         [](const ::testing::TestParamInfo<Interference>& info) { return info.param.name; });
+
+// --- one edit each -----------------------------------------------------------------------------
+
+struct EditCase {
+    const char* name;
+    const char* setup;  // the table and what it needs, made fresh
+    const char* table;  // the designer opens it by this name
+    std::function<void(TableDesignEditTest&)> edit;
+    // The script Save shows and runs ("" when it refuses), or the refusal.
+    std::string script;
+    std::string refusal;
+    Strings columns;  // afterwards, from the catalogue
+    std::string key;
+};
+
+class TableDesignEdits : public TableDesignEditTest, public ::testing::WithParamInterface<EditCase> {
+public:
+    using TableDesignEditTest::AddRow;
+    using TableDesignEditTest::RowOf;
+    using TableDesignEditTest::TickCell;
+    using TableDesignEditTest::TypeCell;
+};
+
+TEST_P(TableDesignEdits, SaveRunsTheScriptOrRefusesBeforeSending)
+{
+    const EditCase& c = GetParam();
+    Run(c.setup);
+    OpenOn(c.table);
+    c.edit(*this);
+    ASSERT_TRUE(boxes.empty()) << boxes.front();
+    const std::string objectId = c.table;
+    if (!c.refusal.empty()) {
+        const Strings before = ServerColumns(objectId);
+        Save(IDYES);
+        EXPECT_EQ(boxes, Strings{c.refusal});
+        EXPECT_EQ(ServerColumns(objectId), before);
+        return;
+    }
+    EXPECT_EQ(std::string((LPCTSTR)page->BuildChangeScript()), c.script);
+    Save(IDYES);
+    ASSERT_EQ(boxes.size(), 1u) << boxes.back();
+    EXPECT_EQ(ServerColumns(objectId), c.columns);
+    EXPECT_EQ(ServerKey(objectId), c.key);
+    // The designer starts again from the table as it now is.
+    EXPECT_TRUE(page->BuildChangeScript().IsEmpty()) << page->BuildChangeScript();
+}
+
+constexpr const char* kKeyless =
+    "if object_id('dbo.TdCase') is not null drop table dbo.TdCase; "
+    "create table dbo.TdCase (id int not null, name varchar(10) null, amount decimal(9,2) null)";
+constexpr const char* kKeyed =
+    "if object_id('dbo.TdCase') is not null drop table dbo.TdCase; "
+    "create table dbo.TdCase (id int not null constraint PK_TdKeyed primary key, name varchar(10) not null)";
+constexpr const char* kOwned =
+    "if not exists (select * from master..syslogins where name = 'AuOwn') exec sp_addlogin 'AuOwn', 'Own pw1'; "
+    "if user_id('AuOwn') is null exec sp_adduser 'AuOwn'; "
+    "if object_id('AuOwn.TdOwned') is not null drop table AuOwn.TdOwned; "
+    "create table AuOwn.TdOwned (a int null, b int null)";
+constexpr const char* kUserType =
+    "if object_id('dbo.TdZip') is not null drop table dbo.TdZip; "
+    "if not exists (select * from systypes where name = 'TdZipCode') exec sp_addtype 'TdZipCode', 'varchar(10)', 'NULL'; "
+    "create table dbo.TdZip (zip TdZipCode null, n int null)";
+
+const EditCase kEditCases[] = {
+    {"PrimaryTickedMakesTheKey", kKeyless, "dbo.TdCase",
+     [](TableDesignEditTest& t) {
+         auto& e = static_cast<TableDesignEdits&>(t);
+         e.TickCell(e.RowOf("id"), 0);
+     },
+     "Alter table dbo.TdCase add constraint PK_TdCase primary key (id);\r\n", "",
+     {"id int", "name varchar", "amount decimal"}, "PK_TdCase: id"},
+    {"PrimaryClearedDropsTheKeyByItsName", kKeyed, "dbo.TdCase",
+     [](TableDesignEditTest& t) {
+         auto& e = static_cast<TableDesignEdits&>(t);
+         e.TickCell(e.RowOf("id"), 0);
+     },
+     "Alter table dbo.TdCase drop constraint PK_TdKeyed;\r\n", "", {"id int", "name varchar"}, ""},
+    {"ASecondKeyColumnMakesTheKeyAgainUnderItsName", kKeyed, "dbo.TdCase",
+     [](TableDesignEditTest& t) {
+         auto& e = static_cast<TableDesignEdits&>(t);
+         e.TickCell(e.RowOf("name"), 0);
+     },
+     "Alter table dbo.TdCase drop constraint PK_TdKeyed;\r\n"
+     "Alter table dbo.TdCase add constraint PK_TdKeyed primary key (id, name);\r\n",
+     "", {"id int", "name varchar"}, "PK_TdKeyed: id name"},
+    {"PrimaryOnANullableColumnIsRefused", kKeyless, "dbo.TdCase",
+     [](TableDesignEditTest& t) {
+         auto& e = static_cast<TableDesignEdits&>(t);
+         e.TickCell(e.RowOf("name"), 0);
+     },
+     "", "Column 'name' is part of the primary key: tick its Not Null.", {}, ""},
+    {"AVarcharWithoutLengthIsRefused", kKeyless, "dbo.TdCase",
+     [](TableDesignEditTest& t) { static_cast<TableDesignEdits&>(t).AddRow("v", "varchar", ""); }, "",
+     "Column 'v': the Length of a varchar must be a number from 1 to 8000.", {}, ""},
+    {"ADecimalWithoutPrecisionIsRefused", kKeyless, "dbo.TdCase",
+     [](TableDesignEditTest& t) { static_cast<TableDesignEdits&>(t).AddRow("d", "decimal", ""); }, "",
+     "Column 'd': the Precision of a decimal must be a number from 1 to 38.", {}, ""},
+    {"ARowWithoutTypeIsRefused", kKeyless, "dbo.TdCase",
+     [](TableDesignEditTest& t) { static_cast<TableDesignEdits&>(t).AddRow("untyped", "", ""); }, "",
+     "Column 'untyped' has no Data Type: choose one from the list.", {}, ""},
+    {"RenameOnAnotherOwnersTable", kOwned, "AuOwn.TdOwned",
+     [](TableDesignEditTest& t) {
+         auto& e = static_cast<TableDesignEdits&>(t);
+         e.TypeCell(e.RowOf("a"), 1, "renamed");
+     },
+     "EXEC sp_rename 'AuOwn.TdOwned.a', 'renamed', 'COLUMN';\r\n", "", {"renamed int", "b int"}, ""},
+    {"AUserTypeColumnIsRenamed", kUserType, "dbo.TdZip",
+     [](TableDesignEditTest& t) {
+         auto& e = static_cast<TableDesignEdits&>(t);
+         e.TypeCell(e.RowOf("zip"), 1, "postcode");
+     },
+     "EXEC sp_rename 'dbo.TdZip.zip', 'postcode', 'COLUMN';\r\n", "", {"postcode TdZipCode", "n int"}, ""},
+    {"AColumnIsRetypedToAUserType", kUserType, "dbo.TdZip",
+     [](TableDesignEditTest& t) {
+         auto& e = static_cast<TableDesignEdits&>(t);
+         e.TypeCell(e.RowOf("n"), 2, "TdZipCode");
+     },
+     "Alter table dbo.TdZip alter column n TdZipCode null;\r\n", "", {"zip TdZipCode", "n TdZipCode"}, ""},
+    {"AUserTypeColumnIsRetypedToABaseType", kUserType, "dbo.TdZip",
+     [](TableDesignEditTest& t) {
+         auto& e = static_cast<TableDesignEdits&>(t);
+         e.TypeCell(e.RowOf("zip"), 2, "int");
+     },
+     "Alter table dbo.TdZip alter column zip int null;\r\n", "", {"zip int", "n int"}, ""},
+};
+
+void PrintTo(const EditCase& edit, std::ostream* os) { *os << edit.name; }
+
+INSTANTIATE_TEST_SUITE_P(Edits, TableDesignEdits, ::testing::ValuesIn(kEditCases),
+                         [](const ::testing::TestParamInfo<EditCase>& info) { return info.param.name; });
+
+}  // namespace
+}  // namespace tw::test
+
+namespace tw::test {
+namespace {
+
+class TableDesignProperties : public TableDesignEditTest {
+protected:
+    void SetUp() override
+    {
+        TableDesignEditTest::SetUp();
+        Run(kKeyless);
+        OpenOn("dbo.TdCase");
+        props = dynamic_cast<CTableDesignColPropertyView*>(page->m_pDetailView);
+        ASSERT_NE(props, nullptr);
+    }
+    // Chooses the item in the list as the user does: the selection, then its notification.
+    void Choose(CComboBox& list, const char* text)
+    {
+        list.SetCurSel(list.FindStringExact(-1, text));
+        props->SendMessage(WM_COMMAND, MAKEWPARAM(list.GetDlgCtrlID(), CBN_SELENDOK),
+                           reinterpret_cast<LPARAM>(list.GetSafeHwnd()));
+        Pump();
+    }
+    void Show(const char* column)
+    {
+        gridWindow->FocusRow(RowOf(column));
+        Pump();
+        ASSERT_EQ(std::string((LPCTSTR)props->m_strShown), column);
+    }
+    void PutEdited(const char* column, const char* field, const _variant_t& value)
+    {
+        ADODB::_RecordsetPtr set = page->m_pColumnSet;
+        for (set->MoveFirst(); !set->GetadoEOF(); set->MoveNext())
+            if (std::string(static_cast<const char*>(_bstr_t(set->GetCollect(17L)))) == column) {
+                set->PutCollect(field, value);
+                set->Update();
+                return;
+            }
+        FAIL() << column;
+    }
+
+    CTableDesignColPropertyView* props = nullptr;
+};
+
+// A new column's identity goes into the statement that adds it; the embedded
+// server cannot add one to a table, and the list says so when it is chosen.
+TEST_F(TableDesignProperties, ANewColumnsIdentityIsScriptedAndTheEmbeddedServerSaysItCannot)
+{
+    AddRow("counter", "int", "");
+    Show("counter");
+    ASSERT_TRUE(props->m_wndIdentity.IsWindowEnabled());
+    Choose(props->m_wndIdentity, "Yes");
+    EXPECT_EQ(boxes, Strings{"The embedded server cannot add an identity column to an existing table; on a SQL "
+                             "Server the designer adds it."});
+    CString shown;
+    props->m_wndIdentity.GetLBText(props->m_wndIdentity.GetCurSel(), shown);
+    EXPECT_EQ(std::string((LPCTSTR)shown), "No");
+    EXPECT_EQ(std::string((LPCTSTR)page->BuildChangeScript()), "Alter table dbo.TdCase add counter int null;\r\n");
+    // What a SQL Server gets: the identity, which never takes nulls.
+    PutEdited("counter", "NewIdentity", _variant_t((short)-1));
+    PutEdited("counter", "NewIdentitySeed", _variant_t(100L));
+    PutEdited("counter", "NewIdentityIncre", _variant_t(5L));
+    EXPECT_EQ(std::string((LPCTSTR)page->BuildChangeScript()),
+              "Alter table dbo.TdCase add counter int identity(100,5) not null;\r\n");
+    // An existing column's identity cannot change in place.
+    Show("id");
+    EXPECT_FALSE(props->m_wndIdentity.IsWindowEnabled());
+    EXPECT_FALSE(props->m_wndOwner.IsWindowEnabled());
+}
+
+// Default and rule bindings and the ROWGUIDCOL mark become statements on the
+// column, named owner.table.column; "Not Bind" unbinds.
+TEST_F(TableDesignProperties, BindingsAndTheRowGuidMarkBecomeStatements)
+{
+    Show("name");
+    Choose(props->m_wndDefault, "Not Bind");
+    EXPECT_TRUE(page->BuildChangeScript().IsEmpty()) << page->BuildChangeScript();
+    PutEdited("name", "NewDefault", _variant_t("DfName"));
+    PutEdited("name", "NewRule", _variant_t("RlName"));
+    EXPECT_EQ(std::string((LPCTSTR)page->BuildChangeScript()),
+              "EXEC sp_bindefault 'DfName', 'dbo.TdCase.name';\r\nEXEC sp_bindrule 'RlName', 'dbo.TdCase.name';\r\n");
+    PutEdited("name", "Default", _variant_t("DfName"));
+    PutEdited("name", "Rule", _variant_t("RlOld"));
+    Choose(props->m_wndDefault, "Not Bind");
+    EXPECT_EQ(std::string((LPCTSTR)page->BuildChangeScript()),
+              "EXEC sp_unbindefault 'dbo.TdCase.name';\r\n"
+              "EXEC sp_unbindrule 'dbo.TdCase.name';\r\nEXEC sp_bindrule 'RlName', 'dbo.TdCase.name';\r\n");
+    PutEdited("name", "NewRule", _variant_t("RlOld"));
+    PutEdited("amount", "NewIsRowGuid", _variant_t((short)-1));
+    EXPECT_EQ(std::string((LPCTSTR)page->BuildChangeScript()),
+              "EXEC sp_unbindefault 'dbo.TdCase.name';\r\n"
+              "Alter table dbo.TdCase alter column amount add rowguidcol;\r\n");
+    ASSERT_TRUE(boxes.empty()) << boxes.front();
+}
+
+}  // namespace
+}  // namespace tw::test
