@@ -91,7 +91,7 @@ bool SystemProcedures::Has(const std::string& n)
         "sp_tables", "sp_executesql", "sp_addextendedproc", "sp_dropextendedproc", "sp_addtype", "sp_droptype",
         "sp_ms_marksystemobject", "sp_dboption", "sp_helpindex", "sp_spaceused", "sp_lock", "sp_helpconstraint",
         "sp_columns", "sp_depends", "sp_configure", "sp_helpfile", "sp_helptrigger", "sp_stored_procedures", "sp_helpuser", "sp_pkeys", "sp_fkeys", "sp_msforeachtable",
-        "sp_msforeachdb"};
+        "sp_msforeachdb", "sp_changeobjectowner"};
     return names.count(n) > 0;
 }
 
@@ -119,6 +119,7 @@ int SystemProcedures::Run(const std::string& n, const Args& args, const std::vec
     if (n == "sp_who" || n == "sp_who2") return Who(args);
     if (n == "sp_rename") return Rename(args);
     if (n == "sp_recompile") return Recompile(args);
+    if (n == "sp_changeobjectowner") return ChangeObjectOwner(args);
     if (n == "sp_refreshview") return RefreshView(args);
     if (n == "sp_tableoption") return TableOption(args);
     if (n == "sp_sproc_columns") return SprocColumns(args);
@@ -385,6 +386,39 @@ int SystemProcedures::Rename(const Args& args)
         throw;
     }
     x_.Inform("The object was renamed to '" + newName + "'.", 15501, 10);
+    return 0;
+}
+
+int SystemProcedures::ChangeObjectOwner(const Args& args)
+{
+    SessionState& s = x_.Session();
+    const std::string object = Text(args, 0, "@objname");
+    const std::string newOwner = Text(args, 1, "@newowner");
+    Catalog catalog(s.db, s.database);
+    const ObjectName name = ObjectName::Parse(object);
+    // Only objects of their own can change hands: not columns, indexes or a table's constraints.
+    const int64_t id = name.valid && name.database.empty()
+                           ? catalog.Resolve(name.owner, name.name, "U V P FNIFTFX ", catalog.LoginUid(s.login))
+                           : 0;
+    if (!id)
+        throw SqlError(15001, 16, "Object '" + object + "' does not exist or is not a valid object for this operation.");
+    const int uid = catalog.UserId(newOwner);
+    if (uid < 0)
+        throw SqlError(15410, 11, "User or role '" + newOwner + "' does not exist in this database.");
+    if (uid == catalog.ObjectUid(id))
+        return 0;
+    if (catalog.Resolve(newOwner, name.name))
+        throw SqlError(15505, 16, "Cannot change owner of object '" + object + "' or one of its child objects because "
+                                  "the new owner '" + newOwner + "' already has an object with the same name.");
+    x_.Inform("Caution: Changing any part of an object name could break scripts and stored procedures.", 15477, 10);
+    SqliteStatement::Exec(s.db, "SAVEPOINT tw_chown");
+    try {
+        MoveObject(s.db, catalog, id, uid, catalog.ObjectName(id));
+        SqliteStatement::Exec(s.db, "RELEASE tw_chown");
+    } catch (...) {
+        sqlite3_exec(s.db, "ROLLBACK TO tw_chown; RELEASE tw_chown", nullptr, nullptr, nullptr);
+        throw;
+    }
     return 0;
 }
 

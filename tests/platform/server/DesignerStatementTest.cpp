@@ -104,5 +104,54 @@ TEST_F(DesignerStatementTest, TypesOutOfRangeAreRefused)
     Run("DROP TABLE dbo.DsRange");
 }
 
+TEST_F(DesignerStatementTest, AnObjectChangesOwner)
+{
+    const struct {
+        const char* change;
+        const char* outcome;  // Outcome() of the change: the first error, or "" for success
+        const char* check;    // a query afterwards
+        const char* answer;
+    } cases[] = {
+        {"EXEC sp_changeobjectowner 'DsOnly', 'tw_dsown'", "", "SELECT a FROM tw_dsown.DsOnly", "1"},
+        {"EXEC sp_changeobjectowner 'dbo.DsOnly', 'tw_dsown'", "",
+         "SELECT user_name(uid), object_id('dbo.DsOnly') FROM sysobjects WHERE name = 'DsOnly'", "tw_dsown|NULL"},
+        {"EXEC sp_changeobjectowner '[dbo].[DsOnlyView]', 'tw_dsown'", "", "SELECT a FROM tw_dsown.DsOnlyView", "1"},
+        {"EXEC sp_changeobjectowner 'tw_dsown.DsTable', 'dbo'",
+         "15505 Cannot change owner of object 'tw_dsown.DsTable' or one of its child objects because the new owner "
+         "'dbo' already has an object with the same name.",
+         "SELECT a, b FROM tw_dsown.DsTable", "1|2"},
+        {"EXEC sp_changeobjectowner 'NoSuchTable', 'tw_dsown'",
+         "15001 Object 'NoSuchTable' does not exist or is not a valid object for this operation.",
+         "SELECT a FROM dbo.DsOnly", "1"},
+        {"EXEC sp_changeobjectowner 'tw_dsown.DsOnly', 'dbo'",
+         "15001 Object 'tw_dsown.DsOnly' does not exist or is not a valid object for this operation.",
+         "SELECT a FROM dbo.DsOnly", "1"},
+        {"EXEC sp_changeobjectowner 'DsOnly', 'nobody'",
+         "15410 User or role 'nobody' does not exist in this database.", "SELECT a FROM dbo.DsOnly", "1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.change);
+        SetUp();
+        Run("DROP VIEW tw_dsown.DsOnlyView");
+        Run("DROP VIEW dbo.DsOnlyView");
+        Run("DROP TABLE tw_dsown.DsOnly");
+        Run("DROP TABLE dbo.DsOnly");
+        Expect("CREATE TABLE dbo.DsOnly (a int PRIMARY KEY)\nINSERT INTO dbo.DsOnly VALUES (1)");
+        Expect("CREATE VIEW dbo.DsOnlyView AS SELECT a FROM dbo.DsOnly");
+        BufferedSink sink = Run(c.change);
+        if (*c.outcome == '\0')
+            EXPECT_FALSE(sink.HasError()) << Describe(sink);
+        else
+            EXPECT_EQ(Outcome(sink), c.outcome);
+        EXPECT_EQ(Outcome(Run(c.check)), c.answer);
+    }
+    // The table's own constraint moves with it.
+    EXPECT_EQ(Outcome(Run("EXEC sp_changeobjectowner 'DsOnly', 'tw_dsown'\nSELECT user_name(uid) FROM sysobjects "
+                          "WHERE parent_obj = object_id('tw_dsown.DsOnly')")),
+              "tw_dsown");
+    Run("DROP VIEW dbo.DsOnlyView");
+    Run("DROP TABLE tw_dsown.DsOnly");
+}
+
 }  // namespace
 }  // namespace tw::server::test
