@@ -2940,8 +2940,9 @@ void Executor::RunCreateIndex(const ParsedStatement& st)
     if (!id)
         throw SqlError(1088, 16, "Cannot find the object \"" + name.name + "\" because it does not exist or you do "
                                  "not have permissions.");
-    if (SqliteStatement::QueryInt(s_.db, "SELECT count(*) FROM " + catalog.Table("tw_indexes") + " WHERE id = " +
-                                             std::to_string(id) + " AND name = " + Translator::Literal(indexName)) > 0)
+    const std::string sameName = " WHERE id = " + std::to_string(id) + " AND name = " + Translator::Literal(indexName);
+    if (SqliteStatement::QueryInt(s_.db, "SELECT count(*) FROM " + catalog.Table("tw_indexes") + sameName) > 0 ||
+        SqliteStatement::QueryInt(s_.db, "SELECT count(*) FROM " + catalog.Table("tw_statistics") + sameName) > 0)
         throw SqlError(1913, 16, "The operation failed because an index or statistics with name '" + indexName +
                                      "' already exists on table '" + name.name + "'.");
     std::vector<std::string> columns;
@@ -2960,6 +2961,14 @@ void Executor::RunCreateIndex(const ParsedStatement& st)
         list += std::string(list.empty() ? "" : ", ") + Translator::Quote(tokens_[i].text);
     }
     BeginImplicitTransaction(true);
+    if (st.words[0] == "STATISTICS") {
+        std::string colids;
+        for (int colid : keys)
+            colids += (colids.empty() ? "" : ",") + std::to_string(colid);
+        SqliteStatement add(s_.db, "INSERT INTO " + catalog.Table("tw_statistics") + " VALUES (?, ?, ?)");
+        add.Bind(1, id).Bind(2, indexName).Bind(3, colids).Step();
+        return;
+    }
     const std::string storage = catalog.StorageName(id);
     const std::string sqliteName = storage + "$" + indexName;
     SqliteStatement::Exec(s_.db, "SAVEPOINT tw_ddl");
@@ -2990,6 +2999,19 @@ void Executor::RunDrop(const ParsedStatement& st)
                 throw SqlError(3701, 11, "Cannot drop the table '" + name.name + "', because it does not exist in the "
                                          "system catalog.");
             SqliteStatement::Exec(s_.db, "DROP TABLE temp." + Translator::Quote(name.name));
+            continue;
+        }
+        if (kind == "STATISTICS") {
+            // DROP STATISTICS table.statistics
+            const ObjectName table = ObjectName::Parse(st.words[i].substr(0, st.words[i].rfind('.')));
+            Catalog catalog(s_.db, ResolveDatabase(table.database));
+            const int64_t id = name.owner.empty() && name.database.empty()
+                                   ? 0 : catalog.Resolve(table.owner, table.name, "U V ", CallerUid(catalog));
+            SqliteStatement del(s_.db, "DELETE FROM " + catalog.Table("tw_statistics") + " WHERE id = ? AND name = ?");
+            del.Bind(1, id).Bind(2, name.name).Step();
+            if (sqlite3_changes(s_.db) == 0)
+                throw SqlError(3701, 11, "Cannot drop the statistics '" + st.words[i] + "', because it does not exist "
+                                         "in the system catalog.");
             continue;
         }
         if (kind == "INDEX") {

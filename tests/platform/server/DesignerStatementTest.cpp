@@ -153,5 +153,44 @@ TEST_F(DesignerStatementTest, AnObjectChangesOwner)
     Run("DROP TABLE tw_dsown.DsOnly");
 }
 
+TEST_F(DesignerStatementTest, StatisticsAreMadeAndDropped)
+{
+    const struct {
+        const char* batch;
+        const char* outcome;  // Outcome(): the first error, else the rows
+    } cases[] = {
+        {"CREATE STATISTICS s1 ON DsTable (a, c) WITH FULLSCAN\nDROP STATISTICS DsTable.s1\nSELECT 1", "1"},
+        {"CREATE STATISTICS s1 ON dbo.DsTable (a) WITH SAMPLE 50 PERCENT, NORECOMPUTE\n"
+         "CREATE STATISTICS s1 ON dbo.DsTable (c)",
+         "1913 The operation failed because an index or statistics with name 's1' already exists on table 'DsTable'."},
+        {"CREATE STATISTICS s1 ON DsTable (a)\nCREATE INDEX s1 ON DsTable (c)",
+         "1913 The operation failed because an index or statistics with name 's1' already exists on table 'DsTable'."},
+        {"CREATE INDEX s1 ON DsTable (c)\nCREATE STATISTICS s1 ON DsTable (a)",
+         "1913 The operation failed because an index or statistics with name 's1' already exists on table 'DsTable'."},
+        {"CREATE STATISTICS s1 ON NoSuchTable (a)",
+         "1088 Cannot find the object \"NoSuchTable\" because it does not exist or you do not have permissions."},
+        {"CREATE STATISTICS s1 ON DsTable (zz)",
+         "1911 Column name 'zz' does not exist in the target table or view."},
+        {"DROP STATISTICS DsTable.nosuch",
+         "3701 Cannot drop the statistics 'DsTable.nosuch', because it does not exist in the system catalog."},
+        {"CREATE STATISTICS s1 ON DsTable (a)\nDROP STATISTICS DsTable.s1\nDROP STATISTICS DsTable.s1",
+         "3701 Cannot drop the statistics 'DsTable.s1', because it does not exist in the system catalog."},
+        {"CREATE STATISTICS s1 ON DsTable (a)\nDROP STATISTICS tw_dsown.DsTable.s1",
+         "3701 Cannot drop the statistics 'tw_dsown.DsTable.s1', because it does not exist in the system catalog."},
+        {"CREATE STATISTICS s1 ON tw_dsown.DsTable (b)\nDROP STATISTICS tw_dsown.DsTable.s1\n"
+         "CREATE STATISTICS s1 ON tw_dsown.DsTable (b)\nSELECT 2",
+         "2"},
+        // Dropping the table drops its statistics.
+        {"CREATE STATISTICS s1 ON DsTable (a)\nDROP TABLE DsTable\nCREATE TABLE DsTable (a int)\n"
+         "CREATE STATISTICS s1 ON DsTable (a)\nSELECT 3",
+         "3"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.batch);
+        SetUp();
+        EXPECT_EQ(Outcome(Run(c.batch)), c.outcome);
+    }
+}
+
 }  // namespace
 }  // namespace tw::server::test
