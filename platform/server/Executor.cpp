@@ -3421,19 +3421,47 @@ void Executor::AddDefaultFor(Catalog& catalog, int64_t id, const std::string& ta
     if (catalog.ObjectId(defaultName))
         throw SqlError(2714, 16, "There is already an object named '" + defaultName + "' in the database.");
 
+    const int64_t defaultId = catalog.AddObject(defaultName, Catalog::kDefault, id, catalog.ObjectUid(id));
+    catalog.SetText(defaultId, "(" + written + ")");
+    SetColumnDefault(catalog, id, colid, value.sql, defaultId);
+}
+
+void Executor::SetColumnDefault(Catalog& catalog, int64_t id, int colid, const std::string& defaultSql,
+                                int64_t defaultId)
+{
+    const std::vector<CatalogColumn> columns = catalog.Columns(id);
     TableRebuild rebuild(s_.db, catalog.Schema(), catalog.StorageName(id));
     ColumnDefinition changed;
-    changed.column = target;
-    changed.defaultSql = value.sql;
-    rebuild.items[rebuild.ColumnItem(target.name)] = TableDefinition().SqliteColumn(changed);
+    changed.column = columns[colid - 1];
+    changed.defaultSql = defaultSql;
+    rebuild.items[rebuild.ColumnItem(changed.column.name)] = TableDefinition().SqliteColumn(changed);
     // A default changes no row: the rows stay as they are.
     const std::vector<std::string> names = executor_detail::ColumnNames(columns);
     rebuild.Apply(names, executor_detail::QuotedNames(names), false);
-
-    const int64_t defaultId = catalog.AddObject(defaultName, Catalog::kDefault, id, catalog.ObjectUid(id));
-    catalog.SetText(defaultId, "(" + written + ")");
     SqliteStatement set(s_.db, "UPDATE " + catalog.Table("tw_columns") + " SET cdefault = ? WHERE id = ? AND colid = ?");
     set.Bind(1, defaultId).Bind(2, id).Bind(3, int64_t{colid}).Step();
+}
+
+void Executor::BindDefault(Catalog& catalog, int64_t defaultId, int64_t id, int colid)
+{
+    // The default's kept text is "CREATE DEFAULT name AS expression".
+    const std::string text = catalog.Text(defaultId);
+    const std::vector<Token> tokens = Lexer(text, true).Tokenize();
+    size_t at = 0;
+    while (at < tokens.size() && tokens[at].kind != TokenKind::End && !tokens[at].Is("AS"))
+        ++at;
+    std::string sql;
+    if (defaultId && at + 1 < tokens.size())
+        sql = Translator(tokens, text, this).Expression(at + 1).sql;
+    BeginImplicitTransaction(true);
+    SqliteStatement::Exec(s_.db, "SAVEPOINT tw_bind");
+    try {
+        SetColumnDefault(catalog, id, colid, sql, defaultId);
+        SqliteStatement::Exec(s_.db, "RELEASE tw_bind");
+    } catch (...) {
+        sqlite3_exec(s_.db, "ROLLBACK TO tw_bind; RELEASE tw_bind", nullptr, nullptr, nullptr);
+        throw;
+    }
 }
 
 void Executor::SwitchConstraints(Catalog& catalog, int64_t id, const std::string& tableName, const ParsedStatement& st)

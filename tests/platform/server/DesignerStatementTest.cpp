@@ -192,5 +192,36 @@ TEST_F(DesignerStatementTest, StatisticsAreMadeAndDropped)
     }
 }
 
+TEST_F(DesignerStatementTest, ADefaultIsBoundAndUnbound)
+{
+    const struct {
+        const char* batch;
+        const char* outcome;  // Outcome(): the first error, else the rows
+    } cases[] = {
+        {"EXEC sp_bindefault 'DsDefault', 'DsTable.a'\nINSERT INTO DsTable (c) VALUES (1)\nSELECT a, c FROM DsTable",
+         "42|1"},
+        {"EXEC sp_bindefault 'DsDefault', 'tw_dsown.DsTable.b'\nINSERT INTO tw_dsown.DsTable (a) VALUES (5)\n"
+         "SELECT a, b FROM tw_dsown.DsTable ORDER BY a",
+         "1|2;5|42"},
+        {"EXEC sp_bindefault 'DsDefault', 'DsTable.a'\nEXEC sp_unbindefault 'DsTable.a'\n"
+         "INSERT INTO DsTable (c) VALUES (1)\nSELECT a, c FROM DsTable",
+         "NULL|1"},
+        {"EXEC sp_bindefault 'DsDefault', 'DsTable.c'\n"
+         "SELECT object_name(cdefault) FROM syscolumns WHERE id = object_id('DsTable') AND name = 'c'",
+         "DsDefault"},
+        {"EXEC sp_bindefault 'NoSuchDefault', 'DsTable.a'", "15016 The default 'NoSuchDefault' does not exist."},
+        {"EXEC sp_bindefault 'DsDefault', 'DsTable.zz'",
+         "15104 You do not own a table named 'DsTable' that has a column named 'zz'."},
+        {"EXEC sp_unbindefault 'DsTable.a'", "15236 Column 'DsTable.a' has no default."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.batch);
+        SetUp();
+        Run("DROP DEFAULT DsDefault");
+        Expect("CREATE DEFAULT DsDefault AS 40 + 2");
+        EXPECT_EQ(Outcome(Run(c.batch)), c.outcome);
+    }
+}
+
 }  // namespace
 }  // namespace tw::server::test
