@@ -27,6 +27,10 @@ const char* const kTables[] = {
     "CREATE TABLE IF NOT EXISTS %s.tw_depends (id int NOT NULL, depid int NOT NULL)",
     "CREATE TABLE IF NOT EXISTS %s.tw_indexes (id int NOT NULL, indid smallint NOT NULL, "
     "name nvarchar(128) COLLATE TWCI, status int NOT NULL, keycnt smallint NOT NULL, sqlname nvarchar(128))",
+    // Statistics made by CREATE STATISTICS: the planner here keeps none, but the
+    // names are kept so that a script can drop what it made.
+    "CREATE TABLE IF NOT EXISTS %s.tw_statistics (id int NOT NULL, name nvarchar(128) COLLATE TWCI NOT NULL, "
+    "colids nvarchar(4000) NOT NULL)",
     "CREATE TABLE IF NOT EXISTS %s.tw_indexkeys (id int NOT NULL, indid smallint NOT NULL, colid smallint NOT NULL, "
     "keyno smallint NOT NULL)",
     "CREATE TABLE IF NOT EXISTS %s.tw_references (constid int NOT NULL, fkeyid int NOT NULL, rkeyid int NOT NULL, "
@@ -523,7 +527,7 @@ void Catalog::DropObject(int64_t id)
     for (int64_t child : children)
         DropObject(child);
     const char* const tables[] = {"tw_objects", "tw_columns", "tw_comments", "tw_indexes", "tw_indexkeys",
-                                  "tw_tableoptions", "tw_protects", "tw_disabled",
+                                  "tw_statistics", "tw_tableoptions", "tw_protects", "tw_disabled",
                                   "tw_constraint_states"};
     for (const char* table : tables) {
         SqliteStatement s(db_, "DELETE FROM " + Table(table) + " WHERE id = ?");

@@ -2940,8 +2940,9 @@ void Executor::RunCreateIndex(const ParsedStatement& st)
     if (!id)
         throw SqlError(1088, 16, "Cannot find the object \"" + name.name + "\" because it does not exist or you do "
                                  "not have permissions.");
-    if (SqliteStatement::QueryInt(s_.db, "SELECT count(*) FROM " + catalog.Table("tw_indexes") + " WHERE id = " +
-                                             std::to_string(id) + " AND name = " + Translator::Literal(indexName)) > 0)
+    const std::string sameName = " WHERE id = " + std::to_string(id) + " AND name = " + Translator::Literal(indexName);
+    if (SqliteStatement::QueryInt(s_.db, "SELECT count(*) FROM " + catalog.Table("tw_indexes") + sameName) > 0 ||
+        SqliteStatement::QueryInt(s_.db, "SELECT count(*) FROM " + catalog.Table("tw_statistics") + sameName) > 0)
         throw SqlError(1913, 16, "The operation failed because an index or statistics with name '" + indexName +
                                      "' already exists on table '" + name.name + "'.");
     std::vector<std::string> columns;
@@ -2960,6 +2961,14 @@ void Executor::RunCreateIndex(const ParsedStatement& st)
         list += std::string(list.empty() ? "" : ", ") + Translator::Quote(tokens_[i].text);
     }
     BeginImplicitTransaction(true);
+    if (st.words[0] == "STATISTICS") {
+        std::string colids;
+        for (int colid : keys)
+            colids += (colids.empty() ? "" : ",") + std::to_string(colid);
+        SqliteStatement add(s_.db, "INSERT INTO " + catalog.Table("tw_statistics") + " VALUES (?, ?, ?)");
+        add.Bind(1, id).Bind(2, indexName).Bind(3, colids).Step();
+        return;
+    }
     const std::string storage = catalog.StorageName(id);
     const std::string sqliteName = storage + "$" + indexName;
     SqliteStatement::Exec(s_.db, "SAVEPOINT tw_ddl");
@@ -2990,6 +2999,19 @@ void Executor::RunDrop(const ParsedStatement& st)
                 throw SqlError(3701, 11, "Cannot drop the table '" + name.name + "', because it does not exist in the "
                                          "system catalog.");
             SqliteStatement::Exec(s_.db, "DROP TABLE temp." + Translator::Quote(name.name));
+            continue;
+        }
+        if (kind == "STATISTICS") {
+            // DROP STATISTICS table.statistics
+            const ObjectName table = ObjectName::Parse(st.words[i].substr(0, st.words[i].rfind('.')));
+            Catalog catalog(s_.db, ResolveDatabase(table.database));
+            const int64_t id = name.owner.empty() && name.database.empty()
+                                   ? 0 : catalog.Resolve(table.owner, table.name, "U V ", CallerUid(catalog));
+            SqliteStatement del(s_.db, "DELETE FROM " + catalog.Table("tw_statistics") + " WHERE id = ? AND name = ?");
+            del.Bind(1, id).Bind(2, name.name).Step();
+            if (sqlite3_changes(s_.db) == 0)
+                throw SqlError(3701, 11, "Cannot drop the statistics '" + st.words[i] + "', because it does not exist "
+                                         "in the system catalog.");
             continue;
         }
         if (kind == "INDEX") {
@@ -3399,19 +3421,47 @@ void Executor::AddDefaultFor(Catalog& catalog, int64_t id, const std::string& ta
     if (catalog.ObjectId(defaultName))
         throw SqlError(2714, 16, "There is already an object named '" + defaultName + "' in the database.");
 
+    const int64_t defaultId = catalog.AddObject(defaultName, Catalog::kDefault, id, catalog.ObjectUid(id));
+    catalog.SetText(defaultId, "(" + written + ")");
+    SetColumnDefault(catalog, id, colid, value.sql, defaultId);
+}
+
+void Executor::SetColumnDefault(Catalog& catalog, int64_t id, int colid, const std::string& defaultSql,
+                                int64_t defaultId)
+{
+    const std::vector<CatalogColumn> columns = catalog.Columns(id);
     TableRebuild rebuild(s_.db, catalog.Schema(), catalog.StorageName(id));
     ColumnDefinition changed;
-    changed.column = target;
-    changed.defaultSql = value.sql;
-    rebuild.items[rebuild.ColumnItem(target.name)] = TableDefinition().SqliteColumn(changed);
+    changed.column = columns[colid - 1];
+    changed.defaultSql = defaultSql;
+    rebuild.items[rebuild.ColumnItem(changed.column.name)] = TableDefinition().SqliteColumn(changed);
     // A default changes no row: the rows stay as they are.
     const std::vector<std::string> names = executor_detail::ColumnNames(columns);
     rebuild.Apply(names, executor_detail::QuotedNames(names), false);
-
-    const int64_t defaultId = catalog.AddObject(defaultName, Catalog::kDefault, id, catalog.ObjectUid(id));
-    catalog.SetText(defaultId, "(" + written + ")");
     SqliteStatement set(s_.db, "UPDATE " + catalog.Table("tw_columns") + " SET cdefault = ? WHERE id = ? AND colid = ?");
     set.Bind(1, defaultId).Bind(2, id).Bind(3, int64_t{colid}).Step();
+}
+
+void Executor::BindDefault(Catalog& catalog, int64_t defaultId, int64_t id, int colid)
+{
+    // The default's kept text is "CREATE DEFAULT name AS expression".
+    const std::string text = catalog.Text(defaultId);
+    const std::vector<Token> tokens = Lexer(text, true).Tokenize();
+    size_t at = 0;
+    while (at < tokens.size() && tokens[at].kind != TokenKind::End && !tokens[at].Is("AS"))
+        ++at;
+    std::string sql;
+    if (defaultId && at + 1 < tokens.size())
+        sql = Translator(tokens, text, this).Expression(at + 1).sql;
+    BeginImplicitTransaction(true);
+    SqliteStatement::Exec(s_.db, "SAVEPOINT tw_bind");
+    try {
+        SetColumnDefault(catalog, id, colid, sql, defaultId);
+        SqliteStatement::Exec(s_.db, "RELEASE tw_bind");
+    } catch (...) {
+        sqlite3_exec(s_.db, "ROLLBACK TO tw_bind; RELEASE tw_bind", nullptr, nullptr, nullptr);
+        throw;
+    }
 }
 
 void Executor::SwitchConstraints(Catalog& catalog, int64_t id, const std::string& tableName, const ParsedStatement& st)

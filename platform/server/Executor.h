@@ -60,6 +60,9 @@ public:
     SessionState& Session() { return s_; }
     ResultSink& Sink() { return sink_; }
     void Inform(const std::string& text, int number = 0, int severity = 0);
+    // sp_bindefault's and sp_unbindefault's work: column `colid` of table `id` takes the
+    // default object `defaultId`, or none when it is 0.
+    void BindDefault(Catalog& catalog, int64_t defaultId, int64_t id, int colid);
     // Runs SQLite text (already translated) and streams its rows as a result set.
     void StreamQuery(const std::string& sql, const std::vector<Value>& params = {},
                      const std::vector<TypeSpec>& types = {});
@@ -114,6 +117,7 @@ private:
     // NOCHECK / CHECK CONSTRAINT: switches the table's foreign keys and checks off and on.
     void SwitchConstraints(Catalog& catalog, int64_t id, const std::string& tableName, const ParsedStatement& s);
     void AddDefaultFor(Catalog& catalog, int64_t id, const std::string& tableName, size_t at);
+    void SetColumnDefault(Catalog& catalog, int64_t id, int colid, const std::string& defaultSql, int64_t defaultId);
     void DropConstraint(Catalog& catalog, int64_t id, const std::string& tableName, size_t at);
     void AlterColumn(Catalog& catalog, int64_t id, const std::string& tableName, size_t at);
     void RunCreateIndex(const ParsedStatement& s);

@@ -731,10 +731,11 @@ void Parser::ParseCreate(ParsedStatement& s, bool firstInBatch)
         ParseCreateDatabase(s);
         return;
     }
-    if (kind.Is("INDEX")) {
-        Next();
+    if (kind.Is("INDEX") || (kind.Is("STATISTICS") && !unique)) {
+        // CREATE STATISTICS name ON table (columns) takes the shape of CREATE INDEX.
         s.kind = StatementKind::CreateIndex;
-        s.words.push_back(unique ? "UNIQUE" : "");
+        s.words.push_back(kind.Is("STATISTICS") ? "STATISTICS" : unique ? "UNIQUE" : "");
+        Next();
         if (!Peek().IsName())
             Fail();
         s.words.push_back(Next().text);
@@ -747,8 +748,9 @@ void Parser::ParseCreate(ParsedStatement& s, bool firstInBatch)
         if (Accept("WITH")) {
             if (Peek().IsOp("("))
                 pos_ = SkipParenthesised(pos_);
-            else
-                while (Peek().IsName() && !StartsStatement(Peek()) && !Peek().Is("ON"))
+            else  // FULLSCAN, SAMPLE 10 PERCENT, NORECOMPUTE, ...
+                while ((Peek().IsName() && !StartsStatement(Peek()) && !Peek().Is("ON")) ||
+                       Peek().kind == TokenKind::Number || Peek().IsOp(","))
                     Next();
         }
         if (Accept("ON"))
@@ -905,7 +907,7 @@ void Parser::ParseDrop(ParsedStatement& s)
         return;
     }
     static const char* const kinds[] = {"TABLE", "VIEW", "PROCEDURE", "FUNCTION", "TRIGGER", "INDEX", "DEFAULT",
-                                        "RULE"};
+                                        "RULE", "STATISTICS"};
     if (std::none_of(std::begin(kinds), std::end(kinds), [&](const char* k) { return word == k; })) {
         s.kind = StatementKind::Unsupported;
         s.message = "DROP " + word;

@@ -30,16 +30,24 @@ void RenameSqliteView(sqlite3* db, const Catalog& catalog, const std::string& fr
 
 void RenameObject(sqlite3* db, const Catalog& catalog, int64_t id, const std::string& newName)
 {
+    MoveObject(db, catalog, id, catalog.ObjectUid(id), newName);
+}
+
+void MoveObject(sqlite3* db, const Catalog& catalog, int64_t id, int uid, const std::string& newName)
+{
     const std::string xtype = catalog.ObjectType(id);
     const std::string from = catalog.StoredName(id);
-    const std::string to = catalog.StorageName(catalog.ObjectUid(id), newName);
+    const std::string to = catalog.StorageName(uid, newName);
     if (xtype == "U ")
         SqliteStatement::Exec(db, "ALTER TABLE " + catalog.Table(Translator::Quote(from)) + " RENAME TO " +
                                       Translator::Quote(to));
     else if (xtype == "V ")
         RenameSqliteView(db, catalog, from, to);
-    SqliteStatement u(db, "UPDATE " + catalog.Table("tw_objects") + " SET name = ? WHERE id = ?");
-    u.Bind(1, newName).Bind(2, id).Step();
+    SqliteStatement u(db, "UPDATE " + catalog.Table("tw_objects") + " SET name = ?, uid = ? WHERE id = ?");
+    u.Bind(1, newName).Bind(2, uid).Bind(3, id).Step();
+    // A table's constraints and triggers belong to its owner.
+    SqliteStatement c(db, "UPDATE " + catalog.Table("tw_objects") + " SET uid = ? WHERE parent_obj = ?");
+    c.Bind(1, uid).Bind(2, id).Step();
 }
 
 } // namespace tw::server

@@ -91,7 +91,7 @@ bool SystemProcedures::Has(const std::string& n)
         "sp_tables", "sp_executesql", "sp_addextendedproc", "sp_dropextendedproc", "sp_addtype", "sp_droptype",
         "sp_ms_marksystemobject", "sp_dboption", "sp_helpindex", "sp_spaceused", "sp_lock", "sp_helpconstraint",
         "sp_columns", "sp_depends", "sp_configure", "sp_helpfile", "sp_helptrigger", "sp_stored_procedures", "sp_helpuser", "sp_pkeys", "sp_fkeys", "sp_msforeachtable",
-        "sp_msforeachdb"};
+        "sp_msforeachdb", "sp_changeobjectowner", "sp_bindefault", "sp_unbindefault"};
     return names.count(n) > 0;
 }
 
@@ -119,6 +119,9 @@ int SystemProcedures::Run(const std::string& n, const Args& args, const std::vec
     if (n == "sp_who" || n == "sp_who2") return Who(args);
     if (n == "sp_rename") return Rename(args);
     if (n == "sp_recompile") return Recompile(args);
+    if (n == "sp_changeobjectowner") return ChangeObjectOwner(args);
+    if (n == "sp_bindefault") return BindDefault(true, args);
+    if (n == "sp_unbindefault") return BindDefault(false, args);
     if (n == "sp_refreshview") return RefreshView(args);
     if (n == "sp_tableoption") return TableOption(args);
     if (n == "sp_sproc_columns") return SprocColumns(args);
@@ -385,6 +388,75 @@ int SystemProcedures::Rename(const Args& args)
         throw;
     }
     x_.Inform("The object was renamed to '" + newName + "'.", 15501, 10);
+    return 0;
+}
+
+int SystemProcedures::ChangeObjectOwner(const Args& args)
+{
+    SessionState& s = x_.Session();
+    const std::string object = Text(args, 0, "@objname");
+    const std::string newOwner = Text(args, 1, "@newowner");
+    Catalog catalog(s.db, s.database);
+    const ObjectName name = ObjectName::Parse(object);
+    // Only objects of their own can change hands: not columns, indexes or a table's constraints.
+    const int64_t id = name.valid && name.database.empty()
+                           ? catalog.Resolve(name.owner, name.name, "U V P FNIFTFX ", catalog.LoginUid(s.login))
+                           : 0;
+    if (!id)
+        throw SqlError(15001, 16, "Object '" + object + "' does not exist or is not a valid object for this operation.");
+    const int uid = catalog.UserId(newOwner);
+    if (uid < 0)
+        throw SqlError(15410, 11, "User or role '" + newOwner + "' does not exist in this database.");
+    if (uid == catalog.ObjectUid(id))
+        return 0;
+    if (catalog.Resolve(newOwner, name.name))
+        throw SqlError(15505, 16, "Cannot change owner of object '" + object + "' or one of its child objects because "
+                                  "the new owner '" + newOwner + "' already has an object with the same name.");
+    x_.Inform("Caution: Changing any part of an object name could break scripts and stored procedures.", 15477, 10);
+    SqliteStatement::Exec(s.db, "SAVEPOINT tw_chown");
+    try {
+        MoveObject(s.db, catalog, id, uid, catalog.ObjectName(id));
+        SqliteStatement::Exec(s.db, "RELEASE tw_chown");
+    } catch (...) {
+        sqlite3_exec(s.db, "ROLLBACK TO tw_chown; RELEASE tw_chown", nullptr, nullptr, nullptr);
+        throw;
+    }
+    return 0;
+}
+
+int SystemProcedures::BindDefault(bool bind, const Args& args)
+{
+    SessionState& s = x_.Session();
+    const std::string defaultName = bind ? Text(args, 0, "@defname") : "";
+    const std::string object = Text(args, bind ? 1 : 0, "@objname");
+    Catalog catalog(s.db, s.database);
+    const int caller = catalog.LoginUid(s.login);
+    // A default constraint belongs to its table; a default object to none.
+    const auto parent = [&](int64_t id) {
+        return SqliteStatement::QueryInt(s.db, "SELECT parent_obj FROM " + catalog.Table("tw_objects") +
+                                                   " WHERE id = " + std::to_string(id));
+    };
+    int64_t defaultId = 0;
+    if (bind) {
+        const ObjectName name = ObjectName::Parse(defaultName);
+        defaultId = name.valid ? catalog.Resolve(name.owner, name.name, "D ", caller) : 0;
+        if (!defaultId || parent(defaultId))
+            throw SqlError(15016, 16, "The default '" + defaultName + "' does not exist.");
+    }
+    const ObjectName column = ObjectName::Parse(object);
+    const int64_t table = column.valid ? RenamedColumnTable(catalog, column, caller) : 0;
+    const int colid = table ? catalog.ColumnId(table, column.name) : 0;
+    if (!colid)
+        throw SqlError(15104, 16, "You do not own a table named '" + (table ? catalog.ObjectName(table) : object) +
+                                      "' that has a column named '" + column.name + "'.");
+    const int64_t current = catalog.Columns(table)[colid - 1].defaultId;
+    if (current && parent(current))
+        throw SqlError(15103, 16, "Cannot bind a default to a column created with or altered to have a default "
+                                  "value.");
+    if (!bind && !current)
+        throw SqlError(15236, 16, "Column '" + object + "' has no default.");
+    x_.BindDefault(catalog, defaultId, table, colid);
+    x_.Inform(bind ? "Default bound to column." : "Default unbound from table column.", bind ? 15511 : 15519, 10);
     return 0;
 }
 

@@ -53,6 +53,8 @@ private:
     int Rename(const Args& args);
     static int64_t RenamedColumnTable(const Catalog& catalog, const ObjectName& column, int callerUid);
     int Recompile(const Args& args);
+    int ChangeObjectOwner(const Args& args);
+    int BindDefault(bool bind, const Args& args);
     int RefreshView(const Args& args);
     int TableOption(const Args& args);
     int SprocColumns(const Args& args);

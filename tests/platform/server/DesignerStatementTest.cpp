@@ -104,5 +104,124 @@ TEST_F(DesignerStatementTest, TypesOutOfRangeAreRefused)
     Run("DROP TABLE dbo.DsRange");
 }
 
+TEST_F(DesignerStatementTest, AnObjectChangesOwner)
+{
+    const struct {
+        const char* change;
+        const char* outcome;  // Outcome() of the change: the first error, or "" for success
+        const char* check;    // a query afterwards
+        const char* answer;
+    } cases[] = {
+        {"EXEC sp_changeobjectowner 'DsOnly', 'tw_dsown'", "", "SELECT a FROM tw_dsown.DsOnly", "1"},
+        {"EXEC sp_changeobjectowner 'dbo.DsOnly', 'tw_dsown'", "",
+         "SELECT user_name(uid), object_id('dbo.DsOnly') FROM sysobjects WHERE name = 'DsOnly'", "tw_dsown|NULL"},
+        {"EXEC sp_changeobjectowner '[dbo].[DsOnlyView]', 'tw_dsown'", "", "SELECT a FROM tw_dsown.DsOnlyView", "1"},
+        {"EXEC sp_changeobjectowner 'tw_dsown.DsTable', 'dbo'",
+         "15505 Cannot change owner of object 'tw_dsown.DsTable' or one of its child objects because the new owner "
+         "'dbo' already has an object with the same name.",
+         "SELECT a, b FROM tw_dsown.DsTable", "1|2"},
+        {"EXEC sp_changeobjectowner 'NoSuchTable', 'tw_dsown'",
+         "15001 Object 'NoSuchTable' does not exist or is not a valid object for this operation.",
+         "SELECT a FROM dbo.DsOnly", "1"},
+        {"EXEC sp_changeobjectowner 'tw_dsown.DsOnly', 'dbo'",
+         "15001 Object 'tw_dsown.DsOnly' does not exist or is not a valid object for this operation.",
+         "SELECT a FROM dbo.DsOnly", "1"},
+        {"EXEC sp_changeobjectowner 'DsOnly', 'nobody'",
+         "15410 User or role 'nobody' does not exist in this database.", "SELECT a FROM dbo.DsOnly", "1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.change);
+        SetUp();
+        Run("DROP VIEW tw_dsown.DsOnlyView");
+        Run("DROP VIEW dbo.DsOnlyView");
+        Run("DROP TABLE tw_dsown.DsOnly");
+        Run("DROP TABLE dbo.DsOnly");
+        Expect("CREATE TABLE dbo.DsOnly (a int PRIMARY KEY)\nINSERT INTO dbo.DsOnly VALUES (1)");
+        Expect("CREATE VIEW dbo.DsOnlyView AS SELECT a FROM dbo.DsOnly");
+        BufferedSink sink = Run(c.change);
+        if (*c.outcome == '\0')
+            EXPECT_FALSE(sink.HasError()) << Describe(sink);
+        else
+            EXPECT_EQ(Outcome(sink), c.outcome);
+        EXPECT_EQ(Outcome(Run(c.check)), c.answer);
+    }
+    // The table's own constraint moves with it.
+    EXPECT_EQ(Outcome(Run("EXEC sp_changeobjectowner 'DsOnly', 'tw_dsown'\nSELECT user_name(uid) FROM sysobjects "
+                          "WHERE parent_obj = object_id('tw_dsown.DsOnly')")),
+              "tw_dsown");
+    Run("DROP VIEW dbo.DsOnlyView");
+    Run("DROP TABLE tw_dsown.DsOnly");
+}
+
+TEST_F(DesignerStatementTest, StatisticsAreMadeAndDropped)
+{
+    const struct {
+        const char* batch;
+        const char* outcome;  // Outcome(): the first error, else the rows
+    } cases[] = {
+        {"CREATE STATISTICS s1 ON DsTable (a, c) WITH FULLSCAN\nDROP STATISTICS DsTable.s1\nSELECT 1", "1"},
+        {"CREATE STATISTICS s1 ON dbo.DsTable (a) WITH SAMPLE 50 PERCENT, NORECOMPUTE\n"
+         "CREATE STATISTICS s1 ON dbo.DsTable (c)",
+         "1913 The operation failed because an index or statistics with name 's1' already exists on table 'DsTable'."},
+        {"CREATE STATISTICS s1 ON DsTable (a)\nCREATE INDEX s1 ON DsTable (c)",
+         "1913 The operation failed because an index or statistics with name 's1' already exists on table 'DsTable'."},
+        {"CREATE INDEX s1 ON DsTable (c)\nCREATE STATISTICS s1 ON DsTable (a)",
+         "1913 The operation failed because an index or statistics with name 's1' already exists on table 'DsTable'."},
+        {"CREATE STATISTICS s1 ON NoSuchTable (a)",
+         "1088 Cannot find the object \"NoSuchTable\" because it does not exist or you do not have permissions."},
+        {"CREATE STATISTICS s1 ON DsTable (zz)",
+         "1911 Column name 'zz' does not exist in the target table or view."},
+        {"DROP STATISTICS DsTable.nosuch",
+         "3701 Cannot drop the statistics 'DsTable.nosuch', because it does not exist in the system catalog."},
+        {"CREATE STATISTICS s1 ON DsTable (a)\nDROP STATISTICS DsTable.s1\nDROP STATISTICS DsTable.s1",
+         "3701 Cannot drop the statistics 'DsTable.s1', because it does not exist in the system catalog."},
+        {"CREATE STATISTICS s1 ON DsTable (a)\nDROP STATISTICS tw_dsown.DsTable.s1",
+         "3701 Cannot drop the statistics 'tw_dsown.DsTable.s1', because it does not exist in the system catalog."},
+        {"CREATE STATISTICS s1 ON tw_dsown.DsTable (b)\nDROP STATISTICS tw_dsown.DsTable.s1\n"
+         "CREATE STATISTICS s1 ON tw_dsown.DsTable (b)\nSELECT 2",
+         "2"},
+        // Dropping the table drops its statistics.
+        {"CREATE STATISTICS s1 ON DsTable (a)\nDROP TABLE DsTable\nCREATE TABLE DsTable (a int)\n"
+         "CREATE STATISTICS s1 ON DsTable (a)\nSELECT 3",
+         "3"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.batch);
+        SetUp();
+        EXPECT_EQ(Outcome(Run(c.batch)), c.outcome);
+    }
+}
+
+TEST_F(DesignerStatementTest, ADefaultIsBoundAndUnbound)
+{
+    const struct {
+        const char* batch;
+        const char* outcome;  // Outcome(): the first error, else the rows
+    } cases[] = {
+        {"EXEC sp_bindefault 'DsDefault', 'DsTable.a'\nINSERT INTO DsTable (c) VALUES (1)\nSELECT a, c FROM DsTable",
+         "42|1"},
+        {"EXEC sp_bindefault 'DsDefault', 'tw_dsown.DsTable.b'\nINSERT INTO tw_dsown.DsTable (a) VALUES (5)\n"
+         "SELECT a, b FROM tw_dsown.DsTable ORDER BY a",
+         "1|2;5|42"},
+        {"EXEC sp_bindefault 'DsDefault', 'DsTable.a'\nEXEC sp_unbindefault 'DsTable.a'\n"
+         "INSERT INTO DsTable (c) VALUES (1)\nSELECT a, c FROM DsTable",
+         "NULL|1"},
+        {"EXEC sp_bindefault 'DsDefault', 'DsTable.c'\n"
+         "SELECT object_name(cdefault) FROM syscolumns WHERE id = object_id('DsTable') AND name = 'c'",
+         "DsDefault"},
+        {"EXEC sp_bindefault 'NoSuchDefault', 'DsTable.a'", "15016 The default 'NoSuchDefault' does not exist."},
+        {"EXEC sp_bindefault 'DsDefault', 'DsTable.zz'",
+         "15104 You do not own a table named 'DsTable' that has a column named 'zz'."},
+        {"EXEC sp_unbindefault 'DsTable.a'", "15236 Column 'DsTable.a' has no default."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.batch);
+        SetUp();
+        Run("DROP DEFAULT DsDefault");
+        Expect("CREATE DEFAULT DsDefault AS 40 + 2");
+        EXPECT_EQ(Outcome(Run(c.batch)), c.outcome);
+    }
+}
+
 }  // namespace
 }  // namespace tw::server::test
