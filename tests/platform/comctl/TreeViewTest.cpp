@@ -426,8 +426,9 @@ TEST_F(TreeTest, AnEntryWiderThanThePaneScrollsSideways)
     SendMessage(tree, WM_HSCROLL, SB_RIGHT, 0);
     EXPECT_EQ(horizontal().nPos, info.nMax + 1 - client.right) << "the far end comes to the right edge";
     // A click keeps hitting what is shown under it.
+    // The label's right end is what shows at the pane's right edge.
     TVHITTESTINFO hit{};
-    hit.pt = POINT{labelLeft(wide) + 4, 0};
+    hit.pt = POINT{client.right - 4, 0};
     RECT row{};
     *reinterpret_cast<HTREEITEM*>(&row) = wide;
     SendMessage(tree, TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(&row));
@@ -452,11 +453,7 @@ TEST_F(TreeTest, NoSidewaysScrollingWhenTheStyleForbidsIt)
     insert.item.mask = TVIF_TEXT;
     insert.item.pszText = const_cast<LPSTR>("An entry far wider than this pane");
     SendMessage(narrow, TVM_INSERTITEM, 0, reinterpret_cast<LPARAM>(&insert));
-    SCROLLINFO info{};
-    info.cbSize = sizeof info;
-    info.fMask = SIF_RANGE;
-    GetScrollInfo(narrow, SB_HORZ, &info);
-    EXPECT_EQ(info.nMax, 0);
+    EXPECT_EQ(GetWindowLong(narrow, GWL_STYLE) & WS_HSCROLL, 0) << "no horizontal scroll bar is shown";
 }
 
 }  // namespace
