@@ -44,9 +44,7 @@ TEST_F(DesktopRunTest, EnterConnectsF5RunsAltF4DisconnectsAllAndTheDesktopCloseE
 TEST_F(DesktopRunTest, CtrlF4ClosesOnlyTheActiveQueryWindow)
 {
     const DesktopRun run = Run(Steps(kLogOn, {
-        "key ctrl+n",
-        "see   Connect",
-        "key Return",
+        "key ctrl+n",  // a second window on the same connection, without the logon
         "see query window: (embedded) - Untitled_2 - (New Query)",
         "see connections: Total # of connections: 2",
         "key ctrl+F4",

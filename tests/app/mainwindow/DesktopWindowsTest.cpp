@@ -17,9 +17,7 @@ std::string Line(const char* what, const std::string& text) { return std::string
 TEST_F(DesktopWindowsTest, TwoQueryWindowsSwitchedByEveryRoad)
 {
     const DesktopRun run = Run(Steps(kLogOn, {
-        "key ctrl+n",
-        "see   Connect",
-        "key Return",
+        "key ctrl+n",  // a second window on the same connection, without the logon
         "see " + Line("query window", kSecond),
         "see " + Line("document in front", kSecond),
         "shot second.xwd",
