@@ -12,6 +12,7 @@
 #include "platform/mfc/OleEventSink.h"
 #include "servertools/ExtPropIds.h"
 #include "servertools/ExtPropScripts.h"
+#include "servertools/ExtPropToolBar.h"
 #include "servertools/ToolFrame.h"
 #include "session/dxDBGrid.h"
 #include "ui/commandbars/KtvPToolBar.h"
@@ -88,7 +89,7 @@ public:
 
     CStatic m_wndToolBarPlace;
     CdxDBGrid m_Grid;
-    CKtvPToolBar m_wndToolBar;
+    CExtPropToolBar m_wndToolBar;
     CMapStringToString m_PredefinedNames{10};
     CMapStringToString m_LoadedProperties{10};
     CString m_TargetDatabase;
