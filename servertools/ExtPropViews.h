@@ -56,7 +56,7 @@ protected:
 // The upper pane: the properties of the selected object in a grid, with
 // the commands that add and delete rows, save them to the server and edit
 // the predefined names.
-class CToolExtendProGridView : public CFormView {
+class CToolExtendProGridView : public CFormView, public CToolPendingWork {
     DECLARE_DYNCREATE(CToolExtendProGridView)
 public:
     enum { IDD = IDD_TW_EXTPROP_GRID };
@@ -86,6 +86,8 @@ public:
     BOOL HasUnsavedEdits();
     // Sends the changes; FALSE when a statement failed (it was shown).
     BOOL SaveChanges();
+    // Asks whether to save unsaved edits, and saves them on Yes.
+    BOOL SaveOrDropEdits() override;
 
     CStatic m_wndToolBarPlace;
     CdxDBGrid m_Grid;

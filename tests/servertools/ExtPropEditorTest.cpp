@@ -167,6 +167,37 @@ TEST_F(ExtPropEditorTest, TheToolbarsButtonsAreEnabledOnIdleAndActWhenClicked)
     RunOnServer("EXEC sp_dropextendedproperty 'Note','user','dbo','table','Sample'");
 }
 
+TEST_F(ExtPropEditorTest, ClosingTheEditorAsksOnlyAboutUnsavedEdits)
+{
+    struct CloseCase {
+        const char* edit;  // the value typed into row 0, or null
+        std::vector<std::string> boxes;
+    };
+    const CloseCase cases[] = {
+        {nullptr, {}},
+        {"typed", {"Save the changes to the extended properties of dbo.Sample?"}},
+    };
+    for (const CloseCase& c : cases) {
+        SCOPED_TRACE(c.edit ? c.edit : "untouched");
+        OpenEditor();
+        OpenSample();
+        // A click on the grid fills the script tabs.
+        Click(grid->m_Grid.GetSafeHwnd(), 40, 200);
+        Pump();
+        ASSERT_FALSE(std::string(detail->GetScriptText(4)).empty());
+        if (c.edit != nullptr)
+            EditRow(0, "Note", c.edit);
+        boxes.clear();
+        answer = IDNO;
+        CMDIChildWnd* pChild = frame->MDIGetActive();
+        pChild->SendMessage(WM_CLOSE);
+        Pump();
+        EXPECT_EQ(boxes, c.boxes);
+        EXPECT_NE(frame->MDIGetActive(), pChild);
+        EXPECT_TRUE(ServerProperties(std::string(kSampleLevels) + ",DEFAULT,DEFAULT").empty());
+    }
+}
+
 TEST_F(ExtPropEditorTest, SavingBeforeAnObjectIsChosenSendsNothingAndSaysWhatToDo)
 {
     OpenEditor();
