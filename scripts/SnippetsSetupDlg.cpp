@@ -46,6 +46,7 @@ void CSnippetsSetupDlg::DoDataExchange(CDataExchange* pDX)
 BOOL CSnippetsSetupDlg::OnInitDialog()
 {
     CKtvPDialog::OnInitDialog();
+    m_wndFile.EnableFileBrowseButton(nullptr, nullptr);
     ShowChoice(FALSE);
     LoadTree();
     return TRUE;

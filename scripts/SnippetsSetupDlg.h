@@ -5,6 +5,7 @@
 #include "platform/mfc/CButton.h"
 #include "platform/mfc/CEdit.h"
 #include "platform/mfc/CTreeCtrl.h"
+#include "ui/controls/KtvPBrowseEdit.h"
 #include "ui/frames/KtvPDialog.h"
 
 class CSnippetsSetupDlg : public CKtvPDialog {
@@ -31,7 +32,7 @@ public:
     CButton m_wndContentChoice;
     CEdit m_wndName;
     CEdit m_wndContent;
-    CEdit m_wndFile;
+    CKtvPBrowseEdit m_wndFile;
     CEdit m_wndComment;
 
     void LoadTree();

@@ -18,3 +18,11 @@ BOOL ExtPropPlaceToolBar(CKtvPToolBar& bar, CWnd* pOwner, UINT nResource, CWnd& 
     bar.AdjustLayout();
     return TRUE;
 }
+
+void CExtPropToolBar::OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler)
+{
+    // The buttons' updates only route commands through the target, which any window can do.
+    if (CWnd* pOwner = GetOwner(); pOwner != nullptr && !pOwner->IsFrameWnd())
+        pTarget = reinterpret_cast<CFrameWnd*>(pOwner);
+    CKtvPToolBar::OnUpdateCmdUI(pTarget, bDisableIfNoHndler);
+}

@@ -7,5 +7,13 @@
 
 class CWnd;
 
+// The bar of a window that takes its commands itself: idle updates ask that
+// window whether a button works, not the frame around it (whose active view
+// may be another pane, leaving every button grey).
+class CExtPropToolBar : public CKtvPToolBar {
+public:
+    void OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler) override;
+};
+
 // FALSE when the toolbar could not be made or loaded.
 BOOL ExtPropPlaceToolBar(CKtvPToolBar& bar, CWnd* pOwner, UINT nResource, CWnd& place);

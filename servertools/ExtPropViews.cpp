@@ -213,11 +213,8 @@ BOOL CToolExtendProGridView::LoadObjectProperties()
     CMainFrame* pFrame = MainFrame();
     if (pFrame == nullptr)
         return FALSE;
-    if (HasUnsavedEdits()) {
-        const CString strQuestion = "Save the changes to the extended properties of " + m_Target.strDisplayName + "?";
-        if (AfxMessageBox(strQuestion, MB_YESNO | MB_ICONQUESTION) == IDYES && !SaveChanges())
-            return FALSE;
-    }
+    if (!SaveOrDropEdits())
+        return FALSE;
     CObjectBrowseTreeCtrl& tree = pFrame->GetObjectTree();
     const CObjectTreeNode node = ReadObjectTreeNode(tree, tree.GetSafeHwnd() ? tree.GetSelectedItem() : nullptr);
     m_NodeDepth = ExtPropNodeLevel(node);
@@ -327,6 +324,14 @@ void CToolExtendProGridView::PostCurrentRecord()
     } catch (CException* pError) {
         pError->Delete();
     }
+}
+
+BOOL CToolExtendProGridView::SaveOrDropEdits()
+{
+    if (!HasUnsavedEdits())
+        return TRUE;
+    const CString strQuestion = "Save the changes to the extended properties of " + m_Target.strDisplayName + "?";
+    return AfxMessageBox(strQuestion, MB_YESNO | MB_ICONQUESTION) != IDYES || SaveChanges();
 }
 
 BOOL CToolExtendProGridView::HasUnsavedEdits()

@@ -12,6 +12,7 @@
 #include "platform/mfc/OleEventSink.h"
 #include "servertools/ExtPropIds.h"
 #include "servertools/ExtPropScripts.h"
+#include "servertools/ExtPropToolBar.h"
 #include "servertools/ToolFrame.h"
 #include "session/dxDBGrid.h"
 #include "ui/commandbars/KtvPToolBar.h"
@@ -55,7 +56,7 @@ protected:
 // The upper pane: the properties of the selected object in a grid, with
 // the commands that add and delete rows, save them to the server and edit
 // the predefined names.
-class CToolExtendProGridView : public CFormView {
+class CToolExtendProGridView : public CFormView, public CToolPendingWork {
     DECLARE_DYNCREATE(CToolExtendProGridView)
 public:
     enum { IDD = IDD_TW_EXTPROP_GRID };
@@ -85,10 +86,12 @@ public:
     BOOL HasUnsavedEdits();
     // Sends the changes; FALSE when a statement failed (it was shown).
     BOOL SaveChanges();
+    // Asks whether to save unsaved edits, and saves them on Yes.
+    BOOL SaveOrDropEdits() override;
 
     CStatic m_wndToolBarPlace;
     CdxDBGrid m_Grid;
-    CKtvPToolBar m_wndToolBar;
+    CExtPropToolBar m_wndToolBar;
     CMapStringToString m_PredefinedNames{10};
     CMapStringToString m_LoadedProperties{10};
     CString m_TargetDatabase;

@@ -30,3 +30,14 @@ BOOL CInputBufferDlg::OnInitDialog()
     }
     return TRUE;
 }
+
+BOOL CInputBufferDlg::PreTranslateMessage(MSG* pMsg)
+{
+    // The text control has the focus and would take Escape; with no buttons
+    // Escape and the caption are the only ways to close.
+    if (pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_ESCAPE) {
+        EndDialog(IDCANCEL);
+        return TRUE;
+    }
+    return CKtvPDialog::PreTranslateMessage(pMsg);
+}

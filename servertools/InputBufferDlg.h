@@ -14,6 +14,8 @@ public:
     CString m_strText;
     CCustomerViewEditCtrl m_wndText;
 
+    BOOL PreTranslateMessage(MSG* pMsg) override;
+
 protected:
     BOOL OnInitDialog() override;
     DECLARE_MESSAGE_MAP()

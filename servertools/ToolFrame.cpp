@@ -19,7 +19,15 @@ END_MESSAGE_MAP()
 
 BOOL CToolDoc::OnNewDocument() { return CDocument::OnNewDocument() ? TRUE : FALSE; }
 
-BOOL CToolDoc::SaveModified() { return TRUE; }
+BOOL CToolDoc::SaveModified()
+{
+    // Text the tool writes into its panes marks the document modified, but it is not the user's.
+    for (POSITION pos = GetFirstViewPosition(); pos != nullptr;)
+        if (auto* pWork = dynamic_cast<CToolPendingWork*>(GetNextView(pos)); pWork != nullptr && !pWork->SaveOrDropEdits())
+            return FALSE;
+    SetModifiedFlag(FALSE);
+    return TRUE;
+}
 
 // --- CToolChildFrame ---------------------------------------------------------------------------
 

@@ -29,12 +29,20 @@ constexpr COLORREF kToolCaptionText = RGB(255, 0, 0);
 constexpr COLORREF kToolCaptionBackground = RGB(51, 255, 102);
 constexpr COLORREF kToolCaptionBorder = RGB(0, 0, 255);
 
+// A tool view holding edits of its own that closing would lose.
+class CToolPendingWork {
+public:
+    virtual ~CToolPendingWork() = default;
+    // Offers to save unsaved edits; FALSE when they must stay (the save failed).
+    virtual BOOL SaveOrDropEdits() = 0;
+};
+
 class CToolDoc : public CDocument {
     DECLARE_DYNCREATE(CToolDoc)
 public:
     CToolDoc() = default;
     BOOL OnNewDocument() override;
-    // A tool window shows the server's state and has no file: closing it asks nothing.
+    // Tools have no file to save: only a view's pending edits are asked about.
     BOOL SaveModified() override;
 
 protected:

@@ -73,6 +73,63 @@ TEST_F(SnippetsSetupDlgTest, AMissingFileOpensWithOnlyTheRootNode)
     EXPECT_TRUE(CKtvPRegistry(FALSE, TRUE).VerifyKey(snippets::kRootKey));
 }
 
+// The file-open dialog that the associated file's "..." opens: it gets the
+// path to choose, and the setup dialog above it stays as it was.
+class BrowsingSetup : public SetupScripted {
+public:
+    std::string chosen;
+    bool opened = false;
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        const HWND box = reinterpret_cast<HWND>(lParam);
+        if (message == WM_ENTERIDLE && wParam == MSGF_DIALOGBOX && ::GetDlgItem(box, edt1) != nullptr && !opened) {
+            opened = true;
+            ::SetWindowText(::GetDlgItem(box, edt1), chosen.c_str());
+            ::PostMessage(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+            return 0;
+        }
+        return SetupScripted::WindowProc(message, wParam, lParam);
+    }
+};
+
+TEST_F(SnippetsSetupDlgTest, TheAssociatedFilesBrowseButtonPutsTheChosenPathInTheEdit)
+{
+    CKtvPRegistry(FALSE, FALSE).CreateKey(snippets::ItemKey("Tables", "Drop"));
+    const std::string chosen = std::filesystem::absolute("chosen.sql").string();
+    std::ofstream(chosen) << "DROP TABLE t";
+    MessageBoxes boxes({IDOK});
+    BrowsingSetup dlg;
+    dlg.chosen = chosen;
+    std::string shown;
+    dlg.steps = {
+        [](SetupScripted& d) {
+            d.m_wndTree.Expand(d.m_wndTree.GetRootItem(), TVE_EXPAND);
+            Select(d, "Drop");
+        },
+        [](SetupScripted& d) { ::SendMessage(d.Item(CSnippetsSetupDlg::IDC_FILE_CHOICE), BM_CLICK, 0, 0); },
+        [this](SetupScripted& d) {
+            // A click on the "..." at the edit's right end.
+            CRect rect;
+            d.m_wndFile.GetWindowRect(rect);
+            const CPoint point(rect.right - 5, rect.CenterPoint().y);
+            input.Click(tw::display::MouseButton::Left, point.x, point.y);
+        },
+        [](SetupScripted&) {},
+        [&](SetupScripted& d) {
+            shown = d.Text(CSnippetsSetupDlg::IDC_FILE);
+            d.m_wndComment.SetFocus();
+            d.Press(IDCANCEL);
+        },
+    };
+    dlg.DoModal();
+    EXPECT_TRUE(dlg.opened);
+    EXPECT_EQ(shown, chosen);
+    EXPECT_EQ(ItemValue("Tables", "Drop", snippets::kFileSuffix), chosen);
+    std::filesystem::remove(chosen);
+}
+
 // Typing into an item's edits writes them to its key when the focus leaves;
 // choosing "Associate file:" keeps the content; Save writes the file back and
 // the next opening imports it.

@@ -1,6 +1,7 @@
 // The extended property editor in its tool window: it follows clicks on the
 // object tree, fills its grid and script tabs, and saves only what changed.
 #include <algorithm>
+#include <functional>
 
 #include "platform/mfc/CMDIChildWnd.h"
 #include "platform/mfc/CSplitterWnd.h"
@@ -115,6 +116,86 @@ TEST_F(ExtPropEditorTest, TheEditorAddsChangesAndDropsAPropertyOfASampleTable)
                                         "EXEC sp_dropextendedproperty 'Note'," + L + ",NULL,NULL;\r\n"}));
     EXPECT_EQ(boxes, (std::vector<std::string>{"Save complete.", "Save complete.", "There are no changes to save.",
                                                "Save complete."}));
+}
+
+TEST_F(ExtPropEditorTest, TheToolbarsButtonsAreEnabledOnIdleAndActWhenClicked)
+{
+    OpenEditor();
+    OpenSample();
+    // The user works in a script tab: the window's active view is the lower pane.
+    Click(detail->GetSafeHwnd(), 40, 60);
+    Pump();
+    tw::test::App().OnIdle(0);
+    Pump();
+    CKtvPToolBar& bar = grid->m_wndToolBar;
+    bool customized = false;
+    struct ButtonCase {
+        UINT id;
+        std::function<void()> prepare;
+        std::function<void()> check;
+    };
+    const ButtonCase cases[] = {
+        {ID_TW_EXTPROP_ADD_ROW, [] {}, [&] { EXPECT_EQ(Rows(), (std::vector<std::string>{"=", "="})); }},
+        {ID_TW_EXTPROP_DELETE_ROW, [] {}, [&] { EXPECT_EQ(Rows(), std::vector<std::string>{"="}); }},
+        {ID_TW_EXTPROP_SAVE, [&] { EditRow(0, "Note", "by button"); },
+         [&] {
+             EXPECT_EQ(boxes, std::vector<std::string>{"Save complete."});
+             EXPECT_EQ(ServerProperties(std::string(kSampleLevels) + ",DEFAULT,DEFAULT"),
+                       std::vector<std::string>{"Note=by button"});
+         }},
+        {ID_TW_EXTPROP_CUSTOMIZE,
+         [&] {
+             dialogs.push_back({"Customize Properties", [&](HWND hwnd) {
+                                    customized = true;
+                                    ::PostMessage(hwnd, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+                                }});
+         },
+         [&] { EXPECT_TRUE(customized); }},
+    };
+    for (const ButtonCase& c : cases) {
+        SCOPED_TRACE(c.id);
+        const int nIndex = bar.CommandToIndex(c.id);
+        ASSERT_GE(nIndex, 0);
+        EXPECT_EQ(bar.GetButton(nIndex)->m_nStyle & TBBS_DISABLED, 0u);
+        c.prepare();
+        CRect rect;
+        bar.GetItemRect(nIndex, rect);
+        Click(bar.GetSafeHwnd(), rect.CenterPoint().x, rect.CenterPoint().y);
+        Pump();
+        c.check();
+    }
+    RunOnServer("EXEC sp_dropextendedproperty 'Note','user','dbo','table','Sample'");
+}
+
+TEST_F(ExtPropEditorTest, ClosingTheEditorAsksOnlyAboutUnsavedEdits)
+{
+    struct CloseCase {
+        const char* edit;  // the value typed into row 0, or null
+        std::vector<std::string> boxes;
+    };
+    const CloseCase cases[] = {
+        {nullptr, {}},
+        {"typed", {"Save the changes to the extended properties of dbo.Sample?"}},
+    };
+    for (const CloseCase& c : cases) {
+        SCOPED_TRACE(c.edit ? c.edit : "untouched");
+        OpenEditor();
+        OpenSample();
+        // A click on the grid fills the script tabs.
+        Click(grid->m_Grid.GetSafeHwnd(), 40, 200);
+        Pump();
+        ASSERT_FALSE(std::string(detail->GetScriptText(4)).empty());
+        if (c.edit != nullptr)
+            EditRow(0, "Note", c.edit);
+        boxes.clear();
+        answer = IDNO;
+        CMDIChildWnd* pChild = frame->MDIGetActive();
+        pChild->SendMessage(WM_CLOSE);
+        Pump();
+        EXPECT_EQ(boxes, c.boxes);
+        EXPECT_NE(frame->MDIGetActive(), pChild);
+        EXPECT_TRUE(ServerProperties(std::string(kSampleLevels) + ",DEFAULT,DEFAULT").empty());
+    }
 }
 
 TEST_F(ExtPropEditorTest, SavingBeforeAnObjectIsChosenSendsNothingAndSaysWhatToDo)

@@ -381,5 +381,40 @@ TEST_F(ProcMonTest, OpeningWithoutAServerSaysSoOnceAndStartsNoTick)
     EXPECT_EQ(boxes.size(), 1u);
 }
 
+// The input buffer shown modally; at its first idle the user clicks into
+// the text and presses Escape. It gives up after a while rather than hang.
+class EscapedInputBuffer : public CInputBufferDlg {
+public:
+    using CInputBufferDlg::CInputBufferDlg;
+    tw::display::InputInjector* input = nullptr;
+    int idles = 0;
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message != WM_KICKIDLE)
+            return CInputBufferDlg::WindowProc(message, wParam, lParam);
+        if (++idles == 1) {
+            m_wndText.SetFocus();
+            input->KeyStroke(VK_ESCAPE);
+        } else if (idles > 50) {
+            EndDialog(IDABORT);
+            return FALSE;
+        }
+        return TRUE;
+    }
+};
+
+// Without the tool tests' answering of boxes, which would close it first.
+using InputBufferTest = tw::test::MainWindowTest;
+
+TEST_F(InputBufferTest, EscapeClosesItWithTheFocusInItsText)
+{
+    EscapedInputBuffer dlg(frame);
+    dlg.input = &input;
+    dlg.m_strText = "select 'last words'";
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL) << dlg.idles;
+}
+
 }  // namespace
 }  // namespace servertoolstest
