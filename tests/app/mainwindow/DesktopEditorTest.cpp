@@ -164,6 +164,7 @@ TEST_F(DesktopEditorTest, TabLeavesTheNicknameAndItsListKeepsTheText)
         "see   Connect",
         "key Tab",
         "type zz",
+        "see   zz",
         "save tab.txt",
         "key shift+Tab",
         "key alt+Down",

@@ -188,9 +188,11 @@ TEST_F(DesktopRunTest, FileExitAsksOnceForEachWindowAndEndsTheProgram)
         "click 640 300",
         "type select 2",
         "key alt+f x",
+        "see   &No",
         "shot exit.xwd",
         "key n",
         "shot exit2.xwd",
+        "see   &No",
         "key n",
         "end",
     }));
