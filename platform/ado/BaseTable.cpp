@@ -144,6 +144,16 @@ private:
     size_t m_pos = 0;
 };
 
+// Follows the bracket depth over `t`: false on a ")" that closes nothing.
+bool TrackDepth(const Token& t, size_t& depth)
+{
+    if (IsSymbol(t, '('))
+        ++depth;
+    else if (IsSymbol(t, ')') && depth-- == 0)
+        return false;
+    return true;
+}
+
 // Moves past the statement's own FROM (not one of a subquery in its select list).
 bool SkipPastFrom(Scanner& scanner)
 {
@@ -151,13 +161,10 @@ bool SkipPastFrom(Scanner& scanner)
     for (Token t = scanner.Next();; t = scanner.Next()) {
         if (t.kind == Kind::End || t.kind == Kind::Unreadable)
             return false;
-        if (IsSymbol(t, '(')) {
-            ++depth;
-        } else if (IsSymbol(t, ')')) {
-            if (depth == 0)
-                return false;
-            --depth;
-        } else if (depth == 0) {
+        const bool bracket = IsSymbol(t, '(') || IsSymbol(t, ')');
+        if (!TrackDepth(t, depth))
+            return false;
+        if (!bracket && depth == 0) {
             if (IsWord(t, "from"))
                 return true;
             if (IsSymbol(t, ';') || StartsAnotherResult(t))
@@ -204,13 +211,10 @@ bool RestIsThisStatementOnly(Scanner& scanner, Token t)
         }
         if (ended)
             return false;
-        if (IsSymbol(t, '(')) {
-            ++depth;
-        } else if (IsSymbol(t, ')')) {
-            if (depth == 0)
-                return false;
-            --depth;
-        } else if (depth == 0 && StartsAnotherResult(t)) {
+        const bool bracket = IsSymbol(t, '(') || IsSymbol(t, ')');
+        if (!TrackDepth(t, depth))
+            return false;
+        if (!bracket && depth == 0 && StartsAnotherResult(t)) {
             return false;
         }
     }
