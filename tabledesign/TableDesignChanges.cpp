@@ -72,6 +72,10 @@ CString TdTypeClause(const TdColumnRow& row, const char* prefix)
         text += ") ";
     } else
         text += " ";
+    // A collation chosen in the designer; the loaded one is the column's already.
+    const CString collation = row.Text(prefix, "Collation");
+    if (!collation.IsEmpty() && collation != row.Text("", "Collation"))
+        text += "collate " + collation + " ";
     if (row.Flag(prefix, "Identity")) {
         CString identity;
         identity.Format("identity(%ld,%ld) ", row.Number(prefix, "IdentitySeed"), row.Number(prefix, "IdentityIncre"));
@@ -86,7 +90,7 @@ CString TdTypeClause(const TdColumnRow& row, const char* prefix)
 
 bool TdShapeChanged(const TdColumnRow& row)
 {
-    for (const char* name : {"DataType", "Length", "IsNull", "Precision", "Scale"})
+    for (const char* name : {"DataType", "Length", "IsNull", "Precision", "Scale", "Collation"})
         if (row.Text("", name) != row.Text("New", name))
             return true;
     return false;

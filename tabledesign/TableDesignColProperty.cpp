@@ -303,8 +303,11 @@ void CTableDesignColPropertyView::ShowRecord(ADODB::_RecordsetPtr set)
     } else if (type == "real") {
         m_nPrecision = 24;
     }
-    if (type == "char" || type == "varchar" || type == "nchar" || type == "nvarchar" || text_)
-        m_strCollation = "<database default>";
+    if (type == "char" || type == "varchar" || type == "nchar" || type == "nvarchar" || text_) {
+        // A collation chosen in the designer shows until it is saved.
+        const CString chosen = text("NewCollation");
+        m_strCollation = !chosen.IsEmpty() && chosen != text("Collation") ? chosen : CString("<database default>");
+    }
     if (type == "uniqueidentifier")
         TdSelect(m_wndRowGuid, number("NewIsRowGuid") == -1 ? "Yes" : "No");
 }
@@ -408,6 +411,12 @@ void CTableDesignColPropertyView::OnDefaultChosen()
 void CTableDesignColPropertyView::OnRuleChosen()
 {
     const CString text = TdChosenText(m_wndRule);
+    if (text != kTdNotBind && !text.IsEmpty() && TdOnEmbeddedServer(this)) {
+        AfxMessageBox("The embedded server cannot bind a rule to a column; on a SQL Server the designer binds it.",
+                      MB_OK | MB_ICONINFORMATION);
+        ShowColumn(m_strShown);
+        return;
+    }
     PutShown("NewRule", _variant_t((LPCTSTR)(text == kTdNotBind ? CString() : text)));
 }
 
@@ -428,8 +437,30 @@ void CTableDesignColPropertyView::OnRowGuidChosen()
 
 void CTableDesignColPropertyView::OnCollationButton()
 {
+    if (m_strShown.IsEmpty() || !m_wndCollation.IsWindowEnabled())
+        return;
+    if (TdOnEmbeddedServer(this)) {
+        AfxMessageBox("The embedded server keeps every character column in its one collation; on a SQL Server the "
+                      "designer changes a column's collation.",
+                      MB_OK | MB_ICONINFORMATION);
+        return;
+    }
     CTableDesignCollationDlg dialog(AfxGetMainWnd());
-    dialog.DoModal();
+    try {
+        SQLDMO::_QueryResultsPtr names = TdDatabaseOf(this)->ExecuteWithResults("select name from ::fn_helpcollations()");
+        for (long r = 1; r <= names->GetRows(); ++r)
+            dialog.m_Names.push_back(TdPropText(_variant_t(names->GetColumnString(r, 1))));
+    } catch (const _com_error& error) {
+        TdReportComError(error);
+        return;
+    }
+    dialog.m_strChosen = m_strCollation;
+    if (dialog.DoModal() != IDOK || dialog.m_strChosen.IsEmpty())
+        return;
+    if (PutShown("NewCollation", _variant_t((LPCTSTR)dialog.m_strChosen))) {
+        m_strCollation = dialog.m_strChosen;
+        UpdateData(FALSE);
+    }
 }
 
 void CTableDesignColPropertyView::OnPrecisionOrScaleDone()
@@ -462,6 +493,43 @@ void CTableDesignColPropertyView::OnUpdateReload(CCmdUI* pCmdUI)
 // --- the collation dialog ----------------------------------------------------------------------
 
 CTableDesignCollationDlg::CTableDesignCollationDlg(CWnd* pParent) : CDialog(IDD_TW_TD_COLLATION, pParent) {}
+
+BOOL CTableDesignCollationDlg::OnInitDialog()
+{
+    CDialog::OnInitDialog();
+    CComboBox* lists[2] = {static_cast<CComboBox*>(GetDlgItem(IDC_TW_TD_SQL_LIST)),
+                           static_cast<CComboBox*>(GetDlgItem(IDC_TW_TD_WINDOWS_LIST))};
+    for (const CString& name : m_Names)
+        lists[name.Left(4).CompareNoCase("SQL_") == 0 ? 0 : 1]->AddString(name);
+    int chosen = 0;
+    for (int i = 0; i < 2; ++i) {
+        const int index = lists[i]->FindStringExact(-1, m_strChosen);
+        lists[i]->SetCurSel(index);
+        if (index >= 0)
+            chosen = i;
+    }
+    CheckRadioButton(IDC_TW_TD_SQL_COLLATION, IDC_TW_TD_WINDOWS_COLLATION,
+                     chosen == 0 ? IDC_TW_TD_SQL_COLLATION : IDC_TW_TD_WINDOWS_COLLATION);
+    // The boxes below the lists name no part of a collation.
+    for (UINT id : {IDC_TW_TD_RADIO3, IDC_TW_TD_RADIO4, IDC_TW_TD_CHECK2, IDC_TW_TD_CHECK3, IDC_TW_TD_CHECK4,
+                    IDC_TW_TD_CHECK5})
+        if (CWnd* box = GetDlgItem((int)id))
+            box->EnableWindow(FALSE);
+    return TRUE;
+}
+
+void CTableDesignCollationDlg::OnOK()
+{
+    const bool sql = IsDlgButtonChecked(IDC_TW_TD_SQL_COLLATION) == BST_CHECKED;
+    auto* list = static_cast<CComboBox*>(GetDlgItem(sql ? IDC_TW_TD_SQL_LIST : IDC_TW_TD_WINDOWS_LIST));
+    const int index = list->GetCurSel();
+    if (index < 0) {
+        AfxMessageBox("Choose a collation from the list.", MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
+    list->GetLBText(index, m_strChosen);
+    CDialog::OnOK();
+}
 
 // --- the "..." button ---------------------------------------------------------------------------
 

@@ -168,9 +168,16 @@ private:
 };
 
 // The collation dialog: two lists of collations and their options.
+// The collations the server offers, SQL collations ("SQL_...") in the first
+// list and Windows collations in the second; OK takes the chosen one.
 class CTableDesignCollationDlg : public CDialog {
 public:
     explicit CTableDesignCollationDlg(CWnd* pParent = nullptr);
+    BOOL OnInitDialog() override;
+    void OnOK() override;
+
+    std::vector<CString> m_Names;  // given before the dialog runs
+    CString m_strChosen;           // the current one, and after OK the one chosen
 };
 
 // A "..." button drawn at the right end of an edit box, posting the command

@@ -87,12 +87,10 @@ protected:
     BOOL CreatePanes();
     // Hands a command to the list view; nothing before it exists.
     void PassToList(UINT nID);
-    // The toolbar's commands as most pages hand them on, and a command a page
-    // takes without effect.
+    // The toolbar's commands as the columns page hands them on.
     void OnAdd() { PassToList(kCommandAdd); }
     void OnDelete() { PassToList(kCommandDelete); }
     void OnSaveChanges() { PassToList(kCommandSave); }
-    void OnNothing() {}
 
     void DoDataExchange(CDataExchange* pDX) override;
     void OnSize(UINT nType, int cx, int cy);

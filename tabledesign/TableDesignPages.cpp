@@ -177,36 +177,17 @@ void CTableDesignNameGridView::OnGridNodeChanged(LPDISPATCH pLeft, LPDISPATCH pE
     }
 }
 
-void CTableDesignNameGridView::OnAddRow()
-{
-    try {
-        m_wndGrid.GetDataset().Append();
-    } catch (CException* pError) {
-        TdReportException(pError);
-    }
-}
-
-void CTableDesignNameGridView::OnDeleteRow()
-{
-    try {
-        if (m_wndGrid.GetDataset().GetRecordCount() > 0)
-            m_wndGrid.GetDataset().Delete();
-    } catch (CException* pError) {
-        TdReportException(pError);
-    }
-}
-
 // --- check constraints ------------------------------------------------------------------------------
 
 IMPLEMENT_DYNCREATE(CTableDesignCheck, CTableDesignPage)
 IMPLEMENT_DYNCREATE(CTableDesignChkGridView, CTableDesignNameGridView)
 IMPLEMENT_DYNCREATE(CTableDesignChkExpressView, CTableDesignPaneView)
 
+// The page shows the table's constraints and changes none: it takes none of
+// its toolbar's commands, and with no idle update of its own its buttons are
+// disabled once, when the page is made.
 BEGIN_MESSAGE_MAP(CTableDesignCheck, CTableDesignPage)
-    ON_COMMAND(ID_TW_TD_ADD, OnAdd)
-    ON_COMMAND(ID_TW_TD_DELETE, OnDelete)
-    ON_COMMAND(ID_TW_TD_SAVE, OnNothing)
-    ON_COMMAND(ID_TW_TD_BUTTON8, OnNothing)
+    ON_MESSAGE(WM_KICKIDLE, OnNoIdleUpdate)
 END_MESSAGE_MAP()
 
 CTableDesignCheck::CTableDesignCheck() : CTableDesignPage(IDD_TW_TD_CHECKS, IDC_TW_TD_CHECKS_BAND) {}
@@ -215,6 +196,9 @@ void CTableDesignCheck::OnInitialUpdate()
 {
     CTableDesignPage::OnInitialUpdate();
     UpdateData(FALSE);
+    for (int i = 0; i < m_wndToolBar.GetCount(); ++i)
+        if (m_wndToolBar.GetButton(i)->m_nID != 0)
+            m_wndToolBar.SetButtonStyle(i, m_wndToolBar.GetButtonStyle(i) | TBBS_DISABLED);
 }
 
 CRuntimeClass* CTableDesignCheck::GetListViewClass() const { return RUNTIME_CLASS(CTableDesignChkGridView); }
@@ -224,10 +208,6 @@ BEGIN_EVENTSINK_MAP(CTableDesignChkGridView, CTableDesignNameGridView)
     ON_EVENT(CTableDesignChkGridView, IDC_TW_TD_CHECK_GRID, 12, OnGridNodeChanged, VTS_DISPATCH VTS_DISPATCH)
 END_EVENTSINK_MAP()
 
-BEGIN_MESSAGE_MAP(CTableDesignChkGridView, CTableDesignNameGridView)
-    ON_COMMAND(ID_TW_TD_ADD, OnAddRow)
-    ON_COMMAND(ID_TW_TD_DELETE, OnDeleteRow)
-END_MESSAGE_MAP()
 
 CTableDesignChkGridView::CTableDesignChkGridView()
     : CTableDesignNameGridView(IDD_TW_TD_CHECK_GRID, IDC_TW_TD_CHECK_GRID, CSize(177, 94), "CheckNameList",
@@ -248,8 +228,6 @@ void CTableDesignChkGridView::ShowName(const CString& name)
 
 BEGIN_MESSAGE_MAP(CTableDesignChkExpressView, CTableDesignPaneView)
     ON_WM_SIZE()
-    ON_COMMAND(ID_TW_TD_ADD, OnAdd)
-    ON_COMMAND(ID_TW_TD_DELETE, OnDelete)
 END_MESSAGE_MAP()
 
 CTableDesignChkExpressView::CTableDesignChkExpressView() : CTableDesignPaneView(IDD_TW_TD_CHECK_EXPRESSION, 0) {}
@@ -262,6 +240,15 @@ void CTableDesignChkExpressView::DoDataExchange(CDataExchange* pDX)
     DDX_Control(pDX, IDC_TW_TD_EXPRESSION, m_wndExpression);
     DDX_Text(pDX, IDC_TW_TD_EXPRESSION, m_strExpression);
     DDV_MaxChars(pDX, m_strExpression, 32000);
+}
+
+void CTableDesignChkExpressView::OnInitialUpdate()
+{
+    CTableDesignPaneView::OnInitialUpdate();
+    // The expression shows only; the two boxes carry nothing a constraint keeps.
+    m_wndExpression.SetReadOnly(TRUE);
+    m_wndCheckExisting.EnableWindow(FALSE);
+    m_wndReplication.EnableWindow(FALSE);
 }
 
 
@@ -300,11 +287,9 @@ IMPLEMENT_DYNCREATE(CTableDesignForeign, CTableDesignPage)
 IMPLEMENT_DYNCREATE(CTableDesignForeignGridView, CTableDesignNameGridView)
 IMPLEMENT_DYNCREATE(CTableDesignForeignPropertyView, CTableDesignPaneView)
 
+// Foreign keys, permissions and triggers show only: the pages take no
+// add, delete or save, so the idle update disables those buttons.
 BEGIN_MESSAGE_MAP(CTableDesignForeign, CTableDesignPage)
-    ON_COMMAND(ID_TW_TD_ADD, OnNothing)
-    ON_COMMAND(ID_TW_TD_DELETE, OnNothing)
-    ON_COMMAND(ID_TW_TD_SAVE, OnNothing)
-    ON_COMMAND(ID_TW_TD_BUTTON8, OnNothing)
 END_MESSAGE_MAP()
 
 CTableDesignForeign::CTableDesignForeign() : CTableDesignPage(IDD_TW_TD_FOREIGN, IDC_TW_TD_FOREIGN_BAND) {}
@@ -375,6 +360,10 @@ void CTableDesignForeignPropertyView::OnInitialUpdate()
     for (CButton* box : {&m_wndEnforceInsertUpdate, &m_wndEnforceReplication, &m_wndCheckExisting, &m_wndCascadeUpdate,
                          &m_wndCascadeDelete})
         box->SetButtonStyle(BS_CHECKBOX, FALSE);
+    // The parent table and its key show the chosen key's; another choice would
+    // change no key.
+    m_wndParentTable.EnableWindow(FALSE);
+    m_wndReferenceKey.EnableWindow(FALSE);
     try {
         if (m_wndGrid.GetColumns().GetCount() > 0)
             return;
@@ -436,6 +425,23 @@ void CTableDesignForeignPropertyView::OnParentTableChosen()
         m_wndReferenceKey.SetCurSel(0);
 }
 
+void CTableDesignForeignPropertyView::ShowParentTable(const CString& qualified)
+{
+    // "[owner].[name]": the list holds the names.
+    CString name = qualified;
+    if (name.Right(1) == "]") {
+        name = name.Mid(name.ReverseFind('[') + 1);
+        name = name.Left(name.GetLength() - 1);
+    } else if (name.ReverseFind('.') >= 0) {
+        name = name.Mid(name.ReverseFind('.') + 1);
+    }
+    const int index = m_wndParentTable.FindStringExact(-1, name);
+    if (index < 0 || index == m_wndParentTable.GetCurSel())
+        return;
+    m_wndParentTable.SetCurSel(index);
+    OnParentTableChosen();
+}
+
 void CTableDesignForeignPropertyView::ShowForeignKey(const CString& name)
 {
     if (name.IsEmpty() || m_pMainFrame == nullptr)
@@ -455,6 +461,7 @@ void CTableDesignForeignPropertyView::ShowForeignKey(const CString& name)
                           "), 'CnstIsDisabled'), OBJECTPROPERTY(object_id(" + object +
                           "), 'CnstIsDeleteCascade'), OBJECTPROPERTY(object_id(" + object + "), 'CnstIsUpdateCascade')"));
             auto flag = [&](long column) { return state->GetColumnLong(1, column) != 0; };
+            ShowParentTable(TdPageText(m_pMainFrame->m_Key->GetReferencedTable()));
             m_bEnforceReplication = !flag(1);
             m_bCheckExisting = !flag(2);
             m_bEnforceInsertUpdate = !flag(3);
@@ -528,9 +535,6 @@ IMPLEMENT_DYNCREATE(CTableDesignPermissionsTableView, CTableDesignPaneView)
 IMPLEMENT_DYNCREATE(CTableDesignPermissionsColumnView, CTableDesignPaneView)
 
 BEGIN_MESSAGE_MAP(CTableDesignPermissions, CTableDesignPage)
-    ON_COMMAND(ID_TW_TD_ADD, OnNothing)
-    ON_COMMAND(ID_TW_TD_DELETE, OnNothing)
-    ON_COMMAND(ID_TW_TD_SAVE, OnNothing)
 END_MESSAGE_MAP()
 
 CTableDesignPermissions::CTableDesignPermissions()
@@ -633,8 +637,6 @@ IMPLEMENT_DYNCREATE(CTableDesignTriggerGridView, CTableDesignNameGridView)
 IMPLEMENT_DYNCREATE(CTableDesignTriggerScriptView, CTableDesignPaneView)
 
 BEGIN_MESSAGE_MAP(CTableDesignTrigger, CTableDesignPage)
-    ON_COMMAND(ID_TW_TD_ADD, OnAdd)
-    ON_COMMAND(ID_TW_TD_DELETE, OnDelete)
 END_MESSAGE_MAP()
 
 CTableDesignTrigger::CTableDesignTrigger() : CTableDesignPage(IDD_TW_TD_TRIGGERS, IDC_TW_TD_TRIGGERS_BAND) {}
@@ -655,10 +657,6 @@ BEGIN_EVENTSINK_MAP(CTableDesignTriggerGridView, CTableDesignNameGridView)
     ON_EVENT(CTableDesignTriggerGridView, IDC_TW_TD_TRIGGER_GRID, 12, OnGridNodeChanged, VTS_DISPATCH VTS_DISPATCH)
 END_EVENTSINK_MAP()
 
-BEGIN_MESSAGE_MAP(CTableDesignTriggerGridView, CTableDesignNameGridView)
-    ON_COMMAND(ID_TW_TD_ADD, OnAddRow)
-    ON_COMMAND(ID_TW_TD_DELETE, OnDeleteRow)
-END_MESSAGE_MAP()
 
 CTableDesignTriggerGridView::CTableDesignTriggerGridView()
     : CTableDesignNameGridView(IDD_TW_TD_TRIGGER_GRID, IDC_TW_TD_TRIGGER_GRID, CSize(197, 80), "TriggerNameList",
@@ -677,10 +675,6 @@ void CTableDesignTriggerGridView::ShowName(const CString& name)
         pDetail->ShowTrigger(name);
 }
 
-BEGIN_MESSAGE_MAP(CTableDesignTriggerScriptView, CTableDesignPaneView)
-    ON_COMMAND(ID_TW_TD_ADD, OnAdd)
-    ON_COMMAND(ID_TW_TD_DELETE, OnDelete)
-END_MESSAGE_MAP()
 
 CTableDesignTriggerScriptView::CTableDesignTriggerScriptView()
     : CTableDesignPaneView(IDD_TW_TD_TRIGGER_SCRIPT, IDC_TW_TD_SCRIPT)
@@ -709,8 +703,6 @@ IMPLEMENT_DYNCREATE(CTableDesignStatisticsGridView, CTableDesignPaneView)
 IMPLEMENT_DYNCREATE(CTableDesignStatisticsPropertyView, CTableDesignPaneView)
 
 BEGIN_MESSAGE_MAP(CTableDesignStatistics, CTableDesignPage)
-    ON_COMMAND(ID_TW_TD_ADD, OnNothing)
-    ON_COMMAND(ID_TW_TD_DELETE, OnNothing)
     ON_COMMAND(ID_TW_TD_SAVE, OnUpdateStatistics)
 END_MESSAGE_MAP()
 
@@ -954,12 +946,12 @@ void CTableDesignProperty::OnInitialUpdate()
     } catch (const _com_error& error) {
         TdReportComError(error);
     }
-    // The form shows the table; the designer applies column definitions only.
+    // The form shows the table; the designer applies column definitions only,
+    // so no other owner or file group can be chosen here.
     for (UINT id : {IDC_TW_TD_TABLE_OWNER, IDC_TW_TD_TABLE_CHECK, IDC_TW_TD_TABLE_FILEGROUP,
                     IDC_TW_TD_TABLE_TEXTFILEGROUP})
         if (CWnd* box = GetDlgItem((int)id))
-            if (CWnd* entry = box->GetWindow(GW_CHILD))
-                entry->SendMessage(EM_SETREADONLY, TRUE, 0);
+            box->EnableWindow(FALSE);
 }
 
 // --- SQL text -------------------------------------------------------------------------------------------

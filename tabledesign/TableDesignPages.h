@@ -33,8 +33,6 @@ protected:
     virtual void ShowName(const CString& name) = 0;
 
     void OnGridNodeChanged(LPDISPATCH pLeft, LPDISPATCH pEntered);
-    void OnAddRow();
-    void OnDeleteRow();
     DECLARE_MESSAGE_MAP()
 
     UINT m_nIDGrid;
@@ -55,6 +53,7 @@ public:
 protected:
     CRuntimeClass* GetListViewClass() const override;
     CRuntimeClass* GetDetailViewClass() const override;
+    LRESULT OnNoIdleUpdate(WPARAM, LPARAM) { return 0; }
     DECLARE_MESSAGE_MAP()
 };
 
@@ -67,7 +66,6 @@ protected:
     std::vector<CString> LoadNames() override;
     void ShowName(const CString& name) override;
     DECLARE_EVENTSINK_MAP()
-    DECLARE_MESSAGE_MAP()
 };
 
 class CTableDesignChkExpressView : public CTableDesignPaneView {
@@ -75,6 +73,7 @@ class CTableDesignChkExpressView : public CTableDesignPaneView {
 public:
     CTableDesignChkExpressView();
     void OnDraw(CDC*) override {}
+    void OnInitialUpdate() override;
     // Shows the expression of the table's constraint of that name; a name the
     // table does not have leaves the shown text as it is.
     void ShowCheck(const CString& name);
@@ -122,6 +121,8 @@ public:
     void OnDraw(CDC*) override {}
     void OnInitialUpdate() override;
     void ShowForeignKey(const CString& name);
+    // Chooses the key's parent table (as "[owner].[name]") in the list.
+    void ShowParentTable(const CString& qualified);
 
     CButton m_wndEnforceInsertUpdate, m_wndEnforceReplication, m_wndCheckExisting, m_wndCascadeUpdate,
         m_wndCascadeDelete;
@@ -195,7 +196,6 @@ protected:
     std::vector<CString> LoadNames() override;
     void ShowName(const CString& name) override;
     DECLARE_EVENTSINK_MAP()
-    DECLARE_MESSAGE_MAP()
 };
 
 class CTableDesignTriggerScriptView : public CTableDesignPaneView {
@@ -211,7 +211,6 @@ public:
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
-    DECLARE_MESSAGE_MAP()
 };
 
 // --- statistics ----------------------------------------------------------------------------------

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "explorer/ObjectBrowseTreeCtrl.h"
+#include "resources/TableDesignIds.h"
 #include "session/SelectDBDlg.h"
 #include "tabledesign/TableDesignPages.h"
 #include "tests/tabledesign/TableDesignEditFixture.h"
@@ -342,6 +343,71 @@ TEST_F(TableDesignProperties, BindingsAndTheRowGuidMarkBecomeStatements)
               "EXEC sp_unbindefault 'dbo.TdCase.name';\r\n"
               "Alter table dbo.TdCase alter column amount add rowguidcol;\r\n");
     ASSERT_TRUE(boxes.empty()) << boxes.front();
+}
+
+// A rule cannot be bound on the embedded server: choosing one says so and
+// leaves the column unbound, so nothing the user chose is silently dropped.
+TEST_F(TableDesignProperties, ARuleChosenOnTheEmbeddedServerIsRefusedWhenChosen)
+{
+    Run("if object_id('dbo.RlTdPositive') is not null drop rule dbo.RlTdPositive");
+    Run("create rule dbo.RlTdPositive as @v > 0");
+    OpenOn("dbo.TdCase");
+    props = dynamic_cast<CTableDesignColPropertyView*>(page->m_pDetailView);
+    ASSERT_NE(props, nullptr);
+    Show("id");
+    ASSERT_TRUE(props->m_wndRule.IsWindowEnabled());
+    ASSERT_GE(props->m_wndRule.FindStringExact(-1, "RlTdPositive"), 0);
+    Choose(props->m_wndRule, "RlTdPositive");
+    EXPECT_EQ(boxes, Strings{"The embedded server cannot bind a rule to a column; on a SQL Server the designer "
+                             "binds it."});
+    CString shown;
+    props->m_wndRule.GetLBText(props->m_wndRule.GetCurSel(), shown);
+    EXPECT_EQ(std::string((LPCTSTR)shown), "Not Bind");
+    EXPECT_TRUE(page->BuildChangeScript().IsEmpty()) << page->BuildChangeScript();
+}
+
+// The Collation box's "..." says on the embedded server that it has one
+// collation; a collation chosen for a SQL Server shows in the box and goes
+// into the column's statement.
+TEST_F(TableDesignProperties, ACollationIsScriptedAndTheEmbeddedServerSaysItCannot)
+{
+    Show("name");
+    EXPECT_EQ(std::string((LPCTSTR)props->m_strCollation), "<database default>");
+    props->SendMessage(WM_COMMAND, ID_TW_TD_COLLATION_BUTTON, 0);
+    Pump();
+    EXPECT_EQ(boxes, Strings{"The embedded server keeps every character column in its one collation; on a SQL "
+                             "Server the designer changes a column's collation."});
+    EXPECT_TRUE(page->BuildChangeScript().IsEmpty()) << page->BuildChangeScript();
+    PutEdited("name", "NewCollation", _variant_t("Latin1_General_BIN"));
+    EXPECT_EQ(std::string((LPCTSTR)page->BuildChangeScript()),
+              "Alter table dbo.TdCase alter column name varchar(10) collate Latin1_General_BIN null;\r\n");
+    Show("id");
+    Show("name");
+    EXPECT_EQ(std::string((LPCTSTR)props->m_strCollation), "Latin1_General_BIN");
+}
+
+// The collation dialog lists the server's collations in its two lists,
+// starts on the current one and OK takes the one chosen; the boxes that
+// name no part of a collation are disabled.
+TEST_F(TableDesignProperties, TheCollationDialogTakesTheChosenCollation)
+{
+    CTableDesignCollationDlg dialog(frame);
+    dialog.m_Names = {"SQL_Latin1_General_CP1_CI_AS", "Latin1_General_BIN", "Latin1_General_CI_AS"};
+    dialog.m_strChosen = "Latin1_General_BIN";
+    ASSERT_TRUE(dialog.Create(IDD_TW_TD_COLLATION, frame));
+    auto* sqlList = static_cast<CComboBox*>(dialog.GetDlgItem(IDC_TW_TD_SQL_LIST));
+    auto* windowsList = static_cast<CComboBox*>(dialog.GetDlgItem(IDC_TW_TD_WINDOWS_LIST));
+    EXPECT_EQ(sqlList->GetCount(), 1);
+    EXPECT_EQ(windowsList->GetCount(), 2);
+    EXPECT_EQ(dialog.IsDlgButtonChecked(IDC_TW_TD_WINDOWS_COLLATION), (UINT)BST_CHECKED);
+    for (int id : {IDC_TW_TD_RADIO3, IDC_TW_TD_RADIO4, IDC_TW_TD_CHECK2, IDC_TW_TD_CHECK5})
+        EXPECT_FALSE(dialog.GetDlgItem(id)->IsWindowEnabled()) << id;
+    windowsList->SetCurSel(windowsList->FindStringExact(-1, "Latin1_General_CI_AS"));
+    dialog.OnOK();
+    EXPECT_EQ(std::string((LPCTSTR)dialog.m_strChosen), "Latin1_General_CI_AS");
+    EXPECT_TRUE(boxes.empty()) << boxes.front();
+    if (::IsWindow(dialog.GetSafeHwnd()))
+        dialog.DestroyWindow();
 }
 
 }  // namespace

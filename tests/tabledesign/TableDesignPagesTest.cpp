@@ -43,8 +43,13 @@ TEST_F(TableDesignTest, EightTabsInOrderFilledFromTheTable)
     EXPECT_EQ(keyDetail->m_wndGrid.GetCount(), 1);
     EXPECT_TRUE(keyDetail->m_bEnforceInsertUpdate);
     EXPECT_FALSE(keyDetail->m_bCascadeDelete);
-    EXPECT_GT(keyDetail->m_wndParentTable.GetCount(), 0);
-    EXPECT_EQ(keyDetail->m_wndParentTable.GetCurSel(), 0);
+    // The parent table shown is the key's own.
+    const CString keyName = keyGrid->m_wndGrid.GetNode(0).GetCellText(0);
+    CString parent;
+    keyDetail->m_wndParentTable.GetLBText(keyDetail->m_wndParentTable.GetCurSel(), parent);
+    const std::string referenced =
+        static_cast<const char*>(view->m_Table->GetKeys()->Item((LPCTSTR)keyName)->GetReferencedTable());
+    EXPECT_EQ(referenced, "[dbo].[" + std::string((LPCTSTR)parent) + "]");
 
     auto* properties = PageAt<CTableDesignProperty>(view, 6);
     CString name;

@@ -1,0 +1,133 @@
+// The pages besides the columns change nothing on the server, so they accept
+// nothing that would be lost: their add, delete and save buttons are grey
+// (the statistics page's update excepted), their texts read-only and their
+// lists and boxes disabled; the foreign key's parent table is the key's own.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "resources/TableDesignIds.h"
+#include "tabledesign/TableDesignPages.h"
+#include "tests/tabledesign/TableDesignFixture.h"
+
+namespace tw::test {
+namespace {
+
+class TableDesignShowOnly : public TableDesignTest {
+protected:
+    void SetUp() override
+    {
+        TableDesignTest::SetUp();
+        SQLDMO::_DatabasePtr db = frame->m_SQLServer->GetDatabases()->Item("TarnSample");
+        for (const char* batch :
+             {"if object_id('dbo.TdShown') is not null drop table dbo.TdShown",
+              "if object_id('dbo.TdShownParent') is not null drop table dbo.TdShownParent",
+              "create table dbo.TdShownParent (id int not null constraint PK_TdShownParent primary key)",
+              "create table dbo.TdShown (n int null constraint CK_TdShown check (n > 0), "
+              "p int null constraint FK_TdShown references dbo.TdShownParent (id))",
+              "create trigger TdShownTrigger on dbo.TdShown for insert as\nselect 1"})
+            db->ExecuteImmediate(batch);
+        view = Open("dbo.TdShown");
+        ASSERT_NE(view, nullptr);
+        ASSERT_TRUE(boxes.empty()) << boxes.front();
+    }
+    template <class T>
+    T* PageAt(int index)
+    {
+        return dynamic_cast<T*>(view->GetTabControl().GetTabWnd(index));
+    }
+    // The toolbar's commands whose buttons are enabled.
+    static std::vector<UINT> EnabledCommands(CTableDesignPage* page)
+    {
+        std::vector<UINT> enabled;
+        CKtvPToolBar& bar = page->m_wndToolBar;
+        for (int i = 0; i < bar.GetCount(); ++i)
+            if (bar.GetButton(i)->m_nID != 0 && (bar.GetButtonStyle(i) & TBBS_DISABLED) == 0)
+                enabled.push_back(bar.GetButton(i)->m_nID);
+        return enabled;
+    }
+
+    CTableView* view = nullptr;
+};
+
+TEST_F(TableDesignShowOnly, OnlyTheStatisticsUpdateIsOfferedOnTheOtherPages)
+{
+    struct PageCase {
+        int tab;
+        std::vector<UINT> enabled;
+    };
+    const PageCase cases[] = {{1, {}}, {2, {}}, {3, {}}, {4, {}}, {5, {CTableDesignPage::kCommandSave}}};
+    for (const PageCase& c : cases) {
+        auto* page = PageAt<CTableDesignPage>(c.tab);
+        ASSERT_NE(page, nullptr) << c.tab;
+        page->SendMessage(WM_KICKIDLE);
+        EXPECT_EQ(EnabledCommands(page), c.enabled) << "tab " << c.tab;
+    }
+}
+
+// The check page has no idle update: its buttons are greyed once, when it is
+// made, and an idle pass leaves whatever state they have. Its commands add
+// no row, and the expression and the two boxes take no input.
+TEST_F(TableDesignShowOnly, TheCheckPageKeepsItsButtonsWithoutAnIdleUpdateAndTakesNoEdit)
+{
+    auto* page = PageAt<CTableDesignCheck>(1);
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(EnabledCommands(page), std::vector<UINT>{});
+    CKtvPToolBar& bar = page->m_wndToolBar;
+    bar.SetButtonStyle(0, bar.GetButtonStyle(0) & ~TBBS_DISABLED);
+    page->SendMessage(WM_KICKIDLE);
+    EXPECT_EQ(EnabledCommands(page), std::vector<UINT>{bar.GetButton(0)->m_nID});
+
+    auto* list = dynamic_cast<CTableDesignChkGridView*>(page->m_pListView);
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->m_wndGrid.GetCount(), 1);
+    for (UINT command : {CTableDesignPage::kCommandAdd, CTableDesignPage::kCommandDelete})
+        page->SendMessage(WM_COMMAND, command, 0);
+    EXPECT_EQ(list->m_wndGrid.GetCount(), 1);
+
+    auto* detail = dynamic_cast<CTableDesignChkExpressView*>(page->m_pDetailView);
+    ASSERT_NE(detail, nullptr);
+    EXPECT_TRUE((detail->m_wndExpression.GetStyle() & ES_READONLY) != 0);
+    EXPECT_FALSE(detail->m_wndCheckExisting.IsWindowEnabled());
+    EXPECT_FALSE(detail->m_wndReplication.IsWindowEnabled());
+    CString shown;
+    detail->m_wndExpression.GetWindowText(shown);
+    EXPECT_NE(std::string((LPCTSTR)shown).find("n > 0"), std::string::npos) << (LPCTSTR)shown;
+}
+
+TEST_F(TableDesignShowOnly, TheForeignKeyShowsItsParentAndTheListsTakeNoChoice)
+{
+    auto* page = PageAt<CTableDesignForeign>(2);
+    ASSERT_NE(page, nullptr);
+    auto* detail = dynamic_cast<CTableDesignForeignPropertyView*>(page->m_pDetailView);
+    ASSERT_NE(detail, nullptr);
+    detail->ShowForeignKey("FK_TdShown");
+    CString parent, key;
+    ASSERT_GE(detail->m_wndParentTable.GetCurSel(), 0);
+    detail->m_wndParentTable.GetLBText(detail->m_wndParentTable.GetCurSel(), parent);
+    ASSERT_GE(detail->m_wndReferenceKey.GetCurSel(), 0);
+    detail->m_wndReferenceKey.GetLBText(detail->m_wndReferenceKey.GetCurSel(), key);
+    EXPECT_EQ(std::string((LPCTSTR)parent), "TdShownParent");
+    EXPECT_EQ(std::string((LPCTSTR)key), "PK_TdShownParent");
+    EXPECT_FALSE(detail->m_wndParentTable.IsWindowEnabled());
+    EXPECT_FALSE(detail->m_wndReferenceKey.IsWindowEnabled());
+    EXPECT_TRUE(boxes.empty()) << boxes.front();
+}
+
+TEST_F(TableDesignShowOnly, ThePropertiesListsTakeNoChoice)
+{
+    auto* page = PageAt<CTableDesignProperty>(6);
+    ASSERT_NE(page, nullptr);
+    for (int id : {IDC_TW_TD_TABLE_OWNER, IDC_TW_TD_TABLE_CHECK, IDC_TW_TD_TABLE_FILEGROUP, IDC_TW_TD_TABLE_TEXTFILEGROUP}) {
+        CWnd* box = page->GetDlgItem(id);
+        ASSERT_NE(box, nullptr) << id;
+        EXPECT_FALSE(box->IsWindowEnabled()) << id;
+    }
+    CString owner;
+    page->GetDlgItem(IDC_TW_TD_TABLE_OWNER)->GetWindowText(owner);
+    EXPECT_EQ(std::string((LPCTSTR)owner), "dbo");
+}
+
+}  // namespace
+}  // namespace tw::test
