@@ -128,6 +128,30 @@ TEST_F(TableDesignTest, TheOnlyCheckAndTheOnlyTriggerShowWhenTheirPagesOpen)
     EXPECT_TRUE(boxes.empty()) << boxes.front();
 }
 
+// A trigger longer than an edit box's usual cap shows whole and reads back
+// whole: a cap would refuse the view's own text.
+TEST_F(TableDesignTest, ATriggerLongerThanTheUsualCapShowsWhole)
+{
+    SQLDMO::_DatabasePtr db = frame->m_SQLServer->GetDatabases()->Item("TarnSample");
+    db->ExecuteImmediate("if object_id('dbo.TdLong') is not null drop table dbo.TdLong");
+    db->ExecuteImmediate("create table dbo.TdLong (n int null)");
+    const std::string body = "create trigger TdLongTrigger on dbo.TdLong for insert as\n/*" + std::string(33000, 'x') +
+                             "*/\nselect 'the end'";
+    db->ExecuteImmediate(body.c_str());
+    CTableView* view = Open("dbo.TdLong");
+    ASSERT_NE(view, nullptr);
+    auto* script = dynamic_cast<CTableDesignTriggerScriptView*>(PageAt<CTableDesignTrigger>(view, 4)->m_pDetailView);
+    ASSERT_NE(script, nullptr);
+    CString shown;
+    script->m_wndScript.GetWindowText(shown);
+    EXPECT_GT(shown.GetLength(), 33000);
+    EXPECT_NE(std::string((LPCTSTR)shown).find("select 'the end'"), std::string::npos);
+    // Reading the view's text back takes it whole, without a length refusal.
+    EXPECT_TRUE(script->UpdateData(TRUE));
+    EXPECT_EQ(script->m_strScript.GetLength(), shown.GetLength());
+    EXPECT_TRUE(boxes.empty()) << boxes.front();
+}
+
 TEST_F(TableDesignTest, TheSqlTextNoticeShowsOnceEachTimeTheTabIsEntered)
 {
     CTableView* view = Open("dbo.Products");
