@@ -1,0 +1,69 @@
+// The table designer in the real program on an X desktop: windows that point
+// the main window at another database leave the designer's Save on its own
+// table.
+#include "tests/app/mainwindow/DesktopHarness.h"
+
+namespace tw::desktoptest {
+namespace {
+
+class DesktopTableDesignTest : public DesktopHarnessTest {};
+
+// Select Database chooses master for the query window (and the main
+// window's database), and the process monitor opens, pointing the main
+// window at master again; a designer opened on dbo.Customers from the object
+// tree has Phone deleted, and Save asks about dbo.Customers and changes it:
+// saving again finds nothing left to save.
+TEST_F(DesktopTableDesignTest, SelectDatabaseAndTheProcessMonitorLeaveTheDesignersSaveOnItsTable)
+{
+    const DesktopRun run = Run(Steps(kLogOn, {
+        "click 211 26",
+        "click 258 48",  // Query, Select Database
+        "see active: Select database - (embedded)",
+        "click 449 378",  // master
+        "shot select.xwd",
+        "click 817 363",  // OK
+        "gone window: Select database - (embedded)",
+        "see database: master",
+        "click 303 26",
+        "click 350 78",  // Tools, Actived Process List
+        "see document in front: Process Monitor",
+        "shot monitor.xwd",
+        "click 90 175",  // TarnSample in the object tree
+        "key Right",
+        "key Down Right",  // its User Table folder, open
+        "key Down",
+        "rclick 140 210",  // dbo.Customers
+        "click 187 275",   // Design
+        "see document in front: Table Designer",
+        "click 287 279",  // the row of Phone
+        "click 253 154",  // Delete
+        "shot designer.xwd",
+        "click 276 154",  // Save changes
+        "see   Apply these changes to dbo.Customers?",
+        "shot question.xwd",
+        "key y",
+        "gone   Apply these changes to dbo.Customers?",
+        "click 276 154",
+        "see   No change to save.",
+        "key Return",
+        "gone   No change to save.",
+        "shot saved.xwd",
+        "click 374 132",  // the pages that show only: Check Constraints,
+        "shot checks.xwd",
+        "click 466 132",  // Foreign Keys
+        "shot keys.xwd",
+        "click 721 132",  // Properties
+        "shot properties.xwd",
+        "close",
+        "end",
+    }));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    EXPECT_EQ(std::string::npos, run.texts.find("Cannot find")) << Report(run);
+    EXPECT_EQ(std::string::npos, run.texts.find("not connected")) << Report(run);
+    const DesktopShot shot = DesktopShot::Read(folder / "question.xwd");
+    EXPECT_EQ(1280, shot.width);
+    EXPECT_GT(shot.Count(kActiveCaption), 500) << "the question is on the X screen";
+}
+
+}  // namespace
+}  // namespace tw::desktoptest
