@@ -3263,13 +3263,13 @@ void Executor::RunSetOption(const ParsedStatement& st)
         if (w == "ANSI_NULLS") o.ansiNulls = on;
         else if (w == "ANSI_NULL_DFLT_ON") o.ansiNullDefaultOn = on;
         else if (w == "ANSI_NULL_DFLT_OFF") o.ansiNullDefaultOn = !on;
-        else if (w == "ANSI_PADDING" || w == "ANSI_WARNINGS") {
-            // Columns here always keep trailing blanks and refuse data that
-            // does not fit, which is the ON behaviour; OFF would be ignored.
-            if (!on)
-                throw SqlError::NotSupported("SET " + w + " OFF");
-            (w == "ANSI_PADDING" ? o.ansiPadding : o.ansiWarnings) = true;
-        } else if (w == "ARITHABORT") o.arithAbort = on;
+        // Recorded: OFF turns division by zero and overflow into NULL (with ARITHABORT off);
+        // columns still keep trailing blanks and refuse data that does not fit.
+        else if (w == "ANSI_PADDING") o.ansiPadding = on;
+        else if (w == "ANSI_WARNINGS") o.ansiWarnings = on;
+        // Recorded: the NULL of an arithmetic error comes without a warning either way.
+        else if (w == "ARITHIGNORE") o.arithIgnore = on;
+        else if (w == "ARITHABORT") o.arithAbort = on;
         else if (w == "CONCAT_NULL_YIELDS_NULL") o.concatNullYieldsNull = on;
         else if (w == "QUOTED_IDENTIFIER") o.quotedIdentifier = on;
         else if (w == "NOCOUNT") o.noCount = on;
@@ -3281,15 +3281,13 @@ void Executor::RunSetOption(const ParsedStatement& st)
         else if (w == "IMPLICIT_TRANSACTIONS") o.implicitTransactions = on;
         else if (w == "CURSOR_CLOSE_ON_COMMIT") o.cursorCloseOnCommit = on;
         else if (w == "ANSI_DEFAULTS") {
-            if (!on)
-                throw SqlError::NotSupported("SET ANSI_DEFAULTS OFF");
-            o.ansiNulls = o.ansiNullDefaultOn = o.ansiPadding = o.ansiWarnings = true;
-            o.cursorCloseOnCommit = o.implicitTransactions = o.quotedIdentifier = true;
+            o.ansiNulls = o.ansiNullDefaultOn = o.ansiPadding = o.ansiWarnings = on;
+            o.cursorCloseOnCommit = o.implicitTransactions = o.quotedIdentifier = on;
         } else if (w == "XACT_ABORT") {
             o.xactAbort = on;
         } else if (w == "FORCEPLAN") {
             // Joins in the order written: a plan choice, the rows are the same either way.
-        } else if (w == "NUMERIC_ROUNDABORT" || w == "ARITHIGNORE" || w == "FMTONLY" ||
+        } else if (w == "NUMERIC_ROUNDABORT" || w == "FMTONLY" ||
                    w == "REMOTE_PROC_TRANSACTIONS" || w == "SHOWPLAN_ALL" ||
                    w == "STATISTICS PROFILE" || w == "STATISTICS XML" || w == "IDENTITY_INSERT" ||
                    w == "OFFSETS" || w == "CONTEXT_INFO") {

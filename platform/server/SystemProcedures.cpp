@@ -1381,6 +1381,7 @@ void SystemProcedures::Dbcc(const ParsedStatement& st, const std::vector<Token>&
         };
         flag("quoted_identifier", o.quotedIdentifier);
         flag("arithabort", o.arithAbort);
+        flag("arithignore", o.arithIgnore);
         flag("ansi_null_dflt_on", o.ansiNullDefaultOn);
         flag("ansi_warnings", o.ansiWarnings);
         flag("ansi_padding", o.ansiPadding);
