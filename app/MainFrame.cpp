@@ -8,7 +8,6 @@
 #include "platform/mfc/afxmsg.h"
 #include "scripts/SnippetListBox.h"
 #include "ui/commandbars/KtvPCommandManager.h"
-#include "ui/commandbars/KtvPPopupMenu.h"
 #include "ui/commandbars/KtvPToolbarComboBoxButton.h"
 #include "ui/commandbars/KtvPToolbarMenuButton.h"
 #include "ui/controls/KtvPCalendarMenuButton.h"
@@ -284,6 +283,8 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct)
                              IDW_TW_MENUBAR))
         return -1;
     m_wndMenuBar.SetBarStyle(m_wndMenuBar.GetBarStyle() | CBRS_SIZE_DYNAMIC);
+    // An open menu leaves the focus where it was, in the query window's editor say.
+    CKtvPPopupMenu::m_bFocusOwnerBar = FALSE;
 
     if (!CreateToolBar(m_wndToolBar, IDW_TW_STANDARD_BAR, IDR_TW_MAINFRAME, 101) ||
         !CreateToolBar(m_wndEditBar, IDW_TW_EDIT_BAR, IDR_TW_EDIT_BAR, 103) ||

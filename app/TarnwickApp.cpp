@@ -214,8 +214,18 @@ CDocument* CTarnwickApp::OpenDocumentFile(LPCTSTR lpszFileName)
     // Only a query document takes a script in: a tool, designer or
     // repository window keeps its own, and the file gets a query window.
     const bool bQueryWindow = pDoc != nullptr && m_pQueryTemplate != nullptr && pDoc->GetDocTemplate() == m_pQueryTemplate;
-    if (bQueryWindow && pDoc->SaveModified() && pDoc->OnOpenDocument(lpszFileName))
-        pDoc->SetPathName(lpszFileName);
+    if (bQueryWindow && pDoc->SaveModified()) {
+        // A long file takes a while: the window says so while it comes in.
+        auto* pQueryWindow = dynamic_cast<CChildFrame*>(pChild);
+        if (pQueryWindow != nullptr) {
+            pQueryWindow->m_wndStatusBar.SetPaneText(0, "Please wait...");
+            pQueryWindow->m_wndStatusBar.UpdateWindow();
+        }
+        if (pDoc->OnOpenDocument(lpszFileName))
+            pDoc->SetPathName(lpszFileName);
+        if (pQueryWindow != nullptr)
+            pQueryWindow->m_wndStatusBar.SetPaneText(0, pQueryWindow->m_strStatus);
+    }
     // With no query window active the file opens in a new one, connected
     // through the logon (or the auto-connect profile) first.
     if (!bQueryWindow && m_pQueryTemplate != nullptr) {

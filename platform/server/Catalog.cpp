@@ -55,6 +55,9 @@ const char* const kTables[] = {
     "value int NOT NULL, PRIMARY KEY (id, name))",
     // Foreign keys and checks switched off with NOCHECK: the SQLite text of
     // each, taken out of its table until CHECK puts it back.
+    // Rules bound by sp_bindrule: to a column (id, colid), or to a user type (id 0, colid its xusertype).
+    "CREATE TABLE IF NOT EXISTS %s.tw_rulebindings (id int NOT NULL, colid int NOT NULL, ruleid int NOT NULL, "
+    "PRIMARY KEY (id, colid))",
     "CREATE TABLE IF NOT EXISTS %s.tw_disabled (id int NOT NULL PRIMARY KEY, item text NOT NULL)",
     // Foreign keys and checks not trusted or not for replication (see ConstraintStates).
     "CREATE TABLE IF NOT EXISTS %s.tw_constraint_states (id int NOT NULL PRIMARY KEY, "
@@ -72,14 +75,16 @@ const char* const kViews[] = {
     "0 AS deltrig, 0 AS instrig, 0 AS updtrig, 0 AS seltrig, category, 0 AS cache FROM tw_objects",
     "CREATE VIEW IF NOT EXISTS %s.syscolumns AS SELECT c.name, c.id, c.xtype, 0 AS typestat, c.xusertype, "
     "c.length, c.prec AS xprec, c.scale AS xscale, c.colid, 0 AS xoffset, 0 AS bitpos, 0 AS reserved, c.colstat, "
-    "c.cdefault, 0 AS domain, 0 AS number, c.colid AS colorder, NULL AS autoval, 0 AS offset, "
+    "c.cdefault, coalesce((SELECT r.ruleid FROM tw_rulebindings AS r WHERE r.id = c.id AND r.colid = c.colid), 0) "
+    "AS domain, 0 AS number, c.colid AS colorder, NULL AS autoval, 0 AS offset, "
     "CASE WHEN c.xtype IN (35, 99, 167, 175, 231, 239) THEN 872468488 END AS collationid, 0 AS language, "
     "CASE WHEN c.isnullable THEN 8 ELSE 0 END AS status, c.xtype AS type, c.xusertype AS usertype, "
     "NULL AS printfmt, c.prec, c.scale, 0 AS iscomputed, c.isoutparam, c.isnullable, "
     "CASE WHEN c.xtype IN (35, 99, 167, 175, 231, 239) THEN 'SQL_Latin1_General_CP1_CI_AS' END AS collation "
     "FROM tw_columns AS c",
     "CREATE VIEW IF NOT EXISTS %s.systypes AS SELECT name, xtype, status, xusertype, length, xprec, xscale, "
-    "0 AS tdefault, 0 AS domain, 1 AS uid, 0 AS reserved, "
+    "0 AS tdefault, coalesce((SELECT r.ruleid FROM tw_rulebindings AS r WHERE r.id = 0 AND r.colid = xusertype), 0) "
+    "AS domain, 1 AS uid, 0 AS reserved, "
     "CASE WHEN xtype IN (35, 99, 167, 175, 231, 239) THEN 872468488 END AS collationid, "
     "CASE WHEN xusertype < 256 THEN xusertype ELSE 0 END AS usertype, variable, allownulls, xtype AS type, "
     "NULL AS printfmt, prec, scale, "
@@ -528,7 +533,7 @@ void Catalog::DropObject(int64_t id)
         DropObject(child);
     const char* const tables[] = {"tw_objects", "tw_columns", "tw_comments", "tw_indexes", "tw_indexkeys",
                                   "tw_statistics", "tw_tableoptions", "tw_protects", "tw_disabled",
-                                  "tw_constraint_states"};
+                                  "tw_constraint_states", "tw_rulebindings"};
     for (const char* table : tables) {
         SqliteStatement s(db_, "DELETE FROM " + Table(table) + " WHERE id = ?");
         s.Bind(1, id).Step();
@@ -921,6 +926,42 @@ void Catalog::DropUserType(int userType)
 {
     SqliteStatement s(db_, "DELETE FROM " + Table("tw_types") + " WHERE xusertype = ?");
     s.Bind(1, userType).Step();
+    SetRule(kTypeRule, userType, 0);
+}
+
+int64_t Catalog::RuleOf(int64_t id, int colid) const
+{
+    SqliteStatement s(db_, "SELECT ruleid FROM " + Table("tw_rulebindings") + " WHERE id = ? AND colid = ?");
+    s.Bind(1, id).Bind(2, int64_t{colid});
+    return s.Step() ? s.Int(0) : 0;
+}
+
+void Catalog::SetRule(int64_t id, int colid, int64_t ruleId)
+{
+    SqliteStatement del(db_, "DELETE FROM " + Table("tw_rulebindings") + " WHERE id = ? AND colid = ?");
+    del.Bind(1, id).Bind(2, int64_t{colid}).Step();
+    if (!ruleId)
+        return;
+    SqliteStatement put(db_, "INSERT INTO " + Table("tw_rulebindings") + " VALUES (?, ?, ?)");
+    put.Bind(1, id).Bind(2, int64_t{colid}).Bind(3, ruleId).Step();
+}
+
+bool Catalog::RuleInUse(int64_t ruleId) const
+{
+    SqliteStatement s(db_, "SELECT 1 FROM " + Table("tw_rulebindings") + " WHERE ruleid = ?");
+    s.Bind(1, ruleId);
+    return s.Step();
+}
+
+std::vector<std::pair<int64_t, int>> Catalog::ColumnsOfType(int userType) const
+{
+    SqliteStatement s(db_, "SELECT c.id, c.colid FROM " + Table("tw_columns") + " AS c JOIN " + Table("tw_objects") +
+                               " AS o ON o.id = c.id WHERE o.xtype = 'U ' AND c.xusertype = ? ORDER BY c.id, c.colid");
+    s.Bind(1, int64_t{userType});
+    std::vector<std::pair<int64_t, int>> out;
+    while (s.Step())
+        out.emplace_back(s.Int(0), static_cast<int>(s.Int(1)));
+    return out;
 }
 
 // sysobjects.status as a signed 32-bit int; the top bit marks a system object.

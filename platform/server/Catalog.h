@@ -142,6 +142,14 @@ public:
     int AddUserType(const std::string& name, const TypeSpec& base, bool allowNulls);
     bool TypeInUse(int userType) const;
     void DropUserType(int userType);
+    // Rules bound by sp_bindrule: to column `colid` of table `id`, or to a user
+    // type (id kTypeRule, colid its xusertype). SetRule with rule 0 unbinds.
+    static constexpr int64_t kTypeRule = 0;
+    int64_t RuleOf(int64_t id, int colid) const;
+    void SetRule(int64_t id, int colid, int64_t ruleId);
+    bool RuleInUse(int64_t ruleId) const;
+    // The user tables' columns of a user type, as (table id, colid).
+    std::vector<std::pair<int64_t, int>> ColumnsOfType(int userType) const;
     int ColumnId(int64_t tableId, const std::string& column) const;
     // The SQL Server type of a table's column, for result sets.
     bool ColumnType(const std::string& table, const std::string& column, TypeSpec* type, bool* nullable) const;

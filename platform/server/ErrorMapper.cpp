@@ -2,7 +2,10 @@
 
 #include <sqlite3.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <system_error>
+#include <vector>
 
 namespace tw::server {
 
@@ -23,6 +26,60 @@ std::string AfterLastDot(const std::string& s)
     return dot == std::string::npos ? s : s.substr(dot + 1);
 }
 
+// The system's reason for a failed file call. SQLite keeps it for some calls
+// only (not for a commit's writes), and each database file its own last one;
+// else the errno the failed call left, taken only when it names a file fault.
+int SystemError(sqlite3* db, int failedCallErrno)
+{
+    if (!db)
+        return 0;
+    if (const int err = sqlite3_system_errno(db))
+        return err;
+    std::vector<std::string> schemas;
+    sqlite3_stmt* list = nullptr;
+    if (sqlite3_prepare_v2(db, "PRAGMA database_list", -1, &list, nullptr) == SQLITE_OK)
+        while (sqlite3_step(list) == SQLITE_ROW)
+            schemas.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(list, 1)));
+    sqlite3_finalize(list);
+    for (const std::string& schema : schemas) {
+        int err = 0;
+        if (sqlite3_file_control(db, schema.c_str(), SQLITE_FCNTL_LAST_ERRNO, &err) == SQLITE_OK && err)
+            return err;
+    }
+    for (const int known : {ENOSPC, EDQUOT, EFBIG, EACCES, EPERM, EROFS, EIO})
+        if (failedCallErrno == known)
+            return known;
+    return 0;
+}
+
+// A failure of the server's own files, named by the system's reason rather
+// than SQLite's "disk I/O error": the user can then free space or mend access.
+SqlError FileError(int code, int err, const std::string& message)
+{
+    const int primary = code & 0xff;
+    std::string reason;
+    if (err == ENOSPC || err == EDQUOT || (!err && primary == SQLITE_FULL))
+        reason = "the disk is full";
+    else if (err == EFBIG)
+        reason = "the file is too large";
+    else if (err == EACCES || err == EPERM || (!err && primary == SQLITE_PERM))
+        reason = "access is denied";
+    else if (err == EROFS)
+        reason = "the file system is read-only";
+    else if (!err && primary == SQLITE_READONLY)
+        reason = "the file is read-only";
+    else if (err)
+        reason = std::error_code(err, std::generic_category()).message();
+    else
+        reason = message;
+    if (err == ENOSPC || err == EDQUOT || err == EFBIG || (!err && primary == SQLITE_FULL))
+        return SqlError(1105, 17, "Could not allocate space in the database's file: " + reason + ".");
+    const char* verb = code == SQLITE_IOERR_READ || code == SQLITE_IOERR_SHORT_READ ? "read"
+                       : primary == SQLITE_CANTOPEN                                   ? "open"
+                                                                                      : "write";
+    return SqlError(823, 16, std::string("The server could not ") + verb + " the database's file: " + reason + ".");
+}
+
 } // namespace error_mapper_detail
 
 
@@ -34,6 +91,8 @@ std::string ErrorMapper::Encode(int number, int severity, const std::string& tex
 SqlError ErrorMapper::FromSqlite(sqlite3* db, const std::string& message,
                                  const std::map<std::string, std::string>* spellings)
 {
+    // Read before any other call: the failed one's reason, when SQLite keeps none.
+    const int failedCallErrno = errno;
     const int code = db ? sqlite3_extended_errcode(db) : 0;
     if (error_mapper_detail::StartsWith(message, "tw:")) {
         const char* p = message.c_str() + 3;
@@ -47,6 +106,10 @@ SqlError ErrorMapper::FromSqlite(sqlite3* db, const std::string& message,
             e.scope = SqlError::Scope::Batch; // the deadlock victim's transaction ends with it
         return e;
     }
+    const int primary = code & 0xff;
+    if (primary == SQLITE_IOERR || primary == SQLITE_FULL || primary == SQLITE_CANTOPEN ||
+        primary == SQLITE_READONLY || primary == SQLITE_PERM)
+        return error_mapper_detail::FileError(code, error_mapper_detail::SystemError(db, failedCallErrno), message);
     if (message == "integer overflow") // SUM past 64 bits
         return SqlError(8115, 16, "Arithmetic overflow error converting expression to data type bigint.",
                         SqlError::Scope::Statement);

@@ -1886,8 +1886,17 @@ int64_t Executor::RunChange(const Translation& t)
         std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> guard(stmt, sqlite3_finalize);
         Bind(stmt, t.variables);
         const int rc = sqlite3_step(stmt);
-        if (rc != SQLITE_DONE && rc != SQLITE_ROW)
-            throw ErrorMapper::FromSqlite(s_.db, sqlite3_errmsg(s_.db), &spellings_);
+        if (rc != SQLITE_DONE && rc != SQLITE_ROW) {
+            const std::string message = sqlite3_errmsg(s_.db);
+            const std::string rule = "CHECK constraint failed: tw_rule_";
+            if (message.rfind(rule, 0) == 0)
+                throw SqlError(513, 16, "A column insert or update conflicts with a rule imposed by a previous CREATE "
+                                        "RULE statement. The statement was terminated. The conflict occurred in "
+                                        "database '" + ResolveDatabase(t.targetDatabase) + "', table '" +
+                                        t.targetName + "', column '" + message.substr(rule.size()) + "'.",
+                               SqlError::Scope::Statement, 2);
+            throw ErrorMapper::FromSqlite(s_.db, message, &spellings_);
+        }
         const int64_t changed = sqlite3_changes64(s_.db);
         if (t.isInsert && changed > 0) {
             // Only a table with an identity column gives @@IDENTITY a value; others leave it NULL.
@@ -2771,6 +2780,7 @@ void Executor::RunCreateTable(const ParsedStatement& st)
             columns.push_back(c.column);
         }
         catalog.AddColumns(id, columns);
+        BindTypeRules(catalog, id);
         for (const ColumnDefinition& c : def.columns) {
             if (c.column.type.IsDateTime())
                 NormaliseDates(db, storage, c.column);
@@ -2870,6 +2880,9 @@ void Executor::RunAlterTable(const ParsedStatement& st)
                 for (const char* suffix : {"_i", "_u"})
                     SqliteStatement::Exec(s_.db, "DROP TRIGGER IF EXISTS " + Translator::Quote(db) + "." +
                                                      Translator::Quote("tw_date_" + storage + "_" + column + suffix));
+                // A bound rule goes with its column.
+                if (catalog.RuleOf(id, colid))
+                    BindRule(catalog, 0, id, colid);
                 SqliteStatement::Exec(s_.db, "ALTER TABLE " + table + " DROP COLUMN " + Translator::Quote(column));
                 SqliteStatement del(s_.db, "DELETE FROM " + catalog.Table("tw_columns") + " WHERE id = ? AND colid = ?");
                 del.Bind(1, id).Bind(2, colid).Step();
@@ -2886,17 +2899,20 @@ void Executor::RunAlterTable(const ParsedStatement& st)
             const int64_t rows = SqliteStatement::QueryInt(s_.db, "SELECT count(*) FROM " + table);
             int colid = static_cast<int>(SqliteStatement::QueryInt(
                 s_.db, "SELECT max(colid) FROM " + catalog.Table("tw_columns") + " WHERE id = " + std::to_string(id)));
+            const int firstAdded = colid + 1;
             for (ColumnDefinition& c : def.columns) {
                 if (catalog.ColumnId(id, c.column.name))
                     throw SqlError(2705, 16, "Column names in each table must be unique. Column name '" +
                                                  c.column.name + "' in table '" + name.name + "' is specified more than once.");
+                if (c.column.identity) {
+                    AddIdentityColumn(catalog, id, name.name, def, c, ++colid);
+                    continue;
+                }
                 if (!c.column.nullable && c.defaultSql.empty() && rows > 0)
                     throw SqlError(4901, 16, "ALTER TABLE only allows columns to be added that can contain nulls or "
                                              "have a DEFAULT definition specified. Column '" + c.column.name +
                                              "' cannot be added to table '" + name.name + "' because it does not allow "
                                              "nulls and does not specify a DEFAULT definition.");
-                if (c.column.identity)
-                    throw SqlError::NotSupported("Adding an IDENTITY column with ALTER TABLE");
                 ColumnDefinition added = c;
                 // SQLite needs a default for a NOT NULL column added to a table, even an empty one.
                 std::string sql = def.SqliteColumn(added);
@@ -2919,6 +2935,7 @@ void Executor::RunAlterTable(const ParsedStatement& st)
                 SqliteStatement fix(s_.db, "UPDATE " + catalog.Table("tw_columns") + " SET id = ?, colid = ? WHERE id = ?");
                 fix.Bind(1, id).Bind(2, ++colid).Bind(3, -id).Step();
             }
+            BindTypeRules(catalog, id, firstAdded);
             if (!def.constraints.empty())
                 AddConstraints(catalog, id, name.name, def.constraints, st.words[1] != "NOCHECK");
         }
@@ -3048,6 +3065,9 @@ void Executor::RunDrop(const ParsedStatement& st)
         if (!id)
             throw SqlError(3701, 11, "Cannot drop the " + executor_detail::LowerText(kind) + " '" + st.words[i] +
                                          "', because it does not exist in the system catalog.");
+        if (kind == "RULE" && catalog.RuleInUse(id))
+            throw SqlError(3716, 16, "The rule '" + st.words[i] + "' cannot be dropped because it is bound to one or "
+                                     "more column.");
         if (kind == "TABLE") {
             const int64_t referencing = SqliteStatement::QueryInt(
                 s_.db, "SELECT count(*) FROM " + catalog.Table("tw_references") + " WHERE rkeyid = " +
@@ -3243,13 +3263,13 @@ void Executor::RunSetOption(const ParsedStatement& st)
         if (w == "ANSI_NULLS") o.ansiNulls = on;
         else if (w == "ANSI_NULL_DFLT_ON") o.ansiNullDefaultOn = on;
         else if (w == "ANSI_NULL_DFLT_OFF") o.ansiNullDefaultOn = !on;
-        else if (w == "ANSI_PADDING" || w == "ANSI_WARNINGS") {
-            // Columns here always keep trailing blanks and refuse data that
-            // does not fit, which is the ON behaviour; OFF would be ignored.
-            if (!on)
-                throw SqlError::NotSupported("SET " + w + " OFF");
-            (w == "ANSI_PADDING" ? o.ansiPadding : o.ansiWarnings) = true;
-        } else if (w == "ARITHABORT") o.arithAbort = on;
+        // Recorded: OFF turns division by zero and overflow into NULL (with ARITHABORT off);
+        // columns still keep trailing blanks and refuse data that does not fit.
+        else if (w == "ANSI_PADDING") o.ansiPadding = on;
+        else if (w == "ANSI_WARNINGS") o.ansiWarnings = on;
+        // Recorded: the NULL of an arithmetic error comes without a warning either way.
+        else if (w == "ARITHIGNORE") o.arithIgnore = on;
+        else if (w == "ARITHABORT") o.arithAbort = on;
         else if (w == "CONCAT_NULL_YIELDS_NULL") o.concatNullYieldsNull = on;
         else if (w == "QUOTED_IDENTIFIER") o.quotedIdentifier = on;
         else if (w == "NOCOUNT") o.noCount = on;
@@ -3261,15 +3281,13 @@ void Executor::RunSetOption(const ParsedStatement& st)
         else if (w == "IMPLICIT_TRANSACTIONS") o.implicitTransactions = on;
         else if (w == "CURSOR_CLOSE_ON_COMMIT") o.cursorCloseOnCommit = on;
         else if (w == "ANSI_DEFAULTS") {
-            if (!on)
-                throw SqlError::NotSupported("SET ANSI_DEFAULTS OFF");
-            o.ansiNulls = o.ansiNullDefaultOn = o.ansiPadding = o.ansiWarnings = true;
-            o.cursorCloseOnCommit = o.implicitTransactions = o.quotedIdentifier = true;
+            o.ansiNulls = o.ansiNullDefaultOn = o.ansiPadding = o.ansiWarnings = on;
+            o.cursorCloseOnCommit = o.implicitTransactions = o.quotedIdentifier = on;
         } else if (w == "XACT_ABORT") {
             o.xactAbort = on;
         } else if (w == "FORCEPLAN") {
             // Joins in the order written: a plan choice, the rows are the same either way.
-        } else if (w == "NUMERIC_ROUNDABORT" || w == "ARITHIGNORE" || w == "FMTONLY" ||
+        } else if (w == "NUMERIC_ROUNDABORT" || w == "FMTONLY" ||
                    w == "REMOTE_PROC_TRANSACTIONS" || w == "SHOWPLAN_ALL" ||
                    w == "STATISTICS PROFILE" || w == "STATISTICS XML" || w == "IDENTITY_INSERT" ||
                    w == "OFFSETS" || w == "CONTEXT_INFO") {
@@ -3442,17 +3460,119 @@ void Executor::SetColumnDefault(Catalog& catalog, int64_t id, int colid, const s
     set.Bind(1, defaultId).Bind(2, id).Bind(3, int64_t{colid}).Step();
 }
 
-void Executor::BindDefault(Catalog& catalog, int64_t defaultId, int64_t id, int colid)
+std::string Executor::BoundExpression(Catalog& catalog, int64_t objectId, const std::string& column)
 {
-    // The default's kept text is "CREATE DEFAULT name AS expression".
-    const std::string text = catalog.Text(defaultId);
-    const std::vector<Token> tokens = Lexer(text, true).Tokenize();
+    // The kept text is "CREATE DEFAULT name AS expression" or "CREATE RULE name AS condition".
+    std::string text = catalog.Text(objectId);
+    std::vector<Token> tokens = Lexer(text, true).Tokenize();
+    if (!column.empty()) {
+        std::string quoted = "[";
+        for (char ch : column)
+            quoted += ch == ']' ? std::string("]]") : std::string(1, ch);
+        quoted += "]";
+        // From the end, so that the earlier tokens' offsets stay right.
+        for (auto t = tokens.rbegin(); t != tokens.rend(); ++t)
+            if (t->kind == TokenKind::Variable)
+                text.replace(t->offset, t->length, quoted);
+        tokens = Lexer(text, true).Tokenize();
+    }
     size_t at = 0;
     while (at < tokens.size() && tokens[at].kind != TokenKind::End && !tokens[at].Is("AS"))
         ++at;
-    std::string sql;
-    if (defaultId && at + 1 < tokens.size())
-        sql = Translator(tokens, text, this).Expression(at + 1).sql;
+    if (!objectId || at + 1 >= tokens.size())
+        return {};
+    return Translator(tokens, text, this).Expression(at + 1).sql;
+}
+
+void Executor::BindRule(Catalog& catalog, int64_t ruleId, int64_t id, int colid)
+{
+    const std::vector<CatalogColumn> columns = catalog.Columns(id);
+    const std::string column = columns[colid - 1].name;
+    const std::string sql = BoundExpression(catalog, ruleId, column);
+    BeginImplicitTransaction(true);
+    SqliteStatement::Exec(s_.db, "SAVEPOINT tw_bind");
+    try {
+        TableRebuild rebuild(s_.db, catalog.Schema(), catalog.StorageName(id));
+        // The check is named after the column; a failed one is SQL Server's rule conflict (RunChange).
+        const std::string name = "tw_rule_" + column;
+        const int item = rebuild.ConstraintItem(name);
+        if (item >= 0)
+            rebuild.items.erase(rebuild.items.begin() + item);
+        if (ruleId)
+            rebuild.items.push_back("CONSTRAINT " + Translator::Quote(name) + " CHECK (" + sql + ")");
+        const std::vector<std::string> names = executor_detail::ColumnNames(columns);
+        rebuild.Apply(names, executor_detail::QuotedNames(names), false);
+        catalog.SetRule(id, colid, ruleId);
+        SqliteStatement::Exec(s_.db, "RELEASE tw_bind");
+    } catch (...) {
+        sqlite3_exec(s_.db, "ROLLBACK TO tw_bind; RELEASE tw_bind", nullptr, nullptr, nullptr);
+        throw;
+    }
+}
+
+void Executor::AddIdentityColumn(Catalog& catalog, int64_t id, const std::string& tableName,
+                                 const TableDefinition& def, ColumnDefinition& added, int colid)
+{
+    const std::vector<CatalogColumn> columns = catalog.Columns(id);
+    for (const CatalogColumn& c : columns)
+        if (c.identity)
+            throw SqlError(2744, 16, "Multiple identity columns specified for table '" + tableName +
+                                         "'. Only one identity column per table is allowed.");
+    added.column.nullable = false;
+    const std::string storage = catalog.StorageName(id);
+    TableRebuild rebuild(s_.db, catalog.Schema(), storage);
+    // The identity column is SQLite's row id, which a key on other columns cannot share.
+    for (const std::string& item : rebuild.items)
+        if (item.find(" PRIMARY KEY ") != std::string::npos)
+            throw SqlError::NotSupported("An IDENTITY column beside a PRIMARY KEY on other columns");
+    int last = -1;
+    for (const CatalogColumn& c : columns)
+        last = std::max(last, rebuild.ColumnItem(c.name));
+    rebuild.items.insert(rebuild.items.begin() + last + 1, def.SqliteColumn(added));
+    // The rows are numbered in the order they were put in.
+    std::vector<std::string> names = executor_detail::ColumnNames(columns);
+    std::vector<std::string> sources = executor_detail::QuotedNames(names);
+    const std::string seed = std::to_string(added.identitySeed);
+    const std::string increment = std::to_string(added.identityIncrement);
+    names.push_back(added.column.name);
+    sources.push_back(seed + " + (row_number() OVER (ORDER BY rowid) - 1) * " + increment);
+    const int64_t rows = SqliteStatement::QueryInt(s_.db, "SELECT count(*) FROM " + catalog.Table(storage));
+    rebuild.Apply(names, sources, false);
+    // Later rows go on from the last number given, whichever way the numbers run; with no
+    // rows the first takes the seed (SQLite leaves a sequence of 0 even after an empty copy).
+    const std::string sequence = Translator::Quote(catalog.Schema()) + ".sqlite_sequence";
+    if (rows > 0) {
+        SqliteStatement seq(s_.db, "UPDATE " + sequence + " SET seq = ? WHERE name = ?");
+        seq.Bind(1, added.identitySeed + (rows - 1) * added.identityIncrement).Bind(2, storage).Step();
+    } else {
+        SqliteStatement seq(s_.db, "DELETE FROM " + sequence + " WHERE name = ?");
+        seq.Bind(1, storage).Step();
+    }
+    if (added.identitySeed != 1 || added.identityIncrement != 1) {
+        SqliteStatement put(s_.db, "INSERT INTO " + catalog.Table("tw_tableoptions") + " VALUES (?, ?, ?)");
+        put.Bind(1, id).Bind(2, std::string("identity seed")).Bind(3, added.identitySeed).Step();
+        put.Reset();
+        put.Bind(1, id).Bind(2, std::string("identity increment")).Bind(3, added.identityIncrement).Step();
+    }
+    std::vector<CatalogColumn> one{added.column};
+    catalog.AddColumns(-id, one);
+    SqliteStatement fix(s_.db, "UPDATE " + catalog.Table("tw_columns") + " SET id = ?, colid = ? WHERE id = ?");
+    fix.Bind(1, id).Bind(2, int64_t{colid}).Bind(3, -id).Step();
+}
+
+void Executor::BindTypeRules(Catalog& catalog, int64_t id, int firstColid)
+{
+    const std::vector<CatalogColumn> columns = catalog.Columns(id);
+    for (int colid = firstColid; colid <= static_cast<int>(columns.size()); ++colid) {
+        const int userType = columns[colid - 1].type.userType;
+        if (const int64_t rule = userType ? catalog.RuleOf(Catalog::kTypeRule, userType) : 0)
+            BindRule(catalog, rule, id, colid);
+    }
+}
+
+void Executor::BindDefault(Catalog& catalog, int64_t defaultId, int64_t id, int colid)
+{
+    const std::string sql = BoundExpression(catalog, defaultId, {});
     BeginImplicitTransaction(true);
     SqliteStatement::Exec(s_.db, "SAVEPOINT tw_bind");
     try {

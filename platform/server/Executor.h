@@ -25,6 +25,8 @@ struct DatabaseInfo;
 class Catalog;
 struct CatalogColumn;
 struct ConstraintDefinition;
+struct ColumnDefinition;
+class TableDefinition;
 
 class Executor : public TranslationContext {
 public:
@@ -63,6 +65,9 @@ public:
     // sp_bindefault's and sp_unbindefault's work: column `colid` of table `id` takes the
     // default object `defaultId`, or none when it is 0.
     void BindDefault(Catalog& catalog, int64_t defaultId, int64_t id, int colid);
+    // sp_bindrule's and sp_unbindrule's work on a column: the rule `ruleId` (0: none) is
+    // checked on what later statements write there; the rows already there are not checked.
+    void BindRule(Catalog& catalog, int64_t ruleId, int64_t id, int colid);
     // Runs SQLite text (already translated) and streams its rows as a result set.
     void StreamQuery(const std::string& sql, const std::vector<Value>& params = {},
                      const std::vector<TypeSpec>& types = {});
@@ -117,6 +122,13 @@ private:
     // NOCHECK / CHECK CONSTRAINT: switches the table's foreign keys and checks off and on.
     void SwitchConstraints(Catalog& catalog, int64_t id, const std::string& tableName, const ParsedStatement& s);
     void AddDefaultFor(Catalog& catalog, int64_t id, const std::string& tableName, size_t at);
+    // A default's or rule's expression, translated; a rule's variable stands for `column`.
+    std::string BoundExpression(Catalog& catalog, int64_t objectId, const std::string& column);
+    // The rules bound to the user types of a new table's columns (or of columns from `firstColid` on).
+    // ALTER TABLE ADD of an identity column, given column id `colid`: the table is rebuilt with its rows numbered.
+    void AddIdentityColumn(Catalog& catalog, int64_t id, const std::string& tableName, const TableDefinition& def,
+                           ColumnDefinition& added, int colid);
+    void BindTypeRules(Catalog& catalog, int64_t id, int firstColid = 1);
     void SetColumnDefault(Catalog& catalog, int64_t id, int colid, const std::string& defaultSql, int64_t defaultId);
     void DropConstraint(Catalog& catalog, int64_t id, const std::string& tableName, size_t at);
     void AlterColumn(Catalog& catalog, int64_t id, const std::string& tableName, size_t at);

@@ -28,6 +28,7 @@ struct SessionOptions {
     bool ansiPadding = true;
     bool ansiWarnings = true;
     bool arithAbort = false;
+    bool arithIgnore = false;
     bool concatNullYieldsNull = true;
     bool quotedIdentifier = true;
     bool noCount = false;

@@ -542,7 +542,7 @@ void SysVar(sqlite3_context* ctx, int, Args argv)
     else if (name == "options") {
         const SessionOptions& o = s->options;
         int bits = (o.implicitTransactions ? 2 : 0) | (o.cursorCloseOnCommit ? 4 : 0) | (o.ansiWarnings ? 8 : 0) |
-                   (o.ansiPadding ? 16 : 0) | (o.ansiNulls ? 32 : 0) | (o.arithAbort ? 64 : 0) |
+                   (o.ansiPadding ? 16 : 0) | (o.ansiNulls ? 32 : 0) | (o.arithAbort ? 64 : 0) | (o.arithIgnore ? 128 : 0) |
                    (o.quotedIdentifier ? 256 : 0) | (o.noCount ? 512 : 0) | (o.ansiNullDefaultOn ? 1024 : 0) |
                    (o.concatNullYieldsNull ? 4096 : 0) | (o.xactAbort ? 16384 : 0);
         sqlite3_result_int(ctx, bits);

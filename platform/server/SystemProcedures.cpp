@@ -91,7 +91,8 @@ bool SystemProcedures::Has(const std::string& n)
         "sp_tables", "sp_executesql", "sp_addextendedproc", "sp_dropextendedproc", "sp_addtype", "sp_droptype",
         "sp_ms_marksystemobject", "sp_dboption", "sp_helpindex", "sp_spaceused", "sp_lock", "sp_helpconstraint",
         "sp_columns", "sp_depends", "sp_configure", "sp_helpfile", "sp_helptrigger", "sp_stored_procedures", "sp_helpuser", "sp_pkeys", "sp_fkeys", "sp_msforeachtable",
-        "sp_msforeachdb", "sp_changeobjectowner", "sp_bindefault", "sp_unbindefault"};
+        "sp_msforeachdb", "sp_changeobjectowner", "sp_bindefault", "sp_unbindefault",
+        "sp_bindrule", "sp_unbindrule"};
     return names.count(n) > 0;
 }
 
@@ -122,6 +123,8 @@ int SystemProcedures::Run(const std::string& n, const Args& args, const std::vec
     if (n == "sp_changeobjectowner") return ChangeObjectOwner(args);
     if (n == "sp_bindefault") return BindDefault(true, args);
     if (n == "sp_unbindefault") return BindDefault(false, args);
+    if (n == "sp_bindrule") return BindRule(true, args);
+    if (n == "sp_unbindrule") return BindRule(false, args);
     if (n == "sp_refreshview") return RefreshView(args);
     if (n == "sp_tableoption") return TableOption(args);
     if (n == "sp_sproc_columns") return SprocColumns(args);
@@ -457,6 +460,63 @@ int SystemProcedures::BindDefault(bool bind, const Args& args)
         throw SqlError(15236, 16, "Column '" + object + "' has no default.");
     x_.BindDefault(catalog, defaultId, table, colid);
     x_.Inform(bind ? "Default bound to column." : "Default unbound from table column.", bind ? 15511 : 15519, 10);
+    return 0;
+}
+
+int SystemProcedures::BindRule(bool bind, const Args& args)
+{
+    SessionState& s = x_.Session();
+    const std::string ruleName = bind ? Text(args, 0, "@rulename") : "";
+    const std::string object = Text(args, bind ? 1 : 0, "@objname");
+    const bool futureOnly = !Text(args, bind ? 2 : 1, "@futureonly").empty();
+    Catalog catalog(s.db, s.database);
+    const int caller = catalog.LoginUid(s.login);
+    int64_t ruleId = 0;
+    if (bind) {
+        const ObjectName name = ObjectName::Parse(ruleName);
+        ruleId = name.valid ? catalog.Resolve(name.owner, name.name, "R ", caller) : 0;
+        if (!ruleId)
+            throw SqlError(15017, 16, "The rule '" + ruleName + "' does not exist.");
+    }
+    // A name without a full stop is a user type's.
+    if (object.find('.') == std::string::npos) {
+        TypeSpec type;
+        type.name = object;
+        if (!catalog.ResolveUserType(type))
+            throw SqlError(15148, 16, "The data type or table column '" + object + "' does not exist or you do not "
+                                      "have permission.");
+        const int64_t old = catalog.RuleOf(Catalog::kTypeRule, type.userType);
+        if (!bind && !old)
+            throw SqlError(15239, 16, "User data type '" + object + "' has no rule.");
+        catalog.SetRule(Catalog::kTypeRule, type.userType, ruleId);
+        x_.Inform(bind ? "Rule bound to data type." : "Rule unbound from data type.", bind ? 15515 : 15522, 10);
+        if (futureOnly)
+            return 0;
+        // Columns that keep a rule of their own are left with it.
+        bool changed = false;
+        for (const auto& [table, colid] : catalog.ColumnsOfType(type.userType)) {
+            const int64_t current = catalog.RuleOf(table, colid);
+            if (bind ? current && current != old : current != old)
+                continue;
+            x_.BindRule(catalog, ruleId, table, colid);
+            changed = true;
+        }
+        if (changed)
+            x_.Inform(bind ? "The new rule has been bound to column(s) of the specified user data type."
+                           : "Columns of the specified user data type had their rules unbound.",
+                      bind ? 15516 : 15523, 10);
+        return 0;
+    }
+    const ObjectName column = ObjectName::Parse(object);
+    const int64_t table = column.valid ? RenamedColumnTable(catalog, column, caller) : 0;
+    const int colid = table ? catalog.ColumnId(table, column.name) : 0;
+    if (!colid)
+        throw SqlError(15104, 16, "You do not own a table named '" + (table ? catalog.ObjectName(table) : object) +
+                                      "' that has a column named '" + column.name + "'.");
+    if (!bind && !catalog.RuleOf(table, colid))
+        throw SqlError(15238, 16, "Column '" + object + "' has no rule.");
+    x_.BindRule(catalog, ruleId, table, colid);
+    x_.Inform(bind ? "Rule bound to table column." : "Rule unbound from table column.", bind ? 15514 : 15520, 10);
     return 0;
 }
 
@@ -1321,6 +1381,7 @@ void SystemProcedures::Dbcc(const ParsedStatement& st, const std::vector<Token>&
         };
         flag("quoted_identifier", o.quotedIdentifier);
         flag("arithabort", o.arithAbort);
+        flag("arithignore", o.arithIgnore);
         flag("ansi_null_dflt_on", o.ansiNullDefaultOn);
         flag("ansi_warnings", o.ansiWarnings);
         flag("ansi_padding", o.ansiPadding);

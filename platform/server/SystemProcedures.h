@@ -55,6 +55,7 @@ private:
     int Recompile(const Args& args);
     int ChangeObjectOwner(const Args& args);
     int BindDefault(bool bind, const Args& args);
+    int BindRule(bool bind, const Args& args);
     int RefreshView(const Args& args);
     int TableOption(const Args& args);
     int SprocColumns(const Args& args);

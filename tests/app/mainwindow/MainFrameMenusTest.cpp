@@ -121,5 +121,24 @@ TEST_F(MainFrameMenusTest, ARightClickOnTheMdiAreaOffersTheToolbarMenu)
     Pump();
 }
 
+// A menu dropped from the menu bar by a click leaves the focus where it was:
+// the main window clears the library's flag that gives the bar the focus.
+TEST_F(MainFrameMenusTest, AMenuDroppedFromTheMenuBarLeavesTheFocusWhereItWas)
+{
+    EXPECT_FALSE(CKtvPPopupMenu::m_bFocusOwnerBar);
+    frame->SetFocus();
+    Pump();
+    const HWND hwndFocus = ::GetFocus();
+    ASSERT_NE(hwndFocus, frame->m_wndMenuBar.GetSafeHwnd());
+    const CRect file = frame->m_wndMenuBar.GetButton(0)->m_rect;
+    Click(frame->m_wndMenuBar.GetSafeHwnd(), file.CenterPoint().x, file.CenterPoint().y);
+    Pump();
+    CKtvPPopupMenu* pPopup = CKtvPPopupMenu::m_pActivePopupMenu;
+    ASSERT_NE(pPopup, nullptr);
+    EXPECT_EQ(::GetFocus(), hwndFocus);
+    pPopup->CloseMenu();
+    Pump();
+}
+
 }  // namespace
 }  // namespace tw::test

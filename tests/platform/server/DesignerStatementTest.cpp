@@ -1,6 +1,6 @@
 // The statements the table designer sends: sp_rename of a column of any
-// owner's table, and column types whose length, precision or scale is out of
-// range refused as SQL Server refuses them, leaving the table as it was.
+// owner's table, column types out of range refused, defaults and rules bound
+// and unbound, and an identity column added to a table with rows.
 #include "ServerFixture.h"
 
 namespace tw::server::test {
@@ -221,6 +221,170 @@ TEST_F(DesignerStatementTest, ADefaultIsBoundAndUnbound)
         Expect("CREATE DEFAULT DsDefault AS 40 + 2");
         EXPECT_EQ(Outcome(Run(c.batch)), c.outcome);
     }
+}
+
+
+// A rule is checked on the values an INSERT or UPDATE writes, never on the rows
+// already there when it is bound; NULL passes as it passes a CHECK.
+TEST_F(DesignerStatementTest, ARuleIsBoundCheckedAndUnbound)
+{
+    const char* const conflict = "513 A column insert or update conflicts with a rule imposed by a previous CREATE "
+                                 "RULE statement. The statement was terminated. The conflict occurred in database "
+                                 "'TarnSample', table 'DsTable', column 'a'.";
+    const struct {
+        const char* batch;
+        const char* outcome;
+    } cases[] = {
+        {"EXEC sp_bindrule 'DsRule', 'DsTable.a'\nINSERT INTO DsTable (a, c) VALUES (5, 1)\nSELECT a, c FROM DsTable",
+         "5|1"},
+        {"EXEC sp_bindrule 'DsRule', 'DsTable.a'\nINSERT INTO DsTable (a, c) VALUES (-1, 1)", conflict},
+        {"EXEC sp_bindrule 'DsRule', 'DsTable.a'\nINSERT INTO DsTable (a, c) VALUES (7, 1)", conflict},
+        {"EXEC sp_bindrule 'DsRule', 'DsTable.a'\nINSERT INTO DsTable (a, c) VALUES (NULL, 1)\nSELECT a, c FROM DsTable",
+         "NULL|1"},
+        {"EXEC sp_bindrule 'DsRule', 'DsTable.a'\nINSERT INTO DsTable (a, c) VALUES (3, 1)\n"
+         "UPDATE DsTable SET a = 100",
+         conflict},
+        // The rows already there are not checked when the rule is bound.
+        {"INSERT INTO DsTable (a, c) VALUES (-9, 1)\nEXEC sp_bindrule 'DsRule', 'DsTable.a'\nSELECT a FROM DsTable",
+         "-9"},
+        {"EXEC sp_bindrule 'DsRule', 'tw_dsown.DsTable.b'\nINSERT INTO tw_dsown.DsTable VALUES (1, 20)",
+         "513 A column insert or update conflicts with a rule imposed by a previous CREATE RULE statement. The "
+         "statement was terminated. The conflict occurred in database 'TarnSample', table 'DsTable', column 'b'."},
+        {"EXEC sp_bindrule 'DsRule', 'DsTable.a'\nEXEC sp_unbindrule 'DsTable.a'\n"
+         "INSERT INTO DsTable (a, c) VALUES (-1, 1)\nSELECT a FROM DsTable",
+         "-1"},
+        // A second rule takes the first one's place.
+        {"EXEC sp_bindrule 'DsRule', 'DsTable.a'\nEXEC sp_bindrule 'DsOther', 'DsTable.a'\n"
+         "INSERT INTO DsTable (a, c) VALUES (7, 1)\nSELECT a FROM DsTable",
+         "7"},
+        {"EXEC sp_bindrule 'DsRule', 'DsTable.a'\n"
+         "SELECT object_name(domain) FROM syscolumns WHERE id = object_id('DsTable') AND name = 'a'",
+         "DsRule"},
+        {"EXEC sp_bindrule 'DsRule', 'DsTable.a'\nDROP RULE DsRule",
+         "3716 The rule 'DsRule' cannot be dropped because it is bound to one or more column."},
+        // The rule goes with its column, and a dropped table's binding goes with it.
+        {"EXEC sp_bindrule 'DsRule', 'DsTable.a'\nALTER TABLE DsTable DROP COLUMN a\nDROP RULE DsRule\n"
+         "SELECT count(*) FROM syscolumns WHERE domain <> 0 AND id = object_id('DsTable')",
+         "0"},
+        {"EXEC sp_bindrule 'DsRule', 'DsTable.a'\nDROP TABLE DsTable\nDROP RULE DsRule\nSELECT 1", "1"},
+        {"EXEC sp_bindrule 'NoSuchRule', 'DsTable.a'", "15017 The rule 'NoSuchRule' does not exist."},
+        {"EXEC sp_bindrule 'DsRule', 'DsTable.zz'",
+         "15104 You do not own a table named 'DsTable' that has a column named 'zz'."},
+        {"EXEC sp_unbindrule 'DsTable.a'", "15238 Column 'DsTable.a' has no rule."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.batch);
+        SetUp();
+        Run("DROP TABLE DsTyped");
+        Run("DROP TABLE DsLater");
+        Run("DROP RULE DsRule");
+        Run("DROP RULE DsOther");
+        Expect("CREATE RULE DsRule AS @value BETWEEN 0 AND 10 AND @value <> 7");
+        Expect("CREATE RULE DsOther AS @v > 0");
+        EXPECT_EQ(Outcome(Run(c.batch)), c.outcome);
+    }
+    // Its messages are SQL Server's.
+    SetUp();
+    BufferedSink bound = Run("EXEC sp_bindrule 'DsRule', 'DsTable.a'\nEXEC sp_unbindrule 'DsTable.a'");
+    EXPECT_EQ(Describe(bound), "Msg 15514, Level 10, Line 1: Rule bound to table column.\n"
+                               "Msg 15520, Level 10, Line 1: Rule unbound from table column.\n");
+}
+
+// Bound to a user type, a rule holds in the columns of that type, those made
+// later too; with 'futureonly' only in columns made later.
+TEST_F(DesignerStatementTest, ARuleBoundToAUserTypeHoldsInItsColumns)
+{
+    const struct {
+        const char* batch;
+        const char* outcome;
+    } cases[] = {
+        {"EXEC sp_bindrule 'DsRule', 'DsRuled'\nINSERT INTO DsTyped VALUES (11)",
+         "513 A column insert or update conflicts with a rule imposed by a previous CREATE RULE statement. The "
+         "statement was terminated. The conflict occurred in database 'TarnSample', table 'DsTyped', column 'v'."},
+        {"EXEC sp_bindrule 'DsRule', 'DsRuled'\nCREATE TABLE DsLater (w DsRuled)\nINSERT INTO DsLater VALUES (11)",
+         "513 A column insert or update conflicts with a rule imposed by a previous CREATE RULE statement. The "
+         "statement was terminated. The conflict occurred in database 'TarnSample', table 'DsLater', column 'w'."},
+        {"EXEC sp_bindrule 'DsRule', 'DsRuled', 'futureonly'\nINSERT INTO DsTyped VALUES (11)\nSELECT v FROM DsTyped",
+         "11"},
+        {"EXEC sp_bindrule 'DsRule', 'DsRuled', 'futureonly'\nCREATE TABLE DsLater (w DsRuled)\n"
+         "INSERT INTO DsLater VALUES (7)",
+         "513 A column insert or update conflicts with a rule imposed by a previous CREATE RULE statement. The "
+         "statement was terminated. The conflict occurred in database 'TarnSample', table 'DsLater', column 'w'."},
+        {"EXEC sp_bindrule 'DsRule', 'DsRuled'\nEXEC sp_unbindrule 'DsRuled'\nINSERT INTO DsTyped VALUES (11)\n"
+         "SELECT v FROM DsTyped",
+         "11"},
+        {"EXEC sp_bindrule 'DsRule', 'DsRuled'\nSELECT object_name(domain) FROM systypes WHERE name = 'DsRuled'",
+         "DsRule"},
+        {"EXEC sp_unbindrule 'DsRuled'", "15239 User data type 'DsRuled' has no rule."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.batch);
+        SetUp();
+        Run("DROP TABLE DsTyped");
+        Run("DROP TABLE DsLater");
+        Run("EXEC sp_droptype 'DsRuled'");
+        Run("DROP RULE DsRule");
+        Expect("CREATE RULE DsRule AS @value BETWEEN 0 AND 10 AND @value <> 7");
+        Expect("EXEC sp_addtype 'DsRuled', 'int'");
+        Expect("CREATE TABLE DsTyped (v DsRuled)");
+        EXPECT_EQ(Outcome(Run(c.batch)), c.outcome);
+    }
+    SetUp();
+    Run("DROP TABLE DsTyped");
+    Run("DROP TABLE DsLater");
+    BufferedSink bound = Run("EXEC sp_bindrule 'DsRule', 'DsRuled'\nEXEC sp_unbindrule 'DsRuled'");
+    EXPECT_EQ(Describe(bound), "Msg 15515, Level 10, Line 1: Rule bound to data type.\n"
+                               "Msg 15522, Level 10, Line 1: Rule unbound from data type.\n");
+}
+
+// Added to a table with rows, an identity column numbers them in the order
+// they were put in, and later rows go on from there.
+TEST_F(DesignerStatementTest, AnIdentityColumnIsAddedToATableWithRows)
+{
+    const struct {
+        const char* add;
+        const char* outcome; // the rows after one more insert, or the first error
+        const char* columns = "a;c;n";
+    } cases[] = {
+        {"ALTER TABLE DsTable ADD n int IDENTITY(1, 1) NOT NULL", "30|1;10|2;20|3;40|4"},
+        {"ALTER TABLE DsTable ADD n int IDENTITY", "30|1;10|2;20|3;40|4"},
+        {"ALTER TABLE DsTable ADD n int IDENTITY(100, 10)", "30|100;10|110;20|120;40|130"},
+        {"ALTER TABLE DsTable ADD n bigint IDENTITY(5, -1) NOT NULL", "30|5;10|4;20|3;40|2"},
+        {"ALTER TABLE DsTable ADD n decimal(9, 0) IDENTITY(1000, 1)", "30|1000;10|1001;20|1002;40|1003"},
+        {"ALTER TABLE DsTable ADD n varchar(10) IDENTITY",
+         "2749 Identity column 'n' must be of data type int, bigint, smallint, tinyint, or decimal or numeric with a "
+         "scale of 0, and constrained to be nonnullable.",
+         "a;c"},
+        {"ALTER TABLE DsTable ADD n int IDENTITY\nALTER TABLE DsTable ADD m int IDENTITY",
+         "2744 Multiple identity columns specified for table 'DsTable'. Only one identity column per table is "
+         "allowed."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.add);
+        SetUp();
+        Expect("INSERT INTO DsTable (a) VALUES (30)\nINSERT INTO DsTable (a) VALUES (10)\n"
+               "INSERT INTO DsTable (a) VALUES (20)\nCREATE INDEX DsTableA ON DsTable (a)");
+        BufferedSink sink = Run(c.add);
+        if (sink.HasError()) {
+            EXPECT_EQ(Outcome(sink), c.outcome);
+            EXPECT_EQ(Columns("DsTable"), c.columns);
+            continue;
+        }
+        Expect("INSERT INTO DsTable (a) VALUES (40)");
+        const std::string order = std::string(c.outcome).find("|5;") != std::string::npos ? "DESC" : "";
+        EXPECT_EQ(Outcome(Run("SELECT a, n FROM DsTable ORDER BY n " + order)), c.outcome);
+        EXPECT_EQ(Outcome(Run("SELECT COLUMNPROPERTY(object_id('DsTable'), 'n', 'IsIdentity'), "
+                              "COLUMNPROPERTY(object_id('DsTable'), 'n', 'AllowsNull')")),
+                  "1|0");
+        // The table's index survives the rebuild.
+        EXPECT_EQ(Outcome(Run("SELECT count(*) FROM sysindexes WHERE id = object_id('DsTable') AND name = 'DsTableA'")),
+                  "1");
+    }
+    // An empty table's first row takes the seed.
+    SetUp();
+    Expect("ALTER TABLE DsTable ADD n int IDENTITY(7, 3)");
+    Expect("INSERT INTO DsTable (a) VALUES (1)");
+    EXPECT_EQ(Outcome(Run("SELECT n, @@IDENTITY FROM DsTable")), "7|7");
 }
 
 }  // namespace

@@ -60,6 +60,13 @@ TEST_P(KillVictimTest, KillReturnsOnlyOnceTheSessionHasEnded)
     const BufferedSink kill = Run("KILL " + std::to_string(spid));
     ASSERT_FALSE(kill.HasError()) << Describe(kill);
     EXPECT_EQ(Traces(spid), "0");
+    // The process monitor's Refresh lists the sessions by sp_who: the victim is gone there too.
+    for (const char* who : {"EXEC sp_who", "EXEC sp_who2"}) {
+        const BufferedSink listed = Run(who);
+        ASSERT_FALSE(listed.HasError()) << Describe(listed);
+        for (const Row& row : listed.resultSets.at(0).rows)
+            EXPECT_NE(row[0].ToText(), std::to_string(spid)) << who;
+    }
     if (running.valid()) {
         ASSERT_EQ(running.wait_for(std::chrono::seconds(10)), std::future_status::ready);
         running.get();

@@ -130,9 +130,47 @@ TEST_F(ServerTest, AnsiDefaultsSwitchTheGroupAndUseroptionsShowIt)
     Run("SET IMPLICIT_TRANSACTIONS OFF");
 }
 
+// Every switch Session Properties sends is taken, recorded where DBCC USEROPTIONS
+// and @@OPTIONS show it, and put back by the batch after.
+TEST_F(ServerTest, SwitchesTurnedOffAreRecorded)
+{
+    const struct {
+        const char* set;
+        const char* undo;
+        const char* option;  // its DBCC USEROPTIONS row
+        int bit;             // its @@OPTIONS bit
+        bool shown;          // listed after `set`
+    } cases[] = {
+        {"SET ANSI_WARNINGS OFF", "SET ANSI_WARNINGS ON", "ansi_warnings", 8, false},
+        {"SET ANSI_PADDING OFF", "SET ANSI_PADDING ON", "ansi_padding", 16, false},
+        {"SET ARITHIGNORE ON", "SET ARITHIGNORE OFF", "arithignore", 128, true},
+        {"SET ANSI_DEFAULTS OFF", "SET ANSI_DEFAULTS ON SET IMPLICIT_TRANSACTIONS OFF SET CURSOR_CLOSE_ON_COMMIT OFF",
+         "ansi_nulls", 32, false},
+        {"SET ANSI_DEFAULTS OFF", "SET ANSI_DEFAULTS ON SET IMPLICIT_TRANSACTIONS OFF SET CURSOR_CLOSE_ON_COMMIT OFF",
+         "quoted_identifier", 256, false},
+        {"SET ANSI_DEFAULTS OFF", "SET ANSI_DEFAULTS ON SET IMPLICIT_TRANSACTIONS OFF SET CURSOR_CLOSE_ON_COMMIT OFF",
+         "ansi_warnings", 8, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.set) + " / " + c.option);
+        BufferedSink sink = Run(std::string(c.set) + " DBCC USEROPTIONS SELECT @@OPTIONS & " + std::to_string(c.bit));
+        ASSERT_FALSE(sink.HasError()) << Describe(sink);
+        ASSERT_EQ(sink.resultSets.size(), 2u);
+        bool listed = false;
+        for (const Row& row : sink.resultSets[0].rows)
+            listed = listed || row[0].text == c.option;
+        EXPECT_EQ(listed, c.shown);
+        EXPECT_EQ(sink.resultSets[1].rows[0][0].ToText(), std::to_string(c.shown ? c.bit : 0));
+        ASSERT_FALSE(Run(c.undo).HasError());
+        EXPECT_EQ(FirstCell(Run("SELECT @@OPTIONS & " + std::to_string(c.bit))), std::to_string(c.shown ? 0 : c.bit));
+    }
+    // With ANSI_WARNINGS and ARITHABORT off, a division by zero is NULL and the batch goes on.
+    EXPECT_EQ(Outcome(Run("SET ANSI_WARNINGS OFF SET ARITHABORT OFF SELECT 1 / 0 SET ANSI_WARNINGS ON")), "NULL");
+}
+
 TEST_F(ServerTest, OptionsItCannotHonourAreRefused)
 {
-    for (const char* batch : {"SET ANSI_PADDING OFF", "SET ANSI_WARNINGS OFF", "SET NUMERIC_ROUNDABORT ON", "SET SHOWPLAN_ALL ON",
+    for (const char* batch : {"SET NUMERIC_ROUNDABORT ON", "SET SHOWPLAN_ALL ON", "SET FMTONLY ON",
                               "SET NO_SUCH_OPTION ON"}) {
         BufferedSink sink = Run(batch);
         EXPECT_TRUE(sink.HasError()) << batch;

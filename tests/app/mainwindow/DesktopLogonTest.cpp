@@ -1,0 +1,39 @@
+// The logon to the embedded server on an X desktop: a refused password.
+#include "tests/app/mainwindow/DesktopHarness.h"
+
+namespace tw::desktoptest {
+namespace {
+
+class DesktopLogonTest : public DesktopHarnessTest {};
+
+// SQL Server Authentication to the embedded server: a wrong password for sa
+// is refused with the server's message and the logon stays up; the empty
+// password sa starts with then connects.
+TEST_F(DesktopLogonTest, AWrongSaPasswordIsRefusedAndTheRightOneConnects)
+{
+    const DesktopRun run = Run({
+        "see   Connect",
+        "key alt+q",
+        "key alt+l",
+        "type sa",
+        "key alt+p",
+        "type wrong",
+        "key Return",
+        "see   Login failed for user 'sa'.",
+        "shot refused.xwd",
+        "key Return",
+        "see   Connect",
+        "key alt+p",
+        "key ctrl+a BackSpace",
+        "key Return",
+        "see query window: (embedded) - Untitled_1 - (New Query)",
+        "close",
+        "end",
+    });
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    const DesktopShot shot = DesktopShot::Read(folder / "refused.xwd");
+    EXPECT_GT(shot.Count(kActiveCaption), 20) << "the message's active caption is on the X screen";
+}
+
+}  // namespace
+}  // namespace tw::desktoptest
