@@ -360,17 +360,9 @@ BOOL CTableDesignColPropertyView::PutShown(const char* field, const _variant_t& 
 void CTableDesignColPropertyView::OnIdentityChosen()
 {
     const CString text = TdChosenText(m_wndIdentity);
-    BOOL on = text == "Yes" || text == "Yes(Not for replication)";
+    const BOOL on = text == "Yes" || text == "Yes(Not for replication)";
     if (!on && text != "No")
         return;
-    CTableDesignColumn* pPage = GetColumnPage();
-    if (on && TdOnEmbeddedServer(this) && pPage != nullptr && !pPage->m_bNewTable) {
-        AfxMessageBox("The embedded server cannot add an identity column to an existing table; on a SQL Server "
-                      "the designer adds it.",
-                      MB_OK | MB_ICONINFORMATION);
-        TdSelect(m_wndIdentity, "No");
-        on = FALSE;
-    }
     m_wndSeed.EnableWindow(on);
     m_wndIncrement.EnableWindow(on);
     if (on) {
@@ -411,12 +403,6 @@ void CTableDesignColPropertyView::OnDefaultChosen()
 void CTableDesignColPropertyView::OnRuleChosen()
 {
     const CString text = TdChosenText(m_wndRule);
-    if (text != kTdNotBind && !text.IsEmpty() && TdOnEmbeddedServer(this)) {
-        AfxMessageBox("The embedded server cannot bind a rule to a column; on a SQL Server the designer binds it.",
-                      MB_OK | MB_ICONINFORMATION);
-        ShowColumn(m_strShown);
-        return;
-    }
     PutShown("NewRule", _variant_t((LPCTSTR)(text == kTdNotBind ? CString() : text)));
 }
 

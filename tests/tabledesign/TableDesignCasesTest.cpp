@@ -294,30 +294,69 @@ protected:
     CTableDesignColPropertyView* props = nullptr;
 };
 
-// A new column's identity goes into the statement that adds it; the embedded
-// server cannot add one to a table, and the list says so when it is chosen.
-TEST_F(TableDesignProperties, ANewColumnsIdentityIsScriptedAndTheEmbeddedServerSaysItCannot)
+// A new column's identity goes into the statement that adds it, with the
+// seed and step given, and Save makes the column an identity column.
+TEST_F(TableDesignProperties, ANewColumnsIdentityIsScriptedAndMade)
 {
+    Run("insert into dbo.TdCase (id, name, amount) values (1, 'a', 1.5)");
     AddRow("counter", "int", "");
     Show("counter");
     ASSERT_TRUE(props->m_wndIdentity.IsWindowEnabled());
     Choose(props->m_wndIdentity, "Yes");
-    EXPECT_EQ(boxes, Strings{"The embedded server cannot add an identity column to an existing table; on a SQL "
-                             "Server the designer adds it."});
-    CString shown;
-    props->m_wndIdentity.GetLBText(props->m_wndIdentity.GetCurSel(), shown);
-    EXPECT_EQ(std::string((LPCTSTR)shown), "No");
-    EXPECT_EQ(std::string((LPCTSTR)page->BuildChangeScript()), "Alter table dbo.TdCase add counter int null;\r\n");
-    // What a SQL Server gets: the identity, which never takes nulls.
-    PutEdited("counter", "NewIdentity", _variant_t((short)-1));
-    PutEdited("counter", "NewIdentitySeed", _variant_t(100L));
-    PutEdited("counter", "NewIdentityIncre", _variant_t(5L));
+    EXPECT_TRUE(boxes.empty()) << boxes.front();
+    EXPECT_TRUE(props->m_wndSeed.IsWindowEnabled());
     EXPECT_EQ(std::string((LPCTSTR)page->BuildChangeScript()),
-              "Alter table dbo.TdCase add counter int identity(100,5) not null;\r\n");
+              "Alter table dbo.TdCase add counter int identity(1,1) not null;\r\n");
+    props->SetDlgItemInt(IDC_TW_TD_SEED, 100, FALSE);
+    props->SetDlgItemInt(IDC_TW_TD_INCREMENT, 5, FALSE);
+    props->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_TW_TD_INCREMENT, EN_KILLFOCUS),
+                       reinterpret_cast<LPARAM>(props->m_wndIncrement.GetSafeHwnd()));
+    const std::string script = "Alter table dbo.TdCase add counter int identity(100,5) not null;\r\n";
+    ASSERT_EQ(std::string((LPCTSTR)page->BuildChangeScript()), script);
     // An existing column's identity cannot change in place.
     Show("id");
     EXPECT_FALSE(props->m_wndIdentity.IsWindowEnabled());
     EXPECT_FALSE(props->m_wndOwner.IsWindowEnabled());
+    Save(IDYES);
+    EXPECT_EQ(boxes, Strings{"Apply these changes to dbo.TdCase?"});
+    EXPECT_EQ(ServerColumns("dbo.TdCase"), (Strings{"id int", "name varchar", "amount decimal", "counter int"}));
+    EXPECT_EQ(Scalar("select cast(COLUMNPROPERTY(object_id('dbo.TdCase'), 'counter', 'IsIdentity') as varchar(5)) + "
+                     "' ' + cast(ident_seed('dbo.TdCase') as varchar(10)) + ' ' + "
+                     "cast(ident_incr('dbo.TdCase') as varchar(10)) + ' ' + "
+                     "cast((select counter from dbo.TdCase where id = 1) as varchar(10))"),
+              "1 100 5 100");
+    EXPECT_TRUE(page->BuildChangeScript().IsEmpty()) << page->BuildChangeScript();
+}
+
+// A rule chosen in the Rule list is bound by Save and "Not Bind" unbinds it,
+// as the catalogue shows.
+TEST_F(TableDesignProperties, ARuleChosenIsBoundAndNotBindUnbindsIt)
+{
+    Run("if object_id('dbo.RlTdPositive') is not null drop rule dbo.RlTdPositive");
+    Run("create rule dbo.RlTdPositive as @v > 0");
+    OpenOn("dbo.TdCase");
+    props = dynamic_cast<CTableDesignColPropertyView*>(page->m_pDetailView);
+    ASSERT_NE(props, nullptr);
+    const std::string bound =
+        "select isnull(object_name(domain), '-') from syscolumns where id = object_id('dbo.TdCase') and name = 'id'";
+    Show("id");
+    ASSERT_TRUE(props->m_wndRule.IsWindowEnabled());
+    Choose(props->m_wndRule, "RlTdPositive");
+    EXPECT_TRUE(boxes.empty()) << boxes.front();
+    EXPECT_EQ(std::string((LPCTSTR)page->BuildChangeScript()), "EXEC sp_bindrule 'RlTdPositive', 'dbo.TdCase.id';\r\n");
+    Save(IDYES);
+    EXPECT_EQ(boxes, Strings{"Apply these changes to dbo.TdCase?"});
+    EXPECT_EQ(Scalar(bound), "RlTdPositive");
+    EXPECT_TRUE(page->BuildChangeScript().IsEmpty()) << page->BuildChangeScript();
+
+    boxes.clear();
+    Show("name");
+    Show("id");
+    Choose(props->m_wndRule, "Not Bind");
+    EXPECT_EQ(std::string((LPCTSTR)page->BuildChangeScript()), "EXEC sp_unbindrule 'dbo.TdCase.id';\r\n");
+    Save(IDYES);
+    EXPECT_EQ(boxes, Strings{"Apply these changes to dbo.TdCase?"});
+    EXPECT_EQ(Scalar(bound), "-");
 }
 
 // Default and rule bindings and the ROWGUIDCOL mark become statements on the
@@ -343,27 +382,6 @@ TEST_F(TableDesignProperties, BindingsAndTheRowGuidMarkBecomeStatements)
               "EXEC sp_unbindefault 'dbo.TdCase.name';\r\n"
               "Alter table dbo.TdCase alter column amount add rowguidcol;\r\n");
     ASSERT_TRUE(boxes.empty()) << boxes.front();
-}
-
-// A rule cannot be bound on the embedded server: choosing one says so and
-// leaves the column unbound, so nothing the user chose is silently dropped.
-TEST_F(TableDesignProperties, ARuleChosenOnTheEmbeddedServerIsRefusedWhenChosen)
-{
-    Run("if object_id('dbo.RlTdPositive') is not null drop rule dbo.RlTdPositive");
-    Run("create rule dbo.RlTdPositive as @v > 0");
-    OpenOn("dbo.TdCase");
-    props = dynamic_cast<CTableDesignColPropertyView*>(page->m_pDetailView);
-    ASSERT_NE(props, nullptr);
-    Show("id");
-    ASSERT_TRUE(props->m_wndRule.IsWindowEnabled());
-    ASSERT_GE(props->m_wndRule.FindStringExact(-1, "RlTdPositive"), 0);
-    Choose(props->m_wndRule, "RlTdPositive");
-    EXPECT_EQ(boxes, Strings{"The embedded server cannot bind a rule to a column; on a SQL Server the designer "
-                             "binds it."});
-    CString shown;
-    props->m_wndRule.GetLBText(props->m_wndRule.GetCurSel(), shown);
-    EXPECT_EQ(std::string((LPCTSTR)shown), "Not Bind");
-    EXPECT_TRUE(page->BuildChangeScript().IsEmpty()) << page->BuildChangeScript();
 }
 
 // The Collation box's "..." says on the embedded server that it has one
