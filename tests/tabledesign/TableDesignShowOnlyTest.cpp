@@ -129,5 +129,31 @@ TEST_F(TableDesignShowOnly, ThePropertiesListsTakeNoChoice)
     EXPECT_EQ(std::string((LPCTSTR)owner), "dbo");
 }
 
+// The designer keeps a login of its own: after the main window's login ends
+// (the last query window closed) and after it logs on again, its pages still
+// read the server and the columns page keeps its buttons.
+TEST_F(TableDesignShowOnly, ThePagesReadOnAndKeepTheirButtonsWhenTheMainLoginEndsAndComesBack)
+{
+    auto* columns = ColumnsPage(view);
+    ASSERT_NE(columns, nullptr);
+    auto* keys = dynamic_cast<CTableDesignForeignPropertyView*>(PageAt<CTableDesignForeign>(2)->m_pDetailView);
+    ASSERT_NE(keys, nullptr);
+    const std::vector<UINT> offered = {CTableDesignPage::kCommandAdd, CTableDesignPage::kCommandDelete,
+                                       CTableDesignPage::kCommandSave, 32780};
+    for (const bool loggedOn : {false, true}) {
+        if (loggedOn)
+            frame->m_SQLServer->Connect("(embedded)", "sa", "");
+        else
+            frame->m_SQLServer->DisConnect();
+        keys->ShowForeignKey("FK_TdShown");
+        EXPECT_TRUE(boxes.empty()) << boxes.front();
+        CString parent;
+        keys->m_wndParentTable.GetWindowText(parent);
+        EXPECT_EQ(std::string((LPCTSTR)parent), "TdShownParent");
+        columns->SendMessage(WM_KICKIDLE);
+        EXPECT_EQ(EnabledCommands(columns), offered) << (loggedOn ? "logged on again" : "logged off");
+    }
+}
+
 }  // namespace
 }  // namespace tw::test
