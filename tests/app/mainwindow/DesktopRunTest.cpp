@@ -94,53 +94,6 @@ TEST_F(DesktopRunTest, OptionsAndTutorialOpenFromTheMenusAndClose)
     }
 }
 
-// Two table designers, the object tree between them: the first designer, on
-// dbo.Customers, loses its column Phone; the tree then opens dbo.Products'
-// folders (which points the main window's table there) and a second designer
-// opens on it. Save in the first asks about dbo.Customers and changes it
-// alone: saving again finds nothing left to save. The last query window was
-// closed first: the designers keep logins of their own.
-TEST_F(DesktopRunTest, TwoTableDesignersEachSaveTheirOwnTable)
-{
-    const DesktopRun run = Run(Steps(kLogOn, {
-        "key ctrl+F4",
-        "gone query window: (embedded) - Untitled_1 - (New Query)",
-        "click 90 175",  // TarnSample in the object tree
-        "key Right",
-        "key Down Right",  // its User Table folder, open
-        "key Down",
-        "rclick 140 210",  // dbo.Customers
-        "click 187 275",   // Design
-        "see main: Tarnwick - Table Designer",
-        "click 298 302",  // the row of Phone
-        "shot designer.xwd",
-        "click 257 177",  // Delete
-        "click 131 261",  // dbo.Products, its folders opened
-        "key Right Down Right",
-        "click 90 379",
-        "rclick 131 261",
-        "click 178 326",  // Design: the second designer
-        "shot second.xwd",  // taken once the screen has settled: the designer is up
-        "click 293 105",  // back to the first designer's tab
-        "click 280 177",  // Save changes
-        "see   Apply these changes to dbo.Customers?",
-        "shot question.xwd",
-        "key y",
-        "gone   Apply these changes to dbo.Customers?",
-        "click 280 177",
-        "see   No change to save.",
-        "key Return",
-        "gone   No change to save.",
-        "close",
-        "end",
-    }));
-    ASSERT_EQ("0\n", run.exit) << Report(run);
-    EXPECT_EQ(std::string::npos, run.texts.find("could not")) << Report(run);
-    const DesktopShot shot = DesktopShot::Read(folder / "question.xwd");
-    EXPECT_EQ(1280, shot.width);
-    EXPECT_GT(shot.Count(kActiveCaption), 500) << "the question is on the X screen";
-}
-
 // A script with GO lines runs as its batches, its USE holding for the next;
 // Ctrl+N opens a second window on the same connection and database without
 // the logon (a logon dialog would hold the journey).

@@ -1,12 +1,65 @@
 // The table designer in the real program on an X desktop: windows that point
-// the main window at another database leave the designer's Save on its own
-// table.
+// the main window at another table or database leave the designer's Save on
+// its own table.
 #include "tests/app/mainwindow/DesktopHarness.h"
 
 namespace tw::desktoptest {
 namespace {
 
 class DesktopTableDesignTest : public DesktopHarnessTest {};
+
+// From the object tree: TarnSample, its User Table folder, Design on dbo.Customers.
+const std::vector<std::string> kDesignCustomers = {
+    "click 90 175",  // TarnSample in the object tree
+    "key Right",
+    "key Down Right",  // its User Table folder, open
+    "key Down",
+    "rclick 140 210",  // dbo.Customers
+    "click 187 275",   // Design
+};
+
+// Two table designers, the object tree between them: the first designer, on
+// dbo.Customers, loses its column Phone; the tree then opens dbo.Products'
+// folders (which points the main window's table there) and a second designer
+// opens on it. Save in the first asks about dbo.Customers and changes it
+// alone: saving again finds nothing left to save. The last query window was
+// closed first: the designers keep logins of their own.
+TEST_F(DesktopTableDesignTest, TwoTableDesignersEachSaveTheirOwnTable)
+{
+    const DesktopRun run = Run(Steps(Steps(kLogOn, {
+        "key ctrl+F4",
+        "gone query window: (embedded) - Untitled_1 - (New Query)",
+    }), Steps(kDesignCustomers, {
+        "see main: Tarnwick - Table Designer",
+        "click 298 302",  // the row of Phone
+        "shot designer.xwd",
+        "click 257 177",  // Delete
+        "click 131 261",  // dbo.Products, its folders opened
+        "key Right Down Right",
+        "click 90 379",
+        "rclick 131 261",
+        "click 178 326",  // Design: the second designer
+        "shot second.xwd",  // taken once the screen has settled: the designer is up
+        "click 293 105",  // back to the first designer's tab
+        "click 280 177",  // Save changes
+        "see   Apply these changes to dbo.Customers?",
+        "shot question.xwd",
+        "key y",
+        "gone   Apply these changes to dbo.Customers?",
+        "click 280 177",
+        "see   No change to save.",
+        "key Return",
+        "gone   No change to save.",
+        "close",
+        "end",
+    })));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    EXPECT_EQ(std::string::npos, run.texts.find("could not")) << Report(run);
+    const DesktopShot shot = DesktopShot::Read(folder / "question.xwd");
+    EXPECT_EQ(1280, shot.width);
+    EXPECT_GT(shot.Count(kActiveCaption), 500) << "the question is on the X screen";
+}
+
 
 // Select Database chooses master for the query window (and the main
 // window's database), and the process monitor opens, pointing the main
@@ -15,7 +68,7 @@ class DesktopTableDesignTest : public DesktopHarnessTest {};
 // saving again finds nothing left to save.
 TEST_F(DesktopTableDesignTest, SelectDatabaseAndTheProcessMonitorLeaveTheDesignersSaveOnItsTable)
 {
-    const DesktopRun run = Run(Steps(kLogOn, {
+    const DesktopRun run = Run(Steps(Steps(kLogOn, {
         "click 211 26",
         "click 258 48",  // Query, Select Database
         "see active: Select database - (embedded)",
@@ -28,12 +81,7 @@ TEST_F(DesktopTableDesignTest, SelectDatabaseAndTheProcessMonitorLeaveTheDesigne
         "click 350 78",  // Tools, Actived Process List
         "see document in front: Process Monitor",
         "shot monitor.xwd",
-        "click 90 175",  // TarnSample in the object tree
-        "key Right",
-        "key Down Right",  // its User Table folder, open
-        "key Down",
-        "rclick 140 210",  // dbo.Customers
-        "click 187 275",   // Design
+    }), Steps(kDesignCustomers, {
         "see document in front: Table Designer",
         "click 287 279",  // the row of Phone
         "click 253 154",  // Delete
@@ -56,7 +104,7 @@ TEST_F(DesktopTableDesignTest, SelectDatabaseAndTheProcessMonitorLeaveTheDesigne
         "shot properties.xwd",
         "close",
         "end",
-    }));
+    })));
     ASSERT_EQ("0\n", run.exit) << Report(run);
     EXPECT_EQ(std::string::npos, run.texts.find("Cannot find")) << Report(run);
     EXPECT_EQ(std::string::npos, run.texts.find("not connected")) << Report(run);
