@@ -384,6 +384,39 @@ TEST_F(TableDesignProperties, BindingsAndTheRowGuidMarkBecomeStatements)
     ASSERT_TRUE(boxes.empty()) << boxes.front();
 }
 
+// A new uniqueidentifier column chosen as the row GUID is added with
+// ROWGUIDCOL; the mark of an existing column cannot change on the embedded
+// server, and its list says so when touched.
+TEST_F(TableDesignProperties, TheRowGuidMarkOfANewColumnIsMadeAndOfAnExistingOneRefusedWhenTouched)
+{
+    Run("if object_id('dbo.TdGuid') is not null drop table dbo.TdGuid");
+    Run("create table dbo.TdGuid (id int not null, g uniqueidentifier null)");
+    OpenOn("dbo.TdGuid");
+    props = dynamic_cast<CTableDesignColPropertyView*>(page->m_pDetailView);
+    ASSERT_NE(props, nullptr);
+    Show("g");
+    ASSERT_TRUE(props->m_wndRowGuid.IsWindowEnabled());
+    Choose(props->m_wndRowGuid, "Yes");
+    EXPECT_EQ(boxes, Strings{"The embedded server cannot change the ROWGUIDCOL mark of an existing column; on a "
+                             "SQL Server the designer changes it."});
+    CString shown;
+    props->m_wndRowGuid.GetLBText(props->m_wndRowGuid.GetCurSel(), shown);
+    EXPECT_EQ(std::string((LPCTSTR)shown), "No");
+    EXPECT_TRUE(page->BuildChangeScript().IsEmpty()) << page->BuildChangeScript();
+
+    boxes.clear();
+    AddRow("rg", "uniqueidentifier", "");
+    Show("rg");
+    Choose(props->m_wndRowGuid, "Yes");
+    EXPECT_TRUE(boxes.empty()) << boxes.front();
+    EXPECT_EQ(std::string((LPCTSTR)page->BuildChangeScript()),
+              "Alter table dbo.TdGuid add rg uniqueidentifier rowguidcol null;\r\n");
+    Save(IDYES);
+    EXPECT_EQ(boxes, Strings{"Apply these changes to dbo.TdGuid?"});
+    EXPECT_EQ(ServerColumns("dbo.TdGuid"), (Strings{"id int", "g uniqueidentifier", "rg uniqueidentifier"}));
+    EXPECT_TRUE(page->BuildChangeScript().IsEmpty()) << page->BuildChangeScript();
+}
+
 // The Collation box's "..." says on the embedded server that it has one
 // collation; a collation chosen for a SQL Server shows in the box and goes
 // into the column's statement.
