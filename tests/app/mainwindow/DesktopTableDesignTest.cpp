@@ -8,6 +8,9 @@ namespace {
 
 class DesktopTableDesignTest : public DesktopHarnessTest {};
 
+const std::string kOneCollation = "The embedded server keeps every character column in its one collation; on a SQL "
+                                  "Server the designer changes a column's collation.";
+
 // From the object tree: TarnSample, its User Table folder, Design on dbo.Customers.
 const std::vector<std::string> kDesignCustomers = {
     "click 90 175",  // TarnSample in the object tree
@@ -65,7 +68,8 @@ TEST_F(DesktopTableDesignTest, TwoTableDesignersEachSaveTheirOwnTable)
 // window's database), and the process monitor opens, pointing the main
 // window at master again; a designer opened on dbo.Customers from the object
 // tree has Phone deleted, and Save asks about dbo.Customers and changes it:
-// saving again finds nothing left to save.
+// saving again finds nothing left to save. The Collation box's "..." says the
+// embedded server has one collation; the pages that show only are shot.
 TEST_F(DesktopTableDesignTest, SelectDatabaseAndTheProcessMonitorLeaveTheDesignersSaveOnItsTable)
 {
     const DesktopRun run = Run(Steps(Steps(kLogOn, {
@@ -96,6 +100,12 @@ TEST_F(DesktopTableDesignTest, SelectDatabaseAndTheProcessMonitorLeaveTheDesigne
         "key Return",
         "gone   No change to save.",
         "shot saved.xwd",
+        "click 308 211",  // CompanyName, then the Collation box's "..."
+        "click 678 673",
+        "see   " + kOneCollation,
+        "shot collation.xwd",
+        "key Return",
+        "gone   " + kOneCollation,
         "click 374 132",  // the pages that show only: Check Constraints,
         "shot checks.xwd",
         "click 466 132",  // Foreign Keys
