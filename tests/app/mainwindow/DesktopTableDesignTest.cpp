@@ -18,6 +18,7 @@ const std::vector<std::string> kDesignCustomers = {
     "key Down Right",  // its User Table folder, open
     "key Down",
     "rclick 140 210",  // dbo.Customers
+    "shot popup.xwd",  // the popup up, the screen settled
     "click 187 275",   // Design
 };
 
@@ -41,6 +42,7 @@ TEST_F(DesktopTableDesignTest, TwoTableDesignersEachSaveTheirOwnTable)
         "key Right Down Right",
         "click 90 379",
         "rclick 131 261",
+        "shot popup2.xwd",
         "click 178 326",  // Design: the second designer
         "shot second.xwd",  // taken once the screen has settled: the designer is up
         "click 293 105",  // back to the first designer's tab
