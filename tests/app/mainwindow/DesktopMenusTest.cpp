@@ -50,5 +50,30 @@ TEST_F(DesktopMenusTest, TheChevronExpandsAHiddenSubMenuWhoseItemThenRuns)
     EXPECT_GT(DesktopShot::Read(folder / "history.xwd").Count(kActiveCaption), 20) << "the command's message in front";
 }
 
+// Help > Keyboard Map lists every command with its keys and, in its
+// Description column, the command's prompt.
+TEST_F(DesktopMenusTest, TheKeyboardMapDescribesTheCommands)
+{
+    const DesktopRun run = Run(Steps(kLogOn, {
+        "hover 399 27",
+        "click 399 27",
+        "hover 440 100",
+        "click 440 100",
+        "see active: Help Keyboard",
+        "shot keymap.xwd",
+        "key Escape",
+        "gone window: Help Keyboard",
+        "close",
+        "end",
+    }));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    const DesktopShot shot = DesktopShot::Read(folder / "keymap.xwd");
+    ASSERT_EQ(1280, shot.width);
+    EXPECT_GT(shot.Count(kActiveCaption), 20);
+    // Text in the Description column of the File commands' rows, where the
+    // column stayed white while the commands had no prompts.
+    EXPECT_GT(shot.CountNear(0x000000, 90, 605, 433, 860, 580), 300);
+}
+
 }  // namespace
 }  // namespace tw::desktoptest
