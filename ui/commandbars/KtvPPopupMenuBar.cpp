@@ -954,7 +954,12 @@ void CKtvPPopupMenuBar::InvokeMenuCommand(UINT uiCmdId, const CKtvPToolbarButton
             if (pCustomize == nullptr || !pCustomize->InvokeCommand(this, pMenuItem)) {
                 CKtvPToolBar::AddCommandUsage(uiCmdId);
                 const BOOL bPosted = pPopup != nullptr && pPopup->PostCommand(uiCmdId);
-                if (!bPosted && (g_pUserToolsManager == nullptr || !g_pUserToolsManager->InvokeTool(uiCmdId))) {
+                // A tool runs here, started or not: one that did not start has
+                // said so and is not routed on to be tried again.
+                const BOOL bTool = g_pUserToolsManager != nullptr && g_pUserToolsManager->FindTool(uiCmdId) != nullptr;
+                if (!bPosted && bTool) {
+                    g_pUserToolsManager->InvokeTool(uiCmdId);
+                } else if (!bPosted) {
                     CWnd* pOwner = OwnerWindow();
                     if (pOwner != nullptr)
                         pOwner->PostMessage(WM_COMMAND, uiCmdId);
