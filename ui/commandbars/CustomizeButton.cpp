@@ -269,8 +269,11 @@ BOOL CCustomizeButton::InvokeCommand(CKtvPPopupMenuBar* pMenuBar, const CKtvPToo
     CKtvPToolBar::AddCommandUsage(pButton->m_nID);
     if (pButton->OnClickUp())
         return TRUE;
-    if (g_pUserToolsManager != nullptr && g_pUserToolsManager->InvokeTool(pButton->m_nID))
+    // A tool is run here, started or not: routed on it would be tried and reported twice.
+    if (g_pUserToolsManager != nullptr && g_pUserToolsManager->FindTool(pButton->m_nID) != nullptr) {
+        g_pUserToolsManager->InvokeTool(pButton->m_nID);
         return TRUE;
+    }
     CWnd* pOwner = pBar->GetOwner() != nullptr ? pBar->GetOwner() : pBar->GetParent();
     if (pOwner != nullptr)
         pOwner->PostMessage(WM_COMMAND, pButton->m_nID);

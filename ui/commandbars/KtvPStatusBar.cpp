@@ -504,6 +504,7 @@ void CKtvPStatusBar::RecalcLayout()
     }
 
     int x = rect.left;
+    int xLastPane = -1;
     for (int i = 0; i < m_nCount; i++) {
         CKtvPStatusBarPaneInfo& pane = GetPanes()[i];
         if (x >= xLimit) {
@@ -516,14 +517,15 @@ void CKtvPStatusBar::RecalcLayout()
             cxSpare = 0;
         }
         pane.rect = CRect(x, rect.top, std::min(x + cx + kPaneBorders, xLimit), rect.bottom);
+        xLastPane = pane.rect.right;
         x = pane.rect.right + m_cxDefaultGap;
     }
 
-    // The grip sits in the bottom-right corner, where its hit test answers,
-    // also when the panes leave room before it.
+    // The grip follows the last pane placed (the corner with a stretching pane).
     if (m_cxSizeBox > 0) {
         const int cxBox = std::min(m_cxSizeBox, m_cyTopBorder + rect.Height());
-        m_rectSizeBox.SetRect(rect.right, rect.top, rect.right + cxBox, rect.bottom);
+        const int xBox = xLastPane >= 0 ? xLastPane : rect.right;
+        m_rectSizeBox.SetRect(xBox, rect.top, xBox + cxBox, rect.bottom);
     } else {
         m_rectSizeBox.SetRectEmpty();
     }

@@ -307,11 +307,6 @@ BOOL CKtvPToolBar::EnableContextMenuItems(CKtvPToolbarButton* pButton, CMenu* pP
         }
     }
 
-    if (pButton->GetImage() < 0) {
-        pPopup->EnableMenuItem(ID_KTVP_TOOLBAR_IMAGE, MF_BYCOMMAND | MF_GRAYED);
-        pPopup->EnableMenuItem(ID_KTVP_TOOLBAR_IMAGE_AND_TEXT, MF_BYCOMMAND | MF_GRAYED);
-    }
-
     const int iButton = ButtonToIndex(pButton);
     if (iButton == 0)
         pPopup->EnableMenuItem(ID_KTVP_TOOLBAR_START_GROUP, MF_BYCOMMAND | MF_GRAYED);

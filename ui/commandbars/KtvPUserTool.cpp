@@ -410,7 +410,6 @@ BOOL CKtvPUserToolsManager::InvokeTool(UINT uiCmdId)
     CKtvPUserTool* pTool = FindTool(uiCmdId);
     if (pTool == nullptr)
         return FALSE;
-    // A tool that cannot start has told the user why; the command is done either way.
-    pTool->Invoke();
-    return TRUE;
+    // FALSE when the tool did not start (it has told the user why).
+    return pTool->Invoke();
 }

@@ -1,4 +1,5 @@
 #include "ui/controls/KtvPColorBar.h"
+#include "ui/controls/KtvPPropList.h"
 
 #include <algorithm>
 #include <cmath>
@@ -202,6 +203,7 @@ CKtvPColorBar::CKtvPColorBar()
       m_IsToolbar(TRUE),
       m_ShowDocColorsAlways(FALSE),
       m_ParentButton(nullptr),
+      m_pWndPropList(nullptr),
       m_OffsetX(0),
       m_OffsetY(0),
       m_EnabledInCustomizeMode(FALSE),
@@ -432,7 +434,7 @@ void CKtvPColorBar::Serialize(CArchive& ar)
 // click outside, unless it is running a command (its colour dialog).
 BOOL CKtvPColorBar::PreTranslateMessage(MSG* pMsg)
 {
-    if (m_ParentButton != nullptr && !m_bInCommand) {
+    if ((m_ParentButton != nullptr || m_pWndPropList != nullptr) && !m_bInCommand) {
         const BOOL bClose =
             (pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_ESCAPE) || KtvIsPopupClosingInput(this, pMsg);
         if (bClose) {
@@ -668,7 +670,7 @@ BOOL CKtvPColorBar::OnSendCommand(const CKtvPToolbarButton* pButton)
             return TRUE;
         SetInCommand(FALSE);
         if (!bChosen) {
-            if (m_ParentButton != nullptr)
+            if (m_ParentButton != nullptr || m_pWndPropList != nullptr)
                 GetParent()->PostMessage(WM_CLOSE);
             else if (pMenuButton != nullptr)
                 InvokeMenuCommand(0, pCell);
@@ -686,6 +688,11 @@ BOOL CKtvPColorBar::OnSendCommand(const CKtvPToolbarButton* pButton)
     }
     if (m_ParentButton != nullptr) {
         m_ParentButton->UpdateColor(color);
+        GetParent()->PostMessage(WM_CLOSE);
+        return TRUE;
+    }
+    if (m_pWndPropList != nullptr) {
+        m_pWndPropList->UpdateColor(color);
         GetParent()->PostMessage(WM_CLOSE);
         return TRUE;
     }
@@ -796,6 +803,11 @@ void CKtvPColorBar::OnDestroy()
         m_ParentButton->m_Popup = nullptr;
         if (m_ParentButton->GetSafeHwnd() != nullptr)
             m_ParentButton->SetFocus();
+    }
+    if (CKtvPPropList* pList = m_pWndPropList) {
+        m_pWndPropList = nullptr;
+        if (pList->GetSafeHwnd() != nullptr)
+            pList->CloseColorPopup();
     }
     CKtvPPopupMenuBar::OnDestroy();
 }

@@ -15,6 +15,7 @@
 
 class CKtvPColorBar;
 class CKtvPColorButton;
+class CKtvPPropList;
 class CKtvPColorMenuButton;
 class CKtvPPopupMenu;
 
@@ -103,6 +104,8 @@ public:
     BOOL m_IsToolbar;            // torn off or standalone, not a popup's content
     BOOL m_ShowDocColorsAlways;
     CKtvPColorButton* m_ParentButton;
+    // The property grid whose colour row opened this popup, or NULL.
+    CKtvPPropList* m_pWndPropList;
     int m_OffsetX;
     int m_OffsetY;
     BOOL m_EnabledInCustomizeMode;

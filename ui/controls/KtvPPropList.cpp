@@ -2,6 +2,8 @@
 // dividers, the keyboard, tooltips and the routing of input to an open editor.
 #include "ui/controls/KtvPPropList.h"
 
+#include "ui/controls/KtvPPropItems.h"
+
 #include <algorithm>
 #include <climits>
 
@@ -10,6 +12,7 @@
 #include "platform/mfc/CDC.h"
 #include "platform/mfc/CDialog.h"
 #include "ui/commandbars/KtvPMemDC.h"
+#include "ui/controls/KtvPPropItems.h"
 #include "ui/controls/KtvPSpinButton.h"
 #include "ui/frames/KtvPCodes.h"
 #include "ui/frames/KtvPDrawManager.h"
@@ -774,6 +777,31 @@ BOOL CKtvPPropList::OnMouseWheel(UINT, short zDelta, CPoint)
 
 // --- mouse ------------------------------------------------------------------------------------------
 
+BOOL CKtvPPropList::CloseColorPopup()
+{
+    auto* pColorProp = DYNAMIC_DOWNCAST(CKtvPColorProp, m_pSel);
+    if (pColorProp == nullptr)
+        return FALSE;
+    pColorProp->m_pPopup = nullptr;
+    pColorProp->m_bButtonIsDown = FALSE;
+    pColorProp->Redraw();
+    if (pColorProp->m_pWndInPlace != nullptr && pColorProp->m_pWndInPlace->GetSafeHwnd() != nullptr)
+        pColorProp->m_pWndInPlace->SetFocus();
+    return TRUE;
+}
+
+void CKtvPPropList::UpdateColor(COLORREF color)
+{
+    auto* pColorProp = DYNAMIC_DOWNCAST(CKtvPColorProp, m_pSel);
+    if (pColorProp == nullptr)
+        return;
+    const COLORREF colorOld = pColorProp->GetColor();
+    pColorProp->SetColor(color);
+    if (color != colorOld)
+        OnPropertyChanged(pColorProp);
+    pColorProp->ApplyEditorText();
+}
+
 void CKtvPPropList::RunButton(CKtvPProp* pProp, CPoint point)
 {
     BeginWaitCursor();
@@ -1203,6 +1231,9 @@ BOOL CKtvPPropList::PreTranslateMessage(MSG* pMsg)
     }
     if (m_pSel == nullptr || !m_pSel->IsEnabled() || !m_pSel->m_bInPlaceEdit || m_pSel->m_pWndInPlace == nullptr)
         return CWnd::PreTranslateMessage(pMsg);
+    // A popup the row opened (a colour palette) handles its own input.
+    if (pMsg->hwnd != GetSafeHwnd() && !::IsChild(GetSafeHwnd(), pMsg->hwnd))
+        return CWnd::PreTranslateMessage(pMsg);
 
     CKtvPProp* pSel = m_pSel;
     if (pMsg->message == WM_KEYDOWN) {
@@ -1217,6 +1248,12 @@ BOOL CKtvPPropList::PreTranslateMessage(MSG* pMsg)
             SetFocus();
             return TRUE;
         case VK_ESCAPE:
+            // Escape first closes an open colour palette, keeping the edit.
+            if (auto* pColorProp = DYNAMIC_DOWNCAST(CKtvPColorProp, pSel); pColorProp && pColorProp->m_pPopup) {
+                pColorProp->ClosePopup();
+                CloseColorPopup();
+                return TRUE;
+            }
             EndEditItem(FALSE);
             SetFocus();
             return TRUE;

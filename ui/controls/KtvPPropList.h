@@ -181,6 +181,11 @@ public:
     BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
 
     virtual CKtvPHeaderCtrl& GetHeaderCtrl() { return m_wndHeader; }
+    // The colour palette of the selected colour row has closed: its button
+    // comes up and its editor takes the focus. FALSE when no colour row is selected.
+    virtual BOOL CloseColorPopup();
+    // A colour chosen in the selected colour row's palette.
+    virtual void UpdateColor(COLORREF color);
     virtual void OnPropertyChanged(CKtvPProp* pProp) const;
     virtual BOOL Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID);
     virtual void OnSelectionChanged(CKtvPProp* /*pNewSel*/, CKtvPProp* /*pOldSel*/) {}

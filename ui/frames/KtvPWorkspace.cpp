@@ -120,9 +120,8 @@ BOOL CKtvPWorkspace::LoadState(LPCTSTR lpszSectionName, CKtvPFrameImpl* pFrameIm
 
     PreLoadState();
 
-    // The docking layout is loaded only when this very store says one was
-    // saved, so a load after CleanState behaves like the first run.
-    BOOL bLayoutStored = FALSE;
+    // The docking layout is loaded once a version is known: stored before, or
+    // set by an earlier load in this run (a missing layout then loads nothing).
     {
         CKtvPRegistryFactory factory;
         CKtvPRegistry& reg = factory.Create(FALSE, TRUE);
@@ -135,7 +134,6 @@ BOOL CKtvPWorkspace::LoadState(LPCTSTR lpszSectionName, CKtvPFrameImpl* pFrameIm
                 m_nLoadedVersionMajor = nMajor;
             if (bMinor)
                 m_nLoadedVersionMinor = nMinor;
-            bLayoutStored = bMajor && bMinor && nMajor != -1 && nMinor != -1;
         }
     }
 
@@ -166,7 +164,7 @@ BOOL CKtvPWorkspace::LoadState(LPCTSTR lpszSectionName, CKtvPFrameImpl* pFrameIm
 
         // The framework keeps no bars of its own, so its dock state is not
         // read; the frame gets an empty one.
-        if (bLayoutStored) {
+        if (m_nLoadedVersionMajor != -1 && m_nLoadedVersionMinor != -1) {
             pFrameImpl->LoadDockManagerState(strBase);
             CDockState dockState;
             pFrameImpl->SetDockManagerState(dockState);
@@ -437,10 +435,10 @@ CString CKtvPWorkspace::GetSectionString(LPCTSTR lpszSubSection, LPCTSTR lpszEnt
     CString strValue = lpszDefault != nullptr ? lpszDefault : "";
     CKtvPRegistryFactory factory;
     CKtvPRegistry& reg = factory.Create(FALSE, TRUE);
-    // The registry empties a string it cannot read; the caller's default stays instead.
-    CString strRead;
-    if (reg.Open(GetRegSectionPath(lpszSubSection)) && reg.Read(lpszEntry, strRead))
-        strValue = strRead;
+    // Once the key opens the stored value is the answer: the registry empties
+    // the string when the key holds no such value.
+    if (reg.Open(GetRegSectionPath(lpszSubSection)))
+        reg.Read(lpszEntry, strValue);
     return strValue;
 }
 

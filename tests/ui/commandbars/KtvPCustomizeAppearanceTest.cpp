@@ -18,6 +18,8 @@
 #include "ui/commandbars/KtvPCommandManager.h"
 #include "ui/commandbars/KtvPToolBarImages.h"
 #include "ui/commandbars/KtvPToolbarButton.h"
+#include "ui/commandbars/KtvPToolbarMenuButton.h"
+#include "ui/commandbars/KtvPPopupMenu.h"
 #include "ui/frames/KtvPGlobalData.h"
 
 namespace {
@@ -301,6 +303,105 @@ TEST_F(AppearanceFromBarTest, ImageCommandsOnAButtonWithoutImageAskFirstAndCance
     pBar->m_iSelected = 0;
     EXPECT_EQ(CommandCancelled(pBar, ID_KTVP_TOOLBAR_NEW_MENU), "Button Appearance");
     EXPECT_EQ(pBar->GetCount(), nButtons);
+}
+
+
+// The context menu's other commands on the selected button: Reset to Default,
+// Copy Button Image, and a new menu named in Button Appearance and confirmed.
+TEST_F(AppearanceFromBarTest, ResetPutsBackTheDefaultImageOrShowsTheText)
+{
+    CKtvPToolBar* pBar = MakeBar({100, 101});
+    CKtvPToolBar::SetCustomizeMode(TRUE);
+    CKtvPToolBar::m_DefaultImages.SetAt(100, 0);
+    struct Case {
+        int button;
+        BOOL imageShown, textShown;
+    };
+    // 100 has a default image; 101 has none, so it falls back to its text.
+    for (const Case& c : {Case{0, TRUE, FALSE}, Case{1, FALSE, TRUE}}) {
+        SCOPED_TRACE(c.button);
+        CKtvPToolbarButton* pButton = pBar->GetButton(c.button);
+        pButton->m_bUserImage = TRUE;
+        pButton->SetImage(5);
+        pButton->m_bImageShown = TRUE;
+        pButton->m_bTextShown = TRUE;
+        pBar->m_iSelected = c.button;
+        pBar->SendMessage(WM_COMMAND, ID_KTVP_TOOLBAR_RESET, 0);
+        EXPECT_EQ(pButton->m_bImageShown, c.imageShown);
+        EXPECT_EQ(pButton->m_bTextShown, c.textShown);
+        if (c.imageShown) {
+            EXPECT_FALSE(pButton->m_bUserImage);
+            EXPECT_EQ(pButton->GetImage(), 0);
+        }
+    }
+    CKtvPToolBar::m_DefaultImages.RemoveKey(100);
+}
+
+TEST_F(AppearanceFromBarTest, CopyImagePutsTheButtonsPictureOnTheClipboard)
+{
+    CKtvPToolBar* pBar = MakeBar({100});
+    CKtvPToolBar::SetCustomizeMode(TRUE);
+    ASSERT_TRUE(::OpenClipboard(nullptr));
+    ::EmptyClipboard();
+    ::CloseClipboard();
+    ASSERT_FALSE(::IsClipboardFormatAvailable(CF_BITMAP));
+    pBar->m_iSelected = 0;
+    pBar->SendMessage(WM_COMMAND, ID_KTVP_TOOLBAR_COPY_IMAGE, 0);
+    EXPECT_TRUE(::IsClipboardFormatAvailable(CF_BITMAP));
+}
+
+HWND s_hwndDialog = nullptr;
+
+TEST_F(AppearanceFromBarTest, ANewMenuNamedAndConfirmedIsInsertedAndOpens)
+{
+    CKtvPToolBar* pBar = MakeBar({100, 101});
+    CKtvPToolBar::SetCustomizeMode(TRUE);
+    // A window of the test that, once the dialog's own loop runs, types the
+    // name and presses OK.
+    class Typist : public CWnd {
+    protected:
+        LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+        {
+            if (message == WM_APP) {
+                ::SetDlgItemText(s_hwndDialog, IDC_KTVP_APP_TEXT, "Reports");
+                ::PostMessage(s_hwndDialog, WM_COMMAND, IDOK, 0);
+                return 0;
+            }
+            return CWnd::WindowProc(message, wParam, lParam);
+        }
+    };
+    Typist typist;
+    ASSERT_TRUE(typist.CreateEx(0, AfxRegisterWndClass(0), "typist", WS_POPUP, CRect(0, 0, 1, 1), nullptr, 0));
+    static HWND s_hwndTypist = nullptr;
+    s_hwndTypist = typist.GetSafeHwnd();
+    s_hwndDialog = nullptr;
+    HHOOK hook = ::SetWindowsHookEx(
+        WH_CBT,
+        [](int nCode, WPARAM wParam, LPARAM lParam) -> LRESULT {
+            const auto* create = nCode == HCBT_CREATEWND ? reinterpret_cast<CBT_CREATEWND*>(lParam)->lpcs : nullptr;
+            if (create != nullptr && (create->style & WS_CHILD) == 0 && s_hwndDialog == nullptr) {
+                s_hwndDialog = reinterpret_cast<HWND>(wParam);
+                ::PostMessage(s_hwndTypist, WM_APP, 0, 0);
+            }
+            return ::CallNextHookEx(nullptr, nCode, wParam, lParam);
+        },
+        nullptr, ::GetCurrentThreadId());
+    const int nButtons = pBar->GetCount();
+    pBar->m_iSelected = 1;
+    pBar->SendMessage(WM_COMMAND, ID_KTVP_TOOLBAR_NEW_MENU, 0);
+    ::UnhookWindowsHookEx(hook);
+    ASSERT_NE(s_hwndDialog, nullptr);
+    ASSERT_EQ(pBar->GetCount(), nButtons + 1);
+    EXPECT_EQ(pBar->m_iSelected, 1) << "it takes the selected button's place";
+    auto* pMenu = DYNAMIC_DOWNCAST(CKtvPToolbarMenuButton, pBar->GetButton(1));
+    ASSERT_NE(pMenu, nullptr);
+    EXPECT_STREQ(pMenu->m_strText, "Reports");
+    EXPECT_EQ(pBar->GetButton(2)->m_nID, 101u);
+    EXPECT_NE(pMenu->m_pPopupMenu, nullptr) << "its (empty) menu opens for items to be dropped in";
+    if (pMenu->m_pPopupMenu != nullptr)
+        pMenu->m_pPopupMenu->SendMessage(WM_CLOSE);
+    typist.DestroyWindow();
+    Pump();
 }
 
 }  // namespace

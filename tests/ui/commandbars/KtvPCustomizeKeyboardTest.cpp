@@ -224,6 +224,8 @@ TEST_F(KeyboardPageTest, CaptureEditTurnsKeySequencesIntoOneCombination)
         {"Shift+Tab is a combination", true, {{Down, VK_SHIFT}, {Down, VK_TAB}, {Up, VK_TAB}, {Up, VK_SHIFT}},
          "Shift+Tab", TRUE, FVIRTKEY | FSHIFT, VK_TAB},
         {"focus by keyboard swallows the first key", false, {{Down, 'K'}, {Up, 'K'}}, "", FALSE, 0, 0},
+        // A key pressed before the box was armed and let go in it is no key the user chose.
+        {"a key only released after arming is dropped", true, {{Up, 'K'}}, "", FALSE, 0, 0},
         {"then the next key counts", false, {{Down, 'K'}, {Up, 'K'}, {Down, 'J'}, {Up, 'J'}}, "J", TRUE, FVIRTKEY,
          'J'},
     };

@@ -18,6 +18,7 @@
 #include "ui/commandbars/KtvPToolbarCustomize.h"
 #include "ui/commandbars/KtvPToolbarsPage.h"
 #include "ui/frames/KtvPCodes.h"
+#include "ui/frames/KtvPWorkspace.h"
 
 namespace {
 
@@ -273,6 +274,51 @@ TEST_F(CustomizeSheetTest, ContextHelpOnAControlGoesToTheHelpPopupNotTheFrame)
         Pump();
     }
     EXPECT_TRUE(helpMessages.empty());
+    pSheet->DestroyWindow();
+    Pump();
+}
+
+// A workspace that keeps the help table it is handed instead of showing help.
+class HelpTableWorkspace : public CKtvPWorkspace {
+public:
+    BOOL OnAppContextHelp(CWnd* pWndControl, const DWORD dwHelpIDArray[]) override
+    {
+        hwndControl = pWndControl != nullptr ? pWndControl->GetSafeHwnd() : nullptr;
+        pairs.clear();
+        for (int i = 0; i < 200 && (dwHelpIDArray[2 * i] != 0 || dwHelpIDArray[2 * i + 1] != 0); i++)
+            pairs.emplace_back(dwHelpIDArray[2 * i], dwHelpIDArray[2 * i + 1]);
+        calls++;
+        return TRUE;
+    }
+    HWND hwndControl = nullptr;
+    std::vector<std::pair<DWORD, DWORD>> pairs;
+    int calls = 0;
+};
+
+// A right click on the sheet asks the workspace for context help on the
+// control clicked, with the sheet's table: control id and id + 0x41000.
+TEST_F(CustomizeSheetTest, TheContextMenuHandsTheControlAndTheHelpTableToTheWorkspace)
+{
+    HelpTableWorkspace workspace;
+    CKtvPToolbarCustomize* pPlain = OpenSheet();
+    pPlain->SendMessage(WM_CONTEXTMENU, (WPARAM)pPlain->GetSafeHwnd(), MAKELPARAM(10, 10));
+    EXPECT_EQ(workspace.calls, 0) << "only with context help switched on";
+    pPlain->DestroyWindow();
+    Pump();
+
+    CKtvPToolbarCustomize* pSheet = OpenSheet(KTVCUSTOMIZE_CONTEXT_HELP);
+    const HWND hwndControl = ::GetWindow(pSheet->GetSafeHwnd(), GW_CHILD);
+    pSheet->SendMessage(WM_CONTEXTMENU, (WPARAM)hwndControl, MAKELPARAM(10, 10));
+    ASSERT_EQ(workspace.calls, 1);
+    EXPECT_EQ(workspace.hwndControl, hwndControl);
+    std::vector<std::pair<DWORD, DWORD>> expected;
+    const DWORD ranges[][2] = {{16601, 16603}, {16611, 16617}, {16621, 16626}, {16631, 16634},
+                               {16601, 16601}, {16641, 16647}, {16651, 16657}};
+    for (const auto& range : ranges)
+        for (DWORD id = range[0]; id <= range[1]; id++)
+            expected.emplace_back(id, id + 0x41000);
+    ASSERT_EQ(expected.size(), 35u);
+    EXPECT_EQ(workspace.pairs, expected);
     pSheet->DestroyWindow();
     Pump();
 }

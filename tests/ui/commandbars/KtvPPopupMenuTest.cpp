@@ -928,3 +928,52 @@ TEST_F(PopupMenuTest, AChosenItemIsCountedAndAToolsItemStartsTheTool)
 }
 
 }  // namespace
+
+namespace {
+
+// The sub-menu delay comes from the desktop's "MenuShowDelay" setting, once
+// per process: missing 500 ms, at most 5000, text that is no number 0.
+class MenuDelayReader : public CKtvPPopupMenuBar {
+public:
+    static int Read()
+    {
+        m_nMenuShowDelay = -1;
+        return ReadAgain();
+    }
+    static int ReadAgain()
+    {
+        ReadMenuShowDelay();
+        return m_nMenuShowDelay;
+    }
+};
+
+TEST(MenuShowDelayTest, ReadFromTheDesktopSettingOncePerProcess)
+{
+    struct Case {
+        const char* stored;  // nullptr: no such value
+        int delay;
+    };
+    const Case cases[] = {{nullptr, 500}, {"400", 400}, {"0", 0},    {"5000", 5000},
+                          {"9000", 5000}, {"-1", 5000}, {"abc", 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored != nullptr ? c.stored : "(none)");
+        CKtvPRegistry reg(FALSE, FALSE);
+        ASSERT_TRUE(reg.CreateKey(_T("Control Panel\\Desktop")));
+        if (c.stored != nullptr)
+            ASSERT_TRUE(reg.Write(_T("MenuShowDelay"), c.stored));
+        else
+            reg.DeleteValue(_T("MenuShowDelay"));
+        EXPECT_EQ(MenuDelayReader::Read(), c.delay);
+    }
+    // Read once: a later change is not seen until the next run.
+    CKtvPRegistry reg(FALSE, FALSE);
+    ASSERT_TRUE(reg.CreateKey(_T("Control Panel\\Desktop")));
+    ASSERT_TRUE(reg.Write(_T("MenuShowDelay"), _T("100")));
+    EXPECT_EQ(MenuDelayReader::Read(), 100);
+    ASSERT_TRUE(reg.Write(_T("MenuShowDelay"), _T("200")));
+    EXPECT_EQ(MenuDelayReader::ReadAgain(), 100);
+    reg.DeleteValue(_T("MenuShowDelay"));
+    CKtvPPopupMenuBar::m_nMenuShowDelay = -1;
+}
+
+}  // namespace

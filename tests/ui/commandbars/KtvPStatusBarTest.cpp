@@ -396,6 +396,18 @@ TEST_F(StatusBarTest, TheSameTextRepaintsOnceAndNullOnAnEmptyPaneNothing)
     EXPECT_EQ(bar.paints.size(), 1u);
 }
 
+// Without a stretching pane the panes leave room at the right: the grip
+// follows the last pane.
+TEST_F(StatusBarTest, TheGripFollowsTheLastPane)
+{
+    MakeBar({0, IDS_INDICATOR_EXEC_TIME}, 500, 20, TRUE);
+    bar.SetPaneInfo(0, 0, SBPS_NOBORDERS, 100);
+    bar.SetPaneInfo(1, IDS_INDICATOR_EXEC_TIME, 0, 50);
+    const CRect last = bar.PaneRect(1);
+    ASSERT_LT(last.right, 400) << "room is left at the right";
+    EXPECT_EQ(Text(bar.m_rectSizeBox), Text(CRect(last.right, last.top, last.right + kGrip, last.bottom)));
+}
+
 TEST_F(StatusBarTest, WindowTextIsTheMessagePane)
 {
     MakeBar({0, IDS_INDICATOR_EXEC_TIME}, 400, 20);

@@ -231,6 +231,52 @@ TEST_F(ToolBarCustomizeTest, TheContextMenuOffersWhatFitsTheSelectedButton)
     }
 }
 
+// What the button context menu offers, by the kind of button: a button
+// without an image may still be given one through Image or Image and Text
+// (they ask for it through Button Appearance).
+TEST_F(ToolBarCustomizeTest, TheContextMenuOffersImageChoicesByButtonKind)
+{
+    CKtvPToolBar::SetCustomizeMode(TRUE);
+    struct Case {
+        const char* kind;
+        int image;        // -1: none
+        BOOL textShown;
+        BOOL textBelow;
+        BOOL menuMode;    // a bar of pure menu buttons
+        UINT image_, text, imageAndText, copyImage;  // MF_GRAYED or 0
+        UINT checked;
+    };
+    const Case cases[] = {
+        {"image", 0, FALSE, FALSE, FALSE, 0, 0, 0, 0, ID_KTVP_TOOLBAR_IMAGE},
+        {"image and text", 0, TRUE, FALSE, FALSE, 0, 0, 0, 0, ID_KTVP_TOOLBAR_IMAGE_AND_TEXT},
+        {"text without image", -1, TRUE, FALSE, FALSE, 0, 0, 0, MF_GRAYED, ID_KTVP_TOOLBAR_TEXT},
+        {"text below image", 0, FALSE, TRUE, FALSE, MF_GRAYED, 0, 0, 0, ID_KTVP_TOOLBAR_IMAGE_AND_TEXT},
+        {"pure menu button", -1, TRUE, FALSE, TRUE, MF_GRAYED, MF_GRAYED, MF_GRAYED, MF_GRAYED, ID_KTVP_TOOLBAR_TEXT},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        CKtvPToolbarButton* pButton = bar->GetButton(1);
+        pButton->SetImage(c.image);
+        pButton->m_bImageShown = c.image >= 0;
+        pButton->m_bTextShown = c.textShown;
+        pButton->m_bTextBelow = c.textBelow;
+        pButton->m_strText = "Run";
+        bar->m_bMenuMode = c.menuMode;
+        CMenu fresh;
+        ASSERT_TRUE(fresh.LoadMenu(IDR_KTVP_POPUP_TOOLBAR));
+        CMenu* pPopup = fresh.GetSubMenu(0);
+        EXPECT_TRUE(bar->EnableContextMenuItems(pButton, pPopup));
+        auto grayed = [&](UINT uiCmd) { return pPopup->GetMenuState(uiCmd, MF_BYCOMMAND) & MF_GRAYED; };
+        EXPECT_EQ(grayed(ID_KTVP_TOOLBAR_IMAGE), c.image_);
+        EXPECT_EQ(grayed(ID_KTVP_TOOLBAR_TEXT), c.text);
+        EXPECT_EQ(grayed(ID_KTVP_TOOLBAR_IMAGE_AND_TEXT), c.imageAndText);
+        EXPECT_EQ(grayed(ID_KTVP_TOOLBAR_COPY_IMAGE), c.copyImage);
+        EXPECT_EQ(grayed(ID_KTVP_TOOLBAR_RESET), 0u);
+        EXPECT_TRUE(pPopup->GetMenuState(c.checked, MF_BYCOMMAND) & MF_CHECKED);
+    }
+    bar->m_bMenuMode = FALSE;
+}
+
 TEST_F(ToolBarCustomizeTest, TheContextMenuCommandsChangeTheSelectedButton)
 {
     CKtvPToolBar::SetCustomizeMode(TRUE);

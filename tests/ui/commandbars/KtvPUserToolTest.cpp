@@ -355,7 +355,7 @@ TEST_F(RunToolsTest, AToolThatCannotStartSaysWhyAndStartsNothing)
     for (const auto& c : cases) {
         main.texts.clear();
         CKtvPUserTool* pTool = NewTool(c.command, "", c.directory);
-        EXPECT_TRUE(tools.InvokeTool(pTool->m_uiCmdId)) << c.command;
+        EXPECT_FALSE(tools.InvokeTool(pTool->m_uiCmdId)) << c.command << ": the tool did not run";
         ASSERT_EQ(main.texts.size(), 1u) << c.command;
         EXPECT_NE(main.texts[0].find(std::string("\"") + c.command + "\""), std::string::npos) << main.texts[0];
         EXPECT_NE(main.texts[0].find(c.reason), std::string::npos) << main.texts[0];

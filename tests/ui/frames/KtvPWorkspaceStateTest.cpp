@@ -298,15 +298,18 @@ TEST_F(KtvPWorkspaceLayoutTest, AnyStoredVersionLoadsTheLayout)
     EXPECT_EQ(workspace->versionsAtCustomLoad, std::make_pair(1, 0));
 }
 
-// A second load in the same run goes by the store, not by the first load's result.
-TEST_F(KtvPWorkspaceLayoutTest, AfterCleanStateTheNextLoadIsAFirstRunAgain)
+// A load sets the library's version, so a second load in the same run reads
+// the layout even with nothing stored; after CleanState it finds none.
+TEST_F(KtvPWorkspaceLayoutTest, ASecondLoadInTheSameRunReadsTheLayoutEvenAfterCleanState)
 {
     CKtvPMDIFrameWnd* pFrame = MakeFrame();
+    EXPECT_FALSE(LoadsLayout(pFrame)) << "first run";
+    EXPECT_TRUE(LoadsLayout(pFrame)) << "the first load set the version";
     ASSERT_TRUE(workspace->SaveState(nullptr, pFrame->GetFrameImpl()));
-    EXPECT_TRUE(LoadsLayout(pFrame));
     ASSERT_TRUE(workspace->CleanState());
-    EXPECT_FALSE(LoadsLayout(pFrame));
-    EXPECT_FALSE(LoadsLayout(pFrame)) << "still nothing stored";
+    EXPECT_TRUE(LoadsLayout(pFrame));
+    CKtvPRegistry reg(FALSE, TRUE);
+    EXPECT_FALSE(reg.Open(KtvGetRegPath(kStateSection) + "KtvControlBarVersion")) << "the load wrote nothing";
 }
 
 }  // namespace

@@ -83,9 +83,11 @@ TEST_F(KtvPWorkspaceTest, SectionValuesAreWrittenAndReadBackOrGiveTheDefault)
     EXPECT_TRUE(reg.Read("SRTFontClr", strStored));
     EXPECT_STREQ(strStored, "Arial");
 
-    // The key is there but not this value: the caller's default, for strings too.
+    // The key is there but not this value: the default for a number, an
+    // empty string for a string; no key at all: the default for both.
     EXPECT_EQ(workspace->GetSectionInt("HideSysObj", "Other", 7), 7);
-    EXPECT_STREQ(workspace->GetSectionString("SRTTextFont", "Other", "Courier New"), "Courier New");
+    EXPECT_STREQ(workspace->GetSectionString("SRTTextFont", "Other", "Courier New"), "");
+    EXPECT_STREQ(workspace->GetSectionString("NoSuchKey", "Other", "Courier New"), "Courier New");
 }
 
 TEST_F(KtvPWorkspaceTest, PlacementIsStoredAsARectangleAndTwoNumbers)
