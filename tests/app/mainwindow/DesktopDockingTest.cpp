@@ -93,5 +93,49 @@ TEST_F(DesktopDockingTest, AToolbarMovesRowsAndFloatsAndTheWindowShrinksAndGrows
     ExpectShots(folder, {"start.xwd", "toolbar-row.xwd", "toolbar-floating.xwd", "back.xwd"});
 }
 
+// Large Icons switched on and off from the customise sheet's Options page:
+// the toolbar rows grow to hold the large buttons whole and come back exactly
+// as they were, without the gaps the large layout would leave.
+TEST_F(DesktopDockingTest, LargeIconsOnAndOffRefitTheToolbarRows)
+{
+    const std::vector<std::string> toggle = {
+        "key alt+t",
+        "see window: ",  // the Tools menu is up
+        "key c",
+        "see active: Customize",
+        "key ctrl+shift+Tab",  // the last page: Options
+        "see   &Large Icons",
+        "key alt+l",
+        "key Escape",
+        "gone window: Customize",
+    };
+    std::vector<std::string> steps = Steps(kLogOn, {"shot start.xwd"});
+    steps = Steps(steps, toggle);
+    steps = Steps(steps, {"shot large.xwd"});
+    steps = Steps(steps, toggle);
+    steps = Steps(steps, {"shot back.xwd", "close", "end"});
+    const DesktopRun run = Run(steps);
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    ExpectShots(folder, {"start.xwd", "large.xwd", "back.xwd"});
+    const DesktopShot start = DesktopShot::Read(folder / "start.xwd");
+    const DesktopShot large = DesktopShot::Read(folder / "large.xwd");
+    const DesktopShot back = DesktopShot::Read(folder / "back.xwd");
+    // The menu bar and the two toolbar rows: the first 92 lines of the screen.
+    auto band = [](const DesktopShot& shot) {
+        return std::vector<uint32_t>(shot.pixels.begin(), shot.pixels.begin() + 92 * 1280);
+    };
+    EXPECT_NE(band(start), band(large)) << "large buttons";
+    EXPECT_EQ(band(start), band(back)) << "the rows as they were";
+    // Large, the Object pane's caption (a block of the inactive caption's
+    // grey) moves down by both rows' growth: they hold the large buttons.
+    auto paneTop = [](const DesktopShot& shot) {
+        for (int y = 60; y < 400; ++y)
+            if (shot.CountNear(0x808080, 0, 60, y, 140, y + 10) == 800)
+                return y;
+        return 0;
+    };
+    EXPECT_GE(paneTop(large) - paneTop(start), 40);
+}
+
 }  // namespace
 }  // namespace tw::desktoptest

@@ -201,6 +201,30 @@ TEST_F(ToolBarLoadTest, APictureShowsTheBarsOwnBackgroundAroundIt)
     CKtvPVisualManager::SetDefaultManager(RUNTIME_CLASS(CKtvPVisualManager));
 }
 
+// Large icons draw the small pictures at twice their size: centred in the
+// doubled button like the small ones in theirs, never cut at its bottom.
+TEST_F(ToolBarLoadTest, ALargePictureIsCentredInItsButton)
+{
+    CKtvPToolBar* pBar = Load(tbres::kBar);
+    ASSERT_NE(pBar, nullptr);
+    CKtvPToolBar::SetLargeIcons(TRUE);
+    Repaint(pBar);
+    const CRect rect = pBar->GetButton(0)->m_rect;
+    ASSERT_EQ(rect.Height(), 2 * CKtvPToolBar::m_sizeButton.cy);
+    const int x = rect.CenterPoint().x;
+    int first = -1, last = -1;
+    for (int y = rect.top; y < rect.bottom; ++y) {
+        if (PixelOf(pBar, x, y) == tbres::kImage[0]) {
+            if (first < 0)
+                first = y;
+            last = y;
+        }
+    }
+    ASSERT_GE(first, 0) << "the picture is drawn";
+    EXPECT_EQ(last - first + 1, 2 * (CKtvPToolBar::m_sizeImage.cy - 2)) << "whole, at twice its size";
+    EXPECT_LE(std::abs((first - rect.top) - (rect.bottom - 1 - last)), 2) << "centred";
+}
+
 TEST_F(ToolBarLoadTest, SeparatorsTheSelectionFrameAndTheInsertionMarker)
 {
     CKtvPToolBar* pBar = Load(tbres::kBar);
