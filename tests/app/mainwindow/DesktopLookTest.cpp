@@ -27,7 +27,7 @@ TEST_F(DesktopLookTest, TheLogonAndEveryCustomizePageShowNoMagenta)
 {
     std::vector<std::string> steps = {"see   Connect", "shot logon.xwd"};
     steps.insert(steps.end(), kLogOn.begin() + 1, kLogOn.end());
-    for (const char* step : {"key alt+t c", "see active: Customize", "shot page1.xwd"})
+    for (const char* step : {"key alt+t", "see window: ", "key c", "see active: Customize", "shot page1.xwd"})
         steps.push_back(step);
     for (int page = 2; page <= 7; ++page) {
         steps.push_back("key ctrl+Tab");
@@ -72,6 +72,13 @@ bool FindActiveCaption(const DesktopShot& shot, int& x, int& y)
     return false;
 }
 
+// The logon of a later start in the same home: no Tutorial then.
+const std::vector<std::string> kLogOnAgain = {
+    "see   Connect",
+    "key Return",
+    "see query window: (embedded) - Untitled_1 - (New Query)",
+};
+
 std::string ClickAt(int x, int y) { return "click " + std::to_string(x) + " " + std::to_string(y); }
 
 // The look chosen on Options / Environment / General takes effect at the next
@@ -81,7 +88,9 @@ TEST_F(DesktopLookTest, EachLookOfTheOptionsSheetDrawsTheMainWindowInItsColours)
 {
     const DesktopRun first = Run(Steps(kLogOn, {
         "shot studio.xwd",
-        "key alt+t o",
+        "key alt+t",
+        "see window: ",  // the Tools menu is up
+        "key o",
         "see active: Options",
         "see   Microsoft Office 2003",
         "shot options.xwd",
@@ -100,12 +109,11 @@ TEST_F(DesktopLookTest, EachLookOfTheOptionsSheetDrawsTheMainWindowInItsColours)
 
     auto choose = [&](const std::string& radio, const char* shot) {
         ForgetRun();
-        const DesktopRun run = Run({
-            "see   Connect",
-            "key Return",
-            "see query window: (embedded) - Untitled_1 - (New Query)",
+        const DesktopRun run = Run(Steps(kLogOnAgain, {
             std::string("shot ") + shot,
-            "key alt+t o",
+            "key alt+t",
+            "see window: ",  // the Tools menu is up
+            "key o",
             "see active: Options",
             "see   Microsoft Office 2003",  // the page is up
             radio,
@@ -114,20 +122,13 @@ TEST_F(DesktopLookTest, EachLookOfTheOptionsSheetDrawsTheMainWindowInItsColours)
             "gone window: Options",
             "close",
             "end",
-        });
+        }));
         EXPECT_EQ("0\n", run.exit) << Report(run);
     };
     choose(dotNet, "studio-again.xwd");
     choose(office, "dotnet.xwd");
     ForgetRun();
-    const DesktopRun last = Run({
-        "see   Connect",
-        "key Return",
-        "see query window: (embedded) - Untitled_1 - (New Query)",
-        "shot office.xwd",
-        "close",
-        "end",
-    });
+    const DesktopRun last = Run(Steps(kLogOnAgain, {"shot office.xwd", "close", "end"}));
     ASSERT_EQ("0\n", last.exit) << Report(last);
 
     const DesktopShot studio = DesktopShot::Read(folder / "studio.xwd");
