@@ -137,5 +137,39 @@ TEST_F(DesktopDockingTest, LargeIconsOnAndOffRefitTheToolbarRows)
     EXPECT_GE(paneTop(large) - paneTop(start), 40);
 }
 
+// Started, ended and started again, twice: the panes keep the first layout,
+// the Output pane running under the Snippets pane to the screen's edge, from
+// the first restart on.
+TEST_F(DesktopDockingTest, ARestartKeepsThePanesWhereTheyWere)
+{
+    const DesktopRun first = Run(Steps(kLogOn, {"shot first.xwd", "close", "end"}));
+    ASSERT_EQ("0\n", first.exit) << Report(first);
+    for (const char* shot : {"second.xwd", "third.xwd"}) {
+        for (const char* name : {"steps.txt", "exit.txt", "texts.txt", "display.txt", "paint.txt"})
+            fs::remove(folder / name);
+        const DesktopRun again = Run({
+            "see   Connect",
+            "key Return",
+            "see query window: (embedded) - Untitled_1 - (New Query)",
+            std::string("shot ") + shot,
+            "close",
+            "end",
+        });
+        ASSERT_EQ("0\n", again.exit) << Report(again);
+    }
+    ExpectShots(folder, {"first.xwd", "second.xwd", "third.xwd"});
+    // The panes' corner: the right part of Output and the Snippets pane.
+    auto corner = [](const DesktopShot& shot) {
+        std::vector<uint32_t> pixels;
+        for (int y = 90; y < 1004; ++y)
+            for (int x = 1120; x < 1280; ++x)
+                pixels.push_back(shot.pixels[size_t(y) * 1280 + size_t(x)]);
+        return pixels;
+    };
+    const DesktopShot one = DesktopShot::Read(folder / "first.xwd");
+    EXPECT_EQ(corner(one), corner(DesktopShot::Read(folder / "second.xwd"))) << "the first restart";
+    EXPECT_EQ(corner(one), corner(DesktopShot::Read(folder / "third.xwd"))) << "a later restart";
+}
+
 }  // namespace
 }  // namespace tw::desktoptest
