@@ -1,6 +1,9 @@
 // Toolbar layout: the sizes the docking framework asks for, the wrap flags
 // that break the buttons into rows, and the rectangle of every button,
 // including the customize button that collects the buttons that do not fit.
+#include <algorithm>
+#include <vector>
+
 #include "platform/mfc/CFrameWnd.h"
 #include "platform/mfc/CWinApp.h"
 #include "ui/commandbars/CustomizeButton.h"
@@ -584,6 +587,39 @@ void CKtvPToolBar::SetLargeIcons(BOOL bLargeIcons)
     m_sizeCurButton = CSize(m_sizeButton.cx * nFactor, m_sizeButton.cy * nFactor);
     m_sizeCurImage = CSize(m_sizeImage.cx * nFactor, m_sizeImage.cy * nFactor);
 
+    // Docked bars keep their order and the gaps between them along their rows:
+    // a bar pushed on by a grown neighbour comes back when it shrinks again.
+    struct Docked {
+        CKtvPToolBar* pBar;
+        CKtvPDockBarRow* pRow;
+        int nStart;  // along the row, in the dock bar's client area
+        int nEnd;
+        int nNewEnd;
+    };
+    std::vector<Docked> docked;
+    auto placeOf = [](CKtvPToolBar* pBar, int& nStart, int& nEnd) {
+        CRect rect;
+        pBar->GetWindowRect(rect);
+        if (CWnd* pParent = pBar->GetParent())
+            pParent->ScreenToClient(rect);
+        const BOOL bHorz = pBar->GetDockBarRow()->IsHorizontal();
+        nStart = bHorz ? rect.left : rect.top;
+        nEnd = bHorz ? rect.right : rect.bottom;
+        return rect;
+    };
+    for (POSITION pos = m_AllToolbars.GetHeadPosition(); pos != nullptr;) {
+        auto* pBar = static_cast<CKtvPToolBar*>(m_AllToolbars.GetNext(pos));
+        if (CWnd::FromHandlePermanent(pBar->GetSafeHwnd()) == nullptr || pBar->IsFloating() ||
+            pBar->GetDockBarRow() == nullptr || !pBar->IsWindowVisible())
+            continue;
+        Docked entry{pBar, pBar->GetDockBarRow(), 0, 0, 0};
+        placeOf(pBar, entry.nStart, entry.nEnd);
+        docked.push_back(entry);
+    }
+    std::stable_sort(docked.begin(), docked.end(), [](const Docked& a, const Docked& b) {
+        return a.pRow != b.pRow ? a.pRow < b.pRow : a.nStart < b.nStart;
+    });
+
     for (POSITION pos = m_AllToolbars.GetHeadPosition(); pos != nullptr;) {
         auto* pBar = static_cast<CKtvPToolBar*>(m_AllToolbars.GetNext(pos));
         if (CWnd::FromHandlePermanent(pBar->GetSafeHwnd()) == nullptr)
@@ -598,6 +634,47 @@ void CKtvPToolBar::SetLargeIcons(BOOL bLargeIcons)
         }
         pBar->AdjustLayout();
     }
+
+    // Every row that holds one of them takes the thickness of its thickest bar
+    // and lays its bars out again, each wanting the old gap after the new end
+    // of the bar before it, so none is cut, overlaps or leaves a gap.
+    std::vector<CKtvPDockBarRow*> rows;
+    CFrameWnd* pFrame = nullptr;
+    const Docked* pBefore = nullptr;  // the last bar placed in the same row
+    for (Docked& entry : docked) {
+        CKtvPToolBar* pBar = entry.pBar;
+        if (pBar->IsFloating() || pBar->GetDockBarRow() != entry.pRow)
+            continue;
+        if (pBefore != nullptr && pBefore->pRow != entry.pRow)
+            pBefore = nullptr;
+        const int nStart = pBefore == nullptr ? entry.nStart : pBefore->nNewEnd + (entry.nStart - pBefore->nEnd);
+        int nNowStart = 0, nNowEnd = 0;
+        CRect rect = placeOf(pBar, nNowStart, nNowEnd);
+        entry.nNewEnd = nStart + (nNowEnd - nNowStart);
+        if (entry.pRow->IsHorizontal())
+            rect.OffsetRect(nStart - rect.left, 0);
+        else
+            rect.OffsetRect(0, nStart - rect.top);
+        pBar->m_rectVirtual = rect;
+        if (pBefore == nullptr)
+            rows.push_back(entry.pRow);
+        pBefore = &entry;
+        if (pFrame == nullptr)
+            pFrame = DYNAMIC_DOWNCAST(CFrameWnd, KtvGetParentFrame(pBar));
+    }
+    for (CKtvPDockBarRow* pRow : rows) {
+        CKtvPDockBar* pDockBar = pRow->GetDockBar();
+        if (pDockBar == nullptr)
+            continue;
+        const int nThickness = pRow->CalcRowThickness();
+        if (nThickness > 0 && pRow->GetRowHeight() != nThickness)
+            pDockBar->ResizeRow(pRow, nThickness);
+        CRect rectDockBar;
+        pDockBar->GetClientRect(rectDockBar);
+        pRow->RepositionBars(rectDockBar);
+    }
+    if (pFrame != nullptr)
+        pFrame->RecalcLayout();
 }
 
 void CKtvPToolBar::OnSize(UINT nType, int cx, int cy)

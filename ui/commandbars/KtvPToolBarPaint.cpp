@@ -93,14 +93,34 @@ void CKtvPToolBar::DoPaint(CDC* pDCPaint)
     CKtvPDrawState ds;
     CKtvPToolBarImages* pPrepared = nullptr;
 
+    // Resource strips carry the button face behind their pictures; while the
+    // bar paints, that face is keyed out so a look's gradient or a checked
+    // button's pattern shows around the picture instead of a grey square.
+    BOOL bKeyed = FALSE;
+    auto release = [&]() {
+        if (pPrepared == nullptr)
+            return;
+        pPrepared->EndDrawImage(ds);
+        if (bKeyed)
+            pPrepared->SetTransparentColor((COLORREF)-1);
+        pPrepared = nullptr;
+        bKeyed = FALSE;
+    };
     auto prepare = [&](CKtvPToolBarImages* pStrip) -> BOOL {
         if (pStrip->GetLastFaceColor() != globalData.clrBtnFace) {
             pStrip->SetLastFaceColor(globalData.clrBtnFace);
             pStrip->CreateFadedImages();
         }
-        if (!pStrip->PrepareDrawImage(ds, sizeImage, pLook->m_bFadeImages))
+        const BOOL bKey = pStrip->GetTransparentColor() == (COLORREF)-1;
+        if (bKey)
+            pStrip->SetTransparentColor(globalData.clrBtnFace);
+        if (!pStrip->PrepareDrawImage(ds, sizeImage, pLook->m_bFadeImages)) {
+            if (bKey)
+                pStrip->SetTransparentColor((COLORREF)-1);
             return FALSE;
+        }
         pPrepared = pStrip;
+        bKeyed = bKey;
         return TRUE;
     };
 
@@ -156,9 +176,7 @@ void CKtvPToolBar::DoPaint(CDC* pDCPaint)
         }
 
         if (bDrawImages && pStrip != nullptr && pStrip != pPrepared) {
-            if (pPrepared != nullptr)
-                pPrepared->EndDrawImage(ds);
-            pPrepared = nullptr;
+            release();
             prepare(pStrip);
         }
         DrawButton(pDC, pButton, bDrawImages && pStrip == pPrepared ? pStrip : nullptr, bHighlight,
@@ -184,8 +202,7 @@ void CKtvPToolBar::DoPaint(CDC* pDCPaint)
         DrawDragMarker(pDC);
 
     pDC->SelectObject(pOldFont);
-    if (pPrepared != nullptr)
-        pPrepared->EndDrawImage(ds);
+    release();
     pLook->m_bFadeImages = bFadeSaved;
 }
 

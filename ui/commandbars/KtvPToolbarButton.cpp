@@ -150,7 +150,11 @@ void CKtvPToolbarButton::OnDraw(CDC* pDC, const CRect& rect, CKtvPToolBarImages*
     m_bHorz = bHorz;
     FillInterior(pDC, rect, bHighlight);
 
-    const CSize sizeImage = pImages == nullptr ? CSize(0, 0) : pImages->GetImageSize();
+    // A strip prepared to draw at another size (large icons) is centred at
+    // that size, or its pictures would hang out of the button's bottom.
+    CSize sizeImage = pImages == nullptr ? CSize(0, 0) : pImages->GetImageSize(TRUE);
+    if (pImages != nullptr && (sizeImage.cx <= 0 || sizeImage.cy <= 0))
+        sizeImage = pImages->GetImageSize();
     CKtvPUserTool* pUserTool = m_bUserImage ? nullptr : ktvbutton::FindUserTool(m_nID);
 
     CRect rectInternal = rect;

@@ -189,6 +189,7 @@ protected:
     void UnpinLiveAutoHiddenBars();
     void BindPendingBarsToSliders();
     void RestoreToolbarLikeBars();
+    void ListLoadedBars();
     void PlacePendingBars();
     void GatherTabsOf(CKtvPBaseTabbedBar* pTabbed, CKtvPSlider* pSlider);
     void ApplyAutoHideRecords();

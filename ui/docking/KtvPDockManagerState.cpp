@@ -1,7 +1,9 @@
 // The docking layout: saved as one binary value per frame, read into pending
 // objects, then applied to the live bars.
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
+#include <vector>
 
 #include "platform/mfc/CArchive.h"
 #include "platform/mfc/CException.h"
@@ -558,9 +560,7 @@ void CKtvPDockManager::SetDockState()
     const BOOL bAdjustBefore = m_bEnableAdjustLayout;
     m_bEnableAdjustLayout = FALSE;
     PlacePendingBars();
-    for (POSITION pos = m_lstPendingBars.GetHeadPosition(); pos != nullptr;) {
-        m_lstControlBars.AddTail(m_lstPendingBars.GetNext(pos));
-    }
+    ListLoadedBars();
     ApplyAutoHideRecords();
     m_bEnableAdjustLayout = bAdjustBefore;
     AdjustDockingLayout(nullptr);
@@ -577,6 +577,74 @@ void CKtvPDockManager::SetDockState()
     m_lstPendingTabbedBars.RemoveAll();
     DeleteRecords(m_lstPendingAutoHideRecords);
     g_bKtvRestoringDockState = bRestoringBefore;
+}
+
+// The list's order decides which pane takes a frame edge's whole length. The
+// stored layout leaves out the splits of panes that cannot float, which stay
+// where the program docked them; each loaded split goes before such a split
+// when it ran across that pane's side (as a bottom pane running under a right
+// one to the frame's edge), else after it, the loaded ones keeping their order.
+void CKtvPDockManager::ListLoadedBars()
+{
+    auto horizontal = [](const CKtvPBaseControlBar* pBar) {
+        return (pBar->GetCurrentAlignment() & (CBRS_ALIGN_TOP | CBRS_ALIGN_BOTTOM)) != 0;
+    };
+    std::vector<CObject*> kept;
+    for (POSITION pos = m_lstControlBars.GetHeadPosition(); pos != nullptr;) {
+        CObject* pObject = m_lstControlBars.GetNext(pos);
+        if (m_lstPendingBars.Find(pObject) == nullptr) {
+            kept.push_back(pObject);
+        }
+    }
+    // Where each loaded group (its bars, then their split) goes: before kept[i].
+    std::vector<std::vector<CObject*>> before(kept.size() + 1);
+    size_t iAt = 0;
+    std::vector<CObject*> group;
+    for (POSITION pos = m_lstPendingBars.GetHeadPosition(); pos != nullptr;) {
+        CObject* pObject = m_lstPendingBars.GetNext(pos);
+        group.push_back(pObject);
+        auto* pLoaded = dynamic_cast<CKtvPSlider*>(pObject);
+        if (pLoaded == nullptr && pos != nullptr) {
+            continue;
+        }
+        size_t iPlace = kept.size();
+        CRect rectLoaded;
+        if (pLoaded != nullptr) {
+            pLoaded->GetWindowRect(rectLoaded);
+        }
+        for (size_t i = iAt; pLoaded != nullptr && i < kept.size(); i++) {
+            auto* pSplit = dynamic_cast<CKtvPSlider*>(kept[i]);
+            CKtvPBaseControlBar* pPane = pSplit != nullptr ? pSplit->GetFirstControlBar() : nullptr;
+            if (pPane == nullptr) {
+                continue;
+            }
+            CRect rectPane;
+            pPane->GetWindowRect(rectPane);
+            const BOOL bAcross = horizontal(pLoaded) != horizontal(pSplit);
+            // Across the pane's middle: the panes' places before the layout is
+            // applied may differ from the stored ones by a split's width.
+            const CPoint ptMiddle = rectPane.CenterPoint();
+            const BOOL bRunsAcross = horizontal(pLoaded) ? rectLoaded.left < ptMiddle.x && ptMiddle.x < rectLoaded.right
+                                                         : rectLoaded.top < ptMiddle.y && ptMiddle.y < rectLoaded.bottom;
+            if (!bAcross || bRunsAcross) {
+                // Before the pane too where it is listed just before its split.
+                iPlace = i > iAt && kept[i - 1] == pPane ? i - 1 : i;
+                break;
+            }
+        }
+        iAt = std::max(iAt, iPlace);
+        before[iAt].insert(before[iAt].end(), group.begin(), group.end());
+        group.clear();
+    }
+    m_lstControlBars.RemoveAll();
+    for (size_t i = 0; i <= kept.size(); i++) {
+        for (CObject* pObject : before[i]) {
+            m_lstControlBars.AddTail(pObject);
+        }
+        if (i < kept.size()) {
+            m_lstControlBars.AddTail(kept[i]);
+        }
+    }
 }
 
 void CKtvPDockManager::UnpinLiveAutoHiddenBars()

@@ -93,5 +93,83 @@ TEST_F(DesktopDockingTest, AToolbarMovesRowsAndFloatsAndTheWindowShrinksAndGrows
     ExpectShots(folder, {"start.xwd", "toolbar-row.xwd", "toolbar-floating.xwd", "back.xwd"});
 }
 
+// Large Icons switched on and off from the customise sheet's Options page:
+// the toolbar rows grow to hold the large buttons whole and come back exactly
+// as they were, without the gaps the large layout would leave.
+TEST_F(DesktopDockingTest, LargeIconsOnAndOffRefitTheToolbarRows)
+{
+    const std::vector<std::string> toggle = {
+        "key alt+t",
+        "see window: ",  // the Tools menu is up
+        "key c",
+        "see active: Customize",
+        "key ctrl+shift+Tab",  // the last page: Options
+        "see   &Large Icons",
+        "key alt+l",
+        "key Escape",
+        "gone window: Customize",
+    };
+    std::vector<std::string> steps = Steps(kLogOn, {"shot start.xwd"});
+    steps = Steps(steps, toggle);
+    steps = Steps(steps, {"shot large.xwd"});
+    steps = Steps(steps, toggle);
+    steps = Steps(steps, {"shot back.xwd", "close", "end"});
+    const DesktopRun run = Run(steps);
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    ExpectShots(folder, {"start.xwd", "large.xwd", "back.xwd"});
+    const DesktopShot start = DesktopShot::Read(folder / "start.xwd");
+    const DesktopShot large = DesktopShot::Read(folder / "large.xwd");
+    const DesktopShot back = DesktopShot::Read(folder / "back.xwd");
+    // The menu bar and the two toolbar rows: the first 92 lines of the screen.
+    auto band = [](const DesktopShot& shot) {
+        return std::vector<uint32_t>(shot.pixels.begin(), shot.pixels.begin() + 92 * 1280);
+    };
+    EXPECT_NE(band(start), band(large)) << "large buttons";
+    EXPECT_EQ(band(start), band(back)) << "the rows as they were";
+    // Large, the Object pane's caption (a block of the inactive caption's
+    // grey) moves down by both rows' growth: they hold the large buttons.
+    auto paneTop = [](const DesktopShot& shot) {
+        for (int y = 60; y < 400; ++y)
+            if (shot.CountNear(0x808080, 0, 60, y, 140, y + 10) == 800)
+                return y;
+        return 0;
+    };
+    EXPECT_GE(paneTop(large) - paneTop(start), 40);
+}
+
+// Started, ended and started again, twice: the panes keep the first layout,
+// the Output pane running under the Snippets pane to the screen's edge, from
+// the first restart on.
+TEST_F(DesktopDockingTest, ARestartKeepsThePanesWhereTheyWere)
+{
+    const DesktopRun first = Run(Steps(kLogOn, {"shot first.xwd", "close", "end"}));
+    ASSERT_EQ("0\n", first.exit) << Report(first);
+    for (const char* shot : {"second.xwd", "third.xwd"}) {
+        for (const char* name : {"steps.txt", "exit.txt", "texts.txt", "display.txt", "paint.txt"})
+            fs::remove(folder / name);
+        const DesktopRun again = Run({
+            "see   Connect",
+            "key Return",
+            "see query window: (embedded) - Untitled_1 - (New Query)",
+            std::string("shot ") + shot,
+            "close",
+            "end",
+        });
+        ASSERT_EQ("0\n", again.exit) << Report(again);
+    }
+    ExpectShots(folder, {"first.xwd", "second.xwd", "third.xwd"});
+    // The panes' corner: the right part of Output and the Snippets pane.
+    auto corner = [](const DesktopShot& shot) {
+        std::vector<uint32_t> pixels;
+        for (int y = 90; y < 1004; ++y)
+            for (int x = 1120; x < 1280; ++x)
+                pixels.push_back(shot.pixels[size_t(y) * 1280 + size_t(x)]);
+        return pixels;
+    };
+    const DesktopShot one = DesktopShot::Read(folder / "first.xwd");
+    EXPECT_EQ(corner(one), corner(DesktopShot::Read(folder / "second.xwd"))) << "the first restart";
+    EXPECT_EQ(corner(one), corner(DesktopShot::Read(folder / "third.xwd"))) << "a later restart";
+}
+
 }  // namespace
 }  // namespace tw::desktoptest

@@ -1,5 +1,6 @@
 // The program's look on an X desktop: its dialogs and pages drawn without a
-// picture's magenta background.
+// picture's magenta background, and each of the three looks the Options
+// sheet offers drawing the main window in its own colours after a restart.
 #include "tests/app/mainwindow/DesktopHarness.h"
 
 namespace {
@@ -8,14 +9,25 @@ using namespace tw::desktoptest;
 namespace fs = std::filesystem;
 
 constexpr uint32_t kMagenta = 0xFF00FF;
+// The classic button face: the bars of the classic look, and the square a
+// toolbar picture would sit on if its surround were not keyed out.
+constexpr uint32_t kButtonFace = 0xD4D0C8;
 
-class DesktopLookTest : public DesktopHarnessTest {};
+class DesktopLookTest : public DesktopHarnessTest {
+protected:
+    // A later run in the same home folder starts with fresh records.
+    void ForgetRun()
+    {
+        for (const char* name : {"steps.txt", "exit.txt", "texts.txt", "display.txt", "paint.txt"})
+            fs::remove(folder / name);
+    }
+};
 
 TEST_F(DesktopLookTest, TheLogonAndEveryCustomizePageShowNoMagenta)
 {
     std::vector<std::string> steps = {"see   Connect", "shot logon.xwd"};
     steps.insert(steps.end(), kLogOn.begin() + 1, kLogOn.end());
-    for (const char* step : {"key alt+t c", "see active: Customize", "shot page1.xwd"})
+    for (const char* step : {"key alt+t", "see window: ", "key c", "see active: Customize", "shot page1.xwd"})
         steps.push_back(step);
     for (int page = 2; page <= 7; ++page) {
         steps.push_back("key ctrl+Tab");
@@ -33,6 +45,108 @@ TEST_F(DesktopLookTest, TheLogonAndEveryCustomizePageShowNoMagenta)
         ASSERT_EQ(1280, shot.width) << name;
         EXPECT_EQ(0, shot.Count(kMagenta)) << name;
     }
+}
+
+// Pixels of the light blues the 2003 look's bars and panes are made of.
+int BlueBarPixels(const DesktopShot& shot)
+{
+    int count = 0;
+    for (uint32_t pixel : shot.pixels) {
+        const int r = int(pixel >> 16), b = int(pixel & 0xFF);
+        count += b > 180 && b > r + 30;
+    }
+    return count;
+}
+
+// The top-left corner of the active window's caption: the first pixel, line
+// by line, of the caption's starting colour. Only the active window has it.
+bool FindActiveCaption(const DesktopShot& shot, int& x, int& y)
+{
+    for (size_t i = 0; i < shot.pixels.size(); ++i) {
+        if (shot.pixels[i] == kActiveCaption) {
+            x = int(i % size_t(shot.width));
+            y = int(i / size_t(shot.width));
+            return true;
+        }
+    }
+    return false;
+}
+
+// The logon of a later start in the same home: no Tutorial then.
+const std::vector<std::string> kLogOnAgain = {
+    "see   Connect",
+    "key Return",
+    "see query window: (embedded) - Untitled_1 - (New Query)",
+};
+
+std::string ClickAt(int x, int y) { return "click " + std::to_string(x) + " " + std::to_string(y); }
+
+// The look chosen on Options / Environment / General takes effect at the next
+// start: the sheet is found on the screen by its caption, its look radio
+// buttons and OK clicked where they sit in it.
+TEST_F(DesktopLookTest, EachLookOfTheOptionsSheetDrawsTheMainWindowInItsColours)
+{
+    const DesktopRun first = Run(Steps(kLogOn, {
+        "shot studio.xwd",
+        "key alt+t",
+        "see window: ",  // the Tools menu is up
+        "key o",
+        "see active: Options",
+        "see   Microsoft Office 2003",
+        "shot options.xwd",
+        "key Escape",
+        "gone window: Options",
+        "close",
+        "end",
+    }));
+    ASSERT_EQ("0\n", first.exit) << Report(first);
+    int left = 0, top = 0;
+    ASSERT_TRUE(FindActiveCaption(DesktopShot::Read(folder / "options.xwd"), left, top));
+    // Places within the sheet, from its caption's top-left corner.
+    const std::string dotNet = ClickAt(left + 184, top + 155);  // "Microsoft Visual Studio.Net"
+    const std::string office = ClickAt(left + 184, top + 194);  // "Microsoft Office 2003"
+    const std::string ok = ClickAt(left + 453, top + 380);
+
+    auto choose = [&](const std::string& radio, const char* shot) {
+        ForgetRun();
+        const DesktopRun run = Run(Steps(kLogOnAgain, {
+            std::string("shot ") + shot,
+            "key alt+t",
+            "see window: ",  // the Tools menu is up
+            "key o",
+            "see active: Options",
+            "see   Microsoft Office 2003",  // the page is up
+            radio,
+            std::string("shot chosen-") + shot,  // the choice drawn before OK
+            ok,
+            "gone window: Options",
+            "close",
+            "end",
+        }));
+        EXPECT_EQ("0\n", run.exit) << Report(run);
+    };
+    choose(dotNet, "studio-again.xwd");
+    choose(office, "dotnet.xwd");
+    ForgetRun();
+    const DesktopRun last = Run(Steps(kLogOnAgain, {"shot office.xwd", "close", "end"}));
+    ASSERT_EQ("0\n", last.exit) << Report(last);
+
+    const DesktopShot studio = DesktopShot::Read(folder / "studio.xwd");
+    const DesktopShot dotnet = DesktopShot::Read(folder / "dotnet.xwd");
+    const DesktopShot gradient = DesktopShot::Read(folder / "office.xwd");
+    for (const DesktopShot* shot : {&studio, &dotnet, &gradient}) {
+        ASSERT_EQ(1280, shot->width);
+        EXPECT_EQ(0, shot->Count(kMagenta));
+    }
+    // The standard toolbar's background beside its pictures, in each look.
+    auto barAt = [](const DesktopShot& shot) { return shot.pixels[54 * 1280 + 100]; };
+    EXPECT_EQ(kButtonFace, barAt(studio)) << "the classic look's bars are the button face";
+    EXPECT_NE(barAt(studio), barAt(dotnet)) << "the flat look's bars are lighter";
+    EXPECT_NE(barAt(dotnet), barAt(gradient));
+    EXPECT_LT(BlueBarPixels(studio), 20000) << "the classic look's bars are grey";
+    EXPECT_GT(BlueBarPixels(gradient), 40000) << "the 2003 look's bars and panes are blue";
+    // On the blue bars no picture sits on a square of the button face.
+    EXPECT_LT(gradient.CountNear(kButtonFace, 0, 0, 42, 960, 92), 40);
 }
 
 }  // namespace

@@ -56,5 +56,24 @@ TEST_F(MainFrameRestartTest, AFloatedToolbarAndAMovedPaneComeBack)
     EXPECT_FALSE(frame->m_wndProjectBar.IsVisible());
 }
 
+// Started for the first time and restarted untouched, the panes come back as
+// they were: the Output pane still runs under the Snippets pane to the edge.
+TEST_F(MainFrameRestartTest, TheFirstRestartKeepsThePanesWhereTheyWere)
+{
+    frame->RecalcLayout();
+    Pump();
+    const CRect output = BarRect(frame->m_wndOutput);
+    const CRect snippets = BarRect(frame->m_wndSnippets);
+    const CRect object = BarRect(frame->m_wndObjectBar);
+    ASSERT_GE(output.right, snippets.right) << "the first layout: Output runs under Snippets";
+
+    Restart();
+    frame->RecalcLayout();
+    Pump();
+    EXPECT_EQ(output, BarRect(frame->m_wndOutput));
+    EXPECT_EQ(snippets, BarRect(frame->m_wndSnippets));
+    EXPECT_EQ(object, BarRect(frame->m_wndObjectBar));
+}
+
 }  // namespace
 }  // namespace tw::test

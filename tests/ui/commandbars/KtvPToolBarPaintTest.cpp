@@ -12,6 +12,7 @@
 #include "tests/ui/commandbars/KtvPToolBarTestSupport.h"
 #include "ui/commandbars/KtvPToolbarButton.h"
 #include "ui/frames/KtvPGlobalData.h"
+#include "ui/frames/KtvPVisualManager2003.h"
 
 namespace tw::test {
 namespace {
@@ -166,6 +167,62 @@ TEST_F(ToolBarLoadTest, HotPressedAndCheckedButtonsDrawTheirBorders)
     Repaint(pBar);
     const CRect rect1 = pBar->GetButton(1)->m_rect;
     EXPECT_EQ(PixelOf(pBar, rect1.left, rect1.top), hotBottomRight) << "checked looks pushed in";
+}
+
+// The pictures' grey surround is the button face; on a look whose bars are
+// not that face it would stand out as a square around each picture.
+TEST_F(ToolBarLoadTest, APictureShowsTheBarsOwnBackgroundAroundIt)
+{
+    struct Look {
+        const char* name;
+        CRuntimeClass* pClass;
+    };
+    const Look looks[] = {{"flat", RUNTIME_CLASS(CKtvPVisualManagerXP)},
+                          {"gradient", RUNTIME_CLASS(CKtvPVisualManager2003)}};
+    for (const Look& look : looks) {
+        CKtvPVisualManager::SetDefaultManager(look.pClass);
+        CKtvPToolBar* pBar = Load(tbres::kBar);
+        ASSERT_NE(pBar, nullptr) << look.name;
+        Repaint(pBar);
+        const CRect rect = pBar->GetButton(0)->m_rect;
+        const int y = Centre(pBar, 0).y;
+        int x = rect.left;
+        while (x < rect.right && PixelOf(pBar, x, y) != tbres::kImage[0])
+            x++;
+        ASSERT_LT(x, rect.right) << look.name << ": the picture is drawn";
+        // The picture's surround, one pixel left of its colour, against the
+        // bar's background in the same row beside the picture.
+        const COLORREF surround = PixelOf(pBar, x - 1, y);
+        EXPECT_EQ(surround, PixelOf(pBar, rect.left + 1, y)) << look.name;
+        EXPECT_NE(surround, globalData.clrBtnFace) << look.name;
+        EXPECT_EQ(pBar->m_Images.GetTransparentColor(), (COLORREF)-1) << look.name << ": the strip keeps no key";
+        pBar->DestroyWindow();
+    }
+    CKtvPVisualManager::SetDefaultManager(RUNTIME_CLASS(CKtvPVisualManager));
+}
+
+// Large icons draw the small pictures at twice their size: centred in the
+// doubled button like the small ones in theirs, never cut at its bottom.
+TEST_F(ToolBarLoadTest, ALargePictureIsCentredInItsButton)
+{
+    CKtvPToolBar* pBar = Load(tbres::kBar);
+    ASSERT_NE(pBar, nullptr);
+    CKtvPToolBar::SetLargeIcons(TRUE);
+    Repaint(pBar);
+    const CRect rect = pBar->GetButton(0)->m_rect;
+    ASSERT_EQ(rect.Height(), 2 * CKtvPToolBar::m_sizeButton.cy);
+    const int x = rect.CenterPoint().x;
+    int first = -1, last = -1;
+    for (int y = rect.top; y < rect.bottom; ++y) {
+        if (PixelOf(pBar, x, y) == tbres::kImage[0]) {
+            if (first < 0)
+                first = y;
+            last = y;
+        }
+    }
+    ASSERT_GE(first, 0) << "the picture is drawn";
+    EXPECT_EQ(last - first + 1, 2 * (CKtvPToolBar::m_sizeImage.cy - 2)) << "whole, at twice its size";
+    EXPECT_LE(std::abs((first - rect.top) - (rect.bottom - 1 - last)), 2) << "centred";
 }
 
 TEST_F(ToolBarLoadTest, SeparatorsTheSelectionFrameAndTheInsertionMarker)

@@ -8,6 +8,7 @@
 
 #include "tests/support/ui/KtvTestFrameBars.h"
 #include "tests/ui/commandbars/KtvPToolBarTestSupport.h"
+#include "ui/docking/KtvPDockBarRow.h"
 #include "ui/frames/KtvPCodes.h"
 
 namespace tw::test {
@@ -89,6 +90,50 @@ TEST_F(ToolBarRowDockTest, AFloatedBarDocksBackIntoARowOfItsOwn)
     Pump();
     EXPECT_TRUE(pBar->IsDocked());
     EXPECT_EQ(RectOf(pBar).Width(), pBar->CalcFixedLayout(FALSE, TRUE).cx);
+}
+
+// Large icons on and off: each row of docked bars grows to its bars' new
+// thickness and back, no bar is cut or overlaps another, and switching back
+// puts every bar where it was, without gaps left by the large layout.
+TEST_F(ToolBarRowDockTest, LargeIconsOnAndOffRefitTheRows)
+{
+    CKtvPToolBar* pSecond = FrameBar(frame, {101, 102, 0, 103}, 0xE821);
+    CKtvPToolBar* pFirst = FrameBar(frame, {101, 102, 103}, 0xE822);
+    CKtvPToolBar* pBelow = FrameBar(frame, {101, 102}, 0xE823);
+    frame->DockControlBar(pSecond);
+    ASSERT_TRUE(frame->m_dockManager.DockControlBarLeftOf(pFirst, pSecond));
+    frame->DockControlBar(pBelow);
+    frame->RecalcLayout();
+    Pump();
+    CKtvPToolBar* all[] = {pFirst, pSecond, pBelow};
+    std::vector<CRect> before;
+    for (CKtvPToolBar* pBar : all)
+        before.push_back(RectOf(pBar));
+
+    auto expectWholeAndApart = [&](const char* when) {
+        for (CKtvPToolBar* pBar : all) {
+            const CRect rect = RectOf(pBar);
+            const CSize size = pBar->CalcFixedLayout(FALSE, TRUE);
+            EXPECT_EQ(rect.Width(), size.cx) << when;
+            EXPECT_EQ(rect.Height(), size.cy) << when;
+            EXPECT_GE(pBar->GetDockBarRow()->GetRowHeight(), size.cy) << when << ": the row holds the bar whole";
+        }
+        EXPECT_LE(RectOf(pFirst).right, RectOf(pSecond).left) << when;
+        EXPECT_GE(RectOf(pBelow).top, RectOf(pFirst).bottom) << when;
+    };
+
+    // As from the customise sheet's Options page, while bars are customised.
+    CKtvPToolBar::m_bCustomizeMode = TRUE;
+    CKtvPToolBar::SetLargeIcons(TRUE);
+    Pump();
+    EXPECT_GT(RectOf(pFirst).Height(), before[0].Height());
+    expectWholeAndApart("large");
+
+    CKtvPToolBar::SetLargeIcons(FALSE);
+    Pump();
+    expectWholeAndApart("small again");
+    for (size_t i = 0; i < before.size(); ++i)
+        EXPECT_EQ(RectOf(all[i]), before[i]) << "bar " << i << " is back where it was";
 }
 
 }  // namespace

@@ -572,3 +572,49 @@ TEST_F(DockStateTest, TwoPanesSharingAnIdStillLoadTheirLayout)
 }
 
 }  // namespace
+
+namespace {
+
+// Panes docked left (two as tabs), at the bottom and right, in that order, as
+// a program lays them out the first time: the bottom pane runs under the right
+// one to the frame's edge. The first restore keeps that, not only later ones,
+// also into a frame that is smaller while it loads.
+TEST_F(DockStateTest, AFirstLayoutComesBackAsItWasAtTheFirstRestore)
+{
+    auto make = [&] {
+        Pane(1, CBRS_ALIGN_LEFT);
+        TestPane* pTab = Pane(2, CBRS_ALIGN_LEFT);
+        pTab->UndockControlBar(FALSE);
+        ASSERT_EQ(pTab, pTab->AttachToTabbedBar(m_panes[1], KTVP_DM_SHOW, TRUE));
+        Pane(7, CBRS_ALIGN_BOTTOM);
+        Pane(3, CBRS_ALIGN_RIGHT);
+        frame->RecalcLayout();
+        Pump();
+    };
+    auto rects = [&] {
+        std::vector<CRect> all;
+        for (UINT nID : {1u, 7u, 3u})
+            all.push_back(Rect(m_panes[nID]));
+        return all;
+    };
+    make();
+    const std::vector<CRect> before = rects();
+    ASSERT_EQ(before[1].right, before[2].right) << "the bottom pane runs under the right one";
+    ASSERT_TRUE(manager->SaveState("FirstLayout", kFrameID));
+
+    // The program's frame is smaller while it loads and grows to the screen after.
+    NewFrame();
+    const CRect rectFrame = Rect(frame);
+    frame->SetWindowPos(nullptr, 0, 0, 300, 200, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    make();
+    ASSERT_TRUE(manager->LoadState("FirstLayout", kFrameID));
+    manager->SetDockState();
+    frame->SetWindowPos(nullptr, 0, 0, rectFrame.Width(), rectFrame.Height(), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    frame->RecalcLayout();
+    Pump();
+    const std::vector<CRect> after = rects();
+    for (size_t i = 0; i < before.size(); ++i)
+        EXPECT_EQ(tw::test::RectText(before[i]), tw::test::RectText(after[i])) << "pane " << i;
+}
+
+}  // namespace
