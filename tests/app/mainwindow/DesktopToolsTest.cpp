@@ -53,5 +53,41 @@ TEST_F(DesktopToolsTest, TableOptionShowsPinTableAndDropAsksFirst)
     ExpectOnScreen("drop.xwd");
 }
 
+// Process Monitor: the second window's session is chosen and killed;
+// Refresh lists it no more, and the killed window says its connection was
+// closed when it runs again.
+TEST_F(DesktopToolsTest, AKilledSessionLeavesTheProcessMonitorOnRefresh)
+{
+    const DesktopRun run = Run(Steps(kLogOn, {
+        "key ctrl+n",
+        "see query window: (embedded) - Untitled_2 - (New Query)",
+        "click 640 300",
+        "type select @@spid as me",
+        "key F5",
+        "see grid: 53",  // the sessions of a fresh server: the tree's, the first window's, this one
+        "click 304 27",  // Tools
+        "click 330 77",  // Actived Process List
+        "see main: Tarnwick - [Process Monitor]",
+        "click 219 234",  // the row of SPID 53
+        "shot before.xwd",
+        "click 265 159",  // Kill
+        "click 287 159",  // Refresh
+        "shot after.xwd",
+        "click 604 105",  // back to the killed window
+        "click 640 300",
+        "key F5",
+        "see output in view: The connection was closed by the server.",
+        "shot killed.xwd",
+    }));
+    EXPECT_NE(std::string::npos, run.steps.find("shot killed.xwd")) << Report(run);
+    const DesktopShot before = DesktopShot::Read(folder / "before.xwd");
+    const DesktopShot after = DesktopShot::Read(folder / "after.xwd");
+    // SPID 53's row, red text on the marked green, is there before and gone after.
+    EXPECT_GT(before.CountNear(0xFF0000, 60, 200, 226, 940, 242), 20) << "row 53 before the kill";
+    EXPECT_EQ(after.CountNear(0xFF0000, 60, 200, 226, 940, 242), 0) << "row 53 after Refresh";
+    EXPECT_GT(after.CountNear(0xFF0000, 60, 200, 192, 940, 224), 20) << "rows 51 and 52 stay";
+    ExpectOnScreen("after.xwd");
+}
+
 }  // namespace
 }  // namespace tw::desktoptest
