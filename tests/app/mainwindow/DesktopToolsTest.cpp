@@ -89,5 +89,39 @@ TEST_F(DesktopToolsTest, AKilledSessionLeavesTheProcessMonitorOnRefresh)
     ExpectOnScreen("after.xwd");
 }
 
+// The Extended Property Editor from the Tools menu on dbo.Customers: its
+// toolbar's images on the bar's own colour, no magenta key left; its Add
+// button acts, and closing then asks about the unsaved row.
+TEST_F(DesktopToolsTest, TheExtendedPropertyEditorShowsItsImagesOnTheirKeyColourAndAsksAboutAnAddedRow)
+{
+    const DesktopRun run = Run(Steps(Steps(kLogOn, kCustomersMenu), {
+        "key Escape",
+        "click 304 27",  // Tools
+        "click 330 100",  // Extended Property Editor
+        "see main: Tarnwick - [Extended Property Editor]",
+        "shot editor.xwd",
+        "click 221 159",  // Add: a new row
+        "click 240 217",  // its name: one click opens the cell's editor
+        "type Owner",
+        "key Tab",
+        "type Ann",
+        "key Return",
+        "shot added.xwd",
+        "key ctrl+F4",
+        "see   Save the changes to the extended properties of dbo.Customers?",
+        "shot question.xwd",
+        "key n",
+        "gone main: Tarnwick - [Extended Property Editor]",
+        "see main: Tarnwick - [(embedded) - Untitled_1 - (New Query)]",
+        "close",
+        "end",
+    }));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    const DesktopShot shot = DesktopShot::Read(folder / "editor.xwd");
+    EXPECT_EQ(0, shot.Count(0xFF00FF)) << "no image drawn on its magenta key";
+    ExpectOnScreen("editor.xwd");
+    ExpectOnScreen("question.xwd");
+}
+
 }  // namespace
 }  // namespace tw::desktoptest
