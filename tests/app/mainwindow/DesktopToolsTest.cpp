@@ -123,5 +123,20 @@ TEST_F(DesktopToolsTest, TheExtendedPropertyEditorShowsItsImagesOnTheirKeyColour
     ExpectOnScreen("question.xwd");
 }
 
+// View/Object Search shows the search form with Find and without the
+// controls it keeps hidden.
+TEST_F(DesktopToolsTest, TheObjectSearchPaneShowsFindAndHidesStopAndReset)
+{
+    const DesktopRun run = Run(Steps(kLogOn, {
+        "click 109 27",  // View
+        "click 175 214",  // the chevron: the whole menu
+        "click 160 196",  // Object Search
+        "still search.xwd",
+        "close",
+        "end",
+    }));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+}
+
 }  // namespace
 }  // namespace tw::desktoptest
