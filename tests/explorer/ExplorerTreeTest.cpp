@@ -222,3 +222,35 @@ TEST_F(ExplorerTest, AFillThatFailsOnARowLeavesTheTreePainting)
 
 }  // namespace
 }  // namespace explorertest
+
+#include "explorer/ToolBoxBar.h"
+#include "platform/mfc/CString.h"
+
+namespace explorertest {
+namespace {
+
+// The tool box pane, which the program never shows: three pages, each
+// with a tool per picture of its strip (the strip holds one, so the first
+// label, Pointer, is each page's one tool), the first tool chosen.
+TEST_F(ExplorerTest, TheToolBoxHasItsThreePagesEachStartingWithThePointer)
+{
+    auto box = std::make_unique<CToolBoxBar>();
+    ASSERT_TRUE(box->Create("Toolbox", frame, CRect(0, 0, 200, 300), TRUE, 0xE8F0,
+                            WS_CHILD | WS_VISIBLE | CBRS_LEFT, 0x20, 0));
+    Pump();
+    for (int i = 0; i < 3; i++) {
+        SCOPED_TRACE(i);
+        CKtvPToolBoxPage* pPage = box->GetPage(i);
+        ASSERT_NE(pPage, nullptr);
+        ASSERT_EQ(pPage->GetToolsCount(), 1);
+        CString text;
+        pPage->GetButton(0)->GetWindowText(text);
+        EXPECT_EQ(text, "Pointer");
+        EXPECT_EQ(pPage->GetSelected(), 0);
+    }
+    EXPECT_EQ(box->GetPage(3), nullptr);
+    box->DestroyWindow();
+}
+
+}  // namespace
+}  // namespace explorertest
