@@ -138,5 +138,22 @@ TEST_F(DesktopToolsTest, TheObjectSearchPaneShowsFindAndHidesStopAndReset)
     ASSERT_EQ("0\n", run.exit) << Report(run);
 }
 
+// An entry wider than the Object pane gives the tree a horizontal scroll
+// bar: dbo.Customers' columns, with their types, are wider than the pane.
+TEST_F(DesktopToolsTest, TheObjectTreeScrollsSidewaysForAWideEntry)
+{
+    const DesktopRun run = Run(Steps(kLogOn, {
+        "click 90 175",  // TarnSample
+        "key Right",
+        "key Down Right",  // User Table, open
+        "key Down Right",  // dbo.Customers, open
+        "key Down Right",  // its Columns, open
+        "still tree.xwd",
+        "close",
+        "end",
+    }));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+}
+
 }  // namespace
 }  // namespace tw::desktoptest
