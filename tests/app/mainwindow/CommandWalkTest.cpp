@@ -13,6 +13,7 @@
 #include "servertools/ExtPropViews.h"
 #include "servertools/ProcMonListForm.h"
 #include "session/VelQryViews.h"
+#include "tests/app/mainwindow/CmdStateProbe.h"
 #include "tests/app/mainwindow/StartupFixture.h"
 #include "ui/commandbars/KtvPToolbarButton.h"
 
@@ -20,18 +21,6 @@ namespace tw::test {
 namespace {
 
 constexpr UINT_PTR kUnstickTimer = 4711;
-
-class WalkStateProbe : public CCmdUI {
-public:
-    void Enable(BOOL bOn) override
-    {
-        enabled = bOn;
-        m_bEnableChanged = TRUE;
-    }
-    void SetCheck(int nCheck) override { checked = nCheck; }
-    BOOL enabled = TRUE;
-    int checked = 0;
-};
 
 class CommandWalkTest : public StartupTest {
 protected:
@@ -110,9 +99,9 @@ protected:
         return text;
     }
 
-    WalkStateProbe State(UINT nID)
+    CmdStateProbe State(UINT nID)
     {
-        WalkStateProbe probe;
+        CmdStateProbe probe;
         probe.m_nID = nID;
         probe.DoUpdate(frame, TRUE);
         return probe;
@@ -148,7 +137,7 @@ protected:
         s << "frame " << rect.left << "," << rect.top << "," << rect.right << "," << rect.bottom << " "
           << frame->GetStyle() << "\n";
         for (UINT id : ids) {
-            const WalkStateProbe probe = State(id);
+            const CmdStateProbe probe = State(id);
             s << "state " << id << " " << probe.enabled << probe.checked << "\n";
         }
         if (CKtvPEditCtrl* pEdit = BatchEditor())
@@ -249,7 +238,7 @@ protected:
                 continue;
             App().OnIdle(0);
             Pump();
-            WalkStateProbe probe;
+            CmdStateProbe probe;
             probe.m_nID = id;
             probe.DoUpdate(&owner, TRUE);
             if (!probe.enabled) {
@@ -279,10 +268,13 @@ TEST_F(CommandWalkTest, EveryEnabledCommandShowsSomethingAndTheGreyedOnesAreList
     ASSERT_NE(pEdit, nullptr);
     pEdit->SetText(batch.c_str());
     frame->SendMessage(WM_COMMAND, 32850);  // Execute: the result commands have rows
-    for (int i = 0; i < 50 && frame->MDIGetActive() && std::string(tw::app::CollectWindowTexts(frame)).find("grid: 2") == std::string::npos; i++) {
-        ::Sleep(20);
+    // The walk starts once the batch has ended: Cancel and Pause are then greyed.
+    for (int i = 0; i < 500 && (QueryWindow()->m_bExecuting || State(32851).enabled); i++) {
+        ::Sleep(10);
         Pump();
+        App().OnIdle(0);
     }
+    ASSERT_FALSE(QueryWindow()->m_bExecuting);
 
     std::vector<UINT> ids;
     HMENU hMenu = ::LoadMenu(tw::ProgramInstance(), MAKEINTRESOURCE(131));
