@@ -46,6 +46,23 @@ void ExplorerPutBackSubFolders(CTreeCtrl& tree, std::initializer_list<const char
         InsertObjectTreeFolder(tree, hItem, sub, OBJTREE_IMG_FOLDER);
 }
 
+// Switches the tree's drawing off for a fill and back on however the fill
+// ends: a tree left without drawing shows nothing until the next refresh.
+class ExplorerRedrawOff {
+public:
+    explicit ExplorerRedrawOff(CTreeCtrl& tree) : m_tree(tree) { m_tree.SetRedraw(FALSE); }
+    ~ExplorerRedrawOff()
+    {
+        m_tree.SetRedraw(TRUE);
+        m_tree.Invalidate();
+    }
+    ExplorerRedrawOff(const ExplorerRedrawOff&) = delete;
+    ExplorerRedrawOff& operator=(const ExplorerRedrawOff&) = delete;
+
+private:
+    CTreeCtrl& m_tree;
+};
+
 }  // namespace
 
 void CMainFrame::FillDatabaseTree()
@@ -77,7 +94,7 @@ void CMainFrame::FillDatabaseTree()
     if (nRows > 0) {
         m_DatabaseList.RemoveAll();
         m_DatabaseList.AddTail("master");
-        tree.SetRedraw(FALSE);
+        ExplorerRedrawOff redrawOff(tree);
         pRecordset->MoveFirst();
         for (long nRow = 0; nRow < pRecordset->GetRecordCount(); ++nRow) {
             const CString name = ExplorerRecordText(pRecordset, "Name");
@@ -97,8 +114,6 @@ void CMainFrame::FillDatabaseTree()
             pRecordset->MoveNext();
         }
         tree.Expand(hRoot, TVE_EXPAND);
-        tree.SetRedraw(TRUE);
-        tree.Invalidate();
     }
     pRecordset->Close();
 }
@@ -115,10 +130,8 @@ void CMainFrame::OnRefresh()
                 tree.DeleteAllItems();
             FillDatabaseTree();
         } catch (const _com_error& error) {
-            tree.SetRedraw(TRUE);
             ShowExplorerComError(error);
         } catch (...) {
-            tree.SetRedraw(TRUE);
             ShowExplorerFailure();
         }
         return;

@@ -80,6 +80,12 @@ void RunObjectCommand(const std::function<void()>& body)
     }
 }
 
+BOOL ConfirmObjectDrop(LPCTSTR lpszKind, const CString& strName)
+{
+    const CString question = CString("Drop the ") + lpszKind + " " + strName + "? This cannot be undone.";
+    return AfxMessageBox(question, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES;
+}
+
 CChildFrame* CMainFrame::FindObjectCommandSource()
 {
     if (m_SQLServer == nullptr)

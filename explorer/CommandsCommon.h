@@ -34,3 +34,7 @@ CObjectCommandNode ReadObjectCommandNode(const CTreeCtrl& tree);
 // Runs a command's body: a COM error shows its description once, anything
 // else the feedback request.
 void RunObjectCommand(const std::function<void()>& body);
+
+// Asks before a drop: a drop cannot be undone, and the item sits next to
+// harmless ones in the menu. TRUE when the user said Yes.
+BOOL ConfirmObjectDrop(LPCTSTR lpszKind, const CString& strName);

@@ -151,7 +151,9 @@ void TableViewReadOptions(CMainFrame& frame, const CObjectCommandNode& node, CTa
 void CMainFrame::OnTableDrop()
 {
     RunObjectCommand([this] {
-        TableViewLookUpTable(*this);
+        const CObjectCommandNode node = TableViewLookUpTable(*this);
+        if (!ConfirmObjectDrop("table", node.strObject))
+            return;
         m_Table->Remove();
         AfxMessageBox("Successed to remove this table!", MB_OK);
     });
@@ -206,7 +208,9 @@ void CMainFrame::OnViewDesign()
 void CMainFrame::OnViewDrop()
 {
     RunObjectCommand([this] {
-        TableViewLookUpView(*this);
+        const CObjectCommandNode node = TableViewLookUpView(*this);
+        if (!ConfirmObjectDrop("view", node.strObject))
+            return;
         m_View->Remove();
         AfxMessageBox("Successed to remove this View!", MB_OK);
     });

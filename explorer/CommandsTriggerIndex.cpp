@@ -92,7 +92,9 @@ void CMainFrame::OnTriggerEdit()
 void CMainFrame::OnTriggerDrop()
 {
     RunObjectCommand([this] {
-        TriggerIndexLookUpTrigger(*this);
+        const TriggerIndexEntry entry = TriggerIndexLookUpTrigger(*this);
+        if (!ConfirmObjectDrop("trigger", entry.node.strEntry))
+            return;
         m_Trigger->Remove();
         AfxMessageBox("Successed to remove this trigger!", MB_OK);
     });
@@ -114,7 +116,9 @@ void CMainFrame::OnIndexEdit()
 void CMainFrame::OnIndexDrop()
 {
     RunObjectCommand([this] {
-        TriggerIndexLookUpIndex(*this);
+        const TriggerIndexEntry entry = TriggerIndexLookUpIndex(*this);
+        if (!ConfirmObjectDrop("index", entry.node.strEntry))
+            return;
         m_Index->Remove();
         AfxMessageBox("Successed to remove this index!", MB_OK);
     });

@@ -19,18 +19,9 @@ void CRenameObjectDlg::DoDataExchange(CDataExchange* pDX)
 
 void CRenameObjectDlg::OnOK()
 {
+    // The name goes as typed: the server judges it, a blank one included.
     if (!UpdateData(TRUE))
         return;
-    // A blank name would only come back from the server as an error, or
-    // worse, as an object nobody can name: ask again.
-    CString trimmed = m_strNewName;
-    trimmed.Trim();
-    if (trimmed.IsEmpty()) {
-        AfxMessageBox("Input the name in the edit,please", MB_OK);
-        if (CWnd* pEdit = GetDlgItem(1107))
-            pEdit->SetFocus();
-        return;
-    }
     m_strResult = m_strNewName;
     EndDialog(IDOK);
 }

@@ -156,7 +156,9 @@ void CMainFrame::OnProcedureEdit()
 void CMainFrame::OnProcedureDrop()
 {
     RunObjectCommand([this] {
-        ProcLookUpProcedure(*this);
+        const CObjectCommandNode node = ProcLookUpProcedure(*this);
+        if (!ConfirmObjectDrop("procedure", node.strObject))
+            return;
         m_StoredProcedure->Remove();
         AfxMessageBox("Successed to remove this procedure!", MB_OK);
     });
@@ -239,7 +241,9 @@ void CMainFrame::OnFunctionEdit()
 void CMainFrame::OnFunctionDrop()
 {
     RunObjectCommand([this] {
-        ProcLookUpFunction(*this);
+        const CObjectCommandNode node = ProcLookUpFunction(*this);
+        if (!ConfirmObjectDrop("function", node.strObject))
+            return;
         m_UserDefinedFunction->Remove();
         AfxMessageBox("Successed to remove this function!", MB_OK);
     });

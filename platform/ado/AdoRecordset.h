@@ -18,7 +18,7 @@
 
 namespace tw::ado {
 
-class RecordsetObject final : public AdoObject<ADODB::_Recordset> {
+class RecordsetObject : public AdoObject<ADODB::_Recordset> {
 public:
     RecordsetObject();
 
@@ -81,9 +81,11 @@ public:
     // whole batch before it returns instead of streaming it.
     void RunWhole() { m_runWhole = true; }
 
-private:
+protected:
+    // A test may derive one that fails where it wants.
     ~RecordsetObject() override;
 
+private:
     enum class Outcome { Succeeded, Failed, Cancelled };
     struct ExecutionResult {
         Outcome outcome = Outcome::Succeeded;

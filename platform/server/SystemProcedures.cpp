@@ -353,7 +353,8 @@ int SystemProcedures::Rename(const Args& args)
     const std::string object = Text(args, 0, "@objname");
     const std::string newName = Text(args, 1, "@newname");
     const std::string type = sysproc_detail::Lowered(Text(args, 2, "@objtype"));
-    if (newName.empty())
+    // Trailing blanks do not count in a comparison, so blanks alone are empty.
+    if (newName.find_first_not_of(' ') == std::string::npos)
         throw SqlError(15223, 11, "Error: The input parameter '@newname' is not allowed to be null.");
     Catalog catalog(s.db, s.database);
     x_.Inform("Caution: Changing any part of an object name could break scripts and stored procedures.", 15477, 10);

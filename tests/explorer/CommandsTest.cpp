@@ -24,6 +24,7 @@ protected:
         ExplorerTest::SetUp();
         answer = "";
         cancel = false;
+        yesNo = IDYES;
         seen.clear();
         base_ = reinterpret_cast<WNDPROC>(
             ::SetWindowLongPtr(frame->GetSafeHwnd(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&AnswerProc)));
@@ -57,7 +58,8 @@ protected:
         char text[1024] = {};
         ::GetWindowText(::GetDlgItem(box, 0xFFFF), text, sizeof text);
         boxes.emplace_back(text);
-        ::PostMessage(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+        const int button = ::GetDlgItem(box, IDYES) != nullptr ? yesNo : IDOK;
+        ::PostMessage(box, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), 0);
         return 0;
     }
 
@@ -81,6 +83,7 @@ protected:
 
     static std::string answer;
     static bool cancel;
+    static int yesNo;  // the answer to a question
     static std::set<HWND> seen;
 
 private:
@@ -89,6 +92,7 @@ private:
 
 std::string CommandsTest::answer;
 bool CommandsTest::cancel = false;
+int CommandsTest::yesNo = IDYES;
 std::set<HWND> CommandsTest::seen;
 WNDPROC CommandsTest::base_ = nullptr;
 
@@ -132,22 +136,44 @@ INSTANTIATE_TEST_SUITE_P(
                    "EXEC sp_refreshview '[Odd ]]''View]'", "Successed to rebuild this view!"}),
     [](const ::testing::TestParamInfo<ServerCase>& info) { return std::string(info.param.name); });
 
-TEST_F(CommandsTest, DropRemovesTheTableAndTheNodeStaysUntilItsFolderIsRefreshed)
+TEST_F(CommandsTest, DropAsksFirstRemovesOnlyOnYesAndTheNodeStaysUntilItsFolderIsRefreshed)
 {
-    RunOnServer("CREATE TABLE dbo.DropMe (a int)", kFixtureDatabase);
-    RunOnServer("CREATE VIEW dbo.DropMeToo AS SELECT 1 AS a", kFixtureDatabase);
-    HTREEITEM hTable = Filled({kFixtureDatabase, "User Table", "dbo.DropMe"});
-    ASSERT_NE(hTable, nullptr);
-    RunCommand(hTable, 40021);
-    HTREEITEM hView = Filled({kFixtureDatabase, "View", "dbo.DropMeToo"});
-    ASSERT_NE(hView, nullptr);
-    RunCommand(hView, 40056);
-    EXPECT_EQ(boxes, (std::vector<std::string>{"Successed to remove this table!", "Successed to remove this View!"}));
-    EXPECT_NE(Find({kFixtureDatabase, "User Table", "dbo.DropMe"}), nullptr);
-    // A second drop of the same node finds nothing and says so, once.
-    RunCommand(hTable, 40021);
-    ASSERT_EQ(boxes.size(), 3u);
-    EXPECT_NE(boxes[2].find("DropMe"), std::string::npos) << boxes[2];
+    const struct {
+        const char* create;
+        std::vector<const char*> path;
+        UINT command;
+        const char* question;
+        const char* done;
+    } cases[] = {
+        {"CREATE TABLE dbo.DropMe (a int)", {kFixtureDatabase, "User Table", "dbo.DropMe"}, 40021,
+         "Drop the table dbo.DropMe? This cannot be undone.", "Successed to remove this table!"},
+        {"CREATE VIEW dbo.DropMeToo AS SELECT 1 AS a", {kFixtureDatabase, "View", "dbo.DropMeToo"}, 40056,
+         "Drop the view dbo.DropMeToo? This cannot be undone.", "Successed to remove this View!"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.question);
+        RunOnServer(c.create, kFixtureDatabase);
+        const std::string name = std::string(c.path.back()).substr(4);
+        const std::string count = "select count(*) from sysobjects where name = '" + name + "'";
+        HTREEITEM hItem = Filled(c.path);
+        ASSERT_NE(hItem, nullptr);
+        boxes.clear();
+        yesNo = IDNO;
+        RunCommand(hItem, c.command);
+        EXPECT_EQ(boxes, std::vector<std::string>{c.question});
+        EXPECT_EQ(Scalar(count), "1") << "No keeps it";
+        boxes.clear();
+        yesNo = IDYES;
+        RunCommand(hItem, c.command);
+        EXPECT_EQ(boxes, (std::vector<std::string>{c.question, c.done}));
+        EXPECT_EQ(Scalar(count), "0");
+        EXPECT_NE(Find({c.path[0], c.path[1], c.path[2]}), nullptr);
+        // A second drop of the same node finds nothing and says so, once, asking nothing.
+        boxes.clear();
+        RunCommand(hItem, c.command);
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_NE(boxes[0].find(name), std::string::npos) << boxes[0];
+    }
 }
 
 TEST_F(CommandsTest, ReturnRowsWithoutAQueryWindowAsksForAConnection)

@@ -176,3 +176,81 @@ TEST_F(ExplorerTest, EveryDatabaseOfAManyDatabaseServerFillsOnAClick)
 
 }  // namespace
 }  // namespace explorertest
+
+#include "platform/ado/AdoRecordset.h"
+#include "platform/com/ClassRegistry.h"
+
+namespace explorertest {
+namespace {
+
+// A recordset whose move to the second row fails, as a lost connection or a
+// full memory would make it fail mid-way.
+class SecondRowFailsRecordset : public tw::ado::RecordsetObject {
+public:
+    HRESULT raw_MoveNext() override { return E_FAIL; }
+};
+
+// The database list failing after its first row: the error is said once,
+// and the tree still paints (its redraw was switched off for the fill).
+TEST_F(ExplorerTest, AFillThatFailsOnARowLeavesTheTreePainting)
+{
+    frame->FillDatabaseTree();
+    Pump();
+    auto& registry = tw::com::ClassRegistry::Instance();
+    registry.Register(ADODB::CLSID_Recordset, {"ADODB.Recordset", "ADODB.Recordset.2.8"},
+                      tw::com::ClassRegistry::FactoryOf<SecondRowFailsRecordset>());
+    CObjectBrowseTreeCtrl& tree = Tree();
+    tree.SelectItem(tree.GetRootItem());
+    frame->SendMessage(WM_COMMAND, 40008);  // Refresh on the server's node
+    Pump();
+    tw::ado::RegisterClasses();
+    EXPECT_EQ(boxes.size(), 1u) << ::testing::PrintToString(boxes);
+    ASSERT_NE(tree.GetRootItem(), nullptr) << "the server's node and the first database stay";
+    tree.Invalidate();
+    CRect update;
+    EXPECT_TRUE(::GetUpdateRect(tree.GetSafeHwnd(), &update, FALSE)) << "the tree takes paints again";
+    // A filling that fails where the profile logs on is caught there: the
+    // tree paints all the same.
+    registry.Register(ADODB::CLSID_Recordset, {"ADODB.Recordset", "ADODB.Recordset.2.8"},
+                      tw::com::ClassRegistry::FactoryOf<SecondRowFailsRecordset>());
+    EXPECT_ANY_THROW(frame->FillDatabaseTree());
+    tw::ado::RegisterClasses();
+    Pump();
+    tree.Invalidate();
+    EXPECT_TRUE(::GetUpdateRect(tree.GetSafeHwnd(), &update, FALSE));
+}
+
+}  // namespace
+}  // namespace explorertest
+
+#include "explorer/ToolBoxBar.h"
+#include "platform/mfc/CString.h"
+
+namespace explorertest {
+namespace {
+
+// The tool box pane, which the program never shows: three pages, each
+// with a tool per picture of its strip (the strip holds one, so the first
+// label, Pointer, is each page's one tool), the first tool chosen.
+TEST_F(ExplorerTest, TheToolBoxHasItsThreePagesEachStartingWithThePointer)
+{
+    auto box = std::make_unique<CToolBoxBar>();
+    ASSERT_TRUE(box->Create("Toolbox", frame, CRect(0, 0, 200, 300), TRUE, 0xE8F0,
+                            WS_CHILD | WS_VISIBLE | CBRS_LEFT, 0x20, 0));
+    Pump();
+    for (int i = 0; i < 3; i++) {
+        SCOPED_TRACE(i);
+        CKtvPToolBoxPage* pPage = box->GetPage(i);
+        ASSERT_NE(pPage, nullptr);
+        ASSERT_EQ(pPage->GetToolsCount(), 1);
+        CString text;
+        pPage->GetButton(0)->GetWindowText(text);
+        EXPECT_EQ(text, "Pointer");
+        EXPECT_EQ(pPage->GetSelected(), 0);
+    }
+    EXPECT_EQ(box->GetPage(3), nullptr);
+    box->DestroyWindow();
+}
+
+}  // namespace
+}  // namespace explorertest

@@ -28,7 +28,6 @@ protected:
 
 constexpr const char* kNotANumber = "Please enter a positive integer.";
 constexpr const char* kRowsRange = "Please enter an integer between 0 and 999999999.";
-constexpr const char* kBlankName = "Input the name in the edit,please";
 constexpr const char* kTextInRowRange = "Text in row must be between 24 and 7000,input,please!";
 
 // One dialog filled by typing each text into its edit and pressing OK, the
@@ -101,8 +100,10 @@ INSTANTIATE_TEST_SUITE_P(
         LimitCase{"NameLongest", 198, {kName1024}, false, IDOK, {}, IDOK, "1024 characters"},
         LimitCase{"NameTooLong", 198, {kName1025, "short"}, false, IDOK,
                   {"Please enter no more than 1024 characters."}, IDOK, "short"},
-        // Blank names are refused; what is accepted is kept as typed.
-        LimitCase{"NameBlank", 198, {"", "  \t ", " a b "}, false, IDOK, {kBlankName, kBlankName}, IDOK, " a b "},
+        // Names are kept as typed, blank ones too: the server judges them.
+        LimitCase{"NameBlank", 198, {"  \t "}, false, IDOK, {}, IDOK, "  \t "},
+        LimitCase{"NameEmpty", 198, {""}, false, IDOK, {}, IDOK, ""},
+        LimitCase{"NameSpaced", 198, {" a b "}, false, IDOK, {}, IDOK, " a b "},
         LimitCase{"NameCancelled", 198, {"x"}, false, IDCANCEL, {}, IDCANCEL, ""},
         LimitCase{"TextInRowLowest", 199, {"24"}, true, IDOK, {}, IDOK, "24 ticked"},
         LimitCase{"TextInRowHighest", 199, {"7000"}, true, IDOK, {}, IDOK, "7000 ticked"},

@@ -55,6 +55,38 @@ TEST_F(ObjectSearchTest, TheViewCommandShowsAndHidesThePane)
     EXPECT_EQ(frame->m_wndObjectSearchBar.m_pSearchDlg, pForm);
 }
 
+// The form shows its name, database, row and kind fields and Find; Stop,
+// Reset and the kinds nobody searches for stay hidden.
+TEST_F(ObjectSearchTest, TheFormShowsWhatItSearchesForAndHidesTheRest)
+{
+    CObjectSearchDlg* pForm = ShowForm();
+    ASSERT_NE(pForm, nullptr);
+    const struct {
+        int id;
+        const char* text;
+        bool shown;
+    } controls[] = {
+        {1880, "", true},         {1895, "Case sensitive", true},  {1891, "", true},
+        {1892, "", true},         {1881, "System Table", true},    {1890, "Extended Store Procedure", true},
+        {1893, "", true},         {1894, "", true},                {1896, "Find", true},
+        {1897, "Stop", false},    {1898, "Reset", false},          {1899, "Full Index", false},
+        {1900, "Check Constraint", false}, {1901, "Rule", false},  {1902, "User", false},
+        {1903, "Role", false},    {1904, "Primary Key", false},    {1905, "Foreign Key", false},
+        {1906, "Customize Data Type", false},
+    };
+    for (const auto& c : controls) {
+        SCOPED_TRACE(c.id);
+        CWnd* pControl = pForm->GetDlgItem(c.id);
+        ASSERT_NE(pControl, nullptr);
+        EXPECT_EQ(pControl->IsWindowVisible() != FALSE, c.shown);
+        if (*c.text) {
+            CString text;
+            pControl->GetWindowText(text);
+            EXPECT_EQ(text, c.text);
+        }
+    }
+}
+
 // What the user puts in the form, and the statement Find sends for it.
 struct StatementCase {
     const char* name;

@@ -120,23 +120,22 @@ INSTANTIATE_TEST_SUITE_P(
                    "Successed to rename this table!", "User Table", "mara.Renamed"}),
     [](const ::testing::TestParamInfo<RenameCase>& info) { return std::string(info.param.name); });
 
-TEST_F(RenameOptionTest, ABlankNameIsAskedAgainAndTheNextNameIsUsed)
+// A blank name goes to the server as typed; the server refuses it and its
+// message is the one box, the table keeps its name.
+TEST_F(RenameOptionTest, ABlankNameGoesToTheServerWhichRefusesIt)
 {
     RunOnServer("CREATE TABLE dbo.BlankFirst (a int)", kFixtureDatabase);
     UndoAfterwards("DROP TABLE dbo.BlankFirst");
-    UndoAfterwards("DROP TABLE dbo.BlankSecond");
     HTREEITEM hItem = Filled({kFixtureDatabase, "User Table", "dbo.BlankFirst"});
     ASSERT_NE(hItem, nullptr);
     script.Type(1107, "   ");
     script.Press(IDOK);
-    script.Type(1107, "BlankSecond");
-    script.Press(IDOK);
     tw::server::BatchRecorder recorder;
     RunCommand(hItem, 40030);
-    EXPECT_EQ(script.Log(), (std::vector<std::string>{kRenameCaption, "Input the name in the edit,please",
-                                                      kRenameCaption, "Successed to rename this table!"}));
-    EXPECT_EQ(Sent(recorder, "sp_rename"),
-              std::vector<std::string>{"EXEC sp_rename 'dbo.BlankFirst','BlankSecond','OBJECT'"});
+    EXPECT_EQ(Sent(recorder, "sp_rename"), std::vector<std::string>{"EXEC sp_rename 'dbo.BlankFirst','   ','OBJECT'"});
+    EXPECT_EQ(script.Log(), (std::vector<std::string>{
+                                kRenameCaption, "Error: The input parameter '@newname' is not allowed to be null."}));
+    EXPECT_EQ(Scalar("select count(*) from sysobjects where name = N'BlankFirst'"), "1");
 }
 
 TEST_F(RenameOptionTest, CancelSendsNothing)

@@ -37,6 +37,7 @@ struct EntryCase {
     UINT refresh;
     const char* dropped;
     const char* gone;  // count of the entry on the server afterwards
+    const char* kind;  // as the question names it
 };
 
 void PrintTo(const EntryCase& c, std::ostream* os) { *os << c.name; }
@@ -51,9 +52,14 @@ TEST_P(EntryDropTest, DropRemovesItAndRefreshTakesTheEntryAway)
     const std::string entry = c.entryPrefix + table;
     HTREEITEM hEntry = Filled({kFixtureDatabase, "User Table", ("dbo." + table).c_str(), c.subFolder, entry.c_str()});
     ASSERT_NE(hEntry, nullptr) << ::testing::PrintToString(EntriesOf(table, c.subFolder));
+    const std::string question = std::string("Drop the ") + c.kind + " " + entry + "? This cannot be undone.";
+    script.Press(IDNO);
+    RunCommand(hEntry, c.drop);
+    EXPECT_EQ(Scalar(c.gone + ("'" + entry + "'")), "1") << "No keeps it";
+    script.Press(IDYES);
     script.Press(IDOK);
     RunCommand(hEntry, c.drop);
-    EXPECT_EQ(script.Log(), std::vector<std::string>{c.dropped});
+    EXPECT_EQ(script.Log(), (std::vector<std::string>{question, question, c.dropped}));
     EXPECT_EQ(Scalar(c.gone + ("'" + entry + "'")), "0");
     std::vector<std::string> entries = EntriesOf(table, c.subFolder);
     EXPECT_NE(std::find(entries.begin(), entries.end(), entry), entries.end()) << "kept until refreshed";
@@ -66,9 +72,9 @@ TEST_P(EntryDropTest, DropRemovesItAndRefreshTakesTheEntryAway)
 INSTANTIATE_TEST_SUITE_P(
     Entries, EntryDropTest,
     ::testing::Values(EntryCase{"Trigger", "Trigger", "trg_", 40096, 40097, "Successed to remove this trigger!",
-                                "select count(*) from sysobjects where xtype = 'TR' and name = "},
+                                "select count(*) from sysobjects where xtype = 'TR' and name = ", "trigger"},
                       EntryCase{"Index", "Index", "IX_", 40070, 40073, "Successed to remove this index!",
-                                "select count(*) from sysindexes where name = "}),
+                                "select count(*) from sysindexes where name = ", "index"}),
     [](const ::testing::TestParamInfo<EntryCase>& info) { return std::string(info.param.name); });
 
 // Refresh reads the sub-folder again: what another connection added shows.

@@ -81,16 +81,30 @@ TEST_F(ProcToolsTest, DropRemovesProceduresAndFunctionsAndSaysSo)
     HTREEITEM hFunc = Filled({kProcDatabase, "Function", "dbo.fn_Drop"});
     ASSERT_NE(hProc, nullptr);
     ASSERT_NE(hFunc, nullptr);
+    const std::string procQuestion = "Drop the procedure dbo.usp_Drop? This cannot be undone.";
+    const std::string funcQuestion = "Drop the function dbo.fn_Drop? This cannot be undone.";
+    boxAnswer = IDNO;
+    {
+        tw::server::BatchRecorder recorder;
+        RunCommand(hProc, 40085);
+        RunCommand(hFunc, 40101);
+        for (const std::string& text : recorder.Texts())
+            EXPECT_EQ(text.find("DROP"), std::string::npos) << "No sends no drop: " << text;
+    }
+    EXPECT_EQ(boxes, (std::vector<std::string>{procQuestion, funcQuestion}));
+    boxAnswer = IDYES;
+    boxes.clear();
     RunCommand(hProc, 40085);
     RunCommand(hFunc, 40101);
-    EXPECT_EQ(boxes, (std::vector<std::string>{"Successed to remove this procedure!",
+    EXPECT_EQ(boxes, (std::vector<std::string>{procQuestion, "Successed to remove this procedure!", funcQuestion,
                                                "Successed to remove this function!"}));
     // Both are gone: a second drop finds nothing and says so once, without success.
+    boxes.clear();
     RunCommand(hProc, 40085);
     RunCommand(hFunc, 40101);
-    ASSERT_EQ(boxes.size(), 4u);
-    EXPECT_NE(boxes[2].find("usp_Drop"), std::string::npos) << boxes[2];
-    EXPECT_NE(boxes[3].find("fn_Drop"), std::string::npos) << boxes[3];
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_NE(boxes[0].find("usp_Drop"), std::string::npos) << boxes[0];
+    EXPECT_NE(boxes[1].find("fn_Drop"), std::string::npos) << boxes[1];
 }
 
 TEST_F(ProcToolsTest, AutoRunSwitchesTheStartUpPropertyOnAndOff)

@@ -30,6 +30,7 @@
 #include "platform/shell/ShellLauncher.h"
 #include "platform/win32/resource/ResourceLoader.h"
 #include "resources/TarnwickResources.h"
+#include "tests/app/mainwindow/CmdStateProbe.h"
 #include "tests/support/window/HeadlessWindowTest.h"
 #include "tests/support/window/RecordingSpawner.h"
 #include "ui/commandbars/KtvPPopupMenu.h"
@@ -113,6 +114,7 @@ protected:
 namespace {
 
 using tw::test::HeadlessWindowTest;
+using tw::test::CmdStateProbe;
 
 CTarnwickApp& CommandsTestApp()
 {
@@ -127,19 +129,6 @@ CTarnwickApp& CommandsTestApp()
 class FailingCmdTestSpawner : public tw::shell::ProcessSpawner {
 public:
     int Spawn(const std::vector<std::string>&, const std::string&) override { return ENOENT; }
-};
-
-// The enabled and checked state an item of the interface would get.
-class CmdStateProbe : public CCmdUI {
-public:
-    void Enable(BOOL bOn) override
-    {
-        enabled = bOn;
-        m_bEnableChanged = TRUE;
-    }
-    void SetCheck(int nCheck) override { checked = nCheck; }
-    BOOL enabled = TRUE;
-    int checked = 0;
 };
 
 constexpr UINT kDialogSeen = WM_APP + 41;

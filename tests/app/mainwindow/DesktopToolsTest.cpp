@@ -1,0 +1,159 @@
+// The object commands and the server tools on an X desktop, driven from the
+// object tree's context menus and the Tools menu as a user drives them.
+#include "tests/app/mainwindow/DesktopHarness.h"
+
+namespace tw::desktoptest {
+namespace {
+
+class DesktopToolsTest : public DesktopHarnessTest {
+protected:
+    void ExpectOnScreen(const char* name)
+    {
+        const DesktopShot shot = DesktopShot::Read(folder / name);
+        EXPECT_EQ(1280, shot.width) << name;
+        EXPECT_GT(shot.Count(kActiveCaption), 20) << name << ": the active window is on the X screen";
+    }
+};
+
+// dbo.Customers' context menu in the object tree of a fresh logon.
+const std::vector<std::string> kCustomersMenu = {
+    "click 90 175",  // TarnSample in the object tree
+    "key Right",
+    "key Down Right",  // its User Table folder, open
+    "key Down",
+    "rclick 140 210",  // dbo.Customers
+};
+
+// Table/Option... shows its three check boxes; Drop asks before it removes
+// the table, and No keeps it.
+TEST_F(DesktopToolsTest, TableOptionShowsPinTableAndDropAsksFirst)
+{
+    const DesktopRun run = Run(Steps(Steps(kLogOn, kCustomersMenu), {
+        "click 190 363",  // Option...
+        "see active: Dialog",
+        "save option.txt",
+        "shot option.xwd",
+        "key Escape",
+        "gone window: Dialog",
+        "rclick 140 210",
+        "click 182 297",  // Drop
+        "see   Drop the table dbo.Customers? This cannot be undone.",
+        "shot drop.xwd",
+        "key n",
+        "gone   Drop the table dbo.Customers? This cannot be undone.",
+        "close",
+        "end",
+    }));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    const std::string option = DesktopFileText(folder / "option.txt");
+    for (const char* box : {"  Pin Table(Stay at cache).", "  Table lock on bulk load.", "  Text in row:"})
+        EXPECT_TRUE(DesktopHasLine(option, box)) << box << "\n" << option;
+    EXPECT_EQ(std::string::npos, run.texts.find("Successed to remove")) << Report(run);
+    ExpectOnScreen("option.xwd");
+    ExpectOnScreen("drop.xwd");
+}
+
+// Process Monitor: the second window's session is chosen and killed;
+// Refresh lists it no more, and the killed window says its connection was
+// closed when it runs again.
+TEST_F(DesktopToolsTest, AKilledSessionLeavesTheProcessMonitorOnRefresh)
+{
+    const DesktopRun run = Run(Steps(kLogOn, {
+        "key ctrl+n",
+        "see query window: (embedded) - Untitled_2 - (New Query)",
+        "click 640 300",
+        "type select @@spid as me",
+        "key F5",
+        "see grid: 53",  // the sessions of a fresh server: the tree's, the first window's, this one
+        "click 304 27",  // Tools
+        "click 330 77",  // Actived Process List
+        "see main: Tarnwick - [Process Monitor]",
+        "click 219 234",  // the row of SPID 53
+        "shot before.xwd",
+        "click 265 159",  // Kill
+        "click 287 159",  // Refresh
+        "shot after.xwd",
+        "click 604 105",  // back to the killed window
+        "click 640 300",
+        "key F5",
+        "see output in view: The connection was closed by the server.",
+        "shot killed.xwd",
+    }));
+    EXPECT_NE(std::string::npos, run.steps.find("shot killed.xwd")) << Report(run);
+    const DesktopShot before = DesktopShot::Read(folder / "before.xwd");
+    const DesktopShot after = DesktopShot::Read(folder / "after.xwd");
+    // SPID 53's row, red text on the marked green, is there before and gone after.
+    EXPECT_GT(before.CountNear(0xFF0000, 60, 200, 226, 940, 242), 20) << "row 53 before the kill";
+    EXPECT_EQ(after.CountNear(0xFF0000, 60, 200, 226, 940, 242), 0) << "row 53 after Refresh";
+    EXPECT_GT(after.CountNear(0xFF0000, 60, 200, 192, 940, 224), 20) << "rows 51 and 52 stay";
+    ExpectOnScreen("after.xwd");
+}
+
+// The Extended Property Editor from the Tools menu on dbo.Customers: its
+// toolbar's images on the bar's own colour, no magenta key left; its Add
+// button acts, and closing then asks about the unsaved row.
+TEST_F(DesktopToolsTest, TheExtendedPropertyEditorShowsItsImagesOnTheirKeyColourAndAsksAboutAnAddedRow)
+{
+    const DesktopRun run = Run(Steps(Steps(kLogOn, kCustomersMenu), {
+        "key Escape",
+        "click 304 27",  // Tools
+        "click 330 100",  // Extended Property Editor
+        "see main: Tarnwick - [Extended Property Editor]",
+        "shot editor.xwd",
+        "click 221 159",  // Add: a new row
+        "click 240 217",  // its name: one click opens the cell's editor
+        "type Owner",
+        "key Tab",
+        "type Ann",
+        "key Return",
+        "shot added.xwd",
+        "key ctrl+F4",
+        "see   Save the changes to the extended properties of dbo.Customers?",
+        "shot question.xwd",
+        "key n",
+        "gone main: Tarnwick - [Extended Property Editor]",
+        "see main: Tarnwick - [(embedded) - Untitled_1 - (New Query)]",
+        "close",
+        "end",
+    }));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    const DesktopShot shot = DesktopShot::Read(folder / "editor.xwd");
+    EXPECT_EQ(0, shot.Count(0xFF00FF)) << "no image drawn on its magenta key";
+    ExpectOnScreen("editor.xwd");
+    ExpectOnScreen("question.xwd");
+}
+
+// View/Object Search shows the search form with Find and without the
+// controls it keeps hidden.
+TEST_F(DesktopToolsTest, TheObjectSearchPaneShowsFindAndHidesStopAndReset)
+{
+    const DesktopRun run = Run(Steps(kLogOn, {
+        "click 109 27",  // View
+        "click 175 214",  // the chevron: the whole menu
+        "click 160 196",  // Object Search
+        "still search.xwd",
+        "close",
+        "end",
+    }));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+}
+
+// An entry wider than the Object pane gives the tree a horizontal scroll
+// bar: dbo.Customers' columns, with their types, are wider than the pane.
+TEST_F(DesktopToolsTest, TheObjectTreeScrollsSidewaysForAWideEntry)
+{
+    const DesktopRun run = Run(Steps(kLogOn, {
+        "click 90 175",  // TarnSample
+        "key Right",
+        "key Down Right",  // User Table, open
+        "key Down Right",  // dbo.Customers, open
+        "key Down Right",  // its Columns, open
+        "still tree.xwd",
+        "close",
+        "end",
+    }));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+}
+
+}  // namespace
+}  // namespace tw::desktoptest
