@@ -763,6 +763,19 @@ void CKtvPTabWnd::FollowRollUpStyle(CKtvPTabbedControlBar* pTabbed, const CKtvPB
 
 void CKtvPTabWnd::ActivateTabWindow(CWnd* pWnd)
 {
+    // A document window's tab activates it as its Window-menu entry does: the
+    // MDI client brings it forward, restored from an icon, maximised when the
+    // one before was.
+    if ((pWnd->GetExStyle() & WS_EX_MDICHILD) != 0) {
+        CWnd* pClient = pWnd->GetParent();
+        const WPARAM wChild = reinterpret_cast<WPARAM>(pWnd->GetSafeHwnd());
+        if (pClient != nullptr && reinterpret_cast<HWND>(pClient->SendMessage(WM_MDIGETACTIVE)) != pWnd->GetSafeHwnd()) {
+            if (pWnd->IsIconic())
+                pClient->SendMessage(WM_MDIRESTORE, wChild);
+            pClient->SendMessage(WM_MDIACTIVATE, wChild);
+            return;
+        }
+    }
     CView* pView = dynamic_cast<CView*>(pWnd);
     CFrameWnd* pFrame = pView != nullptr ? dynamic_cast<CFrameWnd*>(KtvGetParentFrame(pView)) : nullptr;
     if (pFrame != nullptr)
