@@ -221,10 +221,6 @@ bool PropertySheet::OnInitDialog()
         EnableWindow(MakeButton(hwnd_, ID_APPLY_NOW, "&Apply", 0), FALSE);
     if (header_.dwFlags & PSH_HASHELP)
         MakeButton(hwnd_, IDHELP, "Help", 0);
-    // The tabs go last in the order and each page first (see PlacePage): the
-    // page lies over the tabs' body, which clips it, and Tab still goes from
-    // the tabs into the page, on to the buttons and back round to the tabs.
-    SetWindowPos(tab_, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     if ((header_.dwFlags & PSH_USECALLBACK) && header_.pfnCallback)
         header_.pfnCallback(hwnd_, PSCB_INITIALIZED, 0);
     Layout();
@@ -255,7 +251,8 @@ bool PropertySheet::CreatePageWindow(Page& page)
 void PropertySheet::PlacePage(HWND page)
 {
     const RECT area = PageArea();
-    SetWindowPos(page, HWND_TOP, area.left, area.top, area.right - area.left, area.bottom - area.top, SWP_NOACTIVATE);
+    // Right after the tab control, so that Tab goes from the tabs into the page and on to the buttons.
+    SetWindowPos(page, tab_, area.left, area.top, area.right - area.left, area.bottom - area.top, SWP_NOACTIVATE);
 }
 
 LRESULT PropertySheet::NotifyPage(HWND page, UINT code, LPARAM lParam)
@@ -535,9 +532,7 @@ INT_PTR CALLBACK PropertySheet::DialogProc(HWND hwnd, UINT message, WPARAM wPara
             return FALSE;
         }
         self->started_ = true;
-        // The sheet opens with the keyboard on its tabs, last in the order as they are.
-        SetFocus(self->tab_);
-        return FALSE;
+        return TRUE;
     }
     auto* self = reinterpret_cast<PropertySheet*>(GetWindowLongPtr(hwnd, DWLP_USER));
     if (!self)

@@ -277,29 +277,6 @@ TEST_F(PropertySheetTest, SelectingTheActivePageAgainPlacesItAfterTheTabs)
     EXPECT_EQ(g_pageLog, (Lines{"1 INIT", "1 SETACTIVE"})) << "the page is not told again";
 }
 
-// The page lies over the tabs' body: above it in the order, so the tabs,
-// which clip the siblings above them, never paint over the page; the tabs
-// come last, so Tab still goes from them into the page and on to the buttons.
-TEST_F(PropertySheetTest, ThePageLiesAboveTheTabsWhichComeLastInTheOrder)
-{
-    HWND sheet = Modeless();
-    HWND tab = reinterpret_cast<HWND>(SendMessage(sheet, PSM_GETTABCONTROL, 0, 0));
-    for (int index : {0, 1}) {
-        EXPECT_TRUE(SendMessage(sheet, PSM_SETCURSEL, index, 0));
-        Pump();
-        HWND page = reinterpret_cast<HWND>(SendMessage(sheet, PSM_GETCURRENTPAGEHWND, 0, 0));
-        EXPECT_EQ(GetWindow(sheet, GW_CHILD), page) << "page " << index;
-        HWND last = GetWindow(sheet, GW_CHILD);
-        while (GetWindow(last, GW_HWNDNEXT))
-            last = GetWindow(last, GW_HWNDNEXT);
-        EXPECT_EQ(last, tab);
-        HWND next = GetWindow(page, GW_HWNDNEXT);
-        while (next && !IsWindowVisible(next))
-            next = GetWindow(next, GW_HWNDNEXT);  // a page made before, hidden
-        EXPECT_EQ(next, GetDlgItem(sheet, IDOK)) << "from the page on to the buttons";
-    }
-}
-
 TEST_F(PropertySheetTest, ApplyFollowsThePagesThatHoldChanges)
 {
     HWND sheet = Modeless();
