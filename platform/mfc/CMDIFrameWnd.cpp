@@ -204,7 +204,10 @@ void CMDIFrameWnd::RecalcLayout(BOOL bNotify)
 
 BOOL CMDIFrameWnd::PreTranslateMessage(MSG* pMsg)
 {
-    if (m_hWndMDIClient && ::TranslateMDISysAccel(m_hWndMDIClient, pMsg))
+    // The MDI keys (Ctrl+Tab, Ctrl+F6, Ctrl+F4) are this frame's own: a
+    // dialog over it keeps them, its pages switched, nothing closed behind it.
+    const bool inFrame = pMsg->hwnd == m_hWnd || ::IsChild(m_hWnd, pMsg->hwnd);
+    if (m_hWndMDIClient && inFrame && ::TranslateMDISysAccel(m_hWndMDIClient, pMsg))
         return TRUE;
     return CFrameWnd::PreTranslateMessage(pMsg);
 }

@@ -526,18 +526,12 @@ void CKtvPTabWnd::ShrinkTabs(int nVisible, int T, int Bt, int L, int R)
 
 // --- scrolling --------------------------------------------------------------------------------------
 
-// Where a slanted strip starts when nFirst is its first tab shown: each tab
-// before it takes exactly its own advance, so scrolling either way by whole
-// tabs always lands on the same pixels.
-int CKtvPTabWnd::SlantedOffsetOf(int nFirst) const
+// How far a slanted strip moves on past one tab: its width less the slope
+// the next tab shares with it. Moving back takes one pixel more.
+int CKtvPTabWnd::SlantedStep(int iTab) const
 {
-    const int h = m_rectTabsArea.Height();
-    int offset = 0;
-    for (int i = 0; i < nFirst && i < m_iTabsNum; i++) {
-        if (TabAt(i)->m_bVisible)
-            offset += TabAt(i)->m_nFullWidth - h + TAB_IMAGE_MARGIN + 2;
-    }
-    return offset;
+    const CKtvPTabInfo* pTab = TabAt(iTab);
+    return pTab != nullptr ? pTab->m_nFullWidth - m_rectTabsArea.Height() + TAB_IMAGE_MARGIN + 1 : 0;
 }
 
 BOOL CKtvPTabWnd::ClampScrollOffset()
@@ -593,12 +587,12 @@ void CKtvPTabWnd::ScrollBy(HWND hwndButton)
 {
     if (hwndButton == m_btnScrollLeft.GetSafeHwnd()) {
         if (m_bIsSlanted && m_nFirstScrolledTab > 0)
-            m_nTabsHorzOffset = SlantedOffsetOf(--m_nFirstScrolledTab);
+            m_nTabsHorzOffset -= SlantedStep(--m_nFirstScrolledTab) + 1;
         else
             m_nTabsHorzOffset -= kScrollStep;
     } else if (hwndButton == m_btnScrollRight.GetSafeHwnd()) {
         if (m_bIsSlanted && m_nFirstScrolledTab < m_iTabsNum)
-            m_nTabsHorzOffset = SlantedOffsetOf(++m_nFirstScrolledTab);
+            m_nTabsHorzOffset += SlantedStep(m_nFirstScrolledTab++);
         else
             m_nTabsHorzOffset += kScrollStep;
     } else if (hwndButton == m_btnScrollFirst.GetSafeHwnd()) {
@@ -642,12 +636,9 @@ BOOL CKtvPTabWnd::EnsureVisible(int iTab)
     const CRect rect = pTab->m_rect;
     const int nOld = m_nTabsHorzOffset;
     if (rect.left < L) {
-        if (m_bIsSlanted) {
+        if (m_bIsSlanted)
             m_nFirstScrolledTab = iTab;
-            m_nTabsHorzOffset = SlantedOffsetOf(iTab);
-        } else {
-            m_nTabsHorzOffset -= L - rect.left;
-        }
+        m_nTabsHorzOffset -= L - rect.left;
     } else if (rect.right > R && rect.Width() <= R - L) {
         if (!m_bIsSlanted) {
             m_nTabsHorzOffset += rect.right - R;
@@ -655,7 +646,7 @@ BOOL CKtvPTabWnd::EnsureVisible(int iTab)
             while (rect.right - (m_nTabsHorzOffset - nOld) > R) {
                 if (m_nFirstScrolledTab >= m_iTabsNum - 1)
                     return FALSE;
-                m_nTabsHorzOffset = SlantedOffsetOf(++m_nFirstScrolledTab);
+                m_nTabsHorzOffset += SlantedStep(m_nFirstScrolledTab++);
             }
         }
     }
@@ -677,9 +668,9 @@ BOOL CKtvPTabWnd::SetActiveTab(int iTab)
     if (iTab == m_iActiveTab)
         return TRUE;
     CWnd* pParent = GetParent();
-    // A vetoed switch keeps the tab that is shown, and says so.
+    // A vetoed switch keeps the tab that is shown; the request itself was handled.
     if (pParent != nullptr && pParent->SendMessage(KTVM_ON_CHANGING_ACTIVE_TAB, (WPARAM)iTab, (LPARAM)this) != 0)
-        return FALSE;
+        return TRUE;
 
     // A closing MDI frame is not drawn again, so its drawing is left alone.
     CWnd* pFrame = KtvGetParentFrame(this);
@@ -763,6 +754,19 @@ void CKtvPTabWnd::FollowRollUpStyle(CKtvPTabbedControlBar* pTabbed, const CKtvPB
 
 void CKtvPTabWnd::ActivateTabWindow(CWnd* pWnd)
 {
+    // A document window's tab activates it as its Window-menu entry does: the
+    // MDI client brings it forward, restored from an icon, maximised when the
+    // one before was.
+    if ((pWnd->GetExStyle() & WS_EX_MDICHILD) != 0) {
+        CWnd* pClient = pWnd->GetParent();
+        const WPARAM wChild = reinterpret_cast<WPARAM>(pWnd->GetSafeHwnd());
+        if (pClient != nullptr && reinterpret_cast<HWND>(pClient->SendMessage(WM_MDIGETACTIVE)) != pWnd->GetSafeHwnd()) {
+            if (pWnd->IsIconic())
+                pClient->SendMessage(WM_MDIRESTORE, wChild);
+            pClient->SendMessage(WM_MDIACTIVATE, wChild);
+            return;
+        }
+    }
     CView* pView = dynamic_cast<CView*>(pWnd);
     CFrameWnd* pFrame = pView != nullptr ? dynamic_cast<CFrameWnd*>(KtvGetParentFrame(pView)) : nullptr;
     if (pFrame != nullptr)

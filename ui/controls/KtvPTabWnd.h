@@ -152,7 +152,7 @@ protected:
     int TabImageWidth(const CKtvPTabInfo* pTab) const;
     void SetTabToolRect(const CKtvPTabInfo* pTab, const CRect& rect);
     void ShrinkTabs(int nVisible, int T, int Bt, int L, int R);
-    int SlantedOffsetOf(int nFirst) const;
+    int SlantedStep(int iTab) const;
     // TRUE when the offset had to move into its range.
     BOOL ClampScrollOffset();
     void ScrollBy(HWND hwndButton);

@@ -16,6 +16,7 @@ BEGIN_MESSAGE_MAP(CKtvPMDIChildWnd, CMDIChildWnd)
     ON_MESSAGE(WM_SETTEXT, OnSetText)
     ON_MESSAGE(WM_SETICON, OnSetIcon)
     ON_WM_SIZE()
+    ON_WM_SHOWWINDOW()
     ON_MESSAGE(WM_SIZING, OnSizing)
     ON_WM_DESTROY()
     ON_WM_WINDOWPOSCHANGING()  // default processing
@@ -180,6 +181,14 @@ LRESULT CKtvPMDIChildWnd::OnSetIcon(WPARAM, LPARAM)
     if (m_pMDIFrame != nullptr)
         m_pMDIFrame->m_wndClientArea.UpdateTabs(FALSE);
     return lResult;
+}
+
+void CKtvPMDIChildWnd::OnShowWindow(BOOL bShow, UINT nStatus)
+{
+    CMDIChildWnd::OnShowWindow(bShow, nStatus);
+    // Its tab comes or goes once the change has taken effect.
+    if (m_pMDIFrame != nullptr && m_pMDIFrame->m_wndClientArea.GetSafeHwnd() != nullptr)
+        m_pMDIFrame->m_wndClientArea.PostMessage(KTVP_WM_UPDATE_MDI_TABS);
 }
 
 void CKtvPMDIChildWnd::OnSize(UINT nType, int cx, int cy)

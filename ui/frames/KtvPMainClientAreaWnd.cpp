@@ -146,7 +146,9 @@ void CKtvPMainClientAreaWnd::UpdateTabs(BOOL bSetActiveTabVisible)
                 m_wndTab.RemoveTab(iTab, TRUE);
                 bRecalcLayout = TRUE;
             }
-        } else if (bCanShow && (pChild == nullptr || !pChild->m_bToBeDestroyed)) {
+        } else if (bCanShow && ::IsWindowVisible(hwndChild) && (pChild == nullptr || !pChild->m_bToBeDestroyed)) {
+            // A child still hidden (a query window waiting for its logon) gets
+            // its tab once shown: activating the tab would show it early.
             m_wndTab.AddTab(CWnd::FromHandle(hwndChild), strLabel, static_cast<UINT>(iIcon), TRUE);
             m_wndTab.SetActiveTab(m_wndTab.GetTabsNum() - 1);
             bRecalcLayout = TRUE;

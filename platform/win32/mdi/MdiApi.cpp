@@ -29,11 +29,8 @@ LRESULT FrameCommand(HWND frame, HWND client, WPARAM wParam, LPARAM lParam)
     const UINT id = LOWORD(wParam);
     bool maximized = false;
     const HWND active = client ? MdiClient::Active(client, &maximized) : nullptr;
-    // The maximised child's caption buttons and system menu in the frame's bar.
-    if (id >= 0xF000 && active && maximized) {
-        SendMessage(active, WM_SYSCOMMAND, id, lParam);
-        return 0;
-    }
+    // The Window menu's child entries sit above the system commands' range,
+    // so they are looked up before a maximised child is handed the rest.
     if (client && HIWORD(wParam) == 0) {
         if (HWND child = MdiClient::ChildForCommand(client, id)) {
             if (IsIconic(child))
@@ -41,6 +38,11 @@ LRESULT FrameCommand(HWND frame, HWND client, WPARAM wParam, LPARAM lParam)
             SendMessage(client, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(child), 0);
             return 0;
         }
+    }
+    // The maximised child's caption buttons and system menu in the frame's bar.
+    if (id >= 0xF000 && active && maximized) {
+        SendMessage(active, WM_SYSCOMMAND, id, lParam);
+        return 0;
     }
     return DefWindowProc(frame, WM_COMMAND, wParam, lParam);
 }
@@ -179,7 +181,7 @@ BOOL TranslateMDISysAccel(HWND hWndClient, LPMSG lpMsg)
     if (!active || !IsWindowEnabled(active))
         return FALSE;
     WPARAM command;
-    if (lpMsg->wParam == VK_F6)
+    if (lpMsg->wParam == VK_F6 || lpMsg->wParam == VK_TAB)
         command = (GetKeyState(VK_SHIFT) & 0x8000) ? SC_PREVWINDOW : SC_NEXTWINDOW;
     else if (lpMsg->wParam == VK_F4)
         command = SC_CLOSE;

@@ -416,32 +416,40 @@ void RedrawTree(Window* w, RectRegion area, UINT flags)
     }
 }
 
-// A window that does not clip its children paints over them wherever it
-// paints: they paint again after it, even one that painted already.
+// What a parent painted over, in one of its descendants (`area` in the
+// descendant's parent's client coordinates): each window there paints again
+// after it, even one that painted already, and so do its own children, since
+// the parent's paint went over them all whatever they clip.
+void RepaintPaintedOver(Window* child, const RectRegion& area)
+{
+    if (!(child->style & WS_VISIBLE))
+        return;
+    const bool hasFrame = child->clientRect.left > 0 || child->clientRect.top > 0 ||
+                          child->clientRect.right < child->rect.right - child->rect.left ||
+                          child->clientRect.bottom < child->rect.bottom - child->rect.top;
+    const bool frameCovered = hasFrame && !RectRegion::IsEmptyRect(RectRegion::Intersection(area.Bounds(), child->rect));
+    RectRegion childArea = area;
+    childArea.Offset(-(child->rect.left + child->clientRect.left), -(child->rect.top + child->clientRect.top));
+    childArea.IntersectWith(ClientArea(child));
+    if (childArea.IsEmpty())
+        return;
+    // Only what it does not already wait to paint: a pending paint comes after its parent's anyway.
+    RectRegion missing = childArea;
+    for (const RECT& pending : child->update.Rects())
+        missing.Subtract(pending);
+    if (!missing.IsEmpty())
+        Redraw(child, childArea, RDW_INVALIDATE | RDW_ERASE | (frameCovered ? RDW_FRAME : 0));
+    for (Window* grandchild : child->children)
+        RepaintPaintedOver(grandchild, childArea);
+}
+
+// A window that does not clip its children paints over them wherever it paints.
 void RepaintChildrenPaintedOver(Window* w, const RectRegion& area)
 {
     if ((w->style & WS_CLIPCHILDREN) || area.IsEmpty())
         return;
-    for (Window* child : w->children) {
-        if (!(child->style & WS_VISIBLE))
-            continue;
-        RectRegion childArea = area;
-        childArea.Offset(-(child->rect.left + child->clientRect.left), -(child->rect.top + child->clientRect.top));
-        childArea.IntersectWith(ClientArea(child));
-        // Only what it does not already wait to paint: a child whose paint is
-        // still pending paints after its parent anyway.
-        RectRegion missing = childArea;
-        for (const RECT& pending : child->update.Rects())
-            missing.Subtract(pending);
-        const bool hasFrame = child->clientRect.left > 0 || child->clientRect.top > 0 ||
-                              child->clientRect.right < child->rect.right - child->rect.left ||
-                              child->clientRect.bottom < child->rect.bottom - child->rect.top;
-        if (missing.IsEmpty())
-            continue;
-        const bool frameCovered =
-            hasFrame && !RectRegion::IsEmptyRect(RectRegion::Intersection(area.Bounds(), child->rect));
-        RedrawTree(child, childArea, RDW_INVALIDATE | RDW_ERASE | (frameCovered ? RDW_FRAME : 0));
-    }
+    for (Window* child : w->children)
+        RepaintPaintedOver(child, area);
 }
 
 void UpdateNow(HWND hwnd, bool eraseOnly, bool children)

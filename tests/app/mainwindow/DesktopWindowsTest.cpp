@@ -14,33 +14,70 @@ const char* const kSecond = "(embedded) - Untitled_2 - (New Query)";
 
 std::string Line(const char* what, const std::string& text) { return std::string(what) + ": " + text; }
 
+// Where the roads are on the 1280 x 1024 screen: the MDI tabs above the
+// document area, and, cascaded, the caption and the left edge of the window
+// behind.
+const char* const kFirstTab = "click 340 104";
+const char* const kSecondTab = "click 580 104";
+const char* const kBackCaption = "click 600 130";
+const char* const kBackClientArea = "click 224 700";
+
+// The main title, the document the frame calls active and the one drawn in
+// front all name the same window.
+std::vector<std::string> InFront(const char* name, bool maximised)
+{
+    return {
+        "see " + Line("document in front", name),
+        "see " + Line("document", name) + (maximised ? " (maximised)" : ""),
+        "see " + Line("main", maximised ? std::string("Tarnwick - [") + name + "]" : std::string("Tarnwick - ") + name),
+    };
+}
+
+std::vector<std::string> Then(std::vector<std::string> steps, const std::vector<std::string>& more)
+{
+    steps.insert(steps.end(), more.begin(), more.end());
+    return steps;
+}
+
 TEST_F(DesktopWindowsTest, TwoQueryWindowsSwitchedByEveryRoad)
 {
-    const DesktopRun run = Run(Steps(kLogOn, {
-        "key ctrl+n",  // a second window on the same connection, without the logon
-        "see " + Line("query window", kSecond),
-        "see " + Line("document in front", kSecond),
-        "shot second.xwd",
-        "key ctrl+F6",
-        "see " + Line("document in front", kFirst),
-        "see " + Line("document", kFirst) + " (maximised)",
-        "shot next-first.xwd",
-        "key ctrl+F6",
-        "see " + Line("document in front", kSecond),
-        "shot next-second.xwd",
-        "key alt+w c",
-        "see " + Line("document", kSecond),
-        "shot cascade.xwd",
-        "key alt+w t",
-        "shot tile.xwd",
-        "key ctrl+F6",
-        "see " + Line("document in front", kFirst),
-        "shot tile-first.xwd",
-        "close",
-        "end",
-    }));
+    std::vector<std::string> steps = Steps(kLogOn, {"key ctrl+n"});  // a second window, without the logon
+    steps = Then(steps, InFront(kSecond, true));
+    steps = Then(steps, {"shot second.xwd", "key ctrl+F6"});
+    steps = Then(steps, InFront(kFirst, true));
+    steps = Then(steps, {"shot next-first.xwd", "key ctrl+Tab"});
+    steps = Then(steps, InFront(kSecond, true));
+    steps = Then(steps, {"shot ctrltab-second.xwd", "key alt+w 1"});
+    steps = Then(steps, InFront(kFirst, true));
+    steps = Then(steps, {"shot menu-first.xwd", kSecondTab});
+    steps = Then(steps, InFront(kSecond, true));
+    steps = Then(steps, {"shot tab-second.xwd", "key alt+w c"});
+    // Cascaded: restored, the second in front.
+    steps = Then(steps, InFront(kSecond, false));
+    steps = Then(steps, {"shot cascade.xwd", kBackCaption});
+    steps = Then(steps, InFront(kFirst, false));
+    steps = Then(steps, {"shot caption-first.xwd", "key ctrl+Tab"});
+    steps = Then(steps, InFront(kSecond, false));
+    steps = Then(steps, {"shot ctrltab-restored.xwd", kBackClientArea});
+    steps = Then(steps, InFront(kFirst, false));
+    steps = Then(steps, {"shot client-first.xwd", kSecondTab});
+    steps = Then(steps, InFront(kSecond, false));
+    steps = Then(steps, {"shot tab-restored.xwd", "key alt+w 1"});
+    steps = Then(steps, InFront(kFirst, false));
+    steps = Then(steps, {"shot menu-restored.xwd", "key alt+w t"});
+    steps = Then(steps, InFront(kFirst, false));
+    steps = Then(steps, {"shot tile.xwd", "key ctrl+F6"});
+    steps = Then(steps, InFront(kSecond, false));
+    // Closing the window in front brings the other forward and leaves nothing of it.
+    steps = Then(steps, {"shot tile-second.xwd", "key ctrl+F4", "gone " + Line("query window", kSecond)});
+    steps = Then(steps, InFront(kFirst, false));
+    steps = Then(steps, {"shot closed-second.xwd", "close", "end"});
+    const DesktopRun run = Run(steps);
     EXPECT_EQ("0\n", run.exit) << Report(run);
-    for (const char* name : {"second.xwd", "next-first.xwd", "cascade.xwd", "tile.xwd", "tile-first.xwd"}) {
+    // Restored, the window in front has the active caption colour.
+    for (const char* name : {"cascade.xwd", "caption-first.xwd", "ctrltab-restored.xwd", "client-first.xwd",
+                             "tab-restored.xwd", "menu-restored.xwd", "tile.xwd", "tile-second.xwd",
+                             "closed-second.xwd"}) {
         const DesktopShot shot = DesktopShot::Read(folder / name);
         EXPECT_GT(shot.Count(kActiveCaption), 100) << name;
     }

@@ -406,7 +406,8 @@ TEST_F(TabWndTest, AClickActivatesAndAVetoKeepsTheShownTab)
         return message == KTVM_ON_CHANGING_ACTIVE_TAB;
     };
     ClearReceived();
-    EXPECT_FALSE(tabs->SetActiveTab(0));
+    EXPECT_TRUE(tabs->SetActiveTab(0)) << "a veto is an answer, not a failure";
+    EXPECT_EQ(2, tabs->GetActiveTab());
     pt = CentreOf(1);
     Click(tabs->GetSafeHwnd(), pt.x, pt.y);
     EXPECT_EQ(2, tabs->GetActiveTab());
@@ -462,7 +463,7 @@ TEST_F(TabWndTest, ScrolledThreeDButtonsStepByTwentyAndDisableAtTheEnds)
     EXPECT_EQ(tabs->m_nTabsHorzOffsetMax, tabs->m_nTabsHorzOffset);
 }
 
-TEST_F(TabWndTest, SlantedCornerBelongsToThePreviousTabAndScrollingRoundTrips)
+TEST_F(TabWndTest, SlantedCornerBelongsToThePreviousTabAndScrollingStepsByWholeTabs)
 {
     MakeTabs(CKtvPTabWnd::TABSTYLE_SLANTED, 6, CRect(0, 0, 250, 100));
     tabs->SetActiveTab(1);
@@ -472,20 +473,29 @@ TEST_F(TabWndTest, SlantedCornerBelongsToThePreviousTabAndScrollingRoundTrips)
     EXPECT_EQ(1, tabs->GetTabFromPoint(CPoint(active.left + active.Height() + 2, active.bottom - 2)));
 
     tabs->SetActiveTab(0);
-    CRect first;
+    CRect strip;
+    tabs->GetTabsRect(strip);
+    const int h = strip.Height();
+    CRect first, second;
     tabs->GetTabRect(0, first);
-    for (int step = 0; step < 2; step++)
-        tabs->SendMessage(WM_COMMAND, 0, (LPARAM)tabs->m_btnScrollRight.GetSafeHwnd());
+    tabs->GetTabRect(1, second);
+    // Forward by a tab's width less the strip height plus 5, back by plus 6.
+    const int forward = first.Width() - h + 5;
+    tabs->SendMessage(WM_COMMAND, 0, (LPARAM)tabs->m_btnScrollRight.GetSafeHwnd());
+    EXPECT_EQ(1, tabs->GetFirstScrolledTab());
+    EXPECT_EQ(forward, tabs->m_nTabsHorzOffset);
+    tabs->SendMessage(WM_COMMAND, 0, (LPARAM)tabs->m_btnScrollRight.GetSafeHwnd());
     EXPECT_EQ(2, tabs->GetFirstScrolledTab());
-    CRect third;
-    tabs->GetTabRect(2, third);
-    EXPECT_EQ(first.left, third.left) << "whole tabs: the first tab shown starts where the strip starts";
-    for (int step = 0; step < 2; step++)
-        tabs->SendMessage(WM_COMMAND, 0, (LPARAM)tabs->m_btnScrollLeft.GetSafeHwnd());
+    EXPECT_EQ(forward + second.Width() - h + 5, tabs->m_nTabsHorzOffset);
+    tabs->SendMessage(WM_COMMAND, 0, (LPARAM)tabs->m_btnScrollLeft.GetSafeHwnd());
+    EXPECT_EQ(1, tabs->GetFirstScrolledTab());
+    EXPECT_EQ(forward - 1, tabs->m_nTabsHorzOffset);
+    tabs->SendMessage(WM_COMMAND, 0, (LPARAM)tabs->m_btnScrollLeft.GetSafeHwnd());
+    EXPECT_EQ(0, tabs->GetFirstScrolledTab());
+    EXPECT_EQ(0, tabs->m_nTabsHorzOffset) << "never before the first tab";
     CRect back;
     tabs->GetTabRect(0, back);
-    EXPECT_EQ(first, back) << "right then left returns to the same pixels";
-    EXPECT_EQ(0, tabs->m_nTabsHorzOffset);
+    EXPECT_EQ(first, back);
 }
 
 TEST_F(TabWndTest, HideSingleTabGivesTheContentTheWholeClientArea)

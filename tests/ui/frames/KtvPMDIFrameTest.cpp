@@ -330,6 +330,24 @@ TEST_F(KtvPMDITabsTest, EachNewChildGetsTheLastTabAndTheActiveTabFollowsActivati
     EXPECT_EQ(Tabs().GetActiveWnd(), first);
 }
 
+// A child made hidden (a query window waiting for its logon) has no tab and
+// stays hidden: a tab would show it at once; it gets its tab when shown.
+TEST_F(KtvPMDITabsTest, AHiddenChildStaysHiddenWithoutATabUntilShown)
+{
+    AddChild("First");
+    auto* hidden = new CKtvPMDIChildWnd;
+    ASSERT_TRUE(hidden->Create(nullptr, "Hidden", WS_CHILD | WS_OVERLAPPEDWINDOW, CFrameWnd::rectDefault, frame));
+    hidden->SetWindowText("Hidden, renamed");  // what makes the strip look at the children again
+    Pump();
+    EXPECT_FALSE(hidden->IsWindowVisible());
+    EXPECT_EQ(Labels(), (std::vector<std::string>{"First"}));
+    hidden->InitialUpdateFrame(nullptr, TRUE);
+    Pump();
+    EXPECT_TRUE(hidden->IsWindowVisible());
+    EXPECT_EQ(Labels(), (std::vector<std::string>{"First", "Hidden, renamed"}));
+    EXPECT_EQ(Tabs().GetActiveWnd(), hidden);
+}
+
 TEST_F(KtvPMDITabsTest, RenamesAndIconsChangeOnlyTheirOwnTabAndIconsAreSharedByHandle)
 {
     CKtvPMDIChildWnd* a = AddChild("A");

@@ -449,3 +449,29 @@ TEST_F(MdiFrameTest, ADelayedMenuUpdateComesWhenTheFrameIsIdle)
 }
 
 }  // namespace
+
+namespace {
+
+// Ctrl+Tab and Ctrl+F4 go to the next document and close it only when typed
+// in the frame: in a dialog over it they are the dialog's keys.
+TEST_F(MdiFrameTest, TheMdiKeysAreTheFramesOwnNotADialogsOverIt)
+{
+    HWND dialog = ::CreateWindowEx(0, "Static", "dialog", WS_POPUP | WS_VISIBLE, 0, 0, 100, 100, main->m_hWnd,
+                                   nullptr, nullptr, nullptr);
+    BYTE keys[256] = {};
+    keys[VK_CONTROL] = 0x80;
+    ::SetKeyboardState(keys);
+    for (UINT vk : {UINT(VK_TAB), UINT(VK_F4)}) {
+        MSG inDialog{dialog, WM_KEYDOWN, vk, 0, 0, {0, 0}};
+        EXPECT_FALSE(main->PreTranslateMessage(&inDialog)) << vk;
+        EXPECT_EQ(main->MDIGetActive(), beta) << vk;
+    }
+    MSG inFrame{beta->GetActiveView()->m_hWnd, WM_KEYDOWN, VK_TAB, 0, 0, {0, 0}};
+    EXPECT_TRUE(main->PreTranslateMessage(&inFrame));
+    EXPECT_EQ(main->MDIGetActive(), alpha);
+    BYTE none[256] = {};
+    ::SetKeyboardState(none);
+    ::DestroyWindow(dialog);
+}
+
+}  // namespace

@@ -310,6 +310,12 @@ TEST_F(Mdi, ActivatingAnotherChildCarriesTheMaximisedState)
     EXPECT_FALSE(IsZoomed(b));
     EXPECT_EQ(Title(frame), "Frame - [A]");
     EXPECT_EQ(GetSubMenu(bar, 0), GetSystemMenu(a, FALSE));
+    // The Window menu's entry of B ("2 B") is no system command of the maximised A.
+    SendMessage(frame, WM_COMMAND, 65280 + 1, 0);
+    EXPECT_EQ(Active(), b);
+    EXPECT_TRUE(IsZoomed(b));
+    SendMessage(frame, WM_COMMAND, 65280, 0);
+    EXPECT_EQ(Active(), a);
     // The bar's close button reaches the child through the frame.
     SendMessage(frame, WM_COMMAND, SC_CLOSE, 0);
     EXPECT_FALSE(IsWindow(a));
@@ -575,7 +581,7 @@ TEST_F(MdiScrollBars, TheBarMovesTheChildrenIntoView)
     EXPECT_EQ(RectInClient(a).left, 0);
 }
 
-TEST_F(Mdi, CtrlF6AndCtrlF4AreTheMdiSystemKeys)
+TEST_F(Mdi, CtrlF6CtrlTabAndCtrlF4AreTheMdiSystemKeys)
 {
     NewChild("A");
     NewChild("B");
@@ -590,6 +596,10 @@ TEST_F(Mdi, CtrlF6AndCtrlF4AreTheMdiSystemKeys)
     EXPECT_TRUE(TranslateMDISysAccel(client, &f4));
     EXPECT_EQ(g_mdiNames.size(), 3u);
     EXPECT_EQ(NameOf(Active()), "A");
+    // Ctrl+Tab goes on as Ctrl+F6 does.
+    MSG tab{Active(), WM_KEYDOWN, VK_TAB, 0, 0, {0, 0}};
+    EXPECT_TRUE(TranslateMDISysAccel(client, &tab));
+    EXPECT_EQ(NameOf(Active()), "C");
     MSG plain{Active(), WM_KEYDOWN, 'X', 0, 0, {0, 0}};
     EXPECT_FALSE(TranslateMDISysAccel(client, &plain));
     keys[VK_CONTROL] = 0;

@@ -443,6 +443,23 @@ TEST_F(PaintSelfCheckTest, AChildPaintedBeforeItsParentIsPaintedAgainAfterIt)
     EXPECT_TRUE(CheckScreenAgainstFreshPaint().faults.empty());
 }
 
+// The same a generation down: the parent that does not clip paints over its
+// grandchildren too, even where the child between them clips its own.
+TEST_F(PaintSelfCheckTest, AGrandchildPaintedBeforeItsGrandparentIsPaintedAgainAfterIt)
+{
+    HWND child = trace.Create("child", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 0, RECT{10, 10, 90, 90}, main, 1);
+    HWND grandchild = trace.Create("grandchild", WS_CHILD | WS_VISIBLE, 0, RECT{5, 5, 45, 45}, child, 2);
+    trace.OnMessage(child, WM_PAINT, PaintWith(kGreen));
+    trace.OnMessage(grandchild, WM_PAINT, PaintWith(kBlue));
+    Pump();
+    RedrawWindow(main, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE);
+    UpdateWindow(grandchild);
+    Pump();
+    EXPECT_EQ(kBlue, ScreenPixel(ScreenPointOf(grandchild, 5, 5)));
+    const PaintCheckResult result = CheckScreenAgainstFreshPaint();
+    EXPECT_TRUE(result.faults.empty()) << result.faults.front();
+}
+
 TEST_F(PaintSelfCheckTest, WaitsWhilePaintIsPending)
 {
     InvalidateRect(main, nullptr, TRUE);
