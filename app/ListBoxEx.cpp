@@ -220,10 +220,9 @@ BEGIN_MESSAGE_MAP(CListBoxEx, CDragListBox)
 END_MESSAGE_MAP()
 
 namespace {
-// Single selection: the move and select calls below assume it.
 constexpr DWORD kListBoxExStyle = WS_CHILD | WS_VISIBLE | WS_VSCROLL | LBS_NOTIFY | LBS_OWNERDRAWFIXED |
                                   LBS_HASSTRINGS | LBS_NOINTEGRALHEIGHT | LBS_WANTKEYBOARDINPUT |
-                                  LBS_DISABLENOSCROLL;
+                                  LBS_EXTENDEDSEL | LBS_DISABLENOSCROLL;
 constexpr UINT kListBoxExShowFlags =
     SWP_SHOWWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED;
 }  // namespace
@@ -332,7 +331,7 @@ void CListBoxEx::BeginEdit(int nRow)
     if (!m_bAllowEdit || m_nEditing != -1 || m_pEdit == nullptr)
         return;
     if (nRow == -1)
-        nRow = GetCurSel();
+        nRow = m_nCurrent;
     if (nRow < 0)
         return;
     m_bEditingNewRow = FALSE;
@@ -440,6 +439,35 @@ void CListBoxEx::SwapItems(int nFirst, int nSecond)
     SetItemData(nFirst, secondData);
     SetItemText(nSecond, first);
     SetItemData(nSecond, firstData);
+}
+
+int CListBoxEx::GetCurSel() const
+{
+    const int nCaret = GetCaretIndex();
+    return nCaret >= 0 && GetSel(nCaret) > 0 ? nCaret : -1;
+}
+
+int CListBoxEx::SetCurSel(int nRow)
+{
+    SetSel(-1, FALSE);
+    if (nRow < 0 || nRow >= GetCount())
+        return LB_ERR;
+    SetSel(nRow, TRUE);
+    SetCaretIndex(nRow);
+    SendMessage(LB_SETANCHORINDEX, static_cast<WPARAM>(nRow));
+    return nRow;
+}
+
+void CListBoxEx::Dropped(int nSrcIndex, CPoint pt)
+{
+    // Where the framework puts the row, which it then cannot select in this list.
+    int nDest = ItemFromPt(pt, FALSE);
+    const bool bMoves = nSrcIndex != -1 && nDest != -1 && nDest != nSrcIndex && nDest != nSrcIndex + 1;
+    if (bMoves && nSrcIndex < nDest)
+        --nDest;
+    CDragListBox::Dropped(nSrcIndex, pt);
+    if (bMoves)
+        SetCurSel(nDest);
 }
 
 int CListBoxEx::MoveItemUp(int nRow)

@@ -105,6 +105,11 @@ public:
     // Deletes a row and selects the one that takes its place (or the new last one).
     void DeleteRow(int nRow);
 
+    // The list allows extended selection, where the list box's own calls for one
+    // selected row do nothing: these are their counterparts for the row with the caret.
+    int GetCurSel() const;
+    int SetCurSel(int nRow);
+
     CInPlaceEdit* GetInPlaceEdit() const { return m_pEdit; }
     CInPlaceButton* GetBrowseButton() const { return m_pBrowse; }
 
@@ -116,6 +121,7 @@ public:
     void DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct) override;
     void MeasureItem(LPMEASUREITEMSTRUCT lpMeasureItemStruct) override;
     void DrawInsert(int nItem) override;
+    void Dropped(int nSrcIndex, CPoint pt) override;
 
 protected:
     BOOL PreCreateWindow(CREATESTRUCT& cs) override;

@@ -79,10 +79,10 @@ BOOL COptionsEnvGeneralPage::OnInitDialog()
     LoadStoredOptions();
     UpdateData(FALSE);
 
-    // One look stays checked, in the order the main window picks them.
-    const UINT nLook = m_nLookVS == 0    ? IDC_TW_OPT_LOOK_VS
-                       : m_nLookNet == 0 ? IDC_TW_OPT_LOOK_NET
-                                         : IDC_TW_OPT_LOOK_OFFICE2003;
+    // One look stays checked: the first stored as selected, in the page's own order.
+    const UINT nLook = m_nLookOffice2003 == 0 ? IDC_TW_OPT_LOOK_OFFICE2003
+                       : m_nLookNet == 0      ? IDC_TW_OPT_LOOK_NET
+                                              : IDC_TW_OPT_LOOK_VS;
     SetChecked(IDC_TW_OPT_LOOK_VS, nLook == IDC_TW_OPT_LOOK_VS);
     SetChecked(IDC_TW_OPT_LOOK_NET, nLook == IDC_TW_OPT_LOOK_NET);
     SetChecked(IDC_TW_OPT_LOOK_OFFICE2003, nLook == IDC_TW_OPT_LOOK_OFFICE2003);

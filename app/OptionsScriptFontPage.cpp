@@ -273,7 +273,8 @@ void COptionsScriptFontPage::OnBackColor() { ApplyBackColor(ScriptFontButtonColo
 
 void COptionsScriptFontPage::OnForeCustom()
 {
-    CKtvPColorDialog dlg(ScriptFontButtonColor(m_wndFore), this);
+    // Opens on white, whatever the item has, as the background's opens on black.
+    CKtvPColorDialog dlg(RGB(255, 255, 255), this);
     if (dlg.DoModal() != IDOK)
         return;
     m_wndFore.SetColor(dlg.GetColor());
@@ -282,7 +283,7 @@ void COptionsScriptFontPage::OnForeCustom()
 
 void COptionsScriptFontPage::OnBackCustom()
 {
-    CKtvPColorDialog dlg(ScriptFontButtonColor(m_wndBack), this);
+    CKtvPColorDialog dlg(RGB(0, 0, 0), this);
     if (dlg.DoModal() != IDOK)
         return;
     m_wndBack.SetColor(dlg.GetColor());

@@ -428,6 +428,18 @@ int SystemProcedures::ChangeObjectOwner(const Args& args)
     return 0;
 }
 
+// The column "table.column" or "owner.table.column" that sp_bindefault and sp_bindrule bind to.
+int SystemProcedures::BoundColumn(const Catalog& catalog, const std::string& object, int callerUid, int64_t* table)
+{
+    const ObjectName column = ObjectName::Parse(object);
+    *table = column.valid ? RenamedColumnTable(catalog, column, callerUid) : 0;
+    const int colid = *table ? catalog.ColumnId(*table, column.name) : 0;
+    if (!colid)
+        throw SqlError(15104, 16, "You do not own a table named '" + (*table ? catalog.ObjectName(*table) : object) +
+                                      "' that has a column named '" + column.name + "'.");
+    return colid;
+}
+
 int SystemProcedures::BindDefault(bool bind, const Args& args)
 {
     SessionState& s = x_.Session();
@@ -447,12 +459,8 @@ int SystemProcedures::BindDefault(bool bind, const Args& args)
         if (!defaultId || parent(defaultId))
             throw SqlError(15016, 16, "The default '" + defaultName + "' does not exist.");
     }
-    const ObjectName column = ObjectName::Parse(object);
-    const int64_t table = column.valid ? RenamedColumnTable(catalog, column, caller) : 0;
-    const int colid = table ? catalog.ColumnId(table, column.name) : 0;
-    if (!colid)
-        throw SqlError(15104, 16, "You do not own a table named '" + (table ? catalog.ObjectName(table) : object) +
-                                      "' that has a column named '" + column.name + "'.");
+    int64_t table = 0;
+    const int colid = BoundColumn(catalog, object, caller, &table);
     const int64_t current = catalog.Columns(table)[colid - 1].defaultId;
     if (current && parent(current))
         throw SqlError(15103, 16, "Cannot bind a default to a column created with or altered to have a default "
@@ -508,12 +516,8 @@ int SystemProcedures::BindRule(bool bind, const Args& args)
                       bind ? 15516 : 15523, 10);
         return 0;
     }
-    const ObjectName column = ObjectName::Parse(object);
-    const int64_t table = column.valid ? RenamedColumnTable(catalog, column, caller) : 0;
-    const int colid = table ? catalog.ColumnId(table, column.name) : 0;
-    if (!colid)
-        throw SqlError(15104, 16, "You do not own a table named '" + (table ? catalog.ObjectName(table) : object) +
-                                      "' that has a column named '" + column.name + "'.");
+    int64_t table = 0;
+    const int colid = BoundColumn(catalog, object, caller, &table);
     if (!bind && !catalog.RuleOf(table, colid))
         throw SqlError(15238, 16, "Column '" + object + "' has no rule.");
     x_.BindRule(catalog, ruleId, table, colid);

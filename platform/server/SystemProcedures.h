@@ -54,6 +54,7 @@ private:
     static int64_t RenamedColumnTable(const Catalog& catalog, const ObjectName& column, int callerUid);
     int Recompile(const Args& args);
     int ChangeObjectOwner(const Args& args);
+    static int BoundColumn(const Catalog& catalog, const std::string& object, int callerUid, int64_t* table);
     int BindDefault(bool bind, const Args& args);
     int BindRule(bool bind, const Args& args);
     int RefreshView(const Args& args);

@@ -156,7 +156,7 @@ protected:
 };
 
 // One user action of a sequence.
-enum class Act { Click, DoubleClick, Key, AltKey, Type, Browse, ClickOther, BuddyNew, Drag };
+enum class Act { Click, DoubleClick, Key, AltKey, Type, Browse, ClickOther, BuddyNew, Drag, EditCurrent };
 struct Step {
     Act act;
     int row = 0;  // the row clicked, or the key
@@ -229,6 +229,9 @@ TEST_F(ListBoxExTest, KeyAndMouseSequencesLeaveTheRowsAndSelectionAUserExpects)
          {{Act::Click, 2}, {Act::Key, VK_DELETE}, {Act::Key, VK_DELETE}, {Act::Key, VK_DELETE},
           {Act::Key, VK_DELETE}},
          {}, -1, false},
+        {"editing the current row edits the row clicked last, not where the arrow keys went",
+         {{Act::Click, 0}, {Act::Key, VK_DOWN}, {Act::EditCurrent}, {Act::Type, 0, "first"}, {Act::Key, VK_RETURN}},
+         {"first", "beta", "gamma"}, 0, false},
         {"a drag moves the row in front of the one dropped on", {{Act::Drag, 2, "", 0}},
          {"gamma", "alpha", "beta"}, 0, false},
         {"a drag while editing stores the text first",
@@ -246,6 +249,7 @@ TEST_F(ListBoxExTest, KeyAndMouseSequencesLeaveTheRowsAndSelectionAUserExpects)
         for (const Step& step : c.steps) {
             switch (step.act) {
             case Act::Click: ClickRow(step.row); break;
+            case Act::EditCurrent: list.BeginEdit(-1); PumpFiltered(); break;
             case Act::DoubleClick: DoubleClickRow(step.row); break;
             case Act::Key: KeyFiltered(static_cast<UINT>(step.row)); break;
             case Act::AltKey: ChordFiltered(VK_MENU, static_cast<UINT>(step.row)); break;
@@ -265,6 +269,20 @@ TEST_F(ListBoxExTest, KeyAndMouseSequencesLeaveTheRowsAndSelectionAUserExpects)
         ::SetFocus(parent);
         PumpFiltered();
     }
+}
+
+// Shift with the arrow keys selects a run of rows; moving a row then takes the
+// one with the caret, and the moved row alone is selected after.
+TEST_F(ListBoxExTest, ShiftAndAnArrowSelectARunOfRows)
+{
+    ClickRow(0);
+    ChordFiltered(VK_SHIFT, VK_DOWN);
+    EXPECT_EQ(list.GetSelCount(), 2);
+    EXPECT_EQ(list.GetCurSel(), 1);
+    ChordFiltered(VK_MENU, VK_UP);
+    EXPECT_EQ(Rows(), (std::vector<std::string>{"beta", "alpha", "gamma"}));
+    EXPECT_EQ(list.GetCurSel(), 0);
+    EXPECT_EQ(list.GetSelCount(), 1);
 }
 
 TEST_F(ListBoxExTest, RowsKeepTheirDataWhenEditedAndMoved)
@@ -551,9 +569,9 @@ TEST_F(ListBoxExTest, AListMadeByCreateHasItsControlsAndStyles)
     EXPECT_NE(made.GetBrowseButton()->GetSafeHwnd(), nullptr);
     const DWORD style = made.GetStyle();
     EXPECT_TRUE(style & LBS_OWNERDRAWFIXED);
-    EXPECT_FALSE(style & LBS_EXTENDEDSEL) << "single selection";
+    EXPECT_TRUE(style & LBS_EXTENDEDSEL);
     EXPECT_TRUE(made.GetExStyle() & WS_EX_CLIENTEDGE);
-    EXPECT_FALSE(list.GetStyle() & LBS_EXTENDEDSEL);
+    EXPECT_TRUE(list.GetStyle() & LBS_EXTENDEDSEL) << "a list on a template gets the styles too";
     made.AddString("one");
     made.EditNew();
     EXPECT_EQ(made.GetCount(), 2);

@@ -4,10 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "app/OptionsSheet.h"
+#include "ui/controls/KtvPColorDialog.h"
 #include "tests/app/dialogs/DialogsFixture.h"
 #include "ui/frames/KtvPWorkspace.h"
 
@@ -28,12 +31,17 @@ protected:
         closeWith = button;
         onDialog = [&](HWND hwnd) {
             auto* pSheet = dynamic_cast<COptionsMainDlg*>(CWnd::FromHandlePermanent(hwnd));
+            // A dialog the sheet opens goes to `nested`, then ends with closeWith.
+            if (pSheet == nullptr && nested) {
+                nested(hwnd);
+                return;
+            }
             ASSERT_NE(pSheet, nullptr);
             if (inside)
                 inside(*pSheet);
         };
         RunCommand(kToolsOptions);
-        ASSERT_EQ(dialogsSeen, 1) << "the sheet opened";
+        ASSERT_GE(dialogsSeen, 1) << "the sheet opened";
     }
 
     // The settings file written as at exit, then read back into an empty store.
@@ -45,6 +53,8 @@ protected:
         settings.GetRootNode()->DeleteChildren();
         ASSERT_TRUE(CXMLSettings::LoadFromFile(FALSE, CTarnwickApp::kSettingsFile));
     }
+
+    std::function<void(HWND)> nested;
 
     static HWND Item(CPropertyPage& page, UINT nID) { return ::GetDlgItem(page.GetSafeHwnd(), nID); }
 
@@ -99,8 +109,11 @@ TEST_F(OptionsSheetTest, TheEnvironmentPageShowsWhatTheMainWindowUses)
          {{"APPLookVS", -1}, {"APPLookNet", -1}, {"APPLookOff2003", 0}, {"TabLayout", -1}, {"MDILayout", 0}},
          ".x..x ee"},
         {"Visual Studio", {{"APPLookVS", 0}, {"APPLookNet", -1}, {"APPLookOff2003", -1}}, "x..x. --"},
-        {"no look selected: the fourth look", {{"APPLookVS", -1}, {"APPLookNet", -1}, {"APPLookOff2003", -1}},
-         "x...x ee"},
+        {"no look selected: Visual Studio, the last in the page's order",
+         {{"APPLookVS", -1}, {"APPLookNet", -1}, {"APPLookOff2003", -1}}, "x..x. --"},
+        // Of several looks stored as selected, the page checks the first in its own order.
+        {"Visual Studio and Office 2003", {{"APPLookVS", 0}, {"APPLookNet", -1}, {"APPLookOff2003", 0}}, "x...x ee"},
+        {"Visual Studio and .Net", {{"APPLookVS", 0}, {"APPLookNet", 0}, {"APPLookOff2003", -1}}, "x.x.. --"},
     };
     for (const StoredLook& c : cases) {
         SCOPED_TRACE(c.name);
@@ -275,6 +288,29 @@ TEST_F(OptionsSheetTest, FaceAndSizeChangeEveryItemBoldAndColoursOnlyTheSelected
     EXPECT_EQ(Workspace().GetSectionInt("SRTTextBold", kFont, 99), 0);
     EXPECT_STREQ(Workspace().GetSectionString("SRTSelectedTextForeClr", kFont, "?"), "0580ff");
     EXPECT_STREQ(Workspace().GetSectionString("SRTTextForeClr", kFont, "?"), "000000");
+}
+
+// Each "Custom..." button opens the colour dialog on a fixed colour, white
+// beside the foreground and black beside the background, whatever the item has.
+TEST_F(OptionsSheetTest, TheCustomButtonsOpenOnWhiteAndBlack)
+{
+    std::vector<COLORREF> initial;
+    nested = [&](HWND hwnd) {
+        auto* pDialog = dynamic_cast<CKtvPColorDialog*>(CWnd::FromHandlePermanent(hwnd));
+        ASSERT_NE(pDialog, nullptr);
+        initial.push_back(pDialog->m_InitialColor);
+    };
+    RunOptions(
+        [&](COptionsMainDlg& sheet) {
+            COptionsScriptFontPage& page = sheet.m_pageScriptFont;
+            sheet.SetActivePage(&page);
+            page.m_wndFore.UpdateColor(RGB(5, 128, 255));
+            page.m_wndBack.UpdateColor(RGB(200, 10, 10));
+            ClickButton(Item(page, IDC_TW_OPT_FORE_CUSTOM));
+            ClickButton(Item(page, IDC_TW_OPT_BACK_CUSTOM));
+        },
+        IDCANCEL);
+    EXPECT_EQ(initial, (std::vector<COLORREF>{RGB(255, 255, 255), RGB(0, 0, 0)}));
 }
 
 TEST(OptionsColorText, ConvertsBothWays)

@@ -513,6 +513,44 @@ TEST_F(MainFrameCommandsTest, TabMdiAndTheToolbarsToggleFromTheViewMenu)
     EXPECT_FALSE(State(ID_TW_VIEW_USER_BAR_LAST).enabled);
 }
 
+// A toolbar the user made (Customize, New...) gets the first user entry, which
+// hides and shows it and ticks it while shown; the next entry stays greyed.
+TEST_F(MainFrameCommandsTest, AUserToolbarTogglesFromItsEntry)
+{
+    CKtvPToolBar* pMine = frame->m_Impl.CreateNewToolbar("Mine");
+    ASSERT_NE(pMine, nullptr);
+    Pump();
+    ASSERT_EQ(frame->m_Impl.GetUserToolBarByIndex(0), pMine);
+    const bool shown = pMine->IsVisible() != FALSE;
+    EXPECT_TRUE(State(ID_TW_VIEW_USER_BAR_FIRST).enabled);
+    EXPECT_EQ(State(ID_TW_VIEW_USER_BAR_FIRST).checked, shown ? 1 : 0);
+    EXPECT_FALSE(State(ID_TW_VIEW_USER_BAR_FIRST + 1).enabled);
+    Command(ID_TW_VIEW_USER_BAR_FIRST);
+    EXPECT_EQ(pMine->IsVisible() != FALSE, !shown);
+    EXPECT_EQ(State(ID_TW_VIEW_USER_BAR_FIRST).checked, shown ? 0 : 1);
+    Command(ID_TW_VIEW_USER_BAR_FIRST);
+    EXPECT_EQ(pMine->IsVisible() != FALSE, shown);
+    // An entry without its toolbar does nothing.
+    Command(ID_TW_VIEW_USER_BAR_LAST);
+    EXPECT_EQ(pMine->IsVisible() != FALSE, shown);
+}
+
+// Connect without the toolbar's database box (the user took it off the Query
+// toolbar) says "Errors occurred." and opens no window.
+TEST_F(MainFrameCommandsTest, ConnectWithoutTheDatabaseBoxSaysErrorsOccurred)
+{
+    const int nBox = frame->m_wndQueryBar.CommandToIndex(32854);
+    ASSERT_GE(nBox, 0);
+    frame->m_wndQueryBar.RemoveButton(nBox);
+    ASSERT_EQ(CMainFrame::GetDatabaseCombo(), nullptr);
+    const int nWindows = frame->GetQueryWindowCount();
+    Command(32840);
+    Pump();
+    ASSERT_EQ(dialogTexts.size(), 1u);
+    EXPECT_NE(dialogTexts[0].find("Errors occurred."), std::string::npos) << dialogTexts[0];
+    EXPECT_EQ(frame->GetQueryWindowCount(), nWindows);
+}
+
 // Full screen puts the active view over the whole screen, greys the toolbar
 // toggles and floats a bar whose button comes back; without a window it does nothing.
 TEST_F(MainFrameCommandsTest, FullScreenCoversTheScreenWithTheViewAndItsBarBringsTheFrameBack)
