@@ -186,6 +186,7 @@ private:
     // A statement of the window run to its end on its recordset, for commit and
     // rollback: its messages or its error go to the Output pane.
     BOOL RunStatementNow(const CString& strStatement);
+    void EndTransaction(const CString& strStatement);
     // Commit and Rollback while a batch runs: told, and nothing changes.
     BOOL RefuseWhileExecuting();
     BOOL ActiveTransactionCount(long& nCount);
