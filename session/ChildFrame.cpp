@@ -47,6 +47,7 @@ BEGIN_MESSAGE_MAP(CChildFrame, CKtvPMDIChildWnd)
     ON_MESSAGE(WM_CANCEL_COMPLETED, OnCancelCompleted)
     ON_MESSAGE(WM_CREATE_RESULT_GRID, OnCreateResultGrid)
     ON_MESSAGE(WM_SHOW_RESULT_GRID, OnShowResultGrid)
+    ON_MESSAGE(WM_SETUP_RESULT_COLUMNS, OnSetupResultColumns)
     ON_MESSAGE(WM_APPEND_MESSAGE, OnAppendMessage)
     ON_MESSAGE(WM_DELETE_RESULT_GRIDS, OnDeleteResultGrids)
     // Select Database (ChildFrameSession.cpp).

@@ -62,6 +62,7 @@ public:
     LRESULT OnCancelCompleted(WPARAM wParam, LPARAM lParam);
     LRESULT OnCreateResultGrid(WPARAM wParam, LPARAM lParam);
     LRESULT OnShowResultGrid(WPARAM wParam, LPARAM lParam);
+    LRESULT OnSetupResultColumns(WPARAM wParam, LPARAM lParam);
     LRESULT OnAppendMessage(WPARAM wParam, LPARAM lParam);
     LRESULT OnDeleteResultGrids(WPARAM wParam, LPARAM lParam);
 

@@ -388,6 +388,14 @@ LRESULT CChildFrame::OnDeleteResultGrids(WPARAM, LPARAM)
     return 0;
 }
 
+LRESULT CChildFrame::OnSetupResultColumns(WPARAM, LPARAM lParam)
+{
+    if (lParam == 0 || m_pRun->bClosing.load())
+        return -1;
+    SetupResultColumns(*reinterpret_cast<const ResultColumnsSetup*>(lParam));
+    return 0;
+}
+
 LRESULT CChildFrame::OnCreateResultGrid(WPARAM, LPARAM)
 {
     if (!GetSafeHwnd() || m_pResultView == nullptr || m_pRun->bClosing.load())

@@ -107,6 +107,15 @@ struct QueryRunState {
 BOOL StartFetchThread(const std::shared_ptr<QueryRunState>& state, BOOL bTextMode);
 
 UINT GridFetchThreadProc(LPVOID pParam);
+
+// What the grid worker hands its window to make a result set's columns.
+struct ResultColumnsSetup {
+    LPDISPATCH pGrid;
+    ADODB::FieldsPtr* pFields;
+};
+// On the grid's thread: one column per field; a failure is shown in a box and
+// leaves the columns made so far.
+void SetupResultColumns(const ResultColumnsSetup& setup);
 UINT TextFetchThreadProc(LPVOID pParam);
 
 // The HRESULT's system text, as the query window shows a COM error.
