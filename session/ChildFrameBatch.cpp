@@ -679,7 +679,8 @@ void CChildFrame::RunPendingCloseAction()
 
 void CChildFrame::OnQueryPause()
 {
-    if (!m_bExecuting && !m_bCancelling)
+    // Before the server has answered there is nothing to hold.
+    if ((!m_bExecuting && !m_bCancelling) || !m_pRun->FetchWorkerRunning())
         return;
     m_bPaused = !m_bPaused;
     m_pRun->SetPaused(m_bPaused != FALSE);

@@ -139,6 +139,12 @@ BOOL StartKeptThread(std::unique_ptr<CWinThread>& slot, AFX_THREADPROC proc, con
 
 }  // namespace
 
+bool QueryRunState::FetchWorkerRunning()
+{
+    std::lock_guard lock(threadsMutex);
+    return pFetchThread && pFetchThread->m_hThread && ::WaitForSingleObject(pFetchThread->m_hThread, 0) == WAIT_TIMEOUT;
+}
+
 BOOL StartFetchThread(const std::shared_ptr<QueryRunState>& state, BOOL bTextMode)
 {
     std::lock_guard lock(state->threadsMutex);

@@ -52,6 +52,8 @@ struct QueryRunState {
     std::condition_variable pauseChanged;
     bool bPaused = false;
     void SetPaused(bool paused);
+    // Whether a fetch worker is reading the batch now (not one of an earlier batch that ended).
+    bool FetchWorkerRunning();
     // Waits while paused, unless the batch is cancelled or the window closing.
     void WaitWhilePaused();
     bool Stopped() const { return bCancelled.load() || bClosing.load(); }

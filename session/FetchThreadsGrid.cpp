@@ -491,7 +491,9 @@ void SetupResultColumns(const ResultColumnsSetup& setup)
         grid.SetOptionValue(FALSE);
     } catch (const _com_error& error) {
         // The columns made so far stay; the rows still come.
-        AfxMessageBox(ComErrorText(error));
+        CString text(error.ErrorMessage());
+        text.TrimRight("\r\n");
+        AfxMessageBox(text);
     }
 }
 
