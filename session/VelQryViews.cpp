@@ -507,6 +507,10 @@ BOOL CVelQryResultGridView::AskExportPath(UINT nID, CString& path)
     if (dlg.DoModal() != IDOK)
         return FALSE;
     path = dlg.GetPathName();
+    // The workbook is written in the newer format: an older format's name would
+    // make it unreadable to the programs that go by the name.
+    if (nID == ID_RESULT_SAVE_EXCEL && path.GetLength() > 4 && path.Right(4).CompareNoCase(".xls") == 0)
+        path += "x";
     return TRUE;
 }
 
