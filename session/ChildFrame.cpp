@@ -136,6 +136,7 @@ int CChildFrame::OnCreate(LPCREATESTRUCT lpCreateStruct)
     m_wndStatusBar.SetPaneText(m_nExecTimePane, m_strExecTime);
     m_wndStatusBar.SetPaneText(m_nResultInfoPane, m_strResultInfo);
     m_pRun->hWindow = GetSafeHwnd();
+    m_pRun->pWindow = this;
     return 0;
 }
 
@@ -310,6 +311,7 @@ void CChildFrame::OnDestroy()
     // The workers end while the grids they fill still exist.
     StopWorkers();
     m_pRun->hWindow = nullptr;
+    m_pRun->pWindow = nullptr;
     CKtvPMDIChildWnd::OnDestroy();
 }
 

@@ -127,6 +127,8 @@ BOOL StartKeptThread(std::unique_ptr<CWinThread>& slot, AFX_THREADPROC proc, con
     auto* argument = new SharedRunState(state);
     auto thread = std::make_unique<CWinThread>(proc, argument);
     thread->m_bAutoDelete = FALSE;
+    // A box the worker raises belongs to its query window.
+    thread->m_pMainWnd = state->pWindow.load();
     if (!thread->CreateThread(CREATE_SUSPENDED)) {
         delete argument;
         return FALSE;

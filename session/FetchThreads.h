@@ -31,6 +31,8 @@ struct FetchThreadParam {
 
 struct QueryRunState {
     std::atomic<HWND> hWindow{nullptr};
+    // The same window as an object: the workers' main window.
+    std::atomic<CWnd*> pWindow{nullptr};
     // The window is going away: its handlers answer at once and workers stop.
     std::atomic<bool> bClosing{false};
     std::atomic<bool> bCancelled{false};

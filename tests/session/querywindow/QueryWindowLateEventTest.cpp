@@ -106,6 +106,9 @@ TEST_F(QueryWindowLateEvents, PauseBeforeTheFetchWorkerStartsDoesNothing)
     ASSERT_TRUE(WaitForCompletion(window));
     PumpApp();
     EXPECT_EQ(Cells(ResultGrids(window).at(0)), (LateCells{{"1"}}));
+    // The worker's main window is the query window: its boxes belong there.
+    ASSERT_NE(FetchWorker(), nullptr);
+    EXPECT_EQ(FetchWorker()->m_pMainWnd, window);
 }
 
 // The user cancels just as the batch ends: its worker completes it before the
