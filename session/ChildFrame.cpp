@@ -47,6 +47,7 @@ BEGIN_MESSAGE_MAP(CChildFrame, CKtvPMDIChildWnd)
     ON_MESSAGE(WM_CANCEL_COMPLETED, OnCancelCompleted)
     ON_MESSAGE(WM_CREATE_RESULT_GRID, OnCreateResultGrid)
     ON_MESSAGE(WM_SHOW_RESULT_GRID, OnShowResultGrid)
+    ON_MESSAGE(WM_SETUP_RESULT_COLUMNS, OnSetupResultColumns)
     ON_MESSAGE(WM_APPEND_MESSAGE, OnAppendMessage)
     ON_MESSAGE(WM_DELETE_RESULT_GRIDS, OnDeleteResultGrids)
     // Select Database (ChildFrameSession.cpp).
@@ -135,6 +136,7 @@ int CChildFrame::OnCreate(LPCREATESTRUCT lpCreateStruct)
     m_wndStatusBar.SetPaneText(m_nExecTimePane, m_strExecTime);
     m_wndStatusBar.SetPaneText(m_nResultInfoPane, m_strResultInfo);
     m_pRun->hWindow = GetSafeHwnd();
+    m_pRun->pWindow = this;
     return 0;
 }
 
@@ -309,6 +311,7 @@ void CChildFrame::OnDestroy()
     // The workers end while the grids they fill still exist.
     StopWorkers();
     m_pRun->hWindow = nullptr;
+    m_pRun->pWindow = nullptr;
     CKtvPMDIChildWnd::OnDestroy();
 }
 

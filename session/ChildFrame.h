@@ -62,6 +62,7 @@ public:
     LRESULT OnCancelCompleted(WPARAM wParam, LPARAM lParam);
     LRESULT OnCreateResultGrid(WPARAM wParam, LPARAM lParam);
     LRESULT OnShowResultGrid(WPARAM wParam, LPARAM lParam);
+    LRESULT OnSetupResultColumns(WPARAM wParam, LPARAM lParam);
     LRESULT OnAppendMessage(WPARAM wParam, LPARAM lParam);
     LRESULT OnDeleteResultGrids(WPARAM wParam, LPARAM lParam);
 
@@ -186,6 +187,7 @@ private:
     // A statement of the window run to its end on its recordset, for commit and
     // rollback: its messages or its error go to the Output pane.
     BOOL RunStatementNow(const CString& strStatement);
+    void EndTransaction(const CString& strStatement);
     // Commit and Rollback while a batch runs: told, and nothing changes.
     BOOL RefuseWhileExecuting();
     BOOL ActiveTransactionCount(long& nCount);

@@ -388,6 +388,14 @@ LRESULT CChildFrame::OnDeleteResultGrids(WPARAM, LPARAM)
     return 0;
 }
 
+LRESULT CChildFrame::OnSetupResultColumns(WPARAM, LPARAM lParam)
+{
+    if (lParam == 0 || m_pRun->bClosing.load())
+        return -1;
+    SetupResultColumns(*reinterpret_cast<const ResultColumnsSetup*>(lParam));
+    return 0;
+}
+
 LRESULT CChildFrame::OnCreateResultGrid(WPARAM, LPARAM)
 {
     if (!GetSafeHwnd() || m_pResultView == nullptr || m_pRun->bClosing.load())
@@ -671,7 +679,8 @@ void CChildFrame::RunPendingCloseAction()
 
 void CChildFrame::OnQueryPause()
 {
-    if (!m_bExecuting && !m_bCancelling)
+    // Before the server has answered there is nothing to hold.
+    if ((!m_bExecuting && !m_bCancelling) || !m_pRun->FetchWorkerRunning())
         return;
     m_bPaused = !m_bPaused;
     m_pRun->SetPaused(m_bPaused != FALSE);
@@ -775,20 +784,34 @@ BOOL CChildFrame::RefuseWhileExecuting()
     return TRUE;
 }
 
-void CChildFrame::OnTransactionCommit()
-{
-    if (RefuseWhileExecuting())
-        return;
-    m_bTransactionMode = FALSE;
-    RunStatementNow("COMMIT TRANSACTION");
-}
+void CChildFrame::OnTransactionCommit() { EndTransaction("COMMIT TRANSACTION"); }
 
-void CChildFrame::OnTransactionRollback()
+void CChildFrame::OnTransactionRollback() { EndTransaction("ROLLBACK TRANSACTION"); }
+
+// The mode goes off only when the session holds no transaction any more, so
+// Commit and Rollback stay at hand for one still open; Output says which.
+void CChildFrame::EndTransaction(const CString& strStatement)
 {
     if (RefuseWhileExecuting())
         return;
-    m_bTransactionMode = FALSE;
-    RunStatementNow("ROLLBACK TRANSACTION");
+    if (m_pConnection == nullptr || m_pConnection->GetState() != adStateOpen) {
+        m_bTransactionMode = FALSE;
+        SetLastMessage("The query window is not connected: its transaction ended with its connection.", FALSE);
+        OnAppendMessage(0, 0);
+        return;
+    }
+    RunStatementNow(strStatement);
+    long nOpen = 0;
+    if (!ActiveTransactionCount(nOpen))
+        return;
+    if (nOpen == 0) {
+        m_bTransactionMode = FALSE;
+        return;
+    }
+    CString text;
+    text.Format("A transaction is still open in this window (@@TRANCOUNT is %ld).", nOpen);
+    SetLastMessage(text, FALSE);
+    OnAppendMessage(0, 0);
 }
 
 BOOL CChildFrame::RunStatementNow(const CString& strStatement)

@@ -177,7 +177,18 @@ void CChildFrame::OnSelectDatabase()
 {
     if (m_bExecuting)
         return;
-    CSelectDatabaseDlg dlg(this);
+    // Enter in a toolbar's database box comes here too: it only says what the box holds.
+    CObList buttons;
+    CKtvPToolBar::GetCommandButtons(ID_QUERY_SELECT_DATABASE, buttons);
+    for (POSITION pos = buttons.GetHeadPosition(); pos != nullptr;) {
+        auto* pBox = dynamic_cast<CKtvPToolbarComboBoxButton*>(static_cast<CObject*>(buttons.GetNext(pos)));
+        if (pBox != nullptr && CKtvPToolBar::IsLastCommandFromButton(pBox)) {
+            AfxMessageBox(pBox->GetItem(-1) != nullptr ? pBox->GetItem(-1) : "");
+            return;
+        }
+    }
+    // No parent of its own: it belongs to the main frame, as every other dialog of the program.
+    CSelectDatabaseDlg dlg;
     dlg.m_pQueryWindow = this;
     dlg.DoModal();
 }

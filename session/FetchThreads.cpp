@@ -127,6 +127,8 @@ BOOL StartKeptThread(std::unique_ptr<CWinThread>& slot, AFX_THREADPROC proc, con
     auto* argument = new SharedRunState(state);
     auto thread = std::make_unique<CWinThread>(proc, argument);
     thread->m_bAutoDelete = FALSE;
+    // A box the worker raises belongs to its query window.
+    thread->m_pMainWnd = state->pWindow.load();
     if (!thread->CreateThread(CREATE_SUSPENDED)) {
         delete argument;
         return FALSE;
@@ -138,6 +140,12 @@ BOOL StartKeptThread(std::unique_ptr<CWinThread>& slot, AFX_THREADPROC proc, con
 }
 
 }  // namespace
+
+bool QueryRunState::FetchWorkerRunning()
+{
+    std::lock_guard lock(threadsMutex);
+    return pFetchThread && pFetchThread->m_hThread && ::WaitForSingleObject(pFetchThread->m_hThread, 0) == WAIT_TIMEOUT;
+}
 
 BOOL StartFetchThread(const std::shared_ptr<QueryRunState>& state, BOOL bTextMode)
 {

@@ -31,6 +31,8 @@ struct FetchThreadParam {
 
 struct QueryRunState {
     std::atomic<HWND> hWindow{nullptr};
+    // The same window as an object: the workers' main window.
+    std::atomic<CWnd*> pWindow{nullptr};
     // The window is going away: its handlers answer at once and workers stop.
     std::atomic<bool> bClosing{false};
     std::atomic<bool> bCancelled{false};
@@ -52,6 +54,8 @@ struct QueryRunState {
     std::condition_variable pauseChanged;
     bool bPaused = false;
     void SetPaused(bool paused);
+    // Whether a fetch worker is reading the batch now (not one of an earlier batch that ended).
+    bool FetchWorkerRunning();
     // Waits while paused, unless the batch is cancelled or the window closing.
     void WaitWhilePaused();
     bool Stopped() const { return bCancelled.load() || bClosing.load(); }
@@ -107,6 +111,15 @@ struct QueryRunState {
 BOOL StartFetchThread(const std::shared_ptr<QueryRunState>& state, BOOL bTextMode);
 
 UINT GridFetchThreadProc(LPVOID pParam);
+
+// What the grid worker hands its window to make a result set's columns.
+struct ResultColumnsSetup {
+    LPDISPATCH pGrid;
+    ADODB::FieldsPtr* pFields;
+};
+// On the grid's thread: one column per field; a failure is shown in a box and
+// leaves the columns made so far.
+void SetupResultColumns(const ResultColumnsSetup& setup);
 UINT TextFetchThreadProc(LPVOID pParam);
 
 // The HRESULT's system text, as the query window shows a COM error.

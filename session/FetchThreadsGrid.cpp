@@ -3,6 +3,7 @@
 // server's informational messages in the order they came among them.
 #include <algorithm>
 #include <chrono>
+#include <memory>
 #include <new>
 #include <set>
 #include <string>
@@ -253,40 +254,10 @@ void GridFetch::SetupGridColumns(CFetchGrid& grid, FieldsPtr& fields, long count
 {
     if (count == 0)
         return;
-    std::set<std::string> usedNames;
-    try {
-        // Every call on the grid crosses to its thread: the collections are
-        // taken once, and what is the grid's own is set once after the columns.
-        CdxDBGridColumns gridColumns = grid.GetColumns();
-        CdxDBGridFieldDefs fieldDefs = grid.GetDataset().GetFieldDefs();
-        for (long i = 0; i < fields->GetCount(); ++i) {
-            FieldPtr field = fields->GetItem(_variant_t(i));
-            CString name(static_cast<const char*>(field->GetName()));
-            if (name.IsEmpty())
-                name = "Untitled";
-            // The grid keeps one field per name: a repeated column name (a.id,
-            // b.id) is told apart behind its caption.
-            auto key = [](CString text) { return std::string(static_cast<const char*>(text.MakeLower())); };
-            CString fieldName = name;
-            for (int n = 2; usedNames.count(key(fieldName)) != 0; ++n)
-                fieldName.Format("%s_%d", static_cast<const char*>(name), n);
-            usedNames.insert(key(fieldName));
-            CdxDBGridColumn column = gridColumns.Add(1);
-            column.SetFieldName(fieldName);
-            column.SetCaption(name);
-            column.SetName(fieldName);
-            column.SetProperty25(0);
-            column.SetProperty19(1);
-            fieldDefs.Add(fieldName, 3, field->GetActualSize());
-            column.SetProperty46(1);
-        }
-        grid.SetKeyField("");
-        grid.SetOptionIndex(9);
-        grid.SetOptionValue(FALSE);
-    } catch (const _com_error& error) {
-        // The columns made so far stay; the rows still come.
-        m_state.WriteMessage(static_cast<const char*>(ComErrorText(error)));
-    }
+    // The columns are made on the grid's own thread in one go: a call from
+    // here would cross threads about ten times per column.
+    ResultColumnsSetup setup{grid.m_lpDispatch, std::addressof(fields)};
+    m_state.SendToWindow(WM_SETUP_RESULT_COLUMNS, 0, reinterpret_cast<LPARAM>(&setup));
 }
 
 void GridFetch::FetchRows(const _RecordsetPtr& rs, FieldsPtr& fields, long count)
@@ -485,6 +456,46 @@ void GridFetch::Run()
 }
 
 }  // namespace
+
+void SetupResultColumns(const ResultColumnsSetup& setup)
+{
+    CFetchGrid grid(setup.pGrid);
+    FieldsPtr& fields = *setup.pFields;
+    std::set<std::string> usedNames;
+    try {
+        CdxDBGridColumns gridColumns = grid.GetColumns();
+        CdxDBGridFieldDefs fieldDefs = grid.GetDataset().GetFieldDefs();
+        for (long i = 0; i < fields->GetCount(); ++i) {
+            FieldPtr field = fields->GetItem(_variant_t(i));
+            CString name(static_cast<const char*>(field->GetName()));
+            if (name.IsEmpty())
+                name = "Untitled";
+            // The grid keeps one field per name: a repeated column name (a.id,
+            // b.id) is told apart behind its caption.
+            auto key = [](CString text) { return std::string(static_cast<const char*>(text.MakeLower())); };
+            CString fieldName = name;
+            for (int n = 2; usedNames.count(key(fieldName)) != 0; ++n)
+                fieldName.Format("%s_%d", static_cast<const char*>(name), n);
+            usedNames.insert(key(fieldName));
+            CdxDBGridColumn column = gridColumns.Add(1);
+            column.SetFieldName(fieldName);
+            column.SetCaption(name);
+            column.SetName(fieldName);
+            column.SetProperty25(0);
+            column.SetProperty19(1);
+            fieldDefs.Add(fieldName, 3, field->GetActualSize());
+            column.SetProperty46(1);
+        }
+        grid.SetKeyField("");
+        grid.SetOptionIndex(9);
+        grid.SetOptionValue(FALSE);
+    } catch (const _com_error& error) {
+        // The columns made so far stay; the rows still come.
+        CString text(error.ErrorMessage());
+        text.TrimRight("\r\n");
+        AfxMessageBox(text);
+    }
+}
 
 UINT GridFetchThreadProc(LPVOID pParam)
 {

@@ -325,17 +325,13 @@ const CConnectDlg::CDatabaseEntry* CConnectDlg::FindDatabaseEntry(const CString&
     return nullptr;
 }
 
+// Only a suspect database is refused: one in another state may come back
+// by the time the window connects, and the server then says what it is.
 BOOL CConnectDlg::RefuseDatabase(const CDatabaseEntry& entry)
 {
-    if (entry.m_strStatus == "ONLINE")
+    if (entry.m_strStatus.CompareNoCase("SUSPECT") != 0)
         return FALSE;
-    CString message = kLogonSuspectMessage;
-    if (entry.m_strStatus.CompareNoCase("SUSPECT") != 0) {
-        CString state = entry.m_strStatus;
-        state.MakeLower();
-        message.Format("Select other database,because this database is %s,please!", static_cast<LPCTSTR>(state));
-    }
-    AfxMessageBox(message, MB_OK);
+    AfxMessageBox(kLogonSuspectMessage, MB_OK);
     return TRUE;
 }
 
@@ -349,16 +345,7 @@ void CConnectDlg::OnDatabaseSelected()
     const CDatabaseEntry* pEntry = FindDatabaseEntry(strEntry);
     if (pEntry == nullptr || !RefuseDatabase(*pEntry))
         return;
-    // Back to the first database that can be used.
-    int nUsable = -1;
-    for (int i = 0; i < m_DatabaseBox.GetCount() && nUsable < 0; i++) {
-        CString strOther;
-        m_DatabaseBox.GetLBText(i, strOther);
-        const CDatabaseEntry* pOther = FindDatabaseEntry(strOther);
-        if (pOther != nullptr && pOther->m_strStatus == "ONLINE")
-            nUsable = i;
-    }
-    m_DatabaseBox.SetCurSel(nUsable);
+    m_DatabaseBox.SetCurSel(m_DatabaseBox.GetCount() > 0 ? 0 : -1);
 }
 
 void CConnectDlg::OnOK()

@@ -77,17 +77,22 @@ int CChildFrame::SaveConnectionProfile(LPCTSTR lpszConnectString)
         // connection. One that cannot be read was told by the logon that
         // just read it; a failed write is told at the end.
         int nLargest = 0;
+        BOOL bNicknameTaken = FALSE;
         try {
             CProfileFile::Open(profiles);
             bExists = CProfileFile::Find(profiles, [&](const CProfileRow& stored) {
                 nLargest = std::max(nLargest, NicknameNumber(stored.m_NickName));
+                if (stored.m_NickName == pMainFrame->m_strProfileNickName)
+                    bNicknameTaken = TRUE;
                 return SameConnection(stored, row);
             });
         } catch (const _com_error&) {
             CProfileFile::Close(profiles);
             profiles = nullptr;
         }
-        if (!pMainFrame->m_strProfileNickName.IsEmpty())
+        // A new connection under a nickname another row has gets a number of
+        // its own: the nickname list shows one row per name.
+        if (!pMainFrame->m_strProfileNickName.IsEmpty() && !bNicknameTaken)
             row.m_NickName = pMainFrame->m_strProfileNickName;
         else
             row.m_NickName.Format("%s%d", kNumberedNickName, nLargest + 1);

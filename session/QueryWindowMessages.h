@@ -14,6 +14,8 @@ enum : UINT {
     WM_SHOW_RESULT_GRID = WM_USER + 4101,
     WM_APPEND_MESSAGE = WM_USER + 4102,
     WM_DELETE_RESULT_GRIDS = WM_USER + 4105,
+    // lParam: the ResultColumnsSetup of the grid worker.
+    WM_SETUP_RESULT_COLUMNS = WM_USER + 4106,
 };
 
 // Commands of the query window and its result views.

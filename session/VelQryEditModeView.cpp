@@ -260,7 +260,8 @@ void CVelQryEditModeView::OnMove(UINT nID)
 void CVelQryEditModeView::OnGoTo()
 {
     LONG nRow = 0;
-    if (CVelQryResultGridView::AskGoToRow(RowCount(), nRow))
+    // No cap here: the grid stops at its last row itself.
+    if (CVelQryResultGridView::AskGoToRow(-1, nRow))
         GridCall([this, nRow] { m_wndGrid.GetDataset().MoveToRecord(_variant_t(nRow)); });
 }
 

@@ -458,8 +458,8 @@ BOOL CVelQryResultGridView::AskGoToRow(LONG nRows, LONG& nRow)
     CGoToDlg dlg;
     if (dlg.DoModal() != IDOK)
         return FALSE;
-    // Rows count from 1; a number past the last row means the last row.
-    nRow = std::min<LONG>(std::max(dlg.m_nLine, 1), nRows);
+    // Rows count from 1; the grid takes 0 as its first row.
+    nRow = nRows >= 0 ? std::min<LONG>(dlg.m_nLine, nRows) : dlg.m_nLine;
     return TRUE;
 }
 
@@ -507,6 +507,10 @@ BOOL CVelQryResultGridView::AskExportPath(UINT nID, CString& path)
     if (dlg.DoModal() != IDOK)
         return FALSE;
     path = dlg.GetPathName();
+    // The workbook is written in the newer format: an older format's name would
+    // make it unreadable to the programs that go by the name.
+    if (nID == ID_RESULT_SAVE_EXCEL && path.GetLength() > 4 && path.Right(4).CompareNoCase(".xls") == 0)
+        path += "x";
     return TRUE;
 }
 

@@ -134,6 +134,7 @@ public:
     // To row (from 1, capped at nRows; FALSE when cancelled), the export's file
     // (FALSE when cancelled) and the export itself.
     static void MoveDataset(CdxDBGridDataset dataset, UINT nID);
+    // The row number asked for, capped at nRows unless nRows is negative.
     static BOOL AskGoToRow(LONG nRows, LONG& nRow);
     static BOOL AskExportPath(UINT nID, CString& path);
     static void SaveView(CdxDBGridView view, UINT nID, const CString& path);

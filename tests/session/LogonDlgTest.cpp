@@ -151,7 +151,9 @@ TEST_F(LogonDlgTest, UserMenuSkipsLockedAndWindowsProfilesAndKeepsTheTypedPasswo
     EXPECT_EQ(IDCANCEL, dlg.DoModal());
 }
 
-TEST_F(LogonDlgTest, DatabaseListShowsStatesAndRefusesADatabaseThatIsNotOnline)
+// A database in another state than ONLINE or SUSPECT can be chosen: its
+// bare name goes into the connection string, and the server has the last word.
+TEST_F(LogonDlgTest, DatabaseListShowsStatesAndAnOfflineDatabaseCanBeChosen)
 {
     logontest::RunAsAdministrator("create database LogonShelf");
     logontest::RunAsAdministrator("alter database LogonShelf set offline");
@@ -164,16 +166,14 @@ TEST_F(LogonDlgTest, DatabaseListShowsStatesAndRefusesADatabaseThatIsNotOnline)
         EXPECT_NE(items.end(), std::find(items.begin(), items.end(), "TarnSample"));
         EXPECT_NE(items.end(), std::find(items.begin(), items.end(), "LogonShelf(OFFLINE)"));
         ChooseComboEntry(d.Item(IDC_TW_LOGON_DATABASE), "LogonShelf(OFFLINE)");
-        ASSERT_EQ(1u, boxes.texts.size());
-        EXPECT_NE(std::string::npos, boxes.texts[0].find("offline")) << boxes.texts[0];
-        EXPECT_NE("LogonShelf(OFFLINE)", d.Text(IDC_TW_LOGON_DATABASE));
+        EXPECT_TRUE(boxes.texts.empty()) << boxes.texts[0];
+        EXPECT_EQ("LogonShelf(OFFLINE)", d.Text(IDC_TW_LOGON_DATABASE));
         // A second drop keeps the list: it already names this server's databases.
         EXPECT_EQ(items, DropDatabases(d));
-        ChooseComboEntry(d.Item(IDC_TW_LOGON_DATABASE), "TarnSample");
         d.Press(IDOK);
     });
     ASSERT_EQ(IDOK, dlg.DoModal());
-    EXPECT_STREQ("Provider=SQLOLEDB.1;User ID=sa;Password=;Initial Catalog=TarnSample;Data Source=(embedded)",
+    EXPECT_STREQ("Provider=SQLOLEDB.1;User ID=sa;Password=;Initial Catalog=LogonShelf;Data Source=(embedded)",
                  dlg.m_strConnection);
     logontest::RunAsAdministrator("alter database LogonShelf set online drop database LogonShelf");
 }

@@ -169,6 +169,10 @@ TEST_F(MainFrameLogonTest, UntitledNumbersKeepRisingAndACancelledLogonLeavesNoWi
     Command(57600);
     EXPECT_EQ(2, answers.logons);
     EXPECT_EQ(0, frame->GetQueryWindowCount());
+    // Nothing is being connected any more: the status bar does not say so.
+    char paneZero[256] = {};
+    ::GetWindowText(frame->m_wndStatusBar.GetSafeHwnd(), paneZero, sizeof paneZero);
+    EXPECT_STRNE(paneZero, "Establishing new connection...");
     answers.answer = IDOK;
     Command(57600);
     EXPECT_EQ(first + 2, UntitledNumber()) << "closed windows keep their numbers; a cancelled one took none";

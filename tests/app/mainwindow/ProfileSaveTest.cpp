@@ -66,6 +66,9 @@ TEST_F(ProfileSaveTest, ALogonAddsOneProfileForANewConnectionAndLogsTheServerObj
          "master", "My-Query-8"},
         {"the same connection in another case", {Row("Embedded", "TarnSample", TRUE)}, "Other", "TARNSAMPLE",
          nullptr},
+        // The nickname list could never reach a second row of the same name.
+        {"a new connection under a nickname already kept", {Row("Embedded", "TarnSample", TRUE), Row("My-Query-2", "msdb")},
+         "Embedded", "master", "My-Query-3"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

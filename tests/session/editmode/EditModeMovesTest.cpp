@@ -194,6 +194,25 @@ TEST_F(EditModeTest, EachExportWritesTheGridsRowsUnderTheNameGivenWithItsExtensi
     }
 }
 
+// A workbook named with the older format's extension gets the one of the format it is in.
+TEST_F(EditModeTest, AWorkbookNamedXlsIsWrittenAsXlsx)
+{
+    CVelQryEditModeView* pView = OpenTable();
+    ASSERT_NE(pView, nullptr);
+    const fs::path folder = fs::current_path() / "edit workbooks";
+    fs::create_directories(folder);
+    for (const char* typed : {"old.xls", "OLD2.XLS"}) {
+        SCOPED_TRACE(typed);
+        Then(TypeAndPress(edt1, (folder / typed).string(), IDOK));
+        Command(pView, ID_RESULT_SAVE_EXCEL);
+        EXPECT_EQ(StepsLeft(), 0u);
+        EXPECT_FALSE(fs::exists(folder / typed));
+        const fs::path written = folder / (std::string(typed) + "x");
+        ASSERT_TRUE(fs::exists(written));
+        EXPECT_EQ(EditExportWorkbookRows(written), kExportedRows);
+    }
+}
+
 TEST_F(EditModeTest, AnExportOverAnExistingFileAsksAndNoOrCancelWritesNothing)
 {
     CVelQryEditModeView* pView = OpenTable();

@@ -117,6 +117,54 @@ TEST_F(QueryWindowCommands, TransactionModeBeginsOnlyWhenNoneIsOpenAndCommitRepo
     EXPECT_EQ(Cells(ResultGrids(window)[0]), (std::vector<Lines>{{"1"}}));
 }
 
+// Transaction mode ends with the session's last transaction level: a Commit
+// that leaves one of the user's own open says so and keeps Commit and Rollback.
+TEST_F(QueryWindowCommands, EndingATransactionLeavesTheModeOnWhileOneIsStillOpen)
+{
+    struct Case {
+        const char* name;
+        const char* batch;  // run in transaction mode before the command; empty: none
+        UINT command;
+        bool modeAfter;
+        const char* outputStart;
+        const char* trancount;
+    };
+    const Case cases[] = {
+        {"commit of one level of two", "begin transaction", ID_TRANSACTION_COMMIT, true,
+         "The command(s) completed successfully.", "1"},
+        {"rollback of two levels", "begin transaction", ID_TRANSACTION_ROLLBACK, false,
+         "The command(s) completed successfully.", "0"},
+        {"commit with none open", "", ID_TRANSACTION_COMMIT, false, "", "0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        window->SendMessage(WM_COMMAND, ID_TRANSACTION_BEGIN);
+        if (*c.batch != 0)
+            RunBatch(window, c.batch);
+        ClearOutput();
+        window->SendMessage(WM_COMMAND, c.command);
+        EXPECT_EQ(bool(window->m_bTransactionMode), c.modeAfter);
+        EXPECT_EQ(StateOf(window, ID_TRANSACTION_COMMIT).enabled, c.modeAfter);
+        const Lines output = OutputLines();
+        ASSERT_FALSE(output.empty());
+        if (*c.outputStart != 0)
+            EXPECT_EQ(output.front(), c.outputStart);
+        else
+            EXPECT_NE(output.front().find("COMMIT TRANSACTION request has no corresponding BEGIN TRANSACTION"),
+                      std::string::npos)
+                << output.front();
+        if (c.modeAfter)
+            EXPECT_EQ(output.back(), "A transaction is still open in this window (@@TRANCOUNT is 1).");
+        else
+            EXPECT_EQ(output.size(), 1u) << ::testing::PrintToString(output);
+        RunBatch(window, "select @@TRANCOUNT as t");
+        EXPECT_EQ(Cells(ResultGrids(window).at(0)), (std::vector<Lines>{{c.trancount}}));
+        if (window->m_bTransactionMode)
+            window->SendMessage(WM_COMMAND, ID_TRANSACTION_ROLLBACK);
+        EXPECT_FALSE(window->m_bTransactionMode);
+    }
+}
+
 TEST_F(QueryWindowCommands, PauseIsEnabledOnlyWhileABatchRuns)
 {
     EXPECT_FALSE(StateOf(window, ID_QUERY_PAUSE).enabled);

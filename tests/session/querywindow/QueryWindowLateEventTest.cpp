@@ -95,6 +95,22 @@ TEST_F(QueryWindowLateEvents, EventOfACancelledBatchIsNeverTakenForTheNextOne)
     }
 }
 
+// Pause before the server has answered has no worker to hold: it changes nothing.
+TEST_F(QueryWindowLateEvents, PauseBeforeTheFetchWorkerStartsDoesNothing)
+{
+    BatchThreadGate events(batchhooks::SetExecuteCompleteHook);
+    StartHeld(events, "select 1 as a");
+    Command(ID_QUERY_PAUSE);
+    EXPECT_FALSE(window->m_bPaused);
+    Let(events, 1);
+    ASSERT_TRUE(WaitForCompletion(window));
+    PumpApp();
+    EXPECT_EQ(Cells(ResultGrids(window).at(0)), (LateCells{{"1"}}));
+    // The worker's main window is the query window: its boxes belong there.
+    ASSERT_NE(FetchWorker(), nullptr);
+    EXPECT_EQ(FetchWorker()->m_pMainWnd, window);
+}
+
 // The user cancels just as the batch ends: its worker completes it before the
 // cancel worker has run, and the next batch starts. The late cancel neither
 // marks nor stops that batch.

@@ -351,3 +351,30 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<MemoryUsageCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+namespace {
+
+// The dialog belongs to the main window, as the program's other dialogs do.
+TEST_F(SelectDatabaseTest, TheDialogFromTheMenuIsOwnedByTheMainWindow)
+{
+    HWND owner = nullptr;
+    OpenSelectDatabase([&](CSelectDatabaseDlg* pDlg) { owner = ::GetWindow(pDlg->GetSafeHwnd(), GW_OWNER); });
+    EXPECT_EQ(frame->GetSafeHwnd(), owner);
+}
+
+// Enter in the toolbar's box issues the same command: it tells what the box
+// holds and opens no dialog; the window stays where it was.
+TEST_F(SelectDatabaseTest, EnterInTheDatabaseBoxShowsTheBoxesTextOnly)
+{
+    CKtvPToolbarComboBoxButton* pBox = CMainFrame::GetDatabaseCombo();
+    ASSERT_NE(pBox, nullptr);
+    // What the box posts when Enter is pressed in it: the command, from the box's window.
+    frame->PostMessage(WM_COMMAND, kSelectDatabaseCommand, reinterpret_cast<LPARAM>(pBox->GetHwnd()));
+    PumpApp();
+    Pump();
+    EXPECT_EQ(0, dialogsRun);
+    EXPECT_EQ(std::vector<std::string>{"TarnSample"}, messages);
+    EXPECT_EQ("TarnSample", ScalarOn(window, "select db_name()"));
+}
+
+}  // namespace
