@@ -707,8 +707,13 @@ void CKtvPPopupMenuBar::DropDownMenuButton(int iIndex)
         CPoint ptCursor;
         ::GetCursorPos(&ptCursor);
         ScreenToClient(&ptCursor);
-        if (HitTest(ptCursor) == m_iDroppedDown) {
-            m_iHighlighted = m_iDroppedDown;
+        const int iHit = HitTest(ptCursor);
+        auto* pHit = DYNAMIC_DOWNCAST(CKtvPToolbarMenuButton, GetButton(iHit));
+        // A click that has just opened the item's own sub-menu keeps it open,
+        // even when no move over the item was counted before it.
+        if (iHit >= 0 && (iHit == m_iDroppedDown || (pHit != nullptr && pHit->IsDroppedDown()))) {
+            m_iDroppedDown = iHit;
+            m_iHighlighted = iHit;
             return;
         }
     }
@@ -993,14 +998,26 @@ CWnd* CKtvPPopupMenuBar::GetCommandTarget() const
 
 CWnd* CKtvPPopupMenuBar::OwnerWindow() const
 {
-    if (CWnd* pOwner = GetOwner())
-        return pOwner;
+    CWnd* pOwner = GetOwner();
     // The popup's own owner: the window the menu works for.
-    if (CKtvPPopupMenu* pPopup = PopupOf(this)) {
-        if (HWND hwndOwner = ::GetWindow(pPopup->GetSafeHwnd(), GW_OWNER))
-            return CWnd::FromHandle(hwndOwner);
+    if (pOwner == nullptr) {
+        if (CKtvPPopupMenu* pPopup = PopupOf(this)) {
+            if (HWND hwndOwner = ::GetWindow(pPopup->GetSafeHwnd(), GW_OWNER))
+                pOwner = CWnd::FromHandle(hwndOwner);
+        }
     }
-    return GetParent();
+    if (pOwner == nullptr)
+        return GetParent();
+    // A sub-menu is owned by the menu it opened from, which handles no
+    // command itself: the commands go where that menu's go, or a sub-menu's
+    // items would grey out and their commands be lost with the closing menu.
+    if (auto* pOwnerPopup = DYNAMIC_DOWNCAST(CKtvPPopupMenu, pOwner); pOwnerPopup != nullptr && pOwnerPopup != PopupOf(this)) {
+        if (pOwnerPopup->m_pWndMessage != nullptr)
+            return pOwnerPopup->m_pWndMessage;
+        if (CKtvPPopupMenuBar* pOwnerBar = pOwnerPopup->GetMenuBar(); pOwnerBar != nullptr && pOwnerBar->GetSafeHwnd() != nullptr)
+            return pOwnerBar->OwnerWindow();
+    }
+    return pOwner;
 }
 
 // --- messages ------------------------------------------------------------------------------------

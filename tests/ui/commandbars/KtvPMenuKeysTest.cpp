@@ -14,6 +14,8 @@
 #include "tests/support/window/HeadlessWindowTest.h"
 #include "tests/ui/commandbars/MenuBarFixture.h"
 #include "tests/ui/commandbars/MenuTestSupport.h"
+#include "ui/commandbars/CustomizeButton.h"
+#include "ui/commandbars/KtvPCommandManager.h"
 #include "ui/commandbars/KtvPMenuBar.h"
 #include "ui/controls/KtvPButton.h"
 #include "ui/commandbars/KtvPPopupMenu.h"
@@ -223,6 +225,135 @@ TEST_F(MenuKeysTest, ClickOutsideClosesTheMenuAndRunsNothing)
     EXPECT_FALSE(::IsWindow(hwndPopup));
     EXPECT_EQ(Dropped(), nullptr);
     EXPECT_TRUE(frame->commands.empty());
+}
+
+}  // namespace
+
+namespace {
+
+// Personalised menus with the mouse: the expand chevron shows every item in
+// the same menu, and an item that was hidden runs its command when clicked,
+// whether it sits in the menu itself or in a sub-menu of hidden items only.
+class PersonalisedMenuTest : public menutest::MenuBarFrameTest {
+protected:
+    void SetUp() override
+    {
+        HeadlessWindowTest::SetUp();
+        MakeFrame({Sub("&File", {Cmd(100, "&New"), Cmd(101, "&Open"),
+                                 Sub("&Source", {Cmd(110, "&Check Out"), Cmd(111, "&History")})})});
+        if (HasFatalFailure())
+            return;
+        CKtvPMenuBar::m_bRecentlyUsedMenus = TRUE;
+        CKtvPToolBar::m_UsageCount.Reset();  // what earlier tests ran is not rarely used any more
+        CList<UINT, UINT> basic;
+        basic.AddTail(100);
+        CKtvPToolBar::SetBasicCommands(basic);
+        frame->RecalcLayout();
+        frame->SetFocus();
+        Pump();
+    }
+    void TearDown() override
+    {
+        CKtvPToolBar::m_BasicCommands.RemoveAll();
+        CKtvPToolBar::m_UsageCount.Reset();
+        CKtvPMenuBar::m_bShowAllCommands = FALSE;
+        MenuBarFrameTest::TearDown();
+    }
+    // With bRest the pointer comes to rest on the item first, as a hand moves
+    // it; without, it jumps there in one move and clicks.
+    void ClickItem(CKtvPPopupMenu* pPopup, int index, bool bRest = true)
+    {
+        CKtvPPopupMenuBar* pItems = pPopup->GetMenuBar();
+        const CPoint pt = pItems->GetButton(index)->m_rect.CenterPoint();
+        const POINT on = ScreenPointOf(pItems->GetSafeHwnd(), pt.x, pt.y);
+        if (bRest) {
+            input.MouseMove(on.x - 2, on.y);
+            Pump();
+            input.MouseMove(on.x, on.y);
+            Pump();
+        }
+        Click(pItems->GetSafeHwnd(), pt.x, pt.y);
+        Pump();
+    }
+    static int IndexOf(CKtvPPopupMenu* pPopup, UINT id)
+    {
+        for (int i = 0; i < pPopup->GetMenuItemCount(); i++)
+            if (pPopup->GetMenuItem(i)->m_nID == id)
+                return i;
+        return -1;
+    }
+    static int ChevronOf(CKtvPPopupMenu* pPopup)
+    {
+        const int nLast = pPopup->GetMenuItemCount() - 1;
+        return nLast >= 0 && pPopup->GetMenuItem(nLast)->IsKindOf(RUNTIME_CLASS(CKtvPShowAllButton)) ? nLast : -1;
+    }
+    CKtvPPopupMenu* OpenFile()
+    {
+        const CPoint pt = menuBar.GetButton(0)->m_rect.CenterPoint();
+        Click(menuBar.GetSafeHwnd(), pt.x, pt.y);
+        Pump();
+        return Dropped();
+    }
+};
+
+TEST_F(PersonalisedMenuTest, TheChevronShowsEveryItemInTheSameMenu)
+{
+    CKtvPPopupMenu* pPopup = OpenFile();
+    ASSERT_NE(pPopup, nullptr);
+    ASSERT_EQ(IndexOf(pPopup, 101), -1) << "Open is rarely used";
+    const int iChevron = ChevronOf(pPopup);
+    ASSERT_GE(iChevron, 0);
+
+    ClickItem(pPopup, iChevron);
+    ASSERT_EQ(Dropped(), pPopup) << "the menu stays open";
+    EXPECT_TRUE(::IsWindowVisible(pPopup->GetSafeHwnd()));
+    EXPECT_TRUE(pPopup->GetMenuBar()->m_bAllCommandsShown);
+    EXPECT_GE(IndexOf(pPopup, 101), 0);
+    EXPECT_EQ(ChevronOf(pPopup), -1);
+    EXPECT_TRUE(frame->commands.empty());
+}
+
+TEST_F(PersonalisedMenuTest, AHiddenItemRunsItsCommandWhenClicked)
+{
+    CKtvPPopupMenu* pPopup = OpenFile();
+    ASSERT_NE(pPopup, nullptr);
+    ClickItem(pPopup, ChevronOf(pPopup));
+    ASSERT_EQ(Dropped(), pPopup);
+    const int iOpen = IndexOf(pPopup, 101);
+    ASSERT_GE(iOpen, 0);
+    EXPECT_FALSE(pPopup->GetMenuItem(iOpen)->m_nStyle & TBBS_DISABLED);
+
+    ClickItem(pPopup, iOpen);
+    EXPECT_EQ(frame->commands, std::vector<UINT>{101});
+    EXPECT_EQ(Dropped(), nullptr) << "the menu closes";
+}
+
+TEST_F(PersonalisedMenuTest, ASubMenuOfHiddenItemsExpandsAndRunsThem)
+{
+    CKtvPPopupMenu* pPopup = OpenFile();
+    ASSERT_NE(pPopup, nullptr);
+    int iSource = -1;
+    for (int i = 0; i < pPopup->GetMenuItemCount(); i++)
+        if (CString(pPopup->GetMenuItem(i)->m_strText) == "&Source")
+            iSource = i;
+    ASSERT_GE(iSource, 0) << "a sub-menu is always shown";
+    ClickItem(pPopup, iSource, false);
+    auto* pSourceButton = DYNAMIC_DOWNCAST(CKtvPToolbarMenuButton, pPopup->GetMenuItem(iSource));
+    ASSERT_NE(pSourceButton, nullptr);
+    CKtvPPopupMenu* pSource = pSourceButton->m_pPopupMenu;
+    ASSERT_NE(pSource, nullptr);
+    ASSERT_EQ(IndexOf(pSource, 110), -1);
+    const int iChevron = ChevronOf(pSource);
+    ASSERT_GE(iChevron, 0);
+
+    ClickItem(pSource, iChevron);
+    ASSERT_EQ(pSourceButton->m_pPopupMenu, pSource) << "the sub-menu stays open";
+    const int iHistory = IndexOf(pSource, 111);
+    ASSERT_GE(iHistory, 0);
+    EXPECT_FALSE(pSource->GetMenuItem(iHistory)->m_nStyle & TBBS_DISABLED);
+    ClickItem(pSource, iHistory);
+    EXPECT_EQ(frame->commands, std::vector<UINT>{111});
+    EXPECT_EQ(Dropped(), nullptr);
 }
 
 }  // namespace
