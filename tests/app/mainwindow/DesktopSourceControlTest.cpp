@@ -1,5 +1,5 @@
 // Source control on the X desktop: a git working folder set in the stored
-// settings, its commands chosen from Tools/Source Control by the keyboard.
+// settings, its commands chosen from Tools/Source Control with the mouse.
 #include "tests/app/mainwindow/DesktopHarness.h"
 
 namespace tw::desktoptest {
