@@ -122,6 +122,7 @@ BEGIN_MESSAGE_MAP(CMainFrame, CKtvPMDIFrameWnd)
     // Source control (MainFrameSourceControl.cpp).
     ON_COMMAND(40310, OnPutScriptsUnderSourceControl)
     ON_COMMAND(40311, OnSourceControlCheckOut)
+    ON_COMMAND(40315, OnSourceControlCheckIn)
     ON_COMMAND(40312, OnSourceControlGetLatest)
     ON_COMMAND(40313, OnSourceControlHistory)
     ON_COMMAND(40314, OnSourceControlDifferences)

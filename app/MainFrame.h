@@ -430,6 +430,7 @@ protected:
 public:
     void OnPutScriptsUnderSourceControl();
     void OnSourceControlCheckOut();
+    void OnSourceControlCheckIn();
     void OnSourceControlGetLatest();
     void OnSourceControlHistory();
     void OnSourceControlDifferences();

@@ -6,10 +6,9 @@
 
 void CMainFrame::OnToolsSnippetSetup()
 {
+    // The pane keeps the pages it shows; the edited snippets are read when inserted.
     CSnippetsSetupDlg dlg(this);
     dlg.DoModal();
-    // Closed either way, the pane shows the pages and items as they now are.
-    ReloadSnippetsBar();
 }
 
 void CMainFrame::OpenRepositoryFile(LPCTSTR lpszTitle, LPCTSTR lpszPathName)

@@ -137,7 +137,7 @@ CMultiDocTemplate* MakeTemplate()
                                   RUNTIME_CLASS(CChildRepositoryFrame), RUNTIME_CLASS(CRepositoryEditView));
 }
 
-CRepositoryEditView* OpenWindow(CMultiDocTemplate* pTemplate, LPCTSTR lpszTitle, LPCTSTR lpszPath)
+CRepositoryEditView* OpenWindow(CMultiDocTemplate* pTemplate, LPCTSTR lpszTitle, LPCTSTR lpszPath, BOOL bSaveToFile)
 {
     if (pTemplate == nullptr)
         return nullptr;
@@ -158,8 +158,10 @@ CRepositoryEditView* OpenWindow(CMultiDocTemplate* pTemplate, LPCTSTR lpszTitle,
         if (!RepositoryFileExists(path)) {
             AfxMessageBox(kMissingFile, MB_OK | MB_ICONERROR);
         } else if (pDoc->OnOpenDocument(path)) {
-            // Save writes back to the entry's file; the title stays the entry's.
-            pDoc->SetPathName(path, FALSE);
+            // An entry's file is written only when chosen in Save As; a
+            // checked-out file is saved where it lies, under the same title.
+            if (bSaveToFile)
+                pDoc->SetPathName(path, FALSE);
             pDoc->SetTitle(title);
             pDoc->SetModifiedFlag(FALSE);
         }

@@ -63,7 +63,9 @@ constexpr const char* kMissingFile = "This file hasn't existed.";
 CMultiDocTemplate* MakeTemplate();
 // Opens a repository window titled after the entry and, when the file exists,
 // shows its text; a missing file is said and the window stays empty. With
-// no title the window is "Untitled_<n>". The window's view, or null.
-CRepositoryEditView* OpenWindow(CMultiDocTemplate* pTemplate, LPCTSTR lpszTitle, LPCTSTR lpszPath);
+// no title the window is "Untitled_<n>". Its first Save asks for a file
+// unless bSaveToFile, when it writes the file opened. The window's view, or null.
+CRepositoryEditView* OpenWindow(CMultiDocTemplate* pTemplate, LPCTSTR lpszTitle, LPCTSTR lpszPath,
+                                BOOL bSaveToFile = FALSE);
 
 }  // namespace repository

@@ -27,6 +27,9 @@ const SettingValue kSettingValues[] = {
     {"Tool", &Settings::tool},       {"Folder", &Settings::folder},   {"add", &Settings::add},
     {"commit", &Settings::commit},   {"get", &Settings::get},         {"revert", &Settings::revert},
     {"history", &Settings::history}, {"show", &Settings::show},       {"status", &Settings::status},
+    {"init", &Settings::init},       {"isRepository", &Settings::isRepository},
+    {"upstream", &Settings::upstream}, {"fetch", &Settings::fetch}, {"getFiles", &Settings::getFiles},
+    {"listFiles", &Settings::listFiles},
 };
 
 std::string ReplaceAll(std::string text, const std::string& what, const std::string& with)
@@ -90,6 +93,18 @@ const CString& Settings::Template(Operation op) const
         return show;
     case Operation::ShowVersion:
         return showVersion;
+    case Operation::Init:
+        return init;
+    case Operation::IsRepository:
+        return isRepository;
+    case Operation::Upstream:
+        return upstream;
+    case Operation::Fetch:
+        return fetch;
+    case Operation::GetFiles:
+        return getFiles;
+    case Operation::ListFiles:
+        return listFiles;
     case Operation::Status:
         break;
     }
@@ -229,25 +244,75 @@ std::vector<std::string> ChangedFiles(const Settings& settings)
     return changed;
 }
 
+namespace {
+
+std::vector<std::string> OutputLines(const std::string& output)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(output);
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (!line.empty())
+            lines.push_back(line);
+    }
+    return lines;
+}
+
+bool Contains(const std::vector<std::string>& list, const std::string& item)
+{
+    return std::find(list.begin(), list.end(), item) != list.end();
+}
+
+}  // namespace
+
 Result GetLatest(const Settings& settings, ReplaceWritable choice,
                  const std::function<bool(const std::string& file)>& askReplace,
                  const std::vector<std::string>* onlyFiles)
 {
     std::vector<std::string> replaced;
-    if (choice == ReplaceWritable::Replace || choice == ReplaceWritable::Ask) {
-        for (const std::string& file : ChangedFiles(settings)) {
-            const bool bChosen =
-                onlyFiles == nullptr || std::find(onlyFiles->begin(), onlyFiles->end(), file) != onlyFiles->end();
-            if (bChosen && (choice == ReplaceWritable::Replace || (askReplace && askReplace(file))))
-                replaced.push_back(file);
-        }
+    std::vector<std::string> kept;
+    for (const std::string& file : ChangedFiles(settings)) {
+        if (onlyFiles != nullptr && !Contains(*onlyFiles, file))
+            continue;
+        const bool bReplace = choice == ReplaceWritable::Replace ||
+                              (choice == ReplaceWritable::Ask && askReplace && askReplace(file));
+        (bReplace ? replaced : kept).push_back(file);
     }
     if (!replaced.empty()) {
         const Result revert = Run(settings, Operation::Revert, replaced);
         if (!revert.Succeeded())
             return revert;
     }
-    return Run(settings, Operation::Get);
+    const Result upstream = Run(settings, Operation::Upstream);
+    const std::vector<std::string> upstreamLines = OutputLines(upstream.output);
+    if (!upstream.Succeeded() || upstreamLines.empty()) {
+        // The committed text is the latest there is: the replacements were the whole get.
+        Result nothing;
+        nothing.started = true;
+        nothing.exitCode = 0;
+        nothing.nothingToGet = true;
+        return nothing;
+    }
+    if (onlyFiles == nullptr)
+        return Run(settings, Operation::Get);
+    const Result fetch = Run(settings, Operation::Fetch);
+    if (!fetch.Succeeded())
+        return fetch;
+    const std::string& version = upstreamLines.front();
+    const Result list = Run(settings, Operation::ListFiles, {}, "", version);
+    if (!list.Succeeded())
+        return list;
+    // Files changed here and not replaced stay as they are; files upstream
+    // does not have cannot be got.
+    const std::vector<std::string> upstreamFiles = OutputLines(list.output);
+    std::vector<std::string> files;
+    for (const std::string& file : *onlyFiles)
+        if (!Contains(kept, file) && Contains(upstreamFiles, file))
+            files.push_back(file);
+    if (files.empty())
+        return fetch;
+    return Run(settings, Operation::GetFiles, files, "", version);
 }
 
 CString ProjectFolder(const Settings& settings, const CString& strProject)

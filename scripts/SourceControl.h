@@ -16,7 +16,10 @@ namespace sourcecontrol {
 constexpr const char* kSettingsKey = "Software\\Corvane\\Tarnwick\\SourceControl";
 constexpr int kTimeoutSeconds = 60;
 
-enum class Operation { Add, Commit, Get, Revert, History, Show, Status, ShowVersion };
+enum class Operation {
+    Add, Commit, Get, Revert, History, Show, Status, ShowVersion,
+    Init, IsRepository, Upstream, Fetch, GetFiles, ListFiles
+};
 
 struct Settings {
     CString tool = "git";
@@ -33,6 +36,15 @@ struct Settings {
     CString status = "status --porcelain";
     // One version of a file as the history lists it; "{version}" is its id.
     CString showVersion = "show {version}:{file}";
+    // A folder that is not yet a repository is made one before scripts go in.
+    CString init = "init";
+    CString isRepository = "rev-parse --is-inside-work-tree";
+    // Where Get gets from; it fails when there is nowhere to get from.
+    CString upstream = "rev-parse --abbrev-ref --symbolic-full-name @{u}";
+    CString fetch = "fetch --quiet";
+    // Single files at the version got from upstream ("{version}").
+    CString getFiles = "checkout {version} -- {files}";
+    CString listFiles = "ls-tree -r --name-only {version}";
 
     // The stored values over the defaults; a value not stored keeps its default.
     static Settings Load();
@@ -44,6 +56,8 @@ struct Settings {
 struct Result {
     bool started = false;
     bool timedOut = false;
+    // Get found no upstream to get from; only local replacements were made.
+    bool nothingToGet = false;
     int exitCode = -1;
     std::string output;  // standard output and standard error, as the tool wrote them
 
@@ -71,7 +85,9 @@ std::vector<std::string> ChangedFiles(const Settings& settings);
 // file (yes: replace it), Replace reverts them all first, Skip leaves them
 // and Merge leaves them to the tool.
 enum class ReplaceWritable { Ask, Replace, Skip, Merge };
-// With a list of files only those are replaced or asked about.
+// With a list of files only those are replaced, asked about and got from
+// upstream; without one everything is got. Without an upstream only the
+// replacements are made and the result says there was nothing to get.
 Result GetLatest(const Settings& settings, ReplaceWritable choice,
                  const std::function<bool(const std::string& file)>& askReplace = {},
                  const std::vector<std::string>* onlyFiles = nullptr);

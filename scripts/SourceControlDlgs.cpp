@@ -1,5 +1,6 @@
 #include "scripts/SourceControlDlgs.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -151,6 +152,34 @@ void CScCheckOutDlg::OnOK()
     CScFileTreeDlg::OnOK();
 }
 
+CScCheckInDlg::CScCheckInDlg(CWnd* pParent) : CScFileTreeDlg(IDD, IDC_TREE, IDC_SELECT_ALL, 0, pParent) {}
+
+BOOL CScCheckInDlg::OnInitDialog()
+{
+    CScFileTreeDlg::OnInitDialog();
+    for (const std::string& file : sc::ChangedFiles(m_Settings))
+        if (const HTREEITEM hNode = m_wndTree.FindFile(file))
+            m_wndTree.SetChecked(hNode, TRUE);
+    return TRUE;
+}
+
+void CScCheckInDlg::OnOK()
+{
+    GetDlgItemText(IDC_COMMENT, m_strComment);
+    m_strComment.Trim();
+    if (m_wndTree.CheckedFiles().empty()) {
+        AfxMessageBox(NothingChosen(), MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
+    // The tool keeps no version without a comment.
+    if (m_strComment.IsEmpty()) {
+        AfxMessageBox("Enter a comment for the check-in.", MB_OK | MB_ICONEXCLAMATION);
+        GetDlgItem(IDC_COMMENT)->SetFocus();
+        return;
+    }
+    CScFileTreeDlg::OnOK();
+}
+
 CScGetLatestDlg::CScGetLatestDlg(CWnd* pParent) : CScFileTreeDlg(IDD, IDC_TREE, IDC_SELECT_ALL, IDC_ADVANCE, pParent)
 {
 }
@@ -171,6 +200,8 @@ void CScGetLatestDlg::OnOK()
         AfxMessageBox(NothingChosen(), MB_OK | MB_ICONEXCLAMATION);
         return;
     }
+    // The root ticked gets everything, files new upstream too.
+    const bool bEverything = m_wndTree.IsChecked(m_wndTree.GetRootItem()) != FALSE;
     CWaitCursor wait;
     m_Result = sc::GetLatest(
         m_Settings, ReplaceWritableOf(m_nReplaceFlag),
@@ -179,9 +210,12 @@ void CScGetLatestDlg::OnOK()
                                      "\" has been changed here. Replace it with the latest version?";
             return AfxMessageBox(question, MB_YESNO | MB_ICONQUESTION) == IDYES;
         },
-        &files);
+        bEverything ? nullptr : &files);
     if (!m_Result.Succeeded())
         AfxMessageBox(m_Result.Message().c_str(), MB_OK | MB_ICONERROR);
+    else if (m_Result.nothingToGet)
+        AfxMessageBox("There is nothing to get: \"" + m_Settings.folder + "\" has no remote repository to get from.",
+                      MB_OK | MB_ICONINFORMATION);
     m_Files = std::move(files);
     CKtvPDialog::OnOK();
 }
@@ -409,6 +443,40 @@ void CheckOut(CWnd* pParent, const std::function<void(LPCTSTR, LPCTSTR)>& openFi
         const std::filesystem::path path = std::filesystem::path(std::string(settings.folder)) / file;
         openFile(path.filename().string().c_str(), path.string().c_str());
     }
+}
+
+void CheckIn(CWnd* pParent)
+{
+    const Settings settings = Settings::Load();
+    if (!HaveWorkingFolder(settings))
+        return;
+    CScCheckInDlg dlg(pParent);
+    if (dlg.DoModal() != IDOK)
+        return;
+    CWaitCursor wait;
+    // New files are added first, so that they are checked in as well.
+    const Result add = Run(settings, Operation::Add, dlg.m_Files);
+    if (!add.Succeeded()) {
+        AfxMessageBox(add.Message().c_str(), MB_OK | MB_ICONERROR);
+        return;
+    }
+    const std::vector<std::string> changed = ChangedFiles(settings);
+    std::vector<std::string> files;
+    for (const std::string& file : dlg.m_Files)
+        if (std::find(changed.begin(), changed.end(), file) != changed.end())
+            files.push_back(file);
+    if (files.empty()) {
+        AfxMessageBox("The chosen files have no changes to check in.", MB_OK | MB_ICONINFORMATION);
+        return;
+    }
+    const Result commit = Run(settings, Operation::Commit, files, std::string(dlg.m_strComment));
+    if (!commit.Succeeded()) {
+        AfxMessageBox(commit.Message().c_str(), MB_OK | MB_ICONERROR);
+        return;
+    }
+    CString done;
+    done.Format("%d file(s) checked in.", static_cast<int>(files.size()));
+    AfxMessageBox(done, MB_OK | MB_ICONINFORMATION);
 }
 
 void GetLatestVersion(CWnd* pParent)

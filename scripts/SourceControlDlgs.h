@@ -93,6 +93,21 @@ protected:
     const char* NothingChosen() const override { return "Choose the files to check out."; }
 };
 
+// "Check In file(s)": the files changed here come ticked; OK commits the
+// ticked ones that differ from their committed text, with the comment.
+class CScCheckInDlg : public CScFileTreeDlg {
+public:
+    enum { IDD = 3486, IDC_TREE = 3487, IDC_SELECT_ALL = 3488, IDC_COMMENT = 3489 };
+    explicit CScCheckInDlg(CWnd* pParent = nullptr);
+    CString m_strComment;
+
+protected:
+    BOOL OnInitDialog() override;
+    void OnAdvance() override {}
+    void OnOK() override;
+    const char* NothingChosen() const override { return "Choose the files to check in."; }
+};
+
 // "Get Latest Version": OK gets the latest version; the checked files that
 // were changed here are replaced, skipped, asked about or left to the tool
 // as the advanced options say (Ask until they are opened).
@@ -193,6 +208,8 @@ namespace sourcecontrol {
 // The commands of the Tools "Source Control" menu, as the main window runs them.
 // Check Out: the chosen files opened through openFile(title, path).
 void CheckOut(CWnd* pParent, const std::function<void(LPCTSTR, LPCTSTR)>& openFile);
+// Check In: the chosen files' changes committed; what was done is said.
+void CheckIn(CWnd* pParent);
 void GetLatestVersion(CWnd* pParent);
 void History(CWnd* pParent);
 void Differences(CWnd* pParent);

@@ -294,7 +294,7 @@ void CScProjectPage::FillProjects()
     m_wndProjects.DeleteAllItems();
     std::error_code error;
     if (!settings.folder.IsEmpty() && std::filesystem::is_directory(std::string(settings.folder), error))
-        m_wndProjects.Fill(settings, FALSE);
+        m_wndProjects.Fill(settings);
     SetDlgItemText(IDC_PATH, "$/");
 }
 
@@ -312,6 +312,16 @@ CString CScProjectPage::ProjectPath() const
     CString path = DlgItemText(this, IDC_PATH);
     if (path.IsEmpty())
         path = "$/";
+    // A file chosen in the tree puts the scripts beside it, in its project.
+    sc::Settings settings;
+    settings.folder = Folder();
+    std::error_code error;
+    if (!settings.folder.IsEmpty() &&
+        std::filesystem::is_regular_file(std::string(sc::ProjectFolder(settings, path)), error)) {
+        path = path.Left(path.ReverseFind('/'));
+        if (path == "$")
+            path = "$/";
+    }
     CString create = DlgItemText(this, IDC_CREATE_PROJECT);
     create.Trim();
     create.Trim('/');
@@ -615,6 +625,13 @@ BOOL CSourceControlWizardDlg::PutUnderSourceControl()
         AfxMessageBox("No objects of the chosen types and owners were found; nothing was put under source control.",
                       MB_OK | MB_ICONEXCLAMATION);
         return FALSE;
+    }
+    if (!sc::Run(settings, sc::Operation::IsRepository).Succeeded()) {
+        const sc::Result init = sc::Run(settings, sc::Operation::Init);
+        if (!init.Succeeded()) {
+            AfxMessageBox(init.Message().c_str(), MB_OK | MB_ICONERROR);
+            return FALSE;
+        }
     }
     const sc::Result add = sc::Run(settings, sc::Operation::Add, m_Written);
     if (!add.Succeeded()) {

@@ -119,7 +119,7 @@ void CCustomerCommandEditCtrl::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
     }
 }
 
-void CCustomerCommandEditCtrl::RunCommandLine()
+void CCustomerCommandEditCtrl::EndCommandLine(BOOL bMayRun)
 {
     if (m_hWndNotify == nullptr)
         return;
@@ -132,7 +132,13 @@ void CCustomerCommandEditCtrl::RunCommandLine()
         StoreHistory(strRow.Mid(nPrompt));
     CString strStatement = strRow.GetLength() > nPrompt ? strRow.Mid(nPrompt) : CString();
     strStatement.Trim();
-    if (!strStatement.IsEmpty() && strStatement[strStatement.GetLength() - 1] == ';' && strStatement.Left(2) != "--") {
+    const bool bRowEnds =
+        !strStatement.IsEmpty() && strStatement[strStatement.GetLength() - 1] == ';' && strStatement.Left(2) != "--";
+    CString strCommand = strStatement.IsEmpty() ? GetCommandText() : CString();
+    strCommand.Trim();
+    const bool bPastedEnds =
+        !strCommand.IsEmpty() && strCommand[strCommand.GetLength() - 1] == ';' && strCommand.Left(2) != "--";
+    if (bMayRun && (bRowEnds || bPastedEnds)) {
         ::SendMessage(m_hWndNotify, m_nNotifyMsg, 0, reinterpret_cast<LPARAM>(SQLED_PLEASE_WAIT));
         return;
     }
@@ -285,7 +291,7 @@ BOOL CCustomerCommandEditCtrl::Paste(int /*nOffset*/)
     if (bBlock) {
         InsertTextAsBlock(strText, -1, TRUE, FALSE, TRUE, FALSE);
     } else {
-        // Line by line, each completed line as if Enter ended it.
+        // Line by line, each on a row of its own; nothing runs until Enter.
         int nFrom = 0;
         for (int nBreak = strText.Find('\n'); nBreak >= 0; nBreak = strText.Find('\n', nFrom)) {
             CString strLine = strText.Mid(nFrom, nBreak - nFrom);
@@ -295,7 +301,7 @@ BOOL CCustomerCommandEditCtrl::Paste(int /*nOffset*/)
             if (!strLine.IsEmpty())
                 InsertText(strLine, -1, TRUE, FALSE, TRUE, FALSE, TRUE);
             InsertNewLine(TRUE);
-            RunCommandLine();
+            EndCommandLine(FALSE);
             nFrom = nBreak + 1;
         }
         CString strRest = strText.Mid(nFrom);
@@ -319,14 +325,16 @@ void CCustomerCommandEditCtrl::PasteByChars()
         }
         ::CloseClipboard();
         // Each character as if typed; a row's end (LF, CR LF or a lone CR)
-        // as the Enter key, which breaks the row and runs it.
+        // breaks the row without running it: Enter runs what was pasted.
         for (int i = 0; i < strText.GetLength(); ++i) {
             const auto ch = static_cast<unsigned char>(strText[i]);
             if (ch == '\r' && i + 1 < strText.GetLength() && strText[i + 1] == '\n')
                 continue;
             if (ch == '\n' || ch == '\r') {
-                SendMessage(WM_KEYDOWN, VK_RETURN, 0);
-                SendMessage(WM_CHAR, '\r', 0);
+                if (IsCaretOnLastRow() && !IsWaitingForStatement()) {
+                    InsertNewLine(TRUE);
+                    EndCommandLine(FALSE);
+                }
                 continue;
             }
             SendMessage(WM_CHAR, ch, 0);

@@ -53,7 +53,11 @@ protected:
     void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
     void OnChar(UINT nChar, UINT nRepCnt, UINT nFlags);
 
-    void RunCommandLine();
+    void RunCommandLine() { EndCommandLine(TRUE); }
+    // Ends the row just broken: runs the statement when allowed and it is
+    // complete (its row ends with ";", or a blank row follows a pasted
+    // statement that does), else prints the continuation prompt.
+    void EndCommandLine(BOOL bMayRun);
     void StoreHistory(const CString& strEntry);
     void HistoryBack();
     void HistoryForward();

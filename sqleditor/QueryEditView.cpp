@@ -182,15 +182,11 @@ void CQueryEditView::OnUpdateSelectAll(CCmdUI* pCmdUI)
     pCmdUI->Enable(TRUE);
 }
 
+// Tab and Shift+Tab move whole selected rows; with nothing selected they change nothing.
 void CQueryEditView::OnTabify()
 {
     if (RefuseWhenReadOnly())
         return;
-    // Without a selection Tab puts the indent text at the caret.
-    if (!m_pEdit->HasSelection()) {
-        m_pEdit->InsertTab(TRUE);
-        return;
-    }
     m_pEdit->IndentSelection(TRUE);
 }
 
@@ -198,12 +194,7 @@ void CQueryEditView::OnUntabify()
 {
     if (RefuseWhenReadOnly())
         return;
-    if (m_pEdit->HasSelection()) {
-        m_pEdit->IndentSelection(FALSE);
-        return;
-    }
-    // Without a selection Shift+Tab unindents the caret's row.
-    GetSqlEdit()->UnindentCaretRow();
+    m_pEdit->IndentSelection(FALSE);
 }
 
 void CQueryEditView::OnUpdateTabify(CCmdUI* pCmdUI)

@@ -2,9 +2,13 @@
 // the in-place renames, checked in the registry, the tree, the messages
 // shown and the XML copy written after them.
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/mfc/CArchive.h"
+#include "platform/mfc/CMemFile.h"
+#include "scripts/RepositoryBar.h"
 #include "scripts/SnippetNameDlg.h"
 #include "tests/scripts/DialogSteps.h"
 #include "tests/scripts/RepositoryTestSupport.h"
@@ -270,6 +274,35 @@ TEST_F(RepositoryBarTest, InPlaceRenames)
     }
     Reset();
     EXPECT_EQ(Tree().EditLabel(Tree().GetRootItem()), nullptr) << "the root's label stays";
+}
+
+}  // namespace
+}  // namespace scriptstest
+
+namespace scriptstest {
+namespace {
+
+// A saved toolbar state that names the pane's view menu button loads: the
+// class is found by its name and read back from an archive, schema 1.
+TEST(RepositoryViewMenuButton, ASavedStateNamingItLoads)
+{
+    CRuntimeClass* pClass = CRuntimeClass::FromName("CBrowseRepositoryViewMenuButton");
+    ASSERT_EQ(pClass, RUNTIME_CLASS(CBrowseRepositoryViewMenuButton));
+    std::unique_ptr<CObject> pMade(pClass->CreateObject());
+    ASSERT_NE(dynamic_cast<CBrowseRepositoryViewMenuButton*>(pMade.get()), nullptr);
+
+    CMemFile file;
+    {
+        CArchive ar(&file, CArchive::store);
+        ar.WriteObject(pMade.get());
+    }
+    file.SeekToBegin();
+    CArchive ar(&file, CArchive::load);
+    std::unique_ptr<CObject> pLoaded(ar.ReadObject(RUNTIME_CLASS(CKtvPToolbarMenuButton)));
+    auto* pButton = dynamic_cast<CBrowseRepositoryViewMenuButton*>(pLoaded.get());
+    ASSERT_NE(pButton, nullptr);
+    EXPECT_EQ(pClass->m_wSchema & 0xFFFF & ~VERSIONABLE_SCHEMA, 1u);
+    EXPECT_EQ(pButton->m_nID, 0u) << "made with no command";
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 // Repository file windows opened from the Depot pane: the file's text shown
-// unmodified, Save writing it back, a missing file said, File/New opening
+// unmodified, Save asking for a file, a missing file said, File/New opening
 // numbered empty windows, the editor's context menu and snippets going in.
 #include <filesystem>
 #include <fstream>
@@ -87,9 +87,10 @@ TEST_F(RepositoryWindowTest, AnEntryOpensItsFileUnmodifiedEachTimeInAWindowOfIts
     }
 }
 
-// A folder and an entry made in the pane open a window whose Save writes the
-// entry's file back, without asking and keeping the window's title.
-TEST_F(RepositoryWindowTest, SaveWritesTheEntrysFileBackUnasked)
+// A folder and an entry made in the pane open a window whose first Save asks
+// for a file, proposing the title's first word; the entry's file stays as it was,
+// the window takes the saved file's name, and later saves write it unasked.
+TEST_F(RepositoryWindowTest, SaveAsksForAFileAndTheWindowTakesItsName)
 {
     std::ofstream("scripts/new.sql", std::ios::binary) << "-- new\r\n";
     Tree().SelectItem(nullptr);
@@ -99,7 +100,7 @@ TEST_F(RepositoryWindowTest, SaveWritesTheEntrysFileBackUnasked)
                                  DialogSteps::Press(hDlg, IDOK);
                              },
                              [](HWND hDlg) {
-                                 DialogSteps::SetText(hDlg, CRepositoryItemDlg::IDC_DISPLAY_NAME, "Report");
+                                 DialogSteps::SetText(hDlg, CRepositoryItemDlg::IDC_DISPLAY_NAME, "Daily Report");
                                  DialogSteps::SetText(hDlg, CRepositoryItemDlg::IDC_FILE_PATH, "scripts/new.sql");
                                  DialogSteps::Press(hDlg, IDOK);
                              }});
@@ -109,22 +110,54 @@ TEST_F(RepositoryWindowTest, SaveWritesTheEntrysFileBackUnasked)
         Bar().SendMessage(WM_COMMAND, 40263);
         Pump();
     }
-    Select("Daily/Report");
+    Select("Daily/Daily Report");
     Bar().SendMessage(WM_COMMAND, 40264);
     Pump();
     CRepositoryEditView* pView = ActiveView();
     ASSERT_NE(pView, nullptr);
     EXPECT_EQ(Unix(pView->GetEditCtrl()->GetText()), "-- new\n");
 
+    const std::string saved = std::filesystem::absolute("saved.sql").string();
+    std::filesystem::remove(saved);
     pView->GetEditCtrl()->SetText("select 2\nfrom u");
+    pView->GetDocument()->SetModifiedFlag(TRUE);
+    std::string proposed;
+    {
+        DialogSteps dialogs({[&](HWND hDlg) {
+            proposed = DialogSteps::Text(hDlg, edt1);
+            DialogSteps::SetText(hDlg, edt1, saved);
+            DialogSteps::Press(hDlg, IDOK);
+        }});
+        frame->MDIGetActive()->SendMessage(WM_COMMAND, ID_FILE_SAVE);
+        Pump();
+        EXPECT_EQ(dialogs.captions.size(), 1u) << "Save asks for a file name";
+    }
+    EXPECT_EQ(proposed, "Repository.sql") << "the title up to its first blank";
+    EXPECT_EQ(FileText("scripts/new.sql"), "-- new\r\n") << "the entry's file is written only when chosen";
+    EXPECT_EQ(FileText(saved.c_str()), "select 2\r\nfrom u");
+    EXPECT_STREQ(pView->GetDocument()->GetTitle(), "saved.sql");
+    EXPECT_FALSE(pView->GetDocument()->IsModified());
+
+    pView->GetEditCtrl()->SetText("select 3");
     pView->GetDocument()->SetModifiedFlag(TRUE);
     DialogSteps dialogs;
     frame->MDIGetActive()->SendMessage(WM_COMMAND, ID_FILE_SAVE);
     Pump();
-    EXPECT_TRUE(dialogs.captions.empty()) << "Save asked for a file name";
-    EXPECT_EQ(FileText("scripts/new.sql"), "select 2\r\nfrom u");
-    EXPECT_STREQ(pView->GetDocument()->GetTitle(), "Repository File - Report");
-    EXPECT_FALSE(pView->GetDocument()->IsModified());
+    EXPECT_TRUE(dialogs.captions.empty()) << "a saved window asks no more";
+    EXPECT_EQ(FileText(saved.c_str()), "select 3");
+    std::filesystem::remove(saved);
+}
+
+// Closing a window just opened from an entry asks nothing: its text is the file's.
+TEST_F(RepositoryWindowTest, AJustOpenedEntryClosesWithoutAQuestion)
+{
+    OpenEntry("Archive/q1");
+    ASSERT_NE(ActiveView(), nullptr);
+    MessageBoxes boxes;
+    frame->MDIGetActive()->SendMessage(WM_CLOSE);
+    Pump();
+    EXPECT_TRUE(boxes.texts.empty()) << boxes.texts.front();
+    EXPECT_EQ(RepositoryWindows(), 0);
 }
 
 TEST_F(RepositoryWindowTest, AMissingFileIsSaidAndTheWindowStaysEmpty)

@@ -30,6 +30,7 @@ constexpr UINT kCheckOut = 40311;
 constexpr UINT kGetLatest = 40312;
 constexpr UINT kHistory = 40313;
 constexpr UINT kDifferences = 40314;
+constexpr UINT kCheckIn = 40315;
 
 std::string Caption(HWND hWnd)
 {
@@ -88,13 +89,13 @@ TEST_F(SourceControlCommandsTest, ToolsHasASourceControlSubMenu)
         items.push_back(std::to_string(pSourceControl->GetMenuItemID(static_cast<int>(i))) + " " + std::string(label));
     }
     EXPECT_EQ(items, (std::vector<std::string>{"40310 Put Scripts Under Source Control...", "40311 Check Out...",
-                                               "40312 Get Latest Version...", "40313 History...",
+                                               "40315 Check In...", "40312 Get Latest Version...", "40313 History...",
                                                "40314 Differences..."}));
 }
 
 TEST_F(SourceControlCommandsTest, CommandsWithoutAWorkingFolderSaySoAndOpenNothing)
 {
-    for (UINT nID : {kCheckOut, kGetLatest, kHistory, kDifferences}) {
+    for (UINT nID : {kCheckOut, kCheckIn, kGetLatest, kHistory, kDifferences}) {
         MessageBoxes boxes;
         DialogSteps dialogs;
         Command(nID);
@@ -159,7 +160,7 @@ TEST_F(SourceControlCommandsTest, CheckOutOpensTheCheckedFilesInRepositoryWindow
 
 // Get with each "Replace writable" choice on a copy whose dbo.a.sql was
 // changed here while dbo.b.sql changed upstream: only checked files are
-// replaced, Ask asks about each, and the upstream change always arrives.
+// replaced or got, Ask asks about each; the root checked gets everything.
 TEST_F(SourceControlCommandsTest, GetLatestVersionPerReplaceWritableChoice)
 {
     const fs::path origin = MakeWorkingFolder("origin");
@@ -170,9 +171,12 @@ TEST_F(SourceControlCommandsTest, GetLatestVersionPerReplaceWritableChoice)
         int answer;    // to the question, when asked
         std::string a;
         std::vector<std::string> boxes;
+        bool onlyA = false;  // only dbo.a.sql checked
+        std::string b = "select 2, 3\r\n";
     } cases[] = {
         {"replace", 1, false, 0, "select 1\r\n", {}},
         {"replace-b-only", 1, true, 0, "mine\r\n", {}},
+        {"replace-a-only", 1, false, 0, "select 1\r\n", {}, true, "select 2\r\n"},
         {"skip", 2, false, 0, "mine\r\n", {}},
         {"merge", 3, false, 0, "mine\r\n", {}},
         {"ask-yes", -1, false, IDYES, "select 1\r\n",
@@ -194,8 +198,8 @@ TEST_F(SourceControlCommandsTest, GetLatestVersionPerReplaceWritableChoice)
         std::string advancedStart;
         std::deque<DialogSteps::Step> steps = {[&](HWND hDlg) {
             const HWND hTree = ::GetDlgItem(hDlg, CScGetLatestDlg::IDC_TREE);
-            if (c.onlyB)
-                ToggleNode(hTree, "Sample/dbo.b.sql");
+            if (c.onlyB || c.onlyA)
+                ToggleNode(hTree, c.onlyB ? "Sample/dbo.b.sql" : "Sample/dbo.a.sql");
             else
                 Press(hDlg, CScGetLatestDlg::IDC_SELECT_ALL);
             if (c.advanced >= 0)
@@ -215,7 +219,7 @@ TEST_F(SourceControlCommandsTest, GetLatestVersionPerReplaceWritableChoice)
         Command(kGetLatest);
         EXPECT_EQ(boxes.texts, c.boxes);
         EXPECT_EQ(WholeFile(copy / "Sample" / "dbo.a.sql"), c.a);
-        EXPECT_EQ(WholeFile(copy / "Sample" / "dbo.b.sql"), "select 2, 3\r\n");
+        EXPECT_EQ(WholeFile(copy / "Sample" / "dbo.b.sql"), c.b);
         if (c.advanced >= 0) {
             EXPECT_EQ(advancedStart, "1") << "the advanced options start on Replace";
             const int flags[] = {kReplaceAsk, kReplaceReplace, kReplaceSkip, kReplaceMerge};
@@ -226,19 +230,95 @@ TEST_F(SourceControlCommandsTest, GetLatestVersionPerReplaceWritableChoice)
     }
 }
 
-TEST_F(SourceControlCommandsTest, GetLatestVersionShowsTheToolsOwnWordsWhenItFails)
+// Without a remote the committed text is the latest: a changed file may be
+// replaced by it, and Get says there is nothing more to get.
+TEST_F(SourceControlCommandsTest, GetLatestVersionWithoutARemoteSaysThereIsNothingToGet)
 {
-    // A working folder with no upstream: the tool refuses to pull.
     const fs::path folder = MakeWorkingFolder();
+    PutFile(folder / "Sample" / "dbo.a.sql", "mine\r\n");
     UseFolder(folder);
-    MessageBoxes boxes;
+    MessageBoxes boxes({IDYES});
     DialogSteps dialogs({[&](HWND hDlg) {
         Press(hDlg, CScGetLatestDlg::IDC_SELECT_ALL);
         Press(hDlg, IDOK);
     }});
     Command(kGetLatest);
+    EXPECT_EQ(boxes.texts,
+              (std::vector<std::string>{
+                  "\"Sample/dbo.a.sql\" has been changed here. Replace it with the latest version?",
+                  "There is nothing to get: \"" + folder.string() + "\" has no remote repository to get from."}));
+    EXPECT_EQ(WholeFile(folder / "Sample" / "dbo.a.sql"), "select 1\r\n");
+}
+
+TEST_F(SourceControlCommandsTest, GetLatestVersionShowsTheToolsOwnWordsWhenItFails)
+{
+    // A copy whose remote has gone: the tool cannot fetch from it.
+    const fs::path origin = MakeWorkingFolder("origin");
+    Git(root, {"clone", "-q", origin.string(), "copy"});
+    fs::remove_all(origin);
+    UseFolder(root / "copy");
+    MessageBoxes boxes;
+    DialogSteps dialogs({[&](HWND hDlg) {
+        ToggleNode(::GetDlgItem(hDlg, CScGetLatestDlg::IDC_TREE), "Sample/dbo.a.sql");
+        Press(hDlg, IDOK);
+    }});
+    Command(kGetLatest);
     ASSERT_EQ(boxes.texts.size(), 1u);
-    EXPECT_NE(boxes.texts[0].find("no tracking information"), std::string::npos) << boxes.texts[0];
+    EXPECT_NE(boxes.texts[0].find("origin"), std::string::npos) << boxes.texts[0];
+}
+
+// Check Out, edit and save in the window, Check In: the changed file comes
+// ticked, a comment is asked for, and the change is committed with it.
+TEST_F(SourceControlCommandsTest, EditsMadeAfterCheckOutAreCheckedIn)
+{
+    const fs::path folder = MakeWorkingFolder();
+    UseFolder(folder);
+    {
+        DialogSteps dialogs({[&](HWND hDlg) {
+            ToggleNode(::GetDlgItem(hDlg, CScCheckOutDlg::IDC_TREE), "Sample/dbo.b.sql");
+            Press(hDlg, IDOK);
+        }});
+        Command(kCheckOut);
+    }
+    auto* pView = dynamic_cast<CRepositoryEditView*>(frame->MDIGetActive()->GetActiveView());
+    ASSERT_NE(pView, nullptr);
+    pView->GetEditCtrl()->SetText("select 20\r\n");
+    pView->GetDocument()->SetModifiedFlag(TRUE);
+    {
+        DialogSteps dialogs;
+        frame->MDIGetActive()->SendMessage(WM_COMMAND, ID_FILE_SAVE);
+        Pump();
+        EXPECT_TRUE(dialogs.captions.empty()) << "a checked-out file is saved where it lies";
+    }
+    EXPECT_EQ(WholeFile(folder / "Sample" / "dbo.b.sql"), "select 20\r\n");
+    EXPECT_STREQ(pView->GetDocument()->GetTitle(), "Repository File - dbo.b.sql");
+
+    std::vector<bool> ticked;
+    MessageBoxes boxes;
+    DialogSteps dialogs({[&](HWND hDlg) {
+        const HWND hTree = ::GetDlgItem(hDlg, CScCheckInDlg::IDC_TREE);
+        ticked = {NodeChecked(hTree, "Sample/dbo.a.sql"), NodeChecked(hTree, "Sample/dbo.b.sql")};
+        Press(hDlg, IDOK);  // no comment yet
+        DialogSteps::SetText(hDlg, CScCheckInDlg::IDC_COMMENT, "b returns twenty");
+        Press(hDlg, IDOK);
+    }});
+    Command(kCheckIn);
+    EXPECT_EQ(dialogs.captions, std::vector<std::string>{"Check In file(s)"});
+    EXPECT_EQ(ticked, (std::vector<bool>{false, true}));
+    EXPECT_EQ(boxes.texts, (std::vector<std::string>{"Enter a comment for the check-in.", "1 file(s) checked in."}));
+    EXPECT_EQ(Git(folder, {"log", "--format=%s"}), "b returns twenty\nfirst\n");
+    EXPECT_EQ(Git(folder, {"status", "--porcelain"}), "");
+
+    // Nothing changed now: said, nothing committed.
+    MessageBoxes again;
+    DialogSteps none({[&](HWND hDlg) {
+        Press(hDlg, CScCheckInDlg::IDC_SELECT_ALL);
+        DialogSteps::SetText(hDlg, CScCheckInDlg::IDC_COMMENT, "again");
+        Press(hDlg, IDOK);
+    }});
+    Command(kCheckIn);
+    EXPECT_EQ(again.texts, std::vector<std::string>{"The chosen files have no changes to check in."});
+    EXPECT_EQ(Git(folder, {"log", "--format=%s"}), "b returns twenty\nfirst\n");
 }
 
 // History lists the versions newest first; the details walk them with Next

@@ -207,8 +207,6 @@ TEST_F(SourceControlWizardTest, OptionsShapeTheScripts)
 // once mended the scripts go into the project chosen in the tree.
 TEST_F(SourceControlWizardTest, FinishRefusesWhatItCannotDoAndShowsThePageToMend)
 {
-    const fs::path plain = root / "plain";
-    fs::create_directories(plain);
     const fs::path folder = root / "work";
     MakeRepository(folder);
     fs::create_directories(folder / "Team" / "Old");
@@ -243,8 +241,6 @@ TEST_F(SourceControlWizardTest, FinishRefusesWhatItCannotDoAndShowsThePageToMend
             finish();
             SetFolder(hDlg, root / "missing", "");
             finish();
-            SetFolder(hDlg, plain, "");
-            finish();  // not a repository: the tool's own words
             SetFolder(hDlg, folder, "Db");
             HWND hTree = wizard.m_Project.m_wndProjects.GetSafeHwnd();
             SelectNode(hTree, "Team");
@@ -252,21 +248,80 @@ TEST_F(SourceControlWizardTest, FinishRefusesWhatItCannotDoAndShowsThePageToMend
             finish();
         },
         boxes);
-    ASSERT_EQ(boxes.texts.size(), 8u);
+    ASSERT_EQ(boxes.texts.size(), 7u);
     EXPECT_EQ(std::vector<std::string>(boxes.texts.begin(), boxes.texts.begin() + 6),
               (std::vector<std::string>{"Choose at least one database.", "Choose at least one owner.",
                                         "Choose at least one type of object.",
                                         "Choose drop or create statements to script.", "Choose the working folder.",
                                         "The folder \"" + (root / "missing").string() + "\" does not exist."}));
-    EXPECT_NE(boxes.texts[6].find("not a git repository"), std::string::npos) << boxes.texts[6];
-    EXPECT_EQ(boxes.texts[7].rfind("7 scripts put under source control in \"" + (folder / "Team" / "Db").string(), 0),
+    EXPECT_EQ(boxes.texts[6].rfind("7 scripts put under source control in \"" + (folder / "Team" / "Db").string(), 0),
               0u)
-        << boxes.texts[7];
+        << boxes.texts[6];
     EXPECT_EQ(pages, (std::vector<std::string>{"Databases", "Ownerships", "Objects", "Options", "Project", "Project",
-                                               "Project", "Project"}));
+                                               "Project"}));
     EXPECT_EQ(path, "$/Team");
     EXPECT_TRUE(fs::exists(folder / "Team" / "Db" / "TarnSample" / "dbo.Customers.sql"));
     EXPECT_EQ(Commits(folder), "Scripts of (embedded)\n");
+}
+
+// A folder that is not yet a repository is made one. The Project page lists
+// its files beside its folders, a changed file as checked out; a chosen
+// file puts the scripts in its project.
+TEST_F(SourceControlWizardTest, TheWizardMakesARepositoryOfAPlainFolderAndItsTreeShowsFiles)
+{
+    // The new repository has no user of its own.
+    struct Identity {
+        Identity()
+        {
+            for (const char* name : {"GIT_AUTHOR_NAME", "GIT_COMMITTER_NAME"})
+                ::setenv(name, "Tester", 1);
+            for (const char* name : {"GIT_AUTHOR_EMAIL", "GIT_COMMITTER_EMAIL"})
+                ::setenv(name, "tester@example.org", 1);
+        }
+        ~Identity()
+        {
+            for (const char* name : {"GIT_AUTHOR_NAME", "GIT_COMMITTER_NAME", "GIT_AUTHOR_EMAIL", "GIT_COMMITTER_EMAIL"})
+                ::unsetenv(name);
+        }
+    } identity;
+    const fs::path plain = root / "plain";
+    PutFile(plain / "Team" / "notes.sql", "-- notes\r\n");
+    const fs::path tracked = root / "tracked";
+    MakeRepository(tracked);
+    PutFile(tracked / "a.sql", "select 1\r\n");
+    Commit(tracked, {"a.sql"}, "first");
+    PutFile(tracked / "a.sql", "select 2\r\n");
+
+    std::vector<int> images;
+    std::string path;
+    MessageBoxes boxes;
+    RunWizard(
+        [&](HWND hDlg) {
+            CSourceControlWizard& wizard = Wizard(hDlg).m_wndWizard;
+            ChooseSample(hDlg);
+            while (wizard.GetActiveTab() != CSourceControlWizard::kProject)
+                Press(hDlg, CSourceControlWizardDlg::IDC_NEXT);
+            const HWND hTree = wizard.m_Project.m_wndProjects.GetSafeHwnd();
+            SetFolder(hDlg, tracked, "");
+            images = {NodeImage(hTree, "a.sql")};
+            SetFolder(hDlg, plain, "");
+            images.push_back(NodeImage(hTree, "Team"));
+            images.push_back(NodeImage(hTree, "Team/notes.sql"));
+            SelectNode(hTree, "Team/notes.sql");
+            path = DialogSteps::Text(wizard.m_Project.GetSafeHwnd(), CScProjectPage::IDC_PATH);
+            Press(hDlg, CSourceControlWizardDlg::IDC_FINISH);
+        },
+        boxes);
+    EXPECT_EQ(images, (std::vector<int>{sc::kCheckedOutImage, sc::kProjectImage, sc::kFileImage}));
+    EXPECT_EQ(path, "$/Team/notes.sql");
+    ASSERT_EQ(boxes.texts.size(), 1u);
+    EXPECT_EQ(boxes.texts[0], "7 scripts put under source control in \"" + (plain / "Team").string() + "\".");
+    EXPECT_TRUE(fs::is_directory(plain / ".git"));
+    EXPECT_EQ(Commits(plain), "Scripts of (embedded)\n");
+    EXPECT_EQ(WholeFile(plain / "Team" / "notes.sql"), "-- notes\r\n");
+    std::vector<std::string> files = Lines(Git(plain, {"-c", "core.quotePath=false", "ls-files"}));
+    ASSERT_EQ(files.size(), 7u);
+    EXPECT_EQ(files[0].rfind("Team/TarnSample/dbo.", 0), 0u) << files[0];
 }
 
 // Previous and Next stop at the ends; the user and password take input only

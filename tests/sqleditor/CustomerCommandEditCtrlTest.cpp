@@ -274,26 +274,40 @@ TEST_F(ConsoleTest, HistoryWalksNewestToOldestBeforeAndAfterItWraps)
     EXPECT_EQ(console.m_arrHistory.GetSize(), 50);
 }
 
-TEST_F(ConsoleTest, PastingGoesLineByLineThroughEnter)
+// A pasted block goes in row by row, every character kept, and runs only
+// when Enter is pressed after it; a comment row still never runs.
+TEST_F(ConsoleTest, PastedRowsWaitForEnter)
 {
     const struct {
         const char* name;
         bool byMessage;  // WM_PASTE, else the Paste command
-    } ways[] = {{"paste command", false}, {"WM_PASTE", true}};
-    for (const auto& way : ways) {
-        SCOPED_TRACE(way.name);
+        const char* clip;
+        const char* typed;  // after the paste, then Enter
+        const char* shown;
+        std::vector<std::string> run;
+    } cases[] = {
+        {"paste command", false, "select 1;\r\nselect 2\r\nfrom t;\r\nx", ";",
+         "SQL> select 1;\n   > select 2\n   > from t;\n   > x;\n", {"select 1; select 2 from t; x;\n  "}},
+        {"WM_PASTE", true, "select 1;\r\nselect 2\r\nfrom t;\r\nx", ";",
+         "SQL> select 1;\n   > select 2\n   > from t;\n   > x;\n", {"select 1; select 2 from t; x;\n  "}},
+        {"ending with a line end", true, "select 1;\r\n", "", "SQL> select 1;\n   > \n", {"select 1; \n  "}},
+        {"a comment", false, "-- note;\r\n", "", "SQL> -- note;\n   > \n   > ", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
         statements.clear();
         ::SendMessage(console.m_hWnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>("SQL> "));
         console.SetCaret(5);
-        SetClipboard("select 1;\r\nselect 2\r\nfrom t;\r\nx");
-        if (way.byMessage)
+        SetClipboard(c.clip);
+        if (c.byMessage)
             ::SendMessage(console.m_hWnd, WM_PASTE, 0, 0);
         else
             EXPECT_TRUE(console.Paste());
-        ASSERT_EQ(statements.size(), 2u);
-        EXPECT_EQ(statements[0], "select 1;\n");
-        EXPECT_EQ(statements[1], "select 2 from t;\n  ");
-        EXPECT_EQ(Text(), "SQL> select 1;\nSQL> select 2\n   > from t;\nSQL> x");
+        EXPECT_TRUE(statements.empty()) << "ran unasked: " << statements.front();
+        Type(c.typed);
+        Enter();
+        EXPECT_EQ(statements, c.run);
+        EXPECT_EQ(Text().substr(0, std::string(c.shown).size()), c.shown);
     }
 }
 

@@ -184,9 +184,9 @@ TEST_F(QueryEditViewTest, EditCommandsChangeTheText)
         {"lower case", "SELECT X", 7, 8, ID_SQLED_LOWERCASE, "SELECT x"},
         {"clear all", "a\nb", -1, 1, ID_SQLED_CLEAR_ALL, ""},
         {"tab with a selection indents the rows", "a\nb", 0, 3, ID_SQLED_TABIFY, "\ta\n\tb"},
-        {"tab without one inserts at the caret", "ab", -1, 1, ID_SQLED_TABIFY, "a\tb"},
+        {"tab without one changes nothing", "ab", -1, 1, ID_SQLED_TABIFY, "ab"},
         {"shift+tab with a selection unindents", "\ta\n\tb", 0, 5, ID_SQLED_UNTABIFY, "a\nb"},
-        {"shift+tab without one unindents the caret row", "\ta\n\tb", -1, 4, ID_SQLED_UNTABIFY, "\ta\nb"},
+        {"shift+tab without one changes nothing", "\ta\n\tb", -1, 4, ID_SQLED_UNTABIFY, "\ta\n\tb"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -197,6 +197,10 @@ TEST_F(QueryEditViewTest, EditCommandsChangeTheText)
             edit->SetCaret(c.selEnd);
         Command(c.id);
         EXPECT_EQ(Text(), c.after);
+        if (std::string(c.after) == c.text) {
+            EXPECT_FALSE(edit->CanUndo()) << "nothing recorded";
+            continue;
+        }
         ASSERT_TRUE(edit->Undo());
         EXPECT_EQ(Text(), c.text) << "one step";
     }
@@ -361,18 +365,19 @@ TEST_F(QueryEditViewTest, TheFramesKeysReachTheViewsCommands)
     SetText("select a\nfrom t");  // nothing selected
     edit->SetCaret(6);
     keys({}, VK_TAB);
-    EXPECT_EQ(Text(), "select\t a\nfrom t") << "Tab without a selection indents at the caret";
-    keys({VK_SHIFT}, VK_TAB);
-    EXPECT_EQ(Text(), "select\t a\nfrom t") << "nothing to unindent on this row";
-    edit->SetCaret(10);
+    EXPECT_EQ(Text(), "select a\nfrom t") << "Tab without a selection changes nothing";
+    edit->SetSelection(0, 10, FALSE, TRUE);
     keys({}, VK_TAB);
-    EXPECT_EQ(Text(), "select\t a\n\tfrom t");
+    EXPECT_EQ(Text(), "\tselect a\n\tfrom t");
     keys({VK_SHIFT}, VK_TAB);
-    EXPECT_EQ(Text(), "select\t a\nfrom t");
+    EXPECT_EQ(Text(), "select a\nfrom t");
+    edit->SetCaret(9);
+    keys({VK_SHIFT}, VK_TAB);
+    EXPECT_EQ(Text(), "select a\nfrom t") << "Shift+Tab without a selection changes nothing";
 
     edit->SetSelection(0, 6, FALSE, TRUE);
     keys({VK_CONTROL, VK_SHIFT}, 'U');
-    EXPECT_EQ(Text(), "SELECT\t a\nfrom t");
+    EXPECT_EQ(Text(), "SELECT a\nfrom t");
     keys({VK_CONTROL, VK_SHIFT}, VK_DELETE);
     EXPECT_EQ(Text(), "");
 }

@@ -1,0 +1,99 @@
+// Source control on the X desktop: a git working folder set in the stored
+// settings, its commands chosen from Tools/Source Control with the mouse.
+#include "tests/app/mainwindow/DesktopHarness.h"
+
+namespace tw::desktoptest {
+namespace {
+
+class DesktopSourceControlTest : public DesktopHarnessTest {
+protected:
+    // A repository with Sample/dbo.a.sql and Sample/dbo.b.sql committed,
+    // chosen as the working folder in the settings the program starts with.
+    fs::path MakeWorkingFolder()
+    {
+        const fs::path work = folder / "work";
+        fs::create_directories(work / "Sample");
+        std::ofstream(work / "Sample" / "dbo.a.sql", std::ios::binary) << "select 1\r\n";
+        std::ofstream(work / "Sample" / "dbo.b.sql", std::ios::binary) << "select 2\r\n";
+        const std::string git = "git -C " + Quoted(work.string()) + " ";
+        for (const char* args : {"init -q", "config user.name Tester", "config user.email tester@example.org",
+                                 "add Sample", "commit -q -m first"})
+            EXPECT_EQ(std::system((git + args).c_str()), 0) << args;
+        std::ofstream(folder / "registry.reg")
+            << "Tarnwick Registry 1\n\n[HKEY_CURRENT_USER]\n\n[HKEY_CURRENT_USER\\Software]\n\n"
+               "[HKEY_CURRENT_USER\\Software\\Corvane]\n\n[HKEY_CURRENT_USER\\Software\\Corvane\\Tarnwick]\n\n"
+               "[HKEY_CURRENT_USER\\Software\\Corvane\\Tarnwick\\SourceControl]\n\"Folder\"=\""
+            << work.string() << "\"\n";
+        return work;
+    }
+
+    std::string Git(const fs::path& work, const std::string& args)
+    {
+        const std::string out = (folder / "git.txt").string();
+        std::system(("git -C " + Quoted(work.string()) + " " + args + " >" + Quoted(out) + " 2>&1").c_str());
+        return DesktopFileText(out);
+    }
+};
+
+// Tools/Source Control's item at the position (1 the first) chosen with the
+// mouse on a fresh start, when the sub-menu shows only its expand chevron;
+// the menus open at these places on the 1280 x 1024 screen.
+std::vector<std::string> SourceControlItem(int nPosition)
+{
+    const std::string item = "530 " + std::to_string(145 + 22 * (nPosition - 1));
+    return {
+        "hover 305 27", "click 305 27",    // Tools
+        "hover 350 144", "click 350 144",  // Source Control
+        "hover 496 142", "click 496 142",  // its chevron
+        "shot menu.xwd",
+        "hover " + item, "click " + item,
+    };
+}
+
+// Check Out opens the chosen file; Save writes it where it lies.
+TEST_F(DesktopSourceControlTest, CheckOutOpensTheFileAndSaveWritesItWhereItLies)
+{
+    const fs::path work = MakeWorkingFolder();
+    const DesktopRun run = Run(Steps(Steps(kLogOn, SourceControlItem(2)), {
+        "see active: Check Out file(s)",
+        "click 521 438",  // dbo.b.sql's box
+        "shot checkout.xwd",
+        "key Return",
+        "see document in front: Repository File - dbo.b.sql",
+        "key ctrl+End",
+        "type -- edited",
+        "see text: -- edited",
+        "key ctrl+s",
+        "shot saved.xwd",
+        "close",
+        "end",
+    }));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    EXPECT_EQ(DesktopFileText(work / "Sample" / "dbo.b.sql"), "select 2\r\n-- edited");
+}
+
+// Check In offers the changed file ticked and commits it with the comment typed.
+TEST_F(DesktopSourceControlTest, CheckInCommitsTheChangedFileWithTheComment)
+{
+    const fs::path work = MakeWorkingFolder();
+    std::ofstream(work / "Sample" / "dbo.b.sql", std::ios::binary) << "select 2\r\n-- edited";
+    const DesktopRun run = Run(Steps(Steps(kLogOn, SourceControlItem(3)), {
+        "see active: Check In file(s)",
+        "key Tab Tab",
+        "type edited b",
+        "shot checkin.xwd",
+        "key Tab Return",
+        "see   1 file(s) checked in.",
+        "shot checkedin.xwd",
+        "key Return",
+        "gone   1 file(s) checked in.",
+        "close",
+        "end",
+    }));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    EXPECT_EQ(Git(work, "log --format=%s"), "edited b\nfirst\n");
+    EXPECT_EQ(Git(work, "status --porcelain"), "");
+}
+
+}  // namespace
+}  // namespace tw::desktoptest
