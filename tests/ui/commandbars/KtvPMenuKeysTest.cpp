@@ -342,6 +342,22 @@ protected:
     }
 };
 
+// Ctrl+Down typed right behind Alt+F shows every item, though Ctrl is up
+// again by the time the menu reads the arrow.
+TEST_F(PersonalisedMenuTest, CtrlDownTypedAheadShowsEveryItem)
+{
+    input.KeyDown(VK_MENU);
+    input.KeyStroke('F');
+    input.KeyUp(VK_MENU);
+    input.KeyDown(VK_CONTROL);
+    input.KeyStroke(VK_DOWN);
+    input.KeyUp(VK_CONTROL);
+    PumpWithPeeks();
+    CKtvPPopupMenu* pPopup = Dropped();
+    ASSERT_NE(pPopup, nullptr);
+    EXPECT_GE(IndexOf(pPopup, 101), 0) << "Open, rarely used, is shown";
+}
+
 TEST_F(PersonalisedMenuTest, TheChevronShowsEveryItemInTheSameMenu)
 {
     CKtvPPopupMenu* pPopup = OpenFile();
