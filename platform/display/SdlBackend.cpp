@@ -26,9 +26,8 @@ namespace {
 
 constexpr int kSdlWheelUnit = 120;
 
-unsigned SdlModifiers()
+unsigned SdlModifiers(SDL_Keymod mod)
 {
-    const SDL_Keymod mod = SDL_GetModState();
     unsigned result = 0;
     if (mod & KMOD_SHIFT)
         result |= ModShift;
@@ -218,7 +217,8 @@ void SdlTranslate(SdlBackend::Native& native, const SDL_Event& e, Screen& screen
 {
     InputEvent event;
     event.timeMs = tw::ProcessClock::NowMs();
-    event.modifiers = SdlModifiers();
+    // The state once SDL has read the whole batch; a key has its own.
+    event.modifiers = SdlModifiers(SDL_GetModState());
     event.pos = native.lastMouse;
     switch (e.type) {
     case SDL_QUIT:
@@ -265,6 +265,7 @@ void SdlTranslate(SdlBackend::Native& native, const SDL_Event& e, Screen& screen
         event.scanCode = key.scanCode;
         event.extendedKey = key.extended;
         event.repeat = e.key.repeat != 0;
+        event.modifiers = SdlModifiers(SDL_Keymod(e.key.keysym.mod));
         break;
     }
     case SDL_TEXTINPUT:

@@ -936,7 +936,8 @@ void CKtvPPopupMenu::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
     }
 
     case VK_DOWN:
-        if (::GetAsyncKeyState(VK_CONTROL) < 0 && !pBar->m_bAllCommandsShown) {
+        // Ctrl as it was with this key: keys typed ahead are read after it went up.
+        if (::GetKeyState(VK_CONTROL) < 0 && !pBar->m_bAllCommandsShown) {
             ShowAllItems();
             return;
         }

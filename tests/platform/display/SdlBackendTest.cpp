@@ -193,6 +193,40 @@ TEST_F(SdlBackendFixture, NativeEventsBecomeInputEvents)
     EXPECT_EQ(got.back().kind, InputKind::Quit);
 }
 
+// A key carries the modifiers held when it was pressed, not those held once
+// the whole batch it came in was read: "o" typed just before Alt+T is no Alt+O.
+TEST_F(SdlBackendFixture, KeysCarryTheModifiersHeldWithThem)
+{
+    Screen screen(320, 240);
+    InputQueue input;
+    backend_->Pump(screen, input);
+    for (InputEvent drop; input.TryPop(drop);) {
+    }
+    struct Case {
+        SDL_Keymod withKey;
+        SDL_Keymod afterBatch;
+        unsigned modifiers;
+    } const cases[] = {
+        {KMOD_NONE, KMOD_LALT, 0u},
+        {KMOD_LALT, KMOD_NONE, unsigned(ModAlt)},
+        {SDL_Keymod(KMOD_LCTRL | KMOD_LSHIFT), KMOD_NONE, unsigned(ModControl | ModShift)},
+    };
+    for (const Case& c : cases) {
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.keysym.scancode = SDL_SCANCODE_O;
+        e.key.keysym.mod = Uint16(c.withKey);
+        SDL_PushEvent(&e);
+        SDL_SetModState(c.afterBatch);
+        backend_->Pump(screen, input);
+        InputEvent got;
+        ASSERT_TRUE(input.TryPop(got));
+        EXPECT_EQ(got.kind, InputKind::KeyDown);
+        EXPECT_EQ(got.modifiers, c.modifiers) << c.withKey;
+    }
+    SDL_SetModState(KMOD_NONE);
+}
+
 TEST_F(SdlBackendFixture, ResizingTheWindowResizesTheScreen)
 {
     Screen screen(320, 240);

@@ -170,6 +170,52 @@ TEST_F(MenuKeysTest, EnterGoesToTheOpenMenuNotToTheFocusedButton)
     button.DestroyWindow();
 }
 
+// Keys typed faster than the menu opens are queued behind Alt and its letter,
+// and reach the menu once it is open, in order: none goes to the focus window.
+TEST_F(MenuKeysTest, KeysTypedBeforeTheMenuOpensReachIt)
+{
+    struct Case {
+        const char* name;
+        std::vector<UINT> after;  // keys typed right after Alt+F, before any pump
+        std::vector<UINT> commands;
+    } const cases[] = {
+        {"letter", {'O'}, {101}},
+        {"arrow and Enter", {VK_DOWN, VK_RETURN}, {101}},
+        {"Enter", {VK_RETURN}, {100}},
+    };
+    // The keys come while a text box has the focus, as in a query window.
+    CEdit edit;
+    ASSERT_TRUE(edit.Create(WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL, CRect(200, 200, 400, 224), frame, 701));
+    for (const bool peeks : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (peeks ? ", read with peeks" : ""));
+            frame->commands.clear();
+            edit.SetWindowText("");
+            edit.SetFocus();
+            Pump();
+            input.KeyDown(VK_MENU);
+            input.KeyStroke('F');
+            input.KeyUp(VK_MENU);
+            for (UINT vk : c.after)
+                input.KeyStroke(vk);
+            if (peeks)
+                PumpWithPeeks();
+            else
+                Pump();
+            EXPECT_EQ(frame->commands, c.commands);
+            EXPECT_EQ(Dropped(), nullptr);
+            CString strTyped;
+            edit.GetWindowText(strTyped);
+            EXPECT_EQ(std::string((LPCTSTR)strTyped), "");
+            if (CKtvPPopupMenu* pOpen = Dropped()) {
+                pOpen->SendMessage(WM_CLOSE);
+                Pump();
+            }
+        }
+    }
+    edit.DestroyWindow();
+}
+
 // Typed as a user types: the arrows choose an item of the open menu and Enter
 // runs it and closes the menu.
 TEST_F(MenuKeysTest, EnterRunsTheItemChosenInTheOpenMenu)
@@ -295,6 +341,22 @@ protected:
         return Dropped();
     }
 };
+
+// Ctrl+Down typed right behind Alt+F shows every item, though Ctrl is up
+// again by the time the menu reads the arrow.
+TEST_F(PersonalisedMenuTest, CtrlDownTypedAheadShowsEveryItem)
+{
+    input.KeyDown(VK_MENU);
+    input.KeyStroke('F');
+    input.KeyUp(VK_MENU);
+    input.KeyDown(VK_CONTROL);
+    input.KeyStroke(VK_DOWN);
+    input.KeyUp(VK_CONTROL);
+    PumpWithPeeks();
+    CKtvPPopupMenu* pPopup = Dropped();
+    ASSERT_NE(pPopup, nullptr);
+    EXPECT_GE(IndexOf(pPopup, 101), 0) << "Open, rarely used, is shown";
+}
 
 TEST_F(PersonalisedMenuTest, TheChevronShowsEveryItemInTheSameMenu)
 {

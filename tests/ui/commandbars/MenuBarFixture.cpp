@@ -57,6 +57,19 @@ void MenuBarFrameTest::Pump()
     }
 }
 
+void MenuBarFrameTest::PumpWithPeeks()
+{
+    MSG msg;
+    while (::PeekMessage(&msg, nullptr, 0, 0, PM_NOREMOVE)) {
+        if (!::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE))
+            continue;
+        if (frame != nullptr && CWnd::WalkPreTranslateTree(frame->GetSafeHwnd(), &msg))
+            continue;
+        ::TranslateMessage(&msg);
+        ::DispatchMessage(&msg);
+    }
+}
+
 CKtvPPopupMenu* MenuBarFrameTest::Dropped() const
 {
     CKtvPToolbarMenuButton* pButton = menuBar.GetDroppedDownMenu();

@@ -35,6 +35,10 @@ protected:
     // The program's message loop: the windows from the target up to the frame
     // see each message before it is dispatched.
     void Pump();
+    // The same, with the look ahead of the program's run loop: it peeks
+    // without removing after each message, so the display hands out input
+    // before the thread has read what came earlier.
+    void PumpWithPeeks();
     CKtvPPopupMenu* Dropped() const;
     std::string DroppedLabel() const;  // "none" with no menu open
 
