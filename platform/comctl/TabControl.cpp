@@ -246,10 +246,31 @@ void TabControl::OnKeyDown(UINT vk)
     }
 }
 
+// Pages lie on the display area as siblings after the tab control (a
+// property sheet keeps them there for the keyboard order): the tabs draw
+// around them rather than over them.
+void TabControl::ExcludePages(HDC dc, const RECT& body)
+{
+    for (HWND sibling = GetWindow(hwnd_, GW_HWNDNEXT); sibling; sibling = GetWindow(sibling, GW_HWNDNEXT)) {
+        if (!IsWindowVisible(sibling))
+            continue;
+        RECT rect{};
+        GetWindowRect(sibling, &rect);
+        MapWindowPoints(nullptr, hwnd_, reinterpret_cast<POINT*>(&rect), 2);
+        if (rect.left >= body.left && rect.top >= body.top && rect.right <= body.right && rect.bottom <= body.bottom)
+            ExcludeClipRect(dc, rect.left, rect.top, rect.right, rect.bottom);
+    }
+}
+
 void TabControl::Paint(HDC dc)
 {
     RECT client{};
     GetClientRect(hwnd_, &client);
+    {
+        RECT body = client;
+        body.top = kSelectedLift + rows_ * RowHeight();
+        ExcludePages(dc, body);
+    }
     FillRect(dc, &client, GetSysColorBrush(COLOR_BTNFACE));
     RECT body = client;
     body.top = kSelectedLift + rows_ * RowHeight();

@@ -43,6 +43,7 @@ private:
 
     void OnKeyDown(UINT vk);
     void Paint(HDC dc);
+    void ExcludePages(HDC dc, const RECT& body);
 
     HWND hwnd_;
     std::vector<Item> items_;

@@ -308,7 +308,8 @@ void CKtvPDockingControlBar::OnNcCalcSize(BOOL bCalcValidRects, NCCALCSIZE_PARAM
             pBtn->m_bHidden = TRUE;
         }
     }
-    rectClient.NormalizeRect();
+    // Shorter than its caption: no client area, and none outside the pane.
+    rectClient.top = std::min(rectClient.top, R.bottom);
     lpncsp->rgrc[0] = rectClient;
     UpdateCaptionButtonTooltips();
 }

@@ -1,5 +1,6 @@
 #include <vector>
 
+#include "platform/win32/user/PaintSelfCheck.h"
 #include "tests/platform/comctl/CommonControlTest.h"
 
 namespace tw::comctl::test {
@@ -131,6 +132,26 @@ TEST_F(TabTest, MultiLineTabsWrapIntoRows)
     }
     EXPECT_GT(SendMessage(narrow, TCM_GETROWCOUNT, 0, 0), 1);
     EXPECT_EQ(SendMessage(tab, TCM_GETROWCOUNT, 0, 0), 1);
+}
+
+TEST_F(TabTest, APageBelowTheTabsInTheOrderStaysDrawnOverTheDisplayArea)
+{
+    // A property sheet keeps each page right after its tab control, for the
+    // keyboard order; the tabs must not paint over the page all the same.
+    RECT display{10, 10, 310, 210};
+    SendMessage(tab, TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&display));
+    HWND page = Make("STATIC", SS_WHITERECT, display, 200);
+    SetWindowPos(page, tab, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    ASSERT_EQ(GetWindow(tab, GW_HWNDNEXT), page);
+    const int x = 20, y = 20;
+    for (int select : {0, 1}) {
+        SendMessage(tab, TCM_SETCURSEL, select, 0);
+        Pump();
+        EXPECT_EQ(ScreenPixel(page, x, y), GetSysColor(COLOR_WINDOW)) << "after selecting " << select;
+        const tw::user::PaintCheckResult check = tw::user::CheckScreenAgainstFreshPaint();
+        EXPECT_TRUE(check.checked);
+        EXPECT_TRUE(check.faults.empty()) << check.faults.front();
+    }
 }
 
 }  // namespace

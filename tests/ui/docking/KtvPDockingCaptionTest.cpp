@@ -72,6 +72,25 @@ TEST_F(DockingCaptionTest, CaptionHeightAndButtonPlacesFollowTheTextHeightAndMar
     EXPECT_EQ(400 - pPane->GetCaptionHeightSetting(), rectClient.Height());
 }
 
+// A pane squeezed below its caption's height (a main window sized very
+// small) has no client area: none may lie outside the pane and paint over
+// the panes beside it.
+TEST_F(DockingCaptionTest, APaneShorterThanItsCaptionKeepsItsClientAreaInside)
+{
+    TestPane* pPane = DockedPane(1, CBRS_ALIGN_LEFT, 180, 100);
+    for (int nHeight : {0, 5, pPane->GetCaptionHeightSetting() - 1}) {
+        pPane->SetWindowPos(nullptr, 0, 0, 180, nHeight, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        CRect rectWindow;
+        pPane->GetWindowRect(rectWindow);
+        CRect rectClient;
+        pPane->GetClientRect(rectClient);
+        pPane->ClientToScreen(rectClient);
+        EXPECT_EQ(0, rectClient.Height()) << "height " << nHeight;
+        EXPECT_LE(rectClient.bottom, rectWindow.bottom) << "height " << nHeight;
+        EXPECT_GE(rectClient.top, rectWindow.top) << "height " << nHeight;
+    }
+}
+
 TEST_F(DockingCaptionTest, APaneThatCannotCloseShowsNoButtonsAndItsTitleRunsToTheEnd)
 {
     TestPane* pPane = AddPane(1, 180, 100, RGB(255, 255, 255), KTVP_CBRS_FLOAT | KTVP_CBRS_RESIZE);
