@@ -10,15 +10,7 @@ class DesktopUncoveredTest : public DesktopHarnessTest {};
 
 TEST_F(DesktopUncoveredTest, ClosedDialogsAndMenusLeaveNoBands)
 {
-    const DesktopRun run = Run({
-        "see   Connect",
-        "key alt+q",
-        "key alt+l",
-        "type sa",
-        "key alt+p",
-        "type wrong",
-        "key Return",
-        "see   Login failed for user 'sa'.",
+    const DesktopRun run = Run(Steps(kWrongSaPassword, {
         "key Return",
         "gone   Login failed for user 'sa'.",
         "shot refused.xwd",
@@ -44,7 +36,7 @@ TEST_F(DesktopUncoveredTest, ClosedDialogsAndMenusLeaveNoBands)
         "shot menu-closed.xwd",
         "close",
         "end",
-    });
+    }));
     ASSERT_EQ("0\n", run.exit) << Report(run);
     // What the sheet draws inside itself while open is the sheet's own
     // business; once closed, nothing of it may stay on the windows beneath.
