@@ -352,6 +352,19 @@ inline const std::vector<std::string> kLogOn = {
     "gone window: Tutorial...",
 };
 
+// The logon turned to SQL Server Authentication with a wrong password for
+// sa: the server's refusal is up.
+inline const std::vector<std::string> kWrongSaPassword = {
+    "see   Connect",
+    "key alt+q",
+    "key alt+l",
+    "type sa",
+    "key alt+p",
+    "type wrong",
+    "key Return",
+    "see   Login failed for user 'sa'.",
+};
+
 inline std::vector<std::string> Steps(std::vector<std::string> first, const std::vector<std::string>& then)
 {
     first.insert(first.end(), then.begin(), then.end());

@@ -11,15 +11,7 @@ class DesktopLogonTest : public DesktopHarnessTest {};
 // password sa starts with then connects.
 TEST_F(DesktopLogonTest, AWrongSaPasswordIsRefusedAndTheRightOneConnects)
 {
-    const DesktopRun run = Run({
-        "see   Connect",
-        "key alt+q",
-        "key alt+l",
-        "type sa",
-        "key alt+p",
-        "type wrong",
-        "key Return",
-        "see   Login failed for user 'sa'.",
+    const DesktopRun run = Run(Steps(kWrongSaPassword, {
         "shot refused.xwd",
         "key Return",
         "see   Connect",
@@ -29,7 +21,7 @@ TEST_F(DesktopLogonTest, AWrongSaPasswordIsRefusedAndTheRightOneConnects)
         "see query window: (embedded) - Untitled_1 - (New Query)",
         "close",
         "end",
-    });
+    }));
     ASSERT_EQ("0\n", run.exit) << Report(run);
     const DesktopShot shot = DesktopShot::Read(folder / "refused.xwd");
     EXPECT_GT(shot.Count(kActiveCaption), 20) << "the message's active caption is on the X screen";

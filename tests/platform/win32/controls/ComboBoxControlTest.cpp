@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "platform/win32/kernel/ProcessClock.h"
+#include "platform/win32/user/PaintSelfCheck.h"
 
 namespace tw::controls::test {
 namespace {
@@ -210,6 +211,33 @@ TEST_F(ComboBoxTest, KeyboardOpensMovesCommitsAndCancels)
     EXPECT_FALSE(SendMessage(combo, CB_GETDROPPEDSTATE, 0, 0));
     EXPECT_EQ(Commands(), Codes({CBN_DROPDOWN, CBN_SELENDCANCEL, CBN_CLOSEUP}));
 }
+
+// The list closed over a button and a label leaves no hole: the parent and
+// the controls beneath paint again what it covered, whichever way it closed.
+class ComboBoxClosing : public ComboBoxTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(ComboBoxClosing, RepaintsTheControlsTheListCovered)
+{
+    HWND combo = MakeCombo(CBS_DROPDOWNLIST);
+    Make("Button", "Reset All", BS_PUSHBUTTON, RECT{30, 60, 130, 85}, 71);
+    Make("Static", "A label under the list", SS_LEFT, RECT{30, 95, 200, 110}, 72);
+    Pump();
+    SetFocus(combo);
+    Key(VK_F4);
+    ASSERT_NE(DroppedList(combo), nullptr);
+    Pump();
+    if (std::string(GetParam()) == "Escape")
+        Key(VK_ESCAPE);
+    else
+        Click(parent, 400, 300);
+    Pump();
+    ASSERT_EQ(DroppedList(combo), nullptr);
+    const tw::user::PaintCheckResult result = tw::user::CheckScreenAgainstFreshPaint();
+    ASSERT_TRUE(result.checked);
+    EXPECT_TRUE(result.faults.empty()) << result.faults.size() << " areas differ, first: " << result.faults.front();
+}
+
+INSTANTIATE_TEST_SUITE_P(Roads, ComboBoxClosing, ::testing::Values("Escape", "ClickElsewhere"));
 
 TEST_F(ComboBoxTest, ArrowsOnAClosedListChooseAtOnce)
 {

@@ -3,6 +3,8 @@
 // own messages, or input queued before the call) so a test never blocks.
 #include "tests/platform/win32/dialog/DialogTestFixture.h"
 
+#include "platform/win32/user/PaintSelfCheck.h"
+
 namespace tw::dlg::test {
 namespace {
 
@@ -154,6 +156,44 @@ TEST_F(ModalDialogTest, TheIdleOwnerHearsEnterIdle)
     EXPECT_EQ(Run(), 11);
     EXPECT_EQ(idleKind, static_cast<WPARAM>(MSGF_DIALOGBOX));
     EXPECT_NE(idleDialog, nullptr);
+}
+
+// A dialog closed with Esc over a page of controls: the page and every
+// control beneath repaint what the dialog covered, or bands of it stay.
+TEST_F(ModalDialogTest, ClosedWithEscapeLeavesThePageBeneathRepainted)
+{
+    TemplateBuilder page(WS_CHILD | WS_VISIBLE | DS_CONTROL, 280, 180);
+    page.Font(8, "MS Shell Dlg")
+        .Item("Static", "&Label:", 200, SS_LEFT, 7, 7, 80, 8)
+        .Item("Button", "Reset All", 201, WS_TABSTOP, 7, 20, 60, 14)
+        .Item("ComboBox", "", 202, WS_TABSTOP | CBS_DROPDOWNLIST | WS_VSCROLL, 7, 40, 100, 80)
+        .Item("Static", "Another label", 203, SS_LEFT, 7, 60, 200, 8);
+    HWND pageWindow = CreateDialogIndirectParam(nullptr, page.Bytes(), owner, Proc, 0);
+    ASSERT_NE(pageWindow, nullptr);
+    Pump(nullptr);
+    ownerHandler = [&](HWND, UINT message, WPARAM, LPARAM lParam) {
+        if (message == WM_ENTERIDLE && !dialogSeen) {
+            dialogSeen = reinterpret_cast<HWND>(lParam);
+            input.KeyStroke(VK_ESCAPE);
+        }
+    };
+    handler = [&](HWND dialog, UINT message, WPARAM wParam, LPARAM, INT_PTR*) {
+        if (message == WM_INITDIALOG && dialog != pageWindow) {
+            // Over the page's controls, as a combo list or a name box opens.
+            RECT r;
+            GetWindowRect(GetDlgItem(pageWindow, 201), &r);
+            SetWindowPos(dialog, nullptr, r.left + 10, r.top - 5, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+        }
+        if (message == WM_COMMAND && LOWORD(wParam) == IDCANCEL && dialog != pageWindow)
+            EndDialog(dialog, IDCANCEL);
+        return false;
+    };
+    EXPECT_EQ(Run(), IDCANCEL);
+    ASSERT_NE(dialogSeen, nullptr) << "the dialog was drawn and idle before Esc";
+    Pump(nullptr);
+    const tw::user::PaintCheckResult result = tw::user::CheckScreenAgainstFreshPaint();
+    ASSERT_TRUE(result.checked);
+    EXPECT_TRUE(result.faults.empty()) << result.faults.size() << " areas differ, first: " << result.faults.front();
 }
 
 TEST_F(ModalDialogTest, AMissingTemplateOrControlClassFailsWithTheOwnerEnabled)

@@ -487,3 +487,52 @@ TEST_F(PaintSelfCheckTest, TheIdleCheckReportsToItsFileOncePerChange)
 
 }  // namespace
 }  // namespace tw::user::test
+
+namespace tw::user::test {
+namespace {
+
+// A popup over a window with children, closed: everything it covered is
+// painted again by the windows beneath, their children included, or a band
+// of the popup stays on the screen.
+struct ClosingCase {
+    const char* name;
+    DWORD parentStyle;
+    bool destroy;
+};
+
+class ClosingPopup : public PaintSelfCheckTest, public ::testing::WithParamInterface<ClosingCase> {};
+
+TEST_P(ClosingPopup, LeavesEveryWindowBeneathRepainted)
+{
+    SetWindowLongPtr(main, GWL_STYLE, GetWindowLongPtr(main, GWL_STYLE) | GetParam().parentStyle);
+    HWND child = trace.Create("child", WS_CHILD | WS_VISIBLE, 0, RECT{10, 10, 90, 90}, main, 1);
+    HWND grandchild = trace.Create("grandchild", WS_CHILD | WS_VISIBLE, 0, RECT{5, 5, 45, 45}, child, 2);
+    trace.OnMessage(child, WM_PAINT, PaintWith(kGreen));
+    trace.OnMessage(grandchild, WM_PAINT, PaintWith(kBlue));
+    Pump();
+    const POINT corner = ScreenPointOf(child, 0, 0);
+    HWND popup = trace.Create("popup", WS_POPUP | WS_VISIBLE, 0,
+                              RECT{corner.x - 20, corner.y - 20, corner.x + 60, corner.y + 60}, main);
+    trace.OnMessage(popup, WM_PAINT, PaintWith(RGB(255, 0, 255)));
+    Pump();
+    ASSERT_EQ(RGB(255, 0, 255), ScreenPixel(ScreenPointOf(grandchild, 2, 2)));
+    if (GetParam().destroy)
+        DestroyWindow(popup);
+    else
+        ShowWindow(popup, SW_HIDE);
+    Pump();
+    EXPECT_EQ(kBlue, ScreenPixel(ScreenPointOf(grandchild, 2, 2)));
+    EXPECT_EQ(kGreen, ScreenPixel(ScreenPointOf(child, 50, 50)));
+    const PaintCheckResult result = CheckScreenAgainstFreshPaint();
+    ASSERT_TRUE(result.checked);
+    EXPECT_TRUE(result.faults.empty()) << result.faults.front();
+}
+
+INSTANTIATE_TEST_SUITE_P(Roads, ClosingPopup,
+                         ::testing::Values(ClosingCase{"Hidden", 0, false}, ClosingCase{"Destroyed", 0, true},
+                                           ClosingCase{"HiddenOverClipping", WS_CLIPCHILDREN, false},
+                                           ClosingCase{"DestroyedOverClipping", WS_CLIPCHILDREN, true}),
+                         [](const auto& info) { return info.param.name; });
+
+}  // namespace
+}  // namespace tw::user::test
