@@ -1,6 +1,7 @@
 // The window texts a desktop run waits on and checks: the dialogs over the
 // main window with their controls and list items (a typed password never
 // among them), the query windows with their result rows, the active window.
+#include <fstream>
 #include <sstream>
 
 #include "app/WindowTexts.h"
