@@ -176,8 +176,20 @@ protected:
 
     // Back to the walk's starting point: one query window, its batch as
     // typed, nothing else open.
+    // A batch a command started ends before the next command is judged, so
+    // that Cancel and Pause are seen with nothing running.
+    void WaitForBatchEnd()
+    {
+        for (int i = 0; i < 500 && QueryWindow() != nullptr && QueryWindow()->m_bExecuting; i++) {
+            ::Sleep(10);
+            Pump();
+            App().OnIdle(0);
+        }
+    }
+
     void Restore(const std::string& batch)
     {
+        WaitForBatchEnd();
         HWND client = frame->m_hWndMDIClient;
         CChildFrame* pKeep = QueryWindow();
         for (HWND h = ::GetWindow(client, GW_CHILD); h;) {
@@ -268,12 +280,7 @@ TEST_F(CommandWalkTest, EveryEnabledCommandShowsSomethingAndTheGreyedOnesAreList
     ASSERT_NE(pEdit, nullptr);
     pEdit->SetText(batch.c_str());
     frame->SendMessage(WM_COMMAND, 32850);  // Execute: the result commands have rows
-    // The walk starts once the batch has ended: Cancel and Pause are then greyed.
-    for (int i = 0; i < 500 && (QueryWindow()->m_bExecuting || State(32851).enabled); i++) {
-        ::Sleep(10);
-        Pump();
-        App().OnIdle(0);
-    }
+    WaitForBatchEnd();
     ASSERT_FALSE(QueryWindow()->m_bExecuting);
 
     std::vector<UINT> ids;
@@ -332,7 +339,7 @@ TEST_F(CommandWalkTest, EveryEnabledCommandShowsSomethingAndTheGreyedOnesAreList
     // editor has the focus, and the placeholders the menu fills at run time.
     const std::vector<std::string> expectedGreyed = {
         "57612", "57643", "57644", "57635", "57634", "57637", "37128", "37127", "32771", "40273",
-        "40200", "40201", "40202", "40203", "40204", "40205", "40206", "40207", "40208", "32805"};
+        "32853", "40200", "40201", "40202", "40203", "40204", "40205", "40206", "40207", "40208", "32805"};
     EXPECT_EQ(greyed, expectedGreyed);
     // Enabled with nothing to act on here: no bookmark to go to, no
     // indentation to take away, no minimised window to arrange. The recent
