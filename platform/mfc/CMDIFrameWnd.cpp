@@ -1,5 +1,8 @@
 #include "platform/mfc/CMDIFrameWnd.h"
 
+#include <cstring>
+
+
 #include "platform/mfc/CCmdUI.h"
 #include "platform/mfc/CCreateContext.h"
 #include "platform/mfc/CDocument.h"
@@ -7,6 +10,7 @@
 #include "platform/mfc/CMenu.h"
 #include "platform/mfc/CView.h"
 #include "platform/mfc/CWinApp.h"
+#include "platform/win32/dialog/windlg.h"
 #include "platform/win32/mdi/winmdi.h"
 
 IMPLEMENT_DYNCREATE(CMDIFrameWnd, CFrameWnd)
@@ -202,12 +206,24 @@ void CMDIFrameWnd::RecalcLayout(BOOL bNotify)
     CFrameWnd::RecalcLayout(bNotify);
 }
 
+bool CMDIFrameWnd::InDialogOverFrame(HWND hWnd) const
+{
+    HWND hTop = ::GetAncestor(hWnd, GA_ROOT);
+    if (hTop == nullptr || hTop == m_hWnd)
+        return false;
+    char szClass[16] = {};
+    ::GetClassName(hTop, szClass, sizeof(szClass));
+    return std::strcmp(szClass, WC_DIALOG) == 0;
+}
+
 BOOL CMDIFrameWnd::PreTranslateMessage(MSG* pMsg)
 {
     // The MDI keys (Ctrl+Tab, Ctrl+F6, Ctrl+F4) are this frame's own: a
     // dialog over it keeps them, its pages switched, nothing closed behind it.
-    const bool inFrame = pMsg->hwnd == m_hWnd || ::IsChild(m_hWnd, pMsg->hwnd);
-    if (m_hWndMDIClient && inFrame && ::TranslateMDISysAccel(m_hWndMDIClient, pMsg))
+    // A popup of the frame's that is no dialog (a completion list holding
+    // the focus) leaves them to the frame.
+    if (m_hWndMDIClient && !(GetStyle() & WS_DISABLED) && !InDialogOverFrame(pMsg->hwnd) &&
+        ::TranslateMDISysAccel(m_hWndMDIClient, pMsg))
         return TRUE;
     return CFrameWnd::PreTranslateMessage(pMsg);
 }

@@ -46,6 +46,8 @@ public:
 protected:
     BOOL OnCreateClient(LPCREATESTRUCT lpcs, CCreateContext* pContext) override;
     BOOL OnMDIWindowCmd(UINT nID);
+    // Whether the window is in a dialog over this frame, which keeps the MDI keys.
+    bool InDialogOverFrame(HWND hWnd) const;
     void OnUpdateMDIWindowCmd(CCmdUI* pCmdUI);
     void OnWindowNew();
     void OnClose();

@@ -456,19 +456,34 @@ namespace {
 // in the frame: in a dialog over it they are the dialog's keys.
 TEST_F(MdiFrameTest, TheMdiKeysAreTheFramesOwnNotADialogsOverIt)
 {
-    HWND dialog = ::CreateWindowEx(0, "Static", "dialog", WS_POPUP | WS_VISIBLE, 0, 0, 100, 100, main->m_hWnd,
+    HWND dialog = ::CreateWindowEx(0, WC_DIALOG, "dialog", WS_POPUP | WS_VISIBLE, 0, 0, 100, 100, main->m_hWnd,
                                    nullptr, nullptr, nullptr);
+    HWND control = ::CreateWindowEx(0, "Edit", "", WS_CHILD | WS_VISIBLE, 0, 0, 50, 20, dialog, nullptr, nullptr,
+                                    nullptr);
     BYTE keys[256] = {};
     keys[VK_CONTROL] = 0x80;
     ::SetKeyboardState(keys);
     for (UINT vk : {UINT(VK_TAB), UINT(VK_F4)}) {
-        MSG inDialog{dialog, WM_KEYDOWN, vk, 0, 0, {0, 0}};
+        MSG inDialog{control, WM_KEYDOWN, vk, 0, 0, {0, 0}};
         EXPECT_FALSE(main->PreTranslateMessage(&inDialog)) << vk;
         EXPECT_EQ(main->MDIGetActive(), beta) << vk;
     }
     MSG inFrame{beta->GetActiveView()->m_hWnd, WM_KEYDOWN, VK_TAB, 0, 0, {0, 0}};
     EXPECT_TRUE(main->PreTranslateMessage(&inFrame));
     EXPECT_EQ(main->MDIGetActive(), alpha);
+    // A popup list of the frame's holding the focus is no dialog: the keys
+    // still go to the frame's windows.
+    HWND list = ::CreateWindowEx(0, "ListBox", "", WS_POPUP | WS_VISIBLE, 0, 0, 100, 100, main->m_hWnd, nullptr,
+                                 nullptr, nullptr);
+    MSG inList{list, WM_KEYDOWN, VK_F6, 0, 0, {0, 0}};
+    EXPECT_TRUE(main->PreTranslateMessage(&inList));
+    EXPECT_EQ(main->MDIGetActive(), beta);
+    ::DestroyWindow(list);
+    // While a modal dialog has the frame disabled, nothing behind it moves.
+    main->EnableWindow(FALSE);
+    EXPECT_FALSE(main->PreTranslateMessage(&inFrame));
+    EXPECT_EQ(main->MDIGetActive(), beta);
+    main->EnableWindow(TRUE);
     BYTE none[256] = {};
     ::SetKeyboardState(none);
     ::DestroyWindow(dialog);
