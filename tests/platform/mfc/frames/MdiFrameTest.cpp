@@ -13,6 +13,7 @@
 #include "platform/mfc/CFormView.h"
 #include "platform/mfc/afxwin.h"
 #include "platform/win32/controls/stdctrl.h"
+#include "platform/win32/dialog/DialogBuilder.h"
 #include "platform/win32/kernel/ProcessClock.h"
 #include "platform/win32/resource/ResourceLoader.h"
 #include "tests/platform/mfc/frames/FramesInput.h"
@@ -456,8 +457,10 @@ namespace {
 // in the frame: in a dialog over it they are the dialog's keys.
 TEST_F(MdiFrameTest, TheMdiKeysAreTheFramesOwnNotADialogsOverIt)
 {
+    tw::dlg::DialogBuilder::RegisterDialogClass();  // as the first dialog of a run would
     HWND dialog = ::CreateWindowEx(0, WC_DIALOG, "dialog", WS_POPUP | WS_VISIBLE, 0, 0, 100, 100, main->m_hWnd,
                                    nullptr, nullptr, nullptr);
+    ASSERT_NE(dialog, nullptr);
     HWND control = ::CreateWindowEx(0, "Edit", "", WS_CHILD | WS_VISIBLE, 0, 0, 50, 20, dialog, nullptr, nullptr,
                                     nullptr);
     BYTE keys[256] = {};
