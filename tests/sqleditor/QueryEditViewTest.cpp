@@ -15,6 +15,7 @@
 #include "platform/mfc/COleDateTime.h"
 #include "platform/win32/user/BeepTrace.h"
 #include "sqleditor/QueryEditView.h"
+#include "tests/app/mainwindow/CmdStateProbe.h"
 #include "tests/app/mainwindow/MainWindowFixture.h"
 #include "ui/controls/KtvPCalendarMenuButton.h"
 
@@ -23,17 +24,7 @@ namespace {
 
 using tw::test::App;
 
-class CmdState : public CCmdUI {
-public:
-    void Enable(BOOL bOn) override
-    {
-        enabled = bOn;
-        m_bEnableChanged = TRUE;
-    }
-    void SetCheck(int nCheck) override { checked = nCheck; }
-    BOOL enabled = TRUE;
-    int checked = 0;
-};
+using CmdState = tw::test::CmdStateProbe;
 
 class QueryEditViewTest : public tw::test::MainWindowTest {
 protected:
