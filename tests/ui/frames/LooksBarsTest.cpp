@@ -156,44 +156,102 @@ protected:
 
 // --- the docked toolbar -------------------------------------------------------------------------------------
 
-// The 2003 look's pass over a docked toolbar's whole window: the shadow line along the bottom, the softened
-// corners, and the dock bar behind it showing at the corners the band leaves out.
+// The 2003 look's pass over a docked toolbar's whole window: the shadow line along the bottom (right on a bar
+// docked at a side), the softened corners, and the dock bar behind it showing at the corners the band leaves out.
 TEST_F(LooksBarsTest, DockedToolbarEdgePass2003)
 {
     OpenFrame();
+    for (const bool bHorz : {true, false}) {
+        SCOPED_TRACE(bHorz ? "docked at the top" : "docked at the left");
+        if (!bHorz) {
+            frame->DockControlBar(&toolBar, AFX_IDW_DOCKBAR_LEFT);
+            frame->RecalcLayout();
+            PumpFiltered();
+            ASSERT_TRUE(toolBar.IsDocked());
+            ASSERT_TRUE(toolBar.GetCurrentAlignment() & CBRS_ORIENT_VERT);
+        }
+        auto* pManager = static_cast<CKtvPVisualManager2003*>(Select(BarsLook::Office2003));
+        CRect rectWindow;
+        toolBar.GetWindowRect(rectWindow);
+        const int w = rectWindow.Width();
+        const int h = rectWindow.Height();
+        ASSERT_GT(bHorz ? w : h, 40);
+        const COLORREF line = pManager->m_clrToolBarBottomLine;
+        struct Case {
+            const char* what;
+            CPoint pt;
+            COLORREF expected;
+        };
+        std::vector<Case> cases = {
+            {"top-left corner, top", {1, 0}, pManager->m_clrToolBarCorner1},
+            {"top-left corner, left", {0, 1}, pManager->m_clrToolBarCorner1},
+            {"top-right corner, top", {w - 2, 0}, pManager->m_clrToolBarCorner1},
+            {"top-right corner, right", {w - 1, 1}, pManager->m_clrToolBarCorner1},
+            {"bottom-left corner", {1, h - 2}, pManager->m_clrToolBarCorner2},
+            {"bottom-right corner", {w - 2, h - 2}, pManager->m_clrToolBarCorner2},
+        };
+        if (bHorz) {
+            cases.push_back({"bottom line, start", {2, h - 1}, line});
+            cases.push_back({"bottom line, middle", {w / 2, h - 1}, line});
+            cases.push_back({"bottom line, end", {w - 2, h - 1}, line});
+            // The far end's last column is a gradient from the bottom line's colour (at its foot) up to the band's.
+            cases.push_back({"far end's column, foot", {w - 1, h - 2}, line});
+        } else {
+            cases.push_back({"right line, start", {w - 1, 2}, line});
+            cases.push_back({"right line, middle", {w - 1, h / 2}, line});
+            cases.push_back({"right line, end", {w - 1, h - 2}, line});
+            cases.push_back({"no bottom line", {w / 2, h - 1}, (COLORREF)-1});
+        }
+        for (const Case& c : cases) {
+            if (c.expected == (COLORREF)-1)
+                EXPECT_NE(WindowPixel(&toolBar, c.pt.x, c.pt.y), line) << c.what;
+            else
+                EXPECT_EQ(WindowPixel(&toolBar, c.pt.x, c.pt.y), c.expected) << c.what;
+        }
+
+        // The outermost corner pixels are the dock bar's, painted behind the toolbar.
+        CWnd* pDockBar = toolBar.GetParent();
+        ASSERT_NE(pDockBar, nullptr);
+        CPoint ptCorner(rectWindow.left, rectWindow.top);
+        pDockBar->ScreenToClient(&ptCorner);
+        EXPECT_EQ(WindowPixel(&toolBar, 0, 0),
+                  KtvLookBarFillAt(static_cast<CKtvPBaseControlBar*>(pDockBar), ptCorner));
+    }
+}
+
+// The 2003 client pass of a plain toolbar: docked, the band also covers the margins the toolbar keeps round its
+// buttons, so no strip of another colour shows between the band and the buttons; floating, only the rectangle
+// asked for. Drawn on a canvas with margins of four different sizes, so a side left out or swapped shows.
+TEST_F(LooksBarsTest, ToolbarClientPassCoversItsMargins2003)
+{
+    OpenFrame();
     auto* pManager = static_cast<CKtvPVisualManager2003*>(Select(BarsLook::Office2003));
-    CRect rectWindow;
-    toolBar.GetWindowRect(rectWindow);
-    const int w = rectWindow.Width();
-    const int h = rectWindow.Height();
-    ASSERT_GT(w, 40);
+    toolBar.SetBorders(3, 2, 5, 4);
+    const CRect rectClient(20, 15, 90, 40);
     struct Case {
         const char* what;
-        CPoint pt;
-        COLORREF expected;
+        bool floating;
+        CRect filled;
     } const cases[] = {
-        {"top-left corner, top", {1, 0}, pManager->m_clrToolBarCorner1},
-        {"top-left corner, left", {0, 1}, pManager->m_clrToolBarCorner1},
-        {"top-right corner, top", {w - 2, 0}, pManager->m_clrToolBarCorner1},
-        {"top-right corner, right", {w - 1, 1}, pManager->m_clrToolBarCorner1},
-        {"bottom-left corner", {1, h - 2}, pManager->m_clrToolBarCorner2},
-        {"bottom-right corner", {w - 2, h - 2}, pManager->m_clrToolBarCorner2},
-        {"bottom line, start", {2, h - 1}, pManager->m_clrToolBarBottomLine},
-        {"bottom line, middle", {w / 2, h - 1}, pManager->m_clrToolBarBottomLine},
-        {"bottom line, end", {w - 2, h - 1}, pManager->m_clrToolBarBottomLine},
+        {"docked", false, CRect(17, 13, 95, 44)},
+        {"floating", true, rectClient},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(WindowPixel(&toolBar, c.pt.x, c.pt.y), c.expected) << c.what;
-
-    // The far end's last column is a gradient from the bottom line's colour (at its foot) up to the band's.
-    EXPECT_EQ(WindowPixel(&toolBar, w - 1, h - 2), pManager->m_clrToolBarBottomLine);
-    // The outermost corner pixels are the dock bar's, painted behind the toolbar.
-    CWnd* pDockBar = toolBar.GetParent();
-    ASSERT_NE(pDockBar, nullptr);
-    CPoint ptCorner(rectWindow.left, rectWindow.top);
-    pDockBar->ScreenToClient(&ptCorner);
-    EXPECT_EQ(WindowPixel(&toolBar, 0, 0),
-              KtvLookBarFillAt(static_cast<CKtvPBaseControlBar*>(pDockBar), ptCorner));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.floating) {
+            ASSERT_TRUE(toolBar.FloatControlBar(CRect(200, 200, 400, 260), KTVP_DM_DBL_CLICK, TRUE));
+            PumpFiltered();
+            toolBar.SetBorders(3, 2, 5, 4);
+        }
+        ASSERT_EQ(static_cast<bool>(toolBar.IsFloating()), c.floating);
+        ASSERT_TRUE(toolBar.GetCurrentAlignment() & CBRS_ORIENT_HORZ);
+        KtvLookSurface surface;
+        pManager->OnFillBarBackground(&surface.dc, &toolBar, rectClient, CRect(), FALSE);
+        EXPECT_TRUE(surface.SameAs([&](CDC* pDC) {
+            CKtvPDrawManager dm(*pDC);
+            dm.FillGradient(c.filled, pManager->m_clrToolBarGradient1, pManager->m_clrToolBarGradient2, TRUE);
+        }));
+    }
 }
 
 // The 2003 gripper: 2 x 2 dots every 4 pixels in a 4-pixel column at the gripper's right end, kept off the bar's
