@@ -376,6 +376,8 @@ void CTableDesignForeignPropertyView::OnInitialUpdate()
             if (i == 0)
                 m_wndGrid.SetKeyField("ForeignKey");
         }
+        // Each column as wide as its caption, and later as its longest name.
+        m_wndGrid.GetView().CallMethod214();
         dataset.Open();
         if (m_pMainFrame == nullptr || !TdTableFound(this))
             return;
@@ -478,6 +480,7 @@ void CTableDesignForeignPropertyView::ShowForeignKey(const CString& name)
                 TdAppendTexts(dataset, {_variant_t(m_pMainFrame->m_KeyColumns->Item(j)),
                                         _variant_t(m_pMainFrame->m_ReferencedColumns->Item(j))});
             dataset.EnableControls();
+            m_wndGrid.GetView().CallMethod214();
             if (dataset.GetRecordCount() > 0) {
                 dataset.First();
                 dataset.Edit();

@@ -62,21 +62,33 @@ TEST_F(TableDesignTest, EightTabsInOrderFilledFromTheTable)
     EXPECT_TRUE(boxes.empty()) << boxes.front();
 }
 
-TEST_F(TableDesignTest, NameListsShowTheirWholeCaption)
+TEST_F(TableDesignTest, NameListsAndKeyColumnsShowTheirWholeCaptions)
 {
     CTableView* view = Open("dbo.Order Details");
     ASSERT_NE(view, nullptr);
+    CTableDesignForeign* keys = PageAt<CTableDesignForeign>(view, 2);
     CdxDBGrid* grids[] = {&dynamic_cast<CTableDesignChkGridView*>(PageAt<CTableDesignCheck>(view, 1)->m_pListView)->m_wndGrid,
-                          &dynamic_cast<CTableDesignForeignGridView*>(PageAt<CTableDesignForeign>(view, 2)->m_pListView)->m_wndGrid};
-    for (CdxDBGrid* grid : grids) {
-        CdxDBGridColumn column = grid->GetColumns().GetItem(0);
-        const CString caption = column.GetCaption();
-        CClientDC dc(grid);
-        CFont* pOld = dc.SelectObject(grid->GetFont());
-        const int needed = dc.GetTextExtent(caption).cx + 4;
-        dc.SelectObject(pOld);
-        EXPECT_GE(column.GetWidth(), needed) << (LPCTSTR)caption;
-    }
+                          &dynamic_cast<CTableDesignForeignGridView*>(keys->m_pListView)->m_wndGrid,
+                          // the key's column pairs, before and after a key is shown
+                          &dynamic_cast<CTableDesignForeignPropertyView*>(keys->m_pDetailView)->m_wndGrid};
+    auto expectWholeCaptions = [](CdxDBGrid* grid) {
+        for (long i = 0; i < grid->GetColumns().GetCount(); ++i) {
+            CdxDBGridColumn column = grid->GetColumns().GetItem(i);
+            const CString caption = column.GetCaption();
+            CClientDC dc(grid);
+            CFont* pOld = dc.SelectObject(grid->GetFont());
+            const int needed = dc.GetTextExtent(caption).cx + 4;
+            dc.SelectObject(pOld);
+            EXPECT_GE(column.GetWidth(), needed) << (LPCTSTR)caption;
+        }
+    };
+    for (CdxDBGrid* grid : grids)
+        expectWholeCaptions(grid);
+    auto* keyGrid = dynamic_cast<CTableDesignForeignGridView*>(keys->m_pListView);
+    auto* keyDetail = dynamic_cast<CTableDesignForeignPropertyView*>(keys->m_pDetailView);
+    keyDetail->ShowForeignKey(keyGrid->m_wndGrid.GetNode(0).GetCellText(0));
+    ASSERT_EQ(keyDetail->m_wndGrid.GetCount(), 1);
+    expectWholeCaptions(&keyDetail->m_wndGrid);
 }
 
 TEST_F(TableDesignTest, TriggersShowTheirWholeText)

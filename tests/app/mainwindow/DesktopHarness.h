@@ -365,6 +365,17 @@ inline const std::vector<std::string> kWrongSaPassword = {
     "see   Login failed for user 'sa'.",
 };
 
+// From the object tree: TarnSample, its User Table folder, Design on dbo.Customers.
+inline const std::vector<std::string> kDesignCustomers = {
+    "click 90 175",  // TarnSample in the object tree
+    "key Right",
+    "key Down Right",  // its User Table folder, open
+    "key Down",
+    "rclick 140 210",  // dbo.Customers
+    "shot popup.xwd",  // the popup up, the screen settled
+    "click 187 275",   // Design
+};
+
 inline std::vector<std::string> Steps(std::vector<std::string> first, const std::vector<std::string>& then)
 {
     first.insert(first.end(), then.begin(), then.end());

@@ -11,17 +11,6 @@ class DesktopTableDesignTest : public DesktopHarnessTest {};
 const std::string kOneCollation = "The embedded server keeps every character column in its one collation; on a SQL "
                                   "Server the designer changes a column's collation.";
 
-// From the object tree: TarnSample, its User Table folder, Design on dbo.Customers.
-const std::vector<std::string> kDesignCustomers = {
-    "click 90 175",  // TarnSample in the object tree
-    "key Right",
-    "key Down Right",  // its User Table folder, open
-    "key Down",
-    "rclick 140 210",  // dbo.Customers
-    "shot popup.xwd",  // the popup up, the screen settled
-    "click 187 275",   // Design
-};
-
 // Two table designers, the object tree between them: the first designer, on
 // dbo.Customers, loses its column Phone; the tree then opens dbo.Products'
 // folders (which points the main window's table there) and a second designer

@@ -1,0 +1,58 @@
+// The table designer's pages in the real program on an X desktop: each of
+// the eight drawn whole, its texts uncut and no picture on magenta.
+#include "tests/app/mainwindow/DesktopHarness.h"
+
+namespace tw::desktoptest {
+namespace {
+
+class DesktopDesignerPagesTest : public DesktopHarnessTest {};
+
+constexpr uint32_t kPureMagenta = 0xFF00FF;
+
+// The designer opened on dbo.Customers from the object tree, then each page
+// chosen on the page strip and shot.
+TEST_F(DesktopDesignerPagesTest, EveryPageIsDrawnWholeWithoutMagenta)
+{
+    struct Page {
+        const char* shot;
+        int x;                           // its tab on the page strip
+        const char* notice = nullptr;    // what coming to it tells first
+    };
+    const Page pages[] = {
+        {"checks.xwd", 376},
+        {"keys.xwd", 467},
+        {"permissions.xwd", 542},
+        {"triggers.xwd", 606},
+        {"statistics.xwd", 661},
+        {"properties.xwd", 721},
+        {"sql.xwd", 783, "This page shows the table's script and the changes not saved yet."},
+        {"columns.xwd", 296},
+    };
+    std::vector<std::string> steps = Steps(kLogOn, kDesignCustomers);
+    steps.push_back("see document in front: Table Designer");
+    for (const Page& page : pages) {
+        steps.push_back("click " + std::to_string(page.x) + " 132");
+        if (page.notice != nullptr)
+            steps.push_back(std::string("see   ") + page.notice);
+        steps.push_back(std::string("shot ") + page.shot);
+        if (page.notice != nullptr) {
+            steps.push_back("key Return");
+            steps.push_back(std::string("gone   ") + page.notice);
+        }
+    }
+    steps.push_back("close");
+    steps.push_back("end");
+    const DesktopRun run = Run(steps);
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    std::vector<uint32_t> before;
+    for (const Page& page : pages) {
+        const DesktopShot shot = DesktopShot::Read(folder / page.shot);
+        ASSERT_EQ(1280, shot.width) << page.shot;
+        EXPECT_EQ(0, shot.Count(kPureMagenta)) << page.shot;
+        EXPECT_NE(before, shot.pixels) << page.shot << ": the page did not change";
+        before = shot.pixels;
+    }
+}
+
+}  // namespace
+}  // namespace tw::desktoptest
