@@ -90,6 +90,30 @@ TEST_F(LogonDlgTest, PresetAuthenticationChecksItsButtonAndSetsTheUserControls)
     }
 }
 
+// The user menu button takes the width its text and arrow need; it still
+// stands right of the user name box and inside the column the combo boxes end.
+TEST_F(LogonDlgTest, UserMenuButtonSizedToItsContentStaysInItsColumn)
+{
+    LogonScripted dlg;
+    dlg.steps.push_back([&](LogonScripted& d) {
+        auto rectOf = [&](int nID) {
+            CRect rect;
+            ::GetWindowRect(d.Item(nID), rect);
+            d.ScreenToClient(rect);
+            return rect;
+        };
+        const CRect button = rectOf(IDC_TW_LOGON_USER_MENU);
+        const CRect user = rectOf(IDC_TW_LOGON_USER);
+        const CRect nickname = rectOf(IDC_TW_LOGON_NICKNAME);
+        EXPECT_GT(button.Width(), 16) << "sized to its text and arrow";
+        EXPECT_GT(button.left, user.right);
+        EXPECT_LE(button.right, nickname.right);
+        EXPECT_EQ(rectOf(IDC_TW_LOGON_BROWSE).right, nickname.right);
+        d.Press(IDCANCEL);
+    });
+    ASSERT_EQ(IDCANCEL, dlg.DoModal());
+}
+
 TEST_F(LogonDlgTest, NicknameRecallsItsProfileAndWindowsProfilesKeepTheTypedLogin)
 {
     CProfileRow work = Row("work", "srv1", "db1", FALSE, "u1", "p1");
