@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 
 #include "platform/ado/AdoInterfaces.h"
 #include "platform/controls/grid/GridAutomation.h"
@@ -381,12 +382,12 @@ TEST_F(ProcMonTest, OpeningWithoutAServerSaysSoOnceAndStartsNoTick)
     EXPECT_EQ(boxes.size(), 1u);
 }
 
-// The input buffer shown modally; at its first idle the user clicks into
-// the text and presses Escape. It gives up after a while rather than hang.
-class EscapedInputBuffer : public CInputBufferDlg {
+// The input buffer shown modally; at its first idle `atFirstIdle` runs as
+// the user would act. It gives up after a while rather than hang.
+class IdleInputBuffer : public CInputBufferDlg {
 public:
     using CInputBufferDlg::CInputBufferDlg;
-    tw::display::InputInjector* input = nullptr;
+    std::function<void(IdleInputBuffer&)> atFirstIdle;
     int idles = 0;
 
 protected:
@@ -395,8 +396,7 @@ protected:
         if (message != WM_KICKIDLE)
             return CInputBufferDlg::WindowProc(message, wParam, lParam);
         if (++idles == 1) {
-            m_wndText.SetFocus();
-            input->KeyStroke(VK_ESCAPE);
+            atFirstIdle(*this);
         } else if (idles > 50) {
             EndDialog(IDABORT);
             return FALSE;
@@ -410,10 +410,32 @@ using InputBufferTest = tw::test::MainWindowTest;
 
 TEST_F(InputBufferTest, EscapeClosesItWithTheFocusInItsText)
 {
-    EscapedInputBuffer dlg(frame);
-    dlg.input = &input;
+    IdleInputBuffer dlg(frame);
+    dlg.atFirstIdle = [&](IdleInputBuffer& shown) {
+        shown.m_wndText.SetFocus();
+        input.KeyStroke(VK_ESCAPE);
+    };
     dlg.m_strText = "select 'last words'";
     EXPECT_EQ(dlg.DoModal(), IDCANCEL) << dlg.idles;
+}
+
+// A statement longer than the box wraps nowhere and still gets no
+// horizontal scroll bar: the text keeps the whole box.
+TEST_F(InputBufferTest, ALongStatementGetsNoHorizontalScrollBar)
+{
+    IdleInputBuffer dlg(frame);
+    DWORD style = WS_HSCROLL;
+    CRect client, window;
+    dlg.atFirstIdle = [&](IdleInputBuffer& shown) {
+        style = shown.m_wndText.GetStyle();
+        shown.m_wndText.GetClientRect(client);
+        shown.m_wndText.GetWindowRect(window);
+        shown.EndDialog(IDOK);
+    };
+    dlg.m_strText = CString('x', 400);
+    ASSERT_EQ(dlg.DoModal(), IDOK) << dlg.idles;
+    EXPECT_EQ(style & WS_HSCROLL, 0u);
+    EXPECT_LT(window.Height() - client.Height(), ::GetSystemMetrics(SM_CYHSCROLL)) << "no bar along the bottom";
 }
 
 }  // namespace
