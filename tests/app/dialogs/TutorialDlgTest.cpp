@@ -3,12 +3,19 @@
 // its start page, and Back and Forward through the pages.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
+#include <optional>
+#include <sstream>
 #include <string>
 
 #include "app/AppHome.h"
 #include "app/TutorialDlg.h"
 #include "platform/controls/browser/BrowserView.h"
+#include "platform/win32/resource/DialogTemplate.h"
 #include "platform/win32/user/PaintSelfCheck.h"
+#include "resources/TarnwickResources.h"
+#include "session/LogonIds.h"
 #include "tests/app/dialogs/DialogsFixture.h"
 #include "ui/frames/KtvPRegistry.h"
 
@@ -225,6 +232,32 @@ TEST_F(TutorialDlgTest, BackAndForwardMoveThroughThePagesFollowed)
     EXPECT_NE(followed.find("logon.htm"), std::string::npos) << followed;
     EXPECT_EQ(back, atStart);
     EXPECT_EQ(forward, followed);
+}
+
+// The Logging on page tells the user to press the logon dialog's own button,
+// by the caption the dialog gives it.
+TEST(TutorialPagesTest, TheLogonPageNamesTheLogonButtonByItsCaption)
+{
+    std::optional<tw::res::DialogTemplate> layout;
+    const tw::ResourceTable& table = TarnwickResources();
+    for (size_t i = 0; i < table.count; ++i) {
+        const tw::ResourceEntry& entry = table.entries[i];
+        if (!entry.typeName && entry.typeId == 5 && !entry.nameText && entry.nameId == IDD_TW_LOGON)
+            layout = tw::res::ParseDialogTemplate(entry.data, entry.size);
+    }
+    ASSERT_TRUE(layout.has_value());
+    std::string caption;
+    for (const tw::res::DialogItemTemplate& item : layout->items)
+        if (item.id == IDOK)
+            caption = item.title.text;
+    ASSERT_FALSE(caption.empty());
+    caption.erase(std::remove(caption.begin(), caption.end(), '&'), caption.end());
+    std::ifstream in(tw::app::ProgramFolder() + "/Tutorial/logon.htm");
+    std::stringstream page;
+    page << in.rdbuf();
+    ASSERT_FALSE(page.str().empty());
+    EXPECT_NE(page.str().find("Press " + caption + "."), std::string::npos) << caption;
+    EXPECT_EQ(page.str().find("Press OK"), std::string::npos);
 }
 
 }  // namespace
