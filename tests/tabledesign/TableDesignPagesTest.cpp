@@ -209,6 +209,38 @@ TEST_F(TableDesignTest, TheStatisticsStatementAndItsSampleLimit)
               "UPDATE STATISTICS dbo.Products PK WITH FULLSCAN");
 }
 
+// Each sample unit the box offers shows whole beside its drop button, in
+// the box's own font, and the largest sample size fits its box.
+TEST_F(TableDesignTest, TheSampleBoxesShowTheirChoicesAndValuesWhole)
+{
+    CTableView* view = Open("dbo.Products");
+    auto* statistics = PageAt<CTableDesignStatistics>(view, 5);
+    ASSERT_NE(statistics, nullptr);
+    auto* detail = dynamic_cast<CTableDesignStatisticsPropertyView*>(statistics->m_pDetailView);
+    ASSERT_NE(detail, nullptr);
+    CComboBox& box = detail->m_wndSampleCombo;
+    ASSERT_GT(box.GetCount(), 1);
+    CRect rect;
+    box.GetWindowRect(rect);
+    // Two pixels of edge and one of padding on each side, the text two in.
+    const int room = rect.Width() - ::GetSystemMetrics(SM_CXVSCROLL) - 2 * 3 - 2;
+    CClientDC dc(&box);
+    CFont* pOld = dc.SelectObject(box.GetFont());
+    for (int i = 0; i < box.GetCount(); ++i) {
+        CString text;
+        box.GetLBText(i, text);
+        EXPECT_LE(dc.GetTextExtent(text).cx, room) << (LPCTSTR)text;
+    }
+    dc.SelectObject(pOld);
+    // The sample size beside it still has room for its largest value.
+    CRect value;
+    detail->m_wndSampleValue.GetClientRect(value);
+    CClientDC valueDC(&detail->m_wndSampleValue);
+    pOld = valueDC.SelectObject(detail->m_wndSampleValue.GetFont());
+    EXPECT_LE(valueDC.GetTextExtent("32567").cx + 4, value.Width());
+    valueDC.SelectObject(pOld);
+}
+
 }  // namespace
 }  // namespace tw::test
 
