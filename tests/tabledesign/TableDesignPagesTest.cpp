@@ -14,6 +14,23 @@ T* PageAt(CTableView* view, int index)
     return dynamic_cast<T*>(view->GetTabControl().GetTabWnd(index));
 }
 
+CTableDesignStatisticsPropertyView* StatisticsDetailOf(CTableView* view)
+{
+    auto* statistics = PageAt<CTableDesignStatistics>(view, 5);
+    return statistics != nullptr ? dynamic_cast<CTableDesignStatisticsPropertyView*>(statistics->m_pDetailView)
+                                 : nullptr;
+}
+
+// How wide a text is drawn in a window's own font.
+int TextWidthIn(CWnd& wnd, const CString& text)
+{
+    CClientDC dc(&wnd);
+    CFont* pOld = dc.SelectObject(wnd.GetFont());
+    const int width = dc.GetTextExtent(text).cx;
+    dc.SelectObject(pOld);
+    return width;
+}
+
 TEST_F(TableDesignTest, EightTabsInOrderFilledFromTheTable)
 {
     CTableView* view = Open("dbo.Order Details");
@@ -75,11 +92,7 @@ TEST_F(TableDesignTest, NameListsAndKeyColumnsShowTheirWholeCaptions)
         for (long i = 0; i < grid->GetColumns().GetCount(); ++i) {
             CdxDBGridColumn column = grid->GetColumns().GetItem(i);
             const CString caption = column.GetCaption();
-            CClientDC dc(grid);
-            CFont* pOld = dc.SelectObject(grid->GetFont());
-            const int needed = dc.GetTextExtent(caption).cx + 4;
-            dc.SelectObject(pOld);
-            EXPECT_GE(column.GetWidth(), needed) << (LPCTSTR)caption;
+            EXPECT_GE(column.GetWidth(), TextWidthIn(*grid, caption) + 4) << (LPCTSTR)caption;
         }
     };
     for (CdxDBGrid* grid : grids)
@@ -185,10 +198,7 @@ TEST_F(TableDesignTest, TheSqlTextNoticeShowsOnceEachTimeTheTabIsEntered)
 
 TEST_F(TableDesignTest, TheStatisticsStatementAndItsSampleLimit)
 {
-    CTableView* view = Open("dbo.Products");
-    auto* statistics = PageAt<CTableDesignStatistics>(view, 5);
-    ASSERT_NE(statistics, nullptr);
-    auto* detail = dynamic_cast<CTableDesignStatisticsPropertyView*>(statistics->m_pDetailView);
+    auto* detail = StatisticsDetailOf(Open("dbo.Products"));
     ASSERT_NE(detail, nullptr);
     boxes.clear();
     detail->m_wndSample.SetCheck(BST_CHECKED);
@@ -213,10 +223,7 @@ TEST_F(TableDesignTest, TheStatisticsStatementAndItsSampleLimit)
 // the box's own font, and the largest sample size fits its box.
 TEST_F(TableDesignTest, TheSampleBoxesShowTheirChoicesAndValuesWhole)
 {
-    CTableView* view = Open("dbo.Products");
-    auto* statistics = PageAt<CTableDesignStatistics>(view, 5);
-    ASSERT_NE(statistics, nullptr);
-    auto* detail = dynamic_cast<CTableDesignStatisticsPropertyView*>(statistics->m_pDetailView);
+    auto* detail = StatisticsDetailOf(Open("dbo.Products"));
     ASSERT_NE(detail, nullptr);
     CComboBox& box = detail->m_wndSampleCombo;
     ASSERT_GT(box.GetCount(), 1);
@@ -224,21 +231,15 @@ TEST_F(TableDesignTest, TheSampleBoxesShowTheirChoicesAndValuesWhole)
     box.GetWindowRect(rect);
     // Two pixels of edge and one of padding on each side, the text two in.
     const int room = rect.Width() - ::GetSystemMetrics(SM_CXVSCROLL) - 2 * 3 - 2;
-    CClientDC dc(&box);
-    CFont* pOld = dc.SelectObject(box.GetFont());
     for (int i = 0; i < box.GetCount(); ++i) {
         CString text;
         box.GetLBText(i, text);
-        EXPECT_LE(dc.GetTextExtent(text).cx, room) << (LPCTSTR)text;
+        EXPECT_LE(TextWidthIn(box, text), room) << (LPCTSTR)text;
     }
-    dc.SelectObject(pOld);
     // The sample size beside it still has room for its largest value.
     CRect value;
     detail->m_wndSampleValue.GetClientRect(value);
-    CClientDC valueDC(&detail->m_wndSampleValue);
-    pOld = valueDC.SelectObject(detail->m_wndSampleValue.GetFont());
-    EXPECT_LE(valueDC.GetTextExtent("32567").cx + 4, value.Width());
-    valueDC.SelectObject(pOld);
+    EXPECT_LE(TextWidthIn(detail->m_wndSampleValue, "32567") + 4, value.Width());
 }
 
 }  // namespace
