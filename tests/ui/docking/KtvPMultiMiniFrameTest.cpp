@@ -287,4 +287,40 @@ TEST_F(MultiMiniFrameTest, AFrameDroppedOnAPanesCaptionInAnotherFrameBecomesItsT
     EXPECT_FALSE(::IsWindow(hOther) && ::IsWindowVisible(hOther)) << "the emptied frame left the screen";
 }
 
+// A frame of two panes dragged to the edge of a docked pane (not its caption)
+// gives its whole layout to that pane's split layout on that side: both panes
+// dock beside it, at its side of the frame, and the frame leaves the screen.
+TEST_F(MultiMiniFrameTest, AFrameDroppedAtTheEdgeOfADockedPaneJoinsItsLayout)
+{
+    TestPane* pFirst = nullptr;
+    TestPane* pSecond = nullptr;
+    CKtvPMultiMiniFrameWnd* pFrame = FrameOfTwo(pFirst, pSecond);
+    ASSERT_EQ(pFrame, pSecond->GetParentMiniFrame());
+    TestPane* pDocked = MultiPane(3, CBRS_ALIGN_LEFT, "Docked");
+    ASSERT_TRUE(pDocked->IsDocked());
+    const CRect rectDocked = Rect(pDocked);
+
+    const CPoint ptTarget(rectDocked.CenterPoint().x, rectDocked.bottom - 5);
+    const CPoint ptStart = FrameCaptionPoint(pFrame);
+    Drag(ptStart, {CPoint(3, 3), ptTarget - ptStart - CPoint(3, 3)}, false);
+    Advance(CKtvPDockManager::m_nDockingBarDockDelay + 20);
+    input.MouseMove(ptTarget.x + 1, ptTarget.y);
+    Pump();
+    input.ButtonUp(MouseButton::Left, ptTarget.x + 1, ptTarget.y);
+    Pump();
+
+    for (TestPane* pPane : {pFirst, pSecond}) {
+        SCOPED_TRACE(pPane == pFirst ? "first" : "second");
+        EXPECT_TRUE(pPane->IsDocked());
+        EXPECT_EQ(nullptr, pPane->GetParentMiniFrame());
+        EXPECT_EQ(pDocked->GetDefaultSlider(), pPane->GetDefaultSlider());
+        EXPECT_EQ((DWORD)CBRS_ALIGN_LEFT, pPane->GetCurrentAlignment());
+        EXPECT_TRUE(pPane->IsWindowVisible());
+        EXPECT_GE(Rect(pPane).top, Rect(pDocked).bottom) << "below the pane it was dropped on";
+    }
+    EXPECT_LT(Rect(pFirst).top, Rect(pSecond).top) << "the frame's layout kept";
+    EXPECT_EQ(0, pFrame->GetControlBarCount());
+    EXPECT_FALSE(pFrame->IsWindowVisible());
+}
+
 }  // namespace
