@@ -258,7 +258,7 @@ void SdlTranslate(SdlBackend::Native& native, const SDL_Event& e, Screen& screen
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
         NativeKey key{};
-        if (!TranslateSdlScancode(e.key.keysym.scancode, key))
+        if (!TranslateSdlKey(e.key.keysym.scancode, e.key.keysym.sym, key))
             return;
         event.kind = e.type == SDL_KEYDOWN ? InputKind::KeyDown : InputKind::KeyUp;
         event.vk = key.vk;

@@ -47,5 +47,9 @@ struct NativeKey {
     bool extended;
 };
 bool TranslateSdlScancode(int sdlScancode, NativeKey& out);
+// As TranslateSdlScancode, with the key's code under the current keyboard
+// layout (SDL_Keycode): a key that types a character takes the virtual key of
+// that character, its scan code stays that of its place.
+bool TranslateSdlKey(int sdlScancode, int sdlKeycode, NativeKey& out);
 
 }  // namespace tw::display

@@ -75,5 +75,25 @@ TEST_F(DesktopMenusTest, TheKeyboardMapDescribesTheCommands)
     EXPECT_GT(shot.CountNear(0x000000, 90, 605, 433, 860, 580), 300);
 }
 
+// On a French keyboard the key that types 'a' sits where a US keyboard has 'q':
+// a menu item's mnemonic follows the character the key types, so Alt+H then
+// 'a' opens Help > About.
+TEST_F(DesktopMenusTest, MnemonicsFollowTheCharacterTheKeyTypesOnAnotherLayout)
+{
+    const DesktopRun run = Run(Steps(kLogOn, {
+        "layout fr",
+        "key alt+h",
+        "key a",  // the key at the US 'q'
+        "see active: About Tarnwick",
+        "shot about.xwd",
+        "key Escape",
+        "gone active: About Tarnwick",
+        "close",
+        "end",
+    }));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    EXPECT_GT(DesktopShot::Read(folder / "about.xwd").Count(kActiveCaption), 20) << "the About box in front";
+}
+
 }  // namespace
 }  // namespace tw::desktoptest
