@@ -250,6 +250,28 @@ TEST(SdlKeyMapTest, CharacterKeysFollowTheLayout)
     EXPECT_FALSE(TranslateSdlKey(0, 'a', unknown));
 }
 
+// A session is remote when its X display is reached over the network.
+TEST(SdlDisplayNameTest, AHostInTheDisplayNameMakesTheSessionRemote)
+{
+    struct Case {
+        const char* name;
+        bool remote;
+    };
+    const Case cases[] = {
+        {":0", false},
+        {":1.0", false},
+        {"unix:0", false},
+        {"/private/tmp/com.example.launchd/org.example:0", false},
+        {"localhost:10.0", true},  // forwarded by a remote shell
+        {"build-server:0", true},
+        {"tcp/build-server:0.1", true},
+        {"", false},
+        {nullptr, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.remote, IsRemoteX11DisplayName(c.name)) << (c.name ? c.name : "(none)");
+}
+
 TEST_F(DisplayEnvFixture, RequestedScreenshotIsWrittenOnce)
 {
     Display& display = Display::Instance();
