@@ -67,15 +67,20 @@ protected:
         // The second frame's caption dragged over the lower part of the first pane.
         const CRect rectFirst = Rect(pFirst);
         const CPoint ptTarget(rectFirst.CenterPoint().x, rectFirst.bottom - 6);
-        CKtvPMiniFrameWnd* pOther = pSecond->GetParentMiniFrame();
-        const CPoint ptStart = FrameCaptionPoint(pOther);
+        DropFrameAt(pSecond->GetParentMiniFrame(), ptTarget);
+        return pFrame;
+    }
+
+    // The frame dragged by its caption to the point, held there for the docking delay, and released.
+    void DropFrameAt(CKtvPMiniFrameWnd* pFrame, CPoint ptTarget)
+    {
+        const CPoint ptStart = FrameCaptionPoint(pFrame);
         Drag(ptStart, {CPoint(3, 3), ptTarget - ptStart - CPoint(3, 3)}, false);
         Advance(CKtvPDockManager::m_nDockingBarDockDelay + 20);
         input.MouseMove(ptTarget.x + 1, ptTarget.y);
         Pump();
         input.ButtonUp(MouseButton::Left, ptTarget.x + 1, ptTarget.y);
         Pump();
-        return pFrame;
     }
 
     int FrameCount() const { return (int)manager->GetMiniFrames().GetCount(); }
@@ -300,14 +305,7 @@ TEST_F(MultiMiniFrameTest, AFrameDroppedAtTheEdgeOfADockedPaneJoinsItsLayout)
     ASSERT_TRUE(pDocked->IsDocked());
     const CRect rectDocked = Rect(pDocked);
 
-    const CPoint ptTarget(rectDocked.CenterPoint().x, rectDocked.bottom - 5);
-    const CPoint ptStart = FrameCaptionPoint(pFrame);
-    Drag(ptStart, {CPoint(3, 3), ptTarget - ptStart - CPoint(3, 3)}, false);
-    Advance(CKtvPDockManager::m_nDockingBarDockDelay + 20);
-    input.MouseMove(ptTarget.x + 1, ptTarget.y);
-    Pump();
-    input.ButtonUp(MouseButton::Left, ptTarget.x + 1, ptTarget.y);
-    Pump();
+    DropFrameAt(pFrame, CPoint(rectDocked.CenterPoint().x, rectDocked.bottom - 5));
 
     for (TestPane* pPane : {pFirst, pSecond}) {
         SCOPED_TRACE(pPane == pFirst ? "first" : "second");
