@@ -418,6 +418,23 @@ TEST_F(AutoHideTest, ASlidOutPaneLiesAgainstItsStripAlongTheWholeEdge)
     }
 }
 
+// Just pinned, a pane stays out until the mouse leaves it, already in the
+// place it slides out to: against its strip, along the whole edge.
+TEST_F(AutoHideTest, AJustPinnedPaneStaysOutAgainstItsStrip)
+{
+    TestPane* pPane = DockedPane(1, CBRS_ALIGN_LEFT, 150, 120);
+    pPane->SetWindowText("Pinned");
+    ClickPin(pPane);
+    ASSERT_TRUE(pPane->IsAutoHideMode());
+    EXPECT_TRUE(pPane->IsWindowVisible());
+    CRect rectOuter = manager->GetOuterEdgeBounds();
+    frame->ClientToScreen(rectOuter);
+    const CRect rectPane = Rect(pPane);
+    EXPECT_EQ(Rect(Strip(CBRS_ALIGN_LEFT)).right, rectPane.left);
+    EXPECT_EQ(rectOuter.top, rectPane.top);
+    EXPECT_EQ(rectOuter.bottom, rectPane.bottom);
+}
+
 // One pane is out at a time: sliding a second one out slides the first back
 // at once, before its own wait for the mouse to leave it is over.
 TEST_F(AutoHideTest, SlidingOnePaneOutSlidesTheOtherOneBack)
