@@ -27,6 +27,7 @@ public:
     Screen& GetScreen() { return screen_; }
     InputQueue& Input() { return input_; }
     bool IsHeadless() const { return backend_->IsHeadless(); }
+    bool IsRemoteSession() const { return backend_->IsRemoteSession(); }
     const char* BackendName() const { return backend_->Name(); }
 
     // Shows what changed and collects native input. The desktop window belongs

@@ -31,6 +31,8 @@ public:
         (void)height;
         return false;
     }
+    // True when the screen is shown on another machine, over the network.
+    virtual bool IsRemoteSession() const { return false; }
     virtual bool SetClipboardText(const std::string& text) = 0;
     virtual bool GetClipboardText(std::string& text) = 0;
 };

@@ -3,6 +3,9 @@
 #include <SDL.h>
 #include <algorithm>
 #include <atomic>
+#include <cstdlib>
+#include <cstring>
+#include <string>
 
 #include "platform/win32/kernel/ProcessClock.h"
 
@@ -258,7 +261,7 @@ void SdlTranslate(SdlBackend::Native& native, const SDL_Event& e, Screen& screen
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
         NativeKey key{};
-        if (!TranslateSdlScancode(e.key.keysym.scancode, key))
+        if (!TranslateSdlKey(e.key.keysym.scancode, e.key.keysym.sym, key))
             return;
         event.kind = e.type == SDL_KEYDOWN ? InputKind::KeyDown : InputKind::KeyUp;
         event.vk = key.vk;
@@ -348,6 +351,26 @@ bool SdlBackend::ReadShownPixels(std::vector<uint32_t>& pixels, int& width, int&
     for (uint32_t& p : pixels)
         p &= 0xFFFFFF;
     return true;
+}
+
+bool IsRemoteX11DisplayName(const char* name)
+{
+    if (name == nullptr)
+        return false;
+    const char* colon = std::strrchr(name, ':');
+    if (colon == nullptr)
+        return false;
+    std::string host(name, colon);
+    if (const size_t slash = host.find('/'); slash != std::string::npos)
+        host = host.substr(slash + 1);  // "tcp/host" names the protocol first
+    // The local socket: no host, "unix", or a socket path.
+    return !host.empty() && host != "unix" && host.front() != '/' && name[0] != '/';
+}
+
+bool SdlBackend::IsRemoteSession() const
+{
+    const char* driver = SDL_GetCurrentVideoDriver();
+    return driver != nullptr && std::strcmp(driver, "x11") == 0 && IsRemoteX11DisplayName(std::getenv("DISPLAY"));
 }
 
 bool SdlBackend::SetClipboardText(const std::string& text) { return SDL_SetClipboardText(text.c_str()) == 0; }

@@ -25,6 +25,7 @@ public:
     bool WaitNative(int timeoutMs) override;
     void Wake() override;
     bool NativeSize(int& width, int& height) override;
+    bool IsRemoteSession() const override;
     bool SetClipboardText(const std::string& text) override;
     bool GetClipboardText(std::string& text) override;
 
@@ -46,6 +47,14 @@ struct NativeKey {
     UINT scanCode;
     bool extended;
 };
+// Whether an X display name ("host:0.0", ":0", "unix:0") is reached over the
+// network: any host but the local socket. "localhost:10" is a forwarded one.
+bool IsRemoteX11DisplayName(const char* name);
+
 bool TranslateSdlScancode(int sdlScancode, NativeKey& out);
+// As TranslateSdlScancode, with the key's code under the current keyboard
+// layout (SDL_Keycode): a key that types a character takes the virtual key of
+// that character, its scan code stays that of its place.
+bool TranslateSdlKey(int sdlScancode, int sdlKeycode, NativeKey& out);
 
 }  // namespace tw::display

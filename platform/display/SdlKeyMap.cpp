@@ -78,4 +78,53 @@ bool TranslateSdlScancode(int sdlScancode, NativeKey& out)
     return false;
 }
 
+namespace {
+
+// The keys that type a character of their own, whose virtual key depends on the layout.
+bool IsCharacterKey(UINT vk)
+{
+    return (vk >= '0' && vk <= '9') || (vk >= 'A' && vk <= 'Z') || (vk >= 0xBA && vk <= 0xC0) ||
+           (vk >= 0xDB && vk <= 0xDE);
+}
+
+// The virtual key of the US key that types this character unshifted; 0 for none.
+UINT UnshiftedUsKey(int ch)
+{
+    if (ch >= 'a' && ch <= 'z')
+        return UINT('A' + (ch - 'a'));
+    if (ch >= '0' && ch <= '9')
+        return UINT(ch);
+    switch (ch) {
+    case ';': return 0xBA;
+    case '=': return 0xBB;
+    case ',': return 0xBC;
+    case '-': return 0xBD;
+    case '.': return 0xBE;
+    case '/': return 0xBF;
+    case '`': return 0xC0;
+    case '[': return 0xDB;
+    case '\\': return 0xDC;
+    case ']': return 0xDD;
+    case '\'': return 0xDE;
+    default: return 0;
+    }
+}
+
+}  // namespace
+
+bool TranslateSdlKey(int sdlScancode, int sdlKeycode, NativeKey& out)
+{
+    if (!TranslateSdlScancode(sdlScancode, out))
+        return false;
+    // As on the desktop, a character key's virtual key is the one of the
+    // character it types under the current layout (the key that types 'a' on
+    // a French keyboard is VK 'A'), so that mnemonics and the characters made
+    // from the key follow the layout; the scan code stays the key's place.
+    if (IsCharacterKey(out.vk)) {
+        if (const UINT vk = UnshiftedUsKey(sdlKeycode))
+            out.vk = vk;
+    }
+    return true;
+}
+
 }  // namespace tw::display

@@ -102,8 +102,7 @@ void CKtvPBarContainerManager::Serialize(CArchive& ar)
                 continue;
             }
             ar << (int)-1;
-            int iTab = 0;
-            CWnd* pTab = static_cast<CKtvPBaseTabbedBar*>(pBar)->GetFirstVisibleTab(iTab);
+            CWnd* pTab = static_cast<CKtvPBaseTabbedBar*>(pBar)->FindBarByTabNumber(0);
             ar << (int)(pTab != nullptr ? pTab->GetDlgCtrlID() : 0);
         }
         return;

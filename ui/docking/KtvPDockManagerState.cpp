@@ -268,8 +268,8 @@ void CKtvPDockManager::StoreLayout(CArchive& ar)
             ar << (int)pBar->GetDlgCtrlID();
             continue;
         }
-        int iTab = 0;
-        CWnd* pTab = static_cast<CKtvPBaseTabbedBar*>(pBar)->GetFirstVisibleTab(iTab);
+        // Named by its first tab, hidden or not: the split layout stores every tab's id.
+        CWnd* pTab = static_cast<CKtvPBaseTabbedBar*>(pBar)->FindBarByTabNumber(0);
         ar << (int)-1 << (int)(pTab != nullptr ? pTab->GetDlgCtrlID() : 0);
     }
 

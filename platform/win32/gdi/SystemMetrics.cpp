@@ -163,6 +163,7 @@ int GetSystemMetrics(int nIndex)
     case SM_SAMEDISPLAYFORMAT: return 1;
     case SM_CMOUSEBUTTONS:
     case SM_NETWORK: return 3;
+    case SM_REMOTESESSION: return tw::display::Display::Instance().IsRemoteSession() ? 1 : 0;
     default: return 0;
     }
 }

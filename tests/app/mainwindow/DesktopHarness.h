@@ -57,6 +57,7 @@ inline bool DesktopHasLine(const std::string& text, const std::string& line)
 //                the mouse to rest), released at the last
 //   hover <x> <y> the mouse moved there, no button
 //   size <w> <h> the desktop sizes the program's window (its screen)
+//   layout <name> the X server's keyboard layout becomes that one (setxkbmap)
 //   still <name> a screenshot as shot, once the screen has not changed for a
 //                second (what runs on timers, a pane's slide, has ended)
 //   shot <name>  an X screenshot of the whole screen (xwd) into the folder,
@@ -170,6 +171,7 @@ for step in "$@"; do
     drag) drag_through $arg ;;
     hover) xdotool mousemove --sync $arg ;;
     size) xdotool windowsize "$window" $arg ;;
+    layout) setxkbmap $arg || stop "no keyboard layout $arg" ;;
     shot) until_true settled "$arg" || stop "timed out: $step" ;;
     still) until_true still "$arg" || stop "timed out: $step" ;;
     close) "$closer" "$window" || stop "could not close the window" ;;

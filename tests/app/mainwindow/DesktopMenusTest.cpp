@@ -75,5 +75,52 @@ TEST_F(DesktopMenusTest, TheKeyboardMapDescribesTheCommands)
     EXPECT_GT(shot.CountNear(0x000000, 90, 605, 433, 860, 580), 300);
 }
 
+// On a French keyboard the key that types 'a' sits where a US keyboard has 'q':
+// a menu item's mnemonic follows the character the key types, so Alt+H then
+// 'a' opens Help > About.
+TEST_F(DesktopMenusTest, MnemonicsFollowTheCharacterTheKeyTypesOnAnotherLayout)
+{
+    const DesktopRun run = Run(Steps(kLogOn, {
+        "layout fr",
+        "key alt+h",
+        "key a",  // the key at the US 'q'
+        "see active: About Tarnwick",
+        "shot about.xwd",
+        "key Escape",
+        "gone active: About Tarnwick",
+        "close",
+        "end",
+    }));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    EXPECT_GT(DesktopShot::Read(folder / "about.xwd").Count(kActiveCaption), 20) << "the About box in front";
+}
+
+// A click in the object tree while the Help menu is open closes the menu and
+// still reaches the tree, which takes the focus.
+TEST_F(DesktopMenusTest, AClickOutsideAnOpenMenuClosesItAndReachesTheTree)
+{
+    const DesktopRun run = Run(Steps(kLogOn, {
+        "hover 399 27",
+        "click 399 27",
+        "shot open.xwd",
+        "hover 80 142",
+        "click 80 142",  // "master" in the object tree
+        "see focus: SysTreeView32",
+        "shot closed.xwd",
+        "close",
+        "end",
+    }));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    // Where the menu hung over the editor, and the tree's "master".
+    auto menuFace = [](const DesktopShot& shot) { return shot.CountNear(0xD4D0C8, 2, 400, 125, 540, 180); };
+    auto selected = [](const DesktopShot& shot) { return shot.CountNear(kActiveCaption, 2, 58, 135, 98, 150); };
+    const DesktopShot open = DesktopShot::Read(folder / "open.xwd");
+    const DesktopShot closed = DesktopShot::Read(folder / "closed.xwd");
+    EXPECT_GT(menuFace(open), 5000) << "the Help menu was open";
+    EXPECT_LT(menuFace(closed), 200) << "and is closed";
+    EXPECT_EQ(0, selected(open));
+    EXPECT_GT(selected(closed), 200) << "the click selected the item under it";
+}
+
 }  // namespace
 }  // namespace tw::desktoptest

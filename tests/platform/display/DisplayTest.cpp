@@ -215,6 +215,63 @@ TEST(SdlKeyMapTest, NativeKeysMapToVirtualKeysAndScanCodes)
     EXPECT_FALSE(TranslateSdlScancode(0, unknown));
 }
 
+// Under another layout a character key takes the virtual key of the character
+// it types, keeping the scan code of its place; keys that type no character of
+// a US key, and keys that type no character at all, keep the US virtual key.
+TEST(SdlKeyMapTest, CharacterKeysFollowTheLayout)
+{
+    struct Case {
+        const char* what;
+        int scancode;
+        int keycode;
+        UINT vk;
+        UINT scan;
+    };
+    const Case cases[] = {
+        {"French: 'a' at the US q", 20, 'a', 'A', 0x10},
+        {"French: 'q' at the US a", 4, 'q', 'Q', 0x1E},
+        {"French: 'm' at the US semicolon", 51, 'm', 'M', 0x27},
+        {"French: '&' at the US 1", 30, '&', '1', 0x02},
+        {"German: 'z' at the US y", 28, 'z', 'Z', 0x15},
+        {"German: '-' at the US slash", 56, '-', 0xBD, 0x35},
+        {"German: a letter past ASCII at the US semicolon", 51, 0xF6, 0xBA, 0x27},
+        {"US: 'a'", 4, 'a', 'A', 0x1E},
+        {"keypad 1 types no key of its own", 89, 0x40000059, 0x61, 0x4F},
+        {"F1 stays F1", 58, 0x4000003A, 0x70, 0x3B},
+        {"Return stays Return", 40, '\r', 0x0D, 0x1C},
+    };
+    for (const Case& c : cases) {
+        NativeKey key{};
+        ASSERT_TRUE(TranslateSdlKey(c.scancode, c.keycode, key)) << c.what;
+        EXPECT_EQ(c.vk, key.vk) << c.what;
+        EXPECT_EQ(c.scan, key.scanCode) << c.what;
+    }
+    NativeKey unknown{};
+    EXPECT_FALSE(TranslateSdlKey(0, 'a', unknown));
+}
+
+// A session is remote when its X display is reached over the network.
+TEST(SdlDisplayNameTest, AHostInTheDisplayNameMakesTheSessionRemote)
+{
+    struct Case {
+        const char* name;
+        bool remote;
+    };
+    const Case cases[] = {
+        {":0", false},
+        {":1.0", false},
+        {"unix:0", false},
+        {"/private/tmp/com.example.launchd/org.example:0", false},
+        {"localhost:10.0", true},  // forwarded by a remote shell
+        {"build-server:0", true},
+        {"tcp/build-server:0.1", true},
+        {"", false},
+        {nullptr, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.remote, IsRemoteX11DisplayName(c.name)) << (c.name ? c.name : "(none)");
+}
+
 TEST_F(DisplayEnvFixture, RequestedScreenshotIsWrittenOnce)
 {
     Display& display = Display::Instance();

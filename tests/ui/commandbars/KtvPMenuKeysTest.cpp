@@ -273,6 +273,45 @@ TEST_F(MenuKeysTest, ClickOutsideClosesTheMenuAndRunsNothing)
     EXPECT_TRUE(frame->commands.empty());
 }
 
+// The press that closes a menu is not lost: the window under it gets it too,
+// as it would with no menu open (a click in a list selects, in an editor moves
+// the caret). A press on the button that opened the menu only closes it.
+TEST_F(MenuKeysTest, APressOutsideTheMenuClosesItAndStillReachesTheWindowUnderIt)
+{
+    struct Recorder : CWnd {
+        std::vector<CPoint> presses;
+        LRESULT WindowProc(UINT nMsg, WPARAM wParam, LPARAM lParam) override
+        {
+            if (nMsg == WM_LBUTTONDOWN)
+                presses.emplace_back(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
+            return CWnd::WindowProc(nMsg, wParam, lParam);
+        }
+    } below;
+    ASSERT_TRUE(below.CreateEx(0, AfxRegisterWndClass(0), "", WS_CHILD | WS_VISIBLE, CRect(400, 250, 500, 350), frame,
+                               4711));
+    AltWith('F');
+    CKtvPPopupMenu* pPopup = Dropped();
+    ASSERT_NE(pPopup, nullptr);
+    const HWND hwndPopup = pPopup->GetSafeHwnd();
+    const POINT on = ScreenPointOf(below.GetSafeHwnd(), 30, 20);
+    input.Click(tw::display::MouseButton::Left, on.x, on.y);
+    Pump();
+    EXPECT_FALSE(::IsWindow(hwndPopup));
+    EXPECT_EQ(Dropped(), nullptr);
+    EXPECT_EQ(std::vector<CPoint>{CPoint(30, 20)}, below.presses) << "the press reached the window under it";
+    EXPECT_TRUE(frame->commands.empty());
+
+    // On the File button itself the press closes the menu and does not open it again.
+    AltWith('F');
+    ASSERT_NE(Dropped(), nullptr);
+    const CPoint ptFile = menuBar.GetButton(0)->m_rect.CenterPoint();
+    const POINT file = ScreenPointOf(menuBar.GetSafeHwnd(), ptFile.x, ptFile.y);
+    input.Click(tw::display::MouseButton::Left, file.x, file.y);
+    Pump();
+    EXPECT_EQ(Dropped(), nullptr);
+    below.DestroyWindow();
+}
+
 }  // namespace
 
 namespace {

@@ -84,6 +84,16 @@ protected:
         return rect.CenterPoint();
     }
 
+    // Rests on the pane's button until the pane is out.
+    void SlideOut(TestPane* pPane)
+    {
+        const CPoint ptButton = ButtonCentre(pPane->GetAutoHideButton());
+        input.MouseMove(ptButton.x, ptButton.y);
+        Pump();
+        Advance(CKtvPAutoHideToolBar::m_nHoverDelay + 5);
+        FinishSlide(pPane);
+    }
+
     // Slides run on 1 ms steps of the process clock.
     void FinishSlide(TestPane* pPane)
     {
@@ -356,6 +366,185 @@ TEST_F(AutoHideTest, APinnedPaneThatGoesTakesItsButtonAlong)
     Advance(CKtvPAutoHideToolBar::m_nHoverDelay + 5);
     FinishSlide(pSecond);
     EXPECT_TRUE(pSecond->IsWindowVisible());
+}
+
+// Slid out, a pane lies against the inner edge of its strip, across the whole
+// length of the frame's outer edge; slid back, it
+// lies outside that edge, hidden.
+TEST_F(AutoHideTest, ASlidOutPaneLiesAgainstItsStripAlongTheWholeEdge)
+{
+    const DWORD sides[] = {CBRS_ALIGN_LEFT, CBRS_ALIGN_RIGHT, CBRS_ALIGN_TOP, CBRS_ALIGN_BOTTOM};
+    UINT nID = 1;
+    for (DWORD dwSide : sides) {
+        SCOPED_TRACE(testing::Message() << "side " << dwSide);
+        TestPane* pPane = PinnedPane(nID++, dwSide);
+        ASSERT_FALSE(pPane->IsWindowVisible());
+        SlideOut(pPane);
+        ASSERT_TRUE(pPane->IsWindowVisible());
+        CRect rectOuter = manager->GetOuterEdgeBounds();
+        frame->ClientToScreen(rectOuter);
+        const CRect rectStrip = Rect(Strip(dwSide));
+        const CRect rectPane = Rect(pPane);
+        switch (dwSide) {
+        case CBRS_ALIGN_LEFT:
+            EXPECT_EQ(rectStrip.right, rectPane.left);
+            break;
+        case CBRS_ALIGN_RIGHT:
+            EXPECT_EQ(rectStrip.left, rectPane.right);
+            break;
+        case CBRS_ALIGN_TOP:
+            EXPECT_EQ(rectStrip.bottom, rectPane.top);
+            break;
+        default:
+            EXPECT_EQ(rectStrip.top, rectPane.bottom);
+            break;
+        }
+        const bool bHorz = dwSide == CBRS_ALIGN_TOP || dwSide == CBRS_ALIGN_BOTTOM;
+        if (bHorz) {
+            EXPECT_EQ(rectOuter.left, rectPane.left);
+            EXPECT_EQ(rectOuter.right, rectPane.right);
+        } else {
+            EXPECT_EQ(rectOuter.top, rectPane.top);
+            EXPECT_EQ(rectOuter.bottom, rectPane.bottom);
+        }
+
+        // Away from it: back outside the outer edge, hidden.
+        MoveAway();
+        Advance(CKtvPDockingControlBar::m_nAutoHideConditionDelay + 5);
+        FinishSlide(pPane);
+        EXPECT_FALSE(pPane->IsWindowVisible());
+        CRect rectInside;
+        EXPECT_FALSE(rectInside.IntersectRect(Rect(pPane), rectOuter)) << tw::test::RectText(Rect(pPane));
+    }
+}
+
+// Just pinned, a pane stays out until the mouse leaves it, already in the
+// place it slides out to: against its strip, along the whole edge.
+TEST_F(AutoHideTest, AJustPinnedPaneStaysOutAgainstItsStrip)
+{
+    TestPane* pPane = DockedPane(1, CBRS_ALIGN_LEFT, 150, 120);
+    pPane->SetWindowText("Pinned");
+    ClickPin(pPane);
+    ASSERT_TRUE(pPane->IsAutoHideMode());
+    EXPECT_TRUE(pPane->IsWindowVisible());
+    CRect rectOuter = manager->GetOuterEdgeBounds();
+    frame->ClientToScreen(rectOuter);
+    const CRect rectPane = Rect(pPane);
+    EXPECT_EQ(Rect(Strip(CBRS_ALIGN_LEFT)).right, rectPane.left);
+    EXPECT_EQ(rectOuter.top, rectPane.top);
+    EXPECT_EQ(rectOuter.bottom, rectPane.bottom);
+}
+
+// One pane is out at a time: sliding a second one out slides the first back
+// at once, before its own wait for the mouse to leave it is over.
+TEST_F(AutoHideTest, SlidingOnePaneOutSlidesTheOtherOneBack)
+{
+    TestPane* pLeft = PinnedPane(1, CBRS_ALIGN_LEFT, "Left");
+    TestPane* pRight = PinnedPane(2, CBRS_ALIGN_RIGHT, "Right");
+    SlideOut(pLeft);
+    ASSERT_TRUE(pLeft->IsWindowVisible());
+
+    const CPoint ptButton = ButtonCentre(pRight->GetAutoHideButton());
+    input.MouseMove(ptButton.x, ptButton.y);
+    Pump();
+    Advance(CKtvPAutoHideToolBar::m_nHoverDelay + 2);
+    ASSERT_TRUE(pRight->IsSliding());
+    ASSERT_LT(CKtvPAutoHideToolBar::m_nHoverDelay + 2, CKtvPDockingControlBar::m_nAutoHideConditionDelay);
+    EXPECT_TRUE(pLeft->IsSliding()) << "the left pane is on its way back";
+    FinishSlide(pRight);
+    FinishSlide(pLeft);
+    EXPECT_FALSE(pLeft->IsWindowVisible());
+    EXPECT_TRUE(pRight->IsWindowVisible());
+
+    // Asked to go at once, every pane out but the one excluded goes without a slide.
+    manager->HideAutoHideBars(pLeft, TRUE);
+    EXPECT_FALSE(pRight->IsWindowVisible());
+    EXPECT_FALSE(pRight->IsSliding());
+}
+
+// On a remote session every slide is a single step: the whole pane at once.
+TEST_F(AutoHideTest, OnARemoteSessionAPaneSlidesInOneStep)
+{
+    struct Case {
+        BOOL bRemote;
+        int nParts;  // the pane's width over the step
+    };
+    const Case cases[] = {{FALSE, CKtvPDockingControlBar::m_nSlideSteps}, {TRUE, 1}};
+    // The places the pane takes until the slide ends, one per step (the timer may fire less often than asked).
+    auto countSteps = [&](TestPane* pPane) {
+        int nSteps = 0;
+        CRect rectLast = Rect(pPane);
+        for (int i = 0; i < 2000 && pPane->IsSliding(); i++) {
+            Advance(1);
+            if (Rect(pPane) != rectLast) {
+                rectLast = Rect(pPane);
+                nSteps++;
+            }
+        }
+        return nSteps;
+    };
+    UINT nID = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bRemote ? "remote" : "local");
+        globalData.bIsRemoteSession = c.bRemote;
+        TestPane* pPane = PinnedPane(nID++, CBRS_ALIGN_LEFT);
+        const CPoint ptButton = ButtonCentre(pPane->GetAutoHideButton());
+        input.MouseMove(ptButton.x, ptButton.y);
+        Pump();
+        Advance(CKtvPAutoHideToolBar::m_nHoverDelay + 1);
+        ASSERT_TRUE(pPane->IsSliding());
+        const int nWidth = Rect(pPane).Width();
+        ASSERT_EQ(nWidth / c.nParts, pPane->GetSlideStep());
+        // The last step stops at the strip.
+        const int nSteps = (nWidth + pPane->GetSlideStep() - 1) / pPane->GetSlideStep();
+        EXPECT_EQ(c.bRemote ? 1 : c.nParts + 1, nSteps) << "a width that twelve steps do not divide";
+        EXPECT_EQ(nSteps, countSteps(pPane)) << "steps out";
+        EXPECT_TRUE(pPane->IsWindowVisible());
+
+        MoveAway();
+        Advance(CKtvPDockingControlBar::m_nAutoHideConditionDelay);
+        for (int i = 0; i < 50 && !pPane->IsSliding(); i++) {
+            Advance(1);
+        }
+        ASSERT_TRUE(pPane->IsSliding());
+        EXPECT_EQ(nSteps, countSteps(pPane)) << "steps back";
+        EXPECT_FALSE(pPane->IsWindowVisible());
+        pPane->SetAutoHideMode(FALSE, CBRS_ALIGN_LEFT, nullptr, FALSE);
+        Pump();
+    }
+    globalData.bIsRemoteSession = FALSE;
+}
+
+// Asked to hide, an auto-hidden pane that is out slides back and one that is in
+// stays in; asked to show, it slides out. It stays pinned either way.
+TEST_F(AutoHideTest, ShowingAndHidingAnAutoHiddenPaneSlidesIt)
+{
+    struct Case {
+        bool bOut;
+        BOOL bShow;
+        bool bVisibleAfter;
+    };
+    const Case cases[] = {{true, FALSE, false}, {false, FALSE, false}, {false, TRUE, true}, {true, TRUE, true}};
+    UINT nID = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << (c.bOut ? "out" : "in") << ", show " << c.bShow);
+        TestPane* pPane = PinnedPane(nID++, CBRS_ALIGN_BOTTOM);
+        if (c.bOut) {
+            SlideOut(pPane);
+            ASSERT_TRUE(pPane->IsWindowVisible());
+        }
+        pPane->ShowControlBar(c.bShow, FALSE, FALSE);
+        Pump();
+        if (c.bOut == c.bVisibleAfter) {
+            EXPECT_FALSE(pPane->IsSliding()) << "nothing to slide";
+        }
+        FinishSlide(pPane);
+        EXPECT_EQ(c.bVisibleAfter, pPane->IsWindowVisible() != FALSE);
+        EXPECT_TRUE(pPane->IsAutoHideMode());
+        EXPECT_NE(nullptr, pPane->GetAutoHideButton());
+        pPane->SetAutoHideMode(FALSE, CBRS_ALIGN_BOTTOM, nullptr, FALSE);
+        Pump();
+    }
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 // default layout untouched.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <map>
 #include <string>
 #include <vector>
@@ -233,6 +235,53 @@ TEST_F(DockStateTest, EveryKindOfLayoutComesBackInANewFrame)
         EXPECT_EQ(bytesBefore, StoredBytes(strProfile)) << "saving again gives the same bytes";
         NewFrame();
     }
+}
+
+// Where a stored value holds the given run of ints, by byte offset (records of
+// strings leave the ints after them at any offset).
+std::vector<size_t> RunsOf(const std::vector<BYTE>& bytes, const std::vector<int>& run)
+{
+    std::vector<BYTE> wanted(run.size() * 4);
+    std::memcpy(wanted.data(), run.data(), wanted.size());
+    std::vector<size_t> found;
+    for (auto it = bytes.begin(); (it = std::search(it, bytes.end(), wanted.begin(), wanted.end())) != bytes.end(); ++it) {
+        found.push_back((size_t)(it - bytes.begin()));
+    }
+    return found;
+}
+
+// A tabbed bar has no id of its own: the layout names it by its first tab, which
+// it keeps whichever tabs are hidden, so a hidden first tab still names it and
+// the pair comes back with that tab still hidden.
+TEST_F(DockStateTest, ATabbedBarIsNamedByItsFirstTabEvenWhenThatTabIsHidden)
+{
+    DefaultPanes();
+    ArrangeEveryKind();
+    CKtvPBaseTabbedBar* pTabbed = m_panes[3]->GetParentTabbedBar();
+    ASSERT_NE(nullptr, pTabbed);
+    ASSERT_EQ(m_panes[3], pTabbed->FindBarByTabNumber(0));
+    m_panes[3]->ShowControlBar(FALSE, FALSE, FALSE);
+    Pump();
+    int iVisible = -1;
+    ASSERT_EQ(m_panes[8], pTabbed->GetFirstVisibleTab(iVisible)) << "the first tab is hidden";
+
+    ASSERT_TRUE(manager->SaveState("HiddenFirstTab", kFrameID));
+    const std::vector<BYTE> bytes = StoredBytes("HiddenFirstTab");
+    // The docked-layout entry (1, -1, id) and the split layout's list of one bar (1, -1, id).
+    EXPECT_EQ(2u, RunsOf(bytes, {1, -1, 3}).size()) << "both name the first tab";
+    EXPECT_TRUE(RunsOf(bytes, {-1, 8}).empty()) << "neither names the first visible tab";
+    const std::map<UINT, Place> before = Places();
+
+    NewFrame();
+    DefaultPanes();
+    ASSERT_TRUE(manager->LoadState("HiddenFirstTab", kFrameID));
+    manager->SetDockState();
+    Pump();
+    ASSERT_NE(nullptr, m_panes[3]->GetParentTabbedBar());
+    EXPECT_EQ(m_panes[3]->GetParentTabbedBar(), m_panes[8]->GetParentTabbedBar());
+    EXPECT_EQ(before.at(3), PlaceOf(3));
+    EXPECT_EQ(before.at(8), PlaceOf(8));
+    NewFrame();
 }
 
 }  // namespace

@@ -306,4 +306,41 @@ TEST_F(MiniFrameCancelTest, CancelModeOnAHiddenFrameEndsTheMoveAndDocksThePaneBa
     EXPECT_FALSE(::IsWindow(hFrame));
 }
 
+// The same cancel when the pane cannot go back to its dock: the pane is never
+// left nowhere, its frame shows at the pane's recent floating place.
+TEST_F(MiniFrameCancelTest, CancelModeOnAHiddenFrameWhosePaneCannotDockBackShowsTheFrame)
+{
+    struct RefusingPane : TestPane {
+        RefusingPane() : TestPane(RGB(0, 90, 0)) {}
+        BOOL m_bRefuse = FALSE;
+        BOOL OnBeforeDock(CKtvPBaseControlBar** ppDockBar, LPCRECT lpRect, int dockMethod) override
+        {
+            return !m_bRefuse && TestPane::OnBeforeDock(ppDockBar, lpRect, dockMethod);
+        }
+    };
+    auto* pPane = new RefusingPane;
+    ASSERT_TRUE(pPane->Create("Refusing", frame, CRect(0, 0, 180, 150), TRUE, 2, WS_CHILD | WS_VISIBLE | CBRS_LEFT,
+                              0x20, kPaneStyle));
+    pPane->EnableDocking(CBRS_ALIGN_ANY);
+    ASSERT_TRUE(pPane->DockToFrameWindow(CBRS_ALIGN_LEFT));
+    Pump();
+    CKtvPMiniFrameWnd* pFrame = FloatPane(pPane);
+    ASSERT_NE(nullptr, pFrame);
+    const CRect rectRecent(260, 170, 460, 350);
+    pFrame->SetRecentFloatingRect(rectRecent);
+    pFrame->ShowWindow(SW_HIDE);
+    pFrame->EnterDragMode(nullptr);
+    ASSERT_TRUE(pFrame->IsCaptured());
+    pPane->m_bRefuse = TRUE;
+    pFrame->SendMessage(WM_CANCELMODE);
+    Pump();
+    EXPECT_FALSE(pFrame->IsCaptured());
+    EXPECT_EQ(nullptr, ::GetCapture());
+    ASSERT_TRUE(::IsWindow(pFrame->GetSafeHwnd()));
+    EXPECT_EQ(pFrame, pPane->GetParentMiniFrame());
+    EXPECT_TRUE(pFrame->IsWindowVisible()) << "the frame shows again";
+    EXPECT_TRUE(pPane->IsWindowVisible());
+    EXPECT_EQ(tw::test::RectText(rectRecent), tw::test::RectText(Rect(pFrame)));
+}
+
 }  // namespace

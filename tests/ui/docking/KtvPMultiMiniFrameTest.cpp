@@ -67,15 +67,20 @@ protected:
         // The second frame's caption dragged over the lower part of the first pane.
         const CRect rectFirst = Rect(pFirst);
         const CPoint ptTarget(rectFirst.CenterPoint().x, rectFirst.bottom - 6);
-        CKtvPMiniFrameWnd* pOther = pSecond->GetParentMiniFrame();
-        const CPoint ptStart = FrameCaptionPoint(pOther);
+        DropFrameAt(pSecond->GetParentMiniFrame(), ptTarget);
+        return pFrame;
+    }
+
+    // The frame dragged by its caption to the point, held there for the docking delay, and released.
+    void DropFrameAt(CKtvPMiniFrameWnd* pFrame, CPoint ptTarget)
+    {
+        const CPoint ptStart = FrameCaptionPoint(pFrame);
         Drag(ptStart, {CPoint(3, 3), ptTarget - ptStart - CPoint(3, 3)}, false);
         Advance(CKtvPDockManager::m_nDockingBarDockDelay + 20);
         input.MouseMove(ptTarget.x + 1, ptTarget.y);
         Pump();
         input.ButtonUp(MouseButton::Left, ptTarget.x + 1, ptTarget.y);
         Pump();
-        return pFrame;
     }
 
     int FrameCount() const { return (int)manager->GetMiniFrames().GetCount(); }
@@ -285,6 +290,35 @@ TEST_F(MultiMiniFrameTest, AFrameDroppedOnAPanesCaptionInAnotherFrameBecomesItsT
     EXPECT_EQ(2, pTabbed->GetTabsNum());
     EXPECT_EQ(pFrame, pSecond->GetParentMiniFrame());
     EXPECT_FALSE(::IsWindow(hOther) && ::IsWindowVisible(hOther)) << "the emptied frame left the screen";
+}
+
+// A frame of two panes dragged to the edge of a docked pane (not its caption)
+// gives its whole layout to that pane's split layout on that side: both panes
+// dock beside it, at its side of the frame, and the frame leaves the screen.
+TEST_F(MultiMiniFrameTest, AFrameDroppedAtTheEdgeOfADockedPaneJoinsItsLayout)
+{
+    TestPane* pFirst = nullptr;
+    TestPane* pSecond = nullptr;
+    CKtvPMultiMiniFrameWnd* pFrame = FrameOfTwo(pFirst, pSecond);
+    ASSERT_EQ(pFrame, pSecond->GetParentMiniFrame());
+    TestPane* pDocked = MultiPane(3, CBRS_ALIGN_LEFT, "Docked");
+    ASSERT_TRUE(pDocked->IsDocked());
+    const CRect rectDocked = Rect(pDocked);
+
+    DropFrameAt(pFrame, CPoint(rectDocked.CenterPoint().x, rectDocked.bottom - 5));
+
+    for (TestPane* pPane : {pFirst, pSecond}) {
+        SCOPED_TRACE(pPane == pFirst ? "first" : "second");
+        EXPECT_TRUE(pPane->IsDocked());
+        EXPECT_EQ(nullptr, pPane->GetParentMiniFrame());
+        EXPECT_EQ(pDocked->GetDefaultSlider(), pPane->GetDefaultSlider());
+        EXPECT_EQ((DWORD)CBRS_ALIGN_LEFT, pPane->GetCurrentAlignment());
+        EXPECT_TRUE(pPane->IsWindowVisible());
+        EXPECT_GE(Rect(pPane).top, Rect(pDocked).bottom) << "below the pane it was dropped on";
+    }
+    EXPECT_LT(Rect(pFirst).top, Rect(pSecond).top) << "the frame's layout kept";
+    EXPECT_EQ(0, pFrame->GetControlBarCount());
+    EXPECT_FALSE(pFrame->IsWindowVisible());
 }
 
 }  // namespace

@@ -977,4 +977,46 @@ TEST_F(TabbedBarTest, AStoredStateAppliedOutsideATabbedBarTakesNoPane)
     EXPECT_EQ(0, plain.GetTabsNum());
 }
 
+// Attaching answers NULL when there is nothing to attach to, or when the tabs
+// refuse the pane (a pane without an id of its own cannot be told apart from
+// the others): the pane is then never left half in the tabs with no tab of its
+// own, but floats on its own; the tabs stay as they were.
+TEST_F(TabbedBarTest, APaneThatCannotBecomeATabFloatsAndNullComesBack)
+{
+    TestPane* pFirst = nullptr;
+    TestPane* pSecond = nullptr;
+    CKtvPBaseTabbedBar* pTabbed = TabbedPair(pFirst, pSecond);
+    ASSERT_NE(nullptr, pTabbed);
+
+    TestPane* pDocked = DockedPane(5, CBRS_ALIGN_RIGHT, 150, 100);
+    const CRect rectDocked = Rect(pDocked);
+    CKtvPDockingControlBar* pOut = pFirst;
+    EXPECT_EQ(nullptr, pDocked->AttachToTabbedBar(nullptr, KTVP_DM_STANDARD, TRUE, &pOut));
+    EXPECT_EQ(nullptr, pOut);
+    EXPECT_TRUE(pDocked->IsDocked());
+    EXPECT_EQ(rectDocked, Rect(pDocked));
+
+    TestPane* pNoID = AddPane((UINT)-1, 150, 100, RGB(0, 120, 0), tw::test::kPaneStyle, "No id");
+    ASSERT_TRUE(pNoID->FloatControlBar(CRect(320, 200, 470, 300), KTVP_DM_DBL_CLICK, TRUE));
+    Pump();
+    ASSERT_TRUE(pNoID->IsFloating());
+    ASSERT_TRUE(pNoID->DockToFrameWindow(CBRS_ALIGN_BOTTOM));
+    Pump();
+    ASSERT_FALSE(pNoID->IsFloating());
+
+    pNoID->UndockControlBar(FALSE);
+    pOut = nullptr;
+    EXPECT_EQ(nullptr, pNoID->AttachToTabbedBar(pFirst, KTVP_DM_STANDARD, TRUE, &pOut));
+    Pump();
+    EXPECT_EQ(pTabbed, pOut) << "the tabbed bar it was offered to";
+    EXPECT_EQ(2, pTabbed->GetTabsNum());
+    EXPECT_EQ(nullptr, pNoID->GetParentTabbedBar());
+    ASSERT_TRUE(pNoID->IsFloating());
+    EXPECT_TRUE(pNoID->IsWindowVisible());
+    EXPECT_NE(0, pNoID->GetCaptionHeightSetting() + pNoID->GetParentMiniFrame()->GetCaptionHeight())
+        << "a caption to take it by";
+    EXPECT_EQ(pTabbed, pFirst->GetParentTabbedBar());
+    EXPECT_EQ(pTabbed, pSecond->GetParentTabbedBar());
+}
+
 }  // namespace

@@ -66,6 +66,7 @@ TEST_F(SystemTablesFixture, MetricsComeFromTheTableAndTheScreen)
         {SM_CXSCREEN, 1280}, {SM_CYSCREEN, 1024}, {SM_CXVSCROLL, 16}, {SM_CYHSCROLL, 16}, {SM_CYCAPTION, 19},
         {SM_CXFRAME, 4},     {SM_CXBORDER, 1},    {SM_CXEDGE, 2},     {SM_CXSMICON, 16},  {SM_CYSMICON, 16},
         {SM_CXICON, 32},     {SM_CYMENU, 19},     {SM_CXDLGFRAME, 3}, {SM_CMONITORS, 1},  {SM_CXDRAG, 4},
+        {SM_REMOTESESSION, 0},  // no screen of another machine
     };
     for (const MetricCase& c : cases)
         EXPECT_EQ(GetSystemMetrics(c.index), c.value) << c.index;
