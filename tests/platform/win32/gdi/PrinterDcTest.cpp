@@ -2,7 +2,9 @@
 // one page per StartPage/EndPage, and jobs handed to a system printer.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -35,6 +37,20 @@ int CountPdfPages(const std::string& pdf)
             ++pages;
     }
     return pages;
+}
+
+// The text a reader finds in a PDF, as the poppler tools extract it.
+std::string PdfText(const fs::path& pdf)
+{
+    const std::string command = "pdftotext -q '" + pdf.string() + "' -";
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe)
+        return "(pdftotext did not run)";
+    std::string text;
+    char buffer[4096];
+    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+        text.append(buffer, n);
+    return ::pclose(pipe) == 0 ? text : "(pdftotext failed)";
 }
 
 class FakeSpooler : public PrinterSpooler {
@@ -260,6 +276,47 @@ TEST_F(PrinterDcTest, TheDefaultPrinterIsTheSystemsOrElsePdf)
     size = sizeof name;
     ASSERT_TRUE(GetDefaultPrinter(name, &size));
     EXPECT_STREQ(name, "Office Laser");
+}
+
+}  // namespace
+}  // namespace tw::gdi
+
+namespace tw::gdi {
+namespace {
+
+// Text drawn on a page is text in the document, where it can be found and
+// copied; what its clip cuts away entirely is not.
+TEST_F(PrinterDcTest, TextOnAPageIsSelectableTextInTheDocument)
+{
+    dc = CreateDC(nullptr, "PDF", nullptr, nullptr);
+    ASSERT_NE(dc, nullptr);
+    DOCINFO info{sizeof(DOCINFO), "text", "text.pdf", nullptr, 0};
+    ASSERT_GT(StartDoc(dc, &info), 0);
+    ASSERT_GT(StartPage(dc), 0);
+    LOGFONT lf{};
+    lf.lfHeight = -50;
+    std::strcpy(lf.lfFaceName, "Courier New");
+    HFONT font = CreateFontIndirect(&lf);
+    HGDIOBJ old = SelectObject(dc, font);
+    SetTextColor(dc, RGB(0, 0, 160));
+    TextOut(dc, 100, 100, "select name from sysobjects", 27);
+    SetTextCharacterExtra(dc, 4);
+    TextOut(dc, 100, 300, "where id = 1", 12);
+    SetTextCharacterExtra(dc, 0);
+    const RECT away{1000, 1000, 1200, 1100};
+    ExtTextOut(dc, 100, 500, ETO_CLIPPED, &away, "hidden words", 12, nullptr);
+    const RECT half{100, 700, 400, 760};
+    ExtTextOut(dc, 100, 700, ETO_CLIPPED, &half, "partly shown", 12, nullptr);
+    EXPECT_GT(EndPage(dc), 0);
+    SelectObject(dc, old);
+    DeleteObject(font);
+    ASSERT_GT(EndDoc(dc), 0);
+
+    const std::string text = PdfText("text.pdf");
+    EXPECT_NE(text.find("select name from sysobjects"), std::string::npos) << text;
+    EXPECT_NE(text.find("where id = 1"), std::string::npos) << text;
+    EXPECT_NE(text.find("partly"), std::string::npos) << text;
+    EXPECT_EQ(text.find("hidden"), std::string::npos) << text;
 }
 
 }  // namespace
