@@ -2,7 +2,6 @@
 // one page per StartPage/EndPage, and jobs handed to a system printer.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -15,6 +14,7 @@
 #include "platform/win32/gdi/windraw.h"
 #include "platform/win32/kernel/KernelObjects.h"
 #include "platform/win32/winerror.h"
+#include "tests/support/PdfPages.h"
 
 namespace tw::gdi {
 namespace {
@@ -37,20 +37,6 @@ int CountPdfPages(const std::string& pdf)
             ++pages;
     }
     return pages;
-}
-
-// The text a reader finds in a PDF, as the poppler tools extract it.
-std::string PdfText(const fs::path& pdf)
-{
-    const std::string command = "pdftotext -q '" + pdf.string() + "' -";
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe)
-        return "(pdftotext did not run)";
-    std::string text;
-    char buffer[4096];
-    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
-        text.append(buffer, n);
-    return ::pclose(pipe) == 0 ? text : "(pdftotext failed)";
 }
 
 class FakeSpooler : public PrinterSpooler {
@@ -312,7 +298,7 @@ TEST_F(PrinterDcTest, TextOnAPageIsSelectableTextInTheDocument)
     DeleteObject(font);
     ASSERT_GT(EndDoc(dc), 0);
 
-    const std::string text = PdfText("text.pdf");
+    const std::string text = tw::test::PdfText("text.pdf");
     EXPECT_NE(text.find("select name from sysobjects"), std::string::npos) << text;
     EXPECT_NE(text.find("where id = 1"), std::string::npos) << text;
     EXPECT_NE(text.find("partly"), std::string::npos) << text;
