@@ -59,13 +59,15 @@ protected:
 // the menus open at these places on the 1280 x 1024 screen.
 std::vector<std::string> SourceControlItem(int nPosition)
 {
-    const std::string item = "530 " + std::to_string(145 + 22 * (nPosition - 1));
+    // Each click is rested on first a pixel beside it: a move to where the
+    // pointer already is would keep the driver waiting for it to happen.
+    const std::string y = std::to_string(145 + 22 * (nPosition - 1));
     return {
-        "hover 305 27", "click 305 27",    // Tools
-        "hover 350 144", "click 350 144",  // Source Control
-        "hover 496 142", "click 496 142",  // its chevron
+        "hover 304 27", "click 305 27",    // Tools
+        "hover 349 144", "click 350 144",  // Source Control
+        "hover 495 142", "click 496 142",  // its chevron
         "shot menu.xwd",
-        "hover " + item, "click " + item,
+        "hover 529 " + y, "click 530 " + y,
     };
 }
 
