@@ -417,15 +417,20 @@ bool PrinterDeviceCaps(HDC hdc, int index, int& value)
     return job && job->Caps(index, value);
 }
 
-bool KeepPrinterText(const DeviceContext& dc, PrinterTextRun run)
+bool DrawsOnPrinterPage(const DeviceContext& dc)
+{
+    return std::any_of(PrinterJobs().begin(), PrinterJobs().end(),
+                       [&](const auto& entry) { return entry.second->DrawsOn(dc); });
+}
+
+void KeepPrinterText(const DeviceContext& dc, PrinterTextRun run)
 {
     for (auto& [hdc, job] : PrinterJobs()) {
         if (job->DrawsOn(dc)) {
             job->KeepText(std::move(run));
-            return true;
+            return;
         }
     }
-    return false;
 }
 
 void ForgetPrinterDC(HDC hdc)

@@ -48,10 +48,11 @@ struct PrinterTextRun {
     uint32_t color = 0;
     std::vector<RECT> clip;  // where it may show
 };
-// When the DC draws on an open printer page, keeps the run for the page's
-// text and returns true: the caller then paints no pixels of it. The caller
-// holds the GDI lock.
-bool KeepPrinterText(const DeviceContext& dc, PrinterTextRun run);
+// Whether the DC draws on an open printer page. The caller holds the GDI lock.
+bool DrawsOnPrinterPage(const DeviceContext& dc);
+// Keeps the run for the text of the page the DC draws on; the caller paints
+// no pixels of it. The caller holds the GDI lock.
+void KeepPrinterText(const DeviceContext& dc, PrinterTextRun run);
 
 // Drops a printer DC's job (an unfinished document is abandoned).
 void ForgetPrinterDC(HDC hdc);

@@ -252,8 +252,8 @@ int DrawTextRun(DrawCall& call, int x, int y, std::string_view text, const TextR
     if (dc.state.bkMode == OPAQUE && options.useBkMode && !options.opaqueRect)
         TextFillRect(call, background, dc.PaintOfColor(dc.state.bkColor).color, clip);
     // Level text on a printer page goes into the document as text.
-    bool kept = false;
-    if (!upward && !downward && !font.marlett) {
+    const bool kept = !upward && !downward && !font.marlett && DrawsOnPrinterPage(dc);
+    if (kept) {
         PrinterTextRun run;
         run.font = &font;
         run.text = std::string(text);
@@ -267,7 +267,7 @@ int DrawTextRun(DrawCall& call, int x, int y, std::string_view text, const TextR
             if (shown.left < shown.right && shown.top < shown.bottom)
                 run.clip.push_back(shown);
         }
-        kept = KeepPrinterText(dc, std::move(run));
+        KeepPrinterText(dc, std::move(run));
     }
     if (!kept)
         TextBlendCoverage(call, raster, left, top, dc.PaintOfColor(dc.state.textColor).color, clip);
