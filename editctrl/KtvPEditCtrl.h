@@ -4,7 +4,9 @@
 // clipboard. Everything the model decides stays in CKtvPEditModel.
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "editctrl/KtvPEditModel.h"
@@ -219,6 +221,10 @@ public:
     virtual void OnDrawMarker(CDC* pDC, CRect rect, const CKtvPEditMarker* pMarker);
     virtual void OnDrawLineNumber(CDC* pDC, CRect rect, int nRow);
     virtual int OnDrawText(CDC* pDC, const CString& strText, CRect rect, int nTabOrigin);
+    // Draws what is in view of text[from, to), which starts x into its row;
+    // advance(x, from, to) is the row width after text[from, to).
+    void DrawPieceInView(CDC* pDC, std::string_view text, int from, int to, int originX, int x, int top, int rowHeight,
+                         const std::function<int(int, int, int)>& advance);
 
     // ---- printing: the view's printing steps, once per job and per page.
     // The printer font for the job; NULL when the printer DC's own font prints.

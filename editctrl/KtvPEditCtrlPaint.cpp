@@ -175,6 +175,39 @@ int CKtvPEditCtrl::OnDrawText(CDC* pDC, const CString& strText, CRect rect, int 
     return rect.Width();
 }
 
+// Only the part of a stretch of text that is in view goes to the DC: a line
+// can be far wider than any run of text the DC renders at once. A couple of
+// cells either side keep the overhang of slanted glyphs.
+void CKtvPEditCtrl::DrawPieceInView(CDC* pDC, std::string_view text, int from, int to, int originX, int x, int top,
+                                    int rowHeight, const std::function<int(int, int, int)>& advance)
+{
+    const int slack = 2 * std::max(1, m_nMaxCharWidth);
+    const int viewLeft = static_cast<int>(m_rectText.left) - originX - slack;
+    const int viewRight = static_cast<int>(m_rectText.right) - originX + slack;
+    if (x >= viewRight)
+        return;
+    while (from < to) {
+        int length = 1;
+        m_text.CharAt(from, &length);
+        const int next = advance(x, from, from + std::max(length, 1));
+        if (next > viewLeft)
+            break;
+        x = next;
+        from += std::max(length, 1);
+    }
+    int end = from;
+    for (int endX = x; end < to && endX < viewRight;) {
+        int length = 1;
+        m_text.CharAt(end, &length);
+        endX = advance(endX, end, end + std::max(length, 1));
+        end += std::max(length, 1);
+    }
+    if (end <= from)
+        return;
+    const CString strPiece(text.data() + from, end - from);
+    OnDrawText(pDC, strPiece, CRect(originX + x, top, originX + advance(x, from, end), top + rowHeight), originX);
+}
+
 void CKtvPEditCtrl::OnDraw(CDC* pDC)
 {
     using ktvp_paint::CharColor;
@@ -385,9 +418,7 @@ void CKtvPEditCtrl::OnDraw(CDC* pDC)
                     ++pieceEnd;
                 if (pieceEnd > piece) {
                     const int pieceWidthEnd = advance(pieceWidth, piece, pieceEnd);
-                    const CString strPiece(text.data() + piece, pieceEnd - piece);
-                    OnDrawText(pDC, strPiece,
-                               CRect(originX + pieceWidth, top, originX + pieceWidthEnd, top + rowHeight), originX);
+                    DrawPieceInView(pDC, text, piece, pieceEnd, originX, pieceWidth, top, rowHeight, advance);
                     pieceWidth = pieceWidthEnd;
                 }
                 piece = pieceEnd;

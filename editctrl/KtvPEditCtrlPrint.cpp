@@ -106,8 +106,11 @@ void CKtvPEditCtrl::OnPrint(CDC* pDC, CPrintInfo* pInfo)
         m_nFirstVisibleRow = firstRow;
         m_nFirstVisibleOffset = VisualRowStart(firstRow);
         m_nFirstVisibleColumn = 0;
+        // Only whole rows: the top of the next page's first row stays off this one.
+        CRect rows(area);
+        rows.bottom = rows.top + rowsPerPage * m_nRowHeight;
         pDC->SaveDC();
-        pDC->IntersectClipRect(&area);
+        pDC->IntersectClipRect(&rows);
         OnDraw(pDC);
         pDC->RestoreDC(-1);
     }

@@ -123,8 +123,13 @@ BOOL CRecentFileList::GetDisplayName(CString& strName, int nIndex, LPCTSTR lpszC
 void CRecentFileList::UpdateMenu(CCmdUI* pCmdUI)
 {
     CMenu* pMenu = pCmdUI->m_pMenu;
-    if (!pMenu)
+    // An item that is no menu's (a toolbar button, a command bar's item) is
+    // grey with nothing listed, as the menu's placeholder is.
+    if (!pMenu) {
+        if (m_nSize == 0 || m_arrNames[0].IsEmpty())
+            pCmdUI->Enable(FALSE);
         return;
+    }
     if (m_strOriginal.IsEmpty())
         pMenu->GetMenuString(pCmdUI->m_nID, m_strOriginal, MF_BYCOMMAND);
 

@@ -2,6 +2,11 @@
 // and the fixture database.
 #include "tests/explorer/ExplorerFixture.h"
 
+#include <stdexcept>
+
+#include "platform/ado/AdoRecordset.h"
+#include "platform/com/ClassRegistry.h"
+
 namespace explorertest {
 namespace {
 
@@ -190,6 +195,51 @@ TEST_F(ExplorerExpandTest, AFailingFillShowsTheErrorOnce)
     ClickNode(Find({"ExplorerFix", "User Table"}));
     EXPECT_EQ(boxes.size(), 1u);
     EXPECT_TRUE(Children({"ExplorerFix", "User Table"}).empty());
+}
+
+// Recordsets that fail on their move to the second row: with an error that
+// has no text of its own, and with one that is no COM error at all.
+class SilentComFailureRecordset : public tw::ado::RecordsetObject {
+public:
+    HRESULT raw_MoveNext() override { return E_FAIL; }
+};
+class UnforeseenFailureRecordset : public tw::ado::RecordsetObject {
+public:
+    HRESULT raw_MoveNext() override { throw std::runtime_error("unforeseen"); }
+};
+
+// A fill that fails part-way tells the user once: a COM error without a
+// description by its code rather than in an empty box, any other failure
+// with the request for feedback; the tree paints again either way.
+TEST_F(ExplorerExpandTest, AFillFailingPartWayIsToldOnceAndTheTreePaintsAgain)
+{
+    struct Case {
+        const char* name;
+        tw::com::ClassFactory factory;
+        const char* prefix;
+    } const cases[] = {
+        {"no description", tw::com::ClassRegistry::FactoryOf<SilentComFailureRecordset>(), "HRESULT: 0x80004005"},
+        {"no COM error", tw::com::ClassRegistry::FactoryOf<UnforeseenFailureRecordset>(), "Error!Feedback to "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        frame->FillDatabaseTree();
+        Pump();
+        boxes.clear();
+        Open({"ExplorerFix", "User Table", "dbo.Parts"});
+        HTREEITEM hFolder = FindPath({"ExplorerFix", "User Table", "dbo.Parts", "Columns"});
+        ASSERT_NE(hFolder, nullptr);
+        tw::com::ClassRegistry::Instance().Register(ADODB::CLSID_Recordset, {"ADODB.Recordset", "ADODB.Recordset.2.8"},
+                                                    c.factory);
+        ClickNode(hFolder);
+        tw::ado::RegisterClasses();
+        ASSERT_EQ(boxes.size(), 1u) << ::testing::PrintToString(boxes);
+        EXPECT_EQ(boxes.front().rfind(c.prefix, 0), 0u) << boxes.front();
+        CObjectBrowseTreeCtrl& tree = Tree();
+        tree.Invalidate();
+        CRect update;
+        EXPECT_TRUE(::GetUpdateRect(tree.GetSafeHwnd(), &update, FALSE)) << "the tree takes paints again";
+    }
 }
 
 // A database whose name holds "]", "'" and blanks is filled like any other.

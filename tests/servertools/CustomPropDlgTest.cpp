@@ -133,6 +133,29 @@ TEST_F(CustomPropDlgTest, TypingIntoAnEmptyListStartsARowThatKeepsTheText)
     EXPECT_TRUE(FileRecords().empty());
 }
 
+// A Delete the file refuses is reported and the row stays, as its record
+// does: the list never shows less than the file holds.
+TEST_F(CustomPropDlgTest, ADeleteTheFileRefusesKeepsTheRow)
+{
+    ADODB::_RecordsetPtr rs;
+    for (const char* name : {"A", "B"})
+        ExtPropWriteName(rs, name, "d");
+    Run([&] {
+        ASSERT_EQ(ListRows(), (std::vector<std::string>{"A", "B"}));
+        // Another program damages the file while the dialog is up.
+        std::ofstream(EXTPROP_NAMES_FILE) << "damaged";
+        Select(0);
+        Command(ID_TW_CUSTOMPROP_DELETE);
+        EXPECT_EQ(ListRows(), (std::vector<std::string>{"A", "B"}));
+    });
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_FALSE(boxes.front().empty());
+    std::ifstream in(EXTPROP_NAMES_FILE);
+    std::string text;
+    std::getline(in, text);
+    EXPECT_EQ(text, "damaged");
+}
+
 TEST_F(CustomPropDlgTest, AnUnreadableFileIsReportedAndNotOverwritten)
 {
     std::filesystem::create_directories("data");

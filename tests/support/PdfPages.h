@@ -1,7 +1,9 @@
 // Pages in a PDF file the program printed: its "/Type /Page" objects, not
 // "/Type /Pages". Read in one pass, with no regular expression over the file.
+// And the text a reader finds in it.
 #pragma once
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -34,6 +36,23 @@ inline int PdfPageCount(const std::filesystem::path& path)
         ++pages;
     }
     return pages;
+}
+
+// The text of a PDF as the poppler tools extract it, or a note saying why
+// there is none.
+inline std::string PdfText(const std::filesystem::path& path)
+{
+    std::string quoted = "'";
+    for (const char c : path.string())
+        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    FILE* pipe = ::popen(("pdftotext -q " + quoted + "' -").c_str(), "r");
+    if (!pipe)
+        return "(pdftotext did not run)";
+    std::string text;
+    char buffer[4096];
+    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+        text.append(buffer, n);
+    return ::pclose(pipe) == 0 ? text : "(pdftotext failed: is poppler-utils installed?)";
 }
 
 }  // namespace tw::test

@@ -13,6 +13,7 @@
 
 #include "platform/win32/gdi/DeviceContext.h"
 #include "platform/win32/gdi/PrinterSpooler.h"
+#include "platform/win32/gdi/TextEngine.h"
 #include "platform/win32/kernel/KernelObjects.h"
 #include "platform/win32/winerror.h"
 
@@ -123,6 +124,7 @@ public:
             return false;
         AttachPage(dc);
         std::fill(page_->pixels.begin(), page_->pixels.end(), 0x00FFFFFFu);
+        texts_.clear();
         pageOpen_ = true;
         return true;
     }
@@ -175,6 +177,21 @@ public:
     }
 
     bool HasDocument() const { return pdf_ != nullptr; }
+
+    bool DrawsOn(const DeviceContext& dc) const { return pageOpen_ && page_ && dc.state.bitmap == page_; }
+
+    // A run wholly outside its clip leaves nothing on the page.
+    void KeepText(PrinterTextRun run)
+    {
+        // Italic and bold glyphs reach past the advance.
+        const RECT box{run.left - run.font->em, run.top, run.left + run.advance + run.font->em,
+                       run.top + run.font->height};
+        const bool shows = std::any_of(run.clip.begin(), run.clip.end(), [&](const RECT& r) {
+            return r.left < box.right && box.left < r.right && r.top < box.bottom && box.top < r.bottom;
+        });
+        if (shows)
+            texts_.push_back(std::move(run));
+    }
 
 private:
     double PointsOf(int dots) const { return dots * kPointsPerInch / kPrinterDpi; }
@@ -246,11 +263,44 @@ private:
         cairo_scale(cr, kPointsPerInch / kPrinterDpi, kPointsPerInch / kPrinterDpi);
         cairo_set_source_surface(cr, image, kUnprintableDots, kUnprintableDots);
         cairo_paint(cr);
+        cairo_translate(cr, kUnprintableDots, kUnprintableDots);
+        for (const PrinterTextRun& run : texts_)
+            ShowText(cr, run);
+        texts_.clear();
         cairo_show_page(cr);
         const bool drawn = cairo_status(cr) == CAIRO_STATUS_SUCCESS;
         cairo_destroy(cr);
         cairo_surface_destroy(image);
         return drawn;
+    }
+
+    static void ShowText(cairo_t* cr, const PrinterTextRun& run)
+    {
+        cairo_save(cr);
+        for (const RECT& r : run.clip)
+            cairo_rectangle(cr, r.left, r.top, r.right - r.left, r.bottom - r.top);
+        cairo_clip(cr);
+        cairo_set_source_rgb(cr, ((run.color >> 16) & 0xFF) / 255.0, ((run.color >> 8) & 0xFF) / 255.0,
+                             (run.color & 0xFF) / 255.0);
+        TextEngine& engine = TextEngine::Instance();
+        if (run.positions.empty()) {
+            cairo_move_to(cr, run.left, run.top);
+            engine.Show(cr, *run.font, run.text);
+        } else {
+            // Spaced text goes a character at a time, each where the caller put it.
+            size_t at = 0;
+            for (const int x : run.positions) {
+                if (at >= run.text.size())
+                    break;
+                size_t next = at + 1;
+                while (next < run.text.size() && (static_cast<unsigned char>(run.text[next]) & 0xC0) == 0x80)
+                    ++next;
+                cairo_move_to(cr, run.left + x, run.top);
+                engine.Show(cr, *run.font, std::string_view(run.text).substr(at, next - at));
+                at = next;
+            }
+        }
+        cairo_restore(cr);
     }
 
     bool PublishWorkFile()
@@ -286,6 +336,7 @@ private:
     cairo_surface_t* pdf_ = nullptr;
     std::shared_ptr<BitmapObject> page_;
     bool pageOpen_ = false;
+    std::vector<PrinterTextRun> texts_;
     static inline int jobIds_ = 0;
 };
 
@@ -364,6 +415,22 @@ bool PrinterDeviceCaps(HDC hdc, int index, int& value)
     std::lock_guard lock(GdiLock());
     PrinterJob* job = FindPrinterJob(hdc);
     return job && job->Caps(index, value);
+}
+
+bool DrawsOnPrinterPage(const DeviceContext& dc)
+{
+    return std::any_of(PrinterJobs().begin(), PrinterJobs().end(),
+                       [&](const auto& entry) { return entry.second->DrawsOn(dc); });
+}
+
+void KeepPrinterText(const DeviceContext& dc, PrinterTextRun run)
+{
+    for (auto& [hdc, job] : PrinterJobs()) {
+        if (job->DrawsOn(dc)) {
+            job->KeepText(std::move(run));
+            return;
+        }
+    }
 }
 
 void ForgetPrinterDC(HDC hdc)

@@ -4,6 +4,7 @@
 #include <glib.h>
 #include <strings.h>
 
+#include "platform/win32/gdi/PrinterDC.h"
 #include "platform/win32/gdi/TextDraw.h"
 
 using tw::gdi::DeviceContext;
@@ -250,7 +251,26 @@ int DrawTextRun(DrawCall& call, int x, int y, std::string_view text, const TextR
     }
     if (dc.state.bkMode == OPAQUE && options.useBkMode && !options.opaqueRect)
         TextFillRect(call, background, dc.PaintOfColor(dc.state.bkColor).color, clip);
-    TextBlendCoverage(call, raster, left, top, dc.PaintOfColor(dc.state.textColor).color, clip);
+    // Level text on a printer page goes into the document as text.
+    const bool kept = !upward && !downward && !font.marlett && DrawsOnPrinterPage(dc);
+    if (kept) {
+        PrinterTextRun run;
+        run.font = &font;
+        run.text = std::string(text);
+        run.left = reference.x + along;
+        run.top = top;
+        run.advance = advance;
+        run.positions = positions;
+        run.color = dc.PaintOfColor(dc.state.textColor).color;
+        for (const RECT& r : call.Target().clip.Rects()) {
+            const RECT shown = clip ? RectIntersection(r, *clip) : r;
+            if (shown.left < shown.right && shown.top < shown.bottom)
+                run.clip.push_back(shown);
+        }
+        KeepPrinterText(dc, std::move(run));
+    }
+    if (!kept)
+        TextBlendCoverage(call, raster, left, top, dc.PaintOfColor(dc.state.textColor).color, clip);
     if (options.align & TA_UPDATECP)
         dc.state.position.x += logicalAdvance;
     return logicalAdvance;

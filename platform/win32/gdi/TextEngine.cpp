@@ -331,4 +331,20 @@ TextRaster TextEngine::Render(const FontInfo& font, std::string_view utf8)
     return raster;
 }
 
+void TextEngine::Show(cairo_t* cr, const FontInfo& font, std::string_view utf8)
+{
+    if (utf8.empty() || font.marlett)
+        return;
+    PangoLayout* layout = impl_->MakeLayout(font, utf8);
+    double x = 0, y = 0;
+    cairo_get_current_point(cr, &x, &y);
+    cairo_save(cr);
+    cairo_translate(cr, x, y);
+    cairo_scale(cr, font.widthScale, 1.0);
+    cairo_move_to(cr, 0, 0);
+    pango_cairo_show_layout(cr, layout);
+    cairo_restore(cr);
+    g_object_unref(layout);
+}
+
 }  // namespace tw::gdi

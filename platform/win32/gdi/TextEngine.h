@@ -11,6 +11,8 @@
 
 #include "platform/win32/gdi/wingdi.h"
 
+typedef struct _cairo cairo_t;
+
 namespace tw::gdi {
 
 struct FontInfo {
@@ -62,6 +64,10 @@ public:
     };
     std::vector<Boundary> Boundaries(const FontInfo& font, std::string_view utf8);
     TextRaster Render(const FontInfo& font, std::string_view utf8);
+    // Draws the run as glyphs on a cairo context, laid out as Render lays it
+    // out, its cell's top left at the current point: a vector surface keeps
+    // it as text.
+    void Show(cairo_t* cr, const FontInfo& font, std::string_view utf8);
     // The installed families, sorted.
     std::vector<std::string> Families();
 

@@ -4,11 +4,13 @@
 // message or a change of what the program shows), and what opened is closed
 // again as Escape closes it. The greyed ones are listed.
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <set>
 #include <sstream>
 
 #include "app/WindowTexts.h"
+#include "platform/controls/grid/GridAutomation.h"
 #include "platform/win32/kernel/GlobalMemory.h"
 #include "servertools/ExtPropViews.h"
 #include "servertools/ProcMonListForm.h"
@@ -121,6 +123,20 @@ protected:
         return pView ? pView->GetEditCtrl() : nullptr;
     }
 
+    // The result grids of the query window, in tab order.
+    std::vector<CVelQryResultGridView*> ResultGrids()
+    {
+        std::vector<CVelQryResultGridView*> views;
+        CChildFrame* pWindow = QueryWindow();
+        if (pWindow == nullptr || pWindow->m_pResultView == nullptr)
+            return views;
+        CKtvPTabWnd& tabs = pWindow->m_pResultView->GetTabControl();
+        for (int i = 0; i < tabs.GetTabsNum(); ++i)
+            if (auto* pView = dynamic_cast<CVelQryResultGridView*>(tabs.GetTabWnd(i)))
+                views.push_back(pView);
+        return views;
+    }
+
     // What the user can see of the program, as text.
     std::string Snapshot(const std::vector<UINT>& ids)
     {
@@ -142,6 +158,10 @@ protected:
         }
         if (CKtvPEditCtrl* pEdit = BatchEditor())
             s << "editor " << static_cast<LPCTSTR>(pEdit->GetText()) << "\n";
+        for (CVelQryResultGridView* pGrid : ResultGrids()) {
+            if (auto* control = dynamic_cast<tw::grid::GridControlObject*>(pGrid->m_Grid.GetControlUnknown()))
+                s << "grid row " << control->Model()->Selection().Focused() << "\n";
+        }
         if (::OpenClipboard(nullptr)) {
             if (HANDLE data = ::GetClipboardData(CF_TEXT))
                 {
@@ -226,6 +246,91 @@ protected:
         Pump();
     }
 
+    // The walk's second starting point: the batch's rows in the result grid,
+    // the grid the window's view with the focus, as after a click into it,
+    // its middle row current so that every move shows.
+    void RestoreGrid(const std::string& batch)
+    {
+        Restore(batch);
+        if (ResultGrids().empty() || ResultGrids().front()->m_Grid.GetCount() < 2) {
+            frame->SendMessage(WM_COMMAND, 32850);
+            WaitForBatchEnd();
+            Pump();
+        }
+        if (ResultGrids().empty())
+            return;
+        CVelQryResultGridView* pGrid = ResultGrids().front();
+        QueryWindow()->m_pResultView->GetTabControl().SetActiveTab(0);
+        QueryWindow()->SetActiveView(pGrid);
+        pGrid->SendMessage(WM_COMMAND, 40200);
+        pGrid->SendMessage(WM_COMMAND, 40201);
+        if (auto* control = dynamic_cast<tw::grid::GridControlObject*>(pGrid->m_Grid.GetControlUnknown()))
+            ::SetFocus(control->GridWindow());
+        Pump();
+        App().OnIdle(0);
+        Pump();
+    }
+
+    // Chooses each command in turn from the state `restore` makes, sorting
+    // it into greyed, silent (enabled and nothing seen) or done.
+    void WalkCommands(const std::vector<UINT>& ids, const std::set<UINT>& skipped, const std::function<void()>& restore,
+                      std::vector<std::string>& greyed, std::vector<std::string>& silent,
+                      std::vector<std::string>& done)
+    {
+        walking = true;
+        restore();
+        for (UINT id : ids) {
+            if (skipped.count(id))
+                continue;
+            if (!State(id).enabled) {
+                greyed.push_back(std::to_string(id));
+                continue;
+            }
+            const std::string before = Snapshot(ids);
+            modals.clear();
+            frame->SendMessage(WM_COMMAND, id);
+            Pump();
+            App().OnIdle(0);
+            Pump();
+            const std::string after = Snapshot(ids);
+            const bool changed = before != after || !modals.empty();
+            (changed ? done : silent).push_back(std::to_string(id) + (modals.empty() ? "" : " " + modals.front()));
+            // A toggle goes back as it was.
+            const std::string mark = "state " + std::to_string(id) + " ";
+            const size_t b = before.find(mark), a = after.find(mark);
+            if (b != std::string::npos && a != std::string::npos &&
+                before.substr(b, before.find('\n', b) - b) != after.substr(a, after.find('\n', a) - a)) {
+                frame->SendMessage(WM_COMMAND, id);
+                Pump();
+            }
+            restore();
+        }
+        walking = false;
+    }
+
+    // The main window's commands: its menu bar's and its toolbars', the
+    // closing ones last.
+    std::vector<UINT> MainCommands()
+    {
+        std::vector<UINT> ids;
+        HMENU hMenu = ::LoadMenu(tw::ProgramInstance(), MAKEINTRESOURCE(131));
+        EXPECT_NE(hMenu, nullptr);
+        MenuCommands(hMenu, ids);
+        ::DestroyMenu(hMenu);
+        for (CKtvPToolBar* pBar : {&frame->m_wndToolBar, &frame->m_wndEditBar, &frame->m_wndSessionBar,
+                                   &frame->m_wndQueryBar, &frame->m_wndResultBar}) {
+            for (int i = 0; i < pBar->GetCount(); i++) {
+                const UINT id = pBar->GetButton(i)->m_nID;
+                if (id != 0 && id != static_cast<UINT>(-1) && std::find(ids.begin(), ids.end(), id) == ids.end())
+                    ids.push_back(id);
+            }
+        }
+        const std::vector<UINT> last = {57602, 32841, 32842};
+        std::stable_partition(ids.begin(), ids.end(),
+                              [&](UINT id) { return std::find(last.begin(), last.end(), id) == last.end(); });
+        return ids;
+    }
+
     // The view of that class in an open window.
     template <class View>
     View* OpenView(HWND under = nullptr)
@@ -283,70 +388,67 @@ TEST_F(CommandWalkTest, EveryEnabledCommandShowsSomethingAndTheGreyedOnesAreList
     WaitForBatchEnd();
     ASSERT_FALSE(QueryWindow()->m_bExecuting);
 
-    std::vector<UINT> ids;
-    HMENU hMenu = ::LoadMenu(tw::ProgramInstance(), MAKEINTRESOURCE(131));
-    ASSERT_NE(hMenu, nullptr);
-    MenuCommands(hMenu, ids);
-    ::DestroyMenu(hMenu);
-    for (CKtvPToolBar* pBar : {&frame->m_wndToolBar, &frame->m_wndEditBar, &frame->m_wndSessionBar,
-                               &frame->m_wndQueryBar, &frame->m_wndResultBar}) {
-        for (int i = 0; i < pBar->GetCount(); i++) {
-            const UINT id = pBar->GetButton(i)->m_nID;
-            if (id != 0 && id != static_cast<UINT>(-1) && std::find(ids.begin(), ids.end(), id) == ids.end())
-                ids.push_back(id);
-        }
-    }
-    // Exit ends the program (its own tests drive it); the closing ones go last.
+    const std::vector<UINT> ids = MainCommands();
+    // Exit ends the program (its own tests drive it).
     const std::set<UINT> skipped = {57665};
-    const std::vector<UINT> last = {57602, 32841, 32842};
-    std::stable_partition(ids.begin(), ids.end(),
-                          [&](UINT id) { return std::find(last.begin(), last.end(), id) == last.end(); });
-
     std::vector<std::string> greyed, silent, done;
-    walking = true;
-    Restore(batch);
-    for (UINT id : ids) {
-        if (skipped.count(id))
-            continue;
-        if (!State(id).enabled) {
-            greyed.push_back(std::to_string(id));
-            continue;
-        }
-        const std::string before = Snapshot(ids);
-        modals.clear();
-        frame->SendMessage(WM_COMMAND, id);
-        Pump();
-        App().OnIdle(0);
-        Pump();
-        const std::string after = Snapshot(ids);
-        const bool changed = before != after || !modals.empty();
-        (changed ? done : silent).push_back(std::to_string(id) + (modals.empty() ? "" : " " + modals.front()));
-        // A toggle goes back as it was.
-        const std::string mark = "state " + std::to_string(id) + " ";
-        const size_t b = before.find(mark), a = after.find(mark);
-        if (b != std::string::npos && a != std::string::npos &&
-            before.substr(b, before.find('\n', b) - b) != after.substr(a, after.find('\n', a) - a)) {
-            frame->SendMessage(WM_COMMAND, id);
-            Pump();
-        }
-        Restore(batch);
-    }
-    walking = false;
+    WalkCommands(ids, skipped, [&] { Restore(batch); }, greyed, silent, done);
     // Greyed in this state: nothing selected in the editor (Cut, Copy, the
     // case changes), nothing typed since the text was set (Undo, Redo), an
-    // empty clipboard, no mail program (Send), no transaction begun
-    // (Rollback), nothing running (Pause), the result commands while the
-    // editor has the focus, and the placeholders the menu fills at run time.
+    // empty clipboard, no mail program (Send), no recent file, no
+    // transaction begun (Rollback), nothing running (Pause), the result
+    // commands while the editor has the focus, and the placeholders the
+    // menu fills at run time.
     const std::vector<std::string> expectedGreyed = {
-        "57612", "57643", "57644", "57635", "57634", "57637", "37128", "37127", "32771", "40273",
+        "57612", "57616", "57643", "57644", "57635", "57634", "57637", "37128", "37127", "32771", "40273",
         "32853", "40200", "40201", "40202", "40203", "40204", "40205", "40206", "40207", "40208", "32805"};
     EXPECT_EQ(greyed, expectedGreyed);
     // Enabled with nothing to act on here: no bookmark to go to, no
-    // indentation to take away, no minimised window to arrange. The recent
-    // files' placeholder and Cancel with no batch running are enabled with
-    // nothing to do: left to their areas.
-    const std::vector<std::string> expectedQuiet = {"57616", "37224", "37225", "37004", "32851", "57649"};
+    // indentation to take away, no minimised window to arrange. Cancel with
+    // no batch running is enabled with nothing to do: left to its area.
+    const std::vector<std::string> expectedQuiet = {"37224", "37225", "37004", "32851", "57649"};
     EXPECT_EQ(silent, expectedQuiet) << "done:\n" << ::testing::PrintToString(done);
+}
+
+// The second state: the batch's rows in the result grid, the grid with the
+// focus. The row moves, Go To and the four saves are enabled and act on the
+// grid; the editor's commands are not the grid's.
+TEST_F(CommandWalkTest, WithTheResultGridActiveItsCommandsAreEnabledAndAct)
+{
+    const std::string batch = "select 1 as one union all select 2 union all select 3";
+    CKtvPEditCtrl* pEdit = BatchEditor();
+    ASSERT_NE(pEdit, nullptr);
+    pEdit->SetText(batch.c_str());
+    RestoreGrid(batch);
+    ASSERT_EQ(ResultGrids().size(), 1u);
+    ASSERT_EQ(ResultGrids().front()->m_Grid.GetCount(), 3);
+    ASSERT_EQ(QueryWindow()->GetActiveView(), ResultGrids().front());
+
+    const std::vector<UINT> ids = MainCommands();
+    std::vector<std::string> greyed, silent, done;
+    WalkCommands(ids, {57665}, [&] { RestoreGrid(batch); }, greyed, silent, done);
+
+    std::vector<std::string> result;
+    for (const std::string& entry : done) {
+        const UINT id = static_cast<UINT>(std::stoul(entry));
+        if (id >= 40200 && id <= 40208)
+            result.push_back(entry.substr(0, entry.find(" | ")));
+    }
+    // The moves show on the grid's current row, Go To and the saves ask.
+    EXPECT_EQ(result, (std::vector<std::string>{"40200", "40201", "40202", "40203", "40204 modal: Go To",
+                                                "40205 modal: Save As", "40206 modal: Save As",
+                                                "40207 modal: Save As", "40208 modal: Save As"}));
+    // Greyed with the grid in front: printing (the grid has no pages of its
+    // own) and the editor's commands, from Cut to Read Only; Send, the
+    // recent files, Rollback, Pause and the tools' placeholder as in the
+    // editor's state.
+    const std::vector<std::string> expectedGreyed = {
+        "57607", "57609", "57612", "57616", "57643", "57644", "57635", "57634", "57637", "57642",
+        "57633", "57636", "57641", "40280", "40296", "37223", "37224", "37225", "37226", "37131",
+        "37132", "37003", "37004", "37128", "37127", "37133", "32771", "40273", "32853", "32805"};
+    EXPECT_EQ(greyed, expectedGreyed);
+    // Cancel with no batch running, Arrange Icons with no window minimised.
+    EXPECT_EQ(silent, (std::vector<std::string>{"32851", "57649"})) << "done:\n" << ::testing::PrintToString(done);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // A statement of a megabyte opened from a file into the query window on an X
-// desktop and run with F5: its rows show and the program lives on.
+// desktop and run with F5: its first line, far wider than the screen, shows,
+// its rows show and the program lives on.
 #include <fstream>
 
 #include "tests/app/mainwindow/DesktopHarness.h"
@@ -28,6 +29,7 @@ TEST_F(DesktopLongStatementTest, AMegabyteSelectOpensRunsAndShowsItsRows)
         "type " + script.string(),
         "key Return",
         "see query window: long.sql",
+        "shot opened.xwd",
         "key F5",
         "see grid: 2 | Madrid",
         "shot long.xwd",
@@ -38,6 +40,9 @@ TEST_F(DesktopLongStatementTest, AMegabyteSelectOpensRunsAndShowsItsRows)
     EXPECT_TRUE(DesktopHasLine(run.texts, "grid: 1 | London")) << Report(run);
     const DesktopShot shot = DesktopShot::Read(folder / "long.xwd");
     EXPECT_GT(shot.Count(kActiveCaption), 100) << "the program's windows are on the X screen";
+    // The comment's green along the editor's first row.
+    const DesktopShot opened = DesktopShot::Read(folder / "opened.xwd");
+    EXPECT_GT(opened.CountNear(0x008000, 60, 230, 118, 1170, 140), 200) << "the first line is drawn";
 }
 
 }  // namespace

@@ -27,6 +27,25 @@ protected:
         return work;
     }
 
+    // A remote the working folder tracks, holding a newer version of both
+    // files than the folder has.
+    void MakeNewerRemote(const fs::path& work)
+    {
+        const fs::path remote = folder / "remote.git";
+        const fs::path other = folder / "other";
+        const std::string git = "git -C " + Quoted(work.string()) + " ";
+        const std::string otherGit = "git -C " + Quoted(other.string()) + " ";
+        for (const std::string& command :
+             {"git init -q --bare " + Quoted(remote.string()), git + "remote add origin " + Quoted(remote.string()),
+              git + "push -q -u origin HEAD", "git clone -q " + Quoted(remote.string()) + " " + Quoted(other.string()),
+              otherGit + "config user.name Other", otherGit + "config user.email other@example.org"})
+            ASSERT_EQ(std::system(command.c_str()), 0) << command;
+        std::ofstream(other / "Sample" / "dbo.a.sql", std::ios::binary) << "select 10\r\n";
+        std::ofstream(other / "Sample" / "dbo.b.sql", std::ios::binary) << "select 20\r\n";
+        for (const char* args : {"commit -q -a -m newer", "push -q"})
+            ASSERT_EQ(std::system((otherGit + args).c_str()), 0) << args;
+    }
+
     std::string Git(const fs::path& work, const std::string& args)
     {
         const std::string out = (folder / "git.txt").string();
@@ -40,13 +59,15 @@ protected:
 // the menus open at these places on the 1280 x 1024 screen.
 std::vector<std::string> SourceControlItem(int nPosition)
 {
-    const std::string item = "530 " + std::to_string(145 + 22 * (nPosition - 1));
+    // Each click is rested on first a pixel beside it: a move to where the
+    // pointer already is would keep the driver waiting for it to happen.
+    const std::string y = std::to_string(145 + 22 * (nPosition - 1));
     return {
-        "hover 305 27", "click 305 27",    // Tools
-        "hover 350 144", "click 350 144",  // Source Control
-        "hover 496 142", "click 496 142",  // its chevron
+        "hover 304 27", "click 305 27",    // Tools
+        "hover 349 144", "click 350 144",  // Source Control
+        "hover 495 142", "click 496 142",  // its chevron
         "shot menu.xwd",
-        "hover " + item, "click " + item,
+        "hover 529 " + y, "click 530 " + y,
     };
 }
 
@@ -93,6 +114,28 @@ TEST_F(DesktopSourceControlTest, CheckInCommitsTheChangedFileWithTheComment)
     ASSERT_EQ("0\n", run.exit) << Report(run);
     EXPECT_EQ(Git(work, "log --format=%s"), "edited b\nfirst\n");
     EXPECT_EQ(Git(work, "status --porcelain"), "");
+}
+
+// Get Latest Version with one file ticked gets that file's newer version
+// from the remote and leaves the other as it was.
+TEST_F(DesktopSourceControlTest, GetLatestGetsOnlyTheTickedFile)
+{
+    const fs::path work = MakeWorkingFolder();
+    MakeNewerRemote(work);
+    const DesktopRun run = Run(Steps(Steps(kLogOn, SourceControlItem(4)), {
+        "see active: Get Latest Version",
+        "shot getlatest-open.xwd",
+        "click 521 462",  // dbo.b.sql's box
+        "shot getlatest.xwd",
+        "key Return",
+        "gone active: Get Latest Version",
+        "shot got.xwd",
+        "close",
+        "end",
+    }));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    EXPECT_EQ(DesktopFileText(work / "Sample" / "dbo.b.sql"), "select 20\r\n");
+    EXPECT_EQ(DesktopFileText(work / "Sample" / "dbo.a.sql"), "select 1\r\n");
 }
 
 }  // namespace

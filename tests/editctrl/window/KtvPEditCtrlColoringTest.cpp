@@ -138,6 +138,41 @@ TEST_F(EditColoringTest, SelectionColoursCoverPartOfAKeywordAndTheRestKeepsItsCo
     EXPECT_EQ(CountColor(3, 6, kBlue), 0);
 }
 
+// A line far wider than any bitmap a run of text is rendered on still shows
+// the part in view, at the start and scrolled far along it.
+TEST_F(EditColoringTest, AVeryLongFirstLineShowsItsVisiblePart)
+{
+    std::string line;
+    while (line.size() < 200000)
+        line += "select xyz ";
+    line.resize(200000);
+    const std::string text = line + "\nselect";
+    ::SendMessage(edit.m_hWnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
+    Paint();
+    EXPECT_GT(CountColor(0, 6, kBlue), 0);
+    EXPECT_GT(CountColor(7, 10, GetSysColor(COLOR_WINDOWTEXT)), 0);
+    EXPECT_GT(CountColor(200001, 200007, kBlue), 0) << "the next line as ever";
+    // Far along: the view starts in the middle of the line.
+    POINT middle{};
+    ASSERT_TRUE(edit.OffsetToPoint(100000, middle));
+    edit.ScrollText(SB_HORZ, SB_THUMBPOSITION, (middle.x - edit.GetTextArea().left) / edit.m_nMaxCharWidth);
+    ASSERT_GT(edit.m_nFirstVisibleColumn, 0);
+    Paint();
+    int word = 99000 - 99000 % 11;  // the first "select" wholly in view (places left of the view read as its edge)
+    POINT pt{};
+    while (word < 200000 && (!edit.OffsetToPoint(word, pt) || pt.x <= edit.GetTextArea().left + 1))
+        word += 11;
+    ASSERT_LT(word, 101000);
+    const int shown = edit.m_nFirstVisibleColumn;
+    EXPECT_GT(CountColor(word, word + 6, kBlue), 0) << "first visible column " << shown;
+
+    // A line of one colour is one run of text.
+    const std::string comment = "-- " + std::string(199997, 'a') + "\nselect";
+    ::SendMessage(edit.m_hWnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(comment.c_str()));
+    Paint();
+    EXPECT_GT(CountColor(0, 10, kDarkGreen), 0);
+}
+
 TEST_F(EditColoringTest, BookmarksAreDrawnInTheMarkerMarginAndLineNumbersBesideIt)
 {
     ::SendMessage(edit.m_hWnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>("a\nb\nc"));

@@ -260,6 +260,25 @@ TEST_F(EditPrintTest, EachPageStartsWhereTheLastEndedAndTheJobEndsWithTheLastRow
     }
 }
 
+// A printed script is text in the PDF, page by page, as it stands in the
+// editor: a reader finds and copies it.
+TEST_F(EditPrintTest, ThePrintedPagesHoldTheScriptAsText)
+{
+    const int perPage = RowsPerPage();
+    ASSERT_GT(perPage, 2);
+    std::string script = "select name, id\nfrom sysobjects\nwhere type = 'U'\n";
+    for (int row = 3; row < perPage; ++row)
+        script += "-- filler\n";
+    script += "order by name";
+    PrintDirect(script);
+    ASSERT_EQ(edit->pages.size(), 2u);
+    const std::string text = tw::test::PdfText(Pdf());
+    for (const char* line : {"select name, id", "from sysobjects", "where type = 'U'", "order by name"})
+        EXPECT_NE(text.find(line), std::string::npos) << line << " in:\n" << text;
+    EXPECT_LT(text.find("where type"), text.find('\f')) << "the first page ends after the filler";
+    EXPECT_GT(text.find("order by name"), text.find('\f')) << "the last row is on the second page:\n" << text;
+}
+
 TEST_F(EditPrintTest, AFoldedBlockPrintsAsItsReplacementOnOneRow)
 {
     edit->m_bAutoOutlining = TRUE;

@@ -177,6 +177,34 @@ TEST_F(RecentFilesTest, TheMenuShowsNumberedNamesAndGreysAnEmptyList)
     DestroyMenu(popup);
 }
 
+// A toolbar button or any other item without a menu gets the same state
+// from the update: grey with an empty list, enabled with a file listed.
+TEST_F(RecentFilesTest, WithoutAMenuTheItemIsGreyUntilAFileIsListed)
+{
+    struct Probe : CCmdUI {
+        void Enable(BOOL bOn) override
+        {
+            enabled = bOn;
+            m_bEnableChanged = TRUE;
+        }
+        BOOL enabled = TRUE;
+    };
+    FramesApp& app = TheApp();
+    for (const UINT size : {0u, 4u}) {
+        SCOPED_TRACE(size);
+        app.LoadStdProfileSettings(size);
+        Probe probe;
+        probe.m_nID = ID_FILE_MRU_FILE1;
+        probe.DoUpdate(main, TRUE);
+        EXPECT_FALSE(probe.enabled);
+    }
+    app.AddToRecentFileList((CurrentFolder() + "/a.qry").c_str());
+    Probe probe;
+    probe.m_nID = ID_FILE_MRU_FILE1;
+    probe.DoUpdate(main, TRUE);
+    EXPECT_TRUE(probe.enabled);
+}
+
 TEST_F(RecentFilesTest, ARecentItemOpensItsFileAndAMissingFileLeavesTheList)
 {
     FramesApp& app = TheApp();

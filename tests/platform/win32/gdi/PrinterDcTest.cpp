@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -13,6 +14,7 @@
 #include "platform/win32/gdi/windraw.h"
 #include "platform/win32/kernel/KernelObjects.h"
 #include "platform/win32/winerror.h"
+#include "tests/support/PdfPages.h"
 
 namespace tw::gdi {
 namespace {
@@ -260,6 +262,47 @@ TEST_F(PrinterDcTest, TheDefaultPrinterIsTheSystemsOrElsePdf)
     size = sizeof name;
     ASSERT_TRUE(GetDefaultPrinter(name, &size));
     EXPECT_STREQ(name, "Office Laser");
+}
+
+}  // namespace
+}  // namespace tw::gdi
+
+namespace tw::gdi {
+namespace {
+
+// Text drawn on a page is text in the document, where it can be found and
+// copied; what its clip cuts away entirely is not.
+TEST_F(PrinterDcTest, TextOnAPageIsSelectableTextInTheDocument)
+{
+    dc = CreateDC(nullptr, "PDF", nullptr, nullptr);
+    ASSERT_NE(dc, nullptr);
+    DOCINFO info{sizeof(DOCINFO), "text", "text.pdf", nullptr, 0};
+    ASSERT_GT(StartDoc(dc, &info), 0);
+    ASSERT_GT(StartPage(dc), 0);
+    LOGFONT lf{};
+    lf.lfHeight = -50;
+    std::strcpy(lf.lfFaceName, "Courier New");
+    HFONT font = CreateFontIndirect(&lf);
+    HGDIOBJ old = SelectObject(dc, font);
+    SetTextColor(dc, RGB(0, 0, 160));
+    TextOut(dc, 100, 100, "select name from sysobjects", 27);
+    SetTextCharacterExtra(dc, 4);
+    TextOut(dc, 100, 300, "where id = 1", 12);
+    SetTextCharacterExtra(dc, 0);
+    const RECT away{1000, 1000, 1200, 1100};
+    ExtTextOut(dc, 100, 500, ETO_CLIPPED, &away, "hidden words", 12, nullptr);
+    const RECT half{100, 700, 400, 760};
+    ExtTextOut(dc, 100, 700, ETO_CLIPPED, &half, "partly shown", 12, nullptr);
+    EXPECT_GT(EndPage(dc), 0);
+    SelectObject(dc, old);
+    DeleteObject(font);
+    ASSERT_GT(EndDoc(dc), 0);
+
+    const std::string text = tw::test::PdfText("text.pdf");
+    EXPECT_NE(text.find("select name from sysobjects"), std::string::npos) << text;
+    EXPECT_NE(text.find("where id = 1"), std::string::npos) << text;
+    EXPECT_NE(text.find("partly"), std::string::npos) << text;
+    EXPECT_EQ(text.find("hidden"), std::string::npos) << text;
 }
 
 }  // namespace
