@@ -119,3 +119,56 @@ TEST_F(QueryWindowKilled, ABatchOnAKilledSessionEndsOnceAndTheWindowSaysItIsClos
 
 }  // namespace
 }  // namespace querytest
+
+namespace querytest {
+namespace {
+
+class QueryWindowKilledWhileRunning : public StreamingQueryWindowTest {
+protected:
+    std::string OwnSpid()
+    {
+        RunBatch(window, "select @@spid as s");
+        return Cells(ResultGrids(window).at(0)).at(0).at(0);
+    }
+};
+
+// The window's session killed from another one while its batch runs: the
+// batch ends with one message, the window says its session is closed, and it
+// closes like any idle window.
+TEST_F(QueryWindowKilledWhileRunning, TheBatchEndsOnceAndTheWindowCloses)
+{
+    struct Case {
+        const char* what;
+        bool streaming;
+    };
+    const Case cases[] = {{"waiting on the server", false}, {"streaming rows", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RestartProgramIfClosed();
+        if (HasFatalFailure())
+            return;
+        const std::string spid = OwnSpid();
+        ClearOutput();
+        if (c.streaming) {
+            StartLongSelect();
+        } else {
+            TypeBatch(window, "waitfor delay '00:00:20'\nselect 1");
+            PressKey(VK_F5);
+        }
+        ASSERT_TRUE(window->m_bExecuting);
+        RunOnServer("kill " + spid);
+        ASSERT_TRUE(WaitForCompletion(window));
+        PumpApp();
+        EXPECT_EQ(std::string(window->m_strStatus), "Query batch completed with errors");
+        EXPECT_EQ(OutputLines(), (std::vector<std::string>{"The connection was closed by the server."}));
+        EXPECT_EQ(window->m_nConnectionState, ADODB::adStateClosed);
+        // The typed batch is still the user's: the close asks about it once.
+        EXPECT_TRUE(window->m_pQueryView->GetDocument()->IsModified());
+        WindowAnswers answers;
+        ASSERT_TRUE(CloseUntilGone(CloseBy::Window));
+        EXPECT_EQ(answers.shown, 1);
+    }
+}
+
+}  // namespace
+}  // namespace querytest
