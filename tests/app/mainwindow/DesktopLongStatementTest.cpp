@@ -30,6 +30,7 @@ TEST_F(DesktopLongStatementTest, AMegabyteSelectOpensRunsAndShowsItsRows)
         "see query window: long.sql",
         "key F5",
         "see grid: 2 | Madrid",
+        "see query status: Query batch completed | Results Grid #1 of 1; 2 row(s); 2 col(s)",
         "shot long.xwd",
         "close",
         "end",
