@@ -101,9 +101,19 @@ CDocument* CMainFrame::NewQueryWindow(LPCTSTR lpszConnectString, LPCTSTR lpszPat
     return pDoc;
 }
 
-CString CMainFrame::LoadConnectionProfile()
+CString CMainFrame::LoadConnectionProfile(BOOL bRetry)
 {
     CConnectDlg dlg(this);
+    if (bRetry && m_bLastLogonKept) {
+        dlg.m_NickName = m_LastLogon.nick;
+        dlg.m_ServerName = m_LastLogon.server;
+        dlg.m_DatabaseName = m_LastLogon.database;
+        dlg.m_UserName = m_LastLogon.user;
+        dlg.m_Identified = m_LastLogon.identified;
+        dlg.m_SavePwd = m_LastLogon.savePassword;
+        return AskLogon(dlg);
+    }
+    m_bLastLogonKept = FALSE;
     ADODB::_RecordsetPtr profiles;
     BOOL bDecided = FALSE;
     CString strConnection;
@@ -140,10 +150,19 @@ CString CMainFrame::LoadConnectionProfile()
         dlg.m_bWithoutProfiles = TRUE;
         AfxMessageBox(CProfileFile::ErrorText(error), MB_OK | MB_ICONEXCLAMATION);
     }
+    return AskLogon(dlg);
+}
+
+CString CMainFrame::AskLogon(CConnectDlg& dlg)
+{
+    m_bLastLogonKept = FALSE;
     if (dlg.DoModal() != IDOK)
         return CString();
     m_strProfileNickName = dlg.m_NickName;
     m_bSavePassword = dlg.m_SavePwd;
+    m_LastLogon = {dlg.m_NickName, dlg.m_ServerName, dlg.m_DatabaseName, dlg.m_UserName, dlg.m_Identified,
+                   dlg.m_SavePwd};
+    m_bLastLogonKept = TRUE;
     return dlg.m_strConnection;
 }
 

@@ -85,7 +85,8 @@ BOOL CChildFrame::Connect(LPCTSTR lpszConnectString, LPVOID, LPCTSTR lpszDatabas
             // No string of its own: an auto-connect profile or the logon dialog gives one.
             CMainFrame* pMainFrame = MainFrameOfQueryWindow();
             if (pMainFrame != nullptr)
-                strGiven = pMainFrame->LoadConnectionProfile();
+                strGiven = pMainFrame->LoadConnectionProfile(m_bRetryLogon);
+            m_bRetryLogon = FALSE;
             if (strGiven.IsEmpty()) {
                 SetMainStatus("");
                 return FALSE;
@@ -142,6 +143,8 @@ BOOL CChildFrame::Connect(LPCTSTR lpszConnectString, LPVOID, LPCTSTR lpszDatabas
     if (!bResult && !failure.IsEmpty()) {
         if (AfxMessageBox(failure, MB_RETRYCANCEL | MB_ICONQUESTION) == IDRETRY) {
             m_strConnectString.Empty();
+            // A logon the user entered comes back as entered, to be corrected.
+            m_bRetryLogon = bFromLoader;
             return Connect(nullptr, nullptr, nullptr);
         }
     }

@@ -277,6 +277,105 @@ TEST_F(MainFrameLogonTest, ConnectAsksTheLogonAgainAndUserConfigurationOpensTheP
     EXPECT_EQ(1, answers.profileDialogs);
 }
 
+// The logon dialog filled in as a user fills it, once it is up: SQL Server
+// Authentication as sa with a wrong password the first time; each later time
+// what the dialog shows is noted and the logon cancelled. The refusal's box
+// is answered Retry.
+class RefusedLogon {
+public:
+    struct Shown {
+        bool sqlAuthentication = false;
+        std::string user, password, server;
+    };
+    RefusedLogon()
+    {
+        s_self = this;
+        m_hook = ::SetWindowsHookEx(WH_CBT, &Hook, nullptr, ::GetCurrentThreadId());
+    }
+    ~RefusedLogon()
+    {
+        ::UnhookWindowsHookEx(m_hook);
+        s_self = nullptr;
+    }
+    int logons = 0;
+    int boxes = 0;
+    std::vector<Shown> again;
+
+private:
+    static std::string Text(HWND hDlg, int nID)
+    {
+        char text[256] = {};
+        ::GetDlgItemText(hDlg, nID, text, sizeof text);
+        return text;
+    }
+    static LRESULT CALLBACK WhenUp(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam)
+    {
+        const WNDPROC previous = s_self->m_previous;
+        if (message != WM_KICKIDLE)
+            return ::CallWindowProc(previous, hDlg, message, wParam, lParam);
+        ::SetWindowLongPtr(hDlg, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previous));
+        if (s_self->logons++ == 0) {
+            ::SendMessage(::GetDlgItem(hDlg, IDC_TW_LOGON_SQL_AUTH), BM_CLICK, 0, 0);
+            ::SetDlgItemText(hDlg, IDC_TW_LOGON_USER, "sa");
+            ::SetDlgItemText(hDlg, IDC_TW_LOGON_PASSWORD, "wrong");
+            ::PostMessage(hDlg, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+        } else {
+            Shown shown;
+            shown.sqlAuthentication =
+                ::SendMessage(::GetDlgItem(hDlg, IDC_TW_LOGON_SQL_AUTH), BM_GETCHECK, 0, 0) == BST_CHECKED;
+            shown.user = Text(hDlg, IDC_TW_LOGON_USER);
+            shown.password = Text(hDlg, IDC_TW_LOGON_PASSWORD);
+            shown.server = Text(hDlg, IDC_TW_LOGON_SERVER);
+            s_self->again.push_back(shown);
+            ::PostMessage(hDlg, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+        }
+        return ::CallWindowProc(previous, hDlg, message, wParam, lParam);
+    }
+    static LRESULT CALLBACK Hook(int nCode, WPARAM wParam, LPARAM lParam)
+    {
+        if (nCode == HCBT_CREATEWND && s_self != nullptr) {
+            const auto* create = reinterpret_cast<CBT_CREATEWND*>(lParam)->lpcs;
+            const auto id = reinterpret_cast<UINT_PTR>(create->hMenu);
+            const std::string cls = create->lpszClass ? create->lpszClass : "";
+            if ((create->style & WS_CHILD) && id == IDC_TW_LOGON_USER_MENU && cls == "Button") {
+                s_self->m_previous = reinterpret_cast<WNDPROC>(::SetWindowLongPtr(
+                    create->hwndParent, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&WhenUp)));
+            } else if (!(create->style & WS_CHILD) && create->lpszName && std::string(create->lpszName) == BoxCaption()) {
+                s_self->boxes++;
+                ::PostMessage(reinterpret_cast<HWND>(wParam), WM_COMMAND, MAKEWPARAM(IDRETRY, BN_CLICKED), 0);
+            }
+        }
+        return ::CallNextHookEx(nullptr, nCode, wParam, lParam);
+    }
+    // Message boxes carry the program's name, or "Error" without one.
+    static std::string BoxCaption()
+    {
+        const CWinApp* pApp = AfxGetApp();
+        return pApp != nullptr && pApp->m_pszAppName != nullptr ? pApp->m_pszAppName : "Error";
+    }
+    static RefusedLogon* s_self;
+    WNDPROC m_previous = nullptr;
+    HHOOK m_hook = nullptr;
+};
+RefusedLogon* RefusedLogon::s_self = nullptr;
+
+// Retry after the server refused the logon: the dialog comes back as the
+// user left it, SQL Server Authentication and the user name kept, only the
+// password to type again.
+TEST_F(MainFrameLogonTest, RetryAfterARefusedLogonKeepsTheAuthenticationAndTheUser)
+{
+    RefusedLogon logon;
+    Command(57600);
+    EXPECT_EQ(2, logon.logons);
+    EXPECT_EQ(1, logon.boxes) << "the refusal, answered Retry";
+    ASSERT_EQ(1u, logon.again.size());
+    EXPECT_TRUE(logon.again[0].sqlAuthentication);
+    EXPECT_EQ("sa", logon.again[0].user);
+    EXPECT_EQ("", logon.again[0].password);
+    EXPECT_EQ("(embedded)", logon.again[0].server);
+    EXPECT_EQ(0, frame->GetQueryWindowCount());
+}
+
 }  // namespace
 
 namespace {
