@@ -83,6 +83,7 @@ constexpr const char* kTwSnippetsKey = "Software\\Corvane\\Tarnwick\\Snippets";
 constexpr const char* kTwSnippetsFile = ".//data//SnsDap.dll";
 
 class CConnectDlg;
+struct CProfileRow;
 
 class CMainFrame : public CKtvPMDIFrameWnd {
     DECLARE_DYNAMIC(CMainFrame)
@@ -105,14 +106,9 @@ public:
     CString m_strConnCountText;
     CString m_strProfileNickName;
     int m_bSavePassword = 0;
-    // What the last logon dialog was left with, but the password.
-    struct LogonEntries {
-        CString nick, server, database, user;
-        BOOL identified = FALSE;
-        BOOL savePassword = FALSE;
-    };
-    LogonEntries m_LastLogon;
-    BOOL m_bLastLogonKept = FALSE;
+    // What the last logon dialog was left with, but the password; null when
+    // the last logon did not come from the dialog.
+    std::shared_ptr<CProfileRow> m_pLastLogon;
     CString m_strLoginDefaultDatabase;
     ADODB::_RecordsetPtr m_pRecordset;
 

@@ -19,20 +19,43 @@ namespace {
 constexpr const char* kEmbeddedSample =
     "Provider=SQLOLEDB.1;Trusted_Connection=yes;Initial Catalog=TarnSample;Data Source=(embedded)";
 
-// Answers every logon dialog as it opens (Connect or Cancel) and every
-// message box with No, Cancel or OK, keeping count of both and the message texts.
-class LogonAnswers {
-public:
-    explicit LogonAnswers(int nAnswer) : answer(nAnswer)
+// Message boxes carry the program's name, or "Error" without one.
+std::string BoxCaption()
+{
+    const CWinApp* pApp = AfxGetApp();
+    return pApp != nullptr && pApp->m_pszAppName != nullptr ? pApp->m_pszAppName : "Error";
+}
+
+// A hook on the windows the test's thread makes, for as long as the object
+// lives; T::Hook reaches the object as s_self.
+template <class T>
+class CbtHookOf {
+protected:
+    CbtHookOf()
     {
-        s_self = this;
-        m_hook = ::SetWindowsHookEx(WH_CBT, &Hook, nullptr, ::GetCurrentThreadId());
+        s_self = static_cast<T*>(this);
+        m_hook = ::SetWindowsHookEx(WH_CBT, &T::Hook, nullptr, ::GetCurrentThreadId());
     }
-    ~LogonAnswers()
+    ~CbtHookOf()
     {
         ::UnhookWindowsHookEx(m_hook);
         s_self = nullptr;
     }
+    CbtHookOf(const CbtHookOf&) = delete;
+    CbtHookOf& operator=(const CbtHookOf&) = delete;
+    static inline T* s_self = nullptr;
+
+private:
+    HHOOK m_hook = nullptr;
+};
+
+// Answers every logon dialog as it opens (Connect or Cancel) and every
+// message box with No, Cancel or OK, keeping count of both and the message texts.
+class LogonAnswers : public CbtHookOf<LogonAnswers> {
+    friend class CbtHookOf<LogonAnswers>;
+
+public:
+    explicit LogonAnswers(int nAnswer) : answer(nAnswer) {}
     // Connect or Cancel for the next logon dialogs.
     int answer;
     int logons = 0;
@@ -64,17 +87,8 @@ private:
         }
         return ::CallNextHookEx(nullptr, nCode, wParam, lParam);
     }
-    // Message boxes carry the program's name, or "Error" without one.
-    static std::string BoxCaption()
-    {
-        const CWinApp* pApp = AfxGetApp();
-        return pApp != nullptr && pApp->m_pszAppName != nullptr ? pApp->m_pszAppName : "Error";
-    }
-    static LogonAnswers* s_self;
     HWND lastBox = nullptr;
-    HHOOK m_hook = nullptr;
 };
-LogonAnswers* LogonAnswers::s_self = nullptr;
 
 class MainFrameLogonTest : public tw::test::MainWindowTest {
 protected:
@@ -281,22 +295,14 @@ TEST_F(MainFrameLogonTest, ConnectAsksTheLogonAgainAndUserConfigurationOpensTheP
 // Authentication as sa with a wrong password the first time; each later time
 // what the dialog shows is noted and the logon cancelled. The refusal's box
 // is answered Retry.
-class RefusedLogon {
+class RefusedLogon : public CbtHookOf<RefusedLogon> {
+    friend class CbtHookOf<RefusedLogon>;
+
 public:
     struct Shown {
         bool sqlAuthentication = false;
         std::string user, password, server;
     };
-    RefusedLogon()
-    {
-        s_self = this;
-        m_hook = ::SetWindowsHookEx(WH_CBT, &Hook, nullptr, ::GetCurrentThreadId());
-    }
-    ~RefusedLogon()
-    {
-        ::UnhookWindowsHookEx(m_hook);
-        s_self = nullptr;
-    }
     int logons = 0;
     int boxes = 0;
     std::vector<Shown> again;
@@ -347,17 +353,8 @@ private:
         }
         return ::CallNextHookEx(nullptr, nCode, wParam, lParam);
     }
-    // Message boxes carry the program's name, or "Error" without one.
-    static std::string BoxCaption()
-    {
-        const CWinApp* pApp = AfxGetApp();
-        return pApp != nullptr && pApp->m_pszAppName != nullptr ? pApp->m_pszAppName : "Error";
-    }
-    static RefusedLogon* s_self;
     WNDPROC m_previous = nullptr;
-    HHOOK m_hook = nullptr;
 };
-RefusedLogon* RefusedLogon::s_self = nullptr;
 
 // Retry after the server refused the logon: the dialog comes back as the
 // user left it, SQL Server Authentication and the user name kept, only the
