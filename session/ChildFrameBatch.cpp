@@ -575,6 +575,8 @@ LRESULT CChildFrame::OnBatchCompleted(WPARAM wParam, LPARAM)
         m_nConnectionState = adStateClosed;
         m_strResultInfo = "_ConnectionPtr::State == adStateClosed";
         ShowPaneText(m_nResultInfoPane, m_strResultInfo);
+        if (IsActiveQueryWindow())
+            ShowDatabaseInBox();
     }
     UpdateExecTime();
     if (m_nTimerId != 0)

@@ -325,8 +325,18 @@ BOOL CChildFrame::IsActiveQueryWindow()
 void CChildFrame::ShowDatabaseInBox()
 {
     CKtvPToolbarComboBoxButton* pBox = CMainFrame::GetDatabaseCombo();
-    if (pBox == nullptr || m_pConnection == nullptr || m_nConnectionState != adStateOpen)
+    if (pBox == nullptr || m_pConnection == nullptr)
         return;
+    if (m_nConnectionState != adStateOpen) {
+        // A session the server closed lists nothing more: the box names the
+        // database the window was in.
+        if (m_nConnectionState == adStateClosed && !m_strCurrentDatabase.IsEmpty()) {
+            pBox->RemoveAllItems();
+            pBox->AddItem(m_strCurrentDatabase, 0);
+            pBox->SelectItem(0, FALSE);
+        }
+        return;
+    }
     if (!m_bTransactSql) {
         pBox->RemoveAllItems();
         pBox->AddItem("<Not supported>", 0);

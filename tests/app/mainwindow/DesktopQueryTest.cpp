@@ -96,6 +96,7 @@ TEST_F(DesktopQueryTest, AWindowWhoseSessionIsKilledWhileItRunsEndsItsBatchAndCl
         "see query status: Query batch completed with errors | _ConnectionPtr::State == adStateClosed",
         "key ctrl+F6",
         "see document: (embedded) - Untitled_1 - (waitfor delay '...) (maximised)",
+        "see database: TarnSample",  // the closed session's database, not a failed listing
         "shot killed.xwd",
         "save killed.txt",
         "key ctrl+F4",

@@ -4,7 +4,9 @@
 // or wait behind a pause.
 #include "tests/session/querywindow/QueryWindowFixture.h"
 
+#include "app/MainFrame.h"
 #include "platform/mfc/CDocument.h"
+#include "ui/commandbars/KtvPToolbarComboBoxButton.h"
 
 namespace querytest {
 namespace {
@@ -115,6 +117,35 @@ TEST_F(QueryWindowKilled, ABatchOnAKilledSessionEndsOnceAndTheWindowSaysItIsClos
     EXPECT_EQ(OutputLines(), (std::vector<std::string>{"The connection was closed by the server."}));
     EXPECT_EQ(window->m_nConnectionState, ADODB::adStateClosed);
     EXPECT_EQ(std::string(window->m_strResultInfo), "_ConnectionPtr::State == adStateClosed");
+}
+
+// The database box of a window whose session was killed: its listing failed
+// on activation ("Provider Error"); once the window knows its session closed
+// the box names the window's database, now and on every later activation.
+TEST_F(QueryWindowKilled, TheDatabaseBoxNamesTheWindowsDatabaseOnceTheSessionIsKnownClosed)
+{
+    auto boxText = [] {
+        CKtvPToolbarComboBoxButton* pBox = CMainFrame::GetDatabaseCombo();
+        return pBox != nullptr && pBox->GetItem(-1) != nullptr ? std::string(pBox->GetItem(-1)) : std::string();
+    };
+    RunBatch(window, "use master\nselect @@spid as s");
+    const std::string spid = Cells(ResultGrids(window).at(0)).at(0).at(0);
+    CChildFrame* pKilled = window;
+    CChildFrame* pOther = OpenQueryWindow();
+    ASSERT_NE(pOther, nullptr);
+    RunOnServer("kill " + spid);
+    pKilled->MDIActivate();
+    PumpApp();
+    EXPECT_EQ(boxText(), "Provider Error");
+    RunBatch(pKilled, "select 1");
+    EXPECT_EQ(pKilled->m_nConnectionState, ADODB::adStateClosed);
+    EXPECT_EQ(boxText(), "master");
+    pOther->MDIActivate();
+    PumpApp();
+    EXPECT_EQ(boxText(), "TarnSample");
+    pKilled->MDIActivate();
+    PumpApp();
+    EXPECT_EQ(boxText(), "master");
 }
 
 }  // namespace
