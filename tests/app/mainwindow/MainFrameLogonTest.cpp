@@ -34,7 +34,7 @@ protected:
     CbtHookOf()
     {
         s_self = static_cast<T*>(this);
-        m_hook = ::SetWindowsHookEx(WH_CBT, &T::Hook, nullptr, ::GetCurrentThreadId());
+        m_hook = ::SetWindowsHookEx(WH_CBT, &Hook, nullptr, ::GetCurrentThreadId());
     }
     ~CbtHookOf()
     {
@@ -44,8 +44,25 @@ protected:
     CbtHookOf(const CbtHookOf&) = delete;
     CbtHookOf& operator=(const CbtHookOf&) = delete;
     static inline T* s_self = nullptr;
+    // The logon dialog's user-menu button, made once the dialog's other controls are.
+    static bool IsLogonUserMenu(const CREATESTRUCT& create)
+    {
+        return (create.style & WS_CHILD) && reinterpret_cast<UINT_PTR>(create.hMenu) == IDC_TW_LOGON_USER_MENU &&
+               create.lpszClass != nullptr && std::string(create.lpszClass) == "Button";
+    }
+    static bool IsMessageBox(const CREATESTRUCT& create)
+    {
+        return !(create.style & WS_CHILD) && create.lpszName && std::string(create.lpszName) == BoxCaption();
+    }
 
 private:
+    // Each window made goes to T::Made, with the window and how it is made.
+    static LRESULT CALLBACK Hook(int nCode, WPARAM wParam, LPARAM lParam)
+    {
+        if (nCode == HCBT_CREATEWND && s_self != nullptr)
+            s_self->Made(reinterpret_cast<HWND>(wParam), *reinterpret_cast<CBT_CREATEWND*>(lParam)->lpcs);
+        return ::CallNextHookEx(nullptr, nCode, wParam, lParam);
+    }
     HHOOK m_hook = nullptr;
 };
 
@@ -63,29 +80,24 @@ public:
     std::vector<std::string> messages;
 
 private:
-    static LRESULT CALLBACK Hook(int nCode, WPARAM wParam, LPARAM lParam)
+    void Made(HWND hWnd, const CREATESTRUCT& create)
     {
-        if (nCode == HCBT_CREATEWND && s_self != nullptr) {
-            const auto* create = reinterpret_cast<CBT_CREATEWND*>(lParam)->lpcs;
-            const auto id = reinterpret_cast<UINT_PTR>(create->hMenu);
-            const std::string cls = create->lpszClass ? create->lpszClass : "";
-            if ((create->style & WS_CHILD) && id == IDC_TW_LOGON_USER_MENU && cls == "Button") {
-                s_self->logons++;
-                ::PostMessage(create->hwndParent, WM_COMMAND, MAKEWPARAM(s_self->answer, BN_CLICKED), 0);
-            } else if ((create->style & WS_CHILD) && id == IDC_TW_PROFILE_LIST) {
-                s_self->profileDialogs++;
-                ::PostMessage(create->hwndParent, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
-            } else if (!(create->style & WS_CHILD) && create->lpszName && std::string(create->lpszName) == BoxCaption()) {
-                // No, or else Cancel, or else OK: whichever the box offers first.
-                for (int answer : {IDNO, IDCANCEL})
-                    ::PostMessage(reinterpret_cast<HWND>(wParam), WM_COMMAND, MAKEWPARAM(answer, BN_CLICKED), 0);
-                s_self->lastBox = reinterpret_cast<HWND>(wParam);
-            } else if ((create->style & WS_CHILD) && create->hwndParent == s_self->lastBox && create->lpszName &&
-                       *create->lpszName && std::string(create->lpszClass ? create->lpszClass : "") != "Button") {
-                s_self->messages.emplace_back(create->lpszName);
-            }
+        const auto id = reinterpret_cast<UINT_PTR>(create.hMenu);
+        if (IsLogonUserMenu(create)) {
+            logons++;
+            ::PostMessage(create.hwndParent, WM_COMMAND, MAKEWPARAM(answer, BN_CLICKED), 0);
+        } else if ((create.style & WS_CHILD) && id == IDC_TW_PROFILE_LIST) {
+            profileDialogs++;
+            ::PostMessage(create.hwndParent, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+        } else if (IsMessageBox(create)) {
+            // No, or else Cancel, or else OK: whichever the box offers first.
+            for (int nAnswer : {IDNO, IDCANCEL})
+                ::PostMessage(hWnd, WM_COMMAND, MAKEWPARAM(nAnswer, BN_CLICKED), 0);
+            lastBox = hWnd;
+        } else if ((create.style & WS_CHILD) && create.hwndParent == lastBox && create.lpszName &&
+                   *create.lpszName && std::string(create.lpszClass ? create.lpszClass : "") != "Button") {
+            messages.emplace_back(create.lpszName);
         }
-        return ::CallNextHookEx(nullptr, nCode, wParam, lParam);
     }
     HWND lastBox = nullptr;
 };
@@ -337,21 +349,15 @@ private:
         }
         return ::CallWindowProc(previous, hDlg, message, wParam, lParam);
     }
-    static LRESULT CALLBACK Hook(int nCode, WPARAM wParam, LPARAM lParam)
+    void Made(HWND hWnd, const CREATESTRUCT& create)
     {
-        if (nCode == HCBT_CREATEWND && s_self != nullptr) {
-            const auto* create = reinterpret_cast<CBT_CREATEWND*>(lParam)->lpcs;
-            const auto id = reinterpret_cast<UINT_PTR>(create->hMenu);
-            const std::string cls = create->lpszClass ? create->lpszClass : "";
-            if ((create->style & WS_CHILD) && id == IDC_TW_LOGON_USER_MENU && cls == "Button") {
-                s_self->m_previous = reinterpret_cast<WNDPROC>(::SetWindowLongPtr(
-                    create->hwndParent, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&WhenUp)));
-            } else if (!(create->style & WS_CHILD) && create->lpszName && std::string(create->lpszName) == BoxCaption()) {
-                s_self->boxes++;
-                ::PostMessage(reinterpret_cast<HWND>(wParam), WM_COMMAND, MAKEWPARAM(IDRETRY, BN_CLICKED), 0);
-            }
+        if (IsLogonUserMenu(create)) {
+            m_previous = reinterpret_cast<WNDPROC>(
+                ::SetWindowLongPtr(create.hwndParent, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&WhenUp)));
+        } else if (IsMessageBox(create)) {
+            boxes++;
+            ::PostMessage(hWnd, WM_COMMAND, MAKEWPARAM(IDRETRY, BN_CLICKED), 0);
         }
-        return ::CallNextHookEx(nullptr, nCode, wParam, lParam);
     }
     WNDPROC m_previous = nullptr;
 };
