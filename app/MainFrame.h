@@ -82,6 +82,9 @@ enum : UINT {
 constexpr const char* kTwSnippetsKey = "Software\\Corvane\\Tarnwick\\Snippets";
 constexpr const char* kTwSnippetsFile = ".//data//SnsDap.dll";
 
+class CConnectDlg;
+struct CProfileRow;
+
 class CMainFrame : public CKtvPMDIFrameWnd {
     DECLARE_DYNAMIC(CMainFrame)
 public:
@@ -103,6 +106,9 @@ public:
     CString m_strConnCountText;
     CString m_strProfileNickName;
     int m_bSavePassword = 0;
+    // What the last logon dialog was left with, but the password; null when
+    // the last logon did not come from the dialog.
+    std::shared_ptr<CProfileRow> m_pLastLogon;
     CString m_strLoginDefaultDatabase;
     ADODB::_RecordsetPtr m_pRecordset;
 
@@ -282,8 +288,12 @@ public:
     // ones; null when none was opened (the limit, a failed or cancelled logon).
     CDocument* NewQueryWindow(LPCTSTR lpszConnectString, LPCTSTR lpszPathName, LPCTSTR lpszDatabase);
     // A connection string from an auto-connect profile or from the logon
-    // dialog; empty when the user cancelled.
-    CString LoadConnectionProfile();
+    // dialog; empty when the user cancelled. A retry after the server refused
+    // the dialog's logon opens the dialog again on what was entered there
+    // (all but the password).
+    CString LoadConnectionProfile(BOOL bRetry = FALSE);
+    // Runs the logon dialog; keeps its entries for a retry.
+    CString AskLogon(CConnectDlg& dlg);
     // Reads the login's default database after the server-management login.
     void AfterLogin();
     // Copies the current result set into the recordset (created, not open) as

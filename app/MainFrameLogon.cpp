@@ -101,9 +101,29 @@ CDocument* CMainFrame::NewQueryWindow(LPCTSTR lpszConnectString, LPCTSTR lpszPat
     return pDoc;
 }
 
-CString CMainFrame::LoadConnectionProfile()
+namespace {
+
+void PresetLogon(CConnectDlg& dlg, const CProfileRow& row)
+{
+    dlg.m_NickName = row.m_NickName;
+    dlg.m_ServerName = row.m_ServerName;
+    dlg.m_DatabaseName = row.m_DatabaseName;
+    dlg.m_UserName = row.m_UserName;
+    dlg.m_PasswordName = row.m_PasswordName;
+    dlg.m_Identified = row.m_Identified;
+    dlg.m_SavePwd = row.m_SavePwd;
+}
+
+}  // namespace
+
+CString CMainFrame::LoadConnectionProfile(BOOL bRetry)
 {
     CConnectDlg dlg(this);
+    if (bRetry && m_pLastLogon) {
+        PresetLogon(dlg, *m_pLastLogon);
+        return AskLogon(dlg);
+    }
+    m_pLastLogon.reset();
     ADODB::_RecordsetPtr profiles;
     BOOL bDecided = FALSE;
     CString strConnection;
@@ -125,25 +145,31 @@ CString CMainFrame::LoadConnectionProfile()
             m_strProfileNickName = chosen.m_NickName;
             return strConnection;
         }
-        if (bDecided) {
-            dlg.m_NickName = chosen.m_NickName;
-            dlg.m_ServerName = chosen.m_ServerName;
-            dlg.m_DatabaseName = chosen.m_DatabaseName;
-            dlg.m_UserName = chosen.m_UserName;
-            dlg.m_PasswordName = chosen.m_PasswordName;
-            dlg.m_Identified = chosen.m_Identified;
-            dlg.m_SavePwd = chosen.m_SavePwd;
-        }
+        if (bDecided)
+            PresetLogon(dlg, chosen);
     } catch (const _com_error& error) {
         // Told once here; the logon goes on without profiles.
         CProfileFile::Close(profiles);
         dlg.m_bWithoutProfiles = TRUE;
         AfxMessageBox(CProfileFile::ErrorText(error), MB_OK | MB_ICONEXCLAMATION);
     }
+    return AskLogon(dlg);
+}
+
+CString CMainFrame::AskLogon(CConnectDlg& dlg)
+{
+    m_pLastLogon.reset();
     if (dlg.DoModal() != IDOK)
         return CString();
     m_strProfileNickName = dlg.m_NickName;
     m_bSavePassword = dlg.m_SavePwd;
+    m_pLastLogon = std::make_shared<CProfileRow>();
+    m_pLastLogon->m_NickName = dlg.m_NickName;
+    m_pLastLogon->m_ServerName = dlg.m_ServerName;
+    m_pLastLogon->m_DatabaseName = dlg.m_DatabaseName;
+    m_pLastLogon->m_UserName = dlg.m_UserName;
+    m_pLastLogon->m_Identified = dlg.m_Identified;
+    m_pLastLogon->m_SavePwd = dlg.m_SavePwd;
     return dlg.m_strConnection;
 }
 

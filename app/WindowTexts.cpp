@@ -178,6 +178,8 @@ CString CollectWindowTexts(CMainFrame* pMainFrame)
         auto* pWindow = static_cast<CChildFrame*>(pMainFrame->m_QueryFrames.GetNext(pos));
         texts += "query window: " + WindowTextOf(pWindow->GetSafeHwnd()) + "\n";
         AppendGridRows(pWindow, texts);
+        // Its status bar's state and result panes, as they read now.
+        texts += "query status: " + pWindow->m_strStatus + " | " + pWindow->m_strResultInfo + "\n";
     }
     texts += "connections: " + pMainFrame->m_strConnCountText + "\n";
     AppendDocumentTexts(pMainFrame, texts);

@@ -113,6 +113,13 @@ CChildFrame::~CChildFrame()
         StopWorkers();
 }
 
+CDocument* CChildFrame::GetActiveDocument()
+{
+    if (CDocument* pDocument = CKtvPMDIChildWnd::GetActiveDocument())
+        return pDocument;
+    return m_pQueryView != nullptr ? m_pQueryView->GetDocument() : nullptr;
+}
+
 BOOL CChildFrame::PreCreateWindow(CREATESTRUCT& cs) { return CKtvPMDIChildWnd::PreCreateWindow(cs) ? TRUE : FALSE; }
 
 void CChildFrame::ActivateFrame(int) { CKtvPMDIChildWnd::ActivateFrame(SW_SHOWMAXIMIZED); }

@@ -28,6 +28,10 @@ class CCmdUI;
 class CChildFrame : public CKtvPMDIChildWnd {
     DECLARE_DYNCREATE(CChildFrame)
 public:
+    // The window's document, also while no view of it is active (the last
+    // result tab gone with nothing in its place): closing still asks to save.
+    CDocument* GetActiveDocument() override;
+
     CChildFrame();
     ~CChildFrame() override;
 
@@ -53,6 +57,8 @@ public:
     BOOL OpenBatch(const CString& strBatch);
     void CloseRecordset();
     void ResetResults();
+    // The result pane: which grid of the result tabs is in front, its rows and columns.
+    void ShowResultGridInfo();
     void CancelBatch();
     void RunPendingCloseAction();
     void UpdateExecTime();
@@ -109,6 +115,8 @@ public:
     CPtrList m_GridWindows{10};
     CString m_strResultInfo = "Result: 0 Row";
     BOOL m_bForceLogon = FALSE;
+    // The next logon asked is a retry of one the server refused.
+    BOOL m_bRetryLogon = FALSE;
     CVelQryCommandView* m_pConsoleView = nullptr;
     int m_nConsoleMode = 0;
     BOOL m_bTransactionMode = FALSE;

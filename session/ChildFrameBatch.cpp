@@ -11,6 +11,7 @@
 #include "platform/mfc/CCmdUI.h"
 #include "platform/mfc/CDocument.h"
 #include "platform/mfc/CWinApp.h"
+#include "platform/mfc/COleException.h"
 #include "platform/win32/kernel/Locale.h"
 #include "platform/win32/kernel/ProcessClock.h"
 #include "session/BatchCancel.h"
@@ -367,6 +368,41 @@ void CChildFrame::ResetResults()
     }
 }
 
+void CChildFrame::ShowResultGridInfo()
+{
+    if (m_pResultView == nullptr || !m_pResultView->GetSafeHwnd())
+        return;
+    CKtvPTabWnd& tabs = m_pResultView->GetTabControl();
+    const CView* pActive = m_pResultView->GetActiveView();
+    CVelQryResultGridView* pShown = nullptr;
+    int nGrids = 0, nShown = 0;
+    for (int i = 0; i < tabs.GetTabsNum(); ++i) {
+        auto* pView = dynamic_cast<CVelQryResultGridView*>(tabs.GetTabWnd(i));
+        if (pView == nullptr)
+            continue;
+        ++nGrids;
+        if (pShown == nullptr || pView == pActive) {
+            pShown = pView;
+            nShown = nGrids;
+        }
+    }
+    // A text result in front leaves the pane to its line count.
+    if (pActive != nullptr && pShown != pActive && nGrids == 0)
+        return;
+    LONG nRows = 0, nColumns = 0;
+    if (pShown != nullptr) {
+        try {
+            nRows = pShown->RowCount();
+            nColumns = pShown->ColumnCount();
+        } catch (CException* e) {
+            e->Delete();
+        }
+    }
+    m_strResultInfo.Format("Results Grid #%d of %d; %ld row(s); %ld col(s)", nShown, nGrids, long(nRows),
+                           long(nColumns));
+    ShowPaneText(m_nResultInfoPane, m_strResultInfo);
+}
+
 // --- the worker's messages -------------------------------------------------------------------
 
 LRESULT CChildFrame::OnDeleteResultGrids(WPARAM, LPARAM)
@@ -532,11 +568,15 @@ LRESULT CChildFrame::OnBatchCompleted(WPARAM wParam, LPARAM)
         }
     }
     ShowPaneText(0, m_strStatus);
+    if (!m_bTextMode)
+        ShowResultGridInfo();
     // A session the server closed (killed, say) runs nothing more: the window says so once.
     if (m_pRun->bConnectionLost.load() && m_nConnectionState == adStateOpen) {
         m_nConnectionState = adStateClosed;
         m_strResultInfo = "_ConnectionPtr::State == adStateClosed";
         ShowPaneText(m_nResultInfoPane, m_strResultInfo);
+        if (IsActiveQueryWindow())
+            ShowDatabaseInBox();
     }
     UpdateExecTime();
     if (m_nTimerId != 0)

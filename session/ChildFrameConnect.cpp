@@ -85,7 +85,8 @@ BOOL CChildFrame::Connect(LPCTSTR lpszConnectString, LPVOID, LPCTSTR lpszDatabas
             // No string of its own: an auto-connect profile or the logon dialog gives one.
             CMainFrame* pMainFrame = MainFrameOfQueryWindow();
             if (pMainFrame != nullptr)
-                strGiven = pMainFrame->LoadConnectionProfile();
+                strGiven = pMainFrame->LoadConnectionProfile(m_bRetryLogon);
+            m_bRetryLogon = FALSE;
             if (strGiven.IsEmpty()) {
                 SetMainStatus("");
                 return FALSE;
@@ -142,6 +143,8 @@ BOOL CChildFrame::Connect(LPCTSTR lpszConnectString, LPVOID, LPCTSTR lpszDatabas
     if (!bResult && !failure.IsEmpty()) {
         if (AfxMessageBox(failure, MB_RETRYCANCEL | MB_ICONQUESTION) == IDRETRY) {
             m_strConnectString.Empty();
+            // A logon the user entered comes back as entered, to be corrected.
+            m_bRetryLogon = bFromLoader;
             return Connect(nullptr, nullptr, nullptr);
         }
     }
@@ -322,8 +325,18 @@ BOOL CChildFrame::IsActiveQueryWindow()
 void CChildFrame::ShowDatabaseInBox()
 {
     CKtvPToolbarComboBoxButton* pBox = CMainFrame::GetDatabaseCombo();
-    if (pBox == nullptr || m_pConnection == nullptr || m_nConnectionState != adStateOpen)
+    if (pBox == nullptr || m_pConnection == nullptr)
         return;
+    if (m_nConnectionState != adStateOpen) {
+        // A session the server closed lists nothing more: the box names the
+        // database the window was in.
+        if (m_nConnectionState == adStateClosed && !m_strCurrentDatabase.IsEmpty()) {
+            pBox->RemoveAllItems();
+            pBox->AddItem(m_strCurrentDatabase, 0);
+            pBox->SelectItem(0, FALSE);
+        }
+        return;
+    }
     if (!m_bTransactSql) {
         pBox->RemoveAllItems();
         pBox->AddItem("<Not supported>", 0);

@@ -1,5 +1,6 @@
 #include "session/ConnectionEvents.h"
 
+#include "platform/win32/kernel/DebugTrace.h"
 #include "session/BatchHooks.h"
 #include "session/QueryWindowMessages.h"
 
@@ -80,6 +81,7 @@ HRESULT CConnectionEvents::Disconnect(EventStatusEnum* adStatus, _Connection*) {
 HRESULT CConnectionEvents::ExecuteComplete(long RecordsAffected, Error*, EventStatusEnum*, _Command*,
                                            _Recordset* pRecordset, _Connection*)
 {
+    OutputDebugString("ExecuteComplete event fired.\n");
     batchhooks::HookScope hook(batchhooks::ExecuteCompleteHook());
     QueryRunState& state = *m_state;
     BOOL bTextMode = FALSE;

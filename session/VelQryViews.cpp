@@ -355,6 +355,12 @@ int CVelQryResultView::OnCreate(LPCREATESTRUCT lpCreateStruct)
     return 0;
 }
 
+void CVelQryResultView::OnActivateView(CView*)
+{
+    if (auto* pWindow = dynamic_cast<CChildFrame*>(GetParentFrame()); pWindow && !pWindow->m_bExecuting)
+        pWindow->ShowResultGridInfo();
+}
+
 // --- a result grid ---------------------------------------------------------------------------
 
 IMPLEMENT_DYNCREATE(CVelQryResultGridView, CFormView)
@@ -433,6 +439,11 @@ void CVelQryResultGridView::OnSize(UINT nType, int cx, int cy)
 LONG CVelQryResultGridView::RowCount()
 {
     return m_Grid.GetSafeHwnd() ? m_Grid.GetCount() : 0;
+}
+
+LONG CVelQryResultGridView::ColumnCount()
+{
+    return m_Grid.GetSafeHwnd() ? m_Grid.GetColumns().GetCount() : 0;
 }
 
 void CVelQryResultGridView::MoveDataset(CdxDBGridDataset dataset, UINT nID)

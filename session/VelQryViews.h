@@ -111,6 +111,10 @@ class CVelQryResultView : public CKtvPTabView {
 public:
     int m_nResultTabs = 0;
 
+    // The window's result pane follows the result brought to the front.
+    using CKtvPTabView::OnActivateView;
+    void OnActivateView(CView* pView) override;
+
 protected:
     int OnCreate(LPCREATESTRUCT lpCreateStruct);
     DECLARE_MESSAGE_MAP()
@@ -150,4 +154,6 @@ protected:
 
 private:
     LONG RowCount();
+    LONG ColumnCount();
+    friend class CChildFrame;
 };

@@ -45,17 +45,36 @@ public:
 
     void Execute(const std::string& batch, tw::server::ResultSink& sink) override
     {
-        if (m_session->IsKilled()) {
-            tw::server::Message gone;
-            gone.number = 10054;
-            gone.severity = 20;
-            gone.text = "The connection was closed by the server.";
-            ProviderMessage message = MessageOf(gone, kProviderFailure);
-            // The state of a link that has gone, as the other providers report it.
-            message.sqlState = "08S01";
-            throw ProviderFailure{kProviderFailure, {message}};
-        }
-        m_session->Execute(batch, sink);
+        if (m_session->IsKilled())
+            FailClosedByServer();
+        // What the batch says once a KILL has reached it (its interrupt reads
+        // as a cancel) is not the client's: the link is gone, and that is all
+        // the client hears.
+        struct UntilKilled final : tw::server::ResultSink {
+            UntilKilled(tw::server::ResultSink& to, const tw::server::Session& session) : to(to), session(session) {}
+            void BeginResultSet(const std::vector<tw::server::ColumnInfo>& columns) override { to.BeginResultSet(columns); }
+            bool RowFetched(const tw::server::Row& row) override { return to.RowFetched(row); }
+            void EndResultSet() override { to.EndResultSet(); }
+            bool TakesCellViews() const override { return to.TakesCellViews(); }
+            bool RowViewed(const tw::server::CellView* cells, size_t count) override { return to.RowViewed(cells, count); }
+            void RowsFailed() override { to.RowsFailed(); }
+            void RowsAffected(int64_t count, tw::server::RowCountOf of) override { to.RowsAffected(count, of); }
+            void MessageReceived(const tw::server::Message& message) override
+            {
+                if (!session.IsKilled())
+                    to.MessageReceived(message);
+            }
+            void ReturnStatus(int status) override { to.ReturnStatus(status); }
+            void OutputParameter(const std::string& name, const tw::server::Value& value) override
+            {
+                to.OutputParameter(name, value);
+            }
+            tw::server::ResultSink& to;
+            const tw::server::Session& session;
+        } untilKilled(sink, *m_session);
+        m_session->Execute(batch, untilKilled);
+        if (m_session->IsKilled())
+            FailClosedByServer();
     }
 
     void Cancel() override { m_session->Cancel(); }
@@ -86,6 +105,18 @@ public:
     }
 
 private:
+    [[noreturn]] static void FailClosedByServer()
+    {
+        tw::server::Message gone;
+        gone.number = 10054;
+        gone.severity = 20;
+        gone.text = "The connection was closed by the server.";
+        ProviderMessage message = MessageOf(gone, kProviderFailure);
+        // The state of a link that has gone, as the other providers report it.
+        message.sqlState = "08S01";
+        throw ProviderFailure{kProviderFailure, {message}};
+    }
+
     std::shared_ptr<tw::server::Server> m_server;
     std::unique_ptr<tw::server::Session> m_session;
 };

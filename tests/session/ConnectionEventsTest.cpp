@@ -2,6 +2,7 @@
 // still waits for starts a fetch worker; every other event is declined.
 #include <gtest/gtest.h>
 
+#include "platform/win32/kernel/DebugTrace.h"
 #include "platform/win32/kernel/Sync.h"
 #include "session/ConnectionEvents.h"
 
@@ -32,7 +33,10 @@ TEST(ConnectionEventsSink, StartsAWorkerOnlyForTheBatchTheWindowWaitsFor)
         {"an event without a recordset", "select 1", false, true, EventOf::Nothing, false},
     };
     tw::ado::RegisterClasses();
+    std::vector<std::string> traces;
+    tw::SetDebugTraceSink([&](const std::string& text) { traces.push_back(text); });
     for (const SinkCase& c : cases) {
+        traces.clear();
         _RecordsetPtr batchRecordset("ADODB.Recordset");
         _RecordsetPtr earlierRecordset("ADODB.Recordset");
         auto state = std::make_shared<QueryRunState>();
@@ -48,6 +52,8 @@ TEST(ConnectionEventsSink, StartsAWorkerOnlyForTheBatchTheWindowWaitsFor)
         EventStatusEnum status = adStatusOK;
         EXPECT_EQ(sink->ExecuteComplete(3, nullptr, &status, nullptr, named, nullptr), S_OK) << c.name;
         EXPECT_EQ(status, adStatusOK) << c.name;
+        // Every event is traced for the debugger, whatever it leads to.
+        EXPECT_EQ(traces, std::vector<std::string>{"ExecuteComplete event fired.\n"}) << c.name;
         std::unique_ptr<CWinThread> worker;
         {
             std::lock_guard lock(state->threadsMutex);
@@ -67,6 +73,7 @@ TEST(ConnectionEventsSink, StartsAWorkerOnlyForTheBatchTheWindowWaitsFor)
         }
         sink->Release();
     }
+    tw::SetDebugTraceSink({});
 }
 
 TEST(ConnectionEventsSink, DeclinesEveryOtherEventAndAnswersOnlyItsInterfaces)

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/win32/kernel/CrtCompat.h"
+#include "platform/win32/kernel/DebugTrace.h"
 #include "platform/win32/kernel/ErrorText.h"
 #include "platform/win32/kernel/Files.h"
 #include "platform/win32/kernel/GlobalMemory.h"

@@ -32,6 +32,7 @@ TEST_F(DesktopLongStatementTest, AMegabyteSelectOpensRunsAndShowsItsRows)
         "shot opened.xwd",
         "key F5",
         "see grid: 2 | Madrid",
+        "see query status: Query batch completed | Results Grid #1 of 1; 2 row(s); 2 col(s)",
         "shot long.xwd",
         "close",
         "end",

@@ -71,5 +71,53 @@ TEST_F(DesktopQueryTest, TheDatabaseBoxFollowsTheActiveWindow)
     }
 }
 
+// The window's own session killed from the Process Monitor while its batch
+// waits on the server: the batch ends with one message, the window says its
+// connection is closed, and Ctrl+F4 closes it as any other, asking first
+// about the typed text.
+TEST_F(DesktopQueryTest, AWindowWhoseSessionIsKilledWhileItRunsEndsItsBatchAndCloses)
+{
+    const DesktopRun run = Run(Steps(kLogOn, {
+        "click 640 300",
+        "type select @@spid as me",
+        "key F5",
+        "see grid: 51",  // the first session of a fresh server
+        "click 640 300",
+        "key ctrl+a",
+        "type waitfor delay '00:01:00'",
+        "key F5",
+        "see query status: Executing query batch... | Results Grid #0 of 0; 0 row(s); 0 col(s)",
+        "click 304 27",  // Tools
+        "click 330 77",  // Actived Process List
+        "see main: Tarnwick - [Process Monitor]",
+        "click 219 200",  // the row of SPID 51
+        "click 265 159",  // Kill
+        "see output in view: The connection was closed by the server.",
+        "see query status: Query batch completed with errors | _ConnectionPtr::State == adStateClosed",
+        "key ctrl+F6",
+        "see document: (embedded) - Untitled_1 - (waitfor delay '...) (maximised)",
+        "see database: TarnSample",  // the closed session's database, not a failed listing
+        "shot killed.xwd",
+        "save killed.txt",
+        "key ctrl+F4",
+        "see   Save changes to (embedded) - Untitled_1 - (waitfor delay '...)?",
+        "shot ask.xwd",
+        "key n",
+        "see connections: Total # of connections: 0",
+        "shot closed.xwd",
+        "close",
+        "end",
+    }));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    const std::string killed = DesktopFileText(folder / "killed.txt");
+    EXPECT_FALSE(DesktopHasLine(killed, "database: Provider Error")) << killed;
+    for (const char* name : {"killed.xwd", "ask.xwd", "closed.xwd"}) {
+        SCOPED_TRACE(name);
+        const DesktopShot shot = DesktopShot::Read(folder / name);
+        EXPECT_EQ(1280, shot.width);
+        EXPECT_GT(shot.Count(kActiveCaption), 20) << "the program's windows are on the X screen";
+    }
+}
+
 }  // namespace
 }  // namespace tw::desktoptest

@@ -78,8 +78,12 @@ TEST_F(DesktopToolsTest, AKilledSessionLeavesTheProcessMonitorOnRefresh)
         "key F5",
         "see output in view: The connection was closed by the server.",
         "shot killed.xwd",
+        "close",
+        "see   Save changes to (embedded) - Untitled_2 - (select @@spid a...)?",  // its typed batch
+        "key n",
+        "end",
     }));
-    EXPECT_NE(std::string::npos, run.steps.find("shot killed.xwd")) << Report(run);
+    ASSERT_EQ("0\n", run.exit) << Report(run);
     const DesktopShot before = DesktopShot::Read(folder / "before.xwd");
     const DesktopShot after = DesktopShot::Read(folder / "after.xwd");
     // SPID 53's row, red text on the marked green, is there before and gone after.

@@ -19,20 +19,60 @@ namespace {
 constexpr const char* kEmbeddedSample =
     "Provider=SQLOLEDB.1;Trusted_Connection=yes;Initial Catalog=TarnSample;Data Source=(embedded)";
 
-// Answers every logon dialog as it opens (Connect or Cancel) and every
-// message box with No, Cancel or OK, keeping count of both and the message texts.
-class LogonAnswers {
-public:
-    explicit LogonAnswers(int nAnswer) : answer(nAnswer)
+// Message boxes carry the program's name, or "Error" without one.
+std::string BoxCaption()
+{
+    const CWinApp* pApp = AfxGetApp();
+    return pApp != nullptr && pApp->m_pszAppName != nullptr ? pApp->m_pszAppName : "Error";
+}
+
+// A hook on the windows the test's thread makes, for as long as the object
+// lives; T::Hook reaches the object as s_self.
+template <class T>
+class CbtHookOf {
+protected:
+    CbtHookOf()
     {
-        s_self = this;
+        s_self = static_cast<T*>(this);
         m_hook = ::SetWindowsHookEx(WH_CBT, &Hook, nullptr, ::GetCurrentThreadId());
     }
-    ~LogonAnswers()
+    ~CbtHookOf()
     {
         ::UnhookWindowsHookEx(m_hook);
         s_self = nullptr;
     }
+    CbtHookOf(const CbtHookOf&) = delete;
+    CbtHookOf& operator=(const CbtHookOf&) = delete;
+    static inline T* s_self = nullptr;
+    // The logon dialog's user-menu button, made once the dialog's other controls are.
+    static bool IsLogonUserMenu(const CREATESTRUCT& create)
+    {
+        return (create.style & WS_CHILD) && reinterpret_cast<UINT_PTR>(create.hMenu) == IDC_TW_LOGON_USER_MENU &&
+               create.lpszClass != nullptr && std::string(create.lpszClass) == "Button";
+    }
+    static bool IsMessageBox(const CREATESTRUCT& create)
+    {
+        return !(create.style & WS_CHILD) && create.lpszName && std::string(create.lpszName) == BoxCaption();
+    }
+
+private:
+    // Each window made goes to T::Made, with the window and how it is made.
+    static LRESULT CALLBACK Hook(int nCode, WPARAM wParam, LPARAM lParam)
+    {
+        if (nCode == HCBT_CREATEWND && s_self != nullptr)
+            s_self->Made(reinterpret_cast<HWND>(wParam), *reinterpret_cast<CBT_CREATEWND*>(lParam)->lpcs);
+        return ::CallNextHookEx(nullptr, nCode, wParam, lParam);
+    }
+    HHOOK m_hook = nullptr;
+};
+
+// Answers every logon dialog as it opens (Connect or Cancel) and every
+// message box with No, Cancel or OK, keeping count of both and the message texts.
+class LogonAnswers : public CbtHookOf<LogonAnswers> {
+    friend class CbtHookOf<LogonAnswers>;
+
+public:
+    explicit LogonAnswers(int nAnswer) : answer(nAnswer) {}
     // Connect or Cancel for the next logon dialogs.
     int answer;
     int logons = 0;
@@ -40,41 +80,27 @@ public:
     std::vector<std::string> messages;
 
 private:
-    static LRESULT CALLBACK Hook(int nCode, WPARAM wParam, LPARAM lParam)
+    void Made(HWND hWnd, const CREATESTRUCT& create)
     {
-        if (nCode == HCBT_CREATEWND && s_self != nullptr) {
-            const auto* create = reinterpret_cast<CBT_CREATEWND*>(lParam)->lpcs;
-            const auto id = reinterpret_cast<UINT_PTR>(create->hMenu);
-            const std::string cls = create->lpszClass ? create->lpszClass : "";
-            if ((create->style & WS_CHILD) && id == IDC_TW_LOGON_USER_MENU && cls == "Button") {
-                s_self->logons++;
-                ::PostMessage(create->hwndParent, WM_COMMAND, MAKEWPARAM(s_self->answer, BN_CLICKED), 0);
-            } else if ((create->style & WS_CHILD) && id == IDC_TW_PROFILE_LIST) {
-                s_self->profileDialogs++;
-                ::PostMessage(create->hwndParent, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
-            } else if (!(create->style & WS_CHILD) && create->lpszName && std::string(create->lpszName) == BoxCaption()) {
-                // No, or else Cancel, or else OK: whichever the box offers first.
-                for (int answer : {IDNO, IDCANCEL})
-                    ::PostMessage(reinterpret_cast<HWND>(wParam), WM_COMMAND, MAKEWPARAM(answer, BN_CLICKED), 0);
-                s_self->lastBox = reinterpret_cast<HWND>(wParam);
-            } else if ((create->style & WS_CHILD) && create->hwndParent == s_self->lastBox && create->lpszName &&
-                       *create->lpszName && std::string(create->lpszClass ? create->lpszClass : "") != "Button") {
-                s_self->messages.emplace_back(create->lpszName);
-            }
+        const auto id = reinterpret_cast<UINT_PTR>(create.hMenu);
+        if (IsLogonUserMenu(create)) {
+            logons++;
+            ::PostMessage(create.hwndParent, WM_COMMAND, MAKEWPARAM(answer, BN_CLICKED), 0);
+        } else if ((create.style & WS_CHILD) && id == IDC_TW_PROFILE_LIST) {
+            profileDialogs++;
+            ::PostMessage(create.hwndParent, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+        } else if (IsMessageBox(create)) {
+            // No, or else Cancel, or else OK: whichever the box offers first.
+            for (int nAnswer : {IDNO, IDCANCEL})
+                ::PostMessage(hWnd, WM_COMMAND, MAKEWPARAM(nAnswer, BN_CLICKED), 0);
+            lastBox = hWnd;
+        } else if ((create.style & WS_CHILD) && create.hwndParent == lastBox && create.lpszName &&
+                   *create.lpszName && std::string(create.lpszClass ? create.lpszClass : "") != "Button") {
+            messages.emplace_back(create.lpszName);
         }
-        return ::CallNextHookEx(nullptr, nCode, wParam, lParam);
     }
-    // Message boxes carry the program's name, or "Error" without one.
-    static std::string BoxCaption()
-    {
-        const CWinApp* pApp = AfxGetApp();
-        return pApp != nullptr && pApp->m_pszAppName != nullptr ? pApp->m_pszAppName : "Error";
-    }
-    static LogonAnswers* s_self;
     HWND lastBox = nullptr;
-    HHOOK m_hook = nullptr;
 };
-LogonAnswers* LogonAnswers::s_self = nullptr;
 
 class MainFrameLogonTest : public tw::test::MainWindowTest {
 protected:
@@ -275,6 +301,82 @@ TEST_F(MainFrameLogonTest, ConnectAsksTheLogonAgainAndUserConfigurationOpensTheP
     EXPECT_EQ(2, frame->GetQueryWindowCount());
     Command(32843);
     EXPECT_EQ(1, answers.profileDialogs);
+}
+
+// The logon dialog filled in as a user fills it, once it is up: SQL Server
+// Authentication as sa with a wrong password the first time; each later time
+// what the dialog shows is noted and the logon cancelled. The refusal's box
+// is answered Retry.
+class RefusedLogon : public CbtHookOf<RefusedLogon> {
+    friend class CbtHookOf<RefusedLogon>;
+
+public:
+    struct Shown {
+        bool sqlAuthentication = false;
+        std::string user, password, server;
+    };
+    int logons = 0;
+    int boxes = 0;
+    std::vector<Shown> again;
+
+private:
+    static std::string Text(HWND hDlg, int nID)
+    {
+        char text[256] = {};
+        ::GetDlgItemText(hDlg, nID, text, sizeof text);
+        return text;
+    }
+    static LRESULT CALLBACK WhenUp(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam)
+    {
+        const WNDPROC previous = s_self->m_previous;
+        if (message != WM_KICKIDLE)
+            return ::CallWindowProc(previous, hDlg, message, wParam, lParam);
+        ::SetWindowLongPtr(hDlg, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previous));
+        if (s_self->logons++ == 0) {
+            ::SendMessage(::GetDlgItem(hDlg, IDC_TW_LOGON_SQL_AUTH), BM_CLICK, 0, 0);
+            ::SetDlgItemText(hDlg, IDC_TW_LOGON_USER, "sa");
+            ::SetDlgItemText(hDlg, IDC_TW_LOGON_PASSWORD, "wrong");
+            ::PostMessage(hDlg, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+        } else {
+            Shown shown;
+            shown.sqlAuthentication =
+                ::SendMessage(::GetDlgItem(hDlg, IDC_TW_LOGON_SQL_AUTH), BM_GETCHECK, 0, 0) == BST_CHECKED;
+            shown.user = Text(hDlg, IDC_TW_LOGON_USER);
+            shown.password = Text(hDlg, IDC_TW_LOGON_PASSWORD);
+            shown.server = Text(hDlg, IDC_TW_LOGON_SERVER);
+            s_self->again.push_back(shown);
+            ::PostMessage(hDlg, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+        }
+        return ::CallWindowProc(previous, hDlg, message, wParam, lParam);
+    }
+    void Made(HWND hWnd, const CREATESTRUCT& create)
+    {
+        if (IsLogonUserMenu(create)) {
+            m_previous = reinterpret_cast<WNDPROC>(
+                ::SetWindowLongPtr(create.hwndParent, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&WhenUp)));
+        } else if (IsMessageBox(create)) {
+            boxes++;
+            ::PostMessage(hWnd, WM_COMMAND, MAKEWPARAM(IDRETRY, BN_CLICKED), 0);
+        }
+    }
+    WNDPROC m_previous = nullptr;
+};
+
+// Retry after the server refused the logon: the dialog comes back as the
+// user left it, SQL Server Authentication and the user name kept, only the
+// password to type again.
+TEST_F(MainFrameLogonTest, RetryAfterARefusedLogonKeepsTheAuthenticationAndTheUser)
+{
+    RefusedLogon logon;
+    Command(57600);
+    EXPECT_EQ(2, logon.logons);
+    EXPECT_EQ(1, logon.boxes) << "the refusal, answered Retry";
+    ASSERT_EQ(1u, logon.again.size());
+    EXPECT_TRUE(logon.again[0].sqlAuthentication);
+    EXPECT_EQ("sa", logon.again[0].user);
+    EXPECT_EQ("", logon.again[0].password);
+    EXPECT_EQ("(embedded)", logon.again[0].server);
+    EXPECT_EQ(0, frame->GetQueryWindowCount());
 }
 
 }  // namespace

@@ -198,6 +198,27 @@ TEST_F(AdoStreaming, KillEndsAStreamBeingRead)
     EXPECT_THROW(connection->Execute("select 1", nullptr, adCmdText), _com_error);
 }
 
+// KILL of a session whose batch works on the server: the batch fails as a
+// link the server dropped, not as a cancel, and the connection is closed.
+TEST_F(AdoStreaming, KillOfABatchAtWorkClosesTheConnection)
+{
+    const long spid = static_cast<long>(connection->Execute("select @@spid", nullptr, adCmdText)->GetCollect(0L));
+    _ConnectionPtr other = OpenEmbedded("master");
+    std::thread killer([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        other->Execute(("kill " + std::to_string(spid)).c_str(), nullptr, adCmdText);
+    });
+    std::string error;
+    try {
+        connection->Execute("waitfor delay '00:00:20' select 1", nullptr, adCmdText);
+    } catch (const _com_error& e) {
+        error = static_cast<const char*>(e.Description());
+    }
+    killer.join();
+    EXPECT_EQ(error, "The connection was closed by the server.");
+    EXPECT_EQ(connection->GetState(), adStateClosed);
+}
+
 TEST_F(AdoStreaming, AsyncOpenCompletesWithTheFirstRows)
 {
     _RecordsetPtr rs = Stream("select a.n from Numbers a, Digits b", adAsyncExecute);

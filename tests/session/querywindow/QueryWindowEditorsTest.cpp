@@ -52,6 +52,18 @@ TEST_F(QueryWindowEditors, AnUntouchedWindowClosesWithoutAQuestionATypedOneAsks)
     window = nullptr;
 }
 
+// A batch that brings no result after one that did leaves no result view in
+// front: the typed text still belongs to the window, and closing asks.
+TEST_F(QueryWindowEditors, AWindowWhoseLastBatchBroughtNoResultStillAsksOnClose)
+{
+    RunBatch(window, "select 1 as a");
+    RunBatch(window, "declare @x int");
+    EXPECT_TRUE(ResultGrids(window).empty());
+    EXPECT_TRUE(Document(window)->IsModified());
+    EXPECT_EQ(CloseAnswered(window), 1);
+    window = nullptr;
+}
+
 TEST_F(QueryWindowEditors, ACancelledSaveAsKeepsTheTitleAndTheModifiedState)
 {
     TypeBatch(window, "select 1");

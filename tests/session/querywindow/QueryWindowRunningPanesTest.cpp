@@ -53,6 +53,27 @@ TEST_F(QueryWindowRunningPanes, StatusPanesFollowTheBatch)
     EXPECT_EQ(Pane(2), "# of lines of text: 1");
 }
 
+// After the batch the result pane counts what the result tab in front holds,
+// and follows the tab the user brings to the front.
+TEST_F(QueryWindowRunningPanes, ResultPaneCountsTheGridInFront)
+{
+    RunBatch(window, "select 1 as a, 2 as b union all select 3, 4\nselect 5 as c");
+    EXPECT_EQ(Pane(2), "Results Grid #1 of 2; 2 row(s); 2 col(s)");
+    struct Case {
+        int tab;
+        const char* info;
+    };
+    for (const Case& c : {Case{1, "Results Grid #2 of 2; 1 row(s); 1 col(s)"},
+                          Case{0, "Results Grid #1 of 2; 2 row(s); 2 col(s)"}}) {
+        SCOPED_TRACE(c.tab);
+        window->m_pResultView->SetActiveView(c.tab);
+        PumpApp();
+        EXPECT_EQ(Pane(2), c.info);
+    }
+    RunBatch(window, "declare @x int");
+    EXPECT_EQ(Pane(2), "Results Grid #0 of 0; 0 row(s); 0 col(s)");
+}
+
 // Every pane shows its text whole and enabled, whatever its length in the bar's font.
 TEST_F(QueryWindowRunningPanes, PanesAreEnabledAndWideEnoughForTheirText)
 {

@@ -4,7 +4,9 @@
 // or wait behind a pause.
 #include "tests/session/querywindow/QueryWindowFixture.h"
 
+#include "app/MainFrame.h"
 #include "platform/mfc/CDocument.h"
+#include "ui/commandbars/KtvPToolbarComboBoxButton.h"
 
 namespace querytest {
 namespace {
@@ -115,6 +117,88 @@ TEST_F(QueryWindowKilled, ABatchOnAKilledSessionEndsOnceAndTheWindowSaysItIsClos
     EXPECT_EQ(OutputLines(), (std::vector<std::string>{"The connection was closed by the server."}));
     EXPECT_EQ(window->m_nConnectionState, ADODB::adStateClosed);
     EXPECT_EQ(std::string(window->m_strResultInfo), "_ConnectionPtr::State == adStateClosed");
+}
+
+// The database box of a window whose session was killed: its listing failed
+// on activation ("Provider Error"); once the window knows its session closed
+// the box names the window's database, now and on every later activation.
+TEST_F(QueryWindowKilled, TheDatabaseBoxNamesTheWindowsDatabaseOnceTheSessionIsKnownClosed)
+{
+    auto boxText = [] {
+        CKtvPToolbarComboBoxButton* pBox = CMainFrame::GetDatabaseCombo();
+        return pBox != nullptr && pBox->GetItem(-1) != nullptr ? std::string(pBox->GetItem(-1)) : std::string();
+    };
+    RunBatch(window, "use master\nselect @@spid as s");
+    const std::string spid = Cells(ResultGrids(window).at(0)).at(0).at(0);
+    CChildFrame* pKilled = window;
+    CChildFrame* pOther = OpenQueryWindow();
+    ASSERT_NE(pOther, nullptr);
+    RunOnServer("kill " + spid);
+    pKilled->MDIActivate();
+    PumpApp();
+    EXPECT_EQ(boxText(), "Provider Error");
+    RunBatch(pKilled, "select 1");
+    EXPECT_EQ(pKilled->m_nConnectionState, ADODB::adStateClosed);
+    EXPECT_EQ(boxText(), "master");
+    pOther->MDIActivate();
+    PumpApp();
+    EXPECT_EQ(boxText(), "TarnSample");
+    pKilled->MDIActivate();
+    PumpApp();
+    EXPECT_EQ(boxText(), "master");
+}
+
+}  // namespace
+}  // namespace querytest
+
+namespace querytest {
+namespace {
+
+class QueryWindowKilledWhileRunning : public StreamingQueryWindowTest {
+protected:
+    std::string OwnSpid()
+    {
+        RunBatch(window, "select @@spid as s");
+        return Cells(ResultGrids(window).at(0)).at(0).at(0);
+    }
+};
+
+// The window's session killed from another one while its batch runs: the
+// batch ends with one message, the window says its session is closed, and it
+// closes like any idle window.
+TEST_F(QueryWindowKilledWhileRunning, TheBatchEndsOnceAndTheWindowCloses)
+{
+    struct Case {
+        const char* what;
+        bool streaming;
+    };
+    const Case cases[] = {{"waiting on the server", false}, {"streaming rows", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RestartProgramIfClosed();
+        if (HasFatalFailure())
+            return;
+        const std::string spid = OwnSpid();
+        ClearOutput();
+        if (c.streaming) {
+            StartLongSelect();
+        } else {
+            TypeBatch(window, "waitfor delay '00:00:20'\nselect 1");
+            PressKey(VK_F5);
+        }
+        ASSERT_TRUE(window->m_bExecuting);
+        RunOnServer("kill " + spid);
+        ASSERT_TRUE(WaitForCompletion(window));
+        PumpApp();
+        EXPECT_EQ(std::string(window->m_strStatus), "Query batch completed with errors");
+        EXPECT_EQ(OutputLines(), (std::vector<std::string>{"The connection was closed by the server."}));
+        EXPECT_EQ(window->m_nConnectionState, ADODB::adStateClosed);
+        // The typed batch is still the user's: the close asks about it once.
+        EXPECT_TRUE(window->m_pQueryView->GetDocument()->IsModified());
+        WindowAnswers answers;
+        ASSERT_TRUE(CloseUntilGone(CloseBy::Window));
+        EXPECT_EQ(answers.shown, 1);
+    }
 }
 
 }  // namespace
