@@ -858,20 +858,26 @@ BOOL CChildFrame::RunStatementNow(const CString& strStatement)
 {
     if (m_bExecuting || m_pConnection == nullptr)
         return FALSE;
+    // A statement run outside a batch reports no completion of its own: only
+    // what the server said about it, or its failure, reaches Output.
     BOOL bResult = TRUE;
+    CString message;
     try {
         CloseRecordset();
         m_pRecordset->Open(_bstr_t(strStatement), _variant_t(static_cast<IDispatch*>(m_pConnection)),
                            adOpenForwardOnly, adLockReadOnly, adCmdText);
-        CString notes = GetProviderErrorText();
-        SetLastMessage(notes.IsEmpty() ? CString(kNothingBack) : notes, FALSE);
+        message = GetProviderErrorText();
     } catch (const _com_error& error) {
-        CString text = GetProviderErrorText();
-        SetLastMessage(text.IsEmpty() ? GetComErrorText(error) : text, FALSE);
+        message = GetProviderErrorText();
+        if (message.IsEmpty())
+            message = GetComErrorText(error);
         bResult = FALSE;
     }
     CloseRecordset();
-    OnAppendMessage(0, 0);
+    if (!message.IsEmpty()) {
+        SetLastMessage(message, FALSE);
+        OnAppendMessage(0, 0);
+    }
     return bResult;
 }
 

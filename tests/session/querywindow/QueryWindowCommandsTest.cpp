@@ -83,7 +83,8 @@ TEST_F(QueryWindowCommands, HelpTextRunsInTextModeAndShowsTheTextReadOnly)
     EXPECT_EQ(ResultGrids(window).size(), 1u);
 }
 
-TEST_F(QueryWindowCommands, TransactionModeBeginsOnlyWhenNoneIsOpenAndCommitReportsInOutput)
+// Commit and Rollback are no batches: when they succeed Output stays as it was.
+TEST_F(QueryWindowCommands, TransactionModeBeginsOnlyWhenNoneIsOpenAndCommitAddsNoCompletion)
 {
     RunOnServer("create table Kept (n int)");
     EXPECT_TRUE(StateOf(window, ID_TRANSACTION_BEGIN).enabled);
@@ -103,7 +104,7 @@ TEST_F(QueryWindowCommands, TransactionModeBeginsOnlyWhenNoneIsOpenAndCommitRepo
 
     ClearOutput();
     window->SendMessage(WM_COMMAND, ID_TRANSACTION_ROLLBACK);
-    EXPECT_EQ(OutputLines(), (Lines{"The command(s) completed successfully."}));
+    EXPECT_EQ(OutputLines(), Lines{});
     EXPECT_TRUE(StateOf(window, ID_TRANSACTION_BEGIN).enabled);
     RunBatch(window, "select count(*) as c from Kept");
     EXPECT_EQ(Cells(ResultGrids(window)[0]), (std::vector<Lines>{{"0"}}));
@@ -112,7 +113,7 @@ TEST_F(QueryWindowCommands, TransactionModeBeginsOnlyWhenNoneIsOpenAndCommitRepo
     RunBatch(window, "insert into Kept values (3)");
     ClearOutput();
     window->SendMessage(WM_COMMAND, ID_TRANSACTION_COMMIT);
-    EXPECT_EQ(OutputLines(), (Lines{"The command(s) completed successfully."}));
+    EXPECT_EQ(OutputLines(), Lines{});
     RunBatch(window, "select count(*) as c from Kept");
     EXPECT_EQ(Cells(ResultGrids(window)[0]), (std::vector<Lines>{{"1"}}));
 }
@@ -130,11 +131,11 @@ TEST_F(QueryWindowCommands, EndingATransactionLeavesTheModeOnWhileOneIsStillOpen
         const char* trancount;
     };
     const Case cases[] = {
-        {"commit of one level of two", "begin transaction", ID_TRANSACTION_COMMIT, true,
-         "The command(s) completed successfully.", "1"},
-        {"rollback of two levels", "begin transaction", ID_TRANSACTION_ROLLBACK, false,
-         "The command(s) completed successfully.", "0"},
-        {"commit with none open", "", ID_TRANSACTION_COMMIT, false, "", "0"},
+        // outputStart: the first line Output shows; "" none (a still-open
+        // transaction's line only); "refusal" the server's error.
+        {"commit of one level of two", "begin transaction", ID_TRANSACTION_COMMIT, true, "", "1"},
+        {"rollback of two levels", "begin transaction", ID_TRANSACTION_ROLLBACK, false, "", "0"},
+        {"commit with none open", "", ID_TRANSACTION_COMMIT, false, "refusal", "0"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -146,17 +147,16 @@ TEST_F(QueryWindowCommands, EndingATransactionLeavesTheModeOnWhileOneIsStillOpen
         EXPECT_EQ(bool(window->m_bTransactionMode), c.modeAfter);
         EXPECT_EQ(StateOf(window, ID_TRANSACTION_COMMIT).enabled, c.modeAfter);
         const Lines output = OutputLines();
-        ASSERT_FALSE(output.empty());
-        if (*c.outputStart != 0)
-            EXPECT_EQ(output.front(), c.outputStart);
-        else
+        if (std::string(c.outputStart) == "refusal") {
+            ASSERT_EQ(output.size(), 1u) << ::testing::PrintToString(output);
             EXPECT_NE(output.front().find("COMMIT TRANSACTION request has no corresponding BEGIN TRANSACTION"),
                       std::string::npos)
                 << output.front();
-        if (c.modeAfter)
-            EXPECT_EQ(output.back(), "A transaction is still open in this window (@@TRANCOUNT is 1).");
-        else
-            EXPECT_EQ(output.size(), 1u) << ::testing::PrintToString(output);
+        } else if (c.modeAfter) {
+            EXPECT_EQ(output, Lines{"A transaction is still open in this window (@@TRANCOUNT is 1)."});
+        } else {
+            EXPECT_EQ(output, Lines{});
+        }
         RunBatch(window, "select @@TRANCOUNT as t");
         EXPECT_EQ(Cells(ResultGrids(window).at(0)), (std::vector<Lines>{{c.trancount}}));
         if (window->m_bTransactionMode)
