@@ -9,6 +9,7 @@
 
 #include "platform/display/Display.h"
 #include "platform/mfc/afxwin.h"
+#include "platform/win32/user/PaintSelfCheck.h"
 #include "tests/support/ui/KtvTestFrameBars.h"
 #include "tests/support/ui/KtvUiTestSetup.h"
 #include "tests/support/window/HeadlessWindowTest.h"
@@ -473,6 +474,32 @@ TEST_F(KtvPMDITabsTest, SwitchingTabsOfAClosingFrameLeavesItsDrawingAlone)
     EXPECT_EQ(recorder->redrawOff, 0);
     EXPECT_EQ(Tabs().GetActiveTab(), 1);
     frame->m_bClosing = FALSE;
+}
+
+// The strip freezes the frame while it switches children, and the frame's
+// title names the restored child in front: a click on a tab leaves the new
+// title drawn in the caption, as a full repaint would draw it.
+TEST_F(KtvPMDITabsTest, AClickOnATabRedrawsTheFramesTitleNamingTheChildInFront)
+{
+    ::ShowWindow(parent, SW_HIDE);
+    frame->ModifyStyle(0, FWS_ADDTOTITLE);
+    AddChild("Query 1");
+    AddChild("Query 2");
+    CString title;
+    frame->GetWindowText(title);
+    ASSERT_EQ(std::string(title), "Main - Query 2");
+    ASSERT_TRUE(tw::user::CheckScreenAgainstFreshPaint().faults.empty());
+
+    CRect rectFirst;
+    ASSERT_TRUE(Tabs().GetTabRect(0, rectFirst));
+    Click(Tabs().GetSafeHwnd(), rectFirst.CenterPoint().x, rectFirst.CenterPoint().y);
+    Pump();
+    frame->GetWindowText(title);
+    ASSERT_EQ(std::string(title), "Main - Query 1");
+
+    const tw::user::PaintCheckResult result = tw::user::CheckScreenAgainstFreshPaint();
+    EXPECT_TRUE(result.checked);
+    EXPECT_TRUE(result.faults.empty()) << (result.faults.empty() ? std::string() : result.faults.front());
 }
 
 TEST_F(KtvPMDITabsTest, ScreenshotOfAFrameWithBarsOnEverySideAndThreeTabbedChildren)
