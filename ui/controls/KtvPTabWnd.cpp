@@ -720,8 +720,9 @@ BOOL CKtvPTabWnd::SetActiveTab(int iTab)
     if (m_bCloseBtn)
         UpdateCloseButton(pWnd);
     if (bFreeze) {
+        // The frame too: what changed while frozen includes a caption (the new child's title).
         pParent->SetRedraw(TRUE);
-        pParent->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+        pParent->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
     }
     NotifyActiveTabChanged(m_iActiveTab);
     if (pTabbed != nullptr && pWnd->IsKindOf(RUNTIME_CLASS(CKtvPBaseControlBar)))

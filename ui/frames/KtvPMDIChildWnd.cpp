@@ -100,14 +100,16 @@ BOOL CKtvPMDIChildWnd::PreCreateWindow(CREATESTRUCT& cs)
 
 void CKtvPMDIChildWnd::ActivateFrame(int nCmdShow)
 {
-    // Switching between maximised children repaints the client once.
+    // Switching between maximised children repaints the client once. Turning
+    // redraw off drops what was waiting to be painted, the client's edge and
+    // scroll bars too, so the frames are redrawn with the rest.
     CWnd* pClient = GetParent();
     if (pClient != nullptr)
         pClient->SendMessage(WM_SETREDRAW, FALSE);
     CMDIChildWnd::ActivateFrame(nCmdShow);
     if (pClient != nullptr) {
         pClient->SendMessage(WM_SETREDRAW, TRUE);
-        pClient->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+        pClient->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
     }
 }
 

@@ -165,18 +165,11 @@ void PaintScrollBar(HDC hdc, HWND hwnd, int bar)
 
 }  // namespace nonclient_painter_detail
 
-void NonClientPainter::Paint(HWND hwnd)
+namespace nonclient_painter_detail {
+
+// A DC on the window's frame only: the client area keeps what its owner drew.
+HDC FrameDC(HWND hwnd, const FrameSnapshot& f, const NonClientLayout& layout)
 {
-    namespace d = nonclient_painter_detail;
-    d::FrameSnapshot f;
-    if (!d::Snapshot(hwnd, f))
-        return;
-    const NonClientLayout layout(f.style, f.exStyle, f.width, f.height, (f.style & WS_HSCROLL) != 0,
-                                 (f.style & WS_VSCROLL) != 0, f.menuBarHeight);
-    if (layout.client.left == 0 && layout.client.top == 0 && layout.client.right == f.width &&
-        layout.client.bottom == f.height)
-        return;  // no frame at all
-    // The frame only: the client area keeps what its owner drew.
     RectRegion limit;
     RECT windowOnScreen;
     GetWindowRect(hwnd, &windowOnScreen);
@@ -184,7 +177,38 @@ void NonClientPainter::Paint(HWND hwnd)
     if (!(f.style & WS_MINIMIZE))
         limit.Subtract(RECT{windowOnScreen.left + layout.client.left, windowOnScreen.top + layout.client.top,
                             windowOnScreen.left + layout.client.right, windowOnScreen.top + layout.client.bottom});
-    HDC hdc = Painting::WindowDC(hwnd, true, 0, &limit);
+    return Painting::WindowDC(hwnd, true, 0, &limit);
+}
+
+void PaintScrollBars(HDC hdc, HWND hwnd, const FrameSnapshot& f, const NonClientLayout& layout)
+{
+    if (f.style & WS_VSCROLL)
+        PaintScrollBar(hdc, hwnd, SB_VERT);
+    if (f.style & WS_HSCROLL)
+        PaintScrollBar(hdc, hwnd, SB_HORZ);
+    if (layout.sizeBox.right > layout.sizeBox.left)
+        Fill(hdc, layout.sizeBox, COLOR_3DFACE);
+}
+
+NonClientLayout LayoutOf(const FrameSnapshot& f)
+{
+    return NonClientLayout(f.style, f.exStyle, f.width, f.height, (f.style & WS_HSCROLL) != 0,
+                           (f.style & WS_VSCROLL) != 0, f.menuBarHeight);
+}
+
+}  // namespace nonclient_painter_detail
+
+void NonClientPainter::Paint(HWND hwnd)
+{
+    namespace d = nonclient_painter_detail;
+    d::FrameSnapshot f;
+    if (!d::Snapshot(hwnd, f))
+        return;
+    const NonClientLayout layout = d::LayoutOf(f);
+    if (layout.client.left == 0 && layout.client.top == 0 && layout.client.right == f.width &&
+        layout.client.bottom == f.height)
+        return;  // no frame at all
+    HDC hdc = d::FrameDC(hwnd, f, layout);
     if (!hdc)
         return;
     d::PaintBorders(hdc, f, layout);
@@ -195,14 +219,23 @@ void NonClientPainter::Paint(HWND hwnd)
         d::PaintCaptionText(hdc, f, layout);
         d::PaintCaptionButtons(hdc, hwnd, f, layout);
     }
-    if (f.style & WS_VSCROLL)
-        d::PaintScrollBar(hdc, hwnd, SB_VERT);
-    if (f.style & WS_HSCROLL)
-        d::PaintScrollBar(hdc, hwnd, SB_HORZ);
-    if (layout.sizeBox.right > layout.sizeBox.left)
-        d::Fill(hdc, layout.sizeBox, COLOR_3DFACE);
+    d::PaintScrollBars(hdc, hwnd, f, layout);
     if (layout.menuBar.bottom > layout.menuBar.top && !(f.style & WS_MINIMIZE))
         MenuBarHook::Paint(hwnd, hdc, layout.menuBar);
+    ReleaseDC(hwnd, hdc);
+}
+
+void NonClientPainter::RedrawScrollBars(HWND hwnd)
+{
+    namespace d = nonclient_painter_detail;
+    d::FrameSnapshot f;
+    if (!(GetWindowLongPtr(hwnd, GWL_STYLE) & (WS_VSCROLL | WS_HSCROLL)) || !d::Snapshot(hwnd, f))
+        return;
+    const NonClientLayout layout = d::LayoutOf(f);
+    HDC hdc = d::FrameDC(hwnd, f, layout);
+    if (!hdc)
+        return;
+    d::PaintScrollBars(hdc, hwnd, f, layout);
     ReleaseDC(hwnd, hdc);
 }
 

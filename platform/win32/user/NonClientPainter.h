@@ -12,6 +12,9 @@ public:
     static void Paint(HWND hwnd);
     static void SetActiveCaption(HWND hwnd, bool active);
     static void RedrawCaption(HWND hwnd);
+    // The window scroll bars (and the box between them) drawn at once, as a
+    // change to a bar's state asks: nothing that comes later may lose it.
+    static void RedrawScrollBars(HWND hwnd);
     static void PressCaptionButton(HWND hwnd, int hit, bool pressed);
 };
 

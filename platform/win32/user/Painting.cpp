@@ -434,11 +434,15 @@ void RepaintPaintedOver(Window* child, const RectRegion& area)
     if (childArea.IsEmpty())
         return;
     // Only what it does not already wait to paint: a pending paint comes after its parent's anyway.
+    // Its frame may have been drawn already (a paint of frame and background at once) while its
+    // client paint waits, so a covered frame is asked for again whatever is pending.
     RectRegion missing = childArea;
     for (const RECT& pending : child->update.Rects())
         missing.Subtract(pending);
     if (!missing.IsEmpty())
         Redraw(child, childArea, RDW_INVALIDATE | RDW_ERASE | (frameCovered ? RDW_FRAME : 0));
+    else if (frameCovered && Painting::CanPaint(child))
+        child->ncPaintNeeded = true;
     for (Window* grandchild : child->children)
         RepaintPaintedOver(grandchild, childArea);
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/win32/user/NonClientLayout.h"
+#include "platform/win32/user/NonClientPainter.h"
 #include "platform/win32/user/UserInternal.h"
 #include "platform/win32/user/WindowTree.h"
 
@@ -34,14 +35,6 @@ int MaxPos(const ScrollBarState& s)
     return std::max(s.min, s.max - static_cast<int>(s.page) + 1);
 }
 
-void Redraw(HWND hwnd)
-{
-    UserGuard guard(UserMutex());
-    if (Window* w = Tree().Find(hwnd)) {
-        w->ncPaintNeeded = true;
-        WakeOwnerOf(hwnd);
-    }
-}
 
 // Shows or hides a bar by its style bit and lets the client area follow.
 void ShowBar(HWND hwnd, int bar, bool show)
@@ -207,7 +200,7 @@ int SetScrollInfo(HWND hwnd, int nBar, LPCSCROLLINFO lpsi, BOOL redraw)
     if (hide || show)
         d::ShowBar(hwnd, nBar, show);
     else if (redraw)
-        d::Redraw(hwnd);
+        tw::user::NonClientPainter::RedrawScrollBars(hwnd);
     return pos;
 }
 
@@ -296,7 +289,6 @@ BOOL ShowScrollBar(HWND hWnd, int wBar, BOOL bShow)
 // FALSE when the arrows were already in the asked state, as on the platform.
 BOOL EnableScrollBar(HWND hWnd, UINT wSBflags, UINT wArrows)
 {
-    namespace d = tw::user::scroll_bars_detail;
     if (wSBflags == SB_CTL) {
         // A control with both arrows disabled is a disabled window.
         if (!tw::user::CheckWindow(hWnd))
@@ -322,6 +314,6 @@ BOOL EnableScrollBar(HWND hWnd, UINT wSBflags, UINT wArrows)
             apply(w->vScroll);
     }
     if (changed)
-        d::Redraw(hWnd);
+        tw::user::NonClientPainter::RedrawScrollBars(hWnd);
     return changed ? TRUE : FALSE;
 }

@@ -9,6 +9,7 @@
 
 #include "platform/display/Display.h"
 #include "platform/mfc/afxwin.h"
+#include "platform/win32/user/PaintSelfCheck.h"
 #include "tests/support/ui/KtvTestFrameBars.h"
 #include "tests/support/ui/KtvUiTestSetup.h"
 #include "tests/support/window/HeadlessWindowTest.h"
@@ -474,6 +475,74 @@ TEST_F(KtvPMDITabsTest, SwitchingTabsOfAClosingFrameLeavesItsDrawingAlone)
     EXPECT_EQ(Tabs().GetActiveTab(), 1);
     frame->m_bClosing = FALSE;
 }
+
+// The strip freezes the frame while it switches children, and the frame's
+// title names the restored child in front: a click on a tab leaves the new
+// title drawn in the caption, as a full repaint would draw it.
+TEST_F(KtvPMDITabsTest, AClickOnATabRedrawsTheFramesTitleNamingTheChildInFront)
+{
+    ::ShowWindow(parent, SW_HIDE);
+    frame->ModifyStyle(0, FWS_ADDTOTITLE);
+    AddChild("Query 1");
+    AddChild("Query 2");
+    CString title;
+    frame->GetWindowText(title);
+    ASSERT_EQ(std::string(title), "Main - Query 2");
+    ASSERT_TRUE(tw::user::CheckScreenAgainstFreshPaint().faults.empty());
+
+    CRect rectFirst;
+    ASSERT_TRUE(Tabs().GetTabRect(0, rectFirst));
+    Click(Tabs().GetSafeHwnd(), rectFirst.CenterPoint().x, rectFirst.CenterPoint().y);
+    Pump();
+    frame->GetWindowText(title);
+    ASSERT_EQ(std::string(title), "Main - Query 1");
+
+    const tw::user::PaintCheckResult result = tw::user::CheckScreenAgainstFreshPaint();
+    EXPECT_TRUE(result.checked);
+    EXPECT_TRUE(result.faults.empty()) << (result.faults.empty() ? std::string() : result.faults.front());
+}
+
+// A popup closed over the MDI client's edge leaves the edge to be redrawn;
+// the popup's command, run before that paint, freezes the client while it
+// activates or closes a child, which drops the pending frame paint: the
+// redraw that ends the freeze draws the client's frame again.
+struct CommandUnderPopup {
+    const char* name;
+    void (*run)(CKtvPMDIChildWnd* first, CKtvPMDIChildWnd* second);
+};
+
+class KtvPMDIFreezeTest : public KtvPMDITabsTest, public ::testing::WithParamInterface<CommandUnderPopup> {};
+
+TEST_P(KtvPMDIFreezeTest, AClosingPopupOverTheClientsEdgeLeavesTheEdgeDrawn)
+{
+    ::ShowWindow(parent, SW_HIDE);
+    CKtvPMDIChildWnd* first = AddChild("Query 1");
+    CKtvPMDIChildWnd* second = AddChild("Query 2");
+    ASSERT_TRUE(tw::user::CheckScreenAgainstFreshPaint().faults.empty());
+
+    CRect client;
+    Client()->GetWindowRect(client);
+    HWND popup = ::CreateWindowEx(WS_EX_TOOLWINDOW, "Static", "", WS_POPUP | WS_VISIBLE | WS_BORDER, client.left - 40,
+                                  client.top + 60, 120, 80, frame->GetSafeHwnd(), nullptr, nullptr, nullptr);
+    ASSERT_NE(popup, nullptr);
+    Pump();
+    ::DestroyWindow(popup);
+    GetParam().run(first, second);
+    Pump();
+
+    const tw::user::PaintCheckResult result = tw::user::CheckScreenAgainstFreshPaint();
+    EXPECT_TRUE(result.checked);
+    EXPECT_TRUE(result.faults.empty()) << (result.faults.empty() ? std::string() : result.faults.front());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Commands, KtvPMDIFreezeTest,
+    ::testing::Values(
+        CommandUnderPopup{"ActivateTheChildBehind",
+                          [](CKtvPMDIChildWnd* first, CKtvPMDIChildWnd*) { first->ActivateFrame(SW_SHOWNORMAL); }},
+        CommandUnderPopup{"CloseTheChildInFront",
+                          [](CKtvPMDIChildWnd*, CKtvPMDIChildWnd* second) { second->MDIDestroy(); }}),
+    [](const auto& info) { return info.param.name; });
 
 TEST_F(KtvPMDITabsTest, ScreenshotOfAFrameWithBarsOnEverySideAndThreeTabbedChildren)
 {

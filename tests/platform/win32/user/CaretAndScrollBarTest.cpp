@@ -4,6 +4,7 @@
 
 #include "platform/display/Display.h"
 #include "platform/win32/kernel/ProcessClock.h"
+#include "platform/win32/user/PaintSelfCheck.h"
 
 #include <atomic>
 #include <chrono>
@@ -162,6 +163,43 @@ TEST_F(ScrollBarTest, ClickingTheArrowAndDraggingTheThumbSendScrollCodes)
     GetScrollInfo(view, SB_VERT, &si);
     EXPECT_EQ(si.nTrackPos, 80);
 }
+
+// A bar changed with redraw asked for shows its new thumb, even when its
+// window (or the window's parent) has redraw turned off and back on before
+// the next paint and then repaints its client area only.
+struct FrozenAfterChange {
+    const char* name;
+    bool parentFrozen;
+    UINT mask;
+    SCROLLINFO change;
+};
+
+class ScrollBarRedrawTest : public ScrollBarTest, public ::testing::WithParamInterface<FrozenAfterChange> {};
+
+TEST_P(ScrollBarRedrawTest, TheNewThumbIsDrawnBeforeRedrawIsTurnedOff)
+{
+    ASSERT_TRUE(CheckScreenAgainstFreshPaint().faults.empty());
+    SCROLLINFO si = GetParam().change;
+    si.cbSize = sizeof si;
+    si.fMask = GetParam().mask;
+    SetScrollInfo(view, SB_VERT, &si, TRUE);
+    HWND frozen = GetParam().parentFrozen ? main : view;
+    SendMessage(frozen, WM_SETREDRAW, FALSE, 0);
+    SendMessage(frozen, WM_SETREDRAW, TRUE, 0);
+    RedrawWindow(frozen, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    Pump();
+    const PaintCheckResult result = CheckScreenAgainstFreshPaint();
+    EXPECT_TRUE(result.checked);
+    EXPECT_TRUE(result.faults.empty()) << result.faults.front();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, ScrollBarRedrawTest,
+    ::testing::Values(FrozenAfterChange{"PageOfTheWindowItself", false, SIF_PAGE, {0, 0, 0, 0, 60, 0, 0}},
+                      FrozenAfterChange{"PageUnderAFrozenParent", true, SIF_PAGE, {0, 0, 0, 0, 60, 0, 0}},
+                      FrozenAfterChange{"Position", false, SIF_POS, {0, 0, 0, 0, 0, 70, 0}},
+                      FrozenAfterChange{"Range", false, SIF_RANGE, {0, 0, 0, 39, 0, 0, 0}}),
+    [](const auto& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace tw::user::test

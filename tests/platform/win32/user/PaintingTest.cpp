@@ -460,6 +460,26 @@ TEST_F(PaintSelfCheckTest, AGrandchildPaintedBeforeItsGrandparentIsPaintedAgainA
     EXPECT_TRUE(result.faults.empty()) << result.faults.front();
 }
 
+// A child whose frame and background were drawn at once while its client
+// paint and its parent's paint are still pending: the parent, which does not
+// clip its children, paints over the child's scroll bar too, so the child
+// draws its frame again after, not only its client area.
+TEST_F(PaintSelfCheckTest, AChildsFrameDrawnBeforeItsParentIsDrawnAgainAfterIt)
+{
+    HWND child = trace.Create("child", WS_CHILD | WS_VISIBLE | WS_HSCROLL, 0, RECT{10, 10, 110, 90}, main, 1);
+    trace.OnMessage(child, WM_PAINT, PaintWith(kBlue));
+    SCROLLINFO si{sizeof si, SIF_RANGE | SIF_PAGE, 0, 299, 100, 0, 0};
+    SetScrollInfo(child, SB_HORZ, &si, TRUE);
+    Pump();
+    ASSERT_TRUE(CheckScreenAgainstFreshPaint().faults.empty());
+    RedrawWindow(main, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+    RedrawWindow(child, nullptr, nullptr, RDW_ERASENOW);
+    Pump();
+    const PaintCheckResult result = CheckScreenAgainstFreshPaint();
+    EXPECT_TRUE(result.checked);
+    EXPECT_TRUE(result.faults.empty()) << result.faults.front();
+}
+
 TEST_F(PaintSelfCheckTest, WaitsWhilePaintIsPending)
 {
     InvalidateRect(main, nullptr, TRUE);
