@@ -292,6 +292,44 @@ TEST_F(MdiFrameTest, AFormInAChildWithoutKeysPassesTheMainFramesCtrlKeysOn)
     tw::mfc::frames_test::ClearInput();
 }
 
+// An Alt key of the main frame (its menus' letters, its Alt keys) typed into
+// a form's control reaches the main frame; Alt with the mnemonic of one of
+// the form's controls stays with the form.
+TEST_F(MdiFrameTest, AFormPassesTheMainFramesAltKeysOnButKeepsItsMnemonics)
+{
+    auto* doc = new QueryDoc;
+    CCreateContext context;
+    context.m_pNewViewClass = RUNTIME_CLASS(KeyForm);
+    context.m_pCurrentDoc = doc;
+    auto* child = new QueryChild;
+    ASSERT_TRUE(child->LoadFrame(IDR_TEST_NOTETYPE, WS_CHILD | WS_OVERLAPPEDWINDOW, main, &context));
+    child->InitialUpdateFrame(doc, TRUE);
+    auto* form = dynamic_cast<KeyForm*>(child->GetActiveView());
+    ASSERT_NE(form, nullptr);
+    HWND control = GetWindow(form->m_hWnd, GW_CHILD);
+    ASSERT_NE(control, nullptr);
+    tw::mfc::frames_test::ClearInput();
+    struct Case {
+        UINT key;
+        int frameKeys;  // the main frame's count after it
+        const char* what;
+    };
+    const Case cases[] = {
+        {'K', 1, "Alt+K, no mnemonic of the form's, is the main frame's"},
+        {'G', 1, "Alt+G picks the form's Go button"},
+    };
+    for (const Case& c : cases) {
+        SetFocus(control);
+        tw::display::InputInjector input;
+        input.KeyDown(VK_MENU);
+        input.KeyStroke(c.key);
+        input.KeyUp(VK_MENU);
+        tw::mfc::frames_test::PumpThroughApp();
+        EXPECT_EQ(main->frameKeys, c.frameKeys) << c.what;
+    }
+    tw::mfc::frames_test::ClearInput();
+}
+
 TEST_F(MdiFrameTest, MenuSelectionShowsThePromptOfTheItem)
 {
     HWND bar = CreateWindowEx(0, "STATIC", "", WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, mainHwnd,
