@@ -83,6 +83,10 @@ void CFormView::OnDraw(CDC*) {}
 
 namespace {
 
+// Set while a menu a frame opened on an Alt keystroke typed in a form holds
+// the keyboard. There is one keyboard, so this is its state, not a form's.
+bool s_bFramesHoldKeys = false;
+
 struct MnemonicSearch {
     char chKey;
     BOOL bFound;
@@ -161,11 +165,23 @@ BOOL CFormView::PreTranslateMessage(MSG* pMsg)
     CFrameWnd* pFrame = GetParentFrame();
     if (pFrame && pFrame->PreTranslateMessage(pMsg))
         return TRUE;
-    if (IsFrameKeystroke(pMsg, m_hWnd))
-        for (pFrame = pFrame ? pFrame->GetParentFrame() : nullptr; pFrame != nullptr; pFrame = pFrame->GetParentFrame())
-            if (pFrame->PreTranslateMessage(pMsg))
-                return TRUE;
-    if (pMsg->message < WM_KEYFIRST || pMsg->message > WM_KEYLAST)
+    const bool bKey = pMsg->message >= WM_KEYFIRST && pMsg->message <= WM_KEYLAST;
+    const bool bAlt = pMsg->message == WM_SYSKEYDOWN || pMsg->message == WM_SYSKEYUP;
+    if (IsFrameKeystroke(pMsg, m_hWnd) || (s_bFramesHoldKeys && bKey)) {
+        BOOL bTaken = FALSE;
+        for (pFrame = pFrame ? pFrame->GetParentFrame() : nullptr; pFrame != nullptr && !bTaken;
+             pFrame = pFrame->GetParentFrame())
+            bTaken = pFrame->PreTranslateMessage(pMsg);
+        // An Alt keystroke a frame took opened its menu: the keys that follow
+        // are the menu's until a key goes down that no frame takes.
+        if (bAlt && !IsFormMnemonic(m_hWnd, pMsg->wParam))
+            s_bFramesHoldKeys = bTaken != FALSE;
+        else if (!bTaken && (pMsg->message == WM_KEYDOWN || pMsg->message == WM_SYSKEYDOWN))
+            s_bFramesHoldKeys = false;
+        if (bTaken)
+            return TRUE;
+    }
+    if (!bKey)
         return FALSE;
     return ::IsDialogMessage(m_hWnd, pMsg);
 }

@@ -310,20 +310,24 @@ TEST_F(MdiFrameTest, AFormPassesTheMainFramesAltKeysOnButKeepsItsMnemonics)
     ASSERT_NE(control, nullptr);
     tw::mfc::frames_test::ClearInput();
     struct Case {
+        bool alt;
         UINT key;
         int frameKeys;  // the main frame's count after it
         const char* what;
     };
     const Case cases[] = {
-        {'K', 1, "Alt+K, no mnemonic of the form's, is the main frame's"},
-        {'G', 1, "Alt+G picks the form's Go button"},
+        {true, 'K', 1, "Alt+K, no mnemonic of the form's, is the main frame's"},
+        {false, VK_F6, 1, "a plain key after it is the form's again"},
+        {true, 'G', 1, "Alt+G picks the form's Go button"},
     };
     for (const Case& c : cases) {
         SetFocus(control);
         tw::display::InputInjector input;
-        input.KeyDown(VK_MENU);
+        if (c.alt)
+            input.KeyDown(VK_MENU);
         input.KeyStroke(c.key);
-        input.KeyUp(VK_MENU);
+        if (c.alt)
+            input.KeyUp(VK_MENU);
         tw::mfc::frames_test::PumpThroughApp();
         EXPECT_EQ(main->frameKeys, c.frameKeys) << c.what;
     }
