@@ -13,8 +13,6 @@
 namespace tw::desktoptest {
 namespace {
 
-class DesktopDialogsTest : public DesktopHarnessTest {};
-
 constexpr const char kMainWithNewQuery[] = "Tarnwick - [(embedded) - Untitled_1 - (New Query)]";
 
 struct MenuDialog {
@@ -81,6 +79,21 @@ void ExpectCentredAndGone(const fs::path& folder, const std::vector<MenuDialog>&
     }
 }
 
+// The logon, what the walk needs first, each dialog opened and closed, then
+// the steps that end the program; the checks above afterwards.
+class DesktopDialogsTest : public DesktopHarnessTest {
+protected:
+    void Walk(const std::vector<std::string>& first, const std::vector<MenuDialog>& dialogs,
+              const std::string& mainTitle, const std::vector<std::string>& last)
+    {
+        const std::vector<std::string> walk = Steps({"shot start.xwd"}, OpenAndClose(dialogs, mainTitle));
+        const DesktopRun run = Run(Steps(Steps(Steps(kLogOn, first), walk), last));
+        ASSERT_EQ("0\n", run.exit) << Report(run);
+        ExpectCentredAndGone(folder, dialogs, "start.xwd");
+        ExpectPaintClean(run);
+    }
+};
+
 const std::vector<MenuDialog> kFileEditSessionQuery = {
     {"open", "alt+f", "o", "Open"},
     {"save-as", "alt+f", "a", "Save As"},
@@ -97,12 +110,7 @@ const std::vector<MenuDialog> kFileEditSessionQuery = {
 
 TEST_F(DesktopDialogsTest, FileEditSessionAndQueryMenus)
 {
-    const DesktopRun run =
-        Run(Steps(Steps(kLogOn, {"shot start.xwd"}), Steps(OpenAndClose(kFileEditSessionQuery, kMainWithNewQuery),
-                                                           {"close", "end"})));
-    ASSERT_EQ("0\n", run.exit) << Report(run);
-    ExpectCentredAndGone(folder, kFileEditSessionQuery, "start.xwd");
-    ExpectPaintClean(run);
+    Walk({}, kFileEditSessionQuery, kMainWithNewQuery, {"close", "end"});
 }
 
 const std::vector<MenuDialog> kToolsHelp = {
@@ -117,11 +125,7 @@ const std::vector<MenuDialog> kToolsHelp = {
 
 TEST_F(DesktopDialogsTest, ToolsAndHelpMenus)
 {
-    const DesktopRun run = Run(Steps(Steps(kLogOn, {"shot start.xwd"}),
-                                     Steps(OpenAndClose(kToolsHelp, kMainWithNewQuery), {"close", "end"})));
-    ASSERT_EQ("0\n", run.exit) << Report(run);
-    ExpectCentredAndGone(folder, kToolsHelp, "start.xwd");
-    ExpectPaintClean(run);
+    Walk({}, kToolsHelp, kMainWithNewQuery, {"close", "end"});
 }
 
 // The Result menu's dialogs want a result of more than one row; the menu
@@ -137,19 +141,15 @@ const std::vector<MenuDialog> kResult = {
 
 TEST_F(DesktopDialogsTest, ResultMenu)
 {
-    const DesktopRun run = Run(Steps(Steps(kLogOn,
-                                           {
-                                               "click 640 300",  // into the Batch editor
-                                               "type select 1 as a union all select 2",
-                                               "key F5",
-                                               "see grid: 2",
-                                               "shot start.xwd",
-                                           }),
-                                     Steps(OpenAndClose(kResult, "Tarnwick - [(embedded) - Untitled_1 - (select 1 as a u...)]"),
-                                           {"close", "see   &No", "key n", "end"})));
-    ASSERT_EQ("0\n", run.exit) << Report(run);
-    ExpectCentredAndGone(folder, kResult, "start.xwd");
-    ExpectPaintClean(run);
+    Walk(
+        {
+            "click 640 300",  // into the Batch editor
+            "type select 1 as a union all select 2",
+            "key F5",
+            "see grid: 2",
+        },
+        kResult, "Tarnwick - [(embedded) - Untitled_1 - (select 1 as a u...)]",
+        {"close", "see   &No", "key n", "end"});
 }
 
 }  // namespace

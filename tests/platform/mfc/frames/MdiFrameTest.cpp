@@ -262,21 +262,28 @@ TEST_F(MdiFrameTest, KeysOfTheActiveChildAndOfTheFrameAreTranslated)
     EXPECT_EQ(view->runs, 1);
 }
 
-// A Ctrl key of the main frame typed into a form's control reaches the main
-// frame before the form's dialog navigation can take it; a plain key stays
-// with the form.
-TEST_F(MdiFrameTest, AFormInAChildWithoutKeysPassesTheMainFramesCtrlKeysOn)
+// A child frame holding a KeyForm, opened in the main frame: the form's
+// first control (an edit box), or null.
+HWND FormControlInNewChild(CMDIFrameWnd* main)
 {
     auto* doc = new QueryDoc;
     CCreateContext context;
     context.m_pNewViewClass = RUNTIME_CLASS(KeyForm);
     context.m_pCurrentDoc = doc;
     auto* child = new QueryChild;
-    ASSERT_TRUE(child->LoadFrame(IDR_TEST_NOTETYPE, WS_CHILD | WS_OVERLAPPEDWINDOW, main, &context));
+    if (!child->LoadFrame(IDR_TEST_NOTETYPE, WS_CHILD | WS_OVERLAPPEDWINDOW, main, &context))
+        return nullptr;
     child->InitialUpdateFrame(doc, TRUE);
     auto* form = dynamic_cast<KeyForm*>(child->GetActiveView());
-    ASSERT_NE(form, nullptr);
-    HWND control = GetWindow(form->m_hWnd, GW_CHILD);
+    return form != nullptr ? GetWindow(form->m_hWnd, GW_CHILD) : nullptr;
+}
+
+// A Ctrl key of the main frame typed into a form's control reaches the main
+// frame before the form's dialog navigation can take it; a plain key stays
+// with the form.
+TEST_F(MdiFrameTest, AFormInAChildWithoutKeysPassesTheMainFramesCtrlKeysOn)
+{
+    const HWND control = FormControlInNewChild(main);
     ASSERT_NE(control, nullptr);
     tw::mfc::frames_test::ClearInput();
     SetFocus(control);
@@ -297,16 +304,7 @@ TEST_F(MdiFrameTest, AFormInAChildWithoutKeysPassesTheMainFramesCtrlKeysOn)
 // the form's controls stays with the form.
 TEST_F(MdiFrameTest, AFormPassesTheMainFramesAltKeysOnButKeepsItsMnemonics)
 {
-    auto* doc = new QueryDoc;
-    CCreateContext context;
-    context.m_pNewViewClass = RUNTIME_CLASS(KeyForm);
-    context.m_pCurrentDoc = doc;
-    auto* child = new QueryChild;
-    ASSERT_TRUE(child->LoadFrame(IDR_TEST_NOTETYPE, WS_CHILD | WS_OVERLAPPEDWINDOW, main, &context));
-    child->InitialUpdateFrame(doc, TRUE);
-    auto* form = dynamic_cast<KeyForm*>(child->GetActiveView());
-    ASSERT_NE(form, nullptr);
-    HWND control = GetWindow(form->m_hWnd, GW_CHILD);
+    const HWND control = FormControlInNewChild(main);
     ASSERT_NE(control, nullptr);
     tw::mfc::frames_test::ClearInput();
     struct Case {
