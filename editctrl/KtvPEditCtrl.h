@@ -120,6 +120,9 @@ public:
     virtual BOOL ReplaceText(LPCTSTR lpszFind, LPCTSTR lpszReplace, BOOL bDown, BOOL bMatchCase, BOOL bWholeWord);
     // The number of replacements.
     virtual int ReplaceAll(LPCTSTR lpszFind, LPCTSTR lpszReplace, BOOL bDown, BOOL bMatchCase, BOOL bWholeWord);
+    // The selection's rows on the screen (the caret's row without one): what a
+    // window over the text must keep clear of so the found text shows.
+    CRect GetSelectionScreenRect() const;
     // Loading takes the file by its length; storing writes CR LF row ends.
     void Serialize(CArchive& ar) override;
     // FALSE after a file error, which the framework's message box reports.

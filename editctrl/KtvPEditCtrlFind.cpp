@@ -181,3 +181,25 @@ BOOL CKtvPEditCtrl::SerializeText(CArchive& ar)
         return FALSE;
     }
 }
+
+CRect CKtvPEditCtrl::GetSelectionScreenRect() const
+{
+    int nStart = 0;
+    int nEnd = 0;
+    GetSel(nStart, nEnd);
+    if (nStart < 0 || nEnd < 0)
+        nStart = nEnd = GetCaretOffset();
+    POINT ptStart{};
+    POINT ptEnd{};
+    OffsetToPoint(std::clamp(std::min(nStart, nEnd), 0, GetTextLength()), ptStart);
+    OffsetToPoint(std::clamp(std::max(nStart, nEnd), 0, GetTextLength()), ptEnd);
+    CRect rect(ptStart.x, ptStart.y, std::max(ptEnd.x, ptStart.x + 1), ptEnd.y + std::max(1, m_nRowHeight));
+    if (ptEnd.y != ptStart.y) {
+        // Over several rows: their whole width.
+        rect.left = m_rectText.left;
+        rect.right = m_rectText.right;
+    }
+    ::ClientToScreen(m_hWnd, reinterpret_cast<POINT*>(&rect.left));
+    ::ClientToScreen(m_hWnd, reinterpret_cast<POINT*>(&rect.right));
+    return rect;
+}

@@ -365,6 +365,13 @@ void CKtvPEditView::OpenFindReplaceDialog(BOOL bFindOnly)
         return;
     }
     pDialog->DisableWhileOpen(AfxGetMainWnd());
+    // Opened on a selection, it leaves the selection in sight too.
+    int nStart = -1;
+    int nEnd = -1;
+    if (m_pEdit != nullptr)
+        m_pEdit->GetSel(nStart, nEnd);
+    if (nStart >= 0 && nStart != nEnd)
+        pDialog->KeepClearOf(m_pEdit->GetSelectionScreenRect());
 }
 
 BOOL CKtvPEditView::FindReplaceText(LPCTSTR lpszFind, DWORD dwFlags)
@@ -402,6 +409,8 @@ LRESULT CKtvPEditView::OnFindReplaceCmd(WPARAM, LPARAM lParam)
     SetLastFind(strFind, pDialog->GetReplaceString(), dwFlags);
     if (!FindReplaceText(strFind, dwFlags))
         OnTextNotFound(strFind);
+    else if (m_pFindReplaceDlg != nullptr && m_pFindReplaceDlg->m_hWnd != nullptr && m_pEdit != nullptr)
+        m_pFindReplaceDlg->KeepClearOf(m_pEdit->GetSelectionScreenRect());
     if (m_pFindReplaceDlg != nullptr && m_pFindReplaceDlg->m_hWnd != nullptr)
         m_pFindReplaceDlg->SetFocus();
     return 0;

@@ -15,6 +15,11 @@ public:
     // Disables the window (the application's main window) until the dialog goes.
     void DisableWhileOpen(CWnd* pWnd);
 
+    // Moves the dialog, if it covers the rectangle (screen coordinates), just
+    // above or below it, whichever is the shorter move that keeps the dialog
+    // on the work area: the text found stays in sight.
+    void KeepClearOf(const CRect& rectText);
+
     CKtvPEditView* m_pEditView = nullptr;
 
 private:

@@ -399,8 +399,22 @@ BOOL CKtvPPropertySheet::OnInitDialog()
     const int h = rectItem.Height() + 5;
     CRect rectWindow;
     GetWindowRect(rectWindow);
-    SetWindowPos(nullptr, 0, 0, rectWindow.Width() + m_nBarWidth, rectWindow.Height() + 15 - h,
-                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    const int cx = rectWindow.Width() + m_nBarWidth;
+    const int cy = rectWindow.Height() + 15 - h;
+    if (GetStyle() & WS_CHILD) {
+        SetWindowPos(nullptr, 0, 0, cx, cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    } else {
+        // Grown around its centre, on the work area: a sheet opened centred on
+        // its owner stays centred with the navigation bar added.
+        CRect rectWork;
+        if (!::SystemParametersInfo(SPI_GETWORKAREA, 0, &rectWork, 0))
+            rectWork.SetRect(0, 0, ::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN));
+        const int x = std::max<int>(rectWork.left,
+                                    std::min<int>(rectWindow.left - (cx - rectWindow.Width()) / 2, rectWork.right - cx));
+        const int y = std::max<int>(rectWork.top,
+                                    std::min<int>(rectWindow.top - (cy - rectWindow.Height()) / 2, rectWork.bottom - cy));
+        SetWindowPos(nullptr, x, y, cx, cy, SWP_NOZORDER | SWP_NOACTIVATE);
+    }
     CRect rectClient;
     GetClientRect(rectClient);
     pTabs->SetWindowPos(nullptr, m_nBarWidth, -h, rectClient.Width() - m_nBarWidth, rectClient.Height() - 10,

@@ -384,4 +384,67 @@ inline std::vector<std::string> Steps(std::vector<std::string> first, const std:
     return first;
 }
 
+// Where a window drawn over the others sits on the screen: the area where a
+// screenshot with it differs from one without it (taken before it opened or
+// after it closed). The longest band of rows that differ, and in it the
+// columns that differ in at least half its rows, so a blinking caret or a
+// changed status text elsewhere does not count. Empty when they are alike.
+struct DesktopArea {
+    int left = 0, top = 0, right = 0, bottom = 0;  // right and bottom exclusive
+    bool Empty() const { return right <= left || bottom <= top; }
+    int CentreX() const { return (left + right) / 2; }
+    int CentreY() const { return (top + bottom) / 2; }
+};
+
+inline DesktopArea ShownArea(const DesktopShot& with, const DesktopShot& without)
+{
+    DesktopArea area;
+    if (with.width != without.width || with.height != without.height || with.pixels.empty())
+        return area;
+    auto differs = [&](int x, int y) {
+        const size_t at = size_t(y) * size_t(with.width) + size_t(x);
+        return with.pixels[at] != without.pixels[at];
+    };
+    int bandTop = 0, bandRows = 0, runTop = 0, runRows = 0;
+    for (int y = 0; y <= with.height; ++y) {
+        int count = 0;
+        for (int x = 0; y < with.height && x < with.width && count < 3; ++x)
+            count += differs(x, y);
+        if (count >= 3) {
+            runTop = runRows == 0 ? y : runTop;
+            ++runRows;
+            continue;
+        }
+        if (runRows > bandRows)
+            bandTop = runTop, bandRows = runRows;
+        runRows = 0;
+    }
+    if (bandRows == 0)
+        return area;
+    std::vector<int> columns(size_t(with.width), 0);
+    for (int y = bandTop; y < bandTop + bandRows; ++y)
+        for (int x = 0; x < with.width; ++x)
+            columns[size_t(x)] += differs(x, y);
+    for (int x = 0; x < with.width; ++x) {
+        if (columns[size_t(x)] * 2 < bandRows)
+            continue;
+        if (area.right == 0)
+            area.left = x;
+        area.right = x + 1;
+    }
+    if (area.right > 0) {
+        area.top = bandTop;
+        area.bottom = bandTop + bandRows;
+    }
+    return area;
+}
+
+// The paint self-check found nothing on the whole run.
+inline void ExpectPaintClean(const DesktopRun& run)
+{
+    const std::vector<std::string> faults = PaintFaults(run);
+    EXPECT_TRUE(faults.empty()) << faults.size() << " areas differ from a fresh paint, first: "
+                                << (faults.empty() ? std::string() : faults.front());
+}
+
 }  // namespace tw::desktoptest

@@ -193,6 +193,68 @@ TEST_F(EditViewTest, FindDialogFindsKeepsTheMainWindowDisabledAndEnablesItWhenCl
     EXPECT_EQ(::GetFocus(), edit->m_hWnd);
 }
 
+// Find Next moves the dialog off the text it found, above or below it,
+// whichever is the shorter move that keeps it on the screen; a dialog
+// clear of the text stays where it is.
+TEST_F(EditViewTest, FindMovesTheDialogOffTheTextItFound)
+{
+    struct Case {
+        const char* name;
+        int frameTop;     // the script frame's top on the screen
+        int dialogShift;  // the dialog's centre, down from the found text's row
+        const char* side; // where it ends: "below", "above" or "stays"
+    };
+    const int screenHeight = ::GetSystemMetrics(SM_CYSCREEN);
+    const Case cases[] = {
+        {"centred a little below the text", 50, 10, "below"},
+        {"centred a little above the text", 300, -10, "above"},
+        {"no room below near the screen's foot", screenHeight - 150, 10, "above"},
+        {"clear of the text", 50, 150, "stays"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        frame->SetWindowPos(nullptr, 50, c.frameTop, 400, 300, SWP_NOZORDER | SWP_NOACTIVATE);
+        Pump();
+        SetText("one\ntwo\nthree\nneedle in the text\nfive");
+        edit->SetCaret(0);
+        Command(ID_EDIT_FIND);
+        const HWND dialog = Dialog();
+        ASSERT_NE(dialog, nullptr);
+        ::SetDlgItemText(dialog, edt1, "needle");
+        // The row the needle is on, as the edit control draws it.
+        edit->SetSelection(14, 20);
+        const CRect text = edit->GetSelectionScreenRect();
+        edit->SetCaret(0);
+        CRect before;
+        ::GetWindowRect(dialog, &before);
+        const int top = text.CenterPoint().y + c.dialogShift - before.Height() / 2;
+        ::SetWindowPos(dialog, nullptr, text.left - 20, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        ::GetWindowRect(dialog, &before);
+        Click(dialog, IDOK);
+        int start = -1, end = -1;
+        edit->GetSel(start, end);
+        ASSERT_EQ(start, 14);
+        ASSERT_EQ(end, 20);
+        const CRect found = edit->GetSelectionScreenRect();
+        CRect after;
+        ::GetWindowRect(dialog, &after);
+        CRect overlap;
+        EXPECT_FALSE(overlap.IntersectRect(after, found)) << "the dialog covers the text it found";
+        EXPECT_EQ(after.Size(), before.Size());
+        EXPECT_EQ(after.left, before.left) << "it moves up or down only";
+        EXPECT_GE(after.top, 0);
+        EXPECT_LE(after.bottom, screenHeight);
+        const std::string side = std::string(c.side);
+        if (side == "below")
+            EXPECT_GE(after.top, found.bottom);
+        else if (side == "above")
+            EXPECT_LE(after.bottom, found.top);
+        else
+            EXPECT_EQ(after, before);
+        Click(dialog, IDCANCEL);
+    }
+}
+
 TEST_F(EditViewTest, ReplaceAllFromTheDialogAndALaterFindWithoutItOnlyFinds)
 {
     SetText("a-a-a");

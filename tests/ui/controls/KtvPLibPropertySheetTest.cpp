@@ -123,6 +123,33 @@ TEST_F(LibPropertySheetTest, TheTreeStandsLeftAndOkAndCancelSitAtTheBottomRight)
     EXPECT_EQ(rectClient.right - 5, std::max(rectOk.right, rectCancel.right));
 }
 
+// The tree widens the sheet once it is placed: it grows around its centre,
+// so a sheet opened centred on its owner stays centred across it.
+TEST_F(LibPropertySheetTest, TheSheetStaysCentredOnItsOwnerOnceTheTreeWidensIt)
+{
+    // The owner over the whole work area, the sheet well inside it.
+    CRect rectWork;
+    ASSERT_TRUE(::SystemParametersInfo(SPI_GETWORKAREA, 0, &rectWork, 0));
+    host.SetWindowPos(nullptr, rectWork.left, rectWork.top, rectWork.Width(), rectWork.Height(),
+                      SWP_NOZORDER | SWP_NOACTIVATE);
+    Sheet wide;
+    CKtvPPropertyPage page(IDD_KTVP_WINDOWS);
+    wide.SetLook(CKtvPPropertySheet::SHEETLOOK_TREE, 150);
+    wide.AddPageToTree(wide.AddTreeCategory("Environment", 0, 1), &page, 4, 5);
+    wide.m_psh.dwFlags |= PSH_NOAPPLYNOW;
+    ASSERT_TRUE(wide.Create(&host));
+    PumpFiltered();
+    // Its owner is the top-level window holding the host.
+    CRect rectOwner;
+    ::GetWindowRect(::GetAncestor(host.GetSafeHwnd(), GA_ROOT), &rectOwner);
+    CRect rectSheet;
+    wide.GetWindowRect(rectSheet);
+    ASSERT_LT(rectSheet.Width(), rectOwner.Width()) << "the owner holds the sheet";
+    ASSERT_LT(rectSheet.Height(), rectOwner.Height());
+    EXPECT_NEAR(rectSheet.CenterPoint().x, rectOwner.CenterPoint().x, 1);
+    wide.DestroyWindow();
+}
+
 TEST_F(LibPropertySheetTest, RemovingAPageTakesItsTreeItem)
 {
     Select(pages[1]->GetTreeItem());

@@ -262,21 +262,28 @@ TEST_F(MdiFrameTest, KeysOfTheActiveChildAndOfTheFrameAreTranslated)
     EXPECT_EQ(view->runs, 1);
 }
 
-// A Ctrl key of the main frame typed into a form's control reaches the main
-// frame before the form's dialog navigation can take it; a plain key stays
-// with the form.
-TEST_F(MdiFrameTest, AFormInAChildWithoutKeysPassesTheMainFramesCtrlKeysOn)
+// A child frame holding a KeyForm, opened in the main frame: the form's
+// first control (an edit box), or null.
+HWND FormControlInNewChild(CMDIFrameWnd* main)
 {
     auto* doc = new QueryDoc;
     CCreateContext context;
     context.m_pNewViewClass = RUNTIME_CLASS(KeyForm);
     context.m_pCurrentDoc = doc;
     auto* child = new QueryChild;
-    ASSERT_TRUE(child->LoadFrame(IDR_TEST_NOTETYPE, WS_CHILD | WS_OVERLAPPEDWINDOW, main, &context));
+    if (!child->LoadFrame(IDR_TEST_NOTETYPE, WS_CHILD | WS_OVERLAPPEDWINDOW, main, &context))
+        return nullptr;
     child->InitialUpdateFrame(doc, TRUE);
     auto* form = dynamic_cast<KeyForm*>(child->GetActiveView());
-    ASSERT_NE(form, nullptr);
-    HWND control = GetWindow(form->m_hWnd, GW_CHILD);
+    return form != nullptr ? GetWindow(form->m_hWnd, GW_CHILD) : nullptr;
+}
+
+// A Ctrl key of the main frame typed into a form's control reaches the main
+// frame before the form's dialog navigation can take it; a plain key stays
+// with the form.
+TEST_F(MdiFrameTest, AFormInAChildWithoutKeysPassesTheMainFramesCtrlKeysOn)
+{
+    const HWND control = FormControlInNewChild(main);
     ASSERT_NE(control, nullptr);
     tw::mfc::frames_test::ClearInput();
     SetFocus(control);
@@ -289,6 +296,39 @@ TEST_F(MdiFrameTest, AFormInAChildWithoutKeysPassesTheMainFramesCtrlKeysOn)
     input.KeyUp(VK_CONTROL);
     tw::mfc::frames_test::PumpThroughApp();
     EXPECT_EQ(main->frameKeys, 1);
+    tw::mfc::frames_test::ClearInput();
+}
+
+// An Alt key of the main frame (its menus' letters, its Alt keys) typed into
+// a form's control reaches the main frame; Alt with the mnemonic of one of
+// the form's controls stays with the form.
+TEST_F(MdiFrameTest, AFormPassesTheMainFramesAltKeysOnButKeepsItsMnemonics)
+{
+    const HWND control = FormControlInNewChild(main);
+    ASSERT_NE(control, nullptr);
+    tw::mfc::frames_test::ClearInput();
+    struct Case {
+        bool alt;
+        UINT key;
+        int frameKeys;  // the main frame's count after it
+        const char* what;
+    };
+    const Case cases[] = {
+        {true, 'K', 1, "Alt+K, no mnemonic of the form's, is the main frame's"},
+        {false, VK_F6, 1, "a plain key after it is the form's again"},
+        {true, 'G', 1, "Alt+G picks the form's Go button"},
+    };
+    for (const Case& c : cases) {
+        SetFocus(control);
+        tw::display::InputInjector input;
+        if (c.alt)
+            input.KeyDown(VK_MENU);
+        input.KeyStroke(c.key);
+        if (c.alt)
+            input.KeyUp(VK_MENU);
+        tw::mfc::frames_test::PumpThroughApp();
+        EXPECT_EQ(main->frameKeys, c.frameKeys) << c.what;
+    }
     tw::mfc::frames_test::ClearInput();
 }
 

@@ -1,0 +1,156 @@
+// Every dialog the main window's menus open, on the real program's desktop
+// with a query window connected: reached through its menu by the keyboard,
+// drawn whole and in front with its caption, centred on the main window (it
+// fills the screen), then closed with Esc, leaving the screen as it was and
+// the main window active again. The paint self-check stays clean throughout.
+//
+// Menu items that open no dialog of the program's are left out: Date... and
+// Insert description... put their text into the editor at once; Contents,
+// Send Feedback and View Lastest Version hand a page to the desktop's
+// browser; the other items run commands or open windows.
+#include "tests/app/mainwindow/DesktopHarness.h"
+
+namespace tw::desktoptest {
+namespace {
+
+constexpr const char kMainWithNewQuery[] = "Tarnwick - [(embedded) - Untitled_1 - (New Query)]";
+
+struct MenuDialog {
+    const char* name;   // the screenshots' name
+    const char* menu;   // the keys that open its menu
+    const char* item;   // the keys that choose the item in the open menu
+    const char* title;  // its caption ("" for the logon dialog, drawn without one)
+};
+
+// The menu, the item, the dialog up and shot, Esc, the dialog gone and the
+// main window active again, shot again.
+std::vector<std::string> OpenAndClose(const std::vector<MenuDialog>& dialogs, const std::string& mainTitle)
+{
+    std::vector<std::string> steps;
+    for (const MenuDialog& dialog : dialogs) {
+        const std::string name = dialog.name;
+        steps = Steps(steps, {
+            std::string("key ") + dialog.menu,
+            "see window: ",  // the menu is up
+            std::string("key ") + dialog.item,
+            std::string("see active: ") + dialog.title,
+            "see window: " + std::string(dialog.title),
+            "shot " + name + ".xwd",
+            "key Escape",
+            "gone window: " + std::string(dialog.title),
+            "see active: " + mainTitle,
+            "shot " + name + "-closed.xwd",
+        });
+    }
+    return steps;
+}
+
+// Each dialog in front and centred, drawn without black or magenta areas,
+// and after Esc nothing of it left: where it was, the screen is again as it
+// was before it opened (`before`, then each dialog's closed screen).
+void ExpectCentredAndGone(const fs::path& folder, const std::vector<MenuDialog>& dialogs, std::string before)
+{
+    for (const MenuDialog& dialog : dialogs) {
+        SCOPED_TRACE(dialog.name);
+        const std::string name = dialog.name;
+        const DesktopShot open = DesktopShot::Read(folder / (name + ".xwd"));
+        const DesktopShot closed = DesktopShot::Read(folder / (name + "-closed.xwd"));
+        const DesktopShot earlier = DesktopShot::Read(folder / before);
+        before = name + "-closed.xwd";
+        ASSERT_EQ(1280, open.width);
+        ASSERT_EQ(1280, closed.width);
+        const DesktopArea area = ShownArea(open, closed);
+        ASSERT_FALSE(area.Empty()) << "the dialog was not drawn";
+        EXPECT_GT(area.right - area.left, 150);
+        EXPECT_GT(area.bottom - area.top, 100);
+        EXPECT_NEAR(area.CentreX(), 640, 4) << "left " << area.left << ", right " << area.right;
+        EXPECT_NEAR(area.CentreY(), 512, 4) << "top " << area.top << ", bottom " << area.bottom;
+        const int pixels = (area.right - area.left) * (area.bottom - area.top);
+        if (*dialog.title != '\0')
+            EXPECT_GT(open.CountNear(kActiveCaption, 0, area.left, area.top, area.right, area.top + 30), 20)
+                << "its caption, active";
+        EXPECT_EQ(0, open.CountNear(0xFF00FF, 0, area.left, area.top, area.right, area.bottom)) << "magenta";
+        EXPECT_LT(open.CountNear(0x000000, 0, area.left, area.top, area.right, area.bottom), pixels / 5) << "black";
+        int changed = 0;
+        for (int y = area.top; y < area.bottom; ++y)
+            for (int x = area.left; x < area.right; ++x)
+                changed += closed.pixels[size_t(y) * 1280 + size_t(x)] != earlier.pixels[size_t(y) * 1280 + size_t(x)];
+        EXPECT_EQ(0, changed) << "pixels where the dialog was differ from the screen before it";
+    }
+}
+
+// The logon, what the walk needs first, each dialog opened and closed, then
+// the steps that end the program; the checks above afterwards.
+class DesktopDialogsTest : public DesktopHarnessTest {
+protected:
+    void Walk(const std::vector<std::string>& first, const std::vector<MenuDialog>& dialogs,
+              const std::string& mainTitle, const std::vector<std::string>& last)
+    {
+        const std::vector<std::string> walk = Steps({"shot start.xwd"}, OpenAndClose(dialogs, mainTitle));
+        const DesktopRun run = Run(Steps(Steps(Steps(kLogOn, first), walk), last));
+        ASSERT_EQ("0\n", run.exit) << Report(run);
+        ExpectCentredAndGone(folder, dialogs, "start.xwd");
+        ExpectPaintClean(run);
+    }
+};
+
+const std::vector<MenuDialog> kFileEditSessionQuery = {
+    {"open", "alt+f", "o", "Open"},
+    {"save-as", "alt+f", "a", "Save As"},
+    {"print", "alt+f", "p", "Print"},
+    {"print-setup", "alt+f", "r", "Print"},
+    {"find", "alt+e", "f", "Find"},
+    {"replace", "alt+e", "e", "Replace"},
+    // Session and Query have no mnemonic: the menu bar is walked from View.
+    {"connect", "alt+v Right", "t", ""},
+    {"user-configuration", "alt+v Right", "Down Down Down Return", "Configurate logon history"},
+    {"session-properties", "alt+v Right", "Down Down Down Down Return", "Connect Properties"},
+    {"select-database", "alt+v Right Right", "Return", "Select database - (embedded)"},
+};
+
+TEST_F(DesktopDialogsTest, FileEditSessionAndQueryMenus)
+{
+    Walk({}, kFileEditSessionQuery, kMainWithNewQuery, {"close", "end"});
+}
+
+const std::vector<MenuDialog> kToolsHelp = {
+    {"script-file-executor", "alt+t", "Return", "Script File Executor"},
+    {"snippet-setup", "alt+t", "Down Down Down Return", "Snippets Setup Editor"},
+    {"options", "alt+t", "o", "Options"},
+    {"customize", "alt+t", "c", "Customize"},
+    {"tutorial", "alt+h", "Down Return", "Tutorial..."},
+    {"keyboard-map", "alt+h", "Down Down Return", "Help Keyboard"},
+    {"about", "alt+h", "a", "About Tarnwick"},
+};
+
+TEST_F(DesktopDialogsTest, ToolsAndHelpMenus)
+{
+    Walk({}, kToolsHelp, kMainWithNewQuery, {"close", "end"});
+}
+
+// The Result menu's dialogs want a result of more than one row; the menu
+// opens with none of its items chosen (the first ones are for the grid's
+// rows), so Up walks from its end.
+const std::vector<MenuDialog> kResult = {
+    {"go-to", "alt+v Right Right Right", "Up Up Up Up Up Return", "Go To"},
+    {"save-html", "alt+v Right Right Right", "Up Up Up Up Return", "Save As"},
+    {"save-text", "alt+v Right Right Right", "Up Up Up Return", "Save As"},
+    {"save-excel", "alt+v Right Right Right", "Up Up Return", "Save As"},
+    {"save-xml", "alt+v Right Right Right", "Up Return", "Save As"},
+};
+
+TEST_F(DesktopDialogsTest, ResultMenu)
+{
+    Walk(
+        {
+            "click 640 300",  // into the Batch editor
+            "type select 1 as a union all select 2",
+            "key F5",
+            "see grid: 2",
+        },
+        kResult, "Tarnwick - [(embedded) - Untitled_1 - (select 1 as a u...)]",
+        {"close", "see   &No", "key n", "end"});
+}
+
+}  // namespace
+}  // namespace tw::desktoptest

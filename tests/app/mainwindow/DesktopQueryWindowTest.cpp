@@ -1,0 +1,149 @@
+// A query window's own windows on the real program's desktop: the Edit-Mode
+// grid with its toolbar, the Find dialog over the Batch editor, and the
+// Session Properties drop-down lists. Each step ends with a screenshot and
+// the paint self-check clean.
+#include "tests/app/mainwindow/DesktopHarness.h"
+
+namespace tw::desktoptest {
+namespace {
+
+class DesktopQueryWindowTest : public DesktopHarnessTest {};
+
+constexpr uint32_t kFace = 0xD4D0C8;       // the classic look's button face
+constexpr uint32_t kGreyFrame = 0x808080;  // a grey rectangle, as a placement frame draws
+constexpr uint32_t kEditorSelection = 0x052579;
+
+int NotFace(const DesktopShot& shot, int left, int top, int right, int bottom)
+{
+    return (right - left) * (bottom - top) - shot.CountNear(kFace, 0, left, top, right, bottom);
+}
+
+// A statement run from the Edit-Mode tab opens its rows in the editable grid
+// under the Edit-Mode toolbar, whose buttons are drawn at once: not a grey
+// frame where the toolbar is placed, not the bare face.
+TEST_F(DesktopQueryWindowTest, EditModeShowsItsGridUnderItsToolbar)
+{
+    const DesktopRun run = Run(Steps(kLogOn, {
+        "hover 458 496",  // the Edit-Mode tab under the editor
+        "click 458 496",
+        // Pasted: a completion list opened by typing would hold the keys.
+        "clip select * from Customers",
+        "key ctrl+v",
+        "see text: select * from Customers",
+        "key F5",
+        "see focus: #32770",  // the Edit-Mode grid's form has the keyboard
+        "still edit-mode.xwd",
+        "close",
+        "end",
+    }));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    const DesktopShot shot = DesktopShot::Read(folder / "edit-mode.xwd");
+    ASSERT_EQ(1280, shot.width);
+    // The toolbar's row of buttons, left under the tab strip.
+    EXPECT_GT(NotFace(shot, 205, 517, 480, 536), 1000) << "the toolbar's buttons";
+    EXPECT_LT(shot.CountNear(kGreyFrame, 0, 205, 517, 480, 536), 400) << "a grey frame over the toolbar";
+    // The grid's rows below it: text on white.
+    EXPECT_GT(shot.CountNear(0x000000, 90, 205, 560, 800, 800), 1000) << "the grid's rows";
+    ExpectPaintClean(run);
+}
+
+// The Find dialog opens centred on the main window, over the text it is
+// about to find; Find Next moves it off the found text, which stays in
+// sight with its selection.
+TEST_F(DesktopQueryWindowTest, FindMovesOffTheTextItFound)
+{
+    // Row 22 of the Batch editor, indented to the middle of the screen: under
+    // the Find dialog as it opens.
+    std::string returns;
+    for (int i = 0; i < 21; ++i)
+        returns += i == 0 ? "Return" : " Return";
+    const DesktopRun run = Run(Steps(kLogOn, {
+        "click 640 300",
+        "key " + returns,
+        "type " + std::string(40, ' ') + "needle",
+        "see text: " + std::string(40, ' ') + "needle",
+        "key ctrl+Home",
+        "key ctrl+f",
+        "see active: Find",
+        "shot find-open.xwd",
+        "key ctrl+a",
+        "type needle",
+        "key Return",  // Find Next
+        "shot find-found.xwd",
+        "key Escape",
+        "gone window: Find",
+        "shot find-closed.xwd",
+        "close",
+        "see   &No",
+        "key n",
+        "end",
+    }));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    const DesktopShot open = DesktopShot::Read(folder / "find-open.xwd");
+    const DesktopShot found = DesktopShot::Read(folder / "find-found.xwd");
+    const DesktopShot closed = DesktopShot::Read(folder / "find-closed.xwd");
+    ASSERT_EQ(1280, found.width);
+    const DesktopArea before = ShownArea(open, closed);
+    const DesktopArea after = ShownArea(found, closed);
+    ASSERT_FALSE(before.Empty());
+    ASSERT_FALSE(after.Empty());
+    // The editor's text area above the dialog, where the selection shows in
+    // the editor's highlight colour.
+    EXPECT_GT(found.CountNear(kEditorSelection, 0, 218, 115, 1170, std::min(472, after.top)), 300)
+        << "the found text is in sight, selected";
+    EXPECT_EQ(after.left, before.left) << "the dialog moves up or down only";
+    EXPECT_NE(after.top, before.top) << "the dialog moved";
+    EXPECT_GT(found.CountNear(kActiveCaption, 0, after.left, after.top, after.right, after.top + 30), 20)
+        << "the dialog stays in front, active";
+    ExpectPaintClean(run);
+}
+
+// Session Properties: a value's drop-down list opened, a choice made, the
+// list gone without a hole where it was; OK applies the value, which the
+// dialog shows when opened again.
+TEST_F(DesktopQueryWindowTest, SessionPropertiesDropDownChoosesAValue)
+{
+    const std::vector<std::string> openProperties = {
+        "key alt+v Right",  // Session has no mnemonic: from View
+        "see window: ",
+        "key Down Down Down Down Return",
+        "see active: Connect Properties",
+        "click 730 343",  // Nocount's value
+    };
+    const DesktopRun run = Run(Steps(Steps(Steps(kLogOn, openProperties), {
+                                                                               "see   False",
+                                                                               "shot value.xwd",
+                                                                               "click 833 345",  // its drop button
+                                                                               "see focus: ComboBox",
+                                                                               "shot dropped.xwd",
+                                                                               "click 655 362",  // True
+                                                                               "see   True",
+                                                                               "shot chosen.xwd",
+                                                                               "click 730 723",  // OK
+                                                                               "gone window: Connect Properties",
+                                                                           }),
+                                     Steps(openProperties, {
+                                                               "see   True",
+                                                               "shot again.xwd",
+                                                               "click 806 723",  // Cancel
+                                                               "gone window: Connect Properties",
+                                                               "close",
+                                                               "end",
+                                                           })));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    const DesktopShot value = DesktopShot::Read(folder / "value.xwd");
+    const DesktopShot dropped = DesktopShot::Read(folder / "dropped.xwd");
+    const DesktopShot chosen = DesktopShot::Read(folder / "chosen.xwd");
+    ASSERT_EQ(1280, chosen.width);
+    // The list hung below the value, over the next rows; once closed, those
+    // rows are drawn again: no face-coloured hole.
+    const DesktopArea list = ShownArea(dropped, value);
+    ASSERT_FALSE(list.Empty());
+    EXPECT_LT(chosen.CountNear(kFace, 0, list.left, list.top + 20, list.right, list.bottom),
+              (list.right - list.left) * (list.bottom - list.top - 20) / 4)
+        << "a hole where the list was";
+    ExpectPaintClean(run);
+}
+
+}  // namespace
+}  // namespace tw::desktoptest
