@@ -137,8 +137,10 @@ LRESULT GridView::Handle(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_ERASEBKGND:
         return 1;  // painting covers the whole client
     case WM_SIZE:
+        // A load holds back the repaints its rows would cause; what a new
+        // size or a focus change shows is shown now.
         UpdateScrollBars();
-        Invalidate();
+        InvalidateRect(hwnd_, nullptr, FALSE);
         return 0;
     case WM_SETFONT:
         font_ = wParam ? reinterpret_cast<HFONT>(wParam) : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
@@ -151,7 +153,7 @@ LRESULT GridView::Handle(UINT message, WPARAM wParam, LPARAM lParam)
         return 0x0001 | 0x0004;  // arrows and every other key
     case WM_SETFOCUS:
     case WM_KILLFOCUS:
-        Invalidate();
+        InvalidateRect(hwnd_, nullptr, FALSE);
         return 0;
     case WM_KEYDOWN:
         if (OnKeyDown(UINT(wParam)))

@@ -317,5 +317,27 @@ TEST_F(GridViewTest, RowsAppendedWhileDisabledAppearOnEnable)
     EXPECT_EQ(grid->Selection().Focused(), 100);
 }
 
+// A load holds back the repaints rows would cause, not those of the focus:
+// the focused cell's outline comes and goes at once, whatever the load does.
+TEST_F(GridViewTest, FocusRepaintsWhileALoadHoldsTheControls)
+{
+    struct Case {
+        const char* name;
+        bool focusedBefore;
+    };
+    for (const Case& c : {Case{"focus comes", false}, Case{"focus goes", true}}) {
+        SCOPED_TRACE(c.name);
+        SetFocus(c.focusedBefore ? hwnd : parent);
+        Pump();
+        ValidateRect(hwnd, nullptr);
+        grid->DisableControls();
+        SetFocus(c.focusedBefore ? parent : hwnd);
+        RECT pending{};
+        EXPECT_TRUE(GetUpdateRect(hwnd, &pending, FALSE));
+        grid->EnableControls();
+        Pump();
+    }
+}
+
 }  // namespace
 }  // namespace tw::grid::test
