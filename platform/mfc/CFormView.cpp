@@ -1,5 +1,7 @@
 #include "platform/mfc/CFormView.h"
 
+#include <cctype>
+
 #include "platform/mfc/AfxThreadState.h"
 #include "platform/mfc/CCreateContext.h"
 #include "platform/mfc/CDataExchange.h"
@@ -7,6 +9,7 @@
 #include "platform/mfc/CException.h"
 #include "platform/mfc/CFrameWnd.h"
 #include "platform/mfc/CWinApp.h"
+#include "platform/win32/dialog/DialogNavigation.h"
 #include "platform/win32/dialog/windlg.h"
 #include "platform/win32/resource/ResourceLoader.h"
 #include "platform/win32/resource/ResourceTypes.h"
@@ -81,14 +84,25 @@ void CFormView::OnDraw(CDC*) {}
 
 namespace {
 
-// A Ctrl keystroke no control of a form takes itself: the frames above the
+// A keystroke no control of a form takes itself: the frames above the
 // form's own frame translate it first.
-BOOL IsFrameKeystroke(const MSG* pMsg)
+BOOL IsFrameKeystroke(HWND hForm, const MSG* pMsg)
 {
     if (pMsg->message != WM_KEYDOWN && pMsg->message != WM_SYSKEYDOWN)
         return FALSE;
-    // Alt keystrokes stay with the form: they pick its controls by their mnemonics.
-    if ((::GetKeyState(VK_CONTROL) & 0x8000) == 0 || (::GetKeyState(VK_MENU) & 0x8000) != 0)
+    const bool bCtrl = (::GetKeyState(VK_CONTROL) & 0x8000) != 0;
+    const bool bAlt = (::GetKeyState(VK_MENU) & 0x8000) != 0;
+    // Alt with a letter or digit picks the form's control that marks it;
+    // one no control marks is the frames' (their menus, Alt+W among them).
+    if (bAlt && !bCtrl) {
+        const WPARAM vk = pMsg->wParam;
+        const bool bLetter = (vk >= 'A' && vk <= 'Z') || (vk >= '0' && vk <= '9');
+        if (!bLetter)
+            return FALSE;
+        const auto ch = static_cast<char32_t>(std::tolower(static_cast<int>(vk)));
+        return tw::dlg::DialogNavigation::FindMnemonic(hForm, nullptr, ch) == nullptr;
+    }
+    if (!bCtrl || bAlt)
         return FALSE;
     switch (pMsg->wParam) {
     case 'A': case 'C': case 'V': case 'X': case 'Z':
@@ -109,12 +123,13 @@ BOOL CFormView::PreTranslateMessage(MSG* pMsg)
         return TRUE;
     // The child frame's accelerators come before dialog navigation, which
     // would eat them; the frames above it get the Ctrl keystrokes that no
-    // control of a form takes itself (Ctrl+N, Ctrl+F4, ...). Plain keys, Alt
-    // keys and the editing and clipboard keys stay with the focused control.
+    // control of a form takes itself (Ctrl+N, Ctrl+F4, ...) and Alt with a
+    // letter no control marks. Plain keys, the form's mnemonics and the
+    // editing and clipboard keys stay with the form.
     CFrameWnd* pFrame = GetParentFrame();
     if (pFrame && pFrame->PreTranslateMessage(pMsg))
         return TRUE;
-    if (IsFrameKeystroke(pMsg))
+    if (IsFrameKeystroke(m_hWnd, pMsg))
         for (pFrame = pFrame ? pFrame->GetParentFrame() : nullptr; pFrame != nullptr; pFrame = pFrame->GetParentFrame())
             if (pFrame->PreTranslateMessage(pMsg))
                 return TRUE;

@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/mfc/CFormView.h"
 #include "platform/mfc/afxwin.h"
 #include "tests/support/ui/KtvControlTest.h"
 #include "tests/support/ui/KtvUiTestSetup.h"
@@ -39,6 +40,16 @@ public:
 };
 IMPLEMENT_DYNCREATE(CRecordingUserTool, CKtvPUserTool)
 int CRecordingUserTool::s_nRuns = 0;
+
+// A form of the program's (the Process Monitor's: no control takes a key)
+// that holds the focus itself, as a tool window's form does.
+class CKeysTestForm : public CFormView {
+    DECLARE_DYNCREATE(CKeysTestForm)
+public:
+    CKeysTestForm() : CFormView(237) {}
+    void OnDraw(CDC*) override {}
+};
+IMPLEMENT_DYNCREATE(CKeysTestForm, CFormView)
 
 namespace {
 
@@ -395,6 +406,30 @@ TEST_F(KtvPFrameMenuKeysTest, MnemonicsWorkWithTheFocusInAFloatingPane)
     pPane->SetFocus();
     Pump();
     AltEThenEsc(2);
+}
+
+// With the focus in a form of a document window, Alt with a letter drops the
+// menu bar's popup and the keys that follow reach the popup, not the form
+// (whose dialog keys would take Esc and the arrows).
+TEST_F(KtvPFrameMenuKeysTest, TheMenuKeysWorkWithTheFocusInAFormOfADocumentWindow)
+{
+    CKtvPPopupMenu::m_bFocusOwnerBar = FALSE;  // as the program has it: the focus stays in the form
+    CKtvPMDIFrameWnd* pFrame = OpenFrameWithMenuBar();
+    CKtvPMDIChildWnd* pChild = OpenFocusedChild(pFrame);
+    auto* pForm = new CKeysTestForm;
+    ASSERT_TRUE(pForm->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 200, 100), pChild,
+                              AFX_IDW_PANE_FIRST, nullptr));
+    pForm->SetFocus();
+    Pump();
+    ASSERT_EQ(::GetFocus(), pForm->GetSafeHwnd());
+    AltEThenEsc(2);
+    // An item's letter picks it, closing the popup.
+    ChordFiltered(VK_MENU, 'E');
+    Pump();
+    ASSERT_EQ(DroppedTitle(), "&Edit");
+    KeyFiltered('S');
+    Pump();
+    EXPECT_EQ(CKtvPPopupMenu::m_pActivePopupMenu, nullptr) << "S chose Stop";
 }
 
 }  // namespace
