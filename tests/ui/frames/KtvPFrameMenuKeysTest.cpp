@@ -358,6 +358,31 @@ TEST_F(KtvPFrameMenuKeysTest, AltWithAMnemonicBoundToAnAcceleratorRunsTheCommand
     }
 }
 
+// Alt+E typed ahead, then Ctrl or Shift pressed and held before the program
+// reads the keys: the frame reads the modifiers as they were with E, so the
+// Edit menu drops down as for Alt+E alone.
+TEST_F(KtvPFrameMenuKeysTest, ModifiersPressedAfterAKeyTypedAheadDoNotChangeIt)
+{
+    for (UINT modifier : {VK_CONTROL, VK_SHIFT}) {
+        SCOPED_TRACE(modifier);
+        CKtvPMDIFrameWnd* pFrame = OpenFrameWithMenuBar();
+        input.KeyDown(VK_MENU);
+        input.KeyStroke('E');
+        input.KeyUp(VK_MENU);
+        input.KeyDown(modifier);
+        MSG peeked;
+        for (int event = 0; event < 5; ++event)  // the display hands every key on before the first is read
+            ::PeekMessage(&peeked, nullptr, 0, 0, PM_NOREMOVE);
+        PumpFiltered();
+        Pump();
+        EXPECT_EQ(DroppedTitle(), "&Edit");
+        input.KeyUp(modifier);
+        KeyFiltered(VK_ESCAPE);
+        pFrame->DestroyWindow();
+        Pump();
+    }
+}
+
 // In an SDI frame a key typed into a toolbar's edit box is the box's, not an
 // accelerator; the same key with the focus elsewhere in the frame runs the command.
 TEST_F(KtvPFrameMenuKeysTest, AnSdiFrameLeavesKeysOfAToolbarEditBoxToTheBox)
