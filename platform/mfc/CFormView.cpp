@@ -9,6 +9,7 @@
 #include "platform/mfc/CException.h"
 #include "platform/mfc/CFrameWnd.h"
 #include "platform/mfc/CWinApp.h"
+#include "platform/win32/dialog/DialogNavigation.h"
 #include "platform/win32/dialog/windlg.h"
 #include "platform/win32/resource/ResourceLoader.h"
 #include "platform/win32/resource/ResourceTypes.h"
@@ -83,61 +84,28 @@ void CFormView::OnDraw(CDC*) {}
 
 namespace {
 
-// Set while a menu a frame opened on an Alt keystroke typed in a form holds
-// the keyboard. There is one keyboard, so this is its state, not a form's.
-bool s_bFramesHoldKeys = false;
-
-struct MnemonicSearch {
-    char chKey;
-    BOOL bFound;
-};
-
-BOOL CALLBACK FindMnemonic(HWND hWnd, LPARAM lParam)
+// A keystroke no control of a form takes itself: the frames above the
+// form's own frame translate it first.
+BOOL IsFrameKeystroke(HWND hForm, const MSG* pMsg)
 {
-    auto& search = *reinterpret_cast<MnemonicSearch*>(lParam);
-    if (!::IsWindowVisible(hWnd) || !::IsWindowEnabled(hWnd))
+    // Alt alone, pressed and released, is the menu bar's.
+    if ((pMsg->message == WM_SYSKEYDOWN || pMsg->message == WM_SYSKEYUP) && pMsg->wParam == VK_MENU)
         return TRUE;
-    char text[256] = {};
-    ::GetWindowText(hWnd, text, sizeof text);
-    for (const char* p = text; *p != '\0' && p[1] != '\0'; ++p) {
-        if (*p != '&')
-            continue;
-        if (p[1] == '&') {
-            ++p;  // "&&" is an ampersand
-            continue;
-        }
-        if (::toupper(static_cast<unsigned char>(p[1])) == search.chKey) {
-            search.bFound = TRUE;
-            return FALSE;
-        }
-        break;
-    }
-    return TRUE;
-}
-
-// Whether the Alt keystroke is the mnemonic of one of the form's controls.
-BOOL IsFormMnemonic(HWND hForm, WPARAM vk)
-{
-    if (!((vk >= 'A' && vk <= 'Z') || (vk >= '0' && vk <= '9')))
-        return FALSE;
-    MnemonicSearch search{static_cast<char>(vk), FALSE};
-    ::EnumChildWindows(hForm, &FindMnemonic, reinterpret_cast<LPARAM>(&search));
-    return search.bFound;
-}
-
-// A keystroke no control of a form takes itself: the frames above the form's
-// own frame translate it first. Ctrl keystrokes, and Alt keystrokes other
-// than the mnemonics of the form's controls (Alt with a menu's letter, Alt
-// alone for the menu bar, the frame's Alt keys).
-BOOL IsFrameKeystroke(const MSG* pMsg, HWND hForm)
-{
-    if (pMsg->message == WM_SYSKEYUP)
-        return pMsg->wParam == VK_MENU;
-    if (pMsg->message == WM_SYSKEYDOWN && (::GetKeyState(VK_CONTROL) & 0x8000) == 0)
-        return !IsFormMnemonic(hForm, pMsg->wParam);
     if (pMsg->message != WM_KEYDOWN && pMsg->message != WM_SYSKEYDOWN)
         return FALSE;
-    if ((::GetKeyState(VK_CONTROL) & 0x8000) == 0 || (::GetKeyState(VK_MENU) & 0x8000) != 0)
+    const bool bCtrl = (::GetKeyState(VK_CONTROL) & 0x8000) != 0;
+    const bool bAlt = (::GetKeyState(VK_MENU) & 0x8000) != 0;
+    // Alt with a letter or digit picks the form's control that marks it;
+    // one no control marks is the frames' (their menus, Alt+W among them).
+    if (bAlt && !bCtrl) {
+        const WPARAM vk = pMsg->wParam;
+        const bool bLetter = (vk >= 'A' && vk <= 'Z') || (vk >= '0' && vk <= '9');
+        if (!bLetter)
+            return FALSE;
+        const auto ch = static_cast<char32_t>(std::tolower(static_cast<int>(vk)));
+        return tw::dlg::DialogNavigation::FindMnemonic(hForm, nullptr, ch) == nullptr;
+    }
+    if (!bCtrl || bAlt)
         return FALSE;
     switch (pMsg->wParam) {
     case 'A': case 'C': case 'V': case 'X': case 'Z':
@@ -158,30 +126,17 @@ BOOL CFormView::PreTranslateMessage(MSG* pMsg)
         return TRUE;
     // The child frame's accelerators come before dialog navigation, which
     // would eat them; the frames above it get the Ctrl keystrokes that no
-    // control of a form takes itself (Ctrl+N, Ctrl+F4, ...) and the Alt keys
-    // that are no mnemonic of the form's (Alt+F opens the File menu). Plain
-    // keys, the form's mnemonics and the editing and clipboard keys stay with
-    // the focused control.
+    // control of a form takes itself (Ctrl+N, Ctrl+F4, ...) and Alt with a
+    // letter no control marks. Plain keys, the form's mnemonics and the
+    // editing and clipboard keys stay with the form.
     CFrameWnd* pFrame = GetParentFrame();
     if (pFrame && pFrame->PreTranslateMessage(pMsg))
         return TRUE;
-    const bool bKey = pMsg->message >= WM_KEYFIRST && pMsg->message <= WM_KEYLAST;
-    const bool bAlt = pMsg->message == WM_SYSKEYDOWN || pMsg->message == WM_SYSKEYUP;
-    if (IsFrameKeystroke(pMsg, m_hWnd) || (s_bFramesHoldKeys && bKey)) {
-        BOOL bTaken = FALSE;
-        for (pFrame = pFrame ? pFrame->GetParentFrame() : nullptr; pFrame != nullptr && !bTaken;
-             pFrame = pFrame->GetParentFrame())
-            bTaken = pFrame->PreTranslateMessage(pMsg);
-        // An Alt keystroke a frame took opened its menu: the keys that follow
-        // are the menu's until a key goes down that no frame takes.
-        if (bAlt && !IsFormMnemonic(m_hWnd, pMsg->wParam))
-            s_bFramesHoldKeys = bTaken != FALSE;
-        else if (!bTaken && (pMsg->message == WM_KEYDOWN || pMsg->message == WM_SYSKEYDOWN))
-            s_bFramesHoldKeys = false;
-        if (bTaken)
-            return TRUE;
-    }
-    if (!bKey)
+    if (IsFrameKeystroke(m_hWnd, pMsg))
+        for (pFrame = pFrame ? pFrame->GetParentFrame() : nullptr; pFrame != nullptr; pFrame = pFrame->GetParentFrame())
+            if (pFrame->PreTranslateMessage(pMsg))
+                return TRUE;
+    if (pMsg->message < WM_KEYFIRST || pMsg->message > WM_KEYLAST)
         return FALSE;
     return ::IsDialogMessage(m_hWnd, pMsg);
 }

@@ -507,14 +507,14 @@ BOOL CKtvPFrameImpl::ProcessKeyboard(int nKey, BOOL* pbProcessAccel)
         }
     }
 
-    // Alt as it was with this key too: keys typed ahead (Alt+T, O) are read
-    // after Alt has already gone up.
+    // The modifiers as they were with this key, not as held now: keys typed
+    // ahead (Alt+T, O) are read after Alt has already gone up.
     BYTE fVirt = 0;
-    if (::GetAsyncKeyState(VK_CONTROL) & 0x8000)
+    if (::GetKeyState(VK_CONTROL) & 0x8000)
         fVirt |= FCONTROL;
-    if ((::GetAsyncKeyState(VK_MENU) | ::GetKeyState(VK_MENU)) & 0x8000)
+    if (::GetKeyState(VK_MENU) & 0x8000)
         fVirt |= FALT;
-    if (::GetAsyncKeyState(VK_SHIFT) & 0x8000)
+    if (::GetKeyState(VK_SHIFT) & 0x8000)
         fVirt |= FSHIFT;
 
     if (!bFocus) {

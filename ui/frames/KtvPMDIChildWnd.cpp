@@ -127,10 +127,12 @@ void CKtvPMDIChildWnd::OnUpdateFrameTitle(BOOL bAddToTitle)
 
 BOOL CKtvPMDIChildWnd::PreTranslateMessage(MSG* pMsg)
 {
-    // Keys for an open library menu go on to the main frame, which hands them to it.
+    // Keys for an open library menu go straight to the main frame, which
+    // hands them to it: a form view asks its own frame and then keeps the
+    // keys for its dialog navigation, so the walk up would never get there.
     if (pMsg->message >= WM_KEYFIRST && pMsg->message <= WM_KEYLAST && m_pMDIFrame != nullptr &&
         CKtvPDlgImpl::GetOpenPopup() != nullptr)
-        return FALSE;
+        return m_pMDIFrame->PreTranslateMessage(pMsg);
     return CMDIChildWnd::PreTranslateMessage(pMsg);
 }
 

@@ -248,6 +248,25 @@ bool MessageQueue::TakePosted(MSG* msg, HWND filter, UINT first, UINT last, bool
     return false;
 }
 
+// A press, release or move goes where the capture is when the thread reads
+// it, as the platform binds mouse messages: a capture let go or taken after
+// the display handed it on (by an earlier click read in between) decides.
+HWND MessageQueue::MouseTargetNow(const RawInput& input, HWND target) const
+{
+    if (message_queue_detail::IsKeyboardInput(input) || input.kind == RawInput::Kind::MouseWheel)
+        return target;
+    const auto ours = [&](HWND hwnd) {
+        return hwnd && GetWindowThreadProcessId(hwnd, nullptr) == threadId_ ? hwnd : nullptr;
+    };
+    if (HWND capture = ours(GetCapture()))
+        return capture;
+    if (input.toCapture) {
+        if (HWND under = ours(WindowUnderPoint(input.pt, nullptr)))
+            return under;
+    }
+    return target;
+}
+
 bool MessageQueue::TakeInput(MSG* msg, HWND filter, UINT first, UINT last, bool remove, bool* ate)
 {
     namespace d = message_queue_detail;
@@ -273,6 +292,8 @@ bool MessageQueue::TakeInput(MSG* msg, HWND filter, UINT first, UINT last, bool 
         }
         input = unbound;
         input.target = boundTarget(unbound);
+        if (!filter || filter == reinterpret_cast<HWND>(-1))
+            input.target = MouseTargetNow(unbound, input.target);
         MSG translated{};
         if (!TranslateRawInput(input, &translated, remove)) {
             *ate = true;

@@ -54,6 +54,7 @@ struct RawInput {
     // focus at the moment it takes them, so keys typed after a Tab reach the
     // control the Tab moved to.
     HWND target = nullptr;
+    bool toCapture = false;  // mouse: the capture holder was chosen when it arrived
 };
 
 struct Timer {
@@ -121,6 +122,7 @@ private:
     static bool Matches(UINT message, HWND msgHwnd, HWND filter, UINT first, UINT last);
     bool TakePosted(MSG* msg, HWND filter, UINT first, UINT last, bool remove);
     bool TakeInput(MSG* msg, HWND filter, UINT first, UINT last, bool remove, bool* ate);
+    HWND MouseTargetNow(const RawInput& input, HWND target) const;
     bool TakeTimer(MSG* msg, HWND filter, UINT first, UINT last, bool remove);
     bool TakeHover(MSG* msg, HWND filter, UINT first, UINT last, bool remove);
     std::shared_ptr<SentMessage> PopSent();

@@ -114,5 +114,68 @@ TEST_F(DesktopTableDesignTest, SelectDatabaseAndTheProcessMonitorLeaveTheDesigne
     EXPECT_GT(shot.Count(kActiveCaption), 500) << "the question is on the X screen";
 }
 
+// With a designer open on dbo.Customers, the tree opens dbo.Products'
+// folders, the query window chooses master by Select Database and the
+// process monitor opens: each points the main window at another table or
+// database. Back in the designer by its tab, its page strip is drawn whole;
+// Phone deleted, Save asks about dbo.Customers and changes it alone: saving
+// again finds nothing left to save, and Products keeps its columns.
+TEST_F(DesktopTableDesignTest, WindowsOpenedWhileTheDesignerIsOpenLeaveItsSaveOnItsTable)
+{
+    const DesktopRun run = Run(Steps(Steps(kLogOn, kDesignCustomers), {
+        "see document in front: Table Designer",
+        "shot designer.xwd",
+        "click 131 261",  // dbo.Products, its folders opened
+        "key Right Down Right",
+        "click 340 104",  // the query window's tab
+        "see document in front: (embedded) - Untitled_1 - (New Query)",
+        "click 211 26",
+        "click 258 48",  // Query, Select Database
+        "see active: Select database - (embedded)",
+        "click 449 378",  // master
+        "shot select.xwd",  // the list has taken the click
+        "click 817 363",  // OK
+        "gone window: Select database - (embedded)",
+        "see database: master",
+        "click 303 26",
+        "click 350 78",  // Tools, Actived Process List
+        "see document in front: Process Monitor",
+        "shot monitor.xwd",
+        "click 523 105",  // the designer's tab
+        "see document in front: Table Designer",
+        "shot back.xwd",
+        "click 287 279",  // the row of Phone
+        "click 253 154",  // Delete
+        "click 276 154",  // Save changes
+        "see   Apply these changes to dbo.Customers?",
+        "shot question.xwd",
+        "key y",
+        "gone   Apply these changes to dbo.Customers?",
+        "click 276 154",
+        "see   No change to save.",
+        "key Return",
+        "gone   No change to save.",
+        "shot saved.xwd",
+        "click 340 104",  // the query window reads both tables' columns
+        "see document in front: (embedded) - Untitled_1 - (New Query)",
+        "click 640 300",
+        "type use TarnSample select case when col_length('dbo.Customers', 'Phone') is null then 'gone' else 'kept' end, "
+        "case when col_length('dbo.Products', 'ProductName') is null then 'gone' else 'kept' end",
+        "key F5",
+        "see grid: gone | kept",
+        "close",
+        "see   Save changes to (embedded) - Untitled_1 - (use TarnSample ...)?",
+        "key n",
+        "end",
+    }));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    EXPECT_EQ(std::string::npos, run.texts.find("Cannot find")) << Report(run);
+    for (const char* name : {"back.xwd", "question.xwd"}) {
+        const DesktopShot shot = DesktopShot::Read(folder / name);
+        EXPECT_EQ(1280, shot.width) << name;
+        EXPECT_GT(shot.Count(kActiveCaption), 500) << name << ": the designer is on the X screen";
+    }
+}
+
 }  // namespace
 }  // namespace tw::desktoptest

@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/mfc/CFormView.h"
 #include "platform/mfc/afxwin.h"
 #include "tests/support/ui/KtvControlTest.h"
 #include "tests/support/ui/KtvUiTestSetup.h"
@@ -39,6 +40,16 @@ public:
 };
 IMPLEMENT_DYNCREATE(CRecordingUserTool, CKtvPUserTool)
 int CRecordingUserTool::s_nRuns = 0;
+
+// A form of the program's (the Process Monitor's: no control takes a key)
+// that holds the focus itself, as a tool window's form does.
+class CKeysTestForm : public CFormView {
+    DECLARE_DYNCREATE(CKeysTestForm)
+public:
+    CKeysTestForm() : CFormView(237) {}
+    void OnDraw(CDC*) override {}
+};
+IMPLEMENT_DYNCREATE(CKeysTestForm, CFormView)
 
 namespace {
 
@@ -347,6 +358,31 @@ TEST_F(KtvPFrameMenuKeysTest, AltWithAMnemonicBoundToAnAcceleratorRunsTheCommand
     }
 }
 
+// Alt+E typed ahead, then Ctrl or Shift pressed and held before the program
+// reads the keys: the frame reads the modifiers as they were with E, so the
+// Edit menu drops down as for Alt+E alone.
+TEST_F(KtvPFrameMenuKeysTest, ModifiersPressedAfterAKeyTypedAheadDoNotChangeIt)
+{
+    for (UINT modifier : {VK_CONTROL, VK_SHIFT}) {
+        SCOPED_TRACE(modifier);
+        CKtvPMDIFrameWnd* pFrame = OpenFrameWithMenuBar();
+        input.KeyDown(VK_MENU);
+        input.KeyStroke('E');
+        input.KeyUp(VK_MENU);
+        input.KeyDown(modifier);
+        MSG peeked;
+        for (int event = 0; event < 5; ++event)  // the display hands every key on before the first is read
+            ::PeekMessage(&peeked, nullptr, 0, 0, PM_NOREMOVE);
+        PumpFiltered();
+        Pump();
+        EXPECT_EQ(DroppedTitle(), "&Edit");
+        input.KeyUp(modifier);
+        KeyFiltered(VK_ESCAPE);
+        pFrame->DestroyWindow();
+        Pump();
+    }
+}
+
 // In an SDI frame a key typed into a toolbar's edit box is the box's, not an
 // accelerator; the same key with the focus elsewhere in the frame runs the command.
 TEST_F(KtvPFrameMenuKeysTest, AnSdiFrameLeavesKeysOfAToolbarEditBoxToTheBox)
@@ -395,6 +431,30 @@ TEST_F(KtvPFrameMenuKeysTest, MnemonicsWorkWithTheFocusInAFloatingPane)
     pPane->SetFocus();
     Pump();
     AltEThenEsc(2);
+}
+
+// With the focus in a form of a document window, Alt with a letter drops the
+// menu bar's popup and the keys that follow reach the popup, not the form
+// (whose dialog keys would take Esc and the arrows).
+TEST_F(KtvPFrameMenuKeysTest, TheMenuKeysWorkWithTheFocusInAFormOfADocumentWindow)
+{
+    CKtvPPopupMenu::m_bFocusOwnerBar = FALSE;  // as the program has it: the focus stays in the form
+    CKtvPMDIFrameWnd* pFrame = OpenFrameWithMenuBar();
+    CKtvPMDIChildWnd* pChild = OpenFocusedChild(pFrame);
+    auto* pForm = new CKeysTestForm;
+    ASSERT_TRUE(pForm->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 200, 100), pChild,
+                              AFX_IDW_PANE_FIRST, nullptr));
+    pForm->SetFocus();
+    Pump();
+    ASSERT_EQ(::GetFocus(), pForm->GetSafeHwnd());
+    AltEThenEsc(2);
+    // An item's letter picks it, closing the popup.
+    ChordFiltered(VK_MENU, 'E');
+    Pump();
+    ASSERT_EQ(DroppedTitle(), "&Edit");
+    KeyFiltered('S');
+    Pump();
+    EXPECT_EQ(CKtvPPopupMenu::m_pActivePopupMenu, nullptr) << "S chose Stop";
 }
 
 }  // namespace

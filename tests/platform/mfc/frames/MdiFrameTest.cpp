@@ -76,8 +76,16 @@ class KeyForm : public CFormView {
 public:
     KeyForm() : CFormView(IDD_TEST_FORM) {}
     void OnDraw(CDC*) override {}
+    int goPresses = 0;
+
+protected:
+    void OnGo() { ++goPresses; }
+    DECLARE_MESSAGE_MAP()
 };
 IMPLEMENT_DYNCREATE(KeyForm, CFormView)
+BEGIN_MESSAGE_MAP(KeyForm, CFormView)
+    ON_BN_CLICKED(1002, OnGo)
+END_MESSAGE_MAP()
 
 class MainFrame : public CMDIFrameWnd {
     DECLARE_DYNCREATE(MainFrame)
@@ -328,6 +336,44 @@ TEST_F(MdiFrameTest, AFormPassesTheMainFramesAltKeysOnButKeepsItsMnemonics)
             input.KeyUp(VK_MENU);
         tw::mfc::frames_test::PumpThroughApp();
         EXPECT_EQ(main->frameKeys, c.frameKeys) << c.what;
+    }
+    tw::mfc::frames_test::ClearInput();
+}
+
+// Alt with a letter that no control of a form marks reaches the main
+// frame's keys first (a frame whose menus are command bars opens them
+// there); one a control marks presses that control and stays with the form.
+TEST_F(MdiFrameTest, AFormKeepsAltKeysOfItsMnemonicsAndPassesTheOthersToTheMainFrame)
+{
+    struct AltCase {
+        UINT vk;
+        int frameKeys;
+        int presses;
+    };
+    const AltCase cases[] = {{'K', 1, 0}, {'G', 0, 1}};
+    auto* doc = new QueryDoc;
+    CCreateContext context;
+    context.m_pNewViewClass = RUNTIME_CLASS(KeyForm);
+    context.m_pCurrentDoc = doc;
+    auto* child = new QueryChild;
+    ASSERT_TRUE(child->LoadFrame(IDR_TEST_NOTETYPE, WS_CHILD | WS_OVERLAPPEDWINDOW, main, &context));
+    child->InitialUpdateFrame(doc, TRUE);
+    auto* form = dynamic_cast<KeyForm*>(child->GetActiveView());
+    ASSERT_NE(form, nullptr);
+    form->SetDlgItemText(1002, "&Go");
+    for (const AltCase& c : cases) {
+        SCOPED_TRACE(static_cast<char>(c.vk));
+        main->frameKeys = 0;
+        form->goPresses = 0;
+        tw::mfc::frames_test::ClearInput();
+        form->GetDlgItem(1001)->SetFocus();
+        tw::display::InputInjector input;
+        input.KeyDown(VK_MENU);
+        input.KeyStroke(c.vk);
+        input.KeyUp(VK_MENU);
+        tw::mfc::frames_test::PumpThroughApp();
+        EXPECT_EQ(main->frameKeys, c.frameKeys);
+        EXPECT_EQ(form->goPresses, c.presses);
     }
     tw::mfc::frames_test::ClearInput();
 }

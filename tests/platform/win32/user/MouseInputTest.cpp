@@ -53,6 +53,47 @@ TEST_F(MouseInputTest, CaptureHolderGetsClientMessagesOverItsFrameAndOverOtherWi
     EXPECT_EQ(trace.Lines().front(), expectedMove);
 }
 
+// A click is bound to its window when the thread reads it, not when the
+// display handed it on: a capture let go in between (the button up of an
+// earlier click, read first) no longer takes the click, which reaches the
+// window under the pointer; a capture taken in between does take it.
+TEST_F(MouseInputTest, AClickGoesWhereTheCaptureIsWhenItIsRead)
+{
+    struct Case {
+        const char* name;
+        bool captureFirst;   // main holds the capture when the click comes in
+        bool captureAfter;   // and when the thread reads it
+        HWND* receiver;
+    };
+    const Case cases[] = {
+        {"LetGo", true, false, &other},
+        {"Taken", false, true, &main},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.captureFirst)
+            SetCapture(main);
+        else
+            ReleaseCapture();
+        input.Click(MouseButton::Left, 600, 200);  // over other
+        MSG peeked;
+        for (int event = 0; event < 3; ++event)  // the display hands the move, press and release on
+            PeekMessage(&peeked, nullptr, 0, 0, PM_NOREMOVE);
+        if (c.captureAfter)
+            SetCapture(main);
+        else
+            ReleaseCapture();
+        trace.Start();
+        Pump();
+        ReleaseCapture();
+        HWND loser = *c.receiver == main ? other : main;
+        const auto got = trace.Messages(*c.receiver);
+        EXPECT_NE(std::find(got.begin(), got.end(), "WM_LBUTTONDOWN"), got.end()) << trace.Text();
+        const auto lost = trace.Messages(loser);
+        EXPECT_EQ(std::find(lost.begin(), lost.end(), "WM_LBUTTONDOWN"), lost.end()) << trace.Text();
+    }
+}
+
 TEST_F(MouseInputTest, RightButtonReleaseGivesContextMenuPassedToParent)
 {
     trace.Start();
