@@ -76,10 +76,14 @@ function(tw_test name)
   target_link_libraries(${name} PRIVATE ${TW_LIBS} tw_testsupport GTest::gtest GTest::gmock)
   target_compile_definitions(${name} PRIVATE TW_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
   tw_use_pch(${name} tw_pch_test)
-  # Under the thread checker every test runs several times slower.
+  # Under the thread checker every test runs several times slower; under the
+  # address checker the desktop journeys, which run the checked program on a
+  # display, take a few times longer than their usual minute.
   set(timeout 120)
   if(TARNWICK_TSAN)
     set(timeout 1200)
+  elseif(TARNWICK_SANITIZE)
+    set(timeout 900)
   endif()
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST

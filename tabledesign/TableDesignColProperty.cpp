@@ -480,11 +480,17 @@ void CTableDesignColPropertyView::OnUpdateReload(CCmdUI* pCmdUI)
 
 CTableDesignCollationDlg::CTableDesignCollationDlg(CWnd* pParent) : CDialog(IDD_TW_TD_COLLATION, pParent) {}
 
+void CTableDesignCollationDlg::DoDataExchange(CDataExchange* pDX)
+{
+    CDialog::DoDataExchange(pDX);
+    DDX_Control(pDX, IDC_TW_TD_SQL_LIST, m_wndSqlList);
+    DDX_Control(pDX, IDC_TW_TD_WINDOWS_LIST, m_wndWindowsList);
+}
+
 BOOL CTableDesignCollationDlg::OnInitDialog()
 {
     CDialog::OnInitDialog();
-    CComboBox* lists[2] = {static_cast<CComboBox*>(GetDlgItem(IDC_TW_TD_SQL_LIST)),
-                           static_cast<CComboBox*>(GetDlgItem(IDC_TW_TD_WINDOWS_LIST))};
+    CComboBox* lists[2] = {&m_wndSqlList, &m_wndWindowsList};
     for (const CString& name : m_Names)
         lists[name.Left(4).CompareNoCase("SQL_") == 0 ? 0 : 1]->AddString(name);
     int chosen = 0;
@@ -507,7 +513,7 @@ BOOL CTableDesignCollationDlg::OnInitDialog()
 void CTableDesignCollationDlg::OnOK()
 {
     const bool sql = IsDlgButtonChecked(IDC_TW_TD_SQL_COLLATION) == BST_CHECKED;
-    auto* list = static_cast<CComboBox*>(GetDlgItem(sql ? IDC_TW_TD_SQL_LIST : IDC_TW_TD_WINDOWS_LIST));
+    CComboBox* list = sql ? &m_wndSqlList : &m_wndWindowsList;
     const int index = list->GetCurSel();
     if (index < 0) {
         AfxMessageBox("Choose a collation from the list.", MB_OK | MB_ICONEXCLAMATION);

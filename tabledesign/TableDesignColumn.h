@@ -178,6 +178,14 @@ public:
 
     std::vector<CString> m_Names;  // given before the dialog runs
     CString m_strChosen;           // the current one, and after OK the one chosen
+
+protected:
+    void DoDataExchange(CDataExchange* pDX) override;
+
+private:
+    // The lists are read as combo boxes, so they are bound as such.
+    CComboBox m_wndSqlList;
+    CComboBox m_wndWindowsList;
 };
 
 // A "..." button drawn at the right end of an edit box, posting the command

@@ -513,7 +513,13 @@ INT_PTR PropertySheet::Handle(UINT message, WPARAM wParam, LPARAM lParam)
                 SetCurSel((current_ + step + count) % count);
             return reply(TRUE);
         }
-        return reply(IsDialogMessage(hwnd_, msg));
+        // The key may end the sheet (Esc to an owner that destroys it), and a
+        // modeless sheet is deleted with its window: read nothing of it then.
+        const HWND hwnd = hwnd_;
+        const BOOL handled = IsDialogMessage(hwnd, msg);
+        if (!IsWindow(hwnd))
+            return TRUE;
+        return reply(handled);
     }
     default:
         return FALSE;

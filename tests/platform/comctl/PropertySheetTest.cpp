@@ -207,6 +207,33 @@ TEST_F(PropertySheetTest, ModalOkAppliesAndCancelResets)
     EXPECT_EQ(g_pageLog, (Lines{"1 INIT", "1 SETACTIVE", "1 QUERYCANCEL", "1 RESET"}));
 }
 
+WNDPROC g_sheetProc = nullptr;
+
+// An owner that destroys its modeless sheet when the sheet is cancelled.
+LRESULT CALLBACK DestroyOnCancel(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_COMMAND && LOWORD(wParam) == IDCANCEL) {
+        DestroyWindow(hwnd);
+        return 0;
+    }
+    return CallWindowProc(g_sheetProc, hwnd, message, wParam, lParam);
+}
+
+// Esc read through the sheet's own message filter may end the sheet there and
+// then; the filter must not touch the sheet afterwards.
+TEST_F(PropertySheetTest, EscapeThatDestroysAModelessSheetEndsItCleanly)
+{
+    HWND sheet = Modeless();
+    ASSERT_NE(sheet, nullptr);
+    g_sheetProc = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtr(sheet, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(DestroyOnCancel)));
+    HWND tab = reinterpret_cast<HWND>(SendMessage(sheet, PSM_GETTABCONTROL, 0, 0));
+    MSG msg{tab, WM_KEYDOWN, VK_ESCAPE, 0, 0, {}};
+    SendMessage(sheet, PSM_ISDIALOGMESSAGE, 0, reinterpret_cast<LPARAM>(&msg));
+    EXPECT_FALSE(IsWindow(sheet));
+    EXPECT_EQ(g_pageLog, (Lines{"1 INIT", "1 SETACTIVE"})) << "no page hears of a sheet that is gone";
+}
+
 TEST_F(PropertySheetTest, ControlTabAndControlPageKeysChangePages)
 {
     HWND sheet = Modeless();
