@@ -975,6 +975,10 @@ void CTableDesignSQLText::OnInitialUpdate()
         if (CWnd* pFrame = GetDlgItem(IDC_TW_TD_SQLTEXT_FRAME)) {
             pFrame->GetWindowRect(frame);
             ScreenToClient(frame);
+            // The editor takes the frame's place: left shown, the frame's
+            // black edge would be drawn or not over the editor's as the two
+            // happen to repaint.
+            pFrame->ShowWindow(SW_HIDE);
         }
         if (m_wndEditor.Create(WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_HSCROLL, frame, this, IDC_TW_TD_SQLTEXT_FRAME + 1)) {
             m_wndEditor.LoadXMLSettings(SQLED_SETTINGS_FILE);

@@ -29,6 +29,7 @@ int CTableChildFrame::OnCreate(LPCREATESTRUCT lpCreateStruct)
 
 BEGIN_MESSAGE_MAP(CTableView, CKtvPTabView)
     ON_WM_CREATE()
+    ON_MESSAGE(CTableView::kShowSqlTextNotice, OnShowSqlTextNotice)
 END_MESSAGE_MAP()
 
 const char* const CTableView::kSqlTextNotice = "This page shows the table's script and the changes not saved yet.";
@@ -140,8 +141,18 @@ void CTableView::OnActivateView(CView* pView)
     // Once each time the user comes to the tab from another.
     if (pSqlText->m_bEditorReady && !pSqlText->m_bNoticeShown) {
         pSqlText->m_bNoticeShown = TRUE;
-        AfxMessageBox(kSqlTextNotice, MB_OK | MB_ICONINFORMATION);
+        // A modal box inside the tab change would hold the frames with their
+        // redraw off: the page beneath it would stay undrawn while it shows.
+        PostMessage(kShowSqlTextNotice);
     }
+}
+
+LRESULT CTableView::OnShowSqlTextNotice(WPARAM, LPARAM)
+{
+    // The user may have left the tab before the notice came up.
+    if (m_wndTabs.GetActiveTab() == m_nSQLTextTab)
+        AfxMessageBox(kSqlTextNotice, MB_OK | MB_ICONINFORMATION);
+    return 0;
 }
 
 namespace tw::tabledesign {

@@ -36,6 +36,10 @@ public:
 
     // The page's text as the notice shows it on entering the SQL text tab.
     static const char* const kSqlTextNotice;
+    // Posted on entering the SQL text tab: the notice waits until the tab
+    // change is over and the page is drawn beneath it.
+    static constexpr UINT kShowSqlTextNotice = WM_APP + 0x51;
+    LRESULT OnShowSqlTextNotice(WPARAM, LPARAM);
 
     CString m_strDatabase{"master"};
     // "owner.name" or a bare name.

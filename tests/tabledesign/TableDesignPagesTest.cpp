@@ -188,7 +188,10 @@ TEST_F(TableDesignTest, TheSqlTextNoticeShowsOnceEachTimeTheTabIsEntered)
         size_t notices;
     } steps[] = {{sql, 1}, {sql, 1}, {1, 1}, {sql, 2}, {0, 2}, {sql, 3}};
     for (const auto& step : steps) {
+        const size_t before = boxes.size();
         view->GetTabControl().SetActiveTab(step.tab);
+        // Not inside the tab change, while the frames hold their redraw.
+        EXPECT_EQ(boxes.size(), before) << "tab " << step.tab;
         Pump();
         EXPECT_EQ(boxes.size(), step.notices) << "tab " << step.tab;
     }
