@@ -8,6 +8,22 @@ namespace {
 
 class DesktopTableDesignTest : public DesktopHarnessTest {};
 
+// Query, Select Database: master; then Tools, the Process Monitor.
+const std::vector<std::string> kMasterThenTheMonitor = {
+    "click 211 26",
+    "click 258 48",  // Query, Select Database
+    "see active: Select database - (embedded)",
+    "click 449 378",  // master
+    "shot select.xwd",  // the list has taken the click
+    "click 817 363",  // OK
+    "gone window: Select database - (embedded)",
+    "see database: master",
+    "click 303 26",
+    "click 350 78",  // Tools, Actived Process List
+    "see document in front: Process Monitor",
+    "shot monitor.xwd",
+};
+
 const std::string kOneCollation = "The embedded server keeps every character column in its one collation; on a SQL "
                                   "Server the designer changes a column's collation.";
 
@@ -63,20 +79,7 @@ TEST_F(DesktopTableDesignTest, TwoTableDesignersEachSaveTheirOwnTable)
 // embedded server has one collation; the pages that show only are shot.
 TEST_F(DesktopTableDesignTest, SelectDatabaseAndTheProcessMonitorLeaveTheDesignersSaveOnItsTable)
 {
-    const DesktopRun run = Run(Steps(Steps(kLogOn, {
-        "click 211 26",
-        "click 258 48",  // Query, Select Database
-        "see active: Select database - (embedded)",
-        "click 449 378",  // master
-        "shot select.xwd",
-        "click 817 363",  // OK
-        "gone window: Select database - (embedded)",
-        "see database: master",
-        "click 303 26",
-        "click 350 78",  // Tools, Actived Process List
-        "see document in front: Process Monitor",
-        "shot monitor.xwd",
-    }), Steps(kDesignCustomers, {
+    const DesktopRun run = Run(Steps(Steps(kLogOn, kMasterThenTheMonitor), Steps(kDesignCustomers, {
         "see document in front: Table Designer",
         "click 287 279",  // the row of Phone
         "click 253 154",  // Delete
@@ -122,25 +125,14 @@ TEST_F(DesktopTableDesignTest, SelectDatabaseAndTheProcessMonitorLeaveTheDesigne
 // again finds nothing left to save, and Products keeps its columns.
 TEST_F(DesktopTableDesignTest, WindowsOpenedWhileTheDesignerIsOpenLeaveItsSaveOnItsTable)
 {
-    const DesktopRun run = Run(Steps(Steps(kLogOn, kDesignCustomers), {
+    const DesktopRun run = Run(Steps(Steps(Steps(Steps(kLogOn, kDesignCustomers), {
         "see document in front: Table Designer",
         "shot designer.xwd",
         "click 131 261",  // dbo.Products, its folders opened
         "key Right Down Right",
         "click 340 104",  // the query window's tab
         "see document in front: (embedded) - Untitled_1 - (New Query)",
-        "click 211 26",
-        "click 258 48",  // Query, Select Database
-        "see active: Select database - (embedded)",
-        "click 449 378",  // master
-        "shot select.xwd",  // the list has taken the click
-        "click 817 363",  // OK
-        "gone window: Select database - (embedded)",
-        "see database: master",
-        "click 303 26",
-        "click 350 78",  // Tools, Actived Process List
-        "see document in front: Process Monitor",
-        "shot monitor.xwd",
+    }), kMasterThenTheMonitor), {
         "click 523 105",  // the designer's tab
         "see document in front: Table Designer",
         "shot back.xwd",
