@@ -24,6 +24,20 @@ const std::vector<std::string> kMasterThenTheMonitor = {
     "shot monitor.xwd",
 };
 
+// Save asks about dbo.Customers and changes it; a second Save finds nothing.
+const std::vector<std::string> kSaveAsksAboutCustomers = {
+    "click 276 154",  // Save changes
+    "see   Apply these changes to dbo.Customers?",
+    "shot question.xwd",
+    "key y",
+    "gone   Apply these changes to dbo.Customers?",
+    "click 276 154",
+    "see   No change to save.",
+    "key Return",
+    "gone   No change to save.",
+    "shot saved.xwd",
+};
+
 const std::string kOneCollation = "The embedded server keeps every character column in its one collation; on a SQL "
                                   "Server the designer changes a column's collation.";
 
@@ -79,21 +93,12 @@ TEST_F(DesktopTableDesignTest, TwoTableDesignersEachSaveTheirOwnTable)
 // embedded server has one collation; the pages that show only are shot.
 TEST_F(DesktopTableDesignTest, SelectDatabaseAndTheProcessMonitorLeaveTheDesignersSaveOnItsTable)
 {
-    const DesktopRun run = Run(Steps(Steps(kLogOn, kMasterThenTheMonitor), Steps(kDesignCustomers, {
+    const DesktopRun run = Run(Steps(Steps(kLogOn, kMasterThenTheMonitor), Steps(kDesignCustomers, Steps(Steps({
         "see document in front: Table Designer",
         "click 287 279",  // the row of Phone
         "click 253 154",  // Delete
         "shot designer.xwd",
-        "click 276 154",  // Save changes
-        "see   Apply these changes to dbo.Customers?",
-        "shot question.xwd",
-        "key y",
-        "gone   Apply these changes to dbo.Customers?",
-        "click 276 154",
-        "see   No change to save.",
-        "key Return",
-        "gone   No change to save.",
-        "shot saved.xwd",
+    }, kSaveAsksAboutCustomers), {
         "click 308 211",  // CompanyName, then the Collation box's "..."
         "click 678 673",
         "see   " + kOneCollation,
@@ -108,7 +113,7 @@ TEST_F(DesktopTableDesignTest, SelectDatabaseAndTheProcessMonitorLeaveTheDesigne
         "shot properties.xwd",
         "close",
         "end",
-    })));
+    }))));
     ASSERT_EQ("0\n", run.exit) << Report(run);
     EXPECT_EQ(std::string::npos, run.texts.find("Cannot find")) << Report(run);
     EXPECT_EQ(std::string::npos, run.texts.find("not connected")) << Report(run);
@@ -125,7 +130,7 @@ TEST_F(DesktopTableDesignTest, SelectDatabaseAndTheProcessMonitorLeaveTheDesigne
 // again finds nothing left to save, and Products keeps its columns.
 TEST_F(DesktopTableDesignTest, WindowsOpenedWhileTheDesignerIsOpenLeaveItsSaveOnItsTable)
 {
-    const DesktopRun run = Run(Steps(Steps(Steps(Steps(kLogOn, kDesignCustomers), {
+    const DesktopRun run = Run(Steps(Steps(Steps(Steps(Steps(Steps(kLogOn, kDesignCustomers), {
         "see document in front: Table Designer",
         "shot designer.xwd",
         "click 131 261",  // dbo.Products, its folders opened
@@ -138,16 +143,7 @@ TEST_F(DesktopTableDesignTest, WindowsOpenedWhileTheDesignerIsOpenLeaveItsSaveOn
         "shot back.xwd",
         "click 287 279",  // the row of Phone
         "click 253 154",  // Delete
-        "click 276 154",  // Save changes
-        "see   Apply these changes to dbo.Customers?",
-        "shot question.xwd",
-        "key y",
-        "gone   Apply these changes to dbo.Customers?",
-        "click 276 154",
-        "see   No change to save.",
-        "key Return",
-        "gone   No change to save.",
-        "shot saved.xwd",
+    }), kSaveAsksAboutCustomers), {
         "click 340 104",  // the query window reads both tables' columns
         "see document in front: (embedded) - Untitled_1 - (New Query)",
         "click 640 300",
