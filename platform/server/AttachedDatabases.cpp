@@ -24,6 +24,12 @@ std::string AttachLower(std::string text)
 
 } // namespace
 
+SqlError SuspectDatabaseError(const std::string& name)
+{
+    return SqlError(926, 14, "Database '" + name + "' cannot be opened. It has been marked SUSPECT by recovery. "
+                                                   "See the SQL Server errorlog for more information.");
+}
+
 bool AttachedDatabases::IsAttached(const std::string& name) const { return used_.count(AttachLower(name)) != 0; }
 
 void AttachedDatabases::Note(const std::string& name) { used_[AttachLower(name)] = {name, ++clock_}; }
@@ -47,7 +53,7 @@ bool AttachedDatabases::UseIfRoom(sqlite3* db, const DatabaseInfo& info)
         it->second.lastUse = ++clock_;
         return true;
     }
-    if (!HasRoom(db))
+    if (info.suspect || !HasRoom(db))
         return false;
     Attach(db, info);
     return true;
@@ -55,6 +61,8 @@ bool AttachedDatabases::UseIfRoom(sqlite3* db, const DatabaseInfo& info)
 
 void AttachedDatabases::Use(sqlite3* db, const DatabaseInfo& info, const std::string& current)
 {
+    if (info.suspect)
+        throw SuspectDatabaseError(info.name);
     if (UseIfRoom(db, info))
         return;
     std::vector<std::pair<uint64_t, std::string>> candidates;

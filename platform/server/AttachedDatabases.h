@@ -13,6 +13,11 @@ struct sqlite3;
 namespace tw::server {
 
 struct DatabaseInfo;
+class SqlError;
+
+// The refusal of a database marked SUSPECT: its file could not be opened when
+// the server started, so nothing reads or writes it until it is put right.
+SqlError SuspectDatabaseError(const std::string& name);
 
 class AttachedDatabases {
 public:

@@ -404,6 +404,11 @@ std::string Executor::ResolveDatabase(const std::string& db) const
     if (info.offline)
         throw SqlError(942, 14, "Database '" + info.name + "' cannot be opened because it is offline.",
                        SqlError::Scope::Batch);
+    if (info.suspect) {
+        SqlError refusal = SuspectDatabaseError(info.name);
+        refusal.scope = SqlError::Scope::Batch;
+        throw refusal;
+    }
     s_.attached.Use(s_.db, info, s_.database);
     return info.name;
 }
@@ -417,7 +422,8 @@ void Executor::AttachNamedInLiterals(const ParsedStatement& st)
             continue;
         const ObjectName n = ObjectName::Parse(tokens_[i].text);
         DatabaseInfo info;
-        if (!n.valid || n.database.empty() || !s_.server->FindDatabase(n.database, &info) || info.offline)
+        if (!n.valid || n.database.empty() || !s_.server->FindDatabase(n.database, &info) || info.offline ||
+            info.suspect)
             continue;
         try {
             s_.attached.Use(s_.db, info, s_.database);
@@ -809,7 +815,7 @@ TypeSpec Executor::ColumnTypeOf(const std::string& db, const std::string& owner,
     }
     try {
         DatabaseInfo info;
-        if (!s_.server->FindDatabase(db.empty() ? s_.database : db, &info) || info.offline)
+        if (!s_.server->FindDatabase(db.empty() ? s_.database : db, &info) || info.offline || info.suspect)
             return {};
         const Catalog catalog(s_.db, info.name);
         const int64_t id = catalog.Resolve(owner, table, "U V S ", CallerUid(catalog));

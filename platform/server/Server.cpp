@@ -216,6 +216,32 @@ bool DiscardUnfinishedBuild(const std::string& dataDir, std::string* error)
     return EndBuild(dataDir, error);
 }
 
+// Why the file of a user database cannot serve it, or "" when it can: gone,
+// not a database, or emptied (no catalogue). Nothing is created or changed:
+// the file stays as it was found, for its owner to put right.
+std::string DamagedFileReason(const std::string& path)
+{
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec))
+        return "its file " + path + " is missing";
+    sqlite3* db = nullptr;
+    std::string reason;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
+        reason = "its file " + path + " cannot be opened (" + (db ? sqlite3_errmsg(db) : "out of memory") + ")";
+    } else {
+        sqlite3_stmt* query = nullptr;
+        if (sqlite3_prepare_v2(db, "SELECT count(*) FROM sqlite_master WHERE name = 'tw_objects'", -1, &query,
+                               nullptr) != SQLITE_OK ||
+            sqlite3_step(query) != SQLITE_ROW)
+            reason = "its file " + path + " cannot be read (" + sqlite3_errmsg(db) + ")";
+        else if (sqlite3_column_int(query, 0) == 0)
+            reason = "its file " + path + " holds no database";
+        sqlite3_finalize(query);
+    }
+    sqlite3_close(db);
+    return reason;
+}
+
 } // namespace server_detail
 
 Server::Server(std::shared_ptr<ServerState> state) : state_(std::move(state)) {}
@@ -302,9 +328,30 @@ std::unique_ptr<Server> Server::Open(const std::string& workDir, std::string* er
             while (list.Step()) {
                 const std::string name = list.Text(0);
                 const std::string path = server_detail::DatabasePath(dataDir, name);
-                sampleIsNew = sampleIsNew || (name == kSampleDatabase && !fs::exists(path));
-                state->AddDatabase({name, static_cast<int>(list.Int(1)), path, list.Text(2),
-                                    static_cast<int>(list.Int(3)), (list.Int(4) & 512) != 0});
+                // A sample database that is gone is built again; any other
+                // whose file is gone or damaged stays listed, marked SUSPECT.
+                const bool rebuilt = name == kSampleDatabase && !fs::exists(path);
+                sampleIsNew = sampleIsNew || rebuilt;
+                DatabaseInfo info{name, static_cast<int>(list.Int(1)), path, list.Text(2),
+                                  static_cast<int>(list.Int(3)), (list.Int(4) & 512) != 0};
+                const std::string damage = rebuilt ? "" : server_detail::DamagedFileReason(path);
+                info.suspect = !damage.empty();
+                if (info.suspect)
+                    std::fprintf(stderr,
+                                 "tarnwick: the embedded server in %s marked database '%s' SUSPECT: %s; the file is "
+                                 "left as it is\n",
+                                 dataDir.c_str(), name.c_str(), damage.c_str());
+                state->AddDatabase(info);
+            }
+            // sysdatabases shows the suspect ones with status bit 256 until a start finds them whole.
+            SqliteStatement::Exec(db, "UPDATE master.tw_database_status SET status = status & ~256 WHERE status & 256");
+            SqliteStatement mark(db, "INSERT OR REPLACE INTO master.tw_database_status VALUES (?, 256 | coalesce("
+                                     "(SELECT status FROM master.tw_database_status WHERE name = ?), 0))");
+            for (const DatabaseInfo& d : state->Databases()) {
+                if (!d.suspect)
+                    continue;
+                mark.Reset();
+                mark.Bind(1, d.name).Bind(2, d.name).Step();
             }
         }
         // Its file is made just below, when each database gets its catalogue.
@@ -321,7 +368,7 @@ std::unique_ptr<Server> Server::Open(const std::string& workDir, std::string* er
         attached.Note("master");
         attached.Note("tempdb");
         for (const DatabaseInfo& d : state->Databases()) {
-            if (d.dbid <= 2)
+            if (d.dbid <= 2 || d.suspect)
                 continue;
             attached.Use(db, d, "master");
             SqliteStatement::Exec(db, "PRAGMA " + Translator::Quote(d.name) + ".journal_mode = WAL");
@@ -329,7 +376,7 @@ std::unique_ptr<Server> Server::Open(const std::string& workDir, std::string* er
         }
         // A data folder copied or moved elsewhere names its files where they are now.
         for (const DatabaseInfo& d : state->Databases()) {
-            if (d.dbid == 2)
+            if (d.dbid == 2 || d.suspect)
                 continue;
             attached.Use(db, d, "master");
             SqliteStatement where(db, "UPDATE master.tw_databases SET filename = ? WHERE name = ? AND filename <> ?");
@@ -408,6 +455,10 @@ std::unique_ptr<Session> Server::Open(const LoginInfo& login, bool checkPassword
     const std::string database = login.database.empty() ? known.defaultDatabase : login.database;
     if (!state_->FindDatabase(database, &info))
         return fail(4060, "Cannot open database \"" + database + "\" requested by the login. The login failed.");
+    if (info.suspect) {
+        const SqlError refusal = SuspectDatabaseError(info.name);
+        return fail(refusal.number, refusal.what());
+    }
     sessionState->db = guard.release();
     sessionState->login = known.name;
     sessionState->host = login.hostName;

@@ -24,6 +24,7 @@ struct DatabaseInfo {
     std::string crdate;
     int cmptlevel = 80;
     bool offline = false;
+    bool suspect = false;   // its file could not be opened at the server's start
 };
 
 class ServerState : public std::enable_shared_from_this<ServerState> {

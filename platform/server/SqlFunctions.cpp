@@ -1542,8 +1542,8 @@ void DatabasePropertyEx(sqlite3_context* ctx, int, Args argv)
     if (!s || IsNull(argv[0]) || IsNull(argv[1]) || !s->server->FindDatabase(Text(argv[0]), &info))
         return sqlite3_result_null(ctx);
     const std::string p = Lower(Text(argv[1]));
-    // An offline database has no readable options: only its status is known.
-    if (info.offline && p != "status") return sqlite3_result_null(ctx);
+    // An offline or suspect database has no readable options: only its status is known.
+    if ((info.offline || info.suspect) && p != "status") return sqlite3_result_null(ctx);
     bool on = false;
     if (DatabaseOptions::Property(s->db, info.name, p, &on)) return sqlite3_result_int(ctx, on ? 1 : 0);
     static const std::pair<const char*, int> flags[] = {
@@ -1559,7 +1559,7 @@ void DatabasePropertyEx(sqlite3_context* ctx, int, Args argv)
         if (p == name) return sqlite3_result_int(ctx, value);
     if (p == "collation") return ResultText(ctx, "SQL_Latin1_General_CP1_CI_AS");
     if (p == "recovery") return ResultText(ctx, RecoveryModel(s, info.name));
-    if (p == "status") return ResultText(ctx, info.offline ? "OFFLINE" : "ONLINE");
+    if (p == "status") return ResultText(ctx, info.offline ? "OFFLINE" : info.suspect ? "SUSPECT" : "ONLINE");
     if (p == "updateability") return ResultText(ctx, "READ_WRITE");
     if (p == "useraccess") return ResultText(ctx, "MULTI_USER");
     sqlite3_result_null(ctx);

@@ -308,7 +308,7 @@ int SystemProcedures::HelpDb(const Args& args)
         const char* recovery = (bits & 8) ? "SIMPLE" : (bits & 4) ? "BULK_LOGGED" : "FULL";
         rows.push_back({Value::String(d.name), Value::String("       1.00 MB"), Value::String("sa"), Value::Int(d.dbid),
                         Value::String(d.crdate.substr(0, 11)),
-                        Value::String(std::string("Status=") + (d.offline ? "OFFLINE" : "ONLINE") +
+                        Value::String(std::string("Status=") + (d.offline ? "OFFLINE" : d.suspect ? "SUSPECT" : "ONLINE") +
                                       ", Updateability=READ_WRITE, UserAccess=MULTI_USER, Recovery=" +
                                       std::string(recovery) +
                                       ", Version=539, Collation=SQL_Latin1_General_CP1_CI_AS, SQLSortOrder=52"),
@@ -323,7 +323,7 @@ int SystemProcedures::HelpDb(const Args& args)
                    sysproc_detail::Column("compatibility_level", "tinyint", 1)},
                   rows);
     DatabaseInfo named;
-    if (!name.empty() && x_.Session().server->FindDatabase(name, &named) && !named.offline)
+    if (!name.empty() && x_.Session().server->FindDatabase(name, &named) && !named.offline && !named.suspect)
         SendFileList(x_.ResolveDatabase(named.name), "");
     return 0;
 }
@@ -888,6 +888,8 @@ int SystemProcedures::ObjectSearch(const Args& args)
         if (!dbPattern.empty() && dbPattern != "%" && dbPattern != "N'%'" &&
             sysproc_detail::Lowered(dbPattern) != sysproc_detail::Lowered(d.name))
             continue;
+        if (d.suspect)
+            continue; // its file cannot be read
         // Each database is searched on its own: the ones searched before may make room.
         const uint64_t searched = s.attached.BeginStatement();
         s.attached.Use(s.db, d, s.database);
