@@ -200,9 +200,11 @@ void CloseDropDown(ComboState& s, bool commit)
         return;
     s.dropped = false;
     ListBoxControl::StopDroppedTracking(s.list);
+    // Hidden before the parent hears of the choice: a parent that answers
+    // with a message box takes the focus, and the list must not hang under it.
+    ShowWindow(s.list, SW_HIDE);
     // Every notification may end the combo box: after each, only the handle is trusted.
     HWND hwnd = s.hwnd;
-    HWND list = s.list;
     const int sel = CurrentSelection(s);
     const bool changed = commit && sel != s.lastNotifiedSel;
     if (commit) {
@@ -217,7 +219,6 @@ void CloseDropDown(ComboState& s, bool commit)
     }
     if (!IsWindow(hwnd))
         return;
-    ShowWindow(list, SW_HIDE);
     NotifyParent(hwnd, CBN_CLOSEUP);
     if (changed && IsWindow(hwnd))
         NotifyParent(hwnd, CBN_SELCHANGE);

@@ -174,6 +174,38 @@ TEST_F(ComboBoxTest, ClickingAnItemCommitsWithSelEndOkCloseUpAndSelChange)
     EXPECT_EQ(Commands(), Codes({CBN_SELENDOK, CBN_CLOSEUP, CBN_SELCHANGE}));
 }
 
+// A parent that answers the choice with a message box takes the focus from
+// the combo box: the list must already be gone, not left hanging under it.
+TEST_F(ComboBoxTest, TheListIsHiddenBeforeTheParentHearsOfTheChoice)
+{
+    for (const bool byMouse : {true, false}) {
+        HWND combo = MakeCombo(CBS_DROPDOWNLIST);
+        SendMessage(combo, CB_SETCURSEL, 0, 0);
+        SetFocus(combo);
+        SendMessage(combo, CB_SHOWDROPDOWN, TRUE, 0);
+        HWND list = DroppedList(combo);
+        ASSERT_NE(list, nullptr);
+        std::vector<std::string> heard;
+        OnParentMessage([&](UINT message, WPARAM wParam, LPARAM, LRESULT*) {
+            const int code = HIWORD(wParam);
+            if (message == WM_COMMAND && (code == CBN_SELENDOK || code == CBN_SELENDCANCEL))
+                heard.push_back(std::string(code == CBN_SELENDOK ? "ok" : "cancel") +
+                                (IsWindowVisible(list) ? " with the list up" : ""));
+            return false;
+        });
+        if (byMouse) {
+            ClickListItem(list, 2);
+        } else {
+            Key(VK_DOWN);
+            Key(VK_RETURN);
+        }
+        EXPECT_EQ(heard, std::vector<std::string>{"ok"}) << (byMouse ? "by mouse" : "by keys");
+        OnParentMessage(nullptr);
+        DestroyWindow(combo);
+        Pump();
+    }
+}
+
 TEST_F(ComboBoxTest, ClickingElsewhereCancelsAndKeepsTheOldChoice)
 {
     HWND combo = MakeCombo(CBS_DROPDOWNLIST);
