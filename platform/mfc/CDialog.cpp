@@ -15,7 +15,18 @@ IMPLEMENT_DYNAMIC(CDialog, CWnd)
 BEGIN_MESSAGE_MAP(CDialog, CWnd)
     ON_COMMAND(IDOK, HandleOK)
     ON_COMMAND(IDCANCEL, HandleCancel)
+    ON_MESSAGE(WM_ENTERIDLE, PassIdleToOwner)
 END_MESSAGE_MAP()
+
+// A message box or dialog over this one goes idle with this one as its owner:
+// the window this dialog belongs to hears of it as it does of the dialog.
+LRESULT CDialog::PassIdleToOwner(WPARAM wParam, LPARAM lParam)
+{
+    HWND hWndOwner = ::GetWindow(m_hWnd, GW_OWNER);
+    if (hWndOwner != nullptr && ::IsWindow(hWndOwner))
+        ::SendMessage(hWndOwner, WM_ENTERIDLE, wParam, lParam);
+    return Default();
+}
 
 using tw::mfc::CurrentThreadState;
 

@@ -59,6 +59,7 @@ private:
     HWND ModalOwner() const;
     void HandleOK() { OnOK(); }
     void HandleCancel() { OnCancel(); }
+    LRESULT PassIdleToOwner(WPARAM wParam, LPARAM lParam);
     friend INT_PTR CALLBACK AfxDlgProc(HWND, UINT, WPARAM, LPARAM);
 };
 

@@ -7,6 +7,7 @@
 
 #include "platform/comctl/commctrl.h"
 #include "platform/mfc/AfxThreadState.h"
+#include "platform/win32/kernel/ProcessClock.h"
 #include "platform/win32/resource/DialogTemplate.h"
 #include "platform/win32/resource/ResourceLoader.h"
 #include "platform/win32/resource/ResourceTable.h"
@@ -362,6 +363,74 @@ TEST_F(Dialogs, NotificationsWhileShowingValuesAreNotTheUsers)
     dlg.SetText(IDC_NAME, "typed");
     EXPECT_EQ(dlg.changes, before + 1);
     dlg.DestroyWindow();
+}
+
+// The program's window, waiting on a dialog, hears each time input is
+// awaited: from the dialog's own loop and from a message box over the dialog,
+// whose owner the dialog is. It answers each box with OK.
+class IdleOwner : public CWnd {
+public:
+    std::vector<std::string> idleTexts;  // each box it heard of, by its text
+
+protected:
+    LRESULT OnEnterIdle(WPARAM, LPARAM lParam)
+    {
+        HWND idle = reinterpret_cast<HWND>(lParam);
+        char text[256] = {};
+        ::GetWindowText(::GetDlgItem(idle, 0xFFFF), text, sizeof text);
+        if (*text && (idleTexts.empty() || idleTexts.back() != text)) {
+            idleTexts.push_back(text);
+            ::PostMessage(idle, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+        }
+        return 0;
+    }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(IdleOwner, CWnd)
+    ON_MESSAGE(WM_ENTERIDLE, OnEnterIdle)
+END_MESSAGE_MAP()
+
+// A dialog of no idle handling of its own that asks a question once it is up.
+class AskingDialog : public CDialog {
+public:
+    explicit AskingDialog(CWnd* pParent) : CDialog(IDD_TEST, pParent) {}
+    int answer = 0;
+
+protected:
+    LRESULT OnKickIdle(WPARAM, LPARAM lCount)
+    {
+        if (lCount == 0 && answer == 0) {
+            // Unanswered, the box would wait for ever: it is cancelled after a while.
+            ::SetTimer(m_hWnd, 1, 5000, [](HWND, UINT, UINT_PTR, DWORD) {
+                ::PostMessage(::FindWindow(nullptr, "Question"), WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+            });
+            answer = ::MessageBox(m_hWnd, "Keep the changes?", "Question", MB_OKCANCEL);
+            ::KillTimer(m_hWnd, 1);
+            EndDialog(IDOK);
+        }
+        return 0;
+    }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(AskingDialog, CDialog)
+    ON_MESSAGE(WM_KICKIDLE, OnKickIdle)
+END_MESSAGE_MAP()
+
+TEST_F(Dialogs, AMessageBoxOverADialogGoesIdleUpToTheDialogsOwner)
+{
+    tw::ProcessClock::Resume();  // for the timer that ends an unanswered box
+    IdleOwner main;
+    ASSERT_TRUE(main.CreateEx(0, nullptr, "Main", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(50, 50, 650, 450),
+                              nullptr, 0));
+    App().m_pMainWnd = &main;
+    AskingDialog dlg(&main);
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_EQ(dlg.answer, IDOK) << "the box was never answered: its idle notice stopped at the dialog";
+    EXPECT_EQ(main.idleTexts, std::vector<std::string>{"Keep the changes?"});
+    App().m_pMainWnd = &owner;
+    main.DestroyWindow();
 }
 
 
