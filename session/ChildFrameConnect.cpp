@@ -376,6 +376,9 @@ void CChildFrame::OnDatabaseComboChange()
         return;
     }
     if (IsSuspectInObjectTree(chosen)) {
+        // The box goes back to the database the window stays in, as after a
+        // failed switch: left on the refused name it would say queries run there.
+        pBox->SelectItemByText(m_strCurrentDatabase);
         AfxMessageBox("The database is suspected,you need resolve this problem!");
         return;
     }

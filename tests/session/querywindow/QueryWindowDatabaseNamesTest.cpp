@@ -168,8 +168,8 @@ TEST_F(QueryWindowDatabaseNames, NamesWithBracketsQuotesAndBlanksAreListedChosen
     }
 }
 
-// A database the object tree marks suspect is refused with a message and the
-// window stays in its database.
+// A database the object tree marks suspect is refused with a message; the
+// window stays in its database, and the box says so.
 TEST_F(QueryWindowDatabaseNames, ASuspectDatabaseIsRefused)
 {
     CTreeCtrl& tree = frame->GetObjectTree();
@@ -184,6 +184,7 @@ TEST_F(QueryWindowDatabaseNames, ASuspectDatabaseIsRefused)
     tree.DeleteItem(madeRoot ? hRoot : hSuspect);
     EXPECT_EQ(answers.shown, 1);
     EXPECT_EQ(std::string(window->m_strCurrentDatabase), "TarnSample");
+    EXPECT_STREQ(CMainFrame::GetDatabaseCombo()->GetItem(-1), "TarnSample");
 }
 
 }  // namespace
