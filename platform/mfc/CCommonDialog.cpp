@@ -7,6 +7,10 @@
 
 IMPLEMENT_DYNAMIC(CCommonDialog, CDialog)
 
+BEGIN_MESSAGE_MAP(CCommonDialog, CDialog)
+    ON_MESSAGE(WM_ENTERIDLE, OnEnterIdleOwnedBox)
+END_MESSAGE_MAP()
+
 CCommonDialog::CCommonDialog(CWnd* pParentWnd) : CDialog(static_cast<UINT>(0), pParentWnd) {}
 
 UINT_PTR CALLBACK CCommonDialog::HookProc(HWND hWnd, UINT message, WPARAM, LPARAM)

@@ -24,6 +24,11 @@ protected:
     // Copies text into a buffer of `size` bytes, cut at a whole character.
     static void CopyText(TCHAR* buffer, size_t size, LPCTSTR text);
 
+    // The platform's dialog passes the idle notice of a box over it on to its
+    // owner itself: passed on here too, the owner would hear of it twice.
+    LRESULT OnEnterIdleOwnedBox(WPARAM, LPARAM) { return Default(); }
+    DECLARE_MESSAGE_MAP()
+
     // The top-level window that owns the dialog, with this object made the
     // one the hook attaches; PostModal undoes the latter.
     HWND PreModal();
