@@ -116,9 +116,11 @@ UINT GridFetchThreadProc(LPVOID pParam);
 struct ResultColumnsSetup {
     LPDISPATCH pGrid;
     ADODB::FieldsPtr* pFields;
+    QueryRunState* pState;
 };
 // On the grid's thread: one column per field; a failure is shown in a box and
-// leaves the columns made so far.
+// leaves the columns made so far. A link the server dropped shows no box: the
+// worker says it once, in the Output pane.
 void SetupResultColumns(const ResultColumnsSetup& setup);
 UINT TextFetchThreadProc(LPVOID pParam);
 

@@ -256,7 +256,7 @@ void GridFetch::SetupGridColumns(CFetchGrid& grid, FieldsPtr& fields, long count
         return;
     // The columns are made on the grid's own thread in one go: a call from
     // here would cross threads about ten times per column.
-    ResultColumnsSetup setup{grid.m_lpDispatch, std::addressof(fields)};
+    ResultColumnsSetup setup{grid.m_lpDispatch, std::addressof(fields), &m_state};
     m_state.SendToWindow(WM_SETUP_RESULT_COLUMNS, 0, reinterpret_cast<LPARAM>(&setup));
 }
 
@@ -321,7 +321,9 @@ void GridFetch::FetchRows(const _RecordsetPtr& rs, FieldsPtr& fields, long count
             } catch (const _com_error&) {
                 handOff.Flush();
                 m_state.SendToWindow(WM_SHOW_RESULT_GRID, WPARAM(m_rows + 1), 0);
-                if (!Cancelled() && !m_state.bBatchCompleted.load())
+                // A link the server dropped cut the result short: its rows are
+                // no count of it, and the broken link is all that is said.
+                if (!Cancelled() && !m_state.bBatchCompleted.load() && !m_state.ConnectionBroken())
                     m_state.WriteMessage(RowCountLine(m_rows));
                 dataset.EnableControls();
                 throw;
@@ -490,6 +492,8 @@ void SetupResultColumns(const ResultColumnsSetup& setup)
         grid.SetOptionIndex(9);
         grid.SetOptionValue(FALSE);
     } catch (const _com_error& error) {
+        if (setup.pState != nullptr && setup.pState->ConnectionBroken())
+            return;
         // The columns made so far stay; the rows still come.
         CString text(error.ErrorMessage());
         text.TrimRight("\r\n");

@@ -170,13 +170,22 @@ TEST_F(QueryWindowKilledWhileRunning, TheBatchEndsOnceAndTheWindowCloses)
 {
     struct Case {
         const char* what;
-        bool streaming;
+        const char* batch;
+        // The batch's rows in the grid when the kill comes, at least: more
+        // than the one row of the query before it.
+        int rowsFirst;
+        // And they have stopped coming: the worker waits in its move to the next row.
+        bool rowsSettled;
     };
-    // A kill while the rows stream to the grid still ends, now and then, in
-    // "Operation is not allowed when the object is closed." with the
-    // connection left open: the reader and the closing connection race. That
-    // case waits for its fix before it joins this table.
-    const Case cases[] = {{"waiting on the server", false}};
+    // Sixty-four rows come at once, then the scan goes on through a thousand
+    // million combinations without finding more. The provider hands them on
+    // in pages that go when full or, once it has waited, at every sixteenth.
+    const char* const slowSelect = "select i.d, j.d from Digits a, Digits b, Digits c, Digits e, Digits f, "
+                                   "Digits g, Digits h, Digits i, Digits j "
+                                   "where a.d + b.d + c.d + e.d + f.d + g.d + h.d + i.d / 8 + j.d / 8 = 0";
+    const Case cases[] = {{"waiting on the server", "waitfor delay '00:00:20'\nselect 1", 0, false},
+                          {"streaming rows", kLongSelect, 2, false},
+                          {"waiting for the next rows", slowSelect, 16, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         RestartProgramIfClosed();
@@ -184,13 +193,18 @@ TEST_F(QueryWindowKilledWhileRunning, TheBatchEndsOnceAndTheWindowCloses)
             return;
         const std::string spid = OwnSpid();
         ClearOutput();
-        if (c.streaming) {
-            StartLongSelect();
-        } else {
-            TypeBatch(window, "waitfor delay '00:00:20'\nselect 1");
-            PressKey(VK_F5);
-        }
+        TypeBatch(window, c.batch);
+        PressKey(VK_F5);
         ASSERT_TRUE(window->m_bExecuting);
+        ASSERT_TRUE(PumpUntil([&] { return GridRows() >= c.rowsFirst; }));
+        if (c.rowsSettled) {
+            ASSERT_TRUE(PumpUntil([&] {
+                const int before = GridRows();
+                Sleep(50);
+                PumpApp();
+                return GridRows() == before;
+            }));
+        }
         RunOnServer("kill " + spid);
         ASSERT_TRUE(WaitForCompletion(window));
         PumpApp();
