@@ -258,6 +258,9 @@ void GridFetch::SetupGridColumns(CFetchGrid& grid, FieldsPtr& fields, long count
     // here would cross threads about ten times per column.
     ResultColumnsSetup setup{grid.m_lpDispatch, std::addressof(fields), &m_state};
     m_state.SendToWindow(WM_SETUP_RESULT_COLUMNS, 0, reinterpret_cast<LPARAM>(&setup));
+    // The walk ends where it ends for a broken link anywhere else.
+    if (FAILED(setup.hrLinkLost))
+        _com_issue_error(setup.hrLinkLost);
 }
 
 void GridFetch::FetchRows(const _RecordsetPtr& rs, FieldsPtr& fields, long count)
@@ -459,7 +462,7 @@ void GridFetch::Run()
 
 }  // namespace
 
-void SetupResultColumns(const ResultColumnsSetup& setup)
+void SetupResultColumns(ResultColumnsSetup& setup)
 {
     CFetchGrid grid(setup.pGrid);
     FieldsPtr& fields = *setup.pFields;
@@ -492,8 +495,10 @@ void SetupResultColumns(const ResultColumnsSetup& setup)
         grid.SetOptionIndex(9);
         grid.SetOptionValue(FALSE);
     } catch (const _com_error& error) {
-        if (setup.pState != nullptr && setup.pState->ConnectionBroken())
+        if (setup.pState != nullptr && setup.pState->ConnectionBroken()) {
+            setup.hrLinkLost = error.Error();
             return;
+        }
         // The columns made so far stay; the rows still come.
         CString text(error.ErrorMessage());
         text.TrimRight("\r\n");
