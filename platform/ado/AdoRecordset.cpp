@@ -770,9 +770,8 @@ HRESULT RecordsetObject::get_State(long* plObjState)
         return E_POINTER;
     if (m_state.load() == ADODB::adStateOpen) {
         std::lock_guard lock(m_cursor->mutex);
-        const bool wasOpen = m_cursor->open;
         m_cursor->CloseIfPeriodEnded();
-        if (wasOpen && !m_cursor->open)
+        if (m_cursor->closedWithPeriod)
             m_state = ADODB::adStateClosed;
     }
     *plObjState = m_state.load();

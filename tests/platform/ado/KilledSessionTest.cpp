@@ -102,15 +102,27 @@ protected:
         return {};
     }
 
-    static std::string NextResult(const _RecordsetPtr& rs)
+    // The description of the failure `step` met, or "".
+    static std::string Failing(const std::function<void()>& step)
     {
         try {
-            rs->NextRecordset();
+            step();
         } catch (const _com_error& e) {
             return Description(e);
         }
         return {};
     }
+
+    // Kills the session once `underWay` holds while `call` runs; its failure.
+    std::string KillWhile(std::future<std::string> call, const std::function<bool()>& underWay)
+    {
+        EXPECT_TRUE(WaitUntil(underWay));
+        Kill();
+        EXPECT_EQ(call.wait_for(std::chrono::seconds(10)), std::future_status::ready) << "still waiting";
+        return call.get();
+    }
+
+    std::string KillAt(Point point, _RecordsetPtr& rs);
 
     // The failure the reader met, and what the connection says about it.
     void ExpectTheLinkGone(const std::string& failure)
@@ -130,7 +142,7 @@ protected:
         std::atomic<long> read{0};
         EXPECT_EQ(ReadOn(rs, read), kLinkGone);
         EXPECT_EQ(read.load(), 0);
-        EXPECT_EQ(NextResult(rs), kLinkGone);
+        EXPECT_EQ(Failing([&] { rs->NextRecordset(); }), kLinkGone);
         ASSERT_EQ(connection->GetErrors()->GetCount(), 1);
     }
 
@@ -139,78 +151,64 @@ protected:
     long spid = 0;
 };
 
-TEST_P(AdoKilledSession, TheReaderMeetsTheDroppedLinkOnce)
+// Runs the batch, kills the session at `point` and answers the failure the
+// reader met; `rs` is the recordset being read, if Open gave one.
+std::string AdoKilledSession::KillAt(Point point, _RecordsetPtr& rs)
 {
-    const KillCase& c = GetParam();
-    std::string failure;
-    _RecordsetPtr rs;
-    try {
-    switch (c.point) {
+    auto start = [](std::function<std::string()> call) { return std::async(std::launch::async, std::move(call)); };
+    switch (point) {
     case Point::BeforeTheFirstRow: {
         tw::server::BatchHold hold(kScan);
-        auto opening = std::async(std::launch::async, [&]() -> std::string {
-            try {
-                Open(kScan);
-            } catch (const _com_error& e) {
-                return Description(e);
-            }
-            return {};
-        });
-        ASSERT_TRUE(WaitUntil([&] { return hold.Held() > 0; }));
-        Kill();
-        ASSERT_EQ(opening.wait_for(std::chrono::seconds(10)), std::future_status::ready);
-        failure = opening.get();
-        break;
+        return KillWhile(start([&] { return Failing([&] { Open(kScan); }); }), [&] { return hold.Held() > 0; });
     }
     case Point::RowsArrivedUnread: {
         rs = Open(kSlowScan);
         for (long i = 0; i < 10; ++i)
             rs->MoveNext();
         Kill();
-        ASSERT_TRUE(WaitUntil([&] { return connection->GetState() == adStateClosed; }));
+        EXPECT_TRUE(WaitUntil([&] { return connection->GetState() == adStateClosed; }));
         std::atomic<long> read{0};
-        failure = ReadOn(rs, read);
+        const std::string failure = ReadOn(rs, read);
         EXPECT_EQ(read.load(), 0) << "rows of a dropped link are not read after it dropped";
-        break;
+        return failure;
     }
     case Point::ReadingOn: {
         rs = Open(kSlowScan);
         std::atomic<long> read{0};
-        auto reading = std::async(std::launch::async, [&] { return ReadOn(rs, read); });
-        ASSERT_TRUE(WaitUntil([&] { return read.load() >= 10; }));
-        Kill();
-        ASSERT_EQ(reading.wait_for(std::chrono::seconds(10)), std::future_status::ready);
-        failure = reading.get();
-        break;
+        return KillWhile(start([&] { return ReadOn(rs, read); }), [&] { return read.load() >= 10; });
     }
     case Point::BetweenResults: {
         rs = Open(kTwoResults);
         std::atomic<long> read{0};
-        ASSERT_EQ(ReadOn(rs, read), "");
-        ASSERT_EQ(read.load(), 10);
+        EXPECT_EQ(ReadOn(rs, read), "");
+        EXPECT_EQ(read.load(), 10);
         Kill();
-        ASSERT_TRUE(WaitUntil([&] { return connection->GetState() == adStateClosed; }));
-        failure = NextResult(rs);
-        break;
+        EXPECT_TRUE(WaitUntil([&] { return connection->GetState() == adStateClosed; }));
+        return Failing([&] { rs->NextRecordset(); });
     }
     case Point::InNextRecordset: {
         rs = Open(kTwoResults);
         std::atomic<long> read{0};
-        ASSERT_EQ(ReadOn(rs, read), "");
+        EXPECT_EQ(ReadOn(rs, read), "");
         std::atomic<bool> asking{false};
-        auto next = std::async(std::launch::async, [&] {
-            asking = true;
-            return NextResult(rs);
-        });
-        ASSERT_TRUE(WaitUntil([&] { return asking.load(); }));
-        Kill();
-        ASSERT_EQ(next.wait_for(std::chrono::seconds(10)), std::future_status::ready);
-        failure = next.get();
-        break;
+        return KillWhile(start([&] {
+                             asking = true;
+                             return Failing([&] { rs->NextRecordset(); });
+                         }),
+                         [&] { return asking.load(); });
     }
     }
-    } catch (const _com_error& e) { FAIL() << Description(e); }
-    ExpectTheLinkGone(failure);
+    return {};
+}
+
+TEST_P(AdoKilledSession, TheReaderMeetsTheDroppedLinkOnce)
+{
+    _RecordsetPtr rs;
+    const std::string failure = Failing([&] {
+        const std::string met = KillAt(GetParam().point, rs);
+        ExpectTheLinkGone(met);
+    });
+    ASSERT_EQ(failure, "") << "the test's own steps failed";
     if (rs)
         ExpectClosedForGood(rs);
 }
