@@ -119,5 +119,43 @@ TEST_F(DesktopQueryTest, AWindowWhoseSessionIsKilledWhileItRunsEndsItsBatchAndCl
     }
 }
 
+// The same kill while the window waits for the next rows of a result: two
+// hundred come at once, then the scan goes on through a great many
+// combinations finding none. The rows stay, the Output pane gets the broken
+// link alone, and the window says its connection is closed.
+TEST_F(DesktopQueryTest, AWindowWhoseSessionIsKilledWhileRowsComeEndsItsBatchOnce)
+{
+    const DesktopRun run = Run(Steps(kLogOn, {
+        "click 640 300",
+        "type select @@spid as me",
+        "key F5",
+        "see grid: 51",
+        "click 640 300",
+        "key ctrl+a",
+        "type select e.OrderID from Orders a, Orders b, Orders c, Orders d, Orders e "
+        "where a.OrderID + b.OrderID + c.OrderID + d.OrderID = 4",
+        "key F5",
+        "see grid: 1",
+        "click 304 27",  // Tools
+        "click 330 77",  // Actived Process List
+        "see main: Tarnwick - [Process Monitor]",
+        "click 219 200",  // the row of SPID 51
+        "click 265 159",  // Kill
+        "see output in view: The connection was closed by the server.",
+        "see query status: Query batch completed with errors | _ConnectionPtr::State == adStateClosed",
+        "key ctrl+F6",
+        "see database: TarnSample",
+        "shot killed.xwd",
+        "close",
+        "see   &No",
+        "key n",
+        "end",
+    }));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    const DesktopShot shot = DesktopShot::Read(folder / "killed.xwd");
+    EXPECT_EQ(1280, shot.width);
+    EXPECT_GT(shot.Count(kActiveCaption), 20) << "the program's windows are on the X screen";
+}
+
 }  // namespace
 }  // namespace tw::desktoptest
