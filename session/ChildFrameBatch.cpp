@@ -428,7 +428,7 @@ LRESULT CChildFrame::OnSetupResultColumns(WPARAM, LPARAM lParam)
 {
     if (lParam == 0 || m_pRun->bClosing.load())
         return -1;
-    SetupResultColumns(*reinterpret_cast<const ResultColumnsSetup*>(lParam));
+    SetupResultColumns(*reinterpret_cast<ResultColumnsSetup*>(lParam));
     return 0;
 }
 

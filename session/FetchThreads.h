@@ -116,10 +116,14 @@ UINT GridFetchThreadProc(LPVOID pParam);
 struct ResultColumnsSetup {
     LPDISPATCH pGrid;
     ADODB::FieldsPtr* pFields;
+    QueryRunState* pState;
+    // Set when the link to the server was found gone.
+    HRESULT hrLinkLost = S_OK;
 };
 // On the grid's thread: one column per field; a failure is shown in a box and
-// leaves the columns made so far.
-void SetupResultColumns(const ResultColumnsSetup& setup);
+// leaves the columns made so far. A link the server dropped shows no box: the
+// worker says it once, in the Output pane.
+void SetupResultColumns(ResultColumnsSetup& setup);
 UINT TextFetchThreadProc(LPVOID pParam);
 
 // The HRESULT's system text, as the query window shows a COM error.

@@ -256,8 +256,11 @@ void GridFetch::SetupGridColumns(CFetchGrid& grid, FieldsPtr& fields, long count
         return;
     // The columns are made on the grid's own thread in one go: a call from
     // here would cross threads about ten times per column.
-    ResultColumnsSetup setup{grid.m_lpDispatch, std::addressof(fields)};
+    ResultColumnsSetup setup{grid.m_lpDispatch, std::addressof(fields), &m_state};
     m_state.SendToWindow(WM_SETUP_RESULT_COLUMNS, 0, reinterpret_cast<LPARAM>(&setup));
+    // The walk ends where it ends for a broken link anywhere else.
+    if (FAILED(setup.hrLinkLost))
+        _com_issue_error(setup.hrLinkLost);
 }
 
 void GridFetch::FetchRows(const _RecordsetPtr& rs, FieldsPtr& fields, long count)
@@ -321,7 +324,9 @@ void GridFetch::FetchRows(const _RecordsetPtr& rs, FieldsPtr& fields, long count
             } catch (const _com_error&) {
                 handOff.Flush();
                 m_state.SendToWindow(WM_SHOW_RESULT_GRID, WPARAM(m_rows + 1), 0);
-                if (!Cancelled() && !m_state.bBatchCompleted.load())
+                // A link the server dropped cut the result short: its rows are
+                // no count of it, and the broken link is all that is said.
+                if (!Cancelled() && !m_state.bBatchCompleted.load() && !m_state.ConnectionBroken())
                     m_state.WriteMessage(RowCountLine(m_rows));
                 dataset.EnableControls();
                 throw;
@@ -457,7 +462,7 @@ void GridFetch::Run()
 
 }  // namespace
 
-void SetupResultColumns(const ResultColumnsSetup& setup)
+void SetupResultColumns(ResultColumnsSetup& setup)
 {
     CFetchGrid grid(setup.pGrid);
     FieldsPtr& fields = *setup.pFields;
@@ -490,6 +495,10 @@ void SetupResultColumns(const ResultColumnsSetup& setup)
         grid.SetOptionIndex(9);
         grid.SetOptionValue(FALSE);
     } catch (const _com_error& error) {
+        if (setup.pState != nullptr && setup.pState->ConnectionBroken()) {
+            setup.hrLinkLost = error.Error();
+            return;
+        }
         // The columns made so far stay; the rows still come.
         CString text(error.ErrorMessage());
         text.TrimRight("\r\n");

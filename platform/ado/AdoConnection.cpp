@@ -29,7 +29,8 @@ ConnectionObject::ConnectionObject()
       m_propertiesPtr(new PropertiesCollection([this](PropertiesCollection&) { FillProperties(); }), false),
       m_properties(static_cast<PropertiesCollection*>(m_propertiesPtr.GetInterfacePtr())),
       m_points(this),
-      m_eventsPoint(&m_points.Add(ADODB::IID_ConnectionEvents))
+      m_eventsPoint(&m_points.Add(ADODB::IID_ConnectionEvents)),
+      m_periods(std::make_shared<ConnectionPeriods>(*m_errors))
 {
 }
 
@@ -140,7 +141,7 @@ HRESULT ConnectionObject::raw_Close()
             session.reset();
         }
         // Its recordsets close with it: a reader's next call fails.
-        ++*m_period;
+        m_periods->End();
         m_transactionLevel = 0;
         Fire(kDisconnect, ADODB::adStatusOK,
              [this](ADODB::ConnectionEvents* sink, ADODB::EventStatusEnum* status) { sink->Disconnect(status, this); });
@@ -176,29 +177,37 @@ void ConnectionObject::RunBatch(const std::string& text, BatchCollector& collect
             return;
         m_streaming = &collector;
     }
-    bool sessionLost = false;
     try {
         session->Execute(text, collector);
     } catch (const ProviderFailure& failure) {
-        sessionLost = true;
+        // Closed before the batch's reader can hear of it, whether it waits
+        // for rows or for the next result or is about to call again: all it
+        // does from here on fails with the dropped link, never as a result
+        // that ended or an object that was merely closed.
+        LoseSession(session, failure.messages);
         for (const ProviderMessage& message : failure.messages)
             collector.AddMessage(message);
-        // The session is gone: the connection closes, as the server dropped it.
-        std::lock_guard lock(m_mutex);
-        if (m_session == session) {
-            m_session.reset();
-            m_state = ADODB::adStateClosed;
-            ++*m_period;
-        }
     }
     {
         std::lock_guard lock(m_mutex);
         m_streaming = nullptr;
     }
-    // A streamed batch's reader shows each step's messages as it takes the
-    // step; only a dropped session speaks for the whole batch.
-    if (!collector.Messages().empty() && (!collector.StreamsItems() || sessionLost))
+    // A streamed batch's reader shows each step's messages as it takes the step.
+    if (!collector.Messages().empty() && !collector.StreamsItems())
         m_errors->Replace(collector.Messages());
+}
+
+void ConnectionObject::LoseSession(const std::shared_ptr<ProviderSession>& session,
+                                   const std::vector<ProviderMessage>& messages)
+{
+    std::lock_guard lock(m_mutex);
+    // Closed meanwhile by its user: that close speaks for it.
+    if (m_session != session)
+        return;
+    m_session.reset();
+    m_state = ADODB::adStateClosed;
+    m_transactionLevel = 0;
+    m_periods->End(messages);
 }
 
 std::vector<ResultItem> ConnectionObject::RunForResults(const std::string& text)
@@ -222,6 +231,7 @@ std::vector<ResultItem> ConnectionObject::ListCatalogs()
         std::lock_guard run(m_runMutex);
         session->ListCatalogs(collector);
     } catch (const ProviderFailure& failure) {
+        LoseSession(session, failure.messages);
         m_errors->Replace(failure.messages);
         FailFromMessages(failure.hr, failure.messages);
     }

@@ -12,6 +12,7 @@
 #include "platform/ado/AdoErrors.h"
 #include "platform/ado/AdoProperties.h"
 #include "platform/ado/BatchCollector.h"
+#include "platform/ado/ConnectionPeriods.h"
 
 namespace tw::ado {
 
@@ -63,9 +64,8 @@ public:
     // Stops `batch` and no other: waiting for the session, it never starts;
     // running, the session is interrupted; already over, nothing happens.
     void CancelBatch(BatchCollector& batch);
-    // Counts the connection's openings and closings: a recordset opened in
-    // one period is closed when it ends.
-    std::shared_ptr<const std::atomic<uint64_t>> Period() const { return m_period; }
+    // The connection's periods: a recordset opened in one is closed when it ends.
+    std::shared_ptr<const ConnectionPeriods> Periods() const { return m_periods; }
     ErrorsCollection& ErrorList() { return *m_errors; }
     long CommandTimeout() const { return m_commandTimeout.load(); }
 
@@ -91,6 +91,8 @@ private:
     void UseDatabase(const std::string& name);
     void RunStatement(const std::string& text);
     [[noreturn]] void FailFromMessages(HRESULT hr, const std::vector<ProviderMessage>& messages);
+    // The server dropped `session`'s link: the connection closes, as it says.
+    void LoseSession(const std::shared_ptr<ProviderSession>& session, const std::vector<ProviderMessage>& messages);
 
     mutable std::mutex m_mutex;
     std::shared_ptr<ProviderSession> m_session;
@@ -110,7 +112,7 @@ private:
 
     tw::com::ConnectionPoints m_points;
     tw::com::ConnectionPoint* m_eventsPoint;
-    std::shared_ptr<std::atomic<uint64_t>> m_period = std::make_shared<std::atomic<uint64_t>>(0);
+    std::shared_ptr<ConnectionPeriods> m_periods;
 
     std::mutex m_unwantedMutex;
     std::set<std::pair<IUnknown*, int>> m_unwanted;

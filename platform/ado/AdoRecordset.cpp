@@ -191,6 +191,7 @@ void RecordsetObject::OpenDisconnected(ADODB::LockTypeEnum lockType)
         Fail(ADODB::adErrInvalidConnection);
     m_cursor->rowset->records.clear();
     m_cursor->period = nullptr;
+    m_cursor->closedWithPeriod = false;
     m_cursor->lockType = lockType;
     m_cursor->open = true;
     m_cursor->position = 0;
@@ -213,6 +214,7 @@ void RecordsetObject::OpenFromFile(const std::string& path, ADODB::LockTypeEnum 
     m_cursor->rowset = std::move(rowset);
     m_cursor->FieldsChanged();
     m_cursor->period = nullptr;
+    m_cursor->closedWithPeriod = false;
     m_cursor->lockType = lockType;
     m_cursor->open = true;
     m_cursor->position = 0;
@@ -388,8 +390,8 @@ RecordsetObject::ExecutionResult RecordsetObject::Execute()
         connection = m_connection;
         keepConnection = m_connectionPtr;
         source = m_source;
-        m_period = connection->Period();
-        m_readInPeriod = m_period->load();
+        m_period = connection->Periods();
+        m_readInPeriod = m_period->Current();
     }
     connection->ErrorList().ClearAll();
     auto collector = std::make_shared<BatchCollector>(
@@ -508,7 +510,30 @@ void RecordsetObject::CloseCursor()
 {
     std::lock_guard lock(m_cursor->mutex);
     m_cursor->open = false;
+    m_cursor->closedWithPeriod = false;
     m_cursor->editMode = ADODB::adEditNone;
+}
+
+bool RecordsetObject::PeriodEnded() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_period && m_period->Ended(m_readInPeriod);
+}
+
+void RecordsetObject::FailPeriodEnded()
+{
+    AbandonBatch();
+    std::shared_ptr<const ConnectionPeriods> period;
+    uint64_t readIn = 0;
+    {
+        std::lock_guard lock(m_mutex);
+        m_pending.clear();
+        period = m_period;
+        readIn = m_readInPeriod;
+    }
+    m_state = ADODB::adStateClosed;
+    std::lock_guard lock(m_cursor->mutex);
+    m_cursor->FailEnded(period, readIn);
 }
 
 void RecordsetObject::ShowStepMessages(const std::vector<ProviderMessage>& messages)
@@ -556,6 +581,7 @@ long RecordsetObject::ApplyNextResult()
         m_cursor->heldErrors.clear();
         m_cursor->period = m_period;
         m_cursor->readInPeriod = m_readInPeriod;
+        m_cursor->closedWithPeriod = false;
         m_cursor->open = true;
         m_cursor->position = 0;
         m_cursor->beforeFirst = false;
@@ -576,8 +602,8 @@ void RecordsetObject::OpenResults(ConnectionObject* connection, std::vector<Resu
     {
         std::lock_guard lock(m_mutex);
         UseConnection(connection);
-        m_period = connection->Period();
-        m_readInPeriod = m_period->load();
+        m_period = connection->Periods();
+        m_readInPeriod = m_period->Current();
         m_pending.assign(std::make_move_iterator(items.begin()), std::make_move_iterator(items.end()));
     }
     m_cursorType = ADODB::adOpenStatic;
@@ -594,11 +620,8 @@ HRESULT RecordsetObject::raw_NextRecordset(VARIANT* RecordsAffected, ADODB::_Rec
             RecordsAffected->vt = VT_I4;
             RecordsAffected->lVal = -1;
         }
-        {
-            std::lock_guard lock(m_mutex);
-            if (m_period && m_period->load() != m_readInPeriod)
-                Fail(ADODB::adErrObjectClosed);
-        }
+        if (PeriodEnded())
+            FailPeriodEnded();
         // The rest of a result read in part is not wanted.
         {
             std::lock_guard lock(m_cursor->mutex);
@@ -608,7 +631,11 @@ HRESULT RecordsetObject::raw_NextRecordset(VARIANT* RecordsAffected, ADODB::_Rec
         }
         ResultItem next;
         std::vector<ProviderMessage> trailing;
-        if (m_cancelRequested.load() || !TakeNextItem(next, &trailing)) {
+        const bool more = !m_cancelRequested.load() && TakeNextItem(next, &trailing);
+        // What a dropped link left in the batch is not read: the link speaks for it.
+        if (PeriodEnded())
+            FailPeriodEnded();
+        if (!more) {
             CloseCursor();
             m_state = ADODB::adStateClosed;
             ShowStepMessages(trailing);
@@ -743,10 +770,9 @@ HRESULT RecordsetObject::get_State(long* plObjState)
         return E_POINTER;
     if (m_state.load() == ADODB::adStateOpen) {
         std::lock_guard lock(m_cursor->mutex);
-        if (m_cursor->period && m_cursor->period->load() != m_cursor->readInPeriod) {
-            m_cursor->open = false;
+        m_cursor->CloseIfPeriodEnded();
+        if (m_cursor->closedWithPeriod)
             m_state = ADODB::adStateClosed;
-        }
     }
     *plObjState = m_state.load();
     return S_OK;

@@ -117,6 +117,10 @@ private:
     // a count, -1 for rows; throws the errors of a failure.
     long ApplyNextResult();
     void CloseCursor();
+    // Whether the connection's period this recordset was read in has ended.
+    bool PeriodEnded() const;
+    // The recordset closes with its period, and fails as the period ended.
+    [[noreturn]] void FailPeriodEnded();
     // Makes `connection` the one this recordset uses; caller holds m_mutex.
     void UseConnection(ConnectionObject* connection);
     void RequireOpen() const;
@@ -142,7 +146,7 @@ private:
     std::atomic<long> m_options{ADODB::adCmdText};
     std::atomic<bool> m_fromFile{false};
     std::deque<ResultItem> m_pending;
-    std::shared_ptr<const std::atomic<uint64_t>> m_period;
+    std::shared_ptr<const ConnectionPeriods> m_period;
     uint64_t m_readInPeriod = 0;
     std::string m_filter;
     std::string m_sort;

@@ -33,12 +33,39 @@ void RecordCursor::FieldsChanged()
     shape.fetch_add(1, std::memory_order_release);
 }
 
+void RecordCursor::CloseWithPeriod()
+{
+    open = false;
+    closedWithPeriod = true;
+    editMode = ADODB::adEditNone;
+    // Nothing reads the rest of its rows.
+    if (stream)
+        stream->Abandon();
+    stream = nullptr;
+}
+
+void RecordCursor::CloseIfPeriodEnded()
+{
+    if (open && period && period->Ended(readInPeriod))
+        CloseWithPeriod();
+}
+
 void RecordCursor::RequireOpen()
 {
-    if (open && period && period->load() != readInPeriod)
-        open = false;
-    if (!open)
-        Fail(ADODB::adErrObjectClosed);
+    CloseIfPeriodEnded();
+    if (open)
+        return;
+    if (closedWithPeriod)
+        period->FailEnded(readInPeriod);
+    Fail(ADODB::adErrObjectClosed);
+}
+
+void RecordCursor::FailEnded(std::shared_ptr<const ConnectionPeriods> periods, uint64_t readIn)
+{
+    period = std::move(periods);
+    readInPeriod = readIn;
+    CloseWithPeriod();
+    period->FailEnded(readInPeriod);
 }
 
 Record& RecordCursor::Current()
@@ -131,6 +158,7 @@ std::vector<ProviderMessage> RecordCursor::Pull()
         if (!stream->Next(records)) {
             heldErrors = stream->TakeErrors();
             stream = nullptr;
+            RequireOpen();
         }
     }
     if (!beforeFirst && position >= static_cast<long>(records.size()))
@@ -149,6 +177,7 @@ void RecordCursor::PullUpTo(long count)
         if (!stream->Next(page)) {
             heldErrors = stream->TakeErrors();
             stream = nullptr;
+            RequireOpen();
             break;
         }
         if (!page.empty())

@@ -9,6 +9,7 @@
 #include <mutex>
 
 #include "platform/ado/AdoEnums.h"
+#include "platform/ado/ConnectionPeriods.h"
 #include "platform/ado/RowStream.h"
 #include "platform/ado/Rowset.h"
 
@@ -53,8 +54,10 @@ struct RecordCursor {
     ADODB::EditModeEnum editMode = ADODB::adEditNone;
     // The connection's period the rows were read in; none for rows that
     // belong to no connection (files, disconnected recordsets).
-    std::shared_ptr<const std::atomic<uint64_t>> period;
+    std::shared_ptr<const ConnectionPeriods> period;
     uint64_t readInPeriod = 0;
+    // Closed because that period ended: every call fails as it ended.
+    bool closedWithPeriod = false;
 
     // The number of fields, and a count of the changes to them, kept beside
     // the rowset so a reader can ask for a field by number, and its type,
@@ -64,13 +67,19 @@ struct RecordCursor {
     // Caller holds mutex, after the rowset or its fields changed.
     void FieldsChanged();
 
-    // Caller holds mutex. Closes the cursor when its connection has closed
-    // since, and fails when it is not open.
+    // Caller holds mutex. Closes the cursor when its connection's period
+    // has ended since it was read.
+    void CloseIfPeriodEnded();
+    // Caller holds mutex. The same, and fails when the cursor is not open.
     void RequireOpen();
+    // Caller holds mutex. Closes the cursor as `periods` ended `readIn`, the
+    // period its recordset was read in, and fails so.
+    [[noreturn]] void FailEnded(std::shared_ptr<const ConnectionPeriods> periods, uint64_t readIn);
 
     // Caller holds mutex. When the reader has moved past the window, the rows
     // read go and the next page comes in (waiting for it). Answers the errors
     // of a row that could not be read, once, when the result ends with them.
+    // A result cut short by its connection's end fails as that end did.
     std::vector<ProviderMessage> Pull();
     // Caller holds mutex. Takes the rest of a streamed result into the window.
     void PullAll();
@@ -79,6 +88,9 @@ struct RecordCursor {
     void PullUpTo(long count);
     // Caller holds mutex. No rows at all (a reader past the first rows has seen some).
     bool Empty() const;
+
+    // Caller holds mutex. Closed with its period: every call fails as the period ended.
+    void CloseWithPeriod();
 
     // Caller holds mutex.
     bool AtEnd() const { return beforeFirst || position < 0 || position >= static_cast<long>(rowset->records.size()); }

@@ -71,29 +71,40 @@ TEST_F(DesktopQueryTest, TheDatabaseBoxFollowsTheActiveWindow)
     }
 }
 
+// The query window's first batch shows its session, then its text is selected
+// for the next one.
+const std::vector<std::string> kOwnSessionFirst = {
+    "click 640 300",
+    "type select @@spid as me",
+    "key F5",
+    "see grid: 51",  // the first session of a fresh server
+    "click 640 300",
+    "key ctrl+a",
+};
+
+// The Process Monitor kills the session of the query window (the first of a
+// fresh server), and the window tells of it.
+const std::vector<std::string> kKillOwnSession = {
+    "click 304 27",  // Tools
+    "click 330 77",  // Actived Process List
+    "see main: Tarnwick - [Process Monitor]",
+    "click 219 200",  // the row of SPID 51
+    "click 265 159",  // Kill
+    "see output in view: The connection was closed by the server.",
+    "see query status: Query batch completed with errors | _ConnectionPtr::State == adStateClosed",
+};
+
 // The window's own session killed from the Process Monitor while its batch
 // waits on the server: the batch ends with one message, the window says its
 // connection is closed, and Ctrl+F4 closes it as any other, asking first
 // about the typed text.
 TEST_F(DesktopQueryTest, AWindowWhoseSessionIsKilledWhileItRunsEndsItsBatchAndCloses)
 {
-    const DesktopRun run = Run(Steps(kLogOn, {
-        "click 640 300",
-        "type select @@spid as me",
-        "key F5",
-        "see grid: 51",  // the first session of a fresh server
-        "click 640 300",
-        "key ctrl+a",
+    const DesktopRun run = Run(Steps(Steps(Steps(kLogOn, kOwnSessionFirst), {
         "type waitfor delay '00:01:00'",
         "key F5",
         "see query status: Executing query batch... | Results Grid #0 of 0; 0 row(s); 0 col(s)",
-        "click 304 27",  // Tools
-        "click 330 77",  // Actived Process List
-        "see main: Tarnwick - [Process Monitor]",
-        "click 219 200",  // the row of SPID 51
-        "click 265 159",  // Kill
-        "see output in view: The connection was closed by the server.",
-        "see query status: Query batch completed with errors | _ConnectionPtr::State == adStateClosed",
+    }), Steps(kKillOwnSession, {
         "key ctrl+F6",
         "see document: (embedded) - Untitled_1 - (waitfor delay '...) (maximised)",
         "see database: TarnSample",  // the closed session's database, not a failed listing
@@ -107,7 +118,7 @@ TEST_F(DesktopQueryTest, AWindowWhoseSessionIsKilledWhileItRunsEndsItsBatchAndCl
         "shot closed.xwd",
         "close",
         "end",
-    }));
+    })));
     ASSERT_EQ("0\n", run.exit) << Report(run);
     const std::string killed = DesktopFileText(folder / "killed.txt");
     EXPECT_FALSE(DesktopHasLine(killed, "database: Provider Error")) << killed;
@@ -117,6 +128,32 @@ TEST_F(DesktopQueryTest, AWindowWhoseSessionIsKilledWhileItRunsEndsItsBatchAndCl
         EXPECT_EQ(1280, shot.width);
         EXPECT_GT(shot.Count(kActiveCaption), 20) << "the program's windows are on the X screen";
     }
+}
+
+// The same kill while the window waits for the next rows of a result: two
+// hundred come at once, then the scan goes on through a great many
+// combinations finding none. The rows stay, the Output pane gets the broken
+// link alone, and the window says its connection is closed.
+TEST_F(DesktopQueryTest, AWindowWhoseSessionIsKilledWhileRowsComeEndsItsBatchOnce)
+{
+    const DesktopRun run = Run(Steps(Steps(Steps(kLogOn, kOwnSessionFirst), {
+        "type select e.OrderID from Orders a, Orders b, Orders c, Orders d, Orders e "
+        "where a.OrderID + b.OrderID + c.OrderID + d.OrderID = 4",
+        "key F5",
+        "see grid: 1",
+    }), Steps(kKillOwnSession, {
+        "key ctrl+F6",
+        "see database: TarnSample",
+        "shot killed.xwd",
+        "close",
+        "see   &No",
+        "key n",
+        "end",
+    })));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    const DesktopShot shot = DesktopShot::Read(folder / "killed.xwd");
+    EXPECT_EQ(1280, shot.width);
+    EXPECT_GT(shot.Count(kActiveCaption), 20) << "the program's windows are on the X screen";
 }
 
 }  // namespace

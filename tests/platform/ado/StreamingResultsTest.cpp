@@ -182,19 +182,20 @@ TEST_F(AdoStreaming, CancelWakesAReaderWaitingForRows)
 TEST_F(AdoStreaming, KillEndsAStreamBeingRead)
 {
     const long spid = static_cast<long>(connection->Execute("select @@spid", nullptr, adCmdText)->GetCollect(0L));
-    _RecordsetPtr rs = Stream("select a.n from Numbers a, Digits b");
+    // Far more rows than a reader gets through before the KILL lands, even on a busy machine.
+    _RecordsetPtr rs = Stream("select a.n from Numbers a, Digits b, Digits c");
     ASSERT_EQ(50, ReadRows(rs, 50));
     _ConnectionPtr other = OpenEmbedded("master");
     std::thread killer([&] { other->Execute(("kill " + std::to_string(spid)).c_str(), nullptr, adCmdText); });
     long read = 0;
     bool failed = false;
     try {
-        read = ReadRows(rs, 20L * kRows);
+        read = ReadRows(rs, 200L * kRows);
     } catch (const _com_error&) {
         failed = true;
     }
     killer.join();
-    EXPECT_TRUE(failed || read < 10 * kRows - 50);
+    EXPECT_TRUE(failed || read < 100 * kRows - 50);
     EXPECT_THROW(connection->Execute("select 1", nullptr, adCmdText), _com_error);
 }
 

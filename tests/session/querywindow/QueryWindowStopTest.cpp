@@ -6,6 +6,7 @@
 
 #include "app/MainFrame.h"
 #include "platform/mfc/CDocument.h"
+#include "session/QueryWindowMessages.h"
 #include "ui/commandbars/KtvPToolbarComboBoxButton.h"
 
 namespace querytest {
@@ -161,6 +162,13 @@ protected:
         RunBatch(window, "select @@spid as s");
         return Cells(ResultGrids(window).at(0)).at(0).at(0);
     }
+
+    // Sixty-four rows come at once, then the scan goes on through a thousand
+    // million combinations without finding more. The provider hands them on
+    // in pages that go when full or, once it has waited, at every sixteenth.
+    static constexpr const char* kSlowSelect =
+        "select i.d, j.d from Digits a, Digits b, Digits c, Digits e, Digits f, Digits g, Digits h, Digits i, "
+        "Digits j where a.d + b.d + c.d + e.d + f.d + g.d + h.d + i.d / 8 + j.d / 8 = 0";
 };
 
 // The window's session killed from another one while its batch runs: the
@@ -170,13 +178,16 @@ TEST_F(QueryWindowKilledWhileRunning, TheBatchEndsOnceAndTheWindowCloses)
 {
     struct Case {
         const char* what;
-        bool streaming;
+        const char* batch;
+        // The batch's rows in the grid when the kill comes, at least: more
+        // than the one row of the query before it.
+        int rowsFirst;
+        // And they have stopped coming: the worker waits in its move to the next row.
+        bool rowsSettled;
     };
-    // A kill while the rows stream to the grid still ends, now and then, in
-    // "Operation is not allowed when the object is closed." with the
-    // connection left open: the reader and the closing connection race. That
-    // case waits for its fix before it joins this table.
-    const Case cases[] = {{"waiting on the server", false}};
+    const Case cases[] = {{"waiting on the server", "waitfor delay '00:00:20'\nselect 1", 0, false},
+                          {"streaming rows", kLongSelect, 2, false},
+                          {"waiting for the next rows", kSlowSelect, 16, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         RestartProgramIfClosed();
@@ -184,13 +195,18 @@ TEST_F(QueryWindowKilledWhileRunning, TheBatchEndsOnceAndTheWindowCloses)
             return;
         const std::string spid = OwnSpid();
         ClearOutput();
-        if (c.streaming) {
-            StartLongSelect();
-        } else {
-            TypeBatch(window, "waitfor delay '00:00:20'\nselect 1");
-            PressKey(VK_F5);
-        }
+        TypeBatch(window, c.batch);
+        PressKey(VK_F5);
         ASSERT_TRUE(window->m_bExecuting);
+        ASSERT_TRUE(PumpUntil([&] { return GridRows() >= c.rowsFirst; }));
+        if (c.rowsSettled) {
+            ASSERT_TRUE(PumpUntil([&] {
+                const int before = GridRows();
+                Sleep(50);
+                PumpApp();
+                return GridRows() == before;
+            }));
+        }
         RunOnServer("kill " + spid);
         ASSERT_TRUE(WaitForCompletion(window));
         PumpApp();
@@ -203,6 +219,66 @@ TEST_F(QueryWindowKilledWhileRunning, TheBatchEndsOnceAndTheWindowCloses)
         ASSERT_TRUE(CloseUntilGone(CloseBy::Window));
         EXPECT_EQ(answers.shown, 1);
     }
+}
+
+// The window makes the result's columns on its own thread, and the kill
+// lands just before it does: the columns it cannot read show no box, and the
+// broken link is said once, in the Output pane.
+class KillBeforeTheColumns {
+public:
+    KillBeforeTheColumns(HWND hWnd, std::function<void()> kill) : m_hWnd(hWnd), m_kill(std::move(kill))
+    {
+        s_self = this;
+        m_original = reinterpret_cast<WNDPROC>(
+            ::SetWindowLongPtr(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&KillBeforeTheColumns::Proc)));
+    }
+    ~KillBeforeTheColumns()
+    {
+        if (::IsWindow(m_hWnd))
+            ::SetWindowLongPtr(m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(m_original));
+        s_self = nullptr;
+    }
+    bool killed = false;
+
+private:
+    static LRESULT CALLBACK Proc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
+    {
+        KillBeforeTheColumns& self = *s_self;
+        if (message == WM_SETUP_RESULT_COLUMNS && !self.killed) {
+            self.killed = true;
+            self.m_kill();
+        }
+        return ::CallWindowProc(self.m_original, hWnd, message, wParam, lParam);
+    }
+    static KillBeforeTheColumns* s_self;
+    HWND m_hWnd;
+    std::function<void()> m_kill;
+    WNDPROC m_original = nullptr;
+};
+KillBeforeTheColumns* KillBeforeTheColumns::s_self = nullptr;
+
+TEST_F(QueryWindowKilledWhileRunning, AKillAsTheColumnsAreMadeShowsNoBox)
+{
+    const std::string spid = OwnSpid();
+    ClearOutput();
+    WindowAnswers answers;
+    {
+        KillBeforeTheColumns hook(window->GetSafeHwnd(), [&] {
+            RunOnServer("kill " + spid);
+            // The provider's thread closes the connection without the window's.
+            for (int i = 0; i < 5000 && window->m_pConnection->GetState() != ADODB::adStateClosed; ++i)
+                Sleep(2);
+        });
+        TypeBatch(window, kSlowSelect);
+        PressKey(VK_F5);
+        ASSERT_TRUE(window->m_bExecuting);
+        ASSERT_TRUE(WaitForCompletion(window));
+        EXPECT_TRUE(hook.killed);
+    }
+    PumpApp();
+    EXPECT_EQ(answers.shown, 0);
+    EXPECT_EQ(OutputLines(), (std::vector<std::string>{"The connection was closed by the server."}));
+    EXPECT_EQ(window->m_nConnectionState, ADODB::adStateClosed);
 }
 
 }  // namespace
