@@ -392,29 +392,25 @@ TEST_F(TextFixture, ARunDrawnAgainMatchesItsFirstDrawingInEachFont)
     }
 
     // Enough other runs to outgrow anything kept of the first drawings.
+    auto expectAsFirst = [&](size_t v, const char* when) {
+        std::string picture;
+        SIZE extent{};
+        int total = 0;
+        draw(variants[v].font, picture, extent, total);
+        EXPECT_TRUE(first[v] == picture) << variants[v].name << ", drawn again " << when;
+        EXPECT_EQ(total, extent.cx) << variants[v].name;
+    };
     for (int i = 0; i < 12000; ++i) {
         const std::string other = "r" + std::to_string(i);
         TextOut(canvas.Dc(), 4, 40, other.c_str(), int(other.size()));
         Extent(other.c_str());
         if (i == 6000) {
-            for (size_t v = std::size(variants); v-- > 0;) {
-                std::string picture;
-                SIZE extent{};
-                int total = 0;
-                draw(variants[v].font, picture, extent, total);
-                EXPECT_TRUE(first[v] == picture) << variants[v].name << ", drawn again in the other order";
-                EXPECT_EQ(total, extent.cx) << variants[v].name;
-            }
+            for (size_t v = std::size(variants); v-- > 0;)
+                expectAsFirst(v, "in the other order");
         }
     }
-    for (size_t v = 0; v < std::size(variants); ++v) {
-        std::string picture;
-        SIZE extent{};
-        int total = 0;
-        draw(variants[v].font, picture, extent, total);
-        EXPECT_TRUE(first[v] == picture) << variants[v].name << ", drawn again after many other runs";
-        EXPECT_EQ(total, extent.cx) << variants[v].name;
-    }
+    for (size_t v = 0; v < std::size(variants); ++v)
+        expectAsFirst(v, "after many other runs");
     SelectObject(canvas.Dc(), font);
     for (const Variant& variant : variants)
         DeleteObject(variant.font);
