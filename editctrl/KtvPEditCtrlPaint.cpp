@@ -46,18 +46,35 @@ void CKtvPEditCtrl::OnPaint()
     const int width = std::max<int>(1, client.right - client.left);
     const int height = std::max<int>(1, client.bottom - client.top);
     CDC memDC;
-    CBitmap bitmap;
     CDC* pDC = &paintDC;
     CBitmap* pOldBitmap = nullptr;
-    if (memDC.CreateCompatibleDC(&paintDC) && bitmap.CreateCompatibleBitmap(&paintDC, width, height)) {
-        pOldBitmap = memDC.SelectObject(&bitmap);
+    CRect rectUpdate;
+    paintDC.GetClipBox(&rectUpdate);
+    if (memDC.CreateCompatibleDC(&paintDC) && KeepPaintBitmap(paintDC, width, height)) {
+        pOldBitmap = memDC.SelectObject(&m_bmpPaint);
+        // Outside the update box the bitmap keeps an earlier paint, never copied.
+        memDC.IntersectClipRect(&rectUpdate);
         pDC = &memDC;
     }
     PaintClient(pDC);
     if (pDC == &memDC) {
-        paintDC.BitBlt(0, 0, width, height, &memDC, 0, 0, SRCCOPY);
+        if (!rectUpdate.IsRectEmpty())
+            paintDC.BitBlt(rectUpdate.left, rectUpdate.top, rectUpdate.Width(), rectUpdate.Height(), &memDC,
+                           rectUpdate.left, rectUpdate.top, SRCCOPY);
         memDC.SelectObject(pOldBitmap);
     }
+}
+
+BOOL CKtvPEditCtrl::KeepPaintBitmap(CDC& paintDC, int width, int height)
+{
+    if (m_bmpPaint.GetSafeHandle() != nullptr && m_sizePaint == CSize(width, height))
+        return TRUE;
+    m_bmpPaint.DeleteObject();
+    m_sizePaint = CSize(0, 0);
+    if (!m_bmpPaint.CreateCompatibleBitmap(&paintDC, width, height))
+        return FALSE;
+    m_sizePaint = CSize(width, height);
+    return TRUE;
 }
 
 void CKtvPEditCtrl::PaintClient(CDC* pDC)

@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <utility>
 
 #include "bench/support/QueryWindowDriver.h"
 
@@ -44,18 +45,26 @@ std::string SelectOfColumns(int columns)
     return batch;
 }
 
-// The best of a few runs, so that one slow moment of the machine does not count.
-double BestMilliseconds(CChildFrame* pWindow, const std::string& batch, int runs)
+double RunMilliseconds(CChildFrame* pWindow, const std::string& batch)
 {
-    double best = 1e300;
-    for (int i = 0; i < runs; ++i) {
-        const auto start = Clock::now();
-        tw::bench::ExecuteBatch(pWindow, batch.c_str());
-        tw::bench::WaitForBatch(pWindow);
-        tw::bench::PumpProgram();
-        best = std::min(best, MillisecondsSince(start));
+    const auto start = Clock::now();
+    tw::bench::ExecuteBatch(pWindow, batch.c_str());
+    tw::bench::WaitForBatch(pWindow);
+    tw::bench::PumpProgram();
+    return MillisecondsSince(start);
+}
+
+// The best of several runs of each batch, taken in turns, so that a slow
+// moment of a busy machine neither counts nor falls on one batch only.
+std::pair<double, double> BestOfTurns(CChildFrame* pWindow, const std::string& first, const std::string& second,
+                                      int turns)
+{
+    double bestFirst = 1e300, bestSecond = 1e300;
+    for (int i = 0; i < turns; ++i) {
+        bestFirst = std::min(bestFirst, RunMilliseconds(pWindow, first));
+        bestSecond = std::min(bestSecond, RunMilliseconds(pWindow, second));
     }
-    return best;
+    return {bestFirst, bestSecond};
 }
 
 // Pumps the program for about the given time.
@@ -87,8 +96,7 @@ int main(int argc, char** argv)
     tw::bench::ExecuteBatch(pWindow, digits.c_str());
     tw::bench::WaitForBatch(pWindow);
 
-    const double narrowMs = BestMilliseconds(pWindow, SelectOfColumns(6), 5);
-    const double wideMs = BestMilliseconds(pWindow, SelectOfColumns(columns), 5);
+    const auto [narrowMs, wideMs] = BestOfTurns(pWindow, SelectOfColumns(6), SelectOfColumns(columns), 15);
 
     // A fetch far longer than the run: paused, resumed, then cancelled.
     tw::bench::ExecuteBatch(pWindow, "select a.d, b.d, c.d, e.d, f.d, g.d, h.d, i.d from Digits a, Digits b, "

@@ -166,6 +166,8 @@ void CKtvPTabWnd::Set3dButtonGlyphs()
 void CKtvPTabWnd::OnDestroy()
 {
     m_brActiveTab.DeleteObject();
+    m_bmpBack.DeleteObject();
+    m_sizeBack = CSize(0, 0);
     if (m_ToolTip.GetSafeHwnd() != nullptr)
         m_ToolTip.DestroyWindow();
     CKtvPBaseTabWnd::OnDestroy();
@@ -1103,8 +1105,50 @@ BOOL CKtvPTabWnd::OnEraseBkgnd(CDC* pDC)
 void CKtvPTabWnd::OnPaint()
 {
     CPaintDC dcPaint(this);
-    CKtvPMemDC memDC(dcPaint, this);
-    CDC* pDC = &memDC.GetDC();
+    if (!PrepareBackBuffer(dcPaint)) {
+        PaintTo(&dcPaint);
+        return;
+    }
+    // Only the update box is drawn and copied: the rest of the buffer keeps an
+    // earlier paint's pixels, which never reach the screen.
+    CRect rectUpdate;
+    dcPaint.GetClipBox(&rectUpdate);
+    CDC dcMem;
+    if (!dcMem.CreateCompatibleDC(&dcPaint)) {
+        PaintTo(&dcPaint);
+        return;
+    }
+    CBitmap* pOldBmp = dcMem.SelectObject(&m_bmpBack);
+    dcMem.IntersectClipRect(rectUpdate);
+    PaintTo(&dcMem);
+    if (!rectUpdate.IsRectEmpty())
+        dcPaint.BitBlt(rectUpdate.left, rectUpdate.top, rectUpdate.Width(), rectUpdate.Height(), &dcMem,
+                       rectUpdate.left, rectUpdate.top, SRCCOPY);
+    dcMem.SelectObject(pOldBmp);
+}
+
+BOOL CKtvPTabWnd::PrepareBackBuffer(CDC& dcPaint)
+{
+    if (!CKtvPMemDC::m_bUseMemDC || !globalData.DoubleBufferedPaint) {
+        m_bmpBack.DeleteObject();
+        m_sizeBack = CSize(0, 0);
+        return FALSE;
+    }
+    CRect rectClient;
+    GetClientRect(rectClient);
+    const CSize size(rectClient.Width(), rectClient.Height());
+    if (m_bmpBack.GetSafeHandle() != nullptr && size == m_sizeBack)
+        return TRUE;
+    m_bmpBack.DeleteObject();
+    m_sizeBack = CSize(0, 0);
+    if (size.cx <= 0 || size.cy <= 0 || !m_bmpBack.CreateCompatibleBitmap(&dcPaint, size.cx, size.cy))
+        return FALSE;
+    m_sizeBack = size;
+    return TRUE;
+}
+
+void CKtvPTabWnd::PaintTo(CDC* pDC)
+{
     CKtvPVisualManager* pLook = CKtvPVisualManager::GetInstance();
 
     TabFrameColors colors;

@@ -4,7 +4,9 @@
 #include <cmath>
 #include <cstring>
 #include <map>
+#include <mutex>
 #include <strings.h>
+#include <unordered_map>
 #include <pango/pangocairo.h>
 
 namespace tw::gdi {
@@ -51,7 +53,54 @@ std::string TextLogFontKey(const LOGFONTA& lf)
 
 }  // namespace
 
+// Windows paint the same short runs over and over (captions, cells, labels):
+// their widths and rasters are kept by font and text, so a repaint lays
+// nothing out again. Each table is emptied whole when full, which bounds it.
+template <class Value>
+class TextRunCache {
+public:
+    explicit TextRunCache(size_t limit, size_t longestText) : limit_(limit), longestText_(longestText) {}
+
+    bool Find(const FontInfo& font, std::string_view text, Value& value)
+    {
+        if (text.size() > longestText_)
+            return false;
+        std::lock_guard lock(mutex_);
+        const auto found = runs_.find(Key(font, text));
+        if (found == runs_.end())
+            return false;
+        value = found->second;
+        return true;
+    }
+    void Keep(const FontInfo& font, std::string_view text, const Value& value)
+    {
+        if (text.size() > longestText_)
+            return;
+        std::lock_guard lock(mutex_);
+        if (runs_.size() >= limit_)
+            runs_.clear();
+        runs_.emplace(Key(font, text), value);
+    }
+
+private:
+    static std::string Key(const FontInfo& font, std::string_view text)
+    {
+        const auto address = reinterpret_cast<uintptr_t>(&font);
+        std::string key(reinterpret_cast<const char*>(&address), sizeof(address));
+        key.append(text);
+        return key;
+    }
+
+    std::mutex mutex_;
+    std::unordered_map<std::string, Value> runs_;
+    const size_t limit_;
+    const size_t longestText_;
+};
+
 struct TextEngine::Impl {
+    // Fonts are never removed, so a font's address names it for good.
+    TextRunCache<int> widths{8192, 256};
+    TextRunCache<TextRaster> rasters{2048, 128};
     PangoFontMap* fontMap = nullptr;
     PangoContext* context = nullptr;
     std::map<std::string, std::unique_ptr<FontInfo>> fonts;
@@ -249,9 +298,13 @@ int TextEngine::Width(const FontInfo& font, std::string_view utf8)
         return 0;
     if (font.marlett)
         return int(g_utf8_strlen(utf8.data(), gssize(utf8.size()))) * font.em;
+    int width = 0;
+    if (impl_->widths.Find(font, utf8, width))
+        return width;
     PangoLayout* layout = impl_->MakeLayout(font, utf8);
-    const int width = font.Scaled(impl_->LayoutWidth(layout));
+    width = font.Scaled(impl_->LayoutWidth(layout));
     g_object_unref(layout);
+    impl_->widths.Keep(font, utf8, width);
     return width;
 }
 
@@ -297,6 +350,17 @@ TextRaster TextEngine::Render(const FontInfo& font, std::string_view utf8)
             DrawMarlettGlyph(utf8[i], font.em, x, 0, raster);
         return raster;
     }
+    if (impl_->rasters.Find(font, utf8, raster))
+        return raster;
+    raster = RenderLaidOut(font, utf8);
+    impl_->rasters.Keep(font, utf8, raster);
+    return raster;
+}
+
+TextRaster TextEngine::RenderLaidOut(const FontInfo& font, std::string_view utf8)
+{
+    TextRaster raster;
+    raster.height = font.height;
     PangoLayout* layout = utf8.empty() ? nullptr : impl_->MakeLayout(font, utf8);
     raster.advance = layout ? font.Scaled(impl_->LayoutWidth(layout)) : 0;
     // Italic and bold glyphs reach past their advance.

@@ -76,6 +76,7 @@ public:
 
 private:
     TextEngine();
+    TextRaster RenderLaidOut(const FontInfo& font, std::string_view utf8);
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

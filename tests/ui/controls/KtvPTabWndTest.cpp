@@ -527,6 +527,85 @@ TEST_F(TabWndTest, CloseButtonFollowsTheSystemMenuAndClosesTheActiveWindow)
     (void)pClosable;
 }
 
+// --- painting --------------------------------------------------------------------------------------
+
+// The strip paints through a back buffer kept between paints: after each
+// change the window must look exactly as a new window made in the final
+// state, with nothing left of the earlier size or the earlier active tab.
+struct RepaintCase {
+    const char* name;
+    int style;
+    int nTabs;
+    CRect from;
+    CRect to;        // the window moved or sized to this
+    int clickTab;    // -1: none; else the tab the user clicks after the move
+    int location;
+};
+
+class TabRepaint : public TabWndTest, public ::testing::WithParamInterface<RepaintCase> {
+protected:
+    std::vector<COLORREF> ClientPixels()
+    {
+        CRect rect;
+        tabs->GetClientRect(rect);
+        std::vector<COLORREF> pixels;
+        for (int y = 0; y < rect.Height(); y++)
+            for (int x = 0; x < rect.Width(); x++)
+                pixels.push_back(ScreenPixel(tabs->GetSafeHwnd(), x, y));
+        return pixels;
+    }
+    void ClickTab(int iTab)
+    {
+        const CPoint pt = CentreOf(iTab);
+        Click(tabs->GetSafeHwnd(), pt.x, pt.y);
+    }
+};
+
+TEST_P(TabRepaint, LooksAsANewWindowOfTheFinalState)
+{
+    const RepaintCase& c = GetParam();
+    MakeTabs(c.style, c.nTabs, c.from, c.location);
+    Pump();
+    tabs->MoveWindow(c.to);
+    Pump();
+    if (c.clickTab >= 0)
+        ClickTab(c.clickTab);
+    Pump();
+    const std::vector<COLORREF> stepwise = ClientPixels();
+    tabs->DestroyWindow();
+    pages.clear();
+
+    MakeTabs(c.style, c.nTabs, c.to, c.location);
+    if (c.clickTab >= 0)
+        ClickTab(c.clickTab);
+    Pump();
+    const std::vector<COLORREF> fresh = ClientPixels();
+    ASSERT_EQ(fresh.size(), stepwise.size());
+    size_t differing = 0, first = fresh.size();
+    for (size_t i = 0; i < fresh.size(); i++) {
+        if (fresh[i] != stepwise[i] && differing++ == 0)
+            first = i;
+    }
+    const int width = c.to.Width();
+    EXPECT_EQ(0u, differing) << "first at (" << (first % width) << ", " << (first / width) << ")";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ChangesOfSizeAndTab, TabRepaint,
+    ::testing::Values(
+        RepaintCase{"Grown", CKtvPTabWnd::TABSTYLE_3D, 3, CRect(0, 0, 240, 140), CRect(0, 0, 380, 220), -1, 0},
+        RepaintCase{"Shrunk", CKtvPTabWnd::TABSTYLE_FLAT, 3, CRect(0, 0, 380, 220), CRect(0, 0, 220, 130), -1,
+                    0},
+        RepaintCase{"WiderOnly", CKtvPTabWnd::TABSTYLE_3D_SCROLLED, 4, CRect(0, 0, 200, 160),
+                    CRect(0, 0, 420, 160), -1, 0},
+        RepaintCase{"NoTabsGrown", CKtvPTabWnd::TABSTYLE_3D, 0, CRect(0, 0, 200, 100), CRect(0, 0, 360, 200), -1,
+                    0},
+        RepaintCase{"MovedThenOtherTab", CKtvPTabWnd::TABSTYLE_FLAT, 3, CRect(0, 0, 300, 180),
+                    CRect(20, 10, 320, 190), 2, 0},
+        RepaintCase{"GrownThenOtherTabAtTop", CKtvPTabWnd::TABSTYLE_3D, 3, CRect(0, 0, 260, 150),
+                    CRect(0, 0, 340, 200), 1, 1}),
+    [](const ::testing::TestParamInfo<RepaintCase>& info) { return std::string(info.param.name); });
+
 TEST_F(TabWndTest, SharedScrollBarFollowsTheListView)
 {
     MakeTabs(CKtvPTabWnd::TABSTYLE_FLAT_SHARED_SCROLL, 0, CRect(0, 0, 400, 200));

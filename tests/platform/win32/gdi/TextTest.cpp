@@ -348,3 +348,70 @@ TEST_F(TextFixture, AGivenAverageWidthStretchesTheFaceAcross)
     SelectObject(canvas.Dc(), font);
     DeleteObject(wide);
 }
+
+// The same short runs are measured and drawn again and again by repaints: a
+// run in one font never stands in for the same text in another, and a run
+// drawn again, after thousands of others, looks and measures as it did.
+TEST_F(TextFixture, ARunDrawnAgainMatchesItsFirstDrawingInEachFont)
+{
+    struct Variant {
+        const char* name;
+        HFONT font;
+    };
+    const Variant variants[] = {
+        {"Tahoma 13", MakeTextFont(-13, "Tahoma")},
+        {"Tahoma 13 bold", MakeTextFont(-13, "Tahoma", 0, FW_BOLD)},
+        {"Tahoma 13 underlined", MakeTextFont(-13, "Tahoma", 0, FW_NORMAL, true)},
+        {"Tahoma 20", MakeTextFont(-20, "Tahoma")},
+        {"Courier New 13", MakeTextFont(-13, "Courier New")},
+    };
+    const char* const run = "c123 Wide";
+    auto draw = [&](HFONT font, std::string& picture, SIZE& extent, int& boundaryTotal) {
+        canvas.Fill(kTextPaper);
+        SelectObject(canvas.Dc(), font);
+        TextOut(canvas.Dc(), 4, 4, run, int(std::strlen(run)));
+        picture.clear();
+        for (int y = 0; y < canvas.Height(); ++y)
+            for (int x = 0; x < canvas.Width(); ++x)
+                picture += canvas.At(x, y) == kTextPaper ? '.' : char('0' + GetGValue(canvas.At(x, y)) / 26);
+        extent = Extent(run);
+        // Measured character by character, apart from the whole run's extent.
+        std::vector<int> dx(std::strlen(run));
+        SIZE ignored{};
+        GetTextExtentExPoint(canvas.Dc(), run, int(dx.size()), 0, nullptr, dx.data(), &ignored);
+        boundaryTotal = dx.back();
+    };
+    std::vector<std::string> first(std::size(variants));
+    for (size_t i = 0; i < std::size(variants); ++i) {
+        SIZE extent{};
+        int total = 0;
+        draw(variants[i].font, first[i], extent, total);
+        EXPECT_EQ(total, extent.cx) << variants[i].name;
+        for (size_t j = 0; j < i; ++j)
+            EXPECT_TRUE(first[j] != first[i]) << variants[j].name << " and " << variants[i].name << " look alike";
+    }
+
+    // Enough other runs to outgrow anything kept of the first drawings.
+    auto expectAsFirst = [&](size_t v, const char* when) {
+        std::string picture;
+        SIZE extent{};
+        int total = 0;
+        draw(variants[v].font, picture, extent, total);
+        EXPECT_TRUE(first[v] == picture) << variants[v].name << ", drawn again " << when;
+        EXPECT_EQ(total, extent.cx) << variants[v].name;
+    };
+    for (int i = 0; i < 12000; ++i) {
+        const std::string other = "r" + std::to_string(i);
+        TextOut(canvas.Dc(), 4, 40, other.c_str(), int(other.size()));
+        Extent(other.c_str());
+        if (i == 6000) {
+            for (size_t v = std::size(variants); v-- > 0;)
+                expectAsFirst(v, "in the other order");
+        }
+    }
+    for (size_t v = 0; v < std::size(variants); ++v)
+        expectAsFirst(v, "after many other runs");
+    SelectObject(canvas.Dc(), font);
+    for (const Variant& variant : variants)
+        DeleteObject(variant.font);
+}
