@@ -3,6 +3,7 @@
 // of the flat edit, vertical bars, stored records and moves between bars.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "platform/mfc/CMemFile.h"
 #include "platform/display/Display.h"
 #include "platform/mfc/afxmsg.h"
+#include "platform/win32/user/PaintSelfCheck.h"
 #include "resources/resource.h"
 #include "ui/commandbars/KtvPStatusBar.h"
 #include "tests/support/ui/KtvUiTestSetup.h"
@@ -295,6 +297,55 @@ TEST_F(BoxButtonTest, EnterInTheFlatEditPostsTheCommand)
     pCombo->m_pWndEdit->GetWindowText(typed);
     EXPECT_EQ(typed.GetLength(), 7);
     EXPECT_EQ(pCombo->m_strEdit, typed);
+}
+
+// A drop-down list draws its text on the bar itself: whatever the program
+// does to its items and choice, and a choice copied to the same box on
+// another bar, is drawn at once, the bars the same as drawn afresh.
+TEST_F(BoxButtonTest, AFlatListShowsEveryChangeOfItsTextAtOnce)
+{
+    auto* pFirst = NewCombo(CBS_DROPDOWNLIST);
+    auto* pSecond = NewCombo(CBS_DROPDOWNLIST);
+    BarWith(pFirst, 0xE820);
+    BarWith(pSecond, 0xE821);
+    ASSERT_EQ(pFirst->m_pWndEdit, nullptr);
+    const struct {
+        const char* what;
+        std::function<void()> change;
+        const char* shown;
+    } cases[] = {
+        {"emptied", [&] { pFirst->RemoveAllItems(); }, ""},
+        {"one item added to the empty box", [&] { pFirst->AddItem("TarnSample", 0); }, "TarnSample"},
+        {"emptied and given another", [&] {
+             pFirst->RemoveAllItems();
+             pFirst->AddItem("Provider Error", 0);
+             pFirst->SelectItem(0, FALSE);
+         }, "Provider Error"},
+        {"items listed, the second chosen", [&] {
+             pFirst->RemoveAllItems();
+             pFirst->AddItem("master", 1);
+             pFirst->AddItem("model", 2);
+             pFirst->SelectItem(1, FALSE);
+         }, "model"},
+        {"chosen by its text", [&] { pFirst->SelectItemByText("master"); }, "master"},
+        {"chosen in the other bar's box", [&] {
+             pSecond->m_pWndCombo->SetCurSel(1);
+             pSecond->NotifyCommand(CBN_SELENDOK);
+         }, "model"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Pump();
+        c.change();
+        Pump();
+        EXPECT_STREQ(pFirst->m_strEdit, c.shown);
+        const tw::user::PaintCheckResult result = tw::user::CheckScreenAgainstFreshPaint();
+        EXPECT_TRUE(result.checked);
+        std::string faults;
+        for (const std::string& fault : result.faults)
+            faults += fault + "\n";
+        EXPECT_EQ(faults, "");
+    }
 }
 
 TEST_F(BoxButtonTest, OnAVerticalBarABoxIsAPlainButton)
