@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/mfc/CArchive.h"
@@ -101,6 +102,15 @@ protected:
         pBar->AdjustLayout();
         Pump();
         return pBar;
+    }
+    // The same box on two bars, as a command's box on two toolbars.
+    std::pair<CKtvPToolbarComboBoxButton*, CKtvPToolbarComboBoxButton*> ComboOnTwoBars(DWORD dwStyle)
+    {
+        auto* pFirst = NewCombo(dwStyle);
+        auto* pSecond = NewCombo(dwStyle);
+        BarWith(pFirst, 0xE820);
+        BarWith(pSecond, 0xE821);
+        return {pFirst, pSecond};
     }
     static CKtvPToolbarComboBoxButton* NewCombo(DWORD dwStyle, int iImage = -1)
     {
@@ -218,10 +228,7 @@ TEST_F(BoxButtonTest, FlatComboHidesTheRealBoxAndLaysTheEditOverItsText)
 
 TEST_F(BoxButtonTest, TypingInOneFlatComboReachesEveryComboOfTheCommand)
 {
-    auto* pFirst = NewCombo(CBS_DROPDOWN);
-    auto* pSecond = NewCombo(CBS_DROPDOWN);
-    BarWith(pFirst, 0xE820);
-    BarWith(pSecond, 0xE821);
+    auto [pFirst, pSecond] = ComboOnTwoBars(CBS_DROPDOWN);
     ASSERT_NE(pFirst->m_pWndEdit, nullptr);
     pFirst->m_pWndEdit->SetWindowText("");
     PumpFiltered();
@@ -304,10 +311,7 @@ TEST_F(BoxButtonTest, EnterInTheFlatEditPostsTheCommand)
 // another bar, is drawn at once, the bars the same as drawn afresh.
 TEST_F(BoxButtonTest, AFlatListShowsEveryChangeOfItsTextAtOnce)
 {
-    auto* pFirst = NewCombo(CBS_DROPDOWNLIST);
-    auto* pSecond = NewCombo(CBS_DROPDOWNLIST);
-    BarWith(pFirst, 0xE820);
-    BarWith(pSecond, 0xE821);
+    auto [pFirst, pSecond] = ComboOnTwoBars(CBS_DROPDOWNLIST);
     ASSERT_EQ(pFirst->m_pWndEdit, nullptr);
     const struct {
         const char* what;

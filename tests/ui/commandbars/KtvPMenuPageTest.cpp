@@ -147,6 +147,18 @@ protected:
         CKtvPMenuBar::m_bMenuShadows = TRUE;
     }
 
+    // The sheet open on its Toolbars page, where user toolbars can be made.
+    template <class Sheet>
+    Sheet* OpenToolbarsPage(Sheet* pSheet)
+    {
+        pSheet->EnableUserDefinedToolbars();
+        EXPECT_TRUE(pSheet->Create());
+        pSheet->SetWindowPos(nullptr, 60, 120, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+        EXPECT_TRUE(pSheet->SetActivePage(1));
+        Pump();
+        return pSheet;
+    }
+
     CKtvPToolbarCustomize* OpenSheet()
     {
         auto* pSheet = new CKtvPToolbarCustomize(frame, TRUE);
@@ -305,12 +317,7 @@ TEST_F(MenuPageTest, ContextMenuOpensAsAPopupAndReopensWhereItWas)
 
 TEST_F(MenuPageTest, UserToolbarsAreCreatedRenamedAndDeletedThroughTheFrame)
 {
-    auto* pSheet = new CKtvPToolbarCustomize(frame, TRUE);
-    pSheet->EnableUserDefinedToolbars();
-    ASSERT_TRUE(pSheet->Create());
-    pSheet->SetWindowPos(nullptr, 60, 120, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
-    ASSERT_TRUE(pSheet->SetActivePage(1));
-    Pump();
+    CKtvPToolbarCustomize* pSheet = OpenToolbarsPage(new CKtvPToolbarCustomize(frame, TRUE));
     CKtvPToolbarsPage* pPage = pSheet->m_pToolbarsPage;
     const auto listed = [&] {
         std::vector<std::string> names;
@@ -397,12 +404,7 @@ public:
 // becomes a new bar.
 TEST_F(MenuPageTest, NewOpensTheToolbarNameDialogByItsKeyAndByAClick)
 {
-    auto* pSheet = new IdleWatchedSheet(frame);
-    pSheet->EnableUserDefinedToolbars();
-    ASSERT_TRUE(pSheet->Create());
-    pSheet->SetWindowPos(nullptr, 60, 120, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
-    ASSERT_TRUE(pSheet->SetActivePage(1));
-    Pump();
+    IdleWatchedSheet* pSheet = OpenToolbarsPage(new IdleWatchedSheet(frame));
     CKtvPToolbarsPage* pPage = pSheet->m_pToolbarsPage;
     const char* name = nullptr;
     static_cast<UserBarsFrame*>(frame)->onEnterIdle = [&](HWND hDialog) {
