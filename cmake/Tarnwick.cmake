@@ -62,12 +62,13 @@ function(tw_library name)
   endif()
 endfunction()
 
-# tw_test(NAME LIBS libs...)
+# tw_test(NAME [TIMEOUT seconds] LIBS libs...)
 # A GoogleTest executable of the .cpp files in the calling folder, with the
 # shared test main (each test process in its own temporary working directory,
 # registry file and headless display), discovered by CTest when the tests run.
+# TIMEOUT gives each test longer than the usual 120 s.
 function(tw_test name)
-  cmake_parse_arguments(TW "" "" "LIBS" ${ARGN})
+  cmake_parse_arguments(TW "" "TIMEOUT" "LIBS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
   if(NOT sources)
     return()  # a folder whose first test is still being written
@@ -84,6 +85,9 @@ function(tw_test name)
     set(timeout 1200)
   elseif(TARNWICK_SANITIZE)
     set(timeout 900)
+  endif()
+  if(TW_TIMEOUT AND timeout LESS TW_TIMEOUT)
+    set(timeout ${TW_TIMEOUT})
   endif()
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST

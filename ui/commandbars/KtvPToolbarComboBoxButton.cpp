@@ -171,6 +171,7 @@ void CKtvPToolbarComboBoxButton::CopyFrom(const CKtvPToolbarButton& s)
 
 int CKtvPToolbarComboBoxButton::AddItem(LPCTSTR lpszItem, DWORD_PTR dwData)
 {
+    const ShownText shownBefore = Shown();
     if (m_strEdit.IsEmpty()) {
         m_strEdit = lpszItem;
         SetTextIfDifferent(m_pWndEdit, m_strEdit);
@@ -196,6 +197,7 @@ int CKtvPToolbarComboBoxButton::AddItem(LPCTSTR lpszItem, DWORD_PTR dwData)
         m_pWndCombo->SetItemData(iWnd, dwData);
         m_pWndCombo->SetEditSel(-1, 0);
     }
+    RedrawIfChanged(shownBefore);
     return (int)m_lstItems.GetCount() - 1;
 }
 
@@ -223,6 +225,7 @@ DWORD_PTR CKtvPToolbarComboBoxButton::GetItemData(int iIndex) const
 
 void CKtvPToolbarComboBoxButton::RemoveAllItems()
 {
+    const ShownText shownBefore = Shown();
     m_lstItems.RemoveAll();
     ClearData();
     m_lstItemData.RemoveAll();
@@ -232,6 +235,7 @@ void CKtvPToolbarComboBoxButton::RemoveAllItems()
     m_iSelIndex = -1;
     m_strEdit.Empty();
     SetTextIfDifferent(m_pWndEdit, m_strEdit);
+    RedrawIfChanged(shownBefore);
 }
 
 int CKtvPToolbarComboBoxButton::GetCount() const { return (int)m_lstItems.GetCount(); }
@@ -244,11 +248,16 @@ BOOL CKtvPToolbarComboBoxButton::SelectItem(int iIndex, BOOL bNotify)
     if (!HasCombo())
         return TRUE;
 
+    const ShownText shownBefore = Shown();
     m_pWndCombo->GetLBText(iIndex, m_strEdit);
     SetTextIfDifferent(m_pWndEdit, m_strEdit);
-    if (m_pWndCombo->GetCurSel() == iIndex)
+    if (m_pWndCombo->GetCurSel() == iIndex) {
+        RedrawIfChanged(shownBefore);
         return TRUE;
-    if (m_pWndCombo->SetCurSel(iIndex) == CB_ERR)
+    }
+    const BOOL bSelected = m_pWndCombo->SetCurSel(iIndex) != CB_ERR;
+    RedrawIfChanged(shownBefore);
+    if (!bSelected)
         return FALSE;
     if (bNotify)
         NotifyCommand(CBN_SELENDOK);
@@ -268,6 +277,23 @@ BOOL CKtvPToolbarComboBoxButton::SelectItemByText(LPCTSTR lpszText)
 int CKtvPToolbarComboBoxButton::Compare(LPCTSTR lpszItem1, LPCTSTR lpszItem2)
 {
     return strcmp(lpszItem1, lpszItem2);
+}
+
+// The flat box draws its text on the bar, so the bar knows of no change to
+// it unless told: a new text or choice is drawn again here.
+CKtvPToolbarComboBoxButton::ShownText CKtvPToolbarComboBoxButton::Shown() const
+{
+    return {m_strEdit, HasCombo() ? m_pWndCombo->GetCurSel() : m_iSelIndex};
+}
+
+void CKtvPToolbarComboBoxButton::RedrawIfChanged(const ShownText& before)
+{
+    if (!m_bFlat || !HasCombo() || m_rectCombo.IsRectEmpty())
+        return;
+    const ShownText now = Shown();
+    if (now.strText == before.strText && now.iSel == before.iSel)
+        return;
+    m_pWndCombo->GetParent()->InvalidateRect(m_rectCombo);
 }
 
 // --- windows -------------------------------------------------------------------------------------

@@ -90,6 +90,13 @@ protected:
     // Disabled: in customise mode when not editable, else by its style.
     BOOL IsDisabled() const;
     void OnEditChange();
+
+    struct ShownText {
+        CString strText;
+        int iSel;
+    };
+    ShownText Shown() const;
+    void RedrawIfChanged(const ShownText& before);
 };
 
 // The flat edit over an editable combo's text area.

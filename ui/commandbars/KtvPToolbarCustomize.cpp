@@ -34,6 +34,7 @@ CKtvPToolbarCustomize* CKtvPToolbarCustomize::m_pCustomizeSheet = nullptr;
 BEGIN_MESSAGE_MAP(CKtvPToolbarCustomize, CPropertySheet)
     ON_WM_CREATE()
     ON_MESSAGE(WM_HELP, OnHelp)
+    ON_MESSAGE(WM_ENTERIDLE, OnEnterIdle)
     ON_WM_CONTEXTMENU()
 END_MESSAGE_MAP()
 
@@ -219,6 +220,15 @@ BOOL CKtvPToolbarCustomize::OnCommand(WPARAM wParam, LPARAM lParam)
     default:
         return CPropertySheet::OnCommand(wParam, lParam);
     }
+}
+
+// A dialog the sheet opens (a toolbar's name, a question) waits for input:
+// the frame hears of it as of its own dialogs, so its idle work goes on.
+LRESULT CKtvPToolbarCustomize::OnEnterIdle(WPARAM wParam, LPARAM lParam)
+{
+    if (HWND hWndOwner = ::GetWindow(m_hWnd, GW_OWNER))
+        ::SendMessage(hWndOwner, WM_ENTERIDLE, wParam, lParam);
+    return Default();
 }
 
 LRESULT CKtvPToolbarCustomize::OnHelp(WPARAM, LPARAM lParam)

@@ -115,6 +115,7 @@ protected:
 
     int OnCreate(LPCREATESTRUCT lpCreateStruct);
     LRESULT OnHelp(WPARAM wParam, LPARAM lParam);
+    LRESULT OnEnterIdle(WPARAM wParam, LPARAM lParam);
     void OnContextMenu(CWnd* pWnd, CPoint point);
     DECLARE_MESSAGE_MAP()
 

@@ -320,8 +320,11 @@ bool InputRouter::RouteKey(const tw::display::InputEvent& event)
     }
     // The queue is the focus thread's; the window is bound when the thread reads the key.
     auto queue = KeyboardQueue(&input.target);
-    if (!queue)
+    if (!queue) {
+        // No window takes it, yet the key went down or up.
+        FollowKey(input);
         return false;
+    }
     queue->PostInput(input);
     return true;
 }
@@ -560,8 +563,6 @@ bool InputRouter::TranslateKey(const RawInput& input, MSG* msg, bool remove)
 {
     namespace d = input_router_detail;
     HWND hwnd = input.target;
-    if (!IsWindow(hwnd))
-        return false;
     const bool altDown = input.altDown;
     const bool ctrlDown = input.ctrlDown;
     // With no focus the active window gets its keys as system keys.
@@ -578,22 +579,31 @@ bool InputRouter::TranslateKey(const RawInput& input, MSG* msg, bool remove)
         lParam |= 1 << 30;
     if (!input.down)
         lParam |= static_cast<LPARAM>(1u << 31);
-    if (remove) {
-        std::lock_guard lock(mutex_);
-        BYTE& state = syncKeys_[input.vk];
-        if (input.down && !(state & 0x80))
-            state ^= 1;  // the toggle bit flips on each fresh press
-        state = static_cast<BYTE>((state & 1) | (input.down ? 0x80 : 0));
-        const auto generic = [&](UINT vk, UINT left, UINT right) {
-            if (input.vk == left || input.vk == right)
-                syncKeys_[vk] = static_cast<BYTE>((syncKeys_[vk] & 1) | ((syncKeys_[left] | syncKeys_[right]) & 0x80));
-        };
-        generic(VK_SHIFT, VK_LSHIFT, VK_RSHIFT);
-        generic(VK_CONTROL, VK_LCONTROL, VK_RCONTROL);
-        generic(VK_MENU, VK_LMENU, VK_RMENU);
-    }
+    // A key whose window went before it was read is dropped, peeked or not,
+    // but it changed state all the same.
+    const bool windowGone = !IsWindow(hwnd);
+    if (remove || windowGone)
+        FollowKey(input);
+    if (windowGone)
+        return false;
     *msg = MSG{hwnd, message, input.vk, static_cast<LPARAM>(static_cast<DWORD>(lParam)), input.time, CursorPos()};
     return true;
+}
+
+void InputRouter::FollowKey(const RawInput& input)
+{
+    std::lock_guard lock(mutex_);
+    BYTE& state = syncKeys_[input.vk];
+    if (input.down && !(state & 0x80))
+        state ^= 1;  // the toggle bit flips on each fresh press
+    state = static_cast<BYTE>((state & 1) | (input.down ? 0x80 : 0));
+    const auto generic = [&](UINT vk, UINT left, UINT right) {
+        if (input.vk == left || input.vk == right)
+            syncKeys_[vk] = static_cast<BYTE>((syncKeys_[vk] & 1) | ((syncKeys_[left] | syncKeys_[right]) & 0x80));
+    };
+    generic(VK_SHIFT, VK_LSHIFT, VK_RSHIFT);
+    generic(VK_CONTROL, VK_LCONTROL, VK_RCONTROL);
+    generic(VK_MENU, VK_LMENU, VK_RMENU);
 }
 
 bool InputRouter::TranslateChar(const RawInput& input, MSG* msg)

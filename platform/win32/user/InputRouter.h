@@ -60,6 +60,7 @@ private:
     WPARAM MouseKeys(unsigned modifiers);
     bool TranslateMouse(const RawInput& input, MSG* msg, bool remove);
     bool TranslateKey(const RawInput& input, MSG* msg, bool remove);
+    void FollowKey(const RawInput& input);  // the key's state as its message is read
     bool TranslateChar(const RawInput& input, MSG* msg);
     UINT DoubleClickMessage(HWND hwnd, int hit, const RawInput& input, bool remove);
     void TrackLeaveAndHover(HWND hwnd, int hit, POINT screenPt);

@@ -47,8 +47,10 @@ std::vector<std::string> OpenAndClose(const std::vector<MenuDialog>& dialogs, co
 
 // Each dialog in front and centred, drawn without black or magenta areas,
 // and after Esc nothing of it left: where it was, the screen is again as it
-// was before it opened (`before`, then each dialog's closed screen).
-void ExpectCentredAndGone(const fs::path& folder, const std::vector<MenuDialog>& dialogs, std::string before)
+// was before it opened (`before`, then each dialog's closed screen). A
+// dialog is at least `minHeight` pixels high.
+void ExpectCentredAndGone(const fs::path& folder, const std::vector<MenuDialog>& dialogs, std::string before,
+                          int minHeight = 100)
 {
     for (const MenuDialog& dialog : dialogs) {
         SCOPED_TRACE(dialog.name);
@@ -62,7 +64,7 @@ void ExpectCentredAndGone(const fs::path& folder, const std::vector<MenuDialog>&
         const DesktopArea area = ShownArea(open, closed);
         ASSERT_FALSE(area.Empty()) << "the dialog was not drawn";
         EXPECT_GT(area.right - area.left, 150);
-        EXPECT_GT(area.bottom - area.top, 100);
+        EXPECT_GT(area.bottom - area.top, minHeight);
         EXPECT_NEAR(area.CentreX(), 640, 4) << "left " << area.left << ", right " << area.right;
         EXPECT_NEAR(area.CentreY(), 512, 4) << "top " << area.top << ", bottom " << area.bottom;
         const int pixels = (area.right - area.left) * (area.bottom - area.top);
@@ -150,6 +152,49 @@ TEST_F(DesktopDialogsTest, ResultMenu)
         },
         kResult, "Tarnwick - [(embedded) - Untitled_1 - (select 1 as a u...)]",
         {"close", "see   &No", "key n", "end"});
+}
+
+// The Toolbar Name dialog over the Customize sheet's Toolbars page: New...
+// by its key opens it centred and whole, Esc closes it leaving the sheet
+// as it was; New... by a click opens it again, and a name typed and OK
+// make a new toolbar, listed on the page and floating in front, that stays
+// when the sheet is closed.
+TEST_F(DesktopDialogsTest, TheToolbarNameDialogOpensOverTheCustomizeSheetAndMakesAToolbar)
+{
+    const DesktopRun run = Run(Steps(kLogOn, {
+        "key alt+t",
+        "see window: ",
+        "key c",
+        "see active: Customize",
+        "key ctrl+Tab",  // the Toolbars page
+        "see   Rena&me...",
+        "shot toolbars.xwd",
+        "key alt+n",
+        "see active: Toolbar Name",
+        "shot toolbar-name.xwd",
+        "key Escape",
+        "gone window: Toolbar Name",
+        "see active: Customize",
+        "shot toolbar-name-closed.xwd",
+        "click 755 499",  // New...
+        "see active: Toolbar Name",
+        "type Results",
+        "key Return",
+        "gone window: Toolbar Name",
+        "see     item: Results",
+        "see active: Results",  // the new bar, floating in front
+        "shot created.xwd",
+        "click 813 659",  // Close
+        "gone window: Customize",
+        "see window: Results",
+        "shot customize-closed.xwd",
+        "close",
+        "end",
+    }));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    // Centred on the sheet, itself centred on the main window; a low one.
+    ExpectCentredAndGone(folder, {{"toolbar-name", "", "", "Toolbar Name"}}, "toolbars.xwd", 90);
+    ExpectPaintClean(run);
 }
 
 }  // namespace

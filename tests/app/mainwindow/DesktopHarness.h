@@ -259,7 +259,7 @@ struct DesktopRun {
 };
 
 // Whether a difference found by the paint self-check fails the run.
-constexpr bool kPaintDifferencesFail = false;
+constexpr bool kPaintDifferencesFail = true;
 
 // The paint self-check's findings, each with the step it followed.
 inline std::vector<std::string> PaintFaults(const DesktopRun& run)

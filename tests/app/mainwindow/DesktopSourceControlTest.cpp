@@ -61,10 +61,14 @@ std::vector<std::string> SourceControlItem(int nPosition)
 {
     // Each click is rested on first a pixel beside it: a move to where the
     // pointer already is would keep the driver waiting for it to happen.
+    // Each menu is let settle before the pointer goes into it: one still
+    // unfolding on a loaded machine does not take clicks yet.
     const std::string y = std::to_string(145 + 22 * (nPosition - 1));
     return {
         "hover 304 27", "click 305 27",    // Tools
+        "shot tools.xwd",
         "hover 349 144", "click 350 144",  // Source Control
+        "shot source-control.xwd",
         "hover 495 142", "click 496 142",  // its chevron
         "shot menu.xwd",
         "hover 529 " + y, "click 530 " + y,

@@ -21,7 +21,9 @@ const std::vector<std::string> kCustomersMenu = {
     "key Right",
     "key Down Right",  // its User Table folder, open
     "key Down",
+    "shot tree.xwd",   // the folder listed, the screen settled
     "rclick 140 210",  // dbo.Customers
+    "shot popup.xwd",  // its menu up and drawn before a click goes into it
 };
 
 // Table/Option... shows its three check boxes; Drop asks before it removes

@@ -3,13 +3,16 @@
 // of the flat edit, vertical bars, stored records and moves between bars.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/mfc/CArchive.h"
 #include "platform/mfc/CMemFile.h"
 #include "platform/display/Display.h"
 #include "platform/mfc/afxmsg.h"
+#include "platform/win32/user/PaintSelfCheck.h"
 #include "resources/resource.h"
 #include "ui/commandbars/KtvPStatusBar.h"
 #include "tests/support/ui/KtvUiTestSetup.h"
@@ -99,6 +102,15 @@ protected:
         pBar->AdjustLayout();
         Pump();
         return pBar;
+    }
+    // The same box on two bars, as a command's box on two toolbars.
+    std::pair<CKtvPToolbarComboBoxButton*, CKtvPToolbarComboBoxButton*> ComboOnTwoBars(DWORD dwStyle)
+    {
+        auto* pFirst = NewCombo(dwStyle);
+        auto* pSecond = NewCombo(dwStyle);
+        BarWith(pFirst, 0xE820);
+        BarWith(pSecond, 0xE821);
+        return {pFirst, pSecond};
     }
     static CKtvPToolbarComboBoxButton* NewCombo(DWORD dwStyle, int iImage = -1)
     {
@@ -216,10 +228,7 @@ TEST_F(BoxButtonTest, FlatComboHidesTheRealBoxAndLaysTheEditOverItsText)
 
 TEST_F(BoxButtonTest, TypingInOneFlatComboReachesEveryComboOfTheCommand)
 {
-    auto* pFirst = NewCombo(CBS_DROPDOWN);
-    auto* pSecond = NewCombo(CBS_DROPDOWN);
-    BarWith(pFirst, 0xE820);
-    BarWith(pSecond, 0xE821);
+    auto [pFirst, pSecond] = ComboOnTwoBars(CBS_DROPDOWN);
     ASSERT_NE(pFirst->m_pWndEdit, nullptr);
     pFirst->m_pWndEdit->SetWindowText("");
     PumpFiltered();
@@ -295,6 +304,52 @@ TEST_F(BoxButtonTest, EnterInTheFlatEditPostsTheCommand)
     pCombo->m_pWndEdit->GetWindowText(typed);
     EXPECT_EQ(typed.GetLength(), 7);
     EXPECT_EQ(pCombo->m_strEdit, typed);
+}
+
+// A drop-down list draws its text on the bar itself: whatever the program
+// does to its items and choice, and a choice copied to the same box on
+// another bar, is drawn at once, the bars the same as drawn afresh.
+TEST_F(BoxButtonTest, AFlatListShowsEveryChangeOfItsTextAtOnce)
+{
+    auto [pFirst, pSecond] = ComboOnTwoBars(CBS_DROPDOWNLIST);
+    ASSERT_EQ(pFirst->m_pWndEdit, nullptr);
+    const struct {
+        const char* what;
+        std::function<void()> change;
+        const char* shown;
+    } cases[] = {
+        {"emptied", [&] { pFirst->RemoveAllItems(); }, ""},
+        {"one item added to the empty box", [&] { pFirst->AddItem("TarnSample", 0); }, "TarnSample"},
+        {"emptied and given another", [&] {
+             pFirst->RemoveAllItems();
+             pFirst->AddItem("Provider Error", 0);
+             pFirst->SelectItem(0, FALSE);
+         }, "Provider Error"},
+        {"items listed, the second chosen", [&] {
+             pFirst->RemoveAllItems();
+             pFirst->AddItem("master", 1);
+             pFirst->AddItem("model", 2);
+             pFirst->SelectItem(1, FALSE);
+         }, "model"},
+        {"chosen by its text", [&] { pFirst->SelectItemByText("master"); }, "master"},
+        {"chosen in the other bar's box", [&] {
+             pSecond->m_pWndCombo->SetCurSel(1);
+             pSecond->NotifyCommand(CBN_SELENDOK);
+         }, "model"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Pump();
+        c.change();
+        Pump();
+        EXPECT_STREQ(pFirst->m_strEdit, c.shown);
+        const tw::user::PaintCheckResult result = tw::user::CheckScreenAgainstFreshPaint();
+        EXPECT_TRUE(result.checked);
+        std::string faults;
+        for (const std::string& fault : result.faults)
+            faults += fault + "\n";
+        EXPECT_EQ(faults, "");
+    }
 }
 
 TEST_F(BoxButtonTest, OnAVerticalBarABoxIsAPlainButton)

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -75,8 +76,11 @@ public:
             return reinterpret_cast<LRESULT>(m_Impl.CreateNewToolbar(reinterpret_cast<LPCTSTR>(lParam)));
         if (message == KTVM_DELETETOOLBAR)
             return m_Impl.DeleteToolbar(reinterpret_cast<CKtvPToolBar*>(lParam));
+        if (message == WM_ENTERIDLE && wParam == MSGF_DIALOGBOX && onEnterIdle)
+            onEnterIdle(reinterpret_cast<HWND>(lParam));
         return CKtvPMDIFrameWnd::WindowProc(message, wParam, lParam);
     }
+    std::function<void(HWND)> onEnterIdle;  // a dialog it owns waits for input
 };
 
 // Fills the Toolbar Name dialog with a name and presses OK as soon as it opens.
@@ -141,6 +145,18 @@ protected:
         delete contextMenus;
         CKtvPPopupMenu::m_nAnimationType = animationSaved;
         CKtvPMenuBar::m_bMenuShadows = TRUE;
+    }
+
+    // The sheet open on its Toolbars page, where user toolbars can be made.
+    template <class Sheet>
+    Sheet* OpenToolbarsPage(Sheet* pSheet)
+    {
+        pSheet->EnableUserDefinedToolbars();
+        EXPECT_TRUE(pSheet->Create());
+        pSheet->SetWindowPos(nullptr, 60, 120, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+        EXPECT_TRUE(pSheet->SetActivePage(1));
+        Pump();
+        return pSheet;
     }
 
     CKtvPToolbarCustomize* OpenSheet()
@@ -301,12 +317,7 @@ TEST_F(MenuPageTest, ContextMenuOpensAsAPopupAndReopensWhereItWas)
 
 TEST_F(MenuPageTest, UserToolbarsAreCreatedRenamedAndDeletedThroughTheFrame)
 {
-    auto* pSheet = new CKtvPToolbarCustomize(frame, TRUE);
-    pSheet->EnableUserDefinedToolbars();
-    ASSERT_TRUE(pSheet->Create());
-    pSheet->SetWindowPos(nullptr, 60, 120, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
-    ASSERT_TRUE(pSheet->SetActivePage(1));
-    Pump();
+    CKtvPToolbarCustomize* pSheet = OpenToolbarsPage(new CKtvPToolbarCustomize(frame, TRUE));
     CKtvPToolbarsPage* pPage = pSheet->m_pToolbarsPage;
     const auto listed = [&] {
         std::vector<std::string> names;
@@ -359,6 +370,86 @@ TEST_F(MenuPageTest, UserToolbarsAreCreatedRenamedAndDeletedThroughTheFrame)
     }
     EXPECT_EQ(frame->m_Impl.GetUserToolBarByIndex(0), nullptr);
     EXPECT_EQ(listed(), before);
+    pSheet->DestroyWindow();
+    Pump();
+}
+
+}  // namespace
+
+namespace {
+
+// A dialog over the sheet that waits for input is the frame's to hear of,
+// as its own dialogs are; one the frame did not hear of is cancelled here
+// rather than left waiting.
+class IdleWatchedSheet : public CKtvPToolbarCustomize {
+public:
+    explicit IdleWatchedSheet(CFrameWnd* pFrame) : CKtvPToolbarCustomize(pFrame, TRUE) {}
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        const int heardBefore = heardByFrame;
+        const LRESULT result = CKtvPToolbarCustomize::WindowProc(message, wParam, lParam);
+        if (message == WM_ENTERIDLE && heardByFrame == heardBefore) {
+            unheard++;
+            ::PostMessage(reinterpret_cast<HWND>(lParam), WM_COMMAND, IDCANCEL, 0);
+        }
+        return result;
+    }
+    int heardByFrame = 0;
+    int unheard = 0;
+};
+
+// New... is reached as a user reaches it: by its mnemonic with the focus on
+// the sheet's tabs, and by a click. The Toolbar Name dialog opens over the
+// sheet, the frame hears that it waits and gives the name, and the name
+// becomes a new bar.
+TEST_F(MenuPageTest, NewOpensTheToolbarNameDialogByItsKeyAndByAClick)
+{
+    IdleWatchedSheet* pSheet = OpenToolbarsPage(new IdleWatchedSheet(frame));
+    CKtvPToolbarsPage* pPage = pSheet->m_pToolbarsPage;
+    const char* name = nullptr;
+    static_cast<UserBarsFrame*>(frame)->onEnterIdle = [&](HWND hDialog) {
+        pSheet->heardByFrame++;
+        HWND hName = ::GetDlgItem(hDialog, 16516);
+        if (hName == nullptr || name == nullptr)
+            return;
+        ::SetWindowText(hName, name);
+        ::PostMessage(hDialog, WM_COMMAND, IDOK, 0);
+    };
+    // The program's loop: the window's filters first, as CWinThread does.
+    const auto pumpFiltered = [&] {
+        MSG msg;
+        while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            if (CWnd::WalkPreTranslateTree(frame->GetSafeHwnd(), &msg))
+                continue;
+            ::TranslateMessage(&msg);
+            ::DispatchMessage(&msg);
+        }
+    };
+    const auto bar = [&](int i) {
+        CString strName;
+        if (CKtvPToolBar* pBar = frame->m_Impl.GetUserToolBarByIndex(i))
+            pBar->GetWindowText(strName);
+        return std::string(static_cast<LPCTSTR>(strName));
+    };
+
+    name = "Keyed";
+    pSheet->GetTabControl()->SetFocus();
+    input.KeyDown(VK_MENU);
+    input.KeyStroke('N');
+    input.KeyUp(VK_MENU);
+    pumpFiltered();
+    EXPECT_EQ(bar(0), "Keyed");
+
+    name = "Clicked";
+    HWND hNew = ::GetDlgItem(pPage->GetSafeHwnd(), 16615);
+    ASSERT_NE(hNew, nullptr);
+    CRect rect;
+    ::GetClientRect(hNew, &rect);
+    Click(hNew, rect.CenterPoint().x, rect.CenterPoint().y);
+    pumpFiltered();
+    EXPECT_EQ(bar(1), "Clicked");
+    EXPECT_EQ(pSheet->unheard, 0) << "a dialog over the sheet waited unheard by the frame";
+    static_cast<UserBarsFrame*>(frame)->onEnterIdle = nullptr;
     pSheet->DestroyWindow();
     Pump();
 }

@@ -100,6 +100,61 @@ TEST_F(KeyboardTest, KeyStateFollowsTheMessagesRead)
     EXPECT_EQ(GetKeyState(VK_CAPITAL) & 1, 0);
 }
 
+// The keyboard's state follows the keys even when the window they were
+// typed into is destroyed before the thread reads them and no other window
+// of the thread has the focus: a key let go then is not left down for the
+// windows that read the state afterwards.
+TEST_F(KeyboardTest, KeysForAWindowGoneBeforeTheyAreReadStillChangeTheKeyState)
+{
+    ShowWindow(main, SW_HIDE);
+    enum class Gone { BeforeQueued, AfterQueued, AfterQueuedThenPeeked };
+    const struct {
+        UINT vk;
+        Gone gone;
+    } cases[] = {
+        {VK_CONTROL, Gone::BeforeQueued},
+        {VK_CONTROL, Gone::AfterQueued},
+        {VK_SHIFT, Gone::AfterQueued},
+        {'A', Gone::AfterQueued},
+        // Looked at without removing, as an idle loop does, before it is read.
+        {VK_CONTROL, Gone::AfterQueuedThenPeeked},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.vk << " gone " << static_cast<int>(c.gone));
+        HWND typedInto = MakeFrame("typed into", RECT{150, 150, 350, 250});
+        Pump();
+        ASSERT_EQ(GetFocus(), typedInto);
+        input.KeyDown(c.vk);
+        Pump();
+        ASSERT_TRUE(GetKeyState(c.vk) & 0x8000);
+        input.KeyUp(c.vk);
+        MSG peeked;
+        if (c.gone != Gone::BeforeQueued) {
+            // The key-up reaches the window's queue, still unread.
+            ASSERT_TRUE(PeekMessage(&peeked, nullptr, WM_KEYUP, WM_KEYUP, PM_NOREMOVE));
+            ASSERT_EQ(peeked.hwnd, typedInto);
+        }
+        DestroyWindow(typedInto);
+        ASSERT_EQ(GetActiveWindow(), nullptr);
+        if (c.gone == Gone::AfterQueuedThenPeeked)
+            PeekMessage(&peeked, nullptr, 0, 0, PM_NOREMOVE);
+        Pump();
+        EXPECT_FALSE(GetKeyState(c.vk) & 0x8000) << "left down";
+        EXPECT_FALSE(GetAsyncKeyState(c.vk) & 0x8000);
+    }
+    // A whole stroke of a toggle key counts too.
+    const SHORT toggledBefore = GetKeyState(VK_CAPITAL) & 1;
+    HWND typedInto = MakeFrame("typed into", RECT{150, 150, 350, 250});
+    Pump();
+    input.KeyStroke(VK_CAPITAL);
+    DestroyWindow(typedInto);
+    Pump();
+    EXPECT_NE(GetKeyState(VK_CAPITAL) & 1, toggledBefore) << "Caps Lock toggled";
+    EXPECT_FALSE(GetKeyState(VK_CAPITAL) & 0x8000);
+    input.KeyStroke(VK_CAPITAL);
+    Pump();
+}
+
 struct KeyNameCase {
     LONG lParam;
     const char* name;
