@@ -96,12 +96,13 @@ stop() {
     echo killed >exit.txt
     exit 4
 }
-# Up to 60 s for a state: starting on a loaded machine can be slow.
+# Up to 60 s for a state (longer in a checked build): starting on a loaded
+# machine can be slow.
 until_true() {
     tries=0
     while ! "$@"; do
         tries=$((tries + 1))
-        [ $tries -lt 600 ] || return 1
+        [ $tries -lt "${TW_WAIT_TRIES:-600}" ] || return 1
         kill -0 "$pid" 2>/dev/null || [ "$1" = ended ] || return 1
         sleep 0.1
     done
@@ -184,6 +185,15 @@ ended || stop "still running after the last step"
 wait "$pid"
 echo $? >exit.txt
 )";
+
+// The address checker's build runs the program several times slower: each
+// wait for a state and the run's own bound stretch with it, so a loaded
+// machine does not pass for a hang.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int kSlowBuildFactor = 3;
+#else
+constexpr int kSlowBuildFactor = 1;
+#endif
 
 // An XWD screenshot of a 24- or 32-bit screen, enough to count colours.
 struct DesktopShot {
@@ -306,8 +316,9 @@ protected:
     {
         const fs::path driver = folder / "drive.sh";
         std::ofstream(driver) << kDesktopDriver;
-        std::string command = "timeout 300 sh " + Quoted(driver.string()) + " " + Quoted(folder.string()) + " " +
-                              Quoted(TW_TARNWICK_EXE) + " ";
+        std::string command = "TW_WAIT_TRIES=" + std::to_string(600 * kSlowBuildFactor) + " timeout " +
+                              std::to_string(300 * kSlowBuildFactor) + " sh " + Quoted(driver.string()) + " " +
+                              Quoted(folder.string()) + " " + Quoted(TW_TARNWICK_EXE) + " ";
 #ifdef TW_DESKTOP_CLOSE_EXE
         command += Quoted(TW_DESKTOP_CLOSE_EXE);
 #endif
