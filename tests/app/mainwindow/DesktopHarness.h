@@ -110,18 +110,26 @@ until_true() {
 seen() { grep -qxF -- "$1" texts.txt 2>/dev/null; }
 not_seen() { ! seen "$1"; }
 ended() { ! kill -0 "$pid" 2>/dev/null; }
-# A screenshot once the screen has stopped changing: two in a row alike, or
-# the twentieth (a blinking caret may never let two be alike).
+# A screenshot once the screen has stopped changing: two in a row alike
+# (more in a checked build, whose program may be busy that long before it
+# draws what it was asked for), or the twentieth (a blinking caret may never
+# let two be alike).
 shots=0
+alike_shots=0
 settled() {
     xwd -root -silent -out "$1.next" || return 1
     shots=$((shots + 1))
-    if [ -f "$1" ] && { [ $shots -ge 20 ] || cmp -s "$1" "$1.next"; }; then
-        mv -f "$1.next" "$1"
-        shots=0
-        return 0
+    if [ -f "$1" ] && cmp -s "$1" "$1.next"; then
+        alike_shots=$((alike_shots + 1))
+    else
+        alike_shots=0
     fi
     mv -f "$1.next" "$1"
+    if [ $alike_shots -ge "${TW_SETTLE_ALIKE:-1}" ] || [ $shots -ge 20 ]; then
+        shots=0
+        alike_shots=0
+        return 0
+    fi
     return 1
 }
 drag_through() {
@@ -148,7 +156,9 @@ still() {
     [ $alike -ge 10 ] || return 1
     alike=0
 }
-# Windows come and go while the program starts; a search may trip over one.
+# Windows come and go while the program starts; a search may trip over one,
+# or find the first window the renderer then replaces (a slow start): the
+# window is looked up again for each step that names it.
 found() {
     window=$(xdotool search --name '^Tarnwick$' 2>/dev/null | head -n 1)
     [ -n "$window" ]
@@ -171,11 +181,11 @@ for step in "$@"; do
     dblclick) xdotool mousemove --sync $arg click --repeat 2 --delay 80 1 ;;
     drag) drag_through $arg ;;
     hover) xdotool mousemove --sync $arg ;;
-    size) xdotool windowsize "$window" $arg ;;
+    size) found; xdotool windowsize "$window" $arg ;;
     layout) setxkbmap $arg || stop "no keyboard layout $arg" ;;
     shot) until_true settled "$arg" || stop "timed out: $step" ;;
     still) until_true still "$arg" || stop "timed out: $step" ;;
-    close) "$closer" "$window" || stop "could not close the window" ;;
+    close) found; "$closer" "$window" || stop "could not close the window" ;;
     end) until_true ended || stop "timed out: $step" ;;
     esac
     echo "$step" >>steps.txt
@@ -316,7 +326,8 @@ protected:
     {
         const fs::path driver = folder / "drive.sh";
         std::ofstream(driver) << kDesktopDriver;
-        std::string command = "TW_WAIT_TRIES=" + std::to_string(600 * kSlowBuildFactor) + " timeout " +
+        std::string command = "TW_WAIT_TRIES=" + std::to_string(600 * kSlowBuildFactor) +
+                              " TW_SETTLE_ALIKE=" + std::to_string(kSlowBuildFactor == 1 ? 1 : 10) + " timeout " +
                               std::to_string(300 * kSlowBuildFactor) + " sh " + Quoted(driver.string()) + " " +
                               Quoted(folder.string()) + " " + Quoted(TW_TARNWICK_EXE) + " ";
 #ifdef TW_DESKTOP_CLOSE_EXE
