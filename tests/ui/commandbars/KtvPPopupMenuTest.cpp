@@ -112,6 +112,15 @@ protected:
 
     static void Press(CKtvPPopupMenu* pPopup, UINT vk) { pPopup->SendMessage(WM_KEYDOWN, vk, 0); }
 
+    // Down, Down, Enter in the menu that is open: its second item is chosen.
+    static void ChooseTheSecondItem()
+    {
+        if (CKtvPPopupMenu* pActive = CKtvPPopupMenu::m_pActivePopupMenu) {
+            for (UINT vk : {VK_DOWN, VK_DOWN, VK_RETURN})
+                Press(pActive, vk);
+        }
+    }
+
     std::vector<UINT> Commands() const { return frame->commands; }
     HWND hwndFrame() const { return frame != nullptr ? frame->GetSafeHwnd() : nullptr; }
 
@@ -297,12 +306,7 @@ TEST_F(PopupMenuTest, TrackReturnsTheChosenIdAndPostsNothing)
     answer = [](UINT message, WPARAM, LPARAM, LRESULT&) {
         if (message != WM_APP)
             return false;
-        CKtvPPopupMenu* pActive = CKtvPPopupMenu::m_pActivePopupMenu;
-        if (pActive != nullptr) {
-            pActive->SendMessage(WM_KEYDOWN, VK_DOWN);
-            pActive->SendMessage(WM_KEYDOWN, VK_DOWN);
-            pActive->SendMessage(WM_KEYDOWN, VK_RETURN);
-        }
+        ChooseTheSecondItem();
         return true;
     };
     host.PostMessage(WM_APP);
@@ -344,11 +348,7 @@ TEST_F(PopupMenuTest, WhatIsQueuedBehindTheChoiceOutlivesTheMenu)
             } else {
                 host.PostMessage(WM_APP + 1);
             }
-            if (CKtvPPopupMenu* pActive = CKtvPPopupMenu::m_pActivePopupMenu) {
-                pActive->SendMessage(WM_KEYDOWN, VK_DOWN);
-                pActive->SendMessage(WM_KEYDOWN, VK_DOWN);
-                pActive->SendMessage(WM_KEYDOWN, VK_RETURN);
-            }
+            ChooseTheSecondItem();
             return true;
         };
         host.PostMessage(WM_APP);
