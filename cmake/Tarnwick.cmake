@@ -79,12 +79,12 @@ function(tw_test name)
   tw_use_pch(${name} tw_pch_test)
   # Under the thread checker every test runs several times slower; under the
   # address checker the desktop journeys, which run the checked program on a
-  # display, take a few times longer than their usual minute.
+  # display, take a few times longer than their usual minute. A journey bounds
+  # itself (15 minutes in the checked build) and then says where it stopped:
+  # the test's own limit lies beyond that.
   set(timeout 120)
-  if(TARNWICK_TSAN)
+  if(TARNWICK_TSAN OR TARNWICK_SANITIZE)
     set(timeout 1200)
-  elseif(TARNWICK_SANITIZE)
-    set(timeout 900)
   endif()
   if(TW_TIMEOUT AND timeout LESS TW_TIMEOUT)
     set(timeout ${TW_TIMEOUT})

@@ -214,16 +214,17 @@ UINT CKtvPContextMenuManager::TrackPopupMenu(HMENU hmenuPopup, int x, int y, CWn
     WPARAM wQuitCode = 0;
     while (hwndMenu != nullptr && ::IsWindow(hwndMenu)) {
         MSG msg;
-        while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        // Nothing is taken once the menu has gone: what was queued behind the
+        // choice (the user's next click on a busy machine) is the program's.
+        while (::IsWindow(hwndMenu) && ::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
             if (msg.message == WM_QUIT) {
                 // The application is ending: the menu goes, the request stays for the outer loop.
                 bQuit = TRUE;
                 wQuitCode = msg.wParam;
-                ::SendMessage(hwndMenu, WM_CLOSE, 0, 0);
+                if (::IsWindow(hwndMenu))
+                    ::SendMessage(hwndMenu, WM_CLOSE, 0, 0);
                 break;
             }
-            if (!::IsWindow(hwndMenu))
-                break;
             if (!pApp->PreTranslateMessage(&msg)) {
                 ::TranslateMessage(&msg);
                 ::DispatchMessage(&msg);

@@ -96,12 +96,13 @@ stop() {
     echo killed >exit.txt
     exit 4
 }
-# Up to 60 s for a state: starting on a loaded machine can be slow.
+# Up to 60 s for a state (longer in a checked build): starting on a loaded
+# machine can be slow.
 until_true() {
     tries=0
     while ! "$@"; do
         tries=$((tries + 1))
-        [ $tries -lt 600 ] || return 1
+        [ $tries -lt "${TW_WAIT_TRIES:-600}" ] || return 1
         kill -0 "$pid" 2>/dev/null || [ "$1" = ended ] || return 1
         sleep 0.1
     done
@@ -109,18 +110,26 @@ until_true() {
 seen() { grep -qxF -- "$1" texts.txt 2>/dev/null; }
 not_seen() { ! seen "$1"; }
 ended() { ! kill -0 "$pid" 2>/dev/null; }
-# A screenshot once the screen has stopped changing: two in a row alike, or
-# the twentieth (a blinking caret may never let two be alike).
+# A screenshot once the screen has stopped changing: two in a row alike
+# (more in a checked build, whose program may be busy that long before it
+# draws what it was asked for), or the twentieth (a blinking caret may never
+# let two be alike).
 shots=0
+alike_shots=0
 settled() {
     xwd -root -silent -out "$1.next" || return 1
     shots=$((shots + 1))
-    if [ -f "$1" ] && { [ $shots -ge 20 ] || cmp -s "$1" "$1.next"; }; then
-        mv -f "$1.next" "$1"
-        shots=0
-        return 0
+    if [ -f "$1" ] && cmp -s "$1" "$1.next"; then
+        alike_shots=$((alike_shots + 1))
+    else
+        alike_shots=0
     fi
     mv -f "$1.next" "$1"
+    if [ $alike_shots -ge "${TW_SETTLE_ALIKE:-1}" ] || [ $shots -ge 20 ]; then
+        shots=0
+        alike_shots=0
+        return 0
+    fi
     return 1
 }
 drag_through() {
@@ -147,7 +156,9 @@ still() {
     [ $alike -ge 10 ] || return 1
     alike=0
 }
-# Windows come and go while the program starts; a search may trip over one.
+# Windows come and go while the program starts; a search may trip over one,
+# or find the first window the renderer then replaces (a slow start): the
+# window is looked up again for each step that names it.
 found() {
     window=$(xdotool search --name '^Tarnwick$' 2>/dev/null | head -n 1)
     [ -n "$window" ]
@@ -170,11 +181,11 @@ for step in "$@"; do
     dblclick) xdotool mousemove --sync $arg click --repeat 2 --delay 80 1 ;;
     drag) drag_through $arg ;;
     hover) xdotool mousemove --sync $arg ;;
-    size) xdotool windowsize "$window" $arg ;;
+    size) found; xdotool windowsize "$window" $arg ;;
     layout) setxkbmap $arg || stop "no keyboard layout $arg" ;;
     shot) until_true settled "$arg" || stop "timed out: $step" ;;
     still) until_true still "$arg" || stop "timed out: $step" ;;
-    close) "$closer" "$window" || stop "could not close the window" ;;
+    close) found; "$closer" "$window" || stop "could not close the window" ;;
     end) until_true ended || stop "timed out: $step" ;;
     esac
     echo "$step" >>steps.txt
@@ -184,6 +195,15 @@ ended || stop "still running after the last step"
 wait "$pid"
 echo $? >exit.txt
 )";
+
+// The address checker's build runs the program several times slower: each
+// wait for a state and the run's own bound stretch with it, so a loaded
+// machine does not pass for a hang.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int kSlowBuildFactor = 3;
+#else
+constexpr int kSlowBuildFactor = 1;
+#endif
 
 // An XWD screenshot of a 24- or 32-bit screen, enough to count colours.
 struct DesktopShot {
@@ -306,8 +326,10 @@ protected:
     {
         const fs::path driver = folder / "drive.sh";
         std::ofstream(driver) << kDesktopDriver;
-        std::string command = "timeout 300 sh " + Quoted(driver.string()) + " " + Quoted(folder.string()) + " " +
-                              Quoted(TW_TARNWICK_EXE) + " ";
+        std::string command = "TW_WAIT_TRIES=" + std::to_string(600 * kSlowBuildFactor) +
+                              " TW_SETTLE_ALIKE=" + std::to_string(kSlowBuildFactor == 1 ? 1 : 10) + " timeout " +
+                              std::to_string(300 * kSlowBuildFactor) + " sh " + Quoted(driver.string()) + " " +
+                              Quoted(folder.string()) + " " + Quoted(TW_TARNWICK_EXE) + " ";
 #ifdef TW_DESKTOP_CLOSE_EXE
         command += Quoted(TW_DESKTOP_CLOSE_EXE);
 #endif

@@ -63,7 +63,8 @@ TEST_F(DesktopTableDesignTest, TwoTableDesignersEachSaveTheirOwnTable)
         "rclick 131 261",
         "shot popup2.xwd",
         "click 178 326",  // Design: the second designer
-        "shot second.xwd",  // taken once the screen has settled: the designer is up
+        "see focus: #32770",  // it is up: its page has the keys, the tree no longer
+        "shot second.xwd",
         "click 293 105",  // back to the first designer's tab
         "click 280 177",  // Save changes
         "see   Apply these changes to dbo.Customers?",

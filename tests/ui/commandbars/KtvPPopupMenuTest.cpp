@@ -112,6 +112,15 @@ protected:
 
     static void Press(CKtvPPopupMenu* pPopup, UINT vk) { pPopup->SendMessage(WM_KEYDOWN, vk, 0); }
 
+    // Down, Down, Enter in the menu that is open: its second item is chosen.
+    static void ChooseTheSecondItem()
+    {
+        if (CKtvPPopupMenu* pActive = CKtvPPopupMenu::m_pActivePopupMenu) {
+            for (UINT vk : {VK_DOWN, VK_DOWN, VK_RETURN})
+                Press(pActive, vk);
+        }
+    }
+
     std::vector<UINT> Commands() const { return frame->commands; }
     HWND hwndFrame() const { return frame != nullptr ? frame->GetSafeHwnd() : nullptr; }
 
@@ -297,12 +306,7 @@ TEST_F(PopupMenuTest, TrackReturnsTheChosenIdAndPostsNothing)
     answer = [](UINT message, WPARAM, LPARAM, LRESULT&) {
         if (message != WM_APP)
             return false;
-        CKtvPPopupMenu* pActive = CKtvPPopupMenu::m_pActivePopupMenu;
-        if (pActive != nullptr) {
-            pActive->SendMessage(WM_KEYDOWN, VK_DOWN);
-            pActive->SendMessage(WM_KEYDOWN, VK_DOWN);
-            pActive->SendMessage(WM_KEYDOWN, VK_RETURN);
-        }
+        ChooseTheSecondItem();
         return true;
     };
     host.PostMessage(WM_APP);
@@ -310,6 +314,49 @@ TEST_F(PopupMenuTest, TrackReturnsTheChosenIdAndPostsNothing)
     PumpFiltered();
     EXPECT_TRUE(Commands().empty());
     EXPECT_EQ(CKtvPPopupMenu::m_pActivePopupMenu, nullptr);
+}
+
+// On a busy machine what the user does next is queued before the menu has
+// taken the choice: a click on another window, a message a worker posts.
+// Once the menu has gone, the menu's loop leaves it for the program's own.
+TEST_F(PopupMenuTest, WhatIsQueuedBehindTheChoiceOutlivesTheMenu)
+{
+    enum class Next { Click, Posted };
+    struct Case {
+        const char* name;
+        Next next;
+        std::vector<UINT> expected;  // what the window behind gets of it
+    };
+    const Case cases[] = {
+        {"a click on the window behind", Next::Click, {WM_LBUTTONDOWN, WM_LBUTTONUP}},
+        {"a message posted to it", Next::Posted, {WM_APP + 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HMENU hMenu = Menu({Cmd(100, "A"), Cmd(101, "B")});
+        std::vector<UINT> got;
+        answer = [&](UINT message, WPARAM, LPARAM, LRESULT&) {
+            if (message == WM_LBUTTONDOWN || message == WM_LBUTTONUP || message == WM_APP + 1)
+                got.push_back(message);
+            if (message != WM_APP)
+                return message == WM_APP + 1;
+            if (c.next == Next::Click) {
+                // Right of the owner frame, on the window behind it.
+                const POINT pt = ScreenPointOf(parent, 440, 330);
+                input.ButtonDown(tw::display::MouseButton::Left, pt.x, pt.y);
+                input.ButtonUp(tw::display::MouseButton::Left, pt.x, pt.y);
+            } else {
+                host.PostMessage(WM_APP + 1);
+            }
+            ChooseTheSecondItem();
+            return true;
+        };
+        host.PostMessage(WM_APP);
+        EXPECT_EQ(manager.TrackPopupMenu(hMenu, 100, 100, frame), 101u);
+        PumpFiltered();
+        EXPECT_EQ(got, c.expected);
+        answer = nullptr;
+    }
 }
 
 TEST_F(PopupMenuTest, QuitDuringTrackClosesTheMenuAndIsPostedAgain)
