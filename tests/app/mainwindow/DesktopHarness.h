@@ -426,6 +426,13 @@ inline std::vector<std::string> Steps(std::vector<std::string> first, const std:
     return first;
 }
 
+// Ctrl+O, the script's path typed into the Open dialog: its query window is up.
+inline std::vector<std::string> OpenScript(const fs::path& script)
+{
+    return {"key ctrl+o", "see active: Open", "type " + script.string(), "key Return",
+            "see query window: " + script.filename().string()};
+}
+
 // Where a window drawn over the others sits on the screen: the area where a
 // screenshot with it differs from one without it (taken before it opened or
 // after it closed). The longest band of rows that differ, and in it the

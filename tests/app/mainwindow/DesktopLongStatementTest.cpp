@@ -23,12 +23,7 @@ TEST_F(DesktopLongStatementTest, AMegabyteSelectOpensRunsAndShowsItsRows)
         out << ")\norder by CustomerID\n";
     }
     ASSERT_GT(fs::file_size(script), 1000000u);
-    const DesktopRun run = Run(Steps(kLogOn, {
-        "key ctrl+o",
-        "see active: Open",
-        "type " + script.string(),
-        "key Return",
-        "see query window: long.sql",
+    const DesktopRun run = Run(Steps(Steps(kLogOn, OpenScript(script)), {
         "shot opened.xwd",
         "key F5",
         "see grid: 2 | Madrid",

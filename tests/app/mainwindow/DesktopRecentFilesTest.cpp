@@ -13,21 +13,17 @@ TEST_F(DesktopRecentFilesTest, AnOpenedFileIsListedInTheFileMenuAndKept)
 {
     const fs::path script = folder / "recent.sql";
     std::ofstream(script, std::ios::binary) << "select 1\n";
-    const DesktopRun run = Run(Steps(kLogOn, {
+    const DesktopRun run = Run(Steps(Steps(kLogOn, {
         "click 44 27",  // File
         "shot file-none.xwd",
         "key Escape",
-        "key ctrl+o",
-        "see active: Open",
-        "type " + script.string(),
-        "key Return",
-        "see query window: recent.sql",
+    }), Steps(OpenScript(script), {
         "click 44 27",
         "shot file-one.xwd",
         "key Escape",
         "close",
         "end",
-    }));
+    })));
     ASSERT_EQ("0\n", run.exit) << Report(run);
     EXPECT_NE(DesktopFileText(folder / "registry.reg").find(script.string()), std::string::npos)
         << "the list is kept for the next run";

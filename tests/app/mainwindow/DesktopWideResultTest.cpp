@@ -24,12 +24,7 @@ TEST_F(DesktopWideResultTest, TwoHundredColumnsShowAndScrollToTheLast)
         }
         out << "\n";
     }
-    const DesktopRun run = Run(Steps(kLogOn, {
-        "key ctrl+o",
-        "see active: Open",
-        "type " + script.string(),
-        "key Return",
-        "see query window: wide.sql",
+    const DesktopRun run = Run(Steps(Steps(kLogOn, OpenScript(script)), {
         "key F5",
         "see grid: " + row,
         "see query status: Query batch completed | Results Grid #1 of 1; 1 row(s); 200 col(s)",
