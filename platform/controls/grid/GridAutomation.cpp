@@ -251,7 +251,7 @@ public:
 
 private:
     GridColumn& Column() { return ColumnOf(model_, index_); }
-    void Changed() { model_->Changed(); }
+    void Changed() { model_->ColumnsChanged(); }
 
     ModelPtr model_;
     int index_;
@@ -272,12 +272,12 @@ public:
         Members().Get(1, "Count", [this] { return model_->Columns().Count(); });
         Members().Method(2, "Add", [this](std::optional<int>) {
             const int index = model_->Columns().Add();
-            model_->Changed();
+            model_->ColumnsChanged();
             return MakeColumn(model_, index);
         });
         Members().Method(317, "DestroyColumns", [this] {
             model_->Columns().Destroy();
-            model_->Changed();
+            model_->ColumnsChanged();
         });
         // The process monitor asks for "SPID" meaning the column of that field,
         // the parameter dialog for template columns by their own name.
@@ -301,7 +301,7 @@ private:
             column.name = column.caption = column.fieldName = name;
             model_->Columns().Add(std::move(column));
         }
-        model_->Changed();
+        model_->ColumnsChanged();
     }
 
     ModelPtr model_;

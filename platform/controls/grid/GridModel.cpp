@@ -27,6 +27,14 @@ void GridModel::Changed()
         listener_();
 }
 
+void GridModel::ColumnsChanged()
+{
+    if (!ControlsDisabled())
+        return Changed();
+    if (columnsRepaint_)
+        columnsRepaint_();
+}
+
 void GridModel::BestFitColumns()
 {
     if (bestFit_)

@@ -49,6 +49,11 @@ public:
     // Tells the listener (the window) that rows, columns or the focus changed.
     void Changed();
     void SetChangeListener(std::function<void()> listener) { listener_ = std::move(listener); }
+    // The columns changed (a caption, a column shown, added or gone): a load
+    // makes its columns while it holds the controls, and the window must not
+    // show the old header the whole load long, so a hold repaints them at once.
+    void ColumnsChanged();
+    void SetColumnsRepaint(std::function<void()> repaint) { columnsRepaint_ = std::move(repaint); }
 
     // Asks the window to size each column to its caption and the text of the
     // first rows; without a window there is nothing to measure with.
@@ -135,6 +140,7 @@ private:
     bool AppendCells(const std::vector<std::optional<std::string_view>>& cells);
 
     std::function<void()> listener_;
+    std::function<void()> columnsRepaint_;
     std::function<void()> bestFit_;
     GridRowIntake intake_;
     bool takingIntake_ = false;

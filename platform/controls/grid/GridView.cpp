@@ -72,6 +72,7 @@ GridView::~GridView()
     editor_.reset();
     model_->SetWindow(nullptr);
     model_->SetChangeListener(nullptr);
+    model_->SetColumnsRepaint(nullptr);
     model_->SetBestFitHandler(nullptr);
 }
 
@@ -81,6 +82,7 @@ void GridView::SetModel(std::shared_ptr<GridModel> model)
         return;
     if (model_) {
         model_->SetChangeListener(nullptr);
+        model_->SetColumnsRepaint(nullptr);
         model_->SetBestFitHandler(nullptr);
         model_->SetWindow(nullptr);
     }
@@ -89,6 +91,8 @@ void GridView::SetModel(std::shared_ptr<GridModel> model)
     // A wake-up posted to a window the model had before went with that window.
     model_->Intake().WakeHandled();
     model_->SetChangeListener([this] { OnModelChanged(); });
+    // Only the repaint: the scroll bars and the focus follow when the hold ends.
+    model_->SetColumnsRepaint([this] { InvalidateRect(hwnd_, nullptr, FALSE); });
     model_->SetBestFitHandler([this] { BestFitColumns(); });
     anchor_ = model_->Selection().Focused();
     model_->Changed();

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <chrono>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <thread>
 #include <string>
@@ -241,6 +242,30 @@ TEST_F(GridAutomationTest, TheHostedWindowShowsTheSameRows)
     host->Release();
     grid = nullptr;  // the control takes its window with it
     EXPECT_FALSE(IsWindow(hwnd));
+}
+
+// A load makes its columns while it holds the grid's repaints: they are shown
+// at once, not left to the load's end with the old header on the screen.
+TEST_F(GridAutomationTest, ColumnsChangedWhileALoadHoldsTheControlsAreRepainted)
+{
+    HWND window = Window();
+    const struct {
+        const char* name;
+        std::function<void()> change;
+    } cases[] = {
+        {"a caption", [&] { Put(Object(Get(columns, 0, {0})), 4, {_variant_t("Renamed")}); }},
+        {"a column hidden", [&] { Put(Object(Get(columns, 0, {1})), 36, {_variant_t(false)}); }},
+        {"a column added", [&] { Call(columns, 2); }},
+        {"the columns destroyed", [&] { Call(columns, 317); }},
+    };
+    Call(dataset, 1028);  // DisableControls
+    for (const auto& c : cases) {
+        ValidateRect(window, nullptr);
+        c.change();
+        RECT pending{};
+        EXPECT_TRUE(GetUpdateRect(window, &pending, FALSE)) << c.name;
+    }
+    Call(dataset, 1030);  // EnableControls
 }
 
 TEST_F(GridAutomationTest, AWindowDestroyedByItsParentCanBeCreatedAgain)
