@@ -73,37 +73,17 @@ shift 3
 cd "$folder" || exit 3
 # An X server of its own on a display number the server picks itself, so
 # runs started together, here or in another checkout, never share one.
-# Servers started together race for the numbers: one that is gone or does
-# not answer on the display it named is started again, three times at most.
-xvfb=
+Xvfb -displayfd 5 -screen 0 1280x1024x24 -nolisten tcp 5>display.txt 2>xvfb.txt &
+xvfb=$!
 trap 'kill $xvfb 2>/dev/null' EXIT
-start_x() {
-    : >display.txt
-    Xvfb -displayfd 5 -screen 0 1280x1024x24 -nolisten tcp 5>display.txt 2>>xvfb.txt &
-    xvfb=$!
-    waited=0
-    until [ -s display.txt ]; do
-        waited=$((waited + 1))
-        [ $waited -lt 300 ] && kill -0 $xvfb 2>/dev/null || return 1
-        sleep 0.1
-    done
-    DISPLAY=:$(head -n 1 display.txt)
-    export DISPLAY
-    waited=0
-    until xdotool getdisplaygeometry >/dev/null 2>&1; do
-        waited=$((waited + 1))
-        [ $waited -lt 100 ] && kill -0 $xvfb 2>/dev/null || return 1
-        sleep 0.1
-    done
-    kill -0 $xvfb 2>/dev/null
-}
-tries=0
-until start_x; do
-    kill $xvfb 2>/dev/null
-    wait $xvfb 2>/dev/null
-    tries=$((tries + 1))
-    [ $tries -lt 3 ] || { echo "no X server" >>steps.txt; exit 5; }
+waited=0
+until [ -s display.txt ]; do
+    waited=$((waited + 1))
+    [ $waited -lt 300 ] && kill -0 $xvfb 2>/dev/null || { echo "no X server" >>steps.txt; exit 5; }
+    sleep 0.1
 done
+DISPLAY=:$(head -n 1 display.txt)
+export DISPLAY
 env -u TARNWICK_DISPLAY -u WAYLAND_DISPLAY -u TARNWICK_SCREENSHOT TARNWICK_HOME="$folder/home" \
     TARNWICK_REGISTRY="$folder/registry.reg" TARNWICK_WINDOW_TEXTS="$folder/texts.txt" \
     TARNWICK_PAINT_CHECK="$folder/paint.txt" \
