@@ -106,7 +106,7 @@ SH
 chmod +x "$work/desktop.sh"
 
 # The screen takes the desktop's usable area: a desktop of the headless size.
-if xvfb-run -a -s "-screen 0 1280x1024x24" "$work/desktop.sh"; then
+if xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" "$work/desktop.sh"; then
     echo "PASS: the desktop backend shows the headless pixels ($(cat "$work/result.txt"))"
 else
     echo "FAIL: $(cat "$work/result.txt" 2>/dev/null || echo 'no window named Tarnwick was shown')"

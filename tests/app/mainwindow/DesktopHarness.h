@@ -72,8 +72,11 @@ folder=$1 program=$2 closer=$3
 shift 3
 cd "$folder" || exit 3
 # An X server of its own on a display number the server picks itself, so
-# runs started together, here or in another checkout, never share one.
-Xvfb -displayfd 5 -screen 0 1280x1024x24 -nolisten tcp 5>display.txt 2>xvfb.txt &
+# runs started together, here or in another checkout, never share one. It
+# must not reset when its last client leaves: the searches below come and go
+# before the program has connected, and a connection made while the server
+# resets is refused (the program then finds no display).
+Xvfb -displayfd 5 -screen 0 1280x1024x24 -nolisten tcp -noreset 5>display.txt 2>xvfb.txt &
 xvfb=$!
 trap 'kill $xvfb 2>/dev/null' EXIT
 waited=0
