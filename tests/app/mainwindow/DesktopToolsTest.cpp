@@ -38,7 +38,8 @@ TEST_F(DesktopToolsTest, TableOptionShowsPinTableAndDropAsksFirst)
         "key Escape",
         "gone window: Dialog",
         "rclick 140 210",
-        "click 182 297",  // Drop
+        "shot popup-again.xwd",  // the menu drawn again before Drop is clicked
+        "click 182 297",         // Drop
         "see   Drop the table dbo.Customers? This cannot be undone.",
         "shot drop.xwd",
         "key n",

@@ -1,6 +1,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -52,14 +53,21 @@ protected:
             _exit(127);
         }
         close(fds[1]);
-        char number[16] = {};
-        const ssize_t got = server_ > 0 ? read(fds[0], number, sizeof(number) - 1) : -1;
+        // The server writes the number and its line end apart, and dies if the
+        // line end finds the pipe closed: read up to the line end.
+        std::string display;
+        char ch = 0;
+        while (server_ > 0 && display.size() < 16) {
+            const ssize_t got = read(fds[0], &ch, 1);
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got <= 0 || ch == '\n')
+                break;
+            display += ch;
+        }
         close(fds[0]);
-        if (got <= 0)
+        if (ch != '\n' || display.empty())
             return {};
-        std::string display(number, size_t(got));
-        while (!display.empty() && (display.back() == '\n' || display.back() == '\r'))
-            display.pop_back();
         return ":" + display;
     }
 
