@@ -1,4 +1,5 @@
 #include "platform/win32/kernel/Threads.h"
+#include "platform/win32/kernel/ThreadEnd.h"
 
 #include <pthread.h>
 #include <sys/resource.h>
@@ -14,6 +15,7 @@ namespace tw {
 namespace thread_detail {
 
 std::atomic<DWORD> g_nextThreadId{0x104};
+std::atomic<ThreadEndHook> g_threadEndHook{nullptr};
 thread_local DWORD t_threadId = 0;
 
 DWORD NewThreadId()
@@ -106,6 +108,8 @@ void RunThread(std::shared_ptr<ThreadObject> self, LPTHREAD_START_ROUTINE start,
     } catch (const ThreadExitRequest& request) {
         code = request.code;
     }
+    if (const ThreadEndHook hook = g_threadEndHook.load())
+        hook();
     AbandonOwnedMutexes();
     Finish(*self, code);
     if (autoClose)
@@ -144,6 +148,12 @@ DWORD WINAPI BeginThreadTrampoline(LPVOID p)
 }
 
 }  // namespace thread_detail
+
+void SetThreadEndHook(ThreadEndHook hook)
+{
+    thread_detail::g_threadEndHook = hook;
+}
+
 }  // namespace tw
 
 using tw::thread_detail::ThreadObject;

@@ -7,6 +7,7 @@
 #include "platform/display/Display.h"
 #include "platform/win32/kernel/ProcessClock.h"
 #include "platform/win32/kernel/Threads.h"
+#include "platform/win32/kernel/ThreadEnd.h"
 #include "platform/win32/user/UserInternal.h"
 
 namespace tw::user {
@@ -36,6 +37,13 @@ struct QueueHolder {
 };
 
 thread_local QueueHolder t_holder;
+
+// A thread started by CreateThread ends its queue before a wait on it returns.
+void EndThisThreadsQueue()
+{
+    if (std::shared_ptr<MessageQueue> queue = std::move(t_holder.queue))
+        queue->Shutdown();
+}
 
 void ListenToClockOnce()
 {
@@ -76,6 +84,8 @@ std::shared_ptr<MessageQueue> MessageQueue::Current()
 {
     if (!message_queue_detail::t_holder.queue) {
         message_queue_detail::ListenToClockOnce();
+        static const bool endsWithItsThread = (tw::SetThreadEndHook(&message_queue_detail::EndThisThreadsQueue), true);
+        (void)endsWithItsThread;
         message_queue_detail::t_holder.queue = std::make_shared<MessageQueue>(CurrentThreadId());
         std::lock_guard lock(message_queue_detail::RegistryMutex());
         message_queue_detail::Registry()[message_queue_detail::t_holder.queue->ThreadId()] = message_queue_detail::t_holder.queue;

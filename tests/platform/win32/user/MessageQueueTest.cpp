@@ -3,10 +3,12 @@
 #include "tests/platform/win32/user/UserTestFixture.h"
 
 #include <atomic>
+#include <chrono>
 #include <future>
 #include <thread>
 
 #include "platform/win32/kernel/ProcessClock.h"
+#include "platform/win32/kernel/Sync.h"
 #include "platform/win32/kernel/Threads.h"
 
 namespace tw::user::test {
@@ -143,6 +145,37 @@ TEST(CrossThreadReply, ReplyMessageAnswersBeforeTheHandlerEndsAndTimeoutsDoNotHa
     EXPECT_FALSE(SendMessageTimeout(w, WM_NULL, 0, 0, SMTO_NORMAL, 50, &answer)) << "gives up after 50 ms";
     PostThreadMessage(id, WM_QUIT, 0, 0);
     worker.join();
+}
+
+// A thread that ends without destroying its window: the window is gone by
+// the time a wait on the thread returns, however long the thread's own
+// clean-up takes after its routine (a wait that returned earlier let a test
+// end, and the process with it, while the thread still walked the windows).
+struct SlowToEnd {
+    ~SlowToEnd() { std::this_thread::sleep_for(std::chrono::milliseconds(300)); }
+};
+
+DWORD WINAPI MakesAWindowAndEnds(LPVOID result)
+{
+    WNDCLASS wc{};
+    wc.lpfnWndProc = DefWindowProc;
+    wc.lpszClassName = "LeftByItsThread";
+    RegisterClass(&wc);
+    *static_cast<HWND*>(result) =
+        CreateWindowEx(0, "LeftByItsThread", "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
+    static thread_local SlowToEnd slow;  // made after the queue: ends before it
+    return 0;
+}
+
+TEST(ThreadEnd, AWaitOnAThreadReturnsWithItsWindowsGone)
+{
+    HWND window = nullptr;
+    HANDLE thread = CreateThread(nullptr, 0, MakesAWindowAndEnds, &window, 0, nullptr);
+    ASSERT_NE(thread, nullptr);
+    ASSERT_EQ(WaitForSingleObject(thread, 5000), WAIT_OBJECT_0);
+    ASSERT_NE(window, nullptr);
+    EXPECT_FALSE(IsWindow(window));
+    CloseHandle(thread);
 }
 
 }  // namespace

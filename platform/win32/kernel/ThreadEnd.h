@@ -1,0 +1,11 @@
+// What ends with a thread started by CreateThread or _beginthread.
+#pragma once
+
+namespace tw {
+// Runs on such a thread as it ends, before a wait on it returns: the window
+// system ends the thread's queue and windows there, so that they are gone
+// when the wait returns, as on the real system, and the thread no longer
+// touches them while the process is ending.
+using ThreadEndHook = void (*)();
+void SetThreadEndHook(ThreadEndHook hook);
+}  // namespace tw
