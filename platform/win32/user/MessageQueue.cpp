@@ -29,21 +29,18 @@ std::map<DWORD, std::weak_ptr<MessageQueue>>& Registry()
 // Ends the queue with its thread, so threads waiting on a reply from it go on.
 struct QueueHolder {
     std::shared_ptr<MessageQueue> queue;
-    ~QueueHolder()
+    void End()
     {
-        if (queue)
-            queue->Shutdown();
+        if (std::shared_ptr<MessageQueue> ended = std::move(queue))
+            ended->Shutdown();
     }
+    ~QueueHolder() { End(); }
 };
 
 thread_local QueueHolder t_holder;
 
 // A thread started by CreateThread ends its queue before a wait on it returns.
-void EndThisThreadsQueue()
-{
-    if (std::shared_ptr<MessageQueue> queue = std::move(t_holder.queue))
-        queue->Shutdown();
-}
+const bool g_queuesEndWithTheirThreads = (tw::SetThreadEndHook([] { t_holder.End(); }), true);
 
 void ListenToClockOnce()
 {
@@ -84,8 +81,6 @@ std::shared_ptr<MessageQueue> MessageQueue::Current()
 {
     if (!message_queue_detail::t_holder.queue) {
         message_queue_detail::ListenToClockOnce();
-        static const bool endsWithItsThread = (tw::SetThreadEndHook(&message_queue_detail::EndThisThreadsQueue), true);
-        (void)endsWithItsThread;
         message_queue_detail::t_holder.queue = std::make_shared<MessageQueue>(CurrentThreadId());
         std::lock_guard lock(message_queue_detail::RegistryMutex());
         message_queue_detail::Registry()[message_queue_detail::t_holder.queue->ThreadId()] = message_queue_detail::t_holder.queue;
