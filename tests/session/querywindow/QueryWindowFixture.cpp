@@ -13,10 +13,12 @@ namespace querytest {
 
 namespace {
 
-// The thread checker's build runs the workers many times slower: the bounds
-// that only guard against a hang stretch with it.
+// The checked builds run the workers many times slower (the thread checker's
+// most): the bounds that only guard against a hang stretch with them.
 #if defined(__SANITIZE_THREAD__)
 constexpr int kSlowBuildFactor = 10;
+#elif defined(__SANITIZE_ADDRESS__)
+constexpr int kSlowBuildFactor = 3;
 #else
 constexpr int kSlowBuildFactor = 1;
 #endif
