@@ -67,8 +67,11 @@ void CDiffOptionsDlg::OnOK()
     // The window belongs to the main window, so that it outlives the dialog.
     CWnd* pOwner = AfxGetMainWnd() != nullptr ? AfxGetMainWnd() : GetParent();
     auto* pWindow = new CDiffWindow;
-    const DWORD dwStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_VISIBLE;
-    if (!pWindow->Create(nullptr, "Differences", dwStyle, CRect(40, 40, 680, 520), pOwner, 101)) {
+    // Shown once set up and centred over its owner, as a dialog is.
+    const DWORD dwStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME;
+    const CString caption = "Differences: " + (m_strCompareName.IsEmpty() ? m_strCompare : m_strCompareName) +
+                            " (left), " + (m_strToName.IsEmpty() ? m_strTo : m_strToName) + " (right)";
+    if (!pWindow->Create(nullptr, caption, dwStyle, CRect(0, 0, 640, 480), pOwner, 101)) {
         delete pWindow;
         AfxMessageBox("The compare control could not be made.", MB_OK | MB_ICONERROR);
         return;
@@ -85,6 +88,7 @@ void CDiffOptionsDlg::OnOK()
         pWindow->DestroyWindow();
         return;
     }
+    pWindow->CenterWindow(pOwner);
     pWindow->ShowWindow(SW_SHOW);
     EndDialog(IDOK);
 }
@@ -112,6 +116,8 @@ INT_PTR ShowDifferences(CWnd* pParent, const Settings& settings, const CString& 
     CDiffOptionsDlg dlg(pParent);
     dlg.m_strCompare = settings.folder + "/" + strRelativeFile;
     dlg.m_strTo = committed;
+    dlg.m_strCompareName = strRelativeFile + " as it is here";
+    dlg.m_strToName = "the version last checked in";
     return dlg.DoModal();
 }
 

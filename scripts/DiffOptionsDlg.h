@@ -37,6 +37,10 @@ public:
 
     CString m_strCompare;
     CString m_strTo;
+    // What the two sides are, as the window's caption names them; the
+    // files' paths when not set.
+    CString m_strCompareName;
+    CString m_strToName;
     int m_nFormat = 0;  // Visual, SourceSafe, Unix
     int m_bIgnoreWhite = 0;
     int m_bIgnoreCase = 0;

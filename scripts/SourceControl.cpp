@@ -28,8 +28,9 @@ const SettingValue kSettingValues[] = {
     {"commit", &Settings::commit},   {"get", &Settings::get},         {"revert", &Settings::revert},
     {"history", &Settings::history}, {"show", &Settings::show},       {"status", &Settings::status},
     {"init", &Settings::init},       {"isRepository", &Settings::isRepository},
-    {"upstream", &Settings::upstream}, {"fetch", &Settings::fetch}, {"getFiles", &Settings::getFiles},
-    {"listFiles", &Settings::listFiles},
+    {"upstream", &Settings::upstream}, {"fetch", &Settings::fetch},
+    {"upstreamChanges", &Settings::upstreamChanges},
+    {"authorIdentity", &Settings::authorIdentity}, {"committerIdentity", &Settings::committerIdentity},
 };
 
 std::string ReplaceAll(std::string text, const std::string& what, const std::string& with)
@@ -101,10 +102,12 @@ const CString& Settings::Template(Operation op) const
         return upstream;
     case Operation::Fetch:
         return fetch;
-    case Operation::GetFiles:
-        return getFiles;
-    case Operation::ListFiles:
-        return listFiles;
+    case Operation::UpstreamChanges:
+        return upstreamChanges;
+    case Operation::AuthorIdentity:
+        return authorIdentity;
+    case Operation::CommitterIdentity:
+        return committerIdentity;
     case Operation::Status:
         break;
     }
@@ -270,49 +273,80 @@ Result GetLatest(const Settings& settings, ReplaceWritable choice,
                  const std::function<bool(const std::string& file)>& askReplace,
                  const std::vector<std::string>* onlyFiles)
 {
-    std::vector<std::string> replaced;
-    std::vector<std::string> kept;
-    for (const std::string& file : ChangedFiles(settings)) {
-        if (onlyFiles != nullptr && !Contains(*onlyFiles, file))
-            continue;
-        const bool bReplace = choice == ReplaceWritable::Replace ||
-                              (choice == ReplaceWritable::Ask && askReplace && askReplace(file));
-        (bReplace ? replaced : kept).push_back(file);
-    }
-    if (!replaced.empty()) {
-        const Result revert = Run(settings, Operation::Revert, replaced);
-        if (!revert.Succeeded())
-            return revert;
-    }
     const Result upstream = Run(settings, Operation::Upstream);
     const std::vector<std::string> upstreamLines = OutputLines(upstream.output);
     if (!upstream.Succeeded() || upstreamLines.empty()) {
-        // The committed text is the latest there is: the replacements were the whole get.
         Result nothing;
         nothing.started = true;
         nothing.exitCode = 0;
         nothing.nothingToGet = true;
         return nothing;
     }
-    if (onlyFiles == nullptr)
-        return Run(settings, Operation::Get);
+    const std::string& version = upstreamLines.front();
     const Result fetch = Run(settings, Operation::Fetch);
     if (!fetch.Succeeded())
         return fetch;
-    const std::string& version = upstreamLines.front();
-    const Result list = Run(settings, Operation::ListFiles, {}, "", version);
-    if (!list.Succeeded())
-        return list;
-    // Files changed here and not replaced stay as they are; files upstream
-    // does not have cannot be got.
-    const std::vector<std::string> upstreamFiles = OutputLines(list.output);
-    std::vector<std::string> files;
-    for (const std::string& file : *onlyFiles)
-        if (!Contains(kept, file) && Contains(upstreamFiles, file))
-            files.push_back(file);
-    if (files.empty())
-        return fetch;
-    return Run(settings, Operation::GetFiles, files, "", version);
+    const Result changes = Run(settings, Operation::UpstreamChanges, {}, "", version);
+    if (!changes.Succeeded())
+        return changes;
+    const std::vector<std::string> upstreamChanged = OutputLines(changes.output);
+    // Getting some files at upstream's version without the rest would leave
+    // them looking like changes made here: the branch moves as a whole.
+    bool bMoveBranch = onlyFiles == nullptr;
+    if (!bMoveBranch) {
+        size_t nChosen = 0;
+        for (const std::string& file : upstreamChanged)
+            nChosen += Contains(*onlyFiles, file) ? 1 : 0;
+        if (nChosen > 0 && nChosen < upstreamChanged.size()) {
+            Result refused;
+            refused.started = true;
+            refused.exitCode = 1;
+            refused.output = "The remote repository changed other files together with the chosen ones: tick \"$/\" "
+                             "to get the latest version of every file.";
+            return refused;
+        }
+        bMoveBranch = nChosen > 0;
+    }
+    std::vector<std::string> replaced;
+    for (const std::string& file : ChangedFiles(settings)) {
+        if (onlyFiles != nullptr && !Contains(*onlyFiles, file))
+            continue;
+        if (choice == ReplaceWritable::Replace ||
+            (choice == ReplaceWritable::Ask && askReplace && askReplace(file)))
+            replaced.push_back(file);
+    }
+    if (!replaced.empty()) {
+        const Result revert = Run(settings, Operation::Revert, replaced);
+        if (!revert.Succeeded())
+            return revert;
+    }
+    Result got;
+    got.started = true;
+    got.exitCode = 0;
+    if (bMoveBranch && !upstreamChanged.empty()) {
+        got = Run(settings, Operation::Get);
+        if (!got.Succeeded())
+            return got;
+    }
+    got.gotFiles = replaced;
+    if (bMoveBranch)
+        for (const std::string& file : upstreamChanged)
+            if (!Contains(got.gotFiles, file))
+                got.gotFiles.push_back(file);
+    return got;
+}
+
+std::string MissingIdentity(const Settings& settings)
+{
+    for (Operation op : {Operation::AuthorIdentity, Operation::CommitterIdentity}) {
+        const Result identity = Run(settings, op);
+        if (!identity.started || identity.timedOut)
+            return identity.Message();
+        if (!identity.Succeeded())
+            return "Commits need your name and e-mail address: set them with git config --global user.name "
+                   "\"Your Name\" and git config --global user.email you@example.org, then try again.";
+    }
+    return std::string();
 }
 
 CString ProjectFolder(const Settings& settings, const CString& strProject)

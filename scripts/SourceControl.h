@@ -18,7 +18,7 @@ constexpr int kTimeoutSeconds = 60;
 
 enum class Operation {
     Add, Commit, Get, Revert, History, Show, Status, ShowVersion,
-    Init, IsRepository, Upstream, Fetch, GetFiles, ListFiles
+    Init, IsRepository, Upstream, Fetch, UpstreamChanges, AuthorIdentity, CommitterIdentity
 };
 
 struct Settings {
@@ -42,9 +42,11 @@ struct Settings {
     // Where Get gets from; it fails when there is nowhere to get from.
     CString upstream = "rev-parse --abbrev-ref --symbolic-full-name @{u}";
     CString fetch = "fetch --quiet";
-    // Single files at the version got from upstream ("{version}").
-    CString getFiles = "checkout {version} -- {files}";
-    CString listFiles = "ls-tree -r --name-only {version}";
+    // The files upstream ("{version}") changed since it and this folder parted.
+    CString upstreamChanges = "diff --name-only HEAD...{version}";
+    // Who the commits are made by; each fails while the tool does not know.
+    CString authorIdentity = "var GIT_AUTHOR_IDENT";
+    CString committerIdentity = "var GIT_COMMITTER_IDENT";
 
     // The stored values over the defaults; a value not stored keeps its default.
     static Settings Load();
@@ -56,8 +58,10 @@ struct Settings {
 struct Result {
     bool started = false;
     bool timedOut = false;
-    // Get found no upstream to get from; only local replacements were made.
+    // Get found no upstream to get from and changed nothing.
     bool nothingToGet = false;
+    // The files Get replaced or brought from upstream.
+    std::vector<std::string> gotFiles;
     int exitCode = -1;
     std::string output;  // standard output and standard error, as the tool wrote them
 
@@ -85,12 +89,18 @@ std::vector<std::string> ChangedFiles(const Settings& settings);
 // file (yes: replace it), Replace reverts them all first, Skip leaves them
 // and Merge leaves them to the tool.
 enum class ReplaceWritable { Ask, Replace, Skip, Merge };
-// With a list of files only those are replaced, asked about and got from
-// upstream; without one everything is got. Without an upstream only the
-// replacements are made and the result says there was nothing to get.
+// Gets the latest version from upstream, moving the folder's branch to it.
+// With a list of files only those are replaced or asked about, and the get
+// goes ahead only when upstream changed none of the other files (else it
+// fails, saying so, with nothing changed). Without an upstream nothing is
+// changed and the result says there was nothing to get.
 Result GetLatest(const Settings& settings, ReplaceWritable choice,
                  const std::function<bool(const std::string& file)>& askReplace = {},
                  const std::vector<std::string>* onlyFiles = nullptr);
+
+// Commits need to know who makes them: empty when the tool knows, else one
+// sentence saying what to set (or why the tool could not be asked).
+std::string MissingIdentity(const Settings& settings);
 
 // The folder of a project path ("$", "$/a/b") below the working folder.
 CString ProjectFolder(const Settings& settings, const CString& strProject);

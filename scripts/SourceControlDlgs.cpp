@@ -158,7 +158,7 @@ BOOL CScCheckInDlg::OnInitDialog()
 {
     CScFileTreeDlg::OnInitDialog();
     for (const std::string& file : sc::ChangedFiles(m_Settings))
-        if (const HTREEITEM hNode = m_wndTree.FindFile(file))
+        if (const HTREEITEM hNode = m_wndTree.ShowFile(file))
             m_wndTree.SetChecked(hNode, TRUE);
     return TRUE;
 }
@@ -211,11 +211,20 @@ void CScGetLatestDlg::OnOK()
             return AfxMessageBox(question, MB_YESNO | MB_ICONQUESTION) == IDYES;
         },
         bEverything ? nullptr : &files);
+    CString done;
+    if (m_Result.Succeeded() && !m_Result.nothingToGet) {
+        if (m_Result.gotFiles.empty())
+            done = "The files are already the latest version.";
+        else
+            done.Format("%d file(s) brought to the latest version.", static_cast<int>(m_Result.gotFiles.size()));
+    }
     if (!m_Result.Succeeded())
         AfxMessageBox(m_Result.Message().c_str(), MB_OK | MB_ICONERROR);
     else if (m_Result.nothingToGet)
         AfxMessageBox("There is nothing to get: \"" + m_Settings.folder + "\" has no remote repository to get from.",
                       MB_OK | MB_ICONINFORMATION);
+    else
+        AfxMessageBox(done, MB_OK | MB_ICONINFORMATION);
     m_Files = std::move(files);
     CKtvPDialog::OnOK();
 }
@@ -450,6 +459,12 @@ void CheckIn(CWnd* pParent)
     const Settings settings = Settings::Load();
     if (!HaveWorkingFolder(settings))
         return;
+    // Said before the comment is typed, not after.
+    const std::string missing = MissingIdentity(settings);
+    if (!missing.empty()) {
+        AfxMessageBox(missing.c_str(), MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
     CScCheckInDlg dlg(pParent);
     if (dlg.DoModal() != IDOK)
         return;

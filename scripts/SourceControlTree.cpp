@@ -40,6 +40,20 @@ BOOL MakeCheckImages(CImageList& images)
     return TRUE;
 }
 
+// The files of the folder and of its projects, relative to the working folder.
+void AddFilesBelow(const std::string& workingFolder, const std::string& relative, std::vector<std::string>& files)
+{
+    const FolderListing listing =
+        ListFolder(relative.empty() ? workingFolder : workingFolder + "/" + relative, true);
+    for (const FolderListing::Entry& entry : listing.entries) {
+        const std::string path = relative.empty() ? entry.name : relative + "/" + entry.name;
+        if (entry.folder)
+            AddFilesBelow(workingFolder, path, files);
+        else
+            files.push_back(path);
+    }
+}
+
 }  // namespace
 
 CString NodeProjectPath(const CTreeCtrl& tree, HTREEITEM hNode)
@@ -59,9 +73,47 @@ CString NodeProjectPath(const CTreeCtrl& tree, HTREEITEM hNode)
     return path;
 }
 
+FolderListing ListFolder(const std::string& folder, bool bFiles, size_t limit)
+{
+    namespace fs = std::filesystem;
+    FolderListing listing;
+    std::error_code error;
+    fs::directory_iterator it(folder, error);
+    for (; !error && it != fs::directory_iterator(); it.increment(error)) {
+        const fs::directory_entry& entry = *it;
+        std::string name = entry.path().filename().string();
+        // The tool's own folder is not a project.
+        if (name.empty() || name[0] == '.')
+            continue;
+        // A link is listed as what the tool keeps of it, a file: following
+        // one can lead back up the tree for ever.
+        std::error_code statusError;
+        const bool bFolder = !entry.is_symlink(statusError) && entry.is_directory(statusError);
+        if (!bFolder && !bFiles)
+            continue;
+        listing.entries.push_back({std::move(name), bFolder});
+    }
+    if (error)
+        listing.error = error.message();
+    // Projects first, each kind by name; the first ones up to the limit.
+    const auto order = [](const FolderListing::Entry& a, const FolderListing::Entry& b) {
+        return a.folder != b.folder ? a.folder : a.name < b.name;
+    };
+    if (listing.entries.size() > limit) {
+        listing.omitted = listing.entries.size() - limit;
+        std::partial_sort(listing.entries.begin(), listing.entries.begin() + static_cast<std::ptrdiff_t>(limit),
+                          listing.entries.end(), order);
+        listing.entries.resize(limit);
+    } else {
+        std::sort(listing.entries.begin(), listing.entries.end(), order);
+    }
+    return listing;
+}
+
 BEGIN_MESSAGE_MAP(CFileTree, CTreeCtrl)
     ON_WM_LBUTTONDOWN()
     ON_WM_KEYDOWN()
+    ON_NOTIFY_REFLECT(TVN_ITEMEXPANDING, OnItemExpanding)
 END_MESSAGE_MAP()
 
 BOOL CFileTree::Attach(CWnd* pDialog, UINT nID, BOOL bCheckBoxes)
@@ -76,52 +128,82 @@ BOOL CFileTree::Attach(CWnd* pDialog, UINT nID, BOOL bCheckBoxes)
     return TRUE;
 }
 
+HTREEITEM CFileTree::AddNode(HTREEITEM hParent, const std::string& label, int nImage, int nSelectedImage,
+                             BOOL bChecked)
+{
+    const HTREEITEM hNode = InsertItem(label.c_str(), nImage, nSelectedImage, hParent);
+    if (m_bCheckBoxes && hNode != nullptr)
+        SetItemState(hNode, INDEXTOSTATEIMAGEMASK(bChecked ? 2 : 1), TVIS_STATEIMAGEMASK);
+    return hNode;
+}
+
 void CFileTree::Fill(const Settings& settings, BOOL bFiles)
 {
     DeleteAllItems();
     m_Files.clear();
-    const HTREEITEM hRoot = InsertItem("$/", kProjectImage, kOpenProjectImage);
-    if (m_bCheckBoxes)
-        SetItemState(hRoot, INDEXTOSTATEIMAGEMASK(1), TVIS_STATEIMAGEMASK);
-    const std::vector<std::string> changed = bFiles ? ChangedFiles(settings) : std::vector<std::string>{};
-    AddFolder(std::string(settings.folder), "", hRoot, changed, bFiles);
+    m_Unread.clear();
+    m_bFiles = bFiles;
+    m_strFolder = std::string(settings.folder);
+    m_Changed = bFiles ? ChangedFiles(settings) : std::vector<std::string>{};
+    const HTREEITEM hRoot = AddNode(TVI_ROOT, "$/", kProjectImage, kOpenProjectImage, FALSE);
+    TVITEM item{};
+    item.hItem = hRoot;
+    item.mask = TVIF_CHILDREN;
+    item.cChildren = 1;
+    SetItem(&item);
+    m_Unread[hRoot] = "";
     Expand(hRoot, TVE_EXPAND);
 }
 
-void CFileTree::AddFolder(const std::string& folder, const std::string& relative, HTREEITEM hParent,
-                          const std::vector<std::string>& changed, BOOL bFiles)
+void CFileTree::OnItemExpanding(NMHDR* pNMHDR, LRESULT* pResult)
 {
-    namespace fs = std::filesystem;
-    std::error_code error;
-    std::vector<fs::directory_entry> entries;
-    for (const fs::directory_entry& entry : fs::directory_iterator(folder, error))
-        entries.push_back(entry);
-    std::sort(entries.begin(), entries.end(), [](const fs::directory_entry& a, const fs::directory_entry& b) {
-        // Projects first, each kind by name.
-        const bool aDir = a.is_directory(), bDir = b.is_directory();
-        return aDir != bDir ? aDir : a.path().filename() < b.path().filename();
-    });
-    for (const fs::directory_entry& entry : entries) {
-        const std::string name = entry.path().filename().string();
-        // The tool's own folder is not a project.
-        if (name.empty() || name[0] == '.')
+    const auto* pNotify = reinterpret_cast<const NMTREEVIEW*>(pNMHDR);
+    *pResult = 0;
+    if ((pNotify->action & TVE_EXPAND) != 0)
+        ReadProject(pNotify->itemNew.hItem);
+}
+
+void CFileTree::ReadProject(HTREEITEM hNode)
+{
+    const auto unread = m_Unread.find(hNode);
+    if (unread == m_Unread.end())
+        return;
+    const std::string relative = unread->second;
+    m_Unread.erase(unread);
+    const std::string folder = relative.empty() ? m_strFolder : m_strFolder + "/" + relative;
+    const FolderListing listing = ListFolder(folder, m_bFiles != FALSE);
+    // What is read below a ticked project comes ticked.
+    const BOOL bChecked = m_bCheckBoxes && IsChecked(hNode);
+    for (const FolderListing::Entry& entry : listing.entries) {
+        const std::string path = relative.empty() ? entry.name : relative + "/" + entry.name;
+        const bool bChanged = std::find(m_Changed.begin(), m_Changed.end(), path) != m_Changed.end();
+        const int nImage = entry.folder ? kProjectImage : bChanged ? kCheckedOutImage : kFileImage;
+        const HTREEITEM hChild =
+            AddNode(hNode, entry.name, nImage, entry.folder ? kOpenProjectImage : nImage, bChecked);
+        if (hChild == nullptr)
             continue;
-        const std::string path = relative.empty() ? name : relative + "/" + name;
-        const BOOL bFolder = entry.is_directory();
-        if (!bFolder && !bFiles)
-            continue;
-        const int nImage = bFolder ? kProjectImage
-                           : std::find(changed.begin(), changed.end(), path) != changed.end() ? kCheckedOutImage
-                                                                                              : kFileImage;
-        const HTREEITEM hNode = InsertItem(name.c_str(), nImage, bFolder ? kOpenProjectImage : nImage, hParent);
-        if (m_bCheckBoxes)
-            SetItemState(hNode, INDEXTOSTATEIMAGEMASK(1), TVIS_STATEIMAGEMASK);
-        if (bFolder) {
-            AddFolder(entry.path().string(), path, hNode, changed, bFiles);
-            Expand(hNode, TVE_EXPAND);
+        if (entry.folder) {
+            TVITEM item{};
+            item.hItem = hChild;
+            item.mask = TVIF_CHILDREN;
+            item.cChildren = 1;
+            SetItem(&item);
+            m_Unread[hChild] = path;
         } else {
-            m_Files[hNode] = path;
+            m_Files[hChild] = path;
         }
+    }
+    // Lines that are no project nor file carry no box.
+    if (listing.omitted > 0)
+        InsertItem(("(" + std::to_string(listing.omitted) + " more not shown)").c_str(), -1, -1, hNode);
+    if (!listing.error.empty())
+        InsertItem(("Cannot be read: " + listing.error).c_str(), -1, -1, hNode);
+    if (GetChildItem(hNode) == nullptr) {
+        TVITEM item{};
+        item.hItem = hNode;
+        item.mask = TVIF_CHILDREN;
+        item.cChildren = 0;
+        SetItem(&item);
     }
 }
 
@@ -132,7 +214,8 @@ BOOL CFileTree::IsChecked(HTREEITEM hNode) const
 
 void CFileTree::SetChecked(HTREEITEM hNode, BOOL bChecked)
 {
-    if (hNode == nullptr)
+    // Lines without a box (a folder's error) are no project nor file.
+    if (hNode == nullptr || GetItemState(hNode, TVIS_STATEIMAGEMASK) == 0)
         return;
     SetItemState(hNode, INDEXTOSTATEIMAGEMASK(bChecked ? 2 : 1), TVIS_STATEIMAGEMASK);
     for (HTREEITEM hChild = GetChildItem(hNode); hChild != nullptr; hChild = GetNextSiblingItem(hChild))
@@ -160,6 +243,10 @@ std::vector<std::string> CFileTree::CheckedFiles() const
         const auto file = m_Files.find(hNode);
         if (file != m_Files.end() && IsChecked(hNode))
             files.push_back(file->second);
+        // A ticked project not opened yet holds every file below it.
+        const auto unread = m_Unread.find(hNode);
+        if (unread != m_Unread.end() && IsChecked(hNode))
+            AddFilesBelow(m_strFolder, unread->second, files);
         std::vector<HTREEITEM> children;
         for (HTREEITEM hChild = GetChildItem(hNode); hChild != nullptr; hChild = GetNextSiblingItem(hChild))
             children.push_back(hChild);
@@ -174,11 +261,24 @@ std::string CFileTree::SelectedFile() const
     return file != m_Files.end() ? file->second : std::string();
 }
 
-HTREEITEM CFileTree::FindFile(const std::string& relativePath) const
+HTREEITEM CFileTree::ShowFile(const std::string& relativePath)
 {
-    for (const auto& [hNode, path] : m_Files)
-        if (path == relativePath)
-            return hNode;
+    HTREEITEM hNode = GetRootItem();
+    size_t start = 0;
+    while (hNode != nullptr) {
+        ReadProject(hNode);
+        Expand(hNode, TVE_EXPAND);
+        const size_t slash = relativePath.find('/', start);
+        const std::string label =
+            relativePath.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+        HTREEITEM hChild = GetChildItem(hNode);
+        while (hChild != nullptr && std::string(GetItemText(hChild)) != label)
+            hChild = GetNextSiblingItem(hChild);
+        if (slash == std::string::npos)
+            return hChild != nullptr && m_Files.count(hChild) != 0 ? hChild : nullptr;
+        hNode = hChild;
+        start = slash + 1;
+    }
     return nullptr;
 }
 

@@ -2,8 +2,15 @@
 // (folders) and files, each node with a check box drawn as its state image.
 // A click on the box or the space bar turns it; turning a project's box
 // turns the boxes of everything below it.
+//
+// A project's folder is read when its node is first expanded, one level at a
+// time, so that any folder (the file system's root, a link back to its
+// parent, one with more files than anyone scrolls through) opens at once.
+// Links are shown as files and never followed; a folder that cannot be read
+// says why in a line below it.
 #pragma once
 
+#include <cstddef>
 #include <map>
 #include <string>
 #include <vector>
@@ -20,15 +27,31 @@ enum : int { kProjectImage = 0, kOpenProjectImage = 1, kFileImage = 2, kCheckedO
 // "$/" followed by the labels from the top project down to the node, joined with "/".
 CString NodeProjectPath(const CTreeCtrl& tree, HTREEITEM hNode);
 
+// One level of a folder as the trees show it: sub-folders first, then files,
+// each by name; names starting with "." left out; links listed as files.
+struct FolderListing {
+    struct Entry {
+        std::string name;
+        bool folder = false;
+    };
+    std::vector<Entry> entries;
+    // Entries beyond the limit, not listed.
+    size_t omitted = 0;
+    // Why the folder could not be read (whole or in part); empty when it could.
+    std::string error;
+};
+constexpr size_t kFolderListingLimit = 5000;
+FolderListing ListFolder(const std::string& folder, bool bFiles, size_t limit = kFolderListingLimit);
+
 class CFileTree : public CTreeCtrl {
 public:
     CFileTree() = default;
 
     // Takes over the dialog's tree control and gives it its pictures.
     BOOL Attach(CWnd* pDialog, UINT nID, BOOL bCheckBoxes);
-    // The root "$/" with the working folder's projects and files below it,
-    // all expanded; files the status operation lists as changed show as
-    // checked out. Without files only the projects are shown.
+    // The root "$/" expanded on the working folder's projects and files;
+    // files the status operation lists as changed show as checked out.
+    // Without files only the projects are shown.
     void Fill(const Settings& settings, BOOL bFiles = TRUE);
 
     BOOL IsChecked(HTREEITEM hNode) const;
@@ -40,22 +63,30 @@ public:
     std::vector<std::string> CheckedFiles() const;
     // The selected node's file, empty when a project or nothing is selected.
     std::string SelectedFile() const;
-    // The node of a file relative to the working folder; null when not shown.
-    HTREEITEM FindFile(const std::string& relativePath) const;
+    // The node of a file relative to the working folder, its projects read
+    // and expanded on the way; null when the tree has no such file.
+    HTREEITEM ShowFile(const std::string& relativePath);
 
 protected:
     void OnLButtonDown(UINT nFlags, CPoint point);
     void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
+    void OnItemExpanding(NMHDR* pNMHDR, LRESULT* pResult);
     DECLARE_MESSAGE_MAP()
 
 private:
-    void AddFolder(const std::string& folder, const std::string& relative, HTREEITEM hParent,
-                   const std::vector<std::string>& changed, BOOL bFiles);
+    // A project's node is read once, when it first opens.
+    void ReadProject(HTREEITEM hNode);
+    HTREEITEM AddNode(HTREEITEM hParent, const std::string& label, int nImage, int nSelectedImage, BOOL bChecked);
 
     BOOL m_bCheckBoxes = FALSE;
+    BOOL m_bFiles = TRUE;
+    std::string m_strFolder;
+    std::vector<std::string> m_Changed;
     CImageList m_Images;
     CImageList m_CheckImages;
     std::map<HTREEITEM, std::string> m_Files;
+    // Projects not read yet, with their paths relative to the working folder.
+    std::map<HTREEITEM, std::string> m_Unread;
 };
 
 // "Select All" buttons that turn into "Deselect All" and back: from

@@ -586,6 +586,12 @@ BOOL CSourceControlWizardDlg::PutUnderSourceControl()
                       MB_OK | MB_ICONEXCLAMATION);
         return FALSE;
     }
+    // Nothing is written into the folder that could not be committed.
+    const std::string unknown = sc::MissingIdentity(settings);
+    if (!unknown.empty()) {
+        AfxMessageBox(unknown.c_str(), MB_OK | MB_ICONEXCLAMATION);
+        return FALSE;
+    }
     if (!settings.Save()) {
         AfxMessageBox("Failed", MB_OK | MB_ICONERROR);
         return FALSE;
@@ -604,14 +610,16 @@ BOOL CSourceControlWizardDlg::PutUnderSourceControl()
                               if (!owners.count(owner))
                                   return;
                               const std::string text = sc::WithCrLf(Utf8(object->Script(options.Flags())));
-                              fs::create_directories(folder);
+                              std::error_code made;
+                              fs::create_directories(folder, made);
                               const fs::path file = folder / sc::ScriptFileName(owner, name);
                               std::ofstream out(file, std::ios::binary | std::ios::trunc);
                               out << text;
                               out.close();
                               if (!out)
-                                  throw std::runtime_error("\"" + file.string() + "\" could not be written.");
-                              m_Written.push_back(fs::relative(file, workingFolder).generic_string());
+                                  throw std::runtime_error("\"" + file.string() + "\" could not be written" +
+                                                           (made ? ": " + made.message() : std::string()) + ".");
+                              m_Written.push_back(file.lexically_relative(workingFolder).generic_string());
                           });
         }
     } catch (const _com_error& error) {
@@ -626,18 +634,25 @@ BOOL CSourceControlWizardDlg::PutUnderSourceControl()
                       MB_OK | MB_ICONEXCLAMATION);
         return FALSE;
     }
-    if (!sc::Run(settings, sc::Operation::IsRepository).Succeeded()) {
-        const sc::Result init = sc::Run(settings, sc::Operation::Init);
-        if (!init.Succeeded()) {
-            AfxMessageBox(init.Message().c_str(), MB_OK | MB_ICONERROR);
-            return FALSE;
+    // A repository made here and left without its first commit would be
+    // half made: it goes again when a later step fails.
+    const bool bMadeRepository = !sc::Run(settings, sc::Operation::IsRepository).Succeeded();
+    auto fail = [&](const sc::Result& result) {
+        if (bMadeRepository) {
+            std::error_code removed;
+            fs::remove_all(workingFolder / ".git", removed);
         }
+        AfxMessageBox(result.Message().c_str(), MB_OK | MB_ICONERROR);
+        return FALSE;
+    };
+    if (bMadeRepository) {
+        const sc::Result init = sc::Run(settings, sc::Operation::Init);
+        if (!init.Succeeded())
+            return fail(init);
     }
     const sc::Result add = sc::Run(settings, sc::Operation::Add, m_Written);
-    if (!add.Succeeded()) {
-        AfxMessageBox(add.Message().c_str(), MB_OK | MB_ICONERROR);
-        return FALSE;
-    }
+    if (!add.Succeeded())
+        return fail(add);
     // Scripts that match what is committed leave nothing to commit.
     const std::vector<std::string> changed = sc::ChangedFiles(settings);
     std::vector<std::string> toCommit;
@@ -651,10 +666,8 @@ BOOL CSourceControlWizardDlg::PutUnderSourceControl()
     } else {
         const std::string comment = "Scripts of " + std::string(m_wndWizard.m_Connections.m_strServer);
         const sc::Result commit = sc::Run(settings, sc::Operation::Commit, toCommit, comment);
-        if (!commit.Succeeded()) {
-            AfxMessageBox(commit.Message().c_str(), MB_OK | MB_ICONERROR);
-            return FALSE;
-        }
+        if (!commit.Succeeded())
+            return fail(commit);
         summary.Format("%d scripts put under source control in \"%s\".", static_cast<int>(toCommit.size()),
                        static_cast<LPCTSTR>(sc::ProjectFolder(settings, project)));
     }

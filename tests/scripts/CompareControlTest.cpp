@@ -175,7 +175,8 @@ TEST_F(CompareControlTest, DifferencesOfAWorkingFileFromItsCommittedVersion)
     EXPECT_EQ(to, "data/t.sql.committed");
     EXPECT_FALSE(linesEnabledAtFirst);
     EXPECT_TRUE(linesEnabledWithContext);
-    const HWND hWindow = ::FindWindow(tw::compare::CompareView::kClassName, "Differences");
+    const HWND hWindow = ::FindWindow(tw::compare::CompareView::kClassName,
+                                      "Differences: t.sql as it is here (left), the version last checked in (right)");
     auto* pWindow = dynamic_cast<CDiffWindow*>(CWnd::FromHandlePermanent(hWindow));
     ASSERT_NE(pWindow, nullptr) << "the comparison's window found by its class and title";
     ASSERT_TRUE(::IsWindow(hWindow)) << "the comparison stays open";

@@ -3,6 +3,7 @@
 // per "Replace writable" choice, History with its details and Get, and
 // Differences of a working file.
 #include <algorithm>
+#include <cstdlib>
 #include <deque>
 #include <filesystem>
 #include <string>
@@ -26,11 +27,6 @@ namespace {
 namespace fs = std::filesystem;
 using logontest::MessageBoxes;
 
-constexpr UINT kCheckOut = 40311;
-constexpr UINT kGetLatest = 40312;
-constexpr UINT kHistory = 40313;
-constexpr UINT kDifferences = 40314;
-constexpr UINT kCheckIn = 40315;
 
 std::string Caption(HWND hWnd)
 {
@@ -63,7 +59,8 @@ protected:
     }
 };
 
-// Tools holds a "Source Control" sub-menu with the five commands.
+// Tools holds a "Source Control" sub-menu with the six commands, each with
+// its status-bar prompt and its tip named as the menu names it.
 TEST_F(SourceControlCommandsTest, ToolsHasASourceControlSubMenu)
 {
     CMenu menu;
@@ -86,7 +83,15 @@ TEST_F(SourceControlCommandsTest, ToolsHasASourceControlSubMenu)
     for (UINT i = 0; i < pSourceControl->GetMenuItemCount(); i++) {
         CString label;
         pSourceControl->GetMenuString(i, label, MF_BYPOSITION);
-        items.push_back(std::to_string(pSourceControl->GetMenuItemID(static_cast<int>(i))) + " " + std::string(label));
+        const UINT nID = pSourceControl->GetMenuItemID(static_cast<int>(i));
+        items.push_back(std::to_string(nID) + " " + std::string(label));
+        CString prompt;
+        EXPECT_TRUE(prompt.LoadString(nID)) << nID << " has no prompt";
+        const int nTip = prompt.Find('\n');
+        EXPECT_GT(nTip, 0) << static_cast<LPCTSTR>(prompt);
+        CString name = label;
+        name.Replace("...", "");
+        EXPECT_STREQ(prompt.Mid(nTip + 1), name);
     }
     EXPECT_EQ(items, (std::vector<std::string>{"40310 Put Scripts Under Source Control...", "40311 Check Out...",
                                                "40315 Check In...", "40312 Get Latest Version...", "40313 History...",
@@ -174,15 +179,18 @@ TEST_F(SourceControlCommandsTest, GetLatestVersionPerReplaceWritableChoice)
         bool onlyA = false;  // only dbo.a.sql checked
         std::string b = "select 2, 3\r\n";
     } cases[] = {
-        {"replace", 1, false, 0, "select 1\r\n", {}},
-        {"replace-b-only", 1, true, 0, "mine\r\n", {}},
-        {"replace-a-only", 1, false, 0, "select 1\r\n", {}, true, "select 2\r\n"},
-        {"skip", 2, false, 0, "mine\r\n", {}},
-        {"merge", 3, false, 0, "mine\r\n", {}},
+        {"replace", 1, false, 0, "select 1\r\n", {"2 file(s) brought to the latest version."}},
+        {"replace-b-only", 1, true, 0, "mine\r\n", {"1 file(s) brought to the latest version."}},
+        {"replace-a-only", 1, false, 0, "select 1\r\n", {"1 file(s) brought to the latest version."}, true,
+         "select 2\r\n"},
+        {"skip", 2, false, 0, "mine\r\n", {"1 file(s) brought to the latest version."}},
+        {"merge", 3, false, 0, "mine\r\n", {"1 file(s) brought to the latest version."}},
         {"ask-yes", -1, false, IDYES, "select 1\r\n",
-         {"\"Sample/dbo.a.sql\" has been changed here. Replace it with the latest version?"}},
+         {"\"Sample/dbo.a.sql\" has been changed here. Replace it with the latest version?",
+          "2 file(s) brought to the latest version."}},
         {"ask-no", 0, false, IDNO, "mine\r\n",
-         {"\"Sample/dbo.a.sql\" has been changed here. Replace it with the latest version?"}},
+         {"\"Sample/dbo.a.sql\" has been changed here. Replace it with the latest version?",
+          "1 file(s) brought to the latest version."}},
     };
     for (const Case& c : cases)
         Git(root, {"clone", "-q", origin.string(), c.name});
@@ -220,6 +228,9 @@ TEST_F(SourceControlCommandsTest, GetLatestVersionPerReplaceWritableChoice)
         EXPECT_EQ(boxes.texts, c.boxes);
         EXPECT_EQ(WholeFile(copy / "Sample" / "dbo.a.sql"), c.a);
         EXPECT_EQ(WholeFile(copy / "Sample" / "dbo.b.sql"), c.b);
+        // What was got is the branch's own: nothing shows as changed here
+        // but the file kept.
+        EXPECT_EQ(Git(copy, {"status", "--porcelain"}), c.a == "mine\r\n" ? " M Sample/dbo.a.sql\n" : "");
         if (c.advanced >= 0) {
             EXPECT_EQ(advancedStart, "1") << "the advanced options start on Replace";
             const int flags[] = {kReplaceAsk, kReplaceReplace, kReplaceSkip, kReplaceMerge};
@@ -230,14 +241,14 @@ TEST_F(SourceControlCommandsTest, GetLatestVersionPerReplaceWritableChoice)
     }
 }
 
-// Without a remote the committed text is the latest: a changed file may be
-// replaced by it, and Get says there is nothing more to get.
+// Without a remote there is nothing to get: Get says so before it asks
+// about anything, and the changed file stays as it is.
 TEST_F(SourceControlCommandsTest, GetLatestVersionWithoutARemoteSaysThereIsNothingToGet)
 {
     const fs::path folder = MakeWorkingFolder();
     PutFile(folder / "Sample" / "dbo.a.sql", "mine\r\n");
     UseFolder(folder);
-    MessageBoxes boxes({IDYES});
+    MessageBoxes boxes;
     DialogSteps dialogs({[&](HWND hDlg) {
         Press(hDlg, CScGetLatestDlg::IDC_SELECT_ALL);
         Press(hDlg, IDOK);
@@ -245,9 +256,52 @@ TEST_F(SourceControlCommandsTest, GetLatestVersionWithoutARemoteSaysThereIsNothi
     Command(kGetLatest);
     EXPECT_EQ(boxes.texts,
               (std::vector<std::string>{
-                  "\"Sample/dbo.a.sql\" has been changed here. Replace it with the latest version?",
                   "There is nothing to get: \"" + folder.string() + "\" has no remote repository to get from."}));
-    EXPECT_EQ(WholeFile(folder / "Sample" / "dbo.a.sql"), "select 1\r\n");
+    EXPECT_EQ(WholeFile(folder / "Sample" / "dbo.a.sql"), "mine\r\n");
+}
+
+// Upstream changed both files; only one is ticked: getting it alone would
+// leave it looking like a change made here, so Get says what to tick and
+// changes nothing. With everything ticked both come, and nothing shows as
+// changed here.
+TEST_F(SourceControlCommandsTest, GetLatestVersionOfSomeFilesMovesTheBranchOrSaysWhatToTick)
+{
+    const fs::path origin = MakeWorkingFolder("origin");
+    Git(root, {"clone", "-q", origin.string(), "copy"});
+    const fs::path copy = root / "copy";
+    PutFile(origin / "Sample" / "dbo.a.sql", "select 10\r\n");
+    PutFile(origin / "Sample" / "dbo.b.sql", "select 20\r\n");
+    Commit(origin, {"Sample/dbo.a.sql", "Sample/dbo.b.sql"}, "newer");
+    UseFolder(copy);
+    struct Case {
+        const char* name;
+        const char* tick;  // a file, or empty for Select All
+        std::string box;
+        std::string a, b;
+    } cases[] = {
+        {"one of two", "Sample/dbo.b.sql",
+         "The remote repository changed other files together with the chosen ones: tick \"$/\" to get the latest "
+         "version of every file.",
+         "select 1\r\n", "select 2\r\n"},
+        {"all", "", "2 file(s) brought to the latest version.", "select 10\r\n", "select 20\r\n"},
+        {"again", "", "The files are already the latest version.", "select 10\r\n", "select 20\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MessageBoxes boxes;
+        DialogSteps dialogs({[&](HWND hDlg) {
+            if (*c.tick != 0)
+                ToggleNode(::GetDlgItem(hDlg, CScGetLatestDlg::IDC_TREE), c.tick);
+            else
+                Press(hDlg, CScGetLatestDlg::IDC_SELECT_ALL);
+            Press(hDlg, IDOK);
+        }});
+        Command(kGetLatest);
+        EXPECT_EQ(boxes.texts, std::vector<std::string>{c.box});
+        EXPECT_EQ(WholeFile(copy / "Sample" / "dbo.a.sql"), c.a);
+        EXPECT_EQ(WholeFile(copy / "Sample" / "dbo.b.sql"), c.b);
+        EXPECT_EQ(Git(copy, {"status", "--porcelain"}), "");
+    }
 }
 
 TEST_F(SourceControlCommandsTest, GetLatestVersionShowsTheToolsOwnWordsWhenItFails)
@@ -426,11 +480,19 @@ TEST_F(SourceControlCommandsTest, DifferencesCompareTheChosenFileWithItsCommitte
     Command(kDifferences);
     EXPECT_TRUE(boxes.texts.empty()) << boxes.texts.front();
     EXPECT_EQ(dialogs.captions, (std::vector<std::string>{"Dialog", "Difference Options"}));
-    // The comparison is a window of its own on the desktop, found as any other.
-    const HWND hWindow = ::FindWindow(tw::compare::CompareView::kClassName, "Differences");
+    // The comparison is a window of its own on the desktop, found as any
+    // other, naming its two sides and centred over the main window.
+    const char* kCaption =
+        "Differences: Sample/dbo.b.sql as it is here (left), the version last checked in (right)";
+    const HWND hWindow = ::FindWindow(tw::compare::CompareView::kClassName, kCaption);
     ASSERT_NE(hWindow, nullptr);
     EXPECT_TRUE(::IsWindowVisible(hWindow));
     EXPECT_EQ(::GetWindow(hWindow, GW_OWNER), frame->GetSafeHwnd());
+    CRect window, main;
+    ::GetWindowRect(hWindow, &window);
+    frame->GetWindowRect(main);
+    EXPECT_LE(std::abs(window.CenterPoint().x - main.CenterPoint().x), 1);
+    EXPECT_LE(std::abs(window.CenterPoint().y - main.CenterPoint().y), 1);
     auto* pWindow = dynamic_cast<CDiffWindow*>(CWnd::FromHandlePermanent(hWindow));
     ASSERT_NE(pWindow, nullptr);
     const std::string text(pWindow->GetText());
@@ -438,7 +500,7 @@ TEST_F(SourceControlCommandsTest, DifferencesCompareTheChosenFileWithItsCommitte
     EXPECT_NE(text.find("+select 2"), std::string::npos) << text;
     pWindow->SendMessage(WM_CLOSE);
     Pump();
-    EXPECT_EQ(::FindWindow(tw::compare::CompareView::kClassName, "Differences"), nullptr);
+    EXPECT_EQ(::FindWindow(tw::compare::CompareView::kClassName, kCaption), nullptr);
 }
 
 }  // namespace

@@ -98,12 +98,34 @@ HTREEITEM SourceControlCommandTest::TreeNode(HWND hTree, const std::string& path
     std::stringstream parts(path);
     std::string part;
     while (hNode != nullptr && std::getline(parts, part, '/')) {
+        if (tree.ItemHasChildren(hNode) && !(tree.GetItemState(hNode, TVIS_EXPANDED) & TVIS_EXPANDED))
+            ClickButton(hTree, hNode);
         HTREEITEM hChild = tree.GetChildItem(hNode);
         while (hChild != nullptr && std::string(tree.GetItemText(hChild)) != part)
             hChild = tree.GetNextSiblingItem(hChild);
         hNode = hChild;
     }
     return hNode;
+}
+
+void SourceControlCommandTest::ClickButton(HWND hTree, HTREEITEM hNode)
+{
+    CTreeCtrl& tree = TreeOf(hTree);
+    tree.EnsureVisible(hNode);
+    CRect row;
+    ASSERT_TRUE(tree.GetItemRect(hNode, &row, TRUE));
+    // The button lies left of the node's box and picture.
+    for (int x = row.left; x >= 0; x--) {
+        UINT flags = 0;
+        if (tree.HitTest(CPoint(x, row.CenterPoint().y), &flags) == hNode && (flags & TVHT_ONITEMBUTTON)) {
+            const UINT before = tree.GetItemState(hNode, TVIS_EXPANDED) & TVIS_EXPANDED;
+            Click(hTree, x, row.CenterPoint().y);
+            EXPECT_NE(tree.GetItemState(hNode, TVIS_EXPANDED) & TVIS_EXPANDED, before)
+                << "a click on the button of " << tree.GetItemText(hNode);
+            return;
+        }
+    }
+    ADD_FAILURE() << "no button beside " << tree.GetItemText(hNode);
 }
 
 namespace {

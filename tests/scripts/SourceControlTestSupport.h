@@ -13,6 +13,14 @@
 
 namespace scriptstest {
 
+// The Tools "Source Control" commands.
+constexpr UINT kPutUnderSourceControl = 40310;
+constexpr UINT kCheckOut = 40311;
+constexpr UINT kGetLatest = 40312;
+constexpr UINT kHistory = 40313;
+constexpr UINT kDifferences = 40314;
+constexpr UINT kCheckIn = 40315;
+
 std::string WholeFile(const std::filesystem::path& path);
 void PutFile(const std::filesystem::path& path, const std::string& text);
 
@@ -34,14 +42,18 @@ protected:
     // Runs a Tools "Source Control" command as the menu sends it.
     void Command(UINT nID);
 
-    // In a dialog's tree: the node with the label path ("a/b.sql" below "$/").
-    static HTREEITEM TreeNode(HWND hTree, const std::string& path);
+    // In a dialog's tree: the node with the label path ("a/b.sql" below "$/"),
+    // each project on the way opened by a click on its button, as a user
+    // opens it.
+    HTREEITEM TreeNode(HWND hTree, const std::string& path);
+    // A click on the node's button, which opens or closes it.
+    void ClickButton(HWND hTree, HTREEITEM hNode);
     // A click on the node's label, as a user selects it.
     void SelectNode(HWND hTree, const std::string& path);
     // A click on the node's box, which turns it.
     void ToggleNode(HWND hTree, const std::string& path);
-    static bool NodeChecked(HWND hTree, const std::string& path);
-    static int NodeImage(HWND hTree, const std::string& path);
+    bool NodeChecked(HWND hTree, const std::string& path);
+    int NodeImage(HWND hTree, const std::string& path);
 
     std::filesystem::path root;
 };

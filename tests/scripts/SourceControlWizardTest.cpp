@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <optional>
+#include <utility>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -21,7 +23,6 @@ namespace fs = std::filesystem;
 namespace sc = sourcecontrol;
 using logontest::MessageBoxes;
 
-constexpr UINT kPutUnderSourceControl = 40310;
 
 std::vector<std::string> Lines(const std::string& text)
 {
@@ -322,6 +323,112 @@ TEST_F(SourceControlWizardTest, TheWizardMakesARepositoryOfAPlainFolderAndItsTre
     std::vector<std::string> files = Lines(Git(plain, {"-c", "core.quotePath=false", "ls-files"}));
     ASSERT_EQ(files.size(), 7u);
     EXPECT_EQ(files[0].rfind("Team/TarnSample/dbo.", 0), 0u) << files[0];
+}
+
+// A path typed key by key into Folder: every prefix, "/" first, shows the
+// top level of its folder at once and reads nothing deeper; links there are
+// files. The finished path shows its own projects.
+TEST_F(SourceControlWizardTest, APathTypedIntoFolderShowsEachFoldersTopLevelOnly)
+{
+    const fs::path folder = root / "typed";
+    PutFile(folder / "Team" / "Old" / "a.sql", "select 1\r\n");
+    fs::create_directory_symlink(".", folder / "loop");
+    std::vector<std::string> atRoot;
+    UINT nAtRoot = 0;
+    std::vector<std::string> atFolder;
+    bool loopOpens = true;
+    MessageBoxes boxes;
+    RunWizard(
+        [&](HWND hDlg) {
+            CSourceControlWizard& wizard = Wizard(hDlg).m_wndWizard;
+            while (wizard.GetActiveTab() != CSourceControlWizard::kProject)
+                Press(hDlg, CSourceControlWizardDlg::IDC_NEXT);
+            CScProjectPage& page = wizard.m_Project;
+            const HWND hEdit = ::GetDlgItem(page.GetSafeHwnd(), CScProjectPage::IDC_FOLDER);
+            CRect edit;
+            ::GetClientRect(hEdit, &edit);
+            Click(hEdit, 4, edit.CenterPoint().y);
+            ASSERT_EQ(::GetFocus(), hEdit);
+            CTreeCtrl& tree = page.m_wndProjects;
+            auto top = [&] {
+                std::vector<std::string> labels;
+                for (HTREEITEM h = tree.GetChildItem(tree.GetRootItem()); h != nullptr; h = tree.GetNextSiblingItem(h))
+                    labels.emplace_back(tree.GetItemText(h));
+                return labels;
+            };
+            TypeKeys("/");
+            Pump();
+            atRoot = top();
+            nAtRoot = tree.GetCount();
+            TypeKeys(folder.string().substr(1));
+            Pump();
+            atFolder = top();
+            loopOpens = tree.ItemHasChildren(TreeNode(tree.GetSafeHwnd(), "loop")) != FALSE;
+            Press(hDlg, IDCANCEL);
+        },
+        boxes);
+    EXPECT_NE(std::find(atRoot.begin(), atRoot.end(), "usr"), atRoot.end());
+    EXPECT_EQ(nAtRoot, atRoot.size() + 1) << "something below the top level was read";
+    EXPECT_EQ(atFolder, (std::vector<std::string>{"Team", "loop"}));
+    EXPECT_FALSE(loopOpens);
+    EXPECT_TRUE(boxes.texts.empty());
+}
+
+// While it lives, git knows nobody: no configuration of the user's or the
+// system's, and no guessing from the machine's names.
+class NoIdentity {
+public:
+    explicit NoIdentity(const fs::path& home)
+    {
+        fs::create_directories(home);
+        const std::pair<const char*, std::string> values[] = {
+            {"HOME", home.string()},         {"XDG_CONFIG_HOME", home.string()},
+            {"GIT_CONFIG_NOSYSTEM", "1"},    {"GIT_CONFIG_COUNT", "1"},
+            {"GIT_CONFIG_KEY_0", "user.useConfigOnly"}, {"GIT_CONFIG_VALUE_0", "true"},
+        };
+        for (const auto& [name, value] : values) {
+            const char* old = ::getenv(name);
+            saved_.emplace_back(name, old != nullptr ? std::optional<std::string>(old) : std::nullopt);
+            ::setenv(name, value.c_str(), 1);
+        }
+    }
+    ~NoIdentity()
+    {
+        for (const auto& [name, value] : saved_)
+            value ? ::setenv(name.c_str(), value->c_str(), 1) : ::unsetenv(name.c_str());
+    }
+
+private:
+    std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+};
+
+// Without an identity Finish says in one sentence what to set and leaves a
+// plain folder as it was: no repository, no scripts.
+TEST_F(SourceControlWizardTest, WithoutAnIdentityFinishSaysWhatToSetAndLeavesTheFolderAsItWas)
+{
+    const fs::path plain = root / "plain";
+    PutFile(plain / "notes.sql", "-- notes\r\n");
+    std::vector<std::string> texts;
+    {
+        NoIdentity nobody(root / "home");
+        MessageBoxes boxes;
+        RunWizard(
+            [&](HWND hDlg) {
+                ChooseSample(hDlg);
+                SetFolder(hDlg, plain, "");
+                Press(hDlg, CSourceControlWizardDlg::IDC_FINISH);
+                Press(hDlg, IDCANCEL);
+            },
+            boxes);
+        texts = boxes.texts;
+    }
+    EXPECT_EQ(texts, std::vector<std::string>{
+                         "Commits need your name and e-mail address: set them with git config --global user.name "
+                         "\"Your Name\" and git config --global user.email you@example.org, then try again."});
+    std::vector<std::string> left;
+    for (const fs::directory_entry& entry : fs::directory_iterator(plain))
+        left.push_back(entry.path().filename().string());
+    EXPECT_EQ(left, std::vector<std::string>{"notes.sql"});
 }
 
 // Previous and Next stop at the ends; the user and password take input only
