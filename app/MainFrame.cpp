@@ -7,6 +7,7 @@
 #include "platform/mfc/CWinApp.h"
 #include "platform/mfc/afxmsg.h"
 #include "scripts/SnippetListBox.h"
+#include "ui/frames/KtvPGlobalData.h"
 #include "ui/commandbars/KtvPCommandManager.h"
 #include "ui/commandbars/KtvPToolbarComboBoxButton.h"
 #include "ui/commandbars/KtvPToolbarMenuButton.h"
@@ -444,6 +445,8 @@ BOOL CMainFrame::LoadSnippetPages(LPCTSTR lpszRegKey, LPCTSTR /*lpszCaption*/)
             continue;
         }
         m_SnippetLists.push_back(std::unique_ptr<CSnippetListBox>(pList));
+        // The panes' own font: without one a list draws in the large system font.
+        pList->SetFont(&globalData.fontRegular, FALSE);
         for (INT_PTR j = 0; j < items.GetSize(); j++)
             pList->AddItem(items[j]);
         pList->SetWindowText(group);

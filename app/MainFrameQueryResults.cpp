@@ -40,18 +40,34 @@ int CMainFrame::BuildCompletionLists(LPCTSTR lpszDatabase)
     CStringList databases;
     CStringList groups;
     CStringList objects;
+    // A build that fails on the objects leaves their lists empty: the names of the
+    // database they were built for must not be offered in another one.
+    auto failed = [this] {
+        m_DBList.RemoveAll();
+        m_TypeList.RemoveAll();
+        m_ObjectList.RemoveAll();
+        return 0;
+    };
+    // A server that does not answer the first read leaves every list as it was.
     try {
         m_QueryResults = m_SQLServer->ExecuteWithResults("use master;select name from sysusers where status > 0");
         for (long row = 1; row <= m_QueryResults->GetRows(); ++row)
             users.AddTail(CString(static_cast<const char*>(m_QueryResults->GetColumnString(row, 1))));
-
+    } catch (const _com_error&) {
+        return 0;
+    } catch (CException* pError) {
+        pError->Delete();
+        return 0;
+    }
+    ReplaceStringList(m_DBUserList, users);
+    try {
         m_QueryResults = m_SQLServer->ExecuteWithResults(static_cast<LPCTSTR>(tw::sqleditor::CompletionObjectsStatement(lpszDatabase)));
         // A recordset of its own each time: a closed one keeps the fields it
         // was given, and the next copy appends its own.
         if (FAILED(m_pRecordset.CreateInstance("ADODB.Recordset")))
-            return 0;
+            return failed();
         if (!QueryResultsToRecordset(m_QueryResults, m_pRecordset))
-            return 0;
+            return failed();
         if (m_pRecordset->GetRecordCount() > 0) {
             m_pRecordset->MoveFirst();
             for (long handled = 0; handled < m_pRecordset->GetRecordCount(); ++handled) {
@@ -69,17 +85,16 @@ int CMainFrame::BuildCompletionLists(LPCTSTR lpszDatabase)
         }
         m_pRecordset->Close();
     } catch (const _com_error&) {
-        return 0;
+        return failed();
     } catch (CException* pError) {
         pError->Delete();
-        return 0;
+        return failed();
     }
     for (const char* word : kCompletionReservedWords) {
         databases.AddTail(kAdditionalDatabase);
         groups.AddTail("Additional");
         objects.AddTail(word);
     }
-    ReplaceStringList(m_DBUserList, users);
     ReplaceStringList(m_DBList, databases);
     ReplaceStringList(m_TypeList, groups);
     ReplaceStringList(m_ObjectList, objects);

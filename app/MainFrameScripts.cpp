@@ -6,9 +6,11 @@
 
 void CMainFrame::OnToolsSnippetSetup()
 {
-    // The pane keeps the pages it shows; the edited snippets are read when inserted.
+    // What Save kept shows in the pane at once; after Cancel the pane keeps
+    // the pages it showed.
     CSnippetsSetupDlg dlg(this);
-    dlg.DoModal();
+    if (dlg.DoModal() == IDOK)
+        ReloadSnippetsBar();
 }
 
 void CMainFrame::OpenRepositoryFile(LPCTSTR lpszTitle, LPCTSTR lpszPathName)

@@ -155,7 +155,7 @@ void CMainFrame::OnTableDrop()
         if (!ConfirmObjectDrop("table", node.strObject))
             return;
         m_Table->Remove();
-        AfxMessageBox("Successed to remove this table!", MB_OK);
+        AfxMessageBox("Successed to remove this table!", MB_OK | MB_ICONINFORMATION);
     });
 }
 
@@ -164,7 +164,7 @@ void CMainFrame::OnTableCheck()
     RunObjectCommand([this] {
         const CObjectCommandNode node = TableViewLookUpTable(*this);
         TableViewRun(*this, "DBCC CHECKTABLE (" + SqlQuoteLiteral(node.SqlName()) + ")");
-        AfxMessageBox("Successed to check this table!", MB_OK);
+        AfxMessageBox("Successed to check this table!", MB_OK | MB_ICONINFORMATION);
     });
 }
 
@@ -176,7 +176,7 @@ void CMainFrame::OnTableRename()
             return;
         const CObjectCommandNode node = TableViewLookUpTable(*this);
         TableViewRun(*this, TableViewRenameStatement(node, name));
-        AfxMessageBox("Successed to rename this table!", MB_OK);
+        AfxMessageBox("Successed to rename this table!", MB_OK | MB_ICONINFORMATION);
     });
 }
 
@@ -189,7 +189,7 @@ void CMainFrame::OnTableOption()
         if (dlg.DoModal() != IDOK)
             return;
         TableViewRun(*this, TableViewOptionBatch(node, dlg));
-        AfxMessageBox("Successed to alter related option of this table!", MB_OK);
+        AfxMessageBox("Successed to alter related option of this table!", MB_OK | MB_ICONINFORMATION);
     });
 }
 
@@ -212,7 +212,7 @@ void CMainFrame::OnViewDrop()
         if (!ConfirmObjectDrop("view", node.strObject))
             return;
         m_View->Remove();
-        AfxMessageBox("Successed to remove this View!", MB_OK);
+        AfxMessageBox("Successed to remove this View!", MB_OK | MB_ICONINFORMATION);
     });
 }
 
@@ -221,7 +221,7 @@ void CMainFrame::OnViewRebuild()
     RunObjectCommand([this] {
         const CObjectCommandNode node = TableViewLookUpView(*this);
         TableViewRun(*this, "EXEC sp_refreshview " + node.OwnedArgument());
-        AfxMessageBox("Successed to rebuild this view!", MB_OK);
+        AfxMessageBox("Successed to rebuild this view!", MB_OK | MB_ICONINFORMATION);
     });
 }
 
@@ -233,7 +233,7 @@ void CMainFrame::OnViewRename()
             return;
         const CObjectCommandNode node = TableViewLookUpView(*this);
         TableViewRun(*this, TableViewRenameStatement(node, name));
-        AfxMessageBox("Successed to rename this view!", MB_OK);
+        AfxMessageBox("Successed to rename this view!", MB_OK | MB_ICONINFORMATION);
     });
 }
 

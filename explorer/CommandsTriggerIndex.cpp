@@ -96,7 +96,7 @@ void CMainFrame::OnTriggerDrop()
         if (!ConfirmObjectDrop("trigger", entry.node.strEntry))
             return;
         m_Trigger->Remove();
-        AfxMessageBox("Successed to remove this trigger!", MB_OK);
+        AfxMessageBox("Successed to remove this trigger!", MB_OK | MB_ICONINFORMATION);
     });
 }
 
@@ -120,7 +120,7 @@ void CMainFrame::OnIndexDrop()
         if (!ConfirmObjectDrop("index", entry.node.strEntry))
             return;
         m_Index->Remove();
-        AfxMessageBox("Successed to remove this index!", MB_OK);
+        AfxMessageBox("Successed to remove this index!", MB_OK | MB_ICONINFORMATION);
     });
 }
 
@@ -131,7 +131,7 @@ void CMainFrame::OnIndexRebuild()
         const CString statement = "DBCC DBREINDEX (" + SqlQuoteLiteral(entry.table.SqlName()) + ", " +
                                   SqlQuoteLiteral(entry.node.strEntry) + ")";
         m_Database->ExecuteImmediate(_bstr_t(static_cast<LPCTSTR>(statement)), SQLDMO::SQLDMOExec_Default);
-        AfxMessageBox("Successed to rebuild this index!", MB_OK);
+        AfxMessageBox("Successed to rebuild this index!", MB_OK | MB_ICONINFORMATION);
     });
 }
 

@@ -30,14 +30,6 @@ BOOL ListContainsExactly(const CStringArray& names, const CString& strName)
     return FALSE;
 }
 
-BOOL ListTakesName(const CStringArray& names, const CString& strName, const CString& strOldName)
-{
-    for (INT_PTR i = 0; i < names.GetSize(); i++)
-        if (names[i] == strName || (names[i].CompareNoCase(strName) == 0 && names[i] != strOldName))
-            return TRUE;
-    return FALSE;
-}
-
 void ReadKeyNames(const CString& strKeyPath, BOOL bValues, CStringArray& names)
 {
     CKtvPRegistry registry(FALSE, TRUE);
@@ -67,14 +59,14 @@ BOOL SubKeyNameTaken(const CString& strKeyPath, const CString& strName, const CS
 {
     CStringArray names;
     ReadKeyNames(strKeyPath, FALSE, names);
-    return ListTakesName(names, strName, strOldName);
+    return CSnippetNameDlg::NameTaken(names, strName, strOldName);
 }
 
 BOOL ValueNameTaken(const CString& strKeyPath, const CString& strName, const CString& strOldName)
 {
     CStringArray names;
     ReadKeyNames(strKeyPath, TRUE, names);
-    return ListTakesName(names, strName, strOldName);
+    return CSnippetNameDlg::NameTaken(names, strName, strOldName);
 }
 
 }  // namespace repository
@@ -373,7 +365,17 @@ HTREEITEM CRepositoryBar::InsertRoot()
     return m_wndTree.InsertItem(kRootLabel, kRootImage, kRootImage);
 }
 
-BOOL CRepositoryBar::PreTranslateMessage(MSG* pMsg) { return CKtvPDockingControlBar::PreTranslateMessage(pMsg); }
+BOOL CRepositoryBar::PreTranslateMessage(MSG* pMsg)
+{
+    // F2 renames in the tree; the main window's keys would take it for the editors first.
+    if (pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_F2 && pMsg->hwnd == m_wndTree.GetSafeHwnd() &&
+        ::GetKeyState(VK_CONTROL) >= 0 && ::GetKeyState(VK_SHIFT) >= 0 && ::GetKeyState(VK_MENU) >= 0) {
+        ::TranslateMessage(pMsg);
+        ::DispatchMessage(pMsg);
+        return TRUE;
+    }
+    return CKtvPDockingControlBar::PreTranslateMessage(pMsg);
+}
 
 void CRepositoryBar::AdjustLayout()
 {

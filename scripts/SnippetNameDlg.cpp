@@ -69,10 +69,16 @@ CString CSnippetNameDlg::CheckName(const CString& strName, int nMode, const CStr
         return CString();
     CStringArray siblings;
     SnippetNameSiblings(key, siblings);
-    for (INT_PTR i = 0; i < siblings.GetSize(); i++)
-        if (siblings[i] == strName)
-            return kNameDuplicate;
-    return CString();
+    const CString oldName = nMode == kRenameItem || nMode == kRenamePage ? strContext : CString();
+    return NameTaken(siblings, strName, oldName) ? CString(kNameDuplicate) : CString();
+}
+
+BOOL CSnippetNameDlg::NameTaken(const CStringArray& names, const CString& strName, const CString& strOldName)
+{
+    for (INT_PTR i = 0; i < names.GetSize(); i++)
+        if (names[i] == strName || (names[i].CompareNoCase(strName) == 0 && names[i] != strOldName))
+            return TRUE;
+    return FALSE;
 }
 
 void CSnippetNameDlg::OnOK()

@@ -4,6 +4,7 @@
 
 #include "platform/mfc/CStatic.h"
 #include "platform/mfc/CString.h"
+#include "platform/mfc/CStringArray.h"
 #include "ui/frames/KtvPDialog.h"
 
 class CSnippetNameDlg : public CKtvPDialog {
@@ -26,6 +27,9 @@ public:
     // The message refusing the name, empty when it may be used. The name is
     // used as typed; blanks only are refused, and so is a "\".
     static CString CheckName(const CString& strName, int nMode, const CString& strContext, const CString& strPage);
+    // Whether one of the names is the name, or the name in other letter case
+    // (keys and values ignore case) unless that one is the old name itself.
+    static BOOL NameTaken(const CStringArray& names, const CString& strName, const CString& strOldName = CString());
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;

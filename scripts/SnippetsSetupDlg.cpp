@@ -312,6 +312,6 @@ void CSnippetsSetupDlg::OnSave()
         AfxMessageBox("Failed");
         return;
     }
-    AfxMessageBox("Save success.");
+    AfxMessageBox("Save success.", MB_OK | MB_ICONINFORMATION);
     EndDialog(IDOK);
 }

@@ -160,7 +160,7 @@ void CMainFrame::OnProcedureDrop()
         if (!ConfirmObjectDrop("procedure", node.strObject))
             return;
         m_StoredProcedure->Remove();
-        AfxMessageBox("Successed to remove this procedure!", MB_OK);
+        AfxMessageBox("Successed to remove this procedure!", MB_OK | MB_ICONINFORMATION);
     });
 }
 
@@ -174,7 +174,7 @@ void CMainFrame::OnProcedureRename()
         // The new name is a plain literal: brackets would become part of it.
         ProcRun(*this, "EXEC sp_rename " + SqlQuoteLiteral(node.SqlName()) + "," + SqlQuoteLiteral(dlg.m_strResult) +
                            ",'OBJECT'");
-        AfxMessageBox("Successed to rename this procedure!", MB_OK);
+        AfxMessageBox("Successed to rename this procedure!", MB_OK | MB_ICONINFORMATION);
     });
 }
 
@@ -183,7 +183,7 @@ void CMainFrame::OnProcedureRebuild()
     RunObjectCommand([this] {
         const CObjectCommandNode node = ProcLookUpProcedure(*this);
         ProcRun(*this, "EXEC sp_recompile " + node.OwnedArgument());
-        AfxMessageBox("Successed to recompile this procedure!", MB_OK);
+        AfxMessageBox("Successed to recompile this procedure!", MB_OK | MB_ICONINFORMATION);
     });
 }
 
@@ -205,7 +205,7 @@ void CMainFrame::OnProcedureUnload()
     RunObjectCommand([this] {
         const CObjectCommandNode node = ProcLookUpProcedure(*this);
         ProcRun(*this, "DBCC " + ProcLibraryOf(*this, node) + " (FREE)");
-        AfxMessageBox("Successed to unload this dll from memory!", MB_OK);
+        AfxMessageBox("Successed to unload this dll from memory!", MB_OK | MB_ICONINFORMATION);
     });
 }
 
@@ -245,6 +245,6 @@ void CMainFrame::OnFunctionDrop()
         if (!ConfirmObjectDrop("function", node.strObject))
             return;
         m_UserDefinedFunction->Remove();
-        AfxMessageBox("Successed to remove this function!", MB_OK);
+        AfxMessageBox("Successed to remove this function!", MB_OK | MB_ICONINFORMATION);
     });
 }

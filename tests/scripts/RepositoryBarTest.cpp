@@ -276,6 +276,37 @@ TEST_F(RepositoryBarTest, InPlaceRenames)
     EXPECT_EQ(Tree().EditLabel(Tree().GetRootItem()), nullptr) << "the root's label stays";
 }
 
+// F2 on a selected entry starts renaming it in place, through the program's
+// own message loop, where the main window's keys are looked at too.
+TEST_F(RepositoryBarTest, F2StartsRenamingTheSelectedEntry)
+{
+    Reset();
+    const HTREEITEM hNode = Node("Archive/q1");
+    ASSERT_NE(hNode, nullptr);
+    Tree().EnsureVisible(hNode);
+    CRect label;
+    ASSERT_TRUE(Tree().GetItemRect(hNode, &label, TRUE));
+    Click(Tree().GetSafeHwnd(), label.CenterPoint().x, label.CenterPoint().y);
+    ASSERT_EQ(Tree().GetSelectedItem(), hNode);
+    ASSERT_EQ(::GetFocus(), Tree().GetSafeHwnd());
+    Key(VK_F2);
+    MSG msg;
+    while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        if (!tw::test::App().PreTranslateMessage(&msg)) {
+            ::TranslateMessage(&msg);
+            ::DispatchMessage(&msg);
+        }
+    }
+    CEdit* pEdit = Tree().GetEditControl();
+    ASSERT_NE(pEdit, nullptr) << "F2 did not start renaming";
+    CString text;
+    pEdit->GetWindowText(text);
+    EXPECT_STREQ(text, "q1");
+    Tree().SendMessage(TVM_ENDEDITLABELNOW, TRUE, 0);
+    Pump();
+    EXPECT_EQ(TreeText(), kSample);
+}
+
 }  // namespace
 }  // namespace scriptstest
 

@@ -47,7 +47,15 @@ TEST_F(SnippetNameDlgTest, TheCheckRefusesEmptyBlankBackslashedAndDuplicateNames
         {"\t \t", CSnippetNameDlg::kNewPage, "", "", ""},  // spaces go before tabs: one space stays
         {" Reports ", CSnippetNameDlg::kNewPage, "", "", ""},
         {"Tables", CSnippetNameDlg::kNewPage, "", "", dup},
-        {"tables", CSnippetNameDlg::kNewPage, "", "", ""},
+        // The registry ignores letter case: such a name would be the same key.
+        {"tables", CSnippetNameDlg::kNewPage, "", "", dup},
+        {"TABLES", CSnippetNameDlg::kNewPage, "", "", dup},
+        {"drop", CSnippetNameDlg::kNewItem, "Tables", "", dup},
+        {"drop", CSnippetNameDlg::kNewItem, "tables", "", dup},
+        {"CREATE", CSnippetNameDlg::kRenameItem, "Drop", "Tables", dup},
+        {"DROP", CSnippetNameDlg::kRenameItem, "Drop", "Tables", ""},  // its own name in other case
+        {"views", CSnippetNameDlg::kRenamePage, "Tables", "", dup},
+        {"VIEWS", CSnippetNameDlg::kRenamePage, "Views", "", ""},
         {"a\\b", CSnippetNameDlg::kFolder, "", "", slash},
         {"a\\b", CSnippetNameDlg::kNewItem, "Tables", "", slash},
         {"Tables", CSnippetNameDlg::kFolder, "", "", ""},

@@ -9,6 +9,7 @@
 #include "scripts/SnippetStore.h"
 #include "tests/session/querywindow/QueryWindowFixture.h"
 #include "ui/controls/KtvPBaseTabWnd.h"
+#include "ui/frames/KtvPGlobalData.h"
 #include "ui/frames/KtvPRegistry.h"
 
 namespace scriptstest {
@@ -102,6 +103,14 @@ TEST_F(SnippetsPaneTest, StartUpShowsEveryPageWithItsItemsInSixteenPixelRows)
     for (int i = 0; i < pList->GetCount(); i++)
         EXPECT_EQ(pList->GetItemData(i), 0u) << "the pane's one image";
     EXPECT_EQ(List("Empty")->GetCount(), 0);
+    // The rows are drawn in the panes' regular font, not the system's.
+    LOGFONT regular{}, font{};
+    globalData.fontRegular.GetLogFont(&regular);
+    ASSERT_NE(pList->GetFont(), nullptr) << "the list has no font of its own";
+    pList->GetFont()->GetLogFont(&font);
+    EXPECT_STREQ(font.lfFaceName, regular.lfFaceName);
+    EXPECT_EQ(font.lfHeight, regular.lfHeight);
+    EXPECT_LT(font.lfWeight, FW_BOLD);
 }
 
 // What an item inserts, and into which editor of the active query window:

@@ -1,5 +1,5 @@
-// Tools/Snippet Setup from the main window's command: whichever way the
-// dialog closes, the Snippets pane keeps the pages and lists it showed.
+// Tools/Snippet Setup from the main window's command: after Save the
+// Snippets pane shows the pages saved, after Cancel the ones it showed.
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -63,7 +63,7 @@ protected:
     static void Save(HWND hDlg) { DialogSteps::Press(hDlg, CSnippetsSetupDlg::IDC_SAVE); }
 };
 
-TEST_F(SnippetsReloadTest, ThePaneKeepsItsPagesWhicheverWayTheDialogCloses)
+TEST_F(SnippetsReloadTest, ThePaneShowsWhatSaveKeptAndKeepsItsPagesOnCancel)
 {
     ASSERT_EQ(PaneLabels(), (std::vector<std::string>{"Alpha", "Beta"}));
     std::vector<CWnd*> lists;
@@ -75,9 +75,11 @@ TEST_F(SnippetsReloadTest, ThePaneKeepsItsPagesWhicheverWayTheDialogCloses)
         void (*close)(HWND);
         std::vector<const char*> dropPages;
         const char* addItem;  // page\item
+        std::vector<std::string> pages;
+        bool rebuilt;
     } cases[] = {
-        {&Cancel, {"Alpha"}, "Gamma\\g1"},
-        {&Save, {"Alpha", "Beta"}, "Delta\\d1"},
+        {&Cancel, {"Alpha"}, "Gamma\\g1", {"Alpha", "Beta"}, false},
+        {&Save, {"Alpha", "Beta"}, "Delta\\d1", {"Delta", "Gamma"}, true},
     };
     for (const Case& c : cases) {
         logontest::MessageBoxes boxes;
@@ -92,13 +94,18 @@ TEST_F(SnippetsReloadTest, ThePaneKeepsItsPagesWhicheverWayTheDialogCloses)
         frame->SendMessage(WM_COMMAND, 40269);
         Pump();
         EXPECT_EQ(dialogs.captions, std::vector<std::string>{"Snippets Setup Editor"});
-        EXPECT_EQ(PaneLabels(), (std::vector<std::string>{"Alpha", "Beta"}));
-        EXPECT_EQ(ListNames(), (std::vector<std::string>{"Alpha", "Beta"}));
+        EXPECT_EQ(PaneLabels(), c.pages);
+        EXPECT_EQ(ListNames(), c.pages);
         std::vector<CWnd*> now;
         for (auto& pList : frame->m_SnippetLists)
             now.push_back(pList.get());
-        EXPECT_EQ(now, lists) << "the lists were rebuilt";
+        EXPECT_EQ(now != lists, c.rebuilt);
     }
+    // The saved page's list holds its item.
+    ASSERT_EQ(frame->m_SnippetLists.size(), 2u);
+    CString item;
+    frame->m_SnippetLists[0]->GetText(0, item);
+    EXPECT_STREQ(item, "d1");
 }
 
 }  // namespace

@@ -95,18 +95,20 @@ TEST_F(CompletionNameMaps, TheBuildSendsTheUsersAndObjectsReadsOnly)
     EXPECT_TRUE(TakeBatches().empty());
 }
 
-TEST_F(CompletionNameMaps, AFailedBuildKeepsTheListsItHad)
+// A build that fails on its objects empties the object lists, so the editor
+// offers no names of the database they were built for; the users of master
+// it read stay.
+TEST_F(CompletionNameMaps, AFailedBuildEmptiesTheObjectLists)
 {
-    const INT_PTR objects = frame->m_ObjectList.GetCount();
-    ASSERT_GT(objects, 74);
+    ASSERT_GT(frame->m_ObjectList.GetCount(), 74);
+    const INT_PTR users = frame->m_DBUserList.GetCount();
     EXPECT_FALSE(frame->BuildCompletionLists("no such database"));
-    EXPECT_EQ(frame->m_ObjectList.GetCount(), objects);
-    EXPECT_EQ(frame->m_DBList.GetCount(), objects);
-    EXPECT_EQ(frame->m_TypeList.GetCount(), objects);
-    EXPECT_NE(frame->m_DBList.GetHead(), "DBList");
-    EXPECT_NE(frame->m_DBUserList.GetHead(), "DBUser");
+    EXPECT_EQ(frame->m_ObjectList.GetCount(), 0);
+    EXPECT_EQ(frame->m_DBList.GetCount(), 0);
+    EXPECT_EQ(frame->m_TypeList.GetCount(), 0);
+    EXPECT_EQ(frame->m_DBUserList.GetCount(), users);
     edit->RebuildNameMaps();
-    EXPECT_TRUE(Known("orders"));
+    EXPECT_FALSE(Known("orders"));
 }
 
 TEST_F(CompletionNameMaps, ListsThatDisagreeAreReadWithoutComplaint)
