@@ -13,6 +13,7 @@
 #include "tests/scripts/DialogSteps.h"
 #include "tests/scripts/RepositoryTestSupport.h"
 #include "tests/session/LogonTestSupport.h"
+#include "tests/session/querywindow/QueryWindowFixture.h"
 #include "ui/frames/KtvPRegistry.h"
 
 namespace scriptstest {
@@ -277,34 +278,37 @@ TEST_F(RepositoryBarTest, InPlaceRenames)
 }
 
 // F2 on a selected entry starts renaming it in place, through the program's
-// own message loop, where the main window's keys are looked at too.
-TEST_F(RepositoryBarTest, F2StartsRenamingTheSelectedEntry)
+// own message loop, while a query window is open: its editors take F2 too.
+class RepositoryKeysTest : public querytest::QueryWindowTest {};
+
+TEST_F(RepositoryKeysTest, F2StartsRenamingTheSelectedEntry)
 {
-    Reset();
-    const HTREEITEM hNode = Node("Archive/q1");
+    ASSERT_NE(window, nullptr);
+    PutSampleRepository();
+    CRepositoryBar& bar = frame->m_wndDepotBar;
+    CRepositoryTreeCtrl& tree = bar.m_wndTree;
+    bar.ShowControlBar(TRUE, FALSE, TRUE);
+    bar.LoadRepository();
+    PumpApp();
+    HTREEITEM hNode = tree.GetChildItem(tree.GetRootItem());
+    while (hNode != nullptr && tree.GetItemText(hNode) != "top")
+        hNode = tree.GetNextSiblingItem(hNode);
     ASSERT_NE(hNode, nullptr);
-    Tree().EnsureVisible(hNode);
+    tree.EnsureVisible(hNode);
     CRect label;
-    ASSERT_TRUE(Tree().GetItemRect(hNode, &label, TRUE));
-    Click(Tree().GetSafeHwnd(), label.CenterPoint().x, label.CenterPoint().y);
-    ASSERT_EQ(Tree().GetSelectedItem(), hNode);
-    ASSERT_EQ(::GetFocus(), Tree().GetSafeHwnd());
-    Key(VK_F2);
-    MSG msg;
-    while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        if (!tw::test::App().PreTranslateMessage(&msg)) {
-            ::TranslateMessage(&msg);
-            ::DispatchMessage(&msg);
-        }
-    }
-    CEdit* pEdit = Tree().GetEditControl();
+    ASSERT_TRUE(tree.GetItemRect(hNode, &label, TRUE));
+    Click(tree.GetSafeHwnd(), label.CenterPoint().x, label.CenterPoint().y);
+    ASSERT_EQ(tree.GetSelectedItem(), hNode);
+    ASSERT_EQ(::GetFocus(), tree.GetSafeHwnd());
+    PressKey(VK_F2);
+    CEdit* pEdit = tree.GetEditControl();
     ASSERT_NE(pEdit, nullptr) << "F2 did not start renaming";
     CString text;
     pEdit->GetWindowText(text);
-    EXPECT_STREQ(text, "q1");
-    Tree().SendMessage(TVM_ENDEDITLABELNOW, TRUE, 0);
-    Pump();
-    EXPECT_EQ(TreeText(), kSample);
+    EXPECT_STREQ(text, "top");
+    tree.SendMessage(TVM_ENDEDITLABELNOW, TRUE, 0);
+    PumpApp();
+    EXPECT_STREQ(tree.GetItemText(hNode), "top");
 }
 
 }  // namespace
