@@ -138,8 +138,22 @@ void CTableDesignPage::OnSize(UINT nType, int cx, int cy)
 
 LRESULT CTableDesignPage::OnKickIdle(WPARAM, LPARAM)
 {
+    UpdateToolBar();
+    return 0;
+}
+
+void CTableDesignToolBar::OnUpdateCmdUI(CFrameWnd*, BOOL)
+{
+    // The frame's active view may be another page, or a view of this one:
+    // the page itself says what its buttons do.
+    if (auto* pPage = dynamic_cast<CTableDesignPage*>(GetOwner()))
+        pPage->UpdateToolBar();
+}
+
+void CTableDesignPage::UpdateToolBar()
+{
     if (m_wndToolBar.GetSafeHwnd() == nullptr)
-        return 0;
+        return;
     // Buttons whose command the page does not handle are disabled.
     CKtvPToolCmdUI state;
     state.m_pOther = &m_wndToolBar;
@@ -151,7 +165,6 @@ LRESULT CTableDesignPage::OnKickIdle(WPARAM, LPARAM)
         state.m_nID = pButton->m_nID;
         state.DoUpdate(this, TRUE);
     }
-    return 0;
 }
 
 // --- list and detail views ---------------------------------------------------------------------

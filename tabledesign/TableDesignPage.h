@@ -52,6 +52,13 @@ void TdShowChanges(CTableView* pView, const CString& script);
 // the server took the whole script.
 BOOL TdApplyChanges(CTableView* pView, const CString& script);
 
+// A page's toolbar: its buttons follow what its page takes, whichever view
+// the frame calls active, through the program's idle pass.
+class CTableDesignToolBar : public CKtvPToolBar {
+public:
+    void OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler) override;
+};
+
 class CTableDesignPage : public CFormView {
     DECLARE_DYNAMIC(CTableDesignPage)
 public:
@@ -63,13 +70,17 @@ public:
 
     CStatic m_wndToolBarArea;
     CSplitterWnd m_wndSplitter;
-    CKtvPToolBar m_wndToolBar;
+    CTableDesignToolBar m_wndToolBar;
     BOOL m_bPanesCreated = FALSE;
     CView* m_pListView = nullptr;
     CView* m_pDetailView = nullptr;
 
     // The table-design view that holds the page: its parent's parent.
     CTableView* GetTableView() const;
+
+    // Enables the toolbar's buttons whose command the page handles and
+    // disables the others.
+    virtual void UpdateToolBar();
 
     BOOL Create(LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd,
                 UINT nID, CCreateContext* pContext = nullptr) override;

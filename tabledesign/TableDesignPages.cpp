@@ -187,7 +187,6 @@ IMPLEMENT_DYNCREATE(CTableDesignChkExpressView, CTableDesignPaneView)
 // its toolbar's commands, and with no idle update of its own its buttons are
 // disabled once, when the page is made.
 BEGIN_MESSAGE_MAP(CTableDesignCheck, CTableDesignPage)
-    ON_MESSAGE(WM_KICKIDLE, OnNoIdleUpdate)
 END_MESSAGE_MAP()
 
 CTableDesignCheck::CTableDesignCheck() : CTableDesignPage(IDD_TW_TD_CHECKS, IDC_TW_TD_CHECKS_BAND) {}

@@ -49,11 +49,12 @@ class CTableDesignCheck : public CTableDesignPage {
 public:
     CTableDesignCheck();
     void OnInitialUpdate() override;
+    // No idle update: the buttons keep the state the page gave them when made.
+    void UpdateToolBar() override {}
 
 protected:
     CRuntimeClass* GetListViewClass() const override;
     CRuntimeClass* GetDetailViewClass() const override;
-    LRESULT OnNoIdleUpdate(WPARAM, LPARAM) { return 0; }
     DECLARE_MESSAGE_MAP()
 };
 

@@ -85,6 +85,44 @@ CTableDesignColumn* TableDesignTest::ColumnsPage(CTableView* view)
     return view != nullptr ? dynamic_cast<CTableDesignColumn*>(view->GetTabControl().GetTabWnd(0)) : nullptr;
 }
 
+void TableDesignTest::Idle()
+{
+    Pump();
+    App().OnIdle(0);
+    Pump();
+}
+
+void TableDesignTest::ClickTab(CTableView* view, int tab)
+{
+    CKtvPTabWnd& tabs = view->GetTabControl();
+    CRect rect;
+    ASSERT_TRUE(tabs.GetTabRect(tab, rect)) << tab;
+    Click(tabs.GetSafeHwnd(), rect.CenterPoint().x, rect.CenterPoint().y);
+    Idle();
+    ASSERT_EQ(tabs.GetActiveTab(), tab);
+}
+
+void TableDesignTest::ClickToolButton(CTableDesignPage* page, UINT command)
+{
+    CKtvPToolBar& bar = page->m_wndToolBar;
+    const int index = bar.CommandToIndex(command);
+    ASSERT_GE(index, 0) << command;
+    CRect rect;
+    bar.GetItemRect(index, rect);
+    Click(bar.GetSafeHwnd(), rect.CenterPoint().x, rect.CenterPoint().y);
+    Pump();
+}
+
+std::vector<UINT> TableDesignTest::EnabledCommands(CTableDesignPage* page)
+{
+    std::vector<UINT> enabled;
+    CKtvPToolBar& bar = page->m_wndToolBar;
+    for (int i = 0; i < bar.GetCount(); ++i)
+        if (bar.GetButton(i)->m_nID != 0 && (bar.GetButtonStyle(i) & TBBS_DISABLED) == 0)
+            enabled.push_back(bar.GetButton(i)->m_nID);
+    return enabled;
+}
+
 std::string TableDesignTest::SqlTextOf(CTableView* view)
 {
     auto* text = view != nullptr

@@ -23,6 +23,14 @@ protected:
     CTableDesignColumn* ColumnsPage(CTableView* view);
     // What a designer's SQL text page shows.
     static std::string SqlTextOf(CTableView* view);
+    // The idle pass the program runs when its queue is empty, between pumps.
+    void Idle();
+    // A click on the page's tab of the designer's page strip, then the idle pass.
+    void ClickTab(CTableView* view, int tab);
+    // A click on the toolbar button of the page that sends the command.
+    void ClickToolButton(CTableDesignPage* page, UINT command);
+    // The page toolbar's commands whose buttons are enabled.
+    static std::vector<UINT> EnabledCommands(CTableDesignPage* page);
     // One value of the server's answer to a query on the sample database.
     std::string Scalar(const std::string& query);
     // The object tree's node reached by clicking each label of the path in

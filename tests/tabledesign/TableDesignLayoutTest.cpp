@@ -54,8 +54,8 @@ TEST_F(TableDesignTest, TheToolbarCommandsOfTheColumnsPage)
             ids.push_back(bar.GetButton(i)->m_nID);
     EXPECT_EQ(ids, std::vector<UINT>(std::begin(expected), std::end(expected)));
 
-    // The idle update disables the buttons the page does not handle.
-    page->SendMessage(WM_KICKIDLE);
+    // The idle pass disables the buttons the page does not handle.
+    Idle();
     for (int i = 0; i < bar.GetCount(); ++i) {
         const UINT id = bar.GetButton(i)->m_nID;
         if (id == 0)

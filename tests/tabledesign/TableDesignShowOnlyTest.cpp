@@ -37,16 +37,6 @@ protected:
     {
         return dynamic_cast<T*>(view->GetTabControl().GetTabWnd(index));
     }
-    // The toolbar's commands whose buttons are enabled.
-    static std::vector<UINT> EnabledCommands(CTableDesignPage* page)
-    {
-        std::vector<UINT> enabled;
-        CKtvPToolBar& bar = page->m_wndToolBar;
-        for (int i = 0; i < bar.GetCount(); ++i)
-            if (bar.GetButton(i)->m_nID != 0 && (bar.GetButtonStyle(i) & TBBS_DISABLED) == 0)
-                enabled.push_back(bar.GetButton(i)->m_nID);
-        return enabled;
-    }
 
     CTableView* view = nullptr;
 };
@@ -61,7 +51,7 @@ TEST_F(TableDesignShowOnly, OnlyTheStatisticsUpdateIsOfferedOnTheOtherPages)
     for (const PageCase& c : cases) {
         auto* page = PageAt<CTableDesignPage>(c.tab);
         ASSERT_NE(page, nullptr) << c.tab;
-        page->SendMessage(WM_KICKIDLE);
+        ClickTab(view, c.tab);
         EXPECT_EQ(EnabledCommands(page), c.enabled) << "tab " << c.tab;
     }
 }
@@ -76,7 +66,7 @@ TEST_F(TableDesignShowOnly, TheCheckPageKeepsItsButtonsWithoutAnIdleUpdateAndTak
     EXPECT_EQ(EnabledCommands(page), std::vector<UINT>{});
     CKtvPToolBar& bar = page->m_wndToolBar;
     bar.SetButtonStyle(0, bar.GetButtonStyle(0) & ~TBBS_DISABLED);
-    page->SendMessage(WM_KICKIDLE);
+    ClickTab(view, 1);
     EXPECT_EQ(EnabledCommands(page), std::vector<UINT>{bar.GetButton(0)->m_nID});
 
     auto* list = dynamic_cast<CTableDesignChkGridView*>(page->m_pListView);
@@ -150,7 +140,7 @@ TEST_F(TableDesignShowOnly, ThePagesReadOnAndKeepTheirButtonsWhenTheMainLoginEnd
         CString parent;
         keys->m_wndParentTable.GetWindowText(parent);
         EXPECT_EQ(std::string((LPCTSTR)parent), "TdShownParent");
-        columns->SendMessage(WM_KICKIDLE);
+        Idle();
         EXPECT_EQ(EnabledCommands(columns), offered) << (loggedOn ? "logged on again" : "logged off");
     }
 }
