@@ -1,7 +1,10 @@
 // The object search: the "Object Search" pane that View/Object Search makes
 // on first use and then shows and hides, and the "Object Searcher" window its Find opens.
 #include "app/MainFrame.h"
+#include "app/TarnwickApp.h"
 #include "platform/mfc/CCmdUI.h"
+#include "platform/mfc/CDocTemplate.h"
+#include "platform/mfc/CView.h"
 #include "platform/mfc/CListView.h"
 #include "platform/mfc/CWinApp.h"
 #include "ui/frames/KtvPCodes.h"
@@ -42,17 +45,51 @@ void CMainFrame::OnUpdateViewObjectSearch(CCmdUI* pCmdUI)
     pCmdUI->SetCheck(m_wndObjectSearchBar.GetSafeHwnd() != nullptr && m_wndObjectSearchBar.IsVisible());
 }
 
+namespace {
+
+// The Object Searcher window already open, if any: a new search shows its
+// rows there instead of opening one more window per Find.
+CToolChildFrame* FindObjectSearcher(CMultiDocTemplate* pTemplate)
+{
+    if (pTemplate == nullptr)
+        return nullptr;
+    POSITION posDoc = pTemplate->GetFirstDocPosition();
+    while (posDoc != nullptr) {
+        CDocument* pDoc = pTemplate->GetNextDoc(posDoc);
+        if (pDoc == nullptr || pDoc->GetTitle() != "Object Searcher")
+            continue;
+        POSITION posView = pDoc->GetFirstViewPosition();
+        while (posView != nullptr)
+            if (CView* pView = pDoc->GetNextView(posView))
+                if (auto* pTool = dynamic_cast<CToolChildFrame*>(pView->GetParentFrame()))
+                    if (pTool->m_bSplitterReady &&
+                        dynamic_cast<CBrowseFindRstListView*>(pTool->m_wndSplitter.GetPane(0, 0)) != nullptr)
+                        return pTool;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
 void CMainFrame::OpenObjectSearcher()
 {
-    const tw::servertools::ToolWindowKind kind{"Object Searcher",
-                                               IDB_TOOL_CAPTION,
-                                               RGB(255, 255, 255),
-                                               "Search specified object in all database and view it's information!",
-                                               RUNTIME_CLASS(CBrowseFindRstListView),
-                                               RUNTIME_CLASS(CListView),
-                                               "Object Searcher",
-                                               "Object Searcher window fail!"};
-    CToolChildFrame* pTool = OpenToolWindow(kind);
+    auto* pApp = dynamic_cast<CTarnwickApp*>(AfxGetApp());
+    CToolChildFrame* pTool = FindObjectSearcher(pApp != nullptr ? pApp->m_pToolTemplate : nullptr);
+    if (pTool != nullptr) {
+        if (MDIGetActive() != pTool)
+            MDIActivate(pTool);
+        static_cast<CBrowseFindRstListView*>(pTool->m_wndSplitter.GetPane(0, 0))->ShowSearchRows();
+    } else {
+        const tw::servertools::ToolWindowKind kind{"Object Searcher",
+                                                   IDB_TOOL_CAPTION,
+                                                   RGB(255, 255, 255),
+                                                   "Search specified object in all database and view it's information!",
+                                                   RUNTIME_CLASS(CBrowseFindRstListView),
+                                                   RUNTIME_CLASS(CListView),
+                                                   "Object Searcher",
+                                                   "Object Searcher window fail!"};
+        pTool = OpenToolWindow(kind);
+    }
     // The list below follows the grid's focused row, the first one to begin with.
     if (pTool != nullptr && pTool->m_bSplitterReady)
         if (auto* pView = dynamic_cast<CBrowseFindRstListView*>(pTool->m_wndSplitter.GetPane(0, 0)))

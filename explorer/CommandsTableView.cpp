@@ -188,6 +188,9 @@ void CMainFrame::OnTableOption()
         TableViewReadOptions(*this, node, dlg);
         if (dlg.DoModal() != IDOK)
             return;
+        // The shared slots may have moved while the dialog waited (a Process
+        // Monitor's tick reads master through them): the table is looked up again.
+        TableViewLookUpTable(*this);
         TableViewRun(*this, TableViewOptionBatch(node, dlg));
         AfxMessageBox("Successed to alter related option of this table!", MB_OK | MB_ICONINFORMATION);
     });

@@ -29,6 +29,15 @@ CString ObjectSearchPattern(const CString& text)
     return ObjectSearchIsAll(text) ? CString("N'%'") : "N" + SqlQuoteLiteral(text);
 }
 
+// A name without a % of its own is looked for anywhere in the names, as a
+// search box finds "Cust" in "Customers"; with a % it is the user's pattern.
+CString ObjectSearchNamePattern(const CString& text)
+{
+    if (ObjectSearchIsAll(text) || text.Find('%') >= 0)
+        return ObjectSearchPattern(text);
+    return ObjectSearchPattern("%" + text + "%");
+}
+
 BOOL ObjectSearchIsNumber(const CString& text)
 {
     if (text.IsEmpty() || text.GetLength() > 9)
@@ -90,7 +99,7 @@ void CObjectSearchDlg::DoDataExchange(CDataExchange* pDX)
 CString CObjectSearchDlg::BuildSearchStatement() const
 {
     CString statement = "exec master.dbo.sp_MSobjsearch ";
-    statement += "@searchkey = " + ObjectSearchPattern(m_strObjectName) + ", @objecttype = ";
+    statement += "@searchkey = " + ObjectSearchNamePattern(m_strObjectName) + ", @objecttype = ";
     statement += "1";
     statement += ", @dbname = " + ObjectSearchPattern(m_strDatabase);
     statement += m_bCaseSensitive ? ", @casesensitive = 1, @hitlimit = " : ", @casesensitive = 0, @hitlimit = ";

@@ -25,6 +25,17 @@ void ScriptExecOutput(const CString& strLine)
             pFrame->m_wndOutput.AddLine(strLine);
 }
 
+// Each batch's messages on lines of their own in the log, so that two
+// batches' messages do not run together.
+void ScriptExecAppendLine(CString& strLog, const CString& strText)
+{
+    if (strText.IsEmpty())
+        return;
+    strLog += strText;
+    if (strText.Right(1) != "\n")
+        strLog += "\n";
+}
+
 // The file's bytes; FALSE when it cannot be read.
 BOOL ScriptExecReadFile(const CString& strPath, std::string& bytes)
 {
@@ -212,7 +223,7 @@ void CScriptFileExecutorDlg::OnExecute()
                     firstBatch = false;
                     const _bstr_t text(messages, false);
                     if (static_cast<const char*>(text) != nullptr)
-                        output += static_cast<const char*>(text);
+                        ScriptExecAppendLine(output, static_cast<const char*>(text));
                 } catch (const _com_error& error) {
                     failure = {path, batch.firstLine, ExplorerComErrorText(error)};
                     throw;
@@ -227,11 +238,15 @@ void CScriptFileExecutorDlg::OnExecute()
         failed = true;
         failure.strMessage = "The scripts could not be run.";
     }
-    WriteLog(output);
+    CString where;
     if (failed) {
-        CString where;
         if (!failure.strFile.IsEmpty())
             where.Format("%s, line %d: ", static_cast<LPCTSTR>(failure.strFile), failure.nLine);
+        // The log ends with what stopped the run, as the Output pane does.
+        ScriptExecAppendLine(output, where + failure.strMessage);
+    }
+    WriteLog(output);
+    if (failed) {
         ScriptExecOutput(where + failure.strMessage);
         where.TrimRight();
         AfxMessageBox(where.IsEmpty() ? failure.strMessage : where + "\n" + failure.strMessage, MB_OK | MB_ICONSTOP);

@@ -12,13 +12,24 @@ namespace tw::dmo {
 
 namespace database_detail {
 
-template <class Object, class ItemPtr>
-std::vector<ItemPtr> ObjectsOfKind(const ServerLinkRef& link, const std::string& database, const std::string& xtypes)
+// A collection of the catalogue objects a condition on sysobjects picks,
+// stamped with who they are and what they are called.
+template <class Collection, class Object>
+Collection* NewCatalogCollection(const char* kindName, const ServerLinkRef& link, const std::string& database,
+                                 const std::string& condition)
 {
-    std::vector<ItemPtr> items;
-    for (ObjectFacts& facts : LoadCatalogObjects(link, database, "o.xtype IN (" + xtypes + ")"))
-        items.emplace_back(new Object(std::move(facts)), false);
-    return items;
+    using ItemPtr = typename Collection::ItemPtr;
+    auto loader = [link, database, condition] {
+        std::vector<ItemPtr> items;
+        for (ObjectFacts& facts : LoadCatalogObjects(link, database, condition))
+            items.emplace_back(new Object(std::move(facts)), false);
+        return items;
+    };
+    auto stamp = [link, database, condition] {
+        return CatalogueStamp(*link, "SELECT o.id, o.name, o.uid FROM sysobjects o WHERE " + condition +
+                                         " ORDER BY o.id", database);
+    };
+    return new CollectionObject<Collection>(kindName, loader, link, stamp);
 }
 
 } // namespace database_detail
@@ -150,80 +161,63 @@ _bstr_t DatabaseObject::GetMemoryUsage()
 SQLDMO::TablesPtr DatabaseObject::GetTables()
 {
     Link();
-    if (m_tables)
-        return m_tables;
-    auto loader = [link = m_link, name = m_name] {
-        return database_detail::ObjectsOfKind<TableObject, SQLDMO::_TablePtr>(link, name, "'U ', 'S '");
-    };
-    m_tables = SQLDMO::TablesPtr(new CollectionObject<SQLDMO::Tables>("Tables", loader, m_link), false);
+    if (!m_tables)
+        m_tables = SQLDMO::TablesPtr(database_detail::NewCatalogCollection<SQLDMO::Tables, TableObject>(
+                                         "Tables", m_link, m_name, "o.xtype IN ('U ', 'S ')"),
+                                     false);
     return m_tables;
 }
 
 SQLDMO::ViewsPtr DatabaseObject::GetViews()
 {
     Link();
-    if (m_views)
-        return m_views;
-    auto loader = [link = m_link, name = m_name] {
-        return database_detail::ObjectsOfKind<ViewObject, SQLDMO::_ViewPtr>(link, name, "'V '");
-    };
-    m_views = SQLDMO::ViewsPtr(new CollectionObject<SQLDMO::Views>("Views", loader, m_link), false);
+    if (!m_views)
+        m_views = SQLDMO::ViewsPtr(
+            database_detail::NewCatalogCollection<SQLDMO::Views, ViewObject>("Views", m_link, m_name, "o.xtype = 'V '"),
+            false);
     return m_views;
 }
 
 SQLDMO::StoredProceduresPtr DatabaseObject::GetStoredProcedures()
 {
     Link();
-    if (m_procedures)
-        return m_procedures;
-    auto loader = [link = m_link, name = m_name] {
-        return database_detail::ObjectsOfKind<StoredProcedureObject, SQLDMO::_StoredProcedurePtr>(
-            link, name, "'P ', 'X ', 'RF'");
-    };
-    m_procedures = SQLDMO::StoredProceduresPtr(
-        new CollectionObject<SQLDMO::StoredProcedures>("StoredProcedures", loader, m_link), false);
+    if (!m_procedures)
+        m_procedures = SQLDMO::StoredProceduresPtr(
+            database_detail::NewCatalogCollection<SQLDMO::StoredProcedures, StoredProcedureObject>(
+                "StoredProcedures", m_link, m_name, "o.xtype IN ('P ', 'X ', 'RF')"),
+            false);
     return m_procedures;
 }
 
 SQLDMO::UserDefinedFunctionsPtr DatabaseObject::GetUserDefinedFunctions()
 {
     Link();
-    if (m_functions)
-        return m_functions;
-    auto loader = [link = m_link, name = m_name] {
-        return database_detail::ObjectsOfKind<UserDefinedFunctionObject, SQLDMO::_UserDefinedFunctionPtr>(
-            link, name, "'FN', 'IF', 'TF'");
-    };
-    m_functions = SQLDMO::UserDefinedFunctionsPtr(
-        new CollectionObject<SQLDMO::UserDefinedFunctions>("UserDefinedFunctions", loader, m_link), false);
+    if (!m_functions)
+        m_functions = SQLDMO::UserDefinedFunctionsPtr(
+            database_detail::NewCatalogCollection<SQLDMO::UserDefinedFunctions, UserDefinedFunctionObject>(
+                "UserDefinedFunctions", m_link, m_name, "o.xtype IN ('FN', 'IF', 'TF')"),
+            false);
     return m_functions;
 }
 
 SQLDMO::DefaultsPtr DatabaseObject::GetDefaults()
 {
     Link();
-    if (m_defaults)
-        return m_defaults;
     // Bound defaults stand alone; a column's DEFAULT constraint is its table's.
-    auto loader = [link = m_link, name = m_name] {
-        std::vector<SQLDMO::_DefaultPtr> items;
-        for (ObjectFacts& facts : LoadCatalogObjects(link, name, "o.xtype = 'D ' AND o.parent_obj = 0"))
-            items.emplace_back(new DefaultObject(std::move(facts)), false);
-        return items;
-    };
-    m_defaults = SQLDMO::DefaultsPtr(new CollectionObject<SQLDMO::Defaults>("Defaults", loader, m_link), false);
+    if (!m_defaults)
+        m_defaults = SQLDMO::DefaultsPtr(database_detail::NewCatalogCollection<SQLDMO::Defaults, DefaultObject>(
+                                             "Defaults", m_link, m_name, "o.xtype = 'D ' AND o.parent_obj = 0"),
+                                         false);
     return m_defaults;
 }
 
 SQLDMO::RulesPtr DatabaseObject::GetRules()
 {
     Link();
-    if (m_rules)
-        return m_rules;
-    auto loader = [link = m_link, name = m_name] {
-        return database_detail::ObjectsOfKind<RuleObject, SQLDMO::_RulePtr>(link, name, "'R '");
-    };
-    m_rules = SQLDMO::RulesPtr(new CollectionObject<SQLDMO::Rules>("Rules", loader, m_link), false);
+    if (!m_rules)
+        m_rules = SQLDMO::RulesPtr(
+            database_detail::NewCatalogCollection<SQLDMO::Rules, RuleObject>("Rules", m_link, m_name, "o.xtype = 'R '"),
+            false);
     return m_rules;
 }
 

@@ -14,6 +14,20 @@ std::string ArgumentText(const _variant_t& value)
     return static_cast<const char*>(_bstr_t(value));
 }
 
+std::string CatalogueStamp(ServerLink& link, const std::string& query, const std::string& database)
+{
+    std::string stamp;
+    for (const auto& row : link.Rows(query, database)) {
+        for (const ResultValue& value : row) {
+            // Lengths keep "ab","c" apart from "a","bc"; NULL apart from "".
+            stamp += value ? std::to_string(value->size()) + ":" + *value : std::string("-");
+            stamp += ',';
+        }
+        stamp += '\n';
+    }
+    return stamp;
+}
+
 namespace collection_detail {
 
 long FindExact(const std::vector<NameEntry>& entries, const std::string& name, const std::string& owner)

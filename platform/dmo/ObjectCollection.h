@@ -1,5 +1,5 @@
-// Collections of the model: read from the server on first use and on
-// Refresh, found by position from 1, by "owner.name" or by bare name.
+// Collections of the model: read from the server on first use, found by
+// position from 1, by "owner.name" or by bare name.
 // Objects of one name under two owners stay two entries.
 #pragma once
 
@@ -29,31 +29,42 @@ long FindNameEntry(const std::vector<NameEntry>& entries, const std::string& tex
 std::string ArgumentText(const _variant_t& value);
 bool IsMissingArgument(const _variant_t& value);
 
-// Read once and kept until Refresh, or until the model itself adds or
-// removes an object over the same link; changes made by running T-SQL are
-// seen after Refresh, as SQL-DMO's own collections behave.
+// A collection's stamp: the rows of a catalogue query as one text.
+std::string CatalogueStamp(ServerLink& link, const std::string& query, const std::string& database = {});
+
+// Follows the server: a count or a lookup by name first reads the stamp (a
+// small catalogue query naming every object of the kind) and reads the
+// collection again when the stamp changed, so objects made, renamed or
+// dropped by any session are seen. A lookup by position uses what the last
+// count read, so walking the items from 1 to the count stays one snapshot.
+// Collections without a stamp are read once and kept until Refresh, or until
+// the model itself adds or removes an object over the same link.
 template <class CollectionInterface>
 class CollectionObject : public tw::ComObject<CollectionInterface> {
 public:
     using ItemPtr = typename CollectionInterface::ItemPtr;
     using Loader = std::function<std::vector<ItemPtr>()>;
+    using Stamp = std::function<std::string()>;
 
-    CollectionObject(std::string kindName, Loader loader, ServerLinkRef link = {})
-        : m_kindName(std::move(kindName)), m_loader(std::move(loader)), m_link(std::move(link))
+    CollectionObject(std::string kindName, Loader loader, ServerLinkRef link = {}, Stamp stamp = {})
+        : m_kindName(std::move(kindName)), m_loader(std::move(loader)), m_link(std::move(link)),
+          m_stamp(std::move(stamp))
     {
     }
 
     long GetCount() override
     {
-        Load();
+        Load(true);
         return static_cast<long>(m_items.size());
     }
 
     ItemPtr Item(const _variant_t& index, const _variant_t& owner) override
     {
-        Load();
-        if (index.vt == VT_I2 || index.vt == VT_I4 || index.vt == VT_UI1 || index.vt == VT_I8 || index.vt == VT_INT)
+        if (index.vt == VT_I2 || index.vt == VT_I4 || index.vt == VT_UI1 || index.vt == VT_I8 || index.vt == VT_INT) {
+            Load(false);
             return ItemAt(static_cast<long>(_variant_t(index)));
+        }
+        Load(true);
         const std::string text = ArgumentText(index);
         const long found = FindNameEntry(m_names, text, ArgumentText(owner));
         if (found < 0)
@@ -65,7 +76,7 @@ public:
     void Refresh(VARIANT_BOOL) override
     {
         m_loaded = false;
-        Load();
+        Load(false);
     }
 
 private:
@@ -77,9 +88,13 @@ private:
         return m_items[static_cast<size_t>(position - 1)];
     }
 
-    void Load()
+    void Load(bool askServer)
     {
-        if (m_loaded && (!m_link || m_link->Changes() == m_changesSeen))
+        const bool modelChanged = m_link && m_link->Changes() != m_changesSeen;
+        std::string stamp;
+        if (m_stamp && (askServer || !m_loaded || modelChanged))
+            stamp = m_stamp();
+        if (m_loaded && !modelChanged && (!askServer || !m_stamp || stamp == m_stampSeen))
             return;
         if (m_link)
             m_changesSeen = m_link->Changes();
@@ -89,6 +104,7 @@ private:
             names.push_back({static_cast<const char*>(item->GetName()), OwnerOf(item)});
         m_items = std::move(items);
         m_names = std::move(names);
+        m_stampSeen = std::move(stamp);
         m_loaded = true;
     }
 
@@ -104,6 +120,8 @@ private:
     std::string m_kindName;
     Loader m_loader;
     ServerLinkRef m_link;
+    Stamp m_stamp;
+    std::string m_stampSeen;
     unsigned m_changesSeen = 0;
     bool m_loaded = false;
     std::vector<ItemPtr> m_items;

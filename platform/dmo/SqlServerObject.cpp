@@ -236,7 +236,11 @@ SQLDMO::DatabasesPtr SqlServerObject::GetDatabases()
             items.emplace_back(static_cast<SQLDMO::_Database*>(new DatabaseObject(link, row[0].value_or(""))), false);
         return items;
     };
-    m_databases = SQLDMO::DatabasesPtr(new CollectionObject<SQLDMO::Databases>("Databases", loader, m_link), false);
+    auto stamp = [link = m_link] {
+        return CatalogueStamp(*link, "SELECT dbid, name FROM master..sysdatabases ORDER BY dbid");
+    };
+    m_databases =
+        SQLDMO::DatabasesPtr(new CollectionObject<SQLDMO::Databases>("Databases", loader, m_link, stamp), false);
     return m_databases;
 }
 

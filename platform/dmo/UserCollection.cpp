@@ -41,7 +41,11 @@ std::vector<SQLDMO::_UserPtr> LoadUsers(const ServerLinkRef& link, const std::st
 
 UserCollectionObject::UserCollectionObject(ServerLinkRef link, std::string database)
     : CollectionObject(
-          "Users", [link, database] { return LoadUsers(link, database); }, link),
+          "Users", [link, database] { return LoadUsers(link, database); }, link,
+          [link, database] {
+              return CatalogueStamp(*link, "SELECT uid, name, sid FROM sysusers WHERE issqlrole = 0 ORDER BY uid",
+                                    database);
+          }),
       m_link(std::move(link)), m_database(std::move(database))
 {
 }

@@ -929,6 +929,23 @@ void Catalog::DropUserType(int userType)
     SetRule(kTypeRule, userType, 0);
 }
 
+bool Catalog::IdentityRule(int64_t tableId, int64_t* seed, int64_t* increment) const
+{
+    bool identity = false;
+    for (const CatalogColumn& c : Columns(tableId))
+        identity = identity || c.identity;
+    if (!identity)
+        return false;
+    *seed = 1;
+    *increment = 1;
+    SqliteStatement options(db_, "SELECT name, value FROM " + Table("tw_tableoptions") +
+                                     " WHERE id = ? AND name LIKE 'identity %'");
+    options.Bind(1, tableId);
+    while (options.Step())
+        (options.Text(0) == "identity seed" ? *seed : *increment) = options.Int(1);
+    return true;
+}
+
 int64_t Catalog::RuleOf(int64_t id, int colid) const
 {
     SqliteStatement s(db_, "SELECT ruleid FROM " + Table("tw_rulebindings") + " WHERE id = ? AND colid = ?");

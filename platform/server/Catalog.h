@@ -151,6 +151,9 @@ public:
     // The user tables' columns of a user type, as (table id, colid).
     std::vector<std::pair<int64_t, int>> ColumnsOfType(int userType) const;
     int ColumnId(int64_t tableId, const std::string& column) const;
+    // The seed and increment of a table's identity column (1 and 1 unless
+    // its declaration said otherwise); false when the table has none.
+    bool IdentityRule(int64_t tableId, int64_t* seed, int64_t* increment) const;
     // The SQL Server type of a table's column, for result sets.
     bool ColumnType(const std::string& table, const std::string& column, TypeSpec* type, bool* nullable) const;
 

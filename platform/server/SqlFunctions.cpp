@@ -1860,18 +1860,8 @@ bool IdentityOf(SessionState* s, const std::string& table, int64_t* seed, int64_
     const int64_t id = catalog.Resolve(n.owner, n.name, "U ", catalog.LoginUid(s->login));
     if (!id)
         return false;
-    bool identity = false;
-    for (const CatalogColumn& c : catalog.Columns(id))
-        identity = identity || c.identity;
-    if (!identity)
+    if (!catalog.IdentityRule(id, seed, increment))
         return false;
-    *seed = 1;
-    *increment = 1;
-    SqliteStatement options(s->db, "SELECT name, value FROM " + catalog.Table("tw_tableoptions") +
-                                       " WHERE id = ? AND name LIKE 'identity %'");
-    options.Bind(1, id);
-    while (options.Step())
-        (options.Text(0) == "identity seed" ? *seed : *increment) = options.Int(1);
     // Before the first row the current value is the seed, as on SQL Server.
     SqliteStatement sequence(s->db, "SELECT seq FROM " + Translator::Quote(schema) + ".sqlite_sequence WHERE name = ?");
     sequence.Bind(1, catalog.StorageName(id));

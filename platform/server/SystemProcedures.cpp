@@ -158,12 +158,10 @@ int SystemProcedures::Run(const std::string& n, const Args& args, const std::vec
     if (n == "sp_msforeachtable") return ForEach(false, args);
     if (n == "sp_msforeachdb") return ForEach(true, args);
     if (n == "xp_cmdshell") {
-        SqlError e(15281, 16, "SQL Server blocked access to procedure 'sys.xp_cmdshell' of component 'xp_cmdshell' "
-                              "because this component is turned off as part of the security configuration for this "
-                              "server. A system administrator can enable the use of 'xp_cmdshell' by using "
-                              "sp_configure. For more information about enabling 'xp_cmdshell', see \"Surface Area "
-                              "Configuration\" in SQL Server Books Online.");
-        throw e;
+        // Listed so that scripts and the object tree find it, but this server
+        // runs no operating-system commands, and no setting changes that.
+        throw SqlError(15281, 16, "The embedded server does not offer the procedure 'xp_cmdshell': it runs no "
+                                  "operating-system commands.");
     }
     throw SqlError::NoProcedure(n);
 }
@@ -230,12 +228,15 @@ int SystemProcedures::Help(const Args& args)
         for (const CatalogColumn& c : columns)
             if (c.identity)
                 identity = c.name;
+        int64_t seed = 1, increment = 1;
+        if (!identity.empty())
+            catalog.IdentityRule(id, &seed, &increment);
         x_.SendResult({sysproc_detail::Column("Identity", "nvarchar", 256), sysproc_detail::Column("Seed", "numeric", 17),
                        sysproc_detail::Column("Increment", "numeric", 17),
                        sysproc_detail::Column("Not For Replication", "int", 4)},
                       {{Value::String(identity.empty() ? "No identity column defined." : identity),
-                        identity.empty() ? Value::Null() : Value::Decimal("1"),
-                        identity.empty() ? Value::Null() : Value::Decimal("1"),
+                        identity.empty() ? Value::Null() : Value::Decimal(std::to_string(seed)),
+                        identity.empty() ? Value::Null() : Value::Decimal(std::to_string(increment)),
                         identity.empty() ? Value::Null() : Value::Int(0)}});
         if (xtype == "U ") {
             x_.StreamQuery("SELECT i.name AS index_name, CASE WHEN i.status & 16 THEN 'clustered' ELSE 'nonclustered' "

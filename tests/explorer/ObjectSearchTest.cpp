@@ -135,9 +135,13 @@ INSTANTIATE_TEST_SUITE_P(
                       "@extpropvalue = NULL"},
         // Quotes are doubled inside the literals; nothing else of a name changes.
         StatementCase{"Quoted", "O'Brien ]x", "Odd ]'Db", "", false, true, "Cap'tion", "All",
-                      "exec master.dbo.sp_MSobjsearch @searchkey = N'O''Brien ]x', @objecttype = 1, @dbname = "
+                      "exec master.dbo.sp_MSobjsearch @searchkey = N'%O''Brien ]x%', @objecttype = 1, @dbname = "
                       "N'Odd ]''Db', @casesensitive = 0, @hitlimit = 0, @status = 1, @extpropname = N'Cap''tion', "
                       "@extpropvalue = N'%'"},
+        // Part of a name finds the names that hold it.
+        StatementCase{"PartOfAName", "Cust", "", "", false, false, "", "",
+                      "exec master.dbo.sp_MSobjsearch @searchkey = N'%Cust%', @objecttype = 1, @dbname = N'%', "
+                      "@casesensitive = 0, @hitlimit = 0, @status = 1, @extpropname = NULL, @extpropvalue = NULL"},
         StatementCase{"PropertyAll", "", "", "", false, true, "", "",
                       "exec master.dbo.sp_MSobjsearch @searchkey = N'%', @objecttype = 1, @dbname = N'%', "
                       "@casesensitive = 0, @hitlimit = 0, @status = 1, @extpropname = N'%', @extpropvalue = N'%'"}),
@@ -308,6 +312,29 @@ TEST_F(SearcherDetailTest, NothingFoundLeavesBothPanesEmpty)
         ADD_FAILURE() << box;
     EXPECT_EQ(pView->m_Grid.GetCount(), 0);
     EXPECT_EQ(pList->GetListCtrl().GetItemCount(), 0);
+}
+
+// A second Find shows its rows in the window the first one opened.
+TEST_F(SearcherDetailTest, ANewSearchReusesTheSearcherWindow)
+{
+    CBrowseFindRstListView* pFirst = nullptr;
+    CListView* pList = nullptr;
+    ASSERT_TRUE(Find("Part%", &pFirst, &pList));
+    ASSERT_EQ(pFirst->m_Grid.GetCount(), 3);
+    CBrowseFindRstListView* pSecond = nullptr;
+    ASSERT_TRUE(Find("PartList", &pSecond, &pList));
+    for (const std::string& box : boxes)
+        ADD_FAILURE() << box;
+    EXPECT_EQ(pSecond, pFirst);
+    EXPECT_EQ(pSecond->m_Grid.GetCount(), 1);
+    EXPECT_EQ(Lines(pList)[2], "Object Name|PartList");
+    int searchers = 0;
+    for (CWnd* pChild = frame->MDIGetActive(); pChild != nullptr; pChild = pChild->GetWindow(GW_HWNDNEXT)) {
+        CString caption;
+        pChild->GetWindowText(caption);
+        searchers += caption == "Object Searcher";
+    }
+    EXPECT_EQ(searchers, 1);
 }
 
 // --- the server's search --------------------------------------------------------------------

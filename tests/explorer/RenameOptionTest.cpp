@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "platform/server/BatchRecorder.h"
+#include "platform/win32/kernel/ProcessClock.h"
 #include "tests/explorer/ExplorerFixture.h"
 #include "tests/explorer/ModalScript.h"
 
@@ -247,6 +248,29 @@ TEST_P(OptionTest, TheDialogShowsTheTablesOptionsAndOkSendsAllThree)
                      id + ", 'TableLockOnBulkLoad') as varchar) + ',' + cast(OBJECTPROPERTY(" + id +
                      ", 'TableTextInRowLimit') as varchar)"),
               c.serverState);
+}
+
+// A Process Monitor left open reads master on every tick, through the same
+// shared database slot; a tick while the dialog waits must not send the
+// options to master.
+TEST_F(RenameOptionTest, OkActsOnTheTablesDatabaseThoughAMonitorTickedMeanwhile)
+{
+    RunOnServer("CREATE TABLE dbo.OptTicked (a int)", kFixtureDatabase);
+    UndoAfterwards("DROP TABLE dbo.OptTicked");
+    frame->SendMessage(WM_COMMAND, 40140, 0);  // Tools/Actived Process List
+    Pump();
+    HTREEITEM hItem = Filled({kFixtureDatabase, "User Table", "dbo.OptTicked"});
+    ASSERT_NE(hItem, nullptr);
+    script.Add([this](HWND box) {
+        tw::ProcessClock::Advance(5000);  // the monitor's tick comes while the user decides
+        Pump();
+        FillOptionDialog(box, {true, false, false, "0"});
+        return IDOK;
+    });
+    script.Press(IDOK);
+    RunCommand(hItem, 40029);
+    EXPECT_EQ(script.Boxes(), std::vector<std::string>{kOptionsDone});
+    EXPECT_EQ(Scalar("select cast(OBJECTPROPERTY(object_id('dbo.OptTicked'), 'TableIsPinned') as varchar)"), "1");
 }
 
 std::string OptionBatch(const char* table, const char* pin, const char* lock, const char* text)

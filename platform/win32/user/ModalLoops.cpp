@@ -62,11 +62,13 @@ RECT Track(RECT start, bool move, int edge, int dx, int dy, const MINMAXINFO& mm
 
 }  // namespace modal_loops_detail
 
-// A mouse gesture needs the button held; without it (a command sent by a
-// program, or a press already released) there is nothing to track.
+// A mouse gesture needs the button held when its press was taken from the
+// queue; without it (a command sent by a program) there is nothing to track.
+// The state as of the press, not as of now: a quick click's release may
+// already be waiting in the queue, and the loop ends on it.
 bool ModalLoops::ButtonHeld()
 {
-    return (GetAsyncKeyState(VK_LBUTTON) & 0x8000) != 0;
+    return (GetKeyState(VK_LBUTTON) & 0x8000) != 0;
 }
 
 bool ModalLoops::Next(MSG* msg)

@@ -93,26 +93,117 @@ TEST_F(DmoUsers, RefusedAdditionsRaiseAndChangeNothing)
     EXPECT_EQ(users->GetCount(), count);
 }
 
-TEST_F(DmoUsers, CollectionsAreKeptUntilRefreshed)
+// What another session does to the server, and how a collection of this
+// login names the object afterwards.
+struct ForeignChange {
+    const char* what;
+    const char* batch;        // run by the other session in DmoUsers
+    const char* collection;   // "Users", "Tables", "Views", "StoredProcedures", "UserDefinedFunctions"
+    const char* foundAfter;   // a name the collection must now find, or ""
+    const char* goneAfter;    // a name it must no longer find, or ""
+    int countChange;
+};
+
+void PrintTo(const ForeignChange& change, std::ostream* os) { *os << change.what; }
+
+class DmoCollectionsFollow : public DmoUsers, public ::testing::WithParamInterface<ForeignChange> {
+protected:
+    long Count(const std::string& kind)
+    {
+        if (kind == "Users") return database->GetUsers()->GetCount();
+        if (kind == "Tables") return database->GetTables()->GetCount();
+        if (kind == "Views") return database->GetViews()->GetCount();
+        if (kind == "StoredProcedures") return database->GetStoredProcedures()->GetCount();
+        return database->GetUserDefinedFunctions()->GetCount();
+    }
+
+    // The name the collection gives the object it finds by `name`, or "" when it finds none.
+    std::string Find(const std::string& kind, const char* name)
+    {
+        try {
+            if (kind == "Users") return Text(database->GetUsers()->Item(name)->GetName());
+            if (kind == "Tables") return Text(database->GetTables()->Item(name)->GetName());
+            if (kind == "Views") return Text(database->GetViews()->Item(name)->GetName());
+            if (kind == "StoredProcedures") return Text(database->GetStoredProcedures()->Item(name)->GetName());
+            return Text(database->GetUserDefinedFunctions()->Item(name)->GetName());
+        } catch (const _com_error&) {
+            return {};
+        }
+    }
+};
+
+TEST_P(DmoCollectionsFollow, ChangesMadeByAnotherSessionAreSeenWithoutRefresh)
+{
+    const ForeignChange& change = GetParam();
+    database->ExecuteImmediate("create table Old (a int null)");
+    database->ExecuteImmediate("create view OldView as select a from Old");
+    database->ExecuteImmediate("create procedure OldProc as select 1");
+    database->ExecuteImmediate("create function OldFn() returns int as begin return 1 end");
+    database->ExecuteImmediate("exec sp_grantdbaccess N'fred'");
+    // Read once before the change, as the tree reads them at logon.
+    const long before = Count(change.collection);
+    ASSERT_GT(before, 0);
+
+    _SQLServerPtr other;
+    other.CreateInstance(CLSID_SQLServer);
+    other->Connect("(embedded)", "sa", "");
+    other->GetDatabases()->Item("DmoUsers")->ExecuteImmediate(change.batch);
+
+    if (*change.foundAfter)
+        EXPECT_FALSE(Find(change.collection, change.foundAfter).empty()) << change.what;
+    if (*change.goneAfter)
+        EXPECT_EQ(Find(change.collection, change.goneAfter), "") << change.what;
+    EXPECT_EQ(Count(change.collection), before + change.countChange) << change.what;
+    other->DisConnect();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, DmoCollectionsFollow,
+    ::testing::Values(
+        ForeignChange{"user added", "exec sp_grantdbaccess N'erin'", "Users", "erin", "", 1},
+        ForeignChange{"user dropped", "exec sp_revokedbaccess N'fred'", "Users", "", "fred", -1},
+        ForeignChange{"table made", "create table Made (a int null)", "Tables", "Made", "", 1},
+        ForeignChange{"table renamed", "exec sp_rename 'Old', 'Renamed'", "Tables", "dbo.Renamed", "Old", 0},
+        ForeignChange{"table dropped", "drop table Old", "Tables", "", "Old", -1},
+        ForeignChange{"view made", "create view MadeView as select 1 as a", "Views", "MadeView", "", 1},
+        ForeignChange{"view dropped", "drop view OldView", "Views", "", "OldView", -1},
+        ForeignChange{"procedure renamed", "exec sp_rename 'OldProc', 'NewProc'", "StoredProcedures", "NewProc",
+                      "OldProc", 0},
+        ForeignChange{"function made", "create function MadeFn() returns int as begin return 2 end",
+                      "UserDefinedFunctions", "MadeFn", "", 1}),
+    [](const ::testing::TestParamInfo<ForeignChange>& info) { return "case" + std::to_string(info.index); });
+
+TEST_F(DmoUsers, CollectionsFollowChangesOfTheirOwnLogin)
 {
     UsersPtr users = database->GetUsers();
     EXPECT_EQ(static_cast<Users*>(database->GetUsers()), static_cast<Users*>(users));
     const long count = users->GetCount();
-    // A change made by T-SQL is seen after Refresh, as SQL-DMO's collections do.
     database->ExecuteImmediate("exec sp_grantdbaccess N'erin'");
-    EXPECT_EQ(users->GetCount(), count);
-    users->Refresh();
     EXPECT_EQ(users->GetCount(), count + 1);
 
+    // A walk by position stays on the snapshot its count read.
     TablesPtr tables = database->GetTables();
     const long tableCount = tables->GetCount();
     database->ExecuteImmediate("create table kept (a int null)");
-    EXPECT_THROW(tables->Item("kept"), _com_error);
-    tables->Refresh();
+    EXPECT_NO_THROW(tables->Item(tableCount));
+    EXPECT_THROW(tables->Item(tableCount + 1), _com_error);
     _TablePtr kept = tables->Item("kept");
+    EXPECT_EQ(tables->GetCount(), tableCount + 1);
     kept->Remove();
     EXPECT_THROW(database->GetTables()->Item("kept"), _com_error);
     EXPECT_EQ(tables->GetCount(), tableCount);
+
+    // A database made after the first read is found by name, with its objects.
+    DatabasesPtr databases = server->GetDatabases();
+    const long databaseCount = databases->GetCount();
+    server->ExecuteImmediate("if db_id('DmoUsersMade') is not null drop database DmoUsersMade");
+    server->ExecuteImmediate("create database DmoUsersMade");
+    _DatabasePtr made = databases->Item("DmoUsersMade");
+    made->ExecuteImmediate("create table inMade (a int null)");
+    EXPECT_EQ(Text(made->GetTables()->Item("inMade")->GetName()), "inMade");
+    EXPECT_EQ(databases->GetCount(), databaseCount + 1);
+    server->ExecuteImmediate("use master; drop database DmoUsersMade");
+    EXPECT_THROW(databases->Item("DmoUsersMade"), _com_error);
 }
 
 } // namespace dmousers

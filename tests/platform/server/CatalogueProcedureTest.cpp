@@ -300,6 +300,9 @@ TEST_F(ServerTest, ConfigureListsTheOptionsAndRefusesWhatItCannotChange)
         {"EXEC sp_configure 'fill factor (%)'",
          "15123 The configuration option 'fill factor (%)' does not exist, or it may be an advanced option."},
         {"EXEC sp_configure 'options'", "15123 The configuration option 'options' is not unique."},
+        // No setting turns it on here, so the refusal does not send the user to sp_configure.
+        {"EXEC master..xp_cmdshell 'dir'",
+         "15281 The embedded server does not offer the procedure 'xp_cmdshell': it runs no operating-system commands."},
     };
     for (const Refusal& r : refusals)
         EXPECT_EQ(Outcome(Run(r.call)), r.outcome) << r.call;

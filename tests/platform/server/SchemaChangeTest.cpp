@@ -490,6 +490,15 @@ TEST_P(IdentityNumberingTest, NumbersFromTheSeedByTheIncrement)
     EXPECT_EQ(got, c.values);
     EXPECT_EQ(Cell(inserted, 2, 0, 0), c.seedIncrCurrent);
     EXPECT_EQ(Cell(inserted, 2, 0, 1), c.values.back());
+    // sp_help's identity result set says the same seed and increment.
+    const BufferedSink help = Run("EXEC sp_help 'Numbered'");
+    ASSERT_FALSE(help.HasError()) << Describe(help);
+    std::string shown = "(no identity result set)";
+    for (const ResultSet& set : help.resultSets)
+        if (!set.columns.empty() && set.columns[0].name == "Identity")
+            shown = set.rows.at(0)[1].ToText() + "," + set.rows.at(0)[2].ToText();
+    const std::string seedIncr = c.seedIncrCurrent;
+    EXPECT_EQ(shown, seedIncr.substr(0, seedIncr.rfind(','))) << "sp_help";
     Run("DROP TABLE Numbered");
 }
 

@@ -208,6 +208,39 @@ TEST_F(WindowPositionTest, ClickingTheCloseButtonClosesTheWindow)
     EXPECT_FALSE(IsWindow(main));
 }
 
+// A quick click whose release the window system has taken in before the
+// press is handled (a handler looked into the queue first, as frameworks
+// do): the button was held when the press came, so the click counts.
+struct QuickClickCase {
+    const char* name;
+    POINT at;
+    bool closes;  // else it maximises
+};
+
+class QuickCaptionClick : public WindowPositionTest, public ::testing::WithParamInterface<QuickClickCase> {};
+
+TEST_P(QuickCaptionClick, CountsWhenTheReleaseWasTakenInFirst)
+{
+    HWND main = MakeFrame("main", RECT{100, 100, 400, 300});
+    Pump();
+    trace.OnMessage(main, WM_NCLBUTTONDOWN, [](HWND, UINT, WPARAM, LPARAM, LRESULT*) {
+        MSG peeked;
+        PeekMessage(&peeked, nullptr, 0, 0, PM_NOREMOVE);
+        return false;
+    });
+    input.Click(tw::display::MouseButton::Left, GetParam().at.x, GetParam().at.y);
+    Pump();
+    if (GetParam().closes)
+        EXPECT_FALSE(IsWindow(main));
+    else
+        EXPECT_TRUE(IsZoomed(main));
+}
+
+INSTANTIATE_TEST_SUITE_P(Buttons, QuickCaptionClick,
+                         ::testing::Values(QuickClickCase{"Close", {386, 113}, true},
+                                           QuickClickCase{"Maximise", {368, 113}, false}),
+                         [](const auto& info) { return info.param.name; });
+
 TEST_F(WindowPositionTest, DoubleClickOnTheCaptionMaximisesAndRestores)
 {
     HWND main = MakeFrame("main", RECT{100, 100, 400, 300});
