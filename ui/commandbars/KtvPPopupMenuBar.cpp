@@ -1128,6 +1128,13 @@ void CKtvPPopupMenuBar::OnLButtonDown(UINT nFlags, CPoint point)
         ForwardToChainBar(WM_LBUTTONDOWN, nFlags, point);
         return;
     }
+    // The pointer may have come here in the one move a new menu swallows (a
+    // menu opened from the keyboard lights its first item instead): the item
+    // pressed is the one under the pointer, and the release takes the lit one.
+    if (!m_bCustomizeMode && HitTest(point) != m_iHighlighted) {
+        m_bFirstMove = FALSE;
+        CKtvPToolBar::OnMouseMove(nFlags, point);
+    }
     CKtvPToolBar::OnLButtonDown(nFlags, point);
 }
 

@@ -471,6 +471,16 @@ BOOL CKtvPControlBar::GetDockTargetAtCursor(int nSensitivity, CWnd*& pTarget)
         if (!rectCommon.IntersectRect(rectVirtual, rectDockBar)) {
             return TRUE;
         }
+        // A slanted drag re-seats the bar in each row it crosses, so its
+        // virtual rectangle never leaves the dock bar: the pointer, further
+        // off the rows than the bar is thick, says it left all the same.
+        const BOOL bHorz = m_pParentDockBar->IsHorizontal();
+        const int nThickness = bHorz ? rectVirtual.Height() : rectVirtual.Width();
+        const int nAway = bHorz ? std::max(rectDockBar.top - ptCursor.y, ptCursor.y - rectDockBar.bottom)
+                                : std::max(rectDockBar.left - ptCursor.x, ptCursor.x - rectDockBar.right);
+        if (nAway > nThickness) {
+            return TRUE;
+        }
         const BOOL bOut = m_pParentDockBar->IsHorizontal()
                               ? (rectDockBar.left - rectVirtual.left > 2 * nSensitivity ||
                                  rectVirtual.right - rectDockBar.right > 2 * nSensitivity)

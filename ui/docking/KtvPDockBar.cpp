@@ -212,6 +212,14 @@ BOOL CKtvPDockBar::MoveControlBar(CKtvPControlBar* pControlBar, UINT, CPoint ptO
 
     CWnd* pTarget = nullptr;
     if (pControlBar->GetDockTargetAtCursor(CKtvPDockManager::m_nDockSensitivity, pTarget)) {
+        // It floats under the pointer, held where it was grabbed.
+        CPoint ptCursor;
+        ::GetCursorPos(&ptCursor);
+        CPoint ptHotSpot = pControlBar->GetClientHotSpot();
+        pControlBar->ClientToScreen(&ptHotSpot);
+        CRect rectWindow;
+        pControlBar->GetWindowRect(rectWindow);
+        rectCandidate.OffsetRect(ptCursor - (ptHotSpot - rectWindow.TopLeft()) - rectCandidate.TopLeft());
         pControlBar->FloatControlBar(rectCandidate, KTVP_DM_MOUSE, TRUE);
         return TRUE;
     }

@@ -131,12 +131,23 @@ CKtvPMiniFrameWnd* CKtvPDockManager::FindMiniFrameAtPoint(CPoint pt, const CWnd*
     return nullptr;
 }
 
+// A pane that cannot move (the program lays it out itself) and takes no other
+// pane as a page is no target: the frame edge it stands at, and its inner
+// side, stay open to the dragged pane as if it were not there.
+BOOL CKtvPDockManager::TakesNothingDropped(const CKtvPBaseControlBar* pTarget, const CKtvPBaseControlBar* pDragged)
+{
+    return !pTarget->CanFloat() && !pTarget->CanAcceptBar(pDragged);
+}
+
 int CKtvPDockManager::CalcDockingStatus(CPoint pt, int nSensitivity, DWORD dwEnabledAlignment,
                                         CKtvPBaseControlBar** ppTargetBar, const CKtvPBaseControlBar* pBarToIgnore,
                                         CKtvPBaseControlBar* pBarToDock)
 {
     CKtvPBaseControlBar* pTarget =
         ControlBarFromPoint(pt, nSensitivity, TRUE, RUNTIME_CLASS(CKtvPDockingControlBar), TRUE, pBarToIgnore);
+    if (pTarget != nullptr && pBarToDock != nullptr && TakesNothingDropped(pTarget, pBarToDock)) {
+        pTarget = nullptr;
+    }
     if (ppTargetBar != nullptr) {
         *ppTargetBar = pTarget;
     }
@@ -822,10 +833,21 @@ BOOL CKtvPDockManager::IsPointNearDockBar(CPoint point, DWORD& dwBarAlignment, B
     }
     CRect rectOuter = m_rectOuterDockArea;
     m_pParentWnd->ClientToScreen(rectOuter);
-    if (globalUtils.CheckAlignment(point, nullptr, m_nDockSensitivity, TRUE, dwBarAlignment, m_dwDockBarSides,
-                                   rectOuter)) {
-        bOuterEdge = TRUE;
-        return TRUE;
+    // The pointer cannot pass an edge that lies at the screen's edge (a
+    // maximised frame's): there the strip just inside stands for outside.
+    CRect rectScreen;
+    ::GetWindowRect(::GetDesktopWindow(), rectScreen);
+    CRect rectReach = rectOuter;
+    rectReach.left += rectReach.left <= rectScreen.left ? m_nDockSensitivity : 0;
+    rectReach.top += rectReach.top <= rectScreen.top ? m_nDockSensitivity : 0;
+    rectReach.right -= rectReach.right >= rectScreen.right ? m_nDockSensitivity : 0;
+    rectReach.bottom -= rectReach.bottom >= rectScreen.bottom ? m_nDockSensitivity : 0;
+    for (const CRect& rect : {rectOuter, rectReach}) {
+        if (globalUtils.CheckAlignment(point, nullptr, m_nDockSensitivity, TRUE, dwBarAlignment, m_dwDockBarSides,
+                                       rect)) {
+            bOuterEdge = TRUE;
+            return TRUE;
+        }
     }
     CRect rectInner = m_rectClientAreaBounds;
     m_pParentWnd->ClientToScreen(rectInner);
@@ -857,6 +879,13 @@ void CKtvPDockManager::CalcExpectedDockedRect(CWnd* pWndToDock, CPoint ptMouse, 
                                              : nullptr;
     CKtvPBaseControlBar* pUnder = ControlBarFromPoint(ptMouse, m_nDockSensitivity, TRUE,
                                                       RUNTIME_CLASS(CKtvPDockingControlBar), TRUE, pIgnore);
+    CWnd* pDragged = pWndToDock->IsKindOf(RUNTIME_CLASS(CKtvPMiniFrameWnd))
+                         ? static_cast<CKtvPMiniFrameWnd*>(pWndToDock)->GetControlBar()
+                         : pWndToDock;
+    if (pUnder != nullptr && pDragged != nullptr && pDragged->IsKindOf(RUNTIME_CLASS(CKtvPBaseControlBar)) &&
+        TakesNothingDropped(pUnder, static_cast<CKtvPBaseControlBar*>(pDragged))) {
+        pUnder = nullptr;
+    }
     if (pUnder != nullptr) {
         auto* pDockingBar = static_cast<CKtvPDockingControlBar*>(pUnder);
         if (CKtvPSlider* pSlider = pDockingBar->GetDefaultSlider()) {

@@ -67,6 +67,7 @@ public:
                                                      const CKtvPBaseControlBar* pBarToIgnore = nullptr) const;
     virtual CKtvPMiniFrameWnd* FindMiniFrameAtPoint(CPoint pt, const CWnd* pWndToIgnore = nullptr,
                                                     BOOL bMultiMiniFrameOnly = FALSE) const;
+    static BOOL TakesNothingDropped(const CKtvPBaseControlBar* pTarget, const CKtvPBaseControlBar* pDragged);
     virtual int CalcDockingStatus(CPoint pt, int nSensitivity, DWORD dwEnabledAlignment,
                                   CKtvPBaseControlBar** ppTargetBar, const CKtvPBaseControlBar* pBarToIgnore,
                                   CKtvPBaseControlBar* pBarToDock);

@@ -1,5 +1,7 @@
 #include "ui/docking/KtvPMiniFrameWnd.h"
 
+#include <algorithm>
+
 #include "platform/comctl/commctrl.h"
 #include "platform/mfc/CArchive.h"
 #include "platform/mfc/afxmsg.h"
@@ -645,6 +647,29 @@ void CKtvPMiniFrameWnd::EnterDragMode(HWND hWndToDelete)
     ::GetCursorPos(&m_dragFrame.m_ptLastCursor);
     if (GetDockingMode() == KTVP_DT_IMMEDIATE) {
         ::SetCursor(::LoadCursor(nullptr, IDC_SIZEALL));
+    }
+}
+
+// Let go where nothing docks, the frame stays where it was moved, but whole on
+// the screen it was let go on: its caption and buttons within reach.
+void CKtvPMiniFrameWnd::KeepOnScreen()
+{
+    CRect rect;
+    GetWindowRect(rect);
+    MONITORINFO mi{};
+    mi.cbSize = sizeof(mi);
+    CRect rectWork;
+    if (::GetMonitorInfo(::MonitorFromRect(rect, MONITOR_DEFAULTTONEAREST), &mi)) {
+        rectWork = mi.rcWork;
+    } else {
+        ::SystemParametersInfo(SPI_GETWORKAREA, 0, &rectWork, 0);
+    }
+    CPoint ptOffset(0, 0);
+    ptOffset.x = std::max<LONG>(rectWork.left - rect.left, std::min<LONG>(0, rectWork.right - rect.right));
+    ptOffset.y = std::max<LONG>(rectWork.top - rect.top, std::min<LONG>(0, rectWork.bottom - rect.bottom));
+    if (ptOffset != CPoint(0, 0)) {
+        SetWindowPos(nullptr, rect.left + ptOffset.x, rect.top + ptOffset.y, 0, 0,
+                     SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
 }
 
@@ -1463,6 +1488,7 @@ void CKtvPMiniFrameWnd::OnLButtonUp(UINT nFlags, CPoint point)
         if (DockFrame(bDocked) != nullptr || bDocked || !::IsWindow(hWnd)) {
             return;
         }
+        KeepOnScreen();
         m_dragFrame.m_rectOutline.SetRectEmpty();
         CWnd::OnLButtonUp(nFlags, point);
         return;

@@ -187,6 +187,7 @@ protected:
     CKtvPDockManager* GetParentDockManager() const;
     BOOL HoldsToolBar() const;
     // Ends a move: capture released, moving state and the bar's drag mode left.
+    void KeepOnScreen();
     void EndMove();
     void DestroyWindowKeepObject();
 

@@ -93,6 +93,46 @@ TEST_F(DesktopDockingTest, AToolbarMovesRowsAndFloatsAndTheWindowShrinksAndGrows
     ExpectShots(folder, {"start.xwd", "toolbar-row.xwd", "toolbar-floating.xwd", "back.xwd"});
 }
 
+// The Session toolbar's gripper dragged on a slant, in small steps as a hand
+// moves, from its row to the middle of the editor: it floats there.
+TEST_F(DesktopDockingTest, AToolbarDraggedOnASlantFloats)
+{
+    std::string drag = "drag 579 54";
+    for (int i = 1; i <= 25; ++i)
+        drag += " " + std::to_string(579 + 8 * i) + " " + std::to_string(54 + 16 * i);
+    const DesktopRun run = Run(Steps(kLogOn, {
+        drag,
+        "see window: Session Toolbar",
+        "shot floating.xwd",
+        "close",
+        "end",
+    }));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    ExpectShots(folder, {"floating.xwd"});
+    // Its caption under the pointer, let go at (779, 454).
+    const DesktopShot shot = DesktopShot::Read(folder / "floating.xwd");
+    EXPECT_GT(shot.CountNear(kActiveCaption, 2, 700, 430, 860, 470), 300);
+}
+
+// The Output pane floated and dragged to the screen's right edge, where the
+// Snippets pane stands: it docks there, its caption along the top.
+TEST_F(DesktopDockingTest, APaneDocksOnTheRightWhereTheSnippetsPaneIs)
+{
+    const DesktopRun run = Run(Steps(kLogOn, {
+        "dblclick " + At(kOutputCaption),
+        "shot output-floating.xwd",
+        "drag 400 916 800 600 1200 500 1277 500 1277 501",
+        "shot output-right.xwd",
+        "close",
+        "end",
+    }));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    ExpectShots(folder, {"output-floating.xwd", "output-right.xwd"});
+    // The docked pane's caption, the inactive caption's grey, at the top right.
+    const DesktopShot right = DesktopShot::Read(folder / "output-right.xwd");
+    EXPECT_GT(right.CountNear(0x808080, 0, 820, 96, 1240, 106), 3000);
+}
+
 // Large Icons switched on and off from the customise sheet's Options page:
 // the toolbar rows grow to hold the large buttons whole and come back exactly
 // as they were, without the gaps the large layout would leave.

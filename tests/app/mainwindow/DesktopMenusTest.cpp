@@ -95,6 +95,25 @@ TEST_F(DesktopMenusTest, MnemonicsFollowTheCharacterTheKeyTypesOnAnotherLayout)
     EXPECT_GT(DesktopShot::Read(folder / "about.xwd").Count(kActiveCaption), 20) << "the About box in front";
 }
 
+// A menu opened with Alt and its letter lights its first item; one click on
+// another item runs that one: About's box comes up.
+TEST_F(DesktopMenusTest, AMenuOpenedByItsLetterTakesTheFirstClick)
+{
+    const DesktopRun run = Run(Steps(kLogOn, {
+        "key alt+h",
+        "shot open.xwd",
+        "click 450 174",  // About Tarnwick...
+        "see active: About Tarnwick",
+        "shot about.xwd",
+        "key Escape",
+        "gone active: About Tarnwick",
+        "close",
+        "end",
+    }));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    EXPECT_GT(DesktopShot::Read(folder / "about.xwd").Count(kActiveCaption), 20) << "the About box in front";
+}
+
 // A click in the object tree while the Help menu is open closes the menu and
 // still reaches the tree, which takes the focus.
 TEST_F(DesktopMenusTest, AClickOutsideAnOpenMenuClosesItAndReachesTheTree)

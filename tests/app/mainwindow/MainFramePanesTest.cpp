@@ -12,6 +12,7 @@
 #include "platform/com/ClassRegistry.h"
 #include "platform/dmo/DmoInterfaces.h"
 #include "platform/win32/kernel/GlobalMemory.h"
+#include "platform/win32/kernel/ProcessClock.h"
 #include "tests/app/mainwindow/MainWindowFixture.h"
 #include "ui/commandbars/KtvPCommandManager.h"
 #include "ui/controls/KtvPBaseTabWnd.h"
@@ -127,6 +128,70 @@ TEST_F(MainFramePanesTest, ThePanesComeUpWhereTheFramePutsThem)
     for (CWnd* pPane : {static_cast<CWnd*>(&frame->m_wndObjectBar), static_cast<CWnd*>(&frame->m_wndDepotBar),
                         static_cast<CWnd*>(&frame->m_wndProjectBar)})
         EXPECT_NE(pPane->SendMessage(WM_GETICON, ICON_SMALL, 0), 0) << "a small icon in the caption and tab";
+}
+
+// The Output pane floated by a double click on its caption and its floating
+// frame dragged by the caption, resting at each point as a hand does (docking
+// waits for the pointer to rest): to the frame's right edge, or to the Snippets
+// pane's inner edge, it docks at the right beside Snippets; let go on the
+// Snippets pane's middle, where nothing docks, it stays floating wholly on
+// the screen.
+TEST_F(MainFramePanesTest, AFloatingPaneDocksOnTheRightBesideTheSnippetsPane)
+{
+    CRect screen;
+    ::GetWindowRect(::GetDesktopWindow(), screen);
+    CRect snippets;
+    frame->m_wndSnippets.GetWindowRect(snippets);
+    struct Case {
+        const char* name;
+        CPoint drop;
+        bool docks;
+    } const cases[] = {
+        {"the frame's right edge", CPoint(screen.right - 2, screen.CenterPoint().y), true},
+        {"the Snippets pane's inner edge", CPoint(snippets.left + 2, screen.CenterPoint().y), true},
+        {"the middle of the Snippets pane", CPoint(snippets.CenterPoint().x, screen.CenterPoint().y), false},
+    };
+    COutputBar& output = frame->m_wndOutput;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!output.IsFloating()) {
+            CRect rect;
+            output.GetWindowRect(rect);
+            DoubleClick(nullptr, rect.left + 60, rect.top + 6);
+        }
+        ASSERT_TRUE(output.IsFloating());
+        CRect floating;
+        output.GetParentMiniFrame()->GetWindowRect(floating);
+        const CPoint grip(floating.left + 40, floating.top + 6);
+        tw::ProcessClock::Advance(GetDoubleClickTime() + 1);
+        input.MouseMove(grip.x, grip.y);
+        input.ButtonDown(tw::display::MouseButton::Left, grip.x, grip.y);
+        Pump();
+        for (const CPoint to : {screen.CenterPoint(), c.drop, c.drop + CPoint(0, 1)}) {
+            input.MouseMove(to.x, to.y);
+            Pump();
+            tw::ProcessClock::Advance(400);
+            Pump();
+        }
+        input.ButtonUp(tw::display::MouseButton::Left, c.drop.x, c.drop.y + 1);
+        Pump();
+        EXPECT_EQ(c.docks, !output.IsFloating());
+        if (output.IsFloating()) {
+            CRect after;
+            output.GetParentMiniFrame()->GetWindowRect(after);
+            CRect inside;
+            inside.IntersectRect(after, screen);
+            EXPECT_EQ(inside, after) << "wholly on the screen";
+        } else {
+            EXPECT_EQ(static_cast<DWORD>(CBRS_ALIGN_RIGHT), output.GetCurrentAlignment());
+            CRect docked;
+            output.GetWindowRect(docked);
+            CRect now;
+            frame->m_wndSnippets.GetWindowRect(now);
+            EXPECT_TRUE(docked.right <= now.left + 1 || docked.left >= now.right - 1) << "beside Snippets " << docked.left << "," << docked.right << " " << now.left << "," << now.right;
+            EXPECT_TRUE(frame->m_wndSnippets.IsVisible());
+        }
+    }
 }
 
 // Menu commands that no shown toolbar carries still show an image in the menus.

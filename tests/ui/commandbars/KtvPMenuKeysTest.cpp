@@ -259,6 +259,24 @@ TEST_F(MenuKeysTest, DragFromTheBarIntoTheMenuRunsTheItemReleasedOn)
     EXPECT_EQ(Dropped(), nullptr);
 }
 
+// A menu opened from the keyboard has its first item lit; one click on
+// another item runs that item, though the pointer only arrived with the click
+// (the first move after the menu opens is not taken as hot tracking).
+TEST_F(MenuKeysTest, AMenuOpenedByItsLetterTakesTheFirstClick)
+{
+    AltWith('F');
+    CKtvPPopupMenu* pPopup = Dropped();
+    ASSERT_NE(pPopup, nullptr);
+    CKtvPPopupMenuBar* pItems = pPopup->GetMenuBar();
+    ASSERT_EQ(pItems->m_iHighlighted, 0) << "the first item is lit";
+    const CPoint ptOpen = pItems->GetButton(1)->m_rect.CenterPoint();
+    const POINT on = ScreenPointOf(pItems->GetSafeHwnd(), ptOpen.x, ptOpen.y);
+    input.Click(tw::display::MouseButton::Left, on.x, on.y);
+    Pump();
+    EXPECT_EQ(frame->commands, std::vector<UINT>{101});
+    EXPECT_EQ(Dropped(), nullptr);
+}
+
 TEST_F(MenuKeysTest, ClickOutsideClosesTheMenuAndRunsNothing)
 {
     AltWith('F');

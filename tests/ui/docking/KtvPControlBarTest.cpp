@@ -390,6 +390,55 @@ TEST_F(BarTest, ImmediateDragMovesTheBarAlongAndBetweenRows)
     EXPECT_EQ(nullptr, ::GetCapture());
 }
 
+// A bar pulled away from its row by more than its thickness floats where it is
+// let go, whichever way the hand goes: straight down, or on a slant, where each
+// step also moves it along its row.
+struct FarDrag {
+    const char* name;
+    std::vector<CPoint> steps;  // offsets from the press
+};
+
+class FarDragTest : public tw::test::DockFrameTest, public ::testing::WithParamInterface<FarDrag> {};
+
+TEST_P(FarDragTest, FloatsTheBarUnderThePointer)
+{
+    KtvTestBar* pA = AddBar(1, 120, 24);
+    KtvTestBar* pB = AddBar(2, 120, 24);
+    pA->SetDockMode(KTVP_DT_IMMEDIATE);
+    DockAt(pA, AFX_IDW_DOCKBAR_TOP, 0, 0);
+    DockAt(pB, AFX_IDW_DOCKBAR_TOP, 300, 0);
+    const CPoint ptStart = ScreenPointOf(pA->GetSafeHwnd(), 10, 12);
+    input.MouseMove(ptStart.x, ptStart.y);
+    input.ButtonDown(tw::display::MouseButton::Left, ptStart.x, ptStart.y);
+    Pump();
+    for (const CPoint& step : GetParam().steps) {
+        input.MouseMove(ptStart.x + step.x, ptStart.y + step.y);
+        Pump();
+    }
+    const CPoint ptEnd = ptStart + GetParam().steps.back();
+    input.ButtonUp(tw::display::MouseButton::Left, ptEnd.x, ptEnd.y);
+    Pump();
+    ASSERT_TRUE(pA->IsFloating());
+    EXPECT_EQ(nullptr, ::GetCapture());
+    CRect rectFrame;
+    pA->GetParentMiniFrame()->GetWindowRect(rectFrame);
+    EXPECT_TRUE(rectFrame.PtInRect(ptEnd)) << "under the pointer where it was let go";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, FarDragTest,
+    ::testing::Values(FarDrag{"StraightDown", {{0, 10}, {0, 20}, {0, 30}, {0, 45}, {0, 60}, {0, 80}, {0, 120}}},
+                      FarDrag{"OnASlant",
+                              {{10, 5}, {20, 10}, {30, 15}, {45, 22}, {60, 30}, {80, 40}, {120, 60}, {160, 80}, {200, 120}}},
+                      FarDrag{"SteepSlant", {{4, 10}, {8, 20}, {12, 30}, {16, 45}, {20, 60}, {30, 80}, {40, 120}}},
+                      FarDrag{"SmallStepsOnASlant", [] {
+                                  std::vector<CPoint> steps;
+                                  for (int i = 1; i <= 25; ++i)
+                                      steps.emplace_back(6 * i, 12 * i);
+                                  return steps;
+                              }()}),
+    [](const ::testing::TestParamInfo<FarDrag>& info) { return std::string(info.param.name); });
+
 TEST_F(BarTest, EscapeEndsAnImmediateDragAndReleasesTheMouse)
 {
     KtvTestBar* pA = AddBar(1, 120, 24);

@@ -405,10 +405,15 @@ TEST_F(DockLayoutTest, RandomDragsKeepBarsInTheirRowsWithoutOverlap)
                 const int nAlongMin = bHorz ? rectDockBar.left - rectVirtual.left : rectDockBar.top - rectVirtual.top;
                 const int nAlongMax =
                     bHorz ? rectDockBar.right - rectVirtual.right : rectDockBar.bottom - rectVirtual.bottom;
-                const int nAcrossMin =
-                    bHorz ? rectDockBar.top - rectVirtual.bottom + 2 : rectDockBar.left - rectVirtual.right + 2;
-                const int nAcrossMax =
-                    bHorz ? rectDockBar.bottom - rectVirtual.top - 2 : rectDockBar.right - rectVirtual.left - 2;
+                // Nor may the pointer go further off the dock bar than the bar is
+                // thick: that takes the bar off, whatever its rectangle.
+                const int nAcross = bHorz ? pt.y : pt.x;
+                const int nAcrossMin = std::max(
+                    bHorz ? rectDockBar.top - rectVirtual.bottom + 2 : rectDockBar.left - rectVirtual.right + 2,
+                    (bHorz ? rectDockBar.top : rectDockBar.left) - pBar->m_nThickness - nAcross);
+                const int nAcrossMax = std::min(
+                    bHorz ? rectDockBar.bottom - rectVirtual.top - 2 : rectDockBar.right - rectVirtual.left - 2,
+                    (bHorz ? rectDockBar.bottom : rectDockBar.right) + pBar->m_nThickness - nAcross);
                 (bHorz ? pt.x : pt.y) += std::min(std::max((int)(random() % 121) - 60, nAlongMin), nAlongMax);
                 (bHorz ? pt.y : pt.x) += std::min(std::max((int)(random() % 41) - 20, nAcrossMin), nAcrossMax);
                 input.MouseMove(pt.x, pt.y);
