@@ -17,6 +17,7 @@ IMPLEMENT_DYNAMIC(CUserException, CException)
 IMPLEMENT_DYNAMIC(CInvalidArgException, CException)
 IMPLEMENT_DYNAMIC(CFileException, CException)
 IMPLEMENT_DYNAMIC(CArchiveException, CException)
+IMPLEMENT_DYNAMIC(CLibraryException, CException)
 
 namespace tw::exception_detail {
 
@@ -173,6 +174,11 @@ int CException::ReportError(UINT nType, UINT nMessageID) const
     if (nMessageID != 0)
         return tw::ShowErrorBox(nullptr, nType, nMessageID);
     return tw::ShowErrorBox("No error message is available.", nType, 0);
+}
+
+BOOL CLibraryException::GetErrorMessage(LPTSTR lpszError, UINT nMaxError, PUINT pnHelpContext) const
+{
+    return exd::GiveMessage(std::string(m_strText.GetString()), lpszError, nMaxError, pnHelpContext);
 }
 
 BOOL CMemoryException::GetErrorMessage(LPTSTR lpszError, UINT nMaxError, PUINT pnHelpContext) const

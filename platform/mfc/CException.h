@@ -125,6 +125,19 @@ public:
     CString m_strFileName;
 };
 
+// What a library threw (a std::exception, a _com_error, anything else) where
+// the framework catches its own exceptions: carried with its text so that the
+// same handler reports both. Made on the stack, never deleted by Delete.
+class CLibraryException : public CException {
+    DECLARE_DYNAMIC(CLibraryException)
+public:
+    explicit CLibraryException(const CString& text) : CException(FALSE), m_strText(text) {}
+
+    BOOL GetErrorMessage(LPTSTR lpszError, UINT nMaxError, PUINT pnHelpContext = nullptr) const override;
+
+    CString m_strText;
+};
+
 [[noreturn]] void AfxThrowMemoryException();
 [[noreturn]] void AfxThrowNotSupportedException();
 [[noreturn]] void AfxThrowInvalidArgException();

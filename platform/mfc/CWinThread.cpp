@@ -1,6 +1,10 @@
 #include "platform/mfc/CWinThread.h"
 
+#include <cstdio>
+#include <string>
+
 #include "platform/mfc/AfxThreadState.h"
+#include "platform/mfc/CException.h"
 #include "platform/mfc/CWinApp.h"
 #include "platform/mfc/CWnd.h"
 #include "platform/win32/kernel/kernel.h"
@@ -188,6 +192,75 @@ BOOL CWinThread::IsIdleMessage(MSG* pMsg)
         return TRUE;
     }
     return pMsg->message != WM_PAINT && pMsg->message != 0x0118;
+}
+
+namespace tw::mfc::thread_detail {
+
+// Set while a box reports an escaped exception: what escapes from the
+// messages handled under that box (a window that fails each time it paints)
+// is the same fault again, written to standard error instead of box upon box.
+// A window that fails each time it paints is told once too: its next paint
+// comes as soon as the box has gone from over it.
+thread_local bool reportingEscape = false;
+thread_local HWND lastFailedPaint = nullptr;
+thread_local std::string lastFailedPaintText;
+
+void ReportEscape(CException* e, const MSG* pMsg, const char* fallback)
+{
+    char text[1024] = {};
+    if (!e->GetErrorMessage(text, sizeof text))
+        std::snprintf(text, sizeof text, "%s", fallback);
+    const bool paintFailedAgain =
+        pMsg->message == WM_PAINT && pMsg->hwnd == lastFailedPaint && lastFailedPaintText == text;
+    if (pMsg->message == WM_PAINT) {
+        lastFailedPaint = pMsg->hwnd;
+        lastFailedPaintText = text;
+    }
+    if (reportingEscape || paintFailedAgain) {
+        std::fprintf(stderr, "%s\n", text);
+        return;
+    }
+    reportingEscape = true;
+    tw::ShowErrorBox(text, MB_OK | MB_ICONSTOP, 0);
+    reportingEscape = false;
+}
+
+LRESULT DefaultWndProcException(CException* e, const MSG* pMsg)
+{
+    const char* fallback = "Internal application error.";
+    LRESULT result = 0;
+    switch (pMsg->message) {
+    case WM_CREATE:
+        result = -1;
+        break;
+    case WM_PAINT:
+        ::ValidateRect(pMsg->hwnd, nullptr);
+        break;
+    case WM_COMMAND:
+        if (pMsg->lParam == 0)
+            fallback = "Command failed.";
+        result = TRUE;
+        break;
+    default:
+        break;
+    }
+    if (!e->IsKindOf(RUNTIME_CLASS(CUserException)))
+        ReportEscape(e, pMsg, fallback);
+    return result;
+}
+
+}  // namespace tw::mfc::thread_detail
+
+LRESULT CWinThread::ProcessWndProcException(CException* e, const MSG* pMsg)
+{
+    return tw::mfc::thread_detail::DefaultWndProcException(e, pMsg);
+}
+
+LRESULT AfxProcessWndProcException(CException* e, const MSG* pMsg)
+{
+    if (CWinThread* pThread = AfxGetThread())
+        return pThread->ProcessWndProcException(e, pMsg);
+    return tw::mfc::thread_detail::DefaultWndProcException(e, pMsg);
 }
 
 int CWinThread::ExitInstance()

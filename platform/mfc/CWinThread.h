@@ -7,6 +7,7 @@
 #include "platform/win32/user/winuser.h"
 
 class CWnd;
+class CException;
 
 #ifndef AFX_CDECL
 #define AFX_CDECL
@@ -51,6 +52,12 @@ public:
     virtual int ExitInstance();
     virtual void Delete();
     BOOL DispatchThreadMessageEx(MSG* pMsg);
+    // An exception that escaped the handler of pMsg, caught where the message
+    // was dispatched: the user is told its text in a box (a user exception has
+    // told already) and the answer is the message's failure: -1 for WM_CREATE,
+    // a WM_PAINT's window is validated so that it is not painted again and
+    // again, a command counts as handled.
+    virtual LRESULT ProcessWndProcException(CException* e, const MSG* pMsg);
 
     // Internal: what the new thread runs.
     AFX_THREADPROC m_pfnThreadProc = nullptr;
@@ -71,4 +78,6 @@ CWinThread* AfxBeginThread(CRuntimeClass* pThreadClass, int nPriority = THREAD_P
 [[noreturn]] void AfxEndThread(UINT nExitCode, BOOL bDelete = TRUE);
 // The calling thread's object; the application object on the main thread.
 CWinThread* AfxGetThread();
+// The calling thread's ProcessWndProcException, or its default without a thread object.
+LRESULT AfxProcessWndProcException(CException* e, const MSG* pMsg);
 CWnd* AfxGetMainWnd();

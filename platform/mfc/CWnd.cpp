@@ -3,10 +3,12 @@
 #include "platform/mfc/CFrameWnd.h"
 
 #include <cstdio>
+#include <exception>
 #include <mutex>
 #include <set>
 #include <string>
 
+#include "platform/com/ComError.h"
 #include "platform/comctl/commctrl.h"
 #include "platform/mfc/AfxThreadState.h"
 #include "platform/mfc/CCmdUI.h"
@@ -82,10 +84,40 @@ namespace wnd_detail = tw::mfc::wnd_detail;
 
 // --- the window procedure -----------------------------------------------------------------
 
+namespace tw::mfc::wnd_detail {
+
+// The text a box shows for a failed COM call: the error object's description
+// when the interface left one, else the system's text for the code.
+CString ComErrorText(const _com_error& error)
+{
+    const _bstr_t description = error.Description();
+    if (description.length() > 0)
+        return CString(static_cast<const char*>(description));
+    return CString(error.ErrorMessage());
+}
+
+}  // namespace tw::mfc::wnd_detail
+
+// Every message a framework window handles passes here, so an exception its
+// handler lets escape ends here too, in the innermost dispatch, and is reported
+// once; the program goes on with its next message.
 LRESULT AfxCallWndProc(CWnd* pWnd, HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam)
 {
     wnd_detail::CurrentMessageScope scope(hWnd, nMsg, wParam, lParam);
-    return pWnd->WindowProc(nMsg, wParam, lParam);
+    const MSG msg{hWnd, nMsg, wParam, lParam, 0, {0, 0}};
+    try {
+        return pWnd->WindowProc(nMsg, wParam, lParam);
+    } catch (CException* e) {
+        const LRESULT result = AfxProcessWndProcException(e, &msg);
+        e->Delete();
+        return result;
+    } catch (const _com_error& e) {
+        CLibraryException escaped(wnd_detail::ComErrorText(e));
+        return AfxProcessWndProcException(&escaped, &msg);
+    } catch (const std::exception& e) {
+        CLibraryException escaped(e.what());
+        return AfxProcessWndProcException(&escaped, &msg);
+    }
 }
 
 LRESULT CALLBACK AfxWndProc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam)
