@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 #include <pthread.h>
+#include <unordered_map>
 
 #include "platform/server/DateTimeValue.h"
 #include "platform/server/Decimal.h"
@@ -13,6 +14,9 @@
 namespace tw::server {
 
 namespace translator_detail {
+
+// The longest chain of CTEs the stack left to this thread allows.
+size_t CteChainLimit();
 
 std::string Lower(std::string s)
 {
@@ -263,12 +267,30 @@ int Translator::MaxRecursion()
     return static_cast<int>(value);
 }
 
+// The engine resolves a CTE that names another by recursing into that one, so
+// a long chain of CTEs, each naming the one before, nests as deeply as it is
+// long: one deeper than the stack left allows is refused (191) before it
+// reaches the engine.
 std::string Translator::CommonTableExpressions()
 {
     Expect("WITH");
     std::string sql = "WITH RECURSIVE ";
+    std::unordered_map<std::string, size_t> chains;  // each CTE's longest chain, itself included
+    const size_t deepest = translator_detail::CteChainLimit();
     do {
+        const size_t first = pos_;
         sql += (sql.size() > 15 ? ", " : "") + CommonTableExpression();
+        size_t chain = 1;
+        for (size_t i = first + 1; i < pos_; ++i) {
+            if (!tokens_[i].IsName())
+                continue;
+            const auto named = chains.find(translator_detail::Lower(tokens_[i].text));
+            if (named != chains.end())
+                chain = std::max(chain, named->second + 1);
+        }
+        if (chain > deepest)
+            throw SqlError::NestedTooDeeply();
+        chains[translator_detail::Lower(tokens_[first].text)] = chain;
     } while (AcceptOp(","));
     return sql;
 }
@@ -1548,6 +1570,15 @@ uintptr_t NestingStackFloor()
         return known ? reinterpret_cast<uintptr_t>(low) + kNestingStackReserve : uintptr_t(0);
     }();
     return floor;
+}
+
+size_t CteChainLimit()
+{
+    const auto here = reinterpret_cast<uintptr_t>(__builtin_frame_address(0));
+    const uintptr_t floor = NestingStackFloor();
+    if (floor == 0)
+        return kMaxCteChain;
+    return here <= floor ? 0 : std::min<size_t>(kMaxCteChain, (here - floor) / kCteChainLevelStack);
 }
 
 bool NestingStackSpent()

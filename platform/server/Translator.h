@@ -81,6 +81,23 @@ constexpr size_t kNestingStackReserve = 256 * 1024;
 constexpr size_t kNestingStackReserve = 256 * 1024;
 #endif
 
+// How long a chain of CTEs (each naming the one before) may be, and the stack
+// the engine spends resolving each link of it: a chain is refused (191) where
+// it is longer than either allows. Far beyond any a person writes; the
+// engine's time grows with the square of the chain.
+constexpr size_t kMaxCteChain = 1000;
+#if defined(__SANITIZE_ADDRESS__)
+constexpr size_t kCteChainLevelStack = 8 * 1024;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr size_t kCteChainLevelStack = 8 * 1024;
+#else
+constexpr size_t kCteChainLevelStack = 2 * 1024;
+#endif
+#else
+constexpr size_t kCteChainLevelStack = 2 * 1024;
+#endif
+
 // Counts one level of recursion for as long as it lives.
 class Nesting {
 public:

@@ -32,6 +32,15 @@ std::string NestedCase(int depth)
     return Repeat("CASE WHEN 1 = 1 THEN ", depth) + "7" + Repeat(" END", depth);
 }
 
+// WITH c0 AS (SELECT 1 a), c1 AS (SELECT a FROM c0), ... SELECT * FROM c<n-1>
+std::string CteChain(size_t n)
+{
+    std::string sql = "WITH c0 AS (SELECT 1 a)";
+    for (size_t i = 1; i < n; ++i)
+        sql += ", c" + std::to_string(i) + " AS (SELECT a FROM c" + std::to_string(i - 1) + ")";
+    return sql + " SELECT * FROM c" + std::to_string(n - 1);
+}
+
 } // namespace
 
 struct ChainCase {
@@ -144,8 +153,22 @@ INSTANTIATE_TEST_SUITE_P(
         DeepCase{"ElevenCases", "SELECT " + NestedCase(11), 125},
         DeepCase{"Ifs", Repeat("IF 1 = 1 ", 3000) + "PRINT 'deep'", 191},
         DeepCase{"Blocks", Repeat("BEGIN ", 3000) + "PRINT 'deep'" + Repeat(" END", 3000), 191},
-        DeepCase{"Whiles", Repeat("WHILE 1 = 0 ", 3000) + "PRINT 'deep'", 191}),
+        DeepCase{"Whiles", Repeat("WHILE 1 = 0 ", 3000) + "PRINT 'deep'", 191},
+        // 830 KB, each CTE naming the one before: the engine would recurse 25,000 deep.
+        DeepCase{"CteChain", CteChain(25000), 191},
+        DeepCase{"CteChainOneTooLong", CteChain(kMaxCteChain + 1), 191}),
     [](const ::testing::TestParamInfo<DeepCase>& info) { return std::string(info.param.name); });
+
+TEST_F(ServerTest, ShortCteChainsRun)
+{
+    EXPECT_EQ(Query(CteChain(10)).rows[0][0].ToText(), "1");
+    // Side by side, not a chain: as many as the longest chain, and more.
+    std::string wide = "WITH c0 AS (SELECT 1 a)";
+    for (size_t i = 1; i < kMaxCteChain + 10; ++i)
+        wide += ", c" + std::to_string(i) + " AS (SELECT " + std::to_string(i) + " a)";
+    EXPECT_EQ(Query(wide + " SELECT * FROM c" + std::to_string(kMaxCteChain + 9)).rows[0][0].ToText(),
+              std::to_string(kMaxCteChain + 9));
+}
 
 TEST_F(ServerTest, CasesNestTenDeep)
 {
@@ -198,7 +221,7 @@ std::vector<std::string> RunOnAStackOf(size_t stackBytes, Session* session, cons
 // The deepest text of each kind the server accepts.
 std::vector<std::string> DeepestAccepted()
 {
-    return {"SELECT " + Repeat("(", 190) + "1" + Repeat(")", 190),
+    return {CteChain(kMaxCteChain), "SELECT " + Repeat("(", 190) + "1" + Repeat(")", 190),
             "SELECT * FROM " + Repeat("(", 190) + "sysobjects" + Repeat(")", 190),
             Repeat("IF 1 = 1 BEGIN ", 99) + "SELECT 1" + Repeat(" END", 99)};
 }
