@@ -291,7 +291,13 @@ std::unique_ptr<Server> Server::Open(const std::string& workDir, std::string* er
     const std::string masterPath = server_detail::DatabasePath(dataDir, "master");
     if (!server_detail::DiscardUnfinishedBuild(dataDir, error))
         return nullptr;
-    const bool firstRun = !fs::exists(masterPath);
+    std::error_code unreadable;
+    const bool firstRun = !fs::exists(masterPath, unreadable);
+    if (unreadable) {
+        if (error)
+            *error = "Cannot read " + masterPath + ": " + unreadable.message();
+        return nullptr;
+    }
     if (firstRun && !server_detail::BeginBuild(dataDir, {"master", kSampleDatabase}, error))
         return nullptr;
     state->AddDatabase({"master", 1, masterPath, state->startTime, 80});
@@ -330,7 +336,8 @@ std::unique_ptr<Server> Server::Open(const std::string& workDir, std::string* er
                 const std::string path = server_detail::DatabasePath(dataDir, name);
                 // A sample database that is gone is built again; any other
                 // whose file is gone or damaged stays listed, marked SUSPECT.
-                const bool rebuilt = name == kSampleDatabase && !fs::exists(path);
+                std::error_code unreadableFile;
+                const bool rebuilt = name == kSampleDatabase && !fs::exists(path, unreadableFile) && !unreadableFile;
                 sampleIsNew = sampleIsNew || rebuilt;
                 DatabaseInfo info{name, static_cast<int>(list.Int(1)), path, list.Text(2),
                                   static_cast<int>(list.Int(3)), (list.Int(4) & 512) != 0};

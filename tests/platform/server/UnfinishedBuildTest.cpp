@@ -182,5 +182,20 @@ TEST(UnfinishedBuildLater, ASampleDatabaseRemovedAndCutShortIsBuiltAgainAloneKee
     EXPECT_EQ(logins.resultSets.at(0).rows.size(), 1u) << "master was kept";
 }
 
+// A server file whose name cannot even be looked up (a link that leads to
+// itself) refuses the start with the reason; nothing is thrown at the caller.
+TEST(UnreadableServerFiles, AStartThatCannotLookUpMasterSaysWhy)
+{
+    const fs::path work = fs::current_path() / "looped";
+    fs::create_directories(work / "data" / "server");
+    const fs::path master = work / "data" / "server" / "master.db";
+    fs::create_symlink(master, master);
+    std::string error;
+    std::unique_ptr<Server> server;
+    EXPECT_NO_THROW(server = Server::Open(work.string(), &error));
+    EXPECT_EQ(server, nullptr);
+    EXPECT_NE(error.find("master.db"), std::string::npos) << error;
+}
+
 }  // namespace
 }  // namespace tw::server::test
