@@ -129,11 +129,14 @@ std::unique_ptr<ProviderSession> OpenEmbeddedSession(const ConnectionString& set
     std::shared_ptr<tw::server::Server> server = embeddeddetail::SharedServer();
     tw::server::LoginInfo login;
     // Windows authentication stands for the account running the program, which
-    // owns the embedded server's files; without it and without a user the
-    // provider logs on as sa, whose password is then checked as given.
+    // owns the embedded server's files; a string that names no user at all logs
+    // on as sa, whose password is then checked as given. A user named blank
+    // ("User ID=;", a logon dialog's empty Login Name) is a blank login, which
+    // the server refuses.
     login.integrated = settings.IsIntegrated();
+    const bool userNamed = !userId.empty() || settings.Has("User ID") || settings.Has("UID") || settings.Has("User");
     const std::string user = userId.empty() ? settings.Get({"User ID", "UID", "User"}) : userId;
-    if (!user.empty())
+    if (userNamed)
         login.login = user;
     // Open's own password wins over the connection string's, as for the user.
     login.password = userId.empty() && password.empty() ? settings.Get({"Password", "PWD"}) : password;

@@ -1,4 +1,4 @@
-// The logon to the embedded server on an X desktop: a refused password.
+// The logon to the embedded server on an X desktop: a refused password, a blank login.
 #include "tests/app/mainwindow/DesktopHarness.h"
 
 namespace tw::desktoptest {
@@ -31,6 +31,33 @@ TEST_F(DesktopLogonTest, AWrongSaPasswordIsRefusedAndTheRightOneConnects)
     // Retry brings the logon back as it was left: SQL Server Authentication,
     // so the connection is sa's (its profile is stored under that user).
     EXPECT_GT(DesktopShot::Read(folder / "again.xwd").Count(kActiveCaption), 20);
+}
+
+// SQL Server Authentication with the Login Name left empty is a blank login,
+// which the server refuses as such: an empty logon dialog never logs on as
+// sa, whatever password is typed.
+TEST_F(DesktopLogonTest, ABlankLoginIsRefusedAsBlank)
+{
+    const DesktopRun run = Run({
+        "see   Connect",
+        "key alt+q",
+        "key Return",
+        "see   Login failed for user ''.",
+        "shot blank.xwd",
+        "key Return",
+        "see   Connect",
+        "key alt+p",
+        "type wrong",
+        "key Return",
+        "see   Login failed for user ''.",
+        "key Return",
+        "see   Connect",
+        "close",
+        "end",
+    });
+    EXPECT_FALSE(DesktopHasLine(run.texts, "  Login failed for user 'sa'.")) << Report(run);
+    EXPECT_EQ(run.steps.find("timed out"), std::string::npos) << Report(run);
+    EXPECT_GT(DesktopShot::Read(folder / "blank.xwd").Count(kActiveCaption), 20) << "the refusal is on the screen";
 }
 
 }  // namespace

@@ -98,7 +98,13 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(BadOpenCase{"Provider=SQLOLEDB.1;Data Source=(embedded);garbage", "initialization string"},
                     BadOpenCase{"Provider=SQLOLEDB.1;Data Source='(embedded);Initial Catalog=master", "unclosed"},
                     BadOpenCase{"Provider=SQLOLEDB.1;Initial Catalog=NoSuchDb;Data Source=(embedded)", "NoSuchDb"},
-                    BadOpenCase{"Provider=SQLOLEDB.1;Initial Catalog=master;Data Source=127.0.0.1,1", "127.0.0.1,1"}));
+                    BadOpenCase{"Provider=SQLOLEDB.1;Initial Catalog=master;Data Source=127.0.0.1,1", "127.0.0.1,1"},
+                    // A blank login is refused as blank, whatever the password: never sa's.
+                    BadOpenCase{"Provider=SQLOLEDB.1;User ID=;Password=;Initial Catalog=;Data Source=(embedded)",
+                                "Login failed for user ''."},
+                    BadOpenCase{"Provider=SQLOLEDB.1;User ID=;Password=wrong;Initial Catalog=;Data Source=(embedded)",
+                                "Login failed for user ''."},
+                    BadOpenCase{"Provider=SQLOLEDB.1;UID=;Data Source=(embedded)", "Login failed for user ''."}));
 
 TEST(AdoConnection, ExecuteFailureFillsErrorsAndLeavesTheConnectionUsable)
 {
