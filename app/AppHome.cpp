@@ -29,11 +29,17 @@ bool EnterHomeFolder(std::string& error)
         error = "no home folder: set TARNWICK_HOME or HOME";
         return false;
     }
+    // The profiles file and saved scripts lie here: the owner's alone, as the
+    // configuration folder is, also when an earlier version left them open.
     std::error_code ec;
-    fs::create_directories(fs::path(home) / "data", ec);
-    if (ec) {
-        error = "cannot make " + home + ": " + ec.message();
-        return false;
+    for (const fs::path& folder : {fs::path(home), fs::path(home) / "data"}) {
+        fs::create_directories(folder, ec);
+        if (!ec)
+            fs::permissions(folder, fs::perms::owner_all, fs::perm_options::replace, ec);
+        if (ec) {
+            error = "cannot make " + folder.string() + ": " + ec.message();
+            return false;
+        }
     }
     if (::chdir(home.c_str()) != 0) {
         error = "cannot enter " + home + ": " + std::strerror(errno);

@@ -1,0 +1,81 @@
+// The program's data home: made when missing, its data folder within, both
+// readable by their owner only (the profiles file and saved scripts lie
+// there), and entered as the current directory.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "app/AppHome.h"
+
+namespace apphome_test {
+
+namespace fs = std::filesystem;
+
+mode_t FolderMode(const fs::path& path)
+{
+    struct stat st {};
+    return stat(path.c_str(), &st) == 0 ? st.st_mode & 07777 : 0;
+}
+
+class AppHomeTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        start = fs::current_path();
+        const char* saved = std::getenv("TARNWICK_HOME");
+        hadHome = saved != nullptr;
+        savedHome = saved ? saved : "";
+    }
+    void TearDown() override
+    {
+        fs::current_path(start);
+        if (hadHome)
+            setenv("TARNWICK_HOME", savedHome.c_str(), 1);
+        else
+            unsetenv("TARNWICK_HOME");
+    }
+    fs::path start;
+    bool hadHome = false;
+    std::string savedHome;
+};
+
+TEST_F(AppHomeTest, TheDataHomeAndItsDataFolderAreTheOwnersOnly)
+{
+    // Under the usual umask a folder made without a mode is 0755.
+    const mode_t oldMask = umask(022);
+    struct Case {
+        const char* name;
+        bool madeBefore;  // an earlier version left it 0755
+    };
+    for (const Case& c : {Case{"fresh", false}, Case{"left open", true}}) {
+        SCOPED_TRACE(c.name);
+        const fs::path home = start / (std::string("home-") + c.name) / "tarnwick";
+        if (c.madeBefore)
+            fs::create_directories(home / "data");
+        setenv("TARNWICK_HOME", home.c_str(), 1);
+        std::string error;
+        ASSERT_TRUE(tw::app::EnterHomeFolder(error)) << error;
+        EXPECT_EQ(fs::current_path(), home);
+        EXPECT_EQ(FolderMode(home), 0700u);
+        EXPECT_EQ(FolderMode(home / "data"), 0700u);
+        fs::current_path(start);
+    }
+    umask(oldMask);
+}
+
+TEST_F(AppHomeTest, AHomeThatCannotBeMadeSaysWhy)
+{
+    const fs::path file = start / "a-file";
+    { std::FILE* f = std::fopen(file.c_str(), "w"); ASSERT_NE(f, nullptr); std::fclose(f); }
+    setenv("TARNWICK_HOME", (file / "home").c_str(), 1);
+    std::string error;
+    EXPECT_FALSE(tw::app::EnterHomeFolder(error));
+    EXPECT_NE(error.find("cannot make"), std::string::npos) << error;
+}
+
+}  // namespace apphome_test
