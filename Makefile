@@ -4,13 +4,19 @@
 #   make sanitize  the same under AddressSanitizer and UndefinedBehaviorSanitizer (own build folder)
 #   make tsan      the server, ADO, grid, registry and query-window tests under ThreadSanitizer (own build folder)
 #   make fuzz      builds the fuzz targets with clang and runs each for a bounded time (FUZZ_SECONDS in all)
+#   make monkey    random input for the real program on X displays of its own, MONKEY_MINUTES for each of
+#                  MONKEY_SEEDS side by side; MONKEY_SANITIZE=1 runs the sanitizers' build of it
 BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 FUZZ_SECONDS ?= 60
+MONKEY_MINUTES ?= 10
+MONKEY_SEEDS ?= 101 102 103 104
+MONKEY_SANITIZE ?=
+MONKEY_BUILD := $(if $(MONKEY_SANITIZE),$(BUILD)-sanitize,$(BUILD))
 SANITIZERS := $(CURDIR)/tools/sanitize
 
-.PHONY: run test setup configure build clean bench sanitize tsan fuzz
+.PHONY: run test setup configure build clean bench sanitize tsan fuzz monkey
 
 setup:
 	@bash scripts/setup
@@ -53,6 +59,16 @@ fuzz: setup
 	  -DTARNWICK_BENCH=OFF >/dev/null
 	@cmake --build $(BUILD)-fuzz -j $(JOBS) --target fuzz_all
 	@fuzz/run $(BUILD)-fuzz $(FUZZ_SECONDS)
+
+monkey: setup
+	@cmake -S . -B $(MONKEY_BUILD) -G Ninja $(if $(MONKEY_SANITIZE),-DTARNWICK_SANITIZE=ON -DTARNWICK_BENCH=OFF) \
+	  $(CMAKE_FLAGS) >/dev/null
+	@cmake --build $(MONKEY_BUILD) -j $(JOBS) --target tarnwick tw_desktop_ping
+	@$(if $(MONKEY_SANITIZE),MONKEY_SLOW=3 ASAN_OPTIONS=abort_on_error=1 \
+	  UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1) \
+	  tools/monkey --program $(MONKEY_BUILD)/app/main/tarnwick \
+	  --ping $(MONKEY_BUILD)/tests/app/mainwindow/desktopclose/tw_desktop_ping \
+	  --seconds $$(( $(MONKEY_MINUTES) * 60 )) --out $(MONKEY_BUILD)/monkey $(MONKEY_SEEDS)
 
 clean:
 	@rm -rf $(BUILD) $(BUILD)-sanitize $(BUILD)-tsan $(BUILD)-fuzz
