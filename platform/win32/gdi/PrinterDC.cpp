@@ -234,7 +234,9 @@ private:
     bool OpenDocument()
     {
         namespace fs = std::filesystem;
-        const fs::path folder = sendToPrinter_ ? fs::temp_directory_path() : fs::path(finalPath_).parent_path();
+        // A temporary folder that is not one leaves the copy in the current folder.
+        std::error_code noTemp;
+        const fs::path folder = sendToPrinter_ ? fs::temp_directory_path(noTemp) : fs::path(finalPath_).parent_path();
         std::string pattern = ((folder.empty() ? fs::path(".") : folder) / ".tw-print-XXXXXX").string();
         const int fd = ::mkstemp(pattern.data());
         if (fd < 0) {

@@ -246,6 +246,24 @@ TEST_F(PrinterDcTest, ASystemPrinterGetsThePdfThroughThePrintCommand)
     EXPECT_EQ(PrintPages(1, nullptr), SP_ERROR) << "a refused job is no success";
 }
 
+// The spooled copy is written in the temporary folder; one that names no
+// folder is no reason to end the program: the copy is made in the current one.
+TEST_F(PrinterDcTest, AMissingTemporaryFolderStillPrints)
+{
+    const char* saved = std::getenv("TMPDIR");
+    const std::string old = saved ? saved : "";
+    setenv("TMPDIR", "/nonexistent/tmp", 1);
+    spooler->printers = {"Office Laser"};
+    dc = CreateDC(nullptr, "Office Laser", nullptr, nullptr);
+    ASSERT_NE(dc, nullptr);
+    EXPECT_GT(PrintPages(1, nullptr), 0);
+    EXPECT_EQ(spooler->submitted.size(), 1u);
+    if (saved)
+        setenv("TMPDIR", old.c_str(), 1);
+    else
+        unsetenv("TMPDIR");
+}
+
 TEST_F(PrinterDcTest, TheDefaultPrinterIsTheSystemsOrElsePdf)
 {
     char name[64];
