@@ -93,6 +93,22 @@ bool Display::PollInput(InputEvent& out)
     return input_.TryPop(out);
 }
 
+void Display::NoteDesktopWindowRestored()
+{
+    desktopMinimized_ = false;
+    screen_.MarkDirty(screen_.Bounds());
+}
+
+bool Display::MinimizeDesktopWindow()
+{
+    if (!backend_->IsHeadless() && std::this_thread::get_id() != owner_)
+        return false;
+    if (!backend_->MinimizeNative())
+        return false;
+    desktopMinimized_ = true;
+    return true;
+}
+
 bool Display::WaitForInput(int timeoutMs)
 {
     Pump();

@@ -44,6 +44,15 @@ public:
     // Ends a WaitForInput early (a message was posted from another thread).
     void Wake();
 
+    // Minimises the desktop window (when the program's last main window is
+    // minimised, its screen has nothing to show); a Restored event brings it
+    // back. False when the backend has no window to minimise, or when called
+    // away from the desktop window's thread.
+    bool MinimizeDesktopWindow();
+    bool DesktopWindowMinimized() const { return desktopMinimized_; }
+    // The window layer read a Restored event: the whole screen is shown again.
+    void NoteDesktopWindowRestored();
+
     bool SetClipboardText(const std::string& text);
     bool GetClipboardText(std::string& text);
 
@@ -64,6 +73,7 @@ private:
     InputQueue input_;
     std::unique_ptr<DisplayBackend> backend_;
     std::atomic<bool> screenshotTaken_{false};
+    std::atomic<bool> desktopMinimized_{false};
     std::thread::id owner_ = std::this_thread::get_id();
 };
 

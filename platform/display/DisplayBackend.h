@@ -33,6 +33,9 @@ public:
     }
     // True when the screen is shown on another machine, over the network.
     virtual bool IsRemoteSession() const { return false; }
+    // Minimises the desktop window to the desktop's task bar; false when the
+    // backend has none to minimise.
+    virtual bool MinimizeNative() { return false; }
     virtual bool SetClipboardText(const std::string& text) = 0;
     virtual bool GetClipboardText(std::string& text) = 0;
 };

@@ -14,6 +14,9 @@ public:
     bool IsHeadless() const override { return true; }
     void Pump(Screen& screen, InputQueue& input) override;
     bool WaitNative(int) override { return false; }
+    // Nothing is shown: the display notes the state, and a test brings the
+    // window back with a Restored event, as the desktop's task bar would.
+    bool MinimizeNative() override { return true; }
     void Wake() override {}
     bool SetClipboardText(const std::string& text) override;
     bool GetClipboardText(std::string& text) override;

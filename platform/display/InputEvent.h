@@ -25,6 +25,8 @@ enum class InputKind {
     DropFiles,
     // Text dragged from another program and dropped on the desktop window at pos.
     DropText,
+    // The desktop window, minimised, was brought back (its task bar button).
+    Restored,
 };
 
 enum class MouseButton { None, Left, Right, Middle, X1, X2 };

@@ -232,7 +232,12 @@ void SdlTranslate(SdlBackend::Native& native, const SDL_Event& e, Screen& screen
             screen.Resize(e.window.data1, e.window.data2);
         else if (e.window.event == SDL_WINDOWEVENT_EXPOSED)
             screen.MarkDirty(screen.Bounds());
-        return;
+        if (e.window.event != SDL_WINDOWEVENT_RESTORED)
+            return;
+        // Back from the task bar: the whole screen is shown again.
+        screen.MarkDirty(screen.Bounds());
+        event.kind = InputKind::Restored;
+        break;
     case SDL_MOUSEMOTION:
         native.lastMouse = POINT{e.motion.x, e.motion.y};
         event.kind = InputKind::MouseMove;
@@ -329,6 +334,12 @@ bool SdlBackend::NativeSize(int& width, int& height)
 {
     SDL_GetWindowSize(native_->window, &width, &height);
     return width > 0 && height > 0;
+}
+
+bool SdlBackend::MinimizeNative()
+{
+    SDL_MinimizeWindow(native_->window);
+    return true;
 }
 
 void SdlBackend::Wake()

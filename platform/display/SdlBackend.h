@@ -25,6 +25,7 @@ public:
     bool WaitNative(int timeoutMs) override;
     void Wake() override;
     bool NativeSize(int& width, int& height) override;
+    bool MinimizeNative() override;
     bool IsRemoteSession() const override;
     bool SetClipboardText(const std::string& text) override;
     bool GetClipboardText(std::string& text) override;

@@ -232,8 +232,26 @@ bool InputRouter::Route(const tw::display::InputEvent& event)
         return DeliverDroppedFiles(event.pos, event.files);
     case InputKind::DropText:
         return DeliverDroppedText(event.pos, event.text);
+    case InputKind::Restored:
+        RestoreMainWindowsWithTheDesktop();
+        return true;
     }
     return false;
+}
+
+// The desktop window came back from its task bar: the main windows that were
+// minimised with it are restored, by their own restore command, and the whole
+// screen is shown again.
+void InputRouter::RestoreMainWindowsWithTheDesktop()
+{
+    tw::display::Display::Instance().NoteDesktopWindowRestored();
+    std::vector<HWND> minimized;
+    for (HWND hwnd = GetWindow(GetDesktopWindow(), GW_CHILD); hwnd; hwnd = GetWindow(hwnd, GW_HWNDNEXT)) {
+        if (IsWindowVisible(hwnd) && IsIconic(hwnd) && !GetWindow(hwnd, GW_OWNER))
+            minimized.push_back(hwnd);
+    }
+    for (HWND hwnd : minimized)
+        PostMessage(hwnd, WM_SYSCOMMAND, SC_RESTORE, 0);
 }
 
 bool InputRouter::RouteMouse(const tw::display::InputEvent& event)

@@ -53,6 +53,7 @@ public:
 private:
     InputRouter();
     HWND MouseTarget(POINT pt);
+    void RestoreMainWindowsWithTheDesktop();
     bool RouteMouse(const tw::display::InputEvent& event);
     bool RouteKey(const tw::display::InputEvent& event);
     bool RouteText(const tw::display::InputEvent& event);

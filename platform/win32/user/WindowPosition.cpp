@@ -4,6 +4,7 @@
 #include <map>
 #include <mutex>
 
+#include "platform/display/Display.h"
 #include "platform/win32/gdi/SystemMetrics.h"
 #include "platform/win32/gdi/wingdi.h"
 #include "platform/win32/user/NonClientLayout.h"
@@ -424,6 +425,18 @@ BOOL EndDeferWindowPos(HDWP hWinPosInfo)
 
 namespace tw::user::window_position_detail {
 
+// Whether a main window (visible, with a caption, owned by none) is shown
+// other than minimised.
+bool AnyMainWindowShown()
+{
+    for (HWND hwnd = GetWindow(GetDesktopWindow(), GW_CHILD); hwnd; hwnd = GetWindow(hwnd, GW_HWNDNEXT)) {
+        if (IsWindowVisible(hwnd) && !IsIconic(hwnd) && !GetWindow(hwnd, GW_OWNER) &&
+            (GetWindowLong(hwnd, GWL_STYLE) & WS_CAPTION) == WS_CAPTION)
+            return true;
+    }
+    return false;
+}
+
 // Sets the minimised/maximised style bits and says where the window goes.
 RECT EnterState(HWND hwnd, DWORD stateStyle)
 {
@@ -548,6 +561,11 @@ BOOL ShowWindow(HWND hWnd, int nCmdShow)
     // Minimising hands activation to the next window, as hiding does.
     if (newState == WS_MINIMIZE && wasActive && (flags & SWP_NOACTIVATE))
         tw::user::ActivateNextWindow(hWnd);
+    // The screen has no task bar: with its last main window minimised it
+    // would show nothing that brings one back, so the desktop window itself
+    // goes to the desktop's task bar.
+    if (newState == WS_MINIMIZE && stateChange && !isChild && !d::AnyMainWindowShown())
+        tw::display::Display::Instance().MinimizeDesktopWindow();
     return wasVisible ? TRUE : FALSE;
 }
 

@@ -63,6 +63,9 @@ inline bool DesktopHasLine(const std::string& text, const std::string& line)
 //   shot <name>  an X screenshot of the whole screen (xwd) into the folder,
 //                taken again until two in a row are alike (the screen settled),
 //                twenty at most
+//   unmap        the desktop hides the program's window, as it does one that
+//                asked to be minimised (there is no window manager to do it)
+//   map          the desktop shows it again (its task bar button)
 //   close        the desktop closes the program's window (WM_DELETE_WINDOW)
 //   end          wait until the program has ended
 // Each step done is appended to steps.txt; a wait that runs out says so there,
@@ -188,6 +191,8 @@ for step in "$@"; do
     layout) setxkbmap $arg || stop "no keyboard layout $arg" ;;
     shot) until_true settled "$arg" || stop "timed out: $step" ;;
     still) until_true still "$arg" || stop "timed out: $step" ;;
+    unmap) found; xdotool windowunmap --sync "$window" || stop "could not hide the window" ;;
+    map) found; xdotool windowmap --sync "$window" || stop "could not show the window" ;;
     close) found; "$closer" "$window" || stop "could not close the window" ;;
     end) until_true ended || stop "timed out: $step" ;;
     esac

@@ -83,5 +83,28 @@ TEST_F(DesktopWindowsTest, TwoQueryWindowsSwitchedByEveryRoad)
     }
 }
 
+// The program's screen has no task bar: minimising the main window
+// (Alt+Space, Minimize) minimises the desktop's window, and when the desktop
+// shows it again the main window is back whole and active.
+TEST_F(DesktopWindowsTest, AMinimisedMainWindowComesBackWithTheDesktopWindow)
+{
+    const DesktopRun run = Run(Steps(kLogOn, {
+        "key alt+space",
+        "key n",
+        "shot minimised.xwd",
+        "unmap",
+        "map",
+        "see active: Tarnwick - [(embedded) - Untitled_1 - (New Query)]",
+        "shot restored.xwd",
+        "close",
+        "end",
+    }));
+    ASSERT_EQ(run.exit, "0\n") << Report(run);
+    const DesktopShot shot = DesktopShot::Read(folder / "restored.xwd");
+    // The editor's white page fills much of the screen again.
+    EXPECT_GT(shot.Count(0xFFFFFF), 200000) << "the main window is not back";
+    EXPECT_GT(shot.Count(kActiveCaption), 20) << "nor active";
+}
+
 }  // namespace
 }  // namespace tw::desktoptest

@@ -2,6 +2,8 @@
 // layout: client areas for each border style and hit testing of its parts.
 #include "tests/platform/win32/user/UserTestFixture.h"
 
+#include "platform/display/Display.h"
+
 namespace tw::user::test {
 namespace {
 
@@ -240,6 +242,37 @@ INSTANTIATE_TEST_SUITE_P(Buttons, QuickCaptionClick,
                          ::testing::Values(QuickClickCase{"Close", {386, 113}, true},
                                            QuickClickCase{"Maximise", {368, 113}, false}),
                          [](const auto& info) { return info.param.name; });
+
+// The screen has no task bar: minimising its last main window minimises the
+// desktop window, and the desktop bringing that back restores the window.
+TEST_F(WindowPositionTest, MinimisingTheLastMainWindowMinimisesTheDesktopWindow)
+{
+    auto& display = tw::display::Display::Instance();
+    tw::display::InputEvent restored;
+    restored.kind = tw::display::InputKind::Restored;
+    display.Input().Push(restored);  // shown, whatever earlier windows did
+    HWND other = MakeFrame("other", RECT{500, 100, 800, 300});
+    HWND main = MakeFrame("main", RECT{100, 100, 400, 300});
+    Pump();
+    ASSERT_FALSE(display.DesktopWindowMinimized());
+    input.Click(tw::display::MouseButton::Left, 352, 113);  // main's minimise button
+    Pump();
+    EXPECT_TRUE(IsIconic(main));
+    EXPECT_FALSE(display.DesktopWindowMinimized()) << "another main window is still shown";
+
+    SendMessage(other, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+    Pump();
+    EXPECT_TRUE(IsIconic(other));
+    EXPECT_TRUE(display.DesktopWindowMinimized());
+
+    display.Input().Push(restored);
+    Pump();
+    EXPECT_FALSE(display.DesktopWindowMinimized());
+    EXPECT_FALSE(IsIconic(main));
+    EXPECT_FALSE(IsIconic(other));
+    EXPECT_TRUE(IsWindowVisible(main));
+    EXPECT_NE(GetActiveWindow(), nullptr);
+}
 
 TEST_F(WindowPositionTest, DoubleClickOnTheCaptionMaximisesAndRestores)
 {
