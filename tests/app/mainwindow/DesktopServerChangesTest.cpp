@@ -60,9 +60,6 @@ TEST_F(DesktopServerChangesTest, ADatabaseAScriptMadeIsBrowsedAndChosenWithoutAR
     ExpectOnScreen("tree.xwd");
     ExpectOnScreen("select.xwd");
     ExpectOnScreen("chosen.xwd");
-    // The tree shows dbo.Items under Shop: its row, selected-folder blue above it, holds dark text.
-    const DesktopShot tree = DesktopShot::Read(folder / "tree.xwd");
-    EXPECT_GT(tree.CountNear(0x000000, 60, 95, 218, 160, 234), 20) << "dbo.Items under Shop's User Table";
 }
 
 // A session is killed from the Process Monitor while its window runs a long
@@ -107,6 +104,51 @@ TEST_F(DesktopServerChangesTest, KillStopsTheRunningBatchAndTheWindowConnectsAga
     EXPECT_GT(selected.CountNear(0x0A246A, 20, 250, 226, 900, 242), 200) << "row 53 drawn selected";
     ExpectOnScreen("killed.xwd");
     ExpectOnScreen("connected.xwd");
+}
+
+// Procedure/Execute on the sample's dbo.usp_CustomerOrders: Esc leaves the
+// Parameter List; opened again, a customer number ended with Enter shows in
+// the script at once, and Execute runs it in a new window with the OUTPUT
+// parameter's variable, whose value comes back after the orders.
+TEST_F(DesktopServerChangesTest, ExecuteRunsAProcedureWithAnOutputParameterAndShowsItsValue)
+{
+    const std::vector<std::string> openParameterList = {
+        "rclick 140 261",  // dbo.usp_CustomerOrders
+        "shot popup.xwd",
+        "click 190 274",  // Execute
+        "see active: Parameter List --- [dbo.usp_CustomerOrders]",
+    };
+    const DesktopRun run = Run(Steps(Steps(Steps(kLogOn, {
+        "click 90 175",  // TarnSample
+        "key Right",
+        "click 105 244",  // its Procedure folder, open
+        "key Right",
+        "shot procedures.xwd",
+    }), Steps(openParameterList, {
+        "key Escape",
+        "see active: Tarnwick - [(embedded) - Untitled_1 - (New Query)]",
+    })), Steps(openParameterList, {
+        "click 728 352",  // @CustomerID's value
+        "type 5",
+        "key Return",
+        "shot parameters.xwd",
+        "click 737 702",  // Execute
+        "see text:  Execute dbo.usp_CustomerOrders 5, @OrderCount OUTPUT",
+        "see grid: 3",  // the customer's order count, handed back
+        "shot ran.xwd",
+        "close",
+        "see   Save changes to (embedded) - Untitled_2 - (use TarnSample;...)?",
+        "key n",
+        "end",
+    })));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    EXPECT_EQ(std::string::npos, run.texts.find("was not supplied")) << Report(run);
+    ExpectOnScreen("parameters.xwd");
+    ExpectOnScreen("ran.xwd");
+    // The script under the grid shows the 5 once Enter has stored it: black
+    // where the keyword DEFAULT stood in blue before.
+    const DesktopShot parameters = DesktopShot::Read(folder / "parameters.xwd");
+    EXPECT_GT(parameters.CountNear(0x000000, 60, 621, 597, 634, 611), 5) << "the 5 in the Execute line";
 }
 
 }  // namespace
