@@ -64,39 +64,33 @@ public:
 constexpr int kMaxNesting = 200;
 constexpr int kMaxCaseNesting = 10;
 
+// Whether this is the address checker's build, whose frames are several
+// times larger than a plain build's.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAddressCheckedBuild = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kAddressCheckedBuild = true;
+#else
+constexpr bool kAddressCheckedBuild = false;
+#endif
+#else
+constexpr bool kAddressCheckedBuild = false;
+#endif
+
 // The stack a nesting level leaves unused on the thread that runs it, for what
 // follows the deepest level (the leaf's own calls, the error's unwinding, the
 // engine's compiling of the result). Text that would reach into it is refused
 // like text nested beyond kMaxNesting, so a thread with a small stack, or a
 // build whose frames are larger (the address checker's), never overflows.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr size_t kNestingStackReserve = 1024 * 1024;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr size_t kNestingStackReserve = 1024 * 1024;
-#else
-constexpr size_t kNestingStackReserve = 256 * 1024;
-#endif
-#else
-constexpr size_t kNestingStackReserve = 256 * 1024;
-#endif
+constexpr size_t kNestingStackReserve = (kAddressCheckedBuild ? 1024 : 256) * 1024;
 
 // How long a chain of CTEs (each naming the one before) may be, and the stack
 // the engine spends resolving each link of it: a chain is refused (191) where
 // it is longer than either allows. Far beyond any a person writes; the
 // engine's time grows with the square of the chain.
 constexpr size_t kMaxCteChain = 1000;
-#if defined(__SANITIZE_ADDRESS__)
-constexpr size_t kCteChainLevelStack = 8 * 1024;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr size_t kCteChainLevelStack = 8 * 1024;
-#else
-constexpr size_t kCteChainLevelStack = 2 * 1024;
-#endif
-#else
-constexpr size_t kCteChainLevelStack = 2 * 1024;
-#endif
+constexpr size_t kCteChainLevelStack = (kAddressCheckedBuild ? 8 : 2) * 1024;
 
 // Counts one level of recursion for as long as it lives.
 class Nesting {
