@@ -32,6 +32,8 @@ protected:
     {
         ::SetDlgItemText(dlg.GetSafeHwnd(), IDC_TW_LOGON_NICKNAME, typedNickname);
         ::SetDlgItemText(dlg.GetSafeHwnd(), IDC_TW_LOGON_DATABASE, typedDatabase);
+        if (*typedUser != '\0')
+            ::SetDlgItemText(dlg.GetSafeHwnd(), IDC_TW_LOGON_USER, typedUser);
         // From Enter on, until the test lets go, no file can grow.
         if (limitWritesAfterLogon)
             writeLimit = std::make_unique<logontest::FileSizeLimit>();
@@ -50,6 +52,7 @@ protected:
     }
     const char* typedNickname = "";
     const char* typedDatabase = "";
+    const char* typedUser = "";
     bool limitWritesAfterLogon = false;
     std::unique_ptr<logontest::FileSizeLimit> writeLimit;
 };
@@ -162,7 +165,8 @@ TEST_F(ProfileSaveTest, ANewLogonKeepsTheUsersPlaceInTheObjectTree)
 }
 
 // A profile file that cannot be read costs the profile, not the window, and
-// is told once (by the logon that found it).
+// is told once (by the logon that found it). Without profiles the logon offers
+// SQL Server Authentication: the user types a login (a blank one is refused).
 TEST_F(ProfileSaveTest, AnUnreadableProfileFileIsToldOnceAndTheWindowStaysConnected)
 {
     const std::filesystem::path file = tw::MapPath(kProfileFile);
@@ -170,6 +174,7 @@ TEST_F(ProfileSaveTest, AnUnreadableProfileFileIsToldOnceAndTheWindowStaysConnec
     std::filesystem::create_directories(file / "inside");
     typedNickname = "Blocked";
     typedDatabase = "master";
+    typedUser = "sa";
     frame->SendMessage(WM_COMMAND, 57600);
     Pump();
     EXPECT_EQ(1, frame->GetQueryWindowCount());
