@@ -1101,7 +1101,9 @@ Executor::Flow Executor::RunList(const std::vector<ParsedStatement>& list)
 Executor::Flow Executor::Run(const ParsedStatement& st)
 {
     const bool isSetOption = st.kind == StatementKind::SetOption;
-    if ((s_.options.parseOnly || s_.options.noExec) && !isSetOption)
+    // Under PARSEONLY or NOEXEC nothing runs, SETs included: only the
+    // switches that are in force act, so that the text can turn them off again.
+    if ((s_.options.parseOnly || s_.options.noExec) && !IsSwitchInForce(st))
         return Flow::Normal;
     if (s_.options.showplanText && !isSetOption) {
         ShowPlan(st);
@@ -3178,6 +3180,16 @@ void Executor::RunKill(const ParsedStatement& st)
 void Executor::RunDbcc(const ParsedStatement& st)
 {
     SystemProcedures(*this).Dbcc(st, tokens_);
+}
+
+bool Executor::IsSwitchInForce(const ParsedStatement& st) const
+{
+    // Under PARSEONLY only PARSEONLY itself; under NOEXEC either switch.
+    const bool parseOnly = s_.options.parseOnly;
+    return st.kind == StatementKind::SetOption && !st.words.empty() &&
+           std::all_of(st.words.begin(), st.words.end(), [parseOnly](const std::string& w) {
+               return w == "PARSEONLY" || (w == "NOEXEC" && !parseOnly);
+           });
 }
 
 void Executor::RunSetOption(const ParsedStatement& st)
