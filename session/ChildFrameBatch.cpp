@@ -188,6 +188,9 @@ void CChildFrame::OnQueryExecute()
     }
     ShowStatus("Executing query batch...");
     ResetResults();
+    // What the window shows from here on belongs to this batch, also when it
+    // is cancelled before its first result.
+    RemoveResultTabs();
     m_dwStartTick = GetTickCount();
     m_nTimerId = SetTimer(1, 1000, nullptr);
     m_strExecTime = "Exec time: 00:00:00";
@@ -211,7 +214,6 @@ void CChildFrame::OnQueryExecute()
         m_pRun->bCancelled = false;
     }
     m_pRun->bBatchCompleted = false;
-    m_pRun->bDatabaseMayHaveChanged = false;
     m_pRun->SetPaused(false);
     m_bPaused = FALSE;
     if (CDocument* pDoc = GetActiveDocument()) {
@@ -334,6 +336,12 @@ BOOL CChildFrame::ContinueScript(BOOL bFailed)
     return FALSE;
 }
 
+void CChildFrame::TellInOutput(const CString& strText)
+{
+    SetLastMessage(strText, FALSE);
+    OnAppendMessage(0, 0);
+}
+
 void CChildFrame::SetLastMessage(const CString& strText, BOOL bAppendToLog)
 {
     std::lock_guard lock(m_pRun->textMutex);
@@ -408,10 +416,15 @@ void CChildFrame::ShowResultGridInfo()
 LRESULT CChildFrame::OnDeleteResultGrids(WPARAM, LPARAM)
 {
     // The later batches of a script add their results to those of the first.
-    if (m_nScriptStarted > 1)
-        return 0;
-    if (m_pResultView == nullptr || m_pResultView->m_nResultTabs <= 0)
-        return 0;
+    if (m_nScriptStarted <= 1)
+        RemoveResultTabs();
+    return 0;
+}
+
+void CChildFrame::RemoveResultTabs()
+{
+    if (m_pResultView == nullptr || m_pResultView->GetTabControl().GetTabsNum() == 0)
+        return;
     m_pResultView->m_nResultTabs = 0;
     m_pResultView->GetTabControl().RemoveAllTabs();
     m_pResultView->Invalidate();
@@ -421,7 +434,6 @@ LRESULT CChildFrame::OnDeleteResultGrids(WPARAM, LPARAM)
     // keep the process at its size until the allocator needs them again.
     malloc_trim(0);
 #endif
-    return 0;
 }
 
 LRESULT CChildFrame::OnSetupResultColumns(WPARAM, LPARAM lParam)
@@ -588,12 +600,10 @@ LRESULT CChildFrame::OnBatchCompleted(WPARAM wParam, LPARAM)
     m_pRun->bExecuting = false;
     m_pRun->SetPaused(false);
     m_bPaused = FALSE;
-    // The worker only reports that a "USE " batch ended; the box is the UI's.
-    if (m_pRun->bDatabaseMayHaveChanged.exchange(false)) {
-        const CString before = m_strCurrentDatabase;
-        if (RefreshCurrentDatabase() && m_strCurrentDatabase != before)
-            RefreshEditorNames();
-    }
+    // A USE anywhere in the batch or script, however it was written, moved
+    // the session: the box and the editors follow it.
+    if (RefreshCurrentDatabase())
+        RefreshEditorNames();
     // Activated while the batch ran, the window showed only its database's name.
     if (m_bFillBoxAfterBatch && IsActiveQueryWindow())
         ShowDatabaseInBox();
@@ -903,8 +913,12 @@ void CChildFrame::OnQueryParse()
         std::lock_guard lock(m_pRun->textMutex);
         m_pRun->strLastMessage = "No error.";
     } catch (const _com_error& error) {
-        // The parse ran on the main window's server object: this window's
-        // connection messages ("Changed database context to ...") are not its answer.
+        // The server's own words, as the provider has them, when it has them.
+        if (const CString provider = GetProviderErrorText(); !provider.IsEmpty()) {
+            SetLastMessage(provider, FALSE);
+            OnAppendMessage(0, 0);
+            return;
+        }
         const CString full = GetComErrorText(error);
         CString shown = full;
         // The driver's prefix goes only when it is there.

@@ -11,8 +11,7 @@ void CChildFrame::OpenEditMode(const CString& strText)
     if (text.Trim().IsEmpty())
         return;
     ResetResults();
-    m_pResultView->m_nResultTabs = 1;  // removed with the other result tabs by the next Execute
-    OnDeleteResultGrids(0, 0);
+    RemoveResultTabs();
     const int nTab = m_pResultView->AddView(RUNTIME_CLASS(CVelQryEditModeView), "EditGrid");
     if (nTab < 0)
         return;

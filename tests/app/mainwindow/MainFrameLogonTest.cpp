@@ -379,6 +379,59 @@ TEST_F(MainFrameLogonTest, RetryAfterARefusedLogonKeepsTheAuthenticationAndTheUs
     EXPECT_EQ(0, frame->GetQueryWindowCount());
 }
 
+// Every logon dialog answered Connect with the Initial Catalog typed in as a
+// user types it; message boxes answered No, Cancel or OK.
+class CatalogLogon : public CbtHookOf<CatalogLogon> {
+    friend class CbtHookOf<CatalogLogon>;
+
+public:
+    explicit CatalogLogon(const char* catalog) : m_catalog(catalog) {}
+
+private:
+    static LRESULT CALLBACK WhenUp(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam)
+    {
+        const WNDPROC previous = s_self->m_previous;
+        if (message != WM_KICKIDLE)
+            return ::CallWindowProc(previous, hDlg, message, wParam, lParam);
+        ::SetWindowLongPtr(hDlg, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previous));
+        ::SetDlgItemText(hDlg, IDC_TW_LOGON_DATABASE, s_self->m_catalog.c_str());
+        ::PostMessage(hDlg, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+        return ::CallWindowProc(previous, hDlg, message, wParam, lParam);
+    }
+    void Made(HWND hWnd, const CREATESTRUCT& create)
+    {
+        if (IsLogonUserMenu(create)) {
+            m_previous = reinterpret_cast<WNDPROC>(
+                ::SetWindowLongPtr(create.hwndParent, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&WhenUp)));
+        } else if (IsMessageBox(create)) {
+            for (int nAnswer : {IDNO, IDCANCEL, IDOK})
+                ::PostMessage(hWnd, WM_COMMAND, MAKEWPARAM(nAnswer, BN_CLICKED), 0);
+        }
+    }
+    std::string m_catalog;
+    WNDPROC m_previous = nullptr;
+};
+
+// Session/Connect from a window in one database opens the new window in the
+// Initial Catalog chosen in its logon, not in the other window's database.
+TEST_F(MainFrameLogonTest, ConnectOpensTheNewWindowInTheInitialCatalogChosen)
+{
+    {
+        CatalogLogon logon("TarnSample");
+        Command(57600);
+    }
+    ASSERT_NE(ActiveQueryWindow(), nullptr);
+    ASSERT_EQ(std::string(ActiveQueryWindow()->m_strCurrentDatabase), "TarnSample");
+    CChildFrame* pFirst = ActiveQueryWindow();
+    {
+        CatalogLogon logon("tempdb");
+        Command(32840);
+    }
+    ASSERT_EQ(2, frame->GetQueryWindowCount());
+    ASSERT_NE(ActiveQueryWindow(), pFirst);
+    EXPECT_EQ(std::string(ActiveQueryWindow()->m_strCurrentDatabase), "tempdb");
+}
+
 }  // namespace
 
 namespace {

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "platform/mfc/CDocTemplate.h"
 #include "platform/mfc/CDocument.h"
 
 namespace querytest {
@@ -34,6 +35,39 @@ TEST_F(QueryWindowFile, AScriptSavedAndReopenedKeepsItsBytesAndFillsOnlyTheBatch
 
     ASSERT_TRUE(pDoc->DoSave("copy.sql", TRUE));
     EXPECT_EQ(FileBytes("copy.sql"), script);
+}
+
+int QueryDocuments()
+{
+    int count = 0;
+    CMultiDocTemplate* pTemplate = tw::test::App().m_pQueryTemplate;
+    for (POSITION pos = pTemplate->GetFirstDocPosition(); pos != nullptr; pTemplate->GetNextDoc(pos))
+        ++count;
+    return count;
+}
+
+// Cancel at the question whether to save the window's text opens nothing: the
+// window keeps its text and no window without a connection appears.
+TEST_F(QueryWindowFile, CancelAtTheSaveQuestionOfARecentFileOpensNothing)
+{
+    {
+        std::ofstream file("recent.sql", std::ios::binary);
+        file << "select 'from the file'\r\n";
+    }
+    tw::test::App().AddToRecentFileList("recent.sql");
+    TypeBatch(window, "select 'typed'");
+    ASSERT_TRUE(window->m_pQueryView->GetDocument()->IsModified());
+    const int before = QueryDocuments();
+    {
+        WindowAnswers answers({IDCANCEL});
+        frame->SendMessage(WM_COMMAND, ID_FILE_MRU_FILE1);
+        PumpApp();
+        EXPECT_EQ(answers.shown, 1);
+    }
+    EXPECT_EQ(QueryDocuments(), before);
+    EXPECT_EQ(frame->MDIGetActive(), window);
+    CString text = window->m_pQueryView->GetBatchView()->GetEditCtrl()->GetText();
+    EXPECT_EQ(std::string(text), "select 'typed'");
 }
 
 }  // namespace
