@@ -252,6 +252,8 @@ TEST_F(QueryWindowServer, ParseReportsNoErrorOrTheServersMessageWithoutRunningTh
             // The statement's own error, not the connection's notes.
             EXPECT_NE(lines[0].find("syntax"), std::string::npos) << lines[0];
             EXPECT_EQ(lines[0].find("Changed database context"), std::string::npos) << lines[0];
+            // The window's message log holds the server's words, not the COM wrapping.
+            EXPECT_EQ(std::string(window->GetMessages()), lines[0]);
         }
     }
     RunBatch(window, "select count(*) as n from ParseTarget");
