@@ -1,9 +1,8 @@
 // A query window's session through a working day on the X desktop, driven
 // as a user drives it: the database box lists every database whatever the
 // user's SET options, Parse runs nothing, a USE ended by a semicolon moves
-// the box, a cancelled batch shows none of the batch before, and Cancel at
-// the question before a recent file opens nothing.
-#include <fstream>
+// the box, a cancelled batch shows none of the batch before, and Edit-Mode
+// works in the window's database.
 
 #include "tests/app/mainwindow/DesktopHarness.h"
 
@@ -73,6 +72,40 @@ TEST_F(DesktopSessionDayTest, TheBoxParseUseAndCancelFollowTheUsersSession)
         EXPECT_EQ(1280, shot.width);
         EXPECT_GT(shot.Count(kActiveCaption), 20) << "the program's windows are on the X screen";
     }
+}
+
+// After a script of two batches run in another database, Edit-Mode shows a
+// table of that database in one tab of its own, and Save says so in Output.
+TEST_F(DesktopSessionDayTest, EditModeWorksInTheWindowsDatabaseInOneTab)
+{
+    std::vector<std::string> steps = Steps(kLogOn, Replace("use tempdb create table em_day (id int, v varchar(9)) "
+                                                           "insert into em_day values (7, 'seven')"));
+    steps = Steps(steps, {"see database: tempdb"});
+    steps = Steps(steps, {"click 640 300", "key ctrl+a", "clip select 1 as a\ngo\nselect 2 as b", "key ctrl+v",
+                          "key F5"});
+    steps = Steps(steps, {
+        "see query status: Query batch completed | Results Grid #1 of 2; 1 row(s); 1 col(s)",
+        "click 458 496",  // the Edit-Mode tab
+        "clip select id, v from em_day",
+        "key ctrl+v",
+        "see text: select id, v from em_day",
+        "key F5",
+        "see focus: #32770",  // the Edit-Mode grid's form
+        "save edit-mode.txt",
+        "shot edit-mode.xwd",
+        "close",
+        "see   &No",
+        "key n",
+        "end",
+    });
+    // A refusal ("Invalid object name") would take the keyboard to its box.
+    const DesktopRun run = Run(steps);
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    const std::string texts = DesktopFileText(folder / "edit-mode.txt");
+    EXPECT_TRUE(DesktopHasLine(texts, "focus: #32770")) << texts;
+    const DesktopShot shot = DesktopShot::Read(folder / "edit-mode.xwd");
+    EXPECT_EQ(1280, shot.width);
+    EXPECT_GT(shot.Count(kActiveCaption), 20) << "the program's windows are on the X screen";
 }
 
 }  // namespace
