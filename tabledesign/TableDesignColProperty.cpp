@@ -498,13 +498,17 @@ BOOL CTableDesignColPropertyView::TakeTypedNumbers(BOOL bReport)
                    {m_wndScale, "Scale", {}, FALSE, 0},
                    {m_wndSeed, "IdentitySeed", {}, FALSE, 0},
                    {m_wndIncrement, "IdentityIncre", {}, FALSE, 0}};
-    // Only what the user typed counts: a box showing the stored value is left alone.
+    // Only what the user typed counts: a box still showing the value the
+    // column set holds is left alone.
+    const int shown[4] = {m_nPrecision, m_nScale, m_nSeed, m_nIncrement};
     BOOL typed[4];
     for (int i = 0; i < 4; ++i) {
         Box& box = boxes[i];
-        typed[i] = box.edit.GetModify();
         box.edit.GetWindowText(box.text);
         box.number = TdTypedNumber(box.text, box.value);
+        CString stored;
+        stored.Format("%d", shown[i]);
+        typed[i] = box.text != stored;
     }
     CString type;
     try {
@@ -549,7 +553,6 @@ BOOL CTableDesignColPropertyView::TakeTypedNumbers(BOOL bReport)
             return FALSE;
         int* members[4] = {&m_nPrecision, &m_nScale, &m_nSeed, &m_nIncrement};
         *members[i] = (int)boxes[i].value;
-        boxes[i].edit.SetModify(FALSE);
     }
     if (refused < 0)
         return TRUE;

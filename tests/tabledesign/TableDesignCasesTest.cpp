@@ -308,10 +308,18 @@ TEST_F(TableDesignProperties, ANewColumnsIdentityIsScriptedAndMade)
     EXPECT_TRUE(props->m_wndSeed.IsWindowEnabled());
     EXPECT_EQ(std::string((LPCTSTR)page->BuildChangeScript()),
               "Alter table dbo.TdCase add counter int identity(1,1) not null;\r\n");
-    props->SetDlgItemInt(IDC_TW_TD_SEED, 100, FALSE);
-    props->SetDlgItemInt(IDC_TW_TD_INCREMENT, 5, FALSE);
-    props->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_TW_TD_INCREMENT, EN_KILLFOCUS),
-                       reinterpret_cast<LPARAM>(props->m_wndIncrement.GetSafeHwnd()));
+    // Typed into the boxes, then the grid clicked.
+    for (const auto& [id, text] : {std::pair<int, const char*>{IDC_TW_TD_SEED, "100"}, {IDC_TW_TD_INCREMENT, "5"}}) {
+        HWND box = ::GetDlgItem(props->GetSafeHwnd(), id);
+        Click(box, 5, 5);
+        Pump();
+        Key(VK_END);
+        Key(VK_BACK);
+        TypeKeys(text);
+        Pump();
+    }
+    ::SetFocus(grid->m_wndGrid.GetSafeHwnd());
+    Pump();
     const std::string script = "Alter table dbo.TdCase add counter int identity(100,5) not null;\r\n";
     ASSERT_EQ(std::string((LPCTSTR)page->BuildChangeScript()), script);
     // An existing column's identity cannot change in place.
