@@ -157,8 +157,12 @@ BOOL CToolExtendProGridView::Create(LPCTSTR lpszClassName, LPCTSTR lpszWindowNam
     ::MapDialogRect(m_hWnd, area);
     if (!m_Grid.Create(nullptr, "PropertyGrid", WS_CHILD | WS_VISIBLE, area, this, IDC_TW_EXTPROP_GRID))
         return FALSE;
-    return SUCCEEDED(tw::grid::LoadGridLayout(m_Grid.GetControlUnknown(), AfxGetResourceHandle(),
-                                              MAKEINTRESOURCE(IDD_TW_EXTPROP_GRID), IDC_TW_EXTPROP_GRID));
+    if (FAILED(tw::grid::LoadGridLayout(m_Grid.GetControlUnknown(), AfxGetResourceHandle(),
+                                        MAKEINTRESOURCE(IDD_TW_EXTPROP_GRID), IDC_TW_EXTPROP_GRID)))
+        return FALSE;
+    // The user fills these cells in: one left empty looks empty.
+    m_Grid.SetNullText("");
+    return TRUE;
 }
 
 CMainFrame* CToolExtendProGridView::MainFrame()

@@ -72,6 +72,11 @@ public:
     // learns it without asking the window system (which locks) at every call.
     DWORD WindowThread() const { return windowThread_.load(); }
 
+    // What a null cell shows: "NULL" where a grid shows what a query
+    // answered, empty where the user fills the cells in.
+    void SetNullText(std::string text) { nullText_ = std::move(text); }
+    const std::string& NullText() const { return nullText_; }
+
     // The container that hears of the user's work; null for none. Not owned.
     void SetEvents(GridEvents* events) { events_ = events; }
     GridEvents& Events();
@@ -126,6 +131,7 @@ public:
     std::string TabSeparated(const std::vector<int>& rows, bool withCaptions) const;
 
 private:
+    std::string nullText_ = "NULL";
     GridDataset dataset_;
     GridColumns columns_;
     GridSelection selection_;

@@ -719,9 +719,10 @@ void GridView::PaintCell(HDC dc, int row, int column, const RECT& cell, bool sel
     draw.textColor = GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT);
     const bool drawnEditor = editor_ && !editor_->FocusWindow() && row == editRow_ && column == editColumn_;
     draw.text = drawnEditor ? editor_->Text() : std::string(model_->Dataset().Text(row, field));
-    // A null cell reads NULL in the disabled text colour, so that no text looks like it.
+    // A null cell reads NULL in the disabled text colour, so that no text
+    // looks like it; a grid the user fills in shows it empty.
     if (!drawnEditor && model_->Dataset().IsNull(row, field)) {
-        draw.text = kNullCellText;
+        draw.text = model_->NullText();
         if (!selected)
             draw.textColor = GetSysColor(COLOR_GRAYTEXT);
     }

@@ -16,11 +16,11 @@
 
 namespace tw::grid {
 
-// What a null cell shows, in the disabled text colour.
-inline constexpr const char* kNullCellText = "NULL";
-
 class GridView final : private GridEditorHost {
 public:
+    // Ends an open editor before the user works elsewhere: false when its
+    // value was refused and it stays open.
+    bool FinishEditing();
     static constexpr const char* kClassName = "TwDataGrid";
     // Pixels either side of a header divider that grab it.
     static constexpr int kDividerGrip = 3;
@@ -92,9 +92,6 @@ private:
     void EditorCancel() override { CancelEditor(); }
     void EditorButton() override;
     void CloseEditor();
-    // Ends an open editor before the user works elsewhere: false when its
-    // value was refused and it stays open.
-    bool FinishEditing();
     // Whether the cell is edited with a check box (its own or a lent one).
     bool IsCheckCell(int row, int column);
     // The cell's editor, lent by the lender column.

@@ -13,6 +13,7 @@
 #include "platform/dmo/DmoInterfaces.h"
 #include "platform/win32/kernel/GlobalMemory.h"
 #include "platform/win32/kernel/ProcessClock.h"
+#include "ui/docking/KtvPMiniFrameWnd.h"
 #include "tests/app/mainwindow/MainWindowFixture.h"
 #include "ui/commandbars/KtvPCommandManager.h"
 #include "ui/controls/KtvPBaseTabWnd.h"

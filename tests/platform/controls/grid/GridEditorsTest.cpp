@@ -4,6 +4,7 @@
 
 #include <functional>
 
+#include "platform/com/DispatchInvoke.h"
 #include "tests/platform/controls/grid/GridControlFixture.h"
 #include "tests/platform/controls/grid/GridEditingFixture.h"
 
@@ -305,6 +306,23 @@ TEST_F(GridEditorsTest, CheckBoxCellsShowABoxTickedByTheirText)
     };
     EXPECT_GT(darkPixels(1), 0);
     EXPECT_EQ(darkPixels(2), 0);
+}
+
+// The dataset's Post, called by the container while a cell is still being
+// typed (its user clicked a button that takes no focus), stores the text
+// typed and reports the row as posted.
+TEST_F(GridEditorsTest, PostStoresTheCellStillBeingTyped)
+{
+    Model().MoveTo(1);
+    grid->SetFocusedColumn(kType);
+    Type("typed");
+    ASSERT_NE(grid->Editor(), nullptr);
+    const int posted = sink->Count(35);
+    IDispatchPtr dataset = tw::com::InvokeOrRaise(controlDispatch, 19, DISPATCH_PROPERTYGET);
+    tw::com::InvokeOrRaise(dataset, 1046, DISPATCH_METHOD);
+    EXPECT_EQ(grid->Editor(), nullptr);
+    EXPECT_EQ(Cell(1, kType), "typed");
+    EXPECT_EQ(sink->Count(35), posted + 1);
 }
 
 }  // namespace
