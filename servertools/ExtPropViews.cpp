@@ -444,7 +444,11 @@ void CToolExtendProGridView::OnGridValidate(LPDISPATCH pColumn, BSTR* pText, VAR
         CString strDescribe;
         if (strText.IsEmpty() || strText == m_OldName || !m_PredefinedNames.Lookup(strText, strDescribe))
             return;
-        m_Grid.GetDataset().SetFieldValue("Describe", _variant_t(static_cast<LPCTSTR>(strDescribe)));
+        // The row may have been stored already (a key or click posts it): its
+        // value is set in an edit of its own, which the picked name then joins.
+        CdxDBGridDataset dataset = m_Grid.GetDataset();
+        dataset.Edit();
+        dataset.SetFieldValue("Describe", _variant_t(static_cast<LPCTSTR>(strDescribe)));
     } catch (CException* pError) {
         ExtPropReportGridFailure(pError);
     }

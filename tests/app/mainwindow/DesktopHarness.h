@@ -361,6 +361,14 @@ protected:
         return run;
     }
 
+    // The screenshot is the X screen's, with the active window of ours on it.
+    void ExpectOnScreen(const char* name) const
+    {
+        const DesktopShot shot = DesktopShot::Read(folder / name);
+        EXPECT_EQ(1280, shot.width) << name;
+        EXPECT_GT(shot.Count(kActiveCaption), 20) << name << ": the active window is on the X screen";
+    }
+
     fs::path folder;
 };
 
