@@ -81,6 +81,8 @@ TEST_F(DesktopSourceControlTest, CheckOutOpensTheFileAndSaveWritesItWhereItLies)
     const fs::path work = MakeWorkingFolder();
     const DesktopRun run = Run(Steps(Steps(kLogOn, SourceControlItem(2)), {
         "see active: Check Out file(s)",
+        "click 486 403",  // Sample's button: the project is read as it opens
+        "see     node: $/ > Sample > dbo.b.sql",
         "click 521 438",  // dbo.b.sql's box
         "shot checkout.xwd",
         "key Return",
@@ -120,26 +122,80 @@ TEST_F(DesktopSourceControlTest, CheckInCommitsTheChangedFileWithTheComment)
     EXPECT_EQ(Git(work, "status --porcelain"), "");
 }
 
-// Get Latest Version with one file ticked gets that file's newer version
-// from the remote and leaves the other as it was.
-TEST_F(DesktopSourceControlTest, GetLatestGetsOnlyTheTickedFile)
+// Get Latest Version with "$/" ticked gets the remote's newer version of
+// both files, moving the branch (nothing shows as changed), and says so.
+TEST_F(DesktopSourceControlTest, GetLatestGetsTheRemotesNewerVersionWhenEverythingChangedIsTicked)
 {
     const fs::path work = MakeWorkingFolder();
     MakeNewerRemote(work);
     const DesktopRun run = Run(Steps(Steps(kLogOn, SourceControlItem(4)), {
         "see active: Get Latest Version",
         "shot getlatest-open.xwd",
-        "click 521 462",  // dbo.b.sql's box
-        "shot getlatest.xwd",
+        "click 483 411",  // the box of "$/"
+        "shot everything.xwd",
         "key Return",
         "gone active: Get Latest Version",
+        "see active: Tarnwick",
         "shot got.xwd",
+        "key Return",
+        "gone active: Tarnwick",
         "close",
         "end",
     }));
     ASSERT_EQ("0\n", run.exit) << Report(run);
     EXPECT_EQ(DesktopFileText(work / "Sample" / "dbo.b.sql"), "select 20\r\n");
-    EXPECT_EQ(DesktopFileText(work / "Sample" / "dbo.a.sql"), "select 1\r\n");
+    EXPECT_EQ(DesktopFileText(work / "Sample" / "dbo.a.sql"), "select 10\r\n");
+    EXPECT_EQ(Git(work, "status --porcelain"), "");
+}
+
+// The wizard's Folder box takes a path typed key by key, "/" first: each
+// folder's top level shows at once and nothing below it is read; a working
+// folder's links to itself and to its parent are leaves; a deep chain opens
+// one level per expansion.
+// The program stays up throughout and ends when closed.
+TEST_F(DesktopSourceControlTest, APathTypedIntoTheWizardsFolderFillsTheTreeOneLevelAtATime)
+{
+    const fs::path shapes = folder / "shapes";
+    fs::path deep = shapes / "deep";
+    for (int i = 0; i < 30; ++i)
+        deep /= "d";
+    fs::create_directories(deep);
+    std::ofstream(deep / "leaf.sql") << "select 1\r\n";
+    fs::create_directories(shapes / "Sample");
+    std::ofstream(shapes / "Sample" / "dbo.a.sql") << "select 2\r\n";
+    fs::create_directory_symlink(".", shapes / "loop");
+    fs::create_directory_symlink("..", shapes / "up");
+    const DesktopRun run = Run(Steps(Steps(kLogOn, SourceControlItem(1)), {
+        "see active: Put Scripts Under Source Control",
+        "hover 748 365", "click 749 365",  // the Project tab
+        "see   Create Project:",
+        "click 669 400",  // into Folder
+        "key ctrl+a",
+        "key BackSpace",
+        "type /",
+        "see     node: $/ > usr",
+        "shot root.xwd",
+        "key ctrl+a",
+        "type " + shapes.string(),
+        "see     node: $/ > loop",
+        "see     node: $/ > up",
+        "see     node: $/ > deep",
+        "shot shapes.xwd",
+        "click 500 499",  // the tree's "deep", first below the root
+        "key Right",
+        "see     node: $/ > deep > d",
+        "shot deep.xwd",
+        "save expanded.txt",
+        "key Escape",  // from the tree
+        "gone active: Put Scripts Under Source Control",
+        "close",
+        "end",
+    }));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    const std::string expanded = DesktopFileText(folder / "expanded.txt");
+    EXPECT_FALSE(DesktopHasLine(expanded, "    node: $/ > deep > d > d")) << "a level below the one opened was read";
+    EXPECT_FALSE(DesktopHasLine(expanded, "    node: $/ > loop > loop")) << "a link was followed";
+    EXPECT_FALSE(DesktopHasLine(expanded, "    node: $/ > usr")) << "the tree still shows the file system's root";
 }
 
 }  // namespace
