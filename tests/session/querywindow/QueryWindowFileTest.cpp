@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "platform/mfc/CDocument.h"
+#include "session/TarnwickDoc.h"
 
 namespace querytest {
 namespace {
@@ -34,6 +35,21 @@ TEST_F(QueryWindowFile, AScriptSavedAndReopenedKeepsItsBytesAndFillsOnlyTheBatch
 
     ASSERT_TRUE(pDoc->DoSave("copy.sql", TRUE));
     EXPECT_EQ(FileBytes("copy.sql"), script);
+}
+
+// Save As on a query never saved offers the window's own name, not its
+// whole title with the server and the batch run last.
+TEST_F(QueryWindowFile, SaveAsOffersTheWindowsOwnNameAlone)
+{
+    RunBatch(window, "select db_name() as here\n");
+    auto* pDoc = dynamic_cast<CTarnwickDoc*>(window->m_pQueryView->GetDocument());
+    ASSERT_NE(pDoc, nullptr);
+    const CString title = pDoc->GetTitle();
+    ASSERT_EQ(title.Find(" - (select"), title.Find(" - (")) << title;
+    const CString name = pDoc->ProposedFileName();
+    EXPECT_EQ(name.Left(9), "Untitled_") << name;
+    EXPECT_EQ(name.FindOneOf(" ()"), -1) << name;
+    EXPECT_EQ(pDoc->GetTitle(), title) << "the window keeps its title";
 }
 
 }  // namespace
