@@ -512,17 +512,19 @@ void CChildFrame::ShowLastMessage()
         std::lock_guard lock(m_pRun->textMutex);
         last = m_pRun->strLastMessage;
     }
-    // One Output row per line of the message.
+    // One Output row per line of the message, empty lines inside it
+    // included; the break that ends the message opens no row of its own.
+    if (last.empty())
+        return;
     size_t start = 0;
-    while (start <= last.size()) {
+    while (start < last.size()) {
         size_t end = last.find('\n', start);
         if (end == std::string::npos)
             end = last.size();
         std::string line = last.substr(start, end - start);
         if (!line.empty() && line.back() == '\r')
             line.pop_back();
-        if (!line.empty())
-            AddOutputLine(line.c_str());
+        AddOutputLine(line.c_str());
         start = end + 1;
     }
 }

@@ -766,8 +766,10 @@ void GridView::BestFitColumns(int sampleRows)
             const int field = dataset.FieldIndex(column.fieldName);
             // Room for the header's raised edge and the cell's text margins.
             int widest = extent(column.caption) + 8;
+            // A null cell reads NULL, which must fit as any text does.
             for (int row = 0; row < rows; ++row)
-                widest = std::max(widest, extent(dataset.Text(row, field)) + 5);
+                widest = std::max(widest, extent(dataset.IsNull(row, field) ? std::string_view(kNullCellText)
+                                                                            : dataset.Text(row, field)) + 5);
             columns.SetWidth(c, widest);
         }
     }

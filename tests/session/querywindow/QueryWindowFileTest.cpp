@@ -7,6 +7,7 @@
 
 #include "platform/mfc/CDocTemplate.h"
 #include "platform/mfc/CDocument.h"
+#include "session/TarnwickDoc.h"
 
 namespace querytest {
 namespace {
@@ -68,6 +69,21 @@ TEST_F(QueryWindowFile, CancelAtTheSaveQuestionOfARecentFileOpensNothing)
     EXPECT_EQ(frame->MDIGetActive(), window);
     CString text = window->m_pQueryView->GetBatchView()->GetEditCtrl()->GetText();
     EXPECT_EQ(std::string(text), "select 'typed'");
+}
+
+// Save As on a query never saved offers the window's own name, not its
+// whole title with the server and the batch run last.
+TEST_F(QueryWindowFile, SaveAsOffersTheWindowsOwnNameAlone)
+{
+    RunBatch(window, "select db_name() as here\n");
+    auto* pDoc = dynamic_cast<CTarnwickDoc*>(window->m_pQueryView->GetDocument());
+    ASSERT_NE(pDoc, nullptr);
+    const CString title = pDoc->GetTitle();
+    ASSERT_EQ(title.Find(" - (select"), title.Find(" - (")) << title;
+    const CString name = pDoc->ProposedFileName();
+    EXPECT_EQ(name.Left(9), "Untitled_") << name;
+    EXPECT_EQ(name.FindOneOf(" ()"), -1) << name;
+    EXPECT_EQ(pDoc->GetTitle(), title) << "the window keeps its title";
 }
 
 }  // namespace

@@ -103,6 +103,10 @@ TEST_F(QueryWindowBatches, EachBatchGivesItsResultTabsOutputAndStatus)
          {"Invalid object name 'NoSuchTable'."}, "Query batch completed with errors"},
         {"a message of two lines gives two rows", "print 'one' + char(10) + 'two'\n", 0, {"one", "two"},
          "Query batch completed"},
+        {"empty lines inside a message keep their rows", "print 'first' + char(10) + char(10) + 'third'\n", 0,
+         {"first", "", "third"}, "Query batch completed"},
+        {"the break that ends a message opens no row", "print 'last' + char(13) + char(10)\n", 0, {"last"},
+         "Query batch completed"},
     };
     for (const BatchCase& c : cases) {
         ClearOutput();
