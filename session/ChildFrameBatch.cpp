@@ -462,6 +462,10 @@ LRESULT CChildFrame::OnCreateResultGrid(WPARAM, LPARAM)
             // The keys go back to the editor in front, where the user typed the batch.
             CView* pEditor = nullptr;
             ActiveEditorKind(&pEditor);
+            // It becomes the frame's active view again, so its commands
+            // (Select All, Comment) follow the keys.
+            if (pEditor != nullptr)
+                SetActiveView(pEditor);
             auto* pEditView = dynamic_cast<CKtvPEditView*>(pEditor);
             if (pEditView != nullptr && pEditView->GetEditCtrl() != nullptr)
                 pEditView->GetEditCtrl()->SetFocus();

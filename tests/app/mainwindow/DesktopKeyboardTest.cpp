@@ -1,0 +1,98 @@
+// The keyboard follows the user on the real program's desktop: after F5,
+// a closed drop-down or a closed message box the keys go where the user
+// types, and every editor shortcut works at once.
+#include "tests/app/mainwindow/DesktopHarness.h"
+
+namespace tw::desktoptest {
+namespace {
+
+class DesktopKeyboardTest : public DesktopHarnessTest {};
+
+// The query window closed without keeping its text, then the program.
+const std::vector<std::string> kCloseUnsaved = {"close", "see   &No", "key n", "end"};
+
+// After F5 the results come up below, yet the editor keeps the keyboard and
+// its commands: Ctrl+A selects the old batch, which typing replaces;
+// Ctrl+W comments it and Ctrl+Z takes that back; F5 runs the new batch.
+TEST_F(DesktopKeyboardTest, AfterF5TheEditorsShortcutsWorkAtOnce)
+{
+    const DesktopRun run = Run(Steps(Steps(kLogOn, {
+                                                       "click 640 300",  // into the Batch editor
+                                                       "type select 1 as a",
+                                                       "key F5",
+                                                       "see grid: 1",
+                                                       "key ctrl+a",
+                                                       "type select 2 as b",
+                                                       "see text: select 2 as b",
+                                                       "key ctrl+w",
+                                                       "see text: --select 2 as b",
+                                                       "key ctrl+z",
+                                                       "see text: select 2 as b",
+                                                       "key F5",
+                                                       "see grid: 2",
+                                                       "key ctrl+a",
+                                                       "type select 3 as c",
+                                                       "see text: select 3 as c",
+                                                       "shot after-f5.xwd",
+                                                   }),
+                                     kCloseUnsaved));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    EXPECT_FALSE(DesktopHasLine(run.texts, "text: select 2 as bselect 3 as c")) << Report(run);
+    ExpectPaintClean(run);
+}
+
+// Esc closes the database box's list and hands the keyboard back to the
+// editor: typing goes on there, not into the box.
+TEST_F(DesktopKeyboardTest, EscInTheDatabaseBoxGivesTheKeysBackToTheEditor)
+{
+    const DesktopRun run = Run(Steps(Steps(kLogOn, {
+                                                       "click 640 300",
+                                                       "type select 1",
+                                                       "see text: select 1",
+                                                       "click 150 76",  // the database box's arrow
+                                                       "see focus: ComboBox",
+                                                       "shot dropped.xwd",
+                                                       "key Escape",
+                                                       "type  as a",
+                                                       "see text: select 1 as a",
+                                                       "shot closed.xwd",
+                                                       "click 640 300",
+                                                       "type , 2",
+                                                       "see text: select 1 as a, 2",
+                                                   }),
+                                     kCloseUnsaved));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    EXPECT_TRUE(DesktopHasLine(run.texts, "database: TarnSample")) << Report(run);
+    ExpectPaintClean(run);
+}
+
+// A message box that a command of the object tree brought up, once closed,
+// leaves the next click into the editor taking the keyboard.
+TEST_F(DesktopKeyboardTest, AfterABoxFromTheObjectTreeAClickIntoTheEditorTakesTheKeys)
+{
+    const DesktopRun run = Run(Steps(Steps(kLogOn, {
+                                                       "click 640 300",
+                                                       "type select 1",
+                                                       "see text: select 1",
+                                                       "click 90 175",  // TarnSample in the object tree
+                                                       "key Right",
+                                                       "key Down Right",  // its User Table folder, open
+                                                       "key Down",
+                                                       "rclick 140 210",  // dbo.Customers
+                                                       "shot popup.xwd",
+                                                       "click 200 319",  // Check Table
+                                                       "see   Successed to check this table!",
+                                                       "key Return",
+                                                       "gone   Successed to check this table!",
+                                                       "click 640 300",
+                                                       "type  as a",
+                                                       "see text: select 1 as a",
+                                                       "shot typed.xwd",
+                                                   }),
+                                     kCloseUnsaved));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    ExpectPaintClean(run);
+}
+
+}  // namespace
+}  // namespace tw::desktoptest
