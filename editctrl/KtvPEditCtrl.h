@@ -16,6 +16,7 @@
 #include "platform/mfc/CArray.h"
 #include "platform/mfc/afxwin.h"
 #include "platform/ole/oleidl.h"
+#include "platform/win32/kernel/TextFileEncoding.h"
 
 class CKtvPFontTextMetrics;
 class CKtvPIntelliSenseWnd;
@@ -129,6 +130,8 @@ public:
     BOOL SerializeText(CArchive& ar);
     // Replaces the text with bytes that may hold NULs, as loaded text.
     BOOL SetTextBytes(const char* pData, int nLength);
+    // The encoding of the file last read, in which the text is saved.
+    tw::TextFileEncoding m_fileEncoding = tw::TextFileEncoding::Utf8;
     // WM_GETDLGCODE's answer; -1 leaves it to the default window procedure.
     int m_nDlgCode = DLGC_WANTALLKEYS;
 
