@@ -17,6 +17,7 @@
 #include "platform/mfc/afxwin.h"
 #include "platform/ole/oleidl.h"
 #include "platform/win32/kernel/TextFileEncoding.h"
+#include "platform/win32/user/TypedCharacter.h"
 
 class CKtvPFontTextMetrics;
 class CKtvPIntelliSenseWnd;
@@ -280,6 +281,10 @@ protected:
     void OnFocusChanged(BOOL bGotFocus);
     void OnKeyDown(UINT nVirtKey);
     void OnCharMessage(UINT nChar);
+    // Typed text comes one WM_CHAR per byte of a character outside ASCII:
+    // FALSE while bytes of one are still due, else TRUE with nChar made the
+    // whole character's code point.
+    BOOL TakeTypedChar(UINT& nChar);
     void OnButtonDown(UINT nFlags, CPoint point);
     void OnButtonDoubleClick(CPoint point);
     void OnRightButtonDown(CPoint point);
@@ -355,6 +360,7 @@ protected:
     int RowTop(int nVisibleRow) const;
 
 private:
+    tw::user::TypedCharacter m_typedChar;
     std::unique_ptr<CKtvPFontTextMetrics> m_pFontMetrics;
     HFONT m_hFont = nullptr;
     DWORD m_dwLastFailure = 0;

@@ -166,9 +166,12 @@ LRESULT CCustomerEditCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam
     switch (message) {
     case WM_CREATE: lResult = OnCreate(reinterpret_cast<LPCREATESTRUCT>(lParam)); break;
     case WM_LBUTTONDBLCLK: OnMarginDblClk(static_cast<UINT>(wParam), point); break;
-    case WM_CHAR:
-        OnChar(static_cast<UINT>(wParam), LOWORD(lParam), HIWORD(lParam));
+    case WM_CHAR: {
+        UINT nChar = static_cast<UINT>(wParam);
+        if (TakeTypedChar(nChar))
+            OnChar(nChar, LOWORD(lParam), HIWORD(lParam));
         break;
+    }
     case WM_KEYDOWN:
         OnKeyDown(static_cast<UINT>(wParam), LOWORD(lParam), HIWORD(lParam));
         break;

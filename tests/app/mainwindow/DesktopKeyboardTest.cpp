@@ -1,6 +1,7 @@
 // The keyboard follows the user on the real program's desktop: after F5,
 // a closed drop-down or a closed message box the keys go where the user
-// types, and every editor shortcut works at once.
+// types, and every editor shortcut works at once. Typed letters outside
+// ASCII arrive as typed, in the editor, in a dialog's box and at the server.
 #include "tests/app/mainwindow/DesktopHarness.h"
 
 namespace tw::desktoptest {
@@ -88,6 +89,30 @@ TEST_F(DesktopKeyboardTest, AfterABoxFromTheObjectTreeAClickIntoTheEditorTakesTh
                                                        "type  as a",
                                                        "see text: select 1 as a",
                                                        "shot typed.xwd",
+                                                   }),
+                                     kCloseUnsaved));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    ExpectPaintClean(run);
+}
+
+// Letters typed outside ASCII (through the desktop's own text input) reach
+// the editor, the server and a dialog's box as typed.
+TEST_F(DesktopKeyboardTest, TypedAccentedLettersArriveAsTyped)
+{
+    const DesktopRun run = Run(Steps(Steps(kLogOn, {
+                                                       "click 640 300",
+                                                       "type select len('\xC3\xBC') as n, 'M\xC3\xBCller' as name",
+                                                       "see text: select len('\xC3\xBC') as n, 'M\xC3\xBCller' as name",
+                                                       "key F5",
+                                                       "see grid: 1 | M\xC3\xBCller",
+                                                       "shot typed.xwd",
+                                                       "key ctrl+f",
+                                                       "see active: Find",
+                                                       "type \xC3\xA9t\xC3\xA9 \xE2\x82\xAC",
+                                                       "see   \xC3\xA9t\xC3\xA9 \xE2\x82\xAC",
+                                                       "shot find.xwd",
+                                                       "key Escape",
+                                                       "gone window: Find",
                                                    }),
                                      kCloseUnsaved));
     ASSERT_EQ("0\n", run.exit) << Report(run);
