@@ -115,6 +115,9 @@ void CChildFrame::OnQueryExecute()
         return;
     CView* pView = nullptr;
     const CString kind = ActiveEditorKind(&pView);
+    // What typing opened over the editor (a parameter tip) goes as the batch starts.
+    if (auto* pEditView = dynamic_cast<CKtvPEditView*>(pView); pEditView != nullptr && pEditView->GetEditCtrl() != nullptr)
+        pEditView->GetEditCtrl()->SendMessage(WM_CANCELMODE);
     CString batch;
     BOOL bPrefix = m_bTransactionMode;
     if (kind == "BatchEdit") {

@@ -181,6 +181,21 @@ LRESULT CCustomerEditCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam
     case WM_MOUSEWHEEL:
         lResult = OnMouseWheel(LOWORD(wParam), static_cast<short>(HIWORD(wParam)), point);
         break;
+    case WM_KILLFOCUS:
+        // The tip belongs to the typing here: it goes when the keyboard
+        // goes elsewhere, unless to the tip itself, which hands it back.
+        if (m_pFuncTipWnd != nullptr && m_pFuncTipWnd->m_hWnd != nullptr) {
+            const HWND hNew = reinterpret_cast<HWND>(wParam);
+            if (hNew != m_pFuncTipWnd->m_hWnd && !::IsChild(m_pFuncTipWnd->m_hWnd, hNew))
+                CloseFuncTip();
+        }
+        lResult = CKtvPEditCtrl::WindowProc(message, wParam, lParam);
+        break;
+    case WM_CANCELMODE:
+        // A batch starting (or a box coming up) ends what the typing opened.
+        CloseFuncTip();
+        lResult = CKtvPEditCtrl::WindowProc(message, wParam, lParam);
+        break;
     default: lResult = CKtvPEditCtrl::WindowProc(message, wParam, lParam); break;
     }
     return lResult;

@@ -119,5 +119,30 @@ TEST_F(DesktopKeyboardTest, TypedAccentedLettersArriveAsTyped)
     ExpectPaintClean(run);
 }
 
+// The parameter tip that typing a procedure's name opened goes when the
+// batch starts, and when the keyboard leaves the editor.
+TEST_F(DesktopKeyboardTest, TheParameterTipClosesWhenTheBatchStartsOrTheEditorLosesTheKeys)
+{
+    const DesktopRun run = Run(Steps(Steps(kLogOn, {
+                                                       "click 640 300",
+                                                       "type sp_helptext ",
+                                                       "see window: ",  // the tip, the only window over the frame
+                                                       "shot tip.xwd",
+                                                       "key F5",
+                                                       "gone window: ",
+                                                       "shot after-f5.xwd",
+                                                       "key ctrl+a",
+                                                       "type exec sp_helptext ",
+                                                       "see window: ",
+                                                       "click 90 175",  // TarnSample in the object tree
+                                                       "see focus: SysTreeView32",
+                                                       "gone window: ",
+                                                       "shot after-click.xwd",
+                                                   }),
+                                     kCloseUnsaved));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    ExpectPaintClean(run);
+}
+
 }  // namespace
 }  // namespace tw::desktoptest
