@@ -11,6 +11,8 @@ class DesktopKeyboardTest : public DesktopHarnessTest {};
 
 // The query window closed without keeping its text, then the program.
 const std::vector<std::string> kCloseUnsaved = {"close", "see   &No", "key n", "end"};
+// Logged on, a statement typed into the Batch editor.
+const std::vector<std::string> kTypedSelect = Steps(kLogOn, {"click 640 300", "type select 1", "see text: select 1"});
 
 // After F5 the results come up below, yet the editor keeps the keyboard and
 // its commands: Ctrl+A selects the old batch, which typing replaces;
@@ -46,10 +48,7 @@ TEST_F(DesktopKeyboardTest, AfterF5TheEditorsShortcutsWorkAtOnce)
 // editor: typing goes on there, not into the box.
 TEST_F(DesktopKeyboardTest, EscInTheDatabaseBoxGivesTheKeysBackToTheEditor)
 {
-    const DesktopRun run = Run(Steps(Steps(kLogOn, {
-                                                       "click 640 300",
-                                                       "type select 1",
-                                                       "see text: select 1",
+    const DesktopRun run = Run(Steps(Steps(kTypedSelect, {
                                                        "click 150 76",  // the database box's arrow
                                                        "see focus: ComboBox",
                                                        "shot dropped.xwd",
@@ -71,10 +70,7 @@ TEST_F(DesktopKeyboardTest, EscInTheDatabaseBoxGivesTheKeysBackToTheEditor)
 // leaves the next click into the editor taking the keyboard.
 TEST_F(DesktopKeyboardTest, AfterABoxFromTheObjectTreeAClickIntoTheEditorTakesTheKeys)
 {
-    const DesktopRun run = Run(Steps(Steps(kLogOn, {
-                                                       "click 640 300",
-                                                       "type select 1",
-                                                       "see text: select 1",
+    const DesktopRun run = Run(Steps(Steps(kTypedSelect, {
                                                        "click 90 175",  // TarnSample in the object tree
                                                        "key Right",
                                                        "key Down Right",  // its User Table folder, open
