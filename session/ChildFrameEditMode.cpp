@@ -22,6 +22,8 @@ void CChildFrame::OpenEditMode(const CString& strText)
         return;
     pView->OnInitialUpdate();
     pView->OpenForEdit(strText);
+    // The rows are there to be edited: their grid takes the keys and the commands.
+    SetActiveView(pView);
 }
 
 CVelQryEditModeView* CChildFrame::GetEditModeGrid()
