@@ -14,6 +14,7 @@
 #include "platform/mfc/COleException.h"
 #include "platform/win32/kernel/Locale.h"
 #include "platform/win32/kernel/ProcessClock.h"
+#include "platform/win32/kernel/TextFileEncoding.h"
 #include "session/BatchCancel.h"
 #include "session/ChildFrame.h"
 #include "session/VariantText.h"
@@ -58,21 +59,7 @@ BOOL ReadScriptFile(const CString& path, CString& text, CString& reason)
     }
     std::ostringstream bytes;
     bytes << file.rdbuf();
-    std::string data = bytes.str();
-    if (data.size() >= 3 && data.compare(0, 3, "\xEF\xBB\xBF") == 0) {
-        data.erase(0, 3);
-    } else if (data.size() >= 2 && (data.compare(0, 2, "\xFF\xFE") == 0 || data.compare(0, 2, "\xFE\xFF") == 0)) {
-        const bool little = data[0] == '\xFF';
-        std::u16string wide;
-        for (size_t i = 2; i + 1 < data.size(); i += 2) {
-            const unsigned lo = static_cast<unsigned char>(data[little ? i : i + 1]);
-            const unsigned hi = static_cast<unsigned char>(data[little ? i + 1 : i]);
-            wide.push_back(static_cast<char16_t>(lo | (hi << 8)));
-        }
-        const int size = WideCharToMultiByte(CP_UTF8, 0, wide.data(), int(wide.size()), nullptr, 0, nullptr, nullptr);
-        data.assign(size_t(std::max(size, 0)), '\0');
-        WideCharToMultiByte(CP_UTF8, 0, wide.data(), int(wide.size()), data.data(), size, nullptr, nullptr);
-    }
+    const std::string data = tw::DecodeTextFile(bytes.str(), tw::DetectTextFileEncoding(bytes.str()));
     text = CString(data.c_str(), int(data.size()));
     return TRUE;
 }
@@ -128,6 +115,9 @@ void CChildFrame::OnQueryExecute()
         return;
     CView* pView = nullptr;
     const CString kind = ActiveEditorKind(&pView);
+    // What typing opened over the editor (a parameter tip) goes as the batch starts.
+    if (auto* pEditView = dynamic_cast<CKtvPEditView*>(pView); pEditView != nullptr && pEditView->GetEditCtrl() != nullptr)
+        pEditView->GetEditCtrl()->SendMessage(WM_CANCELMODE);
     CString batch;
     BOOL bPrefix = m_bTransactionMode;
     if (kind == "BatchEdit") {
@@ -474,6 +464,10 @@ LRESULT CChildFrame::OnCreateResultGrid(WPARAM, LPARAM)
             // The keys go back to the editor in front, where the user typed the batch.
             CView* pEditor = nullptr;
             ActiveEditorKind(&pEditor);
+            // It becomes the frame's active view again, so its commands
+            // (Select All, Comment) follow the keys.
+            if (pEditor != nullptr)
+                SetActiveView(pEditor);
             auto* pEditView = dynamic_cast<CKtvPEditView*>(pEditor);
             if (pEditView != nullptr && pEditView->GetEditCtrl() != nullptr)
                 pEditView->GetEditCtrl()->SetFocus();

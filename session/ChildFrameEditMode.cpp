@@ -21,6 +21,8 @@ void CChildFrame::OpenEditMode(const CString& strText)
         return;
     pView->OnInitialUpdate();
     pView->OpenForEdit(strText);
+    // The rows are there to be edited: their grid takes the keys and the commands.
+    SetActiveView(pView);
 }
 
 CVelQryEditModeView* CChildFrame::GetEditModeGrid()

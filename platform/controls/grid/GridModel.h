@@ -125,10 +125,12 @@ public:
     // Deletes the selected rows; the row after the last of them becomes current.
     int DeleteSelectedRows();
 
-    // The given rows' cells under the columns, tab-separated, each line ended
-    // by CR LF, optionally after a line of captions. A cell holding a tab, a
-    // line break or a quote is quoted, as spreadsheets read such text back.
-    std::string TabSeparated(const std::vector<int>& rows, bool withCaptions) const;
+    // The given rows' cells under the visible columns (or the given ones),
+    // tab-separated, each line ended by CR LF, optionally after a line of
+    // captions. A cell holding a tab, a line break or a quote is quoted, as
+    // spreadsheets read such text back.
+    std::string TabSeparated(const std::vector<int>& rows, bool withCaptions,
+                             const std::vector<int>* columns = nullptr) const;
 
 private:
     std::string nullText_ = "NULL";
