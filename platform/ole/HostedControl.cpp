@@ -117,15 +117,10 @@ IUnknown* HostedControls::Find(HWND control)
     std::map<HWND, IUnknown*> released;
     IUnknown* found = nullptr;
     {
-        // Only the control asked for is looked at: every call through a
-        // control's window finds it here, and a query window may host a
-        // thousand grids. The others' windows are pruned as controls come and go.
         std::lock_guard lock(mutex_);
+        PruneLocked(released);
         auto it = controls_.find(control);
-        if (it != controls_.end() && !IsWindow(it->first)) {
-            released.insert(*it);
-            controls_.erase(it);
-        } else if (it != controls_.end()) {
+        if (it != controls_.end()) {
             found = it->second;
             found->AddRef();
         }
