@@ -409,11 +409,11 @@ int main(int argc, char** argv)
         std::printf("cpu per row us, the same result run again: %.2f (%.0f rows/s)\n", again.cpuPerRow * 1e6,
                     again.rowsPerSecond);
         std::printf("cpu ratio server/raw: %.2f; path/raw: %.2f\n", rawCpu / servedCpu, rawCpu / path.cpuPerRow);
-        std::printf("ratio server/raw: %.2f\n", served / raw);
-        std::printf("ratio path/raw: %.2f\n", path.rowsPerSecond / raw);
-        std::printf("first row shown ms: %.0f\n", path.firstShownMs);
         std::printf("bytes held per row: %.0f\n", double(std::max<long>(path.residentGrowth, 0)) / shown);
         std::printf("text bytes per row: %.0f\n", double(path.textBytes) / shown);
+        std::printf("first row shown ms: %.0f\n", path.firstShownMs);
+        std::printf("ratio server/raw: %.2f\n", served / raw);
+        std::printf("ratio path/raw: %.2f\n", path.rowsPerSecond / raw);
     } catch (const _com_error& error) {
         std::fprintf(stderr, "failed: %s\n", static_cast<const char*>(error.Description()));
         status = 1;
