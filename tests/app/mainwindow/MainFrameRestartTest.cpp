@@ -75,5 +75,27 @@ TEST_F(MainFrameRestartTest, TheFirstRestartKeepsThePanesWhereTheyWere)
     EXPECT_EQ(object, BarRect(frame->m_wndObjectBar));
 }
 
+// The Object pane docked at the frame's right edge, outside the Snippets
+// pane: the Output pane runs under Snippets to the Object pane, and still does
+// after a restart (Snippets does not take the edge's whole height).
+TEST_F(MainFrameRestartTest, APaneDockedOutsideTheSnippetsPaneComesBackThere)
+{
+    frame->m_wndObjectBar.DockToFrameWindow(CBRS_ALIGN_RIGHT, nullptr, KTVP_DT_DOCK_LAST, nullptr, -1, TRUE);
+    frame->RecalcLayout();
+    Pump();
+    const CRect output = BarRect(frame->m_wndOutput);
+    const CRect snippets = BarRect(frame->m_wndSnippets);
+    const CRect object = BarRect(frame->m_wndObjectBar);
+    ASSERT_GT(object.left, snippets.left) << "the Object pane at the edge";
+    ASSERT_GE(output.right, snippets.right) << "Output runs under Snippets";
+
+    Restart();
+    frame->RecalcLayout();
+    Pump();
+    EXPECT_EQ(output, BarRect(frame->m_wndOutput));
+    EXPECT_EQ(snippets, BarRect(frame->m_wndSnippets));
+    EXPECT_EQ(object, BarRect(frame->m_wndObjectBar));
+}
+
 }  // namespace
 }  // namespace tw::test
