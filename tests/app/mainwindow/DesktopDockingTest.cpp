@@ -133,6 +133,43 @@ TEST_F(DesktopDockingTest, APaneDocksOnTheRightWhereTheSnippetsPaneIs)
     EXPECT_GT(right.CountNear(0x808080, 0, 820, 96, 1240, 106), 3000);
 }
 
+// The Depot tab of the Object pane closed by its caption's close button comes
+// back from View > Depot as it was; the Project pane, never shown at first,
+// joins the group from View > Project.
+TEST_F(DesktopDockingTest, ClosedPanesComeBackFromTheViewMenu)
+{
+    const DesktopRun run = Run(Steps(kLogOn, {
+        "shot start.xwd",
+        "click 95 991",   // the Depot tab
+        "click 190 101",  // the group's close button: the Depot pane closes
+        "shot closed.xwd",
+        "key alt+v",
+        "see window: ",  // the View menu is up
+        "key d",
+        "shot depot.xwd",
+        "key alt+v",
+        "see window: ",
+        "key p",
+        "shot project.xwd",
+        "close",
+        "end",
+    }));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    ExpectShots(folder, {"start.xwd", "closed.xwd", "depot.xwd", "project.xwd"});
+    // The Object pane's tab strip, along the bottom of its column.
+    auto tabs = [&](const char* name) {
+        const DesktopShot shot = DesktopShot::Read(folder / name);
+        std::vector<uint32_t> pixels;
+        for (int y = 975; y < 1004; ++y)
+            for (int x = 0; x < 200; ++x)
+                pixels.push_back(shot.pixels[size_t(y) * 1280 + size_t(x)]);
+        return pixels;
+    };
+    EXPECT_NE(tabs("start.xwd"), tabs("closed.xwd")) << "the Depot tab is gone";
+    EXPECT_EQ(tabs("start.xwd"), tabs("depot.xwd")) << "the Object and Depot tabs as at the start";
+    EXPECT_NE(tabs("depot.xwd"), tabs("project.xwd")) << "a third tab";
+}
+
 // Large Icons switched on and off from the customise sheet's Options page:
 // the toolbar rows grow to hold the large buttons whole and come back exactly
 // as they were, without the gaps the large layout would leave.
