@@ -3,6 +3,7 @@
 #include "app/MainFrame.h"
 #include "explorer/ExplorerErrors.h"
 #include "explorer/ObjectTreeNodes.h"
+#include "explorer/ObjectTreePlace.h"
 #include "ui/frames/KtvPWorkspace.h"
 
 namespace {
@@ -76,6 +77,9 @@ void CMainFrame::FillDatabaseTree()
     if (tree.GetSafeHwnd() == nullptr)
         return;
     tree.SetImageList(&m_ObjectTreeImages, TVSIL_NORMAL);
+    // A new logon to the same server (Session/Connect) keeps the user's
+    // place: what was open opens again where it still is.
+    const CObjectTreePlace place = CObjectTreePlace::Read(tree);
     if (tree.GetCount() > 0)
         tree.DeleteAllItems();
     if (m_SQLServer == nullptr)
@@ -116,6 +120,7 @@ void CMainFrame::FillDatabaseTree()
         tree.Expand(hRoot, TVE_EXPAND);
     }
     pRecordset->Close();
+    place.Restore(tree);
 }
 
 void CMainFrame::OnRefresh()

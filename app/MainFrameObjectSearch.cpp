@@ -18,6 +18,24 @@ constexpr DWORD kObjectSearchPaneStyle = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS
 constexpr DWORD kObjectSearchPaneTabbed = 0x20;
 constexpr DWORD kObjectSearchPaneDocking = KTVP_CBRS_FLOAT | KTVP_CBRS_AUTOHIDE | KTVP_CBRS_RESIZE | KTVP_CBRS_CLOSE;
 
+// Makes the pane as wide as its form, so that no control of the form (Find
+// at the bottom right) is cut off; the pane's frame is added to the form's width.
+void FitObjectSearchPaneToItsForm(CObjectSearchBar& bar)
+{
+    if (bar.m_pSearchDlg == nullptr || bar.m_pSearchDlg->GetSafeHwnd() == nullptr)
+        return;
+    CRect window, client;
+    bar.GetWindowRect(window);
+    bar.GetClientRect(client);
+    const int nWidth = bar.m_pSearchDlg->m_sizeTemplate.cx + 2 + (window.Width() - client.Width());
+    if (nWidth <= window.Width())
+        return;
+    bar.SetWindowPos(nullptr, 0, 0, nWidth, window.Height(), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    CRect restored = bar.GetRestoredRect();
+    restored.right = restored.left + nWidth;
+    bar.SetRestoredRect(restored);
+}
+
 }  // namespace
 
 void CMainFrame::OnViewObjectSearch()
@@ -28,6 +46,7 @@ void CMainFrame::OnViewObjectSearch()
             AfxMessageBox("The Object Search pane could not be made.", MB_OK | MB_ICONEXCLAMATION);
             return;
         }
+        FitObjectSearchPaneToItsForm(m_wndObjectSearchBar);
         m_wndObjectSearchBar.EnableDocking(CBRS_ALIGN_ANY);
         DockControlBar(&m_wndObjectSearchBar);
         ShowControlBar(&m_wndObjectSearchBar, TRUE, FALSE, TRUE);

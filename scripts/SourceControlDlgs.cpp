@@ -110,6 +110,7 @@ BOOL CScFileTreeDlg::OnInitDialog()
     CKtvPDialog::OnInitDialog();
     m_wndTree.Attach(this, m_nTreeID, TRUE);
     m_wndTree.Fill(m_Settings);
+    m_wndTree.OpenFirstProjects();
     return TRUE;
 }
 

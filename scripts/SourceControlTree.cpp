@@ -155,6 +155,16 @@ void CFileTree::Fill(const Settings& settings, BOOL bFiles)
     Expand(hRoot, TVE_EXPAND);
 }
 
+void CFileTree::OpenFirstProjects()
+{
+    const HTREEITEM hRoot = GetRootItem();
+    if (hRoot == nullptr)
+        return;
+    for (HTREEITEM hChild = GetChildItem(hRoot); hChild != nullptr; hChild = GetNextSiblingItem(hChild))
+        if (m_Unread.count(hChild) != 0)
+            Expand(hChild, TVE_EXPAND);
+}
+
 void CFileTree::OnItemExpanding(NMHDR* pNMHDR, LRESULT* pResult)
 {
     const auto* pNotify = reinterpret_cast<const NMTREEVIEW*>(pNMHDR);

@@ -53,6 +53,10 @@ public:
     // files the status operation lists as changed show as checked out.
     // Without files only the projects are shown.
     void Fill(const Settings& settings, BOOL bFiles = TRUE);
+    // Opens the projects of the first level, so that a dialog that picks
+    // files shows a database folder's scripts at once; deeper projects are
+    // still read as the user opens them.
+    void OpenFirstProjects();
 
     BOOL IsChecked(HTREEITEM hNode) const;
     // Turns the node's box and those of all its descendants.

@@ -125,6 +125,7 @@ BEGIN_MESSAGE_MAP(CToolExtendProGridView, CFormView)
     ON_COMMAND(ID_TW_EXTPROP_DELETE_ROW, OnDeleteRow)
     ON_COMMAND(ID_TW_EXTPROP_SAVE, OnSave)
     ON_COMMAND(ID_TW_EXTPROP_CUSTOMIZE, OnCustomizeProperties)
+    ON_MESSAGE(CToolExtendProGridView::kRefreshScriptsMessage, OnRefreshScripts)
 END_MESSAGE_MAP()
 
 BEGIN_EVENTSINK_MAP(CToolExtendProGridView, CFormView)
@@ -132,6 +133,7 @@ BEGIN_EVENTSINK_MAP(CToolExtendProGridView, CFormView)
     ON_EVENT(CToolExtendProGridView, IDC_TW_EXTPROP_GRID, 79, OnGridValidate, VTS_DISPATCH VTS_PBSTR VTS_PBOOL)
     ON_EVENT(CToolExtendProGridView, IDC_TW_EXTPROP_GRID, 56, OnGridMouse, VTS_I4 VTS_I4 VTS_R4 VTS_R4)
     ON_EVENT(CToolExtendProGridView, IDC_TW_EXTPROP_GRID, 53, OnGridKey, VTS_PI2 VTS_I4)
+    ON_EVENT(CToolExtendProGridView, IDC_TW_EXTPROP_GRID, 65, OnGridDataState, VTS_I4)
 END_EVENTSINK_MAP()
 
 CToolExtendProGridView::CToolExtendProGridView() : CFormView(IDD) {}
@@ -381,6 +383,21 @@ void CToolExtendProGridView::OnGridMouse(long, long, float, float)
 void CToolExtendProGridView::OnGridKey(short*, long)
 {
     RefreshScriptTabs();
+}
+
+void CToolExtendProGridView::OnGridDataState(long nState)
+{
+    // The key or click that ended an edit was reported before the grid stored
+    // the value: the tabs are built again once it is stored.
+    if (nState == 3 && !m_bRefreshPosted && GetSafeHwnd() != nullptr && PostMessage(kRefreshScriptsMessage))
+        m_bRefreshPosted = TRUE;
+}
+
+LRESULT CToolExtendProGridView::OnRefreshScripts(WPARAM, LPARAM)
+{
+    m_bRefreshPosted = FALSE;
+    RefreshScriptTabs();
+    return 0;
 }
 
 void CToolExtendProGridView::OnGridCellEdit(LPDISPATCH pColumn, LPDISPATCH pNode)

@@ -60,6 +60,8 @@ class CToolExtendProGridView : public CFormView, public CToolPendingWork {
     DECLARE_DYNCREATE(CToolExtendProGridView)
 public:
     enum { IDD = IDD_TW_EXTPROP_GRID };
+    // Posted to build the script tabs again once the grid has stored a value.
+    static constexpr UINT kRefreshScriptsMessage = WM_APP + 0x114;
 
     CToolExtendProGridView();
     ~CToolExtendProGridView() override;
@@ -120,6 +122,8 @@ protected:
     void OnGridValidate(LPDISPATCH pColumn, BSTR* pText, VARIANT_BOOL* pAccept);
     void OnGridMouse(long nButton, long nShift, float x, float y);
     void OnGridKey(short* pKey, long nShift);
+    void OnGridDataState(long nState);
+    LRESULT OnRefreshScripts(WPARAM, LPARAM);
     void OnAddRow();
     void OnDeleteRow();
     void OnSave();
@@ -131,4 +135,5 @@ protected:
 private:
     CMainFrame* MainFrame();
     BOOL m_bRefreshing = FALSE;
+    BOOL m_bRefreshPosted = FALSE;
 };

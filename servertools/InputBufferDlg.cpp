@@ -27,6 +27,10 @@ BOOL CInputBufferDlg::OnInitDialog()
         m_wndText.ModifyStyle(WS_HSCROLL | 0x80, 0, SWP_FRAMECHANGED);
         m_wndText.InsertText(m_strText, 0, TRUE, TRUE, TRUE, FALSE, TRUE);
         m_wndText.MoveHome(TRUE);
+        // The text is the dialog's only control: it takes the keyboard, so
+        // that Escape reaches the dialog and the text can be selected and copied.
+        m_wndText.SetFocus();
+        return FALSE;
     }
     return TRUE;
 }

@@ -77,6 +77,18 @@ void ParamAppendRecord(CdxDBGridDataset& dataset, const std::vector<_variant_t>&
 
 }  // namespace
 
+namespace {
+
+// Posted when a value reaches the grid's record: the script follows once the
+// grid has finished storing it.
+constexpr UINT kParamRebuildStale = WM_APP + 0x196;
+
+}  // namespace
+
+BEGIN_MESSAGE_MAP(CParameterListDlg, CKtvPDialog)
+    ON_MESSAGE(kParamRebuildStale, OnRebuildStale)
+END_MESSAGE_MAP()
+
 BEGIN_EVENTSINK_MAP(CParameterListDlg, CKtvPDialog)
     ON_EVENT(CParameterListDlg, CParameterListDlg::kGridId, 97, OnGridGetEditColumn, VTS_DISPATCH VTS_PI2)
     ON_EVENT(CParameterListDlg, CParameterListDlg::kGridId, 98, OnGridGetEditColumn2, VTS_DISPATCH VTS_PI2)
@@ -189,6 +201,13 @@ BOOL CParameterListDlg::OnInitDialog()
 
     const LONG nRecords = dataset.GetRecordCount();
     m_notNullSeen.assign(static_cast<size_t>(nRecords), "False");
+    if (!m_OutputParams.IsEmpty()) {
+        // An OUTPUT parameter needs its variable from the start: the plain
+        // DEFAULT list would leave it unsupplied.
+        RebuildScript();
+        UpdateData(FALSE);
+        return TRUE;
+    }
     CString arguments;
     for (LONG i = 0; i < nRecords; ++i)
         arguments += " DEFAULT,";
@@ -215,10 +234,22 @@ void CParameterListDlg::ShowScript()
     m_ScriptCtrl.m_bReadOnly = TRUE;
 }
 
+BOOL CParameterListDlg::IsOutputParam(const CString& strName) const
+{
+    for (POSITION pos = m_OutputParams.GetHeadPosition(); pos != nullptr;)
+        if (m_OutputParams.GetNext(pos).CompareNoCase(strName) == 0)
+            return TRUE;
+    return FALSE;
+}
+
 void CParameterListDlg::RebuildScript()
 {
     m_strScript.Empty();
     CString arguments;
+    // An OUTPUT parameter gets its DECLAREd variable, a value typed for it
+    // goes in first, and the variables are shown after the run.
+    CString assignments;
+    CString outputs;
     CdxDBGridDataset dataset = m_Grid.GetDataset();
     for (LONG i = 0; i < dataset.GetRecordCount(); ++i) {
         CdxDBGridNode node = m_Grid.GetNode(i);
@@ -227,19 +258,27 @@ void CParameterListDlg::RebuildScript()
             continue;
         const CString type = node.GetCellText(kParamTypeColumn);
         m_strScript += " DECLARE " + name + " " + type + "\r\n";
-        if (node.GetCellText(kParamNotNullColumn) == "False") {
-            arguments += " DEFAULT,";
+        const BOOL bOutput = IsOutputParam(name);
+        if (bOutput)
+            outputs += CString(outputs.IsEmpty() ? "" : ", ") + name + " AS " + SqlQuoteName(name, TRUE);
+        CString value;
+        if (node.GetCellText(kParamNotNullColumn) != "False")
+            for (LONG column = kParamFirstValueColumn; column <= kParamLastValueColumn && value.IsEmpty(); ++column)
+                if (column != kParamEditColumn && column != kParamTypeNameColumn)
+                    value = node.GetCellText(column);
+        if (!bOutput) {
+            arguments += " " + ScriptValue(type, value) + ",";
             continue;
         }
-        CString value;
-        for (LONG column = kParamFirstValueColumn; column <= kParamLastValueColumn && value.IsEmpty(); ++column)
-            if (column != kParamEditColumn && column != kParamTypeNameColumn)
-                value = node.GetCellText(column);
-        arguments += " " + ScriptValue(type, value) + ",";
+        if (!value.IsEmpty())
+            assignments += " SET " + name + " = " + ScriptValue(type, value) + "\r\n";
+        arguments += " " + name + " OUTPUT,";
     }
     if (!arguments.IsEmpty())
         arguments.Delete(arguments.GetLength() - 1);
-    m_strScript += "\r\n Execute " + m_strProcName + arguments;
+    m_strScript += assignments + "\r\n Execute " + m_strProcName + arguments;
+    if (!outputs.IsEmpty())
+        m_strScript += "\r\n SELECT " + outputs;
     ShowScript();
     m_bScriptStale = FALSE;
 }
@@ -275,6 +314,10 @@ void CParameterListDlg::OnGridDataState(long nState)
     m_bScriptStale = TRUE;
     if (nState != 3)
         return;
+    // A value ended with Enter or a tick by a click brings no key or mouse
+    // notification after it is stored: the rebuild is asked for here.
+    if (!m_bRebuildPosted && GetSafeHwnd() != nullptr && PostMessage(kParamRebuildStale))
+        m_bRebuildPosted = TRUE;
     // A value stored into a row ticks it; a tick the user changed stays as
     // the user left it.
     CdxDBGridNode focused = m_Grid.GetSelection().GetProperty135();
@@ -315,6 +358,14 @@ void CParameterListDlg::PostAndRebuild()
     }
     RebuildScript();
     m_bRebuilding = FALSE;
+}
+
+LRESULT CParameterListDlg::OnRebuildStale(WPARAM, LPARAM)
+{
+    m_bRebuildPosted = FALSE;
+    if (m_bScriptStale)
+        PostAndRebuild();
+    return 0;
 }
 
 void CParameterListDlg::OnGridKey(short* /*pKey*/, long /*nShift*/)

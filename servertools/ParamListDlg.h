@@ -26,6 +26,9 @@ public:
     CString m_strProcName;
     CStringList m_ParamNames{10};
     CStringList m_ParamTypes{10};
+    // The names of the OUTPUT parameters among m_ParamNames: the script passes
+    // each a variable of its own and shows the variable's value after the run.
+    CStringList m_OutputParams{10};
     CPoint m_ptLastInput;
     CCustomerViewEditCtrl m_ScriptCtrl;
     BOOL m_bScriptStale = FALSE;
@@ -55,7 +58,9 @@ protected:
     void OnGridEditing(LPDISPATCH pNode, VARIANT_BOOL* pAllow);
     void OnGridKey(short* pKey, long nShift);
     void OnGridMouse(long nButton, long nShift, float x, float y);
+    LRESULT OnRebuildStale(WPARAM, LPARAM);
     DECLARE_EVENTSINK_MAP()
+    DECLARE_MESSAGE_MAP()
 
 private:
     void SelectValueEditor(LPDISPATCH pNode, short* pColumn);
@@ -64,8 +69,10 @@ private:
     // that work is not taken again.
     void PostAndRebuild();
     LONG ColumnIndex(LPCTSTR lpszName);
+    BOOL IsOutputParam(const CString& strName) const;
 
     BOOL m_bRebuilding = FALSE;
+    BOOL m_bRebuildPosted = FALSE;
     // The "Not NULL" text of each row as last seen, to tell a tick the user
     // changed from a value typed into the row.
     std::vector<CString> m_notNullSeen;

@@ -3,6 +3,7 @@
 // window, dropping, renaming, recompiling, the start-up switch, unloading an
 // extended procedure's library and a procedure's properties.
 #include <algorithm>
+#include <cstdlib>
 
 #include "app/MainFrame.h"
 #include "explorer/CommandsCommon.h"
@@ -71,8 +72,29 @@ CString ProcParameterQuery(const CObjectCommandNode& node)
     return query;
 }
 
+// The parameter's type as a DECLARE needs it: a character or binary type
+// with its length and a decimal with its precision and scale, so that a value
+// handed back through an OUTPUT parameter is not cut to one character.
+CString ProcDeclaredType(ADODB::_RecordsetPtr& rs, const CString& type)
+{
+    CString lower = type;
+    lower.MakeLower();
+    const CString precision = tw::sqleditor::RecordsetFieldText(rs, "PRECISION");
+    if (atoi(precision) <= 0)
+        return type;
+    for (const char* sized : {"char", "varchar", "nchar", "nvarchar", "binary", "varbinary"})
+        if (lower == sized)
+            return type + "(" + precision + ")";
+    if (lower == "decimal" || lower == "numeric") {
+        const CString scale = tw::sqleditor::RecordsetFieldText(rs, "SCALE");
+        return type + "(" + precision + "," + (scale.IsEmpty() ? CString("0") : scale) + ")";
+    }
+    return type;
+}
+
 // The parameter rows a caller passes values to: input and input/output
-// parameters with a type.
+// parameters with a type; the output ones are named apart, so that the
+// script passes them a variable.
 void ProcReadParameters(ADODB::_RecordsetPtr& rs, CParameterListDlg& dlg)
 {
     dlg.m_ParamNames.AddTail("Name");
@@ -84,8 +106,11 @@ void ProcReadParameters(ADODB::_RecordsetPtr& rs, CParameterListDlg& dlg)
         if (kind == "1" || kind == "2") {
             const CString type = tw::sqleditor::RecordsetFieldText(rs, "TYPE_NAME");
             if (!type.IsEmpty()) {
-                dlg.m_ParamTypes.AddTail(type);
-                dlg.m_ParamNames.AddTail(tw::sqleditor::RecordsetFieldText(rs, "COLUMN_NAME"));
+                const CString name = tw::sqleditor::RecordsetFieldText(rs, "COLUMN_NAME");
+                dlg.m_ParamTypes.AddTail(ProcDeclaredType(rs, type));
+                dlg.m_ParamNames.AddTail(name);
+                if (kind == "2")
+                    dlg.m_OutputParams.AddTail(name);
             }
         }
         rs->MoveNext();

@@ -210,6 +210,9 @@ void CToolProcessListForm::FillProcessGrid()
             CdxDBGridColumn column = columns.GetItem(i);
             column.SetWidth(60);
             column.SetProperty1(0);
+            // The list shows what the server reports; a click selects a
+            // process and never opens a cell for typing.
+            column.SetProperty24(FALSE);
         }
         if (nColumns > 10)
             columns.GetItem(10).SetProperty46(4);
@@ -338,11 +341,13 @@ void CToolProcessListForm::OnSize(UINT nType, int cx, int cy)
     tw::servertools::StretchGridToView(*this, m_Grid);
 }
 
-void CToolProcessListForm::OnCustomDrawCell(long, float, float, float, float, LPDISPATCH pNode, LPDISPATCH, BOOL, BOOL,
-                                            BOOL, BSTR*, long* pColor, LPDISPATCH, long* pFontColor, long*,
-                                            BOOL* pDone)
+void CToolProcessListForm::OnCustomDrawCell(long, float, float, float, float, LPDISPATCH pNode, LPDISPATCH,
+                                            BOOL bSelected, BOOL, BOOL, BSTR*, long* pColor, LPDISPATCH,
+                                            long* pFontColor, long*, BOOL* pDone)
 {
-    if (pNode == nullptr || m_LockedSpids.IsEmpty())
+    // A selected row keeps the selection's colours: the user must see which
+    // process Kill will hit, lock holder or not.
+    if (pNode == nullptr || m_LockedSpids.IsEmpty() || bSelected)
         return;
     try {
         CdxDBGridNode node;

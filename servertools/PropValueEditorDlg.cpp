@@ -67,6 +67,10 @@ BOOL CPropertyValueEditorDlg::OnInitDialog()
     format.yHeight = 240;
     std::strcpy(format.szFaceName, "Times New Roman");
     m_wndEditor.SetWordCharFormat(format);
+    // The value handed in is shown in the same face throughout, and so is
+    // what is typed anywhere in it.
+    m_wndEditor.SendMessage(EM_SETCHARFORMAT, SCF_ALL, reinterpret_cast<LPARAM>(&format));
+    m_wndEditor.SetDefaultCharFormat(format);
     m_wndEditor.LimitText(kExtPropDescribeLimit);
     return TRUE;
 }

@@ -55,6 +55,24 @@ TEST_F(ObjectSearchTest, TheViewCommandShowsAndHidesThePane)
     EXPECT_EQ(frame->m_wndObjectSearchBar.m_pSearchDlg, pForm);
 }
 
+// The pane is as wide as its form: Find, at the form's right, is wholly
+// inside the pane, and the Output pane stays where it was.
+TEST_F(ObjectSearchTest, ThePaneFitsItsFormAndLeavesTheOutputPaneShown)
+{
+    ASSERT_TRUE(frame->m_wndOutput.IsVisible());
+    CObjectSearchDlg* pForm = ShowForm();
+    ASSERT_NE(pForm, nullptr);
+    CWnd* pFind = pForm->GetDlgItem(1896);
+    ASSERT_NE(pFind, nullptr);
+    CRect find, pane;
+    pFind->GetWindowRect(find);
+    frame->m_wndObjectSearchBar.GetClientRect(pane);
+    frame->m_wndObjectSearchBar.ClientToScreen(pane);
+    EXPECT_GE(find.left, pane.left);
+    EXPECT_LE(find.right, pane.right) << "Find is cut off at the pane's right";
+    EXPECT_TRUE(frame->m_wndOutput.IsVisible());
+}
+
 // The form shows its name, database, row and kind fields and Find; Stop,
 // Reset and the kinds nobody searches for stay hidden.
 TEST_F(ObjectSearchTest, TheFormShowsWhatItSearchesForAndHidesTheRest)

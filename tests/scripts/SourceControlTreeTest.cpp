@@ -118,9 +118,9 @@ protected:
 };
 
 // Every shape at once in the tree of each command: the dialog opens with the
-// top level only; links are files that do not open; the locked folder says
-// why it shows nothing. Check In opens the deep chain down to its changed
-// file, which comes ticked.
+// top level and the first level below each of its projects only; links are
+// files that do not open; the locked folder says why it shows nothing. Check
+// In opens the deep chain down to its changed file, which comes ticked.
 TEST_F(SourceControlTreeTest, EachCommandsTreeOpensAnyFolderShapeOneLevelAtATime)
 {
     const fs::path work = MakeShapes();
@@ -173,8 +173,9 @@ TEST_F(SourceControlTreeTest, EachCommandsTreeOpensAnyFolderShapeOneLevelAtATime
         Command(c.nCommand);
         ASSERT_EQ(dialogs.captions.size(), 1u) << "the dialog did not open";
         EXPECT_EQ(top, (std::vector<std::string>{"Sample", "deep", "locked", "loop", "up"}));
-        // The root and its five; Check In also each level down to its file.
-        EXPECT_EQ(nOpened, c.deepOpened ? 6u + kDeepLevels + 1u : 6u);
+        // The root and its five, Sample's file, deep's first level and the
+        // locked folder's reason; Check In also each level down to its file.
+        EXPECT_EQ(nOpened, c.deepOpened ? 8u + kDeepLevels + 1u : 9u);
         EXPECT_EQ(deepTicked, c.deepOpened);
         ASSERT_EQ(locked.size(), 1u);
         EXPECT_EQ(locked[0], "Cannot be read: Permission denied");

@@ -382,6 +382,11 @@ TEST_F(ExtPropEditorTest, TheValueCellsButtonEditsTheValueInTheValueEditor)
     Pump();
     EXPECT_EQ(shown, "old");
     EXPECT_EQ(Rows(), std::vector<std::string>{"Note=new value"});
+    // The cell's own editor, still open on the old text, does not write it
+    // back when the user clicks elsewhere.
+    Click(grid->m_Grid.GetSafeHwnd(), 40, 30);
+    Pump();
+    EXPECT_EQ(Rows(), std::vector<std::string>{"Note=new value"});
 }
 
 }  // namespace
@@ -430,6 +435,16 @@ TEST_F(ExtPropNamePickTest, CustomizedNamesReachThePickListAndFillTheValueOfAPic
     EXPECT_EQ(PickList().size(), 1u);
     TypeName("Caption");
     EXPECT_EQ(Rows(), std::vector<std::string>{"Caption=A heading"});
+}
+
+TEST_F(ExtPropNamePickTest, TheScriptTabsShowANameAsSoonAsEnterStoresIt)
+{
+    OpenEditor();
+    OpenSample();
+    EditRow(0, "", "mine");
+    TypeName("Owner");
+    EXPECT_NE(std::string(detail->GetScriptText(1)).find("'Owner','mine'"), std::string::npos)
+        << detail->GetScriptText(1);
 }
 
 TEST_F(ExtPropNamePickTest, ANameThatIsNotPredefinedLeavesTheValueAlone)

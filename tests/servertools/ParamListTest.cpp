@@ -3,6 +3,7 @@
 // keys on the grid as a user types them.
 #include <memory>
 
+#include "platform/controls/grid/GridView.h"
 #include "servertools/ParamListDlg.h"
 #include "tests/app/mainwindow/MainWindowFixture.h"
 
@@ -38,10 +39,13 @@ protected:
     }
 
     // The dialog of dbo.p with the parameters, shown modeless with the grid focused.
-    void Open(const std::vector<std::pair<const char*, const char*>>& params)
+    void Open(const std::vector<std::pair<const char*, const char*>>& params,
+              const std::vector<const char*>& outputs = {})
     {
         dlg = std::make_unique<CountingParamDlg>();
         dlg->m_strProcName = "dbo.p";
+        for (const char* name : outputs)
+            dlg->m_OutputParams.AddTail(name);
         dlg->m_ParamNames.AddTail("Name");
         dlg->m_ParamTypes.AddTail("Type");
         for (const auto& [name, type] : params) {
@@ -265,9 +269,42 @@ TEST_F(ParamListTest, AValueIsInTheScriptOnlyOnceItIsPosted)
     TypeKeys("42");
     Pump();
     EXPECT_STREQ(dlg->m_strScript, " DECLARE @a int\r\n\r\n Execute dbo.p DEFAULT");
+    // Enter stores it, and the script follows without another key.
     Key(VK_RETURN);
-    Settle();
+    Pump();
     EXPECT_STREQ(dlg->m_strScript, " DECLARE @a int\r\n\r\n Execute dbo.p 42");
+    EXPECT_STREQ(dlg->m_ScriptCtrl.GetText(), " DECLARE @a int\n\n Execute dbo.p 42");
+}
+
+TEST_F(ParamListTest, OneClickTicksACheckBoxAndTheScriptFollows)
+{
+    Open({{"@a", "int"}, {"@f", "bit"}});
+    tw::grid::GridView* view = tw::grid::GridView::FromHandle(Grid());
+    ASSERT_NE(view, nullptr);
+    // Row 1's "Not NULL", then its value's check box: one click each.
+    for (int visibleColumn : {kNotNullCell, kValueCell}) {
+        const RECT cell = view->CellRect(1, view->Model().Columns().VisibleIndexes().at(visibleColumn));
+        Click(Grid(), (cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2);
+        Pump();
+    }
+    EXPECT_STREQ(dlg->m_strScript, " DECLARE @a int\r\n DECLARE @f bit\r\n\r\n Execute dbo.p DEFAULT, 1");
+}
+
+TEST_F(ParamListTest, AnOutputParameterIsPassedItsVariableAndShownAfterTheRun)
+{
+    Open({{"@id", "int"}, {"@count", "int"}, {"@name", "varchar(20)"}}, {"@count", "@name"});
+    // From the start: a procedure with an OUTPUT parameter cannot run with DEFAULT for it.
+    EXPECT_STREQ(dlg->m_strScript, " DECLARE @id int\r\n DECLARE @count int\r\n DECLARE @name varchar(20)\r\n"
+                                   "\r\n Execute dbo.p DEFAULT, @count OUTPUT, @name OUTPUT\r\n"
+                                   " SELECT @count AS [@count], @name AS [@name]");
+    // A value typed for an input/output parameter goes into its variable first.
+    TypeValue(0, "5");
+    TypeValue(2, "Ann");
+    Settle();
+    EXPECT_STREQ(dlg->m_strScript, " DECLARE @id int\r\n DECLARE @count int\r\n DECLARE @name varchar(20)\r\n"
+                                   " SET @name = 'Ann'\r\n"
+                                   "\r\n Execute dbo.p 5, @count OUTPUT, @name OUTPUT\r\n"
+                                   " SELECT @count AS [@count], @name AS [@name]");
 }
 
 TEST_F(ParamListTest, OneNotificationRebuildsOnceAndThePointerStays)

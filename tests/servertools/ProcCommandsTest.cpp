@@ -2,6 +2,7 @@
 // the statements the server receives, what the user is told, the parameter
 // rows handed to the parameter list and the query windows the commands open.
 #include <algorithm>
+#include <cstdlib>
 
 #include "explorer/ObjectDialogs.h"
 #include "platform/controls/grid/GridAutomation.h"
@@ -188,7 +189,7 @@ TEST_F(ProcExecuteTest, InputParametersAreOfferedAndTheReturnValueIsNot)
     const Seen seen = Execute({kProcDatabase, "Procedure", "dbo.usp_Report"}, IDCANCEL);
     EXPECT_EQ(seen.proc, "dbo.usp_Report");
     EXPECT_EQ(seen.names, (std::vector<std::string>{"Name", "@Year", "@Region", "@Total"}));
-    EXPECT_EQ(seen.types, (std::vector<std::string>{"Type", "int", "varchar", "money"}));
+    EXPECT_EQ(seen.types, (std::vector<std::string>{"Type", "int", "varchar(20)", "money"}));
     // Cancel runs nothing and opens nothing.
     EXPECT_EQ(1, frame->GetQueryWindowCount());
     const Seen none = Execute({kProcDatabase, "Procedure", "dbo.usp_NoArgs"}, IDCANCEL);
@@ -250,7 +251,8 @@ INSTANTIATE_TEST_SUITE_P(
     StandardAndExtended, ProcExecuteRunTest,
     ::testing::Values(ExecCase{"WithParameters",
                                {kProcDatabase, "Procedure", "dbo.usp_Report"},
-                               "use ProcFix;\nExecute dbo.usp_Report DEFAULT, DEFAULT, DEFAULT",
+                               "use ProcFix;\n DECLARE @Year int\n DECLARE @Region varchar(20)\n DECLARE @Total money\n\n"
+                               " Execute dbo.usp_Report DEFAULT, DEFAULT, @Total OUTPUT\n SELECT @Total AS [@Total]",
                                kProcDatabase},
                       ExecCase{"WithoutParameters",
                                {kProcDatabase, "Procedure", "dbo.usp_NoArgs"},
@@ -260,12 +262,12 @@ INSTANTIATE_TEST_SUITE_P(
                                "execute dbo.xp_cmdshell", "master"}),
     [](const ::testing::TestParamInfo<ExecCase>& info) { return std::string(info.param.name); });
 
-// The rows of the window's first result grid, as text.
-std::vector<std::vector<std::string>> ProcFirstResultRows(CChildFrame* pWindow)
+// The rows of each of the window's result grids, as text.
+std::vector<std::vector<std::vector<std::string>>> ProcResultRows(CChildFrame* pWindow)
 {
-    std::vector<std::vector<std::string>> rows;
+    std::vector<std::vector<std::vector<std::string>>> grids;
     if (pWindow == nullptr || pWindow->m_pResultView == nullptr)
-        return rows;
+        return grids;
     CKtvPTabWnd& tabs = pWindow->m_pResultView->GetTabControl();
     for (int i = 0; i < tabs.GetTabsNum(); ++i) {
         auto* pView = dynamic_cast<CVelQryResultGridView*>(tabs.GetTabWnd(i));
@@ -274,14 +276,14 @@ std::vector<std::vector<std::string>> ProcFirstResultRows(CChildFrame* pWindow)
         if (control == nullptr)
             continue;
         const tw::grid::GridDataset& dataset = control->Model()->Dataset();
+        std::vector<std::vector<std::string>>& rows = grids.emplace_back();
         for (int r = 0; r < dataset.RowCount(); ++r) {
             rows.emplace_back();
             for (int f = 0; f < dataset.FieldCount(); ++f)
                 rows.back().emplace_back(dataset.Text(r, f));
         }
-        break;
     }
-    return rows;
+    return grids;
 }
 
 TEST_F(ProcExecuteTest, TypedValuesReachTheServerInTheBatchAndTheProcedureRunsWithThem)
@@ -294,8 +296,11 @@ TEST_F(ProcExecuteTest, TypedValuesReachTheServerInTheBatchAndTheProcedureRunsWi
     // moves once more, then presses "Execute". Each step is keys for the dialog's own loop; it idles again
     // once they are handled.
     const std::vector<std::pair<int, std::string>> typed = {{0, "1997"}, {1, "North"}, {2, "1.50"}};
-    const std::string script = " DECLARE @Year int\r\n DECLARE @Region varchar\r\n DECLARE @Total money\r\n"
-                               "\r\n Execute dbo.usp_Report 1997, 'North', 1.50";
+    // @Total is an OUTPUT parameter: the value typed goes into its variable,
+    // which is passed with OUTPUT and shown after the run.
+    const std::string script = " DECLARE @Year int\r\n DECLARE @Region varchar(20)\r\n DECLARE @Total money\r\n"
+                               " SET @Total = 1.50\r\n"
+                               "\r\n Execute dbo.usp_Report 1997, 'North', @Total OUTPUT\r\n SELECT @Total AS [@Total]";
     size_t step = 0;
     int waits = 0;
     std::string shown;
@@ -347,14 +352,41 @@ TEST_F(ProcExecuteTest, TypedValuesReachTheServerInTheBatchAndTheProcedureRunsWi
     // the Batch tab holds it, and the procedure's row shows the values.
     const auto ran = [&] {
         const std::vector<std::string> texts = recorder.Texts();
-        return std::find(texts.begin(), texts.end(), expected) != texts.end() && !ProcFirstResultRows(pWindow).empty();
+        const auto grids = ProcResultRows(pWindow);
+        return std::find(texts.begin(), texts.end(), expected) != texts.end() && grids.size() >= 2 &&
+               !grids[1].empty();
     };
     for (int i = 0; i < 300 && !ran(); ++i) {
         Pump();
         ::Sleep(10);
     }
     EXPECT_TRUE(ran()) << ::testing::PrintToString(recorder.Texts()) << ::testing::PrintToString(OutputLines());
-    EXPECT_EQ(ProcFirstResultRows(pWindow), (std::vector<std::vector<std::string>>{{"1997", "North"}}));
+    const auto grids = ProcResultRows(pWindow);
+    ASSERT_EQ(grids.size(), 2u);
+    EXPECT_EQ(grids[0], (std::vector<std::vector<std::string>>{{"1997", "North"}}));
+    // The procedure doubled the value it was given and handed it back.
+    ASSERT_EQ(grids[1].size(), 1u);
+    ASSERT_EQ(grids[1][0].size(), 1u);
+    EXPECT_DOUBLE_EQ(std::atof(grids[1][0][0].c_str()), 3.0) << grids[1][0][0];
+}
+
+TEST_F(ProcExecuteTest, EscInTheParameterListCancelsAndRunsNothing)
+{
+    OpenWindow("master");
+    int idles = 0;
+    onDialog = [&](HWND box) -> int {
+        auto* pDlg = dynamic_cast<CParameterListDlg*>(CWnd::FromHandlePermanent(box));
+        if (pDlg == nullptr)
+            return IDCANCEL;
+        if (++idles > 1)
+            return IDOK;  // still open after Esc: Execute would open a window
+        ::SetFocus(pDlg->m_Grid.GetSafeHwnd());
+        input.KeyStroke(VK_ESCAPE);
+        return 0;
+    };
+    RunCommand(Filled({kProcDatabase, "Procedure", "dbo.usp_Report"}), 40086);
+    EXPECT_EQ(idles, 1);
+    EXPECT_EQ(1, frame->GetQueryWindowCount());
 }
 
 TEST_F(ProcExecuteTest, ExecuteWithoutAQueryWindowAsksForAConnectionAfterTheDialog)

@@ -49,7 +49,7 @@ void ProcToolsTest::SetUp()
         RunOnServer("EXEC sp_adduser 'rhea'", kProcDatabase);
         RunOnServer("CREATE TABLE dbo.Stock (Item int NOT NULL, Note varchar(40) NULL)", kProcDatabase);
         RunOnServer("CREATE PROCEDURE dbo.usp_Report @Year int, @Region varchar(20), @Total money OUTPUT "
-                    "AS SELECT @Year AS y, @Region AS r",
+                    "AS SELECT @Year AS y, @Region AS r SET @Total = @Total * 2",
                     kProcDatabase);
         RunOnServer("CREATE PROCEDURE dbo.usp_NoArgs AS SELECT 1 AS one", kProcDatabase);
         RunOnServer("CREATE PROCEDURE dbo.usp_Drop AS SELECT 1 AS one", kProcDatabase);

@@ -211,10 +211,21 @@ TEST_F(ProcMonTest, MarksFollowTheTickAndTheLockPaneShowsTheLocksInWords)
     ASSERT_NE(table, types.end());
     EXPECT_EQ(Column(locks, 1)[static_cast<size_t>(table - types.begin())], "TarnSample");
 
-    // The marked row is drawn red on light green.
+    // The marked row, once selected, shows the selection instead: the user
+    // sees which process Kill would hit.
     Pump();
     tw::grid::GridView* view = tw::grid::GridView::FromHandle(grid.GetSafeHwnd());
     ASSERT_NE(view, nullptr);
+    EXPECT_NE(MarkPixel(grid, row), kMarkBackground);
+    // Clicks on a cell, the second on the cell just focused, select and
+    // never open the cell for typing.
+    const RECT cell = view->CellRect(row, 3);
+    for (int click = 0; click < 2; ++click)
+        Click(grid.GetSafeHwnd(), cell.left + 5, (cell.top + cell.bottom) / 2);
+    EXPECT_EQ(view->Editor(), nullptr);
+    SelectRows(grid, {row == 0 ? 1 : 0});
+    Pump();
+    EXPECT_EQ(MarkPixel(grid, row), kMarkBackground);
     const auto path = std::filesystem::canonical("/proc/self/exe").parent_path() / "process-monitor.png";
     EXPECT_TRUE(tw::display::Display::Instance().GetScreen().SavePng(path.string())) << path;
 
@@ -408,15 +419,19 @@ protected:
 // Without the tool tests' answering of boxes, which would close it first.
 using InputBufferTest = tw::test::MainWindowTest;
 
-TEST_F(InputBufferTest, EscapeClosesItWithTheFocusInItsText)
+TEST_F(InputBufferTest, EscapeClosesItAsItOpened)
 {
     IdleInputBuffer dlg(frame);
+    // The keyboard is where the dialog put it: in its text, which the user may select and copy.
+    HWND focus = nullptr, text = nullptr;
     dlg.atFirstIdle = [&](IdleInputBuffer& shown) {
-        shown.m_wndText.SetFocus();
+        focus = ::GetFocus();
+        text = shown.m_wndText.GetSafeHwnd();
         input.KeyStroke(VK_ESCAPE);
     };
     dlg.m_strText = "select 'last words'";
     EXPECT_EQ(dlg.DoModal(), IDCANCEL) << dlg.idles;
+    EXPECT_EQ(focus, text);
 }
 
 // A statement longer than the box wraps nowhere and still gets no

@@ -127,6 +127,21 @@ TEST_F(PropValueEditorTest, TextTypedIntoAnEmptyValueIsTimesNewRomanTwelvePoints
     EXPECT_EQ(text, "Hi");
 }
 
+TEST_F(PropValueEditorTest, AValueOfSeveralWordsIsShownInOneFace)
+{
+    Edit("first second third", [](CPropertyValueEditorDlg& dlg) {
+        // The whole text, not only the word at the caret.
+        dlg.m_wndEditor.SetSel(0, -1);
+        CHARFORMAT format{};
+        format.cbSize = sizeof format;
+        const DWORD same = dlg.m_wndEditor.GetSelectionCharFormat(format);
+        EXPECT_TRUE(same & CFM_FACE);
+        EXPECT_TRUE(same & CFM_SIZE);
+        EXPECT_STREQ(format.szFaceName, "Times New Roman");
+        EXPECT_EQ(format.yHeight, 240);
+    });
+}
+
 TEST_F(PropValueEditorTest, CancelKeepsTheValueAndTheEditorTakesNoMoreThanTheLimit)
 {
     EXPECT_EQ(Edit("kept", [](CPropertyValueEditorDlg& dlg) { dlg.m_wndEditor.SetWindowText("changed"); }, IDCANCEL),

@@ -153,8 +153,14 @@ LRESULT GridView::Handle(UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_GETFONT:
         return reinterpret_cast<LRESULT>(font_);
-    case WM_GETDLGCODE:
-        return 0x0001 | 0x0004;  // arrows and every other key
+    case WM_GETDLGCODE: {
+        // Arrows and every other key; but with no cell being edited Esc is the
+        // dialog's, which closes as it does from any other control.
+        const MSG* msg = reinterpret_cast<const MSG*>(lParam);
+        if (!editor_ && msg != nullptr && msg->message == WM_KEYDOWN && msg->wParam == VK_ESCAPE)
+            return DLGC_WANTARROWS | DLGC_WANTCHARS;
+        return DLGC_WANTARROWS | DLGC_WANTALLKEYS;
+    }
     case WM_SETFOCUS:
     case WM_KILLFOCUS:
         InvalidateRect(hwnd_, nullptr, FALSE);
@@ -272,6 +278,14 @@ void GridView::OnModelChanged()
     // The edited cell went away under the editor (rows deleted, dataset closed).
     if (editor_ && (editRow_ >= model_->Dataset().RowCount() || !model_->Active()))
         CloseEditor();
+    // The container stored a value of its own into the cell being edited (a
+    // dialog the cell's button opened): the editor's older text must not
+    // overwrite it when the editor closes.
+    if (editor_ && !storingEdit_) {
+        const int field = model_->FieldOfColumn(editColumn_);
+        if (field >= 0 && model_->Dataset().Text(editRow_, field) != editStartText_)
+            CloseEditor();
+    }
     // Shift extends from the focused row when it is the only one selected,
     // also when the rows arrived or the container moved the focus (MoveTo).
     const GridSelection& selection = model_->Selection();
@@ -517,6 +531,18 @@ void GridView::OnButtonDown(int x, int y, WPARAM keys)
     const bool onFocusedCell = row == model_->Selection().Focused() && column >= 0 && column == FocusedColumn();
     if (column >= 0)
         focusedColumn_ = column;
+    if (!(keys & (MK_CONTROL | MK_SHIFT)) && IsCheckCell(row, column)) {
+        // A check box is ticked by the click that reaches it, focused or not,
+        // and the tick is stored at once: there is nothing more to type.
+        if (!onFocusedCell)
+            FocusRow(row);
+        if (OpenEditor(true)) {
+            editor_->OnClick();
+            CommitEditor();
+            Invalidate();
+        }
+        return;
+    }
     if (onFocusedCell && !(keys & (MK_CONTROL | MK_SHIFT))) {
         if (OpenEditor(true)) {
             if (!editor_->FocusWindow())
@@ -861,6 +887,17 @@ std::vector<std::string> GridView::ColumnValues(int column, size_t limit) const
     return std::vector<std::string>(values.begin(), values.end());
 }
 
+bool GridView::IsCheckCell(int row, int column)
+{
+    const GridColumn* own = model_->Columns().Item(column);
+    if (!model_->Active() || row < 0 || !own || !own->editable)
+        return false;
+    int lender = column;
+    model_->Events().EditColumn(row, lender, true);
+    const GridColumn* editing = model_->Columns().Item(lender);
+    return (editing != nullptr ? editing : own)->editor == EditorKind::Check;
+}
+
 GridEditorSetup GridView::EditorSetup(int row, int column, int lender) const
 {
     GridEditorSetup setup;
@@ -896,7 +933,9 @@ bool GridView::OpenEditor(bool byMouse)
     ScrollIntoView(row);
     editRow_ = row;
     editColumn_ = column;
-    editor_ = GridEditor::Create(*this, EditorSetup(row, column, lender));
+    const GridEditorSetup setup = EditorSetup(row, column, lender);
+    editStartText_ = setup.text;
+    editor_ = GridEditor::Create(*this, setup);
     if (!editor_) {
         editRow_ = editColumn_ = -1;
         return false;
@@ -917,7 +956,10 @@ bool GridView::CommitEditor()
         return false;
     if (!model_->Events().Validate(editColumn_, editRow_, text))
         return false;
-    if (!model_->StoreCell(editRow_, editColumn_, text))
+    storingEdit_ = true;
+    const bool stored = model_->StoreCell(editRow_, editColumn_, text);
+    storingEdit_ = false;
+    if (!stored)
         return false;
     CloseEditor();
     return true;

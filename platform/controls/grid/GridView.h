@@ -95,6 +95,8 @@ private:
     // Ends an open editor before the user works elsewhere: false when its
     // value was refused and it stays open.
     bool FinishEditing();
+    // Whether the cell is edited with a check box (its own or a lent one).
+    bool IsCheckCell(int row, int column);
     // The cell's editor, lent by the lender column.
     GridEditorSetup EditorSetup(int row, int column, int lender) const;
     // A lookup without a list offers the column's distinct values, this many at most.
@@ -157,6 +159,10 @@ private:
     // column lends the editor.
     int editRow_ = -1;
     int editColumn_ = -1;
+    // The cell's text as the editor opened on it, and whether the editor's
+    // own value is being stored: a change made otherwise ends the editor.
+    std::string editStartText_;
+    bool storingEdit_ = false;
 };
 
 }  // namespace tw::grid

@@ -27,9 +27,9 @@ protected:
         return work;
     }
 
-    // A remote the working folder tracks, holding a newer version of both
-    // files than the folder has.
-    void MakeNewerRemote(const fs::path& work)
+    // A remote the working folder tracks, holding a newer version of
+    // dbo.b.sql than the folder has, and of dbo.a.sql too when asked.
+    void MakeNewerRemote(const fs::path& work, bool bothFiles)
     {
         const fs::path remote = folder / "remote.git";
         const fs::path other = folder / "other";
@@ -40,7 +40,8 @@ protected:
               git + "push -q -u origin HEAD", "git clone -q " + Quoted(remote.string()) + " " + Quoted(other.string()),
               otherGit + "config user.name Other", otherGit + "config user.email other@example.org"})
             ASSERT_EQ(std::system(command.c_str()), 0) << command;
-        std::ofstream(other / "Sample" / "dbo.a.sql", std::ios::binary) << "select 10\r\n";
+        if (bothFiles)
+            std::ofstream(other / "Sample" / "dbo.a.sql", std::ios::binary) << "select 10\r\n";
         std::ofstream(other / "Sample" / "dbo.b.sql", std::ios::binary) << "select 20\r\n";
         for (const char* args : {"commit -q -a -m newer", "push -q"})
             ASSERT_EQ(std::system((otherGit + args).c_str()), 0) << args;
@@ -120,26 +121,41 @@ TEST_F(DesktopSourceControlTest, CheckInCommitsTheChangedFileWithTheComment)
     EXPECT_EQ(Git(work, "status --porcelain"), "");
 }
 
-// Get Latest Version with one file ticked gets that file's newer version
-// from the remote and leaves the other as it was.
-TEST_F(DesktopSourceControlTest, GetLatestGetsOnlyTheTickedFile)
+// Get Latest Version with one file ticked: the remote's newer version of it
+// comes in when the remote changed only that file; when the remote's commit
+// changed others too, the user is told to get them all and nothing changes,
+// since a file taken alone would later show as the user's own edit.
+TEST_F(DesktopSourceControlTest, GetLatestGetsTheTickedFileOnlyWithTheRestOfItsCommit)
 {
-    const fs::path work = MakeWorkingFolder();
-    MakeNewerRemote(work);
-    const DesktopRun run = Run(Steps(Steps(kLogOn, SourceControlItem(4)), {
-        "see active: Get Latest Version",
-        "shot getlatest-open.xwd",
-        "click 521 462",  // dbo.b.sql's box
-        "shot getlatest.xwd",
-        "key Return",
-        "gone active: Get Latest Version",
-        "shot got.xwd",
-        "close",
-        "end",
-    }));
-    ASSERT_EQ("0\n", run.exit) << Report(run);
-    EXPECT_EQ(DesktopFileText(work / "Sample" / "dbo.b.sql"), "select 20\r\n");
-    EXPECT_EQ(DesktopFileText(work / "Sample" / "dbo.a.sql"), "select 1\r\n");
+    const std::string kRefused = "  The remote repository changed other files together with the chosen ones: tick \"$/\" "
+                                 "to get the latest version of every file.";
+    struct Case {
+        bool remoteChangedBoth;
+        const char* expectedA;
+        const char* expectedB;
+    };
+    for (const Case& c : {Case{false, "select 1\r\n", "select 20\r\n"}, Case{true, "select 1\r\n", "select 2\r\n"}}) {
+        SCOPED_TRACE(c.remoteChangedBoth ? "the remote changed both files" : "the remote changed the ticked file");
+        fs::remove_all(folder);
+        fs::create_directories(folder / "home");
+        const fs::path work = MakeWorkingFolder();
+        MakeNewerRemote(work, c.remoteChangedBoth);
+        std::vector<std::string> steps = Steps(kLogOn, SourceControlItem(4));
+        steps = Steps(steps, {
+            "see active: Get Latest Version",
+            "click 521 462",  // dbo.b.sql's box
+            "shot getlatest.xwd",
+            "key Return",
+            "gone active: Get Latest Version",
+        });
+        if (c.remoteChangedBoth)
+            steps = Steps(steps, {"see " + kRefused, "shot refused.xwd", "key Return", "gone " + kRefused});
+        const DesktopRun run = Run(Steps(steps, {"shot got.xwd", "close", "end"}));
+        ASSERT_EQ("0\n", run.exit) << Report(run);
+        EXPECT_EQ(DesktopFileText(work / "Sample" / "dbo.a.sql"), c.expectedA);
+        EXPECT_EQ(DesktopFileText(work / "Sample" / "dbo.b.sql"), c.expectedB);
+        EXPECT_EQ(Git(work, "status --porcelain"), "");
+    }
 }
 
 }  // namespace

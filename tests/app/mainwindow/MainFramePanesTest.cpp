@@ -16,6 +16,7 @@
 #include "tests/app/mainwindow/MainWindowFixture.h"
 #include "ui/commandbars/KtvPCommandManager.h"
 #include "ui/controls/KtvPBaseTabWnd.h"
+#include "ui/docking/KtvPMiniFrameWnd.h"
 #include "ui/docking/KtvPTabbedControlBar.h"
 #include "ui/frames/KtvPGlobalData.h"
 #include "ui/frames/KtvPRegistry.h"

@@ -4,9 +4,11 @@
 #include <filesystem>
 #include <memory>
 
+#include "app/MainFrame.h"
 #include "session/VelQryViews.h"
 #include "sqleditor/CustomerCommandEditCtrl.h"
 #include "tests/app/mainwindow/StartupFixture.h"
+#include "tests/explorer/TreePath.h"
 #include "tests/session/FileSizeLimit.h"
 #include "tests/session/ProfileFileRows.h"
 
@@ -123,6 +125,40 @@ TEST_F(ProfileSaveTest, AfterALogonTheEditorsKnowTheNamesOfTheWindowsDatabase)
     ASSERT_NE(nullptr, pConsole);
     EXPECT_TRUE(pConsole->IsKnownObject("customers"));
     otherBoxes.clear();
+}
+
+// A new connection to the same server keeps the object tree as the user left
+// it: the database and folder opened stay open, the selection stays.
+TEST_F(ProfileSaveTest, ANewLogonKeepsTheUsersPlaceInTheObjectTree)
+{
+    typedNickname = "Sample";
+    typedDatabase = "TarnSample";
+    frame->SendMessage(WM_COMMAND, 57600);
+    Pump();
+    CObjectBrowseTreeCtrl& tree = frame->GetObjectTree();
+    HTREEITEM hFolder = FindTreePath(tree, {"TarnSample", "User Table"});
+    ASSERT_NE(nullptr, hFolder);
+    tree.Expand(tree.GetParentItem(hFolder), TVE_EXPAND);
+    tree.Expand(hFolder, TVE_EXPAND);
+    HTREEITEM hTable = TreeChildNamed(tree, hFolder, "dbo.Customers");
+    ASSERT_NE(nullptr, hTable);
+    tree.SelectItem(hTable);
+    Pump();
+
+    // Session/Connect (Ctrl+Q): another window through the logon.
+    frame->SendMessage(WM_COMMAND, 32840);
+    Pump();
+    for (const std::string& text : otherBoxes)
+        ADD_FAILURE() << "unexpected box: " << text;
+    otherBoxes.clear();
+    hFolder = FindTreePath(tree, {"TarnSample", "User Table"});
+    ASSERT_NE(nullptr, hFolder);
+    EXPECT_TRUE(tree.GetItemState(tree.GetParentItem(hFolder), TVIS_EXPANDED) & TVIS_EXPANDED);
+    EXPECT_TRUE(tree.GetItemState(hFolder, TVIS_EXPANDED) & TVIS_EXPANDED);
+    HTREEITEM hSelected = tree.GetSelectedItem();
+    ASSERT_NE(nullptr, hSelected);
+    EXPECT_STREQ("dbo.Customers", tree.GetItemText(hSelected));
+    EXPECT_EQ(hFolder, tree.GetParentItem(hSelected));
 }
 
 // A profile file that cannot be read costs the profile, not the window, and

@@ -81,7 +81,6 @@ INSTANTIATE_TEST_SUITE_P(
         EditorCase{"Button", EditorKind::Button, false, "", Types("path"), "path"},
         EditorCase{"Date", EditorKind::Date, false, "", Types("2024-02-29"), "2024-02-29"},
         EditorCase{"CheckBySpace", EditorKind::Check, false, "False", Presses(VK_SPACE), "True"},
-        EditorCase{"CheckByClick", EditorKind::Check, true, "True", [](GridEditorsTest&) {}, "False"},
         EditorCase{"SpinByArrow", EditorKind::Spin, false, "5", Presses(VK_UP), "6"},
         EditorCase{"PickListTyped", EditorKind::PickList, false, "", Types("int"), "int"},
         EditorCase{"PickListByArrow", EditorKind::PickList, true, "int", Presses(VK_DOWN), "smallint"},
@@ -272,6 +271,19 @@ TEST_F(GridEditorsTest, AnEditorWhoseRowIsGoneClosesWithoutStoring)
     EXPECT_EQ(grid->Editor(), nullptr);
     EXPECT_EQ(Model().Dataset().RowCount(), 2);
     EXPECT_EQ(Cell(1, kValue), "v1");
+}
+
+TEST_F(GridEditorsTest, EachClickOnACheckBoxCellTogglesAndStoresIt)
+{
+    Model().Columns().Item(kValue)->editor = EditorKind::Check;
+    Model().Dataset().SetText(1, Model().FieldOfColumn(kValue), "False");
+    // The first click on a cell not yet focused ticks it, the next unticks it.
+    for (const char* stored : {"True", "False", "True"}) {
+        ClickCell(1, kValue);
+        EXPECT_EQ(grid->Editor(), nullptr);
+        EXPECT_EQ(Cell(1, kValue), stored);
+        EXPECT_EQ(Model().Selection().Focused(), 1);
+    }
 }
 
 TEST_F(GridEditorsTest, CheckBoxCellsShowABoxTickedByTheirText)

@@ -1,0 +1,155 @@
+// The object tree and the server tools after the user has changed the server,
+// in the real program on an X desktop: a database made by a script is browsed
+// and chosen without a restart, and a session killed in mid-batch stops.
+#include "tests/app/mainwindow/DesktopHarness.h"
+
+namespace tw::desktoptest {
+namespace {
+
+class DesktopServerChangesTest : public DesktopHarnessTest {
+protected:
+    void ExpectOnScreen(const char* name)
+    {
+        const DesktopShot shot = DesktopShot::Read(folder / name);
+        EXPECT_EQ(1280, shot.width) << name;
+        EXPECT_GT(shot.Count(kActiveCaption), 20) << name << ": the active window is on the X screen";
+    }
+};
+
+// An install script makes the database Shop and a table in it; Refresh on
+// the server lists Shop, its User Table folder opens on dbo.Items, and
+// Select Database chooses it for the query window.
+TEST_F(DesktopServerChangesTest, ADatabaseAScriptMadeIsBrowsedAndChosenWithoutARestart)
+{
+    const DesktopRun run = Run(Steps(kLogOn, {
+        "click 640 300",
+        // Escape before each line end closes a completion list the typing opened.
+        "type create database Shop",
+        "key Escape Return",
+        "type go",
+        "key Escape Return",
+        "type use Shop",
+        "key Escape Return",
+        "type create table dbo.Items (Id int)",
+        "key Escape F5",
+        "see output in view: Changed database context to 'Shop'.",
+        "rclick 70 125",  // the server's node: Refresh
+        "shot refresh-menu.xwd",
+        "click 113 138",
+        "shot refreshed.xwd",
+        "click 72 193",  // Shop, below TarnSample
+        "key Right",
+        "key Down Right",  // its User Table folder, open
+        "shot tree.xwd",
+        "click 211 26",
+        "click 258 48",  // Query, Select Database
+        "see active: Select database - (embedded)",
+        "click 443 424",  // Shop, the fourth row
+        "shot select.xwd",
+        "click 818 363",  // OK
+        "gone window: Select database - (embedded)",
+        "see database: Shop",
+        "shot chosen.xwd",
+        "close",
+        "see   Save changes to (embedded) - Untitled_1 - (create database...)?",
+        "key n",
+        "end",
+    }));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    EXPECT_EQ(std::string::npos, run.texts.find("was not found")) << Report(run);
+    ExpectOnScreen("tree.xwd");
+    ExpectOnScreen("select.xwd");
+    ExpectOnScreen("chosen.xwd");
+}
+
+// A session is killed from the Process Monitor while its window runs a long
+// batch: the batch stops there (the select after the wait never shows), the
+// window says its connection was closed, and Session/Connect from that
+// window opens a new connection.
+TEST_F(DesktopServerChangesTest, KillStopsTheRunningBatchAndTheWindowConnectsAgain)
+{
+    const DesktopRun run = Run(Steps(kLogOn, {
+        "key ctrl+n",
+        "see query window: (embedded) - Untitled_2 - (New Query)",
+        "click 640 300",
+        "type select @@spid as me waitfor delay '00:00:50' select 'done' as d",
+        "key Escape F5",
+        "see grid: 53",  // its session, still waiting
+        "click 304 27",  // Tools
+        "click 330 77",  // Actived Process List
+        "see main: Tarnwick - [Process Monitor]",
+        "click 219 234",  // the row of SPID 53
+        "shot selected.xwd",
+        "click 265 159",  // Kill
+        "see output in view: The connection was closed by the server.",
+        "click 604 105",  // back to the killed window
+        "see main: Tarnwick - [(embedded) - Untitled_2 - (select @@spid a...)]",
+        "shot killed.xwd",
+        "click 154 27",  // Session
+        "click 180 46",  // Connect...
+        "see   Connect",
+        "key Return",
+        "see query window: (embedded) - Untitled_3 - (New Query)",
+        "shot connected.xwd",
+        "close",
+        "see   Save changes to (embedded) - Untitled_2 - (select @@spid a...)?",
+        "key n",
+        "end",
+    }));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    EXPECT_EQ(std::string::npos, run.texts.find("grid: done")) << Report(run);
+    EXPECT_EQ(std::string::npos, run.texts.find("Provider Error")) << Report(run);
+    // The selected row shows the selection's dark blue, not the lock holders' green.
+    const DesktopShot selected = DesktopShot::Read(folder / "selected.xwd");
+    EXPECT_GT(selected.CountNear(0x0A246A, 20, 250, 226, 900, 242), 200) << "row 53 drawn selected";
+    ExpectOnScreen("killed.xwd");
+    ExpectOnScreen("connected.xwd");
+}
+
+// Procedure/Execute on the sample's dbo.usp_CustomerOrders: Esc leaves the
+// Parameter List; opened again, a customer number ended with Enter shows in
+// the script at once, and Execute runs it in a new window with the OUTPUT
+// parameter's variable, whose value comes back after the orders.
+TEST_F(DesktopServerChangesTest, ExecuteRunsAProcedureWithAnOutputParameterAndShowsItsValue)
+{
+    const std::vector<std::string> openParameterList = {
+        "rclick 140 261",  // dbo.usp_CustomerOrders
+        "shot popup.xwd",
+        "click 190 274",  // Execute
+        "see active: Parameter List --- [dbo.usp_CustomerOrders]",
+    };
+    const DesktopRun run = Run(Steps(Steps(Steps(kLogOn, {
+        "click 90 175",  // TarnSample
+        "key Right",
+        "click 105 244",  // its Procedure folder, open
+        "key Right",
+        "shot procedures.xwd",
+    }), Steps(openParameterList, {
+        "key Escape",
+        "see active: Tarnwick - [(embedded) - Untitled_1 - (New Query)]",
+    })), Steps(openParameterList, {
+        "click 728 352",  // @CustomerID's value
+        "type 5",
+        "key Return",
+        "shot parameters.xwd",
+        "click 737 702",  // Execute
+        "see text:  Execute dbo.usp_CustomerOrders 5, @OrderCount OUTPUT",
+        "see grid: 3",  // the customer's order count, handed back
+        "shot ran.xwd",
+        "close",
+        "see   Save changes to (embedded) - Untitled_2 - (use TarnSample;...)?",
+        "key n",
+        "end",
+    })));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    EXPECT_EQ(std::string::npos, run.texts.find("was not supplied")) << Report(run);
+    ExpectOnScreen("parameters.xwd");
+    ExpectOnScreen("ran.xwd");
+    // The script under the grid shows the 5 once Enter has stored it: black
+    // where the keyword DEFAULT stood in blue before.
+    const DesktopShot parameters = DesktopShot::Read(folder / "parameters.xwd");
+    EXPECT_GT(parameters.CountNear(0x000000, 60, 621, 597, 634, 611), 5) << "the 5 in the Execute line";
+}
+
+}  // namespace
+}  // namespace tw::desktoptest
