@@ -157,14 +157,7 @@ TEST_F(DesktopDockingTest, ClosedPanesComeBackFromTheViewMenu)
     ASSERT_EQ("0\n", run.exit) << Report(run);
     ExpectShots(folder, {"start.xwd", "closed.xwd", "depot.xwd", "project.xwd"});
     // The Object pane's tab strip, along the bottom of its column.
-    auto tabs = [&](const char* name) {
-        const DesktopShot shot = DesktopShot::Read(folder / name);
-        std::vector<uint32_t> pixels;
-        for (int y = 975; y < 1004; ++y)
-            for (int x = 0; x < 200; ++x)
-                pixels.push_back(shot.pixels[size_t(y) * 1280 + size_t(x)]);
-        return pixels;
-    };
+    auto tabs = [&](const char* name) { return DesktopShot::Read(folder / name).Area(0, 975, 200, 1004); };
     EXPECT_NE(tabs("start.xwd"), tabs("closed.xwd")) << "the Depot tab is gone";
     EXPECT_EQ(tabs("start.xwd"), tabs("depot.xwd")) << "the Object and Depot tabs as at the start";
     EXPECT_NE(tabs("depot.xwd"), tabs("project.xwd")) << "a third tab";

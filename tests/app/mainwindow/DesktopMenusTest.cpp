@@ -134,14 +134,7 @@ TEST_F(DesktopMenusTest, TheStatusPromptFollowsTheItemLitInAMenu)
     }));
     ASSERT_EQ("0\n", run.exit) << Report(run);
     // The status line's prompt pane.
-    auto prompt = [&](const char* name) {
-        const DesktopShot shot = DesktopShot::Read(folder / name);
-        std::vector<uint32_t> pixels;
-        for (int y = 1008; y < 1022; ++y)
-            for (int x = 0; x < 500; ++x)
-                pixels.push_back(shot.pixels[size_t(y) * 1280 + size_t(x)]);
-        return pixels;
-    };
+    auto prompt = [&](const char* name) { return DesktopShot::Read(folder / name).Area(0, 1008, 500, 1022); };
     EXPECT_NE(prompt("closed.xwd"), prompt("fullscreen.xwd")) << "Full Screen's prompt";
     EXPECT_EQ(prompt("closed.xwd"), prompt("toolbars.xwd")) << "the idle prompt";
 }
