@@ -36,6 +36,8 @@ UINT PaneOfViewCommand(UINT nCommand)
     case ID_TW_VIEW_OBJECT_TREE: return IDW_TW_OBJECT_PANE;
     case ID_TW_VIEW_OUTPUT: return IDW_TW_OUTPUT_PANE;
     case ID_TW_VIEW_SNIPPETS: return IDW_TW_SNIPPETS_PANE;
+    case ID_TW_VIEW_DEPOT: return IDW_TW_DEPOT_PANE;
+    case ID_TW_VIEW_PROJECT: return IDW_TW_PROJECT_PANE;
     default: return 0;
     }
 }

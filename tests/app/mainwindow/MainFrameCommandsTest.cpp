@@ -446,9 +446,9 @@ TEST_F(MainFrameCommandsTest, DisconnectAllStopsAtAWindowThatStaysAndDisconnectC
     EXPECT_TRUE(::IsWindow(frameHwnd));
 }
 
-// The View commands show and hide their panes and tick those shown; the
-// Snippets command works on the Snippets pane, not on the Project pane that
-// shares its number. Without its pane a command is greyed.
+// The View commands show and hide their panes and tick those shown, every
+// pane the frame has; the Snippets command works on the Snippets pane, not on
+// the Project pane that shares its number. Without its pane a command is greyed.
 TEST_F(MainFrameCommandsTest, ViewCommandsToggleTheirPanesAndTickTheShownOnes)
 {
     const bool framePanes = frame->GetControlBar(IDW_TW_OBJECT_PANE) != nullptr;
@@ -465,7 +465,10 @@ TEST_F(MainFrameCommandsTest, ViewCommandsToggleTheirPanesAndTickTheShownOnes)
     };
     const Toggle toggles[] = {{ID_TW_VIEW_OBJECT_TREE, Pane(IDW_TW_OBJECT_PANE, "Object")},
                               {ID_TW_VIEW_OUTPUT, Pane(IDW_TW_OUTPUT_PANE, "Output")},
-                              {ID_TW_VIEW_SNIPPETS, Pane(IDW_TW_SNIPPETS_PANE, "Snippets")}};
+                              {ID_TW_VIEW_SNIPPETS, Pane(IDW_TW_SNIPPETS_PANE, "Snippets")},
+                              // The Object pane's tabs: each can be shown again once closed.
+                              {ID_TW_VIEW_DEPOT, Pane(IDW_TW_DEPOT_PANE, "Depot")},
+                              {ID_TW_VIEW_PROJECT, project}};
     for (const Toggle& t : toggles) {
         const BOOL shown = t.pane->IsVisible();
         EXPECT_TRUE(State(t.command).enabled) << t.command;
