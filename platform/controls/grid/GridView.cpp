@@ -779,7 +779,7 @@ void GridView::BestFitColumns(int sampleRows)
             int widest = extent(column.caption) + 8;
             // A null cell reads NULL, which must fit as any text does.
             for (int row = 0; row < rows; ++row)
-                widest = std::max(widest, extent(dataset.IsNull(row, field) ? std::string_view(kNullCellText)
+                widest = std::max(widest, extent(dataset.IsNull(row, field) ? std::string_view(model_->NullText())
                                                                             : dataset.Text(row, field)) + 5);
             columns.SetWidth(c, widest);
         }

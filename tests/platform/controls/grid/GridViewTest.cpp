@@ -281,7 +281,7 @@ TEST_F(GridViewTest, BestFitMakesRoomForNullInANarrowColumn)
     HDC dc = GetDC(hwnd);
     HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessage(hwnd, WM_GETFONT, 0, 0)));
     SIZE nullSize{};
-    GetTextExtentPoint32(dc, kNullCellText, 4, &nullSize);
+    GetTextExtentPoint32(dc, "NULL", 4, &nullSize);
     SelectObject(dc, old);
     ReleaseDC(hwnd, dc);
     EXPECT_EQ(grid->Columns().Item(2)->width, nullSize.cx + 5);
