@@ -12,6 +12,9 @@ enum : UINT {
     ID_TW_VIEW_FULL_SCREEN = 32774,
     ID_TW_VIEW_OUTPUT = 32775,
     ID_TW_VIEW_SNIPPETS = 40267,
+    ID_TW_VIEW_DEPOT = 40266,
+    // The Project pane's own command: its pane's id is the Snippets command's.
+    ID_TW_VIEW_PROJECT = 40271,
     ID_TW_VIEW_STANDARD_BAR = 59392,
     ID_TW_VIEW_EDIT_BAR = 32776,
     ID_TW_VIEW_RESULT_BAR = 32779,
@@ -31,6 +34,8 @@ enum : UINT {
     IDW_TW_OBJECT_PANE = 32772,
     IDW_TW_OUTPUT_PANE = 32775,
     IDW_TW_SNIPPETS_PANE = 40270,
+    IDW_TW_DEPOT_PANE = 40266,
+    IDW_TW_PROJECT_PANE = 40267,
     // The floating bar that leaves full screen: an id no docked bar has.
     IDW_TW_FULL_SCREEN_BAR = 59399,
     IDW_TW_OBJECT_SEARCH_PANE = 40191,

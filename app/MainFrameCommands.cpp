@@ -36,6 +36,8 @@ UINT PaneOfViewCommand(UINT nCommand)
     case ID_TW_VIEW_OBJECT_TREE: return IDW_TW_OBJECT_PANE;
     case ID_TW_VIEW_OUTPUT: return IDW_TW_OUTPUT_PANE;
     case ID_TW_VIEW_SNIPPETS: return IDW_TW_SNIPPETS_PANE;
+    case ID_TW_VIEW_DEPOT: return IDW_TW_DEPOT_PANE;
+    case ID_TW_VIEW_PROJECT: return IDW_TW_PROJECT_PANE;
     default: return 0;
     }
 }
@@ -108,10 +110,15 @@ void CMainFrame::OnClose()
     m_bClosingApp = TRUE;
     OnDisconnectAll();
     m_bClosingApp = FALSE;
-    // A query window its user chose to keep (its transaction still open)
-    // keeps the program open; one that waits for its cancel does not.
-    if (auto* pKept = dynamic_cast<CChildFrame*>(MDIGetActive()); pKept != nullptr && !pKept->m_bCancelling)
-        return;
+    // A window its user chose to keep (a query window's transaction still
+    // open, a designer's edits) keeps the program open; a query window that
+    // waits for its cancel does not.
+    if (CMDIChildWnd* pKept = MDIGetActive()) {
+        auto* pQuery = dynamic_cast<CChildFrame*>(pKept);
+        CDocument* pDoc = pKept->GetActiveDocument();
+        if (pQuery != nullptr ? !pQuery->m_bCancelling : pDoc != nullptr && pDoc->IsModified())
+            return;
+    }
     CKtvPMDIFrameWnd::OnClose();
 }
 

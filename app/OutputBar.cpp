@@ -110,14 +110,18 @@ int COutputBar::AddLine(LPCTSTR lpszLine)
         if (auto* pFrame = dynamic_cast<CFrameWnd*>(GetDockSiteFrameWnd()))
             pFrame->RecalcLayout();
     }
-    const int nIndex = static_cast<int>(m_wndList.SendMessage(LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(lpszLine)));
-    if (nIndex >= 0) {
-        // The newest line is the one the user waits for: it comes into view.
+    // The rows that fit in the list, at least one.
+    const auto rowsInView = [this](int nIndex) {
         CRect client;
         m_wndList.GetClientRect(client);
-        const int nRowHeight = std::max(1, m_wndList.GetItemHeight(nIndex));
-        const int nRows = std::max(1, client.Height() / nRowHeight);
-        m_wndList.SetTopIndex(std::max(0, nIndex - nRows + 1));
-    }
+        return std::max(1, client.Height() / std::max(1, m_wndList.GetItemHeight(nIndex)));
+    };
+    // A user reading older lines keeps the place; the list follows the
+    // newest line only while the last one was in view.
+    const int nLast = m_wndList.GetCount() - 1;
+    const BOOL bFollow = nLast < 0 || m_wndList.GetTopIndex() + rowsInView(nLast) > nLast;
+    const int nIndex = static_cast<int>(m_wndList.SendMessage(LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(lpszLine)));
+    if (nIndex >= 0 && bFollow)
+        m_wndList.SetTopIndex(std::max(0, nIndex - rowsInView(nIndex) + 1));
     return nIndex;
 }

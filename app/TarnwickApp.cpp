@@ -214,7 +214,10 @@ CDocument* CTarnwickApp::OpenDocumentFile(LPCTSTR lpszFileName)
     // Only a query document takes a script in: a tool, designer or
     // repository window keeps its own, and the file gets a query window.
     const bool bQueryWindow = pDoc != nullptr && m_pQueryTemplate != nullptr && pDoc->GetDocTemplate() == m_pQueryTemplate;
-    if (bQueryWindow && pDoc->SaveModified()) {
+    // Cancel at the question whether to save the window's text opens nothing.
+    if (bQueryWindow && !pDoc->SaveModified())
+        return nullptr;
+    if (bQueryWindow) {
         // A long file takes a while: the window says so while it comes in.
         auto* pQueryWindow = dynamic_cast<CChildFrame*>(pChild);
         if (pQueryWindow != nullptr) {

@@ -20,6 +20,8 @@ namespace {
 
 // Enough rows to check a result by; a huge result is not copied whole.
 constexpr int kWindowTextsGridRows = 200;
+// Enough nodes of a tree to see what it has read; a huge folder is not copied whole.
+constexpr int kWindowTextsTreeNodes = 200;
 
 CString WindowTextOf(HWND hWnd)
 {
@@ -55,6 +57,36 @@ void AppendListItems(HWND hWnd, UINT nCount, UINT nLength, UINT nText, CString& 
     }
 }
 
+CString TreeItemText(HWND hTree, HTREEITEM hItem)
+{
+    char text[260] = {};
+    TVITEM item{};
+    item.mask = TVIF_TEXT;
+    item.hItem = hItem;
+    item.pszText = text;
+    item.cchTextMax = sizeof(text);
+    ::SendMessage(hTree, TVM_GETITEM, 0, reinterpret_cast<LPARAM>(&item));
+    return CString(item.pszText != nullptr ? item.pszText : "");
+}
+
+HTREEITEM TreeItemNext(HWND hTree, UINT nWhich, HTREEITEM hItem)
+{
+    return reinterpret_cast<HTREEITEM>(
+        ::SendMessage(hTree, TVM_GETNEXTITEM, nWhich, reinterpret_cast<LPARAM>(hItem)));
+}
+
+// Every node the tree holds, opened or not, as its labels from the top joined
+// with " > ": which folders a tree has read shows here.
+void AppendTreeNodes(HWND hTree, HTREEITEM hFirst, const CString& parent, int& nLeft, CString& texts)
+{
+    for (HTREEITEM hItem = hFirst; hItem != nullptr && nLeft > 0; hItem = TreeItemNext(hTree, TVGN_NEXT, hItem)) {
+        const CString path = parent.IsEmpty() ? TreeItemText(hTree, hItem) : parent + " > " + TreeItemText(hTree, hItem);
+        texts += "    node: " + path + "\n";
+        --nLeft;
+        AppendTreeNodes(hTree, TreeItemNext(hTree, TVGN_CHILD, hItem), path, nLeft, texts);
+    }
+}
+
 BOOL CALLBACK AppendControlTexts(HWND hWnd, LPARAM lParam)
 {
     auto& texts = *reinterpret_cast<CString*>(lParam);
@@ -71,6 +103,10 @@ BOOL CALLBACK AppendControlTexts(HWND hWnd, LPARAM lParam)
         AppendListItems(hWnd, LB_GETCOUNT, LB_GETTEXTLEN, LB_GETTEXT, texts);
     else if (className.CompareNoCase("ComboBox") == 0)
         AppendListItems(hWnd, CB_GETCOUNT, CB_GETLBTEXTLEN, CB_GETLBTEXT, texts);
+    else if (className.CompareNoCase(WC_TREEVIEW) == 0) {
+        int nLeft = kWindowTextsTreeNodes;
+        AppendTreeNodes(hWnd, TreeItemNext(hWnd, TVGN_ROOT, nullptr), CString(), nLeft, texts);
+    }
     return TRUE;
 }
 

@@ -15,7 +15,8 @@ namespace tw::app {
 // open query window with one "grid: <cells joined by " | ">" per row of its
 // result grids, "connections: <count pane>", then every other shown
 // top-level window as "window: <title>" followed by its shown controls'
-// texts and list items, each line indented by two blanks, then
+// texts, list items and tree nodes ("node: " and the node's labels from the
+// top joined with " > "), each line indented by two blanks, then
 // "active: <title of the active window>" and last "focus: <window class of
 // the keyboard focus>".
 CString CollectWindowTexts(CMainFrame* pMainFrame);

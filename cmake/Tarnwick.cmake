@@ -62,13 +62,15 @@ function(tw_library name)
   endif()
 endfunction()
 
-# tw_test(NAME [TIMEOUT seconds] LIBS libs...)
+# tw_test(NAME [TIMEOUT seconds] [COST weight] LIBS libs...)
 # A GoogleTest executable of the .cpp files in the calling folder, with the
 # shared test main (each test process in its own temporary working directory,
 # registry file and headless display), discovered by CTest when the tests run.
-# TIMEOUT gives each test longer than the usual 120 s.
+# TIMEOUT gives each test longer than the usual 120 s. COST makes CTest start
+# the folder's tests before cheaper ones when it has no timings of its own
+# yet (a clean clone): the long ones then do not finish last, alone.
 function(tw_test name)
-  cmake_parse_arguments(TW "" "TIMEOUT" "LIBS" ${ARGN})
+  cmake_parse_arguments(TW "" "TIMEOUT;COST" "LIBS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
   if(NOT sources)
     return()  # a folder whose first test is still being written
@@ -89,10 +91,14 @@ function(tw_test name)
   if(TW_TIMEOUT AND timeout LESS TW_TIMEOUT)
     set(timeout ${TW_TIMEOUT})
   endif()
+  set(cost 0)
+  if(TW_COST)
+    set(cost ${TW_COST})
+  endif()
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
-    PROPERTIES TIMEOUT ${timeout} LABELS ${name})
+    PROPERTIES TIMEOUT ${timeout} LABELS ${name} COST ${cost})
 endfunction()
 
 # tw_bench(NAME LIBS libs...): a benchmark program, never run by CTest.

@@ -173,8 +173,9 @@ BOOL CKtvPBaseIntelliSenseLB::HandleChoiceKey(UINT nChar, UINT nRepCnt, UINT nFl
         return TRUE;
     case VK_RETURN:
     case VK_SPACE:
-        // Typing alone never replaces the typed word: only a chosen item goes in.
-        if (GetCurSel() >= 0 && IsItemChosen()) {
+        // Enter takes the highlighted item, as Tab does; a blank is typed
+        // text, which replaces the typed word only with an item the user chose.
+        if (GetCurSel() >= 0 && (nChar == VK_RETURN || IsItemChosen())) {
             InsertSelection();
             ClosePopup();
         } else {

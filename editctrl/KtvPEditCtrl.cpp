@@ -92,7 +92,10 @@ LRESULT CKtvPEditCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_SETFONT: OnSetFont(reinterpret_cast<HFONT>(wParam), static_cast<BOOL>(lParam)); return 0;
     case WM_GETFONT: return reinterpret_cast<LRESULT>(m_hFont);
     case WM_SETFOCUS: OnFocusChanged(TRUE); break;
-    case WM_KILLFOCUS: OnFocusChanged(FALSE); break;
+    case WM_KILLFOCUS:
+        m_typedChar.Reset();
+        OnFocusChanged(FALSE);
+        break;
     case WM_GETDLGCODE:
         if (m_nDlgCode != -1)
             return m_nDlgCode;
@@ -101,7 +104,12 @@ LRESULT CKtvPEditCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_GETTEXT: return CKtvPEditModel::GetText(reinterpret_cast<LPTSTR>(lParam), static_cast<int>(wParam));
     case WM_GETTEXTLENGTH: return GetTextLength();
     case WM_KEYDOWN: OnKeyDown(static_cast<UINT>(wParam)); break;
-    case WM_CHAR: OnCharMessage(static_cast<UINT>(wParam)); return 0;
+    case WM_CHAR: {
+        UINT nChar = static_cast<UINT>(wParam);
+        if (TakeTypedChar(nChar))
+            OnCharMessage(nChar);
+        return 0;
+    }
     case WM_LBUTTONDOWN:
         RelayToToolTip(message, wParam, lParam);
         OnButtonDown(static_cast<UINT>(wParam), point);
@@ -372,6 +380,14 @@ void CKtvPEditCtrl::OnKeyDown(UINT nVirtKey)
     ProcessKeyDown(nVirtKey, shift, ctrl);
     if (nVirtKey == VK_INSERT && ::GetFocus() == m_hWnd)
         CreateEditCaret();
+}
+
+BOOL CKtvPEditCtrl::TakeTypedChar(UINT& nChar)
+{
+    if (!m_typedChar.Add(nChar))
+        return FALSE;
+    nChar = m_typedChar.CodePoint();
+    return TRUE;
 }
 
 void CKtvPEditCtrl::OnCharMessage(UINT nChar)

@@ -16,6 +16,8 @@
 #include "platform/mfc/CArray.h"
 #include "platform/mfc/afxwin.h"
 #include "platform/ole/oleidl.h"
+#include "platform/win32/kernel/TextFileEncoding.h"
+#include "platform/win32/user/TypedCharacter.h"
 
 class CKtvPFontTextMetrics;
 class CKtvPIntelliSenseWnd;
@@ -129,6 +131,8 @@ public:
     BOOL SerializeText(CArchive& ar);
     // Replaces the text with bytes that may hold NULs, as loaded text.
     BOOL SetTextBytes(const char* pData, int nLength);
+    // The encoding of the file last read, in which the text is saved.
+    tw::TextFileEncoding m_fileEncoding = tw::TextFileEncoding::Utf8;
     // WM_GETDLGCODE's answer; -1 leaves it to the default window procedure.
     int m_nDlgCode = DLGC_WANTALLKEYS;
 
@@ -277,6 +281,10 @@ protected:
     void OnFocusChanged(BOOL bGotFocus);
     void OnKeyDown(UINT nVirtKey);
     void OnCharMessage(UINT nChar);
+    // Typed text comes one WM_CHAR per byte of a character outside ASCII:
+    // FALSE while bytes of one are still due, else TRUE with nChar made the
+    // whole character's code point.
+    BOOL TakeTypedChar(UINT& nChar);
     void OnButtonDown(UINT nFlags, CPoint point);
     void OnButtonDoubleClick(CPoint point);
     void OnRightButtonDown(CPoint point);
@@ -352,6 +360,7 @@ protected:
     int RowTop(int nVisibleRow) const;
 
 private:
+    tw::user::TypedCharacter m_typedChar;
     std::unique_ptr<CKtvPFontTextMetrics> m_pFontMetrics;
     HFONT m_hFont = nullptr;
     DWORD m_dwLastFailure = 0;

@@ -9,6 +9,7 @@
 #include "platform/mfc/CArchive.h"
 #include "platform/mfc/CException.h"
 #include "platform/mfc/CFile.h"
+#include "platform/win32/kernel/TextFileEncoding.h"
 
 namespace ktvp_editctrl_find_detail {
 
@@ -162,15 +163,21 @@ BOOL CKtvPEditCtrl::SerializeText(CArchive& ar)
             const ULONGLONG length = ar.GetFile()->GetLength();
             std::vector<char> buffer(static_cast<size_t>(length) + 2, '\0');
             const UINT read = ar.Read(buffer.data(), static_cast<UINT>(length));
-            return SetTextBytes(buffer.data(), static_cast<int>(read));
+            // A file with a byte-order mark is read as its mark says, and
+            // saved back the same way.
+            const std::string_view bytes(buffer.data(), read);
+            m_fileEncoding = tw::DetectTextFileEncoding(bytes);
+            const std::string text = tw::DecodeTextFile(bytes, m_fileEncoding);
+            return SetTextBytes(text.data(), static_cast<int>(text.size()));
         }
         const std::string_view text = m_text.View();
-        if (text.empty()) {
+        const CString strStored = MakeClipboardText(text.data(), static_cast<int>(text.size()), TRUE);
+        const std::string stored =
+            tw::EncodeTextFile(std::string_view(strStored.GetString(), size_t(strStored.GetLength())), m_fileEncoding);
+        if (stored.empty())
             ar.GetFile()->SetLength(0);
-        } else {
-            const CString strStored = MakeClipboardText(text.data(), static_cast<int>(text.size()), TRUE);
-            ar.Write(strStored.GetString(), static_cast<UINT>(strStored.GetLength()));
-        }
+        else
+            ar.Write(stored.data(), static_cast<UINT>(stored.size()));
         // A write that fails must fail here, before the text counts as saved.
         ar.Flush();
         SetSavePoint();

@@ -1,5 +1,7 @@
 #include "scripts/SourceControlTree.h"
 
+#include <strings.h>
+
 #include <algorithm>
 #include <filesystem>
 
@@ -95,9 +97,13 @@ FolderListing ListFolder(const std::string& folder, bool bFiles, size_t limit)
     }
     if (error)
         listing.error = error.message();
-    // Projects first, each kind by name; the first ones up to the limit.
+    // Projects first, each kind by name as a person reads it (letter case
+    // aside, then as written); the first ones up to the limit.
     const auto order = [](const FolderListing::Entry& a, const FolderListing::Entry& b) {
-        return a.folder != b.folder ? a.folder : a.name < b.name;
+        if (a.folder != b.folder)
+            return a.folder;
+        const int folded = strcasecmp(a.name.c_str(), b.name.c_str());
+        return folded != 0 ? folded < 0 : a.name < b.name;
     };
     if (listing.entries.size() > limit) {
         listing.omitted = listing.entries.size() - limit;

@@ -1,5 +1,6 @@
 #include "scripts/SourceControlWizard.h"
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 
@@ -170,7 +171,7 @@ void CScConnectionsPage::OnTest()
 // --- Databases, Ownerships, Objects ---
 
 CScListPage::CScListPage(UINT nIDTemplate, UINT nListID, UINT nSelectID, UINT nDeselectID)
-    : CKtvPDialog(nIDTemplate), m_nListID(nListID), m_nSelectID(nSelectID), m_nDeselectID(nDeselectID)
+    : CScWizardPage(nIDTemplate), m_nListID(nListID), m_nSelectID(nSelectID), m_nDeselectID(nDeselectID)
 {
 }
 
@@ -256,6 +257,47 @@ sc::ScriptOptions CScOptionsPage::Options() const
     options.defaults = IsButtonChecked(this, IDC_DEFAULTS);
     options.checks = IsButtonChecked(this, IDC_CHECKS);
     return options;
+}
+
+// --- every page ---
+
+namespace {
+
+// Whether a shown, enabled control of the page has the letter as its mnemonic.
+bool PageHasMnemonic(const CWnd& page, WPARAM letter)
+{
+    const int wanted = std::tolower(static_cast<int>(letter & 0xFF));
+    for (CWnd* pChild = page.GetWindow(GW_CHILD); pChild != nullptr; pChild = pChild->GetWindow(GW_HWNDNEXT)) {
+        if (!pChild->IsWindowVisible() || !pChild->IsWindowEnabled())
+            continue;
+        CString text;
+        pChild->GetWindowText(text);
+        for (int i = 0; i + 1 < text.GetLength(); i++) {
+            if (text[i] != '&')
+                continue;
+            if (text[i + 1] != '&' && std::tolower(static_cast<unsigned char>(text[i + 1])) == wanted)
+                return true;
+            i++;  // "&&" is a plain ampersand
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+BOOL CScWizardPage::PreTranslateMessage(MSG* pMsg)
+{
+    // The page would take these keys as its own and find nothing: the
+    // wizard's buttons, its default button and its Cancel are not among its
+    // controls.
+    const BOOL bWizardsKey = (pMsg->message == WM_SYSCHAR && !PageHasMnemonic(*this, pMsg->wParam)) ||
+                             (pMsg->message == WM_KEYDOWN && (pMsg->wParam == VK_ESCAPE || pMsg->wParam == VK_RETURN));
+    if (bWizardsKey) {
+        const HWND hWizard = ::GetAncestor(GetSafeHwnd(), GA_ROOT);
+        if (hWizard != nullptr && hWizard != GetSafeHwnd() && ::IsDialogMessage(hWizard, pMsg))
+            return TRUE;
+    }
+    return CKtvPDialog::PreTranslateMessage(pMsg);
 }
 
 // --- Project ---

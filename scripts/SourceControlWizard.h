@@ -60,11 +60,24 @@ std::string WithCrLf(const std::string& text);
 
 // --- the pages ---
 
-class CScConnectionsPage : public CKtvPDialog {
+// A page of the wizard. Alt with a letter that no control of the page
+// carries is the wizard's own (Next, Previous, Finish), and so are Enter and
+// Esc, wherever the keyboard is: the page itself closes nothing.
+class CScWizardPage : public CKtvPDialog {
+public:
+    explicit CScWizardPage(UINT nIDTemplate) : CKtvPDialog(nIDTemplate) {}
+
+protected:
+    BOOL PreTranslateMessage(MSG* pMsg) override;
+    void OnOK() override {}
+    void OnCancel() override {}
+};
+
+class CScConnectionsPage : public CScWizardPage {
 public:
     enum { IDD = 681, IDC_SERVERS = 3206, IDC_WINDOWS_AUTH = 3203, IDC_SQL_AUTH = 3204, IDC_USER = 3201,
            IDC_PASSWORD = 3202, IDC_TEST = 3205 };
-    CScConnectionsPage() : CKtvPDialog(IDD) {}
+    CScConnectionsPage() : CScWizardPage(IDD) {}
 
     CListBox m_wndServers;
     // The server last chosen; the connection is made again when it changes.
@@ -81,13 +94,11 @@ protected:
     void OnAuthentication();
     void OnEditChange();
     void OnTest();
-    void OnOK() override {}
-    void OnCancel() override {}
     DECLARE_MESSAGE_MAP()
 };
 
 // Databases, Ownerships and Objects: a check list with Select All and Deselect All.
-class CScListPage : public CKtvPDialog {
+class CScListPage : public CScWizardPage {
 public:
     CScListPage(UINT nIDTemplate, UINT nListID, UINT nSelectID, UINT nDeselectID);
 
@@ -100,30 +111,26 @@ public:
 protected:
     BOOL OnInitDialog() override;
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
-    void OnOK() override {}
-    void OnCancel() override {}
 
 private:
     UINT m_nListID, m_nSelectID, m_nDeselectID;
 };
 
-class CScOptionsPage : public CKtvPDialog {
+class CScOptionsPage : public CScWizardPage {
 public:
     enum { IDD = 678, IDC_PRIVILEGES = 1834, IDC_DROPS = 1835, IDC_CREATES = 1836, IDC_PRIMARY_KEY = 1842,
            IDC_FOREIGN_KEYS = 1841, IDC_DEFAULTS = 1843, IDC_CHECKS = 1845 };
-    CScOptionsPage() : CKtvPDialog(IDD) {}
+    CScOptionsPage() : CScWizardPage(IDD) {}
     sourcecontrol::ScriptOptions Options() const;
 
 protected:
     BOOL OnInitDialog() override;
-    void OnOK() override {}
-    void OnCancel() override {}
 };
 
-class CScProjectPage : public CKtvPDialog {
+class CScProjectPage : public CScWizardPage {
 public:
     enum { IDD = 242, IDC_FOLDER = 3445, IDC_CREATE_PROJECT = 2056, IDC_PATH = 3054, IDC_PROJECTS = 2055 };
-    CScProjectPage() : CKtvPDialog(IDD) {}
+    CScProjectPage() : CScWizardPage(IDD) {}
 
     CKtvPBrowseEdit m_wndFolder;
     sourcecontrol::CFileTree m_wndProjects;
@@ -137,8 +144,6 @@ protected:
     BOOL OnInitDialog() override;
     void OnFolderChange();
     void OnSelectProject(NMHDR* pNMHDR, LRESULT* pResult);
-    void OnOK() override {}
-    void OnCancel() override {}
     DECLARE_MESSAGE_MAP()
 };
 

@@ -157,8 +157,12 @@ BOOL CToolExtendProGridView::Create(LPCTSTR lpszClassName, LPCTSTR lpszWindowNam
     ::MapDialogRect(m_hWnd, area);
     if (!m_Grid.Create(nullptr, "PropertyGrid", WS_CHILD | WS_VISIBLE, area, this, IDC_TW_EXTPROP_GRID))
         return FALSE;
-    return SUCCEEDED(tw::grid::LoadGridLayout(m_Grid.GetControlUnknown(), AfxGetResourceHandle(),
-                                              MAKEINTRESOURCE(IDD_TW_EXTPROP_GRID), IDC_TW_EXTPROP_GRID));
+    if (FAILED(tw::grid::LoadGridLayout(m_Grid.GetControlUnknown(), AfxGetResourceHandle(),
+                                        MAKEINTRESOURCE(IDD_TW_EXTPROP_GRID), IDC_TW_EXTPROP_GRID)))
+        return FALSE;
+    // The user fills these cells in: one left empty looks empty.
+    m_Grid.SetNullText("");
+    return TRUE;
 }
 
 CMainFrame* CToolExtendProGridView::MainFrame()
@@ -440,7 +444,11 @@ void CToolExtendProGridView::OnGridValidate(LPDISPATCH pColumn, BSTR* pText, VAR
         CString strDescribe;
         if (strText.IsEmpty() || strText == m_OldName || !m_PredefinedNames.Lookup(strText, strDescribe))
             return;
-        m_Grid.GetDataset().SetFieldValue("Describe", _variant_t(static_cast<LPCTSTR>(strDescribe)));
+        // The row may have been stored already (a key or click posts it): its
+        // value is set in an edit of its own, which the picked name then joins.
+        CdxDBGridDataset dataset = m_Grid.GetDataset();
+        dataset.Edit();
+        dataset.SetFieldValue("Describe", _variant_t(static_cast<LPCTSTR>(strDescribe)));
     } catch (CException* pError) {
         ExtPropReportGridFailure(pError);
     }

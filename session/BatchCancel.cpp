@@ -35,6 +35,8 @@ BOOL StartBatchCancel(const std::shared_ptr<QueryRunState>& state, unsigned long
     auto* argument = new BatchCancelArgument{state, nBatchId, pRecordset, bAsyncExecute};
     auto thread = std::make_unique<CWinThread>(CancelThreadProc, argument);
     thread->m_bAutoDelete = FALSE;
+    // A box the worker raises belongs to its query window.
+    thread->m_pMainWnd = state->pWindow.load();
     if (!thread->CreateThread(0)) {
         delete argument;
         return FALSE;

@@ -48,6 +48,7 @@ public:
     BOOL UseDatabase(LPCTSTR lpszDatabase);
     BOOL FillDatabaseCombo();
     BOOL SyncCurrentDatabase();
+    // Follows the database the session is in after a batch; TRUE when it moved.
     BOOL RefreshCurrentDatabase();
     CString GetProviderErrorText();
     CString GetComErrorText(const _com_error& error);
@@ -71,6 +72,8 @@ public:
     LRESULT OnSetupResultColumns(WPARAM wParam, LPARAM lParam);
     LRESULT OnAppendMessage(WPARAM wParam, LPARAM lParam);
     LRESULT OnDeleteResultGrids(WPARAM wParam, LPARAM lParam);
+    // Takes every result tab away, the Edit-Mode grid's included.
+    void RemoveResultTabs();
 
     // What the window shares with its workers.
     QueryRunState& RunState() { return *m_pRun; }
@@ -227,6 +230,8 @@ public:
     // are built for it, then the name maps of the Command, Batch and
     // Edit-Mode editors.
     void RefreshEditorNames();
+    // A line of the window's own in the Output pane.
+    void TellInOutput(const CString& strText);
     // --- session options and Select Database (ChildFrameSession.cpp) ---------------------------
 public:
     // The SET options this window's session runs with, starting from the
@@ -247,8 +252,10 @@ protected:
 public:
     // The options the session runs with now, as the server lists them, into
     // the record; those it does not list keep the record's values, or start
-    // off on a new session. FALSE (the record unchanged) while a batch runs.
-    BOOL ReadSessionOptions(BOOL bNewSession = FALSE);
+    // off on a new session. FALSE (the record unchanged) while a batch runs,
+    // and, with the reason in pstrUnreadable, when the server lists nothing
+    // (NOEXEC or PARSEONLY on in the session).
+    BOOL ReadSessionOptions(BOOL bNewSession = FALSE, CString* pstrUnreadable = nullptr);
 
 private:
     // FALSE, with the reason, while a batch runs or the session is not open.

@@ -14,6 +14,7 @@
 #include "platform/mfc/COleException.h"
 #include "platform/win32/kernel/Locale.h"
 #include "platform/win32/kernel/ProcessClock.h"
+#include "platform/win32/kernel/TextFileEncoding.h"
 #include "session/BatchCancel.h"
 #include "session/ChildFrame.h"
 #include "session/VariantText.h"
@@ -58,21 +59,7 @@ BOOL ReadScriptFile(const CString& path, CString& text, CString& reason)
     }
     std::ostringstream bytes;
     bytes << file.rdbuf();
-    std::string data = bytes.str();
-    if (data.size() >= 3 && data.compare(0, 3, "\xEF\xBB\xBF") == 0) {
-        data.erase(0, 3);
-    } else if (data.size() >= 2 && (data.compare(0, 2, "\xFF\xFE") == 0 || data.compare(0, 2, "\xFE\xFF") == 0)) {
-        const bool little = data[0] == '\xFF';
-        std::u16string wide;
-        for (size_t i = 2; i + 1 < data.size(); i += 2) {
-            const unsigned lo = static_cast<unsigned char>(data[little ? i : i + 1]);
-            const unsigned hi = static_cast<unsigned char>(data[little ? i + 1 : i]);
-            wide.push_back(static_cast<char16_t>(lo | (hi << 8)));
-        }
-        const int size = WideCharToMultiByte(CP_UTF8, 0, wide.data(), int(wide.size()), nullptr, 0, nullptr, nullptr);
-        data.assign(size_t(std::max(size, 0)), '\0');
-        WideCharToMultiByte(CP_UTF8, 0, wide.data(), int(wide.size()), data.data(), size, nullptr, nullptr);
-    }
+    const std::string data = tw::DecodeTextFile(bytes.str(), tw::DetectTextFileEncoding(bytes.str()));
     text = CString(data.c_str(), int(data.size()));
     return TRUE;
 }
@@ -128,6 +115,9 @@ void CChildFrame::OnQueryExecute()
         return;
     CView* pView = nullptr;
     const CString kind = ActiveEditorKind(&pView);
+    // What typing opened over the editor (a parameter tip) goes as the batch starts.
+    if (auto* pEditView = dynamic_cast<CKtvPEditView*>(pView); pEditView != nullptr && pEditView->GetEditCtrl() != nullptr)
+        pEditView->GetEditCtrl()->SendMessage(WM_CANCELMODE);
     CString batch;
     BOOL bPrefix = m_bTransactionMode;
     if (kind == "BatchEdit") {
@@ -188,6 +178,9 @@ void CChildFrame::OnQueryExecute()
     }
     ShowStatus("Executing query batch...");
     ResetResults();
+    // What the window shows from here on belongs to this batch, also when it
+    // is cancelled before its first result.
+    RemoveResultTabs();
     m_dwStartTick = GetTickCount();
     m_nTimerId = SetTimer(1, 1000, nullptr);
     m_strExecTime = "Exec time: 00:00:00";
@@ -211,7 +204,6 @@ void CChildFrame::OnQueryExecute()
         m_pRun->bCancelled = false;
     }
     m_pRun->bBatchCompleted = false;
-    m_pRun->bDatabaseMayHaveChanged = false;
     m_pRun->SetPaused(false);
     m_bPaused = FALSE;
     if (CDocument* pDoc = GetActiveDocument()) {
@@ -334,6 +326,12 @@ BOOL CChildFrame::ContinueScript(BOOL bFailed)
     return FALSE;
 }
 
+void CChildFrame::TellInOutput(const CString& strText)
+{
+    SetLastMessage(strText, FALSE);
+    OnAppendMessage(0, 0);
+}
+
 void CChildFrame::SetLastMessage(const CString& strText, BOOL bAppendToLog)
 {
     std::lock_guard lock(m_pRun->textMutex);
@@ -408,10 +406,15 @@ void CChildFrame::ShowResultGridInfo()
 LRESULT CChildFrame::OnDeleteResultGrids(WPARAM, LPARAM)
 {
     // The later batches of a script add their results to those of the first.
-    if (m_nScriptStarted > 1)
-        return 0;
-    if (m_pResultView == nullptr || m_pResultView->m_nResultTabs <= 0)
-        return 0;
+    if (m_nScriptStarted <= 1)
+        RemoveResultTabs();
+    return 0;
+}
+
+void CChildFrame::RemoveResultTabs()
+{
+    if (m_pResultView == nullptr || m_pResultView->GetTabControl().GetTabsNum() == 0)
+        return;
     m_pResultView->m_nResultTabs = 0;
     m_pResultView->GetTabControl().RemoveAllTabs();
     m_pResultView->Invalidate();
@@ -421,7 +424,6 @@ LRESULT CChildFrame::OnDeleteResultGrids(WPARAM, LPARAM)
     // keep the process at its size until the allocator needs them again.
     malloc_trim(0);
 #endif
-    return 0;
 }
 
 LRESULT CChildFrame::OnSetupResultColumns(WPARAM, LPARAM lParam)
@@ -462,6 +464,10 @@ LRESULT CChildFrame::OnCreateResultGrid(WPARAM, LPARAM)
             // The keys go back to the editor in front, where the user typed the batch.
             CView* pEditor = nullptr;
             ActiveEditorKind(&pEditor);
+            // It becomes the frame's active view again, so its commands
+            // (Select All, Comment) follow the keys.
+            if (pEditor != nullptr)
+                SetActiveView(pEditor);
             auto* pEditView = dynamic_cast<CKtvPEditView*>(pEditor);
             if (pEditView != nullptr && pEditView->GetEditCtrl() != nullptr)
                 pEditView->GetEditCtrl()->SetFocus();
@@ -500,17 +506,19 @@ void CChildFrame::ShowLastMessage()
         std::lock_guard lock(m_pRun->textMutex);
         last = m_pRun->strLastMessage;
     }
-    // One Output row per line of the message.
+    // One Output row per line of the message, empty lines inside it
+    // included; the break that ends the message opens no row of its own.
+    if (last.empty())
+        return;
     size_t start = 0;
-    while (start <= last.size()) {
+    while (start < last.size()) {
         size_t end = last.find('\n', start);
         if (end == std::string::npos)
             end = last.size();
         std::string line = last.substr(start, end - start);
         if (!line.empty() && line.back() == '\r')
             line.pop_back();
-        if (!line.empty())
-            AddOutputLine(line.c_str());
+        AddOutputLine(line.c_str());
         start = end + 1;
     }
 }
@@ -588,12 +596,10 @@ LRESULT CChildFrame::OnBatchCompleted(WPARAM wParam, LPARAM)
     m_pRun->bExecuting = false;
     m_pRun->SetPaused(false);
     m_bPaused = FALSE;
-    // The worker only reports that a "USE " batch ended; the box is the UI's.
-    if (m_pRun->bDatabaseMayHaveChanged.exchange(false)) {
-        const CString before = m_strCurrentDatabase;
-        if (RefreshCurrentDatabase() && m_strCurrentDatabase != before)
-            RefreshEditorNames();
-    }
+    // A USE anywhere in the batch or script, however it was written, moved
+    // the session: the box and the editors follow it.
+    if (RefreshCurrentDatabase())
+        RefreshEditorNames();
     // Activated while the batch ran, the window showed only its database's name.
     if (m_bFillBoxAfterBatch && IsActiveQueryWindow())
         ShowDatabaseInBox();
@@ -903,8 +909,12 @@ void CChildFrame::OnQueryParse()
         std::lock_guard lock(m_pRun->textMutex);
         m_pRun->strLastMessage = "No error.";
     } catch (const _com_error& error) {
-        // The parse ran on the main window's server object: this window's
-        // connection messages ("Changed database context to ...") are not its answer.
+        // The server's own words, as the provider has them, when it has them.
+        if (const CString provider = GetProviderErrorText(); !provider.IsEmpty()) {
+            SetLastMessage(provider, FALSE);
+            OnAppendMessage(0, 0);
+            return;
+        }
         const CString full = GetComErrorText(error);
         CString shown = full;
         // The driver's prefix goes only when it is there.

@@ -93,6 +93,10 @@ BOOL CChildFrame::Connect(LPCTSTR lpszConnectString, LPVOID, LPCTSTR lpszDatabas
             }
             m_bForceLogon = FALSE;
             bFromLoader = TRUE;
+            // The Initial Catalog chosen in the logon wins over the database handed on.
+            if (const auto parsed = tw::ado::ConnectionString::Parse(static_cast<const char*>(strGiven));
+                parsed && !parsed->Get({"Initial Catalog"}).empty())
+                lpszDatabase = nullptr;
         }
         m_strConnectString = strGiven;
         if (m_strConnectString.IsEmpty())
@@ -295,25 +299,24 @@ BOOL CChildFrame::SyncCurrentDatabase()
 
 BOOL CChildFrame::RefreshCurrentDatabase()
 {
-    BOOL bResult = TRUE;
+    if (!m_bTransactSql || m_pConnection == nullptr || m_nConnectionState != adStateOpen)
+        return FALSE;
+    CString name;
     try {
-        CloseRecordset();
-        m_pRecordset->Open("select db_name()", _variant_t(static_cast<IDispatch*>(m_pConnection)),
-                           adOpenForwardOnly, adLockReadOnly, adCmdText);
-        if (m_pRecordset->GetState() == adStateOpen && !m_pRecordset->GetBOF()) {
-            const CString name = VariantToText(m_pRecordset->GetFields()->GetItem(_variant_t(0L))->GetValue());
-            m_pConnection->GetProperties()->Refresh();
-            m_pConnection->GetProperties()->GetItem(_variant_t("Current Catalog"))->PutValue(
-                _variant_t(static_cast<const char*>(name)));
-            m_strCurrentDatabase = SqlDatabaseBoxText(name);
-            if (CKtvPToolbarComboBoxButton* pBox = CMainFrame::GetDatabaseCombo(); pBox && IsActiveQueryWindow())
-                pBox->SelectItemByText(m_strCurrentDatabase);
-        }
+        // The provider keeps the session's database as the server reports it: no statement is sent.
+        name = static_cast<const char*>(m_pConnection->GetDefaultDatabase());
     } catch (const _com_error&) {
-        bResult = FALSE;
+        return FALSE;
     }
-    CloseRecordset();
-    return bResult;
+    const CString shown = SqlDatabaseBoxText(name);
+    if (name.IsEmpty() || shown == m_strCurrentDatabase)
+        return FALSE;
+    m_strCurrentDatabase = shown;
+    // A database the batch made is not listed yet: the box lists again.
+    if (CKtvPToolbarComboBoxButton* pBox = CMainFrame::GetDatabaseCombo(); pBox && IsActiveQueryWindow())
+        if (!pBox->SelectItemByText(m_strCurrentDatabase))
+            FillDatabaseCombo();
+    return TRUE;
 }
 
 BOOL CChildFrame::IsActiveQueryWindow()

@@ -11,8 +11,7 @@ void CChildFrame::OpenEditMode(const CString& strText)
     if (text.Trim().IsEmpty())
         return;
     ResetResults();
-    m_pResultView->m_nResultTabs = 1;  // removed with the other result tabs by the next Execute
-    OnDeleteResultGrids(0, 0);
+    RemoveResultTabs();
     const int nTab = m_pResultView->AddView(RUNTIME_CLASS(CVelQryEditModeView), "EditGrid");
     if (nTab < 0)
         return;
@@ -22,6 +21,8 @@ void CChildFrame::OpenEditMode(const CString& strText)
         return;
     pView->OnInitialUpdate();
     pView->OpenForEdit(strText);
+    // The rows are there to be edited: their grid takes the keys and the commands.
+    SetActiveView(pView);
 }
 
 CVelQryEditModeView* CChildFrame::GetEditModeGrid()

@@ -13,6 +13,9 @@ namespace {
 
 constexpr const char* kSessionBusy = "The query window is running a batch. Try again when it has finished.";
 constexpr const char* kSessionClosed = "The query window is not connected.";
+constexpr const char* kOptionsUnreadable =
+    "The options of this window's session cannot be read while NOEXEC or PARSEONLY is on in it. "
+    "Run SET NOEXEC OFF or SET PARSEONLY OFF in the window, then open Session Properties again.";
 
 CString DatabaseBoxText(const CString& strName) { return SqlDatabaseBoxText(strName); }
 
@@ -79,7 +82,7 @@ void StartUnlistedOptionsOff(CSessionOptions& options)
 
 }  // namespace
 
-BOOL CChildFrame::ReadSessionOptions(BOOL bNewSession)
+BOOL CChildFrame::ReadSessionOptions(BOOL bNewSession, CString* pstrUnreadable)
 {
     CString strError;
     if (!m_bTransactSql || !SessionIdle(strError))
@@ -92,7 +95,14 @@ BOOL CChildFrame::ReadSessionOptions(BOOL bNewSession)
     read.m_RowCount = 0;
     try {
         _RecordsetPtr rows = m_pConnection->Execute("DBCC USEROPTIONS", nullptr, adCmdText);
-        for (; rows != nullptr && rows->GetState() == adStateOpen && !rows->GetEOF(); rows->MoveNext()) {
+        // A session always lists some options (its text size, language, date format):
+        // none at all means the statement was not run, and zeros would be wrong.
+        if (rows == nullptr || rows->GetState() != adStateOpen || rows->GetEOF()) {
+            if (pstrUnreadable != nullptr)
+                *pstrUnreadable = kOptionsUnreadable;
+            return FALSE;
+        }
+        for (; !rows->GetEOF(); rows->MoveNext()) {
             CString name = VariantToText(rows->GetFields()->GetItem(_variant_t(0L))->GetValue());
             const CString value = VariantToText(rows->GetFields()->GetItem(_variant_t(1L))->GetValue());
             name.Trim();

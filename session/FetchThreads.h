@@ -41,9 +41,6 @@ struct QueryRunState {
     std::atomic<bool> bTextMode{false};
     std::atomic<bool> bMultipleResults{false};
     std::atomic<bool> bTransactSql{false};
-    // Set by a worker whose "USE " batch ended uncancelled; the window asks
-    // the server for its database when it completes the batch.
-    std::atomic<bool> bDatabaseMayHaveChanged{false};
     std::atomic<int> nFetchPriority{THREAD_PRIORITY_LOWEST};
     // Set once a step found the link to the server gone; the window then ends
     // its batch and reports its session closed.
@@ -119,10 +116,13 @@ struct ResultColumnsSetup {
     QueryRunState* pState;
     // Set when the link to the server was found gone.
     HRESULT hrLinkLost = S_OK;
+    // The text of a call on the grid that failed: the fetch ends with it.
+    CString strGridFailure;
 };
-// On the grid's thread: one column per field; a failure is shown in a box and
-// leaves the columns made so far. A link the server dropped shows no box: the
-// worker says it once, in the Output pane.
+// On the grid's thread: one column per field; a failure of the recordset is
+// shown in a box and leaves the columns made so far. A link the server dropped
+// shows no box: the worker says it once, in the Output pane. A failed call on
+// the grid is kept in the setup for the worker, which ends the fetch with it.
 void SetupResultColumns(ResultColumnsSetup& setup);
 UINT TextFetchThreadProc(LPVOID pParam);
 

@@ -261,6 +261,8 @@ void GridFetch::SetupGridColumns(CFetchGrid& grid, FieldsPtr& fields, long count
     // The walk ends where it ends for a broken link anywhere else.
     if (FAILED(setup.hrLinkLost))
         _com_issue_error(setup.hrLinkLost);
+    if (!setup.strGridFailure.IsEmpty())
+        AfxThrowOleDispatchException(0, setup.strGridFailure);
 }
 
 void GridFetch::FetchRows(const _RecordsetPtr& rs, FieldsPtr& fields, long count)
@@ -503,6 +505,14 @@ void SetupResultColumns(ResultColumnsSetup& setup)
         CString text(error.ErrorMessage());
         text.TrimRight("\r\n");
         AfxMessageBox(text);
+    } catch (COleDispatchException* e) {
+        setup.strGridFailure = e->m_strDescription;
+        e->Delete();
+    } catch (CException* e) {
+        char text[255] = {};
+        e->GetErrorMessage(text, sizeof text);
+        setup.strGridFailure = text;
+        e->Delete();
     }
 }
 
@@ -515,8 +525,6 @@ UINT GridFetchThreadProc(LPVOID pParam)
     GridFetch fetch(state);
     fetch.Run();
     const bool cancelled = state.bCancelled.load();
-    if (!cancelled && state.bTransactSql.load() && FindNoCase(state.param.strBatch, "USE ", 0) >= 0)
-        state.bDatabaseMayHaveChanged = true;
     if (cancelled && fetch.GridMade())
         state.SendToWindow(WM_SHOW_RESULT_GRID, WPARAM(fetch.CancelCount()), 1);
     state.param.pRecordset = nullptr;

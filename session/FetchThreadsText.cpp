@@ -170,8 +170,6 @@ UINT TextFetchThreadProc(LPVOID pParam)
     TextFetch fetch(state);
     fetch.Run();
     state.CloseRecordset();
-    if (!state.bCancelled.load() && state.bTransactSql.load() && FindNoCase(state.param.strBatch, "USE ", 0) >= 0)
-        state.bDatabaseMayHaveChanged = true;
     state.param.pRecordset = nullptr;
     state.PostToWindow(WM_TEXT_BATCH_COMPLETED, fetch.ErrorFlag(), 0);
     return 0;

@@ -74,6 +74,39 @@ BOOL CTarnwickDoc::SaveModified()
     return bSaved;
 }
 
+CString CTarnwickDoc::ProposedFileName() const
+{
+    // The window title reads "<server> - <name> - (<batch run last>)": the
+    // name alone is offered, as "Untitled_4" of "(embedded) - Untitled_4 - (select 1)".
+    CString name = GetTitle();
+    if (const int nBatch = name.Find(" - ("); nBatch >= 0)
+        name = name.Left(nBatch);
+    POSITION pos = GetFirstViewPosition();
+    while (pos != nullptr) {
+        CView* pView = GetNextView(pos);
+        auto* pFrame = pView != nullptr ? dynamic_cast<CChildFrame*>(pView->GetParentFrame()) : nullptr;
+        if (pFrame == nullptr)
+            continue;
+        const CString server = pFrame->m_strDataSource + " - ";
+        if (name.Left(server.GetLength()) == server)
+            name = name.Mid(server.GetLength());
+        break;
+    }
+    return name;
+}
+
+CString CTarnwickDoc::AskSaveAsName()
+{
+    if (!GetPathName().IsEmpty())
+        return CDocument::AskSaveAsName();
+    // The dialog offers the short name; the window keeps its whole title.
+    const CString title = m_strTitle;
+    m_strTitle = ProposedFileName();
+    const CString chosen = CDocument::AskSaveAsName();
+    m_strTitle = title;
+    return chosen;
+}
+
 void CTarnwickDoc::OnFileSave()
 {
     const CString title = GetTitle();

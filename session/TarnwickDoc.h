@@ -16,6 +16,10 @@ public:
     BOOL OnSaveDocument(LPCTSTR lpszPathName) override;
     BOOL CanCloseFrame(CFrameWnd* pFrame) override;
     BOOL SaveModified() override;
+    CString AskSaveAsName() override;
+    // The name Save As offers for a query never saved: the window's own name,
+    // without the server before it and the batch after it.
+    CString ProposedFileName() const;
 
 protected:
     void OnFileSave();

@@ -227,6 +227,18 @@ void AppendWideText(std::u16string_view text, std::string& out)
 
 std::u16string_view WideTextOf(BSTR text) { return std::u16string_view(text ? text : u"", SysStringLen(text)); }
 
+// Money as the server keeps it: with its four decimals, trailing zeros too.
+void CurrencyText(LONGLONG value, std::string& out)
+{
+    const bool negative = value < 0;
+    // The magnitude in unsigned arithmetic: the smallest value has no positive twin.
+    const unsigned long long magnitude =
+        negative ? 0ull - static_cast<unsigned long long>(value) : static_cast<unsigned long long>(value);
+    char text[32];
+    std::snprintf(text, sizeof text, "%s%llu.%04llu", negative ? "-" : "", magnitude / 10000, magnitude % 10000);
+    out += text;
+}
+
 }  // namespace
 
 bool CellValueText(const VARIANT& value, std::string& out)
@@ -251,10 +263,13 @@ bool AppendCellValueText(const VARIANT& value, std::string& out)
     case VT_DATE: return DateText(value.date, out);
     case VT_DECIMAL: DecimalText(value.decVal, out); return true;
     case VT_BSTR: AppendWideText(WideTextOf(value.bstrVal), out); return true;
+    // A bit as it is written in SQL: 1 or 0.
+    case VT_BOOL: out += value.boolVal != VARIANT_FALSE ? '1' : '0'; return true;
+    case VT_CY: CurrencyText(value.cyVal.int64, out); return true;
     default:
         break;
     }
-    // The rarer kinds (reals, currency, Booleans) through the conversion itself.
+    // The rarer kinds (reals among them) through the conversion itself.
     VARIANT text;
     VariantInit(&text);
     if (FAILED(VariantChangeType(&text, const_cast<VARIANT*>(&value), 0, VT_BSTR)))

@@ -16,7 +16,8 @@ int FindNoCase(const CString& text, LPCTSTR piece, int start);
 // A result cell's text as the standard conversion to a string (flags 0) makes
 // it, written into `out`, which the caller keeps from cell to cell so that
 // short values cost no allocation. False, with `out` unspecified, when that
-// conversion fails (NULL, arrays, objects). Strings are taken as they are.
+// conversion fails (NULL, arrays, objects). Strings are taken as they are; a
+// bit reads 1 or 0 and money shows its four decimals, as SQL writes them.
 bool CellValueText(const VARIANT& value, std::string& out);
 // The same text added at the end of `out`, which a failure leaves as it was.
 bool AppendCellValueText(const VARIANT& value, std::string& out);

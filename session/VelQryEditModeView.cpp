@@ -101,6 +101,12 @@ BOOL CVelQryEditModeView::OpenForEdit(LPCTSTR lpszText)
             throw std::runtime_error("no query window");
         m_pConnection = ADODB::_ConnectionPtr("ADODB.Connection");
         m_pConnection->Open(_bstr_t(pFrame->m_strConnectString), "", "", 0);
+        // The rows come from the database the window is in, as the Batch tab's do.
+        if (pFrame->m_pConnection != nullptr && pFrame->m_pConnection->GetState() == ADODB::adStateOpen) {
+            const _bstr_t database = pFrame->m_pConnection->GetDefaultDatabase();
+            if (database.length() > 0)
+                m_pConnection->PutDefaultDatabase(database);
+        }
         pRecordset = ADODB::_RecordsetPtr("ADODB.Recordset");
         pRecordset->PutLockType(ADODB::adLockBatchOptimistic);
         pRecordset->Open(_bstr_t(lpszText), _variant_t(static_cast<IDispatch*>(m_pConnection)), ADODB::adOpenKeyset,
@@ -225,7 +231,12 @@ void CVelQryEditModeView::OnNewRow()
 
 void CVelQryEditModeView::OnSave()
 {
-    GridCall([this] { m_wndGrid.GetDataset().GetSettings().CallMethod1113(0); });
+    GridCall([this] {
+        m_wndGrid.GetDataset().GetSettings().CallMethod1113(0);
+        // A failed save says so in its box; a good one says so in Output.
+        if (auto* pFrame = dynamic_cast<CChildFrame*>(GetParentFrame()))
+            pFrame->TellInOutput("The changes were saved to the database.");
+    });
 }
 
 void CVelQryEditModeView::OnRefresh()

@@ -372,9 +372,33 @@ BEGIN_MESSAGE_MAP(CVelQryResultGridView, CFormView)
     ON_COMMAND_RANGE(ID_RESULT_SAVE_HTML, ID_RESULT_SAVE_XML, OnResultSave)
     ON_UPDATE_COMMAND_UI_RANGE(ID_RESULT_FIRST, ID_RESULT_GOTO, OnUpdateResultMove)
     ON_UPDATE_COMMAND_UI_RANGE(ID_RESULT_SAVE_HTML, ID_RESULT_SAVE_XML, OnUpdateResultSave)
+    ON_COMMAND(ID_EDIT_COPY, OnEditCopy)
+    ON_UPDATE_COMMAND_UI(ID_EDIT_COPY, OnUpdateEditCopy)
 END_MESSAGE_MAP()
 
 CVelQryResultGridView::CVelQryResultGridView() : CFormView(IDD) {}
+
+BOOL CVelQryResultGridView::PreTranslateMessage(MSG* pMsg)
+{
+    const HWND hGrid = m_Grid.GetSafeHwnd();
+    const bool bToGrid = hGrid != nullptr && (pMsg->hwnd == hGrid || ::IsChild(hGrid, pMsg->hwnd));
+    if (bToGrid && pMsg->message == WM_KEYDOWN && (::GetKeyState(VK_CONTROL) & 0x8000) != 0 &&
+        (::GetKeyState(VK_MENU) & 0x8000) == 0 &&
+        (pMsg->wParam == 'C' || pMsg->wParam == 'A' || pMsg->wParam == VK_INSERT)) {
+        ::TranslateMessage(pMsg);
+        ::DispatchMessage(pMsg);
+        return TRUE;
+    }
+    return CFormView::PreTranslateMessage(pMsg);
+}
+
+void CVelQryResultGridView::OnEditCopy()
+{
+    if (m_Grid.GetSafeHwnd())
+        m_Grid.SendMessage(WM_COPY);
+}
+
+void CVelQryResultGridView::OnUpdateEditCopy(CCmdUI* pCmdUI) { pCmdUI->Enable(RowCount() > 0); }
 
 void CVelQryResultGridView::OnInitialUpdate()
 {

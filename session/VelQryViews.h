@@ -128,6 +128,9 @@ public:
 
     void OnInitialUpdate() override;
     BOOL DestroyWindow() override;
+    // The grid's clipboard keys (Ctrl+C, Ctrl+Insert, Ctrl+A) go to the grid
+    // before the frames' accelerators take them for the editor's commands.
+    BOOL PreTranslateMessage(MSG* pMsg) override;
 
     CdxDBGrid m_Grid;
 
@@ -150,6 +153,9 @@ protected:
     void OnResultSave(UINT nID);
     void OnUpdateResultMove(CCmdUI* pCmdUI);
     void OnUpdateResultSave(CCmdUI* pCmdUI);
+    // Edit/Copy while the grid is the active view copies its selected rows.
+    void OnEditCopy();
+    void OnUpdateEditCopy(CCmdUI* pCmdUI);
     DECLARE_MESSAGE_MAP()
 
 private:

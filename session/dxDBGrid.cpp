@@ -82,6 +82,11 @@ void CdxDBGrid::SetDatasetType(LONG nNewValue)
     SetProperty(20, VT_I4, nNewValue);
 }
 
+void CdxDBGrid::SetNullText(LPCTSTR lpszNewValue)
+{
+    SetProperty(21, VT_BSTR, lpszNewValue);
+}
+
 void CdxDBGrid::SetProperty41(LONG nNewValue)
 {
     SetProperty(41, VT_I4, nNewValue);

@@ -36,6 +36,8 @@ public:
     CdxDBGridSelection GetSelection();
     CdxDBGridDataset GetDataset();
     void SetDatasetType(LONG nNewValue);
+    // What a null cell shows ("NULL" unless set): empty in grids the user fills in.
+    void SetNullText(LPCTSTR lpszNewValue);
     void SetProperty41(LONG nNewValue);
     void SetProperty46(BOOL bNewValue);
     // An open ADO recordset for the grid to show and edit.

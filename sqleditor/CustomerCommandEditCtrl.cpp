@@ -37,7 +37,12 @@ LRESULT CCustomerCommandEditCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM
         OnKeyDown(static_cast<UINT>(wParam), LOWORD(lParam), HIWORD(lParam));
         return 0;
     }
-    case WM_CHAR: OnChar(static_cast<UINT>(wParam), LOWORD(lParam), HIWORD(lParam)); return 0;
+    case WM_CHAR: {
+        UINT nChar = static_cast<UINT>(wParam);
+        if (TakeTypedChar(nChar))
+            OnChar(nChar, LOWORD(lParam), HIWORD(lParam));
+        return 0;
+    }
     default: return CCustomerEditCtrl::WindowProc(message, wParam, lParam);
     }
 }

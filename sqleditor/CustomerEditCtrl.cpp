@@ -166,9 +166,12 @@ LRESULT CCustomerEditCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam
     switch (message) {
     case WM_CREATE: lResult = OnCreate(reinterpret_cast<LPCREATESTRUCT>(lParam)); break;
     case WM_LBUTTONDBLCLK: OnMarginDblClk(static_cast<UINT>(wParam), point); break;
-    case WM_CHAR:
-        OnChar(static_cast<UINT>(wParam), LOWORD(lParam), HIWORD(lParam));
+    case WM_CHAR: {
+        UINT nChar = static_cast<UINT>(wParam);
+        if (TakeTypedChar(nChar))
+            OnChar(nChar, LOWORD(lParam), HIWORD(lParam));
         break;
+    }
     case WM_KEYDOWN:
         OnKeyDown(static_cast<UINT>(wParam), LOWORD(lParam), HIWORD(lParam));
         break;
@@ -177,6 +180,21 @@ LRESULT CCustomerEditCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam
     case WM_MBUTTONDOWN: OnMButtonDown(static_cast<UINT>(wParam), point); break;
     case WM_MOUSEWHEEL:
         lResult = OnMouseWheel(LOWORD(wParam), static_cast<short>(HIWORD(wParam)), point);
+        break;
+    case WM_KILLFOCUS:
+        // The tip belongs to the typing here: it goes when the keyboard
+        // goes elsewhere, unless to the tip itself, which hands it back.
+        if (m_pFuncTipWnd != nullptr && m_pFuncTipWnd->m_hWnd != nullptr) {
+            const HWND hNew = reinterpret_cast<HWND>(wParam);
+            if (hNew != m_pFuncTipWnd->m_hWnd && !::IsChild(m_pFuncTipWnd->m_hWnd, hNew))
+                CloseFuncTip();
+        }
+        lResult = CKtvPEditCtrl::WindowProc(message, wParam, lParam);
+        break;
+    case WM_CANCELMODE:
+        // A batch starting (or a box coming up) ends what the typing opened.
+        CloseFuncTip();
+        lResult = CKtvPEditCtrl::WindowProc(message, wParam, lParam);
         break;
     default: lResult = CKtvPEditCtrl::WindowProc(message, wParam, lParam); break;
     }

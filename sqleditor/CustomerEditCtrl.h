@@ -103,6 +103,9 @@ public:
     // The typing dispatch, run after each typed character; always FALSE
     // (the editor never replaces what was typed).
     BOOL OnIntelliSenseChar(LPCTSTR lpszText, int nOffset, UINT nChar, CString& strReplacement) override;
+    // A name T-SQL cannot take bare (a blank, a sign, a leading digit) goes
+    // in bracketed.
+    BOOL OnInsertIntelliSenseItem(int nIndex, CKtvPIntelliSenseData* pItem, CString& strText) override;
     BOOL CanMoveMarker(CKtvPEditMarker* pMarker) override;
     BOOL CanDeleteMarker(CKtvPEditMarker* pMarker) override;
     BOOL OnGetTipText(CString& strTip) override;

@@ -673,3 +673,18 @@ BOOL CCustomerEditCtrl::OnIntelliSenseChar(LPCTSTR lpszText, int nOffset, UINT n
     ShowPrefixList(*this, lpszText, nOffset);
     return FALSE;
 }
+
+BOOL CCustomerEditCtrl::OnInsertIntelliSenseItem(int nIndex, CKtvPIntelliSenseData* pItem, CString& strText)
+{
+    // A name with a blank, a sign or a leading digit goes in bracketed. The
+    // lists offer the language's reserved words (identity, rowcount) as the
+    // words themselves, which a statement writes bare.
+    if (!SqlNameIsPlain(strText) && !SqlIsReservedWord(strText)) {
+        // The user may have opened the bracket already.
+        const bool bOpened = m_nCaretOffset > 0 && m_text.GetAt(m_nCaretOffset - 1) == '[';
+        strText = SqlQuoteName(strText, TRUE);
+        if (bOpened)
+            strText = strText.Mid(1);
+    }
+    return CKtvPEditCtrl::OnInsertIntelliSenseItem(nIndex, pItem, strText);
+}

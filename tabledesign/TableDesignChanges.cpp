@@ -80,6 +80,8 @@ CString TdTypeClause(const TdColumnRow& row, const char* prefix)
         CString identity;
         identity.Format("identity(%ld,%ld) ", row.Number(prefix, "IdentitySeed"), row.Number(prefix, "IdentityIncre"));
         text += identity;
+        if (row.Flag(prefix, "NotForRepl"))
+            text += "not for replication ";
     }
     if (row.Flag(prefix, "IsRowGuid") && row.IsNew())
         text += "rowguidcol ";
@@ -97,7 +99,8 @@ bool TdShapeChanged(const TdColumnRow& row)
 }
 
 // Why the column's edited type cannot be sent as it is; empty when it can.
-CString TdTypeRefusal(const TdColumnRow& row)
+// pField gets the field of the property box that holds the refused value.
+CString TdTypeRefusal(const TdColumnRow& row, CString* pField)
 {
     const CString name = row.Edited();
     const CString type = row.Text("New", "DataType");
@@ -118,13 +121,14 @@ CString TdTypeRefusal(const TdColumnRow& row)
     if (TdIsExactType(type)) {
         const long precision = row.Number("New", "Precision");
         const long scale = row.Number("New", "Scale");
-        CString text;
-        if (precision < 1 || precision > 38)
-            text.Format("Column '%s': the Precision of a %s must be a number from 1 to 38.", (LPCTSTR)name,
-                        (LPCTSTR)type);
-        else if (scale < 0 || scale > precision)
-            text.Format("Column '%s': the Scale (%ld) must be a number from 0 to the Precision (%ld).", (LPCTSTR)name,
-                        scale, precision);
+        CString text = TdPrecisionRefusal(name, type, TRUE, precision);
+        *pField = "Precision";
+        if (text.IsEmpty()) {
+            CString typed;
+            typed.Format("%ld", scale);
+            text = TdScaleRefusal(name, typed, TRUE, scale, precision);
+            *pField = "Scale";
+        }
         return text;
     }
     return CString();
@@ -146,8 +150,14 @@ void TdRebind(std::vector<CString>& lines, const TdColumnRow& row, const char* f
 
 }  // namespace
 
-CString CTableDesignColumn::CheckColumns()
+CString CTableDesignColumn::CheckColumns(CString* pColumn, CString* pField)
 {
+    CString column;
+    CString field;
+    if (pColumn == nullptr)
+        pColumn = &column;
+    if (pField == nullptr)
+        pField = &field;
     if (m_pColumnSet == nullptr || m_pColumnSet->GetState() == ADODB::adStateClosed ||
         m_pColumnSet->GetRecordCount() == 0)
         return CString();
@@ -156,9 +166,12 @@ CString CTableDesignColumn::CheckColumns()
         if (row.Edited().IsEmpty())
             continue;
         if (row.IsNew() || TdShapeChanged(row)) {
-            const CString refusal = TdTypeRefusal(row);
-            if (!refusal.IsEmpty())
+            const CString refusal = TdTypeRefusal(row, pField);
+            if (!refusal.IsEmpty()) {
+                *pColumn = row.Edited();
                 return refusal;
+            }
+            pField->Empty();
         }
         if (row.Flag("New", "Primary") && !row.Flag("New", "IsNull"))
             return "Column '" + row.Edited() + "' is part of the primary key: tick its Not Null.";
@@ -246,38 +259,91 @@ CString CTableDesignColumn::BuildChangeScript()
     return script;
 }
 
-void CTableDesignColumn::SaveChanges()
+BOOL CTableDesignColumn::TakePendingEdits()
+{
+    auto* pGrid = dynamic_cast<CTableDesignColGridView*>(m_pListView);
+    if (pGrid != nullptr && !pGrid->StoreChangedRows(TRUE))
+        return FALSE;
+    auto* pDetail = dynamic_cast<CTableDesignColPropertyView*>(m_pDetailView);
+    return pDetail == nullptr || pDetail->TakeTypedNumbers(TRUE);
+}
+
+BOOL CTableDesignColumn::HasEdits()
+{
+    auto* pGrid = dynamic_cast<CTableDesignColGridView*>(m_pListView);
+    if (pGrid != nullptr && !pGrid->StoreChangedRows(FALSE))
+        return TRUE;
+    auto* pDetail = dynamic_cast<CTableDesignColPropertyView*>(m_pDetailView);
+    if (pDetail != nullptr && !pDetail->TakeTypedNumbers(FALSE))
+        return TRUE;
+    if (m_AddedColumns.GetCount() > 1 || m_DeletedColumns.GetCount() > 1)
+        return TRUE;
+    try {
+        return !BuildChangeScript().IsEmpty();
+    } catch (const _com_error&) {
+        // A set that cannot be read holds nothing to save.
+        return FALSE;
+    }
+}
+
+void CTableDesignColumn::ShowPendingScript()
 {
     CTableView* pView = GetTableView();
     if (pView == nullptr)
         return;
+    auto* pDetail = dynamic_cast<CTableDesignColPropertyView*>(m_pDetailView);
+    if (pDetail != nullptr)
+        pDetail->TakeTypedNumbers(FALSE);
+    CString script;
+    try {
+        script = BuildChangeScript();
+    } catch (const _com_error& error) {
+        TdReportComError(error);
+    }
+    TdShowChanges(pView, script);
+}
+
+BOOL CTableDesignColumn::SaveChanges(BOOL bAsk)
+{
+    CTableView* pView = GetTableView();
+    if (pView == nullptr)
+        return FALSE;
+    // What the user typed counts, whichever box still has the focus.
+    if (!TakePendingEdits())
+        return FALSE;
     CString script;
     try {
         // The designer's own table, found again by its name: whatever other
         // windows did since, this is the table the script alters.
         pView->BindServerObjects();
-        const CString refusal = CheckColumns();
+        CString column;
+        CString field;
+        const CString refusal = CheckColumns(&column, &field);
         if (!refusal.IsEmpty()) {
             AfxMessageBox(refusal, MB_OK | MB_ICONEXCLAMATION);
-            return;
+            auto* pDetail = dynamic_cast<CTableDesignColPropertyView*>(m_pDetailView);
+            if (pDetail != nullptr && !field.IsEmpty() && pDetail->m_strShown == column)
+                pDetail->FocusBox(field);
+            return FALSE;
         }
         script = BuildChangeScript();
     } catch (const _com_error& error) {
         TdReportComError(error);
-        return;
+        return FALSE;
     }
     if (script.IsEmpty()) {
-        AfxMessageBox("No change to save.", MB_OK | MB_ICONINFORMATION);
-        return;
+        if (bAsk)
+            AfxMessageBox("No change to save.", MB_OK | MB_ICONINFORMATION);
+        return TRUE;
     }
-    if (!TdApplyChanges(pView, script))
-        return;
+    if (!TdApplyChanges(pView, script, bAsk))
+        return FALSE;
     // The table as the server now has it.
     try {
         pView->BindServerObjects();
     } catch (const _com_error& error) {
         TdReportComError(error);
-        return;
+        return FALSE;
     }
     if (auto* pText = dynamic_cast<CTableDesignSQLText*>(pView->GetTabControl().GetTabWnd(pView->m_nSQLTextTab)))
         pText->ReloadScript();
@@ -288,6 +354,11 @@ void CTableDesignColumn::SaveChanges()
         m_DeletedColumns.RemoveTail();
     if (auto* pGrid = dynamic_cast<CTableDesignColGridView*>(m_pListView))
         pGrid->ReloadColumns();
+    // The user needs to know that the table changed; a window closing after
+    // its Yes says nothing more.
+    if (bAsk)
+        AfxMessageBox("The changes to " + pView->TableTitle() + " were saved.", MB_OK | MB_ICONINFORMATION);
+    return TRUE;
 }
 
 CString TdTransactionScript(const CString& script)
@@ -302,10 +373,11 @@ void TdShowChanges(CTableView* pView, const CString& script)
             pText->ShowChanges(script.IsEmpty() ? script : TdTransactionScript(script));
 }
 
-BOOL TdApplyChanges(CTableView* pView, const CString& script)
+BOOL TdApplyChanges(CTableView* pView, const CString& script, BOOL bAsk)
 {
     TdShowChanges(pView, script);
-    if (AfxMessageBox("Apply these changes to " + pView->TableTitle() + "?", MB_YESNO | MB_ICONQUESTION) != IDYES)
+    if (bAsk &&
+        AfxMessageBox("Apply these changes to " + pView->TableTitle() + "?", MB_YESNO | MB_ICONQUESTION) != IDYES)
         return FALSE;
     SQLDMO::_DatabasePtr database = pView->m_Database;
     // Exactly the lines the SQL text page shows, one statement each.

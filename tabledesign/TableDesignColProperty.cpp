@@ -1,5 +1,6 @@
 // The columns page's property view, the collation dialog and the "..."
 // button of the Collation box.
+#include <climits>
 #include <string>
 
 #include "app/MainFrame.h"
@@ -18,10 +19,10 @@ IMPLEMENT_DYNCREATE(CTableDesignColPropertyView, CTableDesignPaneView)
 BEGIN_MESSAGE_MAP(CTableDesignColPropertyView, CTableDesignPaneView)
     ON_CBN_SELENDOK(IDC_TW_TD_IDENTITY, OnIdentityChosen)
     ON_COMMAND(ID_TW_TD_COLLATION_BUTTON, OnCollationButton)
-    ON_EN_KILLFOCUS(IDC_TW_TD_PRECISION, OnPrecisionOrScaleDone)
-    ON_EN_KILLFOCUS(IDC_TW_TD_SCALE, OnPrecisionOrScaleDone)
-    ON_EN_KILLFOCUS(IDC_TW_TD_SEED, OnIdentityNumbersDone)
-    ON_EN_KILLFOCUS(IDC_TW_TD_INCREMENT, OnIdentityNumbersDone)
+    ON_EN_KILLFOCUS(IDC_TW_TD_PRECISION, OnNumberDone)
+    ON_EN_KILLFOCUS(IDC_TW_TD_SCALE, OnNumberDone)
+    ON_EN_KILLFOCUS(IDC_TW_TD_SEED, OnNumberDone)
+    ON_EN_KILLFOCUS(IDC_TW_TD_INCREMENT, OnNumberDone)
     ON_CBN_SELENDOK(IDC_TW_TD_DEFAULT, OnDefaultChosen)
     ON_CBN_SELENDOK(IDC_TW_TD_RULE, OnRuleChosen)
     ON_CBN_SELENDOK(IDC_TW_TD_ROWGUID, OnRowGuidChosen)
@@ -204,6 +205,9 @@ void CTableDesignColPropertyView::ShowColumn(const CString& strName)
 {
     if (strName.IsEmpty() || !m_bReady)
         return;
+    // What was typed for the column shown so far is taken before its boxes
+    // show another; a number that cannot be saved says so.
+    TakeTypedNumbers(TRUE);
     CString name = strName;
     name.Trim();
     Reset();
@@ -288,7 +292,7 @@ void CTableDesignColPropertyView::ShowRecord(ADODB::_RecordsetPtr set)
             m_wndIncrement.EnableWindow(TRUE);
             m_nIncrement = (int)number("NewIdentityIncre");
             m_nSeed = (int)number("NewIdentitySeed");
-            TdSelect(m_wndIdentity, "Yes");
+            TdSelect(m_wndIdentity, number("NewNotForRepl") == -1 ? "Yes(Not for replication)" : "Yes");
         }
     }
     if (exact) {
@@ -375,23 +379,7 @@ void CTableDesignColPropertyView::OnIdentityChosen()
         PutShown("NewIdentityIncre", _variant_t((long)m_nIncrement));
     }
     PutShown("NewIdentity", _variant_t((short)(on ? -1 : 0)));
-}
-
-void CTableDesignColPropertyView::OnIdentityNumbersDone()
-{
-    UINT seed = 0;
-    UINT increment = 0;
-    if (!ReadNumbers(m_wndSeed, IDC_TW_TD_SEED, IDC_TW_TD_INCREMENT, seed, increment))
-        return;
-    if (increment == 0) {
-        AfxMessageBox("The Identity Increment must not be 0.", MB_OK | MB_ICONEXCLAMATION);
-        SetDlgItemInt(IDC_TW_TD_INCREMENT, (UINT)(m_nIncrement == 0 ? 1 : m_nIncrement), FALSE);
-        return;
-    }
-    m_nSeed = (int)seed;
-    m_nIncrement = (int)increment;
-    PutShown("NewIdentitySeed", _variant_t((long)seed));
-    PutShown("NewIdentityIncre", _variant_t((long)increment));
+    PutShown("NewNotForRepl", _variant_t((short)(text == "Yes(Not for replication)" ? -1 : 0)));
 }
 
 void CTableDesignColPropertyView::OnDefaultChosen()
@@ -449,25 +437,143 @@ void CTableDesignColPropertyView::OnCollationButton()
     }
 }
 
-void CTableDesignColPropertyView::OnPrecisionOrScaleDone()
+void CTableDesignColPropertyView::OnNumberDone()
 {
-    UINT precision = 0;
-    UINT scale = 0;
-    if (!ReadNumbers(m_wndPrecision, IDC_TW_TD_PRECISION, IDC_TW_TD_SCALE, precision, scale))
-        return;
-    if (PutShown("NewPrecision", _variant_t((long)precision)) && PutShown("NewScale", _variant_t((long)scale))) {
-        m_nPrecision = (int)precision;
-        m_nScale = (int)scale;
-    }
+    // A number that cannot be saved is said so at Save, or when another
+    // column is shown; a box left for another box says nothing yet.
+    TakeTypedNumbers(FALSE);
 }
 
-BOOL CTableDesignColPropertyView::ReadNumbers(CEdit& gate, int firstId, int secondId, UINT& first, UINT& second)
+BOOL TdTypedNumber(const CString& text, long long& value)
 {
-    BOOL firstOk = FALSE;
-    BOOL secondOk = FALSE;
-    first = GetDlgItemInt(firstId, &firstOk, FALSE);
-    second = GetDlgItemInt(secondId, &secondOk, FALSE);
-    return !m_strShown.IsEmpty() && gate.IsWindowEnabled() && firstOk && secondOk;
+    CString digits = text;
+    digits.Trim();
+    if (digits.IsEmpty() || digits.SpanIncluding("0123456789").GetLength() != digits.GetLength())
+        return FALSE;
+    value = 0;
+    for (int i = 0; i < digits.GetLength(); ++i) {
+        if (value > (LLONG_MAX - 9) / 10) {
+            value = LLONG_MAX;
+            return TRUE;
+        }
+        value = value * 10 + (digits[i] - '0');
+    }
+    return TRUE;
+}
+
+CString TdPrecisionRefusal(const CString& column, const CString& type, BOOL bNumber, long long precision)
+{
+    CString text;
+    if (!bNumber || precision < 1 || precision > 38)
+        text.Format("Column '%s': the Precision of a %s must be a number from 1 to 38.", (LPCTSTR)column,
+                    (LPCTSTR)type);
+    return text;
+}
+
+CString TdScaleRefusal(const CString& column, const CString& typed, BOOL bNumber, long long scale, long long precision)
+{
+    CString text;
+    if (!bNumber)
+        text.Format("Column '%s': the Scale must be a number from 0 to the Precision (%lld).", (LPCTSTR)column,
+                    precision);
+    else if (scale < 0 || scale > precision)
+        text.Format("Column '%s': the Scale (%s) must be a number from 0 to the Precision (%lld).", (LPCTSTR)column,
+                    (LPCTSTR)typed, precision);
+    return text;
+}
+
+BOOL CTableDesignColPropertyView::TakeTypedNumbers(BOOL bReport)
+{
+    CTableDesignColumn* pPage = GetColumnPage();
+    if (m_strShown.IsEmpty() || pPage == nullptr || pPage->m_pColumnSet == nullptr || !m_bReady)
+        return TRUE;
+    struct Box {
+        CEdit& edit;
+        const char* field;
+        CString text;
+        BOOL number;
+        long long value;
+    };
+    Box boxes[] = {{m_wndPrecision, "Precision", {}, FALSE, 0},
+                   {m_wndScale, "Scale", {}, FALSE, 0},
+                   {m_wndSeed, "IdentitySeed", {}, FALSE, 0},
+                   {m_wndIncrement, "IdentityIncre", {}, FALSE, 0}};
+    // Only what the user typed counts: a box still showing the value the
+    // column set holds is left alone.
+    const int shown[4] = {m_nPrecision, m_nScale, m_nSeed, m_nIncrement};
+    BOOL typed[4];
+    for (int i = 0; i < 4; ++i) {
+        Box& box = boxes[i];
+        box.edit.GetWindowText(box.text);
+        box.number = TdTypedNumber(box.text, box.value);
+        CString stored;
+        stored.Format("%d", shown[i]);
+        typed[i] = box.text != stored;
+    }
+    CString type;
+    try {
+        ADODB::_RecordsetPtr set = pPage->m_pColumnSet;
+        if (set->GetRecordCount() > 0)
+            for (set->MoveFirst(); !set->GetadoEOF(); set->MoveNext())
+                if (TdPropText(set->GetCollect(17L)) == m_strShown)
+                    type = TdPropText(set->GetCollect(18L));
+    } catch (const _com_error& error) {
+        TdReportComError(error);
+        return FALSE;
+    }
+    // Each box's refusal, empty for a number that can be saved; a disabled
+    // box shows what the type fixes, not what the user typed.
+    CString refusals[4];
+    const BOOL exact = m_wndPrecision.IsWindowEnabled();
+    if (exact) {
+        refusals[0] = TdPrecisionRefusal(m_strShown, type, boxes[0].number, boxes[0].value);
+        if (!typed[0])
+            refusals[0].Empty();
+        const long long precision = typed[0] ? (refusals[0].IsEmpty() ? boxes[0].value : 38) : m_nPrecision;
+        refusals[1] = TdScaleRefusal(m_strShown, boxes[1].text, boxes[1].number, boxes[1].value, precision);
+    }
+    const BOOL identity = m_wndSeed.IsWindowEnabled();
+    if (identity) {
+        if (!boxes[2].number || boxes[2].value > INT_MAX)
+            refusals[2] = "Column '" + m_strShown + "': the Identity Seed must be a number up to 2147483647.";
+        if (!boxes[3].number || boxes[3].value < 1 || boxes[3].value > INT_MAX)
+            refusals[3] = "Column '" + m_strShown +
+                          "': the Identity Increment must be a number other than 0, up to 2147483647.";
+    }
+    int refused = -1;
+    for (int i = 0; i < 4; ++i) {
+        const BOOL enabled = i < 2 ? exact : identity;
+        if (!enabled || !typed[i])
+            continue;
+        if (!refusals[i].IsEmpty()) {
+            refused = refused < 0 ? i : refused;
+            continue;
+        }
+        if (!PutShown(CString("New") + boxes[i].field, _variant_t((long)boxes[i].value)))
+            return FALSE;
+        int* members[4] = {&m_nPrecision, &m_nScale, &m_nSeed, &m_nIncrement};
+        *members[i] = (int)boxes[i].value;
+    }
+    if (refused < 0)
+        return TRUE;
+    if (bReport) {
+        AfxMessageBox(refusals[refused], MB_OK | MB_ICONEXCLAMATION);
+        FocusBox(boxes[refused].field);
+    }
+    return FALSE;
+}
+
+void CTableDesignColPropertyView::FocusBox(const CString& field)
+{
+    CEdit* box = field == "Precision"      ? &m_wndPrecision
+                 : field == "Scale"        ? &m_wndScale
+                 : field == "IdentitySeed" ? &m_wndSeed
+                 : field == "IdentityIncre" ? &m_wndIncrement
+                                           : nullptr;
+    if (box == nullptr || !box->IsWindowEnabled())
+        return;
+    box->SetFocus();
+    box->SetSel(0, -1);
 }
 
 void CTableDesignColPropertyView::OnUpdateReload(CCmdUI* pCmdUI)

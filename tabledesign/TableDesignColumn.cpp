@@ -119,6 +119,8 @@ BOOL CTableDesignColumn::OpenColumnSet()
         }
     }
     fields->Append("ColumnID", ADODB::adVarChar, 20, ADODB::adFldUnspecified);
+    for (const char* name : {"NotForRepl", "NewNotForRepl"})
+        fields->Append(name, ADODB::adSmallInt, 0, ADODB::adFldIsNullable);
     m_pColumnSet->Open(vtMissing, vtMissing, ADODB::adOpenStatic, ADODB::adLockBatchOptimistic,
                        ADODB::adCmdUnspecified);
     return TRUE;
@@ -194,6 +196,9 @@ BOOL CTableDesignColumn::LoadColumnSet(BOOL bFromServer)
                 fields->GetItem(_variant_t(f + kFirstNewField))->PutValue(values[f]);
             }
             fields->GetItem(_variant_t((long)kColumnIdField))->PutValue(_variant_t(std::to_string(i).c_str()));
+            const _variant_t notForRepl = TdFlag(column->GetNotForRepl() != VARIANT_FALSE);
+            fields->GetItem("NotForRepl")->PutValue(notForRepl);
+            fields->GetItem("NewNotForRepl")->PutValue(notForRepl);
             m_pColumnSet->Update();
         }
         if (m_pColumnSet->GetRecordCount() > 0)
@@ -206,6 +211,7 @@ BOOL CTableDesignColumn::LoadColumnSet(BOOL bFromServer)
 }
 
 BEGIN_MESSAGE_MAP(CTableDesignColGridView, CTableDesignPaneView)
+    ON_MESSAGE(CTableDesignColGridView::kStoreEditedRow, OnStoreEditedRow)
     ON_COMMAND(ID_TW_TD_RELOAD, ReloadColumns)
     ON_COMMAND(ID_TW_TD_ADD, OnAddRow)
     ON_COMMAND(ID_TW_TD_DELETE, OnDeleteColumn)
@@ -241,6 +247,8 @@ BOOL CTableDesignColGridView::Create(LPCTSTR lpszClassName, LPCTSTR lpszWindowNa
     if (!m_wndGrid.Create(nullptr, "ColumnGrid", WS_CHILD | WS_VISIBLE, area, this, IDC_TW_TD_COLUMN_GRID))
         return FALSE;
     m_wndGrid.SetDatasetType(1);
+    // The user fills these cells in: one left empty looks empty.
+    m_wndGrid.SetNullText("");
     struct GridColumn {
         const char* name;
         const char* caption;
@@ -418,7 +426,7 @@ void CTableDesignColGridView::OnRowStored(LPDISPATCH pNode)
         CString cells[6];
         for (LONG i = 0; i < 6; ++i)
             cells[i] = TdCellText(pNode, i);
-        StoreRow(cells);
+        m_bRowRefused = !StoreRow(cells);
     } catch (const _com_error& error) {
         TdReportComError(error);
     } catch (CException* pError) {
@@ -473,7 +481,8 @@ BOOL CTableDesignColGridView::StoreRow(const CString cells[6])
         // A new column starts with the defaults the property view shows.
         for (const char* field : {"NewDefault", "NewRule", "NewFormula", "NewCollation", "NewDescription"})
             set->PutCollect(field, _variant_t(""));
-        for (const char* field : {"NewIsRowGuid", "NewIdentity", "IsNull", "Primary", "IsRowGuid", "Identity"})
+        for (const char* field : {"NewIsRowGuid", "NewIdentity", "IsNull", "Primary", "IsRowGuid", "Identity",
+                                  "NotForRepl", "NewNotForRepl"})
             set->PutCollect(field, _variant_t((short)0));
         for (const char* field : {"NewIdentityIncre", "NewIdentitySeed", "NewPrecision", "NewScale"})
             set->PutCollect(field, _variant_t(0L));
@@ -499,6 +508,66 @@ BOOL CTableDesignColGridView::StoreRow(const CString cells[6])
     if (cells[5].IsEmpty())
         set->PutCollect(34L, TdText(id));
     set->Update();
+    return TRUE;
+}
+
+BOOL CTableDesignColGridView::StoreChangedRows(BOOL bStore)
+{
+    CTableDesignColumn* pPage = GetColumnPage();
+    if (pPage == nullptr || m_wndGrid.GetSafeHwnd() == nullptr || pPage->m_pColumnSet == nullptr)
+        return TRUE;
+    try {
+        CdxDBGridDataset dataset = m_wndGrid.GetDataset();
+        // The row being typed is finished as a click on another row finishes it.
+        if (bStore) {
+            m_bRowRefused = FALSE;
+            dataset.Post();
+            if (m_bRowRefused)
+                return FALSE;
+        }
+        ADODB::_RecordsetPtr set = pPage->m_pColumnSet;
+        const LONG rows = dataset.GetRecordCount();
+        for (LONG i = 0; i < rows; ++i) {
+            CString cells[6];
+            for (LONG c = 0; c < 6; ++c)
+                cells[c] = m_wndGrid.GetNode(i).GetCellText(c);
+            bool stored = false;
+            if (cells[5].IsEmpty()) {
+                // A row appended and never typed into holds nothing to save.
+                stored = cells[1].IsEmpty() && cells[2].IsEmpty() && cells[3].IsEmpty();
+            } else if (set->GetState() != ADODB::adStateClosed && set->GetRecordCount() > 0) {
+                for (set->MoveFirst(); !set->GetadoEOF(); set->MoveNext()) {
+                    if (TdFieldText(set->GetCollect(34L)) != cells[5])
+                        continue;
+                    stored = TdFieldText(set->GetCollect(17L)) == cells[1] &&
+                             TdFieldText(set->GetCollect(18L)) == cells[2] &&
+                             TdFieldText(set->GetCollect(19L)) == cells[3] &&
+                             ((long)_variant_t(set->GetCollect(20L)) != 0) == (cells[4] != "False") &&
+                             ((long)_variant_t(set->GetCollect(33L)) != 0) == (cells[0] != "False");
+                    break;
+                }
+            }
+            if (stored)
+                continue;
+            if (!bStore)
+                return FALSE;
+            dataset.MoveToRecord(_variant_t(i + 1));
+            m_bStoring = TRUE;
+            const BOOL taken = StoreRow(cells);
+            m_bStoring = FALSE;
+            if (!taken)
+                return FALSE;
+        }
+    } catch (const _com_error& error) {
+        m_bStoring = FALSE;
+        TdReportComError(error);
+        return FALSE;
+    } catch (CException* pError) {
+        m_bStoring = FALSE;
+        pError->ReportError();
+        pError->Delete();
+        return FALSE;
+    }
     return TRUE;
 }
 
@@ -528,11 +597,25 @@ void CTableDesignColGridView::OnCellEditText(LPDISPATCH, BSTR* pText, VARIANT_BO
     const CString text = pText != nullptr && *pText != nullptr ? CString(tw::BstrToUtf8(*pText).c_str()) : CString();
     if (text.IsEmpty() || text == m_strEditType)
         return;
+    // Once the cell holds the type, the row is stored, so that the boxes
+    // its type enables (a decimal's Precision) can be filled in at once.
+    PostMessage(kStoreEditedRow);
+}
+
+LRESULT CTableDesignColGridView::OnStoreEditedRow(WPARAM, LPARAM)
+{
     CTableDesignColumn* pPage = GetColumnPage();
-    if (pPage == nullptr)
-        return;
+    if (pPage == nullptr || m_wndGrid.GetSafeHwnd() == nullptr)
+        return 0;
+    try {
+        m_wndGrid.GetDataset().Post();
+    } catch (CException* pError) {
+        pError->ReportError();
+        pError->Delete();
+    }
     if (auto* pDetail = dynamic_cast<CTableDesignColPropertyView*>(pPage->m_pDetailView))
         pDetail->ShowColumn(m_strEditColumn);
+    return 0;
 }
 
 void CTableDesignColGridView::OnAddRow()

@@ -24,8 +24,10 @@ public:
     ~CTableDesignColumn() override;
 
     // Field positions in the column set: the column as loaded at 0..16, as
-    // edited at 17..33 (the same names with "New" before them), its id at 34.
-    enum { kFirstNewField = 17, kColumnIdField = 34, kFieldCount = 35 };
+    // edited at 17..33 (the same names with "New" before them), its id at 34;
+    // then, by name, NotForRepl and NewNotForRepl: an identity's NOT FOR
+    // REPLICATION mark.
+    enum { kFirstNewField = 17, kColumnIdField = 34, kFieldCount = 37 };
     static const char* const kFieldNames[kFirstNewField];
 
     CStringList m_AddedColumns{10};
@@ -49,13 +51,24 @@ public:
 
     // Why the edited columns cannot be saved (a type without the length or
     // precision it needs, a key column that takes nulls); empty when they can.
-    CString CheckColumns();
+    // pColumn and pField get the column and the field ("Precision", ...) refused.
+    CString CheckColumns(CString* pColumn = nullptr, CString* pField = nullptr);
     // The statements that take the server's table to the column set, one a
     // line; empty when nothing changed.
     CString BuildChangeScript();
-    // Shows the script, asks, and runs it in one transaction; on success the
-    // set and the grid are loaded again and the name lists emptied.
-    void SaveChanges();
+    // Takes what the user typed and has not finished yet (a number in a
+    // property box that still has the focus) into the column set; FALSE
+    // after a refusal was shown, the focus then in the refused box.
+    BOOL TakePendingEdits();
+    // The designer holds edits the server's table does not have (a number
+    // still being typed counts).
+    BOOL HasEdits();
+    // Shows on the SQL text page the script Save would run now.
+    void ShowPendingScript();
+    // Shows the script, asks (unless bAsk is FALSE) and runs it in one
+    // transaction; on success the set and the grid are loaded again and the
+    // name lists emptied. TRUE when the table now is as the designer shows it.
+    BOOL SaveChanges(BOOL bAsk = TRUE);
 
 protected:
     CRuntimeClass* GetListViewClass() const override;
@@ -86,6 +99,12 @@ public:
     // NewColumnName is not empty.
     void ReloadColumns();
 
+    // Rows whose cells the column set does not hold (one still being typed,
+    // one refused when it was finished). With bStore each is stored as a
+    // finished row is, the first refusal shown and its row made current.
+    // FALSE when one is left.
+    BOOL StoreChangedRows(BOOL bStore);
+
     // The 25 type names a column may take, in the pick list's order.
     static const char* const kTypeNames[25];
 
@@ -102,6 +121,9 @@ protected:
     void OnRowStored(LPDISPATCH pNode);
     void OnCellEditStart(LPDISPATCH pColumn, LPDISPATCH pNode);
     void OnCellEditText(LPDISPATCH pColumn, BSTR* pText, VARIANT_BOOL* pAccept);
+    // Posted when a row's type was typed or chosen: its row is stored, then shown below.
+    static constexpr UINT kStoreEditedRow = WM_APP + 0x52;
+    LRESULT OnStoreEditedRow(WPARAM, LPARAM);
     void OnAddRow();
     void OnDeleteColumn();
     void OnChangeScript();
@@ -113,13 +135,15 @@ private:
     // Stores the row's cells into the column set; FALSE when refused.
     BOOL StoreRow(const CString cells[6]);
     BOOL m_bStoring = FALSE;
+    // The last row finished was refused.
+    BOOL m_bRowRefused = FALSE;
 };
 
 class CKtvPEditCtrl;
 
 // The detail view of the columns page: the current column's properties.
-// Which boxes are enabled follows the column's type; Precision and Scale go
-// back to the column set when they lose the focus, the other boxes only show.
+// Which boxes are enabled follows the column's type; the numbers typed go
+// back to the column set when their box loses the focus, or at Save.
 class CTableDesignColPropertyView : public CTableDesignPaneView {
     DECLARE_DYNCREATE(CTableDesignColPropertyView)
 public:
@@ -128,7 +152,18 @@ public:
     void OnInitialUpdate() override;
 
     // Shows the column of that name (case ignored, blanks around it trimmed).
+    // Numbers typed for the column shown before are taken first.
     void ShowColumn(const CString& strName);
+
+    // Takes the numbers typed into the shown column's Precision, Scale,
+    // Identity Seed and Identity Increment boxes into the column set. A
+    // number that cannot be saved is left out; with bReport its reason is
+    // shown and the focus put into its box, its text selected. FALSE when
+    // one was left out.
+    BOOL TakeTypedNumbers(BOOL bReport);
+    // The focus into the box of a field of the column set ("Precision",
+    // "Scale", "IdentitySeed", "IdentityIncre"), its text selected.
+    void FocusBox(const CString& field);
 
     CSpinButtonCtrl m_wndSeedSpin, m_wndIncrementSpin, m_wndScaleSpin, m_wndPrecisionSpin;
     CEdit m_wndSeed, m_wndIncrement, m_wndCollation, m_wndScale, m_wndPrecision, m_wndFormula, m_wndDescription;
@@ -145,12 +180,11 @@ public:
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
     void OnIdentityChosen();
-    void OnIdentityNumbersDone();
     void OnDefaultChosen();
     void OnRuleChosen();
     void OnRowGuidChosen();
     void OnCollationButton();
-    void OnPrecisionOrScaleDone();
+    void OnNumberDone();
     void OnReload() {}
     void OnUpdateReload(CCmdUI* pCmdUI);
     DECLARE_MESSAGE_MAP()
@@ -158,9 +192,6 @@ protected:
 private:
     // Writes a field of the shown column's record; FALSE when none is shown.
     BOOL PutShown(const char* field, const _variant_t& value);
-    // The two numbers of a pair of boxes, when a column is shown and the
-    // gate box is enabled; FALSE otherwise.
-    BOOL ReadNumbers(CEdit& gate, int firstId, int secondId, UINT& first, UINT& second);
     void Reset();
     void ShowRecord(ADODB::_RecordsetPtr set);
     CTableDesignColumn* GetColumnPage() const;
@@ -187,6 +218,13 @@ private:
     CComboBox m_wndSqlList;
     CComboBox m_wndWindowsList;
 };
+
+// A number typed into a box: FALSE for an empty text or one not all digits.
+// Digits beyond what a long long holds give LLONG_MAX.
+BOOL TdTypedNumber(const CString& text, long long& value);
+// Why a decimal's precision or scale (as typed) cannot be saved; empty when it can.
+CString TdPrecisionRefusal(const CString& column, const CString& type, BOOL bNumber, long long precision);
+CString TdScaleRefusal(const CString& column, const CString& text, BOOL bNumber, long long scale, long long precision);
 
 // A "..." button drawn at the right end of an edit box, posting the command
 // to the edit's parent when clicked. FALSE when it cannot be installed.

@@ -1,5 +1,7 @@
 #include "tabledesign/TableDesignPage.h"
 
+#include <algorithm>
+
 #include "app/GridRecord.h"
 #include "platform/com/ComError.h"
 #include "platform/mfc/CDataExchange.h"
@@ -107,7 +109,7 @@ BOOL CTableDesignPage::CreatePanes()
         return FALSE;
     m_wndToolBar.SetOwner(this);
     m_wndToolBar.m_bRouteCommandsViaFrame = FALSE;
-    m_wndToolBar.MoveWindow(0, 0, client.Width(), kToolBarBand);
+    m_wndToolBar.MoveWindow(0, 0, client.Width(), BandHeight());
 
     m_bPanesCreated = TRUE;
     OnSize(SIZE_RESTORED, client.Width(), client.Height());
@@ -125,15 +127,42 @@ void CTableDesignPage::OnSize(UINT nType, int cx, int cy)
     if (m_bPanesCreated) {
         CRect client;
         GetClientRect(client);
+        const int band = BandHeight();
         // Never a negative height when the page is no taller than the band.
-        const int height = client.Height() > kToolBarBand ? client.Height() - kToolBarBand : 0;
-        m_wndSplitter.MoveWindow(client.left, client.top + kToolBarBand, client.Width(), height, TRUE);
+        const int height = client.Height() > band ? client.Height() - band : 0;
+        m_wndSplitter.MoveWindow(client.left, client.top + band, client.Width(), height, TRUE);
         // Takes effect at the splitter's next layout.
         m_wndSplitter.SetRowInfo(0, FirstRowHeight(height), 0);
         if (m_wndToolBar.GetSafeHwnd() != nullptr)
-            m_wndToolBar.MoveWindow(client.left, client.top, client.Width(), kToolBarBand, TRUE);
+            m_wndToolBar.MoveWindow(client.left, client.top, client.Width(), band, TRUE);
     }
     CFormView::OnSize(nType, cx, cy);
+}
+
+int CTableDesignPage::BandHeight()
+{
+    if (m_wndToolBar.GetSafeHwnd() == nullptr)
+        return kToolBarBand;
+    return std::max<int>(kToolBarBand, m_wndToolBar.CalcFixedLayout(FALSE, TRUE).cy);
+}
+
+void CTableDesignPage::LayOutBand()
+{
+    if (!m_bPanesCreated || GetSafeHwnd() == nullptr || m_bLayingOutBand)
+        return;
+    m_bLayingOutBand = TRUE;
+    CRect client;
+    GetClientRect(client);
+    OnSize(SIZE_RESTORED, client.Width(), client.Height());
+    m_wndSplitter.RecalcLayout();
+    m_bLayingOutBand = FALSE;
+}
+
+void CTableDesignToolBar::AdjustLayout()
+{
+    CKtvPToolBar::AdjustLayout();
+    if (auto* pPage = dynamic_cast<CTableDesignPage*>(GetOwner()))
+        pPage->LayOutBand();
 }
 
 LRESULT CTableDesignPage::OnKickIdle(WPARAM, LPARAM)

@@ -47,16 +47,18 @@ CString TdTransactionScript(const CString& script);
 // them (an empty text takes them away).
 void TdShowChanges(CTableView* pView, const CString& script);
 // Shows the script on the SQL text page, asks "Apply these changes to
-// <owner.table>?" and on Yes runs it in one transaction on the designer's own
+// <owner.table>?" (unless bAsk is FALSE) and on Yes runs it in one transaction on the designer's own
 // database. A refused statement rolls them all back and is shown. TRUE when
 // the server took the whole script.
-BOOL TdApplyChanges(CTableView* pView, const CString& script);
+BOOL TdApplyChanges(CTableView* pView, const CString& script, BOOL bAsk = TRUE);
 
 // A page's toolbar: its buttons follow what its page takes, whichever view
 // the frame calls active, through the program's idle pass.
 class CTableDesignToolBar : public CKtvPToolBar {
 public:
     void OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler) override;
+    // Buttons of another size (Large Icons) give the page's band another height.
+    void AdjustLayout() override;
 };
 
 class CTableDesignPage : public CFormView {
@@ -81,6 +83,11 @@ public:
     // Enables the toolbar's buttons whose command the page handles and
     // disables the others.
     virtual void UpdateToolBar();
+    // The height of the band above the splitter: 25 pixels, or the toolbar's
+    // own height when its buttons are larger (Large Icons).
+    int BandHeight();
+    // Lays the band and the splitter out again for the toolbar's height.
+    void LayOutBand();
 
     BOOL Create(LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd,
                 UINT nID, CCreateContext* pContext = nullptr) override;
@@ -110,6 +117,7 @@ protected:
 
 private:
     UINT m_nIDToolBarArea;
+    BOOL m_bLayingOutBand = FALSE;
 };
 
 // A list or detail view of a page: the control with id nIDMainControl keeps

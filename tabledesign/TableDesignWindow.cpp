@@ -7,6 +7,7 @@
 #include "platform/mfc/CDocTemplate.h"
 #include "platform/mfc/CFrameWnd.h"
 #include "platform/mfc/CWinApp.h"
+#include "platform/mfc/afxres.h"
 #include "resources/TableDesignIds.h"
 #include "tabledesign/TableDesignColumn.h"
 #include "tabledesign/TableDesignPages.h"
@@ -14,6 +15,54 @@
 IMPLEMENT_DYNCREATE(CTableDoc, CDocument)
 IMPLEMENT_DYNCREATE(CTableChildFrame, CKtvPMDIChildWnd)
 IMPLEMENT_DYNCREATE(CTableView, CKtvPTabView)
+
+BEGIN_MESSAGE_MAP(CTableDoc, CDocument)
+    ON_COMMAND(ID_FILE_SAVE, OnFileSave)
+    ON_UPDATE_COMMAND_UI(ID_FILE_SAVE, OnUpdateFileSave)
+    ON_UPDATE_COMMAND_UI(ID_FILE_SAVE_AS, OnUpdateFileSaveAs)
+END_MESSAGE_MAP()
+
+CTableView* CTableDoc::GetTableView() { return DocViewOf<CTableView>(this); }
+
+BOOL CTableDoc::IsModified()
+{
+    CTableView* pView = GetTableView();
+    CTableDesignColumn* pPage = pView != nullptr ? pView->GetColumnsPage() : nullptr;
+    return pPage != nullptr && pPage->HasEdits();
+}
+
+BOOL CTableDoc::SaveModified()
+{
+    if (!IsModified())
+        return TRUE;
+    CTableView* pView = GetTableView();
+    if (CFrameWnd* pFrame = pView->GetParentFrame())
+        pFrame->ActivateFrame();
+    switch (AfxMessageBox("Save changes to " + GetTitle() + "?", MB_YESNOCANCEL | MB_ICONQUESTION)) {
+    case IDYES:
+        return pView->GetColumnsPage()->SaveChanges(FALSE);
+    case IDNO:
+        return TRUE;
+    default:
+        return FALSE;
+    }
+}
+
+void CTableDoc::OnFileSave()
+{
+    if (CTableView* pView = GetTableView())
+        if (CTableDesignColumn* pPage = pView->GetColumnsPage())
+            pPage->SaveChanges();
+}
+
+void CTableDoc::OnUpdateFileSave(CCmdUI* pCmdUI)
+{
+    CTableView* pView = GetTableView();
+    pCmdUI->Enable(pView != nullptr && pView->GetColumnsPage() != nullptr && pView->m_bTableFound);
+}
+
+// The table lives on the server: there is no file to save it as.
+void CTableDoc::OnUpdateFileSaveAs(CCmdUI* pCmdUI) { pCmdUI->Enable(FALSE); }
 
 BEGIN_MESSAGE_MAP(CTableChildFrame, CKtvPMDIChildWnd)
     ON_WM_CREATE()
@@ -25,6 +74,16 @@ int CTableChildFrame::OnCreate(LPCREATESTRUCT lpCreateStruct)
         return -1;
     ShowWindow(SW_SHOWNORMAL);
     return 0;
+}
+
+CDocument* CTableChildFrame::GetActiveDocument()
+{
+    if (CDocument* pDoc = CKtvPMDIChildWnd::GetActiveDocument())
+        return pDoc;
+    for (CWnd* pChild = GetWindow(GW_CHILD); pChild != nullptr; pChild = pChild->GetWindow(GW_HWNDNEXT))
+        if (auto* pView = dynamic_cast<CTableView*>(pChild))
+            return pView->GetDocument();
+    return nullptr;
 }
 
 BEGIN_MESSAGE_MAP(CTableView, CKtvPTabView)
@@ -90,6 +149,14 @@ CTableView* CTableView::FromChild(CWnd* pWnd)
     return nullptr;
 }
 
+CTableDesignColumn* CTableView::GetColumnsPage()
+{
+    for (int i = 0; i < m_wndTabs.GetTabsNum(); ++i)
+        if (auto* pPage = dynamic_cast<CTableDesignColumn*>(m_wndTabs.GetTabWnd(i)))
+            return pPage;
+    return nullptr;
+}
+
 void CTableView::BindServerObjects()
 {
     if (m_Server == nullptr || m_Server->GetName().length() == 0) {
@@ -125,6 +192,9 @@ void CTableView::OnInitialUpdate()
     CKtvPTabView::OnInitialUpdate();
     if (m_wndTabs.GetTabsNum() > 0 && m_wndTabs.GetActiveTab() < 0)
         SetActiveView(0);
+    // Each designer's title names its table, so that two can be told apart.
+    if (CDocument* pDoc = GetDocument())
+        pDoc->SetTitle("Table Designer - " + TableTitle());
 }
 
 void CTableView::OnActivateView(CView* pView)
@@ -138,6 +208,9 @@ void CTableView::OnActivateView(CView* pView)
         pSqlText->m_bNoticeShown = FALSE;
         return;
     }
+    // The page shows what Save would run now.
+    if (CTableDesignColumn* pColumns = GetColumnsPage())
+        pColumns->ShowPendingScript();
     // Once each time the user comes to the tab from another.
     if (pSqlText->m_bEditorReady && !pSqlText->m_bNoticeShown) {
         pSqlText->m_bNoticeShown = TRUE;

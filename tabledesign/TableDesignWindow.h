@@ -9,17 +9,40 @@
 #include "ui/frames/KtvPMDIChildWnd.h"
 
 class CMultiDocTemplate;
+class CTableDesignColumn;
 
+class CTableView;
+
+// The designer's document: it holds no file. Its edits are the designer's
+// columns page's; File/Save saves them on the server, and closing the window
+// with edits not saved asks first.
 class CTableDoc : public CDocument {
     DECLARE_DYNCREATE(CTableDoc)
 public:
     CTableDoc() = default;
+
+    // The designer holds edits the table does not have yet.
+    BOOL IsModified() override;
+    // "Save changes to <title>?": Yes saves (the window stays when the save
+    // is refused or fails), No drops the edits, Cancel keeps the window.
+    BOOL SaveModified() override;
+
+protected:
+    CTableView* GetTableView();
+    void OnFileSave();
+    void OnUpdateFileSave(CCmdUI* pCmdUI);
+    void OnUpdateFileSaveAs(CCmdUI* pCmdUI);
+    DECLARE_MESSAGE_MAP()
 };
 
 class CTableChildFrame : public CKtvPMDIChildWnd {
     DECLARE_DYNCREATE(CTableChildFrame)
 public:
     CTableChildFrame() = default;
+
+    // The designer's document, whichever page's view the focus is in (the
+    // pages' views belong to no document).
+    CDocument* GetActiveDocument() override;
 
 protected:
     int OnCreate(LPCREATESTRUCT lpCreateStruct);
@@ -64,6 +87,8 @@ public:
 
     // The table-design view a page or view of it lies in; NULL for none.
     static CTableView* FromChild(CWnd* pWnd);
+    // The columns page, which holds the designer's edits; NULL before it exists.
+    CTableDesignColumn* GetColumnsPage();
 
 protected:
     int OnCreate(LPCREATESTRUCT lpCreateStruct);

@@ -1,51 +1,180 @@
-// How long the program takes from exec to its first idle with the main window
-// shown (it saves a screenshot there and closes), headless, with a fresh home
-// folder each run; the plain window demo started the same way is the baseline.
+// How long the program takes from exec to its first idle screen (it saves a
+// screenshot there and closes) and the most memory it held on the way, with a
+// fresh home folder each run, against a bare window of the display backend
+// (the plain window demo, started the same way) measured in the same run:
+// headless, and on an X display (an Xvfb of its own) through the desktop
+// backend. The screenshot, the close and the exit count on both sides alike.
+//
+//     bench_app [runs]        (default 7; the best run of each is printed)
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
+#include <thread>
+#include <vector>
+
+extern char** environ;
 
 namespace {
 
 namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
 
-// Milliseconds per start, the best of several runs.
-double BestStartMs(const std::string& exe, const fs::path& work, int runs)
+struct StartFigures {
+    double ms = 1e9;       // exec to exit, the best run
+    double peakMiB = 1e9;  // the most resident memory, the smallest run
+    bool ok = false;
+};
+
+// One start of the program with these variables added to its environment.
+bool StartOnce(const std::string& exe, const fs::path& work, const std::vector<std::string>& extra, double& ms,
+               double& peakMiB)
 {
-    double best = 1e9;
-    for (int i = 0; i < runs; i++) {
-        fs::remove_all(work / "home");
-        const std::string command = "cd '" + work.string() + "' && TARNWICK_HOME='" + (work / "home").string() +
-                                    "' TARNWICK_DISPLAY=headless TARNWICK_SCREENSHOT='" +
-                                    (work / "shot.png").string() + "' '" + exe + "' >/dev/null 2>&1";
-        const auto start = std::chrono::steady_clock::now();
-        const int status = std::system(command.c_str());
-        const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-        if (status != 0) {
-            std::fprintf(stderr, "%s failed (%d)\n", exe.c_str(), status);
-            return -1;
-        }
-        best = std::min(best, ms);
+    fs::remove_all(work / "home");
+    std::vector<std::string> variables;
+    for (char** e = environ; *e != nullptr; ++e) {
+        const std::string each = *e;
+        if (each.rfind("TARNWICK_", 0) == 0 || each.rfind("DISPLAY=", 0) == 0)
+            continue;
+        variables.push_back(each);
     }
-    return best;
+    variables.push_back("TARNWICK_HOME=" + (work / "home").string());
+    variables.push_back("TARNWICK_REGISTRY=" + (work / "registry.reg").string());
+    variables.push_back("TARNWICK_SCREENSHOT=" + (work / "shot.png").string());
+    variables.insert(variables.end(), extra.begin(), extra.end());
+    std::vector<char*> envp;
+    for (std::string& each : variables)
+        envp.push_back(each.data());
+    envp.push_back(nullptr);
+    std::string program = exe;
+    char* argv[] = {program.data(), nullptr};
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, (work / "errors.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addchdir_np(&actions, work.c_str());
+    pid_t pid = 0;
+    const auto start = Clock::now();
+    const int spawned = posix_spawn(&pid, exe.c_str(), &actions, nullptr, argv, envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) {
+        std::fprintf(stderr, "%s did not start: %s\n", exe.c_str(), std::strerror(spawned));
+        return false;
+    }
+    int status = 0;
+    rusage usage{};
+    wait4(pid, &status, 0, &usage);
+    ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    peakMiB = double(usage.ru_maxrss) / 1024.0;
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        std::fprintf(stderr, "%s ended with %d; its errors are in %s\n", exe.c_str(), status,
+                     (work / "errors.txt").c_str());
+        return false;
+    }
+    return true;
+}
+
+StartFigures BestStart(const std::string& exe, const fs::path& work, const std::vector<std::string>& extra, int runs)
+{
+    StartFigures figures;
+    for (int i = 0; i < runs; ++i) {
+        double ms = 0, peak = 0;
+        if (!StartOnce(exe, work, extra, ms, peak))
+            return figures;
+        figures.ms = std::min(figures.ms, ms);
+        figures.peakMiB = std::min(figures.peakMiB, peak);
+    }
+    figures.ok = true;
+    return figures;
+}
+
+// An X server of its own on a display number it picks itself; its number, or
+// empty when none started.
+class OwnXServer {
+public:
+    explicit OwnXServer(const fs::path& work)
+    {
+        const fs::path number = work / "display.txt";
+        const std::string command = "Xvfb -displayfd 5 -screen 0 1280x1024x24 -nolisten tcp -noreset 5>'" +
+                                    number.string() + "' 2>/dev/null & echo $!";
+        FILE* out = popen(command.c_str(), "r");
+        if (out == nullptr)
+            return;
+        if (std::fscanf(out, "%d", &pid_) != 1)
+            pid_ = 0;
+        pclose(out);
+        for (int i = 0; i < 300 && pid_ > 0 && display_.empty(); ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            std::ifstream in(number);
+            std::string line;
+            if (std::getline(in, line) && !line.empty())
+                display_ = ":" + line;
+        }
+    }
+    ~OwnXServer()
+    {
+        if (pid_ > 0) {
+            kill(pid_, SIGTERM);
+            waitpid(pid_, nullptr, 0);
+        }
+    }
+    const std::string& Display() const { return display_; }
+
+private:
+    int pid_ = 0;
+    std::string display_;
+};
+
+void Print(const char* where, const StartFigures& program, const StartFigures& bare)
+{
+    std::printf("%s: tarnwick, exec to first idle screen and exit: %.1f ms, peak %.1f MiB\n", where, program.ms,
+                program.peakMiB);
+    std::printf("%s: bare window of the display backend (baseline, same run): %.1f ms, peak %.1f MiB\n", where,
+                bare.ms, bare.peakMiB);
 }
 
 }  // namespace
 
-int main()
+int main(int argc, char** argv)
 {
-    const fs::path work = fs::temp_directory_path() / "tarnwick-bench-app";
+    const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 7;
+    const fs::path work = fs::temp_directory_path() / ("tarnwick-bench-app-" + std::to_string(getpid()));
     fs::create_directories(work);
-    const double program = BestStartMs(TW_TARNWICK_EXE, work, 5);
-    const double baseline = BestStartMs(TW_WINDOW_DEMO_EXE, work, 5);
+    int status = 0;
+    const StartFigures headless = BestStart(TW_TARNWICK_EXE, work, {"TARNWICK_DISPLAY=headless"}, runs);
+    const StartFigures headlessBare = BestStart(TW_WINDOW_DEMO_EXE, work, {"TARNWICK_DISPLAY=headless"}, runs);
+    StartFigures onX, onXBare;
+    {
+        OwnXServer x(work);
+        if (x.Display().empty()) {
+            std::fprintf(stderr, "no X server could be started (Xvfb)\n");
+        } else {
+            onX = BestStart(TW_TARNWICK_EXE, work, {"DISPLAY=" + x.Display()}, runs);
+            onXBare = BestStart(TW_WINDOW_DEMO_EXE, work, {"DISPLAY=" + x.Display()}, runs);
+        }
+    }
+    if (!headless.ok || !headlessBare.ok || !onX.ok || !onXBare.ok)
+        status = 1;
+    if (status == 0) {
+        Print("headless", headless, headlessBare);
+        Print("X display", onX, onXBare);
+        std::printf("ratio headless program / bare window: %.2f time, %.2f memory\n", headless.ms / headlessBare.ms,
+                    headless.peakMiB / headlessBare.peakMiB);
+        std::printf("ratio X display program / bare window: %.2f time, %.2f memory\n", onX.ms / onXBare.ms,
+                    onX.peakMiB / onXBare.peakMiB);
+    }
     fs::remove_all(work);
-    if (program < 0 || baseline < 0)
-        return 1;
-    std::printf("tarnwick, exec to first idle with the main window: %.1f ms\n", program);
-    std::printf("window demo, exec to first idle (baseline): %.1f ms\n", baseline);
-    std::printf("ratio program / baseline: %.2f\n", program / baseline);
-    return 0;
+    return status;
 }

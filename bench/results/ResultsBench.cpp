@@ -170,6 +170,11 @@ protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
     {
         switch (message) {
+        case WM_SETUP_RESULT_COLUMNS:
+            // The worker has the grid's columns made on this thread, as the
+            // query window makes them; unanswered, the grid has no fields.
+            SetupResultColumns(*reinterpret_cast<ResultColumnsSetup*>(lParam));
+            return 0;
         case WM_DELETE_RESULT_GRIDS:
         case WM_SHOW_RESULT_GRID:
         case WM_APPEND_MESSAGE:
@@ -290,8 +295,7 @@ PathFigures MeasurePath()
     const double cpuSpent = CpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - cpuStart;
     const double windowCpuSpent = CpuSeconds(CLOCK_THREAD_CPUTIME_ID) - windowCpuStart;
     UpdateWindow(grid.GetSafeHwnd());
-    if (frame.failed)
-        std::fprintf(stderr, "the fetch failed: %s\n", state->strMessages.c_str());
+    const std::string failure = frame.failed ? state->strMessages : std::string();
     const tw::grid::GridDataset& dataset = control->Model()->Dataset();
     figures.rows = dataset.RowCount();
     figures.cpuPerRow = cpuSpent / double(figures.rows ? figures.rows : 1);
@@ -311,6 +315,8 @@ PathFigures MeasurePath()
     state->hWindow = nullptr;
     grid.DestroyWindow();
     frame.DestroyWindow();
+    if (!failure.empty())
+        throw std::runtime_error("the fetch failed: " + failure);
     return figures;
 }
 
@@ -382,6 +388,9 @@ int main(int argc, char** argv)
         // the pages the first grid gave back are filled again.
         const PathFigures again = MeasurePath();
         const CancelFigures cancel = MeasureCancel();
+        if (path.rows != rows || again.rows != rows)
+            throw std::runtime_error("the grid holds " + std::to_string(path.rows) + " rows of " +
+                                     std::to_string(rows));
         const long shown = path.rows ? path.rows : 1;
         std::printf("rows: %ld (%ld through the path)\n", rows, path.rows);
         std::printf("(a) raw sqlite3_step + column_text: %.0f rows/s\n", raw);
@@ -400,11 +409,11 @@ int main(int argc, char** argv)
         std::printf("cpu per row us, the same result run again: %.2f (%.0f rows/s)\n", again.cpuPerRow * 1e6,
                     again.rowsPerSecond);
         std::printf("cpu ratio server/raw: %.2f; path/raw: %.2f\n", rawCpu / servedCpu, rawCpu / path.cpuPerRow);
-        std::printf("ratio server/raw: %.2f\n", served / raw);
-        std::printf("ratio path/raw: %.2f\n", path.rowsPerSecond / raw);
-        std::printf("first row shown ms: %.0f\n", path.firstShownMs);
         std::printf("bytes held per row: %.0f\n", double(std::max<long>(path.residentGrowth, 0)) / shown);
         std::printf("text bytes per row: %.0f\n", double(path.textBytes) / shown);
+        std::printf("first row shown ms: %.0f\n", path.firstShownMs);
+        std::printf("ratio server/raw: %.2f\n", served / raw);
+        std::printf("ratio path/raw: %.2f\n", path.rowsPerSecond / raw);
     } catch (const _com_error& error) {
         std::fprintf(stderr, "failed: %s\n", static_cast<const char*>(error.Description()));
         status = 1;

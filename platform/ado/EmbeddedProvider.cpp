@@ -101,7 +101,7 @@ public:
 
     void ListCatalogs(tw::server::ResultSink& sink) override
     {
-        m_session->Execute("select name as CATALOG_NAME from master..sysdatabases order by name", sink);
+        m_session->ExecuteWhole("select name as CATALOG_NAME from master..sysdatabases order by name", sink);
     }
 
 private:

@@ -13,6 +13,7 @@
 #include "platform/win32/controls/ControlSupport.h"
 #include "platform/win32/controls/EditBuffer.h"
 #include "platform/win32/kernel/GlobalMemory.h"
+#include "platform/win32/user/TypedCharacter.h"
 
 namespace tw::comctl {
 
@@ -407,7 +408,7 @@ private:
     size_t firstRow_ = 0;
     int xOffset_ = 0;
     int desiredX_ = -1;
-    std::string pendingUtf8_;
+    user::TypedCharacter typed_;
     CHARRANGE reportedSelection_{0, 0};
 };
 
@@ -1187,28 +1188,9 @@ void RichEditState::OnChar(WPARAM ch)
     }
     if (ch != '\t' && (ch < 0x20 || ch == 0x7F))
         return;
-    if (ch > 0xFF) {
-        UserInsert(controls::EncodeUtf8(static_cast<unsigned>(ch)), Edit::Typing);
-        return;
-    }
-    // Bytes of one UTF-8 character may come one message each.
-    const unsigned char byte = static_cast<unsigned char>(ch);
-    if (byte < 0x80) {
-        pendingUtf8_.clear();
-        UserInsert(std::string(1, static_cast<char>(byte)), Edit::Typing);
-        return;
-    }
-    if (byte >= 0xC0)
-        pendingUtf8_.clear();
-    pendingUtf8_ += static_cast<char>(byte);
-    const unsigned char lead = static_cast<unsigned char>(pendingUtf8_[0]);
-    const size_t need = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
-    if (pendingUtf8_.size() < need)
-        return;
-    std::string whole;
-    whole.swap(pendingUtf8_);
-    if (lead >= 0xC0)
-        UserInsert(whole, Edit::Typing);
+    // A character outside ASCII may come one byte a message.
+    if (typed_.Add(ch))
+        UserInsert(typed_.Utf8(), Edit::Typing);
 }
 
 void RichEditState::OnButtonDown(POINT pt)

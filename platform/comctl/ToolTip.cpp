@@ -163,9 +163,18 @@ void ToolTip::FillInfo(const Tool& tool, TOOLINFO& info)
 
 int ToolTip::FindTool(HWND hwnd, UINT_PTR id) const
 {
+    // Owners go through their tools in order (a tab strip sets each tab's
+    // rectangle at every layout): the one after the last found is tried first.
+    const size_t next = size_t(lastFound_ + 1);
+    if (next < tools_.size() && tools_[next].hwnd == hwnd && tools_[next].id == id) {
+        lastFound_ = int(next);
+        return int(next);
+    }
     for (size_t i = 0; i < tools_.size(); ++i) {
-        if (tools_[i].hwnd == hwnd && tools_[i].id == id)
+        if (tools_[i].hwnd == hwnd && tools_[i].id == id) {
+            lastFound_ = int(i);
             return int(i);
+        }
     }
     return -1;
 }

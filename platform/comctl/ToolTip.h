@@ -57,6 +57,8 @@ private:
 
     HWND hwnd_;
     std::vector<Tool> tools_;
+    // Where FindTool last found a tool: a hint, checked before it is used.
+    mutable int lastFound_ = -1;
     bool active_ = true;
     int current_ = -1;      // the tool under the mouse
     bool shown_ = false;

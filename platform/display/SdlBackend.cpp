@@ -85,6 +85,13 @@ SdlBackend::SdlBackend(std::unique_ptr<Native> native) : native_(std::move(nativ
 
 std::unique_ptr<SdlBackend> SdlBackend::Open(int width, int height, std::string& error)
 {
+    // The screen is drawn in memory and only copied to the window: SDL's
+    // software renderer over the window's own surface does that without
+    // loading a GL driver, which took most of a second and some ninety
+    // megabytes at start. Set at the lowest priority: SDL_RENDER_DRIVER and
+    // SDL_FRAMEBUFFER_ACCELERATION in the environment still choose.
+    SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "software", SDL_HINT_DEFAULT);
+    SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error = SDL_GetError();
         return nullptr;

@@ -105,6 +105,10 @@ public:
     VARIANT_BOOL GetIdentity() override { return m_shape.identity ? VARIANT_TRUE : VARIANT_FALSE; }
     long GetIdentitySeed() override { return m_shape.identity ? (long)m_shape.identitySeed : 0; }
     long GetIdentityIncrement() override { return m_shape.identity ? (long)m_shape.identityIncrement : 0; }
+    VARIANT_BOOL GetNotForRepl() override
+    {
+        return m_shape.identity && m_shape.identityNotForReplication ? VARIANT_TRUE : VARIANT_FALSE;
+    }
     _bstr_t GetDefault() override;
     _bstr_t GetRule() override;
     VARIANT_BOOL GetIsComputed() override;

@@ -257,6 +257,8 @@ struct _Column : _DBObject {
     // The seed and step of an identity column; 0 for any other column.
     virtual long GetIdentitySeed() = 0;
     virtual long GetIdentityIncrement() = 0;
+    // An identity column that replication's inserts do not number (NOT FOR REPLICATION).
+    virtual VARIANT_BOOL GetNotForRepl() = 0;
     // The name of the default bound to the column (not a DEFAULT constraint); empty for none.
     virtual _bstr_t GetDefault() = 0;
     // The name of the rule bound to the column; empty for none.

@@ -62,15 +62,19 @@ std::string Parenthesised(const std::string& text)
 
 // A server without IDENT_SEED answers with an error; its identities then
 // keep the (1, 1) they were read with.
-void ReadIdentitySeed(const TablePlace& table, ColumnShape& shape)
+void ReadIdentitySeed(const TablePlace& table, const std::string& column, ColumnShape& shape)
 {
     const std::string name = QuoteLiteral(QualifiedName(table.owner, table.name));
     try {
-        const auto rows = table.link->Rows("SELECT IDENT_SEED(" + name + "), IDENT_INCR(" + name + ")", table.database);
+        const auto rows = table.link->Rows("SELECT IDENT_SEED(" + name + "), IDENT_INCR(" + name + "), COLUMNPROPERTY(" +
+                                               std::to_string(table.id) + ", " + QuoteLiteral(column) +
+                                               ", 'IsIdNotForRepl')",
+                                           table.database);
         if (rows.empty() || !rows.front()[0] || !rows.front()[1])
             return;
         shape.identitySeed = std::strtoll(rows.front()[0]->c_str(), nullptr, 10);
         shape.identityIncrement = std::strtoll(rows.front()[1]->c_str(), nullptr, 10);
+        shape.identityNotForReplication = rows.front()[2] && std::strtoll(rows.front()[2]->c_str(), nullptr, 10) != 0;
     } catch (const _com_error&) {
     }
 }
@@ -98,7 +102,7 @@ std::vector<TableColumn> LoadTableColumns(const TablePlace& table)
         column.shape.identity = (Number(row[7]) & 1) != 0;
         column.shape.defaultId = Number(row[8]);
         if (column.shape.identity)
-            ReadIdentitySeed(table, column.shape);
+            ReadIdentitySeed(table, column.name, column.shape);
         columns.push_back(std::move(column));
     }
     return columns;
@@ -122,6 +126,8 @@ std::string ColumnDefinition(const std::string& name, const ColumnShape& shape)
     if (shape.identity)
         text += " IDENTITY (" + std::to_string(shape.identitySeed) + ", " + std::to_string(shape.identityIncrement) +
                 ")";
+    if (shape.identity && shape.identityNotForReplication)
+        text += " NOT FOR REPLICATION";
     text += shape.allowNulls ? " NULL" : " NOT NULL";
     return text;
 }

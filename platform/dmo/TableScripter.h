@@ -19,6 +19,7 @@ struct ColumnShape {
     bool identity = false;
     long long identitySeed = 1;
     long long identityIncrement = 1;
+    bool identityNotForReplication = false;
     long defaultId = 0;
 };
 

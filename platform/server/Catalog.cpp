@@ -941,9 +941,38 @@ bool Catalog::IdentityRule(int64_t tableId, int64_t* seed, int64_t* increment) c
     SqliteStatement options(db_, "SELECT name, value FROM " + Table("tw_tableoptions") +
                                      " WHERE id = ? AND name LIKE 'identity %'");
     options.Bind(1, tableId);
-    while (options.Step())
-        (options.Text(0) == "identity seed" ? *seed : *increment) = options.Int(1);
+    while (options.Step()) {
+        if (options.Text(0) == "identity seed")
+            *seed = options.Int(1);
+        else if (options.Text(0) == "identity increment")
+            *increment = options.Int(1);
+    }
     return true;
+}
+
+bool Catalog::IdentityNotForReplication(int64_t tableId) const
+{
+    SqliteStatement options(db_, "SELECT value FROM " + Table("tw_tableoptions") +
+                                     " WHERE id = ? AND name = 'identity not for replication'");
+    options.Bind(1, tableId);
+    return options.Step() && options.Int(0) != 0;
+}
+
+void Catalog::SetIdentityRule(int64_t tableId, int64_t seed, int64_t increment, bool notForReplication)
+{
+    // A table has one identity column: what an earlier one kept goes.
+    SqliteStatement drop(db_, "DELETE FROM " + Table("tw_tableoptions") + " WHERE id = ? AND name LIKE 'identity %'");
+    drop.Bind(1, tableId).Step();
+    SqliteStatement put(db_, "INSERT INTO " + Table("tw_tableoptions") + " VALUES (?, ?, ?)");
+    // Other numbering than 1, 2, 3 ... is applied after each insert (see RunChange).
+    if (seed != 1 || increment != 1) {
+        put.Bind(1, tableId).Bind(2, std::string("identity seed")).Bind(3, seed).Step();
+        put.Reset();
+        put.Bind(1, tableId).Bind(2, std::string("identity increment")).Bind(3, increment).Step();
+        put.Reset();
+    }
+    if (notForReplication)
+        put.Bind(1, tableId).Bind(2, std::string("identity not for replication")).Bind(3, int64_t{1}).Step();
 }
 
 int64_t Catalog::RuleOf(int64_t id, int colid) const

@@ -154,6 +154,11 @@ public:
     // The seed and increment of a table's identity column (1 and 1 unless
     // its declaration said otherwise); false when the table has none.
     bool IdentityRule(int64_t tableId, int64_t* seed, int64_t* increment) const;
+    // Whether the table's identity column is NOT FOR REPLICATION.
+    bool IdentityNotForReplication(int64_t tableId) const;
+    // Keeps an identity column's seed and step (other than 1, 1) and its
+    // NOT FOR REPLICATION mark for the table.
+    void SetIdentityRule(int64_t tableId, int64_t seed, int64_t increment, bool notForReplication);
     // The SQL Server type of a table's column, for result sets.
     bool ColumnType(const std::string& table, const std::string& column, TypeSpec* type, bool* nullable) const;
 

@@ -1101,7 +1101,9 @@ Executor::Flow Executor::RunList(const std::vector<ParsedStatement>& list)
 Executor::Flow Executor::Run(const ParsedStatement& st)
 {
     const bool isSetOption = st.kind == StatementKind::SetOption;
-    if ((s_.options.parseOnly || s_.options.noExec) && !isSetOption)
+    // Under PARSEONLY or NOEXEC nothing runs, SETs included: only the
+    // switches that are in force act, so that the text can turn them off again.
+    if ((s_.options.parseOnly || s_.options.noExec) && !IsSwitchInForce(st))
         return Flow::Normal;
     if (s_.options.showplanText && !isSetOption) {
         ShowPlan(st);
@@ -1773,17 +1775,10 @@ std::optional<Executor::IdentityNumbering> Executor::IdentityNumberingFor(const 
     const int64_t id = catalog.Resolve(t.targetOwner, t.targetName, "U ", CallerUid(catalog));
     if (!id || s_.options.identityInsert == executor_detail::LowerText(t.targetName))
         return std::nullopt;
-    SqliteStatement options(s_.db, "SELECT name, value FROM " + catalog.Table("tw_tableoptions") +
-                                       " WHERE id = ? AND name LIKE 'identity %'");
-    options.Bind(1, id);
+    // Numbering other than 1, 2, 3 ... only.
     IdentityNumbering n;
     int64_t seed = 1;
-    bool custom = false;
-    while (options.Step()) {
-        custom = true;
-        (options.Text(0) == "identity seed" ? seed : n.increment) = options.Int(1);
-    }
-    if (!custom)
+    if (!catalog.IdentityRule(id, &seed, &n.increment) || (seed == 1 && n.increment == 1))
         return std::nullopt;
     for (const CatalogColumn& c : catalog.Columns(id))
         if (c.identity)
@@ -2790,13 +2785,8 @@ void Executor::RunCreateTable(const ParsedStatement& st)
         for (const ColumnDefinition& c : def.columns) {
             if (c.column.type.IsDateTime())
                 NormaliseDates(db, storage, c.column);
-            // Other numbering than 1, 2, 3 ... is applied after each insert (see RunChange).
-            if (c.column.identity && (c.identitySeed != 1 || c.identityIncrement != 1)) {
-                SqliteStatement put(s_.db, "INSERT INTO " + catalog.Table("tw_tableoptions") + " VALUES (?, ?, ?)");
-                put.Bind(1, id).Bind(2, std::string("identity seed")).Bind(3, c.identitySeed).Step();
-                put.Reset();
-                put.Bind(1, id).Bind(2, std::string("identity increment")).Bind(3, c.identityIncrement).Step();
-            }
+            if (c.column.identity)
+                catalog.SetIdentityRule(id, c.identitySeed, c.identityIncrement, c.identityNotForReplication);
         }
         int nextIndex = 2;
         for (const ConstraintDefinition& c : def.constraints) {
@@ -3180,6 +3170,16 @@ void Executor::RunDbcc(const ParsedStatement& st)
     SystemProcedures(*this).Dbcc(st, tokens_);
 }
 
+bool Executor::IsSwitchInForce(const ParsedStatement& st) const
+{
+    // Under PARSEONLY only PARSEONLY itself; under NOEXEC either switch.
+    const bool parseOnly = s_.options.parseOnly;
+    return st.kind == StatementKind::SetOption && !st.words.empty() &&
+           std::all_of(st.words.begin(), st.words.end(), [parseOnly](const std::string& w) {
+               return w == "PARSEONLY" || (w == "NOEXEC" && !parseOnly);
+           });
+}
+
 void Executor::RunSetOption(const ParsedStatement& st)
 {
     SessionOptions& o = s_.options;
@@ -3554,12 +3554,7 @@ void Executor::AddIdentityColumn(Catalog& catalog, int64_t id, const std::string
         SqliteStatement seq(s_.db, "DELETE FROM " + sequence + " WHERE name = ?");
         seq.Bind(1, storage).Step();
     }
-    if (added.identitySeed != 1 || added.identityIncrement != 1) {
-        SqliteStatement put(s_.db, "INSERT INTO " + catalog.Table("tw_tableoptions") + " VALUES (?, ?, ?)");
-        put.Bind(1, id).Bind(2, std::string("identity seed")).Bind(3, added.identitySeed).Step();
-        put.Reset();
-        put.Bind(1, id).Bind(2, std::string("identity increment")).Bind(3, added.identityIncrement).Step();
-    }
+    catalog.SetIdentityRule(id, added.identitySeed, added.identityIncrement, added.identityNotForReplication);
     std::vector<CatalogColumn> one{added.column};
     catalog.AddColumns(-id, one);
     SqliteStatement fix(s_.db, "UPDATE " + catalog.Table("tw_columns") + " SET id = ?, colid = ? WHERE id = ?");

@@ -102,6 +102,7 @@ private:
     void RunQuery(const ParsedStatement& s);
     void RunDeclare(const ParsedStatement& s);
     void RunSetVariable(const ParsedStatement& s);
+    bool IsSwitchInForce(const ParsedStatement& s) const;
     void RunSetOption(const ParsedStatement& s);
     void RunPrint(const ParsedStatement& s);
     void RunRaiserror(const ParsedStatement& s);

@@ -406,7 +406,12 @@ std::unique_ptr<Server> Server::Open(const std::string& workDir, std::string* er
                 *error = failure.text;
             return nullptr;
         }
-        for (const std::string& batch : SampleDatabase::Batches()) {
+        // One transaction for the whole build: a commit per statement would
+        // wait for the disk some seven hundred times at the first start.
+        std::vector<std::string> batches = SampleDatabase::Batches();
+        batches.insert(batches.begin(), "BEGIN TRANSACTION");
+        batches.push_back("COMMIT TRANSACTION");
+        for (const std::string& batch : batches) {
             BufferedSink sink;
             if (!session->Execute(batch, sink)) {
                 if (error)

@@ -134,6 +134,21 @@ bool Session::Execute(std::string_view batch, ResultSink& sink)
     return ok;
 }
 
+bool Session::ExecuteWhole(std::string_view batch, ResultSink& sink)
+{
+    SessionOptions& o = state_->options;
+    const SessionOptions kept = o;
+    o.rowCount = 0;
+    o.noCount = o.noExec = o.parseOnly = o.showplanText = false;
+    const bool ok = Execute(batch, sink);
+    o.rowCount = kept.rowCount;
+    o.noCount = kept.noCount;
+    o.noExec = kept.noExec;
+    o.parseOnly = kept.parseOnly;
+    o.showplanText = kept.showplanText;
+    return ok;
+}
+
 void Session::Cancel()
 {
     SessionState& s = *state_;

@@ -22,6 +22,10 @@ public:
     // Runs a T-SQL batch; everything it produces goes to `sink` in order.
     // Returns false when the batch raised an error (severity above 10).
     bool Execute(std::string_view batch, ResultSink& sink);
+    // Runs a catalogue query of the client's own: the switches that limit or
+    // suppress a batch's output (ROWCOUNT, NOCOUNT, NOEXEC, PARSEONLY,
+    // SHOWPLAN_TEXT) are off for it and as they were afterwards.
+    bool ExecuteWhole(std::string_view batch, ResultSink& sink);
 
     // Interrupts the running batch (from another thread); the batch ends with
     // the message "Query was cancelled by user." and the session stays usable.

@@ -1694,6 +1694,8 @@ void ColumnProperty(sqlite3_context* ctx, int, Args argv)
         if (p == "columnid") return sqlite3_result_int64(ctx, q.Int(0));
         if (p == "allowsnull") return sqlite3_result_int64(ctx, q.Int(1));
         if (p == "isidentity") return sqlite3_result_int64(ctx, q.Int(2) & 1);
+        if (p == "isidnotforrepl")
+            return sqlite3_result_int(ctx, (q.Int(2) & 1) && catalog.IdentityNotForReplication(sqlite3_value_int64(argv[0])));
         if (p == "precision") return sqlite3_result_int64(ctx, q.Int(3));
         if (p == "scale") return sqlite3_result_int64(ctx, q.Int(4));
         if (p == "isoutparam") return sqlite3_result_int64(ctx, q.Int(5));

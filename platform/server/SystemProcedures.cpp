@@ -237,7 +237,7 @@ int SystemProcedures::Help(const Args& args)
                       {{Value::String(identity.empty() ? "No identity column defined." : identity),
                         identity.empty() ? Value::Null() : Value::Decimal(std::to_string(seed)),
                         identity.empty() ? Value::Null() : Value::Decimal(std::to_string(increment)),
-                        identity.empty() ? Value::Null() : Value::Int(0)}});
+                        identity.empty() ? Value::Null() : Value::Int(catalog.IdentityNotForReplication(id) ? 1 : 0)}});
         if (xtype == "U ") {
             x_.StreamQuery("SELECT i.name AS index_name, CASE WHEN i.status & 16 THEN 'clustered' ELSE 'nonclustered' "
                            "END || CASE WHEN i.status & 2 THEN ', unique' ELSE '' END || CASE WHEN o.xtype = 'PK' THEN "

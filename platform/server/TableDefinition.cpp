@@ -217,6 +217,9 @@ TableDefinition TableDefinition::Parse(const std::vector<Token>& tokens, std::st
                         throw SqlError(2754, 16, "Identity column '" + col.column.name +
                                                      "' contains invalid INCREMENT.");
                 }
+                // NOT NULL may follow as well.
+                col.identityNotForReplication =
+                    r.Peek().Is("NOT") && r.Peek(1).Is("FOR") && tabledef_detail::ReadNotForReplication(r);
             } else if (r.Accept("ROWGUIDCOL")) {
             } else if (r.Accept("NULL")) {
                 explicitNull = "NULL";

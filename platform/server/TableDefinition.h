@@ -20,6 +20,7 @@ struct ColumnDefinition {
     std::string defaultText; // as written, for syscomments
     int64_t identitySeed = 1;
     int64_t identityIncrement = 1;
+    bool identityNotForReplication = false; // IDENTITY ... NOT FOR REPLICATION
 };
 
 struct ConstraintDefinition {

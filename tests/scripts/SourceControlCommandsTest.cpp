@@ -375,6 +375,33 @@ TEST_F(SourceControlCommandsTest, EditsMadeAfterCheckOutAreCheckedIn)
     EXPECT_EQ(Git(folder, {"log", "--format=%s"}), "b returns twenty\nfirst\n");
 }
 
+// Where git knows nobody, Check In says in one sentence what to set before
+// anything is chosen, and the working folder stays as it was.
+TEST_F(SourceControlCommandsTest, CheckInWithoutAnIdentitySaysWhatToSetAndChangesNothing)
+{
+    const fs::path folder = MakeWorkingFolder();
+    Git(folder, {"config", "--unset", "user.name"});
+    Git(folder, {"config", "--unset", "user.email"});
+    PutFile(folder / "Sample" / "dbo.b.sql", "select 22\r\n");
+    UseFolder(folder);
+    std::vector<std::string> texts;
+    std::vector<std::string> captions;
+    {
+        NoIdentity nobody(root / "home");
+        MessageBoxes boxes;
+        DialogSteps dialogs({[&](HWND hDlg) { Press(hDlg, IDCANCEL); }});
+        Command(kCheckIn);
+        texts = boxes.texts;
+        captions = dialogs.captions;
+    }
+    EXPECT_EQ(texts, std::vector<std::string>{
+                         "Commits need your name and e-mail address: set them with git config --global user.name "
+                         "\"Your Name\" and git config --global user.email you@example.org, then try again."});
+    EXPECT_TRUE(captions.empty()) << "the dialog opened: " << captions.front();
+    EXPECT_EQ(Git(folder, {"log", "--format=%s"}), "first\n");
+    EXPECT_EQ(Git(folder, {"status", "--porcelain"}), " M Sample/dbo.b.sql\n");
+}
+
 // History lists the versions newest first; the details walk them with Next
 // and Previous; Get writes a chosen version where the user says.
 TEST_F(SourceControlCommandsTest, HistoryListsWalksAndGetsVersions)

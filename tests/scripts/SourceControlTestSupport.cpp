@@ -1,5 +1,6 @@
 #include "tests/scripts/SourceControlTestSupport.h"
 
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -43,6 +44,30 @@ std::string SourceControlCommandTest::Git(const fs::path& folder, const std::vec
     const sc::Result result = sc::RunTool("git", args, folder.string());
     EXPECT_TRUE(result.Succeeded()) << args.front() << ": " << result.Message();
     return result.output;
+}
+
+NoIdentity::NoIdentity(const fs::path& home)
+{
+    fs::create_directories(home);
+    const std::pair<const char*, std::string> values[] = {
+        {"HOME", home.string()},
+        {"XDG_CONFIG_HOME", home.string()},
+        {"GIT_CONFIG_NOSYSTEM", "1"},
+        {"GIT_CONFIG_COUNT", "1"},
+        {"GIT_CONFIG_KEY_0", "user.useConfigOnly"},
+        {"GIT_CONFIG_VALUE_0", "true"},
+    };
+    for (const auto& [name, value] : values) {
+        const char* old = ::getenv(name);
+        saved_.emplace_back(name, old != nullptr ? std::optional<std::string>(old) : std::nullopt);
+        ::setenv(name, value.c_str(), 1);
+    }
+}
+
+NoIdentity::~NoIdentity()
+{
+    for (const auto& [name, value] : saved_)
+        value ? ::setenv(name.c_str(), value->c_str(), 1) : ::unsetenv(name.c_str());
 }
 
 void SourceControlCommandTest::MakeRepository(const fs::path& folder)

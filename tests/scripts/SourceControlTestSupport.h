@@ -5,7 +5,9 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "scripts/SourceControl.h"
@@ -23,6 +25,19 @@ constexpr UINT kCheckIn = 40315;
 
 std::string WholeFile(const std::filesystem::path& path);
 void PutFile(const std::filesystem::path& path, const std::string& text);
+
+// While it lives, git knows nobody: no configuration of the user's or the
+// system's, and no guessing from the machine's names.
+class NoIdentity {
+public:
+    explicit NoIdentity(const std::filesystem::path& home);
+    ~NoIdentity();
+    NoIdentity(const NoIdentity&) = delete;
+    NoIdentity& operator=(const NoIdentity&) = delete;
+
+private:
+    std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+};
 
 class SourceControlCommandTest : public tw::test::MainWindowTest {
 protected:

@@ -172,7 +172,7 @@ TEST_F(SourceControlTreeTest, EachCommandsTreeOpensAnyFolderShapeOneLevelAtATime
         }});
         Command(c.nCommand);
         ASSERT_EQ(dialogs.captions.size(), 1u) << "the dialog did not open";
-        EXPECT_EQ(top, (std::vector<std::string>{"Sample", "deep", "locked", "loop", "up"}));
+        EXPECT_EQ(top, (std::vector<std::string>{"deep", "locked", "Sample", "loop", "up"}));
         // The root and its five, Sample's file, deep's first level and the
         // locked folder's reason; Check In also each level down to its file.
         EXPECT_EQ(nOpened, c.deepOpened ? 8u + kDeepLevels + 1u : 9u);
@@ -211,13 +211,15 @@ TEST_F(SourceControlTreeTest, ATickedProjectHoldsItsFilesBeforeItIsOpened)
     EXPECT_FALSE(lockedLineTicked);
 }
 
-// The listing itself: links are files, hidden names are left out, a limit
-// counts what it leaves out, and a folder that is not there says so.
+// The listing itself: links are files, hidden names are left out, names are
+// in a reader's order (letter case aside), a limit counts what it leaves
+// out, and a folder that is not there says so.
 TEST_F(SourceControlTreeTest, AFolderIsListedOneLevelWithoutFollowingLinks)
 {
     const fs::path work = MakeShapes();
     for (int i = 0; i < 4; i++)
         PutFile(work / ("f" + std::to_string(i) + ".sql"), "");
+    PutFile(work / "G.sql", "");
     PutFile(work / ".hidden", "");
     struct Case {
         fs::path folder;
@@ -227,10 +229,14 @@ TEST_F(SourceControlTreeTest, AFolderIsListedOneLevelWithoutFollowingLinks)
         size_t omitted;
         bool error;
     } cases[] = {
-        {work, true, 100, {"Sample/", "deep/", "locked/", "f0.sql", "f1.sql", "f2.sql", "f3.sql", "loop", "up"}, 0,
+        {work,
+         true,
+         100,
+         {"deep/", "locked/", "Sample/", "f0.sql", "f1.sql", "f2.sql", "f3.sql", "G.sql", "loop", "up"},
+         0,
          false},
-        {work, false, 100, {"Sample/", "deep/", "locked/"}, 0, false},
-        {work, true, 5, {"Sample/", "deep/", "locked/", "f0.sql", "f1.sql"}, 4, false},
+        {work, false, 100, {"deep/", "locked/", "Sample/"}, 0, false},
+        {work, true, 5, {"deep/", "locked/", "Sample/", "f0.sql", "f1.sql"}, 5, false},
         {work / "missing", true, 100, {}, 0, true},
     };
     for (const Case& c : cases) {

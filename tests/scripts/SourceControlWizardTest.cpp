@@ -374,34 +374,6 @@ TEST_F(SourceControlWizardTest, APathTypedIntoFolderShowsEachFoldersTopLevelOnly
     EXPECT_TRUE(boxes.texts.empty());
 }
 
-// While it lives, git knows nobody: no configuration of the user's or the
-// system's, and no guessing from the machine's names.
-class NoIdentity {
-public:
-    explicit NoIdentity(const fs::path& home)
-    {
-        fs::create_directories(home);
-        const std::pair<const char*, std::string> values[] = {
-            {"HOME", home.string()},         {"XDG_CONFIG_HOME", home.string()},
-            {"GIT_CONFIG_NOSYSTEM", "1"},    {"GIT_CONFIG_COUNT", "1"},
-            {"GIT_CONFIG_KEY_0", "user.useConfigOnly"}, {"GIT_CONFIG_VALUE_0", "true"},
-        };
-        for (const auto& [name, value] : values) {
-            const char* old = ::getenv(name);
-            saved_.emplace_back(name, old != nullptr ? std::optional<std::string>(old) : std::nullopt);
-            ::setenv(name, value.c_str(), 1);
-        }
-    }
-    ~NoIdentity()
-    {
-        for (const auto& [name, value] : saved_)
-            value ? ::setenv(name.c_str(), value->c_str(), 1) : ::unsetenv(name.c_str());
-    }
-
-private:
-    std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
-};
-
 // Without an identity Finish says in one sentence what to set and leaves a
 // plain folder as it was: no repository, no scripts.
 TEST_F(SourceControlWizardTest, WithoutAnIdentityFinishSaysWhatToSetAndLeavesTheFolderAsItWas)
@@ -429,6 +401,58 @@ TEST_F(SourceControlWizardTest, WithoutAnIdentityFinishSaysWhatToSetAndLeavesThe
     for (const fs::directory_entry& entry : fs::directory_iterator(plain))
         left.push_back(entry.path().filename().string());
     EXPECT_EQ(left, std::vector<std::string>{"notes.sql"});
+}
+
+// Alt with the underlined letter presses Next and Previous wherever the
+// keyboard is, also in a page's list, and Esc there cancels the wizard; a
+// page's own letters stay its own.
+TEST_F(SourceControlWizardTest, AltWithTheButtonsLetterMovesBetweenPagesFromInsideAPage)
+{
+    std::vector<int> tabs;
+    HWND hFocusBefore = nullptr;
+    HWND hList = nullptr;
+    bool sqlAuthChosen = false;
+    bool cancelledByEsc = false;
+    MessageBoxes boxes;
+    RunWizard(
+        [&](HWND hDlg) {
+            CSourceControlWizard& wizard = Wizard(hDlg).m_wndWizard;
+            const auto alt = [&](UINT letter) {
+                input.KeyDown(VK_MENU);
+                input.KeyStroke(letter);
+                input.KeyUp(VK_MENU);
+                MSG msg;
+                while (::PeekMessage(&msg, nullptr, 0, 0, PM_NOREMOVE) && tw::test::App().PumpMessage()) {
+                }
+                tabs.push_back(wizard.GetActiveTab());
+            };
+            // On Connections, the page's own letter Q chooses its radio button.
+            ClickEntry(wizard.m_Connections.m_wndServers, "(embedded)", false);
+            alt('Q');
+            sqlAuthChosen = wizard.m_Connections.IsSqlAuthentication() != FALSE;
+            alt('N');
+            ClickEntry(wizard.m_Databases.m_wndList, "TarnSample", false);
+            hFocusBefore = ::GetFocus();
+            hList = wizard.m_Databases.m_wndList.GetSafeHwnd();
+            alt('N');
+            alt('N');
+            alt('P');
+            // Esc with the keyboard in the page's list cancels the wizard.
+            input.KeyStroke(VK_ESCAPE);
+            MSG msg;
+            while (::PeekMessage(&msg, nullptr, 0, 0, PM_NOREMOVE) && tw::test::App().PumpMessage()) {
+            }
+            cancelledByEsc = Wizard(hDlg).m_nModalResult == IDCANCEL;
+            if (!cancelledByEsc)
+                Press(hDlg, IDCANCEL);
+        },
+        boxes);
+    EXPECT_TRUE(cancelledByEsc);
+    EXPECT_TRUE(sqlAuthChosen);
+    EXPECT_EQ(hFocusBefore, hList) << "the keys were not pressed in the page's list";
+    EXPECT_EQ(tabs, (std::vector<int>{CSourceControlWizard::kConnections, CSourceControlWizard::kDatabases,
+                                      CSourceControlWizard::kOwnerships, CSourceControlWizard::kObjects,
+                                      CSourceControlWizard::kOwnerships}));
 }
 
 // Previous and Next stop at the ends; the user and password take input only

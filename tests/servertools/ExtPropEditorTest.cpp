@@ -6,6 +6,7 @@
 #include "platform/mfc/CMDIChildWnd.h"
 #include "platform/mfc/CSplitterWnd.h"
 #include "platform/server/BatchRecorder.h"
+#include "platform/controls/grid/GridView.h"
 #include "servertools/CustomPropDlg.h"
 #include "servertools/ExtPropNamesFile.h"
 #include "servertools/ExtPropViews.h"
@@ -445,6 +446,42 @@ TEST_F(ExtPropNamePickTest, TheScriptTabsShowANameAsSoonAsEnterStoresIt)
     TypeName("Owner");
     EXPECT_NE(std::string(detail->GetScriptText(1)).find("'Owner','mine'"), std::string::npos)
         << detail->GetScriptText(1);
+}
+
+TEST_F(ExtPropNamePickTest, ANamePickedFromTheListByMouseFillsItsValueWhenTheUserClicksElsewhere)
+{
+    ADODB::_RecordsetPtr names;
+    ExtPropWriteName(names, "Caption", "A heading");
+    OpenEditor();
+    OpenSample();
+    Command(ID_TW_EXTPROP_ADD_ROW);
+    frame->MDIGetActive()->SetFocus();
+    grid->m_Grid.SetFocus();
+    Pump();
+    HWND gridWnd = grid->m_Grid.GetSafeHwnd();
+    tw::grid::GridView* view = tw::grid::GridView::FromHandle(gridWnd);
+    ASSERT_NE(view, nullptr);
+    const int row = view->Model().Dataset().RowCount() - 1;
+    const RECT cell = view->CellRect(row, 0);
+    // A key on the grid stores the new row as it is (the script tabs follow);
+    // the row's name cell keeps the focus, and one click opens its pick list.
+    Key(VK_HOME);
+    Click(gridWnd, cell.left + 10, (cell.top + cell.bottom) / 2);
+    ASSERT_NE(view->Editor(), nullptr);
+    Click(gridWnd, cell.right - 4, (cell.top + cell.bottom) / 2);  // the list's arrow
+    HWND dropped = ::FindWindow("ComboLBox", nullptr);
+    ASSERT_NE(dropped, nullptr);
+    CRect list;
+    ::GetWindowRect(dropped, list);
+    input.Click(tw::display::MouseButton::Left, list.left + 10, list.top + 6);
+    Pump();
+    // A click on the grid below its rows ends the pick list and fills the value.
+    Click(gridWnd, 40, 200);
+    EXPECT_EQ(view->Editor(), nullptr);
+    const std::vector<std::string> rows = Rows();
+    ASSERT_FALSE(rows.empty());
+    EXPECT_EQ(rows.back(), "Caption=A heading");
+    EXPECT_TRUE(boxes.empty()) << boxes.front();
 }
 
 TEST_F(ExtPropNamePickTest, ANameThatIsNotPredefinedLeavesTheValueAlone)

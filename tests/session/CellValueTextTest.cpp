@@ -1,5 +1,6 @@
 // A result cell's text made without the conversion's own strings must read
-// exactly as the standard conversion to a string reads.
+// exactly as the standard conversion to a string reads, bits and money apart:
+// those read as SQL writes them.
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -114,8 +115,6 @@ TEST(CellValueText, ReadsAsTheStandardConversionForEveryKindOfValue)
         {"decimal just over 64 bits", DecimalOf(1, 5, 3, false)},
         {"real", _variant_t(1.5)},
         {"small real", _variant_t(0.000123)},
-        {"bit", _variant_t(true)},
-        {"currency", OfType(VT_CY, 123456)},
         {"string", _variant_t("caf\xC3\xA9 au lait")},
         {"empty string", _variant_t("")},
     };
@@ -123,6 +122,32 @@ TEST(CellValueText, ReadsAsTheStandardConversionForEveryKindOfValue)
         std::string text = "left over from the cell before";
         EXPECT_TRUE(CellValueText(c.value, text)) << c.name;
         EXPECT_EQ(text, StandardText(c.value)) << c.name;
+    }
+}
+
+// Bits and money read as a SQL user writes and expects them: a bit as 1 or
+// 0, money with its four decimals whatever they are.
+TEST(CellValueText, BitsReadAsOneOrZeroAndMoneyWithFourDecimals)
+{
+    const struct {
+        const char* name;
+        _variant_t value;
+        const char* text;
+    } cases[] = {
+        {"bit set", _variant_t(true), "1"},
+        {"bit clear", _variant_t(false), "0"},
+        {"money, whole", OfType(VT_CY, 200000), "20.0000"},
+        {"money with cents", OfType(VT_CY, 29900), "2.9900"},
+        {"money with four decimals", OfType(VT_CY, 123456), "12.3456"},
+        {"negative money under one", OfType(VT_CY, -5), "-0.0005"},
+        {"no money", OfType(VT_CY, 0), "0.0000"},
+        {"money at its least", OfType(VT_CY, LLONG_MIN), "-922337203685477.5808"},
+        {"money at its most", OfType(VT_CY, LLONG_MAX), "922337203685477.5807"},
+    };
+    for (const auto& c : cases) {
+        std::string text = "left over from the cell before";
+        EXPECT_TRUE(CellValueText(c.value, text)) << c.name;
+        EXPECT_EQ(text, c.text) << c.name;
     }
 }
 

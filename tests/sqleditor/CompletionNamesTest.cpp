@@ -409,3 +409,30 @@ TEST_F(CompletionInAQueryEditView, PrefixListColumnListsAndAProcedureTip)
     EXPECT_EQ(std::string(static_cast<const char*>(viewEdit->m_pFuncTipWnd->m_dlgTip.m_wndText.m_arrParams[1])),
               "@OrderCount int");
 }
+
+// Tab (or Enter) puts a name that T-SQL cannot take bare in brackets; a
+// plain name and the reserved words the list offers as words go in as they
+// are, and a bracket the user opened is not opened twice.
+TEST_F(CompletionTyping, AChosenNameThatNeedsBracketsGoesInBracketed)
+{
+    const struct {
+        const char* typed;
+        UINT key;
+        const char* text;
+    } rows[] = {
+        {"select * from ord", VK_TAB, "select * from [order details]"},
+        {"select * from ord", VK_RETURN, "select * from [order details]"},
+        {"select * from [ord", VK_TAB, "select * from [order details]"},
+        {"select * from custo", VK_TAB, "select * from customers"},
+        {"select ide", VK_TAB, "select identity"},
+    };
+    for (const auto& row : rows) {
+        CloseList();
+        SetText("");
+        Type(row.typed);
+        ASSERT_TRUE(ListOpen()) << row.typed;
+        ::SendMessage(edit->m_pIntelliSenseWnd->m_pListBox->m_hWnd, WM_KEYDOWN, row.key, 0);
+        Pump();
+        EXPECT_EQ(Text(), row.text) << row.typed;
+    }
+}

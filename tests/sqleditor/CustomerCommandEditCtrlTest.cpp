@@ -165,9 +165,10 @@ TEST_F(ConsoleTest, StatementsRunOnceWhenARowEndsThemAndContinuationRowsJoin)
     EXPECT_EQ(statements.size(), 3u);
 }
 
-// Enter while a completion list follows the typing: the list goes, the typed
-// word stays and Enter ends the row (and runs a finished statement).
-TEST_F(ConsoleTest, EnterWithACompletionListOpenEndsTheRowAsTyped)
+// Enter while a completion list follows the typing takes the highlighted
+// entry, as in the batch editor; the next Enter ends the row (and runs a
+// finished statement).
+TEST_F(ConsoleTest, EnterWithACompletionListOpenTakesTheEntryThenEndsTheRow)
 {
     console.EnableIntelliSense(TRUE);
     console.m_mapKnownNames.SetAt("selection", nullptr);
@@ -177,8 +178,11 @@ TEST_F(ConsoleTest, EnterWithACompletionListOpenEndsTheRowAsTyped)
     keys.KeyStroke(VK_RETURN);
     Pump();
     EXPECT_EQ(console.m_pIntelliSenseWnd, nullptr);
-    EXPECT_EQ(Text(), "SQL> select * from sel\n   > ");
+    EXPECT_EQ(Text(), "SQL> select * from selection");
     EXPECT_EQ(::GetFocus(), console.m_hWnd);
+    keys.KeyStroke(VK_RETURN);
+    Pump();
+    EXPECT_EQ(Text(), "SQL> select * from selection\n   > ");
 
     Type("where sel");
     ASSERT_NE(console.m_pIntelliSenseWnd, nullptr);
@@ -186,7 +190,7 @@ TEST_F(ConsoleTest, EnterWithACompletionListOpenEndsTheRowAsTyped)
     keys.KeyStroke(VK_RETURN);
     Pump();
     ASSERT_EQ(statements.size(), 1u) << "the statement ran";
-    EXPECT_EQ(statements[0].substr(0, 33), "select * from sel where sel;\n  ");
+    EXPECT_EQ(statements[0].substr(0, 34), "select * from selection where sel;");
 }
 
 // While a statement runs no key changes the waiting row, so the result

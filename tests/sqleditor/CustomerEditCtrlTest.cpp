@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "editctrl/KtvPEditMarker.h"
+#include "sqleditor/CustomerCommandEditCtrl.h"
 #include "platform/win32/kernel/ProcessClock.h"
 #include "platform/win32/user/BeepTrace.h"
 
@@ -327,6 +328,44 @@ TEST(SqlEditorControls, BothControlsLoadTheSettingsFileAndOnlyTheEditorCompletes
     full.DestroyWindow();
     parent.DestroyWindow();
     std::filesystem::remove("data/DazoRer.dat");
+}
+
+// Letters outside ASCII typed on the keyboard reach every editor of the
+// program as the characters typed: the SQL editor, a plain editor and the
+// command console, each with the keyboard focus in turn.
+TEST_F(SqlEditorTest, TypedLettersOutsideAsciiArriveWhole)
+{
+    CCustomerViewEditCtrl plainEditor;
+    CCustomerCommandEditCtrl console;
+    ASSERT_TRUE(plainEditor.Create(WS_CHILD | WS_VISIBLE, RECT{0, 0, 400, 100}, CWnd::FromHandle(parent), 41));
+    ASSERT_TRUE(console.Create(WS_CHILD | WS_VISIBLE, RECT{0, 0, 400, 100}, CWnd::FromHandle(parent), 42));
+    struct Case {
+        const char* name;
+        CKtvPEditCtrl& editor;
+        const char* before;  // the text the control starts with
+    } cases[] = {{"SQL editor", edit, ""}, {"plain editor", plainEditor, ""}, {"console", console, "SQL> "}};
+    // u umlaut, e acute, the euro sign, a CJK ideograph, an emoji.
+    const std::string typed = "select len('\xC3\xBC'), 'M\xC3\xBCller caf\xC3\xA9 \xE2\x82\xAC \xE4\xB8\xAD \xF0\x9F\x98\x80'";
+    for (const Case& each : cases) {
+        each.editor.SetText(each.before);
+        each.editor.SetCaret(each.editor.GetTextLength());
+        each.editor.SetFocus();
+        // As a keyboard gives them: ASCII by its keys, the rest as text.
+        for (size_t at = 0; at < typed.size();) {
+            size_t end = at + 1;
+            while (end < typed.size() && (static_cast<unsigned char>(typed[end]) & 0xC0) == 0x80)
+                ++end;
+            if (end - at == 1)
+                TypeKeys(typed.substr(at, 1));
+            else
+                input.Text(typed.substr(at, end - at));
+            at = end;
+        }
+        Pump();
+        EXPECT_EQ(std::string(each.editor.GetText().GetString()), each.before + typed) << each.name;
+    }
+    console.DestroyWindow();
+    plainEditor.DestroyWindow();
 }
 
 } // namespace

@@ -62,7 +62,7 @@ TEST_P(TableDesignTwoTables, SaveAltersTheDesignersOwnTable)
     GetParam().act(*this, frame);
     ASSERT_TRUE(boxes.empty()) << boxes.front();
     Save(IDYES);
-    EXPECT_EQ(boxes, Strings{"Apply these changes to dbo.AuFirst?"});
+    EXPECT_EQ(boxes, (Strings{"Apply these changes to dbo.AuFirst?", "The changes to dbo.AuFirst were saved."}));
     EXPECT_EQ(ServerColumns("dbo.AuFirst"), Strings{"y int"});
     EXPECT_EQ(ServerColumns("dbo.AuSecond"), (Strings{"x int", "z int"}));
     // The SQL text page shows the designer's table as it now is.
@@ -158,7 +158,8 @@ TEST_P(TableDesignEdits, SaveRunsTheScriptOrRefusesBeforeSending)
     }
     EXPECT_EQ(std::string((LPCTSTR)page->BuildChangeScript()), c.script);
     Save(IDYES);
-    ASSERT_EQ(boxes.size(), 1u) << boxes.back();
+    ASSERT_EQ(boxes.size(), 2u) << boxes.back();
+    EXPECT_EQ(boxes[1], "The changes to " + objectId + " were saved.");
     EXPECT_EQ(ServerColumns(objectId), c.columns);
     EXPECT_EQ(ServerKey(objectId), c.key);
     // The designer starts again from the table as it now is.
@@ -307,10 +308,18 @@ TEST_F(TableDesignProperties, ANewColumnsIdentityIsScriptedAndMade)
     EXPECT_TRUE(props->m_wndSeed.IsWindowEnabled());
     EXPECT_EQ(std::string((LPCTSTR)page->BuildChangeScript()),
               "Alter table dbo.TdCase add counter int identity(1,1) not null;\r\n");
-    props->SetDlgItemInt(IDC_TW_TD_SEED, 100, FALSE);
-    props->SetDlgItemInt(IDC_TW_TD_INCREMENT, 5, FALSE);
-    props->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_TW_TD_INCREMENT, EN_KILLFOCUS),
-                       reinterpret_cast<LPARAM>(props->m_wndIncrement.GetSafeHwnd()));
+    // Typed into the boxes, then the grid clicked.
+    for (const auto& [id, text] : {std::pair<int, const char*>{IDC_TW_TD_SEED, "100"}, {IDC_TW_TD_INCREMENT, "5"}}) {
+        HWND box = ::GetDlgItem(props->GetSafeHwnd(), id);
+        Click(box, 5, 5);
+        Pump();
+        Key(VK_END);
+        Key(VK_BACK);
+        TypeKeys(text);
+        Pump();
+    }
+    ::SetFocus(grid->m_wndGrid.GetSafeHwnd());
+    Pump();
     const std::string script = "Alter table dbo.TdCase add counter int identity(100,5) not null;\r\n";
     ASSERT_EQ(std::string((LPCTSTR)page->BuildChangeScript()), script);
     // An existing column's identity cannot change in place.
@@ -318,7 +327,7 @@ TEST_F(TableDesignProperties, ANewColumnsIdentityIsScriptedAndMade)
     EXPECT_FALSE(props->m_wndIdentity.IsWindowEnabled());
     EXPECT_FALSE(props->m_wndOwner.IsWindowEnabled());
     Save(IDYES);
-    EXPECT_EQ(boxes, Strings{"Apply these changes to dbo.TdCase?"});
+    EXPECT_EQ(boxes, (Strings{"Apply these changes to dbo.TdCase?", "The changes to dbo.TdCase were saved."}));
     EXPECT_EQ(ServerColumns("dbo.TdCase"), (Strings{"id int", "name varchar", "amount decimal", "counter int"}));
     EXPECT_EQ(Scalar("select cast(COLUMNPROPERTY(object_id('dbo.TdCase'), 'counter', 'IsIdentity') as varchar(5)) + "
                      "' ' + cast(ident_seed('dbo.TdCase') as varchar(10)) + ' ' + "
@@ -326,6 +335,40 @@ TEST_F(TableDesignProperties, ANewColumnsIdentityIsScriptedAndMade)
                      "cast((select counter from dbo.TdCase where id = 1) as varchar(10))"),
               "1 100 5 100");
     EXPECT_TRUE(page->BuildChangeScript().IsEmpty()) << page->BuildChangeScript();
+}
+
+// "Yes(Not for replication)" on a new column is scripted and made so, and a
+// designer opened on the table afterwards shows it so.
+TEST_F(TableDesignProperties, AnIdentityNotForReplicationIsSavedAndShownAgain)
+{
+    AddRow("counter", "int", "");
+    Show("counter");
+    Choose(props->m_wndIdentity, "Yes(Not for replication)");
+    EXPECT_EQ(std::string((LPCTSTR)page->BuildChangeScript()),
+              "Alter table dbo.TdCase add counter int identity(1,1) not for replication not null;\r\n");
+    Save(IDYES);
+    ASSERT_FALSE(boxes.empty());
+    EXPECT_EQ(boxes[0], "Apply these changes to dbo.TdCase?");
+    EXPECT_EQ(Scalar("select cast(COLUMNPROPERTY(object_id('dbo.TdCase'), 'counter', 'IsIdNotForRepl') as varchar(5))"),
+              "1");
+    CTableView* again = Open("dbo.TdCase");
+    ASSERT_NE(again, nullptr);
+    CTableDesignColumn* columns = ColumnsPage(again);
+    ASSERT_NE(columns, nullptr);
+    auto* grid2 = dynamic_cast<CTableDesignColGridView*>(columns->m_pListView);
+    auto* props2 = dynamic_cast<CTableDesignColPropertyView*>(columns->m_pDetailView);
+    ASSERT_NE(grid2, nullptr);
+    ASSERT_NE(props2, nullptr);
+    tw::grid::GridView* view2 = tw::grid::GridView::FromHandle(grid2->m_wndGrid.GetSafeHwnd());
+    for (int i = 0; i < (int)grid2->m_wndGrid.GetCount(); ++i)
+        if (grid2->m_wndGrid.GetNode(i).GetCellText(1) == "counter")
+            view2->FocusRow(i);
+    Pump();
+    ASSERT_EQ(std::string((LPCTSTR)props2->m_strShown), "counter");
+    CString shown;
+    props2->m_wndIdentity.GetWindowText(shown);
+    EXPECT_EQ(std::string((LPCTSTR)shown), "Yes(Not for replication)");
+    EXPECT_TRUE(columns->BuildChangeScript().IsEmpty()) << columns->BuildChangeScript();
 }
 
 // A rule chosen in the Rule list is bound by Save and "Not Bind" unbinds it,
@@ -345,7 +388,7 @@ TEST_F(TableDesignProperties, ARuleChosenIsBoundAndNotBindUnbindsIt)
     EXPECT_TRUE(boxes.empty()) << boxes.front();
     EXPECT_EQ(std::string((LPCTSTR)page->BuildChangeScript()), "EXEC sp_bindrule 'RlTdPositive', 'dbo.TdCase.id';\r\n");
     Save(IDYES);
-    EXPECT_EQ(boxes, Strings{"Apply these changes to dbo.TdCase?"});
+    EXPECT_EQ(boxes, (Strings{"Apply these changes to dbo.TdCase?", "The changes to dbo.TdCase were saved."}));
     EXPECT_EQ(Scalar(bound), "RlTdPositive");
     EXPECT_TRUE(page->BuildChangeScript().IsEmpty()) << page->BuildChangeScript();
 
@@ -355,7 +398,7 @@ TEST_F(TableDesignProperties, ARuleChosenIsBoundAndNotBindUnbindsIt)
     Choose(props->m_wndRule, "Not Bind");
     EXPECT_EQ(std::string((LPCTSTR)page->BuildChangeScript()), "EXEC sp_unbindrule 'dbo.TdCase.id';\r\n");
     Save(IDYES);
-    EXPECT_EQ(boxes, Strings{"Apply these changes to dbo.TdCase?"});
+    EXPECT_EQ(boxes, (Strings{"Apply these changes to dbo.TdCase?", "The changes to dbo.TdCase were saved."}));
     EXPECT_EQ(Scalar(bound), "-");
 }
 
@@ -412,7 +455,7 @@ TEST_F(TableDesignProperties, TheRowGuidMarkOfANewColumnIsMadeAndOfAnExistingOne
     EXPECT_EQ(std::string((LPCTSTR)page->BuildChangeScript()),
               "Alter table dbo.TdGuid add rg uniqueidentifier rowguidcol null;\r\n");
     Save(IDYES);
-    EXPECT_EQ(boxes, Strings{"Apply these changes to dbo.TdGuid?"});
+    EXPECT_EQ(boxes, (Strings{"Apply these changes to dbo.TdGuid?", "The changes to dbo.TdGuid were saved."}));
     EXPECT_EQ(ServerColumns("dbo.TdGuid"), (Strings{"id int", "g uniqueidentifier", "rg uniqueidentifier"}));
     EXPECT_TRUE(page->BuildChangeScript().IsEmpty()) << page->BuildChangeScript();
 }

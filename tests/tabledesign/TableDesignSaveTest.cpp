@@ -47,8 +47,9 @@ TEST_F(TableDesignSaveTest, TheEditsBecomeStatementsAndYesChangesTheTable)
     answer = IDYES;
     page->SendMessage(WM_COMMAND, 32783, 0);
     Pump();
-    ASSERT_EQ(boxes.size(), 1u) << boxes.back();
+    ASSERT_EQ(boxes.size(), 2u) << boxes.back();
     EXPECT_EQ(boxes[0], std::string("Apply these changes to ") + kOddTable + "?");
+    EXPECT_EQ(boxes[1], std::string("The changes to ") + kOddTable + " were saved.");
     EXPECT_EQ(ServerColumns(),
               (std::vector<std::string>{"Col 1 int", "Q]x bigint", "Other int", "New ]'col varchar"}));
     // The designer starts again from the table as it now is.

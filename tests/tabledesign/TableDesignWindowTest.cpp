@@ -28,7 +28,7 @@ TEST_F(TableDesignTest, OpeningShowsTheDesignerOnTheChosenTable)
 {
     CTableView* view = Open("dbo.Products");
     ASSERT_NE(view, nullptr);
-    EXPECT_EQ(view->GetDocument()->GetTitle(), CString("Table Designer"));
+    EXPECT_EQ(view->GetDocument()->GetTitle(), CString("Table Designer - dbo.Products"));
     EXPECT_EQ(std::string((LPCTSTR)view->m_strDatabase), "TarnSample");
     EXPECT_EQ(std::string((LPCTSTR)view->m_strTable), "dbo.Products");
 
@@ -69,7 +69,7 @@ TEST_F(TableDesignTest, TheColumnSetHoldsARecordPerServerColumn)
     CTableDesignColumn* page = ColumnsPage(view);
     ASSERT_NE(page, nullptr);
     ADODB::_RecordsetPtr set = page->m_pColumnSet;
-    ASSERT_EQ(set->GetFields()->GetCount(), 35);
+    ASSERT_EQ(set->GetFields()->GetCount(), 37);
     EXPECT_EQ(std::string(static_cast<const char*>(set->GetFields()->GetItem(17L)->GetName())), "NewColumnName");
     EXPECT_EQ(std::string(static_cast<const char*>(set->GetFields()->GetItem(33L)->GetName())), "NewPrimary");
     EXPECT_EQ(std::string(static_cast<const char*>(set->GetFields()->GetItem(34L)->GetName())), "ColumnID");

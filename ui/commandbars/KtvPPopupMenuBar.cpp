@@ -776,8 +776,10 @@ void CKtvPPopupMenuBar::HighlightItem(int iIndex)
     InvalidateButton(iIndex);
     UpdateWindow();
     CKtvPToolbarButton* pButton = GetButton(iIndex);
-    if (pButton != nullptr && pButton->m_nID != kSubMenuId)
-        ShowCommandMessageString(pButton->m_nID);
+    // A sub-menu's item has no prompt of its own: the idle prompt replaces the
+    // one of the item lit before it.
+    if (pButton != nullptr)
+        ShowCommandMessageString(pButton->m_nID != kSubMenuId ? pButton->m_nID : (UINT)-1);
 }
 
 int CKtvPPopupMenuBar::FindSelectableItem(int iFrom, int nStep) const

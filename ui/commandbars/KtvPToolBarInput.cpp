@@ -424,8 +424,21 @@ BOOL CKtvPToolBar::PreTranslateMessage(MSG* pMsg)
             return TRUE;
         }
         if (GetDroppedDownMenu() == nullptr) {
+            // A button's own control that wants Esc (a combo box with its
+            // list down) gets it first, so the list closes as it should.
+            const HWND hControl = pMsg->hwnd;
+            if (hControl != m_hWnd && ::IsChild(m_hWnd, hControl) &&
+                (::SendMessage(hControl, WM_GETDLGCODE, pMsg->wParam, reinterpret_cast<LPARAM>(pMsg)) &
+                 DLGC_WANTMESSAGE) != 0)
+                ::DispatchMessage(pMsg);
             Deactivate();
-            RestoreFocus();
+            // The keys go back where the user works: the window the toolbar
+            // took them from, or else the frame's active view.
+            const HWND hFocus = ::GetFocus();
+            if (hFocus == m_hWnd || ::IsChild(m_hWnd, hFocus)) {
+                if (CFrameWnd* pFrame = GetTopLevelFrame())
+                    pFrame->SetFocus();
+            }
             return TRUE;
         }
     } else if (KTVM_RESETRPROMPT != 0 && pMsg->message == KTVM_RESETRPROMPT) {

@@ -77,7 +77,12 @@ LRESULT CKtvPTabView::OnChangeActiveTab(WPARAM wParam, LPARAM)
     CFrameWnd* pFrame = FrameOf(this);
     const int iTab = (int)wParam;
     CView* pView = iTab >= 0 ? dynamic_cast<CView*>(m_wndTabs.GetTabWnd(iTab)) : nullptr;
-    if (pFrame != nullptr)
+    // The frame's active view follows the tab only while the frame works in
+    // this tab view: a tab that appears in another one (results arriving
+    // below the editor) takes neither the commands nor the keyboard from the
+    // view the user is in.
+    CView* pFrameView = pFrame != nullptr ? pFrame->GetActiveView() : nullptr;
+    if (pFrame != nullptr && (pFrameView == nullptr || pFrameView == this || IsChild(pFrameView)))
         pFrame->SetActiveView(pView);
     OnActivateView(pView);
     return 0;

@@ -303,6 +303,19 @@ int CKtvPTabWnd::ButtonSide(int nTabsHeight) const
     return side;
 }
 
+namespace {
+
+// TRUE when the window has this rectangle in its parent's client area.
+BOOL TabWindowIsAt(CWnd* pWnd, const CRect& rect)
+{
+    CRect now;
+    ::GetWindowRect(pWnd->GetSafeHwnd(), &now);
+    ::MapWindowPoints(nullptr, ::GetParent(pWnd->GetSafeHwnd()), reinterpret_cast<LPPOINT>(&now), 2);
+    return now == rect;
+}
+
+}  // namespace
+
 void CKtvPTabWnd::RecalcLayout()
 {
     if (GetSafeHwnd() == nullptr)
@@ -381,7 +394,9 @@ void CKtvPTabWnd::RecalcLayout()
     if (m_bAutoSizeWindow) {
         for (int i = 0; i < m_iTabsNum; i++) {
             CWnd* pWnd = TabAt(i)->m_pWnd;
-            if (TabAt(i)->m_bVisible && pWnd->GetSafeHwnd() != nullptr)
+            // A window already in place is left alone: the strip is laid out
+            // again for every tab added, and a query window may hold thousands.
+            if (TabAt(i)->m_bVisible && pWnd->GetSafeHwnd() != nullptr && !TabWindowIsAt(pWnd, m_rectWndArea))
                 pWnd->SetWindowPos(nullptr, m_rectWndArea.left, m_rectWndArea.top, m_rectWndArea.Width(),
                                    m_rectWndArea.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
         }

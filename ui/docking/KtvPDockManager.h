@@ -191,6 +191,7 @@ protected:
     void BindPendingBarsToSliders();
     void RestoreToolbarLikeBars();
     void ListLoadedBars();
+    CRect StoredPlaceOf(CKtvPBaseControlBar* pPane) const;
     void PlacePendingBars();
     void GatherTabsOf(CKtvPBaseTabbedBar* pTabbed, CKtvPSlider* pSlider);
     void ApplyAutoHideRecords();

@@ -579,6 +579,28 @@ void CKtvPDockManager::SetDockState()
     g_bKtvRestoringDockState = bRestoringBefore;
 }
 
+// Where a pane that stays out of the stored layout stood when the layout was
+// saved, on the screen: its own stored docked rectangle, for it stands where
+// the program docked it only until the layout is applied (a pane since docked
+// at the same edge outside it pushes it inwards). A pane that stored none
+// stands where it is.
+CRect CKtvPDockManager::StoredPlaceOf(CKtvPBaseControlBar* pPane) const
+{
+    CRect rectPane;
+    pPane->GetWindowRect(rectPane);
+    auto* pBar = dynamic_cast<CKtvPControlBar*>(pPane);
+    if (pBar == nullptr || !pBar->IsRestoredFromRegistry() || m_pParentWnd == nullptr) {
+        return rectPane;
+    }
+    CRect rectStored = pBar->GetRecentDockInfo().GetLayoutRect(TRUE);
+    rectStored.NormalizeRect();
+    if (rectStored.IsRectEmpty()) {
+        return rectPane;
+    }
+    m_pParentWnd->ClientToScreen(rectStored);
+    return rectStored;
+}
+
 // The list's order decides which pane takes a frame edge's whole length. The
 // stored layout leaves out the splits of panes that cannot float, which stay
 // where the program docked them; each loaded split goes before such a split
@@ -618,8 +640,7 @@ void CKtvPDockManager::ListLoadedBars()
             if (pPane == nullptr) {
                 continue;
             }
-            CRect rectPane;
-            pPane->GetWindowRect(rectPane);
+            const CRect rectPane = StoredPlaceOf(pPane);
             const BOOL bAcross = horizontal(pLoaded) != horizontal(pSplit);
             // Across the pane's middle: the panes' places before the layout is
             // applied may differ from the stored ones by a split's width.

@@ -124,6 +124,8 @@ std::string FileDialog::UsableDefaultExtension(LPCSTR defExt)
     return ext;
 }
 
+fs::path FileDialog::s_lastFolder;
+
 BOOL FileDialog::Run(LPOPENFILENAME request, bool save)
 {
     SetExtendedError(0);
@@ -142,7 +144,10 @@ BOOL FileDialog::Run(LPOPENFILENAME request, bool save)
         SetExtendedError(CDERR_DIALOGFAILURE);
         return FALSE;
     }
-    return result == IDOK && !state.chosen.empty();
+    if (result != IDOK || state.chosen.empty())
+        return FALSE;
+    s_lastFolder = state.chosen.parent_path();
+    return TRUE;
 }
 
 bool FileDialog::Validate(const OPENFILENAME* request)
@@ -174,6 +179,8 @@ void FileDialog::Prepare(State& state)
         folder = request.lpstrInitialDir;
     else if (given.has_parent_path() && fs::is_directory(given.parent_path(), ec))
         folder = given.parent_path();
+    else if (!s_lastFolder.empty() && fs::is_directory(s_lastFolder, ec))
+        folder = s_lastFolder;
     state.folder = fs::absolute(folder, ec).lexically_normal();
     state.initialName = given.filename().string();
     if (FdHasWildcard(state.initialName)) {

@@ -50,6 +50,9 @@ private:
     static void Accept(HWND dialog, State& state);
     static bool Confirm(HWND dialog, const State& state, const std::filesystem::path& path);
     static BOOL Deliver(OPENFILENAME& request, const State& state, bool readOnly, DWORD filterIndex);
+    // The folder of the file last chosen in any of the process's dialogs: a
+    // dialog given no folder of its own starts there.
+    static std::filesystem::path s_lastFolder;
 };
 
 }  // namespace tw::comdlg

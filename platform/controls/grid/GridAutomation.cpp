@@ -377,7 +377,14 @@ public:
         Members().Method(1039, "MoveToRecord", [this](int record) { model_->MoveTo(record - 1); });
         Members().Method(1043, "Last", [this] { model_->MoveTo(model_->Dataset().RowCount() - 1); });
         Members().Method(1045, "Next", [this] { model_->MoveTo(model_->Selection().Focused() + 1); });
-        Members().Method(1046, "Post", [this] { model_->Post(); });
+        Members().Method(1046, "Post", [this] {
+            // A cell still being typed is part of the record: its text is stored first.
+            GridView* view = model_->WindowThread() == GetCurrentThreadId() ? GridView::FromHandle(model_->Window())
+                                                                             : nullptr;
+            if (view != nullptr && !view->FinishEditing())
+                Fail("The text typed into the cell cannot be stored.");
+            model_->Post();
+        });
         Members().Method(1047, "Prior", [this] { model_->MoveTo(model_->Selection().Focused() - 1); });
         Members().Get(1053, "Settings", [this] { return IDispatchPtr(new DatasetSettingsObject(model_, settings_), false); });
         Members().Get(1060, "FieldDefs", [this] { return IDispatchPtr(new FieldDefsObject(model_), false); });
@@ -578,6 +585,8 @@ GridControlObject::GridControlObject()
     Members().Get(19, "Dataset", [this] { return IDispatchPtr(new DatasetObject(model_, settings_), false); });
     Members().Put(20, "DatasetType", [this](int type) { datasetType_ = type; });
     Members().Get(20, "DatasetType", [this] { return datasetType_; });
+    Members().Put(21, "NullText", [this](std::string text) { model_->SetNullText(std::move(text)); });
+    Members().Get(21, "NullText", [this] { return model_->NullText(); });
     for (DISPID id : {41, 46}) {
         const std::string name = "Property" + std::to_string(id);
         Members().Put(id, name, [this, id](_variant_t value) { numbered_[id] = value; });

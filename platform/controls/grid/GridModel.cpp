@@ -310,10 +310,11 @@ void AppendTabCell(std::string& out, std::string_view text)
 
 }  // namespace gridmodel_detail
 
-std::string GridModel::TabSeparated(const std::vector<int>& rows, bool withCaptions) const
+std::string GridModel::TabSeparated(const std::vector<int>& rows, bool withCaptions,
+                                    const std::vector<int>* columns) const
 {
     std::string out;
-    const std::vector<int> shown = columns_.VisibleIndexes();
+    const std::vector<int> shown = columns != nullptr ? *columns : columns_.VisibleIndexes();
     auto line = [&](auto cellText) {
         for (int c = 0; c < int(shown.size()); ++c) {
             if (c > 0)

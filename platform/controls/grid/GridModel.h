@@ -72,6 +72,11 @@ public:
     // learns it without asking the window system (which locks) at every call.
     DWORD WindowThread() const { return windowThread_.load(); }
 
+    // What a null cell shows: "NULL" where a grid shows what a query
+    // answered, empty where the user fills the cells in.
+    void SetNullText(std::string text) { nullText_ = std::move(text); }
+    const std::string& NullText() const { return nullText_; }
+
     // The container that hears of the user's work; null for none. Not owned.
     void SetEvents(GridEvents* events) { events_ = events; }
     GridEvents& Events();
@@ -120,12 +125,15 @@ public:
     // Deletes the selected rows; the row after the last of them becomes current.
     int DeleteSelectedRows();
 
-    // The given rows' cells under the columns, tab-separated, each line ended
-    // by CR LF, optionally after a line of captions. A cell holding a tab, a
-    // line break or a quote is quoted, as spreadsheets read such text back.
-    std::string TabSeparated(const std::vector<int>& rows, bool withCaptions) const;
+    // The given rows' cells under the visible columns (or the given ones),
+    // tab-separated, each line ended by CR LF, optionally after a line of
+    // captions. A cell holding a tab, a line break or a quote is quoted, as
+    // spreadsheets read such text back.
+    std::string TabSeparated(const std::vector<int>& rows, bool withCaptions,
+                             const std::vector<int>* columns = nullptr) const;
 
 private:
+    std::string nullText_ = "NULL";
     GridDataset dataset_;
     GridColumns columns_;
     GridSelection selection_;

@@ -12,6 +12,7 @@
 #include "platform/win32/gdi/wingdi.h"
 #include "platform/win32/user/ObjectWindow.h"
 #include "platform/win32/kernel/GlobalMemory.h"
+#include "platform/win32/menu/winmenu.h"
 
 namespace tw::grid {
 
@@ -180,8 +181,20 @@ LRESULT GridView::Handle(UINT message, WPARAM wParam, LPARAM lParam)
         if (!editor_ && RowAtPoint(GET_Y_LPARAM(lParam)) >= 0)
             OpenEditor(true);
         return 0;
+    case WM_RBUTTONDOWN:
+        OnRightButtonDown(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
+        return 0;
     case WM_RBUTTONUP:
         model_->Events().Mouse(2, ShiftState(), GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
+        break;  // the default processing asks for the context menu
+    case WM_CONTEXTMENU:
+        if (reinterpret_cast<HWND>(wParam) != hwnd_ || editor_)
+            break;
+        ShowContextMenu(POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+        return 0;
+    case WM_COPY:
+        if (!editor_)
+            CopySelection();
         return 0;
     case WM_COMMAND:
         if (editor_)
@@ -475,9 +488,7 @@ bool GridView::OnKeyDown(UINT key)
         return true;
     case 'A':
         if (ctrl && last >= 0) {
-            model_->Selection().Clear();
-            model_->Selection().SelectRange(0, last);
-            Invalidate();
+            SelectAll();
             return true;
         }
         return false;
@@ -719,9 +730,10 @@ void GridView::PaintCell(HDC dc, int row, int column, const RECT& cell, bool sel
     draw.textColor = GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT);
     const bool drawnEditor = editor_ && !editor_->FocusWindow() && row == editRow_ && column == editColumn_;
     draw.text = drawnEditor ? editor_->Text() : std::string(model_->Dataset().Text(row, field));
-    // A null cell reads NULL in the disabled text colour, so that no text looks like it.
+    // A null cell reads NULL in the disabled text colour, so that no text
+    // looks like it; a grid the user fills in shows it empty.
     if (!drawnEditor && model_->Dataset().IsNull(row, field)) {
-        draw.text = kNullCellText;
+        draw.text = model_->NullText();
         if (!selected)
             draw.textColor = GetSysColor(COLOR_GRAYTEXT);
     }
@@ -765,8 +777,10 @@ void GridView::BestFitColumns(int sampleRows)
             const int field = dataset.FieldIndex(column.fieldName);
             // Room for the header's raised edge and the cell's text margins.
             int widest = extent(column.caption) + 8;
+            // A null cell reads NULL, which must fit as any text does.
             for (int row = 0; row < rows; ++row)
-                widest = std::max(widest, extent(dataset.Text(row, field)) + 5);
+                widest = std::max(widest, extent(dataset.IsNull(row, field) ? std::string_view(model_->NullText())
+                                                                            : dataset.Text(row, field)) + 5);
             columns.SetWidth(c, widest);
         }
     }
@@ -775,18 +789,44 @@ void GridView::BestFitColumns(int sampleRows)
     Invalidate();
 }
 
-std::string GridView::SelectionText() const
+std::string GridView::CopyText(CopyWhat what) const
 {
-    std::vector<int> rows = model_->Selection().Rows();
-    if (rows.empty() && model_->Selection().Focused() >= 0)
-        rows.push_back(model_->Selection().Focused());
-    std::sort(rows.begin(), rows.end());
-    return model_->TabSeparated(rows, false);
+    const int focused = model_->Selection().Focused();
+    std::vector<int> rows;
+    switch (what) {
+    case CopyWhat::Rows:
+    case CopyWhat::RowsWithCaptions:
+        rows = model_->Selection().Rows();
+        if (rows.empty() && focused >= 0)
+            rows.push_back(focused);
+        std::sort(rows.begin(), rows.end());
+        return model_->TabSeparated(rows, what == CopyWhat::RowsWithCaptions);
+    case CopyWhat::All:
+        for (int row = 0; row < model_->Dataset().RowCount(); ++row)
+            rows.push_back(row);
+        return model_->TabSeparated(rows, true);
+    case CopyWhat::Cell:
+    case CopyWhat::Column: break;
+    }
+    const int column = FocusedColumn();
+    if (column < 0)
+        return std::string();
+    const std::vector<int> columns{column};
+    if (what == CopyWhat::Cell) {
+        if (focused < 0)
+            return std::string();
+        // One value, as it reads, with no line end after it.
+        const GridColumn* item = model_->Columns().Item(column);
+        return std::string(model_->Dataset().Text(focused, model_->Dataset().FieldIndex(item->fieldName)));
+    }
+    for (int row = 0; row < model_->Dataset().RowCount(); ++row)
+        rows.push_back(row);
+    return model_->TabSeparated(rows, true, &columns);
 }
 
-bool GridView::CopySelection()
+bool GridView::Copy(CopyWhat what)
 {
-    const std::string text = SelectionText();
+    const std::string text = CopyText(what);
     if (text.empty() || !OpenClipboard(hwnd_))
         return false;
     EmptyClipboard();
@@ -802,6 +842,69 @@ bool GridView::CopySelection()
     }
     CloseClipboard();
     return placed;
+}
+
+void GridView::SelectAll()
+{
+    const int last = model_->Dataset().RowCount() - 1;
+    if (last < 0)
+        return;
+    model_->Selection().Clear();
+    model_->Selection().SelectRange(0, last);
+    Invalidate();
+}
+
+void GridView::OnRightButtonDown(int x, int y)
+{
+    if (!FinishEditing())
+        return;
+    if (GetFocus() != hwnd_)
+        SetFocus(hwnd_);
+    const int row = RowAtPoint(y);
+    if (row < 0)
+        return;
+    const int column = model_->Columns().AtX(x + scrollX_);
+    if (column >= 0)
+        focusedColumn_ = column;
+    if (!model_->Selection().IsSelected(row))
+        FocusRow(row);
+    else
+        Invalidate();
+}
+
+void GridView::ShowContextMenu(POINT screen)
+{
+    enum : UINT { kCopy = 1, kCopyWithCaptions, kCopyCell, kCopyColumn, kCopyAll, kSelectAll };
+    const bool hasRows = model_->Dataset().RowCount() > 0;
+    const UINT rowItems = hasRows ? MF_STRING : MF_STRING | MF_GRAYED;
+    HMENU menu = CreatePopupMenu();
+    if (!menu)
+        return;
+    AppendMenu(menu, rowItems, kCopy, "&Copy\tCtrl+C");
+    AppendMenu(menu, rowItems, kCopyWithCaptions, "Copy with &Headers");
+    AppendMenu(menu, rowItems, kCopyCell, "Copy C&ell");
+    AppendMenu(menu, rowItems, kCopyColumn, "Copy C&olumn");
+    AppendMenu(menu, rowItems, kCopyAll, "Copy &All");
+    AppendMenu(menu, MF_SEPARATOR, 0, nullptr);
+    AppendMenu(menu, rowItems, kSelectAll, "Select A&ll\tCtrl+A");
+    if (screen.x == -1 && screen.y == -1) {
+        // From the keyboard: at the focused cell.
+        const RECT cell = CellRect(std::max(0, model_->Selection().Focused()), std::max(0, FocusedColumn()));
+        screen = POINT{cell.left, cell.bottom};
+        ClientToScreen(hwnd_, &screen);
+    }
+    const UINT chosen = UINT(TrackPopupMenu(menu, TPM_LEFTALIGN | TPM_RIGHTBUTTON | TPM_RETURNCMD | TPM_NONOTIFY,
+                                            screen.x, screen.y, 0, hwnd_, nullptr));
+    DestroyMenu(menu);
+    switch (chosen) {
+    case kCopy: Copy(CopyWhat::Rows); break;
+    case kCopyWithCaptions: Copy(CopyWhat::RowsWithCaptions); break;
+    case kCopyCell: Copy(CopyWhat::Cell); break;
+    case kCopyColumn: Copy(CopyWhat::Column); break;
+    case kCopyAll: Copy(CopyWhat::All); break;
+    case kSelectAll: SelectAll(); break;
+    default: break;
+    }
 }
 
 int GridView::FocusedColumn() const

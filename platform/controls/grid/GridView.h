@@ -2,7 +2,7 @@
 // its dataset, painting only the rows in view. Keyboard and mouse move the
 // focused row and cell and select rows; dragging a header divider resizes a
 // column; Ctrl+C puts the selected rows on the clipboard as tab-separated
-// text. F2, typing, or a click on the focused cell opens the cell's editor; Enter
+// text, and the grid's context menu copies rows, a cell, a column or all. F2, typing, or a click on the focused cell opens the cell's editor; Enter
 // stores its value (when the editor and the container accept it), Esc drops it.
 #pragma once
 
@@ -16,11 +16,11 @@
 
 namespace tw::grid {
 
-// What a null cell shows, in the disabled text colour.
-inline constexpr const char* kNullCellText = "NULL";
-
 class GridView final : private GridEditorHost {
 public:
+    // Ends an open editor before the user works elsewhere: false when its
+    // value was refused and it stays open.
+    bool FinishEditing();
     static constexpr const char* kClassName = "TwDataGrid";
     // Pixels either side of a header divider that grab it.
     static constexpr int kDividerGrip = 3;
@@ -59,9 +59,19 @@ public:
     void SetScrollX(int x);
     // -1 over the header, below the last row or outside the window.
     int RowAtPoint(int y) const;
-    // The text Ctrl+C copies: the selected rows (or the focused one) in row order.
-    std::string SelectionText() const;
-    bool CopySelection();
+    // What the copy commands take: the selected rows (or the focused one) in
+    // row order, with or without a line of captions; the focused cell; the
+    // focused column, caption first; every row with the captions.
+    enum class CopyWhat { Rows, RowsWithCaptions, Cell, Column, All };
+    std::string CopyText(CopyWhat what) const;
+    // Puts that text on the clipboard; false when there is none or the
+    // clipboard cannot be had.
+    bool Copy(CopyWhat what);
+    // The text Ctrl+C (and WM_COPY) copies: the selected rows.
+    std::string SelectionText() const { return CopyText(CopyWhat::Rows); }
+    bool CopySelection() { return Copy(CopyWhat::Rows); }
+    // Every row selected, as Ctrl+A does.
+    void SelectAll();
     // Widens or narrows each column to fit its caption and its text in the
     // first sampleRows rows (measuring every row of a large set would stall).
     void BestFitColumns(int sampleRows = kBestFitSample);
@@ -92,9 +102,6 @@ private:
     void EditorCancel() override { CancelEditor(); }
     void EditorButton() override;
     void CloseEditor();
-    // Ends an open editor before the user works elsewhere: false when its
-    // value was refused and it stays open.
-    bool FinishEditing();
     // Whether the cell is edited with a check box (its own or a lent one).
     bool IsCheckCell(int row, int column);
     // The cell's editor, lent by the lender column.
@@ -132,6 +139,11 @@ private:
     bool OnKeyDown(UINT vk);
     void OnChar(WPARAM character, LPARAM lParam);
     void OnButtonDown(int x, int y, WPARAM keys);
+    // A right click on a row outside the selection makes it the selected one
+    // (and its cell the focused one) before the menu comes up.
+    void OnRightButtonDown(int x, int y);
+    // The grid's own menu of copy commands, at a screen point.
+    void ShowContextMenu(POINT screen);
     void OnMouseMove(int x, int y, WPARAM keys);
     void OnScroll(int bar, int code);
     // The column whose right divider is under x in the header, or -1.

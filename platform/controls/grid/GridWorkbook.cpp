@@ -3,11 +3,59 @@
 #include <xlsxwriter.h>
 
 #include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <string_view>
 #include <vector>
 
 namespace tw::grid {
 
 namespace gridworkbook_detail {
+
+// A cell's text that a sheet can keep as a number without changing what it
+// says: an optional minus, digits without a leading zero, an optional
+// fraction and exponent, and no more digits than a sheet's number holds.
+// Codes such as "007", "+1" or a 20-digit account stay text.
+bool IsPlainNumber(std::string_view text, double& value)
+{
+    size_t i = 0;
+    if (i < text.size() && text[i] == '-')
+        ++i;
+    const size_t intStart = i;
+    int significant = 0;
+    const auto isDigit = [&](size_t at) { return at < text.size() && std::isdigit(static_cast<unsigned char>(text[at])); };
+    const auto countDigit = [&](size_t at) {
+        if (text[at] != '0' || significant > 0)
+            ++significant;
+    };
+    while (isDigit(i))
+        countDigit(i++);
+    const size_t intDigits = i - intStart;
+    if (intDigits == 0 || (intDigits > 1 && text[intStart] == '0'))
+        return false;
+    if (i < text.size() && text[i] == '.') {
+        ++i;
+        if (!isDigit(i))
+            return false;
+        while (isDigit(i))
+            countDigit(i++);
+    }
+    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+        ++i;
+        if (i < text.size() && (text[i] == '+' || text[i] == '-'))
+            ++i;
+        if (!isDigit(i))
+            return false;
+        while (isDigit(i))
+            ++i;
+    }
+    if (i != text.size() || significant > 15)
+        return false;
+    const std::string copy(text);
+    char* end = nullptr;
+    value = std::strtod(copy.c_str(), &end);
+    return end == copy.c_str() + copy.size() && value == value && value - value == 0;
+}
 
 class WorkbookWriter {
 public:
@@ -75,7 +123,13 @@ private:
                 if (model_.Dataset().IsNull(row, fields_[c]))
                     continue;
                 text.assign(model_.Dataset().Text(row, fields_[c]));
-                if (!Check(worksheet_write_string(sheet, sheetRow, lxw_col_t(c), text.c_str(), nullptr), error))
+                // Numbers go in as numbers, so that the sheet sums and sorts them.
+                double number = 0;
+                const lxw_error written =
+                    IsPlainNumber(text, number)
+                        ? worksheet_write_number(sheet, sheetRow, lxw_col_t(c), number, nullptr)
+                        : worksheet_write_string(sheet, sheetRow, lxw_col_t(c), text.c_str(), nullptr);
+                if (!Check(written, error))
                     return false;
             }
         }

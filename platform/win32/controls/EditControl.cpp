@@ -7,6 +7,7 @@
 #include "platform/win32/controls/ControlSupport.h"
 #include "platform/win32/controls/EditBuffer.h"
 #include "platform/win32/kernel/GlobalMemory.h"
+#include "platform/win32/user/TypedCharacter.h"
 
 namespace tw::controls {
 
@@ -35,7 +36,7 @@ struct EditState {
     size_t firstLine = 0;
     int xOffset = 0;
     int desiredX = -1;  // where Up and Down aim, kept across short lines
-    std::string pendingUtf8;
+    tw::user::TypedCharacter typed;  // bytes of a character typed outside ASCII, as they come
     std::vector<int> tabStops;  // pixels
     bool hasFormatRect = false;
     RECT formatRect{};
@@ -637,32 +638,6 @@ void OnKeyDown(EditState& s, WPARAM vk)
     }
 }
 
-// Bytes of a character arriving as WM_CHAR: a code point above 0xFF, or UTF-8
-// bytes one message at a time.
-bool CollectCharacter(EditState& s, WPARAM ch, std::string* out)
-{
-    if (ch > 0xFF) {
-        *out = EncodeUtf8(static_cast<unsigned>(ch));
-        return true;
-    }
-    const unsigned char byte = static_cast<unsigned char>(ch);
-    if (byte < 0x80) {
-        s.pendingUtf8.clear();
-        *out = std::string(1, static_cast<char>(byte));
-        return true;
-    }
-    if ((byte & 0xC0) != 0x80)
-        s.pendingUtf8.clear();
-    s.pendingUtf8 += static_cast<char>(byte);
-    const unsigned char lead = static_cast<unsigned char>(s.pendingUtf8[0]);
-    const size_t needed = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
-    if (s.pendingUtf8.size() < needed)
-        return false;
-    *out = s.pendingUtf8;
-    s.pendingUtf8.clear();
-    return (lead & 0xC0) == 0xC0;
-}
-
 void OnChar(EditState& s, WPARAM ch)
 {
     EditBuffer& b = s.buffer;
@@ -695,9 +670,9 @@ void OnChar(EditState& s, WPARAM ch)
     }
     if (ch < 0x20)
         return;
-    std::string character;
-    if (!CollectCharacter(s, ch, &character))
+    if (!s.typed.Add(ch))
         return;
+    const std::string& character = s.typed.Utf8();
     UserReplace(s, character, EditBuffer::UndoMode::Typing);
 }
 
@@ -1083,7 +1058,7 @@ LRESULT Dispatch(EditState& s, UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_KILLFOCUS:
         s.focused = false;
-        s.pendingUtf8.clear();
+        s.typed.Reset();
         DestroyCaret();
         Invalidate(s);
         NotifyParent(hwnd, EN_KILLFOCUS);

@@ -86,6 +86,19 @@ void InvalidateUnder(Window* w, const RECT& area)
     }
 }
 
+// InvalidateUnder for `w` and its descendants but `skipped` and its own. A
+// hidden or redraw-locked window takes no update, nor does anything inside
+// it, so the walk leaves such subtrees out (a query window's hidden result
+// tabs may hold thousands of windows).
+void InvalidatePaintableUnder(Window* w, const RECT& area, const Window* skipped)
+{
+    if (w == skipped || !(w->style & WS_VISIBLE) || w->redrawDisabled)
+        return;
+    InvalidateUnder(w, area);
+    for (Window* child : w->children)
+        InvalidatePaintableUnder(child, area, skipped);
+}
+
 RectRegion g_desktopDirty;
 bool g_desktopPainted = false;
 
@@ -293,11 +306,8 @@ void InvalidateScreenArea(const RECT& screenArea, HWND skip)
     UserGuard guard(UserMutex());
     Window* skipped = skip ? Tree().Find(skip) : nullptr;
     painting_detail::g_desktopDirty.Add(RectRegion::Intersection(screenArea, Tree().Desktop()->rect));
-    Tree().ForEach(Tree().Desktop(), [&](Window* x) {
-        if (x == Tree().Desktop() || x == skipped || (skipped && Tree().IsDescendant(skipped, x)))
-            return;
-        painting_detail::InvalidateUnder(x, screenArea);
-    });
+    for (Window* child : Tree().Desktop()->children)
+        painting_detail::InvalidatePaintableUnder(child, screenArea, skipped);
     // The desktop is painted by whichever thread reads the display's input.
     MessageQueue::WakeAll();
 }
@@ -311,19 +321,38 @@ void InvalidateScreenAreaOf(HWND hwnd, const RECT& screenArea)
     Tree().ForEach(w, [&](Window* x) { painting_detail::InvalidateUnder(x, screenArea); });
 }
 
+namespace {
+
+// The first window under `x`, in the tree's order, of the thread that waits
+// for a paint. A hidden or redraw-locked window is left out with all its
+// descendants, none of which can be painted: a query window's many result
+// tabs keep their hidden grids out of the walk each message loop makes.
+Window* FirstToPaint(Window* x, DWORD threadId)
+{
+    if (!(x->style & WS_VISIBLE) || x->redrawDisabled)
+        return nullptr;
+    if (x != Tree().Desktop() && x->threadId == threadId && painting_detail::NeedsPaint(x))
+        return x;
+    for (Window* child : x->children) {
+        if (Window* found = FirstToPaint(child, threadId))
+            return found;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
 HWND FindWindowToPaint(DWORD threadId, HWND filter)
 {
     UserGuard guard(UserMutex());
-    HWND found = nullptr;
-    Tree().ForEach(Tree().Desktop(), [&](Window* x) {
-        if (found || x == Tree().Desktop() || x->threadId != threadId)
-            return;
-        if (filter && x->handle != filter)
-            return;
-        if (painting_detail::NeedsPaint(x) && Painting::CanPaint(x))
-            found = x->handle;
-    });
-    return found;
+    if (filter) {
+        Window* x = Tree().Find(filter);
+        const bool waits = x && x != Tree().Desktop() && x->threadId == threadId && painting_detail::NeedsPaint(x) &&
+                           Painting::CanPaint(x);
+        return waits ? x->handle : nullptr;
+    }
+    Window* found = FirstToPaint(Tree().Desktop(), threadId);
+    return found ? found->handle : nullptr;
 }
 
 void PaintFrameAndEraseNow(HWND hwnd)

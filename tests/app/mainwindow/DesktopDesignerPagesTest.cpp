@@ -29,7 +29,7 @@ TEST_F(DesktopDesignerPagesTest, EveryPageIsDrawnWholeWithoutMagenta)
         {"columns.xwd", 296},
     };
     std::vector<std::string> steps = Steps(kLogOn, kDesignCustomers);
-    steps.push_back("see document in front: Table Designer");
+    steps.push_back("see document in front: Table Designer - dbo.Customers");
     for (const Page& page : pages) {
         steps.push_back("click " + std::to_string(page.x) + " 132");
         if (page.notice != nullptr)

@@ -21,7 +21,7 @@ TEST_F(DesktopDesignerSaveTest, SaveAnswersAfterEachOtherPage)
         {"statistics", 661}, {"properties", 721}, {"sql", 783, "This page shows the table's script and the changes not saved yet."},
     };
     std::vector<std::string> steps = Steps(kLogOn, kDesignCustomers);
-    steps.push_back("see document in front: Table Designer");
+    steps.push_back("see document in front: Table Designer - dbo.Customers");
     for (const Page& page : pages) {
         steps.push_back("click " + std::to_string(page.x) + " 132");
         if (page.notice != nullptr) {

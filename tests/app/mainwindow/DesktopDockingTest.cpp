@@ -133,6 +133,36 @@ TEST_F(DesktopDockingTest, APaneDocksOnTheRightWhereTheSnippetsPaneIs)
     EXPECT_GT(right.CountNear(0x808080, 0, 820, 96, 1240, 106), 3000);
 }
 
+// The Depot tab of the Object pane closed by its caption's close button comes
+// back from View > Depot as it was; the Project pane, never shown at first,
+// joins the group from View > Project.
+TEST_F(DesktopDockingTest, ClosedPanesComeBackFromTheViewMenu)
+{
+    const DesktopRun run = Run(Steps(kLogOn, {
+        "shot start.xwd",
+        "click 95 991",   // the Depot tab
+        "click 190 101",  // the group's close button: the Depot pane closes
+        "shot closed.xwd",
+        "key alt+v",
+        "see window: ",  // the View menu is up
+        "key d",
+        "shot depot.xwd",
+        "key alt+v",
+        "see window: ",
+        "key p",
+        "shot project.xwd",
+        "close",
+        "end",
+    }));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    ExpectShots(folder, {"start.xwd", "closed.xwd", "depot.xwd", "project.xwd"});
+    // The Object pane's tab strip, along the bottom of its column.
+    auto tabs = [&](const char* name) { return DesktopShot::Read(folder / name).Area(0, 975, 200, 1004); };
+    EXPECT_NE(tabs("start.xwd"), tabs("closed.xwd")) << "the Depot tab is gone";
+    EXPECT_EQ(tabs("start.xwd"), tabs("depot.xwd")) << "the Object and Depot tabs as at the start";
+    EXPECT_NE(tabs("depot.xwd"), tabs("project.xwd")) << "a third tab";
+}
+
 // Large Icons switched on and off from the customise sheet's Options page:
 // the toolbar rows grow to hold the large buttons whole and come back exactly
 // as they were, without the gaps the large layout would leave.
@@ -210,6 +240,87 @@ TEST_F(DesktopDockingTest, ARestartKeepsThePanesWhereTheyWere)
     EXPECT_EQ(corner(one), corner(DesktopShot::Read(folder / "second.xwd"))) << "the first restart";
     EXPECT_EQ(corner(one), corner(DesktopShot::Read(folder / "third.xwd"))) << "a later restart";
 }
+
+// The layout the program is left with, the one a fresh home starts with or
+// one the user arranged, is the one the next start shows: the whole screen
+// after the restart's logon is the same, pixel for pixel, as before the exit.
+// A first run makes the sample database and is forgotten but for it (its
+// settings file goes), so that each run connects as fast and says so alike.
+struct ArrangedLayout {
+    const char* name;
+    std::vector<std::string> steps;  // done after the logon, before the picture
+    const char* treeTop = "70 124";  // the object tree's top item in that layout
+};
+
+void PrintTo(const ArrangedLayout& layout, std::ostream* out) { *out << layout.name; }
+
+class DesktopLayoutRestartTest : public DesktopHarnessTest, public ::testing::WithParamInterface<ArrangedLayout> {
+protected:
+    // A run that logs on, does the steps, takes the picture with the object
+    // tree's top item chosen (where no caret blinks; the editor was clicked
+    // first, so that its commands show alike) and ends the program.
+    DesktopRun LogOnAndLeave(const std::vector<std::string>& steps, const std::string& shot)
+    {
+        const std::string treeTop = GetParam().treeTop;
+        for (const char* name : {"steps.txt", "exit.txt", "texts.txt", "display.txt", "paint.txt"})
+            fs::remove(folder / name);
+        std::vector<std::string> all = {
+            "see   Connect",
+            "key Return",
+            "see query window: (embedded) - Untitled_1 - (New Query)",
+        };
+        all = Steps(all, steps);
+        return Run(Steps(all, {"click 600 300", "click " + treeTop, "still " + shot, "close", "end"}));
+    }
+};
+
+TEST_P(DesktopLayoutRestartTest, TheWholeScreenComesBackAsItWasLeft)
+{
+    const DesktopRun made = Run(Steps(kLogOn, {"close", "end"}));
+    ASSERT_EQ("0\n", made.exit) << Report(made);
+    ASSERT_TRUE(fs::remove(folder / "home" / "data" / "PosImg.dat"));
+
+    const DesktopRun left = LogOnAndLeave(GetParam().steps, "left.xwd");
+    ASSERT_EQ("0\n", left.exit) << Report(left);
+    for (const char* shot : {"again.xwd", "third.xwd"}) {
+        const DesktopRun again = LogOnAndLeave({}, shot);
+        ASSERT_EQ("0\n", again.exit) << Report(again);
+    }
+    const DesktopShot before = DesktopShot::Read(folder / "left.xwd");
+    ASSERT_EQ(1280, before.width);
+    for (const char* shot : {"again.xwd", "third.xwd"}) {
+        const DesktopShot after = DesktopShot::Read(folder / shot);
+        ASSERT_EQ(before.pixels.size(), after.pixels.size()) << shot;
+        int differ = 0, top = before.height, bottom = -1, leftmost = before.width, rightmost = -1;
+        for (int y = 0; y < before.height; ++y) {
+            for (int x = 0; x < before.width; ++x) {
+                const size_t at = size_t(y) * size_t(before.width) + size_t(x);
+                if (before.pixels[at] == after.pixels[at])
+                    continue;
+                ++differ;
+                top = std::min(top, y), bottom = std::max(bottom, y);
+                leftmost = std::min(leftmost, x), rightmost = std::max(rightmost, x);
+            }
+        }
+        EXPECT_EQ(0, differ) << shot << ": pixels differ in (" << leftmost << ", " << top << ") - (" << rightmost
+                             << ", " << bottom << ")";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Layouts, DesktopLayoutRestartTest,
+    ::testing::Values(ArrangedLayout{"Default", {}},
+                      // The Result toolbar floated, the Session toolbar moved
+                      // to the second row, the Output pane pinned away.
+                      ArrangedLayout{"Arranged",
+                                     {"drag 722 54 722 120 700 400 700 500", "drag 579 54 590 79 500 79 420 79",
+                                      "click " + At(kOutputPin)}},
+                      // The Object pane docked at the screen's right edge,
+                      // outside the Snippets pane.
+                      ArrangedLayout{"ObjectOutsideSnippets",
+                                     {"drag 60 101 300 300 800 400 1200 500 1277 500 1277 501"},
+                                     "1150 124"}),
+    [](const ::testing::TestParamInfo<ArrangedLayout>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace tw::desktoptest

@@ -30,8 +30,8 @@ const std::vector<std::string> kDisconnectUnsavedAndClose = Steps({"key alt+F4",
 class DesktopEditorTest : public DesktopHarnessTest {};
 
 // A fresh home colours SQL, and typing ordinary statements keeps them as
-// typed: a list may open and follow, but only Tab (or a key after the user
-// moved in the list) puts an item in.
+// typed: a list may open and follow, but only Tab or Enter (or a blank after
+// the user moved in the list) puts an item in.
 TEST_F(DesktopEditorTest, AFreshHomeColoursSqlAndCompletionLeavesTypedStatementsAlone)
 {
     const DesktopRun run = Run(Steps(Steps(kLogOn, {
@@ -39,21 +39,21 @@ TEST_F(DesktopEditorTest, AFreshHomeColoursSqlAndCompletionLeavesTypedStatements
         "type select 'text' -- note",
         "see text: select 'text' -- note",
         "shot colours.xwd",
-        "key Return",
+        "key Escape Return",  // Enter would take an entry of an open list
         "type create table t1 (a int)",
-        "key Return",
+        "key Escape Return",  // Enter would take an entry of an open list
         "type UPDATE t SET a = 1",
-        "key Return",
+        "key Escape Return",  // Enter would take an entry of an open list
         "type exec sp_help",
-        "key Return",
+        "key Escape Return",  // Enter would take an entry of an open list
         "type create view v as select 1",
-        "key Return",
+        "key Escape Return",  // Enter would take an entry of an open list
         "type select * from t order by a",
-        "key Return",
+        "key Escape Return",  // Enter would take an entry of an open list
         "type comm int",
-        "key Return",
+        "key Escape Return",  // Enter would take an entry of an open list
         "type set",
-        "key Return",
+        "key Escape Return",  // Enter would take an entry of an open list
         "see text: set",
         "type upd",
         "key Tab",
@@ -76,14 +76,14 @@ TEST_F(DesktopEditorTest, AFreshHomeColoursSqlAndCompletionLeavesTypedStatements
     EXPECT_GT(shot.CountNear(kCommentDarkGreen, 48, kFirstRow[0], kFirstRow[1], kFirstRow[2], kFirstRow[3]), 20) << "the comment is green";
 }
 
-// The Command tab: Enter with a list open ends the row as typed; keys while a
+// The Command tab: Enter ends the row as typed; keys while a
 // statement runs leave its waiting row alone; "view;" runs sp_help.
 TEST_F(DesktopEditorTest, TheConsoleRunsWhatWasTypedAndKeepsItsWaitingRow)
 {
     const DesktopRun run = Run(Steps(Steps(kLogOn, {
         "click 360 494",  // the Command tab
         "see text: SQL> ",
-        "type select 1 as cust",  // a list follows "cus"
+        "type select 1 as c1",  // too short a word for a list: Enter ends the row
         "key Return",
         "see text:    > ",
         "type ;",
@@ -107,7 +107,7 @@ TEST_F(DesktopEditorTest, TheConsoleRunsWhatWasTypedAndKeepsItsWaitingRow)
     }), kDisconnectAndClose));
     ASSERT_EQ("0\n", run.exit) << Report(run);
     const std::string console = DesktopFileText(folder / "console.txt");
-    EXPECT_TRUE(DesktopHasLine(console, "text: SQL> select 1 as cust")) << console;
+    EXPECT_TRUE(DesktopHasLine(console, "text: SQL> select 1 as c1")) << console;
     EXPECT_TRUE(DesktopHasLine(console, "text:    > ;")) << console;
     EXPECT_TRUE(DesktopHasLine(console, "text: SQL> view;")) << console;
     EXPECT_EQ(std::string::npos, console.find("---Pl")) << "no key wrote over the waiting row\n" << console;

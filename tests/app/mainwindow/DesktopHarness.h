@@ -248,6 +248,15 @@ struct DesktopShot {
         }
         return shot;
     }
+    // The pixels of the area [left, right) x [top, bottom), row by row.
+    std::vector<uint32_t> Area(int left, int top, int right, int bottom) const
+    {
+        std::vector<uint32_t> area;
+        for (int y = std::max(0, top); y < std::min(height, bottom); ++y)
+            for (int x = std::max(0, left); x < std::min(width, right); ++x)
+                area.push_back(pixels[size_t(y) * size_t(width) + size_t(x)]);
+        return area;
+    }
     int Count(uint32_t rgb) const
     {
         int count = 0;
@@ -364,6 +373,14 @@ protected:
                 std::cerr << "the screen differs from a fresh paint:\n" << faults;
         }
         return run;
+    }
+
+    // The screenshot is the X screen's, with the active window of ours on it.
+    void ExpectOnScreen(const char* name) const
+    {
+        const DesktopShot shot = DesktopShot::Read(folder / name);
+        EXPECT_EQ(1280, shot.width) << name;
+        EXPECT_GT(shot.Count(kActiveCaption), 20) << name << ": the active window is on the X screen";
     }
 
     fs::path folder;

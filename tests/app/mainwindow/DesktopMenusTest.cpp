@@ -114,6 +114,31 @@ TEST_F(DesktopMenusTest, AMenuOpenedByItsLetterTakesTheFirstClick)
     EXPECT_GT(DesktopShot::Read(folder / "about.xwd").Count(kActiveCaption), 20) << "the About box in front";
 }
 
+// The View menu walked with the arrows: Full Screen's prompt on the status
+// line, then, on the Toolbars sub-menu's item, the idle prompt again.
+TEST_F(DesktopMenusTest, TheStatusPromptFollowsTheItemLitInAMenu)
+{
+    const DesktopRun run = Run(Steps(kLogOn, {
+        "key alt+v",
+        "see window: ",  // the View menu is up, Tab MDI lit
+        "key Down",
+        "shot fullscreen.xwd",
+        "key Down",
+        "shot toolbars.xwd",
+        "key Escape",
+        "key Escape",
+        "gone window: ",
+        "shot closed.xwd",  // the menus closed: the idle prompt
+        "close",
+        "end",
+    }));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    // The status line's prompt pane.
+    auto prompt = [&](const char* name) { return DesktopShot::Read(folder / name).Area(0, 1008, 500, 1022); };
+    EXPECT_NE(prompt("closed.xwd"), prompt("fullscreen.xwd")) << "Full Screen's prompt";
+    EXPECT_EQ(prompt("closed.xwd"), prompt("toolbars.xwd")) << "the idle prompt";
+}
+
 // A click in the object tree while the Help menu is open closes the menu and
 // still reaches the tree, which takes the focus.
 TEST_F(DesktopMenusTest, AClickOutsideAnOpenMenuClosesItAndReachesTheTree)

@@ -6,15 +6,7 @@
 namespace tw::desktoptest {
 namespace {
 
-class DesktopServerChangesTest : public DesktopHarnessTest {
-protected:
-    void ExpectOnScreen(const char* name)
-    {
-        const DesktopShot shot = DesktopShot::Read(folder / name);
-        EXPECT_EQ(1280, shot.width) << name;
-        EXPECT_GT(shot.Count(kActiveCaption), 20) << name << ": the active window is on the X screen";
-    }
-};
+class DesktopServerChangesTest : public DesktopHarnessTest {};
 
 // An install script makes the database Shop and a table in it; Refresh on
 // the server lists Shop, its User Table folder opens on dbo.Items, and

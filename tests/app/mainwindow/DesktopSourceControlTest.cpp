@@ -158,5 +158,55 @@ TEST_F(DesktopSourceControlTest, GetLatestGetsTheTickedFileOnlyWithTheRestOfItsC
     }
 }
 
+// The wizard's Folder box takes a path typed key by key, "/" first: each
+// folder's top level shows at once and nothing below it is read; a working
+// folder's links to itself and to its parent are leaves; a deep chain opens
+// one level per expansion.
+// The program stays up throughout and ends when closed.
+TEST_F(DesktopSourceControlTest, APathTypedIntoTheWizardsFolderFillsTheTreeOneLevelAtATime)
+{
+    const fs::path shapes = folder / "shapes";
+    fs::path deep = shapes / "deep";
+    for (int i = 0; i < 30; ++i)
+        deep /= "d";
+    fs::create_directories(deep);
+    std::ofstream(deep / "leaf.sql") << "select 1\r\n";
+    fs::create_directories(shapes / "Sample");
+    std::ofstream(shapes / "Sample" / "dbo.a.sql") << "select 2\r\n";
+    fs::create_directory_symlink(".", shapes / "loop");
+    fs::create_directory_symlink("..", shapes / "up");
+    const DesktopRun run = Run(Steps(Steps(kLogOn, SourceControlItem(1)), {
+        "see active: Put Scripts Under Source Control",
+        "hover 748 365", "click 749 365",  // the Project tab
+        "see   Create Project:",
+        "click 669 400",  // into Folder
+        "key ctrl+a",
+        "key BackSpace",
+        "type /",
+        "see     node: $/ > usr",
+        "shot root.xwd",
+        "key ctrl+a",
+        "type " + shapes.string(),
+        "see     node: $/ > loop",
+        "see     node: $/ > up",
+        "see     node: $/ > deep",
+        "shot shapes.xwd",
+        "click 500 499",  // the tree's "deep", first below the root
+        "key Right",
+        "see     node: $/ > deep > d",
+        "shot deep.xwd",
+        "save expanded.txt",
+        "key Escape",  // from the tree
+        "gone active: Put Scripts Under Source Control",
+        "close",
+        "end",
+    }));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    const std::string expanded = DesktopFileText(folder / "expanded.txt");
+    EXPECT_FALSE(DesktopHasLine(expanded, "    node: $/ > deep > d > d")) << "a level below the one opened was read";
+    EXPECT_FALSE(DesktopHasLine(expanded, "    node: $/ > loop > loop")) << "a link was followed";
+    EXPECT_FALSE(DesktopHasLine(expanded, "    node: $/ > usr")) << "the tree still shows the file system's root";
+}
+
 }  // namespace
 }  // namespace tw::desktoptest

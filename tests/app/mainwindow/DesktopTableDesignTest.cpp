@@ -31,6 +31,9 @@ const std::vector<std::string> kSaveAsksAboutCustomers = {
     "shot question.xwd",
     "key y",
     "gone   Apply these changes to dbo.Customers?",
+    "see   The changes to dbo.Customers were saved.",
+    "key Return",
+    "gone   The changes to dbo.Customers were saved.",
     "click 276 154",
     "see   No change to save.",
     "key Return",
@@ -53,7 +56,7 @@ TEST_F(DesktopTableDesignTest, TwoTableDesignersEachSaveTheirOwnTable)
         "key ctrl+F4",
         "gone query window: (embedded) - Untitled_1 - (New Query)",
     }), Steps(kDesignCustomers, {
-        "see main: Tarnwick - Table Designer",
+        "see main: Tarnwick - Table Designer - dbo.Customers",
         "click 298 302",  // the row of Phone
         "shot designer.xwd",
         "click 257 177",  // Delete
@@ -71,6 +74,9 @@ TEST_F(DesktopTableDesignTest, TwoTableDesignersEachSaveTheirOwnTable)
         "shot question.xwd",
         "key y",
         "gone   Apply these changes to dbo.Customers?",
+        "see   The changes to dbo.Customers were saved.",
+        "key Return",
+        "gone   The changes to dbo.Customers were saved.",
         "click 280 177",
         "see   No change to save.",
         "key Return",
@@ -95,7 +101,7 @@ TEST_F(DesktopTableDesignTest, TwoTableDesignersEachSaveTheirOwnTable)
 TEST_F(DesktopTableDesignTest, SelectDatabaseAndTheProcessMonitorLeaveTheDesignersSaveOnItsTable)
 {
     const DesktopRun run = Run(Steps(Steps(kLogOn, kMasterThenTheMonitor), Steps(kDesignCustomers, Steps(Steps({
-        "see document in front: Table Designer",
+        "see document in front: Table Designer - dbo.Customers",
         "click 287 279",  // the row of Phone
         "click 253 154",  // Delete
         "shot designer.xwd",
@@ -132,7 +138,7 @@ TEST_F(DesktopTableDesignTest, SelectDatabaseAndTheProcessMonitorLeaveTheDesigne
 TEST_F(DesktopTableDesignTest, WindowsOpenedWhileTheDesignerIsOpenLeaveItsSaveOnItsTable)
 {
     const DesktopRun run = Run(Steps(Steps(Steps(Steps(Steps(Steps(kLogOn, kDesignCustomers), {
-        "see document in front: Table Designer",
+        "see document in front: Table Designer - dbo.Customers",
         "shot designer.xwd",
         "click 131 261",  // dbo.Products, its folders opened
         "key Right Down Right",
@@ -140,7 +146,7 @@ TEST_F(DesktopTableDesignTest, WindowsOpenedWhileTheDesignerIsOpenLeaveItsSaveOn
         "see document in front: (embedded) - Untitled_1 - (New Query)",
     }), kMasterThenTheMonitor), {
         "click 523 105",  // the designer's tab
-        "see document in front: Table Designer",
+        "see document in front: Table Designer - dbo.Customers",
         "shot back.xwd",
         "click 287 279",  // the row of Phone
         "click 253 154",  // Delete

@@ -5,15 +5,7 @@
 namespace tw::desktoptest {
 namespace {
 
-class DesktopToolsTest : public DesktopHarnessTest {
-protected:
-    void ExpectOnScreen(const char* name)
-    {
-        const DesktopShot shot = DesktopShot::Read(folder / name);
-        EXPECT_EQ(1280, shot.width) << name;
-        EXPECT_GT(shot.Count(kActiveCaption), 20) << name << ": the active window is on the X screen";
-    }
-};
+class DesktopToolsTest : public DesktopHarnessTest {};
 
 // dbo.Customers' context menu in the object tree of a fresh logon.
 const std::vector<std::string> kCustomersMenu = {
@@ -89,8 +81,9 @@ TEST_F(DesktopToolsTest, AKilledSessionLeavesTheProcessMonitorOnRefresh)
     ASSERT_EQ("0\n", run.exit) << Report(run);
     const DesktopShot before = DesktopShot::Read(folder / "before.xwd");
     const DesktopShot after = DesktopShot::Read(folder / "after.xwd");
-    // SPID 53's row, red text on the marked green, is there before and gone after.
-    EXPECT_GT(before.CountNear(0xFF0000, 60, 200, 226, 940, 242), 20) << "row 53 before the kill";
+    // SPID 53's row, selected (the selection's blue over the lock holders'
+    // marks), is there before and gone after.
+    EXPECT_GT(before.CountNear(0x0A246A, 20, 200, 226, 940, 242), 200) << "row 53, selected, before the kill";
     EXPECT_EQ(after.CountNear(0xFF0000, 60, 200, 226, 940, 242), 0) << "row 53 after Refresh";
     EXPECT_GT(after.CountNear(0xFF0000, 60, 200, 192, 940, 224), 20) << "rows 51 and 52 stay";
     ExpectOnScreen("after.xwd");

@@ -446,9 +446,9 @@ TEST_F(MainFrameCommandsTest, DisconnectAllStopsAtAWindowThatStaysAndDisconnectC
     EXPECT_TRUE(::IsWindow(frameHwnd));
 }
 
-// The View commands show and hide their panes and tick those shown; the
-// Snippets command works on the Snippets pane, not on the Project pane that
-// shares its number. Without its pane a command is greyed.
+// The View commands show and hide their panes and tick those shown, every
+// pane the frame has; the Snippets command works on the Snippets pane, not on
+// the Project pane that shares its number. Without its pane a command is greyed.
 TEST_F(MainFrameCommandsTest, ViewCommandsToggleTheirPanesAndTickTheShownOnes)
 {
     const bool framePanes = frame->GetControlBar(IDW_TW_OBJECT_PANE) != nullptr;
@@ -465,7 +465,10 @@ TEST_F(MainFrameCommandsTest, ViewCommandsToggleTheirPanesAndTickTheShownOnes)
     };
     const Toggle toggles[] = {{ID_TW_VIEW_OBJECT_TREE, Pane(IDW_TW_OBJECT_PANE, "Object")},
                               {ID_TW_VIEW_OUTPUT, Pane(IDW_TW_OUTPUT_PANE, "Output")},
-                              {ID_TW_VIEW_SNIPPETS, Pane(IDW_TW_SNIPPETS_PANE, "Snippets")}};
+                              {ID_TW_VIEW_SNIPPETS, Pane(IDW_TW_SNIPPETS_PANE, "Snippets")},
+                              // The Object pane's tabs: each can be shown again once closed.
+                              {ID_TW_VIEW_DEPOT, Pane(IDW_TW_DEPOT_PANE, "Depot")},
+                              {ID_TW_VIEW_PROJECT, project}};
     for (const Toggle& t : toggles) {
         const BOOL shown = t.pane->IsVisible();
         EXPECT_TRUE(State(t.command).enabled) << t.command;
@@ -797,30 +800,29 @@ TEST_F(OpenDocumentFileTest, AnActiveQueryWindowTakesTheFileOtherWindowsGetANewQ
     EXPECT_STREQ(pQuery->m_strText, "select 2");
     EXPECT_EQ(ChildCount(), 2);
 
-    // Its changes come first: cancelling the save question keeps them, and
-    // the file opens in a window of its own.
+    // Its changes come first: cancelling the save question keeps them and
+    // opens nothing (a window of its own would have no connection).
     pQuery->SetModifiedFlag(TRUE);
     const std::string edited = Script("tw-open-edited.sql", "select 4");
     CDocument* pBeside = app.OpenDocumentFile(edited.c_str());
     EXPECT_EQ(dialogTexts.size(), 1u) << "the save question";
     EXPECT_STREQ(pQuery->m_strText, "select 2");
     EXPECT_TRUE(pQuery->IsModified());
-    ASSERT_NE(pBeside, nullptr);
-    EXPECT_NE(pBeside, pQuery);
-    EXPECT_EQ(ChildCount(), 3);
+    EXPECT_EQ(pBeside, nullptr);
+    EXPECT_EQ(ChildCount(), 2);
     pQuery->SetModifiedFlag(FALSE);
     dialogTexts.clear();
 
     // A tool window is active: it keeps its own document.
     CCmdTestScriptDoc* pTool = NewDocument(toolTemplate);
-    ASSERT_EQ(ChildCount(), 4);
+    ASSERT_EQ(ChildCount(), 3);
     const std::string third = Script("tw-open-third.sql", "select 3");
     CDocument* pOpened = app.OpenDocumentFile(third.c_str());
     ASSERT_NE(pOpened, nullptr);
     EXPECT_NE(pOpened, pTool);
     EXPECT_EQ(pOpened->GetDocTemplate(), app.m_pQueryTemplate);
     EXPECT_EQ(pTool->m_nLoads, 0);
-    EXPECT_EQ(ChildCount(), 5);
+    EXPECT_EQ(ChildCount(), 4);
     EXPECT_TRUE(dialogTexts.empty());
 }
 

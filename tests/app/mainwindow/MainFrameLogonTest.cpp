@@ -303,12 +303,40 @@ TEST_F(MainFrameLogonTest, ConnectAsksTheLogonAgainAndUserConfigurationOpensTheP
     EXPECT_EQ(1, answers.profileDialogs);
 }
 
+// A hook that hands each logon dialog to T::Up once the dialog is up and idle
+// (its controls made and filled), and every other window made to T::Other.
+template <class T>
+class LogonWhenUp : public CbtHookOf<T> {
+    friend class CbtHookOf<T>;
+
+private:
+    static LRESULT CALLBACK WhenUp(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam)
+    {
+        T* self = CbtHookOf<T>::s_self;
+        const WNDPROC previous = self->m_previous;
+        if (message != WM_KICKIDLE)
+            return ::CallWindowProc(previous, hDlg, message, wParam, lParam);
+        ::SetWindowLongPtr(hDlg, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previous));
+        self->Up(hDlg);
+        return ::CallWindowProc(previous, hDlg, message, wParam, lParam);
+    }
+    void Made(HWND hWnd, const CREATESTRUCT& create)
+    {
+        if (CbtHookOf<T>::IsLogonUserMenu(create))
+            m_previous = reinterpret_cast<WNDPROC>(
+                ::SetWindowLongPtr(create.hwndParent, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&WhenUp)));
+        else
+            static_cast<T*>(this)->Other(hWnd, create);
+    }
+    WNDPROC m_previous = nullptr;
+};
+
 // The logon dialog filled in as a user fills it, once it is up: SQL Server
 // Authentication as sa with a wrong password the first time; each later time
 // what the dialog shows is noted and the logon cancelled. The refusal's box
 // is answered Retry.
-class RefusedLogon : public CbtHookOf<RefusedLogon> {
-    friend class CbtHookOf<RefusedLogon>;
+class RefusedLogon : public LogonWhenUp<RefusedLogon> {
+    friend class LogonWhenUp<RefusedLogon>;
 
 public:
     struct Shown {
@@ -326,13 +354,9 @@ private:
         ::GetDlgItemText(hDlg, nID, text, sizeof text);
         return text;
     }
-    static LRESULT CALLBACK WhenUp(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam)
+    void Up(HWND hDlg)
     {
-        const WNDPROC previous = s_self->m_previous;
-        if (message != WM_KICKIDLE)
-            return ::CallWindowProc(previous, hDlg, message, wParam, lParam);
-        ::SetWindowLongPtr(hDlg, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previous));
-        if (s_self->logons++ == 0) {
+        if (logons++ == 0) {
             ::SendMessage(::GetDlgItem(hDlg, IDC_TW_LOGON_SQL_AUTH), BM_CLICK, 0, 0);
             ::SetDlgItemText(hDlg, IDC_TW_LOGON_USER, "sa");
             ::SetDlgItemText(hDlg, IDC_TW_LOGON_PASSWORD, "wrong");
@@ -344,22 +368,17 @@ private:
             shown.user = Text(hDlg, IDC_TW_LOGON_USER);
             shown.password = Text(hDlg, IDC_TW_LOGON_PASSWORD);
             shown.server = Text(hDlg, IDC_TW_LOGON_SERVER);
-            s_self->again.push_back(shown);
+            again.push_back(shown);
             ::PostMessage(hDlg, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
         }
-        return ::CallWindowProc(previous, hDlg, message, wParam, lParam);
     }
-    void Made(HWND hWnd, const CREATESTRUCT& create)
+    void Other(HWND hWnd, const CREATESTRUCT& create)
     {
-        if (IsLogonUserMenu(create)) {
-            m_previous = reinterpret_cast<WNDPROC>(
-                ::SetWindowLongPtr(create.hwndParent, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&WhenUp)));
-        } else if (IsMessageBox(create)) {
+        if (IsMessageBox(create)) {
             boxes++;
             ::PostMessage(hWnd, WM_COMMAND, MAKEWPARAM(IDRETRY, BN_CLICKED), 0);
         }
     }
-    WNDPROC m_previous = nullptr;
 };
 
 // Retry after the server refused the logon: the dialog comes back as the
@@ -377,6 +396,49 @@ TEST_F(MainFrameLogonTest, RetryAfterARefusedLogonKeepsTheAuthenticationAndTheUs
     EXPECT_EQ("", logon.again[0].password);
     EXPECT_EQ("(embedded)", logon.again[0].server);
     EXPECT_EQ(0, frame->GetQueryWindowCount());
+}
+
+// Every logon dialog answered Connect with the Initial Catalog typed in as a
+// user types it; message boxes answered No, Cancel or OK.
+class CatalogLogon : public LogonWhenUp<CatalogLogon> {
+    friend class LogonWhenUp<CatalogLogon>;
+
+public:
+    explicit CatalogLogon(const char* catalog) : m_catalog(catalog) {}
+
+private:
+    void Up(HWND hDlg)
+    {
+        ::SetDlgItemText(hDlg, IDC_TW_LOGON_DATABASE, m_catalog.c_str());
+        ::PostMessage(hDlg, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+    }
+    void Other(HWND hWnd, const CREATESTRUCT& create)
+    {
+        if (IsMessageBox(create))
+            for (int nAnswer : {IDNO, IDCANCEL, IDOK})
+                ::PostMessage(hWnd, WM_COMMAND, MAKEWPARAM(nAnswer, BN_CLICKED), 0);
+    }
+    std::string m_catalog;
+};
+
+// Session/Connect from a window in one database opens the new window in the
+// Initial Catalog chosen in its logon, not in the other window's database.
+TEST_F(MainFrameLogonTest, ConnectOpensTheNewWindowInTheInitialCatalogChosen)
+{
+    {
+        CatalogLogon logon("TarnSample");
+        Command(57600);
+    }
+    ASSERT_NE(ActiveQueryWindow(), nullptr);
+    ASSERT_EQ(std::string(ActiveQueryWindow()->m_strCurrentDatabase), "TarnSample");
+    CChildFrame* pFirst = ActiveQueryWindow();
+    {
+        CatalogLogon logon("tempdb");
+        Command(32840);
+    }
+    ASSERT_EQ(2, frame->GetQueryWindowCount());
+    ASSERT_NE(ActiveQueryWindow(), pFirst);
+    EXPECT_EQ(std::string(ActiveQueryWindow()->m_strCurrentDatabase), "tempdb");
 }
 
 }  // namespace

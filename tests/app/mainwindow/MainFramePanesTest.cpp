@@ -13,6 +13,7 @@
 #include "platform/dmo/DmoInterfaces.h"
 #include "platform/win32/kernel/GlobalMemory.h"
 #include "platform/win32/kernel/ProcessClock.h"
+#include "ui/docking/KtvPMiniFrameWnd.h"
 #include "tests/app/mainwindow/MainWindowFixture.h"
 #include "ui/commandbars/KtvPCommandManager.h"
 #include "ui/controls/KtvPBaseTabWnd.h"
@@ -244,7 +245,8 @@ TEST_F(MainFramePanesTest, AMessageWhileThePaneIsHiddenShowsItAndLinesKeepTheirO
 }
 
 // The newest line comes into view as it is added; the wheel over the pane
-// scrolls the pane, not the window that has the keyboard focus.
+// scrolls the pane, not the window that has the keyboard focus; a user who
+// scrolled up keeps the place until scrolled back to the end.
 TEST_F(MainFramePanesTest, TheNewestOutputLineIsInViewAndTheWheelOverThePaneScrollsIt)
 {
     COutputBar& output = frame->m_wndOutput;
@@ -270,6 +272,19 @@ TEST_F(MainFramePanesTest, TheNewestOutputLineIsInViewAndTheWheelOverThePaneScro
     input.Wheel(WHEEL_DELTA);
     Pump();
     EXPECT_LT(list.GetTopIndex(), nTopBefore) << "the wheel forward shows earlier lines";
+
+    // Reading further up keeps the place while lines come in.
+    const int nReading = list.GetTopIndex();
+    output.AddLine("line 60");
+    Pump();
+    EXPECT_EQ(list.GetTopIndex(), nReading) << "a new line moved the lines the user reads";
+    // Back at the end, the pane follows the newest line again.
+    input.Wheel(-10 * WHEEL_DELTA);
+    Pump();
+    ASSERT_EQ(list.GetTopIndex() + nRows - 1, 60);
+    output.AddLine("line 61");
+    Pump();
+    EXPECT_EQ(list.GetTopIndex() + nRows - 1, 61) << "the newest line is not in view";
 }
 
 // The user selects lines with the mouse (Shift+click for a range) and copies them with Ctrl+C.

@@ -26,6 +26,25 @@ protected:
         ASSERT_TRUE(CXMLSettings::SaveToFile(FALSE, CTarnwickApp::kSettingsFile));
         StartProgram();
     }
+
+    struct PanePlaces {
+        CRect output, snippets, object;
+    };
+    PanePlaces Places()
+    {
+        frame->RecalcLayout();
+        Pump();
+        return {BarRect(frame->m_wndOutput), BarRect(frame->m_wndSnippets), BarRect(frame->m_wndObjectBar)};
+    }
+    // The panes stand where they stood before the restart.
+    void ExpectTheRestartKeeps(const PanePlaces& before)
+    {
+        Restart();
+        const PanePlaces after = Places();
+        EXPECT_EQ(before.output, after.output);
+        EXPECT_EQ(before.snippets, after.snippets);
+        EXPECT_EQ(before.object, after.object);
+    }
 };
 
 TEST_F(MainFrameRestartTest, AFloatedToolbarAndAMovedPaneComeBack)
@@ -60,19 +79,21 @@ TEST_F(MainFrameRestartTest, AFloatedToolbarAndAMovedPaneComeBack)
 // they were: the Output pane still runs under the Snippets pane to the edge.
 TEST_F(MainFrameRestartTest, TheFirstRestartKeepsThePanesWhereTheyWere)
 {
-    frame->RecalcLayout();
-    Pump();
-    const CRect output = BarRect(frame->m_wndOutput);
-    const CRect snippets = BarRect(frame->m_wndSnippets);
-    const CRect object = BarRect(frame->m_wndObjectBar);
-    ASSERT_GE(output.right, snippets.right) << "the first layout: Output runs under Snippets";
+    const PanePlaces before = Places();
+    ASSERT_GE(before.output.right, before.snippets.right) << "the first layout: Output runs under Snippets";
+    ExpectTheRestartKeeps(before);
+}
 
-    Restart();
-    frame->RecalcLayout();
-    Pump();
-    EXPECT_EQ(output, BarRect(frame->m_wndOutput));
-    EXPECT_EQ(snippets, BarRect(frame->m_wndSnippets));
-    EXPECT_EQ(object, BarRect(frame->m_wndObjectBar));
+// The Object pane docked at the frame's right edge, outside the Snippets
+// pane: the Output pane runs under Snippets to the Object pane, and still does
+// after a restart (Snippets does not take the edge's whole height).
+TEST_F(MainFrameRestartTest, APaneDockedOutsideTheSnippetsPaneComesBackThere)
+{
+    frame->m_wndObjectBar.DockToFrameWindow(CBRS_ALIGN_RIGHT, nullptr, KTVP_DT_DOCK_LAST, nullptr, -1, TRUE);
+    const PanePlaces before = Places();
+    ASSERT_GT(before.object.left, before.snippets.left) << "the Object pane at the edge";
+    ASSERT_GE(before.output.right, before.snippets.right) << "Output runs under Snippets";
+    ExpectTheRestartKeeps(before);
 }
 
 }  // namespace

@@ -80,8 +80,10 @@ protected:
 
 TEST_F(EditColoringTest, DefaultSettingsHoldTheKeywordsBlocksAndDelimiters)
 {
-    EXPECT_EQ(edit.m_colorRules.GetWordCount(), 167);
-    EXPECT_EQ(edit.m_colorRules.GetBlocks().size(), 4u);
+    // The keywords and the batch separator GO; comments, two kinds of
+    // string and bracketed names.
+    EXPECT_EQ(edit.m_colorRules.GetWordCount(), 168);
+    EXPECT_EQ(edit.m_colorRules.GetBlocks().size(), 5u);
     EXPECT_EQ(edit.m_strWordDelimiters.GetLength(), 27);
     EXPECT_GE(edit.m_strWordDelimiters.Find('\\'), 0);
     EXPECT_LT(edit.m_strWordDelimiters.Find('<'), 0);
@@ -105,6 +107,24 @@ TEST_F(EditColoringTest, KeywordsCommentsStringsAndBlocksArePaintedInTheirColour
     EXPECT_GT(CountColor(32, 38, kDarkGreen), 0) << "the comment goes on over the next row";
     EXPECT_GT(CountColor(39, 43, kBlue), 0);
     EXPECT_EQ(CountColor(32, 38, kBlue), 0);
+}
+
+// GO, the batch separator, is coloured as a keyword in any letter case; a
+// bracketed name is one identifier: a keyword inside the brackets is not
+// coloured, nor are the brackets.
+TEST_F(EditColoringTest, GoIsColouredAndABracketedNameIsOneIdentifier)
+{
+    //                   0         1         2         3
+    //                   0123456789012345678901234567890123456
+    const char* text = "select * from [Order Details]\nGo\nselect [from] from t";
+    ::SendMessage(edit.m_hWnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text));
+    Paint();
+    EXPECT_GT(CountColor(0, 6, kBlue), 0);
+    EXPECT_EQ(CountColor(14, 29, kBlue), 0) << "Order inside the brackets took the keyword colour";
+    EXPECT_GT(CountColor(15, 20, GetSysColor(COLOR_WINDOWTEXT)), 0);
+    EXPECT_GT(CountColor(30, 32, kBlue), 0) << "GO is not coloured";
+    EXPECT_EQ(CountColor(40, 46, kBlue), 0) << "a keyword in brackets is a name";
+    EXPECT_GT(CountColor(47, 51, kBlue), 0) << "the keyword after the brackets keeps its colour";
 }
 
 TEST_F(EditColoringTest, TextAfterATabIsPaintedWhereTheCaretPlacesIt)
@@ -216,7 +236,7 @@ TEST_F(EditColoringTest, ABareFileNameIsLookedForBesideTheProgramNotInTheWorking
 {
     std::ofstream("bare-settings.dat") << "<COLOR_DATA></COLOR_DATA>";
     EXPECT_FALSE(edit.LoadXMLSettings("bare-settings.dat"));
-    EXPECT_EQ(edit.m_colorRules.GetWordCount(), 167) << "nothing was applied";
+    EXPECT_EQ(edit.m_colorRules.GetWordCount(), 168) << "nothing was applied";
     EXPECT_TRUE(edit.LoadXMLSettings("./bare-settings.dat"));
     EXPECT_EQ(edit.m_colorRules.GetWordCount(), 0);
 }

@@ -238,8 +238,11 @@ TEST_F(EditWindowTest, ARowLongerThanTheLimitIsKeptWholeAndTheHorizontalBarReach
 
 TEST_F(EditWindowTest, TypedMultibyteCharactersMoveTheCaretByWholeCharacters)
 {
-    ::SendMessage(edit.m_hWnd, WM_CHAR, 0xE9, 0);  // e acute
-    ::SendMessage(edit.m_hWnd, WM_CHAR, 0x20AC, 0);  // euro sign
+    // e acute as the keyboard sends it, a byte of its UTF-8 form a message;
+    // the euro sign as one code point.
+    ::SendMessage(edit.m_hWnd, WM_CHAR, 0xC3, 0);
+    ::SendMessage(edit.m_hWnd, WM_CHAR, 0xA9, 0);
+    ::SendMessage(edit.m_hWnd, WM_CHAR, 0x20AC, 0);
     EXPECT_EQ(Text(), "\xC3\xA9\xE2\x82\xAC");
     Key(VK_LEFT);
     EXPECT_EQ(edit.GetCaretOffset(), 2);

@@ -207,5 +207,34 @@ TEST_F(EditFileTest, AFailedWriteIsReportedAndTheTextStaysModified)
     EXPECT_EQ(FileBytes("readonly.sql"), "old");
 }
 
+// A file with a byte-order mark loads as its mark says and is stored back
+// in the same encoding, the edit included; a later file without a mark is
+// stored as plain UTF-8.
+TEST_F(EditFileTest, AMarkedFileLoadsAsItsMarkSaysAndIsStoredBackTheSameWay)
+{
+    const struct {
+        const char* name;
+        std::string bytes;
+        std::string stored;  // after " x" is typed at the end
+    } cases[] = {
+        {"UTF-16 little-endian", std::string("\xFF\xFEs\0\xFC\0\r\0\n\0g\0o\0", 14),
+         std::string("\xFF\xFEs\0\xFC\0\r\0\n\0g\0o\0 \0x\0", 18)},
+        {"UTF-16 big-endian", std::string("\xFE\xFF\0s\0\xFC\0\r\0\n\0g\0o", 14),
+         std::string("\xFE\xFF\0s\0\xFC\0\r\0\n\0g\0o\0 \0x", 18)},
+        {"UTF-8 with its mark", "\xEF\xBB\xBFs\xC3\xBC\r\ngo", "\xEF\xBB\xBFs\xC3\xBC\r\ngo x"},
+        {"UTF-8 without a mark", "s\xC3\xBC\r\ngo", "s\xC3\xBC\r\ngo x"},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        WriteFile("marked.sql", each.bytes);
+        ASSERT_TRUE(Load("marked.sql"));
+        EXPECT_EQ(std::string(edit.GetBuffer().View()), "s\xC3\xBC\ngo");
+        edit.SetCaret(edit.GetTextLength());
+        Type(" x");
+        ASSERT_TRUE(Store("marked.sql"));
+        EXPECT_EQ(FileBytes("marked.sql"), each.stored);
+    }
+}
+
 }  // namespace
 }  // namespace ktvp_window_test

@@ -238,8 +238,8 @@ TEST_F(IntelliSenseTest, TheChosenItemIsDrawnInTheHighlightColours)
     ::ReleaseDC(list->m_hWnd, dc);
 }
 
-// Typing alone never changes what was typed: the list follows it, and only
-// Tab, or Enter and Space once the user moved the selection, put an item in.
+// The list follows the typing; Tab and Enter put the highlighted item in,
+// Space only an item the user moved to (a blank ends a typed word as typed).
 // Any other way out leaves the text as typed and the key does its own work.
 TEST_F(IntelliSenseTest, KeysInsertOnlyAChosenItemOrPassThroughAndClose)
 {
@@ -251,7 +251,7 @@ TEST_F(IntelliSenseTest, KeysInsertOnlyAChosenItemOrPassThroughAndClose)
     };
     const Case cases[] = {
         {"Tab takes the item the typing reached", "sel", {VK_TAB}, "t.select"},
-        {"Enter after typing keeps the word and breaks the row", "FR", {VK_RETURN}, "t.FR\n"},
+        {"Enter takes the item the typing reached, as Tab does", "FR", {VK_RETURN}, "t.from"},
         {"Space after typing keeps the word and types a blank", "su", {VK_SPACE}, "t.su "},
         {"Space after a complete word that begins longer items", "set", {VK_SPACE}, "t.set "},
         {"Down then Space takes the item moved to", "se", {VK_DOWN, VK_SPACE}, "t.set "},

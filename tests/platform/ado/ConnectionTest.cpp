@@ -46,6 +46,37 @@ TEST(AdoConnection, OpenSchemaCatalogsListsDatabaseNamesInTheFirstField)
     EXPECT_NE(std::find(names.begin(), names.end(), "master"), names.end());
 }
 
+// The list is the program's own question: the switches a user set on the
+// session to limit or suppress a batch's output do not shorten it.
+TEST(AdoConnection, OpenSchemaCatalogsListsEveryDatabaseWhateverTheSessionsSwitches)
+{
+    _ConnectionPtr connection = OpenEmbedded();
+    auto names = [&] {
+        std::vector<std::string> listed;
+        for (_RecordsetPtr catalogs = connection->OpenSchema(adSchemaCatalogs); !catalogs->GetEOF();
+             catalogs->MoveNext())
+            listed.push_back(Text(catalogs->GetFields()->GetItem(0L)->GetValue()));
+        return listed;
+    };
+    const std::vector<std::string> all = names();
+    ASSERT_GT(all.size(), 2u);
+    for (const char* set : {"set rowcount 1", "set nocount on", "set noexec on", "set parseonly on"}) {
+        SCOPED_TRACE(set);
+        connection->Execute(set, nullptr, adCmdText | adExecuteNoRecords);
+        EXPECT_EQ(names(), all);
+        connection->Execute("set noexec off set parseonly off", nullptr, adCmdText | adExecuteNoRecords);
+        connection->Execute("set rowcount 0 set nocount off", nullptr, adCmdText | adExecuteNoRecords);
+    }
+    // The session's own switches are as the user left them.
+    connection->Execute("set rowcount 1", nullptr, adCmdText | adExecuteNoRecords);
+    names();
+    _RecordsetPtr rows = connection->Execute("select name from master..sysdatabases", nullptr, adCmdText);
+    long count = 0;
+    for (; !rows->GetEOF(); rows->MoveNext())
+        ++count;
+    EXPECT_EQ(count, 1);
+}
+
 TEST(AdoConnection, ALoginWithAPasswordConnectsByEitherFormAndAWrongOneIsRefused)
 {
     OpenEmbedded()->Execute("exec sp_addlogin 'tw_reader', 'se;cret', 'master'", nullptr, adCmdText);

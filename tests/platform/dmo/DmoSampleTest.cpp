@@ -120,10 +120,27 @@ TEST_F(DmoSample, ColumnsReportTheirIdentitySeedAndStep)
     EXPECT_TRUE(id->GetIdentity());
     EXPECT_EQ(id->GetIdentitySeed(), 100);
     EXPECT_EQ(id->GetIdentityIncrement(), 5);
+    EXPECT_FALSE(id->GetNotForRepl());
     EXPECT_FALSE(note->GetIdentity());
     EXPECT_EQ(note->GetIdentitySeed(), 0);
     EXPECT_EQ(note->GetIdentityIncrement(), 0);
+    EXPECT_FALSE(note->GetNotForRepl());
     database->ExecuteImmediate("DROP TABLE dbo.SeedProbe");
+}
+
+// An identity NOT FOR REPLICATION says so, and its table's script keeps it.
+TEST_F(DmoSample, AnIdentityNotForReplicationIsReportedAndScripted)
+{
+    database->ExecuteImmediate(
+        "CREATE TABLE dbo.ReplProbe (id int IDENTITY(7, 2) NOT FOR REPLICATION NOT NULL, note varchar(10) NULL)");
+    _TablePtr table = database->GetTables()->Item("dbo.ReplProbe");
+    _ColumnPtr id = table->GetColumns()->Item("id");
+    EXPECT_TRUE(id->GetIdentity());
+    EXPECT_TRUE(id->GetNotForRepl());
+    EXPECT_EQ(id->GetIdentitySeed(), 7);
+    const std::string script = Text(table->Script());
+    EXPECT_NE(script.find("[id] [int] IDENTITY (7, 2) NOT FOR REPLICATION NOT NULL"), std::string::npos) << script;
+    database->ExecuteImmediate("DROP TABLE dbo.ReplProbe");
 }
 
 }  // namespace dmosample

@@ -466,6 +466,7 @@ struct IdentityCase {
     const char* declaration;
     std::vector<std::string> values; // the identities of three single inserts and one of two rows
     const char* seedIncrCurrent;
+    const char* notForReplication = "0"; // COLUMNPROPERTY's IsIdNotForRepl and sp_help's column
 };
 
 class IdentityNumberingTest : public ServerTest, public ::testing::WithParamInterface<IdentityCase> {};
@@ -496,9 +497,10 @@ TEST_P(IdentityNumberingTest, NumbersFromTheSeedByTheIncrement)
     std::string shown = "(no identity result set)";
     for (const ResultSet& set : help.resultSets)
         if (!set.columns.empty() && set.columns[0].name == "Identity")
-            shown = set.rows.at(0)[1].ToText() + "," + set.rows.at(0)[2].ToText();
+            shown = set.rows.at(0)[1].ToText() + "," + set.rows.at(0)[2].ToText() + "," + set.rows.at(0)[3].ToText();
     const std::string seedIncr = c.seedIncrCurrent;
-    EXPECT_EQ(shown, seedIncr.substr(0, seedIncr.rfind(','))) << "sp_help";
+    EXPECT_EQ(shown, seedIncr.substr(0, seedIncr.rfind(',')) + "," + c.notForReplication) << "sp_help";
+    EXPECT_EQ(Cell(Run("SELECT COLUMNPROPERTY(OBJECT_ID('Numbered'), 'n', 'IsIdNotForRepl')")), c.notForReplication);
     Run("DROP TABLE Numbered");
 }
 
@@ -507,6 +509,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(IdentityCase{"IDENTITY", {"1", "2", "3", "4", "5"}, "1,1,5"},
                       IdentityCase{"IDENTITY(100, 1)", {"100", "101", "102", "103", "104"}, "100,1,104"},
                       IdentityCase{"IDENTITY(10, 5) NOT NULL", {"10", "15", "20", "25", "30"}, "10,5,30"},
+                      IdentityCase{"IDENTITY(10, 5) NOT FOR REPLICATION NOT NULL", {"10", "15", "20", "25", "30"},
+                                   "10,5,30", "1"},
+                      IdentityCase{"IDENTITY NOT FOR REPLICATION", {"1", "2", "3", "4", "5"}, "1,1,5", "1"},
                       IdentityCase{"IDENTITY(0, 1)", {"0", "1", "2", "3", "4"}, "0,1,4"},
                       IdentityCase{"IDENTITY(-1, -1)", {"-1", "-2", "-3", "-4", "-5"}, "-1,-1,-5"}));
 

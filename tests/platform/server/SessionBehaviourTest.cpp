@@ -55,6 +55,41 @@ TEST_F(ServerTest, NoexecAndParseonlyRunNothingUntilSwitchedOff)
     EXPECT_TRUE(parseonly.resultSets.empty());
 }
 
+// Under either switch a SET is checked, not run: only the switches themselves
+// act, so a parsed or compiled text leaves the session's options as they were.
+TEST_F(ServerTest, NoexecAndParseonlyLeaveEveryOtherSetUnrun)
+{
+    struct Case {
+        const char* set;
+        const char* probe;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"SET ANSI_NULLS OFF", "SELECT CASE WHEN NULL = NULL THEN 1 ELSE 0 END", "0"},
+        {"SET CONCAT_NULL_YIELDS_NULL OFF", "SELECT ISNULL('a' + NULL, 'null')", "null"},
+        {"SET DATEFIRST 1", "SELECT @@DATEFIRST", "7"},
+        {"SET TEXTSIZE 3", "SELECT CASE WHEN @@TEXTSIZE = 3 THEN 'cut' ELSE 'whole' END", "whole"},
+        {"SET DATEFORMAT dmy", "SELECT MONTH(CAST('02/01/2000' AS datetime))", "2"},
+    };
+    for (const char* mode : {"PARSEONLY", "NOEXEC"}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(mode) + ": " + c.set);
+            const std::string expected = c.expected;
+            EXPECT_FALSE(Run(std::string("SET ") + mode + " ON " + c.set + "\nSET " + mode + " OFF").HasError());
+            EXPECT_EQ(FirstCell(Run(c.probe)), expected);
+        }
+    }
+    // The rows a SELECT gives after a parsed ROWCOUNT are all of them.
+    Run("SET PARSEONLY ON SET ROWCOUNT 1 SET PARSEONLY OFF");
+    EXPECT_GT(Run("SELECT OrderID FROM Orders").resultSets.at(0).rows.size(), 1u);
+    // With both on, one going off leaves the other in force.
+    Run("SET NOEXEC ON SET PARSEONLY ON SET PARSEONLY OFF SET ROWCOUNT 1 SET NOEXEC OFF");
+    EXPECT_GT(Run("SELECT OrderID FROM Orders").resultSets.at(0).rows.size(), 1u);
+    // A parsed NOEXEC is not switched on.
+    Run("SET PARSEONLY ON SET NOEXEC ON SET PARSEONLY OFF");
+    EXPECT_EQ(Run("SELECT OrderID FROM Orders").resultSets.size(), 1u);
+}
+
 TEST_F(ServerTest, ShowplanTextReturnsPlansInsteadOfRunning)
 {
     ASSERT_FALSE(Run("SET SHOWPLAN_TEXT ON").HasError());

@@ -111,9 +111,11 @@ TEST_F(EditModeTest, ARefusedSaveShowsTheServersMessageAndKeepsTheEditsForTheNex
     EditCell(pView, 0, "qty", "15");
     EditCell(pView, 1, "qty", "500");
     Then(Press(IDOK));
+    ClearOutput();
     Command(pView, CVelQryEditModeView::ID_EDIT_SAVE);
     ASSERT_EQ(BoxTexts().size(), 1u);
     EXPECT_NE(BoxTexts()[0].find("CHECK constraint"), std::string::npos) << BoxTexts()[0];
+    EXPECT_TRUE(OutputLines().empty()) << "a refused save told as saved";
     const EditRows edited = {{"1", "a", "15"}, {"2", "b", "500"}};
     EXPECT_EQ(GridRows(pView), edited);
     EXPECT_NE(SeenByAnotherConnection()[1][2], "500");

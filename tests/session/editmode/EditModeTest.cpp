@@ -13,15 +13,42 @@ const Rows kStartRows = {{"1", "a", "10"}, {"2", "b", "20"}, {"3", "c", "30"}};
 
 TEST_F(EditModeTest, ExecuteOnTheEditModeTabShowsTheRowsInOneEditGridTab)
 {
-    RunBatch(window, "select 1 as n");
-    ASSERT_EQ(ResultGrids(window).size(), 1u);
-    CVelQryEditModeView* pView = OpenTable();
+    // Whatever ran before, a script of several batches included, and however
+    // often Execute is pressed on the Edit-Mode tab, one tab shows its rows.
+    const struct {
+        const char* before;
+        size_t grids;
+    } cases[] = {{"select 1 as n", 1}, {"select 1 as a\ngo\nselect 2 as b", 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.before);
+        RunBatch(window, c.before);
+        ASSERT_EQ(ResultGrids(window).size(), c.grids);
+        for (int run = 1; run <= 2; ++run) {
+            CVelQryEditModeView* pView = OpenTable();
+            ASSERT_NE(pView, nullptr);
+            EXPECT_TRUE(ResultGrids(window).empty());
+            EXPECT_EQ(window->m_pResultView->GetTabControl().GetTabsNum(), 1) << "run " << run;
+            EXPECT_EQ(GridRows(pView), kStartRows);
+            // The toolbar keeps twelve buttons: Go To is the Result menu's only.
+            EXPECT_EQ(pView->m_wndToolBar.GetCount(), 12);
+        }
+    }
+}
+
+// Edit-Mode works in the database the window is in, as its Batch tab does.
+TEST_F(EditModeTest, TheRowsComeFromTheDatabaseTheWindowIsIn)
+{
+    RunOnServer("if db_id('EditElsewhere') is null create database EditElsewhere\n"
+                "if object_id('EditElsewhere.dbo.only_there') is null "
+                "create table EditElsewhere.dbo.only_there (id int, what varchar(10))\n"
+                "delete from EditElsewhere.dbo.only_there\n"
+                "insert into EditElsewhere.dbo.only_there values (7, 'there')");
+    RunBatch(window, "use EditElsewhere");
+    ASSERT_EQ(std::string(window->m_strCurrentDatabase), "EditElsewhere");
+    CVelQryEditModeView* pView = ExecuteEditMode("select id, what from only_there");
     ASSERT_NE(pView, nullptr);
-    EXPECT_TRUE(ResultGrids(window).empty());
-    EXPECT_EQ(window->m_pResultView->GetTabControl().GetTabsNum(), 1);
-    EXPECT_EQ(GridRows(pView), kStartRows);
-    // The toolbar keeps twelve buttons: Go To is the Result menu's only.
-    EXPECT_EQ(pView->m_wndToolBar.GetCount(), 12);
+    EXPECT_EQ(GridRows(pView), (Rows{{"7", "there"}}));
+    RunBatch(window, "use TarnSample");
 }
 
 TEST_F(EditModeTest, AnEditedCellReachesTheServerOnlyOnSave)
@@ -31,8 +58,11 @@ TEST_F(EditModeTest, AnEditedCellReachesTheServerOnlyOnSave)
     EditCell(pView, 1, "qty", "25");
     EXPECT_EQ(GridRows(pView)[1][2], "25");
     EXPECT_EQ(SeenByAnotherConnection(), kStartRows);
+    ClearOutput();
     Command(pView, CVelQryEditModeView::ID_EDIT_SAVE);
     EXPECT_EQ(SeenByAnotherConnection(), (Rows{{"1", "a", "10"}, {"2", "b", "25"}, {"3", "c", "30"}}));
+    // The user learns that the rows were stored.
+    EXPECT_EQ(OutputLines(), (std::vector<std::string>{"The changes were saved to the database."}));
 }
 
 TEST_F(EditModeTest, RefreshDropsUnsavedDeletesAndShowsOtherConnectionsChanges)

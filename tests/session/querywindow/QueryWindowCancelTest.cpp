@@ -28,6 +28,10 @@ TEST_F(QueryWindowCancel, CancelWhileRowsArriveEndsTheBatchAsCanceled)
 
 TEST_F(QueryWindowCancel, CancelBeforeTheServerAnswersCompletesFromTheCancel)
 {
+    // The grid of the batch before must not pass for this one's.
+    RunBatch(window, "select 5 as earlier");
+    ASSERT_EQ(ResultGrids(window).size(), 1u);
+    ClearOutput();
     TypeBatch(window, "waitfor delay '00:00:20'\nselect 1");
     PressKey(VK_F5);
     ASSERT_TRUE(window->m_bExecuting);
@@ -36,6 +40,7 @@ TEST_F(QueryWindowCancel, CancelBeforeTheServerAnswersCompletesFromTheCancel)
     PumpApp();
     EXPECT_EQ(std::string(window->m_strStatus), "Query batch canceled");
     EXPECT_TRUE(ResultGrids(window).empty());
+    EXPECT_EQ(std::string(window->m_strResultInfo), "Results Grid #0 of 0; 0 row(s); 0 col(s)");
     EXPECT_EQ(OutputLines(), (Lines{"Query canceled by user."}));
 }
 

@@ -121,6 +121,9 @@ TEST_F(QueryWindowDatabaseNames, ATableOfTheNewDatabaseOpensItsColumnList)
     } roads[] = {
         {"the box", [&] { ChooseInBox("SwitchPlace"); }},
         {"a USE", [&] { RunBatchAsIs(window, "use SwitchPlace"); }},
+        {"a USE ended by a semicolon", [&] { RunBatchAsIs(window, "USE SwitchPlace;"); }},
+        {"a USE on its own line after a tab", [&] { RunBatchAsIs(window, "select 1\nuse\tSwitchPlace"); }},
+        {"a script that ends in a USE", [&] { RunBatchAsIs(window, "select 1 as a\ngo\nselect 2 as b\ngo\nuse \"SwitchPlace\""); }},
     };
     for (const auto& road : roads) {
         ChooseInBox("TarnSample");
@@ -165,6 +168,31 @@ TEST_F(QueryWindowDatabaseNames, NamesWithBracketsQuotesAndBlanksAreListedChosen
         EXPECT_TRUE(HasColumns(ListAfterTyping("select * from inner_table.")));
         EXPECT_EQ(answers.shown, 0);
         ChooseInBox("TarnSample");
+    }
+}
+
+// The box is the program's own question: the switches its user set on the
+// window's session for the batches do not shorten or suppress its list.
+TEST_F(QueryWindowDatabaseNames, TheBoxListsEveryDatabaseWhateverTheUsersSwitches)
+{
+    const Lines whole = BoxItems();
+    ASSERT_NE(std::find(whole.begin(), whole.end(), "master"), whole.end());
+    ASSERT_NE(std::find(whole.begin(), whole.end(), "TarnSample"), whole.end());
+    CChildFrame* pOther = OpenQueryWindow();
+    ASSERT_NE(pOther, nullptr);
+    for (const char* set : {"set rowcount 1", "set nocount on", "set noexec on", "set parseonly on"}) {
+        SCOPED_TRACE(set);
+        frame->MDIActivate(window);
+        PumpApp();
+        RunBatchAsIs(window, set);
+        // Away to the other window and back, as Ctrl+F6 goes.
+        frame->MDIActivate(pOther);
+        PumpApp();
+        frame->MDIActivate(window);
+        PumpApp();
+        EXPECT_EQ(BoxItems(), whole);
+        EXPECT_EQ(BoxText(), "TarnSample");
+        RunBatchAsIs(window, "set noexec off set parseonly off set rowcount 0 set nocount off");
     }
 }
 

@@ -252,6 +252,8 @@ TEST_F(QueryWindowServer, ParseReportsNoErrorOrTheServersMessageWithoutRunningTh
             // The statement's own error, not the connection's notes.
             EXPECT_NE(lines[0].find("syntax"), std::string::npos) << lines[0];
             EXPECT_EQ(lines[0].find("Changed database context"), std::string::npos) << lines[0];
+            // The window's message log holds the server's words, not the COM wrapping.
+            EXPECT_EQ(std::string(window->GetMessages()), lines[0]);
         }
     }
     RunBatch(window, "select count(*) as n from ParseTarget");
@@ -272,6 +274,36 @@ TEST_F(QueryWindowServer, ParseUsesTheWindowsOwnSession)
     EXPECT_EQ(OutputLines(), (Lines{"No error."}));
     RunBatch(window, "select 1 as one");
     EXPECT_EQ(Cells(ResultGrids(window).at(0)), (std::vector<Lines>{{"1"}})) << "the session parses no more";
+}
+
+// Parse checks the text without running any of it: a SET in it leaves the
+// window's session as it was for the batches that follow.
+TEST_F(QueryWindowServer, ParseLeavesTheSessionsSwitchesAsTheyWere)
+{
+    const struct {
+        const char* parsed;
+        const char* probe;
+        std::vector<Lines> cells;
+    } cases[] = {
+        {"set rowcount 2", "select top 3 v from (select 1 as v union all select 2 union all select 3) t order by v",
+         {{"1"}, {"2"}, {"3"}}},
+        {"set noexec on", "select 1 as one", {{"1"}}},
+        {"set ansi_nulls off", "select case when null = null then 1 else 0 end as eq", {{"0"}}},
+        {"set rowcount 1\ngo\nset noexec on", "select v from (select 1 as v union all select 2) t order by v",
+         {{"1"}, {"2"}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.parsed);
+        ClearOutput();
+        TypeBatch(window, c.parsed);
+        window->SendMessage(WM_COMMAND, ID_QUERY_PARSE);
+        PumpApp();
+        EXPECT_EQ(OutputLines(), (Lines{"No error."}));
+        RunBatch(window, c.probe);
+        const auto grids = ResultGrids(window);
+        ASSERT_FALSE(grids.empty());
+        EXPECT_EQ(Cells(grids.at(0)), c.cells);
+    }
 }
 
 }  // namespace

@@ -5,7 +5,9 @@
 #include <fstream>
 #include <iterator>
 
+#include "platform/mfc/CDocTemplate.h"
 #include "platform/mfc/CDocument.h"
+#include "session/TarnwickDoc.h"
 
 namespace querytest {
 namespace {
@@ -34,6 +36,54 @@ TEST_F(QueryWindowFile, AScriptSavedAndReopenedKeepsItsBytesAndFillsOnlyTheBatch
 
     ASSERT_TRUE(pDoc->DoSave("copy.sql", TRUE));
     EXPECT_EQ(FileBytes("copy.sql"), script);
+}
+
+int QueryDocuments()
+{
+    int count = 0;
+    CMultiDocTemplate* pTemplate = tw::test::App().m_pQueryTemplate;
+    for (POSITION pos = pTemplate->GetFirstDocPosition(); pos != nullptr; pTemplate->GetNextDoc(pos))
+        ++count;
+    return count;
+}
+
+// Cancel at the question whether to save the window's text opens nothing: the
+// window keeps its text and no window without a connection appears.
+TEST_F(QueryWindowFile, CancelAtTheSaveQuestionOfARecentFileOpensNothing)
+{
+    {
+        std::ofstream file("recent.sql", std::ios::binary);
+        file << "select 'from the file'\r\n";
+    }
+    tw::test::App().AddToRecentFileList("recent.sql");
+    TypeBatch(window, "select 'typed'");
+    ASSERT_TRUE(window->m_pQueryView->GetDocument()->IsModified());
+    const int before = QueryDocuments();
+    {
+        WindowAnswers answers({IDCANCEL});
+        frame->SendMessage(WM_COMMAND, ID_FILE_MRU_FILE1);
+        PumpApp();
+        EXPECT_EQ(answers.shown, 1);
+    }
+    EXPECT_EQ(QueryDocuments(), before);
+    EXPECT_EQ(frame->MDIGetActive(), window);
+    CString text = window->m_pQueryView->GetBatchView()->GetEditCtrl()->GetText();
+    EXPECT_EQ(std::string(text), "select 'typed'");
+}
+
+// Save As on a query never saved offers the window's own name, not its
+// whole title with the server and the batch run last.
+TEST_F(QueryWindowFile, SaveAsOffersTheWindowsOwnNameAlone)
+{
+    RunBatch(window, "select db_name() as here\n");
+    auto* pDoc = dynamic_cast<CTarnwickDoc*>(window->m_pQueryView->GetDocument());
+    ASSERT_NE(pDoc, nullptr);
+    const CString title = pDoc->GetTitle();
+    ASSERT_EQ(title.Find(" - (select"), title.Find(" - (")) << title;
+    const CString name = pDoc->ProposedFileName();
+    EXPECT_EQ(name.Left(9), "Untitled_") << name;
+    EXPECT_EQ(name.FindOneOf(" ()"), -1) << name;
+    EXPECT_EQ(pDoc->GetTitle(), title) << "the window keeps its title";
 }
 
 }  // namespace

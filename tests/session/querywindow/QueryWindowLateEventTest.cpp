@@ -122,6 +122,12 @@ TEST_F(QueryWindowLateEvents, CancelArrivingAfterItsBatchEndedLeavesTheNextBatch
     Command(ID_QUERY_CANCEL);
     ASSERT_TRUE(PumpUntil([&] { return cancels.Arrived() == 1; }));
     EXPECT_EQ(Status(), "Attempting to cancel query batch...");
+    {
+        // The cancel worker's main window is the query window too.
+        std::lock_guard lock(window->RunState().threadsMutex);
+        ASSERT_NE(window->RunState().pCancelThread, nullptr);
+        EXPECT_EQ(window->RunState().pCancelThread->m_pMainWnd, window);
+    }
     Let(events, 1);
     ASSERT_TRUE(WaitForCompletion(window));
     PumpApp();

@@ -2,7 +2,10 @@
 // grids, the Output pane and the window's status.
 #include "tests/session/querywindow/QueryWindowFixture.h"
 
+#include <memory>
+
 #include "platform/controls/grid/GridAutomation.h"
+#include "session/FetchThreads.h"
 
 namespace querytest {
 namespace {
@@ -24,6 +27,49 @@ TEST_F(QueryWindowRun, TwoSelectsAndAPrintGiveTwoResultTabsAndTheirLinesInOrder)
     EXPECT_EQ(OutputLines(), (Lines{"[1 row(s) affected (application specific)]", "hello",
                                     "[2 row(s) affected (application specific)]"}));
     EXPECT_EQ(window->m_strStatus, "Query batch completed");
+}
+
+// A grid that answers every call with a failure of its own, as a grid out
+// of memory or in a broken state does.
+class FailingGrid : public IDispatch {
+public:
+    HRESULT QueryInterface(REFIID, void** ppv) override
+    {
+        *ppv = this;
+        return S_OK;
+    }
+    ULONG AddRef() override { return 2; }
+    ULONG Release() override { return 1; }
+    HRESULT GetTypeInfoCount(UINT* pctinfo) override
+    {
+        *pctinfo = 0;
+        return S_OK;
+    }
+    HRESULT GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
+    HRESULT GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
+    HRESULT Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO* pExcepInfo, UINT*) override
+    {
+        if (pExcepInfo == nullptr)
+            return E_FAIL;
+        *pExcepInfo = {};
+        pExcepInfo->bstrDescription = ::SysAllocString(u"The grid cannot add a column.");
+        pExcepInfo->scode = E_FAIL;
+        return DISP_E_EXCEPTION;
+    }
+};
+
+// A call on the grid that fails while a result's columns are made does not
+// escape the window's message loop: the setup keeps its text, for the fetch
+// to end with.
+TEST_F(QueryWindowRun, AGridFailingWhileItsColumnsAreMadeGivesItsTextToTheFetch)
+{
+    ADODB::_RecordsetPtr rows = window->m_pConnection->Execute("select 1 as a, 2 as b", nullptr, ADODB::adCmdText);
+    ADODB::FieldsPtr fields = rows->GetFields();
+    FailingGrid grid;
+    ResultColumnsSetup setup{&grid, std::addressof(fields), nullptr};
+    EXPECT_NO_THROW(SetupResultColumns(setup));
+    EXPECT_EQ(std::string(setup.strGridFailure), "The grid cannot add a column.");
+    rows->Close();
 }
 
 }  // namespace
@@ -56,6 +102,10 @@ TEST_F(QueryWindowBatches, EachBatchGivesItsResultTabsOutputAndStatus)
         {"an unknown table ends the batch", "select * from NoSuchTable\nprint 'never'\n", 0,
          {"Invalid object name 'NoSuchTable'."}, "Query batch completed with errors"},
         {"a message of two lines gives two rows", "print 'one' + char(10) + 'two'\n", 0, {"one", "two"},
+         "Query batch completed"},
+        {"empty lines inside a message keep their rows", "print 'first' + char(10) + char(10) + 'third'\n", 0,
+         {"first", "", "third"}, "Query batch completed"},
+        {"the break that ends a message opens no row", "print 'last' + char(13) + char(10)\n", 0, {"last"},
          "Query batch completed"},
     };
     for (const BatchCase& c : cases) {

@@ -326,6 +326,28 @@ TEST_F(SessionPropertiesTest, OpensOnTheSessionsOwnValuesAndOkAppliesTheChangedO
     EXPECT_EQ(3u, RowsOfNextBatch("select n from sp_many"));
 }
 
+// A session that runs nothing (NOEXEC or PARSEONLY on) cannot list its
+// options: the user is told so instead of a grid of zeros that OK would send.
+TEST_F(SessionPropertiesTest, UnderNoexecOrParseonlyTheOptionsAreSaidToBeUnreadable)
+{
+    for (const std::string mode : {"noexec", "parseonly"}) {
+        SCOPED_TRACE(mode);
+        RunBatch(window, "set rowcount 2\nset " + mode + " on");
+        messages.clear();
+        dialogsRun = 0;
+        Command(frame, kSessionPropertiesCommand);
+        EXPECT_EQ(0, dialogsRun) << "the dialog opened on options it could not read";
+        ASSERT_EQ(1u, messages.size());
+        EXPECT_NE(messages[0].find("cannot be read"), std::string::npos) << messages[0];
+        RunBatch(window, "set " + mode + " off");
+        OpenSessionProperties([&](CConnectPropertiesDlg* pDlg) {
+            EXPECT_EQ(2, Row(pDlg, "RowCount")->GetValue().lVal);
+            PressButton(pDlg->GetSafeHwnd(), IDCANCEL);
+        });
+        RunBatch(window, "set rowcount 0");
+    }
+}
+
 TEST_F(SessionPropertiesTest, ResetAndCancelSendNothingAndKeepTheRecord)
 {
     OpenSessionProperties([&](CConnectPropertiesDlg* pDlg) {

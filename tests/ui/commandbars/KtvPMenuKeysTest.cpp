@@ -121,6 +121,41 @@ TEST_F(MenuKeysTest, AltAloneFocusesTheBarWhoseArrowsWalkItsItems)
     EXPECT_NE(::GetFocus(), menuBar.GetSafeHwnd());
 }
 
+// The status prompt follows the item the arrows light in an open menu: a
+// sub-menu's item has no prompt of its own, so the idle prompt replaces the
+// prompt of the command lit before it.
+class SubMenuPromptTest : public menutest::MenuBarFrameTest {
+protected:
+    void SetUp() override
+    {
+        HeadlessWindowTest::SetUp();
+        MakeFrame({Sub("&File", {Cmd(100, "&New"), Sub("&Recent", {Cmd(110, "One")}), Cmd(101, "&Open")})});
+        if (HasFatalFailure())
+            return;
+        frame->RecalcLayout();
+        frame->SetFocus();
+        Pump();
+    }
+};
+
+TEST_F(SubMenuPromptTest, ALitSubMenuItemShowsTheIdlePrompt)
+{
+    input.KeyDown(VK_MENU);
+    input.KeyStroke('F');
+    input.KeyUp(VK_MENU);
+    Pump();
+    ASSERT_EQ(DroppedLabel(), "&File");
+    EXPECT_EQ(frame->m_nIDLastMessage, 100u) << "the first item lit, its prompt shown";
+    input.KeyStroke(VK_DOWN);
+    Pump();
+    EXPECT_EQ(frame->m_nIDLastMessage, (UINT)AFX_IDS_IDLEMESSAGE) << "the sub-menu's item lit";
+    input.KeyStroke(VK_DOWN);
+    Pump();
+    EXPECT_EQ(frame->m_nIDLastMessage, 101u);
+    Dropped()->SendMessage(WM_CLOSE);
+    Pump();
+}
+
 // With personalised menus a rarely used item is left out of its menu, yet its
 // letter still runs it.
 TEST_F(MenuKeysTest, HiddenItemsLetterStillRunsItsCommand)

@@ -139,6 +139,43 @@ TEST_F(FileDialogTest, AWholePathTypedIsTakenAsIs)
     EXPECT_EQ(std::string(title), "inner.sql");
 }
 
+// A dialog given no folder starts where the user last chose a file, in a
+// save or an open; a cancelled dialog does not move that place.
+TEST_F(FileDialogTest, ADialogWithoutAFolderStartsWhereTheLastFileWasChosen)
+{
+    ofn.Flags = OFN_HIDEREADONLY;
+    ofn.lpstrDefExt = "sql";
+    OnIdle([&](HWND, int count) {
+        if (count == 1)
+            TypeAndEnter((root / "sub" / "saved").string());
+    });
+    ASSERT_TRUE(GetSaveFileName(&ofn));
+
+    ofn.lpstrInitialDir = nullptr;
+    std::strcpy(file, "");
+    std::string cancelledIn;
+    OnIdle([&](HWND window, int count) {
+        if (count == 1) {
+            cancelledIn = TextOf(GetDlgItem(window, stc1));
+            TypeAndEnter(root.string());  // entered, then cancelled
+            Key(VK_ESCAPE);
+        }
+    });
+    EXPECT_FALSE(GetOpenFileName(&ofn));
+    EXPECT_EQ(cancelledIn, (root / "sub").string());
+
+    std::string openedIn;
+    OnIdle([&](HWND window, int count) {
+        if (count == 1) {
+            openedIn = TextOf(GetDlgItem(window, stc1));
+            TypeAndEnter("inner.sql");
+        }
+    });
+    ASSERT_TRUE(GetOpenFileName(&ofn));
+    EXPECT_EQ(openedIn, (root / "sub").string());
+    EXPECT_EQ(std::string(file), (root / "sub" / "inner.sql").string());
+}
+
 struct RefusedName {
     const char* name;
     DWORD flags;

@@ -4,6 +4,8 @@
 
 #include <functional>
 
+#include "platform/com/DispatchInvoke.h"
+#include "platform/win32/controls/stdctrl.h"
 #include "tests/platform/controls/grid/GridControlFixture.h"
 #include "tests/platform/controls/grid/GridEditingFixture.h"
 
@@ -260,6 +262,34 @@ TEST_F(GridEditorsTest, ClickingAnotherCellStoresTheEditFirst)
     EXPECT_EQ(sink->Count(kEventNodeChanged), 1);  // leaving row 0 stored it
 }
 
+TEST_F(GridEditorsTest, AnEntryPickedFromADroppedListIsStoredByAClickOnAnotherCell)
+{
+    Open(EditorKind::PickList, "", true);
+    ASSERT_NE(grid->Editor(), nullptr);
+    HWND combo = FindWindowEx(hwnd, nullptr, "ComboBox", nullptr);
+    ASSERT_NE(combo, nullptr);
+    // The arrow at the entry's right end drops the list; a click picks its second entry.
+    const RECT cell = grid->CellRect(0, kValue);
+    POINT arrow{cell.right - 4, (cell.top + cell.bottom) / 2};
+    ClientToScreen(hwnd, &arrow);
+    input.Click(tw::display::MouseButton::Left, arrow.x, arrow.y);
+    Pump();
+    ASSERT_TRUE(SendMessage(combo, CB_GETDROPPEDSTATE, 0, 0));
+    HWND dropped = FindWindow("ComboLBox", nullptr);
+    ASSERT_NE(dropped, nullptr);
+    RECT list{};
+    GetWindowRect(dropped, &list);
+    const int itemHeight = int(SendMessage(combo, CB_GETITEMHEIGHT, 0, 0));
+    input.Click(tw::display::MouseButton::Left, list.left + 10, list.top + itemHeight + itemHeight / 2);
+    Pump();
+    EXPECT_FALSE(SendMessage(combo, CB_GETDROPPEDSTATE, 0, 0));
+    // One click on another row's cell ends the editor and stores the pick.
+    ClickCell(2, kName);
+    EXPECT_EQ(grid->Editor(), nullptr);
+    EXPECT_EQ(Cell(0, kValue), "int");
+    EXPECT_EQ(Model().Selection().Focused(), 2);
+}
+
 TEST_F(GridEditorsTest, AnEditorWhoseRowIsGoneClosesWithoutStoring)
 {
     Model().MoveTo(2);
@@ -305,6 +335,23 @@ TEST_F(GridEditorsTest, CheckBoxCellsShowABoxTickedByTheirText)
     };
     EXPECT_GT(darkPixels(1), 0);
     EXPECT_EQ(darkPixels(2), 0);
+}
+
+// The dataset's Post, called by the container while a cell is still being
+// typed (its user clicked a button that takes no focus), stores the text
+// typed and reports the row as posted.
+TEST_F(GridEditorsTest, PostStoresTheCellStillBeingTyped)
+{
+    Model().MoveTo(1);
+    grid->SetFocusedColumn(kType);
+    Type("typed");
+    ASSERT_NE(grid->Editor(), nullptr);
+    const int posted = sink->Count(35);
+    IDispatchPtr dataset = tw::com::InvokeOrRaise(controlDispatch, 19, DISPATCH_PROPERTYGET);
+    tw::com::InvokeOrRaise(dataset, 1046, DISPATCH_METHOD);
+    EXPECT_EQ(grid->Editor(), nullptr);
+    EXPECT_EQ(Cell(1, kType), "typed");
+    EXPECT_EQ(sink->Count(35), posted + 1);
 }
 
 }  // namespace

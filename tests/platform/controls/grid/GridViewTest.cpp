@@ -269,6 +269,24 @@ TEST_F(GridViewTest, BestFitSizesColumnsToTheWidestTextOfTheSampledRows)
     EXPECT_EQ(info.nMax, grid->Columns().TotalWidth() - 1);
 }
 
+// A column of NULLs under a one-letter heading is made wide enough to read
+// NULL whole, as the cells show it.
+TEST_F(GridViewTest, BestFitMakesRoomForNullInANarrowColumn)
+{
+    grid->Columns().Item(2)->caption = "n";
+    for (int row = 0; row < 100; ++row)
+        grid->Dataset().SetText(row, 2, std::nullopt);
+    grid->BestFitColumns(50);
+
+    HDC dc = GetDC(hwnd);
+    HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessage(hwnd, WM_GETFONT, 0, 0)));
+    SIZE nullSize{};
+    GetTextExtentPoint32(dc, "NULL", 4, &nullSize);
+    SelectObject(dc, old);
+    ReleaseDC(hwnd, dc);
+    EXPECT_EQ(grid->Columns().Item(2)->width, nullSize.cx + 5);
+}
+
 TEST_F(GridViewTest, CtrlCCopiesSelectedRowsInRowOrderAsTabSeparatedText)
 {
     grid->Dataset().SetText(7, 1, "a\tb \"q\"");

@@ -26,7 +26,8 @@ std::string ZipMember(const std::string& zip, const std::string& member)
     return out;
 }
 
-// The cells of a sheet, row by row, with their inline text ("" for none).
+// The cells of a sheet, row by row, with their inline text ("" for none); a
+// cell the sheet keeps as a number has "#" before its value.
 std::vector<std::vector<std::string>> SheetCells(const std::string& xml)
 {
     std::vector<std::vector<std::string>> rows;
@@ -40,8 +41,10 @@ std::vector<std::vector<std::string>> SheetCells(const std::string& xml)
             if (node->type == XML_ELEMENT_NODE && xmlStrcmp(node->name, BAD_CAST "c") == 0 && !rows.empty()) {
                 xmlChar* text = xmlNodeGetContent(node);
                 xmlChar* ref = xmlGetProp(node, BAD_CAST "r");
+                xmlChar* type = xmlGetProp(node, BAD_CAST "t");
                 rows.back().push_back(std::string(reinterpret_cast<const char*>(ref)) + "=" +
-                                      reinterpret_cast<const char*>(text));
+                                      (type == nullptr ? "#" : "") + reinterpret_cast<const char*>(text));
+                xmlFree(type);
                 xmlFree(ref);
                 xmlFree(text);
                 continue;
@@ -79,10 +82,44 @@ TEST_F(GridWorkbookTest, SheetHoldsTheCaptionsThenTheRowsLeavingNullCellsOut)
     const auto rows = SheetCells(ZipMember("rows.xlsx", "xl/worksheets/sheet1.xml"));
     const std::vector<std::vector<std::string>> expected{
         {"A1=The Name", "B1=The Size"},
-        {"A2=orders & <items>", "B2=12"},
+        {"A2=orders & <items>", "B2=#12"},
         {"B3=größe"},
     };
     EXPECT_EQ(rows, expected);
+}
+
+// Numbers are stored as numbers, so that the sheet sums and sorts them;
+// text that only looks like a number keeps what it says.
+TEST_F(GridWorkbookTest, NumbersAreStoredAsNumbersAndCodesAsText)
+{
+    const struct {
+        const char* text;
+        const char* cell;
+    } cases[] = {
+        {"42", "#42"},
+        {"-7", "#-7"},
+        {"0", "#0"},
+        {"2.9900", "#2.99"},
+        {"-0.5", "#-0.5"},
+        {"1.5e+10", "#15000000000"},
+        {"007", "007"},
+        {"+1", "+1"},
+        {"1.", "1."},
+        {".5", ".5"},
+        {"12 34", "12 34"},
+        {"1234567890123456789", "1234567890123456789"},
+        {"2024-01-05", "2024-01-05"},
+        {"0x0A", "0x0A"},
+        {"inf", "inf"},
+    };
+    for (const auto& c : cases)
+        model.Dataset().Append({c.text, "x"});
+    std::string error;
+    ASSERT_TRUE(GridWorkbook::Write(model, "numbers.xlsx", error)) << error;
+    const auto rows = SheetCells(ZipMember("numbers.xlsx", "xl/worksheets/sheet1.xml"));
+    ASSERT_EQ(rows.size(), std::size(cases) + 1);
+    for (size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(rows[i + 1].front(), "A" + std::to_string(i + 2) + "=" + cases[i].cell) << cases[i].text;
 }
 
 TEST_F(GridWorkbookTest, AnUnwritablePathIsReportedAsAFailure)

@@ -1,0 +1,120 @@
+// Batches of one-row SELECTs, each result a grid of its own, run with F5
+// through a query window of the program on the embedded server, at several
+// counts: what one result costs should not grow with how many came before
+// it. The baseline is the same batch walked result by result through ADO
+// directly (Execute, then NextRecordset until none), measured in the same run.
+// The ratio at the largest count is printed last.
+//
+//     bench_manyresults [largest count]        (default 1,000)
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "bench/support/QueryWindowDriver.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double MsSince(Clock::time_point start)
+{
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+std::string BatchOf(long count)
+{
+    std::string batch;
+    for (long i = 0; i < count; ++i)
+        batch += "select " + std::to_string(i) + " as n\n";
+    return batch;
+}
+
+// Milliseconds for the whole batch through the window; -1 when its grids
+// are not one per result.
+double WindowMs(CMainFrame* pMainFrame, long count)
+{
+    CChildFrame* pWindow = tw::bench::OpenQueryWindow(pMainFrame);
+    if (pWindow == nullptr) {
+        std::fprintf(stderr, "the query window did not connect\n");
+        return -1;
+    }
+    const std::string batch = BatchOf(count);
+    const auto start = Clock::now();
+    tw::bench::ExecuteBatch(pWindow, batch.c_str());
+    tw::bench::WaitForBatch(pWindow);
+    tw::bench::PumpProgram();
+    const double ms = MsSince(start);
+    const int grids = pWindow->m_nGridCount;
+    pWindow->m_pQueryView->GetDocument()->SetModifiedFlag(FALSE);
+    pWindow->SendMessage(WM_CLOSE);
+    tw::bench::PumpProgram();
+    if (grids != count) {
+        std::fprintf(stderr, "%ld results made %d grids\n", count, grids);
+        return -1;
+    }
+    return ms;
+}
+
+// Milliseconds for the same batch through ADO, every result's row read.
+double AdoMs(long count)
+{
+    const std::string batch = BatchOf(count);
+    ADODB::_ConnectionPtr connection("ADODB.Connection");
+    connection->Open(tw::bench::kBenchConnection, "", "", -1);
+    const auto start = Clock::now();
+    long results = 0;
+    ADODB::_RecordsetPtr rs = connection->Execute(batch.c_str(), nullptr, ADODB::adCmdText);
+    while (rs != nullptr) {
+        if (rs->GetState() == ADODB::adStateOpen) {
+            ++results;
+            while (!rs->GetEOF()) {
+                _variant_t value = rs->GetFields()->GetItem(0L)->GetValue();
+                rs->MoveNext();
+            }
+        }
+        _variant_t affected;
+        rs = rs->NextRecordset(&affected);
+    }
+    const double ms = MsSince(start);
+    connection->Close();
+    if (results != count) {
+        std::fprintf(stderr, "ADO walked %ld results of %ld\n", results, count);
+        return -1;
+    }
+    return ms;
+}
+
+int Run(long largest)
+{
+    CMainFrame* pMainFrame = tw::bench::StartProgram("manyresults");
+    if (pMainFrame == nullptr)
+        return 1;
+    std::vector<long> counts;
+    for (long count = largest / 4; count < largest; count *= 2)
+        counts.push_back(count);
+    counts.push_back(largest);
+    double window = -1, ado = -1;
+    for (long count : counts) {
+        window = WindowMs(pMainFrame, count);
+        ado = AdoMs(count);
+        if (window < 0 || ado < 0)
+            break;
+        std::printf("%5ld results: query window %.0f ms (%.2f ms per result), ADO %.0f ms (%.3f ms per result)\n",
+                    count, window, window / count, ado, ado / count);
+    }
+    tw::bench::EndProgram(pMainFrame, "manyresults");
+    if (window < 0 || ado < 0)
+        return 1;
+    std::printf("ratio query window / ADO at %ld results: %.1f\n", largest, window / ado);
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    static long largest = argc > 1 ? std::atol(argv[1]) : 1000;
+    return tw::bench::RunReportingServerErrors([] { return Run(largest); });
+}

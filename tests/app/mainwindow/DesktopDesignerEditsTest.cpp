@@ -1,0 +1,133 @@
+// The table designer keeps what its user typed, in the real program on an X
+// desktop: numbers typed into the property boxes and saved straight from the
+// toolbar, the focus still in the box, reach the table; a number that cannot
+// be saved is refused with its reason; closing with edits asks first.
+#include "tests/app/mainwindow/DesktopHarness.h"
+
+namespace tw::desktoptest {
+namespace {
+
+class DesktopDesignerEditsTest : public DesktopHarnessTest {};
+
+// A table of its own, made in the query window, then the designer on it
+// from the object tree (it is the first user table there).
+const std::vector<std::string> kDesignTyped = {
+    "click 640 300",
+    "type create table dbo.AaTyped (id int not null, amount decimal(9,2) null)",
+    "key F5",
+    "see query status: Query batch completed | Results Grid #0 of 0; 0 row(s); 0 col(s)",
+    "click 90 175",  // TarnSample in the object tree
+    "key Right",
+    "key Down Right",  // its User Table folder, open
+    "key Down",
+    "rclick 140 210",  // dbo.AaTyped
+    "shot popup.xwd",
+    "click 187 275",  // Design
+    "see document in front: Table Designer - dbo.AaTyped",
+};
+
+// The Precision (or another) box clicked, its old text rubbed out, the new typed.
+std::vector<std::string> TypeInto(int x, int y, const std::string& text)
+{
+    return {"click " + std::to_string(x) + " " + std::to_string(y), "key End BackSpace BackSpace BackSpace",
+            "type " + text};
+}
+
+// Save on the toolbar, the focus still in the box: the question, Yes, the word.
+const std::vector<std::string> kSaveFromTheToolbar = {
+    "click 276 154",
+    "see   Apply these changes to dbo.AaTyped?",
+    "key y",
+    "gone   Apply these changes to dbo.AaTyped?",
+    "see   The changes to dbo.AaTyped were saved.",
+    "key Return",
+    "gone   The changes to dbo.AaTyped were saved.",
+};
+
+constexpr const char* kPrecisionRefused = "Column 'amount': the Precision of a decimal must be a number from 1 to 38.";
+
+// A new decimal with Precision 9; the existing column's Precision 12; 39
+// refused: each saved from the toolbar, then the catalogue asked in the
+// query window.
+TEST_F(DesktopDesignerEditsTest, NumbersTypedAreWhatSaveMakes)
+{
+    std::vector<std::string> steps = Steps(kLogOn, kDesignTyped);
+    // A new decimal column, its Precision typed.
+    steps = Steps(steps, {"click 230 154", "click 313 228", "type extra", "key Tab", "type decimal", "key Return"});
+    steps = Steps(Steps(steps, TypeInto(371, 567, "9")), {"shot precision.xwd"});
+    steps = Steps(steps, kSaveFromTheToolbar);
+    // The existing column's Precision.
+    steps = Steps(Steps(steps, {"click 300 211"}), TypeInto(371, 567, "12"));
+    steps = Steps(steps, kSaveFromTheToolbar);
+    // A Precision that cannot be saved.
+    steps = Steps(Steps(steps, {"click 300 211"}), TypeInto(371, 567, "39"));
+    steps = Steps(steps, {"click 276 154", std::string("see   ") + kPrecisionRefused, "shot refused.xwd", "key Return",
+                          std::string("gone   ") + kPrecisionRefused, "see focus: Edit"});
+    steps = Steps(Steps(steps, TypeInto(371, 567, "12")), {"key Tab"});
+    steps = Steps(steps, {
+        "click 366 105",  // the query window's tab
+        "see document in front: (embedded) - Untitled_1 - (create table db...)",
+        "click 640 300",
+        "key ctrl+a",
+        "type select c.name, c.xprec, c.xscale from syscolumns c where c.id = object_id('dbo.AaTyped') "
+        "and c.name in ('amount', 'extra') order by c.name",
+        "key F5",
+        "see grid: amount | 12 | 2",
+        "see grid: extra | 9 | 0",
+        "shot catalogue.xwd",
+        "close",
+        "see   Save changes to (embedded) - Untitled_1 - (select c.name, ...)?",
+        "key n",
+        "end",
+    });
+    const DesktopRun run = Run(steps);
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    for (const char* name : {"precision.xwd", "refused.xwd", "catalogue.xwd"}) {
+        const DesktopShot shot = DesktopShot::Read(folder / name);
+        EXPECT_EQ(1280, shot.width) << name;
+    }
+}
+
+// Closing the designer with an edit not saved, by each road: Ctrl+F4 and
+// Cancel keep the window and the edit; the tab's close box and No drop it;
+// the program's close and Yes save it before the program ends.
+TEST_F(DesktopDesignerEditsTest, ClosingWithEditsAsksByEachRoad)
+{
+    const std::string question = "Save changes to Table Designer - dbo.AaTyped?";
+    std::vector<std::string> steps = Steps(kLogOn, kDesignTyped);
+    steps = Steps(steps, {
+        "click 287 211",  // amount
+        "click 253 154",  // Delete
+        "key ctrl+F4",
+        "see   " + question,
+        "shot asked.xwd",
+        "key Escape",
+        "gone   " + question,
+        "see document in front: Table Designer - dbo.AaTyped",
+        "click 1151 104",  // the tab strip's close box
+        "see   " + question,
+        "key n",
+        "gone   " + question,
+        "gone document in front: Table Designer - dbo.AaTyped",
+        "rclick 140 210",
+        "shot popup2.xwd",
+        "click 187 275",  // Design again: amount is still there
+        "see document in front: Table Designer - dbo.AaTyped",
+        "click 287 211",
+        "click 253 154",  // Delete
+        "close",
+        "see   " + question,
+        "key y",
+        "see   Save changes to (embedded) - Untitled_1 - (create table db...)?",
+        "key n",
+        "end",
+    });
+    const DesktopRun run = Run(steps);
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    const DesktopShot shot = DesktopShot::Read(folder / "asked.xwd");
+    EXPECT_EQ(1280, shot.width);
+    EXPECT_GT(shot.Count(kActiveCaption), 500) << "the question is on the X screen";
+}
+
+}  // namespace
+}  // namespace tw::desktoptest

@@ -1,0 +1,144 @@
+// The keyboard follows the user on the real program's desktop: after F5,
+// a closed drop-down or a closed message box the keys go where the user
+// types, and every editor shortcut works at once. Typed letters outside
+// ASCII arrive as typed, in the editor, in a dialog's box and at the server.
+#include "tests/app/mainwindow/DesktopHarness.h"
+
+namespace tw::desktoptest {
+namespace {
+
+class DesktopKeyboardTest : public DesktopHarnessTest {};
+
+// The query window closed without keeping its text, then the program.
+const std::vector<std::string> kCloseUnsaved = {"close", "see   &No", "key n", "end"};
+// Logged on, a statement typed into the Batch editor.
+const std::vector<std::string> kTypedSelect = Steps(kLogOn, {"click 640 300", "type select 1", "see text: select 1"});
+
+// After F5 the results come up below, yet the editor keeps the keyboard and
+// its commands: Ctrl+A selects the old batch, which typing replaces;
+// Ctrl+W comments it and Ctrl+Z takes that back; F5 runs the new batch.
+TEST_F(DesktopKeyboardTest, AfterF5TheEditorsShortcutsWorkAtOnce)
+{
+    const DesktopRun run = Run(Steps(Steps(kLogOn, {
+                                                       "click 640 300",  // into the Batch editor
+                                                       "type select 1 as a",
+                                                       "key F5",
+                                                       "see grid: 1",
+                                                       "key ctrl+a",
+                                                       "type select 2 as b",
+                                                       "see text: select 2 as b",
+                                                       "key ctrl+w",
+                                                       "see text: --select 2 as b",
+                                                       "key ctrl+z",
+                                                       "see text: select 2 as b",
+                                                       "key F5",
+                                                       "see grid: 2",
+                                                       "key ctrl+a",
+                                                       "type select 3 as c",
+                                                       "see text: select 3 as c",
+                                                       "shot after-f5.xwd",
+                                                   }),
+                                     kCloseUnsaved));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    EXPECT_FALSE(DesktopHasLine(run.texts, "text: select 2 as bselect 3 as c")) << Report(run);
+    ExpectPaintClean(run);
+}
+
+// Esc closes the database box's list and hands the keyboard back to the
+// editor: typing goes on there, not into the box.
+TEST_F(DesktopKeyboardTest, EscInTheDatabaseBoxGivesTheKeysBackToTheEditor)
+{
+    const DesktopRun run = Run(Steps(Steps(kTypedSelect, {
+                                                       "click 150 76",  // the database box's arrow
+                                                       "see focus: ComboBox",
+                                                       "shot dropped.xwd",
+                                                       "key Escape",
+                                                       "type  as a",
+                                                       "see text: select 1 as a",
+                                                       "shot closed.xwd",
+                                                       "click 640 300",
+                                                       "type , 2",
+                                                       "see text: select 1 as a, 2",
+                                                   }),
+                                     kCloseUnsaved));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    EXPECT_TRUE(DesktopHasLine(run.texts, "database: TarnSample")) << Report(run);
+    ExpectPaintClean(run);
+}
+
+// A message box that a command of the object tree brought up, once closed,
+// leaves the next click into the editor taking the keyboard.
+TEST_F(DesktopKeyboardTest, AfterABoxFromTheObjectTreeAClickIntoTheEditorTakesTheKeys)
+{
+    const DesktopRun run = Run(Steps(Steps(kTypedSelect, {
+                                                       "click 90 175",  // TarnSample in the object tree
+                                                       "key Right",
+                                                       "key Down Right",  // its User Table folder, open
+                                                       "key Down",
+                                                       "rclick 140 210",  // dbo.Customers
+                                                       "shot popup.xwd",
+                                                       "click 200 319",  // Check Table
+                                                       "see   Successed to check this table!",
+                                                       "key Return",
+                                                       "gone   Successed to check this table!",
+                                                       "click 640 300",
+                                                       "type  as a",
+                                                       "see text: select 1 as a",
+                                                       "shot typed.xwd",
+                                                   }),
+                                     kCloseUnsaved));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    ExpectPaintClean(run);
+}
+
+// Letters typed outside ASCII (through the desktop's own text input) reach
+// the editor, the server and a dialog's box as typed.
+TEST_F(DesktopKeyboardTest, TypedAccentedLettersArriveAsTyped)
+{
+    const DesktopRun run = Run(Steps(Steps(kLogOn, {
+                                                       "click 640 300",
+                                                       "type select len('\xC3\xBC') as n, 'M\xC3\xBCller' as name",
+                                                       "see text: select len('\xC3\xBC') as n, 'M\xC3\xBCller' as name",
+                                                       "key F5",
+                                                       "see grid: 1 | M\xC3\xBCller",
+                                                       "shot typed.xwd",
+                                                       "key ctrl+f",
+                                                       "see active: Find",
+                                                       "type \xC3\xA9t\xC3\xA9 \xE2\x82\xAC",
+                                                       "see   \xC3\xA9t\xC3\xA9 \xE2\x82\xAC",
+                                                       "shot find.xwd",
+                                                       "key Escape",
+                                                       "gone window: Find",
+                                                   }),
+                                     kCloseUnsaved));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    ExpectPaintClean(run);
+}
+
+// The parameter tip that typing a procedure's name opened goes when the
+// batch starts, and when the keyboard leaves the editor.
+TEST_F(DesktopKeyboardTest, TheParameterTipClosesWhenTheBatchStartsOrTheEditorLosesTheKeys)
+{
+    const DesktopRun run = Run(Steps(Steps(kLogOn, {
+                                                       "click 640 300",
+                                                       "type sp_helptext ",
+                                                       "see window: ",  // the tip, the only window over the frame
+                                                       "shot tip.xwd",
+                                                       "key F5",
+                                                       "gone window: ",
+                                                       "shot after-f5.xwd",
+                                                       "key ctrl+a",
+                                                       "type exec sp_helptext ",
+                                                       "see window: ",
+                                                       "click 90 175",  // TarnSample in the object tree
+                                                       "see focus: SysTreeView32",
+                                                       "gone window: ",
+                                                       "shot after-click.xwd",
+                                                   }),
+                                     kCloseUnsaved));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    ExpectPaintClean(run);
+}
+
+}  // namespace
+}  // namespace tw::desktoptest

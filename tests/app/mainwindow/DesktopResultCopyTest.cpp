@@ -1,0 +1,46 @@
+// Copying out of a result grid on the real program's desktop: Ctrl+C takes
+// the selected row, the grid's own context menu copies with the captions, a
+// cell, a column or every row; each pasted into the editor and read back.
+#include "tests/app/mainwindow/DesktopHarness.h"
+
+namespace tw::desktoptest {
+namespace {
+
+class DesktopResultCopyTest : public DesktopHarnessTest {};
+
+// The clipboard pasted over the editor's text.
+const std::vector<std::string> kPasteIntoEditor = {"click 640 300", "key ctrl+a", "key ctrl+v"};
+
+TEST_F(DesktopResultCopyTest, CtrlCAndTheGridsMenuCopyTabSeparatedText)
+{
+    const DesktopRun run = Run(Steps(
+        Steps(Steps(Steps(Steps(kLogOn,
+                                {
+                                    "click 640 300",
+                                    "type select CustomerID, City from Customers where CustomerID <= 3 order by CustomerID",
+                                    "key F5",
+                                    "see grid: 3 | Lyon",
+                                    "click 295 568",  // Madrid, the second row
+                                    "see focus: TwDataGrid",
+                                    "key ctrl+c",
+                                }),
+                          Steps(kPasteIntoEditor, {"see text: 2\tMadrid", "click 295 585", "rclick 295 585",
+                                                   "shot menu.xwd", "click 360 613"})),  // Copy with Headers
+                    Steps(kPasteIntoEditor, {"see text: CustomerID\tCity", "see text: 3\tLyon", "save headers.txt",
+                                             "rclick 240 551", "shot menu-cell.xwd", "click 360 596"})),  // Copy Cell
+              Steps(kPasteIntoEditor,
+                    {"see text: 1", "save cell.txt", "rclick 295 551", "shot menu-column.xwd", "click 360 613"})),  // Copy Column
+        Steps(kPasteIntoEditor, {"see text: City", "see text: London", "see text: Lyon", "save column.txt", "close",
+                                 "see   &No", "key n", "end"})));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    const std::string headers = DesktopFileText(folder / "headers.txt");
+    EXPECT_FALSE(DesktopHasLine(headers, "text: 2\tMadrid")) << "only the row clicked last\n" << headers;
+    const std::string cell = DesktopFileText(folder / "cell.txt");
+    EXPECT_FALSE(DesktopHasLine(cell, "text: CustomerID")) << "the cell alone\n" << cell;
+    const std::string column = DesktopFileText(folder / "column.txt");
+    EXPECT_FALSE(DesktopHasLine(column, "text: 1\tLondon")) << "the column alone\n" << column;
+    ExpectPaintClean(run);
+}
+
+}  // namespace
+}  // namespace tw::desktoptest
