@@ -378,10 +378,13 @@ public:
         Members().Method(1043, "Last", [this] { model_->MoveTo(model_->Dataset().RowCount() - 1); });
         Members().Method(1045, "Next", [this] { model_->MoveTo(model_->Selection().Focused() + 1); });
         Members().Method(1046, "Post", [this] {
-            // A cell still being typed is part of the record: its text is stored first.
+            // A cell still being typed is part of the record: its text is
+            // stored first, unless the container posts from its notification
+            // of the very key or click the grid is handling: that input may
+            // be the one that edits the cell.
             GridView* view = model_->WindowThread() == GetCurrentThreadId() ? GridView::FromHandle(model_->Window())
                                                                              : nullptr;
-            if (view != nullptr && !view->FinishEditing())
+            if (view != nullptr && !view->ReportingInput() && !view->FinishEditing())
                 Fail("The text typed into the cell cannot be stored.");
             model_->Post();
         });

@@ -185,7 +185,7 @@ LRESULT GridView::Handle(UINT message, WPARAM wParam, LPARAM lParam)
         OnRightButtonDown(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
         return 0;
     case WM_RBUTTONUP:
-        model_->Events().Mouse(2, ShiftState(), GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
+        ReportMouse(2, lParam);
         break;  // the default processing asks for the context menu
     case WM_CONTEXTMENU:
         if (reinterpret_cast<HWND>(wParam) != hwnd_ || editor_)
@@ -206,7 +206,7 @@ LRESULT GridView::Handle(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_LBUTTONUP:
         if (trackColumn_ >= 0 || dragSelecting_)
             ReleaseCapture();
-        model_->Events().Mouse(1, ShiftState(), GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
+        ReportMouse(1, lParam);
         return 0;
     case WM_CAPTURECHANGED:
         trackColumn_ = -1;
@@ -435,6 +435,13 @@ int GridView::DividerAt(int x, int y) const
     return found;
 }
 
+void GridView::ReportMouse(int button, LPARAM lParam)
+{
+    ++reportingInput_;
+    model_->Events().Mouse(button, ShiftState(), GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
+    --reportingInput_;
+}
+
 int GridView::ShiftState() const
 {
     return (KeyDown(VK_SHIFT) ? 1 : 0) | (KeyDown(VK_CONTROL) ? 2 : 0) | (KeyDown(VK_MENU) ? 4 : 0);
@@ -443,7 +450,9 @@ int GridView::ShiftState() const
 bool GridView::OnKeyDown(UINT key)
 {
     int reported = int(key);
+    ++reportingInput_;
     model_->Events().Key(reported, ShiftState());
+    --reportingInput_;
     if (reported == 0)
         return true;  // the container took the key
     const UINT vk = UINT(reported);

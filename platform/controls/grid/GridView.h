@@ -21,6 +21,9 @@ public:
     // Ends an open editor before the user works elsewhere: false when its
     // value was refused and it stays open.
     bool FinishEditing();
+    // True while the container hears of a key or a click the grid is still
+    // handling: what it does then must not end the cell being edited.
+    bool ReportingInput() const { return reportingInput_ > 0; }
     static constexpr const char* kClassName = "TwDataGrid";
     // Pixels either side of a header divider that grab it.
     static constexpr int kDividerGrip = 3;
@@ -110,6 +113,7 @@ private:
     static constexpr size_t kLookupValueLimit = 1000;
     std::vector<std::string> ColumnValues(int column, size_t limit) const;
     int ShiftState() const;
+    void ReportMouse(int button, LPARAM lParam);
     void MoveFocusedColumn(int step);
     // Tab and Shift+Tab: the next or previous visible cell, on to the next row.
     void MoveToNextCell(int step);
@@ -175,6 +179,7 @@ private:
     // own value is being stored: a change made otherwise ends the editor.
     std::string editStartText_;
     bool storingEdit_ = false;
+    int reportingInput_ = 0;
 };
 
 }  // namespace tw::grid

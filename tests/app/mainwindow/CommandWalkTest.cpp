@@ -439,11 +439,11 @@ TEST_F(CommandWalkTest, WithTheResultGridActiveItsCommandsAreEnabledAndAct)
                                                 "40205 modal: Save As", "40206 modal: Save As",
                                                 "40207 modal: Save As", "40208 modal: Save As"}));
     // Greyed with the grid in front: printing (the grid has no pages of its
-    // own) and the editor's commands, from Cut to Read Only; Send, the
-    // recent files, Rollback, Pause and the tools' placeholder as in the
-    // editor's state.
+    // own) and the editor's commands, from Cut to Read Only, Copy aside (it
+    // copies the grid's selection); Send, the recent files, Rollback, Pause
+    // and the tools' placeholder as in the editor's state.
     const std::vector<std::string> expectedGreyed = {
-        "57607", "57609", "57612", "57616", "57643", "57644", "57635", "57634", "57637", "57642",
+        "57607", "57609", "57612", "57616", "57643", "57644", "57635", "57637", "57642",
         "57633", "57636", "57641", "40280", "40296", "37223", "37224", "37225", "37226", "37131",
         "37132", "37003", "37004", "37128", "37127", "37133", "32771", "40273", "32853", "32805"};
     EXPECT_EQ(greyed, expectedGreyed);

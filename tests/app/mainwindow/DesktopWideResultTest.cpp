@@ -30,6 +30,7 @@ TEST_F(DesktopWideResultTest, TwoHundredColumnsShowAndScrollToTheLast)
         "see query status: Query batch completed | Results Grid #1 of 1; 1 row(s); 200 col(s)",
         "shot first.xwd",
         "click 400 700",  // a cell of the grid: the focus to the results
+        "shot clicked.xwd",
         "key End",
         "shot last.xwd",
         "key Home",
@@ -40,13 +41,15 @@ TEST_F(DesktopWideResultTest, TwoHundredColumnsShowAndScrollToTheLast)
     ASSERT_EQ("0\n", run.exit) << Report(run);
     const DesktopShot first = DesktopShot::Read(folder / "first.xwd");
     const DesktopShot last = DesktopShot::Read(folder / "last.xwd");
+    const DesktopShot clicked = DesktopShot::Read(folder / "clicked.xwd");
     const DesktopShot home = DesktopShot::Read(folder / "home.xwd");
     ASSERT_GT(first.Count(kActiveCaption), 100) << "the program's windows are on the X screen";
     const DesktopArea scrolled = ShownArea(last, home);
     EXPECT_FALSE(scrolled.Empty()) << "End scrolled the grid to its last columns";
-    // Back home only the focused cell's frame tells it from the first look.
-    const DesktopArea back = ShownArea(home, first);
-    EXPECT_LT(back.right - back.left, 60) << "Home shows the first columns as they first were";
+    // F5 leaves the keys in the editor; once the click gave them to the grid,
+    // back home only the focused cell's frame tells it from the look before End.
+    const DesktopArea back = ShownArea(home, clicked);
+    EXPECT_LT(back.right - back.left, 60) << "Home shows the first columns as they were before End";
     ExpectPaintClean(run);
 }
 
