@@ -20,6 +20,7 @@ BEGIN_MESSAGE_MAP(CFrameWnd, CWnd)
     ON_WM_SIZE()
     ON_WM_SETFOCUS()
     ON_WM_ACTIVATE()
+    ON_WM_ENABLE()
     ON_WM_NCACTIVATE()
     ON_MESSAGE(WM_INITMENUPOPUP, OnInitMenuPopupMessage)
     ON_MESSAGE(WM_MENUSELECT, OnMenuSelectMessage)
@@ -688,6 +689,67 @@ void CFrameWnd::OnActivate(UINT nState, CWnd* pWndOther, BOOL bMinimized)
     } else {
         SendMessage(WM_NCACTIVATE, FALSE);
         NotifyFloatingWindows(FS_DEACTIVATE);
+    }
+}
+
+void CFrameWnd::OnEnable(BOOL bEnable)
+{
+    CWnd::OnEnable(bEnable);
+    // Only a frame of its own, neither a child nor owned by another, holds the
+    // program's other windows.
+    if ((GetStyle() & WS_CHILD) || ::GetWindow(m_hWnd, GW_OWNER))
+        return;
+    if (!bEnable && !InModalState()) {
+        m_nFlags |= WF_MODALDISABLE;
+        BeginModalState();
+    } else if (bEnable && (m_nFlags & WF_MODALDISABLE)) {
+        m_nFlags &= ~WF_MODALDISABLE;
+        EndModalState();
+    }
+}
+
+namespace frame_detail {
+
+// Whether hWnd is owned by hWndFrame, directly or through other windows.
+bool OwnedBy(HWND hWnd, HWND hWndFrame)
+{
+    for (HWND owner = ::GetWindow(hWnd, GW_OWNER); owner; owner = ::GetWindow(owner, GW_OWNER)) {
+        if (owner == hWndFrame)
+            return true;
+    }
+    return false;
+}
+
+}  // namespace frame_detail
+
+void CFrameWnd::BeginModalState()
+{
+    if (++m_cModalStack > 1)
+        return;
+    m_hWndDisabled.clear();
+    for (HWND hWnd = ::GetWindow(::GetDesktopWindow(), GW_CHILD); hWnd; hWnd = ::GetWindow(hWnd, GW_HWNDNEXT)) {
+        if (hWnd == m_hWnd || !::IsWindowEnabled(hWnd) || !frame_detail::OwnedBy(hWnd, m_hWnd) ||
+            !CWnd::FromHandlePermanent(hWnd) || ::SendMessage(hWnd, WM_DISABLEMODAL, 0, 0) != 0)
+            continue;
+        m_hWndDisabled.push_back(hWnd);
+    }
+    // A float that shows its frame's caption as active shows it inactive
+    // with it, so the box is plainly the one window that takes input.
+    for (HWND hWnd : m_hWndDisabled) {
+        ::EnableWindow(hWnd, FALSE);
+        ::SendMessage(hWnd, WM_FLOATSTATUS, FS_DEACTIVATE, 0);
+    }
+}
+
+void CFrameWnd::EndModalState()
+{
+    if (m_cModalStack == 0 || --m_cModalStack > 0)
+        return;
+    std::vector<HWND> disabled;
+    disabled.swap(m_hWndDisabled);
+    for (HWND hWnd : disabled) {
+        if (::IsWindow(hWnd))
+            ::EnableWindow(hWnd, TRUE);
     }
 }
 

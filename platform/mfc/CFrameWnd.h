@@ -4,6 +4,8 @@
 // and keeps its caption active while its own floating windows have the focus.
 #pragma once
 
+#include <vector>
+
 #include "platform/mfc/CString.h"
 #include "platform/mfc/CWnd.h"
 #include "platform/mfc/afxres.h"
@@ -103,6 +105,15 @@ public:
     // --- floating windows -------------------------------------------------------------------------
     void NotifyFloatingWindows(DWORD dwFlags);
 
+    // --- modal state ----------------------------------------------------------------------------
+    // While a modal dialog or box disables this top-level frame, every other
+    // window the frame owns (floating bars and panes) is disabled with it, so
+    // nothing but the dialog takes input; they are enabled again with the
+    // frame. Calls nest; a window that answers WM_DISABLEMODAL nonzero stays.
+    virtual void BeginModalState();
+    virtual void EndModalState();
+    BOOL InModalState() const { return m_cModalStack != 0; }
+
     // --- context help ---------------------------------------------------------------------------
     // Help mode: the pointer becomes the help cursor until a click (or F1) picks
     // a window, whose WM_HELPHITTEST answer is the help context, or Esc ends it.
@@ -150,6 +161,7 @@ protected:
     void OnSize(UINT nType, int cx, int cy);
     void OnSetFocus(CWnd* pOldWnd);
     void OnActivate(UINT nState, CWnd* pWndOther, BOOL bMinimized);
+    void OnEnable(BOOL bEnable);
     BOOL OnNcActivate(BOOL bActive);
     virtual void OnInitMenuPopup(CMenu* pMenu, UINT nIndex, BOOL bSysMenu);
     void OnMenuSelect(UINT nItemID, UINT nFlags, HMENU hSysMenu);
@@ -171,4 +183,6 @@ public:
 
 private:
     BOOL m_bLastNcActive = FALSE;
+    UINT m_cModalStack = 0;
+    std::vector<HWND> m_hWndDisabled;  // what BeginModalState disabled
 };
