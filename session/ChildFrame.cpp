@@ -9,9 +9,23 @@
 #include "platform/win32/kernel/ProcessClock.h"
 #include "platform/win32/kernel/Sync.h"
 #include "session/ConnectionEvents.h"
+#include "session/VelQryEditModeView.h"
 #include "session/VelQryViews.h"
 
 IMPLEMENT_DYNCREATE(CChildFrame, CKtvPMDIChildWnd)
+
+BOOL CChildFrame::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo)
+{
+    if (nID >= ID_RESULT_FIRST && nID <= ID_RESULT_SAVE_XML && m_pResultView != nullptr &&
+        m_pResultView->GetSafeHwnd() != nullptr) {
+        CView* pActive = GetActiveView();
+        auto* pShown = dynamic_cast<CVelQryResultGridView*>(m_pResultView->GetActiveView());
+        if (pShown != nullptr && pActive != pShown && dynamic_cast<CVelQryEditModeView*>(pActive) == nullptr &&
+            pShown->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo))
+            return TRUE;
+    }
+    return CKtvPMDIChildWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
+}
 
 BEGIN_MESSAGE_MAP(CChildFrame, CKtvPMDIChildWnd)
     ON_WM_CREATE()

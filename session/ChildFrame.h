@@ -28,6 +28,9 @@ class CCmdUI;
 class CChildFrame : public CKtvPMDIChildWnd {
     DECLARE_DYNCREATE(CChildFrame)
 public:
+    // The Result menu's commands act on the result in front also while the
+    // keys are in the editor above it.
+    BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
     // The window's document, also while no view of it is active (the last
     // result tab gone with nothing in its place): closing still asks to save.
     CDocument* GetActiveDocument() override;

@@ -396,17 +396,18 @@ TEST_F(CommandWalkTest, EveryEnabledCommandShowsSomethingAndTheGreyedOnesAreList
     // Greyed in this state: nothing selected in the editor (Cut, Copy, the
     // case changes), nothing typed since the text was set (Undo, Redo), an
     // empty clipboard, no mail program (Send), no recent file, no
-    // transaction begun (Rollback), nothing running (Pause), the result
-    // commands while the editor has the focus, and the placeholders the
-    // menu fills at run time.
+    // transaction begun (Rollback), nothing running (Pause) and the
+    // placeholders the menu fills at run time. The result commands act on
+    // the grid below while the editor has the focus.
     const std::vector<std::string> expectedGreyed = {
         "57612", "57616", "57643", "57644", "57635", "57634", "57637", "37128", "37127", "32771", "40273",
-        "32853", "40200", "40201", "40202", "40203", "40204", "40205", "40206", "40207", "40208", "32805"};
+        "32853", "32805"};
     EXPECT_EQ(greyed, expectedGreyed);
     // Enabled with nothing to act on here: no bookmark to go to, no
-    // indentation to take away, no minimised window to arrange. Cancel with
+    // indentation to take away, the grid already on its first row, no
+    // minimised window to arrange. Cancel with
     // no batch running is enabled with nothing to do: left to its area.
-    const std::vector<std::string> expectedQuiet = {"37224", "37225", "37004", "32851", "57649"};
+    const std::vector<std::string> expectedQuiet = {"37224", "37225", "37004", "32851", "40200", "57649"};
     EXPECT_EQ(silent, expectedQuiet) << "done:\n" << ::testing::PrintToString(done);
 }
 
