@@ -430,6 +430,8 @@ TEST_F(SourceControlWizardTest, AltWithTheButtonsLetterMovesBetweenPagesFromInsi
             ClickEntry(wizard.m_Connections.m_wndServers, "(embedded)", false);
             alt('Q');
             sqlAuthChosen = wizard.m_Connections.IsSqlAuthentication() != FALSE;
+            // A blank login is refused: the user types one.
+            DialogSteps::SetText(wizard.m_Connections.GetSafeHwnd(), CScConnectionsPage::IDC_USER, "sa");
             alt('N');
             ClickEntry(wizard.m_Databases.m_wndList, "TarnSample", false);
             hFocusBefore = ::GetFocus();
