@@ -239,8 +239,10 @@ struct DesktopShot {
         };
         const uint32_t headerSize = field(0), width = field(4), height = field(5), byteOrder = field(7);
         const uint32_t bitsPerPixel = field(11), bytesPerLine = field(12), colours = field(19);
-        if (bitsPerPixel != 32)
+        // Four bytes a pixel, or three where the server packs them so.
+        if (bitsPerPixel != 32 && bitsPerPixel != 24)
             return shot;
+        const uint32_t bytesPerPixel = bitsPerPixel / 8;
         const size_t start = size_t(headerSize) + size_t(colours) * 12;
         if (bytes.size() < start + size_t(bytesPerLine) * height)
             return shot;
@@ -248,9 +250,11 @@ struct DesktopShot {
         shot.height = int(height);
         for (uint32_t y = 0; y < height; ++y) {
             for (uint32_t x = 0; x < width; ++x) {
-                const auto* p = reinterpret_cast<const unsigned char*>(bytes.data()) + start + y * bytesPerLine + x * 4;
+                const auto* p =
+                    reinterpret_cast<const unsigned char*>(bytes.data()) + start + y * bytesPerLine + x * bytesPerPixel;
+                const unsigned char* last = p + bytesPerPixel - 1;
                 const uint32_t value = byteOrder == 0 ? uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16
-                                                      : uint32_t(p[3]) | uint32_t(p[2]) << 8 | uint32_t(p[1]) << 16;
+                                                      : uint32_t(last[0]) | uint32_t(last[-1]) << 8 | uint32_t(last[-2]) << 16;
                 shot.pixels.push_back(value & 0xFFFFFF);
             }
         }
