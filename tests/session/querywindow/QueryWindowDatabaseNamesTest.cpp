@@ -247,5 +247,25 @@ TEST_F(QueryWindowDatabaseNames, AServerWithoutTransactSqlHasNoDatabasesToChoose
     EXPECT_EQ(Cells(grids[0]), std::vector<Lines>{{"42"}});
 }
 
+// F5 with the completion list open ends the list with the typing that
+// opened it, and the next keys go on into the editor.
+TEST_F(QueryWindowDatabaseNames, ACompletionListEndsWithTheBatch)
+{
+    MakeDatabase("SwitchPlace", "only_there");
+    ChooseInBox("SwitchPlace");
+    TypeBatch(window, "select * from only_there.");
+    CCustomerEditCtrl* pEdit = BatchEditor();
+    ASSERT_NE(pEdit->m_pIntelliSenseWnd, nullptr);
+
+    PressKey(VK_F5);
+    ASSERT_TRUE(WaitForCompletion(window));
+    PumpApp();
+    EXPECT_EQ(pEdit->m_pIntelliSenseWnd, nullptr);
+    TypeKeys(" x");
+    Pump();
+    EXPECT_EQ(std::string(pEdit->GetText()), "select * from only_there. x");
+    ChooseInBox("TarnSample");
+}
+
 }  // namespace
 }  // namespace querytest
