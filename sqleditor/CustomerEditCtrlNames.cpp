@@ -640,6 +640,9 @@ static void ShowPrefixList(CCustomerEditCtrl& edit, LPCTSTR lpszText, int nOffse
         auto* pItem = new CKtvPIntelliSenseData;
         pItem->m_strText = strKey;
         pItem->m_nImage = 1;
+        // The kind goes with the entry: a word of the language is written
+        // as it is, a name as T-SQL needs it.
+        pItem->m_nData = CodeOfName(edit, strKey);
         list.AddTail(pItem);
     }
     if (!list.IsEmpty()) {
@@ -674,17 +677,33 @@ BOOL CCustomerEditCtrl::OnIntelliSenseChar(LPCTSTR lpszText, int nOffset, UINT n
     return FALSE;
 }
 
+// A chosen name as T-SQL takes it: a name with a blank, a sign, a leading
+// digit or the spelling of a reserved word in brackets, and each part of a
+// qualifier ("db.", "db..", "db.owner.") on its own.
+static CString CompletionNameAsWritten(const CString& strName)
+{
+    if (strName.IsEmpty() || strName[strName.GetLength() - 1] != '.')
+        return SqlQuoteName(strName);
+    CString strResult;
+    for (int nStart = 0; nStart < strName.GetLength();) {
+        const int nDot = strName.Find('.', nStart);
+        const CString strPart = strName.Mid(nStart, nDot - nStart);
+        if (!strPart.IsEmpty())
+            strResult += SqlQuoteName(strPart);
+        strResult += '.';
+        nStart = nDot + 1;
+    }
+    return strResult;
+}
+
 BOOL CCustomerEditCtrl::OnInsertIntelliSenseItem(int nIndex, CKtvPIntelliSenseData* pItem, CString& strText)
 {
-    // A name with a blank, a sign or a leading digit goes in bracketed. The
-    // lists offer the language's reserved words (identity, rowcount) as the
-    // words themselves, which a statement writes bare.
-    if (!SqlNameIsPlain(strText) && !SqlIsReservedWord(strText)) {
-        // The user may have opened the bracket already.
+    // The language's own words the list offers (identity, rowcount) go in
+    // as words; every name as T-SQL needs it.
+    if (pItem == nullptr || pItem->m_nData != CompletionAdditional) {
+        // The user may have opened the bracket already: the name closes it.
         const bool bOpened = m_nCaretOffset > 0 && m_text.GetAt(m_nCaretOffset - 1) == '[';
-        strText = SqlQuoteName(strText, TRUE);
-        if (bOpened)
-            strText = strText.Mid(1);
+        strText = bOpened ? SqlQuoteName(strText, TRUE).Mid(1) : CompletionNameAsWritten(strText);
     }
     return CKtvPEditCtrl::OnInsertIntelliSenseItem(nIndex, pItem, strText);
 }

@@ -1,5 +1,6 @@
 #include "platform/ado/OdbcProvider.h"
 
+#include <algorithm>
 #include <mutex>
 #include <strings.h>
 
@@ -324,6 +325,71 @@ std::string TdsConnectionString(const ConnectionString& settings, const std::str
     return text;
 }
 
+namespace odbcdetail {
+
+// The TDS client library's own numbers for a connection that failed before
+// or during the logon, each with what it means to the user.
+struct TdsConnectError {
+    long number;
+    const char* text;
+    bool serverReached;
+};
+
+constexpr TdsConnectError kTdsConnectErrors[] = {
+    {20013, "No computer of that name is known.", false},
+    {20009, "No server answers at that address and port.", false},
+    {20003, "The server did not answer in time.", false},
+    {20002, "The server closed the connection during the logon.", true},
+};
+
+constexpr long kTdsUnknownHost = 20013;
+constexpr long kTdsUnreachable = 20009;
+
+const TdsConnectError* TdsConnectErrorOf(long number)
+{
+    for (const TdsConnectError& error : kTdsConnectErrors)
+        if (error.number == number)
+            return &error;
+    return nullptr;
+}
+
+// What follows the lead sentence of a failed TDS connection: the client
+// library's numbered errors in the program's own words (its texts name
+// products the user never chose), its general echo of the failure dropped,
+// each detail once; the hint on Windows authentication only when a server
+// was reached and the logon was a Windows one.
+void ExplainTdsConnectFailure(std::vector<ProviderMessage>& messages, bool windowsLogon)
+{
+    if (messages.empty())
+        return;
+    const bool unknownHost = std::any_of(messages.begin(), messages.end(),
+                                         [](const ProviderMessage& m) { return m.nativeError == kTdsUnknownHost; });
+    bool serverReached = true;
+    std::vector<ProviderMessage> explained{messages.front()};
+    for (auto message = messages.begin() + 1; message != messages.end(); ++message) {
+        if (const TdsConnectError* known = TdsConnectErrorOf(message->nativeError)) {
+            serverReached = serverReached && known->serverReached;
+            if (unknownHost && message->nativeError == kTdsUnreachable)
+                continue;
+            message->text = known->text;
+        } else if (message->nativeError == 0 && message->sqlState == "08001") {
+            continue;  // "unable to connect": the lead sentence says it
+        }
+        const bool repeated = std::any_of(explained.begin(), explained.end(),
+                                          [&](const ProviderMessage& m) { return m.text == message->text; });
+        if (!repeated)
+            explained.push_back(*message);
+    }
+    if (windowsLogon && serverReached) {
+        ProviderMessage hint = explained.front();
+        hint.text = "Windows authentication reaches SQL Server only through Kerberos: check that a ticket is held.";
+        explained.push_back(hint);
+    }
+    messages = std::move(explained);
+}
+
+} // namespace odbcdetail
+
 std::unique_ptr<ProviderSession> OpenTdsSession(const ConnectionString& settings, const std::string& userId,
                                                 const std::string& password, long loginTimeoutSeconds)
 {
@@ -333,11 +399,8 @@ std::unique_ptr<ProviderSession> OpenTdsSession(const ConnectionString& settings
         session->Connect(TdsConnectionString(settings, userId, password), loginTimeoutSeconds, server);
     } catch (ProviderFailure& failure) {
         const std::string trusted = settings.Get({"Trusted_Connection", "Integrated Security"});
-        if (!trusted.empty() && strcasecmp(trusted.c_str(), "no") != 0 && !failure.messages.empty()) {
-            ProviderMessage hint = failure.messages.front();
-            hint.text = "Windows authentication reaches SQL Server only through Kerberos: check that a ticket is held.";
-            failure.messages.push_back(hint);
-        }
+        odbcdetail::ExplainTdsConnectFailure(failure.messages,
+                                             !trusted.empty() && strcasecmp(trusted.c_str(), "no") != 0);
         throw;
     }
     return session;

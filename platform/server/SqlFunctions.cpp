@@ -2418,7 +2418,50 @@ void DecimalNumber(sqlite3_context* ctx, int, Args argv)
     sqlite3_result_value(ctx, argv[0]);
 }
 
+// A character or binary value going into a column of that many characters
+// (bytes for binary): with ANSI_PADDING off a variable-length column drops
+// the value's trailing blanks (trailing zero bytes for binary); with
+// ANSI_WARNINGS off a value too long is cut to the column's length, where the
+// column's own check would refuse it. Other values pass as they are.
+void FitStore(sqlite3_context* ctx, int, Args argv)
+{
+    const SessionState* s = Session(ctx);
+    const int kind = sqlite3_value_type(argv[0]);
+    if (s == nullptr || (s->options.ansiPadding && s->options.ansiWarnings) ||
+        (kind != SQLITE_TEXT && kind != SQLITE_BLOB))
+        return sqlite3_result_value(ctx, argv[0]);
+    const size_t length = static_cast<size_t>(std::max<sqlite3_int64>(sqlite3_value_int64(argv[1]), 0));
+    const bool trim = !s->options.ansiPadding && sqlite3_value_int(argv[2]) != 0;
+    const bool cut = !s->options.ansiWarnings;
+    if (kind == SQLITE_BLOB) {
+        const auto* bytes = static_cast<const unsigned char*>(sqlite3_value_blob(argv[0]));
+        size_t size = static_cast<size_t>(sqlite3_value_bytes(argv[0]));
+        while (trim && size > 0 && bytes[size - 1] == 0)
+            --size;
+        if (cut)
+            size = std::min(size, length);
+        return sqlite3_result_blob(ctx, bytes, static_cast<int>(size), SQLITE_TRANSIENT);
+    }
+    std::string text = Text(argv[0]);
+    if (trim)
+        text.erase(text.find_last_not_of(' ') + 1);
+    if (cut) {
+        // Characters, not bytes: a cut never splits a UTF-8 sequence.
+        size_t characters = 0;
+        for (size_t i = 0; i < text.size(); ++i) {
+            if ((static_cast<unsigned char>(text[i]) & 0xC0) == 0x80)
+                continue;
+            if (characters++ == length) {
+                text.resize(i);
+                break;
+            }
+        }
+    }
+    ResultText(ctx, text);
+}
+
 const FunctionEntry kFunctions[] = {
+    {"tw_fitstore", 3, FitStore, false},
     {"tw_deccmp", 2, DecimalCompare, true}, {"tw_numcmp", 2, NumberCompare, true},
     {"tw_isdecimal", 1, IsDecimal, true}, {"tw_decnum", 1, DecimalNumber, true},
     {"tw_decneg", 1, DecimalNegate, true}, {"tw_decstore", 2, DecimalStore, true},

@@ -2075,6 +2075,17 @@ std::string Translator::Multiplicative()
     }
 }
 
+namespace translator_detail {
+
+// A character or binary column of a written length (not text, ntext, image).
+bool HasFixedLength(const TypeSpec& type)
+{
+    return (type.IsCharacter() || type.IsBinary()) && type.length > 0 && type.name != "text" &&
+           type.name != "ntext" && type.name != "image";
+}
+
+} // namespace translator_detail
+
 // A value going into a column: decimal, numeric and money columns keep it
 // rounded to their scale and checked against their precision; real columns
 // keep it as a 4-byte float.
@@ -2084,11 +2095,17 @@ TypeSpec Translator::ExactTarget(const std::string& db, const std::string& owner
     if (!context_ || table.empty())
         return {};
     TypeSpec type = context_->ColumnTypeOf(db, owner, table, column);
-    return type.IsExactNumeric() || type.name == "real" ? type : TypeSpec{};
+    if (type.IsExactNumeric() || type.name == "real" || translator_detail::HasFixedLength(type))
+        return type;
+    return {};
 }
 
 std::string Translator::StoredAs(const std::string& value, const TypeSpec& target, const TypeSpec& source)
 {
+    if (translator_detail::HasFixedLength(target)) {
+        const bool variable = target.name.rfind("var", 0) == 0 || target.name.rfind("nvar", 0) == 0;
+        return "tw_fitstore(" + value + ", " + std::to_string(target.length) + ", " + (variable ? "1" : "0") + ")";
+    }
     if (target.name == "real")
         return translator_detail::AsReal(value, source);
     // An overflow names the value's type as SQL Server does: decimals and

@@ -216,8 +216,10 @@ private:
     std::string Additive();
     std::string Multiplicative();
     static TypeSpec ArithmeticType(const TypeSpec& a, const TypeSpec& b, char op = 0);
-    // The type of a column that keeps values rounded to it (decimal, numeric,
-    // money); unknown for any other column.
+    // The type of a column that shapes the values it keeps: rounded to it
+    // (decimal, numeric, money, real) or fitted to its length (character and
+    // binary columns of a written length, as the session's ANSI_PADDING and
+    // ANSI_WARNINGS say); unknown for any other column.
     TypeSpec ExactTarget(const std::string& db, const std::string& owner, const std::string& table,
                          const std::string& column) const;
     // `value` as a column of type `target` keeps it; `source` is the value's type when known.

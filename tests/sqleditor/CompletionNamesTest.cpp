@@ -410,9 +410,11 @@ TEST_F(CompletionInAQueryEditView, PrefixListColumnListsAndAProcedureTip)
               "@OrderCount int");
 }
 
-// Tab (or Enter) puts a name that T-SQL cannot take bare in brackets; a
-// plain name and the reserved words the list offers as words go in as they
-// are, and a bracket the user opened is not opened twice.
+// Tab (or Enter) puts a name that T-SQL cannot take bare in brackets (a
+// blank, a leading digit, a reserved word used as a table or column name); a
+// plain name, each part of a plain qualifier and the reserved words the list
+// offers as words go in as they are; a bracket the user opened is closed, not
+// opened twice.
 TEST_F(CompletionTyping, AChosenNameThatNeedsBracketsGoesInBracketed)
 {
     const struct {
@@ -423,9 +425,16 @@ TEST_F(CompletionTyping, AChosenNameThatNeedsBracketsGoesInBracketed)
         {"select * from ord", VK_TAB, "select * from [order details]"},
         {"select * from ord", VK_RETURN, "select * from [order details]"},
         {"select * from [ord", VK_TAB, "select * from [order details]"},
+        {"select * from [custo", VK_TAB, "select * from [customers]"},
         {"select * from custo", VK_TAB, "select * from customers"},
         {"select ide", VK_TAB, "select identity"},
+        {"select * from use", VK_TAB, "select * from [user]"},
+        {"select * from [user] u where u.", VK_TAB, "select * from [user] u where u.[key]"},
+        {"select * from tarnsa", VK_TAB, "select * from tarnsample."},
     };
+    // Tables and columns may carry reserved words as names.
+    Run("create table [user] ([key] int, name varchar(5))");
+    SwitchDatabase("TarnSample");
     for (const auto& row : rows) {
         CloseList();
         SetText("");

@@ -291,22 +291,41 @@ TEST(AdoOdbc, ServerThatDropsTheLogonGivesAClearError)
     EXPECT_NE(FirstErrorText(connection).find(dataSource), std::string::npos) << FirstErrorText(connection);
 }
 
-// A server that cannot be found: the first error is one sentence of the
-// program's own naming it; what the driver said, and the hint on Windows
-// authentication, come after it.
-TEST(AdoOdbc, AnUnknownServerLeadsWithOneSentenceAndTheDetailsAfter)
+// A server that cannot be reached or that breaks off the logon: the first
+// error is one sentence of the program's own naming it; the details after it
+// say in the program's words what happened, each once, and the hint on
+// Windows authentication comes only where a server was reached.
+TEST(AdoOdbc, AFailedConnectionLeadsWithOneSentenceAndOnlyTheDetailsThatApply)
 {
     tw::ado::RegisterClasses();
-    _ConnectionPtr connection("ADODB.Connection");
-    connection->PutConnectionTimeout(5);
-    EXPECT_THROW(connection->Open("Provider=SQLOLEDB.1;Trusted_Connection=yes;Initial Catalog=master;"
-                                  "Data Source=no-such-server.invalid",
-                                  "", "", -1),
-                 _com_error);
-    ErrorsPtr errors = connection->GetErrors();
-    ASSERT_GE(errors->GetCount(), 2);
-    EXPECT_EQ(std::string(errors->GetItem(_variant_t(0L))->GetDescription()),
-              "Cannot connect to 'no-such-server.invalid'.");
-    const std::string last(errors->GetItem(_variant_t(errors->GetCount() - 1))->GetDescription());
-    EXPECT_NE(last.find("Kerberos"), std::string::npos) << last;
+    adoodbctest::HangUpServer server;
+    const std::string hangUp = "127.0.0.1," + std::to_string(server.Port());
+    const std::string kerberos =
+        "Windows authentication reaches SQL Server only through Kerberos: check that a ticket is held.";
+    const struct {
+        std::string dataSource;
+        std::string logon;
+        std::vector<std::string> details;
+    } rows[] = {
+        {"no-such-server.invalid", "Trusted_Connection=yes", {"No computer of that name is known."}},
+        {"127.0.0.1,1", "Trusted_Connection=yes", {"No server answers at that address and port."}},
+        {"127.0.0.1,1", "User ID=sa;Password=x", {"No server answers at that address and port."}},
+        {hangUp, "Trusted_Connection=yes", {"The server closed the connection during the logon.", kerberos}},
+        {hangUp, "User ID=sa;Password=x", {"The server closed the connection during the logon."}},
+    };
+    for (const auto& row : rows) {
+        _ConnectionPtr connection("ADODB.Connection");
+        connection->PutConnectionTimeout(5);
+        const std::string text =
+            "Provider=SQLOLEDB.1;" + row.logon + ";Initial Catalog=master;Data Source=" + row.dataSource;
+        EXPECT_THROW(connection->Open(text.c_str(), "", "", -1), _com_error);
+        ErrorsPtr errors = connection->GetErrors();
+        ASSERT_GE(errors->GetCount(), 1) << text;
+        EXPECT_EQ(std::string(errors->GetItem(_variant_t(0L))->GetDescription()),
+                  "Cannot connect to '" + row.dataSource + "'.");
+        std::vector<std::string> details;
+        for (long i = 1; i < errors->GetCount(); ++i)
+            details.emplace_back(static_cast<const char*>(errors->GetItem(_variant_t(i))->GetDescription()));
+        EXPECT_EQ(details, row.details) << text;
+    }
 }

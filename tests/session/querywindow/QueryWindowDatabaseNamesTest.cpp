@@ -215,5 +215,57 @@ TEST_F(QueryWindowDatabaseNames, ASuspectDatabaseIsRefused)
     EXPECT_STREQ(CMainFrame::GetDatabaseCombo()->GetItem(-1), "TarnSample");
 }
 
+// A window on a data source that speaks no Transact-SQL (an ODBC driver of
+// another kind) has no databases to choose: the box says "<Not supported>"
+// whenever the window is active, choosing that entry sends nothing, and the
+// window still runs its batches; the other window gets its list back.
+TEST_F(QueryWindowDatabaseNames, AServerWithoutTransactSqlHasNoDatabasesToChoose)
+{
+    const Lines whole = BoxItems();
+    CChildFrame* pPlain = OpenQueryWindow("Provider=MSDASQL;Driver={SQLite3};Database=plain-odbc.db");
+    ASSERT_NE(pPlain, nullptr);
+    EXPECT_FALSE(pPlain->m_bTransactSql);
+    EXPECT_EQ(std::string(pPlain->m_strDataSource), "ODBC");
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        frame->MDIActivate(pPlain);
+        PumpApp();
+        EXPECT_EQ(BoxItems(), Lines{"<Not supported>"});
+        EXPECT_EQ(BoxText(), "<Not supported>");
+        ChooseInBox("<Not supported>");
+        EXPECT_EQ(BoxText(), "<Not supported>");
+        frame->MDIActivate(window);
+        PumpApp();
+        EXPECT_EQ(BoxItems(), whole);
+        EXPECT_EQ(BoxText(), "TarnSample");
+    }
+    frame->MDIActivate(pPlain);
+    PumpApp();
+    RunBatchAsIs(pPlain, "select 6 * 7 as answer");
+    const std::vector<CVelQryResultGridView*> grids = ResultGrids(pPlain);
+    ASSERT_EQ(grids.size(), 1u);
+    EXPECT_EQ(Cells(grids[0]), std::vector<Lines>{{"42"}});
+}
+
+// F5 with the completion list open ends the list with the typing that
+// opened it, and the next keys go on into the editor.
+TEST_F(QueryWindowDatabaseNames, ACompletionListEndsWithTheBatch)
+{
+    MakeDatabase("SwitchPlace", "only_there");
+    ChooseInBox("SwitchPlace");
+    TypeBatch(window, "select * from only_there.");
+    CCustomerEditCtrl* pEdit = BatchEditor();
+    ASSERT_NE(pEdit->m_pIntelliSenseWnd, nullptr);
+
+    PressKey(VK_F5);
+    ASSERT_TRUE(WaitForCompletion(window));
+    PumpApp();
+    EXPECT_EQ(pEdit->m_pIntelliSenseWnd, nullptr);
+    TypeKeys(" x");
+    Pump();
+    EXPECT_EQ(std::string(pEdit->GetText()), "select * from only_there. x");
+    ChooseInBox("TarnSample");
+}
+
 }  // namespace
 }  // namespace querytest
