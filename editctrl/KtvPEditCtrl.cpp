@@ -75,8 +75,6 @@ LRESULT CKtvPEditCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         return OnCreateWindow();
     case WM_SIZE: OnSize(); break;
     case WM_DESTROY:
-        m_bmpPaint.DeleteObject();
-        m_sizePaint = CSize(0, 0);
         CloseIntelliSenseWnd(TRUE);
         if (m_hToolTip != nullptr) {
             ::DestroyWindow(m_hToolTip);

@@ -391,10 +391,4 @@ private:
     BOOL m_bToolTipsActive = FALSE;
     CString m_strLastTip;
     BOOL m_bTipPopped = FALSE;
-
-    // The paints' memory bitmap, kept while the client area keeps its size: a
-    // new one on every paint cost more than drawing the text.
-    CBitmap m_bmpPaint;
-    CSize m_sizePaint;
-    BOOL KeepPaintBitmap(CDC& paintDC, int width, int height);
 };

@@ -8,6 +8,7 @@
 
 #include "editctrl/KtvPEditCtrl.h"
 #include "platform/win32/gdi/SystemColors.h"
+#include "ui/commandbars/KtvPMemDC.h"
 
 namespace ktvp_paint {
 
@@ -50,9 +51,10 @@ void CKtvPEditCtrl::OnPaint()
     CBitmap* pOldBitmap = nullptr;
     CRect rectUpdate;
     paintDC.GetClipBox(&rectUpdate);
-    if (memDC.CreateCompatibleDC(&paintDC) && KeepPaintBitmap(paintDC, width, height)) {
-        pOldBitmap = memDC.SelectObject(&m_bmpPaint);
-        // Outside the update box the bitmap keeps an earlier paint, never copied.
+    CBitmap* pBuffer = CKtvPMemDC::SharedBackBuffer(paintDC, width, height);
+    if (pBuffer != nullptr && memDC.CreateCompatibleDC(&paintDC) &&
+        (pOldBitmap = memDC.SelectObject(pBuffer)) != nullptr) {
+        // Outside the update box the bitmap keeps other paints, never copied.
         memDC.IntersectClipRect(&rectUpdate);
         pDC = &memDC;
     }
@@ -63,18 +65,6 @@ void CKtvPEditCtrl::OnPaint()
                            rectUpdate.left, rectUpdate.top, SRCCOPY);
         memDC.SelectObject(pOldBitmap);
     }
-}
-
-BOOL CKtvPEditCtrl::KeepPaintBitmap(CDC& paintDC, int width, int height)
-{
-    if (m_bmpPaint.GetSafeHandle() != nullptr && m_sizePaint == CSize(width, height))
-        return TRUE;
-    m_bmpPaint.DeleteObject();
-    m_sizePaint = CSize(0, 0);
-    if (!m_bmpPaint.CreateCompatibleBitmap(&paintDC, width, height))
-        return FALSE;
-    m_sizePaint = CSize(width, height);
-    return TRUE;
 }
 
 void CKtvPEditCtrl::PaintClient(CDC* pDC)

@@ -1878,13 +1878,30 @@ int64_t Executor::RunChange(const Translation& t)
     const std::optional<IdentityNumbering> numbering = IdentityNumberingFor(t);
     bool capturing = false;
     auto step = [&] {
-        sqlite3_stmt* stmt = nullptr;
-        if (sqlite3_prepare_v2(s_.db, t.sql.c_str(), -1, &stmt, nullptr) != SQLITE_OK) {
-            const std::string message = sqlite3_errmsg(s_.db);
-            sqlite3_finalize(stmt);
-            throw ErrorMapper::FromSqlite(s_.db, message, &spellings_);
+        // A change run again (a loop's body) keeps its statement prepared;
+        // one run once is not kept.
+        const bool again = std::find(recentChanges_.begin(), recentChanges_.end(), t.sql) != recentChanges_.end();
+        if (!again) {
+            if (recentChanges_.size() >= kRecentChanges)
+                recentChanges_.erase(recentChanges_.begin());
+            recentChanges_.push_back(t.sql);
         }
-        std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> guard(stmt, sqlite3_finalize);
+        sqlite3_stmt* stmt = SqliteStatement::Prepare(s_.db, t.sql);
+        if (!stmt)
+            throw ErrorMapper::FromSqlite(s_.db, sqlite3_errmsg(s_.db), &spellings_);
+        struct Release {
+            sqlite3* db;
+            const std::string& sql;
+            sqlite3_stmt* stmt;
+            bool keep;
+            ~Release()
+            {
+                if (keep)
+                    SqliteStatement::Keep(db, sql, stmt);
+                else
+                    sqlite3_finalize(stmt);
+            }
+        } release{s_.db, t.sql, stmt, again};
         Bind(stmt, t.variables);
         const int rc = sqlite3_step(stmt);
         if (rc != SQLITE_DONE && rc != SQLITE_ROW) {

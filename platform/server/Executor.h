@@ -225,6 +225,9 @@ private:
     bool guardedRead_ = false;     // the statement reads through row waits
     std::map<std::string, Cursor> localCursors_;
     std::map<std::string, std::string> tableVariables_; // @name to its temporary table
+    // The texts of the last changes run, to know a change run again.
+    static constexpr size_t kRecentChanges = 16;
+    std::vector<std::string> recentChanges_;
 };
 
 } // namespace tw::server

@@ -93,25 +93,33 @@ private:
 
 SqliteStatement::SqliteStatement(sqlite3* db, const std::string& sql) : db_(db), sql_(sql)
 {
-    stmt_ = statement_detail::StatementCache::Instance().Take(db, sql);
-    if (stmt_)
-        return;
-    if (sqlite3_prepare_v3(db, sql.c_str(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT, &stmt_,
-                           nullptr) != SQLITE_OK) {
-        const std::string message = sqlite3_errmsg(db);
-        sqlite3_finalize(stmt_);
-        stmt_ = nullptr;
-        throw ErrorMapper::FromSqlite(db, message);
-    }
+    stmt_ = Prepare(db, sql);
+    if (!stmt_)
+        throw ErrorMapper::FromSqlite(db, sqlite3_errmsg(db));
 }
 
-SqliteStatement::~SqliteStatement()
+SqliteStatement::~SqliteStatement() { Keep(db_, sql_, stmt_); }
+
+sqlite3_stmt* SqliteStatement::Prepare(sqlite3* db, const std::string& sql)
+{
+    sqlite3_stmt* stmt = statement_detail::StatementCache::Instance().Take(db, sql);
+    if (stmt)
+        return stmt;
+    if (sqlite3_prepare_v3(db, sql.c_str(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT, &stmt,
+                           nullptr) != SQLITE_OK) {
+        sqlite3_finalize(stmt);
+        return nullptr;
+    }
+    return stmt;
+}
+
+void SqliteStatement::Keep(sqlite3* db, const std::string& sql, sqlite3_stmt* stmt)
 {
     // Only a whole statement can be kept: text past the first ';' was never prepared.
-    if (stmt_ && sqlite3_sql(stmt_) && sql_.size() == std::char_traits<char>::length(sqlite3_sql(stmt_)))
-        statement_detail::StatementCache::Instance().Give(db_, sql_, stmt_);
+    if (stmt && sqlite3_sql(stmt) && sql.size() == std::char_traits<char>::length(sqlite3_sql(stmt)))
+        statement_detail::StatementCache::Instance().Give(db, sql, stmt);
     else
-        sqlite3_finalize(stmt_);
+        sqlite3_finalize(stmt);
 }
 
 int SqliteStatement::Close(sqlite3* db)

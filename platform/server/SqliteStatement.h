@@ -36,6 +36,13 @@ public:
     // Closes a connection, with the statements kept prepared for it.
     static int Close(sqlite3* db);
 
+    // For statements a batch runs and maps the errors of itself: one kept
+    // prepared for the same text when there is one, else newly prepared;
+    // null, with SQLite's error on the connection, when it does not prepare.
+    static sqlite3_stmt* Prepare(sqlite3* db, const std::string& sql);
+    // Keeps a statement from Prepare for the next run of its text.
+    static void Keep(sqlite3* db, const std::string& sql, sqlite3_stmt* stmt);
+
     // Runs SQL without results; throws on failure.
     static void Exec(sqlite3* db, const std::string& sql);
     // The first column of the first row, or `fallback` without a row.

@@ -1,9 +1,32 @@
 #include "ui/commandbars/KtvPMemDC.h"
 
+#include <algorithm>
+
 #include "platform/mfc/CWnd.h"
 #include "ui/frames/KtvPGlobalData.h"
 
 BOOL CKtvPMemDC::m_bUseMemDC = TRUE;
+
+CBitmap* CKtvPMemDC::SharedBackBuffer(CDC& dcPaint, int cx, int cy)
+{
+    struct Buffer {
+        CBitmap bitmap;
+        CSize size;
+    };
+    // Kept to the thread's end and past it: GDI may be gone by then.
+    thread_local Buffer* buffer = new Buffer;
+    if (cx <= 0 || cy <= 0)
+        return nullptr;
+    if (buffer->bitmap.GetSafeHandle() != nullptr && cx <= buffer->size.cx && cy <= buffer->size.cy)
+        return &buffer->bitmap;
+    const CSize size(std::max<int>(cx, buffer->size.cx), std::max<int>(cy, buffer->size.cy));
+    buffer->bitmap.DeleteObject();
+    buffer->size = CSize(0, 0);
+    if (!buffer->bitmap.CreateCompatibleBitmap(&dcPaint, size.cx, size.cy))
+        return nullptr;
+    buffer->size = size;
+    return &buffer->bitmap;
+}
 
 CKtvPMemDC::CKtvPMemDC(CDC& dc, CWnd* pWnd) : m_dcTarget(dc)
 {

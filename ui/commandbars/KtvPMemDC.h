@@ -22,6 +22,13 @@ public:
     // Memory painting also needs globalData.DoubleBufferedPaint.
     static BOOL m_bUseMemDC;
 
+    // A bitmap of at least cx by cy for a paint that draws all of its update
+    // box there before copying it to the screen: what the bitmap held before
+    // is never shown. The windows painting on one thread share it, so a new
+    // or resized window makes no buffer of its own; it only grows. Null when
+    // no bitmap can be made.
+    static CBitmap* SharedBackBuffer(CDC& dcPaint, int cx, int cy);
+
 protected:
     CDC& m_dcTarget;
     BOOL m_bMemDC = FALSE;

@@ -166,8 +166,6 @@ void CKtvPTabWnd::Set3dButtonGlyphs()
 void CKtvPTabWnd::OnDestroy()
 {
     m_brActiveTab.DeleteObject();
-    m_bmpBack.DeleteObject();
-    m_sizeBack = CSize(0, 0);
     if (m_ToolTip.GetSafeHwnd() != nullptr)
         m_ToolTip.DestroyWindow();
     CKtvPBaseTabWnd::OnDestroy();
@@ -1120,46 +1118,43 @@ BOOL CKtvPTabWnd::OnEraseBkgnd(CDC* pDC)
 void CKtvPTabWnd::OnPaint()
 {
     CPaintDC dcPaint(this);
-    if (!PrepareBackBuffer(dcPaint)) {
+    CRect rectClient;
+    GetClientRect(rectClient);
+    CBitmap* pBuffer = CKtvPMemDC::m_bUseMemDC && globalData.DoubleBufferedPaint
+                           ? CKtvPMemDC::SharedBackBuffer(dcPaint, rectClient.Width(), rectClient.Height())
+                           : nullptr;
+    CDC dcMem;
+    CBitmap* pOldBmp = nullptr;
+    if (pBuffer == nullptr || !dcMem.CreateCompatibleDC(&dcPaint) ||
+        (pOldBmp = dcMem.SelectObject(pBuffer)) == nullptr) {
         PaintTo(&dcPaint);
         return;
     }
-    // Only the update box is drawn and copied: the rest of the buffer keeps an
-    // earlier paint's pixels, which never reach the screen.
+    // Only the update box is drawn and copied: the rest of the buffer keeps
+    // other paints' pixels, which never reach the screen.
     CRect rectUpdate;
     dcPaint.GetClipBox(&rectUpdate);
-    CDC dcMem;
-    if (!dcMem.CreateCompatibleDC(&dcPaint)) {
-        PaintTo(&dcPaint);
-        return;
-    }
-    CBitmap* pOldBmp = dcMem.SelectObject(&m_bmpBack);
     dcMem.IntersectClipRect(rectUpdate);
+    // What shown windows cover (its own, and those over it, such as the
+    // frames of a document area's tabs) is theirs to draw, and the copy to the
+    // screen leaves it out: the buffer does not paint under them.
+    auto leaveOut = [&](CWnd* pOver) {
+        if (!pOver->IsWindowVisible())
+            return;
+        CRect rectOver;
+        pOver->GetWindowRect(rectOver);
+        ScreenToClient(rectOver);
+        dcMem.ExcludeClipRect(rectOver);
+    };
+    for (CWnd* pChild = GetWindow(GW_CHILD); pChild != nullptr; pChild = pChild->GetWindow(GW_HWNDNEXT))
+        leaveOut(pChild);
+    for (CWnd* pAbove = GetWindow(GW_HWNDPREV); pAbove != nullptr; pAbove = pAbove->GetWindow(GW_HWNDPREV))
+        leaveOut(pAbove);
     PaintTo(&dcMem);
     if (!rectUpdate.IsRectEmpty())
         dcPaint.BitBlt(rectUpdate.left, rectUpdate.top, rectUpdate.Width(), rectUpdate.Height(), &dcMem,
                        rectUpdate.left, rectUpdate.top, SRCCOPY);
     dcMem.SelectObject(pOldBmp);
-}
-
-BOOL CKtvPTabWnd::PrepareBackBuffer(CDC& dcPaint)
-{
-    if (!CKtvPMemDC::m_bUseMemDC || !globalData.DoubleBufferedPaint) {
-        m_bmpBack.DeleteObject();
-        m_sizeBack = CSize(0, 0);
-        return FALSE;
-    }
-    CRect rectClient;
-    GetClientRect(rectClient);
-    const CSize size(rectClient.Width(), rectClient.Height());
-    if (m_bmpBack.GetSafeHandle() != nullptr && size == m_sizeBack)
-        return TRUE;
-    m_bmpBack.DeleteObject();
-    m_sizeBack = CSize(0, 0);
-    if (size.cx <= 0 || size.cy <= 0 || !m_bmpBack.CreateCompatibleBitmap(&dcPaint, size.cx, size.cy))
-        return FALSE;
-    m_sizeBack = size;
-    return TRUE;
 }
 
 void CKtvPTabWnd::PaintTo(CDC* pDC)

@@ -164,15 +164,6 @@ protected:
     void DrawFrame(CDC* pDC, const TabFrameColors& colors, CPen& penBlack, CPen& penHilite);
     void DrawTabs(CDC* pDC, CPen& penBlack);
     void PaintTo(CDC* pDC);
-    // The back buffer of the paints, as big as the client area; FALSE when
-    // double buffering is off or the bitmap cannot be made.
-    BOOL PrepareBackBuffer(CDC& dcPaint);
-
-    // Kept between paints and made again only when the client area's size
-    // changes: a whole window's bitmap on every paint cost more than the drawing.
-    CBitmap m_bmpBack;
-    CSize m_sizeBack;
-
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
 

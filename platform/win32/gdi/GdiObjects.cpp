@@ -188,7 +188,7 @@ std::shared_ptr<BitmapObject> MakeBitmap(int width, int height, int bitsPixel)
     bitmap->width = width;
     bitmap->height = height;
     bitmap->bitsPixel = bitsPixel;
-    bitmap->pixels.assign(size_t(width) * height, 0);
+    bitmap->pixels = ZeroWords(size_t(width) * height);
     return bitmap;
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/win32/gdi/Raster.h"
+#include "platform/win32/gdi/ZeroedWords.h"
 #include "platform/win32/gdi/wingdi.h"
 
 namespace tw::gdi {
@@ -33,7 +34,7 @@ struct BitmapObject : GdiObject {
     // 1 for monochrome; colour bitmaps are 32 bits per pixel whatever was asked.
     int bitsPixel = 32;
     // Device bitmaps keep 0x00RRGGBB words (monochrome ones only black and white).
-    std::vector<uint32_t> pixels;
+    PixelWords pixels;
     // DIB sections keep the caller's bits (32 bits per pixel, bottom-up unless
     // the height was negative) and draw on them directly.
     bool isDibSection = false;

@@ -334,6 +334,33 @@ TEST(BitmapObjectTest, SelectionRulesAndDeletion)
     DeleteDC(b);
 }
 
+// A new bitmap is black all over, whatever its size and whatever bitmaps of
+// the same size were drawn on and deleted before it.
+TEST(BitmapObjectTest, NewBitmapsAreBlackAfterDrawnOnesAreDeleted)
+{
+    HDC screen = CreateCompatibleDC(nullptr);
+    for (const SIZE size : {SIZE{3, 2}, SIZE{64, 64}, SIZE{1200, 900}}) {
+        for (int round = 0; round < 2; ++round) {
+            HBITMAP bitmap = CreateBitmap(size.cx, size.cy, 1, 32, nullptr);
+            ASSERT_NE(bitmap, nullptr);
+            HDC dc = CreateCompatibleDC(screen);
+            HGDIOBJ old = SelectObject(dc, bitmap);
+            for (const POINT at : {POINT{0, 0}, POINT{size.cx / 2, size.cy / 2}, POINT{size.cx - 1, size.cy - 1}})
+                EXPECT_EQ(GetPixel(dc, at.x, at.y), kBlitBlack)
+                    << size.cx << "x" << size.cy << " round " << round << " at " << at.x << "," << at.y;
+            RECT all{0, 0, size.cx, size.cy};
+            HBRUSH white = CreateSolidBrush(kBlitWhite);
+            FillRect(dc, &all, white);
+            DeleteObject(white);
+            EXPECT_EQ(GetPixel(dc, size.cx - 1, size.cy - 1), kBlitWhite);
+            SelectObject(dc, old);
+            DeleteDC(dc);
+            EXPECT_TRUE(DeleteObject(bitmap));
+        }
+    }
+    DeleteDC(screen);
+}
+
 TEST(BitmapObjectTest, PenInUseOutlivesItsHandle)
 {
     Canvas canvas(4, 1);
