@@ -20,6 +20,7 @@
 #include "platform/mfc/CWinApp.h"
 #include "platform/mfc/CWinThread.h"
 #include "platform/mfc/HandleMap.h"
+#include "platform/ole/HostedControl.h"
 #include "platform/win32/dialog/windlg.h"
 
 IMPLEMENT_DYNCREATE(CWnd, CCmdTarget)
@@ -1609,8 +1610,11 @@ void CWnd::OnNcDestroy()
     if (m_pfnSuper && reinterpret_cast<WNDPROC>(::GetWindowLongPtr(m_hWnd, GWLP_WNDPROC)) == &AfxWndProc)
         ::SetWindowLongPtr(m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(m_pfnSuper));
     m_pfnSuper = nullptr;
-    Detach();
+    HWND hWnd = Detach();
     PostNcDestroy();
+    // A hosted control's object goes with its window, and with it what the
+    // control holds, rather than at some later control's creation.
+    tw::ole::HostedControls::Instance().Forget(hWnd);
 }
 
 HBRUSH CWnd::OnCtlColor(CDC*, CWnd* pWnd, UINT)

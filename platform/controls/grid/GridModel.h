@@ -133,6 +133,12 @@ public:
                              const std::vector<int>* columns = nullptr) const;
 
 private:
+    // Declared first so it goes last, after the dataset and the intake gave
+    // their pages back: a grid that goes away leaves no spare pages behind
+    // it, and the memory of its rows returns to the system.
+    struct SparePagesRelease {
+        ~SparePagesRelease() { FreeSpareLargePages(); }
+    } sparePagesRelease_;
     std::string nullText_ = "NULL";
     GridDataset dataset_;
     GridColumns columns_;

@@ -1,5 +1,6 @@
 #include "platform/controls/grid/GridRowPage.h"
 
+#include <malloc.h>
 #include <sys/mman.h>
 
 #include <algorithm>
@@ -74,6 +75,22 @@ void GiveBackLargePage::operator()(void* page) const
         }
     }
     std::free(page);
+}
+
+void FreeSpareLargePages()
+{
+    std::vector<void*> pages;
+    {
+        SparePages& spares = Spares();
+        std::lock_guard lock(spares.mutex);
+        pages.swap(spares.pages);
+        spares.pages.reserve(kSpareLargePages);
+    }
+    for (void* page : pages)
+        std::free(page);
+    // The rows' smaller pages were freed into the heap of the thread that
+    // made them; the heap keeps what is freed unless told to hand it back.
+    malloc_trim(0);
 }
 
 size_t SpareLargePageBytes()

@@ -32,6 +32,9 @@ struct GiveBackLargePage {
     void operator()(void* page) const;
 };
 constexpr size_t kSpareLargePages = 32;
+// Frees the spare pages, when the grids that gave them back are gone, and
+// hands the memory the freed rows held back to the system.
+void FreeSpareLargePages();
 // What the spare pages hold, for measuring.
 size_t SpareLargePageBytes();
 
