@@ -83,6 +83,24 @@ TEST_F(DesktopWindowsTest, TwoQueryWindowsSwitchedByEveryRoad)
     }
 }
 
+// Five windows need the tab strip scrolled to show the last; once two are
+// closed the other three fit, and the strip shows them all again from the
+// first: its tab is where the first tab belongs and a click there brings it.
+TEST_F(DesktopWindowsTest, TheTabStripShowsEveryWindowAgainWhenClosedOnesLeaveRoom)
+{
+    const std::string kFifth = "(embedded) - Untitled_5 - (New Query)";
+    std::vector<std::string> steps = Steps(kLogOn, {"key ctrl+n", "key ctrl+n", "key ctrl+n", "key ctrl+n"});
+    steps = Then(steps, InFront(kFifth.c_str(), true));
+    steps = Then(steps, {"shot five.xwd", "key ctrl+F4", "gone " + Line("query window", kFifth), "key ctrl+F4",
+                         "gone " + Line("query window", "(embedded) - Untitled_4 - (New Query)"), "shot three.xwd",
+                         kFirstTab});
+    steps = Then(steps, InFront(kFirst, true));
+    steps = Then(steps, {"shot first.xwd", "close", "end"});
+    const DesktopRun run = Run(steps);
+    EXPECT_EQ("0\n", run.exit) << Report(run);
+    ExpectOnScreen("first.xwd");
+}
+
 // The program's screen has no task bar: minimising the main window
 // (Alt+Space, Minimize) minimises the desktop's window, and when the desktop
 // shows it again the main window is back whole and active.
