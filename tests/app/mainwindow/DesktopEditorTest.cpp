@@ -225,5 +225,29 @@ TEST_F(DesktopEditorTest, AfterTheLogonTheEditorTakesTheKeysAndItsButtonsAreLive
     EXPECT_GT(ColouredPixels(shot, 228, 44, 246, 62), 20) << "Toggle Bookmark is enabled";
 }
 
+// A right click in the editor shows its Edit menu as every other menu of the
+// chosen look shows (the library's popup, its images beside the items);
+// Select All picked there selects the batch, which typing then replaces.
+TEST_F(DesktopEditorTest, TheEditorsContextMenuFollowsTheLookAndRunsItsCommands)
+{
+    const DesktopRun run = Run(Steps(Steps(kLogOn, {
+        "click 640 300",  // into the Batch editor
+        "type select 1",
+        "see text: select 1",
+        "rclick 620 200",
+        "shot menu.xwd",
+        "hover 670 339",
+        "click 671 339",  // Select All
+        "type go",
+        "see text: go",
+    }), kDisconnectUnsavedAndClose));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    const DesktopShot shot = DesktopShot::Read(folder / "menu.xwd");
+    ASSERT_EQ(1280, shot.width);
+    // The items' images, in the column at the menu's left: coloured pixels
+    // a plain menu never has.
+    EXPECT_GT(ColouredPixels(shot, 622, 200, 642, 370), 100) << "the menu shows its items' images";
+}
+
 }  // namespace
 }  // namespace tw::desktoptest
