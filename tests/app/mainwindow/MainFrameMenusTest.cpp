@@ -147,6 +147,36 @@ TEST_F(MainFrameMenusTest, AMenuDroppedFromTheMenuBarLeavesTheFocusWhereItWas)
 namespace tw::test {
 namespace {
 
+// Under Large Icons the Query toolbar's row grows; the database box sits in
+// the middle of it, as the buttons' images do, and at the top of its place
+// again when the icons are small.
+TEST_F(MainFrameMenusTest, TheDatabaseBoxSitsInTheMiddleOfItsRow)
+{
+    CKtvPToolBar& bar = frame->m_wndQueryBar;
+    const int iBox = bar.CommandToIndex(32854);
+    ASSERT_GE(iBox, 0);
+    auto* pBox = dynamic_cast<CKtvPToolbarComboBoxButton*>(bar.GetButton(iBox));
+    ASSERT_NE(nullptr, pBox);
+    for (const BOOL bLarge : {TRUE, FALSE}) {
+        SCOPED_TRACE(bLarge ? "large" : "small");
+        CKtvPToolBar::SetLargeIcons(bLarge);
+        frame->RecalcLayout();
+        Pump();
+        CRect rectBar;
+        bar.GetClientRect(rectBar);
+        CRect rectCombo;
+        ASSERT_NE(nullptr, pBox->m_pWndCombo);
+        pBox->m_pWndCombo->GetWindowRect(rectCombo);
+        bar.ScreenToClient(rectCombo);
+        const int iButton = bar.CommandToIndex(32850);  // Execute
+        ASSERT_GE(iButton, 0);
+        const CRect rectButton = bar.GetButton(iButton)->m_rect;
+        EXPECT_LE(std::abs(rectCombo.CenterPoint().y - rectButton.CenterPoint().y), 1)
+            << "box " << rectCombo.top << "-" << rectCombo.bottom << ", button " << rectButton.top << "-"
+            << rectButton.bottom;
+    }
+}
+
 // Every command the main menu holds, with the path of sub-menus to it.
 void CollectMenuCommands(HMENU hMenu, const std::string& path, std::vector<std::pair<std::string, UINT>>& commands)
 {
