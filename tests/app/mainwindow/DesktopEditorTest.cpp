@@ -185,3 +185,69 @@ TEST_F(DesktopEditorTest, TabLeavesTheNicknameAndItsListKeepsTheText)
 
 }  // namespace
 }  // namespace tw::desktoptest
+
+namespace tw::desktoptest {
+namespace {
+
+// Pixels of a toolbar button's picture that are coloured, not the greys of a
+// disabled button or of the bar.
+int ColouredPixels(const DesktopShot& shot, int left, int top, int right, int bottom)
+{
+    int count = 0;
+    for (uint32_t pixel : shot.Area(left, top, right, bottom)) {
+        const int r = int(pixel >> 16 & 0xFF), g = int(pixel >> 8 & 0xFF), b = int(pixel & 0xFF);
+        count += std::max({r, g, b}) - std::min({r, g, b}) > 60;
+    }
+    return count;
+}
+
+// With the Tutorial switched off, the logon is the last box of the start:
+// the keys then go straight into the new window's editor and the Edit
+// toolbar's editor buttons are live, without a click into the editor first.
+TEST_F(DesktopEditorTest, AfterTheLogonTheEditorTakesTheKeysAndItsButtonsAreLive)
+{
+    std::ofstream(folder / "registry.reg") << "Tarnwick Registry 1\n\n"
+                                              "[HKEY_CURRENT_USER\\Software\\Corvane\\Tarnwick\\Configure]\n"
+                                              "\"StartupDispHow\"=\"NSD\"\n";
+    const DesktopRun run = Run(Steps({
+        "see   Connect",
+        "key Return",
+        "see query window: (embedded) - Untitled_1 - (New Query)",
+        "shot started.xwd",
+        "type select 1",
+        "see text: select 1",
+    }, kDisconnectUnsavedAndClose));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    EXPECT_EQ(std::string::npos, run.texts.find("Tutorial")) << "the Tutorial stayed away";
+    const DesktopShot shot = DesktopShot::Read(folder / "started.xwd");
+    ASSERT_EQ(1280, shot.width);
+    // Toggle Bookmark, the Edit toolbar's first button, in the top row.
+    EXPECT_GT(ColouredPixels(shot, 228, 44, 246, 62), 20) << "Toggle Bookmark is enabled";
+}
+
+// A right click in the editor shows its Edit menu as every other menu of the
+// chosen look shows (the library's popup, its images beside the items);
+// Select All picked there selects the batch, which typing then replaces.
+TEST_F(DesktopEditorTest, TheEditorsContextMenuFollowsTheLookAndRunsItsCommands)
+{
+    const DesktopRun run = Run(Steps(Steps(kLogOn, {
+        "click 640 300",  // into the Batch editor
+        "type select 1",
+        "see text: select 1",
+        "rclick 620 200",
+        "shot menu.xwd",
+        "hover 670 339",
+        "click 671 339",  // Select All
+        "type go",
+        "see text: go",
+    }), kDisconnectUnsavedAndClose));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    const DesktopShot shot = DesktopShot::Read(folder / "menu.xwd");
+    ASSERT_EQ(1280, shot.width);
+    // The items' images, in the column at the menu's left: coloured pixels
+    // a plain menu never has.
+    EXPECT_GT(ColouredPixels(shot, 622, 200, 642, 370), 100) << "the menu shows its items' images";
+}
+
+}  // namespace
+}  // namespace tw::desktoptest
