@@ -148,6 +148,34 @@ void TdRebind(std::vector<CString>& lines, const TdColumnRow& row, const char* f
         lines.push_back(CString("EXEC ") + bind + " " + SqlQuoteLiteral(after) + ", " + SqlQuoteLiteral(column) + ";");
 }
 
+// The statements of the edits on the other pages (checks, triggers), for the
+// table of that SQL name.
+CString TdPagesScript(CTableView* pView, const CString& table)
+{
+    CString script;
+    CKtvPTabWnd& tabs = pView->GetTabControl();
+    for (int i = 0; i < tabs.GetTabsNum(); ++i)
+        if (auto* pPage = dynamic_cast<CTableDesignTextPage*>(tabs.GetTabWnd(i)))
+            script += pPage->BuildScript(table);
+    return script;
+}
+
+// The other pages read their items again from the server.
+void TdReloadPages(CTableView* pView)
+{
+    CKtvPTabWnd& tabs = pView->GetTabControl();
+    for (int i = 0; i < tabs.GetTabsNum(); ++i)
+        if (auto* pPage = dynamic_cast<CTableDesignTextPage*>(tabs.GetTabWnd(i)))
+            pPage->Reload();
+}
+
+// The SQL name of the designer's table on the server.
+CString TdTableSqlName(SQLDMO::_TablePtr table)
+{
+    return SqlQuoteName(static_cast<const char*>(table->GetOwner())) + "." +
+           SqlQuoteName(static_cast<const char*>(table->GetName()));
+}
+
 }  // namespace
 
 CString CTableDesignColumn::CheckColumns(CString* pColumn, CString* pField)
@@ -313,6 +341,8 @@ BOOL CTableDesignColumn::HasEdits()
         return TRUE;
     if (m_AddedColumns.GetCount() > 1 || m_DeletedColumns.GetCount() > 1)
         return TRUE;
+    if (CTableView* pView = GetTableView(); pView != nullptr && !TdPagesScript(pView, "t").IsEmpty())
+        return TRUE;
     try {
         return !BuildChangeScript().IsEmpty();
     } catch (const _com_error&) {
@@ -332,7 +362,10 @@ void CTableDesignColumn::ShowPendingScript()
     CString script;
     try {
         // A table not made yet shows under the name its title gives it.
-        script = m_bNewTable ? BuildCreateScript(pView->TableTitle()) : BuildChangeScript();
+        if (m_bNewTable)
+            script = BuildCreateScript(pView->TableTitle()) + TdPagesScript(pView, SqlQuoteName(pView->TableTitle()));
+        else if (SQLDMO::_TablePtr table = TdTableOf(this); table != nullptr)
+            script = BuildChangeScript() + TdPagesScript(pView, TdTableSqlName(table));
     } catch (const _com_error& error) {
         TdReportComError(error);
     }
@@ -384,7 +417,7 @@ BOOL CTableDesignColumn::SaveNewTable(BOOL bAsk)
         return FALSE;
     CString script;
     try {
-        script = BuildCreateScript(dlg.m_strName);
+        script = BuildCreateScript(dlg.m_strName) + TdPagesScript(pView, SqlQuoteName(dlg.m_strName));
     } catch (const _com_error& error) {
         TdReportComError(error);
         return FALSE;
@@ -400,6 +433,7 @@ BOOL CTableDesignColumn::SaveNewTable(BOOL bAsk)
     while (m_DeletedColumns.GetCount() > 1)
         m_DeletedColumns.RemoveTail();
     pView->BecomeTable(dlg.m_strName);
+    TdReloadPages(pView);
     if (bAsk)
         AfxMessageBox("The table " + pView->TableTitle() + " was created.", MB_OK | MB_ICONINFORMATION);
     return TRUE;
@@ -430,7 +464,7 @@ BOOL CTableDesignColumn::SaveChanges(BOOL bAsk)
                 pDetail->FocusBox(field);
             return FALSE;
         }
-        script = BuildChangeScript();
+        script = BuildChangeScript() + TdPagesScript(pView, TdTableSqlName(pView->m_Table));
     } catch (const _com_error& error) {
         TdReportComError(error);
         return FALSE;
@@ -458,6 +492,7 @@ BOOL CTableDesignColumn::SaveChanges(BOOL bAsk)
         m_DeletedColumns.RemoveTail();
     if (auto* pGrid = dynamic_cast<CTableDesignColGridView*>(m_pListView))
         pGrid->ReloadColumns();
+    TdReloadPages(pView);
     // The user needs to know that the table changed; a window closing after
     // its Yes says nothing more.
     if (bAsk)
