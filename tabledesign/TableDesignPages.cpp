@@ -117,10 +117,10 @@ void CTableDesignNameGridView::OnInitialUpdate()
         dataset.Open();
         if (GetParent() == nullptr || GetParent()->GetParent() == nullptr || m_pMainFrame == nullptr)
             return;
-        if (!TdTableFound(this)) {
-            dataset.EnableControls();
+        // The display is resumed here: filling suspends and resumes it itself.
+        dataset.EnableControls();
+        if (!TdTableFound(this))
             return;
-        }
         FillNames(LoadNames());
     } catch (const _com_error& error) {
         TdReportComError(error);

@@ -68,5 +68,40 @@ TEST_F(DesktopDesignerNewTableTest, NewTableIsNamedAtSaveAndMade)
     ASSERT_EQ("0\n", run.exit) << Report(run);
 }
 
+// A check constraint added on the Check Constraints page of dbo.Customers:
+// Add asks its name, its expression is typed, Save makes it and the SQL Text
+// page shows it in the table's script.
+TEST_F(DesktopDesignerNewTableTest, ACheckAddedIsSaved)
+{
+    const DesktopRun run = Run(Steps(Steps(kLogOn, kDesignCustomers), {
+        "see document in front: Table Designer - dbo.Customers",
+        "click 376 132",  // Check Constraints
+        "click 230 154",  // Add
+        "see active: New check constraint",
+        "shot name.xwd",
+        "key Return",
+        "gone active: New check constraint",
+        "click 700 650",  // the expression
+        "type Phone <> 'none'",
+        "shot added.xwd",
+        "click 276 154",  // Save changes
+        "see   Apply these changes to dbo.Customers?",
+        "key y",
+        "gone   Apply these changes to dbo.Customers?",
+        "see   The changes to dbo.Customers were saved.",
+        "key Return",
+        "gone   The changes to dbo.Customers were saved.",
+        "shot saved.xwd",
+        "click 783 132",  // SQL Text: the table's script has the constraint
+        "see   This page shows the table's script and the changes not saved yet.",
+        "key Return",
+        "gone   This page shows the table's script and the changes not saved yet.",
+        "shot sql.xwd",
+        "close",
+        "end",
+    }));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+}
+
 }  // namespace
 }  // namespace tw::desktoptest
