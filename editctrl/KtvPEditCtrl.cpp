@@ -89,10 +89,6 @@ LRESULT CKtvPEditCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_ERASEBKGND: return TRUE;
     case WM_SETFONT: OnSetFont(reinterpret_cast<HFONT>(wParam), static_cast<BOOL>(lParam)); return 0;
     case WM_GETFONT: return reinterpret_cast<LRESULT>(m_hFont);
-    case WM_CANCELMODE:
-        // A batch starting or a box coming up ends the list the typing opened.
-        CloseIntelliSenseWnd(TRUE);
-        break;
     case WM_SETFOCUS: OnFocusChanged(TRUE); break;
     case WM_CANCELMODE:
         // What the typing opened goes at once (a batch starting, a box
