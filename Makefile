@@ -32,7 +32,8 @@ run: configure
 	@$(BUILD)/app/main/tarnwick
 
 test: build
-	@cd $(BUILD) && ctest -j $(JOBS) --output-on-failure --timeout 300
+	@cd $(BUILD) && status=0 && { ctest -j $(JOBS) --output-on-failure --timeout 300 || status=$$?; } && \
+	  { grep -h '^monkey: ' Testing/Temporary/LastTest.log | tail -n 1 || true; } && exit $$status
 
 bench: build
 	@for b in $(BUILD)/bench/*/bench_*; do [ -x "$$b" ] && echo "== $$b" && "$$b"; done; true

@@ -53,6 +53,15 @@ BOOL CDiffOptionsDlg::OnInitDialog()
     return TRUE;
 }
 
+BOOL CDiffWindow::PreTranslateMessage(MSG* pMsg)
+{
+    if (pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_ESCAPE) {
+        PostMessage(WM_CLOSE);
+        return TRUE;
+    }
+    return CDiff::PreTranslateMessage(pMsg);
+}
+
 void CDiffOptionsDlg::OnShowContext()
 {
     const BOOL bShow = ::SendMessage(::GetDlgItem(m_hWnd, IDC_SHOW_CONTEXT), BM_GETCHECK, 0, 0) == BST_CHECKED;

@@ -13,6 +13,8 @@ public:
     CDiffWindow() = default;
 
 protected:
+    // Esc closes the comparison, as it closes a dialog.
+    BOOL PreTranslateMessage(MSG* pMsg) override;
     void PostNcDestroy() override { delete this; }
 };
 

@@ -129,13 +129,28 @@ BOOL CScFileTreeDlg::OnCommand(WPARAM wParam, LPARAM lParam)
     return CKtvPDialog::OnCommand(wParam, lParam);
 }
 
+bool CScFileTreeDlg::TakeCheckedFiles(std::vector<std::string>& files)
+{
+    CWaitCursor wait;
+    sc::CheckedFileList checked = m_wndTree.CheckedFiles();
+    if (checked.bTooMany) {
+        AfxMessageBox("The ticked projects hold more files than can be taken at once: tick fewer projects, or choose "
+                      "a smaller working folder with Put Scripts Under Source Control.",
+                      MB_OK | MB_ICONEXCLAMATION);
+        return false;
+    }
+    if (checked.files.empty()) {
+        AfxMessageBox(NothingChosen(), MB_OK | MB_ICONEXCLAMATION);
+        return false;
+    }
+    files = std::move(checked.files);
+    return true;
+}
+
 void CScFileTreeDlg::OnOK()
 {
-    m_Files = m_wndTree.CheckedFiles();
-    if (m_Files.empty()) {
-        AfxMessageBox(NothingChosen(), MB_OK | MB_ICONEXCLAMATION);
+    if (!TakeCheckedFiles(m_Files))
         return;
-    }
     CKtvPDialog::OnOK();
 }
 
@@ -168,17 +183,17 @@ void CScCheckInDlg::OnOK()
 {
     GetDlgItemText(IDC_COMMENT, m_strComment);
     m_strComment.Trim();
-    if (m_wndTree.CheckedFiles().empty()) {
-        AfxMessageBox(NothingChosen(), MB_OK | MB_ICONEXCLAMATION);
+    std::vector<std::string> files;
+    if (!TakeCheckedFiles(files))
         return;
-    }
     // The tool keeps no version without a comment.
     if (m_strComment.IsEmpty()) {
         AfxMessageBox("Enter a comment for the check-in.", MB_OK | MB_ICONEXCLAMATION);
         GetDlgItem(IDC_COMMENT)->SetFocus();
         return;
     }
-    CScFileTreeDlg::OnOK();
+    m_Files = std::move(files);
+    CKtvPDialog::OnOK();
 }
 
 CScGetLatestDlg::CScGetLatestDlg(CWnd* pParent) : CScFileTreeDlg(IDD, IDC_TREE, IDC_SELECT_ALL, IDC_ADVANCE, pParent)
@@ -196,11 +211,9 @@ void CScGetLatestDlg::OnAdvance()
 
 void CScGetLatestDlg::OnOK()
 {
-    std::vector<std::string> files = m_wndTree.CheckedFiles();
-    if (files.empty()) {
-        AfxMessageBox(NothingChosen(), MB_OK | MB_ICONEXCLAMATION);
+    std::vector<std::string> files;
+    if (!TakeCheckedFiles(files))
         return;
-    }
     // The root ticked gets everything, files new upstream too.
     const bool bEverything = m_wndTree.IsChecked(m_wndTree.GetRootItem()) != FALSE;
     CWaitCursor wait;
@@ -252,9 +265,11 @@ void CScChooseFileDlg::OnOK()
 {
     m_strFile = m_wndTree.SelectedFile();
     if (m_strFile.empty()) {
-        const std::vector<std::string> checked = m_wndTree.CheckedFiles();
-        if (!checked.empty())
-            m_strFile = checked.front();
+        // The first checked file is the one: it is among those read when
+        // the walk stops at its limit.
+        const sc::CheckedFileList checked = m_wndTree.CheckedFiles();
+        if (!checked.files.empty())
+            m_strFile = checked.files.front();
     }
     if (m_strFile.empty()) {
         AfxMessageBox("Choose a file.", MB_OK | MB_ICONEXCLAMATION);

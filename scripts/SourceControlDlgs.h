@@ -75,6 +75,9 @@ protected:
     virtual void OnAdvance() = 0;
     // Said when OK finds no file checked.
     virtual const char* NothingChosen() const { return "Choose the files first."; }
+    // The checked files into `files`; false, after telling the user what to
+    // do, when none is checked or the ticked projects hold too many to read.
+    bool TakeCheckedFiles(std::vector<std::string>& files);
 
 private:
     UINT m_nTreeID, m_nSelectAllID, m_nAdvanceID;

@@ -42,18 +42,25 @@ BOOL MakeCheckImages(CImageList& images)
     return TRUE;
 }
 
-// The files of the folder and of its projects, relative to the working folder.
-void AddFilesBelow(const std::string& workingFolder, const std::string& relative, std::vector<std::string>& files)
+// Adds the files of the folder and of its projects, relative to the working
+// folder, in tree order while `budget` files and folders last; false once it
+// ran out before the end.
+bool AddFilesBelow(const std::string& workingFolder, const std::string& relative, std::vector<std::string>& files,
+                   size_t& budget)
 {
     const FolderListing listing =
-        ListFolder(relative.empty() ? workingFolder : workingFolder + "/" + relative, true);
+        ListFolder(relative.empty() ? workingFolder : workingFolder + "/" + relative, true, budget);
     for (const FolderListing::Entry& entry : listing.entries) {
+        if (budget == 0)
+            return false;
+        budget--;
         const std::string path = relative.empty() ? entry.name : relative + "/" + entry.name;
-        if (entry.folder)
-            AddFilesBelow(workingFolder, path, files);
-        else
+        if (!entry.folder)
             files.push_back(path);
+        else if (!AddFilesBelow(workingFolder, path, files, budget))
+            return false;
     }
+    return listing.omitted == 0;
 }
 
 }  // namespace
@@ -148,6 +155,7 @@ void CFileTree::Fill(const Settings& settings, BOOL bFiles)
     DeleteAllItems();
     m_Files.clear();
     m_Unread.clear();
+    m_Partial.clear();
     m_bFiles = bFiles;
     m_strFolder = std::string(settings.folder);
     m_Changed = bFiles ? ChangedFiles(settings) : std::vector<std::string>{};
@@ -210,8 +218,10 @@ void CFileTree::ReadProject(HTREEITEM hNode)
         }
     }
     // Lines that are no project nor file carry no box.
-    if (listing.omitted > 0)
+    if (listing.omitted > 0) {
+        m_Partial.insert(hNode);
         InsertItem(("(" + std::to_string(listing.omitted) + " more not shown)").c_str(), -1, -1, hNode);
+    }
     if (!listing.error.empty())
         InsertItem(("Cannot be read: " + listing.error).c_str(), -1, -1, hNode);
     if (GetChildItem(hNode) == nullptr) {
@@ -246,9 +256,10 @@ void CFileTree::CheckAll(BOOL bChecked)
     }
 }
 
-std::vector<std::string> CFileTree::CheckedFiles() const
+CheckedFileList CFileTree::CheckedFiles(size_t limit) const
 {
-    std::vector<std::string> files;
+    CheckedFileList checked;
+    size_t budget = limit;
     // Walk in tree order: parents before children, siblings in order.
     std::vector<HTREEITEM> stack;
     for (HTREEITEM hTop = GetRootItem(); hTop != nullptr; hTop = GetNextSiblingItem(hTop))
@@ -256,19 +267,32 @@ std::vector<std::string> CFileTree::CheckedFiles() const
     while (!stack.empty()) {
         const HTREEITEM hNode = stack.back();
         stack.pop_back();
+        const bool bTicked = IsChecked(hNode) != FALSE;
         const auto file = m_Files.find(hNode);
-        if (file != m_Files.end() && IsChecked(hNode))
-            files.push_back(file->second);
-        // A ticked project not opened yet holds every file below it.
+        if (file != m_Files.end() && bTicked) {
+            if (budget == 0) {
+                checked.bTooMany = true;
+                break;
+            }
+            budget--;
+            checked.files.push_back(file->second);
+        }
+        // A ticked project not opened yet holds every file below it; one
+        // whose listing was cut holds more than the tree shows.
         const auto unread = m_Unread.find(hNode);
-        if (unread != m_Unread.end() && IsChecked(hNode))
-            AddFilesBelow(m_strFolder, unread->second, files);
+        const bool bAllRead =
+            !bTicked || (m_Partial.count(hNode) == 0 &&
+                         (unread == m_Unread.end() || AddFilesBelow(m_strFolder, unread->second, checked.files, budget)));
+        if (!bAllRead) {
+            checked.bTooMany = true;
+            break;
+        }
         std::vector<HTREEITEM> children;
         for (HTREEITEM hChild = GetChildItem(hNode); hChild != nullptr; hChild = GetNextSiblingItem(hChild))
             children.push_back(hChild);
         stack.insert(stack.end(), children.rbegin(), children.rend());
     }
-    return files;
+    return checked;
 }
 
 std::string CFileTree::SelectedFile() const

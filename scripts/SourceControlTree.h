@@ -12,6 +12,7 @@
 
 #include <cstddef>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,13 @@ struct FolderListing {
 constexpr size_t kFolderListingLimit = 5000;
 FolderListing ListFolder(const std::string& folder, bool bFiles, size_t limit = kFolderListingLimit);
 
+struct CheckedFileList {
+    std::vector<std::string> files;
+    // The walk stopped at its limit: files holds only the first ones.
+    bool bTooMany = false;
+};
+constexpr size_t kCheckedFilesLimit = 10000;
+
 class CFileTree : public CTreeCtrl {
 public:
     CFileTree() = default;
@@ -63,8 +71,11 @@ public:
     void SetChecked(HTREEITEM hNode, BOOL bChecked);
     // Every node: the root and, expanding them, all its descendants.
     void CheckAll(BOOL bChecked);
-    // The checked files, relative to the working folder, in tree order.
-    std::vector<std::string> CheckedFiles() const;
+    // The checked files, relative to the working folder, in tree order. A
+    // ticked project not opened yet is read for them; the walk stops once
+    // more than `limit` files and folders were met, so that a ticked root
+    // over a whole disk is refused at once rather than read for minutes.
+    CheckedFileList CheckedFiles(size_t limit = kCheckedFilesLimit) const;
     // The selected node's file, empty when a project or nothing is selected.
     std::string SelectedFile() const;
     // The node of a file relative to the working folder, its projects read
@@ -91,6 +102,8 @@ private:
     std::map<HTREEITEM, std::string> m_Files;
     // Projects not read yet, with their paths relative to the working folder.
     std::map<HTREEITEM, std::string> m_Unread;
+    // Projects read whose folder held more than the tree lists.
+    std::set<HTREEITEM> m_Partial;
 };
 
 // "Select All" buttons that turn into "Deselect All" and back: from

@@ -100,10 +100,15 @@ void ExecuteInMaster(const CString& strStatement)
     main.m_Database->ExecuteImmediate(_bstr_t(static_cast<LPCTSTR>(strStatement)));
 }
 
-void StretchGridToView(CWnd& view, CdxDBGrid& grid)
+void StretchGridToView(CScrollView& view, CdxDBGrid& grid)
 {
     if (grid.GetSafeHwnd() == nullptr)
         return;
+    int nMapMode = MM_TEXT;
+    CSize total, page, line;
+    view.GetDeviceScrollSizes(nMapMode, total, page, line);
+    if (total != CSize(0, 0))
+        view.SetScrollSizes(MM_TEXT, CSize(0, 0));
     CRect rect;
     grid.GetWindowRect(rect);
     view.ScreenToClient(rect);

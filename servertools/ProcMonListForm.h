@@ -84,8 +84,9 @@ void ExecuteInMaster(const CString& strStatement);
 // TRUE when the text is a process number: digits only, nothing else.
 BOOL IsSpidText(const CString& strSpid);
 // Keeps the grid's left and top edges and moves its right and bottom edges
-// to the view's.
-void StretchGridToView(CWnd& view, CdxDBGrid& grid);
+// to the view's. The grid scrolls its own rows and columns, so the form
+// itself is given nothing to scroll, however small its pane.
+void StretchGridToView(CScrollView& view, CdxDBGrid& grid);
 // Appends the texts as one record; a record the grid refuses is reported in
 // a box owned by the owner, and the fill goes on.
 void AppendTextRecord(CdxDBGridDataset& dataset, const std::vector<CString>& cells, CWnd& owner);

@@ -489,7 +489,7 @@ TEST_F(SourceControlCommandsTest, HistoryOfAFileNeverCommittedSaysSo)
 }
 
 // Differences: the chosen working file against its committed text, in a
-// comparison window that stays open.
+// comparison window that stays open until Esc.
 TEST_F(SourceControlCommandsTest, DifferencesCompareTheChosenFileWithItsCommittedText)
 {
     const fs::path folder = MakeWorkingFolder();
@@ -525,8 +525,13 @@ TEST_F(SourceControlCommandsTest, DifferencesCompareTheChosenFileWithItsCommitte
     const std::string text(pWindow->GetText());
     EXPECT_NE(text.find("-select 3"), std::string::npos) << text;
     EXPECT_NE(text.find("+select 2"), std::string::npos) << text;
-    pWindow->SendMessage(WM_CLOSE);
-    Pump();
+    // It has the keyboard as it opens, and Esc closes it as it closes a dialog.
+    EXPECT_EQ(::GetFocus(), hWindow);
+    input.KeyStroke(VK_ESCAPE);
+    // Through the program's own loop, which offers keys to their windows first.
+    MSG msg;
+    while (::PeekMessage(&msg, nullptr, 0, 0, PM_NOREMOVE) && tw::test::App().PumpMessage()) {
+    }
     EXPECT_EQ(::FindWindow(tw::compare::CompareView::kClassName, kCaption), nullptr);
 }
 

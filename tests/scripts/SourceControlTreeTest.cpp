@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -203,12 +204,106 @@ TEST_F(SourceControlTreeTest, ATickedProjectHoldsItsFilesBeforeItIsOpened)
         lockedLineTicked = hLine != nullptr && Tree(hTree).GetItemState(hLine, TVIS_STATEIMAGEMASK) != 0;
         ToggleNode(hTree, "up");
         auto* pDlg = dynamic_cast<CScCheckOutDlg*>(CWnd::FromHandlePermanent(hDlg));
-        chosen = pDlg->m_wndTree.CheckedFiles();
+        chosen = pDlg->m_wndTree.CheckedFiles().files;
         DialogSteps::Press(hDlg, IDCANCEL);
     }});
     Command(kCheckOut);
     EXPECT_EQ(chosen, (std::vector<std::string>{"Sample/dbo.a.sql", "up"}));
     EXPECT_FALSE(lockedLineTicked);
+}
+
+// Select All over folders of every shape: the files below ticked projects
+// are read whether opened or not, links are not followed, and the walk stops
+// at its limit (what the tree shows counts, what is read below unopened
+// projects too) and says so, with the first files in tree order.
+TEST_F(SourceControlTreeTest, SelectAllTakesTheFilesBelowUntilTheLimit)
+{
+    const fs::path shapes = MakeShapes();
+    const fs::path wide = root / "wide";
+    const fs::path nested = root / "nested";
+    for (int i = 0; i < 30; i++) {
+        const std::string name = "f" + std::string(i < 10 ? "0" : "") + std::to_string(i) + ".sql";
+        PutFile(wide / "w" / name, "");
+        PutFile(nested / "n" / "wide" / name, "");
+    }
+    std::string deepLeaf = "deep";
+    for (int i = 0; i < kDeepLevels; i++)
+        deepLeaf += "/d";
+    deepLeaf += "/leaf.sql";
+    const std::vector<std::string> firstTen = {"w/f00.sql", "w/f01.sql", "w/f02.sql", "w/f03.sql", "w/f04.sql",
+                                               "w/f05.sql", "w/f06.sql", "w/f07.sql", "w/f08.sql", "w/f09.sql"};
+    struct Case {
+        const char* name;
+        fs::path folder;
+        size_t limit;
+        bool bTooMany;
+        // Left out where the folder is not the test's own.
+        std::optional<std::vector<std::string>> files;
+    } const cases[] = {
+        {"every shape", shapes, sc::kCheckedFilesLimit, false,
+         std::vector<std::string>{deepLeaf, "Sample/dbo.a.sql", "loop", "up"}},
+        {"a chain deeper than the limit", shapes, kDeepLevels / 2, true, std::vector<std::string>{}},
+        {"an opened project wider than the limit", wide, 10, true, firstTen},
+        {"an unopened project wider than the limit", nested, 12, true, [] {
+             std::vector<std::string> files;
+             for (int i = 0; i < 12; i++)
+                 files.push_back("n/wide/f" + std::string(i < 10 ? "0" : "") + std::to_string(i) + ".sql");
+             return files;
+         }()},
+        {"the file system's root", "/", sc::kCheckedFilesLimit, true, std::nullopt},
+    };
+    PlainUserReads plain;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        UseFolder(c.folder);
+        sc::CheckedFileList checked;
+        checked.bTooMany = !c.bTooMany;
+        DialogSteps dialogs({[&](HWND hDlg) {
+            Press(hDlg, CScCheckOutDlg::IDC_SELECT_ALL);
+            auto* pDlg = dynamic_cast<CScCheckOutDlg*>(CWnd::FromHandlePermanent(hDlg));
+            checked = pDlg->m_wndTree.CheckedFiles(c.limit);
+            DialogSteps::Press(hDlg, IDCANCEL);
+        }});
+        Command(kCheckOut);
+        ASSERT_EQ(dialogs.captions.size(), 1u) << "the dialog did not open";
+        EXPECT_EQ(checked.bTooMany, c.bTooMany);
+        if (c.files)
+            EXPECT_EQ(checked.files, *c.files);
+    }
+}
+
+// Select All and OK on the file system's root: each command that takes the
+// ticked files says at once what to do instead, and does nothing else.
+TEST_F(SourceControlTreeTest, TheWholeDiskTickedIsRefusedWithWhatToDo)
+{
+    UseFolder("/");
+    struct Case {
+        const char* name;
+        UINT nCommand;
+        int nSelectAll;
+        int nComment;
+    } const cases[] = {
+        {"Check Out", kCheckOut, CScCheckOutDlg::IDC_SELECT_ALL, CScCheckOutDlg::IDC_COMMENT},
+        {"Check In", kCheckIn, CScCheckInDlg::IDC_SELECT_ALL, CScCheckInDlg::IDC_COMMENT},
+        {"Get Latest", kGetLatest, CScGetLatestDlg::IDC_SELECT_ALL, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MessageBoxes boxes;
+        DialogSteps dialogs({[&](HWND hDlg) {
+            if (c.nComment != 0)
+                DialogSteps::SetText(hDlg, c.nComment, "everything");
+            Press(hDlg, c.nSelectAll);
+            Press(hDlg, IDOK);
+            DialogSteps::Press(hDlg, IDCANCEL);
+        }});
+        Command(c.nCommand);
+        ASSERT_EQ(dialogs.captions.size(), 1u) << "the dialog did not open";
+        EXPECT_EQ(boxes.texts, (std::vector<std::string>{
+                                   "The ticked projects hold more files than can be taken at once: tick fewer "
+                                   "projects, or choose a smaller working folder with Put Scripts Under Source "
+                                   "Control."}));
+    }
 }
 
 // The listing itself: links are files, hidden names are left out, names are

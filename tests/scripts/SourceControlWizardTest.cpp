@@ -430,6 +430,12 @@ TEST_F(SourceControlWizardTest, AltWithTheButtonsLetterMovesBetweenPagesFromInsi
             ClickEntry(wizard.m_Connections.m_wndServers, "(embedded)", false);
             alt('Q');
             sqlAuthChosen = wizard.m_Connections.IsSqlAuthentication() != FALSE;
+            // A blank login is refused, so the databases are listed only for a named one.
+            CWnd* pUser = wizard.m_Connections.GetDlgItem(CScConnectionsPage::IDC_USER);
+            ASSERT_NE(pUser, nullptr);
+            Click(pUser->GetSafeHwnd(), 4, 4);
+            input.KeyStroke('S');
+            input.KeyStroke('A');
             alt('N');
             ClickEntry(wizard.m_Databases.m_wndList, "TarnSample", false);
             hFocusBefore = ::GetFocus();

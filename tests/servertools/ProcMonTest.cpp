@@ -393,6 +393,33 @@ TEST_F(ProcMonTest, OpeningWithoutAServerSaysSoOnceAndStartsNoTick)
     EXPECT_EQ(boxes.size(), 1u);
 }
 
+// Whatever room its window gives it, the list fills its pane: the grid
+// reaches the pane's edges and scrolls its own rows, and the pane itself
+// never gets scroll bars, also where it is shorter or narrower than the form
+// was laid out for.
+TEST_F(ProcMonTest, TheListFillsItsPaneAtEverySizeWithoutScrollBarsOfItsOwn)
+{
+    CToolProcessListForm* pList = OpenMonitor();
+    ASSERT_NE(pList, nullptr);
+    const struct {
+        int cx, cy;
+    } sizes[] = {{1100, 900}, {1100, 700}, {900, 600}, {600, 400}, {300, 200}, {1100, 900}};
+    for (const auto& size : sizes) {
+        SCOPED_TRACE(std::to_string(size.cx) + " x " + std::to_string(size.cy));
+        pList->GetParentFrame()->SetWindowPos(nullptr, 0, 0, size.cx, size.cy, SWP_NOZORDER | SWP_NOACTIVATE);
+        Pump();
+        EXPECT_EQ(pList->GetStyle() & (WS_VSCROLL | WS_HSCROLL), 0u);
+        if (CToolProcessLockInfoView* pLocks = LockView(pList))
+            EXPECT_EQ(pLocks->GetStyle() & (WS_VSCROLL | WS_HSCROLL), 0u) << "the lock pane";
+        CRect client, grid;
+        pList->GetClientRect(client);
+        pList->m_Grid.GetWindowRect(grid);
+        pList->ScreenToClient(grid);
+        EXPECT_EQ(grid.right, client.right);
+        EXPECT_EQ(grid.bottom, client.bottom);
+    }
+}
+
 // The input buffer shown modally; at its first idle `atFirstIdle` runs as
 // the user would act. It gives up after a while rather than hang.
 class IdleInputBuffer : public CInputBufferDlg {

@@ -138,12 +138,20 @@ settled() {
     fi
     return 1
 }
+# xdotool's --sync waits for the pointer to move, which it never does when it
+# is there already (it gives up after about 16 s): move only when elsewhere.
+move_to() {
+    X= Y=
+    eval $(xdotool getmouselocation --shell 2>/dev/null | grep -E '^[XY]=[0-9]+$')
+    [ "$X" = "$1" ] && [ "$Y" = "$2" ] || xdotool mousemove --sync "$1" "$2"
+}
 drag_through() {
-    xdotool mousemove --sync "$1" "$2" mousedown 1
+    move_to "$1" "$2"
+    xdotool mousedown 1
     shift 2
     while [ $# -ge 2 ]; do
         sleep 0.3
-        xdotool mousemove --sync "$1" "$2"
+        move_to "$1" "$2"
         shift 2
     done
     sleep 0.3
@@ -179,14 +187,14 @@ for step in "$@"; do
     gone) until_true not_seen "$arg" || stop "timed out: $step" ;;
     key) xdotool key --delay 40 $arg ;;
     type) xdotool type --delay 20 -- "$arg" ;;
-    click) xdotool mousemove --sync $arg click 1 ;;
-    rclick) xdotool mousemove --sync $arg click 3 ;;
-    wheel) set -- $arg; button=5; [ "$3" = up ] && button=4; xdotool mousemove --sync "$1" "$2" click $button ;;
+    click) move_to $arg; xdotool click 1 ;;
+    rclick) move_to $arg; xdotool click 3 ;;
+    wheel) set -- $arg; button=5; [ "$3" = up ] && button=4; move_to "$1" "$2"; xdotool click $button ;;
     clip) "$TW_CLIPBOARD" "$arg" || stop "could not put text on the clipboard" ;;
     save) cp texts.txt "$arg" || stop "could not save the texts" ;;
-    dblclick) xdotool mousemove --sync $arg click --repeat 2 --delay 80 1 ;;
+    dblclick) move_to $arg; xdotool click --repeat 2 --delay 80 1 ;;
     drag) drag_through $arg ;;
-    hover) xdotool mousemove --sync $arg ;;
+    hover) move_to $arg ;;
     size) found; xdotool windowsize "$window" $arg ;;
     layout) setxkbmap $arg || stop "no keyboard layout $arg" ;;
     shot) until_true settled "$arg" || stop "timed out: $step" ;;
@@ -231,8 +239,10 @@ struct DesktopShot {
         };
         const uint32_t headerSize = field(0), width = field(4), height = field(5), byteOrder = field(7);
         const uint32_t bitsPerPixel = field(11), bytesPerLine = field(12), colours = field(19);
-        if (bitsPerPixel != 32)
+        // Four bytes a pixel, or three where the server packs them so.
+        if (bitsPerPixel != 32 && bitsPerPixel != 24)
             return shot;
+        const uint32_t bytesPerPixel = bitsPerPixel / 8;
         const size_t start = size_t(headerSize) + size_t(colours) * 12;
         if (bytes.size() < start + size_t(bytesPerLine) * height)
             return shot;
@@ -240,9 +250,11 @@ struct DesktopShot {
         shot.height = int(height);
         for (uint32_t y = 0; y < height; ++y) {
             for (uint32_t x = 0; x < width; ++x) {
-                const auto* p = reinterpret_cast<const unsigned char*>(bytes.data()) + start + y * bytesPerLine + x * 4;
+                const auto* p =
+                    reinterpret_cast<const unsigned char*>(bytes.data()) + start + y * bytesPerLine + x * bytesPerPixel;
+                const unsigned char* last = p + bytesPerPixel - 1;
                 const uint32_t value = byteOrder == 0 ? uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16
-                                                      : uint32_t(p[3]) | uint32_t(p[2]) << 8 | uint32_t(p[1]) << 16;
+                                                      : uint32_t(last[0]) | uint32_t(last[-1]) << 8 | uint32_t(last[-2]) << 16;
                 shot.pixels.push_back(value & 0xFFFFFF);
             }
         }

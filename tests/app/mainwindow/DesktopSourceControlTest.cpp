@@ -158,6 +158,44 @@ TEST_F(DesktopSourceControlTest, GetLatestGetsTheTickedFileOnlyWithTheRestOfItsC
     }
 }
 
+// The Differences window closes with Esc and, opened again from the
+// sub-menu's recent item, with one click on its close box.
+TEST_F(DesktopSourceControlTest, TheDifferencesWindowClosesWithEscOrOneClickOnItsCloseBox)
+{
+    const fs::path work = MakeWorkingFolder();
+    std::ofstream(work / "Sample" / "dbo.a.sql", std::ios::binary) << "select 1 -- changed\r\n";
+    const std::string window =
+        "window: Differences: Sample/dbo.a.sql as it is here (left), the version last checked in (right)";
+    const std::vector<std::string> compare = {
+        "see active: Differences",
+        "click 570 445",  // dbo.a.sql
+        "key Return",
+        "see active: Difference Options",
+        "key Return",
+        "see " + window,
+    };
+    const DesktopRun run = Run(Steps(Steps(Steps(Steps(kLogOn, SourceControlItem(6)), compare), {
+        "shot diff.xwd",
+        "key Escape",
+        "gone " + window,
+        "hover 304 27", "click 305 27",  // Tools
+        "shot tools-again.xwd",
+        "hover 349 144", "click 350 144",  // Source Control
+        "shot source-control-again.xwd",
+        "hover 529 145", "click 530 145",  // Differences, first now that it was used
+    }), Steps(compare, {
+        "shot diff-again.xwd",
+        "click 945 284",  // the close box, once
+        "gone " + window,
+        "shot closed.xwd",
+        "close",
+        "end",
+    })));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    ExpectOnScreen("diff.xwd");
+    ExpectOnScreen("closed.xwd");
+}
+
 // The wizard's Folder box takes a path typed key by key, "/" first: each
 // folder's top level shows at once and nothing below it is read; a working
 // folder's links to itself and to its parent are leaves; a deep chain opens

@@ -89,6 +89,31 @@ TEST_F(DesktopToolsTest, AKilledSessionLeavesTheProcessMonitorOnRefresh)
     ExpectOnScreen("after.xwd");
 }
 
+// The Process Monitor in a window made small and large again: its list and
+// lock panes stay filled by their grids, with no scroll bar of the pane's own
+// along the list's right edge.
+TEST_F(DesktopToolsTest, TheProcessMonitorInASmallWindowGetsNoScrollBarOfItsPanes)
+{
+    const DesktopRun run = Run(Steps(kLogOn, {
+        "click 304 27",  // Tools
+        "click 330 77",  // Actived Process List
+        "see main: Tarnwick - [Process Monitor]",
+        "size 1000 600",
+        "shot small.xwd",
+        "size 1280 1024",
+        "shot large.xwd",
+        "close",
+        "end",
+    }));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    ExpectOnScreen("small.xwd");
+    ExpectOnScreen("large.xwd");
+    // The list's right edge below its rows, in the small window: the grid's
+    // white, where a scroll bar of the pane would be grey.
+    const DesktopShot small = DesktopShot::Read(folder / "small.xwd");
+    EXPECT_EQ(small.CountNear(0xFFFFFF, 0, 870, 230, 890, 300), 20 * 70) << "the list pane's right edge";
+}
+
 // The Extended Property Editor from the Tools menu on dbo.Customers: its
 // toolbar's images on the bar's own colour, no magenta key left; its Add
 // button acts, and closing then asks about the unsaved row.
