@@ -186,6 +186,8 @@ void CKtvPEditCtrl::OnSetFont(HFONT hFont, BOOL bRedraw)
     CreateHyperlinkFont();
     ApplyFontMetrics();
     OnSize();
+    // The caret stands after the same character, where the new font puts it.
+    OnSetCaret();
     if (bRedraw)
         RedrawRows(0, -1);
 }

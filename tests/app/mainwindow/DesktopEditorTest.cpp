@@ -183,6 +183,55 @@ TEST_F(DesktopEditorTest, TabLeavesTheNicknameAndItsListKeepsTheText)
     EXPECT_GT(shot.CountNear(kActiveCaption, 30, 585, 415, 740, 430), 20);
 }
 
+// How many rows of the Batch editor's first line, below its border, hold the
+// typed text's ink (more than the two pixels of the caret).
+int InkRows(const DesktopShot& shot)
+{
+    int rows = 0;
+    for (int y = 123; y < kFirstRow[3] + 25; ++y)
+        rows += shot.CountNear(0x000000, 90, kFirstRow[0], y, kFirstRow[2], y + 1) > 3;
+    return rows;
+}
+
+// Size 12 chosen in Options > Script Editor > Fonts and Colors: the query
+// window already open and the next one both show a 12-point face, smaller
+// than the 16 points they started with, and alike.
+TEST_F(DesktopEditorTest, TheEditorSizeChosenInOptionsIsEveryEditors)
+{
+    const DesktopRun run = Run(Steps(Steps(kLogOn, {
+        "click 640 300",
+        "type WWWW",
+        "see text: WWWW",
+        "shot start.xwd",
+        "key alt+t",
+        "see window: ",  // the Tools menu is up
+        "key o",
+        "see active: Options",
+        "click 363 360",            // the tree's Script Editor opened
+        "drag 455 377 455 377",     // Fonts and Colors, held as a hand clicks
+        "see   Font(bold type indicates fixed-width fonts):",
+        "click 881 370",            // the size box's list
+        "key Up Up Return",         // 16 to 14 to 12
+        "shot options.xwd",
+        "click 804 692",            // OK
+        "gone window: Options",
+        "shot open.xwd",
+        "key ctrl+n",
+        "see query window: (embedded) - Untitled_2 - (New Query)",
+        "type WWWW",
+        "see text: WWWW",
+        "shot new.xwd",
+    }), {"key alt+F4", "see   &No", "key n", "see   &No", "key n",
+         "see connections: Total # of connections: 0", "close", "end"}));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    const int start = InkRows(DesktopShot::Read(folder / "start.xwd"));
+    const int open = InkRows(DesktopShot::Read(folder / "open.xwd"));
+    const int opened = InkRows(DesktopShot::Read(folder / "new.xwd"));
+    EXPECT_LT(open, start) << "the open window took the smaller size";
+    EXPECT_EQ(open, opened) << "both windows show the same size";
+    EXPECT_GE(opened, 10) << "capitals of a 12-point face are about 11 pixels high";
+}
+
 }  // namespace
 }  // namespace tw::desktoptest
 
