@@ -85,6 +85,7 @@ BEGIN_MESSAGE_MAP(CMainFrame, CKtvPMDIFrameWnd)
     ON_COMMAND(40023, OnTableReturnAllRows)
     ON_COMMAND(40024, OnTableReturnTop)
     ON_COMMAND(40020, OnTableDesign)
+    ON_COMMAND(40032, OnTableNew)
     ON_COMMAND(40021, OnTableDrop)
     ON_COMMAND(40031, OnTableCheck)
     ON_COMMAND(40030, OnTableRename)
@@ -169,8 +170,9 @@ const UINT kFrameBasicCommands[] = {
     40267, 32775, 32776, 32777, 32779, 32778, 57651, 57650, 57649, 32854, 32850, 32852, 32853, 32851, 32840,
     32841, 32842, 32843, 32844, 40268, 40140, 40141, 40269, 32816,
     // Commands of the program's own: the panes the View menu also shows again,
-    // and the object search, so that no short menu hides them.
-    40266, 40271, 40190};
+    // the object search, the transaction and source-control sub-menus, so that
+    // no short menu hides them and no sub-menu opens as a bare chevron.
+    40266, 40271, 40190, 40274, 40272, 40273, 40310, 40311, 40315, 40312, 40313, 40314};
 
 // The docking panes' window style and their docking style: float, auto-hide, resize, close.
 constexpr DWORD kFramePaneStyle = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | CBRS_LEFT | CBRS_FLOAT_MULTI;

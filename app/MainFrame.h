@@ -366,6 +366,9 @@ protected:
     void OnTableReturnAllRows();
     void OnTableReturnTop();
     void OnTableDesign();
+    // The designer on a new table of the selected node's database (its
+    // User Table folder or one of its tables).
+    void OnTableNew();
     void OnTableDrop();
     void OnTableCheck();
     void OnTableRename();

@@ -91,8 +91,12 @@ CDocument* CMainFrame::NewQueryWindow(LPCTSTR lpszConnectString, LPCTSTR lpszPat
     pDoc->SetTitle(pFrame->m_strDataSource + " - " + strTitle);
 
     pTemplate->InitialUpdateFrame(pFrame, pDoc, TRUE);
-    if (pFrame->m_pQueryView != nullptr)
-        pFrame->SetActiveView(pFrame->m_pQueryView);
+    // The editor of the tab in front is the view the user types in: as the
+    // frame's active view its commands (bookmarks, comments) work at once.
+    if (pFrame->m_pQueryView != nullptr) {
+        CView* pEditor = pFrame->m_pQueryView->GetActiveView();
+        pFrame->SetActiveView(pEditor != nullptr ? pEditor : pFrame->m_pQueryView);
+    }
     m_QueryFrames.AddTail(pFrame);
     if (m_QueryFrames.GetCount() == 1)
         MDIMaximize(pFrame);

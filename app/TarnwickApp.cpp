@@ -184,8 +184,15 @@ int CTarnwickApp::ExitInstance()
     if (const char* lpszFile = std::getenv(kWindowTextsVariable); lpszFile != nullptr && *lpszFile) {
         tw::app::WriteWindowTexts(lpszFile, m_strLastWindowTexts);
     }
-    if (m_bSettingsLoaded)
-        CXMLSettings::SaveToFile(FALSE, kSettingsFile);
+    BOOL bLayoutReplaced = FALSE;
+    if (m_bSettingsLoaded && CXMLSettings::SaveToFile(FALSE, kSettingsFile, &bLayoutReplaced) && bLayoutReplaced) {
+        // Both copies moved toolbars or panes: the layout is one whole, so
+        // only one can be kept; the user learns which.
+        AfxMessageBox("Another Tarnwick window that was closed earlier changed the layout of toolbars and panes. "
+                      "The layout of this window, closed last, has been kept; the other settings of both windows "
+                      "have been kept.",
+                      MB_OK | MB_ICONINFORMATION);
+    }
     KtvCleanUp();
     m_bComModuleInited = FALSE;
     return CWinApp::ExitInstance();

@@ -141,9 +141,14 @@ void AppendGridRows(CChildFrame* pWindow, CString& texts)
 void AppendFocusedEditorRows(HWND hFocus, CString& texts)
 {
     auto* pEdit = dynamic_cast<CKtvPEditCtrl*>(CWnd::FromHandlePermanent(hFocus));
-    if (pEdit == nullptr)
+    CString text;
+    if (pEdit != nullptr)
+        text = pEdit->GetText();
+    else if (hFocus != nullptr && ClassOf(hFocus).CompareNoCase("Edit") == 0 &&
+             (::GetWindowLong(hFocus, GWL_STYLE) & ES_PASSWORD) == 0)
+        text = WindowTextOf(hFocus);  // a box of a form: the number or name typed there
+    else
         return;
-    CString text = pEdit->GetText();
     text.Remove('\r');
     int nFrom = 0;
     for (int nBreak = text.Find('\n'); nBreak >= 0; nBreak = text.Find('\n', nFrom)) {

@@ -1,5 +1,13 @@
 #include "app/XMLSettings.h"
 
+#include "app/XmlSettingsMerge.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
@@ -308,12 +316,14 @@ BOOL CXMLSettings::Read(LPCTSTR lpszValueName, int& nValue)
 
 // --- the file ----------------------------------------------------------------------
 
-BOOL CXMLSettings::LoadFromFile(BOOL bAdmin, LPCTSTR lpszPath)
+namespace xmlsettings_detail {
+
+// The file's elements as one text (line ends dropped); FALSE when it cannot be read.
+BOOL ReadSettingsText(LPCTSTR lpszPath, std::string& text)
 {
     CStdioFile file;
     if (!file.Open(lpszPath, CFile::modeRead | CFile::shareDenyWrite | CFile::typeText))
         return FALSE;
-    std::string text;
     try {
         CString strLine;
         while (file.ReadString(strLine))
@@ -325,25 +335,118 @@ BOOL CXMLSettings::LoadFromFile(BOOL bAdmin, LPCTSTR lpszPath)
         file.Abort();
         return FALSE;
     }
+    return TRUE;
+}
+
+// The tree as this process last read its file or wrote it, by admin flag,
+// with that file's path: what another copy of the program changed in the
+// file since is told from it.
+struct BaseState {
+    CXmlSettingsNode tree;
+    CString strPath;
+};
+
+BaseState& Base(BOOL bAdmin)
+{
+    static BaseState currentUser;
+    static BaseState localMachine;
+    return bAdmin ? localMachine : currentUser;
+}
+
+void KeepAsBase(BOOL bAdmin, LPCTSTR lpszPath, const CString& strText)
+{
+    Base(bAdmin).tree.ParseText(strText);
+    Base(bAdmin).strPath = lpszPath;
+}
+
+// Holds an advisory lock on the folder of the settings file while in scope,
+// so two copies ending together merge one after the other.
+class SettingsFileLock {
+public:
+    explicit SettingsFileLock(const CString& strPath)
+        : m_fd(::open(FolderOf(strPath), O_RDONLY | O_DIRECTORY | O_CLOEXEC))
+    {
+        while (m_fd >= 0 && ::flock(m_fd, LOCK_EX) != 0 && errno == EINTR) {
+        }
+    }
+    ~SettingsFileLock()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    SettingsFileLock(const SettingsFileLock&) = delete;
+    SettingsFileLock& operator=(const SettingsFileLock&) = delete;
+
+private:
+    static CString FolderOf(const CString& strPath)
+    {
+        const int nSlash = std::max(strPath.ReverseFind('/'), strPath.ReverseFind('\\'));
+        return nSlash < 0 ? CString(".") : nSlash == 0 ? CString("/") : strPath.Left(nSlash);
+    }
+
+    int m_fd;
+};
+
+}  // namespace xmlsettings_detail
+
+BOOL CXMLSettings::LoadFromFile(BOOL bAdmin, LPCTSTR lpszPath)
+{
+    std::string text;
+    if (!xmlsettings_detail::ReadSettingsText(lpszPath, text))
+        return FALSE;
 
     std::lock_guard lock(xmlsettings_detail::TreeMutex());
     std::string_view rest = text;
-    if (Tree(bAdmin).Parse(rest))
+    const BOOL bParsed = Tree(bAdmin).Parse(rest);
+    CString strLoaded;
+    Tree(bAdmin).AppendText(strLoaded);
+    xmlsettings_detail::KeepAsBase(bAdmin, lpszPath, strLoaded);
+    if (bParsed)
         return TRUE;
     CopyFile(lpszPath, CString(lpszPath) + ".bad", FALSE);
     return FALSE;
 }
 
-BOOL CXMLSettings::SaveToFile(BOOL bAdmin, LPCTSTR lpszPath)
+BOOL CXMLSettings::SaveToFile(BOOL bAdmin, LPCTSTR lpszPath, BOOL* pbLayoutReplaced)
 {
+    if (pbLayoutReplaced != nullptr)
+        *pbLayoutReplaced = FALSE;
+    xmlsettings_detail::SettingsFileLock fileLock(lpszPath);
+    // The file as another copy of the program may have left it since.
+    CXmlSettingsNode theirs;
+    std::string onDisk;
+    bool bTheirs = false;
+    if (xmlsettings_detail::ReadSettingsText(lpszPath, onDisk)) {
+        std::string_view rest = onDisk;
+        bTheirs = theirs.Parse(rest) != FALSE;
+    }
     CString strText;
     {
         std::lock_guard lock(xmlsettings_detail::TreeMutex());
-        Tree(bAdmin).AppendText(strText);
+        CXmlSettingsNode& mine = Tree(bAdmin);
+        const xmlsettings_detail::BaseState& state = xmlsettings_detail::Base(bAdmin);
+        const CXmlSettingsNode& base = state.tree;
+        CString strTheirs, strBase;
+        theirs.AppendText(strTheirs);
+        base.AppendText(strBase);
+        if (bTheirs && state.strPath == lpszPath && strTheirs != strBase) {
+            CXmlSettingsNode merged;
+            const BOOL bReplaced = MergeSettingsTrees(base, mine, theirs, merged);
+            if (pbLayoutReplaced != nullptr)
+                *pbLayoutReplaced = bReplaced;
+            CString strMerged;
+            merged.AppendText(strMerged);
+            mine.ParseText(strMerged);
+        }
+        mine.AppendText(strText);
     }
+    const CString strSaved = strText;
     strText.Replace("\n", "\r\n");
-    if (tw::WriteFileAtomically(lpszPath, std::string_view(strText.GetString(), strText.GetLength())))
+    if (tw::WriteFileAtomically(lpszPath, std::string_view(strText.GetString(), strText.GetLength()))) {
+        std::lock_guard lock(xmlsettings_detail::TreeMutex());
+        xmlsettings_detail::KeepAsBase(bAdmin, lpszPath, strSaved);
         return TRUE;
+    }
     xmlsettings_detail::ReportFileError(GetLastError(), lpszPath);
     return FALSE;
 }

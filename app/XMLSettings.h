@@ -60,8 +60,12 @@ public:
     // lose what could not be read.
     static BOOL LoadFromFile(BOOL bAdmin, LPCTSTR lpszPath);
     // Writes the tree to a temporary file renamed over the old one. FALSE
-    // (after the framework's file-error box) when it cannot be written.
-    static BOOL SaveToFile(BOOL bAdmin, LPCTSTR lpszPath);
+    // (after the framework's file-error box) when it cannot be written. When
+    // another copy of the program wrote the file since this one read it, the
+    // two are merged first (see XmlSettingsMerge.h) and the tree becomes the
+    // merged one; *pbLayoutReplaced then says whether the other copy's
+    // changed layout gave way to this one's.
+    static BOOL SaveToFile(BOOL bAdmin, LPCTSTR lpszPath, BOOL* pbLayoutReplaced = nullptr);
 
     // The node of the key last created or opened; NULL after a failed Open.
     CXmlSettingsNode* m_pCurrentNode;

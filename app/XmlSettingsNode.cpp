@@ -198,6 +198,17 @@ BOOL CXmlSettingsNode::Parse(std::string_view& text)
 
 // Siblings must follow each other directly: only the ends of an element's
 // content are trimmed.
+BOOL CXmlSettingsNode::ParseText(const CString& strText)
+{
+    std::string flat;
+    flat.reserve(size_t(strText.GetLength()));
+    for (const char* p = strText.GetString(); *p != '\0'; ++p)
+        if (*p != '\n' && *p != '\r')
+            flat += *p;
+    std::string_view text = flat;
+    return Parse(text);
+}
+
 BOOL CXmlSettingsNode::ParseChildren(std::string_view content)
 {
     while (!content.empty()) {

@@ -35,6 +35,8 @@ public:
     // parse: the children parsed before the fault stay, the one holding it
     // and everything after it is dropped.
     BOOL Parse(std::string_view& text);
+    // As Parse, on a text AppendText wrote: its line ends are dropped first.
+    BOOL ParseText(const CString& strText);
 
     static CString Escape(const CString& strText);
     // Unknown "&" sequences stay as they are, so hand-written files read.

@@ -89,11 +89,20 @@ LRESULT CKtvPEditCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_ERASEBKGND: return TRUE;
     case WM_SETFONT: OnSetFont(reinterpret_cast<HFONT>(wParam), static_cast<BOOL>(lParam)); return 0;
     case WM_GETFONT: return reinterpret_cast<LRESULT>(m_hFont);
-    case WM_CANCELMODE:
-        // A batch starting or a box coming up ends the list the typing opened.
-        CloseIntelliSenseWnd(TRUE);
-        break;
     case WM_SETFOCUS: OnFocusChanged(TRUE); break;
+    case WM_CANCELMODE:
+        // What the typing opened goes at once (a batch starting, a box
+        // coming up): a list left open would keep the keyboard, and
+        // Enter or Tab would put its item into the text.
+        if (m_pIntelliSenseWnd != nullptr) {
+            const HWND hList = m_pIntelliSenseWnd->GetSafeHwnd();
+            const HWND hFocus = ::GetFocus();
+            const BOOL bListHadFocus = hFocus != nullptr && (hFocus == hList || ::IsChild(hList, hFocus));
+            CloseIntelliSenseWnd(TRUE);
+            if (bListHadFocus)
+                ::SetFocus(m_hWnd);
+        }
+        break;
     case WM_KILLFOCUS:
         m_typedChar.Reset();
         OnFocusChanged(FALSE);
@@ -177,6 +186,8 @@ void CKtvPEditCtrl::OnSetFont(HFONT hFont, BOOL bRedraw)
     CreateHyperlinkFont();
     ApplyFontMetrics();
     OnSize();
+    // The caret stands after the same character, where the new font puts it.
+    OnSetCaret();
     if (bRedraw)
         RedrawRows(0, -1);
 }

@@ -99,6 +99,26 @@ void CMainFrame::OnTableDesign()
     tw::tabledesign::OpenDesigner(pApp->m_pTableTemplate, node.strDatabase, node.strObject);
 }
 
+void CMainFrame::OnTableNew()
+{
+    CTreeCtrl& tree = GetObjectTree();
+    auto* pApp = dynamic_cast<CTarnwickApp*>(AfxGetApp());
+    HTREEITEM hItem = tree.GetSelectedItem();
+    if (hItem == nullptr || pApp == nullptr || pApp->m_pTableTemplate == nullptr)
+        return;
+    // The folder's database is its parent; a table's, its folder's parent.
+    CString database;
+    HTREEITEM hParent = tree.GetParentItem(hItem);
+    if (hParent != nullptr && tree.GetParentItem(hParent) == tree.GetRootItem())
+        database = tree.GetItemText(hParent);
+    else
+        database = ReadObjectCommandNode(tree).strDatabase;
+    if (database.IsEmpty())
+        return;
+    CWaitCursor wait;
+    tw::tabledesign::OpenDesigner(pApp->m_pTableTemplate, database, CString(), TRUE);
+}
+
 namespace {
 
 // Looks the node's table up into the frame's members.

@@ -128,6 +128,11 @@ BOOL CObjectBrowseTreeCtrl::ChooseContextMenu(HTREEITEM hItem, int& nPopup, int 
         return TRUE;
     }
     if (hGrand == hRoot) {
+        // A database's tables are where a new table is made.
+        if (GetItemText(hItem) == "User Table") {
+            nPopup = 11;
+            return TRUE;
+        }
         nPopup = 10;
         remove({0});
         return TRUE;
@@ -136,13 +141,14 @@ BOOL CObjectBrowseTreeCtrl::ChooseContextMenu(HTREEITEM hItem, int& nPopup, int 
     struct ObjectMenuChoice {
         const char* parent;
         int popup;
-        int removals[2];
+        int removals[3];
         int count;
     };
+    // A system table offers neither a new table nor the designer.
     static const ObjectMenuChoice kChoices[] = {
-        {"User Table", 2, {3, 0}, 1}, {"System Table", 2, {3, 3}, 2}, {"Procedure", 3, {0, 8}, 2},
-        {"Extend Procedure", 3, {0, 0}, 1}, {"View", 4, {3, 0}, 1},   {"Trigger", 5, {0, 0}, 1},
-        {"Function", 6, {0, 0}, 1},       {"Index", 7, {0, 0}, 1},
+        {"User Table", 2, {3, 0, 0}, 1},   {"System Table", 2, {3, 3, 7}, 3}, {"Procedure", 3, {0, 8, 0}, 2},
+        {"Extend Procedure", 3, {0, 0, 0}, 1}, {"View", 4, {3, 0, 0}, 1},     {"Trigger", 5, {0, 0, 0}, 1},
+        {"Function", 6, {0, 0, 0}, 1},     {"Index", 7, {0, 0, 0}, 1},
     };
     for (const ObjectMenuChoice& choice : kChoices) {
         if (strParent != choice.parent)

@@ -114,3 +114,9 @@
 #define IDC_TW_TD_TABLE_FILEGROUP 1351
 #define IDC_TW_TD_TABLE_TEXTFILEGROUP 1352
 #define IDC_TW_TD_TABLE_CHECK 1353
+
+// The name asked for something the designer makes: a new table, a check
+// constraint, a foreign key, a trigger.
+#define IDD_TW_TD_NAME 193
+#define IDC_TW_TD_NAME_LABEL 1360
+#define IDC_TW_TD_NAME_EDIT 1361

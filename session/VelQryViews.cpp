@@ -10,6 +10,7 @@
 #include "session/QueryWindowMessages.h"
 #include "sqleditor/CustomerCommandEditCtrl.h"
 #include "sqleditor/SqlEditorFont.h"
+#include "ui/commandbars/KtvPPopupMenu.h"
 
 // --- editors ---------------------------------------------------------------------------------
 
@@ -26,8 +27,9 @@ void GreyMenuItem(CMenu& popup, UINT nID, bool bGrey)
 
 bool ClipboardHasText() { return ::IsClipboardFormatAvailable(CF_TEXT) != FALSE; }
 
-// Shows the editors' Edit popup at the cursor, prepared by the view, and
-// routes the chosen command to the view.
+// Shows the editors' Edit popup at the cursor, prepared by the view, through
+// the library's popup menu so that it follows the chosen look like every
+// other menu; the chosen command goes to the view.
 template <class View>
 void ShowQueryEditMenu(View& view, CPoint point)
 {
@@ -40,7 +42,11 @@ void ShowQueryEditMenu(View& view, CPoint point)
     view.PrepareContextMenu(*pPopup);
     if (point.x == -1 && point.y == -1)
         ::GetCursorPos(&point);
-    pPopup->TrackPopupMenu(TPM_LEFTALIGN, point.x, point.y, &view);
+    // The popup takes its items from the menu as it is made; the resource
+    // menu stays ours to free.
+    auto* pMenu = new CKtvPPopupMenu;
+    pMenu->m_bOwnsMenu = FALSE;
+    pMenu->Create(&view, point.x, point.y, pPopup->GetSafeHmenu(), FALSE, TRUE);
 }
 
 }  // namespace
@@ -91,6 +97,7 @@ BEGIN_MESSAGE_MAP(CVelQryCommandView, CKtvPEditView)
     ON_WM_CREATE()
     ON_WM_CONTEXTMENU()
     ON_MESSAGE(WM_CONSOLE_EXECUTE, OnConsoleExecute)
+    ON_MESSAGE(WM_SQLEDITOR_FONT_CHANGED, OnEditorFontChanged)
     ON_COMMAND(ID_SQLED_CLEAR_ALL, OnClearAll)
     ON_COMMAND(ID_EDIT_COPY, OnConsoleCopy)
     ON_COMMAND(ID_EDIT_CUT, OnConsoleCut)
@@ -119,6 +126,13 @@ int CVelQryCommandView::OnCreate(LPCREATESTRUCT lpCreateStruct)
         SqlEditorApplyFontAndColors(*m_pConsole, m_font);
     if (m_pConsole != nullptr)
         m_pConsole->m_arrHistory.SetSize(kHistorySize);
+    return 0;
+}
+
+LRESULT CVelQryCommandView::OnEditorFontChanged(WPARAM /*wParam*/, LPARAM /*lParam*/)
+{
+    if (m_pConsole != nullptr)
+        SqlEditorApplyFontAndColors(*m_pConsole, m_font);
     return 0;
 }
 

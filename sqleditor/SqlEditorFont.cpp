@@ -1,5 +1,6 @@
 #include "sqleditor/SqlEditorFont.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
@@ -45,6 +46,17 @@ int SqlEditorFaceNameLength(LPCTSTR lpszFace)
     return int(nCut);
 }
 
+int SqlEditorFontHeight(int nPointSize)
+{
+    // The size box of the Options lists points and its sample shows them so:
+    // the editors draw the same characters.
+    HDC hDC = ::GetDC(nullptr);
+    const int nPixelsPerInch = hDC != nullptr ? ::GetDeviceCaps(hDC, LOGPIXELSY) : 96;
+    if (hDC != nullptr)
+        ::ReleaseDC(nullptr, hDC);
+    return -(std::max(nPointSize, 1) * nPixelsPerInch / 72);
+}
+
 void SqlEditorApplyFontAndColors(CKtvPEditCtrl& edit, CFont& rFont)
 {
     auto* pWorkspace = dynamic_cast<CKtvPWorkspace*>(AfxGetApp());
@@ -65,7 +77,7 @@ void SqlEditorApplyFontAndColors(CKtvPEditCtrl& edit, CFont& rFont)
     CString strSize = SqlFontSetting(pWorkspace, "SRTTextSize");
     if (strSize.IsEmpty())
         strSize = "16";
-    lf.lfHeight = std::atoi(strSize);
+    lf.lfHeight = SqlEditorFontHeight(std::atoi(strSize));
     const int nBold = pWorkspace != nullptr ? pWorkspace->GetSectionInt("SRTTextBold", kSqlFontGroup, 0) : 0;
     lf.lfWeight = nBold != 0 ? FW_BOLD : FW_NORMAL;
 

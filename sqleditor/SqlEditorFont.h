@@ -1,5 +1,5 @@
 // The SQL editors' font and colours from the Options settings (group
-// "SRTFontClr"): face "SRTTextFont" ("Courier New" when empty), height
+// "SRTFontClr"): face "SRTTextFont" ("Courier New" when empty), point size
 // "SRTTextSize" ("16" when empty), bold "SRTTextBold", and the colours of
 // the text, its background and the selection, focused and not.
 #pragma once
@@ -7,6 +7,14 @@
 #include "platform/mfc/CGdiObject.h"
 
 class CKtvPEditCtrl;
+
+// Sent by the main window to all its descendants once the Options changed the
+// editor font and colours: each SQL editor takes them again.
+constexpr UINT WM_SQLEDITOR_FONT_CHANGED = WM_USER + 4120;
+
+// The character height, in pixels of the screen, of a size in points, as a
+// LOGFONT height (negative: the characters without the leading).
+int SqlEditorFontHeight(int nPointSize);
 
 // A colour setting "RRGGBB" as a COLORREF; "0" or a text that is not six
 // hexadecimal digits is black.

@@ -148,6 +148,34 @@ void TdRebind(std::vector<CString>& lines, const TdColumnRow& row, const char* f
         lines.push_back(CString("EXEC ") + bind + " " + SqlQuoteLiteral(after) + ", " + SqlQuoteLiteral(column) + ";");
 }
 
+// The statements of the edits on the other pages (checks, triggers), for the
+// table of that SQL name.
+CString TdPagesScript(CTableView* pView, const CString& table)
+{
+    CString script;
+    CKtvPTabWnd& tabs = pView->GetTabControl();
+    for (int i = 0; i < tabs.GetTabsNum(); ++i)
+        if (auto* pPage = dynamic_cast<CTableDesignTextPage*>(tabs.GetTabWnd(i)))
+            script += pPage->BuildScript(table);
+    return script;
+}
+
+// The other pages read their items again from the server.
+void TdReloadPages(CTableView* pView)
+{
+    CKtvPTabWnd& tabs = pView->GetTabControl();
+    for (int i = 0; i < tabs.GetTabsNum(); ++i)
+        if (auto* pPage = dynamic_cast<CTableDesignTextPage*>(tabs.GetTabWnd(i)))
+            pPage->Reload();
+}
+
+// The SQL name of the designer's table on the server.
+CString TdTableSqlName(SQLDMO::_TablePtr table)
+{
+    return SqlQuoteName(static_cast<const char*>(table->GetOwner())) + "." +
+           SqlQuoteName(static_cast<const char*>(table->GetName()));
+}
+
 }  // namespace
 
 CString CTableDesignColumn::CheckColumns(CString* pColumn, CString* pField)
@@ -259,6 +287,41 @@ CString CTableDesignColumn::BuildChangeScript()
     return script;
 }
 
+CString CTableDesignColumn::BuildCreateScript(const CString& strName)
+{
+    if (m_pColumnSet == nullptr || m_pColumnSet->GetState() == ADODB::adStateClosed)
+        return CString();
+    const CString table = SqlQuoteName(strName);
+    auto columnPath = [&](const CString& column) { return table + "." + SqlQuoteName(column); };
+    CString columns;
+    CString key;
+    std::vector<CString> bindings;
+    ADODB::_RecordsetPtr set = m_pColumnSet;
+    if (set->GetRecordCount() > 0) {
+        for (set->MoveFirst(); !set->GetadoEOF(); set->MoveNext()) {
+            const TdColumnRow row{set};
+            const CString edited = row.Edited();
+            if (edited.IsEmpty())
+                continue;
+            CString clause = TdTypeClause(row, "New");
+            clause.TrimRight(';');
+            columns += (columns.IsEmpty() ? "" : ", ") + SqlQuoteName(edited) + " " + clause;
+            if (row.Flag("New", "Primary"))
+                key += (key.IsEmpty() ? "" : ", ") + SqlQuoteName(edited);
+            TdRebind(bindings, row, "Default", "sp_bindefault", "sp_unbindefault", columnPath(edited));
+            TdRebind(bindings, row, "Rule", "sp_bindrule", "sp_unbindrule", columnPath(edited));
+        }
+    }
+    if (columns.IsEmpty())
+        return CString();
+    if (!key.IsEmpty())
+        columns += ", constraint " + SqlQuoteName("PK_" + strName) + " primary key (" + key + ")";
+    CString script = "Create table " + table + " (" + columns + ");\r\n";
+    for (const CString& line : bindings)
+        script += line + "\r\n";
+    return script;
+}
+
 BOOL CTableDesignColumn::TakePendingEdits()
 {
     auto* pGrid = dynamic_cast<CTableDesignColGridView*>(m_pListView);
@@ -278,6 +341,8 @@ BOOL CTableDesignColumn::HasEdits()
         return TRUE;
     if (m_AddedColumns.GetCount() > 1 || m_DeletedColumns.GetCount() > 1)
         return TRUE;
+    if (CTableView* pView = GetTableView(); pView != nullptr && !TdPagesScript(pView, "t").IsEmpty())
+        return TRUE;
     try {
         return !BuildChangeScript().IsEmpty();
     } catch (const _com_error&) {
@@ -296,11 +361,82 @@ void CTableDesignColumn::ShowPendingScript()
         pDetail->TakeTypedNumbers(FALSE);
     CString script;
     try {
-        script = BuildChangeScript();
+        // A table not made yet shows under the name its title gives it.
+        if (m_bNewTable)
+            script = BuildCreateScript(pView->TableTitle()) + TdPagesScript(pView, SqlQuoteName(pView->TableTitle()));
+        else if (SQLDMO::_TablePtr table = TdTableOf(this); table != nullptr)
+            script = BuildChangeScript() + TdPagesScript(pView, TdTableSqlName(table));
     } catch (const _com_error& error) {
         TdReportComError(error);
     }
     TdShowChanges(pView, script);
+}
+
+BOOL CTableDesignColumn::SaveNewTable(BOOL bAsk)
+{
+    CTableView* pView = GetTableView();
+    if (!TakePendingEdits())
+        return FALSE;
+    try {
+        pView->BindServerObjects();
+        CString column;
+        CString field;
+        const CString refusal = CheckColumns(&column, &field);
+        if (!refusal.IsEmpty()) {
+            AfxMessageBox(refusal, MB_OK | MB_ICONEXCLAMATION);
+            auto* pDetail = dynamic_cast<CTableDesignColPropertyView*>(m_pDetailView);
+            if (pDetail != nullptr && !field.IsEmpty() && pDetail->m_strShown == column)
+                pDetail->FocusBox(field);
+            return FALSE;
+        }
+        if (BuildCreateScript("t").IsEmpty()) {
+            AfxMessageBox("Add the table's columns before saving it.", MB_OK | MB_ICONEXCLAMATION);
+            return FALSE;
+        }
+    } catch (const _com_error& error) {
+        TdReportComError(error);
+        return FALSE;
+    }
+    CTableDesignNameDlg dlg("Choose Name", "Table name:", pView);
+    SQLDMO::_DatabasePtr database = pView->m_Database;
+    dlg.m_checkName = [database](const CString& name) {
+        try {
+            SQLDMO::_QueryResultsPtr found = database->ExecuteWithResults(
+                (LPCTSTR)("select case when object_id(" + SqlQuoteLiteral(SqlQuoteName(name)) +
+                          ") is null then 0 else 1 end"));
+            if (found->GetRows() > 0 && found->GetColumnLong(1, 1) != 0)
+                return "There is already an object named '" + name + "' in the database.";
+        } catch (const _com_error& error) {
+            const _bstr_t description = error.Description();
+            const char* text = static_cast<const char*>(description);
+            return CString(text != nullptr && *text != '\0' ? text : error.ErrorMessage());
+        }
+        return CString();
+    };
+    if (dlg.DoModal() != IDOK)
+        return FALSE;
+    CString script;
+    try {
+        script = BuildCreateScript(dlg.m_strName) + TdPagesScript(pView, SqlQuoteName(dlg.m_strName));
+    } catch (const _com_error& error) {
+        TdReportComError(error);
+        return FALSE;
+    }
+    // The question and the title name the table from now on.
+    pView->m_strTable = dlg.m_strName;
+    if (!TdApplyChanges(pView, script, bAsk)) {
+        pView->m_strTable.Empty();
+        return FALSE;
+    }
+    while (m_AddedColumns.GetCount() > 1)
+        m_AddedColumns.RemoveTail();
+    while (m_DeletedColumns.GetCount() > 1)
+        m_DeletedColumns.RemoveTail();
+    pView->BecomeTable(dlg.m_strName);
+    TdReloadPages(pView);
+    if (bAsk)
+        AfxMessageBox("The table " + pView->TableTitle() + " was created.", MB_OK | MB_ICONINFORMATION);
+    return TRUE;
 }
 
 BOOL CTableDesignColumn::SaveChanges(BOOL bAsk)
@@ -308,6 +444,8 @@ BOOL CTableDesignColumn::SaveChanges(BOOL bAsk)
     CTableView* pView = GetTableView();
     if (pView == nullptr)
         return FALSE;
+    if (m_bNewTable)
+        return SaveNewTable(bAsk);
     // What the user typed counts, whichever box still has the focus.
     if (!TakePendingEdits())
         return FALSE;
@@ -326,7 +464,7 @@ BOOL CTableDesignColumn::SaveChanges(BOOL bAsk)
                 pDetail->FocusBox(field);
             return FALSE;
         }
-        script = BuildChangeScript();
+        script = BuildChangeScript() + TdPagesScript(pView, TdTableSqlName(pView->m_Table));
     } catch (const _com_error& error) {
         TdReportComError(error);
         return FALSE;
@@ -354,11 +492,34 @@ BOOL CTableDesignColumn::SaveChanges(BOOL bAsk)
         m_DeletedColumns.RemoveTail();
     if (auto* pGrid = dynamic_cast<CTableDesignColGridView*>(m_pListView))
         pGrid->ReloadColumns();
+    TdReloadPages(pView);
     // The user needs to know that the table changed; a window closing after
     // its Yes says nothing more.
     if (bAsk)
         AfxMessageBox("The changes to " + pView->TableTitle() + " were saved.", MB_OK | MB_ICONINFORMATION);
     return TRUE;
+}
+
+std::vector<CString> TdStatementsOf(const CString& script)
+{
+    std::vector<CString> statements;
+    bool inBatch = false;
+    CString batch;
+    int start = 0;
+    for (int end = script.Find("\r\n"); end >= 0; start = end + 2, end = script.Find("\r\n", start)) {
+        const CString line = script.Mid(start, end - start);
+        if (line == "GO") {
+            if (inBatch && !batch.IsEmpty())
+                statements.push_back(batch);
+            batch.Empty();
+            inBatch = !inBatch;
+        } else if (inBatch) {
+            batch += (batch.IsEmpty() ? "" : "\r\n") + line;
+        } else if (!line.IsEmpty()) {
+            statements.push_back(line);
+        }
+    }
+    return statements;
 }
 
 CString TdTransactionScript(const CString& script)
@@ -380,12 +541,12 @@ BOOL TdApplyChanges(CTableView* pView, const CString& script, BOOL bAsk)
         AfxMessageBox("Apply these changes to " + pView->TableTitle() + "?", MB_YESNO | MB_ICONQUESTION) != IDYES)
         return FALSE;
     SQLDMO::_DatabasePtr database = pView->m_Database;
-    // Exactly the lines the SQL text page shows, one statement each.
+    // Exactly the lines the SQL text page shows: one statement a line, and
+    // the lines between two GO lines (a trigger's text) as one.
     const CString run = TdTransactionScript(script);
     try {
-        int start = 0;
-        for (int end = run.Find("\r\n"); end >= 0; start = end + 2, end = run.Find("\r\n", start))
-            database->ExecuteImmediate((LPCTSTR)run.Mid(start, end - start));
+        for (const CString& statement : TdStatementsOf(run))
+            database->ExecuteImmediate((LPCTSTR)statement);
     } catch (const _com_error& error) {
         // Nothing of the script stays.
         try {

@@ -56,6 +56,10 @@ public:
     // The statements that take the server's table to the column set, one a
     // line; empty when nothing changed.
     CString BuildChangeScript();
+    // The statements that make the columns as a new table of that name: its
+    // CREATE TABLE (with the primary key) and the default and rule bindings.
+    // Empty when no column is named.
+    CString BuildCreateScript(const CString& strName);
     // Takes what the user typed and has not finished yet (a number in a
     // property box that still has the focus) into the column set; FALSE
     // after a refusal was shown, the focus then in the refused box.
@@ -80,6 +84,9 @@ protected:
 
 private:
     BOOL OpenColumnSet();
+    // Save of a table not made yet: asks its name, makes it, and the designer
+    // becomes that table's.
+    BOOL SaveNewTable(BOOL bAsk);
 };
 
 // The list view of the columns page: checks each row the user finishes,

@@ -41,6 +41,9 @@ void TdAppendTexts(CdxDBGridDataset& dataset, const std::vector<_variant_t>& val
 // The index of a grid's row node, -1 for none.
 LONG TdNodeIndexOf(LPDISPATCH pNode);
 
+// The statements of a script as Save runs them: each line one, except the
+// lines between a "GO" line and the next, which run as one (a trigger's text).
+std::vector<CString> TdStatementsOf(const CString& script);
 // The statements as Save runs them: inside one transaction.
 CString TdTransactionScript(const CString& script);
 // Shows statements not saved yet on the view's SQL text page, as Save runs

@@ -81,26 +81,6 @@ Detail* TdDetailOf(CTableDesignPaneView* pView)
     return dynamic_cast<Detail*>(pPage->m_pDetailView);
 }
 
-// Shows the text of the table's item of that name (a check's expression, a
-// trigger's script) in the view, keeping the item in the main frame's slot;
-// a name the table does not have leaves the shown text as it is.
-template <class Slot, class Items>
-void TdShowNamedText(CFormView* pView, const CString& name, CString& text, Slot CMainFrame::*slot, Items items)
-{
-    if (name.IsEmpty())
-        return;
-    auto* pFrame = dynamic_cast<CMainFrame*>(AfxGetMainWnd());
-    if (pFrame == nullptr)
-        return;
-    try {
-        pFrame->*slot = items(TdTableOf(pView))->Item((LPCTSTR)name);
-        text = TdPageText((pFrame->*slot)->GetText());
-    } catch (const _com_error&) {
-        return;
-    }
-    pView->UpdateData(FALSE);
-}
-
 }  // namespace
 
 // --- name grids -------------------------------------------------------------------------------------
@@ -137,28 +117,36 @@ void CTableDesignNameGridView::OnInitialUpdate()
         dataset.Open();
         if (GetParent() == nullptr || GetParent()->GetParent() == nullptr || m_pMainFrame == nullptr)
             return;
-        if (!TdTableFound(this)) {
-            dataset.EnableControls();
-            return;
-        }
-        const std::vector<CString> names = LoadNames();
-        for (const CString& name : names)
-            TdAppendTexts(dataset, {_variant_t((LPCTSTR)name)});
+        // The display is resumed here: filling suspends and resumes it itself.
         dataset.EnableControls();
-        m_wndGrid.GetView().CallMethod214();
-        if (dataset.GetRecordCount() > 0) {
-            dataset.First();
-            dataset.Edit();
-        }
-        // The row the grid starts on is shown at once: a single entry is
-        // never entered from another row.
-        if (!names.empty())
-            ShowName(names.front());
+        if (!TdTableFound(this))
+            return;
+        FillNames(LoadNames());
     } catch (const _com_error& error) {
         TdReportComError(error);
     } catch (CException* pError) {
         TdReportException(pError);
     }
+}
+
+void CTableDesignNameGridView::FillNames(const std::vector<CString>& names)
+{
+    CdxDBGridDataset dataset = m_wndGrid.GetDataset();
+    dataset.DisableControls();
+    dataset.Close();
+    dataset.Open();
+    for (const CString& name : names)
+        TdAppendTexts(dataset, {_variant_t((LPCTSTR)name)});
+    dataset.EnableControls();
+    m_wndGrid.GetView().CallMethod214();
+    if (dataset.GetRecordCount() > 0) {
+        dataset.First();
+        dataset.Edit();
+    }
+    // The row the grid starts on is shown at once: a single entry is
+    // never entered from another row.
+    if (!names.empty())
+        ShowName(names.front());
 }
 
 void CTableDesignNameGridView::OnGridNodeChanged(LPDISPATCH pLeft, LPDISPATCH pEntered)
@@ -177,46 +165,251 @@ void CTableDesignNameGridView::OnGridNodeChanged(LPDISPATCH pLeft, LPDISPATCH pE
     }
 }
 
-// --- check constraints ------------------------------------------------------------------------------
+// --- text pages -------------------------------------------------------------------------------------
 
-IMPLEMENT_DYNCREATE(CTableDesignCheck, CTableDesignPage)
-IMPLEMENT_DYNCREATE(CTableDesignChkGridView, CTableDesignNameGridView)
-IMPLEMENT_DYNCREATE(CTableDesignChkExpressView, CTableDesignPaneView)
+IMPLEMENT_DYNAMIC(CTableDesignTextPage, CTableDesignPage)
+IMPLEMENT_DYNAMIC(CTableDesignTextGridView, CTableDesignNameGridView)
 
-// The page shows the table's constraints and changes none: it takes none of
-// its toolbar's commands, and with no idle update of its own its buttons are
-// disabled once, when the page is made.
-BEGIN_MESSAGE_MAP(CTableDesignCheck, CTableDesignPage)
+BEGIN_MESSAGE_MAP(CTableDesignTextPage, CTableDesignPage)
+    ON_COMMAND(ID_TW_TD_ADD, OnAddItem)
+    ON_COMMAND(ID_TW_TD_DELETE, OnDeleteItem)
+    ON_COMMAND(ID_TW_TD_SAVE, OnSaveItems)
 END_MESSAGE_MAP()
 
-CTableDesignCheck::CTableDesignCheck() : CTableDesignPage(IDD_TW_TD_CHECKS, IDC_TW_TD_CHECKS_BAND) {}
+TdTextItem* CTableDesignTextPage::FindItem(const CString& name)
+{
+    for (TdTextItem& item : m_Items)
+        if (item.name == name)
+            return &item;
+    return nullptr;
+}
+
+CString CTableDesignTextPage::BuildScript(const CString& table)
+{
+    CString script;
+    for (const CString& server : m_Dropped) {
+        TdTextItem gone;
+        gone.server = server;
+        gone.name = server;
+        script += DropStatement(table, gone);
+    }
+    // A changed item is dropped and made again.
+    for (const TdTextItem& item : m_Items)
+        if (!item.server.IsEmpty() && item.Changed())
+            script += DropStatement(table, item);
+    for (const TdTextItem& item : m_Items)
+        if (item.server.IsEmpty() || item.Changed())
+            script += MakeStatement(table, item);
+    return script;
+}
+
+void CTableDesignTextPage::Reload()
+{
+    m_Items.clear();
+    m_Dropped.clear();
+    if (auto* pList = dynamic_cast<CTableDesignTextGridView*>(m_pListView)) {
+        try {
+            pList->ReloadItems();
+        } catch (const _com_error& error) {
+            TdReportComError(error);
+        } catch (CException* pError) {
+            TdReportException(pError);
+        }
+    }
+}
+
+void CTableDesignTextPage::OnAddItem()
+{
+    auto* pList = dynamic_cast<CTableDesignTextGridView*>(m_pListView);
+    CTableView* pView = GetTableView();
+    if (pList == nullptr || pView == nullptr || !CanAdd())
+        return;
+    // The table's bare name, for the proposed name.
+    CString table = pView->TableTitle();
+    if (table.ReverseFind('.') >= 0)
+        table = table.Mid(table.ReverseFind('.') + 1);
+    const CString kind = Kind();
+    CTableDesignNameDlg dlg("New " + kind, kind.Left(1).MakeUpper() + kind.Mid(1) + " name:", this);
+    dlg.m_strName = NewName(table);
+    for (int n = 1; FindItem(dlg.m_strName) != nullptr; ++n)
+        dlg.m_strName.Format("%s_%d", (LPCTSTR)NewName(table), n);
+    SQLDMO::_DatabasePtr database = pView->m_Database;
+    dlg.m_checkName = [this, database](const CString& name) -> CString {
+        if (FindItem(name) != nullptr)
+            return "The table already has a " + CString(Kind()) + " named '" + name + "'.";
+        for (const CString& dropped : m_Dropped)
+            if (dropped == name)
+                return CString();
+        try {
+            SQLDMO::_QueryResultsPtr found = database->ExecuteWithResults(
+                (LPCTSTR)("select case when object_id(" + SqlQuoteLiteral(SqlQuoteName(name)) +
+                          ") is null then 0 else 1 end"));
+            if (found->GetRows() > 0 && found->GetColumnLong(1, 1) != 0)
+                return "There is already an object named '" + name + "' in the database.";
+        } catch (const _com_error&) {
+        }
+        return CString();
+    };
+    if (dlg.DoModal() != IDOK)
+        return;
+    TdTextItem item;
+    item.name = dlg.m_strName;
+    item.text = NewText(item.name);
+    m_Items.push_back(item);
+    pList->ShowItems();
+    pList->GoTo(item.name);
+    if (m_pDetailView != nullptr)
+        if (CWnd* pBox = m_pDetailView->GetNextDlgTabItem(nullptr))
+            pBox->SetFocus();
+}
+
+void CTableDesignTextPage::OnDeleteItem()
+{
+    auto* pList = dynamic_cast<CTableDesignTextGridView*>(m_pListView);
+    if (pList == nullptr)
+        return;
+    const CString name = pList->CurrentName();
+    for (auto it = m_Items.begin(); it != m_Items.end(); ++it) {
+        if (it->name != name)
+            continue;
+        if (!it->server.IsEmpty())
+            m_Dropped.push_back(it->server);
+        m_Items.erase(it);
+        pList->ShowItems();
+        return;
+    }
+}
+
+void CTableDesignTextPage::OnSaveItems()
+{
+    // Saved with the table's other changes, in one transaction.
+    if (CTableView* pView = GetTableView())
+        if (CTableDesignColumn* pColumns = pView->GetColumnsPage())
+            pColumns->SaveChanges();
+}
+
+std::vector<CString> CTableDesignTextGridView::LoadNames()
+{
+    auto* pPage = dynamic_cast<CTableDesignTextPage*>(GetPage());
+    if (pPage == nullptr)
+        return {};
+    pPage->m_Items = LoadItems();
+    pPage->m_Dropped.clear();
+    std::vector<CString> names;
+    for (const TdTextItem& item : pPage->m_Items)
+        names.push_back(item.name);
+    return names;
+}
+
+void CTableDesignTextGridView::ShowItems()
+{
+    auto* pPage = dynamic_cast<CTableDesignTextPage*>(GetPage());
+    if (pPage == nullptr)
+        return;
+    std::vector<CString> names;
+    for (const TdTextItem& item : pPage->m_Items)
+        names.push_back(item.name);
+    try {
+        FillNames(names);
+    } catch (CException* pError) {
+        TdReportException(pError);
+    }
+}
+
+void CTableDesignTextGridView::GoTo(const CString& name)
+{
+    try {
+        for (LONG i = 0; i < m_wndGrid.GetCount(); ++i) {
+            if (m_wndGrid.GetNode(i).GetCellText(0) != name)
+                continue;
+            m_wndGrid.GetDataset().MoveToRecord(_variant_t(i + 1));
+            ShowName(name);
+            return;
+        }
+    } catch (CException* pError) {
+        TdReportException(pError);
+    }
+}
+
+CString CTableDesignTextGridView::CurrentName()
+{
+    try {
+        if (m_wndGrid.GetCount() == 0)
+            return CString();
+        return m_wndGrid.GetSelection().GetProperty135().GetCellText(0);
+    } catch (CException* pError) {
+        TdReportException(pError);
+    }
+    return CString();
+}
+
+// --- check constraints ------------------------------------------------------------------------------
+
+IMPLEMENT_DYNCREATE(CTableDesignCheck, CTableDesignTextPage)
+IMPLEMENT_DYNCREATE(CTableDesignChkGridView, CTableDesignTextGridView)
+IMPLEMENT_DYNCREATE(CTableDesignChkExpressView, CTableDesignPaneView)
+
+// With no idle update of its own, the page's buttons take their state once,
+// when the page is made: Add, Delete and Save, which it handles, enabled.
+BEGIN_MESSAGE_MAP(CTableDesignCheck, CTableDesignTextPage)
+END_MESSAGE_MAP()
+
+CTableDesignCheck::CTableDesignCheck() : CTableDesignTextPage(IDD_TW_TD_CHECKS, IDC_TW_TD_CHECKS_BAND) {}
 
 void CTableDesignCheck::OnInitialUpdate()
 {
     CTableDesignPage::OnInitialUpdate();
     UpdateData(FALSE);
-    for (int i = 0; i < m_wndToolBar.GetCount(); ++i)
-        if (m_wndToolBar.GetButton(i)->m_nID != 0)
-            m_wndToolBar.SetButtonStyle(i, m_wndToolBar.GetButtonStyle(i) | TBBS_DISABLED);
+    CTableDesignPage::UpdateToolBar();
+}
+
+CString CTableDesignCheck::DropStatement(const CString& table, const TdTextItem& item) const
+{
+    return "Alter table " + table + " drop constraint " + SqlQuoteName(item.server) + ";\r\n";
+}
+
+CString CTableDesignCheck::MakeStatement(const CString& table, const TdTextItem& item) const
+{
+    // The expression stays on the statement's one line.
+    CString expression = item.text;
+    expression.Replace("\r\n", " ");
+    expression.Replace("\n", " ");
+    return "Alter table " + table + (item.bCheckExisting ? "" : " with nocheck") + " add constraint " +
+           SqlQuoteName(item.name) + " check " + (item.bReplication ? "" : "not for replication ") + "(" +
+           expression + ");\r\n";
 }
 
 CRuntimeClass* CTableDesignCheck::GetListViewClass() const { return RUNTIME_CLASS(CTableDesignChkGridView); }
 CRuntimeClass* CTableDesignCheck::GetDetailViewClass() const { return RUNTIME_CLASS(CTableDesignChkExpressView); }
 
-BEGIN_EVENTSINK_MAP(CTableDesignChkGridView, CTableDesignNameGridView)
+BEGIN_EVENTSINK_MAP(CTableDesignChkGridView, CTableDesignTextGridView)
     ON_EVENT(CTableDesignChkGridView, IDC_TW_TD_CHECK_GRID, 12, OnGridNodeChanged, VTS_DISPATCH VTS_DISPATCH)
 END_EVENTSINK_MAP()
 
 
 CTableDesignChkGridView::CTableDesignChkGridView()
-    : CTableDesignNameGridView(IDD_TW_TD_CHECK_GRID, IDC_TW_TD_CHECK_GRID, CSize(177, 94), "CheckNameList",
+    : CTableDesignTextGridView(IDD_TW_TD_CHECK_GRID, IDC_TW_TD_CHECK_GRID, CSize(177, 94), "CheckNameList",
                                "Check Constraint List")
 {
 }
 
-std::vector<CString> CTableDesignChkGridView::LoadNames()
+std::vector<TdTextItem> CTableDesignChkGridView::LoadItems()
 {
-    return TdNamesOf(TdTableOf(this)->GetChecks(), m_pMainFrame->m_Check);
+    std::vector<TdTextItem> items;
+    SQLDMO::ChecksPtr checks = TdTableOf(this)->GetChecks();
+    for (long i = 1; i <= checks->GetCount(); ++i) {
+        m_pMainFrame->m_Check = checks->Item(i);
+        TdTextItem item;
+        item.server = item.name = TdPageText(m_pMainFrame->m_Check->GetName());
+        item.text = item.loadedText = TdPageText(m_pMainFrame->m_Check->GetText());
+        const CString object = "object_id(" + SqlQuoteLiteral(SqlQuoteName(TdPageText(TdTableOf(this)->GetOwner())) +
+                                                              "." + SqlQuoteName(item.name)) + ")";
+        item.bReplication = item.bLoadedReplication =
+            TdAsk(this, "select OBJECTPROPERTY(" + object + ", 'CnstIsNotRepl')") != "1";
+        item.bCheckExisting = TdAsk(this, "select OBJECTPROPERTY(" + object + ", 'CnstIsNotTrusted')") != "1";
+        items.push_back(item);
+    }
+    return items;
 }
 
 void CTableDesignChkGridView::ShowName(const CString& name)
@@ -227,6 +420,9 @@ void CTableDesignChkGridView::ShowName(const CString& name)
 
 BEGIN_MESSAGE_MAP(CTableDesignChkExpressView, CTableDesignPaneView)
     ON_WM_SIZE()
+    ON_EN_CHANGE(IDC_TW_TD_EXPRESSION, OnExpressionChanged)
+    ON_BN_CLICKED(IDC_TW_TD_CHECK_EXISTING, OnBoxClicked)
+    ON_BN_CLICKED(IDC_TW_TD_CHECK_REPLICATION, OnBoxClicked)
 END_MESSAGE_MAP()
 
 CTableDesignChkExpressView::CTableDesignChkExpressView() : CTableDesignPaneView(IDD_TW_TD_CHECK_EXPRESSION, 0) {}
@@ -244,17 +440,47 @@ void CTableDesignChkExpressView::DoDataExchange(CDataExchange* pDX)
 void CTableDesignChkExpressView::OnInitialUpdate()
 {
     CTableDesignPaneView::OnInitialUpdate();
-    // The expression shows only; the two boxes carry nothing a constraint keeps.
-    m_wndExpression.SetReadOnly(TRUE);
-    m_wndCheckExisting.EnableWindow(FALSE);
-    m_wndReplication.EnableWindow(FALSE);
+    // Nothing to edit until a constraint is shown.
+    const BOOL shown = !m_strShown.IsEmpty();
+    m_wndExpression.SetReadOnly(!shown);
+    m_wndCheckExisting.EnableWindow(shown);
+    m_wndReplication.EnableWindow(shown);
 }
-
 
 void CTableDesignChkExpressView::ShowCheck(const CString& name)
 {
-    TdShowNamedText(this, name, m_strExpression, &CMainFrame::m_Check,
-                    [](SQLDMO::_TablePtr table) { return table->GetChecks(); });
+    auto* pPage = dynamic_cast<CTableDesignTextPage*>(GetPage());
+    TdTextItem* pItem = pPage != nullptr ? pPage->FindItem(name) : nullptr;
+    if (name.IsEmpty() || pItem == nullptr)
+        return;
+    m_bShowing = TRUE;
+    m_strShown = name;
+    m_strExpression = pItem->text;
+    UpdateData(FALSE);
+    m_wndCheckExisting.SetCheck(pItem->bCheckExisting ? BST_CHECKED : BST_UNCHECKED);
+    m_wndReplication.SetCheck(pItem->bReplication ? BST_CHECKED : BST_UNCHECKED);
+    m_wndExpression.SetReadOnly(FALSE);
+    m_wndCheckExisting.EnableWindow(TRUE);
+    m_wndReplication.EnableWindow(TRUE);
+    m_bShowing = FALSE;
+}
+
+void CTableDesignChkExpressView::OnExpressionChanged()
+{
+    auto* pPage = dynamic_cast<CTableDesignTextPage*>(GetPage());
+    TdTextItem* pItem = pPage != nullptr && !m_bShowing ? pPage->FindItem(m_strShown) : nullptr;
+    if (pItem != nullptr)
+        m_wndExpression.GetWindowText(pItem->text);
+}
+
+void CTableDesignChkExpressView::OnBoxClicked()
+{
+    auto* pPage = dynamic_cast<CTableDesignTextPage*>(GetPage());
+    TdTextItem* pItem = pPage != nullptr && !m_bShowing ? pPage->FindItem(m_strShown) : nullptr;
+    if (pItem == nullptr)
+        return;
+    pItem->bCheckExisting = m_wndCheckExisting.GetCheck() == BST_CHECKED;
+    pItem->bReplication = m_wndReplication.GetCheck() == BST_CHECKED;
 }
 
 void CTableDesignChkExpressView::OnSize(UINT nType, int cx, int cy)
@@ -634,14 +860,14 @@ CTableDesignPermissionsColumnView::CTableDesignPermissionsColumnView()
 
 // --- triggers ---------------------------------------------------------------------------------------
 
-IMPLEMENT_DYNCREATE(CTableDesignTrigger, CTableDesignPage)
-IMPLEMENT_DYNCREATE(CTableDesignTriggerGridView, CTableDesignNameGridView)
+IMPLEMENT_DYNCREATE(CTableDesignTrigger, CTableDesignTextPage)
+IMPLEMENT_DYNCREATE(CTableDesignTriggerGridView, CTableDesignTextGridView)
 IMPLEMENT_DYNCREATE(CTableDesignTriggerScriptView, CTableDesignPaneView)
 
-BEGIN_MESSAGE_MAP(CTableDesignTrigger, CTableDesignPage)
+BEGIN_MESSAGE_MAP(CTableDesignTrigger, CTableDesignTextPage)
 END_MESSAGE_MAP()
 
-CTableDesignTrigger::CTableDesignTrigger() : CTableDesignPage(IDD_TW_TD_TRIGGERS, IDC_TW_TD_TRIGGERS_BAND) {}
+CTableDesignTrigger::CTableDesignTrigger() : CTableDesignTextPage(IDD_TW_TD_TRIGGERS, IDC_TW_TD_TRIGGERS_BAND) {}
 
 void CTableDesignTrigger::OnInitialUpdate()
 {
@@ -655,20 +881,63 @@ CRuntimeClass* CTableDesignTrigger::GetDetailViewClass() const
     return RUNTIME_CLASS(CTableDesignTriggerScriptView);
 }
 
-BEGIN_EVENTSINK_MAP(CTableDesignTriggerGridView, CTableDesignNameGridView)
+CString CTableDesignTrigger::NewText(const CString& name) const
+{
+    return "CREATE TRIGGER " + SqlQuoteName(name) + " ON " + TdQualifiedTable(this) +
+           "\r\nFOR INSERT, UPDATE, DELETE\r\nAS\r\n";
+}
+
+BOOL CTableDesignTrigger::CanAdd() const
+{
+    // A trigger's text names its table: the table must have its name first.
+    CTableView* pView = GetTableView();
+    if (pView != nullptr && pView->m_bNewTable) {
+        AfxMessageBox("Save the new table before adding its triggers.", MB_OK | MB_ICONINFORMATION);
+        return FALSE;
+    }
+    return TdTableOf(this) != nullptr;
+}
+
+CString CTableDesignTrigger::DropStatement(const CString&, const TdTextItem& item) const
+{
+    // The trigger is the table's owner's.
+    return "Drop trigger " + SqlQuoteName(TdPageText(TdTableOf(this)->GetOwner())) + "." + SqlQuoteName(item.server) +
+           ";\r\n";
+}
+
+CString CTableDesignTrigger::MakeStatement(const CString&, const TdTextItem& item) const
+{
+    // Its text as the user wrote it, lines and all, run as a batch of its own.
+    CString text = item.text;
+    text.Replace("\r\n", "\n");
+    text.Replace("\n", "\r\n");
+    text.TrimRight();
+    return "GO\r\n" + text + "\r\nGO\r\n";
+}
+
+BEGIN_EVENTSINK_MAP(CTableDesignTriggerGridView, CTableDesignTextGridView)
     ON_EVENT(CTableDesignTriggerGridView, IDC_TW_TD_TRIGGER_GRID, 12, OnGridNodeChanged, VTS_DISPATCH VTS_DISPATCH)
 END_EVENTSINK_MAP()
 
 
 CTableDesignTriggerGridView::CTableDesignTriggerGridView()
-    : CTableDesignNameGridView(IDD_TW_TD_TRIGGER_GRID, IDC_TW_TD_TRIGGER_GRID, CSize(197, 80), "TriggerNameList",
+    : CTableDesignTextGridView(IDD_TW_TD_TRIGGER_GRID, IDC_TW_TD_TRIGGER_GRID, CSize(197, 80), "TriggerNameList",
                                "Trigger List")
 {
 }
 
-std::vector<CString> CTableDesignTriggerGridView::LoadNames()
+std::vector<TdTextItem> CTableDesignTriggerGridView::LoadItems()
 {
-    return TdNamesOf(TdTableOf(this)->GetTriggers(), m_pMainFrame->m_Trigger);
+    std::vector<TdTextItem> items;
+    SQLDMO::TriggersPtr triggers = TdTableOf(this)->GetTriggers();
+    for (long i = 1; i <= triggers->GetCount(); ++i) {
+        m_pMainFrame->m_Trigger = triggers->Item(i);
+        TdTextItem item;
+        item.server = item.name = TdPageText(m_pMainFrame->m_Trigger->GetName());
+        item.text = item.loadedText = TdPageText(m_pMainFrame->m_Trigger->GetText());
+        items.push_back(item);
+    }
+    return items;
 }
 
 void CTableDesignTriggerGridView::ShowName(const CString& name)
@@ -677,6 +946,9 @@ void CTableDesignTriggerGridView::ShowName(const CString& name)
         pDetail->ShowTrigger(name);
 }
 
+BEGIN_MESSAGE_MAP(CTableDesignTriggerScriptView, CTableDesignPaneView)
+    ON_EN_CHANGE(IDC_TW_TD_SCRIPT, OnScriptChanged)
+END_MESSAGE_MAP()
 
 CTableDesignTriggerScriptView::CTableDesignTriggerScriptView()
     : CTableDesignPaneView(IDD_TW_TD_TRIGGER_SCRIPT, IDC_TW_TD_SCRIPT)
@@ -691,11 +963,26 @@ void CTableDesignTriggerScriptView::DoDataExchange(CDataExchange* pDX)
     DDX_Text(pDX, IDC_TW_TD_SCRIPT, m_strScript);
 }
 
-
 void CTableDesignTriggerScriptView::ShowTrigger(const CString& name)
 {
-    TdShowNamedText(this, name, m_strScript, &CMainFrame::m_Trigger,
-                    [](SQLDMO::_TablePtr table) { return table->GetTriggers(); });
+    auto* pPage = dynamic_cast<CTableDesignTextPage*>(GetPage());
+    TdTextItem* pItem = pPage != nullptr ? pPage->FindItem(name) : nullptr;
+    if (name.IsEmpty() || pItem == nullptr)
+        return;
+    m_bShowing = TRUE;
+    m_strShown = name;
+    m_strScript = pItem->text;
+    UpdateData(FALSE);
+    m_bShowing = FALSE;
+}
+
+void CTableDesignTriggerScriptView::OnScriptChanged()
+{
+    auto* pPage = dynamic_cast<CTableDesignTextPage*>(GetPage());
+    TdTextItem* pItem = pPage != nullptr && !m_bShowing ? pPage->FindItem(m_strShown) : nullptr;
+    if (pItem == nullptr)
+        return;
+    m_wndScript.GetWindowText(pItem->text);
 }
 
 // --- statistics -------------------------------------------------------------------------------------

@@ -30,6 +30,8 @@ protected:
     CTableDesignNameGridView(UINT nIDTemplate, UINT nIDGrid, CSize gridSize, const char* field, const char* caption);
     // The names the grid lists, in order.
     virtual std::vector<CString> LoadNames() = 0;
+    // The grid emptied and filled with the names, the first shown.
+    void FillNames(const std::vector<CString>& names);
     virtual void ShowName(const CString& name) = 0;
 
     void OnGridNodeChanged(LPDISPATCH pLeft, LPDISPATCH pEntered);
@@ -42,9 +44,82 @@ private:
     const char* m_caption;
 };
 
+// --- pages whose items are a name and a text: check constraints, triggers ---
+
+// An item as the server has it (server name) and as edited.
+struct TdTextItem {
+    CString server;  // empty for an item added in the designer
+    CString name;
+    CString text;
+    CString loadedText;
+    // A check's "Enforce constraint for replication" and "Check existing data
+    // on creation", as edited and as loaded.
+    BOOL bReplication = TRUE;
+    BOOL bLoadedReplication = TRUE;
+    BOOL bCheckExisting = TRUE;
+    bool Changed() const { return text != loadedText || bReplication != bLoadedReplication; }
+};
+
+// A page listing items of the table by name, each with a text the user
+// edits: Add asks a new item's name, Delete drops the current item, and the
+// statements that make the edits go into the columns page's Save, in its
+// one transaction.
+class CTableDesignTextPage : public CTableDesignPage {
+    DECLARE_DYNAMIC(CTableDesignTextPage)
+public:
+    std::vector<TdTextItem> m_Items;
+    // Server names of the items deleted in the designer.
+    std::vector<CString> m_Dropped;
+
+    // The item of that name, NULL for none.
+    TdTextItem* FindItem(const CString& name);
+    // The statements that take the table (its SQL name) to the edited items;
+    // empty when none changed.
+    CString BuildScript(const CString& table);
+    // Forgets every edit: the items are read again from the server.
+    void Reload();
+
+protected:
+    CTableDesignTextPage(UINT nIDTemplate, UINT nIDToolBarArea) : CTableDesignPage(nIDTemplate, nIDToolBarArea) {}
+    // "check constraint", "trigger": in the dialog's caption and messages.
+    virtual const char* Kind() const = 0;
+    virtual CString NewName(const CString& table) const = 0;
+    virtual CString NewText(const CString&) const { return CString(); }
+    // Whether an item may be added now; FALSE after telling the user why not.
+    virtual BOOL CanAdd() const { return TRUE; }
+    // The statements that drop and make one item.
+    virtual CString DropStatement(const CString& table, const TdTextItem& item) const = 0;
+    virtual CString MakeStatement(const CString& table, const TdTextItem& item) const = 0;
+
+    void OnAddItem();
+    void OnDeleteItem();
+    void OnSaveItems();
+    DECLARE_MESSAGE_MAP()
+};
+
+// The list view of a text page: the items' names.
+class CTableDesignTextGridView : public CTableDesignNameGridView {
+    DECLARE_DYNAMIC(CTableDesignTextGridView)
+public:
+    // The page's items listed again.
+    void ShowItems();
+    // The row of the item of that name made current and shown.
+    void GoTo(const CString& name);
+    // The name on the current row, empty for none.
+    CString CurrentName();
+    // The page's items read again from the server and listed.
+    void ReloadItems() { FillNames(LoadNames()); }
+
+protected:
+    using CTableDesignNameGridView::CTableDesignNameGridView;
+    std::vector<CString> LoadNames() override;
+    // The items of the table as the server has them.
+    virtual std::vector<TdTextItem> LoadItems() = 0;
+};
+
 // --- check constraints ---------------------------------------------------------------------------
 
-class CTableDesignCheck : public CTableDesignPage {
+class CTableDesignCheck : public CTableDesignTextPage {
     DECLARE_DYNCREATE(CTableDesignCheck)
 public:
     CTableDesignCheck();
@@ -55,16 +130,20 @@ public:
 protected:
     CRuntimeClass* GetListViewClass() const override;
     CRuntimeClass* GetDetailViewClass() const override;
+    const char* Kind() const override { return "check constraint"; }
+    CString NewName(const CString& table) const override { return "CK_" + table; }
+    CString DropStatement(const CString& table, const TdTextItem& item) const override;
+    CString MakeStatement(const CString& table, const TdTextItem& item) const override;
     DECLARE_MESSAGE_MAP()
 };
 
-class CTableDesignChkGridView : public CTableDesignNameGridView {
+class CTableDesignChkGridView : public CTableDesignTextGridView {
     DECLARE_DYNCREATE(CTableDesignChkGridView)
 public:
     CTableDesignChkGridView();
 
 protected:
-    std::vector<CString> LoadNames() override;
+    std::vector<TdTextItem> LoadItems() override;
     void ShowName(const CString& name) override;
     DECLARE_EVENTSINK_MAP()
 };
@@ -75,18 +154,24 @@ public:
     CTableDesignChkExpressView();
     void OnDraw(CDC*) override {}
     void OnInitialUpdate() override;
-    // Shows the expression of the table's constraint of that name; a name the
-    // table does not have leaves the shown text as it is.
+    // Shows the expression of the constraint of that name as edited; a name
+    // the page does not have leaves the shown text as it is.
     void ShowCheck(const CString& name);
 
     CButton m_wndReplication;
     CButton m_wndCheckExisting;
     CEdit m_wndExpression;
     CString m_strExpression;
+    // The constraint shown, empty for none.
+    CString m_strShown;
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
     void OnSize(UINT nType, int cx, int cy);
+    // What the user types or ticks goes to the constraint shown at once.
+    void OnExpressionChanged();
+    void OnBoxClicked();
+    BOOL m_bShowing = FALSE;
     DECLARE_MESSAGE_MAP()
 };
 
@@ -176,7 +261,7 @@ protected:
 
 // --- triggers ------------------------------------------------------------------------------------
 
-class CTableDesignTrigger : public CTableDesignPage {
+class CTableDesignTrigger : public CTableDesignTextPage {
     DECLARE_DYNCREATE(CTableDesignTrigger)
 public:
     CTableDesignTrigger();
@@ -185,16 +270,22 @@ public:
 protected:
     CRuntimeClass* GetListViewClass() const override;
     CRuntimeClass* GetDetailViewClass() const override;
+    const char* Kind() const override { return "trigger"; }
+    CString NewName(const CString& table) const override { return "TR_" + table; }
+    CString NewText(const CString& name) const override;
+    BOOL CanAdd() const override;
+    CString DropStatement(const CString& table, const TdTextItem& item) const override;
+    CString MakeStatement(const CString& table, const TdTextItem& item) const override;
     DECLARE_MESSAGE_MAP()
 };
 
-class CTableDesignTriggerGridView : public CTableDesignNameGridView {
+class CTableDesignTriggerGridView : public CTableDesignTextGridView {
     DECLARE_DYNCREATE(CTableDesignTriggerGridView)
 public:
     CTableDesignTriggerGridView();
 
 protected:
-    std::vector<CString> LoadNames() override;
+    std::vector<TdTextItem> LoadItems() override;
     void ShowName(const CString& name) override;
     DECLARE_EVENTSINK_MAP()
 };
@@ -204,14 +295,20 @@ class CTableDesignTriggerScriptView : public CTableDesignPaneView {
 public:
     CTableDesignTriggerScriptView();
     void OnDraw(CDC*) override {}
-    // Shows the whole text of the table's trigger of that name.
+    // Shows the whole text of the trigger of that name as edited.
     void ShowTrigger(const CString& name);
 
     CEdit m_wndScript;
     CString m_strScript;
+    // The trigger shown, empty for none.
+    CString m_strShown;
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
+    // What the user types goes to the trigger shown at once.
+    void OnScriptChanged();
+    DECLARE_MESSAGE_MAP()
+    BOOL m_bShowing = FALSE;
 };
 
 // --- statistics ----------------------------------------------------------------------------------

@@ -6,6 +6,7 @@
 #include "platform/controls/grid/GridAutomation.h"
 #include "platform/mfc/CDocTemplate.h"
 #include "platform/mfc/CFrameWnd.h"
+#include "platform/mfc/CDataExchange.h"
 #include "platform/mfc/CWinApp.h"
 #include "platform/mfc/afxres.h"
 #include "resources/TableDesignIds.h"
@@ -182,7 +183,7 @@ void CTableView::BindServerObjects()
 CString CTableView::TableTitle() const
 {
     if (m_Table == nullptr)
-        return m_strTable;
+        return m_bNewTable && m_strTable.IsEmpty() ? CString("New Table") : m_strTable;
     SQLDMO::_TablePtr table = m_Table;
     return CString(static_cast<const char*>(table->GetOwner())) + "." + static_cast<const char*>(table->GetName());
 }
@@ -194,7 +195,20 @@ void CTableView::OnInitialUpdate()
         SetActiveView(0);
     // Each designer's title names its table, so that two can be told apart.
     if (CDocument* pDoc = GetDocument())
-        pDoc->SetTitle("Table Designer - " + TableTitle());
+        pDoc->SetTitle(DesignerTitle());
+}
+
+void CTableView::BecomeTable(const CString& strName)
+{
+    m_strTable = strName;
+    m_bNewTable = FALSE;
+    m_bTableFound = TRUE;
+    // Every page reads the table again, as when the window was opened: the
+    // columns page first, binding the server objects the others read.
+    SendMessageToDescendants(WM_INITIALUPDATE, 0, 0, TRUE, TRUE);
+    m_strTable = TableTitle();
+    if (CDocument* pDoc = GetDocument())
+        pDoc->SetTitle(DesignerTitle());
 }
 
 void CTableView::OnActivateView(CView* pView)
@@ -239,7 +253,8 @@ CMultiDocTemplate* MakeTemplate()
                                   RUNTIME_CLASS(CTableView));
 }
 
-CTableView* OpenDesigner(CMultiDocTemplate* pTemplate, const CString& strDatabase, const CString& strTable)
+CTableView* OpenDesigner(CMultiDocTemplate* pTemplate, const CString& strDatabase, const CString& strTable,
+                         BOOL bNewTable)
 {
     if (pTemplate == nullptr)
         return nullptr;
@@ -250,6 +265,7 @@ CTableView* OpenDesigner(CMultiDocTemplate* pTemplate, const CString& strDatabas
         if (pView != nullptr) {
             pView->m_strDatabase = strDatabase;
             pView->m_strTable = strTable;
+            pView->m_bNewTable = bNewTable;
         }
         pDoc->SetTitle("Table Designer");
     });
@@ -257,3 +273,50 @@ CTableView* OpenDesigner(CMultiDocTemplate* pTemplate, const CString& strDatabas
 }
 
 }  // namespace tw::tabledesign
+
+CTableDesignNameDlg::CTableDesignNameDlg(const CString& strCaption, const CString& strLabel, CWnd* pParent)
+    : CKtvPDialog(IDD_TW_TD_NAME, pParent), m_strCaption(strCaption), m_strLabel(strLabel)
+{
+}
+
+BOOL CTableDesignNameDlg::OnInitDialog()
+{
+    CKtvPDialog::OnInitDialog();
+    SetWindowText(m_strCaption);
+    SetDlgItemText(IDC_TW_TD_NAME_LABEL, m_strLabel);
+    if (CWnd* pEdit = GetDlgItem(IDC_TW_TD_NAME_EDIT)) {
+        // A name the server keeps has at most 128 characters.
+        pEdit->SendMessage(EM_LIMITTEXT, 128, 0);
+        pEdit->SetFocus();
+        pEdit->SendMessage(EM_SETSEL, 0, -1);
+    }
+    // The focus is in the name box.
+    return FALSE;
+}
+
+void CTableDesignNameDlg::DoDataExchange(CDataExchange* pDX)
+{
+    CKtvPDialog::DoDataExchange(pDX);
+    DDX_Text(pDX, IDC_TW_TD_NAME_EDIT, m_strName);
+}
+
+void CTableDesignNameDlg::OnOK()
+{
+    if (!UpdateData(TRUE))
+        return;
+    m_strName.Trim();
+    CString refusal;
+    if (m_strName.IsEmpty())
+        refusal = "Enter a name.";
+    else if (m_checkName)
+        refusal = m_checkName(m_strName);
+    if (!refusal.IsEmpty()) {
+        AfxMessageBox(refusal, MB_OK | MB_ICONEXCLAMATION);
+        if (CWnd* pEdit = GetDlgItem(IDC_TW_TD_NAME_EDIT)) {
+            pEdit->SetFocus();
+            pEdit->SendMessage(EM_SETSEL, 0, -1);
+        }
+        return;
+    }
+    EndDialog(IDOK);
+}

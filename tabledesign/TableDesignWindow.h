@@ -6,10 +6,14 @@
 #include "platform/mfc/CDocument.h"
 #include "platform/mfc/afxmsg.h"
 #include "ui/controls/KtvPTabView.h"
+#include "ui/frames/KtvPDialog.h"
 #include "ui/frames/KtvPMDIChildWnd.h"
+
+#include <functional>
 
 class CMultiDocTemplate;
 class CTableDesignColumn;
+class CEdit;
 
 class CTableView;
 
@@ -82,8 +86,14 @@ public:
     // Binds them again by name (no table for a new one), logging in anew when
     // the designer's login is gone; raises the failure.
     void BindServerObjects();
-    // "owner.name" of the table as the server has it; m_strTable before it is found.
+    // "owner.name" of the table as the server has it; m_strTable before it is
+    // found, "New Table" for one not made yet.
     CString TableTitle() const;
+    // The designer's title: "Table Designer - " and the table's.
+    CString DesignerTitle() const { return "Table Designer - " + TableTitle(); }
+    // A new table was made on the server under that name: the designer
+    // becomes the designer of that table, every page read again from it.
+    void BecomeTable(const CString& strName);
 
     // The table-design view a page or view of it lies in; NULL for none.
     static CTableView* FromChild(CWnd* pWnd);
@@ -102,7 +112,30 @@ namespace tw::tabledesign {
 CMultiDocTemplate* MakeTemplate();
 
 // Opens a further table-design window on the table named "owner.name" of the
-// database; NULL when the window could not be made.
-CTableView* OpenDesigner(CMultiDocTemplate* pTemplate, const CString& strDatabase, const CString& strTable);
+// database, or with bNewTable on a table not made yet (strTable empty); NULL
+// when the window could not be made.
+CTableView* OpenDesigner(CMultiDocTemplate* pTemplate, const CString& strDatabase, const CString& strTable,
+                         BOOL bNewTable = FALSE);
 
 }  // namespace tw::tabledesign
+
+// Asks for the name of something the designer makes (a new table, a check
+// constraint, a foreign key, a trigger). OK refuses an empty name and one
+// that `taken` says is in use, with a message, the dialog staying up.
+class CTableDesignNameDlg : public CKtvPDialog {
+public:
+    CTableDesignNameDlg(const CString& strCaption, const CString& strLabel, CWnd* pParent = nullptr);
+
+    CString m_strName;
+    // Why the name cannot be used, empty when it can.
+    std::function<CString(const CString&)> m_checkName;
+
+protected:
+    BOOL OnInitDialog() override;
+    void DoDataExchange(CDataExchange* pDX) override;
+    void OnOK() override;
+
+private:
+    CString m_strCaption;
+    CString m_strLabel;
+};

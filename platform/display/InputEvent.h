@@ -53,11 +53,19 @@ struct InputEvent {
     bool extendedKey = false;
     bool repeat = false;
     unsigned modifiers = 0;
-    // Text: UTF-8 of what the key strokes produced. The backend sends it
-    // besides the key events; the window layer makes characters of its
-    // non-ASCII part only (ASCII comes from the keys), so nothing doubles.
+    // Text: UTF-8 of what the desktop's input produced with no key of its
+    // own (a composed character, an input method's word); all of it is typed.
+    // KeyDown with typesText: what the key typed under the desktop's keyboard
+    // layout (nothing for a dead key); the window layer makes the key's
+    // characters of it. A key without typesText types what it types on the
+    // US layout.
     // DropText: the dropped text, UTF-8, line ends as they came.
     std::string text;
+    bool typesText = false;
+    // KeyDown: Alt was held as the layout's shift to another level of
+    // characters (the key typed something other than its own character), not
+    // as the menu key.
+    bool altGraph = false;
     // DropFiles: the dropped files' paths, in the order they came.
     std::vector<std::string> files;
     // Process-clock milliseconds when the event happened.

@@ -126,6 +126,15 @@ void InputInjector::KeyDown(UINT vk, bool repeat)
     Send(std::move(event));
 }
 
+void InputInjector::KeyDownTyping(UINT vk, const std::string& typed, bool altGraph)
+{
+    InputEvent event = InjectorKeyEvent(InputKind::KeyDown, vk);
+    event.typesText = true;
+    event.altGraph = altGraph;
+    event.text = typed;
+    Send(std::move(event));
+}
+
 void InputInjector::KeyUp(UINT vk)
 {
     Send(InjectorKeyEvent(InputKind::KeyUp, vk));

@@ -29,6 +29,11 @@ public:
     void KeyUp(UINT vk);
     // Down and up.
     void KeyStroke(UINT vk);
+    // A key pressed as the desktop reports one it knows the text of: what
+    // it typed under the desktop's layout (empty for a dead key), and
+    // whether Alt, held, was the layout's level shift.
+    void KeyDownTyping(UINT vk, const std::string& typed, bool altGraph = false);
+    // Text the desktop's input made with no key of its own.
     void Text(const std::string& utf8);
     // Files dropped at (x, y), as a file manager drops them on the desktop window.
     void DropFiles(int x, int y, std::vector<std::string> paths);

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/win32/kernel/ProcessClock.h"
+#include "platform/win32/kernel/Utf8Text.h"
 
 namespace tw::display {
 
@@ -23,6 +24,11 @@ struct SdlBackend::Native {
     // Files and text of a drop in progress: SDL hands them over one event each.
     std::vector<std::string> droppedFiles;
     std::vector<std::string> droppedTexts;
+    // A key pressed, held back until it is known what it typed: SDL sends
+    // the text a key makes right after the key.
+    bool keyHeld = false;
+    InputEvent heldKey;
+    SDL_Keycode heldKeycode = 0;
 };
 
 namespace {
@@ -223,8 +229,25 @@ void SdlFinishDrop(SdlBackend::Native& native, InputEvent& event, InputQueue& in
     native.droppedTexts.clear();
 }
 
+// The key held back goes on with what it typed: the text that followed it,
+// or nothing (a dead key, or a key that types no character).
+void SdlReleaseHeldKey(SdlBackend::Native& native, InputQueue& input, const char* typed)
+{
+    if (!native.keyHeld)
+        return;
+    native.keyHeld = false;
+    InputEvent key = std::move(native.heldKey);
+    const KeyText text = KeyTypedText(key.vk, key.modifiers, native.heldKeycode, typed ? typed : "");
+    key.typesText = text.typesText;
+    key.altGraph = text.altGraph;
+    key.text = text.text;
+    input.Push(std::move(key));
+}
+
 void SdlTranslate(SdlBackend::Native& native, const SDL_Event& e, Screen& screen, InputQueue& input)
 {
+    if (e.type != SDL_TEXTINPUT)
+        SdlReleaseHeldKey(native, input, nullptr);
     InputEvent event;
     event.timeMs = tw::ProcessClock::NowMs();
     // The state once SDL has read the whole batch; a key has its own.
@@ -281,9 +304,19 @@ void SdlTranslate(SdlBackend::Native& native, const SDL_Event& e, Screen& screen
         event.extendedKey = key.extended;
         event.repeat = e.key.repeat != 0;
         event.modifiers = SdlModifiers(SDL_Keymod(e.key.keysym.mod));
+        if (event.kind == InputKind::KeyDown && SDL_IsTextInputActive()) {
+            native.keyHeld = true;
+            native.heldKey = std::move(event);
+            native.heldKeycode = e.key.keysym.sym;
+            return;
+        }
         break;
     }
     case SDL_TEXTINPUT:
+        if (native.keyHeld) {
+            SdlReleaseHeldKey(native, input, e.text.text);
+            return;
+        }
         event.kind = InputKind::Text;
         event.text = e.text.text;
         break;
@@ -324,6 +357,7 @@ void SdlBackend::Pump(Screen& screen, InputQueue& input)
             continue;
         SdlTranslate(*native_, e, screen, input);
     }
+    SdlReleaseHeldKey(*native_, input, nullptr);
     SdlPresent(*native_, screen);
 }
 

@@ -58,4 +58,16 @@ bool TranslateSdlScancode(int sdlScancode, NativeKey& out);
 // that character, its scan code stays that of its place.
 bool TranslateSdlKey(int sdlScancode, int sdlKeycode, NativeKey& out);
 
+// What a pressed key typed, from the text the desktop sent with it (empty
+// when none came). Keys typed with Ctrl, and with Alt as the menu key, make
+// their characters as on the US layout (shortcuts and mnemonics); a key
+// with Alt that typed something other than its own character (sdlKeycode)
+// was typed with Alt as the layout's level shift (AltGr).
+struct KeyText {
+    bool typesText = false;
+    bool altGraph = false;
+    std::string text;
+};
+KeyText KeyTypedText(UINT vk, unsigned modifiers, int sdlKeycode, const std::string& typed);
+
 }  // namespace tw::display

@@ -2,7 +2,9 @@
 // US layout. Letters and digits use their own codes as virtual keys.
 #include <SDL_scancode.h>
 
+#include "platform/display/InputEvent.h"
 #include "platform/display/SdlBackend.h"
+#include "platform/win32/kernel/Utf8Text.h"
 
 namespace tw::display {
 
@@ -125,6 +127,44 @@ bool TranslateSdlKey(int sdlScancode, int sdlKeycode, NativeKey& out)
             out.vk = vk;
     }
     return true;
+}
+
+namespace {
+
+// The keys that type text: those of the characters, the space bar and the
+// numeric pad's digits and signs.
+bool IsTypingKey(UINT vk)
+{
+    return IsCharacterKey(vk) || vk == 0x20 || (vk >= 0x60 && vk <= 0x6F);
+}
+
+// Whether the text is the one character the key makes by itself (in either case).
+bool IsKeysOwnCharacter(int sdlKeycode, const std::string& typed)
+{
+    char32_t typedChar = 0;
+    const size_t length = tw::DecodeUtf8(typed, 0, typedChar);
+    if (length == 0 || length != typed.size() || sdlKeycode <= 0 || sdlKeycode > 0x10FFFF)
+        return false;
+    return tw::utf8::ToLower(typedChar) == tw::utf8::ToLower(static_cast<char32_t>(sdlKeycode));
+}
+
+}  // namespace
+
+KeyText KeyTypedText(UINT vk, unsigned modifiers, int sdlKeycode, const std::string& typed)
+{
+    KeyText result;
+    if (modifiers & ModControl)
+        return result;
+    if (modifiers & ModAlt) {
+        if (typed.empty())
+            return result;
+        result.altGraph = !IsKeysOwnCharacter(sdlKeycode, typed);
+    } else if (typed.empty() && !IsTypingKey(vk)) {
+        return result;  // Enter, Tab, Backspace and Esc make their control characters
+    }
+    result.typesText = true;
+    result.text = typed;
+    return result;
 }
 
 }  // namespace tw::display

@@ -149,6 +149,10 @@ INT_PTR CDialog::DoModal()
     HWND hWndParent = ModalOwner();
     BOOL bEnableParent = FALSE;
     BOOL bWasActive = FALSE;
+    // Disabling the owner takes the focus from the control inside it; when the
+    // owner stays active throughout (a dialog that ends before it shows) no
+    // activation gives it back, so it is put back below.
+    const HWND hWndFocus = ::GetFocus();
     if (hWndParent && hWndParent != ::GetDesktopWindow() && ::IsWindowEnabled(hWndParent)) {
         ::EnableWindow(hWndParent, FALSE);
         bEnableParent = TRUE;
@@ -179,6 +183,9 @@ INT_PTR CDialog::DoModal()
         ::EnableWindow(hWndParent, TRUE);
     if (hWndParent && (bWasActive || ::GetActiveWindow() == m_hWnd))
         ::SetActiveWindow(hWndParent);
+    if (hWndParent && ::GetFocus() == nullptr && ::GetActiveWindow() == hWndParent && ::IsWindow(hWndFocus) &&
+        ::IsChild(hWndParent, hWndFocus) && ::IsWindowVisible(hWndFocus) && ::IsWindowEnabled(hWndFocus))
+        ::SetFocus(hWndFocus);
     DestroyWindow();
     return m_nModalResult;
 }

@@ -99,6 +99,60 @@ TEST(SettingsFile, AFileNestedDeeperThanAnySettingsTreeIsRefusedAsDamaged)
     LoadSettings(BigSettings(10, 'y'));  // a sound file still loads after it
 }
 
+// Two copies of the program on one home: both read the file at start; the
+// other one ends first and writes its settings; then this one ends. What
+// each changed is kept; the layout is one whole, taken from the copy that
+// changed it, this one's when both did (and then the caller is told).
+TEST(SettingsFile, ASecondCopyKeepsWhatTheFirstChangedAndTheLayoutStaysWhole)
+{
+    auto settings = [](const std::string& look, const std::string& size, const std::string& row,
+                       const std::string& extra) {
+        return "<CURRENT_USER>\r\n<Settings>\r\n<APPLookVS>\r\n<EnvironmentGeneral>\"" + look +
+               "\"</EnvironmentGeneral>\r\n</APPLookVS>\r\n<SRTTextSize>\r\n<SRTFontClr>\"" + size +
+               "\"</SRTFontClr>\r\n</SRTTextSize>\r\n" + extra + "<KtvPControlBar-59392>\r\n<RecentRowIndex>\"" +
+               row + "\"</RecentRowIndex>\r\n</KtvPControlBar-59392>\r\n<KtvPDockManager-131>\r\n<Panes>\"" + row +
+               "\"</Panes>\r\n</KtvPDockManager-131>\r\n</Settings>\r\n</CURRENT_USER>\r\n";
+    };
+    const std::string started = settings("0", "16", "0", "<Gone>\r\n<Value>\"1\"</Value>\r\n</Gone>\r\n");
+    const struct {
+        const char* what;
+        std::string mine;    // this copy's tree when it ends
+        std::string theirs;  // what the other copy wrote
+        std::string saved;   // the file after this copy ended
+        BOOL replaced;
+    } cases[] = {
+        {"each changed another option, this one the layout",
+         settings("1", "16", "2", "<Gone>\r\n<Value>\"1\"</Value>\r\n</Gone>\r\n"),
+         settings("0", "12", "0", "<Gone>\r\n<Value>\"1\"</Value>\r\n</Gone>\r\n"),
+         settings("1", "12", "2", "<Gone>\r\n<Value>\"1\"</Value>\r\n</Gone>\r\n"), FALSE},
+        {"the other changed the layout",
+         settings("1", "16", "0", "<Gone>\r\n<Value>\"1\"</Value>\r\n</Gone>\r\n"),
+         settings("0", "12", "3", "<Gone>\r\n<Value>\"1\"</Value>\r\n</Gone>\r\n"),
+         settings("1", "12", "3", "<Gone>\r\n<Value>\"1\"</Value>\r\n</Gone>\r\n"), FALSE},
+        {"both changed the layout",
+         settings("0", "16", "2", "<Gone>\r\n<Value>\"1\"</Value>\r\n</Gone>\r\n"),
+         settings("0", "12", "3", "<Gone>\r\n<Value>\"1\"</Value>\r\n</Gone>\r\n"),
+         settings("0", "12", "2", "<Gone>\r\n<Value>\"1\"</Value>\r\n</Gone>\r\n"), TRUE},
+        {"a record removed here, another added there", settings("0", "16", "0", ""),
+         settings("0", "16", "0", "<Gone>\r\n<Value>\"1\"</Value>\r\n</Gone>\r\n<New>\r\n<Value>\"2\"</Value>\r\n</New>\r\n"),
+         settings("0", "16", "0", "<New>\r\n<Value>\"2\"</Value>\r\n</New>\r\n"), FALSE},
+    };
+    fs::create_directories("data");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        apptest::WriteFileText("data/Both.dat", started);
+        ASSERT_TRUE(CXMLSettings::LoadFromFile(FALSE, "data/Both.dat"));
+        // This copy's own changes, made in its tree while it ran.
+        CXMLSettings store;
+        ASSERT_TRUE(store.GetRootNode()->ParseText(c.mine.c_str()));
+        apptest::WriteFileText("data/Both.dat", c.theirs);
+        BOOL replaced = -1;
+        ASSERT_TRUE(CXMLSettings::SaveToFile(FALSE, "data/Both.dat", &replaced));
+        EXPECT_EQ(replaced, c.replaced);
+        EXPECT_EQ(apptest::FileText("data/Both.dat"), c.saved);
+    }
+}
+
 // Saves for ever, until killed.
 TEST(SettingsFileVictim, SavesUntilKilled)
 {

@@ -299,7 +299,7 @@ TEST_F(QueryEditViewTest, FontAndColoursComeFromTheSettingsStore)
     LOGFONT lf{};
     ASSERT_TRUE(::GetObject(reinterpret_cast<HFONT>(::SendMessage(edit->m_hWnd, WM_GETFONT, 0, 0)), sizeof lf, &lf));
     EXPECT_STREQ(lf.lfFaceName, "DejaVu Sans");
-    EXPECT_EQ(lf.lfHeight, 20);
+    EXPECT_EQ(lf.lfHeight, -26) << "20 points on the 96-dpi screen";
     EXPECT_EQ(lf.lfWeight, 700);
     EXPECT_EQ(edit->m_clrText, RGB(255, 0, 0));
     EXPECT_EQ(edit->m_clrBack, RGB(0, 0, 0)) << "\"0\" is black";
@@ -307,6 +307,30 @@ TEST_F(QueryEditViewTest, FontAndColoursComeFromTheSettingsStore)
     EXPECT_EQ(edit->m_clrSelBack, RGB(0x10, 0x20, 0x30));
     EXPECT_EQ(edit->m_clrSelTextUnfocused, RGB(0, 0, 0)) << "not six digits is black";
     EXPECT_EQ(edit->m_clrSelBackUnfocused, RGB(0, 0, 255));
+}
+
+// The size is in points, as the Options list and sample show it: the
+// characters of a 12-point face are 16 pixels high on the 96-dpi screen.
+TEST_F(QueryEditViewTest, TheStoredSizeIsInPoints)
+{
+    const struct {
+        const char* size;
+        int pixels;
+    } cases[] = {{"8", 10}, {"12", 16}, {"16", 21}, {"20", 26}, {"72", 96}};
+    OpenView();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.size);
+        App().WriteSectionString("SRTTextSize", "SRTFontClr", c.size);
+        view->LoadFontAndColors();
+        HDC hDC = ::GetDC(edit->m_hWnd);
+        HGDIOBJ hOld = ::SelectObject(hDC, reinterpret_cast<HFONT>(::SendMessage(edit->m_hWnd, WM_GETFONT, 0, 0)));
+        TEXTMETRIC tm{};
+        ::GetTextMetrics(hDC, &tm);
+        ::SelectObject(hDC, hOld);
+        ::ReleaseDC(edit->m_hWnd, hDC);
+        EXPECT_EQ(tm.tmHeight - tm.tmInternalLeading, c.pixels);
+        EXPECT_EQ(tm.tmPitchAndFamily & TMPF_FIXED_PITCH, 0) << "Courier New stays a fixed-pitch face";
+    }
 }
 
 TEST_F(QueryEditViewTest, WithNothingStoredTheFontIsCourierNew16AndTheColoursStay)
@@ -317,7 +341,7 @@ TEST_F(QueryEditViewTest, WithNothingStoredTheFontIsCourierNew16AndTheColoursSta
     LOGFONT lf{};
     ASSERT_TRUE(::GetObject(reinterpret_cast<HFONT>(::SendMessage(edit->m_hWnd, WM_GETFONT, 0, 0)), sizeof lf, &lf));
     EXPECT_STREQ(lf.lfFaceName, "Courier New");
-    EXPECT_EQ(lf.lfHeight, 16);
+    EXPECT_EQ(lf.lfHeight, -21) << "16 points";
     EXPECT_EQ(lf.lfWeight, 400);
     EXPECT_EQ(edit->m_clrText, plain.m_clrText);
     EXPECT_EQ(edit->m_clrSelBack, plain.m_clrSelBack);

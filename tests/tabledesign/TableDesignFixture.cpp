@@ -1,12 +1,14 @@
 #include "tests/tabledesign/TableDesignFixture.h"
 
 #include "explorer/ObjectBrowseTreeCtrl.h"
+#include "resources/TableDesignIds.h"
 #include "tabledesign/TableDesignPages.h"
 #include "tests/explorer/TreePath.h"
 
 namespace tw::test {
 
 std::vector<std::string> TableDesignTest::boxes;
+std::vector<std::string> TableDesignTest::names;
 int TableDesignTest::answer = IDOK;
 WNDPROC TableDesignTest::previous_ = nullptr;
 HWND TableDesignTest::lastBox_ = nullptr;
@@ -15,6 +17,7 @@ void TableDesignTest::SetUp()
 {
     MainWindowTest::SetUp();
     boxes.clear();
+    names.clear();
     answer = IDOK;
     lastBox_ = nullptr;
     frame->m_SQLServer->Connect("(embedded)", "sa", "");
@@ -57,6 +60,22 @@ LRESULT CALLBACK TableDesignTest::FrameProc(HWND hwnd, UINT message, WPARAM wPar
 {
     if (message == WM_ENTERIDLE && wParam == MSGF_DIALOGBOX) {
         HWND box = reinterpret_cast<HWND>(lParam);
+        // A box asking for a name gets the next name typed and OK, each time
+        // it waits again (after a refusal), or Cancel when none is left.
+        if (HWND edit = ::GetDlgItem(box, IDC_TW_TD_NAME_EDIT)) {
+            char caption[256] = {};
+            ::GetWindowText(box, caption, sizeof caption);
+            const bool typed = !names.empty();
+            if (typed) {
+                ::SetWindowText(edit, names.front().c_str());
+                boxes.push_back(std::string(caption) + ": " + names.front());
+                names.erase(names.begin());
+            } else {
+                boxes.push_back(std::string(caption) + ": Cancel");
+            }
+            ::PostMessage(box, WM_COMMAND, MAKEWPARAM(typed ? IDOK : IDCANCEL, BN_CLICKED), 0);
+            return 0;
+        }
         // A box is answered once; a later box may get the same handle, so the
         // mark goes with the box.
         if (::GetProp(box, "tw.td.answered") == nullptr) {
@@ -143,6 +162,11 @@ std::string TableDesignTest::Scalar(const std::string& query)
 }
 
 HTREEITEM TableDesignTest::ClickThrough(std::initializer_list<const char*> path)
+{
+    return ClickThrough(std::vector<const char*>(path));
+}
+
+HTREEITEM TableDesignTest::ClickThrough(const std::vector<const char*>& path)
 {
     CObjectBrowseTreeCtrl& tree = frame->GetObjectTree();
     HTREEITEM hItem = tree.GetRootItem();

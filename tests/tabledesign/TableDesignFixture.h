@@ -36,10 +36,14 @@ protected:
     // The object tree's node reached by clicking each label of the path in
     // turn below the root, opening each on the way; null when one is missing.
     HTREEITEM ClickThrough(std::initializer_list<const char*> path);
+    HTREEITEM ClickThrough(const std::vector<const char*>& path);
 
     // The texts of the message boxes shown so far, each answered with `answer`.
     static std::vector<std::string> boxes;
     static int answer;
+    // The names typed, in turn, into the boxes that ask for one ("caption:
+    // name" goes to boxes); Cancel once none is left.
+    static std::vector<std::string> names;
 
 private:
     static int ButtonFor(HWND box);

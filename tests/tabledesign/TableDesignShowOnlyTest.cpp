@@ -1,7 +1,8 @@
-// The pages besides the columns change nothing on the server, so they accept
-// nothing that would be lost: their add, delete and save buttons are grey
-// (the statistics page's update excepted), their texts read-only and their
-// lists and boxes disabled; the foreign key's parent table is the key's own.
+// The pages that change nothing on the server (foreign keys, permissions,
+// properties) accept nothing that would be lost: their add, delete and save
+// buttons are grey (the statistics page's update excepted) and their lists
+// disabled; the foreign key's parent table is the key's own. The check and
+// trigger pages take edits, which Save makes.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -41,13 +42,15 @@ protected:
     CTableView* view = nullptr;
 };
 
-TEST_F(TableDesignShowOnly, OnlyTheStatisticsUpdateIsOfferedOnTheOtherPages)
+TEST_F(TableDesignShowOnly, EachPageOffersTheCommandsItTakes)
 {
     struct PageCase {
         int tab;
         std::vector<UINT> enabled;
     };
-    const PageCase cases[] = {{1, {}}, {2, {}}, {3, {}}, {4, {}}, {5, {CTableDesignPage::kCommandSave}}};
+    const std::vector<UINT> edits = {CTableDesignPage::kCommandAdd, CTableDesignPage::kCommandDelete,
+                                     CTableDesignPage::kCommandSave};
+    const PageCase cases[] = {{1, edits}, {2, {}}, {3, {}}, {4, edits}, {5, {CTableDesignPage::kCommandSave}}};
     for (const PageCase& c : cases) {
         auto* page = PageAt<CTableDesignPage>(c.tab);
         ASSERT_NE(page, nullptr) << c.tab;
@@ -56,31 +59,39 @@ TEST_F(TableDesignShowOnly, OnlyTheStatisticsUpdateIsOfferedOnTheOtherPages)
     }
 }
 
-// The check page has no idle update: its buttons are greyed once, when it is
-// made, and an idle pass leaves whatever state they have. Its commands add
-// no row, and the expression and the two boxes take no input.
-TEST_F(TableDesignShowOnly, TheCheckPageKeepsItsButtonsWithoutAnIdleUpdateAndTakesNoEdit)
+// The check page has no idle update: its buttons take their state once, when
+// it is made, and an idle pass leaves whatever state they have. Its commands
+// add and delete constraints, and the expression and the two boxes take input.
+TEST_F(TableDesignShowOnly, TheCheckPageKeepsItsButtonsWithoutAnIdleUpdateAndTakesEdits)
 {
     auto* page = PageAt<CTableDesignCheck>(1);
     ASSERT_NE(page, nullptr);
-    EXPECT_EQ(EnabledCommands(page), std::vector<UINT>{});
+    const std::vector<UINT> edits = {CTableDesignPage::kCommandAdd, CTableDesignPage::kCommandDelete,
+                                     CTableDesignPage::kCommandSave};
+    EXPECT_EQ(EnabledCommands(page), edits);
     CKtvPToolBar& bar = page->m_wndToolBar;
-    bar.SetButtonStyle(0, bar.GetButtonStyle(0) & ~TBBS_DISABLED);
+    bar.SetButtonStyle(0, bar.GetButtonStyle(0) | TBBS_DISABLED);
     ClickTab(view, 1);
-    EXPECT_EQ(EnabledCommands(page), std::vector<UINT>{bar.GetButton(0)->m_nID});
+    EXPECT_EQ(EnabledCommands(page), (std::vector<UINT>{CTableDesignPage::kCommandDelete,
+                                                        CTableDesignPage::kCommandSave}));
 
     auto* list = dynamic_cast<CTableDesignChkGridView*>(page->m_pListView);
     ASSERT_NE(list, nullptr);
     ASSERT_EQ(list->m_wndGrid.GetCount(), 1);
-    for (UINT command : {CTableDesignPage::kCommandAdd, CTableDesignPage::kCommandDelete})
-        page->SendMessage(WM_COMMAND, command, 0);
+    names = {"CK_TdShown_more"};
+    page->SendMessage(WM_COMMAND, CTableDesignPage::kCommandAdd, 0);
+    Pump();
+    EXPECT_EQ(list->m_wndGrid.GetCount(), 2);
+    page->SendMessage(WM_COMMAND, CTableDesignPage::kCommandDelete, 0);
+    Pump();
     EXPECT_EQ(list->m_wndGrid.GetCount(), 1);
 
     auto* detail = dynamic_cast<CTableDesignChkExpressView*>(page->m_pDetailView);
     ASSERT_NE(detail, nullptr);
-    EXPECT_TRUE((detail->m_wndExpression.GetStyle() & ES_READONLY) != 0);
-    EXPECT_FALSE(detail->m_wndCheckExisting.IsWindowEnabled());
-    EXPECT_FALSE(detail->m_wndReplication.IsWindowEnabled());
+    detail->ShowCheck("CK_TdShown");
+    EXPECT_TRUE((detail->m_wndExpression.GetStyle() & ES_READONLY) == 0);
+    EXPECT_TRUE(detail->m_wndCheckExisting.IsWindowEnabled());
+    EXPECT_TRUE(detail->m_wndReplication.IsWindowEnabled());
     CString shown;
     detail->m_wndExpression.GetWindowText(shown);
     EXPECT_NE(std::string((LPCTSTR)shown).find("n > 0"), std::string::npos) << (LPCTSTR)shown;

@@ -167,9 +167,13 @@ BOOL CKtvPButtonAppearanceDlg::OnInitDialog()
     if (m_pButton->m_bTextBelow)
         GetDlgItem(IDC_KTVP_APP_IMAGE_ONLY)->EnableWindow(FALSE);
 
+    // The preview control only marks the place: the dialog paints the image
+    // there itself, and the control, left shown, would paint over it.
+    CWnd* pPreview = GetDlgItem(IDC_KTVP_APP_DEFAULT_PREVIEW);
     CRect rectPreview;
-    GetDlgItem(IDC_KTVP_APP_DEFAULT_PREVIEW)->GetWindowRect(&rectPreview);
+    pPreview->GetWindowRect(&rectPreview);
     ScreenToClient(&rectPreview);
+    pPreview->ShowWindow(SW_HIDE);
     const CSize sizeImage = CKtvPToolBar::m_Images.GetImageSize();
     m_rectDefImage = CRect(rectPreview.TopLeft(), CSize(std::min(16, static_cast<int>(sizeImage.cx)),
                                                         std::min(16, static_cast<int>(sizeImage.cy))));

@@ -468,7 +468,12 @@ void CKtvPToolBar::RecalcLayoutInParent()
 
     CRect rectWnd;
     GetWindowRect(&rectWnd);
-    const BOOL bDiffers = bHorz ? rectWnd.Height() != size.cy : rectWnd.Width() != size.cx;
+    // While the user edits the bar it takes the length of its buttons too (a
+    // dropped button widens it, a removed one narrows it); its row then makes
+    // room below. Otherwise the row decides how long a docked bar may be.
+    const BOOL bEdited = m_bCustomizeMode && GetDockBarRow() != nullptr && !IsFloating();
+    const BOOL bLengthDiffers = bEdited && (bHorz ? rectWnd.Width() != size.cx : rectWnd.Height() != size.cy);
+    const BOOL bDiffers = bLengthDiffers || (bHorz ? rectWnd.Height() != size.cy : rectWnd.Width() != size.cx);
     if (bDiffers) {
         if (!m_bCustomizeMode) {
             CSize sizeMin;

@@ -391,6 +391,14 @@ void CKtvPToolbarComboBoxButton::AdjustRect()
     m_pWndCombo->SetEditSel(-1, 0);
     m_pWndCombo->GetWindowRect(m_rectCombo);
     m_pWndCombo->GetParent()->ScreenToClient(m_rectCombo);
+    // In a row taller than the box (large icons) the box sits in the middle
+    // of it, as the buttons' images do; a label below keeps it at the top.
+    const int nSpare = m_rect.Height() - m_rectCombo.Height();
+    if (nSpare > 1 && !HasLabelBelow(*this)) {
+        m_pWndCombo->SetWindowPos(nullptr, m_rect.left + 1, m_rect.top + nSpare / 2, 0, 0,
+                                  SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOSIZE);
+        m_rectCombo.OffsetRect(0, nSpare / 2);
+    }
 
     if (!m_bFlat) {
         m_rectButton.SetRectEmpty();
@@ -461,7 +469,9 @@ CSize CKtvPToolbarComboBoxButton::OnCalculateSize(CDC* pDC, const CSize& sizeDef
     if (HasCombo()) {
         CRect rectCombo;
         m_pWndCombo->GetWindowRect(rectCombo);
-        cy = rectCombo.Height();
+        // The place is as tall as a button, so that the box can sit in the
+        // middle of a row of large buttons (AdjustRect).
+        cy = HasLabelBelow(*this) ? rectCombo.Height() : std::max(rectCombo.Height(), sizeDefault.cy);
     }
     return CSize(m_nWidth, cy + m_sizeText.cy);
 }

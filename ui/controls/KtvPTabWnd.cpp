@@ -571,11 +571,39 @@ void CKtvPTabWnd::AdjustTabsScroll()
         m_nTabsHorzOffsetMax = std::max(0, m_nTabsTotalWidth - m_rectTabsArea.Width());
     if (m_bScroll)
         ClampScrollOffset();
+    if (m_bScroll && m_bIsSlanted)
+        ScrollSlantedBackIntoRoom();
     if (nOld != m_nTabsHorzOffset) {
         LayoutTabs();
         InvalidateRect(m_rectTabsArea);
     }
     UpdateScrollButtonsState();
+}
+
+// A slanted strip scrolled on past tabs that have since gone, or that has
+// grown wider, comes back by whole tabs as far as its last tab still fits:
+// no tab stays out of sight while there is room for it.
+void CKtvPTabWnd::ScrollSlantedBackIntoRoom()
+{
+    int iLast = m_iTabsNum - 1;
+    while (iLast >= 0 && !TabAt(iLast)->m_bVisible)
+        iLast--;
+    m_nFirstScrolledTab = std::clamp(m_nFirstScrolledTab, 0, std::max(0, iLast));
+    if (iLast < 0 || m_nFirstScrolledTab == 0) {
+        m_nTabsHorzOffset = 0;
+        m_nFirstScrolledTab = 0;
+        return;
+    }
+    // Where the last tab ends with the strip not scrolled at all.
+    const int nLastRight = TabAt(iLast)->m_rect.right + m_nTabsHorzOffset;
+    int nOffset = 0;
+    for (int iFirst = 0; iFirst < m_nFirstScrolledTab; nOffset += SlantedStep(iFirst++)) {
+        if (nLastRight - nOffset <= m_rectTabsArea.right) {
+            m_nFirstScrolledTab = iFirst;
+            m_nTabsHorzOffset = nOffset;
+            return;
+        }
+    }
 }
 
 void CKtvPTabWnd::UpdateScrollButtonsState()

@@ -155,6 +155,7 @@ protected:
     int SlantedStep(int iTab) const;
     // TRUE when the offset had to move into its range.
     BOOL ClampScrollOffset();
+    void ScrollSlantedBackIntoRoom();
     void ScrollBy(HWND hwndButton);
     void ResetSlantedScroll();
     void ActivateTabWindow(CWnd* pWnd);

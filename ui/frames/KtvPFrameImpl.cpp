@@ -788,13 +788,19 @@ namespace {
 // then ends the chord and leaves the focus where it is. There is one
 // keyboard, so this is the keyboard's state, not a frame's.
 BOOL s_bFrameAltChorded = FALSE;
+// Alt went down where the frames see the keys. Pressed while a box had them
+// (Alt+N answering it), its release over the frame is the end of that chord,
+// not Alt alone.
+BOOL s_bFrameAltPressSeen = FALSE;
 
 void TrackFrameAltChord(const MSG* pMsg)
 {
     const BOOL bRepeat = (pMsg->lParam & 0x40000000) != 0;
     if (pMsg->message == WM_SYSKEYDOWN && pMsg->wParam == VK_MENU) {
-        if (!bRepeat)
+        if (!bRepeat) {
             s_bFrameAltChorded = FALSE;
+            s_bFrameAltPressSeen = TRUE;
+        }
     } else if (pMsg->message == WM_SYSKEYDOWN || pMsg->message == WM_KEYDOWN) {
         s_bFrameAltChorded = ::GetKeyState(VK_MENU) < 0 || pMsg->message == WM_SYSKEYDOWN;
     }
@@ -839,9 +845,10 @@ CKtvPFrameImpl::FilterResult CKtvPFrameImpl::FilterFrameMessage(MSG* pMsg, Filte
         if (kind == FILTER_INPLACE)
             return FILTER_PASS;
         if (m_pMenuBar != nullptr && pMsg->wParam == VK_MENU) {
-            if (!s_bFrameAltChorded)
+            if (!s_bFrameAltChorded && s_bFrameAltPressSeen)
                 ToggleMenuBarFocus();
             s_bFrameAltChorded = FALSE;
+            s_bFrameAltPressSeen = FALSE;
             return FILTER_CONSUMED;
         }
         if (IsMenuKeyF10(pMsg)) {

@@ -849,10 +849,16 @@ void Paint(EditState& s, HDC hdc)
 
 // --- messages ----------------------------------------------------------------------------
 
+// The margins a font asks for: half its average character width on each side.
+int FontMargin(HFONT font) { return FontAverageWidth(font) / 2; }
+
 void SetFont(EditState& s, HFONT font, bool redraw)
 {
     s.font = font;
     s.lineHeight = FontHeight(font);
+    // As the platform's edit does, a new font brings its own margins, so the
+    // first character never touches the border.
+    s.leftMargin = s.rightMargin = FontMargin(font);
     Relayout(s);
     UpdateScrollBars(s);
     if (s.focused) {
@@ -866,7 +872,7 @@ void SetFont(EditState& s, HFONT font, bool redraw)
 
 void SetMargins(EditState& s, WPARAM flags, LPARAM margins)
 {
-    const int fontMargin = FontAverageWidth(s.font) / 2;
+    const int fontMargin = FontMargin(s.font);
     if (flags & EC_LEFTMARGIN)
         s.leftMargin = LOWORD(margins) == EC_USEFONTINFO ? fontMargin : static_cast<int>(LOWORD(margins));
     if (flags & EC_RIGHTMARGIN)

@@ -96,6 +96,17 @@ RECT MdiClient::ClientArea(HWND client)
     return area;
 }
 
+RECT MdiClient::AreaWithoutBars(HWND client)
+{
+    RECT area = ClientArea(client);
+    const LONG_PTR style = GetWindowLongPtr(client, GWL_STYLE);
+    if (style & WS_VSCROLL)
+        area.right += GetSystemMetrics(SM_CXVSCROLL);
+    if (style & WS_HSCROLL)
+        area.bottom += GetSystemMetrics(SM_CYHSCROLL);
+    return area;
+}
+
 std::vector<HWND> MdiClient::ZOrder(HWND client)
 {
     std::vector<HWND> order;
@@ -473,9 +484,13 @@ void MdiClient::UpdateScrollBars(HWND client)
         MapWindowPoints(nullptr, client, reinterpret_cast<POINT*>(&rect), 2);
         UnionRect(&children, &children, &rect);
     }
-    // Twice: a bar that appears narrows the client, which may call for the other one.
+    // Children that fit the client without its bars need none; otherwise
+    // twice: a bar that appears narrows the client, which may call for the other one.
+    const RECT whole = AreaWithoutBars(client);
+    RECT outside{};
+    const bool fits = IsRectEmpty(&children) || (UnionRect(&outside, &whole, &children) && EqualRect(&outside, &whole));
     for (int pass = 0; pass < 2; ++pass) {
-        const RECT area = ClientArea(client);
+        const RECT area = fits ? whole : ClientArea(client);
         RECT all = area;
         if (!IsRectEmpty(&children))
             UnionRect(&all, &area, &children);
@@ -558,7 +573,8 @@ void MdiClient::Cascade(HWND client, UINT flags)
                                           ((flags & MDITILE_SKIPDISABLED) && !IsWindowEnabled(h));
                                }),
                 order.end());
-    RECT area = ClientArea(client);
+    // The bars go once the windows are arranged: the whole client is theirs.
+    RECT area = AreaWithoutBars(client);
     std::vector<HWND> icons = ZOrder(client);
     icons.erase(std::remove_if(icons.begin(), icons.end(), [](HWND h) { return !IsIconic(h); }), icons.end());
     area.bottom -= MdiArrange::IconRowsHeight(area, static_cast<int>(icons.size()));
@@ -581,7 +597,7 @@ void MdiClient::Tile(HWND client, UINT flags)
                                           ((flags & MDITILE_SKIPDISABLED) && !IsWindowEnabled(h));
                                }),
                 order.end());
-    RECT area = ClientArea(client);
+    RECT area = AreaWithoutBars(client);
     std::vector<HWND> icons = ZOrder(client);
     icons.erase(std::remove_if(icons.begin(), icons.end(), [](HWND h) { return !IsIconic(h); }), icons.end());
     area.bottom -= MdiArrange::IconRowsHeight(area, static_cast<int>(icons.size()));

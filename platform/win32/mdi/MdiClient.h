@@ -87,6 +87,8 @@ private:
     static void FitMaximized(HWND client, HWND child);
     static std::vector<HWND> ZOrder(HWND client);
     static RECT ClientArea(HWND client);
+    // The client as it is without its scroll bars.
+    static RECT AreaWithoutBars(HWND client);
     static void Scroll(HWND client, int bar, int code);
     static void MoveChildren(HWND client, int dx, int dy);
     static bool BeginScrollWork(HWND client);

@@ -75,6 +75,15 @@ size_t Utf8SequenceLength(const std::string& text, size_t at)
     return length;
 }
 
+// The key message last read on a thread, with what the key typed: the
+// thread's TranslateMessage makes its characters of it.
+struct LastKeyRead {
+    MSG msg{};
+    bool typesText = false;
+    std::string text;
+};
+thread_local LastKeyRead t_lastKeyRead;
+
 }  // namespace input_router_detail
 
 InputRouter& InputRouter::Instance()
@@ -319,6 +328,10 @@ bool InputRouter::RouteKey(const tw::display::InputEvent& event)
     input.scanCode = event.scanCode ? event.scanCode : MapVirtualKey(input.vk, MAPVK_VK_TO_VSC);
     input.extended = event.extendedKey;
     input.time = static_cast<DWORD>(event.timeMs ? event.timeMs : tw::ProcessClock::NowMs());
+    input.typesText = input.down && event.typesText;
+    input.altGraph = input.down && event.altGraph;
+    if (input.typesText)
+        input.typedText = event.text;
     {
         std::lock_guard lock(mutex_);
         input.repeat = input.down && (asyncKeys_[input.vk] & 0x80);
@@ -373,14 +386,11 @@ bool InputRouter::RouteText(const tw::display::InputEvent& event)
             ++at;  // a broken sequence would leave a reader waiting for bytes that never come
             continue;
         }
-        // ASCII comes from the key that typed it, through TranslateMessage.
-        if (length > 1) {
-            for (size_t i = at; i < at + length; ++i) {
-                input.charByte = static_cast<BYTE>(event.text[i]);
-                queue->PostInput(input);
-            }
-            posted = true;
+        for (size_t i = at; i < at + length; ++i) {
+            input.charByte = static_cast<BYTE>(event.text[i]);
+            queue->PostInput(input);
         }
+        posted = true;
         at += length;
     }
     return posted;
@@ -583,15 +593,17 @@ bool InputRouter::TranslateKey(const RawInput& input, MSG* msg, bool remove)
     HWND hwnd = input.target;
     const bool altDown = input.altDown;
     const bool ctrlDown = input.ctrlDown;
-    // With no focus the active window gets its keys as system keys.
-    const bool system = (altDown && !ctrlDown) || input.vk == VK_F10 || GetFocus() == nullptr;
+    // With no focus the active window gets its keys as system keys. Alt
+    // held as the layout's level shift types characters: no system key.
+    const bool menuAlt = altDown && !ctrlDown && !input.altGraph;
+    const bool system = menuAlt || input.vk == VK_F10 || GetFocus() == nullptr;
     UINT message = input.down ? WM_KEYDOWN : WM_KEYUP;
     if (system)
         message += WM_SYSKEYDOWN - WM_KEYDOWN;
     LPARAM lParam = 1 | (static_cast<LPARAM>(input.scanCode & 0xFF) << 16);
     if (input.extended)
         lParam |= 1 << 24;
-    if (altDown && !ctrlDown)
+    if (menuAlt)
         lParam |= 1 << 29;
     if (input.repeat || !input.down)
         lParam |= 1 << 30;
@@ -605,6 +617,22 @@ bool InputRouter::TranslateKey(const RawInput& input, MSG* msg, bool remove)
     if (windowGone)
         return false;
     *msg = MSG{hwnd, message, input.vk, static_cast<LPARAM>(static_cast<DWORD>(lParam)), input.time, CursorPos()};
+    if (remove) {
+        input_router_detail::LastKeyRead& last = input_router_detail::t_lastKeyRead;
+        last.msg = *msg;
+        last.typesText = input.typesText;
+        last.text = input.typedText;
+    }
+    return true;
+}
+
+bool InputRouter::TypedTextOf(const MSG& msg, std::string* text)
+{
+    const input_router_detail::LastKeyRead& last = input_router_detail::t_lastKeyRead;
+    if (!last.typesText || msg.message != last.msg.message || msg.wParam != last.msg.wParam ||
+        msg.lParam != last.msg.lParam || msg.time != last.msg.time)
+        return false;
+    *text = last.text;
     return true;
 }
 

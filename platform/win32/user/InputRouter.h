@@ -37,6 +37,10 @@ public:
     bool Route(const tw::display::InputEvent& event);
 
     bool Translate(const RawInput& input, MSG* msg, bool remove);
+    // The characters the key message last read on this thread typed under
+    // the desktop's keyboard layout; false for any other message, and for a
+    // key that leaves its characters to the US layout.
+    static bool TypedTextOf(const MSG& msg, std::string* text);
 
     POINT CursorPos();
     void MoveCursor(POINT pt);  // SetCursorPos: moves and sends the window a mouse move

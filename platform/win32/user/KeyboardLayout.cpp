@@ -2,6 +2,9 @@
 
 #include <cctype>
 #include <cstring>
+#include <string>
+
+#include "platform/win32/user/InputRouter.h"
 
 
 namespace tw::user {
@@ -323,6 +326,17 @@ BOOL TranslateMessage(const MSG* lpMsg)
     const UINT message = lpMsg->message;
     if (message != WM_KEYDOWN && message != WM_SYSKEYDOWN)
         return (message == WM_KEYUP || message == WM_SYSKEYUP) ? TRUE : FALSE;
+    // What the key typed under the desktop's layout, when the desktop said:
+    // characters beyond ASCII as their UTF-8 bytes, one WM_CHAR each. With
+    // Alt as the menu key ASCII goes as system characters, for mnemonics.
+    std::string typed;
+    if (tw::user::InputRouter::TypedTextOf(*lpMsg, &typed)) {
+        for (unsigned char byte : typed) {
+            const bool systemChar = message == WM_SYSKEYDOWN && byte < 0x80;
+            PostMessage(lpMsg->hwnd, systemChar ? WM_SYSCHAR : WM_CHAR, byte, lpMsg->lParam);
+        }
+        return TRUE;
+    }
     BYTE state[256];
     GetKeyboardState(state);
     WORD ch = 0;

@@ -4,6 +4,8 @@
 // generated when the queue is read, never stored, as the platform does.
 #pragma once
 
+#include <string>
+
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -32,7 +34,7 @@ struct SentMessage {
 
 // Input as the screen reports it, turned into a message by the thread that reads it.
 struct RawInput {
-    // Char: one byte of typed text that no key makes on the US layout.
+    // Char: one byte of typed text that came with no key of its own.
     enum class Kind { MouseMove, MouseButton, MouseWheel, Key, Char };
     Kind kind = Kind::MouseMove;
     POINT pt{};          // screen position of the mouse
@@ -49,6 +51,11 @@ struct RawInput {
     WPARAM keys = 0;  // MK_ flags when the input arrived
     bool altDown = false;   // modifier keys when the input arrived
     bool ctrlDown = false;
+    // Key: what it typed under the desktop's keyboard layout (typesText),
+    // and whether Alt was held as the layout's level shift, not as Alt.
+    bool typesText = false;
+    bool altGraph = false;
+    std::string typedText;
     // Mouse: chosen when the input arrived. Keyboard: the focus when the
     // input arrived, a fallback only; the reading thread binds keys to its
     // focus at the moment it takes them, so keys typed after a Tab reach the

@@ -10,6 +10,10 @@
 #include <vector>
 
 #include "app/OptionsSheet.h"
+#include "platform/mfc/CCreateContext.h"
+#include "platform/mfc/CDocument.h"
+#include "platform/mfc/CMDIChildWnd.h"
+#include "sqleditor/QueryEditView.h"
 #include "ui/controls/KtvPColorDialog.h"
 #include "tests/app/dialogs/DialogsFixture.h"
 #include "ui/frames/KtvPWorkspace.h"
@@ -288,6 +292,57 @@ TEST_F(OptionsSheetTest, FaceAndSizeChangeEveryItemBoldAndColoursOnlyTheSelected
     EXPECT_EQ(Workspace().GetSectionInt("SRTTextBold", kFont, 99), 0);
     EXPECT_STREQ(Workspace().GetSectionString("SRTSelectedTextForeClr", kFont, "?"), "0580ff");
     EXPECT_STREQ(Workspace().GetSectionString("SRTTextForeClr", kFont, "?"), "000000");
+}
+
+// The size chosen is the one the sample shows, in the editor already open and
+// in the one opened afterwards.
+TEST_F(OptionsSheetTest, EveryEditorTakesTheFontTheSampleShows)
+{
+    CDocument doc;
+    doc.m_bAutoDelete = FALSE;
+    auto openEditor = [&]() -> CQueryEditView* {
+        CCreateContext context;
+        context.m_pNewViewClass = RUNTIME_CLASS(CQueryEditView);
+        context.m_pCurrentDoc = &doc;
+        auto* child = new CMDIChildWnd;
+        if (!child->Create(nullptr, "BatchEdit", WS_CHILD | WS_VISIBLE | WS_OVERLAPPEDWINDOW, CFrameWnd::rectDefault,
+                           frame, nullptr, 0, &context))
+            return nullptr;
+        child->InitialUpdateFrame(&doc, TRUE);
+        Pump();
+        return dynamic_cast<CQueryEditView*>(child->GetActiveView());
+    };
+    auto editorFont = [](CQueryEditView* view) {
+        LOGFONT lf{};
+        ::GetObject(reinterpret_cast<HFONT>(view->GetSqlEdit()->SendMessage(WM_GETFONT)), sizeof lf, &lf);
+        return lf;
+    };
+    CQueryEditView* open = openEditor();
+    ASSERT_NE(open, nullptr);
+    LOGFONT sample{};
+    RunOptions(
+        [&](COptionsMainDlg& sheet) {
+            COptionsScriptFontPage& page = sheet.m_pageScriptFont;
+            sheet.SetActivePage(&page);
+            page.m_wndSize.SetCurSel(page.m_wndSize.FindStringExact(-1, "12"));
+            page.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_TW_OPT_SIZE, CBN_SELENDOK),
+                             reinterpret_cast<LPARAM>(page.m_wndSize.GetSafeHwnd()));
+            ClickButton(page.m_wndBold.GetSafeHwnd());
+            sample = page.m_wndSample.GetLogFont();
+        },
+        IDOK);
+    CQueryEditView* opened = openEditor();
+    ASSERT_NE(opened, nullptr);
+    for (CQueryEditView* view : {open, opened}) {
+        SCOPED_TRACE(view == open ? "open before" : "opened after");
+        const LOGFONT lf = editorFont(view);
+        EXPECT_EQ(lf.lfHeight, sample.lfHeight);
+        EXPECT_EQ(lf.lfWeight, FW_BOLD);
+        EXPECT_STREQ(lf.lfFaceName, sample.lfFaceName);
+    }
+    for (CQueryEditView* view : {open, opened})
+        view->GetParentFrame()->DestroyWindow();
+    Pump();
 }
 
 // Each "Custom..." button opens the colour dialog on a fixed colour, white

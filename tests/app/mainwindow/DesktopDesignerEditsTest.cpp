@@ -26,11 +26,12 @@ const std::vector<std::string> kDesignTyped = {
     "see document in front: Table Designer - dbo.AaTyped",
 };
 
-// The Precision (or another) box clicked, its old text rubbed out, the new typed.
+// The Precision (or another) box clicked, its old text rubbed out, the new
+// typed: the box holds it before anything else is done.
 std::vector<std::string> TypeInto(int x, int y, const std::string& text)
 {
     return {"click " + std::to_string(x) + " " + std::to_string(y), "key End BackSpace BackSpace BackSpace",
-            "type " + text};
+            "type " + text, "see text: " + text};
 }
 
 // Save on the toolbar, the focus still in the box: the question, Yes, the word.
@@ -49,14 +50,16 @@ constexpr const char* kPrecisionRefused = "Column 'amount': the Precision of a d
 // A new decimal with Precision 9; the existing column's Precision 12; 39
 // refused: each saved from the toolbar, then the catalogue asked in the
 // query window.
-// Off until its waits are made sure: on the merged program the journey stops at
-// varying steps (the apply question, the save question at exit) within 300 s,
-// while the same cases pass headless.
+// Off until the property boxes follow a row clicked right after a save: now
+// and then the Precision box clicked then is still disabled, the focus lands
+// in Description and the number typed is lost (the journey stops at its
+// "see text:" wait).
 TEST_F(DesktopDesignerEditsTest, DISABLED_NumbersTypedAreWhatSaveMakes)
 {
     std::vector<std::string> steps = Steps(kLogOn, kDesignTyped);
     // A new decimal column, its Precision typed.
-    steps = Steps(steps, {"click 230 154", "click 313 228", "type extra", "key Tab", "type decimal", "key Return"});
+    steps = Steps(steps, {"click 230 154", "click 313 228", "type extra", "key Tab", "type decimal", "key Return",
+                          "see focus: TwDataGrid"});
     steps = Steps(Steps(steps, TypeInto(371, 567, "9")), {"shot precision.xwd"});
     steps = Steps(steps, kSaveFromTheToolbar);
     // The existing column's Precision.

@@ -2,6 +2,8 @@
 // desktop, as a user moves them (see the harness): each step ends with a
 // screenshot, looked at by whoever changes this layout, and the paint
 // self-check's report.
+#include <functional>
+
 #include "tests/app/mainwindow/DesktopHarness.h"
 
 namespace tw::desktoptest {
@@ -205,6 +207,24 @@ TEST_F(DesktopDockingTest, LargeIconsOnAndOffRefitTheToolbarRows)
         return 0;
     };
     EXPECT_GE(paneTop(large) - paneTop(start), 40);
+    // In the tall second row the database box (its white face) is level with
+    // the Execute button's green arrow, not at the row's top.
+    auto middleOf = [&](const std::function<bool(uint32_t)>& wanted, int left, int right) {
+        int first = -1, last = -1;
+        for (int y = 90; y < 160; ++y)  // below the first row
+            for (int x = left; x < right; ++x)
+                if (wanted(large.pixels[size_t(y) * 1280 + size_t(x)])) {
+                    first = first < 0 ? y : first;
+                    last = y;
+                    break;
+                }
+        return (first + last) / 2;
+    };
+    const int box = middleOf([](uint32_t pixel) { return pixel == 0xFFFFFF; }, 60, 61);
+    const int arrow = middleOf(
+        [](uint32_t pixel) { return (pixel >> 8 & 0xFF) > 100 && (pixel >> 16 & 0xFF) < 80 && (pixel & 0xFF) < 80; },
+        355, 385);
+    EXPECT_LE(std::abs(box - arrow), 3) << "box at " << box << ", arrow at " << arrow;
 }
 
 // Started, ended and started again, twice: the panes keep the first layout,

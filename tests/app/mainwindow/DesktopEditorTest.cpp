@@ -183,5 +183,120 @@ TEST_F(DesktopEditorTest, TabLeavesTheNicknameAndItsListKeepsTheText)
     EXPECT_GT(shot.CountNear(kActiveCaption, 30, 585, 415, 740, 430), 20);
 }
 
+// How many rows of the Batch editor's first line, below its border, hold the
+// typed text's ink (more than the two pixels of the caret).
+int InkRows(const DesktopShot& shot)
+{
+    int rows = 0;
+    for (int y = 123; y < kFirstRow[3] + 25; ++y)
+        rows += shot.CountNear(0x000000, 90, kFirstRow[0], y, kFirstRow[2], y + 1) > 3;
+    return rows;
+}
+
+// Size 12 chosen in Options > Script Editor > Fonts and Colors: the query
+// window already open and the next one both show a 12-point face, smaller
+// than the 16 points they started with, and alike.
+TEST_F(DesktopEditorTest, TheEditorSizeChosenInOptionsIsEveryEditors)
+{
+    const DesktopRun run = Run(Steps(Steps(kLogOn, {
+        "click 640 300",
+        "type WWWW",
+        "see text: WWWW",
+        "shot start.xwd",
+        "key alt+t",
+        "see window: ",  // the Tools menu is up
+        "key o",
+        "see active: Options",
+        "click 363 360",            // the tree's Script Editor opened
+        "drag 455 377 455 377",     // Fonts and Colors, held as a hand clicks
+        "see   Font(bold type indicates fixed-width fonts):",
+        "click 881 370",            // the size box's list
+        "key Up Up Return",         // 16 to 14 to 12
+        "shot options.xwd",
+        "click 804 692",            // OK
+        "gone window: Options",
+        "shot open.xwd",
+        "key ctrl+n",
+        "see query window: (embedded) - Untitled_2 - (New Query)",
+        "type WWWW",
+        "see text: WWWW",
+        "shot new.xwd",
+    }), {"key alt+F4", "see   &No", "key n", "see   &No", "key n",
+         "see connections: Total # of connections: 0", "close", "end"}));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    const int start = InkRows(DesktopShot::Read(folder / "start.xwd"));
+    const int open = InkRows(DesktopShot::Read(folder / "open.xwd"));
+    const int opened = InkRows(DesktopShot::Read(folder / "new.xwd"));
+    EXPECT_LT(open, start) << "the open window took the smaller size";
+    EXPECT_EQ(open, opened) << "both windows show the same size";
+    EXPECT_GE(opened, 10) << "capitals of a 12-point face are about 11 pixels high";
+}
+
+}  // namespace
+}  // namespace tw::desktoptest
+
+namespace tw::desktoptest {
+namespace {
+
+// Pixels of a toolbar button's picture that are coloured, not the greys of a
+// disabled button or of the bar.
+int ColouredPixels(const DesktopShot& shot, int left, int top, int right, int bottom)
+{
+    int count = 0;
+    for (uint32_t pixel : shot.Area(left, top, right, bottom)) {
+        const int r = int(pixel >> 16 & 0xFF), g = int(pixel >> 8 & 0xFF), b = int(pixel & 0xFF);
+        count += std::max({r, g, b}) - std::min({r, g, b}) > 60;
+    }
+    return count;
+}
+
+// With the Tutorial switched off, the logon is the last box of the start:
+// the keys then go straight into the new window's editor and the Edit
+// toolbar's editor buttons are live, without a click into the editor first.
+TEST_F(DesktopEditorTest, AfterTheLogonTheEditorTakesTheKeysAndItsButtonsAreLive)
+{
+    std::ofstream(folder / "registry.reg") << "Tarnwick Registry 1\n\n"
+                                              "[HKEY_CURRENT_USER\\Software\\Corvane\\Tarnwick\\Configure]\n"
+                                              "\"StartupDispHow\"=\"NSD\"\n";
+    const DesktopRun run = Run(Steps({
+        "see   Connect",
+        "key Return",
+        "see query window: (embedded) - Untitled_1 - (New Query)",
+        "shot started.xwd",
+        "type select 1",
+        "see text: select 1",
+    }, kDisconnectUnsavedAndClose));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    EXPECT_EQ(std::string::npos, run.texts.find("Tutorial")) << "the Tutorial stayed away";
+    const DesktopShot shot = DesktopShot::Read(folder / "started.xwd");
+    ASSERT_EQ(1280, shot.width);
+    // Toggle Bookmark, the Edit toolbar's first button, in the top row.
+    EXPECT_GT(ColouredPixels(shot, 228, 44, 246, 62), 20) << "Toggle Bookmark is enabled";
+}
+
+// A right click in the editor shows its Edit menu as every other menu of the
+// chosen look shows (the library's popup, its images beside the items);
+// Select All picked there selects the batch, which typing then replaces.
+TEST_F(DesktopEditorTest, TheEditorsContextMenuFollowsTheLookAndRunsItsCommands)
+{
+    const DesktopRun run = Run(Steps(Steps(kLogOn, {
+        "click 640 300",  // into the Batch editor
+        "type select 1",
+        "see text: select 1",
+        "rclick 620 200",
+        "shot menu.xwd",
+        "hover 670 339",
+        "click 671 339",  // Select All
+        "type go",
+        "see text: go",
+    }), kDisconnectUnsavedAndClose));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    const DesktopShot shot = DesktopShot::Read(folder / "menu.xwd");
+    ASSERT_EQ(1280, shot.width);
+    // The items' images, in the column at the menu's left: coloured pixels
+    // a plain menu never has.
+    EXPECT_GT(ColouredPixels(shot, 622, 200, 642, 370), 100) << "the menu shows its items' images";
+}
+
 }  // namespace
 }  // namespace tw::desktoptest

@@ -97,7 +97,15 @@ env -u TARNWICK_DISPLAY -u WAYLAND_DISPLAY -u TARNWICK_SCREENSHOT TARNWICK_HOME=
 pid=$!
 stop() {
     echo "$1" >>steps.txt
+    # A stopped program may ask to save its windows and wait for an answer
+    # nobody gives: after a moment it is ended outright.
     kill "$pid" 2>/dev/null
+    waited=0
+    while kill -0 "$pid" 2>/dev/null && [ $waited -lt 30 ]; do
+        sleep 0.1
+        waited=$((waited + 1))
+    done
+    kill -9 "$pid" 2>/dev/null
     wait "$pid"
     echo killed >exit.txt
     exit 4

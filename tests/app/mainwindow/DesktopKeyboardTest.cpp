@@ -91,15 +91,14 @@ TEST_F(DesktopKeyboardTest, AfterABoxFromTheObjectTreeAClickIntoTheEditorTakesTh
     ExpectPaintClean(run);
 }
 
-// Letters typed outside ASCII (through the desktop's own text input) reach
-// the editor, the server and a dialog's box as typed.
-// Off until the typed text's road on the X display is traced: on the merged
-// program xdotool's accented letters do not reach the editor within 300 s,
-// while the joining of typed bytes passes headless (TypedCharacterTest,
-// SqlEditorTest.TypedLettersOutsideAsciiArriveWhole).
-TEST_F(DesktopKeyboardTest, DISABLED_TypedAccentedLettersArriveAsTyped)
+// Letters typed outside ASCII reach the editor, the server and a dialog's box
+// as typed, on a keyboard whose layout has them (Swiss German: ü and é on
+// keys of their own, the quote and brackets where the US keyboard has other
+// signs, € with AltGr), through the desktop's own key and text input.
+TEST_F(DesktopKeyboardTest, TypedAccentedLettersArriveAsTyped)
 {
     const DesktopRun run = Run(Steps(Steps(kLogOn, {
+                                                       "layout ch",
                                                        "click 640 300",
                                                        "type select len('\xC3\xBC') as n, 'M\xC3\xBCller' as name",
                                                        "see text: select len('\xC3\xBC') as n, 'M\xC3\xBCller' as name",

@@ -60,5 +60,24 @@ TEST_F(DesktopLogonTest, ABlankLoginIsRefusedAsBlank)
     EXPECT_GT(DesktopShot::Read(folder / "blank.xwd").Count(kActiveCaption), 20) << "the refusal is on the screen";
 }
 
+// A name typed into the logon's Username box starts clear of the box's left
+// border, as in every edit box of a dialog: its first letter is whole.
+TEST_F(DesktopLogonTest, TheTypedNameStartsClearOfTheBoxsBorder)
+{
+    const DesktopRun run = Run({
+        "see   Connect",
+        "key alt+q",
+        "key alt+l",
+        "type Wes",
+        "shot typed.xwd",
+        "key Escape",
+        "gone   Connect",
+        "close",
+        "end",
+    });
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    EXPECT_EQ(1280, DesktopShot::Read(folder / "typed.xwd").width);
+}
+
 }  // namespace
 }  // namespace tw::desktoptest

@@ -1,7 +1,7 @@
-// The program's personalised menus on an X desktop, used with the mouse: the
-// Tools menu's Source Control sub-menu holds only rarely used commands, so it
-// opens with just its expand chevron; the chevron shows every item in the same
-// menu, and an item shown that way runs its command.
+// The program's menus on an X desktop, used with the mouse: the Tools menu's
+// Source Control sub-menu opens with all its commands on a fresh home (the
+// menus are short: none hides commands behind its chevron), and an item
+// picked there runs its command.
 #include "tests/app/mainwindow/DesktopHarness.h"
 
 namespace tw::desktoptest {
@@ -12,15 +12,14 @@ class DesktopMenusTest : public DesktopHarnessTest {};
 // Where the menus open on the 1280 x 1024 screen with the program's own fonts.
 const char* const kToolsMenu = "305 27";
 const char* const kSourceControlItem = "350 144";
-const char* const kChevron = "496 142";
 const char* const kHistoryItem = "520 211";
 
-// The area right of the Tools menu where the expanded Source Control
-// sub-menu shows, in the light face of rarely used items; the chevron alone
-// is narrow and leaves the empty query window there.
-int RarelyUsedFacePixels(const DesktopShot& shot) { return shot.CountNear(0xE9E7E3, 4, 560, 135, 680, 240); }
+// The area right of the Tools menu where the Source Control sub-menu shows
+// its items in the menu's face colour; a bare chevron is narrow and leaves
+// the empty query window there.
+int MenuFacePixels(const DesktopShot& shot) { return shot.CountNear(0xD4D0C8, 4, 560, 135, 680, 240); }
 
-TEST_F(DesktopMenusTest, TheChevronExpandsAHiddenSubMenuWhoseItemThenRuns)
+TEST_F(DesktopMenusTest, ASubMenuOpensWithAllItsCommandsAndTheOnePickedRuns)
 {
     const std::string kNoFolder = "No working folder is chosen yet: put scripts under source control first.";
     const DesktopRun run = Run(Steps(kLogOn, {
@@ -28,10 +27,7 @@ TEST_F(DesktopMenusTest, TheChevronExpandsAHiddenSubMenuWhoseItemThenRuns)
         std::string("click ") + kToolsMenu,
         std::string("hover ") + kSourceControlItem,
         std::string("click ") + kSourceControlItem,
-        "shot chevron.xwd",
-        std::string("hover ") + kChevron,
-        std::string("click ") + kChevron,
-        "shot expanded.xwd",
+        "shot submenu.xwd",
         std::string("hover ") + kHistoryItem,
         std::string("click ") + kHistoryItem,
         "see   " + kNoFolder,  // the History command ran: it asks for a working folder first
@@ -42,11 +38,9 @@ TEST_F(DesktopMenusTest, TheChevronExpandsAHiddenSubMenuWhoseItemThenRuns)
         "end",
     }));
     ASSERT_EQ("0\n", run.exit) << Report(run);
-    const DesktopShot chevron = DesktopShot::Read(folder / "chevron.xwd");
-    const DesktopShot expanded = DesktopShot::Read(folder / "expanded.xwd");
-    ASSERT_EQ(1280, expanded.width);
-    EXPECT_LT(RarelyUsedFacePixels(chevron), 100) << "only the chevron shows at first";
-    EXPECT_GT(RarelyUsedFacePixels(expanded), 5000) << "the sub-menu shows all its items";
+    const DesktopShot submenu = DesktopShot::Read(folder / "submenu.xwd");
+    ASSERT_EQ(1280, submenu.width);
+    EXPECT_GT(MenuFacePixels(submenu), 5000) << "the sub-menu shows all its items at once";
     EXPECT_GT(DesktopShot::Read(folder / "history.xwd").Count(kActiveCaption), 20) << "the command's message in front";
 }
 

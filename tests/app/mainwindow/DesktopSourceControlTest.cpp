@@ -56,8 +56,7 @@ protected:
 };
 
 // Tools/Source Control's item at the position (1 the first) chosen with the
-// mouse on a fresh start, when the sub-menu shows only its expand chevron;
-// the menus open at these places on the 1280 x 1024 screen.
+// mouse; the menus open at these places on the 1280 x 1024 screen.
 std::vector<std::string> SourceControlItem(int nPosition)
 {
     // Each click is rested on first a pixel beside it: a move to where the
@@ -69,8 +68,6 @@ std::vector<std::string> SourceControlItem(int nPosition)
         "hover 304 27", "click 305 27",    // Tools
         "shot tools.xwd",
         "hover 349 144", "click 350 144",  // Source Control
-        "shot source-control.xwd",
-        "hover 495 142", "click 496 142",  // its chevron
         "shot menu.xwd",
         "hover 529 " + y, "click 530 " + y,
     };

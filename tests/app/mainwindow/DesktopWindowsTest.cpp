@@ -83,6 +83,58 @@ TEST_F(DesktopWindowsTest, TwoQueryWindowsSwitchedByEveryRoad)
     }
 }
 
+// Five windows need the tab strip scrolled to show the last; once two are
+// closed the other three fit, and the strip shows them all again from the
+// first: its tab is where the first tab belongs and a click there brings it.
+TEST_F(DesktopWindowsTest, TheTabStripShowsEveryWindowAgainWhenClosedOnesLeaveRoom)
+{
+    const std::string kFifth = "(embedded) - Untitled_5 - (New Query)";
+    std::vector<std::string> steps = Steps(kLogOn, {"key ctrl+n", "key ctrl+n", "key ctrl+n", "key ctrl+n"});
+    steps = Then(steps, InFront(kFifth.c_str(), true));
+    steps = Then(steps, {"shot five.xwd", "key ctrl+F4", "gone " + Line("query window", kFifth), "key ctrl+F4",
+                         "gone " + Line("query window", "(embedded) - Untitled_4 - (New Query)"), "shot three.xwd",
+                         kFirstTab});
+    steps = Then(steps, InFront(kFirst, true));
+    steps = Then(steps, {"shot first.xwd", "close", "end"});
+    const DesktopRun run = Run(steps);
+    EXPECT_EQ("0\n", run.exit) << Report(run);
+    ExpectOnScreen("first.xwd");
+}
+
+// Three windows tiled fill the document area whole; one maximised by its
+// caption button and restored from the menu bar's puts them back as they
+// were, with no scroll bar and no bare strip of the document area.
+TEST_F(DesktopWindowsTest, TiledWindowsMaximisedAndRestoredComeBackWhole)
+{
+    const DesktopRun run = Run(Steps(kLogOn, {
+        "key ctrl+n",
+        "see query window: (embedded) - Untitled_2 - (New Query)",
+        "key ctrl+n",
+        "see query window: (embedded) - Untitled_3 - (New Query)",
+        "key alt+w t",
+        "see document: (embedded) - Untitled_3 - (New Query)",
+        "shot tiled.xwd",
+        "click 1139 131",  // the top window's maximise button
+        "see document: (embedded) - Untitled_3 - (New Query) (maximised)",
+        "shot maximised.xwd",
+        "click 1257 31",  // the restore button at the menu bar's end
+        "see document: (embedded) - Untitled_3 - (New Query)",
+        "shot restored.xwd",
+        "close",
+        "end",
+    }));
+    EXPECT_EQ("0\n", run.exit) << Report(run);
+    const DesktopShot tiled = DesktopShot::Read(folder / "tiled.xwd");
+    const DesktopShot restored = DesktopShot::Read(folder / "restored.xwd");
+    // Along a row through the middle window, right of its status bar's last
+    // pane: the window's edge, then the document area's own edge; the bare
+    // area (its dark grey) would lie between.
+    for (const DesktopShot* shot : {&tiled, &restored})
+        EXPECT_LT(shot->CountNear(0x808080, 0, 1100, 500, 1185, 501), 8) << (shot == &tiled ? "tiled" : "restored");
+    // Back as they were: the window edges along the same row (the caret may blink inside).
+    EXPECT_EQ(tiled.Area(1100, 500, 1185, 501), restored.Area(1100, 500, 1185, 501)) << "back as they were";
+}
+
 // The program's screen has no task bar: minimising the main window
 // (Alt+Space, Minimize) minimises the desktop's window, and when the desktop
 // shows it again the main window is back whole and active.

@@ -188,6 +188,18 @@ protected:
     // and drops it on the first item of the popup.
     void DragCommandIntoPopup(const char* category, UINT nID, CKtvPPopupMenu* pPopup)
     {
+        CKtvPPopupMenuBar* pItems = pPopup->GetMenuBar();
+        const CRect& target = pItems->GetButton(0)->m_rect;
+        DragCommandTo(category, nID, ScreenPointOf(pItems->GetSafeHwnd(), target.CenterPoint().x, target.top + 3));
+        CKtvPToolbarCustomize* pSheet = CKtvPToolbarCustomize::m_pCustomizeSheet;
+        pSheet->SetActivePage(pSheet->m_pMenuPage);
+        Pump();
+    }
+
+    // On the Commands page, drags the command of the category from its list
+    // and drops it at the screen point.
+    void DragCommandTo(const char* category, UINT nID, POINT to)
+    {
         CKtvPToolbarCustomize* pSheet = CKtvPToolbarCustomize::m_pCustomizeSheet;
         pSheet->SetActivePage(0);
         Pump();
@@ -207,17 +219,12 @@ protected:
         pCommands->m_wndTools.GetItemRect(iItem, &rectItem);
         const POINT from =
             ScreenPointOf(pCommands->m_wndTools.GetSafeHwnd(), rectItem.left + 10, rectItem.CenterPoint().y);
-        CKtvPPopupMenuBar* pItems = pPopup->GetMenuBar();
-        const CRect& target = pItems->GetButton(0)->m_rect;
-        const POINT to = ScreenPointOf(pItems->GetSafeHwnd(), target.CenterPoint().x, target.top + 3);
         input.MouseMove(from.x, from.y);
         input.ButtonDown(tw::display::MouseButton::Left, from.x, from.y);
         for (int step = 1; step <= 6; step++)
             input.MouseMove(from.x + (to.x - from.x) * step / 6, from.y + (to.y - from.y) * step / 6);
         input.ButtonUp(tw::display::MouseButton::Left, to.x, to.y);
         Pump();
-        Pump();
-        pSheet->SetActivePage(pSheet->m_pMenuPage);
         Pump();
     }
 
@@ -356,6 +363,37 @@ TEST_F(MainFrameCustomizeTest, AContextMenuTakesADroppedButtonAndResetsAfterYes)
         ASSERT_NE(pPage->m_pContextMenu, nullptr);
         EXPECT_EQ(PopupCommands(pPage->m_pContextMenu), answer.after);
     }
+}
+
+// A command dropped on a docked toolbar widens it by the new button, and the
+// bars after it in its row move on: none covers it.
+TEST_F(MainFrameCustomizeTest, AButtonDroppedOnADockedToolbarWidensItAndItsRowMakesRoom)
+{
+    frame->SendMessage(WM_COMMAND, ID_TW_CUSTOMIZE);
+    Pump();
+    CKtvPToolbarCustomize* pSheet = CKtvPToolbarCustomize::m_pCustomizeSheet;
+    ASSERT_NE(pSheet, nullptr);
+    pSheet->SetWindowPos(nullptr, 500, 400, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    CKtvPToolBar& bar = frame->m_wndToolBar;
+    ASSERT_NE(bar.GetDockBarRow(), nullptr);
+    std::vector<CKtvPToolBar*> after;
+    for (CKtvPToolBar* pOther : {&frame->m_wndEditBar, &frame->m_wndSessionBar, &frame->m_wndQueryBar,
+                                 &frame->m_wndResultBar})
+        if (pOther->GetDockBarRow() == bar.GetDockBarRow() && BarRect(*pOther).left > BarRect(bar).left)
+            after.push_back(pOther);
+    ASSERT_FALSE(after.empty()) << "the Standard toolbar has a neighbour in its row";
+    const CRect before = BarRect(bar);
+    const int nButtons = bar.GetCount();
+    const CRect& first = bar.GetButton(0)->m_rect;
+    DragCommandTo("File", kPrintCommand, ScreenPointOf(bar.GetSafeHwnd(), first.left + 3, first.CenterPoint().y));
+    ASSERT_EQ(bar.GetCount(), nButtons + 1) << "the button was dropped";
+    const CRect grown = BarRect(bar);
+    EXPECT_GE(grown.Width(), before.Width() + bar.GetButton(0)->m_rect.Width()) << "the bar holds the new button";
+    EXPECT_EQ(grown.left, before.left);
+    for (CKtvPToolBar* pOther : after)
+        EXPECT_GE(BarRect(*pOther).left, grown.right) << "a neighbour does not cover the bar";
+    pSheet->SendMessage(WM_CLOSE);
+    Pump();
 }
 
 // Closing the main window saves the workspace into the settings: the menu

@@ -9,6 +9,7 @@
 #include "platform/mfc/CMenu.h"
 #include "tests/app/mainwindow/MainWindowFixture.h"
 #include "tests/app/mainwindow/PopupMenuItems.h"
+#include "ui/commandbars/KtvPCommandManager.h"
 #include "ui/commandbars/KtvPPopupMenuBar.h"
 #include "ui/commandbars/KtvPToolbarMenuButton.h"
 #include "ui/controls/KtvPCalendarMenuButton.h"
@@ -138,6 +139,77 @@ TEST_F(MainFrameMenusTest, AMenuDroppedFromTheMenuBarLeavesTheFocusWhereItWas)
     EXPECT_EQ(::GetFocus(), hwndFocus);
     pPopup->CloseMenu();
     Pump();
+}
+
+}  // namespace
+}  // namespace tw::test
+
+namespace tw::test {
+namespace {
+
+// Under Large Icons the Query toolbar's row grows; the database box sits in
+// the middle of it, as the buttons' images do, and at the top of its place
+// again when the icons are small.
+TEST_F(MainFrameMenusTest, TheDatabaseBoxSitsInTheMiddleOfItsRow)
+{
+    CKtvPToolBar& bar = frame->m_wndQueryBar;
+    const int iBox = bar.CommandToIndex(32854);
+    ASSERT_GE(iBox, 0);
+    auto* pBox = dynamic_cast<CKtvPToolbarComboBoxButton*>(bar.GetButton(iBox));
+    ASSERT_NE(nullptr, pBox);
+    for (const BOOL bLarge : {TRUE, FALSE}) {
+        SCOPED_TRACE(bLarge ? "large" : "small");
+        CKtvPToolBar::SetLargeIcons(bLarge);
+        frame->RecalcLayout();
+        Pump();
+        CRect rectBar;
+        bar.GetClientRect(rectBar);
+        CRect rectCombo;
+        ASSERT_NE(nullptr, pBox->m_pWndCombo);
+        pBox->m_pWndCombo->GetWindowRect(rectCombo);
+        bar.ScreenToClient(rectCombo);
+        const int iButton = bar.CommandToIndex(32850);  // Execute
+        ASSERT_GE(iButton, 0);
+        const CRect rectButton = bar.GetButton(iButton)->m_rect;
+        EXPECT_LE(std::abs(rectCombo.CenterPoint().y - rectButton.CenterPoint().y), 1)
+            << "box " << rectCombo.top << "-" << rectCombo.bottom << ", button " << rectButton.top << "-"
+            << rectButton.bottom;
+    }
+}
+
+// Every command the main menu holds, with the path of sub-menus to it.
+void CollectMenuCommands(HMENU hMenu, const std::string& path, std::vector<std::pair<std::string, UINT>>& commands)
+{
+    for (int i = 0; i < ::GetMenuItemCount(hMenu); ++i) {
+        char text[128] = {};
+        ::GetMenuString(hMenu, i, text, sizeof text, MF_BYPOSITION);
+        if (HMENU hSub = ::GetSubMenu(hMenu, i)) {
+            CollectMenuCommands(hSub, path + text + " > ", commands);
+            continue;
+        }
+        const UINT nID = ::GetMenuItemID(hMenu, i);
+        if (nID != 0 && nID != UINT(-1))
+            commands.emplace_back(path + text, nID);
+    }
+}
+
+// The menus are short: none hides a command behind its chevron, neither on a
+// fresh home nor after a restart has thinned the counts of commands used once,
+// so no sub-menu opens as a bare chevron (Tools > Source Control, Query >
+// Transaction).
+TEST_F(MainFrameMenusTest, NoMenuCommandIsHiddenAsRarelyUsed)
+{
+    CMenu menu;
+    ASSERT_TRUE(menu.LoadMenu(131));
+    std::vector<std::pair<std::string, UINT>> commands;
+    CollectMenuCommands(menu.GetSafeHmenu(), "", commands);
+    ASSERT_FALSE(commands.empty());
+    // Many other commands used since: a command used once is a small share.
+    for (int i = 0; i < 200; ++i)
+        CKtvPToolBar::AddCommandUsage(57600);
+    for (const auto& [path, nID] : commands)
+        EXPECT_FALSE(CKtvPToolBar::IsCommandRarelyUsed(nID)) << path << " (" << nID << ") hides behind the chevron";
+    CKtvPToolBar::m_UsageCount.Reset();
 }
 
 }  // namespace

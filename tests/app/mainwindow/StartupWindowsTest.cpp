@@ -74,6 +74,17 @@ TEST_F(StartupWindowsTest, ConnectOpensTheFirstQueryWindowConnectedAndMaximised)
     EXPECT_NE(std::string::npos, std::string(caption).find(title)) << caption;
     EXPECT_EQ("Total # of connections: 1", CountPane());
     EXPECT_EQ(0, tutorialsShown) << "switched off before the start";
+
+    // The user types into the new window's editor at once, and the Edit
+    // toolbar's editor buttons are live without a click into it first.
+    ASSERT_NE(nullptr, pWindow->m_pQueryView);
+    const HWND hView = pWindow->m_pQueryView->GetSafeHwnd();
+    const HWND hFocus = ::GetFocus();
+    EXPECT_TRUE(hFocus == hView || ::IsChild(hView, hFocus)) << "the focus is in the editor";
+    CKtvPToolBar& editBar = frame->m_wndEditBar;
+    const int iBookmark = editBar.CommandToIndex(37223);
+    ASSERT_GE(iBookmark, 0);
+    EXPECT_FALSE(editBar.GetButton(iBookmark)->m_nStyle & TBBS_DISABLED) << "Toggle Bookmark is enabled";
 }
 
 class StartupCancelTest : public StartupWindowsTest {

@@ -36,6 +36,28 @@ TEST_F(EditWindowTest, TypedCharactersAndKeysEditWithUndoAndNotifyTheParent)
     EXPECT_TRUE(edit.IsModified());
 }
 
+// A focused editor given another font keeps its caret after the same
+// character, at the new font's place and row height.
+TEST_F(EditWindowTest, ANewFontMovesTheCaretOfTheFocusedEditor)
+{
+    Type("WWWW");
+    for (int height : {-26, -10}) {
+        SCOPED_TRACE(height);
+        CFont font;
+        ASSERT_TRUE(font.CreateFont(height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
+                                    CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, FIXED_PITCH, "Courier New"));
+        ::SendMessage(edit.m_hWnd, WM_SETFONT, reinterpret_cast<WPARAM>(font.GetSafeHandle()), TRUE);
+        Pump();
+        POINT expected{};
+        edit.OffsetToPoint(4, expected);
+        POINT caret{};
+        ASSERT_TRUE(::GetCaretPos(&caret));
+        EXPECT_EQ(caret.x, expected.x);
+        EXPECT_EQ(caret.y, expected.y);
+        ::SendMessage(edit.m_hWnd, WM_SETFONT, 0, FALSE);
+    }
+}
+
 TEST_F(EditWindowTest, ShiftHeldWhileArrowsAreInjectedSelects)
 {
     ::SendMessage(edit.m_hWnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>("hello world"));

@@ -174,6 +174,8 @@ TEST_F(SdlBackendFixture, NativeEventsBecomeInputEvents)
     e.type = SDL_KEYDOWN;
     e.key.keysym.scancode = SDL_SCANCODE_RETURN;
     SDL_PushEvent(&e);
+    e.type = SDL_KEYUP;
+    SDL_PushEvent(&e);
     e = SDL_Event{};
     e.type = SDL_TEXTINPUT;
     std::strcpy(e.text.text, "ü");
@@ -186,7 +188,7 @@ TEST_F(SdlBackendFixture, NativeEventsBecomeInputEvents)
     std::vector<InputEvent> got;
     for (InputEvent event; input.TryPop(event);)
         got.push_back(event);
-    ASSERT_GE(got.size(), 6u);
+    ASSERT_GE(got.size(), 7u);
     EXPECT_EQ(got[0].kind, InputKind::MouseMove);
     EXPECT_EQ(got[0].pos.x, 30);
     EXPECT_EQ(got[1].kind, InputKind::ButtonDown);
@@ -197,8 +199,9 @@ TEST_F(SdlBackendFixture, NativeEventsBecomeInputEvents)
     EXPECT_EQ(got[2].pos.x, 31);  // the pointer's last known place
     EXPECT_EQ(got[3].kind, InputKind::KeyDown);
     EXPECT_EQ(got[3].vk, 0x0Du);
-    EXPECT_EQ(got[4].kind, InputKind::Text);
-    EXPECT_EQ(got[4].text, "ü");
+    EXPECT_EQ(got[4].kind, InputKind::KeyUp);
+    EXPECT_EQ(got[5].kind, InputKind::Text);
+    EXPECT_EQ(got[5].text, "ü");
     EXPECT_EQ(got.back().kind, InputKind::Quit);
 }
 
@@ -234,6 +237,62 @@ TEST_F(SdlBackendFixture, KeysCarryTheModifiersHeldWithThem)
         EXPECT_EQ(got.modifiers, c.modifiers) << c.withKey;
     }
     SDL_SetModState(KMOD_NONE);
+}
+
+// The text the desktop sends right after a key is what that key typed under
+// the desktop's layout: the key carries it. Ctrl and Alt as the menu key
+// leave the key's characters to the US layout, a key with Alt that typed
+// something other than its own character had Alt as the level shift, and a
+// key that types characters and sent none was a dead key.
+TEST_F(SdlBackendFixture, AKeyCarriesTheTextItTyped)
+{
+    Screen screen(320, 240);
+    InputQueue input;
+    backend_->Pump(screen, input);
+    for (InputEvent drop; input.TryPop(drop);) {
+    }
+    struct Case {
+        const char* name;
+        SDL_Scancode scancode;
+        SDL_Keycode keycode;
+        SDL_Keymod mod;
+        const char* typed;  // nullptr: no text came
+        bool typesText;
+        bool altGraph;
+    } const cases[] = {
+        {"u umlaut", SDL_SCANCODE_LEFTBRACKET, 0xFC, KMOD_NONE, "\xC3\xBC", true, false},
+        {"slash on the 7 key", SDL_SCANCODE_7, '7', KMOD_LSHIFT, "/", true, false},
+        {"euro with AltGr", SDL_SCANCODE_E, 'e', KMOD_RALT, "\xE2\x82\xAC", true, true},
+        {"mnemonic with Alt", SDL_SCANCODE_E, 'e', KMOD_LALT, "e", true, false},
+        {"capital mnemonic", SDL_SCANCODE_E, 'e', SDL_Keymod(KMOD_LALT | KMOD_LSHIFT), "E", true, false},
+        {"shortcut with Ctrl", SDL_SCANCODE_1, '1', KMOD_LCTRL, "1", false, false},
+        {"dead key", SDL_SCANCODE_GRAVE, SDLK_CARET, KMOD_NONE, nullptr, true, false},
+        {"Enter", SDL_SCANCODE_RETURN, SDLK_RETURN, KMOD_NONE, nullptr, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.keysym.scancode = c.scancode;
+        e.key.keysym.sym = c.keycode;
+        e.key.keysym.mod = Uint16(c.mod);
+        SDL_PushEvent(&e);
+        if (c.typed) {
+            e = SDL_Event{};
+            e.type = SDL_TEXTINPUT;
+            std::strcpy(e.text.text, c.typed);
+            SDL_PushEvent(&e);
+        }
+        backend_->Pump(screen, input);
+        std::vector<InputEvent> got;
+        for (InputEvent event; input.TryPop(event);)
+            got.push_back(event);
+        ASSERT_EQ(got.size(), 1u) << "the text is the key's, no event of its own";
+        EXPECT_EQ(got[0].kind, InputKind::KeyDown);
+        EXPECT_EQ(got[0].typesText, c.typesText);
+        EXPECT_EQ(got[0].altGraph, c.altGraph);
+        EXPECT_EQ(got[0].text, c.typesText && c.typed ? c.typed : "");
+    }
 }
 
 TEST_F(SdlBackendFixture, ResizingTheWindowResizesTheScreen)

@@ -137,6 +137,29 @@ TEST_F(QueryWindowDatabaseNames, ATableOfTheNewDatabaseOpensItsColumnList)
     ChooseInBox("TarnSample");
 }
 
+// F5 pressed while a member list is open runs the batch and ends the list:
+// the keyboard is back in the text, so Enter then starts a new line instead
+// of putting the list's item in, and the window closes when asked.
+TEST_F(QueryWindowDatabaseNames, RunningTheBatchEndsTheOpenList)
+{
+    MakeDatabase("SwitchPlace", "only_there");
+    ChooseInBox("SwitchPlace");
+    const std::string text = "select x.first_col from only_there x order by x.";
+    TypeBatch(window, text);
+    CCustomerEditCtrl* pEdit = BatchEditor();
+    ASSERT_NE(pEdit->m_pIntelliSenseWnd, nullptr) << "the member list is open";
+    PressKey(VK_F5);
+    ASSERT_TRUE(WaitForCompletion(window));
+    Pump();
+    EXPECT_EQ(pEdit->m_pIntelliSenseWnd, nullptr) << "the list is gone once the batch runs";
+    EXPECT_EQ(::GetFocus(), pEdit->GetSafeHwnd()) << "the keyboard is back in the text";
+    PressKey(VK_RETURN);
+    CString typed = pEdit->GetText();
+    typed.Replace("\r\n", "\n");
+    EXPECT_EQ(std::string(typed), text + "\n");
+    ChooseInBox("TarnSample");
+}
+
 TEST_F(QueryWindowDatabaseNames, NamesWithBracketsQuotesAndBlanksAreListedChosenAndUsed)
 {
     const struct {

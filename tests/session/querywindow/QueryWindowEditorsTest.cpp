@@ -7,6 +7,7 @@
 #include "platform/mfc/CMenu.h"
 #include "sqleditor/CustomerCommandEditCtrl.h"
 #include "sqleditor/SqlEditorFont.h"
+#include "ui/commandbars/KtvPPopupMenu.h"
 
 namespace querytest {
 namespace {
@@ -150,6 +151,42 @@ TEST_F(QueryWindowEditors, TheContextMenusGreyWhatTheEditorCannotDo)
     EXPECT_EQ(greyed(pBatch), (std::vector<UINT>{57635, 57634}));
     // The console holds its prompt: only Cut waits for a selection.
     EXPECT_EQ(greyed(pConsole), (std::vector<UINT>{57635}));
+}
+
+// The popup menus made while the hook is set that were the library's own
+// (told apart as they are made: the framework has attached their objects).
+int g_nLibraryPopups = 0;
+LRESULT CALLBACK CountLibraryPopups(int nCode, WPARAM wParam, LPARAM lParam)
+{
+    if (nCode == HCBT_CREATEWND && dynamic_cast<CKtvPPopupMenu*>(CWnd::FromHandlePermanent(HWND(wParam))) != nullptr)
+        ++g_nLibraryPopups;
+    return ::CallNextHookEx(nullptr, nCode, wParam, lParam);
+}
+
+// A right click in either editor shows its menu through the library's popup,
+// drawn in the chosen look like every other menu; Esc closes it.
+TEST_F(QueryWindowEditors, TheEditorsContextMenuIsTheLibrarysPopup)
+{
+    CVelQryView* pTabs = window->m_pQueryView;
+    for (const int iTab : {pTabs->m_nBatchTab, pTabs->m_nCommandTab}) {
+        SCOPED_TRACE(iTab);
+        pTabs->SetActiveView(iTab);
+        Pump();
+        CView* pView = pTabs->GetActiveView();
+        ASSERT_NE(nullptr, pView);
+        CRect rect;
+        pView->GetWindowRect(rect);
+        g_nLibraryPopups = 0;
+        HHOOK hook = ::SetWindowsHookEx(WH_CBT, CountLibraryPopups, nullptr, ::GetCurrentThreadId());
+        input.Click(tw::display::MouseButton::Right, rect.left + 60, rect.top + 30);
+        input.KeyStroke(VK_ESCAPE);
+        PumpApp();
+        if (CKtvPPopupMenu::m_pActivePopupMenu != nullptr)
+            CKtvPPopupMenu::m_pActivePopupMenu->SendMessage(WM_CLOSE);
+        Pump();
+        ::UnhookWindowsHookEx(hook);
+        EXPECT_EQ(1, g_nLibraryPopups);
+    }
 }
 
 TEST_F(QueryWindowEditors, ClearAllInTheConsoleLeavesOnlyThePrompt)

@@ -240,6 +240,29 @@ TEST_F(AppearanceTest, MenuModeOffersNoImageOnlyAndKeepsTheButtonsImageFlag)
     EXPECT_TRUE(button.m_bTextShown);
 }
 
+// A command with a default image shows that picture beside "Use Default
+// Image:", drawn by the dialog where its preview control sits.
+TEST_F(AppearanceTest, TheDefaultImageShowsBesideItsChoice)
+{
+    CKtvPToolBarImages& images = CKtvPToolBar::m_Images;
+    const bool bLoadedHere = images.GetCount() == 0;
+    if (bLoadedHere) {
+        images.SetImageSize(CSize(16, 15));
+        ASSERT_TRUE(images.Load(tbres::kBar));
+    }
+    CKtvPToolBar::m_DefaultImages.SetAt(kCommand, 1);
+    button.m_bUserImage = FALSE;
+    Open();
+    dlg->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    custtest::PumpTranslated();
+    EXPECT_TRUE(dlg->IsDlgButtonChecked(IDC_KTVP_APP_DEFAULT_IMAGE));
+    const CRect rect = dlg->m_rectDefImage;
+    EXPECT_EQ(ScreenPixel(dlg->GetSafeHwnd(), rect.left + 8, rect.top + 7), tbres::kImage[1]);
+    CKtvPToolBar::m_DefaultImages.RemoveKey(kCommand);
+    if (bLoadedHere)
+        images.Clear();
+}
+
 TEST_F(AppearanceTest, Screenshot)
 {
     Open();

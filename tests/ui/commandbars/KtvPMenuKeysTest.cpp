@@ -121,6 +121,24 @@ TEST_F(MenuKeysTest, AltAloneFocusesTheBarWhoseArrowsWalkItsItems)
     EXPECT_NE(::GetFocus(), menuBar.GetSafeHwnd());
 }
 
+// Alt+N answers a box over the frame with its No button: the box took the N,
+// so the Alt let go over the frame afterwards was no Alt alone, and the keys
+// typed next must not go to the menu bar.
+TEST_F(MenuKeysTest, AltWithTheLetterOfABoxsButtonLeavesTheBarAlone)
+{
+    input.KeyDown(VK_MENU);
+    input.KeyStroke('N');
+    input.KeyUp(VK_MENU);
+    EXPECT_EQ(AfxMessageBox("Save changes?", MB_YESNOCANCEL), IDNO);
+    Pump();
+    EXPECT_NE(::GetFocus(), menuBar.GetSafeHwnd());
+
+    // Alt alone still moves the focus to the bar.
+    input.KeyStroke(VK_MENU);
+    Pump();
+    EXPECT_EQ(::GetFocus(), menuBar.GetSafeHwnd());
+}
+
 // The status prompt follows the item the arrows light in an open menu: a
 // sub-menu's item has no prompt of its own, so the idle prompt replaces the
 // prompt of the command lit before it.

@@ -498,6 +498,26 @@ TEST_F(TabWndTest, SlantedCornerBelongsToThePreviousTabAndScrollingStepsByWholeT
     EXPECT_EQ(first, back);
 }
 
+// A slanted strip scrolled to show its last tabs comes back once tabs close
+// and the rest fit: the first tab is in sight again, not left scrolled off.
+TEST_F(TabWndTest, SlantedStripScrollsBackWhenClosedTabsLeaveRoom)
+{
+    MakeTabs(CKtvPTabWnd::TABSTYLE_SLANTED, 6, CRect(0, 0, 250, 100));
+    tabs->SetActiveTab(5);
+    tabs->EnsureVisible(5);
+    ASSERT_GT(tabs->GetFirstScrolledTab(), 0) << "the last tab needs the strip scrolled";
+    CRect strip;
+    tabs->GetTabsRect(strip);
+    for (int iTab : {5, 4, 3})
+        tabs->RemoveTab(iTab, TRUE);
+    EXPECT_EQ(0, tabs->GetFirstScrolledTab());
+    EXPECT_EQ(0, tabs->m_nTabsHorzOffset);
+    CRect first;
+    tabs->GetTabRect(0, first);
+    EXPECT_GE(first.left, strip.left) << "the first tab in sight";
+    EXPECT_FALSE(tabs->m_btnScrollLeft.IsWindowEnabled()) << "nothing left to scroll back to";
+}
+
 TEST_F(TabWndTest, HideSingleTabGivesTheContentTheWholeClientArea)
 {
     MakeTabs(CKtvPTabWnd::TABSTYLE_3D_SCROLLED, 1, CRect(0, 0, 300, 200));

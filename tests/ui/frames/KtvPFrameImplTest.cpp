@@ -305,12 +305,20 @@ TEST_F(KtvPFrameImplTest, AltAloneMovesTheFocusToTheMenuBarAndBack)
     impl.m_pMenuBar = &menuBar;
     frame->SetFocus();
 
-    MSG altUp{};
-    altUp.hwnd = frameHwnd;
+    // Alt pressed and let go where the frame sees the keys.
+    MSG altDown{};
+    altDown.hwnd = frameHwnd;
+    altDown.message = WM_SYSKEYDOWN;
+    altDown.wParam = VK_MENU;
+    MSG altUp = altDown;
     altUp.message = WM_SYSKEYUP;
-    altUp.wParam = VK_MENU;
+    impl.FilterFrameMessage(&altDown, CKtvPFrameImpl::FILTER_MDI);
     EXPECT_EQ(impl.FilterFrameMessage(&altUp, CKtvPFrameImpl::FILTER_MDI), CKtvPFrameImpl::FILTER_CONSUMED);
     EXPECT_EQ(::GetFocus(), barWindow.GetSafeHwnd());
+    impl.FilterFrameMessage(&altDown, CKtvPFrameImpl::FILTER_MDI);
+    EXPECT_EQ(impl.FilterFrameMessage(&altUp, CKtvPFrameImpl::FILTER_MDI), CKtvPFrameImpl::FILTER_CONSUMED);
+    EXPECT_EQ(::GetFocus(), frameHwnd);
+    // Let go without a press the frame saw (it went to a box): the focus stays.
     EXPECT_EQ(impl.FilterFrameMessage(&altUp, CKtvPFrameImpl::FILTER_MDI), CKtvPFrameImpl::FILTER_CONSUMED);
     EXPECT_EQ(::GetFocus(), frameHwnd);
 

@@ -276,6 +276,23 @@ TEST_F(Dialogs, EndedDuringInitialisationNeverRunsTheLoop)
     EXPECT_EQ(dlg.DoModal(), 55);
 }
 
+// A dialog that ends before it ever shows (a box the user switched off)
+// leaves the keys where they were: its owner never stopped being active, so
+// nothing else hands the focus back to the control the user was in.
+TEST_F(Dialogs, ADialogEndedBeforeItShowsLeavesTheFocusWhereItWas)
+{
+    CWnd edit;
+    ASSERT_TRUE(edit.CreateEx(0, "EDIT", "", WS_CHILD | WS_VISIBLE | WS_BORDER, CRect(10, 10, 200, 40), &owner, 1));
+    owner.SetActiveWindow();
+    edit.SetFocus();
+    ASSERT_EQ(edit.m_hWnd, ::GetFocus());
+    TestDialog dlg;
+    dlg.endInInit = true;
+    EXPECT_EQ(dlg.DoModal(), 55);
+    EXPECT_EQ(owner.m_hWnd, ::GetActiveWindow());
+    EXPECT_EQ(edit.m_hWnd, ::GetFocus());
+}
+
 TEST_F(Dialogs, MissingTemplateFails)
 {
     CDialog dlg(IDD_TEST + 1);

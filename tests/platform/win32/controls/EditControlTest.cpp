@@ -432,6 +432,29 @@ TEST_F(EditTest, MarginsMoveTheText)
     EXPECT_EQ(format.right, client.right - 3);
 }
 
+// A font given to the control (as a dialog gives its font to every control)
+// brings margins from the font, so the first character never sits on the
+// border; margins set afterwards still rule.
+TEST_F(EditTest, AFontGivenToTheControlKeepsTheTextOffTheBorder)
+{
+    HWND edit = MakeEdit(ES_AUTOHSCROLL, "Wabc");
+    HFONT font = CreateFont(-11, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, 0, 0, 0, 0, "MS Sans Serif");
+    SendMessage(edit, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+    const LRESULT margins = SendMessage(edit, EM_GETMARGINS, 0, 0);
+    EXPECT_GE(LOWORD(margins), 1);
+    EXPECT_GE(HIWORD(margins), 1);
+    EXPECT_EQ(static_cast<short>(LOWORD(SendMessage(edit, EM_POSFROMCHAR, 0, 0))), LOWORD(margins));
+    Pump();
+    RECT client{};
+    GetClientRect(edit, &client);
+    for (int y = 0; y < client.bottom; ++y)
+        EXPECT_EQ(ScreenPixel(edit, 0, y), GetSysColor(COLOR_WINDOW)) << "the client's first column is blank, row " << y;
+
+    SendMessage(edit, EM_SETMARGINS, EC_LEFTMARGIN, MAKELONG(9, 0));
+    EXPECT_EQ(LOWORD(SendMessage(edit, EM_GETMARGINS, 0, 0)), 9);
+    DeleteObject(font);
+}
+
 TEST_F(EditTest, SelectionIsDrawnInHighlightColoursWhileFocused)
 {
     HWND edit = MakeEdit(ES_AUTOHSCROLL, "mmmmmm");

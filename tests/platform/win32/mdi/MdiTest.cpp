@@ -553,6 +553,36 @@ TEST_F(MdiScrollBars, ShownOnlyWhileAChildLiesOutsideOnThatSide)
     EXPECT_EQ(Bars(), "none");
 }
 
+// Tiled, the children fill the client exactly: a child maximised and
+// restored leaves no bars, whichever one it is and however the tiling runs.
+TEST_F(MdiScrollBars, TiledChildrenMaximisedAndRestoredLeaveNoBars)
+{
+    HWND a = NewChild("A");
+    HWND b = NewChild("B");
+    HWND c = NewChild("C");
+    for (UINT how : {MDITILE_VERTICAL, MDITILE_HORIZONTAL}) {
+        MoveTo(c, 400, 300);  // partly outside: both bars are up as the tiling starts
+        ASSERT_EQ(Bars(), "hv");
+        SendMessage(client, WM_MDITILE, how, 0);
+        Pump();
+        ASSERT_EQ(Bars(), "none") << how;
+        RECT area, all{};
+        GetClientRect(client, &area);
+        for (HWND child : {a, b, c}) {
+            const RECT rect = RectInClient(child);
+            UnionRect(&all, &all, &rect);
+        }
+        EXPECT_TRUE(EqualRect(&all, &area)) << how << ": the tiles fill the client, bars and all";
+        for (HWND child : {a, b, c}) {
+            SendMessage(client, WM_MDIMAXIMIZE, reinterpret_cast<WPARAM>(child), 0);
+            Pump();
+            SendMessage(client, WM_MDIRESTORE, reinterpret_cast<WPARAM>(child), 0);
+            Pump();
+            EXPECT_EQ(Bars(), "none") << how;
+        }
+    }
+}
+
 TEST_F(MdiScrollBars, TheBarMovesTheChildrenIntoView)
 {
     HWND a = NewChild("A");

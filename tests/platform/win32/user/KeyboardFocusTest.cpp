@@ -160,16 +160,17 @@ TEST_F(TypedTextTest, BrokenSequencesAreDroppedWithoutSwallowingWhatFollows)
 
 struct LetterCase {
     const char* name;
-    bool withText;  // the desktop backend's key and text pair
+    bool withText;  // the desktop backend's key with the text it typed
 };
 
 class TypedLetter : public TypedTextTest, public ::testing::WithParamInterface<LetterCase> {};
 
 TEST_P(TypedLetter, ArrivesOnce)
 {
-    input.KeyDown('A');
     if (GetParam().withText)
-        input.Text("a");
+        input.KeyDownTyping('A', "a");
+    else
+        input.KeyDown('A');
     input.KeyUp('A');
     Pump();
     EXPECT_EQ(EditText(), "a");

@@ -82,6 +82,55 @@ TEST_F(KeyboardTest, AltWithALetterIsASystemKeyAndAltAloneOpensTheMenu)
     ExpectTrace("alt_keys", trace.Text());
 }
 
+// On another layout a key types what the desktop says it typed, not the US
+// key's character: the German key at the US '[' types ü, Shift+7 types '/',
+// Right Alt as the level shift (AltGr) types € with no menu opened, while
+// Alt as the menu key still makes the system character of a mnemonic. A dead
+// key types nothing by itself; text that came with no key is typed whole.
+TEST_F(KeyboardTest, KeysTypeWhatTheDesktopLayoutMade)
+{
+    struct Case {
+        const char* name;
+        UINT modifier;  // held around the key, 0 for none
+        UINT vk;        // 0: the text came with no key
+        const char* typed;
+        bool altGraph;
+        std::vector<std::string> expected;  // the window's key-down and character messages
+    } const cases[] = {
+        {"u umlaut", 0, VK_OEM_4, "\xC3\xBC", false, {"WM_KEYDOWN 0xDB", "WM_CHAR 0xC3", "WM_CHAR 0xBC"}},
+        {"slash", VK_SHIFT, '7', "/", false, {"WM_KEYDOWN 0x10", "WM_KEYDOWN 0x37", "WM_CHAR 0x2F"}},
+        {"euro with AltGr", VK_RMENU, 'E', "\xE2\x82\xAC", true,
+         {"WM_SYSKEYDOWN 0xA5", "WM_KEYDOWN 0x45", "WM_CHAR 0xE2", "WM_CHAR 0x82", "WM_CHAR 0xAC"}},
+        {"mnemonic with Alt", VK_MENU, 'E', "e", false, {"WM_SYSKEYDOWN 0x12", "WM_SYSKEYDOWN 0x45", "WM_SYSCHAR 0x65"}},
+        {"dead key", 0, VK_OEM_3, "", false, {"WM_KEYDOWN 0xC0"}},
+        {"text with no key", 0, 0, "a\xE2\x82\xAC", false, {"WM_CHAR 0x61", "WM_CHAR 0xE2", "WM_CHAR 0x82", "WM_CHAR 0xAC"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        trace.Start();
+        if (c.modifier)
+            input.KeyDown(c.modifier);
+        if (c.vk) {
+            input.KeyDownTyping(c.vk, c.typed, c.altGraph);
+            input.KeyUp(c.vk);
+        } else {
+            input.Text(c.typed);
+        }
+        if (c.modifier)
+            input.KeyUp(c.modifier);
+        Pump();
+        std::vector<std::string> got;
+        for (const std::string& line : trace.Lines()) {
+            if (line.rfind("main ", 0) == 0 && (line.find("KEYDOWN") != std::string::npos ||
+                                                line.find("CHAR") != std::string::npos))
+                got.push_back(line.substr(5));
+        }
+        EXPECT_EQ(got, c.expected) << trace.Text();
+        const bool menu = trace.Text().find("WM_SYSCOMMAND") != std::string::npos;
+        EXPECT_EQ(menu, c.modifier == VK_MENU) << "only Alt as the menu key reaches the menu";
+    }
+}
+
 TEST_F(KeyboardTest, KeyStateFollowsTheMessagesRead)
 {
     input.KeyDown(VK_CONTROL);

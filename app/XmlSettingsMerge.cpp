@@ -1,0 +1,103 @@
+#include "app/XmlSettingsMerge.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// The records the docking and command-bar library and the main window write
+// at exit: positions of toolbars and panes, their rows, tab groups, buttons,
+// keys and the window's placement. They only make sense together.
+bool IsLayoutRecord(const CXmlSettingsNode& node)
+{
+    return node.m_strName.Left(3) == "Ktv" || node.m_strName == "WindowPlacement";
+}
+
+CString NodeText(const CXmlSettingsNode* pNode)
+{
+    CString strText;
+    if (pNode != nullptr)
+        pNode->AppendText(strText);
+    return strText;
+}
+
+bool SameSubtree(const CXmlSettingsNode* a, const CXmlSettingsNode* b)
+{
+    return (a == nullptr) == (b == nullptr) && NodeText(a) == NodeText(b);
+}
+
+void AddCopy(CXmlSettingsNode& parent, const CXmlSettingsNode& node)
+{
+    CXmlSettingsNode* pCopy = parent.AddChild(node.m_strName);
+    pCopy->ParseText(NodeText(&node));
+}
+
+std::vector<const CXmlSettingsNode*> Children(const CXmlSettingsNode& node)
+{
+    std::vector<const CXmlSettingsNode*> children;
+    for (POSITION pos = node.m_children.GetHeadPosition(); pos != nullptr;)
+        children.push_back(static_cast<const CXmlSettingsNode*>(node.m_children.GetNext(pos)));
+    return children;
+}
+
+// Whether any layout record of changed differs from base's, or one was added
+// or removed.
+bool LayoutChanged(const CXmlSettingsNode* pBase, const CXmlSettingsNode& changed)
+{
+    auto layoutText = [](const CXmlSettingsNode* pNode) {
+        CString strText;
+        if (pNode != nullptr)
+            for (const CXmlSettingsNode* pChild : Children(*pNode))
+                if (IsLayoutRecord(*pChild))
+                    pChild->AppendText(strText);
+        return strText;
+    };
+    return layoutText(pBase) != layoutText(&changed);
+}
+
+bool MergeNode(const CXmlSettingsNode* pBase, const CXmlSettingsNode& mine, const CXmlSettingsNode& theirs,
+               CXmlSettingsNode& result)
+{
+    result.m_strName = mine.m_strName;
+    result.m_strValue = pBase == nullptr || mine.m_strValue != pBase->m_strValue ? mine.m_strValue : theirs.m_strValue;
+
+    const bool bMyLayout = LayoutChanged(pBase, mine);
+    const bool bReplaced = bMyLayout && LayoutChanged(pBase, theirs);
+    auto baseChild = [&](const CString& strName) { return pBase != nullptr ? pBase->FindChild(strName) : nullptr; };
+    bool bAnyReplaced = bReplaced;
+    for (const CXmlSettingsNode* pMine : Children(mine)) {
+        if (IsLayoutRecord(*pMine))
+            continue;
+        const CXmlSettingsNode* pTheirs = theirs.FindChild(pMine->m_strName);
+        const CXmlSettingsNode* pOld = baseChild(pMine->m_strName);
+        if (pTheirs == nullptr) {
+            // Gone from theirs: the other copy removed it, unless this one changed it.
+            if (pOld == nullptr || !SameSubtree(pOld, pMine))
+                AddCopy(result, *pMine);
+            continue;
+        }
+        CXmlSettingsNode* pMerged = result.AddChild(pMine->m_strName);
+        bAnyReplaced = MergeNode(pOld, *pMine, *pTheirs, *pMerged) || bAnyReplaced;
+    }
+    for (const CXmlSettingsNode* pTheirs : Children(theirs)) {
+        if (IsLayoutRecord(*pTheirs) || mine.FindChild(pTheirs->m_strName) != nullptr)
+            continue;
+        // Not in mine: new in theirs, or removed here (kept only when theirs changed it since).
+        const CXmlSettingsNode* pOld = baseChild(pTheirs->m_strName);
+        if (pOld == nullptr || !SameSubtree(pOld, pTheirs))
+            AddCopy(result, *pTheirs);
+    }
+    for (const CXmlSettingsNode* pLayout : Children(bMyLayout ? mine : theirs))
+        if (IsLayoutRecord(*pLayout))
+            AddCopy(result, *pLayout);
+    return bAnyReplaced;
+}
+
+}  // namespace
+
+BOOL MergeSettingsTrees(const CXmlSettingsNode& base, const CXmlSettingsNode& mine, const CXmlSettingsNode& theirs,
+                        CXmlSettingsNode& result)
+{
+    result.DeleteChildren();
+    return MergeNode(&base, mine, theirs, result) ? TRUE : FALSE;
+}

@@ -1,0 +1,16 @@
+// Two copies of the program may run on the same home: each keeps the
+// settings file's tree in memory and writes it when it ends. What one wrote
+// is merged with what the other changed since it read the file.
+#pragma once
+
+#include "app/XmlSettingsNode.h"
+
+// Builds into result the tree to write: mine (this process's tree) grown from
+// base (the file as this process last read or wrote it), merged with theirs
+// (the file as it is now). A value or record this process changed is its
+// own; the rest is as theirs has it, new records of theirs included. The
+// layout of toolbars, panes and the main window is one whole: this process's
+// when it changed it, else theirs. Returns TRUE when theirs had a changed
+// layout that this process's replaced.
+BOOL MergeSettingsTrees(const CXmlSettingsNode& base, const CXmlSettingsNode& mine, const CXmlSettingsNode& theirs,
+                        CXmlSettingsNode& result);

@@ -1,0 +1,107 @@
+// A new table designed in the real program on an X desktop: New Table... on
+// the sample database's User Table folder, two columns typed, Save asks the
+// table's name, refuses a taken one, makes the table, and the designer
+// becomes its designer; the tree shows it after a refresh.
+#include "tests/app/mainwindow/DesktopHarness.h"
+
+namespace tw::desktoptest {
+namespace {
+
+class DesktopDesignerNewTableTest : public DesktopHarnessTest {};
+
+const std::string kTaken = "There is already an object named 'Customers' in the database.";
+
+TEST_F(DesktopDesignerNewTableTest, NewTableIsNamedAtSaveAndMade)
+{
+    const DesktopRun run = Run(Steps(kLogOn, {
+        "click 90 175",  // TarnSample in the object tree
+        "key Right",
+        "key Down",      // its User Table folder
+        "rclick 105 192",
+        "shot popup.xwd",
+        "click 165 204",  // New Table...
+        "see document in front: Table Designer - New Table",
+        "shot empty.xwd",
+        "click 230 154",  // Add
+        "click 313 194",  // the new row's name
+        "type Id",
+        "key Tab",
+        "type int",
+        "key Return",
+        "click 230 154",
+        "click 313 211",
+        "type Label",
+        "key Tab",
+        "type varchar",
+        "key Tab",
+        "type 30",
+        "key Return",
+        "shot columns.xwd",
+        "click 276 154",  // Save changes
+        "see active: Choose Name",
+        "type Customers",
+        "key Return",
+        "see   " + kTaken,
+        "shot taken.xwd",
+        "key Return",
+        "gone   " + kTaken,
+        "see active: Choose Name",
+        "type AaFresh",
+        "shot named.xwd",
+        "key Return",
+        "see   Apply these changes to AaFresh?",
+        "key y",
+        "see   The table dbo.AaFresh was created.",
+        "key Return",
+        "gone   The table dbo.AaFresh was created.",
+        "see document in front: Table Designer - dbo.AaFresh",
+        "shot made.xwd",
+        "rclick 105 192",  // the User Table folder: Refresh
+        "shot popup2.xwd",
+        "click 165 234",
+        "click 105 192",
+        "key Right",
+        "shot tree.xwd",
+        "close",
+        "end",
+    }));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+}
+
+// A check constraint added on the Check Constraints page of dbo.Customers:
+// Add asks its name, its expression is typed, Save makes it and the SQL Text
+// page shows it in the table's script.
+TEST_F(DesktopDesignerNewTableTest, ACheckAddedIsSaved)
+{
+    const DesktopRun run = Run(Steps(Steps(kLogOn, kDesignCustomers), {
+        "see document in front: Table Designer - dbo.Customers",
+        "click 376 132",  // Check Constraints
+        "click 230 154",  // Add
+        "see active: New check constraint",
+        "shot name.xwd",
+        "key Return",
+        "gone active: New check constraint",
+        "click 700 650",  // the expression
+        "type Phone <> 'none'",
+        "shot added.xwd",
+        "click 276 154",  // Save changes
+        "see   Apply these changes to dbo.Customers?",
+        "key y",
+        "gone   Apply these changes to dbo.Customers?",
+        "see   The changes to dbo.Customers were saved.",
+        "key Return",
+        "gone   The changes to dbo.Customers were saved.",
+        "shot saved.xwd",
+        "click 783 132",  // SQL Text: the table's script has the constraint
+        "see   This page shows the table's script and the changes not saved yet.",
+        "key Return",
+        "gone   This page shows the table's script and the changes not saved yet.",
+        "shot sql.xwd",
+        "close",
+        "end",
+    }));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+}
+
+}  // namespace
+}  // namespace tw::desktoptest
