@@ -303,8 +303,9 @@ public:
         RECT rect = setup.rect;
         // The entry field and the list's rows under it.
         rect.bottom = rect.top + (std::max(1, column_.dropDownRows) + 1) * (setup.rect.bottom - setup.rect.top);
-        combo_ = MakeChild("ComboBox", "", WS_VSCROLL | (lookup ? CBS_DROPDOWNLIST : CBS_DROPDOWN), rect, setup.parent,
-                           setup.font);
+        // A typed entry may be longer than the cell is wide: its field scrolls.
+        combo_ = MakeChild("ComboBox", "", WS_VSCROLL | (lookup ? CBS_DROPDOWNLIST : CBS_DROPDOWN | CBS_AUTOHSCROLL),
+                           rect, setup.parent, setup.font);
         if (!combo_)
             return false;
         items_ = lookup && column_.pickList.empty() ? setup.lookupValues : column_.pickList;
