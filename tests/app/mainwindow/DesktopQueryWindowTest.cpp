@@ -63,6 +63,7 @@ TEST_F(DesktopQueryWindowTest, FindMovesOffTheTextItFound)
         "type " + std::string(40, ' ') + "needle",
         "see text: " + std::string(40, ' ') + "needle",
         "key ctrl+Home",
+        "shot find-before.xwd",
         "key ctrl+f",
         "see active: Find",
         "shot find-open.xwd",
@@ -83,7 +84,8 @@ TEST_F(DesktopQueryWindowTest, FindMovesOffTheTextItFound)
     const DesktopShot found = DesktopShot::Read(folder / "find-found.xwd");
     const DesktopShot closed = DesktopShot::Read(folder / "find-closed.xwd");
     ASSERT_EQ(1280, found.width);
-    const DesktopArea before = ShownArea(open, closed);
+    // Where the dialog opened, against the same text before it did.
+    const DesktopArea before = ShownArea(open, DesktopShot::Read(folder / "find-before.xwd"));
     const DesktopArea after = ShownArea(found, closed);
     ASSERT_FALSE(before.Empty());
     ASSERT_FALSE(after.Empty());

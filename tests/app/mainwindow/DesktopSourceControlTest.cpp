@@ -156,7 +156,7 @@ TEST_F(DesktopSourceControlTest, GetLatestGetsTheTickedFileOnlyWithTheRestOfItsC
 }
 
 // The Differences window closes with Esc and, opened again from the
-// sub-menu's recent item, with one click on its close box.
+// sub-menu, with one click on its close box.
 TEST_F(DesktopSourceControlTest, TheDifferencesWindowClosesWithEscOrOneClickOnItsCloseBox)
 {
     const fs::path work = MakeWorkingFolder();
@@ -179,7 +179,7 @@ TEST_F(DesktopSourceControlTest, TheDifferencesWindowClosesWithEscOrOneClickOnIt
         "shot tools-again.xwd",
         "hover 349 144", "click 350 144",  // Source Control
         "shot source-control-again.xwd",
-        "hover 529 145", "click 530 145",  // Differences, first now that it was used
+        "hover 529 255", "click 530 255",  // Differences again: every item shows, in its place
     }), Steps(compare, {
         "shot diff-again.xwd",
         "click 945 284",  // the close box, once
