@@ -372,6 +372,20 @@ void CTableDesignColumn::ShowPendingScript()
     TdShowChanges(pView, script);
 }
 
+BOOL CTableDesignColumn::RefuseColumns()
+{
+    CString column;
+    CString field;
+    const CString refusal = CheckColumns(&column, &field);
+    if (refusal.IsEmpty())
+        return FALSE;
+    AfxMessageBox(refusal, MB_OK | MB_ICONEXCLAMATION);
+    auto* pDetail = dynamic_cast<CTableDesignColPropertyView*>(m_pDetailView);
+    if (pDetail != nullptr && !field.IsEmpty() && pDetail->m_strShown == column)
+        pDetail->FocusBox(field);
+    return TRUE;
+}
+
 BOOL CTableDesignColumn::SaveNewTable(BOOL bAsk)
 {
     CTableView* pView = GetTableView();
@@ -379,16 +393,8 @@ BOOL CTableDesignColumn::SaveNewTable(BOOL bAsk)
         return FALSE;
     try {
         pView->BindServerObjects();
-        CString column;
-        CString field;
-        const CString refusal = CheckColumns(&column, &field);
-        if (!refusal.IsEmpty()) {
-            AfxMessageBox(refusal, MB_OK | MB_ICONEXCLAMATION);
-            auto* pDetail = dynamic_cast<CTableDesignColPropertyView*>(m_pDetailView);
-            if (pDetail != nullptr && !field.IsEmpty() && pDetail->m_strShown == column)
-                pDetail->FocusBox(field);
+        if (RefuseColumns())
             return FALSE;
-        }
         if (BuildCreateScript("t").IsEmpty()) {
             AfxMessageBox("Add the table's columns before saving it.", MB_OK | MB_ICONEXCLAMATION);
             return FALSE;
@@ -454,16 +460,8 @@ BOOL CTableDesignColumn::SaveChanges(BOOL bAsk)
         // The designer's own table, found again by its name: whatever other
         // windows did since, this is the table the script alters.
         pView->BindServerObjects();
-        CString column;
-        CString field;
-        const CString refusal = CheckColumns(&column, &field);
-        if (!refusal.IsEmpty()) {
-            AfxMessageBox(refusal, MB_OK | MB_ICONEXCLAMATION);
-            auto* pDetail = dynamic_cast<CTableDesignColPropertyView*>(m_pDetailView);
-            if (pDetail != nullptr && !field.IsEmpty() && pDetail->m_strShown == column)
-                pDetail->FocusBox(field);
+        if (RefuseColumns())
             return FALSE;
-        }
         script = BuildChangeScript() + TdPagesScript(pView, TdTableSqlName(pView->m_Table));
     } catch (const _com_error& error) {
         TdReportComError(error);

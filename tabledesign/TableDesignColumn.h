@@ -87,6 +87,8 @@ private:
     // Save of a table not made yet: asks its name, makes it, and the designer
     // becomes that table's.
     BOOL SaveNewTable(BOOL bAsk);
+    // A column that cannot be saved is named in a box, its box given the focus.
+    BOOL RefuseColumns();
 };
 
 // The list view of the columns page: checks each row the user finishes,
