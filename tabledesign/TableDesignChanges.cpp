@@ -405,20 +405,7 @@ BOOL CTableDesignColumn::SaveNewTable(BOOL bAsk)
     }
     CTableDesignNameDlg dlg("Choose Name", "Table name:", pView);
     SQLDMO::_DatabasePtr database = pView->m_Database;
-    dlg.m_checkName = [database](const CString& name) {
-        try {
-            SQLDMO::_QueryResultsPtr found = database->ExecuteWithResults(
-                (LPCTSTR)("select case when object_id(" + SqlQuoteLiteral(SqlQuoteName(name)) +
-                          ") is null then 0 else 1 end"));
-            if (found->GetRows() > 0 && found->GetColumnLong(1, 1) != 0)
-                return "There is already an object named '" + name + "' in the database.";
-        } catch (const _com_error& error) {
-            const _bstr_t description = error.Description();
-            const char* text = static_cast<const char*>(description);
-            return CString(text != nullptr && *text != '\0' ? text : error.ErrorMessage());
-        }
-        return CString();
-    };
+    dlg.m_checkName = [database](const CString& name) { return TdNameTakenText(database, name); };
     if (dlg.DoModal() != IDOK)
         return FALSE;
     CString script;

@@ -7,6 +7,7 @@
 #include "platform/mfc/CDataExchange.h"
 #include "platform/mfc/CWinApp.h"
 #include "resources/TableDesignIds.h"
+#include "sqleditor/SqlNames.h"
 #include "tabledesign/TableDesignWindow.h"
 
 void TdReportComError(const _com_error& error)
@@ -38,6 +39,21 @@ CString TdPageText(const _bstr_t& text)
 {
     const char* chars = static_cast<const char*>(text);
     return CString(chars != nullptr ? chars : "");
+}
+
+CString TdNameTakenText(const SQLDMO::_DatabasePtr& database, const CString& name)
+{
+    try {
+        SQLDMO::_QueryResultsPtr found = database->ExecuteWithResults(
+            (LPCTSTR)("select case when object_id(" + SqlQuoteLiteral(SqlQuoteName(name)) +
+                      ") is null then 0 else 1 end"));
+        if (found->GetRows() > 0 && found->GetColumnLong(1, 1) != 0)
+            return "There is already an object named '" + name + "' in the database.";
+    } catch (const _com_error& error) {
+        const CString text = TdPageText(error.Description());
+        return text.IsEmpty() ? CString(error.ErrorMessage()) : text;
+    }
+    return CString();
 }
 
 LONG TdNodeIndexOf(LPDISPATCH pNode)

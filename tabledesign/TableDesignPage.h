@@ -34,6 +34,9 @@ SQLDMO::_TablePtr TdTableOf(const CWnd* pWnd);
 
 // A server object's text, empty for none.
 CString TdPageText(const _bstr_t& text);
+// Why a new object cannot take `name` in the database: another object has it,
+// or the server could not be asked (its words); empty when the name is free.
+CString TdNameTakenText(const SQLDMO::_DatabasePtr& database, const CString& name);
 // Appends one record of values to a grid's dataset; a refused record is
 // reported ("Error with AppendRecord()") and the filling goes on.
 void TdAppendTexts(CdxDBGridDataset& dataset, const std::vector<_variant_t>& values);

@@ -240,15 +240,7 @@ void CTableDesignTextPage::OnAddItem()
         for (const CString& dropped : m_Dropped)
             if (dropped == name)
                 return CString();
-        try {
-            SQLDMO::_QueryResultsPtr found = database->ExecuteWithResults(
-                (LPCTSTR)("select case when object_id(" + SqlQuoteLiteral(SqlQuoteName(name)) +
-                          ") is null then 0 else 1 end"));
-            if (found->GetRows() > 0 && found->GetColumnLong(1, 1) != 0)
-                return "There is already an object named '" + name + "' in the database.";
-        } catch (const _com_error&) {
-        }
-        return CString();
+        return TdNameTakenText(database, name);
     };
     if (dlg.DoModal() != IDOK)
         return;
