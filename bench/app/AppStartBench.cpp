@@ -37,13 +37,14 @@ using Clock = std::chrono::steady_clock;
 struct StartFigures {
     double idleMs = 1e9;   // exec to the first idle screen, the best run
     double ms = 1e9;       // exec to exit, the best run
+    double cpuMs = 1e9;    // processor time to exit, user and system, the least run (less swayed by a busy machine)
     double peakMiB = 1e9;  // the most resident memory, the smallest run
     bool ok = false;
 };
 
 // One start of the program with these variables added to its environment.
 bool StartOnce(const std::string& exe, const fs::path& work, const std::vector<std::string>& extra, double& idleMs,
-               double& ms, double& peakMiB)
+               double& ms, double& cpuMs, double& peakMiB)
 {
     fs::remove_all(work / "home");
     const fs::path shot = work / "shot.png";
@@ -94,6 +95,8 @@ bool StartOnce(const std::string& exe, const fs::path& work, const std::vector<s
         return false;
     }
     peakMiB = double(usage.ru_maxrss) / 1024.0;
+    cpuMs = double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
+            double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
         std::fprintf(stderr, "%s ended with %d; its errors are in %s\n", exe.c_str(), status,
                      (work / "errors.txt").c_str());
@@ -106,9 +109,10 @@ StartFigures BestStart(const std::string& exe, const fs::path& work, const std::
 {
     StartFigures figures;
     for (int i = 0; i < runs; ++i) {
-        double idleMs = 0, ms = 0, peak = 0;
-        if (!StartOnce(exe, work, extra, idleMs, ms, peak))
+        double idleMs = 0, ms = 0, cpuMs = 0, peak = 0;
+        if (!StartOnce(exe, work, extra, idleMs, ms, cpuMs, peak))
             return figures;
+        figures.cpuMs = std::min(figures.cpuMs, cpuMs);
         figures.idleMs = std::min(figures.idleMs, idleMs);
         figures.ms = std::min(figures.ms, ms);
         figures.peakMiB = std::min(figures.peakMiB, peak);
@@ -156,11 +160,11 @@ private:
 
 void Print(const char* where, const StartFigures& program, const StartFigures& bare)
 {
-    std::printf("%s: tarnwick, exec to first idle screen: %.1f ms, to exit: %.1f ms, peak %.1f MiB\n", where,
-                program.idleMs, program.ms, program.peakMiB);
+    std::printf("%s: tarnwick, exec to first idle screen: %.1f ms, to exit: %.1f ms (processor %.1f ms), peak %.1f MiB\n",
+                where, program.idleMs, program.ms, program.cpuMs, program.peakMiB);
     std::printf("%s: bare window of the display backend (baseline, same run), exec to first idle screen: %.1f ms, "
-                "to exit: %.1f ms, peak %.1f MiB\n",
-                where, bare.idleMs, bare.ms, bare.peakMiB);
+                "to exit: %.1f ms (processor %.1f ms), peak %.1f MiB\n",
+                where, bare.idleMs, bare.ms, bare.cpuMs, bare.peakMiB);
 }
 
 }  // namespace
@@ -188,11 +192,14 @@ int main(int argc, char** argv)
     if (status == 0) {
         Print("headless", headless, headlessBare);
         Print("X display", onX, onXBare);
-        std::printf("ratio headless program / bare window: %.2f time to first idle screen, %.2f to exit, %.2f memory\n",
+        std::printf("ratio headless program / bare window: %.2f time to first idle screen, %.2f to exit, %.2f processor "
+                    "time, %.2f memory\n",
                     headless.idleMs / headlessBare.idleMs, headless.ms / headlessBare.ms,
-                    headless.peakMiB / headlessBare.peakMiB);
-        std::printf("ratio X display program / bare window: %.2f time to first idle screen, %.2f to exit, %.2f memory\n",
-                    onX.idleMs / onXBare.idleMs, onX.ms / onXBare.ms, onX.peakMiB / onXBare.peakMiB);
+                    headless.cpuMs / headlessBare.cpuMs, headless.peakMiB / headlessBare.peakMiB);
+        std::printf("ratio X display program / bare window: %.2f time to first idle screen, %.2f to exit, %.2f processor "
+                    "time, %.2f memory\n",
+                    onX.idleMs / onXBare.idleMs, onX.ms / onXBare.ms, onX.cpuMs / onXBare.cpuMs,
+                    onX.peakMiB / onXBare.peakMiB);
     }
     fs::remove_all(work);
     return status;
