@@ -10,7 +10,10 @@
 //     in a window of its own.
 // Each side prints the time and the processor time per key; the ratio is last.
 //
-//     bench_typing [repeats]        (default 3; the best of each side is printed)
+//     bench_typing        (the best of three bursts on each side is printed)
+//
+// Headless by default; with TARNWICK_DISPLAY=sdl and an X display named by
+// DISPLAY, both sides run on that display, through the desktop backend.
 #include <time.h>
 
 #include <algorithm>
