@@ -107,14 +107,10 @@ std::pair<double, long> CancelStreamingFetch(CChildFrame* pWindow, bool pauseFir
 int main(int argc, char** argv)
 {
     const int columns = argc > 1 ? std::max(7, std::atoi(argv[1])) : 200;
-    CMainFrame* pMainFrame = tw::bench::StartProgram("querycolumns");
-    if (pMainFrame == nullptr)
+    CMainFrame* pMainFrame = nullptr;
+    CChildFrame* pWindow = tw::bench::StartProgramWithQueryWindow("querycolumns", pMainFrame);
+    if (pWindow == nullptr)
         return 1;
-    CChildFrame* pWindow = tw::bench::OpenQueryWindow(pMainFrame);
-    if (pWindow == nullptr) {
-        std::fprintf(stderr, "the query window did not connect\n");
-        return 1;
-    }
     std::string digits = "create table Digits (d int)\n";
     for (int d = 0; d < 10; ++d)
         digits += "insert into Digits values (" + std::to_string(d) + ")\n";
@@ -134,10 +130,7 @@ int main(int argc, char** argv)
     const double nextMb = ResidentMegabytes();
     const size_t nextGridBytes = tw::bench::GridBytes(pWindow);
 
-    pWindow->m_pQueryView->GetDocument()->SetModifiedFlag(FALSE);
-    pWindow->SendMessage(WM_CLOSE);
-    tw::bench::PumpProgram();
-    tw::bench::EndProgram(pMainFrame, "querycolumns");
+    tw::bench::CloseQueryWindowAndEnd(pMainFrame, pWindow, "querycolumns");
 
     std::printf("cancel while streaming (baseline, same run), %ld rows fetched, command to idle window: %.1f ms\n",
                 rowsBeforePlainCancel, plainCancelMs);

@@ -21,11 +21,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 
 #include "bench/support/QueryWindowDriver.h"
 #include "editctrl/KtvPEditCtrl.h"
 #include "platform/display/Display.h"
 #include "platform/display/InputInjector.h"
+#include "platform/win32/user/KeyboardLayout.h"
 
 namespace {
 
@@ -63,20 +65,6 @@ struct Burst {
 
 constexpr auto kBurst = std::chrono::seconds(1);
 
-void QueueKey(tw::display::InputInjector& input, char c)
-{
-    if (c == '\n') {
-        input.KeyStroke(VK_RETURN);
-        return;
-    }
-    const SHORT scan = VkKeyScan(c);
-    const bool shift = (scan >> 8) & 1;
-    if (shift)
-        input.KeyDown(VK_SHIFT);
-    input.KeyStroke(static_cast<UINT>(scan & 0xFF));
-    if (shift)
-        input.KeyUp(VK_SHIFT);
-}
 
 template <class Clear>
 Burst TypeBurst(CWnd& target, const std::string& script, int repeats, Clear clear)
@@ -99,7 +87,7 @@ Burst TypeBurst(CWnd& target, const std::string& script, int repeats, Clear clea
                 continue;
             }
             while (key < script.size() && Clock::now() >= start + kBurst * key / script.size())
-                QueueKey(input, script[key++]);
+                tw::user::TypeKeys(input, std::string_view(script).substr(key++, 1));
             tw::bench::PumpProgram();
         }
         const auto lastKey = Clock::now();
@@ -115,14 +103,10 @@ Burst TypeBurst(CWnd& target, const std::string& script, int repeats, Clear clea
 int Run()
 {
     const int repeats = 3;
-    CMainFrame* pMainFrame = tw::bench::StartProgram("typing");
-    if (pMainFrame == nullptr)
+    CMainFrame* pMainFrame = nullptr;
+    CChildFrame* pWindow = tw::bench::StartProgramWithQueryWindow("typing", pMainFrame);
+    if (pWindow == nullptr)
         return 1;
-    CChildFrame* pWindow = tw::bench::OpenQueryWindow(pMainFrame);
-    if (pWindow == nullptr) {
-        std::fprintf(stderr, "the query window did not connect\n");
-        return 1;
-    }
     const std::string script = Script(550);
     pWindow->m_pQueryView->SetActiveView(pWindow->m_pQueryView->m_nBatchTab);
     auto* pEditor = pWindow->m_pQueryView->GetBatchView()->GetEditCtrl();
@@ -141,10 +125,7 @@ int Run()
     plain.DestroyWindow();
     plainFrame.DestroyWindow();
 
-    pWindow->m_pQueryView->GetDocument()->SetModifiedFlag(FALSE);
-    pWindow->SendMessage(WM_CLOSE);
-    tw::bench::PumpProgram();
-    tw::bench::EndProgram(pMainFrame, "typing");
+    tw::bench::CloseQueryWindowAndEnd(pMainFrame, pWindow, "typing");
 
     const double keys = double(script.size());
     std::printf("%zu characters typed in one second, best of %d\n", script.size(), repeats);

@@ -1,9 +1,13 @@
 // Keyboard messages, their lParam bits, characters on the US layout and the
 // key names and mappings the program shows in its shortcut lists.
 #include "tests/platform/win32/user/UserTestFixture.h"
+#include "platform/display/InputQueue.h"
+#include "platform/win32/user/KeyboardLayout.h"
 
 #include <cstdio>
 #include <cstring>
+#include <utility>
+#include <vector>
 
 namespace tw::user::test {
 namespace {
@@ -244,6 +248,23 @@ TEST(KeyboardMapping, MapsBetweenKeysScanCodesAndCharacters)
     EXPECT_EQ(ch, 3) << "Ctrl+C is the control character";
     EXPECT_EQ(ToAscii('C', 0x2E | 0x8000, keys, &ch, 0), 0) << "a release gives nothing";
     EXPECT_EQ(VkKeyScan('?'), 0x100 | VK_OEM_2);
+}
+
+TEST(KeyboardMapping, TypedTextIsTheLayoutsKeysWithShiftWhereNeeded)
+{
+    tw::display::InputQueue queue;
+    tw::display::InputInjector input(queue);
+    TypeKeys(input, "a!\n");
+    std::vector<std::pair<tw::display::InputKind, UINT>> keys;
+    for (tw::display::InputEvent event; queue.TryPop(event);)
+        keys.emplace_back(event.kind, event.vk);
+    using tw::display::InputKind;
+    const std::vector<std::pair<InputKind, UINT>> expected = {
+        {InputKind::KeyDown, 'A'},        {InputKind::KeyUp, 'A'},        {InputKind::KeyDown, VK_SHIFT},
+        {InputKind::KeyDown, '1'},        {InputKind::KeyUp, '1'},        {InputKind::KeyUp, VK_SHIFT},
+        {InputKind::KeyDown, VK_RETURN}, {InputKind::KeyUp, VK_RETURN},
+    };
+    EXPECT_EQ(keys, expected);
 }
 
 }  // namespace
