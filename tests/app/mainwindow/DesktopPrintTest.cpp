@@ -40,5 +40,34 @@ TEST_F(DesktopPrintTest, APrintedQueryIsTextInItsPdf)
     EXPECT_NE(text.find("select name from sysobjects where type = 'U'"), std::string::npos) << text;
 }
 
+// The printer that writes files asks where, offering the query window's own
+// name rather than its whole title.
+TEST_F(DesktopPrintTest, ThePdfPrinterAsksWhereToWriteOfferingTheWindowsName)
+{
+    const fs::path pdf = folder / "asked.pdf";
+    const DesktopRun run = Run(Steps(kLogOn, {
+        "click 640 300",
+        "type select 1",
+        "see text: select 1",
+        "key ctrl+p",
+        "see active: Print",
+        "key Return",
+        "see active: Save As",
+        "see   Untitled_1.pdf",
+        "shot offered.xwd",
+        "key alt+n",
+        "type " + pdf.string(),
+        "key Return",
+        "gone active: Save As",
+        "see active: Tarnwick - [(embedded) - Untitled_1 - (New Query)]",
+        "close",
+        "see   Save changes to (embedded) - Untitled_1 - (New Query)?",
+        "key n",
+        "end",
+    }));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    EXPECT_EQ(tw::test::PdfPageCount(pdf), 1) << Report(run);
+}
+
 }  // namespace
 }  // namespace tw::desktoptest
