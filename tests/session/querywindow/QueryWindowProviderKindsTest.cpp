@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <stdexcept>
 #include <thread>
 
 #include "tests/support/DisguisedProvider.h"
@@ -130,6 +131,39 @@ TEST_F(QueryWindowProviderKinds, ABatchRunsSynchronouslyWhereTheProviderCannotRu
         const Lines output = OutputLines();
         EXPECT_NE(std::find(output.begin(), output.end(), "between"), output.end());
         CloseWindow(pWindow);
+    }
+}
+
+// A provider whose login fails with a fault of its own, whatever it throws,
+// has its connect fail as any failed login does: the box says why and offers
+// Retry; Cancel opens no window.
+TEST_F(QueryWindowProviderKinds, ALoginTheProviderFailsIsReportedAndOpensNoWindow)
+{
+    const struct {
+        const char* what;
+        std::function<void()> raise;
+        const char* shown;
+    } faults[] = {
+        {"a standard exception", [] { throw std::runtime_error("The library is missing."); },
+         "The library is missing."},
+        {"anything else", [] { throw 42; }, "Errors occurred."},
+    };
+    for (const auto& fault : faults) {
+        SCOPED_TRACE(fault.what);
+        tw::ado::RegisterProvider(kProvider, [&](const tw::ado::ConnectionString&, const std::string&,
+                                                 const std::string&) -> std::unique_ptr<tw::ado::ProviderSession> {
+            fault.raise();
+            return nullptr;
+        });
+        const INT_PTR windowsBefore = frame->m_QueryFrames.GetCount();
+        {
+            WindowAnswers answers;
+            EXPECT_EQ(OpenThroughProvider(), nullptr);
+            EXPECT_EQ(answers.texts, Lines{fault.shown});
+        }
+        EXPECT_EQ(frame->m_QueryFrames.GetCount(), windowsBefore);
+        EXPECT_EQ(frame->MDIGetActive(), window);
+        tw::ado::RegisterProvider(kProvider, {});
     }
 }
 
