@@ -121,6 +121,27 @@ TEST_F(DesktopKeyboardTest, TypedAccentedLettersArriveAsTyped)
     ExpectPaintClean(run);
 }
 
+// With the keyboard in a result grid the query window's function keys still
+// work: a click into the results, then F5 runs the editor's new text.
+TEST_F(DesktopKeyboardTest, F5WorksWithTheKeysInAResultGrid)
+{
+    const DesktopRun run = Run(Steps(Steps(kLogOn, {
+                                                       "click 640 300",
+                                                       "type select 1 as first_run",
+                                                       "key F5",
+                                                       "see grid: 1",
+                                                       "key ctrl+a",
+                                                       "type select 2 as second_run",
+                                                       "click 214 551",  // the first cell of the result grid
+                                                       "key F5",
+                                                       "see grid: 2",
+                                                       "shot grid-f5.xwd",
+                                                   }),
+                                     kCloseUnsaved));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    ExpectPaintClean(run);
+}
+
 // The parameter tip that typing a procedure's name opened goes when the
 // batch starts, and when the keyboard leaves the editor.
 TEST_F(DesktopKeyboardTest, TheParameterTipClosesWhenTheBatchStartsOrTheEditorLosesTheKeys)
