@@ -148,7 +148,8 @@ void TdRebind(std::vector<CString>& lines, const TdColumnRow& row, const char* f
         lines.push_back(CString("EXEC ") + bind + " " + SqlQuoteLiteral(after) + ", " + SqlQuoteLiteral(column) + ";");
 }
 
-// The statements of the edits on the other pages (checks, permissions, triggers), for the
+// The statements of the edits on the other pages (checks, permissions, triggers, the
+// table's description), for the
 // table of that SQL name.
 CString TdPagesScript(CTableView* pView, const CString& table)
 {
@@ -159,6 +160,8 @@ CString TdPagesScript(CTableView* pView, const CString& table)
             script += pPage->BuildScript(table);
         if (auto* pGrants = dynamic_cast<CTableDesignPermissions*>(tabs.GetTabWnd(i)))
             script += pGrants->BuildScript(table);
+        if (auto* pProperties = dynamic_cast<CTableDesignProperty*>(tabs.GetTabWnd(i)))
+            script += pProperties->BuildScript();
     }
     return script;
 }
@@ -172,6 +175,8 @@ void TdReloadPages(CTableView* pView)
             pPage->Reload();
         if (auto* pGrants = dynamic_cast<CTableDesignPermissions*>(tabs.GetTabWnd(i)))
             pGrants->Reload();
+        if (auto* pProperties = dynamic_cast<CTableDesignProperty*>(tabs.GetTabWnd(i)))
+            pProperties->Reload();
     }
 }
 

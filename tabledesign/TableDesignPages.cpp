@@ -1301,6 +1301,10 @@ CTableDesignProperty::CTableDesignProperty() : CFormView(IDD_TW_TD_PROPERTIES) {
 void CTableDesignProperty::OnInitialUpdate()
 {
     CFormView::OnInitialUpdate();
+    // A description is typed for a table the server has: until then (a new
+    // table, one not found) the box takes nothing that Save would lose.
+    const HWND describeBox = ::GetDlgItem(GetSafeHwnd(), IDC_TW_TD_TABLE_DESCRIPTION);
+    ::SendMessage(describeBox, EM_SETREADONLY, TRUE, 0);
     auto* pFrame = dynamic_cast<CMainFrame*>(AfxGetMainWnd());
     if (pFrame == nullptr || TdTableOf(this) == nullptr || !TdTableFound(this))
         return;
@@ -1320,10 +1324,13 @@ void CTableDesignProperty::OnInitialUpdate()
         const CString name = TdPageText(TdTableOf(this)->GetName());
         const CString owner = TdPageText(TdTableOf(this)->GetOwner());
         SetDlgItemText(IDC_TW_TD_TABLE_NAME, name);
-        SetDlgItemText(IDC_TW_TD_TABLE_DESCRIPTION,
-                       TdAsk(this, "select cast(value as nvarchar(4000)) from ::fn_listextendedproperty('MS_Description', "
-                                     "'user', " + SqlQuoteLiteral(owner) + ", 'table', " + SqlQuoteLiteral(name) +
-                                     ", NULL, NULL)"));
+        SQLDMO::_QueryResultsPtr description = TdDatabaseOf(this)->ExecuteWithResults(
+            (LPCTSTR)("select cast(value as nvarchar(4000)) from ::fn_listextendedproperty('MS_Description', 'user', " +
+                      SqlQuoteLiteral(owner) + ", 'table', " + SqlQuoteLiteral(name) + ", NULL, NULL)"));
+        m_bHasDescription = description->GetRows() > 0;
+        m_strLoadedDescription = m_bHasDescription ? TdPageText(description->GetColumnString(1, 1)) : CString();
+        SetDlgItemText(IDC_TW_TD_TABLE_DESCRIPTION, m_strLoadedDescription);
+        ::SendMessage(describeBox, EM_SETREADONLY, FALSE, 0);
         owners->ResetContent();
         SQLDMO::UsersPtr users = TdDatabaseOf(this)->GetUsers();
         for (long i = 1; i <= users->GetCount(); ++i) {
@@ -1350,12 +1357,37 @@ void CTableDesignProperty::OnInitialUpdate()
     } catch (const _com_error& error) {
         TdReportComError(error);
     }
-    // The form shows the table; the designer applies column definitions only,
-    // so no other owner or file group can be chosen here.
+    // The form shows the table; its description is the one value saved from
+    // here, so no other owner or file group can be chosen.
     for (UINT id : {IDC_TW_TD_TABLE_OWNER, IDC_TW_TD_TABLE_CHECK, IDC_TW_TD_TABLE_FILEGROUP,
                     IDC_TW_TD_TABLE_TEXTFILEGROUP})
         if (CWnd* box = GetDlgItem((int)id))
             box->EnableWindow(FALSE);
+}
+
+CString CTableDesignProperty::BuildScript()
+{
+    SQLDMO::_TablePtr table = TdTableOf(this);
+    CTableView* pView = CTableView::FromChild(this);
+    if (table == nullptr || pView == nullptr || pView->m_bNewTable || !pView->m_bTableFound || GetSafeHwnd() == nullptr)
+        return CString();
+    CString typed;
+    GetDlgItemText(IDC_TW_TD_TABLE_DESCRIPTION, typed);
+    if (typed == m_strLoadedDescription)
+        return CString();
+    const CString place = "'user', " + SqlQuoteLiteral(TdPageText(table->GetOwner())) + ", 'table', " +
+                          SqlQuoteLiteral(TdPageText(table->GetName()));
+    if (typed.IsEmpty())
+        return "EXEC sp_dropextendedproperty 'MS_Description', " + place + ";\r\n";
+    CString text = typed;
+    text.Replace("\r\n", "\n");
+    text.Replace("\n", "\r\n");
+    const CString statement = CString(m_bHasDescription ? "EXEC sp_updateextendedproperty" : "EXEC sp_addextendedproperty") +
+                              " 'MS_Description', N" + SqlQuoteLiteral(text) + ", " + place + ";";
+    // A description of several lines runs as one batch, its lines and all.
+    if (text.Find("\r\n") >= 0)
+        return "GO\r\n" + statement + "\r\nGO\r\n";
+    return statement + "\r\n";
 }
 
 // --- SQL text -------------------------------------------------------------------------------------------

@@ -387,12 +387,23 @@ protected:
 
 // --- the table's properties and its SQL text ----------------------------------------------------
 
+// The table's properties. Its description is edited here and saved with the
+// table's other changes; the name, owner and file groups only show.
 class CTableDesignProperty : public CFormView {
     DECLARE_DYNCREATE(CTableDesignProperty)
 public:
     CTableDesignProperty();
     void OnDraw(CDC*) override {}
     void OnInitialUpdate() override;
+    // The statement that gives the table the description typed; empty when
+    // it is the one the table has.
+    CString BuildScript();
+    // Forgets the edit: the description is read again from the server.
+    void Reload() { OnInitialUpdate(); }
+
+    // The description as the server has it, and whether it has one at all.
+    CString m_strLoadedDescription;
+    BOOL m_bHasDescription = FALSE;
 };
 
 class CTableDesignSQLText : public CFormView {
