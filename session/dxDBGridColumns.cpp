@@ -92,6 +92,11 @@ void CdxDBGridColumn::SetProperty46(LONG nNewValue)
     SetProperty(46, VT_I4, nNewValue);
 }
 
+void CdxDBGridColumn::SetValueGrayed(LPCTSTR lpszNewValue)
+{
+    SetProperty(58, VT_BSTR, lpszNewValue);
+}
+
 LONG CdxDBGridColumn::GetIndex()
 {
     return dxdbgrid::LongProperty(*this, 47);

@@ -45,6 +45,8 @@ public:
     void SetWidth(LONG nNewValue);
     void SetFieldName(LPCTSTR lpszNewValue);
     void SetProperty46(LONG nNewValue);
+    // A check-box column's third value (a crossed box); empty for two states.
+    void SetValueGrayed(LPCTSTR lpszNewValue);
     LONG GetIndex();
     // The column's two sub-objects, driven like a column: SetProperty105 is
     // set on the first, SetProperty115 on the second.

@@ -148,15 +148,21 @@ void TdRebind(std::vector<CString>& lines, const TdColumnRow& row, const char* f
         lines.push_back(CString("EXEC ") + bind + " " + SqlQuoteLiteral(after) + ", " + SqlQuoteLiteral(column) + ";");
 }
 
-// The statements of the edits on the other pages (checks, triggers), for the
+// The statements of the edits on the other pages (checks, permissions, triggers, the
+// table's description), for the
 // table of that SQL name.
 CString TdPagesScript(CTableView* pView, const CString& table)
 {
     CString script;
     CKtvPTabWnd& tabs = pView->GetTabControl();
-    for (int i = 0; i < tabs.GetTabsNum(); ++i)
+    for (int i = 0; i < tabs.GetTabsNum(); ++i) {
         if (auto* pPage = dynamic_cast<CTableDesignTextPage*>(tabs.GetTabWnd(i)))
             script += pPage->BuildScript(table);
+        if (auto* pGrants = dynamic_cast<CTableDesignPermissions*>(tabs.GetTabWnd(i)))
+            script += pGrants->BuildScript(table);
+        if (auto* pProperties = dynamic_cast<CTableDesignProperty*>(tabs.GetTabWnd(i)))
+            script += pProperties->BuildScript();
+    }
     return script;
 }
 
@@ -164,9 +170,14 @@ CString TdPagesScript(CTableView* pView, const CString& table)
 void TdReloadPages(CTableView* pView)
 {
     CKtvPTabWnd& tabs = pView->GetTabControl();
-    for (int i = 0; i < tabs.GetTabsNum(); ++i)
+    for (int i = 0; i < tabs.GetTabsNum(); ++i) {
         if (auto* pPage = dynamic_cast<CTableDesignTextPage*>(tabs.GetTabWnd(i)))
             pPage->Reload();
+        if (auto* pGrants = dynamic_cast<CTableDesignPermissions*>(tabs.GetTabWnd(i)))
+            pGrants->Reload();
+        if (auto* pProperties = dynamic_cast<CTableDesignProperty*>(tabs.GetTabWnd(i)))
+            pProperties->Reload();
+    }
 }
 
 // The SQL name of the designer's table on the server.

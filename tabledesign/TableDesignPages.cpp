@@ -1,5 +1,7 @@
 #include "tabledesign/TableDesignPages.h"
 
+#include <algorithm>
+#include <iterator>
 #include <string>
 
 #include "app/MainFrame.h"
@@ -10,6 +12,7 @@
 #include "resources/TableDesignIds.h"
 #include "sqleditor/CustomerEditCtrl.h"
 #include "sqleditor/SqlNames.h"
+#include "tabledesign/TableDesignColumn.h"
 #include "tabledesign/TableDesignWindow.h"
 
 namespace {
@@ -69,6 +72,15 @@ bool TdTableFound(CWnd* pWnd)
 {
     CTableView* pView = CTableView::FromChild(pWnd);
     return pView == nullptr || (pView->m_bTableFound && !pView->m_bNewTable);
+}
+
+// A page's Save: its edits are saved with the table's other changes, in one
+// transaction.
+void TdSaveWithTable(const CTableDesignPage* pPage)
+{
+    if (CTableView* pView = pPage->GetTableView())
+        if (CTableDesignColumn* pColumns = pView->GetColumnsPage())
+            pColumns->SaveChanges();
 }
 
 // The detail view of the page that holds a list view.
@@ -272,13 +284,7 @@ void CTableDesignTextPage::OnDeleteItem()
     }
 }
 
-void CTableDesignTextPage::OnSaveItems()
-{
-    // Saved with the table's other changes, in one transaction.
-    if (CTableView* pView = GetTableView())
-        if (CTableDesignColumn* pColumns = pView->GetColumnsPage())
-            pColumns->SaveChanges();
-}
+void CTableDesignTextPage::OnSaveItems() { TdSaveWithTable(this); }
 
 std::vector<CString> CTableDesignTextGridView::LoadNames()
 {
@@ -755,7 +761,10 @@ IMPLEMENT_DYNCREATE(CTableDesignPermissionsTableView, CTableDesignPaneView)
 IMPLEMENT_DYNCREATE(CTableDesignPermissionsColumnView, CTableDesignPaneView)
 
 BEGIN_MESSAGE_MAP(CTableDesignPermissions, CTableDesignPage)
+    ON_COMMAND(ID_TW_TD_SAVE, OnSaveGrants)
 END_MESSAGE_MAP()
+
+const char* const CTableDesignPermissions::kPrivileges[5] = {"SELECT", "INSERT", "UPDATE", "DELETE", "REFERENCES"};
 
 CTableDesignPermissions::CTableDesignPermissions()
     : CTableDesignPage(IDD_TW_TD_PERMISSIONS, IDC_TW_TD_PERMISSIONS_BAND)
@@ -771,16 +780,66 @@ CRuntimeClass* CTableDesignPermissions::GetDetailViewClass() const
     return RUNTIME_CLASS(CTableDesignPermissionsColumnView);
 }
 
+CString CTableDesignPermissions::BuildScript(const CString& table)
+{
+    if (auto* pList = dynamic_cast<CTableDesignPermissionsTableView*>(m_pListView))
+        pList->TakeEdits();
+    CString script;
+    for (const TdGrantee& grantee : m_Grantees) {
+        // One statement a verb, naming every privilege that goes that way.
+        const struct {
+            TdGrantee::State state;
+            const char* verb;
+            const char* to;
+        } verbs[] = {{TdGrantee::Granted, "Grant ", " to "},
+                     {TdGrantee::Denied, "Deny ", " to "},
+                     {TdGrantee::None, "Revoke ", " from "}};
+        for (const auto& verb : verbs) {
+            CString privileges;
+            for (int p = 0; p < 5; ++p)
+                if (grantee.edited[p] != grantee.loaded[p] && grantee.edited[p] == verb.state)
+                    privileges += (privileges.IsEmpty() ? "" : ", ") + CString(kPrivileges[p]);
+            if (!privileges.IsEmpty())
+                script += verb.verb + privileges + " on " + table + verb.to + SqlQuoteName(grantee.name) + ";\r\n";
+        }
+    }
+    return script;
+}
+
+void CTableDesignPermissions::Reload()
+{
+    auto* pList = dynamic_cast<CTableDesignPermissionsTableView*>(m_pListView);
+    if (pList == nullptr)
+        return;
+    try {
+        m_Grantees.clear();
+        pList->FillGrantees();
+    } catch (const _com_error& error) {
+        TdReportComError(error);
+    } catch (CException* pError) {
+        TdReportException(pError);
+    }
+}
+
+void CTableDesignPermissions::OnSaveGrants() { TdSaveWithTable(this); }
+
 CTableDesignPermissionsTableView::CTableDesignPermissionsTableView()
     : CTableDesignPaneView(IDD_TW_TD_PERMISSION_TABLE, IDC_TW_TD_PERMISSION_GRID, &m_wndGrid, IDC_TW_TD_PERMISSION_GRID,
                            CRect(0, 0, 248, 103))
 {
 }
 
+namespace {
+
+// A box's text for each state: ticked, crossed, clear.
+const char* const kGrantedText = "True";
+const char* const kDeniedText = "Deny";
+
+}  // namespace
+
 void CTableDesignPermissionsTableView::OnInitialUpdate()
 {
     CTableDesignPaneView::OnInitialUpdate();
-    auto* pFrame = dynamic_cast<CMainFrame*>(AfxGetMainWnd());
     try {
         m_wndGrid.SetDatasetType(1);
         CdxDBGridDataset dataset = m_wndGrid.GetDataset();
@@ -795,52 +854,116 @@ void CTableDesignPermissionsTableView::OnInitialUpdate()
                                                {"DRI", "DRI"}};
             for (int i = 0; i < 6; ++i) {
                 CdxDBGridColumn column = TdAddColumn(m_wndGrid, columns[i][0], columns[i][1], i == 0 ? 0 : 1);
-                if (i > 0) {
-                    column.SetProperty46(5);
-                    // The flags show the grants; the designer grants nothing.
+                if (i == 0) {
+                    // The names are the database's: they are not typed here.
                     column.SetProperty24(FALSE);
+                    continue;
                 }
+                column.SetProperty46(5);
+                // A click ticks (grants), crosses (denies) and clears (revokes).
+                column.SetValueGrayed(kDeniedText);
             }
             m_wndGrid.SetKeyField("UserRolePublic");
         }
-        dataset.DisableControls();
-        dataset.Open();
-        if (pFrame != nullptr && TdTableFound(this)) {
-            static const char* const kPrivileges[5] = {"Select", "Insert", "Update", "Delete", "References"};
-            SQLDMO::UsersPtr users = TdDatabaseOf(this)->GetUsers();
-            for (long i = 1; i <= users->GetCount(); ++i) {
-                pFrame->m_User = users->Item(i);
-                const CString name = TdPageText(pFrame->m_User->GetName());
-                std::vector<_variant_t> record(7);
-                record[0] = _variant_t((LPCTSTR)name);
-                pFrame->m_PermissionList = TdTableOf(this)->ListUserPermissions((LPCTSTR)name);
-                if (pFrame->m_PermissionList->GetCount() > 0) {
-                    short flags[5] = {0, 0, 0, 0, 0};
-                    for (long p = 1; p <= pFrame->m_PermissionList->GetCount(); ++p) {
-                        pFrame->m_Permission = pFrame->m_PermissionList->Item(p);
-                        if (pFrame->m_Permission->GetGranted() == VARIANT_FALSE)
-                            continue;
-                        const CString privilege = TdPageText(pFrame->m_Permission->GetPrivilegeTypeName());
-                        for (int f = 0; f < 5; ++f)
-                            if (privilege == kPrivileges[f])
-                                flags[f] = -1;
-                    }
-                    for (int f = 0; f < 4; ++f)
-                        record[(size_t)f + 1] = _variant_t(flags[f]);
-                    record[6] = _variant_t(flags[4]);
-                }
-                TdAppendTexts(dataset, record);
-            }
-        }
-        dataset.EnableControls();
-        if (dataset.GetRecordCount() > 0) {
-            dataset.First();
-            dataset.Edit();
-        }
+        FillGrantees();
     } catch (const _com_error& error) {
         TdReportComError(error);
     } catch (CException* pError) {
         TdReportException(pError);
+    }
+}
+
+std::vector<TdGrantee> CTableDesignPermissionsTableView::LoadGrantees()
+{
+    std::vector<TdGrantee> grantees;
+    auto* pFrame = dynamic_cast<CMainFrame*>(AfxGetMainWnd());
+    CTableView* pView = CTableView::FromChild(this);
+    const bool newTable = pView != nullptr && pView->m_bNewTable;
+    if (pFrame == nullptr || TdDatabaseOf(this) == nullptr || (!newTable && !TdTableFound(this)))
+        return grantees;
+    static const char* const kNames[5] = {"Select", "Insert", "Update", "Delete", "References"};
+    std::vector<CString> names;
+    SQLDMO::UsersPtr users = TdDatabaseOf(this)->GetUsers();
+    for (long i = 1; i <= users->GetCount(); ++i) {
+        pFrame->m_User = users->Item(i);
+        const CString name = TdPageText(pFrame->m_User->GetName());
+        // The schema views' owner takes no permissions.
+        if (name != "INFORMATION_SCHEMA")
+            names.push_back(name);
+    }
+    // Then public and the roles made in the database (not the fixed ones).
+    SQLDMO::_QueryResultsPtr roles = TdDatabaseOf(this)->ExecuteWithResults(
+        "select name from sysusers where issqlrole = 1 and (uid = 0 or uid >= 16400) order by name");
+    for (long r = 1; r <= roles->GetRows(); ++r)
+        names.push_back(TdPageText(roles->GetColumnString(r, 1)));
+    for (const CString& name : names) {
+        TdGrantee grantee;
+        grantee.name = name;
+        if (!newTable) {
+            pFrame->m_PermissionList = TdTableOf(this)->ListUserPermissions((LPCTSTR)name);
+            for (long p = 1; p <= pFrame->m_PermissionList->GetCount(); ++p) {
+                pFrame->m_Permission = pFrame->m_PermissionList->Item(p);
+                const CString privilege = TdPageText(pFrame->m_Permission->GetPrivilegeTypeName());
+                for (int f = 0; f < 5; ++f)
+                    if (privilege == kNames[f])
+                        grantee.loaded[f] = pFrame->m_Permission->GetGranted() == VARIANT_FALSE ? TdGrantee::Denied
+                                                                                              : TdGrantee::Granted;
+            }
+        }
+        std::copy(std::begin(grantee.loaded), std::end(grantee.loaded), std::begin(grantee.edited));
+        grantees.push_back(grantee);
+    }
+    return grantees;
+}
+
+void CTableDesignPermissionsTableView::FillGrantees()
+{
+    auto* pPage = dynamic_cast<CTableDesignPermissions*>(GetPage());
+    if (pPage == nullptr)
+        return;
+    pPage->m_Grantees = LoadGrantees();
+    CdxDBGridDataset dataset = m_wndGrid.GetDataset();
+    dataset.DisableControls();
+    dataset.Close();
+    dataset.Open();
+    for (const TdGrantee& grantee : pPage->m_Grantees) {
+        std::vector<_variant_t> record(7);
+        record[0] = _variant_t((LPCTSTR)grantee.name);
+        // A grantee holding no permission on the table leaves its boxes empty.
+        const bool any = std::any_of(std::begin(grantee.loaded), std::end(grantee.loaded),
+                                     [](TdGrantee::State state) { return state != TdGrantee::None; });
+        for (int f = 0; f < 5 && any; ++f) {
+            _variant_t& value = record[(size_t)(f < 4 ? f + 1 : 6)];
+            if (grantee.loaded[f] == TdGrantee::Denied)
+                value = _variant_t(kDeniedText);
+            else
+                value = _variant_t((short)(grantee.loaded[f] == TdGrantee::Granted ? -1 : 0));
+        }
+        TdAppendTexts(dataset, record);
+    }
+    dataset.EnableControls();
+    if (dataset.GetRecordCount() > 0) {
+        dataset.First();
+        dataset.Edit();
+    }
+}
+
+void CTableDesignPermissionsTableView::TakeEdits()
+{
+    auto* pPage = dynamic_cast<CTableDesignPermissions*>(GetPage());
+    if (pPage == nullptr || m_wndGrid.GetSafeHwnd() == nullptr)
+        return;
+    for (LONG i = 0; i < m_wndGrid.GetCount() && i < (LONG)pPage->m_Grantees.size(); ++i) {
+        CdxDBGridNode node = m_wndGrid.GetNode(i);
+        TdGrantee& grantee = pPage->m_Grantees[(size_t)i];
+        if (node.GetCellText(0) != grantee.name)
+            continue;
+        for (int f = 0; f < 5; ++f) {
+            const CString text = node.GetCellText(f + 1);
+            grantee.edited[f] = text == kGrantedText  ? TdGrantee::Granted
+                                : text == kDeniedText ? TdGrantee::Denied
+                                                      : TdGrantee::None;
+        }
     }
 }
 
@@ -1178,6 +1301,10 @@ CTableDesignProperty::CTableDesignProperty() : CFormView(IDD_TW_TD_PROPERTIES) {
 void CTableDesignProperty::OnInitialUpdate()
 {
     CFormView::OnInitialUpdate();
+    // A description is typed for a table the server has: until then (a new
+    // table, one not found) the box takes nothing that Save would lose.
+    const HWND describeBox = ::GetDlgItem(GetSafeHwnd(), IDC_TW_TD_TABLE_DESCRIPTION);
+    ::SendMessage(describeBox, EM_SETREADONLY, TRUE, 0);
     auto* pFrame = dynamic_cast<CMainFrame*>(AfxGetMainWnd());
     if (pFrame == nullptr || TdTableOf(this) == nullptr || !TdTableFound(this))
         return;
@@ -1197,10 +1324,13 @@ void CTableDesignProperty::OnInitialUpdate()
         const CString name = TdPageText(TdTableOf(this)->GetName());
         const CString owner = TdPageText(TdTableOf(this)->GetOwner());
         SetDlgItemText(IDC_TW_TD_TABLE_NAME, name);
-        SetDlgItemText(IDC_TW_TD_TABLE_DESCRIPTION,
-                       TdAsk(this, "select cast(value as nvarchar(4000)) from ::fn_listextendedproperty('MS_Description', "
-                                     "'user', " + SqlQuoteLiteral(owner) + ", 'table', " + SqlQuoteLiteral(name) +
-                                     ", NULL, NULL)"));
+        SQLDMO::_QueryResultsPtr description = TdDatabaseOf(this)->ExecuteWithResults(
+            (LPCTSTR)("select cast(value as nvarchar(4000)) from ::fn_listextendedproperty('MS_Description', 'user', " +
+                      SqlQuoteLiteral(owner) + ", 'table', " + SqlQuoteLiteral(name) + ", NULL, NULL)"));
+        m_bHasDescription = description->GetRows() > 0;
+        m_strLoadedDescription = m_bHasDescription ? TdPageText(description->GetColumnString(1, 1)) : CString();
+        SetDlgItemText(IDC_TW_TD_TABLE_DESCRIPTION, m_strLoadedDescription);
+        ::SendMessage(describeBox, EM_SETREADONLY, FALSE, 0);
         owners->ResetContent();
         SQLDMO::UsersPtr users = TdDatabaseOf(this)->GetUsers();
         for (long i = 1; i <= users->GetCount(); ++i) {
@@ -1227,12 +1357,37 @@ void CTableDesignProperty::OnInitialUpdate()
     } catch (const _com_error& error) {
         TdReportComError(error);
     }
-    // The form shows the table; the designer applies column definitions only,
-    // so no other owner or file group can be chosen here.
+    // The form shows the table; its description is the one value saved from
+    // here, so no other owner or file group can be chosen.
     for (UINT id : {IDC_TW_TD_TABLE_OWNER, IDC_TW_TD_TABLE_CHECK, IDC_TW_TD_TABLE_FILEGROUP,
                     IDC_TW_TD_TABLE_TEXTFILEGROUP})
         if (CWnd* box = GetDlgItem((int)id))
             box->EnableWindow(FALSE);
+}
+
+CString CTableDesignProperty::BuildScript()
+{
+    SQLDMO::_TablePtr table = TdTableOf(this);
+    CTableView* pView = CTableView::FromChild(this);
+    if (table == nullptr || pView == nullptr || pView->m_bNewTable || !pView->m_bTableFound || GetSafeHwnd() == nullptr)
+        return CString();
+    CString typed;
+    GetDlgItemText(IDC_TW_TD_TABLE_DESCRIPTION, typed);
+    if (typed == m_strLoadedDescription)
+        return CString();
+    const CString place = "'user', " + SqlQuoteLiteral(TdPageText(table->GetOwner())) + ", 'table', " +
+                          SqlQuoteLiteral(TdPageText(table->GetName()));
+    if (typed.IsEmpty())
+        return "EXEC sp_dropextendedproperty 'MS_Description', " + place + ";\r\n";
+    CString text = typed;
+    text.Replace("\r\n", "\n");
+    text.Replace("\n", "\r\n");
+    const CString statement = CString(m_bHasDescription ? "EXEC sp_updateextendedproperty" : "EXEC sp_addextendedproperty") +
+                              " 'MS_Description', N" + SqlQuoteLiteral(text) + ", " + place + ";";
+    // A description of several lines runs as one batch, its lines and all.
+    if (text.Find("\r\n") >= 0)
+        return "GO\r\n" + statement + "\r\nGO\r\n";
+    return statement + "\r\n";
 }
 
 // --- SQL text -------------------------------------------------------------------------------------------

@@ -227,14 +227,37 @@ protected:
 
 // --- permissions ---------------------------------------------------------------------------------
 
+// A user's or role's permissions on the table, one state per privilege
+// (SELECT, INSERT, UPDATE, DELETE, REFERENCES): granted, denied or neither;
+// as the server has them and as edited.
+struct TdGrantee {
+    enum State { None = 0, Granted = 1, Denied = -1 };
+    CString name;
+    State loaded[5] = {None, None, None, None, None};
+    State edited[5] = {None, None, None, None, None};
+};
+
+// The permissions page: a tick grants a privilege, a cross denies it, an
+// empty box revokes it; Save scripts the changes with the table's others.
 class CTableDesignPermissions : public CTableDesignPage {
     DECLARE_DYNCREATE(CTableDesignPermissions)
 public:
     CTableDesignPermissions();
 
+    // The privileges in column order, as GRANT names them.
+    static const char* const kPrivileges[5];
+
+    std::vector<TdGrantee> m_Grantees;
+    // The GRANT, DENY and REVOKE statements that take the table (its SQL
+    // name) to the edited states; empty when none changed.
+    CString BuildScript(const CString& table);
+    // Forgets every edit: the states are read again from the server.
+    void Reload();
+
 protected:
     CRuntimeClass* GetListViewClass() const override;
     CRuntimeClass* GetDetailViewClass() const override;
+    void OnSaveGrants();
     DECLARE_MESSAGE_MAP()
 };
 
@@ -244,9 +267,15 @@ public:
     CTableDesignPermissionsTableView();
     void OnDraw(CDC*) override {}
     void OnInitialUpdate() override;
+    // The grid filled again with the page's grantees as loaded.
+    void FillGrantees();
+    // What the grid's boxes now say, taken into the page's grantees.
+    void TakeEdits();
     CdxDBGrid m_wndGrid;
 
 protected:
+    // The users and roles of the database with their states on the table.
+    std::vector<TdGrantee> LoadGrantees();
 };
 
 class CTableDesignPermissionsColumnView : public CTableDesignPaneView {
@@ -358,12 +387,23 @@ protected:
 
 // --- the table's properties and its SQL text ----------------------------------------------------
 
+// The table's properties. Its description is edited here and saved with the
+// table's other changes; the name, owner and file groups only show.
 class CTableDesignProperty : public CFormView {
     DECLARE_DYNCREATE(CTableDesignProperty)
 public:
     CTableDesignProperty();
     void OnDraw(CDC*) override {}
     void OnInitialUpdate() override;
+    // The statement that gives the table the description typed; empty when
+    // it is the one the table has.
+    CString BuildScript();
+    // Forgets the edit: the description is read again from the server.
+    void Reload() { OnInitialUpdate(); }
+
+    // The description as the server has it, and whether it has one at all.
+    CString m_strLoadedDescription;
+    BOOL m_bHasDescription = FALSE;
 };
 
 class CTableDesignSQLText : public CFormView {

@@ -531,6 +531,18 @@ void Catalog::DropObject(int64_t id)
     }
     for (int64_t child : children)
         DropObject(child);
+    {
+        // Its descriptions are kept by owner and name: they go with it, so
+        // that a new object of that name starts without them.
+        SqliteStatement o(db_, "SELECT o.name, u.name FROM " + Table("tw_objects") + " o JOIN " + Table("tw_users") +
+                                   " u ON u.uid = o.uid WHERE o.id = ? AND o.parent_obj = 0");
+        o.Bind(1, id);
+        if (o.Step()) {
+            SqliteStatement e(db_, "DELETE FROM " + Table("tw_extprops") +
+                                       " WHERE level0type = 'USER' AND level0name = ? AND level1name = ?");
+            e.Bind(1, o.Text(1)).Bind(2, o.Text(0)).Step();
+        }
+    }
     const char* const tables[] = {"tw_objects", "tw_columns", "tw_comments", "tw_indexes", "tw_indexkeys",
                                   "tw_statistics", "tw_tableoptions", "tw_protects", "tw_disabled",
                                   "tw_constraint_states", "tw_rulebindings"};

@@ -50,7 +50,7 @@ TEST_F(TableDesignShowOnly, EachPageOffersTheCommandsItTakes)
     };
     const std::vector<UINT> edits = {CTableDesignPage::kCommandAdd, CTableDesignPage::kCommandDelete,
                                      CTableDesignPage::kCommandSave};
-    const PageCase cases[] = {{1, edits}, {2, {}}, {3, {}}, {4, edits}, {5, {CTableDesignPage::kCommandSave}}};
+    const PageCase cases[] = {{1, edits}, {2, {}}, {3, {CTableDesignPage::kCommandSave}}, {4, edits}, {5, {CTableDesignPage::kCommandSave}}};
     for (const PageCase& c : cases) {
         auto* page = PageAt<CTableDesignPage>(c.tab);
         ASSERT_NE(page, nullptr) << c.tab;

@@ -231,6 +231,12 @@ public:
             Changed();
         });
         Members().Get(46, "EditorKind", [this] { return int(Column().editor); });
+        // A check-box column's third value; empty keeps its boxes to two states.
+        Members().Put(58, "ValueGrayed", [this](std::string text) {
+            Column().grayedText = text;
+            Changed();
+        });
+        Members().Get(58, "ValueGrayed", [this] { return Column().grayedText; });
         Members().Get(47, "Index", [this] {
             Column();
             return index_;

@@ -44,6 +44,9 @@ struct GridColumn {
     // What a check-box cell holds ticked and clear.
     std::string checkedText = "True";
     std::string uncheckedText = "False";
+    // What it holds in its third state (a cross in the box), which a click
+    // reaches after the tick; empty for a box of two states.
+    std::string grayedText;
     int spinIncrement = 1;
     // Rows a pick list or lookup shows when it drops down.
     int dropDownRows = 7;

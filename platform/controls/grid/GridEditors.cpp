@@ -346,15 +346,26 @@ private:
     std::unique_ptr<KeyRouter> router_;
 };
 
-// Drawn by the grid: Space or a click ticks and clears it.
+// Drawn by the grid: Space or a click ticks and clears it; a box of three
+// states goes from ticked to crossed before it clears.
 class CheckCellEditor final : public GridEditor {
 public:
     CheckCellEditor(GridEditorHost& host, const GridEditorSetup& setup)
-        : GridEditor(host, setup), checked_(setup.text == setup.column.checkedText)
+        : GridEditor(host, setup),
+          state_(setup.text == setup.column.checkedText                                   ? State::Checked
+                 : !setup.column.grayedText.empty() && setup.text == setup.column.grayedText ? State::Grayed
+                                                                                           : State::Clear)
     {
     }
 
-    std::string Text() const override { return checked_ ? column_.checkedText : column_.uncheckedText; }
+    std::string Text() const override
+    {
+        switch (state_) {
+        case State::Checked: return column_.checkedText;
+        case State::Grayed: return column_.grayedText;
+        default: return column_.uncheckedText;
+        }
+    }
     bool OnKey(UINT vk) override
     {
         switch (vk) {
@@ -364,10 +375,19 @@ public:
         default: return false;
         }
     }
-    void OnClick() override { checked_ = !checked_; }
+    void OnClick() override
+    {
+        if (state_ == State::Clear)
+            state_ = State::Checked;
+        else if (state_ == State::Checked && !column_.grayedText.empty())
+            state_ = State::Grayed;
+        else
+            state_ = State::Clear;
+    }
 
 private:
-    bool checked_;
+    enum class State { Clear, Checked, Grayed };
+    State state_;
 };
 
 }  // namespace grideditor_detail
@@ -383,7 +403,9 @@ bool GridEditor::ValueFits(const GridColumn& column, const std::string& text)
     case EditorKind::Time: return IsTime(text);
     case EditorKind::Spin: return IsInteger(text);
     case EditorKind::Currency: return IsDecimal(text);
-    case EditorKind::Check: return text == column.checkedText || text == column.uncheckedText;
+    case EditorKind::Check:
+        return text == column.checkedText || text == column.uncheckedText ||
+               (!column.grayedText.empty() && text == column.grayedText);
     default: return true;
     }
 }

@@ -719,12 +719,24 @@ void GridView::PaintRows(HDC dc, const RECT& client)
     }
 }
 
-void GridView::PaintCheckBox(HDC dc, const RECT& cell, bool checked)
+void GridView::PaintCheckBox(HDC dc, const RECT& cell, bool checked, bool grayed)
 {
     const int size = std::min<int>(kCheckBoxSize, cell.bottom - cell.top);
     const int top = cell.top + (cell.bottom - cell.top - size) / 2;
     RECT box{cell.left + 2, top, cell.left + 2 + size, top + size};
     DrawFrameControl(dc, &box, DFC_BUTTON, DFCS_BUTTONCHECK | (checked ? DFCS_CHECKED : 0));
+    if (!grayed || size < 8)
+        return;
+    // The third state: a red cross inside the box's frame, unlike any tick.
+    HPEN pen = CreatePen(PS_SOLID, 2, RGB(192, 0, 0));
+    HGDIOBJ old = SelectObject(dc, pen);
+    const int inset = 4;
+    MoveToEx(dc, box.left + inset, box.top + inset, nullptr);
+    LineTo(dc, box.right - inset, box.bottom - inset);
+    MoveToEx(dc, box.right - inset - 1, box.top + inset, nullptr);
+    LineTo(dc, box.left + inset - 1, box.bottom - inset);
+    SelectObject(dc, old);
+    DeleteObject(pen);
 }
 
 void GridView::PaintCell(HDC dc, int row, int column, const RECT& cell, bool selected, int field)
@@ -755,7 +767,8 @@ void GridView::PaintCell(HDC dc, int row, int column, const RECT& cell, bool sel
     }
     const GridColumn& shown = *model_->Columns().Item(column);
     if (shown.editor == EditorKind::Check && !draw.done) {
-        PaintCheckBox(dc, cell, draw.text == shown.checkedText);
+        PaintCheckBox(dc, cell, draw.text == shown.checkedText,
+                      !shown.grayedText.empty() && draw.text == shown.grayedText);
         return;
     }
     SetBkMode(dc, TRANSPARENT);

@@ -138,7 +138,8 @@ private:
     void PaintRows(HDC dc, const RECT& client);
     void PaintCell(HDC dc, int row, int column, const RECT& cell, bool selected, int field);
     // A check-box column's cells show a box, ticked when the cell holds the ticked text.
-    static void PaintCheckBox(HDC dc, const RECT& cell, bool checked);
+    // A box ticked (checked), crossed (grayed, a box's third state) or clear.
+    static void PaintCheckBox(HDC dc, const RECT& cell, bool checked, bool grayed = false);
     static constexpr int kCheckBoxSize = 13;
     bool OnKeyDown(UINT vk);
     void OnChar(WPARAM character, LPARAM lParam);

@@ -3,6 +3,8 @@
 // properties and awkward database names.
 #include "ServerFixture.h"
 
+#include <cstdio>
+
 namespace tw::server::test {
 
 namespace schemachange_detail {
@@ -41,6 +43,33 @@ TEST_F(ServerTest, DropIndexByTableAndNameRemovesItFromTheCatalogue)
     EXPECT_FALSE(rolled.HasError()) << Describe(rolled);
     EXPECT_EQ(Cell(Run("SELECT name FROM sysindexes WHERE id = object_id('DropIx') AND indid > 0")), "IX_a");
     EXPECT_FALSE(Run("DROP TABLE DropIx").HasError());
+}
+
+// A dropped object's descriptions go with it: a new object of that name
+// starts without them, and may be given its own.
+TEST_F(ServerTest, DropTableTakesItsDescriptionsWithIt)
+{
+    const char* const listed =
+        "SELECT COUNT(*) FROM ::fn_listextendedproperty('MS_Description', 'user', 'dbo', 'table', 'Described', %s)";
+    auto count = [&](const char* level2) {
+        char query[256];
+        std::snprintf(query, sizeof query, listed, level2);
+        return Cell(Run(query));
+    };
+    ASSERT_FALSE(Run("CREATE TABLE Described (a int NULL)\n"
+                     "EXEC sp_addextendedproperty 'MS_Description', 'The table', 'user', 'dbo', 'table', 'Described'\n"
+                     "EXEC sp_addextendedproperty 'MS_Description', 'A column', 'user', 'dbo', 'table', 'Described', "
+                     "'column', 'a'")
+                     .HasError());
+    ASSERT_EQ(count("NULL, NULL"), "1");
+    ASSERT_EQ(count("'column', 'a'"), "1");
+    ASSERT_FALSE(Run("DROP TABLE Described").HasError());
+    ASSERT_FALSE(Run("CREATE TABLE Described (a int NULL)").HasError());
+    EXPECT_EQ(count("NULL, NULL"), "0");
+    EXPECT_EQ(count("'column', 'a'"), "0");
+    EXPECT_FALSE(
+        Run("EXEC sp_addextendedproperty 'MS_Description', 'Anew', 'user', 'dbo', 'table', 'Described'").HasError());
+    EXPECT_FALSE(Run("DROP TABLE Described").HasError());
 }
 
 } // namespace tw::server::test

@@ -305,14 +305,23 @@ TEST_F(GridEditorsTest, AnEditorWhoseRowIsGoneClosesWithoutStoring)
 
 TEST_F(GridEditorsTest, EachClickOnACheckBoxCellTogglesAndStoresIt)
 {
-    Model().Columns().Item(kValue)->editor = EditorKind::Check;
-    Model().Dataset().SetText(1, Model().FieldOfColumn(kValue), "False");
-    // The first click on a cell not yet focused ticks it, the next unticks it.
-    for (const char* stored : {"True", "False", "True"}) {
-        ClickCell(1, kValue);
-        EXPECT_EQ(grid->Editor(), nullptr);
-        EXPECT_EQ(Cell(1, kValue), stored);
-        EXPECT_EQ(Model().Selection().Focused(), 1);
+    struct Boxes {
+        const char* grayed;  // the column's third value, "" for none
+        std::vector<std::string> stored;
+    };
+    // The first click on a cell not yet focused ticks it, the next unticks it;
+    // a box of three states is crossed between the two.
+    for (const Boxes& c : {Boxes{"", {"True", "False", "True"}}, Boxes{"Deny", {"True", "Deny", "False", "True"}}}) {
+        Model().Columns().Item(kValue)->editor = EditorKind::Check;
+        Model().Columns().Item(kValue)->grayedText = c.grayed;
+        Model().Dataset().SetText(1, Model().FieldOfColumn(kValue), "False");
+        ClickCell(2, kName);
+        for (const std::string& stored : c.stored) {
+            ClickCell(1, kValue);
+            EXPECT_EQ(grid->Editor(), nullptr);
+            EXPECT_EQ(Cell(1, kValue), stored) << c.grayed;
+            EXPECT_EQ(Model().Selection().Focused(), 1);
+        }
     }
 }
 
@@ -321,20 +330,28 @@ TEST_F(GridEditorsTest, CheckBoxCellsShowABoxTickedByTheirText)
     Model().Columns().Item(kValue)->editor = EditorKind::Check;
     Model().Dataset().SetText(1, Model().FieldOfColumn(kValue), "True");
     Model().Dataset().SetText(2, Model().FieldOfColumn(kValue), "False");
+    // A third state, where the column has one: a red cross, no tick.
+    Model().Columns().Item(kValue)->grayedText = "Deny";
+    Model().Dataset().SetText(0, Model().FieldOfColumn(kValue), "Deny");
     InvalidateRect(hwnd, nullptr, FALSE);
     UpdateWindow(hwnd);
-    auto darkPixels = [this](int row) {
+    auto pixels = [this](int row, auto test) {
         const RECT cell = grid->CellRect(row, kValue);
-        int dark = 0;
-        // Inside the box's frame, where only the tick can be dark.
+        int count = 0;
+        // Inside the box's frame, where only the tick or the cross can show.
         for (int y = cell.top + 4; y < cell.bottom - 4; ++y) {
             for (int x = cell.left + 6; x < cell.left + 12; ++x)
-                dark += GetRValue(Pixel(x, y)) < 128 ? 1 : 0;
+                count += test(Pixel(x, y)) ? 1 : 0;
         }
-        return dark;
+        return count;
     };
-    EXPECT_GT(darkPixels(1), 0);
-    EXPECT_EQ(darkPixels(2), 0);
+    auto dark = [](COLORREF c) { return GetRValue(c) < 128; };
+    auto red = [](COLORREF c) { return GetRValue(c) >= 128 && GetGValue(c) < 64 && GetBValue(c) < 64; };
+    EXPECT_GT(pixels(1, dark), 0);
+    EXPECT_EQ(pixels(2, dark), 0);
+    EXPECT_EQ(pixels(2, red), 0);
+    EXPECT_GT(pixels(0, red), 0);
+    EXPECT_EQ(pixels(0, dark), 0);
 }
 
 // The dataset's Post, called by the container while a cell is still being

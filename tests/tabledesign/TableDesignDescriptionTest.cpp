@@ -1,0 +1,133 @@
+// The table's description typed on the Properties page: Save scripts it on
+// the SQL Text page with the table's other changes and runs it in the same
+// transaction; the catalogue then holds the text typed.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "resources/TableDesignIds.h"
+#include "tabledesign/TableDesignPages.h"
+#include "tests/tabledesign/TableDesignEditFixture.h"
+
+namespace tw::test {
+namespace {
+
+using Strings = std::vector<std::string>;
+
+constexpr int kPropertiesTab = 6;
+
+struct DescriptionEdit {
+    const char* name;
+    const char* before;  // the table's description first, nullptr for none
+    const char* typed;   // what replaces the box's text ("\n" is Enter)
+    Strings script;      // lines the SQL Text page shows between BEGIN and COMMIT
+    const char* after;   // the description afterwards, nullptr for none
+};
+
+void PrintTo(const DescriptionEdit& c, std::ostream* os) { *os << c.name; }
+
+class TableDesignDescription : public TableDesignEditTest, public ::testing::WithParamInterface<DescriptionEdit> {
+protected:
+    void TearDown() override
+    {
+        if (frame != nullptr)
+            Run("if object_id('dbo.TdDescribed') is not null drop table dbo.TdDescribed");
+        TableDesignEditTest::TearDown();
+    }
+
+    // The table's description as another connection sees it; "(none)" for none.
+    std::string ServerDescription()
+    {
+        ServerColumns("dbo.TdDescribed");
+        SQLDMO::_DatabasePtr db = other->GetDatabases()->Item("TarnSample");
+        SQLDMO::_QueryResultsPtr rows = db->ExecuteWithResults(
+            "select cast(value as nvarchar(4000)) from ::fn_listextendedproperty('MS_Description', 'user', 'dbo', "
+            "'table', 'TdDescribed', NULL, NULL)");
+        if (rows->GetRows() < 1)
+            return "(none)";
+        std::string text = static_cast<const char*>(rows->GetColumnString(1, 1));
+        text.erase(std::remove(text.begin(), text.end(), '\r'), text.end());
+        return text;
+    }
+};
+
+TEST_P(TableDesignDescription, SaveScriptsTheDescriptionTyped)
+{
+    const DescriptionEdit& c = GetParam();
+    Run("if object_id('dbo.TdDescribed') is not null drop table dbo.TdDescribed");
+    Run("create table dbo.TdDescribed (id int not null)");
+    if (c.before != nullptr)
+        Run(std::string("exec sp_addextendedproperty 'MS_Description', '") + c.before +
+            "', 'user', 'dbo', 'table', 'TdDescribed'");
+    OpenOn("dbo.TdDescribed");
+    view->GetParentFrame()->MoveWindow(0, 0, 760, 560);
+    Pump();
+    ClickTab(view, kPropertiesTab);
+    auto* properties = dynamic_cast<CTableDesignProperty*>(view->GetTabControl().GetTabWnd(kPropertiesTab));
+    ASSERT_NE(properties, nullptr);
+    HWND box = ::GetDlgItem(properties->GetSafeHwnd(), IDC_TW_TD_TABLE_DESCRIPTION);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(::GetWindowLong(box, GWL_STYLE) & ES_READONLY, 0);
+    Click(box, 5, 5);
+    Pump();
+    ASSERT_EQ(::GetFocus(), box);
+    ::SendMessage(box, EM_SETSEL, 0, -1);
+    if (std::string(c.typed).empty())
+        Key(VK_DELETE);
+    for (char ch : std::string(c.typed)) {
+        if (ch == '\n')
+            Key(VK_RETURN);
+        else
+            TypeKeys(std::string(1, ch));
+    }
+    Pump();
+    EXPECT_TRUE(view->GetDocument()->IsModified());
+    const std::string before = ServerDescription();
+
+    // The page has no toolbar: saved from the Check Constraints page's.
+    auto* checks = dynamic_cast<CTableDesignPage*>(view->GetTabControl().GetTabWnd(1));
+    ASSERT_NE(checks, nullptr);
+    ClickTab(view, 1);
+    answer = IDNO;
+    boxes.clear();
+    ClickToolButton(checks, CTableDesignPage::kCommandSave);
+    EXPECT_EQ(boxes, Strings{"Apply these changes to dbo.TdDescribed?"});
+    std::string expected = "BEGIN TRANSACTION\n";
+    for (const std::string& line : c.script)
+        expected += line + "\n";
+    expected += "COMMIT TRANSACTION\n";
+    std::string shown = SqlText();
+    shown.erase(std::remove(shown.begin(), shown.end(), '\r'), shown.end());
+    EXPECT_NE(shown.find(expected), std::string::npos) << shown;
+    EXPECT_EQ(ServerDescription(), before);
+
+    answer = IDYES;
+    boxes.clear();
+    ClickToolButton(checks, CTableDesignPage::kCommandSave);
+    EXPECT_EQ(boxes, (Strings{"Apply these changes to dbo.TdDescribed?", "The changes to dbo.TdDescribed were saved."}));
+    EXPECT_EQ(ServerDescription(), c.after != nullptr ? c.after : "(none)");
+    EXPECT_FALSE(view->GetDocument()->IsModified());
+}
+
+const DescriptionEdit kDescriptionEdits[] = {
+    {"Added", nullptr, "Stock kept",
+     {"EXEC sp_addextendedproperty 'MS_Description', N'Stock kept', 'user', 'dbo', 'table', 'TdDescribed';"},
+     "Stock kept"},
+    {"Changed", "Old words", "New 'quoted' words",
+     {"EXEC sp_updateextendedproperty 'MS_Description', N'New ''quoted'' words', 'user', 'dbo', 'table', "
+      "'TdDescribed';"},
+     "New 'quoted' words"},
+    {"Removed", "Old words", "",
+     {"EXEC sp_dropextendedproperty 'MS_Description', 'user', 'dbo', 'table', 'TdDescribed';"},
+     nullptr},
+    {"OfTwoLines", nullptr, "First line\nSecond line",
+     {"GO", "EXEC sp_addextendedproperty 'MS_Description', N'First line", "Second line', 'user', 'dbo', 'table', "
+      "'TdDescribed';", "GO"},
+     "First line\nSecond line"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Edits, TableDesignDescription, ::testing::ValuesIn(kDescriptionEdits),
+                         [](const ::testing::TestParamInfo<DescriptionEdit>& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace tw::test

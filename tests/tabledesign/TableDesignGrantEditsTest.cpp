@@ -1,0 +1,229 @@
+// Permissions edited on their page: a click on a box ticks it (grant), the
+// next crosses it (deny), the next clears it (revoke). Save scripts the
+// changes on the SQL Text page with the table's others and runs them in one
+// transaction; the catalogue then holds what the page showed.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+
+#include "platform/controls/grid/GridView.h"
+#include "tabledesign/TableDesignPages.h"
+#include "tests/tabledesign/TableDesignEditFixture.h"
+
+namespace tw::test {
+namespace {
+
+using Strings = std::vector<std::string>;
+
+constexpr int kPermissionsTab = 3;
+
+class TableDesignGrantEdits : public TableDesignEditTest {
+protected:
+    void SetUp() override
+    {
+        TableDesignEditTest::SetUp();
+        Run("if object_id('dbo.TdGrant') is not null drop table dbo.TdGrant");
+        Run("create table dbo.TdGrant (id int not null, note varchar(10) null)");
+        Run("grant select on dbo.TdGrant to guest");
+        Run("deny delete on dbo.TdGrant to public");
+        OpenOn("dbo.TdGrant");
+        view->GetParentFrame()->MoveWindow(0, 0, 760, 560);
+        Pump();
+        grants = dynamic_cast<CTableDesignPermissions*>(view->GetTabControl().GetTabWnd(kPermissionsTab));
+        ASSERT_NE(grants, nullptr);
+        ClickTab(view, kPermissionsTab);
+        list = dynamic_cast<CTableDesignPermissionsTableView*>(grants->m_pListView);
+        ASSERT_NE(list, nullptr);
+        listWindow = tw::grid::GridView::FromHandle(list->m_wndGrid.GetSafeHwnd());
+        ASSERT_NE(listWindow, nullptr);
+    }
+    void TearDown() override
+    {
+        if (frame != nullptr)
+            Run("if object_id('dbo.TdGrant') is not null drop table dbo.TdGrant");
+        TableDesignEditTest::TearDown();
+    }
+
+public:
+    int GranteeRow(const std::string& name)
+    {
+        for (LONG i = 0; i < list->m_wndGrid.GetCount(); ++i)
+            if (std::string((LPCTSTR)list->m_wndGrid.GetNode(i).GetCellText(0)) == name)
+                return (int)i;
+        return -1;
+    }
+    // Clicks on the box of the grantee's privilege (1 SELECT .. 5 DRI).
+    void ClickBox(const std::string& grantee, int privilege, int times = 1)
+    {
+        const int row = GranteeRow(grantee);
+        ASSERT_GE(row, 0) << grantee;
+        for (int i = 0; i < times; ++i) {
+            const RECT cell = listWindow->CellRect(row, privilege);
+            Click(list->m_wndGrid.GetSafeHwnd(), cell.left + 8, (cell.top + cell.bottom) / 2);
+            Pump();
+        }
+    }
+    std::string BoxText(const std::string& grantee, int privilege)
+    {
+        return (LPCTSTR)list->m_wndGrid.GetNode(GranteeRow(grantee)).GetCellText(privilege);
+    }
+
+    // "grantee PRIVILEGE GRANT|DENY" of the table's permissions as another
+    // connection sees them.
+    Strings ServerGrants()
+    {
+        ServerColumns("dbo.TdGrant");
+        SQLDMO::_DatabasePtr db = other->GetDatabases()->Item("TarnSample");
+        SQLDMO::_QueryResultsPtr rows = db->ExecuteWithResults(
+            "select user_name(uid) + ' ' + case action when 193 then 'SELECT' when 195 then 'INSERT' "
+            "when 196 then 'DELETE' when 197 then 'UPDATE' when 26 then 'REFERENCES' end + ' ' + "
+            "case protecttype when 206 then 'DENY' else 'GRANT' end "
+            "from sysprotects where id = object_id('dbo.TdGrant') order by 1");
+        Strings items;
+        for (long r = 1; r <= rows->GetRows(); ++r)
+            items.push_back(static_cast<const char*>(rows->GetColumnString(r, 1)));
+        return items;
+    }
+
+    CTableDesignPermissions* grants = nullptr;
+    CTableDesignPermissionsTableView* list = nullptr;
+    tw::grid::GridView* listWindow = nullptr;
+};
+
+TEST_F(TableDesignGrantEdits, ThePageShowsGrantsAndDenialsAndTakesSaveOnly)
+{
+    EXPECT_GE(GranteeRow("dbo"), 0);
+    EXPECT_GE(GranteeRow("guest"), 0);
+    EXPECT_GE(GranteeRow("public"), 0);
+    EXPECT_EQ(GranteeRow("INFORMATION_SCHEMA"), -1);
+    EXPECT_EQ(BoxText("guest", 1), "True");
+    EXPECT_EQ(BoxText("guest", 2), "False");
+    EXPECT_EQ(BoxText("public", 4), "Deny");
+    // Grantees are the database's: none is added or deleted here.
+    EXPECT_EQ(EnabledCommands(grants), std::vector<UINT>{CTableDesignPage::kCommandSave});
+    EXPECT_FALSE(view->GetDocument()->IsModified());
+}
+
+struct GrantEdit {
+    const char* name;
+    std::function<void(TableDesignGrantEdits&)> edit;
+    Strings script;  // lines the SQL Text page shows between BEGIN and COMMIT
+    Strings server;  // the table's permissions afterwards
+};
+
+void PrintTo(const GrantEdit& c, std::ostream* os) { *os << c.name; }
+
+class TableDesignGrantCases : public TableDesignGrantEdits, public ::testing::WithParamInterface<GrantEdit> {};
+
+TEST_P(TableDesignGrantCases, SaveScriptsTheChangeAndTheCatalogueHoldsIt)
+{
+    const GrantEdit& c = GetParam();
+    c.edit(*this);
+    EXPECT_TRUE(view->GetDocument()->IsModified());
+    const Strings before = ServerGrants();
+
+    // No first: the SQL Text page shows what Yes runs, and nothing changed.
+    answer = IDNO;
+    boxes.clear();
+    ClickToolButton(grants, CTableDesignPage::kCommandSave);
+    EXPECT_EQ(boxes, Strings{"Apply these changes to dbo.TdGrant?"});
+    std::string expected = "BEGIN TRANSACTION\n";
+    for (const std::string& line : c.script)
+        expected += line + "\n";
+    expected += "COMMIT TRANSACTION\n";
+    std::string shown = SqlText();
+    shown.erase(std::remove(shown.begin(), shown.end(), '\r'), shown.end());
+    EXPECT_NE(shown.find(expected), std::string::npos) << shown;
+    EXPECT_EQ(ServerGrants(), before);
+
+    answer = IDYES;
+    boxes.clear();
+    ClickToolButton(grants, CTableDesignPage::kCommandSave);
+    EXPECT_EQ(boxes, (Strings{"Apply these changes to dbo.TdGrant?", "The changes to dbo.TdGrant were saved."}));
+    EXPECT_EQ(ServerGrants(), c.server);
+    // The page starts again from the table as it now is.
+    EXPECT_FALSE(view->GetDocument()->IsModified());
+    EXPECT_TRUE(grants->BuildScript("t").IsEmpty());
+}
+
+const GrantEdit kGrantEdits[] = {
+    {"GrantOne", [](TableDesignGrantEdits& t) { t.ClickBox("guest", 2); },
+     {"Grant INSERT on dbo.TdGrant to guest;"},
+     {"guest INSERT GRANT", "guest SELECT GRANT", "public DELETE DENY"}},
+    {"GrantSeveralInOneStatement",
+     [](TableDesignGrantEdits& t) {
+         t.ClickBox("public", 2);
+         t.ClickBox("public", 3);
+         t.ClickBox("public", 5);
+     },
+     {"Grant INSERT, UPDATE, REFERENCES on dbo.TdGrant to [public];"},
+     {"guest SELECT GRANT", "public DELETE DENY", "public INSERT GRANT", "public REFERENCES GRANT",
+      "public UPDATE GRANT"}},
+    {"DenyOne", [](TableDesignGrantEdits& t) { t.ClickBox("guest", 3, 2); },
+     {"Deny UPDATE on dbo.TdGrant to guest;"},
+     {"guest SELECT GRANT", "guest UPDATE DENY", "public DELETE DENY"}},
+    {"AGrantDenied", [](TableDesignGrantEdits& t) { t.ClickBox("guest", 1); },
+     {"Deny SELECT on dbo.TdGrant to guest;"},
+     {"guest SELECT DENY", "public DELETE DENY"}},
+    {"AGrantRevoked", [](TableDesignGrantEdits& t) { t.ClickBox("guest", 1, 2); },
+     {"Revoke SELECT on dbo.TdGrant from guest;"},
+     {"public DELETE DENY"}},
+    {"ADenialRevoked", [](TableDesignGrantEdits& t) { t.ClickBox("public", 4); },
+     {"Revoke DELETE on dbo.TdGrant from [public];"},
+     {"guest SELECT GRANT"}},
+    {"EachWayAtOnce",
+     [](TableDesignGrantEdits& t) {
+         t.ClickBox("dbo", 1);
+         t.ClickBox("guest", 5, 2);
+         t.ClickBox("public", 4);
+     },
+     {"Grant SELECT on dbo.TdGrant to dbo;", "Deny REFERENCES on dbo.TdGrant to guest;",
+      "Revoke DELETE on dbo.TdGrant from [public];"},
+     {"dbo SELECT GRANT", "guest REFERENCES DENY", "guest SELECT GRANT"}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Edits, TableDesignGrantCases, ::testing::ValuesIn(kGrantEdits),
+                         [](const ::testing::TestParamInfo<GrantEdit>& info) { return std::string(info.param.name); });
+
+// A box clicked round to where it was holds nothing to save.
+TEST_F(TableDesignGrantEdits, ABoxBackWhereItWasIsNoChange)
+{
+    ClickBox("guest", 2, 3);
+    EXPECT_EQ(BoxText("guest", 2), "False");
+    EXPECT_FALSE(view->GetDocument()->IsModified());
+    boxes.clear();
+    ClickToolButton(grants, CTableDesignPage::kCommandSave);
+    EXPECT_EQ(boxes, Strings{"No change to save."});
+}
+
+// Grants run in one transaction: one the server refuses (its user was
+// dropped since the page was read) takes the others back with it, and the
+// designer keeps every edit.
+TEST_F(TableDesignGrantEdits, ARefusedGrantTakesTheOthersBackAndKeepsTheEdits)
+{
+    Run("if exists (select * from master..syslogins where name = 'tdgone') exec sp_droplogin 'tdgone'");
+    Run("exec sp_addlogin 'tdgone', 'Pw-tdgone1'");
+    Run("exec sp_grantdbaccess 'tdgone'");
+    grants->Reload();
+    Pump();
+    ClickBox("guest", 2);
+    ClickBox("tdgone", 1);
+    Run("exec sp_revokedbaccess 'tdgone'");
+    Run("exec sp_droplogin 'tdgone'");
+    const Strings before = ServerGrants();
+    answer = IDYES;
+    boxes.clear();
+    ClickToolButton(grants, CTableDesignPage::kCommandSave);
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[0], "Apply these changes to dbo.TdGrant?");
+    EXPECT_NE(boxes[1].find("tdgone"), std::string::npos) << boxes[1];
+    EXPECT_EQ(ServerGrants(), before);
+    EXPECT_EQ(Scalar("select @@trancount"), "0");
+    EXPECT_TRUE(view->GetDocument()->IsModified());
+    EXPECT_EQ(BoxText("guest", 2), "True");
+    EXPECT_EQ(BoxText("tdgone", 1), "True");
+}
+
+}  // namespace
+}  // namespace tw::test
