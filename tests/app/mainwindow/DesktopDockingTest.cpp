@@ -227,6 +227,50 @@ TEST_F(DesktopDockingTest, LargeIconsOnAndOffRefitTheToolbarRows)
     EXPECT_LE(std::abs(box - arrow), 3) << "box at " << box << ", arrow at " << arrow;
 }
 
+// Reset All on the customise sheet's Toolbars page puts every toolbar back as
+// it came: the database box still names the query window's database and lists
+// the server's databases, and the rows look as they did, every button shown.
+TEST_F(DesktopDockingTest, ResetAllKeepsTheDatabaseBoxAndTheToolbarRows)
+{
+    const DesktopRun run = Run(Steps(kLogOn, {
+        "click 600 300",  // the editor, which keeps the keys
+        "shot start.xwd",
+        "click 150 79",  // the database box's arrow
+        "shot list.xwd",
+        "key Escape",
+        "key alt+t",
+        "see window: ",  // the Tools menu is up
+        "key c",
+        "see active: Customize",
+        "key ctrl+Tab",  // the Toolbars page
+        "see   Rena&me...",
+        "click 756 468",  // Reset All
+        "see   All your changes will be lost! Do you really want to reset all toolbars and menus?",
+        "key Return",  // Yes
+        "see active: Customize",
+        "click 813 659",  // Close
+        "gone window: Customize",
+        "click 600 300",
+        "shot reset.xwd",
+        "save reset.txt",
+        "click 150 79",
+        "shot list-reset.xwd",
+        "key Escape",
+        "close",
+        "end",
+    }));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    ExpectShots(folder, {"start.xwd", "list.xwd", "reset.xwd", "list-reset.xwd"});
+    EXPECT_TRUE(DesktopHasLine(DesktopFileText(folder / "reset.txt"), "database: TarnSample"));
+    // The menu bar and both toolbar rows; the box's open list below it.
+    auto rows = [&](const char* name) { return DesktopShot::Read(folder / name).Area(0, 40, 1280, 92); };
+    auto list = [&](const char* name) { return DesktopShot::Read(folder / name).Area(0, 88, 180, 200); };
+    EXPECT_TRUE(rows("start.xwd") == rows("reset.xwd")) << "the rows as they were";
+    EXPECT_FALSE(list("start.xwd") == list("list.xwd")) << "the list was open";
+    EXPECT_TRUE(list("list.xwd") == list("list-reset.xwd")) << "the same databases listed";
+    ExpectPaintClean(run);
+}
+
 // Started, ended and started again, twice: the panes keep the first layout,
 // the Output pane running under the Snippets pane to the screen's edge, from
 // the first restart on.
