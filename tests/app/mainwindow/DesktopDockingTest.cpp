@@ -95,6 +95,43 @@ TEST_F(DesktopDockingTest, AToolbarMovesRowsAndFloatsAndTheWindowShrinksAndGrows
     ExpectShots(folder, {"start.xwd", "toolbar-row.xwd", "toolbar-floating.xwd", "back.xwd"});
 }
 
+// The main window restored from maximised, made small by its corner and then
+// as large as it was: the menu bar, wrapped onto two lines when small, spans
+// its row again on one line and everything below it is where it was, the
+// whole screen alike, pixel for pixel.
+TEST_F(DesktopDockingTest, TheMenuBarSpansItsRowAgainAfterTheWindowShrankAndGrew)
+{
+    const DesktopRun run = Run(Steps(kLogOn, {
+        "click 70 124",   // the object tree's top item, where no caret blinks
+        "click 1251 8",   // the main window's restore button
+        "shot restored.xwd",
+        "drag 1276 1020 900 700 456 400",  // its bottom right corner
+        "shot small.xwd",
+        "drag 456 400 1276 1020",  // back in one move
+        "shot grown.xwd",
+        "close",
+        "end",
+    }));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    ExpectShots(folder, {"restored.xwd", "small.xwd", "grown.xwd"});
+    const DesktopShot restored = DesktopShot::Read(folder / "restored.xwd");
+    const DesktopShot small = DesktopShot::Read(folder / "small.xwd");
+    const DesktopShot grown = DesktopShot::Read(folder / "grown.xwd");
+    EXPECT_FALSE(restored.pixels == small.pixels) << "the window was made small";
+    int differ = 0, top = grown.height, bottom = -1, left = grown.width, right = -1;
+    for (int y = 0; y < grown.height && restored.height == grown.height; ++y) {
+        for (int x = 0; x < grown.width; ++x) {
+            const size_t at = size_t(y) * size_t(grown.width) + size_t(x);
+            if (restored.pixels[at] == grown.pixels[at])
+                continue;
+            ++differ;
+            top = std::min(top, y), bottom = std::max(bottom, y), left = std::min(left, x), right = std::max(right, x);
+        }
+    }
+    EXPECT_EQ(0, differ) << "pixels differ in (" << left << ", " << top << ") - (" << right << ", " << bottom << ")";
+    ExpectPaintClean(run);
+}
+
 // The Session toolbar's gripper dragged on a slant, in small steps as a hand
 // moves, from its row to the middle of the editor: it floats there.
 TEST_F(DesktopDockingTest, AToolbarDraggedOnASlantFloats)
