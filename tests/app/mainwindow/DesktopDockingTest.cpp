@@ -3,6 +3,7 @@
 // screenshot, looked at by whoever changes this layout, and the paint
 // self-check's report.
 #include <functional>
+#include <utility>
 
 #include "tests/app/mainwindow/DesktopHarness.h"
 
@@ -129,6 +130,49 @@ TEST_F(DesktopDockingTest, TheMenuBarSpansItsRowAgainAfterTheWindowShrankAndGrew
         }
     }
     EXPECT_EQ(0, differ) << "pixels differ in (" << left << ", " << top << ") - (" << right << ", " << bottom << ")";
+    ExpectPaintClean(run);
+}
+
+// Where a block of pixels of one screenshot shows in another, searched row by
+// row; (-1, -1) when it shows nowhere.
+std::pair<int, int> FindArea(const DesktopShot& shot, const DesktopShot& from, int left, int top, int right, int bottom)
+{
+    const std::vector<uint32_t> block = from.Area(left, top, right, bottom);
+    const int width = right - left, height = bottom - top;
+    for (int y = 0; y + height <= shot.height; ++y) {
+        for (int x = 0; x + width <= shot.width; ++x) {
+            bool alike = true;
+            for (int row = 0; row < height && alike; ++row)
+                alike = std::equal(block.begin() + row * width, block.begin() + (row + 1) * width,
+                                   shot.pixels.begin() + (size_t(y + row) * size_t(shot.width) + size_t(x)));
+            if (alike)
+                return {x, y};
+        }
+    }
+    return {-1, -1};
+}
+
+// The Object pane, as tall as the main window, dragged by its caption into
+// the middle of the editor and let go: it floats wholly on the screen, its
+// tab strip (Object and Depot) in view, not below the screen's bottom.
+TEST_F(DesktopDockingTest, APaneFloatedByItsCaptionLiesWhollyOnTheScreen)
+{
+    const DesktopRun run = Run(Steps(kLogOn, {
+        "shot start.xwd",
+        "drag 60 101 200 200 500 400 600 420",
+        "shot floating.xwd",
+        "close",
+        "end",
+    }));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    ExpectShots(folder, {"start.xwd", "floating.xwd"});
+    const DesktopShot start = DesktopShot::Read(folder / "start.xwd");
+    const DesktopShot floating = DesktopShot::Read(folder / "floating.xwd");
+    // The pane's Object and Depot tabs, found where it floats.
+    const std::pair<int, int> tabs = FindArea(floating, start, 4, 983, 118, 1001);
+    EXPECT_GT(tabs.first, 300) << "the tabs at (" << tabs.first << ", " << tabs.second << ")";
+    // Its caption, the active one, at the top of the frame above them.
+    EXPECT_GT(floating.CountNear(kActiveCaption, 2, tabs.first, 90, tabs.first + 150, tabs.second), 1000);
     ExpectPaintClean(run);
 }
 
