@@ -7,6 +7,7 @@
 #include "platform/mfc/CWinApp.h"
 #include "platform/mfc/afxmsg.h"
 #include "scripts/SnippetListBox.h"
+#include "session/ChildFrame.h"
 #include "ui/frames/KtvPGlobalData.h"
 #include "ui/commandbars/KtvPCommandManager.h"
 #include "ui/commandbars/KtvPToolbarComboBoxButton.h"
@@ -549,6 +550,9 @@ LRESULT CMainFrame::OnToolbarReset(WPARAM wParam, LPARAM)
     if (uiToolBarId == IDR_TW_QUERY_BAR) {
         CKtvPToolbarComboBoxButton databases(ID_TW_DATABASE_BOX, GetCmdImage(ID_TW_DATABASE_BOX), CBS_DROPDOWNLIST);
         m_wndQueryBar.ReplaceButton(ID_TW_DATABASE_BOX, databases);
+        // The new box is empty: the active query window lists its databases again.
+        if (auto* pActive = dynamic_cast<CChildFrame*>(MDIGetActive()))
+            pActive->ShowDatabaseInBox();
     }
     // Both resets bring back the Edit toolbar's date and description buttons.
     CKtvPCalendarMenuButton calendar(ID_TW_DATE, "Date");

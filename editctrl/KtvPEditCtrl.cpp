@@ -545,12 +545,16 @@ void CKtvPEditCtrl::OnRightButtonDown(CPoint point)
     m_bDraggingText = FALSE;
     if (::GetCapture() == m_hWnd)
         ::ReleaseCapture();
-    // A click in the selection keeps it for a context menu.
-    if (IsPointInSelection(point))
-        return;
-    RemoveSelection(FALSE, TRUE, TRUE);
+    // A click in the selection, or past its end where the caret would land
+    // on it (below the last line, right of its last row), keeps it for a
+    // context menu.
     POINT hit = point;
     const int offset = OffsetFromPoint(hit, FALSE, TRUE);
+    const BOOL bSelection = HasSelection() && m_nSelStart != m_nSelEnd;
+    if (IsPointInSelection(point) ||
+        (bSelection && offset >= std::min(m_nSelStart, m_nSelEnd) && offset <= std::max(m_nSelStart, m_nSelEnd)))
+        return;
+    RemoveSelection(FALSE, TRUE, TRUE);
     if (offset >= 0)
         SetCaret(offset, TRUE, TRUE);
 }

@@ -424,6 +424,13 @@ void CKtvPPopupMenu::ExpandUserTools()
             pBar->InsertSeparator(iAt);
         i = iAt - 1;
     }
+    // Without tools the separator that set them apart would open or close the menu.
+    if (bExpanded && tools.IsEmpty()) {
+        while (pBar->GetCount() > 0 && IsSeparatorItem(pBar->GetButton(0)))
+            pBar->RemoveButton(0);
+        while (pBar->GetCount() > 0 && IsSeparatorItem(pBar->GetButton(pBar->GetCount() - 1)))
+            pBar->RemoveButton(pBar->GetCount() - 1);
+    }
 }
 
 BOOL CKtvPPopupMenu::ActivatePopupMenu(CFrameWnd* pTopFrame, CKtvPPopupMenu* pPopupMenu)

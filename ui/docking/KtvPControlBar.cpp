@@ -882,6 +882,9 @@ void CKtvPControlBar::OnLButtonUp(UINT nFlags, CPoint point)
             CKtvPBaseControlBar* pResult = DockAtCursor(bDocked);
             if (!bDocked && !rectDrag.IsRectEmpty() && pResult != this) {
                 FloatControlBar(rectDrag, KTVP_DM_STANDARD, TRUE);
+                if (CKtvPMiniFrameWnd* pMiniFrame = GetParentMiniFrame(TRUE)) {
+                    pMiniFrame->KeepOnScreen();
+                }
             }
         }
         return;

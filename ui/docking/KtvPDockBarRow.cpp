@@ -545,6 +545,11 @@ void CKtvPDockBarRow::LayOut(int nRowLength, CKtvPControlBar* pAnchor)
         if (nLength <= 0) {
             nLength = BarLength(pBar);
         }
+        // A bar that keeps its row to itself (the menu bar) spans the row,
+        // whatever length it had when the row was shorter.
+        if (!pBar->AllowsSiblingBars()) {
+            nLength = nRowLength;
+        }
         CSize sizeMin;
         pBar->GetMinSize(sizeMin);
         const int nMin = std::min(nLength, (int)(IsHorizontal() ? sizeMin.cx : sizeMin.cy));

@@ -348,6 +348,9 @@ void CKtvPDockManager::AdjustDockingLayout(HDWP hdwp)
     }
     m_rectOuterDockArea.SetRectEmpty();
 
+    // Whether a dock bar gets another length than it had: its rows measured
+    // their bars against the old one (a menu bar wrapped to a narrow frame).
+    BOOL bDockBarLengthChanged = FALSE;
     for (POSITION pos = m_lstControlBars.GetHeadPosition(); pos != nullptr;) {
         auto* pBar = static_cast<CKtvPBaseControlBar*>(m_lstControlBars.GetNext(pos));
         const BOOL bVisible = IsWindowVisibleStyle(pBar);
@@ -396,6 +399,9 @@ void CKtvPDockManager::AdjustDockingLayout(HDWP hdwp)
             if (pBar->IsKindOf(RUNTIME_CLASS(CKtvPDockBar))) {
                 const int nLength = bHorizontal ? rectBar.Width() : rectBar.Height();
                 if (nLength > 0) {
+                    CRect rectOld;
+                    pBar->GetWindowRect(rectOld);
+                    bDockBarLengthChanged |= nLength != (bHorizontal ? rectOld.Width() : rectOld.Height());
                     CRect rectInDockBar(0, 0, rectBar.Width(), rectBar.Height());
                     static_cast<CKtvPDockBar*>(pBar)->AdjustRowsToRect(rectInDockBar);
                 }
@@ -457,6 +463,13 @@ void CKtvPDockManager::AdjustDockingLayout(HDWP hdwp)
         ::EndDeferWindowPos(hdwp);
     }
     m_bInAdjustLayout = FALSE;
+    // Now that the dock bars have their lengths, their rows measure again: a
+    // row grown or shrunk by it moves what lies beyond. One more pass does it.
+    if (bDockBarLengthChanged && bOwnDefer && !m_bInSecondLayoutPass) {
+        m_bInSecondLayoutPass = TRUE;
+        AdjustDockingLayout(nullptr);
+        m_bInSecondLayoutPass = FALSE;
+    }
 }
 BOOL CKtvPDockManager::OnMoveMiniFrame(CWnd* pFrame)
 {

@@ -172,6 +172,7 @@ protected:
     BOOL m_bHideAllBars;
     BOOL m_bReserveBottomBand;
     BOOL m_bInAdjustLayout;
+    BOOL m_bInSecondLayoutPass = FALSE;
     BOOL m_bInRecalcLayout;
     BOOL m_bLastLoadFailed;
     CList<HWND, HWND> m_lstFramesHiddenOnDeactivate;

@@ -125,6 +125,10 @@ void CKtvPDragFrameImpl::MoveDragFrame(BOOL bForce)
         m_rectOutline.top = ptCursor.y - 5;
         m_rectOutline.bottom = m_rectOutline.top + nHeight;
     }
+    if (rectExpected.IsRectEmpty()) {
+        // Dropped here it floats where the outline is: wholly on the screen.
+        globalUtils.KeepRectInWorkArea(m_rectOutline);
+    }
     const CRect rectNew = rectExpected.IsRectEmpty() ? m_rectOutline : rectExpected;
     DrawOutline(rectOnScreen, rectNew, bFirst, nNewWidth, m_nOutlineWidth);
     m_nOutlineWidth = nNewWidth;

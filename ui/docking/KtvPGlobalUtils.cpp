@@ -268,6 +268,22 @@ BOOL CKtvPGlobalUtils::FindTargetAtPoint(CKtvPBarContainerManager& manager, CPoi
     return TRUE;
 }
 
+void CKtvPGlobalUtils::KeepRectInWorkArea(CRect& rect) const
+{
+    CRect rectWork;
+    MONITORINFO mi{};
+    mi.cbSize = sizeof(MONITORINFO);
+    if (::GetMonitorInfo(::MonitorFromRect(rect, MONITOR_DEFAULTTONEAREST), &mi)) {
+        rectWork = mi.rcWork;
+    } else {
+        ::SystemParametersInfo(SPI_GETWORKAREA, 0, &rectWork, 0);
+    }
+    rect.right = rect.left + std::min<LONG>(rect.Width(), rectWork.Width());
+    rect.bottom = rect.top + std::min<LONG>(rect.Height(), rectWork.Height());
+    rect.OffsetRect(std::max<LONG>(rectWork.left - rect.left, std::min<LONG>(0, rectWork.right - rect.right)),
+                    std::max<LONG>(rectWork.top - rect.top, std::min<LONG>(0, rectWork.bottom - rect.bottom)));
+}
+
 void CKtvPGlobalUtils::AdjustRectToWorkArea(CRect& rect, const CRect* pMargins)
 {
     CPoint ptRef = rect.TopLeft();

@@ -29,6 +29,9 @@ public:
     BOOL FindTargetAtPoint(CKtvPBarContainerManager& manager, CPoint pt, CKtvPDockingControlBar** ppTargetBar,
                            DWORD& dwAlignment, BOOL& bTabArea, BOOL& bCaption);
     void AdjustRectToWorkArea(CRect& rect, const CRect* pMargins = nullptr);
+    // The rectangle made no larger than the work area of the screen it lies
+    // most on, then moved the least that puts it wholly within that area.
+    void KeepRectInWorkArea(CRect& rect) const;
 
     // Set once a dialog or property sheet is met as a bar's parent; never cleared.
     BOOL m_bDialogParent;

@@ -651,25 +651,16 @@ void CKtvPMiniFrameWnd::EnterDragMode(HWND hWndToDelete)
 }
 
 // Let go where nothing docks, the frame stays where it was moved, but whole on
-// the screen it was let go on: its caption and buttons within reach.
+// the screen it was let go on: its caption, buttons and tabs within reach.
 void CKtvPMiniFrameWnd::KeepOnScreen()
 {
     CRect rect;
     GetWindowRect(rect);
-    MONITORINFO mi{};
-    mi.cbSize = sizeof(mi);
-    CRect rectWork;
-    if (::GetMonitorInfo(::MonitorFromRect(rect, MONITOR_DEFAULTTONEAREST), &mi)) {
-        rectWork = mi.rcWork;
-    } else {
-        ::SystemParametersInfo(SPI_GETWORKAREA, 0, &rectWork, 0);
-    }
-    CPoint ptOffset(0, 0);
-    ptOffset.x = std::max<LONG>(rectWork.left - rect.left, std::min<LONG>(0, rectWork.right - rect.right));
-    ptOffset.y = std::max<LONG>(rectWork.top - rect.top, std::min<LONG>(0, rectWork.bottom - rect.bottom));
-    if (ptOffset != CPoint(0, 0)) {
-        SetWindowPos(nullptr, rect.left + ptOffset.x, rect.top + ptOffset.y, 0, 0,
-                     SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    CRect rectKept = rect;
+    globalUtils.KeepRectInWorkArea(rectKept);
+    if (rectKept != rect) {
+        SetWindowPos(nullptr, rectKept.left, rectKept.top, rectKept.Width(), rectKept.Height(),
+                     SWP_NOZORDER | SWP_NOACTIVATE);
     }
 }
 

@@ -51,6 +51,8 @@ public:
     virtual CWnd* GetControlBar() const;
     virtual CWnd* GetFirstVisibleBar() const;
     virtual void SizeToContent();
+    // The frame made no larger than the screen's work area and moved wholly onto it.
+    void KeepOnScreen();
     virtual CString GetCaptionText();
     virtual void CalcBorderSize(CRect& rectBorderSize) const;
     virtual void CalcExpectedDockedRect(CWnd* pWndToDock, CPoint ptMouse, CRect& rectResult, BOOL& bDrawTab,
@@ -187,7 +189,6 @@ protected:
     CKtvPDockManager* GetParentDockManager() const;
     BOOL HoldsToolBar() const;
     // Ends a move: capture released, moving state and the bar's drag mode left.
-    void KeepOnScreen();
     void EndMove();
     void DestroyWindowKeepObject();
 

@@ -28,7 +28,7 @@ TEST_F(DesktopActivationTest, AMaximisedToolWindowGivesTheFrontBackByTabAndWindo
 {
     std::vector<std::string> steps = Steps(kLogOn, {
         "click 303 26",
-        "click 350 78",  // Tools, Actived Process List
+        "click 350 70",  // Tools, Actived Process List
     });
     steps = Steps(steps, InFront(kMonitor));
     steps = Steps(steps, {"shot monitor.xwd", "click 340 104"});  // the query window's tab

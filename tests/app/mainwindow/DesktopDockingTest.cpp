@@ -3,6 +3,7 @@
 // screenshot, looked at by whoever changes this layout, and the paint
 // self-check's report.
 #include <functional>
+#include <utility>
 
 #include "tests/app/mainwindow/DesktopHarness.h"
 
@@ -93,6 +94,86 @@ TEST_F(DesktopDockingTest, AToolbarMovesRowsAndFloatsAndTheWindowShrinksAndGrows
     }));
     ASSERT_EQ("0\n", run.exit) << Report(run);
     ExpectShots(folder, {"start.xwd", "toolbar-row.xwd", "toolbar-floating.xwd", "back.xwd"});
+}
+
+// The main window restored from maximised, made small by its corner and then
+// as large as it was: the menu bar, wrapped onto two lines when small, spans
+// its row again on one line and everything below it is where it was, the
+// whole screen alike, pixel for pixel.
+TEST_F(DesktopDockingTest, TheMenuBarSpansItsRowAgainAfterTheWindowShrankAndGrew)
+{
+    const DesktopRun run = Run(Steps(kLogOn, {
+        "click 70 124",   // the object tree's top item, where no caret blinks
+        "click 1251 8",   // the main window's restore button
+        "shot restored.xwd",
+        "drag 1276 1020 900 700 456 400",  // its bottom right corner
+        "shot small.xwd",
+        "drag 456 400 1276 1020",  // back in one move
+        "shot grown.xwd",
+        "close",
+        "end",
+    }));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    ExpectShots(folder, {"restored.xwd", "small.xwd", "grown.xwd"});
+    const DesktopShot restored = DesktopShot::Read(folder / "restored.xwd");
+    const DesktopShot small = DesktopShot::Read(folder / "small.xwd");
+    const DesktopShot grown = DesktopShot::Read(folder / "grown.xwd");
+    EXPECT_FALSE(restored.pixels == small.pixels) << "the window was made small";
+    int differ = 0, top = grown.height, bottom = -1, left = grown.width, right = -1;
+    for (int y = 0; y < grown.height && restored.height == grown.height; ++y) {
+        for (int x = 0; x < grown.width; ++x) {
+            const size_t at = size_t(y) * size_t(grown.width) + size_t(x);
+            if (restored.pixels[at] == grown.pixels[at])
+                continue;
+            ++differ;
+            top = std::min(top, y), bottom = std::max(bottom, y), left = std::min(left, x), right = std::max(right, x);
+        }
+    }
+    EXPECT_EQ(0, differ) << "pixels differ in (" << left << ", " << top << ") - (" << right << ", " << bottom << ")";
+    ExpectPaintClean(run);
+}
+
+// Where a block of pixels of one screenshot shows in another, searched row by
+// row; (-1, -1) when it shows nowhere.
+std::pair<int, int> FindArea(const DesktopShot& shot, const DesktopShot& from, int left, int top, int right, int bottom)
+{
+    const std::vector<uint32_t> block = from.Area(left, top, right, bottom);
+    const int width = right - left, height = bottom - top;
+    for (int y = 0; y + height <= shot.height; ++y) {
+        for (int x = 0; x + width <= shot.width; ++x) {
+            bool alike = true;
+            for (int row = 0; row < height && alike; ++row)
+                alike = std::equal(block.begin() + row * width, block.begin() + (row + 1) * width,
+                                   shot.pixels.begin() + (size_t(y + row) * size_t(shot.width) + size_t(x)));
+            if (alike)
+                return {x, y};
+        }
+    }
+    return {-1, -1};
+}
+
+// The Object pane, as tall as the main window, dragged by its caption into
+// the middle of the editor and let go: it floats wholly on the screen, its
+// tab strip (Object and Depot) in view, not below the screen's bottom.
+TEST_F(DesktopDockingTest, APaneFloatedByItsCaptionLiesWhollyOnTheScreen)
+{
+    const DesktopRun run = Run(Steps(kLogOn, {
+        "shot start.xwd",
+        "drag 60 101 200 200 500 400 600 420",
+        "shot floating.xwd",
+        "close",
+        "end",
+    }));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    ExpectShots(folder, {"start.xwd", "floating.xwd"});
+    const DesktopShot start = DesktopShot::Read(folder / "start.xwd");
+    const DesktopShot floating = DesktopShot::Read(folder / "floating.xwd");
+    // The pane's Object and Depot tabs, found where it floats.
+    const std::pair<int, int> tabs = FindArea(floating, start, 4, 983, 118, 1001);
+    EXPECT_GT(tabs.first, 300) << "the tabs at (" << tabs.first << ", " << tabs.second << ")";
+    // Its caption, the active one, at the top of the frame above them.
+    EXPECT_GT(floating.CountNear(kActiveCaption, 2, tabs.first, 90, tabs.first + 150, tabs.second), 1000);
+    ExpectPaintClean(run);
 }
 
 // The Session toolbar's gripper dragged on a slant, in small steps as a hand
@@ -225,6 +306,50 @@ TEST_F(DesktopDockingTest, LargeIconsOnAndOffRefitTheToolbarRows)
         [](uint32_t pixel) { return (pixel >> 8 & 0xFF) > 100 && (pixel >> 16 & 0xFF) < 80 && (pixel & 0xFF) < 80; },
         355, 385);
     EXPECT_LE(std::abs(box - arrow), 3) << "box at " << box << ", arrow at " << arrow;
+}
+
+// Reset All on the customise sheet's Toolbars page puts every toolbar back as
+// it came: the database box still names the query window's database and lists
+// the server's databases, and the rows look as they did, every button shown.
+TEST_F(DesktopDockingTest, ResetAllKeepsTheDatabaseBoxAndTheToolbarRows)
+{
+    const DesktopRun run = Run(Steps(kLogOn, {
+        "click 600 300",  // the editor, which keeps the keys
+        "shot start.xwd",
+        "click 150 79",  // the database box's arrow
+        "shot list.xwd",
+        "key Escape",
+        "key alt+t",
+        "see window: ",  // the Tools menu is up
+        "key c",
+        "see active: Customize",
+        "key ctrl+Tab",  // the Toolbars page
+        "see   Rena&me...",
+        "click 756 468",  // Reset All
+        "see   All your changes will be lost! Do you really want to reset all toolbars and menus?",
+        "key Return",  // Yes
+        "see active: Customize",
+        "click 813 659",  // Close
+        "gone window: Customize",
+        "click 600 300",
+        "shot reset.xwd",
+        "save reset.txt",
+        "click 150 79",
+        "shot list-reset.xwd",
+        "key Escape",
+        "close",
+        "end",
+    }));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    ExpectShots(folder, {"start.xwd", "list.xwd", "reset.xwd", "list-reset.xwd"});
+    EXPECT_TRUE(DesktopHasLine(DesktopFileText(folder / "reset.txt"), "database: TarnSample"));
+    // The menu bar and both toolbar rows; the box's open list below it.
+    auto rows = [&](const char* name) { return DesktopShot::Read(folder / name).Area(0, 40, 1280, 92); };
+    auto list = [&](const char* name) { return DesktopShot::Read(folder / name).Area(0, 88, 180, 200); };
+    EXPECT_TRUE(rows("start.xwd") == rows("reset.xwd")) << "the rows as they were";
+    EXPECT_FALSE(list("start.xwd") == list("list.xwd")) << "the list was open";
+    EXPECT_TRUE(list("list.xwd") == list("list-reset.xwd")) << "the same databases listed";
+    ExpectPaintClean(run);
 }
 
 // Started, ended and started again, twice: the panes keep the first layout,

@@ -298,5 +298,29 @@ TEST_F(DesktopEditorTest, TheEditorsContextMenuFollowsTheLookAndRunsItsCommands)
     EXPECT_GT(ColouredPixels(shot, 622, 200, 642, 370), 100) << "the menu shows its items' images";
 }
 
+// The batch selected whole, a right click below its last line (past the
+// selection's end) keeps the selection: Copy in the context menu copies it,
+// and pasted at the end it follows itself.
+TEST_F(DesktopEditorTest, ARightClickPastTheSelectionKeepsItForCopy)
+{
+    const DesktopRun run = Run(Steps(Steps(kLogOn, {
+        "click 640 300",  // into the Batch editor
+        "type select 1",
+        "see text: select 1",
+        "key ctrl+a",
+        "rclick 620 200",
+        "shot menu.xwd",
+        "hover 662 287",
+        "click 663 287",  // Copy
+        "key ctrl+End",
+        "key ctrl+v",
+        "see text: select 1select 1",
+    }), kDisconnectUnsavedAndClose));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    // Cut's red scissors in the menu's picture column: the selection's
+    // commands are enabled (a disabled item's picture is grey).
+    EXPECT_GT(ColouredPixels(DesktopShot::Read(folder / "menu.xwd"), 622, 257, 642, 276), 10);
+}
+
 }  // namespace
 }  // namespace tw::desktoptest

@@ -11,8 +11,8 @@ class DesktopMenusTest : public DesktopHarnessTest {};
 
 // Where the menus open on the 1280 x 1024 screen with the program's own fonts.
 const char* const kToolsMenu = "305 27";
-const char* const kSourceControlItem = "350 144";
-const char* const kHistoryItem = "520 211";
+const char* const kSourceControlItem = "350 136";
+const char* const kHistoryItem = "520 203";
 
 // The area right of the Tools menu where the Source Control sub-menu shows
 // its items in the menu's face colour; a bare chevron is narrow and leaves
@@ -42,6 +42,28 @@ TEST_F(DesktopMenusTest, ASubMenuOpensWithAllItsCommandsAndTheOnePickedRuns)
     ASSERT_EQ(1280, submenu.width);
     EXPECT_GT(MenuFacePixels(submenu), 5000) << "the sub-menu shows all its items at once";
     EXPECT_GT(DesktopShot::Read(folder / "history.xwd").Count(kActiveCaption), 20) << "the command's message in front";
+}
+
+// On a fresh home there are no user tools: the Tools menu opens on its first
+// command, with no separator line above it where the tools would stand.
+TEST_F(DesktopMenusTest, TheToolsMenuStartsWithACommandWhenThereAreNoUserTools)
+{
+    const DesktopRun run = Run(Steps(kLogOn, {
+        std::string("hover ") + kToolsMenu,
+        std::string("click ") + kToolsMenu,
+        "shot tools.xwd",
+        "key Escape",
+        "close",
+        "end",
+    }));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    const DesktopShot tools = DesktopShot::Read(folder / "tools.xwd");
+    ASSERT_EQ(1280, tools.width);
+    EXPECT_GT(MenuFacePixels(tools) + tools.CountNear(0xD4D0C8, 4, 290, 40, 460, 200), 5000) << "the menu is open";
+    // A separator is a grey line across the menu; the top item's picture and
+    // text have no such row.
+    for (int y = 34; y < 52; ++y)
+        EXPECT_LT(tools.CountNear(0x808080, 0, 290, y, 460, y + 1), 100) << "a line across the menu at " << y;
 }
 
 // Help > Keyboard Map lists every command with its keys and, in its

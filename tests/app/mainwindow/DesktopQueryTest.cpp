@@ -86,7 +86,7 @@ const std::vector<std::string> kOwnSessionFirst = {
 // fresh server), and the window tells of it.
 const std::vector<std::string> kKillOwnSession = {
     "click 304 27",  // Tools
-    "click 330 77",  // Actived Process List
+    "click 330 69",  // Actived Process List
     "see main: Tarnwick - [Process Monitor]",
     "click 219 200",  // the row of SPID 51
     "click 265 159",  // Kill

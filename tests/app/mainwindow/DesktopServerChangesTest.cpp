@@ -68,7 +68,7 @@ TEST_F(DesktopServerChangesTest, KillStopsTheRunningBatchAndTheWindowConnectsAga
         "key Escape F5",
         "see grid: 53",  // its session, still waiting
         "click 304 27",  // Tools
-        "click 330 77",  // Actived Process List
+        "click 330 69",  // Actived Process List
         "see main: Tarnwick - [Process Monitor]",
         "click 219 234",  // the row of SPID 53
         "shot selected.xwd",

@@ -63,11 +63,11 @@ std::vector<std::string> SourceControlItem(int nPosition)
     // pointer already is would keep the driver waiting for it to happen.
     // Each menu is let settle before the pointer goes into it: one still
     // unfolding on a loaded machine does not take clicks yet.
-    const std::string y = std::to_string(145 + 22 * (nPosition - 1));
+    const std::string y = std::to_string(137 + 22 * (nPosition - 1));
     return {
         "hover 304 27", "click 305 27",    // Tools
         "shot tools.xwd",
-        "hover 349 144", "click 350 144",  // Source Control
+        "hover 349 136", "click 350 136",  // Source Control
         "shot menu.xwd",
         "hover 529 " + y, "click 530 " + y,
     };
@@ -177,9 +177,9 @@ TEST_F(DesktopSourceControlTest, TheDifferencesWindowClosesWithEscOrOneClickOnIt
         "gone " + window,
         "hover 304 27", "click 305 27",  // Tools
         "shot tools-again.xwd",
-        "hover 349 144", "click 350 144",  // Source Control
+        "hover 349 136", "click 350 136",  // Source Control
         "shot source-control-again.xwd",
-        "hover 529 255", "click 530 255",  // Differences again: every item shows, in its place
+        "hover 529 247", "click 530 247",  // Differences again: every item shows, in its place
     }), Steps(compare, {
         "shot diff-again.xwd",
         "click 945 284",  // the close box, once

@@ -19,7 +19,7 @@ const std::vector<std::string> kMasterThenTheMonitor = {
     "gone window: Select database - (embedded)",
     "see database: master",
     "click 303 26",
-    "click 350 78",  // Tools, Actived Process List
+    "click 350 70",  // Tools, Actived Process List
     "see document in front: Process Monitor",
     "shot monitor.xwd",
 };

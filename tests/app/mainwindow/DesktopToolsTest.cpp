@@ -61,7 +61,7 @@ TEST_F(DesktopToolsTest, AKilledSessionLeavesTheProcessMonitorOnRefresh)
         "key F5",
         "see grid: 53",  // the sessions of a fresh server: the tree's, the first window's, this one
         "click 304 27",  // Tools
-        "click 330 77",  // Actived Process List
+        "click 330 69",  // Actived Process List
         "see main: Tarnwick - [Process Monitor]",
         "click 219 234",  // the row of SPID 53
         "shot before.xwd",
@@ -96,7 +96,7 @@ TEST_F(DesktopToolsTest, TheProcessMonitorInASmallWindowGetsNoScrollBarOfItsPane
 {
     const DesktopRun run = Run(Steps(kLogOn, {
         "click 304 27",  // Tools
-        "click 330 77",  // Actived Process List
+        "click 330 69",  // Actived Process List
         "see main: Tarnwick - [Process Monitor]",
         "size 1000 600",
         "shot small.xwd",
@@ -122,7 +122,7 @@ TEST_F(DesktopToolsTest, TheExtendedPropertyEditorShowsItsImagesOnTheirKeyColour
     const DesktopRun run = Run(Steps(Steps(kLogOn, kCustomersMenu), {
         "key Escape",
         "click 304 27",  // Tools
-        "click 330 100",  // Extended Property Editor
+        "click 330 92",  // Extended Property Editor
         "see main: Tarnwick - [Extended Property Editor]",
         "shot editor.xwd",
         "click 221 159",  // Add: a new row

@@ -116,6 +116,34 @@ TEST(KtvPGlobalUtilsTest, AdjustRectToWorkAreaKeepsMarginsOnTheWorkArea)
     EXPECT_EQ(w.left, rect.left) << "no margins: the left edge on the work area";
 }
 
+TEST(KtvPGlobalUtilsTest, KeepRectInWorkAreaPutsTheWholeRectangleOnTheWorkArea)
+{
+    const CRect w = PrimaryWorkArea();
+    struct {
+        const char* name;
+        CRect rect;
+        CRect expected;
+    } cases[] = {
+        {"inside stays", CRect(w.left + 50, w.top + 50, w.left + 150, w.top + 150),
+         CRect(w.left + 50, w.top + 50, w.left + 150, w.top + 150)},
+        {"hanging below moves up", CRect(w.left + 50, w.bottom - 40, w.left + 150, w.bottom + 60),
+         CRect(w.left + 50, w.bottom - 100, w.left + 150, w.bottom)},
+        {"hanging off the right moves left", CRect(w.right - 40, w.top + 50, w.right + 60, w.top + 150),
+         CRect(w.right - 100, w.top + 50, w.right, w.top + 150)},
+        {"above and left moves down and right", CRect(w.left - 30, w.top - 20, w.left + 70, w.top + 80),
+         CRect(w.left, w.top, w.left + 100, w.top + 100)},
+        {"taller than the area is cut to it", CRect(w.left + 50, w.top + 200, w.left + 150, w.top + 200 + w.Height() + 300),
+         CRect(w.left + 50, w.top, w.left + 150, w.bottom)},
+        {"wider than the area is cut to it", CRect(w.left - 100, w.top + 50, w.right + 100, w.top + 150),
+         CRect(w.left, w.top + 50, w.right, w.top + 150)},
+    };
+    for (const auto& c : cases) {
+        CRect rect = c.rect;
+        globalUtils.KeepRectInWorkArea(rect);
+        EXPECT_EQ(c.expected, rect) << c.name;
+    }
+}
+
 TEST(KtvPGlobalUtilsTest, GetDockManagerOfOtherWindowsIsNull)
 {
     EXPECT_EQ(nullptr, globalUtils.GetDockManager(nullptr));
