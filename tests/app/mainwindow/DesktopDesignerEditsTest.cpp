@@ -49,12 +49,10 @@ constexpr const char* kPrecisionRefused = "Column 'amount': the Precision of a d
 
 // A new decimal with Precision 9; the existing column's Precision 12; 39
 // refused: each saved from the toolbar, then the catalogue asked in the
-// query window.
-// Off until the property boxes follow a row clicked right after a save: now
-// and then the Precision box clicked then is still disabled, the focus lands
-// in Description and the number typed is lost (the journey stops at its
-// "see text:" wait).
-TEST_F(DesktopDesignerEditsTest, DISABLED_NumbersTypedAreWhatSaveMakes)
+// query window. The Precision box is clicked at once after the row, before
+// the program has shown that row's boxes: the click counts as the box is
+// when the program takes it.
+TEST_F(DesktopDesignerEditsTest, NumbersTypedAreWhatSaveMakes)
 {
     std::vector<std::string> steps = Steps(kLogOn, kDesignTyped);
     // A new decimal column, its Precision typed.
