@@ -97,6 +97,7 @@ env -u TARNWICK_DISPLAY -u WAYLAND_DISPLAY -u TARNWICK_SCREENSHOT TARNWICK_HOME=
 pid=$!
 stop() {
     echo "$1" >>steps.txt
+    xwd -root -silent -out stopped.xwd; cp texts.txt texts-stopped.txt
     # A stopped program may ask to save its windows and wait for an answer
     # nobody gives: after a moment it is ended outright.
     kill "$pid" 2>/dev/null
