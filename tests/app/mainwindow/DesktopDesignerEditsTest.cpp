@@ -92,6 +92,45 @@ TEST_F(DesktopDesignerEditsTest, NumbersTypedAreWhatSaveMakes)
     }
 }
 
+// A new int column made an identity not for replication from the Identity
+// list, its Seed and Increment typed and saved straight from the toolbar,
+// the focus still in the Increment box: the SQL Text page's script and the
+// catalogue have what was typed and chosen.
+TEST_F(DesktopDesignerEditsTest, IdentityTypedAndChosenIsWhatSaveMakes)
+{
+    std::vector<std::string> steps = Steps(kLogOn, kDesignTyped);
+    steps = Steps(steps, {"click 230 154", "click 313 228", "type counter", "key Tab", "type int", "key Return",
+                          "see focus: TwDataGrid"});
+    // The Identity list dropped and its last entry taken.
+    steps = Steps(steps, {"click 376 621", "see window: ", "click 366 665", "gone window: "});
+    steps = Steps(Steps(steps, TypeInto(371, 648, "100")), TypeInto(385, 672, "5"));
+    steps = Steps(steps, {"shot identity.xwd"});
+    steps = Steps(steps, kSaveFromTheToolbar);
+    const std::string notice = "  This page shows the table's script and the changes not saved yet.";
+    steps = Steps(steps, {"click 782 132", "see " + notice, "key Return", "gone " + notice, "click 700 400",
+                          "see text: \t[counter] [int] IDENTITY (100, 5) NOT FOR REPLICATION NOT NULL",
+                          "shot sqltext.xwd"});
+    steps = Steps(steps, {
+        "click 366 105",  // the query window's tab
+        "see document in front: (embedded) - Untitled_1 - (create table db...)",
+        "click 640 300",
+        "key ctrl+a",
+        "type select ident_seed('dbo.AaTyped'), ident_incr('dbo.AaTyped'), "
+        "columnproperty(object_id('dbo.AaTyped'), 'counter', 'IsIdNotForRepl')",
+        "key F5",
+        "see grid: 100 | 5 | 1",
+        "shot catalogue.xwd",
+        "close",
+        "see   Save changes to (embedded) - Untitled_1 - (select ident_se...)?",
+        "key n",
+        "end",
+    });
+    const DesktopRun run = Run(steps);
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    for (const char* name : {"identity.xwd", "sqltext.xwd", "catalogue.xwd"})
+        ExpectOnScreen(name);
+}
+
 // Closing the designer with an edit not saved, by each road: Ctrl+F4 and
 // Cancel keep the window and the edit; the tab's close box and No drop it;
 // the program's close and Yes save it before the program ends.
