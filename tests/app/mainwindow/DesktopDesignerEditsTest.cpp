@@ -131,6 +131,49 @@ TEST_F(DesktopDesignerEditsTest, IdentityTypedAndChosenIsWhatSaveMakes)
         ExpectOnScreen(name);
 }
 
+// Large Icons switched on with a designer open: its toolbar band grows to
+// hold the large buttons whole, above the grid, and its Add and Save buttons
+// take clicks where they are drawn.
+TEST_F(DesktopDesignerEditsTest, LargeIconsKeepTheDesignersToolbarWhole)
+{
+    std::vector<std::string> steps = Steps(kLogOn, kDesignTyped);
+    steps = Steps(steps, {
+        "shot small.xwd",
+        "key alt+t",
+        "see window: ",  // the Tools menu is up
+        "key c",
+        "see active: Customize",
+        "key ctrl+shift+Tab",  // the last page: Options
+        "see   &Large Icons",
+        "key alt+l",
+        "key Escape",
+        "gone window: Customize",
+        "shot large.xwd",
+        // The large Add and Save, where the grown band shows them.
+        "click 242 208",
+        "click 313 291",
+        "type grown",
+        "key Tab",
+        "type int",
+        "key Return",
+        "see focus: TwDataGrid",
+        "click 330 208",
+        "see   Apply these changes to dbo.AaTyped?",
+        "key y",
+        "see   The changes to dbo.AaTyped were saved.",
+        "key Return",
+        "gone   The changes to dbo.AaTyped were saved.",
+        "close",
+        "see   Save changes to (embedded) - Untitled_1 - (create table db...)?",
+        "key n",
+        "end",
+    });
+    const DesktopRun run = Run(steps);
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    for (const char* name : {"small.xwd", "large.xwd"})
+        ExpectOnScreen(name);
+}
+
 // Closing the designer with an edit not saved, by each road: Ctrl+F4 and
 // Cancel keep the window and the edit; the tab's close box and No drop it;
 // the program's close and Yes save it before the program ends.
