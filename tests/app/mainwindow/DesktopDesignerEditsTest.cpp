@@ -45,6 +45,29 @@ const std::vector<std::string> kSaveFromTheToolbar = {
     "gone   The changes to dbo.AaTyped were saved.",
 };
 
+// Back in the query window, the catalogue asked with the query typed over
+// its text; its grid shows the rows. Then the program closed, the query
+// (its window titled by its start) not saved.
+std::vector<std::string> AskTheCatalogueAndEnd(const std::string& query, const std::vector<std::string>& rows,
+                                               const std::string& titled)
+{
+    std::vector<std::string> steps = {
+        "click 366 105",  // the query window's tab
+        "see document in front: (embedded) - Untitled_1 - (create table db...)",
+        "click 640 300",
+        "key ctrl+a",
+        "type " + query,
+        "key F5",
+    };
+    for (const std::string& row : rows)
+        steps.push_back("see grid: " + row);
+    for (const std::string& step : {std::string("shot catalogue.xwd"), std::string("close"),
+                                     "see   Save changes to (embedded) - Untitled_1 - (" + titled + ")?",
+                                     std::string("key n"), std::string("end")})
+        steps.push_back(step);
+    return steps;
+}
+
 constexpr const char* kPrecisionRefused = "Column 'amount': the Precision of a decimal must be a number from 1 to 38.";
 
 // A new decimal with Precision 9; the existing column's Precision 12; 39
@@ -68,22 +91,9 @@ TEST_F(DesktopDesignerEditsTest, NumbersTypedAreWhatSaveMakes)
     steps = Steps(steps, {"click 276 154", std::string("see   ") + kPrecisionRefused, "shot refused.xwd", "key Return",
                           std::string("gone   ") + kPrecisionRefused, "see focus: Edit"});
     steps = Steps(Steps(steps, TypeInto(371, 567, "12")), {"key Tab"});
-    steps = Steps(steps, {
-        "click 366 105",  // the query window's tab
-        "see document in front: (embedded) - Untitled_1 - (create table db...)",
-        "click 640 300",
-        "key ctrl+a",
-        "type select c.name, c.xprec, c.xscale from syscolumns c where c.id = object_id('dbo.AaTyped') "
-        "and c.name in ('amount', 'extra') order by c.name",
-        "key F5",
-        "see grid: amount | 12 | 2",
-        "see grid: extra | 9 | 0",
-        "shot catalogue.xwd",
-        "close",
-        "see   Save changes to (embedded) - Untitled_1 - (select c.name, ...)?",
-        "key n",
-        "end",
-    });
+    steps = Steps(steps, AskTheCatalogueAndEnd("select c.name, c.xprec, c.xscale from syscolumns c where c.id = "
+                                         "object_id('dbo.AaTyped') and c.name in ('amount', 'extra') order by c.name",
+                                         {"amount | 12 | 2", "extra | 9 | 0"}, "select c.name, ..."));
     const DesktopRun run = Run(steps);
     ASSERT_EQ("0\n", run.exit) << Report(run);
     for (const char* name : {"precision.xwd", "refused.xwd", "catalogue.xwd"}) {
@@ -110,21 +120,9 @@ TEST_F(DesktopDesignerEditsTest, IdentityTypedAndChosenIsWhatSaveMakes)
     steps = Steps(steps, {"click 782 132", "see " + notice, "key Return", "gone " + notice, "click 700 400",
                           "see text: \t[counter] [int] IDENTITY (100, 5) NOT FOR REPLICATION NOT NULL",
                           "shot sqltext.xwd"});
-    steps = Steps(steps, {
-        "click 366 105",  // the query window's tab
-        "see document in front: (embedded) - Untitled_1 - (create table db...)",
-        "click 640 300",
-        "key ctrl+a",
-        "type select ident_seed('dbo.AaTyped'), ident_incr('dbo.AaTyped'), "
-        "columnproperty(object_id('dbo.AaTyped'), 'counter', 'IsIdNotForRepl')",
-        "key F5",
-        "see grid: 100 | 5 | 1",
-        "shot catalogue.xwd",
-        "close",
-        "see   Save changes to (embedded) - Untitled_1 - (select ident_se...)?",
-        "key n",
-        "end",
-    });
+    steps = Steps(steps, AskTheCatalogueAndEnd("select ident_seed('dbo.AaTyped'), ident_incr('dbo.AaTyped'), "
+                                         "columnproperty(object_id('dbo.AaTyped'), 'counter', 'IsIdNotForRepl')",
+                                         {"100 | 5 | 1"}, "select ident_se..."));
     const DesktopRun run = Run(steps);
     ASSERT_EQ("0\n", run.exit) << Report(run);
     for (const char* name : {"identity.xwd", "sqltext.xwd", "catalogue.xwd"})
@@ -137,17 +135,8 @@ TEST_F(DesktopDesignerEditsTest, IdentityTypedAndChosenIsWhatSaveMakes)
 TEST_F(DesktopDesignerEditsTest, LargeIconsKeepTheDesignersToolbarWhole)
 {
     std::vector<std::string> steps = Steps(kLogOn, kDesignTyped);
+    steps = Steps(Steps(steps, {"shot small.xwd"}), kToggleLargeIcons);
     steps = Steps(steps, {
-        "shot small.xwd",
-        "key alt+t",
-        "see window: ",  // the Tools menu is up
-        "key c",
-        "see active: Customize",
-        "key ctrl+shift+Tab",  // the last page: Options
-        "see   &Large Icons",
-        "key alt+l",
-        "key Escape",
-        "gone window: Customize",
         "shot large.xwd",
         // The large Add and Save, where the grown band shows them.
         "click 242 208",

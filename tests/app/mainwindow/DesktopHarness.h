@@ -437,6 +437,20 @@ inline const std::vector<std::string> kWrongSaPassword = {
     "see   Login failed for user 'sa'.",
 };
 
+// Large Icons switched over on the customise sheet's Options page, the
+// sheet closed again.
+inline const std::vector<std::string> kToggleLargeIcons = {
+    "key alt+t",
+    "see window: ",  // the Tools menu is up
+    "key c",
+    "see active: Customize",
+    "key ctrl+shift+Tab",  // the last page: Options
+    "see   &Large Icons",
+    "key alt+l",
+    "key Escape",
+    "gone window: Customize",
+};
+
 // From the object tree: TarnSample, its User Table folder, Design on dbo.Customers.
 inline const std::vector<std::string> kDesignCustomers = {
     "click 90 175",  // TarnSample in the object tree
