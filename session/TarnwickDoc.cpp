@@ -78,6 +78,8 @@ CString CTarnwickDoc::ProposedFileName() const
 {
     // The window title reads "<server> - <name> - (<batch run last>)": the
     // name alone is offered, as "Untitled_4" of "(embedded) - Untitled_4 - (select 1)".
+    if (!GetPathName().IsEmpty())
+        return CDocument::ProposedFileName();
     CString name = GetTitle();
     if (const int nBatch = name.Find(" - ("); nBatch >= 0)
         name = name.Left(nBatch);

@@ -17,9 +17,9 @@ public:
     BOOL CanCloseFrame(CFrameWnd* pFrame) override;
     BOOL SaveModified() override;
     CString AskSaveAsName() override;
-    // The name Save As offers for a query never saved: the window's own name,
-    // without the server before it and the batch after it.
-    CString ProposedFileName() const;
+    // For a query never saved: the window's own name, without the server
+    // before it and the batch after it.
+    CString ProposedFileName() const override;
 
 protected:
     void OnFileSave();

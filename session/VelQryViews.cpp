@@ -403,6 +403,15 @@ BOOL CVelQryResultGridView::PreTranslateMessage(MSG* pMsg)
         ::DispatchMessage(pMsg);
         return TRUE;
     }
+    // A result grid has no use of its own for the function keys: they are the
+    // query window's commands (F5 Execute, F6 the next window, F8 and F9 the
+    // panes), here as in the editor, before the form keeps them as its own.
+    if (bToGrid && (pMsg->message == WM_KEYDOWN || pMsg->message == WM_SYSKEYDOWN) && pMsg->wParam >= VK_F1 &&
+        pMsg->wParam <= VK_F12) {
+        for (CFrameWnd* pFrame = GetParentFrame(); pFrame != nullptr; pFrame = pFrame->GetParentFrame())
+            if (pFrame->PreTranslateMessage(pMsg))
+                return TRUE;
+    }
     return CFormView::PreTranslateMessage(pMsg);
 }
 

@@ -1,9 +1,12 @@
-// How long the program takes from exec to its first idle screen (it saves a
-// screenshot there and closes) and the most memory it held on the way, with a
+// How long the program takes from exec to its first idle screen (it starts
+// writing a screenshot there, then closes) and to its exit, and the most
+// memory it held on the way, with a
 // fresh home folder each run, against a bare window of the display backend
 // (the plain window demo, started the same way) measured in the same run:
 // headless, and on an X display (an Xvfb of its own) through the desktop
-// backend. The screenshot, the close and the exit count on both sides alike.
+// backend. The first idle screen is the moment the screenshot's file is made,
+// before the picture is encoded; the encoding, the close and the exit count
+// in the time to exit, on both sides alike.
 //
 //     bench_app [runs]        (default 7; the best run of each is printed)
 #include <fcntl.h>
@@ -32,16 +35,20 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 struct StartFigures {
+    double idleMs = 1e9;   // exec to the first idle screen, the best run
     double ms = 1e9;       // exec to exit, the best run
+    double cpuMs = 1e9;    // processor time to exit, user and system, the least run (less swayed by a busy machine)
     double peakMiB = 1e9;  // the most resident memory, the smallest run
     bool ok = false;
 };
 
 // One start of the program with these variables added to its environment.
-bool StartOnce(const std::string& exe, const fs::path& work, const std::vector<std::string>& extra, double& ms,
-               double& peakMiB)
+bool StartOnce(const std::string& exe, const fs::path& work, const std::vector<std::string>& extra, double& idleMs,
+               double& ms, double& cpuMs, double& peakMiB)
 {
     fs::remove_all(work / "home");
+    const fs::path shot = work / "shot.png";
+    fs::remove(shot);
     std::vector<std::string> variables;
     for (char** e = environ; *e != nullptr; ++e) {
         const std::string each = *e;
@@ -51,7 +58,7 @@ bool StartOnce(const std::string& exe, const fs::path& work, const std::vector<s
     }
     variables.push_back("TARNWICK_HOME=" + (work / "home").string());
     variables.push_back("TARNWICK_REGISTRY=" + (work / "registry.reg").string());
-    variables.push_back("TARNWICK_SCREENSHOT=" + (work / "shot.png").string());
+    variables.push_back("TARNWICK_SCREENSHOT=" + shot.string());
     variables.insert(variables.end(), extra.begin(), extra.end());
     std::vector<char*> envp;
     for (std::string& each : variables)
@@ -75,9 +82,21 @@ bool StartOnce(const std::string& exe, const fs::path& work, const std::vector<s
     }
     int status = 0;
     rusage usage{};
-    wait4(pid, &status, 0, &usage);
+    // Looks for the screenshot's file every half millisecond until the program ends.
+    idleMs = -1;
+    while (wait4(pid, &status, WNOHANG, &usage) == 0) {
+        if (idleMs < 0 && fs::exists(shot))
+            idleMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+        std::this_thread::sleep_for(std::chrono::microseconds(500));
+    }
     ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    if (idleMs < 0) {
+        std::fprintf(stderr, "%s wrote no screenshot\n", exe.c_str());
+        return false;
+    }
     peakMiB = double(usage.ru_maxrss) / 1024.0;
+    cpuMs = double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
+            double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
         std::fprintf(stderr, "%s ended with %d; its errors are in %s\n", exe.c_str(), status,
                      (work / "errors.txt").c_str());
@@ -90,9 +109,11 @@ StartFigures BestStart(const std::string& exe, const fs::path& work, const std::
 {
     StartFigures figures;
     for (int i = 0; i < runs; ++i) {
-        double ms = 0, peak = 0;
-        if (!StartOnce(exe, work, extra, ms, peak))
+        double idleMs = 0, ms = 0, cpuMs = 0, peak = 0;
+        if (!StartOnce(exe, work, extra, idleMs, ms, cpuMs, peak))
             return figures;
+        figures.cpuMs = std::min(figures.cpuMs, cpuMs);
+        figures.idleMs = std::min(figures.idleMs, idleMs);
         figures.ms = std::min(figures.ms, ms);
         figures.peakMiB = std::min(figures.peakMiB, peak);
     }
@@ -139,10 +160,11 @@ private:
 
 void Print(const char* where, const StartFigures& program, const StartFigures& bare)
 {
-    std::printf("%s: tarnwick, exec to first idle screen and exit: %.1f ms, peak %.1f MiB\n", where, program.ms,
-                program.peakMiB);
-    std::printf("%s: bare window of the display backend (baseline, same run): %.1f ms, peak %.1f MiB\n", where,
-                bare.ms, bare.peakMiB);
+    std::printf("%s: tarnwick, exec to first idle screen: %.1f ms, to exit: %.1f ms (processor %.1f ms), peak %.1f MiB\n",
+                where, program.idleMs, program.ms, program.cpuMs, program.peakMiB);
+    std::printf("%s: bare window of the display backend (baseline, same run), exec to first idle screen: %.1f ms, "
+                "to exit: %.1f ms (processor %.1f ms), peak %.1f MiB\n",
+                where, bare.idleMs, bare.ms, bare.cpuMs, bare.peakMiB);
 }
 
 }  // namespace
@@ -170,9 +192,13 @@ int main(int argc, char** argv)
     if (status == 0) {
         Print("headless", headless, headlessBare);
         Print("X display", onX, onXBare);
-        std::printf("ratio headless program / bare window: %.2f time, %.2f memory\n", headless.ms / headlessBare.ms,
-                    headless.peakMiB / headlessBare.peakMiB);
-        std::printf("ratio X display program / bare window: %.2f time, %.2f memory\n", onX.ms / onXBare.ms,
+        std::printf("ratio headless program / bare window: %.2f time to first idle screen, %.2f to exit, %.2f processor "
+                    "time, %.2f memory\n",
+                    headless.idleMs / headlessBare.idleMs, headless.ms / headlessBare.ms,
+                    headless.cpuMs / headlessBare.cpuMs, headless.peakMiB / headlessBare.peakMiB);
+        std::printf("ratio X display program / bare window: %.2f time to first idle screen, %.2f to exit, %.2f processor "
+                    "time, %.2f memory\n",
+                    onX.idleMs / onXBare.idleMs, onX.ms / onXBare.ms, onX.cpuMs / onXBare.cpuMs,
                     onX.peakMiB / onXBare.peakMiB);
     }
     fs::remove_all(work);

@@ -3,7 +3,8 @@
 //   - a one-row result of many columns against one of six (the baseline,
 //     measured in the same run: the ratio, printed last, should be near 1);
 //   - Cancel after Pause and resume while a long fetch streams rows: from the
-//     command to the idle window;
+//     command to the idle window, against Cancel of the same fetch streaming
+//     without a pause (the baseline, measured in the same run);
 //   - the process's resident memory after that cancelled fetch, and after the
 //     next batch's result has replaced its rows.
 //
@@ -77,19 +78,39 @@ void PumpFor(int milliseconds)
     }
 }
 
+// The long fetch far longer than the run, cancelled once it has shown rows;
+// paused and resumed before the cancel when `pauseFirst`. Answers the time
+// from the Cancel command to the idle window and the rows fetched by then.
+std::pair<double, long> CancelStreamingFetch(CChildFrame* pWindow, bool pauseFirst)
+{
+    tw::bench::ExecuteBatch(pWindow, "select a.d, b.d, c.d, e.d, f.d, g.d, h.d, i.d from Digits a, Digits b, "
+                                     "Digits c, Digits e, Digits f, Digits g, Digits h, Digits i");
+    while (pWindow->m_bExecuting && tw::bench::GridRows(pWindow) < 200000)
+        tw::bench::PumpProgram();
+    if (pauseFirst) {
+        pWindow->SendMessage(WM_COMMAND, ID_QUERY_PAUSE);
+        PumpFor(3000);
+        pWindow->SendMessage(WM_COMMAND, ID_QUERY_PAUSE);
+    }
+    PumpFor(500);
+    const long rowsBeforeCancel = tw::bench::GridRows(pWindow);
+    const auto cancelStart = Clock::now();
+    pWindow->SendMessage(WM_COMMAND, ID_QUERY_CANCEL);
+    tw::bench::WaitForBatch(pWindow);
+    const double cancelMs = MillisecondsSince(cancelStart);
+    tw::bench::PumpProgram();
+    return {cancelMs, rowsBeforeCancel};
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
     const int columns = argc > 1 ? std::max(7, std::atoi(argv[1])) : 200;
-    CMainFrame* pMainFrame = tw::bench::StartProgram("querycolumns");
-    if (pMainFrame == nullptr)
+    CMainFrame* pMainFrame = nullptr;
+    CChildFrame* pWindow = tw::bench::StartProgramWithQueryWindow("querycolumns", pMainFrame);
+    if (pWindow == nullptr)
         return 1;
-    CChildFrame* pWindow = tw::bench::OpenQueryWindow(pMainFrame);
-    if (pWindow == nullptr) {
-        std::fprintf(stderr, "the query window did not connect\n");
-        return 1;
-    }
     std::string digits = "create table Digits (d int)\n";
     for (int d = 0; d < 10; ++d)
         digits += "insert into Digits values (" + std::to_string(d) + ")\n";
@@ -98,21 +119,8 @@ int main(int argc, char** argv)
 
     const auto [narrowMs, wideMs] = BestOfTurns(pWindow, SelectOfColumns(6), SelectOfColumns(columns), 15);
 
-    // A fetch far longer than the run: paused, resumed, then cancelled.
-    tw::bench::ExecuteBatch(pWindow, "select a.d, b.d, c.d, e.d, f.d, g.d, h.d, i.d from Digits a, Digits b, "
-                                     "Digits c, Digits e, Digits f, Digits g, Digits h, Digits i");
-    while (pWindow->m_bExecuting && tw::bench::GridRows(pWindow) < 200000)
-        tw::bench::PumpProgram();
-    pWindow->SendMessage(WM_COMMAND, ID_QUERY_PAUSE);
-    PumpFor(3000);
-    pWindow->SendMessage(WM_COMMAND, ID_QUERY_PAUSE);
-    PumpFor(500);
-    const long rowsBeforeCancel = tw::bench::GridRows(pWindow);
-    const auto cancelStart = Clock::now();
-    pWindow->SendMessage(WM_COMMAND, ID_QUERY_CANCEL);
-    tw::bench::WaitForBatch(pWindow);
-    const double cancelMs = MillisecondsSince(cancelStart);
-    tw::bench::PumpProgram();
+    const auto [plainCancelMs, rowsBeforePlainCancel] = CancelStreamingFetch(pWindow, false);
+    const auto [cancelMs, rowsBeforeCancel] = CancelStreamingFetch(pWindow, true);
     const size_t cancelledGridBytes = tw::bench::GridBytes(pWindow);
     const double cancelledMb = ResidentMegabytes();
 
@@ -122,17 +130,17 @@ int main(int argc, char** argv)
     const double nextMb = ResidentMegabytes();
     const size_t nextGridBytes = tw::bench::GridBytes(pWindow);
 
-    pWindow->m_pQueryView->GetDocument()->SetModifiedFlag(FALSE);
-    pWindow->SendMessage(WM_CLOSE);
-    tw::bench::PumpProgram();
-    tw::bench::EndProgram(pMainFrame, "querycolumns");
+    tw::bench::CloseQueryWindowAndEnd(pMainFrame, pWindow, "querycolumns");
 
+    std::printf("cancel while streaming (baseline, same run), %ld rows fetched, command to idle window: %.1f ms\n",
+                rowsBeforePlainCancel, plainCancelMs);
     std::printf("cancel after pause and resume, %ld rows fetched, command to idle window: %.1f ms\n",
                 rowsBeforeCancel, cancelMs);
     std::printf("after the cancelled fetch: grid bytes %zu, resident %.1f MB\n", cancelledGridBytes, cancelledMb);
     std::printf("after the next batch: grid bytes %zu, resident %.1f MB\n", nextGridBytes, nextMb);
     std::printf("one row of 6 columns (baseline, same run): %.1f ms\n", narrowMs);
     std::printf("one row of %d columns: %.1f ms\n", columns, wideMs);
+    std::printf("ratio cancel after pause and resume / cancel while streaming: %.2f\n", cancelMs / plainCancelMs);
     std::printf("ratio %d columns / 6 columns: %.2f\n", columns, wideMs / narrowMs);
     return 0;
 }

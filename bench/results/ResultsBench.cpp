@@ -13,6 +13,7 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -40,6 +41,10 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 constexpr const char* kSelect = "SELECT id, name, code, added, price FROM Results";
+// The program has drawn its own windows, and so loaded the text engine and
+// its fonts, before a user runs a query: a short result shown first does the
+// same here, so the first row's time is that of the rows, not of the fonts.
+constexpr const char* kWarmUpSelect = "SELECT TOP 64 id, name, code, added, price FROM Results";
 
 double SecondsSince(Clock::time_point start)
 {
@@ -226,7 +231,7 @@ struct PathFigures {
 
 // (c) The grid's thread is this one: it makes the grid, opens the batch and
 // pumps (painting as rows arrive) until the worker is done.
-PathFigures MeasurePath()
+PathFigures MeasurePath(const char* select = kSelect)
 {
     PathFigures figures;
     ResultsFrame frame;
@@ -259,7 +264,7 @@ PathFigures MeasurePath()
     state->bTransactSql = true;
     {
         std::lock_guard lock(state->batchMutex);
-        state->strPendingBatch = kSelect;
+        state->strPendingBatch = select;
         // The connection's sink starts a worker only for the batch's own recordset.
         state->pPendingRecordset = rs.GetInterfacePtr();
     }
@@ -267,7 +272,7 @@ PathFigures MeasurePath()
     const auto started = Clock::now();
     const double cpuStart = CpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
     const double windowCpuStart = CpuSeconds(CLOCK_THREAD_CPUTIME_ID);
-    rs->Open(kSelect, _variant_t(static_cast<IDispatch*>(connection)), adOpenForwardOnly, adLockReadOnly,
+    rs->Open(select, _variant_t(static_cast<IDispatch*>(connection)), adOpenForwardOnly, adLockReadOnly,
              adAsyncExecute);
     MSG message;
     while (!frame.completed && GetMessage(&message, nullptr, 0, 0) > 0) {
@@ -383,12 +388,13 @@ int main(int argc, char** argv)
         double rawCpu = 0, servedCpu = 0;
         const double raw = RawRowsPerSecond(file, rawTextBytes, rawCpu);
         const double served = ServerRowsPerSecond(servedCpu);
+        const PathFigures cold = MeasurePath(kWarmUpSelect);
         const PathFigures path = MeasurePath();
         // The same result again in a new grid, as when a query is run twice:
         // the pages the first grid gave back are filled again.
         const PathFigures again = MeasurePath();
         const CancelFigures cancel = MeasureCancel();
-        if (path.rows != rows || again.rows != rows)
+        if (cold.rows != std::min(rows, 64L) || path.rows != rows || again.rows != rows)
             throw std::runtime_error("the grid holds " + std::to_string(path.rows) + " rows of " +
                                      std::to_string(rows));
         const long shown = path.rows ? path.rows : 1;
@@ -411,6 +417,7 @@ int main(int argc, char** argv)
         std::printf("cpu ratio server/raw: %.2f; path/raw: %.2f\n", rawCpu / servedCpu, rawCpu / path.cpuPerRow);
         std::printf("bytes held per row: %.0f\n", double(std::max<long>(path.residentGrowth, 0)) / shown);
         std::printf("text bytes per row: %.0f\n", double(path.textBytes) / shown);
+        std::printf("first row shown ms, the process's first text drawn: %.0f\n", cold.firstShownMs);
         std::printf("first row shown ms: %.0f\n", path.firstShownMs);
         std::printf("ratio server/raw: %.2f\n", served / raw);
         std::printf("ratio path/raw: %.2f\n", path.rowsPerSecond / raw);

@@ -41,7 +41,8 @@ inline std::filesystem::path WorkFolder(const std::string& name)
 inline CMainFrame* StartProgram(const std::string& name)
 {
     namespace fs = std::filesystem;
-    setenv("TARNWICK_DISPLAY", "headless", 1);
+    // Headless unless the caller's environment names a display backend.
+    setenv("TARNWICK_DISPLAY", "headless", 0);
     const fs::path work = WorkFolder(name);
     fs::create_directories(work);
     fs::current_path(work);

@@ -27,6 +27,19 @@ inline CChildFrame* OpenQueryWindow(CMainFrame* pMainFrame)
     return pWindow;
 }
 
+// The program started (see StartProgram) with one connected query window;
+// null, said on stderr, when either failed.
+inline CChildFrame* StartProgramWithQueryWindow(const std::string& name, CMainFrame*& pMainFrame)
+{
+    pMainFrame = StartProgram(name);
+    if (pMainFrame == nullptr)
+        return nullptr;
+    CChildFrame* pWindow = OpenQueryWindow(pMainFrame);
+    if (pWindow == nullptr)
+        std::fprintf(stderr, "the query window did not connect\n");
+    return pWindow;
+}
+
 inline tw::grid::GridControlObject* FirstGrid(CChildFrame* pWindow)
 {
     CKtvPTabWnd& tabs = pWindow->m_pResultView->GetTabControl();
@@ -52,6 +65,16 @@ inline void ExecuteBatch(CChildFrame* pWindow, const char* batch)
     pWindow->m_pQueryView->SetActiveView(pWindow->m_pQueryView->m_nBatchTab);
     pWindow->m_pQueryView->GetBatchView()->GetEditCtrl()->SetText(batch);
     pWindow->SendMessage(WM_COMMAND, ID_QUERY_EXECUTE);
+}
+
+// The window closed without the question about its unsaved batch, then the
+// program ended and its work folder removed.
+inline void CloseQueryWindowAndEnd(CMainFrame* pMainFrame, CChildFrame* pWindow, const std::string& name)
+{
+    pWindow->m_pQueryView->GetDocument()->SetModifiedFlag(FALSE);
+    pWindow->SendMessage(WM_CLOSE);
+    PumpProgram();
+    EndProgram(pMainFrame, name);
 }
 
 // The program's loop until the window's batch has completed, waiting for

@@ -1,5 +1,7 @@
 #include "platform/ado/AdoConnection.h"
 
+#include <exception>
+
 #include "platform/ado/AdoRecordset.h"
 #include "platform/ado/ValueMapping.h"
 
@@ -20,6 +22,20 @@ std::string JoinTexts(const std::vector<ProviderMessage>& messages)
         text += message.text;
     }
     return text;
+}
+
+// In a handler: what a provider threw that is not one of its failures (a
+// fault of its own) as an error of the call, so that it reaches the caller
+// as every other error does instead of ending the program.
+ProviderMessage UnexpectedThrow()
+{
+    try {
+        throw;
+    } catch (const std::exception& error) {
+        return ProviderMessage{kProviderFailure, 0, 16, "", kSource, error.what()};
+    } catch (...) {
+        return ProviderMessage{kProviderFailure, 0, 16, "", kSource, "Errors occurred."};
+    }
 }
 } // namespace conndetail
 
@@ -187,6 +203,9 @@ void ConnectionObject::RunBatch(const std::string& text, BatchCollector& collect
         LoseSession(session, failure.messages);
         for (const ProviderMessage& message : failure.messages)
             collector.AddMessage(message);
+    } catch (...) {
+        // The batch failed; the session itself said nothing of ending.
+        collector.AddMessage(conndetail::UnexpectedThrow());
     }
     {
         std::lock_guard lock(m_mutex);
@@ -234,6 +253,10 @@ std::vector<ResultItem> ConnectionObject::ListCatalogs()
         LoseSession(session, failure.messages);
         m_errors->Replace(failure.messages);
         FailFromMessages(failure.hr, failure.messages);
+    } catch (...) {
+        const std::vector<ProviderMessage> messages{conndetail::UnexpectedThrow()};
+        m_errors->Replace(messages);
+        FailFromMessages(kProviderFailure, messages);
     }
     std::vector<ResultItem> items = collector.TakeItems();
     for (const ResultItem& item : items)
@@ -385,7 +408,15 @@ void ConnectionObject::OpenSession(const std::string& text, const std::string& u
             m_connectionString = text;
             m_state = ADODB::adStateOpen;
         }
-    } catch (const ProviderFailure& failure) {
+    } catch (...) {
+        ProviderFailure failure{kProviderFailure, {}};
+        try {
+            throw;
+        } catch (const ProviderFailure& thrown) {
+            failure = thrown;
+        } catch (...) {
+            failure.messages.push_back(conndetail::UnexpectedThrow());
+        }
         m_errors->Replace(failure.messages);
         const ProviderMessage* first = failure.messages.empty() ? nullptr : &failure.messages.front();
         Fire(kConnectComplete, ADODB::adStatusErrorsOccurred,

@@ -4,6 +4,7 @@
 // implement it, so the object model is written once.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -48,10 +49,20 @@ public:
     virtual void ListCatalogs(tw::server::ResultSink& sink) = 0;
 };
 
-// Opens the session a connection string names: "(embedded)" (the default)
-// for the embedded server; "Provider=MSDASQL" with the rest handed to the ODBC
-// driver manager; any other data source a SQL Server over TDS through ODBC.
-// Throws ProviderFailure.
+// Opens a session of a provider added at run time; throws ProviderFailure.
+using ProviderOpener = std::function<std::unique_ptr<ProviderSession>(
+    const ConnectionString& settings, const std::string& userId, const std::string& password)>;
+
+// Connection strings whose "Provider" is `name` (compared ignoring case) open
+// their sessions through `opener`, before any built-in provider is looked at.
+// A second registration of a name replaces the first; an empty opener takes
+// the name back.
+void RegisterProvider(const std::string& name, ProviderOpener opener);
+
+// Opens the session a connection string names: a registered provider by its
+// name; "(embedded)" (the default) for the embedded server; "Provider=MSDASQL"
+// with the rest handed to the ODBC driver manager; any other data source a
+// SQL Server over TDS through ODBC. Throws ProviderFailure.
 std::unique_ptr<ProviderSession> OpenProviderSession(const ConnectionString& settings, const std::string& userId,
                                                      const std::string& password, long loginTimeoutSeconds);
 

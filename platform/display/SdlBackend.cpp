@@ -22,6 +22,9 @@ struct SdlBackend::Native {
     SDL_Texture* texture = nullptr;
     int textureWidth = 0;
     int textureHeight = 0;
+    // SDL's software renderer draws into the window's own surface, which
+    // keeps what was drawn from one present to the next.
+    bool framePersists = false;
     Uint32 wakeEvent = 0;
     std::atomic<bool> pendingNative{false};
     POINT lastMouse{0, 0};
@@ -178,6 +181,9 @@ std::unique_ptr<SdlBackend> SdlBackend::Open(int width, int height, std::string&
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         return nullptr;
     }
+    SDL_RendererInfo info{};
+    native->framePersists = SDL_GetRendererInfo(native->renderer, &info) == 0 && info.name != nullptr &&
+                            SDL_strcmp(info.name, "software") == 0;
     native->wakeEvent = SDL_RegisterEvents(1);
     SDL_StartTextInput();
     return std::unique_ptr<SdlBackend>(new SdlBackend(std::move(native)));
@@ -216,7 +222,21 @@ void SdlPresent(SdlBackend::Native& native, Screen& screen)
         }
     }
     lock.unlock();
-    SDL_RenderCopy(native.renderer, native.texture, nullptr, nullptr);
+    // Where the window keeps its last frame and shows the screen at its own
+    // size, only the parts that changed are drawn again: a key typed then
+    // costs its few rows, not a copy of the whole screen.
+    int outputWidth = 0, outputHeight = 0;
+    const bool partial = native.framePersists && !recreated &&
+                         SDL_GetRendererOutputSize(native.renderer, &outputWidth, &outputHeight) == 0 &&
+                         outputWidth == native.textureWidth && outputHeight == native.textureHeight;
+    if (partial) {
+        for (const RECT& r : dirty) {
+            const SDL_Rect area{int(r.left), int(r.top), int(r.right - r.left), int(r.bottom - r.top)};
+            SDL_RenderCopy(native.renderer, native.texture, &area, &area);
+        }
+    } else {
+        SDL_RenderCopy(native.renderer, native.texture, nullptr, nullptr);
+    }
     SDL_RenderPresent(native.renderer);
 }
 
@@ -435,7 +455,9 @@ bool SdlBackend::ReadShownPixels(std::vector<uint32_t>& pixels, int& width, int&
     width = native_->textureWidth;
     height = native_->textureHeight;
     pixels.assign(size_t(width) * height, 0);
-    SDL_RenderCopy(native_->renderer, native_->texture, nullptr, nullptr);
+    // A window that keeps its frame is read as it was last presented.
+    if (!native_->framePersists)
+        SDL_RenderCopy(native_->renderer, native_->texture, nullptr, nullptr);
     if (SDL_RenderReadPixels(native_->renderer, nullptr, SDL_PIXELFORMAT_RGB888, pixels.data(), width * 4) != 0)
         return false;
     for (uint32_t& p : pixels)

@@ -295,6 +295,21 @@ BOOL CDocument::DoSave(LPCTSTR lpszPathName, BOOL bReplace)
     return TRUE;
 }
 
+CString CDocument::ProposedFileName() const
+{
+    CString name = doc_detail::FileTitleOf(m_strPathName);
+    if (!name.IsEmpty()) {
+        const int dot = name.ReverseFind('.');
+        return dot > 0 ? name.Left(dot) : name;
+    }
+    name = m_strTitle;
+    const int bad = name.FindOneOf("/\\:*?\"<>|");
+    if (bad >= 0)
+        name = name.Left(bad);
+    name.TrimRight();
+    return name;
+}
+
 // The Save As dialog of the document's type, offering the title with the
 // type's extension for a document never saved; empty when cancelled.
 CString CDocument::AskSaveAsName()
@@ -302,11 +317,8 @@ CString CDocument::AskSaveAsName()
     CDocTemplate* pTemplate = GetDocTemplate();
     CString name = m_strPathName;
     if (name.IsEmpty()) {
-        name = m_strTitle;
         // A title may hold what a file name cannot; the offer stops before it.
-        const int bad = name.FindOneOf("/\\:*?\"<>|");
-        if (bad >= 0)
-            name = name.Left(bad);
+        name = CDocument::ProposedFileName();
         CString ext;
         if (pTemplate && pTemplate->GetDocString(ext, CDocTemplate::filterExt)) {
             const int end = ext.Find(';');

@@ -56,6 +56,10 @@ public:
     virtual void PreCloseFrame(CFrameWnd* pFrame);
     // The name to save under when the document has none; empty refuses.
     virtual CString AskSaveAsName();
+    // The short name a file made from the document is offered under, without
+    // folder or extension: the saved file's, else the title up to the first
+    // character a file name cannot hold.
+    virtual CString ProposedFileName() const;
 
     BOOL m_bAutoDelete = TRUE;  // deleted when its last view goes
     BOOL m_bEmbedded = FALSE;

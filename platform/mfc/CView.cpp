@@ -11,6 +11,7 @@
 #include "platform/mfc/CPreviewView.h"
 #include "platform/mfc/CPrintInfo.h"
 #include "platform/mfc/CWinApp.h"
+#include "platform/win32/gdi/PrinterDC.h"
 #include "platform/win32/kernel/GlobalMemory.h"
 
 IMPLEMENT_DYNAMIC(CView, CWnd)
@@ -179,11 +180,15 @@ BOOL AbortProc(PrintJob& job)
     return !job.bUserAbort;
 }
 
-// The file a "print to file" job writes; empty when the user cancelled.
-CString AskOutputFile(CWnd* pParent, const CString& title)
+// The file a job to a file writes, offered under the document's short name
+// in the folder printed documents go to; empty when the user cancelled.
+CString AskOutputFile(CWnd* pParent, const CString& name)
 {
-    CFileDialog dialog(FALSE, "pdf", title + ".pdf", OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST,
+    CFileDialog dialog(FALSE, "pdf", (name.IsEmpty() ? CString("Document") : name) + ".pdf",
+                       OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST,
                        "PDF Files (*.pdf)|*.pdf|All Files (*.*)|*.*||", pParent);
+    const std::string folder = tw::gdi::PrintOutputFolder();
+    dialog.m_ofn.lpstrInitialDir = folder.c_str();
     return dialog.DoModal() == IDOK ? dialog.GetPathName() : CString();
 }
 
@@ -243,8 +248,11 @@ void CView::OnFilePrint()
 
     CString strTitle = m_pDocument ? m_pDocument->GetTitle() : CString();
     CString strOutput;
-    if (printInfo.m_pPD->m_pd.Flags & PD_PRINTTOFILE) {
-        strOutput = AskOutputFile(this, strTitle);
+    // The printer that writes files asks where, as "Print to file" does, so
+    // the user knows where the document went.
+    if ((printInfo.m_pPD->m_pd.Flags & PD_PRINTTOFILE) ||
+        printInfo.m_pPD->GetDeviceName() == tw::gdi::kPdfPrinterName) {
+        strOutput = AskOutputFile(this, m_pDocument ? m_pDocument->ProposedFileName() : CString());
         if (strOutput.IsEmpty())
             return;
     }

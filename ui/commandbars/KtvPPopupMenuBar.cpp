@@ -1127,7 +1127,14 @@ void CKtvPPopupMenuBar::OnLButtonDown(UINT nFlags, CPoint point)
     CRect rectClient;
     GetClientRect(rectClient);
     if (!m_bCustomizeMode && !rectClient.PtInRect(point)) {
+        // The bar under the press may close this menu (a press on the menu
+        // bar or on another item does): the press is then over for this bar.
+        const HWND hWndSelf = m_hWnd;
         ForwardToChainBar(WM_LBUTTONDOWN, nFlags, point);
+        if (!::IsWindow(hWndSelf) || CWnd::FromHandlePermanent(hWndSelf) != this)
+            return;
+        // Still open: the press outside every item lets go of a pressed one.
+        CKtvPToolBar::OnLButtonDown(nFlags, point);
         return;
     }
     // The pointer may have come here in the one move a new menu swallows (a

@@ -8,6 +8,7 @@
 #include "platform/mfc/CException.h"
 #include "platform/mfc/CWinApp.h"
 #include "platform/win32/dialog/windlg.h"
+#include "platform/win32/resource/ResourceLoader.h"
 #include "platform/mfc/CFrameWnd.h"
 #include "ui/controls/KtvPBaseTabWnd.h"
 #include "ui/docking/KtvPBaseTabbedBar.h"
@@ -358,9 +359,7 @@ BOOL CKtvPBaseControlBar::CreateEx(DWORD dwStyleEx, LPCTSTR lpszClassName, LPCTS
         if (!CWnd::CreateEx(dwStyleEx, lpszClassName, lpszWindowName, dwStyle, rect, pParentWnd, nID, pContext)) {
             return FALSE;
         }
-    } else {
-        // Bars made from a dialog template are not used by this program; the
-        // platform creates no modeless dialog under a bar class, so it fails plainly.
+    } else if (!CreateFromTemplate(lpszWindowName, dwStyle, pParentWnd, nID)) {
         return FALSE;
     }
 
@@ -370,6 +369,35 @@ BOOL CKtvPBaseControlBar::CreateEx(DWORD dwStyleEx, LPCTSTR lpszClassName, LPCTS
         m_pDockSite = static_cast<CFrameWnd*>(KtvGetParentFrame(pParentWnd));
     }
     m_bIsDlgControl = pParentWnd != nullptr && pParentWnd->IsKindOf(RUNTIME_CLASS(CDialog));
+    return TRUE;
+}
+
+// The bar is a modeless dialog made from its template under the parent, the
+// object taking the window before its first message.
+BOOL CKtvPBaseControlBar::CreateFromTemplate(LPCTSTR lpszWindowName, DWORD dwStyle, CWnd* pParentWnd, UINT nID)
+{
+    CREATESTRUCT cs{};
+    cs.style = dwStyle | WS_CHILD;
+    cs.lpszName = lpszWindowName;
+    cs.hwndParent = pParentWnd->GetSafeHwnd();
+    cs.hInstance = AfxGetInstanceHandle();
+    if (!PreCreateWindow(cs))
+        return FALSE;
+    const BYTE* bytes = nullptr;
+    DWORD size = 0;
+    if (!tw::FindResourceBytes(AfxGetResourceHandle(), m_lpszBarTemplateName, RT_DIALOG, &bytes, &size))
+        return FALSE;
+    AfxHookWindowCreate(this);
+    HWND hWnd = ::CreateDialogIndirectParam(AfxGetResourceHandle(), reinterpret_cast<LPCDLGTEMPLATE>(bytes),
+                                            pParentWnd->GetSafeHwnd(), &AfxDlgProc, 0);
+    AfxUnhookWindowCreate();
+    if (hWnd == nullptr || m_hWnd != hWnd)
+        return FALSE;
+    ::SetClassLongPtr(m_hWnd, GCLP_HBRBACKGROUND, reinterpret_cast<LONG_PTR>(::GetSysColorBrush(COLOR_BTNFACE)));
+    SetDlgCtrlID(static_cast<int>(nID));
+    CRect rectWindow;
+    GetWindowRect(rectWindow);
+    m_sizeDialog = rectWindow.Size();
     return TRUE;
 }
 

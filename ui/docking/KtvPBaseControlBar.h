@@ -159,6 +159,7 @@ protected:
     LRESULT OnHelpHitTest(WPARAM wParam, LPARAM lParam);
     LRESULT HandleInitDialog(WPARAM wParam, LPARAM lParam);
     DECLARE_MESSAGE_MAP()
+    BOOL CreateFromTemplate(LPCTSTR lpszWindowName, DWORD dwStyle, CWnd* pParentWnd, UINT nID);
 
     DWORD m_dwEnabledAlignment;
     DWORD m_dwStyle;

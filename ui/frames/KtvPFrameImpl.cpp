@@ -829,6 +829,10 @@ CKtvPFrameImpl::FilterResult CKtvPFrameImpl::FilterFrameMessage(MSG* pMsg, Filte
     case WM_KEYDOWN: {
         if (IsHelpKey(pMsg))
             return FILTER_PASS;
+        // Alt held, without Ctrl, on a key-down that is not a system one is the
+        // layout's level shift (AltGr): the key types a character, no mnemonic.
+        if (pPopup == nullptr && ::GetKeyState(VK_MENU) < 0 && ::GetKeyState(VK_CONTROL) >= 0)
+            return FILTER_PASS;
         BOOL bProcessAccel = TRUE;
         if (ProcessKeyboard(static_cast<int>(pMsg->wParam), kind == FILTER_SDI ? &bProcessAccel : nullptr))
             return FILTER_CONSUMED;

@@ -19,6 +19,22 @@
 
 namespace tw::gdi {
 
+// The folder printed documents go to unless a file is named.
+std::string PrintOutputFolder()
+{
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (const char* documents = std::getenv("XDG_DOCUMENTS_DIR"); documents && fs::is_directory(documents, ec))
+        return documents;
+    if (const char* home = std::getenv("HOME"); home && *home) {
+        if (fs::is_directory(fs::path(home) / "Documents", ec))
+            return (fs::path(home) / "Documents").string();
+        if (fs::is_directory(home, ec))
+            return home;
+    }
+    return fs::current_path(ec).string();
+}
+
 namespace {
 
 // Dots per inch of every printer DC: fine enough for text, small enough that
@@ -196,21 +212,6 @@ public:
 private:
     double PointsOf(int dots) const { return dots * kPointsPerInch / kPrinterDpi; }
 
-    static std::string DefaultFolder()
-    {
-        namespace fs = std::filesystem;
-        std::error_code ec;
-        if (const char* documents = std::getenv("XDG_DOCUMENTS_DIR"); documents && fs::is_directory(documents, ec))
-            return documents;
-        if (const char* home = std::getenv("HOME"); home && *home) {
-            if (fs::is_directory(fs::path(home) / "Documents", ec))
-                return (fs::path(home) / "Documents").string();
-            if (fs::is_directory(home, ec))
-                return home;
-        }
-        return fs::current_path(ec).string();
-    }
-
     // Without a file named, the document's title names it, made safe as a file name.
     std::string OutputPath(const char* requested) const
     {
@@ -226,7 +227,7 @@ private:
         }
         if (name.empty() || name[0] == '.')
             name.insert(0, "Document");
-        return (std::filesystem::path(DefaultFolder()) / (name + ".pdf")).string();
+        return (std::filesystem::path(PrintOutputFolder()) / (name + ".pdf")).string();
     }
 
     // The document is written beside its destination and renamed over it at

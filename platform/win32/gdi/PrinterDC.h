@@ -28,6 +28,10 @@ struct PrinterPageSetup {
     int copies = 1;
 };
 
+// The folder a printed document goes to unless a file is named: the user's
+// documents folder, else the home folder.
+std::string PrintOutputFolder();
+
 // Every printer name CreateDC accepts: "PDF" first, then the system's.
 std::vector<std::string> PrinterNames();
 

@@ -16,7 +16,12 @@ bool KeyDown(SHORT state) { return (state & 0x8000) != 0; }
 
 bool Matches(const ACCEL& entry, const MSG& msg)
 {
-    const bool altDown = ((msg.lParam >> 29) & 1) || KeyDown(GetKeyState(VK_MENU));
+    // Alt held, without Ctrl, on a key-down or character that is not a system
+    // one is the layout's level shift (AltGr): the key types a character (@ on
+    // Alt+2 of some layouts) and is no Alt shortcut.
+    const bool levelShift = (msg.message == WM_KEYDOWN || msg.message == WM_CHAR) &&
+                            KeyDown(GetKeyState(VK_MENU)) && !KeyDown(GetKeyState(VK_CONTROL));
+    const bool altDown = !levelShift && (((msg.lParam >> 29) & 1) || KeyDown(GetKeyState(VK_MENU)));
     if (entry.fVirt & FVIRTKEY) {
         if (msg.message != WM_KEYDOWN && msg.message != WM_SYSKEYDOWN)
             return false;

@@ -395,6 +395,8 @@ LRESULT WindowPosChanging(HWND hwnd, LPARAM lParam)
 
 }  // namespace tw::user::def_window_proc_detail
 
+void tw::user::EndAltAloneGesture() { def_window_proc_detail::t_altAlone = false; }
+
 LRESULT DefWindowProc(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam)
 {
     namespace d = tw::user::def_window_proc_detail;

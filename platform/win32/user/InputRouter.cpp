@@ -84,6 +84,20 @@ struct LastKeyRead {
 };
 thread_local LastKeyRead t_lastKeyRead;
 
+// The desktop reports a modifier by its generic key, as the window's key
+// messages carry it; the side it sits on comes from the extended flag (right
+// Alt and Ctrl) or the scan code (right Shift), and the sided states read
+// (right Alt is the level shift on many layouts) follow it.
+UINT SidedModifier(const RawInput& input)
+{
+    switch (input.vk) {
+    case VK_MENU: return input.extended ? VK_RMENU : VK_LMENU;
+    case VK_CONTROL: return input.extended ? VK_RCONTROL : VK_LCONTROL;
+    case VK_SHIFT: return (input.scanCode & 0xFF) == 0x36 ? VK_RSHIFT : VK_LSHIFT;
+    default: return 0;
+    }
+}
+
 }  // namespace input_router_detail
 
 InputRouter& InputRouter::Instance()
@@ -332,9 +346,11 @@ bool InputRouter::RouteKey(const tw::display::InputEvent& event)
         std::lock_guard lock(mutex_);
         input.repeat = input.down && (asyncKeys_[input.vk] & 0x80);
         asyncKeys_[input.vk] = input.down ? 0x80 : 0;
+        if (const UINT sided = input_router_detail::SidedModifier(input))
+            asyncKeys_[sided] = input.down ? 0x80 : 0;
         // The generic modifier follows either of its left and right keys.
         const auto generic = [&](UINT vk, UINT left, UINT right) {
-            if (input.vk == left || input.vk == right)
+            if (input.vk == vk || input.vk == left || input.vk == right)
                 asyncKeys_[vk] = (asyncKeys_[left] | asyncKeys_[right]) & 0x80;
         };
         generic(VK_SHIFT, VK_LSHIFT, VK_RSHIFT);
@@ -610,6 +626,8 @@ bool InputRouter::TranslateKey(const RawInput& input, MSG* msg, bool remove)
     const bool windowGone = !IsWindow(hwnd);
     if (remove || windowGone)
         FollowKey(input);
+    if (remove && input.down && input.vk != VK_MENU && input.vk != VK_LMENU && input.vk != VK_RMENU)
+        EndAltAloneGesture();
     if (windowGone)
         return false;
     *msg = MSG{hwnd, message, input.vk, static_cast<LPARAM>(static_cast<DWORD>(lParam)), input.time, CursorPos()};
@@ -635,12 +653,17 @@ bool InputRouter::TypedTextOf(const MSG& msg, std::string* text)
 void InputRouter::FollowKey(const RawInput& input)
 {
     std::lock_guard lock(mutex_);
-    BYTE& state = syncKeys_[input.vk];
-    if (input.down && !(state & 0x80))
-        state ^= 1;  // the toggle bit flips on each fresh press
-    state = static_cast<BYTE>((state & 1) | (input.down ? 0x80 : 0));
+    const auto follow = [&](UINT vk) {
+        BYTE& state = syncKeys_[vk];
+        if (input.down && !(state & 0x80))
+            state ^= 1;  // the toggle bit flips on each fresh press
+        state = static_cast<BYTE>((state & 1) | (input.down ? 0x80 : 0));
+    };
+    follow(input.vk);
+    if (const UINT sided = input_router_detail::SidedModifier(input))
+        follow(sided);
     const auto generic = [&](UINT vk, UINT left, UINT right) {
-        if (input.vk == left || input.vk == right)
+        if (input.vk == vk || input.vk == left || input.vk == right)
             syncKeys_[vk] = static_cast<BYTE>((syncKeys_[vk] & 1) | ((syncKeys_[left] | syncKeys_[right]) & 0x80));
     };
     generic(VK_SHIFT, VK_LSHIFT, VK_RSHIFT);

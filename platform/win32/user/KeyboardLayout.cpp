@@ -245,6 +245,19 @@ SHORT KeyboardLayout::VkOfChar(char ch)
     }
 }
 
+void TypeKeys(tw::display::InputInjector& input, std::string_view text)
+{
+    for (char c : text) {
+        const SHORT key = KeyboardLayout::VkOfChar(c == '\n' ? '\r' : c);
+        const bool shift = (key >> 8) & 1;
+        if (shift)
+            input.KeyDown(VK_SHIFT);
+        input.KeyStroke(static_cast<UINT>(key & 0xFF));
+        if (shift)
+            input.KeyUp(VK_SHIFT);
+    }
+}
+
 }  // namespace tw::user
 
 using tw::user::KeyboardLayout;

@@ -4,7 +4,9 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
+#include "platform/display/InputInjector.h"
 #include "platform/win32/user/winuser.h"
 
 namespace tw::user {
@@ -20,6 +22,11 @@ public:
     static std::string NameOf(UINT scanCode, bool extended, bool ignoreSide);
     static SHORT VkOfChar(char ch);
 };
+
+// Types the text as a person does on this layout: each character its key,
+// with Shift held around it where the layout needs Shift; a new line is
+// Return.
+void TypeKeys(tw::display::InputInjector& input, std::string_view text);
 
 }  // namespace tw::user
 

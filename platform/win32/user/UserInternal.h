@@ -21,6 +21,11 @@ void DeliverSentMessage(SentMessage& sent);
 // when the input was eaten (hook, MA_*ANDEAT, window gone).
 bool TranslateRawInput(const RawInput& input, MSG* msg, bool remove);
 
+// A key other than Alt went down on the reading thread: Alt released after
+// it ends a shortcut (or typed a character as the level shift), so it does
+// not open the menu bar, whether or not the window passed the key on.
+void EndAltAloneGesture();
+
 // The window that keyboard input read now by the thread goes to: its focus
 // window, else its active window; null when the thread has neither.
 HWND KeyboardInputTarget(DWORD threadId);

@@ -129,16 +129,19 @@ TEST_F(DesktopKeyboardTest, WithTheMenuBarFloatingTypedKeysReachTheEditor)
 // Letters typed outside ASCII reach the editor, the server and a dialog's box
 // as typed, on a keyboard whose layout has them (Swiss German: ü and é on
 // keys of their own, the quote and brackets where the US keyboard has other
-// signs, € with AltGr), through the desktop's own key and text input.
+// signs, € and @ with AltGr, the keys after them typing as usual), through
+// the desktop's own key and text input.
 TEST_F(DesktopKeyboardTest, TypedAccentedLettersArriveAsTyped)
 {
     const DesktopRun run = Run(Steps(Steps(kLogOn, {
                                                        "layout ch",
                                                        "click 640 300",
-                                                       "type select len('\xC3\xBC') as n, 'M\xC3\xBCller' as name",
-                                                       "see text: select len('\xC3\xBC') as n, 'M\xC3\xBCller' as name",
+                                                       "type select len('\xC3\xBC') as n, 'M\xC3\xBCller \xE2\x82\xAC' as "
+                                                       "name, 'a@b' as mail",
+                                                       "see text: select len('\xC3\xBC') as n, 'M\xC3\xBCller \xE2\x82\xAC' "
+                                                       "as name, 'a@b' as mail",
                                                        "key F5",
-                                                       "see grid: 1 | M\xC3\xBCller",
+                                                       "see grid: 1 | M\xC3\xBCller \xE2\x82\xAC | a@b",
                                                        "shot typed.xwd",
                                                        "key ctrl+f",
                                                        "see active: Find",
@@ -147,6 +150,27 @@ TEST_F(DesktopKeyboardTest, TypedAccentedLettersArriveAsTyped)
                                                        "shot find.xwd",
                                                        "key Escape",
                                                        "gone window: Find",
+                                                   }),
+                                     kCloseUnsaved));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    ExpectPaintClean(run);
+}
+
+// With the keyboard in a result grid the query window's function keys still
+// work: a click into the results, then F5 runs the editor's new text.
+TEST_F(DesktopKeyboardTest, F5WorksWithTheKeysInAResultGrid)
+{
+    const DesktopRun run = Run(Steps(Steps(kLogOn, {
+                                                       "click 640 300",
+                                                       "type select 1 as first_run",
+                                                       "key F5",
+                                                       "see grid: 1",
+                                                       "key ctrl+a",
+                                                       "type select 2 as second_run",
+                                                       "click 214 551",  // the first cell of the result grid
+                                                       "key F5",
+                                                       "see grid: 2",
+                                                       "shot grid-f5.xwd",
                                                    }),
                                      kCloseUnsaved));
     ASSERT_EQ("0\n", run.exit) << Report(run);

@@ -100,6 +100,37 @@ TEST_F(DesktopQueryWindowTest, FindMovesOffTheTextItFound)
     ExpectPaintClean(run);
 }
 
+// Session Properties: a number typed into RowCount and Enter twice, the
+// first taking it into its row, the second closing the dialog as OK does;
+// the window's next select then stops at that many rows.
+TEST_F(DesktopQueryWindowTest, SessionPropertiesEnterAppliesATypedValue)
+{
+    const DesktopRun run = Run(Steps(kLogOn, {
+                                                 "key alt+v Right",  // Session has no mnemonic: from View
+                                                 "see window: ",
+                                                 "key Down Down Down Down Return",
+                                                 "see active: Connect Properties",
+                                                 "click 730 462",  // RowCount's value
+                                                 "key ctrl+a",
+                                                 "type 5",
+                                                 "key Return",
+                                                 "shot typed.xwd",
+                                                 "key Return",
+                                                 "gone window: Connect Properties",
+                                                 "click 640 300",
+                                                 "type select * from [order details]",
+                                                 "key F5",
+                                                 "see query status: Query batch completed | Results Grid #1 of 1; 5 row(s); 5 col(s)",
+                                                 "shot rows.xwd",
+                                                 "close",
+                                                 "see   &No",
+                                                 "key n",
+                                                 "end",
+                                             }));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    ExpectPaintClean(run);
+}
+
 // Session Properties: a value's drop-down list opened, a choice made, the
 // list gone without a hole where it was; OK applies the value, which the
 // dialog shows when opened again.

@@ -113,6 +113,20 @@ std::string Rows(int count)
     return tw::test::NumberedRows(count);
 }
 
+// The main window: the printer that writes files asks for the file's name,
+// and the name it offers is taken.
+class OfferTakingFrame : public CFrameWnd {
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message == WM_ENTERIDLE && wParam == MSGF_DIALOGBOX) {
+            ::PostMessage(reinterpret_cast<HWND>(lParam), WM_COMMAND, IDOK, 0);
+            return 0;
+        }
+        return CFrameWnd::WindowProc(message, wParam, lParam);
+    }
+};
+
 class EditPrintTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -130,7 +144,7 @@ protected:
         CCreateContext context;
         context.m_pNewViewClass = RUNTIME_CLASS(RecordingEditView);
         context.m_pCurrentDoc = doc;
-        frame = new CFrameWnd;
+        frame = new OfferTakingFrame;
         ASSERT_TRUE(frame->Create(nullptr, "Script", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(20, 20, 520, 420), nullptr,
                                   nullptr, 0, &context));
         frameWindow = frame->m_hWnd;

@@ -140,10 +140,24 @@ TEST_F(SdlBackendFixture, ShowsExactlyTheScreensPixels)
     EXPECT_EQ(shown[239 * 320 + 319], 0x00FF00u);
     EXPECT_EQ(shown[100 * 320 + 100], 0x123456u);
 
-    // Only what changed goes to the window, and it arrives.
+    // Only what changed goes to the window, and it arrives; the rest of the
+    // window still shows the screen.
     screen.SetPixel(50, 50, 0x0000FF);
     backend_->Pump(screen, input);
     ASSERT_TRUE(backend_->ReadShownPixels(shown, width, height));
+    EXPECT_EQ(shown[50 * 320 + 50], 0x0000FFu);
+    EXPECT_EQ(shown[20 * 320 + 10], 0xFF0000u);
+    EXPECT_EQ(shown[100 * 320 + 100], 0x123456u);
+
+    // A window shown again after something covered it gets the whole screen.
+    SDL_Event exposed{};
+    exposed.type = SDL_WINDOWEVENT;
+    exposed.window.event = SDL_WINDOWEVENT_EXPOSED;
+    SDL_PushEvent(&exposed);
+    backend_->Pump(screen, input);
+    EXPECT_FALSE(screen.HasDirtyRects());
+    ASSERT_TRUE(backend_->ReadShownPixels(shown, width, height));
+    EXPECT_EQ(shown[239 * 320 + 319], 0x00FF00u);
     EXPECT_EQ(shown[50 * 320 + 50], 0x0000FFu);
 }
 

@@ -285,3 +285,42 @@ TEST_F(QueryWindowCommandsWhileRunning, CommitAndRollbackWaitUntilTheBatchHasEnd
 
 }  // namespace
 }  // namespace querytest
+
+namespace querytest {
+namespace {
+
+// The query window's function keys work with the keyboard in a result grid
+// as in the editor: a click into the results, then F5 runs the editor's text
+// (changed meanwhile), and Ctrl+F5 parses it.
+TEST_F(QueryWindowCommands, FunctionKeysWorkFromAResultGrid)
+{
+    RunBatchAsIs(window, "select 1 as first_run");
+    std::vector<CVelQryResultGridView*> grids = ResultGrids(window);
+    ASSERT_EQ(grids.size(), 1u);
+    CRect rect;
+    grids[0]->m_Grid.GetWindowRect(rect);
+    input.Click(tw::display::MouseButton::Left, rect.left + 10, rect.top + 30);
+    PumpApp();
+    ASSERT_TRUE(grids[0]->m_Grid.GetSafeHwnd() == ::GetFocus() || ::IsChild(grids[0]->m_Grid.GetSafeHwnd(), ::GetFocus()));
+    window->m_pQueryView->GetBatchView()->GetEditCtrl()->SetText("select 2 as second_run");
+    ClearOutput();
+    PressKey(VK_F5);
+    ASSERT_TRUE(WaitForCompletion(window));
+    PumpApp();
+    grids = ResultGrids(window);
+    ASSERT_EQ(grids.size(), 1u);
+    EXPECT_EQ(Captions(grids[0]), std::vector<std::string>{"second_run"});
+
+    grids[0]->m_Grid.GetWindowRect(rect);
+    input.Click(tw::display::MouseButton::Left, rect.left + 10, rect.top + 30);
+    PumpApp();
+    window->m_pQueryView->GetBatchView()->GetEditCtrl()->SetText("select from where");
+    ClearOutput();
+    PressKey(VK_F5, true);
+    PumpUntil([&] { return !OutputLines().empty(); }, 10);
+    const std::vector<std::string> output = OutputLines();
+    ASSERT_FALSE(output.empty()) << "Ctrl+F5 parsed nothing";
+}
+
+}  // namespace
+}  // namespace querytest

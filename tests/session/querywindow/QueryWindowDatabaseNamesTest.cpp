@@ -6,11 +6,13 @@
 
 #include <algorithm>
 #include <functional>
+#include <stdexcept>
 
 #include "editctrl/KtvPBaseIntelliSenseLB.h"
 #include "editctrl/KtvPIntelliSenseData.h"
 #include "editctrl/KtvPIntelliSenseWnd.h"
 #include "sqleditor/CustomerEditCtrl.h"
+#include "tests/support/DisguisedProvider.h"
 
 namespace querytest {
 namespace {
@@ -236,6 +238,39 @@ TEST_F(QueryWindowDatabaseNames, ASuspectDatabaseIsRefused)
     EXPECT_EQ(answers.shown, 1);
     EXPECT_EQ(std::string(window->m_strCurrentDatabase), "TarnSample");
     EXPECT_STREQ(CMainFrame::GetDatabaseCombo()->GetItem(-1), "TarnSample");
+}
+
+// A switch the provider fails with a fault of its own, whatever it throws,
+// is reported in a box; the box and the window stay in the database they
+// were in, and the window goes on running batches there.
+TEST_F(QueryWindowDatabaseNames, ASwitchTheProviderFailsLeavesTheWindowWhereItWas)
+{
+    const struct {
+        const char* what;
+        std::function<void()> raise;
+        const char* shown;
+    } faults[] = {
+        {"a standard exception", [] { throw std::runtime_error("The catalog is offline."); },
+         "The catalog is offline."},
+        {"anything else", [] { throw 42; }, "Errors occurred."},
+    };
+    for (const auto& fault : faults) {
+        SCOPED_TRACE(fault.what);
+        tw::test::DisguisedProvider provider("Tarnwick.Faulty", {{}, {}, [&](const std::string& batch) {
+                                                                     if (batch.rfind("use ", 0) == 0 &&
+                                                                         batch.find("tempdb") != std::string::npos)
+                                                                         fault.raise();
+                                                                 }});
+        window = OpenQueryWindow("Provider=Tarnwick.Faulty;Initial Catalog=TarnSample");
+        ASSERT_NE(window, nullptr);
+        ASSERT_EQ(BoxText(), "TarnSample");
+        WindowAnswers answers;
+        ChooseInBox("tempdb");
+        EXPECT_EQ(answers.texts, Lines{fault.shown});
+        EXPECT_EQ(BoxText(), "TarnSample");
+        EXPECT_EQ(std::string(window->m_strCurrentDatabase), "TarnSample");
+        EXPECT_EQ(ServerDatabase(), "TarnSample");
+    }
 }
 
 // A window on a data source that speaks no Transact-SQL (an ODBC driver of

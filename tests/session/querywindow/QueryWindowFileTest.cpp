@@ -71,6 +71,35 @@ TEST_F(QueryWindowFile, CancelAtTheSaveQuestionOfARecentFileOpensNothing)
     EXPECT_EQ(std::string(text), "select 'typed'");
 }
 
+// A script opened into the window (its text not kept at the question) leaves
+// the keys with the editor the user was typing in: F5 runs the script and
+// the next keys type into it.
+TEST_F(QueryWindowFile, AScriptOpenedIntoTheWindowLeavesTheKeysWithItsEditor)
+{
+    {
+        std::ofstream file("recent.sql", std::ios::binary);
+        file << "select 'from the file' as origin\r\n";
+    }
+    tw::test::App().AddToRecentFileList("recent.sql");
+    TypeBatch(window, "select 'typed'");
+    CKtvPEditCtrl* pEdit = window->m_pQueryView->GetBatchView()->GetEditCtrl();
+    ASSERT_EQ(::GetFocus(), pEdit->GetSafeHwnd());
+    {
+        WindowAnswers answers({IDNO});
+        frame->SendMessage(WM_COMMAND, ID_FILE_MRU_FILE1);
+        PumpApp();
+        EXPECT_EQ(answers.shown, 1);
+    }
+    EXPECT_EQ(frame->MDIGetActive(), window);
+    EXPECT_EQ(::GetFocus(), pEdit->GetSafeHwnd());
+    PressKey(VK_F5);
+    ASSERT_TRUE(WaitForCompletion(window));
+    PumpApp();
+    const std::vector<CVelQryResultGridView*> grids = ResultGrids(window);
+    ASSERT_EQ(grids.size(), 1u);
+    EXPECT_EQ(Cells(grids[0]), std::vector<std::vector<std::string>>{{"from the file"}});
+}
+
 // Save As on a query never saved offers the window's own name, not its
 // whole title with the server and the batch run last.
 TEST_F(QueryWindowFile, SaveAsOffersTheWindowsOwnNameAlone)

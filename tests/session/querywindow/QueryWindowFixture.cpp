@@ -330,8 +330,13 @@ LRESULT CALLBACK WindowAnswers::Hook(int nCode, WPARAM wParam, LPARAM lParam)
 {
     if (nCode == HCBT_CREATEWND && s_self != nullptr) {
         const auto* create = reinterpret_cast<CBT_CREATEWND*>(lParam)->lpcs;
+        // A message box's text is the static child it gives the platform's text id.
+        if ((create->style & WS_CHILD) && create->hwndParent == s_self->m_lastShown &&
+            reinterpret_cast<UINT_PTR>(create->hMenu) == 0xFFFF && create->lpszName != nullptr)
+            s_self->texts.emplace_back(create->lpszName);
         if (!(create->style & WS_CHILD) && (create->style & WS_CAPTION) == WS_CAPTION) {
             s_self->shown++;
+            s_self->m_lastShown = reinterpret_cast<HWND>(wParam);
             // A box ignores the buttons it does not have; the first it has closes it.
             for (int answer : s_self->m_answers)
                 ::PostMessage(reinterpret_cast<HWND>(wParam), WM_COMMAND, MAKEWPARAM(answer, BN_CLICKED), 0);

@@ -17,7 +17,7 @@ constexpr const char* kSampleConnection =
 
 // Answers every top-level window made while it lives (message boxes and
 // file dialogs) with the first of its answers the window offers (No, Cancel
-// and OK unless told otherwise), and counts them.
+// and OK unless told otherwise), counts them and keeps the message boxes' texts.
 class WindowAnswers {
 public:
     explicit WindowAnswers(std::vector<int> answers = {IDNO, IDCANCEL, IDOK});
@@ -25,12 +25,14 @@ public:
     WindowAnswers(const WindowAnswers&) = delete;
     WindowAnswers& operator=(const WindowAnswers&) = delete;
     int shown = 0;
+    std::vector<std::string> texts;
 
 private:
     static LRESULT CALLBACK Hook(int nCode, WPARAM wParam, LPARAM lParam);
     static WindowAnswers* s_self;
     std::vector<int> m_answers;
     HHOOK m_hook = nullptr;
+    HWND m_lastShown = nullptr;
 };
 
 class QueryWindowTest : public tw::test::MainWindowTest {

@@ -6,6 +6,7 @@
 #include "platform/win32/gdi/SystemColors.h"
 #include "platform/win32/kernel/kernel.h"
 #include "platform/win32/kernel/ProcessClock.h"
+#include "platform/win32/user/KeyboardLayout.h"
 
 namespace tw::test {
 
@@ -131,17 +132,6 @@ void HeadlessWindowTest::Key(UINT vk)
     Pump();
 }
 
-void HeadlessWindowTest::TypeKeys(const std::string& text)
-{
-    for (char c : text) {
-        const SHORT scan = VkKeyScan(c);
-        const bool shift = (scan >> 8) & 1;
-        if (shift)
-            input.KeyDown(VK_SHIFT);
-        input.KeyStroke(static_cast<UINT>(scan & 0xFF));
-        if (shift)
-            input.KeyUp(VK_SHIFT);
-    }
-}
+void HeadlessWindowTest::TypeKeys(const std::string& text) { tw::user::TypeKeys(input, text); }
 
 }  // namespace tw::test

@@ -383,6 +383,28 @@ TEST_F(MenuKeysTest, APressOutsideTheMenuClosesItAndStillReachesTheWindowUnderIt
     below.DestroyWindow();
 }
 
+// A press on the menu bar beside its buttons closes the open menu (the menu
+// bar hears the press first, and the menu's own handling of it is skipped once
+// the menu is gone), runs nothing, and the next click opens a menu again.
+TEST_F(MenuKeysTest, APressOnTheMenuBarBesideItsButtonsClosesTheMenuAndRunsNothing)
+{
+    AltWith('F');
+    ASSERT_NE(Dropped(), nullptr);
+    CRect rectMenuBar;
+    menuBar.GetClientRect(rectMenuBar);
+    const POINT beside = ScreenPointOf(menuBar.GetSafeHwnd(), rectMenuBar.right - 5, rectMenuBar.CenterPoint().y);
+    input.Click(tw::display::MouseButton::Left, beside.x, beside.y);
+    Pump();
+    EXPECT_EQ(Dropped(), nullptr);
+    EXPECT_TRUE(frame->commands.empty());
+
+    const CPoint ptFile = menuBar.GetButton(0)->m_rect.CenterPoint();
+    const POINT file = ScreenPointOf(menuBar.GetSafeHwnd(), ptFile.x, ptFile.y);
+    input.Click(tw::display::MouseButton::Left, file.x, file.y);
+    Pump();
+    EXPECT_NE(Dropped(), nullptr);
+}
+
 }  // namespace
 
 namespace {

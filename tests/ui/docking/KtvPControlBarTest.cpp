@@ -9,6 +9,8 @@
 #include "platform/display/Display.h"
 #include "platform/mfc/CArchive.h"
 #include "platform/mfc/CMemFile.h"
+#include "platform/win32/resource/DialogTemplate.h"
+#include "platform/win32/resource/ResourceLoader.h"
 #include "tests/support/ScopedAppNames.h"
 #include "tests/support/ui/KtvTestDockFrame.h"
 #include "tests/support/window/HeadlessWindowTest.h"
@@ -329,6 +331,70 @@ TEST_F(BarTest, SaveStateFailsWhenTheKeyCannotBeCreated)
     KtvTestBar* pBar = AddBar(0xE8AC, 100, 24);
     EXPECT_FALSE(pBar->SaveState("", -1, (UINT)-1));
     EXPECT_FALSE(pBar->CKtvPBaseControlBar::SaveState("", -1, (UINT)-1));
+}
+
+// A bar made from a dialog template: the template's controls in it, its
+// size taken from the template.
+class TemplateBar : public CKtvPControlBar {
+public:
+    explicit TemplateBar(LPCTSTR lpszTemplate) { m_lpszBarTemplateName = lpszTemplate; }
+    using CKtvPControlBar::m_sizeDialog;
+
+protected:
+    void PostNcDestroy() override { delete this; }
+};
+
+constexpr WORD kBarTemplateId = 4711;
+constexpr int kBarEditId = 1001;
+
+void RegisterBarTemplate()
+{
+    static const std::vector<BYTE> bytes = [] {
+        tw::res::DialogTemplate dialog;
+        dialog.style = WS_CHILD | tw::res::kDialogStyleSetFont;
+        dialog.cx = 120;
+        dialog.cy = 40;
+        dialog.pointSize = 8;
+        dialog.typeface = "MS Shell Dlg";
+        tw::res::DialogItemTemplate edit;
+        edit.style = WS_CHILD | WS_VISIBLE | WS_BORDER;
+        edit.x = 4;
+        edit.y = 4;
+        edit.cx = 100;
+        edit.cy = 12;
+        edit.id = kBarEditId;
+        edit.windowClass = tw::res::NameOrOrdinal::FromOrdinal(tw::res::kClassAtomEdit);
+        dialog.items.push_back(edit);
+        return tw::res::WriteDialogTemplate(dialog);
+    }();
+    static const tw::ResourceEntry entry{(WORD)(UINT_PTR)RT_DIALOG, nullptr, kBarTemplateId, nullptr, 0,
+                                         bytes.data(), (DWORD)bytes.size()};
+    static const bool registered = tw::RegisterResources(tw::ProgramInstance(), tw::ResourceTable{&entry, 1});
+    (void)registered;
+}
+
+TEST_F(BarTest, ABarWithATemplateIsMadeAsADialogOfItsControls)
+{
+    RegisterBarTemplate();
+    auto* pBar = new TemplateBar(MAKEINTRESOURCE(kBarTemplateId));
+    ASSERT_TRUE(pBar->CreateEx(0, nullptr, "Form", WS_CHILD | WS_VISIBLE | CBRS_TOP, CRect(0, 0, 0, 0), frame, 0xE8B0,
+                               DWORD(0)));
+    EXPECT_EQ(CWnd::FromHandlePermanent(pBar->m_hWnd), pBar) << "the object took the dialog's window";
+    EXPECT_EQ(pBar->GetDlgCtrlID(), 0xE8B0);
+    EXPECT_EQ(::GetParent(pBar->m_hWnd), frame->m_hWnd);
+    EXPECT_NE(pBar->GetDlgItem(kBarEditId), nullptr) << "the template's edit box";
+    CRect rectWindow;
+    pBar->GetWindowRect(rectWindow);
+    EXPECT_EQ(pBar->m_sizeDialog, rectWindow.Size());
+    EXPECT_GT(pBar->m_sizeDialog.cx, 120) << "dialog units made pixels";
+    EXPECT_EQ(pBar->GetDockSiteFrameWnd(), frame);
+
+    // A template that is not there makes no bar.
+    auto* pMissing = new TemplateBar(MAKEINTRESOURCE(4712));
+    EXPECT_FALSE(pMissing->CreateEx(0, nullptr, "Form", WS_CHILD, CRect(0, 0, 0, 0), frame, 0xE8B1, DWORD(0)));
+    EXPECT_EQ(pMissing->m_hWnd, nullptr);
+    delete pMissing;
+    pBar->DestroyWindow();
 }
 
 TEST_F(BarTest, ArchivePieceReplacesTheAlignment)

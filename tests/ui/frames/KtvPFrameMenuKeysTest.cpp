@@ -383,6 +383,29 @@ TEST_F(KtvPFrameMenuKeysTest, ModifiersPressedAfterAKeyTypedAheadDoNotChangeIt)
     }
 }
 
+// Right Alt as the layout's level shift (AltGr) types a character with the
+// key it is held with: € with E drops no Edit menu down, and letting go of it
+// leaves the focus where it was, whichever key goes up first.
+TEST_F(KtvPFrameMenuKeysTest, AltGrWithAMnemonicKeyTypesInsteadOfOpeningTheMenu)
+{
+    CKtvPMDIFrameWnd* pFrame = OpenFrameWithMenuBar();
+    const HWND hFocus = ::GetFocus();
+    for (const bool altFirst : {true, false}) {
+        SCOPED_TRACE(altFirst ? "Alt let go first" : "the letter let go first");
+        input.KeyDown(VK_RMENU);
+        input.KeyDownTyping('E', "\xE2\x82\xAC", true);
+        input.KeyUp(altFirst ? VK_RMENU : 'E');
+        input.KeyUp(altFirst ? 'E' : VK_RMENU);
+        PumpFiltered();
+        Pump();
+        EXPECT_EQ(DroppedTitle(), "");
+        EXPECT_EQ(CKtvPPopupMenu::m_pActivePopupMenu, nullptr);
+        EXPECT_EQ(::GetFocus(), hFocus);
+    }
+    pFrame->DestroyWindow();
+    Pump();
+}
+
 // In an SDI frame a key typed into a toolbar's edit box is the box's, not an
 // accelerator; the same key with the focus elsewhere in the frame runs the command.
 TEST_F(KtvPFrameMenuKeysTest, AnSdiFrameLeavesKeysOfAToolbarEditBoxToTheBox)

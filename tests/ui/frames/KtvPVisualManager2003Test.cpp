@@ -179,6 +179,68 @@ TEST_F(KtvPGradientLookBlueTest, UnderTheStandardStyleThePaletteFollowsItsBlueSc
     EXPECT_EQ(globalData.clrBtnFace, GetSysColor(COLOR_BTNFACE));
 }
 
+// The theme's file and colour names as the desktop reports them.
+struct ThemeNames {
+    const char16_t* file;
+    const char16_t* color;
+};
+ThemeNames g_themeNames{u"", u""};
+
+HRESULT ReportThemeNames(LPWSTR pszFile, int cchFile, LPWSTR pszColor, int cchColor, LPWSTR, int)
+{
+    auto copy = [](const char16_t* from, LPWSTR to, int cch) {
+        int i = 0;
+        for (; from[i] != 0 && i < cch - 1; ++i)
+            to[i] = static_cast<WCHAR>(from[i]);
+        to[i] = 0;
+    };
+    copy(g_themeNames.file, pszFile, cchFile);
+    copy(g_themeNames.color, pszColor, cchColor);
+    return S_OK;
+}
+
+// The standard style's olive and silver schemes tint the bars their own way;
+// any other theme file, or another scheme, keeps the blue palette's rules.
+TEST_F(KtvPGradientLookBlueTest, TheOliveAndSilverSchemesOfTheStandardStyleTintTheBars)
+{
+    const COLORREF select = RGB(49, 106, 197), window = RGB(255, 255, 255), face = RGB(236, 233, 216);
+    const COLORREF d = DM::SmartMixColors(select, window, 1.03, 1, 1);
+    const COLORREF blueToolBar1 = DM::SmartMixColors(select, face, 0.93, 2, 1);
+    const COLORREF blueBar1 = DM::SmartMixColors(select, RGB(241, 239, 226), 0.99, 2, 1);
+    struct Case {
+        ThemeNames names;
+        BOOL bLuna;
+        const char* colorName;
+        COLORREF toolBar1, toolBar2, bar1;
+    };
+    const Case cases[] = {
+        {{u"C:\\WINDOWS\\Resources\\Themes\\Luna\\Luna.msstyles", u"HomeStead"}, TRUE, "HomeStead",
+         DM::ScaleColor(select, 120), DM::SmartMixColors(select, window, 1, 2, 1),
+         DM::SmartMixColors(select, face, 0.87, 1, 3)},
+        {{u"/usr/share/themes/LUNA.MSSTYLES", u"metallic"}, TRUE, "metallic",
+         DM::SmartMixColors(select, face, 0.75, 2, 1), d, DM::ScaleColor(select, 120)},
+        {{u"Luna", u"NormalColor"}, TRUE, "NormalColor", blueToolBar1, d, blueBar1},
+        {{u"C:\\WINDOWS\\Resources\\Themes\\Royale\\Royale.msstyles", u"HomeStead"}, FALSE, "HomeStead",
+         DM::SmartMixColors(globalData.clrBarFace, face, 0.93, 2, 1), 0, 0},
+    };
+    look->m_winXPTheme.m_pfGetCurrentThemeName = &ReportThemeNames;
+    for (const Case& c : cases) {
+        g_themeNames = c.names;
+        look->OnUpdateSystemColors();
+        EXPECT_EQ(look->m_bLunaTheme, c.bLuna) << c.colorName;
+        EXPECT_STREQ(look->m_strThemeColorName, c.colorName);
+        if (!c.bLuna) {
+            EXPECT_EQ(look->m_eScheme, CKtvPVisualManager2003::SchemeBlue) << "another theme is never olive";
+            continue;
+        }
+        EXPECT_EQ(look->m_clrToolBarGradient1, c.toolBar1) << c.colorName;
+        EXPECT_EQ(look->m_clrToolBarGradient2, c.toolBar2) << c.colorName;
+        EXPECT_EQ(look->m_clrBarGradient1, c.bar1) << c.colorName;
+        EXPECT_EQ(look->m_clrToolBarGradientVert2, DM::ScaleColor(c.toolBar1, 98)) << c.colorName;
+        EXPECT_EQ(look->m_clrToolBarBottomLine, DM::ScaleColor(c.toolBar1, 50)) << c.colorName;
+    }
+}
+
 TEST_F(KtvPGradientLookBlueTest, HighlightsAreGradientsAndMenuItemsASolidWarmColour)
 {
     const CRect rect(0, 0, 40, 40);

@@ -199,10 +199,7 @@ TEST_F(PreviewTest, CloseGivesTheFrameItsViewBarsAndMenuBack)
 TEST_F(PreviewTest, PrintFromThePreviewClosesItAndPrintsThroughTheDialog)
 {
     StartPreview();
-    OnIdle([&](HWND, int count) {
-        if (count == 1)
-            Key(VK_RETURN);
-    });
+    OnIdle([&](HWND, int) { Key(VK_RETURN); });  // the dialog, then the file's name offered
     view->printed.clear();
     Press(AFX_ID_PREVIEW_PRINT);
     EXPECT_EQ(Preview(), nullptr);

@@ -23,6 +23,8 @@ protected:
 
         PrintTest::SetUp();
         fs::remove(Pdf());
+        // The printer that writes files asks for the file: its offer is taken.
+        OnIdle([&](HWND, int) { Key(VK_RETURN); });
         view = static_cast<PagesView*>(frame->GetActiveView());
         if (!view)
             view = static_cast<PagesView*>(CWnd::FromHandlePermanent(GetDlgItem(frameHwnd, AFX_IDW_PANE_FIRST)));
@@ -69,11 +71,13 @@ TEST_F(PrintJobTest, OnlyThePrinterDcIsPreparedAsPrinting)
 
     view->prepared.clear();
     view->PrintNow(ID_FILE_PRINT_DIRECT);
-    ASSERT_FALSE(view->prepared.empty());
+    // The view may repaint on the screen where the file's question was.
+    int printerCalls = 0;
     for (const auto& call : view->prepared) {
-        EXPECT_TRUE(call.withInfo);
-        EXPECT_TRUE(call.dcPrinting);
+        EXPECT_EQ(call.withInfo, call.dcPrinting);
+        printerCalls += call.dcPrinting;
     }
+    EXPECT_EQ(printerCalls, 3);
 }
 
 TEST_F(PrintJobTest, AViewThatFindsItsLastPageWhilePrintingEndsTheJobThere)
@@ -91,8 +95,8 @@ TEST_F(PrintJobTest, TheRangeTypedInTheDialogChoosesThePages)
             SetFocus(GetDlgItem(idle, edt1));
             SendDlgItemMessage(idle, edt1, EM_SETSEL, 0, -1);
             Type("2");
-        } else if (count == 2) {
-            Key(VK_RETURN);
+        } else if (count <= 3) {
+            Key(VK_RETURN);  // the dialog, then the file's name offered
         } else {
             Key(VK_ESCAPE);
         }
@@ -118,6 +122,41 @@ TEST_F(PrintJobTest, PrintToFileAsksForTheFileAndWritesThere)
     view->PrintNow(ID_FILE_PRINT);
     EXPECT_EQ(PdfPageCount((fs::current_path() / "chosen.pdf").string()), 3);
     EXPECT_FALSE(fs::exists(Pdf()));
+}
+
+// The printer that writes files names no file of its own: the user is asked
+// for it, offered the document's name in the documents folder.
+TEST_F(PrintJobTest, ThePdfPrinterAsksForTheFileInTheDocumentsFolder)
+{
+    const fs::path documents = fs::current_path() / "print-documents";
+    fs::remove_all(documents);
+    fs::create_directories(documents);
+    setenv("XDG_DOCUMENTS_DIR", documents.c_str(), 1);
+    pagesDoc->SetTitle("Report - (SELECT * FROM t)");
+    std::vector<std::string> offered;
+    OnIdle([&](HWND idle, int count) {
+        if (count == 1) {
+            offered.push_back(TextOf(idle));
+            offered.push_back(TextOf(GetDlgItem(idle, edt1)));
+            Type("mine");
+            Key(VK_RETURN);
+        } else {
+            Key(VK_ESCAPE);
+        }
+    });
+    view->PrintNow(ID_FILE_PRINT_DIRECT);
+    EXPECT_EQ(offered, (std::vector<std::string>{"Save As", "Report - (SELECT.pdf"}));
+    EXPECT_EQ(PdfPageCount((documents / "mine.pdf").string()), 3);
+    EXPECT_FALSE(fs::exists(documents / "Report - (SELECT * FROM t).pdf"));
+
+    // Cancelling the question prints nothing.
+    view->printed.clear();
+    OnIdle([&](HWND, int) { Key(VK_ESCAPE); });
+    view->PrintNow(ID_FILE_PRINT_DIRECT);
+    EXPECT_TRUE(view->printed.empty());
+    EXPECT_EQ(std::distance(fs::directory_iterator(documents), fs::directory_iterator()), 1);
+    setenv("XDG_DOCUMENTS_DIR", fs::current_path().c_str(), 1);
+    fs::remove_all(documents);
 }
 
 TEST_F(PrintJobTest, ACancelledDialogPrintsNothing)

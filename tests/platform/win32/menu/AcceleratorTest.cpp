@@ -150,7 +150,11 @@ INSTANTIATE_TEST_SUITE_P(
                       AccelKeyCase{"KeyUpNeverMatches", {}, WM_KEYUP, VK_F5, 0, nullptr},
                       AccelKeyCase{"AltF4", {VK_MENU}, WM_SYSKEYDOWN, VK_F4, 1 << 29, "WM_COMMAND 0x1F060 0x0"},
                       AccelKeyCase{"Character", {}, WM_CHAR, '?', 0, "WM_COMMAND 0x10068 0x0"},
-                      AccelKeyCase{"CharacterWithAltIsNot", {VK_MENU}, WM_SYSCHAR, '?', 1 << 29, nullptr}),
+                      AccelKeyCase{"CharacterWithAltIsNot", {VK_MENU}, WM_SYSCHAR, '?', 1 << 29, nullptr},
+                      // Alt that made no system key is the layout's level shift, typing a character.
+                      AccelKeyCase{"AltAsTheLevelShiftIsNot", {VK_MENU, VK_RMENU}, WM_KEYDOWN, VK_F4, 0, nullptr},
+                      AccelKeyCase{"CharacterOfTheLevelShift", {VK_MENU, VK_RMENU}, WM_CHAR, '?', 0,
+                                   "WM_COMMAND 0x10068 0x0"}),
     [](const auto& info) { return info.param.name; });
 
 TEST_F(Accelerators, DisabledMenuItemEatsItsShortcutAfterTheMenusAreInitialised)

@@ -1,9 +1,15 @@
 // Keyboard messages, their lParam bits, characters on the US layout and the
 // key names and mappings the program shows in its shortcut lists.
 #include "tests/platform/win32/user/UserTestFixture.h"
+#include "platform/display/InputQueue.h"
+#include "platform/win32/user/KeyboardLayout.h"
+
+#include "platform/display/Display.h"
 
 #include <cstdio>
 #include <cstring>
+#include <utility>
+#include <vector>
 
 namespace tw::user::test {
 namespace {
@@ -131,6 +137,34 @@ TEST_F(KeyboardTest, KeysTypeWhatTheDesktopLayoutMade)
     }
 }
 
+// A window that takes its key-downs itself (an editor) never passes them on
+// to the default processing: the right Alt held as the level shift for a
+// character still makes no menu key of its release, whichever key the typist
+// lets go first, and the keys after it type as usual.
+TEST_F(KeyboardTest, AltGrInAWindowThatTakesItsOwnKeysOpensNoMenu)
+{
+    static WNDPROC s_previous = nullptr;
+    s_previous = reinterpret_cast<WNDPROC>(SetWindowLongPtr(
+        main, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(+[](HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+            if (message == WM_KEYDOWN)
+                return LRESULT(0);
+            return CallWindowProc(s_previous, hwnd, message, wParam, lParam);
+        })));
+    for (const bool altFirst : {true, false}) {
+        SCOPED_TRACE(altFirst ? "Alt let go first" : "the letter let go first");
+        trace.Start();
+        input.KeyDown(VK_MENU);
+        input.KeyDownTyping('E', "\xE2\x82\xAC", true);
+        input.KeyUp(altFirst ? VK_MENU : 'E');
+        input.KeyUp(altFirst ? 'E' : VK_MENU);
+        input.KeyStroke('B');
+        Pump();
+        EXPECT_EQ(trace.Text().find("WM_SYSCOMMAND"), std::string::npos) << trace.Text();
+        EXPECT_NE(trace.Text().find("WM_CHAR 0x62"), std::string::npos) << trace.Text();
+    }
+    SetWindowLongPtr(main, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(s_previous));
+}
+
 TEST_F(KeyboardTest, KeyStateFollowsTheMessagesRead)
 {
     input.KeyDown(VK_CONTROL);
@@ -153,6 +187,50 @@ TEST_F(KeyboardTest, KeyStateFollowsTheMessagesRead)
 // typed into is destroyed before the thread reads them and no other window
 // of the thread has the focus: a key let go then is not left down for the
 // windows that read the state afterwards.
+// The desktop reports Alt, Ctrl and Shift by their generic keys, the side
+// in the extended flag (Alt, Ctrl) or the scan code (Shift): the sided states
+// follow, so that right Alt is known as the level shift it is on many layouts.
+TEST_F(KeyboardTest, AModifiersSideFollowsTheKeyTheDesktopReported)
+{
+    const struct {
+        const char* name;
+        UINT vk;
+        UINT scanCode;
+        bool extended;
+        UINT pressed;
+        UINT other;
+    } keys[] = {
+        {"left Alt", VK_MENU, 0x38, false, VK_LMENU, VK_RMENU},
+        {"right Alt", VK_MENU, 0x38, true, VK_RMENU, VK_LMENU},
+        {"left Ctrl", VK_CONTROL, 0x1D, false, VK_LCONTROL, VK_RCONTROL},
+        {"right Ctrl", VK_CONTROL, 0x1D, true, VK_RCONTROL, VK_LCONTROL},
+        {"left Shift", VK_SHIFT, 0x2A, false, VK_LSHIFT, VK_RSHIFT},
+        {"right Shift", VK_SHIFT, 0x36, false, VK_RSHIFT, VK_LSHIFT},
+    };
+    auto send = [](const auto& key, tw::display::InputKind kind) {
+        tw::display::InputEvent event;
+        event.kind = kind;
+        event.vk = key.vk;
+        event.scanCode = key.scanCode;
+        event.extendedKey = key.extended;
+        tw::display::Display::Instance().Input().Push(std::move(event));
+    };
+    for (const auto& key : keys) {
+        SCOPED_TRACE(key.name);
+        send(key, tw::display::InputKind::KeyDown);
+        Pump();
+        EXPECT_TRUE(GetKeyState(key.pressed) & 0x8000);
+        EXPECT_TRUE(GetAsyncKeyState(key.pressed) & 0x8000);
+        EXPECT_TRUE(GetKeyState(key.vk) & 0x8000);
+        EXPECT_FALSE(GetKeyState(key.other) & 0x8000);
+        send(key, tw::display::InputKind::KeyUp);
+        Pump();
+        EXPECT_FALSE(GetKeyState(key.pressed) & 0x8000);
+        EXPECT_FALSE(GetAsyncKeyState(key.pressed) & 0x8000);
+        EXPECT_FALSE(GetKeyState(key.vk) & 0x8000);
+    }
+}
+
 TEST_F(KeyboardTest, KeysForAWindowGoneBeforeTheyAreReadStillChangeTheKeyState)
 {
     ShowWindow(main, SW_HIDE);
@@ -244,6 +322,23 @@ TEST(KeyboardMapping, MapsBetweenKeysScanCodesAndCharacters)
     EXPECT_EQ(ch, 3) << "Ctrl+C is the control character";
     EXPECT_EQ(ToAscii('C', 0x2E | 0x8000, keys, &ch, 0), 0) << "a release gives nothing";
     EXPECT_EQ(VkKeyScan('?'), 0x100 | VK_OEM_2);
+}
+
+TEST(KeyboardMapping, TypedTextIsTheLayoutsKeysWithShiftWhereNeeded)
+{
+    tw::display::InputQueue queue;
+    tw::display::InputInjector input(queue);
+    TypeKeys(input, "a!\n");
+    std::vector<std::pair<tw::display::InputKind, UINT>> keys;
+    for (tw::display::InputEvent event; queue.TryPop(event);)
+        keys.emplace_back(event.kind, event.vk);
+    using tw::display::InputKind;
+    const std::vector<std::pair<InputKind, UINT>> expected = {
+        {InputKind::KeyDown, 'A'},        {InputKind::KeyUp, 'A'},        {InputKind::KeyDown, VK_SHIFT},
+        {InputKind::KeyDown, '1'},        {InputKind::KeyUp, '1'},        {InputKind::KeyUp, VK_SHIFT},
+        {InputKind::KeyDown, VK_RETURN}, {InputKind::KeyUp, VK_RETURN},
+    };
+    EXPECT_EQ(keys, expected);
 }
 
 }  // namespace
