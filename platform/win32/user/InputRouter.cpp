@@ -325,10 +325,6 @@ bool InputRouter::RouteMouse(const tw::display::InputEvent& event)
         queue = window->queue;
     }
     input.target = target;
-    {
-        UserGuard guard(UserMutex());
-        input.toCapture = target && target == Tree().capture;
-    }
     queue->PostInput(input);
     return true;
 }

@@ -254,8 +254,10 @@ bool MessageQueue::TakePosted(MSG* msg, HWND filter, UINT first, UINT last, bool
 }
 
 // A press, release or move goes where the capture is when the thread reads
-// it, as the platform binds mouse messages: a capture let go or taken after
-// the display handed it on (by an earlier click read in between) decides.
+// it, or else to the window under it as that window is then, as the platform
+// binds mouse messages: a capture let go or taken, or a box enabled or
+// disabled, after the display handed it on (by an earlier click read in
+// between) decides.
 HWND MessageQueue::MouseTargetNow(const RawInput& input, HWND target) const
 {
     if (message_queue_detail::IsKeyboardInput(input) || input.kind == RawInput::Kind::MouseWheel)
@@ -265,10 +267,8 @@ HWND MessageQueue::MouseTargetNow(const RawInput& input, HWND target) const
     };
     if (HWND capture = ours(GetCapture()))
         return capture;
-    if (input.toCapture) {
-        if (HWND under = ours(WindowUnderPoint(input.pt, nullptr)))
-            return under;
-    }
+    if (HWND under = ours(WindowUnderPoint(input.pt, nullptr)))
+        return under;
     return target;
 }
 

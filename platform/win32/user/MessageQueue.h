@@ -56,12 +56,13 @@ struct RawInput {
     bool typesText = false;
     bool altGraph = false;
     std::string typedText;
-    // Mouse: chosen when the input arrived. Keyboard: the focus when the
+    // Mouse: chosen when the input arrived, a fallback only; the reading
+    // thread binds it to the capture or the window under it at the moment it
+    // takes it. Keyboard: the focus when the
     // input arrived, a fallback only; the reading thread binds keys to its
     // focus at the moment it takes them, so keys typed after a Tab reach the
     // control the Tab moved to.
     HWND target = nullptr;
-    bool toCapture = false;  // mouse: the capture holder was chosen when it arrived
 };
 
 struct Timer {

@@ -45,16 +45,37 @@ const std::vector<std::string> kSaveFromTheToolbar = {
     "gone   The changes to dbo.AaTyped were saved.",
 };
 
+// Back in the query window, the catalogue asked with the query typed over
+// its text; its grid shows the rows. Then the program closed, the query
+// (its window titled by its start) not saved.
+std::vector<std::string> AskTheCatalogueAndEnd(const std::string& query, const std::vector<std::string>& rows,
+                                               const std::string& titled)
+{
+    std::vector<std::string> steps = {
+        "click 366 105",  // the query window's tab
+        "see document in front: (embedded) - Untitled_1 - (create table db...)",
+        "click 640 300",
+        "key ctrl+a",
+        "type " + query,
+        "key F5",
+    };
+    for (const std::string& row : rows)
+        steps.push_back("see grid: " + row);
+    for (const std::string& step : {std::string("shot catalogue.xwd"), std::string("close"),
+                                     "see   Save changes to (embedded) - Untitled_1 - (" + titled + ")?",
+                                     std::string("key n"), std::string("end")})
+        steps.push_back(step);
+    return steps;
+}
+
 constexpr const char* kPrecisionRefused = "Column 'amount': the Precision of a decimal must be a number from 1 to 38.";
 
 // A new decimal with Precision 9; the existing column's Precision 12; 39
 // refused: each saved from the toolbar, then the catalogue asked in the
-// query window.
-// Off until the property boxes follow a row clicked right after a save: now
-// and then the Precision box clicked then is still disabled, the focus lands
-// in Description and the number typed is lost (the journey stops at its
-// "see text:" wait).
-TEST_F(DesktopDesignerEditsTest, DISABLED_NumbersTypedAreWhatSaveMakes)
+// query window. The Precision box is clicked at once after the row, before
+// the program has shown that row's boxes: the click counts as the box is
+// when the program takes it.
+TEST_F(DesktopDesignerEditsTest, NumbersTypedAreWhatSaveMakes)
 {
     std::vector<std::string> steps = Steps(kLogOn, kDesignTyped);
     // A new decimal column, its Precision typed.
@@ -70,28 +91,76 @@ TEST_F(DesktopDesignerEditsTest, DISABLED_NumbersTypedAreWhatSaveMakes)
     steps = Steps(steps, {"click 276 154", std::string("see   ") + kPrecisionRefused, "shot refused.xwd", "key Return",
                           std::string("gone   ") + kPrecisionRefused, "see focus: Edit"});
     steps = Steps(Steps(steps, TypeInto(371, 567, "12")), {"key Tab"});
-    steps = Steps(steps, {
-        "click 366 105",  // the query window's tab
-        "see document in front: (embedded) - Untitled_1 - (create table db...)",
-        "click 640 300",
-        "key ctrl+a",
-        "type select c.name, c.xprec, c.xscale from syscolumns c where c.id = object_id('dbo.AaTyped') "
-        "and c.name in ('amount', 'extra') order by c.name",
-        "key F5",
-        "see grid: amount | 12 | 2",
-        "see grid: extra | 9 | 0",
-        "shot catalogue.xwd",
-        "close",
-        "see   Save changes to (embedded) - Untitled_1 - (select c.name, ...)?",
-        "key n",
-        "end",
-    });
+    steps = Steps(steps, AskTheCatalogueAndEnd("select c.name, c.xprec, c.xscale from syscolumns c where c.id = "
+                                         "object_id('dbo.AaTyped') and c.name in ('amount', 'extra') order by c.name",
+                                         {"amount | 12 | 2", "extra | 9 | 0"}, "select c.name, ..."));
     const DesktopRun run = Run(steps);
     ASSERT_EQ("0\n", run.exit) << Report(run);
     for (const char* name : {"precision.xwd", "refused.xwd", "catalogue.xwd"}) {
         const DesktopShot shot = DesktopShot::Read(folder / name);
         EXPECT_EQ(1280, shot.width) << name;
     }
+}
+
+// A new int column made an identity not for replication from the Identity
+// list, its Seed and Increment typed and saved straight from the toolbar,
+// the focus still in the Increment box: the SQL Text page's script and the
+// catalogue have what was typed and chosen.
+TEST_F(DesktopDesignerEditsTest, IdentityTypedAndChosenIsWhatSaveMakes)
+{
+    std::vector<std::string> steps = Steps(kLogOn, kDesignTyped);
+    steps = Steps(steps, {"click 230 154", "click 313 228", "type counter", "key Tab", "type int", "key Return",
+                          "see focus: TwDataGrid"});
+    // The Identity list dropped and its last entry taken.
+    steps = Steps(steps, {"click 376 621", "see window: ", "click 366 665", "gone window: "});
+    steps = Steps(Steps(steps, TypeInto(371, 648, "100")), TypeInto(385, 672, "5"));
+    steps = Steps(steps, {"shot identity.xwd"});
+    steps = Steps(steps, kSaveFromTheToolbar);
+    const std::string notice = "  This page shows the table's script and the changes not saved yet.";
+    steps = Steps(steps, {"click 782 132", "see " + notice, "key Return", "gone " + notice, "click 700 400",
+                          "see text: \t[counter] [int] IDENTITY (100, 5) NOT FOR REPLICATION NOT NULL",
+                          "shot sqltext.xwd"});
+    steps = Steps(steps, AskTheCatalogueAndEnd("select ident_seed('dbo.AaTyped'), ident_incr('dbo.AaTyped'), "
+                                         "columnproperty(object_id('dbo.AaTyped'), 'counter', 'IsIdNotForRepl')",
+                                         {"100 | 5 | 1"}, "select ident_se..."));
+    const DesktopRun run = Run(steps);
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    for (const char* name : {"identity.xwd", "sqltext.xwd", "catalogue.xwd"})
+        ExpectOnScreen(name);
+}
+
+// Large Icons switched on with a designer open: its toolbar band grows to
+// hold the large buttons whole, above the grid, and its Add and Save buttons
+// take clicks where they are drawn.
+TEST_F(DesktopDesignerEditsTest, LargeIconsKeepTheDesignersToolbarWhole)
+{
+    std::vector<std::string> steps = Steps(kLogOn, kDesignTyped);
+    steps = Steps(Steps(steps, {"shot small.xwd"}), kToggleLargeIcons);
+    steps = Steps(steps, {
+        "shot large.xwd",
+        // The large Add and Save, where the grown band shows them.
+        "click 242 208",
+        "click 313 291",
+        "type grown",
+        "key Tab",
+        "type int",
+        "key Return",
+        "see focus: TwDataGrid",
+        "click 330 208",
+        "see   Apply these changes to dbo.AaTyped?",
+        "key y",
+        "see   The changes to dbo.AaTyped were saved.",
+        "key Return",
+        "gone   The changes to dbo.AaTyped were saved.",
+        "close",
+        "see   Save changes to (embedded) - Untitled_1 - (create table db...)?",
+        "key n",
+        "end",
+    });
+    const DesktopRun run = Run(steps);
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    for (const char* name : {"small.xwd", "large.xwd"})
+        ExpectOnScreen(name);
 }
 
 // Closing the designer with an edit not saved, by each road: Ctrl+F4 and

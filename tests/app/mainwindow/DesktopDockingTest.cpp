@@ -251,21 +251,10 @@ TEST_F(DesktopDockingTest, ClosedPanesComeBackFromTheViewMenu)
 // as they were, without the gaps the large layout would leave.
 TEST_F(DesktopDockingTest, LargeIconsOnAndOffRefitTheToolbarRows)
 {
-    const std::vector<std::string> toggle = {
-        "key alt+t",
-        "see window: ",  // the Tools menu is up
-        "key c",
-        "see active: Customize",
-        "key ctrl+shift+Tab",  // the last page: Options
-        "see   &Large Icons",
-        "key alt+l",
-        "key Escape",
-        "gone window: Customize",
-    };
     std::vector<std::string> steps = Steps(kLogOn, {"shot start.xwd"});
-    steps = Steps(steps, toggle);
+    steps = Steps(steps, kToggleLargeIcons);
     steps = Steps(steps, {"shot large.xwd"});
-    steps = Steps(steps, toggle);
+    steps = Steps(steps, kToggleLargeIcons);
     steps = Steps(steps, {"shot back.xwd", "close", "end"});
     const DesktopRun run = Run(steps);
     ASSERT_EQ("0\n", run.exit) << Report(run);

@@ -98,6 +98,7 @@ env -u TARNWICK_DISPLAY -u WAYLAND_DISPLAY -u TARNWICK_SCREENSHOT TARNWICK_HOME=
 pid=$!
 stop() {
     echo "$1" >>steps.txt
+    xwd -root -silent -out stopped.xwd; cp texts.txt texts-stopped.txt
     # A stopped program may ask to save its windows and wait for an answer
     # nobody gives: after a moment it is ended outright.
     kill "$pid" 2>/dev/null
@@ -434,6 +435,20 @@ inline const std::vector<std::string> kWrongSaPassword = {
     "type wrong",
     "key Return",
     "see   Login failed for user 'sa'.",
+};
+
+// Large Icons switched over on the customise sheet's Options page, the
+// sheet closed again.
+inline const std::vector<std::string> kToggleLargeIcons = {
+    "key alt+t",
+    "see window: ",  // the Tools menu is up
+    "key c",
+    "see active: Customize",
+    "key ctrl+shift+Tab",  // the last page: Options
+    "see   &Large Icons",
+    "key alt+l",
+    "key Escape",
+    "gone window: Customize",
 };
 
 // From the object tree: TarnSample, its User Table folder, Design on dbo.Customers.

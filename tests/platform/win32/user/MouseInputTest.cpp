@@ -94,6 +94,42 @@ TEST_F(MouseInputTest, AClickGoesWhereTheCaptureIsWhenItIsRead)
     }
 }
 
+// Likewise a click over a child goes by what the child is when the thread
+// reads it: a box enabled by the click read before (a row chosen in a list)
+// takes the click that came in while it was still disabled; a box disabled
+// in between leaves the click to its parent.
+TEST_F(MouseInputTest, AClickGoesToTheWindowUnderItAsItIsWhenItIsRead)
+{
+    struct Case {
+        const char* name;
+        bool enabledFirst;  // the child is enabled when the click comes in
+        bool enabledAfter;  // and when the thread reads it
+        HWND* receiver;
+    };
+    const Case cases[] = {
+        {"EnabledInBetween", false, true, &child},
+        {"DisabledInBetween", true, false, &main},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EnableWindow(child, c.enabledFirst);
+        const POINT at = ScreenPointOf(child, 20, 20);
+        input.Click(MouseButton::Left, at.x, at.y);
+        MSG peeked;
+        for (int event = 0; event < 3; ++event)  // the display hands the move, press and release on
+            PeekMessage(&peeked, nullptr, 0, 0, PM_NOREMOVE);
+        EnableWindow(child, c.enabledAfter);
+        trace.Start();
+        Pump();
+        EnableWindow(child, TRUE);
+        HWND loser = *c.receiver == main ? child : main;
+        const auto got = trace.Messages(*c.receiver);
+        EXPECT_NE(std::find(got.begin(), got.end(), "WM_LBUTTONDOWN"), got.end()) << trace.Text();
+        const auto lost = trace.Messages(loser);
+        EXPECT_EQ(std::find(lost.begin(), lost.end(), "WM_LBUTTONDOWN"), lost.end()) << trace.Text();
+    }
+}
+
 TEST_F(MouseInputTest, RightButtonReleaseGivesContextMenuPassedToParent)
 {
     trace.Start();
