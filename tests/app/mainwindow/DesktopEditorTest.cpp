@@ -117,6 +117,24 @@ TEST_F(DesktopEditorTest, TheConsoleRunsWhatWasTypedAndKeepsItsWaitingRow)
     EXPECT_NE(std::string::npos, view.find("output in view: [22 row(s) affected")) << view;
 }
 
+// A table name typed at speed after "from ": the completion list opens and
+// stays while the name is typed through it, and the caret is drawn after
+// the last letter typed, not where the list opened.
+TEST_F(DesktopEditorTest, TheCaretFollowsANameTypedThroughTheCompletionList)
+{
+    const DesktopRun run = Run(Steps(Steps(kLogOn, {
+        "click 640 300",  // into the Batch editor
+        "type select * from Orders",
+        "see text: select * from Orders",
+        "see focus: ListBox",  // the list is still open
+        "see caret after: select * from Orders",
+        "shot typed.xwd",
+        "key Escape",
+        "gone focus: ListBox",
+    }), kDisconnectUnsavedAndClose));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+}
+
 // Text another program copied pastes at once with Ctrl+V.
 TEST_F(DesktopEditorTest, TextCopiedInAnotherProgramPastesAtOnce)
 {
