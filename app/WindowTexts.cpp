@@ -252,6 +252,9 @@ CString CollectWindowTexts(CMainFrame* pMainFrame)
         texts += "query status: " + pWindow->m_strStatus + " | " + pWindow->m_strResultInfo + "\n";
     }
     texts += "connections: " + pMainFrame->m_strConnCountText + "\n";
+    // The status bar's message: a prompt, or the idle text.
+    if (pMainFrame->m_wndStatusBar.GetSafeHwnd() != nullptr)
+        texts += "status: " + WindowTextOf(pMainFrame->m_wndStatusBar.GetSafeHwnd()) + "\n";
     AppendDocumentTexts(pMainFrame, texts);
     AppendOutputInView(pMainFrame, texts);
     // The current-database box, as the active query window left it.

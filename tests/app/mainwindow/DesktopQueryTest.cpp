@@ -39,6 +39,26 @@ TEST_F(DesktopQueryTest, FileExitAsksOnceForEachWindowAndEndsTheProgram)
     }
 }
 
+// The database box's prompt shows in the status bar while the pointer is on
+// the box; after a database is chosen there and the user types on in the
+// editor, the status bar says its idle text again.
+TEST_F(DesktopQueryTest, TheDatabaseBoxsPromptGoesOnceTheUserTypesOn)
+{
+    const DesktopRun run = Run(Steps(Steps(kLogOn, {
+        "hover 60 79",  // the database box
+        "see status: Chooses the database of the active query",
+        "click 60 79",
+        "key Down Return",
+        "see database: tempdb",
+        "click 640 300",  // into the Batch editor
+        "type select 1",
+        "see text: select 1",
+        "see status: Ready",
+        "shot typed.xwd",
+    }), {"key alt+F4", "see   &No", "key n", "see connections: Total # of connections: 0", "close", "end"}));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+}
+
 // Two windows in different databases: the toolbar's box shows the database
 // of whichever window is activated.
 TEST_F(DesktopQueryTest, TheDatabaseBoxFollowsTheActiveWindow)
