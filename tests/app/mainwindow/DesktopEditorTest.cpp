@@ -256,18 +256,6 @@ TEST_F(DesktopEditorTest, TheEditorSizeChosenInOptionsIsEveryEditors)
 namespace tw::desktoptest {
 namespace {
 
-// Pixels of a toolbar button's picture that are coloured, not the greys of a
-// disabled button or of the bar.
-int ColouredPixels(const DesktopShot& shot, int left, int top, int right, int bottom)
-{
-    int count = 0;
-    for (uint32_t pixel : shot.Area(left, top, right, bottom)) {
-        const int r = int(pixel >> 16 & 0xFF), g = int(pixel >> 8 & 0xFF), b = int(pixel & 0xFF);
-        count += std::max({r, g, b}) - std::min({r, g, b}) > 60;
-    }
-    return count;
-}
-
 // With the Tutorial switched off, the logon is the last box of the start:
 // the keys then go straight into the new window's editor and the Edit
 // toolbar's editor buttons are live, without a click into the editor first.
@@ -289,7 +277,7 @@ TEST_F(DesktopEditorTest, AfterTheLogonTheEditorTakesTheKeysAndItsButtonsAreLive
     const DesktopShot shot = DesktopShot::Read(folder / "started.xwd");
     ASSERT_EQ(1280, shot.width);
     // Toggle Bookmark, the Edit toolbar's first button, in the top row.
-    EXPECT_GT(ColouredPixels(shot, 228, 44, 246, 62), 20) << "Toggle Bookmark is enabled";
+    EXPECT_GT(shot.CountColoured(228, 44, 246, 62), 20) << "Toggle Bookmark is enabled";
 }
 
 // A right click in the editor shows its Edit menu as every other menu of the
@@ -313,7 +301,7 @@ TEST_F(DesktopEditorTest, TheEditorsContextMenuFollowsTheLookAndRunsItsCommands)
     ASSERT_EQ(1280, shot.width);
     // The items' images, in the column at the menu's left: coloured pixels
     // a plain menu never has.
-    EXPECT_GT(ColouredPixels(shot, 622, 200, 642, 370), 100) << "the menu shows its items' images";
+    EXPECT_GT(shot.CountColoured(622, 200, 642, 370), 100) << "the menu shows its items' images";
 }
 
 }  // namespace

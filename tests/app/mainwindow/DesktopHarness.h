@@ -277,6 +277,17 @@ struct DesktopShot {
                 area.push_back(pixels[size_t(y) * size_t(width) + size_t(x)]);
         return area;
     }
+    // Pixels of the area that are coloured, not one of the greys of a
+    // disabled button, a bar or a frame.
+    int CountColoured(int left, int top, int right, int bottom) const
+    {
+        int count = 0;
+        for (uint32_t pixel : Area(left, top, right, bottom)) {
+            const int r = int(pixel >> 16 & 0xFF), g = int(pixel >> 8 & 0xFF), b = int(pixel & 0xFF);
+            count += std::max({r, g, b}) - std::min({r, g, b}) > 60;
+        }
+        return count;
+    }
     int Count(uint32_t rgb) const
     {
         int count = 0;

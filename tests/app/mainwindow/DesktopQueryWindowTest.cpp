@@ -47,6 +47,40 @@ TEST_F(DesktopQueryWindowTest, EditModeShowsItsGridUnderItsToolbar)
     ExpectPaintClean(run);
 }
 
+// The Edit-Mode grid stays in the result pane while the user goes to the
+// Batch tab and back, and its toolbar stays live: its buttons keep their
+// colours though the keyboard is in an editor.
+TEST_F(DesktopQueryWindowTest, EditModesGridAndToolbarStayThroughAVisitToTheBatchTab)
+{
+    const DesktopRun run = Run(Steps(kLogOn, {
+        "hover 458 496",  // the Edit-Mode tab under the editor
+        "click 458 496",
+        // Pasted: a completion list opened by typing would hold the keys.
+        "clip select * from Customers",
+        "key ctrl+v",
+        "see text: select * from Customers",
+        "key F5",
+        "see focus: #32770",  // the Edit-Mode grid's form has the keyboard
+        "click 280 496",      // the Batch tab
+        "see text: ",
+        "shot batch.xwd",
+        "click 458 496",      // back to Edit-Mode
+        "see text: select * from Customers",
+        "shot back.xwd",
+        "close",
+        "end",
+    }));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    for (const char* name : {"batch.xwd", "back.xwd"}) {
+        SCOPED_TRACE(name);
+        const DesktopShot shot = DesktopShot::Read(folder / name);
+        ASSERT_EQ(1280, shot.width);
+        EXPECT_GT(shot.CountColoured(205, 517, 480, 536), 200) << "the grid's toolbar is live";
+        EXPECT_GT(shot.CountNear(0x000000, 90, 205, 560, 800, 800), 1000) << "the grid's rows";
+    }
+    ExpectPaintClean(run);
+}
+
 // The Find dialog opens centred on the main window, over the text it is
 // about to find; Find Next moves it off the found text, which stays in
 // sight with its selection.
