@@ -59,6 +59,45 @@ TEST_F(DesktopQueryTest, TheDatabaseBoxsPromptGoesOnceTheUserTypesOn)
     ASSERT_EQ("0\n", run.exit) << Report(run);
 }
 
+// Query > Transaction from the menu: Commit while the user's own transaction
+// is still open inside the window's says so in Output and keeps Commit at
+// hand; the second Commit ends it, and the session holds none.
+TEST_F(DesktopQueryTest, CommitSaysWhenATransactionIsStillOpenAndTheNextEndsIt)
+{
+    // The Query menu's Transaction > Commit Transaction.
+    const std::vector<std::string> kCommit = {"click 211 27", "key Down Down Right Down Return"};
+    std::vector<std::string> steps = Steps(kLogOn, {
+        "click 640 300",
+        "click 211 27",  // the Query menu
+        "key Down Down Right Return",  // Transaction > Begin Transaction
+        // Pasted: a completion list opened by typing would hold the keys.
+        "clip begin transaction print 'begun'",
+        "key ctrl+v",
+        "key F5",
+        "see output in view: begun",
+    });
+    steps = Steps(Steps(steps, kCommit), {
+        "see output in view: A transaction is still open in this window (@@TRANCOUNT is 1).",
+        "shot open.xwd",
+    });
+    steps = Steps(Steps(steps, kCommit), {
+        "key ctrl+a",
+        "clip select @@trancount as t",
+        "key ctrl+v",
+        "key F5",
+        "see grid: 0",
+        "shot ended.xwd",
+        "key alt+F4",
+        "see   &No",
+        "key n",
+        "see connections: Total # of connections: 0",
+        "close",
+        "end",
+    });
+    const DesktopRun run = Run(steps);
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+}
+
 // Two windows in different databases: the toolbar's box shows the database
 // of whichever window is activated.
 TEST_F(DesktopQueryTest, TheDatabaseBoxFollowsTheActiveWindow)
