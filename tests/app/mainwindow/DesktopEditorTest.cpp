@@ -15,18 +15,6 @@ constexpr uint32_t kCommentDarkGreen = 0x008000;
 // The Batch editor's first row on the maximised query window.
 constexpr int kFirstRow[] = {220, 110, 800, 145};
 
-// Disconnect All (Alt+F4) without keeping the typed batch, then the desktop
-// closes the program.
-const std::vector<std::string> kDisconnectAndClose = {
-    "key alt+F4",
-    "see connections: Total # of connections: 0",
-    "close",
-    "end",
-};
-const std::vector<std::string> kDisconnectUnsavedAndClose = Steps({"key alt+F4", "see   &No", "key n"},
-                                                                  {kDisconnectAndClose.begin() + 1,
-                                                                   kDisconnectAndClose.end()});
-
 class DesktopEditorTest : public DesktopHarnessTest {};
 
 // A fresh home colours SQL, and typing ordinary statements keeps them as

@@ -464,6 +464,18 @@ inline std::vector<std::string> Steps(std::vector<std::string> first, const std:
     return first;
 }
 
+// Disconnect All (Alt+F4), then the desktop closes the program; the second
+// list answers No to keeping the typed batch.
+inline const std::vector<std::string> kDisconnectAndClose = {
+    "key alt+F4",
+    "see connections: Total # of connections: 0",
+    "close",
+    "end",
+};
+inline const std::vector<std::string> kDisconnectUnsavedAndClose = Steps({"key alt+F4", "see   &No", "key n"},
+                                                                  {kDisconnectAndClose.begin() + 1,
+                                                                   kDisconnectAndClose.end()});
+
 // Ctrl+O, the script's path typed into the Open dialog: its query window is up.
 inline std::vector<std::string> OpenScript(const fs::path& script)
 {

@@ -55,7 +55,7 @@ TEST_F(DesktopQueryTest, TheDatabaseBoxsPromptGoesOnceTheUserTypesOn)
         "see text: select 1",
         "see status: Ready",
         "shot typed.xwd",
-    }), {"key alt+F4", "see   &No", "key n", "see connections: Total # of connections: 0", "close", "end"}));
+    }), kDisconnectUnsavedAndClose));
     ASSERT_EQ("0\n", run.exit) << Report(run);
 }
 
@@ -87,14 +87,8 @@ TEST_F(DesktopQueryTest, CommitSaysWhenATransactionIsStillOpenAndTheNextEndsIt)
         "key F5",
         "see grid: 0",
         "shot ended.xwd",
-        "key alt+F4",
-        "see   &No",
-        "key n",
-        "see connections: Total # of connections: 0",
-        "close",
-        "end",
     });
-    const DesktopRun run = Run(steps);
+    const DesktopRun run = Run(Steps(steps, kDisconnectUnsavedAndClose));
     ASSERT_EQ("0\n", run.exit) << Report(run);
 }
 

@@ -18,20 +18,24 @@ int NotFace(const DesktopShot& shot, int left, int top, int right, int bottom)
     return (right - left) * (bottom - top) - shot.CountNear(kFace, 0, left, top, right, bottom);
 }
 
+// The Customers table opened from the Edit-Mode tab: its grid has the keyboard.
+const std::vector<std::string> kCustomersInEditMode = {
+    "hover 458 496",  // the Edit-Mode tab under the editor
+    "click 458 496",
+    // Pasted: a completion list opened by typing would hold the keys.
+    "clip select * from Customers",
+    "key ctrl+v",
+    "see text: select * from Customers",
+    "key F5",
+    "see focus: #32770",  // the Edit-Mode grid's form has the keyboard
+};
+
 // A statement run from the Edit-Mode tab opens its rows in the editable grid
 // under the Edit-Mode toolbar, whose buttons are drawn at once: not a grey
 // frame where the toolbar is placed, not the bare face.
 TEST_F(DesktopQueryWindowTest, EditModeShowsItsGridUnderItsToolbar)
 {
-    const DesktopRun run = Run(Steps(kLogOn, {
-        "hover 458 496",  // the Edit-Mode tab under the editor
-        "click 458 496",
-        // Pasted: a completion list opened by typing would hold the keys.
-        "clip select * from Customers",
-        "key ctrl+v",
-        "see text: select * from Customers",
-        "key F5",
-        "see focus: #32770",  // the Edit-Mode grid's form has the keyboard
+    const DesktopRun run = Run(Steps(Steps(kLogOn, kCustomersInEditMode), {
         "still edit-mode.xwd",
         "close",
         "end",
@@ -52,19 +56,11 @@ TEST_F(DesktopQueryWindowTest, EditModeShowsItsGridUnderItsToolbar)
 // colours though the keyboard is in an editor.
 TEST_F(DesktopQueryWindowTest, EditModesGridAndToolbarStayThroughAVisitToTheBatchTab)
 {
-    const DesktopRun run = Run(Steps(kLogOn, {
-        "hover 458 496",  // the Edit-Mode tab under the editor
-        "click 458 496",
-        // Pasted: a completion list opened by typing would hold the keys.
-        "clip select * from Customers",
-        "key ctrl+v",
-        "see text: select * from Customers",
-        "key F5",
-        "see focus: #32770",  // the Edit-Mode grid's form has the keyboard
-        "click 280 496",      // the Batch tab
+    const DesktopRun run = Run(Steps(Steps(kLogOn, kCustomersInEditMode), {
+        "click 280 496",  // the Batch tab
         "see text: ",
         "shot batch.xwd",
-        "click 458 496",      // back to Edit-Mode
+        "click 458 496",  // back to Edit-Mode
         "see text: select * from Customers",
         "shot back.xwd",
         "close",
