@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/MainFrame.h"
+#include "editctrl/KtvPBaseIntelliSenseLB.h"
 #include "editctrl/KtvPEditCtrl.h"
 #include "platform/comctl/commctrl.h"
 #include "platform/controls/grid/GridAutomation.h"
@@ -136,14 +137,42 @@ void AppendGridRows(CChildFrame* pWindow, CString& texts)
     }
 }
 
+// The editor typing goes to: the focused one, or the one whose completion
+// list has the focus (typing passes through the list into it).
+CKtvPEditCtrl* TypingEditor(HWND hFocus)
+{
+    CWnd* pFocus = CWnd::FromHandlePermanent(hFocus);
+    if (auto* pList = dynamic_cast<CKtvPBaseIntelliSenseLB*>(pFocus))
+        return pList->GetEditCtrl();
+    return dynamic_cast<CKtvPEditCtrl*>(pFocus);
+}
+
+// Where the editor's caret is drawn, as the part of its row before it.
+void AppendEditorCaret(CKtvPEditCtrl* pEdit, CString& texts)
+{
+    POINT caret{};
+    if (!::GetCaretPos(&caret))
+        return;
+    const int nOffset = pEdit->OffsetFromPoint(caret, FALSE, TRUE);
+    if (nOffset < 0)
+        return;
+    const CString text = pEdit->GetText();
+    const int nRowStart = text.Left(nOffset).ReverseFind('\n') + 1;
+    CString before = text.Mid(nRowStart, nOffset - nRowStart);
+    before.Remove('\r');
+    texts += "caret after: " + before + "\n";
+}
+
 // The rows of the text that has the keyboard focus, when it is an editor:
 // what typing there gave, exactly.
 void AppendFocusedEditorRows(HWND hFocus, CString& texts)
 {
-    auto* pEdit = dynamic_cast<CKtvPEditCtrl*>(CWnd::FromHandlePermanent(hFocus));
+    CKtvPEditCtrl* pEdit = TypingEditor(hFocus);
     CString text;
-    if (pEdit != nullptr)
+    if (pEdit != nullptr) {
         text = pEdit->GetText();
+        AppendEditorCaret(pEdit, texts);
+    }
     else if (hFocus != nullptr && ClassOf(hFocus).CompareNoCase("Edit") == 0 &&
              (::GetWindowLong(hFocus, GWL_STYLE) & ES_PASSWORD) == 0)
         text = WindowTextOf(hFocus);  // a box of a form: the number or name typed there
@@ -223,6 +252,9 @@ CString CollectWindowTexts(CMainFrame* pMainFrame)
         texts += "query status: " + pWindow->m_strStatus + " | " + pWindow->m_strResultInfo + "\n";
     }
     texts += "connections: " + pMainFrame->m_strConnCountText + "\n";
+    // The status bar's message: a prompt, or the idle text.
+    if (pMainFrame->m_wndStatusBar.GetSafeHwnd() != nullptr)
+        texts += "status: " + WindowTextOf(pMainFrame->m_wndStatusBar.GetSafeHwnd()) + "\n";
     AppendDocumentTexts(pMainFrame, texts);
     AppendOutputInView(pMainFrame, texts);
     // The current-database box, as the active query window left it.

@@ -257,7 +257,9 @@ void CKtvPEditCtrl::OnSetCaret()
     // The model places the caret by lines; folds move it to its visual row.
     if (!GetFoldSpans().empty())
         KeepCaretInView();
-    if (m_hWnd == nullptr || ::GetFocus() != m_hWnd)
+    // An open completion list holds the focus but leaves the caret with the
+    // text, which it keeps following as the user types through the list.
+    if (m_hWnd == nullptr || (::GetFocus() != m_hWnd && !m_bIntelliSenseOpen))
         return;
     ::SetCaretPos(m_ptCaret.x, m_ptCaret.y);
 }

@@ -34,6 +34,20 @@ CString EditModeComErrorText(const _com_error& error)
 
 }  // namespace
 
+BEGIN_MESSAGE_MAP(CEditModeToolBar, CKtvPToolBar)
+    ON_MESSAGE(WM_IDLEUPDATECMDUI, OnIdleUpdateCmdUI)
+END_MESSAGE_MAP()
+
+LRESULT CEditModeToolBar::OnIdleUpdateCmdUI(WPARAM wParam, LPARAM)
+{
+    CWnd* pOwner = GetOwner();
+    if ((GetStyle() & WS_VISIBLE) == 0 || pOwner == nullptr)
+        return 0;
+    // The view answers the updates as a frame would: by its handlers.
+    OnUpdateCmdUI(reinterpret_cast<CFrameWnd*>(pOwner), static_cast<BOOL>(wParam));
+    return 0;
+}
+
 IMPLEMENT_DYNCREATE(CVelQryEditModeView, CFormView)
 
 BEGIN_MESSAGE_MAP(CVelQryEditModeView, CFormView)

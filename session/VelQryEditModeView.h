@@ -12,6 +12,15 @@
 class CCmdUI;
 class CChildFrame;
 
+// The grid's toolbar. Its buttons take their states from the view that owns
+// it, not from the query window's active view: the grid stays editable
+// while the user types in another editor tab.
+class CEditModeToolBar : public CKtvPToolBar {
+protected:
+    LRESULT OnIdleUpdateCmdUI(WPARAM wParam, LPARAM lParam);
+    DECLARE_MESSAGE_MAP()
+};
+
 class CVelQryEditModeView : public CFormView {
     DECLARE_DYNCREATE(CVelQryEditModeView)
 public:
@@ -33,7 +42,7 @@ public:
 
     CStatic m_wndToolbarFrame;
     CdxDBGrid m_wndGrid;
-    CKtvPToolBar m_wndToolBar;
+    CEditModeToolBar m_wndToolBar;
     // The view's own connection, closed when the view goes; null while no
     // rows are open for editing.
     ADODB::_ConnectionPtr m_pConnection;

@@ -382,6 +382,7 @@ public:
     int m_iImagesOffset = 0;
     UINT m_uiOriginalResID = 0;
     BOOL m_bTracking = FALSE;
+    BOOL m_bPromptShown = FALSE;  // the status bar shows a button's prompt
     CPoint m_ptLastMouse{-1, -1};
     BOOL m_bMenuMode = FALSE;
     CWnd* m_pWndLastCapture = nullptr;

@@ -46,6 +46,7 @@ BOOL IsHelpMode() { return CKtvPToolBar::m_hookMouseHelp != nullptr; }
 
 void CKtvPToolBar::SendIdlePrompt()
 {
+    m_bPromptShown = FALSE;
     if (CWnd* pTarget = GetOwner())
         pTarget->SendMessage(WM_SETMESSAGESTRING, AFX_IDS_IDLEMESSAGE);
 }
@@ -317,8 +318,15 @@ void CKtvPToolBar::OnMouseLeave()
         bFocused = hwndFocus == pParent->GetSafeHwnd() ||
                    (pParent->GetParent() != nullptr && hwndFocus == pParent->GetParent()->GetSafeHwnd());
     }
-    if (m_iHighlighted < 0 || bFocused)
+    if (bFocused)
         return;
+    if (m_iHighlighted < 0) {
+        // A box clicked on keeps its prompt while its list is chosen from,
+        // no longer once the pointer has gone back to the user's work.
+        if (m_bPromptShown)
+            SendIdlePrompt();
+        return;
+    }
 
     const int iOld = m_iHighlighted;
     m_iHighlighted = -1;
@@ -770,8 +778,10 @@ void CKtvPToolBar::ShowCommandMessageString(UINT uiCmdId)
         uiPrompt = AFX_IDS_SCFIRST + ((uiCmdId - 0xF000) >> 4);
     else if (uiCmdId > 0xFEFF)
         uiPrompt = AFX_IDS_MDICHILD;
-    if (CWnd* pTarget = GetOwner())
+    if (CWnd* pTarget = GetOwner()) {
         pTarget->SendMessage(WM_SETMESSAGESTRING, uiPrompt);
+        m_bPromptShown = TRUE;
+    }
 }
 
 BOOL CKtvPToolBar::IsLastCommandFromButton(CKtvPToolbarButton* pButton)

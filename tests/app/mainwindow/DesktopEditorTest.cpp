@@ -15,18 +15,6 @@ constexpr uint32_t kCommentDarkGreen = 0x008000;
 // The Batch editor's first row on the maximised query window.
 constexpr int kFirstRow[] = {220, 110, 800, 145};
 
-// Disconnect All (Alt+F4) without keeping the typed batch, then the desktop
-// closes the program.
-const std::vector<std::string> kDisconnectAndClose = {
-    "key alt+F4",
-    "see connections: Total # of connections: 0",
-    "close",
-    "end",
-};
-const std::vector<std::string> kDisconnectUnsavedAndClose = Steps({"key alt+F4", "see   &No", "key n"},
-                                                                  {kDisconnectAndClose.begin() + 1,
-                                                                   kDisconnectAndClose.end()});
-
 class DesktopEditorTest : public DesktopHarnessTest {};
 
 // A fresh home colours SQL, and typing ordinary statements keeps them as
@@ -115,6 +103,24 @@ TEST_F(DesktopEditorTest, TheConsoleRunsWhatWasTypedAndKeepsItsWaitingRow)
     // sp_help's list of objects is a result of many rows.
     const std::string view = DesktopFileText(folder / "view.txt");
     EXPECT_NE(std::string::npos, view.find("output in view: [22 row(s) affected")) << view;
+}
+
+// A table name typed at speed after "from ": the completion list opens and
+// stays while the name is typed through it, and the caret is drawn after
+// the last letter typed, not where the list opened.
+TEST_F(DesktopEditorTest, TheCaretFollowsANameTypedThroughTheCompletionList)
+{
+    const DesktopRun run = Run(Steps(Steps(kLogOn, {
+        "click 640 300",  // into the Batch editor
+        "type select * from Orders",
+        "see text: select * from Orders",
+        "see focus: ListBox",  // the list is still open
+        "see caret after: select * from Orders",
+        "shot typed.xwd",
+        "key Escape",
+        "gone focus: ListBox",
+    }), kDisconnectUnsavedAndClose));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
 }
 
 // Text another program copied pastes at once with Ctrl+V.
@@ -238,18 +244,6 @@ TEST_F(DesktopEditorTest, TheEditorSizeChosenInOptionsIsEveryEditors)
 namespace tw::desktoptest {
 namespace {
 
-// Pixels of a toolbar button's picture that are coloured, not the greys of a
-// disabled button or of the bar.
-int ColouredPixels(const DesktopShot& shot, int left, int top, int right, int bottom)
-{
-    int count = 0;
-    for (uint32_t pixel : shot.Area(left, top, right, bottom)) {
-        const int r = int(pixel >> 16 & 0xFF), g = int(pixel >> 8 & 0xFF), b = int(pixel & 0xFF);
-        count += std::max({r, g, b}) - std::min({r, g, b}) > 60;
-    }
-    return count;
-}
-
 // With the Tutorial switched off, the logon is the last box of the start:
 // the keys then go straight into the new window's editor and the Edit
 // toolbar's editor buttons are live, without a click into the editor first.
@@ -271,7 +265,7 @@ TEST_F(DesktopEditorTest, AfterTheLogonTheEditorTakesTheKeysAndItsButtonsAreLive
     const DesktopShot shot = DesktopShot::Read(folder / "started.xwd");
     ASSERT_EQ(1280, shot.width);
     // Toggle Bookmark, the Edit toolbar's first button, in the top row.
-    EXPECT_GT(ColouredPixels(shot, 228, 44, 246, 62), 20) << "Toggle Bookmark is enabled";
+    EXPECT_GT(shot.CountColoured(228, 44, 246, 62), 20) << "Toggle Bookmark is enabled";
 }
 
 // A right click in the editor shows its Edit menu as every other menu of the
@@ -295,7 +289,7 @@ TEST_F(DesktopEditorTest, TheEditorsContextMenuFollowsTheLookAndRunsItsCommands)
     ASSERT_EQ(1280, shot.width);
     // The items' images, in the column at the menu's left: coloured pixels
     // a plain menu never has.
-    EXPECT_GT(ColouredPixels(shot, 622, 200, 642, 370), 100) << "the menu shows its items' images";
+    EXPECT_GT(shot.CountColoured(622, 200, 642, 370), 100) << "the menu shows its items' images";
 }
 
 // The batch selected whole, a right click below its last line (past the

@@ -280,6 +280,17 @@ struct DesktopShot {
                 area.push_back(pixels[size_t(y) * size_t(width) + size_t(x)]);
         return area;
     }
+    // Pixels of the area that are coloured, not one of the greys of a
+    // disabled button, a bar or a frame.
+    int CountColoured(int left, int top, int right, int bottom) const
+    {
+        int count = 0;
+        for (uint32_t pixel : Area(left, top, right, bottom)) {
+            const int r = int(pixel >> 16 & 0xFF), g = int(pixel >> 8 & 0xFF), b = int(pixel & 0xFF);
+            count += std::max({r, g, b}) - std::min({r, g, b}) > 60;
+        }
+        return count;
+    }
     int Count(uint32_t rgb) const
     {
         int count = 0;
@@ -467,6 +478,18 @@ inline std::vector<std::string> Steps(std::vector<std::string> first, const std:
     first.insert(first.end(), then.begin(), then.end());
     return first;
 }
+
+// Disconnect All (Alt+F4), then the desktop closes the program; the second
+// list answers No to keeping the typed batch.
+inline const std::vector<std::string> kDisconnectAndClose = {
+    "key alt+F4",
+    "see connections: Total # of connections: 0",
+    "close",
+    "end",
+};
+inline const std::vector<std::string> kDisconnectUnsavedAndClose = Steps({"key alt+F4", "see   &No", "key n"},
+                                                                  {kDisconnectAndClose.begin() + 1,
+                                                                   kDisconnectAndClose.end()});
 
 // Ctrl+O, the script's path typed into the Open dialog: its query window is up.
 inline std::vector<std::string> OpenScript(const fs::path& script)

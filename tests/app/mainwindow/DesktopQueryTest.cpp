@@ -39,6 +39,59 @@ TEST_F(DesktopQueryTest, FileExitAsksOnceForEachWindowAndEndsTheProgram)
     }
 }
 
+// The database box's prompt shows in the status bar while the pointer is on
+// the box; after a database is chosen there and the user types on in the
+// editor, the status bar says its idle text again.
+TEST_F(DesktopQueryTest, TheDatabaseBoxsPromptGoesOnceTheUserTypesOn)
+{
+    const DesktopRun run = Run(Steps(Steps(kLogOn, {
+        "hover 60 79",  // the database box
+        "see status: Chooses the database of the active query",
+        "click 60 79",
+        "key Down Return",
+        "see database: tempdb",
+        "click 640 300",  // into the Batch editor
+        "type select 1",
+        "see text: select 1",
+        "see status: Ready",
+        "shot typed.xwd",
+    }), kDisconnectUnsavedAndClose));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+}
+
+// Query > Transaction from the menu: Commit while the user's own transaction
+// is still open inside the window's says so in Output and keeps Commit at
+// hand; the second Commit ends it, and the session holds none.
+TEST_F(DesktopQueryTest, CommitSaysWhenATransactionIsStillOpenAndTheNextEndsIt)
+{
+    // The Query menu's Transaction > Commit Transaction.
+    const std::vector<std::string> kCommit = {"click 211 27", "key Down Down Right Down Return"};
+    std::vector<std::string> steps = Steps(kLogOn, {
+        "click 640 300",
+        "click 211 27",  // the Query menu
+        "key Down Down Right Return",  // Transaction > Begin Transaction
+        // Pasted: a completion list opened by typing would hold the keys.
+        "clip begin transaction print 'begun'",
+        "key ctrl+v",
+        "key F5",
+        "see output in view: begun",
+    });
+    steps = Steps(Steps(steps, kCommit), {
+        "see output in view: A transaction is still open in this window (@@TRANCOUNT is 1).",
+        "shot open.xwd",
+    });
+    steps = Steps(Steps(steps, kCommit), {
+        "key ctrl+a",
+        "clip select @@trancount as t",
+        "key ctrl+v",
+        "key F5",
+        "see grid: 0",
+        "shot ended.xwd",
+    });
+    const DesktopRun run = Run(Steps(steps, kDisconnectUnsavedAndClose));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+}
+
 // Two windows in different databases: the toolbar's box shows the database
 // of whichever window is activated.
 TEST_F(DesktopQueryTest, TheDatabaseBoxFollowsTheActiveWindow)

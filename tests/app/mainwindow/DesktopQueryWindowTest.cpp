@@ -18,20 +18,24 @@ int NotFace(const DesktopShot& shot, int left, int top, int right, int bottom)
     return (right - left) * (bottom - top) - shot.CountNear(kFace, 0, left, top, right, bottom);
 }
 
+// The Customers table opened from the Edit-Mode tab: its grid has the keyboard.
+const std::vector<std::string> kCustomersInEditMode = {
+    "hover 458 496",  // the Edit-Mode tab under the editor
+    "click 458 496",
+    // Pasted: a completion list opened by typing would hold the keys.
+    "clip select * from Customers",
+    "key ctrl+v",
+    "see text: select * from Customers",
+    "key F5",
+    "see focus: #32770",  // the Edit-Mode grid's form has the keyboard
+};
+
 // A statement run from the Edit-Mode tab opens its rows in the editable grid
 // under the Edit-Mode toolbar, whose buttons are drawn at once: not a grey
 // frame where the toolbar is placed, not the bare face.
 TEST_F(DesktopQueryWindowTest, EditModeShowsItsGridUnderItsToolbar)
 {
-    const DesktopRun run = Run(Steps(kLogOn, {
-        "hover 458 496",  // the Edit-Mode tab under the editor
-        "click 458 496",
-        // Pasted: a completion list opened by typing would hold the keys.
-        "clip select * from Customers",
-        "key ctrl+v",
-        "see text: select * from Customers",
-        "key F5",
-        "see focus: #32770",  // the Edit-Mode grid's form has the keyboard
+    const DesktopRun run = Run(Steps(Steps(kLogOn, kCustomersInEditMode), {
         "still edit-mode.xwd",
         "close",
         "end",
@@ -44,6 +48,32 @@ TEST_F(DesktopQueryWindowTest, EditModeShowsItsGridUnderItsToolbar)
     EXPECT_LT(shot.CountNear(kGreyFrame, 0, 205, 517, 480, 536), 400) << "a grey frame over the toolbar";
     // The grid's rows below it: text on white.
     EXPECT_GT(shot.CountNear(0x000000, 90, 205, 560, 800, 800), 1000) << "the grid's rows";
+    ExpectPaintClean(run);
+}
+
+// The Edit-Mode grid stays in the result pane while the user goes to the
+// Batch tab and back, and its toolbar stays live: its buttons keep their
+// colours though the keyboard is in an editor.
+TEST_F(DesktopQueryWindowTest, EditModesGridAndToolbarStayThroughAVisitToTheBatchTab)
+{
+    const DesktopRun run = Run(Steps(Steps(kLogOn, kCustomersInEditMode), {
+        "click 280 496",  // the Batch tab
+        "see text: ",
+        "shot batch.xwd",
+        "click 458 496",  // back to Edit-Mode
+        "see text: select * from Customers",
+        "shot back.xwd",
+        "close",
+        "end",
+    }));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    for (const char* name : {"batch.xwd", "back.xwd"}) {
+        SCOPED_TRACE(name);
+        const DesktopShot shot = DesktopShot::Read(folder / name);
+        ASSERT_EQ(1280, shot.width);
+        EXPECT_GT(shot.CountColoured(205, 517, 480, 536), 200) << "the grid's toolbar is live";
+        EXPECT_GT(shot.CountNear(0x000000, 90, 205, 560, 800, 800), 1000) << "the grid's rows";
+    }
     ExpectPaintClean(run);
 }
 

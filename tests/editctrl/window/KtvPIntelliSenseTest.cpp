@@ -219,6 +219,38 @@ TEST_F(IntelliSenseTest, TypingThroughTheListFollowsTheWordWithoutCase)
     }
 }
 
+// The list holds the focus, but the caret the user sees stays with the text:
+// after every character typed or key pressed in the list it stands where the
+// next character goes.
+TEST_F(IntelliSenseTest, TheCaretFollowsTheTextWhileTheListIsOpen)
+{
+    struct Step {
+        const char* typed;  // characters typed in the list
+        UINT key;           // then this key (0: none)
+        int offset;         // where the caret stands in the text
+    };
+    const Step steps[] = {
+        {"s", 0, 3}, {"el", 0, 5}, {"", VK_BACK, 4}, {"", VK_LEFT, 3}, {"", VK_RIGHT, 4}, {"e", 0, 5},
+    };
+    CKtvPIntelliSenseLB* list = OpenBy("t.");
+    ASSERT_NE(list, nullptr);
+    for (const Step& step : steps) {
+        SCOPED_TRACE(std::string(step.typed) + " key " + std::to_string(step.key));
+        Type(list->m_hWnd, step.typed);
+        if (step.key != 0)
+            Key(list->m_hWnd, step.key);
+        Pump();
+        ASSERT_NE(edit.m_pIntelliSenseWnd, nullptr) << "the list stays open";
+        ASSERT_EQ(edit.GetCaretOffset(), step.offset);
+        POINT expected{};
+        edit.OffsetToPoint(step.offset, expected);
+        POINT caret{};
+        ASSERT_TRUE(::GetCaretPos(&caret)) << "the text keeps its caret";
+        EXPECT_EQ(caret.x, expected.x) << "the caret is drawn where the next character goes";
+        EXPECT_EQ(caret.y, expected.y);
+    }
+}
+
 TEST_F(IntelliSenseTest, TheChosenItemIsDrawnInTheHighlightColours)
 {
     CKtvPIntelliSenseLB* list = OpenBy("t.");

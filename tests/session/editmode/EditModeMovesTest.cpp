@@ -259,6 +259,33 @@ TEST_F(EditModeTest, TheToolbarFollowsTheRowCount)
     }
 }
 
+// The grid's toolbar acts on its grid whichever editor tab is in front and
+// wherever the keyboard is: after the user went to the Batch tab and came
+// back to the Edit-Mode text, its buttons are as live as when the grid
+// opened.
+TEST_F(EditModeTest, TheToolbarStaysLiveWhileAnotherEditorHasTheKeyboard)
+{
+    CVelQryEditModeView* pView = OpenTable();
+    ASSERT_NE(pView, nullptr);
+    CVelQryView* pQuery = window->m_pQueryView;
+    struct Case {
+        const char* where;
+        int tab;
+        CVelQryBactchView* editor;
+    } cases[] = {{"the Batch tab", pQuery->m_nBatchTab, pQuery->GetBatchView()},
+                 {"back on the Edit-Mode text", pQuery->m_nEditModeTab, pQuery->GetEditModeView()}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
+        pQuery->SetActiveView(c.tab);
+        c.editor->GetEditCtrl()->SetFocus();
+        PumpApp();
+        tw::test::App().OnIdle(0);
+        CKtvPToolBar& bar = pView->m_wndToolBar;
+        for (UINT nID : {32855u, 32856u, 32857u, 32858u, UINT(ID_RESULT_LAST), UINT(ID_RESULT_SAVE_TEXT)})
+            EXPECT_FALSE(bar.GetButtonStyle(bar.CommandToIndex(nID)) & TBBS_DISABLED) << nID;
+    }
+}
+
 TEST_F(EditModeTest, TheResultMenuOfTheMainWindowMovesTheEditGrid)
 {
     CVelQryEditModeView* pView = OpenTable();

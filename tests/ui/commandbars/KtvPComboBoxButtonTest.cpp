@@ -10,6 +10,7 @@
 
 #include "platform/mfc/CArchive.h"
 #include "platform/mfc/CMemFile.h"
+#include "platform/mfc/CWinApp.h"
 #include "platform/display/Display.h"
 #include "platform/mfc/afxmsg.h"
 #include "platform/win32/user/PaintSelfCheck.h"
@@ -224,6 +225,38 @@ TEST_F(BoxButtonTest, FlatComboHidesTheRealBoxAndLaysTheEditOverItsText)
     Click(pBar->m_hWnd, centre.x, centre.y);
     Pump();
     EXPECT_TRUE(pList->m_pWndCombo->GetDroppedState());
+}
+
+// The box's prompt shows while the pointer is on it; once the pointer has
+// left the bar for its list and the user's work, the status bar says its
+// idle text again.
+TEST_F(BoxButtonTest, AfterChoosingFromAFlatComboThePromptGoesWhenThePointerLeaves)
+{
+    auto* pCombo = NewCombo(CBS_DROPDOWNLIST);
+    CKtvPToolBar* pBar = BarWith(pCombo, 0xE820);
+    CWnd* pView = new CWnd;
+    ASSERT_TRUE(pView->CreateEx(0, nullptr, "view", WS_CHILD | WS_VISIBLE, CRect(0, 150, 300, 300), frame, 77));
+
+    const CPoint centre = pCombo->m_rect.CenterPoint();
+    const POINT on = ScreenPointOf(pBar->m_hWnd, centre.x, centre.y);
+    input.MouseMove(on.x, on.y);
+    Pump();
+    ASSERT_FALSE(frame->prompts.empty());
+    EXPECT_EQ(frame->prompts.back(), kBoxCmd) << "the pointer on the box shows its prompt";
+
+    Click(pBar->m_hWnd, centre.x, centre.y);
+    Pump();
+    ASSERT_TRUE(pCombo->m_pWndCombo->GetDroppedState());
+    input.KeyStroke(VK_DOWN);
+    input.KeyStroke(VK_RETURN);
+    PumpFiltered();
+    EXPECT_FALSE(pCombo->m_pWndCombo->GetDroppedState());
+
+    Click(pView->m_hWnd, 100, 50);
+    Pump();
+    EXPECT_EQ(frame->prompts.back(), (UINT)AFX_IDS_IDLEMESSAGE) << "the pointer left the bar";
+    pView->DestroyWindow();
+    delete pView;
 }
 
 TEST_F(BoxButtonTest, TypingInOneFlatComboReachesEveryComboOfTheCommand)
