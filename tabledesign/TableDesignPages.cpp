@@ -1020,10 +1020,8 @@ void CTableDesignForeignPropertyView::OnParentTableChosen()
     const CString referenceKey = ListReferenceKeys(table, CString());
     if (pKey == nullptr)
         return;
+    // A parent without a key leaves the key's list empty; Save tells why.
     TakeReferenceKey(table, referenceKey);
-    if (referenceKey.IsEmpty())
-        AfxMessageBox("The table " + table + " has no primary or unique key for a foreign key to refer to.",
-                      MB_OK | MB_ICONEXCLAMATION);
 }
 
 void CTableDesignForeignPropertyView::OnReferenceKeyChosen()

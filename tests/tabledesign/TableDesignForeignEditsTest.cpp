@@ -335,7 +335,6 @@ const ForeignRefusal kForeignRefusals[] = {
          t.ChooseParent("TdFkBare");
      },
      {"New foreign key: FK_TdFkChild_new",
-      "The table TdFkBare has no primary or unique key for a foreign key to refer to.",
       "Foreign key 'FK_TdFkChild_new' has no columns: the table TdFkBare has no primary or unique key to refer to. "
       "Choose another parent table."},
      IDC_TW_TD_PARENT_TABLE},
