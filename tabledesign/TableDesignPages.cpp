@@ -117,6 +117,40 @@ CString TdAskNewName(CTableDesignPage* pPage, const CString& kind, const CString
     return dlg.DoModal() == IDOK ? dlg.m_strName : CString();
 }
 
+// Drops the page's item of that name: one the server has goes to `dropped`,
+// for Save to drop. FALSE when the page has no item so named.
+template <class Item>
+bool TdDropItem(std::vector<Item>& items, std::vector<CString>& dropped, const CString& name)
+{
+    for (auto it = items.begin(); it != items.end(); ++it) {
+        if (it->name != name)
+            continue;
+        if (!it->server.IsEmpty())
+            dropped.push_back(it->server);
+        items.erase(it);
+        return true;
+    }
+    return false;
+}
+
+// The names of a page's items, in order.
+template <class Item>
+std::vector<CString> TdItemNames(const std::vector<Item>& items)
+{
+    std::vector<CString> names;
+    for (const Item& item : items)
+        names.push_back(item.name);
+    return names;
+}
+
+// A page's Save: the table's changes on every page, in one transaction.
+void TdSaveWithTable(CTableDesignPage* pPage)
+{
+    if (CTableView* pView = pPage->GetTableView())
+        if (CTableDesignColumn* pColumns = pView->GetColumnsPage())
+            pColumns->SaveChanges();
+}
+
 }  // namespace
 
 // --- name grids -------------------------------------------------------------------------------------
@@ -183,6 +217,26 @@ void CTableDesignNameGridView::FillNames(const std::vector<CString>& names)
     // never entered from another row.
     if (!names.empty())
         ShowName(names.front());
+}
+
+void CTableDesignNameGridView::ReloadNames()
+{
+    try {
+        FillNames(LoadNames());
+    } catch (const _com_error& error) {
+        TdReportComError(error);
+    } catch (CException* pError) {
+        TdReportException(pError);
+    }
+}
+
+void CTableDesignNameGridView::ListNames(const std::vector<CString>& names)
+{
+    try {
+        FillNames(names);
+    } catch (CException* pError) {
+        TdReportException(pError);
+    }
 }
 
 void CTableDesignNameGridView::OnGridNodeChanged(LPDISPATCH pLeft, LPDISPATCH pEntered)
@@ -270,15 +324,8 @@ void CTableDesignTextPage::Reload()
 {
     m_Items.clear();
     m_Dropped.clear();
-    if (auto* pList = dynamic_cast<CTableDesignTextGridView*>(m_pListView)) {
-        try {
-            pList->ReloadItems();
-        } catch (const _com_error& error) {
-            TdReportComError(error);
-        } catch (CException* pError) {
-            TdReportException(pError);
-        }
-    }
+    if (auto* pList = dynamic_cast<CTableDesignNameGridView*>(m_pListView))
+        pList->ReloadNames();
 }
 
 void CTableDesignTextPage::OnAddItem()
@@ -306,24 +353,13 @@ void CTableDesignTextPage::OnDeleteItem()
     auto* pList = dynamic_cast<CTableDesignTextGridView*>(m_pListView);
     if (pList == nullptr)
         return;
-    const CString name = pList->CurrentName();
-    for (auto it = m_Items.begin(); it != m_Items.end(); ++it) {
-        if (it->name != name)
-            continue;
-        if (!it->server.IsEmpty())
-            m_Dropped.push_back(it->server);
-        m_Items.erase(it);
+    if (TdDropItem(m_Items, m_Dropped, pList->CurrentName()))
         pList->ShowItems();
-        return;
-    }
 }
 
 void CTableDesignTextPage::OnSaveItems()
 {
-    // Saved with the table's other changes, in one transaction.
-    if (CTableView* pView = GetTableView())
-        if (CTableDesignColumn* pColumns = pView->GetColumnsPage())
-            pColumns->SaveChanges();
+    TdSaveWithTable(this);
 }
 
 std::vector<CString> CTableDesignTextGridView::LoadNames()
@@ -333,10 +369,7 @@ std::vector<CString> CTableDesignTextGridView::LoadNames()
         return {};
     pPage->m_Items = LoadItems();
     pPage->m_Dropped.clear();
-    std::vector<CString> names;
-    for (const TdTextItem& item : pPage->m_Items)
-        names.push_back(item.name);
-    return names;
+    return TdItemNames(pPage->m_Items);
 }
 
 void CTableDesignTextGridView::ShowItems()
@@ -344,14 +377,7 @@ void CTableDesignTextGridView::ShowItems()
     auto* pPage = dynamic_cast<CTableDesignTextPage*>(GetPage());
     if (pPage == nullptr)
         return;
-    std::vector<CString> names;
-    for (const TdTextItem& item : pPage->m_Items)
-        names.push_back(item.name);
-    try {
-        FillNames(names);
-    } catch (CException* pError) {
-        TdReportException(pError);
-    }
+    ListNames(TdItemNames(pPage->m_Items));
 }
 
 // --- check constraints ------------------------------------------------------------------------------
@@ -764,15 +790,8 @@ void CTableDesignForeign::Reload()
 {
     m_Keys.clear();
     m_Dropped.clear();
-    if (auto* pList = dynamic_cast<CTableDesignForeignGridView*>(m_pListView)) {
-        try {
-            pList->ReloadKeys();
-        } catch (const _com_error& error) {
-            TdReportComError(error);
-        } catch (CException* pError) {
-            TdReportException(pError);
-        }
-    }
+    if (auto* pList = dynamic_cast<CTableDesignNameGridView*>(m_pListView))
+        pList->ReloadNames();
     if (m_Keys.empty())
         if (auto* pDetail = dynamic_cast<CTableDesignForeignPropertyView*>(m_pDetailView))
             pDetail->ShowForeignKey(CString());
@@ -804,24 +823,13 @@ void CTableDesignForeign::OnDeleteKey()
     if (pList == nullptr)
         return;
     TakePairs(TRUE);
-    const CString name = pList->CurrentName();
-    for (auto it = m_Keys.begin(); it != m_Keys.end(); ++it) {
-        if (it->name != name)
-            continue;
-        if (!it->server.IsEmpty())
-            m_Dropped.push_back(it->server);
-        m_Keys.erase(it);
+    if (TdDropItem(m_Keys, m_Dropped, pList->CurrentName()))
         pList->ShowKeys();
-        return;
-    }
 }
 
 void CTableDesignForeign::OnSaveKeys()
 {
-    // Saved with the table's other changes, in one transaction.
-    if (CTableView* pView = GetTableView())
-        if (CTableDesignColumn* pColumns = pView->GetColumnsPage())
-            pColumns->SaveChanges();
+    TdSaveWithTable(this);
 }
 
 BEGIN_EVENTSINK_MAP(CTableDesignForeignGridView, CTableDesignNameGridView)
@@ -858,15 +866,8 @@ void CTableDesignForeignGridView::ShowKeys()
     auto* pPage = dynamic_cast<CTableDesignForeign*>(GetPage());
     if (pPage == nullptr)
         return;
-    std::vector<CString> names;
-    for (const TdForeignKey& key : pPage->m_Keys)
-        names.push_back(key.name);
-    try {
-        FillNames(names);
-    } catch (CException* pError) {
-        TdReportException(pError);
-    }
-    if (names.empty())
+    ListNames(TdItemNames(pPage->m_Keys));
+    if (pPage->m_Keys.empty())
         ShowName(CString());
 }
 

@@ -26,6 +26,8 @@ public:
     void GoTo(const CString& name);
     // The name on the current row, empty for none.
     CString CurrentName();
+    // The names read again from the server and listed; a failure is told.
+    void ReloadNames();
 
     CdxDBGrid m_wndGrid;
     CMainFrame* m_pMainFrame = nullptr;
@@ -36,6 +38,8 @@ protected:
     virtual std::vector<CString> LoadNames() = 0;
     // The grid emptied and filled with the names, the first shown.
     void FillNames(const std::vector<CString>& names);
+    // The same, a failure of the grid told.
+    void ListNames(const std::vector<CString>& names);
     virtual void ShowName(const CString& name) = 0;
 
     void OnGridNodeChanged(LPDISPATCH pLeft, LPDISPATCH pEntered);
@@ -107,8 +111,6 @@ class CTableDesignTextGridView : public CTableDesignNameGridView {
 public:
     // The page's items listed again.
     void ShowItems();
-    // The page's items read again from the server and listed.
-    void ReloadItems() { FillNames(LoadNames()); }
 
 protected:
     using CTableDesignNameGridView::CTableDesignNameGridView;
@@ -247,8 +249,6 @@ public:
     CTableDesignForeignGridView();
     // The page's keys listed again.
     void ShowKeys();
-    // The page's keys read again from the server and listed.
-    void ReloadKeys() { FillNames(LoadNames()); }
 
 protected:
     std::vector<CString> LoadNames() override;

@@ -11,19 +11,9 @@ class DesktopDesignerForeignKeyTest : public DesktopHarnessTest {};
 
 TEST_F(DesktopDesignerForeignKeyTest, AKeyAddedIsSavedFromTheToolbar)
 {
-    const DesktopRun run = Run(Steps(kLogOn, {
-        "click 640 300",
-        "type create table dbo.AaChild (id int not null, cust int null)",
-        "key F5",
-        "see query status: Query batch completed | Results Grid #0 of 0; 0 row(s); 0 col(s)",
-        "click 90 175",  // TarnSample in the object tree
-        "key Right",
-        "key Down Right",  // its User Table folder, open
-        "key Down",
-        "rclick 140 210",  // dbo.AaChild
-        "shot popup.xwd",
-        "click 187 275",  // Design
-        "see document in front: Table Designer - dbo.AaChild",
+    const std::vector<std::string> design =
+        DesignOwnTable("create table dbo.AaChild (id int not null, cust int null)", "dbo.AaChild");
+    const DesktopRun run = Run(Steps(Steps(kLogOn, design), {
         "click 467 132",  // Foreign Keys
         "shot keys.xwd",
         "click 230 154",  // Add
