@@ -1,11 +1,15 @@
 #include "platform/display/SdlBackend.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
+
 #include <algorithm>
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <unistd.h>
 
 #include "platform/win32/kernel/ProcessClock.h"
 #include "platform/win32/kernel/Utf8Text.h"
@@ -34,6 +38,37 @@ struct SdlBackend::Native {
 namespace {
 
 constexpr int kSdlWheelUnit = 120;
+
+// Set once the X server has gone (it ended, or the desktop session closed).
+std::atomic<bool> g_displayLost{false};
+
+// The X library ends the process when its connection breaks, running the exit
+// handlers; the window's teardown in them would talk to the server that is
+// gone and wait for its answer forever, spinning. The loss is noted first, so
+// the teardown leaves the dead connection alone and the program ends.
+int OnDisplayConnectionLost(void*)
+{
+    if (g_displayLost.exchange(true))
+        _exit(1);  // lost again while ending: end at once
+    std::fputs("tarnwick: the connection to the display was lost; the program ends\n", stderr);
+    std::exit(1);
+}
+
+// SDL loads the X library itself; its handler is set through the copy SDL
+// loaded, so this program needs no X library of its own.
+void WatchDisplayConnection(const char* driver)
+{
+    if (driver == nullptr || SDL_strcmp(driver, "x11") != 0)
+        return;
+    void* x11 = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
+    if (x11 == nullptr)
+        return;
+    using Handler = int (*)(void*);
+    using SetHandler = Handler (*)(Handler);
+    if (auto set = reinterpret_cast<SetHandler>(dlsym(x11, "XSetIOErrorHandler")))
+        set(OnDisplayConnectionLost);
+    dlclose(x11);
+}
 
 unsigned SdlModifiers(SDL_Keymod mod)
 {
@@ -111,6 +146,7 @@ std::unique_ptr<SdlBackend> SdlBackend::Open(int width, int height, std::string&
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         return nullptr;
     }
+    WatchDisplayConnection(driver);
     auto native = std::make_unique<Native>();
     const bool fitDesktop = width <= 0 || height <= 0;
     SDL_Rect usable{0, 0, Screen::kDefaultWidth, Screen::kDefaultHeight};
@@ -149,6 +185,8 @@ std::unique_ptr<SdlBackend> SdlBackend::Open(int width, int height, std::string&
 
 SdlBackend::~SdlBackend()
 {
+    if (g_displayLost)
+        return;
     if (native_->texture)
         SDL_DestroyTexture(native_->texture);
     SDL_DestroyRenderer(native_->renderer);

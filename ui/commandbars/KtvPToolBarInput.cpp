@@ -687,6 +687,10 @@ void CKtvPToolBar::OnSetFocus(CWnd* pOldWnd)
         return;
     if (DYNAMIC_DOWNCAST(CKtvPToolBar, CWnd::FromHandlePermanent(pOldWnd->GetSafeHwnd())) != nullptr)
         return;
+    // The frame that holds the bar (a floating one) handing the focus on is
+    // not where the user worked: the focus must never go back there.
+    if (::IsChild(pOldWnd->GetSafeHwnd(), GetSafeHwnd()))
+        return;
     HWND hwndOldParent = ::GetParent(pOldWnd->GetSafeHwnd());
     if (DYNAMIC_DOWNCAST(CKtvPToolBar, CWnd::FromHandlePermanent(hwndOldParent)) != nullptr)
         return;

@@ -1483,6 +1483,11 @@ void CKtvPMiniFrameWnd::OnLButtonUp(UINT nFlags, CPoint point)
 {
     if (m_bCaptured) {
         EndMove();
+        // The frame's own drag is its move: once it ends, the keys go back to
+        // where the user was typing, as after a move by the desktop. A floated
+        // menu bar otherwise keeps the focus in its keyboard mode, and the next
+        // typed space opens the system menu.
+        OnExitSizeMove(0, 0);
         BOOL bDocked = FALSE;
         const HWND hWnd = GetSafeHwnd();
         if (DockFrame(bDocked) != nullptr || bDocked || !::IsWindow(hWnd)) {
@@ -1762,7 +1767,12 @@ LRESULT CKtvPMiniFrameWnd::OnIdleUpdateCmdUI(WPARAM wParam, LPARAM lParam)
 void CKtvPMiniFrameWnd::OnSetFocus(CWnd* pOldWnd)
 {
     CWnd::OnSetFocus(pOldWnd);
-    m_hLastFocus = HoldsToolBar() && pOldWnd != nullptr ? pOldWnd->GetSafeHwnd() : nullptr;
+    // The window the user worked in; the frame's own bar handing the focus
+    // back while it floats is not one.
+    const HWND hOld = pOldWnd != nullptr ? pOldWnd->GetSafeHwnd() : nullptr;
+    if (hOld == nullptr || !::IsChild(GetSafeHwnd(), hOld)) {
+        m_hLastFocus = HoldsToolBar() ? hOld : nullptr;
+    }
     CWnd* pBar = GetFirstVisibleBar();
     if (pBar != nullptr && pBar->IsKindOf(RUNTIME_CLASS(CKtvPBaseControlBar)) &&
         static_cast<CKtvPBaseControlBar*>(pBar)->CanFocus()) {

@@ -67,6 +67,7 @@ inline bool DesktopHasLine(const std::string& text, const std::string& line)
 //                asked to be minimised (there is no window manager to do it)
 //   map          the desktop shows it again (its task bar button)
 //   close        the desktop closes the program's window (WM_DELETE_WINDOW)
+//   xquit        the X server ends under the program (the desktop session closed)
 //   end          wait until the program has ended
 // Each step done is appended to steps.txt; a wait that runs out says so there,
 // the program is killed and the driver stops. exit.txt gets the exit code.
@@ -211,6 +212,7 @@ for step in "$@"; do
     map) found; xdotool windowmap --sync "$window" || stop "could not show the window" ;;
     close) found; "$closer" "$window" || stop "could not close the window" ;;
     end) until_true ended || stop "timed out: $step" ;;
+    xquit) kill $xvfb; wait $xvfb 2>/dev/null ;;
     esac
     echo "$step" >>steps.txt
     echo "after: $step" >>paint.txt

@@ -91,6 +91,41 @@ TEST_F(DesktopKeyboardTest, AfterABoxFromTheObjectTreeAClickIntoTheEditorTakesTh
     ExpectPaintClean(run);
 }
 
+// The Menu Bar floated by its gripper: the keys stay with the editor, so a
+// space and an "n" typed next are text, not the main window's system menu and
+// its Minimize. With the bar in its keyboard mode (F10), a click into the
+// editor ends that mode. Alt+F still opens the floating bar's File menu; Esc
+// closes it, a second Esc leaves the bar, and the keys are the editor's again.
+TEST_F(DesktopKeyboardTest, WithTheMenuBarFloatingTypedKeysReachTheEditor)
+{
+    const DesktopRun run = Run(Steps(Steps(kLogOn, {
+                                                       "click 640 300",
+                                                       "drag 4 27 40 120 300 400 500 520",
+                                                       "see window: Menu Bar",
+                                                       "type SELECT 'unterminated",
+                                                       "see text: SELECT 'unterminated",
+                                                       "shot typed.xwd",
+                                                       "key F10",
+                                                       "click 640 300",
+                                                       "type  n",
+                                                       "see text: SELECT 'unterminated n",
+                                                       "shot clicked.xwd",
+                                                       "key alt+f",
+                                                       "shot file-menu.xwd",
+                                                       "key Escape",
+                                                       "key Escape",
+                                                       "type  n",
+                                                       "see text: SELECT 'unterminated n n",
+                                                   }),
+                                     kCloseUnsaved));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    EXPECT_GT(DesktopShot::Read(folder / "typed.xwd").Count(kActiveCaption), 100) << "the main window is up, not minimised";
+    // The floating bar's File button, lit in its keyboard mode, is plain again.
+    auto litFile = [](const DesktopShot& shot) { return shot.CountNear(0x808080, 8, 280, 528, 320, 548); };
+    EXPECT_EQ(0, litFile(DesktopShot::Read(folder / "clicked.xwd")));
+    ExpectPaintClean(run);
+}
+
 // Letters typed outside ASCII reach the editor, the server and a dialog's box
 // as typed, on a keyboard whose layout has them (Swiss German: ü and é on
 // keys of their own, the quote and brackets where the US keyboard has other

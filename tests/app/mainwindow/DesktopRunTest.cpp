@@ -68,6 +68,17 @@ TEST_F(DesktopRunTest, TheDesktopCloseOverTheLogonEndsTheProgram)
     EXPECT_EQ(std::string::npos, run.texts.find("query window:")) << Report(run);
 }
 
+// The X server ending under the program (the desktop session closed) ends
+// it, with a word on its error output, instead of leaving it spinning on the
+// dead connection for ever.
+TEST_F(DesktopRunTest, TheDisplayGoingAwayEndsTheProgram)
+{
+    const DesktopRun run = Run(Steps(kLogOn, {"xquit", "end"}));
+    ASSERT_EQ("1\n", run.exit) << Report(run);
+    EXPECT_NE(std::string::npos, DesktopFileText(folder / "errors.txt").find("the connection to the display was lost"))
+        << Report(run);
+}
+
 // Tools/Options and Help/Tutorial from the main window's menus by keys:
 // each comes up over the main window and closes with Escape.
 TEST_F(DesktopRunTest, OptionsAndTutorialOpenFromTheMenusAndClose)
