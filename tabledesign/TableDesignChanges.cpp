@@ -148,9 +148,9 @@ void TdRebind(std::vector<CString>& lines, const TdColumnRow& row, const char* f
         lines.push_back(CString("EXEC ") + bind + " " + SqlQuoteLiteral(after) + ", " + SqlQuoteLiteral(column) + ";");
 }
 
-// The statements of the edits on the other pages (checks, permissions, triggers, the
-// table's description), for the
-// table of that SQL name.
+// The statements of the edits on the other pages (checks, foreign keys,
+// triggers, permissions, the table's description), for the table of that
+// SQL name.
 CString TdPagesScript(CTableView* pView, const CString& table)
 {
     CString script;
@@ -158,12 +158,40 @@ CString TdPagesScript(CTableView* pView, const CString& table)
     for (int i = 0; i < tabs.GetTabsNum(); ++i) {
         if (auto* pPage = dynamic_cast<CTableDesignTextPage*>(tabs.GetTabWnd(i)))
             script += pPage->BuildScript(table);
+        else if (auto* pKeys = dynamic_cast<CTableDesignForeign*>(tabs.GetTabWnd(i)))
+            script += pKeys->BuildScript(table);
         if (auto* pGrants = dynamic_cast<CTableDesignPermissions*>(tabs.GetTabWnd(i)))
             script += pGrants->BuildScript(table);
         if (auto* pProperties = dynamic_cast<CTableDesignProperty*>(tabs.GetTabWnd(i)))
             script += pProperties->BuildScript();
     }
     return script;
+}
+
+// The foreign keys page, NULL before it exists.
+CTableDesignForeign* TdKeysPage(CTableView* pView)
+{
+    CKtvPTabWnd& tabs = pView->GetTabControl();
+    for (int i = 0; i < tabs.GetTabsNum(); ++i)
+        if (auto* pKeys = dynamic_cast<CTableDesignForeign*>(tabs.GetTabWnd(i)))
+            return pKeys;
+    return nullptr;
+}
+
+// The whole script of a save on an existing table: foreign keys dropped (or
+// made again) first, so that a column a key used may go or change, then the
+// columns' statements, then the other pages'.
+CString TdSaveScript(CTableView* pView, const CString& table, const CString& columns)
+{
+    CTableDesignForeign* pKeys = TdKeysPage(pView);
+    return (pKeys != nullptr ? pKeys->BuildDropScript(table) : CString()) + columns + TdPagesScript(pView, table);
+}
+
+// Whether an edit on another page cannot be saved: TRUE after telling why.
+BOOL TdRefusePages(CTableView* pView)
+{
+    CTableDesignForeign* pKeys = TdKeysPage(pView);
+    return pKeys != nullptr && pKeys->RefuseKeys();
 }
 
 // The other pages read their items again from the server.
@@ -173,6 +201,8 @@ void TdReloadPages(CTableView* pView)
     for (int i = 0; i < tabs.GetTabsNum(); ++i) {
         if (auto* pPage = dynamic_cast<CTableDesignTextPage*>(tabs.GetTabWnd(i)))
             pPage->Reload();
+        else if (auto* pKeys = dynamic_cast<CTableDesignForeign*>(tabs.GetTabWnd(i)))
+            pKeys->Reload();
         if (auto* pGrants = dynamic_cast<CTableDesignPermissions*>(tabs.GetTabWnd(i)))
             pGrants->Reload();
         if (auto* pProperties = dynamic_cast<CTableDesignProperty*>(tabs.GetTabWnd(i)))
@@ -352,7 +382,7 @@ BOOL CTableDesignColumn::HasEdits()
         return TRUE;
     if (m_AddedColumns.GetCount() > 1 || m_DeletedColumns.GetCount() > 1)
         return TRUE;
-    if (CTableView* pView = GetTableView(); pView != nullptr && !TdPagesScript(pView, "t").IsEmpty())
+    if (CTableView* pView = GetTableView(); pView != nullptr && !TdSaveScript(pView, "t", CString()).IsEmpty())
         return TRUE;
     try {
         return !BuildChangeScript().IsEmpty();
@@ -376,7 +406,7 @@ void CTableDesignColumn::ShowPendingScript()
         if (m_bNewTable)
             script = BuildCreateScript(pView->TableTitle()) + TdPagesScript(pView, SqlQuoteName(pView->TableTitle()));
         else if (SQLDMO::_TablePtr table = TdTableOf(this); table != nullptr)
-            script = BuildChangeScript() + TdPagesScript(pView, TdTableSqlName(table));
+            script = TdSaveScript(pView, TdTableSqlName(table), BuildChangeScript());
     } catch (const _com_error& error) {
         TdReportComError(error);
     }
@@ -404,7 +434,7 @@ BOOL CTableDesignColumn::SaveNewTable(BOOL bAsk)
         return FALSE;
     try {
         pView->BindServerObjects();
-        if (RefuseColumns())
+        if (RefuseColumns() || TdRefusePages(pView))
             return FALSE;
         if (BuildCreateScript("t").IsEmpty()) {
             AfxMessageBox("Add the table's columns before saving it.", MB_OK | MB_ICONEXCLAMATION);
@@ -458,9 +488,9 @@ BOOL CTableDesignColumn::SaveChanges(BOOL bAsk)
         // The designer's own table, found again by its name: whatever other
         // windows did since, this is the table the script alters.
         pView->BindServerObjects();
-        if (RefuseColumns())
+        if (RefuseColumns() || TdRefusePages(pView))
             return FALSE;
-        script = BuildChangeScript() + TdPagesScript(pView, TdTableSqlName(pView->m_Table));
+        script = TdSaveScript(pView, TdTableSqlName(pView->m_Table), BuildChangeScript());
     } catch (const _com_error& error) {
         TdReportComError(error);
         return FALSE;

@@ -1,6 +1,7 @@
 #include "tabledesign/TableDesignPages.h"
 
 #include <algorithm>
+#include <functional>
 #include <iterator>
 #include <string>
 
@@ -93,6 +94,73 @@ Detail* TdDetailOf(CTableDesignPaneView* pView)
     return dynamic_cast<Detail*>(pPage->m_pDetailView);
 }
 
+// The table's bare name, for the names the pages propose.
+CString TdBareTableName(CTableView* pView)
+{
+    CString table = pView->TableTitle();
+    if (table.ReverseFind('.') >= 0)
+        table = table.Mid(table.ReverseFind('.') + 1);
+    return table;
+}
+
+// Asks the name of a new item of a page ("check constraint", "foreign key",
+// "trigger"): `proposed`, or it with _1, _2... while the page has an item so
+// named, is offered. A name the page has (`has`) or another object of the
+// database has is refused, unless an item the page drops had it. Empty when
+// the user cancels.
+CString TdAskNewName(CTableDesignPage* pPage, const CString& kind, const CString& proposed,
+                     const std::function<bool(const CString&)>& has, const std::vector<CString>& dropped)
+{
+    CTableDesignNameDlg dlg("New " + kind, kind.Left(1).MakeUpper() + kind.Mid(1) + " name:", pPage);
+    dlg.m_strName = proposed;
+    for (int n = 1; has(dlg.m_strName); ++n)
+        dlg.m_strName.Format("%s_%d", (LPCTSTR)proposed, n);
+    SQLDMO::_DatabasePtr database = pPage->GetTableView()->m_Database;
+    dlg.m_checkName = [&](const CString& name) -> CString {
+        if (has(name))
+            return "The table already has a " + kind + " named '" + name + "'.";
+        for (const CString& gone : dropped)
+            if (gone == name)
+                return CString();
+        return TdNameTakenText(database, name);
+    };
+    return dlg.DoModal() == IDOK ? dlg.m_strName : CString();
+}
+
+// Drops the page's item of that name: one the server has goes to `dropped`,
+// for Save to drop. FALSE when the page has no item so named.
+template <class Item>
+bool TdDropItem(std::vector<Item>& items, std::vector<CString>& dropped, const CString& name)
+{
+    for (auto it = items.begin(); it != items.end(); ++it) {
+        if (it->name != name)
+            continue;
+        if (!it->server.IsEmpty())
+            dropped.push_back(it->server);
+        items.erase(it);
+        return true;
+    }
+    return false;
+}
+
+// The names of a page's items, in order.
+template <class Item>
+std::vector<CString> TdItemNames(const std::vector<Item>& items)
+{
+    std::vector<CString> names;
+    for (const Item& item : items)
+        names.push_back(item.name);
+    return names;
+}
+
+// A page's Save: the table's changes on every page, in one transaction.
+void TdSaveWithTable(CTableDesignPage* pPage)
+{
+    if (CTableView* pView = pPage->GetTableView())
+        if (CTableDesignColumn* pColumns = pView->GetColumnsPage())
+            pColumns->SaveChanges();
+}
+
 }  // namespace
 
 // --- name grids -------------------------------------------------------------------------------------
@@ -161,6 +229,26 @@ void CTableDesignNameGridView::FillNames(const std::vector<CString>& names)
         ShowName(names.front());
 }
 
+void CTableDesignNameGridView::ReloadNames()
+{
+    try {
+        FillNames(LoadNames());
+    } catch (const _com_error& error) {
+        TdReportComError(error);
+    } catch (CException* pError) {
+        TdReportException(pError);
+    }
+}
+
+void CTableDesignNameGridView::ListNames(const std::vector<CString>& names)
+{
+    try {
+        FillNames(names);
+    } catch (CException* pError) {
+        TdReportException(pError);
+    }
+}
+
 void CTableDesignNameGridView::OnGridNodeChanged(LPDISPATCH pLeft, LPDISPATCH pEntered)
 {
     if (pEntered == nullptr)
@@ -175,6 +263,33 @@ void CTableDesignNameGridView::OnGridNodeChanged(LPDISPATCH pLeft, LPDISPATCH pE
     } catch (CException* pError) {
         TdReportException(pError);
     }
+}
+
+void CTableDesignNameGridView::GoTo(const CString& name)
+{
+    try {
+        for (LONG i = 0; i < m_wndGrid.GetCount(); ++i) {
+            if (m_wndGrid.GetNode(i).GetCellText(0) != name)
+                continue;
+            m_wndGrid.GetDataset().MoveToRecord(_variant_t(i + 1));
+            ShowName(name);
+            return;
+        }
+    } catch (CException* pError) {
+        TdReportException(pError);
+    }
+}
+
+CString CTableDesignNameGridView::CurrentName()
+{
+    try {
+        if (m_wndGrid.GetCount() == 0)
+            return CString();
+        return m_wndGrid.GetSelection().GetProperty135().GetCellText(0);
+    } catch (CException* pError) {
+        TdReportException(pError);
+    }
+    return CString();
 }
 
 // --- text pages -------------------------------------------------------------------------------------
@@ -219,15 +334,8 @@ void CTableDesignTextPage::Reload()
 {
     m_Items.clear();
     m_Dropped.clear();
-    if (auto* pList = dynamic_cast<CTableDesignTextGridView*>(m_pListView)) {
-        try {
-            pList->ReloadItems();
-        } catch (const _com_error& error) {
-            TdReportComError(error);
-        } catch (CException* pError) {
-            TdReportException(pError);
-        }
-    }
+    if (auto* pList = dynamic_cast<CTableDesignNameGridView*>(m_pListView))
+        pList->ReloadNames();
 }
 
 void CTableDesignTextPage::OnAddItem()
@@ -236,28 +344,11 @@ void CTableDesignTextPage::OnAddItem()
     CTableView* pView = GetTableView();
     if (pList == nullptr || pView == nullptr || !CanAdd())
         return;
-    // The table's bare name, for the proposed name.
-    CString table = pView->TableTitle();
-    if (table.ReverseFind('.') >= 0)
-        table = table.Mid(table.ReverseFind('.') + 1);
-    const CString kind = Kind();
-    CTableDesignNameDlg dlg("New " + kind, kind.Left(1).MakeUpper() + kind.Mid(1) + " name:", this);
-    dlg.m_strName = NewName(table);
-    for (int n = 1; FindItem(dlg.m_strName) != nullptr; ++n)
-        dlg.m_strName.Format("%s_%d", (LPCTSTR)NewName(table), n);
-    SQLDMO::_DatabasePtr database = pView->m_Database;
-    dlg.m_checkName = [this, database](const CString& name) -> CString {
-        if (FindItem(name) != nullptr)
-            return "The table already has a " + CString(Kind()) + " named '" + name + "'.";
-        for (const CString& dropped : m_Dropped)
-            if (dropped == name)
-                return CString();
-        return TdNameTakenText(database, name);
-    };
-    if (dlg.DoModal() != IDOK)
-        return;
     TdTextItem item;
-    item.name = dlg.m_strName;
+    item.name = TdAskNewName(this, Kind(), NewName(TdBareTableName(pView)),
+                             [this](const CString& name) { return FindItem(name) != nullptr; }, m_Dropped);
+    if (item.name.IsEmpty())
+        return;
     item.text = NewText(item.name);
     m_Items.push_back(item);
     pList->ShowItems();
@@ -272,16 +363,8 @@ void CTableDesignTextPage::OnDeleteItem()
     auto* pList = dynamic_cast<CTableDesignTextGridView*>(m_pListView);
     if (pList == nullptr)
         return;
-    const CString name = pList->CurrentName();
-    for (auto it = m_Items.begin(); it != m_Items.end(); ++it) {
-        if (it->name != name)
-            continue;
-        if (!it->server.IsEmpty())
-            m_Dropped.push_back(it->server);
-        m_Items.erase(it);
+    if (TdDropItem(m_Items, m_Dropped, pList->CurrentName()))
         pList->ShowItems();
-        return;
-    }
 }
 
 void CTableDesignTextPage::OnSaveItems() { TdSaveWithTable(this); }
@@ -293,10 +376,7 @@ std::vector<CString> CTableDesignTextGridView::LoadNames()
         return {};
     pPage->m_Items = LoadItems();
     pPage->m_Dropped.clear();
-    std::vector<CString> names;
-    for (const TdTextItem& item : pPage->m_Items)
-        names.push_back(item.name);
-    return names;
+    return TdItemNames(pPage->m_Items);
 }
 
 void CTableDesignTextGridView::ShowItems()
@@ -304,41 +384,7 @@ void CTableDesignTextGridView::ShowItems()
     auto* pPage = dynamic_cast<CTableDesignTextPage*>(GetPage());
     if (pPage == nullptr)
         return;
-    std::vector<CString> names;
-    for (const TdTextItem& item : pPage->m_Items)
-        names.push_back(item.name);
-    try {
-        FillNames(names);
-    } catch (CException* pError) {
-        TdReportException(pError);
-    }
-}
-
-void CTableDesignTextGridView::GoTo(const CString& name)
-{
-    try {
-        for (LONG i = 0; i < m_wndGrid.GetCount(); ++i) {
-            if (m_wndGrid.GetNode(i).GetCellText(0) != name)
-                continue;
-            m_wndGrid.GetDataset().MoveToRecord(_variant_t(i + 1));
-            ShowName(name);
-            return;
-        }
-    } catch (CException* pError) {
-        TdReportException(pError);
-    }
-}
-
-CString CTableDesignTextGridView::CurrentName()
-{
-    try {
-        if (m_wndGrid.GetCount() == 0)
-            return CString();
-        return m_wndGrid.GetSelection().GetProperty135().GetCellText(0);
-    } catch (CException* pError) {
-        TdReportException(pError);
-    }
-    return CString();
+    ListNames(TdItemNames(pPage->m_Items));
 }
 
 // --- check constraints ------------------------------------------------------------------------------
@@ -510,9 +556,132 @@ IMPLEMENT_DYNCREATE(CTableDesignForeign, CTableDesignPage)
 IMPLEMENT_DYNCREATE(CTableDesignForeignGridView, CTableDesignNameGridView)
 IMPLEMENT_DYNCREATE(CTableDesignForeignPropertyView, CTableDesignPaneView)
 
-// Foreign keys, permissions and triggers show only: the pages take no
-// add, delete or save, so the idle update disables those buttons.
+namespace {
+
+// "[owner].[name]" (brackets doubled inside) or "owner.name" or "name" split.
+void TdSplitQualified(const CString& qualified, CString& owner, CString& name)
+{
+    std::vector<CString> parts(1);
+    bool bracketed = false;
+    for (int i = 0; i < qualified.GetLength(); ++i) {
+        const char c = qualified[i];
+        if (bracketed && c == ']' && i + 1 < qualified.GetLength() && qualified[i + 1] == ']') {
+            parts.back() += ']';
+            ++i;
+        } else if (c == '[' && !bracketed) {
+            bracketed = true;
+        } else if (c == ']' && bracketed) {
+            bracketed = false;
+        } else if (c == '.' && !bracketed) {
+            parts.emplace_back();
+        } else {
+            parts.back() += c;
+        }
+    }
+    name = parts.back();
+    owner = parts.size() > 1 ? parts[parts.size() - 2] : CString();
+}
+
+// The names of a collection of names, in order.
+std::vector<CString> TdNameList(SQLDMO::NamesPtr names)
+{
+    std::vector<CString> list;
+    for (long i = 1; names != nullptr && i <= names->GetCount(); ++i)
+        list.push_back(TdPageText(names->Item(i)));
+    return list;
+}
+
+// The primary and unique keys of a table: name and columns.
+std::vector<std::pair<CString, std::vector<CString>>> TdCandidateKeys(SQLDMO::_TablePtr table)
+{
+    std::vector<std::pair<CString, std::vector<CString>>> candidates;
+    SQLDMO::KeysPtr keys = table->GetKeys();
+    for (long i = 1; i <= keys->GetCount(); ++i) {
+        SQLDMO::_KeyPtr key = keys->Item(i);
+        const long type = key->GetType();
+        if (type == SQLDMO::SQLDMOKey_Primary || type == SQLDMO::SQLDMOKey_Unique)
+            candidates.emplace_back(TdPageText(key->GetName()), TdNameList(key->GetKeyColumns()));
+    }
+    return candidates;
+}
+
+// The table's columns as edited on the columns page, in order.
+std::vector<CString> TdEditedColumns(const CWnd* pWnd)
+{
+    std::vector<CString> columns;
+    CTableView* pView = CTableView::FromChild(const_cast<CWnd*>(pWnd));
+    CTableDesignColumn* pColumns = pView != nullptr ? pView->GetColumnsPage() : nullptr;
+    ADODB::_RecordsetPtr set = pColumns != nullptr ? pColumns->m_pColumnSet : nullptr;
+    if (set == nullptr || set->GetState() == ADODB::adStateClosed || set->GetRecordCount() == 0)
+        return columns;
+    for (set->MoveFirst(); !set->GetadoEOF(); set->MoveNext()) {
+        const _variant_t name = set->GetCollect(17L);
+        if (name.vt != VT_NULL && name.vt != VT_EMPTY && _bstr_t(name).length() > 0)
+            columns.push_back(CString(static_cast<const char*>(_bstr_t(name))));
+    }
+    set->MoveFirst();
+    return columns;
+}
+
+// A foreign key of the table as the server keeps it.
+TdForeignKey TdLoadForeignKey(CWnd* pWnd, SQLDMO::_KeyPtr dmo)
+{
+    TdForeignKey key;
+    key.server = key.name = TdPageText(dmo->GetName());
+    TdForeignShape& shape = key.shape;
+    TdSplitQualified(TdPageText(dmo->GetReferencedTable()), shape.parentOwner, shape.parent);
+    shape.columns = TdNameList(dmo->GetKeyColumns());
+    shape.referenced = TdNameList(dmo->GetReferencedColumns());
+    // The parent's key with exactly the referenced columns.
+    try {
+        SQLDMO::_TablePtr parent =
+            TdDatabaseOf(pWnd)->GetTables()->Item((LPCTSTR)shape.parent, (LPCTSTR)shape.parentOwner);
+        for (const auto& candidate : TdCandidateKeys(parent))
+            if (candidate.second == shape.referenced)
+                shape.referenceKey = candidate.first;
+    } catch (const _com_error&) {
+        // A parent that cannot be read shows its columns without its key's name.
+    }
+    const CString object =
+        SqlQuoteLiteral(SqlQuoteName(TdPageText(TdTableOf(pWnd)->GetOwner())) + "." + SqlQuoteName(key.name));
+    SQLDMO::_QueryResultsPtr state = TdDatabaseOf(pWnd)->ExecuteWithResults(
+        (LPCTSTR)("select OBJECTPROPERTY(object_id(" + object + "), 'CnstIsNotRepl'), OBJECTPROPERTY(object_id(" +
+                  object + "), 'CnstIsNotTrusted'), OBJECTPROPERTY(object_id(" + object +
+                  "), 'CnstIsDisabled'), OBJECTPROPERTY(object_id(" + object +
+                  "), 'CnstIsDeleteCascade'), OBJECTPROPERTY(object_id(" + object + "), 'CnstIsUpdateCascade')"));
+    auto flag = [&](long column) { return state->GetRows() > 0 && state->GetColumnLong(1, column) != 0; };
+    shape.bReplication = !flag(1);
+    shape.bCheckExisting = !flag(2);
+    shape.bEnforce = !flag(3);
+    shape.bCascadeDelete = flag(4);
+    shape.bCascadeUpdate = flag(5);
+    key.loaded = shape;
+    return key;
+}
+
+// A list of names as a statement writes them: "[a], [b]".
+CString TdQuotedList(const std::vector<CString>& names)
+{
+    CString list;
+    for (const CString& name : names)
+        list += (list.IsEmpty() ? "" : ", ") + SqlQuoteName(name);
+    return list;
+}
+
+}  // namespace
+
+bool TdForeignShape::operator==(const TdForeignShape& other) const
+{
+    return parent == other.parent && parentOwner == other.parentOwner && referenceKey == other.referenceKey &&
+           columns == other.columns && referenced == other.referenced && bCheckExisting == other.bCheckExisting &&
+           bReplication == other.bReplication && bEnforce == other.bEnforce &&
+           bCascadeDelete == other.bCascadeDelete && bCascadeUpdate == other.bCascadeUpdate;
+}
+
 BEGIN_MESSAGE_MAP(CTableDesignForeign, CTableDesignPage)
+    ON_COMMAND(ID_TW_TD_ADD, OnAddKey)
+    ON_COMMAND(ID_TW_TD_DELETE, OnDeleteKey)
+    ON_COMMAND(ID_TW_TD_SAVE, OnSaveKeys)
 END_MESSAGE_MAP()
 
 CTableDesignForeign::CTableDesignForeign() : CTableDesignPage(IDD_TW_TD_FOREIGN, IDC_TW_TD_FOREIGN_BAND) {}
@@ -521,6 +690,153 @@ CRuntimeClass* CTableDesignForeign::GetListViewClass() const { return RUNTIME_CL
 CRuntimeClass* CTableDesignForeign::GetDetailViewClass() const
 {
     return RUNTIME_CLASS(CTableDesignForeignPropertyView);
+}
+
+TdForeignKey* CTableDesignForeign::FindKey(const CString& name)
+{
+    for (TdForeignKey& key : m_Keys)
+        if (key.name == name)
+            return &key;
+    return nullptr;
+}
+
+void CTableDesignForeign::TakePairs(BOOL bPost)
+{
+    if (auto* pDetail = dynamic_cast<CTableDesignForeignPropertyView*>(m_pDetailView))
+        pDetail->StorePairs(bPost);
+}
+
+CString CTableDesignForeign::BuildDropScript(const CString& table)
+{
+    TakePairs(FALSE);
+    CString script;
+    for (const CString& server : m_Dropped)
+        script += "Alter table " + table + " drop constraint " + SqlQuoteName(server) + ";\r\n";
+    // A changed key is dropped and made again.
+    for (const TdForeignKey& key : m_Keys)
+        if (!key.server.IsEmpty() && key.Changed())
+            script += "Alter table " + table + " drop constraint " + SqlQuoteName(key.server) + ";\r\n";
+    return script;
+}
+
+CString CTableDesignForeign::BuildScript(const CString& table)
+{
+    TakePairs(FALSE);
+    CString script;
+    for (const TdForeignKey& key : m_Keys) {
+        if (!key.server.IsEmpty() && !key.Changed())
+            continue;
+        const TdForeignShape& shape = key.shape;
+        const CString parent =
+            (shape.parentOwner.IsEmpty() ? CString() : SqlQuoteName(shape.parentOwner) + ".") + SqlQuoteName(shape.parent);
+        script += "Alter table " + table + (shape.bCheckExisting ? "" : " with nocheck") + " add constraint " +
+                  SqlQuoteName(key.name) + " foreign key (" + TdQuotedList(shape.columns) + ") references " + parent +
+                  " (" + TdQuotedList(shape.referenced) + ")" + (shape.bCascadeDelete ? " on delete cascade" : "") +
+                  (shape.bCascadeUpdate ? " on update cascade" : "") +
+                  (shape.bReplication ? "" : " not for replication") + ";\r\n";
+        // Not enforced: made, then switched off.
+        if (!shape.bEnforce)
+            script += "Alter table " + table + " nocheck constraint " + SqlQuoteName(key.name) + ";\r\n";
+    }
+    return script;
+}
+
+BOOL CTableDesignForeign::RefuseKeys()
+{
+    TakePairs(TRUE);
+    const std::vector<CString> columns = TdEditedColumns(this);
+    for (const TdForeignKey& key : m_Keys) {
+        if (!key.server.IsEmpty() && !key.Changed())
+            continue;
+        const TdForeignShape& shape = key.shape;
+        CString reason;
+        int row = -1;
+        UINT control = IDC_TW_TD_PARENT_TABLE;
+        if (shape.parent.IsEmpty()) {
+            reason = "Foreign key '" + key.name +
+                     "' has no columns: choose its parent table, then the table's column for each column of its key.";
+        } else if (shape.referenced.empty()) {
+            reason = "Foreign key '" + key.name + "' has no columns: the table " + shape.parent +
+                     " has no primary or unique key to refer to. Choose another parent table.";
+        } else {
+            for (size_t i = 0; i < shape.referenced.size() && reason.IsEmpty(); ++i) {
+                const CString column = i < shape.columns.size() ? shape.columns[i] : CString();
+                if (column.IsEmpty())
+                    reason = "Foreign key '" + key.name + "' has no column for " + shape.parent + "." +
+                             shape.referenced[i] + ": choose one of the table's columns.";
+                else if (std::find(columns.begin(), columns.end(), column) == columns.end())
+                    reason = "Foreign key '" + key.name + "': the table has no column '" + column + "'.";
+                row = (int)i;
+            }
+            control = IDC_TW_TD_PAIR_GRID;
+        }
+        if (reason.IsEmpty())
+            continue;
+        // The key shown on its page, then the reason, then the control to mend.
+        if (CTableView* pView = GetTableView()) {
+            CKtvPTabWnd& tabs = pView->GetTabControl();
+            for (int i = 0; i < tabs.GetTabsNum(); ++i)
+                if (tabs.GetTabWnd(i) == this && tabs.GetActiveTab() != i)
+                    tabs.SetActiveTab(i);
+        }
+        if (auto* pList = dynamic_cast<CTableDesignForeignGridView*>(m_pListView))
+            pList->GoTo(key.name);
+        AfxMessageBox(reason, MB_OK | MB_ICONEXCLAMATION);
+        if (auto* pDetail = dynamic_cast<CTableDesignForeignPropertyView*>(m_pDetailView)) {
+            if (control == IDC_TW_TD_PAIR_GRID)
+                pDetail->FocusPair(row);
+            else
+                pDetail->m_wndParentTable.SetFocus();
+        }
+        return TRUE;
+    }
+    return FALSE;
+}
+
+void CTableDesignForeign::Reload()
+{
+    m_Keys.clear();
+    m_Dropped.clear();
+    if (auto* pList = dynamic_cast<CTableDesignNameGridView*>(m_pListView))
+        pList->ReloadNames();
+    if (m_Keys.empty())
+        if (auto* pDetail = dynamic_cast<CTableDesignForeignPropertyView*>(m_pDetailView))
+            pDetail->ShowForeignKey(CString());
+}
+
+void CTableDesignForeign::OnAddKey()
+{
+    auto* pList = dynamic_cast<CTableDesignForeignGridView*>(m_pListView);
+    CTableView* pView = GetTableView();
+    if (pList == nullptr || pView == nullptr)
+        return;
+    TakePairs(TRUE);
+    TdForeignKey key;
+    key.name = TdAskNewName(this, "foreign key", "FK_" + TdBareTableName(pView),
+                            [this](const CString& name) { return FindKey(name) != nullptr; }, m_Dropped);
+    if (key.name.IsEmpty())
+        return;
+    m_Keys.push_back(key);
+    pList->ShowKeys();
+    pList->GoTo(key.name);
+    // Its parent table is chosen first.
+    if (auto* pDetail = dynamic_cast<CTableDesignForeignPropertyView*>(m_pDetailView))
+        pDetail->m_wndParentTable.SetFocus();
+}
+
+void CTableDesignForeign::OnDeleteKey()
+{
+    auto* pList = dynamic_cast<CTableDesignForeignGridView*>(m_pListView);
+    if (pList == nullptr)
+        return;
+    TakePairs(TRUE);
+    if (TdDropItem(m_Keys, m_Dropped, pList->CurrentName()))
+        pList->ShowKeys();
+}
+
+void CTableDesignForeign::OnSaveKeys()
+{
+    TdSaveWithTable(this);
 }
 
 BEGIN_EVENTSINK_MAP(CTableDesignForeignGridView, CTableDesignNameGridView)
@@ -536,8 +852,30 @@ CTableDesignForeignGridView::CTableDesignForeignGridView()
 std::vector<CString> CTableDesignForeignGridView::LoadNames()
 {
     // Only foreign keys: both low bits of the key's type set.
-    return TdNamesOf(TdTableOf(this)->GetKeys(), m_pMainFrame->m_Key,
-                     [](SQLDMO::_KeyPtr& key) { return (key->GetType() & 3) == 3; });
+    auto* pPage = dynamic_cast<CTableDesignForeign*>(GetPage());
+    std::vector<TdForeignKey> keys;
+    const std::vector<CString> names =
+        TdNamesOf(TdTableOf(this)->GetKeys(), m_pMainFrame->m_Key, [&](SQLDMO::_KeyPtr& key) {
+            if ((key->GetType() & 3) != 3)
+                return false;
+            keys.push_back(TdLoadForeignKey(this, key));
+            return true;
+        });
+    if (pPage != nullptr) {
+        pPage->m_Keys = keys;
+        pPage->m_Dropped.clear();
+    }
+    return names;
+}
+
+void CTableDesignForeignGridView::ShowKeys()
+{
+    auto* pPage = dynamic_cast<CTableDesignForeign*>(GetPage());
+    if (pPage == nullptr)
+        return;
+    ListNames(TdItemNames(pPage->m_Keys));
+    if (pPage->m_Keys.empty())
+        ShowName(CString());
 }
 
 void CTableDesignForeignGridView::ShowName(const CString& name)
@@ -549,7 +887,17 @@ void CTableDesignForeignGridView::ShowName(const CString& name)
 BEGIN_MESSAGE_MAP(CTableDesignForeignPropertyView, CTableDesignPaneView)
     ON_WM_SIZE()
     ON_CBN_SELENDOK(IDC_TW_TD_PARENT_TABLE, OnParentTableChosen)
+    ON_CBN_SELENDOK(IDC_TW_TD_REFERENCE_KEY, OnReferenceKeyChosen)
+    ON_BN_CLICKED(IDC_TW_TD_FK_CHECK_EXISTING, OnBoxClicked)
+    ON_BN_CLICKED(IDC_TW_TD_FK_REPLICATION, OnBoxClicked)
+    ON_BN_CLICKED(IDC_TW_TD_FK_ENFORCE, OnBoxClicked)
+    ON_BN_CLICKED(IDC_TW_TD_CASCADE_DELETE, OnBoxClicked)
+    ON_BN_CLICKED(IDC_TW_TD_CASCADE_UPDATE, OnBoxClicked)
 END_MESSAGE_MAP()
+
+BEGIN_EVENTSINK_MAP(CTableDesignForeignPropertyView, CTableDesignPaneView)
+    ON_EVENT(CTableDesignForeignPropertyView, IDC_TW_TD_PAIR_GRID, 35, OnPairStored, VTS_DISPATCH)
+END_EVENTSINK_MAP()
 
 CTableDesignForeignPropertyView::CTableDesignForeignPropertyView()
     : CTableDesignPaneView(IDD_TW_TD_FOREIGN_PROPS, 0, &m_wndGrid, IDC_TW_TD_PAIR_GRID, CRect(0, 23, 321, 116))
@@ -577,145 +925,273 @@ void CTableDesignForeignPropertyView::OnInitialUpdate()
 {
     CTableDesignPaneView::OnInitialUpdate();
     m_pMainFrame = dynamic_cast<CMainFrame*>(AfxGetMainWnd());
-    // The boxes show the key's state only: the designer changes no key. They
-    // stay enabled so they read like any other box, but as plain check boxes
-    // a click or a key press no longer ticks them.
-    for (CButton* box : {&m_wndEnforceInsertUpdate, &m_wndEnforceReplication, &m_wndCheckExisting, &m_wndCascadeUpdate,
-                         &m_wndCascadeDelete})
-        box->SetButtonStyle(BS_CHECKBOX, FALSE);
-    // The parent table and its key show the chosen key's; another choice would
-    // change no key.
-    m_wndParentTable.EnableWindow(FALSE);
-    m_wndReferenceKey.EnableWindow(FALSE);
     try {
-        if (m_wndGrid.GetColumns().GetCount() > 0)
-            return;
-        m_wndGrid.SetDatasetType(1);
-        CdxDBGridDataset dataset = m_wndGrid.GetDataset();
-        const char* const fields[2][2] = {{"ForeignKey", "Foreign Key Column"}, {"ReferenceKey", "Reference Column"}};
-        for (int i = 0; i < 2; ++i) {
-            dataset.GetFieldDefs().Add(fields[i][0], 3, 128);
-            TdAddColumn(m_wndGrid, fields[i][0], fields[i][1]);
-            if (i == 0)
-                m_wndGrid.SetKeyField("ForeignKey");
+        if (m_wndGrid.GetColumns().GetCount() == 0) {
+            m_wndGrid.SetDatasetType(1);
+            // The user picks the table's columns: an empty cell looks empty.
+            m_wndGrid.SetNullText("");
+            CdxDBGridDataset dataset = m_wndGrid.GetDataset();
+            const char* const fields[2][2] = {{"ForeignKey", "Foreign Key Column"},
+                                              {"ReferenceKey", "Reference Column"}};
+            for (int i = 0; i < 2; ++i) {
+                dataset.GetFieldDefs().Add(fields[i][0], 3, 128);
+                TdAddColumn(m_wndGrid, fields[i][0], fields[i][1]);
+                if (i == 0)
+                    m_wndGrid.SetKeyField("ForeignKey");
+            }
+            // The table's column is picked from its list; the parent's
+            // columns come with the key chosen.
+            CdxDBGridColumn column = m_wndGrid.GetColumns().GetItem(0);
+            column.SetProperty46(7);
+            CdxDBGridColumnEditor editor = column.GetEditor();
+            editor.SetProperty153(FALSE);
+            editor.SetProperty152(TRUE);
+            m_wndGrid.GetColumns().GetItem(1).SetProperty24(FALSE);
+            // Each column as wide as its caption, and later as its longest name.
+            m_wndGrid.GetView().CallMethod214();
+            dataset.Open();
         }
-        // Each column as wide as its caption, and later as its longest name.
-        m_wndGrid.GetView().CallMethod214();
-        dataset.Open();
-        if (m_pMainFrame == nullptr || !TdTableFound(this))
-            return;
-        if (m_wndParentTable.GetCount() == 0) {
+        CTableView* pView = CTableView::FromChild(this);
+        if (m_pMainFrame != nullptr && m_wndParentTable.GetCount() == 0 && TdDatabaseOf(this) != nullptr &&
+            (pView == nullptr || pView->m_bTableFound)) {
             SQLDMO::TablesPtr tables = TdDatabaseOf(this)->GetTables();
             for (long i = 1; i <= tables->GetCount(); ++i) {
                 m_pMainFrame->m_Table2 = tables->Item(i);
                 if (m_pMainFrame->m_Table2->GetSystemObject() == VARIANT_FALSE)
                     m_wndParentTable.AddString(TdPageText(m_pMainFrame->m_Table2->GetName()));
             }
-        }
-        if (m_wndParentTable.GetCount() > 0) {
-            m_wndParentTable.SetCurSel(0);
-            OnParentTableChosen();
+            if (m_wndParentTable.GetCount() > 0) {
+                CString first;
+                m_wndParentTable.SetCurSel(0);
+                m_wndParentTable.GetLBText(0, first);
+                ListReferenceKeys(first, CString());
+            }
         }
     } catch (const _com_error& error) {
         TdReportComError(error);
     } catch (CException* pError) {
         TdReportException(pError);
     }
+    // The key the list starts on: the list is filled before this view is ready.
+    CTableDesignPage* pPage = GetPage();
+    auto* pList = pPage != nullptr ? dynamic_cast<CTableDesignForeignGridView*>(pPage->m_pListView) : nullptr;
+    ShowForeignKey(pList != nullptr ? pList->CurrentName() : CString());
+}
+
+TdForeignKey* CTableDesignForeignPropertyView::ShownKey()
+{
+    auto* pPage = dynamic_cast<CTableDesignForeign*>(GetPage());
+    return pPage != nullptr && !m_strShown.IsEmpty() ? pPage->FindKey(m_strShown) : nullptr;
+}
+
+void CTableDesignForeignPropertyView::EnableEditing(BOOL bEnable)
+{
+    for (CWnd* control : {(CWnd*)&m_wndParentTable, (CWnd*)&m_wndReferenceKey, (CWnd*)&m_wndCheckExisting,
+                          (CWnd*)&m_wndEnforceReplication, (CWnd*)&m_wndEnforceInsertUpdate,
+                          (CWnd*)&m_wndCascadeUpdate, (CWnd*)&m_wndCascadeDelete, (CWnd*)&m_wndGrid})
+        if (control->GetSafeHwnd() != nullptr)
+            control->EnableWindow(bEnable);
+}
+
+CString CTableDesignForeignPropertyView::ListReferenceKeys(const CString& parent, const CString& chosen)
+{
+    m_wndReferenceKey.ResetContent();
+    if (parent.IsEmpty() || TdDatabaseOf(this) == nullptr)
+        return CString();
+    // The keys a foreign key may refer to: the parent's primary and unique keys.
+    try {
+        if (m_pMainFrame != nullptr)
+            m_pMainFrame->m_Table2 = TdDatabaseOf(this)->GetTables()->Item((LPCTSTR)parent);
+        for (const auto& candidate : TdCandidateKeys(TdDatabaseOf(this)->GetTables()->Item((LPCTSTR)parent)))
+            m_wndReferenceKey.AddString(candidate.first);
+    } catch (const _com_error& error) {
+        TdReportComError(error);
+    }
+    const int index = chosen.IsEmpty() ? 0 : m_wndReferenceKey.FindStringExact(-1, chosen);
+    m_wndReferenceKey.SetCurSel(index < m_wndReferenceKey.GetCount() ? index : -1);
+    CString name;
+    if (m_wndReferenceKey.GetCurSel() >= 0)
+        m_wndReferenceKey.GetLBText(m_wndReferenceKey.GetCurSel(), name);
+    return name;
 }
 
 void CTableDesignForeignPropertyView::OnParentTableChosen()
 {
     const int index = m_wndParentTable.GetCurSel();
-    if (index < 0 || m_pMainFrame == nullptr)
+    TdForeignKey* pKey = ShownKey();
+    if (index < 0 || m_bShowing)
         return;
     CString table;
     m_wndParentTable.GetLBText(index, table);
-    if (table.IsEmpty())
+    if (table.IsEmpty() || (pKey != nullptr && pKey->shape.parent == table))
         return;
-    m_wndReferenceKey.ResetContent();
-    // The keys a foreign key may refer to: the parent's primary and unique keys.
+    const CString referenceKey = ListReferenceKeys(table, CString());
+    if (pKey == nullptr)
+        return;
+    // A parent without a key leaves the key's list empty; Save tells why.
+    TakeReferenceKey(table, referenceKey);
+}
+
+void CTableDesignForeignPropertyView::OnReferenceKeyChosen()
+{
+    TdForeignKey* pKey = ShownKey();
+    const int index = m_wndReferenceKey.GetCurSel();
+    if (pKey == nullptr || index < 0 || m_bShowing)
+        return;
+    CString referenceKey;
+    m_wndReferenceKey.GetLBText(index, referenceKey);
+    if (referenceKey != pKey->shape.referenceKey)
+        TakeReferenceKey(pKey->shape.parent, referenceKey);
+}
+
+void CTableDesignForeignPropertyView::TakeReferenceKey(const CString& parent, const CString& referenceKey)
+{
+    TdForeignKey* pKey = ShownKey();
+    if (pKey == nullptr)
+        return;
+    StorePairs(TRUE);
+    TdForeignShape& shape = pKey->shape;
+    shape.parent = parent;
+    shape.referenceKey = referenceKey;
+    shape.referenced.clear();
     try {
-        m_pMainFrame->m_Table2 = TdDatabaseOf(this)->GetTables()->Item((LPCTSTR)table);
-        SQLDMO::KeysPtr keys = m_pMainFrame->m_Table2->GetKeys();
-        for (long i = 1; i <= keys->GetCount(); ++i) {
-            SQLDMO::_KeyPtr key = keys->Item(i);
-            const long type = key->GetType();
-            if (type == SQLDMO::SQLDMOKey_Primary || type == SQLDMO::SQLDMOKey_Unique)
-                m_wndReferenceKey.AddString(TdPageText(key->GetName()));
-        }
+        SQLDMO::_TablePtr table = TdDatabaseOf(this)->GetTables()->Item((LPCTSTR)parent);
+        shape.parentOwner = TdPageText(table->GetOwner());
+        for (const auto& candidate : TdCandidateKeys(table))
+            if (candidate.first == referenceKey)
+                shape.referenced = candidate.second;
     } catch (const _com_error& error) {
         TdReportComError(error);
     }
-    if (m_wndReferenceKey.GetCount() > 0)
-        m_wndReferenceKey.SetCurSel(0);
+    // The table's columns chosen so far stay on their rows.
+    shape.columns.resize(shape.referenced.size());
+    ShowPairs(*pKey);
+}
+
+void CTableDesignForeignPropertyView::ShowPairs(const TdForeignKey& key)
+{
+    if (m_wndGrid.GetSafeHwnd() == nullptr || m_wndGrid.GetColumns().GetCount() == 0)
+        return;
+    const BOOL showing = m_bShowing;
+    m_bShowing = TRUE;
+    try {
+        CdxDBGridStrings items = m_wndGrid.GetColumns().GetItem(0).GetEditor().GetItems();
+        if (items.GetCount() > 0)
+            items.Clear();
+        for (const CString& column : TdEditedColumns(this))
+            items.Add(column);
+        CdxDBGridDataset dataset = m_wndGrid.GetDataset();
+        dataset.DisableControls();
+        dataset.Close();
+        dataset.Open();
+        const std::vector<CString>& referenced = key.shape.referenced;
+        for (size_t j = 0; j < referenced.size(); ++j) {
+            const CString column = j < key.shape.columns.size() ? key.shape.columns[j] : CString();
+            TdAppendTexts(dataset, {column.IsEmpty() ? _variant_t() : _variant_t((LPCTSTR)column),
+                                    _variant_t((LPCTSTR)referenced[j])});
+        }
+        dataset.EnableControls();
+        m_wndGrid.GetView().CallMethod214();
+        if (dataset.GetRecordCount() > 0) {
+            dataset.First();
+            dataset.Edit();
+        }
+    } catch (CException* pError) {
+        TdReportException(pError);
+    }
+    m_bShowing = showing;
+}
+
+void CTableDesignForeignPropertyView::StorePairs(BOOL bPost)
+{
+    TdForeignKey* pKey = ShownKey();
+    if (pKey == nullptr || m_bShowing || m_wndGrid.GetSafeHwnd() == nullptr)
+        return;
+    const BOOL showing = m_bShowing;
+    m_bShowing = TRUE;
+    try {
+        if (bPost)
+            m_wndGrid.GetDataset().Post();
+        std::vector<CString>& columns = pKey->shape.columns;
+        const LONG rows = m_wndGrid.GetCount();
+        for (LONG i = 0; i < rows && (size_t)i < columns.size(); ++i)
+            columns[(size_t)i] = m_wndGrid.GetNode(i).GetCellText(0);
+    } catch (CException* pError) {
+        TdReportException(pError);
+    }
+    m_bShowing = showing;
+}
+
+void CTableDesignForeignPropertyView::OnPairStored(LPDISPATCH)
+{
+    StorePairs(FALSE);
+}
+
+void CTableDesignForeignPropertyView::FocusPair(int row)
+{
+    if (row < 0 || row >= m_wndGrid.GetCount())
+        return;
+    try {
+        m_wndGrid.GetDataset().MoveToRecord(_variant_t((long)row + 1));
+    } catch (CException* pError) {
+        TdReportException(pError);
+    }
+    m_wndGrid.SetFocus();
+}
+
+void CTableDesignForeignPropertyView::OnBoxClicked()
+{
+    TdForeignKey* pKey = ShownKey();
+    if (pKey == nullptr || m_bShowing)
+        return;
+    UpdateData(TRUE);
+    pKey->shape.bCheckExisting = m_bCheckExisting;
+    pKey->shape.bReplication = m_bEnforceReplication;
+    pKey->shape.bEnforce = m_bEnforceInsertUpdate;
+    pKey->shape.bCascadeDelete = m_bCascadeDelete;
+    pKey->shape.bCascadeUpdate = m_bCascadeUpdate;
 }
 
 void CTableDesignForeignPropertyView::ShowParentTable(const CString& qualified)
 {
-    // "[owner].[name]": the list holds the names.
-    CString name = qualified;
-    if (name.Right(1) == "]") {
-        name = name.Mid(name.ReverseFind('[') + 1);
-        name = name.Left(name.GetLength() - 1);
-    } else if (name.ReverseFind('.') >= 0) {
-        name = name.Mid(name.ReverseFind('.') + 1);
-    }
-    const int index = m_wndParentTable.FindStringExact(-1, name);
-    if (index < 0 || index == m_wndParentTable.GetCurSel())
-        return;
+    CString owner, name;
+    TdSplitQualified(qualified, owner, name);
+    const int index = name.IsEmpty() ? -1 : m_wndParentTable.FindStringExact(-1, name);
     m_wndParentTable.SetCurSel(index);
-    OnParentTableChosen();
+    const TdForeignKey* pKey = ShownKey();
+    ListReferenceKeys(index < 0 ? CString() : name, pKey != nullptr ? pKey->shape.referenceKey : CString());
 }
 
 void CTableDesignForeignPropertyView::ShowForeignKey(const CString& name)
 {
-    if (name.IsEmpty() || m_pMainFrame == nullptr)
-        return;
-    try {
-        SQLDMO::KeysPtr keys = TdTableOf(this)->GetKeys();
-        for (long i = 1; i <= keys->GetCount(); ++i) {
-            m_pMainFrame->m_Key = keys->Item(i);
-            if (TdPageText(m_pMainFrame->m_Key->GetName()) != name)
-                continue;
-            // The key's state as the server keeps it.
-            const CString object = SqlQuoteLiteral(SqlQuoteName(TdPageText(TdTableOf(this)->GetOwner())) + "." +
-                                                   SqlQuoteName(name));
-            SQLDMO::_QueryResultsPtr state = TdDatabaseOf(this)->ExecuteWithResults(
-                (LPCTSTR)("select OBJECTPROPERTY(object_id(" + object + "), 'CnstIsNotRepl'), OBJECTPROPERTY(object_id(" +
-                          object + "), 'CnstIsNotTrusted'), OBJECTPROPERTY(object_id(" + object +
-                          "), 'CnstIsDisabled'), OBJECTPROPERTY(object_id(" + object +
-                          "), 'CnstIsDeleteCascade'), OBJECTPROPERTY(object_id(" + object + "), 'CnstIsUpdateCascade')"));
-            auto flag = [&](long column) { return state->GetColumnLong(1, column) != 0; };
-            ShowParentTable(TdPageText(m_pMainFrame->m_Key->GetReferencedTable()));
-            m_bEnforceReplication = !flag(1);
-            m_bCheckExisting = !flag(2);
-            m_bEnforceInsertUpdate = !flag(3);
-            m_bCascadeDelete = flag(4);
-            m_bCascadeUpdate = flag(5);
-            CdxDBGridDataset dataset = m_wndGrid.GetDataset();
-            dataset.DisableControls();
-            dataset.Open();
-            for (LONG n = dataset.GetRecordCount(); n > 0; --n)
-                dataset.Delete();
-            m_pMainFrame->m_KeyColumns = m_pMainFrame->m_Key->GetKeyColumns();
-            m_pMainFrame->m_ReferencedColumns = m_pMainFrame->m_Key->GetReferencedColumns();
-            for (long j = 1; j <= m_pMainFrame->m_KeyColumns->GetCount(); ++j)
-                TdAppendTexts(dataset, {_variant_t(m_pMainFrame->m_KeyColumns->Item(j)),
-                                        _variant_t(m_pMainFrame->m_ReferencedColumns->Item(j))});
-            dataset.EnableControls();
-            m_wndGrid.GetView().CallMethod214();
-            if (dataset.GetRecordCount() > 0) {
-                dataset.First();
-                dataset.Edit();
-            }
-            break;
-        }
-    } catch (const _com_error& error) {
-        TdReportComError(error);
-    } catch (CException* pError) {
-        TdReportException(pError);
+    auto* pPage = dynamic_cast<CTableDesignForeign*>(GetPage());
+    // What was typed for the key shown so far stays with it.
+    StorePairs(TRUE);
+    TdForeignKey* pKey = pPage != nullptr ? pPage->FindKey(name) : nullptr;
+    if (name.IsEmpty() && m_wndGrid.GetSafeHwnd() != nullptr) {
+        // No key: nothing to show or edit.
+        m_strShown.Empty();
+        TdForeignKey none;
+        ShowPairs(none);
+        m_wndParentTable.SetCurSel(-1);
+        m_wndReferenceKey.ResetContent();
+        m_bCascadeDelete = m_bCascadeUpdate = m_bCheckExisting = m_bEnforceInsertUpdate = m_bEnforceReplication = FALSE;
+        EnableEditing(FALSE);
+    } else if (pKey != nullptr) {
+        m_bShowing = TRUE;
+        m_strShown = name;
+        ShowParentTable(pKey->shape.parent);
+        ShowPairs(*pKey);
+        m_bEnforceReplication = pKey->shape.bReplication;
+        m_bCheckExisting = pKey->shape.bCheckExisting;
+        m_bEnforceInsertUpdate = pKey->shape.bEnforce;
+        m_bCascadeDelete = pKey->shape.bCascadeDelete;
+        m_bCascadeUpdate = pKey->shape.bCascadeUpdate;
+        EnableEditing(TRUE);
+        m_bShowing = FALSE;
     }
-    UpdateData(FALSE);
+    if (GetSafeHwnd() != nullptr)
+        UpdateData(FALSE);
 }
 
 void CTableDesignForeignPropertyView::OnSize(UINT nType, int cx, int cy)

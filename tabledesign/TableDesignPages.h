@@ -22,6 +22,12 @@ class CTableDesignNameGridView : public CTableDesignPaneView {
 public:
     void OnDraw(CDC*) override {}
     void OnInitialUpdate() override;
+    // The row of that name made current and shown.
+    void GoTo(const CString& name);
+    // The name on the current row, empty for none.
+    CString CurrentName();
+    // The names read again from the server and listed; a failure is told.
+    void ReloadNames();
 
     CdxDBGrid m_wndGrid;
     CMainFrame* m_pMainFrame = nullptr;
@@ -32,6 +38,8 @@ protected:
     virtual std::vector<CString> LoadNames() = 0;
     // The grid emptied and filled with the names, the first shown.
     void FillNames(const std::vector<CString>& names);
+    // The same, a failure of the grid told.
+    void ListNames(const std::vector<CString>& names);
     virtual void ShowName(const CString& name) = 0;
 
     void OnGridNodeChanged(LPDISPATCH pLeft, LPDISPATCH pEntered);
@@ -103,12 +111,6 @@ class CTableDesignTextGridView : public CTableDesignNameGridView {
 public:
     // The page's items listed again.
     void ShowItems();
-    // The row of the item of that name made current and shown.
-    void GoTo(const CString& name);
-    // The name on the current row, empty for none.
-    CString CurrentName();
-    // The page's items read again from the server and listed.
-    void ReloadItems() { FillNames(LoadNames()); }
 
 protected:
     using CTableDesignNameGridView::CTableDesignNameGridView;
@@ -177,15 +179,67 @@ protected:
 
 // --- foreign keys --------------------------------------------------------------------------------
 
+// What a foreign key is made of, as its page shows it and Save makes it.
+struct TdForeignShape {
+    CString parent;        // the parent table's name, as its list shows it
+    CString parentOwner;   // the parent table's owner
+    CString referenceKey;  // the parent's primary or unique key referred to
+    // The key's columns of the parent (`referenced`) and, one for each, the
+    // table's column that refers to it (`columns`, empty where none is chosen).
+    std::vector<CString> columns;
+    std::vector<CString> referenced;
+    BOOL bCheckExisting = TRUE;
+    BOOL bReplication = TRUE;
+    BOOL bEnforce = TRUE;
+    BOOL bCascadeDelete = FALSE;
+    BOOL bCascadeUpdate = FALSE;
+    bool operator==(const TdForeignShape& other) const;
+};
+
+// A foreign key as the server has it (server name, loaded) and as edited.
+struct TdForeignKey {
+    CString server;  // empty for a key added in the designer
+    CString name;
+    TdForeignShape shape;
+    TdForeignShape loaded;
+    bool Changed() const { return !(shape == loaded); }
+};
+
+// The foreign keys page: Add asks a new key's name, the parent table, its
+// key, the columns and the boxes are chosen below, Delete drops the current
+// key; Save makes them with the table's other changes, in one transaction.
 class CTableDesignForeign : public CTableDesignPage {
     DECLARE_DYNCREATE(CTableDesignForeign)
 public:
     CTableDesignForeign();
 
+    std::vector<TdForeignKey> m_Keys;
+    // Server names of the keys deleted in the designer.
+    std::vector<CString> m_Dropped;
+
+    // The key of that name, NULL for none.
+    TdForeignKey* FindKey(const CString& name);
+    // The statements dropping the keys deleted or changed, for the table of
+    // that SQL name: they run before the columns change, so that a column a
+    // key used may go or change.
+    CString BuildDropScript(const CString& table);
+    // The statements making the keys added or changed.
+    CString BuildScript(const CString& table);
+    // Whether a key cannot be saved as it is: TRUE after showing it with the
+    // control to mend focused and telling the reason.
+    BOOL RefuseKeys();
+    // Forgets every edit: the keys are read again from the server.
+    void Reload();
+
 protected:
     CRuntimeClass* GetListViewClass() const override;
     CRuntimeClass* GetDetailViewClass() const override;
     int FirstRowHeight(int splitterHeight) const override { return (int)(0.28 * splitterHeight); }
+    // The pairs typed in the detail view taken into the key shown.
+    void TakePairs(BOOL bPost);
+    void OnAddKey();
+    void OnDeleteKey();
+    void OnSaveKeys();
     DECLARE_MESSAGE_MAP()
 };
 
@@ -193,6 +247,8 @@ class CTableDesignForeignGridView : public CTableDesignNameGridView {
     DECLARE_DYNCREATE(CTableDesignForeignGridView)
 public:
     CTableDesignForeignGridView();
+    // The page's keys listed again.
+    void ShowKeys();
 
 protected:
     std::vector<CString> LoadNames() override;
@@ -206,9 +262,16 @@ public:
     CTableDesignForeignPropertyView();
     void OnDraw(CDC*) override {}
     void OnInitialUpdate() override;
+    // Shows the key of that name as edited; a name the page does not have
+    // leaves the view as it is.
     void ShowForeignKey(const CString& name);
-    // Chooses the key's parent table (as "[owner].[name]") in the list.
+    // Chooses the key's parent table (as "[owner].[name]" or a bare name) in the list.
     void ShowParentTable(const CString& qualified);
+    // The table's columns the pairs' first cells were typed with go to the
+    // key shown; with bPost a cell still being typed is finished first.
+    void StorePairs(BOOL bPost);
+    // The pair on that row made current, the focus in its table column's cell.
+    void FocusPair(int row);
 
     CButton m_wndEnforceInsertUpdate, m_wndEnforceReplication, m_wndCheckExisting, m_wndCascadeUpdate,
         m_wndCascadeDelete;
@@ -217,12 +280,30 @@ public:
     BOOL m_bCascadeDelete = FALSE, m_bCascadeUpdate = FALSE, m_bCheckExisting = FALSE,
          m_bEnforceInsertUpdate = FALSE, m_bEnforceReplication = FALSE;
     CMainFrame* m_pMainFrame = nullptr;
+    // The key shown, empty for none.
+    CString m_strShown;
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
     void OnSize(UINT nType, int cx, int cy);
     void OnParentTableChosen();
+    void OnReferenceKeyChosen();
+    void OnBoxClicked();
+    void OnPairStored(LPDISPATCH pNode);
+    TdForeignKey* ShownKey();
+    // The parent's primary and unique keys listed, the one of that name
+    // chosen (the first when none is given); the chosen key's name.
+    CString ListReferenceKeys(const CString& parent, const CString& chosen);
+    // The pair grid filled from the key; the table's columns offered in its first column.
+    void ShowPairs(const TdForeignKey& key);
+    // The parent's key chosen for the key shown: its columns become the
+    // referenced ones, the table's columns kept where they were chosen.
+    void TakeReferenceKey(const CString& parent, const CString& referenceKey);
+    // The boxes, lists and pairs take input only while a key is shown.
+    void EnableEditing(BOOL bEnable);
+    BOOL m_bShowing = FALSE;
     DECLARE_MESSAGE_MAP()
+    DECLARE_EVENTSINK_MAP()
 };
 
 // --- permissions ---------------------------------------------------------------------------------

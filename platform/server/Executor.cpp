@@ -2890,6 +2890,10 @@ void Executor::RunAlterTable(const ParsedStatement& st)
                 if (!colid)
                     throw SqlError(4924, 16, "ALTER TABLE DROP COLUMN failed because column '" + column +
                                                  "' does not exist in table '" + name.name + "'.");
+                // A key, index or foreign key on the column keeps it, as the server does.
+                const std::string key = KeyOnColumn(catalog, id, colid);
+                if (!key.empty())
+                    throw SqlError(5074, 16, "The object '" + key + "' is dependent on column '" + column + "'.");
                 for (const char* suffix : {"_i", "_u"})
                     SqliteStatement::Exec(s_.db, "DROP TRIGGER IF EXISTS " + Translator::Quote(db) + "." +
                                                      Translator::Quote("tw_date_" + storage + "_" + column + suffix));
@@ -3713,6 +3717,17 @@ void Executor::DropConstraint(Catalog& catalog, int64_t id, const std::string& t
     catalog.DropObject(constraintId);
 }
 
+std::string Executor::KeyOnColumn(Catalog& catalog, int64_t id, int colid)
+{
+    SqliteStatement key(s_.db,
+        "SELECT i.name FROM " + catalog.Table("tw_indexkeys") + " AS k JOIN " + catalog.Table("tw_indexes") +
+        " AS i ON i.id = k.id AND i.indid = k.indid WHERE k.id = ?1 AND k.colid = ?2 "
+        "UNION ALL SELECT (SELECT o.name FROM " + catalog.Table("tw_objects") + " AS o WHERE o.id = constid) FROM " +
+        catalog.Table("tw_references") + " WHERE (fkeyid = ?1 AND ?2 IN (fkey1, fkey2, fkey3, fkey4)) OR (rkeyid = ?1 AND ?2 IN (rkey1, rkey2, rkey3, rkey4))");
+    key.Bind(1, id).Bind(2, int64_t{colid});
+    return key.Step() ? key.Text(0) : std::string();
+}
+
 void Executor::AlterColumn(Catalog& catalog, int64_t id, const std::string& tableName, size_t at)
 {
     const std::string column = tokens_[at].text;
@@ -3725,18 +3740,18 @@ void Executor::AlterColumn(Catalog& catalog, int64_t id, const std::string& tabl
     if (target.identity)
         throw SqlError::NotSupported("ALTER COLUMN of an IDENTITY column");
     // Keys, indexes, checks and defaults on the column keep it as it is, as the server does.
-    SqliteStatement dependent(s_.db,
-        "SELECT i.name FROM " + catalog.Table("tw_indexkeys") + " AS k JOIN " + catalog.Table("tw_indexes") +
-        " AS i ON i.id = k.id AND i.indid = k.indid WHERE k.id = ?1 AND k.colid = ?2 "
-        "UNION ALL SELECT (SELECT o.name FROM " + catalog.Table("tw_objects") + " AS o WHERE o.id = constid) FROM " +
-        catalog.Table("tw_references") + " WHERE (fkeyid = ?1 AND ?2 IN (fkey1, fkey2, fkey3, fkey4)) OR (rkeyid = ?1 AND ?2 IN (rkey1, rkey2, rkey3, rkey4)) "
-        "UNION ALL SELECT o.name FROM " + catalog.Table("tw_objects") + " AS o WHERE o.id = ?3 "
-        "UNION ALL SELECT o.name FROM " + catalog.Table("tw_objects") + " AS o JOIN " + catalog.Table("tw_comments") +
-        " AS c ON c.id = o.id WHERE o.parent_obj = ?1 AND o.xtype = 'C ' AND lower(c.text) LIKE ?4");
-    dependent.Bind(1, id).Bind(2, int64_t{colid}).Bind(3, target.defaultId).Bind(4, "%" + executor_detail::LowerText(column) + "%");
-    if (dependent.Step())
-        throw SqlError(5074, 16, "The object '" + dependent.Text(0) + "' is dependent on column '" + target.name + "'.");
-    dependent.Reset();
+    std::string key = KeyOnColumn(catalog, id, colid);
+    if (key.empty()) {
+        SqliteStatement dependent(s_.db,
+            "SELECT o.name FROM " + catalog.Table("tw_objects") + " AS o WHERE o.id = ?3 "
+            "UNION ALL SELECT o.name FROM " + catalog.Table("tw_objects") + " AS o JOIN " + catalog.Table("tw_comments") +
+            " AS c ON c.id = o.id WHERE o.parent_obj = ?1 AND o.xtype = 'C ' AND lower(c.text) LIKE ?4");
+        dependent.Bind(1, id).Bind(3, target.defaultId).Bind(4, "%" + executor_detail::LowerText(column) + "%");
+        if (dependent.Step())
+            key = dependent.Text(0);
+    }
+    if (!key.empty())
+        throw SqlError(5074, 16, "The object '" + key + "' is dependent on column '" + target.name + "'.");
 
     size_t end = at + 1;
     Translator types(tokens_, text_, nullptr);

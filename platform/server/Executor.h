@@ -133,6 +133,9 @@ private:
     void SetColumnDefault(Catalog& catalog, int64_t id, int colid, const std::string& defaultSql, int64_t defaultId);
     void DropConstraint(Catalog& catalog, int64_t id, const std::string& tableName, size_t at);
     void AlterColumn(Catalog& catalog, int64_t id, const std::string& tableName, size_t at);
+    // The name of the first key, index or foreign key (of this table or one
+    // referring to it) that uses the column; empty when none does.
+    std::string KeyOnColumn(Catalog& catalog, int64_t id, int colid);
     void RunCreateIndex(const ParsedStatement& s);
     void RunDrop(const ParsedStatement& s);
     void RunCreateDatabase(const ParsedStatement& s);

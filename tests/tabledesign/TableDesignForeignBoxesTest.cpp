@@ -1,7 +1,7 @@
 // The Foreign Keys page's five boxes: each shows the chosen key's checking,
-// replication and cascades as the server keeps them, looks like any other box,
-// and takes no input: a click or a space on it sends nothing to the server and
-// leaves its tick as it was.
+// replication and cascades as the server keeps them; a click or a space on it
+// turns its tick over in the designer's key only, sending nothing to the
+// server until Save.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -67,12 +67,14 @@ std::string TdFkBoxTicks(CTableDesignForeignPropertyView* detail)
     return ticks;
 }
 
-TEST_F(TableDesignForeignBoxes, TheBoxesShowEachKeyAndIgnoreClicksAndKeys)
+TEST_F(TableDesignForeignBoxes, TheBoxesShowEachKeyAndAClickChangesOnlyTheDesignersKey)
 {
     CTableView* view = Open("dbo.td fk child");
     ASSERT_NE(view, nullptr);
     CTableDesignForeignPropertyView* detail = KeysPage(view);
     ASSERT_NE(detail, nullptr);
+    auto* page = dynamic_cast<CTableDesignForeign*>(detail->GetPage());
+    ASSERT_NE(page, nullptr);
     const struct {
         const char* key;
         // Check existing, replication, insert/update, cascading UPDATE, cascading DELETE.
@@ -92,26 +94,33 @@ TEST_F(TableDesignForeignBoxes, TheBoxesShowEachKeyAndIgnoreClicksAndKeys)
         detail->ShowForeignKey(c.key);
         Pump();
         ASSERT_EQ(TdFkBoxTicks(detail), ticks);
-        for (CButton* box : {&detail->m_wndCheckExisting, &detail->m_wndEnforceReplication,
-                             &detail->m_wndEnforceInsertUpdate, &detail->m_wndCascadeUpdate,
-                             &detail->m_wndCascadeDelete}) {
+        CButton* boxesInOrder[] = {&detail->m_wndCheckExisting, &detail->m_wndEnforceReplication,
+                                   &detail->m_wndEnforceInsertUpdate, &detail->m_wndCascadeUpdate,
+                                   &detail->m_wndCascadeDelete};
+        for (size_t b = 0; b < 5; ++b) {
+            CButton* box = boxesInOrder[b];
             SCOPED_TRACE(box->GetDlgCtrlID());
-            // Read-only, not greyed.
             EXPECT_TRUE(box->IsWindowEnabled());
             CRect rect;
             box->GetWindowRect(rect);
             ASSERT_EQ(::WindowFromPoint(CPoint(rect.left + 5, rect.CenterPoint().y)), box->GetSafeHwnd())
                 << "the box must show to be clicked";
             tw::server::BatchRecorder recorder;
+            // A click turns the tick over, and the key differs from the server's.
             Click(box->GetSafeHwnd(), 5, rect.Height() / 2);
-            EXPECT_EQ(TdFkBoxTicks(detail), ticks) << "after a click";
+            std::string turned = ticks;
+            turned[b] = turned[b] == '1' ? '0' : '1';
+            EXPECT_EQ(TdFkBoxTicks(detail), turned) << "after a click";
+            EXPECT_TRUE(page->FindKey(c.key)->Changed());
+            // A space turns it back: the key is the server's again.
             box->SetFocus();
             Key(VK_SPACE);
             Pump();
             EXPECT_EQ(TdFkBoxTicks(detail), ticks) << "after a space";
+            EXPECT_FALSE(page->FindKey(c.key)->Changed());
             EXPECT_TRUE(recorder.Texts().empty()) << recorder.Texts().front();
         }
-        // The view's own values still say what the server keeps.
+        // The view's own values say what the key holds.
         detail->UpdateData(TRUE);
         EXPECT_EQ(std::string(detail->m_bCheckExisting ? "1" : "0") + (detail->m_bEnforceReplication ? "1" : "0") +
                       (detail->m_bEnforceInsertUpdate ? "1" : "0") + (detail->m_bCascadeUpdate ? "1" : "0") +
@@ -120,6 +129,7 @@ TEST_F(TableDesignForeignBoxes, TheBoxesShowEachKeyAndIgnoreClicksAndKeys)
     }
     EXPECT_TRUE(boxes.empty()) << boxes.front();
     // Nothing waits to be saved, and the table's script keeps its keys' cascades.
+    EXPECT_FALSE(view->GetDocument()->IsModified());
     const std::string text = SqlTextOf(view);
     EXPECT_EQ(text.find("Changes not saved yet"), std::string::npos) << text;
     EXPECT_NE(text.find("ON DELETE CASCADE ON UPDATE CASCADE"), std::string::npos) << text;

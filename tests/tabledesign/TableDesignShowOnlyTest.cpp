@@ -1,8 +1,8 @@
-// The pages that change nothing on the server (foreign keys, permissions,
-// properties) accept nothing that would be lost: their add, delete and save
-// buttons are grey (the statistics page's update excepted) and their lists
-// disabled; the foreign key's parent table is the key's own. The check and
-// trigger pages take edits, which Save makes.
+// The pages that change nothing on the server (permissions, properties)
+// accept nothing that would be lost: their add, delete and save buttons are
+// grey (the statistics page's update excepted) and their lists disabled. The
+// check, foreign key and trigger pages take edits, which Save makes; the
+// foreign key's parent table is the key's own.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -50,7 +50,11 @@ TEST_F(TableDesignShowOnly, EachPageOffersTheCommandsItTakes)
     };
     const std::vector<UINT> edits = {CTableDesignPage::kCommandAdd, CTableDesignPage::kCommandDelete,
                                      CTableDesignPage::kCommandSave};
-    const PageCase cases[] = {{1, edits}, {2, {}}, {3, {CTableDesignPage::kCommandSave}}, {4, edits}, {5, {CTableDesignPage::kCommandSave}}};
+    const PageCase cases[] = {{1, edits},
+                              {2, edits},
+                              {3, {CTableDesignPage::kCommandSave}},
+                              {4, edits},
+                              {5, {CTableDesignPage::kCommandSave}}};
     for (const PageCase& c : cases) {
         auto* page = PageAt<CTableDesignPage>(c.tab);
         ASSERT_NE(page, nullptr) << c.tab;
@@ -97,7 +101,7 @@ TEST_F(TableDesignShowOnly, TheCheckPageKeepsItsButtonsWithoutAnIdleUpdateAndTak
     EXPECT_NE(std::string((LPCTSTR)shown).find("n > 0"), std::string::npos) << (LPCTSTR)shown;
 }
 
-TEST_F(TableDesignShowOnly, TheForeignKeyShowsItsParentAndTheListsTakeNoChoice)
+TEST_F(TableDesignShowOnly, TheForeignKeyShowsItsParentAndKeyInListsThatTakeAChoice)
 {
     auto* page = PageAt<CTableDesignForeign>(2);
     ASSERT_NE(page, nullptr);
@@ -111,8 +115,8 @@ TEST_F(TableDesignShowOnly, TheForeignKeyShowsItsParentAndTheListsTakeNoChoice)
     detail->m_wndReferenceKey.GetLBText(detail->m_wndReferenceKey.GetCurSel(), key);
     EXPECT_EQ(std::string((LPCTSTR)parent), "TdShownParent");
     EXPECT_EQ(std::string((LPCTSTR)key), "PK_TdShownParent");
-    EXPECT_FALSE(detail->m_wndParentTable.IsWindowEnabled());
-    EXPECT_FALSE(detail->m_wndReferenceKey.IsWindowEnabled());
+    EXPECT_TRUE(detail->m_wndParentTable.IsWindowEnabled());
+    EXPECT_TRUE(detail->m_wndReferenceKey.IsWindowEnabled());
     EXPECT_TRUE(boxes.empty()) << boxes.front();
 }
 

@@ -11,20 +11,8 @@ class DesktopDesignerEditsTest : public DesktopHarnessTest {};
 
 // A table of its own, made in the query window, then the designer on it
 // from the object tree (it is the first user table there).
-const std::vector<std::string> kDesignTyped = {
-    "click 640 300",
-    "type create table dbo.AaTyped (id int not null, amount decimal(9,2) null)",
-    "key F5",
-    "see query status: Query batch completed | Results Grid #0 of 0; 0 row(s); 0 col(s)",
-    "click 90 175",  // TarnSample in the object tree
-    "key Right",
-    "key Down Right",  // its User Table folder, open
-    "key Down",
-    "rclick 140 210",  // dbo.AaTyped
-    "shot popup.xwd",
-    "click 187 275",  // Design
-    "see document in front: Table Designer - dbo.AaTyped",
-};
+const std::vector<std::string> kDesignTyped =
+    DesignOwnTable("create table dbo.AaTyped (id int not null, amount decimal(9,2) null)", "dbo.AaTyped");
 
 // The Precision (or another) box clicked, its old text rubbed out, the new
 // typed: the box holds it before anything else is done.

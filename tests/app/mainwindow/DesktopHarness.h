@@ -491,6 +491,17 @@ inline const std::vector<std::string> kDisconnectUnsavedAndClose = Steps({"key a
                                                                   {kDisconnectAndClose.begin() + 1,
                                                                    kDisconnectAndClose.end()});
 
+// A table of its own made in the query window by the statement, then the
+// designer on it from the object tree: a name before Customers puts it first
+// in the User Table folder, where dbo.Customers was.
+inline std::vector<std::string> DesignOwnTable(const std::string& create, const std::string& table)
+{
+    return Steps(Steps({"click 640 300", "type " + create, "key F5",
+                        "see query status: Query batch completed | Results Grid #0 of 0; 0 row(s); 0 col(s)"},
+                       kDesignCustomers),
+                 {"see document in front: Table Designer - " + table});
+}
+
 // Ctrl+O, the script's path typed into the Open dialog: its query window is up.
 inline std::vector<std::string> OpenScript(const fs::path& script)
 {

@@ -402,6 +402,39 @@ TEST_F(AlterTableTest, DroppedConstraintsStopApplyingAndLeaveTheCatalogue)
     EXPECT_EQ(ErrorNumber(Run("ALTER TABLE AltParent ADD CONSTRAINT PK_AltParent PRIMARY KEY (id)")), 2627);
 }
 
+// A column a key, an index or a foreign key uses stays: its drop is refused
+// naming the object, and the table keeps the column and its rows.
+TEST_F(AlterTableTest, DroppingAColumnAKeyUsesIsRefusedNamingTheKey)
+{
+    ASSERT_FALSE(Run("ALTER TABLE AltChild ADD CONSTRAINT FK_AltChild_Parent FOREIGN KEY (parent) "
+                     "REFERENCES AltParent (id), CONSTRAINT UQ_AltChild_note UNIQUE (note)").HasError());
+    const struct {
+        const char* table;
+        const char* column;
+        const char* object;
+    } cases[] = {
+        {"AltChild", "parent", "FK_AltChild_Parent"},
+        {"AltParent", "id", "PK_AltParent"},
+        {"AltChild", "qty", "IX_AltChild_qty"},
+        {"AltChild", "note", "UQ_AltChild_note"},
+    };
+    for (const auto& c : cases) {
+        const BufferedSink refused = Run(std::string("ALTER TABLE ") + c.table + " DROP COLUMN " + c.column);
+        ASSERT_TRUE(refused.HasError()) << c.column;
+        EXPECT_EQ(refused.FirstError()->number, 5074) << c.column;
+        EXPECT_EQ(refused.FirstError()->text,
+                  std::string("The object '") + c.object + "' is dependent on column '" + c.column + "'.");
+        EXPECT_EQ(Cell(Run(std::string("SELECT COUNT(*) FROM syscolumns WHERE id = object_id('") + c.table +
+                           "') AND name = '" + c.column + "'")),
+                  "1")
+            << c.column;
+    }
+    EXPECT_EQ(Cell(Run("SELECT COUNT(*) FROM AltChild")), "2");
+    // Without its key the column goes.
+    EXPECT_FALSE(Run("ALTER TABLE AltChild DROP CONSTRAINT FK_AltChild_Parent\n"
+                     "ALTER TABLE AltChild DROP COLUMN parent").HasError());
+}
+
 TEST_F(AlterTableTest, AlterColumnChangesTypeAndNullabilityKeepingData)
 {
     EXPECT_EQ(ErrorNumber(Run("ALTER TABLE AltChild ALTER COLUMN note int NULL")), 245);

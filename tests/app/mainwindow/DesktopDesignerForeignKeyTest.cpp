@@ -1,0 +1,66 @@
+// A foreign key added on the table designer's Foreign Keys page in the real
+// program on an X desktop: Add asks its name, the parent table and the
+// table's column are chosen, Save on the toolbar makes it, and the catalogue
+// has it afterwards.
+#include "tests/app/mainwindow/DesktopHarness.h"
+
+namespace tw::desktoptest {
+namespace {
+
+class DesktopDesignerForeignKeyTest : public DesktopHarnessTest {};
+
+TEST_F(DesktopDesignerForeignKeyTest, AKeyAddedIsSavedFromTheToolbar)
+{
+    const std::vector<std::string> design =
+        DesignOwnTable("create table dbo.AaChild (id int not null, cust int null)", "dbo.AaChild");
+    const DesktopRun run = Run(Steps(Steps(kLogOn, design), {
+        "click 467 132",  // Foreign Keys
+        "shot keys.xwd",
+        "click 230 154",  // Add
+        "see active: New foreign key",
+        "shot name.xwd",
+        "key Return",
+        "gone active: New foreign key",
+        "shot added.xwd",
+        "click 440 393",  // the parent table's list opened
+        "key Down",  // Customers, after AaChild
+        "shot moved.xwd",
+        "key Return",
+        "click 264 442",  // the pair's Foreign Key Column cell
+        "type cust",
+        "key Return",
+        "shot pair.xwd",
+        "click 276 154",  // Save changes
+        "see   Apply these changes to dbo.AaChild?",
+        "shot question.xwd",
+        "key y",
+        "gone   Apply these changes to dbo.AaChild?",
+        "see   The changes to dbo.AaChild were saved.",
+        "key Return",
+        "gone   The changes to dbo.AaChild were saved.",
+        "shot saved.xwd",
+        "click 368 105",  // the query window's tab
+        "see document in front: (embedded) - Untitled_1 - (create table db...)",
+        "click 640 300",
+        "key ctrl+a",
+        "type select o.name, c.name, object_name(f.rkeyid), r.name from sysforeignkeys f "
+        "join sysobjects o on o.id = f.constid join syscolumns c on c.id = f.fkeyid and c.colid = f.fkey "
+        "join syscolumns r on r.id = f.rkeyid and r.colid = f.rkey where f.fkeyid = object_id('dbo.AaChild')",
+        "key F5",
+        "see grid: FK_AaChild | cust | Customers | CustomerID",
+        "shot catalogue.xwd",
+        "close",
+        "see   Save changes to (embedded) - Untitled_1 - (select o.name, ...)?",
+        "key n",
+        "end",
+    }));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    for (const char* name : {"added.xwd", "pair.xwd", "question.xwd", "saved.xwd", "catalogue.xwd"}) {
+        const DesktopShot shot = DesktopShot::Read(folder / name);
+        EXPECT_EQ(1280, shot.width) << name;
+        EXPECT_GT(shot.Count(kActiveCaption), 20) << name << ": the active window is on the X screen";
+    }
+}
+
+}  // namespace
+}  // namespace tw::desktoptest
