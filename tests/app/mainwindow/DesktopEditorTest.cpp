@@ -313,7 +313,7 @@ TEST_F(DesktopEditorTest, ARightClickPastTheSelectionKeepsItForCopy)
     ASSERT_EQ("0\n", run.exit) << Report(run);
     // Cut's red scissors in the menu's picture column: the selection's
     // commands are enabled (a disabled item's picture is grey).
-    EXPECT_GT(ColouredPixels(DesktopShot::Read(folder / "menu.xwd"), 622, 257, 642, 276), 10);
+    EXPECT_GT(DesktopShot::Read(folder / "menu.xwd").CountColoured(622, 257, 642, 276), 10);
 }
 
 }  // namespace
