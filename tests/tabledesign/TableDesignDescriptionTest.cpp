@@ -88,23 +88,10 @@ TEST_P(TableDesignDescription, SaveScriptsTheDescriptionTyped)
     auto* checks = dynamic_cast<CTableDesignPage*>(view->GetTabControl().GetTabWnd(1));
     ASSERT_NE(checks, nullptr);
     ClickTab(view, 1);
-    answer = IDNO;
-    boxes.clear();
-    ClickToolButton(checks, CTableDesignPage::kCommandSave);
-    EXPECT_EQ(boxes, Strings{"Apply these changes to dbo.TdDescribed?"});
-    std::string expected = "BEGIN TRANSACTION\n";
-    for (const std::string& line : c.script)
-        expected += line + "\n";
-    expected += "COMMIT TRANSACTION\n";
-    std::string shown = SqlText();
-    shown.erase(std::remove(shown.begin(), shown.end(), '\r'), shown.end());
-    EXPECT_NE(shown.find(expected), std::string::npos) << shown;
+    SaveRefusedShowsTheScript(checks, "dbo.TdDescribed", c.script);
     EXPECT_EQ(ServerDescription(), before);
 
-    answer = IDYES;
-    boxes.clear();
-    ClickToolButton(checks, CTableDesignPage::kCommandSave);
-    EXPECT_EQ(boxes, (Strings{"Apply these changes to dbo.TdDescribed?", "The changes to dbo.TdDescribed were saved."}));
+    SaveAccepted(checks, "dbo.TdDescribed");
     EXPECT_EQ(ServerDescription(), c.after != nullptr ? c.after : "(none)");
     EXPECT_FALSE(view->GetDocument()->IsModified());
 }

@@ -1,5 +1,7 @@
 #include "tests/tabledesign/TableDesignEditFixture.h"
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 namespace tw::test {
@@ -134,6 +136,31 @@ void TableDesignEditTest::Save(int reply)
     answer = reply;
     page->SendMessage(WM_COMMAND, 32783, 0);
     Pump();
+}
+
+void TableDesignEditTest::SaveRefusedShowsTheScript(CTableDesignPage* savePage, const std::string& table,
+                                                    const std::vector<std::string>& script)
+{
+    answer = IDNO;
+    boxes.clear();
+    ClickToolButton(savePage, CTableDesignPage::kCommandSave);
+    EXPECT_EQ(boxes, std::vector<std::string>{"Apply these changes to " + table + "?"});
+    std::string expected = "BEGIN TRANSACTION\n";
+    for (const std::string& line : script)
+        expected += line + "\n";
+    expected += "COMMIT TRANSACTION\n";
+    std::string shown = SqlText();
+    shown.erase(std::remove(shown.begin(), shown.end(), '\r'), shown.end());
+    EXPECT_NE(shown.find(expected), std::string::npos) << shown;
+}
+
+void TableDesignEditTest::SaveAccepted(CTableDesignPage* savePage, const std::string& table)
+{
+    answer = IDYES;
+    boxes.clear();
+    ClickToolButton(savePage, CTableDesignPage::kCommandSave);
+    EXPECT_EQ(boxes, (std::vector<std::string>{"Apply these changes to " + table + "?",
+                                               "The changes to " + table + " were saved."}));
 }
 
 }  // namespace tw::test

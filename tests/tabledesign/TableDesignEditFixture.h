@@ -38,6 +38,13 @@ protected:
 
     std::string SqlText() { return SqlTextOf(view); }
 
+    // The page's Save answered No: the question names the table, and the SQL
+    // Text page shows the script (one transaction of these lines) that Yes
+    // runs. Then Save answered Yes: the designer says the changes were saved.
+    void SaveRefusedShowsTheScript(CTableDesignPage* savePage, const std::string& table,
+                                   const std::vector<std::string>& script);
+    void SaveAccepted(CTableDesignPage* savePage, const std::string& table);
+
     CTableView* view = nullptr;
     CTableDesignColumn* page = nullptr;
     CTableDesignColGridView* grid = nullptr;

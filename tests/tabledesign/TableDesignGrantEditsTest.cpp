@@ -124,23 +124,10 @@ TEST_P(TableDesignGrantCases, SaveScriptsTheChangeAndTheCatalogueHoldsIt)
     const Strings before = ServerGrants();
 
     // No first: the SQL Text page shows what Yes runs, and nothing changed.
-    answer = IDNO;
-    boxes.clear();
-    ClickToolButton(grants, CTableDesignPage::kCommandSave);
-    EXPECT_EQ(boxes, Strings{"Apply these changes to dbo.TdGrant?"});
-    std::string expected = "BEGIN TRANSACTION\n";
-    for (const std::string& line : c.script)
-        expected += line + "\n";
-    expected += "COMMIT TRANSACTION\n";
-    std::string shown = SqlText();
-    shown.erase(std::remove(shown.begin(), shown.end(), '\r'), shown.end());
-    EXPECT_NE(shown.find(expected), std::string::npos) << shown;
+    SaveRefusedShowsTheScript(grants, "dbo.TdGrant", c.script);
     EXPECT_EQ(ServerGrants(), before);
 
-    answer = IDYES;
-    boxes.clear();
-    ClickToolButton(grants, CTableDesignPage::kCommandSave);
-    EXPECT_EQ(boxes, (Strings{"Apply these changes to dbo.TdGrant?", "The changes to dbo.TdGrant were saved."}));
+    SaveAccepted(grants, "dbo.TdGrant");
     EXPECT_EQ(ServerGrants(), c.server);
     // The page starts again from the table as it now is.
     EXPECT_FALSE(view->GetDocument()->IsModified());

@@ -132,23 +132,10 @@ TEST_P(TableDesignPageEditCases, SaveScriptsTheEditAndMakesIt)
     const Strings before = ServerItems();
 
     // No first: the SQL Text page shows what Yes runs, and nothing changed.
-    answer = IDNO;
-    boxes.clear();
-    ClickToolButton(textPage, CTableDesignPage::kCommandSave);
-    EXPECT_EQ(boxes, Strings{"Apply these changes to dbo.TdEdit?"});
-    std::string expected = "BEGIN TRANSACTION\n";
-    for (const std::string& line : c.script)
-        expected += line + "\n";
-    expected += "COMMIT TRANSACTION\n";
-    std::string shown = SqlText();
-    shown.erase(std::remove(shown.begin(), shown.end(), '\r'), shown.end());
-    EXPECT_NE(shown.find(expected), std::string::npos) << shown;
+    SaveRefusedShowsTheScript(textPage, "dbo.TdEdit", c.script);
     EXPECT_EQ(ServerItems(), before);
 
-    answer = IDYES;
-    boxes.clear();
-    ClickToolButton(textPage, CTableDesignPage::kCommandSave);
-    EXPECT_EQ(boxes, (Strings{"Apply these changes to dbo.TdEdit?", "The changes to dbo.TdEdit were saved."}));
+    SaveAccepted(textPage, "dbo.TdEdit");
     const Strings after = ServerItems();
     std::string all;
     for (const std::string& item : after)
