@@ -777,6 +777,26 @@ TEST_F(TabbedBarTest, ADoubleClickSendsAFloatedTabBackIntoItsBar)
     EXPECT_EQ(pThird, Tabs(pTabbed)->GetActiveWnd());
 }
 
+// Docking back to its recent place (method 2) answers TRUE when the place
+// held another bar and the pane became its tab again: the caller must not take
+// the pane for still floating.
+TEST_F(TabbedBarTest, DockingBackAsATabAnswersThatItDocked)
+{
+    TestPane* pFirst = nullptr;
+    TestPane* pSecond = nullptr;
+    CKtvPBaseTabbedBar* pTabbed = TabbedPair(pFirst, pSecond);
+    TestPane* pThird = ThirdTab(pFirst);
+    Pump();
+    DoubleClick(TabCentre(Tabs(pTabbed), 2));
+    ASSERT_TRUE(pThird->IsFloating());
+
+    EXPECT_TRUE(pThird->Dock(nullptr, nullptr, KTVP_DM_DBL_CLICK));
+    Pump();
+    EXPECT_FALSE(pThird->IsFloating());
+    EXPECT_EQ(pTabbed, pThird->GetParentTabbedBar());
+    EXPECT_EQ(3, pTabbed->GetTabsNum());
+}
+
 // Whichever tab floats by a double click, it comes back to its own place
 // among the tabs, not to the end of the row.
 TEST_F(TabbedBarTest, AFloatedTabComesBackToItsPlaceAmongTheTabs)
