@@ -135,6 +135,28 @@ TEST_F(DesktopWindowsTest, TiledWindowsMaximisedAndRestoredComeBackWhole)
     EXPECT_EQ(tiled.Area(1100, 500, 1185, 501), restored.Area(1100, 500, 1185, 501)) << "back as they were";
 }
 
+// A maximised query window stays maximised while the desktop makes the main
+// window small and large again: it fills the document area at each size, its
+// title still in the main window's caption.
+TEST_F(DesktopWindowsTest, AMaximisedWindowStaysMaximisedThroughAResize)
+{
+    const DesktopRun run = Run(Steps(kLogOn, {
+        "see document: (embedded) - Untitled_1 - (New Query) (maximised)",
+        "size 800 600",
+        "shot small.xwd",
+        "see document: (embedded) - Untitled_1 - (New Query) (maximised)",
+        "size 1280 1024",
+        "shot large.xwd",
+        "see document: (embedded) - Untitled_1 - (New Query) (maximised)",
+        "see main: Tarnwick - [(embedded) - Untitled_1 - (New Query)]",
+        "close",
+        "end",
+    }));
+    EXPECT_EQ("0\n", run.exit) << Report(run);
+    // The editor's white page spans the document area at the large size.
+    EXPECT_GT(DesktopShot::Read(folder / "large.xwd").Count(0xFFFFFF), 200000);
+}
+
 // The program's screen has no task bar: minimising the main window
 // (Alt+Space, Minimize) minimises the desktop's window, and when the desktop
 // shows it again the main window is back whole and active.
