@@ -172,5 +172,22 @@ TEST_F(DesktopTableDesignTest, WindowsOpenedWhileTheDesignerIsOpenLeaveItsSaveOn
     }
 }
 
+// The designer tiled beside the query window (Window > Tile): its page strip
+// is drawn whole in its smaller window, every page's coloured tab there.
+TEST_F(DesktopTableDesignTest, ATiledDesignerShowsItsWholePageStrip)
+{
+    const DesktopRun run = Run(Steps(Steps(kLogOn, kDesignCustomers), {
+        "see document in front: Table Designer - dbo.Customers",
+        "key alt+w t",
+        "see document: Table Designer - dbo.Customers",
+        "shot tiled.xwd",
+        "close",
+        "end",
+    }));
+    EXPECT_EQ("0\n", run.exit) << Report(run);
+    // The last page's tab, SQL Text, in its own colour at the strip's end.
+    EXPECT_GT(DesktopShot::Read(folder / "tiled.xwd").CountNear(0xD5A4BB, 4, 760, 145, 830, 160), 150);
+}
+
 }  // namespace
 }  // namespace tw::desktoptest
