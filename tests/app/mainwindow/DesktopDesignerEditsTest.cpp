@@ -23,37 +23,14 @@ std::vector<std::string> TypeInto(int x, int y, const std::string& text)
 }
 
 // Save on the toolbar, the focus still in the box: the question, Yes, the word.
-const std::vector<std::string> kSaveFromTheToolbar = {
-    "click 276 154",
-    "see   Apply these changes to dbo.AaTyped?",
-    "key y",
-    "gone   Apply these changes to dbo.AaTyped?",
-    "see   The changes to dbo.AaTyped were saved.",
-    "key Return",
-    "gone   The changes to dbo.AaTyped were saved.",
-};
+const std::vector<std::string> kSaveFromTheToolbar = Steps({"click 276 154"}, SaveAnsweredYes("dbo.AaTyped"));
 
-// Back in the query window, the catalogue asked with the query typed over
-// its text; its grid shows the rows. Then the program closed, the query
-// (its window titled by its start) not saved.
+// Back in the query window that made the table, the catalogue asked.
 std::vector<std::string> AskTheCatalogueAndEnd(const std::string& query, const std::vector<std::string>& rows,
                                                const std::string& titled)
 {
-    std::vector<std::string> steps = {
-        "click 366 105",  // the query window's tab
-        "see document in front: (embedded) - Untitled_1 - (create table db...)",
-        "click 640 300",
-        "key ctrl+a",
-        "type " + query,
-        "key F5",
-    };
-    for (const std::string& row : rows)
-        steps.push_back("see grid: " + row);
-    for (const std::string& step : {std::string("shot catalogue.xwd"), std::string("close"),
-                                     "see   Save changes to (embedded) - Untitled_1 - (" + titled + ")?",
-                                     std::string("key n"), std::string("end")})
-        steps.push_back(step);
-    return steps;
+    return tw::desktoptest::AskTheCatalogueAndEnd("366 105", "(embedded) - Untitled_1 - (create table db...)", query,
+                                                  rows, titled);
 }
 
 constexpr const char* kPrecisionRefused = "Column 'amount': the Precision of a decimal must be a number from 1 to 38.";

@@ -8,9 +8,16 @@ namespace {
 
 class DesktopDesignerGrantTest : public DesktopHarnessTest {};
 
+// Back in the first query window, still empty, the catalogue asked.
+std::vector<std::string> AskInTheQueryWindowAndEnd(const std::string& query, const std::vector<std::string>& rows,
+                                                   const std::string& titled)
+{
+    return tw::desktoptest::AskTheCatalogueAndEnd("340 105", "(embedded) - Untitled_1 - (New Query)", query, rows, titled);
+}
+
 TEST_F(DesktopDesignerGrantTest, AGrantClickedIsSavedFromTheToolbar)
 {
-    const DesktopRun run = Run(Steps(Steps(kLogOn, kDesignCustomers), {
+    std::vector<std::string> steps = Steps(Steps(kLogOn, kDesignCustomers), {
         "see document in front: Table Designer - dbo.Customers",
         "click 540 132",  // Permissions
         "shot page.xwd",
@@ -19,27 +26,13 @@ TEST_F(DesktopDesignerGrantTest, AGrantClickedIsSavedFromTheToolbar)
         "click 620 228",  // then crossed, denied
         "shot ticked.xwd",
         "click 276 154",  // Save changes
-        "see   Apply these changes to dbo.Customers?",
-        "key y",
-        "gone   Apply these changes to dbo.Customers?",
-        "see   The changes to dbo.Customers were saved.",
-        "key Return",
-        "gone   The changes to dbo.Customers were saved.",
-        "shot saved.xwd",
-        "click 340 105",  // the query window's tab
-        "see document in front: (embedded) - Untitled_1 - (New Query)",
-        "click 640 300",
-        "type select user_name(uid), action, protecttype from sysprotects "
-        "where id = object_id('dbo.Customers') order by 1",
-        "key F5",
-        "see grid: guest | 193 | 205",
-        "see grid: public | 196 | 206",
-        "shot catalogue.xwd",
-        "close",
-        "see   Save changes to (embedded) - Untitled_1 - (select user_nam...)?",
-        "key n",
-        "end",
-    }));
+    });
+    steps = Steps(Steps(steps, SaveAnsweredYes("dbo.Customers")), {"shot saved.xwd"});
+    const DesktopRun run = Run(Steps(steps, AskInTheQueryWindowAndEnd("select user_name(uid), action, protecttype "
+                                                                      "from sysprotects where id = "
+                                                                      "object_id('dbo.Customers') order by 1",
+                                                                      {"guest | 193 | 205", "public | 196 | 206"},
+                                                                      "select user_nam...")));
     ASSERT_EQ("0\n", run.exit) << Report(run);
 }
 
@@ -47,7 +40,7 @@ TEST_F(DesktopDesignerGrantTest, AGrantClickedIsSavedFromTheToolbar)
 // File/Save's key; the catalogue then holds the words typed.
 TEST_F(DesktopDesignerGrantTest, ADescriptionTypedIsSaved)
 {
-    const DesktopRun run = Run(Steps(Steps(kLogOn, kDesignCustomers), {
+    std::vector<std::string> steps = Steps(Steps(kLogOn, kDesignCustomers), {
         "see document in front: Table Designer - dbo.Customers",
         "click 721 132",  // Properties
         "click 400 200",  // the description
@@ -55,26 +48,13 @@ TEST_F(DesktopDesignerGrantTest, ADescriptionTypedIsSaved)
         "type  Kept.",
         "shot typed.xwd",
         "key ctrl+s",
-        "see   Apply these changes to dbo.Customers?",
-        "key y",
-        "gone   Apply these changes to dbo.Customers?",
-        "see   The changes to dbo.Customers were saved.",
-        "key Return",
-        "gone   The changes to dbo.Customers were saved.",
-        "shot saved.xwd",
-        "click 340 105",  // the query window's tab
-        "see document in front: (embedded) - Untitled_1 - (New Query)",
-        "click 640 300",
-        "type select cast(value as varchar(100)) from ::fn_listextendedproperty('MS_Description', "
-        "'user', 'dbo', 'table', 'Customers', NULL, NULL)",
-        "key F5",
-        "see grid: Customers who place orders. Kept.",
-        "shot catalogue.xwd",
-        "close",
-        "see   Save changes to (embedded) - Untitled_1 - (select cast(val...)?",
-        "key n",
-        "end",
-    }));
+    });
+    steps = Steps(Steps(steps, SaveAnsweredYes("dbo.Customers")), {"shot saved.xwd"});
+    const DesktopRun run = Run(Steps(steps, AskInTheQueryWindowAndEnd("select cast(value as varchar(100)) from "
+                                                                      "::fn_listextendedproperty('MS_Description', "
+                                                                      "'user', 'dbo', 'table', 'Customers', NULL, NULL)",
+                                                                      {"Customers who place orders. Kept."},
+                                                                      "select cast(val...")));
     ASSERT_EQ("0\n", run.exit) << Report(run);
 }
 

@@ -502,6 +502,39 @@ inline std::vector<std::string> DesignOwnTable(const std::string& create, const 
                  {"see document in front: Table Designer - " + table});
 }
 
+// A designer's Save question on the table answered Yes, and its word that the
+// changes were saved closed.
+inline std::vector<std::string> SaveAnsweredYes(const std::string& table)
+{
+    return {"see   Apply these changes to " + table + "?",  "key y",
+            "gone   Apply these changes to " + table + "?", "see   The changes to " + table + " were saved.",
+            "key Return",                                   "gone   The changes to " + table + " were saved."};
+}
+
+// Back in the query window by its tab at that place (the window named so), the
+// catalogue asked with the query typed over its text; its grid shows the rows.
+// Then the program closed, the query (its window titled by its start) not saved.
+inline std::vector<std::string> AskTheCatalogueAndEnd(const std::string& tab, const std::string& window,
+                                                      const std::string& query, const std::vector<std::string>& rows,
+                                                      const std::string& titled)
+{
+    std::vector<std::string> steps = {
+        "click " + tab,
+        "see document in front: " + window,
+        "click 640 300",
+        "key ctrl+a",
+        "type " + query,
+        "key F5",
+    };
+    for (const std::string& row : rows)
+        steps.push_back("see grid: " + row);
+    for (const std::string& step : {std::string("shot catalogue.xwd"), std::string("close"),
+                                     "see   Save changes to (embedded) - Untitled_1 - (" + titled + ")?",
+                                     std::string("key n"), std::string("end")})
+        steps.push_back(step);
+    return steps;
+}
+
 // Ctrl+O, the script's path typed into the Open dialog: its query window is up.
 inline std::vector<std::string> OpenScript(const fs::path& script)
 {
