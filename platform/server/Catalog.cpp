@@ -116,8 +116,13 @@ const char* const kViews[] = {
     "CREATE VIEW IF NOT EXISTS %s.sysreferences AS SELECT constid, fkeyid, rkeyid, 1 AS rkeyindid, keycnt, "
     "NULL AS forkeys, NULL AS refkeys, 0 AS fkeydbid, 0 AS rkeydbid, fkey1, fkey2, fkey3, fkey4, rkey1, rkey2, "
     "rkey3, rkey4 FROM tw_references",
+    // One row for each column pair of a key, numbered from 1 (a file made when
+    // this listed the first pair only gets this view when it is next opened).
     "CREATE VIEW IF NOT EXISTS %s.sysforeignkeys AS SELECT constid, fkeyid, rkeyid, fkey1 AS fkey, rkey1 AS rkey, "
-    "1 AS keyno FROM tw_references",
+    "1 AS keyno FROM tw_references WHERE keycnt >= 1 UNION ALL SELECT constid, fkeyid, rkeyid, fkey2, rkey2, 2 "
+    "FROM tw_references WHERE keycnt >= 2 UNION ALL SELECT constid, fkeyid, rkeyid, fkey3, rkey3, 3 "
+    "FROM tw_references WHERE keycnt >= 3 UNION ALL SELECT constid, fkeyid, rkeyid, fkey4, rkey4, 4 "
+    "FROM tw_references WHERE keycnt >= 4",
     "CREATE VIEW IF NOT EXISTS %s.sysconstraints AS SELECT id AS constid, parent_obj AS id, 0 AS colid, "
     "0 AS spare1, CASE xtype WHEN 'PK' THEN 1 WHEN 'UQ' THEN 2 WHEN 'F ' THEN 3 WHEN 'C ' THEN 4 ELSE 5 END "
     "AS status, 0 AS actions, 0 AS error FROM tw_objects WHERE xtype IN ('PK', 'UQ', 'F ', 'C ', 'D ') "
