@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 
 #include "tests/tabledesign/TableDesignFixture.h"
 
@@ -42,27 +43,31 @@ TEST_F(TableDesignTest, ThePageKeepsTheBandAndSplitsTheRestInHalves)
     }
 }
 
+// Every button of the page's toolbar is a command of the designer with its
+// own picture and tip: no blank or dead button is shown. On the columns page
+// of an existing table the idle pass leaves them all enabled.
 TEST_F(TableDesignTest, TheToolbarCommandsOfTheColumnsPage)
 {
     CTableDesignColumn* page = ColumnsPage(Open("dbo.Products"));
     ASSERT_NE(page, nullptr);
     CKtvPToolBar& bar = page->m_wndToolBar;
-    const UINT expected[] = {32782, 32781, 32783, 32784, 32785, 32780, 32827, 32828};
+    const UINT expected[] = {32782, 32781, 32783, 32780};
     std::vector<UINT> ids;
-    for (int i = 0; i < bar.GetCount(); ++i)
-        if (bar.GetButton(i)->m_nID != 0)
-            ids.push_back(bar.GetButton(i)->m_nID);
+    std::set<int> images;
+    for (int i = 0; i < bar.GetCount(); ++i) {
+        const CKtvPToolbarButton* button = bar.GetButton(i);
+        if (button->m_nID == 0)
+            continue;
+        ids.push_back(button->m_nID);
+        EXPECT_GE(button->GetImage(), 0) << button->m_nID;
+        EXPECT_TRUE(images.insert(button->GetImage()).second) << button->m_nID << " shares a picture";
+        CString prompt;
+        EXPECT_TRUE(prompt.LoadString(button->m_nID) && prompt.Find('\n') > 0) << button->m_nID << " has no tip";
+    }
     EXPECT_EQ(ids, std::vector<UINT>(std::begin(expected), std::end(expected)));
 
-    // The idle pass disables the buttons the page does not handle.
     Idle();
-    for (int i = 0; i < bar.GetCount(); ++i) {
-        const UINT id = bar.GetButton(i)->m_nID;
-        if (id == 0)
-            continue;
-        const bool handled = id == 32782 || id == 32781 || id == 32783 || id == 32780;
-        EXPECT_EQ((bar.GetButtonStyle(i) & TBBS_DISABLED) == 0, handled) << id;
-    }
+    EXPECT_EQ(EnabledCommands(page), ids);
 }
 
 }  // namespace
