@@ -240,6 +240,53 @@ TEST_F(TableDesignPageEdits, ARefusedStatementChangesNothingAndKeepsTheEdits)
     EXPECT_EQ(::GetFocus(), ::GetDlgItem(checks->m_pDetailView->GetSafeHwnd(), IDC_TW_TD_EXPRESSION));
 }
 
+// A click into a page's box makes that box's view the window's active view:
+// Ctrl+S, from there, still reaches the designer and asks to save; No leaves
+// the focus in the box.
+struct ClickedBox {
+    const char* name;
+    int tab;
+    UINT box;
+};
+
+void PrintTo(const ClickedBox& c, std::ostream* os) { *os << c.name; }
+
+class TableDesignSaveKey : public TableDesignPageEdits, public ::testing::WithParamInterface<ClickedBox> {};
+
+TEST_P(TableDesignSaveKey, CtrlSInAClickedBoxAsksToSave)
+{
+    const ClickedBox& c = GetParam();
+    CTableDesignTextPage* textPage = TextPage(c.tab);
+    ASSERT_NE(textPage, nullptr);
+    ClickTab(view, c.tab);
+    TypeTextOf(textPage, c.box, " ", false);
+    const HWND box = ::GetDlgItem(textPage->m_pDetailView->GetSafeHwnd(), (int)c.box);
+    ASSERT_EQ(::GetFocus(), box);
+    answer = IDNO;
+    boxes.clear();
+    input.KeyDown(VK_CONTROL);
+    input.KeyStroke('S');
+    input.KeyUp(VK_CONTROL);
+    // The application's loop: each message through the PreTranslateMessage chain first.
+    MSG msg;
+    while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE))
+        if (!AfxGetApp()->PreTranslateMessage(&msg)) {
+            TranslateMessage(&msg);
+            DispatchMessage(&msg);
+        }
+    Pump();
+    EXPECT_EQ(boxes, (Strings{"Apply these changes to dbo.TdEdit?"}));
+    EXPECT_EQ(::GetFocus(), box);
+}
+
+const ClickedBox kClickedBoxes[] = {
+    {"CheckExpression", 1, IDC_TW_TD_EXPRESSION},
+    {"TriggerScript", 4, IDC_TW_TD_SCRIPT},
+};
+
+INSTANTIATE_TEST_SUITE_P(Boxes, TableDesignSaveKey, ::testing::ValuesIn(kClickedBoxes),
+                         [](const ::testing::TestParamInfo<ClickedBox>& info) { return std::string(info.param.name); });
+
 // Add proposes a name the table has not got, and refuses one it has.
 TEST_F(TableDesignPageEdits, AddRefusesANameInUse)
 {
