@@ -287,6 +287,28 @@ const ClickedBox kClickedBoxes[] = {
 INSTANTIATE_TEST_SUITE_P(Boxes, TableDesignSaveKey, ::testing::ValuesIn(kClickedBoxes),
                          [](const ::testing::TestParamInfo<ClickedBox>& info) { return std::string(info.param.name); });
 
+// Add gives the new item's box the focus with the caret after the text it
+// proposes: what the user types at once goes on from there.
+TEST_F(TableDesignPageEdits, AddLeavesTheCaretAfterTheProposedText)
+{
+    for (const int tab : {1, 4}) {
+        SCOPED_TRACE(tab);
+        CTableDesignTextPage* textPage = TextPage(tab);
+        ASSERT_NE(textPage, nullptr);
+        ClickTab(view, tab);
+        AddNamed(textPage, tab == 1 ? "CK_TdEdit_typed" : "TR_TdEdit_typed");
+        const HWND box = ::GetFocus();
+        ASSERT_TRUE(::IsChild(textPage->m_pDetailView->GetSafeHwnd(), box));
+        char before[512] = {};
+        ::GetWindowText(box, before, (int)sizeof(before));
+        TypeKeys("qty");
+        Pump();
+        char after[512] = {};
+        ::GetWindowText(box, after, (int)sizeof(after));
+        EXPECT_EQ(std::string(after), std::string(before) + "qty");
+    }
+}
+
 // Add proposes a name the table has not got, and refuses one it has.
 TEST_F(TableDesignPageEdits, AddRefusesANameInUse)
 {
