@@ -59,9 +59,16 @@ void OpenWithDesktop(const CString& target, int nShowCmd)
 
 // --- Session ---------------------------------------------------------------------------------
 
+// A message cleared leaves the pane saying what it says whenever the program
+// waits for the user ("Ready"), not empty: the same after a logon as after a
+// menu was used.
 void CMainFrame::SetStatusMessage(LPCTSTR lpszText)
 {
-    if (m_wndStatusBar.GetSafeHwnd())
+    if (m_wndStatusBar.GetSafeHwnd() == nullptr)
+        return;
+    if (lpszText == nullptr || *lpszText == '\0')
+        SetMessageText(AFX_IDS_IDLEMESSAGE);
+    else
         m_wndStatusBar.SetPaneText(0, lpszText);
 }
 
