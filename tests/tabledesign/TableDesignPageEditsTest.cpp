@@ -216,7 +216,7 @@ INSTANTIATE_TEST_SUITE_P(Edits, TableDesignPageEditCases, ::testing::ValuesIn(kP
 
 // A check the server refuses (a column it does not have) with a column
 // added: the refusal is shown, neither change is made, and the designer
-// keeps both to mend.
+// keeps both to mend, the focus back in the box that was typed into.
 TEST_F(TableDesignPageEdits, ARefusedStatementChangesNothingAndKeepsTheEdits)
 {
     AddRow("extra", "int", "");
@@ -237,6 +237,7 @@ TEST_F(TableDesignPageEdits, ARefusedStatementChangesNothingAndKeepsTheEdits)
     EXPECT_TRUE(view->GetDocument()->IsModified());
     ASSERT_NE(checks->FindItem("CK_TdEdit_bad"), nullptr);
     EXPECT_EQ(std::string((LPCTSTR)checks->FindItem("CK_TdEdit_bad")->text), "nosuch > 0");
+    EXPECT_EQ(::GetFocus(), ::GetDlgItem(checks->m_pDetailView->GetSafeHwnd(), IDC_TW_TD_EXPRESSION));
 }
 
 // Add proposes a name the table has not got, and refuses one it has.
