@@ -4,6 +4,7 @@
 #include <sys/mman.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
@@ -46,6 +47,12 @@ SparePages& Spares()
     return spares;
 }
 
+// Large pages given back since the heap was last told to hand memory back.
+// Only a grid that held large pages leaves enough behind to be worth the
+// trim, which walks the whole heap: a batch of thousands of small results
+// must not pay it for every grid it closes.
+std::atomic<size_t> largePagesGivenBack{0};
+
 }  // namespace
 
 char* TakeLargePage()
@@ -66,6 +73,7 @@ void GiveBackLargePage::operator()(void* page) const
 {
     if (page == nullptr)
         return;
+    largePagesGivenBack.fetch_add(1, std::memory_order_relaxed);
     SparePages& spares = Spares();
     {
         std::lock_guard lock(spares.mutex);
@@ -90,7 +98,8 @@ void FreeSpareLargePages()
         std::free(page);
     // The rows' smaller pages were freed into the heap of the thread that
     // made them; the heap keeps what is freed unless told to hand it back.
-    malloc_trim(0);
+    if (largePagesGivenBack.exchange(0, std::memory_order_relaxed) > 0)
+        malloc_trim(0);
 }
 
 size_t SpareLargePageBytes()
