@@ -19,6 +19,10 @@ namespace ktvp_intellisense_wnd_detail {
 
 constexpr UINT kListBoxId = 1;
 constexpr int kInitialSize = 100;
+// Room in the window's colour above the first entry, below the last and right
+// of the entries (their own margin is on their left), so a selected entry
+// never touches the frame, however few entries there are.
+constexpr int kListMargin = 2;
 // WS_CHILD | WS_VSCROLL | LBS_OWNERDRAWVARIABLE | LBS_SORT | LBS_NOTIFY
 constexpr DWORD kListBoxStyle = 0x40200023;
 
@@ -51,8 +55,11 @@ BOOL CKtvPIntelliSenseWnd::Create(CObList* pList, DWORD dwStyle, int x, int y, C
     }
     m_pEditCtrl = pEdit;
     const CRect rect(x, y, x + kisw::kInitialSize, y + kisw::kInitialSize);
-    LPCTSTR className = AfxRegisterWndClass(CS_SAVEBITS, ::LoadCursor(nullptr, IDC_ARROW));
-    if (!CMiniFrameWnd::CreateEx(0, className, "", dwStyle & ~WS_VISIBLE, rect, pEdit, 0))
+    // A thin frame marks the list off the text under it (the placement below
+    // reckons with its width); the room around the list is the list's colour.
+    LPCTSTR className = AfxRegisterWndClass(CS_SAVEBITS, ::LoadCursor(nullptr, IDC_ARROW),
+                                            reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_WINDOW + 1)));
+    if (!CMiniFrameWnd::CreateEx(0, className, "", (dwStyle | WS_BORDER) & ~WS_VISIBLE, rect, pEdit, 0))
         return FALSE;
     if (!CreateListBox(pListBoxClass, hImageList)) {
         DestroyWindow();
@@ -129,15 +136,15 @@ void CKtvPIntelliSenseWnd::PlaceAt(int x, int y)
     if (m_pListBox->GetCount() > CKtvPBaseIntelliSenseLB::nMaxVisibleItems)
         listWidth += ::GetSystemMetrics(SM_CXVSCROLL);
     const int listHeight = m_pListBox->m_nTotalHeight;
-    m_pListBox->SetWindowPos(nullptr, 0, 0, listWidth, listHeight, SWP_NOZORDER | SWP_NOACTIVATE);
+    m_pListBox->SetWindowPos(nullptr, 0, kisw::kListMargin, listWidth, listHeight, SWP_NOZORDER | SWP_NOACTIVATE);
 
     // The frame around the list, as this popup's style draws it.
     CRect window;
     CRect client;
     GetWindowRect(&window);
     GetClientRect(&client);
-    const int width = listWidth + window.Width() - client.Width();
-    const int height = listHeight + window.Height() - client.Height();
+    const int width = listWidth + kisw::kListMargin + window.Width() - client.Width();
+    const int height = listHeight + 2 * kisw::kListMargin + window.Height() - client.Height();
 
     int imageWidth = 0;
     int imageHeight = 0;

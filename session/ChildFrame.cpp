@@ -184,8 +184,14 @@ void CChildFrame::OnSize(UINT nType, int cx, int cy)
 
 void CChildFrame::ShowPaneText(int nPane, const CString& strText)
 {
-    if (m_wndStatusBar.GetSafeHwnd())
-        m_wndStatusBar.SetPaneText(nPane, strText);
+    if (!m_wndStatusBar.GetSafeHwnd())
+        return;
+    // The panes sized to their text take its width with it, so the frame
+    // drawn next shows it whole; the idle pass would size them only later
+    // (not at all while a box over the window waits).
+    if (nPane == m_nExecTimePane || nPane == m_nResultInfoPane)
+        m_wndStatusBar.SetPaneWidth(nPane, StatusTextWidth(strText));
+    m_wndStatusBar.SetPaneText(nPane, strText);
 }
 
 void CChildFrame::ShowStatus(LPCTSTR lpszText)

@@ -211,12 +211,22 @@ bool IsBinaryType(DataTypeEnum type)
     return type == adBinary || type == adVarBinary || type == adLongVarBinary;
 }
 
+// Appends `value`'s text to `out`; FALSE for NULL, which the grid keeps as a
+// null cell (shown apart from every text).
+bool AppendValueText(const VARIANT& value, std::string& out)
+{
+    if (value.vt == VT_NULL || value.vt == VT_EMPTY)
+        return false;
+    AppendCellValueText(value, out);
+    return true;
+}
+
 // Appends the current row's cell to `out`: binary as its marker, strings as
 // they are, anything else through the standard conversion; nothing when that
-// fails. FALSE for NULL, which the grid keeps as a null cell (shown apart
-// from every text). The value is read where the recordset keeps it when it
-// can be, not copied.
-bool AppendCellText(const FetchColumn& column, std::string& out)
+// fails. FALSE for NULL. The value is `held`, the record's own read for the
+// whole row, or else read where the recordset keeps it when it can be, not
+// copied.
+bool AppendCellText(const FetchColumn& column, const VARIANT* held, std::string& out)
 {
     if (column.field == nullptr)
         throw _com_error(E_POINTER);
@@ -224,20 +234,17 @@ bool AppendCellText(const FetchColumn& column, std::string& out)
         out += kBinaryText;
         return true;
     }
-    const VARIANT* value = nullptr;
-    _variant_t copy;
+    if (held != nullptr && column.inPlace != nullptr)
+        return AppendValueText(*held, out);
     if (column.inPlace != nullptr) {
+        const VARIANT* value = nullptr;
         const HRESULT hr = column.inPlace->PeekValue(&value);
         if (FAILED(hr))
             _com_issue_errorex(hr, column.field, IID_Field);
-    } else {
-        copy = column.field->GetValue();
-        value = &copy;
+        return AppendValueText(*value, out);
     }
-    if (value->vt == VT_NULL || value->vt == VT_EMPTY)
-        return false;
-    AppendCellValueText(*value, out);
-    return true;
+    const _variant_t copy = column.field->GetValue();
+    return AppendValueText(copy, out);
 }
 
 void GridFetch::WriteNotes() { m_state.WriteNotes(); }
@@ -290,6 +297,8 @@ void GridFetch::FetchRows(const _RecordsetPtr& rs, FieldsPtr& fields, long count
     tw::ado::FieldObject* probe = nullptr;
     for (const FetchColumn& column : columns)
         probe = probe != nullptr ? probe : column.inPlace;
+    // The fields read in place are read a whole record at a time.
+    auto* record = probe != nullptr ? dynamic_cast<tw::ado::FieldsObject*>(fields.GetInterfacePtr()) : nullptr;
     FetchRowHandOff handOff(m_state, dataset, count);
     tw::grid::PackedRowBlock& block = handOff.Block();
     auto blockStart = std::chrono::steady_clock::now();
@@ -297,6 +306,12 @@ void GridFetch::FetchRows(const _RecordsetPtr& rs, FieldsPtr& fields, long count
         while (!Cancelled() && !rs->GetEOF()) {
             ++m_rows;
             std::string& text = block.Text();
+            // A record that cannot be read whole is read field by field, each
+            // failing where it fails.
+            const VARIANT* values = nullptr;
+            long held = 0;
+            bool nextHeld = false;
+            const bool whole = record != nullptr && SUCCEEDED(record->PeekRecord(&values, &held, &nextHeld));
             for (long i = 0; i < count; ++i) {
                 if (Cancelled()) {
                     block.NullCell();
@@ -305,7 +320,7 @@ void GridFetch::FetchRows(const _RecordsetPtr& rs, FieldsPtr& fields, long count
                 const size_t cellStart = text.size();
                 bool isNull = false;
                 try {
-                    isNull = !AppendCellText(columns[size_t(i)], text);
+                    isNull = !AppendCellText(columns[size_t(i)], whole && i < held ? &values[i] : nullptr, text);
                 } catch (const _com_error&) {
                     text.resize(cellStart);
                     m_state.SendToWindow(WM_SHOW_RESULT_GRID, WPARAM(m_rows + 1), 0);
@@ -319,7 +334,7 @@ void GridFetch::FetchRows(const _RecordsetPtr& rs, FieldsPtr& fields, long count
             // The rows go to the grid a block at a time, and before a move
             // that may wait for the server: no row read waits unseen.
             if (m_rows % kRowsPerCheck == 0 || block.TextBytes() >= kBlockTextBytes ||
-                probe == nullptr || !probe->NextRowHeld())
+                !(whole ? nextHeld : probe != nullptr && probe->NextRowHeld()))
                 handOff.Flush();
             try {
                 rs->MoveNext();

@@ -1,5 +1,7 @@
 #include "platform/ado/AdoFields.h"
 
+#include <algorithm>
+
 namespace tw::ado {
 
 namespace fieldsdetail {
@@ -149,6 +151,19 @@ HRESULT FieldsObject::get_Count(long* c)
     return Guard(fieldsdetail::kFieldsSource, ADODB::IID_Fields, [&] {
         std::lock_guard lock(m_cursor->mutex);
         StoreOut(c, static_cast<long>(m_cursor->rowset->fields.size()));
+    });
+}
+
+HRESULT FieldsObject::PeekRecord(const VARIANT** values, long* count, bool* nextHeld)
+{
+    return Guard(fieldsdetail::kFieldsSource, ADODB::IID_Fields, [&] {
+        if (values == nullptr || count == nullptr || nextHeld == nullptr)
+            FailWith(E_POINTER, "A required pointer argument was NULL.");
+        std::lock_guard lock(m_cursor->mutex);
+        const Record& record = m_cursor->Current();
+        *values = record.values.data();
+        *count = static_cast<long>(std::min(record.values.size(), m_cursor->rowset->fields.size()));
+        *nextHeld = m_cursor->position + 1 < static_cast<long>(m_cursor->rowset->records.size());
     });
 }
 

@@ -67,6 +67,13 @@ public:
                        VARIANT FieldValue) override;
     HRESULT raw_Delete(VARIANT Index) override;
 
+    // Not on the dispatch interface: the whole current record as the
+    // recordset holds it, `count` values in field order, read under one
+    // lock instead of one per field (see FieldObject::PeekValue: the same
+    // lifetime and the same failure where there is no current record), and
+    // whether the row after it is held (FieldObject::NextRowHeld).
+    HRESULT PeekRecord(const VARIANT** values, long* count, bool* nextHeld);
+
 private:
     // The field index an Item argument names; throws when there is none.
     int Resolve(const VARIANT& index) const;

@@ -5,6 +5,7 @@
 #include "platform/mfc/CException.h"
 #include "platform/mfc/CGdiObject.h"
 #include "platform/mfc/CWinApp.h"
+#include "platform/mfc/ModalFocus.h"
 #include "platform/ole/HostedControl.h"
 #include "platform/win32/resource/DlgInitResource.h"
 #include "platform/win32/resource/ResourceLoader.h"
@@ -149,10 +150,10 @@ INT_PTR CDialog::DoModal()
     HWND hWndParent = ModalOwner();
     BOOL bEnableParent = FALSE;
     BOOL bWasActive = FALSE;
-    // Disabling the owner takes the focus from the control inside it; when the
-    // owner stays active throughout (a dialog that ends before it shows) no
-    // activation gives it back, so it is put back below.
-    const HWND hWndFocus = ::GetFocus();
+    // Disabling the owner takes the focus from the control inside it, and the
+    // owner's activation afterwards gives it to the owner (or, when the owner
+    // stays active throughout, nothing gives it back): it is put back below.
+    const tw::mfc::ModalFocusKeeper focus;
     if (hWndParent && hWndParent != ::GetDesktopWindow() && ::IsWindowEnabled(hWndParent)) {
         ::EnableWindow(hWndParent, FALSE);
         bEnableParent = TRUE;
@@ -183,9 +184,7 @@ INT_PTR CDialog::DoModal()
         ::EnableWindow(hWndParent, TRUE);
     if (hWndParent && (bWasActive || ::GetActiveWindow() == m_hWnd))
         ::SetActiveWindow(hWndParent);
-    if (hWndParent && ::GetFocus() == nullptr && ::GetActiveWindow() == hWndParent && ::IsWindow(hWndFocus) &&
-        ::IsChild(hWndParent, hWndFocus) && ::IsWindowVisible(hWndFocus) && ::IsWindowEnabled(hWndFocus))
-        ::SetFocus(hWndFocus);
+    focus.Restore();
     DestroyWindow();
     return m_nModalResult;
 }

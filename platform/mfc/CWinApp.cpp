@@ -10,6 +10,7 @@
 #include "platform/mfc/CFrameWnd.h"
 #include "platform/mfc/CPrintDialog.h"
 #include "platform/mfc/CRecentFileList.h"
+#include "platform/mfc/ModalFocus.h"
 #include "platform/mfc/CWnd.h"
 #include "platform/win32/dialog/windlg.h"
 #include "platform/win32/kernel/kernel.h"
@@ -140,7 +141,10 @@ int CWinApp::DoMessageBox(LPCTSTR lpszPrompt, UINT nType, UINT)
     HWND hWndOwner = ::GetActiveWindow();
     if (!hWndOwner)
         hWndOwner = CWnd::GetSafeHwndOf(AfxGetMainWnd());
-    return ::MessageBox(hWndOwner, lpszPrompt, m_pszAppName, nType);
+    const tw::mfc::ModalFocusKeeper focus;
+    const int nResult = ::MessageBox(hWndOwner, lpszPrompt, m_pszAppName, nType);
+    focus.Restore();
+    return nResult;
 }
 
 BOOL CWinApp::GetPrinterDeviceDefaults(PRINTDLG* pDlg)

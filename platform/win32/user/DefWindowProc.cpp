@@ -385,7 +385,7 @@ LRESULT WindowPosChanging(HWND hwnd, LPARAM lParam)
     if (!pos || (pos->flags & SWP_NOSIZE))
         return 0;
     const DWORD style = static_cast<DWORD>(GetWindowLongPtr(hwnd, GWL_STYLE));
-    if ((style & (WS_MINIMIZE | WS_MAXIMIZE | WS_CHILD)) || !(style & (WS_THICKFRAME | WS_CAPTION)))
+    if ((style & (WS_MINIMIZE | WS_MAXIMIZE | WS_CHILD)) || !tw::user::WindowPosition::KeepsTrackSize(style))
         return 0;
     const MINMAXINFO mmi = WindowPosition::QueryMinMax(hwnd);
     pos->cx = std::clamp<int>(pos->cx, mmi.ptMinTrackSize.x, std::max(mmi.ptMinTrackSize.x, mmi.ptMaxTrackSize.x));

@@ -608,7 +608,7 @@ HWND CreateWindowEx(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindowName, DW
     if (!(dwStyle & WS_CHILD)) {
         MINMAXINFO mmi = tw::user::WindowPosition::DefaultMinMax(hwnd);
         SendMessage(hwnd, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&mmi));
-        if (dwStyle & (WS_THICKFRAME | WS_CAPTION)) {
+        if (tw::user::WindowPosition::KeepsTrackSize(dwStyle)) {
             UserGuard guard(UserMutex());
             if (Window* w = Tree().Find(hwnd)) {
                 const int cx = std::clamp<int>(nWidth, mmi.ptMinTrackSize.x, std::max(mmi.ptMinTrackSize.x, mmi.ptMaxTrackSize.x));

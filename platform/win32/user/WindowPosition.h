@@ -27,6 +27,13 @@ public:
 
     static MINMAXINFO DefaultMinMax(HWND hwnd);
     static MINMAXINFO QueryMinMax(HWND hwnd);
+    // Whether a top-level window of this style is held to its tracking
+    // sizes: one with a sizing frame or a whole caption. A thin border or a
+    // dialog frame alone (WS_CAPTION's halves) does not count.
+    static bool KeepsTrackSize(DWORD style)
+    {
+        return (style & WS_THICKFRAME) != 0 || (style & WS_CAPTION) == WS_CAPTION;
+    }
     // Asks the window for its client area (WM_NCCALCSIZE); params is null at creation.
     static void RecalcClient(HWND hwnd, WINDOWPOS* pos, const RECT* previousRect = nullptr,
                              const RECT* previousClient = nullptr);

@@ -91,6 +91,58 @@ TEST_F(DesktopKeyboardTest, AfterABoxFromTheObjectTreeAClickIntoTheEditorTakesTh
     ExpectPaintClean(run);
 }
 
+// A box that a command of the object tree brought up gives the keys back to
+// the tree, however it is closed: a message box by Return, Esc or its close
+// box, a dialog by Esc, a question by No. The next key moves the tree's
+// selection. Where the user was typing in the editor, a box leaves the keys
+// there.
+TEST_F(DesktopKeyboardTest, ABoxFromTheObjectTreeGivesTheKeysBackToTheTree)
+{
+    std::vector<std::string> steps = Steps(kTypedSelect, {
+                                                             "click 90 175",  // TarnSample in the object tree
+                                                             "key Right",
+                                                             "key Down Right",  // its User Table folder, open
+                                                             "key Down",
+                                                         });
+    const std::string checked = "Successed to check this table!";
+    const std::string drop = "Drop the table dbo.Customers? This cannot be undone.";
+    const std::string messageBox = "see active: Tarnwick";
+    struct Box {
+        std::string command;  // where in the popup of dbo.Customers
+        std::vector<std::string> shown;
+        std::string close;
+    };
+    const std::vector<Box> boxes = {
+        {"click 200 319", {messageBox, "see   " + checked}, "key Return"},  // Check Table
+        {"click 200 319", {messageBox, "see   " + checked}, "key Escape"},
+        {"click 200 319", {messageBox, "see   " + checked}, "click 737 464"},  // its close box
+        {"click 205 341", {"see active: Input new object name,Please!"}, "key Escape"},  // Rename Table
+        {"click 180 296", {messageBox, "see   " + drop}, "key n"},  // Drop
+    };
+    for (const Box& box : boxes) {
+        steps = Steps(steps, {"rclick 140 210", "shot popup.xwd", box.command});
+        steps = Steps(steps, box.shown);
+        steps = Steps(steps, {"shot box.xwd", box.close, "see focus: SysTreeView32"});
+    }
+    steps = Steps(steps, {
+                             "key Down",  // dbo.Order Details
+                             "shot tree.xwd",
+                             "click 640 300",
+                             "type  as a",
+                             "see text: select 1 as a",
+                             "key alt+F4",  // Disconnect All asks about the typed batch
+                             "see   &No",
+                             "key Escape",
+                             "type , 2",
+                             "see text: select 1 as a, 2",
+                         });
+    const DesktopRun run = Run(Steps(steps, kCloseUnsaved));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    // dbo.Order Details, selected in the focused tree.
+    EXPECT_GT(DesktopShot::Read(folder / "tree.xwd").CountNear(kActiveCaption, 2, 98, 220, 180, 235), 200);
+    ExpectPaintClean(run);
+}
+
 // The Menu Bar floated by its gripper: the keys stay with the editor, so a
 // space and an "n" typed next are text, not the main window's system menu and
 // its Minimize. With the bar in its keyboard mode (F10), a click into the

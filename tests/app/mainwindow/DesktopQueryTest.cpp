@@ -39,6 +39,51 @@ TEST_F(DesktopQueryTest, FileExitAsksOnceForEachWindowAndEndsTheProgram)
     }
 }
 
+// The Output pane is the program's one log of every window's messages, in the
+// order they came: a new window finds the earlier window's lines there and
+// adds its own after them, and going back to the first window leaves the log
+// as it is.
+TEST_F(DesktopQueryTest, TheOutputPaneKeepsEveryWindowsMessagesInTheOrderTheyCame)
+{
+    const DesktopRun run = Run(Steps(kLogOn, {
+        "click 640 300",
+        "type print 'one'",
+        "key F5",
+        "see output in view: one",
+        "key ctrl+n",
+        "see query window: (embedded) - Untitled_2 - (New Query)",
+        "see output in view: one",
+        "click 640 300",
+        "type print 'two'",
+        "key F5",
+        "see output in view: two",
+        "shot second.xwd",
+        "key ctrl+F6",
+        "see document in front: (embedded) - Untitled_1 - (print 'one')",
+        "see output in view: two",
+        "shot first.xwd",
+        "key alt+f x",
+        "see   Save changes to (embedded) - Untitled_1 - (print 'one')?",
+        "key n",
+        "see   Save changes to (embedded) - Untitled_2 - (print 'two')?",
+        "key n",
+        "end",
+    }));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    // Both lines stand in the pane, one above the other, in both windows.
+    for (const char* name : {"second.xwd", "first.xwd"}) {
+        SCOPED_TRACE(name);
+        const DesktopShot shot = DesktopShot::Read(folder / name);
+        const int rows = [&] {
+            int count = 0;
+            for (int y = 925; y < 1000; ++y)
+                count += shot.CountNear(0x000000, 60, 206, y, 260, y + 1) > 0;
+            return count;
+        }();
+        EXPECT_GE(rows, 10) << "two lines of text, one alone has about six rows";
+    }
+}
+
 // The database box's prompt shows in the status bar while the pointer is on
 // the box; after a database is chosen there and the user types on in the
 // editor, the status bar says its idle text again.

@@ -9,6 +9,7 @@
 #include "editctrl/KtvPIntelliSenseLB.h"
 #include "editctrl/KtvPIntelliSenseWnd.h"
 #include "editctrl/KtvPSymImagesLB.h"
+#include "platform/display/Display.h"
 #include "platform/win32/gdi/SystemMetrics.h"
 #include "platform/win32/kernel/ProcessClock.h"
 
@@ -477,6 +478,45 @@ TEST_F(IntelliSenseTest, TheListIsAtMostTenItemsHighWithAScrollBarBeyond)
         Key(list->m_hWnd, VK_ESCAPE);
         Pump();
     }
+}
+
+// A list of one entry is framed as a longer one: a thin frame marks it off
+// the text under it, and inside the frame the window's colour leaves the same
+// room above the first entry, below the last and on their right, so the
+// selected entry never touches the frame.
+TEST_F(IntelliSenseTest, EveryListSitsInAThinFrameWithRoomAboveAndBelowItsEntries)
+{
+    std::vector<int> margins;
+    for (int items : {1, 3}) {
+        SCOPED_TRACE(items);
+        edit.m_items.clear();
+        for (int i = 0; i < items; ++i)
+            edit.m_items.push_back("item" + std::to_string(10 + i));
+        ASSERT_TRUE(edit.InvokeIntelliSense());
+        CKtvPIntelliSenseWnd* popup = edit.m_pIntelliSenseWnd;
+        CKtvPBaseIntelliSenseLB* list = popup->m_pListBox;
+        list->SetCurSel(0);
+        Pump();
+        CRect window, client, listRect;
+        popup->GetWindowRect(&window);
+        popup->GetClientRect(&client);
+        popup->ClientToScreen(&client);
+        list->GetWindowRect(&listRect);
+        EXPECT_EQ(client.left - window.left, GetSystemMetrics(SM_CXBORDER)) << "a thin frame";
+        EXPECT_EQ(window.bottom - client.bottom, GetSystemMetrics(SM_CYBORDER));
+        EXPECT_EQ(listRect.left, client.left) << "the entries keep their own room on the left";
+        const int above = listRect.top - client.top;
+        EXPECT_EQ(client.bottom - listRect.bottom, above) << "as much room below the last entry as above the first";
+        EXPECT_EQ(client.right - listRect.right, above) << "and right of the entries";
+        EXPECT_GE(above, 2);
+        margins.push_back(above);
+        // The room is the window's colour, as the list's own.
+        const COLORREF room = tw::display::Display::Instance().GetScreen().PixelColor(client.left + 2, client.top);
+        EXPECT_EQ(room, GetSysColor(COLOR_WINDOW));
+        Key(list->m_hWnd, VK_ESCAPE);
+        Pump();
+    }
+    EXPECT_EQ(margins.front(), margins.back()) << "the same room whatever the list's length";
 }
 
 TEST_F(IntelliSenseTest, AtTheWorkAreasEdgesTheListOpensAboveOrLeftOfTheCaret)

@@ -111,12 +111,22 @@ TEST_F(FieldInPlace, FollowsTheRecordsetOverManyPagesAndIntoTheNextResult)
     FieldsPtr fields = rs->GetFields();
     FieldPtr number = fields->GetItem(0L);
     FieldPtr label = fields->GetItem(1L);
+    auto* record = dynamic_cast<tw::ado::FieldsObject*>(fields.GetInterfacePtr());
+    ASSERT_NE(record, nullptr);
     long n = 0;
+    bool nextHeld = false;
     for (; !rs->GetEOF(); rs->MoveNext(), ++n) {
         const VARIANT& value = InPlace(number);
         ASSERT_EQ(value.vt, VT_I4);
         ASSERT_EQ(value.lVal, n);
         const VARIANT& text = InPlace(label);
+        // The record read whole holds the very values each field reads.
+        const VARIANT* values = nullptr;
+        long count = 0;
+        ASSERT_EQ(record->PeekRecord(&values, &count, &nextHeld), S_OK);
+        ASSERT_EQ(count, 2);
+        ASSERT_EQ(&values[0], &value);
+        ASSERT_EQ(&values[1], &text);
         if (n % 3 == 0) {
             ASSERT_EQ(text.vt, VT_NULL) << n;
             continue;
@@ -126,13 +136,22 @@ TEST_F(FieldInPlace, FollowsTheRecordsetOverManyPagesAndIntoTheNextResult)
         ASSERT_EQ(adotest::Text(_variant_t(text)), expected);
     }
     EXPECT_EQ(n, 5000);
+    // Nothing follows the last row, and past it there is no record to read.
+    EXPECT_FALSE(nextHeld);
+    const VARIANT* values = nullptr;
+    long count = 0;
+    EXPECT_EQ(record->PeekRecord(&values, &count, &nextHeld), tw::ado::AdoHresult(adErrNoCurrentRecord));
     // The same Field objects read the next result's row by position.
     _RecordsetPtr next = rs->NextRecordset(nullptr);
     ASSERT_NE(next, nullptr);
     ExpectSameValue(InPlace(number), _variant_t("next"));
     ExpectSameValue(InPlace(label), _variant_t(7L));
+    ASSERT_EQ(record->PeekRecord(&values, &count, &nextHeld), S_OK);
+    ASSERT_EQ(count, 2);
+    ExpectSameValue(values[0], _variant_t("next"));
     next->Close();
     EXPECT_NE(InPlaceFailure(number), S_OK);
+    EXPECT_NE(record->PeekRecord(&values, &count, &nextHeld), S_OK);
 }
 
 }  // namespace adofieldinplace

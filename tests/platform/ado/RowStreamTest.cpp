@@ -152,7 +152,7 @@ TEST(RowStreamBounds, SmallReadPagesGoBackToTheProviderAndHugeOnesAreFreed)
 // A provider held at a bound pushes a page each time the reader takes one;
 // it writes each new page over one the reader gave back, so neither thread
 // allocates or frees rows while a large result streams. Beyond the bounds
-// only a few read pages are kept: the rest are freed.
+// only so many read pages are kept: the rest are freed.
 TEST(RowStreamBounds, AProviderHeldAtABoundWritesOverPagesTheReaderGaveBack)
 {
     struct Case {
@@ -186,9 +186,9 @@ TEST(RowStreamBounds, AProviderHeldAtABoundWritesOverPagesTheReaderGaveBack)
             EXPECT_TRUE(stream.TakeSpentPage(spent));
             EXPECT_EQ(2u, spent.size());
         }
-        // A provider that pushes without taking pages back gets only a few
-        // kept for it while it is held at the bound.
-        for (int round = 0; round < 8; ++round) {
+        // A provider that pushes without taking pages back gets only so
+        // many kept for it while it is held at the bound.
+        for (size_t round = 0; round < RowStream::kSpentReservePages + 4; ++round) {
             ASSERT_TRUE(stream.Next(page));
             ASSERT_TRUE(stream.Push(PageOf(2, bookmark), c.pageBytes));
             bookmark += 2;

@@ -19,6 +19,25 @@ protected:
         const CKtvPStatusBarPaneInfo* pPane = window->m_wndStatusBar.GetPaneByIndex(nIndex);
         return pPane != nullptr && pPane->lpszText != nullptr ? pPane->lpszText : "";
     }
+    // The text's width in the status bar's font.
+    int TextWidth(const std::string& text)
+    {
+        CKtvPStatusBar& bar = window->m_wndStatusBar;
+        CClientDC dc(&bar);
+        const auto hFont = reinterpret_cast<HFONT>(bar.SendMessage(WM_GETFONT));
+        const HGDIOBJ hOld = ::SelectObject(dc.GetSafeHdc(), hFont);
+        SIZE size{};
+        ::GetTextExtentPoint32(dc.GetSafeHdc(), text.c_str(), int(text.size()), &size);
+        ::SelectObject(dc.GetSafeHdc(), hOld);
+        return int(size.cx);
+    }
+    int PaneWidth(int nPane)
+    {
+        UINT nID = 0, nStyle = 0;
+        int cx = 0;
+        window->m_wndStatusBar.GetPaneInfo(nPane, nID, nStyle, cx);
+        return cx;
+    }
 };
 
 TEST_F(QueryWindowRunningPanes, StatusPanesFollowTheBatch)
@@ -79,15 +98,6 @@ TEST_F(QueryWindowRunningPanes, PanesAreEnabledAndWideEnoughForTheirText)
 {
     RunBatch(window, "select 1 as a");
     CKtvPStatusBar& bar = window->m_wndStatusBar;
-    auto textWidth = [&](const std::string& text) {
-        CClientDC dc(&bar);
-        const auto hFont = reinterpret_cast<HFONT>(bar.SendMessage(WM_GETFONT));
-        const HGDIOBJ hOld = ::SelectObject(dc.GetSafeHdc(), hFont);
-        SIZE size{};
-        ::GetTextExtentPoint32(dc.GetSafeHdc(), text.c_str(), int(text.size()), &size);
-        ::SelectObject(dc.GetSafeHdc(), hOld);
-        return int(size.cx);
-    };
     window->m_strResultInfo = "_ConnectionPtr::State == adStateOpen";
     PumpApp();
     for (int nPane = 1; nPane <= 3; ++nPane) {
@@ -97,7 +107,22 @@ TEST_F(QueryWindowRunningPanes, PanesAreEnabledAndWideEnoughForTheirText)
         bar.GetPaneInfo(nPane, nID, nStyle, cx);
         EXPECT_EQ(nStyle & SBPS_DISABLED, 0u);
         const std::string text = nPane == 3 ? "Ln 99999, Col 9999" : Pane(nPane);
-        EXPECT_GE(cx, textWidth(text)) << text;
+        EXPECT_GE(cx, TextWidth(text)) << text;
+    }
+}
+
+// A window just connected draws its panes whole from its first frame on,
+// before any idle pass has looked at them, and while a box over it keeps the
+// idle pass from running.
+TEST_F(QueryWindowRunningPanes, AWindowJustConnectedShowsItsPanesWhole)
+{
+    CChildFrame* pWindow = OpenQueryWindow();
+    ASSERT_NE(pWindow, nullptr);
+    window = pWindow;
+    for (int nPane : {1, 2}) {
+        SCOPED_TRACE(nPane);
+        EXPECT_FALSE(Pane(nPane).empty());
+        EXPECT_GE(PaneWidth(nPane), TextWidth(Pane(nPane))) << Pane(nPane);
     }
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/comctl/commctrl.h"
+#include "platform/display/InputInjector.h"
 #include "platform/mfc/AfxThreadState.h"
 #include "platform/win32/kernel/ProcessClock.h"
 #include "platform/win32/resource/DialogTemplate.h"
@@ -291,6 +292,58 @@ TEST_F(Dialogs, ADialogEndedBeforeItShowsLeavesTheFocusWhereItWas)
     EXPECT_EQ(dlg.DoModal(), 55);
     EXPECT_EQ(owner.m_hWnd, ::GetActiveWindow());
     EXPECT_EQ(edit.m_hWnd, ::GetFocus());
+}
+
+// A dialog or message box the user closes, by any of its ways out, gives the
+// keys back to the control of its owner the user was in, not to the owner
+// window its reactivation focuses; a control gone or disabled meanwhile does
+// not take them.
+TEST_F(Dialogs, ABoxClosedGivesTheKeysBackToTheControlTheUserWasIn)
+{
+    struct Case {
+        const char* name;
+        std::function<void(TestDialog&)> close;  // the dialog's way out; none: a message box
+        std::function<void(CWnd&)> meanwhile;     // what happens to the control while the box is up
+        bool keysBack;
+    };
+    auto post = [](int id) { return [id](TestDialog& d) { d.PostMessage(WM_COMMAND, MAKEWPARAM(id, BN_CLICKED)); }; };
+    auto escape = [](TestDialog&) { tw::display::InputInjector().KeyStroke(VK_ESCAPE); };
+    const std::vector<Case> cases = {
+        {"OK", post(IDOK), nullptr, true},
+        {"Cancel", post(IDCANCEL), nullptr, true},
+        {"Esc", escape, nullptr, true},
+        {"the close box", [](TestDialog& d) { d.SendMessage(WM_SYSCOMMAND, SC_CLOSE); }, nullptr, true},
+        {"a message box's OK", nullptr, nullptr, true},
+        {"OK, the control destroyed", post(IDOK), [](CWnd& c) { c.DestroyWindow(); }, false},
+        {"OK, the control disabled", post(IDOK), [](CWnd& c) { c.EnableWindow(FALSE); }, false},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.name);
+        CWnd edit;
+        ASSERT_TRUE(edit.CreateEx(0, "EDIT", "", WS_CHILD | WS_VISIBLE | WS_BORDER, CRect(10, 10, 200, 40), &owner, 1));
+        owner.SetActiveWindow();
+        edit.SetFocus();
+        ASSERT_EQ(edit.m_hWnd, ::GetFocus());
+        if (each.close) {
+            TestDialog dlg;
+            dlg.steps.push_back([&](TestDialog& d) {
+                if (each.meanwhile)
+                    each.meanwhile(edit);
+                each.close(d);
+            });
+            dlg.DoModal();
+        } else {
+            tw::display::InputInjector().KeyStroke(VK_RETURN);
+            EXPECT_EQ(IDOK, AfxMessageBox("Successfully checked.", MB_OK));
+        }
+        EXPECT_EQ(owner.m_hWnd, ::GetActiveWindow());
+        if (each.keysBack)
+            EXPECT_EQ(edit.m_hWnd, ::GetFocus());
+        else
+            EXPECT_EQ(owner.m_hWnd, ::GetFocus()) << "the owner's activation keeps them";
+        if (edit.m_hWnd != nullptr)
+            edit.DestroyWindow();
+    }
 }
 
 TEST_F(Dialogs, MissingTemplateFails)

@@ -103,6 +103,30 @@ TEST_F(WindowPositionTest, MinimumTrackSizeLimitsSizing)
     EXPECT_EQ(r.bottom - r.top, 150);
 }
 
+// The minimum tracking size is for windows with a caption or a sizing frame:
+// a popup with a thin border alone (a list under the caret, a tip) is made
+// and sized as small as asked.
+TEST_F(WindowPositionTest, APopupWithOnlyAThinBorderTakesAnySize)
+{
+    for (DWORD frame : {DWORD(WS_BORDER), DWORD(WS_DLGFRAME)}) {
+        SCOPED_TRACE(frame);
+        HWND popup = trace.Create("popup", WS_POPUP | WS_VISIBLE | frame, 0, RECT{100, 100, 140, 116});
+        RECT r;
+        GetWindowRect(popup, &r);
+        EXPECT_EQ(r.right - r.left, 40);
+        EXPECT_EQ(r.bottom - r.top, 16);
+        SetWindowPos(popup, nullptr, 0, 0, 30, 12, SWP_NOMOVE | SWP_NOZORDER);
+        GetWindowRect(popup, &r);
+        EXPECT_EQ(r.right - r.left, 30);
+        EXPECT_EQ(r.bottom - r.top, 12);
+        DestroyWindow(popup);
+    }
+    HWND captioned = trace.Create("captioned", WS_POPUP | WS_VISIBLE | WS_CAPTION, 0, RECT{100, 100, 140, 116});
+    RECT r;
+    GetWindowRect(captioned, &r);
+    EXPECT_EQ(r.right - r.left, GetSystemMetrics(SM_CXMINTRACK)) << "a caption keeps its least size";
+}
+
 TEST_F(WindowPositionTest, CoordinatesMapBetweenWindowsAndTheScreen)
 {
     HWND main = MakeFrame("main", RECT{100, 100, 400, 300});
