@@ -114,6 +114,29 @@ TEST_F(DesktopDesignerEditsTest, ATriggerTypedAndSavedWithCtrlSFromItsBox)
         ExpectOnScreen(name);
 }
 
+// A new varchar without its Length, Ctrl+S on the SQL Text page: the refusal
+// names the column, then the Columns page is in front with that row's Length
+// cell taking what the user types; the next Ctrl+S saves it.
+TEST_F(DesktopDesignerEditsTest, ALengthRefusedOnAnotherPageIsMendedInItsCell)
+{
+    constexpr const char* kRefused = "Column 'extra': the Length of a varchar must be a number from 1 to 8000.";
+    constexpr const char* kNotice = "This page shows the table's script and the changes not saved yet.";
+    std::vector<std::string> steps = Steps(kLogOn, kDesignTyped);
+    steps = Steps(steps, {"click 230 154", "click 313 228", "type extra", "key Tab", "type varchar", "key Return",
+                          "see focus: TwDataGrid", "click 783 132", std::string("see   ") + kNotice, "key Return",
+                          std::string("gone   ") + kNotice, "key ctrl+s", std::string("see   ") + kRefused,
+                          "key Return", std::string("gone   ") + kRefused, "see focus: TwDataGrid",
+                          "shot refused.xwd", "type 25", "key Return", "key ctrl+s"});
+    steps = Steps(steps, SaveAnsweredYes("dbo.AaTyped"));
+    steps = Steps(steps, AskTheCatalogueAndEnd("select c.name, c.length from syscolumns c where c.id = "
+                                               "object_id('dbo.AaTyped') and c.name = 'extra'",
+                                               {"extra | 25"}, "select c.name, ..."));
+    const DesktopRun run = Run(steps);
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    for (const char* name : {"refused.xwd", "catalogue.xwd"})
+        ExpectOnScreen(name);
+}
+
 // Large Icons switched on with a designer open: its toolbar band grows to
 // hold the large buttons whole, above the grid, and its Add and Save buttons
 // take clicks where they are drawn.
