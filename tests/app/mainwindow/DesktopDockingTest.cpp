@@ -176,6 +176,60 @@ TEST_F(DesktopDockingTest, APaneFloatedByItsCaptionLiesWhollyOnTheScreen)
     ExpectPaintClean(run);
 }
 
+// A slider is a thin strip: a press on the pane just beside it, on the
+// Output pane's caption below the strip over it or on the Object pane's edge
+// left of the strip beside it, drags the slider and sizes the pane; the pane
+// stays docked and is not dragged away.
+struct SliderGrab {
+    const char* name;
+    const char* drag;  // pressed beside the strip, moved 100 pixels away
+    bool across;       // the strip runs across the screen (the pane's caption top moves), else down (its right end)
+    int before, after; // where the docked pane's caption edge was and must be
+};
+
+// The edge of a docked pane's caption (the inactive caption's grey): the
+// Output pane's top, found down its middle, or the Object pane's right end,
+// found along its caption.
+int CaptionEdge(const DesktopShot& shot, bool across)
+{
+    if (across) {
+        for (int y = 700; y < 1000; ++y)
+            if (shot.CountNear(0x808080, 0, 250, y, 350, y + 10) == 1000)
+                return y;
+        return -1;
+    }
+    int x = 100;
+    while (x < 600 && shot.CountNear(0x808080, 0, x, 92, x + 1, 95) == 3)  // above its buttons
+        ++x;
+    return x > 100 ? x - 1 : -1;
+}
+
+TEST_F(DesktopDockingTest, APressBesideASliderOnAPaneDragsTheSlider)
+{
+    const SliderGrab grabs[] = {
+        // The Output caption's top row (905), under its strip (901-904).
+        {"output", "drag 300 906 300 860 300 806", true, 905, 806},
+        // The Object pane's edge left of its strip (200-203); its caption ends at 199.
+        {"object", "drag 198 500 240 500 298 500", false, 199, 297},
+    };
+    for (const SliderGrab& grab : grabs) {
+        SCOPED_TRACE(grab.name);
+        const DesktopRun run = Run(Steps(kLogOn, {"shot before.xwd", grab.drag, "shot after.xwd", "close", "end"}));
+        ASSERT_EQ("0\n", run.exit) << Report(run);
+        ExpectShots(folder, {"before.xwd", "after.xwd"});
+        EXPECT_EQ(grab.before, CaptionEdge(DesktopShot::Read(folder / "before.xwd"), grab.across));
+        EXPECT_NEAR(grab.after, CaptionEdge(DesktopShot::Read(folder / "after.xwd"), grab.across), 2)
+            << "the pane stays docked and its edge follows the pointer";
+        ExpectPaintClean(run);
+        fs::copy_file(folder / "after.xwd", folder / (std::string(grab.name) + ".xwd"),
+                      fs::copy_options::overwrite_existing);
+        for (const char* name : {"steps.txt", "exit.txt", "texts.txt", "display.txt", "paint.txt", "registry.reg"})
+            fs::remove(folder / name);
+        fs::remove_all(folder / "home");
+        fs::create_directories(folder / "home");
+    }
+}
+
 // The Session toolbar's gripper dragged on a slant, in small steps as a hand
 // moves, from its row to the middle of the editor: it floats there.
 TEST_F(DesktopDockingTest, AToolbarDraggedOnASlantFloats)
