@@ -230,6 +230,33 @@ TEST_F(DesktopDockingTest, APressBesideASliderOnAPaneDragsTheSlider)
     }
 }
 
+// The Edit toolbar's gripper dragged a row down and to the left, as a hand
+// moves, to the second row's start: it lands there, first in the row, and
+// the Query toolbar (the database box) makes room after it.
+TEST_F(DesktopDockingTest, AToolbarDraggedIntoTheNextRowLandsWhereItIsDropped)
+{
+    const DesktopRun run = Run(Steps(kLogOn, {
+        "shot start.xwd",
+        "drag 222 54 150 64 80 74 2 84",
+        "shot dropped.xwd",
+        "close",
+        "end",
+    }));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    ExpectShots(folder, {"start.xwd", "dropped.xwd"});
+    const DesktopShot start = DesktopShot::Read(folder / "start.xwd");
+    const DesktopShot dropped = DesktopShot::Read(folder / "dropped.xwd");
+    // The Edit toolbar's buttons, from the first row.
+    const std::pair<int, int> edit = FindArea(dropped, start, 226, 44, 330, 62);
+    EXPECT_LT(edit.first, 20) << "at (" << edit.first << ", " << edit.second << ")";
+    EXPECT_GT(edit.second, 66) << "in the second row";
+    // The database box, from the start of the second row.
+    const std::pair<int, int> box = FindArea(dropped, start, 10, 70, 150, 86);
+    EXPECT_GT(box.first, edit.first + 100) << "the box at (" << box.first << ", " << box.second << ")";
+    EXPECT_EQ(70, box.second);
+    ExpectPaintClean(run);
+}
+
 // The Session toolbar's gripper dragged on a slant, in small steps as a hand
 // moves, from its row to the middle of the editor: it floats there.
 TEST_F(DesktopDockingTest, AToolbarDraggedOnASlantFloats)
