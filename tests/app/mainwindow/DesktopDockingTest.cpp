@@ -378,6 +378,26 @@ TEST_F(DesktopDockingTest, LargeIconsOnAndOffRefitTheToolbarRows)
     EXPECT_LE(std::abs(box - arrow), 3) << "box at " << box << ", arrow at " << arrow;
 }
 
+// A toolbar row with a gap: the Edit toolbar moved down to the second row
+// leaves the Session and Result toolbars where they were in the first. Large
+// Icons on and off again: every toolbar is back in its place, the gap too.
+TEST_F(DesktopDockingTest, LargeIconsOnAndOffKeepTheToolbarsPlaces)
+{
+    std::vector<std::string> steps = Steps(kLogOn, {"drag 222 54 150 64 80 74 2 84", "shot start.xwd"});
+    steps = Steps(steps, kToggleLargeIcons);
+    steps = Steps(steps, {"shot large.xwd"});
+    steps = Steps(steps, kToggleLargeIcons);
+    steps = Steps(steps, {"shot back.xwd", "close", "end"});
+    const DesktopRun run = Run(steps);
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    ExpectShots(folder, {"start.xwd", "large.xwd", "back.xwd"});
+    // The menu bar and the two toolbar rows.
+    auto rows = [&](const char* name) { return DesktopShot::Read(folder / name).Area(0, 0, 1280, 92); };
+    EXPECT_TRUE(rows("start.xwd") != rows("large.xwd")) << "large buttons";
+    EXPECT_TRUE(rows("start.xwd") == rows("back.xwd")) << "the toolbars where they were";
+    ExpectPaintClean(run);
+}
+
 // Reset All on the customise sheet's Toolbars page puts every toolbar back as
 // it came: the database box still names the query window's database and lists
 // the server's databases, and the rows look as they did, every button shown.
