@@ -37,12 +37,16 @@ void WriteScriptFile(const std::string& path, const std::string& text)
         RaiseDmoError(E_FAIL, "The script file '" + path + "' cannot be written.");
 }
 
+// The rows of sysprotects that hold a privilege on the whole object, not on
+// some of its columns (their bitmap has bit 0 clear).
+const char* const kWholeObject = " AND (columns IS NULL OR columns = 0x01)";
+
 // The GRANT and DENY statements that give the object's permissions again.
 std::string PermissionsText(const ObjectFacts& facts, const std::string& qualified)
 {
     std::string text;
     const auto rows = facts.link->Rows("SELECT user_name(uid), action, protecttype FROM sysprotects WHERE id = " +
-                                           std::to_string(facts.id) + " ORDER BY uid, action",
+                                           std::to_string(facts.id) + kWholeObject + " ORDER BY uid, action",
                                        facts.database);
     for (const auto& row : rows) {
         const char* privilege = nullptr;
@@ -690,7 +694,8 @@ SQLDMO::SQLObjectListPtr TableObject::Permissions(const std::string& condition, 
 {
     const ObjectFacts& facts = Attached();
     const auto rows = facts.link->Rows("SELECT user_name(uid), action, protecttype FROM sysprotects WHERE id = " +
-                                           std::to_string(facts.id) + condition + " ORDER BY uid, action",
+                                           std::to_string(facts.id) + catalog_detail::kWholeObject + condition +
+                                           " ORDER BY uid, action",
                                        facts.database);
     std::vector<IUnknownPtr> items;
     for (const auto& row : rows) {

@@ -51,6 +51,10 @@ const char* const kTables[] = {
     "status int, perf int, name nchar(128))",
     "CREATE TABLE IF NOT EXISTS %s.tw_protects (id int NOT NULL, uid smallint NOT NULL, action tinyint NOT NULL, "
     "protecttype tinyint NOT NULL, grantor smallint NOT NULL, PRIMARY KEY (id, uid, action))",
+    // Privileges on single columns of a table or view (SELECT, UPDATE, REFERENCES).
+    "CREATE TABLE IF NOT EXISTS %s.tw_column_protects (id int NOT NULL, uid smallint NOT NULL, "
+    "action tinyint NOT NULL, colid smallint NOT NULL, protecttype tinyint NOT NULL, grantor smallint NOT NULL, "
+    "PRIMARY KEY (id, uid, action, colid))",
     "CREATE TABLE IF NOT EXISTS %s.tw_tableoptions (id int NOT NULL, name varchar(64) COLLATE TWCI NOT NULL, "
     "value int NOT NULL, PRIMARY KEY (id, name))",
     // Foreign keys and checks switched off with NOCHECK: the SQLite text of
@@ -116,8 +120,13 @@ const char* const kViews[] = {
     "CREATE VIEW IF NOT EXISTS %s.sysreferences AS SELECT constid, fkeyid, rkeyid, 1 AS rkeyindid, keycnt, "
     "NULL AS forkeys, NULL AS refkeys, 0 AS fkeydbid, 0 AS rkeydbid, fkey1, fkey2, fkey3, fkey4, rkey1, rkey2, "
     "rkey3, rkey4 FROM tw_references",
+    // One row for each column pair of a key, numbered from 1 (a file made when
+    // this listed the first pair only gets this view when it is next opened).
     "CREATE VIEW IF NOT EXISTS %s.sysforeignkeys AS SELECT constid, fkeyid, rkeyid, fkey1 AS fkey, rkey1 AS rkey, "
-    "1 AS keyno FROM tw_references",
+    "1 AS keyno FROM tw_references WHERE keycnt >= 1 UNION ALL SELECT constid, fkeyid, rkeyid, fkey2, rkey2, 2 "
+    "FROM tw_references WHERE keycnt >= 2 UNION ALL SELECT constid, fkeyid, rkeyid, fkey3, rkey3, 3 "
+    "FROM tw_references WHERE keycnt >= 3 UNION ALL SELECT constid, fkeyid, rkeyid, fkey4, rkey4, 4 "
+    "FROM tw_references WHERE keycnt >= 4",
     "CREATE VIEW IF NOT EXISTS %s.sysconstraints AS SELECT id AS constid, parent_obj AS id, 0 AS colid, "
     "0 AS spare1, CASE xtype WHEN 'PK' THEN 1 WHEN 'UQ' THEN 2 WHEN 'F ' THEN 3 WHEN 'C ' THEN 4 ELSE 5 END "
     "AS status, 0 AS actions, 0 AS error FROM tw_objects WHERE xtype IN ('PK', 'UQ', 'F ', 'C ', 'D ') "
@@ -128,8 +137,10 @@ const char* const kViews[] = {
     "CREATE VIEW IF NOT EXISTS %s.sysfiles AS SELECT fileid, groupid, size, maxsize, growth, status, perf, name, "
     "tw_data_folder() || '/' || rtrim(name) || CASE WHEN status & 64 THEN '.ldf' ELSE '.mdf' END AS filename "
     "FROM tw_files",
+    // columns: bit 0 for the whole object, else bit n for the column of colid n.
     "CREATE VIEW IF NOT EXISTS %s.sysprotects AS SELECT id, uid, action, protecttype, X'01' AS columns, grantor "
-    "FROM tw_protects",
+    "FROM tw_protects UNION ALL SELECT id, uid, action, protecttype, tw_column_bits(colid), min(grantor) "
+    "FROM tw_column_protects GROUP BY id, uid, action, protecttype",
 };
 
 const char* const kMasterTables[] = {
@@ -544,7 +555,7 @@ void Catalog::DropObject(int64_t id)
         }
     }
     const char* const tables[] = {"tw_objects", "tw_columns", "tw_comments", "tw_indexes", "tw_indexkeys",
-                                  "tw_statistics", "tw_tableoptions", "tw_protects", "tw_disabled",
+                                  "tw_statistics", "tw_tableoptions", "tw_protects", "tw_column_protects", "tw_disabled",
                                   "tw_constraint_states", "tw_rulebindings"};
     for (const char* table : tables) {
         SqliteStatement s(db_, "DELETE FROM " + Table(table) + " WHERE id = ?");
@@ -807,6 +818,8 @@ void Catalog::DropUser(int uid)
     s.Bind(1, int64_t{uid}).Step();
     SqliteStatement p(db_, "DELETE FROM " + Table("tw_protects") + " WHERE uid = ?");
     p.Bind(1, int64_t{uid}).Step();
+    SqliteStatement c(db_, "DELETE FROM " + Table("tw_column_protects") + " WHERE uid = ?");
+    c.Bind(1, int64_t{uid}).Step();
 }
 
 std::string Catalog::ObjectName(int64_t id) const

@@ -2903,6 +2903,10 @@ void Executor::RunAlterTable(const ParsedStatement& st)
                 SqliteStatement::Exec(s_.db, "ALTER TABLE " + table + " DROP COLUMN " + Translator::Quote(column));
                 SqliteStatement del(s_.db, "DELETE FROM " + catalog.Table("tw_columns") + " WHERE id = ? AND colid = ?");
                 del.Bind(1, id).Bind(2, colid).Step();
+                // So do the permissions on it.
+                SqliteStatement grants(s_.db, "DELETE FROM " + catalog.Table("tw_column_protects") +
+                                                  " WHERE id = ? AND colid = ?");
+                grants.Bind(1, id).Bind(2, colid).Step();
                 i += 1;
                 if (!tokens_[i].IsOp(","))
                     break;
@@ -3825,14 +3829,24 @@ void Executor::RunPermission(const ParsedStatement& st)
     if (!id)
         throw SqlError::InvalidObject(st.target);
     const std::string xtype = catalog.ObjectType(id);
+    // Privileges on some columns: SELECT, UPDATE and REFERENCES, of a table or a view.
+    std::vector<int> colids;
+    for (const std::string& column : st.columns) {
+        const int colid = catalog.ColumnId(id, column);
+        if (colid <= 0)
+            throw SqlError::InvalidColumn(column);
+        colids.push_back(colid);
+    }
     size_t at = 3;
     std::vector<int> actions;
     for (; at < st.words.size() && st.words[at] != "TO"; ++at) {
         const std::string& word = st.words[at];
         bool known = false;
         for (const executor_detail::PermissionAction& a : executor_detail::kPermissionActions) {
+            const bool onColumns = a.code == 193 || a.code == 197 || a.code == 26;
             const bool applies = std::string_view(a.xtypes).find(xtype) != std::string_view::npos &&
-                                 std::string_view(a.xtypes).find(xtype) % 2 == 0;
+                                 std::string_view(a.xtypes).find(xtype) % 2 == 0 &&
+                                 (colids.empty() || (onColumns && (xtype == "U " || xtype == "V ")));
             if (word == "ALL" && applies)
                 actions.push_back(a.code);
             if (word != a.name)
@@ -3854,8 +3868,19 @@ void Executor::RunPermission(const ParsedStatement& st)
     }
     BeginImplicitTransaction(true);
     const int grantor = CallerUid(catalog);
+    if (!colids.empty()) {
+        RunColumnPermission(catalog, verb, withGrant, optionOnly, id, colids, users, actions, grantor);
+        return;
+    }
     for (const int uid : users)
         for (const int action : actions) {
+            // A privilege given, refused or taken on the whole object replaces
+            // what its columns had of it.
+            if (!(verb == "REVOKE" && optionOnly)) {
+                SqliteStatement columns(s_.db, "DELETE FROM " + catalog.Table("tw_column_protects") +
+                                                   " WHERE id = ? AND uid = ? AND action = ?");
+                columns.Bind(1, id).Bind(2, int64_t{uid}).Bind(3, int64_t{action}).Step();
+            }
             if (verb == "REVOKE" && optionOnly) {
                 SqliteStatement weaken(s_.db, "UPDATE " + catalog.Table("tw_protects") + " SET protecttype = 205 "
                                               "WHERE id = ? AND uid = ? AND action = ? AND protecttype = 204");
@@ -3875,6 +3900,30 @@ void Executor::RunPermission(const ParsedStatement& st)
             put.Bind(1, id).Bind(2, int64_t{uid}).Bind(3, int64_t{action}).Bind(4, int64_t{type});
             put.Bind(5, int64_t{grantor}).Step();
         }
+}
+
+void Executor::RunColumnPermission(Catalog& catalog, const std::string& verb, bool withGrant, bool optionOnly,
+                                   int64_t id, const std::vector<int>& colids, const std::vector<int>& users,
+                                   const std::vector<int>& actions, int grantor)
+{
+    SqliteStatement weaken(s_.db, "UPDATE " + catalog.Table("tw_column_protects") + " SET protecttype = 205 "
+                                  "WHERE id = ? AND uid = ? AND action = ? AND colid = ? AND protecttype = 204");
+    SqliteStatement remove(s_.db, "DELETE FROM " + catalog.Table("tw_column_protects") +
+                                  " WHERE id = ? AND uid = ? AND action = ? AND colid = ?");
+    SqliteStatement put(s_.db, "INSERT OR REPLACE INTO " + catalog.Table("tw_column_protects") +
+                               " (id, uid, action, colid, protecttype, grantor) VALUES (?, ?, ?, ?, ?, ?)");
+    // One row per user, action and column; a grant replaces a deny and a deny a grant.
+    const int type = verb == "DENY" ? 206 : withGrant ? 204 : 205;
+    for (const int uid : users)
+        for (const int action : actions)
+            for (const int colid : colids) {
+                SqliteStatement& change = verb != "REVOKE" ? put : optionOnly ? weaken : remove;
+                change.Reset();
+                change.Bind(1, id).Bind(2, int64_t{uid}).Bind(3, int64_t{action}).Bind(4, int64_t{colid});
+                if (verb != "REVOKE")
+                    change.Bind(5, int64_t{type}).Bind(6, int64_t{grantor});
+                change.Step();
+            }
 }
 
 } // namespace tw::server

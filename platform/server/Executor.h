@@ -148,6 +148,10 @@ private:
     void AttachNamedInLiterals(const ParsedStatement& st);
     void SetDatabaseStatus(const std::string& database, int64_t mask, int64_t bits);
     void RunPermission(const ParsedStatement& s);
+    // GRANT, DENY or REVOKE of the actions on some columns (colids) of the object.
+    void RunColumnPermission(Catalog& catalog, const std::string& verb, bool withGrant, bool optionOnly, int64_t id,
+                             const std::vector<int>& colids, const std::vector<int>& users,
+                             const std::vector<int>& actions, int grantor);
     void RunDbcc(const ParsedStatement& s);
     void RunKill(const ParsedStatement& s);
     void RunTruncate(const ParsedStatement& s);

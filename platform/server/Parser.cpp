@@ -855,6 +855,20 @@ void Parser::ParsePermission(ParsedStatement& s)
             Accept("PRIVILEGES");
         s.words.push_back(action);
     } while (Peek().IsOp(",") && (Next(), true));
+    // The columns the privileges are on: after the privileges or after the object.
+    auto columns = [&] {
+        Next();
+        do {
+            if (!Peek().IsName())
+                Fail();
+            s.columns.push_back(Next().text);
+        } while (Peek().IsOp(",") && (Next(), true));
+        if (!Peek().IsOp(")"))
+            Fail();
+        Next();
+    };
+    if (Peek().IsOp("("))
+        columns();
     if (!Accept("ON")) {
         // Statement permissions (CREATE TABLE, BACKUP DATABASE, ...) are not kept.
         s.kind = StatementKind::Unsupported;
@@ -863,12 +877,8 @@ void Parser::ParsePermission(ParsedStatement& s)
         return;
     }
     s.target = ObjectName();
-    if (Peek().IsOp("(")) {
-        s.kind = StatementKind::Unsupported;
-        s.message = s.words[0] + " on columns";
-        SkipToStatementEnd();
-        return;
-    }
+    if (Peek().IsOp("(") && s.columns.empty())
+        columns();
     if (!(Accept("TO") || (revoke && Accept("FROM"))))
         Fail();
     s.words.push_back("TO");

@@ -48,6 +48,7 @@ struct ParsedStatement {
     std::string returnVariable;     // EXEC @r = ...
     std::vector<ExecArgument> arguments;
     std::string message;            // why an unsupported statement is refused
+    std::vector<std::string> columns; // of GRANT, DENY and REVOKE on some columns of a table or view
 };
 
 class Parser {

@@ -43,6 +43,16 @@ void MoveObject(sqlite3* db, const Catalog& catalog, int64_t id, int uid, const 
                                       Translator::Quote(to));
     else if (xtype == "V ")
         RenameSqliteView(db, catalog, from, to);
+    // Its descriptions are kept by owner and name: they follow it.
+    SqliteStatement owners(db, "SELECT o.name, u.name, (SELECT n.name FROM " + catalog.Table("tw_users") +
+                                   " n WHERE n.uid = ?) FROM " + catalog.Table("tw_objects") + " o JOIN " +
+                                   catalog.Table("tw_users") + " u ON u.uid = o.uid WHERE o.id = ? AND o.parent_obj = 0");
+    owners.Bind(1, int64_t{uid}).Bind(2, id);
+    if (owners.Step()) {
+        SqliteStatement e(db, "UPDATE " + catalog.Table("tw_extprops") + " SET level0name = ?, level1name = ? "
+                                  "WHERE level0type = 'USER' AND level0name = ? AND level1name = ?");
+        e.Bind(1, owners.Text(2)).Bind(2, newName).Bind(3, owners.Text(1)).Bind(4, owners.Text(0)).Step();
+    }
     SqliteStatement u(db, "UPDATE " + catalog.Table("tw_objects") + " SET name = ?, uid = ? WHERE id = ?");
     u.Bind(1, newName).Bind(2, uid).Bind(3, id).Step();
     // A table's constraints and triggers belong to its owner.

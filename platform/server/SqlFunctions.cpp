@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <limits>
@@ -715,6 +716,18 @@ void Convert(sqlite3_context* ctx, int argc, Args argv)
             v = sqlite3_value_int64(argv[0]);
         } else if (kind == SQLITE_FLOAT) {
             v = static_cast<int64_t>(std::trunc(sqlite3_value_double(argv[0])));
+        } else if (kind == SQLITE_BLOB) {
+            // Binary reads as a number most significant byte first; a longer
+            // value gives its rightmost bytes, as many as the type holds.
+            const int size = target.name == "bigint" ? 8 : target.name == "int" ? 4 : target.name == "smallint" ? 2 : 1;
+            const auto* bytes = static_cast<const unsigned char*>(sqlite3_value_blob(argv[0]));
+            const int count = sqlite3_value_bytes(argv[0]);
+            uint64_t bits = 0;
+            for (int i = std::max(0, count - size); i < count; ++i)
+                bits = (bits << 8) | bytes[i];
+            if (size < 8 && size > 1 && (bits & (uint64_t{1} << (8 * size - 1))) != 0)
+                bits |= ~uint64_t{0} << (8 * size);
+            v = static_cast<int64_t>(bits);
         } else {
             std::string t = Text(argv[0]);
             double d;
@@ -955,6 +968,16 @@ void SubstringFn(sqlite3_context* ctx, int, Args argv)
     const int64_t length = sqlite3_value_int64(argv[2]);
     if (length < 0)
         return Fail(ctx, 537, 16, "Invalid length parameter passed to the substring function.");
+    if (sqlite3_value_type(argv[0]) == SQLITE_BLOB) {
+        // Of a binary value, its bytes.
+        const auto* bytes = static_cast<const char*>(sqlite3_value_blob(argv[0]));
+        const int64_t count = sqlite3_value_bytes(argv[0]);
+        const int64_t from = std::max<int64_t>(sqlite3_value_int64(argv[1]), 1);
+        const int64_t to = std::min<int64_t>(sqlite3_value_int64(argv[1]) + length, count + 1);
+        if (to <= from)
+            return sqlite3_result_blob(ctx, "", 0, SQLITE_STATIC);
+        return sqlite3_result_blob(ctx, bytes + from - 1, static_cast<int>(to - from), SQLITE_TRANSIENT);
+    }
     ResultText(ctx, Substring(Text(argv[0]), sqlite3_value_int64(argv[1]), length));
 }
 
@@ -2657,8 +2680,40 @@ bool SqlFunctions::Like(const std::string& value, const std::string& pattern, in
     return p == pattern.size();
 }
 
+namespace sqlfn_detail {
+
+// tw_column_bits(colid): the columns' bitmap of sysprotects, bit n (of byte
+// n / 8, from the low bit) for the column of colid n.
+struct ColumnBits {
+    int used;
+    unsigned char bits[4000];
+};
+
+void ColumnBitsStep(sqlite3_context* context, int, sqlite3_value** argv)
+{
+    auto* state = static_cast<ColumnBits*>(sqlite3_aggregate_context(context, sizeof(ColumnBits)));
+    const sqlite3_int64 colid = sqlite3_value_int64(argv[0]);
+    if (state == nullptr || colid < 0 || colid >= 8 * static_cast<sqlite3_int64>(sizeof state->bits))
+        return;
+    state->bits[colid / 8] |= static_cast<unsigned char>(1 << (colid % 8));
+    state->used = std::max(state->used, static_cast<int>(colid / 8) + 1);
+}
+
+void ColumnBitsFinal(sqlite3_context* context)
+{
+    auto* state = static_cast<ColumnBits*>(sqlite3_aggregate_context(context, 0));
+    if (state == nullptr || state->used == 0)
+        sqlite3_result_null(context);
+    else
+        sqlite3_result_blob(context, state->bits, state->used, SQLITE_TRANSIENT);
+}
+
+} // namespace sqlfn_detail
+
 void SqlFunctions::Register(sqlite3* db, SessionState* session)
 {
+    sqlite3_create_function(db, "tw_column_bits", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, nullptr,
+                            sqlfn_detail::ColumnBitsStep, sqlfn_detail::ColumnBitsFinal);
     sqlite3_create_collation(db, "TWCI", SQLITE_UTF8, nullptr, sqlfn_detail::CollationNoCase);
     for (const sqlfn_detail::FunctionEntry& f : sqlfn_detail::kFunctions) {
         const int flags = SQLITE_UTF8 | (f.deterministic ? SQLITE_DETERMINISTIC : 0);

@@ -104,6 +104,43 @@ TEST_F(DesignerStatementTest, TypesOutOfRangeAreRefused)
     Run("DROP TABLE dbo.DsRange");
 }
 
+TEST_F(DesignerStatementTest, ARenamedOrMovedTableTakesItsDescriptionAlong)
+{
+    const struct {
+        const char* change;
+        const char* owner;  // where the description is afterwards
+        const char* name;
+    } cases[] = {
+        {"EXEC sp_rename 'dbo.DsDescribed', 'DsRenamed'", "dbo", "DsRenamed"},
+        {"EXEC sp_changeobjectowner 'dbo.DsDescribed', 'tw_dsown'", "tw_dsown", "DsDescribed"},
+        {"BEGIN TRAN EXEC sp_rename 'dbo.DsDescribed', 'DsRenamed' "
+         "EXEC sp_changeobjectowner 'dbo.DsRenamed', 'tw_dsown' COMMIT",
+         "tw_dsown", "DsRenamed"},
+        {"BEGIN TRAN EXEC sp_rename 'dbo.DsDescribed', 'DsRenamed' ROLLBACK", "dbo", "DsDescribed"},
+    };
+    auto described = [&](const std::string& owner, const std::string& name) {
+        return Outcome(Run("SELECT CAST(value AS varchar(20)) FROM ::fn_listextendedproperty('MS_Description', "
+                           "'user', '" + owner + "', 'table', '" + name + "', NULL, NULL)"));
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.change);
+        for (const char* table : {"dbo.DsDescribed", "dbo.DsRenamed", "tw_dsown.DsDescribed", "tw_dsown.DsRenamed"})
+            Run(std::string("IF object_id('") + table + "') IS NOT NULL DROP TABLE " + table);
+        Expect("CREATE TABLE dbo.DsDescribed (a int)\n"
+               "EXEC sp_addextendedproperty 'MS_Description', 'kept', 'user', 'dbo', 'table', 'DsDescribed'");
+        Expect(c.change);
+        EXPECT_EQ(described(c.owner, c.name), "kept");
+        // A new table under the old name starts without it.
+        if (std::string(c.owner) + c.name != "dboDsDescribed") {
+            EXPECT_EQ(described("dbo", "DsDescribed"), "");
+            Expect("CREATE TABLE dbo.DsDescribed (a int)");
+            EXPECT_EQ(described("dbo", "DsDescribed"), "");
+        }
+    }
+    for (const char* table : {"dbo.DsDescribed", "dbo.DsRenamed", "tw_dsown.DsDescribed", "tw_dsown.DsRenamed"})
+        Run(std::string("IF object_id('") + table + "') IS NOT NULL DROP TABLE " + table);
+}
+
 TEST_F(DesignerStatementTest, AnObjectChangesOwner)
 {
     const struct {

@@ -520,6 +520,63 @@ TEST_F(OwnersTest, PermissionsAreKeptInSysprotects)
     EXPECT_EQ(Cell(Run("SELECT COUNT(*) FROM sysprotects")), "1");
 }
 
+TEST_F(OwnersTest, PermissionsOnColumnsAreKeptWithTheBitmapOfTheirColumns)
+{
+    const struct {
+        const char* batch;
+        const char* outcome;  // the first error, else "user|action|protecttype|columns" rows of sysprotects
+    } cases[] = {
+        {"GRANT SELECT (a, c) ON Cols TO ann", "ann|193|205|0x0A"},
+        {"GRANT SELECT, UPDATE ON dbo.Cols ([b]) TO ann, bob",
+         "ann|193|205|0x04;ann|197|205|0x04;bob|193|205|0x04;bob|197|205|0x04"},
+        {"GRANT UPDATE (i) ON Cols TO ann", "ann|197|205|0x0002"},
+        {"GRANT REFERENCES (a) ON Cols TO ann WITH GRANT OPTION", "ann|26|204|0x02"},
+        {"GRANT ALL (a) ON Cols TO ann", "ann|26|205|0x02;ann|193|205|0x02;ann|197|205|0x02"},
+        {"GRANT SELECT ON Cols TO ann\nDENY SELECT (b) ON Cols TO ann", "ann|193|205|0x01;ann|193|206|0x04"},
+        {"GRANT SELECT (a, b) ON Cols TO ann\nREVOKE SELECT (a) ON Cols FROM ann", "ann|193|205|0x04"},
+        {"DENY SELECT (a) ON Cols TO ann\nGRANT SELECT (a) ON Cols TO ann", "ann|193|205|0x02"},
+        {"GRANT SELECT (a) ON Cols TO ann WITH GRANT OPTION\nREVOKE GRANT OPTION FOR SELECT (a) ON Cols FROM ann",
+         "ann|193|205|0x02"},
+        // The whole table's privilege replaces its columns'.
+        {"GRANT SELECT (a) ON Cols TO ann\nGRANT SELECT ON Cols TO ann", "ann|193|205|0x01"},
+        {"DENY UPDATE (a, b) ON Cols TO ann\nREVOKE UPDATE ON Cols FROM ann", ""},
+        // A column dropped takes its permissions along.
+        {"GRANT SELECT (a, b) ON Cols TO ann\nALTER TABLE Cols DROP COLUMN b", "ann|193|205|0x02"},
+        {"GRANT INSERT (a) ON Cols TO ann", "4606 Granted or revoked privilege INSERT is not compatible with object."},
+        {"GRANT SELECT (a, nosuch) ON Cols TO ann", "207 Invalid column name 'nosuch'."},
+        {"GRANT SELECT (a) ON Cols TO nobody", "4604 There is no such user or group 'nobody'."},
+        {"GRANT EXECUTE (a) ON Act TO ann", "207 Invalid column name 'a'."},
+    };
+    ASSERT_FALSE(Run("CREATE PROCEDURE dbo.Act AS SELECT 1").HasError());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.batch);
+        Run("IF object_id('Cols') IS NOT NULL DROP TABLE Cols");
+        ASSERT_FALSE(Run("CREATE TABLE dbo.Cols (a int, b int, c int, d int, e int, f int, g int, h int, i int)")
+                         .HasError());
+        BufferedSink ran = Run(c.batch);
+        const std::string rows = Outcome(Run("SELECT user_name(uid), action, protecttype, columns FROM sysprotects "
+                                             "WHERE id = object_id('Cols') ORDER BY uid, action, protecttype"));
+        EXPECT_EQ(ran.HasError() ? Outcome(ran) : rows, c.outcome);
+        if (ran.HasError())
+            EXPECT_EQ(rows, "");
+    }
+    // A column's bit is read as SQL Server's bitmap is read: the byte of its colid, then the bit.
+    ASSERT_FALSE(Run("GRANT SELECT ON Cols TO ann\nGRANT SELECT (b, i) ON Cols TO bob").HasError());
+    EXPECT_EQ(Outcome(Run("SELECT user_name(p.uid), c.name FROM sysprotects p JOIN syscolumns c ON c.id = p.id "
+                          "WHERE p.id = object_id('Cols') AND convert(int, substring(p.columns, 1, 1)) & 1 = 0 "
+                          "AND convert(int, substring(p.columns, c.colid / 8 + 1, 1)) & power(2, c.colid % 8) <> 0 "
+                          "ORDER BY c.colid")),
+              "bob|b;bob|i");
+    // Dropping the user or the table takes the rows along.
+    ASSERT_FALSE(Run("REVOKE SELECT ON Cols FROM ann\nREVOKE SELECT ON Cols FROM bob").HasError());
+    ASSERT_FALSE(Run("GRANT SELECT (a) ON Cols TO ann\nGRANT UPDATE (b) ON Cols TO bob\nEXEC sp_dropuser 'ann'")
+                     .HasError());
+    EXPECT_EQ(Outcome(Run("SELECT user_name(uid) FROM sysprotects WHERE id = object_id('Cols')")), "bob");
+    ASSERT_FALSE(Run("DROP TABLE Cols").HasError());
+    EXPECT_EQ(Outcome(Run("SELECT count(*) FROM sysprotects WHERE action IN (193, 197) AND uid = user_id('bob')")),
+              "0");
+}
+
 } // namespace tw::server::test
 
 namespace tw::server::test {

@@ -241,7 +241,7 @@ INSTANTIATE_TEST_SUITE_P(
                       UnsupportedCase{"BULK INSERT Orders FROM 'file.txt'"},
                       UnsupportedCase{"BACKUP DATABASE TarnSample TO DISK = 'x.bak'"},
                       UnsupportedCase{"RESTORE DATABASE TarnSample FROM DISK = 'x.bak'"},
-                      UnsupportedCase{"GRANT CREATE TABLE TO guest"}, UnsupportedCase{"DENY SELECT ON Orders (OrderID) TO guest"},
+                      UnsupportedCase{"GRANT CREATE TABLE TO guest"},
                       UnsupportedCase{"SELECT * FROM Orders OPTION (FAST 10)"},
                       UnsupportedCase{"SELECT OrderID FROM Orders COMPUTE COUNT(OrderID)"}, UnsupportedCase{"SELECT * FROM Orders FOR XML AUTO"},
                       UnsupportedCase{"SELECT CustomerID, COUNT(*) FROM Orders GROUP BY ALL CustomerID"},
