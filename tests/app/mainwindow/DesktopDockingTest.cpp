@@ -81,9 +81,9 @@ TEST_F(DesktopDockingTest, AToolbarMovesRowsAndFloatsAndTheWindowShrinksAndGrows
 {
     const DesktopRun run = Run(Steps(kLogOn, {
         "shot start.xwd",
-        "drag 6 79 50 54 400 54 980 54",
+        "drag 6 79 50 54 400 54 980 54",  // the Query toolbar, first in the row where it came in
         "shot toolbar-row.xwd",
-        "drag 222 54 500 100 500 300 500 400",
+        "drag 566 54 600 100 600 300 600 400",  // the Edit toolbar, pushed on by it
         "shot toolbar-floating.xwd",
         "size 300 200",
         "shot small.xwd",
