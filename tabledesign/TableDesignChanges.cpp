@@ -104,9 +104,12 @@ CString TdTypeRefusal(const TdColumnRow& row, CString* pField)
 {
     const CString name = row.Edited();
     const CString type = row.Text("New", "DataType");
-    if (type.IsEmpty())
+    if (type.IsEmpty()) {
+        *pField = "DataType";
         return "Column '" + name + "' has no Data Type: choose one from the list.";
+    }
     if (TdIsLengthType(type)) {
+        *pField = "Length";
         const CString length = row.Text("New", "Length");
         const long largest = type.GetAt(0) == 'n' ? 4000 : 8000;
         char* end = nullptr;
@@ -242,8 +245,11 @@ CString CTableDesignColumn::CheckColumns(CString* pColumn, CString* pField)
             }
             pField->Empty();
         }
-        if (row.Flag("New", "Primary") && !row.Flag("New", "IsNull"))
+        if (row.Flag("New", "Primary") && !row.Flag("New", "IsNull")) {
+            *pColumn = row.Edited();
+            *pField = "IsNull";
             return "Column '" + row.Edited() + "' is part of the primary key: tick its Not Null.";
+        }
     }
     return CString();
 }
@@ -421,6 +427,16 @@ BOOL CTableDesignColumn::RefuseColumns()
     if (refusal.IsEmpty())
         return FALSE;
     AfxMessageBox(refusal, MB_OK | MB_ICONEXCLAMATION);
+    // This page comes forward with the refused column, its cell or its box
+    // taking the focus, whichever page the user saved from.
+    if (CTableView* pView = GetTableView()) {
+        CKtvPTabWnd& tabs = pView->GetTabControl();
+        for (int i = 0; i < tabs.GetTabsNum(); ++i)
+            if (tabs.GetTabWnd(i) == this && tabs.GetActiveTab() != i)
+                tabs.SetActiveTab(i);
+    }
+    if (auto* pGrid = dynamic_cast<CTableDesignColGridView*>(m_pListView); pGrid != nullptr && !column.IsEmpty())
+        pGrid->ShowRefused(column, field);
     auto* pDetail = dynamic_cast<CTableDesignColPropertyView*>(m_pDetailView);
     if (pDetail != nullptr && !field.IsEmpty() && pDetail->m_strShown == column)
         pDetail->FocusBox(field);

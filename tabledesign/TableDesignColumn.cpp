@@ -8,6 +8,7 @@
 
 #include "app/MainFrame.h"
 #include "platform/com/ComError.h"
+#include "platform/controls/grid/GridView.h"
 #include "platform/mfc/CException.h"
 #include "platform/mfc/CWinApp.h"
 #include "resources/TableDesignIds.h"
@@ -397,6 +398,26 @@ CString TdFieldText(const _variant_t& value)
 }
 
 }  // namespace
+
+void CTableDesignColGridView::ShowRefused(const CString& column, const CString& field)
+{
+    static const char* const cells[] = {"Primary", "ColumnName", "DataType", "Length", "IsNull"};
+    try {
+        for (LONG i = 0; i < m_wndGrid.GetCount(); ++i) {
+            if (m_wndGrid.GetNode(i).GetCellText(1) != column)
+                continue;
+            m_wndGrid.GetDataset().MoveToRecord(_variant_t(i + 1));
+            m_wndGrid.SetFocus();
+            if (tw::grid::GridView* pGrid = tw::grid::GridView::FromHandle(m_wndGrid.GetSafeHwnd()))
+                for (int cell = 0; cell < (int)(sizeof(cells) / sizeof(cells[0])); ++cell)
+                    if (field == cells[cell])
+                        pGrid->SetFocusedColumn(cell);
+            return;
+        }
+    } catch (CException* pError) {
+        TdReportException(pError);
+    }
+}
 
 void CTableDesignColGridView::OnGridNodeChanged(LPDISPATCH pLeft, LPDISPATCH pEntered)
 {

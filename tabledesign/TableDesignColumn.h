@@ -114,6 +114,11 @@ public:
     // FALSE when one is left.
     BOOL StoreChangedRows(BOOL bStore);
 
+    // The column's row made current and the grid given the focus in the cell
+    // of the field ("ColumnName", "DataType", "Length", "IsNull"), or in the
+    // row alone for a field the grid does not show.
+    void ShowRefused(const CString& column, const CString& field);
+
     // The 25 type names a column may take, in the pick list's order.
     static const char* const kTypeNames[25];
 

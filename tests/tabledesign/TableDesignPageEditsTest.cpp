@@ -309,6 +309,25 @@ TEST_F(TableDesignPageEdits, AddLeavesTheCaretAfterTheProposedText)
     }
 }
 
+// A new column's Length left out, Save chosen on another page: the refusal
+// names it, and the Columns page comes forward with that column's Length
+// cell taking the focus, where the user mends it.
+TEST_F(TableDesignPageEdits, ALengthRefusedFromAnotherPageShowsItsCell)
+{
+    AddRow("extra", "varchar", "");
+    CTableDesignTextPage* checks = TextPage(1);
+    ClickTab(view, 1);
+    boxes.clear();
+    ClickToolButton(checks, CTableDesignPage::kCommandSave);
+    EXPECT_EQ(boxes, (Strings{"Column 'extra': the Length of a varchar must be a number from 1 to 8000."}));
+    EXPECT_EQ(view->GetTabControl().GetActiveTab(), 0);
+    EXPECT_EQ(::GetFocus(), grid->m_wndGrid.GetSafeHwnd());
+    EXPECT_EQ(gridWindow->FocusedColumn(), 3);
+    auto* props = dynamic_cast<CTableDesignColPropertyView*>(page->m_pDetailView);
+    ASSERT_NE(props, nullptr);
+    EXPECT_EQ(std::string((LPCTSTR)props->m_strShown), "extra");
+}
+
 // Add proposes a name the table has not got, and refuses one it has.
 TEST_F(TableDesignPageEdits, AddRefusesANameInUse)
 {

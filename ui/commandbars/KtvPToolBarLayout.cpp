@@ -504,7 +504,14 @@ void CKtvPToolBar::RecalcLayoutInParent()
     if (pRow->GetRowHeight() != nThickness && GetParentDockBar() != nullptr)
         GetParentDockBar()->ResizeRow(pRow, nThickness);
     if (m_bCustomizeMode) {
-        UpdateVirtualRectToSize(rectNow.Width(), rectNow.Height());
+        // Its length follows its buttons; it still wants its own place, not
+        // where a crowded row has put it for now.
+        if (m_rectVirtual.IsRectEmpty()) {
+            UpdateVirtualRectToSize(rectNow.Width(), rectNow.Height());
+        } else {
+            m_rectVirtual.right = m_rectVirtual.left + rectNow.Width();
+            m_rectVirtual.bottom = m_rectVirtual.top + rectNow.Height();
+        }
         pRow->ArrangeAfterChange(this);
     }
     if (auto* pFrame = DYNAMIC_DOWNCAST(CFrameWnd, pParentFrame))
@@ -592,14 +599,17 @@ void CKtvPToolBar::SetLargeIcons(BOOL bLargeIcons)
     m_sizeCurButton = CSize(m_sizeButton.cx * nFactor, m_sizeButton.cy * nFactor);
     m_sizeCurImage = CSize(m_sizeImage.cx * nFactor, m_sizeImage.cy * nFactor);
 
-    // Docked bars keep their order and the gaps between them along their rows:
-    // a bar pushed on by a grown neighbour comes back when it shrinks again.
+    // Docked bars keep their order and the gaps between their places along their
+    // rows: a bar pushed on (or squeezed) by a grown neighbour comes back to its
+    // place when it shrinks again. A bar's place is where it wants to be (its
+    // virtual rectangle), not where a crowded row put it.
     struct Docked {
         CKtvPToolBar* pBar;
         CKtvPDockBarRow* pRow;
-        int nStart;  // along the row, in the dock bar's client area
+        int nStart;  // its place along the row, in the dock bar's client area
         int nEnd;
         int nNewEnd;
+        int nShownStart;  // where it is now: the row's order
     };
     std::vector<Docked> docked;
     auto placeOf = [](CKtvPToolBar* pBar, int& nStart, int& nEnd) {
@@ -617,12 +627,18 @@ void CKtvPToolBar::SetLargeIcons(BOOL bLargeIcons)
         if (CWnd::FromHandlePermanent(pBar->GetSafeHwnd()) == nullptr || pBar->IsFloating() ||
             pBar->GetDockBarRow() == nullptr || !pBar->IsWindowVisible())
             continue;
-        Docked entry{pBar, pBar->GetDockBarRow(), 0, 0, 0};
+        Docked entry{pBar, pBar->GetDockBarRow(), 0, 0, 0, 0};
         placeOf(pBar, entry.nStart, entry.nEnd);
+        entry.nShownStart = entry.nStart;
+        if (!pBar->m_rectVirtual.IsRectEmpty()) {
+            const BOOL bHorz = entry.pRow->IsHorizontal();
+            entry.nStart = bHorz ? pBar->m_rectVirtual.left : pBar->m_rectVirtual.top;
+            entry.nEnd = bHorz ? pBar->m_rectVirtual.right : pBar->m_rectVirtual.bottom;
+        }
         docked.push_back(entry);
     }
     std::stable_sort(docked.begin(), docked.end(), [](const Docked& a, const Docked& b) {
-        return a.pRow != b.pRow ? a.pRow < b.pRow : a.nStart < b.nStart;
+        return a.pRow != b.pRow ? a.pRow < b.pRow : a.nShownStart < b.nShownStart;
     });
 
     for (POSITION pos = m_AllToolbars.GetHeadPosition(); pos != nullptr;) {
@@ -641,10 +657,25 @@ void CKtvPToolBar::SetLargeIcons(BOOL bLargeIcons)
     }
 
     // Every row that holds one of them takes the thickness of its thickest bar
-    // and lays its bars out again, each wanting the old gap after the new end
-    // of the bar before it, so none is cut, overlaps or leaves a gap.
+    // (a row that changes thickness takes its bars' present places as their
+    // wanted ones, so this comes first) and lays its bars out again, each
+    // wanting the old gap after the new end of the bar before it, so none is
+    // cut, overlaps or leaves a gap of its own making.
     std::vector<CKtvPDockBarRow*> rows;
     CFrameWnd* pFrame = nullptr;
+    for (const Docked& entry : docked) {
+        if (entry.pBar->IsFloating() || entry.pBar->GetDockBarRow() != entry.pRow)
+            continue;
+        if (std::find(rows.begin(), rows.end(), entry.pRow) == rows.end())
+            rows.push_back(entry.pRow);
+        if (pFrame == nullptr)
+            pFrame = DYNAMIC_DOWNCAST(CFrameWnd, KtvGetParentFrame(entry.pBar));
+    }
+    for (CKtvPDockBarRow* pRow : rows) {
+        const int nThickness = pRow->CalcRowThickness();
+        if (pRow->GetDockBar() != nullptr && nThickness > 0 && pRow->GetRowHeight() != nThickness)
+            pRow->GetDockBar()->ResizeRow(pRow, nThickness);
+    }
     const Docked* pBefore = nullptr;  // the last bar placed in the same row
     for (Docked& entry : docked) {
         CKtvPToolBar* pBar = entry.pBar;
@@ -652,7 +683,9 @@ void CKtvPToolBar::SetLargeIcons(BOOL bLargeIcons)
             continue;
         if (pBefore != nullptr && pBefore->pRow != entry.pRow)
             pBefore = nullptr;
-        const int nStart = pBefore == nullptr ? entry.nStart : pBefore->nNewEnd + (entry.nStart - pBefore->nEnd);
+        // A bar pushed on by one dropped before it wants no place behind that one's.
+        const int nStart = pBefore == nullptr ? entry.nStart
+                                              : pBefore->nNewEnd + std::max(0, entry.nStart - pBefore->nEnd);
         int nNowStart = 0, nNowEnd = 0;
         CRect rect = placeOf(pBar, nNowStart, nNowEnd);
         entry.nNewEnd = nStart + (nNowEnd - nNowStart);
@@ -661,22 +694,14 @@ void CKtvPToolBar::SetLargeIcons(BOOL bLargeIcons)
         else
             rect.OffsetRect(0, nStart - rect.top);
         pBar->m_rectVirtual = rect;
-        if (pBefore == nullptr)
-            rows.push_back(entry.pRow);
         pBefore = &entry;
-        if (pFrame == nullptr)
-            pFrame = DYNAMIC_DOWNCAST(CFrameWnd, KtvGetParentFrame(pBar));
     }
     for (CKtvPDockBarRow* pRow : rows) {
-        CKtvPDockBar* pDockBar = pRow->GetDockBar();
-        if (pDockBar == nullptr)
-            continue;
-        const int nThickness = pRow->CalcRowThickness();
-        if (nThickness > 0 && pRow->GetRowHeight() != nThickness)
-            pDockBar->ResizeRow(pRow, nThickness);
-        CRect rectDockBar;
-        pDockBar->GetClientRect(rectDockBar);
-        pRow->RepositionBars(rectDockBar);
+        if (CKtvPDockBar* pDockBar = pRow->GetDockBar()) {
+            CRect rectDockBar;
+            pDockBar->GetClientRect(rectDockBar);
+            pRow->RepositionBars(rectDockBar);
+        }
     }
     if (pFrame != nullptr)
         pFrame->RecalcLayout();

@@ -105,7 +105,14 @@ void CKtvPDockBarRow::AddControlBarFromRow(CKtvPControlBar* pControlBar, int doc
     const int nLength = IsHorizontal() ? rectBar.Width() : rectBar.Height();
     PlaceBar(pControlBar, nStart, nLength, 0);
     pControlBar->UpdateVirtualRect();
-    FindInsertPosition(pControlBar);
+    if (dockMethod != KTVP_DM_MOUSE) {
+        FindInsertPosition(pControlBar);
+        return;
+    }
+    // Dropped by the mouse: it takes its place among the bars by their middles,
+    // as when it is dragged along the row, so that it stays where it was let go.
+    const int nPlaced = BarStart(pControlBar);
+    InsertNewBar(pControlBar, FindPlaceByMiddles(nPlaced, nPlaced + nLength, FALSE));
 }
 
 void CKtvPDockBarRow::RemoveControlBar(CKtvPControlBar* pControlBar)
@@ -270,16 +277,18 @@ POSITION CKtvPDockBarRow::FindInsertPosition(CKtvPControlBar* pBar)
 {
     CRect rectBar;
     pBar->GetWindowRect(rectBar);
-    POSITION posNew = nullptr;
     for (POSITION pos = m_lstControlBars.GetHeadPosition(); pos != nullptr; m_lstControlBars.GetNext(pos)) {
         if (BarOf(m_lstControlBars.GetAt(pos))->IsPointBeforeBar(rectBar.left, rectBar.top, TRUE)) {
-            posNew = m_lstControlBars.InsertBefore(pos, pBar);
-            break;
+            return InsertNewBar(pBar, pos);
         }
     }
-    if (posNew == nullptr) {
-        posNew = m_lstControlBars.AddTail(pBar);
-    }
+    return InsertNewBar(pBar, nullptr);
+}
+
+POSITION CKtvPDockBarRow::InsertNewBar(CKtvPControlBar* pBar, POSITION posBefore)
+{
+    const POSITION posNew =
+        posBefore != nullptr ? m_lstControlBars.InsertBefore(posBefore, pBar) : m_lstControlBars.AddTail(pBar);
     pBar->SetDockBarRow(this);
     UpdateVisibleState(TRUE);
     const CSize size = pBar->CalcFixedLayout(FALSE, IsHorizontal());
@@ -289,6 +298,18 @@ POSITION CKtvPDockBarRow::FindInsertPosition(CKtvPControlBar* pBar)
     }
     ArrangeAfterChange(pBar);
     return posNew;
+}
+
+POSITION CKtvPDockBarRow::FindPlaceByMiddles(int nStart, int nEnd, BOOL bForward) const
+{
+    for (POSITION pos = m_lstControlBars.GetHeadPosition(); pos != nullptr; m_lstControlBars.GetNext(pos)) {
+        const CKtvPControlBar* pOther = BarOf(m_lstControlBars.GetAt(pos));
+        const int nMiddle = VirtualStart(pOther) + BarLength(pOther) / 2;
+        if (bForward ? nEnd <= nMiddle : nStart <= nMiddle) {
+            return pos;
+        }
+    }
+    return nullptr;
 }
 
 void CKtvPDockBarRow::GetWindowRect(CRect& rect) const
@@ -413,15 +434,7 @@ void CKtvPDockBarRow::MoveBarInRow(CKtvPControlBar* pBar, int dx, int dy, BOOL)
 
     // Re-order by the middles: the moved bar goes before the first other bar whose middle lies past its start.
     m_lstControlBars.RemoveAt(m_lstControlBars.Find(pBar));
-    POSITION posInsert = nullptr;
-    for (POSITION pos = m_lstControlBars.GetHeadPosition(); pos != nullptr; m_lstControlBars.GetNext(pos)) {
-        CKtvPControlBar* pOther = BarOf(m_lstControlBars.GetAt(pos));
-        const int nMiddle = VirtualStart(pOther) + BarLength(pOther) / 2;
-        if (nOffset > 0 ? nNewStart + nLength <= nMiddle : nNewStart <= nMiddle) {
-            posInsert = pos;
-            break;
-        }
-    }
+    const POSITION posInsert = FindPlaceByMiddles(nNewStart, nNewStart + nLength, nOffset > 0);
     if (posInsert != nullptr) {
         m_lstControlBars.InsertBefore(posInsert, pBar);
     } else {

@@ -84,6 +84,11 @@ protected:
     int VirtualStart(const CKtvPControlBar* pBar) const;
     void PlaceBar(CKtvPControlBar* pBar, int nStart, int nLength, UINT nExtraFlags);
     void LayOut(int nRowLength, CKtvPControlBar* pAnchor);
+    // The first listed bar whose middle lies past a bar starting there (moving
+    // back) or ending there (moving on): the place a bar moved by the mouse takes.
+    POSITION FindPlaceByMiddles(int nStart, int nEnd, BOOL bForward) const;
+    // Lists a bar new to the row before that position (at the end without one) and settles the row.
+    POSITION InsertNewBar(CKtvPControlBar* pBar, POSITION posBefore);
 
     BOOL m_bIgnoreBarVisibility;
     BOOL m_bVisible;

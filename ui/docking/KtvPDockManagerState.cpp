@@ -398,10 +398,14 @@ void CKtvPDockManager::BindLoadedBar(CKtvPDockingControlBar* pBar, CKtvPSlider*)
 
 // --- saving and loading ---------------------------------------------------------------------------------
 
+// Every bar saves its own record even after one failed, and the layout is
+// written all the same; the answer is FALSE when anything could not be saved.
 BOOL CKtvPDockManager::SaveState(LPCTSTR lpszProfileName, UINT uiID)
 {
-    ForEachBarKeepingOwnState(m_lstControlBars,
-                              [&](CKtvPControlBar* pBar) { pBar->SaveState(lpszProfileName, -1, (UINT)-1); });
+    BOOL bBarsSaved = TRUE;
+    ForEachBarKeepingOwnState(m_lstControlBars, [&](CKtvPControlBar* pBar) {
+        bBarsSaved = pBar->SaveState(lpszProfileName, -1, (UINT)-1) && bBarsSaved;
+    });
     for (POSITION pos = m_lstMiniFrames.GetHeadPosition(); pos != nullptr;) {
         static_cast<CKtvPMiniFrameWnd*>(m_lstMiniFrames.GetNext(pos))->SaveState(lpszProfileName, (UINT)-1);
     }
@@ -419,7 +423,7 @@ BOOL CKtvPDockManager::SaveState(LPCTSTR lpszProfileName, UINT uiID)
         const BOOL bResult = reg.CreateKey(LayoutKey(lpszProfileName, uiID)) &&
                              reg.Write("DockingCBAndSliders", pData, nBytes);
         std::free(pData);
-        return bResult;
+        return bResult && bBarsSaved;
     } catch (CException* e) {
         e->Delete();
         return FALSE;

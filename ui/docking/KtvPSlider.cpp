@@ -1,5 +1,7 @@
 #include "ui/docking/KtvPSlider.h"
 
+#include <algorithm>
+
 #include "platform/mfc/CArchive.h"
 #include "platform/mfc/CDC.h"
 #include "platform/mfc/CFrameWnd.h"
@@ -15,6 +17,7 @@
 IMPLEMENT_DYNCREATE(CKtvPSlider, CKtvPBaseControlBar)
 
 int CKtvPSlider::m_nDefaultWidth = 4;
+int CKtvPSlider::m_nGrabMargin = 3;
 
 BEGIN_MESSAGE_MAP(CKtvPSlider, CKtvPBaseControlBar)
     ON_WM_CREATE()
@@ -442,32 +445,86 @@ BOOL CKtvPSlider::OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message)
     if (nHitTest != HTCLIENT) {
         return CKtvPBaseControlBar::OnSetCursor(pWnd, nHitTest, message);
     }
-    ::SetCursor(IsHorizontal() ? globalData.GetSplitVertCursor() : globalData.GetSplitHorzCursor());
+    ::SetCursor(GetSplitCursor());
     return TRUE;
 }
 
 void CKtvPSlider::OnLButtonDown(UINT nFlags, CPoint point)
 {
-    if (!m_bCaptured && m_pContainerManager != nullptr) {
-        m_bCaptured = true;
-        SetCapture();
-        CRect rect;
-        GetWindowRect(rect);
-        m_rectLastDragRect.SetRectEmpty();
-        DrawTracker(rect);
-        m_rectLastDragRect = rect;
-        m_pContainerManager->GetMinMaxOffset(this, m_nMinOffset, m_nMaxOffset, m_nStep);
-        m_rectDragBounds = rect;
-        if (IsHorizontal()) {
-            m_rectDragBounds.top = rect.top + m_nMinOffset;
-            m_rectDragBounds.bottom = rect.bottom + m_nMaxOffset;
-        } else {
-            m_rectDragBounds.left = rect.left + m_nMinOffset;
-            m_rectDragBounds.right = rect.right + m_nMaxOffset;
-        }
-        m_pContainerManager->NotifySliderTracking(TRUE);
-    }
+    CPoint ptScreen = point;
+    ClientToScreen(&ptScreen);
+    BeginTracking(ptScreen);
     CKtvPBaseControlBar::OnLButtonDown(nFlags, point);
+}
+
+void CKtvPSlider::BeginTracking(CPoint ptScreen)
+{
+    if (m_bCaptured || m_pContainerManager == nullptr) {
+        return;
+    }
+    m_bCaptured = true;
+    SetCapture();
+    CRect rect;
+    GetWindowRect(rect);
+    // A press beside the strip drags it as if it were on the strip's nearest pixel.
+    const CPoint ptOnStrip(std::clamp((int)ptScreen.x, (int)rect.left, (int)rect.right - 1),
+                           std::clamp((int)ptScreen.y, (int)rect.top, (int)rect.bottom - 1));
+    m_sizeGrabShift = ptScreen - ptOnStrip;
+    m_rectLastDragRect.SetRectEmpty();
+    DrawTracker(rect);
+    m_rectLastDragRect = rect;
+    m_pContainerManager->GetMinMaxOffset(this, m_nMinOffset, m_nMaxOffset, m_nStep);
+    m_rectDragBounds = rect;
+    if (IsHorizontal()) {
+        m_rectDragBounds.top = rect.top + m_nMinOffset;
+        m_rectDragBounds.bottom = rect.bottom + m_nMaxOffset;
+    } else {
+        m_rectDragBounds.left = rect.left + m_nMinOffset;
+        m_rectDragBounds.right = rect.right + m_nMaxOffset;
+    }
+    m_pContainerManager->NotifySliderTracking(TRUE);
+}
+
+HCURSOR CKtvPSlider::GetSplitCursor() const
+{
+    return IsHorizontal() ? globalData.GetSplitVertCursor() : globalData.GetSplitHorzCursor();
+}
+
+CKtvPSlider* CKtvPSlider::FromPanePoint(HWND hWnd, CPoint ptScreen)
+{
+    // The docked pane the window belongs to: an ancestor whose siblings are the sliders.
+    for (HWND hPane = hWnd; hPane != nullptr; hPane = ::GetParent(hPane)) {
+        CWnd* pPane = CWnd::FromHandlePermanent(hPane);
+        if (pPane == nullptr || !pPane->IsKindOf(RUNTIME_CLASS(CKtvPDockingControlBar))) {
+            continue;
+        }
+        const HWND hSite = ::GetParent(hPane);
+        if (hSite == nullptr || (::GetWindowLong(hPane, GWL_STYLE) & WS_CHILD) == 0) {
+            return nullptr;
+        }
+        for (HWND h = ::GetWindow(hSite, GW_CHILD); h != nullptr; h = ::GetWindow(h, GW_HWNDNEXT)) {
+            CWnd* pWnd = CWnd::FromHandlePermanent(h);
+            if (pWnd == nullptr || !pWnd->IsKindOf(RUNTIME_CLASS(CKtvPSlider)) || !::IsWindowVisible(h)) {
+                continue;
+            }
+            auto* pSlider = static_cast<CKtvPSlider*>(pWnd);
+            if (pSlider->m_pContainerManager == nullptr) {
+                continue;
+            }
+            CRect rect;
+            pSlider->GetWindowRect(rect);
+            if (pSlider->IsHorizontal()) {
+                rect.InflateRect(0, m_nGrabMargin);
+            } else {
+                rect.InflateRect(m_nGrabMargin, 0);
+            }
+            if (rect.PtInRect(ptScreen)) {
+                return pSlider;
+            }
+        }
+        return nullptr;
+    }
+    return nullptr;
 }
 
 void CKtvPSlider::OnMouseMove(UINT nFlags, CPoint point)
@@ -475,6 +532,7 @@ void CKtvPSlider::OnMouseMove(UINT nFlags, CPoint point)
     if (m_bCaptured) {
         CPoint pt = point;
         ClientToScreen(&pt);
+        pt -= m_sizeGrabShift;
         const int h = m_nWidth / 2;
         const CRect rectLast = m_rectLastDragRect;
         CRect rectNew = rectLast;

@@ -79,8 +79,18 @@ public:
     int GetWantedThickness() const { return m_nWantedThickness; }
     void SetWantedThickness(int nThickness) { m_nWantedThickness = nThickness; }
 
+    // Starts a drag from a press at that screen point, on the strip or beside it.
+    void BeginTracking(CPoint ptScreen);
+    HCURSOR GetSplitCursor() const;
+    // The slider a press at the screen point takes when the window there is
+    // (within) a docked pane: the point lies on the pane within the grab
+    // margin of the slider's strip. NULL elsewhere.
+    static CKtvPSlider* FromPanePoint(HWND hWnd, CPoint ptScreen);
+
     // The thickness of new sliders.
     static int m_nDefaultWidth;
+    // How far beside its strip, on the panes it separates, a slider is grabbed.
+    static int m_nGrabMargin;
 
 protected:
     int OnCreate(LPCREATESTRUCT lpCreateStruct);
@@ -110,6 +120,7 @@ protected:
     int m_nStep;
     CRect m_rectLastDragRect;
     CRect m_rectDragBounds;
+    CSize m_sizeGrabShift{0, 0};  // the press's distance from the strip, kept while dragging
     CKtvPBarContainerManager* m_pContainerManager;
     CWnd* m_pParentWnd;
     int m_nWantedThickness = 0;

@@ -23,6 +23,7 @@
 #include "ui/docking/KtvPDockBar.h"
 #include "ui/docking/KtvPDockManager.h"
 #include "ui/docking/KtvPMiniFrameWnd.h"
+#include "ui/docking/KtvPSlider.h"
 #include "ui/frames/KtvPDlgImpl.h"
 #include "ui/frames/KtvPKeyboardManager.h"
 #include "ui/frames/KtvPNotBuilt.h"
@@ -808,10 +809,30 @@ void TrackFrameAltChord(const MSG* pMsg)
 
 }  // namespace
 
+// The pointer on a docked pane just beside a slider's thin strip shows the
+// slider's cursor, and a press there drags the slider, not the pane.
+BOOL CKtvPFrameImpl::TakeSliderEdge(const MSG* pMsg)
+{
+    const BOOL bMove = pMsg->message == WM_MOUSEMOVE || pMsg->message == WM_NCMOUSEMOVE;
+    const BOOL bPress = pMsg->message == WM_LBUTTONDOWN || pMsg->message == WM_NCLBUTTONDOWN;
+    if ((!bMove && !bPress) || CKtvPToolBar::m_bCustomizeMode || ::GetCapture() != nullptr)
+        return FALSE;
+    CKtvPSlider* pSlider = CKtvPSlider::FromPanePoint(pMsg->hwnd, pMsg->pt);
+    if (pSlider == nullptr)
+        return FALSE;
+    ::SetCursor(pSlider->GetSplitCursor());
+    if (bMove)
+        return FALSE;
+    pSlider->BeginTracking(pMsg->pt);
+    return TRUE;
+}
+
 CKtvPFrameImpl::FilterResult CKtvPFrameImpl::FilterFrameMessage(MSG* pMsg, FilterKind kind)
 {
     CKtvPPopupMenu* pPopup = CKtvPDlgImpl::GetOpenPopup();
     TrackFrameAltChord(pMsg);
+    if (pPopup == nullptr && TakeSliderEdge(pMsg))
+        return FILTER_CONSUMED;
 
     switch (pMsg->message) {
     case WM_SYSKEYDOWN:

@@ -104,6 +104,7 @@ public:
     };
     enum FilterResult { FILTER_CONSUMED, FILTER_NO_ACCEL, FILTER_PASS };
     FilterResult FilterFrameMessage(MSG* pMsg, FilterKind kind);
+    BOOL TakeSliderEdge(const MSG* pMsg);
     // An accelerator command counted, given to an open popup as Esc or run as a
     // user tool; TRUE when that consumed it.
     BOOL OnAcceleratorCommand(WPARAM wParam);

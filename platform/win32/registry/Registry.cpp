@@ -86,6 +86,21 @@ std::vector<std::string> PathOf(const RegKey& key)
     return {path.rbegin(), path.rend()};
 }
 
+// The path whose keys refuse changes (folded names; empty: none), for tests.
+std::vector<std::string> refusedPath;
+
+// Whether the key at the path (as PathOf gives it) lies at or below the refused one.
+bool WritesRefused(const std::vector<std::string>& path)
+{
+    if (refusedPath.empty() || path.size() < refusedPath.size())
+        return false;
+    for (size_t i = 0; i < refusedPath.size(); ++i) {
+        if (reg::FoldName(path[i]) != refusedPath[i])
+            return false;
+    }
+    return true;
+}
+
 std::shared_ptr<RegKey> MakePath(RegKey& top, const std::vector<std::string>& path)
 {
     std::shared_ptr<RegKey> key;
@@ -602,6 +617,18 @@ std::string TakeRegistrySaveFailure()
     return std::exchange(hive.untoldFailure, std::string());
 }
 
+void RefuseRegistryWritesBelow(const std::string& path)
+{
+    auto& hive = registry_detail::TheHive();
+    std::lock_guard lock(hive.mutex);
+    registry_detail::refusedPath.clear();
+    std::vector<std::string> parts;
+    if (!path.empty() && registry_detail::SplitPath(path.c_str(), parts)) {
+        for (const auto& part : parts)
+            registry_detail::refusedPath.push_back(reg::FoldName(part));
+    }
+}
+
 void ReloadRegistry()
 {
     auto& hive = registry_detail::TheHive();
@@ -650,6 +677,10 @@ LSTATUS RegCreateKeyEx(HKEY hKey, LPCSTR lpSubKey, DWORD, LPSTR, DWORD dwOptions
     }
     auto key = at.key;
     if (!rd_::Walk(key, parts) && !(at.access & KEY_CREATE_SUB_KEY))
+        return ERROR_ACCESS_DENIED;
+    std::vector<std::string> fullPath = rd_::PathOf(*key);
+    fullPath.insert(fullPath.end(), parts.begin(), parts.end());
+    if (rd_::WritesRefused(fullPath) && (rd_::Granted(samDesired) & (KEY_SET_VALUE | KEY_CREATE_SUB_KEY)) != 0)
         return ERROR_ACCESS_DENIED;
     bool createdAny = false;
     for (const auto& part : parts) {
@@ -715,6 +746,8 @@ LSTATUS RegSetValueEx(HKEY hKey, LPCSTR lpValueName, DWORD, DWORD dwType, const 
     rd_::LockedKey at(hKey, KEY_SET_VALUE);
     if (!at.key)
         return at.error;
+    if (rd_::WritesRefused(rd_::PathOf(*at.key)))
+        return ERROR_ACCESS_DENIED;
     const std::string name = lpValueName ? lpValueName : "";
     std::vector<BYTE> data(lpData, lpData + cbData);
     at.key->SetValue(name, dwType, data);
@@ -766,6 +799,8 @@ LSTATUS RegDeleteValue(HKEY hKey, LPCSTR lpValueName)
     rd_::LockedKey at(hKey, KEY_SET_VALUE);
     if (!at.key)
         return at.error;
+    if (rd_::WritesRefused(rd_::PathOf(*at.key)))
+        return ERROR_ACCESS_DENIED;
     const std::string name = lpValueName ? lpValueName : "";
     if (!at.key->RemoveValue(name))
         return ERROR_FILE_NOT_FOUND;
@@ -783,7 +818,7 @@ LSTATUS RegDeleteKey(HKEY hKey, LPCSTR lpSubKey)
     auto target = rd_::FindSubkeyPath(at.key, lpSubKey);
     if (!target)
         return ERROR_FILE_NOT_FOUND;
-    if (!target->subkeys.empty() || !target->parent)
+    if (!target->subkeys.empty() || !target->parent || rd_::WritesRefused(rd_::PathOf(*target)))
         return ERROR_ACCESS_DENIED;
     // Recorded once done, as every change is: a late change is saved as it is recorded.
     rd_::Change change{rd_::Change::DeleteKey, rd_::PathOf(*target)};

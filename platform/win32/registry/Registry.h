@@ -114,5 +114,11 @@ void ReloadRegistry();
 // "settings could not be saved: <reason>" once after saving began to fail
 // (again after a save worked); empty when there is nothing new to tell.
 std::string TakeRegistrySaveFailure();
+// For tests: the key at the path (from its root's name, "HKEY_CURRENT_USER\\...")
+// and every key below it refuse to be changed from now on, as keys the user
+// has no right to write: setting or deleting a value, making or deleting a key
+// there answer ERROR_ACCESS_DENIED. Reading is not affected. An empty path
+// lifts the refusal.
+void RefuseRegistryWritesBelow(const std::string& path);
 
 }  // namespace tw

@@ -7,7 +7,24 @@
 namespace tw::desktoptest {
 namespace {
 
-class DesktopDesignerEditsTest : public DesktopHarnessTest {};
+class DesktopDesignerEditsTest : public DesktopHarnessTest {
+protected:
+    // The steps, then Ctrl+S answered Yes and the catalogue asked in the query
+    // window (titled by the query's start): its grid shows the row, and the
+    // page's shot and the catalogue's are drawn on the screen.
+    void SaveWithCtrlSAndAsk(std::vector<std::string> steps, const char* shot, const std::string& query,
+                             const std::string& row, const std::string& titled)
+    {
+        steps.push_back("key ctrl+s");
+        steps = Steps(steps, SaveAnsweredYes("dbo.AaTyped"));
+        steps = Steps(steps, AskTheCatalogueAndEnd("366 105", "(embedded) - Untitled_1 - (create table db...)", query,
+                                                   {row}, titled));
+        const DesktopRun run = Run(steps);
+        ASSERT_EQ("0\n", run.exit) << Report(run);
+        for (const char* name : {shot, "catalogue.xwd"})
+            ExpectOnScreen(name);
+    }
+};
 
 // A table of its own, made in the query window, then the designer on it
 // from the object tree (it is the first user table there).
@@ -102,16 +119,30 @@ TEST_F(DesktopDesignerEditsTest, ATriggerTypedAndSavedWithCtrlSFromItsBox)
     std::vector<std::string> steps = Steps(kLogOn, kDesignTyped);
     steps = Steps(steps, {"click 606 132", "click 230 154", "see window: New trigger", "key Return",
                           "gone window: New trigger", "see focus: Edit", "type select 5", "click 900 700",
-                          "see focus: Edit", "shot trigger.xwd", "key ctrl+s"});
-    steps = Steps(steps, SaveAnsweredYes("dbo.AaTyped"));
-    steps = Steps(steps, AskTheCatalogueAndEnd("select o.name, case when c.text like '%AS%select 5' then 'after AS' "
-                                               "else c.text end from sysobjects o join syscomments c on c.id = o.id "
-                                               "where o.name = 'TR_AaTyped'",
-                                               {"TR_AaTyped | after AS"}, "select o.name, ..."));
-    const DesktopRun run = Run(steps);
-    ASSERT_EQ("0\n", run.exit) << Report(run);
-    for (const char* name : {"trigger.xwd", "catalogue.xwd"})
-        ExpectOnScreen(name);
+                          "see focus: Edit", "shot trigger.xwd"});
+    SaveWithCtrlSAndAsk(steps, "trigger.xwd",
+                        "select o.name, case when c.text like '%AS%select 5' then 'after AS' else c.text end "
+                        "from sysobjects o join syscomments c on c.id = o.id where o.name = 'TR_AaTyped'",
+                        "TR_AaTyped | after AS", "select o.name, ...");
+}
+
+// A new varchar without its Length, Ctrl+S on the SQL Text page: the refusal
+// names the column, then the Columns page is in front with that row's Length
+// cell taking what the user types; the next Ctrl+S saves it.
+TEST_F(DesktopDesignerEditsTest, ALengthRefusedOnAnotherPageIsMendedInItsCell)
+{
+    constexpr const char* kRefused = "Column 'extra': the Length of a varchar must be a number from 1 to 8000.";
+    constexpr const char* kNotice = "This page shows the table's script and the changes not saved yet.";
+    std::vector<std::string> steps = Steps(kLogOn, kDesignTyped);
+    steps = Steps(steps, {"click 230 154", "click 313 228", "type extra", "key Tab", "type varchar", "key Return",
+                          "see focus: TwDataGrid", "click 783 132", std::string("see   ") + kNotice, "key Return",
+                          std::string("gone   ") + kNotice, "key ctrl+s", std::string("see   ") + kRefused,
+                          "key Return", std::string("gone   ") + kRefused, "see focus: TwDataGrid",
+                          "shot refused.xwd", "type 25", "key Return"});
+    SaveWithCtrlSAndAsk(steps, "refused.xwd",
+                        "select c.name, c.length from syscolumns c where c.id = object_id('dbo.AaTyped') and "
+                        "c.name = 'extra'",
+                        "extra | 25", "select c.name, ...");
 }
 
 // Large Icons switched on with a designer open: its toolbar band grows to

@@ -81,9 +81,9 @@ TEST_F(DesktopDockingTest, AToolbarMovesRowsAndFloatsAndTheWindowShrinksAndGrows
 {
     const DesktopRun run = Run(Steps(kLogOn, {
         "shot start.xwd",
-        "drag 6 79 50 54 400 54 980 54",
+        "drag 6 79 50 54 400 54 980 54",  // the Query toolbar, first in the row where it came in
         "shot toolbar-row.xwd",
-        "drag 222 54 500 100 500 300 500 400",
+        "drag 566 54 600 100 600 300 600 400",  // the Edit toolbar, pushed on by it
         "shot toolbar-floating.xwd",
         "size 300 200",
         "shot small.xwd",
@@ -173,6 +173,87 @@ TEST_F(DesktopDockingTest, APaneFloatedByItsCaptionLiesWhollyOnTheScreen)
     EXPECT_GT(tabs.first, 300) << "the tabs at (" << tabs.first << ", " << tabs.second << ")";
     // Its caption, the active one, at the top of the frame above them.
     EXPECT_GT(floating.CountNear(kActiveCaption, 2, tabs.first, 90, tabs.first + 150, tabs.second), 1000);
+    ExpectPaintClean(run);
+}
+
+// A slider is a thin strip: a press on the pane just beside it, on the
+// Output pane's caption below the strip over it or on the Object pane's edge
+// left of the strip beside it, drags the slider and sizes the pane; the pane
+// stays docked and is not dragged away.
+struct SliderGrab {
+    const char* name;
+    const char* drag;  // pressed beside the strip, moved 100 pixels away
+    bool across;       // the strip runs across the screen (the pane's caption top moves), else down (its right end)
+    int before, after; // where the docked pane's caption edge was and must be
+};
+
+// The edge of a docked pane's caption (the inactive caption's grey): the
+// Output pane's top, found down its middle, or the Object pane's right end,
+// found along its caption.
+int CaptionEdge(const DesktopShot& shot, bool across)
+{
+    if (across) {
+        for (int y = 700; y < 1000; ++y)
+            if (shot.CountNear(0x808080, 0, 250, y, 350, y + 10) == 1000)
+                return y;
+        return -1;
+    }
+    int x = 100;
+    while (x < 600 && shot.CountNear(0x808080, 0, x, 92, x + 1, 95) == 3)  // above its buttons
+        ++x;
+    return x > 100 ? x - 1 : -1;
+}
+
+TEST_F(DesktopDockingTest, APressBesideASliderOnAPaneDragsTheSlider)
+{
+    const SliderGrab grabs[] = {
+        // The Output caption's top row (905), under its strip (901-904).
+        {"output", "drag 300 906 300 860 300 806", true, 905, 806},
+        // The Object pane's edge left of its strip (200-203); its caption ends at 199.
+        {"object", "drag 198 500 240 500 298 500", false, 199, 297},
+    };
+    for (const SliderGrab& grab : grabs) {
+        SCOPED_TRACE(grab.name);
+        const DesktopRun run = Run(Steps(kLogOn, {"shot before.xwd", grab.drag, "shot after.xwd", "close", "end"}));
+        ASSERT_EQ("0\n", run.exit) << Report(run);
+        ExpectShots(folder, {"before.xwd", "after.xwd"});
+        EXPECT_EQ(grab.before, CaptionEdge(DesktopShot::Read(folder / "before.xwd"), grab.across));
+        EXPECT_NEAR(grab.after, CaptionEdge(DesktopShot::Read(folder / "after.xwd"), grab.across), 2)
+            << "the pane stays docked and its edge follows the pointer";
+        ExpectPaintClean(run);
+        fs::copy_file(folder / "after.xwd", folder / (std::string(grab.name) + ".xwd"),
+                      fs::copy_options::overwrite_existing);
+        for (const char* name : {"steps.txt", "exit.txt", "texts.txt", "display.txt", "paint.txt", "registry.reg"})
+            fs::remove(folder / name);
+        fs::remove_all(folder / "home");
+        fs::create_directories(folder / "home");
+    }
+}
+
+// The Edit toolbar's gripper dragged a row down and to the left, as a hand
+// moves, to the second row's start: it lands there, first in the row, and
+// the Query toolbar (the database box) makes room after it.
+TEST_F(DesktopDockingTest, AToolbarDraggedIntoTheNextRowLandsWhereItIsDropped)
+{
+    const DesktopRun run = Run(Steps(kLogOn, {
+        "shot start.xwd",
+        "drag 222 54 150 64 80 74 2 84",
+        "shot dropped.xwd",
+        "close",
+        "end",
+    }));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    ExpectShots(folder, {"start.xwd", "dropped.xwd"});
+    const DesktopShot start = DesktopShot::Read(folder / "start.xwd");
+    const DesktopShot dropped = DesktopShot::Read(folder / "dropped.xwd");
+    // The Edit toolbar's buttons, from the first row.
+    const std::pair<int, int> edit = FindArea(dropped, start, 226, 44, 330, 62);
+    EXPECT_LT(edit.first, 20) << "at (" << edit.first << ", " << edit.second << ")";
+    EXPECT_GT(edit.second, 66) << "in the second row";
+    // The database box, from the start of the second row.
+    const std::pair<int, int> box = FindArea(dropped, start, 10, 70, 150, 86);
+    EXPECT_GT(box.first, edit.first + 100) << "the box at (" << box.first << ", " << box.second << ")";
+    EXPECT_EQ(70, box.second);
     ExpectPaintClean(run);
 }
 
@@ -304,6 +385,26 @@ TEST_F(DesktopDockingTest, LargeIconsOnAndOffRefitTheToolbarRows)
         [](uint32_t pixel) { return (pixel >> 8 & 0xFF) > 100 && (pixel >> 16 & 0xFF) < 80 && (pixel & 0xFF) < 80; },
         355, 385);
     EXPECT_LE(std::abs(box - arrow), 3) << "box at " << box << ", arrow at " << arrow;
+}
+
+// A toolbar row with a gap: the Edit toolbar moved down to the second row
+// leaves the Session and Result toolbars where they were in the first. Large
+// Icons on and off again: every toolbar is back in its place, the gap too.
+TEST_F(DesktopDockingTest, LargeIconsOnAndOffKeepTheToolbarsPlaces)
+{
+    std::vector<std::string> steps = Steps(kLogOn, {"drag 222 54 150 64 80 74 2 84", "shot start.xwd"});
+    steps = Steps(steps, kToggleLargeIcons);
+    steps = Steps(steps, {"shot large.xwd"});
+    steps = Steps(steps, kToggleLargeIcons);
+    steps = Steps(steps, {"shot back.xwd", "close", "end"});
+    const DesktopRun run = Run(steps);
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    ExpectShots(folder, {"start.xwd", "large.xwd", "back.xwd"});
+    // The menu bar and the two toolbar rows.
+    auto rows = [&](const char* name) { return DesktopShot::Read(folder / name).Area(0, 0, 1280, 92); };
+    EXPECT_TRUE(rows("start.xwd") != rows("large.xwd")) << "large buttons";
+    EXPECT_TRUE(rows("start.xwd") == rows("back.xwd")) << "the toolbars where they were";
+    ExpectPaintClean(run);
 }
 
 // Reset All on the customise sheet's Toolbars page puts every toolbar back as

@@ -7,9 +7,11 @@
 // the active tab; automatic tab colours switch for every tabbed bar.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "platform/display/Display.h"
+#include "platform/win32/registry/Registry.h"
 #include "tests/support/ScopedAppNames.h"
 #include "tests/ui/docking/DockingPaneTest.h"
 #include "ui/controls/KtvPTabWnd.h"
@@ -755,6 +757,44 @@ TEST_F(TabbedBarTest, SavingTellsWhenATabCouldNotBeSaved)
     pUnsavable->SetParent(frame);
     pUnsavable->DestroyWindow();
     EXPECT_TRUE(pTabbed->SaveState(nullptr, -1, (UINT)-1));
+}
+
+// The tabbed bar's own record cannot be written (its key refuses changes):
+// its save and the frame's layout save say so, and every tab's own record and
+// the layout are written all the same.
+TEST_F(TabbedBarTest, SavingTellsWhenTheBarsOwnRecordCouldNotBeWritten)
+{
+    tw::test::ScopedAppNames names("Tarnwick", "TarnwickTabbedOwnTest");
+    TestPane* pFirst = nullptr;
+    TestPane* pSecond = nullptr;
+    CKtvPBaseTabbedBar* pTabbed = TabbedPair(pFirst, pSecond);
+    const CString strBase = KtvGetRegPath(CKtvPControlBar::m_szSection, nullptr);
+    const CString strOwnKey = strBase + "KtvPControlBar-" + std::to_string(pTabbed->GetDlgCtrlID()).c_str();
+    tw::RefuseRegistryWritesBelow(std::string("HKEY_CURRENT_USER\\") + (LPCTSTR)strOwnKey);
+    const BOOL bSaved = pTabbed->SaveState(nullptr, -1, (UINT)-1);
+    const BOOL bLayoutSaved = frame->m_dockManager.SaveState(nullptr, 0xE900);
+    tw::RefuseRegistryWritesBelow("");
+
+    EXPECT_FALSE(bSaved);
+    EXPECT_FALSE(bLayoutSaved);
+    {
+        CKtvPRegistry layout(FALSE, TRUE);
+        BYTE* pData = nullptr;
+        UINT nBytes = 0;
+        ASSERT_TRUE(layout.Open(KtvGetRegPath(CKtvPDockManager::m_szSection, nullptr) + "KtvPDockManager-59648"));
+        EXPECT_TRUE(layout.Read("DockingCBAndSliders", &pData, &nBytes)) << "the layout is written";
+        delete[] pData;
+    }
+    for (TestPane* pTab : {pFirst, pSecond}) {
+        CKtvPRegistry reg(FALSE, TRUE);
+        ASSERT_TRUE(reg.Open(strBase + "KtvPControlBar-" + std::to_string(pTab->GetDlgCtrlID()).c_str()));
+        int nID = 0;
+        EXPECT_TRUE(reg.Read("ID", nID));
+        EXPECT_EQ(pTab->GetDlgCtrlID(), nID);
+    }
+    CKtvPRegistry reg(FALSE, TRUE);
+    int nFloating = -1;
+    EXPECT_FALSE(reg.Open(strOwnKey) && reg.Read("IsFloating", nFloating)) << "nothing of its own";
 }
 
 // A tab floated by a double click goes back into its tabbed bar by another

@@ -247,6 +247,47 @@ TEST_F(RegistryTest, ReadOnlyHandleRefusesWrites)
     RegCloseKey(readOnly);
 }
 
+// A key made to refuse changes refuses them through every handle, for itself
+// and the keys below it, and still reads; its siblings and parent are not
+// affected, and lifting the refusal lets the changes through again.
+TEST_F(RegistryTest, AKeyThatRefusesWritesRefusesThemBelowItAndNowhereElse)
+{
+    HKEY closed = Create("Closed");
+    HKEY inner = nullptr;
+    ASSERT_EQ(RegCreateKeyEx(closed, "Inner", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &inner, nullptr),
+              ERROR_SUCCESS);
+    SetString(closed, "kept", "before");
+    HKEY open = Create("ClosedNot");  // a sibling whose name starts alike
+    tw::RefuseRegistryWritesBelow("HKEY_CURRENT_USER\\" + base + "\\closed");
+
+    const BYTE one[4] = {1, 0, 0, 0};
+    for (HKEY refusing : {closed, inner}) {
+        EXPECT_EQ(RegSetValueEx(refusing, "x", 0, REG_DWORD, one, 4), ERROR_ACCESS_DENIED);
+        EXPECT_EQ(RegDeleteValue(refusing, "kept"), ERROR_ACCESS_DENIED);
+        HKEY child = nullptr;
+        EXPECT_EQ(RegCreateKeyEx(refusing, "New", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &child, nullptr),
+                  ERROR_ACCESS_DENIED);
+    }
+    HKEY again = nullptr;
+    EXPECT_EQ(RegCreateKeyEx(key, "Closed", 0, nullptr, 0, KEY_WRITE, nullptr, &again, nullptr), ERROR_ACCESS_DENIED);
+    EXPECT_EQ(RegDeleteKey(closed, "Inner"), ERROR_ACCESS_DENIED);
+    EXPECT_EQ(GetString(closed, "kept"), "before");
+    HKEY reading = nullptr;
+    ASSERT_EQ(RegOpenKeyEx(key, "Closed\\Inner", 0, KEY_READ, &reading), ERROR_SUCCESS);
+    RegCloseKey(reading);
+
+    SetString(open, "x", "written");
+    SetString(key, "x", "written");
+    EXPECT_EQ(GetString(open, "x"), "written");
+
+    tw::RefuseRegistryWritesBelow("");
+    SetString(closed, "kept", "after");
+    EXPECT_EQ(GetString(closed, "kept"), "after");
+    EXPECT_EQ(RegDeleteKey(closed, "Inner"), ERROR_SUCCESS);
+    for (HKEY each : {inner, closed, open})
+        RegCloseKey(each);
+}
+
 // Every call that works on an open key, with the rights its handle must hold.
 struct KeyCall {
     const char* name;
