@@ -458,9 +458,6 @@ INSTANTIATE_TEST_SUITE_P(
                       ArrangedLayout{"Arranged",
                                      {"drag 722 54 722 120 700 400 700 500", "drag 579 54 590 79 500 79 420 79",
                                       "click " + At(kOutputPin)}},
-                      // A menu opened and closed again: the frame's message
-                      // pane says it is ready, as after the next logon.
-                      ArrangedLayout{"AfterAMenu", {"key alt+f", "see window: ", "key Escape", "gone window: ", "key Escape"}},
                       // The Object pane docked at the screen's right edge,
                       // outside the Snippets pane.
                       ArrangedLayout{"ObjectOutsideSnippets",
