@@ -462,7 +462,12 @@ INSTANTIATE_TEST_SUITE_P(
                       // outside the Snippets pane.
                       ArrangedLayout{"ObjectOutsideSnippets",
                                      {"drag 60 101 300 300 800 400 1200 500 1277 500 1277 501"},
-                                     "1150 124"}),
+                                     "1150 124"},
+                      // The Object pane docked at the Snippets pane's inner
+                      // side, between the editor and Snippets.
+                      ArrangedLayout{"ObjectInsideSnippets",
+                                     {"drag 60 101 300 300 800 400 1150 500 1176 500 1176 501"},
+                                     "1050 124"}),
     [](const ::testing::TestParamInfo<ArrangedLayout>& info) { return std::string(info.param.name); });
 
 }  // namespace
