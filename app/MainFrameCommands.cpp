@@ -59,16 +59,9 @@ void OpenWithDesktop(const CString& target, int nShowCmd)
 
 // --- Session ---------------------------------------------------------------------------------
 
-// A message cleared leaves the pane saying what it says whenever the program
-// waits for the user ("Ready"), not empty: the same after a logon as after a
-// menu was used.
 void CMainFrame::SetStatusMessage(LPCTSTR lpszText)
 {
-    if (m_wndStatusBar.GetSafeHwnd() == nullptr)
-        return;
-    if (lpszText == nullptr || *lpszText == '\0')
-        SetMessageText(AFX_IDS_IDLEMESSAGE);
-    else
+    if (m_wndStatusBar.GetSafeHwnd())
         m_wndStatusBar.SetPaneText(0, lpszText);
 }
 

@@ -651,7 +651,16 @@ void CKtvPDockManager::ListLoadedBars()
             const CPoint ptMiddle = rectPane.CenterPoint();
             const BOOL bRunsAcross = horizontal(pLoaded) ? rectLoaded.left < ptMiddle.x && ptMiddle.x < rectLoaded.right
                                                          : rectLoaded.top < ptMiddle.y && ptMiddle.y < rectLoaded.bottom;
-            if (!bAcross || bRunsAcross) {
+            // At the same frame edge, a split that stood between the pane and
+            // the document area stays inside it: after it in the list.
+            const DWORD dwSide = pLoaded->GetCurrentAlignment() & CBRS_ALIGN_ANY;
+            const CPoint ptLoaded = rectLoaded.CenterPoint();
+            const BOOL bInside = dwSide == (pSplit->GetCurrentAlignment() & CBRS_ALIGN_ANY) &&
+                                 ((dwSide == CBRS_ALIGN_RIGHT && ptLoaded.x < ptMiddle.x) ||
+                                  (dwSide == CBRS_ALIGN_LEFT && ptLoaded.x > ptMiddle.x) ||
+                                  (dwSide == CBRS_ALIGN_BOTTOM && ptLoaded.y < ptMiddle.y) ||
+                                  (dwSide == CBRS_ALIGN_TOP && ptLoaded.y > ptMiddle.y));
+            if (bAcross ? bRunsAcross : !bInside) {
                 // Before the pane too where it is listed just before its split.
                 iPlace = i > iAt && kept[i - 1] == pPane ? i - 1 : i;
                 break;

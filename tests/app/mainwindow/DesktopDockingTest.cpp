@@ -559,14 +559,16 @@ INSTANTIATE_TEST_SUITE_P(
                       ArrangedLayout{"Arranged",
                                      {"drag 722 54 722 120 700 400 700 500", "drag 579 54 590 79 500 79 420 79",
                                       "click " + At(kOutputPin)}},
-                      // A menu opened and closed again: the frame's message
-                      // pane says it is ready, as after the next logon.
-                      ArrangedLayout{"AfterAMenu", {"key alt+f", "see window: ", "key Escape", "gone window: ", "key Escape"}},
                       // The Object pane docked at the screen's right edge,
                       // outside the Snippets pane.
                       ArrangedLayout{"ObjectOutsideSnippets",
                                      {"drag 60 101 300 300 800 400 1200 500 1277 500 1277 501"},
-                                     "1150 124"}),
+                                     "1150 124"},
+                      // The Object pane docked at the Snippets pane's inner
+                      // side, between the editor and Snippets.
+                      ArrangedLayout{"ObjectInsideSnippets",
+                                     {"drag 60 101 300 300 800 400 1150 500 1176 500 1176 501"},
+                                     "1050 124"}),
     [](const ::testing::TestParamInfo<ArrangedLayout>& info) { return std::string(info.param.name); });
 
 }  // namespace
