@@ -218,6 +218,7 @@ void CTableDesignColPropertyView::ShowColumn(const CString& strName)
         pPage->m_pColumnSet->GetState() != ADODB::adStateClosed) {
         try {
             ADODB::_RecordsetPtr set = pPage->m_pColumnSet;
+            m_bFilling = TRUE;
             if (set->GetRecordCount() > 0)
                 for (set->MoveFirst(); !set->GetadoEOF(); set->MoveNext())
                     if (TdPropText(set->GetCollect(17L)).CompareNoCase(name) == 0) {
@@ -225,7 +226,9 @@ void CTableDesignColPropertyView::ShowColumn(const CString& strName)
                         m_bShownIsNew = TdPropText(set->GetCollect("ColumnName")).IsEmpty();
                         ShowRecord(set);
                     }
+            m_bFilling = FALSE;
         } catch (const _com_error& error) {
+            m_bFilling = FALSE;
             TdReportComError(error);
         }
     }
@@ -485,7 +488,7 @@ CString TdScaleRefusal(const CString& column, const CString& typed, BOOL bNumber
 BOOL CTableDesignColPropertyView::TakeTypedNumbers(BOOL bReport)
 {
     CTableDesignColumn* pPage = GetColumnPage();
-    if (m_strShown.IsEmpty() || pPage == nullptr || pPage->m_pColumnSet == nullptr || !m_bReady)
+    if (m_strShown.IsEmpty() || pPage == nullptr || pPage->m_pColumnSet == nullptr || !m_bReady || m_bFilling)
         return TRUE;
     struct Box {
         CEdit& edit;

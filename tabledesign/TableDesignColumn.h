@@ -210,6 +210,9 @@ private:
     void ShowRecord(ADODB::_RecordsetPtr set);
     CTableDesignColumn* GetColumnPage() const;
     BOOL m_bReady = FALSE;
+    // Set while a column's record fills the boxes: a box that loses the
+    // focus then (disabled under it) holds nothing the user typed.
+    BOOL m_bFilling = FALSE;
 };
 
 // The collation dialog: two lists of collations and their options.
