@@ -10,7 +10,6 @@
 namespace tw::desktoptest {
 namespace {
 
-using DesktopDockingTest = DesktopHarnessTest;
 
 // Places on the 1280 x 1024 screen of the layout a fresh home starts with.
 constexpr const char kOutputCaption[] = "300 913";     // the Output pane, docked at the bottom
@@ -32,6 +31,20 @@ void ExpectShots(const fs::path& folder, std::initializer_list<const char*> name
         EXPECT_GT(shot.Count(kActiveCaption), 100) << name;
     }
 }
+
+class DesktopDockingTest : public DesktopHarnessTest {
+protected:
+    // Logs on, shoots the screen, makes the one drag and shoots it again:
+    // the screen before and after, each drawn whole and painted clean.
+    std::pair<DesktopShot, DesktopShot> ShotsAroundDrag(const std::string& drag, const char* after)
+    {
+        const DesktopRun run = Run(Steps(kLogOn, {"shot start.xwd", drag, std::string("shot ") + after, "close", "end"}));
+        EXPECT_EQ("0\n", run.exit) << Report(run);
+        ExpectShots(folder, {"start.xwd", after});
+        ExpectPaintClean(run);
+        return {DesktopShot::Read(folder / "start.xwd"), DesktopShot::Read(folder / after)};
+    }
+};
 
 // Floated by a double click on its caption and docked back by another, on the
 // floating frame's caption; the tabbed Object pane likewise; Output dragged to
@@ -157,23 +170,14 @@ std::pair<int, int> FindArea(const DesktopShot& shot, const DesktopShot& from, i
 // tab strip (Object and Depot) in view, not below the screen's bottom.
 TEST_F(DesktopDockingTest, APaneFloatedByItsCaptionLiesWhollyOnTheScreen)
 {
-    const DesktopRun run = Run(Steps(kLogOn, {
-        "shot start.xwd",
-        "drag 60 101 200 200 500 400 600 420",
-        "shot floating.xwd",
-        "close",
-        "end",
-    }));
-    ASSERT_EQ("0\n", run.exit) << Report(run);
-    ExpectShots(folder, {"start.xwd", "floating.xwd"});
-    const DesktopShot start = DesktopShot::Read(folder / "start.xwd");
-    const DesktopShot floating = DesktopShot::Read(folder / "floating.xwd");
+    const auto [start, floating] = ShotsAroundDrag("drag 60 101 200 200 500 400 600 420", "floating.xwd");
+    if (HasFailure())
+        return;
     // The pane's Object and Depot tabs, found where it floats.
     const std::pair<int, int> tabs = FindArea(floating, start, 4, 983, 118, 1001);
     EXPECT_GT(tabs.first, 300) << "the tabs at (" << tabs.first << ", " << tabs.second << ")";
     // Its caption, the active one, at the top of the frame above them.
     EXPECT_GT(floating.CountNear(kActiveCaption, 2, tabs.first, 90, tabs.first + 150, tabs.second), 1000);
-    ExpectPaintClean(run);
 }
 
 // A slider is a thin strip: a press on the pane just beside it, on the
@@ -235,17 +239,9 @@ TEST_F(DesktopDockingTest, APressBesideASliderOnAPaneDragsTheSlider)
 // the Query toolbar (the database box) makes room after it.
 TEST_F(DesktopDockingTest, AToolbarDraggedIntoTheNextRowLandsWhereItIsDropped)
 {
-    const DesktopRun run = Run(Steps(kLogOn, {
-        "shot start.xwd",
-        "drag 222 54 150 64 80 74 2 84",
-        "shot dropped.xwd",
-        "close",
-        "end",
-    }));
-    ASSERT_EQ("0\n", run.exit) << Report(run);
-    ExpectShots(folder, {"start.xwd", "dropped.xwd"});
-    const DesktopShot start = DesktopShot::Read(folder / "start.xwd");
-    const DesktopShot dropped = DesktopShot::Read(folder / "dropped.xwd");
+    const auto [start, dropped] = ShotsAroundDrag("drag 222 54 150 64 80 74 2 84", "dropped.xwd");
+    if (HasFailure())
+        return;
     // The Edit toolbar's buttons, from the first row.
     const std::pair<int, int> edit = FindArea(dropped, start, 226, 44, 330, 62);
     EXPECT_LT(edit.first, 20) << "at (" << edit.first << ", " << edit.second << ")";
@@ -254,7 +250,6 @@ TEST_F(DesktopDockingTest, AToolbarDraggedIntoTheNextRowLandsWhereItIsDropped)
     const std::pair<int, int> box = FindArea(dropped, start, 10, 70, 150, 86);
     EXPECT_GT(box.first, edit.first + 100) << "the box at (" << box.first << ", " << box.second << ")";
     EXPECT_EQ(70, box.second);
-    ExpectPaintClean(run);
 }
 
 // The Session toolbar's gripper dragged on a slant, in small steps as a hand
