@@ -1241,6 +1241,8 @@ BEGIN_MESSAGE_MAP(CTableDesignPermissions, CTableDesignPage)
 END_MESSAGE_MAP()
 
 const char* const CTableDesignPermissions::kPrivileges[5] = {"SELECT", "INSERT", "UPDATE", "DELETE", "REFERENCES"};
+const char* const CTableDesignPermissions::kColumnPrivileges[3] = {"SELECT", "UPDATE", "REFERENCES"};
+const int CTableDesignPermissions::kColumnPrivilegeAt[3] = {0, 2, 4};
 
 CTableDesignPermissions::CTableDesignPermissions()
     : CTableDesignPage(IDD_TW_TD_PERMISSIONS, IDC_TW_TD_PERMISSIONS_BAND)
@@ -1260,16 +1262,18 @@ CString CTableDesignPermissions::BuildScript(const CString& table)
 {
     if (auto* pList = dynamic_cast<CTableDesignPermissionsTableView*>(m_pListView))
         pList->TakeEdits();
+    if (auto* pColumns = dynamic_cast<CTableDesignPermissionsColumnView*>(m_pDetailView))
+        pColumns->TakeEdits();
+    // One statement a verb, naming every privilege that goes that way.
+    const struct {
+        TdGrantee::State state;
+        const char* verb;
+        const char* to;
+    } verbs[] = {{TdGrantee::Granted, "Grant ", " to "},
+                 {TdGrantee::Denied, "Deny ", " to "},
+                 {TdGrantee::None, "Revoke ", " from "}};
     CString script;
     for (const TdGrantee& grantee : m_Grantees) {
-        // One statement a verb, naming every privilege that goes that way.
-        const struct {
-            TdGrantee::State state;
-            const char* verb;
-            const char* to;
-        } verbs[] = {{TdGrantee::Granted, "Grant ", " to "},
-                     {TdGrantee::Denied, "Deny ", " to "},
-                     {TdGrantee::None, "Revoke ", " from "}};
         for (const auto& verb : verbs) {
             CString privileges;
             for (int p = 0; p < 5; ++p)
@@ -1278,6 +1282,24 @@ CString CTableDesignPermissions::BuildScript(const CString& table)
             if (!privileges.IsEmpty())
                 script += verb.verb + privileges + " on " + table + verb.to + SqlQuoteName(grantee.name) + ";\r\n";
         }
+        // Then its columns, one statement a verb and privilege naming the
+        // columns that go that way. A privilege given or taken on the whole
+        // table above replaces its columns' on the server: they are given again.
+        for (const auto& verb : verbs)
+            for (int p = 0; p < 3; ++p) {
+                const int at = kColumnPrivilegeAt[p];
+                const bool tableChanged = grantee.edited[at] != grantee.loaded[at];
+                CString columns;
+                for (const TdGrantee::Column& column : grantee.columns) {
+                    const bool changed = column.edited[p] != column.loaded[p] ||
+                                         (tableChanged && column.edited[p] != TdGrantee::None);
+                    if (changed && column.edited[p] == verb.state)
+                        columns += (columns.IsEmpty() ? "" : ", ") + SqlQuoteName(column.name);
+                }
+                if (!columns.IsEmpty())
+                    script += verb.verb + CString(kColumnPrivileges[p]) + " (" + columns + ") on " + table + verb.to +
+                              SqlQuoteName(grantee.name) + ";\r\n";
+            }
     }
     return script;
 }
@@ -1299,6 +1321,11 @@ void CTableDesignPermissions::Reload()
 
 void CTableDesignPermissions::OnSaveGrants() { TdSaveWithTable(this); }
 
+BEGIN_EVENTSINK_MAP(CTableDesignPermissionsTableView, CTableDesignPaneView)
+    ON_EVENT(CTableDesignPermissionsTableView, IDC_TW_TD_PERMISSION_GRID, 12, OnGranteeChanged,
+             VTS_DISPATCH VTS_DISPATCH)
+END_EVENTSINK_MAP()
+
 CTableDesignPermissionsTableView::CTableDesignPermissionsTableView()
     : CTableDesignPaneView(IDD_TW_TD_PERMISSION_TABLE, IDC_TW_TD_PERMISSION_GRID, &m_wndGrid, IDC_TW_TD_PERMISSION_GRID,
                            CRect(0, 0, 248, 103))
@@ -1310,6 +1337,33 @@ namespace {
 // A box's text for each state: ticked, crossed, clear.
 const char* const kGrantedText = "True";
 const char* const kDeniedText = "Deny";
+
+// The name column (not typed here: the names are the database's), then one
+// box a privilege, each named as its field; a click on a box ticks it
+// (grants), crosses it (denies) and clears it (revokes).
+void TdAddPrivilegeColumns(CdxDBGrid& grid, const char* nameField, const char* nameCaption,
+                           std::initializer_list<const char*> boxes)
+{
+    TdAddColumn(grid, nameField, nameCaption, 0).SetProperty24(FALSE);
+    for (const char* box : boxes) {
+        CdxDBGridColumn column = TdAddColumn(grid, box, box, 1);
+        column.SetProperty46(5);
+        column.SetValueGrayed(kDeniedText);
+    }
+    grid.SetKeyField(nameField);
+}
+
+// A box's state from its text, and the value that shows a state.
+TdGrantee::State TdStateOfBox(const CString& text)
+{
+    return text == kGrantedText ? TdGrantee::Granted : text == kDeniedText ? TdGrantee::Denied : TdGrantee::None;
+}
+
+_variant_t TdBoxOfState(TdGrantee::State state)
+{
+    return state == TdGrantee::Denied ? _variant_t(kDeniedText)
+                                      : _variant_t((short)(state == TdGrantee::Granted ? -1 : 0));
+}
 
 }  // namespace
 
@@ -1325,21 +1379,8 @@ void CTableDesignPermissionsTableView::OnInitialUpdate()
             dataset.GetFieldDefs().Add("UserRolePublic", 3, 128);
             for (const char* flag : {"SELECT", "INSERT", "UPDATE", "DELETE", "EXECUTE", "DRI"})
                 dataset.GetFieldDefs().Add(flag, 4, 10);
-            const char* const columns[6][2] = {{"UserRolePublic", "User/Role/Public"}, {"SELECT", "SELECT"},
-                                               {"INSERT", "INSERT"}, {"UPDATE", "UPDATE"}, {"DELETE", "DELETE"},
-                                               {"DRI", "DRI"}};
-            for (int i = 0; i < 6; ++i) {
-                CdxDBGridColumn column = TdAddColumn(m_wndGrid, columns[i][0], columns[i][1], i == 0 ? 0 : 1);
-                if (i == 0) {
-                    // The names are the database's: they are not typed here.
-                    column.SetProperty24(FALSE);
-                    continue;
-                }
-                column.SetProperty46(5);
-                // A click ticks (grants), crosses (denies) and clears (revokes).
-                column.SetValueGrayed(kDeniedText);
-            }
-            m_wndGrid.SetKeyField("UserRolePublic");
+            TdAddPrivilegeColumns(m_wndGrid, "UserRolePublic", "User/Role/Public",
+                                  {"SELECT", "INSERT", "UPDATE", "DELETE", "DRI"});
         }
         FillGrantees();
     } catch (const _com_error& error) {
@@ -1389,7 +1430,43 @@ std::vector<TdGrantee> CTableDesignPermissionsTableView::LoadGrantees()
         std::copy(std::begin(grantee.loaded), std::end(grantee.loaded), std::begin(grantee.edited));
         grantees.push_back(grantee);
     }
+    if (newTable)
+        return grantees;
+    // Each grantee's states on each column: the rows of sysprotects on some
+    // columns (bit 0 of their bitmap clear), a column's bit at its colid.
+    const CString object = SqlQuoteLiteral(SqlQuoteName(TdPageText(TdTableOf(this)->GetOwner())) + "." +
+                                           SqlQuoteName(TdPageText(TdTableOf(this)->GetName())));
+    SQLDMO::_QueryResultsPtr columns = TdDatabaseOf(this)->ExecuteWithResults(
+        (LPCTSTR)("select name from syscolumns where id = object_id(" + object + ") order by colid"));
+    for (TdGrantee& grantee : grantees)
+        for (long r = 1; r <= columns->GetRows(); ++r)
+            grantee.columns.push_back({TdPageText(columns->GetColumnString(r, 1))});
+    SQLDMO::_QueryResultsPtr granted = TdDatabaseOf(this)->ExecuteWithResults(
+        (LPCTSTR)("select user_name(p.uid), c.name, p.action, p.protecttype from sysprotects p join syscolumns c "
+                  "on c.id = p.id where p.id = object_id(" + object + ") and convert(int, substring(p.columns, 1, 1)) "
+                  "& 1 = 0 and convert(int, substring(p.columns, c.colid / 8 + 1, 1)) & power(2, c.colid % 8) <> 0"));
+    for (long r = 1; r <= granted->GetRows(); ++r) {
+        const CString user = TdPageText(granted->GetColumnString(r, 1));
+        const CString column = TdPageText(granted->GetColumnString(r, 2));
+        const long action = granted->GetColumnLong(r, 3);
+        const int p = action == 193 ? 0 : action == 197 ? 1 : action == 26 ? 2 : -1;
+        const TdGrantee::State state = granted->GetColumnLong(r, 4) == 206 ? TdGrantee::Denied : TdGrantee::Granted;
+        for (TdGrantee& grantee : grantees)
+            for (TdGrantee::Column& each : grantee.columns)
+                if (p >= 0 && grantee.name == user && each.name == column)
+                    each.loaded[p] = each.edited[p] = state;
+    }
     return grantees;
+}
+
+void CTableDesignPermissionsTableView::OnGranteeChanged(LPDISPATCH, LPDISPATCH pEntered)
+{
+    auto* pPage = dynamic_cast<CTableDesignPermissions*>(GetPage());
+    const LONG index = TdNodeIndexOf(pEntered);
+    if (pPage == nullptr || index < 0 || index >= (LONG)pPage->m_Grantees.size())
+        return;
+    if (auto* pColumns = dynamic_cast<CTableDesignPermissionsColumnView*>(pPage->m_pDetailView))
+        pColumns->ShowGrantee(pPage->m_Grantees[(size_t)index].name);
 }
 
 void CTableDesignPermissionsTableView::FillGrantees()
@@ -1408,19 +1485,19 @@ void CTableDesignPermissionsTableView::FillGrantees()
         // A grantee holding no permission on the table leaves its boxes empty.
         const bool any = std::any_of(std::begin(grantee.loaded), std::end(grantee.loaded),
                                      [](TdGrantee::State state) { return state != TdGrantee::None; });
-        for (int f = 0; f < 5 && any; ++f) {
-            _variant_t& value = record[(size_t)(f < 4 ? f + 1 : 6)];
-            if (grantee.loaded[f] == TdGrantee::Denied)
-                value = _variant_t(kDeniedText);
-            else
-                value = _variant_t((short)(grantee.loaded[f] == TdGrantee::Granted ? -1 : 0));
-        }
+        for (int f = 0; f < 5 && any; ++f)
+            record[(size_t)(f < 4 ? f + 1 : 6)] = TdBoxOfState(grantee.loaded[f]);
         TdAppendTexts(dataset, record);
     }
     dataset.EnableControls();
     if (dataset.GetRecordCount() > 0) {
         dataset.First();
         dataset.Edit();
+    }
+    // The first grantee's columns show below; the edits of the ones shown before are gone.
+    if (auto* pColumns = dynamic_cast<CTableDesignPermissionsColumnView*>(pPage->m_pDetailView)) {
+        pColumns->m_strShown.Empty();
+        pColumns->ShowGrantee(pPage->m_Grantees.empty() ? CString() : pPage->m_Grantees.front().name);
     }
 }
 
@@ -1434,12 +1511,8 @@ void CTableDesignPermissionsTableView::TakeEdits()
         TdGrantee& grantee = pPage->m_Grantees[(size_t)i];
         if (node.GetCellText(0) != grantee.name)
             continue;
-        for (int f = 0; f < 5; ++f) {
-            const CString text = node.GetCellText(f + 1);
-            grantee.edited[f] = text == kGrantedText  ? TdGrantee::Granted
-                                : text == kDeniedText ? TdGrantee::Denied
-                                                      : TdGrantee::None;
-        }
+        for (int f = 0; f < 5; ++f)
+            grantee.edited[f] = TdStateOfBox(node.GetCellText(f + 1));
     }
 }
 
@@ -1447,6 +1520,85 @@ CTableDesignPermissionsColumnView::CTableDesignPermissionsColumnView()
     : CTableDesignPaneView(IDD_TW_TD_PERMISSION_COLUMNS, IDC_TW_TD_COLUMN_PERMISSION_GRID, &m_wndGrid,
                            IDC_TW_TD_COLUMN_PERMISSION_GRID, CRect(0, 0, 257, 136))
 {
+}
+
+void CTableDesignPermissionsColumnView::OnInitialUpdate()
+{
+    CTableDesignPaneView::OnInitialUpdate();
+    try {
+        m_wndGrid.SetDatasetType(1);
+        if (m_wndGrid.GetColumns().GetCount() > 0)
+            return;
+        CdxDBGridDataset dataset = m_wndGrid.GetDataset();
+        dataset.GetFieldDefs().Add("ColumnName", 3, 128);
+        for (const char* flag : {"SELECT", "UPDATE", "DRI"})
+            dataset.GetFieldDefs().Add(flag, 4, 10);
+        TdAddPrivilegeColumns(m_wndGrid, "ColumnName", "Column", {"SELECT", "UPDATE", "DRI"});
+        // The list above was filled first: its first grantee shows.
+        auto* pPage = dynamic_cast<CTableDesignPermissions*>(GetPage());
+        if (pPage != nullptr && !pPage->m_Grantees.empty())
+            ShowGrantee(pPage->m_Grantees.front().name);
+    } catch (const _com_error& error) {
+        TdReportComError(error);
+    } catch (CException* pError) {
+        TdReportException(pError);
+    }
+}
+
+void CTableDesignPermissionsColumnView::TakeEdits()
+{
+    auto* pPage = dynamic_cast<CTableDesignPermissions*>(GetPage());
+    if (pPage == nullptr || m_wndGrid.GetSafeHwnd() == nullptr || m_strShown.IsEmpty())
+        return;
+    for (TdGrantee& grantee : pPage->m_Grantees) {
+        if (grantee.name != m_strShown)
+            continue;
+        for (LONG i = 0; i < m_wndGrid.GetCount() && i < (LONG)grantee.columns.size(); ++i) {
+            CdxDBGridNode node = m_wndGrid.GetNode(i);
+            TdGrantee::Column& column = grantee.columns[(size_t)i];
+            if (node.GetCellText(0) != column.name)
+                continue;
+            for (int f = 0; f < 3; ++f)
+                column.edited[f] = TdStateOfBox(node.GetCellText(f + 1));
+        }
+    }
+}
+
+void CTableDesignPermissionsColumnView::ShowGrantee(const CString& name)
+{
+    auto* pPage = dynamic_cast<CTableDesignPermissions*>(GetPage());
+    // Until the grid has its columns (the list above is filled first) nothing shows.
+    if (pPage == nullptr || m_wndGrid.GetSafeHwnd() == nullptr || m_wndGrid.GetColumns().GetCount() == 0 ||
+        (name == m_strShown && !name.IsEmpty()))
+        return;
+    TakeEdits();
+    m_strShown = name;
+    try {
+        CdxDBGridDataset dataset = m_wndGrid.GetDataset();
+        dataset.DisableControls();
+        dataset.Close();
+        dataset.Open();
+        for (const TdGrantee& grantee : pPage->m_Grantees) {
+            if (grantee.name != name)
+                continue;
+            for (const TdGrantee::Column& column : grantee.columns) {
+                std::vector<_variant_t> record(4);
+                record[0] = _variant_t((LPCTSTR)column.name);
+                for (int f = 0; f < 3; ++f)
+                    record[(size_t)f + 1] = TdBoxOfState(column.edited[f]);
+                TdAppendTexts(dataset, record);
+            }
+        }
+        dataset.EnableControls();
+        if (dataset.GetRecordCount() > 0) {
+            dataset.First();
+            dataset.Edit();
+        }
+    } catch (const _com_error& error) {
+        TdReportComError(error);
+    } catch (CException* pError) {
+        TdReportException(pError);
+    }
 }
 
 // --- triggers ---------------------------------------------------------------------------------------

@@ -313,9 +313,18 @@ protected:
 // as the server has them and as edited.
 struct TdGrantee {
     enum State { None = 0, Granted = 1, Denied = -1 };
+    // The privileges a column takes (SELECT, UPDATE, REFERENCES), as loaded
+    // and as edited, on one column of the table.
+    struct Column {
+        CString name;
+        State loaded[3] = {None, None, None};
+        State edited[3] = {None, None, None};
+    };
     CString name;
     State loaded[5] = {None, None, None, None, None};
     State edited[5] = {None, None, None, None, None};
+    // One for each column of the table, in order.
+    std::vector<Column> columns;
 };
 
 // The permissions page: a tick grants a privilege, a cross denies it, an
@@ -327,6 +336,9 @@ public:
 
     // The privileges in column order, as GRANT names them.
     static const char* const kPrivileges[5];
+    // The privileges a column takes, and where each is among kPrivileges.
+    static const char* const kColumnPrivileges[3];
+    static const int kColumnPrivilegeAt[3];
 
     std::vector<TdGrantee> m_Grantees;
     // The GRANT, DENY and REVOKE statements that take the table (its SQL
@@ -355,18 +367,29 @@ public:
     CdxDBGrid m_wndGrid;
 
 protected:
-    // The users and roles of the database with their states on the table.
+    // The users and roles of the database with their states on the table and its columns.
     std::vector<TdGrantee> LoadGrantees();
+    // The grantee of the row entered shows its columns below.
+    void OnGranteeChanged(LPDISPATCH pLeft, LPDISPATCH pEntered);
+    DECLARE_EVENTSINK_MAP()
 };
 
+// The permissions of the grantee chosen above on each column of the table:
+// a click on a box ticks (GRANT), crosses (DENY) and clears (REVOKE) it.
 class CTableDesignPermissionsColumnView : public CTableDesignPaneView {
     DECLARE_DYNCREATE(CTableDesignPermissionsColumnView)
 public:
     CTableDesignPermissionsColumnView();
     void OnDraw(CDC*) override {}
+    void OnInitialUpdate() override;
+    // The columns of the grantee of that name listed, as edited; the boxes of
+    // the one shown before are taken into its grantee first.
+    void ShowGrantee(const CString& name);
+    // What the grid's boxes now say, taken into the grantee shown.
+    void TakeEdits();
     CdxDBGrid m_wndGrid;
-
-protected:
+    // The grantee shown, empty for none.
+    CString m_strShown;
 };
 
 // --- triggers ------------------------------------------------------------------------------------
