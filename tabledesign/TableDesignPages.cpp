@@ -1929,10 +1929,22 @@ CTableDesignProperty::CTableDesignProperty() : CFormView(IDD_TW_TD_PROPERTIES) {
 void CTableDesignProperty::OnInitialUpdate()
 {
     CFormView::OnInitialUpdate();
-    // A description is typed for a table the server has: until then (a new
-    // table, one not found) the box takes nothing that Save would lose.
+    // The name, a description and an owner are typed for a table the server
+    // has: until then (a new table, one not found) the boxes take nothing
+    // that Save would lose.
     const HWND describeBox = ::GetDlgItem(GetSafeHwnd(), IDC_TW_TD_TABLE_DESCRIPTION);
+    const HWND nameBox = ::GetDlgItem(GetSafeHwnd(), IDC_TW_TD_TABLE_NAME);
     ::SendMessage(describeBox, EM_SETREADONLY, TRUE, 0);
+    ::SendMessage(nameBox, EM_SETREADONLY, TRUE, 0);
+    // The check list only shows the table's checks: its own page edits them.
+    const UINT editableBoxes[] = {IDC_TW_TD_TABLE_OWNER, IDC_TW_TD_TABLE_FILEGROUP, IDC_TW_TD_TABLE_TEXTFILEGROUP};
+    for (UINT id : {IDC_TW_TD_TABLE_OWNER, IDC_TW_TD_TABLE_CHECK, IDC_TW_TD_TABLE_FILEGROUP,
+                    IDC_TW_TD_TABLE_TEXTFILEGROUP})
+        if (CWnd* box = GetDlgItem((int)id))
+            box->EnableWindow(FALSE);
+    m_strLoadedName.Empty();
+    m_strLoadedOwner.Empty();
+    m_strLoadedGroup.Empty();
     auto* pFrame = dynamic_cast<CMainFrame*>(AfxGetMainWnd());
     if (pFrame == nullptr || TdTableOf(this) == nullptr || !TdTableFound(this))
         return;
@@ -1963,9 +1975,13 @@ void CTableDesignProperty::OnInitialUpdate()
         SQLDMO::UsersPtr users = TdDatabaseOf(this)->GetUsers();
         for (long i = 1; i <= users->GetCount(); ++i) {
             pFrame->m_User = users->Item(i);
-            owners->AddString(TdPageText(pFrame->m_User->GetName()));
+            const CString user = TdPageText(pFrame->m_User->GetName());
+            // The schema views' owner owns nothing else.
+            if (user != "INFORMATION_SCHEMA")
+                owners->AddString(user);
         }
         owners->SetCurSel(owners->FindStringExact(-1, owner));
+        SetDlgItemText(IDC_TW_TD_TABLE_OWNER, owner);
         checks->ResetContent();
         SQLDMO::ChecksPtr tableChecks = TdTableOf(this)->GetChecks();
         for (long i = 1; i <= tableChecks->GetCount(); ++i)
@@ -1980,17 +1996,123 @@ void CTableDesignProperty::OnInitialUpdate()
             groups->AddString(TdPageText(fileGroups->GetColumnString(r, 1)));
             textGroups->AddString(TdPageText(fileGroups->GetColumnString(r, 1)));
         }
+        // A table is made in the database's default group, PRIMARY.
         groups->SetCurSel(groups->FindStringExact(-1, "PRIMARY"));
         textGroups->SetCurSel(textGroups->FindStringExact(-1, "PRIMARY"));
+        SetDlgItemText(IDC_TW_TD_TABLE_FILEGROUP, "PRIMARY");
+        SetDlgItemText(IDC_TW_TD_TABLE_TEXTFILEGROUP, "PRIMARY");
+        ::SendMessage(nameBox, EM_SETREADONLY, FALSE, 0);
+        for (UINT id : editableBoxes)
+            if (CWnd* box = GetDlgItem((int)id))
+                box->EnableWindow(TRUE);
+        m_strLoadedName = name;
+        m_strLoadedOwner = owner;
+        m_strLoadedGroup = "PRIMARY";
     } catch (const _com_error& error) {
         TdReportComError(error);
     }
-    // The form shows the table; its description is the one value saved from
-    // here, so no other owner or file group can be chosen.
-    for (UINT id : {IDC_TW_TD_TABLE_OWNER, IDC_TW_TD_TABLE_CHECK, IDC_TW_TD_TABLE_FILEGROUP,
-                    IDC_TW_TD_TABLE_TEXTFILEGROUP})
-        if (CWnd* box = GetDlgItem((int)id))
-            box->EnableWindow(FALSE);
+}
+
+CString CTableDesignProperty::BoxText(UINT nID)
+{
+    CString text;
+    if (GetSafeHwnd() != nullptr)
+        GetDlgItemText((int)nID, text);
+    text.Trim();
+    return text;
+}
+
+BOOL CTableDesignProperty::GroupListed(UINT nID, const CString& group)
+{
+    const HWND box = ::GetDlgItem(GetSafeHwnd(), (int)nID);
+    return box != nullptr &&
+           ::SendMessage(box, CB_FINDSTRINGEXACT, (WPARAM)-1, (LPARAM)(LPCTSTR)group) != CB_ERR;
+}
+
+CString CTableDesignProperty::BuildRenameScript()
+{
+    if (m_strLoadedName.IsEmpty())
+        return CString();
+    const CString name = BoxText(IDC_TW_TD_TABLE_NAME);
+    const CString owner = BoxText(IDC_TW_TD_TABLE_OWNER);
+    CString script;
+    if (!name.IsEmpty() && name != m_strLoadedName)
+        script += "EXEC sp_rename " + SqlQuoteLiteral(SqlQuoteName(m_strLoadedOwner) + "." + SqlQuoteName(m_strLoadedName)) +
+                  ", " + SqlQuoteLiteral(name) + ";\r\n";
+    if (!owner.IsEmpty() && owner.CompareNoCase(m_strLoadedOwner) != 0)
+        script += "EXEC sp_changeobjectowner " +
+                  SqlQuoteLiteral(SqlQuoteName(m_strLoadedOwner) + "." + SqlQuoteName(name.IsEmpty() ? m_strLoadedName : name)) +
+                  ", " + SqlQuoteLiteral(owner) + ";\r\n";
+    return script;
+}
+
+BOOL CTableDesignProperty::Changed()
+{
+    if (m_strLoadedName.IsEmpty())
+        return FALSE;
+    return BoxText(IDC_TW_TD_TABLE_NAME) != m_strLoadedName ||
+           BoxText(IDC_TW_TD_TABLE_OWNER).CompareNoCase(m_strLoadedOwner) != 0 ||
+           BoxText(IDC_TW_TD_TABLE_FILEGROUP).CompareNoCase(m_strLoadedGroup) != 0 ||
+           BoxText(IDC_TW_TD_TABLE_TEXTFILEGROUP).CompareNoCase(m_strLoadedGroup) != 0;
+}
+
+CString CTableDesignProperty::SavedTitle()
+{
+    const CString name = BoxText(IDC_TW_TD_TABLE_NAME);
+    const CString owner = BoxText(IDC_TW_TD_TABLE_OWNER);
+    return (owner.IsEmpty() ? m_strLoadedOwner : owner) + "." + (name.IsEmpty() ? m_strLoadedName : name);
+}
+
+BOOL CTableDesignProperty::RefuseProperties()
+{
+    if (m_strLoadedName.IsEmpty())
+        return FALSE;
+    const CString name = BoxText(IDC_TW_TD_TABLE_NAME);
+    const CString owner = BoxText(IDC_TW_TD_TABLE_OWNER);
+    CString refusal;
+    UINT box = IDC_TW_TD_TABLE_NAME;
+    if (name.IsEmpty())
+        refusal = "The table needs a name: type it in Table Name.";
+    else if (name != m_strLoadedName && name.CompareNoCase(m_strLoadedName) != 0) {
+        // Another object of the owner may hold the name already.
+        SQLDMO::_QueryResultsPtr found = TdDatabaseOf(this)->ExecuteWithResults(
+            (LPCTSTR)("select count(*) from sysobjects where name = " + SqlQuoteLiteral(name) +
+                      " and uid = user_id(" + SqlQuoteLiteral(m_strLoadedOwner) + ")"));
+        if (found->GetRows() > 0 && found->GetColumnLong(1, 1) != 0)
+            refusal = "There is already an object named '" + name + "' owned by " + m_strLoadedOwner +
+                      ": choose another name for the table.";
+    }
+    if (refusal.IsEmpty() && owner.CompareNoCase(m_strLoadedOwner) != 0) {
+        box = IDC_TW_TD_TABLE_OWNER;
+        const HWND owners = ::GetDlgItem(GetSafeHwnd(), IDC_TW_TD_TABLE_OWNER);
+        if (owner.IsEmpty() ||
+            ::SendMessage(owners, CB_FINDSTRINGEXACT, (WPARAM)-1, (LPARAM)(LPCTSTR)owner) == CB_ERR)
+            refusal = "There is no user '" + owner + "' in the database to own the table: choose one from the Owner list.";
+    }
+    for (UINT id : {IDC_TW_TD_TABLE_FILEGROUP, IDC_TW_TD_TABLE_TEXTFILEGROUP}) {
+        const CString group = BoxText(id);
+        if (!refusal.IsEmpty() || group.CompareNoCase(m_strLoadedGroup) == 0)
+            continue;
+        box = id;
+        if (!GroupListed(id, group))
+            refusal = "The database has no file group '" + group + "': the table stays in " + m_strLoadedGroup + ".";
+        else
+            refusal = "The designer does not move a table to another file group: the table stays in " +
+                      m_strLoadedGroup + ".";
+    }
+    if (refusal.IsEmpty())
+        return FALSE;
+    // The page comes to the front with the box to mend.
+    if (CTableView* pView = CTableView::FromChild(this)) {
+        CKtvPTabWnd& tabs = pView->GetTabControl();
+        for (int i = 0; i < tabs.GetTabsNum(); ++i)
+            if (tabs.GetTabWnd(i) == this && tabs.GetActiveTab() != i)
+                tabs.SetActiveTab(i);
+    }
+    AfxMessageBox(refusal, MB_OK | MB_ICONEXCLAMATION);
+    if (CWnd* pBox = GetDlgItem((int)box))
+        pBox->SetFocus();
+    return TRUE;
 }
 
 CString CTableDesignProperty::BuildScript()

@@ -491,8 +491,9 @@ protected:
 
 // --- the table's properties and its SQL text ----------------------------------------------------
 
-// The table's properties. Its description is edited here and saved with the
-// table's other changes; the name, owner and file groups only show.
+// The table's properties. Its name, description and owner are edited here
+// and saved with the table's other changes; the file groups show the one the
+// table is in, and another is refused at Save with the reason.
 class CTableDesignProperty : public CFormView {
     DECLARE_DYNCREATE(CTableDesignProperty)
 public:
@@ -502,12 +503,33 @@ public:
     // The statement that gives the table the description typed; empty when
     // it is the one the table has.
     CString BuildScript();
+    // The statements that give the table the name and owner typed (sp_rename,
+    // sp_changeobjectowner); empty when they are the table's. They run after
+    // every other statement of a save, which name the table as it was.
+    CString BuildRenameScript();
+    // "owner.name" the table has after BuildRenameScript's statements ran.
+    CString SavedTitle();
+    // Whether the name, owner or a file group typed differs from the table's.
+    BOOL Changed();
+    // Whether the name, owner or file groups typed cannot be saved: TRUE
+    // after telling why, the focus in the box to mend.
+    BOOL RefuseProperties();
     // Forgets the edit: the description is read again from the server.
     void Reload() { OnInitialUpdate(); }
 
     // The description as the server has it, and whether it has one at all.
     CString m_strLoadedDescription;
     BOOL m_bHasDescription = FALSE;
+    // The name, owner and file group as the server has them; empty before
+    // the table is found.
+    CString m_strLoadedName;
+    CString m_strLoadedOwner;
+    CString m_strLoadedGroup;
+
+protected:
+    CString BoxText(UINT nID);
+    // The file groups the box's list offers.
+    BOOL GroupListed(UINT nID, const CString& group);
 };
 
 class CTableDesignSQLText : public CFormView {
