@@ -270,9 +270,12 @@ private:
     void EnterFullScreen();
     BOOL CreateFullScreenBar();
     void LeaveFullScreen();
-    // The message in status pane 0; the connection count in pane 1.
-    void SetStatusMessage(LPCTSTR lpszText);
+    // The connection count in status pane 1.
     void ShowConnectionCount();
+
+public:
+    // The message in status pane 0; an empty one leaves the idle message.
+    void SetStatusMessage(LPCTSTR lpszText);
 
     // --- completion lists and catalogue answers (MainFrameQueryResults.cpp) ---------------------
 public:

@@ -20,6 +20,7 @@
 #include "ui/commandbars/KtvPToolbarComboBoxButton.h"
 #include "ui/commandbars/KtvPToolbarCustomize.h"
 #include "ui/commandbars/KtvPToolbarMenuButton.h"
+#include "ui/controls/KtvPBaseTabWnd.h"
 #include "ui/controls/KtvPCalendarMenuButton.h"
 #include "ui/docking/KtvPBaseControlBar.h"
 #include "ui/docking/KtvPMiniFrameWnd.h"
@@ -58,9 +59,16 @@ void OpenWithDesktop(const CString& target, int nShowCmd)
 
 // --- Session ---------------------------------------------------------------------------------
 
+// A message cleared leaves the pane saying what it says whenever the program
+// waits for the user ("Ready"), not empty: the same after a logon as after a
+// menu was used.
 void CMainFrame::SetStatusMessage(LPCTSTR lpszText)
 {
-    if (m_wndStatusBar.GetSafeHwnd())
+    if (m_wndStatusBar.GetSafeHwnd() == nullptr)
+        return;
+    if (lpszText == nullptr || *lpszText == '\0')
+        SetMessageText(AFX_IDS_IDLEMESSAGE);
+    else
         m_wndStatusBar.SetPaneText(0, lpszText);
 }
 
@@ -132,6 +140,18 @@ BOOL CMainFrame::OnViewPane(UINT nID)
     const BOOL bShow = !pPane->IsVisible();
     // The object tree takes the focus when it comes back; the other panes do not.
     ShowControlBar(pPane, bShow, FALSE, bShow && nID == ID_TW_VIEW_OBJECT_TREE);
+    // A pane shown in a group of tabs is the one the user asked to see: its
+    // tab comes to the front, whichever was in front before. The keys stay
+    // where they were, as for a pane shown on its own.
+    HWND hWndTab = nullptr;
+    CKtvPBaseTabWnd* pTabs = bShow ? pPane->GetParentTabWnd(hWndTab) : nullptr;
+    if (pTabs != nullptr && pTabs->GetActiveWnd() != CWnd::FromHandle(hWndTab)) {
+        const HWND hWndFocus = ::GetFocus();
+        pTabs->SetActiveTab(pTabs->GetTabFromHwnd(hWndTab));
+        if (nID != ID_TW_VIEW_OBJECT_TREE && hWndFocus != nullptr && ::IsWindow(hWndFocus) &&
+            ::GetFocus() != hWndFocus)
+            ::SetFocus(hWndFocus);
+    }
     RecalcLayout();
     return TRUE;
 }

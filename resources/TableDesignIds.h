@@ -13,10 +13,6 @@
 #define ID_TW_TD_DELETE 32781
 #define ID_TW_TD_ADD 32782
 #define ID_TW_TD_SAVE 32783
-#define ID_TW_TD_BUTTON4 32784
-#define ID_TW_TD_BUTTON5 32785
-#define ID_TW_TD_BUTTON7 32827
-#define ID_TW_TD_BUTTON8 32828
 
 // The column property view and the collation dialog.
 #define IDD_TW_TD_COLLATION 169

@@ -186,6 +186,9 @@ private:
     // The text and the kind of the active editor tab ("BatchEdit", "CMDEdit",
     // "EditMode"), empty when there is none.
     CString ActiveEditorKind(CView** ppView = nullptr);
+    // The active editor tab becomes the frame's active view and takes the
+    // keys, so its commands (Select All, Comment) follow them.
+    void GiveKeysToEditor();
     void ShowStatus(LPCTSTR lpszText);
     void ShowPaneText(int nPane, const CString& strText);
     // The width a status pane needs to show the text whole.

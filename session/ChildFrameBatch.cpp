@@ -66,6 +66,21 @@ BOOL ReadScriptFile(const CString& path, CString& text, CString& reason)
 
 }  // namespace
 
+void CChildFrame::GiveKeysToEditor()
+{
+    if (m_pQueryView == nullptr)
+        return;
+    CView* pEditor = nullptr;
+    ActiveEditorKind(&pEditor);
+    if (pEditor != nullptr)
+        SetActiveView(pEditor);
+    auto* pEditView = dynamic_cast<CKtvPEditView*>(pEditor);
+    if (pEditView != nullptr && pEditView->GetEditCtrl() != nullptr)
+        pEditView->GetEditCtrl()->SetFocus();
+    else
+        m_pQueryView->SetFocus();
+}
+
 CString CChildFrame::ActiveEditorKind(CView** ppView)
 {
     CView* pView = m_pQueryView ? m_pQueryView->GetActiveView() : nullptr;
@@ -460,20 +475,9 @@ LRESULT CChildFrame::OnCreateResultGrid(WPARAM, LPARAM)
     m_nGridCount = int(m_GridWindows.GetCount());
     if (m_nGridCount == 1 && m_pQueryView != nullptr) {
         CWnd* pFocus = GetFocus();
-        if (pFocus != nullptr && (pFocus == m_pResultView || m_pResultView->IsChild(pFocus))) {
-            // The keys go back to the editor in front, where the user typed the batch.
-            CView* pEditor = nullptr;
-            ActiveEditorKind(&pEditor);
-            // It becomes the frame's active view again, so its commands
-            // (Select All, Comment) follow the keys.
-            if (pEditor != nullptr)
-                SetActiveView(pEditor);
-            auto* pEditView = dynamic_cast<CKtvPEditView*>(pEditor);
-            if (pEditView != nullptr && pEditView->GetEditCtrl() != nullptr)
-                pEditView->GetEditCtrl()->SetFocus();
-            else
-                m_pQueryView->SetFocus();
-        }
+        // The keys go back to the editor in front, where the user typed the batch.
+        if (pFocus != nullptr && (pFocus == m_pResultView || m_pResultView->IsChild(pFocus)))
+            GiveKeysToEditor();
     }
     IDispatchPtr control;
     if (IUnknown* pUnknown = pGridView->m_Grid.GetControlUnknown())

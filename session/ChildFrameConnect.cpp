@@ -17,8 +17,8 @@ CMainFrame* MainFrameOfQueryWindow() { return dynamic_cast<CMainFrame*>(AfxGetMa
 
 void SetMainStatus(LPCTSTR lpszText)
 {
-    if (CMainFrame* pMainFrame = MainFrameOfQueryWindow(); pMainFrame && pMainFrame->m_wndStatusBar.GetSafeHwnd())
-        pMainFrame->m_wndStatusBar.SetPaneText(0, lpszText);
+    if (CMainFrame* pMainFrame = MainFrameOfQueryWindow())
+        pMainFrame->SetStatusMessage(lpszText);
 }
 
 CString PropertyText(const _ConnectionPtr& connection, LPCTSTR name)

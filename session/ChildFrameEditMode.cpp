@@ -21,8 +21,13 @@ void CChildFrame::OpenEditMode(const CString& strText)
         return;
     pView->OnInitialUpdate();
     pView->OpenForEdit(strText);
-    // The rows are there to be edited: their grid takes the keys and the commands.
-    SetActiveView(pView);
+    // Rows opened are there to be edited: their grid takes the keys and the
+    // commands. A query the box said was refused goes back to its editor to
+    // be mended.
+    if (pView->m_pConnection != nullptr)
+        SetActiveView(pView);
+    else
+        GiveKeysToEditor();
 }
 
 CVelQryEditModeView* CChildFrame::GetEditModeGrid()

@@ -52,6 +52,7 @@ IMPLEMENT_DYNCREATE(CVelQryEditModeView, CFormView)
 
 BEGIN_MESSAGE_MAP(CVelQryEditModeView, CFormView)
     ON_WM_SIZE()
+    ON_WM_SETFOCUS()
     ON_WM_DESTROY()
     ON_MESSAGE(WM_KICKIDLE, OnKickIdle)
     ON_COMMAND(ID_EDIT_NEW_ROW, OnNewRow)
@@ -194,6 +195,14 @@ void CVelQryEditModeView::OnSize(UINT nType, int cx, int cy)
     grid.right = view.right - 1;
     grid.bottom = view.bottom - 1;
     m_wndGrid.MoveWindow(&grid, TRUE);
+}
+
+void CVelQryEditModeView::OnSetFocus(CWnd* pOldWnd)
+{
+    if (m_wndGrid.GetSafeHwnd())
+        m_wndGrid.SetFocus();
+    else
+        CFormView::OnSetFocus(pOldWnd);
 }
 
 void CVelQryEditModeView::OnDestroy()

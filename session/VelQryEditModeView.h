@@ -50,6 +50,9 @@ public:
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
     void OnSize(UINT nType, int cx, int cy);
+    // The form holds no keys itself: its grid takes them, as a dialog hands
+    // its focus on to its control.
+    void OnSetFocus(CWnd* pOldWnd);
     void OnDestroy();
     LRESULT OnKickIdle(WPARAM wParam, LPARAM lParam);
     void OnNewRow();

@@ -580,12 +580,24 @@ void TdShowChanges(CTableView* pView, const CString& script)
             pText->ShowChanges(script.IsEmpty() ? script : TdTransactionScript(script));
 }
 
+// Gives the focus back to the window that had it when the user chose Save,
+// once the boxes that answered it are gone: an unsaved edit is mended where
+// it was typed.
+static void TdGiveFocusBack(HWND hWnd)
+{
+    if (hWnd != nullptr && ::IsWindow(hWnd) && ::IsWindowVisible(hWnd) && ::IsWindowEnabled(hWnd))
+        ::SetFocus(hWnd);
+}
+
 BOOL TdApplyChanges(CTableView* pView, const CString& script, BOOL bAsk)
 {
     TdShowChanges(pView, script);
+    const HWND hFocus = ::GetFocus();
     if (bAsk &&
-        AfxMessageBox("Apply these changes to " + pView->TableTitle() + "?", MB_YESNO | MB_ICONQUESTION) != IDYES)
+        AfxMessageBox("Apply these changes to " + pView->TableTitle() + "?", MB_YESNO | MB_ICONQUESTION) != IDYES) {
+        TdGiveFocusBack(hFocus);
         return FALSE;
+    }
     SQLDMO::_DatabasePtr database = pView->m_Database;
     // Exactly the lines the SQL text page shows: one statement a line, and
     // the lines between two GO lines (a trigger's text) as one.
@@ -600,6 +612,7 @@ BOOL TdApplyChanges(CTableView* pView, const CString& script, BOOL bAsk)
         } catch (const _com_error&) {
         }
         TdReportComError(error);
+        TdGiveFocusBack(hFocus);
         return FALSE;
     }
     return TRUE;

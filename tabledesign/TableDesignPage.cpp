@@ -251,6 +251,16 @@ void CTableDesignPaneView::PassToList(UINT nID)
             pPage->m_pListView->SendMessage(WM_COMMAND, nID, 0);
 }
 
+BOOL CTableDesignPaneView::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo)
+{
+    if (CFormView::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo))
+        return TRUE;
+    // The splitter's views are no views of the document: the page is.
+    CTableDesignPage* pPage = GetPage();
+    CDocument* pDoc = pPage != nullptr && GetDocument() == nullptr ? pPage->GetDocument() : nullptr;
+    return pDoc != nullptr && pDoc->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
+}
+
 CTableDesignPage* CTableDesignPaneView::GetPage() const
 {
     CWnd* pSplitter = GetParent();

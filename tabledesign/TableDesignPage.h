@@ -135,6 +135,9 @@ public:
     CTableDesignPage* GetPage() const;
     BOOL Create(LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd,
                 UINT nID, CCreateContext* pContext = nullptr) override;
+    // A command the view does not take goes on to the designer's document,
+    // as it would from the page: File/Save and Close work from every box.
+    BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
 
 protected:
     CTableDesignPaneView(UINT nIDTemplate, UINT nIDMainControl);

@@ -353,9 +353,14 @@ void CTableDesignTextPage::OnAddItem()
     m_Items.push_back(item);
     pList->ShowItems();
     pList->GoTo(item.name);
+    // The caret after the proposed text (a trigger's heading), where the
+    // user goes on typing.
     if (m_pDetailView != nullptr)
-        if (CWnd* pBox = m_pDetailView->GetNextDlgTabItem(nullptr))
+        if (CWnd* pBox = m_pDetailView->GetNextDlgTabItem(nullptr)) {
             pBox->SetFocus();
+            const int length = pBox->GetWindowTextLength();
+            pBox->SendMessage(EM_SETSEL, (WPARAM)length, (LPARAM)length);
+        }
 }
 
 void CTableDesignTextPage::OnDeleteItem()

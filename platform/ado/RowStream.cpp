@@ -36,8 +36,12 @@ bool RowStream::Next(std::vector<Record>& page)
     // Only a provider still producing takes rows back, pages of no great
     // size and only as many as the bounds leave room for: the rest are
     // freed here, on the reader's thread.
+    const bool withinBounds =
+        pages_.size() + spent_.size() < kWaitingPages && waitingBytes_ + spentBytes_ < kWaitingBytes;
+    const bool withinReserve =
+        spent_.size() < kSpentReservePages && spentBytes_ + readingBytes_ <= kSpentReserveBytes;
     if (!spent.empty() && !finished_ && !abandoned_ && readingBytes_ <= kSpentPageBytes &&
-        pages_.size() + spent_.size() < kWaitingPages && waitingBytes_ + spentBytes_ < kWaitingBytes) {
+        (withinBounds || withinReserve)) {
         spent_.push_back({std::move(spent), readingBytes_});
         spentBytes_ += readingBytes_;
     }

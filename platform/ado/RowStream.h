@@ -26,6 +26,13 @@ public:
     // running ahead writes over old rows instead of allocating new ones; a
     // page larger than this is freed instead.
     static constexpr size_t kSpentPageBytes = size_t(2) << 20;
+    // Beyond the bounds a few read pages are still kept, up to this many
+    // holding up to this much: a provider held at a bound pushes a page as
+    // soon as the reader takes one, and writes its next over the page the
+    // reader gave back, instead of the reader freeing every page and the
+    // provider allocating every new one.
+    static constexpr size_t kSpentReservePages = 4;
+    static constexpr size_t kSpentReserveBytes = size_t(4) << 20;
 
     // Provider side. Blocks while the pages waiting reach either bound;
     // `bytes` is about what the page holds. False once the reader gave the

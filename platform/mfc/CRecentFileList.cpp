@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "platform/mfc/CCmdUI.h"
+#include "platform/mfc/CFile.h"
 #include "platform/mfc/CMenu.h"
 #include "platform/mfc/CWinApp.h"
 #include "platform/mfc/afxres.h"
@@ -245,8 +246,12 @@ BOOL CWinApp::OnOpenRecentFile(UINT nID)
     const CString path = (*m_pRecentFileList)[nIndex];
     if (path.IsEmpty())
         return TRUE;
-    // A file that cannot be opened any more leaves the list.
-    if (!OpenDocumentFile(path))
-        m_pRecentFileList->Remove(nIndex);
+    // A file that cannot be read any more leaves the list; one the user chose
+    // not to open (Cancel at a question first) stays for a later try.
+    if (!OpenDocumentFile(path)) {
+        CFile file;
+        if (!file.Open(path, CFile::modeRead | CFile::shareDenyNone))
+            m_pRecentFileList->Remove(nIndex);
+    }
     return TRUE;
 }

@@ -1,5 +1,6 @@
 #include "platform/ole/HostedControl.h"
 
+#include <algorithm>
 #include <string>
 
 #include "platform/com/ClassRegistry.h"
@@ -74,6 +75,7 @@ void HostedControls::PruneLocked(std::map<HWND, IUnknown*>& released)
         released.insert(*it);
         it = controls_.erase(it);
     }
+    pruneAt_ = std::max<size_t>(kFirstPrune, 2 * controls_.size());
 }
 
 HRESULT HostedControls::Create(REFCLSID clsid, HWND parent, const RECT& rect, UINT id, DWORD style,
@@ -99,7 +101,11 @@ HRESULT HostedControls::Create(REFCLSID clsid, HWND parent, const RECT& rect, UI
     std::map<HWND, IUnknown*> released;
     {
         std::lock_guard lock(mutex_);
-        PruneLocked(released);
+        // Windows that went without a word are looked for only once the
+        // records have doubled: a look on every call made a batch of many
+        // results slower with each grid it added.
+        if (controls_.size() >= pruneAt_)
+            PruneLocked(released);
         IUnknown* object = control.GetInterfacePtr();
         object->AddRef();
         controls_[hwnd] = object;
@@ -118,9 +124,11 @@ IUnknown* HostedControls::Find(HWND control)
     IUnknown* found = nullptr;
     {
         std::lock_guard lock(mutex_);
-        PruneLocked(released);
         auto it = controls_.find(control);
-        if (it != controls_.end()) {
+        if (it != controls_.end() && !IsWindow(control)) {
+            released.insert(*it);
+            controls_.erase(it);
+        } else if (it != controls_.end()) {
             found = it->second;
             found->AddRef();
         }
@@ -139,7 +147,6 @@ void HostedControls::Forget(HWND control)
             released.insert(*it);
             controls_.erase(it);
         }
-        PruneLocked(released);
     }
     // Outside the lock: a control's last release destroys its window.
     hosted_control_detail::ReleaseAll(released);

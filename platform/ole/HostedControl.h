@@ -79,8 +79,11 @@ private:
     // Records of windows that are gone.
     void PruneLocked(std::map<HWND, IUnknown*>& released);
 
+    static constexpr size_t kFirstPrune = 16;
     std::mutex mutex_;
     std::map<HWND, IUnknown*> controls_;
+    // The count of records at which the next Create looks for gone windows.
+    size_t pruneAt_ = kFirstPrune;
     ContainerHook hook_;
 };
 

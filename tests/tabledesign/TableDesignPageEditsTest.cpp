@@ -216,7 +216,7 @@ INSTANTIATE_TEST_SUITE_P(Edits, TableDesignPageEditCases, ::testing::ValuesIn(kP
 
 // A check the server refuses (a column it does not have) with a column
 // added: the refusal is shown, neither change is made, and the designer
-// keeps both to mend.
+// keeps both to mend, the focus back in the box that was typed into.
 TEST_F(TableDesignPageEdits, ARefusedStatementChangesNothingAndKeepsTheEdits)
 {
     AddRow("extra", "int", "");
@@ -237,6 +237,76 @@ TEST_F(TableDesignPageEdits, ARefusedStatementChangesNothingAndKeepsTheEdits)
     EXPECT_TRUE(view->GetDocument()->IsModified());
     ASSERT_NE(checks->FindItem("CK_TdEdit_bad"), nullptr);
     EXPECT_EQ(std::string((LPCTSTR)checks->FindItem("CK_TdEdit_bad")->text), "nosuch > 0");
+    EXPECT_EQ(::GetFocus(), ::GetDlgItem(checks->m_pDetailView->GetSafeHwnd(), IDC_TW_TD_EXPRESSION));
+}
+
+// A click into a page's box makes that box's view the window's active view:
+// Ctrl+S, from there, still reaches the designer and asks to save; No leaves
+// the focus in the box.
+struct ClickedBox {
+    const char* name;
+    int tab;
+    UINT box;
+};
+
+void PrintTo(const ClickedBox& c, std::ostream* os) { *os << c.name; }
+
+class TableDesignSaveKey : public TableDesignPageEdits, public ::testing::WithParamInterface<ClickedBox> {};
+
+TEST_P(TableDesignSaveKey, CtrlSInAClickedBoxAsksToSave)
+{
+    const ClickedBox& c = GetParam();
+    CTableDesignTextPage* textPage = TextPage(c.tab);
+    ASSERT_NE(textPage, nullptr);
+    ClickTab(view, c.tab);
+    TypeTextOf(textPage, c.box, " ", false);
+    const HWND box = ::GetDlgItem(textPage->m_pDetailView->GetSafeHwnd(), (int)c.box);
+    ASSERT_EQ(::GetFocus(), box);
+    answer = IDNO;
+    boxes.clear();
+    input.KeyDown(VK_CONTROL);
+    input.KeyStroke('S');
+    input.KeyUp(VK_CONTROL);
+    // The application's loop: each message through the PreTranslateMessage chain first.
+    MSG msg;
+    while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE))
+        if (!AfxGetApp()->PreTranslateMessage(&msg)) {
+            TranslateMessage(&msg);
+            DispatchMessage(&msg);
+        }
+    Pump();
+    EXPECT_EQ(boxes, (Strings{"Apply these changes to dbo.TdEdit?"}));
+    EXPECT_EQ(::GetFocus(), box);
+}
+
+const ClickedBox kClickedBoxes[] = {
+    {"CheckExpression", 1, IDC_TW_TD_EXPRESSION},
+    {"TriggerScript", 4, IDC_TW_TD_SCRIPT},
+};
+
+INSTANTIATE_TEST_SUITE_P(Boxes, TableDesignSaveKey, ::testing::ValuesIn(kClickedBoxes),
+                         [](const ::testing::TestParamInfo<ClickedBox>& info) { return std::string(info.param.name); });
+
+// Add gives the new item's box the focus with the caret after the text it
+// proposes: what the user types at once goes on from there.
+TEST_F(TableDesignPageEdits, AddLeavesTheCaretAfterTheProposedText)
+{
+    for (const int tab : {1, 4}) {
+        SCOPED_TRACE(tab);
+        CTableDesignTextPage* textPage = TextPage(tab);
+        ASSERT_NE(textPage, nullptr);
+        ClickTab(view, tab);
+        AddNamed(textPage, tab == 1 ? "CK_TdEdit_typed" : "TR_TdEdit_typed");
+        const HWND box = ::GetFocus();
+        ASSERT_TRUE(::IsChild(textPage->m_pDetailView->GetSafeHwnd(), box));
+        char before[512] = {};
+        ::GetWindowText(box, before, (int)sizeof(before));
+        TypeKeys("qty");
+        Pump();
+        char after[512] = {};
+        ::GetWindowText(box, after, (int)sizeof(after));
+        EXPECT_EQ(std::string(after), std::string(before) + "qty");
+    }
 }
 
 // Add proposes a name the table has not got, and refuses one it has.

@@ -226,7 +226,9 @@ void CKtvPGlobalData::UpdateFonts()
     ktvgd::SetFaceName(lf, info.lfMenuFont.lfFaceName);
 
     if (info.lfMenuFont.lfCharSet <= SYMBOL_CHARSET) {
-        const bool tahomaFound = EnumFontFamilies(hdc, nullptr, ktvgd::StopAtTahoma, 0) == 0;
+        // Only the one family is asked for: going through every installed
+        // face would measure each of them first.
+        const bool tahomaFound = EnumFontFamilies(hdc, strKtvTahomaFont, ktvgd::StopAtTahoma, 0) == 0;
         ktvgd::SetFaceName(lf, tahomaFound ? strKtvTahomaFont : strKtvMSSansSerifFont);
     }
     ReleaseDC(desktop, hdc);

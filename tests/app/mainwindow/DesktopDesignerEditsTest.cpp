@@ -94,6 +94,26 @@ TEST_F(DesktopDesignerEditsTest, IdentityTypedAndChosenIsWhatSaveMakes)
         ExpectOnScreen(name);
 }
 
+// A trigger added on its page, its body typed at once after the heading Add
+// proposes, then a click into the script box and Ctrl+S: the question comes
+// from there too, and the catalogue holds the body after the heading.
+TEST_F(DesktopDesignerEditsTest, ATriggerTypedAndSavedWithCtrlSFromItsBox)
+{
+    std::vector<std::string> steps = Steps(kLogOn, kDesignTyped);
+    steps = Steps(steps, {"click 606 132", "click 230 154", "see window: New trigger", "key Return",
+                          "gone window: New trigger", "see focus: Edit", "type select 5", "click 900 700",
+                          "see focus: Edit", "shot trigger.xwd", "key ctrl+s"});
+    steps = Steps(steps, SaveAnsweredYes("dbo.AaTyped"));
+    steps = Steps(steps, AskTheCatalogueAndEnd("select o.name, case when c.text like '%AS%select 5' then 'after AS' "
+                                               "else c.text end from sysobjects o join syscomments c on c.id = o.id "
+                                               "where o.name = 'TR_AaTyped'",
+                                               {"TR_AaTyped | after AS"}, "select o.name, ..."));
+    const DesktopRun run = Run(steps);
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    for (const char* name : {"trigger.xwd", "catalogue.xwd"})
+        ExpectOnScreen(name);
+}
+
 // Large Icons switched on with a designer open: its toolbar band grows to
 // hold the large buttons whole, above the grid, and its Add and Save buttons
 // take clicks where they are drawn.

@@ -216,14 +216,16 @@ TEST_F(DesktopDockingTest, APaneDocksOnTheRightWhereTheSnippetsPaneIs)
     EXPECT_GT(right.CountNear(0x808080, 0, 820, 96, 1240, 106), 3000);
 }
 
-// The Depot tab of the Object pane closed by its caption's close button comes
-// back from View > Depot as it was; the Project pane, never shown at first,
-// joins the group from View > Project.
+// The Depot tab of the Object pane, brought to the front and closed by its
+// caption's close button, comes back from View > Depot in front as it was;
+// the Project pane, never shown at first, joins the group from View >
+// Project in front of the others, its empty tree shown.
 TEST_F(DesktopDockingTest, ClosedPanesComeBackFromTheViewMenu)
 {
     const DesktopRun run = Run(Steps(kLogOn, {
         "shot start.xwd",
         "click 95 991",   // the Depot tab
+        "shot depot-front.xwd",
         "click 190 101",  // the group's close button: the Depot pane closes
         "shot closed.xwd",
         "key alt+v",
@@ -238,12 +240,19 @@ TEST_F(DesktopDockingTest, ClosedPanesComeBackFromTheViewMenu)
         "end",
     }));
     ASSERT_EQ("0\n", run.exit) << Report(run);
-    ExpectShots(folder, {"start.xwd", "closed.xwd", "depot.xwd", "project.xwd"});
-    // The Object pane's tab strip, along the bottom of its column.
+    ExpectShots(folder, {"start.xwd", "depot-front.xwd", "closed.xwd", "depot.xwd", "project.xwd"});
+    // The Object pane's column: its caption, its tree and its tab strip.
+    auto pane = [&](const char* name) { return DesktopShot::Read(folder / name).Area(0, 92, 200, 1004); };
     auto tabs = [&](const char* name) { return DesktopShot::Read(folder / name).Area(0, 975, 200, 1004); };
-    EXPECT_NE(tabs("start.xwd"), tabs("closed.xwd")) << "the Depot tab is gone";
-    EXPECT_EQ(tabs("start.xwd"), tabs("depot.xwd")) << "the Object and Depot tabs as at the start";
-    EXPECT_NE(tabs("depot.xwd"), tabs("project.xwd")) << "a third tab";
+    EXPECT_FALSE(tabs("depot-front.xwd") == tabs("closed.xwd")) << "the Depot tab is gone";
+    EXPECT_TRUE(pane("depot-front.xwd") == pane("depot.xwd")) << "the Depot pane in front as before";
+    EXPECT_FALSE(tabs("depot.xwd") == tabs("project.xwd")) << "a third tab";
+    // In front, the Project pane's tree holds nothing: white below its caption.
+    const DesktopShot project = DesktopShot::Read(folder / "project.xwd");
+    EXPECT_EQ(project.CountNear(0xFFFFFF, 0, 10, 120, 180, 300), 170 * 180) << "the Project pane's empty tree";
+    EXPECT_TRUE(project.CountNear(0xFFFFFF, 0, 10, 120, 180, 300) !=
+                DesktopShot::Read(folder / "start.xwd").CountNear(0xFFFFFF, 0, 10, 120, 180, 300))
+        << "the object tree shows its items";
 }
 
 // Large Icons switched on and off from the customise sheet's Options page:
@@ -449,6 +458,9 @@ INSTANTIATE_TEST_SUITE_P(
                       ArrangedLayout{"Arranged",
                                      {"drag 722 54 722 120 700 400 700 500", "drag 579 54 590 79 500 79 420 79",
                                       "click " + At(kOutputPin)}},
+                      // A menu opened and closed again: the frame's message
+                      // pane says it is ready, as after the next logon.
+                      ArrangedLayout{"AfterAMenu", {"key alt+f", "see window: ", "key Escape", "gone window: ", "key Escape"}},
                       // The Object pane docked at the screen's right edge,
                       // outside the Snippets pane.
                       ArrangedLayout{"ObjectOutsideSnippets",

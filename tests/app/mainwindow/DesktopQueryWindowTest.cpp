@@ -27,7 +27,7 @@ const std::vector<std::string> kCustomersInEditMode = {
     "key ctrl+v",
     "see text: select * from Customers",
     "key F5",
-    "see focus: #32770",  // the Edit-Mode grid's form has the keyboard
+    "see focus: TwDataGrid",  // the Edit-Mode grid has the keyboard
 };
 
 // A statement run from the Edit-Mode tab opens its rows in the editable grid
@@ -47,6 +47,40 @@ TEST_F(DesktopQueryWindowTest, EditModeShowsItsGridUnderItsToolbar)
     EXPECT_GT(NotFace(shot, 205, 517, 480, 536), 1000) << "the toolbar's buttons";
     EXPECT_LT(shot.CountNear(kGreyFrame, 0, 205, 517, 480, 536), 400) << "a grey frame over the toolbar";
     // The grid's rows below it: text on white.
+    EXPECT_GT(shot.CountNear(0x000000, 90, 205, 560, 800, 800), 1000) << "the grid's rows";
+    ExpectPaintClean(run);
+}
+
+// The keys after Execute on the Edit-Mode tab: a query the server refuses is
+// told in a box, and after OK the user mends it in the editor at once; the
+// rows of a good one take the keys, so Down walks them.
+TEST_F(DesktopQueryWindowTest, EditModesKeysGoBackToTheEditorAfterARefusalAndToTheRowsOpened)
+{
+    const DesktopRun run = Run(Steps(kLogOn, {
+        "hover 458 496",  // the Edit-Mode tab
+        "click 458 496",
+        "clip select * from Customerz",
+        "key ctrl+v",
+        "key F5",
+        "see   Invalid object name 'Customerz'.",
+        "key Return",
+        "gone   Invalid object name 'Customerz'.",
+        "key BackSpace",
+        "see text: select * from Customer",
+        // Pasted: a completion list opened by typing would hold the keys.
+        "clip s",
+        "key ctrl+v",
+        "see text: select * from Customers",
+        "key F5",
+        "see focus: TwDataGrid",
+        "key Down",
+        "still rows.xwd",
+        "close",
+        "end",
+    }));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    const DesktopShot shot = DesktopShot::Read(folder / "rows.xwd");
+    ASSERT_EQ(1280, shot.width);
     EXPECT_GT(shot.CountNear(0x000000, 90, 205, 560, 800, 800), 1000) << "the grid's rows";
     ExpectPaintClean(run);
 }

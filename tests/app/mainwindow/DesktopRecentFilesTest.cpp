@@ -29,5 +29,34 @@ TEST_F(DesktopRecentFilesTest, AnOpenedFileIsListedInTheFileMenuAndKept)
         << "the list is kept for the next run";
 }
 
+// A recent file chosen while the window holds unsaved text, and Cancel at the
+// question whether to save it: nothing opens, and the file stays listed in
+// the File menu and for the next run.
+TEST_F(DesktopRecentFilesTest, CancelAtTheSaveQuestionKeepsTheFileListed)
+{
+    const fs::path script = folder / "kept.sql";
+    std::ofstream(script, std::ios::binary) << "select 'kept'\n";
+    const DesktopRun run = Run(Steps(Steps(kLogOn, OpenScript(script)), {
+        "key ctrl+End",
+        "type -- edited",
+        "click 44 27",  // File
+        "key 1",        // its first recent file
+        "see   Save changes to kept.sql?",
+        "key Escape",
+        "gone   Save changes to kept.sql?",
+        "click 44 27",
+        "shot file-kept.xwd",
+        "key Escape",
+        "close",
+        "see   &No",
+        "key n",
+        "end",
+    }));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    EXPECT_NE(DesktopFileText(folder / "registry.reg").find(script.string()), std::string::npos)
+        << "the file is still listed";
+    ExpectPaintClean(run);
+}
+
 }  // namespace
 }  // namespace tw::desktoptest

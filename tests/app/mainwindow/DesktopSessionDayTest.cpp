@@ -90,7 +90,7 @@ TEST_F(DesktopSessionDayTest, EditModeWorksInTheWindowsDatabaseInOneTab)
         "key ctrl+v",
         "see text: select id, v from em_day",
         "key F5",
-        "see focus: #32770",  // the Edit-Mode grid's form
+        "see focus: TwDataGrid",  // the Edit-Mode grid
         "save edit-mode.txt",
         "shot edit-mode.xwd",
         "close",
@@ -102,7 +102,7 @@ TEST_F(DesktopSessionDayTest, EditModeWorksInTheWindowsDatabaseInOneTab)
     const DesktopRun run = Run(steps);
     ASSERT_EQ("0\n", run.exit) << Report(run);
     const std::string texts = DesktopFileText(folder / "edit-mode.txt");
-    EXPECT_TRUE(DesktopHasLine(texts, "focus: #32770")) << texts;
+    EXPECT_TRUE(DesktopHasLine(texts, "focus: TwDataGrid")) << texts;
     const DesktopShot shot = DesktopShot::Read(folder / "edit-mode.xwd");
     EXPECT_EQ(1280, shot.width);
     EXPECT_GT(shot.Count(kActiveCaption), 20) << "the program's windows are on the X screen";

@@ -35,6 +35,7 @@
 #include "tests/support/window/RecordingSpawner.h"
 #include "ui/commandbars/KtvPPopupMenu.h"
 #include "ui/commandbars/KtvPToolbarMenuButton.h"
+#include "ui/controls/KtvPBaseTabWnd.h"
 #include "ui/docking/KtvPDockingControlBar.h"
 #include "ui/docking/KtvPMiniFrameWnd.h"
 #include "ui/frames/KtvPCodes.h"
@@ -488,6 +489,47 @@ TEST_F(MainFrameCommandsTest, ViewCommandsToggleTheirPanesAndTickTheShownOnes)
     const BOOL outputShown = toggles[1].pane->IsVisible();
     Keys({VK_MENU}, '2');
     EXPECT_EQ(toggles[1].pane->IsVisible(), !outputShown);
+}
+
+// A pane of the Object group shown from the View menu comes to the front of
+// the group, whichever tab was in front before, and the one closed while in
+// front likewise; the keys stay where they were.
+TEST_F(MainFrameCommandsTest, APaneShownFromTheViewMenuComesToTheFrontOfItsGroup)
+{
+    struct Shown {
+        UINT command;
+        CKtvPBaseControlBar* pane;
+    };
+    const Shown shown[] = {{ID_TW_VIEW_PROJECT, Pane(IDW_TW_PROJECT_PANE, "Project")},
+                           {ID_TW_VIEW_DEPOT, Pane(IDW_TW_DEPOT_PANE, "Depot")},
+                           {ID_TW_VIEW_OBJECT_TREE, Pane(IDW_TW_OBJECT_PANE, "Object")}};
+    auto inFront = [](CKtvPBaseControlBar* pane) {
+        HWND hWndTab = nullptr;
+        CKtvPBaseTabWnd* pTabs = pane->GetParentTabWnd(hWndTab);
+        return pTabs != nullptr && pTabs->GetActiveWnd() != nullptr && pTabs->GetActiveWnd()->GetSafeHwnd() == hWndTab;
+    };
+    for (const Shown& s : shown) {
+        for (const Shown& other : shown)
+            if (other.pane != s.pane && !other.pane->IsVisible())
+                Command(other.command);
+        if (s.pane->IsVisible())
+            Command(s.command);
+        ASSERT_FALSE(s.pane->IsVisible()) << s.command;
+        const HWND hWndFocus = ::GetFocus();
+        Command(s.command);
+        EXPECT_TRUE(s.pane->IsVisible()) << s.command;
+        EXPECT_TRUE(inFront(s.pane)) << s.command;
+        if (s.command != ID_TW_VIEW_OBJECT_TREE)
+            EXPECT_EQ(::GetFocus(), hWndFocus) << s.command;
+    }
+    // Closed while in front, and shown again: in front again.
+    Command(ID_TW_VIEW_DEPOT);
+    Command(ID_TW_VIEW_DEPOT);
+    ASSERT_TRUE(inFront(shown[1].pane));
+    Command(ID_TW_VIEW_DEPOT);
+    EXPECT_FALSE(shown[1].pane->IsVisible());
+    Command(ID_TW_VIEW_DEPOT);
+    EXPECT_TRUE(inFront(shown[1].pane));
 }
 
 TEST_F(MainFrameCommandsTest, TabMdiAndTheToolbarsToggleFromTheViewMenu)

@@ -149,9 +149,11 @@ TEST(RowStreamBounds, SmallReadPagesGoBackToTheProviderAndHugeOnesAreFreed)
     EXPECT_EQ(smallPages, SpentPagesBack(stream, 1000));
 }
 
-// Pages waiting and pages kept for the provider together stay within the
-// bounds: once they reach either, a page read is freed instead of kept.
-TEST(RowStreamBounds, ReadPagesAreKeptOnlyWithinTheBoundsWithThoseWaiting)
+// A provider held at a bound pushes a page each time the reader takes one;
+// it writes each new page over one the reader gave back, so neither thread
+// allocates or frees rows while a large result streams. Beyond the bounds
+// only a few read pages are kept: the rest are freed.
+TEST(RowStreamBounds, AProviderHeldAtABoundWritesOverPagesTheReaderGaveBack)
 {
     struct Case {
         const char* name;
@@ -165,16 +167,36 @@ TEST(RowStreamBounds, ReadPagesAreKeptOnlyWithinTheBoundsWithThoseWaiting)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         RowStream stream;
-        for (size_t i = 0; i < c.pages; ++i)
-            ASSERT_TRUE(stream.Push(PageOf(2, long(2 * i + 1)), c.pageBytes));
+        long bookmark = 1;
+        for (size_t i = 0; i < c.pages; ++i, bookmark += 2)
+            ASSERT_TRUE(stream.Push(PageOf(2, bookmark), c.pageBytes));
         std::vector<Record> page;
         ASSERT_TRUE(stream.Next(page));
-        // The first page goes back: with the one read there is room.
-        ASSERT_TRUE(stream.Next(page));
-        // The provider fills the bound again without taking it.
-        ASSERT_TRUE(stream.Push(PageOf(2, 5000), c.pageBytes));
-        ASSERT_TRUE(stream.Next(page));
-        EXPECT_EQ(1u, SpentPagesBack(stream, 3));
+        ASSERT_TRUE(stream.Push(PageOf(2, bookmark), c.pageBytes));
+        bookmark += 2;
+        // The steady state: the reader takes a page while the bound is
+        // reached, the provider's page waiting goes in, and the provider's
+        // next page is written over the one the reader gave back.
+        for (int round = 0; round < 8; ++round) {
+            SCOPED_TRACE(round);
+            ASSERT_TRUE(stream.Next(page));
+            ASSERT_TRUE(stream.Push(PageOf(2, bookmark), c.pageBytes));
+            bookmark += 2;
+            std::vector<Record> spent;
+            EXPECT_TRUE(stream.TakeSpentPage(spent));
+            EXPECT_EQ(2u, spent.size());
+        }
+        // A provider that pushes without taking pages back gets only a few
+        // kept for it while it is held at the bound.
+        for (int round = 0; round < 8; ++round) {
+            ASSERT_TRUE(stream.Next(page));
+            ASSERT_TRUE(stream.Push(PageOf(2, bookmark), c.pageBytes));
+            bookmark += 2;
+        }
+        const size_t back = SpentPagesBack(stream);
+        EXPECT_GE(back, 1u);
+        EXPECT_LE(back, RowStream::kSpentReservePages);
+        EXPECT_LE(back * c.pageBytes, RowStream::kSpentReserveBytes);
     }
 }
 

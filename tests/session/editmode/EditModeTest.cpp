@@ -110,6 +110,31 @@ TEST_F(EditModeTest, TheMovesWalkTheRows)
     }
 }
 
+// After Execute on the Edit-Mode tab the keys go where the user can use them:
+// into the grid when its rows opened (Down moves to the next row), back to the
+// Edit-Mode editor when the server refused the query and a box said so.
+TEST_F(EditModeTest, TheKeysGoToTheOpenedRowsOrBackToTheEditorAfterARefusal)
+{
+    CVelQryEditModeView* pView = OpenTable();
+    ASSERT_NE(pView, nullptr);
+    const HWND grid = Control(pView)->GridWindow();
+    EXPECT_EQ(::GetFocus(), grid);
+    PressKey(VK_DOWN);
+    Pump();
+    EXPECT_EQ(Model(pView).Selection().Focused(), 1) << "Down in the grid";
+
+    Then(Press(IDOK));
+    pView = ExecuteEditMode("select * from NoSuchTable");
+    ASSERT_NE(pView, nullptr);
+    ASSERT_EQ(BoxTexts(), std::vector<std::string>{"Invalid object name 'NoSuchTable'."});
+    CKtvPEditCtrl* pEdit = window->m_pQueryView->GetEditModeView()->GetEditCtrl();
+    EXPECT_EQ(::GetFocus(), pEdit->GetSafeHwnd());
+    PressKey(VK_END);
+    TypeKeys("x");
+    Pump();
+    EXPECT_EQ(std::string(pEdit->GetText()), "select * from NoSuchTablex");
+}
+
 TEST_F(EditModeTest, TheSecondConnectionClosesWhenTheGridGoes)
 {
     CVelQryEditModeView* pView = OpenTable();

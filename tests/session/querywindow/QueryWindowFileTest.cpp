@@ -48,7 +48,8 @@ int QueryDocuments()
 }
 
 // Cancel at the question whether to save the window's text opens nothing: the
-// window keeps its text and no window without a connection appears.
+// window keeps its text, no window without a connection appears, and the file
+// stays in the recent-file list for a later try.
 TEST_F(QueryWindowFile, CancelAtTheSaveQuestionOfARecentFileOpensNothing)
 {
     {
@@ -69,6 +70,8 @@ TEST_F(QueryWindowFile, CancelAtTheSaveQuestionOfARecentFileOpensNothing)
     EXPECT_EQ(frame->MDIGetActive(), window);
     CString text = window->m_pQueryView->GetBatchView()->GetEditCtrl()->GetText();
     EXPECT_EQ(std::string(text), "select 'typed'");
+    ASSERT_NE(tw::test::App().m_pRecentFileList, nullptr);
+    EXPECT_NE(std::string((*tw::test::App().m_pRecentFileList)[0]).find("recent.sql"), std::string::npos);
 }
 
 // A script opened into the window (its text not kept at the question) leaves

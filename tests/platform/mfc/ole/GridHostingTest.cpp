@@ -3,8 +3,11 @@
 // events handled by the form's event sink map.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "platform/controls/grid/GridAutomation.h"
 #include "platform/controls/grid/GridView.h"
+#include "platform/ole/HostedControl.h"
 #include "tests/platform/mfc/ole/OleWindowTest.h"
 #include "tests/platform/mfc/ole/fixtures/OleFixtures.h"
 
@@ -138,4 +141,50 @@ TEST_F(GridHostingTest, CreateControlByProgIdAndByClsid)
 }
 
 }  // namespace
+// Grid windows that go with no word to the record (a raw parent destroyed
+// under them): looking one up lets its object go, and as more controls are
+// made the objects of all the others go too; none is kept for good.
+TEST_F(GridHostingTest, ControlsWhoseWindowsWentUnannouncedAreLetGo)
+{
+    tw::ole::HostedControls& hosted = tw::ole::HostedControls::Instance();
+    auto makeGrid = [&](HWND parent) {
+        HWND control = nullptr;
+        EXPECT_EQ(hosted.Create(CLSID_DataGrid, parent, RECT{0, 0, 100, 50}, 1, WS_CHILD, "", &control), S_OK);
+        return control;
+    };
+    auto rawParent = [] {
+        return ::CreateWindowEx(0, "STATIC", "", WS_POPUP, 0, 0, 200, 100, nullptr, nullptr, nullptr, nullptr);
+    };
+
+    HWND lookedUp = nullptr;
+    HWND parent = rawParent();
+    lookedUp = makeGrid(parent);
+    IUnknown* lookedUpObject = hosted.Find(lookedUp);
+    ASSERT_NE(lookedUpObject, nullptr);
+    ::DestroyWindow(parent);
+    EXPECT_EQ(hosted.Find(lookedUp), nullptr);
+    EXPECT_EQ(lookedUpObject->Release(), 0u);
+
+    std::vector<IUnknown*> gone;
+    for (int i = 0; i < 40; ++i) {
+        HWND each = rawParent();
+        gone.push_back(hosted.Find(makeGrid(each)));
+        ASSERT_NE(gone.back(), nullptr);
+        ::DestroyWindow(each);
+    }
+    std::vector<HWND> kept;
+    HWND keeper = rawParent();
+    for (int i = 0; i < 40; ++i)
+        kept.push_back(makeGrid(keeper));
+    for (IUnknown* object : gone)
+        EXPECT_EQ(object->Release(), 0u);
+    for (HWND control : kept) {
+        IUnknown* object = hosted.Find(control);
+        EXPECT_NE(object, nullptr);
+        if (object != nullptr)
+            object->Release();
+    }
+    ::DestroyWindow(keeper);
+}
+
 }  // namespace tw::mfc::ole_test
