@@ -171,30 +171,38 @@ CString TdPagesScript(CTableView* pView, const CString& table)
     return script;
 }
 
-// The foreign keys page, NULL before it exists.
-CTableDesignForeign* TdKeysPage(CTableView* pView)
+// The designer's page of that class, NULL before it exists.
+template <class Page>
+Page* TdPageOf(CTableView* pView)
 {
     CKtvPTabWnd& tabs = pView->GetTabControl();
     for (int i = 0; i < tabs.GetTabsNum(); ++i)
-        if (auto* pKeys = dynamic_cast<CTableDesignForeign*>(tabs.GetTabWnd(i)))
-            return pKeys;
+        if (auto* pPage = dynamic_cast<Page*>(tabs.GetTabWnd(i)))
+            return pPage;
     return nullptr;
 }
 
+CTableDesignForeign* TdKeysPage(CTableView* pView) { return TdPageOf<CTableDesignForeign>(pView); }
+CTableDesignProperty* TdPropertiesPage(CTableView* pView) { return TdPageOf<CTableDesignProperty>(pView); }
+
 // The whole script of a save on an existing table: foreign keys dropped (or
 // made again) first, so that a column a key used may go or change, then the
-// columns' statements, then the other pages'.
+// columns' statements, then the other pages', and last the table's new name
+// and owner, since every statement before names the table as it was.
 CString TdSaveScript(CTableView* pView, const CString& table, const CString& columns)
 {
     CTableDesignForeign* pKeys = TdKeysPage(pView);
-    return (pKeys != nullptr ? pKeys->BuildDropScript(table) : CString()) + columns + TdPagesScript(pView, table);
+    CTableDesignProperty* pProperties = TdPropertiesPage(pView);
+    return (pKeys != nullptr ? pKeys->BuildDropScript(table) : CString()) + columns + TdPagesScript(pView, table) +
+           (pProperties != nullptr ? pProperties->BuildRenameScript() : CString());
 }
 
 // Whether an edit on another page cannot be saved: TRUE after telling why.
 BOOL TdRefusePages(CTableView* pView)
 {
     CTableDesignForeign* pKeys = TdKeysPage(pView);
-    return pKeys != nullptr && pKeys->RefuseKeys();
+    CTableDesignProperty* pProperties = TdPropertiesPage(pView);
+    return (pKeys != nullptr && pKeys->RefuseKeys()) || (pProperties != nullptr && pProperties->RefuseProperties());
 }
 
 // The other pages read their items again from the server.
@@ -390,6 +398,10 @@ BOOL CTableDesignColumn::HasEdits()
         return TRUE;
     if (CTableView* pView = GetTableView(); pView != nullptr && !TdSaveScript(pView, "t", CString()).IsEmpty())
         return TRUE;
+    // A name, owner or file group typed counts, even one Save would refuse.
+    if (CTableView* pView = GetTableView(); pView != nullptr && TdPropertiesPage(pView) != nullptr &&
+                                             TdPropertiesPage(pView)->Changed())
+        return TRUE;
     try {
         return !BuildChangeScript().IsEmpty();
     } catch (const _com_error&) {
@@ -516,11 +528,19 @@ BOOL CTableDesignColumn::SaveChanges(BOOL bAsk)
             AfxMessageBox("No change to save.", MB_OK | MB_ICONINFORMATION);
         return TRUE;
     }
+    // The name and owner the table has once the script ran.
+    CTableDesignProperty* pProperties = TdPropertiesPage(pView);
+    const CString renamed =
+        pProperties != nullptr && !pProperties->BuildRenameScript().IsEmpty() ? pProperties->SavedTitle() : CString();
     if (!TdApplyChanges(pView, script, bAsk))
         return FALSE;
-    // The table as the server now has it.
+    // The table as the server now has it, under the name it now has.
     try {
+        if (!renamed.IsEmpty())
+            pView->m_strTable = renamed;
         pView->BindServerObjects();
+        if (CDocument* pDoc = pView->GetDocument(); pDoc != nullptr && !renamed.IsEmpty())
+            pDoc->SetTitle(pView->DesignerTitle());
     } catch (const _com_error& error) {
         TdReportComError(error);
         return FALSE;

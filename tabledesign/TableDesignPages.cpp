@@ -1246,6 +1246,8 @@ BEGIN_MESSAGE_MAP(CTableDesignPermissions, CTableDesignPage)
 END_MESSAGE_MAP()
 
 const char* const CTableDesignPermissions::kPrivileges[5] = {"SELECT", "INSERT", "UPDATE", "DELETE", "REFERENCES"};
+const char* const CTableDesignPermissions::kColumnPrivileges[3] = {"SELECT", "UPDATE", "REFERENCES"};
+const int CTableDesignPermissions::kColumnPrivilegeAt[3] = {0, 2, 4};
 
 CTableDesignPermissions::CTableDesignPermissions()
     : CTableDesignPage(IDD_TW_TD_PERMISSIONS, IDC_TW_TD_PERMISSIONS_BAND)
@@ -1265,16 +1267,18 @@ CString CTableDesignPermissions::BuildScript(const CString& table)
 {
     if (auto* pList = dynamic_cast<CTableDesignPermissionsTableView*>(m_pListView))
         pList->TakeEdits();
+    if (auto* pColumns = dynamic_cast<CTableDesignPermissionsColumnView*>(m_pDetailView))
+        pColumns->TakeEdits();
+    // One statement a verb, naming every privilege that goes that way.
+    const struct {
+        TdGrantee::State state;
+        const char* verb;
+        const char* to;
+    } verbs[] = {{TdGrantee::Granted, "Grant ", " to "},
+                 {TdGrantee::Denied, "Deny ", " to "},
+                 {TdGrantee::None, "Revoke ", " from "}};
     CString script;
     for (const TdGrantee& grantee : m_Grantees) {
-        // One statement a verb, naming every privilege that goes that way.
-        const struct {
-            TdGrantee::State state;
-            const char* verb;
-            const char* to;
-        } verbs[] = {{TdGrantee::Granted, "Grant ", " to "},
-                     {TdGrantee::Denied, "Deny ", " to "},
-                     {TdGrantee::None, "Revoke ", " from "}};
         for (const auto& verb : verbs) {
             CString privileges;
             for (int p = 0; p < 5; ++p)
@@ -1283,6 +1287,24 @@ CString CTableDesignPermissions::BuildScript(const CString& table)
             if (!privileges.IsEmpty())
                 script += verb.verb + privileges + " on " + table + verb.to + SqlQuoteName(grantee.name) + ";\r\n";
         }
+        // Then its columns, one statement a verb and privilege naming the
+        // columns that go that way. A privilege given or taken on the whole
+        // table above replaces its columns' on the server: they are given again.
+        for (const auto& verb : verbs)
+            for (int p = 0; p < 3; ++p) {
+                const int at = kColumnPrivilegeAt[p];
+                const bool tableChanged = grantee.edited[at] != grantee.loaded[at];
+                CString columns;
+                for (const TdGrantee::Column& column : grantee.columns) {
+                    const bool changed = column.edited[p] != column.loaded[p] ||
+                                         (tableChanged && column.edited[p] != TdGrantee::None);
+                    if (changed && column.edited[p] == verb.state)
+                        columns += (columns.IsEmpty() ? "" : ", ") + SqlQuoteName(column.name);
+                }
+                if (!columns.IsEmpty())
+                    script += verb.verb + CString(kColumnPrivileges[p]) + " (" + columns + ") on " + table + verb.to +
+                              SqlQuoteName(grantee.name) + ";\r\n";
+            }
     }
     return script;
 }
@@ -1304,6 +1326,11 @@ void CTableDesignPermissions::Reload()
 
 void CTableDesignPermissions::OnSaveGrants() { TdSaveWithTable(this); }
 
+BEGIN_EVENTSINK_MAP(CTableDesignPermissionsTableView, CTableDesignPaneView)
+    ON_EVENT(CTableDesignPermissionsTableView, IDC_TW_TD_PERMISSION_GRID, 12, OnGranteeChanged,
+             VTS_DISPATCH VTS_DISPATCH)
+END_EVENTSINK_MAP()
+
 CTableDesignPermissionsTableView::CTableDesignPermissionsTableView()
     : CTableDesignPaneView(IDD_TW_TD_PERMISSION_TABLE, IDC_TW_TD_PERMISSION_GRID, &m_wndGrid, IDC_TW_TD_PERMISSION_GRID,
                            CRect(0, 0, 248, 103))
@@ -1315,6 +1342,33 @@ namespace {
 // A box's text for each state: ticked, crossed, clear.
 const char* const kGrantedText = "True";
 const char* const kDeniedText = "Deny";
+
+// The name column (not typed here: the names are the database's), then one
+// box a privilege, each named as its field; a click on a box ticks it
+// (grants), crosses it (denies) and clears it (revokes).
+void TdAddPrivilegeColumns(CdxDBGrid& grid, const char* nameField, const char* nameCaption,
+                           std::initializer_list<const char*> boxes)
+{
+    TdAddColumn(grid, nameField, nameCaption, 0).SetProperty24(FALSE);
+    for (const char* box : boxes) {
+        CdxDBGridColumn column = TdAddColumn(grid, box, box, 1);
+        column.SetProperty46(5);
+        column.SetValueGrayed(kDeniedText);
+    }
+    grid.SetKeyField(nameField);
+}
+
+// A box's state from its text, and the value that shows a state.
+TdGrantee::State TdStateOfBox(const CString& text)
+{
+    return text == kGrantedText ? TdGrantee::Granted : text == kDeniedText ? TdGrantee::Denied : TdGrantee::None;
+}
+
+_variant_t TdBoxOfState(TdGrantee::State state)
+{
+    return state == TdGrantee::Denied ? _variant_t(kDeniedText)
+                                      : _variant_t((short)(state == TdGrantee::Granted ? -1 : 0));
+}
 
 }  // namespace
 
@@ -1330,21 +1384,8 @@ void CTableDesignPermissionsTableView::OnInitialUpdate()
             dataset.GetFieldDefs().Add("UserRolePublic", 3, 128);
             for (const char* flag : {"SELECT", "INSERT", "UPDATE", "DELETE", "EXECUTE", "DRI"})
                 dataset.GetFieldDefs().Add(flag, 4, 10);
-            const char* const columns[6][2] = {{"UserRolePublic", "User/Role/Public"}, {"SELECT", "SELECT"},
-                                               {"INSERT", "INSERT"}, {"UPDATE", "UPDATE"}, {"DELETE", "DELETE"},
-                                               {"DRI", "DRI"}};
-            for (int i = 0; i < 6; ++i) {
-                CdxDBGridColumn column = TdAddColumn(m_wndGrid, columns[i][0], columns[i][1], i == 0 ? 0 : 1);
-                if (i == 0) {
-                    // The names are the database's: they are not typed here.
-                    column.SetProperty24(FALSE);
-                    continue;
-                }
-                column.SetProperty46(5);
-                // A click ticks (grants), crosses (denies) and clears (revokes).
-                column.SetValueGrayed(kDeniedText);
-            }
-            m_wndGrid.SetKeyField("UserRolePublic");
+            TdAddPrivilegeColumns(m_wndGrid, "UserRolePublic", "User/Role/Public",
+                                  {"SELECT", "INSERT", "UPDATE", "DELETE", "DRI"});
         }
         FillGrantees();
     } catch (const _com_error& error) {
@@ -1394,7 +1435,43 @@ std::vector<TdGrantee> CTableDesignPermissionsTableView::LoadGrantees()
         std::copy(std::begin(grantee.loaded), std::end(grantee.loaded), std::begin(grantee.edited));
         grantees.push_back(grantee);
     }
+    if (newTable)
+        return grantees;
+    // Each grantee's states on each column: the rows of sysprotects on some
+    // columns (bit 0 of their bitmap clear), a column's bit at its colid.
+    const CString object = SqlQuoteLiteral(SqlQuoteName(TdPageText(TdTableOf(this)->GetOwner())) + "." +
+                                           SqlQuoteName(TdPageText(TdTableOf(this)->GetName())));
+    SQLDMO::_QueryResultsPtr columns = TdDatabaseOf(this)->ExecuteWithResults(
+        (LPCTSTR)("select name from syscolumns where id = object_id(" + object + ") order by colid"));
+    for (TdGrantee& grantee : grantees)
+        for (long r = 1; r <= columns->GetRows(); ++r)
+            grantee.columns.push_back({TdPageText(columns->GetColumnString(r, 1))});
+    SQLDMO::_QueryResultsPtr granted = TdDatabaseOf(this)->ExecuteWithResults(
+        (LPCTSTR)("select user_name(p.uid), c.name, p.action, p.protecttype from sysprotects p join syscolumns c "
+                  "on c.id = p.id where p.id = object_id(" + object + ") and convert(int, substring(p.columns, 1, 1)) "
+                  "& 1 = 0 and convert(int, substring(p.columns, c.colid / 8 + 1, 1)) & power(2, c.colid % 8) <> 0"));
+    for (long r = 1; r <= granted->GetRows(); ++r) {
+        const CString user = TdPageText(granted->GetColumnString(r, 1));
+        const CString column = TdPageText(granted->GetColumnString(r, 2));
+        const long action = granted->GetColumnLong(r, 3);
+        const int p = action == 193 ? 0 : action == 197 ? 1 : action == 26 ? 2 : -1;
+        const TdGrantee::State state = granted->GetColumnLong(r, 4) == 206 ? TdGrantee::Denied : TdGrantee::Granted;
+        for (TdGrantee& grantee : grantees)
+            for (TdGrantee::Column& each : grantee.columns)
+                if (p >= 0 && grantee.name == user && each.name == column)
+                    each.loaded[p] = each.edited[p] = state;
+    }
     return grantees;
+}
+
+void CTableDesignPermissionsTableView::OnGranteeChanged(LPDISPATCH, LPDISPATCH pEntered)
+{
+    auto* pPage = dynamic_cast<CTableDesignPermissions*>(GetPage());
+    const LONG index = TdNodeIndexOf(pEntered);
+    if (pPage == nullptr || index < 0 || index >= (LONG)pPage->m_Grantees.size())
+        return;
+    if (auto* pColumns = dynamic_cast<CTableDesignPermissionsColumnView*>(pPage->m_pDetailView))
+        pColumns->ShowGrantee(pPage->m_Grantees[(size_t)index].name);
 }
 
 void CTableDesignPermissionsTableView::FillGrantees()
@@ -1413,19 +1490,19 @@ void CTableDesignPermissionsTableView::FillGrantees()
         // A grantee holding no permission on the table leaves its boxes empty.
         const bool any = std::any_of(std::begin(grantee.loaded), std::end(grantee.loaded),
                                      [](TdGrantee::State state) { return state != TdGrantee::None; });
-        for (int f = 0; f < 5 && any; ++f) {
-            _variant_t& value = record[(size_t)(f < 4 ? f + 1 : 6)];
-            if (grantee.loaded[f] == TdGrantee::Denied)
-                value = _variant_t(kDeniedText);
-            else
-                value = _variant_t((short)(grantee.loaded[f] == TdGrantee::Granted ? -1 : 0));
-        }
+        for (int f = 0; f < 5 && any; ++f)
+            record[(size_t)(f < 4 ? f + 1 : 6)] = TdBoxOfState(grantee.loaded[f]);
         TdAppendTexts(dataset, record);
     }
     dataset.EnableControls();
     if (dataset.GetRecordCount() > 0) {
         dataset.First();
         dataset.Edit();
+    }
+    // The first grantee's columns show below; the edits of the ones shown before are gone.
+    if (auto* pColumns = dynamic_cast<CTableDesignPermissionsColumnView*>(pPage->m_pDetailView)) {
+        pColumns->m_strShown.Empty();
+        pColumns->ShowGrantee(pPage->m_Grantees.empty() ? CString() : pPage->m_Grantees.front().name);
     }
 }
 
@@ -1439,12 +1516,8 @@ void CTableDesignPermissionsTableView::TakeEdits()
         TdGrantee& grantee = pPage->m_Grantees[(size_t)i];
         if (node.GetCellText(0) != grantee.name)
             continue;
-        for (int f = 0; f < 5; ++f) {
-            const CString text = node.GetCellText(f + 1);
-            grantee.edited[f] = text == kGrantedText  ? TdGrantee::Granted
-                                : text == kDeniedText ? TdGrantee::Denied
-                                                      : TdGrantee::None;
-        }
+        for (int f = 0; f < 5; ++f)
+            grantee.edited[f] = TdStateOfBox(node.GetCellText(f + 1));
     }
 }
 
@@ -1452,6 +1525,85 @@ CTableDesignPermissionsColumnView::CTableDesignPermissionsColumnView()
     : CTableDesignPaneView(IDD_TW_TD_PERMISSION_COLUMNS, IDC_TW_TD_COLUMN_PERMISSION_GRID, &m_wndGrid,
                            IDC_TW_TD_COLUMN_PERMISSION_GRID, CRect(0, 0, 257, 136))
 {
+}
+
+void CTableDesignPermissionsColumnView::OnInitialUpdate()
+{
+    CTableDesignPaneView::OnInitialUpdate();
+    try {
+        m_wndGrid.SetDatasetType(1);
+        if (m_wndGrid.GetColumns().GetCount() > 0)
+            return;
+        CdxDBGridDataset dataset = m_wndGrid.GetDataset();
+        dataset.GetFieldDefs().Add("ColumnName", 3, 128);
+        for (const char* flag : {"SELECT", "UPDATE", "DRI"})
+            dataset.GetFieldDefs().Add(flag, 4, 10);
+        TdAddPrivilegeColumns(m_wndGrid, "ColumnName", "Column", {"SELECT", "UPDATE", "DRI"});
+        // The list above was filled first: its first grantee shows.
+        auto* pPage = dynamic_cast<CTableDesignPermissions*>(GetPage());
+        if (pPage != nullptr && !pPage->m_Grantees.empty())
+            ShowGrantee(pPage->m_Grantees.front().name);
+    } catch (const _com_error& error) {
+        TdReportComError(error);
+    } catch (CException* pError) {
+        TdReportException(pError);
+    }
+}
+
+void CTableDesignPermissionsColumnView::TakeEdits()
+{
+    auto* pPage = dynamic_cast<CTableDesignPermissions*>(GetPage());
+    if (pPage == nullptr || m_wndGrid.GetSafeHwnd() == nullptr || m_strShown.IsEmpty())
+        return;
+    for (TdGrantee& grantee : pPage->m_Grantees) {
+        if (grantee.name != m_strShown)
+            continue;
+        for (LONG i = 0; i < m_wndGrid.GetCount() && i < (LONG)grantee.columns.size(); ++i) {
+            CdxDBGridNode node = m_wndGrid.GetNode(i);
+            TdGrantee::Column& column = grantee.columns[(size_t)i];
+            if (node.GetCellText(0) != column.name)
+                continue;
+            for (int f = 0; f < 3; ++f)
+                column.edited[f] = TdStateOfBox(node.GetCellText(f + 1));
+        }
+    }
+}
+
+void CTableDesignPermissionsColumnView::ShowGrantee(const CString& name)
+{
+    auto* pPage = dynamic_cast<CTableDesignPermissions*>(GetPage());
+    // Until the grid has its columns (the list above is filled first) nothing shows.
+    if (pPage == nullptr || m_wndGrid.GetSafeHwnd() == nullptr || m_wndGrid.GetColumns().GetCount() == 0 ||
+        (name == m_strShown && !name.IsEmpty()))
+        return;
+    TakeEdits();
+    m_strShown = name;
+    try {
+        CdxDBGridDataset dataset = m_wndGrid.GetDataset();
+        dataset.DisableControls();
+        dataset.Close();
+        dataset.Open();
+        for (const TdGrantee& grantee : pPage->m_Grantees) {
+            if (grantee.name != name)
+                continue;
+            for (const TdGrantee::Column& column : grantee.columns) {
+                std::vector<_variant_t> record(4);
+                record[0] = _variant_t((LPCTSTR)column.name);
+                for (int f = 0; f < 3; ++f)
+                    record[(size_t)f + 1] = TdBoxOfState(column.edited[f]);
+                TdAppendTexts(dataset, record);
+            }
+        }
+        dataset.EnableControls();
+        if (dataset.GetRecordCount() > 0) {
+            dataset.First();
+            dataset.Edit();
+        }
+    } catch (const _com_error& error) {
+        TdReportComError(error);
+    } catch (CException* pError) {
+        TdReportException(pError);
+    }
 }
 
 // --- triggers ---------------------------------------------------------------------------------------
@@ -1782,10 +1934,22 @@ CTableDesignProperty::CTableDesignProperty() : CFormView(IDD_TW_TD_PROPERTIES) {
 void CTableDesignProperty::OnInitialUpdate()
 {
     CFormView::OnInitialUpdate();
-    // A description is typed for a table the server has: until then (a new
-    // table, one not found) the box takes nothing that Save would lose.
+    // The name, a description and an owner are typed for a table the server
+    // has: until then (a new table, one not found) the boxes take nothing
+    // that Save would lose.
     const HWND describeBox = ::GetDlgItem(GetSafeHwnd(), IDC_TW_TD_TABLE_DESCRIPTION);
+    const HWND nameBox = ::GetDlgItem(GetSafeHwnd(), IDC_TW_TD_TABLE_NAME);
     ::SendMessage(describeBox, EM_SETREADONLY, TRUE, 0);
+    ::SendMessage(nameBox, EM_SETREADONLY, TRUE, 0);
+    // The check list only shows the table's checks: its own page edits them.
+    const UINT editableBoxes[] = {IDC_TW_TD_TABLE_OWNER, IDC_TW_TD_TABLE_FILEGROUP, IDC_TW_TD_TABLE_TEXTFILEGROUP};
+    for (UINT id : {IDC_TW_TD_TABLE_OWNER, IDC_TW_TD_TABLE_CHECK, IDC_TW_TD_TABLE_FILEGROUP,
+                    IDC_TW_TD_TABLE_TEXTFILEGROUP})
+        if (CWnd* box = GetDlgItem((int)id))
+            box->EnableWindow(FALSE);
+    m_strLoadedName.Empty();
+    m_strLoadedOwner.Empty();
+    m_strLoadedGroup.Empty();
     auto* pFrame = dynamic_cast<CMainFrame*>(AfxGetMainWnd());
     if (pFrame == nullptr || TdTableOf(this) == nullptr || !TdTableFound(this))
         return;
@@ -1816,9 +1980,13 @@ void CTableDesignProperty::OnInitialUpdate()
         SQLDMO::UsersPtr users = TdDatabaseOf(this)->GetUsers();
         for (long i = 1; i <= users->GetCount(); ++i) {
             pFrame->m_User = users->Item(i);
-            owners->AddString(TdPageText(pFrame->m_User->GetName()));
+            const CString user = TdPageText(pFrame->m_User->GetName());
+            // The schema views' owner owns nothing else.
+            if (user != "INFORMATION_SCHEMA")
+                owners->AddString(user);
         }
         owners->SetCurSel(owners->FindStringExact(-1, owner));
+        SetDlgItemText(IDC_TW_TD_TABLE_OWNER, owner);
         checks->ResetContent();
         SQLDMO::ChecksPtr tableChecks = TdTableOf(this)->GetChecks();
         for (long i = 1; i <= tableChecks->GetCount(); ++i)
@@ -1833,17 +2001,123 @@ void CTableDesignProperty::OnInitialUpdate()
             groups->AddString(TdPageText(fileGroups->GetColumnString(r, 1)));
             textGroups->AddString(TdPageText(fileGroups->GetColumnString(r, 1)));
         }
+        // A table is made in the database's default group, PRIMARY.
         groups->SetCurSel(groups->FindStringExact(-1, "PRIMARY"));
         textGroups->SetCurSel(textGroups->FindStringExact(-1, "PRIMARY"));
+        SetDlgItemText(IDC_TW_TD_TABLE_FILEGROUP, "PRIMARY");
+        SetDlgItemText(IDC_TW_TD_TABLE_TEXTFILEGROUP, "PRIMARY");
+        ::SendMessage(nameBox, EM_SETREADONLY, FALSE, 0);
+        for (UINT id : editableBoxes)
+            if (CWnd* box = GetDlgItem((int)id))
+                box->EnableWindow(TRUE);
+        m_strLoadedName = name;
+        m_strLoadedOwner = owner;
+        m_strLoadedGroup = "PRIMARY";
     } catch (const _com_error& error) {
         TdReportComError(error);
     }
-    // The form shows the table; its description is the one value saved from
-    // here, so no other owner or file group can be chosen.
-    for (UINT id : {IDC_TW_TD_TABLE_OWNER, IDC_TW_TD_TABLE_CHECK, IDC_TW_TD_TABLE_FILEGROUP,
-                    IDC_TW_TD_TABLE_TEXTFILEGROUP})
-        if (CWnd* box = GetDlgItem((int)id))
-            box->EnableWindow(FALSE);
+}
+
+CString CTableDesignProperty::BoxText(UINT nID)
+{
+    CString text;
+    if (GetSafeHwnd() != nullptr)
+        GetDlgItemText((int)nID, text);
+    text.Trim();
+    return text;
+}
+
+BOOL CTableDesignProperty::GroupListed(UINT nID, const CString& group)
+{
+    const HWND box = ::GetDlgItem(GetSafeHwnd(), (int)nID);
+    return box != nullptr &&
+           ::SendMessage(box, CB_FINDSTRINGEXACT, (WPARAM)-1, (LPARAM)(LPCTSTR)group) != CB_ERR;
+}
+
+CString CTableDesignProperty::BuildRenameScript()
+{
+    if (m_strLoadedName.IsEmpty())
+        return CString();
+    const CString name = BoxText(IDC_TW_TD_TABLE_NAME);
+    const CString owner = BoxText(IDC_TW_TD_TABLE_OWNER);
+    CString script;
+    if (!name.IsEmpty() && name != m_strLoadedName)
+        script += "EXEC sp_rename " + SqlQuoteLiteral(SqlQuoteName(m_strLoadedOwner) + "." + SqlQuoteName(m_strLoadedName)) +
+                  ", " + SqlQuoteLiteral(name) + ";\r\n";
+    if (!owner.IsEmpty() && owner.CompareNoCase(m_strLoadedOwner) != 0)
+        script += "EXEC sp_changeobjectowner " +
+                  SqlQuoteLiteral(SqlQuoteName(m_strLoadedOwner) + "." + SqlQuoteName(name.IsEmpty() ? m_strLoadedName : name)) +
+                  ", " + SqlQuoteLiteral(owner) + ";\r\n";
+    return script;
+}
+
+BOOL CTableDesignProperty::Changed()
+{
+    if (m_strLoadedName.IsEmpty())
+        return FALSE;
+    return BoxText(IDC_TW_TD_TABLE_NAME) != m_strLoadedName ||
+           BoxText(IDC_TW_TD_TABLE_OWNER).CompareNoCase(m_strLoadedOwner) != 0 ||
+           BoxText(IDC_TW_TD_TABLE_FILEGROUP).CompareNoCase(m_strLoadedGroup) != 0 ||
+           BoxText(IDC_TW_TD_TABLE_TEXTFILEGROUP).CompareNoCase(m_strLoadedGroup) != 0;
+}
+
+CString CTableDesignProperty::SavedTitle()
+{
+    const CString name = BoxText(IDC_TW_TD_TABLE_NAME);
+    const CString owner = BoxText(IDC_TW_TD_TABLE_OWNER);
+    return (owner.IsEmpty() ? m_strLoadedOwner : owner) + "." + (name.IsEmpty() ? m_strLoadedName : name);
+}
+
+BOOL CTableDesignProperty::RefuseProperties()
+{
+    if (m_strLoadedName.IsEmpty())
+        return FALSE;
+    const CString name = BoxText(IDC_TW_TD_TABLE_NAME);
+    const CString owner = BoxText(IDC_TW_TD_TABLE_OWNER);
+    CString refusal;
+    UINT box = IDC_TW_TD_TABLE_NAME;
+    if (name.IsEmpty())
+        refusal = "The table needs a name: type it in Table Name.";
+    else if (name != m_strLoadedName && name.CompareNoCase(m_strLoadedName) != 0) {
+        // Another object of the owner may hold the name already.
+        SQLDMO::_QueryResultsPtr found = TdDatabaseOf(this)->ExecuteWithResults(
+            (LPCTSTR)("select count(*) from sysobjects where name = " + SqlQuoteLiteral(name) +
+                      " and uid = user_id(" + SqlQuoteLiteral(m_strLoadedOwner) + ")"));
+        if (found->GetRows() > 0 && found->GetColumnLong(1, 1) != 0)
+            refusal = "There is already an object named '" + name + "' owned by " + m_strLoadedOwner +
+                      ": choose another name for the table.";
+    }
+    if (refusal.IsEmpty() && owner.CompareNoCase(m_strLoadedOwner) != 0) {
+        box = IDC_TW_TD_TABLE_OWNER;
+        const HWND owners = ::GetDlgItem(GetSafeHwnd(), IDC_TW_TD_TABLE_OWNER);
+        if (owner.IsEmpty() ||
+            ::SendMessage(owners, CB_FINDSTRINGEXACT, (WPARAM)-1, (LPARAM)(LPCTSTR)owner) == CB_ERR)
+            refusal = "There is no user '" + owner + "' in the database to own the table: choose one from the Owner list.";
+    }
+    for (UINT id : {IDC_TW_TD_TABLE_FILEGROUP, IDC_TW_TD_TABLE_TEXTFILEGROUP}) {
+        const CString group = BoxText(id);
+        if (!refusal.IsEmpty() || group.CompareNoCase(m_strLoadedGroup) == 0)
+            continue;
+        box = id;
+        if (!GroupListed(id, group))
+            refusal = "The database has no file group '" + group + "': the table stays in " + m_strLoadedGroup + ".";
+        else
+            refusal = "The designer does not move a table to another file group: the table stays in " +
+                      m_strLoadedGroup + ".";
+    }
+    if (refusal.IsEmpty())
+        return FALSE;
+    // The page comes to the front with the box to mend.
+    if (CTableView* pView = CTableView::FromChild(this)) {
+        CKtvPTabWnd& tabs = pView->GetTabControl();
+        for (int i = 0; i < tabs.GetTabsNum(); ++i)
+            if (tabs.GetTabWnd(i) == this && tabs.GetActiveTab() != i)
+                tabs.SetActiveTab(i);
+    }
+    AfxMessageBox(refusal, MB_OK | MB_ICONEXCLAMATION);
+    if (CWnd* pBox = GetDlgItem((int)box))
+        pBox->SetFocus();
+    return TRUE;
 }
 
 CString CTableDesignProperty::BuildScript()

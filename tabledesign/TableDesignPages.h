@@ -313,9 +313,18 @@ protected:
 // as the server has them and as edited.
 struct TdGrantee {
     enum State { None = 0, Granted = 1, Denied = -1 };
+    // The privileges a column takes (SELECT, UPDATE, REFERENCES), as loaded
+    // and as edited, on one column of the table.
+    struct Column {
+        CString name;
+        State loaded[3] = {None, None, None};
+        State edited[3] = {None, None, None};
+    };
     CString name;
     State loaded[5] = {None, None, None, None, None};
     State edited[5] = {None, None, None, None, None};
+    // One for each column of the table, in order.
+    std::vector<Column> columns;
 };
 
 // The permissions page: a tick grants a privilege, a cross denies it, an
@@ -327,6 +336,9 @@ public:
 
     // The privileges in column order, as GRANT names them.
     static const char* const kPrivileges[5];
+    // The privileges a column takes, and where each is among kPrivileges.
+    static const char* const kColumnPrivileges[3];
+    static const int kColumnPrivilegeAt[3];
 
     std::vector<TdGrantee> m_Grantees;
     // The GRANT, DENY and REVOKE statements that take the table (its SQL
@@ -355,18 +367,29 @@ public:
     CdxDBGrid m_wndGrid;
 
 protected:
-    // The users and roles of the database with their states on the table.
+    // The users and roles of the database with their states on the table and its columns.
     std::vector<TdGrantee> LoadGrantees();
+    // The grantee of the row entered shows its columns below.
+    void OnGranteeChanged(LPDISPATCH pLeft, LPDISPATCH pEntered);
+    DECLARE_EVENTSINK_MAP()
 };
 
+// The permissions of the grantee chosen above on each column of the table:
+// a click on a box ticks (GRANT), crosses (DENY) and clears (REVOKE) it.
 class CTableDesignPermissionsColumnView : public CTableDesignPaneView {
     DECLARE_DYNCREATE(CTableDesignPermissionsColumnView)
 public:
     CTableDesignPermissionsColumnView();
     void OnDraw(CDC*) override {}
+    void OnInitialUpdate() override;
+    // The columns of the grantee of that name listed, as edited; the boxes of
+    // the one shown before are taken into its grantee first.
+    void ShowGrantee(const CString& name);
+    // What the grid's boxes now say, taken into the grantee shown.
+    void TakeEdits();
     CdxDBGrid m_wndGrid;
-
-protected:
+    // The grantee shown, empty for none.
+    CString m_strShown;
 };
 
 // --- triggers ------------------------------------------------------------------------------------
@@ -468,8 +491,9 @@ protected:
 
 // --- the table's properties and its SQL text ----------------------------------------------------
 
-// The table's properties. Its description is edited here and saved with the
-// table's other changes; the name, owner and file groups only show.
+// The table's properties. Its name, description and owner are edited here
+// and saved with the table's other changes; the file groups show the one the
+// table is in, and another is refused at Save with the reason.
 class CTableDesignProperty : public CFormView {
     DECLARE_DYNCREATE(CTableDesignProperty)
 public:
@@ -479,12 +503,33 @@ public:
     // The statement that gives the table the description typed; empty when
     // it is the one the table has.
     CString BuildScript();
+    // The statements that give the table the name and owner typed (sp_rename,
+    // sp_changeobjectowner); empty when they are the table's. They run after
+    // every other statement of a save, which name the table as it was.
+    CString BuildRenameScript();
+    // "owner.name" the table has after BuildRenameScript's statements ran.
+    CString SavedTitle();
+    // Whether the name, owner or a file group typed differs from the table's.
+    BOOL Changed();
+    // Whether the name, owner or file groups typed cannot be saved: TRUE
+    // after telling why, the focus in the box to mend.
+    BOOL RefuseProperties();
     // Forgets the edit: the description is read again from the server.
     void Reload() { OnInitialUpdate(); }
 
     // The description as the server has it, and whether it has one at all.
     CString m_strLoadedDescription;
     BOOL m_bHasDescription = FALSE;
+    // The name, owner and file group as the server has them; empty before
+    // the table is found.
+    CString m_strLoadedName;
+    CString m_strLoadedOwner;
+    CString m_strLoadedGroup;
+
+protected:
+    CString BoxText(UINT nID);
+    // The file groups the box's list offers.
+    BOOL GroupListed(UINT nID, const CString& group);
 };
 
 class CTableDesignSQLText : public CFormView {

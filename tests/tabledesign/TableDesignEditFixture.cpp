@@ -66,6 +66,17 @@ std::string TableDesignEditTest::ServerKey(const std::string& table)
     return key;
 }
 
+std::vector<std::string> TableDesignEditTest::ServerRows(const std::string& query)
+{
+    ServerColumns("dbo.Customers");
+    SQLDMO::_DatabasePtr db = other->GetDatabases()->Item("TarnSample");
+    SQLDMO::_QueryResultsPtr rows = db->ExecuteWithResults(query.c_str());
+    std::vector<std::string> items;
+    for (long r = 1; r <= rows->GetRows(); ++r)
+        items.push_back(static_cast<const char*>(rows->GetColumnString(r, 1)));
+    return items;
+}
+
 int TableDesignEditTest::RowOf(const std::string& name)
 {
     for (int i = 0; i < (int)grid->m_wndGrid.GetCount(); ++i)

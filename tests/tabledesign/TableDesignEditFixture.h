@@ -24,6 +24,9 @@ protected:
     // them: only what the designer committed shows there.
     std::vector<std::string> ServerColumns(const std::string& table);
     std::string ServerKey(const std::string& table);
+    // The first column of each row a query on the sample database answers, as
+    // another connection sees it.
+    std::vector<std::string> ServerRows(const std::string& query);
 
     int RowOf(const std::string& name);
     // Types the text into the focused row's cell of that column and presses Enter.

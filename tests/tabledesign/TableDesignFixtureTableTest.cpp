@@ -118,7 +118,10 @@ TEST_F(TableDesignFixtureTable, PermissionsShowEachUsersGrantsOnTheTable)
     EXPECT_TRUE(permissions->m_wndGrid.GetCount() >= 3);
     auto* columns =
         dynamic_cast<CTableDesignPermissionsColumnView*>(Page<CTableDesignPermissions>(view, 3)->m_pDetailView);
-    EXPECT_EQ(columns->m_wndGrid.GetCount(), 0);
+    // Below, the first grantee's boxes on each of the table's columns: none holds a column's permission.
+    EXPECT_EQ(GridRows(columns->m_wndGrid, 4),
+              (Rows{"id|False|False|False", "code|False|False|False", "customer|False|False|False",
+                    "product|False|False|False", "amount|False|False|False"}));
 }
 
 }  // namespace

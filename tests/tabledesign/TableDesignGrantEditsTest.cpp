@@ -46,23 +46,31 @@ protected:
     }
 
 public:
-    int GranteeRow(const std::string& name)
+    // The row of a grid whose first cell holds the name; -1 for none.
+    static int NamedRow(CdxDBGrid& grid, const std::string& name)
     {
-        for (LONG i = 0; i < list->m_wndGrid.GetCount(); ++i)
-            if (std::string((LPCTSTR)list->m_wndGrid.GetNode(i).GetCellText(0)) == name)
+        for (LONG i = 0; i < grid.GetCount(); ++i)
+            if (std::string((LPCTSTR)grid.GetNode(i).GetCellText(0)) == name)
                 return (int)i;
         return -1;
     }
+    // Clicks on a cell of the named row (a box, or the name in column 0).
+    void ClickNamed(CdxDBGrid& grid, const std::string& name, int column, int times = 1)
+    {
+        const int row = NamedRow(grid, name);
+        ASSERT_GE(row, 0) << name;
+        tw::grid::GridView* window = tw::grid::GridView::FromHandle(grid.GetSafeHwnd());
+        for (int i = 0; i < times; ++i) {
+            const RECT cell = window->CellRect(row, column);
+            Click(grid.GetSafeHwnd(), cell.left + 8, (cell.top + cell.bottom) / 2);
+            Pump();
+        }
+    }
+    int GranteeRow(const std::string& name) { return NamedRow(list->m_wndGrid, name); }
     // Clicks on the box of the grantee's privilege (1 SELECT .. 5 DRI).
     void ClickBox(const std::string& grantee, int privilege, int times = 1)
     {
-        const int row = GranteeRow(grantee);
-        ASSERT_GE(row, 0) << grantee;
-        for (int i = 0; i < times; ++i) {
-            const RECT cell = listWindow->CellRect(row, privilege);
-            Click(list->m_wndGrid.GetSafeHwnd(), cell.left + 8, (cell.top + cell.bottom) / 2);
-            Pump();
-        }
+        ClickNamed(list->m_wndGrid, grantee, privilege, times);
     }
     std::string BoxText(const std::string& grantee, int privilege)
     {
@@ -73,17 +81,11 @@ public:
     // connection sees them.
     Strings ServerGrants()
     {
-        ServerColumns("dbo.TdGrant");
-        SQLDMO::_DatabasePtr db = other->GetDatabases()->Item("TarnSample");
-        SQLDMO::_QueryResultsPtr rows = db->ExecuteWithResults(
+        return ServerRows(
             "select user_name(uid) + ' ' + case action when 193 then 'SELECT' when 195 then 'INSERT' "
             "when 196 then 'DELETE' when 197 then 'UPDATE' when 26 then 'REFERENCES' end + ' ' + "
             "case protecttype when 206 then 'DENY' else 'GRANT' end "
             "from sysprotects where id = object_id('dbo.TdGrant') order by 1");
-        Strings items;
-        for (long r = 1; r <= rows->GetRows(); ++r)
-            items.push_back(static_cast<const char*>(rows->GetColumnString(r, 1)));
-        return items;
     }
 
     CTableDesignPermissions* grants = nullptr;
@@ -211,6 +213,149 @@ TEST_F(TableDesignGrantEdits, ARefusedGrantTakesTheOthersBackAndKeepsTheEdits)
     EXPECT_EQ(BoxText("guest", 2), "True");
     EXPECT_EQ(BoxText("tdgone", 1), "True");
 }
+
+// Permissions on single columns: the grantee chosen above shows its boxes on
+// each column below; Save scripts them naming the columns, with the table's.
+class TableDesignColumnGrants : public TableDesignGrantEdits {
+protected:
+    void SetUp() override
+    {
+        TableDesignGrantEdits::SetUp();
+        if (HasFatalFailure())
+            return;
+        Run("grant update (note) on dbo.TdGrant to guest");
+        grants->Reload();
+        Pump();
+        columns = dynamic_cast<CTableDesignPermissionsColumnView*>(grants->m_pDetailView);
+        ASSERT_NE(columns, nullptr);
+    }
+
+public:
+    // A click on the grantee's name above shows its columns below.
+    void ChooseGrantee(const std::string& grantee)
+    {
+        ClickNamed(list->m_wndGrid, grantee, 0);
+        ASSERT_EQ(std::string((LPCTSTR)columns->m_strShown), grantee);
+    }
+    int ColumnRow(const std::string& column) { return NamedRow(columns->m_wndGrid, column); }
+    // Clicks on the box of the column's privilege (1 SELECT, 2 UPDATE, 3 DRI).
+    void ClickColumnBox(const std::string& column, int privilege, int times = 1)
+    {
+        ClickNamed(columns->m_wndGrid, column, privilege, times);
+    }
+    std::string ColumnBoxText(const std::string& column, int privilege)
+    {
+        return (LPCTSTR)columns->m_wndGrid.GetNode(ColumnRow(column)).GetCellText(privilege);
+    }
+
+    // "grantee PRIVILEGE GRANT|DENY column" of the permissions on the table's
+    // columns as another connection sees them, each column read from the bitmap.
+    Strings ServerColumnGrants()
+    {
+        return ServerRows(
+            "select user_name(p.uid) + ' ' + case p.action when 193 then 'SELECT' when 197 then 'UPDATE' "
+            "when 26 then 'REFERENCES' end + ' ' + case p.protecttype when 206 then 'DENY' else 'GRANT' end + ' ' + "
+            "c.name from sysprotects p join syscolumns c on c.id = p.id where p.id = object_id('dbo.TdGrant') "
+            "and convert(int, substring(p.columns, 1, 1)) & 1 = 0 "
+            "and convert(int, substring(p.columns, c.colid / 8 + 1, 1)) & power(2, c.colid % 8) <> 0 order by 1");
+    }
+
+    CTableDesignPermissionsColumnView* columns = nullptr;
+};
+
+TEST_F(TableDesignColumnGrants, EachGranteeShowsItsColumnsAndAColumnsGrantIsNotTheTables)
+{
+    ChooseGrantee("guest");
+    ASSERT_EQ(ColumnRow("id"), 0);
+    ASSERT_EQ(ColumnRow("note"), 1);
+    EXPECT_EQ(ColumnBoxText("note", 2), "True");
+    EXPECT_EQ(ColumnBoxText("note", 1), "False");
+    EXPECT_EQ(ColumnBoxText("id", 2), "False");
+    // guest's UPDATE on a column leaves the table's UPDATE box clear.
+    EXPECT_EQ(BoxText("guest", 3), "False");
+    ChooseGrantee("public");
+    EXPECT_EQ(ColumnBoxText("note", 2), "False");
+    // A box clicked on one grantee stays while another is shown.
+    ClickColumnBox("id", 1);
+    ChooseGrantee("guest");
+    ChooseGrantee("public");
+    EXPECT_EQ(ColumnBoxText("id", 1), "True");
+    EXPECT_TRUE(view->GetDocument()->IsModified());
+}
+
+struct ColumnGrantEdit {
+    const char* name;
+    std::function<void(TableDesignColumnGrants&)> edit;
+    Strings script;  // lines the SQL Text page shows between BEGIN and COMMIT
+    Strings server;  // the permissions on the table's columns afterwards
+};
+
+void PrintTo(const ColumnGrantEdit& c, std::ostream* os) { *os << c.name; }
+
+class TableDesignColumnGrantCases : public TableDesignColumnGrants,
+                                    public ::testing::WithParamInterface<ColumnGrantEdit> {};
+
+TEST_P(TableDesignColumnGrantCases, SaveScriptsTheColumnsAndTheCatalogueHoldsThem)
+{
+    const ColumnGrantEdit& c = GetParam();
+    c.edit(*this);
+    EXPECT_TRUE(view->GetDocument()->IsModified());
+    const Strings before = ServerColumnGrants();
+    SaveRefusedShowsTheScript(grants, "dbo.TdGrant", c.script);
+    EXPECT_EQ(ServerColumnGrants(), before);
+    SaveAccepted(grants, "dbo.TdGrant");
+    EXPECT_EQ(ServerColumnGrants(), c.server);
+    EXPECT_FALSE(view->GetDocument()->IsModified());
+    EXPECT_TRUE(grants->BuildScript("t").IsEmpty());
+}
+
+const ColumnGrantEdit kColumnGrantEdits[] = {
+    {"GrantAColumn",
+     [](TableDesignColumnGrants& t) {
+         t.ChooseGrantee("public");
+         t.ClickColumnBox("note", 2);
+     },
+     {"Grant UPDATE (note) on dbo.TdGrant to [public];"},
+     {"guest UPDATE GRANT note", "public UPDATE GRANT note"}},
+    {"DenyTwoColumnsInOneStatement",
+     [](TableDesignColumnGrants& t) {
+         t.ChooseGrantee("public");
+         t.ClickColumnBox("id", 1, 2);
+         t.ClickColumnBox("note", 1, 2);
+     },
+     {"Deny SELECT (id, note) on dbo.TdGrant to [public];"},
+     {"guest UPDATE GRANT note", "public SELECT DENY id", "public SELECT DENY note"}},
+    {"ColumnsOfTwoGrantees",
+     [](TableDesignColumnGrants& t) {
+         t.ChooseGrantee("guest");
+         t.ClickColumnBox("id", 3);
+         t.ChooseGrantee("public");
+         t.ClickColumnBox("note", 1);
+     },
+     {"Grant REFERENCES (id) on dbo.TdGrant to guest;", "Grant SELECT (note) on dbo.TdGrant to [public];"},
+     {"guest REFERENCES GRANT id", "guest UPDATE GRANT note", "public SELECT GRANT note"}},
+    {"AColumnRevoked",
+     [](TableDesignColumnGrants& t) {
+         t.ChooseGrantee("guest");
+         t.ClickColumnBox("note", 2, 2);
+     },
+     {"Revoke UPDATE (note) on dbo.TdGrant from guest;"},
+     {}},
+    // The table's privilege replaces its columns' on the server: theirs are given again after it.
+    {"TheTablesAndAColumnsAtOnce",
+     [](TableDesignColumnGrants& t) {
+         t.ClickBox("guest", 3, 2);
+         t.ChooseGrantee("guest");
+         t.ClickColumnBox("id", 2);
+     },
+     {"Deny UPDATE on dbo.TdGrant to guest;", "Grant UPDATE (id, note) on dbo.TdGrant to guest;"},
+     {"guest UPDATE GRANT id", "guest UPDATE GRANT note"}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Edits, TableDesignColumnGrantCases, ::testing::ValuesIn(kColumnGrantEdits),
+                         [](const ::testing::TestParamInfo<ColumnGrantEdit>& info) {
+                             return std::string(info.param.name);
+                         });
 
 }  // namespace
 }  // namespace tw::test

@@ -120,18 +120,29 @@ TEST_F(TableDesignShowOnly, TheForeignKeyShowsItsParentAndKeyInListsThatTakeACho
     EXPECT_TRUE(boxes.empty()) << boxes.front();
 }
 
-TEST_F(TableDesignShowOnly, ThePropertiesListsTakeNoChoice)
+// The owner and file groups are chosen from their lists; the Check list only
+// shows the table's checks, which their own page edits.
+TEST_F(TableDesignShowOnly, OfThePropertiesListsTheCheckListAloneTakesNoChoice)
 {
     auto* page = PageAt<CTableDesignProperty>(6);
     ASSERT_NE(page, nullptr);
-    for (int id : {IDC_TW_TD_TABLE_OWNER, IDC_TW_TD_TABLE_CHECK, IDC_TW_TD_TABLE_FILEGROUP, IDC_TW_TD_TABLE_TEXTFILEGROUP}) {
-        CWnd* box = page->GetDlgItem(id);
-        ASSERT_NE(box, nullptr) << id;
-        EXPECT_FALSE(box->IsWindowEnabled()) << id;
+    const struct {
+        int id;
+        bool enabled;
+        const char* shown;
+    } lists[] = {{IDC_TW_TD_TABLE_OWNER, true, "dbo"},
+                 {IDC_TW_TD_TABLE_CHECK, false, nullptr},
+                 {IDC_TW_TD_TABLE_FILEGROUP, true, "PRIMARY"},
+                 {IDC_TW_TD_TABLE_TEXTFILEGROUP, true, "PRIMARY"}};
+    for (const auto& list : lists) {
+        CWnd* box = page->GetDlgItem(list.id);
+        ASSERT_NE(box, nullptr) << list.id;
+        EXPECT_EQ(box->IsWindowEnabled() != FALSE, list.enabled) << list.id;
+        CString shown;
+        box->GetWindowText(shown);
+        if (list.shown != nullptr)
+            EXPECT_EQ(std::string((LPCTSTR)shown), list.shown) << list.id;
     }
-    CString owner;
-    page->GetDlgItem(IDC_TW_TD_TABLE_OWNER)->GetWindowText(owner);
-    EXPECT_EQ(std::string((LPCTSTR)owner), "dbo");
 }
 
 // The designer keeps a login of its own: after the main window's login ends

@@ -58,5 +58,28 @@ TEST_F(DesktopDesignerGrantTest, ADescriptionTypedIsSaved)
     ASSERT_EQ("0\n", run.exit) << Report(run);
 }
 
+// guest chosen on the Permissions page, its SELECT on one column of
+// dbo.Customers ticked below and saved from the toolbar; the catalogue then
+// has the grant on that column alone.
+TEST_F(DesktopDesignerGrantTest, AColumnsGrantClickedIsSavedFromTheToolbar)
+{
+    std::vector<std::string> steps = Steps(Steps(kLogOn, kDesignCustomers), {
+        "see document in front: Table Designer - dbo.Customers",
+        "click 540 132",  // Permissions
+        "click 240 211",  // guest: its columns show below
+        "click 320 614",  // City's SELECT: ticked, granted
+        "shot columns.xwd",
+        "click 276 154",  // Save changes
+    });
+    steps = Steps(Steps(steps, SaveAnsweredYes("dbo.Customers")), {"shot saved.xwd"});
+    const DesktopRun run = Run(Steps(
+        steps, AskInTheQueryWindowAndEnd("select user_name(p.uid) + ' ' + c.name from sysprotects p join syscolumns c "
+                                         "on c.id = p.id where p.id = object_id('dbo.Customers') and convert(int, "
+                                         "substring(p.columns, 1, 1)) & 1 = 0 and convert(int, substring(p.columns, "
+                                         "c.colid / 8 + 1, 1)) & power(2, c.colid % 8) <> 0",
+                                         {"guest City"}, "select user_nam...")));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+}
+
 }  // namespace
 }  // namespace tw::desktoptest

@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "platform/ado/AdoInterfaces.h"
+#include "session/VelQryViews.h"
 #include "tests/app/mainwindow/StartupFixture.h"
 
 namespace tw::test {
