@@ -58,6 +58,18 @@ protected:
 
     static CKtvPBaseTabWnd* Tabs(CKtvPBaseTabbedBar* pTabbed) { return pTabbed->GetUnderlinedWindow(); }
 
+    // Three tabs in one bar, the third floated by a double click on its tab.
+    CKtvPBaseTabbedBar* ThreeTabsTheThirdFloated(TestPane*& pThird)
+    {
+        TestPane* pFirst = nullptr;
+        TestPane* pSecond = nullptr;
+        CKtvPBaseTabbedBar* pTabbed = TabbedPair(pFirst, pSecond);
+        pThird = ThirdTab(pFirst);
+        Pump();
+        DoubleClick(TabCentre(Tabs(pTabbed), 2));
+        return pTabbed;
+    }
+
     static CString Text(const CWnd* pWnd)
     {
         CString str;
@@ -801,12 +813,8 @@ TEST_F(TabbedBarTest, SavingTellsWhenTheBarsOwnRecordCouldNotBeWritten)
 // on its frame's caption.
 TEST_F(TabbedBarTest, ADoubleClickSendsAFloatedTabBackIntoItsBar)
 {
-    TestPane* pFirst = nullptr;
-    TestPane* pSecond = nullptr;
-    CKtvPBaseTabbedBar* pTabbed = TabbedPair(pFirst, pSecond);
-    TestPane* pThird = ThirdTab(pFirst);
-    Pump();
-    DoubleClick(TabCentre(Tabs(pTabbed), 2));
+    TestPane* pThird = nullptr;
+    CKtvPBaseTabbedBar* pTabbed = ThreeTabsTheThirdFloated(pThird);
     ASSERT_TRUE(pThird->IsFloating());
     ASSERT_EQ(2, pTabbed->GetTabsNum());
 
@@ -822,12 +830,8 @@ TEST_F(TabbedBarTest, ADoubleClickSendsAFloatedTabBackIntoItsBar)
 // the pane for still floating.
 TEST_F(TabbedBarTest, DockingBackAsATabAnswersThatItDocked)
 {
-    TestPane* pFirst = nullptr;
-    TestPane* pSecond = nullptr;
-    CKtvPBaseTabbedBar* pTabbed = TabbedPair(pFirst, pSecond);
-    TestPane* pThird = ThirdTab(pFirst);
-    Pump();
-    DoubleClick(TabCentre(Tabs(pTabbed), 2));
+    TestPane* pThird = nullptr;
+    CKtvPBaseTabbedBar* pTabbed = ThreeTabsTheThirdFloated(pThird);
     ASSERT_TRUE(pThird->IsFloating());
 
     EXPECT_TRUE(pThird->Dock(nullptr, nullptr, KTVP_DM_DBL_CLICK));
