@@ -287,8 +287,12 @@ void CChildFrame::OnTimer(UINT_PTR nIDEvent)
         Default();
         return;
     }
-    if (m_bExecuting)
-        UpdateExecTime();
+    if (!m_bExecuting)
+        return;
+    UpdateExecTime();
+    // The result pane follows the grids and rows as they arrive.
+    if (!m_bTextMode)
+        ShowResultGridInfo();
 }
 
 CString CChildFrame::GetTextResult()
