@@ -384,6 +384,10 @@ void CChildFrame::PostNcDestroy()
     if (auto* pMainFrame = dynamic_cast<CMainFrame*>(AfxGetMainWnd())) {
         if (POSITION pos = pMainFrame->m_QueryFrames.Find(this))
             pMainFrame->m_QueryFrames.RemoveAt(pos);
+        // With the last query window gone no session has a database to show.
+        if (pMainFrame->m_QueryFrames.IsEmpty())
+            if (CKtvPToolbarComboBoxButton* pBox = CMainFrame::GetDatabaseCombo())
+                pBox->RemoveAllItems();
     }
     m_bTornDown = TRUE;
     CKtvPMDIChildWnd::PostNcDestroy();

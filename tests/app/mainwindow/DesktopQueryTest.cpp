@@ -122,6 +122,26 @@ TEST_F(DesktopQueryTest, TheResultPaneCountsTheRowsShownWhileTheBatchRuns)
     ExpectPaintClean(run);
 }
 
+// Disconnect All leaves no session: the database box names none and lists
+// none; the next connection fills it again.
+TEST_F(DesktopQueryTest, TheDatabaseBoxIsEmptyWhileNoWindowIsConnected)
+{
+    const DesktopRun run = Run(Steps(Steps(kLogOn, {
+        "see database: TarnSample",
+        "key alt+F4",
+        "see connections: Total # of connections: 0",
+        "gone database: TarnSample",
+        "shot disconnected.xwd",
+        "key ctrl+q",
+        "see   Connect",
+        "key Return",
+        "see connections: Total # of connections: 1",
+        "see database: TarnSample",
+    }), kDisconnectAndClose));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    ExpectPaintClean(run);
+}
+
 // Query > Transaction from the menu: Commit while the user's own transaction
 // is still open inside the window's says so in Output and keeps Commit at
 // hand; the second Commit ends it, and the session holds none.
