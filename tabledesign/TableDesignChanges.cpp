@@ -371,6 +371,14 @@ CString TdTableSqlName(SQLDMO::_TablePtr table)
            SqlQuoteName(static_cast<const char*>(table->GetName()));
 }
 
+// The object tree lists the table under the name it has now (before: the
+// "owner.name" it had, empty for a table just made).
+void TdShowInTree(CTableView* pView, const CString& before)
+{
+    if (auto* pFrame = dynamic_cast<CMainFrame*>(AfxGetMainWnd()))
+        pFrame->GetObjectTree().ShowTableChange(pView->m_strDatabase, before, pView->TableTitle());
+}
+
 }  // namespace
 
 CString CTableDesignColumn::CheckColumns(CString* pColumn, CString* pField)
@@ -643,6 +651,7 @@ BOOL CTableDesignColumn::SaveNewTable(BOOL bAsk)
         m_DeletedColumns.RemoveTail();
     pView->BecomeTable(dlg.m_strName);
     TdReloadPages(pView);
+    TdShowInTree(pView, CString());
     if (bAsk)
         AfxMessageBox("The table " + pView->TableTitle() + " was created.", MB_OK | MB_ICONINFORMATION);
     return TRUE;
@@ -679,6 +688,7 @@ BOOL CTableDesignColumn::SaveChanges(BOOL bAsk)
     CTableDesignProperty* pProperties = TdPropertiesPage(pView);
     const CString renamed =
         pProperties != nullptr && !pProperties->BuildRenameScript().IsEmpty() ? pProperties->SavedTitle() : CString();
+    const CString before = pView->TableTitle();
     if (!TdApplyChanges(pView, script, bAsk))
         return FALSE;
     // The table as the server now has it, under the name it now has.
@@ -702,6 +712,8 @@ BOOL CTableDesignColumn::SaveChanges(BOOL bAsk)
     if (auto* pGrid = dynamic_cast<CTableDesignColGridView*>(m_pListView))
         pGrid->ReloadColumns();
     TdReloadPages(pView);
+    if (!renamed.IsEmpty())
+        TdShowInTree(pView, before);
     // The user needs to know that the table changed; a window closing after
     // its Yes says nothing more.
     if (bAsk)
