@@ -99,6 +99,11 @@ BOOL IsFrameKeystroke(HWND hForm, const MSG* pMsg)
     // one no control marks is the frames' (their menus, Alt+W among them).
     if (bAlt && !bCtrl) {
         const WPARAM vk = pMsg->wParam;
+        // Alt with a function key (Alt+F4 above all) is never a control's:
+        // left to the form's window it would close the top-level window
+        // instead of running what the frames bind to it.
+        if (vk >= VK_F1 && vk <= VK_F12)
+            return TRUE;
         const bool bLetter = (vk >= 'A' && vk <= 'Z') || (vk >= '0' && vk <= '9');
         if (!bLetter)
             return FALSE;

@@ -51,6 +51,22 @@ TEST_F(DesktopQueryWindowTest, EditModeShowsItsGridUnderItsToolbar)
     ExpectPaintClean(run);
 }
 
+// Alt+F4 with the Edit-Mode rows holding the keys is Disconnect All, as
+// anywhere else in the window: the windows go, the program stays.
+TEST_F(DesktopQueryWindowTest, AltF4InTheEditModeRowsDisconnectsAndKeepsTheProgram)
+{
+    const DesktopRun run = Run(Steps(Steps(kLogOn, kCustomersInEditMode), {
+        "key alt+F4",
+        "see connections: Total # of connections: 0",
+        "see main: Tarnwick",
+        "shot disconnected.xwd",
+        "close",
+        "end",
+    }));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    ExpectPaintClean(run);
+}
+
 // The keys after Execute on the Edit-Mode tab: a query the server refuses is
 // told in a box, and after OK the user mends it in the editor at once; the
 // rows of a good one take the keys, so Down walks them.

@@ -325,6 +325,7 @@ TEST_F(MdiFrameTest, AFormPassesTheMainFramesAltKeysOnButKeepsItsMnemonics)
         {true, 'K', 1, "Alt+K, no mnemonic of the form's, is the main frame's"},
         {false, VK_F6, 1, "a plain key after it is the form's again"},
         {true, 'G', 1, "Alt+G picks the form's Go button"},
+        {true, VK_F4, 2, "Alt+F4 is the main frame's key, not the form's (which would close the program)"},
     };
     for (const Case& c : cases) {
         SetFocus(control);
