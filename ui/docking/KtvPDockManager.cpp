@@ -132,8 +132,9 @@ CKtvPMiniFrameWnd* CKtvPDockManager::FindMiniFrameAtPoint(CPoint pt, const CWnd*
 }
 
 // A pane that cannot move (the program lays it out itself) and takes no other
-// pane as a page is no target: the frame edge it stands at, and its inner
-// side, stay open to the dragged pane as if it were not there.
+// pane as a page: the frame edge it stands at, and its inner side, stay open
+// to the dragged pane as if it were not there; anywhere else on it the
+// dragged pane docks above or below it, the two sharing its side.
 BOOL CKtvPDockManager::TakesNothingDropped(const CKtvPBaseControlBar* pTarget, const CKtvPBaseControlBar* pDragged)
 {
     return !pTarget->CanFloat() && !pTarget->CanAcceptBar(pDragged);
@@ -146,6 +147,15 @@ int CKtvPDockManager::CalcDockingStatus(CPoint pt, int nSensitivity, DWORD dwEna
     CKtvPBaseControlBar* pTarget =
         ControlBarFromPoint(pt, nSensitivity, TRUE, RUNTIME_CLASS(CKtvPDockingControlBar), TRUE, pBarToIgnore);
     if (pTarget != nullptr && pBarToDock != nullptr && TakesNothingDropped(pTarget, pBarToDock)) {
+        DWORD dwAlignment = 0;
+        BOOL bOuterEdge = FALSE;
+        if (!IsPointNearDockBar(pt, dwAlignment, bOuterEdge) &&
+            (pTarget->GetCurrentAlignment() & dwEnabledAlignment) != 0) {
+            if (ppTargetBar != nullptr) {
+                *ppTargetBar = pTarget;
+            }
+            return KTVP_CS_DELAY_DOCK;
+        }
         pTarget = nullptr;
     }
     if (ppTargetBar != nullptr) {
@@ -895,14 +905,18 @@ void CKtvPDockManager::CalcExpectedDockedRect(CWnd* pWndToDock, CPoint ptMouse, 
     CWnd* pDragged = pWndToDock->IsKindOf(RUNTIME_CLASS(CKtvPMiniFrameWnd))
                          ? static_cast<CKtvPMiniFrameWnd*>(pWndToDock)->GetControlBar()
                          : pWndToDock;
-    if (pUnder != nullptr && pDragged != nullptr && pDragged->IsKindOf(RUNTIME_CLASS(CKtvPBaseControlBar)) &&
-        TakesNothingDropped(pUnder, static_cast<CKtvPBaseControlBar*>(pDragged))) {
+    DWORD dwAlignment = 0;
+    BOOL bOuterEdge = FALSE;
+    const BOOL bBeside = pUnder != nullptr && pDragged != nullptr &&
+                         pDragged->IsKindOf(RUNTIME_CLASS(CKtvPBaseControlBar)) &&
+                         TakesNothingDropped(pUnder, static_cast<CKtvPBaseControlBar*>(pDragged));
+    if (bBeside && IsPointNearDockBar(ptMouse, dwAlignment, bOuterEdge)) {
         pUnder = nullptr;
     }
     if (pUnder != nullptr) {
         auto* pDockingBar = static_cast<CKtvPDockingControlBar*>(pUnder);
         if (CKtvPSlider* pSlider = pDockingBar->GetDefaultSlider()) {
-            if (pWndToDock->IsKindOf(RUNTIME_CLASS(CKtvPMiniFrameWnd)) &&
+            if (!bBeside && pWndToDock->IsKindOf(RUNTIME_CLASS(CKtvPMiniFrameWnd)) &&
                 !pDockingBar->CanAcceptMiniFrame(static_cast<CKtvPMiniFrameWnd*>(pWndToDock))) {
                 return;
             }
@@ -914,8 +928,6 @@ void CKtvPDockManager::CalcExpectedDockedRect(CWnd* pWndToDock, CPoint ptMouse, 
         }
     }
 
-    DWORD dwAlignment = 0;
-    BOOL bOuterEdge = FALSE;
     if (!IsPointNearDockBar(ptMouse, dwAlignment, bOuterEdge)) {
         return;
     }
@@ -929,6 +941,9 @@ void CKtvPDockManager::CalcExpectedDockedRect(CWnd* pWndToDock, CPoint ptMouse, 
     }
     CRect rectWindow;
     pWndToDock->GetWindowRect(rectWindow);
+    if (pBarWnd->IsKindOf(RUNTIME_CLASS(CKtvPDockingControlBar))) {
+        static_cast<CKtvPDockingControlBar*>(pBarWnd)->FitAcrossSide(rectWindow, dwAlignment);
+    }
     CRect rect = bOuterEdge ? m_rectOuterDockArea : m_rectClientAreaBounds;
     switch (dwAlignment) {
     case CBRS_ALIGN_LEFT:

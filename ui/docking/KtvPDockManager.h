@@ -192,6 +192,7 @@ protected:
     void BindPendingBarsToSliders();
     void RestoreToolbarLikeBars();
     void ListLoadedBars();
+    void JoinFixedPanesToLoadedSplits();
     CRect StoredPlaceOf(CKtvPBaseControlBar* pPane) const;
     void PlacePendingBars();
     void GatherTabsOf(CKtvPBaseTabbedBar* pTabbed, CKtvPSlider* pSlider);

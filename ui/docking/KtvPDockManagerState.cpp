@@ -565,6 +565,7 @@ void CKtvPDockManager::SetDockState()
     m_bEnableAdjustLayout = FALSE;
     PlacePendingBars();
     ListLoadedBars();
+    JoinFixedPanesToLoadedSplits();
     ApplyAutoHideRecords();
     m_bEnableAdjustLayout = bAdjustBefore;
     AdjustDockingLayout(nullptr);
@@ -677,6 +678,47 @@ void CKtvPDockManager::ListLoadedBars()
         }
         if (i < kept.size()) {
             m_lstControlBars.AddTail(kept[i]);
+        }
+    }
+}
+
+// A pane that cannot move is not stored, but a split that also holds panes
+// that can (one was docked beside it) is, naming it too. Such a loaded split
+// takes the pane from the split the program docked it in, which goes when it
+// is left empty, and the pane is listed with the loaded split.
+void CKtvPDockManager::JoinFixedPanesToLoadedSplits()
+{
+    for (POSITION pos = m_lstPendingBars.GetHeadPosition(); pos != nullptr;) {
+        auto* pLoaded = dynamic_cast<CKtvPSlider*>(m_lstPendingBars.GetNext(pos));
+        if (pLoaded == nullptr) {
+            continue;
+        }
+        std::vector<CKtvPDockingControlBar*> fixed;
+        for (POSITION posBar = m_lstControlBars.GetHeadPosition(); posBar != nullptr;) {
+            CKtvPDockingControlBar* pBar = AsDockingBar(m_lstControlBars.GetNext(posBar));
+            BOOL bLeft = FALSE;
+            if (pBar != nullptr && !pBar->CanFloat() && pBar->GetDefaultSlider() != pLoaded &&
+                pLoaded->FindContainer(pBar, bLeft) != nullptr) {
+                fixed.push_back(pBar);
+            }
+        }
+        for (CKtvPDockingControlBar* pBar : fixed) {
+            // Leaving its split takes it out of the list too.
+            pBar->SetDefaultSlider(pLoaded->GetSafeHwnd());
+            if (POSITION posBar = m_lstControlBars.Find(pBar)) {
+                m_lstControlBars.RemoveAt(posBar);
+            }
+            if (POSITION posLoaded = m_lstControlBars.Find(pLoaded)) {
+                m_lstControlBars.InsertBefore(posLoaded, pBar);
+            }
+            pBar->SetBarAlignment(pLoaded->GetCurrentAlignment());
+            // It takes its stored size, as the loaded panes beside it do.
+            CRect rect = pBar->GetRecentDockInfo().GetLayoutRect(TRUE);
+            rect.NormalizeRect();
+            if (pBar->IsRestoredFromRegistry() && !rect.IsRectEmpty()) {
+                pBar->SetWindowPos(nullptr, rect.left, rect.top, rect.Width(), rect.Height(),
+                                   SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+            }
         }
     }
 }

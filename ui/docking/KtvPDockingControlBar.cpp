@@ -168,6 +168,7 @@ BOOL CKtvPDockingControlBar::CreateEx(DWORD dwStyleEx, LPCTSTR lpszCaption, CWnd
         return FALSE;
     }
     m_rectRestored = rect;
+    m_sizeLastDocked = CRect(rect).Size();
     if (m_lpszBarTemplateName != nullptr) {
         m_rectRestored.right = m_rectRestored.left + m_sizeDialog.cx;
         m_rectRestored.bottom = m_rectRestored.top + m_sizeDialog.cy;
@@ -973,7 +974,9 @@ CKtvPBaseControlBar* CKtvPDockingControlBar::DockAtCursor(BOOL& bDocked)
 
 BOOL CKtvPDockingControlBar::Dock(CKtvPBaseControlBar* pDockBar, LPCRECT lpRect, int dockMethod)
 {
-    if (pDockBar != nullptr && pDockBar != this && !pDockBar->CanAcceptBar(this)) {
+    // A pane that cannot move takes no other pane, but has one docked beside it.
+    if (pDockBar != nullptr && pDockBar != this && !pDockBar->CanAcceptBar(this) &&
+        !CKtvPDockManager::TakesNothingDropped(pDockBar, this)) {
         return FALSE;
     }
     if (dockMethod == KTVP_DM_RECT && lpRect == nullptr) {
@@ -1096,6 +1099,7 @@ BOOL CKtvPDockingControlBar::DockToFrameWindow(DWORD dwAlignment, LPCRECT lpRect
     if (pDockSite == nullptr) {
         return FALSE;
     }
+    const BOOL bWasFloating = GetParentMiniFrame(TRUE) != nullptr;
     TakeFloatingFrameSize();
     ChangeParent(pDockSite, 0);
     if (GetDefaultSlider() != nullptr) {
@@ -1114,6 +1118,9 @@ BOOL CKtvPDockingControlBar::DockToFrameWindow(DWORD dwAlignment, LPCRECT lpRect
         rectBar = *lpRect;
     }
     pDockSite->ScreenToClient(rectBar);
+    if (bWasFloating && lpRect == nullptr) {
+        FitAcrossSide(rectBar, dwAlignment);
+    }
     if (CKtvPDockManager* pDockManager = GetDockManager()) {
         if (pDockManager->AdjustRectToClientArea(rectBar, dwAlignment)) {
             lpRect = nullptr;
@@ -1141,6 +1148,29 @@ BOOL CKtvPDockingControlBar::DockToFrameWindow(DWORD dwAlignment, LPCRECT lpRect
     AdjustDockingLayout(nullptr);
     OnAfterDock(this, nullptr, KTVP_DM_UNKNOWN);
     return TRUE;
+}
+
+// Docked along a frame side, a pane keeps the size across the side it had
+// when it was last docked on such a side, not its floating frame's, which
+// may be as wide as the screen; the frame's length along the side is kept.
+void CKtvPDockingControlBar::FitAcrossSide(CRect& rect, DWORD dwAlignment) const
+{
+    switch (dwAlignment & CBRS_ALIGN_ANY) {
+    case CBRS_ALIGN_LEFT:
+        rect.right = rect.left + m_sizeLastDocked.cx;
+        break;
+    case CBRS_ALIGN_RIGHT:
+        rect.left = rect.right - m_sizeLastDocked.cx;
+        break;
+    case CBRS_ALIGN_TOP:
+        rect.bottom = rect.top + m_sizeLastDocked.cy;
+        break;
+    case CBRS_ALIGN_BOTTOM:
+        rect.top = rect.bottom - m_sizeLastDocked.cy;
+        break;
+    default:
+        break;
+    }
 }
 
 // A floating pane docks at the size its frame had, which is what the drag outline showed.
@@ -1401,6 +1431,15 @@ void CKtvPDockingControlBar::UndockControlBar(BOOL bDelay)
     if (CKtvPMiniFrameWnd* pMiniFrame = GetParentMiniFrame(TRUE)) {
         pMiniFrame->RemoveControlBar(this, FALSE, FALSE);
         return;
+    }
+    if (GetDefaultSlider() != nullptr && !IsAutoHideMode()) {
+        CRect rect;
+        GetWindowRect(rect);
+        if ((GetCurrentAlignment() & (CBRS_ALIGN_LEFT | CBRS_ALIGN_RIGHT)) != 0) {
+            m_sizeLastDocked.cx = rect.Width();
+        } else if ((GetCurrentAlignment() & (CBRS_ALIGN_TOP | CBRS_ALIGN_BOTTOM)) != 0) {
+            m_sizeLastDocked.cy = rect.Height();
+        }
     }
     SetDefaultSlider(nullptr);
     RemoveBarFromDockSite(this, FALSE, !bDelay, FALSE);

@@ -121,6 +121,9 @@ public:
     CKtvPAutoHideToolBar* GetAutoHideToolBar() const { return m_pAutoHideBar; }
     CRect GetRestoredRect() const { return m_rectRestored; }
     void SetRestoredRect(const CRect& rect) { m_rectRestored = rect; }
+    // A rectangle along a frame side, cut to the size across the side this
+    // pane takes when docked there by the mouse.
+    void FitAcrossSide(CRect& rect, DWORD dwAlignment) const;
     CRuntimeClass* GetTabbedControlBarRTC() const { return m_pTabbedControlBarRTC; }
     void SetTabbedControlBarRTC(CRuntimeClass* pClass) { m_pTabbedControlBarRTC = pClass; }
     void EnableAutoHideAll(BOOL bEnable = TRUE) { m_bEnableAutoHideAll = bEnable; }
@@ -208,6 +211,10 @@ protected:
     int m_nSlideStepCount;
     int m_nSlideStep;
     CRect m_rectRestored;
+    // The pane's width where it was last docked on the left or right, and its
+    // height where it was last docked on the top or bottom; at first the size
+    // it was made with.
+    CSize m_sizeLastDocked;
     BOOL m_bIsSliding;
     BOOL m_bBlockAutoHide;
     BOOL m_bIsHiding;

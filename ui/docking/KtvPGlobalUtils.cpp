@@ -76,6 +76,17 @@ BOOL CKtvPGlobalUtils::CheckAlignment(CPoint pt, CKtvPBaseControlBar* pBar, int 
         {CBRS_ALIGN_BOTTOM, bOuterEdge ? CRect(L - s, B, R + s, B + s) : CRect(L - s, B - nTabArea - s, R + s, B + s)},
         {CBRS_ALIGN_RIGHT, bOuterEdge ? CRect(R, T - s, R + s, B + s) : CRect(R - s, T - s, R + s, B + s)},
     };
+    // A pane that cannot move is split where the dragged pane is let go on
+    // it: above its middle the dragged pane goes above it, else below.
+    if (!bOuterEdge && pBar != nullptr && pBar->IsKindOf(RUNTIME_CLASS(CKtvPDockingControlBar)) &&
+        !pBar->CanFloat() && rect.PtInRect(pt)) {
+        const DWORD dwSide = pt.y < rect.CenterPoint().y ? CBRS_ALIGN_TOP : CBRS_ALIGN_BOTTOM;
+        if ((dwEnabledAlignment & dwSide) == 0) {
+            return FALSE;
+        }
+        dwAlignment = dwSide;
+        return TRUE;
+    }
     for (const Strip& strip : strips) {
         if (strip.rect.PtInRect(pt) && (dwEnabledAlignment & strip.dwSide) != 0) {
             dwAlignment = strip.dwSide;
@@ -162,6 +173,18 @@ void CKtvPGlobalUtils::CalcExpectedDockedRect(CKtvPBarContainerManager& manager,
         (static_cast<CKtvPControlBar*>(pBarToDock)->GetEnabledAlignment() & dwPermitted) == 0) {
         return;
     }
+    // A pane that takes nothing dropped shows no page outline: the dragged
+    // pane goes above or below it.
+    const BOOL bBeside = pBarToDock != nullptr && pBarToDock->IsKindOf(RUNTIME_CLASS(CKtvPBaseControlBar)) &&
+                         CKtvPDockManager::TakesNothingDropped(pTarget, static_cast<CKtvPBaseControlBar*>(pBarToDock));
+    if (bBeside) {
+        bTabArea = bCaption = FALSE;
+        if (!CheckAlignment(pt, pTarget, CKtvPDockManager::m_nDockSensitivity, FALSE, dwAlignment, CBRS_ALIGN_ANY,
+                            nullptr)) {
+            *ppTargetBar = nullptr;
+            return;
+        }
+    }
     if (bTabArea || bCaption) {
         bDrawTab = pTarget->CanBeAttached() && CanBeAttached(pWndToDock);
         if (!bDrawTab) {
@@ -172,7 +195,7 @@ void CKtvPGlobalUtils::CalcExpectedDockedRect(CKtvPBarContainerManager& manager,
         bDrawTab = FALSE;
         return;
     }
-    if (pWndToDock->IsKindOf(RUNTIME_CLASS(CKtvPBaseControlBar)) &&
+    if (!bBeside && pWndToDock->IsKindOf(RUNTIME_CLASS(CKtvPBaseControlBar)) &&
         !pTarget->CanAcceptBar(static_cast<CKtvPBaseControlBar*>(pWndToDock))) {
         bDrawTab = FALSE;
         return;

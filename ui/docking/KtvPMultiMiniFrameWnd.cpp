@@ -395,7 +395,11 @@ BOOL CKtvPMultiMiniFrameWnd::DockWithStatus(int nStatus, CWnd* pTarget, int nDoc
     CKtvPBaseControlBar* pFirstBar = m_barContainerManager.GetFirstBar();
 
     if (pTargetBar != nullptr) {
-        if (pFirstBar == nullptr || !pFirstBar->CanAcceptBar(pTargetBar) || !pTargetBar->CanAcceptBar(pFirstBar)) {
+        // A pane that cannot move takes the layout beside it, never as its pages.
+        const BOOL bBeside = pFirstBar != nullptr && nStatus == 1 &&
+                             CKtvPDockManager::TakesNothingDropped(pTargetBar, pFirstBar);
+        if (pFirstBar == nullptr ||
+            (!bBeside && (!pFirstBar->CanAcceptBar(pTargetBar) || !pTargetBar->CanAcceptBar(pFirstBar)))) {
             return TRUE;
         }
         if (lstBars.GetCount() == 1 && GetDockingMode() == KTVP_DT_STANDARD && !pFirstBar->IsWindowVisible()) {
@@ -466,6 +470,7 @@ BOOL CKtvPMultiMiniFrameWnd::DockLayoutAtFrameSide(CKtvPDockManager* pDockManage
     CRect rectLayout;
     m_barContainerManager.GetWindowRect(rectLayout);
     pDockSite->ScreenToClient(rectLayout);
+    pFirstDockingBar->FitAcrossSide(rectLayout, dwAlignment);
     pDockManager->AdjustRectToClientArea(rectLayout, dwAlignment & CBRS_ALIGN_ANY);
     HDWP hdwp = nullptr;
     m_barContainerManager.ResizeBarContainers(rectLayout, hdwp);

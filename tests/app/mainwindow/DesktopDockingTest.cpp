@@ -44,6 +44,26 @@ protected:
         ExpectPaintClean(run);
         return {DesktopShot::Read(folder / "start.xwd"), DesktopShot::Read(folder / after)};
     }
+
+    // The program started again on the same home and logged on (no tutorial
+    // this time), then the steps.
+    DesktopRun StartAgain(const std::vector<std::string>& steps)
+    {
+        for (const char* name : {"steps.txt", "exit.txt", "texts.txt", "display.txt", "paint.txt"})
+            fs::remove(folder / name);
+        return Run(Steps({"see   Connect", "key Return", "see query window: (embedded) - Untitled_1 - (New Query)"},
+                         steps));
+    }
+
+    // The run's files and the program's home go, so that the next run starts
+    // as on a fresh home; the screenshots stay.
+    void StartAfresh()
+    {
+        for (const char* name : {"steps.txt", "exit.txt", "texts.txt", "display.txt", "paint.txt", "registry.reg"})
+            fs::remove(folder / name);
+        fs::remove_all(folder / "home");
+        fs::create_directories(folder / "home");
+    }
 };
 
 // Floated by a double click on its caption and docked back by another, on the
@@ -227,10 +247,7 @@ TEST_F(DesktopDockingTest, APressBesideASliderOnAPaneDragsTheSlider)
         ExpectPaintClean(run);
         fs::copy_file(folder / "after.xwd", folder / (std::string(grab.name) + ".xwd"),
                       fs::copy_options::overwrite_existing);
-        for (const char* name : {"steps.txt", "exit.txt", "texts.txt", "display.txt", "paint.txt", "registry.reg"})
-            fs::remove(folder / name);
-        fs::remove_all(folder / "home");
-        fs::create_directories(folder / "home");
+        StartAfresh();
     }
 }
 
@@ -287,9 +304,107 @@ TEST_F(DesktopDockingTest, APaneDocksOnTheRightWhereTheSnippetsPaneIs)
     }));
     ASSERT_EQ("0\n", run.exit) << Report(run);
     ExpectShots(folder, {"output-floating.xwd", "output-right.xwd"});
-    // The docked pane's caption, the inactive caption's grey, at the top right.
+    // The docked pane's caption and Snippets' beside it, the inactive
+    // caption's grey, at the top right (the editor there before).
     const DesktopShot right = DesktopShot::Read(folder / "output-right.xwd");
-    EXPECT_GT(right.CountNear(0x808080, 0, 820, 96, 1240, 106), 3000);
+    EXPECT_GT(right.CountNear(0x808080, 0, 1080, 96, 1240, 106), 1100);
+}
+
+// The Output pane floated and dragged onto the Snippets pane, which stands at
+// the screen's right edge and takes no page: let go over Snippets' upper or
+// lower part it docks above or below Snippets, the two sharing the right
+// side; over Snippets' left edge it docks between Snippets and the editor;
+// at the screen's very edge it docks outside Snippets; docked above, it is
+// there again after a restart. Docked on the side,
+// it is as wide as it was made (it was never docked on a side before), not
+// as wide as its floating frame, which spans the editor.
+struct SnippetsDrop {
+    const char* name;
+    const char* at;  // where the pointer rests and lets go
+    // Where the pane's caption label must be, against the Snippets pane's.
+    std::function<void(std::pair<int, int> output, std::pair<int, int> snippets)> expect;
+    bool restarted = false;  // checked again after the program was ended and started again
+};
+
+// The panes' caption labels, grey on a docked pane not in use, as a fresh
+// home shows them: Output at the bottom, Snippets at the right.
+constexpr int kOutputLabel[] = {202, 908, 240, 918};
+constexpr int kSnippetsLabel[] = {1182, 95, 1232, 107};
+
+TEST_F(DesktopDockingTest, APaneDroppedOnTheSnippetsPaneDocksBesideIt)
+{
+    const SnippetsDrop drops[] = {
+        {"above", "1230 250",
+         [](std::pair<int, int> output, std::pair<int, int> snippets) {
+             EXPECT_GT(output.first, 1170) << "Output at the right side";
+             EXPECT_GT(snippets.first, 1170) << "Snippets at the right side";
+             EXPECT_LT(output.second, snippets.second - 100) << "Output above Snippets";
+         },
+         true},
+        {"below", "1230 800",
+         [](std::pair<int, int> output, std::pair<int, int> snippets) {
+             EXPECT_EQ(std::make_pair(kSnippetsLabel[0], kSnippetsLabel[1]), snippets) << "Snippets where it was";
+             EXPECT_GT(output.first, 1170) << "Output at the right side";
+             EXPECT_GT(output.second, snippets.second + 100) << "Output below Snippets";
+         }},
+        {"inside", "1180 500",
+         [](std::pair<int, int> output, std::pair<int, int> snippets) {
+             EXPECT_EQ(std::make_pair(kSnippetsLabel[0], kSnippetsLabel[1]), snippets) << "Snippets where it was";
+             EXPECT_GT(output.first, 600) << "Output beside the editor";
+             EXPECT_LT(output.first, snippets.first - 100) << "Output left of Snippets";
+             EXPECT_GT(output.first, snippets.first - 200) << "Output as wide as it was made, not half the screen";
+             EXPECT_LT(output.second, 110) << "Output from the top";
+         }},
+        {"outside", "1278 500",
+         [](std::pair<int, int> output, std::pair<int, int> snippets) {
+             EXPECT_LT(snippets.first, kSnippetsLabel[0] - 100) << "Snippets moved in";
+             EXPECT_GT(snippets.first, kSnippetsLabel[0] - 200) << "Output as wide as it was made, not half the screen";
+             EXPECT_GT(output.first, snippets.first + 50) << "Output right of Snippets";
+             EXPECT_LT(output.second, 110) << "Output from the top";
+         }},
+    };
+    for (const SnippetsDrop& drop : drops) {
+        SCOPED_TRACE(drop.name);
+        const std::string at = drop.at;
+        const std::string rest = at.substr(0, at.find(' ')) + " " + std::to_string(std::stoi(at.substr(at.find(' '))) + 1);
+        const DesktopRun run = Run(Steps(kLogOn, {
+            "shot start.xwd",
+            "dblclick " + At(kOutputCaption),
+            "drag 400 916 800 600 1100 500 " + at + " " + rest,
+            "shot dropped.xwd",
+            "close",
+            "end",
+        }));
+        ASSERT_EQ("0\n", run.exit) << Report(run);
+        ExpectShots(folder, {"start.xwd", "dropped.xwd"});
+        ExpectPaintClean(run);
+        std::vector<const char*> shots = {"dropped.xwd"};
+        if (drop.restarted) {
+            const DesktopRun again = StartAgain({"shot again.xwd", "close", "end"});
+            ASSERT_EQ("0\n", again.exit) << Report(again);
+            ExpectPaintClean(again);
+            shots.push_back("again.xwd");
+        }
+        const DesktopShot start = DesktopShot::Read(folder / "start.xwd");
+        for (const char* shot : shots) {
+            SCOPED_TRACE(shot);
+            const DesktopShot dropped = DesktopShot::Read(folder / shot);
+            const auto label = [&](const int (&area)[4]) {
+                return FindArea(dropped, start, area[0], area[1], area[2], area[3]);
+            };
+            const std::pair<int, int> output = label(kOutputLabel), snippets = label(kSnippetsLabel);
+            SCOPED_TRACE("Output's label at (" + std::to_string(output.first) + ", " + std::to_string(output.second) +
+                         "), Snippets' at (" + std::to_string(snippets.first) + ", " +
+                         std::to_string(snippets.second) + ")");
+            EXPECT_NE(-1, output.first) << "Output docked, its caption shown";
+            EXPECT_NE(-1, snippets.first) << "Snippets' caption shown";
+            if (output.first != -1 && snippets.first != -1)
+                drop.expect(output, snippets);
+        }
+        fs::copy_file(folder / "dropped.xwd", folder / (std::string(drop.name) + ".xwd"),
+                      fs::copy_options::overwrite_existing);
+        StartAfresh();
+    }
 }
 
 // The Depot tab of the Object pane, brought to the front and closed by its
@@ -454,16 +569,7 @@ TEST_F(DesktopDockingTest, ARestartKeepsThePanesWhereTheyWere)
     const DesktopRun first = Run(Steps(kLogOn, {"shot first.xwd", "close", "end"}));
     ASSERT_EQ("0\n", first.exit) << Report(first);
     for (const char* shot : {"second.xwd", "third.xwd"}) {
-        for (const char* name : {"steps.txt", "exit.txt", "texts.txt", "display.txt", "paint.txt"})
-            fs::remove(folder / name);
-        const DesktopRun again = Run({
-            "see   Connect",
-            "key Return",
-            "see query window: (embedded) - Untitled_1 - (New Query)",
-            std::string("shot ") + shot,
-            "close",
-            "end",
-        });
+        const DesktopRun again = StartAgain({std::string("shot ") + shot, "close", "end"});
         ASSERT_EQ("0\n", again.exit) << Report(again);
     }
     ExpectShots(folder, {"first.xwd", "second.xwd", "third.xwd"});
