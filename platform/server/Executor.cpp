@@ -3394,7 +3394,11 @@ void Executor::AddConstraints(Catalog& catalog, int64_t id, const std::string& t
     }
     CascadePaths::Check(s_.db, catalog, foreignKeys, tableName);
     const std::vector<std::string> names = executor_detail::ColumnNames(columns);
-    rebuild.Apply(names, executor_detail::QuotedNames(names), validate);
+    try {
+        rebuild.Apply(names, executor_detail::QuotedNames(names), validate);
+    } catch (const SqlError& error) {
+        throw AlterConflict(catalog, id, error, constraints, {});
+    }
 
     const int uid = catalog.ObjectUid(id);
     ConstraintStates states(s_.db, catalog);
@@ -3663,7 +3667,91 @@ void Executor::SwitchConstraints(Catalog& catalog, int64_t id, const std::string
     if (!changed && !validate)
         return;
     const std::vector<std::string> names = executor_detail::ColumnNames(catalog.Columns(id));
-    rebuild.Apply(names, executor_detail::QuotedNames(names), validate);
+    std::vector<int64_t> checked;
+    for (const auto& constraint : chosen)
+        checked.push_back(constraint.first);
+    try {
+        rebuild.Apply(names, executor_detail::QuotedNames(names), validate);
+    } catch (const SqlError& error) {
+        throw AlterConflict(catalog, id, error, {}, checked);
+    }
+}
+
+SqlError Executor::AlterConflict(Catalog& catalog, int64_t id, const SqlError& error,
+                                 const std::vector<ConstraintDefinition>& added, const std::vector<int64_t>& checked)
+{
+    if (error.number != 547)
+        return error;
+    const std::string text = error.what();
+    const std::string where = "The conflict occurred in database \"" + catalog.Schema() + "\", table \"";
+    auto tableOf = [&](int64_t table) {
+        SqliteStatement name(s_.db, "SELECT name FROM " + catalog.Table("tw_objects") + " WHERE id = ?");
+        name.Bind(1, table);
+        return catalog.UserName(catalog.ObjectUid(table)) + "." + (name.Step() ? name.Text(0) : std::string());
+    };
+    const std::string checkMark = "conflicted with the CHECK constraint \"";
+    if (const size_t at = text.find(checkMark); at != std::string::npos) {
+        const std::string name = text.substr(at + checkMark.size(), text.find('"', at + checkMark.size()) -
+                                                                        (at + checkMark.size()));
+        std::string expression;
+        for (const ConstraintDefinition& c : added)
+            if (executor_detail::LowerText(c.name) == executor_detail::LowerText(name))
+                expression = c.checkText;
+        if (expression.empty())
+            if (const int64_t constraint = catalog.ObjectId(name, "C "))
+                expression = catalog.Text(constraint);
+        // The column the check names, when it names one only.
+        std::string column;
+        int named = 0;
+        const std::vector<Token> tokens = Lexer(expression, true).Tokenize();
+        for (const CatalogColumn& c : catalog.Columns(id))
+            for (const Token& token : tokens)
+                if (executor_detail::LowerText(token.text) == executor_detail::LowerText(c.name)) {
+                    column = c.name;
+                    ++named;
+                    break;
+                }
+        return SqlError(547, 16, "The ALTER TABLE statement conflicted with the CHECK constraint \"" + name + "\". " +
+                                     where + tableOf(id) + "\"" + (named == 1 ? ", column '" + column + "'." : "."));
+    }
+    if (text.find("FOREIGN KEY") == std::string::npos)
+        return error;
+    // The key the rows break, and the table and first column it refers to.
+    std::string name;
+    int64_t referenced = 0;
+    std::string column;
+    for (const ConstraintDefinition& c : added)
+        if (c.kind == "F " && name.empty()) {
+            name = c.name;
+            referenced = catalog.ObjectId(c.refTable, "U ");
+            column = c.refColumns.empty() ? std::string() : c.refColumns.front();
+        }
+    for (const int64_t constraint : checked) {
+        SqliteStatement key(s_.db, "SELECT o.name, r.rkeyid, r.rkey1 FROM " + catalog.Table("tw_references") +
+                                       " AS r JOIN " + catalog.Table("tw_objects") +
+                                       " AS o ON o.id = r.constid WHERE r.constid = ?");
+        key.Bind(1, constraint);
+        if (name.empty() && key.Step()) {
+            name = key.Text(0);
+            referenced = key.Int(1);
+            const std::vector<CatalogColumn> columns = catalog.Columns(referenced);
+            const int64_t colid = key.Int(2);
+            if (colid >= 1 && colid <= static_cast<int64_t>(columns.size()))
+                column = columns[static_cast<size_t>(colid - 1)].name;
+        }
+    }
+    if (name.empty() || !referenced)
+        return error;
+    // A key that names no columns refers to the table's primary key.
+    if (column.empty()) {
+        const std::vector<CatalogColumn> columns = catalog.Columns(referenced);
+        for (size_t i = 0; i < columns.size() && column.empty(); ++i)
+            if (!KeyOnColumn(catalog, referenced, static_cast<int>(i + 1)).empty())
+                column = columns[i].name;
+    }
+    return SqlError(547, 16, "The ALTER TABLE statement conflicted with the FOREIGN KEY constraint \"" + name +
+                                 "\". " + where + tableOf(referenced) + "\"" +
+                                 (column.empty() ? std::string(".") : ", column '" + column + "'."));
 }
 
 void Executor::DropConstraint(Catalog& catalog, int64_t id, const std::string& tableName, size_t at)

@@ -122,6 +122,12 @@ private:
                         std::vector<ConstraintDefinition> constraints, bool validate = true);
     // NOCHECK / CHECK CONSTRAINT: switches the table's foreign keys and checks off and on.
     void SwitchConstraints(Catalog& catalog, int64_t id, const std::string& tableName, const ParsedStatement& s);
+    // A refusal of the rows already in the table by one of the constraints an
+    // ALTER TABLE adds or checks (`added`: those it adds, `checked`: the ids
+    // of those it switches on), in SQL Server's words: the constraint by name
+    // and the database, table and column where the conflict lies.
+    SqlError AlterConflict(Catalog& catalog, int64_t id, const SqlError& error,
+                           const std::vector<ConstraintDefinition>& added, const std::vector<int64_t>& checked);
     void AddDefaultFor(Catalog& catalog, int64_t id, const std::string& tableName, size_t at);
     // A default's or rule's expression, translated; a rule's variable stands for `column`.
     std::string BoundExpression(Catalog& catalog, int64_t objectId, const std::string& column);

@@ -4,7 +4,6 @@
 // before its statement and putting it back after, in the one transaction.
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -27,17 +26,16 @@ constexpr const char* kHeldTable =
 
 struct HeldCase {
     const char* name;
-    std::function<void(TableDesignEditTest&)> edit;
+    // The cell of the column's row the user changes: the Not Null box (4)
+    // ticked, or the text typed into Data Type (2) or Length (3).
+    const char* column;
+    int cell;
+    const char* typed;
     std::string script;
     Strings columns;  // "name type nullable" afterwards, from the catalogue
 };
 
 class TableDesignHeldColumn : public TableDesignEditTest, public ::testing::WithParamInterface<HeldCase> {
-public:
-    using TableDesignEditTest::RowOf;
-    using TableDesignEditTest::TickCell;
-    using TableDesignEditTest::TypeCell;
-
 protected:
     Strings Columns()
     {
@@ -64,7 +62,10 @@ TEST_P(TableDesignHeldColumn, SaveTakesOffWhatHoldsTheColumnAndPutsItBack)
     Run(kHeldTable);
     const Strings held = Held();
     OpenOn("dbo.TdHeld");
-    c.edit(*this);
+    if (c.typed == nullptr)
+        TickCell(RowOf(c.column), c.cell);
+    else
+        TypeCell(RowOf(c.column), c.cell, c.typed);
     ASSERT_TRUE(boxes.empty()) << boxes.front();
     EXPECT_EQ(std::string((LPCTSTR)page->BuildChangeScript()), c.script);
     Save(IDYES);
@@ -89,47 +90,27 @@ Strings With(size_t at, const char* column)
 }
 
 const HeldCase kHeldCases[] = {
-    {"NotNullOnAColumnWithADefault",
-     [](TableDesignEditTest& t) {
-         auto& e = static_cast<TableDesignHeldColumn&>(t);
-         e.TickCell(e.RowOf("amount"), 4);
-     },
+    {"NotNullOnAColumnWithADefault", "amount", 4, nullptr,
      "Alter table dbo.TdHeld drop constraint DF_TdHeld_amount;\r\n"
      "Alter table dbo.TdHeld alter column amount int not null;\r\n"
      "Alter table dbo.TdHeld add constraint DF_TdHeld_amount default (0) for amount;\r\n",
      With(1, "amount int 0")},
-    {"ANewTypeForAColumnWithADefault",
-     [](TableDesignEditTest& t) {
-         auto& e = static_cast<TableDesignHeldColumn&>(t);
-         e.TypeCell(e.RowOf("amount"), 2, "bigint");
-     },
+    {"ANewTypeForAColumnWithADefault", "amount", 2, "bigint",
      "Alter table dbo.TdHeld drop constraint DF_TdHeld_amount;\r\n"
      "Alter table dbo.TdHeld alter column amount bigint null;\r\n"
      "Alter table dbo.TdHeld add constraint DF_TdHeld_amount default (0) for amount;\r\n",
      With(1, "amount bigint 1")},
-    {"ANewTypeForAColumnACheckNames",
-     [](TableDesignEditTest& t) {
-         auto& e = static_cast<TableDesignHeldColumn&>(t);
-         e.TypeCell(e.RowOf("qty"), 2, "bigint");
-     },
+    {"ANewTypeForAColumnACheckNames", "qty", 2, "bigint",
      "Alter table dbo.TdHeld drop constraint CK_TdHeld_qty;\r\n"
      "Alter table dbo.TdHeld alter column qty bigint null;\r\n"
      "Alter table dbo.TdHeld add constraint CK_TdHeld_qty check (qty >= 0);\r\n",
      With(2, "qty bigint 1")},
-    {"ALongerIndexedColumn",
-     [](TableDesignEditTest& t) {
-         auto& e = static_cast<TableDesignHeldColumn&>(t);
-         e.TypeCell(e.RowOf("code"), 3, "20");
-     },
+    {"ALongerIndexedColumn", "code", 3, "20",
      "Drop index dbo.TdHeld.IX_TdHeld_code;\r\n"
      "Alter table dbo.TdHeld alter column code varchar(20) null;\r\n"
      "Create index IX_TdHeld_code on dbo.TdHeld (code);\r\n",
      With(3, "code varchar 1")},
-    {"NotNullOnAUniqueKeysColumn",
-     [](TableDesignEditTest& t) {
-         auto& e = static_cast<TableDesignHeldColumn&>(t);
-         e.TickCell(e.RowOf("tag"), 4);
-     },
+    {"NotNullOnAUniqueKeysColumn", "tag", 4, nullptr,
      "Alter table dbo.TdHeld drop constraint UQ_TdHeld_tag;\r\n"
      "Alter table dbo.TdHeld alter column tag varchar(10) not null;\r\n"
      "Alter table dbo.TdHeld add constraint UQ_TdHeld_tag unique (tag);\r\n",

@@ -175,6 +175,38 @@ TEST_F(ConstraintStateTest, ACheckAddedOverBreakingRowsIsCheckedOnlyWhenAsked)
     EXPECT_EQ(States("CK_CsChild_Small"), "0|0|0");
 }
 
+// A constraint the rows already there break is refused with SQL Server's
+// words: the statement, the constraint by name, and where the conflict lies.
+TEST_F(ConstraintStateTest, ARefusalOverBreakingRowsNamesTheConstraintAndWhereItConflicts)
+{
+    ASSERT_EQ(Error("INSERT CsGrand VALUES (7, NULL)"), 0);
+    ASSERT_EQ(Error("ALTER TABLE CsChild WITH NOCHECK ADD CONSTRAINT CK_CsChild_Small CHECK (Qty < 6)"), 0);
+    const std::string db = Value("SELECT DB_NAME()");
+    const struct {
+        const char* statement;
+        std::string text;
+    } cases[] = {
+        {"ALTER TABLE CsChild ADD CONSTRAINT CK_CsChild_Big CHECK (Qty > 5)",
+         "The ALTER TABLE statement conflicted with the CHECK constraint \"CK_CsChild_Big\". The conflict occurred in "
+         "database \"" + db + "\", table \"dbo.CsChild\", column 'Qty'."},
+        {"ALTER TABLE CsChild WITH CHECK CHECK CONSTRAINT CK_CsChild_Small",
+         "The ALTER TABLE statement conflicted with the CHECK constraint \"CK_CsChild_Small\". The conflict occurred "
+         "in database \"" + db + "\", table \"dbo.CsChild\", column 'Qty'."},
+        {"ALTER TABLE CsChild ADD CONSTRAINT CK_CsChild_Both CHECK (Qty > Id)",
+         "The ALTER TABLE statement conflicted with the CHECK constraint \"CK_CsChild_Both\". The conflict occurred "
+         "in database \"" + db + "\", table \"dbo.CsChild\"."},
+        {"ALTER TABLE CsGrand ADD CONSTRAINT FK_CsGrand_Parent FOREIGN KEY (Id) REFERENCES CsParent (Id)",
+         "The ALTER TABLE statement conflicted with the FOREIGN KEY constraint \"FK_CsGrand_Parent\". The conflict "
+         "occurred in database \"" + db + "\", table \"dbo.CsParent\", column 'Id'."},
+    };
+    for (const auto& c : cases) {
+        const BufferedSink refused = Run(c.statement);
+        ASSERT_TRUE(refused.HasError()) << c.statement;
+        EXPECT_EQ(refused.FirstError()->number, 547) << c.statement;
+        EXPECT_EQ(refused.FirstError()->text, c.text) << c.statement;
+    }
+}
+
 TEST_F(ConstraintStateTest, HelpConstraintShowsReplicationAndSwitching)
 {
     ASSERT_EQ(Error("CREATE TABLE CsRepl (Id int NULL CONSTRAINT FK_CsRepl_Parent REFERENCES CsParent (Id) "
