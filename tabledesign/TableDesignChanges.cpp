@@ -570,6 +570,10 @@ void CTableDesignColumn::ShowPendingScript()
     CTableView* pView = GetTableView();
     if (pView == nullptr)
         return;
+    // The row being edited is finished as Save finishes it, with no box: this
+    // runs inside the tab change, and a row Save would refuse is left out.
+    if (auto* pGrid = dynamic_cast<CTableDesignColGridView*>(m_pListView); pGrid != nullptr)
+        pGrid->StoreChangedRows(TRUE, TRUE);
     auto* pDetail = dynamic_cast<CTableDesignColPropertyView*>(m_pDetailView);
     if (pDetail != nullptr)
         pDetail->TakeTypedNumbers(FALSE);

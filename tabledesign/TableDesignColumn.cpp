@@ -465,7 +465,7 @@ BOOL CTableDesignColGridView::StoreRow(const CString cells[6])
     const CString& name = cells[1];
     CdxDBGridDataset dataset = m_wndGrid.GetDataset();
     if (name.IsEmpty()) {
-        AfxMessageBox("Input the name in the edit,please", MB_OK | MB_ICONEXCLAMATION);
+        RefuseRow("Input the name in the edit,please");
         return FALSE;
     }
     // A name is refused whenever another row has it; names differing in case are distinct.
@@ -474,13 +474,14 @@ BOOL CTableDesignColGridView::StoreRow(const CString cells[6])
     for (LONG i = 0; i < rows; ++i)
         same += m_wndGrid.GetNode(i).GetCellText(1) == name ? 1 : 0;
     if (same >= 2) {
-        AfxMessageBox("Column '" + name + "' has existed.", MB_OK | MB_ICONEXCLAMATION);
-        dataset.SetFieldValue("ColumnName", TdText(name + "1"));
+        RefuseRow("Column '" + name + "' has existed.");
+        if (!m_bQuiet)
+            dataset.SetFieldValue("ColumnName", TdText(name + "1"));
         return FALSE;
     }
     const CString& type = cells[2];
     if (!type.IsEmpty() && m_TypeNames.Find(type) == nullptr) {
-        AfxMessageBox("Your input must match values in the list.", MB_OK | MB_ICONEXCLAMATION);
+        RefuseRow("Your input must match values in the list.");
         return FALSE;
     }
     ADODB::_RecordsetPtr set = pPage->m_pColumnSet;
@@ -532,7 +533,21 @@ BOOL CTableDesignColGridView::StoreRow(const CString cells[6])
     return TRUE;
 }
 
-BOOL CTableDesignColGridView::StoreChangedRows(BOOL bStore)
+void CTableDesignColGridView::RefuseRow(const CString& reason) const
+{
+    if (!m_bQuiet)
+        AfxMessageBox(reason, MB_OK | MB_ICONEXCLAMATION);
+}
+
+BOOL CTableDesignColGridView::StoreChangedRows(BOOL bStore, BOOL bQuiet)
+{
+    m_bQuiet = bQuiet;
+    const BOOL stored = StoreEachChangedRow(bStore);
+    m_bQuiet = FALSE;
+    return stored;
+}
+
+BOOL CTableDesignColGridView::StoreEachChangedRow(BOOL bStore)
 {
     CTableDesignColumn* pPage = GetColumnPage();
     if (pPage == nullptr || m_wndGrid.GetSafeHwnd() == nullptr || pPage->m_pColumnSet == nullptr)

@@ -111,8 +111,9 @@ public:
     // Rows whose cells the column set does not hold (one still being typed,
     // one refused when it was finished). With bStore each is stored as a
     // finished row is, the first refusal shown and its row made current.
-    // FALSE when one is left.
-    BOOL StoreChangedRows(BOOL bStore);
+    // FALSE when one is left. With bQuiet a row that would be refused is left
+    // as it is and no box comes up: Save refuses it later with its reason.
+    BOOL StoreChangedRows(BOOL bStore, BOOL bQuiet = FALSE);
 
     // The column's row made current and the grid given the focus in the cell
     // of the field ("ColumnName", "DataType", "Length", "IsNull"), or in the
@@ -148,6 +149,10 @@ protected:
 private:
     // Stores the row's cells into the column set; FALSE when refused.
     BOOL StoreRow(const CString cells[6]);
+    // Shows why a row is not stored, unless the rows are stored quietly.
+    void RefuseRow(const CString& reason) const;
+    BOOL StoreEachChangedRow(BOOL bStore);
+    BOOL m_bQuiet = FALSE;
     BOOL m_bStoring = FALSE;
     // The last row finished was refused.
     BOOL m_bRowRefused = FALSE;

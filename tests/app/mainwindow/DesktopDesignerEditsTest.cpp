@@ -145,6 +145,22 @@ TEST_F(DesktopDesignerEditsTest, ALengthRefusedOnAnotherPageIsMendedInItsCell)
                         "extra | 25", "select c.name, ...");
 }
 
+// The Not Null box of a column ticked with the mouse, the row not left, then
+// the SQL Text tab: the page shows the change Save makes, and Save makes it.
+TEST_F(DesktopDesignerEditsTest, ANotNullTickedInTheGridIsOnTheSqlTextPage)
+{
+    constexpr const char* kNotice = "This page shows the table's script and the changes not saved yet.";
+    std::vector<std::string> steps = Steps(kLogOn, kDesignTyped);
+    steps = Steps(steps, {"click 287 211", "click 550 211", "click 783 132", std::string("see   ") + kNotice,
+                          "key Return", std::string("gone   ") + kNotice, "click 700 400",
+                          "see text: Alter table dbo.AaTyped alter column amount decimal(9,2) not null;",
+                          "shot sqltext.xwd"});
+    SaveWithCtrlSAndAsk(steps, "sqltext.xwd",
+                        "select c.name, c.isnullable from syscolumns c where c.id = object_id('dbo.AaTyped') and "
+                        "c.name = 'amount'",
+                        "amount | 0", "select c.name, ...");
+}
+
 // Large Icons switched on with a designer open: its toolbar band grows to
 // hold the large buttons whole, above the grid, and its Add and Save buttons
 // take clicks where they are drawn.
