@@ -1211,9 +1211,12 @@ void CKtvPTabWnd::OnPaint()
     if (m_pInPlaceEdit != nullptr && m_pInPlaceEdit->GetSafeHwnd() != nullptr)
         leaveOut(m_pInPlaceEdit);
     for (int i = 0; i < m_iTabsNum; i++) {
-        // Hidden tabs' windows are hidden, all but the active one.
+        // Inactive tabs' windows are hidden, all but the active one; a tab
+        // may also stand for a window elsewhere (an MDI frame), which the
+        // copy does not leave out.
         CWnd* pTabWnd = TabAt(i)->m_pWnd;
-        if ((!m_bHideInactiveWnd || i == m_iActiveTab) && pTabWnd->GetSafeHwnd() != nullptr)
+        if ((!m_bHideInactiveWnd || i == m_iActiveTab) && pTabWnd->GetSafeHwnd() != nullptr &&
+            ::GetParent(pTabWnd->GetSafeHwnd()) == GetSafeHwnd())
             leaveOut(pTabWnd);
     }
     for (CWnd* pAbove = GetWindow(GW_HWNDPREV); pAbove != nullptr; pAbove = pAbove->GetWindow(GW_HWNDPREV))
