@@ -266,6 +266,13 @@ bool SplitDate(DATE value, long& dayNumber, long& secondOfDay)
         seconds -= kSecondsPerDay;
         ++dayNumber;
     }
+    // The last instants of 12/31/9999 would round into a day no date holds:
+    // they read as that day's last second.
+    const long lastDay = static_cast<long>(kMaximumDate);
+    if (dayNumber > lastDay) {
+        dayNumber = lastDay;
+        seconds = kSecondsPerDay - 1;
+    }
     secondOfDay = seconds;
     return true;
 }

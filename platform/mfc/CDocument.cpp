@@ -1,5 +1,7 @@
 #include "platform/mfc/CDocument.h"
 
+#include <utility>
+
 #include "platform/comctl/dialogs/commdlg.h"
 #include "platform/mfc/CArchive.h"
 #include "platform/mfc/CDocTemplate.h"
@@ -82,11 +84,12 @@ CView* CDocument::GetNextView(POSITION& rPosition) const
 
 void CDocument::AddView(CView* pView)
 {
-    if (!pView || m_viewList.Find(pView))
+    // A view of no document is in no list: the search is left for the rest.
+    if (!pView || (pView->m_pDocument != nullptr && m_viewList.Find(pView)))
         return;
     m_viewList.AddTail(pView);
     pView->m_pDocument = this;
-    OnChangedViewList();
+    AnnounceAddedView(pView);
 }
 
 void CDocument::RemoveView(CView* pView)
@@ -97,6 +100,14 @@ void CDocument::RemoveView(CView* pView)
     m_viewList.RemoveAt(pos);
     pView->m_pDocument = nullptr;
     OnChangedViewList();
+}
+
+void CDocument::AnnounceAddedView(CView* pView)
+{
+    // Only an added view is asked: one that goes may have lost its window.
+    CView* pOuter = std::exchange(m_pChangingView, pView);
+    OnChangedViewList();
+    m_pChangingView = pOuter;
 }
 
 void CDocument::OnChangedViewList()
@@ -111,12 +122,19 @@ void CDocument::OnChangedViewList()
 // Frames showing the same document number themselves ("Doc:1", "Doc:2").
 void CDocument::UpdateFrameCounts()
 {
+    // A document may hold thousands of views in tabs behind the shown one.
+    if (m_pChangingView != nullptr && !m_pChangingView->IsWindowVisible())
+        return;
     CPtrList frames;
     POSITION pos = GetFirstViewPosition();
     while (pos) {
+        // Hidden views (tabs behind the shown one) count no frame; their
+        // frame is not looked for, as a document may have thousands of them.
         CView* pView = GetNextView(pos);
+        if (!pView->IsWindowVisible())
+            continue;
         CFrameWnd* pFrame = pView->GetParentFrame();
-        if (pFrame && pView->IsWindowVisible() && !frames.Find(pFrame))
+        if (pFrame && !frames.Find(pFrame))
             frames.AddTail(pFrame);
     }
     const int nFrames = static_cast<int>(frames.GetCount());

@@ -81,4 +81,9 @@ protected:
     friend class CDocTemplate;
     friend class CMultiDocTemplate;
 
+private:
+    // The view being added while the list change is announced: a hidden
+    // one numbers no frame, so the frames are not counted again.
+    CView* m_pChangingView = nullptr;
+    void AnnounceAddedView(CView* pView);
 };

@@ -168,6 +168,9 @@ BOOL CMDIChildWnd::DestroyWindow()
 // Maximising or restoring moves the child's name between the frame's title and its brackets.
 void CMDIChildWnd::OnSize(UINT nType, int cx, int cy)
 {
+    // The MDI default processing first: the client learns of a child
+    // maximised or restored by its own ShowWindow.
+    CWnd::OnSize(nType, cx, cy);
     CFrameWnd::OnSize(nType, cx, cy);
     if (nType == SIZE_MAXIMIZED || nType == SIZE_RESTORED) {
         if (CMDIFrameWnd* pFrame = GetMDIFrame())

@@ -825,8 +825,14 @@ void Convert(sqlite3_context* ctx, int argc, Args argv)
             Fail(ctx, 241, 16, "Conversion failed when converting datetime from character string.");
             return;
         }
-        if (target.name == "smalldatetime")
+        if (target.name == "smalldatetime") {
+            // Rounded to the minute; 23:59:30 and later is the next day's midnight.
             parsed->ms = (parsed->ms + 30000) / 60000 * 60000;
+            if (parsed->ms >= 86400000) {
+                parsed->ms -= 86400000;
+                ++parsed->days;
+            }
+        }
         ResultText(ctx, parsed->ToCanonical());
         return;
     }

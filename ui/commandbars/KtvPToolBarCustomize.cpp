@@ -175,6 +175,8 @@ void CKtvPToolBar::StartButtonDrag(CKtvPToolbarButton* pButton, int iButton, CPo
                               (dropEffect == DROPEFFECT_NONE && !IsOverToolbar(ptScreen))) &&
                              OnBeforeRemoveButton(pButton, dropEffect);
         if (bRemove) {
+            // The status line described the button; it is gone.
+            SendIdlePrompt();
             RemoveButton(ButtonToIndex(pButton));
             AdjustLocations();
             RedrawWindow();

@@ -255,6 +255,11 @@ void CKtvPBaseTabWnd::InsertTab(CWnd* pNewWnd, LPCTSTR lpszTabLabel, int nInsert
         nInsertAt = m_iTabsNum;
 
     CWnd* pOldActiveWnd = GetActiveWnd();
+    // A tab added behind the shown one is hidden before the strip is laid
+    // out, so sizing it paints nothing.
+    const BOOL bShownAtOnce = m_iTabsNum == 0 || nInsertAt == m_iActiveTab;
+    if (!ShowsInsertedTab(nInsertAt) && pNewWnd->GetSafeHwnd() != nullptr)
+        pNewWnd->ShowWindow(SW_HIDE);
     const BOOL bIsBar = pNewWnd->IsKindOf(RUNTIME_CLASS(CKtvPDockingControlBar));
     char szClass[64] = {};
     if (pNewWnd->GetSafeHwnd() != nullptr)
@@ -274,20 +279,25 @@ void CKtvPBaseTabWnd::InsertTab(CWnd* pNewWnd, LPCTSTR lpszTabLabel, int nInsert
         return;
     }
     m_iLastActiveTab = m_iActiveTab + (nInsertAt == m_iActiveTab ? 1 : 0);
-    if (nInsertAt == m_iActiveTab) {
+    if (bShownAtOnce) {
         // The new tab takes the active place and shows at once.
         if (m_bHideInactiveWnd && pOldActiveWnd != nullptr)
             pOldActiveWnd->ShowWindow(SW_HIDE);
         pNewWnd->ShowWindow(SW_SHOW);
     } else {
-        if (m_bHideInactiveWnd)
-            pNewWnd->ShowWindow(SW_HIDE);
         // The active index keeps naming the tab whose window is shown.
         if (m_iActiveTab >= 0 && nInsertAt < m_iActiveTab)
             m_iActiveTab++;
     }
     if (!m_bHideInactiveWnd && pOldActiveWnd != nullptr)
         pOldActiveWnd->BringWindowToTop();
+}
+
+BOOL CKtvPBaseTabWnd::ShowsInsertedTab(int nInsertAt) const
+{
+    if (nInsertAt < 0 || nInsertAt > m_iTabsNum)
+        nInsertAt = m_iTabsNum;
+    return !m_bHideInactiveWnd || m_iTabsNum == 0 || nInsertAt == m_iActiveTab;
 }
 
 // The candidate after the tab at iGone went or was hidden: the first visible

@@ -40,6 +40,13 @@ public:
     CWnd* m_pWnd;          // possibly a docking wrapper around the caller's window
     BOOL m_bIsListView;    // "SysListView32": the shared scroll bar scrolls it
     int m_nFullWidth;
+    // The label's measured width, kept while the label and its font stay.
+    CString m_strMeasured;
+    HFONT m_hMeasuredFont = nullptr;
+    int m_nMeasuredFonts = -1;
+    int m_nTextWidth = 0;
+    CRect m_rectTool;      // the rectangle its tool tip was last given
+    CRect m_rectPlaced{0, 0, -1, -1};  // where the strip last put its window
     int m_iTabID;
     COLORREF m_clrText;
     COLORREF m_clrBack;    // also caches the automatic colour
@@ -138,6 +145,9 @@ public:
     virtual void AdjustRenameEditRect(CRect& rectEdit) = 0;
     virtual int GetActiveTab() const { return m_iActiveTab; }
     virtual CWnd* GetActiveWnd() const;
+    // Whether a window inserted at nInsertAt (-1: last) is shown at once,
+    // rather than kept hidden behind the active tab.
+    BOOL ShowsInsertedTab(int nInsertAt) const;
     virtual BOOL SetActiveTab(int iTab) = 0;
     virtual int GetTabFromPoint(CPoint pt) const;
     virtual int GetTabFromHwnd(HWND hwnd) const;

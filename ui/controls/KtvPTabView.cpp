@@ -58,8 +58,11 @@ int CKtvPTabView::AddView(CRuntimeClass* pViewClass, const CString& strViewLabel
         delete pObject;
         return -1;
     }
-    // A view whose window fails deletes itself (PostNcDestroy).
-    if (!pView->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 0, 0), &m_wndTabs, (UINT)-1, pContext))
+    // A view whose window fails deletes itself (PostNcDestroy). One that
+    // goes behind the shown tab is made hidden: the document then has no
+    // frame to number again for it.
+    const DWORD dwVisible = m_wndTabs.ShowsInsertedTab(iIndex) ? WS_VISIBLE : 0;
+    if (!pView->Create(nullptr, nullptr, WS_CHILD | dwVisible, CRect(0, 0, 0, 0), &m_wndTabs, (UINT)-1, pContext))
         return -1;
     CDocument* pDoc = GetDocument();
     if (pDoc != nullptr && pView->GetDocument() == nullptr)

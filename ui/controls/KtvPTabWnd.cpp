@@ -237,6 +237,7 @@ BOOL CKtvPTabWnd::LoadImageList(UINT uiID, int cx, COLORREF clrTransp)
 
 void CKtvPTabWnd::UpdateTabsHeight()
 {
+    m_nTabFonts++;
     if (!m_bFlat) {
         CKtvPBaseTabWnd::UpdateTabsHeight();
         return;
@@ -394,16 +395,20 @@ void CKtvPTabWnd::RecalcLayout()
             CWnd* pWnd = TabAt(i)->m_pWnd;
             // A window already in place is left alone: the strip is laid out
             // again for every tab added, and a query window may hold thousands.
-            if (TabAt(i)->m_bVisible && pWnd->GetSafeHwnd() != nullptr && !TabWindowIsAt(pWnd, m_rectWndArea))
+            CKtvPTabInfo* pTab = TabAt(i);
+            if (!pTab->m_bVisible || pWnd->GetSafeHwnd() == nullptr || pTab->m_rectPlaced == m_rectWndArea)
+                continue;
+            if (!TabWindowIsAt(pWnd, m_rectWndArea))
                 pWnd->SetWindowPos(nullptr, m_rectWndArea.left, m_rectWndArea.top, m_rectWndArea.Width(),
                                    m_rectWndArea.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
+            pTab->m_rectPlaced = m_rectWndArea;
         }
     }
     RepositionScrollBar();
     LayoutTabs();
     AdjustTabsScroll();
+    // Painted with the next paint pass, once however many tabs came meanwhile.
     Invalidate();
-    UpdateWindow();
 }
 
 void CKtvPTabWnd::RepositionButtons(int x, int y, int cx, int cy, BOOL bHide)
@@ -430,10 +435,27 @@ int CKtvPTabWnd::TabImageWidth(const CKtvPTabInfo* pTab) const
     return (pTab->m_hIcon != nullptr || pTab->m_uiIcon != -1) ? (int)m_sizeImage.cx : 0;
 }
 
-void CKtvPTabWnd::SetTabToolRect(const CKtvPTabInfo* pTab, const CRect& rect)
+void CKtvPTabWnd::SetTabToolRect(CKtvPTabInfo* pTab, const CRect& rect)
 {
-    if (m_ToolTip.GetSafeHwnd() != nullptr)
-        m_ToolTip.SetToolRect(this, (UINT_PTR)pTab->m_iTabID, rect);
+    if (m_ToolTip.GetSafeHwnd() == nullptr || pTab->m_rectTool == rect)
+        return;
+    pTab->m_rectTool = rect;
+    m_ToolTip.SetToolRect(this, (UINT_PTR)pTab->m_iTabID, rect);
+}
+
+// Measuring a label is the costly step of a layout, and the strip is laid
+// out again for every tab added: a label is measured once per font.
+int CKtvPTabWnd::TabTextWidth(CDC& dc, CFont* pFont, CKtvPTabInfo* pTab) const
+{
+    const HFONT hFont = static_cast<HFONT>(pFont->GetSafeHandle());
+    if (pTab->m_hMeasuredFont != hFont || pTab->m_nMeasuredFonts != m_nTabFonts ||
+        pTab->m_strMeasured != pTab->m_strText) {
+        pTab->m_nTextWidth = dc.GetTextExtent(pTab->m_strText).cx;
+        pTab->m_strMeasured = pTab->m_strText;
+        pTab->m_hMeasuredFont = hFont;
+        pTab->m_nMeasuredFonts = m_nTabFonts;
+    }
+    return pTab->m_nTextWidth;
 }
 
 void CKtvPTabWnd::LayoutTabs()
@@ -458,14 +480,18 @@ void CKtvPTabWnd::LayoutTabs()
     int x = L - m_nTabsHorzOffset;
     m_nTabsTotalWidth = 0;
     BOOL bFirstVisible = TRUE;
+    CFont* pSelected = pRegular;
     for (int i = 0; i < m_iTabsNum; i++) {
         CKtvPTabInfo* pTab = TabAt(i);
         const BOOL bBold = m_bIsActiveTabBold && (i == m_iActiveTab || m_bIsSlanted);
-        dc.SelectObject(bBold ? &globalData.fontBold : pRegular);
+        if (CFont* pFont = bBold ? &globalData.fontBold : pRegular; pFont != pSelected) {
+            dc.SelectObject(pFont);
+            pSelected = pFont;
+        }
         int width = 0;
         int overlap = 0;
         if (pTab->m_bVisible) {
-            const int textWidth = pTab->m_bIconOnly ? 0 : dc.GetTextExtent(pTab->m_strText).cx;
+            const int textWidth = pTab->m_bIconOnly ? 0 : TabTextWidth(dc, pSelected, pTab);
             width = textWidth + 2 * TAB_TEXT_MARGIN + TAB_IMAGE_MARGIN + TabImageWidth(pTab);
             if (m_bIsSlanted) {
                 width += h + 2 * TAB_IMAGE_MARGIN;
@@ -1174,8 +1200,25 @@ void CKtvPTabWnd::OnPaint()
         ScreenToClient(rectOver);
         dcMem.ExcludeClipRect(rectOver);
     };
-    for (CWnd* pChild = GetWindow(GW_CHILD); pChild != nullptr; pChild = pChild->GetWindow(GW_HWNDNEXT))
-        leaveOut(pChild);
+    // Its children are known: walking them all through the window list
+    // would cost as much as the tabs are many.
+    for (POSITION pos = m_lstButtons.GetHeadPosition(); pos != nullptr;) {
+        if (CWnd* pButton = CWnd::FromHandlePermanent(m_lstButtons.GetNext(pos)))
+            leaveOut(pButton);
+    }
+    if (m_wndScrollWnd.GetSafeHwnd() != nullptr)
+        leaveOut(&m_wndScrollWnd);
+    if (m_pInPlaceEdit != nullptr && m_pInPlaceEdit->GetSafeHwnd() != nullptr)
+        leaveOut(m_pInPlaceEdit);
+    for (int i = 0; i < m_iTabsNum; i++) {
+        // Inactive tabs' windows are hidden, all but the active one; a tab
+        // may also stand for a window elsewhere (an MDI frame), which the
+        // copy does not leave out.
+        CWnd* pTabWnd = TabAt(i)->m_pWnd;
+        if ((!m_bHideInactiveWnd || i == m_iActiveTab) && pTabWnd->GetSafeHwnd() != nullptr &&
+            ::GetParent(pTabWnd->GetSafeHwnd()) == GetSafeHwnd())
+            leaveOut(pTabWnd);
+    }
     for (CWnd* pAbove = GetWindow(GW_HWNDPREV); pAbove != nullptr; pAbove = pAbove->GetWindow(GW_HWNDPREV))
         leaveOut(pAbove);
     PaintTo(&dcMem);
@@ -1331,9 +1374,15 @@ void CKtvPTabWnd::DrawTabs(CDC* pDC, CPen& penBlack)
     // Inactive tabs from the last to the first, so each lies over the one to its right.
     int nSaved = pDC->SaveDC();
     pDC->IntersectClipRect(rectClip);
+    // Tabs scrolled out of the painted box, slopes included, are not drawn.
+    CRect rectPaint;
+    pDC->GetClipBox(&rectPaint);
+    rectPaint.InflateRect(m_rectTabsArea.Height(), 0);
     for (int i = m_iTabsNum - 1; i >= 0; i--) {
         CKtvPTabInfo* pTab = TabAt(i);
         if (!pTab->m_bVisible || i == m_iActiveTab)
+            continue;
+        if (pTab->m_rect.right < rectPaint.left || pTab->m_rect.left > rectPaint.right)
             continue;
         m_iCurTab = i;
         if (m_bFlat) {

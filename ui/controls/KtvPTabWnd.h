@@ -112,6 +112,7 @@ public:
     CKtvPTabScrollButton m_btnClose;
     CList<HWND, HWND> m_lstButtons;  // in creation order
     int m_nTabsHorzOffset;
+    int m_nTabFonts = 0;  // counts the font changes, which labels are measured again after
     int m_nTabsHorzOffsetMax;
     int m_nTabsTotalWidth;
     int m_nFirstScrolledTab;
@@ -150,7 +151,8 @@ protected:
     BOOL IsStripHidden() const;
     int ButtonSide(int nTabsHeight) const;
     int TabImageWidth(const CKtvPTabInfo* pTab) const;
-    void SetTabToolRect(const CKtvPTabInfo* pTab, const CRect& rect);
+    void SetTabToolRect(CKtvPTabInfo* pTab, const CRect& rect);
+    int TabTextWidth(CDC& dc, CFont* pFont, CKtvPTabInfo* pTab) const;
     void ShrinkTabs(int nVisible, int T, int Bt, int L, int R);
     int SlantedStep(int iTab) const;
     // TRUE when the offset had to move into its range.

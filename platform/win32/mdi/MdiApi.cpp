@@ -148,6 +148,9 @@ LRESULT DefMDIChildProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
             MdiClient::Activate(client, hWnd);
         return answer;
     }
+    case WM_SIZE:
+        MdiClient::ChildSized(hWnd, wParam);
+        break;
     case WM_SETTEXT: {
         const LRESULT result = DefWindowProc(hWnd, uMsg, wParam, lParam);
         MdiClient::ChildTitleChanged(hWnd);

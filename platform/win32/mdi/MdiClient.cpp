@@ -258,6 +258,36 @@ HWND MdiClient::CreateChild(HWND client, const MDICREATESTRUCT* mcs)
     return child;
 }
 
+MdiClient::StateChange::StateChange(HWND owner) : client(owner)
+{
+    Update(client, [](State& s) { ++s.changingState; });
+}
+
+MdiClient::StateChange::~StateChange()
+{
+    Update(client, [](State& s) { --s.changingState; });
+}
+
+void MdiClient::ChildSized(HWND child, WPARAM type)
+{
+    const HWND client = ClientOf(child);
+    State state;
+    if (!client || !Snapshot(client, &state) || state.changingState > 0 ||
+        std::find(state.children.begin(), state.children.end(), child) == state.children.end())
+        return;
+    if (type == SIZE_MAXIMIZED) {
+        if (!(state.maximized && state.active == child))
+            Maximize(client, child);
+        return;
+    }
+    if (child == state.active && state.maximized) {
+        Update(client, [](State& s) { s.maximized = false; });
+        UndecorateFrameMenu(client);
+        ShowFrameTitle(client);
+        UpdateScrollBars(client);
+    }
+}
+
 void MdiClient::Activate(HWND client, HWND child)
 {
     State state;
@@ -271,6 +301,7 @@ void MdiClient::Activate(HWND client, HWND child)
             SetWindowPos(child, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
         return;
     }
+    const StateChange change(client);
     const bool carryMaximized = state.maximized && previous && child;
     // A child beyond the Window menu's nine swaps places with the ninth, so
     // the active one is always listed.
@@ -357,6 +388,7 @@ void MdiClient::Maximize(HWND client, HWND child)
     State state;
     if (!Snapshot(client, &state) || !child || !IsWindow(child))
         return;
+    const StateChange change(client);
     if (state.active != child)
         Activate(client, child);
     if (!IsZoomed(child))
@@ -373,6 +405,7 @@ void MdiClient::Restore(HWND client, HWND child)
     State state;
     if (!Snapshot(client, &state) || !child || !IsWindow(child))
         return;
+    const StateChange change(client);
     if (child == state.active && state.maximized) {
         Update(client, [](State& s) { s.maximized = false; });
         UndecorateFrameMenu(client);
@@ -387,6 +420,7 @@ void MdiClient::Minimize(HWND client, HWND child)
     State state;
     if (!Snapshot(client, &state) || !child)
         return;
+    const StateChange change(client);
     if (child == state.active && state.maximized) {
         Update(client, [](State& s) { s.maximized = false; });
         UndecorateFrameMenu(client);

@@ -46,6 +46,9 @@ public:
     static void ChildVisibilityChanged(HWND child);
     // A child moved, resized, shown or hidden: the scroll bars follow.
     static void ChildPlacementChanged(HWND child);
+    // A child maximised, restored or minimised by its own ShowWindow (not
+    // through the client): the client takes the state over, as if asked.
+    static void ChildSized(HWND child, WPARAM type);
     // Scroll bars (when the client has their styles) are shown only while a
     // child lies partly outside the client area, and scroll the children.
     static void UpdateScrollBars(HWND client);
@@ -58,6 +61,9 @@ private:
         std::vector<HWND> children;  // in Window-menu order
         HWND active = nullptr;
         bool maximized = false;
+        // Above zero while the client itself maximises, restores or
+        // minimises a child: the sizes that brings are its own doing.
+        int changingState = 0;
         bool listShown = false;  // the separator and items are in windowMenu
         HMENU decoratedMenu = nullptr;  // the frame menu holding a maximised child's buttons
         std::string frameTitle;
@@ -66,6 +72,15 @@ private:
         // when the children's moves and the client's own resizing say nothing new.
         bool placingScrollBars = false;
         bool scrollBars = false;  // made with WS_HSCROLL or WS_VSCROLL
+    };
+
+    // The client's own change of a child's state, for as long as it lasts.
+    struct StateChange {
+        explicit StateChange(HWND owner);
+        ~StateChange();
+        StateChange(const StateChange&) = delete;
+        StateChange& operator=(const StateChange&) = delete;
+        HWND client;
     };
 
     static std::mutex& Mutex();

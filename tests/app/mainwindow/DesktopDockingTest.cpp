@@ -561,6 +561,35 @@ TEST_F(DesktopDockingTest, ResetAllKeepsTheDatabaseBoxAndTheToolbarRows)
     ExpectPaintClean(run);
 }
 
+// While customising, a button dragged off its toolbar and dropped in the
+// editor is deleted; the status line that described it goes back to the idle
+// prompt, and the toolbar closes up without it.
+TEST_F(DesktopDockingTest, AButtonDraggedOffItsToolbarTakesItsPromptAlong)
+{
+    const DesktopRun run = Run(Steps(kLogOn, {
+        "click 600 300",  // the editor, which keeps the keys
+        "shot start.xwd",
+        "key alt+t",
+        "see window: ",  // the Tools menu is up
+        "key c",
+        "see active: Customize",
+        "see status: Ready",
+        "drag 168 54 200 150 300 700",  // Print, off the Standard toolbar into the editor
+        "see status: Ready",
+        "shot removed.xwd",
+        "click 813 659",  // Close
+        "gone window: Customize",
+        "close",
+        "end",
+    }));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    ExpectShots(folder, {"start.xwd", "removed.xwd"});
+    // The Standard toolbar's buttons from Print on moved left.
+    auto print = [&](const char* name) { return DesktopShot::Read(folder / name).Area(156, 44, 180, 64); };
+    EXPECT_FALSE(print("start.xwd") == print("removed.xwd")) << "Print is gone from the toolbar";
+    ExpectPaintClean(run);
+}
+
 // Started, ended and started again, twice: the panes keep the first layout,
 // the Output pane running under the Snippets pane to the screen's edge, from
 // the first restart on.

@@ -27,5 +27,24 @@ TEST_F(DesktopResultSetsTest, TwoResultSetsShowBothTabs)
     EXPECT_GT(shot.CountNear(0x000000, 60, 300, 850, 420, 874), 20) << "the second result set's tab is drawn";
 }
 
+// A batch of two hundred results: a tab for each, the first shown, the
+// result pane counting them all and the Output pane listing every row count.
+TEST_F(DesktopResultSetsTest, TwoHundredResultsEachGetATab)
+{
+    std::string batch;
+    for (int i = 0; i < 200; ++i)
+        batch += "select " + std::to_string(1000 + i) + " as n ";
+    const DesktopRun run = Run(Steps(Steps(kLogOn, {
+        "clip " + batch,
+        "click 640 300",
+        "key ctrl+v",
+        "key F5",
+        "see grid: 1000",
+        "see query status: Query batch completed | Results Grid #1 of 200; 1 row(s); 1 col(s)",
+        "shot two-hundred.xwd",
+    }), kDisconnectUnsavedAndClose));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+}
+
 }  // namespace
 }  // namespace tw::desktoptest

@@ -135,6 +135,30 @@ TEST_F(DesktopWindowsTest, TiledWindowsMaximisedAndRestoredComeBackWhole)
     EXPECT_EQ(tiled.Area(1100, 500, 1185, 501), restored.Area(1100, 500, 1185, 501)) << "back as they were";
 }
 
+// A query window opens maximised, whatever the one before was: after the
+// restore button at the menu bar's end, a new window fills the document area
+// with its title in the main caption and its buttons in the menu bar, and the
+// restore button brings it back again; the Window menu then brings another
+// forward as the state now is.
+TEST_F(DesktopWindowsTest, ANewWindowAfterARestoreOpensMaximisedWithTheBarsButtons)
+{
+    const char* const kThird = "(embedded) - Untitled_3 - (New Query)";
+    std::vector<std::string> steps = Steps(kLogOn, {"key ctrl+n"});
+    steps = Then(steps, InFront(kSecond, true));
+    steps = Then(steps, {"click 1257 31"});  // the restore button at the menu bar's end
+    steps = Then(steps, InFront(kSecond, false));
+    steps = Then(steps, {"shot restored.xwd", "key ctrl+n"});
+    steps = Then(steps, InFront(kThird, true));
+    steps = Then(steps, {"shot new-maximised.xwd", "click 1257 31"});
+    steps = Then(steps, InFront(kThird, false));
+    steps = Then(steps, {"shot new-restored.xwd", "key alt+w 1"});
+    steps = Then(steps, InFront(kFirst, false));
+    steps = Then(steps, {"shot menu-first.xwd", "close", "end"});
+    const DesktopRun run = Run(steps);
+    EXPECT_EQ("0\n", run.exit) << Report(run);
+    ExpectPaintClean(run);
+}
+
 // A maximised query window stays maximised while the desktop makes the main
 // window small and large again: it fills the document area at each size, its
 // title still in the main window's caption.

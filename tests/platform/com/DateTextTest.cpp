@@ -98,6 +98,15 @@ TEST(DateText, SameAsPrintedPartsAcrossTheRange)
     EXPECT_GT(compared, 10000);
 }
 
+TEST(DateText, TheLastInstantsOfTheLastDayReadAsItsLastSecond)
+{
+    DATE lastSecond = 0;
+    ASSERT_TRUE(tw::vardate::FromParts(9999, 12, 31, 23, 59, 59, lastSecond));
+    const double millisecond = 1.0 / (24.0 * 3600.0 * 1000.0);
+    for (DATE date : {lastSecond + 997 * millisecond, lastSecond + 999 * millisecond, tw::vardate::kMaximumDate})
+        EXPECT_EQ(TextOfDate(date, 0), "12/31/9999 11:59:59 PM") << date;
+}
+
 TEST(DateText, OutOfRangeFails)
 {
     BSTR text = nullptr;

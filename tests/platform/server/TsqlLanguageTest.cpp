@@ -49,6 +49,16 @@ TEST_F(ServerTest, ErrorLinesCountFromTheBatchStart)
     EXPECT_EQ(sink.FirstError()->text, "Invalid object name 'NoSuchTable'.");
 }
 
+TEST_F(ServerTest, ASmallDateTimeStoredRoundsToTheMinuteAcrossMidnight)
+{
+    ASSERT_FALSE(Run("CREATE TABLE #Stamps (At smalldatetime NOT NULL)").HasError());
+    const BufferedSink insert = Run("INSERT INTO #Stamps VALUES ('2024-01-05 23:59:59')");
+    ASSERT_FALSE(insert.HasError()) << insert.FirstError()->text;
+    ResultSet r = Query("SELECT At FROM #Stamps");
+    ASSERT_EQ(r.rows.size(), 1u);
+    EXPECT_EQ(r.rows[0][0].ToText(), "2024-01-06 00:00:00.000");
+}
+
 TEST_F(ServerTest, ObjectErrorsQuoteTheNameAsWritten)
 {
     EXPECT_EQ(Run("SELECT * FROM dbo.Missing").FirstError()->text, "Invalid object name 'dbo.Missing'.");
@@ -87,6 +97,9 @@ INSTANTIATE_TEST_SUITE_P(
         ExpressionCase{"CONVERT(varchar(10), CAST('2024-03-05 13:04' AS datetime), 101)", "03/05/2024"},
         ExpressionCase{"CONVERT(varchar(30), CAST('20240305' AS datetime), 120)", "2024-03-05 00:00:00"},
         ExpressionCase{"CAST('2024-01-31' AS datetime)", "2024-01-31 00:00:00.000"},
+        ExpressionCase{"CAST('2024-01-05 23:59:29' AS smalldatetime)", "2024-01-05 23:59:00.000"},
+        ExpressionCase{"CAST('2024-01-05 23:59:59' AS smalldatetime)", "2024-01-06 00:00:00.000"},
+        ExpressionCase{"CAST('2024-12-31 23:59:30' AS smalldatetime)", "2025-01-01 00:00:00.000"},
         ExpressionCase{"DATEADD(month, 1, '2024-01-31')", "2024-02-29 00:00:00.000"},
         ExpressionCase{"DATEDIFF(day, '2024-01-01', '2024-03-01')", "60"},
         ExpressionCase{"DATEPART(weekday, '2024-03-05')", "3"},

@@ -148,6 +148,8 @@ TEST_F(ToolBarCustomizeTest, ADropOutsideEveryBarDeletes_EscapeKeeps)
     EXPECT_EQ(Layout(bar), "1 2 3");
     Drag(At(bar, 1), nowhere);
     EXPECT_EQ(Layout(bar), "1 3");
+    ASSERT_FALSE(frame->prompts.empty());
+    EXPECT_EQ(frame->prompts.back(), (UINT)AFX_IDS_IDLEMESSAGE) << "the deleted button's prompt is gone";
 }
 
 TEST_F(ToolBarCustomizeTest, ALockedBarRefusesTheDropAndTheSourceKeepsItsButton)

@@ -153,6 +153,46 @@ TEST_F(TabWndTest, InsertingBeforeTheActiveTabMovesTheIndexWithItsTab)
     pages.push_back(std::move(extra));
 }
 
+// A label's width is kept between layouts; a renamed tab is measured again,
+// and so are all after the tab font changes.
+TEST_F(TabWndTest, ARenamedTabTakesItsNewLabelsWidth)
+{
+    MakeTabs(CKtvPTabWnd::TABSTYLE_3D_SCROLLED, 3, CRect(0, 0, 600, 100));
+    auto widthOf = [&](int iTab) {
+        CRect rect;
+        tabs->GetTabRect(iTab, rect);
+        return rect.Width();
+    };
+    const int before = widthOf(1);
+    ASSERT_TRUE(tabs->SetTabLabel(1, "A label much longer than the others"));
+    EXPECT_GT(widthOf(1), before + 40);
+    CRect first, third;
+    tabs->GetTabRect(0, first);
+    tabs->GetTabRect(2, third);
+    EXPECT_GE(third.left, first.right + widthOf(1) - 2) << "the next tab moves on past the longer one";
+    ASSERT_TRUE(tabs->SetTabLabel(1, "Tab 1"));
+    EXPECT_EQ(before, widthOf(1));
+}
+
+// Windows of tabs added behind the shown one stay hidden until their tab is
+// chosen, and then fill the same area as the first.
+TEST_F(TabWndTest, TabsAddedBehindTheShownOneStayHiddenUntilChosen)
+{
+    MakeTabs(CKtvPTabWnd::TABSTYLE_FLAT, 1);
+    for (int i = 1; i < 4; i++)
+        AddPage("Tab " + std::to_string(i));
+    CRect area;
+    pages[0]->GetWindowRect(area);
+    for (int i = 1; i < 4; i++)
+        EXPECT_FALSE(pages[i]->IsWindowVisible()) << i;
+    ASSERT_TRUE(tabs->SetActiveTab(2));
+    EXPECT_TRUE(pages[2]->IsWindowVisible());
+    EXPECT_FALSE(pages[0]->IsWindowVisible());
+    CRect shown;
+    pages[2]->GetWindowRect(shown);
+    EXPECT_EQ(area, shown);
+}
+
 TEST_F(TabWndTest, FindTabByCtrlIdAnswersMinusOneWhenNoneMatches)
 {
     MakeTabs(CKtvPTabWnd::TABSTYLE_FLAT, 2);

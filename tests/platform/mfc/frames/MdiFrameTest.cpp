@@ -220,6 +220,28 @@ TEST_F(MdiFrameTest, ActivationSwapsMenusAndTitles)
     EXPECT_EQ(TitleOf(mainHwnd), "Frame - [Beta]");
 }
 
+// A child frame activated maximised or restored by itself (not through the
+// client) is what the client then reports, and the frame's title follows.
+TEST_F(MdiFrameTest, AChildActivatedMaximisedOrRestoredIsWhatTheClientReports)
+{
+    struct Step {
+        QueryChild* child;
+        int show;
+        BOOL maximized;
+        const char* title;
+    };
+    for (const Step& step : {Step{alpha, SW_SHOWMAXIMIZED, TRUE, "Frame - [Alpha]"},
+                             Step{alpha, SW_RESTORE, FALSE, "Frame - Alpha"},
+                             Step{beta, SW_SHOWMAXIMIZED, TRUE, "Frame - [Beta]"}}) {
+        SCOPED_TRACE(step.title);
+        step.child->ActivateFrame(step.show);
+        BOOL maximized = !step.maximized;
+        EXPECT_EQ(main->MDIGetActive(&maximized), step.child);
+        EXPECT_EQ(maximized, step.maximized);
+        EXPECT_EQ(TitleOf(mainHwnd), step.title);
+    }
+}
+
 TEST_F(MdiFrameTest, ClosingTheLastChildGivesTheFrameItsOwnMenu)
 {
     SendMessage(alpha->m_hWnd, WM_CLOSE, 0, 0);

@@ -322,6 +322,61 @@ TEST_F(Mdi, ActivatingAnotherChildCarriesTheMaximisedState)
     EXPECT_EQ(Active(), b);
 }
 
+// A child maximised or restored by its own ShowWindow (as a framework's
+// frame activation does), not through the client, leaves the client, the
+// frame's bar and title and the children's states agreeing.
+struct ShowRoad {
+    const char* name;
+    bool maximizedFirst;  // B maximised through the client before
+    const char* shown;    // the child that is shown: "A", "B" or a new "C"
+    int command;
+    const char* active;
+    bool maximized;
+};
+
+void PrintTo(const ShowRoad& road, std::ostream* out) { *out << road.name; }
+
+class MdiShowRoads : public Mdi, public ::testing::WithParamInterface<ShowRoad> {};
+
+TEST_P(MdiShowRoads, ClientBarAndChildrenAgree)
+{
+    const ShowRoad& road = GetParam();
+    std::map<std::string, HWND> children{{"A", NewChild("A")}, {"B", NewChild("B")}};
+    const int barItems = GetMenuItemCount(bar);
+    if (road.maximizedFirst)
+        SendMessage(client, WM_MDIMAXIMIZE, reinterpret_cast<WPARAM>(children["B"]), 0);
+    if (std::string(road.shown) == "C") {
+        SendMessage(client, WM_MDIRESTORE, reinterpret_cast<WPARAM>(children["B"]), 0);
+        children["C"] = NewChild("C");
+    }
+    ShowWindow(children[road.shown], road.command);
+    Pump();
+    BOOL maximized = FALSE;
+    const HWND active = Active(&maximized);
+    EXPECT_EQ(active, children[road.active]);
+    EXPECT_EQ(maximized != FALSE, road.maximized);
+    for (const auto& [name, child] : children)
+        EXPECT_EQ(IsZoomed(child) != FALSE, road.maximized && child == active) << name;
+    EXPECT_EQ(Title(frame), road.maximized ? "Frame - [" + std::string(road.active) + "]" : "Frame");
+    EXPECT_EQ(GetMenuItemCount(bar), road.maximized ? barItems + 4 : barItems);
+    if (road.maximized) {
+        RECT inner, area;
+        GetClientRect(active, &inner);
+        GetClientRect(client, &area);
+        EXPECT_EQ(inner.right, area.right);
+        EXPECT_EQ(inner.bottom, area.bottom);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Roads, MdiShowRoads,
+    ::testing::Values(ShowRoad{"ActiveMaximised", false, "B", SW_SHOWMAXIMIZED, "B", true},
+                      ShowRoad{"InactiveMaximised", false, "A", SW_SHOWMAXIMIZED, "A", true},
+                      ShowRoad{"MaximisedRestored", true, "B", SW_RESTORE, "B", false},
+                      ShowRoad{"AnotherMaximisedOverAMaximisedOne", true, "A", SW_SHOWMAXIMIZED, "A", true},
+                      ShowRoad{"ANewOneMaximisedAfterARestore", true, "C", SW_SHOWMAXIMIZED, "C", true}),
+    [](const ::testing::TestParamInfo<ShowRoad>& info) { return std::string(info.param.name); });
+
 TEST_F(Mdi, TheBarsCloseButtonOfAMaximisedChildClosesIt)
 {
     HWND a = NewChild("A");
