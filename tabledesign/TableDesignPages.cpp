@@ -1479,7 +1479,18 @@ void CTableDesignPermissionsTableView::FillGrantees()
     auto* pPage = dynamic_cast<CTableDesignPermissions*>(GetPage());
     if (pPage == nullptr)
         return;
+    // The grantee the user was on stays chosen when the page is read again
+    // (after a save): its row and its columns below.
+    auto* pColumns = dynamic_cast<CTableDesignPermissionsColumnView*>(pPage->m_pDetailView);
+    const CString chosen = pColumns != nullptr ? pColumns->m_strShown : CString();
+    // The edits of the one shown before are gone.
+    if (pColumns != nullptr)
+        pColumns->m_strShown.Empty();
     pPage->m_Grantees = LoadGrantees();
+    size_t at = 0;
+    for (size_t i = 0; i < pPage->m_Grantees.size(); ++i)
+        if (pPage->m_Grantees[i].name == chosen)
+            at = i;
     CdxDBGridDataset dataset = m_wndGrid.GetDataset();
     dataset.DisableControls();
     dataset.Close();
@@ -1496,13 +1507,12 @@ void CTableDesignPermissionsTableView::FillGrantees()
     }
     dataset.EnableControls();
     if (dataset.GetRecordCount() > 0) {
-        dataset.First();
+        dataset.MoveToRecord(_variant_t((long)at + 1));
         dataset.Edit();
     }
-    // The first grantee's columns show below; the edits of the ones shown before are gone.
-    if (auto* pColumns = dynamic_cast<CTableDesignPermissionsColumnView*>(pPage->m_pDetailView)) {
+    if (pColumns != nullptr) {
         pColumns->m_strShown.Empty();
-        pColumns->ShowGrantee(pPage->m_Grantees.empty() ? CString() : pPage->m_Grantees.front().name);
+        pColumns->ShowGrantee(pPage->m_Grantees.empty() ? CString() : pPage->m_Grantees[at].name);
     }
 }
 

@@ -124,6 +124,8 @@ TEST_P(TableDesignGrantCases, SaveScriptsTheChangeAndTheCatalogueHoldsIt)
     c.edit(*this);
     EXPECT_TRUE(view->GetDocument()->IsModified());
     const Strings before = ServerGrants();
+    // The grantee whose boxes were clicked last.
+    const std::string edited = (LPCTSTR)list->m_wndGrid.GetNode(listWindow->Selection().Focused()).GetCellText(0);
 
     // No first: the SQL Text page shows what Yes runs, and nothing changed.
     SaveRefusedShowsTheScript(grants, "dbo.TdGrant", c.script);
@@ -134,6 +136,11 @@ TEST_P(TableDesignGrantCases, SaveScriptsTheChangeAndTheCatalogueHoldsIt)
     // The page starts again from the table as it now is.
     EXPECT_FALSE(view->GetDocument()->IsModified());
     EXPECT_TRUE(grants->BuildScript("t").IsEmpty());
+    // The user stays on the grantee edited, its columns shown below.
+    EXPECT_EQ(listWindow->Selection().Focused(), GranteeRow(edited));
+    auto* columns = dynamic_cast<CTableDesignPermissionsColumnView*>(grants->m_pDetailView);
+    ASSERT_NE(columns, nullptr);
+    EXPECT_EQ(std::string((LPCTSTR)columns->m_strShown), edited);
 }
 
 const GrantEdit kGrantEdits[] = {
