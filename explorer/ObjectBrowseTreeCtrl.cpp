@@ -1,6 +1,7 @@
 #include "explorer/ObjectBrowseTreeCtrl.h"
 
 #include "app/MainFrame.h"
+#include "explorer/ObjectTreePlace.h"
 #include "platform/mfc/CMenu.h"
 #include "platform/mfc/CSplitterWnd.h"
 #include "platform/mfc/CWinApp.h"
@@ -51,6 +52,30 @@ CObjectBrowseTreeCtrl::CObjectBrowseTreeCtrl()
 }
 
 CObjectBrowseTreeCtrl::~CObjectBrowseTreeCtrl() = default;
+
+void CObjectBrowseTreeCtrl::ShowTableChange(const CString& strDatabase, const CString& strOld, const CString& strNew)
+{
+    if (GetSafeHwnd() == nullptr)
+        return;
+    HTREEITEM hRoot = GetRootItem();
+    HTREEITEM hDatabase = hRoot != nullptr ? GetChildItem(hRoot) : nullptr;
+    while (hDatabase != nullptr && GetItemText(hDatabase).CompareNoCase(strDatabase) != 0)
+        hDatabase = GetNextSiblingItem(hDatabase);
+    HTREEITEM hFolder = hDatabase != nullptr ? GetChildItem(hDatabase) : nullptr;
+    while (hFolder != nullptr && GetItemText(hFolder) != "User Table")
+        hFolder = GetNextSiblingItem(hFolder);
+    // A folder never opened reads the tables when it is first opened.
+    HTREEITEM hFirst = hFolder != nullptr ? GetChildItem(hFolder) : nullptr;
+    if (hFirst == nullptr || GetItemText(hFirst) == OBJTREE_DUMMY_ITEM)
+        return;
+    CObjectTreePlace place = CObjectTreePlace::Read(*this);
+    if (!strOld.IsEmpty())
+        place.Rename({GetItemText(hRoot), GetItemText(hDatabase), "User Table", strOld}, strNew);
+    DeleteObjectTreeChildren(*this, hFolder);
+    InsertItem(OBJTREE_DUMMY_ITEM, OBJTREE_IMG_FOLDER, OBJTREE_IMG_FOLDER, hFolder, TVI_LAST);
+    OnExpandItem(hFolder);
+    place.Restore(*this);
+}
 
 void CObjectBrowseTreeCtrl::OnExpandItem(HTREEITEM hItem)
 {

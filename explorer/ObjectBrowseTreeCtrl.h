@@ -25,6 +25,11 @@ public:
     // Fills the node by kind ("User Table", "Columns", "Index1", ...) when it
     // still has its placeholder; a COM error is shown once and what was read stays.
     int ExpandNode(LPCTSTR lpszKind, int nFlag, HTREEITEM hItem);
+    // A table of the database made, renamed or given another owner elsewhere
+    // (strOld "owner.name" as it was, empty for a new table): the database's
+    // User Table folder, when it was filled, is read again and the user's
+    // place in it kept, the renamed node under its new name.
+    void ShowTableChange(const CString& strDatabase, const CString& strOld, const CString& strNew);
     // The context menu of the selection at the screen point; nothing without one.
     void ShowContextMenu(CPoint point);
 

@@ -1,5 +1,7 @@
 #include "explorer/ObjectTreePlace.h"
 
+#include <algorithm>
+
 #include <functional>
 
 #include "platform/mfc/CTreeCtrl.h"
@@ -31,6 +33,18 @@ void CObjectTreePlace::Restore(CTreeCtrl& tree) const
         tree.SelectItem(hSelected);
     if (HTREEITEM hFirst = Find(tree, m_FirstVisible))
         tree.SelectSetFirstVisible(hFirst);
+}
+
+void CObjectTreePlace::Rename(const std::vector<CString>& from, const CString& to)
+{
+    auto rename = [&](Path& path) {
+        if (path.size() >= from.size() && std::equal(from.begin(), from.end(), path.begin()))
+            path[from.size() - 1] = to;
+    };
+    for (Path& path : m_Expanded)
+        rename(path);
+    rename(m_Selected);
+    rename(m_FirstVisible);
 }
 
 CObjectTreePlace::Path CObjectTreePlace::PathOf(const CTreeCtrl& tree, HTREEITEM hItem)

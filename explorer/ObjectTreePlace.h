@@ -19,6 +19,10 @@ public:
     // longer has are passed over.
     void Restore(CTreeCtrl& tree) const;
 
+    // A node that is now called otherwise: the place names it so, at the
+    // depth of the path given (its texts from the root down, the old name last).
+    void Rename(const std::vector<CString>& from, const CString& to);
+
     BOOL IsEmpty() const { return m_Expanded.empty() && m_Selected.empty(); }
 
 private:

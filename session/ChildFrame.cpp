@@ -287,8 +287,12 @@ void CChildFrame::OnTimer(UINT_PTR nIDEvent)
         Default();
         return;
     }
-    if (m_bExecuting)
-        UpdateExecTime();
+    if (!m_bExecuting)
+        return;
+    UpdateExecTime();
+    // The result pane follows the grids and rows as they arrive.
+    if (!m_bTextMode)
+        ShowResultGridInfo();
 }
 
 CString CChildFrame::GetTextResult()
@@ -380,6 +384,10 @@ void CChildFrame::PostNcDestroy()
     if (auto* pMainFrame = dynamic_cast<CMainFrame*>(AfxGetMainWnd())) {
         if (POSITION pos = pMainFrame->m_QueryFrames.Find(this))
             pMainFrame->m_QueryFrames.RemoveAt(pos);
+        // With the last query window gone no session has a database to show.
+        if (pMainFrame->m_QueryFrames.IsEmpty())
+            if (CKtvPToolbarComboBoxButton* pBox = CMainFrame::GetDatabaseCombo())
+                pBox->RemoveAllItems();
     }
     m_bTornDown = TRUE;
     CKtvPMDIChildWnd::PostNcDestroy();

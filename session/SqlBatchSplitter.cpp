@@ -1,6 +1,6 @@
 #include "session/SqlBatchSplitter.h"
 
-#include <climits>
+#include "sqleditor/SqlNames.h"
 
 namespace {
 
@@ -12,40 +12,6 @@ bool IsBlankText(std::string_view text)
         if (!IsBlank(c) && c != '\n')
             return false;
     return true;
-}
-
-// The repeat count when the line is a GO line, else 0.
-int GoLineCount(std::string_view line)
-{
-    size_t i = 0;
-    while (i < line.size() && IsBlank(line[i]))
-        ++i;
-    if (i + 2 > line.size() || (line[i] != 'g' && line[i] != 'G') || (line[i + 1] != 'o' && line[i + 1] != 'O'))
-        return 0;
-    i += 2;
-    const size_t afterGo = i;
-    while (i < line.size() && IsBlank(line[i]))
-        ++i;
-    long count = 1;
-    if (i < line.size() && line[i] >= '0' && line[i] <= '9') {
-        if (i == afterGo)
-            return 0;  // "GO5" is a word, not a separator
-        count = 0;
-        while (i < line.size() && line[i] >= '0' && line[i] <= '9') {
-            count = count * 10 + (line[i] - '0');
-            if (count > INT_MAX)
-                count = INT_MAX;
-            ++i;
-        }
-        while (i < line.size() && IsBlank(line[i]))
-            ++i;
-    }
-    // A comment may close the line.
-    if (i + 1 < line.size() && line[i] == '-' && line[i + 1] == '-')
-        i = line.size();
-    if (i != line.size())
-        return 0;
-    return count < 1 ? 1 : int(count);
 }
 
 // Where the text stands after a run of characters: inside a string, a quoted
@@ -118,7 +84,7 @@ std::vector<SqlBatch> SplitSqlBatches(std::string_view script)
         if (eol == std::string_view::npos)
             eol = script.size();
         const std::string_view text = script.substr(pos, eol - pos);
-        if (const int count = state.Plain() ? GoLineCount(text) : 0) {
+        if (const int count = state.Plain() ? SqlGoLineRepeat(text) : 0) {
             finish(pos, count);
             batchStart = next;
             batchLine = line + 1;

@@ -1,6 +1,7 @@
 #include "session/VariantText.h"
 
 #include <charconv>
+#include <climits>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -86,36 +87,70 @@ char* PutDigits(char* at, unsigned value, int width)
     return at;
 }
 
-// A date as the standard conversion shows it ("M/d/yyyy h:mm:ss AM", the
-// time left out at midnight and the date on day zero), written digit by
-// digit at the end of `out`.
-bool DateText(DATE value, std::string& out)
+// The date part of a day's text, "M/d/yyyy", or that the day is past the
+// last one there is. A result's dates mostly fall on a few days, and the
+// calendar reckoning is the costly part of a date's text: the last days
+// shown on this thread are kept, each in its place by its number.
+struct DayText {
+    long number = LONG_MIN;
+    bool valid = false;
+    unsigned char length = 0;
+    char text[16];
+};
+
+const DayText& TextOfDay(long dayNumber)
 {
+    thread_local DayText days[64];
+    DayText& day = days[static_cast<unsigned long>(dayNumber) % 64];
+    if (day.number == dayNumber)
+        return day;
     SYSTEMTIME parts{};
-    if (!tw::vardate::ToSystemTime(value, parts))
-        return false;
-    // Day zero is 12/30/1899, the day a value under one day falls on.
-    const bool showDate = !(parts.wYear == 1899 && parts.wMonth == 12 && parts.wDay == 30);
-    const bool showTime = parts.wHour != 0 || parts.wMinute != 0 || parts.wSecond != 0 || !showDate;
-    char buffer[32];
-    char* at = buffer;
-    if (showDate) {
+    day.number = dayNumber;
+    day.valid = tw::vardate::ToSystemTime(static_cast<DATE>(dayNumber), parts);
+    char* at = day.text;
+    if (day.valid) {
         at = PutDigits(at, parts.wMonth, 1);
         *at++ = '/';
         at = PutDigits(at, parts.wDay, 1);
         *at++ = '/';
         at = PutDigits(at, parts.wYear, 1);
     }
+    day.length = static_cast<unsigned char>(at - day.text);
+    return day;
+}
+
+// A date as the standard conversion shows it ("M/d/yyyy h:mm:ss AM", the
+// time left out at midnight and the date on day zero), written digit by
+// digit at the end of `out`.
+bool DateText(DATE value, std::string& out)
+{
+    long dayNumber = 0;
+    long secondOfDay = 0;
+    if (!tw::vardate::SplitDate(value, dayNumber, secondOfDay))
+        return false;
+    const DayText& day = TextOfDay(dayNumber);
+    if (!day.valid)
+        return false;
+    // Day zero is 12/30/1899, the day a value under one day falls on.
+    const bool showDate = dayNumber != 0;
+    const bool showTime = secondOfDay != 0 || !showDate;
+    char buffer[32];
+    char* at = buffer;
+    if (showDate) {
+        std::memcpy(at, day.text, day.length);
+        at += day.length;
+    }
     if (showTime) {
+        const long hour = secondOfDay / 3600;
         if (showDate)
             *at++ = ' ';
-        at = PutDigits(at, parts.wHour % 12 == 0 ? 12 : parts.wHour % 12, 1);
+        at = PutDigits(at, unsigned(hour % 12 == 0 ? 12 : hour % 12), 1);
         *at++ = ':';
-        at = PutDigits(at, parts.wMinute, 2);
+        at = PutDigits(at, unsigned(secondOfDay / 60 % 60), 2);
         *at++ = ':';
-        at = PutDigits(at, parts.wSecond, 2);
+        at = PutDigits(at, unsigned(secondOfDay % 60), 2);
         *at++ = ' ';
-        *at++ = parts.wHour < 12 ? 'A' : 'P';
+        *at++ = hour < 12 ? 'A' : 'P';
         *at++ = 'M';
     }
     out.append(buffer, at);

@@ -8,6 +8,7 @@
 #include <locale.h>
 #include <cwctype>
 #include <string>
+#include <strings.h>
 
 #include "app/MainFrame.h"
 #include "editctrl/KtvPIntelliSenseData.h"
@@ -16,6 +17,7 @@
 #include "platform/mfc/CWinApp.h"
 #include "resources/resource.h"
 #include "sqleditor/FuncTipWnd.h"
+#include "sqleditor/SqlNames.h"
 
 // ---------------------------------------------------------------- ordered map
 
@@ -85,6 +87,16 @@ int CustomerEditCreate(CKtvPEditCtrl& edit, LRESULT lBase, BOOL bIntelliSense)
     edit.LoadXMLSettings(SQLED_SETTINGS_FILE);
     edit.EnableIntelliSense(bIntelliSense);
     return 0;
+}
+
+// GO is the batch separator only alone on its line; elsewhere ("x.go", a
+// statement that goes on after it) it is a plain name and takes no colour.
+BOOL SqlEditorWordColor(CKtvPEditCtrl& edit, LPCTSTR lpszWord, COLORREF& clrText, COLORREF& clrBack, int nOffset)
+{
+    if (lpszWord != nullptr && strcasecmp(lpszWord, "GO") == 0 &&
+        !SqlIsBatchSeparatorAt(edit.GetBuffer().View(), nOffset))
+        return FALSE;
+    return edit.CKtvPEditCtrl::GetWordColor(lpszWord, clrText, clrBack, nOffset);
 }
 
 // The text in upper or lower case, read as UTF-8 with the C runtime's
@@ -575,11 +587,21 @@ void CCustomerEditCtrl::OnGetCharColor(TCHAR ch, int nOffset, COLORREF& clrText,
         clrText = ch == '=' ? RGB(0, 0, 255) : RGB(255, 0, 0);
 }
 
+BOOL CCustomerEditCtrl::GetWordColor(LPCTSTR lpszWord, COLORREF& clrText, COLORREF& clrBack, int nOffset)
+{
+    return SqlEditorWordColor(*this, lpszWord, clrText, clrBack, nOffset);
+}
+
 // ---------------------------------------------------------------- plain SQL control
 
 CCustomerViewEditCtrl::CCustomerViewEditCtrl() = default;
 
 CCustomerViewEditCtrl::~CCustomerViewEditCtrl() = default;
+
+BOOL CCustomerViewEditCtrl::GetWordColor(LPCTSTR lpszWord, COLORREF& clrText, COLORREF& clrBack, int nOffset)
+{
+    return SqlEditorWordColor(*this, lpszWord, clrText, clrBack, nOffset);
+}
 
 LRESULT CCustomerViewEditCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {

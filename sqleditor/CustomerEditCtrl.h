@@ -99,6 +99,8 @@ public:
     BOOL FillIntelliSenseList(CObList& list, LPCTSTR lpszWord) override;
     void OnDrawMarker(CDC* pDC, CRect rect, const CKtvPEditMarker* pMarker) override;
     void OnGetCharColor(TCHAR ch, int nOffset, COLORREF& clrText, COLORREF& clrBack) override;
+    // GO takes its colour only as the batch separator, on a line of its own.
+    BOOL GetWordColor(LPCTSTR lpszWord, COLORREF& clrText, COLORREF& clrBack, int nOffset) override;
     BOOL FindWordBeforePos(LPCTSTR lpszText, int& nOffset, CString& strWord) override;
     // The typing dispatch, run after each typed character; always FALSE
     // (the editor never replaces what was typed).
@@ -239,6 +241,9 @@ class CCustomerViewEditCtrl : public CKtvPEditCtrl {
 public:
     CCustomerViewEditCtrl();
     ~CCustomerViewEditCtrl() override;
+
+    // As the query editor: GO is coloured only on a line of its own.
+    BOOL GetWordColor(LPCTSTR lpszWord, COLORREF& clrText, COLORREF& clrBack, int nOffset) override;
 
 protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;

@@ -1,6 +1,7 @@
 #include "sqleditor/SqlNames.h"
 
 #include <algorithm>
+#include <climits>
 #include <cctype>
 #include <cstring>
 #include <string>
@@ -139,4 +140,61 @@ CString SqlDatabaseFromBoxText(LPCTSTR lpszBoxText)
     if (text.GetLength() >= 2 && text[0] == '[' && text[text.GetLength() - 1] == ']')
         return text.Mid(1, text.GetLength() - 2);
     return text;
+}
+
+namespace {
+
+bool IsLineBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+
+}  // namespace
+
+int SqlGoLineRepeat(std::string_view line)
+{
+    size_t i = 0;
+    while (i < line.size() && IsLineBlank(line[i]))
+        ++i;
+    if (i + 2 > line.size() || (line[i] != 'g' && line[i] != 'G') || (line[i + 1] != 'o' && line[i + 1] != 'O'))
+        return 0;
+    i += 2;
+    const size_t afterGo = i;
+    while (i < line.size() && IsLineBlank(line[i]))
+        ++i;
+    long count = 1;
+    if (i < line.size() && line[i] >= '0' && line[i] <= '9') {
+        if (i == afterGo)
+            return 0;  // "GO5" is a word, not a separator
+        count = 0;
+        while (i < line.size() && line[i] >= '0' && line[i] <= '9') {
+            count = count * 10 + (line[i] - '0');
+            if (count > INT_MAX)
+                count = INT_MAX;
+            ++i;
+        }
+        while (i < line.size() && IsLineBlank(line[i]))
+            ++i;
+    }
+    // A comment may close the line.
+    if (i + 1 < line.size() && line[i] == '-' && line[i + 1] == '-')
+        i = line.size();
+    if (i != line.size())
+        return 0;
+    return count < 1 ? 1 : int(count);
+}
+
+BOOL SqlIsBatchSeparatorAt(std::string_view text, int nOffset)
+{
+    if (nOffset < 0 || static_cast<size_t>(nOffset) >= text.size())
+        return FALSE;
+    const size_t at = static_cast<size_t>(nOffset);
+    const size_t lineFeed = at == 0 ? std::string_view::npos : text.rfind('\n', at - 1);
+    const size_t start = lineFeed == std::string_view::npos ? 0 : lineFeed + 1;
+    size_t end = text.find('\n', at);
+    if (end == std::string_view::npos)
+        end = text.size();
+    const std::string_view line = text.substr(start, end - start);
+    if (SqlGoLineRepeat(line) == 0)
+        return FALSE;
+    // The GO is the line's first word: the offset must lie in it.
+    const size_t go = line.find_first_not_of(" \t\r");
+    return at >= start + go && at < start + go + 2;
 }

@@ -5,6 +5,8 @@
 // the N prefix only for text outside ASCII.
 #pragma once
 
+#include <string_view>
+
 #include "platform/mfc/CString.h"
 
 // Whether the name can stand in T-SQL without brackets: not empty, only
@@ -32,3 +34,10 @@ CString SqlRoutineArguments(LPCTSTR lpszDottedName);
 // two conversions are exact inverses, whatever the name holds.
 CString SqlDatabaseBoxText(LPCTSTR lpszDatabase);
 CString SqlDatabaseFromBoxText(LPCTSTR lpszBoxText);
+
+// A line that separates batches: GO alone (any letter case), or GO and a
+// repeat count, blanks around, a "--" comment after. The repeat count for
+// such a line (at least 1), else 0. A line ending in "\r" counts the same.
+int SqlGoLineRepeat(std::string_view line);
+// Whether the offset lies in the GO of such a line within the text.
+BOOL SqlIsBatchSeparatorAt(std::string_view text, int nOffset);

@@ -151,6 +151,149 @@ void TdRebind(std::vector<CString>& lines, const TdColumnRow& row, const char* f
         lines.push_back(CString("EXEC ") + bind + " " + SqlQuoteLiteral(after) + ", " + SqlQuoteLiteral(column) + ";");
 }
 
+// The rows a query on the designer's database answers, each as its texts.
+std::vector<std::vector<CString>> TdRowsOf(SQLDMO::_DatabasePtr database, const CString& query)
+{
+    SQLDMO::_QueryResultsPtr results = database->ExecuteWithResults((LPCTSTR)query);
+    std::vector<std::vector<CString>> rows;
+    for (long r = 1; r <= results->GetRows(); ++r) {
+        std::vector<CString> row;
+        for (long c = 1; c <= results->GetColumns(); ++c)
+            row.push_back(TdChangeText(_variant_t(results->GetColumnString(r, c))));
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+// The expression without the one pair of brackets the server put around the
+// whole of it when it kept it, so that a default made again reads as it did.
+CString TdUnbracketed(const CString& text)
+{
+    if (text.GetLength() < 2 || text.GetAt(0) != '(' || text.GetAt(text.GetLength() - 1) != ')')
+        return text;
+    int depth = 0;
+    for (int i = 0; i < text.GetLength() - 1; ++i) {
+        depth += text.GetAt(i) == '(' ? 1 : text.GetAt(i) == ')' ? -1 : 0;
+        if (depth == 0)
+            return text;
+    }
+    return text.Mid(1, text.GetLength() - 2);
+}
+
+// What the server keeps on a column that stops ALTER COLUMN changing it: its
+// DEFAULT constraint, the checks that name it, and the indexes and unique
+// keys over it (the primary key is made again by the key's own statements).
+// Each goes before the column changes and is made again after, under its own
+// name and as it was, so that the save makes the change the user asked for.
+class TdHeldColumns {
+public:
+    TdHeldColumns(SQLDMO::_DatabasePtr database, const CString& table) : m_database(database), m_table(table) {}
+
+    // The column `server`, named `edited` once the script ran, changes shape.
+    void Lift(const CString& server, const CString& edited)
+    {
+        const CString id = "object_id(" + SqlQuoteLiteral(m_table) + ")";
+        const CString column = SqlQuoteLiteral(server);
+        // Its DEFAULT constraint (a bound default does not hold it).
+        CString name;
+        CString text;
+        for (const auto& row :
+             TdRowsOf(m_database, "select o.name, m.text from syscolumns c join sysobjects o on o.id = c.cdefault "
+                                  "join syscomments m on m.id = o.id where c.id = " + id + " and c.name = " + column +
+                                      " and o.parent_obj = c.id order by m.colid")) {
+            name = row[0];
+            text += row[1];
+        }
+        if (!name.IsEmpty() && Take(name))
+            Add("Alter table " + m_table + " drop constraint " + SqlQuoteName(name) + ";",
+                "Alter table " + m_table + " add constraint " + SqlQuoteName(name) + " default " + TdUnbracketed(text) + " for " +
+                    SqlQuoteName(edited) + ";");
+        // The checks whose expression names it, as the server finds them.
+        std::vector<std::vector<CString>> checks;
+        for (const auto& row : TdRowsOf(m_database,
+                                        "select o.name, m.text, objectproperty(o.id, 'CnstIsNotTrusted'), "
+                                        "objectproperty(o.id, 'CnstIsNotRepl'), objectproperty(o.id, 'CnstIsDisabled') "
+                                        "from sysobjects o join syscomments m on m.id = o.id where o.parent_obj = " +
+                                            id + " and o.xtype = 'C' order by o.name, m.colid")) {
+            if (!checks.empty() && checks.back()[0] == row[0])
+                checks.back()[1] += row[1];
+            else
+                checks.push_back(row);
+        }
+        CString lower = server;
+        lower.MakeLower();
+        for (const auto& check : checks) {
+            CString expression = check[1];
+            CString lowerExpression = expression;
+            lowerExpression.MakeLower();
+            if (lowerExpression.Find(lower) < 0 || !Take(check[0]))
+                continue;
+            if (expression.IsEmpty() || expression.GetAt(0) != '(')
+                expression = "(" + expression + ")";
+            CString make = "Alter table " + m_table + (check[2] == "1" ? " with nocheck" : "") + " add constraint " +
+                           SqlQuoteName(check[0]) + " check " + (check[3] == "1" ? "not for replication " : "") +
+                           expression + ";";
+            if (check[4] == "1")
+                make += "\r\nAlter table " + m_table + " nocheck constraint " + SqlQuoteName(check[0]) + ";";
+            Add("Alter table " + m_table + " drop constraint " + SqlQuoteName(check[0]) + ";", make);
+        }
+        // The indexes and unique keys over it.
+        for (const auto& index :
+             TdRowsOf(m_database, "select i.name, i.indid, i.status, coalesce(o.xtype, '') from sysindexes i "
+                                  "left join sysobjects o on o.parent_obj = i.id and o.name = i.name and o.xtype in "
+                                  "('PK', 'UQ') where i.id = " + id + " and i.indid between 1 and 254 and exists "
+                                  "(select * from sysindexkeys k join syscolumns c on c.id = k.id and c.colid = "
+                                  "k.colid where k.id = i.id and k.indid = i.indid and c.name = " + column + ")")) {
+            CString kind = index[3];
+            kind.Trim();
+            if (kind == "PK" || !Take(index[0]))
+                continue;
+            CString keys;
+            for (const auto& key :
+                 TdRowsOf(m_database, "select c.name from sysindexkeys k join syscolumns c on c.id = k.id and "
+                                      "c.colid = k.colid where k.id = " + id + " and k.indid = " + index[1] +
+                                      " order by k.keyno")) {
+                const CString& keyColumn = key[0].CompareNoCase(server) == 0 ? edited : key[0];
+                keys += (keys.IsEmpty() ? "" : ", ") + SqlQuoteName(keyColumn);
+            }
+            const bool clustered = index[1] == "1";
+            if (kind == "UQ")
+                Add("Alter table " + m_table + " drop constraint " + SqlQuoteName(index[0]) + ";",
+                    "Alter table " + m_table + " add constraint " + SqlQuoteName(index[0]) + " unique " +
+                        (clustered ? "clustered " : "") + "(" + keys + ");");
+            else
+                Add("Drop index " + m_table + "." + SqlQuoteName(index[0]) + ";",
+                    CString("Create ") + ((std::atol(index[2]) & 2) != 0 ? "unique " : "") +
+                        (clustered ? "clustered " : "") + "index " + SqlQuoteName(index[0]) + " on " + m_table +
+                        " (" + keys + ");");
+        }
+    }
+
+    std::vector<CString> m_drops;
+    std::vector<CString> m_makes;
+
+private:
+    // Whether the object is not lifted yet: one held by two changed columns
+    // goes and comes back once.
+    bool Take(const CString& name)
+    {
+        for (const CString& taken : m_names)
+            if (taken.CompareNoCase(name) == 0)
+                return false;
+        m_names.push_back(name);
+        return true;
+    }
+    void Add(const CString& drop, const CString& make)
+    {
+        m_drops.push_back(drop);
+        m_makes.push_back(make);
+    }
+
+    SQLDMO::_DatabasePtr m_database;
+    CString m_table;
+    std::vector<CString> m_names;
+};
+
 // The statements of the edits on the other pages (checks, foreign keys,
 // triggers, permissions, the table's description), for the table of that
 // SQL name.
@@ -228,6 +371,14 @@ CString TdTableSqlName(SQLDMO::_TablePtr table)
            SqlQuoteName(static_cast<const char*>(table->GetName()));
 }
 
+// The object tree lists the table under the name it has now (before: the
+// "owner.name" it had, empty for a table just made).
+void TdShowInTree(CTableView* pView, const CString& before)
+{
+    if (auto* pFrame = dynamic_cast<CMainFrame*>(AfxGetMainWnd()))
+        pFrame->GetObjectTree().ShowTableChange(pView->m_strDatabase, before, pView->TableTitle());
+}
+
 }  // namespace
 
 CString CTableDesignColumn::CheckColumns(CString* pColumn, CString* pField)
@@ -279,6 +430,7 @@ CString CTableDesignColumn::BuildChangeScript()
     std::vector<CString> changes;
     std::vector<CString> adds;
     std::vector<CString> keptKey;
+    TdHeldColumns held(TdDatabaseOf(this), table);
     ADODB::_RecordsetPtr set = m_pColumnSet;
     if (set->GetRecordCount() > 0) {
         for (set->MoveFirst(); !set->GetadoEOF(); set->MoveNext()) {
@@ -303,9 +455,11 @@ CString CTableDesignColumn::BuildChangeScript()
             if (edited != row.Server())
                 changes.push_back("EXEC sp_rename " + SqlQuoteLiteral(columnPath(row.Server())) + ", " +
                                   SqlQuoteLiteral(edited) + ", 'COLUMN';");
-            if (TdShapeChanged(row))
+            if (TdShapeChanged(row)) {
+                held.Lift(row.Server(), edited);
                 changes.push_back("Alter table " + table + " alter column " + SqlQuoteName(edited) + " " +
                                   TdTypeClause(row, "New"));
+            }
             if (row.Flag("", "IsRowGuid") != row.Flag("New", "IsRowGuid"))
                 changes.push_back("Alter table " + table + " alter column " + SqlQuoteName(edited) +
                                   (row.Flag("New", "IsRowGuid") ? " add" : " drop") + " rowguidcol;");
@@ -317,7 +471,7 @@ CString CTableDesignColumn::BuildChangeScript()
     if (keptKey.size() != m_PrimaryColumns.size())
         keyChanged = true;
 
-    std::vector<CString> lines;
+    std::vector<CString> lines = held.m_drops;
     if (keyChanged && !m_strPrimaryKeyName.IsEmpty())
         lines.push_back("Alter table " + table + " drop constraint " + SqlQuoteName(m_strPrimaryKeyName) + ";");
     // Drops first, so that a new column may take a dropped one's name.
@@ -336,6 +490,7 @@ CString CTableDesignColumn::BuildChangeScript()
         lines.push_back("Alter table " + table + " add constraint " + SqlQuoteName(keyName) + " primary key (" +
                         columns + ");");
     }
+    lines.insert(lines.end(), held.m_makes.begin(), held.m_makes.end());
     CString script;
     for (const CString& line : lines)
         script += line + "\r\n";
@@ -496,6 +651,7 @@ BOOL CTableDesignColumn::SaveNewTable(BOOL bAsk)
         m_DeletedColumns.RemoveTail();
     pView->BecomeTable(dlg.m_strName);
     TdReloadPages(pView);
+    TdShowInTree(pView, CString());
     if (bAsk)
         AfxMessageBox("The table " + pView->TableTitle() + " was created.", MB_OK | MB_ICONINFORMATION);
     return TRUE;
@@ -532,6 +688,7 @@ BOOL CTableDesignColumn::SaveChanges(BOOL bAsk)
     CTableDesignProperty* pProperties = TdPropertiesPage(pView);
     const CString renamed =
         pProperties != nullptr && !pProperties->BuildRenameScript().IsEmpty() ? pProperties->SavedTitle() : CString();
+    const CString before = pView->TableTitle();
     if (!TdApplyChanges(pView, script, bAsk))
         return FALSE;
     // The table as the server now has it, under the name it now has.
@@ -555,6 +712,8 @@ BOOL CTableDesignColumn::SaveChanges(BOOL bAsk)
     if (auto* pGrid = dynamic_cast<CTableDesignColGridView*>(m_pListView))
         pGrid->ReloadColumns();
     TdReloadPages(pView);
+    if (!renamed.IsEmpty())
+        TdShowInTree(pView, before);
     // The user needs to know that the table changed; a window closing after
     // its Yes says nothing more.
     if (bAsk)

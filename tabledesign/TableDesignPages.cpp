@@ -1951,7 +1951,9 @@ void CTableDesignProperty::OnInitialUpdate()
     m_strLoadedOwner.Empty();
     m_strLoadedGroup.Empty();
     auto* pFrame = dynamic_cast<CMainFrame*>(AfxGetMainWnd());
-    if (pFrame == nullptr || TdTableOf(this) == nullptr || !TdTableFound(this))
+    CTableView* pView = CTableView::FromChild(this);
+    const bool bNewTable = pView != nullptr && pView->m_bNewTable;
+    if (pFrame == nullptr || (!bNewTable && (TdTableOf(this) == nullptr || !TdTableFound(this))))
         return;
     // The form's boxes are plain controls: each is used through a combo box
     // object of its own while the form is filled.
@@ -1965,17 +1967,8 @@ void CTableDesignProperty::OnInitialUpdate()
     CComboBox* checks = &checkBox;
     CComboBox* groups = &groupBox;
     CComboBox* textGroups = &textGroupBox;
-    try {
-        const CString name = TdPageText(TdTableOf(this)->GetName());
-        const CString owner = TdPageText(TdTableOf(this)->GetOwner());
-        SetDlgItemText(IDC_TW_TD_TABLE_NAME, name);
-        SQLDMO::_QueryResultsPtr description = TdDatabaseOf(this)->ExecuteWithResults(
-            (LPCTSTR)("select cast(value as nvarchar(4000)) from ::fn_listextendedproperty('MS_Description', 'user', " +
-                      SqlQuoteLiteral(owner) + ", 'table', " + SqlQuoteLiteral(name) + ", NULL, NULL)"));
-        m_bHasDescription = description->GetRows() > 0;
-        m_strLoadedDescription = m_bHasDescription ? TdPageText(description->GetColumnString(1, 1)) : CString();
-        SetDlgItemText(IDC_TW_TD_TABLE_DESCRIPTION, m_strLoadedDescription);
-        ::SendMessage(describeBox, EM_SETREADONLY, FALSE, 0);
+    // The database's users, the owner chosen; its file groups, PRIMARY chosen.
+    auto fillLists = [&](const CString& owner) {
         owners->ResetContent();
         SQLDMO::UsersPtr users = TdDatabaseOf(this)->GetUsers();
         for (long i = 1; i <= users->GetCount(); ++i) {
@@ -1987,12 +1980,6 @@ void CTableDesignProperty::OnInitialUpdate()
         }
         owners->SetCurSel(owners->FindStringExact(-1, owner));
         SetDlgItemText(IDC_TW_TD_TABLE_OWNER, owner);
-        checks->ResetContent();
-        SQLDMO::ChecksPtr tableChecks = TdTableOf(this)->GetChecks();
-        for (long i = 1; i <= tableChecks->GetCount(); ++i)
-            checks->AddString(TdPageText(tableChecks->Item(i)->GetName()));
-        if (checks->GetCount() > 0)
-            checks->SetCurSel(0);
         groups->ResetContent();
         textGroups->ResetContent();
         SQLDMO::_QueryResultsPtr fileGroups =
@@ -2006,6 +1993,36 @@ void CTableDesignProperty::OnInitialUpdate()
         textGroups->SetCurSel(textGroups->FindStringExact(-1, "PRIMARY"));
         SetDlgItemText(IDC_TW_TD_TABLE_FILEGROUP, "PRIMARY");
         SetDlgItemText(IDC_TW_TD_TABLE_TEXTFILEGROUP, "PRIMARY");
+    };
+    if (bNewTable) {
+        // A new table is made under the user logged on, in PRIMARY: the
+        // lists show so, and take a choice once the table is made.
+        try {
+            SQLDMO::_QueryResultsPtr user = TdDatabaseOf(this)->ExecuteWithResults("select user_name()");
+            fillLists(user->GetRows() > 0 ? TdPageText(user->GetColumnString(1, 1)) : CString());
+        } catch (const _com_error& error) {
+            TdReportComError(error);
+        }
+        return;
+    }
+    try {
+        const CString name = TdPageText(TdTableOf(this)->GetName());
+        const CString owner = TdPageText(TdTableOf(this)->GetOwner());
+        SetDlgItemText(IDC_TW_TD_TABLE_NAME, name);
+        SQLDMO::_QueryResultsPtr description = TdDatabaseOf(this)->ExecuteWithResults(
+            (LPCTSTR)("select cast(value as nvarchar(4000)) from ::fn_listextendedproperty('MS_Description', 'user', " +
+                      SqlQuoteLiteral(owner) + ", 'table', " + SqlQuoteLiteral(name) + ", NULL, NULL)"));
+        m_bHasDescription = description->GetRows() > 0;
+        m_strLoadedDescription = m_bHasDescription ? TdPageText(description->GetColumnString(1, 1)) : CString();
+        SetDlgItemText(IDC_TW_TD_TABLE_DESCRIPTION, m_strLoadedDescription);
+        ::SendMessage(describeBox, EM_SETREADONLY, FALSE, 0);
+        fillLists(owner);
+        checks->ResetContent();
+        SQLDMO::ChecksPtr tableChecks = TdTableOf(this)->GetChecks();
+        for (long i = 1; i <= tableChecks->GetCount(); ++i)
+            checks->AddString(TdPageText(tableChecks->Item(i)->GetName()));
+        if (checks->GetCount() > 0)
+            checks->SetCurSel(0);
         ::SendMessage(nameBox, EM_SETREADONLY, FALSE, 0);
         for (UINT id : editableBoxes)
             if (CWnd* box = GetDlgItem((int)id))

@@ -23,6 +23,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 
 #include "platform/ado/AdoInterfaces.h"
 #include "platform/controls/grid/GridAutomation.h"
@@ -143,6 +144,25 @@ double RawRowsPerSecond(const std::string& databaseFile, long& textBytes, double
     sqlite3_finalize(statement);
     sqlite3_close(db);
     return rows / seconds;
+}
+
+// (a) again on a thread of its own at the priority the program gives its
+// fetch worker, the lowest: the path's threads run below a user's own work
+// by design, so this is the same loop on an equal footing with them.
+double RawRowsPerSecondAtFetchPriority(const std::string& databaseFile)
+{
+    double rowsPerSecond = 0;
+    std::thread reader([&] {
+        if (!::SetThreadPriority(::GetCurrentThread(), THREAD_PRIORITY_LOWEST))
+            return;
+        long textBytes = 0;
+        double cpuPerRow = 0;
+        rowsPerSecond = RawRowsPerSecond(databaseFile, textBytes, cpuPerRow);
+    });
+    reader.join();
+    if (rowsPerSecond <= 0)
+        throw std::runtime_error("the raw loop could not run at the fetch worker's priority");
+    return rowsPerSecond;
 }
 
 // (b) The server's interface, with a sink that reads each cell's text.
@@ -388,6 +408,7 @@ int main(int argc, char** argv)
         double rawCpu = 0, servedCpu = 0;
         const double raw = RawRowsPerSecond(file, rawTextBytes, rawCpu);
         const double served = ServerRowsPerSecond(servedCpu);
+        const double rawAtFetchPriority = RawRowsPerSecondAtFetchPriority(file);
         const PathFigures cold = MeasurePath(kWarmUpSelect);
         const PathFigures path = MeasurePath();
         // The same result again in a new grid, as when a query is run twice:
@@ -420,6 +441,8 @@ int main(int argc, char** argv)
         std::printf("first row shown ms, the process's first text drawn: %.0f\n", cold.firstShownMs);
         std::printf("first row shown ms: %.0f\n", path.firstShownMs);
         std::printf("ratio server/raw: %.2f\n", served / raw);
+        std::printf("(a) at the fetch worker's priority (lowest): %.0f rows/s; ratio path/raw at equal priority: %.2f\n",
+                    rawAtFetchPriority, path.rowsPerSecond / rawAtFetchPriority);
         std::printf("ratio path/raw: %.2f\n", path.rowsPerSecond / raw);
     } catch (const _com_error& error) {
         std::fprintf(stderr, "failed: %s\n", static_cast<const char*>(error.Description()));

@@ -474,28 +474,33 @@ bool DateFromParts(int year, int month, int day, int hour, int minute, int secon
 }
 
 // The date of canonical parts, as DateFromParts makes it. A result's dates
-// mostly fall on the day of the row before, so the day's number is kept
-// from the last call on this thread; the time of day is then added as
-// vardate::FromParts adds it, and the milliseconds as DateFromParts does.
+// mostly fall on a few days, so the midnights of the last days read on this
+// thread are kept, each in its place by the day; the time of day is then
+// added as vardate::FromParts adds it, and the milliseconds as
+// DateFromParts does.
 bool CanonicalDate(const int (&parts)[7], DATE& out)
 {
-    // No year read from four digits is negative: nothing matches at first.
-    thread_local int lastDay[3] = {-1, 0, 0};
-    thread_local DATE lastMidnight = 0;
+    struct Day {
+        // No year read from four digits is negative: no day matches at first.
+        int key = -1;
+        DATE midnight = 0;
+    };
+    thread_local Day days[64];
     const int hour = parts[3], minute = parts[4], second = parts[5];
-    if (parts[0] != lastDay[0] || parts[1] != lastDay[1] || parts[2] != lastDay[2]) {
-        if (!tw::vardate::FromParts(parts[0], parts[1], parts[2], 0, 0, 0, lastMidnight)) {
-            lastDay[0] = -1;
-            return false;
-        }
-        lastDay[0] = parts[0];
-        lastDay[1] = parts[1];
-        lastDay[2] = parts[2];
-    }
     if (hour > 23 || minute > 59 || second > 59)
         return false;
+    // Distinct for every year, month and day two digits can write, valid or not.
+    const int key = parts[0] * 10000 + parts[1] * 100 + parts[2];
+    Day& day = days[static_cast<unsigned>(key) % 64];
+    if (day.key != key) {
+        if (!tw::vardate::FromParts(parts[0], parts[1], parts[2], 0, 0, 0, day.midnight)) {
+            day.key = -1;
+            return false;
+        }
+        day.key = key;
+    }
     const double fraction = (hour * 3600.0 + minute * 60.0 + second) / 86400.0;
-    out = lastMidnight >= 0 ? lastMidnight + fraction : lastMidnight - fraction;
+    out = day.midnight >= 0 ? day.midnight + fraction : day.midnight - fraction;
     const double millis = parts[6] / 86400000.0;
     out += out >= 0 ? millis : -millis;
     return true;

@@ -24,22 +24,6 @@ int DaysInMonth(int year, int month)
     return month == 2 && leap ? 29 : days[month - 1];
 }
 
-// Splits a date into its day number and the second of that day, rounded.
-bool SplitDate(DATE value, long& dayNumber, long& secondOfDay)
-{
-    if (!std::isfinite(value) || value < kMinimumDate || value > kMaximumDate + 0.5 / kSecondsPerDay)
-        return false;
-    double whole = std::trunc(value);
-    long seconds = std::lround(std::floor(std::fabs(value - whole) * kSecondsPerDay + 0.5));
-    dayNumber = static_cast<long>(whole);
-    if (seconds >= kSecondsPerDay) {
-        seconds -= kSecondsPerDay;
-        ++dayNumber;
-    }
-    secondOfDay = seconds;
-    return true;
-}
-
 struct DateToken {
     enum Kind { Number, Word, Separator } kind;
     std::string text;
@@ -267,6 +251,22 @@ bool FromParts(int year, int month, int day, int hour, int minute, int second, D
     const long dayNumber = static_cast<long>(tw::DaysFromCivil(year, month, day)) - kEpochOffset;
     const double fraction = (hour * 3600.0 + minute * 60.0 + second) / kSecondsPerDay;
     out = dayNumber >= 0 ? dayNumber + fraction : dayNumber - fraction;
+    return true;
+}
+
+// Splits a date into its day number and the second of that day, rounded.
+bool SplitDate(DATE value, long& dayNumber, long& secondOfDay)
+{
+    if (!std::isfinite(value) || value < kMinimumDate || value > kMaximumDate + 0.5 / kSecondsPerDay)
+        return false;
+    double whole = std::trunc(value);
+    long seconds = std::lround(std::floor(std::fabs(value - whole) * kSecondsPerDay + 0.5));
+    dayNumber = static_cast<long>(whole);
+    if (seconds >= kSecondsPerDay) {
+        seconds -= kSecondsPerDay;
+        ++dayNumber;
+    }
+    secondOfDay = seconds;
     return true;
 }
 

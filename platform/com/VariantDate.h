@@ -21,6 +21,9 @@ constexpr DATE kMaximumDate = 2958465.99999999;   // 12/31/9999 23:59:59
 
 // Rounded to the second, as the platform shows and splits dates.
 bool ToSystemTime(DATE value, SYSTEMTIME& out);
+// The day number (0 is 12/30/1899) and the second of that day, rounded as
+// ToSystemTime rounds: 23:59:59.5 is the next day's midnight.
+bool SplitDate(DATE value, long& dayNumber, long& secondOfDay);
 bool FromParts(int year, int month, int day, int hour, int minute, int second, DATE& out);
 
 // en-US: "M/d/yyyy h:mm:ss AM"; the time is left out at midnight and the

@@ -1,6 +1,9 @@
 #include "platform/mfc/CFileDialog.h"
 
 #include <cstring>
+#include <filesystem>
+
+#include "platform/mfc/CWinApp.h"
 
 IMPLEMENT_DYNAMIC(CFileDialog, CCommonDialog)
 
@@ -34,11 +37,52 @@ CFileDialog::CFileDialog(BOOL bOpenFileDialog, LPCTSTR lpszDefExt, LPCTSTR lpszF
     }
 }
 
+namespace {
+
+// Where the program keeps the folder a file was last chosen in.
+constexpr char kFolderSection[] = "Settings";
+constexpr char kFolderEntry[] = "LastFolder";
+
+// The folder kept by this or an earlier run; empty when none is kept or it
+// is gone.
+std::string RememberedFolder()
+{
+    CWinApp* pApp = AfxGetApp();
+    if (pApp == nullptr || pApp->m_pszRegistryKey == nullptr)
+        return {};
+    const std::string folder = static_cast<LPCTSTR>(pApp->GetProfileString(kFolderSection, kFolderEntry, ""));
+    std::error_code ec;
+    return !folder.empty() && std::filesystem::is_directory(folder, ec) ? folder : std::string();
+}
+
+void RememberFolder(const CString& strPath)
+{
+    CWinApp* pApp = AfxGetApp();
+    if (pApp == nullptr || pApp->m_pszRegistryKey == nullptr)
+        return;
+    const std::string folder = std::filesystem::path(static_cast<LPCTSTR>(strPath)).parent_path().string();
+    if (!folder.empty())
+        pApp->WriteProfileString(kFolderSection, kFolderEntry, folder.c_str());
+}
+
+}  // namespace
+
 INT_PTR CFileDialog::DoModal()
 {
     m_ofn.hwndOwner = PreModal();
     m_ofn.hInstance = nullptr;
+    // A dialog told neither a folder nor a path starts where the user last
+    // chose a file, in this run or an earlier one.
+    const LPCTSTR lpszGivenFolder = m_ofn.lpstrInitialDir;
+    const std::string remembered = lpszGivenFolder == nullptr && std::strchr(m_szFileName, '/') == nullptr
+                                       ? RememberedFolder()
+                                       : std::string();
+    if (!remembered.empty())
+        m_ofn.lpstrInitialDir = remembered.c_str();
     const BOOL bResult = m_bOpenFileDialog ? ::GetOpenFileName(&m_ofn) : ::GetSaveFileName(&m_ofn);
+    m_ofn.lpstrInitialDir = lpszGivenFolder;
+    if (bResult)
+        RememberFolder(GetPathName());
     PostModal();
     return bResult ? IDOK : IDCANCEL;
 }

@@ -18,7 +18,10 @@ public:
     CFileDialog& operator=(const CFileDialog&) = delete;
 
     // IDOK with the path in m_ofn; IDCANCEL when cancelled or when the
-    // dialog failed (CommDlgExtendedError tells which).
+    // dialog failed (CommDlgExtendedError tells which). Told no folder and
+    // a name without one, the dialog starts in the folder a file was last
+    // chosen in; the application's profile keeps it ("Settings",
+    // "LastFolder") for the next run, a folder since removed is passed over.
     INT_PTR DoModal() override;
 
     CString GetPathName() const;

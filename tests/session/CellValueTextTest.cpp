@@ -125,6 +125,46 @@ TEST(CellValueText, ReadsAsTheStandardConversionForEveryKindOfValue)
     }
 }
 
+// Dates one after another, as a column of a result brings them: whatever
+// date was shown before, each reads as the standard conversion reads it.
+// Among them days 64 apart, the same day at other times, day zero, days
+// before it, and the last day, whose last half second is past the last.
+TEST(CellValueText, EachDateReadsItsOwnWhateverDateCameBefore)
+{
+    const _variant_t dates[] = {
+        Date(2024, 1, 5, 10, 7, 0),
+        Date(2024, 1, 5, 0, 0, 0),
+        Days(Date(2024, 1, 5, 0, 0, 0).date + 64),
+        Days(Date(2024, 1, 5, 0, 0, 0).date - 64 + 0.75),
+        Date(2024, 1, 6, 23, 59, 59),
+        Days(Date(2024, 1, 5, 23, 59, 59).date + 0.6 / 86400),
+        Date(1753, 1, 1, 0, 0, 0),
+        Days(Date(1753, 1, 1, 0, 0, 0).date + 0.003 / 86400),
+        Date(1899, 12, 29, 23, 59, 59),
+        Days(-1.25),
+        Days(0),
+        Days(0.5),
+        Days(1),
+        Days(64.25),
+        Date(9999, 12, 31, 0, 0, 0),
+        Date(9999, 12, 31, 23, 59, 59),
+        Days(Date(9999, 12, 31, 23, 59, 59).date + 0.997 / 86400),
+        Days(tw::vardate::kMinimumDate),
+    };
+    for (const _variant_t& before : dates) {
+        for (const _variant_t& date : dates) {
+            std::string text;
+            CellValueText(before, text);
+            const bool read = CellValueText(date, text);
+            const std::string standard = StandardText(date);
+            SCOPED_TRACE(testing::Message() << "after " << before.date << ", " << date.date);
+            EXPECT_EQ(read, standard != "<fails>");
+            if (read)
+                EXPECT_EQ(text, standard);
+        }
+    }
+}
+
 // Bits and money read as a SQL user writes and expects them: a bit as 1 or
 // 0, money with its four decimals whatever they are.
 TEST(CellValueText, BitsReadAsOneOrZeroAndMoneyWithFourDecimals)

@@ -200,10 +200,14 @@ TEST_P(TableDesignForeignEditCases, SaveScriptsTheEditAndMakesIt)
     EXPECT_NE(Shown().find(expected), std::string::npos) << Shown();
     EXPECT_EQ(ServerKeys(), before);
 
+    // The keys go back where the user was when the save ends.
+    const HWND focused = ::GetFocus();
+    ASSERT_NE(focused, nullptr);
     answer = IDYES;
     boxes.clear();
     ClickToolButton(keys, CTableDesignPage::kCommandSave);
     EXPECT_EQ(boxes, (Strings{"Apply these changes to dbo.TdFkChild?", "The changes to dbo.TdFkChild were saved."}));
+    EXPECT_EQ(::GetFocus(), focused) << ::GetDlgCtrlID(::GetFocus()) << " instead of " << ::GetDlgCtrlID(focused);
     EXPECT_EQ(ServerKeys(), c.saved);
     // The page starts again from the table as it now is.
     EXPECT_FALSE(view->GetDocument()->IsModified());

@@ -7,6 +7,7 @@
 #include "explorer/ObjectBrowseTreeCtrl.h"
 #include "resources/TableDesignIds.h"
 #include "tabledesign/TableDesignPages.h"
+#include "tests/explorer/TreePath.h"
 #include "tests/tabledesign/TableDesignEditFixture.h"
 
 namespace tw::test {
@@ -112,6 +113,22 @@ TEST_P(TableDesignNewTableRoads, NewTableOpensAnEmptyDesignerOnTheDatabase)
     EXPECT_EQ(Title(), "Table Designer - New Table");
     EXPECT_EQ(grid->m_wndGrid.GetCount(), 0);
     EXPECT_FALSE(view->GetDocument()->IsModified());
+    // The Properties page shows the owner the table will be made under (the
+    // user logged on, as the script does not name one) and the file groups
+    // it will be kept in.
+    ClickTab(view, 6);
+    CWnd* properties = view->GetTabControl().GetTabWnd(6);
+    ASSERT_NE(properties, nullptr);
+    const std::string user = Scalar("select user_name()");
+    for (const auto& [id, text] : {std::pair<UINT, std::string>{IDC_TW_TD_TABLE_OWNER, user},
+                                   {IDC_TW_TD_TABLE_FILEGROUP, "PRIMARY"}, {IDC_TW_TD_TABLE_TEXTFILEGROUP, "PRIMARY"}}) {
+        const HWND box = ::GetDlgItem(properties->GetSafeHwnd(), (int)id);
+        char shown[128] = "";
+        ::GetWindowText(box, shown, sizeof shown);
+        EXPECT_EQ(std::string(shown), text) << id;
+        EXPECT_NE(::SendMessage(box, CB_GETCURSEL, 0, 0), CB_ERR) << id;
+    }
+    EXPECT_FALSE(view->GetDocument()->IsModified());
 }
 
 INSTANTIATE_TEST_SUITE_P(Roads, TableDesignNewTableRoads,
@@ -145,6 +162,8 @@ TEST_F(TableDesignNewTable, SaveAsksTheNameAndMakesTheTable)
     // server, nothing waiting, Save with nothing to save.
     EXPECT_FALSE(view->m_bNewTable);
     EXPECT_EQ(Title(), "Table Designer - dbo.TdFresh");
+    // The object tree's open folder lists it at once.
+    EXPECT_NE(FindTreePath(frame->GetObjectTree(), {"TarnSample", "User Table", "dbo.TdFresh"}), nullptr);
     EXPECT_EQ(grid->m_wndGrid.GetCount(), 2);
     EXPECT_FALSE(view->GetDocument()->IsModified());
     EXPECT_NE(SqlText().find("CREATE TABLE [dbo].[TdFresh]"), std::string::npos) << SqlText();

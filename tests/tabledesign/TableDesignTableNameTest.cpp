@@ -5,8 +5,10 @@
 // be saved is refused with the reason and the box to mend, nothing sent.
 #include <gtest/gtest.h>
 
+#include "explorer/ObjectBrowseTreeCtrl.h"
 #include "resources/TableDesignIds.h"
 #include "tabledesign/TableDesignPages.h"
+#include "tests/explorer/TreePath.h"
 #include "tests/tabledesign/TableDesignEditFixture.h"
 
 namespace tw::test {
@@ -130,6 +132,22 @@ protected:
         return tables;
     }
 
+    // The object tree's tables of the sample database whose names begin so,
+    // as the tree lists them now.
+    Strings TreeTables(const std::string& prefix)
+    {
+        CObjectBrowseTreeCtrl& tree = frame->GetObjectTree();
+        Strings tables;
+        HTREEITEM hFolder = FindTreePath(tree, {"TarnSample", "User Table"});
+        for (HTREEITEM h = hFolder != nullptr ? tree.GetChildItem(hFolder) : nullptr; h != nullptr;
+             h = tree.GetNextSiblingItem(h)) {
+            const std::string text = (LPCTSTR)tree.GetItemText(h);
+            if (text.find(prefix) != std::string::npos)
+                tables.push_back(text);
+        }
+        return tables;
+    }
+
     CTableDesignPage* ChecksPage()
     {
         return dynamic_cast<CTableDesignPage*>(view->GetTabControl().GetTabWnd(kChecksTab));
@@ -172,6 +190,12 @@ class TableDesignTableNameEdits : public TableDesignTableName, public ::testing:
 TEST_P(TableDesignTableNameEdits, SaveRenamesAndGivesTheTableItsOwner)
 {
     const TableNameEdit& c = GetParam();
+    // The user has the tables open in the object tree, the designer's selected.
+    frame->FillDatabaseTree();
+    Pump();
+    ASSERT_NE(ClickThrough({"TarnSample", "User Table", "dbo.TdNamed"}), nullptr);
+    ASSERT_EQ(TreeTables(".TdName"), (Strings{"dbo.TdNamed", "dbo.TdNameTaken"}));
+    ClickTab(view, kPropertiesTab);
     EXPECT_EQ(::GetWindowLong(Box(IDC_TW_TD_TABLE_NAME), GWL_STYLE) & ES_READONLY, 0);
     Type(c.typed);
     EXPECT_TRUE(view->GetDocument()->IsModified());
@@ -189,6 +213,11 @@ TEST_P(TableDesignTableNameEdits, SaveRenamesAndGivesTheTableItsOwner)
     EXPECT_EQ(boxes, (Strings{"Apply these changes to dbo.TdNamed?", "The changes to " + table + " were saved."}));
     EXPECT_EQ(ServerTables(), c.saved);
     EXPECT_EQ(std::string((LPCTSTR)view->GetDocument()->GetTitle()), c.title);
+    // The tree lists the table under the name it now has, still selected.
+    CObjectBrowseTreeCtrl& tree = frame->GetObjectTree();
+    EXPECT_EQ(TreeTables("dbo.TdNamed"), Strings{});
+    EXPECT_EQ(TreeTables(table), Strings{table});
+    EXPECT_EQ(std::string((LPCTSTR)tree.GetItemText(tree.GetSelectedItem())), table);
     EXPECT_FALSE(view->GetDocument()->IsModified());
     // The page shows the table as it now is, and a further save has nothing to do.
     CString shownName;

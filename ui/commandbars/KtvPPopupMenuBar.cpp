@@ -1003,6 +1003,11 @@ CWnd* CKtvPPopupMenuBar::GetCommandTarget() const
     return pTarget;
 }
 
+CWnd* CKtvPPopupMenuBar::GetPromptWindow() const
+{
+    return OwnerWindow();
+}
+
 CWnd* CKtvPPopupMenuBar::OwnerWindow() const
 {
     CWnd* pOwner = GetOwner();

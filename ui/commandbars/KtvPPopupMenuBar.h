@@ -77,6 +77,10 @@ public:
     static int m_nMenuShowDelay;           // -1 until the first bar reads it
     static int m_nLastCommandIndex;
 
+    // A sub-menu's prompts go where its commands go, past the menus it
+    // opened from.
+    CWnd* GetPromptWindow() const override;
+
 protected:
     // The owner window, else the popup's owner, else the parent.
     CWnd* OwnerWindow() const;

@@ -131,6 +131,8 @@ public:
     virtual BOOL IsPureMenuButton(CKtvPToolbarButton* pButton) const;
     virtual void GetSeparatorRect(const CKtvPToolbarButton* pButton, RECT* pRect, BOOL bHorz) const;
     virtual void ShowCommandMessageString(UINT uiCmdId);
+    // The window whose status bar shows this bar's prompts: its owner.
+    virtual CWnd* GetPromptWindow() const;
     virtual int CalcMaxButtonHeight();
     virtual BOOL OnUserToolTip(CKtvPToolbarButton* pButton, CString& strTTText) const;
     virtual BOOL AllowAltCustomization() const;

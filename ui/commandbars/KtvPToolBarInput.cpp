@@ -47,7 +47,7 @@ BOOL IsHelpMode() { return CKtvPToolBar::m_hookMouseHelp != nullptr; }
 void CKtvPToolBar::SendIdlePrompt()
 {
     m_bPromptShown = FALSE;
-    if (CWnd* pTarget = GetOwner())
+    if (CWnd* pTarget = GetPromptWindow())
         pTarget->SendMessage(WM_SETMESSAGESTRING, AFX_IDS_IDLEMESSAGE);
 }
 
@@ -778,10 +778,15 @@ void CKtvPToolBar::ShowCommandMessageString(UINT uiCmdId)
         uiPrompt = AFX_IDS_SCFIRST + ((uiCmdId - 0xF000) >> 4);
     else if (uiCmdId > 0xFEFF)
         uiPrompt = AFX_IDS_MDICHILD;
-    if (CWnd* pTarget = GetOwner()) {
+    if (CWnd* pTarget = GetPromptWindow()) {
         pTarget->SendMessage(WM_SETMESSAGESTRING, uiPrompt);
         m_bPromptShown = TRUE;
     }
+}
+
+CWnd* CKtvPToolBar::GetPromptWindow() const
+{
+    return GetOwner();
 }
 
 BOOL CKtvPToolBar::IsLastCommandFromButton(CKtvPToolbarButton* pButton)

@@ -29,6 +29,8 @@ void GridModel::Changed()
 
 void GridModel::ColumnsChanged()
 {
+    // Column indexes may now name other columns.
+    selection_.ClearColumns();
     if (!ControlsDisabled())
         return Changed();
     if (columnsRepaint_)

@@ -6,7 +6,10 @@ namespace tw::grid {
 
 void GridSelection::Select(int row)
 {
-    if (row < 0 || !members_.insert(row).second)
+    if (row < 0)
+        return;
+    columns_.clear();
+    if (!members_.insert(row).second)
         return;
     order_.push_back(row);
 }
@@ -30,6 +33,7 @@ void GridSelection::Clear()
 {
     order_.clear();
     members_.clear();
+    columns_.clear();
 }
 
 void GridSelection::SelectRange(int first, int last)
@@ -48,6 +52,28 @@ void GridSelection::Truncate(int rowCount)
     std::erase_if(members_, [&](int row) { return row >= rowCount; });
     if (focused_ >= rowCount)
         focused_ = rowCount - 1;
+}
+
+bool GridSelection::IsColumnSelected(int column) const
+{
+    return std::find(columns_.begin(), columns_.end(), column) != columns_.end();
+}
+
+void GridSelection::SelectColumn(int column)
+{
+    if (column < 0 || IsColumnSelected(column))
+        return;
+    order_.clear();
+    members_.clear();
+    columns_.push_back(column);
+}
+
+void GridSelection::ToggleColumn(int column)
+{
+    if (IsColumnSelected(column))
+        std::erase(columns_, column);
+    else
+        SelectColumn(column);
 }
 
 }  // namespace tw::grid

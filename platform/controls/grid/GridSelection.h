@@ -1,5 +1,6 @@
 // The focused row and the selected rows, kept in the order they were selected
-// (callers walk them in that order).
+// (callers walk them in that order); or, instead of rows, whole columns picked
+// by their headers. Selecting a row ends a selection of columns.
 #pragma once
 
 #include <unordered_set>
@@ -25,10 +26,19 @@ public:
     // Forgets rows at or past the count, as after rows are removed.
     void Truncate(int rowCount);
 
+    // Selected columns (column indexes), in the order they were selected.
+    const std::vector<int>& Columns() const { return columns_; }
+    bool IsColumnSelected(int column) const;
+    // Makes the column selected; the rows selected before are let go.
+    void SelectColumn(int column);
+    void ToggleColumn(int column);
+    void ClearColumns() { columns_.clear(); }
+
 private:
     int focused_ = -1;
     std::vector<int> order_;
     std::unordered_set<int> members_;
+    std::vector<int> columns_;
 };
 
 }  // namespace tw::grid

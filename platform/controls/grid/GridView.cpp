@@ -546,6 +546,10 @@ void GridView::OnButtonDown(int x, int y, WPARAM keys)
         SetCapture(hwnd_);
         return;
     }
+    if (y >= 0 && y < headerHeight_) {
+        SelectColumnAt(x, keys);
+        return;
+    }
     if (row < 0)
         return;
     const bool onFocusedCell = row == model_->Selection().Focused() && column >= 0 && column == FocusedColumn();
@@ -580,6 +584,47 @@ void GridView::OnButtonDown(int x, int y, WPARAM keys)
     FocusRow(row, (keys & MK_SHIFT) != 0);
     dragSelecting_ = true;
     SetCapture(hwnd_);
+}
+
+void GridView::SelectColumnAt(int x, WPARAM keys)
+{
+    const int column = model_->Columns().AtX(x + scrollX_);
+    if (column < 0)
+        return;
+    GridSelection& selection = model_->Selection();
+    if (keys & MK_CONTROL) {
+        selection.ToggleColumn(column);
+        anchorColumn_ = column;
+    } else if ((keys & MK_SHIFT) && selection.IsColumnSelected(anchorColumn_)) {
+        // Every column shown between the anchor and this one, from the anchor.
+        const std::vector<int> shown = model_->Columns().VisibleIndexes();
+        const auto from = std::find(shown.begin(), shown.end(), anchorColumn_);
+        const auto to = std::find(shown.begin(), shown.end(), column);
+        if (from == shown.end() || to == shown.end())
+            return;
+        selection.Clear();
+        const int step = from <= to ? 1 : -1;
+        for (auto it = from;; it += step) {
+            selection.SelectColumn(*it);
+            if (it == to)
+                break;
+        }
+    } else {
+        selection.Clear();
+        selection.SelectColumn(column);
+        anchorColumn_ = column;
+    }
+    focusedColumn_ = column;
+    Invalidate();
+}
+
+std::vector<int> GridView::SelectedColumnsShown() const
+{
+    std::vector<int> columns;
+    for (int c : model_->Columns().VisibleIndexes())
+        if (model_->Selection().IsColumnSelected(c))
+            columns.push_back(c);
+    return columns;
 }
 
 void GridView::OnMouseMove(int x, int y, WPARAM keys)
@@ -674,8 +719,12 @@ void GridView::PaintHeader(HDC dc, const RECT& client)
         left = cell.right;
         if (cell.right <= 0)
             continue;
-        DrawEdge(dc, &cell, EDGE_RAISED, BF_RECT);
+        // A selected column's header is drawn pressed in.
+        const bool pressed = model_->Selection().IsColumnSelected(i);
+        DrawEdge(dc, &cell, pressed ? EDGE_SUNKEN : EDGE_RAISED, BF_RECT);
         RECT text{cell.left + 4, cell.top, cell.right - 4, cell.bottom};
+        if (pressed)
+            OffsetRect(&text, 1, 1);
         DrawText(dc, column.caption.c_str(), int(column.caption.size()), &text,
                  DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
     }
@@ -706,7 +755,10 @@ void GridView::PaintRows(HDC dc, const RECT& client)
             left += width;
             if (cell.right < 0)
                 continue;
-            PaintCell(dc, row, shown[i], cell, selected, fieldOf[i]);
+            const bool inColumn = !selected && model_->Selection().IsColumnSelected(shown[i]);
+            if (inColumn)
+                FillRect(dc, &cell, GetSysColorBrush(COLOR_HIGHLIGHT));
+            PaintCell(dc, row, shown[i], cell, selected || inColumn, fieldOf[i]);
             RECT vertical{cell.right, y, cell.right + 1, y + rowHeight_};
             FillRect(dc, &vertical, lineBrush);
             if (hasFocus && row == model_->Selection().Focused() && shown[i] == focusedColumn) {
@@ -815,6 +867,13 @@ std::string GridView::CopyText(CopyWhat what) const
 {
     const int focused = model_->Selection().Focused();
     std::vector<int> rows;
+    // Columns picked by their headers: every row of them, in the order shown.
+    const std::vector<int> pickedColumns = SelectedColumnsShown();
+    if (!pickedColumns.empty() && what != CopyWhat::Cell && what != CopyWhat::All) {
+        for (int row = 0; row < model_->Dataset().RowCount(); ++row)
+            rows.push_back(row);
+        return model_->TabSeparated(rows, what != CopyWhat::Rows, &pickedColumns);
+    }
     switch (what) {
     case CopyWhat::Rows:
     case CopyWhat::RowsWithCaptions:
@@ -882,6 +941,14 @@ void GridView::OnRightButtonDown(int x, int y)
         return;
     if (GetFocus() != hwnd_)
         SetFocus(hwnd_);
+    if (y >= 0 && y < headerHeight_) {
+        // The menu then copies the columns under the pointer: the one clicked
+        // joins none that was not selected.
+        const int column = model_->Columns().AtX(x + scrollX_);
+        if (column >= 0 && !model_->Selection().IsColumnSelected(column))
+            SelectColumnAt(x, 0);
+        return;
+    }
     const int row = RowAtPoint(y);
     if (row < 0)
         return;

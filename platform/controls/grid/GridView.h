@@ -1,13 +1,15 @@
 // The grid window ("TwDataGrid"): a header of column captions over the rows of
 // its dataset, painting only the rows in view. Keyboard and mouse move the
 // focused row and cell and select rows; dragging a header divider resizes a
-// column; Ctrl+C puts the selected rows on the clipboard as tab-separated
-// text, and the grid's context menu copies rows, a cell, a column or all. F2, typing, or a click on the focused cell opens the cell's editor; Enter
+// column; a click on a header selects its column; Ctrl+C puts the selected
+// rows or columns on the clipboard as tab-separated text, and the grid's
+// context menu copies them, a cell, a column or all. F2, typing, or a click on the focused cell opens the cell's editor; Enter
 // stores its value (when the editor and the container accept it), Esc drops it.
 #pragma once
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/controls/grid/GridEditors.h"
 #include "platform/controls/grid/GridModel.h"
@@ -64,7 +66,9 @@ public:
     int RowAtPoint(int y) const;
     // What the copy commands take: the selected rows (or the focused one) in
     // row order, with or without a line of captions; the focused cell; the
-    // focused column, caption first; every row with the captions.
+    // focused column, caption first; every row with the captions. While
+    // columns are selected, the rows and column commands take every row of
+    // those columns instead.
     enum class CopyWhat { Rows, RowsWithCaptions, Cell, Column, All };
     std::string CopyText(CopyWhat what) const;
     // Puts that text on the clipboard; false when there is none or the
@@ -149,6 +153,11 @@ private:
     void OnRightButtonDown(int x, int y);
     // The grid's own menu of copy commands, at a screen point.
     void ShowContextMenu(POINT screen);
+    // A click on a column's header selects the column (Ctrl adds or removes
+    // it, Shift takes every column from the last one clicked).
+    void SelectColumnAt(int x, WPARAM keys);
+    // The selected columns that are shown, left to right.
+    std::vector<int> SelectedColumnsShown() const;
     void OnMouseMove(int x, int y, WPARAM keys);
     void OnScroll(int bar, int code);
     // The column whose right divider is under x in the header, or -1.
@@ -164,6 +173,7 @@ private:
     bool intakeTimer_ = false; // the block of arrived rows will be taken when it fires
     int scrollX_ = 0;
     int anchor_ = -1;
+    int anchorColumn_ = -1;
     // The column being resized by its divider, and where the drag started.
     int trackColumn_ = -1;
     int trackStartX_ = 0;

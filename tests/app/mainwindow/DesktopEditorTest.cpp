@@ -64,6 +64,29 @@ TEST_F(DesktopEditorTest, AFreshHomeColoursSqlAndCompletionLeavesTypedStatements
     EXPECT_GT(shot.CountNear(kCommentDarkGreen, 48, kFirstRow[0], kFirstRow[1], kFirstRow[2], kFirstRow[3]), 20) << "the comment is green";
 }
 
+// A bracketed name is one name, and GO is the batch separator only alone on
+// its line: the first row holds no keyword colour, the GO below it does.
+TEST_F(DesktopEditorTest, GoAloneOnItsLineIsColouredAndNamesAreNot)
+{
+    const DesktopRun run = Run(Steps(Steps(kLogOn, {
+        "click 640 300",  // into the Batch editor
+        "type x.go [Order Details] [select] 'go' /* go */",
+        "key Escape Return",  // Enter would take an entry of an open list
+        "type go",
+        "key Escape",
+        "see text: go",
+        "shot colours.xwd",
+    }), kDisconnectUnsavedAndClose));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    const DesktopShot shot = DesktopShot::Read(folder / "colours.xwd");
+    const int rowHeight = kFirstRow[3] - kFirstRow[1];
+    EXPECT_EQ(shot.CountNear(kKeywordBlue, 48, kFirstRow[0], kFirstRow[1], kFirstRow[2], kFirstRow[3]), 0)
+        << "a name on the first row took the keyword colour";
+    EXPECT_GT(shot.CountNear(kStringDarkRed, 48, kFirstRow[0], kFirstRow[1], kFirstRow[2], kFirstRow[3]), 20);
+    EXPECT_GT(shot.CountNear(kKeywordBlue, 48, kFirstRow[0], kFirstRow[3], kFirstRow[2], kFirstRow[3] + rowHeight), 20)
+        << "GO on its own line is not coloured";
+}
+
 // The Command tab: Enter ends the row as typed; keys while a
 // statement runs leave its waiting row alone; "view;" runs sp_help.
 TEST_F(DesktopEditorTest, TheConsoleRunsWhatWasTypedAndKeepsItsWaitingRow)

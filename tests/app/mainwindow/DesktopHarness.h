@@ -409,6 +409,13 @@ protected:
         return run;
     }
 
+    // A later run in the same home folder starts with fresh records.
+    void ForgetRun()
+    {
+        for (const char* name : {"steps.txt", "exit.txt", "texts.txt", "display.txt", "paint.txt"})
+            fs::remove(folder / name);
+    }
+
     // The screenshot is the X screen's, with the active window of ours on it.
     void ExpectOnScreen(const char* name) const
     {
@@ -433,6 +440,13 @@ inline const std::vector<std::string> kLogOn = {
     "see active: Tutorial...",  // a fresh home shows the Tutorial over it
     "key Escape",
     "gone window: Tutorial...",
+};
+
+// The logon of a later start in the same home: no Tutorial then.
+inline const std::vector<std::string> kLogOnAgain = {
+    "see   Connect",
+    "key Return",
+    "see query window: (embedded) - Untitled_1 - (New Query)",
 };
 
 // The logon turned to SQL Server Authentication with a wrong password for

@@ -13,15 +13,7 @@ constexpr uint32_t kMagenta = 0xFF00FF;
 // toolbar picture would sit on if its surround were not keyed out.
 constexpr uint32_t kButtonFace = 0xD4D0C8;
 
-class DesktopLookTest : public DesktopHarnessTest {
-protected:
-    // A later run in the same home folder starts with fresh records.
-    void ForgetRun()
-    {
-        for (const char* name : {"steps.txt", "exit.txt", "texts.txt", "display.txt", "paint.txt"})
-            fs::remove(folder / name);
-    }
-};
+class DesktopLookTest : public DesktopHarnessTest {};
 
 TEST_F(DesktopLookTest, TheLogonAndEveryCustomizePageShowNoMagenta)
 {
@@ -71,13 +63,6 @@ bool FindActiveCaption(const DesktopShot& shot, int& x, int& y)
     }
     return false;
 }
-
-// The logon of a later start in the same home: no Tutorial then.
-const std::vector<std::string> kLogOnAgain = {
-    "see   Connect",
-    "key Return",
-    "see query window: (embedded) - Untitled_1 - (New Query)",
-};
 
 std::string ClickAt(int x, int y) { return "click " + std::to_string(x) + " " + std::to_string(y); }
 

@@ -131,7 +131,8 @@ TEST_F(DesktopMenusTest, AMenuOpenedByItsLetterTakesTheFirstClick)
 }
 
 // The View menu walked with the arrows: Full Screen's prompt on the status
-// line, then, on the Toolbars sub-menu's item, the idle prompt again.
+// line, then, on the Toolbars sub-menu's item, the idle prompt again. With
+// the mouse, a command inside a sub-menu shows its prompt too.
 TEST_F(DesktopMenusTest, TheStatusPromptFollowsTheItemLitInAMenu)
 {
     const DesktopRun run = Run(Steps(kLogOn, {
@@ -145,6 +146,17 @@ TEST_F(DesktopMenusTest, TheStatusPromptFollowsTheItemLitInAMenu)
         "key Escape",
         "gone window: ",
         "shot closed.xwd",  // the menus closed: the idle prompt
+        std::string("hover ") + kToolsMenu,
+        std::string("click ") + kToolsMenu,
+        std::string("hover ") + kSourceControlItem,
+        std::string("click ") + kSourceControlItem,
+        "hover 500 156",  // into the sub-menu, then onto Check Out...
+        "hover 500 159",
+        "see status: Checks out scripts of the working folder for editing",
+        "shot checkout.xwd",
+        "key Escape",
+        "key Escape",
+        "gone window: ",
         "close",
         "end",
     }));

@@ -104,6 +104,44 @@ TEST_F(DesktopQueryTest, TheDatabaseBoxsPromptGoesOnceTheUserTypesOn)
     ASSERT_EQ("0\n", run.exit) << Report(run);
 }
 
+// A batch whose first rows are shown while the rest still runs: the result
+// pane counts them then, not only once the batch has ended.
+TEST_F(DesktopQueryTest, TheResultPaneCountsTheRowsShownWhileTheBatchRuns)
+{
+    const DesktopRun run = Run(Steps(Steps(kLogOn, {
+        "click 640 300",
+        "type select CustomerID, City from Customers where CustomerID <= 3; waitfor delay '00:00:30'",
+        "key F5",
+        "see query status: Executing query batch... | Results Grid #1 of 1; 3 row(s); 2 col(s)",
+        "shot running.xwd",
+        "click 211 26",  // Query
+        "key c",         // Cancel
+        "see query status: Query batch canceled | Results Grid #1 of 1; 3 row(s); 2 col(s)",
+    }), kDisconnectUnsavedAndClose));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    ExpectPaintClean(run);
+}
+
+// Disconnect All leaves no session: the database box names none and lists
+// none; the next connection fills it again.
+TEST_F(DesktopQueryTest, TheDatabaseBoxIsEmptyWhileNoWindowIsConnected)
+{
+    const DesktopRun run = Run(Steps(Steps(kLogOn, {
+        "see database: TarnSample",
+        "key alt+F4",
+        "see connections: Total # of connections: 0",
+        "gone database: TarnSample",
+        "shot disconnected.xwd",
+        "key ctrl+q",
+        "see   Connect",
+        "key Return",
+        "see connections: Total # of connections: 1",
+        "see database: TarnSample",
+    }), kDisconnectAndClose));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    ExpectPaintClean(run);
+}
+
 // Query > Transaction from the menu: Commit while the user's own transaction
 // is still open inside the window's says so in Output and keeps Commit at
 // hand; the second Commit ends it, and the session holds none.

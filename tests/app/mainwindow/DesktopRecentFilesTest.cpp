@@ -58,5 +58,32 @@ TEST_F(DesktopRecentFilesTest, CancelAtTheSaveQuestionKeepsTheFileListed)
     ExpectPaintClean(run);
 }
 
+// File / Open starts in the folder a script was last opened from, also after
+// the program was closed and started again.
+TEST_F(DesktopRecentFilesTest, OpenStartsInTheFolderUsedLastAfterARestart)
+{
+    const fs::path scripts = folder / "scripts";
+    fs::create_directories(scripts);
+    const fs::path script = scripts / "kept.sql";
+    std::ofstream(script, std::ios::binary) << "select 'kept'\n";
+    const DesktopRun first = Run(Steps(Steps(kLogOn, OpenScript(script)), {"close", "end"}));
+    ASSERT_EQ("0\n", first.exit) << Report(first);
+
+    ForgetRun();
+    const DesktopRun again = Run(Steps(kLogOnAgain, {
+        "key ctrl+o",
+        "see active: Open",
+        "see   " + scripts.string(),  // the folder the dialog shows
+        "see     item: kept.sql",     // and its file listed
+        "shot open-again.xwd",
+        "key Escape",
+        "gone active: Open",
+        "close",
+        "end",
+    }));
+    ASSERT_EQ("0\n", again.exit) << Report(again);
+    ExpectPaintClean(again);
+}
+
 }  // namespace
 }  // namespace tw::desktoptest

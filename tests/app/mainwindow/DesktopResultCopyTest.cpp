@@ -42,5 +42,34 @@ TEST_F(DesktopResultCopyTest, CtrlCAndTheGridsMenuCopyTabSeparatedText)
     ExpectPaintClean(run);
 }
 
+// A click on a column's header selects the whole column for Ctrl+C; a click
+// on a row ends it; the header's own menu copies its column with the caption.
+TEST_F(DesktopResultCopyTest, AHeaderClickSelectsItsColumnForCtrlCAndTheMenu)
+{
+    const DesktopRun run = Run(Steps(
+        Steps(Steps(Steps(kLogOn,
+                          {
+                              "click 640 300",
+                              "type select CustomerID, City from Customers where CustomerID <= 3 order by CustomerID",
+                              "key F5",
+                              "see grid: 3 | Lyon",
+                              "click 295 534",  // the City header
+                              "shot column.xwd",
+                              "key ctrl+c",
+                          }),
+                    Steps(kPasteIntoEditor, {"see text: London", "see text: Madrid", "see text: Lyon", "save city.txt",
+                                             "click 295 568", "key ctrl+c"})),
+              Steps(kPasteIntoEditor, {"see text: 2\tMadrid", "rclick 240 534", "shot header-menu.xwd", "key h"})),
+        Steps(kPasteIntoEditor, {"see text: CustomerID", "see text: 3", "save id.txt", "close", "see   &No", "key n",
+                                 "end"})));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    const std::string city = DesktopFileText(folder / "city.txt");
+    EXPECT_FALSE(DesktopHasLine(city, "text: 1\tLondon")) << "the column alone\n" << city;
+    EXPECT_FALSE(DesktopHasLine(city, "text: City")) << "Ctrl+C copies no caption\n" << city;
+    const std::string id = DesktopFileText(folder / "id.txt");
+    EXPECT_FALSE(DesktopHasLine(id, "text: CustomerID\tCity")) << "the header's column alone\n" << id;
+    ExpectPaintClean(run);
+}
+
 }  // namespace
 }  // namespace tw::desktoptest

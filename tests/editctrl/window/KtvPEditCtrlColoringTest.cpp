@@ -2,6 +2,7 @@
 // resources, by the colour of pixels where the characters are painted; and
 // a settings file in the working directory taking their place.
 #include "tests/editctrl/window/EditWindowFixture.h"
+#include "tests/editctrl/window/PaintedEdit.h"
 
 #include <filesystem>
 #include <fstream>
@@ -40,42 +41,12 @@ protected:
         ASSERT_TRUE(edit.LoadXMLSettingsFromBuffer(settings));
     }
 
-    // Paints the whole control onto a memory bitmap.
-    void Paint()
-    {
-        CRect client;
-        edit.GetClientRect(&client);
-        canvas.DeleteDC();
-        bitmap.DeleteObject();
-        ASSERT_TRUE(canvas.Attach(::CreateCompatibleDC(nullptr)));
-        ASSERT_TRUE(bitmap.CreateBitmap(client.Width(), client.Height(), 1, 32, nullptr));
-        canvas.SelectObject(&bitmap);
-        edit.PaintClient(&canvas);
-    }
+    void Paint() { painted.Paint(); }
+    static bool Near(COLORREF pixel, COLORREF color) { return PaintedEdit::Near(pixel, color); }
+    int CountColor(int start, int end, COLORREF color) { return painted.CountColor(start, end, color); }
 
-    // Text is smoothed: a pixel counts when every channel lies near the colour's.
-    static bool Near(COLORREF pixel, COLORREF color)
-    {
-        auto close = [](int a, int b) { return a - b <= 48 && b - a <= 48; };
-        return close(GetRValue(pixel), GetRValue(color)) && close(GetGValue(pixel), GetGValue(color)) &&
-               close(GetBValue(pixel), GetBValue(color));
-    }
-
-    // Pixels of this colour in the cells of the characters.
-    int CountColor(int start, int end, COLORREF color)
-    {
-        POINT from{}, to{};
-        edit.OffsetToPoint(start, from);
-        edit.OffsetToPoint(end, to);
-        int found = 0;
-        for (int y = from.y; y < from.y + edit.m_nRowHeight; ++y)
-            for (int x = from.x; x < to.x; ++x)
-                found += Near(canvas.GetPixel(x, y), color) ? 1 : 0;
-        return found;
-    }
-
-    CDC canvas;
-    CBitmap bitmap;
+    PaintedEdit painted{edit};
+    CDC& canvas = painted.canvas;
 };
 
 TEST_F(EditColoringTest, DefaultSettingsHoldTheKeywordsBlocksAndDelimiters)

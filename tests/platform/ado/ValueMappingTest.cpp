@@ -88,8 +88,10 @@ TEST(AdoDecimalText, KeepsDigitsPastADouble)
 }
 
 // The server's dates one after another, as a result's rows bring them: the
-// same day again, another day, a day before the epoch, an invalid text
-// between valid ones. Each must be the very double the parts give.
+// same day again, another day, days 64 apart, a day before the epoch, an
+// invalid text whose digits add up as a valid day's would, an invalid text
+// between valid ones. Each must be the very double the parts give, whatever
+// came before it.
 TEST(AdoDateTextInARow, EachIsTheDateItsPartsGiveWhateverCameBefore)
 {
     const DateTextCase cases[] = {
@@ -109,21 +111,37 @@ TEST(AdoDateTextInARow, EachIsTheDateItsPartsGiveWhateverCameBefore)
         {"1753-01-01 12:00:00.000", true, 1753, 1, 1, 12, 0, 0, 0},
         {"1753-01-01 12:00:60.000", false},
         {"1753-01-01 12:00:59.000", true, 1753, 1, 1, 12, 0, 59, 0},
+        {"2024-04-25 10:07:00.000", true, 2024, 4, 25, 10, 7, 0, 0},
+        {"2024-02-05 10:07:00.000", true, 2024, 2, 5, 10, 7, 0, 0},
+        {"2024-01-37 10:07:00.000", false},
+        {"2024-00-105 10:07:00.00", false},
+        {"2024-02-00 10:07:00.000", false},
+        {"9999-12-31 23:59:59.997", true, 9999, 12, 31, 23, 59, 59, 997},
     };
-    // On a thread of its own, which has read no date before.
-    std::thread reader([&cases] {
-        for (const DateTextCase& c : cases) {
-            SCOPED_TRACE(c.text);
-            DATE date = 0;
-            EXPECT_EQ(c.valid, DateFromIsoText(c.text, date));
-            if (!c.valid)
-                continue;
-            DATE expected = 0;
-            EXPECT_TRUE(tw::vardate::FromParts(c.year, c.month, c.day, c.hour, c.minute, c.second, expected));
-            const double millis = c.millis / 86400000.0;
-            expected += expected >= 0 ? millis : -millis;
-            EXPECT_EQ(expected, date);
-        }
+    auto check = [](const DateTextCase& c) {
+        SCOPED_TRACE(c.text);
+        DATE date = 0;
+        EXPECT_EQ(c.valid, DateFromIsoText(c.text, date));
+        if (!c.valid)
+            return;
+        DATE expected = 0;
+        EXPECT_TRUE(tw::vardate::FromParts(c.year, c.month, c.day, c.hour, c.minute, c.second, expected));
+        const double millis = c.millis / 86400000.0;
+        expected += expected >= 0 ? millis : -millis;
+        EXPECT_EQ(expected, date);
+    };
+    // On a thread of its own, which has read no date before: each in turn,
+    // then each after each.
+    std::thread reader([&cases, &check] {
+        for (const DateTextCase& c : cases)
+            check(c);
+        for (const DateTextCase& before : cases)
+            for (const DateTextCase& c : cases) {
+                SCOPED_TRACE(testing::Message() << "after " << before.text);
+                DATE date = 0;
+                DateFromIsoText(before.text, date);
+                check(c);
+            }
     });
     reader.join();
 }

@@ -34,6 +34,40 @@ TEST_F(QueryWindowCellText, EachRowReadsItsOwnValuesWhateverTheRowBeforeHeld)
     EXPECT_EQ(OutputLines(), (Lines{"[5 row(s) affected (application specific)]"}));
 }
 
+// Dates at the ends of their ranges and at their rounding steps, one row
+// after another, from the server through the recordset into the grid: the
+// grid shows each to the second, as the standard conversion does.
+TEST_F(QueryWindowCellText, DatesAtTheirEdgesReadAsTheirOwnValues)
+{
+    const struct {
+        const char* datetime;
+        const char* smalldatetime;
+        Lines shown;
+    } rows[] = {
+        {"'1753-01-01'", "'1900-01-01'", {"1/1/1753", "1/1/1900"}},
+        {"'9999-12-31 23:59:59'", "'2079-06-06 23:59'", {"12/31/9999 11:59:59 PM", "6/6/2079 11:59:00 PM"}},
+        {"'2024-01-05 00:00:00.003'", "'2024-01-05 00:00:29.998'", {"1/5/2024", "1/5/2024"}},
+        {"'2024-01-05 10:07:00.007'", "'2024-01-05 10:07:30'", {"1/5/2024 10:07:00 AM", "1/5/2024 10:08:00 AM"}},
+        {"'2024-03-09 10:07:59.997'", "'2024-03-09 12:00'", {"3/9/2024 10:08:00 AM", "3/9/2024 12:00:00 PM"}},
+        {"'2024-01-05 23:59:59.998'", "'2024-01-05 23:59:29.998'", {"1/6/2024", "1/5/2024 11:59:00 PM"}},
+        {"'1899-12-30 12:00'", "'1900-01-01 00:00:01'", {"12:00:00 PM", "1/1/1900"}},
+        {"'1899-12-29 18:30:15.250'", "'2024-02-29 12:30'", {"12/29/1899 6:30:15 PM", "2/29/2024 12:30:00 PM"}},
+    };
+    std::string batch = "create table DateRows (n int, d datetime NULL, s smalldatetime NULL)\n";
+    for (size_t i = 0; i < std::size(rows); ++i)
+        batch += "insert into DateRows values (" + std::to_string(i) + ", " + rows[i].datetime + ", " +
+                 rows[i].smalldatetime + ")\n";
+    RunOnServer(batch);
+    RunBatchAsIs(window, "select d, s from DateRows order by n");
+
+    const auto grids = ResultGrids(window);
+    ASSERT_EQ(grids.size(), 1u);
+    std::vector<Lines> expected;
+    for (const auto& row : rows)
+        expected.push_back(row.shown);
+    EXPECT_EQ(Cells(grids[0]), expected);
+}
+
 TEST_F(QueryWindowCellText, ASecondResultSetStartsFromItsOwnColumns)
 {
     // The second set has other columns and types at the same positions.

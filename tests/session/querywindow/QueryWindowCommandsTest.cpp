@@ -239,12 +239,15 @@ TEST_F(QueryWindowCommands, NewQueryWindowSharesTheConnectionAndDatabaseWithoutA
 }
 
 // The box shows the active window's database, whichever window was connected last.
+std::string DatabaseBoxText()
+{
+    CKtvPToolbarComboBoxButton* pBox = CMainFrame::GetDatabaseCombo();
+    return pBox != nullptr && pBox->GetItem(-1) != nullptr ? std::string(pBox->GetItem(-1)) : std::string();
+}
+
 TEST_F(QueryWindowCommands, TheDatabaseBoxFollowsTheActiveWindow)
 {
-    auto boxText = [] {
-        CKtvPToolbarComboBoxButton* pBox = CMainFrame::GetDatabaseCombo();
-        return pBox != nullptr && pBox->GetItem(-1) != nullptr ? std::string(pBox->GetItem(-1)) : std::string();
-    };
+    auto boxText = [] { return DatabaseBoxText(); };
     RunBatch(window, "use master");
     EXPECT_EQ(boxText(), "master");
     CChildFrame* pSecond = OpenQueryWindow();
@@ -256,6 +259,29 @@ TEST_F(QueryWindowCommands, TheDatabaseBoxFollowsTheActiveWindow)
     pSecond->MDIActivate();
     PumpApp();
     EXPECT_EQ(boxText(), "TarnSample");
+}
+
+// Once no query window is left, the box names no database and lists none,
+// however the last window went; while one is left it names that one's.
+TEST_F(QueryWindowCommands, TheDatabaseBoxEmptiesWithTheLastQueryWindow)
+{
+    for (CloseBy how : {CloseBy::Window, CloseBy::DisconnectAll}) {
+        SCOPED_TRACE(int(how));
+        WindowAnswers answers({IDNO, IDNO});  // the typed batch is not saved
+        if (window == nullptr)
+            window = OpenQueryWindow();
+        ASSERT_NE(window, nullptr);
+        RunBatch(window, "use master");
+        CChildFrame* pSecond = OpenQueryWindow();
+        ASSERT_NE(pSecond, nullptr);
+        pSecond->SendMessage(WM_CLOSE);
+        PumpApp();
+        EXPECT_EQ(DatabaseBoxText(), "master");
+        ASSERT_TRUE(CloseUntilGone(how));
+        PumpApp();
+        EXPECT_EQ(DatabaseBoxText(), "");
+        EXPECT_EQ(CMainFrame::GetDatabaseCombo()->GetCount(), 0);
+    }
 }
 
 class QueryWindowCommandsWhileRunning : public StreamingQueryWindowTest {};

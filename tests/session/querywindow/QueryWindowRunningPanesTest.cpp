@@ -1,10 +1,17 @@
 // The status panes of a query window while its batch runs (the batch held before the
 // server's answer reaches the window) and once it has completed.
+#include "platform/win32/kernel/ProcessClock.h"
 #include "tests/session/querywindow/BatchThreadGate.h"
 #include "tests/session/querywindow/QueryWindowFixture.h"
 
 namespace querytest {
 namespace {
+
+std::string PaneText(CChildFrame* pWindow, int nIndex)
+{
+    const CKtvPStatusBarPaneInfo* pPane = pWindow->m_wndStatusBar.GetPaneByIndex(nIndex);
+    return pPane != nullptr && pPane->lpszText != nullptr ? pPane->lpszText : "";
+}
 
 class QueryWindowRunningPanes : public QueryWindowTest {
 protected:
@@ -14,11 +21,7 @@ protected:
         RunOnServerOnce("create procedure PanesProc as select 1");
     }
 
-    std::string Pane(int nIndex)
-    {
-        const CKtvPStatusBarPaneInfo* pPane = window->m_wndStatusBar.GetPaneByIndex(nIndex);
-        return pPane != nullptr && pPane->lpszText != nullptr ? pPane->lpszText : "";
-    }
+    std::string Pane(int nIndex) { return PaneText(window, nIndex); }
     // The text's width in the status bar's font.
     int TextWidth(const std::string& text)
     {
@@ -91,6 +94,27 @@ TEST_F(QueryWindowRunningPanes, ResultPaneCountsTheGridInFront)
     }
     RunBatch(window, "declare @x int");
     EXPECT_EQ(Pane(2), "Results Grid #0 of 0; 0 row(s); 0 col(s)");
+}
+
+class QueryWindowArrivingRows : public StreamingQueryWindowTest {};
+
+// While rows arrive the result pane counts the grid and its rows so far, not
+// the nothing the batch started with.
+TEST_F(QueryWindowArrivingRows, TheResultPaneCountsTheRowsSoFar)
+{
+    StartLongSelect();
+    PauseUntilSettled([&] { return long(GridRows()); });
+    ASSERT_TRUE(tw::ProcessClock::IsFrozen());
+    auto expected = [&] { return "Results Grid #1 of 1; " + std::to_string(GridRows()) + " row(s); 6 col(s)"; };
+    EXPECT_TRUE(PumpUntil([&] {
+        if (PaneText(window, 2) == expected())
+            return true;
+        tw::ProcessClock::Advance(1000);  // the window's next tick
+        return false;
+    }, 5)) << PaneText(window, 2);
+    EXPECT_GT(GridRows(), 0);
+    Command(ID_QUERY_CANCEL);
+    ASSERT_TRUE(WaitForCompletion(window));
 }
 
 // Every pane shows its text whole and enabled, whatever its length in the bar's font.

@@ -139,9 +139,9 @@ TEST_F(MenuKeysTest, AltWithTheLetterOfABoxsButtonLeavesTheBarAlone)
     EXPECT_EQ(::GetFocus(), menuBar.GetSafeHwnd());
 }
 
-// The status prompt follows the item the arrows light in an open menu: a
-// sub-menu's item has no prompt of its own, so the idle prompt replaces the
-// prompt of the command lit before it.
+// The status prompt follows the item the arrows light in an open menu, also
+// in a sub-menu: a sub-menu's item has no prompt of its own, so the idle
+// prompt replaces the prompt of the command lit before it.
 class SubMenuPromptTest : public menutest::MenuBarFrameTest {
 protected:
     void SetUp() override
@@ -167,6 +167,11 @@ TEST_F(SubMenuPromptTest, ALitSubMenuItemShowsTheIdlePrompt)
     input.KeyStroke(VK_DOWN);
     Pump();
     EXPECT_EQ(frame->m_nIDLastMessage, (UINT)AFX_IDS_IDLEMESSAGE) << "the sub-menu's item lit";
+    input.KeyStroke(VK_RIGHT);
+    Pump();
+    EXPECT_EQ(frame->m_nIDLastMessage, 110u) << "the sub-menu opened, its first command lit";
+    input.KeyStroke(VK_LEFT);
+    Pump();
     input.KeyStroke(VK_DOWN);
     Pump();
     EXPECT_EQ(frame->m_nIDLastMessage, 101u);

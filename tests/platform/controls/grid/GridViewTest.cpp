@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstring>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -209,13 +211,8 @@ TEST_F(GridViewTest, DraggingOverRowsSelectsFromWhereThePressWas)
     EXPECT_EQ(grid->TopRow(), reached - page + 1);
 }
 
-TEST_F(GridViewTest, ClicksOnTheHeaderOrBelowTheRowsChangeNothing)
+TEST_F(GridViewTest, ClicksBelowTheRowsChangeNothing)
 {
-    grid->FocusRow(3);
-    Click(20, grid->HeaderHeight() / 2);
-    EXPECT_EQ(grid->Selection().Focused(), 3);
-    EXPECT_EQ(grid->Selection().Rows(), std::vector<int>{3});
-
     grid->Dataset().Clear();
     grid->Dataset().Append({"only"});
     grid->Refresh();
@@ -295,6 +292,94 @@ TEST_F(GridViewTest, CtrlCCopiesSelectedRowsInRowOrderAsTabSeparatedText)
     KeyWith('C', false, true);
     EXPECT_EQ(ClipboardText(), "r3c0\tr3c1\tr3c2\tr3c3\tr3c4\r\n"
                                "r7c0\t\"a\tb \"\"q\"\"\"\tr7c2\tr7c3\tr7c4\r\n");
+}
+
+// Clicks on the column headers (a plain one, with Ctrl or Shift, or a right
+// click that opens the grid's menu, answered by a mnemonic), then what the
+// clipboard holds: Ctrl+C unless the menu copied.
+struct HeaderClickCase {
+    const char* name;
+    std::vector<std::string> steps;  // "<column>", "ctrl <column>", "shift <column>", "menu <column> <key>", "row 1", "ctrl+a"
+    const char* copied;
+};
+
+void PrintTo(const HeaderClickCase& c, std::ostream* out) { *out << c.name; }
+
+class GridHeaderClickTest : public GridViewFixture, public ::testing::WithParamInterface<HeaderClickCase> {};
+
+TEST_P(GridHeaderClickTest, SelectsColumnsThatCopyWithEveryRow)
+{
+    Fill(2);
+    const int headerY = grid->HeaderHeight() / 2;
+    auto columnX = [](int column) { return column * kColumnWidth + kColumnWidth / 2; };
+    bool menuCopied = false;
+    for (const std::string& step : GetParam().steps) {
+        const size_t blank = step.find(' ');
+        const std::string verb = blank == std::string::npos ? "" : step.substr(0, blank);
+        const std::string rest = blank == std::string::npos ? step : step.substr(blank + 1);
+        if (step == "ctrl+a") {
+            KeyWith('A', false, true);
+        } else if (verb == "row") {
+            Click(RowPoint(std::stoi(rest)).x, RowPoint(std::stoi(rest)).y);
+        } else if (verb == "menu") {
+            tw::ProcessClock::Advance(GetDoubleClickTime() + 1);
+            const POINT at = ScreenPointOf(columnX(std::stoi(rest)), headerY);
+            input.Click(tw::display::MouseButton::Right, at.x, at.y);
+            input.KeyStroke(UINT(std::toupper(rest.back())));
+            Pump();
+            menuCopied = true;
+        } else {
+            Click(columnX(std::stoi(rest)), headerY, verb == "ctrl" ? VK_CONTROL : verb == "shift" ? VK_SHIFT : 0);
+        }
+    }
+    if (!menuCopied) {
+        OpenClipboard(nullptr);
+        EmptyClipboard();
+        CloseClipboard();
+        KeyWith('C', false, true);
+    }
+    EXPECT_EQ(ClipboardText(), GetParam().copied);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, GridHeaderClickTest,
+    ::testing::Values(
+        HeaderClickCase{"OneColumn", {"1"}, "r0c1\r\nr1c1\r\n"},
+        HeaderClickCase{"CtrlAddsAColumn", {"1", "ctrl 3"}, "r0c1\tr0c3\r\nr1c1\tr1c3\r\n"},
+        HeaderClickCase{"CtrlTakesOneAway", {"1", "ctrl 3", "ctrl 1"}, "r0c3\r\nr1c3\r\n"},
+        HeaderClickCase{"ShiftTakesTheColumnsBetweenInTheOrderShown",
+                        {"3", "shift 1"},
+                        "r0c1\tr0c2\tr0c3\r\nr1c1\tr1c2\tr1c3\r\n"},
+        HeaderClickCase{"APlainClickStartsAgain", {"1", "ctrl 3", "2"}, "r0c2\r\nr1c2\r\n"},
+        HeaderClickCase{"ARowClickEndsTheColumns", {"2", "row 1"}, "r1c0\tr1c1\tr1c2\tr1c3\tr1c4\r\n"},
+        HeaderClickCase{"CtrlAEndsTheColumns",
+                        {"2", "ctrl+a"},
+                        "r0c0\tr0c1\tr0c2\tr0c3\tr0c4\r\nr1c0\tr1c1\tr1c2\tr1c3\tr1c4\r\n"},
+        HeaderClickCase{"TheMenuOfAnUnselectedHeaderCopiesItWithItsCaption",
+                        {"row 1", "menu 2 h"},
+                        "Caption 2\r\nr0c2\r\nr1c2\r\n"},
+        HeaderClickCase{"TheMenuOfASelectedHeaderKeepsTheOthers",
+                        {"0", "ctrl 3", "menu 3 h"},
+                        "Caption 0\tCaption 3\r\nr0c0\tr0c3\r\nr1c0\tr1c3\r\n"},
+        HeaderClickCase{"CopyColumnTakesTheSelectedColumns",
+                        {"0", "ctrl 3", "menu 0 o"},
+                        "Caption 0\tCaption 3\r\nr0c0\tr0c3\r\nr1c0\tr1c3\r\n"}),
+    [](const ::testing::TestParamInfo<HeaderClickCase>& info) { return std::string(info.param.name); });
+
+TEST_F(GridViewTest, ASelectedColumnPaintsInTheHighlightUnderAPressedHeader)
+{
+    grid->FocusRow(1);
+    const int headerY = grid->HeaderHeight() / 2;
+    const COLORREF raisedTop = Pixel(kColumnWidth + 20, 0);
+    Click(kColumnWidth + kColumnWidth / 2, headerY);
+    SetFocus(parent);
+    Pump();
+    const int x = 2 * kColumnWidth - 4;  // inside the second column, where no text reaches
+    EXPECT_EQ(Pixel(x, RowPoint(0).y), GetSysColor(COLOR_HIGHLIGHT));
+    EXPECT_EQ(Pixel(x, RowPoint(5).y), GetSysColor(COLOR_HIGHLIGHT));
+    EXPECT_EQ(Pixel(kColumnWidth - 4, RowPoint(1).y), GetSysColor(COLOR_WINDOW)) << "the row clicked before is let go";
+    EXPECT_NE(Pixel(kColumnWidth + 20, 0), raisedTop) << "the header is drawn pressed in";
+    EXPECT_EQ(Pixel(20, 0), raisedTop);
 }
 
 TEST_F(GridViewTest, SelectedRowsPaintInTheHighlightAndOthersInTheWindowColour)

@@ -1,0 +1,84 @@
+// The SQL editors' colours with the program's default settings, read from
+// the pixels where the words are painted: a bracketed name is one name, and
+// GO is the batch separator only alone on its line.
+#include "tests/sqleditor/SqlEditorFixture.h"
+
+#include <cctype>
+#include <string>
+
+#include "app/EditorSettingsFile.h"
+#include "tests/editctrl/window/PaintedEdit.h"
+
+namespace sqled_test {
+namespace {
+
+constexpr COLORREF kKeyword = RGB(0, 0, 255);
+
+struct ColoringCase {
+    const char* name;
+    const char* text;
+    const char* word;  // the word looked at
+    int occurrence;    // which of its occurrences in the text, from 0
+    bool keyword;      // painted in the keyword colour
+};
+
+const ColoringCase kColoringCases[] = {
+    {"a reserved word in a bracketed name", "select * from [Order Details]", "Order", 0, false},
+    {"a bracketed reserved word", "select [select] from t", "select", 1, false},
+    {"a keyword after a bracketed name", "select [select] from t", "from", 0, true},
+    {"go alone on its line", "select 1\ngo", "go", 0, true},
+    {"GO and a comment", "select 1\nGO -- c", "GO", 0, true},
+    {"Go between blanks", "select 1\n  Go  \nselect 2", "Go", 0, true},
+    {"go and a repeat count", "select 1\ngo 2", "go", 0, true},
+    {"a column named go", "select x.go from x", "go", 0, false},
+    {"go after a statement on its line", "print 'x' go", "go", 0, false},
+    {"go in a string", "select 'go'", "go", 0, false},
+    {"go in a comment", "select 1 /* go */", "go", 0, false},
+};
+
+class SqlEditorColoring : public SqlEditorTest, public ::testing::WithParamInterface<ColoringCase> {};
+
+// The query editor and the plain SQL control colour alike.
+TEST_P(SqlEditorColoring, WordsTakeTheKeywordColourOnlyWhereTheyAreKeywords)
+{
+    const ColoringCase& c = GetParam();
+    const std::string text = c.text;
+    size_t at = text.find(c.word);
+    for (int n = 0; n < c.occurrence && at != std::string::npos; ++n)
+        at = text.find(c.word, at + 1);
+    ASSERT_NE(at, std::string::npos);
+    const int start = static_cast<int>(at);
+    const int end = start + static_cast<int>(std::string(c.word).size());
+
+    CCustomerViewEditCtrl plain;
+    ASSERT_TRUE(plain.Create(WS_CHILD | WS_VISIBLE, RECT{0, 0, 400, 300}, CWnd::FromHandle(parent), 101));
+    const CString settings = tw::app::DefaultEditorSettingsText();
+    ASSERT_FALSE(settings.IsEmpty());
+    for (CKtvPEditCtrl* pEditor : {static_cast<CKtvPEditCtrl*>(&edit), static_cast<CKtvPEditCtrl*>(&plain)}) {
+        SCOPED_TRACE(pEditor == &edit ? "query editor" : "plain SQL control");
+        ASSERT_TRUE(pEditor->LoadXMLSettingsFromBuffer(settings));
+        ::SendMessage(pEditor->m_hWnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(c.text));
+        ktvp_window_test::PaintedEdit painted(*pEditor);
+        painted.Paint();
+        ASSERT_GT(painted.CountColor(start, end, RGB(0, 0, 0)) + painted.CountColor(start, end, kKeyword) +
+                      painted.CountColor(start, end, RGB(128, 0, 0)) + painted.CountColor(start, end, RGB(0, 128, 0)),
+                  0)
+            << "the word is painted";
+        if (c.keyword)
+            EXPECT_GT(painted.CountColor(start, end, kKeyword), 0) << c.name;
+        else
+            EXPECT_EQ(painted.CountColor(start, end, kKeyword), 0) << c.name;
+    }
+    plain.DestroyWindow();
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, SqlEditorColoring, ::testing::ValuesIn(kColoringCases),
+                         [](const ::testing::TestParamInfo<ColoringCase>& info) {
+                             std::string name;
+                             for (const char* p = info.param.name; *p; ++p)
+                                 name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+                             return name;
+                         });
+
+}  // namespace
+}  // namespace sqled_test
