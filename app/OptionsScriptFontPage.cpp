@@ -226,6 +226,9 @@ void COptionsScriptFontPage::OnSelChangeItems()
 void COptionsScriptFontPage::OnSelFont()
 {
     ShowSelectedFont();
+    // The size list was filled again for the face: it goes on showing the
+    // size the items keep, the one the sample shows and OK stores.
+    m_wndSize.SetCurSel(m_wndSize.FindStringExact(-1, m_items[0].m_strSize));
     CKtvPFontDesc* pFont = m_wndFont.GetSelFont();
     if (pFont == nullptr)
         return;

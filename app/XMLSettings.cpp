@@ -392,8 +392,17 @@ private:
 BOOL CXMLSettings::LoadFromFile(BOOL bAdmin, LPCTSTR lpszPath)
 {
     std::string text;
-    if (!xmlsettings_detail::ReadSettingsText(lpszPath, text))
+    if (!xmlsettings_detail::ReadSettingsText(lpszPath, text)) {
+        // No file yet: the file as this copy knew it was empty, so what
+        // another copy writes before this one ends is merged, not overwritten.
+        if (::access(lpszPath, F_OK) != 0 && errno == ENOENT) {
+            std::lock_guard lock(xmlsettings_detail::TreeMutex());
+            CString strEmpty;
+            Tree(bAdmin).AppendText(strEmpty);
+            xmlsettings_detail::KeepAsBase(bAdmin, lpszPath, strEmpty);
+        }
         return FALSE;
+    }
 
     std::lock_guard lock(xmlsettings_detail::TreeMutex());
     std::string_view rest = text;

@@ -153,6 +153,32 @@ TEST(SettingsFile, ASecondCopyKeepsWhatTheFirstChangedAndTheLayoutStaysWhole)
     }
 }
 
+// Both copies started on a home with no settings file yet: the one that ends
+// last keeps what the first wrote (its option and, when only it changed the
+// layout, its layout), and is told when its own layout replaced the other's.
+TEST(SettingsFile, ASecondCopyStartedBeforeAnyFileExistedKeepsWhatTheFirstWrote)
+{
+    const std::string theirs = "<CURRENT_USER>\r\n<Settings>\r\n<SRTTextSize>\r\n<SRTFontClr>\"12\"</SRTFontClr>\r\n"
+                               "</SRTTextSize>\r\n<KtvPDockManager-131>\r\n<Panes>\"3\"</Panes>\r\n"
+                               "</KtvPDockManager-131>\r\n</Settings>\r\n</CURRENT_USER>\r\n";
+    const std::string mine = "<CURRENT_USER>\r\n<Settings>\r\n<APPLookVS>\r\n<EnvironmentGeneral>\"1\""
+                             "</EnvironmentGeneral>\r\n</APPLookVS>\r\n<KtvPDockManager-131>\r\n<Panes>\"2\""
+                             "</Panes>\r\n</KtvPDockManager-131>\r\n</Settings>\r\n</CURRENT_USER>\r\n";
+    fs::create_directories("data");
+    fs::remove("data/Fresh.dat");
+    EXPECT_FALSE(CXMLSettings::LoadFromFile(FALSE, "data/Fresh.dat")) << "no file yet";
+    CXMLSettings store;
+    ASSERT_TRUE(store.GetRootNode()->ParseText(mine.c_str()));
+    apptest::WriteFileText("data/Fresh.dat", theirs);
+    BOOL replaced = -1;
+    ASSERT_TRUE(CXMLSettings::SaveToFile(FALSE, "data/Fresh.dat", &replaced));
+    EXPECT_TRUE(replaced) << "both set a layout: the user hears whose was kept";
+    const std::string saved = apptest::FileText("data/Fresh.dat");
+    EXPECT_NE(std::string::npos, saved.find("<SRTFontClr>\"12\"</SRTFontClr>")) << saved;
+    EXPECT_NE(std::string::npos, saved.find("<EnvironmentGeneral>\"1\"</EnvironmentGeneral>")) << saved;
+    EXPECT_NE(std::string::npos, saved.find("<Panes>\"2\"</Panes>")) << saved;
+}
+
 // Saves for ever, until killed.
 TEST(SettingsFileVictim, SavesUntilKilled)
 {

@@ -111,6 +111,7 @@ void CKtvPFontComboBox::DrawItem(LPDRAWITEMSTRUCT lpDIS)
         m_Images.Create(IDB_KTVP_FONT_TYPES, kFontImageSize, 0, RGB(255, 255, 255));
 
     CDC* pDC = CDC::FromHandle(lpDIS->hDC);
+    CFont fontBold;  // outlives the DC's restoring, which deselects it
     const int nSaved = pDC->SaveDC();
     CRect rect = lpDIS->rcItem;
     if (lpDIS->itemState & ODS_SELECTED) {
@@ -129,6 +130,15 @@ void CKtvPFontComboBox::DrawItem(LPDRAWITEMSTRUCT lpDIS)
             const int iImage = (pDesc->m_nType & DEVICE_FONTTYPE) ? 0 : 1;
             m_Images.Draw(pDC, iImage, CPoint(rect.left, rect.top + (rect.Height() - kFontImageSize) / 2),
                           ILD_NORMAL);
+        }
+        // A fixed-width face is shown in the bold of the font the box draws with.
+        if (pDesc != nullptr && pDesc != (CKtvPFontDesc*)-1 && (pDesc->m_nPitchAndFamily & 0x3) == FIXED_PITCH) {
+            LOGFONT lf{};
+            if (::GetObject(::GetCurrentObject(pDC->GetSafeHdc(), OBJ_FONT), sizeof lf, &lf) != 0) {
+                lf.lfWeight = FW_BOLD;
+                if (fontBold.CreateFontIndirect(&lf))
+                    pDC->SelectObject(&fontBold);
+            }
         }
         CString strText;
         GetLBText(iItem, strText);

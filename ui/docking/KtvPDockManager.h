@@ -11,6 +11,7 @@
 #include "platform/mfc/CObList.h"
 #include "platform/mfc/CObject.h"
 #include "platform/mfc/CRect.h"
+#include "platform/mfc/CStringList.h"
 
 class CArchive;
 class CFrameWnd;
@@ -123,6 +124,9 @@ public:
     CFrameWnd* GetDockSiteFrameWnd() const { return m_pParentWnd; }
     const CObList& GetControlBars() const { return m_lstControlBars; }
     const CObList& GetMiniFrames() const { return m_lstMiniFrames; }
+    // What the last SaveState could not write: the panes' names, and the
+    // arrangement itself when its record failed.
+    const CStringList& GetUnsavedParts() const { return m_lstUnsavedParts; }
     const CObList& GetAutoHideSliders() const { return m_lstAutoHideSliders; }
     CRect GetClientAreaBounds() const { return m_rectClientAreaBounds; }
     CRect GetOuterEdgeBounds() const { return m_rectOuterDockArea; }
@@ -176,6 +180,7 @@ protected:
     BOOL m_bInRecalcLayout;
     BOOL m_bLastLoadFailed;
     CList<HWND, HWND> m_lstFramesHiddenOnDeactivate;
+    CStringList m_lstUnsavedParts;
 
     // --- the docking layout's archive, loading and applying (KtvPDockManagerState.cpp) --------
 public:

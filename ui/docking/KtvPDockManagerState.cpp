@@ -130,6 +130,17 @@ void ForEachBarKeepingOwnState(const CObList& lstBars, Call call)
     }
 }
 
+// What the user knows a window by: its caption, else its kind and number.
+CString UnsavedPartName(CWnd* pWnd)
+{
+    CString strName;
+    pWnd->GetWindowText(strName);
+    strName.Trim();
+    if (strName.IsEmpty())
+        strName.Format("the pane numbered %d", pWnd->GetDlgCtrlID());
+    return strName;
+}
+
 CString LayoutKey(LPCTSTR lpszProfileName, UINT uiID)
 {
     const CString strBase = KtvGetRegPath(CKtvPDockManager::m_szSection, lpszProfileName);
@@ -399,16 +410,21 @@ void CKtvPDockManager::BindLoadedBar(CKtvPDockingControlBar* pBar, CKtvPSlider*)
 // --- saving and loading ---------------------------------------------------------------------------------
 
 // Every bar saves its own record even after one failed, and the layout is
-// written all the same; the answer is FALSE when anything could not be saved.
+// written all the same; the answer is FALSE when anything could not be saved,
+// and GetUnsavedParts names what.
 BOOL CKtvPDockManager::SaveState(LPCTSTR lpszProfileName, UINT uiID)
 {
-    BOOL bBarsSaved = TRUE;
+    m_lstUnsavedParts.RemoveAll();
     ForEachBarKeepingOwnState(m_lstControlBars, [&](CKtvPControlBar* pBar) {
-        bBarsSaved = pBar->SaveState(lpszProfileName, -1, (UINT)-1) && bBarsSaved;
+        if (!pBar->SaveState(lpszProfileName, -1, (UINT)-1))
+            m_lstUnsavedParts.AddTail(UnsavedPartName(pBar));
     });
     for (POSITION pos = m_lstMiniFrames.GetHeadPosition(); pos != nullptr;) {
-        static_cast<CKtvPMiniFrameWnd*>(m_lstMiniFrames.GetNext(pos))->SaveState(lpszProfileName, (UINT)-1);
+        auto* pMiniFrame = static_cast<CKtvPMiniFrameWnd*>(m_lstMiniFrames.GetNext(pos));
+        if (!pMiniFrame->SaveState(lpszProfileName, (UINT)-1))
+            m_lstUnsavedParts.AddTail(UnsavedPartName(pMiniFrame));
     }
+    const BOOL bBarsSaved = m_lstUnsavedParts.IsEmpty();
     try {
         CMemFile file(1024);
         {
@@ -423,9 +439,12 @@ BOOL CKtvPDockManager::SaveState(LPCTSTR lpszProfileName, UINT uiID)
         const BOOL bResult = reg.CreateKey(LayoutKey(lpszProfileName, uiID)) &&
                              reg.Write("DockingCBAndSliders", pData, nBytes);
         std::free(pData);
+        if (!bResult)
+            m_lstUnsavedParts.AddTail("the arrangement of the panes");
         return bResult && bBarsSaved;
     } catch (CException* e) {
         e->Delete();
+        m_lstUnsavedParts.AddTail("the arrangement of the panes");
         return FALSE;
     }
 }

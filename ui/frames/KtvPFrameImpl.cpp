@@ -154,7 +154,10 @@ void CKtvPFrameImpl::OnCloseFrame()
     if (pWorkspace == nullptr)
         return;
 
-    pWorkspace->OnClosingMainFrame(this);
+    // A layout that could not be saved is told before the frame goes; the
+    // closing goes on, and the rest is saved as usual.
+    if (!pWorkspace->OnClosingMainFrame(this) && pWorkspace->m_bSaveState)
+        TellLayoutNotSaved();
 
     if (m_pFrame == nullptr || !::IsWindow(m_pFrame->GetSafeHwnd()))
         return;
@@ -172,6 +175,24 @@ void CKtvPFrameImpl::OnCloseFrame()
     CRect rectNormal(wp.rcNormalPosition);
     rectNormal.OffsetRect(rectWork.TopLeft());
     pWorkspace->StoreWindowPlacement(rectNormal, static_cast<int>(wp.flags), static_cast<int>(wp.showCmd));
+}
+
+void CKtvPFrameImpl::TellLayoutNotSaved()
+{
+    CString strParts;
+    if (m_pDockManager != nullptr) {
+        const CStringList& lstParts = m_pDockManager->GetUnsavedParts();
+        for (POSITION pos = lstParts.GetHeadPosition(); pos != nullptr;) {
+            if (!strParts.IsEmpty())
+                strParts += ", ";
+            strParts += lstParts.GetNext(pos);
+        }
+    }
+    if (strParts.IsEmpty())
+        strParts = "the arrangement of the panes";
+    AfxMessageBox("The layout of the toolbars and panes could not be saved completely. Not saved: " + strParts +
+                      ".\nThe rest of the layout was saved; what was not saved comes back as it was last saved.",
+                  MB_OK | MB_ICONWARNING);
 }
 
 void CKtvPFrameImpl::OnLoadFrame()
@@ -464,10 +485,9 @@ void CKtvPFrameImpl::SaveTearOffMenus(BOOL bFrameBarsOnly)
     }
 }
 
-void CKtvPFrameImpl::SaveDockManagerState(LPCTSTR lpszProfileName)
+BOOL CKtvPFrameImpl::SaveDockManagerState(LPCTSTR lpszProfileName)
 {
-    if (m_pDockManager != nullptr)
-        m_pDockManager->SaveState(lpszProfileName, m_nIDDefaultResource);
+    return m_pDockManager == nullptr || m_pDockManager->SaveState(lpszProfileName, m_nIDDefaultResource);
 }
 
 void CKtvPFrameImpl::LoadDockManagerState(LPCTSTR lpszProfileName)

@@ -54,7 +54,7 @@ public:
     void SaveTearOffMenus(BOOL bFrameBarsOnly = FALSE);
 
     // --- the docking layout, for the workspace -------------------------------------------------
-    void SaveDockManagerState(LPCTSTR lpszProfileName = nullptr);
+    BOOL SaveDockManagerState(LPCTSTR lpszProfileName = nullptr);
     void LoadDockManagerState(LPCTSTR lpszProfileName = nullptr);
     void SetDockManagerState(CDockState& state);
 
@@ -120,6 +120,8 @@ public:
     static BOOL UpdateControlBarMenu(CKtvPFrameHooks* pHooks, CCmdUI* pCmdUI);
 
 private:
+    // Tells the user which parts of the docking layout could not be saved.
+    void TellLayoutNotSaved();
     void ToggleMenuBarFocus();
     BOOL IsMenuKeyF10(const MSG* pMsg) const;
     FilterResult OnMenuKeyF10Down(CKtvPPopupMenu* pPopup);

@@ -228,8 +228,11 @@ BOOL CKtvPWorkspace::SaveState(LPCTSTR lpszSectionName, CKtvPFrameImpl* pFrameIm
     if (CKtvPCommandManager* pCommandManager = GetCmdMgr())
         pCommandManager->SaveState(strBase);
 
+    // The docking layout's failure is the caller's to tell; everything else
+    // is saved all the same.
+    BOOL bLayoutSaved = TRUE;
     if (pFrameImpl != nullptr) {
-        pFrameImpl->SaveDockManagerState(strBase);
+        bLayoutSaved = pFrameImpl->SaveDockManagerState(strBase);
         ForEachLiveToolbar(m_bOwnFrameToolbarsOnly ? pFrame : nullptr,
                            [&](CKtvPToolBar* pToolBar) { pToolBar->SaveState(strBase, -1, (UINT)-1); });
         pFrameImpl->SaveUserToolbars(m_bOwnFrameToolbarsOnly);
@@ -251,7 +254,7 @@ BOOL CKtvPWorkspace::SaveState(LPCTSTR lpszSectionName, CKtvPFrameImpl* pFrameIm
         g_pUserToolsManager->SaveState(strBase);
 
     SaveCustomState();
-    return TRUE;
+    return bLayoutSaved;
 }
 
 // --- hooks for the frames and views -------------------------------------------------------------------

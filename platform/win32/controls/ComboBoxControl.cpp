@@ -384,6 +384,8 @@ void PaintOwnerDrawField(ComboState& s, HDC hdc, RECT field)
     dis.hDC = hdc;
     dis.rcItem = field;
     dis.itemData = sel >= 0 ? static_cast<ULONG_PTR>(ListMessage(s, LB_GETITEMDATA, static_cast<WPARAM>(sel))) : 0;
+    // The owner draws with the control's font, as the dropped list has it.
+    FontScope font(hdc, s.font);
     SendMessage(GetParent(s.hwnd), WM_DRAWITEM, dis.CtlID, reinterpret_cast<LPARAM>(&dis));
 }
 

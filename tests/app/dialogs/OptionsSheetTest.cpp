@@ -345,6 +345,75 @@ TEST_F(OptionsSheetTest, EveryEditorTakesTheFontTheSampleShows)
     Pump();
 }
 
+// Whatever face and size are chosen, and in either order, the Size box shows
+// the size in force, the sample shows the face and size OK applies, and the
+// next editor opened draws with them.
+TEST_F(OptionsSheetTest, TheSizeBoxKeepsTheSizeAndTheNextEditorDrawsWhatTheSampleShows)
+{
+    CDocument doc;
+    doc.m_bAutoDelete = FALSE;
+    const struct {
+        const char* face;
+        const char* size;
+        bool faceFirst;
+    } cases[] = {
+        {"DejaVu Sans Mono", "8", false}, {"Courier New", "9", false},      {"Liberation Mono", "10", false},
+        {"Arial", "11", false},           {"DejaVu Sans Mono", "12", false}, {"Courier New", "14", false},
+        {"Liberation Serif", "16", false}, {"Liberation Sans", "18", false},      {"DejaVu Sans Mono", "20", false},
+        {"Courier New", "12", true},      {"Arial", "20", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.face) + " " + c.size + (c.faceFirst ? ", face first" : ", size first"));
+        LOGFONT sample{};
+        RunOptions(
+            [&](COptionsMainDlg& sheet) {
+                COptionsScriptFontPage& page = sheet.m_pageScriptFont;
+                sheet.SetActivePage(&page);
+                auto chooseFace = [&] {
+                    const int iFace = page.m_wndFont.FindStringExact(-1, c.face);
+                    ASSERT_GE(iFace, 0);
+                    page.m_wndFont.SetCurSel(iFace);
+                    page.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_TW_OPT_FONT, CBN_SELENDOK),
+                                     reinterpret_cast<LPARAM>(page.m_wndFont.GetSafeHwnd()));
+                };
+                auto chooseSize = [&] {
+                    page.m_wndSize.SetCurSel(page.m_wndSize.FindStringExact(-1, c.size));
+                    page.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_TW_OPT_SIZE, CBN_SELENDOK),
+                                     reinterpret_cast<LPARAM>(page.m_wndSize.GetSafeHwnd()));
+                };
+                if (c.faceFirst) {
+                    chooseFace();
+                    chooseSize();
+                } else {
+                    chooseSize();
+                    chooseFace();
+                }
+                CString shown;
+                page.m_wndSize.GetWindowText(shown);
+                EXPECT_STREQ(shown, c.size) << "the Size box shows the size in force";
+                sample = page.m_wndSample.GetLogFont();
+                EXPECT_STREQ(sample.lfFaceName, c.face);
+            },
+            IDOK);
+        CCreateContext context;
+        context.m_pNewViewClass = RUNTIME_CLASS(CQueryEditView);
+        context.m_pCurrentDoc = &doc;
+        auto* child = new CMDIChildWnd;
+        ASSERT_TRUE(child->Create(nullptr, "BatchEdit", WS_CHILD | WS_VISIBLE | WS_OVERLAPPEDWINDOW,
+                                  CFrameWnd::rectDefault, frame, nullptr, 0, &context));
+        child->InitialUpdateFrame(&doc, TRUE);
+        Pump();
+        auto* view = dynamic_cast<CQueryEditView*>(child->GetActiveView());
+        ASSERT_NE(view, nullptr);
+        LOGFONT lf{};
+        ::GetObject(reinterpret_cast<HFONT>(view->GetSqlEdit()->SendMessage(WM_GETFONT)), sizeof lf, &lf);
+        EXPECT_EQ(lf.lfHeight, sample.lfHeight);
+        EXPECT_STREQ(lf.lfFaceName, sample.lfFaceName);
+        child->DestroyWindow();
+        Pump();
+    }
+}
+
 // Each "Custom..." button opens the colour dialog on a fixed colour, white
 // beside the foreground and black beside the background, whatever the item has.
 TEST_F(OptionsSheetTest, TheCustomButtonsOpenOnWhiteAndBlack)

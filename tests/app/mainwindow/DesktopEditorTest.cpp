@@ -261,6 +261,76 @@ TEST_F(DesktopEditorTest, TheEditorSizeChosenInOptionsIsEveryEditors)
     EXPECT_GE(opened, 10) << "capitals of a 12-point face are about 11 pixels high";
 }
 
+// Options > Script Editor > Fonts and Colors: a size chosen and then another
+// face, or a face and then a size. The Size box goes on showing the size, the
+// list shows the fixed-width faces in bold, and each next query window draws
+// the face at the size chosen.
+TEST_F(DesktopEditorTest, TheFaceAndSizeChosenInEitherOrderAreTheNextEditors)
+{
+    const std::vector<std::string> openPage = {
+        "key alt+t",
+        "see window: ",  // the Tools menu is up
+        "key o",
+        "see active: Options",
+        "click 363 360",         // the tree's Script Editor opened
+        "drag 455 377 455 377",  // Fonts and Colors, held as a hand clicks
+        "see   Font(bold type indicates fixed-width fonts):",
+    };
+    const std::vector<std::string> sizeFirst = {
+        "click 881 370",     // the size box's list
+        "key Up Up Return",  // 16 to 14 to 12
+        "click 700 370",     // the font box's list, from Courier New
+        "shot faces.xwd",
+        "key Down Down Down Return",  // DejaVu Sans Mono
+        "save size-first.txt",
+        "click 804 692",  // OK
+        "gone window: Options",
+        "key ctrl+n",
+        "see query window: (embedded) - Untitled_2 - (New Query)",
+        "type WWWW",
+        "see text: WWWW",
+        "shot size-first.xwd",
+    };
+    const std::vector<std::string> faceFirst = {
+        "click 700 370",
+        "key Down Down Return",       // Liberation Mono
+        "click 881 370",
+        "key Down Down Down Down Return",  // 12 to 20
+        "save face-first.txt",
+        "shot options.xwd",
+        "click 804 692",
+        "gone window: Options",
+        "key ctrl+n",
+        "see query window: (embedded) - Untitled_3 - (New Query)",
+        "type WWWW",
+        "see text: WWWW",
+        "shot face-first.xwd",
+    };
+    const DesktopRun run = Run(Steps(Steps(Steps(Steps(Steps(kLogOn, openPage), sizeFirst), openPage), faceFirst),
+                                     {"key alt+F4", "see   &No", "key n", "see   &No", "key n",
+                                      "see connections: Total # of connections: 0", "close", "end"}));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    for (const auto& [file, face, size] : {std::tuple{"size-first.txt", "DejaVu Sans Mono", "12"},
+                                          std::tuple{"face-first.txt", "Liberation Mono", "20"}}) {
+        const std::string texts = DesktopFileText(folder / file);
+        const std::string shown = std::string("  Font(bold type indicates fixed-width fonts):\n  ") + face + "\n";
+        EXPECT_NE(std::string::npos, texts.find(shown)) << texts;
+        EXPECT_NE(std::string::npos, texts.find(std::string("  Size:\n  ") + size + "\n"))
+            << "the Size box shows the size in force\n" << texts;
+    }
+    // "DejaVu Sans" in the dropped list, regular, and the same letters that
+    // begin "DejaVu Sans Mono" in the row below, in bold: more ink.
+    const DesktopShot faces = DesktopShot::Read(folder / "faces.xwd");
+    const int regular = faces.CountNear(0x000000, 100, 537, 417, 600, 433);
+    const int bold = faces.CountNear(0x000000, 100, 537, 433, 600, 449);
+    EXPECT_GT(bold, regular + regular / 5) << "the fixed-width face is bold";
+    const int twelve = InkRows(DesktopShot::Read(folder / "size-first.xwd"));
+    const int twenty = InkRows(DesktopShot::Read(folder / "face-first.xwd"));
+    EXPECT_GE(twelve, 10) << "capitals of a 12-point face are about 11 pixels high";
+    EXPECT_LE(twelve, 13);
+    EXPECT_GE(twenty, 17) << "capitals of a 20-point face are about 18 pixels high";
+}
+
 }  // namespace
 }  // namespace tw::desktoptest
 

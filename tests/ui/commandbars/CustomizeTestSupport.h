@@ -9,27 +9,11 @@
 #include "platform/mfc/CPropertySheet.h"
 #include "platform/mfc/CWnd.h"
 #include "platform/win32/user/winuser.h"
+#include "tests/support/ui/KtvMessageBoxAnswerer.h"
 
 namespace tw::test::custtest {
 
-// Answers every message box of the thread with the chosen button, counting
-// them and keeping the texts they show.
-class MessageBoxAnswerer {
-public:
-    explicit MessageBoxAnswerer(int nAnswer);
-    ~MessageBoxAnswerer();
-    MessageBoxAnswerer(const MessageBoxAnswerer&) = delete;
-    MessageBoxAnswerer& operator=(const MessageBoxAnswerer&) = delete;
-
-    int boxes = 0;
-    std::vector<std::string> texts;
-
-private:
-    static LRESULT CALLBACK Hook(int nCode, WPARAM wParam, LPARAM lParam);
-    static MessageBoxAnswerer* s_self;
-    int m_nAnswer;
-    HHOOK m_hook = nullptr;
-};
+using tw::test::MessageBoxAnswerer;
 
 // Pumps as the program's loop does: the window a message is for and its
 // parents see it first (PreTranslateMessage), then the main window's keys.

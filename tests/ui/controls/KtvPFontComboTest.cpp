@@ -239,6 +239,68 @@ TEST_F(FontComboBoxTest, AComboTakenOverFromADialogFillsItselfAndMarksFontTypes)
     box.DestroyWindow();
 }
 
+// The option pages say bold marks the fixed-width faces: the entry of such a
+// face is drawn in the bold of the font it is given, the others in it as is.
+TEST_F(FontComboBoxTest, FixedWidthFacesAreDrawnInBold)
+{
+    CKtvPFontComboBox box;
+    ASSERT_TRUE(box.Create(WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED | CBS_HASSTRINGS | WS_VSCROLL,
+                           CRect(10, 10, 200, 200), &host, 1003));
+    CClientDC screen(&box);
+    CDC dc;
+    ASSERT_TRUE(dc.CreateCompatibleDC(&screen));
+    HBITMAP hbm = ::CreateCompatibleBitmap(screen.GetSafeHdc(), 200, 20);
+    HGDIOBJ hOldBitmap = ::SelectObject(dc.GetSafeHdc(), hbm);
+    HFONT hFont = ::CreateFont(-13, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, 0, "Arial");
+    HGDIOBJ hOldFont = ::SelectObject(dc.GetSafeHdc(), hFont);
+    // The ink of the entry's text, right of the place for the type mark.
+    auto textInk = [&](int iItem, CKtvPFontDesc& desc) {
+        dc.FillSolidRect(0, 0, 200, 20, RGB(255, 255, 255));
+        dc.SetBkColor(RGB(255, 255, 255));
+        DRAWITEMSTRUCT dis{};
+        dis.CtlType = ODT_COMBOBOX;
+        dis.itemID = (UINT)iItem;
+        dis.hDC = dc.GetSafeHdc();
+        dis.rcItem = CRect(0, 0, 200, 20);
+        dis.itemData = (ULONG_PTR)&desc;
+        box.DrawItem(&dis);
+        EXPECT_EQ(::GetCurrentObject(dc.GetSafeHdc(), OBJ_FONT), hFont) << "the font is given back";
+        int n = 0;
+        for (int y = 0; y < 20; y++) {
+            for (int x = 22; x < 200; x++)
+                n += dc.GetPixel(x, y) != RGB(255, 255, 255) ? 1 : 0;
+        }
+        return n;
+    };
+    const struct {
+        const char* face;
+        BYTE pitch;
+    } faces[] = {{"Courier New", FIXED_PITCH | FF_MODERN}, {"DejaVu Sans Mono", FIXED_PITCH | FF_MODERN},
+                 {"Arial", VARIABLE_PITCH | FF_SWISS}, {"Liberation Serif", VARIABLE_PITCH | FF_ROMAN}};
+    for (const auto& f : faces) {
+        SCOPED_TRACE(f.face);
+        const int iItem = box.FindStringExact(-1, f.face);
+        ASSERT_GE(iItem, 0);
+        CKtvPFontDesc* pListed = (CKtvPFontDesc*)box.GetItemDataPtr(iItem);
+        ASSERT_NE(nullptr, pListed);
+        EXPECT_EQ(f.pitch & 0x3, pListed->m_nPitchAndFamily & 0x3) << "the face's pitch as the list has it";
+        CKtvPFontDesc fixed(f.face, "Western", TRUETYPE_FONTTYPE, ANSI_CHARSET, FIXED_PITCH | FF_MODERN);
+        CKtvPFontDesc variable(f.face, "Western", TRUETYPE_FONTTYPE, ANSI_CHARSET, VARIABLE_PITCH | FF_SWISS);
+        const int nListed = textInk(iItem, *pListed);
+        const int nVariable = textInk(iItem, variable);
+        EXPECT_GT(textInk(iItem, fixed), nVariable) << "bold inks more than regular";
+        if ((f.pitch & 0x3) == FIXED_PITCH)
+            EXPECT_GT(nListed, nVariable);
+        else
+            EXPECT_EQ(nListed, nVariable);
+    }
+    ::SelectObject(dc.GetSafeHdc(), hOldFont);
+    ::DeleteObject(hFont);
+    ::SelectObject(dc.GetSafeHdc(), hOldBitmap);
+    ::DeleteObject(hbm);
+    box.DestroyWindow();
+}
+
 TEST_F(FontComboBoxTest, OnAToolbarTheBoxStaysEmptyAndItsButtonFillsIt)
 {
     CKtvPToolBar bar;

@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "platform/mfc/CWinThread.h"
+#include "platform/win32/registry/Registry.h"
 #include "tests/support/ScopedAppNames.h"
+#include "tests/support/ui/KtvMessageBoxAnswerer.h"
 #include "tests/support/ui/KtvStoredValue.h"
 #include "tests/support/ui/KtvUiTestSetup.h"
 #include "tests/support/window/HeadlessWindowTest.h"
@@ -16,6 +18,7 @@
 #include "ui/commandbars/KtvPMouseManager.h"
 #include "ui/commandbars/KtvPToolBar.h"
 #include "ui/commandbars/KtvPUserTool.h"
+#include "ui/docking/KtvPDockingControlBar.h"
 #include "ui/frames/KtvPKeyboardManager.h"
 #include "ui/frames/KtvPMDIFrameWnd.h"
 #include "ui/frames/KtvPRegistryFactory.h"
@@ -23,6 +26,8 @@
 #include "ui/frames/KtvRegPath.h"
 
 namespace {
+
+using tw::test::MessageBoxAnswerer;
 
 constexpr char kStateSection[] = "StateOrderTest";
 
@@ -207,6 +212,58 @@ TEST_F(KtvPWorkspaceStateTest, SaveWritesTheVersionThenEveryPartInItsOrder)
     EXPECT_TRUE(reg.Read("Minor", nMinor));
     EXPECT_EQ(nMajor, 6);
     EXPECT_EQ(nMinor, 74);
+}
+
+// The main frame closed while part of the docking layout cannot be written:
+// the user is told what was not saved, the frame still closes, and the rest
+// (the version, the toolbars' records, the window's placement) is written.
+TEST_F(KtvPWorkspaceStateTest, ClosingTellsWhichPartOfTheLayoutWasNotSavedAndStillCloses)
+{
+    const struct {
+        const char* refused;  // the key below the section that refuses writes, none when empty
+        std::vector<std::string> told;
+    } cases[] = {
+        {"", {}},
+        {"KtvPDockManager-0", {"The layout of the toolbars and panes could not be saved completely. Not saved: the "
+                               "arrangement of the panes.\nThe rest of the layout was saved; what was not saved "
+                               "comes back as it was last saved."}},
+        {"KtvPControlBar-301", {"The layout of the toolbars and panes could not be saved completely. Not saved: "
+                                "Output.\nThe rest of the layout was saved; what was not saved comes back as it was "
+                                "last saved."}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.refused);
+        ktvtest::ForgetKey(KtvGetRegPath(kStateSection));
+        CKtvPMDIFrameWnd* pFrame = MakeFrame();
+        ASSERT_TRUE(pFrame->EnableDocking(CBRS_ALIGN_ANY));
+        auto* pToolBar = Owned(new CKtvPToolBar);
+        ASSERT_TRUE(pToolBar->Create(pFrame, WS_CHILD | WS_VISIBLE | CBRS_TOP, 0xE811));
+        auto* pPane = new CKtvPDockingControlBar;
+        ASSERT_TRUE(pPane->Create("Output", pFrame, CRect(0, 0, 200, 80), TRUE, 301,
+                                  WS_CHILD | WS_VISIBLE | CBRS_BOTTOM, 0x20, KTVP_CBRS_FLOAT | KTVP_CBRS_RESIZE));
+        pPane->EnableDocking(CBRS_ALIGN_ANY);
+        ASSERT_TRUE(pPane->DockToFrameWindow(CBRS_ALIGN_BOTTOM));
+        Pump();
+        if (*c.refused != 0)
+            tw::RefuseRegistryWritesBelow(std::string("HKEY_CURRENT_USER\\") +
+                                          (LPCTSTR)KtvGetRegPath(kStateSection) + c.refused);
+        std::vector<std::string> told;
+        {
+            MessageBoxAnswerer answerer(IDOK);
+            const HWND hFrame = pFrame->GetSafeHwnd();
+            ::PostMessage(hFrame, WM_CLOSE, 0, 0);
+            Pump();
+            EXPECT_FALSE(::IsWindow(hFrame)) << "the frame closed";
+            told = answerer.texts;
+        }
+        tw::RefuseRegistryWritesBelow("");
+        EXPECT_EQ(told, c.told);
+        for (const char* key : {"KtvControlBarVersion", "KtvToolBar-59409", "WindowPlacement"}) {
+            CKtvPRegistry reg(FALSE, TRUE);
+            EXPECT_TRUE(reg.Open(KtvGetRegPath(kStateSection) + key)) << key << " is written";
+        }
+        AfxGetThread()->m_pMainWnd = nullptr;
+    }
 }
 
 // --- toolbars ----------------------------------------------------------------------------------------------

@@ -399,6 +399,38 @@ TEST_F(ComboBoxTest, OwnerDrawItemsReachTheParentAsTheComboBoxes)
     OnParentMessage(nullptr);
 }
 
+// An owner draws its items with the font the control was given: the
+// closed field as well as the dropped list.
+TEST_F(ComboBoxTest, OwnerDrawItemsAreDrawnWithTheControlsFont)
+{
+    HFONT given = CreateFont(-13, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, 0, "Arial");
+    HWND combo = MakeCombo(CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED | CBS_HASSTRINGS, {"one", "two"});
+    SendMessage(combo, WM_SETFONT, reinterpret_cast<WPARAM>(given), FALSE);
+    std::vector<std::string> drawn;
+    OnParentMessage([&](UINT message, WPARAM, LPARAM lParam, LRESULT*) {
+        if (message != WM_DRAWITEM)
+            return false;
+        const auto* dis = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+        const bool withFont = GetCurrentObject(dis->hDC, OBJ_FONT) == given;
+        drawn.push_back(std::string(dis->itemState & ODS_COMBOBOXEDIT ? "field" : "list") +
+                        (withFont ? " with the font" : " without it"));
+        return false;
+    });
+    SendMessage(combo, CB_SETCURSEL, 1, 0);
+    InvalidateRect(combo, nullptr, TRUE);
+    Pump();
+    SendMessage(combo, CB_SHOWDROPDOWN, TRUE, 0);
+    Pump();
+    SendMessage(combo, CB_SHOWDROPDOWN, FALSE, 0);
+    Pump();
+    OnParentMessage(nullptr);
+    std::sort(drawn.begin(), drawn.end());
+    drawn.erase(std::unique(drawn.begin(), drawn.end()), drawn.end());
+    EXPECT_EQ(drawn, (std::vector<std::string>{"field with the font", "list with the font"}));
+    DestroyWindow(combo);
+    DeleteObject(given);
+}
+
 TEST_F(ComboBoxTest, SortedOwnerDrawItemsAreComparedByTheParentAsTheComboBoxes)
 {
     std::vector<UINT> types;
