@@ -18,8 +18,9 @@
 #include "session/BatchCancel.h"
 #include "session/ChildFrame.h"
 #include "session/VariantText.h"
-#include "sqleditor/SqlNames.h"
+#include "session/VelQryEditModeView.h"
 #include "session/VelQryViews.h"
+#include "sqleditor/SqlNames.h"
 
 using namespace ADODB;
 
@@ -397,6 +398,15 @@ void CChildFrame::ShowResultGridInfo()
         if (pShown == nullptr || pView == pActive) {
             pShown = pView;
             nShown = nGrids;
+        }
+    }
+    // The Edit-Mode grid is the one grid while its rows are open.
+    if (nGrids == 0) {
+        if (auto* pEdit = dynamic_cast<CVelQryEditModeView*>(const_cast<CView*>(pActive))) {
+            m_strResultInfo.Format("Results Grid #1 of 1; %ld row(s); %ld col(s)", long(pEdit->RowCount()),
+                                   long(pEdit->ColumnCount()));
+            ShowPaneText(m_nResultInfoPane, m_strResultInfo);
+            return;
         }
     }
     // A text result in front leaves the pane to its line count.

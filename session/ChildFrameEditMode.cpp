@@ -28,6 +28,7 @@ void CChildFrame::OpenEditMode(const CString& strText)
         SetActiveView(pView);
     else
         GiveKeysToEditor();
+    ShowResultGridInfo();
 }
 
 CVelQryEditModeView* CChildFrame::GetEditModeGrid()

@@ -233,6 +233,18 @@ LONG CVelQryEditModeView::RowCount()
     }
 }
 
+LONG CVelQryEditModeView::ColumnCount()
+{
+    if (!m_wndGrid.GetSafeHwnd() || m_pConnection == nullptr)
+        return 0;
+    try {
+        return m_wndGrid.GetColumns().GetCount();
+    } catch (CException* e) {
+        e->Delete();
+        return 0;
+    }
+}
+
 template <class Call>
 void CVelQryEditModeView::GridCall(Call call)
 {

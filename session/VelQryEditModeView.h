@@ -40,6 +40,10 @@ public:
     // The question asked before Delete with no row selected empties the grid.
     static CString DeleteAllQuestion(long nRows);
 
+    // The rows and columns the grid shows now; 0 while none are open.
+    LONG RowCount();
+    LONG ColumnCount();
+
     CStatic m_wndToolbarFrame;
     CdxDBGrid m_wndGrid;
     CEditModeToolBar m_wndToolBar;
@@ -67,7 +71,6 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
-    LONG RowCount();
     void CloseConnection();
     // Runs a grid call; a failure is shown with the server's or the control's text.
     template <class Call>

@@ -29,6 +29,7 @@ TEST_F(EditModeTest, ExecuteOnTheEditModeTabShowsTheRowsInOneEditGridTab)
             EXPECT_TRUE(ResultGrids(window).empty());
             EXPECT_EQ(window->m_pResultView->GetTabControl().GetTabsNum(), 1) << "run " << run;
             EXPECT_EQ(GridRows(pView), kStartRows);
+            EXPECT_EQ(std::string(window->m_strResultInfo), "Results Grid #1 of 1; 3 row(s); 3 col(s)");
             // The toolbar keeps twelve buttons: Go To is the Result menu's only.
             EXPECT_EQ(pView->m_wndToolBar.GetCount(), 12);
         }
