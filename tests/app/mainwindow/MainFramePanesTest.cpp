@@ -136,22 +136,23 @@ TEST_F(MainFramePanesTest, ThePanesComeUpWhereTheFramePutsThem)
 // frame dragged by the caption, resting at each point as a hand does (docking
 // waits for the pointer to rest): to the frame's right edge, or to the Snippets
 // pane's inner edge, it docks at the right beside Snippets; let go on the
-// Snippets pane's middle, where nothing docks, it stays floating wholly on
-// the screen.
+// Snippets pane's middle, it docks above or below Snippets in its column.
 TEST_F(MainFramePanesTest, AFloatingPaneDocksOnTheRightBesideTheSnippetsPane)
 {
     CRect screen;
     ::GetWindowRect(::GetDesktopWindow(), screen);
     CRect snippets;
     frame->m_wndSnippets.GetWindowRect(snippets);
+    // At the edges the pane docks in a column of its own beside Snippets;
+    // over Snippets' body it shares Snippets' column, above or below it.
     struct Case {
         const char* name;
         CPoint drop;
-        bool docks;
+        bool stacked;
     } const cases[] = {
-        {"the frame's right edge", CPoint(screen.right - 2, screen.CenterPoint().y), true},
-        {"the Snippets pane's inner edge", CPoint(snippets.left + 2, screen.CenterPoint().y), true},
-        {"the middle of the Snippets pane", CPoint(snippets.CenterPoint().x, screen.CenterPoint().y), false},
+        {"the frame's right edge", CPoint(screen.right - 2, screen.CenterPoint().y), false},
+        {"the Snippets pane's inner edge", CPoint(snippets.left + 2, screen.CenterPoint().y), false},
+        {"the middle of the Snippets pane", CPoint(snippets.CenterPoint().x, screen.CenterPoint().y), true},
     };
     COutputBar& output = frame->m_wndOutput;
     for (const Case& c : cases) {
@@ -177,22 +178,18 @@ TEST_F(MainFramePanesTest, AFloatingPaneDocksOnTheRightBesideTheSnippetsPane)
         }
         input.ButtonUp(tw::display::MouseButton::Left, c.drop.x, c.drop.y + 1);
         Pump();
-        EXPECT_EQ(c.docks, !output.IsFloating());
-        if (output.IsFloating()) {
-            CRect after;
-            output.GetParentMiniFrame()->GetWindowRect(after);
-            CRect inside;
-            inside.IntersectRect(after, screen);
-            EXPECT_EQ(inside, after) << "wholly on the screen";
-        } else {
-            EXPECT_EQ(static_cast<DWORD>(CBRS_ALIGN_RIGHT), output.GetCurrentAlignment());
-            CRect docked;
-            output.GetWindowRect(docked);
-            CRect now;
-            frame->m_wndSnippets.GetWindowRect(now);
-            EXPECT_TRUE(docked.right <= now.left + 1 || docked.left >= now.right - 1) << "beside Snippets " << docked.left << "," << docked.right << " " << now.left << "," << now.right;
-            EXPECT_TRUE(frame->m_wndSnippets.IsVisible());
-        }
+        ASSERT_FALSE(output.IsFloating());
+        EXPECT_EQ(static_cast<DWORD>(CBRS_ALIGN_RIGHT), output.GetCurrentAlignment());
+        CRect docked;
+        output.GetWindowRect(docked);
+        CRect now;
+        frame->m_wndSnippets.GetWindowRect(now);
+        const bool beside = docked.right <= now.left + 1 || docked.left >= now.right - 1;
+        const bool stacked = docked.bottom <= now.top + 1 || docked.top >= now.bottom - 1;
+        EXPECT_TRUE(c.stacked ? stacked && !beside : beside)
+            << docked.left << "," << docked.top << "," << docked.right << "," << docked.bottom << " against Snippets "
+            << now.left << "," << now.top << "," << now.right << "," << now.bottom;
+        EXPECT_TRUE(frame->m_wndSnippets.IsVisible());
     }
 }
 
