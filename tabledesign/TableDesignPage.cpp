@@ -140,10 +140,6 @@ void CTableDesignPage::PassToList(UINT nID)
 
 void CTableDesignPage::OnSize(UINT nType, int cx, int cy)
 {
-    // The band and the splitter fill the page whatever its size: only its
-    // views scroll, never the page beside them.
-    if (m_bPanesCreated && (m_totalLog.cx != 0 || m_totalLog.cy != 0))
-        SetScrollSizes(MM_TEXT, CSize(0, 0));
     if (m_bPanesCreated) {
         CRect client;
         GetClientRect(client);

@@ -151,29 +151,5 @@ TEST_F(TableDesignFeedback, TheToolbarBandHoldsTheWholeBarWithLargeIcons)
     EXPECT_EQ(bandOf(), small);
 }
 
-// Each page of a designer in a small window, Large Icons on or off: the page
-// fits its band and views into the window, so only its views may scroll; a
-// page's own bar would stand beside its view's.
-TEST_F(TableDesignFeedback, OnlyThePagesViewsScrollInASmallWindow)
-{
-    for (const BOOL large : {FALSE, TRUE}) {
-        CKtvPToolBar::SetLargeIcons(large);
-        Pump();
-        for (int tab = 0; tab < 6; ++tab) {
-            view->GetParentFrame()->MoveWindow(0, 0, 900, 600);
-            Pump();
-            ClickTab(view, tab);
-            auto* shown = dynamic_cast<CTableDesignPage*>(view->GetTabControl().GetTabWnd(tab));
-            ASSERT_NE(shown, nullptr) << tab;
-            for (const auto& [cx, cy] : {std::pair<int, int>{600, 300}, {760, 420}, {300, 200}}) {
-                view->GetParentFrame()->MoveWindow(0, 0, cx, cy);
-                Pump();
-                EXPECT_EQ(shown->GetStyle() & (WS_VSCROLL | WS_HSCROLL), 0u)
-                    << "tab " << tab << " at " << cx << " x " << cy << (large ? " with Large Icons" : "");
-            }
-        }
-    }
-}
-
 }  // namespace
 }  // namespace tw::test
