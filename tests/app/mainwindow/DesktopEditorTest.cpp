@@ -222,23 +222,28 @@ int InkRows(const DesktopShot& shot)
     return rows;
 }
 
+// Tools > Options opened by its keys, on Script Editor > Fonts and Colors.
+const std::vector<std::string> kOpenFontsPage = {
+    "key alt+t",
+    "see window: ",  // the Tools menu is up
+    "key o",
+    "see active: Options",
+    "click 363 360",         // the tree's Script Editor opened
+    "drag 455 377 455 377",  // Fonts and Colors, held as a hand clicks
+    "see   Font(bold type indicates fixed-width fonts):",
+};
+
 // Size 12 chosen in Options > Script Editor > Fonts and Colors: the query
 // window already open and the next one both show a 12-point face, smaller
 // than the 16 points they started with, and alike.
 TEST_F(DesktopEditorTest, TheEditorSizeChosenInOptionsIsEveryEditors)
 {
-    const DesktopRun run = Run(Steps(Steps(kLogOn, {
+    const DesktopRun run = Run(Steps(Steps(Steps(kLogOn, {
         "click 640 300",
         "type WWWW",
         "see text: WWWW",
         "shot start.xwd",
-        "key alt+t",
-        "see window: ",  // the Tools menu is up
-        "key o",
-        "see active: Options",
-        "click 363 360",            // the tree's Script Editor opened
-        "drag 455 377 455 377",     // Fonts and Colors, held as a hand clicks
-        "see   Font(bold type indicates fixed-width fonts):",
+    }), Steps(kOpenFontsPage, {
         "click 881 370",            // the size box's list
         "key Up Up Return",         // 16 to 14 to 12
         "shot options.xwd",
@@ -250,7 +255,7 @@ TEST_F(DesktopEditorTest, TheEditorSizeChosenInOptionsIsEveryEditors)
         "type WWWW",
         "see text: WWWW",
         "shot new.xwd",
-    }), {"key alt+F4", "see   &No", "key n", "see   &No", "key n",
+    })), {"key alt+F4", "see   &No", "key n", "see   &No", "key n",
          "see connections: Total # of connections: 0", "close", "end"}));
     ASSERT_EQ("0\n", run.exit) << Report(run);
     const int start = InkRows(DesktopShot::Read(folder / "start.xwd"));
@@ -267,15 +272,6 @@ TEST_F(DesktopEditorTest, TheEditorSizeChosenInOptionsIsEveryEditors)
 // the face at the size chosen.
 TEST_F(DesktopEditorTest, TheFaceAndSizeChosenInEitherOrderAreTheNextEditors)
 {
-    const std::vector<std::string> openPage = {
-        "key alt+t",
-        "see window: ",  // the Tools menu is up
-        "key o",
-        "see active: Options",
-        "click 363 360",         // the tree's Script Editor opened
-        "drag 455 377 455 377",  // Fonts and Colors, held as a hand clicks
-        "see   Font(bold type indicates fixed-width fonts):",
-    };
     const std::vector<std::string> sizeFirst = {
         "click 881 370",     // the size box's list
         "key Up Up Return",  // 16 to 14 to 12
@@ -306,7 +302,7 @@ TEST_F(DesktopEditorTest, TheFaceAndSizeChosenInEitherOrderAreTheNextEditors)
         "see text: WWWW",
         "shot face-first.xwd",
     };
-    const DesktopRun run = Run(Steps(Steps(Steps(Steps(Steps(kLogOn, openPage), sizeFirst), openPage), faceFirst),
+    const DesktopRun run = Run(Steps(Steps(Steps(Steps(Steps(kLogOn, kOpenFontsPage), sizeFirst), kOpenFontsPage), faceFirst),
                                      {"key alt+F4", "see   &No", "key n", "see   &No", "key n",
                                       "see connections: Total # of connections: 0", "close", "end"}));
     ASSERT_EQ("0\n", run.exit) << Report(run);
