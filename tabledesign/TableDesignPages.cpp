@@ -802,6 +802,15 @@ void CTableDesignForeign::Reload()
 {
     m_Keys.clear();
     m_Dropped.clear();
+    // A save may have renamed the table or made it: the parents offered
+    // follow, before the keys are shown against them.
+    if (auto* pDetail = dynamic_cast<CTableDesignForeignPropertyView*>(m_pDetailView)) {
+        try {
+            pDetail->ListParentTables();
+        } catch (const _com_error& error) {
+            TdReportComError(error);
+        }
+    }
     if (auto* pList = dynamic_cast<CTableDesignNameGridView*>(m_pListView))
         pList->ReloadNames();
     if (m_Keys.empty())
@@ -956,15 +965,7 @@ void CTableDesignForeignPropertyView::OnInitialUpdate()
             m_wndGrid.GetView().CallMethod214();
             dataset.Open();
         }
-        CTableView* pView = CTableView::FromChild(this);
-        if (m_pMainFrame != nullptr && m_wndParentTable.GetCount() == 0 && TdDatabaseOf(this) != nullptr &&
-            (pView == nullptr || pView->m_bTableFound)) {
-            SQLDMO::TablesPtr tables = TdDatabaseOf(this)->GetTables();
-            for (long i = 1; i <= tables->GetCount(); ++i) {
-                m_pMainFrame->m_Table2 = tables->Item(i);
-                if (m_pMainFrame->m_Table2->GetSystemObject() == VARIANT_FALSE)
-                    m_wndParentTable.AddString(TdPageText(m_pMainFrame->m_Table2->GetName()));
-            }
+        if (m_wndParentTable.GetCount() == 0 && ListParentTables()) {
             if (m_wndParentTable.GetCount() > 0) {
                 CString first;
                 m_wndParentTable.SetCurSel(0);
@@ -981,6 +982,24 @@ void CTableDesignForeignPropertyView::OnInitialUpdate()
     CTableDesignPage* pPage = GetPage();
     auto* pList = pPage != nullptr ? dynamic_cast<CTableDesignForeignGridView*>(pPage->m_pListView) : nullptr;
     ShowForeignKey(pList != nullptr ? pList->CurrentName() : CString());
+}
+
+BOOL CTableDesignForeignPropertyView::ListParentTables()
+{
+    CTableView* pView = CTableView::FromChild(this);
+    if (m_pMainFrame == nullptr || TdDatabaseOf(this) == nullptr || (pView != nullptr && !pView->m_bTableFound))
+        return FALSE;
+    m_wndParentTable.ResetContent();
+    // The tables as the server has them now: one renamed or made since the
+    // list was last filled shows under its new name.
+    SQLDMO::TablesPtr tables = TdDatabaseOf(this)->GetTables();
+    tables->Refresh(VARIANT_FALSE);
+    for (long i = 1; i <= tables->GetCount(); ++i) {
+        m_pMainFrame->m_Table2 = tables->Item(i);
+        if (m_pMainFrame->m_Table2->GetSystemObject() == VARIANT_FALSE)
+            m_wndParentTable.AddString(TdPageText(m_pMainFrame->m_Table2->GetName()));
+    }
+    return TRUE;
 }
 
 TdForeignKey* CTableDesignForeignPropertyView::ShownKey()

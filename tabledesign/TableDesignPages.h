@@ -267,6 +267,9 @@ public:
     void ShowForeignKey(const CString& name);
     // Chooses the key's parent table (as "[owner].[name]" or a bare name) in the list.
     void ShowParentTable(const CString& qualified);
+    // Fills the Parent table list afresh with the database's user tables;
+    // FALSE (the list left as it is) while the designer has no table.
+    BOOL ListParentTables();
     // The table's columns the pairs' first cells were typed with go to the
     // key shown; with bPost a cell still being typed is finished first.
     void StorePairs(BOOL bPost);
