@@ -509,7 +509,11 @@ BOOL CTableDesignColGridView::StoreRow(const CString cells[6])
         for (const char* field : {"NewIdentityIncre", "NewIdentitySeed", "NewPrecision", "NewScale"})
             set->PutCollect(field, _variant_t(0L));
         set->PutCollect("ColumnName", _variant_t(""));
-        if (SQLDMO::_TablePtr table = TdTableOf(this); table != nullptr && !pPage->m_bNewTable)
+        // The column's owner is its table's: a new table's is the one it will
+        // be made under.
+        if (pPage->m_bNewTable)
+            set->PutCollect("NewOwner", TdText(TdNewTableOwner(TdDatabaseOf(this))));
+        else if (SQLDMO::_TablePtr table = TdTableOf(this); table != nullptr)
             set->PutCollect("NewOwner", _variant_t(table->GetOwner()));
     } else {
         bool found = false;

@@ -56,6 +56,12 @@ CString TdNameTakenText(const SQLDMO::_DatabasePtr& database, const CString& nam
     return CString();
 }
 
+CString TdNewTableOwner(const SQLDMO::_DatabasePtr& database)
+{
+    SQLDMO::_QueryResultsPtr user = database->ExecuteWithResults("select user_name()");
+    return user->GetRows() > 0 ? TdPageText(user->GetColumnString(1, 1)) : CString();
+}
+
 LONG TdNodeIndexOf(LPDISPATCH pNode)
 {
     if (pNode == nullptr)

@@ -2027,8 +2027,7 @@ void CTableDesignProperty::OnInitialUpdate()
         // A new table is made under the user logged on, in PRIMARY: the
         // lists show so, and take a choice once the table is made.
         try {
-            SQLDMO::_QueryResultsPtr user = TdDatabaseOf(this)->ExecuteWithResults("select user_name()");
-            fillLists(user->GetRows() > 0 ? TdPageText(user->GetColumnString(1, 1)) : CString());
+            fillLists(TdNewTableOwner(TdDatabaseOf(this)));
         } catch (const _com_error& error) {
             TdReportComError(error);
         }
