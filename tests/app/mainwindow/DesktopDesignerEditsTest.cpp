@@ -63,16 +63,16 @@ TEST_F(DesktopDesignerEditsTest, NumbersTypedAreWhatSaveMakes)
     // A new decimal column, its Precision typed.
     steps = Steps(steps, {"click 230 154", "click 313 228", "type extra", "key Tab", "type decimal", "key Return",
                           "see focus: TwDataGrid"});
-    steps = Steps(Steps(steps, TypeInto(371, 567, "9")), {"shot precision.xwd"});
+    steps = Steps(Steps(steps, TypeInto(371, 585, "9")), {"shot precision.xwd"});
     steps = Steps(steps, kSaveFromTheToolbar);
     // The existing column's Precision.
-    steps = Steps(Steps(steps, {"click 300 211"}), TypeInto(371, 567, "12"));
+    steps = Steps(Steps(steps, {"click 300 211"}), TypeInto(371, 585, "12"));
     steps = Steps(steps, kSaveFromTheToolbar);
     // A Precision that cannot be saved.
-    steps = Steps(Steps(steps, {"click 300 211"}), TypeInto(371, 567, "39"));
+    steps = Steps(Steps(steps, {"click 300 211"}), TypeInto(371, 585, "39"));
     steps = Steps(steps, {"click 276 154", std::string("see   ") + kPrecisionRefused, "shot refused.xwd", "key Return",
                           std::string("gone   ") + kPrecisionRefused, "see focus: Edit"});
-    steps = Steps(Steps(steps, TypeInto(371, 567, "12")), {"key Tab"});
+    steps = Steps(Steps(steps, TypeInto(371, 585, "12")), {"key Tab"});
     steps = Steps(steps, AskTheCatalogueAndEnd("select c.name, c.xprec, c.xscale from syscolumns c where c.id = "
                                          "object_id('dbo.AaTyped') and c.name in ('amount', 'extra') order by c.name",
                                          {"amount | 12 | 2", "extra | 9 | 0"}, "select c.name, ..."));
@@ -94,8 +94,8 @@ TEST_F(DesktopDesignerEditsTest, IdentityTypedAndChosenIsWhatSaveMakes)
     steps = Steps(steps, {"click 230 154", "click 313 228", "type counter", "key Tab", "type int", "key Return",
                           "see focus: TwDataGrid"});
     // The Identity list dropped and its last entry taken.
-    steps = Steps(steps, {"click 376 621", "see window: ", "click 366 665", "gone window: "});
-    steps = Steps(Steps(steps, TypeInto(371, 648, "100")), TypeInto(385, 672, "5"));
+    steps = Steps(steps, {"click 376 639", "see window: ", "click 366 683", "gone window: "});
+    steps = Steps(Steps(steps, TypeInto(371, 666, "100")), TypeInto(385, 690, "5"));
     steps = Steps(steps, {"shot identity.xwd"});
     steps = Steps(steps, kSaveFromTheToolbar);
     const std::string notice = "  This page shows the table's script and the changes not saved yet.";
