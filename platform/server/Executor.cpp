@@ -3766,11 +3766,19 @@ void Executor::DropConstraint(Catalog& catalog, int64_t id, const std::string& t
     const std::string kind = find.Text(1);
     find.Reset();
     if (kind == "PK" || kind == "UQ") {
+        // The foreign keys of other tables that refer to this key's columns,
+        // not to another unique key of the table.
+        const std::string keyColumns = "SELECT k.colid FROM " + catalog.Table("tw_indexkeys") + " AS k JOIN " +
+                                       catalog.Table("tw_indexes") + " AS i ON i.id = k.id AND i.indid = k.indid "
+                                       "WHERE i.id = ?1 AND i.name = ?2";
         SqliteStatement referencing(s_.db, "SELECT c.name, f.name FROM " + catalog.Table("tw_references") +
                                                " AS r JOIN " + catalog.Table("tw_objects") + " AS c ON c.id = r.constid "
                                                "JOIN " + catalog.Table("tw_objects") + " AS f ON f.id = r.fkeyid "
-                                               "WHERE r.rkeyid = ? AND r.fkeyid <> ?");
-        referencing.Bind(1, id).Bind(2, id);
+                                               "WHERE r.rkeyid = ?1 AND r.fkeyid <> ?1 AND r.keycnt = (SELECT count(*) "
+                                               "FROM (" + keyColumns + ")) AND NOT EXISTS (" + keyColumns +
+                                               " AND k.colid NOT IN (coalesce(r.rkey1, 0), coalesce(r.rkey2, 0), "
+                                               "coalesce(r.rkey3, 0), coalesce(r.rkey4, 0)))");
+        referencing.Bind(1, id).Bind(2, constraint);
         (void)tableName;
         if (kind == "PK" && referencing.Step())
             throw SqlError(3725, 16, "The constraint '" + constraint + "' is being referenced by table '" +
@@ -3833,14 +3841,18 @@ void Executor::AlterColumn(Catalog& catalog, int64_t id, const std::string& tabl
         throw SqlError::NotSupported("ALTER COLUMN of an IDENTITY column");
     // Keys, indexes, checks and defaults on the column keep it as it is, as the server does.
     std::string key = KeyOnColumn(catalog, id, colid);
+    if (key.empty() && target.defaultId)
+        key = catalog.ObjectName(target.defaultId);
+    // A check holds the column when its expression names it: a longer name
+    // that starts alike, or the name inside a literal, does not.
     if (key.empty()) {
-        SqliteStatement dependent(s_.db,
-            "SELECT o.name FROM " + catalog.Table("tw_objects") + " AS o WHERE o.id = ?3 "
-            "UNION ALL SELECT o.name FROM " + catalog.Table("tw_objects") + " AS o JOIN " + catalog.Table("tw_comments") +
-            " AS c ON c.id = o.id WHERE o.parent_obj = ?1 AND o.xtype = 'C ' AND lower(c.text) LIKE ?4");
-        dependent.Bind(1, id).Bind(3, target.defaultId).Bind(4, "%" + executor_detail::LowerText(column) + "%");
-        if (dependent.Step())
-            key = dependent.Text(0);
+        SqliteStatement checks(s_.db, "SELECT o.id, o.name FROM " + catalog.Table("tw_objects") +
+                                          " AS o WHERE o.parent_obj = ? AND o.xtype = 'C ' ORDER BY o.id");
+        checks.Bind(1, id);
+        while (key.empty() && checks.Step())
+            for (const Token& token : Lexer(catalog.Text(checks.Int(0)), true).Tokenize())
+                if (token.IsName() && executor_detail::LowerText(token.text) == executor_detail::LowerText(target.name))
+                    key = checks.Text(1);
     }
     if (!key.empty())
         throw SqlError(5074, 16, "The object '" + key + "' is dependent on column '" + target.name + "'.");
