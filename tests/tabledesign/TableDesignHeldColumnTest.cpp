@@ -15,6 +15,13 @@ namespace {
 
 using Strings = std::vector<std::string>;
 
+// Each case of a table is named by its own name.
+template <class Case>
+std::string CaseName(const ::testing::TestParamInfo<Case>& info)
+{
+    return info.param.name;
+}
+
 constexpr const char* kHeldTable =
     "if object_id('dbo.TdHeld') is not null drop table dbo.TdHeld; "
     "create table dbo.TdHeld (id int not null constraint PK_TdHeld primary key, "
@@ -118,7 +125,7 @@ const HeldCase kHeldCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Held, TableDesignHeldColumn, ::testing::ValuesIn(kHeldCases),
-                         [](const ::testing::TestParamInfo<HeldCase>& info) { return info.param.name; });
+                         CaseName<HeldCase>);
 
 // A column renamed and given a new type at once: the checks naming it come
 // back naming it by its new name, in the form the check wrote it (bare or
@@ -150,9 +157,7 @@ TEST_P(TableDesignRenamedHeldColumn, ChecksComeBackNamingTheNewName)
     TypeCell(RowOf(c.renamed), 2, "bigint");
     ASSERT_TRUE(boxes.empty()) << boxes.front();
     EXPECT_EQ(std::string((LPCTSTR)page->BuildChangeScript()), c.script);
-    Save(IDYES);
-    ASSERT_EQ(boxes.size(), 2u) << boxes.back();
-    EXPECT_EQ(boxes[1], "The changes to dbo.TdRenamed were saved.");
+    SaveAccepted(page, "dbo.TdRenamed");
     EXPECT_EQ(ServerRows("select o.name + ' ' + m.text from sysobjects o join syscomments m on m.id = o.id where "
                          "o.parent_obj = object_id('dbo.TdRenamed') and o.xtype = 'C' order by o.name"),
               c.checks);
@@ -190,7 +195,7 @@ const RenamedCase kRenamedCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Held, TableDesignRenamedHeldColumn, ::testing::ValuesIn(kRenamedCases),
-                         [](const ::testing::TestParamInfo<RenamedCase>& info) { return info.param.name; });
+                         CaseName<RenamedCase>);
 
 // Foreign keys over a changed column, the table's own (the child's side) or
 // another table's referring to it (the parent's side): each goes before the
@@ -250,9 +255,7 @@ TEST_P(TableDesignHeldForeignKey, SaveTakesTheKeysOffAndPutsThemBack)
         TypeCell(RowOf(c.column), c.cell, c.typed);
     ASSERT_TRUE(boxes.empty()) << boxes.front();
     EXPECT_EQ(std::string((LPCTSTR)page->BuildChangeScript()), c.script);
-    Save(IDYES);
-    ASSERT_EQ(boxes.size(), 2u) << boxes.back();
-    EXPECT_EQ(boxes[1], std::string("The changes to ") + c.table + " were saved.");
+    SaveAccepted(page, c.table);
     EXPECT_EQ(ServerRows(std::string("select c.name + ' ' + t.name + ' ' + cast(c.length as varchar(5)) + ' ' + "
                                      "cast(c.isnullable as varchar(1)) from syscolumns c join systypes t on "
                                      "t.xusertype = c.xusertype where c.id = object_id('") +
@@ -301,7 +304,7 @@ const KeyCase kKeyCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Held, TableDesignHeldForeignKey, ::testing::ValuesIn(kKeyCases),
-                         [](const ::testing::TestParamInfo<KeyCase>& info) { return info.param.name; });
+                         CaseName<KeyCase>);
 
 }  // namespace
 }  // namespace tw::test
