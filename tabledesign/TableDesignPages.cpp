@@ -2174,7 +2174,7 @@ CString CTableDesignProperty::BuildScript()
     text.Replace("\r\n", "\n");
     text.Replace("\n", "\r\n");
     const CString statement = CString(m_bHasDescription ? "EXEC sp_updateextendedproperty" : "EXEC sp_addextendedproperty") +
-                              " 'MS_Description', N" + SqlQuoteLiteral(text) + ", " + place + ";";
+                              " 'MS_Description', " + SqlQuoteUnicodeLiteral(text) + ", " + place + ";";
     // A description of several lines runs as one batch, its lines and all.
     if (text.Find("\r\n") >= 0)
         return "GO\r\n" + statement + "\r\nGO\r\n";

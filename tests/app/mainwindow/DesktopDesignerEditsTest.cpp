@@ -268,5 +268,29 @@ TEST_F(DesktopDesignerEditsTest, ClosingWithEditsAsksByEachRoad)
     EXPECT_GT(shot.Count(kActiveCaption), 500) << "the question is on the X screen";
 }
 
+// A new row named and deleted at once, the name still in its cell: nothing is
+// left to save, so Ctrl+F4 closes the designer without a question.
+TEST_F(DesktopDesignerEditsTest, ARowNamedAndDeletedLeavesNothingToSave)
+{
+    std::vector<std::string> steps = Steps(kLogOn, kDesignTyped);
+    steps = Steps(steps, {
+        "click 230 154",  // Add
+        "click 313 228",
+        "type extra",
+        "key Tab",
+        "click 253 154",  // Delete
+        "shot deleted.xwd",
+        "key ctrl+F4",
+        "gone document in front: Table Designer - dbo.AaTyped",
+        "close",
+        "see   Save changes to (embedded) - Untitled_1 - (create table db...)?",
+        "key n",
+        "end",
+    });
+    const DesktopRun run = Run(steps);
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    ExpectOnScreen("deleted.xwd");
+}
+
 }  // namespace
 }  // namespace tw::desktoptest
