@@ -50,6 +50,10 @@ std::vector<std::string> AskTheCatalogueAndEnd(const std::string& query, const s
                                                   rows, titled);
 }
 
+// The program closed from the desktop, the query window that made the table let go unsaved.
+const std::vector<std::string> kCloseDroppingTheQuery = {
+    "close", "see   Save changes to (embedded) - Untitled_1 - (create table db...)?", "key n", "end"};
+
 constexpr const char* kPrecisionRefused = "Column 'amount': the Precision of a decimal must be a number from 1 to 38.";
 
 // A new decimal with Precision 9; the existing column's Precision 12; 39
@@ -184,12 +188,8 @@ TEST_F(DesktopDesignerEditsTest, LargeIconsKeepTheDesignersToolbarWhole)
         "see   The changes to dbo.AaTyped were saved.",
         "key Return",
         "gone   The changes to dbo.AaTyped were saved.",
-        "close",
-        "see   Save changes to (embedded) - Untitled_1 - (create table db...)?",
-        "key n",
-        "end",
     });
-    const DesktopRun run = Run(steps);
+    const DesktopRun run = Run(Steps(steps, kCloseDroppingTheQuery));
     ASSERT_EQ("0\n", run.exit) << Report(run);
     for (const char* name : {"small.xwd", "large.xwd"})
         ExpectOnScreen(name);
@@ -282,12 +282,8 @@ TEST_F(DesktopDesignerEditsTest, ARowNamedAndDeletedLeavesNothingToSave)
         "shot deleted.xwd",
         "key ctrl+F4",
         "gone document in front: Table Designer - dbo.AaTyped",
-        "close",
-        "see   Save changes to (embedded) - Untitled_1 - (create table db...)?",
-        "key n",
-        "end",
     });
-    const DesktopRun run = Run(steps);
+    const DesktopRun run = Run(Steps(steps, kCloseDroppingTheQuery));
     ASSERT_EQ("0\n", run.exit) << Report(run);
     ExpectOnScreen("deleted.xwd");
 }
