@@ -291,13 +291,14 @@ void CKtvPMiniFrameWnd::SizeToContent()
         return;
     }
     const CSize sizeClient = pBar->CalcFixedLayout(FALSE, TRUE);
-    CRect rectWindow;
-    GetWindowRect(rectWindow);
-    CRect rectClient;
-    GetClientRect(rectClient);
-    const CSize sizeNc(rectWindow.Width() - rectClient.Width(), rectWindow.Height() - rectClient.Height());
+    // The frame's borders as they are for what it holds now: the client area
+    // last calculated may still have the borders of the frame it was made as
+    // (a frame takes thinner ones once it holds a toolbar).
+    CRect rectBorder;
+    CalcBorderSize(rectBorder);
+    const CSize sizeNc(rectBorder.left + rectBorder.right, rectBorder.top + rectBorder.bottom + m_nCaptionHeight);
     SetWindowPos(nullptr, 0, 0, sizeClient.cx + sizeNc.cx, sizeClient.cy + sizeNc.cy,
-                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
 }
 
 CString CKtvPMiniFrameWnd::GetCaptionText()

@@ -691,7 +691,24 @@ struct ArrangedLayout {
     const char* name;
     std::vector<std::string> steps;  // done after the logon, before the picture
     const char* treeTop = "70 124";  // the object tree's top item in that layout
+    const char* look = nullptr;      // the look option selected, when not the classic one
 };
+
+// A settings file holding only the look: the option named selected (0), the
+// ones the frame asks about before it not (-1).
+void WriteLookSettings(const fs::path& file, const std::string& look)
+{
+    std::ofstream out(file);
+    out << "<CURRENT_USER>\n<SOFTWARE>\n<Corvane>\n<Tarnwick>\n<Settings>\n";
+    for (const char* option : {"APPLookVS", "APPLookNet", "APPLookOff2003"}) {
+        const bool chosen = look == option;
+        out << "<" << option << ">\n<EnvironmentGeneral>\"" << (chosen ? "0" : "-1") << "\"</EnvironmentGeneral>\n</"
+            << option << ">\n";
+        if (chosen)
+            break;
+    }
+    out << "</Settings>\n</Tarnwick>\n</Corvane>\n</SOFTWARE>\n</CURRENT_USER>\n";
+}
 
 void PrintTo(const ArrangedLayout& layout, std::ostream* out) { *out << layout.name; }
 
@@ -720,6 +737,8 @@ TEST_P(DesktopLayoutRestartTest, TheWholeScreenComesBackAsItWasLeft)
     const DesktopRun made = Run(Steps(kLogOn, {"close", "end"}));
     ASSERT_EQ("0\n", made.exit) << Report(made);
     ASSERT_TRUE(fs::remove(folder / "home" / "data" / "PosImg.dat"));
+    if (GetParam().look != nullptr)
+        WriteLookSettings(folder / "home" / "data" / "PosImg.dat", GetParam().look);
 
     const DesktopRun left = LogOnAndLeave(GetParam().steps, "left.xwd");
     ASSERT_EQ("0\n", left.exit) << Report(left);
@@ -765,7 +784,28 @@ INSTANTIATE_TEST_SUITE_P(
                       // side, between the editor and Snippets.
                       ArrangedLayout{"ObjectInsideSnippets",
                                      {"drag 60 101 300 300 800 400 1150 500 1176 500 1176 501"},
-                                     "1050 124"}),
+                                     "1050 124"},
+                      // The Output pane docked above the Snippets pane, in its column.
+                      ArrangedLayout{"OutputAboveSnippets",
+                                     {"dblclick " + At(kOutputCaption), "drag 400 916 800 600 1100 500 1230 250 1230 251"}},
+                      // The flat look: the Edit toolbar floated (its frame
+                      // as wide as its buttons), the Output pane pinned away.
+                      ArrangedLayout{"NetArranged",
+                                     {"drag 222 54 222 120 700 400 700 500", "click " + At(kOutputPin)},
+                                     "70 124",
+                                     "APPLookNet"},
+                      // The flat look: the Output pane floating, the Object
+                      // pane pinned away to the left side's strip.
+                      ArrangedLayout{"FloatingAndPinnedAway",
+                                     {"dblclick " + At(kOutputCaption), "click 175 101"},
+                                     "600 960",  // the floating Output pane's body
+                                     "APPLookNet"},
+                      // The gradient look: the Output pane a tab of the Object
+                      // pane's group.
+                      ArrangedLayout{"OutputTabbedWithObject",
+                                     {"dblclick " + At(kOutputCaption), "drag 400 916 300 600 100 300 60 101 60 102"},
+                                     "70 124",
+                                     "APPLookOff2003"}),
     [](const ::testing::TestParamInfo<ArrangedLayout>& info) { return std::string(info.param.name); });
 
 }  // namespace
