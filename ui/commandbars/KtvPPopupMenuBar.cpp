@@ -1065,6 +1065,7 @@ int CKtvPPopupMenuBar::OnCreate(LPCREATESTRUCT lpCreateStruct)
     if (CKtvPToolBar::OnCreate(lpCreateStruct) == -1)
         return -1;
     ReadMenuShowDelay();
+    ::GetCursorPos(&m_ptCursorAtCreate);
     return 0;
 }
 
@@ -1148,7 +1149,7 @@ void CKtvPPopupMenuBar::OnLButtonDown(UINT nFlags, CPoint point)
         CKtvPToolBar::OnLButtonDown(nFlags, point);
         return;
     }
-    // The pointer may have come here in the one move a new menu swallows (a
+    // The menu may have appeared under the pointer, whose move it swallows (a
     // menu opened from the keyboard lights its first item instead): the item
     // pressed is the one under the pointer, and the release takes the lit one.
     if (!m_bCustomizeMode && HitTest(point) != m_iHighlighted) {
@@ -1182,9 +1183,15 @@ void CKtvPPopupMenuBar::OnLButtonUp(UINT nFlags, CPoint point)
 
 void CKtvPPopupMenuBar::OnMouseMove(UINT nFlags, CPoint point)
 {
+    // The move that only reports a menu appearing under a resting pointer is
+    // swallowed, so that the item that happens to be there is not lit. A
+    // first move from anywhere else is the user's and lights its item.
     if (m_bFirstMove) {
         m_bFirstMove = FALSE;
-        return;
+        CPoint ptScreen = point;
+        ClientToScreen(&ptScreen);
+        if (ptScreen == m_ptCursorAtCreate)
+            return;
     }
     CRect rectClient;
     GetClientRect(rectClient);

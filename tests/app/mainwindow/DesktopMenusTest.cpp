@@ -130,6 +130,34 @@ TEST_F(DesktopMenusTest, AMenuOpenedByItsLetterTakesTheFirstClick)
     EXPECT_GT(DesktopShot::Read(folder / "about.xwd").Count(kActiveCaption), 20) << "the About box in front";
 }
 
+// One move of the pointer onto an item of a menu just opened lights it, as
+// its prompt on the status line shows: in a menu opened with Alt and its
+// letter, and in one opened with a click.
+TEST_F(DesktopMenusTest, TheFirstMoveIntoANewMenuLightsTheItemUnderThePointer)
+{
+    const DesktopRun run = Run(Steps(kLogOn, {
+        "hover 600 600",
+        "key alt+h",
+        "see status: Shows the help contents",  // the first item is lit
+        "hover 450 174",                         // one move, onto About Tarnwick...
+        "see status: Shows the program's version and copyright",
+        "shot about.xwd",
+        "key Escape",
+        "key Escape",
+        "gone status: Shows the program's version and copyright",
+        std::string("hover ") + kToolsMenu,
+        std::string("click ") + kToolsMenu,
+        "hover 350 48",  // one move, onto Script File Executor
+        "see status: Runs script files on a server",
+        "shot executor.xwd",
+        "key Escape",
+        "key Escape",
+        "close",
+        "end",
+    }));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+}
+
 // The View menu walked with the arrows: Full Screen's prompt on the status
 // line, then, on the Toolbars sub-menu's item, the idle prompt again. With
 // the mouse, a command inside a sub-menu shows its prompt too.

@@ -339,6 +339,43 @@ TEST_F(MenuKeysTest, AMenuOpenedByItsLetterTakesTheFirstClick)
     EXPECT_EQ(Dropped(), nullptr);
 }
 
+// A menu lights the item the pointer first moves onto, however it was opened:
+// a person who opens a menu and moves once to an item sees it lit at once,
+// and its prompt.
+TEST_F(MenuKeysTest, TheFirstMoveOntoAnItemOfANewMenuLightsIt)
+{
+    const CPoint ptFile = menuBar.GetButton(0)->m_rect.CenterPoint();
+    const POINT onFile = ScreenPointOf(menuBar.GetSafeHwnd(), ptFile.x, ptFile.y);
+    struct Case {
+        const char* how;
+        bool byKey;
+    } const cases[] = {{"Alt+F", true}, {"a click on File", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        input.MouseMove(onFile.x, onFile.y + 200);
+        Pump();
+        if (c.byKey) {
+            AltWith('F');
+        } else {
+            input.Click(tw::display::MouseButton::Left, onFile.x, onFile.y);
+            Pump();
+        }
+        CKtvPPopupMenu* pPopup = Dropped();
+        ASSERT_NE(pPopup, nullptr);
+        CKtvPPopupMenuBar* pItems = pPopup->GetMenuBar();
+        const CPoint ptOpen = pItems->GetButton(1)->m_rect.CenterPoint();
+        const POINT on = ScreenPointOf(pItems->GetSafeHwnd(), ptOpen.x, ptOpen.y);
+        input.MouseMove(on.x, on.y);
+        Pump();
+        EXPECT_EQ(pItems->m_iHighlighted, 1);
+        EXPECT_EQ(frame->m_nIDLastMessage, 101u) << "its prompt on the status line";
+        pPopup->SendMessage(WM_CLOSE);
+        frame->SetFocus();
+        Pump();
+    }
+    EXPECT_TRUE(frame->commands.empty());
+}
+
 TEST_F(MenuKeysTest, ClickOutsideClosesTheMenuAndRunsNothing)
 {
     AltWith('F');
