@@ -620,8 +620,10 @@ void WriteUserImages(const fs::path& home)
 }
 
 // With user images in the home folder, Button Appearance offers them: the
-// New Query Window button, given the red one, shows it on the toolbar.
-TEST_F(DesktopDockingTest, AButtonTakesAUserImageChosenOnButtonAppearance)
+// New Query Window button is given the red one, drawn on in blue in the
+// image editor (the colour picked from the editor's palette), and shows it
+// on the toolbar.
+TEST_F(DesktopDockingTest, AButtonTakesAUserImageChosenAndRedrawnOnButtonAppearance)
 {
     WriteUserImages(folder / "home");
     const DesktopRun run = Run(Steps(kLogOn, {
@@ -639,7 +641,14 @@ TEST_F(DesktopDockingTest, AButtonTakesAUserImageChosenOnButtonAppearance)
         "click 460 436",  // Select User-defined Image
         "click 576 467",  // the red image
         "shot chosen.xwd",
-        "key Return",
+        "click 790 492",  // Edit...
+        "see active: Edit Button Image",
+        "click 708 478",  // blue, on the palette
+        "drag 503 464 573 464 643 464",  // the pencil, pressed, moved and let go across the picture
+        "shot drawn.xwd",
+        "click 699 665",  // OK
+        "gone window: Edit Button Image",
+        "click 789 621",  // OK
         "gone window: Button Appearance",
         "shot red.xwd",
         "click 813 659",  // Close
@@ -654,6 +663,8 @@ TEST_F(DesktopDockingTest, AButtonTakesAUserImageChosenOnButtonAppearance)
     };
     EXPECT_EQ(0, redOnNew("start.xwd"));
     EXPECT_GT(redOnNew("red.xwd"), 100) << "the button shows the red user image";
+    const int blueOnNew = DesktopShot::Read(folder / "red.xwd").CountNear(0x0000FF, 8, 10, 44, 32, 64);
+    EXPECT_GE(blueOnNew, 3) << "with the blue drawn on it";
     ExpectPaintClean(run);
 }
 
