@@ -473,13 +473,15 @@ COLORREF CKtvPToolBarImages::MapFromSysColor(COLORREF clr, BOOL bSwapChannels)
     return clr;
 }
 
-// A strip of 16 bits or more is read, mapped and written back whole rather
-// than pixel by pixel; a pixel the mapping changes loses its alpha, as one set
-// on its own does, and the others keep theirs. False when it cannot be.
+// A strip in colour is read, mapped and written back whole rather than pixel
+// by pixel (each pixel keeps its own colour, whatever the strip's depth); a
+// pixel the mapping changes loses its alpha, as one set on its own does, and
+// the others keep theirs. False when it cannot be: a monochrome strip is left
+// to the pixel calls, which bring each colour to black or white.
 template <class Map>
 static bool MapColorsAtOnce(HBITMAP hbmp, const BITMAP& bm, Map&& map)
 {
-    if (bm.bmBitsPixel < 16 || bm.bmWidth <= 0 || bm.bmHeight <= 0)
+    if (bm.bmBitsPixel < 2 || bm.bmWidth <= 0 || bm.bmHeight <= 0)
         return false;
     BITMAPINFO info{};
     info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
