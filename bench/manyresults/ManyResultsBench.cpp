@@ -31,30 +31,38 @@ std::string BatchOf(long count)
     return batch;
 }
 
-// Milliseconds for the whole batch through the window; -1 when its grids
-// are not one per result.
-double WindowMs(CMainFrame* pMainFrame, long count)
+struct WindowTimes {
+    double run = -1;    // the batch, from F5 until the program is idle again
+    double close = -1;  // closing the window that holds its results
+};
+
+// Milliseconds for the whole batch through the window and for closing the
+// window afterwards; run is -1 when its grids are not one per result.
+WindowTimes WindowMs(CMainFrame* pMainFrame, long count)
 {
     CChildFrame* pWindow = tw::bench::OpenQueryWindow(pMainFrame);
     if (pWindow == nullptr) {
         std::fprintf(stderr, "the query window did not connect\n");
-        return -1;
+        return {};
     }
     const std::string batch = BatchOf(count);
     const auto start = Clock::now();
     tw::bench::ExecuteBatch(pWindow, batch.c_str());
     tw::bench::WaitForBatch(pWindow);
     tw::bench::PumpProgram();
-    const double ms = MsSince(start);
+    WindowTimes times;
+    times.run = MsSince(start);
     const int grids = pWindow->m_nGridCount;
     pWindow->m_pQueryView->GetDocument()->SetModifiedFlag(FALSE);
+    const auto closing = Clock::now();
     pWindow->SendMessage(WM_CLOSE);
     tw::bench::PumpProgram();
+    times.close = MsSince(closing);
     if (grids != count) {
         std::fprintf(stderr, "%ld results made %d grids\n", count, grids);
-        return -1;
+        times.run = -1;
     }
-    return ms;
+    return times;
 }
 
 // Milliseconds for the same batch through ADO, every result's row read.
@@ -97,12 +105,14 @@ int Run(long largest)
     counts.push_back(largest);
     double window = -1, ado = -1;
     for (long count : counts) {
-        window = WindowMs(pMainFrame, count);
+        const WindowTimes times = WindowMs(pMainFrame, count);
+        window = times.run;
         ado = AdoMs(count);
         if (window < 0 || ado < 0)
             break;
-        std::printf("%5ld results: query window %.0f ms (%.2f ms per result), ADO %.0f ms (%.3f ms per result)\n",
-                    count, window, window / count, ado, ado / count);
+        std::printf("%5ld results: query window %.0f ms (%.2f ms per result), closed in %.0f ms (%.3f ms per result),"
+                    " ADO %.0f ms (%.3f ms per result)\n",
+                    count, window, window / count, times.close, times.close / count, ado, ado / count);
     }
     tw::bench::EndProgram(pMainFrame, "manyresults");
     if (window < 0 || ado < 0)
