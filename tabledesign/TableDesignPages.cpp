@@ -711,16 +711,37 @@ void CTableDesignForeign::TakePairs(BOOL bPost)
         pDetail->StorePairs(bPost);
 }
 
-CString CTableDesignForeign::BuildDropScript(const CString& table)
+CString TdForeignKeyScript(const CString& table, const CString& name, const TdForeignShape& shape)
+{
+    const CString parent =
+        (shape.parentOwner.IsEmpty() ? CString() : SqlQuoteName(shape.parentOwner) + ".") + SqlQuoteName(shape.parent);
+    CString script = "Alter table " + table + (shape.bCheckExisting ? "" : " with nocheck") + " add constraint " +
+                     SqlQuoteName(name) + " foreign key (" + TdQuotedList(shape.columns) + ") references " + parent +
+                     " (" + TdQuotedList(shape.referenced) + ")" + (shape.bCascadeDelete ? " on delete cascade" : "") +
+                     (shape.bCascadeUpdate ? " on update cascade" : "") +
+                     (shape.bReplication ? "" : " not for replication") + ";\r\n";
+    // Not enforced: made, then switched off.
+    if (!shape.bEnforce)
+        script += "Alter table " + table + " nocheck constraint " + SqlQuoteName(name) + ";\r\n";
+    return script;
+}
+
+std::vector<CString> CTableDesignForeign::DroppedKeys()
 {
     TakePairs(FALSE);
-    CString script;
-    for (const CString& server : m_Dropped)
-        script += "Alter table " + table + " drop constraint " + SqlQuoteName(server) + ";\r\n";
+    std::vector<CString> dropped = m_Dropped;
     // A changed key is dropped and made again.
     for (const TdForeignKey& key : m_Keys)
         if (!key.server.IsEmpty() && key.Changed())
-            script += "Alter table " + table + " drop constraint " + SqlQuoteName(key.server) + ";\r\n";
+            dropped.push_back(key.server);
+    return dropped;
+}
+
+CString CTableDesignForeign::BuildDropScript(const CString& table)
+{
+    CString script;
+    for (const CString& server : DroppedKeys())
+        script += "Alter table " + table + " drop constraint " + SqlQuoteName(server) + ";\r\n";
     return script;
 }
 
@@ -728,21 +749,9 @@ CString CTableDesignForeign::BuildScript(const CString& table)
 {
     TakePairs(FALSE);
     CString script;
-    for (const TdForeignKey& key : m_Keys) {
-        if (!key.server.IsEmpty() && !key.Changed())
-            continue;
-        const TdForeignShape& shape = key.shape;
-        const CString parent =
-            (shape.parentOwner.IsEmpty() ? CString() : SqlQuoteName(shape.parentOwner) + ".") + SqlQuoteName(shape.parent);
-        script += "Alter table " + table + (shape.bCheckExisting ? "" : " with nocheck") + " add constraint " +
-                  SqlQuoteName(key.name) + " foreign key (" + TdQuotedList(shape.columns) + ") references " + parent +
-                  " (" + TdQuotedList(shape.referenced) + ")" + (shape.bCascadeDelete ? " on delete cascade" : "") +
-                  (shape.bCascadeUpdate ? " on update cascade" : "") +
-                  (shape.bReplication ? "" : " not for replication") + ";\r\n";
-        // Not enforced: made, then switched off.
-        if (!shape.bEnforce)
-            script += "Alter table " + table + " nocheck constraint " + SqlQuoteName(key.name) + ";\r\n";
-    }
+    for (const TdForeignKey& key : m_Keys)
+        if (key.server.IsEmpty() || key.Changed())
+            script += TdForeignKeyScript(table, key.name, key.shape);
     return script;
 }
 
@@ -2165,7 +2174,7 @@ CString CTableDesignProperty::BuildScript()
     text.Replace("\r\n", "\n");
     text.Replace("\n", "\r\n");
     const CString statement = CString(m_bHasDescription ? "EXEC sp_updateextendedproperty" : "EXEC sp_addextendedproperty") +
-                              " 'MS_Description', N" + SqlQuoteLiteral(text) + ", " + place + ";";
+                              " 'MS_Description', " + SqlQuoteUnicodeLiteral(text) + ", " + place + ";";
     // A description of several lines runs as one batch, its lines and all.
     if (text.Find("\r\n") >= 0)
         return "GO\r\n" + statement + "\r\nGO\r\n";

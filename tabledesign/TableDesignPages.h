@@ -196,6 +196,10 @@ struct TdForeignShape {
     bool operator==(const TdForeignShape& other) const;
 };
 
+// The statement making a foreign key of that name and shape on the table of
+// that SQL name (then switching it off when it is not enforced).
+CString TdForeignKeyScript(const CString& table, const CString& name, const TdForeignShape& shape);
+
 // A foreign key as the server has it (server name, loaded) and as edited.
 struct TdForeignKey {
     CString server;  // empty for a key added in the designer
@@ -219,6 +223,9 @@ public:
 
     // The key of that name, NULL for none.
     TdForeignKey* FindKey(const CString& name);
+    // Server names of the keys deleted or changed in the designer: Save drops
+    // them before anything else.
+    std::vector<CString> DroppedKeys();
     // The statements dropping the keys deleted or changed, for the table of
     // that SQL name: they run before the columns change, so that a column a
     // key used may go or change.

@@ -944,6 +944,7 @@ void CKtvPPopupMenuBar::InvokeMenuCommand(UINT uiCmdId, const CKtvPToolbarButton
         !pStartBar->IsKindOf(RUNTIME_CLASS(CKtvPPopupMenuBar)))
         pStartBar->Deactivate();
 
+    UINT uiToolCmd = 0;
     if (uiCmdId != 0) {
         SetInCommand(TRUE);
         CKtvPMenuSound::PlayMenuSound(CKtvPMenuSound::ktvpSoundMenuCommand);
@@ -957,10 +958,12 @@ void CKtvPPopupMenuBar::InvokeMenuCommand(UINT uiCmdId, const CKtvPToolbarButton
                 CKtvPToolBar::AddCommandUsage(uiCmdId);
                 const BOOL bPosted = pPopup != nullptr && pPopup->PostCommand(uiCmdId);
                 // A tool runs here, started or not: one that did not start has
-                // said so and is not routed on to be tried again.
+                // said so and is not routed on to be tried again. It starts once
+                // the menu has closed, so that a box saying it could not start
+                // does not stand under a menu left on the screen.
                 const BOOL bTool = g_pUserToolsManager != nullptr && g_pUserToolsManager->FindTool(uiCmdId) != nullptr;
                 if (!bPosted && bTool) {
-                    g_pUserToolsManager->InvokeTool(uiCmdId);
+                    uiToolCmd = uiCmdId;
                 } else if (!bPosted) {
                     CWnd* pOwner = OwnerWindow();
                     if (pOwner != nullptr)
@@ -988,6 +991,9 @@ void CKtvPPopupMenuBar::InvokeMenuCommand(UINT uiCmdId, const CKtvPToolbarButton
     SetInCommand(FALSE);
     if (pPopup != nullptr && pPopup->GetSafeHwnd() != nullptr)
         pPopup->DestroyWindow();
+    // The bar may have gone with its menu: only the saved id is used from here.
+    if (uiToolCmd != 0 && g_pUserToolsManager != nullptr)
+        g_pUserToolsManager->InvokeTool(uiToolCmd);
 }
 
 CWnd* CKtvPPopupMenuBar::GetCommandTarget() const
@@ -1059,6 +1065,7 @@ int CKtvPPopupMenuBar::OnCreate(LPCREATESTRUCT lpCreateStruct)
     if (CKtvPToolBar::OnCreate(lpCreateStruct) == -1)
         return -1;
     ReadMenuShowDelay();
+    ::GetCursorPos(&m_ptCursorAtCreate);
     return 0;
 }
 
@@ -1142,7 +1149,7 @@ void CKtvPPopupMenuBar::OnLButtonDown(UINT nFlags, CPoint point)
         CKtvPToolBar::OnLButtonDown(nFlags, point);
         return;
     }
-    // The pointer may have come here in the one move a new menu swallows (a
+    // The menu may have appeared under the pointer, whose move it swallows (a
     // menu opened from the keyboard lights its first item instead): the item
     // pressed is the one under the pointer, and the release takes the lit one.
     if (!m_bCustomizeMode && HitTest(point) != m_iHighlighted) {
@@ -1176,9 +1183,15 @@ void CKtvPPopupMenuBar::OnLButtonUp(UINT nFlags, CPoint point)
 
 void CKtvPPopupMenuBar::OnMouseMove(UINT nFlags, CPoint point)
 {
+    // The move that only reports a menu appearing under a resting pointer is
+    // swallowed, so that the item that happens to be there is not lit. A
+    // first move from anywhere else is the user's and lights its item.
     if (m_bFirstMove) {
         m_bFirstMove = FALSE;
-        return;
+        CPoint ptScreen = point;
+        ClientToScreen(&ptScreen);
+        if (ptScreen == m_ptCursorAtCreate)
+            return;
     }
     CRect rectClient;
     GetClientRect(rectClient);

@@ -61,6 +61,7 @@ public:
     CKtvPToolbarMenuButton* m_pDelayedClosePopupMenuButton = nullptr;
     BOOL m_bFirstClick = TRUE;
     BOOL m_bFirstMove = TRUE;
+    CPoint m_ptCursorAtCreate{-1, -1};     // screen; where a menu appearing under a resting pointer finds it
     int m_iScrollOffset = 0;
     int m_xSeparatorOffsetLeft = 0;
     int m_xSeparatorOffsetRight = 0;

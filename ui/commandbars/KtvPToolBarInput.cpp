@@ -322,8 +322,9 @@ void CKtvPToolBar::OnMouseLeave()
         return;
     if (m_iHighlighted < 0) {
         // A box clicked on keeps its prompt while its list is chosen from,
-        // no longer once the pointer has gone back to the user's work.
-        if (m_bPromptShown)
+        // no longer once the pointer has gone back to the user's work. A menu
+        // dropped from this bar shows the prompts of its own items meanwhile.
+        if (m_bPromptShown && GetDroppedDownMenu() == nullptr)
             SendIdlePrompt();
         return;
     }

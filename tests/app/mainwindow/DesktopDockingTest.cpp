@@ -590,6 +590,73 @@ TEST_F(DesktopDockingTest, AButtonDraggedOffItsToolbarTakesItsPromptAlong)
     ExpectPaintClean(run);
 }
 
+// The user's own button images, ".\UserImages.bmp" in the home folder: a strip
+// of two 16 x 15 images, a red one and a blue one, as a 24-bit BMP.
+void WriteUserImages(const fs::path& home)
+{
+    const int width = 32, height = 15, rowBytes = width * 3;
+    const uint32_t pixelBytes = uint32_t(rowBytes * height), offset = 54;
+    std::vector<uint8_t> bmp(offset + pixelBytes, 0);
+    auto put16 = [&](size_t at, uint32_t v) { bmp[at] = uint8_t(v); bmp[at + 1] = uint8_t(v >> 8); };
+    auto put32 = [&](size_t at, uint32_t v) { put16(at, v); put16(at + 2, v >> 16); };
+    bmp[0] = 'B';
+    bmp[1] = 'M';
+    put32(2, offset + pixelBytes);
+    put32(10, offset);
+    put32(14, 40);
+    put32(18, uint32_t(width));
+    put32(22, uint32_t(height));
+    put16(26, 1);
+    put16(28, 24);
+    put32(34, pixelBytes);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            uint8_t* bgr = &bmp[offset + size_t(y) * rowBytes + size_t(x) * 3];
+            bgr[x < 16 ? 2 : 0] = 255;  // red, then blue
+        }
+    }
+    std::ofstream(home / "UserImages.bmp", std::ios::binary).write(reinterpret_cast<const char*>(bmp.data()),
+                                                                  std::streamsize(bmp.size()));
+}
+
+// With user images in the home folder, Button Appearance offers them: the
+// New Query Window button, given the red one, shows it on the toolbar.
+TEST_F(DesktopDockingTest, AButtonTakesAUserImageChosenOnButtonAppearance)
+{
+    WriteUserImages(folder / "home");
+    const DesktopRun run = Run(Steps(kLogOn, {
+        "click 600 300",  // the editor, which keeps the keys
+        "shot start.xwd",
+        "key alt+t",
+        "see window: ",  // the Tools menu is up
+        "key c",
+        "see active: Customize",
+        "rclick 20 53",  // New Query Window, on the Standard toolbar
+        "shot menu.xwd",  // its customise menu is up
+        "click 80 133",  // Button Appearance...
+        "see active: Button Appearance",
+        "shot appearance.xwd",
+        "click 460 436",  // Select User-defined Image
+        "click 576 467",  // the red image
+        "shot chosen.xwd",
+        "key Return",
+        "gone window: Button Appearance",
+        "shot red.xwd",
+        "click 813 659",  // Close
+        "gone window: Customize",
+        "close",
+        "end",
+    }));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    ExpectShots(folder, {"start.xwd", "red.xwd"});
+    auto redOnNew = [&](const char* name) {
+        return DesktopShot::Read(folder / name).CountNear(0xFF0000, 8, 10, 44, 32, 64);
+    };
+    EXPECT_EQ(0, redOnNew("start.xwd"));
+    EXPECT_GT(redOnNew("red.xwd"), 100) << "the button shows the red user image";
+    ExpectPaintClean(run);
+}
+
 // Started, ended and started again, twice: the panes keep the first layout,
 // the Output pane running under the Snippets pane to the screen's edge, from
 // the first restart on.
