@@ -420,7 +420,10 @@ void Paint(ComboState& s, HDC hdc)
     RECT client{};
     GetClientRect(s.hwnd, &client);
     const bool greyed = !IsWindowEnabled(s.hwnd);
-    HBRUSH background = ControlBrush(s.hwnd, hdc, s.DropList() && !greyed ? WM_CTLCOLORLISTBOX : WM_CTLCOLOREDIT);
+    // A disabled box asks for the colour a disabled entry field takes, so an empty
+    // one, which has no grey text to show its state, still looks out of use.
+    const UINT colourMessage = greyed ? WM_CTLCOLORSTATIC : s.DropList() ? WM_CTLCOLORLISTBOX : WM_CTLCOLOREDIT;
+    HBRUSH background = ControlBrush(s.hwnd, hdc, colourMessage);
     RECT frame{0, 0, client.right, std::min<LONG>(client.bottom, s.ComboHeight())};
     if (s.Simple() && client.bottom > frame.bottom) {
         RECT rest{0, frame.bottom, client.right, client.bottom};

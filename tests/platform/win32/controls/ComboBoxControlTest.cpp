@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "platform/win32/gdi/SystemMetrics.h"
 #include "platform/win32/kernel/ProcessClock.h"
 #include "platform/win32/user/PaintSelfCheck.h"
 
@@ -430,6 +431,44 @@ TEST_F(ComboBoxTest, OwnerDrawItemsAreDrawnWithTheControlsFont)
     DestroyWindow(combo);
     DeleteObject(given);
 }
+
+// A box that cannot be used looks it: its field takes the dialog colour, as a
+// disabled entry field does, also when it is empty and has no grey text to show.
+struct FieldColourCase {
+    const char* name;
+    DWORD style;
+    bool enabled;
+    bool empty;
+    int colour;
+};
+
+class ComboBoxFieldColour : public ComboBoxTest, public ::testing::WithParamInterface<FieldColourCase> {};
+
+TEST_P(ComboBoxFieldColour, FollowsWhetherTheBoxCanBeUsed)
+{
+    const FieldColourCase& c = GetParam();
+    HWND combo = c.empty ? MakeCombo(c.style, {}) : MakeCombo(c.style);
+    if (!c.empty)
+        SendMessage(combo, CB_SETCURSEL, 0, 0);
+    EnableWindow(combo, c.enabled);
+    Pump();
+    RECT client{};
+    GetClientRect(combo, &client);
+    // Near the field's right end, clear of the text and of the arrow button.
+    const int x = client.right - GetSystemMetrics(SM_CXVSCROLL) - 6;
+    const int y = static_cast<int>(SendMessage(combo, CB_GETITEMHEIGHT, static_cast<WPARAM>(-1), 0)) / 2 + 3;
+    EXPECT_EQ(ScreenPixel(combo, x, y), GetSysColor(c.colour)) << c.name;
+    DestroyWindow(combo);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    States, ComboBoxFieldColour,
+    ::testing::Values(FieldColourCase{"EnabledList", CBS_DROPDOWNLIST, true, false, COLOR_WINDOW},
+                      FieldColourCase{"DisabledList", CBS_DROPDOWNLIST, false, false, COLOR_BTNFACE},
+                      FieldColourCase{"DisabledEmptyList", CBS_DROPDOWNLIST, false, true, COLOR_BTNFACE},
+                      FieldColourCase{"EnabledDropDown", CBS_DROPDOWN, true, false, COLOR_WINDOW},
+                      FieldColourCase{"DisabledEmptyDropDown", CBS_DROPDOWN, false, true, COLOR_BTNFACE}),
+    [](const ::testing::TestParamInfo<FieldColourCase>& info) { return std::string(info.param.name); });
 
 TEST_F(ComboBoxTest, SortedOwnerDrawItemsAreComparedByTheParentAsTheComboBoxes)
 {
