@@ -816,6 +816,8 @@ BOOL CKtvPToolBar::IsSeparatorButton(const CKtvPToolbarButton* pButton)
 
 int CKtvPToolBar::GetCount() const { return (int)m_Buttons.GetCount(); }
 
+BOOL CKtvPToolBar::HasNoCommands() const { return GetCount() == (m_pCustomizeBtn != nullptr ? 1 : 0); }
+
 BOOL CKtvPToolBar::CanBeClosed() const { return TRUE; }
 
 BOOL CKtvPToolBar::IsButtonExtraSizeAvailable() const { return TRUE; }

@@ -145,6 +145,7 @@ public:
 
     // --- the button list ----------------------------------------------------------------------
     int GetCount() const;
+    BOOL HasNoCommands() const;  // no button but the customize button
     CKtvPToolbarButton* GetButton(int iIndex) const;
     int CommandToIndex(UINT nIDFind, int iIndexFirst = 0) const;
     int ButtonToIndex(const CKtvPToolbarButton* pButton) const;

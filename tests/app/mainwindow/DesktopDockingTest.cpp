@@ -590,6 +590,38 @@ TEST_F(DesktopDockingTest, AButtonDraggedOffItsToolbarTakesItsPromptAlong)
     ExpectPaintClean(run);
 }
 
+// A toolbar made on the customise sheet's Toolbars page floats with nothing
+// on it yet, as wide as its caption needs to show its whole name.
+TEST_F(DesktopDockingTest, ANewToolbarFloatsWithItsWholeNameInItsCaption)
+{
+    const DesktopRun run = Run(Steps(kLogOn, {
+        "click 600 300",
+        "key alt+t",
+        "see window: ",  // the Tools menu is up
+        "key c",
+        "see active: Customize",
+        "key ctrl+Tab",  // the Toolbars page
+        "see   &New...",
+        "key alt+n",
+        "see active: Toolbar Name",
+        "type My Own Toolbar",
+        "key Return",
+        "see window: My Own Toolbar",
+        "shot newbar.xwd",
+        "click 813 659",  // Close
+        "gone window: Customize",
+        "close",
+        "end",
+    }));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    ExpectShots(folder, {"newbar.xwd"});
+    // The new bar's caption, active or not, right of the sheet's toolbar list.
+    const DesktopShot shot = DesktopShot::Read(folder / "newbar.xwd");
+    const int caption = shot.CountNear(kActiveCaption, 2, 630, 500, 800, 520) + shot.CountNear(0x808080, 2, 630, 500, 800, 520);
+    EXPECT_GT(caption, 700) << "a caption wide enough for the name";
+    ExpectPaintClean(run);
+}
+
 // Started, ended and started again, twice: the panes keep the first layout,
 // the Output pane running under the Snippets pane to the screen's edge, from
 // the first restart on.
