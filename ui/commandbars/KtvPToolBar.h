@@ -327,6 +327,7 @@ protected:
     LRESULT OnGetItemRect(WPARAM wParam, LPARAM lParam);
     LRESULT OnGetButtonText(WPARAM wParam, LPARAM lParam);
     void OnContextMenu(CWnd* pWnd, CPoint point);
+    int OnMouseActivate(CWnd* pDesktopWnd, UINT nHitTest, UINT message);
     void OnShowWindow(BOOL bShow, UINT nStatus);
     void OnToolbarReset();
     void OnCopyImage();

@@ -563,7 +563,8 @@ TEST_F(DesktopDockingTest, ResetAllKeepsTheDatabaseBoxAndTheToolbarRows)
 
 // While customising, a button dragged off its toolbar and dropped in the
 // editor is deleted; the status line that described it goes back to the idle
-// prompt, and the toolbar closes up without it.
+// prompt, and the toolbar closes up without it. The sheet stays active:
+// Escape closes it.
 TEST_F(DesktopDockingTest, AButtonDraggedOffItsToolbarTakesItsPromptAlong)
 {
     const DesktopRun run = Run(Steps(kLogOn, {
@@ -576,8 +577,9 @@ TEST_F(DesktopDockingTest, AButtonDraggedOffItsToolbarTakesItsPromptAlong)
         "see status: Ready",
         "drag 168 54 200 150 300 700",  // Print, off the Standard toolbar into the editor
         "see status: Ready",
+        "see active: Customize",  // the sheet is still the window the keys go to
         "shot removed.xwd",
-        "click 813 659",  // Close
+        "key Escape",
         "gone window: Customize",
         "close",
         "end",
