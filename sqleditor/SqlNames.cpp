@@ -96,6 +96,12 @@ CString SqlQuoteLiteral(LPCTSTR lpszText)
     return strResult;
 }
 
+CString SqlQuoteUnicodeLiteral(LPCTSTR lpszText)
+{
+    const CString strQuoted = SqlQuoteLiteral(lpszText);
+    return strQuoted.Left(1) == "N" ? strQuoted : "N" + strQuoted;
+}
+
 CString SqlProcArgument(LPCTSTR lpszValue)
 {
     return SqlNameIsPlain(lpszValue) ? CString(lpszValue) : SqlQuoteLiteral(lpszValue);

@@ -20,6 +20,8 @@ CString SqlQuoteName(LPCTSTR lpszName, BOOL bAlways = FALSE);
 // 'text' with every "'" doubled; N'text' when the text holds a byte
 // outside ASCII.
 CString SqlQuoteLiteral(LPCTSTR lpszText);
+// N'text' with every "'" doubled, whatever the text holds.
+CString SqlQuoteUnicodeLiteral(LPCTSTR lpszText);
 // A value passed to a stored procedure: a plain name as it is, anything
 // else as a literal.
 CString SqlProcArgument(LPCTSTR lpszValue);

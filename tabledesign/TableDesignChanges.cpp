@@ -1,8 +1,10 @@
 // Saving the columns page: the statements that take the server's table to
 // the column set, shown on the SQL text page, confirmed and run in one
 // transaction on the designer's own table.
+#include <cctype>
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/MainFrame.h"
@@ -180,18 +182,131 @@ CString TdUnbracketed(const CString& text)
     return text.Mid(1, text.GetLength() - 2);
 }
 
+// A name in an expression: where it starts in the text, how long it is as
+// written, and the name itself (brackets or double quotes taken off).
+struct TdNameInText {
+    int start;
+    int length;
+    CString name;
+};
+
+bool TdIsNameStart(char c) { return std::isalpha((unsigned char)c) || c == '_' || c == '@' || c == '#' || (c & 0x80); }
+bool TdIsNamePart(char c) { return TdIsNameStart(c) || std::isdigit((unsigned char)c) || c == '$'; }
+
+// The end (one past the closing mark) of a run opened at `at` that closes
+// with `close`, a doubled `close` standing for itself inside it.
+int TdQuotedEnd(const CString& text, int at, char close, CString* pInside)
+{
+    int i = at + 1;
+    for (; i < text.GetLength(); ++i) {
+        if (text.GetAt(i) != close)
+            *pInside += text.GetAt(i);
+        else if (i + 1 < text.GetLength() && text.GetAt(i + 1) == close)
+            *pInside += text.GetAt(i++);
+        else
+            return i + 1;
+    }
+    return i;
+}
+
+// Every name the expression holds, bare, [bracketed] or "quoted", as the
+// server reads them: literals, numbers and comments are passed over.
+std::vector<TdNameInText> TdNamesIn(const CString& text)
+{
+    std::vector<TdNameInText> names;
+    const int length = text.GetLength();
+    for (int i = 0; i < length;) {
+        const char c = text.GetAt(i);
+        const char next = i + 1 < length ? text.GetAt(i + 1) : '\0';
+        CString inside;
+        if (c == '\'') {
+            i = TdQuotedEnd(text, i, '\'', &inside);
+        } else if (c == '[' || c == '"') {
+            const int end = TdQuotedEnd(text, i, c == '[' ? ']' : '"', &inside);
+            names.push_back({i, end - i, inside});
+            i = end;
+        } else if (c == '-' && next == '-') {
+            while (i < length && text.GetAt(i) != '\n')
+                ++i;
+        } else if (c == '/' && next == '*') {
+            const int end = text.Find("*/", i + 2);
+            i = end < 0 ? length : end + 2;
+        } else if (std::isdigit((unsigned char)c)) {
+            while (i < length && (TdIsNamePart(text.GetAt(i)) || text.GetAt(i) == '.'))
+                ++i;
+        } else if (TdIsNameStart(c)) {
+            int end = i;
+            while (end < length && TdIsNamePart(text.GetAt(end)))
+                ++end;
+            // N'...' is a literal, not a name N.
+            if (!(end == i + 1 && (c == 'N' || c == 'n') && next == '\''))
+                names.push_back({i, end - i, text.Mid(i, end - i)});
+            i = end;
+        } else
+            ++i;
+    }
+    return names;
+}
+
+// Whether the expression names the column.
+bool TdNamesColumn(const CString& text, const CString& column)
+{
+    for (const TdNameInText& name : TdNamesIn(text))
+        if (name.name.CompareNoCase(column) == 0)
+            return true;
+    return false;
+}
+
+// A column the save renames: its name on the server, and after.
+using TdRename = std::pair<CString, CString>;
+
+// The expression with each column the save renames named by its new name,
+// written as the expression wrote it: bare where the new name can stand
+// bare, else in brackets; in double quotes where it was quoted so.
+CString TdRenamedIn(const CString& text, const std::vector<TdRename>& renames)
+{
+    CString renamed;
+    int done = 0;
+    for (const TdNameInText& name : TdNamesIn(text)) {
+        const TdRename* rename = nullptr;
+        for (const TdRename& r : renames)
+            if (name.name.CompareNoCase(r.first) == 0)
+                rename = &r;
+        if (rename == nullptr)
+            continue;
+        CString written;
+        const char mark = text.GetAt(name.start);
+        if (mark == '"') {
+            CString doubled = rename->second;
+            doubled.Replace("\"", "\"\"");
+            written = "\"" + doubled + "\"";
+        } else
+            written = SqlQuoteName(rename->second, mark == '[');
+        renamed += text.Mid(done, name.start - done) + written;
+        done = name.start + name.length;
+    }
+    return renamed + text.Mid(done);
+}
+
 // What the server keeps on a column that stops ALTER COLUMN changing it: its
-// DEFAULT constraint, the checks that name it, and the indexes and unique
-// keys over it (the primary key is made again by the key's own statements).
+// DEFAULT constraint, the checks that name it, the foreign keys over it (the
+// table's own and other tables' that refer to it), and the indexes and
+// unique keys over it (the primary key is made again by the key's own
+// statements).
 // Each goes before the column changes and is made again after, under its own
 // name and as it was, so that the save makes the change the user asked for.
 class TdHeldColumns {
 public:
     TdHeldColumns(SQLDMO::_DatabasePtr database, const CString& table) : m_database(database), m_table(table) {}
 
-    // The column `server`, named `edited` once the script ran, changes shape.
-    void Lift(const CString& server, const CString& edited)
+    // A column the save renames, before anything is lifted: what is made
+    // again after the script names each column as the script leaves it.
+    void Rename(const CString& server, const CString& edited) { m_renames.push_back({server, edited}); }
+
+    // The column of that name on the server changes shape.
+    void Lift(const CString& server)
     {
+        const CString edited = NameAfter(server);
         const CString id = "object_id(" + SqlQuoteLiteral(m_table) + ")";
         const CString column = SqlQuoteLiteral(server);
         // Its DEFAULT constraint (a bound default does not hold it).
@@ -220,14 +335,11 @@ public:
             else
                 checks.push_back(row);
         }
-        CString lower = server;
-        lower.MakeLower();
         for (const auto& check : checks) {
-            CString expression = check[1];
-            CString lowerExpression = expression;
-            lowerExpression.MakeLower();
-            if (lowerExpression.Find(lower) < 0 || !Take(check[0]))
+            if (!TdNamesColumn(check[1], server) || !Take(check[0]))
                 continue;
+            // Made again after the column took its new name.
+            CString expression = TdRenamedIn(check[1], m_renames);
             if (expression.IsEmpty() || expression.GetAt(0) != '(')
                 expression = "(" + expression + ")";
             CString make = "Alter table " + m_table + (check[2] == "1" ? " with nocheck" : "") + " add constraint " +
@@ -237,6 +349,7 @@ public:
                 make += "\r\nAlter table " + m_table + " nocheck constraint " + SqlQuoteName(check[0]) + ";";
             Add("Alter table " + m_table + " drop constraint " + SqlQuoteName(check[0]) + ";", make);
         }
+        LiftForeignKeys(id, column);
         // The indexes and unique keys over it.
         for (const auto& index :
              TdRowsOf(m_database, "select i.name, i.indid, i.status, coalesce(o.xtype, '') from sysindexes i "
@@ -253,8 +366,7 @@ public:
                  TdRowsOf(m_database, "select c.name from sysindexkeys k join syscolumns c on c.id = k.id and "
                                       "c.colid = k.colid where k.id = " + id + " and k.indid = " + index[1] +
                                       " order by k.keyno")) {
-                const CString& keyColumn = key[0].CompareNoCase(server) == 0 ? edited : key[0];
-                keys += (keys.IsEmpty() ? "" : ", ") + SqlQuoteName(keyColumn);
+                keys += (keys.IsEmpty() ? "" : ", ") + SqlQuoteName(NameAfter(key[0]));
             }
             const bool clustered = index[1] == "1";
             if (kind == "UQ")
@@ -269,10 +381,76 @@ public:
         }
     }
 
-    std::vector<CString> m_drops;
-    std::vector<CString> m_makes;
+    // Foreign keys the designer's own page drops already.
+    void Leave(const std::vector<CString>& names) { m_names.insert(m_names.end(), names.begin(), names.end()); }
+
+    // The statements before the script's own, and after: the foreign keys go
+    // first and come back last, as a key they refer to may go and come back
+    // in between.
+    std::vector<CString> Drops() const
+    {
+        std::vector<CString> drops = m_keyDrops;
+        drops.insert(drops.end(), m_drops.begin(), m_drops.end());
+        return drops;
+    }
+    std::vector<CString> Makes() const
+    {
+        std::vector<CString> makes = m_makes;
+        makes.insert(makes.end(), m_keyMakes.begin(), m_keyMakes.end());
+        return makes;
+    }
 
 private:
+    // The foreign keys over the column (of the table `id` names, the column
+    // as a literal): the table's own and those of other tables referring to
+    // it, each made again under its name, with its columns and its state.
+    void LiftForeignKeys(const CString& id, const CString& column)
+    {
+        for (const auto& key : TdRowsOf(
+                 m_database,
+                 "select o.name, user_name(f.uid), f.name, user_name(p.uid), p.name, r.constid, "
+                 "case when r.fkeyid = " + id + " then 1 else 0 end, case when r.rkeyid = " + id + " then 1 else 0 "
+                 "end, objectproperty(o.id, 'CnstIsNotTrusted'), objectproperty(o.id, 'CnstIsNotRepl'), "
+                 "objectproperty(o.id, 'CnstIsDisabled'), objectproperty(o.id, 'CnstIsDeleteCascade'), "
+                 "objectproperty(o.id, 'CnstIsUpdateCascade') from sysreferences r join sysobjects o on o.id = "
+                 "r.constid join sysobjects f on f.id = r.fkeyid join sysobjects p on p.id = r.rkeyid where exists "
+                 "(select * from sysforeignkeys k where k.constid = r.constid and ((k.fkeyid = " + id +
+                 " and col_name(k.fkeyid, k.fkey) = " + column + ") or (k.rkeyid = " + id +
+                 " and col_name(k.rkeyid, k.rkey) = " + column + "))) order by o.name")) {
+            const bool ownChild = key[6] == "1";
+            const bool ownParent = key[7] == "1";
+            if (!Take(key[0]))
+                continue;
+            TdForeignShape shape;
+            shape.parentOwner = key[3];
+            shape.parent = key[4];
+            for (const auto& pair :
+                 TdRowsOf(m_database, "select col_name(fkeyid, fkey), col_name(rkeyid, rkey) from sysforeignkeys "
+                                      "where constid = " + key[5] + " order by keyno")) {
+                shape.columns.push_back(ownChild ? NameAfter(pair[0]) : pair[0]);
+                shape.referenced.push_back(ownParent ? NameAfter(pair[1]) : pair[1]);
+            }
+            shape.bCheckExisting = key[8] != "1";
+            shape.bReplication = key[9] != "1";
+            shape.bEnforce = key[10] != "1";
+            shape.bCascadeDelete = key[11] == "1";
+            shape.bCascadeUpdate = key[12] == "1";
+            const CString child = ownChild ? m_table : SqlQuoteName(key[1]) + "." + SqlQuoteName(key[2]);
+            CString make = TdForeignKeyScript(child, key[0], shape);
+            make.TrimRight("\r\n");
+            m_keyDrops.push_back("Alter table " + child + " drop constraint " + SqlQuoteName(key[0]) + ";");
+            m_keyMakes.push_back(make);
+        }
+    }
+
+    CString NameAfter(const CString& server) const
+    {
+        for (const TdRename& rename : m_renames)
+            if (rename.first.CompareNoCase(server) == 0)
+                return rename.second;
+        return server;
+    }
+
     // Whether the object is not lifted yet: one held by two changed columns
     // goes and comes back once.
     bool Take(const CString& name)
@@ -292,6 +470,11 @@ private:
     SQLDMO::_DatabasePtr m_database;
     CString m_table;
     std::vector<CString> m_names;
+    std::vector<TdRename> m_renames;
+    std::vector<CString> m_drops;
+    std::vector<CString> m_makes;
+    std::vector<CString> m_keyDrops;
+    std::vector<CString> m_keyMakes;
 };
 
 // The statements of the edits on the other pages (checks, foreign keys,
@@ -431,8 +614,16 @@ CString CTableDesignColumn::BuildChangeScript()
     std::vector<CString> adds;
     std::vector<CString> keptKey;
     TdHeldColumns held(TdDatabaseOf(this), table);
+    if (CTableView* pView = GetTableView())
+        if (CTableDesignForeign* pKeys = TdKeysPage(pView))
+            held.Leave(pKeys->DroppedKeys());
     ADODB::_RecordsetPtr set = m_pColumnSet;
     if (set->GetRecordCount() > 0) {
+        for (set->MoveFirst(); !set->GetadoEOF(); set->MoveNext()) {
+            const TdColumnRow row{set};
+            if (!row.IsNew() && !row.Edited().IsEmpty() && row.Edited() != row.Server())
+                held.Rename(row.Server(), row.Edited());
+        }
         for (set->MoveFirst(); !set->GetadoEOF(); set->MoveNext()) {
             const TdColumnRow row{set};
             const CString edited = row.Edited();
@@ -456,7 +647,7 @@ CString CTableDesignColumn::BuildChangeScript()
                 changes.push_back("EXEC sp_rename " + SqlQuoteLiteral(columnPath(row.Server())) + ", " +
                                   SqlQuoteLiteral(edited) + ", 'COLUMN';");
             if (TdShapeChanged(row)) {
-                held.Lift(row.Server(), edited);
+                held.Lift(row.Server());
                 changes.push_back("Alter table " + table + " alter column " + SqlQuoteName(edited) + " " +
                                   TdTypeClause(row, "New"));
             }
@@ -471,7 +662,7 @@ CString CTableDesignColumn::BuildChangeScript()
     if (keptKey.size() != m_PrimaryColumns.size())
         keyChanged = true;
 
-    std::vector<CString> lines = held.m_drops;
+    std::vector<CString> lines = held.Drops();
     if (keyChanged && !m_strPrimaryKeyName.IsEmpty())
         lines.push_back("Alter table " + table + " drop constraint " + SqlQuoteName(m_strPrimaryKeyName) + ";");
     // Drops first, so that a new column may take a dropped one's name.
@@ -490,7 +681,8 @@ CString CTableDesignColumn::BuildChangeScript()
         lines.push_back("Alter table " + table + " add constraint " + SqlQuoteName(keyName) + " primary key (" +
                         columns + ");");
     }
-    lines.insert(lines.end(), held.m_makes.begin(), held.m_makes.end());
+    const std::vector<CString> makes = held.Makes();
+    lines.insert(lines.end(), makes.begin(), makes.end());
     CString script;
     for (const CString& line : lines)
         script += line + "\r\n";

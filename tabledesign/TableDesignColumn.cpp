@@ -509,7 +509,11 @@ BOOL CTableDesignColGridView::StoreRow(const CString cells[6])
         for (const char* field : {"NewIdentityIncre", "NewIdentitySeed", "NewPrecision", "NewScale"})
             set->PutCollect(field, _variant_t(0L));
         set->PutCollect("ColumnName", _variant_t(""));
-        if (SQLDMO::_TablePtr table = TdTableOf(this); table != nullptr && !pPage->m_bNewTable)
+        // The column's owner is its table's: a new table's is the one it will
+        // be made under.
+        if (pPage->m_bNewTable)
+            set->PutCollect("NewOwner", TdText(TdNewTableOwner(TdDatabaseOf(this))));
+        else if (SQLDMO::_TablePtr table = TdTableOf(this); table != nullptr)
             set->PutCollect("NewOwner", _variant_t(table->GetOwner()));
     } else {
         bool found = false;
@@ -521,6 +525,11 @@ BOOL CTableDesignColGridView::StoreRow(const CString cells[6])
                     set->MoveNext();
         if (!found)
             return FALSE;
+        // A new column keeps its entry among the added ones under the name it now has.
+        const CString before = TdFieldText(set->GetCollect(17L));
+        if (TdFieldText(set->GetCollect("ColumnName")).IsEmpty() && before != name)
+            if (POSITION at = pPage->m_AddedColumns.Find(before, pPage->m_AddedColumns.GetHeadPosition()))
+                pPage->m_AddedColumns.SetAt(at, name);
     }
     set->PutCollect(17L, TdText(name));
     set->PutCollect(18L, TdText(type));
@@ -674,33 +683,45 @@ void CTableDesignColGridView::OnDeleteColumn()
     if (pPage == nullptr)
         return;
     try {
-        if (m_wndGrid.GetDataset().GetRecordCount() == 0)
+        CdxDBGridDataset dataset = m_wndGrid.GetDataset();
+        if (dataset.GetRecordCount() == 0)
             return;
-        const CString name = m_wndGrid.GetSelection().GetProperty135().GetCellText(1);
-        // The first entry is the marker, never a column.
-        POSITION pos = pPage->m_DeletedColumns.GetHeadPosition();
-        pPage->m_DeletedColumns.GetNext(pos);
-        while (pos != nullptr)
-            if (pPage->m_DeletedColumns.GetNext(pos) == name)
-                return;
+        CdxDBGridNode row = m_wndGrid.GetSelection().GetProperty135();
+        // A name already deleted is left alone. The first entry is the marker, never a column.
+        CStringList& deleted = pPage->m_DeletedColumns;
+        CStringList& added = pPage->m_AddedColumns;
+        if (deleted.Find(row.GetCellText(1), deleted.GetHeadPosition()) != nullptr)
+            return;
+        // The row is found in the column set by its id, not by the name in
+        // its cell: that may still be an edit the set has not taken.
+        const CString id = row.GetCellText(5);
         ADODB::_RecordsetPtr set = pPage->m_pColumnSet;
-        if (set != nullptr && !name.IsEmpty() && set->GetRecordCount() > 0) {
+        if (set != nullptr && !id.IsEmpty() && set->GetRecordCount() > 0) {
             for (set->MoveFirst(); !set->GetadoEOF(); set->MoveNext()) {
-                if (TdFieldText(set->GetCollect(17L)) != name)
+                if (TdFieldText(set->GetCollect(34L)) != id)
                     continue;
                 const CString serverName = TdFieldText(set->GetCollect("ColumnName"));
+                const CString stored = TdFieldText(set->GetCollect(17L));
                 set->Delete(ADODB::adAffectCurrent);
-                if (!serverName.IsEmpty())
-                    pPage->m_DeletedColumns.AddTail(serverName);
-                else if (POSITION added = pPage->m_AddedColumns.Find(name, pPage->m_AddedColumns.GetHeadPosition()))
-                    pPage->m_AddedColumns.RemoveAt(added);
+                if (!serverName.IsEmpty()) {
+                    if (deleted.Find(serverName, deleted.GetHeadPosition()) == nullptr)
+                        deleted.AddTail(serverName);
+                } else if (POSITION at = added.Find(stored, added.GetHeadPosition())) {
+                    added.RemoveAt(at);
+                }
                 break;
             }
         }
-        m_wndGrid.GetDataset().Delete();
+        // What was still being typed in the row goes with it: the grid's
+        // delete would store it first.
+        m_bStoring = TRUE;
+        dataset.Delete();
+        m_bStoring = FALSE;
     } catch (const _com_error& error) {
+        m_bStoring = FALSE;
         TdReportComError(error);
     } catch (CException* pError) {
+        m_bStoring = FALSE;
         pError->ReportError();
         pError->Delete();
     }

@@ -56,6 +56,12 @@ CString TdNameTakenText(const SQLDMO::_DatabasePtr& database, const CString& nam
     return CString();
 }
 
+CString TdNewTableOwner(const SQLDMO::_DatabasePtr& database)
+{
+    SQLDMO::_QueryResultsPtr user = database->ExecuteWithResults("select user_name()");
+    return user->GetRows() > 0 ? TdPageText(user->GetColumnString(1, 1)) : CString();
+}
+
 LONG TdNodeIndexOf(LPDISPATCH pNode)
 {
     if (pNode == nullptr)
@@ -141,14 +147,21 @@ void CTableDesignPage::PassToList(UINT nID)
 void CTableDesignPage::OnSize(UINT nType, int cx, int cy)
 {
     if (m_bPanesCreated) {
+        // The band and the splitter fill the page whatever its size: only its
+        // views scroll, never the page beside them.
+        if (m_totalLog.cx != 0 || m_totalLog.cy != 0)
+            SetScrollSizes(MM_TEXT, CSize(0, 0));
         CRect client;
         GetClientRect(client);
         const int band = BandHeight();
         // Never a negative height when the page is no taller than the band.
         const int height = client.Height() > band ? client.Height() - band : 0;
-        m_wndSplitter.MoveWindow(client.left, client.top + band, client.Width(), height, TRUE);
-        // Takes effect at the splitter's next layout.
+        // The upper row's height for this size comes before the move, whose
+        // layout takes it: a page sized once at its real size (a window that
+        // opens restored) shows both its views, not the height of the size
+        // before.
         m_wndSplitter.SetRowInfo(0, FirstRowHeight(height), 0);
+        m_wndSplitter.MoveWindow(client.left, client.top + band, client.Width(), height, TRUE);
         if (m_wndToolBar.GetSafeHwnd() != nullptr)
             m_wndToolBar.MoveWindow(client.left, client.top, client.Width(), band, TRUE);
     }

@@ -37,6 +37,9 @@ CString TdPageText(const _bstr_t& text);
 // Why a new object cannot take `name` in the database: another object has it,
 // or the server could not be asked (its words); empty when the name is free.
 CString TdNameTakenText(const SQLDMO::_DatabasePtr& database, const CString& name);
+// The owner a table made now in the database gets: the user logged on, as a
+// CREATE TABLE naming no owner gives it.
+CString TdNewTableOwner(const SQLDMO::_DatabasePtr& database);
 // Appends one record of values to a grid's dataset; a refused record is
 // reported ("Error with AppendRecord()") and the filling goes on.
 void TdAppendTexts(CdxDBGridDataset& dataset, const std::vector<_variant_t>& values);

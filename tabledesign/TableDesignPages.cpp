@@ -711,16 +711,37 @@ void CTableDesignForeign::TakePairs(BOOL bPost)
         pDetail->StorePairs(bPost);
 }
 
-CString CTableDesignForeign::BuildDropScript(const CString& table)
+CString TdForeignKeyScript(const CString& table, const CString& name, const TdForeignShape& shape)
+{
+    const CString parent =
+        (shape.parentOwner.IsEmpty() ? CString() : SqlQuoteName(shape.parentOwner) + ".") + SqlQuoteName(shape.parent);
+    CString script = "Alter table " + table + (shape.bCheckExisting ? "" : " with nocheck") + " add constraint " +
+                     SqlQuoteName(name) + " foreign key (" + TdQuotedList(shape.columns) + ") references " + parent +
+                     " (" + TdQuotedList(shape.referenced) + ")" + (shape.bCascadeDelete ? " on delete cascade" : "") +
+                     (shape.bCascadeUpdate ? " on update cascade" : "") +
+                     (shape.bReplication ? "" : " not for replication") + ";\r\n";
+    // Not enforced: made, then switched off.
+    if (!shape.bEnforce)
+        script += "Alter table " + table + " nocheck constraint " + SqlQuoteName(name) + ";\r\n";
+    return script;
+}
+
+std::vector<CString> CTableDesignForeign::DroppedKeys()
 {
     TakePairs(FALSE);
-    CString script;
-    for (const CString& server : m_Dropped)
-        script += "Alter table " + table + " drop constraint " + SqlQuoteName(server) + ";\r\n";
+    std::vector<CString> dropped = m_Dropped;
     // A changed key is dropped and made again.
     for (const TdForeignKey& key : m_Keys)
         if (!key.server.IsEmpty() && key.Changed())
-            script += "Alter table " + table + " drop constraint " + SqlQuoteName(key.server) + ";\r\n";
+            dropped.push_back(key.server);
+    return dropped;
+}
+
+CString CTableDesignForeign::BuildDropScript(const CString& table)
+{
+    CString script;
+    for (const CString& server : DroppedKeys())
+        script += "Alter table " + table + " drop constraint " + SqlQuoteName(server) + ";\r\n";
     return script;
 }
 
@@ -728,21 +749,9 @@ CString CTableDesignForeign::BuildScript(const CString& table)
 {
     TakePairs(FALSE);
     CString script;
-    for (const TdForeignKey& key : m_Keys) {
-        if (!key.server.IsEmpty() && !key.Changed())
-            continue;
-        const TdForeignShape& shape = key.shape;
-        const CString parent =
-            (shape.parentOwner.IsEmpty() ? CString() : SqlQuoteName(shape.parentOwner) + ".") + SqlQuoteName(shape.parent);
-        script += "Alter table " + table + (shape.bCheckExisting ? "" : " with nocheck") + " add constraint " +
-                  SqlQuoteName(key.name) + " foreign key (" + TdQuotedList(shape.columns) + ") references " + parent +
-                  " (" + TdQuotedList(shape.referenced) + ")" + (shape.bCascadeDelete ? " on delete cascade" : "") +
-                  (shape.bCascadeUpdate ? " on update cascade" : "") +
-                  (shape.bReplication ? "" : " not for replication") + ";\r\n";
-        // Not enforced: made, then switched off.
-        if (!shape.bEnforce)
-            script += "Alter table " + table + " nocheck constraint " + SqlQuoteName(key.name) + ";\r\n";
-    }
+    for (const TdForeignKey& key : m_Keys)
+        if (key.server.IsEmpty() || key.Changed())
+            script += TdForeignKeyScript(table, key.name, key.shape);
     return script;
 }
 
@@ -802,6 +811,15 @@ void CTableDesignForeign::Reload()
 {
     m_Keys.clear();
     m_Dropped.clear();
+    // A save may have renamed the table or made it: the parents offered
+    // follow, before the keys are shown against them.
+    if (auto* pDetail = dynamic_cast<CTableDesignForeignPropertyView*>(m_pDetailView)) {
+        try {
+            pDetail->ListParentTables();
+        } catch (const _com_error& error) {
+            TdReportComError(error);
+        }
+    }
     if (auto* pList = dynamic_cast<CTableDesignNameGridView*>(m_pListView))
         pList->ReloadNames();
     if (m_Keys.empty())
@@ -956,15 +974,7 @@ void CTableDesignForeignPropertyView::OnInitialUpdate()
             m_wndGrid.GetView().CallMethod214();
             dataset.Open();
         }
-        CTableView* pView = CTableView::FromChild(this);
-        if (m_pMainFrame != nullptr && m_wndParentTable.GetCount() == 0 && TdDatabaseOf(this) != nullptr &&
-            (pView == nullptr || pView->m_bTableFound)) {
-            SQLDMO::TablesPtr tables = TdDatabaseOf(this)->GetTables();
-            for (long i = 1; i <= tables->GetCount(); ++i) {
-                m_pMainFrame->m_Table2 = tables->Item(i);
-                if (m_pMainFrame->m_Table2->GetSystemObject() == VARIANT_FALSE)
-                    m_wndParentTable.AddString(TdPageText(m_pMainFrame->m_Table2->GetName()));
-            }
+        if (m_wndParentTable.GetCount() == 0 && ListParentTables()) {
             if (m_wndParentTable.GetCount() > 0) {
                 CString first;
                 m_wndParentTable.SetCurSel(0);
@@ -981,6 +991,24 @@ void CTableDesignForeignPropertyView::OnInitialUpdate()
     CTableDesignPage* pPage = GetPage();
     auto* pList = pPage != nullptr ? dynamic_cast<CTableDesignForeignGridView*>(pPage->m_pListView) : nullptr;
     ShowForeignKey(pList != nullptr ? pList->CurrentName() : CString());
+}
+
+BOOL CTableDesignForeignPropertyView::ListParentTables()
+{
+    CTableView* pView = CTableView::FromChild(this);
+    if (m_pMainFrame == nullptr || TdDatabaseOf(this) == nullptr || (pView != nullptr && !pView->m_bTableFound))
+        return FALSE;
+    m_wndParentTable.ResetContent();
+    // The tables as the server has them now: one renamed or made since the
+    // list was last filled shows under its new name.
+    SQLDMO::TablesPtr tables = TdDatabaseOf(this)->GetTables();
+    tables->Refresh(VARIANT_FALSE);
+    for (long i = 1; i <= tables->GetCount(); ++i) {
+        m_pMainFrame->m_Table2 = tables->Item(i);
+        if (m_pMainFrame->m_Table2->GetSystemObject() == VARIANT_FALSE)
+            m_wndParentTable.AddString(TdPageText(m_pMainFrame->m_Table2->GetName()));
+    }
+    return TRUE;
 }
 
 TdForeignKey* CTableDesignForeignPropertyView::ShownKey()
@@ -2008,8 +2036,7 @@ void CTableDesignProperty::OnInitialUpdate()
         // A new table is made under the user logged on, in PRIMARY: the
         // lists show so, and take a choice once the table is made.
         try {
-            SQLDMO::_QueryResultsPtr user = TdDatabaseOf(this)->ExecuteWithResults("select user_name()");
-            fillLists(user->GetRows() > 0 ? TdPageText(user->GetColumnString(1, 1)) : CString());
+            fillLists(TdNewTableOwner(TdDatabaseOf(this)));
         } catch (const _com_error& error) {
             TdReportComError(error);
         }
@@ -2165,7 +2192,7 @@ CString CTableDesignProperty::BuildScript()
     text.Replace("\r\n", "\n");
     text.Replace("\n", "\r\n");
     const CString statement = CString(m_bHasDescription ? "EXEC sp_updateextendedproperty" : "EXEC sp_addextendedproperty") +
-                              " 'MS_Description', N" + SqlQuoteLiteral(text) + ", " + place + ";";
+                              " 'MS_Description', " + SqlQuoteUnicodeLiteral(text) + ", " + place + ";";
     // A description of several lines runs as one batch, its lines and all.
     if (text.Find("\r\n") >= 0)
         return "GO\r\n" + statement + "\r\nGO\r\n";

@@ -196,6 +196,10 @@ struct TdForeignShape {
     bool operator==(const TdForeignShape& other) const;
 };
 
+// The statement making a foreign key of that name and shape on the table of
+// that SQL name (then switching it off when it is not enforced).
+CString TdForeignKeyScript(const CString& table, const CString& name, const TdForeignShape& shape);
+
 // A foreign key as the server has it (server name, loaded) and as edited.
 struct TdForeignKey {
     CString server;  // empty for a key added in the designer
@@ -219,6 +223,9 @@ public:
 
     // The key of that name, NULL for none.
     TdForeignKey* FindKey(const CString& name);
+    // Server names of the keys deleted or changed in the designer: Save drops
+    // them before anything else.
+    std::vector<CString> DroppedKeys();
     // The statements dropping the keys deleted or changed, for the table of
     // that SQL name: they run before the columns change, so that a column a
     // key used may go or change.
@@ -267,6 +274,9 @@ public:
     void ShowForeignKey(const CString& name);
     // Chooses the key's parent table (as "[owner].[name]" or a bare name) in the list.
     void ShowParentTable(const CString& qualified);
+    // Fills the Parent table list afresh with the database's user tables;
+    // FALSE (the list left as it is) while the designer has no table.
+    BOOL ListParentTables();
     // The table's columns the pairs' first cells were typed with go to the
     // key shown; with bPost a cell still being typed is finished first.
     void StorePairs(BOOL bPost);

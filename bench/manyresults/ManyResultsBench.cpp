@@ -3,11 +3,15 @@
 // counts: what one result costs should not grow with how many came before
 // it. The baseline is the same batch walked result by result through ADO
 // directly (Execute, then NextRecordset until none), measured in the same run.
-// The ratio at the largest count is printed last.
+// Closing the window that holds the results is timed too, and both are also
+// given in CPU time, which a loaded machine does not stretch. The ratio at the
+// largest count is printed last. Run with TARNWICK_DISPLAY=sdl on an X display
+// (no window manager needed) to measure the desktop backend's share.
 //
 //     bench_manyresults [largest count]        (default 1,000)
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -23,6 +27,15 @@ double MsSince(Clock::time_point start)
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
+// CPU milliseconds of the whole process (the window's thread and its
+// workers), which other work on a loaded machine does not stretch.
+double ProcessCpuMs()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
+}
+
 std::string BatchOf(long count)
 {
     std::string batch;
@@ -31,30 +44,44 @@ std::string BatchOf(long count)
     return batch;
 }
 
-// Milliseconds for the whole batch through the window; -1 when its grids
-// are not one per result.
-double WindowMs(CMainFrame* pMainFrame, long count)
+struct WindowTimes {
+    double run = -1;    // the batch, from F5 until the program is idle again
+    double close = -1;  // closing the window that holds its results
+    double runCpu = 0;  // the same two in CPU time
+    double closeCpu = 0;
+};
+
+// Milliseconds for the whole batch through the window and for closing the
+// window afterwards; run is -1 when its grids are not one per result.
+WindowTimes WindowMs(CMainFrame* pMainFrame, long count)
 {
     CChildFrame* pWindow = tw::bench::OpenQueryWindow(pMainFrame);
     if (pWindow == nullptr) {
         std::fprintf(stderr, "the query window did not connect\n");
-        return -1;
+        return {};
     }
     const std::string batch = BatchOf(count);
     const auto start = Clock::now();
+    const double startCpu = ProcessCpuMs();
     tw::bench::ExecuteBatch(pWindow, batch.c_str());
     tw::bench::WaitForBatch(pWindow);
     tw::bench::PumpProgram();
-    const double ms = MsSince(start);
+    WindowTimes times;
+    times.run = MsSince(start);
+    times.runCpu = ProcessCpuMs() - startCpu;
     const int grids = pWindow->m_nGridCount;
     pWindow->m_pQueryView->GetDocument()->SetModifiedFlag(FALSE);
+    const auto closing = Clock::now();
+    const double closingCpu = ProcessCpuMs();
     pWindow->SendMessage(WM_CLOSE);
     tw::bench::PumpProgram();
+    times.close = MsSince(closing);
+    times.closeCpu = ProcessCpuMs() - closingCpu;
     if (grids != count) {
         std::fprintf(stderr, "%ld results made %d grids\n", count, grids);
-        return -1;
+        times.run = -1;
     }
-    return ms;
+    return times;
 }
 
 // Milliseconds for the same batch through ADO, every result's row read.
@@ -97,12 +124,15 @@ int Run(long largest)
     counts.push_back(largest);
     double window = -1, ado = -1;
     for (long count : counts) {
-        window = WindowMs(pMainFrame, count);
+        const WindowTimes times = WindowMs(pMainFrame, count);
+        window = times.run;
         ado = AdoMs(count);
         if (window < 0 || ado < 0)
             break;
-        std::printf("%5ld results: query window %.0f ms (%.2f ms per result), ADO %.0f ms (%.3f ms per result)\n",
-                    count, window, window / count, ado, ado / count);
+        std::printf("%5ld results: query window %.0f ms (%.2f ms per result; CPU %.2f ms per result), closed in %.0f ms"
+                    " (%.3f ms per result; CPU %.3f ms per result), ADO %.0f ms (%.3f ms per result)\n",
+                    count, window, window / count, times.runCpu / count, times.close, times.close / count,
+                    times.closeCpu / count, ado, ado / count);
     }
     tw::bench::EndProgram(pMainFrame, "manyresults");
     if (window < 0 || ado < 0)

@@ -85,7 +85,8 @@ std::vector<TableColumn> LoadTableColumns(const TablePlace& table)
 {
     using namespace scripter_detail;
     const auto rows = table.link->Rows(
-        "SELECT c.name, c.colid, t.name, c.length, c.prec, c.scale, c.isnullable, c.colstat, c.cdefault "
+        "SELECT c.name, c.colid, t.name, c.length, c.prec, c.scale, c.isnullable, c.colstat, c.cdefault, "
+        "c.domain "
         "FROM syscolumns c JOIN systypes t ON t.xusertype = c.xusertype WHERE c.id = " +
             std::to_string(table.id) + " ORDER BY c.colid",
         table.database);
@@ -101,6 +102,7 @@ std::vector<TableColumn> LoadTableColumns(const TablePlace& table)
         column.shape.allowNulls = Number(row[6]) != 0;
         column.shape.identity = (Number(row[7]) & 1) != 0;
         column.shape.defaultId = Number(row[8]);
+        column.shape.ruleId = Number(row[9]);
         if (column.shape.identity)
             ReadIdentitySeed(table, column.name, column.shape);
         columns.push_back(std::move(column));
@@ -243,16 +245,38 @@ std::string ScriptTable(const TablePlace& table, const TableConstraints& parts)
 {
     using namespace scripter_detail;
     std::vector<std::string> lines;
+    // Defaults and rules made on their own are bound again once the table is made.
+    std::string bindings;
+    const std::string qualified = QualifiedName(table.owner, table.name);
+    auto bind = [&](const char* procedure, long id, const std::string& column) {
+        const auto rows = table.link->Rows(
+            "SELECT o.name, u.name FROM sysobjects o JOIN sysusers u ON u.uid = o.uid WHERE o.id = " +
+                std::to_string(id),
+            table.database);
+        if (!rows.empty())
+            bindings += std::string("EXEC ") + procedure + " " +
+                        QuoteLiteral(QualifiedName(Text(rows[0][1]), Text(rows[0][0]))) + ", " +
+                        QuoteLiteral(qualified + "." + QuoteName(column)) + "\r\nGO\r\n";
+    };
     for (const TableColumn& column : LoadTableColumns(table)) {
         std::string line = ColumnDefinition(column.name, column.shape);
-        if (column.shape.defaultId != 0 && parts.defaults) {
-            const std::string name = table.link->Scalar(
-                "SELECT name FROM sysobjects WHERE id = " + std::to_string(column.shape.defaultId), table.database);
+        const auto dflt = column.shape.defaultId == 0
+                              ? decltype(table.link->Rows("", "")){}
+                              : table.link->Rows("SELECT name, parent_obj FROM sysobjects WHERE id = " +
+                                                     std::to_string(column.shape.defaultId),
+                                                 table.database);
+        const bool constraint = !dflt.empty() && Number(dflt[0][1]) == table.id;
+        if (constraint && parts.defaults) {
+            const std::string name = Text(dflt[0][0]);
             // The server brackets the expression it stores; one pair comes
             // off so that running the script again stores the same text.
             line += " CONSTRAINT " + QuoteName(name) + " DEFAULT " +
                     WithoutOuterBrackets(StoredObjectText(table.link, table.database, column.shape.defaultId));
+        } else if (!dflt.empty() && !constraint) {
+            bind("sp_bindefault", column.shape.defaultId, column.name);
         }
+        if (column.shape.ruleId != 0)
+            bind("sp_bindrule", column.shape.ruleId, column.name);
         lines.push_back(line);
     }
     if (parts.primaryKey || parts.uniqueKeys || parts.checks || parts.foreignKeys) {
@@ -273,11 +297,10 @@ std::string ScriptTable(const TablePlace& table, const TableConstraints& parts)
                 lines.push_back(ForeignKeyClause(table, name, Number(row[1])));
         }
     }
-    const std::string qualified = QualifiedName(table.owner, table.name);
     std::string text = "CREATE TABLE " + qualified + " (\r\n";
     for (size_t i = 0; i < lines.size(); ++i)
         text += "\t" + lines[i] + (i + 1 < lines.size() ? ",\r\n" : "\r\n");
-    text += ")\r\nGO\r\n";
+    text += ")\r\nGO\r\n" + bindings;
 
     const auto indexes = table.link->Rows(
         "SELECT i.name, i.indid, i.status FROM sysindexes i WHERE i.id = " + std::to_string(table.id) +

@@ -20,7 +20,8 @@ struct ColumnShape {
     long long identitySeed = 1;
     long long identityIncrement = 1;
     bool identityNotForReplication = false;
-    long defaultId = 0;
+    long defaultId = 0;  // a DEFAULT constraint, or a default bound to the column
+    long ruleId = 0;     // a rule bound to the column
 };
 
 struct TableColumn {

@@ -123,6 +123,8 @@ void CDocument::OnChangedViewList()
 void CDocument::UpdateFrameCounts()
 {
     // A document may hold thousands of views in tabs behind the shown one.
+    if (m_bClosingFrames)
+        return;
     if (m_pChangingView != nullptr && !m_pChangingView->IsWindowVisible())
         return;
     CPtrList frames;
@@ -239,6 +241,7 @@ void CDocument::OnCloseDocument()
     // Closing the frames removes the views; keep the document alive until the end.
     const BOOL bAutoDelete = m_bAutoDelete;
     m_bAutoDelete = FALSE;
+    m_bClosingFrames = TRUE;
     while (!m_viewList.IsEmpty()) {
         auto* pView = static_cast<CView*>(m_viewList.GetHead());
         CFrameWnd* pFrame = pView->GetParentFrame();
@@ -249,6 +252,7 @@ void CDocument::OnCloseDocument()
         if (!m_viewList.IsEmpty() && m_viewList.GetHead() == pView)
             RemoveView(pView);  // a view with no frame, or one that outlived it
     }
+    m_bClosingFrames = FALSE;
     m_bAutoDelete = bAutoDelete;
     DeleteContents();
     if (m_bAutoDelete)

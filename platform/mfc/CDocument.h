@@ -85,5 +85,8 @@ private:
     // The view being added while the list change is announced: a hidden
     // one numbers no frame, so the frames are not counted again.
     CView* m_pChangingView = nullptr;
+    // Set while the document closes all its frames: the views going one by
+    // one (a query window may hold thousands) leave no frame to number.
+    BOOL m_bClosingFrames = FALSE;
     void AnnounceAddedView(CView* pView);
 };

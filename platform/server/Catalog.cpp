@@ -289,23 +289,41 @@ void AddSystemTableColumns(sqlite3* db, const std::string& database, Catalog& ca
     std::vector<std::pair<int64_t, std::string>> tables;
     while (missing.Step())
         tables.emplace_back(missing.Int(0), missing.Text(1));
+    SqliteStatement info(db, "SELECT name, type FROM pragma_table_info(?, ?)");
     for (const auto& [id, name] : tables) {
         std::vector<CatalogColumn> columns;
-        SqliteStatement info(db, "SELECT name, type FROM pragma_table_info(?, ?)");
+        std::vector<size_t> computed; // columns whose type their values tell
+        info.Reset();
         info.Bind(1, name).Bind(2, database);
         while (info.Step()) {
             CatalogColumn c;
             c.name = info.Text(0);
             c.type = TypeSpec::FromDeclared(info.Text(1));
-            if (!c.type.IsSupported()) {
-                SqliteStatement kind(db, "SELECT typeof(" + Translator::Quote(c.name) + ") FROM " + schema + "." +
-                                             Translator::Quote(name) + " WHERE " + Translator::Quote(c.name) +
-                                             " IS NOT NULL LIMIT 1");
-                const std::string found = kind.Step() ? kind.Text(0) : "integer";
-                c.type = TypeSpec::FromDeclared(found == "real" ? "float" : found == "text" ? "nvarchar(128)"
-                                                : found == "blob" ? "varbinary(8000)" : "int");
-            }
+            if (!c.type.IsSupported())
+                computed.push_back(columns.size());
             columns.push_back(c);
+        }
+        if (!computed.empty()) {
+            // One pass over the view, each computed column taking the kind of
+            // its first value that is not NULL (integer when it has none):
+            // compiling the view once, not once per column.
+            std::string list;
+            for (const size_t at : computed)
+                list += (list.empty() ? "" : ", ") + Translator::Quote(columns[at].name);
+            SqliteStatement values(db, "SELECT " + list + " FROM " + schema + "." + Translator::Quote(name));
+            std::vector<int> kinds(computed.size(), SQLITE_NULL);
+            size_t left = computed.size();
+            while (left > 0 && values.Step())
+                for (size_t i = 0; i < computed.size(); ++i)
+                    if (kinds[i] == SQLITE_NULL && !values.IsNull(static_cast<int>(i))) {
+                        kinds[i] = sqlite3_column_type(values.Handle(), static_cast<int>(i));
+                        --left;
+                    }
+            for (size_t i = 0; i < computed.size(); ++i)
+                columns[computed[i]].type = TypeSpec::FromDeclared(kinds[i] == SQLITE_FLOAT  ? "float"
+                                                                   : kinds[i] == SQLITE_TEXT ? "nvarchar(128)"
+                                                                   : kinds[i] == SQLITE_BLOB ? "varbinary(8000)"
+                                                                                             : "int");
         }
         if (!columns.empty())
             catalog.AddColumns(id, columns);
@@ -464,10 +482,11 @@ int64_t Catalog::AddObject(const std::string& name, const std::string& xtype, in
 void Catalog::AddColumns(int64_t id, const std::vector<CatalogColumn>& columns)
 {
     int colid = 1;
+    SqliteStatement s(db_, "INSERT INTO " + Table("tw_columns") +
+                               " (id, colid, name, typename, xtype, xusertype, length, prec, scale, isnullable,"
+                               " colstat, isoutparam, cdefault) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
     for (const CatalogColumn& c : columns) {
-        SqliteStatement s(db_, "INSERT INTO " + Table("tw_columns") +
-                                   " (id, colid, name, typename, xtype, xusertype, length, prec, scale, isnullable,"
-                                   " colstat, isoutparam, cdefault) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+        s.Reset();
         s.Bind(1, id).Bind(2, colid++).Bind(3, c.name).Bind(4, c.type.Spelling()).Bind(5, c.type.XType());
         s.Bind(6, c.type.XUserType()).Bind(7, c.type.StorageLength()).Bind(8, c.type.Precision()).Bind(9, c.type.Scale());
         s.Bind(10, c.nullable ? 1 : 0).Bind(11, c.identity ? 1 : 0).Bind(12, c.output ? 1 : 0).Bind(13, c.defaultId);

@@ -1913,7 +1913,10 @@ int64_t Executor::RunChange(const Translation& t)
                                         "database '" + ResolveDatabase(t.targetDatabase) + "', table '" +
                                         t.targetName + "', column '" + message.substr(rule.size()) + "'.",
                                SqlError::Scope::Statement, 2);
-            throw ErrorMapper::FromSqlite(s_.db, message, &spellings_);
+            const SqlError error = ErrorMapper::FromSqlite(s_.db, message, &spellings_);
+            if (error.number == 547 && message.rfind("FOREIGN KEY", 0) == 0)
+                throw ForeignKeyConflict(t, stmt, error);
+            throw error;
         }
         const int64_t changed = sqlite3_changes64(s_.db);
         if (t.isInsert && changed > 0) {
@@ -3684,11 +3687,7 @@ SqlError Executor::AlterConflict(Catalog& catalog, int64_t id, const SqlError& e
         return error;
     const std::string text = error.what();
     const std::string where = "The conflict occurred in database \"" + catalog.Schema() + "\", table \"";
-    auto tableOf = [&](int64_t table) {
-        SqliteStatement name(s_.db, "SELECT name FROM " + catalog.Table("tw_objects") + " WHERE id = ?");
-        name.Bind(1, table);
-        return catalog.UserName(catalog.ObjectUid(table)) + "." + (name.Step() ? name.Text(0) : std::string());
-    };
+    auto tableOf = [&](int64_t table) { return OwnedTableName(catalog, table); };
     const std::string checkMark = "conflicted with the CHECK constraint \"";
     if (const size_t at = text.find(checkMark); at != std::string::npos) {
         const std::string name = text.substr(at + checkMark.size(), text.find('"', at + checkMark.size()) -
@@ -3754,6 +3753,104 @@ SqlError Executor::AlterConflict(Catalog& catalog, int64_t id, const SqlError& e
                                  (column.empty() ? std::string(".") : ", column '" + column + "'."));
 }
 
+std::string Executor::OwnedTableName(Catalog& catalog, int64_t table)
+{
+    SqliteStatement name(s_.db, "SELECT name FROM " + catalog.Table("tw_objects") + " WHERE id = ?");
+    name.Bind(1, table);
+    return catalog.UserName(catalog.ObjectUid(table)) + "." + (name.Step() ? name.Text(0) : std::string());
+}
+
+SqlError Executor::ForeignKeyConflict(const Translation& t, sqlite3_stmt* stmt, const SqlError& error)
+{
+    // SQLite refuses the change without saying which key it breaks. The key
+    // is the one with more rows that break it once the change is made with
+    // the keys' checks put off to the end: the change is made so inside a
+    // savepoint, counted, and undone.
+    Catalog catalog(s_.db, ResolveDatabase(t.targetDatabase));
+    const int64_t target = catalog.Resolve(t.targetOwner, t.targetName, "U ", CallerUid(catalog));
+    if (!target)
+        return error;
+    struct Key {
+        std::string name;
+        int64_t child = 0;
+        int64_t parent = 0;
+        std::vector<std::string> columns;
+        std::vector<std::string> referenced;
+        std::string broken; // counts the child's rows without their parent
+        int64_t before = 0;
+    };
+    std::vector<Key> keys;
+    const ConstraintStates states(s_.db, catalog);
+    SqliteStatement list(s_.db, "SELECT r.constid, o.name, r.fkeyid, r.rkeyid, r.keycnt, r.fkey1, r.fkey2, r.fkey3, "
+                                "r.fkey4, r.rkey1, r.rkey2, r.rkey3, r.rkey4 FROM " + catalog.Table("tw_references") +
+                                " AS r JOIN " + catalog.Table("tw_objects") + " AS o ON o.id = r.constid "
+                                "ORDER BY r.constid");
+    while (list.Step()) {
+        if (states.IsDisabled(list.Int(0)))
+            continue;
+        Key key;
+        key.name = list.Text(1);
+        key.child = list.Int(2);
+        key.parent = list.Int(3);
+        const std::vector<CatalogColumn> childColumns = catalog.Columns(key.child);
+        const std::vector<CatalogColumn> parentColumns = catalog.Columns(key.parent);
+        std::string present;
+        std::string matched;
+        for (int i = 0; i < list.Int(4) && i < 4; ++i) {
+            const int64_t from = list.Int(5 + i);
+            const int64_t to = list.Int(9 + i);
+            if (from < 1 || from > static_cast<int64_t>(childColumns.size()) || to < 1 ||
+                to > static_cast<int64_t>(parentColumns.size()))
+                break;
+            key.columns.push_back(childColumns[from - 1].name);
+            key.referenced.push_back(parentColumns[to - 1].name);
+            present += " AND c." + Translator::Quote(key.columns.back()) + " IS NOT NULL";
+            matched += std::string(matched.empty() ? "" : " AND ") + "p." + Translator::Quote(key.referenced.back()) +
+                       " = c." + Translator::Quote(key.columns.back());
+        }
+        if (key.columns.empty())
+            continue;
+        key.broken = "SELECT count(*) FROM " + catalog.Table(Translator::Quote(catalog.StorageName(key.child))) +
+                     " AS c WHERE 1 = 1" + present + " AND NOT EXISTS (SELECT 1 FROM " +
+                     catalog.Table(Translator::Quote(catalog.StorageName(key.parent))) + " AS p WHERE " + matched +
+                     ")";
+        key.before = SqliteStatement::QueryInt(s_.db, key.broken);
+        keys.push_back(key);
+    }
+    const Key* found = nullptr;
+    sqlite3_reset(stmt);
+    SqliteStatement::Exec(s_.db, "SAVEPOINT tw_key_named");
+    try {
+        SqliteStatement::Exec(s_.db, "PRAGMA defer_foreign_keys = ON");
+        int rc;
+        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        }
+        sqlite3_reset(stmt);
+        for (size_t i = 0; rc == SQLITE_DONE && i < keys.size() && !found; ++i)
+            if (SqliteStatement::QueryInt(s_.db, keys[i].broken) > keys[i].before)
+                found = &keys[i];
+    } catch (const SqlError&) {
+        found = nullptr;
+    }
+    sqlite3_exec(s_.db, "ROLLBACK TO tw_key_named; RELEASE tw_key_named; PRAGMA defer_foreign_keys = OFF", nullptr,
+                 nullptr, nullptr);
+    if (!found)
+        return error;
+    std::string verb = "INSERT";
+    if (!t.isInsert)
+        verb = t.sql.find("DELETE ") < t.sql.find("UPDATE ") ? "DELETE" : "UPDATE";
+    // A row of the changed table without its parent breaks the key (FOREIGN
+    // KEY); a parent taken from rows that still refer to it breaks it too
+    // (REFERENCE), the rows being the child's.
+    const bool reference = verb == "DELETE" || (verb == "UPDATE" && found->child != target);
+    return SqlError(547, 16, "The " + verb + " statement conflicted with the " +
+                                 (reference ? "REFERENCE" : "FOREIGN KEY") + " constraint \"" + found->name +
+                                 "\". The conflict occurred in database \"" + catalog.Schema() + "\", table \"" +
+                                 OwnedTableName(catalog, reference ? found->child : found->parent) + "\", column '" +
+                                 (reference ? found->columns : found->referenced).front() + "'.",
+                    SqlError::Scope::Statement);
+}
+
 void Executor::DropConstraint(Catalog& catalog, int64_t id, const std::string& tableName, size_t at)
 {
     const std::string constraint = tokens_[at].text;
@@ -3766,11 +3863,19 @@ void Executor::DropConstraint(Catalog& catalog, int64_t id, const std::string& t
     const std::string kind = find.Text(1);
     find.Reset();
     if (kind == "PK" || kind == "UQ") {
+        // The foreign keys of other tables that refer to this key's columns,
+        // not to another unique key of the table.
+        const std::string keyColumns = "SELECT k.colid FROM " + catalog.Table("tw_indexkeys") + " AS k JOIN " +
+                                       catalog.Table("tw_indexes") + " AS i ON i.id = k.id AND i.indid = k.indid "
+                                       "WHERE i.id = ?1 AND i.name = ?2";
         SqliteStatement referencing(s_.db, "SELECT c.name, f.name FROM " + catalog.Table("tw_references") +
                                                " AS r JOIN " + catalog.Table("tw_objects") + " AS c ON c.id = r.constid "
                                                "JOIN " + catalog.Table("tw_objects") + " AS f ON f.id = r.fkeyid "
-                                               "WHERE r.rkeyid = ? AND r.fkeyid <> ?");
-        referencing.Bind(1, id).Bind(2, id);
+                                               "WHERE r.rkeyid = ?1 AND r.fkeyid <> ?1 AND r.keycnt = (SELECT count(*) "
+                                               "FROM (" + keyColumns + ")) AND NOT EXISTS (" + keyColumns +
+                                               " AND k.colid NOT IN (coalesce(r.rkey1, 0), coalesce(r.rkey2, 0), "
+                                               "coalesce(r.rkey3, 0), coalesce(r.rkey4, 0)))");
+        referencing.Bind(1, id).Bind(2, constraint);
         (void)tableName;
         if (kind == "PK" && referencing.Step())
             throw SqlError(3725, 16, "The constraint '" + constraint + "' is being referenced by table '" +
@@ -3833,14 +3938,18 @@ void Executor::AlterColumn(Catalog& catalog, int64_t id, const std::string& tabl
         throw SqlError::NotSupported("ALTER COLUMN of an IDENTITY column");
     // Keys, indexes, checks and defaults on the column keep it as it is, as the server does.
     std::string key = KeyOnColumn(catalog, id, colid);
+    if (key.empty() && target.defaultId)
+        key = catalog.ObjectName(target.defaultId);
+    // A check holds the column when its expression names it: a longer name
+    // that starts alike, or the name inside a literal, does not.
     if (key.empty()) {
-        SqliteStatement dependent(s_.db,
-            "SELECT o.name FROM " + catalog.Table("tw_objects") + " AS o WHERE o.id = ?3 "
-            "UNION ALL SELECT o.name FROM " + catalog.Table("tw_objects") + " AS o JOIN " + catalog.Table("tw_comments") +
-            " AS c ON c.id = o.id WHERE o.parent_obj = ?1 AND o.xtype = 'C ' AND lower(c.text) LIKE ?4");
-        dependent.Bind(1, id).Bind(3, target.defaultId).Bind(4, "%" + executor_detail::LowerText(column) + "%");
-        if (dependent.Step())
-            key = dependent.Text(0);
+        SqliteStatement checks(s_.db, "SELECT o.id, o.name FROM " + catalog.Table("tw_objects") +
+                                          " AS o WHERE o.parent_obj = ? AND o.xtype = 'C ' ORDER BY o.id");
+        checks.Bind(1, id);
+        while (key.empty() && checks.Step())
+            for (const Token& token : Lexer(catalog.Text(checks.Int(0)), true).Tokenize())
+                if (token.IsName() && executor_detail::LowerText(token.text) == executor_detail::LowerText(target.name))
+                    key = checks.Text(1);
     }
     if (!key.empty())
         throw SqlError(5074, 16, "The object '" + key + "' is dependent on column '" + target.name + "'.");

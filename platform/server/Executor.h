@@ -128,6 +128,13 @@ private:
     // and the database, table and column where the conflict lies.
     SqlError AlterConflict(Catalog& catalog, int64_t id, const SqlError& error,
                            const std::vector<ConstraintDefinition>& added, const std::vector<int64_t>& checked);
+    // A change (`t`, its statement `stmt` just refused) that breaks a foreign
+    // key, in SQL Server's words: the statement, the key by name, and the
+    // database, table and column where the conflict lies; `error` when the
+    // key cannot be told.
+    SqlError ForeignKeyConflict(const Translation& t, sqlite3_stmt* stmt, const SqlError& error);
+    // "owner.name" of a table.
+    std::string OwnedTableName(Catalog& catalog, int64_t table);
     void AddDefaultFor(Catalog& catalog, int64_t id, const std::string& tableName, size_t at);
     // A default's or rule's expression, translated; a rule's variable stands for `column`.
     std::string BoundExpression(Catalog& catalog, int64_t objectId, const std::string& column);

@@ -39,39 +39,34 @@ CREATE TABLE dbo.[Order Details] (
 )
 CREATE INDEX IX_OrderDetails_ProductID ON dbo.[Order Details] (ProductID))sql",
 
-        R"sql(SET NOCOUNT ON
-DECLARE @i int, @city nvarchar(15), @country nvarchar(15)
-SET @i = 1
-WHILE @i <= 60
-BEGIN
-    SET @city = CASE @i % 6 WHEN 0 THEN 'Berlin' WHEN 1 THEN 'London' WHEN 2 THEN 'Madrid'
-                            WHEN 3 THEN 'Lyon' WHEN 4 THEN 'Seattle' ELSE 'Oslo' END
-    SET @country = CASE @i % 6 WHEN 0 THEN 'Germany' WHEN 1 THEN 'UK' WHEN 2 THEN 'Spain'
-                               WHEN 3 THEN 'France' WHEN 4 THEN 'USA' ELSE 'Norway' END
-    INSERT INTO dbo.Customers (CompanyName, ContactName, City, Country, Phone)
-    VALUES ('Company ' + CAST(@i AS nvarchar(10)), 'Contact ' + CAST(@i AS nvarchar(10)), @city, @country,
-            '(555) ' + RIGHT('000' + CAST(@i * 37 % 1000 AS varchar(3)), 3) + '-0' + CAST(@i % 10 AS varchar(1)))
-    SET @i = @i + 1
-END
-SET @i = 1
-WHILE @i <= 40
-BEGIN
-    INSERT INTO dbo.Products (ProductName, UnitPrice, UnitsInStock, Discontinued)
-    VALUES ('Product ' + CAST(@i AS nvarchar(10)), (@i * 7 % 50) + 2.5, @i * 13 % 120, CASE WHEN @i % 9 = 0 THEN 1 ELSE 0 END)
-    SET @i = @i + 1
-END
-SET @i = 1
-WHILE @i <= 200
-BEGIN
-    INSERT INTO dbo.Orders (CustomerID, OrderDate, ShippedDate, Freight)
-    VALUES (@i * 7 % 60 + 1, DATEADD(day, @i * 3, '20240101'),
-            CASE WHEN @i % 10 = 0 THEN NULL ELSE DATEADD(day, @i * 3 + 4, '20240101') END, (@i * 13 % 200) + 0.75)
-    INSERT INTO dbo.[Order Details] (OrderID, ProductID, UnitPrice, Quantity, Discount)
-    VALUES (@i, @i * 3 % 40 + 1, (@i * 3 % 40 + 1) * 7 % 50 + 2.5, @i % 12 + 1, 0)
-    INSERT INTO dbo.[Order Details] (OrderID, ProductID, UnitPrice, Quantity, Discount)
-    VALUES (@i, (@i * 3 + 11) % 40 + 1, ((@i * 3 + 11) % 40 + 1) * 7 % 50 + 2.5, @i % 7 + 1, 0.05)
-    SET @i = @i + 1
-END)sql",
+        // Each table's rows in one INSERT ... SELECT over master's numbers,
+        // in the order of the numbers, so that identities follow them.
+        R"sql(INSERT INTO dbo.Customers (CompanyName, ContactName, City, Country, Phone)
+SELECT 'Company ' + CAST(n.number AS nvarchar(10)), 'Contact ' + CAST(n.number AS nvarchar(10)),
+       CAST(CASE n.number % 6 WHEN 0 THEN 'Berlin' WHEN 1 THEN 'London' WHEN 2 THEN 'Madrid'
+                              WHEN 3 THEN 'Lyon' WHEN 4 THEN 'Seattle' ELSE 'Oslo' END AS nvarchar(15)),
+       CAST(CASE n.number % 6 WHEN 0 THEN 'Germany' WHEN 1 THEN 'UK' WHEN 2 THEN 'Spain'
+                              WHEN 3 THEN 'France' WHEN 4 THEN 'USA' ELSE 'Norway' END AS nvarchar(15)),
+       '(555) ' + RIGHT('000' + CAST(n.number * 37 % 1000 AS varchar(3)), 3) + '-0' + CAST(n.number % 10 AS varchar(1))
+FROM master.dbo.spt_values AS n WHERE n.type = 'P' AND n.number BETWEEN 1 AND 60 ORDER BY n.number
+INSERT INTO dbo.Products (ProductName, UnitPrice, UnitsInStock, Discontinued)
+SELECT 'Product ' + CAST(n.number AS nvarchar(10)), (n.number * 7 % 50) + 2.5, n.number * 13 % 120,
+       CASE WHEN n.number % 9 = 0 THEN 1 ELSE 0 END
+FROM master.dbo.spt_values AS n WHERE n.type = 'P' AND n.number BETWEEN 1 AND 40 ORDER BY n.number
+INSERT INTO dbo.Orders (CustomerID, OrderDate, ShippedDate, Freight)
+SELECT n.number * 7 % 60 + 1, DATEADD(day, n.number * 3, '20240101'),
+       CASE WHEN n.number % 10 = 0 THEN NULL ELSE DATEADD(day, n.number * 3 + 4, '20240101') END,
+       (n.number * 13 % 200) + 0.75
+FROM master.dbo.spt_values AS n WHERE n.type = 'P' AND n.number BETWEEN 1 AND 200 ORDER BY n.number
+INSERT INTO dbo.[Order Details] (OrderID, ProductID, UnitPrice, Quantity, Discount)
+SELECT l.OrderID, l.ProductID, l.ProductID * 7 % 50 + 2.5, l.Quantity, l.Discount
+FROM (SELECT n.number AS OrderID, 1 AS line, n.number * 3 % 40 + 1 AS ProductID, n.number % 12 + 1 AS Quantity,
+             0 AS Discount
+      FROM master.dbo.spt_values AS n WHERE n.type = 'P' AND n.number BETWEEN 1 AND 200
+      UNION ALL
+      SELECT n.number, 2, (n.number * 3 + 11) % 40 + 1, n.number % 7 + 1, 0.05
+      FROM master.dbo.spt_values AS n WHERE n.type = 'P' AND n.number BETWEEN 1 AND 200) AS l
+ORDER BY l.OrderID, l.line)sql",
 
         R"sql(CREATE VIEW dbo.OrderTotals
 AS

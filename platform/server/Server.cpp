@@ -172,14 +172,53 @@ bool BeginBuild(const std::string& dataDir, const std::vector<std::string>& name
     return written;
 }
 
+bool SyncPath(const std::string& path, bool folder, std::string* error)
+{
+    const int fd = ::open(path.c_str(), (folder ? O_RDONLY | O_DIRECTORY : O_RDWR) | O_CLOEXEC);
+    const bool synced = fd >= 0 && ::fsync(fd) == 0;
+    const int err = errno;
+    if (fd >= 0)
+        ::close(fd);
+    if (!synced && error)
+        *error = "Cannot write " + path + " to the disk: " + ErrnoText(err);
+    return synced;
+}
+
+// The marker goes only once its entry's removal is on the disk too: a marker
+// that came back after a power cut would throw away what was made since.
 bool EndBuild(const std::string& dataDir, std::string* error)
 {
     const std::string path = BuildMarkerPath(dataDir);
-    if (::unlink(path.c_str()) == 0 || errno == ENOENT)
+    if (::unlink(path.c_str()) == 0)
+        return SyncPath(dataDir, true, error);
+    if (errno == ENOENT)
         return true;
     if (error)
         *error = "Cannot remove " + path + ": " + ErrnoText(errno);
     return false;
+}
+
+// While the marker names a database, any start that finds it throws the file
+// away, so the build's writes need not reach the disk one commit at a time:
+// the connection writes them unsynced, and FlushBuild puts the finished files
+// on the disk before the marker goes.
+void BuildUnsynced(sqlite3* db, const std::string& database)
+{
+    SqliteStatement::Exec(db, "PRAGMA " + Translator::Quote(database) + ".synchronous = OFF");
+}
+
+// Every connection to the built files is closed: each file, and a log that
+// is left, is flushed, then the folder's entries for them.
+bool FlushBuild(const std::string& dataDir, const std::vector<std::string>& names, std::string* error)
+{
+    for (const std::string& name : names) {
+        const std::string path = DatabasePath(dataDir, name);
+        std::error_code ec;
+        if (!SyncPath(path, false, error) ||
+            (std::filesystem::exists(path + "-wal", ec) && !SyncPath(path + "-wal", false, error)))
+            return false;
+    }
+    return names.empty() || SyncPath(dataDir, true, error);
 }
 
 // Throws away what an interrupted build left and says so once, as the
@@ -311,6 +350,8 @@ std::unique_ptr<Server> Server::Open(const std::string& workDir, std::string* er
             if (!db)
                 throw SqlError(945, 14, openError);
             std::unique_ptr<sqlite3, int (*)(sqlite3*)> guard(db, SqliteStatement::Close);
+            if (firstRun)
+                server_detail::BuildUnsynced(db, "master");
             SqliteStatement::Exec(db, "PRAGMA master.journal_mode = WAL");
             Catalog(db, "master").Install(true, masterPath);
             Catalog(db, "tempdb").Install(false, "tempdb");
@@ -374,10 +415,14 @@ std::unique_ptr<Server> Server::Open(const std::string& workDir, std::string* er
         AttachedDatabases attached;
         attached.Note("master");
         attached.Note("tempdb");
+        if (firstRun)
+            server_detail::BuildUnsynced(db, "master");
         for (const DatabaseInfo& d : state->Databases()) {
             if (d.dbid <= 2 || d.suspect)
                 continue;
             attached.Use(db, d, "master");
+            if (sampleIsNew && d.name == kSampleDatabase)
+                server_detail::BuildUnsynced(db, d.name);
             SqliteStatement::Exec(db, "PRAGMA " + Translator::Quote(d.name) + ".journal_mode = WAL");
             Catalog(db, d.name).Install(false, d.path);
         }
@@ -406,6 +451,15 @@ std::unique_ptr<Server> Server::Open(const std::string& workDir, std::string* er
                 *error = failure.text;
             return nullptr;
         }
+        try {
+            server_detail::BuildUnsynced(session->state_->db, kSampleDatabase);
+            if (firstRun)
+                server_detail::BuildUnsynced(session->state_->db, "master");
+        } catch (const SqlError& e) {
+            if (error)
+                *error = e.what();
+            return nullptr;
+        }
         // One transaction for the whole build: a commit per statement would
         // wait for the disk some seven hundred times at the first start.
         std::vector<std::string> batches = SampleDatabase::Batches();
@@ -420,7 +474,12 @@ std::unique_ptr<Server> Server::Open(const std::string& workDir, std::string* er
             }
         }
     }
-    if (!server_detail::EndBuild(dataDir, error))
+    std::vector<std::string> built;
+    if (firstRun)
+        built.push_back("master");
+    if (sampleIsNew || firstRun)
+        built.push_back(kSampleDatabase);
+    if (!server_detail::FlushBuild(dataDir, built, error) || !server_detail::EndBuild(dataDir, error))
         return nullptr;
     return server;
 }

@@ -172,18 +172,22 @@ int SystemProcedures::Help(const Args& args)
     Catalog catalog(s.db, s.database);
     const std::string object = Text(args, 0, "@objname");
     if (object.empty()) {
-        x_.StreamQuery("SELECT name AS Name, CASE WHEN uid = 1 THEN 'dbo' ELSE 'dbo' END AS Owner, "
+        x_.StreamQuery("SELECT name AS Name, (SELECT u.name FROM " + catalog.Table("tw_users") +
+                           " AS u WHERE u.uid = o.uid) AS Owner, "
                        "CASE xtype WHEN 'U ' THEN 'user table' WHEN 'S ' THEN 'system table' WHEN 'V ' THEN 'view' "
                        "WHEN 'P ' THEN 'stored procedure' WHEN 'FN' THEN 'scalar function' WHEN 'IF' THEN "
                        "'inline function' WHEN 'TR' THEN 'trigger' WHEN 'D ' THEN 'default' WHEN 'R ' THEN 'rule' "
                        "WHEN 'X ' THEN 'extended stored proc' WHEN 'PK' THEN 'primary key cns' WHEN 'F ' THEN "
                        "'foreign key cns' WHEN 'C ' THEN 'check cns' ELSE 'unknown' END AS Object_type FROM " +
-                           catalog.Table("tw_objects") + " WHERE parent_obj = 0 ORDER BY xtype, name",
+                           catalog.Table("tw_objects") + " AS o WHERE parent_obj = 0 ORDER BY xtype, name",
                        {}, {TypeSpec{"nvarchar", 128}, TypeSpec{"nvarchar", 128}, TypeSpec{"nvarchar", 31}});
         return 0;
     }
+    // Resolved as the server resolves a name: the owner named, else the caller's own and then dbo's.
     const ObjectName name = ObjectName::Parse(object);
-    const int64_t id = catalog.ObjectId(name.name);
+    const int64_t id = name.valid && !name.name.empty()
+                           ? catalog.Resolve(name.owner, name.name, "", catalog.LoginUid(s.login))
+                           : 0;
     if (!id)
         throw SqlError(15009, 16, "The object '" + object + "' does not exist in database '" + s.database + "'.");
     const std::string xtype = catalog.ObjectType(id);
@@ -191,7 +195,7 @@ int SystemProcedures::Help(const Args& args)
     created.Bind(1, id).Step();
     x_.SendResult({sysproc_detail::Column("Name", "nvarchar", 256), sysproc_detail::Column("Owner", "nvarchar", 256),
                    sysproc_detail::Column("Type", "nvarchar", 62), sysproc_detail::Column("Created_datetime", "datetime", 8)},
-                  {{Value::String(catalog.ObjectName(id)), Value::String("dbo"),
+                  {{Value::String(catalog.ObjectName(id)), Value::String(catalog.UserName(catalog.ObjectUid(id))),
                     Value::String(sysproc_detail::TypeDescription(xtype)), Value::DateTime(created.Text(0))}});
     const std::vector<CatalogColumn> columns = catalog.Columns(id);
     if (xtype == "U " || xtype == "V " || xtype == "S ") {

@@ -74,11 +74,20 @@ TEST_P(TableDesignDescription, SaveScriptsTheDescriptionTyped)
     ::SendMessage(box, EM_SETSEL, 0, -1);
     if (std::string(c.typed).empty())
         Key(VK_DELETE);
-    for (char ch : std::string(c.typed)) {
-        if (ch == '\n')
+    const std::string typed = c.typed;
+    for (size_t at = 0; at < typed.size(); ++at) {
+        if (typed[at] == '\n') {
             Key(VK_RETURN);
-        else
-            TypeKeys(std::string(1, ch));
+        } else if (static_cast<unsigned char>(typed[at]) >= 0x80) {
+            // A letter beyond ASCII arrives as the desktop gives it: its whole UTF-8 sequence.
+            size_t end = at + 1;
+            while (end < typed.size() && (static_cast<unsigned char>(typed[end]) & 0xC0) == 0x80)
+                ++end;
+            input.Text(typed.substr(at, end - at));
+            at = end - 1;
+        } else {
+            TypeKeys(std::string(1, typed[at]));
+        }
     }
     Pump();
     EXPECT_TRUE(view->GetDocument()->IsModified());
@@ -104,6 +113,10 @@ const DescriptionEdit kDescriptionEdits[] = {
      {"EXEC sp_updateextendedproperty 'MS_Description', N'New ''quoted'' words', 'user', 'dbo', 'table', "
       "'TdDescribed';"},
      "New 'quoted' words"},
+    {"Accented", nullptr, "Zo\u00eb's caf\u00e9",
+     {"EXEC sp_addextendedproperty 'MS_Description', N'Zo\u00eb''s caf\u00e9', 'user', 'dbo', 'table', "
+      "'TdDescribed';"},
+     "Zo\u00eb's caf\u00e9"},
     {"Removed", "Old words", "",
      {"EXEC sp_dropextendedproperty 'MS_Description', 'user', 'dbo', 'table', 'TdDescribed';"},
      nullptr},

@@ -151,5 +151,47 @@ TEST_F(TableDesignFeedback, TheToolbarBandHoldsTheWholeBarWithLargeIcons)
     EXPECT_EQ(bandOf(), small);
 }
 
+// Each page of a designer, Large Icons on or off: the page fits its band and
+// its two views into the window, so only its views may scroll (a page's own
+// bar would stand beside its view's), and each view has its share of the
+// page, as the designer opens in a window that is not maximised and after
+// the window is sized again.
+TEST_F(TableDesignFeedback, EachPageShowsBothViewsAndScrollsOnlyInThem)
+{
+    auto expectLaidOut = [](CTableDesignPage* shown, const std::string& where) {
+        EXPECT_EQ(shown->GetStyle() & (WS_VSCROLL | WS_HSCROLL), 0u) << where;
+        CRect client;
+        shown->GetClientRect(client);
+        if (client.Height() <= shown->BandHeight() + 40)
+            return;
+        for (CView* pane : {shown->m_pListView, shown->m_pDetailView}) {
+            CRect rect;
+            pane->GetWindowRect(rect);
+            EXPECT_GT(rect.Height(), 0) << where << (pane == shown->m_pListView ? ": list view" : ": detail view");
+        }
+    };
+    for (const BOOL large : {FALSE, TRUE}) {
+        CKtvPToolBar::SetLargeIcons(large);
+        Pump();
+        CTableView* designer = Open("dbo.Customers");
+        ASSERT_NE(designer, nullptr);
+        const std::string icons = large ? " with Large Icons" : "";
+        for (int tab = 0; tab < 6; ++tab) {
+            auto* shown = dynamic_cast<CTableDesignPage*>(designer->GetTabControl().GetTabWnd(tab));
+            ASSERT_NE(shown, nullptr) << tab;
+            ClickTab(designer, tab);
+            expectLaidOut(shown, "tab " + std::to_string(tab) + " as opened" + icons);
+            for (const auto& [cx, cy] : {std::pair<int, int>{600, 300}, {760, 420}, {300, 200}, {900, 600}}) {
+                designer->GetParentFrame()->MoveWindow(0, 0, cx, cy);
+                Pump();
+                expectLaidOut(shown, "tab " + std::to_string(tab) + " at " + std::to_string(cx) + " x " +
+                                         std::to_string(cy) + icons);
+            }
+        }
+        designer->GetParentFrame()->SendMessage(WM_CLOSE);
+        Pump();
+    }
+}
+
 }  // namespace
 }  // namespace tw::test

@@ -15,6 +15,13 @@ namespace {
 
 using Strings = std::vector<std::string>;
 
+// Each case of a table is named by its own name.
+template <class Case>
+std::string CaseName(const ::testing::TestParamInfo<Case>& info)
+{
+    return info.param.name;
+}
+
 constexpr const char* kHeldTable =
     "if object_id('dbo.TdHeld') is not null drop table dbo.TdHeld; "
     "create table dbo.TdHeld (id int not null constraint PK_TdHeld primary key, "
@@ -118,7 +125,186 @@ const HeldCase kHeldCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Held, TableDesignHeldColumn, ::testing::ValuesIn(kHeldCases),
-                         [](const ::testing::TestParamInfo<HeldCase>& info) { return info.param.name; });
+                         CaseName<HeldCase>);
+
+// A column renamed and given a new type at once: the checks naming it come
+// back naming it by its new name, in the form the check wrote it (bare or
+// bracketed); a check that only names a column starting with the same
+// letters, or holds them in a literal, is left alone.
+constexpr const char* kRenamedTable =
+    "if object_id('dbo.TdRenamed') is not null drop table dbo.TdRenamed; "
+    "create table dbo.TdRenamed (id int not null primary key, "
+    "qty int null constraint CK_TdRenamed_qty check (qty >= 0), qtyMax int null, "
+    "constraint CK_TdRenamed_range check ([qty] <= [qtyMax] and qty <> 99), "
+    "constraint CK_TdRenamed_max check (qtyMax < 1000 and 'qty' <> '')); "
+    "insert into dbo.TdRenamed (id, qty, qtyMax) values (1, 2, 3)";
+
+struct RenamedCase {
+    const char* name;
+    const char* renamed;
+    std::string script;
+    Strings checks;  // "name text" of each check afterwards
+};
+
+class TableDesignRenamedHeldColumn : public TableDesignEditTest, public ::testing::WithParamInterface<RenamedCase> {};
+
+TEST_P(TableDesignRenamedHeldColumn, ChecksComeBackNamingTheNewName)
+{
+    const RenamedCase& c = GetParam();
+    Run(kRenamedTable);
+    OpenOn("dbo.TdRenamed");
+    TypeCell(RowOf("qty"), 1, c.renamed);
+    TypeCell(RowOf(c.renamed), 2, "bigint");
+    ASSERT_TRUE(boxes.empty()) << boxes.front();
+    EXPECT_EQ(std::string((LPCTSTR)page->BuildChangeScript()), c.script);
+    SaveAccepted(page, "dbo.TdRenamed");
+    EXPECT_EQ(ServerRows("select o.name + ' ' + m.text from sysobjects o join syscomments m on m.id = o.id where "
+                         "o.parent_obj = object_id('dbo.TdRenamed') and o.xtype = 'C' order by o.name"),
+              c.checks);
+    EXPECT_EQ(ServerRows("select c.name + ' ' + t.name from syscolumns c join systypes t on t.xusertype = "
+                         "c.xusertype where c.id = object_id('dbo.TdRenamed') and c.colid = 2"),
+              Strings{std::string(c.renamed) + " bigint"});
+    // The checks still stand guard over the renamed column.
+    EXPECT_ANY_THROW(Run("insert into dbo.TdRenamed values (2, -1, 3)"));
+    EXPECT_ANY_THROW(Run("update dbo.TdRenamed set qtyMax = 1 where id = 1"));
+    EXPECT_EQ(ServerRows("select cast(qtyMax as varchar(10)) from dbo.TdRenamed"), Strings{"3"});
+    EXPECT_TRUE(page->BuildChangeScript().IsEmpty()) << page->BuildChangeScript();
+}
+
+const RenamedCase kRenamedCases[] = {
+    {"APlainName", "Quantity",
+     "Alter table dbo.TdRenamed drop constraint CK_TdRenamed_qty;\r\n"
+     "Alter table dbo.TdRenamed drop constraint CK_TdRenamed_range;\r\n"
+     "EXEC sp_rename 'dbo.TdRenamed.qty', 'Quantity', 'COLUMN';\r\n"
+     "Alter table dbo.TdRenamed alter column Quantity bigint null;\r\n"
+     "Alter table dbo.TdRenamed add constraint CK_TdRenamed_qty check (Quantity >= 0);\r\n"
+     "Alter table dbo.TdRenamed add constraint CK_TdRenamed_range check ([Quantity] <= [qtyMax] and Quantity <> 99);"
+     "\r\n",
+     {"CK_TdRenamed_max (qtyMax < 1000 and 'qty' <> '')", "CK_TdRenamed_qty (Quantity >= 0)",
+      "CK_TdRenamed_range ([Quantity] <= [qtyMax] and Quantity <> 99)"}},
+    {"ANameThatNeedsBrackets", "On Hand]",
+     "Alter table dbo.TdRenamed drop constraint CK_TdRenamed_qty;\r\n"
+     "Alter table dbo.TdRenamed drop constraint CK_TdRenamed_range;\r\n"
+     "EXEC sp_rename 'dbo.TdRenamed.qty', 'On Hand]', 'COLUMN';\r\n"
+     "Alter table dbo.TdRenamed alter column [On Hand]]] bigint null;\r\n"
+     "Alter table dbo.TdRenamed add constraint CK_TdRenamed_qty check ([On Hand]]] >= 0);\r\n"
+     "Alter table dbo.TdRenamed add constraint CK_TdRenamed_range check ([On Hand]]] <= [qtyMax] and [On Hand]]] <> "
+     "99);\r\n",
+     {"CK_TdRenamed_max (qtyMax < 1000 and 'qty' <> '')", "CK_TdRenamed_qty ([On Hand]]] >= 0)",
+      "CK_TdRenamed_range ([On Hand]]] <= [qtyMax] and [On Hand]]] <> 99)"}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Held, TableDesignRenamedHeldColumn, ::testing::ValuesIn(kRenamedCases),
+                         CaseName<RenamedCase>);
+
+// Foreign keys over a changed column, the table's own (the child's side) or
+// another table's referring to it (the parent's side): each goes before the
+// change, and before the key it refers to, and comes back after, with its
+// columns and its state (one made WITH NOCHECK, not for replication and
+// switched off, over a row that breaks it).
+constexpr const char* kKeyTables =
+    "if object_id('dbo.TdKeyChild') is not null drop table dbo.TdKeyChild; "
+    "if object_id('dbo.TdKeyParent') is not null drop table dbo.TdKeyParent; "
+    "create table dbo.TdKeyParent (id int null constraint UQ_TdKeyParent_id unique, "
+    "code varchar(10) not null constraint PK_TdKeyParent primary key); "
+    "create table dbo.TdKeyChild (id int not null primary key, "
+    "parentId int null constraint FK_TdKeyChild_id references dbo.TdKeyParent (id), parentCode varchar(10) null); "
+    "alter table dbo.TdKeyChild with nocheck add constraint FK_TdKeyChild_code foreign key (parentCode) "
+    "references dbo.TdKeyParent (code) not for replication; "
+    "alter table dbo.TdKeyChild nocheck constraint FK_TdKeyChild_code; "
+    "insert into dbo.TdKeyParent values (1, 'a'); "
+    "insert into dbo.TdKeyChild values (1, 1, 'a'); "
+    "insert into dbo.TdKeyChild values (2, 1, 'zz')";
+
+struct KeyCase {
+    const char* name;
+    const char* table;
+    const char* column;
+    int cell;              // Not Null (4) ticked, or Length (3) typed
+    const char* typed;
+    std::string script;
+    std::string after;     // "name type length nullable" of the column afterwards
+};
+
+class TableDesignHeldForeignKey : public TableDesignEditTest, public ::testing::WithParamInterface<KeyCase> {
+protected:
+    // Each key of the child: its name, its state (not trusted, not for
+    // replication, switched off) and its column pair.
+    Strings Keys()
+    {
+        return ServerRows(
+            "select o.name + ' ' + cast(objectproperty(o.id, 'CnstIsNotTrusted') as varchar(1)) + "
+            "cast(objectproperty(o.id, 'CnstIsNotRepl') as varchar(1)) + cast(objectproperty(o.id, "
+            "'CnstIsDisabled') as varchar(1)) + ' ' + col_name(k.fkeyid, k.fkey) + ' > ' + object_name(k.rkeyid) + "
+            "'.' + col_name(k.rkeyid, k.rkey) from sysobjects o join sysforeignkeys k on k.constid = o.id where "
+            "o.parent_obj = object_id('dbo.TdKeyChild') order by o.name");
+    }
+};
+
+TEST_P(TableDesignHeldForeignKey, SaveTakesTheKeysOffAndPutsThemBack)
+{
+    const KeyCase& c = GetParam();
+    Run(kKeyTables);
+    const Strings keys = Keys();
+    ASSERT_EQ(keys, (Strings{"FK_TdKeyChild_code 111 parentCode > TdKeyParent.code",
+                             "FK_TdKeyChild_id 000 parentId > TdKeyParent.id"}));
+    OpenOn(c.table);
+    if (c.typed == nullptr)
+        TickCell(RowOf(c.column), c.cell);
+    else
+        TypeCell(RowOf(c.column), c.cell, c.typed);
+    ASSERT_TRUE(boxes.empty()) << boxes.front();
+    EXPECT_EQ(std::string((LPCTSTR)page->BuildChangeScript()), c.script);
+    SaveAccepted(page, c.table);
+    EXPECT_EQ(ServerRows(std::string("select c.name + ' ' + t.name + ' ' + cast(c.length as varchar(5)) + ' ' + "
+                                     "cast(c.isnullable as varchar(1)) from syscolumns c join systypes t on "
+                                     "t.xusertype = c.xusertype where c.id = object_id('") +
+                         c.table + "') and c.name = '" + c.column + "'"),
+              Strings{c.after});
+    EXPECT_EQ(Keys(), keys);
+    // The enforced key still refuses a child without its parent; the one
+    // switched off still lets it in.
+    EXPECT_ANY_THROW(Run("insert into dbo.TdKeyChild values (3, 9, 'a')"));
+    Run("insert into dbo.TdKeyChild values (4, 1, 'none')");
+    EXPECT_EQ(ServerRows("select count(*) from dbo.TdKeyChild"), Strings{"3"});
+    EXPECT_TRUE(page->BuildChangeScript().IsEmpty()) << page->BuildChangeScript();
+}
+
+const KeyCase kKeyCases[] = {
+    {"NotNullOnTheChildsColumn", "dbo.TdKeyChild", "parentId", 4, nullptr,
+     "Alter table dbo.TdKeyChild drop constraint FK_TdKeyChild_id;\r\n"
+     "Alter table dbo.TdKeyChild alter column parentId int not null;\r\n"
+     "Alter table dbo.TdKeyChild add constraint FK_TdKeyChild_id foreign key (parentId) references "
+     "dbo.TdKeyParent (id);\r\n",
+     "parentId int 4 0"},
+    {"ALongerChildsColumnOfAKeySwitchedOff", "dbo.TdKeyChild", "parentCode", 3, "20",
+     "Alter table dbo.TdKeyChild drop constraint FK_TdKeyChild_code;\r\n"
+     "Alter table dbo.TdKeyChild alter column parentCode varchar(20) null;\r\n"
+     "Alter table dbo.TdKeyChild with nocheck add constraint FK_TdKeyChild_code foreign key (parentCode) "
+     "references dbo.TdKeyParent (code) not for replication;\r\n"
+     "Alter table dbo.TdKeyChild nocheck constraint FK_TdKeyChild_code;\r\n",
+     "parentCode varchar 20 1"},
+    {"NotNullOnTheParentsUniqueKey", "dbo.TdKeyParent", "id", 4, nullptr,
+     "Alter table dbo.TdKeyChild drop constraint FK_TdKeyChild_id;\r\n"
+     "Alter table dbo.TdKeyParent drop constraint UQ_TdKeyParent_id;\r\n"
+     "Alter table dbo.TdKeyParent alter column id int not null;\r\n"
+     "Alter table dbo.TdKeyParent add constraint UQ_TdKeyParent_id unique (id);\r\n"
+     "Alter table dbo.TdKeyChild add constraint FK_TdKeyChild_id foreign key (parentId) references "
+     "dbo.TdKeyParent (id);\r\n",
+     "id int 4 0"},
+    {"ALongerParentsPrimaryKey", "dbo.TdKeyParent", "code", 3, "20",
+     "Alter table dbo.TdKeyChild drop constraint FK_TdKeyChild_code;\r\n"
+     "Alter table dbo.TdKeyParent drop constraint PK_TdKeyParent;\r\n"
+     "Alter table dbo.TdKeyParent alter column code varchar(20) not null;\r\n"
+     "Alter table dbo.TdKeyParent add constraint PK_TdKeyParent primary key (code);\r\n"
+     "Alter table dbo.TdKeyChild with nocheck add constraint FK_TdKeyChild_code foreign key (parentCode) "
+     "references dbo.TdKeyParent (code) not for replication;\r\n"
+     "Alter table dbo.TdKeyChild nocheck constraint FK_TdKeyChild_code;\r\n",
+     "code varchar 20 0"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Held, TableDesignHeldForeignKey, ::testing::ValuesIn(kKeyCases),
+                         CaseName<KeyCase>);
 
 }  // namespace
 }  // namespace tw::test

@@ -129,6 +129,16 @@ TEST_P(TableDesignNewTableRoads, NewTableOpensAnEmptyDesignerOnTheDatabase)
         EXPECT_NE(::SendMessage(box, CB_GETCURSEL, 0, 0), CB_ERR) << id;
     }
     EXPECT_FALSE(view->GetDocument()->IsModified());
+    // A column added shows the same owner in its properties.
+    ClickTab(view, 0);
+    AddRow("Id", "int", "");
+    gridWindow->FocusRow(RowOf("Id"));
+    Pump();
+    auto* props = dynamic_cast<CTableDesignColPropertyView*>(page->m_pDetailView);
+    ASSERT_NE(props, nullptr);
+    CString owner;
+    props->m_wndOwner.GetWindowText(owner);
+    EXPECT_EQ(std::string((LPCTSTR)owner), user);
 }
 
 INSTANTIATE_TEST_SUITE_P(Roads, TableDesignNewTableRoads,

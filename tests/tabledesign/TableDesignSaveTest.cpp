@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <string>
 
 #include "tabledesign/TableDesignPages.h"
 #include "tests/tabledesign/TableDesignEditFixture.h"
@@ -141,6 +143,78 @@ TEST_F(TableDesignSaveTest, PrecisionAndScaleTypedBelowTheGridGoIntoTheStatement
     EXPECT_EQ(shape->GetColumnLong(1, 1), 12);
     EXPECT_EQ(shape->GetColumnLong(1, 2), 3);
 }
+
+// A row deleted is gone from what Save runs, whatever was still being typed
+// in it: a new row's name typed but not yet stored, a new row renamed after it
+// was stored, a column renamed in its cell. Only the deletes of the server's
+// columns stay.
+struct DeletedRowCase {
+    const char* name;
+    std::function<void(TableDesignSaveTest&)> edit;
+    const char* script;
+};
+
+class TableDesignDeletedRow : public TableDesignSaveTest, public ::testing::WithParamInterface<DeletedRowCase> {
+public:
+    using TableDesignEditTest::AddRow;
+    using TableDesignEditTest::ClickToolButton;
+    using TableDesignEditTest::DeleteRow;
+    using TableDesignEditTest::EnterText;
+    using TableDesignEditTest::Pump;
+    using TableDesignEditTest::RowOf;
+    using TableDesignEditTest::TypeCell;
+    using TableDesignEditTest::gridWindow;
+    using TableDesignEditTest::page;
+    // Types into the name cell of the row and stays on the row.
+    void NameInPlace(int row, const std::string& name)
+    {
+        ::SetFocus(gridWindow->Handle());
+        gridWindow->FocusRow(row);
+        EnterText(1, name);
+    }
+};
+
+TEST_P(TableDesignDeletedRow, LeavesOnlyTheServerColumnsDeletes)
+{
+    OpenOdd();
+    GetParam().edit(*this);
+    ASSERT_TRUE(boxes.empty()) << boxes.front();
+    EXPECT_EQ(RowOf("Fresh"), -1);
+    EXPECT_EQ(std::string((LPCTSTR)page->BuildChangeScript()), GetParam().script);
+    EXPECT_EQ(page->HasEdits(), *GetParam().script != 0);
+    EXPECT_EQ(SqlText().find(" add "), std::string::npos) << SqlText();
+}
+
+const DeletedRowCase kDeletedRowCases[] = {
+    {"ANewRowNamedButNotLeft",
+     [](TableDesignSaveTest& test) {
+         auto& t = static_cast<TableDesignDeletedRow&>(test);
+         t.ClickToolButton(t.page, CTableDesignPage::kCommandAdd);
+         t.NameInPlace(4, "Fresh");
+         t.DeleteRow(t.RowOf("Fresh"));
+     },
+     ""},
+    {"ANewRowRenamedOnceStored",
+     [](TableDesignSaveTest& test) {
+         auto& t = static_cast<TableDesignDeletedRow&>(test);
+         t.AddRow("Fresh", "int", "");
+         t.TypeCell(t.RowOf("Fresh"), 1, "Fresher");
+         t.DeleteRow(t.RowOf("Fresher"));
+     },
+     ""},
+    {"AColumnRenamedInItsCell",
+     [](TableDesignSaveTest& test) {
+         auto& t = static_cast<TableDesignDeletedRow&>(test);
+         t.NameInPlace(t.RowOf("Other"), "Another");
+         t.DeleteRow(t.RowOf("Another"));
+     },
+     "Alter table dbo.[Td Odd]]'s] drop column Other;\r\n"},
+};
+
+void PrintTo(const DeletedRowCase& deleted, std::ostream* os) { *os << deleted.name; }
+
+INSTANTIATE_TEST_SUITE_P(Deletes, TableDesignDeletedRow, ::testing::ValuesIn(kDeletedRowCases),
+                         [](const ::testing::TestParamInfo<DeletedRowCase>& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace tw::test

@@ -5,6 +5,8 @@
 // be saved is refused with the reason and the box to mend, nothing sent.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "explorer/ObjectBrowseTreeCtrl.h"
 #include "resources/TableDesignIds.h"
 #include "tabledesign/TableDesignPages.h"
@@ -18,6 +20,7 @@ using Strings = std::vector<std::string>;
 
 constexpr int kPropertiesTab = 6;
 constexpr int kChecksTab = 1;
+constexpr int kForeignKeysTab = 2;
 
 // What the user types into the page's boxes or chooses in its lists; nullptr
 // leaves one as it is.
@@ -224,6 +227,23 @@ TEST_P(TableDesignTableNameEdits, SaveRenamesAndGivesTheTableItsOwner)
     ::GetWindowText(Box(IDC_TW_TD_TABLE_NAME), shownName.GetBuffer(128), 128);
     shownName.ReleaseBuffer();
     EXPECT_EQ(table.substr(table.find('.') + 1), (LPCTSTR)shownName);
+    // The Foreign Keys page offers the table as a parent under that name.
+    ClickTab(view, kForeignKeysTab);
+    auto* keys = dynamic_cast<CTableDesignForeign*>(view->GetTabControl().GetTabWnd(kForeignKeysTab));
+    ASSERT_NE(keys, nullptr);
+    auto* keyDetail = dynamic_cast<CTableDesignForeignPropertyView*>(keys->m_pDetailView);
+    ASSERT_NE(keyDetail, nullptr);
+    Strings parents;
+    for (int i = 0; i < keyDetail->m_wndParentTable.GetCount(); ++i) {
+        CString parent;
+        keyDetail->m_wndParentTable.GetLBText(i, parent);
+        if (parent.Left(5) == "TdNam" || parent.Left(5) == "TdRen")
+            parents.emplace_back((LPCTSTR)parent);
+    }
+    Strings expected{"TdNameTaken", table.substr(table.find('.') + 1)};
+    std::sort(parents.begin(), parents.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(parents, expected);
     boxes.clear();
     ClickToolButton(ChecksPage(), CTableDesignPage::kCommandSave);
     EXPECT_EQ(boxes, Strings{"No change to save."});

@@ -944,6 +944,7 @@ void CKtvPPopupMenuBar::InvokeMenuCommand(UINT uiCmdId, const CKtvPToolbarButton
         !pStartBar->IsKindOf(RUNTIME_CLASS(CKtvPPopupMenuBar)))
         pStartBar->Deactivate();
 
+    UINT uiToolCmd = 0;
     if (uiCmdId != 0) {
         SetInCommand(TRUE);
         CKtvPMenuSound::PlayMenuSound(CKtvPMenuSound::ktvpSoundMenuCommand);
@@ -957,10 +958,12 @@ void CKtvPPopupMenuBar::InvokeMenuCommand(UINT uiCmdId, const CKtvPToolbarButton
                 CKtvPToolBar::AddCommandUsage(uiCmdId);
                 const BOOL bPosted = pPopup != nullptr && pPopup->PostCommand(uiCmdId);
                 // A tool runs here, started or not: one that did not start has
-                // said so and is not routed on to be tried again.
+                // said so and is not routed on to be tried again. It starts once
+                // the menu has closed, so that a box saying it could not start
+                // does not stand under a menu left on the screen.
                 const BOOL bTool = g_pUserToolsManager != nullptr && g_pUserToolsManager->FindTool(uiCmdId) != nullptr;
                 if (!bPosted && bTool) {
-                    g_pUserToolsManager->InvokeTool(uiCmdId);
+                    uiToolCmd = uiCmdId;
                 } else if (!bPosted) {
                     CWnd* pOwner = OwnerWindow();
                     if (pOwner != nullptr)
@@ -988,6 +991,9 @@ void CKtvPPopupMenuBar::InvokeMenuCommand(UINT uiCmdId, const CKtvPToolbarButton
     SetInCommand(FALSE);
     if (pPopup != nullptr && pPopup->GetSafeHwnd() != nullptr)
         pPopup->DestroyWindow();
+    // The bar may have gone with its menu: only the saved id is used from here.
+    if (uiToolCmd != 0 && g_pUserToolsManager != nullptr)
+        g_pUserToolsManager->InvokeTool(uiToolCmd);
 }
 
 CWnd* CKtvPPopupMenuBar::GetCommandTarget() const

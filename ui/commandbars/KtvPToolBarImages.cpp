@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "platform/mfc/CException.h"
 #include "platform/mfc/CFile.h"
@@ -472,6 +473,44 @@ COLORREF CKtvPToolBarImages::MapFromSysColor(COLORREF clr, BOOL bSwapChannels)
     return clr;
 }
 
+// A strip in colour is read, mapped and written back whole rather than pixel
+// by pixel (each pixel keeps its own colour, whatever the strip's depth); a
+// pixel the mapping changes loses its alpha, as one set on its own does, and
+// the others keep theirs. False when it cannot be: a monochrome strip is left
+// to the pixel calls, which bring each colour to black or white.
+template <class Map>
+static bool MapColorsAtOnce(HBITMAP hbmp, const BITMAP& bm, Map&& map)
+{
+    if (bm.bmBitsPixel < 2 || bm.bmWidth <= 0 || bm.bmHeight <= 0)
+        return false;
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = bm.bmWidth;
+    info.bmiHeader.biHeight = -bm.bmHeight;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    std::vector<uint32_t> bits(size_t(bm.bmWidth) * size_t(bm.bmHeight));
+    HDC dc = CreateCompatibleDC(nullptr);
+    if (dc == nullptr)
+        return false;
+    bool done = GetDIBits(dc, hbmp, 0, UINT(bm.bmHeight), bits.data(), &info, DIB_RGB_COLORS) == bm.bmHeight;
+    bool changed = false;
+    for (size_t i = 0; done && i < bits.size(); ++i) {
+        const uint32_t v = bits[i];
+        const COLORREF pixel = RGB((v >> 16) & 0xFF, (v >> 8) & 0xFF, v & 0xFF);
+        const COLORREF result = map(pixel);
+        if (result == pixel)
+            continue;
+        bits[i] = (uint32_t(GetRValue(result)) << 16) | (uint32_t(GetGValue(result)) << 8) | GetBValue(result);
+        changed = true;
+    }
+    if (done && changed)
+        done = SetDIBits(dc, hbmp, 0, UINT(bm.bmHeight), bits.data(), &info, DIB_RGB_COLORS) == bm.bmHeight;
+    DeleteDC(dc);
+    return done;
+}
+
 BOOL CKtvPToolBarImages::MapColors(BOOL bSwapChannels, COLORREF clrFrom, COLORREF clrTo)
 {
     if (m_hbmStrip == nullptr)
@@ -485,7 +524,12 @@ BOOL CKtvPToolBarImages::MapColors(BOOL bSwapChannels, COLORREF clrFrom, COLORRE
     // Pixels read back as COLORREFs; the swap flag describes colour-table order,
     // so a pixel is mapped in that order and turned back before it is stored.
     auto toTableOrder = [bSwapChannels](COLORREF clr) { return bSwapChannels ? ktvtbi::SwapRedBlue(clr) : clr; };
-    {
+    auto map = [&](COLORREF pixel) {
+        if (clrFrom == ktvtbi::kNone)
+            return toTableOrder(MapToSysColor(toTableOrder(pixel), bSwapChannels));
+        return toTableOrder(pixel) == clrFrom ? toTableOrder(clrTo) : pixel;
+    };
+    if (!MapColorsAtOnce(mapped, bm, map)) {
         ktvtbi::SelectedBitmap pixels(nullptr, mapped);
         if (!pixels.Ok()) {
             DeleteObject(mapped);
@@ -494,11 +538,7 @@ BOOL CKtvPToolBarImages::MapColors(BOOL bSwapChannels, COLORREF clrFrom, COLORRE
         for (int x = 0; x < bm.bmWidth; x++) {
             for (int y = 0; y < bm.bmHeight; y++) {
                 const COLORREF pixel = GetPixel(pixels.Dc(), x, y);
-                COLORREF result;
-                if (clrFrom == ktvtbi::kNone)
-                    result = toTableOrder(MapToSysColor(toTableOrder(pixel), bSwapChannels));
-                else
-                    result = toTableOrder(pixel) == clrFrom ? toTableOrder(clrTo) : pixel;
+                const COLORREF result = map(pixel);
                 if (result != pixel)
                     SetPixel(pixels.Dc(), x, y, result);
             }

@@ -272,7 +272,9 @@ void CKtvPBaseTabWnd::InsertTab(CWnd* pNewWnd, LPCTSTR lpszTabLabel, int nInsert
         m_ToolTip.AddTool(this, lpszTabLabel, CRect(0, 0, 0, 0), (UINT_PTR)m_iTabIdCounter);
     m_iTabIdCounter++;
     OnTabsChanged();
+    m_pInsertedTab = pTab;
     RecalcLayout();
+    m_pInsertedTab = nullptr;
 
     if (m_iTabsNum == 1) {
         SetActiveTab(0);
@@ -328,6 +330,9 @@ BOOL CKtvPBaseTabWnd::RemoveTab(int iTab, BOOL bRecalcLayout)
         m_ToolTip.DelTool(this, (UINT_PTR)pTab->m_iTabID);
     m_arTabs.RemoveAt(iTab);
     m_iTabsNum--;
+    m_bTabsLaidOut = FALSE;
+    if (!pTab->m_bVisible)
+        m_nHiddenTabs--;
     if (m_bAutoDestroyWindow && pTab->m_pWnd->GetSafeHwnd() != nullptr)
         pTab->m_pWnd->DestroyWindow();
     delete pTab;
@@ -387,6 +392,8 @@ void CKtvPBaseTabWnd::ReleaseTabs()
     }
     m_arTabs.RemoveAll();
     m_iTabsNum = 0;
+    m_nHiddenTabs = 0;
+    m_bTabsLaidOut = FALSE;
     m_iActiveTab = -1;
 }
 
@@ -553,10 +560,7 @@ CWnd* CKtvPBaseTabWnd::WrapTabWindow(CWnd* pTabWnd, LPCTSTR lpszTabLabel, BOOL b
 
 int CKtvPBaseTabWnd::GetVisibleTabsNum() const
 {
-    int nCount = 0;
-    for (int i = 0; i < m_iTabsNum; i++)
-        nCount += TabAt(i)->m_bVisible ? 1 : 0;
-    return nCount;
+    return m_iTabsNum - m_nHiddenTabs;
 }
 
 BOOL CKtvPBaseTabWnd::ShowTab(int iTab, BOOL bShow, BOOL bRecalcLayout, BOOL bActivate)
@@ -564,11 +568,16 @@ BOOL CKtvPBaseTabWnd::ShowTab(int iTab, BOOL bShow, BOOL bRecalcLayout, BOOL bAc
     CKtvPTabInfo* pTab = TabAt(iTab);
     if (pTab == nullptr)
         return FALSE;
-    if (pTab->m_bVisible == bShow)
+    bShow = bShow ? TRUE : FALSE;
+    if ((pTab->m_bVisible ? TRUE : FALSE) == bShow)
         return TRUE;
 
     const int nVisibleBefore = GetVisibleTabsNum();
     pTab->m_bVisible = bShow;
+    m_nHiddenTabs += bShow ? -1 : 1;
+    m_bTabsLaidOut = FALSE;
+    if (bShow)
+        m_bTabsPlaced = FALSE;
     int iCandidate = -1;
     BOOL bLeftNoActive = FALSE;
     if (bShow) {
@@ -662,6 +671,7 @@ BOOL CKtvPBaseTabWnd::SetTabLabel(int iTab, const CString& strLabel)
     if (pTab == nullptr || strLabel.IsEmpty())
         return FALSE;
     pTab->m_strText = strLabel;
+    m_bTabsLaidOut = FALSE;
     if (m_ToolTip.GetSafeHwnd() != nullptr)
         m_ToolTip.UpdateTipText(strLabel, this, (UINT_PTR)pTab->m_iTabID);
     if (pTab->m_pWnd->GetSafeHwnd() != nullptr)
@@ -692,6 +702,7 @@ BOOL CKtvPBaseTabWnd::SetTabIcon(int iTab, UINT uiIcon)
         ::DestroyIcon(pTab->m_hIcon);
     pTab->m_hIcon = nullptr;
     pTab->m_uiIcon = (int)uiIcon;
+    m_bTabsLaidOut = FALSE;
     return TRUE;
 }
 
@@ -707,6 +718,7 @@ BOOL CKtvPBaseTabWnd::HideTabText(int iTab, BOOL bHide, BOOL bAlwaysShowToolTip)
     if (pTab == nullptr)
         return FALSE;
     pTab->m_bIconOnly = bHide;
+    m_bTabsLaidOut = FALSE;
     pTab->m_bAlwaysShowToolTip = bAlwaysShowToolTip;
     return TRUE;
 }
@@ -720,6 +732,7 @@ BOOL CKtvPBaseTabWnd::SetTabIconHandle(int iTab, HICON hIcon)
         ::DestroyIcon(pTab->m_hIcon);
     pTab->m_hIcon = hIcon != nullptr ? ::CopyIcon(hIcon) : nullptr;
     pTab->m_uiIcon = -1;
+    m_bTabsLaidOut = FALSE;
     m_sizeImage.cx = std::max<int>(m_sizeImage.cx, globalData.m_sizeSmallIcon.cx);
     m_sizeImage.cy = std::max<int>(m_sizeImage.cy, globalData.m_sizeSmallIcon.cy);
     return TRUE;
@@ -968,6 +981,7 @@ BOOL CKtvPBaseTabWnd::SetTabsOrder(const CArray<int, int>& arOrder)
             iNewActive = j;
     }
     m_arTabs.Copy(arNew);
+    m_bTabsLaidOut = FALSE;
     m_iActiveTab = iNewActive;
     return TRUE;
 }
@@ -979,6 +993,7 @@ void CKtvPBaseTabWnd::SwapTabs(int nFirstTab, int nSecondTab)
     CObject* pFirst = m_arTabs[nFirstTab];
     m_arTabs[nFirstTab] = m_arTabs[nSecondTab];
     m_arTabs[nSecondTab] = pFirst;
+    m_bTabsLaidOut = FALSE;
 }
 
 void CKtvPBaseTabWnd::MoveTab(int nSource, int nDest)
@@ -988,6 +1003,7 @@ void CKtvPBaseTabWnd::MoveTab(int nSource, int nDest)
         return;
     CKtvPTabInfo* pActive = TabAt(m_iActiveTab);
     m_arTabs.RemoveAt(nSource);
+    m_bTabsLaidOut = FALSE;
     if (nDest < 0 || nDest >= m_iTabsNum)
         m_arTabs.Add(pTab);
     else
@@ -1214,6 +1230,7 @@ void CKtvPBaseTabWnd::ApplySavedTabState(BOOL bReorder)
         if (iTab < 0)
             continue;
         pTab->m_strText = state.m_strLabel;
+        m_bTabsLaidOut = FALSE;
         pTab->m_clrText = (COLORREF)state.m_clrText;
         pTab->m_clrBack = (COLORREF)state.m_clrBack;
         pTab->m_bIsDetachable = state.m_bDetachable;

@@ -231,6 +231,10 @@ public:
     int m_location;
     CObArray m_arTabs;                   // CKtvPTabInfo*
     int m_iTabsNum;
+    int m_nHiddenTabs = 0;               // tabs hidden by ShowTab; the strip asks the visible count often
+    CKtvPTabInfo* m_pInsertedTab = nullptr;  // set while the layout after an insert runs
+    BOOL m_bTabsPlaced = FALSE;              // every shown tab's window is on the content area
+    BOOL m_bTabsLaidOut = FALSE;             // no tab changed its label, icon or visibility since the last layout
     int m_iActiveTab;
     int m_iTabBeforeDrag;
     CImageList m_Images;                 // own list; wins over m_hImageList

@@ -207,6 +207,7 @@ CKtvPColorBar::CKtvPColorBar()
       m_OffsetX(0),
       m_OffsetY(0),
       m_EnabledInCustomizeMode(FALSE),
+      m_IsDialogControl(FALSE),
       m_VertMargin(4),
       m_HorzMargin(4)
 {
@@ -295,6 +296,11 @@ BOOL CKtvPColorBar::CreateControl(CWnd* pParentWnd, const CRect& rect, UINT nID,
     SetOwner(pParentWnd);
     m_CommandId = nID;
     m_bRouteCommandsViaFrame = FALSE;
+    // A palette inside a dialog is that dialog's control, not a bar being
+    // customised: the button image editor, which only runs while the toolbars
+    // are customised, picks its colours with it.
+    m_EnabledInCustomizeMode = TRUE;
+    m_IsDialogControl = TRUE;
     return TRUE;
 }
 
@@ -636,6 +642,13 @@ void CKtvPColorBar::ChooseForCommand(COLORREF color)
         pOwner->SendMessage(WM_COMMAND, m_CommandId, 0);
     if (!::IsWindow(hwndThis))
         return;
+    ReturnFocus();
+}
+
+void CKtvPColorBar::ReturnFocus()
+{
+    if (m_IsDialogControl)
+        return;
     if (CFrameWnd* pFrame = GetTopLevelFrame())
         pFrame->SetFocus();
 }
@@ -674,8 +687,8 @@ BOOL CKtvPColorBar::OnSendCommand(const CKtvPToolbarButton* pButton)
                 GetParent()->PostMessage(WM_CLOSE);
             else if (pMenuButton != nullptr)
                 InvokeMenuCommand(0, pCell);
-            else if (CFrameWnd* pFrame = GetTopLevelFrame())
-                pFrame->SetFocus();
+            else
+                ReturnFocus();
             return TRUE;
         }
         color = colorChosen;

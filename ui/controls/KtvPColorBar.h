@@ -109,6 +109,7 @@ public:
     int m_OffsetX;
     int m_OffsetY;
     BOOL m_EnabledInCustomizeMode;
+    BOOL m_IsDialogControl;      // made by CreateControl: a control of its parent dialog
     int m_VertMargin;
     int m_HorzMargin;
 
@@ -123,6 +124,10 @@ protected:
     CPalette* SelectBarPalette(CDC* pDC);
     // The cells are sized to fill the client area, square and centred if asked.
     void FitCells(BOOL bSquare, BOOL bCenter);
+    // After a choice or a cancelled colour dialog, a bar of the frame gives
+    // the keys back to the top-level frame; a dialog's control leaves them in
+    // its dialog, which may be running modally over that frame.
+    void ReturnFocus();
     // The popup window holding the bar, and the colour menu button that opened it.
     CKtvPPopupMenu* GetPopup() const;
     CKtvPColorMenuButton* GetParentMenuButton() const;

@@ -315,6 +315,22 @@ BOOL TabWindowIsAt(CWnd* pWnd, const CRect& rect)
 
 }  // namespace
 
+// Puts a shown tab's window on the content area; FALSE when it has no window
+// yet, so a later layout places it. A window already in place is left alone.
+BOOL CKtvPTabWnd::PlaceTabWindow(CKtvPTabInfo* pTab)
+{
+    CWnd* pWnd = pTab->m_pWnd;
+    if (!pTab->m_bVisible || pTab->m_rectPlaced == m_rectWndArea)
+        return TRUE;
+    if (pWnd->GetSafeHwnd() == nullptr)
+        return FALSE;
+    if (!TabWindowIsAt(pWnd, m_rectWndArea))
+        pWnd->SetWindowPos(nullptr, m_rectWndArea.left, m_rectWndArea.top, m_rectWndArea.Width(),
+                           m_rectWndArea.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
+    pTab->m_rectPlaced = m_rectWndArea;
+    return TRUE;
+}
+
 void CKtvPTabWnd::RecalcLayout()
 {
     if (GetSafeHwnd() == nullptr)
@@ -391,17 +407,15 @@ void CKtvPTabWnd::RecalcLayout()
     }
 
     if (m_bAutoSizeWindow) {
-        for (int i = 0; i < m_iTabsNum; i++) {
-            CWnd* pWnd = TabAt(i)->m_pWnd;
-            // A window already in place is left alone: the strip is laid out
-            // again for every tab added, and a query window may hold thousands.
-            CKtvPTabInfo* pTab = TabAt(i);
-            if (!pTab->m_bVisible || pWnd->GetSafeHwnd() == nullptr || pTab->m_rectPlaced == m_rectWndArea)
-                continue;
-            if (!TabWindowIsAt(pWnd, m_rectWndArea))
-                pWnd->SetWindowPos(nullptr, m_rectWndArea.left, m_rectWndArea.top, m_rectWndArea.Width(),
-                                   m_rectWndArea.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
-            pTab->m_rectPlaced = m_rectWndArea;
+        // The strip is laid out again for every tab added, and a query window
+        // may hold thousands: while the area stays, only the new one moves.
+        if (m_pInsertedTab != nullptr && m_bTabsPlaced && m_rectTabsPlaced == m_rectWndArea) {
+            m_bTabsPlaced = PlaceTabWindow(m_pInsertedTab);
+        } else {
+            m_bTabsPlaced = TRUE;
+            m_rectTabsPlaced = m_rectWndArea;
+            for (int i = 0; i < m_iTabsNum; i++)
+                m_bTabsPlaced = PlaceTabWindow(TabAt(i)) && m_bTabsPlaced;
         }
     }
     RepositionScrollBar();
@@ -461,6 +475,7 @@ int CKtvPTabWnd::TabTextWidth(CDC& dc, CFont* pFont, CKtvPTabInfo* pTab) const
 void CKtvPTabWnd::LayoutTabs()
 {
     const int nVisible = GetVisibleTabsNum();
+    const BOOL bLaidOut = std::exchange(m_bTabsLaidOut, FALSE);
     if (nVisible == 0 || GetTabsHeight() == 0)
         return;
     if (m_bHideSingleTab && nVisible <= 1) {
@@ -477,11 +492,38 @@ void CKtvPTabWnd::LayoutTabs()
     CClientDC dc(this);
     CFont* pRegular = m_bFlat ? &m_fntTabs : &globalData.fontRegular;
     CFont* pOldFont = dc.SelectObject(pRegular);
+    const TabsLayout layout{T,
+                            Bt,
+                            L,
+                            R,
+                            m_nTabsHorzOffset,
+                            static_cast<HFONT>(pRegular->GetSafeHandle()),
+                            static_cast<HFONT>(globalData.fontBold.GetSafeHandle()),
+                            m_nTabFonts,
+                            m_iActiveTab,
+                            m_iTabsNum,
+                            nVisible,
+                            (int)m_sizeImage.cx,
+                            m_location * 4 + (m_bIsSlanted ? 2 : 0) + (m_bIsActiveTabBold ? 1 : 0)};
+    TabsLayout before = layout;
+    before.nTabs--;
+    before.nVisible--;
+    // Only the added last tab is new: the ones before it keep their places.
+    const BOOL bOnlyLast = bLaidOut && m_pInsertedTab != nullptr && m_iTabsNum > 1 &&
+                           m_pInsertedTab == TabAt(m_iTabsNum - 1) && m_pInsertedTab->m_bVisible &&
+                           m_lastLayout == before;
     int x = L - m_nTabsHorzOffset;
     m_nTabsTotalWidth = 0;
     BOOL bFirstVisible = TRUE;
+    int iFirst = 0;
+    if (bOnlyLast) {
+        x = m_nLastLayoutX;
+        m_nTabsTotalWidth = m_nLastLayoutWidth;
+        bFirstVisible = m_bLastLayoutFirstVisible;
+        iFirst = m_iTabsNum - 1;
+    }
     CFont* pSelected = pRegular;
-    for (int i = 0; i < m_iTabsNum; i++) {
+    for (int i = iFirst; i < m_iTabsNum; i++) {
         CKtvPTabInfo* pTab = TabAt(i);
         const BOOL bBold = m_bIsActiveTabBold && (i == m_iActiveTab || m_bIsSlanted);
         if (CFont* pFont = bBold ? &globalData.fontBold : pRegular; pFont != pSelected) {
@@ -519,6 +561,11 @@ void CKtvPTabWnd::LayoutTabs()
     dc.SelectObject(pRegular);
 
     if (m_bScroll || x < R) {
+        m_lastLayout = layout;
+        m_nLastLayoutX = x;
+        m_nLastLayoutWidth = m_nTabsTotalWidth;
+        m_bLastLayoutFirstVisible = bFirstVisible;
+        m_bTabsLaidOut = TRUE;
         m_nTabsTotalWidth += h / 2;
     } else {
         ShrinkTabs(nVisible, T, Bt, L, R);

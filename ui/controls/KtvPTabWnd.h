@@ -87,6 +87,7 @@ public:
     void HideActiveWindowHorzScrollBar();
     void UpdateScrollButtonsState();
     void RepositionButtons(int x, int y, int cx, int cy, BOOL bHide);
+    BOOL PlaceTabWindow(CKtvPTabInfo* pTab);
 
     BOOL IsSharedScroll() const { return m_bSharedScroll; }
     BOOL IsActiveTabBoldFont() const { return m_bIsActiveTabBold; }
@@ -121,6 +122,9 @@ public:
     BOOL m_bTrackSplitter;
     BOOL m_bDrawFrame;
     BOOL m_bAutoSizeWindow;
+    // Where every tab window was last put by a pass over all of them; while
+    // the content area stays there, an added tab is the only one to place.
+    CRect m_rectTabsPlaced;
     BOOL m_bDontEraseBkgnd;          // erase nothing, even with no tab visible
     BOOL m_bTopEdge;                 // outline the strip side at the top location
     BOOL m_bFlatFrame;
@@ -154,6 +158,26 @@ protected:
     void SetTabToolRect(CKtvPTabInfo* pTab, const CRect& rect);
     int TabTextWidth(CDC& dc, CFont* pFont, CKtvPTabInfo* pTab) const;
     void ShrinkTabs(int nVisible, int T, int Bt, int L, int R);
+
+    // What the last layout of a scrolling strip depended on, and where its
+    // last tab ended: a tab added at the end of an unchanged strip is then
+    // laid out alone, however many tabs come before it.
+    struct TabsLayout {
+        int T = 0, Bt = 0, L = 0, R = 0;
+        int nOffset = 0;
+        HFONT hRegular = nullptr, hBold = nullptr;
+        int nFonts = -1;
+        int iActive = -1;
+        int nTabs = -1;
+        int nVisible = -1;
+        int cxImage = 0;
+        int nLook = 0;  // location, slant and bold active tab
+        bool operator==(const TabsLayout&) const = default;
+    };
+    TabsLayout m_lastLayout;
+    int m_nLastLayoutX = 0;
+    int m_nLastLayoutWidth = 0;
+    BOOL m_bLastLayoutFirstVisible = TRUE;
     int SlantedStep(int iTab) const;
     // TRUE when the offset had to move into its range.
     BOOL ClampScrollOffset();

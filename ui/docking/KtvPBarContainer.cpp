@@ -133,7 +133,7 @@ void CKtvPBarContainer::PlacePart(BOOL bLeft, const CRect& rect, HDWP& hdwp, BOO
 
 // Lays the two parts out in rect with the left part nLeftExtent long, never
 // below the parts' minimum sizes while the rectangle allows them.
-void CKtvPBarContainer::LayoutParts(const CRect& rect, int nLeftExtent, HDWP& hdwp, BOOL bRedraw)
+int CKtvPBarContainer::LayoutParts(const CRect& rect, int nLeftExtent, HDWP& hdwp, BOOL bRedraw)
 {
     const BOOL bHorz = IsSliderHorz();
     const int nThickness = SliderWidth();
@@ -168,6 +168,7 @@ void CKtvPBarContainer::LayoutParts(const CRect& rect, int nLeftExtent, HDWP& hd
     if (m_pSlider != nullptr && (m_pSlider->GetStyle() & WS_VISIBLE) != 0 && !m_pSlider->IsDefault()) {
         MoveWnd(m_pSlider, rectSlider, hdwp);
     }
+    return nLeftExtent;
 }
 
 // --- virtual operations -----------------------------------------------------------------------------
@@ -191,6 +192,7 @@ void CKtvPBarContainer::Serialize(CArchive& ar)
         }
         return;
     }
+    m_bLoaded = TRUE;
     LoadBarField(ar, m_nSavedLeftBarID, m_lstLeftBarTabIDs, m_pBarLeft);
     LoadBarField(ar, m_nSavedRightBarID, m_lstRightBarTabIDs, m_pBarRight);
     ar >> m_nSavedSliderID;
@@ -551,13 +553,27 @@ void CKtvPBarContainer::ResizeContainer(CRect rect, HDWP& hdwp, BOOL bRedraw)
         pDockSite->ScreenToClient(rectR);
     }
     const BOOL bHorz = IsSliderHorz();
-    const int nNode = Extent(rectNode, bHorz);
+    int nNode = Extent(rectNode, bHorz);
     const int nL = Extent(rectL, bHorz);
     const int nR = Extent(rectR, bHorz);
 
     double dExtent = nL;
     int nShare = -1;
     const BOOL bNormal = nNode >= nL + nR && !rectL.IsRectEmpty() && !rectR.IsRectEmpty();
+    if (m_bLoaded && bNormal) {
+        if (m_nLoadedExtent < 0) {
+            m_nLoadedExtent = nNode;
+            m_nLoadedLeft = nL;
+        } else if (nNode != m_nLaidExtent || nL != m_nLaidLeft) {
+            m_bLoaded = FALSE;  // moved since: laid out from where it is from now on
+        }
+    } else {
+        m_bLoaded = FALSE;
+    }
+    if (m_bLoaded) {
+        nNode = m_nLoadedExtent;
+        dExtent = m_nLoadedLeft;
+    }
     if (!bNormal) {
         if (rectL == rectNode) {
             const int p = PartPercent(FALSE);
@@ -584,7 +600,8 @@ void CKtvPBarContainer::ResizeContainer(CRect rect, HDWP& hdwp, BOOL bRedraw)
     } else if (d < 0) {
         nNewLeft = (int)dExtent + (int)(v * d / 100);
     }
-    LayoutParts(rect, nNewLeft, hdwp, bRedraw);
+    m_nLaidLeft = LayoutParts(rect, nNewLeft, hdwp, bRedraw);
+    m_nLaidExtent = Extent(rect, bHorz);
 }
 
 int CKtvPBarContainer::StretchContainer(int nOffset, BOOL bHorz, BOOL bLeftBar, BOOL, HDWP& hdwp)

@@ -104,7 +104,8 @@ private:
     void PartMinSize(BOOL bLeft, CSize& size) const;
     BOOL IsPartEmpty(BOOL bLeft, BOOL bCheckVisibility) const;
     void PlacePart(BOOL bLeft, const CRect& rect, HDWP& hdwp, BOOL bRedraw);
-    void LayoutParts(const CRect& rect, int nLeftExtent, HDWP& hdwp, BOOL bRedraw);
+    // Returns the left part's extent it used.
+    int LayoutParts(const CRect& rect, int nLeftExtent, HDWP& hdwp, BOOL bRedraw);
     int CountVisibleBarsExcept(const CKtvPBaseControlBar* pExcluded) const;
     int CountParts() const;
     // The root, its direct children and the node of the default slider never collapse.
@@ -113,6 +114,17 @@ private:
     void SerializeBarField(CArchive& ar, CKtvPDockingControlBar* pBar);
     void LoadBarField(CArchive& ar, int& nSavedID, CList<UINT, UINT>& lstTabIDs, CKtvPDockingControlBar*& pBar);
     CRect StoredRectInDockSite(CKtvPDockingControlBar* pBar) const;
+
+    // A node read from a stored layout keeps the geometry it was read with
+    // (its extent and its left part's) as the start of every layout, until
+    // something other than a layout of it moves its parts: the sizes the
+    // frame passes through while it comes up then leave no trace, and the
+    // split is where it was stored once the frame is at the stored size.
+    BOOL m_bLoaded = FALSE;
+    int m_nLoadedExtent = -1;
+    int m_nLoadedLeft = -1;
+    int m_nLaidExtent = -1;  // the node's extent and its left part's, as last laid out
+    int m_nLaidLeft = -1;
 
     CKtvPBarContainer(const CKtvPBarContainer&) = delete;
     CKtvPBarContainer& operator=(const CKtvPBarContainer&) = delete;

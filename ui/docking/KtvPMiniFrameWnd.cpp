@@ -291,17 +291,22 @@ void CKtvPMiniFrameWnd::SizeToContent()
         return;
     }
     const CSize sizeClient = pBar->CalcFixedLayout(FALSE, TRUE);
-    CRect rectWindow;
-    GetWindowRect(rectWindow);
-    CRect rectClient;
-    GetClientRect(rectClient);
-    const CSize sizeNc(rectWindow.Width() - rectClient.Width(), rectWindow.Height() - rectClient.Height());
+    // The frame's borders as they are for what it holds now: the client area
+    // last calculated may still have the borders of the frame it was made as
+    // (a frame takes thinner ones once it holds a toolbar).
+    CRect rectBorder;
+    CalcBorderSize(rectBorder);
+    const CSize sizeNc(rectBorder.left + rectBorder.right, rectBorder.top + rectBorder.bottom + m_nCaptionHeight);
     int cxWindow = sizeClient.cx + sizeNc.cx;
     // A toolbar with nothing on it yet is known only by its name: the
     // caption shows it whole, and the bar is wide enough to drop commands on.
-    if (auto* pToolBar = DYNAMIC_DOWNCAST(CKtvPToolBar, pBar); pToolBar != nullptr && pToolBar->HasNoCommands())
+    if (auto* pToolBar = DYNAMIC_DOWNCAST(CKtvPToolBar, pBar); pToolBar != nullptr && pToolBar->HasNoCommands()) {
+        CRect rectWindow;
+        GetWindowRect(rectWindow);
         cxWindow = std::max(cxWindow, CaptionTextWidth() + rectWindow.Width() - GetCaptionTextRect().Width());
-    SetWindowPos(nullptr, 0, 0, cxWindow, sizeClient.cy + sizeNc.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    SetWindowPos(nullptr, 0, 0, cxWindow, sizeClient.cy + sizeNc.cy,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
 }
 
 int CKtvPMiniFrameWnd::CaptionTextWidth()

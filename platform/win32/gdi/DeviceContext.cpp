@@ -67,7 +67,12 @@ bool DeviceContext::OpenTarget(Target& target)
     if (!target.surface.base || target.surface.width <= 0 || target.surface.height <= 0)
         return false;
     target.mono = IsMono();
-    target.clip = ClipArea(EffectiveClip()->Rects());
+    // A memory DC with no clip selected draws on its whole bitmap: no region
+    // is made for that, as every GetPixel and BitBlt on an image would.
+    if (!visible && !state.clip)
+        target.clip = ClipArea(std::vector<RECT>{target.surface.Bounds()});
+    else
+        target.clip = ClipArea(EffectiveClip()->Rects());
     return true;
 }
 

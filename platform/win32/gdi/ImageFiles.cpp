@@ -13,6 +13,7 @@
 #include "platform/win32/gdi/SystemMetrics.h"
 #include "platform/win32/resource/ResourceLoader.h"
 #include "platform/win32/gdi/windraw.h"
+#include "platform/win32/kernel/Files.h"
 
 using tw::gdi::BitmapObject;
 using tw::gdi::DibFormat;
@@ -200,7 +201,7 @@ HANDLE LoadImage(HINSTANCE hInst, LPCSTR name, UINT type, int cx, int cy, UINT f
         if (IS_INTRESOURCE(name) || type != IMAGE_BITMAP)
             return nullptr;
         std::vector<uint8_t> bytes;
-        if (!ImageReadFile(name, bytes))
+        if (!ImageReadFile(tw::MapPath(name).c_str(), bytes))
             return nullptr;
         return ImageFromBmpBytes(bytes, cx, cy, fuLoad);
     }

@@ -50,6 +50,10 @@ std::vector<std::string> AskTheCatalogueAndEnd(const std::string& query, const s
                                                   rows, titled);
 }
 
+// The program closed from the desktop, the query window that made the table let go unsaved.
+const std::vector<std::string> kCloseDroppingTheQuery = {
+    "close", "see   Save changes to (embedded) - Untitled_1 - (create table db...)?", "key n", "end"};
+
 constexpr const char* kPrecisionRefused = "Column 'amount': the Precision of a decimal must be a number from 1 to 38.";
 
 // A new decimal with Precision 9; the existing column's Precision 12; 39
@@ -63,16 +67,16 @@ TEST_F(DesktopDesignerEditsTest, NumbersTypedAreWhatSaveMakes)
     // A new decimal column, its Precision typed.
     steps = Steps(steps, {"click 230 154", "click 313 228", "type extra", "key Tab", "type decimal", "key Return",
                           "see focus: TwDataGrid"});
-    steps = Steps(Steps(steps, TypeInto(371, 567, "9")), {"shot precision.xwd"});
+    steps = Steps(Steps(steps, TypeInto(371, 585, "9")), {"shot precision.xwd"});
     steps = Steps(steps, kSaveFromTheToolbar);
     // The existing column's Precision.
-    steps = Steps(Steps(steps, {"click 300 211"}), TypeInto(371, 567, "12"));
+    steps = Steps(Steps(steps, {"click 300 211"}), TypeInto(371, 585, "12"));
     steps = Steps(steps, kSaveFromTheToolbar);
     // A Precision that cannot be saved.
-    steps = Steps(Steps(steps, {"click 300 211"}), TypeInto(371, 567, "39"));
+    steps = Steps(Steps(steps, {"click 300 211"}), TypeInto(371, 585, "39"));
     steps = Steps(steps, {"click 276 154", std::string("see   ") + kPrecisionRefused, "shot refused.xwd", "key Return",
                           std::string("gone   ") + kPrecisionRefused, "see focus: Edit"});
-    steps = Steps(Steps(steps, TypeInto(371, 567, "12")), {"key Tab"});
+    steps = Steps(Steps(steps, TypeInto(371, 585, "12")), {"key Tab"});
     steps = Steps(steps, AskTheCatalogueAndEnd("select c.name, c.xprec, c.xscale from syscolumns c where c.id = "
                                          "object_id('dbo.AaTyped') and c.name in ('amount', 'extra') order by c.name",
                                          {"amount | 12 | 2", "extra | 9 | 0"}, "select c.name, ..."));
@@ -94,8 +98,8 @@ TEST_F(DesktopDesignerEditsTest, IdentityTypedAndChosenIsWhatSaveMakes)
     steps = Steps(steps, {"click 230 154", "click 313 228", "type counter", "key Tab", "type int", "key Return",
                           "see focus: TwDataGrid"});
     // The Identity list dropped and its last entry taken.
-    steps = Steps(steps, {"click 376 621", "see window: ", "click 366 665", "gone window: "});
-    steps = Steps(Steps(steps, TypeInto(371, 648, "100")), TypeInto(385, 672, "5"));
+    steps = Steps(steps, {"click 376 639", "see window: ", "click 366 683", "gone window: "});
+    steps = Steps(Steps(steps, TypeInto(371, 666, "100")), TypeInto(385, 690, "5"));
     steps = Steps(steps, {"shot identity.xwd"});
     steps = Steps(steps, kSaveFromTheToolbar);
     const std::string notice = "  This page shows the table's script and the changes not saved yet.";
@@ -184,14 +188,42 @@ TEST_F(DesktopDesignerEditsTest, LargeIconsKeepTheDesignersToolbarWhole)
         "see   The changes to dbo.AaTyped were saved.",
         "key Return",
         "gone   The changes to dbo.AaTyped were saved.",
-        "close",
-        "see   Save changes to (embedded) - Untitled_1 - (create table db...)?",
-        "key n",
-        "end",
     });
-    const DesktopRun run = Run(steps);
+    const DesktopRun run = Run(Steps(steps, kCloseDroppingTheQuery));
     ASSERT_EQ("0\n", run.exit) << Report(run);
     for (const char* name : {"small.xwd", "large.xwd"})
+        ExpectOnScreen(name);
+}
+
+// A column a check and a foreign key hold, renamed and given a new type, and
+// another a foreign key holds made Not Null: the SQL Text page shows the
+// check made again naming the column's new name and the key made again,
+// Ctrl+S saves it all, and the catalogue has both under their own names.
+TEST_F(DesktopDesignerEditsTest, ColumnsHeldByACheckAndAForeignKeyAreSaved)
+{
+    constexpr const char* kNotice = "This page shows the table's script and the changes not saved yet.";
+    std::vector<std::string> steps = Steps(
+        kLogOn, DesignOwnTable("create table dbo.AaHeld (id int not null, qty int null constraint CK_AaHeld_qty "
+                               "check ([qty] >= 0), cust int null constraint FK_AaHeld_cust references "
+                               "dbo.Customers (CustomerID))",
+                               "dbo.AaHeld"));
+    steps = Steps(steps, {"click 313 211", "type onHand", "key Tab", "type bigint", "key Return",
+                          "click 550 228", "shot edited.xwd", "click 783 132", std::string("see   ") + kNotice,
+                          "key Return", std::string("gone   ") + kNotice, "click 700 400",
+                          "see text: EXEC sp_rename 'dbo.AaHeld.qty', 'onHand', 'COLUMN';",
+                          "see text: Alter table dbo.AaHeld add constraint CK_AaHeld_qty check ([onHand] >= 0);",
+                          "see text: Alter table dbo.AaHeld add constraint FK_AaHeld_cust foreign key (cust) "
+                          "references dbo.Customers (CustomerID);",
+                          "shot sqltext.xwd", "key ctrl+s"});
+    steps = Steps(steps, SaveAnsweredYes("dbo.AaHeld"));
+    steps = Steps(steps, AskTheCatalogueAndEnd("select o.name, coalesce(m.text, col_name(o.parent_obj, 3)) from "
+                                               "sysobjects o left join syscomments m on m.id = o.id where "
+                                               "o.parent_obj = object_id('dbo.AaHeld') order by o.name",
+                                               {"CK_AaHeld_qty | ([onHand] >= 0)", "FK_AaHeld_cust | cust"},
+                                               "select o.name, ..."));
+    const DesktopRun run = Run(steps);
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    for (const char* name : {"edited.xwd", "sqltext.xwd", "catalogue.xwd"})
         ExpectOnScreen(name);
 }
 
@@ -234,6 +266,26 @@ TEST_F(DesktopDesignerEditsTest, ClosingWithEditsAsksByEachRoad)
     const DesktopShot shot = DesktopShot::Read(folder / "asked.xwd");
     EXPECT_EQ(1280, shot.width);
     EXPECT_GT(shot.Count(kActiveCaption), 500) << "the question is on the X screen";
+}
+
+// A new row named and deleted at once, the name still in its cell: nothing is
+// left to save, so Ctrl+F4 closes the designer without a question.
+TEST_F(DesktopDesignerEditsTest, ARowNamedAndDeletedLeavesNothingToSave)
+{
+    std::vector<std::string> steps = Steps(kLogOn, kDesignTyped);
+    steps = Steps(steps, {
+        "click 230 154",  // Add
+        "click 313 228",
+        "type extra",
+        "key Tab",
+        "click 253 154",  // Delete
+        "shot deleted.xwd",
+        "key ctrl+F4",
+        "gone document in front: Table Designer - dbo.AaTyped",
+    });
+    const DesktopRun run = Run(Steps(steps, kCloseDroppingTheQuery));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    ExpectOnScreen("deleted.xwd");
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // A new table designed in the real program on an X desktop: New Table... on
 // the sample database's User Table folder, two columns typed, Save asks the
 // table's name, refuses a taken one, makes the table, and the designer
-// becomes its designer; the tree shows it after a refresh.
+// becomes its designer; the tree shows it after a refresh. Before it is
+// made, its columns and its Properties page show the owner it will have.
 #include "tests/app/mainwindow/DesktopHarness.h"
 
 namespace tw::desktoptest {
@@ -37,6 +38,9 @@ TEST_F(DesktopDesignerNewTableTest, NewTableIsNamedAtSaveAndMade)
         "type 30",
         "key Return",
         "shot columns.xwd",
+        "click 721 132",  // Properties
+        "shot properties.xwd",
+        "click 296 132",  // Columns
         "click 276 154",  // Save changes
         "see active: Choose Name",
         "type Customers",
@@ -66,6 +70,12 @@ TEST_F(DesktopDesignerNewTableTest, NewTableIsNamedAtSaveAndMade)
         "end",
     }));
     ASSERT_EQ("0\n", run.exit) << Report(run);
+    for (const char* name : {"columns.xwd", "properties.xwd"})
+        ExpectOnScreen(name);
+    // The new column's Owner box shows the owner the table will be made
+    // under (its text, not an empty field).
+    const DesktopShot columns = DesktopShot::Read(folder / "columns.xwd");
+    EXPECT_LT(columns.CountNear(0xFFFFFF, 0, 566, 553, 656, 565), 90 * 12 - 20);
 }
 
 // A check constraint added on the Check Constraints page of dbo.Customers:

@@ -54,5 +54,36 @@ TEST_F(DesktopDesignerPagesTest, EveryPageIsDrawnWholeWithoutMagenta)
     }
 }
 
+// At 1024 x 768 with Large Icons, the designer's Foreign Keys page: the page
+// fits its band and views into the window, so only its detail view scrolls,
+// and its list of keys has its share of the page.
+TEST_F(DesktopDesignerPagesTest, TheForeignKeysPageAtASmallScreenWithLargeIcons)
+{
+    std::vector<std::string> steps = Steps(Steps(kLogOn, {"size 1024 768"}), kToggleLargeIcons);
+    steps = Steps(steps, {
+        "click 90 220",  // TarnSample, below the large buttons
+        "key Right",
+        "key Down Right",
+        "key Down",
+        "rclick 140 255",  // dbo.Customers
+        "shot popup.xwd",
+        "click 187 320",  // Design
+        "see document in front: Table Designer - dbo.Customers",
+        "shot columns.xwd",
+        "click 466 176",  // Foreign Keys
+        "shot keys.xwd",
+        "close",
+        "end",
+    });
+    const DesktopRun run = Run(steps);
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    for (const char* name : {"columns.xwd", "keys.xwd"})
+        ExpectOnScreen(name);
+    // The list of keys reaches the page's right edge: no bar of the page's
+    // own stands beside it (the detail view's bar is below, beside its boxes).
+    const DesktopShot keys = DesktopShot::Read(folder / "keys.xwd");
+    EXPECT_EQ(14 * 70, keys.CountNear(0xFFFFFF, 0, 896, 260, 910, 330));
+}
+
 }  // namespace
 }  // namespace tw::desktoptest

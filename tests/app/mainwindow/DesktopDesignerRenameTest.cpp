@@ -1,6 +1,8 @@
 // A table renamed on the designer's Properties page in the real program on an
 // X desktop, saved from the toolbar: the designer's title follows the new
 // name, and the catalogue asked in the query window has the table under it.
+// The Foreign Keys page then offers the table under its new name: a key from
+// the table to itself saves.
 #include "tests/app/mainwindow/DesktopHarness.h"
 
 namespace tw::desktoptest {
@@ -11,7 +13,8 @@ class DesktopDesignerRenameTest : public DesktopHarnessTest {};
 TEST_F(DesktopDesignerRenameTest, ATableRenamedOnThePropertiesPageIsSavedFromTheToolbar)
 {
     std::vector<std::string> steps =
-        Steps(kLogOn, DesignOwnTable("create table dbo.AaNamed (id int not null)", "dbo.AaNamed"));
+        Steps(kLogOn, DesignOwnTable("create table dbo.AaNamed (id int not null primary key, up int null)",
+                                     "dbo.AaNamed"));
     steps = Steps(steps, {
         "click 721 132",  // Properties
         "click 400 160",  // the table's name
@@ -30,13 +33,30 @@ TEST_F(DesktopDesignerRenameTest, ATableRenamedOnThePropertiesPageIsSavedFromThe
         "gone   The changes to dbo.AaRenamed were saved.",
         "see document in front: Table Designer - dbo.AaRenamed",
         "shot saved.xwd",
+        "click 467 132",  // Foreign Keys
+        "click 230 154",  // Add
+        "see active: New foreign key",
+        "key Return",
+        "gone active: New foreign key",
+        "click 440 393",  // the parent table's list opened
+        "key Home",       // the table itself, first
+        "shot parents.xwd",
+        "key Return",
+        "click 264 442",  // the pair's Foreign Key Column cell
+        "type up",
+        "key Return",
+        "click 276 154",  // Save changes
     });
-    steps = Steps(steps, tw::desktoptest::AskTheCatalogueAndEnd("366 105", "(embedded) - Untitled_1 - (create table db...)",
-                                               "select user_name(uid) + '.' + name from sysobjects where name in "
-                                               "('AaNamed', 'AaRenamed')",
-                                               {"dbo.AaRenamed"}, "select user_nam..."));
+    steps = Steps(steps, SaveAnsweredYes("dbo.AaRenamed"));
+    steps = Steps(steps, tw::desktoptest::AskTheCatalogueAndEnd(
+                             "366 105", "(embedded) - Untitled_1 - (create table db...)",
+                             "select user_name(o.uid) + '.' + o.name, object_name(f.rkeyid) from sysobjects o "
+                             "left join sysforeignkeys f on f.fkeyid = o.id where o.name in ('AaNamed', 'AaRenamed')",
+                             {"dbo.AaRenamed | AaRenamed"}, "select user_nam..."));
     const DesktopRun run = Run(steps);
     ASSERT_EQ("0\n", run.exit) << Report(run);
+    for (const char* name : {"saved.xwd", "parents.xwd"})
+        ExpectOnScreen(name);
 }
 
 }  // namespace

@@ -592,6 +592,84 @@ TEST_F(DesktopDockingTest, AButtonDraggedOffItsToolbarTakesItsPromptAlong)
     ExpectPaintClean(run);
 }
 
+// The user's own button images, ".\UserImages.bmp" in the home folder: a strip
+// of two 16 x 15 images, a red one and a blue one, as a 24-bit BMP.
+void WriteUserImages(const fs::path& home)
+{
+    const int width = 32, height = 15, rowBytes = width * 3;
+    const uint32_t pixelBytes = uint32_t(rowBytes * height), offset = 54;
+    std::vector<uint8_t> bmp(offset + pixelBytes, 0);
+    auto put16 = [&](size_t at, uint32_t v) { bmp[at] = uint8_t(v); bmp[at + 1] = uint8_t(v >> 8); };
+    auto put32 = [&](size_t at, uint32_t v) { put16(at, v); put16(at + 2, v >> 16); };
+    bmp[0] = 'B';
+    bmp[1] = 'M';
+    put32(2, offset + pixelBytes);
+    put32(10, offset);
+    put32(14, 40);
+    put32(18, uint32_t(width));
+    put32(22, uint32_t(height));
+    put16(26, 1);
+    put16(28, 24);
+    put32(34, pixelBytes);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            uint8_t* bgr = &bmp[offset + size_t(y) * rowBytes + size_t(x) * 3];
+            bgr[x < 16 ? 2 : 0] = 255;  // red, then blue
+        }
+    }
+    std::ofstream(home / "UserImages.bmp", std::ios::binary).write(reinterpret_cast<const char*>(bmp.data()),
+                                                                  std::streamsize(bmp.size()));
+}
+
+// With user images in the home folder, Button Appearance offers them: the
+// New Query Window button is given the red one, drawn on in blue in the
+// image editor (the colour picked from the editor's palette), and shows it
+// on the toolbar.
+TEST_F(DesktopDockingTest, AButtonTakesAUserImageChosenAndRedrawnOnButtonAppearance)
+{
+    WriteUserImages(folder / "home");
+    const DesktopRun run = Run(Steps(kLogOn, {
+        "click 600 300",  // the editor, which keeps the keys
+        "shot start.xwd",
+        "key alt+t",
+        "see window: ",  // the Tools menu is up
+        "key c",
+        "see active: Customize",
+        "rclick 20 53",  // New Query Window, on the Standard toolbar
+        "shot menu.xwd",  // its customise menu is up
+        "click 80 133",  // Button Appearance...
+        "see active: Button Appearance",
+        "shot appearance.xwd",
+        "click 460 436",  // Select User-defined Image
+        "click 576 467",  // the red image
+        "shot chosen.xwd",
+        "click 790 492",  // Edit...
+        "see active: Edit Button Image",
+        "click 708 478",  // blue, on the palette
+        "drag 503 464 573 464 643 464",  // the pencil, pressed, moved and let go across the picture
+        "shot drawn.xwd",
+        "click 699 665",  // OK
+        "gone window: Edit Button Image",
+        "click 789 621",  // OK
+        "gone window: Button Appearance",
+        "shot red.xwd",
+        "click 813 659",  // Close
+        "gone window: Customize",
+        "close",
+        "end",
+    }));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    ExpectShots(folder, {"start.xwd", "red.xwd"});
+    auto redOnNew = [&](const char* name) {
+        return DesktopShot::Read(folder / name).CountNear(0xFF0000, 8, 10, 44, 32, 64);
+    };
+    EXPECT_EQ(0, redOnNew("start.xwd"));
+    EXPECT_GT(redOnNew("red.xwd"), 100) << "the button shows the red user image";
+    const int blueOnNew = DesktopShot::Read(folder / "red.xwd").CountNear(0x0000FF, 8, 10, 44, 32, 64);
+    EXPECT_GE(blueOnNew, 3) << "with the blue drawn on it";
+    ExpectPaintClean(run);
+}
+
 // A toolbar made on the customise sheet's Toolbars page floats with nothing
 // on it yet, as wide as its caption needs to show its whole name.
 TEST_F(DesktopDockingTest, ANewToolbarFloatsWithItsWholeNameInItsCaption)
@@ -658,7 +736,24 @@ struct ArrangedLayout {
     const char* name;
     std::vector<std::string> steps;  // done after the logon, before the picture
     const char* treeTop = "70 124";  // the object tree's top item in that layout
+    const char* look = nullptr;      // the look option selected, when not the classic one
 };
+
+// A settings file holding only the look: the option named selected (0), the
+// ones the frame asks about before it not (-1).
+void WriteLookSettings(const fs::path& file, const std::string& look)
+{
+    std::ofstream out(file);
+    out << "<CURRENT_USER>\n<SOFTWARE>\n<Corvane>\n<Tarnwick>\n<Settings>\n";
+    for (const char* option : {"APPLookVS", "APPLookNet", "APPLookOff2003"}) {
+        const bool chosen = look == option;
+        out << "<" << option << ">\n<EnvironmentGeneral>\"" << (chosen ? "0" : "-1") << "\"</EnvironmentGeneral>\n</"
+            << option << ">\n";
+        if (chosen)
+            break;
+    }
+    out << "</Settings>\n</Tarnwick>\n</Corvane>\n</SOFTWARE>\n</CURRENT_USER>\n";
+}
 
 void PrintTo(const ArrangedLayout& layout, std::ostream* out) { *out << layout.name; }
 
@@ -687,6 +782,8 @@ TEST_P(DesktopLayoutRestartTest, TheWholeScreenComesBackAsItWasLeft)
     const DesktopRun made = Run(Steps(kLogOn, {"close", "end"}));
     ASSERT_EQ("0\n", made.exit) << Report(made);
     ASSERT_TRUE(fs::remove(folder / "home" / "data" / "PosImg.dat"));
+    if (GetParam().look != nullptr)
+        WriteLookSettings(folder / "home" / "data" / "PosImg.dat", GetParam().look);
 
     const DesktopRun left = LogOnAndLeave(GetParam().steps, "left.xwd");
     ASSERT_EQ("0\n", left.exit) << Report(left);
@@ -732,7 +829,28 @@ INSTANTIATE_TEST_SUITE_P(
                       // side, between the editor and Snippets.
                       ArrangedLayout{"ObjectInsideSnippets",
                                      {"drag 60 101 300 300 800 400 1150 500 1176 500 1176 501"},
-                                     "1050 124"}),
+                                     "1050 124"},
+                      // The Output pane docked above the Snippets pane, in its column.
+                      ArrangedLayout{"OutputAboveSnippets",
+                                     {"dblclick " + At(kOutputCaption), "drag 400 916 800 600 1100 500 1230 250 1230 251"}},
+                      // The flat look: the Edit toolbar floated (its frame
+                      // as wide as its buttons), the Output pane pinned away.
+                      ArrangedLayout{"NetArranged",
+                                     {"drag 222 54 222 120 700 400 700 500", "click " + At(kOutputPin)},
+                                     "70 124",
+                                     "APPLookNet"},
+                      // The flat look: the Output pane floating, the Object
+                      // pane pinned away to the left side's strip.
+                      ArrangedLayout{"FloatingAndPinnedAway",
+                                     {"dblclick " + At(kOutputCaption), "click 175 101"},
+                                     "600 960",  // the floating Output pane's body
+                                     "APPLookNet"},
+                      // The gradient look: the Output pane a tab of the Object
+                      // pane's group.
+                      ArrangedLayout{"OutputTabbedWithObject",
+                                     {"dblclick " + At(kOutputCaption), "drag 400 916 300 600 100 300 60 101 60 102"},
+                                     "70 124",
+                                     "APPLookOff2003"}),
     [](const ::testing::TestParamInfo<ArrangedLayout>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -222,5 +222,50 @@ TEST_F(DesktopMenusTest, AClickOutsideAnOpenMenuClosesItAndReachesTheTree)
     EXPECT_GT(selected(closed), 200) << "the click selected the item under it";
 }
 
+// A tool added on the Customize sheet's Tools page that names no program:
+// picked from the Tools menu, it says it cannot run, and the menu has closed
+// before the box comes up.
+TEST_F(DesktopMenusTest, AToolThatCannotRunSaysSoWithTheMenuClosed)
+{
+    const std::string kCannotRun = "window: Tarnwick";  // the box; the main window is "main: "
+    const DesktopRun run = Run(Steps(kLogOn, {
+        "click 600 300",  // the editor, which keeps the keys
+        "key alt+t",
+        "see window: ",  // the Tools menu is up
+        "key c",
+        "see active: Customize",
+        "key ctrl+Tab",
+        "key ctrl+Tab",  // the Tools page
+        "see   &Initial directory:",
+        "click 762 421",  // New
+        "type Missing",
+        "key Return",
+        "click 671 533",  // Command
+        "type /nonexistent/tool",
+        "key Tab",
+        "click 813 659",  // Close
+        "gone window: Customize",
+        std::string("hover ") + kToolsMenu,
+        std::string("click ") + kToolsMenu,
+        "shot tools.xwd",
+        "hover 350 48",
+        "click 350 48",  // Missing, the first item
+        "see " + kCannotRun,
+        "save boxed.txt",
+        "shot boxed.xwd",
+        "key Return",
+        "gone " + kCannotRun,
+        "close",
+        "end",
+    }));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    const std::string boxed = DesktopFileText(folder / "boxed.txt");
+    EXPECT_NE(boxed.find("Can't run the tool \"/nonexistent/tool\""), std::string::npos) << boxed;
+    EXPECT_FALSE(DesktopHasLine(boxed, "window: ")) << "no menu is left open under the box:\n" << boxed;
+    auto menuFace = [](const DesktopShot& shot) { return shot.CountNear(0xD4D0C8, 4, 300, 125, 460, 225); };
+    EXPECT_GT(menuFace(DesktopShot::Read(folder / "tools.xwd")), 5000) << "the Tools menu was open";
+    EXPECT_LT(menuFace(DesktopShot::Read(folder / "boxed.xwd")), 200) << "and has closed";
+}
+
 }  // namespace
 }  // namespace tw::desktoptest

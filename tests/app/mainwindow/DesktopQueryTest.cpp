@@ -39,6 +39,31 @@ TEST_F(DesktopQueryTest, FileExitAsksOnceForEachWindowAndEndsTheProgram)
     }
 }
 
+// A change that breaks a foreign key, run from the query window: the Output
+// pane gives the server's refusal naming the key, the database, the table and
+// the column, and the row keeps its value.
+TEST_F(DesktopQueryTest, ARowThatBreaksAForeignKeyIsRefusedNamingTheKey)
+{
+    const DesktopRun run = Run(Steps(kLogOn, {
+        "click 640 300",
+        "type delete from dbo.Customers where CustomerID = (select min(CustomerID) from dbo.Orders)",
+        "key F5",
+        "see output in view: The DELETE statement conflicted with the REFERENCE constraint \"FK_Orders_Customers\". "
+        "The conflict occurred in database \"TarnSample\", table \"dbo.Orders\", column 'CustomerID'.",
+        "shot refused.xwd",
+        "key ctrl+a",
+        "type select count(*) from dbo.Customers where CustomerID = (select min(CustomerID) from dbo.Orders)",
+        "key F5",
+        "see grid: 1",
+        "close",
+        "see   Save changes to (embedded) - Untitled_1 - (select count(*)...)?",
+        "key n",
+        "end",
+    }));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    ExpectOnScreen("refused.xwd");
+}
+
 // The Output pane is the program's one log of every window's messages, in the
 // order they came: a new window finds the earlier window's lines there and
 // adds its own after them, and going back to the first window leaves the log

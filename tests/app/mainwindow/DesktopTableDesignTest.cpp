@@ -107,7 +107,7 @@ TEST_F(DesktopTableDesignTest, SelectDatabaseAndTheProcessMonitorLeaveTheDesigne
         "shot designer.xwd",
     }, kSaveAsksAboutCustomers), {
         "click 308 211",  // CompanyName, then the Collation box's "..."
-        "click 678 673",
+        "click 678 691",
         "see   " + kOneCollation,
         "shot collation.xwd",
         "key Return",

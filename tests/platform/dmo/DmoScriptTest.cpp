@@ -80,6 +80,25 @@ TEST_F(DmoScripts, AForeignKeysCascadesComeBackWithItsTable)
     EXPECT_EQ(state->GetColumnLong(1, 2), 1);
 }
 
+// A default and a rule made on their own and bound to a column are no
+// constraints of the table: its script binds them again after making it.
+TEST_F(DmoScripts, BoundDefaultsAndRulesComeBackBound)
+{
+    database->ExecuteImmediate("create default [D O'Zero] as 0");
+    database->ExecuteImmediate("create rule [R Positive] as @v >= 0");
+    database->ExecuteImmediate("exec sp_bindefault '[D O''Zero]', '[O''Brien Lines].price'\n"
+                               "exec sp_bindrule '[R Positive]', '[O''Brien Lines].price'");
+    _TablePtr lines = database->GetTables()->Item("O'Brien Lines");
+    const std::string script = Text(lines->Script(SQLDMOScript_Default, vtMissing, 4));
+    EXPECT_EQ(script.find("CONSTRAINT [D O'Zero]"), std::string::npos) << script;
+    ExpectScriptRecreates(lines, "O'Brien Lines", SQLDMOScript_Default | SQLDMOScript_Triggers);
+    _QueryResultsPtr bound = database->ExecuteWithResults(
+        "select object_name(cdefault), object_name(domain) from syscolumns "
+        "where id = object_id('[O''Brien Lines]') and name = 'price'");
+    EXPECT_EQ(Text(bound->GetColumnString(1, 1)), "D O'Zero");
+    EXPECT_EQ(Text(bound->GetColumnString(1, 2)), "R Positive");
+}
+
 TEST_F(DmoScripts, TableMembersReadFromTheCatalogue)
 {
     _TablePtr lines = database->GetTables()->Item("O'Brien Lines");

@@ -93,6 +93,33 @@ TEST_F(ProcedureOwnersTest, SprocColumnsRefusesAnotherDatabasesQualifier)
     EXPECT_EQ(Outcome(sink).substr(0, 6), "15250 ");
 }
 
+// sp_help finds a table by its owner's name and says who owns it, in its
+// first result and in the list of the database's objects.
+TEST_F(ProcedureOwnersTest, HelpFindsAnOwnedTableAndNamesItsOwner)
+{
+    ASSERT_FALSE(Run("CREATE TABLE mara.Shelved (a int)").HasError());
+    for (const char* call : {"EXEC sp_help 'mara.Shelved'", "EXEC sp_help '[mara].[Shelved]'"}) {
+        const BufferedSink help = Run(call);
+        EXPECT_FALSE(help.HasError()) << call << ": " << Describe(help);
+        EXPECT_EQ(ColumnCells(help, "Owner"), "mara") << call;
+    }
+    const BufferedSink all = Run("EXEC sp_help");
+    const std::string names = ColumnCells(all, "Name"), owners = ColumnCells(all, "Owner");
+    std::vector<std::string> ownerOf;
+    size_t n = 0, o = 0;
+    for (;;) {
+        const size_t nEnd = names.find('|', n), oEnd = owners.find('|', o);
+        if (names.substr(n, nEnd == std::string::npos ? std::string::npos : nEnd - n) == "Shelved")
+            ownerOf.push_back(owners.substr(o, oEnd == std::string::npos ? std::string::npos : oEnd - o));
+        if (nEnd == std::string::npos || oEnd == std::string::npos)
+            break;
+        n = nEnd + 1;
+        o = oEnd + 1;
+    }
+    EXPECT_EQ(ownerOf, std::vector<std::string>{"mara"});
+    Run("DROP TABLE mara.Shelved");
+}
+
 // A parent and a child table with every kind of constraint, the child's foreign key switched off.
 class ConstraintTablesTest : public ServerTest {
 protected:

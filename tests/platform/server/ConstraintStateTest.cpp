@@ -36,7 +36,7 @@ protected:
     void TearDown() override
     {
         Run("IF @@TRANCOUNT > 0 ROLLBACK");
-        for (const char* table : {"CsRepl", "CsGrand", "CsChild", "CsParent"})
+        for (const char* table : {"CsRepl", "CsTwo", "CsGrand", "CsChild", "CsParent"})
             Run(std::string("IF OBJECT_ID('") + table + "') IS NOT NULL DROP TABLE " + table);
     }
     int Error(const std::string& batch)
@@ -205,6 +205,52 @@ TEST_F(ConstraintStateTest, ARefusalOverBreakingRowsNamesTheConstraintAndWhereIt
         EXPECT_EQ(refused.FirstError()->number, 547) << c.statement;
         EXPECT_EQ(refused.FirstError()->text, c.text) << c.statement;
     }
+}
+
+// A row that breaks a foreign key is refused naming the key, as SQL Server
+// does: a child without its parent breaks the FOREIGN KEY constraint (the
+// conflict is in the parent's table), a parent taken from children that still
+// refer to it breaks the REFERENCE constraint (the conflict is in the
+// child's); of two keys on a table, the one the row breaks is named.
+TEST_F(ConstraintStateTest, AChangeThatBreaksAForeignKeyNamesItAndWhereItConflicts)
+{
+    ASSERT_EQ(Error("CREATE TABLE CsTwo (Id int NOT NULL, ParentId int NULL CONSTRAINT FK_CsTwo_Parent REFERENCES "
+                    "CsParent (Id), ChildId int NULL CONSTRAINT FK_CsTwo_Child REFERENCES CsChild (Id))\n"
+                    "INSERT CsTwo VALUES (1, 1, 20)"),
+              0);
+    const std::string db = Value("SELECT DB_NAME()");
+    const std::string where = "The conflict occurred in database \"" + db + "\", table ";
+    const struct {
+        const char* statement;
+        std::string text;
+    } cases[] = {
+        {"INSERT CsTwo VALUES (2, 1, 99)",
+         "The INSERT statement conflicted with the FOREIGN KEY constraint \"FK_CsTwo_Child\". " + where +
+             "\"dbo.CsChild\", column 'Id'."},
+        {"INSERT CsTwo VALUES (3, 99, 20)",
+         "The INSERT statement conflicted with the FOREIGN KEY constraint \"FK_CsTwo_Parent\". " + where +
+             "\"dbo.CsParent\", column 'Id'."},
+        {"UPDATE CsChild SET ParentId = 99 WHERE Id = 20",
+         "The UPDATE statement conflicted with the FOREIGN KEY constraint \"FK_CsChild_Parent\". " + where +
+             "\"dbo.CsParent\", column 'Id'."},
+        {"DELETE CsParent WHERE Id = 1",
+         "The DELETE statement conflicted with the REFERENCE constraint \"FK_CsTwo_Parent\". " + where +
+             "\"dbo.CsTwo\", column 'ParentId'."},
+        {"UPDATE CsParent SET Id = 5 WHERE Id = 2",
+         "The UPDATE statement conflicted with the REFERENCE constraint \"FK_CsChild_Parent\". " + where +
+             "\"dbo.CsChild\", column 'ParentId'."},
+    };
+    for (const auto& c : cases) {
+        const BufferedSink refused = Run(c.statement);
+        ASSERT_TRUE(refused.HasError()) << c.statement;
+        EXPECT_EQ(refused.FirstError()->number, 547) << c.statement;
+        EXPECT_EQ(refused.FirstError()->text, c.text) << c.statement;
+    }
+    // Nothing of the refused changes stays, and the keys still hold.
+    EXPECT_EQ(Counts(), "2|3|2");
+    EXPECT_EQ(Value("SELECT CAST(COUNT(*) AS varchar) FROM CsTwo"), "1");
+    EXPECT_EQ(Error("INSERT CsTwo VALUES (4, 99, 20)"), 547);
+    EXPECT_EQ(Error("INSERT CsTwo VALUES (5, 2, 11)"), 0);
 }
 
 TEST_F(ConstraintStateTest, HelpConstraintShowsReplicationAndSwitching)

@@ -461,6 +461,51 @@ TEST_F(AlterTableTest, AlterColumnChangesTypeAndNullabilityKeepingData)
     EXPECT_FALSE(Run("ALTER TABLE AltChild ALTER COLUMN made varchar(30) NULL").HasError());
 }
 
+// A check holds a column its expression names, written bare or in brackets;
+// a column whose name starts alike, or stands in a literal, is not held.
+TEST_F(AlterTableTest, AlterColumnIsHeldByTheChecksThatNameIt)
+{
+    ASSERT_FALSE(Run("ALTER TABLE AltChild ADD parentNote varchar(10) NULL CONSTRAINT CK_AltChild_parentNote "
+                     "CHECK (parentNote <> 'parent' AND [note] <> 'x')").HasError());
+    const struct {
+        const char* change;
+        const char* refusedBy;  // nullptr: made
+    } cases[] = {
+        {"parent bigint NOT NULL", nullptr},
+        {"parentNote varchar(20) NULL", "CK_AltChild_parentNote"},
+        {"note varchar(20) NULL", "CK_AltChild_parentNote"},
+    };
+    for (const auto& c : cases) {
+        const BufferedSink altered = Run(std::string("ALTER TABLE AltChild ALTER COLUMN ") + c.change);
+        if (c.refusedBy == nullptr) {
+            EXPECT_FALSE(altered.HasError()) << c.change << ": " << Describe(altered);
+            continue;
+        }
+        ASSERT_TRUE(altered.HasError()) << c.change;
+        EXPECT_EQ(altered.FirstError()->number, 5074) << c.change;
+        EXPECT_NE(altered.FirstError()->text.find(c.refusedBy), std::string::npos) << altered.FirstError()->text;
+    }
+}
+
+// A primary key is held by the foreign keys that refer to its columns only:
+// one referring to another unique key of the table lets it go.
+TEST_F(AlterTableTest, APrimaryKeyIsHeldByTheForeignKeysReferringToIt)
+{
+    ASSERT_FALSE(Run("ALTER TABLE AltParent ADD CONSTRAINT UQ_AltParent_name UNIQUE (name)\n"
+                     "ALTER TABLE AltChild ADD parentName varchar(20) NULL\n"
+                     "ALTER TABLE AltChild ADD CONSTRAINT FK_AltChild_name FOREIGN KEY (parentName) "
+                     "REFERENCES AltParent (name)").HasError());
+    const BufferedSink dropped = Run("ALTER TABLE AltParent DROP CONSTRAINT PK_AltParent");
+    EXPECT_FALSE(dropped.HasError()) << Describe(dropped);
+    ASSERT_FALSE(Run("ALTER TABLE AltParent ADD CONSTRAINT PK_AltParent PRIMARY KEY (id)\n"
+                     "ALTER TABLE AltChild ADD CONSTRAINT FK_AltChild_Parent FOREIGN KEY (parent) "
+                     "REFERENCES AltParent (id)").HasError());
+    const BufferedSink refused = Run("ALTER TABLE AltParent DROP CONSTRAINT PK_AltParent");
+    ASSERT_TRUE(refused.HasError());
+    EXPECT_EQ(refused.FirstError()->text, "The constraint 'PK_AltParent' is being referenced by table 'AltChild', "
+                                          "foreign key constraint 'FK_AltChild_Parent'.");
+}
+
 TEST_F(AlterTableTest, ChangesInsideATransactionRollBack)
 {
     BufferedSink rolled = Run("BEGIN TRAN\nALTER TABLE AltChild ADD CONSTRAINT CK_AltChild_qty CHECK (qty > 0)\n"

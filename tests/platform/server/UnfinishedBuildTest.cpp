@@ -1,10 +1,13 @@
 // A start that cannot finish building the server's own databases (the disk
-// fills up part-way) leaves nothing the next start takes for whole: that start
-// says so once and builds them again from the start.
+// fills up part-way, or the program is killed) leaves nothing the next start
+// takes for whole: that start says so once and builds them again from the start.
 #include <gtest/gtest.h>
 
 #include <sqlite3.h>
+#include <unistd.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -22,13 +25,17 @@ namespace fs = std::filesystem;
 
 // A disk that fills up once one database has taken a number of writes: the
 // file system's own VFS with each write to that database's log counted.
+// With `killAt`, the program dies there instead, as a killed one does.
 class FillingDisk {
 public:
+    static constexpr int kKilled = 3; // the exit status of a program killed by it
+
     // `budget` < 0: count only.
-    FillingDisk(std::string fileName, long budget)
+    FillingDisk(std::string fileName, long budget, bool killAt = false)
     {
         s_fileName = std::move(fileName);
         s_budget = budget;
+        s_kill = killAt;
         s_writes = 0;
         s_base = sqlite3_vfs_find(nullptr);
         s_vfs = *s_base;
@@ -60,14 +67,18 @@ private:
 
     static int Write(sqlite3_file* file, const void* data, int amount, sqlite3_int64 offset)
     {
-        if (s_budget >= 0 && s_writes >= s_budget)
+        if (s_budget >= 0 && s_writes >= s_budget) {
+            if (s_kill)
+                ::_exit(kKilled);
             return SQLITE_FULL;
+        }
         ++s_writes;
         return s_realMethods->xWrite(file, data, amount, offset);
     }
 
     static inline std::string s_fileName;
     static inline long s_budget = -1;
+    static inline bool s_kill = false;
     static inline long s_writes = 0;
     static inline sqlite3_vfs* s_base = nullptr;
     static inline sqlite3_vfs s_vfs{};
@@ -101,6 +112,7 @@ std::vector<std::string> SampleContents(Server& server)
 struct UnfinishedCase {
     const char* database;  // whose files fill the disk
     const char* rebuilt;   // what the next start says it builds again
+    bool killed;           // the program dies there rather than seeing the disk full
 };
 
 class UnfinishedBuild : public ::testing::TestWithParam<UnfinishedCase> {};
@@ -108,7 +120,7 @@ class UnfinishedBuild : public ::testing::TestWithParam<UnfinishedCase> {};
 TEST_P(UnfinishedBuild, IsFoundAtTheNextStartSaidOnceAndBuiltAgainWhole)
 {
     const std::string fileName = std::string(GetParam().database) + ".db";
-    const fs::path here = fs::current_path() / GetParam().database;
+    const fs::path here = fs::current_path() / (std::string(GetParam().database) + (GetParam().killed ? "-killed" : ""));
     std::string error;
     std::vector<std::string> whole;
     {
@@ -125,7 +137,16 @@ TEST_P(UnfinishedBuild, IsFoundAtTheNextStartSaidOnceAndBuiltAgainWhole)
     ASSERT_GT(writes, 2);
 
     const std::string work = (here / "interrupted").string();
-    {
+    if (GetParam().killed) {
+        EXPECT_EXIT(
+            {
+                FillingDisk killing(fileName, writes / 2, true);
+                Server::Open(work, &error);
+                std::fprintf(stderr, "the start meant to be killed finished");
+                std::exit(0);
+            },
+            ::testing::ExitedWithCode(FillingDisk::kKilled), "");
+    } else {
         FillingDisk full(fileName, writes / 2);
         EXPECT_EQ(Server::Open(work, &error), nullptr) << "the start with a full disk succeeded";
         EXPECT_NE(error.find("full"), std::string::npos) << error;
@@ -146,10 +167,12 @@ TEST_P(UnfinishedBuild, IsFoundAtTheNextStartSaidOnceAndBuiltAgainWhole)
 }
 
 INSTANTIATE_TEST_SUITE_P(Databases, UnfinishedBuild,
-                         ::testing::Values(UnfinishedCase{"TarnSample", "master and TarnSample"},
-                                           UnfinishedCase{"master", "master and TarnSample"}),
+                         ::testing::Values(UnfinishedCase{"TarnSample", "master and TarnSample", false},
+                                           UnfinishedCase{"master", "master and TarnSample", false},
+                                           UnfinishedCase{"TarnSample", "master and TarnSample", true},
+                                           UnfinishedCase{"master", "master and TarnSample", true}),
                          [](const ::testing::TestParamInfo<UnfinishedCase>& info) {
-                             return std::string(info.param.database) + "Full";
+                             return std::string(info.param.database) + (info.param.killed ? "Killed" : "Full");
                          });
 
 TEST(UnfinishedBuildLater, ASampleDatabaseRemovedAndCutShortIsBuiltAgainAloneKeepingMaster)

@@ -48,6 +48,14 @@ TEST_F(ServerTest, SystemTablesListTheirColumns)
                           "WHERE c.id = OBJECT_ID('sysobjects') AND c.name IN ('name', 'id', 'xtype', 'crdate') "
                           "ORDER BY c.colid")),
               "name|nvarchar;id|int;xtype|char;crdate|datetime");
+    // A column the view computes has the type of the values it holds, int when it holds none.
+    EXPECT_EQ(Outcome(Run("SELECT o.name, c.name, t.name FROM master..syscolumns c JOIN master..sysobjects o "
+                          "ON o.id = c.id JOIN systypes t ON t.xusertype = c.xusertype WHERE "
+                          "o.name + '.' + c.name IN ('sysobjects.info', 'sysusers.sid', 'syscolumns.collation', "
+                          "'syslogins.language', 'syslogins.sid') "
+                          "ORDER BY o.name, c.name")),
+              "syscolumns|collation|nvarchar;syslogins|language|nvarchar;syslogins|sid|varbinary;sysobjects|info|int;"
+              "sysusers|sid|varbinary");
     EXPECT_EQ(Outcome(Run("SELECT COUNT(*) FROM sysobjects o WHERE o.xtype = 'S' AND o.name IN ('sysobjects', "
                           "'syscolumns', 'sysindexes', 'systypes', 'sysusers', 'sysfiles') AND NOT EXISTS "
                           "(SELECT * FROM syscolumns c WHERE c.id = o.id)")),

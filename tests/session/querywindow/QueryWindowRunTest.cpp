@@ -101,6 +101,11 @@ TEST_F(QueryWindowBatches, EachBatchGivesItsResultTabsOutputAndStatus)
          {affected1, "Divide by zero error encountered.", "after"}, "Query batch completed with errors"},
         {"an unknown table ends the batch", "select * from NoSuchTable\nprint 'never'\n", 0,
          {"Invalid object name 'NoSuchTable'."}, "Query batch completed with errors"},
+        {"a row that breaks a foreign key names the key and where it conflicts",
+         "insert into [Order Details] values ((select min(OrderID) from Orders), 9999, 1, 1, 0)\n", 0,
+         {"The INSERT statement conflicted with the FOREIGN KEY constraint \"FK_OrderDetails_Products\". The "
+          "conflict occurred in database \"TarnSample\", table \"dbo.Products\", column 'ProductID'."},
+         "Query batch completed with errors"},
         {"a message of two lines gives two rows", "print 'one' + char(10) + 'two'\n", 0, {"one", "two"},
          "Query batch completed"},
         {"empty lines inside a message keep their rows", "print 'first' + char(10) + char(10) + 'third'\n", 0,

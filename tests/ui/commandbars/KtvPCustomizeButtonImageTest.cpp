@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/mfc/CDC.h"
+#include "platform/mfc/CFrameWnd.h"
 #include "platform/mfc/CWinApp.h"
 #include "platform/win32/kernel/ProcessClock.h"
 #include "resources/CustomizeIds.h"
@@ -289,6 +290,47 @@ TEST_F(ButtonImageTest, ToolButtonsShowTheCurrentTool)
     dlg->m_wndPaletteBar.GetItemRect(iPencil, &rect);
     custtest::ClickTranslated(input, dlg->m_wndPaletteBar.GetSafeHwnd(), rect.CenterPoint().x, rect.CenterPoint().y);
     EXPECT_EQ(area->GetMode(), CKtvPImagePaintArea::IMAGE_EDIT_MODE_PEN);
+}
+
+// The editor is opened from Button Appearance while the toolbars are being
+// customised, over the main frame; a click on a
+// colour of its colour bar makes it the colour the tools paint with, and the
+// keys stay with the editor.
+TEST_F(ButtonImageTest, AColourClickedInTheBarIsTheOneThePencilPaints)
+{
+    struct Customising {
+        Customising() { CKtvPToolBar::m_bCustomizeMode = TRUE; }
+        ~Customising() { CKtvPToolBar::m_bCustomizeMode = FALSE; }
+    } customising;
+    auto* pFrame = new CFrameWnd;  // deletes itself with its window
+    ASSERT_TRUE(pFrame->Create(nullptr, "Main", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 600, 500)));
+    dlg = new CKtvPImageEditDlg(&bitmap, pFrame);
+    ASSERT_TRUE(dlg->Create(IDD_KTVP_IMAGE_EDIT, pFrame));
+    dlg->ShowWindow(SW_SHOW);
+    dlg->SetFocus();
+    custtest::PumpTranslated();
+    area = &dlg->m_wndLargeDrawArea;
+
+    CKtvPColorBar& colors = dlg->m_wndColorBar;
+    int iRed = -1;
+    for (int i = 0; i < colors.GetCount() && iRed < 0; i++) {
+        const auto* pCell = dynamic_cast<const CColorButton*>(colors.GetButton(i));
+        if (pCell != nullptr && pCell->m_Color == kRed)
+            iRed = i;
+    }
+    ASSERT_GE(iRed, 0) << "the bar offers red";
+    const CPoint ptRed = colors.GetButton(iRed)->m_rect.CenterPoint();
+    tw::ProcessClock::Advance(::GetDoubleClickTime() + 1);
+    custtest::ClickTranslated(input, colors.GetSafeHwnd(), ptRed.x, ptRed.y);
+    EXPECT_EQ(colors.GetColor(), kRed);
+    EXPECT_EQ(area->GetColor(), kRed);
+    const HWND hFocus = ::GetFocus();
+    EXPECT_TRUE(hFocus == dlg->GetSafeHwnd() || ::IsChild(dlg->GetSafeHwnd(), hFocus)) << "the editor keeps the keys";
+    DragCells(2, 2, 2, 2);
+    EXPECT_EQ(PixelAt(2, 2), kRed);
+
+    dlg->DestroyWindow();
+    pFrame->DestroyWindow();
 }
 
 TEST_F(ButtonImageTest, Screenshot)

@@ -5,10 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/mfc/afxwin.h"
+#include "platform/shell/ShellLauncher.h"
 #include "platform/win32/menu/winmenu.h"
 #include "tests/support/ui/KtvUiTestSetup.h"
 #include "tests/support/window/HeadlessWindowTest.h"
@@ -22,6 +25,7 @@
 #include "ui/commandbars/KtvPPopupMenuBar.h"
 #include "ui/commandbars/KtvPTearOffManager.h"
 #include "ui/commandbars/KtvPToolbarMenuButton.h"
+#include "ui/commandbars/KtvPUserTool.h"
 #include "ui/frames/KtvPFrameWnd.h"
 
 namespace {
@@ -590,6 +594,73 @@ TEST_F(PersonalisedMenuTest, ASubMenuOfHiddenItemsExpandsAndRunsThem)
     ClickItem(pSource, iHistory);
     EXPECT_EQ(frame->commands, std::vector<UINT>{111});
     EXPECT_EQ(Dropped(), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// Starts nothing; notes whether the menu was still on the screen when the
+// tool was started.
+class MenuWatchingSpawner : public tw::shell::ProcessSpawner {
+public:
+    HWND menu = nullptr;
+    std::vector<bool> menuShownAtStart;
+    int Spawn(const std::vector<std::string>&, const std::string&) override
+    {
+        menuShownAtStart.push_back(::IsWindow(menu) && ::IsWindowVisible(menu));
+        return 0;
+    }
+};
+
+class MenuToolTest : public menutest::MenuBarFrameTest {
+protected:
+    void SetUp() override
+    {
+        HeadlessWindowTest::SetUp();
+        pSavedTools = g_pUserToolsManager;
+        g_pUserToolsManager = &tools;
+        MakeFrame({Sub("&Tools", {Cmd(0x7001, "&Notes")})});
+        if (HasFatalFailure())
+            return;
+        frame->RecalcLayout();
+        frame->SetFocus();
+        Pump();
+    }
+    void TearDown() override
+    {
+        tw::shell::SetProcessSpawner(nullptr);
+        menutest::MenuBarFrameTest::TearDown();
+        g_pUserToolsManager = pSavedTools;
+    }
+
+    CKtvPUserToolsManager tools{0x7000, 0x7001, 0x7010, RUNTIME_CLASS(CKtvPUserTool)};
+    CKtvPUserToolsManager* pSavedTools = nullptr;
+};
+
+// A tool chosen in a menu starts once the menu has gone: a tool that cannot
+// start says so in a message box, which must not stand under a menu left open.
+TEST_F(MenuToolTest, AToolChosenInAMenuStartsOnceTheMenuHasClosed)
+{
+    CKtvPUserTool* pTool = tools.CreateNewTool();
+    ASSERT_NE(pTool, nullptr);
+    ASSERT_EQ(pTool->m_uiCmdId, 0x7001u);
+    std::ofstream("notes.txt") << "a document the shell opens";
+    pTool->SetCommand("notes.txt");
+    auto spawner = std::make_shared<MenuWatchingSpawner>();
+    tw::shell::SetProcessSpawner(spawner);
+
+    input.KeyDown(VK_MENU);
+    input.KeyStroke('T');
+    input.KeyUp(VK_MENU);
+    Pump();
+    ASSERT_NE(Dropped(), nullptr);
+    spawner->menu = Dropped()->GetSafeHwnd();
+    input.KeyStroke('N');
+    Pump();
+    EXPECT_EQ(spawner->menuShownAtStart, std::vector<bool>{false}) << "started once, with the menu closed";
+    EXPECT_EQ(Dropped(), nullptr);
+    EXPECT_TRUE(frame->commands.empty()) << "a tool is not a command of the frame";
 }
 
 }  // namespace

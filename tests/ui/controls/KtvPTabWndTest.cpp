@@ -3,6 +3,7 @@
 // styles' layouts, scroll buttons and shared scroll bar.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -172,6 +173,56 @@ TEST_F(TabWndTest, ARenamedTabTakesItsNewLabelsWidth)
     EXPECT_GE(third.left, first.right + widthOf(1) - 2) << "the next tab moves on past the longer one";
     ASSERT_TRUE(tabs->SetTabLabel(1, "Tab 1"));
     EXPECT_EQ(before, widthOf(1));
+}
+
+// Tabs added one after another, with the strip changed between some of them
+// (a tab renamed, hidden, given an icon or chosen, the strip scrolled), sit
+// where a layout of the whole strip at the end puts them, in every style.
+TEST_F(TabWndTest, TabsAddedOneByOneSitWhereALayoutOfTheWholeStripPutsThem)
+{
+    struct Step {
+        const char* name;
+        std::function<void(TabWnd&)> change;  // before the next tab is added
+    };
+    const Step steps[] = {
+        {"nothing", [](TabWnd&) {}},
+        {"a label renamed", [](TabWnd& t) { t.SetTabLabel(1, "A much longer label than before"); }},
+        {"a tab hidden without a layout", [](TabWnd& t) { t.ShowTab(2, FALSE, FALSE, FALSE); }},
+        {"a tab shown again without a layout", [](TabWnd& t) { t.ShowTab(2, TRUE, FALSE, FALSE); }},
+        {"a label shown as an icon only", [](TabWnd& t) { t.HideTabText(0, TRUE); }},
+        {"an icon given", [](TabWnd& t) { t.SetTabIconHandle(3, ::LoadIcon(nullptr, IDI_APPLICATION)); }},
+        {"another tab chosen", [](TabWnd& t) { t.SetActiveTab(t.GetTabsNum() - 1); }},
+        {"two tabs swapped", [](TabWnd& t) { t.SwapTabs(0, 1); }},
+        {"the strip scrolled", [](TabWnd& t) { t.SendMessage(WM_HSCROLL, SB_LINERIGHT); }},
+        {"a tab removed without a layout", [](TabWnd& t) { t.RemoveTab(t.GetTabsNum() - 2, FALSE); }},
+    };
+    const int styles[] = {CKtvPTabWnd::TABSTYLE_3D, CKtvPTabWnd::TABSTYLE_FLAT,
+                          CKtvPTabWnd::TABSTYLE_FLAT_SHARED_SCROLL, CKtvPTabWnd::TABSTYLE_3D_SCROLLED,
+                          CKtvPTabWnd::TABSTYLE_SLANTED};
+    for (int style : styles) {
+        for (const Step& step : steps) {
+            SCOPED_TRACE(std::string("style ") + std::to_string(style) + ", " + step.name);
+            if (tabs != nullptr)
+                tabs->DestroyWindow();
+            pages.clear();
+            MakeTabs(style, 5, CRect(0, 0, 300, 120));
+            step.change(*tabs);
+            for (int i = 5; i < 24; i++)
+                AddPage(i % 3 == 0 ? "Tab " + std::to_string(i) : "Result " + std::to_string(i * 7));
+            std::vector<CRect> added;
+            for (int i = 0; i < tabs->GetTabsNum(); i++) {
+                CRect rect;
+                tabs->GetTabRect(i, rect);
+                added.push_back(rect);
+            }
+            tabs->RecalcLayout();
+            for (int i = 0; i < tabs->GetTabsNum(); i++) {
+                CRect rect;
+                tabs->GetTabRect(i, rect);
+                EXPECT_EQ(rect, added[i]) << "tab " << i;
+            }
+        }
+    }
 }
 
 // Windows of tabs added behind the shown one stay hidden until their tab is

@@ -170,13 +170,13 @@ protected:
     }
 
     // The old frame goes with all its windows; a new one takes its place.
-    void NewFrame()
+    void NewFrame(int cx = 600, int cy = 400)
     {
         frame->DestroyWindow();
         Pump();
         m_panes.clear();
         frame = new KtvTestDockFrame;
-        ASSERT_TRUE(frame->CreateFrame(20, 20, 600, 400));
+        ASSERT_TRUE(frame->CreateFrame(20, 20, cx, cy));
         ASSERT_TRUE(frame->m_dockManager.EnableDocking(CBRS_ALIGN_ANY));
         ASSERT_TRUE(frame->m_dockManager.EnableAutoHideBars(CBRS_ALIGN_ANY));
         manager = &frame->m_dockManager;
@@ -235,6 +235,53 @@ TEST_F(DockStateTest, EveryKindOfLayoutComesBackInANewFrame)
         EXPECT_EQ(bytesBefore, StoredBytes(strProfile)) << "saving again gives the same bytes";
         NewFrame();
     }
+}
+
+// A program's frame reaches its size after its layout is loaded, through
+// sizes of its own: smaller, larger and back. The split panes are where they
+// were stored once the frame is at the size it had then, however it got there;
+// a split moved after that is laid out from where it was moved to.
+TEST_F(DockStateTest, ALayoutLoadedBeforeTheFrameHasItsSizeIsAsStoredAtThatSize)
+{
+    DefaultPanes();
+    ArrangeEveryKind();
+    const std::map<UINT, Place> before = Places();
+    ASSERT_TRUE(manager->SaveState("Sizes", kFrameID));
+
+    NewFrame(580, 360);
+    DefaultPanes();
+    ASSERT_TRUE(manager->LoadState("Sizes", kFrameID));
+    manager->SetDockState();
+    Pump();
+    // The frame's client area sized as the desktop sizes a window.
+    auto clientSize = [&](int cx, int cy) {
+        CRect rectWindow;
+        CRect rectClient;
+        frame->GetWindowRect(rectWindow);
+        frame->GetClientRect(rectClient);
+        frame->SetWindowPos(nullptr, 0, 0, cx + rectWindow.Width() - rectClient.Width(),
+                            cy + rectWindow.Height() - rectClient.Height(), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        Pump();
+    };
+    for (const CSize size : {CSize(600, 392), CSize(600, 410), CSize(600, 400)})
+        clientSize(size.cx, size.cy);
+    const std::map<UINT, Place> after = Places();
+    for (const auto& [nID, place] : before) {
+        EXPECT_EQ(place, after.at(nID)) << "pane " << nID;
+    }
+
+    // The split moved by the user: the frame's next sizes start from there,
+    // not from the stored split.
+    BOOL bLeft = FALSE;
+    CKtvPBarContainer* pNode = m_panes[1]->GetDefaultSlider()->GetContainerManager()->FindContainer(m_panes[1], bLeft);
+    ASSERT_NE(nullptr, pNode);
+    const int nStored = ClientRectOf(m_panes[1]).Height();
+    pNode->MoveInnerSlider(30);
+    Pump();
+    ASSERT_EQ(nStored + 30, ClientRectOf(m_panes[1]).Height());
+    for (const int cy : {401, 400})
+        clientSize(600, cy);
+    EXPECT_NEAR(nStored + 30, ClientRectOf(m_panes[1]).Height(), 1);
 }
 
 // Where a stored value holds the given run of ints, by byte offset (records of

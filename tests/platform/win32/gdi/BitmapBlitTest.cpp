@@ -129,6 +129,13 @@ TEST(BmpFileTest, SavedBitmapsLoadBackPixelForPixel)
     DeleteDC(dc);
     DeleteObject(loaded);
 
+    // A path written the platform's way (".\UserImages.bmp" is how the toolbars
+    // name their user images) finds the same file.
+    HBITMAP viaBackslash =
+        static_cast<HBITMAP>(LoadImage(nullptr, ".\\round.bmp", IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE));
+    EXPECT_NE(viaBackslash, nullptr);
+    DeleteObject(viaBackslash);
+
     EXPECT_EQ(LoadImage(nullptr, "missing.bmp", IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE), nullptr);
     std::ofstream("broken.bmp", std::ios::binary) << "BM not really";
     EXPECT_EQ(LoadImage(nullptr, "broken.bmp", IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE), nullptr);
