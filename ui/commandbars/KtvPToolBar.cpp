@@ -78,6 +78,7 @@ BEGIN_MESSAGE_MAP(CKtvPToolBar, CKtvPBaseToolBar)
     ON_WM_SYSCOLORCHANGE()
     ON_WM_SETTINGCHANGE()
     ON_NOTIFY_EX_RANGE(TTN_NEEDTEXT, 0, 0xFFFF, OnNeedTipText)
+    ON_WM_MOUSEACTIVATE()
     ON_WM_LBUTTONDOWN()
     ON_WM_MOUSEMOVE()
     ON_WM_LBUTTONUP()
@@ -815,6 +816,18 @@ BOOL CKtvPToolBar::IsSeparatorButton(const CKtvPToolbarButton* pButton)
 // --- the plain answers of the virtuals that other bars change -----------------------------------
 
 int CKtvPToolBar::GetCount() const { return (int)m_Buttons.GetCount(); }
+
+// While customising, the user drags buttons on the frame's bars and works on
+// in the customise sheet, a modeless window over the frame: a press on a bar
+// leaves the sheet active, so that its keys (Escape, Tab) stay its own.
+int CKtvPToolBar::OnMouseActivate(CWnd* pDesktopWnd, UINT nHitTest, UINT message)
+{
+    if (m_bCustomizeMode && !m_bLocked)
+        return MA_NOACTIVATE;
+    return CKtvPBaseToolBar::OnMouseActivate(pDesktopWnd, nHitTest, message);
+}
+
+BOOL CKtvPToolBar::HasNoCommands() const { return GetCount() == (m_pCustomizeBtn != nullptr ? 1 : 0); }
 
 BOOL CKtvPToolBar::CanBeClosed() const { return TRUE; }
 

@@ -145,6 +145,7 @@ public:
 
     // --- the button list ----------------------------------------------------------------------
     int GetCount() const;
+    BOOL HasNoCommands() const;  // no button but the customize button
     CKtvPToolbarButton* GetButton(int iIndex) const;
     int CommandToIndex(UINT nIDFind, int iIndexFirst = 0) const;
     int ButtonToIndex(const CKtvPToolbarButton* pButton) const;
@@ -326,6 +327,7 @@ protected:
     LRESULT OnGetItemRect(WPARAM wParam, LPARAM lParam);
     LRESULT OnGetButtonText(WPARAM wParam, LPARAM lParam);
     void OnContextMenu(CWnd* pWnd, CPoint point);
+    int OnMouseActivate(CWnd* pDesktopWnd, UINT nHitTest, UINT message);
     void OnShowWindow(BOOL bShow, UINT nStatus);
     void OnToolbarReset();
     void OnCopyImage();

@@ -132,7 +132,10 @@ CSize CKtvPToolBar::CalcLayout(DWORD dwMode, int nLength)
         size = CalcMaxButtonSize(!bHorz);
     }
 
-    if ((dwMode & LM_COMMIT) && (dwStyle & CBRS_FLOATING) && (dwStyle & CBRS_SIZE_DYNAMIC) && bHorz)
+    // An empty bar has no shape the user chose (here and when a length is
+    // given): the buttons first dropped on it still line up in one row.
+    if ((dwMode & LM_COMMIT) && (dwStyle & CBRS_FLOATING) && (dwStyle & CBRS_SIZE_DYNAMIC) && bHorz &&
+        !HasNoCommands())
         m_nMRUWidth = size.cx;
 
     CRect rectBorders;
@@ -158,7 +161,7 @@ CSize CKtvPToolBar::CalcLayoutForLength(int nLength, BOOL bVert)
     m_nMaxBtnHeight = CalcMaxButtonHeight();
     SizeToolBar(nLength, bVert);
     CSize size = CalcMaxButtonSize(!IsHorizontal());
-    if (GetParentDockBar() == nullptr)
+    if (GetParentDockBar() == nullptr && !HasNoCommands())
         m_nMRUWidth = IsHorizontal() ? size.cx : size.cy;
     return size;
 }

@@ -297,8 +297,25 @@ void CKtvPMiniFrameWnd::SizeToContent()
     CRect rectBorder;
     CalcBorderSize(rectBorder);
     const CSize sizeNc(rectBorder.left + rectBorder.right, rectBorder.top + rectBorder.bottom + m_nCaptionHeight);
-    SetWindowPos(nullptr, 0, 0, sizeClient.cx + sizeNc.cx, sizeClient.cy + sizeNc.cy,
+    int cxWindow = sizeClient.cx + sizeNc.cx;
+    // A toolbar with nothing on it yet is known only by its name: the
+    // caption shows it whole, and the bar is wide enough to drop commands on.
+    if (auto* pToolBar = DYNAMIC_DOWNCAST(CKtvPToolBar, pBar); pToolBar != nullptr && pToolBar->HasNoCommands()) {
+        CRect rectWindow;
+        GetWindowRect(rectWindow);
+        cxWindow = std::max(cxWindow, CaptionTextWidth() + rectWindow.Width() - GetCaptionTextRect().Width());
+    }
+    SetWindowPos(nullptr, 0, 0, cxWindow, sizeClient.cy + sizeNc.cy,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+}
+
+int CKtvPMiniFrameWnd::CaptionTextWidth()
+{
+    CWindowDC dc(this);
+    CFont* pOld = dc.SelectObject(&globalData.fontBold);
+    const int cx = dc.GetTextExtent(GetCaptionText()).cx;
+    dc.SelectObject(pOld);
+    return cx;
 }
 
 CString CKtvPMiniFrameWnd::GetCaptionText()

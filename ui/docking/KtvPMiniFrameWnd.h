@@ -140,6 +140,7 @@ public:
 
     // Where the caption text goes, in window coordinates.
     CRect GetCaptionTextRect() const;
+    int CaptionTextWidth();  // the caption text in the caption's font
     const CObList& GetCaptionButtonList() const { return m_lstCaptionButtons; }
     UINT GetHotButton() const { return m_nHot; }
     CToolTipCtrl& GetToolTip() { return m_ToolTip; }

@@ -563,7 +563,8 @@ TEST_F(DesktopDockingTest, ResetAllKeepsTheDatabaseBoxAndTheToolbarRows)
 
 // While customising, a button dragged off its toolbar and dropped in the
 // editor is deleted; the status line that described it goes back to the idle
-// prompt, and the toolbar closes up without it.
+// prompt, and the toolbar closes up without it. The sheet stays active:
+// Escape closes it.
 TEST_F(DesktopDockingTest, AButtonDraggedOffItsToolbarTakesItsPromptAlong)
 {
     const DesktopRun run = Run(Steps(kLogOn, {
@@ -576,8 +577,9 @@ TEST_F(DesktopDockingTest, AButtonDraggedOffItsToolbarTakesItsPromptAlong)
         "see status: Ready",
         "drag 168 54 200 150 300 700",  // Print, off the Standard toolbar into the editor
         "see status: Ready",
+        "see active: Customize",  // the sheet is still the window the keys go to
         "shot removed.xwd",
-        "click 813 659",  // Close
+        "key Escape",
         "gone window: Customize",
         "close",
         "end",
@@ -665,6 +667,38 @@ TEST_F(DesktopDockingTest, AButtonTakesAUserImageChosenAndRedrawnOnButtonAppeara
     EXPECT_GT(redOnNew("red.xwd"), 100) << "the button shows the red user image";
     const int blueOnNew = DesktopShot::Read(folder / "red.xwd").CountNear(0x0000FF, 8, 10, 44, 32, 64);
     EXPECT_GE(blueOnNew, 3) << "with the blue drawn on it";
+    ExpectPaintClean(run);
+}
+
+// A toolbar made on the customise sheet's Toolbars page floats with nothing
+// on it yet, as wide as its caption needs to show its whole name.
+TEST_F(DesktopDockingTest, ANewToolbarFloatsWithItsWholeNameInItsCaption)
+{
+    const DesktopRun run = Run(Steps(kLogOn, {
+        "click 600 300",
+        "key alt+t",
+        "see window: ",  // the Tools menu is up
+        "key c",
+        "see active: Customize",
+        "key ctrl+Tab",  // the Toolbars page
+        "see   &New...",
+        "key alt+n",
+        "see active: Toolbar Name",
+        "type My Own Toolbar",
+        "key Return",
+        "see window: My Own Toolbar",
+        "shot newbar.xwd",
+        "click 813 659",  // Close
+        "gone window: Customize",
+        "close",
+        "end",
+    }));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    ExpectShots(folder, {"newbar.xwd"});
+    // The new bar's caption, active or not, right of the sheet's toolbar list.
+    const DesktopShot shot = DesktopShot::Read(folder / "newbar.xwd");
+    const int caption = shot.CountNear(kActiveCaption, 2, 630, 500, 800, 520) + shot.CountNear(0x808080, 2, 630, 500, 800, 520);
+    EXPECT_GT(caption, 700) << "a caption wide enough for the name";
     ExpectPaintClean(run);
 }
 

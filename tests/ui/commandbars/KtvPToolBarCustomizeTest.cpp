@@ -152,6 +152,27 @@ TEST_F(ToolBarCustomizeTest, ADropOutsideEveryBarDeletes_EscapeKeeps)
     EXPECT_EQ(frame->prompts.back(), (UINT)AFX_IDS_IDLEMESSAGE) << "the deleted button's prompt is gone";
 }
 
+// The customise sheet is a modeless window over the frame: the user drags
+// buttons on the frame's bars and goes on in the sheet, which stays the active
+// window (Escape still closes it), whether the button moved or was deleted.
+TEST_F(ToolBarCustomizeTest, TheSheetStaysActiveWhileButtonsAreDraggedOnTheBars)
+{
+    CWnd sheet;
+    ASSERT_TRUE(sheet.CreateEx(0, AfxRegisterWndClass(0), "Customize", WS_POPUP | WS_CAPTION | WS_VISIBLE,
+                               CRect(400, 300, 600, 450), frame, 0));
+    sheet.SetActiveWindow();
+    Pump();
+    ASSERT_EQ(::GetActiveWindow(), sheet.GetSafeHwnd());
+    CKtvPToolBar::SetCustomizeMode(TRUE);
+    Drag(At(bar, 0), At(other, 1, 6));
+    EXPECT_EQ(Layout(other), "4 5 1");
+    EXPECT_EQ(::GetActiveWindow(), sheet.GetSafeHwnd()) << "after a move";
+    Drag(At(bar, 0), ScreenPointOf(frame->GetSafeHwnd(), 300, 300));
+    EXPECT_EQ(Layout(bar), "3");
+    EXPECT_EQ(::GetActiveWindow(), sheet.GetSafeHwnd()) << "after a delete";
+    sheet.DestroyWindow();
+}
+
 TEST_F(ToolBarCustomizeTest, ALockedBarRefusesTheDropAndTheSourceKeepsItsButton)
 {
     other->m_bLocked = TRUE;

@@ -17,6 +17,7 @@
 #include "ui/commandbars/KtvPToolBar.h"
 #include "ui/commandbars/KtvPToolbarButton.h"
 #include "ui/frames/KtvPFrameImpl.h"
+#include "ui/frames/KtvPGlobalData.h"
 #include "ui/frames/KtvPKeyboardManager.h"
 #include "ui/frames/KtvPMDIChildWnd.h"
 #include "ui/frames/KtvPMDIFrameWnd.h"
@@ -159,6 +160,35 @@ TEST_F(KtvPFrameToolbarsTest, ANewUserToolbarFloatsInTheMiddleOfTheScreen)
     EXPECT_TRUE(impl.DeleteToolbar(pBar));
     Pump();
     EXPECT_FALSE(::IsWindow(hMiniFrame));
+}
+
+// A new toolbar has no buttons yet: its floating frame is still wide enough
+// to show the whole name in its caption, and the buttons the user drops on it
+// stand in one row, as on any new toolbar.
+TEST_F(KtvPFrameToolbarsTest, ANewUserToolbarShowsItsWholeNameAndTakesButtonsInARow)
+{
+    CKtvPMDIFrameWnd* pFrame = OpenFrame();
+    CKtvPFrameImpl& impl = *pFrame->GetFrameImpl();
+    impl.InitUserToolbars(nullptr, kUserFirst, kUserLast);
+    const CString strName = "My Own Toolbar";
+    CKtvPToolBar* pBar = impl.CreateNewToolbar(strName);
+    ASSERT_NE(pBar, nullptr);
+    Pump();
+    CKtvPMiniFrameWnd* pMiniFrame = pBar->GetParentMiniFrame();
+    ASSERT_NE(pMiniFrame, nullptr);
+    CWindowDC dc(pMiniFrame);
+    CFont* pOld = dc.SelectObject(&globalData.fontBold);
+    const int cxName = dc.GetTextExtent(strName).cx;
+    dc.SelectObject(pOld);
+    EXPECT_GE(pMiniFrame->GetCaptionTextRect().Width(), cxName) << "the whole name in the caption";
+
+    for (UINT id : {0x8101u, 0x8102u, 0x8103u}) {
+        ASSERT_GE(pBar->InsertButtonCopy(CKtvPToolbarButton(id, -1, "Cmd")), 0);
+        pBar->AdjustLayout();
+        Pump();
+    }
+    for (int i = 1; i < pBar->GetCount(); i++)
+        EXPECT_EQ(pBar->GetButton(i)->m_rect.top, pBar->GetButton(0)->m_rect.top) << "button " << i << " in the row";
 }
 
 TEST_F(KtvPFrameToolbarsTest, OnlyTheFramesOwnToolbarsAreUserToolbars)
