@@ -339,16 +339,7 @@ HANDLE Clipboard::Get(UINT format)
 bool Clipboard::IsAvailable(UINT format)
 {
     std::lock_guard lock(clipboard_detail::g_mutex);
-    // The idle pass asks after every message whether Paste can be offered,
-    // and asking the desktop waits on the program that owns its clipboard:
-    // a busy window would spend most of its time waiting. Questions close
-    // together share one answer; opening the clipboard always asks afresh.
-    constexpr auto kDesktopAskInterval = std::chrono::milliseconds(500);
-    const auto now = std::chrono::steady_clock::now();
-    if (now - lastDesktopAsk_ >= kDesktopAskInterval) {
-        lastDesktopAsk_ = now;
-        RefreshFromDesktop();
-    }
+    RefreshFromDesktop();
     const auto formats = Formats();
     return std::find(formats.begin(), formats.end(), format) != formats.end();
 }

@@ -4,7 +4,6 @@
 // the person's desktop clipboard.
 #pragma once
 
-#include <chrono>
 #include <string>
 #include <vector>
 
@@ -54,8 +53,6 @@ private:
     HWND owner_ = nullptr;
     bool changed_ = false;
     std::string lastDesktopText_;
-    // When IsAvailable last asked the desktop: see there.
-    std::chrono::steady_clock::time_point lastDesktopAsk_{};
 };
 
 }  // namespace tw::user
