@@ -35,6 +35,13 @@ using menutest::Sub;
 
 class MenuKeysTest : public menutest::MenuBarFrameTest {
 protected:
+    // Where a person points at a bar's button: its centre, on the screen.
+    template <class Bar>
+    POINT ButtonOnScreen(Bar& bar, int index)
+    {
+        const CPoint pt = bar.GetButton(index)->m_rect.CenterPoint();
+        return ScreenPointOf(bar.GetSafeHwnd(), pt.x, pt.y);
+    }
     void SetUp() override
     {
         HeadlessWindowTest::SetUp();
@@ -300,16 +307,14 @@ namespace {
 // the item it is released on; a click outside closes the menu and runs nothing.
 TEST_F(MenuKeysTest, DragFromTheBarIntoTheMenuRunsTheItemReleasedOn)
 {
-    const CPoint ptFile = menuBar.GetButton(0)->m_rect.CenterPoint();
-    const POINT from = ScreenPointOf(menuBar.GetSafeHwnd(), ptFile.x, ptFile.y);
+    const POINT from = ButtonOnScreen(menuBar, 0);
     input.MouseMove(from.x, from.y);
     input.ButtonDown(tw::display::MouseButton::Left, from.x, from.y);
     Pump();
     CKtvPPopupMenu* pPopup = Dropped();
     ASSERT_NE(pPopup, nullptr);
     CKtvPPopupMenuBar* pItems = pPopup->GetMenuBar();
-    const CPoint ptOpen = pItems->GetButton(1)->m_rect.CenterPoint();
-    const POINT on = ScreenPointOf(pItems->GetSafeHwnd(), ptOpen.x, ptOpen.y);
+    const POINT on = ButtonOnScreen(*pItems, 1);
     input.MouseMove(on.x, on.y - 3);
     Pump();
     input.MouseMove(on.x, on.y);
@@ -331,8 +336,7 @@ TEST_F(MenuKeysTest, AMenuOpenedByItsLetterTakesTheFirstClick)
     ASSERT_NE(pPopup, nullptr);
     CKtvPPopupMenuBar* pItems = pPopup->GetMenuBar();
     ASSERT_EQ(pItems->m_iHighlighted, 0) << "the first item is lit";
-    const CPoint ptOpen = pItems->GetButton(1)->m_rect.CenterPoint();
-    const POINT on = ScreenPointOf(pItems->GetSafeHwnd(), ptOpen.x, ptOpen.y);
+    const POINT on = ButtonOnScreen(*pItems, 1);
     input.Click(tw::display::MouseButton::Left, on.x, on.y);
     Pump();
     EXPECT_EQ(frame->commands, std::vector<UINT>{101});
@@ -344,8 +348,7 @@ TEST_F(MenuKeysTest, AMenuOpenedByItsLetterTakesTheFirstClick)
 // and its prompt.
 TEST_F(MenuKeysTest, TheFirstMoveOntoAnItemOfANewMenuLightsIt)
 {
-    const CPoint ptFile = menuBar.GetButton(0)->m_rect.CenterPoint();
-    const POINT onFile = ScreenPointOf(menuBar.GetSafeHwnd(), ptFile.x, ptFile.y);
+    const POINT onFile = ButtonOnScreen(menuBar, 0);
     struct Case {
         const char* how;
         bool byKey;
@@ -363,8 +366,7 @@ TEST_F(MenuKeysTest, TheFirstMoveOntoAnItemOfANewMenuLightsIt)
         CKtvPPopupMenu* pPopup = Dropped();
         ASSERT_NE(pPopup, nullptr);
         CKtvPPopupMenuBar* pItems = pPopup->GetMenuBar();
-        const CPoint ptOpen = pItems->GetButton(1)->m_rect.CenterPoint();
-        const POINT on = ScreenPointOf(pItems->GetSafeHwnd(), ptOpen.x, ptOpen.y);
+        const POINT on = ButtonOnScreen(*pItems, 1);
         input.MouseMove(on.x, on.y);
         Pump();
         EXPECT_EQ(pItems->m_iHighlighted, 1);
@@ -421,8 +423,7 @@ TEST_F(MenuKeysTest, APressOutsideTheMenuClosesItAndStillReachesTheWindowUnderIt
     // On the File button itself the press closes the menu and does not open it again.
     AltWith('F');
     ASSERT_NE(Dropped(), nullptr);
-    const CPoint ptFile = menuBar.GetButton(0)->m_rect.CenterPoint();
-    const POINT file = ScreenPointOf(menuBar.GetSafeHwnd(), ptFile.x, ptFile.y);
+    const POINT file = ButtonOnScreen(menuBar, 0);
     input.Click(tw::display::MouseButton::Left, file.x, file.y);
     Pump();
     EXPECT_EQ(Dropped(), nullptr);
@@ -444,8 +445,7 @@ TEST_F(MenuKeysTest, APressOnTheMenuBarBesideItsButtonsClosesTheMenuAndRunsNothi
     EXPECT_EQ(Dropped(), nullptr);
     EXPECT_TRUE(frame->commands.empty());
 
-    const CPoint ptFile = menuBar.GetButton(0)->m_rect.CenterPoint();
-    const POINT file = ScreenPointOf(menuBar.GetSafeHwnd(), ptFile.x, ptFile.y);
+    const POINT file = ButtonOnScreen(menuBar, 0);
     input.Click(tw::display::MouseButton::Left, file.x, file.y);
     Pump();
     EXPECT_NE(Dropped(), nullptr);
