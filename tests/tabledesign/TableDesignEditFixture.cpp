@@ -104,6 +104,14 @@ void TableDesignEditTest::TypeCell(int row, int column, const std::string& text)
     Pump();
 }
 
+void TableDesignEditTest::ChangeCell(const std::string& name, int column, const char* typed)
+{
+    if (typed == nullptr)
+        TickCell(RowOf(name), column);
+    else
+        TypeCell(RowOf(name), column, typed);
+}
+
 void TableDesignEditTest::TickCell(int row, int column)
 {
     ::SetFocus(grid->m_wndGrid.GetSafeHwnd());

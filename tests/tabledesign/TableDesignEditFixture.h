@@ -34,6 +34,8 @@ protected:
     void TypeCell(int row, int column, const std::string& text);
     // Space on a check-box cell (Primary 0, Not Null 4) ticks or clears it.
     void TickCell(int row, int column);
+    // The named column's cell ticked when no text is given, else typed into.
+    void ChangeCell(const std::string& name, int column, const char* typed);
     void DeleteRow(int row);
     void AddRow(const std::string& name, const std::string& type, const std::string& length);
     // Save changes, answered with `reply`.

@@ -69,10 +69,7 @@ TEST_P(TableDesignHeldColumn, SaveTakesOffWhatHoldsTheColumnAndPutsItBack)
     Run(kHeldTable);
     const Strings held = Held();
     OpenOn("dbo.TdHeld");
-    if (c.typed == nullptr)
-        TickCell(RowOf(c.column), c.cell);
-    else
-        TypeCell(RowOf(c.column), c.cell, c.typed);
+    ChangeCell(c.column, c.cell, c.typed);
     ASSERT_TRUE(boxes.empty()) << boxes.front();
     EXPECT_EQ(std::string((LPCTSTR)page->BuildChangeScript()), c.script);
     Save(IDYES);
@@ -249,10 +246,7 @@ TEST_P(TableDesignHeldForeignKey, SaveTakesTheKeysOffAndPutsThemBack)
     ASSERT_EQ(keys, (Strings{"FK_TdKeyChild_code 111 parentCode > TdKeyParent.code",
                              "FK_TdKeyChild_id 000 parentId > TdKeyParent.id"}));
     OpenOn(c.table);
-    if (c.typed == nullptr)
-        TickCell(RowOf(c.column), c.cell);
-    else
-        TypeCell(RowOf(c.column), c.cell, c.typed);
+    ChangeCell(c.column, c.cell, c.typed);
     ASSERT_TRUE(boxes.empty()) << boxes.front();
     EXPECT_EQ(std::string((LPCTSTR)page->BuildChangeScript()), c.script);
     SaveAccepted(page, c.table);
