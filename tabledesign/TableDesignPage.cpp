@@ -257,6 +257,17 @@ BOOL CTableDesignPaneView::Create(LPCTSTR lpszClassName, LPCTSTR lpszWindowName,
     return m_pGrid->Create(nullptr, "Grid", WS_CHILD | WS_VISIBLE, area, this, m_nIDGrid);
 }
 
+CRect CTableDesignPaneView::LayoutRect()
+{
+    CRect view;
+    GetWindowRect(view);
+    ScreenToClient(view);
+    // Only the height: the controls stand one under another, so a narrow
+    // view only narrows those that stretch.
+    view.bottom = std::max<LONG>(view.bottom, GetTotalSize().cy - GetScrollPosition().y);
+    return view;
+}
+
 void CTableDesignPaneView::PassToList(UINT nID)
 {
     if (CTableDesignPage* pPage = GetPage())

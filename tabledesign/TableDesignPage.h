@@ -149,6 +149,11 @@ protected:
     CTableDesignPaneView(UINT nIDTemplate, UINT nIDMainControl, CdxDBGrid* pGrid, UINT nIDGrid, const CRect& gridUnits);
 
     void OnSize(UINT nType, int cx, int cy);
+    // Where a detail view lays out its controls, in its client coordinates:
+    // its window, but never shorter than its form, whose part out of sight
+    // its scroll bar reaches. A view made shorter than its form so keeps its
+    // controls apart instead of drawing them over each other.
+    CRect LayoutRect();
     // A detail view hands a command to its page's list view.
     void PassToList(UINT nID);
     void OnAdd() { PassToList(CTableDesignPage::kCommandAdd); }

@@ -537,11 +537,10 @@ void CTableDesignChkExpressView::OnSize(UINT nType, int cx, int cy)
     CFormView::OnSize(nType, cx, cy);
     if (m_wndExpression.GetSafeHwnd() == nullptr)
         return;
-    CRect check, view, edit;
+    CRect check, edit;
     m_wndCheckExisting.GetWindowRect(check);
     ScreenToClient(check);
-    GetWindowRect(view);
-    ScreenToClient(view);
+    const CRect view = LayoutRect();
     m_wndExpression.GetWindowRect(edit);
     ScreenToClient(edit);
     const int h = check.Height();
@@ -1238,9 +1237,8 @@ void CTableDesignForeignPropertyView::OnSize(UINT nType, int cx, int cy)
         ScreenToClient(rect);
         return rect;
     };
-    CRect view, grid;
-    GetWindowRect(view);
-    ScreenToClient(view);
+    const CRect view = LayoutRect();
+    CRect grid;
     m_wndGrid.GetWindowRect(grid);
     ScreenToClient(grid);
     const CRect check = place(IDC_TW_TD_FK_CHECK_EXISTING);
@@ -1946,9 +1944,8 @@ void CTableDesignStatisticsPropertyView::OnSize(UINT nType, int cx, int cy)
         ScreenToClient(rect);
         return rect;
     };
-    CRect view, grid;
-    GetWindowRect(view);
-    ScreenToClient(view);
+    const CRect view = LayoutRect();
+    CRect grid;
     m_wndGrid.GetWindowRect(grid);
     ScreenToClient(grid);
     const CRect fullScan = place(IDC_TW_TD_FULLSCAN);

@@ -135,5 +135,50 @@ TEST_F(TableDesignTest, ThePagesViewsFollowTheirResizeRules)
     }
 }
 
+struct ShortViewExample {
+    const char* name;
+    int tab;
+    // The view's stretched control, the first box under it and the last box.
+    std::function<CWnd*(CWnd* view)> control;
+    int firstBox;
+    int lastBox;
+};
+
+// A detail view made shorter than its form (a designer tiled on a small
+// screen) keeps its controls apart: the stretched control keeps a height,
+// the boxes stay under it, and the last one is within the form the view's
+// scroll bar reaches.
+TEST_F(TableDesignTest, ADetailViewShorterThanItsFormKeepsItsControlsApart)
+{
+    const ShortViewExample examples[] = {
+        {"the check expression", 1,
+         [](CWnd* view) -> CWnd* { return &dynamic_cast<CTableDesignChkExpressView*>(view)->m_wndExpression; },
+         IDC_TW_TD_CHECK_EXISTING, IDC_TW_TD_CHECK_REPLICATION},
+        {"the foreign key's pairs", 2,
+         [](CWnd* view) -> CWnd* { return &dynamic_cast<CTableDesignForeignPropertyView*>(view)->m_wndGrid; },
+         IDC_TW_TD_FK_CHECK_EXISTING, IDC_TW_TD_CASCADE_DELETE},
+        {"the statistics grid", 5,
+         [](CWnd* view) -> CWnd* { return &dynamic_cast<CTableDesignStatisticsPropertyView*>(view)->m_wndGrid; },
+         IDC_TW_TD_FULLSCAN, IDC_TW_TD_NORECOMPUTE},
+    };
+    CTableView* table = Open("dbo.Order Details");
+    ASSERT_NE(table, nullptr);
+    for (const ShortViewExample& example : examples) {
+        SCOPED_TRACE(example.name);
+        auto* page = dynamic_cast<CTableDesignPage*>(table->GetTabControl().GetTabWnd(example.tab));
+        ASSERT_NE(page, nullptr);
+        auto* view = dynamic_cast<CScrollView*>(page->m_pDetailView);
+        ASSERT_NE(view, nullptr);
+        view->MoveWindow(0, 0, 400, 40, TRUE);
+        Pump();
+        const CRect control = PlaceIn(view, *example.control(view));
+        const CRect first = PlaceIn(view, example.firstBox);
+        const CRect last = PlaceIn(view, example.lastBox);
+        EXPECT_GT(control.Height(), 0);
+        EXPECT_GE(first.top, control.bottom);
+        EXPECT_LE(last.bottom, view->GetTotalSize().cy - view->GetScrollPosition().y);
+    }
+}
+
 }  // namespace
 }  // namespace tw::test

@@ -10,18 +10,22 @@ namespace {
 
 class DesktopDesignerNewTableTest : public DesktopHarnessTest {};
 
+// New Table... on the sample database's User Table folder, after the logon.
+const std::vector<std::string> kNewTable = Steps(kLogOn, {
+    "click 90 175",  // TarnSample in the object tree
+    "key Right",
+    "key Down",      // its User Table folder
+    "rclick 105 192",
+    "shot popup.xwd",
+    "click 165 204",  // New Table...
+    "see document in front: Table Designer - New Table",
+});
+
 const std::string kTaken = "There is already an object named 'Customers' in the database.";
 
 TEST_F(DesktopDesignerNewTableTest, NewTableIsNamedAtSaveAndMade)
 {
-    const DesktopRun run = Run(Steps(kLogOn, {
-        "click 90 175",  // TarnSample in the object tree
-        "key Right",
-        "key Down",      // its User Table folder
-        "rclick 105 192",
-        "shot popup.xwd",
-        "click 165 204",  // New Table...
-        "see document in front: Table Designer - New Table",
+    const DesktopRun run = Run(Steps(kNewTable, {
         "shot empty.xwd",
         "click 230 154",  // Add
         "click 313 194",  // the new row's name
@@ -82,14 +86,7 @@ TEST_F(DesktopDesignerNewTableTest, NewTableIsNamedAtSaveAndMade)
 // name and type typed at once make the column the table is made with.
 TEST_F(DesktopDesignerNewTableTest, AddThenTypeMakesTheColumn)
 {
-    const DesktopRun run = Run(Steps(kLogOn, {
-        "click 90 175",  // TarnSample in the object tree
-        "key Right",
-        "key Down",      // its User Table folder
-        "rclick 105 192",
-        "shot popup.xwd",
-        "click 165 204",  // New Table...
-        "see document in front: Table Designer - New Table",
+    const DesktopRun run = Run(Steps(kNewTable, {
         "click 230 154",  // Add, and straight on with the keys
         "type Code",
         "key Tab",

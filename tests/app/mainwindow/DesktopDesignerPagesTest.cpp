@@ -54,14 +54,13 @@ TEST_F(DesktopDesignerPagesTest, EveryPageIsDrawnWholeWithoutMagenta)
     }
 }
 
-// At 1024 x 768 with Large Icons, the designer's Foreign Keys page: the page
-// fits its band and views into the window, so only its detail view scrolls,
-// and its list of keys has its share of the page.
-TEST_F(DesktopDesignerPagesTest, TheForeignKeysPageAtASmallScreenWithLargeIcons)
+// At 1024 x 768 with Large Icons, the designer opened on dbo.Customers from
+// the object tree (below the large buttons), then the steps given.
+std::vector<std::string> DesignCustomersSmallWithLargeIcons(const std::vector<std::string>& then)
 {
     std::vector<std::string> steps = Steps(Steps(kLogOn, {"size 1024 768"}), kToggleLargeIcons);
     steps = Steps(steps, {
-        "click 90 220",  // TarnSample, below the large buttons
+        "click 90 220",  // TarnSample
         "key Right",
         "key Down Right",
         "key Down",
@@ -69,13 +68,22 @@ TEST_F(DesktopDesignerPagesTest, TheForeignKeysPageAtASmallScreenWithLargeIcons)
         "shot popup.xwd",
         "click 187 320",  // Design
         "see document in front: Table Designer - dbo.Customers",
+    });
+    return Steps(steps, then);
+}
+
+// At 1024 x 768 with Large Icons, the designer's Foreign Keys page: the page
+// fits its band and views into the window, so only its detail view scrolls,
+// and its list of keys has its share of the page.
+TEST_F(DesktopDesignerPagesTest, TheForeignKeysPageAtASmallScreenWithLargeIcons)
+{
+    const DesktopRun run = Run(DesignCustomersSmallWithLargeIcons({
         "shot columns.xwd",
         "click 466 176",  // Foreign Keys
         "shot keys.xwd",
         "close",
         "end",
-    });
-    const DesktopRun run = Run(steps);
+    }));
     ASSERT_EQ("0\n", run.exit) << Report(run);
     for (const char* name : {"columns.xwd", "keys.xwd"})
         ExpectOnScreen(name);
@@ -83,6 +91,27 @@ TEST_F(DesktopDesignerPagesTest, TheForeignKeysPageAtASmallScreenWithLargeIcons)
     // own stands beside it (the detail view's bar is below, beside its boxes).
     const DesktopShot keys = DesktopShot::Read(folder / "keys.xwd");
     EXPECT_EQ(14 * 70, keys.CountNear(0xFFFFFF, 0, 896, 260, 910, 330));
+}
+
+// At 1024 x 768 with Large Icons, a designer tiled beside the query window:
+// its Foreign Keys page's detail view is shorter than its form, and keeps the
+// list of pairs under the Parent table line, its boxes under that, reached by
+// its scroll bar.
+TEST_F(DesktopDesignerPagesTest, ATiledDesignersForeignKeysKeepTheirBoxesApart)
+{
+    const DesktopRun run = Run(DesignCustomersSmallWithLargeIcons({
+        "click 466 176",  // Foreign Keys
+        "key alt+w t",
+        "shot keys.xwd",
+        "close",
+        "end",
+    }));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    ExpectOnScreen("keys.xwd");
+    // The list of pairs, empty, under the Parent table line: white, with no
+    // box drawn over it.
+    const DesktopShot keys = DesktopShot::Read(folder / "keys.xwd");
+    EXPECT_EQ(570 * 30, keys.CountNear(0xFFFFFF, 0, 230, 360, 800, 390));
 }
 
 }  // namespace
