@@ -341,6 +341,7 @@ void CChildFrame::OnDestroy()
 {
     // The workers end while the grids they fill still exist.
     StopWorkers();
+    m_pSparePagesHold.reset();
     m_pRun->hWindow = nullptr;
     m_pRun->pWindow = nullptr;
     CKtvPMDIChildWnd::OnDestroy();

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/ado/AdoInterfaces.h"
+#include "platform/controls/grid/GridRowPage.h"
 #include "platform/mfc/CObList.h"
 #include "platform/mfc/CSplitterWnd.h"
 #include "session/FetchThreads.h"
@@ -214,6 +215,9 @@ private:
 
     std::shared_ptr<QueryRunState> m_pRun;
     BOOL m_bTornDown = FALSE;
+    // From the start of a batch to its end: the pages of the results it
+    // cleared are filled by its own.
+    std::unique_ptr<tw::grid::SpareLargePagesHold> m_pSparePagesHold;
 
     // --- a script of several batches: its GO lines cut it, and each batch
     // runs on the session when the one before has completed --------------------------------------

@@ -194,6 +194,7 @@ void CChildFrame::OnQueryExecute()
     }
     ShowStatus("Executing query batch...");
     ResetResults();
+    m_pSparePagesHold = std::make_unique<tw::grid::SpareLargePagesHold>();
     // What the window shows from here on belongs to this batch, also when it
     // is cancelled before its first result.
     RemoveResultTabs();
@@ -557,6 +558,8 @@ LRESULT CChildFrame::OnBatchCompleted(WPARAM wParam, LPARAM)
         wParam = 1;
     m_bBatchCompleted = TRUE;
     m_pRun->bBatchCompleted = true;
+    // The pages no result of the batch took go back to the system.
+    m_pSparePagesHold.reset();
     {
         std::lock_guard lock(m_pRun->batchMutex);
         m_pRun->strPendingBatch.Empty();

@@ -27,6 +27,7 @@
 
 #include "platform/ado/AdoInterfaces.h"
 #include "platform/controls/grid/GridAutomation.h"
+#include "platform/controls/grid/GridRowPage.h"
 #include "platform/server/Server.h"
 #include "bench/results/FillResultRows.h"
 #include "platform/server/SqlFunctions.h"
@@ -190,6 +191,9 @@ public:
     bool completed = false;
     bool failed = false;
     Clock::time_point finished;
+    // Taken as the batch starts, as the query window takes it: the pages of
+    // the result it cleared wait for this one's rows until the batch is over.
+    std::unique_ptr<tw::grid::SpareLargePagesHold> sparePagesHold;
 
 protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
@@ -217,6 +221,7 @@ protected:
             failed = wParam != 0;
             completed = true;
             state->bExecuting = false;
+            sparePagesHold.reset();
             return 0;
         default:
             return CWnd::WindowProc(message, wParam, lParam);
@@ -249,19 +254,33 @@ struct PathFigures {
     size_t gridBytes = 0;
 };
 
+// A result still shown: its window and grid.
+struct ShownResult {
+    std::unique_ptr<ResultsFrame> frame = std::make_unique<ResultsFrame>();
+    std::unique_ptr<CdxDBGrid> grid = std::make_unique<CdxDBGrid>();
+    ~ShownResult()
+    {
+        if (grid->GetSafeHwnd())
+            grid->DestroyWindow();
+        if (frame->GetSafeHwnd())
+            frame->DestroyWindow();
+    }
+};
+
 // (c) The grid's thread is this one: it makes the grid, opens the batch and
-// pumps (painting as rows arrive) until the worker is done.
-PathFigures MeasurePath(const char* select = kSelect)
+// pumps (painting as rows arrive) until the worker is done. With `shown`
+// holding a result, the batch starts by clearing it, as a query run again in
+// its window does, and the new result is left there in its place.
+PathFigures MeasurePath(const char* select = kSelect, std::unique_ptr<ShownResult>* shown = nullptr)
 {
     PathFigures figures;
-    ResultsFrame frame;
+    auto result = std::make_unique<ShownResult>();
+    ResultsFrame& frame = *result->frame;
     frame.CreateEx(0, AfxRegisterWndClass(0), "Results", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 900, 600, nullptr,
                    nullptr);
-    CdxDBGrid grid;
-    if (!grid.Create(nullptr, "ResultGrid", WS_CHILD | WS_VISIBLE, CRect(0, 0, 900, 600), &frame, 1)) {
-        std::fprintf(stderr, "cannot create the grid\n");
-        return figures;
-    }
+    CdxDBGrid& grid = *result->grid;
+    if (!grid.Create(nullptr, "ResultGrid", WS_CHILD | WS_VISIBLE, CRect(0, 0, 900, 600), &frame, 1))
+        throw std::runtime_error("cannot create the grid");
     grid.SetDatasetType(1);
     auto* control = dynamic_cast<tw::grid::GridControlObject*>(grid.GetControlUnknown());
     auto state = std::make_shared<QueryRunState>();
@@ -289,6 +308,10 @@ PathFigures MeasurePath(const char* select = kSelect)
         state->pPendingRecordset = rs.GetInterfacePtr();
     }
     state->bExecuting = true;
+    if (shown != nullptr && *shown != nullptr) {
+        frame.sparePagesHold = std::make_unique<tw::grid::SpareLargePagesHold>();
+        shown->reset();
+    }
     const auto started = Clock::now();
     const double cpuStart = CpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
     const double windowCpuStart = CpuSeconds(CLOCK_THREAD_CPUTIME_ID);
@@ -338,8 +361,9 @@ PathFigures MeasurePath(const char* select = kSelect)
     state->pConnection = nullptr;
     connection->Close();
     state->hWindow = nullptr;
-    grid.DestroyWindow();
-    frame.DestroyWindow();
+    if (shown != nullptr)
+        *shown = std::move(result);
+    result.reset();
     if (!failure.empty())
         throw std::runtime_error("the fetch failed: " + failure);
     return figures;
@@ -410,10 +434,14 @@ int main(int argc, char** argv)
         const double served = ServerRowsPerSecond(servedCpu);
         const double rawAtFetchPriority = RawRowsPerSecondAtFetchPriority(file);
         const PathFigures cold = MeasurePath(kWarmUpSelect);
-        const PathFigures path = MeasurePath();
-        // The same result again in a new grid, as when a query is run twice:
-        // the pages the first grid gave back are filled again.
-        const PathFigures again = MeasurePath();
+        std::unique_ptr<ShownResult> inWindow;
+        const PathFigures path = MeasurePath(kSelect, &inWindow);
+        // The same result again in a new grid, as when a query is run twice
+        // in its window: the pages the first grid gave back are filled again.
+        const size_t largePagesBefore = tw::grid::LargePagesMade();
+        const PathFigures again = MeasurePath(kSelect, &inWindow);
+        const size_t largePagesAgain = tw::grid::LargePagesMade() - largePagesBefore;
+        inWindow.reset();
         const CancelFigures cancel = MeasureCancel();
         if (cold.rows != std::min(rows, 64L) || path.rows != rows || again.rows != rows)
             throw std::runtime_error("the grid holds " + std::to_string(path.rows) + " rows of " +
@@ -433,8 +461,9 @@ int main(int argc, char** argv)
                     servedCpu * 1e6, path.cpuPerRow * 1e6);
         std::printf("cpu per row us of the path: window thread %.2f, the provider's and worker's threads %.2f\n",
                     path.windowCpuPerRow * 1e6, (path.cpuPerRow - path.windowCpuPerRow) * 1e6);
-        std::printf("cpu per row us, the same result run again: %.2f (%.0f rows/s)\n", again.cpuPerRow * 1e6,
-                    again.rowsPerSecond);
+        std::printf("cpu per row us, the same result run again: %.2f (%.0f rows/s); large pages asked of the "
+                    "system for it: %zu\n",
+                    again.cpuPerRow * 1e6, again.rowsPerSecond, largePagesAgain);
         std::printf("cpu ratio server/raw: %.2f; path/raw: %.2f\n", rawCpu / servedCpu, rawCpu / path.cpuPerRow);
         std::printf("bytes held per row: %.0f\n", double(std::max<long>(path.residentGrowth, 0)) / shown);
         std::printf("text bytes per row: %.0f\n", double(path.textBytes) / shown);

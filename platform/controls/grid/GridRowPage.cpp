@@ -53,6 +53,11 @@ SparePages& Spares()
 // must not pay it for every grid it closes.
 std::atomic<size_t> largePagesGivenBack{0};
 
+// The SpareLargePagesHold objects alive.
+std::atomic<int> spareHolds{0};
+
+std::atomic<size_t> largePagesMade{0};
+
 }  // namespace
 
 char* TakeLargePage()
@@ -66,7 +71,9 @@ char* TakeLargePage()
             return static_cast<char*>(page);
         }
     }
-    return AllocateLargePages(kLargePage);
+    char* page = AllocateLargePages(kLargePage);
+    largePagesMade.fetch_add(1, std::memory_order_relaxed);
+    return page;
 }
 
 void GiveBackLargePage::operator()(void* page) const
@@ -87,6 +94,8 @@ void GiveBackLargePage::operator()(void* page) const
 
 void FreeSpareLargePages()
 {
+    if (spareHolds.load(std::memory_order_acquire) > 0)
+        return;
     std::vector<void*> pages;
     {
         SparePages& spares = Spares();
@@ -101,6 +110,16 @@ void FreeSpareLargePages()
     if (largePagesGivenBack.exchange(0, std::memory_order_relaxed) > 0)
         malloc_trim(0);
 }
+
+SpareLargePagesHold::SpareLargePagesHold() { spareHolds.fetch_add(1, std::memory_order_acq_rel); }
+
+SpareLargePagesHold::~SpareLargePagesHold()
+{
+    if (spareHolds.fetch_sub(1, std::memory_order_acq_rel) == 1)
+        FreeSpareLargePages();
+}
+
+size_t LargePagesMade() { return largePagesMade.load(std::memory_order_relaxed); }
 
 size_t SpareLargePageBytes()
 {

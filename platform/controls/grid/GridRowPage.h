@@ -33,10 +33,24 @@ struct GiveBackLargePage {
 };
 constexpr size_t kSpareLargePages = 32;
 // Frees the spare pages, when the grids that gave them back are gone, and
-// hands the memory the freed rows held back to the system.
+// hands the memory the freed rows held back to the system; while a
+// SpareLargePagesHold is alive the pages stay for the grids to come.
 void FreeSpareLargePages();
+// Taken by a window that clears its results for a batch about to fill new
+// grids: the cleared grids' pages wait for the new rows instead of going
+// back to the system and being cleared again page by page. When the last
+// hold goes, the pages no grid took are freed.
+class SpareLargePagesHold {
+public:
+    SpareLargePagesHold();
+    ~SpareLargePagesHold();
+    SpareLargePagesHold(const SpareLargePagesHold&) = delete;
+    SpareLargePagesHold& operator=(const SpareLargePagesHold&) = delete;
+};
 // What the spare pages hold, for measuring.
 size_t SpareLargePageBytes();
+// The large pages taken from the system so far (not from the spare ones), for measuring.
+size_t LargePagesMade();
 
 // A page of rows of a fixed number of cells. One thread appends rows
 // (BeginRow, SetCellEnd, EndRow) and makes them visible with

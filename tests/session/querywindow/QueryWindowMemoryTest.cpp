@@ -11,13 +11,41 @@ namespace {
 
 class QueryWindowMemory : public QueryWindowTest {};
 
+// About forty megabytes of text, in rows of ten thousand characters.
+constexpr const char* kLargeSelect =
+    "select a.CompanyName + replicate('x', 10000) as wide from Customers a, Customers b";
+
+TEST_F(QueryWindowMemory, ALargeResultRunAgainFillsThePagesTheClearedOneHeld)
+{
+    CChildFrame* pWindow = OpenQueryWindow();
+    ASSERT_NE(pWindow, nullptr);
+    RunBatch(pWindow, kLargeSelect);
+    ASSERT_EQ(ResultGrids(pWindow).size(), 1u);
+    const size_t madeByTheFirst = tw::grid::LargePagesMade();
+
+    RunBatch(pWindow, kLargeSelect);
+    ASSERT_EQ(ResultGrids(pWindow).size(), 1u);
+    auto* grid = dynamic_cast<tw::grid::GridControlObject*>(ResultGrids(pWindow)[0]->m_Grid.GetControlUnknown());
+    ASSERT_NE(grid, nullptr);
+    EXPECT_EQ(grid->Model()->Dataset().RowCount(), 3600);
+    EXPECT_EQ(tw::grid::LargePagesMade(), madeByTheFirst)
+        << "the second run's rows went to memory asked of the system anew";
+    // Once the batch is over nothing waits for rows that are not coming.
+    EXPECT_EQ(tw::grid::SpareLargePageBytes(), 0u);
+
+    pWindow->m_pQueryView->GetDocument()->SetModifiedFlag(FALSE);
+    pWindow->SendMessage(WM_CLOSE);
+    PumpApp();
+    EXPECT_EQ(tw::grid::SpareLargePageBytes(), 0u);
+}
+
 TEST_F(QueryWindowMemory, ClosingAWindowOfLargeResultsFreesTheirRows)
 {
     // The window the test starts with keeps the program's other windows in
     // place; a second one fetches about forty megabytes of text.
     CChildFrame* pLarge = OpenQueryWindow();
     ASSERT_NE(pLarge, nullptr);
-    RunBatch(pLarge, "select a.CompanyName + replicate('x', 10000) as wide from Customers a, Customers b");
+    RunBatch(pLarge, kLargeSelect);
     ASSERT_EQ(ResultGrids(pLarge).size(), 1u);
     auto* grid = dynamic_cast<tw::grid::GridControlObject*>(ResultGrids(pLarge)[0]->m_Grid.GetControlUnknown());
     ASSERT_NE(grid, nullptr);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/controls/grid/GridDataset.h"
+#include "platform/controls/grid/GridModel.h"
 
 namespace tw::grid {
 namespace {
@@ -141,6 +142,40 @@ TEST(GridTextStoreTest, PagesGivenBackServeTheNextResult)
     // What the last results held came back, up to the bound.
     EXPECT_GT(SpareLargePageBytes(), 0u);
     EXPECT_LE(SpareLargePageBytes(), kSpareLargePages * kLargePage);
+}
+
+// While a window holds the spare pages (from clearing its results to the end
+// of the batch that fills new ones), a grid that goes leaves its pages to the
+// next, which asks the system for none; the end of the last hold frees the
+// pages no grid took.
+TEST(GridTextStoreTest, AGoneGridsPagesWaitForTheNextWhileHeld)
+{
+    const std::string text(300, 'x');
+    auto fill = [&](GridModel& model) {
+        ASSERT_TRUE(model.Dataset().AddField({"A", FieldType::String, 0}));
+        for (int row = 0; row < 40000; ++row)
+            ASSERT_TRUE(model.Dataset().Append({text}));
+    };
+    {
+        SpareLargePagesHold hold;
+        {
+            GridModel first;
+            fill(first);
+        }
+        EXPECT_GT(SpareLargePageBytes(), 0u);
+        const size_t made = LargePagesMade();
+        {
+            GridModel second;
+            fill(second);
+            EXPECT_EQ(second.Dataset().Text(39999, 0), text);
+        }
+        EXPECT_EQ(LargePagesMade(), made);
+        {
+            SpareLargePagesHold another;
+        }
+        EXPECT_GT(SpareLargePageBytes(), 0u) << "an inner hold's end freed the pages the outer one holds";
+    }
+    EXPECT_EQ(SpareLargePageBytes(), 0u);
 }
 
 }  // namespace
