@@ -1,6 +1,8 @@
 // The query window's state, creation, status panes and teardown.
 #include "session/ChildFrame.h"
 
+#include <algorithm>
+
 #include "app/MainFrame.h"
 #include "platform/mfc/CCmdUI.h"
 #include "platform/mfc/CCreateContext.h"
@@ -248,19 +250,18 @@ void CChildFrame::OnUpdateLineColumnPane(CCmdUI* pCmdUI)
     auto* pEditView = dynamic_cast<CKtvPEditView*>(pView);
     if (pEditView == nullptr || pEditView->GetEditCtrl() == nullptr)
         return;
-    CKtvPEditCtrl* pEdit = pEditView->GetEditCtrl();
-    const CString text = pEdit->GetTextRange(0, pEdit->GetCaretOffset());
-    int nLine = 1;
+    // The row comes from the text's index of row starts and the column from
+    // the caret's row alone: this runs at every idle pass, however long the script.
+    const CKtvPEditText& text = pEditView->GetEditCtrl()->GetBuffer();
+    const int nCaret = std::clamp(pEditView->GetEditCtrl()->GetCaretOffset(), 0, text.GetLength());
+    const int nRow = text.RowOfOffset(nCaret);
+    const int nLine = nRow + 1;
     int nColumn = 1;
-    for (int i = 0; i < text.GetLength(); ++i) {
-        const auto ch = static_cast<unsigned char>(text[i]);
-        if (ch == '\n') {
-            ++nLine;
-            nColumn = 1;
-        } else if (ch != '\r' && (ch & 0xC0) != 0x80) {
-            // A character is counted once, at its first byte.
+    for (const char c : text.View().substr(size_t(text.RowStart(nRow)), size_t(nCaret - text.RowStart(nRow)))) {
+        const auto ch = static_cast<unsigned char>(c);
+        // A character is counted once, at its first byte.
+        if (ch != '\r' && (ch & 0xC0) != 0x80)
             ++nColumn;
-        }
     }
     CString pane;
     pane.Format("Ln %d, Col %d", nLine, nColumn);

@@ -119,7 +119,12 @@ LRESULT SetText(HWND hwnd, LPARAM text)
         Window* w = Tree().Find(hwnd);
         if (!w)
             return FALSE;
-        w->text = text ? reinterpret_cast<const char*>(text) : "";
+        const char* lpszText = text ? reinterpret_cast<const char*>(text) : "";
+        // The same text again leaves the caption as drawn: frames set their
+        // titles at every idle pass, and a caption's repaint is not cheap.
+        if (w->text == lpszText)
+            return TRUE;
+        w->text = lpszText;
     }
     NonClientPainter::RedrawCaption(hwnd);
     return TRUE;
