@@ -741,6 +741,11 @@ void CTableDesignColGridView::OnAddRow()
         // A new column is no key and takes nulls until the user says otherwise.
         dataset.SetFieldValue("Primary", _variant_t("False"));
         dataset.SetFieldValue("NotNull", _variant_t("False"));
+        // The user goes on in the new row's name, wherever the focus was
+        // (a toolbar click leaves it where it is).
+        m_wndGrid.SetFocus();
+        if (tw::grid::GridView* pGrid = tw::grid::GridView::FromHandle(m_wndGrid.GetSafeHwnd()))
+            pGrid->SetFocusedColumn(1);
     } catch (CException* pError) {
         pError->ReportError();
         pError->Delete();
