@@ -94,7 +94,11 @@ LRESULT CView::OnInitialUpdateMessage(WPARAM, LPARAM)
 
 void CView::OnActivateView(BOOL bActivate, CView* pActivateView, CView*)
 {
-    if (bActivate && pActivateView == this && ::GetFocus() != m_hWnd && !::IsChild(m_hWnd, ::GetFocus()))
+    // The keys come to the view only while its top-level window is the active
+    // one: a document activated under a dialog (one closed from the dialog)
+    // leaves them with the dialog.
+    if (bActivate && pActivateView == this && ::GetFocus() != m_hWnd && !::IsChild(m_hWnd, ::GetFocus()) &&
+        ::GetActiveWindow() == ::GetAncestor(m_hWnd, GA_ROOT))
         SetFocus();
 }
 

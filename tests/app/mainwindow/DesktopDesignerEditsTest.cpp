@@ -227,6 +227,34 @@ TEST_F(DesktopDesignerEditsTest, ColumnsHeldByACheckAndAForeignKeyAreSaved)
         ExpectOnScreen(name);
 }
 
+// Columns given another type in their Data Type cells: the Length cells
+// show the new types' lengths at once (a varchar 50, an int 4), the SQL Text
+// page scripts what the grid shows, and Ctrl+S makes the columns so.
+TEST_F(DesktopDesignerEditsTest, ATypeChangedInTheGridShowsItsLengthAndSavesIt)
+{
+    constexpr const char* kNotice = "This page shows the table's script and the changes not saved yet.";
+    std::vector<std::string> steps = Steps(
+        kLogOn, DesignOwnTable("create table dbo.AaRetype (id int not null, n int null, v varchar(20) null)",
+                               "dbo.AaRetype"));
+    steps = Steps(steps, {"click 313 211", "key Tab", "type varchar", "key Return", "click 313 228", "key Tab",
+                          "type int", "key Return", "click 300 194", "shot retyped.xwd", "click 783 132",
+                          std::string("see   ") + kNotice, "key Return", std::string("gone   ") + kNotice,
+                          "click 700 400", "see text: Alter table dbo.AaRetype alter column n varchar(50) null;",
+                          "see text: Alter table dbo.AaRetype alter column v int null;", "shot sqltext.xwd",
+                          "key ctrl+s"});
+    steps = Steps(steps, SaveAnsweredYes("dbo.AaRetype"));
+    steps = Steps(steps, AskTheCatalogueAndEnd("select c.name, t.name, c.length, c.isnullable from syscolumns c join "
+                                               "systypes t on "
+                                               "t.xusertype = c.xusertype where c.id = object_id('dbo.AaRetype') "
+                                               "order by c.colid",
+                                               {"id | int | 4 | 0", "n | varchar | 50 | 1", "v | int | 4 | 1"},
+                                               "select c.name, ..."));
+    const DesktopRun run = Run(steps);
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    for (const char* name : {"retyped.xwd", "sqltext.xwd", "catalogue.xwd"})
+        ExpectOnScreen(name);
+}
+
 // Closing the designer with an edit not saved, by each road: Ctrl+F4 and
 // Cancel keep the window and the edit; the tab's close box and No drop it;
 // the program's close and Yes save it before the program ends.

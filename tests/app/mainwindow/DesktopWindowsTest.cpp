@@ -204,5 +204,29 @@ TEST_F(DesktopWindowsTest, AMinimisedMainWindowComesBackWithTheDesktopWindow)
     EXPECT_GT(shot.Count(kActiveCaption), 20) << "nor active";
 }
 
+// The Windows dialog closes the window in front, whose typed batch the user
+// lets go (No): the dialog stays up with the keys, and the window the frame
+// brings forward behind it takes none of them.
+TEST_F(DesktopWindowsTest, KeysAfterAWindowClosedFromTheWindowsDialogStayWithTheDialog)
+{
+    const std::string question = std::string("Save changes to ") + kSecond + "?";
+    std::vector<std::string> steps = Steps(kLogOn, {"key ctrl+n"});
+    steps = Then(steps, InFront(kSecond, true));
+    steps = Then(steps, {"type select 1", "see text: select 1", "key alt+w", "see window: ", "key w",
+                         "see active: Windows", "key alt+c", "see   " + question, "key n", "gone   " + question,
+                         "gone " + Line("query window", kSecond)});
+    steps = Then(steps, InFront(kFirst, true));
+    // Keys typed now are the dialog's: a letter does nothing, Tab moves
+    // between its controls, Escape closes it.
+    steps = Then(steps, {"see active: Windows", "see focus: ListBox", "type q", "key Tab", "see focus: Button",
+                         "shot after-no.xwd", "key Escape", "gone window: Windows", "see text: ",
+                         "shot closed.xwd"});
+    steps = Then(steps, kDisconnectAndClose);
+    const DesktopRun run = Run(steps);
+    EXPECT_EQ("0\n", run.exit) << Report(run);
+    for (const char* name : {"after-no.xwd", "closed.xwd"})
+        ExpectOnScreen(name);
+}
+
 }  // namespace
 }  // namespace tw::desktoptest

@@ -602,3 +602,32 @@ TEST_F(MdiFrameTest, TheMdiKeysAreTheFramesOwnNotADialogsOverIt)
 }
 
 }  // namespace
+
+namespace {
+
+// A dialog over the frame closes the active document (as the Windows dialog
+// does): the document the frame activates next leaves the keys with the
+// dialog, and takes them once the frame is active again.
+TEST_F(MdiFrameTest, ADocumentActivatedUnderADialogLeavesTheKeysWithTheDialog)
+{
+    tw::dlg::DialogBuilder::RegisterDialogClass();
+    HWND dialog = ::CreateWindowEx(0, WC_DIALOG, "dialog", WS_POPUP | WS_VISIBLE, 0, 0, 100, 100, main->m_hWnd,
+                                   nullptr, nullptr, nullptr);
+    ASSERT_NE(dialog, nullptr);
+    HWND control = ::CreateWindowEx(0, "Edit", "", WS_CHILD | WS_VISIBLE, 0, 0, 50, 20, dialog, nullptr, nullptr,
+                                    nullptr);
+    ::SetActiveWindow(dialog);
+    ::SetFocus(control);
+    ASSERT_EQ(::GetFocus(), control);
+    main->EnableWindow(FALSE);
+    beta->MDIDestroy();
+    EXPECT_EQ(main->MDIGetActive(), alpha);
+    EXPECT_EQ(::GetFocus(), control) << "the keys went behind the dialog";
+    main->EnableWindow(TRUE);
+    ::DestroyWindow(dialog);
+    ::SetActiveWindow(main->m_hWnd);
+    main->MDIActivate(alpha);
+    EXPECT_EQ(::GetFocus(), alpha->GetActiveView()->m_hWnd);
+}
+
+}  // namespace
