@@ -671,7 +671,8 @@ TEST_F(DesktopDockingTest, AButtonTakesAUserImageChosenAndRedrawnOnButtonAppeara
 }
 
 // A toolbar made on the customise sheet's Toolbars page floats with nothing
-// on it yet, as wide as its caption needs to show its whole name.
+// on it yet, as wide as its caption needs to show its whole name, and the
+// sheet stays the active window: Escape closes it.
 TEST_F(DesktopDockingTest, ANewToolbarFloatsWithItsWholeNameInItsCaption)
 {
     const DesktopRun run = Run(Steps(kLogOn, {
@@ -687,8 +688,9 @@ TEST_F(DesktopDockingTest, ANewToolbarFloatsWithItsWholeNameInItsCaption)
         "type My Own Toolbar",
         "key Return",
         "see window: My Own Toolbar",
+        "see active: Customize",  // the sheet, not the new bar's frame
         "shot newbar.xwd",
-        "click 813 659",  // Close
+        "key Escape",
         "gone window: Customize",
         "close",
         "end",
