@@ -624,7 +624,8 @@ void WriteUserImages(const fs::path& home)
 // With user images in the home folder, Button Appearance offers them: the
 // New Query Window button is given the red one, drawn on in blue in the
 // image editor (the colour picked from the editor's palette), and shows it
-// on the toolbar.
+// on the toolbar. Back from the editor the keys are where they were, on
+// Edit..., and OK is pressed from the keyboard.
 TEST_F(DesktopDockingTest, AButtonTakesAUserImageChosenAndRedrawnOnButtonAppearance)
 {
     WriteUserImages(folder / "home");
@@ -650,7 +651,10 @@ TEST_F(DesktopDockingTest, AButtonTakesAUserImageChosenAndRedrawnOnButtonAppeara
         "shot drawn.xwd",
         "click 699 665",  // OK
         "gone window: Edit Button Image",
-        "click 789 621",  // OK
+        "see focus: Button",  // Edit... has the keys again
+        "shot back.xwd",
+        "key Tab",     // on to OK (the label is greyed for an image only)
+        "key Return",
         "gone window: Button Appearance",
         "shot red.xwd",
         "click 813 659",  // Close
