@@ -125,8 +125,7 @@ BOOL CKtvPButtonAppearanceDlg::OnInitDialog()
 {
     CDialog::OnInitDialog();
     if (m_pImages != nullptr) {
-        RebuildImageList();
-        m_wndButtonList.SelectButton(m_iSelImage);
+        RebuildImageList(m_iSelImage);
     } else {
         m_wndButtonList.EnableWindow(FALSE);
         GetDlgItem(IDC_KTVP_APP_USER_IMAGE)->EnableWindow(FALSE);
@@ -199,8 +198,12 @@ void CKtvPButtonAppearanceDlg::EnableControls()
     InvalidateRect(m_rectDefImage);
 }
 
-void CKtvPButtonAppearanceDlg::RebuildImageList()
+// While the list is refilled no image is chosen, and the buttons that need
+// one are greyed for a moment: the control that had the keys (Edit, after the
+// image editor) gets them back once the image is chosen again.
+void CKtvPButtonAppearanceDlg::RebuildImageList(int iSelect)
 {
+    const HWND hFocus = ::GetFocus();
     m_wndButtonList.SetImages(ShownImages());
     while (!m_Buttons.IsEmpty())
         delete m_Buttons.RemoveHead();
@@ -210,6 +213,10 @@ void CKtvPButtonAppearanceDlg::RebuildImageList()
         m_wndButtonList.AddButton(pButton);
     }
     m_wndButtonList.Invalidate();
+    m_wndButtonList.SelectButton(iSelect);
+    if (hFocus != nullptr && ::GetFocus() != hFocus && ::IsChild(GetSafeHwnd(), hFocus) &&
+        ::IsWindowEnabled(hFocus))
+        ::SetFocus(hFocus);
 }
 
 void CKtvPButtonAppearanceDlg::OnImageOnly()
@@ -293,8 +300,7 @@ void CKtvPButtonAppearanceDlg::OnNewImage()
         AfxMessageBox(strError);
         return;
     }
-    RebuildImageList();
-    m_wndButtonList.SelectButton(iNew);
+    RebuildImageList(iNew);
 }
 
 void CKtvPButtonAppearanceDlg::OnEditImage()
@@ -329,9 +335,7 @@ void CKtvPButtonAppearanceDlg::OnEditImage()
     AppearanceToStandardColors(bitmap, size);
     BeginImageChanges();
     m_imagesWork.UpdateImage(m_iSelImage, static_cast<HBITMAP>(bitmap.GetSafeHandle()));
-    const int iSel = m_iSelImage;
-    RebuildImageList();
-    m_wndButtonList.SelectButton(iSel);
+    RebuildImageList(m_iSelImage);
 }
 
 void CKtvPButtonAppearanceDlg::OnPaint()

@@ -58,7 +58,8 @@ protected:
     DECLARE_MESSAGE_MAP()
 
     void EnableControls();
-    void RebuildImageList();
+    // The image list filled again from the images shown, with the image chosen.
+    void RebuildImageList(int iSelect);
     int DefaultImage() const;
     BOOL RunImageEditor(CBitmap& bitmap);
     // The images shown: the working copy once New or Edit changed it.

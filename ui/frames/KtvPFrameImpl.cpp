@@ -328,7 +328,13 @@ CKtvPToolBar* CKtvPFrameImpl::CreateNewToolbar(LPCTSTR lpszName)
     CRect rectBar;
     pNewToolbar->GetWindowRect(rectBar);
     const CPoint ptFloat(::GetSystemMetrics(SM_CXFULLSCREEN) / 2, ::GetSystemMetrics(SM_CYFULLSCREEN) / 2);
-    pNewToolbar->FloatControlBar(CRect(ptFloat, rectBar.Size()), 0, TRUE);
+    // The new bar floats in sight, but the window it was made from (the
+    // customise sheet) stays the active one: the user goes on there.
+    pNewToolbar->FloatControlBar(CRect(ptFloat, rectBar.Size()), KTVP_DM_UNKNOWN, FALSE);
+    if (CKtvPMiniFrameWnd* pMiniFrame = pNewToolbar->GetParentMiniFrame()) {
+        pMiniFrame->AdjustLayout();
+        pMiniFrame->ShowWindow(SW_SHOWNA);
+    }
     // A new bar floats as one long row until the user reshapes it.
     pNewToolbar->GetRecentDockInfo().m_rectLastFloat.right =
         pNewToolbar->GetRecentDockInfo().m_rectLastFloat.left + 32767;

@@ -624,7 +624,8 @@ void WriteUserImages(const fs::path& home)
 // With user images in the home folder, Button Appearance offers them: the
 // New Query Window button is given the red one, drawn on in blue in the
 // image editor (the colour picked from the editor's palette), and shows it
-// on the toolbar.
+// on the toolbar. Back from the editor the keys are where they were, on
+// Edit..., and OK is pressed from the keyboard.
 TEST_F(DesktopDockingTest, AButtonTakesAUserImageChosenAndRedrawnOnButtonAppearance)
 {
     WriteUserImages(folder / "home");
@@ -650,7 +651,10 @@ TEST_F(DesktopDockingTest, AButtonTakesAUserImageChosenAndRedrawnOnButtonAppeara
         "shot drawn.xwd",
         "click 699 665",  // OK
         "gone window: Edit Button Image",
-        "click 789 621",  // OK
+        "see focus: Button",  // Edit... has the keys again
+        "shot back.xwd",
+        "key Tab",     // on to OK (the label is greyed for an image only)
+        "key Return",
         "gone window: Button Appearance",
         "shot red.xwd",
         "click 813 659",  // Close
@@ -671,7 +675,8 @@ TEST_F(DesktopDockingTest, AButtonTakesAUserImageChosenAndRedrawnOnButtonAppeara
 }
 
 // A toolbar made on the customise sheet's Toolbars page floats with nothing
-// on it yet, as wide as its caption needs to show its whole name.
+// on it yet, as wide as its caption needs to show its whole name, and the
+// sheet stays the active window: Escape closes it.
 TEST_F(DesktopDockingTest, ANewToolbarFloatsWithItsWholeNameInItsCaption)
 {
     const DesktopRun run = Run(Steps(kLogOn, {
@@ -687,8 +692,9 @@ TEST_F(DesktopDockingTest, ANewToolbarFloatsWithItsWholeNameInItsCaption)
         "type My Own Toolbar",
         "key Return",
         "see window: My Own Toolbar",
+        "see active: Customize",  // the sheet, not the new bar's frame
         "shot newbar.xwd",
-        "click 813 659",  // Close
+        "key Escape",
         "gone window: Customize",
         "close",
         "end",

@@ -13,6 +13,8 @@
 #include "platform/mfc/CCmdUI.h"
 #include "platform/mfc/CComboBox.h"
 #include "platform/mfc/CListBox.h"
+#include "platform/win32/kernel/ProcessClock.h"
+#include "resources/CustomizeIds.h"
 #include "tests/app/mainwindow/MainWindowFixture.h"
 #include "ui/commandbars/KtvPCustomizePage.h"
 #include "ui/commandbars/KtvPMenuPage.h"
@@ -21,6 +23,7 @@
 #include "ui/commandbars/KtvPToolbarComboBoxButton.h"
 #include "ui/commandbars/KtvPToolbarCustomize.h"
 #include "ui/commandbars/KtvPToolbarMenuButton.h"
+#include "ui/commandbars/KtvPToolbarsPage.h"
 #include "ui/controls/KtvPCalendarMenuButton.h"
 
 namespace tw::test {
@@ -236,6 +239,49 @@ protected:
         Pump();
     }
 };
+
+// A toolbar made on the Toolbars page floats where it can be seen, but the
+// sheet, where the user goes on, stays the active window: Escape closes it.
+TEST_F(MainFrameCustomizeTest, ANewToolbarFloatsShownWhileTheSheetStaysActive)
+{
+    frame->SendMessage(WM_COMMAND, ID_TW_CUSTOMIZE);
+    Pump();
+    CKtvPToolbarCustomize* pSheet = CKtvPToolbarCustomize::m_pCustomizeSheet;
+    ASSERT_NE(pSheet, nullptr);
+    pSheet->SetActivePage(pSheet->m_pToolbarsPage);
+    Pump();
+    ASSERT_EQ(::GetActiveWindow(), pSheet->GetSafeHwnd());
+    HWND hNew = ::GetDlgItem(pSheet->m_pToolbarsPage->GetSafeHwnd(), IDC_KTVP_TOOLBAR_NEW);
+    ASSERT_NE(hNew, nullptr);
+    // New, then the name typed into the dialog it opens, and Return.
+    CRect rectNew;
+    ::GetClientRect(hNew, &rectNew);
+    tw::ProcessClock::Advance(GetDoubleClickTime() + 1);
+    const POINT at = ScreenPointOf(hNew, rectNew.CenterPoint().x, rectNew.CenterPoint().y);
+    input.Click(tw::display::MouseButton::Left, at.x, at.y);
+    TypeKeys("Mine");
+    input.KeyStroke(VK_RETURN);
+    Pump();
+
+    CWnd* pBarFrame = nullptr;
+    for (HWND hwnd = ::GetWindow(::GetDesktopWindow(), GW_CHILD); hwnd != nullptr; hwnd = ::GetWindow(hwnd, GW_HWNDNEXT)) {
+        char caption[64] = {};
+        ::GetWindowText(hwnd, caption, sizeof caption);
+        if (std::string(caption) == "Mine")
+            pBarFrame = CWnd::FromHandle(hwnd);
+    }
+    ASSERT_NE(pBarFrame, nullptr) << "the new toolbar floats in a frame of its own";
+    EXPECT_TRUE(pBarFrame->IsWindowVisible());
+    EXPECT_EQ(::GetActiveWindow(), pSheet->GetSafeHwnd()) << "the sheet is still the active window";
+
+    // Escape through the program's own loop, which gives the sheet its keys.
+    input.KeyStroke(VK_ESCAPE);
+    MSG msg;
+    while (::PeekMessage(&msg, nullptr, 0, 0, PM_NOREMOVE) && App().PumpMessage()) {
+    }
+    Pump();
+    EXPECT_EQ(CKtvPToolbarCustomize::m_pCustomizeSheet, nullptr) << "Escape closed the sheet";
+}
 
 // Tools/Customize and the toolbars' Customize both open the one sheet;
 // while it is open the frame is in customise mode, and Close ends it.

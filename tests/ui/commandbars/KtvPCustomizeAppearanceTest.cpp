@@ -74,7 +74,10 @@ protected:
     }
     bool Enabled(int nID) { return ::IsWindowEnabled(::GetDlgItem(dlg->GetSafeHwnd(), nID)) != FALSE; }
     // Runs New with the image editor answered by the given button as soon as it is made.
-    void NewImageAnswered(int nAnswer)
+    void NewImageAnswered(int nAnswer) { ImageEditorAnswered(IDC_KTVP_APP_NEW, nAnswer); }
+    // Clicks the button (New or Edit; none: Alt+E presses Edit) with the
+    // image editor it opens answered by the given button as soon as it is made.
+    void ImageEditorAnswered(int nID, int nAnswer)
     {
         static int s_answer = 0;
         s_answer = nAnswer;
@@ -89,8 +92,16 @@ protected:
                 return ::CallNextHookEx(nullptr, nCode, wParam, lParam);
             },
             nullptr, ::GetCurrentThreadId());
-        Click(IDC_KTVP_APP_NEW);
+        if (nID != 0) {
+            Click(nID);
+        } else {
+            input.KeyDown(VK_MENU);
+            input.KeyStroke('E');
+            input.KeyUp(VK_MENU);
+            custtest::PumpTranslated();
+        }
         ::UnhookWindowsHookEx(hook);
+        EXPECT_EQ(s_answer, 0) << "the image editor opened";
     }
 
     CKtvPToolBarImages userImages;
@@ -171,6 +182,29 @@ TEST_F(AppearanceTest, NewImageEntersTheStripOnlyOnOk)
     EXPECT_EQ(userImages.GetCount(), nBefore + 1);
     EXPECT_EQ(button.GetImage(), nBefore);
     EXPECT_TRUE(button.m_bUserImage);
+}
+
+// Once the image editor has closed, the keys are back in Button Appearance,
+// on the control that had them: Edit when it was clicked, the image list
+// when Edit was pressed by its letter from there; Return then presses OK.
+TEST_F(AppearanceTest, AfterTheImageEditorTheKeysAreBackOnTheControlThatHadThem)
+{
+    Open();
+    ReplaceLabel("Store");
+    ASSERT_TRUE(Enabled(IDC_KTVP_APP_EDIT));
+    const HWND hEdit = ::GetDlgItem(dlg->GetSafeHwnd(), IDC_KTVP_APP_EDIT);
+    const HWND hList = ::GetDlgItem(dlg->GetSafeHwnd(), IDC_KTVP_APP_IMAGE_LIST);
+    ImageEditorAnswered(IDC_KTVP_APP_EDIT, IDOK);
+    EXPECT_EQ(::GetFocus(), hEdit) << "Edit, clicked";
+
+    ::SetFocus(hList);
+    custtest::PumpTranslated();
+    ASSERT_EQ(::GetFocus(), hList);
+    ImageEditorAnswered(0, IDOK);
+    EXPECT_EQ(::GetFocus(), hList) << "the image list";
+    input.KeyStroke(VK_RETURN);
+    custtest::PumpTranslated();
+    EXPECT_STREQ(button.m_strText, "Store\tCtrl+S") << "Return pressed OK";
 }
 
 // A new image is drawn in the system colours and kept in the standard ones: under a
