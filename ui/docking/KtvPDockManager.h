@@ -199,6 +199,7 @@ protected:
     void ListLoadedBars();
     void JoinFixedPanesToLoadedSplits();
     CRect StoredPlaceOf(CKtvPBaseControlBar* pPane) const;
+    BOOL IsPinnedByPendingRecord(const CKtvPBaseControlBar* pPane) const;
     void PlacePendingBars();
     void GatherTabsOf(CKtvPBaseTabbedBar* pTabbed, CKtvPSlider* pSlider);
     void ApplyAutoHideRecords();

@@ -625,6 +625,18 @@ CRect CKtvPDockManager::StoredPlaceOf(CKtvPBaseControlBar* pPane) const
     return rectStored;
 }
 
+// Whether the stored layout being applied puts this pane on an auto-hide strip.
+BOOL CKtvPDockManager::IsPinnedByPendingRecord(const CKtvPBaseControlBar* pPane) const
+{
+    for (POSITION pos = m_lstPendingAutoHideRecords.GetHeadPosition(); pos != nullptr;) {
+        const auto* pInfo = static_cast<const KtvAutoHideBarInfo*>(m_lstPendingAutoHideRecords.GetNext(pos));
+        if ((pInfo->m_dwBarAlignment & CBRS_ALIGN_ANY) != 0 && pInfo->m_nBarID == (int)pPane->GetDlgCtrlID()) {
+            return TRUE;
+        }
+    }
+    return FALSE;
+}
+
 // The list's order decides which pane takes a frame edge's whole length. The
 // stored layout leaves out the splits of panes that cannot float, which stay
 // where the program docked them; each loaded split goes before such a split
@@ -661,7 +673,9 @@ void CKtvPDockManager::ListLoadedBars()
         for (size_t i = iAt; pLoaded != nullptr && i < kept.size(); i++) {
             auto* pSplit = dynamic_cast<CKtvPSlider*>(kept[i]);
             CKtvPBaseControlBar* pPane = pSplit != nullptr ? pSplit->GetFirstControlBar() : nullptr;
-            if (pPane == nullptr) {
+            // A pane the stored layout pins away to its strip leaves its split:
+            // where it stands now says nothing about the loaded split's place.
+            if (pPane == nullptr || IsPinnedByPendingRecord(pPane)) {
                 continue;
             }
             const CRect rectPane = StoredPlaceOf(pPane);

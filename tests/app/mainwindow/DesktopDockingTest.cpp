@@ -836,6 +836,11 @@ INSTANTIATE_TEST_SUITE_P(
                       ArrangedLayout{"ObjectInsideSnippets",
                                      {"drag 60 101 300 300 800 400 1150 500 1176 500 1176 501"},
                                      "1050 124"},
+                      // The Object pane docked inside the Snippets pane, the
+                      // Output pane pinned away to the bottom strip.
+                      ArrangedLayout{"ObjectInsideSnippetsOutputPinned",
+                                     {"drag 60 101 300 300 800 400 1150 500 1176 500 1176 501", "click " + At(kOutputPin)},
+                                     "1050 124"},
                       // The Output pane docked above the Snippets pane, in its column.
                       ArrangedLayout{"OutputAboveSnippets",
                                      {"dblclick " + At(kOutputCaption), "drag 400 916 800 600 1100 500 1230 250 1230 251"}},
