@@ -764,6 +764,11 @@ void CKtvPToolBar::OnWindowPosChanging(WINDOWPOS* lpwndpos)
     CKtvPBaseToolBar::OnWindowPosChanging(lpwndpos);
     if (GetParent() != nullptr && GetParent()->IsKindOf(RUNTIME_CLASS(CKtvPReBar)))
         AdjustLayout();
+    // A docked toolbar's frame can show the dock bar behind it (the rounded
+    // corners of the gradient look), and that differs from place to place:
+    // moved, the bar is drawn afresh rather than carrying its old pixels.
+    if (!(lpwndpos->flags & SWP_NOMOVE) && !IsFloating())
+        lpwndpos->flags |= SWP_NOCOPYBITS;
 }
 
 void CKtvPToolBar::OnWindowPosChanged(WINDOWPOS* lpwndpos)
