@@ -12,6 +12,8 @@
 #include "ui/commandbars/KtvPToolbarButton.h"
 #include "ui/docking/KtvPDockBar.h"
 #include "ui/docking/KtvPDockBarRow.h"
+#include "ui/docking/KtvPDockManager.h"
+#include "ui/docking/KtvPGlobalUtils.h"
 #include "ui/docking/KtvPMiniFrameWnd.h"
 #include "ui/frames/KtvPGlobalData.h"
 #include "ui/frames/KtvPVisualManager.h"
@@ -462,7 +464,13 @@ void CKtvPToolBar::AdjustLayout()
 
     RecalcLayoutInParent();
     AdjustLocations();
-    RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_UPDATENOW);
+    // A bar laid out with the rest of its frame's bars is painted when they are
+    // placed, not once for each of the steps a frame's resize takes.
+    UINT uiFlags = RDW_INVALIDATE | RDW_ERASE | RDW_FRAME;
+    CKtvPDockManager* pManager = globalUtils.GetDockManager(GetDockSiteFrameWnd());
+    if (pManager == nullptr || !pManager->IsInRecalcLayout())
+        uiFlags |= RDW_UPDATENOW;
+    RedrawWindow(nullptr, nullptr, uiFlags);
 }
 
 void CKtvPToolBar::RecalcLayoutInParent()

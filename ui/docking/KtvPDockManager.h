@@ -139,6 +139,8 @@ public:
     void DisableRecalcLayout(BOOL bDisable) { m_bDisableRecalcLayout = bDisable; }
     void ReserveBottomBand(BOOL bReserve) { m_bReserveBottomBand = bReserve; }
     BOOL IsInAdjustLayout() const { return m_bInAdjustLayout; }
+    // Whether the frame's bars are being laid out again (each told in turn, then placed).
+    BOOL IsInRecalcLayout() const { return m_bInRecalcLayout; }
     BOOL IsHideAllBars() const { return m_bHideAllBars; }
     BOOL IsUpdateLocked() const { return m_bLockUpdate; }
 

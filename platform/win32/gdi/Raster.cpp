@@ -87,6 +87,21 @@ uint32_t ApplyRop3(DWORD rop, uint32_t pattern, uint32_t source, uint32_t dst)
     case 0xF0: return pattern;
     case 0x00: return 0;
     case 0xFF: return 0xFFFFFFFF;
+    // The ones masks and images are drawn with, straight, not bit by bit of the table.
+    case 0x88: return source & dst;
+    case 0xEE: return source | dst;
+    case 0x66: return source ^ dst;
+    case 0x44: return source & ~dst;
+    case 0x22: return ~source & dst;
+    case 0x33: return ~source;
+    case 0xBB: return ~source | dst;
+    case 0x11: return ~(source | dst);
+    case 0xC0: return pattern & source;
+    case 0x5A: return pattern ^ dst;
+    case 0x55: return ~dst;
+    case 0xAA: return dst;
+    case 0xB8: return (source & dst) | (~source & pattern);
+    case 0xE2: return (source & pattern) | (~source & dst);
     default: break;
     }
     uint32_t result = 0;

@@ -33,6 +33,10 @@ const Rop3Case kRop3Cases[] = {
     // Destination where the source is white, pattern where it is black: a
     // monochrome mask painted in the brush's colour.
     {"0xB8074A", 0x00B8074A, [](uint32_t p, uint32_t s, uint32_t d) { return (s & d) | (~s & p); }},
+    // The same the other way round, destination left alone, and destination kept where the source is white.
+    {"0xE20746", 0x00E20746, [](uint32_t p, uint32_t s, uint32_t d) { return (s & p) | (~s & d); }},
+    {"0xAA0029", 0x00AA0029, [](uint32_t, uint32_t, uint32_t d) { return d; }},
+    {"0x220326", 0x00220326, [](uint32_t, uint32_t s, uint32_t d) { return ~s & d; }},
 };
 
 COLORREF RopPixelToColor(uint32_t p) { return RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF); }
@@ -110,7 +114,8 @@ TEST_F(RopFixture, PatBltTakesOnlyPatternAndDestinationRops)
         HGDIOBJ old = SelectObject(dst.Dc(), brush);
         const bool needsSource = c.rop == SRCCOPY || c.rop == SRCAND || c.rop == SRCPAINT || c.rop == SRCINVERT ||
                                  c.rop == SRCERASE || c.rop == NOTSRCCOPY || c.rop == NOTSRCERASE ||
-                                 c.rop == MERGECOPY || c.rop == MERGEPAINT || c.rop == PATPAINT || c.rop == 0x00B8074A;
+                                 c.rop == MERGECOPY || c.rop == MERGEPAINT || c.rop == PATPAINT || c.rop == 0x00B8074A ||
+                                 c.rop == 0x00E20746 || c.rop == 0x00220326;
         const BOOL ok = PatBlt(dst.Dc(), 0, 0, kWidth, 1, c.rop);
         SelectObject(dst.Dc(), old);
         if (needsSource) {
