@@ -26,7 +26,7 @@ BOOL ObjectSearchIsAll(const CString& text)
 // A Unicode literal of the text, or of "%" for every value.
 CString ObjectSearchPattern(const CString& text)
 {
-    return ObjectSearchIsAll(text) ? CString("N'%'") : "N" + SqlQuoteLiteral(text);
+    return ObjectSearchIsAll(text) ? CString("N'%'") : SqlQuoteUnicodeLiteral(text);
 }
 
 // A name without a % of its own is looked for anywhere in the names, as a

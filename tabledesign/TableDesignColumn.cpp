@@ -397,6 +397,37 @@ CString TdFieldText(const _variant_t& value)
     return CString(static_cast<const char*>(_bstr_t(value)));
 }
 
+// The sizes a column of each type has as the designer declares it, as the
+// server reports them: its length in the grid (bytes, or characters for a
+// type the user gives a length), precision and scale.
+struct TdTypeSizes {
+    const char* type;
+    long length;
+    long precision;
+    long scale;
+    bool typedLength;  // the user gives the length (char, varbinary, ...)
+};
+
+const TdTypeSizes kTdTypeSizes[] = {
+    {"bigint", 8, 19, 0, false},       {"int", 4, 10, 0, false},         {"smallint", 2, 5, 0, false},
+    {"tinyint", 1, 3, 0, false},       {"bit", 1, 1, 0, false},          {"decimal", 9, 18, 0, false},
+    {"numeric", 9, 18, 0, false},      {"money", 8, 19, 4, false},       {"smallmoney", 4, 10, 4, false},
+    {"float", 8, 53, 0, false},        {"real", 4, 24, 0, false},        {"datetime", 8, 23, 3, false},
+    {"smalldatetime", 4, 16, 0, false}, {"char", 10, 10, 0, true},       {"varchar", 50, 50, 0, true},
+    {"text", 16, 16, 0, false},        {"nchar", 10, 10, 0, true},       {"nvarchar", 50, 50, 0, true},
+    {"ntext", 16, 8, 0, false},        {"binary", 50, 50, 0, true},      {"varbinary", 50, 50, 0, true},
+    {"image", 16, 16, 0, false},       {"sql_variant", 8016, 0, 0, false}, {"timestamp", 8, 8, 0, false},
+    {"uniqueidentifier", 16, 0, 0, false},
+};
+
+const TdTypeSizes* TdSizesOf(const CString& type)
+{
+    for (const TdTypeSizes& sizes : kTdTypeSizes)
+        if (type == sizes.type)
+            return &sizes;
+    return nullptr;
+}
+
 }  // namespace
 
 void CTableDesignColGridView::ShowRefused(const CString& column, const CString& field)
@@ -531,15 +562,54 @@ BOOL CTableDesignColGridView::StoreRow(const CString cells[6])
             if (POSITION at = pPage->m_AddedColumns.Find(before, pPage->m_AddedColumns.GetHeadPosition()))
                 pPage->m_AddedColumns.SetAt(at, name);
     }
+    const CString length = TakeTypeSizes(set, cells, cells[5].IsEmpty() ? CString() : TdFieldText(set->GetCollect(18L)));
     set->PutCollect(17L, TdText(name));
     set->PutCollect(18L, TdText(type));
-    set->PutCollect(19L, TdText(cells[3]));
+    set->PutCollect(19L, TdText(length));
     set->PutCollect(20L, notNull);
     set->PutCollect(33L, primary);
     if (cells[5].IsEmpty())
         set->PutCollect(34L, TdText(id));
     set->Update();
     return TRUE;
+}
+
+CString CTableDesignColGridView::TakeTypeSizes(ADODB::_RecordsetPtr set, const CString cells[6], const CString& before)
+{
+    const CString& type = cells[2];
+    const TdTypeSizes* sizes = TdSizesOf(type);
+    if (sizes == nullptr || type == before)
+        return cells[3];
+    const TdTypeSizes* was = TdSizesOf(before);
+    CString length;
+    long precision = sizes->precision;
+    long scale = sizes->scale;
+    if (was == nullptr) {
+        // A row's first type: a length or precision the user gives is left to
+        // the user (Save asks for one missing); a fixed size is the type's.
+        if (sizes->typedLength || type == "decimal" || type == "numeric")
+            return cells[3];
+        length.Format("%ld", sizes->length);
+    } else if (type == TdFieldText(set->GetCollect("DataType")) &&
+               !TdFieldText(set->GetCollect("ColumnName")).IsEmpty()) {
+        // The column's own type again: its sizes on the server again.
+        length = TdFieldText(set->GetCollect("Length"));
+        precision = (long)_variant_t(set->GetCollect("Precision"));
+        scale = (long)_variant_t(set->GetCollect("Scale"));
+    } else if (sizes->typedLength && !cells[3].IsEmpty() &&
+               (was->typedLength || cells[3] != TdFieldText(set->GetCollect(19L)))) {
+        // A length typed with the type, or one text type for another: the
+        // length stays.
+        length = cells[3];
+        precision = std::atol(length);
+    } else {
+        length.Format("%ld", sizes->length);
+    }
+    set->PutCollect("NewPrecision", _variant_t(precision));
+    set->PutCollect("NewScale", _variant_t(scale));
+    if (length != cells[3])
+        m_wndGrid.GetDataset().SetFieldValue("Length", TdText(length));
+    return length;
 }
 
 void CTableDesignColGridView::RefuseRow(const CString& reason) const
@@ -671,6 +741,11 @@ void CTableDesignColGridView::OnAddRow()
         // A new column is no key and takes nulls until the user says otherwise.
         dataset.SetFieldValue("Primary", _variant_t("False"));
         dataset.SetFieldValue("NotNull", _variant_t("False"));
+        // The user goes on in the new row's name, wherever the focus was
+        // (a toolbar click leaves it where it is).
+        m_wndGrid.SetFocus();
+        if (tw::grid::GridView* pGrid = tw::grid::GridView::FromHandle(m_wndGrid.GetSafeHwnd()))
+            pGrid->SetFocusedColumn(1);
     } catch (CException* pError) {
         pError->ReportError();
         pError->Delete();

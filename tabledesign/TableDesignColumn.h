@@ -136,6 +136,12 @@ protected:
     void OnRowStored(LPDISPATCH pNode);
     void OnCellEditStart(LPDISPATCH pColumn, LPDISPATCH pNode);
     void OnCellEditText(LPDISPATCH pColumn, BSTR* pText, VARIANT_BOOL* pAccept);
+    // The sizes of a row whose type the user changed from `before` (empty for
+    // a row not typed yet) put into the column set's current record: the new
+    // type's own, the column's as the server has it when it gets its type
+    // back, or a length typed with the type. Returns the row's length, set
+    // into its Length cell when it differs from what the cell shows.
+    CString TakeTypeSizes(ADODB::_RecordsetPtr set, const CString cells[6], const CString& before);
     // Posted when a row's type was typed or chosen: its row is stored, then shown below.
     static constexpr UINT kStoreEditedRow = WM_APP + 0x52;
     LRESULT OnStoreEditedRow(WPARAM, LPARAM);

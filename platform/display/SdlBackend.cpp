@@ -13,6 +13,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "platform/display/X11Focus.h"
 #include "platform/win32/kernel/ProcessClock.h"
 #include "platform/win32/kernel/Utf8Text.h"
 
@@ -40,6 +41,8 @@ struct SdlBackend::Native {
     SDL_Keycode heldKeycode = 0;
     // The desktop tells when its clipboard changes hands.
     bool clipboardWatched = false;
+    // Takes the keyboard for the window where no window manager hands it on.
+    std::unique_ptr<X11Focus> focus;
 };
 
 namespace {
@@ -193,6 +196,7 @@ std::unique_ptr<SdlBackend> SdlBackend::Open(int width, int height, std::string&
     native->framePersists = SDL_GetRendererInfo(native->renderer, &info) == 0 && info.name != nullptr &&
                             SDL_strcmp(info.name, "software") == 0;
     native->wakeEvent = SDL_RegisterEvents(1);
+    native->focus = std::make_unique<X11Focus>(native->window);
     SDL_StartTextInput();
     return std::unique_ptr<SdlBackend>(new SdlBackend(std::move(native)));
 }
@@ -311,6 +315,14 @@ void SdlReleaseHeldKey(SdlBackend::Native& native, InputQueue& input, const char
     input.Push(std::move(key));
 }
 
+// The window takes the keyboard when it is shown or clicked, where no window
+// manager gives it.
+void SdlTakeFocus(SdlBackend::Native& native, Uint32 windowId)
+{
+    if (windowId == SDL_GetWindowID(native.window))
+        native.focus->Take();
+}
+
 void SdlTranslate(SdlBackend::Native& native, const SDL_Event& e, Screen& screen, InputQueue& input)
 {
     if (e.type != SDL_TEXTINPUT)
@@ -329,6 +341,8 @@ void SdlTranslate(SdlBackend::Native& native, const SDL_Event& e, Screen& screen
             screen.Resize(e.window.data1, e.window.data2);
         else if (e.window.event == SDL_WINDOWEVENT_EXPOSED)
             screen.MarkDirty(screen.Bounds());
+        else if (e.window.event == SDL_WINDOWEVENT_SHOWN)
+            SdlTakeFocus(native, e.window.windowID);
         if (e.window.event != SDL_WINDOWEVENT_RESTORED)
             return;
         // Back from the task bar: the whole screen is shown again.
@@ -342,6 +356,8 @@ void SdlTranslate(SdlBackend::Native& native, const SDL_Event& e, Screen& screen
         break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
+        if (e.type == SDL_MOUSEBUTTONDOWN)
+            SdlTakeFocus(native, e.button.windowID);
         native.lastMouse = POINT{e.button.x, e.button.y};
         event.kind = e.type == SDL_MOUSEBUTTONDOWN ? InputKind::ButtonDown : InputKind::ButtonUp;
         event.pos = native.lastMouse;

@@ -264,6 +264,30 @@ INSTANTIATE_TEST_SUITE_P(
                       "ExplorerFix|dbo|usp_Parts|stored procedure", "ExplorerFix|mara|usp_Parts|stored procedure"}}),
     [](const ::testing::TestParamInfo<SearcherCase>& info) { return std::string(info.param.name); });
 
+// A name holding letters beyond ASCII is searched for as the user typed it.
+TEST_F(SearcherTest, AnAccentedNameIsFound)
+{
+    const std::string name = "Pi\xc3\xa8" "ces d\xc3\xa9" "tach\xc3\xa9" "es";
+    const std::string part = "d\xc3\xa9" "tach";
+    RunOnServer("CREATE TABLE dbo.[" + name + "] (Id int NULL)", kFixtureDatabase);
+    UndoAfterwards("DROP TABLE dbo.[" + name + "]");
+    CObjectSearchDlg* pForm = ShowForm();
+    ASSERT_NE(pForm, nullptr);
+    pForm->SetDlgItemText(1880, part.c_str());
+    pForm->SetDlgItemText(1891, kFixtureDatabase);
+    pForm->SendMessage(WM_COMMAND, MAKEWPARAM(1896, BN_CLICKED), 0);
+    Pump();
+    for (const std::string& box : boxes)
+        ADD_FAILURE() << box;
+    EXPECT_NE(std::string(frame->m_strObjectSearchSQL).find("@searchkey = N'%" + part + "%',"), std::string::npos)
+        << frame->m_strObjectSearchSQL;
+    auto* pTool = dynamic_cast<CToolChildFrame*>(frame->MDIGetActive());
+    ASSERT_NE(pTool, nullptr);
+    auto* pView = dynamic_cast<CBrowseFindRstListView*>(pTool->m_pUpperView);
+    ASSERT_NE(pView, nullptr);
+    EXPECT_EQ(GridRows(pView), std::vector<std::string>{"ExplorerFix|dbo|" + name + "|user table"});
+}
+
 // The list below the grid shows the focused row, one line per column, and
 // follows the focus as the user moves it.
 class SearcherDetailTest : public ObjectSearchTest {

@@ -3,6 +3,8 @@
 // property view follows the row.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "platform/controls/grid/GridView.h"
 #include "tests/tabledesign/TableDesignFixture.h"
 
@@ -206,6 +208,38 @@ TEST_F(TableDesignColumnsTest, AddedRowsTakeTheIdAfterTheLargest)
     EXPECT_EQ(List(page->m_AddedColumns), std::vector<std::string>{"AddColumn"});
     EXPECT_EQ(List(page->m_DeletedColumns), (std::vector<std::string>{"DeleteColumn", deleted}));
     EXPECT_EQ(page->m_pColumnSet->GetRecordCount(), columns - 1);
+}
+
+// Add leaves the user in the new row's name, wherever the focus was: the
+// name typed straight after it is the new column's.
+TEST_F(TableDesignColumnsTest, AddTakesTheNameTypedAtOnce)
+{
+    OpenOn("dbo.Products");
+    const std::vector<std::pair<std::string, std::function<HWND()>>> focusBefore = {
+        {"the grid's type cell",
+         [this] {
+             gridWindow->FocusRow(0);
+             gridWindow->SetFocusedColumn(2);
+             return grid->m_wndGrid.GetSafeHwnd();
+         }},
+        {"a property box", [this] { return props->m_wndDefault.GetSafeHwnd(); }},
+        {"the page tabs", [this] { return view->GetTabControl().GetSafeHwnd(); }},
+    };
+    int added = 0;
+    for (const auto& [where, focus] : focusBefore) {
+        SCOPED_TRACE(where);
+        ::SetFocus(focus());
+        Pump();
+        Command(32782);
+        const std::string name = "Typed" + std::to_string(++added);
+        TypeKeys(name);
+        Pump();
+        Key(VK_RETURN);
+        Pump();
+        const int row = (int)grid->m_wndGrid.GetCount() - 1;
+        EXPECT_EQ(Cell(row, 1), name);
+        EXPECT_EQ(::GetFocus(), grid->m_wndGrid.GetSafeHwnd());
+    }
 }
 
 TEST_F(TableDesignColumnsTest, ThePropertyViewFindsAColumnInAnyCase)

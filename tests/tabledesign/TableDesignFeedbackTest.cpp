@@ -115,7 +115,8 @@ TEST_F(TableDesignFeedback, SaveTakesTheCellStillBeingTyped)
 // says NULL for a null value.
 TEST_F(TableDesignFeedback, AnEmptyCellOfTheColumnGridLooksEmpty)
 {
-    AddRow("extra", "int", "");
+    // A varchar's length is the user's to give: the cell stays empty.
+    AddRow("extra", "varchar", "");
     const int row = RowOf("extra");
     ASSERT_GE(row, 0);
     EXPECT_EQ(gridWindow->Model().NullText(), "");

@@ -1,6 +1,7 @@
 #include "ui/commandbars/KtvPMenuImages.h"
 
 #include <memory>
+#include <vector>
 
 #include "ui/frames/KtvPGlobalData.h"
 
@@ -31,6 +32,31 @@ std::unique_ptr<CKtvPToolBarImages>& Slot(int index)
 
 bool g_hooksInstalled = false;
 
+// What the built sets take from the system besides the sheet: the colours the
+// sheet's greys, black and white are mapped to (on load and in each set) and
+// the screen depth the faded copies follow.
+std::vector<COLORREF> SystemLook()
+{
+    std::vector<COLORREF> look;
+    for (int index : {COLOR_BTNTEXT, COLOR_BTNSHADOW, COLOR_BTNFACE, COLOR_BTNHIGHLIGHT})
+        look.push_back(globalData.GetColor(index));
+    for (int index : {COLOR_3DSHADOW, COLOR_3DFACE, COLOR_3DLIGHT})
+        look.push_back(GetSysColor(index));
+    look.push_back(COLORREF(globalData.m_nBitsPerPixel));
+    return look;
+}
+
+// The look the sets were last built in.
+std::vector<COLORREF> g_builtLook;
+
+// The system colours were read again: the sets are built anew only when what
+// they were made from changed (a look being made reads them without changing them).
+void SystemColoursRead()
+{
+    if (SystemLook() != g_builtLook)
+        CKtvPMenuImages::CleanUp();
+}
+
 }  // namespace ktvmi
 
 CKtvPToolBarImages& CKtvPMenuImages::Set(int index)
@@ -55,7 +81,7 @@ CKtvPToolBarImages& CKtvPMenuImages::SetFor(int state)
 BOOL CKtvPMenuImages::Initialize()
 {
     if (!ktvmi::g_hooksInstalled) {
-        KtvSetSysColorsChangedHook(CleanUp);
+        KtvSetSysColorsChangedHook(ktvmi::SystemColoursRead);
         KtvAddCleanUpStep(ReleaseAll);
         ktvmi::g_hooksInstalled = true;
     }
@@ -77,6 +103,7 @@ BOOL CKtvPMenuImages::Initialize()
     }
     for (ktvmi::SetIndex index : {ktvmi::kBase, ktvmi::kGray, ktvmi::kDkGray, ktvmi::kLtGray, ktvmi::kWhite})
         Set(index).MapColors(TRUE);
+    ktvmi::g_builtLook = ktvmi::SystemLook();
     return TRUE;
 }
 

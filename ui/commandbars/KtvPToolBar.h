@@ -4,6 +4,8 @@
 // derive from it and change it only through its virtuals and switches.
 #pragma once
 
+#include <vector>
+
 #include "platform/comctl/commctrl.h"
 #include "platform/mfc/CCmdUI.h"
 #include "platform/mfc/CGdiObject.h"
@@ -293,6 +295,15 @@ protected:
 
     // Resizes the bar in its dock row, mini frame or frame after a layout change.
     void RecalcLayoutInParent();
+    // What wrapping the buttons needs, measured once for a layout that tries many widths.
+    struct WrapMeasure {
+        std::vector<CSize> sizes;  // each button's before the customize button, in order
+        int nCustomizeWidth = 0;   // taken off the width when the customize button shows
+        BOOL bFloating = FALSE;
+    };
+    WrapMeasure MeasureForWrap();
+    // Sets the row breaks for a width (and, docked, a height) from measured sizes; the rows.
+    int WrapMeasured(const WrapMeasure& measure, int nWidth, int nHeight);
     // The strip of a pair to draw from: the large one under large icons when it holds images.
     CKtvPToolBarImages* GetImageList(CKtvPToolBarImages& images, CKtvPToolBarImages& imagesLocked,
                                      CKtvPToolBarImages& largeImages, CKtvPToolBarImages& largeImagesLocked) const;

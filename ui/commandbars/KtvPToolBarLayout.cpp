@@ -166,32 +166,44 @@ CSize CKtvPToolBar::CalcLayoutForLength(int nLength, BOOL bVert)
     return size;
 }
 
-int CKtvPToolBar::WrapToolBar(int nWidth, int nHeight)
+CKtvPToolBar::WrapMeasure CKtvPToolBar::MeasureForWrap()
 {
     CClientDC dc(this);
     CFontSelection font(dc, GetBarFont(!IsHorizontal()));
 
+    WrapMeasure measure;
+    measure.bFloating = IsFloating();
     const CSize sizeCell(GetColumnWidth(), GetRowHeight());
-    if (m_pCustomizeBtn != nullptr && IsHorizontal() && !IsFloating())
-        nWidth -= m_pCustomizeBtn->OnCalculateSize(&dc, sizeCell, TRUE).cx;
+    if (m_pCustomizeBtn != nullptr && IsHorizontal() && !measure.bFloating)
+        measure.nCustomizeWidth = m_pCustomizeBtn->OnCalculateSize(&dc, sizeCell, TRUE).cx;
+    for (POSITION pos = m_Buttons.GetHeadPosition(); pos != nullptr;) {
+        auto* pButton = static_cast<CKtvPToolbarButton*>(m_Buttons.GetNext(pos));
+        if (pButton == m_pCustomizeBtn)
+            break;
+        measure.sizes.push_back(pButton->OnCalculateSize(&dc, sizeCell, TRUE));
+    }
+    return measure;
+}
+
+int CKtvPToolBar::WrapMeasured(const WrapMeasure& measure, int nWidth, int nHeight)
+{
+    nWidth -= measure.nCustomizeWidth;
 
     CRect rectClient;
     GetClientRect(&rectClient);
     int y = rectClient.top;
     int x = 0;
     int nRows = 0;
-    const int nLimit = IsFloating() ? kUnlimited : nHeight;
+    const int nLimit = measure.bFloating ? kUnlimited : nHeight;
 
     CKtvPToolbarButton* pPrev = nullptr;
-    for (POSITION pos = m_Buttons.GetHeadPosition(); pos != nullptr;) {
+    size_t i = 0;
+    for (POSITION pos = m_Buttons.GetHeadPosition(); pos != nullptr && i < measure.sizes.size(); ++i) {
         auto* pButton = static_cast<CKtvPToolbarButton*>(m_Buttons.GetNext(pos));
-        if (pButton == m_pCustomizeBtn)
-            break;
         pButton->m_bRowBreak = FALSE;
-        CSize size = pButton->OnCalculateSize(&dc, sizeCell, TRUE);
-        if (IsSeparatorButton(pButton) && x == 0)
-            size = CSize(0, 0);
-        if (x + size.cx > nWidth && !IsSeparatorButton(pButton) && pPrev != nullptr && y + size.cy < nLimit) {
+        const BOOL bSeparator = IsSeparatorButton(pButton);
+        const CSize size = (bSeparator && x == 0) ? CSize(0, 0) : measure.sizes[i];
+        if (x + size.cx > nWidth && !bSeparator && pPrev != nullptr && y + size.cy < nLimit) {
             y += size.cy + kRowGap;
             nRows++;
             pPrev->m_bRowBreak = TRUE;
@@ -203,11 +215,18 @@ int CKtvPToolBar::WrapToolBar(int nWidth, int nHeight)
     return nRows + 1;
 }
 
+int CKtvPToolBar::WrapToolBar(int nWidth, int nHeight)
+{
+    return WrapMeasured(MeasureForWrap(), nWidth, nHeight);
+}
+
 int CKtvPToolBar::SizeToolBar(int nLength, BOOL bVert)
 {
+    // The buttons' sizes do not change while widths are tried: measured once.
+    const WrapMeasure measure = MeasureForWrap();
     int nWidthFound;
     if (bVert) {
-        WrapToolBar(kUnlimited, kUnlimited);
+        WrapMeasured(measure, kUnlimited, kUnlimited);
         CSize size = CalcMaxButtonSize(FALSE);
         nWidthFound = size.cx;
         if (size.cy < nLength) {
@@ -215,7 +234,7 @@ int CKtvPToolBar::SizeToolBar(int nLength, BOOL bVert)
             const int nStep = std::max(1, GetColumnWidth());
             for (int nWidth = 0;;) {
                 nWidth += nStep;
-                WrapToolBar(nWidth, kUnlimited);
+                WrapMeasured(measure, nWidth, kUnlimited);
                 size = CalcMaxButtonSize(FALSE);
                 if (size.cy <= nLength || nWidth >= kUnlimited)
                     break;
@@ -223,17 +242,17 @@ int CKtvPToolBar::SizeToolBar(int nLength, BOOL bVert)
             nWidthFound = size.cx;
         }
     } else {
-        const int nRowsMin = WrapToolBar(0);
-        const int nRowsAt = WrapToolBar(nLength);
+        const int nRowsMin = WrapMeasured(measure, 0, kUnlimited);
+        const int nRowsAt = WrapMeasured(measure, nLength, kUnlimited);
         if (nRowsMin != nRowsAt) {
             int lo = 0;
             int hi = nLength;
             for (;;) {
                 const int mid = (lo + hi) / 2;
-                if (WrapToolBar(mid) == nRowsAt) {
+                if (WrapMeasured(measure, mid, kUnlimited) == nRowsAt) {
                     hi = mid;
                 } else if (lo == mid) {
-                    WrapToolBar(hi);
+                    WrapMeasured(measure, hi, kUnlimited);
                     break;
                 } else {
                     lo = mid;
@@ -242,7 +261,7 @@ int CKtvPToolBar::SizeToolBar(int nLength, BOOL bVert)
         }
         nWidthFound = CalcMaxButtonSize(FALSE).cx;
     }
-    return WrapToolBar(nWidthFound, kUnlimited);
+    return WrapMeasured(measure, nWidthFound, kUnlimited);
 }
 
 CSize CKtvPToolBar::CalcMaxButtonSize(BOOL bVertical)
@@ -737,6 +756,11 @@ void CKtvPToolBar::OnWindowPosChanging(WINDOWPOS* lpwndpos)
     CKtvPBaseToolBar::OnWindowPosChanging(lpwndpos);
     if (GetParent() != nullptr && GetParent()->IsKindOf(RUNTIME_CLASS(CKtvPReBar)))
         AdjustLayout();
+    // A docked toolbar's frame can show the dock bar behind it (the rounded
+    // corners of the gradient look), and that differs from place to place:
+    // moved, the bar is drawn afresh rather than carrying its old pixels.
+    if (!(lpwndpos->flags & SWP_NOMOVE) && !IsFloating())
+        lpwndpos->flags |= SWP_NOCOPYBITS;
 }
 
 void CKtvPToolBar::OnWindowPosChanged(WINDOWPOS* lpwndpos)

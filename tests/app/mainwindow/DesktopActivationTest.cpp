@@ -51,5 +51,32 @@ TEST_F(DesktopActivationTest, AMaximisedToolWindowGivesTheFrontBackByTabAndWindo
     }
 }
 
+// Two copies of the program on a desktop with no window manager: when the
+// second one ends, the first, clicked, takes the keys again.
+TEST_F(DesktopActivationTest, TheCopyLeftWhenAnotherEndsTakesTheKeysOnceClicked)
+{
+    const DesktopRun run = Run(Steps(kLogOn, {
+        "second",
+        "see2   Connect",  // the other copy's logon, in front
+        "key Escape",
+        "see2 active: Tutorial...",  // its home is fresh
+        "key Escape",
+        "see2 active: Tarnwick",
+        "key alt+f",
+        "key x",
+        "end2",
+        "click 640 300",  // the first copy's query window
+        "type select 42",
+        "see text: select 42",
+        "shot typed.xwd",
+        "close",
+        "see   Save changes to (embedded) - Untitled_1 - (New Query)?",
+        "key n",
+        "end",
+    }));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    ExpectOnScreen("typed.xwd");
+}
+
 }  // namespace
 }  // namespace tw::desktoptest

@@ -78,6 +78,42 @@ TEST_F(DesktopDesignerNewTableTest, NewTableIsNamedAtSaveAndMade)
     EXPECT_LT(columns.CountNear(0xFFFFFF, 0, 566, 553, 656, 565), 90 * 12 - 20);
 }
 
+// Add on a designer just opened puts the user in the new row's name: the
+// name and type typed at once make the column the table is made with.
+TEST_F(DesktopDesignerNewTableTest, AddThenTypeMakesTheColumn)
+{
+    const DesktopRun run = Run(Steps(kLogOn, {
+        "click 90 175",  // TarnSample in the object tree
+        "key Right",
+        "key Down",      // its User Table folder
+        "rclick 105 192",
+        "shot popup.xwd",
+        "click 165 204",  // New Table...
+        "see document in front: Table Designer - New Table",
+        "click 230 154",  // Add, and straight on with the keys
+        "type Code",
+        "key Tab",
+        "type int",
+        "key Return",
+        "shot typed.xwd",
+        "click 276 154",  // Save changes
+        "see active: Choose Name",
+        "type AaTyped",
+        "key Return",
+        "see   Apply these changes to AaTyped?",
+        "key y",
+        "see   The table dbo.AaTyped was created.",
+        "key Return",
+        "gone   The table dbo.AaTyped was created.",
+        "see document in front: Table Designer - dbo.AaTyped",
+        "shot made.xwd",
+        "close",
+        "end",
+    }));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    ExpectOnScreen("typed.xwd");
+}
+
 // A check constraint added on the Check Constraints page of dbo.Customers:
 // Add asks its name, its expression is typed, Save makes it and the SQL Text
 // page shows it in the table's script.

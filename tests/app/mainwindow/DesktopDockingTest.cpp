@@ -845,6 +845,13 @@ INSTANTIATE_TEST_SUITE_P(
                                      {"dblclick " + At(kOutputCaption), "click 175 101"},
                                      "600 960",  // the floating Output pane's body
                                      "APPLookNet"},
+                      // The gradient look, arranged as above: its toolbars'
+                      // rounded corners drawn afresh in their new places.
+                      ArrangedLayout{"Office2003Arranged",
+                                     {"drag 722 54 722 120 700 400 700 500", "drag 579 54 590 79 500 79 420 79",
+                                      "click " + At(kOutputPin)},
+                                     "70 124",
+                                     "APPLookOff2003"},
                       // The gradient look: the Output pane a tab of the Object
                       // pane's group.
                       ArrangedLayout{"OutputTabbedWithObject",

@@ -69,6 +69,11 @@ inline bool DesktopHasLine(const std::string& text, const std::string& line)
 //   close        the desktop closes the program's window (WM_DELETE_WINDOW)
 //   xquit        the X server ends under the program (the desktop session closed)
 //   end          wait until the program has ended
+//   second       another copy of the program starts on the same desktop, with
+//                a home and settings of its own (its window texts in
+//                texts2.txt); it is ended with the run if it is still there
+//   see2 <line>  as see, in the other copy's texts
+//   end2         wait until the other copy has ended
 // Each step done is appended to steps.txt; a wait that runs out says so there,
 // the program is killed and the driver stops. exit.txt gets the exit code.
 constexpr const char kDesktopDriver[] = R"(#!/bin/sh
@@ -91,11 +96,19 @@ until [ -s display.txt ]; do
 done
 DISPLAY=:$(head -n 1 display.txt)
 export DISPLAY
-env -u TARNWICK_DISPLAY -u WAYLAND_DISPLAY -u TARNWICK_SCREENSHOT TARNWICK_HOME="$folder/home" \
-    TARNWICK_REGISTRY="$folder/registry.reg" TARNWICK_WINDOW_TEXTS="$folder/texts.txt" \
-    TARNWICK_PAINT_CHECK="$folder/paint.txt" \
-    "$program" 2>"$folder/errors.txt" &
+# The program with its home, settings, window texts and errors named with the
+# suffix given, the paint self-check's report in the file named (if one is).
+start() {
+    mkdir -p "$folder/home$1"
+    env -u TARNWICK_DISPLAY -u WAYLAND_DISPLAY -u TARNWICK_SCREENSHOT -u TARNWICK_PAINT_CHECK \
+        TARNWICK_HOME="$folder/home$1" TARNWICK_REGISTRY="$folder/registry$1.reg" \
+        TARNWICK_WINDOW_TEXTS="$folder/texts$1.txt" ${2:+"TARNWICK_PAINT_CHECK=$folder/$2"} \
+        "$program" 2>"$folder/errors$1.txt" &
+}
+start "" paint.txt
 pid=$!
+second=
+trap 'kill $xvfb 2>/dev/null; [ -z "$second" ] || kill -9 $second 2>/dev/null' EXIT
 stop() {
     echo "$1" >>steps.txt
     xwd -root -silent -out stopped.xwd; cp texts.txt texts-stopped.txt
@@ -124,6 +137,8 @@ until_true() {
     done
 }
 seen() { grep -qxF -- "$1" texts.txt 2>/dev/null; }
+seen2() { grep -qxF -- "$1" texts2.txt 2>/dev/null; }
+ended2() { ! kill -0 "$second" 2>/dev/null; }
 not_seen() { ! seen "$1"; }
 ended() { ! kill -0 "$pid" 2>/dev/null; }
 # A screenshot once the screen has stopped changing: two in a row alike
@@ -214,6 +229,9 @@ for step in "$@"; do
     close) found; "$closer" "$window" || stop "could not close the window" ;;
     end) until_true ended || stop "timed out: $step" ;;
     xquit) kill $xvfb; wait $xvfb 2>/dev/null ;;
+    second) start 2; second=$! ;;
+    see2) until_true seen2 "$arg" || stop "timed out: $step" ;;
+    end2) until_true ended2 || stop "timed out: $step" ;;
     esac
     echo "$step" >>steps.txt
     echo "after: $step" >>paint.txt

@@ -450,3 +450,57 @@ TEST_F(SdlBackendFixture, TextPiecesOfOneDropArriveJoinedAfterItsFiles)
     EXPECT_EQ(drops[1].kind, InputKind::DropText);
     EXPECT_EQ(drops[1].text, "select 1\nfrom t");
 }
+
+// The fixture's X server runs no window manager, so nobody hands the keyboard
+// on when a window goes: the window left behind takes it when it is clicked,
+// as when another copy of the program ends over it. Where a window manager
+// says it runs, the focus is its business and the window leaves it alone.
+TEST_F(SdlBackendFixture, TheWindowLeftWhenAnotherClosesTakesKeysOnceClickedWhereNoWindowManagerRuns)
+{
+    if (access("/usr/bin/xdotool", X_OK) != 0 || access("/usr/bin/xprop", X_OK) != 0)
+        GTEST_SKIP() << "no xdotool or xprop";
+    Screen screen(320, 240);
+    InputQueue input;
+    // Events until one of this kind came, within that many short waits.
+    auto pumpUntil = [&](InputKind kind, InputEvent& got, int waits) {
+        for (; waits > 0; --waits) {
+            backend_->Pump(screen, input);
+            while (input.TryPop(got))
+                if (got.kind == kind)
+                    return true;
+            backend_->WaitNative(50);
+        }
+        return false;
+    };
+    struct Case {
+        const char* name;
+        bool windowManager;
+        bool keyArrives;
+    } const cases[] = {
+        {"no window manager", false, true},
+        {"a window manager", true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.windowManager)
+            ASSERT_EQ(std::system("xprop -root -f _NET_SUPPORTING_WM_CHECK 32c -set _NET_SUPPORTING_WM_CHECK 1"), 0);
+        InputEvent got;
+        pumpUntil(InputKind::Quit, got, 4);  // what came so far
+        {
+            std::string error;
+            auto other = SdlBackend::Open(200, 100, error);
+            ASSERT_NE(other, nullptr) << error;
+            Screen otherScreen(200, 100);
+            other->Pump(otherScreen, input);
+        }
+        pumpUntil(InputKind::Quit, got, 4);
+        // Both windows sat in the middle of the X screen; the pointer comes
+        // from elsewhere so that the move is a move.
+        ASSERT_EQ(std::system("xdotool mousemove 10 10 mousemove 330 250 click 1"), 0);
+        ASSERT_TRUE(pumpUntil(InputKind::ButtonDown, got, 100)) << "the click reached the window";
+        ASSERT_EQ(std::system("xdotool key a"), 0);
+        EXPECT_EQ(pumpUntil(InputKind::KeyDown, got, c.keyArrives ? 100 : 20), c.keyArrives);
+        if (c.keyArrives)
+            EXPECT_EQ(got.vk, unsigned('A'));
+    }
+}

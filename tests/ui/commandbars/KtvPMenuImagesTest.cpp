@@ -109,6 +109,16 @@ TEST_F(KtvPMenuImagesTest, SetsFollowChangedSystemColoursWithoutSwappingChannels
     EXPECT_EQ(grey, std::vector<std::string>{});
 }
 
+TEST_F(KtvPMenuImagesTest, SetsOutliveAReadingOfUnchangedSystemColours)
+{
+    ASSERT_TRUE(CKtvPMenuImages::Initialize());
+    // Every look made reads the colours again; nothing changed, so nothing is built anew.
+    globalData.UpdateSysColors();
+    for (int state : {0, 1, 2, 3, 4})
+        EXPECT_EQ(CKtvPMenuImages::SetFor(state).GetCount(), 33) << state;
+    EXPECT_EQ(Mismatches(0, RGB(0, 0, 0)), std::vector<std::string>{});
+}
+
 TEST_F(KtvPMenuImagesTest, RebuildsAfterCleanUpAndDrawsNothingForUnknownGlyphs)
 {
     ASSERT_TRUE(CKtvPMenuImages::Initialize());

@@ -15,6 +15,7 @@
 #include "platform/mfc/CDC.h"
 #include "platform/mfc/CWinApp.h"
 #include "platform/win32/menu/winmenu.h"
+#include "platform/win32/user/PaintSelfCheck.h"
 #include "tests/support/ui/KtvControlTest.h"
 #include "tests/support/ui/KtvLookSample.h"
 #include "tests/support/ui/KtvUiTestSetup.h"
@@ -216,6 +217,38 @@ TEST_F(LooksBarsTest, DockedToolbarEdgePass2003)
         pDockBar->ScreenToClient(&ptCorner);
         EXPECT_EQ(WindowPixel(&toolBar, 0, 0),
                   KtvLookBarFillAt(static_cast<CKtvPBaseControlBar*>(pDockBar), ptCorner));
+    }
+}
+
+// The dock bar's gradient runs across the screen, so the corner pixels a docked 2003 toolbar shows of it depend on
+// where the toolbar stands: moved along its row, as the row moves its bars, the toolbar shows the dock bar at its
+// new place, not the pixels it carried from the old one.
+TEST_F(LooksBarsTest, DockedToolbarMovedAlongItsRowShowsTheDockBarAtItsNewPlace2003)
+{
+    OpenFrame(CRect(20, 20, 1020, 440));
+    Select(BarsLook::Office2003);
+    CWnd* pDockBar = toolBar.GetParent();
+    ASSERT_NE(pDockBar, nullptr);
+    CRect rectBar;
+    toolBar.GetWindowRect(rectBar);
+    pDockBar->ScreenToClient(rectBar);
+    CRect rectDockBar;
+    pDockBar->GetClientRect(rectDockBar);
+    ASSERT_GT(rectDockBar.right, rectBar.right + 200);
+    for (const int dx : {200, -120}) {
+        SCOPED_TRACE(dx);
+        rectBar.OffsetRect(dx, 0);
+        toolBar.MoveControlBar(rectBar, TRUE, nullptr);
+        PumpFiltered();
+        CRect rectNow;
+        toolBar.GetWindowRect(rectNow);
+        pDockBar->ScreenToClient(rectNow);
+        ASSERT_EQ(rectBar, rectNow);
+        EXPECT_EQ(WindowPixel(&toolBar, 0, 0),
+                  KtvLookBarFillAt(static_cast<CKtvPBaseControlBar*>(pDockBar), rectNow.TopLeft()));
+        const tw::user::PaintCheckResult check = tw::user::CheckScreenAgainstFreshPaint();
+        EXPECT_TRUE(check.checked);
+        EXPECT_EQ(std::vector<std::string>(), check.faults);
     }
 }
 
