@@ -73,6 +73,13 @@ void Display::Reset()
     g_screenshotFailed = false;
 }
 
+void Display::Use(std::unique_ptr<DisplayBackend> backend)
+{
+    std::lock_guard lock(g_displayMutex);
+    g_display = std::make_unique<Display>(std::move(backend));
+    g_screenshotFailed = false;
+}
+
 void Display::Pump()
 {
     if (!backend_->IsHeadless() && std::this_thread::get_id() != owner_)

@@ -23,6 +23,8 @@ public:
     // Tests: forget the screen, pending input and backend; the next Instance()
     // starts afresh at the default size.
     static void Reset();
+    // Tests: start afresh over the given backend (a desktop stand-in).
+    static void Use(std::unique_ptr<DisplayBackend> backend);
 
     Screen& GetScreen() { return screen_; }
     InputQueue& Input() { return input_; }
@@ -55,6 +57,8 @@ public:
 
     bool SetClipboardText(const std::string& text);
     bool GetClipboardText(std::string& text);
+    // See DisplayBackend::ClipboardChangeCount.
+    bool ClipboardChangeCount(uint64_t& count) const { return backend_->ClipboardChangeCount(count); }
 
     // TARNWICK_SCREENSHOT=<file.png>: the window layer calls this when the
     // program is first idle. It writes the screen to that file (once per

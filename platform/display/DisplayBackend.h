@@ -1,6 +1,7 @@
 // Where the virtual screen is shown and where native input comes from.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "platform/display/InputQueue.h"
@@ -38,6 +39,15 @@ public:
     virtual bool MinimizeNative() { return false; }
     virtual bool SetClipboardText(const std::string& text) = 0;
     virtual bool GetClipboardText(std::string& text) = 0;
+    // A count that moves on whenever the desktop clipboard may have changed
+    // (another program copied, its owner went away, this program copied);
+    // false when the backend cannot tell, and the clipboard must be asked
+    // each time.
+    virtual bool ClipboardChangeCount(uint64_t& count) const
+    {
+        (void)count;
+        return false;
+    }
 };
 
 }  // namespace tw::display

@@ -1,5 +1,7 @@
 #include "platform/display/SdlBackend.h"
 
+#include "platform/display/SdlClipboardWatch.h"
+
 #include <SDL.h>
 #include <dlfcn.h>
 
@@ -37,6 +39,8 @@ struct SdlBackend::Native {
     bool keyHeld = false;
     InputEvent heldKey;
     SDL_Keycode heldKeycode = 0;
+    // The desktop tells when its clipboard changes hands.
+    bool clipboardWatched = false;
     // Takes the keyboard for the window where no window manager hands it on.
     std::unique_ptr<X11Focus> focus;
 };
@@ -153,6 +157,7 @@ std::unique_ptr<SdlBackend> SdlBackend::Open(int width, int height, std::string&
         return nullptr;
     }
     WatchDisplayConnection(driver);
+    SdlStartCountingClipboardChanges();
     auto native = std::make_unique<Native>();
     const bool fitDesktop = width <= 0 || height <= 0;
     SDL_Rect usable{0, 0, Screen::kDefaultWidth, Screen::kDefaultHeight};
@@ -167,9 +172,11 @@ std::unique_ptr<SdlBackend> SdlBackend::Open(int width, int height, std::string&
                                       SDL_WINDOW_RESIZABLE);
     if (!native->window) {
         error = SDL_GetError();
+        SdlStopCountingClipboardChanges();
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         return nullptr;
     }
+    native->clipboardWatched = SdlWatchClipboardOwner(native->window);
     // The title bar and borders must fit on the desktop too.
     int top = 0, left = 0, bottom = 0, right = 0;
     if (fitDesktop && SDL_GetWindowBordersSize(native->window, &top, &left, &bottom, &right) == 0 &&
@@ -180,6 +187,7 @@ std::unique_ptr<SdlBackend> SdlBackend::Open(int width, int height, std::string&
     native->renderer = SDL_CreateRenderer(native->window, -1, 0);
     if (!native->renderer) {
         error = SDL_GetError();
+        SdlStopCountingClipboardChanges();
         SDL_DestroyWindow(native->window);
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         return nullptr;
@@ -200,6 +208,7 @@ SdlBackend::~SdlBackend()
     if (native_->texture)
         SDL_DestroyTexture(native_->texture);
     SDL_DestroyRenderer(native_->renderer);
+    SdlStopCountingClipboardChanges();
     SDL_DestroyWindow(native_->window);
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
@@ -512,6 +521,14 @@ bool SdlBackend::GetClipboardText(std::string& text)
         return false;
     text = native;
     SDL_free(native);
+    return true;
+}
+
+bool SdlBackend::ClipboardChangeCount(uint64_t& count) const
+{
+    if (!native_->clipboardWatched)
+        return false;
+    count = SdlClipboardChanges();
     return true;
 }
 

@@ -1257,14 +1257,21 @@ void CKtvPTabWnd::OnPaint()
         leaveOut(&m_wndScrollWnd);
     if (m_pInPlaceEdit != nullptr && m_pInPlaceEdit->GetSafeHwnd() != nullptr)
         leaveOut(m_pInPlaceEdit);
-    for (int i = 0; i < m_iTabsNum; i++) {
-        // Inactive tabs' windows are hidden, all but the active one; a tab
-        // may also stand for a window elsewhere (an MDI frame), which the
-        // copy does not leave out.
-        CWnd* pTabWnd = TabAt(i)->m_pWnd;
-        if ((!m_bHideInactiveWnd || i == m_iActiveTab) && pTabWnd->GetSafeHwnd() != nullptr &&
+    // A tab may stand for a window elsewhere (an MDI frame), which the copy
+    // does not leave out.
+    auto leaveOutTab = [&](int i) {
+        CKtvPTabInfo* pTab = TabAt(i);
+        CWnd* pTabWnd = pTab != nullptr ? pTab->m_pWnd : nullptr;
+        if (pTabWnd != nullptr && pTabWnd->GetSafeHwnd() != nullptr &&
             ::GetParent(pTabWnd->GetSafeHwnd()) == GetSafeHwnd())
             leaveOut(pTabWnd);
+    };
+    // Inactive tabs' windows are hidden, all but the active one.
+    if (m_bHideInactiveWnd) {
+        leaveOutTab(m_iActiveTab);
+    } else {
+        for (int i = 0; i < m_iTabsNum; i++)
+            leaveOutTab(i);
     }
     for (CWnd* pAbove = GetWindow(GW_HWNDPREV); pAbove != nullptr; pAbove = pAbove->GetWindow(GW_HWNDPREV))
         leaveOut(pAbove);
@@ -1425,7 +1432,10 @@ void CKtvPTabWnd::DrawTabs(CDC* pDC, CPen& penBlack)
     CRect rectPaint;
     pDC->GetClipBox(&rectPaint);
     rectPaint.InflateRect(m_rectTabsArea.Height(), 0);
-    for (int i = m_iTabsNum - 1; i >= 0; i--) {
+    int iFirst = 0;
+    int iLast = m_iTabsNum - 1;
+    TabsAcross(rectPaint.left, rectPaint.right, iFirst, iLast);
+    for (int i = iLast; i >= iFirst; i--) {
         CKtvPTabInfo* pTab = TabAt(i);
         if (!pTab->m_bVisible || i == m_iActiveTab)
             continue;
@@ -1470,6 +1480,37 @@ void CKtvPTabWnd::DrawTabs(CDC* pDC, CPen& penBlack)
         pDC->RestoreDC(nSaved);
     }
     m_iCurTab = -1;
+}
+
+// The tabs from iFirst to iLast are the only ones that can reach between
+// left and right. Tabs sit left to right in their order, so with none hidden
+// (a hidden tab has no place) the two ends are found without looking at
+// every tab of a long strip.
+void CKtvPTabWnd::TabsAcross(int left, int right, int& iFirst, int& iLast) const
+{
+    iFirst = 0;
+    iLast = m_iTabsNum - 1;
+    if (m_nHiddenTabs != 0 || m_iTabsNum == 0)
+        return;
+    int lo = 0;
+    int hi = m_iTabsNum;
+    while (lo < hi) {
+        const int mid = lo + (hi - lo) / 2;
+        if (TabAt(mid)->m_rect.right < left)
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    iFirst = lo;
+    hi = m_iTabsNum;
+    while (lo < hi) {
+        const int mid = lo + (hi - lo) / 2;
+        if (TabAt(mid)->m_rect.left <= right)
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    iLast = lo - 1;
 }
 
 void CKtvPTabWnd::DrawTab(CDC* pDC, CKtvPTabInfo* pTab, BOOL bActive)

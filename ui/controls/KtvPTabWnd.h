@@ -190,6 +190,7 @@ protected:
     void StopSplitterTracking();
     void DrawFrame(CDC* pDC, const TabFrameColors& colors, CPen& penBlack, CPen& penHilite);
     void DrawTabs(CDC* pDC, CPen& penBlack);
+    void TabsAcross(int left, int right, int& iFirst, int& iLast) const;
     void PaintTo(CDC* pDC);
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;

@@ -391,8 +391,11 @@ void Clipboard::ForgetWindow(HWND hwnd)
 // Text someone else put on the desktop clipboard replaces what we hold.
 void Clipboard::ImportDesktopText()
 {
+    auto& display = tw::display::Display::Instance();
+    // Taken before asking: a change while the answer comes is asked about again.
+    desktopAsked_ = display.ClipboardChangeCount(desktopAskedAt_);
     std::string text;
-    if (!tw::display::Display::Instance().GetClipboardText(text) || text == lastDesktopText_)
+    if (!display.GetClipboardText(text) || text == lastDesktopText_)
         return;
     for (const Entry& e : entries_)
         FreeData(e.format, e.data);
@@ -404,8 +407,21 @@ void Clipboard::ImportDesktopText()
 
 void Clipboard::RefreshFromDesktop()
 {
-    if ((!open_ || (IsOpenHere() && !changed_)) && clipboard_detail::DesktopClipboardWanted())
+    if (!clipboard_detail::DesktopClipboardWanted())
+        return;
+    if (IsOpenHere() && !changed_) {
         ImportDesktopText();
+        return;
+    }
+    if (open_)
+        return;
+    // The idle pass asks after every message whether Paste can be offered;
+    // the desktop answers through the program that owns its clipboard.
+    uint64_t changes = 0;
+    if (desktopAsked_ && tw::display::Display::Instance().ClipboardChangeCount(changes) &&
+        changes == desktopAskedAt_)
+        return;
+    ImportDesktopText();
 }
 
 void Clipboard::ExportDesktopText()

@@ -4,6 +4,7 @@
 // the person's desktop clipboard.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -41,7 +42,9 @@ private:
     HANDLE Synthesize(UINT format);
     void ImportDesktopText();
     // Desktop text counts as soon as anyone asks what the clipboard holds,
-    // unless a session of ours has it open with changes of its own.
+    // unless a session of ours has it open with changes of its own. Asked
+    // from outside a session, the desktop's last answer stands until the
+    // desktop says its clipboard changed.
     void RefreshFromDesktop();
     void ExportDesktopText();
     static void FreeData(UINT format, HANDLE data);
@@ -53,6 +56,9 @@ private:
     HWND owner_ = nullptr;
     bool changed_ = false;
     std::string lastDesktopText_;
+    // The desktop's change count when it was last asked (when it keeps one).
+    bool desktopAsked_ = false;
+    uint64_t desktopAskedAt_ = 0;
 };
 
 }  // namespace tw::user

@@ -41,11 +41,10 @@ bool IsLocked(const Window* w)
 
 void SubtractVisibleSiblingsAbove(RectRegion& region, const Window* w)
 {
-    for (const Window* sibling : w->parent->children) {
+    for (const Window* sibling : Tree().ShownChildren(w->parent)) {
         if (sibling == w)
             return;
-        if (sibling->style & WS_VISIBLE)
-            region.Subtract(Tree().ScreenRect(sibling));
+        region.Subtract(Tree().ScreenRect(sibling));
     }
 }
 
@@ -149,10 +148,8 @@ RectRegion Painting::VisibleRegion(HWND hwnd, bool clientOnly, DWORD dcxFlags)
     region.Add(clientOnly ? Tree().ScreenClientRect(w) : Tree().ScreenRect(w));
     const bool clipChildren = (w->style & WS_CLIPCHILDREN) || (dcxFlags & DCX_CLIPCHILDREN);
     if (clientOnly && clipChildren) {
-        for (const Window* child : w->children) {
-            if (child->style & WS_VISIBLE)
-                region.Subtract(Tree().ScreenRect(child));
-        }
+        for (const Window* child : Tree().ShownChildren(w))
+            region.Subtract(Tree().ScreenRect(child));
     }
     for (const Window* x = w; x != Tree().Desktop(); x = x->parent) {
         if (x != w)
@@ -333,7 +330,7 @@ Window* FirstToPaint(Window* x, DWORD threadId)
         return nullptr;
     if (x != Tree().Desktop() && x->threadId == threadId && painting_detail::NeedsPaint(x))
         return x;
-    for (Window* child : x->children) {
+    for (Window* child : Tree().ShownChildren(x)) {
         if (Window* found = FirstToPaint(child, threadId))
             return found;
     }

@@ -52,6 +52,11 @@ struct Window {
     HWND owner = nullptr;
     bool messageOnly = false;  // made with HWND_MESSAGE: no top-level window for searches
     std::vector<Window*> children;  // z-order, topmost first
+    // The visible ones among the children, in the same order, for walks
+    // that only care for what can be seen: a query window's thousands of
+    // hidden result grids stay out of them. The tree keeps it (ShownChildren).
+    std::vector<Window*> shownChildren;
+    bool shownChildrenStale = false;
 
     RECT rect{};        // window rectangle in the parent's client coordinates
     RECT clientRect{};  // client rectangle relative to the window's top-left corner

@@ -193,7 +193,11 @@ LONG_PTR SetStyleLong(HWND hwnd, int index, LONG_PTR value)
         LockedWindow at(hwnd);
         if (!at.window)
             return 0;
-        (index == GWL_STYLE ? at.window->style : at.window->exStyle) = change.styleNew;
+        DWORD& style = index == GWL_STYLE ? at.window->style : at.window->exStyle;
+        const bool shownOrHidden = index == GWL_STYLE && ((style ^ change.styleNew) & WS_VISIBLE);
+        style = change.styleNew;
+        if (shownOrHidden)
+            Tree().NoteShownOrHidden(at.window);
     }
     SendMessage(hwnd, WM_STYLECHANGED, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&change));
     return static_cast<LONG>(change.styleOld);

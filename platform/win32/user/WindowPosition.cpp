@@ -285,16 +285,19 @@ void WindowPosition::Apply(Change& change)
             // What the siblings that were in front used to hide is now to be shown.
             const auto nowAt = std::find(siblings.begin(), siblings.end(), w);
             for (Window* sibling : above) {
-                if (std::find(siblings.begin(), nowAt, sibling) == nowAt && (sibling->style & WS_VISIBLE)) {
+                if ((sibling->style & WS_VISIBLE) && std::find(siblings.begin(), nowAt, sibling) == nowAt) {
                     zChanged = true;
                     uncovered.push_back(Tree().ScreenRect(sibling));
                 }
             }
         }
+        const DWORD shownBefore = w->style & WS_VISIBLE;
         if (flags & SWP_SHOWWINDOW)
             w->style |= WS_VISIBLE;
         if (flags & SWP_HIDEWINDOW)
             w->style &= ~WS_VISIBLE;
+        if ((w->style & WS_VISIBLE) != shownBefore)
+            Tree().NoteShownOrHidden(w);
         change.nowVisible = Tree().IsVisible(w);
         change.pos.x = w->rect.left;
         change.pos.y = w->rect.top;

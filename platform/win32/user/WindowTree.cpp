@@ -87,8 +87,49 @@ void WindowTree::Unlink(Window* window)
 {
     if (!window->parent)
         return;
+    if (!window->parent->shownChildrenStale)
+        std::erase(window->parent->shownChildren, window);
     std::erase(window->parent->children, window);
     window->parent = nullptr;
+}
+
+const std::vector<Window*>& WindowTree::ShownChildren(Window* parent)
+{
+    if (parent->shownChildrenStale) {
+        parent->shownChildren.clear();
+        for (Window* child : parent->children) {
+            if (child->style & WS_VISIBLE)
+                parent->shownChildren.push_back(child);
+        }
+        parent->shownChildrenStale = false;
+    }
+    return parent->shownChildren;
+}
+
+void WindowTree::ShownChildrenChange(Window* parent)
+{
+    parent->shownChildrenStale = true;
+}
+
+// A window shown or hidden takes its place in its parent's list, or leaves
+// it, without a look at every hidden sibling: only their places are passed.
+void WindowTree::NoteShownOrHidden(Window* window)
+{
+    Window* parent = window->parent;
+    if (!parent || parent->shownChildrenStale)
+        return;
+    auto& shown = parent->shownChildren;
+    std::erase(shown, window);
+    if (!(window->style & WS_VISIBLE))
+        return;
+    size_t before = 0;
+    for (const Window* child : parent->children) {
+        if (child == window)
+            break;
+        if (before < shown.size() && shown[before] == child)
+            ++before;
+    }
+    shown.insert(shown.begin() + static_cast<std::ptrdiff_t>(before), window);
 }
 
 void WindowTree::Restack(Window* window, HWND insertAfter)
@@ -115,6 +156,8 @@ void WindowTree::RaiseOwnedAbove(Window* owner)
             continue;
         siblings.erase(std::find(siblings.begin(), siblings.end(), w));
         siblings.insert(std::find(siblings.begin(), siblings.end(), owner), w);
+        if (w->style & WS_VISIBLE)
+            ShownChildrenChange(desktop_);
     }
     for (Window* w : owned)
         RaiseOwnedAbove(w);
@@ -123,6 +166,8 @@ void WindowTree::RaiseOwnedAbove(Window* owner)
 void WindowTree::PlaceInBand(Window* window, HWND insertAfter)
 {
     auto& siblings = window->parent->children;
+    if (window->style & WS_VISIBLE)
+        ShownChildrenChange(window->parent);
     std::erase(siblings, window);
     const bool topmost = (window->exStyle & WS_EX_TOPMOST) != 0;
     // Topmost windows stay in front of all others, so "top" and "bottom"

@@ -30,6 +30,10 @@ public:
     void Link(Window* window, Window* parent, HWND insertAfter);
     void Unlink(Window* window);
     void Restack(Window* window, HWND insertAfter);
+    // The visible children of a window, front to back. Whoever shows or
+    // hides a window says so after the change, through NoteShownOrHidden.
+    const std::vector<Window*>& ShownChildren(Window* parent);
+    void NoteShownOrHidden(Window* window);
 
     POINT ClientOrigin(const Window* window) const;   // on the screen
     RECT ScreenRect(const Window* window) const;      // window rectangle on the screen
@@ -58,6 +62,8 @@ private:
     WindowTree();
     void PlaceInBand(Window* window, HWND insertAfter);
     void RaiseOwnedAbove(Window* owner);
+    // A visible child moves among its siblings: the list is made anew when next asked for.
+    void ShownChildrenChange(Window* parent);
     mutable std::recursive_mutex mutex_;
     std::map<uintptr_t, std::unique_ptr<Window>> windows_;
     uintptr_t nextHandle_ = 0x10000;

@@ -11,6 +11,7 @@
 
 #include "platform/display/Display.h"
 #include "platform/display/SdlBackend.h"
+#include "tests/platform/display/OtherXProgram.h"
 
 using namespace tw::display;
 
@@ -334,6 +335,40 @@ TEST_F(SdlBackendFixture, ClipboardTextGoesBothWays)
     std::string text;
     ASSERT_TRUE(backend_->GetClipboardText(text));
     EXPECT_EQ(text, "select 1");
+}
+
+// The desktop tells when its clipboard changes hands, so that its contents
+// need not be asked for again until then: another program copying, the
+// clipboard's owner going away and this program copying each move the count
+// on; nothing else does.
+TEST_F(SdlBackendFixture, TheClipboardChangingHandsIsNoticed)
+{
+    Screen screen;
+    InputQueue input;
+    uint64_t count = 0;
+    ASSERT_TRUE(backend_->ClipboardChangeCount(count)) << "the desktop cannot tell of clipboard changes";
+    // Pumps until the count moves, for a few seconds at most.
+    const auto moved = [&](int waits = 100) {
+        uint64_t before = count;
+        for (int wait = 0; wait < waits && count == before; ++wait) {
+            backend_->WaitNative(50);
+            backend_->Pump(screen, input);
+            backend_->ClipboardChangeCount(count);
+        }
+        return count != before;
+    };
+    tw::display::test::OtherXProgram other;
+    ASSERT_TRUE(other.Connected());
+    EXPECT_FALSE(moved(10)) << "nothing changed";
+    input.Clear();  // what the window's showing brought
+    ASSERT_TRUE(other.TakeClipboard());
+    EXPECT_TRUE(moved()) << "another program copied";
+    other.Leave();
+    EXPECT_TRUE(moved()) << "the clipboard's owner went away";
+    ASSERT_TRUE(backend_->SetClipboardText("select 1"));
+    EXPECT_TRUE(moved()) << "this program copied";
+    InputEvent event;
+    EXPECT_FALSE(input.TryPop(event)) << "the desktop's notices are no input: " << static_cast<int>(event.kind);
 }
 
 TEST_F(SdlBackendFixture, WakeEndsANativeWait)

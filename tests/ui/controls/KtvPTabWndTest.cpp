@@ -717,6 +717,43 @@ INSTANTIATE_TEST_SUITE_P(
                     CRect(0, 0, 340, 200), 1, 1}),
     [](const ::testing::TestParamInfo<RepaintCase>& info) { return std::string(info.param.name); });
 
+// A long strip scrolled anywhere draws every tab in its view: it looks just
+// as it does with a hidden tab after its last one, which takes no room and
+// draws nothing.
+TEST_F(TabWndTest, ALongStripDrawsEveryTabInViewWhereverItIsScrolled)
+{
+    const int kTabs = 60;
+    for (const int style : {CKtvPTabWnd::TABSTYLE_3D_SCROLLED, CKtvPTabWnd::TABSTYLE_FLAT,
+                            CKtvPTabWnd::TABSTYLE_SLANTED}) {
+        for (const int iShown : {0, 1, 29, 30, 58, 59}) {
+            SCOPED_TRACE("style " + std::to_string(style) + ", tab " + std::to_string(iShown) + " shown");
+            std::vector<COLORREF> looks[2];
+            for (const bool hiddenAfter : {false, true}) {
+                MakeTabs(style, kTabs, CRect(0, 0, 420, 160));
+                if (hiddenAfter) {
+                    AddPage("Hidden");
+                    tabs->ShowTab(kTabs, FALSE);
+                }
+                tabs->SetActiveTab(iShown);
+                tabs->EnsureVisible(iShown);
+                Pump();
+                CRect strip;
+                tabs->GetTabsRect(strip);
+                for (int y = strip.top; y < strip.bottom; y++)
+                    for (int x = strip.left; x < strip.right; x++)
+                        looks[hiddenAfter].push_back(ScreenPixel(tabs->GetSafeHwnd(), x, y));
+                tabs->DestroyWindow();
+                pages.clear();
+            }
+            ASSERT_EQ(looks[0].size(), looks[1].size());
+            size_t differing = 0;
+            for (size_t i = 0; i < looks[0].size(); i++)
+                differing += looks[0][i] != looks[1][i];
+            EXPECT_EQ(0u, differing) << "pixels of the strip drawn otherwise";
+        }
+    }
+}
+
 TEST_F(TabWndTest, SharedScrollBarFollowsTheListView)
 {
     MakeTabs(CKtvPTabWnd::TABSTYLE_FLAT_SHARED_SCROLL, 0, CRect(0, 0, 400, 200));

@@ -260,6 +260,79 @@ TEST_F(PaintingTest, ClipSiblingsKeepsALowerSiblingOffAnUpperOne)
     EXPECT_EQ(ScreenPixel(ScreenPointOf(lower, 75, 75)), kRed);
 }
 
+// Among many hidden siblings (a strip's hidden pages), a window shown or
+// hidden in any of the ways a program has is painted, and clips the sibling
+// beneath it, exactly while it is visible; so does one raised, lowered or
+// destroyed.
+TEST_F(PaintingTest, AWindowAmongManyHiddenSiblingsPaintsAndClipsWhileVisible)
+{
+    struct Way {
+        const char* name;
+        void (*show)(HWND);
+        void (*hide)(HWND);
+    };
+    const Way ways[] = {
+        {"ShowWindow", [](HWND w) { ShowWindow(w, SW_SHOWNA); }, [](HWND w) { ShowWindow(w, SW_HIDE); }},
+        {"SetWindowPos",
+         [](HWND w) { SetWindowPos(w, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_SHOWWINDOW); },
+         [](HWND w) { SetWindowPos(w, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_HIDEWINDOW); }},
+        {"SetWindowLong",
+         [](HWND w) {
+             SetWindowLong(w, GWL_STYLE, GetWindowLong(w, GWL_STYLE) | WS_VISIBLE);
+             InvalidateRect(w, nullptr, TRUE);
+         },
+         [](HWND w) {
+             SetWindowLong(w, GWL_STYLE, GetWindowLong(w, GWL_STYLE) & ~WS_VISIBLE);
+             InvalidateRect(GetParent(w), nullptr, TRUE);
+         }},
+    };
+    const DWORD kChild = WS_CHILD | WS_CLIPSIBLINGS;
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        HWND parent = trace.Create("parent", WS_POPUP | WS_VISIBLE, 0, RECT{500, 100, 700, 300});
+        for (int i = 0; i < 20; ++i)
+            trace.Create("hidden", kChild, 0, RECT{0, 0, 200, 200}, parent, 10 + i);
+        HWND upper = trace.Create("upper", kChild, 0, RECT{0, 0, 100, 100}, parent, 1);
+        for (int i = 0; i < 20; ++i)
+            trace.Create("hidden", kChild, 0, RECT{0, 0, 200, 200}, parent, 30 + i);
+        HWND lower = trace.Create("lower", kChild | WS_VISIBLE, 0, RECT{50, 50, 150, 150}, parent, 2);
+        trace.OnMessage(upper, WM_PAINT, PaintWith(kGreen));
+        trace.OnMessage(lower, WM_PAINT, PaintWith(kRed));
+        Pump();
+        const POINT overlap = ScreenPointOf(lower, 25, 25);
+        const auto overlapAfterLowerRedraws = [&] {
+            RedrawWindow(lower, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+            return ScreenPixel(overlap);
+        };
+        EXPECT_EQ(overlapAfterLowerRedraws(), kRed) << "the upper window is hidden";
+
+        way.show(upper);
+        Pump();
+        EXPECT_EQ(ScreenPixel(overlap), kGreen) << "the shown window is painted";
+        EXPECT_EQ(overlapAfterLowerRedraws(), kGreen) << "the shown window keeps the lower one off";
+
+        way.hide(upper);
+        Pump();
+        EXPECT_EQ(ScreenPixel(overlap), kRed) << "what the hidden window covered is painted again";
+        EXPECT_EQ(overlapAfterLowerRedraws(), kRed) << "the hidden window clips nothing";
+
+        way.show(upper);
+        Pump();
+        SetWindowPos(lower, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+        Pump();
+        EXPECT_EQ(overlapAfterLowerRedraws(), kRed) << "the raised lower window is in front";
+        SetWindowPos(lower, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+        RedrawWindow(upper, nullptr, nullptr, RDW_INVALIDATE);
+        Pump();
+        EXPECT_EQ(overlapAfterLowerRedraws(), kGreen) << "the lowered window is behind again";
+
+        DestroyWindow(upper);
+        Pump();
+        EXPECT_EQ(overlapAfterLowerRedraws(), kRed) << "a destroyed window clips nothing";
+        DestroyWindow(parent);
+    }
+}
+
 TEST_F(PaintingTest, LockedWindowDrawsNothingUntilUnlockedAndIsThenRepainted)
 {
     trace.OnMessage(main, WM_PAINT, PaintWith(kBlue));

@@ -1,0 +1,153 @@
+// The clipboard over the person's desktop clipboard, which other programs
+// change. Each question to the desktop is a round trip through the program
+// that owns its clipboard; the idle pass asks after every message whether
+// Paste can be offered.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "platform/display/Display.h"
+#include "platform/display/HeadlessBackend.h"
+#include "platform/win32/kernel/GlobalMemory.h"
+#include "platform/win32/user/winuser.h"
+
+namespace tw::user::test {
+namespace {
+
+// A desktop whose clipboard another program fills; it counts the questions
+// put to it, and tells of changes when it can.
+class DesktopStandIn : public tw::display::HeadlessBackend {
+public:
+    explicit DesktopStandIn(bool tellsChanges) : tellsChanges_(tellsChanges) {}
+    const char* Name() const override { return "desktop stand-in"; }
+    bool IsHeadless() const override { return false; }
+    bool SetClipboardText(const std::string& text) override
+    {
+        AnotherProgramCopies(text);
+        return true;
+    }
+    bool GetClipboardText(std::string& text) override
+    {
+        ++asked;
+        text = text_;
+        return !text_.empty();
+    }
+    bool ClipboardChangeCount(uint64_t& count) const override
+    {
+        count = changes_;
+        return tellsChanges_;
+    }
+    void AnotherProgramCopies(const std::string& text)
+    {
+        text_ = text;
+        ++changes_;
+    }
+    // Held text replaced without the desktop saying so.
+    void TextChangesUnannounced(const std::string& text) { text_ = text; }
+
+    int asked = 0;
+
+private:
+    bool tellsChanges_;
+    std::string text_;
+    // Shared by every stand-in, so that a new desktop never repeats an old count.
+    static inline uint64_t changes_ = 0;
+};
+
+std::string PastedText()
+{
+    std::string text;
+    if (!OpenClipboard(nullptr))
+        return "(not opened)";
+    if (HANDLE data = GetClipboardData(CF_TEXT)) {
+        text = static_cast<const char*>(GlobalLock(data));
+        GlobalUnlock(data);
+    }
+    CloseClipboard();
+    return text;
+}
+
+class DesktopClipboardTest : public ::testing::Test {
+protected:
+    DesktopStandIn& Desktop(bool tellsChanges)
+    {
+        auto backend = std::make_unique<DesktopStandIn>(tellsChanges);
+        DesktopStandIn& desktop = *backend;
+        tw::display::Display::Use(std::move(backend));
+        return desktop;
+    }
+    void TearDown() override { tw::display::Display::Reset(); }
+};
+
+TEST_F(DesktopClipboardTest, PasteIsOfferedFromOneQuestionUntilTheDesktopSaysItsClipboardChanged)
+{
+    DesktopStandIn& desktop = Desktop(true);
+    desktop.AnotherProgramCopies("select 1");
+    EXPECT_TRUE(IsClipboardFormatAvailable(CF_TEXT));
+    const int asked = desktop.asked;
+    for (int idle = 0; idle < 10; ++idle)
+        EXPECT_TRUE(IsClipboardFormatAvailable(CF_TEXT));
+    EXPECT_EQ(asked, desktop.asked) << "nothing changed, yet the desktop was asked again";
+
+    // Another program copies: the very next check asks, and Paste takes it.
+    desktop.AnotherProgramCopies("select 2");
+    EXPECT_TRUE(IsClipboardFormatAvailable(CF_TEXT));
+    EXPECT_EQ(asked + 1, desktop.asked);
+    EXPECT_EQ("select 2", PastedText());
+
+    // Pasting always asks the desktop itself, told of a change or not.
+    desktop.TextChangesUnannounced("select 3");
+    EXPECT_EQ("select 3", PastedText());
+}
+
+// Text copied in another program right after the idle pass found nothing to
+// paste is offered, and pasted, at once.
+TEST_F(DesktopClipboardTest, TextCopiedElsewhereAfterAnIdleCheckIsOfferedAtOnce)
+{
+    for (const bool tellsChanges : {true, false}) {
+        SCOPED_TRACE(tellsChanges ? "the desktop tells of changes" : "the desktop cannot tell");
+        DesktopStandIn& desktop = Desktop(tellsChanges);
+        ASSERT_TRUE(OpenClipboard(nullptr));
+        ASSERT_TRUE(EmptyClipboard());
+        ASSERT_TRUE(CloseClipboard());
+        EXPECT_FALSE(IsClipboardFormatAvailable(CF_TEXT));
+        desktop.AnotherProgramCopies("select 4 " + std::to_string(tellsChanges));
+        EXPECT_TRUE(IsClipboardFormatAvailable(CF_TEXT));
+        EXPECT_EQ("select 4 " + std::to_string(tellsChanges), PastedText());
+    }
+}
+
+// A desktop that cannot tell of changes is asked at every check.
+TEST_F(DesktopClipboardTest, ADesktopThatCannotTellOfChangesIsAskedEachTime)
+{
+    DesktopStandIn& desktop = Desktop(false);
+    desktop.AnotherProgramCopies("select 5");
+    EXPECT_TRUE(IsClipboardFormatAvailable(CF_TEXT));
+    const int asked = desktop.asked;
+    desktop.TextChangesUnannounced("select 6");
+    EXPECT_TRUE(IsClipboardFormatAvailable(CF_TEXT));
+    EXPECT_EQ(asked + 1, desktop.asked);
+}
+
+// This program's own copy reaches the desktop, and is offered back.
+TEST_F(DesktopClipboardTest, OurOwnCopyGoesToTheDesktop)
+{
+    DesktopStandIn& desktop = Desktop(true);
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    ASSERT_TRUE(EmptyClipboard());
+    const char text[] = "select 7";
+    HGLOBAL data = GlobalAlloc(GMEM_MOVEABLE, sizeof text);
+    std::memcpy(GlobalLock(data), text, sizeof text);
+    GlobalUnlock(data);
+    SetClipboardData(CF_TEXT, data);
+    ASSERT_TRUE(CloseClipboard());
+    std::string onDesktop;
+    ASSERT_TRUE(desktop.GetClipboardText(onDesktop));
+    EXPECT_EQ("select 7", onDesktop);
+    EXPECT_TRUE(IsClipboardFormatAvailable(CF_TEXT));
+    EXPECT_EQ("select 7", PastedText());
+}
+
+}  // namespace
+}  // namespace tw::user::test
