@@ -40,19 +40,21 @@ std::vector<const CXmlSettingsNode*> Children(const CXmlSettingsNode& node)
     return children;
 }
 
+CString LayoutText(const CXmlSettingsNode* pNode)
+{
+    CString strText;
+    if (pNode != nullptr)
+        for (const CXmlSettingsNode* pChild : Children(*pNode))
+            if (IsLayoutRecord(*pChild))
+                pChild->AppendText(strText);
+    return strText;
+}
+
 // Whether any layout record of changed differs from base's, or one was added
 // or removed.
 bool LayoutChanged(const CXmlSettingsNode* pBase, const CXmlSettingsNode& changed)
 {
-    auto layoutText = [](const CXmlSettingsNode* pNode) {
-        CString strText;
-        if (pNode != nullptr)
-            for (const CXmlSettingsNode* pChild : Children(*pNode))
-                if (IsLayoutRecord(*pChild))
-                    pChild->AppendText(strText);
-        return strText;
-    };
-    return layoutText(pBase) != layoutText(&changed);
+    return LayoutText(pBase) != LayoutText(&changed);
 }
 
 bool MergeNode(const CXmlSettingsNode* pBase, const CXmlSettingsNode& mine, const CXmlSettingsNode& theirs,
@@ -62,7 +64,9 @@ bool MergeNode(const CXmlSettingsNode* pBase, const CXmlSettingsNode& mine, cons
     result.m_strValue = pBase == nullptr || mine.m_strValue != pBase->m_strValue ? mine.m_strValue : theirs.m_strValue;
 
     const bool bMyLayout = LayoutChanged(pBase, mine);
-    const bool bReplaced = bMyLayout && LayoutChanged(pBase, theirs);
+    // Both copies moved things: the other's layout is lost only where it
+    // differs from this one's.
+    const bool bReplaced = bMyLayout && LayoutChanged(pBase, theirs) && LayoutChanged(&theirs, mine);
     auto baseChild = [&](const CString& strName) { return pBase != nullptr ? pBase->FindChild(strName) : nullptr; };
     bool bAnyReplaced = bReplaced;
     for (const CXmlSettingsNode* pMine : Children(mine)) {

@@ -102,7 +102,8 @@ TEST(SettingsFile, AFileNestedDeeperThanAnySettingsTreeIsRefusedAsDamaged)
 // Two copies of the program on one home: both read the file at start; the
 // other one ends first and writes its settings; then this one ends. What
 // each changed is kept; the layout is one whole, taken from the copy that
-// changed it, this one's when both did (and then the caller is told).
+// changed it, this one's when both did (and then the caller is told, unless
+// both came to the same layout).
 TEST(SettingsFile, ASecondCopyKeepsWhatTheFirstChangedAndTheLayoutStaysWhole)
 {
     auto settings = [](const std::string& look, const std::string& size, const std::string& row,
@@ -133,6 +134,10 @@ TEST(SettingsFile, ASecondCopyKeepsWhatTheFirstChangedAndTheLayoutStaysWhole)
          settings("0", "16", "2", "<Gone>\r\n<Value>\"1\"</Value>\r\n</Gone>\r\n"),
          settings("0", "12", "3", "<Gone>\r\n<Value>\"1\"</Value>\r\n</Gone>\r\n"),
          settings("0", "12", "2", "<Gone>\r\n<Value>\"1\"</Value>\r\n</Gone>\r\n"), TRUE},
+        {"both came to the same layout: nothing of the other's was lost",
+         settings("0", "16", "3", "<Gone>\r\n<Value>\"1\"</Value>\r\n</Gone>\r\n"),
+         settings("0", "12", "3", "<Gone>\r\n<Value>\"1\"</Value>\r\n</Gone>\r\n"),
+         settings("0", "12", "3", "<Gone>\r\n<Value>\"1\"</Value>\r\n</Gone>\r\n"), FALSE},
         {"a record removed here, another added there", settings("0", "16", "0", ""),
          settings("0", "16", "0", "<Gone>\r\n<Value>\"1\"</Value>\r\n</Gone>\r\n<New>\r\n<Value>\"2\"</Value>\r\n</New>\r\n"),
          settings("0", "16", "0", "<New>\r\n<Value>\"2\"</Value>\r\n</New>\r\n"), FALSE},
