@@ -182,7 +182,7 @@ TEST_F(DesktopDialogsTest, TheToolbarNameDialogOpensOverTheCustomizeSheetAndMake
         "key Return",
         "gone window: Toolbar Name",
         "see     item: Results",
-        "see active: Results",  // the new bar, floating in front
+        "see active: Customize",  // the new bar floats in sight; the sheet keeps the keys
         "shot created.xwd",
         "click 813 659",  // Close
         "gone window: Customize",
