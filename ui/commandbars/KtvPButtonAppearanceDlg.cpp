@@ -399,5 +399,11 @@ void CKtvPButtonAppearanceDlg::OnOK()
 BOOL KtvPRunButtonAppearance(CKtvPToolBar* pBar, CKtvPToolbarButton* pButton)
 {
     CKtvPButtonAppearanceDlg dlg(pButton, CKtvPToolBar::m_pUserImages, pBar, 0, pBar->IsPureMenuButton(pButton));
-    return dlg.DoModal() == IDOK;
+    const BOOL bOK = dlg.DoModal() == IDOK;
+    // The dialog belongs to the frame, which its end activates; the user came
+    // from the customise sheet and goes on there (Escape closes the sheet).
+    CKtvPToolbarCustomize* pSheet = CKtvPToolbarCustomize::m_pCustomizeSheet;
+    if (pSheet != nullptr && ::IsWindow(pSheet->GetSafeHwnd()) && pSheet->IsWindowVisible())
+        pSheet->SetActiveWindow();
+    return bOK;
 }

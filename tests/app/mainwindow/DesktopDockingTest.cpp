@@ -625,7 +625,8 @@ void WriteUserImages(const fs::path& home)
 // New Query Window button is given the red one, drawn on in blue in the
 // image editor (the colour picked from the editor's palette), and shows it
 // on the toolbar. Back from the editor the keys are where they were, on
-// Edit..., and OK is pressed from the keyboard.
+// Edit..., and OK is pressed from the keyboard; the customise sheet is the
+// active window again.
 TEST_F(DesktopDockingTest, AButtonTakesAUserImageChosenAndRedrawnOnButtonAppearance)
 {
     WriteUserImages(folder / "home");
@@ -656,6 +657,7 @@ TEST_F(DesktopDockingTest, AButtonTakesAUserImageChosenAndRedrawnOnButtonAppeara
         "key Tab",     // on to OK (the label is greyed for an image only)
         "key Return",
         "gone window: Button Appearance",
+        "see active: Customize",  // back where the user came from
         "shot red.xwd",
         "click 813 659",  // Close
         "gone window: Customize",
