@@ -211,40 +211,50 @@ bool IsBinaryType(DataTypeEnum type)
     return type == adBinary || type == adVarBinary || type == adLongVarBinary;
 }
 
-// Appends `value`'s text to `out`; FALSE for NULL, which the grid keeps as a
-// null cell (shown apart from every text).
-bool AppendValueText(const VARIANT& value, std::string& out)
+// Writes `value`'s text as the row's next cell; FALSE for NULL, which the
+// grid keeps as a null cell (shown apart from every text). A value whose
+// conversion fails shows as an empty cell.
+bool AppendValueText(const VARIANT& value, tw::grid::PackedRowBlock& block)
 {
     if (value.vt == VT_NULL || value.vt == VT_EMPTY)
         return false;
-    AppendCellValueText(value, out);
+    size_t room = 0;
+    if (CellTextRoom(value, room)) {
+        if (const char* end = PutCellValueText(value, block.Room(room)))
+            block.Wrote(end);
+        return true;
+    }
+    thread_local std::string text;
+    text.clear();
+    AppendCellValueText(value, text);
+    block.Append(text);
     return true;
 }
 
-// Appends the current row's cell to `out`: binary as its marker, strings as
-// they are, anything else through the standard conversion; nothing when that
-// fails. FALSE for NULL. The value is `held`, the record's own read for the
-// whole row, or else read where the recordset keeps it when it can be, not
-// copied.
-bool AppendCellText(const FetchColumn& column, const VARIANT* held, std::string& out)
+// Writes the current row's cell as the row's next cell: binary as its
+// marker, strings as they are, anything else through the standard
+// conversion; nothing when that fails. FALSE for NULL. The value is `held`,
+// the record's own read for the whole row, or else read where the recordset
+// keeps it when it can be, not copied.
+bool AppendCellText(const FetchColumn& column, const VARIANT* held, tw::grid::PackedRowBlock& block)
 {
     if (column.field == nullptr)
         throw _com_error(E_POINTER);
     if (column.binary) {
-        out += kBinaryText;
+        block.Append(kBinaryText);
         return true;
     }
     if (held != nullptr && column.inPlace != nullptr)
-        return AppendValueText(*held, out);
+        return AppendValueText(*held, block);
     if (column.inPlace != nullptr) {
         const VARIANT* value = nullptr;
         const HRESULT hr = column.inPlace->PeekValue(&value);
         if (FAILED(hr))
             _com_issue_errorex(hr, column.field, IID_Field);
-        return AppendValueText(*value, out);
+        return AppendValueText(*value, block);
     }
     const _variant_t copy = column.field->GetValue();
-    return AppendValueText(copy, out);
+    return AppendValueText(copy, block);
 }
 
 void GridFetch::WriteNotes() { m_state.WriteNotes(); }
@@ -305,7 +315,6 @@ void GridFetch::FetchRows(const _RecordsetPtr& rs, FieldsPtr& fields, long count
     try {
         while (!Cancelled() && !rs->GetEOF()) {
             ++m_rows;
-            std::string& text = block.Text();
             // A record that cannot be read whole is read field by field, each
             // failing where it fails.
             const VARIANT* values = nullptr;
@@ -317,12 +326,12 @@ void GridFetch::FetchRows(const _RecordsetPtr& rs, FieldsPtr& fields, long count
                     block.NullCell();
                     continue;
                 }
-                const size_t cellStart = text.size();
+                const size_t cellStart = block.TextBytes();
                 bool isNull = false;
                 try {
-                    isNull = !AppendCellText(columns[size_t(i)], whole && i < held ? &values[i] : nullptr, text);
+                    isNull = !AppendCellText(columns[size_t(i)], whole && i < held ? &values[i] : nullptr, block);
                 } catch (const _com_error&) {
-                    text.resize(cellStart);
+                    block.CutText(cellStart);
                     m_state.SendToWindow(WM_SHOW_RESULT_GRID, WPARAM(m_rows + 1), 0);
                 }
                 if (isNull)

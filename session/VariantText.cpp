@@ -3,7 +3,6 @@
 #include <charconv>
 #include <climits>
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -87,6 +86,25 @@ char* PutDigits(char* at, unsigned value, int width)
     return at;
 }
 
+// "00" to "99", for writing two digits at once.
+constexpr struct DigitPairs {
+    char text[200];
+    constexpr DigitPairs() : text()
+    {
+        for (int i = 0; i < 100; ++i) {
+            text[2 * i] = char('0' + i / 10);
+            text[2 * i + 1] = char('0' + i % 10);
+        }
+    }
+} kDigitPairs;
+
+// `value`, under 100, as two digits at `at`; answers the end.
+char* PutTwoDigits(char* at, unsigned value)
+{
+    std::memcpy(at, kDigitPairs.text + 2 * value, 2);
+    return at + 2;
+}
+
 // The date part of a day's text, "M/d/yyyy", or that the day is past the
 // last one there is. A result's dates mostly fall on a few days, and the
 // calendar reckoning is the costly part of a date's text: the last days
@@ -120,60 +138,68 @@ const DayText& TextOfDay(long dayNumber)
 }
 
 // A date as the standard conversion shows it ("M/d/yyyy h:mm:ss AM", the
-// time left out at midnight and the date on day zero), written digit by
-// digit at the end of `out`.
-bool DateText(DATE value, std::string& out)
+// time left out at midnight and the date on day zero), written at `at`;
+// answers the end, or null for a date past the last day there is.
+constexpr size_t kDateRoom = 32;
+char* DateText(DATE value, char* at)
 {
     long dayNumber = 0;
     long secondOfDay = 0;
     if (!tw::vardate::SplitDate(value, dayNumber, secondOfDay))
-        return false;
+        return nullptr;
     const DayText& day = TextOfDay(dayNumber);
     if (!day.valid)
-        return false;
+        return nullptr;
     // Day zero is 12/30/1899, the day a value under one day falls on.
     const bool showDate = dayNumber != 0;
     const bool showTime = secondOfDay != 0 || !showDate;
-    char buffer[32];
-    char* at = buffer;
     if (showDate) {
-        std::memcpy(at, day.text, day.length);
+        std::memcpy(at, day.text, sizeof day.text);
         at += day.length;
     }
     if (showTime) {
-        const long hour = secondOfDay / 3600;
+        const unsigned hour = unsigned(secondOfDay / 3600);
+        const unsigned hour12 = hour % 12 == 0 ? 12 : hour % 12;
         if (showDate)
             *at++ = ' ';
-        at = PutDigits(at, unsigned(hour % 12 == 0 ? 12 : hour % 12), 1);
+        if (hour12 >= 10)
+            at = PutTwoDigits(at, hour12);
+        else
+            *at++ = char('0' + hour12);
         *at++ = ':';
-        at = PutDigits(at, unsigned(secondOfDay / 60 % 60), 2);
+        at = PutTwoDigits(at, unsigned(secondOfDay / 60 % 60));
         *at++ = ':';
-        at = PutDigits(at, unsigned(secondOfDay % 60), 2);
+        at = PutTwoDigits(at, unsigned(secondOfDay % 60));
         *at++ = ' ';
         *at++ = hour < 12 ? 'A' : 'P';
         *at++ = 'M';
     }
-    out.append(buffer, at);
-    return true;
+    return at;
 }
 
 // A decimal as the standard conversion shows it: its digits with the point
 // placed by the scale, trailing zeros of the fraction and a lone point left
-// out, a minus sign unless the value is zero; at the end of `out`.
-void DecimalText(const DECIMAL& value, std::string& out)
+// out, a minus sign unless the value is zero; written at `at`, answering the end.
+// 29 digits at most, a point, a sign and the zeros a scale up to 28 puts in front.
+constexpr size_t kDecimalRoom = 64;
+char* DecimalText(const DECIMAL& value, char* out)
 {
-    // 29 digits at most, a point, a sign and the zeros a scale up to 28 puts in front.
-    char buffer[64];
+    char buffer[kDecimalRoom];
     char* const end = buffer + sizeof buffer;
     char* at = end;
     int digits = 0;
     if (value.Hi32 == 0) {
         uint64_t magnitude = value.Lo64;
-        do {
-            *--at = char('0' + magnitude % 10);
-            magnitude /= 10;
+        while (magnitude >= 10) {
+            at -= 2;
+            PutTwoDigits(at, unsigned(magnitude % 100));
+            magnitude /= 100;
+            digits += 2;
+        }
+        if (magnitude != 0 || digits == 0) {
+            *--at = char('0' + magnitude);
             ++digits;
-        } while (magnitude != 0);
+        }
     } else {
         unsigned __int128 magnitude = (static_cast<unsigned __int128>(value.Hi32) << 64) | value.Lo64;
         do {
@@ -203,15 +229,16 @@ void DecimalText(const DECIMAL& value, std::string& out)
     }
     if ((value.sign & DECIMAL_NEG) != 0 && !zero)
         *--at = '-';
-    out.append(at, last);
+    std::memcpy(out, at, size_t(last - at));
+    return out + (last - at);
 }
 
+// A sign and 20 digits at most.
+constexpr size_t kIntegerRoom = 24;
 template <class Number>
-void IntegerText(Number value, std::string& out)
+char* IntegerText(Number value, char* at)
 {
-    char digits[24];
-    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-    out.append(digits, end);
+    return std::to_chars(at, at + kIntegerRoom, value).ptr;
 }
 
 }  // namespace
@@ -246,32 +273,22 @@ int FindNoCase(const CString& text, LPCTSTR piece, int start)
 
 namespace {
 
-// UTF-16 text as UTF-8 at the end of `out`; the ASCII run most texts are
-// made of is narrowed in one pass.
-void AppendWideText(std::u16string_view text, std::string& out)
-{
-    size_t ascii = 0;
-    while (ascii < text.size() && text[ascii] < 0x80)
-        ++ascii;
-    const size_t at = out.size();
-    out.resize(at + ascii);
-    std::copy(text.begin(), text.begin() + ascii, out.begin() + at);
-    if (ascii < text.size())
-        tw::AppendUtf16AsUtf8(out, text.substr(ascii));
-}
-
 std::u16string_view WideTextOf(BSTR text) { return std::u16string_view(text ? text : u"", SysStringLen(text)); }
 
 // Money as the server keeps it: with its four decimals, trailing zeros too.
-void CurrencyText(LONGLONG value, std::string& out)
+constexpr size_t kCurrencyRoom = 24;
+char* CurrencyText(LONGLONG value, char* at)
 {
     const bool negative = value < 0;
     // The magnitude in unsigned arithmetic: the smallest value has no positive twin.
     const unsigned long long magnitude =
         negative ? 0ull - static_cast<unsigned long long>(value) : static_cast<unsigned long long>(value);
-    char text[32];
-    std::snprintf(text, sizeof text, "%s%llu.%04llu", negative ? "-" : "", magnitude / 10000, magnitude % 10000);
-    out += text;
+    if (negative)
+        *at++ = '-';
+    at = IntegerText(magnitude / 10000, at);
+    *at++ = '.';
+    at = PutTwoDigits(at, unsigned(magnitude % 10000 / 100));
+    return PutTwoDigits(at, unsigned(magnitude % 100));
 }
 
 }  // namespace
@@ -282,34 +299,67 @@ bool CellValueText(const VARIANT& value, std::string& out)
     return AppendCellValueText(value, out);
 }
 
-bool AppendCellValueText(const VARIANT& value, std::string& out)
+bool CellTextRoom(const VARIANT& value, size_t& room)
 {
     switch (value.vt) {
-    case VT_I1: IntegerText(int(value.cVal), out); return true;
-    case VT_UI1: IntegerText(unsigned(value.bVal), out); return true;
-    case VT_I2: IntegerText(value.iVal, out); return true;
-    case VT_UI2: IntegerText(value.uiVal, out); return true;
-    case VT_I4: IntegerText(value.lVal, out); return true;
-    case VT_UI4: IntegerText(value.ulVal, out); return true;
-    case VT_INT: IntegerText(value.intVal, out); return true;
-    case VT_UINT: IntegerText(value.uintVal, out); return true;
-    case VT_I8: IntegerText(value.llVal, out); return true;
-    case VT_UI8: IntegerText(value.ullVal, out); return true;
-    case VT_DATE: return DateText(value.date, out);
-    case VT_DECIMAL: DecimalText(value.decVal, out); return true;
-    case VT_BSTR: AppendWideText(WideTextOf(value.bstrVal), out); return true;
+    case VT_I1:
+    case VT_UI1:
+    case VT_I2:
+    case VT_UI2:
+    case VT_I4:
+    case VT_UI4:
+    case VT_INT:
+    case VT_UINT:
+    case VT_I8:
+    case VT_UI8: room = kIntegerRoom; return true;
+    case VT_DATE: room = kDateRoom; return true;
+    case VT_DECIMAL: room = kDecimalRoom; return true;
+    case VT_BSTR: room = tw::Utf8RoomFor(SysStringLen(value.bstrVal)); return true;
+    case VT_BOOL: room = 1; return true;
+    case VT_CY: room = kCurrencyRoom; return true;
+    default: return false;
+    }
+}
+
+char* PutCellValueText(const VARIANT& value, char* at)
+{
+    switch (value.vt) {
+    case VT_I1: return IntegerText(int(value.cVal), at);
+    case VT_UI1: return IntegerText(unsigned(value.bVal), at);
+    case VT_I2: return IntegerText(value.iVal, at);
+    case VT_UI2: return IntegerText(value.uiVal, at);
+    case VT_I4: return IntegerText(value.lVal, at);
+    case VT_UI4: return IntegerText(value.ulVal, at);
+    case VT_INT: return IntegerText(value.intVal, at);
+    case VT_UINT: return IntegerText(value.uintVal, at);
+    case VT_I8: return IntegerText(value.llVal, at);
+    case VT_UI8: return IntegerText(value.ullVal, at);
+    case VT_DATE: return DateText(value.date, at);
+    case VT_DECIMAL: return DecimalText(value.decVal, at);
+    case VT_BSTR: return tw::WriteUtf16AsUtf8(WideTextOf(value.bstrVal), at);
     // A bit as it is written in SQL: 1 or 0.
-    case VT_BOOL: out += value.boolVal != VARIANT_FALSE ? '1' : '0'; return true;
-    case VT_CY: CurrencyText(value.cyVal.int64, out); return true;
-    default:
-        break;
+    case VT_BOOL: *at = value.boolVal != VARIANT_FALSE ? '1' : '0'; return at + 1;
+    case VT_CY: return CurrencyText(value.cyVal.int64, at);
+    default: return nullptr;
+    }
+}
+
+bool AppendCellValueText(const VARIANT& value, std::string& out)
+{
+    const size_t at = out.size();
+    size_t room = 0;
+    if (CellTextRoom(value, room)) {
+        out.resize(at + room);
+        const char* end = PutCellValueText(value, out.data() + at);
+        out.resize(end != nullptr ? size_t(end - out.data()) : at);
+        return end != nullptr;
     }
     // The rarer kinds (reals among them) through the conversion itself.
     VARIANT text;
     VariantInit(&text);
     if (FAILED(VariantChangeType(&text, const_cast<VARIANT*>(&value), 0, VT_BSTR)))
         return false;
-    AppendWideText(WideTextOf(text.bstrVal), out);
+    tw::AppendUtf16AsUtf8(out, WideTextOf(text.bstrVal));
     VariantClear(&text);
     return true;
 }

@@ -21,3 +21,10 @@ int FindNoCase(const CString& text, LPCTSTR piece, int start);
 bool CellValueText(const VARIANT& value, std::string& out);
 // The same text added at the end of `out`, which a failure leaves as it was.
 bool AppendCellValueText(const VARIANT& value, std::string& out);
+// The same text written where it is to be kept, for the kinds of value
+// whose text is bounded by what they hold (numbers, dates, strings, bits,
+// money): FALSE for the others; else `room` is the most bytes it takes.
+bool CellTextRoom(const VARIANT& value, size_t& room);
+// Writes it at `at`, which has that room; answers its end, or null where the
+// conversion fails (a date past the last day there is).
+char* PutCellValueText(const VARIANT& value, char* at);

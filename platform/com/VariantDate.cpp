@@ -259,9 +259,11 @@ bool SplitDate(DATE value, long& dayNumber, long& secondOfDay)
 {
     if (!std::isfinite(value) || value < kMinimumDate || value > kMaximumDate + 0.5 / kSecondsPerDay)
         return false;
-    double whole = std::trunc(value);
-    long seconds = std::lround(std::floor(std::fabs(value - whole) * kSecondsPerDay + 0.5));
-    dayNumber = static_cast<long>(whole);
+    // Within the range the conversions to long cut toward zero, as trunc
+    // does, and floor does for the never negative count of half seconds,
+    // without a call to the library for each.
+    dayNumber = static_cast<long>(value);
+    long seconds = static_cast<long>(std::fabs(value - double(dayNumber)) * kSecondsPerDay + 0.5);
     if (seconds >= kSecondsPerDay) {
         seconds -= kSecondsPerDay;
         ++dayNumber;

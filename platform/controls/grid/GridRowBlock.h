@@ -4,6 +4,7 @@
 // IGridRowBlockSink interface for it.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -18,28 +19,44 @@ class PackedRowBlock {
 public:
     static constexpr uint64_t kNull = uint64_t(1) << 63;
 
-    // The text the cells are written to, end to end, as UTF-8: a cell is
-    // what was added since the last EndCell, NullCell or EndRow.
-    std::string& Text() { return text_; }
-    void EndCell() { cellEnds_.push_back(text_.size()); }
-    void NullCell() { cellEnds_.push_back(text_.size() | kNull); }
+    // The cells' text, end to end, as UTF-8: a cell is what was written
+    // since the last EndCell, NullCell or EndRow. Room answers where the
+    // next `bytes` of text may be written, Wrote where they ended: a value's
+    // text is made right where it is kept.
+    char* Room(size_t bytes)
+    {
+        if (text_.size() - used_ < bytes)
+            text_.resize(std::max(2 * text_.size(), used_ + bytes));
+        return text_.data() + used_;
+    }
+    void Wrote(const char* end) { used_ = size_t(end - text_.data()); }
+    void Append(std::string_view text)
+    {
+        char* at = Room(text.size());
+        std::copy(text.begin(), text.end(), at);
+        used_ += text.size();
+    }
+    // Drops the text written after the first `bytes`.
+    void CutText(size_t bytes) { used_ = std::min(used_, bytes); }
+    void EndCell() { cellEnds_.push_back(used_); }
+    void NullCell() { cellEnds_.push_back(used_ | kNull); }
     void EndRow() { rowEnds_.push_back(cellEnds_.size()); }
     // Drops the cells of a row not ended yet.
     void DropOpenRow()
     {
         const size_t cells = rowEnds_.empty() ? 0 : rowEnds_.back();
-        text_.resize(cells == 0 ? 0 : size_t(cellEnds_[cells - 1] & ~kNull));
+        used_ = cells == 0 ? 0 : size_t(cellEnds_[cells - 1] & ~kNull);
         cellEnds_.resize(cells);
     }
     void Clear()
     {
-        text_.clear();
+        used_ = 0;
         cellEnds_.clear();
         rowEnds_.clear();
     }
 
     size_t RowCount() const { return rowEnds_.size(); }
-    size_t TextBytes() const { return text_.size(); }
+    size_t TextBytes() const { return used_; }
     size_t FirstCell(size_t row) const { return row == 0 ? 0 : rowEnds_[row - 1]; }
     size_t CellCount(size_t row) const { return rowEnds_[row] - FirstCell(row); }
     // Where the text of a row's cells starts and ends.
@@ -50,14 +67,16 @@ public:
     std::string_view CellText(size_t cell) const
     {
         const size_t start = CellStart(cell);
-        return std::string_view(text_).substr(start, CellEnd(cell) - start);
+        return std::string_view(text_.data() + start, CellEnd(cell) - start);
     }
     const char* TextData() const { return text_.data(); }
 
 private:
     size_t CellStart(size_t cell) const { return cell == 0 ? 0 : CellEnd(cell - 1); }
 
+    // Its size is the room made so far; the text is its first used_ bytes.
     std::string text_;
+    size_t used_ = 0;
     // Per cell the end of its text, the top bit marking a null cell.
     std::vector<uint64_t> cellEnds_;
     // Per row the end of its cells.

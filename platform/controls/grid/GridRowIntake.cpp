@@ -33,25 +33,6 @@ bool PackableCell(const VARIANT& cell)
     return cell.vt == VT_BSTR || cell.vt == VT_NULL || cell.vt == VT_EMPTY;
 }
 
-// Most cells are ASCII: those are narrowed in one pass; the rest is encoded
-// as UTF-8, which never takes more than three bytes per UTF-16 unit.
-size_t PackCellText(char* out, BSTR text)
-{
-    const size_t length = SysStringLen(text);
-    size_t ascii = 0;
-    while (ascii < length && text[ascii] < 0x80) {
-        out[ascii] = static_cast<char>(text[ascii]);
-        ++ascii;
-    }
-    if (ascii == length)
-        return length;
-    thread_local std::string rest;
-    rest.clear();
-    AppendUtf16AsUtf8(rest, std::u16string_view(text + ascii, length - ascii));
-    std::memcpy(out + ascii, rest.data(), rest.size());
-    return ascii + rest.size();
-}
-
 uint64_t PackShape(const GridRowIntake::Shape& shape)
 {
     return uint64_t(uint32_t(std::max(shape.fieldCount, 0))) | (shape.open ? uint64_t(1) << 32 : 0) |
@@ -135,7 +116,7 @@ GridRowIntake::Offer GridRowIntake::Take(const VARIANT& record)
     for (size_t i = 0; i < count && packable; ++i) {
         packable = PackableCell(cells[i]);
         if (cells[i].vt == VT_BSTR)
-            room += 3 * size_t(SysStringLen(cells[i].bstrVal));
+            room += Utf8RoomFor(SysStringLen(cells[i].bstrVal));
     }
     packable = packable && room < kRowTextLimit;
     for (size_t i = 0; i < count && packable; ++i) {
@@ -144,10 +125,8 @@ GridRowIntake::Offer GridRowIntake::Take(const VARIANT& record)
             row.NullCell();
             continue;
         }
-        std::string& text = row.Text();
-        const size_t at = text.size();
-        text.resize(at + 3 * size_t(SysStringLen(cell.bstrVal)));
-        text.resize(at + PackCellText(text.data() + at, cell.bstrVal));
+        const std::u16string_view text(cell.bstrVal ? cell.bstrVal : u"", SysStringLen(cell.bstrVal));
+        row.Wrote(WriteUtf16AsUtf8(text, row.Room(Utf8RoomFor(text.size()))));
         row.EndCell();
     }
     SafeArrayUnaccessData(array);

@@ -1,5 +1,6 @@
 #include "platform/win32/kernel/Utf8Text.h"
 
+#include <bit>
 #include <clocale>
 #include <cstring>
 #include <cwctype>
@@ -222,20 +223,52 @@ std::string Utf16ToUtf8(std::u16string_view text)
 
 void AppendUtf16AsUtf8(std::string& out, std::u16string_view text)
 {
-    for (size_t i = 0; i < text.size(); ++i) {
-        char32_t cp = text[i];
+    const size_t at = out.size();
+    out.resize(at + Utf8RoomFor(text.size()));
+    out.resize(size_t(WriteUtf16AsUtf8(text, out.data() + at) - out.data()));
+}
+
+char* WriteUtf16AsUtf8(std::u16string_view text, char* out)
+{
+    const char16_t* from = text.data();
+    const char16_t* const end = from + text.size();
+    for (;;) {
+        // Most text is ASCII: four units at a time while all four are.
+        while (std::endian::native == std::endian::little && end - from >= 4) {
+            uint64_t units;
+            std::memcpy(&units, from, 8);
+            if ((units & 0xFF80FF80FF80FF80ull) != 0)
+                break;
+            const uint32_t bytes = uint32_t(units & 0xFF) | uint32_t((units >> 8) & 0xFF00) |
+                                   uint32_t((units >> 16) & 0xFF0000) | uint32_t((units >> 24) & 0xFF000000);
+            std::memcpy(out, &bytes, 4);
+            from += 4;
+            out += 4;
+        }
+        if (from == end)
+            return out;
+        char32_t cp = *from++;
         if (cp < 0x80) {
-            out.push_back(char(cp));
+            *out++ = char(cp);
             continue;
         }
         const bool high = cp >= 0xD800 && cp <= 0xDBFF;
-        if (high && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
-            cp = 0x10000 + ((cp - 0xD800) << 10) + (text[i + 1] - 0xDC00);
-            ++i;
+        if (high && from != end && *from >= 0xDC00 && *from <= 0xDFFF) {
+            cp = 0x10000 + ((cp - 0xD800) << 10) + (*from++ - 0xDC00);
         } else if (cp >= 0xD800 && cp <= 0xDFFF) {
             cp = 0xFFFD;
         }
-        utf8::Append(cp, out);
+        if (cp < 0x800) {
+            *out++ = char(0xC0 | (cp >> 6));
+        } else if (cp < 0x10000) {
+            *out++ = char(0xE0 | (cp >> 12));
+            *out++ = char(0x80 | ((cp >> 6) & 0x3F));
+        } else {
+            *out++ = char(0xF0 | (cp >> 18));
+            *out++ = char(0x80 | ((cp >> 12) & 0x3F));
+            *out++ = char(0x80 | ((cp >> 6) & 0x3F));
+        }
+        *out++ = char(0x80 | (cp & 0x3F));
     }
 }
 

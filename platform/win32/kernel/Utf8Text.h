@@ -50,6 +50,11 @@ void AppendUtf8(std::string& out, char32_t codePoint);
 std::string Utf16ToUtf8(std::u16string_view text);
 // The same, appended to `out` (no string made per call).
 void AppendUtf16AsUtf8(std::string& out, std::u16string_view text);
+// The most bytes the UTF-8 of a UTF-16 text of `units` units takes.
+constexpr size_t Utf8RoomFor(size_t units) { return 3 * units; }
+// The same written at `out`, which has Utf8RoomFor(text.size()) bytes of
+// room; answers the end of what was written.
+char* WriteUtf16AsUtf8(std::u16string_view text, char* out);
 // UTF-8 to UTF-16; bytes that are no valid sequence become U+FFFD.
 std::u16string Utf8ToUtf16(std::string_view text);
 // Length of a NUL-terminated UTF-16 string; 0 for NULL.

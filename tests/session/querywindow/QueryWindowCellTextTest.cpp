@@ -69,6 +69,77 @@ TEST_F(QueryWindowCellText, DatesAtTheirEdgesReadAsTheirOwnValues)
     EXPECT_EQ(Cells(grids[0]), expected);
 }
 
+// Each kind of value a column may hold, from the server through the
+// recordset into the grid, at its edges and beside NULL: numbers without
+// separators, decimals without trailing zeros, money with its four decimals,
+// bits as 1 or 0, text beyond ASCII (outside the basic plane too) whole.
+TEST_F(QueryWindowCellText, EachKindOfValueReadsAsItsOwnText)
+{
+    const struct {
+        const char* type;
+        const char* value;
+        const char* shown;
+    } cases[] = {
+        {"tinyint", "0", "0"},
+        {"tinyint", "255", "255"},
+        {"smallint", "-32768", "-32768"},
+        {"int", "2147483647", "2147483647"},
+        {"int", "-2147483648", "-2147483648"},
+        {"int", "-7", "-7"},
+        {"bigint", "-9223372036854775808", "-9223372036854775808"},
+        {"bigint", "9223372036854775807", "9223372036854775807"},
+        {"bigint", "1000000", "1000000"},
+        {"decimal(12,2)", "1234.50", "1234.5"},
+        {"decimal(12,2)", "-0.05", "-0.05"},
+        {"decimal(12,2)", "100.00", "100"},
+        {"decimal(12,2)", "0", "0"},
+        {"decimal(12,4)", "-10.0100", "-10.01"},
+        {"decimal(38,0)", "99999999999999999999999999999999999999", "99999999999999999999999999999999999999"},
+        {"decimal(28,10)", "123456789012345678.0123456789", "123456789012345678.0123456789"},
+        {"decimal(5,5)", "0.00001", "0.00001"},
+        {"money", "12.5", "12.5000"},
+        {"money", "-922337203685477.5808", "-922337203685477.5808"},
+        {"money", "0", "0.0000"},
+        {"smallmoney", "-3.0001", "-3.0001"},
+        {"float", "1.5", "1.5"},
+        {"float", "-0.000123", "-0.000123"},
+        {"real", "2.25", "2.25"},
+        {"bit", "1", "1"},
+        {"bit", "0", "0"},
+        {"datetime", "'2024-01-05 10:01:00'", "1/5/2024 10:01:00 AM"},
+        {"datetime", "'2024-11-25 21:09:05'", "11/25/2024 9:09:05 PM"},
+        {"datetime", "'2024-11-25 00:00:00'", "11/25/2024"},
+        {"datetime", "'2000-02-29 12:59:59'", "2/29/2000 12:59:59 PM"},
+        {"smalldatetime", "'2024-06-30 09:30'", "6/30/2024 9:30:00 AM"},
+        {"varchar(20)", "'plain text'", "plain text"},
+        {"varchar(20)", "''", ""},
+        {"nvarchar(30)", "N'caf\xC3\xA9 au lait'", "caf\xC3\xA9 au lait"},
+        {"nvarchar(30)", "N'abcdefg\xE6\x97\xA5\xE6\x9C\xAC'", "abcdefg\xE6\x97\xA5\xE6\x9C\xAC"},
+        {"nvarchar(30)", "N'smile \xF0\x9F\x98\x80 there'", "smile \xF0\x9F\x98\x80 there"},
+        {"nvarchar(30)", "N'\xC3\xA9'", "\xC3\xA9"},
+    };
+    std::string batch;
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const std::string table = "KindRows" + std::to_string(i);
+        batch += "create table " + table + " (n int, v " + cases[i].type + " NULL)\n";
+        batch += "insert into " + table + " values (1, " + cases[i].value + ")\n";
+        batch += "insert into " + table + " values (2, NULL)\n";
+        batch += "insert into " + table + " values (3, " + cases[i].value + ")\n";
+    }
+    RunOnServer(batch);
+    std::string select;
+    for (size_t i = 0; i < std::size(cases); ++i)
+        select += "select v from KindRows" + std::to_string(i) + " order by n\n";
+    RunBatchAsIs(window, select);
+
+    const auto grids = ResultGrids(window);
+    ASSERT_EQ(grids.size(), std::size(cases));
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(std::string(cases[i].type) + " " + cases[i].value);
+        EXPECT_EQ(Cells(grids[i]), (std::vector<Lines>{{cases[i].shown}, {"NULL"}, {cases[i].shown}}));
+    }
+}
+
 TEST_F(QueryWindowCellText, ASecondResultSetStartsFromItsOwnColumns)
 {
     // The second set has other columns and types at the same positions.

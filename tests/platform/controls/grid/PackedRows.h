@@ -15,7 +15,7 @@ inline void AddPackedRow(PackedRowBlock& block, const PackedRow& row)
 {
     for (const auto& cell : row) {
         if (cell) {
-            block.Text() += *cell;
+            block.Append(*cell);
             block.EndCell();
         } else {
             block.NullCell();

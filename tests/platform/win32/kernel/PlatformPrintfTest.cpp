@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "platform/win32/kernel/PlatformPrintf.h"
+#include "platform/win32/kernel/Utf8Text.h"
 
 namespace {
 
@@ -116,6 +117,46 @@ TEST(Utf16Conversion, RoundTripsAndReplacesBrokenInput)
     EXPECT_EQ(tw::Utf16ToUtf8(std::u16string(1, u'\xD800') + u"x"), "\uFFFDx");
     EXPECT_EQ(tw::Utf8ToUtf16("\xC3(\xE2\x82"), u"\uFFFD(\uFFFD\uFFFD");
     EXPECT_EQ(tw::Utf8ToUtf16("\xC0\xAF"), u"\uFFFD\uFFFD"); // overlong '/'
+}
+
+// Written into a buffer of just the room it is given, each text reads as its
+// UTF-8, wherever in it ASCII runs end and other characters stand, and not a
+// byte is written past the room.
+TEST(Utf16Conversion, WritesEachTextWithinItsRoom)
+{
+    const struct {
+        std::u16string text;
+        std::string utf8;
+    } cases[] = {
+        {u"", ""},
+        {u"abc", "abc"},
+        {u"abcd", "abcd"},
+        {u"customer 123456", "customer 123456"},
+        {u"\u00e9", "\xC3\xA9"},
+        {u"caf\u00e9 au lait", "caf\xC3\xA9 au lait"},
+        {u"abcdefg\u00e9", "abcdefg\xC3\xA9"},
+        {u"abcdefgh\u20ac", "abcdefgh\xE2\x82\xAC"},
+        {u"\u20ac\u20ac\u20ac\u20ac", "\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC"},
+        {u"abc\u007f\u0080def", "abc\x7F\xC2\x80" "def"},
+        {u"\u07ff\u0800\uffff", "\xDF\xBF\xE0\xA0\x80\xEF\xBF\xBF"},
+        {u"abcdefg\U0001F600", "abcdefg\xF0\x9F\x98\x80"},
+        {u"\U0010FFFFx", "\xF4\x8F\xBF\xBFx"},
+        {std::u16string(u"abcdefg") + char16_t(0xD800), "abcdefg\xEF\xBF\xBD"},
+        {std::u16string(1, char16_t(0xDC00)) + u"abcd", "\xEF\xBF\xBD" "abcd"},
+        {std::u16string(1, char16_t(0xD83D)) + u"x\u00e9", "\xEF\xBF\xBDx\xC3\xA9"},
+        {std::u16string(3, char16_t(0xDFFF)), "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},
+    };
+    for (const auto& c : cases) {
+        const size_t room = tw::Utf8RoomFor(c.text.size());
+        std::string buffer(room + 8, '#');
+        const char* end = tw::WriteUtf16AsUtf8(c.text, buffer.data());
+        ASSERT_LE(end, buffer.data() + room) << c.utf8;
+        EXPECT_EQ(std::string(static_cast<const char*>(buffer.data()), end), c.utf8);
+        EXPECT_EQ(buffer.substr(room), std::string(8, '#')) << c.utf8;
+        std::string appended = "before ";
+        tw::AppendUtf16AsUtf8(appended, c.text);
+        EXPECT_EQ(appended, "before " + c.utf8);
+    }
 }
 
 } // namespace
