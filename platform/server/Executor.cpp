@@ -39,6 +39,21 @@ namespace tw::server {
 
 namespace executor_detail {
 
+// A statement's start time for the length of its run; the statement that ran
+// it (a loop, a procedure's caller, the query calling a function) takes its own back after.
+class StatementClock {
+public:
+    explicit StatementClock(SessionState& s) : s_(s), outer_(s.statementStart) { Restart(); }
+    ~StatementClock() { s_.statementStart = outer_; }
+    StatementClock(const StatementClock&) = delete;
+    StatementClock& operator=(const StatementClock&) = delete;
+    void Restart() { s_.statementStart = std::chrono::system_clock::now(); }
+
+private:
+    SessionState& s_;
+    std::optional<std::chrono::system_clock::time_point> outer_;
+};
+
 int64_t WallMicros()
 {
     return std::chrono::duration_cast<std::chrono::microseconds>(
@@ -1111,6 +1126,7 @@ Executor::Flow Executor::Run(const ParsedStatement& st)
     }
     const int64_t startUs = executor_detail::WallMicros();
     const int64_t startCpu = executor_detail::CpuMicros();
+    executor_detail::StatementClock clock(s_);
     switch (st.kind) {
     case StatementKind::CreateModule:
     case StatementKind::CreateTable:
@@ -1138,7 +1154,8 @@ Executor::Flow Executor::Run(const ParsedStatement& st)
             return RunList(st.elseBody);
         return Flow::Normal;
     case StatementKind::While:
-        while (Condition(st.exprBegin)) {
+        // Each test of the condition is a statement of its own: a loop waiting for a time ends.
+        for (; Condition(st.exprBegin); clock.Restart()) {
             if (s_.cancelled)
                 throw SqlError(0, 0, "Query was cancelled by user.", SqlError::Scope::Batch);
             const Flow flow = RunList(st.body);
