@@ -5,8 +5,11 @@
 // directly (Execute, then NextRecordset until none), measured in the same run.
 // Closing the window that holds the results is timed too, and both are also
 // given in CPU time, which a loaded machine does not stretch. The ratio at the
-// largest count is printed last. Run with TARNWICK_DISPLAY=sdl on an X display
-// (no window manager needed) to measure the desktop backend's share.
+// largest count is printed last. The program's loop runs as it does for a
+// user, its idle pass (menus, toolbars, panes brought up to date) after the
+// messages of every result. Run with TARNWICK_DISPLAY=sdl on an X display (no
+// window manager needed) to measure the desktop backend's share: painting on
+// the desktop and its clipboard; each line names the display it ran on.
 //
 //     bench_manyresults [largest count]        (default 1,000)
 #include <chrono>
@@ -123,15 +126,16 @@ int Run(long largest)
         counts.push_back(count);
     counts.push_back(largest);
     double window = -1, ado = -1;
+    const char* display = std::getenv("TARNWICK_DISPLAY");
     for (long count : counts) {
         const WindowTimes times = WindowMs(pMainFrame, count);
         window = times.run;
         ado = AdoMs(count);
         if (window < 0 || ado < 0)
             break;
-        std::printf("%5ld results: query window %.0f ms (%.2f ms per result; CPU %.2f ms per result), closed in %.0f ms"
+        std::printf("%5ld results (%s): query window %.0f ms (%.2f ms per result; CPU %.2f ms per result), closed in %.0f ms"
                     " (%.3f ms per result; CPU %.3f ms per result), ADO %.0f ms (%.3f ms per result)\n",
-                    count, window, window / count, times.runCpu / count, times.close, times.close / count,
+                    count, display, window, window / count, times.runCpu / count, times.close, times.close / count,
                     times.closeCpu / count, ado, ado / count);
     }
     tw::bench::EndProgram(pMainFrame, "manyresults");

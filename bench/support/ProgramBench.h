@@ -23,12 +23,12 @@ inline CTarnwickApp& BenchProgram()
     return app;
 }
 
-// Runs what is waiting in the program's queue, as its message loop would.
+// Turns the program's own message loop until it would wait: what is queued,
+// and whenever the queue is empty its idle pass (menus, toolbars and status
+// panes brought up to date), so a figure holds what a user pays between messages.
 inline void PumpProgram()
 {
-    MSG msg;
-    while (::PeekMessage(&msg, nullptr, 0, 0, PM_NOREMOVE) && BenchProgram().PumpMessage()) {
-    }
+    BenchProgram().RunUntilWaiting();
 }
 
 // Starts the program maximised in "<temp>/tarnwick-bench-<name>-<pid>"; its

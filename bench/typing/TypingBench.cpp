@@ -78,16 +78,6 @@ struct Burst {
 // In nanoseconds, so a key's share of the second is not rounded down to nothing.
 constexpr std::chrono::nanoseconds kBurst = std::chrono::seconds(1);
 
-// One turn of the program's loop: what is queued, then, with the queue empty,
-// its idle pass until that says it is done.
-void RunLoopOnce()
-{
-    tw::bench::PumpProgram();
-    MSG msg;
-    for (LONG count = 0; !::PeekMessage(&msg, nullptr, 0, 0, PM_NOREMOVE) && tw::bench::BenchProgram().OnIdle(count);
-         ++count) {
-    }
-}
 
 template <class Clear>
 Burst TypeBurst(CWnd& target, const std::string& script, int repeats, Clear clear)
@@ -98,7 +88,7 @@ Burst TypeBurst(CWnd& target, const std::string& script, int repeats, Clear clea
     for (int i = 0; i < repeats; ++i) {
         clear();
         target.SetFocus();
-        RunLoopOnce();
+        tw::bench::PumpProgram();
         const auto start = Clock::now();
         const double processorStart = ProcessorMs();
         // Each key arrives at its time; keys whose time has passed while the
@@ -107,18 +97,18 @@ Burst TypeBurst(CWnd& target, const std::string& script, int repeats, Clear clea
             const auto due = start + kBurst * key / script.size();
             if (Clock::now() < due) {
                 // Between keys the program's loop has nothing to do but wait.
-                RunLoopOnce();
+                tw::bench::PumpProgram();
                 std::this_thread::sleep_until(due);
                 continue;
             }
             while (key < script.size() && Clock::now() >= start + kBurst * key / script.size())
                 tw::user::TypeKeys(input, std::string_view(script).substr(key++, 1));
-            RunLoopOnce();
+            tw::bench::PumpProgram();
         }
         const auto lastKey = Clock::now();
         while (!queue.Empty())
-            RunLoopOnce();
-        RunLoopOnce();
+            tw::bench::PumpProgram();
+        tw::bench::PumpProgram();
         best.behindMs = std::min(best.behindMs, std::chrono::duration<double, std::milli>(Clock::now() - lastKey).count());
         best.processorMs = std::min(best.processorMs, ProcessorMs() - processorStart);
     }

@@ -107,22 +107,38 @@ BOOL CWinThread::InitInstance()
 
 int CWinThread::Run()
 {
-    BOOL bIdle = TRUE;
-    LONG lIdleCount = 0;
+    m_bIdle = TRUE;
+    m_lIdleCount = 0;
     for (;;) {
-        while (bIdle && !::PeekMessage(&m_msgCur, nullptr, 0, 0, PM_NOREMOVE)) {
-            if (!OnIdle(lIdleCount++))
-                bIdle = FALSE;
-        }
-        do {
-            if (!PumpMessage())
-                return ExitInstance();
-            if (IsIdleMessage(&m_msgCur)) {
-                bIdle = TRUE;
-                lIdleCount = 0;
-            }
-        } while (::PeekMessage(&m_msgCur, nullptr, 0, 0, PM_NOREMOVE));
+        // With nothing left to do, the next message is waited for.
+        if (!RunUntilWaiting() || !PumpAndNoteIdle())
+            return ExitInstance();
     }
+}
+
+BOOL CWinThread::RunUntilWaiting()
+{
+    for (;;) {
+        while (m_bIdle && !::PeekMessage(&m_msgCur, nullptr, 0, 0, PM_NOREMOVE)) {
+            if (!OnIdle(m_lIdleCount++))
+                m_bIdle = FALSE;
+        }
+        if (!::PeekMessage(&m_msgCur, nullptr, 0, 0, PM_NOREMOVE))
+            return TRUE;
+        if (!PumpAndNoteIdle())
+            return FALSE;
+    }
+}
+
+BOOL CWinThread::PumpAndNoteIdle()
+{
+    if (!PumpMessage())
+        return FALSE;
+    if (IsIdleMessage(&m_msgCur)) {
+        m_bIdle = TRUE;
+        m_lIdleCount = 0;
+    }
+    return TRUE;
 }
 
 BOOL CWinThread::PumpMessage()
@@ -166,13 +182,33 @@ BOOL CWinThread::DispatchThreadMessageEx(MSG* pMsg)
     return FALSE;
 }
 
+namespace {
+
+// The idle update of a window's visible descendants, a parent before its
+// children. A hidden window is left out with all it holds: nothing in it
+// shows the state of a command, and the message that shows it is followed by
+// an idle pass that brings it up to date. So a query window's thousands of
+// hidden result grids cost nothing at every pass.
+void UpdateShownDescendants(HWND hWnd)
+{
+    for (HWND hWndChild = ::GetTopWindow(hWnd); hWndChild; hWndChild = ::GetNextWindow(hWndChild, GW_HWNDNEXT)) {
+        if (!(::GetWindowLong(hWndChild, GWL_STYLE) & WS_VISIBLE))
+            continue;
+        if (CWnd* pWnd = CWnd::FromHandlePermanent(hWndChild))
+            AfxCallWndProc(pWnd, hWndChild, WM_IDLEUPDATECMDUI, TRUE, 0);
+        UpdateShownDescendants(hWndChild);
+    }
+}
+
+}  // namespace
+
 BOOL CWinThread::OnIdle(LONG lCount)
 {
     if (lCount <= 0) {
         CWnd* pMainWnd = m_pMainWnd;
         if (pMainWnd && pMainWnd->m_hWnd && pMainWnd->IsWindowVisible()) {
             AfxCallWndProc(pMainWnd, pMainWnd->m_hWnd, WM_IDLEUPDATECMDUI, TRUE, 0);
-            pMainWnd->SendMessageToDescendants(WM_IDLEUPDATECMDUI, TRUE, 0, TRUE, TRUE);
+            UpdateShownDescendants(pMainWnd->m_hWnd);
         }
         return TRUE;
     }

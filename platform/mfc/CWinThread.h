@@ -44,6 +44,12 @@ public:
 
     virtual BOOL InitInstance();
     virtual int Run();
+    // The loop as Run turns it until it would wait for a message: every
+    // queued message, and whenever the queue is empty the idle pass, until
+    // that says it is done; a message that is not mere painting or the
+    // pointer resting starts the idle pass again. FALSE once WM_QUIT came
+    // (ExitInstance is left to the caller).
+    BOOL RunUntilWaiting();
     virtual BOOL PreTranslateMessage(MSG* pMsg);
     virtual BOOL PumpMessage();
     // lCount counts the calls since the last message; TRUE asks for another call.
@@ -65,6 +71,11 @@ public:
 
 private:
     static DWORD WINAPI ThreadEntry(LPVOID param);
+    // One message taken, waiting for it if none is queued, and dispatched;
+    // FALSE for WM_QUIT.
+    BOOL PumpAndNoteIdle();
+    BOOL m_bIdle = TRUE;  // the idle pass is due when the queue empties
+    LONG m_lIdleCount = 0;
     POINT m_ptCursorLast{-1, -1};
     UINT m_nMsgLast = 0;
 };

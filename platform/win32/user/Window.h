@@ -52,6 +52,9 @@ struct Window {
     HWND owner = nullptr;
     bool messageOnly = false;  // made with HWND_MESSAGE: no top-level window for searches
     std::vector<Window*> children;  // z-order, topmost first
+    // Where it stood among its parent's children when last looked for there:
+    // tried first, so that stepping from sibling to sibling does not search.
+    size_t placeHint = 0;
     // The visible ones among the children, in the same order, for walks
     // that only care for what can be seen: a query window's thousands of
     // hidden result grids stay out of them. The tree keeps it (ShownChildren).

@@ -889,8 +889,12 @@ HWND GetWindow(HWND hWnd, UINT uCmd)
     Window* w = at.window;
     if (!w)
         return nullptr;
-    if (uCmd == GW_CHILD)
-        return w->children.empty() ? nullptr : w->children.front()->handle;
+    if (uCmd == GW_CHILD) {
+        if (w->children.empty())
+            return nullptr;
+        w->children.front()->placeHint = 0;
+        return w->children.front()->handle;
+    }
     if (uCmd == GW_OWNER)
         return w->owner;
     if (uCmd == GW_ENABLEDPOPUP) {
@@ -904,16 +908,26 @@ HWND GetWindow(HWND hWnd, UINT uCmd)
     if (!w->parent)
         return nullptr;
     const auto& siblings = w->parent->children;
-    const auto it = std::find(siblings.begin(), siblings.end(), w);
+    // A walk over thousands of siblings finds each next one where the step
+    // before left it, instead of searching from the front every time.
+    auto it = siblings.begin() + static_cast<std::ptrdiff_t>(std::min(w->placeHint, siblings.size()));
+    if (it == siblings.end() || *it != w) {
+        it = std::find(siblings.begin(), siblings.end(), w);
+        w->placeHint = static_cast<size_t>(it - siblings.begin());
+    }
+    const auto hinted = [&](auto at) {
+        (*at)->placeHint = static_cast<size_t>(at - siblings.begin());
+        return (*at)->handle;
+    };
     switch (uCmd) {
     case GW_HWNDFIRST:
-        return siblings.front()->handle;
+        return hinted(siblings.begin());
     case GW_HWNDLAST:
-        return siblings.back()->handle;
+        return hinted(siblings.end() - 1);
     case GW_HWNDNEXT:
-        return it + 1 == siblings.end() ? nullptr : (*(it + 1))->handle;
+        return it + 1 == siblings.end() ? nullptr : hinted(it + 1);
     case GW_HWNDPREV:
-        return it == siblings.begin() ? nullptr : (*(it - 1))->handle;
+        return it == siblings.begin() ? nullptr : hinted(it - 1);
     default:
         return nullptr;
     }

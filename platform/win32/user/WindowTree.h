@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <unordered_map>
 
 #include "platform/win32/user/Window.h"
 
@@ -65,7 +66,9 @@ private:
     // A visible child moves among its siblings: the list is made anew when next asked for.
     void ShownChildrenChange(Window* parent);
     mutable std::recursive_mutex mutex_;
-    std::map<uintptr_t, std::unique_ptr<Window>> windows_;
+    // Every handle is looked up here, many times for each message: hashed,
+    // not sorted, so a lookup costs the same among thousands of windows.
+    std::unordered_map<uintptr_t, std::unique_ptr<Window>> windows_;
     uintptr_t nextHandle_ = 0x10000;
     Window* desktop_ = nullptr;
 };

@@ -163,5 +163,41 @@ TEST_F(AppMessages, RunHandlesWaitingMessagesIdlesAndEndsWithTheQuitCode)
     EXPECT_EQ(App().idleCounts, (std::vector<LONG>{0, 1}));
 }
 
+TEST_F(AppMessages, TheLoopRunsUntilItWouldWaitIdlingAfterMessagesButNotAfterPaintingAlone)
+{
+    MSG msg;
+    App().RunUntilWaiting();
+    App().idleCounts.clear();
+
+    // Queued messages are handled, then the idle pass runs once to its end
+    // and the loop stops where it would wait.
+    main.PostMessage(WM_NULL);
+    main.PostMessage(WM_NULL);
+    EXPECT_TRUE(App().RunUntilWaiting());
+    EXPECT_FALSE(::PeekMessage(&msg, nullptr, 0, 0, PM_NOREMOVE));
+    EXPECT_EQ(App().idleCounts, (std::vector<LONG>{0, 1}));
+
+    // Nothing new: no idle pass again.
+    App().idleCounts.clear();
+    EXPECT_TRUE(App().RunUntilWaiting());
+    EXPECT_EQ(App().idleCounts, std::vector<LONG>{});
+
+    // Painting is done but does not start the idle pass again.
+    main.Invalidate();
+    EXPECT_TRUE(App().RunUntilWaiting());
+    EXPECT_FALSE(main.GetUpdateRect(nullptr));
+    EXPECT_EQ(App().idleCounts, std::vector<LONG>{});
+
+    main.PostMessage(WM_NULL);
+    EXPECT_TRUE(App().RunUntilWaiting());
+    EXPECT_EQ(App().idleCounts, (std::vector<LONG>{0, 1}));
+
+    // The quit message ends it, and is left for the caller to act on.
+    ::PostQuitMessage(5);
+    EXPECT_FALSE(App().RunUntilWaiting());
+    EXPECT_EQ(App().m_msgCur.message, static_cast<UINT>(WM_QUIT));
+    EXPECT_EQ(App().m_msgCur.wParam, 5u);
+}
+
 }  // namespace
 }  // namespace tw::mfc::test

@@ -168,6 +168,33 @@ TEST_F(CommandRouting, IdleUpdateSkipsAnInvisibleMainWindow)
     EXPECT_TRUE(IsWindowEnabled(orphanPush));
 }
 
+TEST_F(CommandRouting, IdleUpdateReachesHiddenWindowsOnceTheyAreShown)
+{
+    App().m_pMainWnd = &wnd;
+    // Bars of buttons: one shown, one hidden, one shown inside a hidden pane.
+    const auto bar = [this](CWnd& parent, RoutingWnd& made, DWORD visible) {
+        EXPECT_TRUE(made.CreateEx(0, nullptr, "Bar", WS_CHILD | visible, CRect(0, 0, 100, 100), &parent, 0));
+        return CreateWindowEx(0, "Button", "B", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 0, 0, 80, 20, made.m_hWnd,
+                              reinterpret_cast<HMENU>(static_cast<UINT_PTR>(ID_NOBODY)), nullptr, nullptr);
+    };
+    RoutingWnd shown, hidden, pane, inPane;
+    HWND inShown = bar(wnd, shown, WS_VISIBLE);
+    HWND inHidden = bar(wnd, hidden, 0);
+    bar(wnd, pane, 0);
+    HWND inHiddenPane = bar(pane, inPane, WS_VISIBLE);
+
+    App().OnIdle(0);
+    EXPECT_FALSE(IsWindowEnabled(inShown));
+    EXPECT_TRUE(IsWindowEnabled(inHidden));
+    EXPECT_TRUE(IsWindowEnabled(inHiddenPane));
+
+    hidden.ShowWindow(SW_SHOW);
+    pane.ShowWindow(SW_SHOW);
+    App().OnIdle(0);
+    EXPECT_FALSE(IsWindowEnabled(inHidden));
+    EXPECT_FALSE(IsWindowEnabled(inHiddenPane));
+}
+
 TEST_F(CommandRouting, DisablingTheFocusedControlMovesTheFocusOn)
 {
     HWND first = Button(ID_NOBODY, BS_PUSHBUTTON, 10);

@@ -3,6 +3,7 @@
 #include "tests/platform/win32/user/UserTestFixture.h"
 
 #include <cstring>
+#include <functional>
 
 #include "platform/win32/kernel/KernelObjects.h"
 
@@ -159,6 +160,67 @@ TEST_F(WindowApiTest, TreeNavigationFollowsCreationOrderAndOwnership)
         },
         reinterpret_cast<LPARAM>(&all));
     EXPECT_EQ(all, (std::vector<HWND>{first, second, inner}));
+}
+
+// Stepping from sibling to sibling, front to back and back to front, gives
+// the children in their z-order after each change, also when the order
+// changes in the middle of a walk.
+TEST_F(WindowApiTest, SiblingStepsFollowTheZOrderAsItChanges)
+{
+    HWND main = MakeFrame("main", RECT{0, 0, 300, 300});
+    std::vector<HWND> order;
+    int made = 0;
+    const auto child = [&] {
+        ++made;
+        return trace.Create("c" + std::to_string(made), WS_CHILD | WS_VISIBLE, 0, RECT{0, 0, 10, 10}, main, made);
+    };
+    for (int i = 0; i < 6; ++i)
+        order.push_back(child());
+    const auto place = [&](HWND moved, size_t at) {
+        std::erase(order, moved);
+        order.insert(order.begin() + static_cast<std::ptrdiff_t>(at), moved);
+    };
+    const auto stepped = [&](HWND from, UINT step) {
+        std::vector<HWND> walked;
+        for (HWND h = from; h != nullptr && walked.size() <= order.size(); h = GetWindow(h, step))
+            walked.push_back(h);
+        return walked;
+    };
+    struct Change {
+        const char* what;
+        std::function<void()> make;
+    };
+    const Change changes[] = {
+        {"none", [] {}},
+        {"one raised to the top", [&] { SetWindowPos(order[3], HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+                                         place(order[3], 0); }},
+        {"the first put at the bottom", [&] { SetWindowPos(order[0], HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+                                               place(order[0], order.size() - 1); }},
+        {"one put behind another", [&] { HWND moved = order[4];
+                                         SetWindowPos(moved, order[1], 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+                                         place(moved, 2); }},
+        {"one destroyed", [&] { HWND gone = order[2];
+                                DestroyWindow(gone);
+                                std::erase(order, gone); }},
+        {"one made", [&] { order.push_back(child()); }},
+        {"a walk begun, then the front one sent to the bottom",
+         [&] { EXPECT_EQ(GetWindow(order[0], GW_HWNDNEXT), order[1]);
+               EXPECT_EQ(GetWindow(order[1], GW_HWNDNEXT), order[2]);
+               SetWindowPos(order[0], HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+               place(order[0], order.size() - 1); }},
+    };
+    for (const Change& change : changes) {
+        change.make();
+        // Each window asked on its own, from the back, where no walk has just passed.
+        for (size_t i = order.size(); i-- > 0;) {
+            EXPECT_EQ(GetWindow(order[i], GW_HWNDNEXT), i + 1 < order.size() ? order[i + 1] : nullptr)
+                << change.what << ", after window " << i;
+        }
+        std::vector<HWND> backwards(order.rbegin(), order.rend());
+        EXPECT_EQ(stepped(GetWindow(main, GW_CHILD), GW_HWNDNEXT), order) << change.what;
+        EXPECT_EQ(stepped(GetWindow(order[0], GW_HWNDLAST), GW_HWNDPREV), backwards) << change.what;
+        EXPECT_EQ(GetWindow(order.back(), GW_HWNDFIRST), order.front()) << change.what;
+    }
 }
 
 TEST_F(WindowApiTest, SetParentMovesWindowsBetweenChildAndPopup)
