@@ -351,8 +351,18 @@ void StoreVariantFromCell(const tw::server::CellView& cell, const FieldInfo& fie
         }
         break;
     case ValueKind::Decimal:
-        if ((field.type == ADODB::adNumeric || field.type == ADODB::adDecimal) &&
-            mapdetail::ShortDecimalFromText(cell.text, out.decVal)) {
+        if (field.type != ADODB::adNumeric && field.type != ADODB::adDecimal)
+            break;
+        // The digits the server read already, as ShortDecimalFromText reads them.
+        if (cell.digitsScale >= 0 && cell.integer != 0) {
+            out.decVal = DECIMAL{};
+            out.decVal.scale = static_cast<BYTE>(cell.digitsScale);
+            out.decVal.sign = cell.integer < 0 ? DECIMAL_NEG : 0;
+            out.decVal.Lo64 = cell.integer < 0 ? 0 - static_cast<uint64_t>(cell.integer) : static_cast<uint64_t>(cell.integer);
+            out.vt = VT_DECIMAL;
+            return;
+        }
+        if (mapdetail::ShortDecimalFromText(cell.text, out.decVal)) {
             out.vt = VT_DECIMAL;
             return;
         }
