@@ -545,8 +545,11 @@ static CString AliasedTable(CCustomerEditCtrl& edit, LPCTSTR lpszText, const CSt
     auto isBoundary = [&](int i) {
         return i < 0 || i >= nLength || edit.m_strWordDelimiters.Find(lpszText[i]) >= 0;
     };
+    // The spelling is compared first: it rules out nearly every place at the
+    // cost of a character or two, where the word-boundary test looks through
+    // the delimiters, and a long script has hundreds of thousands of places.
     for (int i = 0; i + nAlias <= nLength; ++i) {
-        if (!isBoundary(i - 1) || !isBoundary(i + nAlias) || _strnicmp(lpszText + i, strAlias, nAlias) != 0)
+        if (_strnicmp(lpszText + i, strAlias, nAlias) != 0 || !isBoundary(i - 1) || !isBoundary(i + nAlias))
             continue;
         // A use ("o.") is not a definition.
         if (i + nAlias < nLength && lpszText[i + nAlias] == '.')

@@ -38,9 +38,11 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 // What a user types into a query window: names the completion knows, a
-// qualified name that brings up a member list, and new lines.
+// qualified name that brings up a member list, a qualifier that is neither
+// a known name nor an alias of the text, and new lines.
 const char* const kScriptLines[] = {
     "select o.name, o.id, o.type, c.name, c.colid\n",
+    "select name from sys.objects where type = 'V'\n",
     "from sysobjects o\n",
     "inner join syscolumns c on c.id = o.id\n",
     "where o.type = 'U' and c.name like 'a%'\n",
