@@ -94,14 +94,7 @@ LRESULT CKtvPEditCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         // What the typing opened goes at once (a batch starting, a box
         // coming up): a list left open would keep the keyboard, and
         // Enter or Tab would put its item into the text.
-        if (m_pIntelliSenseWnd != nullptr) {
-            const HWND hList = m_pIntelliSenseWnd->GetSafeHwnd();
-            const HWND hFocus = ::GetFocus();
-            const BOOL bListHadFocus = hFocus != nullptr && (hFocus == hList || ::IsChild(hList, hFocus));
-            CloseIntelliSenseWnd(TRUE);
-            if (bListHadFocus)
-                ::SetFocus(m_hWnd);
-        }
+        EndIntelliSenseWnd(TRUE);
         break;
     case WM_KILLFOCUS:
         m_typedChar.Reset();

@@ -106,6 +106,10 @@ public:
     BOOL Redo(BOOL bSetCaret = TRUE, BOOL bRedraw = TRUE) override;
     // A popup going away: the link is cleared only when it names that popup.
     void OnIntelliSenseWndGone(CKtvPIntelliSenseWnd* pWnd);
+    // The open list goes (at once, or by a posted close when a key handler
+    // of the list itself may still be running) and the keyboard it held
+    // comes back to the text.
+    void EndIntelliSenseWnd(BOOL bAtOnce);
 
     CKtvPIntelliSenseWnd* m_pIntelliSenseWnd = nullptr;
     BOOL m_bIntelliSenseOpen = FALSE;

@@ -150,6 +150,17 @@ void CKtvPEditCtrl::CloseIntelliSenseWnd(BOOL bAtOnce)
         pWnd->PostMessage(WM_CLOSE);
 }
 
+void CKtvPEditCtrl::EndIntelliSenseWnd(BOOL bAtOnce)
+{
+    if (m_pIntelliSenseWnd == nullptr)
+        return;
+    const HWND hList = m_pIntelliSenseWnd->GetSafeHwnd();
+    const HWND hFocus = ::GetFocus();
+    if (hFocus != nullptr && (hFocus == hList || ::IsChild(hList, hFocus)))
+        ::SetFocus(m_hWnd);
+    CloseIntelliSenseWnd(bAtOnce);
+}
+
 void CKtvPEditCtrl::OnIntelliSenseWndGone(CKtvPIntelliSenseWnd* pWnd)
 {
     if (pWnd != m_pIntelliSenseWnd)

@@ -662,6 +662,13 @@ BOOL CCustomerEditCtrl::OnIntelliSenseChar(LPCTSTR lpszText, int nOffset, UINT n
     if (nOffset < 1 || nOffset > nLength)
         return FALSE;
     const int nTyped = nOffset - 1;
+    // A character that ends the word (";", ",", ")", a blank ...) ends its
+    // list, and no list of names opens behind it: one left open would take
+    // the key that follows (Enter meant for the statement). A full stop goes
+    // on to a qualified name ("master.") and may offer its forms or members.
+    const bool bEndsWord = nChar != '.' && nChar < 0x80 && m_strWordDelimiters.Find(static_cast<char>(nChar)) >= 0;
+    if (bEndsWord)
+        EndIntelliSenseWnd(FALSE);
     if (nChar == '.' || nChar == ' ' || nChar == '(' || nChar == '[') {
         // What a list after this character shows is prepared now or not at all.
         m_mapMemberList.RemoveAll();
@@ -673,6 +680,8 @@ BOOL CCustomerEditCtrl::OnIntelliSenseChar(LPCTSTR lpszText, int nOffset, UINT n
         if (m_nPreparedOffer != OfferNone)
             return FALSE;
     }
+    if (bEndsWord)
+        return FALSE;
     ShowPrefixList(*this, lpszText, nOffset);
     return FALSE;
 }

@@ -445,3 +445,25 @@ TEST_F(CompletionTyping, AChosenNameThatNeedsBracketsGoesInBracketed)
         EXPECT_EQ(Text(), row.text) << row.typed;
     }
 }
+
+// A character that ends the word being typed ends its list: the keys go
+// through the open list, as a person's do, and afterwards no list is open,
+// the keyboard is back in the text and the text is what was typed. A list
+// that stayed (or a new one for the word just ended) would take the Enter
+// meant for the statement.
+TEST_F(CompletionTyping, ACharacterThatEndsTheWordLeavesNoListOpen)
+{
+    const char* const endings[] = {";", ",", ")", "=", "+", "'", " ", "("};
+    for (const char* ending : endings) {
+        CloseList();
+        SetText("select * from ");
+        TypeKeys("view");
+        Pump();
+        ASSERT_TRUE(ListOpen()) << "no list for the word";
+        TypeKeys(ending);
+        Pump();
+        EXPECT_FALSE(ListOpen()) << "after " << ending << ": " << testing::PrintToString(ListTexts());
+        EXPECT_EQ(::GetFocus(), edit->m_hWnd) << ending;
+        EXPECT_EQ(Text(), std::string("select * from view") + ending);
+    }
+}

@@ -101,9 +101,13 @@ TEST_F(DesktopEditorTest, TheConsoleRunsWhatWasTypedAndKeepsItsWaitingRow)
         "key Return",
         "see text: --Query batch completed",  // typing waits for the prompt after it
         "type view;",
+        // The semicolon ended the word: the list that followed it is gone
+        // and the keyboard is back in the console, so Enter runs the row.
+        "see caret after: SQL> view;",
+        "gone focus: ListBox",
         "key Return",
-        "see text: SQL> view;",
-        "gone text: ---Please waiting...",
+        "see output in view: [22 row(s) affected (application specific)]",
+        "see caret after: SQL> ",
         "save view.txt",
         "type waitfor delay '00:00:03';",
         "key Return",
@@ -130,7 +134,8 @@ TEST_F(DesktopEditorTest, TheConsoleRunsWhatWasTypedAndKeepsItsWaitingRow)
 
 // A table name typed at speed after "from ": the completion list opens and
 // stays while the name is typed through it, and the caret is drawn after
-// the last letter typed, not where the list opened.
+// the last letter typed, not where the list opened. A character that ends
+// the name closes the list.
 TEST_F(DesktopEditorTest, TheCaretFollowsANameTypedThroughTheCompletionList)
 {
     const DesktopRun run = Run(Steps(Steps(kLogOn, {
@@ -142,6 +147,16 @@ TEST_F(DesktopEditorTest, TheCaretFollowsANameTypedThroughTheCompletionList)
         "shot typed.xwd",
         "key Escape",
         "gone focus: ListBox",
+        // A semicolon typed through the list ends the word and the list:
+        // Enter then starts a new row.
+        "type , Ord",
+        "see focus: ListBox",
+        "type ers;",
+        "see caret after: select * from Orders, Orders;",
+        "gone focus: ListBox",
+        "key Return",
+        "see caret after: ",
+        "shot ended.xwd",
     }), kDisconnectUnsavedAndClose));
     ASSERT_EQ("0\n", run.exit) << Report(run);
 }
