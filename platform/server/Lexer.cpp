@@ -44,6 +44,18 @@ bool Token::Is(std::string_view word) const
     return kind == TokenKind::Name && lexer_detail::EqualsNoCase(text, word);
 }
 
+bool Lexer::SameName(std::string_view a, std::string_view b) { return lexer_detail::EqualsNoCase(a, b); }
+
+bool Lexer::CanStandBare(std::string_view name)
+{
+    if (name.empty() || !lexer_detail::IsNameStart(static_cast<unsigned char>(name[0])) || IsReservedWord(name))
+        return false;
+    for (const char c : name)
+        if (!lexer_detail::IsNamePart(static_cast<unsigned char>(c)))
+            return false;
+    return true;
+}
+
 bool Lexer::IsReservedWord(std::string_view word)
 {
     static const std::set<std::string> words = {

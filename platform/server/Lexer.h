@@ -38,6 +38,10 @@ public:
     std::vector<Token> Tokenize();
 
     static bool IsReservedWord(std::string_view word);
+    // Names compare without case, as the catalogue compares them.
+    static bool SameName(std::string_view a, std::string_view b);
+    // Whether the name reads as one name unbracketed: a regular identifier, not a reserved word.
+    static bool CanStandBare(std::string_view name);
 
 private:
     void SkipBlanksAndComments();

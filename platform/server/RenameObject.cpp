@@ -1,6 +1,5 @@
 #include "platform/server/RenameObject.h"
 
-#include <cctype>
 #include <vector>
 
 #include "platform/server/Catalog.h"
@@ -30,30 +29,6 @@ void RenameSqliteView(sqlite3* db, const Catalog& catalog, const std::string& fr
     SqliteStatement::Exec(db, "CREATE VIEW " + catalog.Table(Translator::Quote(to)) + sql.substr(head.size()));
 }
 
-// Names compare as the catalogue compares them: without case.
-bool SameName(const std::string& a, const std::string& b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
-}
-
-bool CanStandBare(const std::string& name)
-{
-    if (name.empty() || Lexer::IsReservedWord(name))
-        return false;
-    const auto letter = [](unsigned char c) { return std::isalpha(c) || c == '_' || c >= 0x80; };
-    if (!letter(static_cast<unsigned char>(name[0])))
-        return false;
-    for (const unsigned char c : name)
-        if (!letter(c) && !std::isdigit(c) && c != '@' && c != '#' && c != '$')
-            return false;
-    return true;
-}
-
 // `name` delimited by `open` ('[' or '"'), its closing mark doubled inside.
 std::string Delimited(const std::string& name, char open)
 {
@@ -66,10 +41,6 @@ std::string Delimited(const std::string& name, char open)
     }
     return out + close;
 }
-
-} // namespace
-
-namespace {
 
 // `text` with the name tokens `picked` chooses spelled `to`, each in the form
 // it was written: "quoted" or [bracketed] as it was, bare where `to` can stand bare.
@@ -88,9 +59,9 @@ std::string Respelled(const std::string& text, const std::string& to, Pick picke
         const Token& t = tokens[i];
         if (!picked(tokens, i))
             continue;
-        const std::string spelled = t.kind == TokenKind::QuotedName ? Delimited(to, text[t.offset])
-                                    : CanStandBare(to)              ? to
-                                                                    : Delimited(to, '[');
+        std::string spelled = Lexer::CanStandBare(to) ? to : Delimited(to, '[');
+        if (t.kind == TokenKind::QuotedName)
+            spelled = Delimited(to, text[t.offset]);
         renamed += text.substr(done, t.offset - done) + spelled;
         done = t.offset + t.length;
     }
@@ -102,12 +73,14 @@ std::string Respelled(const std::string& text, const std::string& to, Pick picke
 bool NamesColumn(const std::vector<Token>& tokens, size_t i, const std::string& table, const std::string& column)
 {
     const Token& t = tokens[i];
-    if (!t.IsName() || !SameName(t.text, column))
+    if (!t.IsName() || !Lexer::SameName(t.text, column))
         return false;
     const Token& next = tokens[i + 1]; // the last token is End, never a name
     if (next.IsOp("(") || next.IsOp("."))
         return false;
-    return i < 2 || !tokens[i - 1].IsOp(".") || (tokens[i - 2].IsName() && SameName(tokens[i - 2].text, table));
+    if (i < 2 || !tokens[i - 1].IsOp("."))
+        return true;
+    return tokens[i - 2].IsName() && Lexer::SameName(tokens[i - 2].text, table);
 }
 
 // A constraint switched off keeps the SQLite text of its table item:
@@ -123,7 +96,7 @@ std::string RenamedInItem(const std::string& item, bool ownTable, const std::str
         if (references == i)
             return ownTable && !(i > 0 && tokens[i - 1].Is("CONSTRAINT")) && NamesColumn(tokens, i, "", from);
         return i > references + 2 && tokens[references + 1].IsName() && tokens[references + 1].text == storage &&
-               tokens[i].IsName() && SameName(tokens[i].text, from);
+               tokens[i].IsName() && Lexer::SameName(tokens[i].text, from);
     });
 }
 

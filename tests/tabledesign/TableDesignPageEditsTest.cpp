@@ -287,6 +287,29 @@ const ClickedBox kClickedBoxes[] = {
 INSTANTIATE_TEST_SUITE_P(Boxes, TableDesignSaveKey, ::testing::ValuesIn(kClickedBoxes),
                          [](const ::testing::TestParamInfo<ClickedBox>& info) { return std::string(info.param.name); });
 
+// A column renamed on the Columns page and saved: the Check Constraints page,
+// the server and the table's script name the column by its new name in the
+// check that names it, and saving again has nothing to do.
+TEST_F(TableDesignPageEdits, ARenamedColumnIsNamedSoByTheCheckThatNamesIt)
+{
+    TypeCell(RowOf("qty"), 1, "onHand");
+    SaveAccepted(page, "dbo.TdEdit");
+    EXPECT_EQ(ServerItems(), (Strings{"CK_TdEdit_qty: (onHand >= 0)", "TR_TdEdit_ins: create trigger TR_TdEdit_ins "
+                                                                       "on dbo.TdEdit for insert as\nselect 1"}));
+    CTableDesignTextPage* checks = TextPage(1);
+    ASSERT_NE(checks, nullptr);
+    ClickTab(view, 1);
+    char shown[512] = {};
+    ::GetWindowText(::GetDlgItem(checks->m_pDetailView->GetSafeHwnd(), IDC_TW_TD_EXPRESSION), shown,
+                    (int)sizeof(shown));
+    EXPECT_NE(std::string(shown).find("onHand >= 0"), std::string::npos) << shown;
+    const std::string script = SqlText();
+    EXPECT_NE(script.find("CHECK (onHand >= 0)"), std::string::npos) << script;
+    EXPECT_EQ(script.find("(qty"), std::string::npos) << script;
+    EXPECT_TRUE(checks->BuildScript("t").IsEmpty());
+    EXPECT_FALSE(view->GetDocument()->IsModified());
+}
+
 // Add gives the new item's box the focus with the caret after the text it
 // proposes: what the user types at once goes on from there.
 TEST_F(TableDesignPageEdits, AddLeavesTheCaretAfterTheProposedText)

@@ -227,6 +227,27 @@ TEST_F(DesktopDesignerEditsTest, ColumnsHeldByACheckAndAForeignKeyAreSaved)
         ExpectOnScreen(name);
 }
 
+// A column a check names, renamed in the grid and saved: the Check
+// Constraints page shows the check naming the new name, and the catalogue
+// keeps the check's text so.
+TEST_F(DesktopDesignerEditsTest, ACheckNamesARenamedColumnByItsNewName)
+{
+    std::vector<std::string> steps = Steps(
+        kLogOn, DesignOwnTable("create table dbo.AaRenamed (id int not null, qty int null constraint "
+                               "CK_AaRenamed_qty check (qty >= 0))",
+                               "dbo.AaRenamed"));
+    steps = Steps(steps, {"click 313 211", "type onHand", "key Return", "key ctrl+s"});
+    steps = Steps(steps, SaveAnsweredYes("dbo.AaRenamed"));
+    steps = Steps(steps, {"click 376 132", "click 700 650", "see text: (onHand >= 0)", "shot checks.xwd"});
+    steps = Steps(steps, AskTheCatalogueAndEnd("select o.name, m.text from sysobjects o join syscomments m on m.id = "
+                                               "o.id where o.parent_obj = object_id('dbo.AaRenamed')",
+                                               {"CK_AaRenamed_qty | (onHand >= 0)"}, "select o.name, ..."));
+    const DesktopRun run = Run(steps);
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    for (const char* name : {"checks.xwd", "catalogue.xwd"})
+        ExpectOnScreen(name);
+}
+
 // Columns given another type in their Data Type cells: the Length cells
 // show the new types' lengths at once (a varchar 50, an int 4), the SQL Text
 // page scripts what the grid shows, and Ctrl+S makes the columns so.

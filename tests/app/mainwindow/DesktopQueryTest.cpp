@@ -64,6 +64,27 @@ TEST_F(DesktopQueryTest, ARowThatBreaksAForeignKeyIsRefusedNamingTheKey)
     ExpectOnScreen("refused.xwd");
 }
 
+// A statement that stamps many rows with GETDATE() gives them all the one
+// time its statement began: the grid counts one time for all the rows.
+TEST_F(DesktopQueryTest, EveryRowOfAStatementIsStampedWithOneTime)
+{
+    const DesktopRun run = Run(Steps(kLogOn, {
+        "click 640 300",
+        "type with n as (select 1 as i union all select i + 1 from n where i < 40000) select i, getdate() as at "
+        "into #stamped from n option (maxrecursion 0) select count(distinct at) as times, count(*) as stamped "
+        "from #stamped",
+        "key F5",
+        "see grid: 1 | 40000",
+        "shot stamped.xwd",
+        "close",
+        "see   Save changes to (embedded) - Untitled_1 - (with n as (sele...)?",
+        "key n",
+        "end",
+    }));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    ExpectOnScreen("stamped.xwd");
+}
+
 // The Output pane is the program's one log of every window's messages, in the
 // order they came: a new window finds the earlier window's lines there and
 // adds its own after them, and going back to the first window leaves the log
