@@ -234,6 +234,10 @@ void AppendDocumentTexts(CMainFrame* pMainFrame, CString& texts)
     while (hFront != nullptr && !::IsWindowVisible(hFront))
         hFront = ::GetWindow(hFront, GW_HWNDNEXT);
     texts += "document in front: " + (hFront ? WindowTextOf(hFront) : CString()) + "\n";
+    // The document area's scroll bars: shown only while a window lies partly out of view.
+    const LONG_PTR style = ::GetWindowLongPtr(pMainFrame->m_hWndMDIClient, GWL_STYLE);
+    CString bars = CString(style & WS_HSCROLL ? "h" : "") + (style & WS_VSCROLL ? "v" : "");
+    texts += "document area scroll bars: " + (bars.IsEmpty() ? CString("none") : bars) + "\n";
 }
 
 }  // namespace

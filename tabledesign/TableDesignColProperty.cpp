@@ -556,6 +556,15 @@ BOOL CTableDesignColPropertyView::TakeTypedNumbers(BOOL bReport)
             return FALSE;
         int* members[4] = {&m_nPrecision, &m_nScale, &m_nSeed, &m_nIncrement};
         *members[i] = (int)boxes[i].value;
+        if (i == 0) {
+            // A decimal's length is the bytes its precision takes: the row
+            // shows the new one at once, as the server will after Save.
+            const CString length = TdExactLength((long)boxes[0].value);
+            if (!PutShown("NewLength", _variant_t((LPCTSTR)length)))
+                return FALSE;
+            if (auto* pGrid = dynamic_cast<CTableDesignColGridView*>(pPage->m_pListView))
+                pGrid->ShowLength(m_strShown, length);
+        }
     }
     if (refused < 0)
         return TRUE;

@@ -450,6 +450,28 @@ void CTableDesignColGridView::ShowRefused(const CString& column, const CString& 
     }
 }
 
+CString TdExactLength(long precision)
+{
+    // The bytes the server keeps a decimal or numeric of that precision in.
+    CString length;
+    length.Format("%d", precision <= 9 ? 5 : precision <= 19 ? 9 : precision <= 28 ? 13 : 17);
+    return length;
+}
+
+void CTableDesignColGridView::ShowLength(const CString& column, const CString& length)
+{
+    try {
+        CdxDBGridNode row = m_wndGrid.GetSelection().GetProperty135();
+        if (row.m_lpDispatch == nullptr || row.GetCellText(1) != column || row.GetCellText(3) == length)
+            return;
+        CdxDBGridDataset dataset = m_wndGrid.GetDataset();
+        dataset.Edit();
+        dataset.SetFieldValue("Length", TdText(length));
+    } catch (CException* pError) {
+        TdReportException(pError);
+    }
+}
+
 void CTableDesignColGridView::OnGridNodeChanged(LPDISPATCH pLeft, LPDISPATCH pEntered)
 {
     CTableDesignColumn* pPage = GetColumnPage();
@@ -585,9 +607,10 @@ CString CTableDesignColGridView::TakeTypeSizes(ADODB::_RecordsetPtr set, const C
     long precision = sizes->precision;
     long scale = sizes->scale;
     if (was == nullptr) {
-        // A row's first type: a length or precision the user gives is left to
-        // the user (Save asks for one missing); a fixed size is the type's.
-        if (sizes->typedLength || type == "decimal" || type == "numeric")
+        // A row's first type: a length the user gives is left to the user
+        // (Save asks for one missing); a fixed size, and a decimal's usual
+        // precision, are the type's.
+        if (sizes->typedLength)
             return cells[3];
         length.Format("%ld", sizes->length);
     } else if (type == TdFieldText(set->GetCollect("DataType")) &&

@@ -120,6 +120,10 @@ public:
     // row alone for a field the grid does not show.
     void ShowRefused(const CString& column, const CString& field);
 
+    // The Length cell of the column's row shows the length, when that row is
+    // the current one (the row the property view shows).
+    void ShowLength(const CString& column, const CString& length);
+
     // The 25 type names a column may take, in the pick list's order.
     static const char* const kTypeNames[25];
 
@@ -253,6 +257,8 @@ BOOL TdTypedNumber(const CString& text, long long& value);
 // Why a decimal's precision or scale (as typed) cannot be saved; empty when it can.
 CString TdPrecisionRefusal(const CString& column, const CString& type, BOOL bNumber, long long precision);
 CString TdScaleRefusal(const CString& column, const CString& text, BOOL bNumber, long long scale, long long precision);
+// The length (bytes) of a decimal or numeric of that precision, as the server reports it.
+CString TdExactLength(long precision);
 
 // A "..." button drawn at the right end of an edit box, posting the command
 // to the edit's parent when clicked. FALSE when it cannot be installed.

@@ -747,11 +747,48 @@ CString CTableDesignForeign::BuildDropScript(const CString& table)
 CString CTableDesignForeign::BuildScript(const CString& table)
 {
     TakePairs(FALSE);
+    const std::vector<CString> columns = TdEditedColumns(this);
     CString script;
-    for (const TdForeignKey& key : m_Keys)
-        if (key.server.IsEmpty() || key.Changed())
-            script += TdForeignKeyScript(table, key.name, key.shape);
+    for (const TdForeignKey& key : m_Keys) {
+        if (!key.server.IsEmpty() && !key.Changed())
+            continue;
+        // A key Save would refuse is no statement yet: the script says why.
+        const CString reason = KeyRefusal(key, columns, nullptr, nullptr);
+        script += reason.IsEmpty() ? TdForeignKeyScript(table, key.name, key.shape) : "-- " + reason + "\r\n";
+    }
     return script;
+}
+
+CString CTableDesignForeign::KeyRefusal(const TdForeignKey& key, const std::vector<CString>& columns, int* pRow,
+                                        UINT* pControl) const
+{
+    const TdForeignShape& shape = key.shape;
+    CString reason;
+    int row = -1;
+    UINT control = IDC_TW_TD_PARENT_TABLE;
+    if (shape.parent.IsEmpty()) {
+        reason = "Foreign key '" + key.name +
+                 "' has no columns: choose its parent table, then the table's column for each column of its key.";
+    } else if (shape.referenced.empty()) {
+        reason = "Foreign key '" + key.name + "' has no columns: the table " + shape.parent +
+                 " has no primary or unique key to refer to. Choose another parent table.";
+    } else {
+        for (size_t i = 0; i < shape.referenced.size() && reason.IsEmpty(); ++i) {
+            const CString column = i < shape.columns.size() ? shape.columns[i] : CString();
+            if (column.IsEmpty())
+                reason = "Foreign key '" + key.name + "' has no column for " + shape.parent + "." +
+                         shape.referenced[i] + ": choose one of the table's columns.";
+            else if (std::find(columns.begin(), columns.end(), column) == columns.end())
+                reason = "Foreign key '" + key.name + "': the table has no column '" + column + "'.";
+            row = (int)i;
+        }
+        control = IDC_TW_TD_PAIR_GRID;
+    }
+    if (pRow != nullptr)
+        *pRow = row;
+    if (pControl != nullptr)
+        *pControl = control;
+    return reason;
 }
 
 BOOL CTableDesignForeign::RefuseKeys()
@@ -761,28 +798,9 @@ BOOL CTableDesignForeign::RefuseKeys()
     for (const TdForeignKey& key : m_Keys) {
         if (!key.server.IsEmpty() && !key.Changed())
             continue;
-        const TdForeignShape& shape = key.shape;
-        CString reason;
         int row = -1;
         UINT control = IDC_TW_TD_PARENT_TABLE;
-        if (shape.parent.IsEmpty()) {
-            reason = "Foreign key '" + key.name +
-                     "' has no columns: choose its parent table, then the table's column for each column of its key.";
-        } else if (shape.referenced.empty()) {
-            reason = "Foreign key '" + key.name + "' has no columns: the table " + shape.parent +
-                     " has no primary or unique key to refer to. Choose another parent table.";
-        } else {
-            for (size_t i = 0; i < shape.referenced.size() && reason.IsEmpty(); ++i) {
-                const CString column = i < shape.columns.size() ? shape.columns[i] : CString();
-                if (column.IsEmpty())
-                    reason = "Foreign key '" + key.name + "' has no column for " + shape.parent + "." +
-                             shape.referenced[i] + ": choose one of the table's columns.";
-                else if (std::find(columns.begin(), columns.end(), column) == columns.end())
-                    reason = "Foreign key '" + key.name + "': the table has no column '" + column + "'.";
-                row = (int)i;
-            }
-            control = IDC_TW_TD_PAIR_GRID;
-        }
+        const CString reason = KeyRefusal(key, columns, &row, &control);
         if (reason.IsEmpty())
             continue;
         // The key shown on its page, then the reason, then the control to mend.
@@ -1974,8 +1992,12 @@ void CTableDesignProperty::OnInitialUpdate()
     // that Save would lose.
     const HWND describeBox = ::GetDlgItem(GetSafeHwnd(), IDC_TW_TD_TABLE_DESCRIPTION);
     const HWND nameBox = ::GetDlgItem(GetSafeHwnd(), IDC_TW_TD_TABLE_NAME);
-    ::SendMessage(describeBox, EM_SETREADONLY, TRUE, 0);
-    ::SendMessage(nameBox, EM_SETREADONLY, TRUE, 0);
+    // Disabled, not only read-only: the page then opens with the focus (and
+    // a caret) in no box that takes nothing.
+    for (HWND box : {describeBox, nameBox}) {
+        ::SendMessage(box, EM_SETREADONLY, TRUE, 0);
+        ::EnableWindow(box, FALSE);
+    }
     // The check list only shows the table's checks: its own page edits them.
     const UINT editableBoxes[] = {IDC_TW_TD_TABLE_OWNER, IDC_TW_TD_TABLE_FILEGROUP, IDC_TW_TD_TABLE_TEXTFILEGROUP};
     for (UINT id : {IDC_TW_TD_TABLE_OWNER, IDC_TW_TD_TABLE_CHECK, IDC_TW_TD_TABLE_FILEGROUP,
@@ -2050,6 +2072,7 @@ void CTableDesignProperty::OnInitialUpdate()
         m_strLoadedDescription = m_bHasDescription ? TdPageText(description->GetColumnString(1, 1)) : CString();
         SetDlgItemText(IDC_TW_TD_TABLE_DESCRIPTION, m_strLoadedDescription);
         ::SendMessage(describeBox, EM_SETREADONLY, FALSE, 0);
+        ::EnableWindow(describeBox, TRUE);
         fillLists(owner);
         checks->ResetContent();
         SQLDMO::ChecksPtr tableChecks = TdTableOf(this)->GetChecks();
@@ -2058,6 +2081,7 @@ void CTableDesignProperty::OnInitialUpdate()
         if (checks->GetCount() > 0)
             checks->SetCurSel(0);
         ::SendMessage(nameBox, EM_SETREADONLY, FALSE, 0);
+        ::EnableWindow(nameBox, TRUE);
         for (UINT id : editableBoxes)
             if (CWnd* box = GetDlgItem((int)id))
                 box->EnableWindow(TRUE);

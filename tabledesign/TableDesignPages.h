@@ -230,7 +230,8 @@ public:
     // that SQL name: they run before the columns change, so that a column a
     // key used may go or change.
     CString BuildDropScript(const CString& table);
-    // The statements making the keys added or changed.
+    // The statements making the keys added or changed; a key that cannot be
+    // saved as it is gives a comment with the reason instead.
     CString BuildScript(const CString& table);
     // Whether a key cannot be saved as it is: TRUE after showing it with the
     // control to mend focused and telling the reason.
@@ -242,6 +243,9 @@ protected:
     CRuntimeClass* GetListViewClass() const override;
     CRuntimeClass* GetDetailViewClass() const override;
     int FirstRowHeight(int splitterHeight) const override { return (int)(0.28 * splitterHeight); }
+    // Why the key cannot be saved as it is, against the table's columns;
+    // empty when it can. The pair row and the control to mend come with it.
+    CString KeyRefusal(const TdForeignKey& key, const std::vector<CString>& columns, int* pRow, UINT* pControl) const;
     // The pairs typed in the detail view taken into the key shown.
     void TakePairs(BOOL bPost);
     void OnAddKey();

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "resources/TarnwickResources.h"
@@ -12,12 +13,17 @@
 #include "app/TarnwickApp.h"
 #include "platform/display/Display.h"
 #include "platform/mfc/CCommandLineInfo.h"
+#include "platform/win32/gdi/TextEngine.h"
 #include "platform/win32/resource/ResourceLoader.h"
 
 CTarnwickApp theApp;
 
 int main(int argc, char** argv)
 {
+    // The installed fonts are read on a thread of their own while the display
+    // opens: each takes a while and neither needs the other. The first text
+    // measured waits for the fonts if they are not read by then.
+    std::jthread fonts([] { tw::gdi::TextEngine::Instance(); });
     tw::display::Display::Instance();
     tw::RegisterResources(tw::ProgramInstance(), TarnwickResources());
 

@@ -7,9 +7,10 @@ namespace tw::ado {
 
 namespace collectordetail {
 // The first page goes as soon as it has a few rows, so the reader starts at
-// once; later pages are larger; a page also goes when it has waited this long.
+// once; later pages are larger, so that a reader which keeps up is woken
+// once for many rows; a page also goes when it has waited this long.
 constexpr size_t kFirstPageRows = 64;
-constexpr size_t kPageRows = 256;
+constexpr size_t kPageRows = 1024;
 // A page of long rows goes at about this size, whatever its row count.
 constexpr size_t kPageBytes = size_t(1) << 20;
 constexpr auto kPageWait = std::chrono::milliseconds(10);

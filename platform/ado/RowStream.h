@@ -18,9 +18,12 @@ namespace tw::ado {
 
 class RowStream {
 public:
-    // At most this many pages wait, holding about this many bytes.
+    // At most this many pages wait, holding about this many bytes: some
+    // thousands of rows, enough to carry the reader over a burst. Each row
+    // further ahead is a record made in fresh memory, which costs the
+    // provider several times what filling a record it gets back does.
     static constexpr size_t kWaitingPages = 256;
-    static constexpr size_t kWaitingBytes = size_t(16) << 20;
+    static constexpr size_t kWaitingBytes = size_t(2) << 20;
     // Read pages are kept for the provider to write over while those and
     // the pages waiting stay within the same two bounds, so that a provider
     // running ahead writes over old rows instead of allocating new ones; a

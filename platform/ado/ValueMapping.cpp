@@ -1,6 +1,8 @@
 #include "platform/ado/ValueMapping.h"
 
+#include <bit>
 #include <cmath>
+#include <cstring>
 #include <cstdint>
 #include <cstdio>
 #include <strings.h>
@@ -349,8 +351,18 @@ void StoreVariantFromCell(const tw::server::CellView& cell, const FieldInfo& fie
         }
         break;
     case ValueKind::Decimal:
-        if ((field.type == ADODB::adNumeric || field.type == ADODB::adDecimal) &&
-            mapdetail::ShortDecimalFromText(cell.text, out.decVal)) {
+        if (field.type != ADODB::adNumeric && field.type != ADODB::adDecimal)
+            break;
+        // The digits the server read already, as ShortDecimalFromText reads them.
+        if (cell.digitsScale >= 0 && cell.integer != 0) {
+            out.decVal = DECIMAL{};
+            out.decVal.scale = static_cast<BYTE>(cell.digitsScale);
+            out.decVal.sign = cell.integer < 0 ? DECIMAL_NEG : 0;
+            out.decVal.Lo64 = cell.integer < 0 ? 0 - static_cast<uint64_t>(cell.integer) : static_cast<uint64_t>(cell.integer);
+            out.vt = VT_DECIMAL;
+            return;
+        }
+        if (mapdetail::ShortDecimalFromText(cell.text, out.decVal)) {
             out.vt = VT_DECIMAL;
             return;
         }
@@ -438,29 +450,50 @@ namespace mapdetail {
 
 // The parts of "YYYY-MM-DD hh:mm:ss.fff", the layout the server sends every
 // datetime in, read at their fixed places; false for any other text. Every
-// place is checked before any part is added up, without a branch a digit:
-// every date of a result passes here.
+// date of a result passes here, so the text is read eight bytes at a time:
+// each byte is compared with what its place holds ('0' for a digit, or the
+// separator), which leaves a digit's value or, for a separator, zero; one
+// test then finds any place that does not hold what it should.
 bool CanonicalDateParts(std::string_view text, int (&parts)[7])
 {
-    if (text.size() != 23 || text[4] != '-' || text[7] != '-' || text[10] != ' ' || text[13] != ':' ||
-        text[16] != ':' || text[19] != '.')
+    if (text.size() != 23)
         return false;
-    static constexpr int kDigitPlaces[17] = {0, 1, 2, 3, 5, 6, 8, 9, 11, 12, 14, 15, 17, 18, 20, 21, 22};
-    unsigned d[23];
-    unsigned notDigit = 0;
-    for (int place : kDigitPlaces) {
-        d[place] = static_cast<unsigned>(static_cast<unsigned char>(text[size_t(place)])) - '0';
-        notDigit |= d[place] > 9 ? 1u : 0u;
+    // Little-endian: the first character is the lowest byte of a word.
+    static_assert(std::endian::native == std::endian::little);
+    // The three words cover places 0-7, 8-15 and 15-22.
+    static constexpr uint64_t kLayout[3] = {0x2D30302D30303030ULL,  // "0000-00-"
+                                            0x30303A3030203030ULL,  // "00 00:00"
+                                            0x3030302E30303A30ULL}; // "0:00.000"
+    // Added to each byte of the difference: a digit's value 0-9, and only
+    // that, stays under 0x80; a separator's difference stays under 0x80
+    // only when it is zero. A byte that overflows into the next has its
+    // own top bit set already, so the word fails either way.
+    static constexpr uint64_t kLimits[3] = {0x7F76767F76767676ULL, 0x76767F76767F7676ULL, 0x7676767F76767F76ULL};
+    static constexpr uint64_t kTop = 0x8080808080808080ULL;
+    uint64_t word[3];
+    std::memcpy(&word[0], text.data(), 8);
+    std::memcpy(&word[1], text.data() + 8, 8);
+    std::memcpy(&word[2], text.data() + 15, 8);
+    uint64_t bad = 0;
+    for (int i = 0; i < 3; ++i) {
+        word[i] ^= kLayout[i];
+        bad |= (word[i] | (word[i] + kLimits[i])) & kTop;
     }
-    if (notDigit)
+    if (bad)
         return false;
-    parts[0] = static_cast<int>(d[0] * 1000 + d[1] * 100 + d[2] * 10 + d[3]);
-    parts[1] = static_cast<int>(d[5] * 10 + d[6]);
-    parts[2] = static_cast<int>(d[8] * 10 + d[9]);
-    parts[3] = static_cast<int>(d[11] * 10 + d[12]);
-    parts[4] = static_cast<int>(d[14] * 10 + d[15]);
-    parts[5] = static_cast<int>(d[17] * 10 + d[18]);
-    parts[6] = static_cast<int>(d[20] * 100 + d[21] * 10 + d[22]);
+    // Each byte with ten times itself and the next byte's value: two digits
+    // read as one number where the first of them stands.
+    uint64_t pairs[3];
+    for (int i = 0; i < 3; ++i)
+        pairs[i] = word[i] * 10 + (word[i] >> 8);
+    auto byteAt = [](uint64_t w, int place) { return static_cast<int>((w >> (8 * place)) & 0xFF); };
+    parts[0] = byteAt(pairs[0], 0) * 100 + byteAt(pairs[0], 2);
+    parts[1] = byteAt(pairs[0], 5);
+    parts[2] = byteAt(pairs[1], 0);
+    parts[3] = byteAt(pairs[1], 3);
+    parts[4] = byteAt(pairs[1], 6);
+    parts[5] = byteAt(pairs[2], 2);
+    parts[6] = byteAt(pairs[2], 5) * 10 + byteAt(word[2], 7);
     return true;
 }
 

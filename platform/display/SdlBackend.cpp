@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -43,6 +44,8 @@ struct SdlBackend::Native {
     bool clipboardWatched = false;
     // Takes the keyboard for the window where no window manager hands it on.
     std::unique_ptr<X11Focus> focus;
+    // When the screen was last handed to the desktop.
+    std::chrono::steady_clock::time_point lastPresent{};
 };
 
 namespace {
@@ -251,6 +254,19 @@ void SdlPresent(SdlBackend::Native& native, Screen& screen)
         SDL_RenderCopy(native.renderer, native.texture, nullptr, nullptr);
     }
     SDL_RenderPresent(native.renderer);
+    native.lastPresent = std::chrono::steady_clock::now();
+}
+
+// A busy program reads its queue many times a frame, and each present waits
+// for the desktop to take the whole window: while it is busy the screen is
+// handed over at most once a frame. Before the program waits for input it is
+// handed over whatever the time (Present).
+void SdlPresentWhenDue(SdlBackend::Native& native, Screen& screen)
+{
+    constexpr auto kFrame = std::chrono::milliseconds(16);
+    if (std::chrono::steady_clock::now() - native.lastPresent < kFrame)
+        return;
+    SdlPresent(native, screen);
 }
 
 // Motion events stop while a file manager drags over us, so the drop point
@@ -432,7 +448,7 @@ void SdlTranslate(SdlBackend::Native& native, const SDL_Event& e, Screen& screen
 
 void SdlBackend::Pump(Screen& screen, InputQueue& input)
 {
-    SdlPresent(*native_, screen);
+    SdlPresentWhenDue(*native_, screen);
     native_->pendingNative = false;
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
@@ -441,7 +457,7 @@ void SdlBackend::Pump(Screen& screen, InputQueue& input)
         SdlTranslate(*native_, e, screen, input);
     }
     SdlReleaseHeldKey(*native_, input, nullptr);
-    SdlPresent(*native_, screen);
+    SdlPresentWhenDue(*native_, screen);
 }
 
 void SdlBackend::Present(Screen& screen) { SdlPresent(*native_, screen); }

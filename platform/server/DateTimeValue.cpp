@@ -118,21 +118,40 @@ DateTimeValue DateTimeValue::FromCivil(int year, int month, int day, int64_t ms)
     return {tw::DaysFromCivil(year, month, day) - datetime_detail::kEpoch1900, ms};
 }
 
-DateTimeValue DateTimeValue::Now()
+namespace {
+
+// `civil` holds the calendar fields of `t`; its milliseconds are rounded to
+// SQL Server's 1/300 s ticks: .000, .003, .007.
+DateTimeValue FromClock(std::chrono::system_clock::time_point t, const std::tm& civil)
 {
-    const auto now = std::chrono::system_clock::now();
-    const std::time_t t = std::chrono::system_clock::to_time_t(now);
-    std::tm local{};
-    localtime_r(&t, &local);
     const int64_t millis =
-        std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
-    // Rounded to SQL Server's 1/300 s ticks: .000, .003, .007.
+        std::chrono::duration_cast<std::chrono::milliseconds>(t.time_since_epoch()).count() % 1000;
     const int64_t ticks = (millis * 300 + 500) / 1000;
     int64_t rounded = (ticks * 1000 + 150) / 300;
     if (rounded > 997)
         rounded = 997;
-    return FromCivil(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
-                     ((local.tm_hour * 60 + local.tm_min) * 60 + local.tm_sec) * 1000LL + rounded);
+    return DateTimeValue::FromCivil(civil.tm_year + 1900, civil.tm_mon + 1, civil.tm_mday,
+                                    ((civil.tm_hour * 60 + civil.tm_min) * 60 + civil.tm_sec) * 1000LL + rounded);
+}
+
+} // namespace
+
+DateTimeValue DateTimeValue::Now() { return LocalAt(std::chrono::system_clock::now()); }
+
+DateTimeValue DateTimeValue::LocalAt(std::chrono::system_clock::time_point t)
+{
+    const std::time_t seconds = std::chrono::system_clock::to_time_t(t);
+    std::tm local{};
+    localtime_r(&seconds, &local);
+    return FromClock(t, local);
+}
+
+DateTimeValue DateTimeValue::UtcAt(std::chrono::system_clock::time_point t)
+{
+    const std::time_t seconds = std::chrono::system_clock::to_time_t(t);
+    std::tm utc{};
+    gmtime_r(&seconds, &utc);
+    return FromClock(t, utc);
 }
 
 std::optional<DateTimeValue> DateTimeValue::Parse(const std::string& input, const std::string& dateFormat)

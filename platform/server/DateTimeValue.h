@@ -2,6 +2,7 @@
 // of the day, with the text forms CONVERT produces and accepts.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -17,6 +18,9 @@ struct DateTimeValue {
     static std::optional<DateTimeValue> Parse(const std::string& text, const std::string& dateFormat = "mdy");
     static DateTimeValue FromCivil(int year, int month, int day, int64_t ms = 0);
     static DateTimeValue Now();
+    // The moment `t` on the local clock, or in UTC.
+    static DateTimeValue LocalAt(std::chrono::system_clock::time_point t);
+    static DateTimeValue UtcAt(std::chrono::system_clock::time_point t);
 
     void ToCivil(int& year, int& month, int& day) const;
     // "yyyy-mm-dd hh:mi:ss.mmm": how the server stores and streams datetimes.

@@ -39,6 +39,21 @@ namespace tw::server {
 
 namespace executor_detail {
 
+// A statement's start time for the length of its run; the statement that ran
+// it (a loop, a procedure's caller, the query calling a function) takes its own back after.
+class StatementClock {
+public:
+    explicit StatementClock(SessionState& s) : s_(s), outer_(s.statementStart) { Restart(); }
+    ~StatementClock() { s_.statementStart = outer_; }
+    StatementClock(const StatementClock&) = delete;
+    StatementClock& operator=(const StatementClock&) = delete;
+    void Restart() { s_.statementStart = std::chrono::system_clock::now(); }
+
+private:
+    SessionState& s_;
+    std::optional<std::chrono::system_clock::time_point> outer_;
+};
+
 int64_t WallMicros()
 {
     return std::chrono::duration_cast<std::chrono::microseconds>(
@@ -156,14 +171,19 @@ CellReader CellReaderFor(const TypeSpec& type)
 // The number of decimals of decimal text as it is stored ("-12.5") when
 // writing it with `scale` decimals needs only zeros added: what parsing and
 // rescaling would give. -1 for anything else (exponents, more decimals,
-// negative zero, ...).
-int PlainDecimals(const char* text, size_t size, int scale)
+// negative zero, ...). With `digits`, text of at most 18 digits also gives
+// them there as one number, negative for "-" ("-12.5" gives -125); longer
+// text leaves it alone and sets `longer`.
+int PlainDecimals(const char* text, size_t size, int scale, int64_t* digits = nullptr, bool* longer = nullptr)
 {
     size_t at = text[0] == '-' ? 1 : 0;
     const size_t wholeStart = at;
     bool nonZero = false;
-    while (at < size && text[at] >= '0' && text[at] <= '9')
-        nonZero |= text[at++] != '0';
+    uint64_t value = 0;
+    while (at < size && text[at] >= '0' && text[at] <= '9') {
+        nonZero |= text[at] != '0';
+        value = value * 10 + static_cast<uint64_t>(text[at++] - '0');
+    }
     const size_t whole = at - wholeStart;
     if (whole == 0 || (whole > 1 && text[wholeStart] == '0'))
         return -1;
@@ -171,8 +191,10 @@ int PlainDecimals(const char* text, size_t size, int scale)
     if (at < size && text[at] == '.') {
         ++at;
         const size_t fractionStart = at;
-        while (at < size && text[at] >= '0' && text[at] <= '9')
-            nonZero |= text[at++] != '0';
+        while (at < size && text[at] >= '0' && text[at] <= '9') {
+            nonZero |= text[at] != '0';
+            value = value * 10 + static_cast<uint64_t>(text[at++] - '0');
+        }
         decimals = at - fractionStart;
         if (decimals == 0)
             return -1;
@@ -180,6 +202,11 @@ int PlainDecimals(const char* text, size_t size, int scale)
     if (at != size || decimals > static_cast<size_t>(scale) || whole + static_cast<size_t>(scale) > 38 ||
         (wholeStart == 1 && !nonZero))
         return -1;
+    // Up to 18 digits the value is exact: it wrapped past 64 bits only for more.
+    if (digits != nullptr && whole + decimals <= 18)
+        *digits = wholeStart == 1 ? -static_cast<int64_t>(value) : static_cast<int64_t>(value);
+    else if (longer != nullptr)
+        *longer = true;
     return static_cast<int>(decimals);
 }
 
@@ -266,9 +293,12 @@ void ViewCell(sqlite3_stmt* stmt, int i, const CellReader& reader, Value& scratc
             out = CellView{ValueKind::DateTime, 0, 0, {text, size}};
             return;
         }
-        // Decimal text stored with just the column's scale is already as it is sent.
-        if (reader.exact && size > 0 && PlainDecimals(text, size, reader.scale) == reader.scale) {
-            out = CellView{ValueKind::Decimal, 0, 0, {text, size}};
+        // Decimal text stored with just the column's scale is already as it
+        // is sent; up to 18 digits they go as one number too.
+        int64_t digits = 0;
+        bool longer = false;
+        if (reader.exact && size > 0 && PlainDecimals(text, size, reader.scale, &digits, &longer) == reader.scale) {
+            out = CellView{ValueKind::Decimal, digits, 0, {text, size}, longer ? -1 : reader.scale};
             return;
         }
     }
@@ -1111,6 +1141,7 @@ Executor::Flow Executor::Run(const ParsedStatement& st)
     }
     const int64_t startUs = executor_detail::WallMicros();
     const int64_t startCpu = executor_detail::CpuMicros();
+    executor_detail::StatementClock clock(s_);
     switch (st.kind) {
     case StatementKind::CreateModule:
     case StatementKind::CreateTable:
@@ -1138,7 +1169,8 @@ Executor::Flow Executor::Run(const ParsedStatement& st)
             return RunList(st.elseBody);
         return Flow::Normal;
     case StatementKind::While:
-        while (Condition(st.exprBegin)) {
+        // Each test of the condition is a statement of its own: a loop waiting for a time ends.
+        for (; Condition(st.exprBegin); clock.Restart()) {
             if (s_.cancelled)
                 throw SqlError(0, 0, "Query was cancelled by user.", SqlError::Scope::Batch);
             const Flow flow = RunList(st.body);

@@ -1,6 +1,10 @@
 #include "platform/server/RenameObject.h"
 
+#include <cctype>
+#include <vector>
+
 #include "platform/server/Catalog.h"
+#include "platform/server/Lexer.h"
 #include "platform/server/SqlError.h"
 #include "platform/server/SqliteStatement.h"
 #include "platform/server/Translator.h"
@@ -26,7 +30,152 @@ void RenameSqliteView(sqlite3* db, const Catalog& catalog, const std::string& fr
     SqliteStatement::Exec(db, "CREATE VIEW " + catalog.Table(Translator::Quote(to)) + sql.substr(head.size()));
 }
 
+// Names compare as the catalogue compares them: without case.
+bool SameName(const std::string& a, const std::string& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
+    return true;
+}
+
+bool CanStandBare(const std::string& name)
+{
+    if (name.empty() || Lexer::IsReservedWord(name))
+        return false;
+    const auto letter = [](unsigned char c) { return std::isalpha(c) || c == '_' || c >= 0x80; };
+    if (!letter(static_cast<unsigned char>(name[0])))
+        return false;
+    for (const unsigned char c : name)
+        if (!letter(c) && !std::isdigit(c) && c != '@' && c != '#' && c != '$')
+            return false;
+    return true;
+}
+
+// `name` delimited by `open` ('[' or '"'), its closing mark doubled inside.
+std::string Delimited(const std::string& name, char open)
+{
+    const char close = open == '[' ? ']' : open;
+    std::string out(1, open);
+    for (const char c : name) {
+        out += c;
+        if (c == close)
+            out += c;
+    }
+    return out + close;
+}
+
 } // namespace
+
+namespace {
+
+// `text` with the name tokens `picked` chooses spelled `to`, each in the form
+// it was written: "quoted" or [bracketed] as it was, bare where `to` can stand bare.
+template <typename Pick>
+std::string Respelled(const std::string& text, const std::string& to, Pick picked)
+{
+    std::vector<Token> tokens;
+    try {
+        tokens = Lexer(text, true).Tokenize();
+    } catch (const SqlError&) {
+        return text; // not a text the server wrote; kept as it is
+    }
+    std::string renamed;
+    size_t done = 0;
+    for (size_t i = 0; i < tokens.size(); ++i) {
+        const Token& t = tokens[i];
+        if (!picked(tokens, i))
+            continue;
+        const std::string spelled = t.kind == TokenKind::QuotedName ? Delimited(to, text[t.offset])
+                                    : CanStandBare(to)              ? to
+                                                                    : Delimited(to, '[');
+        renamed += text.substr(done, t.offset - done) + spelled;
+        done = t.offset + t.length;
+    }
+    return renamed + text.substr(done);
+}
+
+// A name of the column in an expression: not a function of that name, nor a
+// table or owner so named; qualified only by `table` (empty: never qualified).
+bool NamesColumn(const std::vector<Token>& tokens, size_t i, const std::string& table, const std::string& column)
+{
+    const Token& t = tokens[i];
+    if (!t.IsName() || !SameName(t.text, column))
+        return false;
+    const Token& next = tokens[i + 1]; // the last token is End, never a name
+    if (next.IsOp("(") || next.IsOp("."))
+        return false;
+    return i < 2 || !tokens[i - 1].IsOp(".") || (tokens[i - 2].IsName() && SameName(tokens[i - 2].text, table));
+}
+
+// A constraint switched off keeps the SQLite text of its table item:
+// "CONSTRAINT "name" CHECK (...)" or "CONSTRAINT "name" FOREIGN KEY (...) REFERENCES "table" (...)".
+// Its own table's columns come before REFERENCES, the referred table's in the list after.
+std::string RenamedInItem(const std::string& item, bool ownTable, const std::string& storage, const std::string& from,
+                          const std::string& to)
+{
+    return Respelled(item, to, [&](const std::vector<Token>& tokens, size_t i) {
+        size_t references = 0;
+        while (references < i && !tokens[references].Is("REFERENCES"))
+            ++references;
+        if (references == i)
+            return ownTable && !(i > 0 && tokens[i - 1].Is("CONSTRAINT")) && NamesColumn(tokens, i, "", from);
+        return i > references + 2 && tokens[references + 1].IsName() && tokens[references + 1].text == storage &&
+               tokens[i].IsName() && SameName(tokens[i].text, from);
+    });
+}
+
+} // namespace
+
+std::string RenameColumnInText(const std::string& text, const std::string& table, const std::string& from,
+                               const std::string& to)
+{
+    return Respelled(text, to,
+                     [&](const std::vector<Token>& tokens, size_t i) { return NamesColumn(tokens, i, table, from); });
+}
+
+void RenameColumn(sqlite3* db, Catalog& catalog, int64_t id, const std::string& from, const std::string& to)
+{
+    const std::string storage = catalog.StorageName(id);
+    SqliteStatement::Exec(db, "ALTER TABLE " + catalog.Table(Translator::Quote(storage)) + " RENAME COLUMN " +
+                                  Translator::Quote(from) + " TO " + Translator::Quote(to));
+    SqliteStatement u(db, "UPDATE " + catalog.Table("tw_columns") + " SET name = ? WHERE id = ? AND name = ?");
+    u.Bind(1, to).Bind(2, id).Bind(3, from).Step();
+    // The kept texts of the table's checks, as sp_helpconstraint and scripts show them.
+    const std::string table = catalog.ObjectName(id);
+    std::vector<int64_t> checks;
+    SqliteStatement q(db, "SELECT id FROM " + catalog.Table("tw_objects") + " WHERE parent_obj = ? AND xtype = ?");
+    q.Bind(1, id).Bind(2, std::string(Catalog::kCheck));
+    while (q.Step())
+        checks.push_back(q.Int(0));
+    for (const int64_t check : checks) {
+        const std::string text = catalog.Text(check);
+        const std::string renamed = RenameColumnInText(text, table, from, to);
+        if (renamed != text)
+            catalog.SetText(check, renamed);
+    }
+    // Constraints switched off are out of the table SQLite renamed in: they are put back as they were kept.
+    std::vector<std::pair<int64_t, std::string>> items;
+    SqliteStatement off(db, "SELECT d.id, d.item, o.parent_obj FROM " + catalog.Table("tw_disabled") + " d JOIN " +
+                                catalog.Table("tw_objects") + " o ON o.id = d.id");
+    while (off.Step()) {
+        const std::string item = off.Text(1);
+        const std::string renamed = RenamedInItem(item, off.Int(2) == id, storage, from, to);
+        if (renamed != item)
+            items.emplace_back(off.Int(0), renamed);
+    }
+    for (const auto& [constraint, item] : items) {
+        SqliteStatement keep(db, "UPDATE " + catalog.Table("tw_disabled") + " SET item = ? WHERE id = ?");
+        keep.Bind(1, item).Bind(2, constraint).Step();
+    }
+    // The column's descriptions are kept by its name: they follow it.
+    SqliteStatement e(db, "UPDATE " + catalog.Table("tw_extprops") + " SET level2name = ? WHERE level0type = 'USER' "
+                          "AND level0name = ? AND level1type = 'TABLE' AND level1name = ? AND level2type = 'COLUMN' "
+                          "AND level2name = ?");
+    e.Bind(1, to).Bind(2, catalog.UserName(catalog.ObjectUid(id))).Bind(3, table).Bind(4, from).Step();
+}
 
 void RenameObject(sqlite3* db, const Catalog& catalog, int64_t id, const std::string& newName)
 {

@@ -19,4 +19,15 @@ void RenameObject(sqlite3* db, const Catalog& catalog, int64_t id, const std::st
 // triggers follow it to the new owner.
 void MoveObject(sqlite3* db, const Catalog& catalog, int64_t id, int uid, const std::string& newName);
 
+// `text` (an expression of table `table`) with each name of its column `from`
+// spelled `to`, written as the text wrote it: bare where `to` can stand bare,
+// else [bracketed]; "quoted" where it was quoted. Strings, functions, longer
+// names and other tables' qualified names are left as they are.
+std::string RenameColumnInText(const std::string& text, const std::string& table, const std::string& from,
+                               const std::string& to);
+// Renames column `from` of table `id` to `to`: its rows, its catalogue row,
+// the kept texts of the table's checks, the constraints switched off that
+// name it and its descriptions. Throws SqlError.
+void RenameColumn(sqlite3* db, Catalog& catalog, int64_t id, const std::string& from, const std::string& to);
+
 } // namespace tw::server

@@ -33,7 +33,8 @@ public:
     {
         Row row(count);
         for (size_t i = 0; i < count; ++i)
-            row[i] = Value{cells[i].kind, cells[i].integer, cells[i].real, std::string(cells[i].text)};
+            row[i] = Value{cells[i].kind, cells[i].digitsScale < 0 ? cells[i].integer : 0, cells[i].real,
+                           std::string(cells[i].text)};
         return RowFetched(row);
     }
     // The result set stops short because a row could not be produced; sent

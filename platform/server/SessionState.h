@@ -3,11 +3,13 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -116,6 +118,9 @@ public:
         std::string procedure;
     };
     std::vector<CaughtError> caught;
+    // When the running statement began: GETDATE() and its kin give this one time
+    // to every row the statement reads or writes.
+    std::optional<std::chrono::system_clock::time_point> statementStart;
     // Set when an aggregate of the running statement passed over a NULL (warning 8153).
     bool nullEliminated = false;
 

@@ -1289,7 +1289,22 @@ std::optional<DateTimeValue> DateArg(sqlite3_context* ctx, sqlite3_value* v)
     return DateTimeValue::Parse(Text(v), s ? s->options.dateFormat : "mdy");
 }
 
-void GetDate(sqlite3_context* ctx, int, Args) { ResultText(ctx, DateTimeValue::Now().ToCanonical()); }
+// The running statement's start, so that all its rows see one time; the clock itself outside a statement.
+std::chrono::system_clock::time_point StatementStart(sqlite3_context* ctx)
+{
+    const SessionState* s = Session(ctx);
+    return s && s->statementStart ? *s->statementStart : std::chrono::system_clock::now();
+}
+
+void GetDate(sqlite3_context* ctx, int, Args)
+{
+    ResultText(ctx, DateTimeValue::LocalAt(StatementStart(ctx)).ToCanonical());
+}
+
+void GetUtcDate(sqlite3_context* ctx, int, Args)
+{
+    ResultText(ctx, DateTimeValue::UtcAt(StatementStart(ctx)).ToCanonical());
+}
 
 bool LooksCanonical(const std::string& t)
 {
@@ -2501,7 +2516,7 @@ const FunctionEntry kFunctions[] = {
     {"tw_add", 2, Add, true}, {"tw_chain", -1, Chain, true}, {"tw_divide", 2, Divide, true}, {"tw_modulo", 2, Modulo, true},
     {"tw_real", 1, RealFn, true}, {"checksum", -1, Checksum, true}, {"tw_like", 2, LikeFn, true}, {"tw_like", 3, LikeFn, true}, {"tw_sysvar", 1, SysVar, false},
     {"tw_convert", 3, Convert, false}, {"tw_convert", 4, Convert, false}, {"tw_getdate", 0, GetDate, false},
-    {"getutcdate", 0, GetDate, false}, {"tw_datecoerce", 2, DateCoerce, false}, {"sysdatetime", 0, GetDate, false},
+    {"getutcdate", 0, GetUtcDate, false}, {"tw_datecoerce", 2, DateCoerce, false}, {"sysdatetime", 0, GetDate, false},
     {"tw_substring", 3, SubstringFn, true}, {"tw_left", 2, LeftFn, true}, {"tw_right", 2, RightFn, true},
     {"tw_replace", 3, ReplaceFn, true}, {"tw_char", 1, CharFn, true}, {"tw_round", 2, Round, true},
     {"tw_round", 3, Round, true}, {"tw_datepart", 2, DatePartFn, false}, {"tw_datename", 2, DateNameFn, false},

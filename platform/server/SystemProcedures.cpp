@@ -352,6 +352,24 @@ int64_t SystemProcedures::RenamedColumnTable(const Catalog& catalog, const Objec
     return catalog.Resolve(column.database, column.owner, "U ", callerUid);
 }
 
+namespace {
+
+// A rename changes several catalogue rows: all of them, or none when one fails.
+template <typename Change>
+void WholeOrNothing(sqlite3* db, Change change)
+{
+    SqliteStatement::Exec(db, "SAVEPOINT tw_rename");
+    try {
+        change();
+        SqliteStatement::Exec(db, "RELEASE tw_rename");
+    } catch (...) {
+        sqlite3_exec(db, "ROLLBACK TO tw_rename; RELEASE tw_rename", nullptr, nullptr, nullptr);
+        throw;
+    }
+}
+
+} // namespace
+
 int SystemProcedures::Rename(const Args& args)
 {
     SessionState& s = x_.Session();
@@ -372,11 +390,7 @@ int SystemProcedures::Rename(const Args& args)
         if (!table || !catalog.ColumnId(table, column.name))
             throw SqlError(15248, 11, "Either the parameter @objname is ambiguous or the claimed @objtype (" + type +
                                           ") is wrong.");
-        SqliteStatement::Exec(s.db, "ALTER TABLE " + catalog.Table(Translator::Quote(catalog.StorageName(table))) +
-                                        " RENAME COLUMN " + Translator::Quote(column.name) + " TO " +
-                                        Translator::Quote(newName));
-        SqliteStatement u(s.db, "UPDATE " + catalog.Table("tw_columns") + " SET name = ? WHERE id = ? AND name = ?");
-        u.Bind(1, newName).Bind(2, table).Bind(3, column.name).Step();
+        WholeOrNothing(s.db, [&] { RenameColumn(s.db, catalog, table, column.name, newName); });
         x_.Inform("The column was renamed to '" + newName + "'.", 15502, 10);
         return 0;
     }
@@ -388,14 +402,7 @@ int SystemProcedures::Rename(const Args& args)
     if (catalog.Resolve(catalog.UserName(catalog.ObjectUid(id)), newName))
         throw SqlError(15335, 11, "Error: The new name '" + newName + "' is already in use as a OBJECT name and would "
                                   "cause a duplicate that is not permitted.");
-    SqliteStatement::Exec(s.db, "SAVEPOINT tw_rename");
-    try {
-        RenameObject(s.db, catalog, id, newName);
-        SqliteStatement::Exec(s.db, "RELEASE tw_rename");
-    } catch (...) {
-        sqlite3_exec(s.db, "ROLLBACK TO tw_rename; RELEASE tw_rename", nullptr, nullptr, nullptr);
-        throw;
-    }
+    WholeOrNothing(s.db, [&] { RenameObject(s.db, catalog, id, newName); });
     x_.Inform("The object was renamed to '" + newName + "'.", 15501, 10);
     return 0;
 }

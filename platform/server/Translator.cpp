@@ -2319,7 +2319,7 @@ std::string Translator::NameOrCall()
         }
         static const std::pair<const char*, const char*> niladic[] = {
             {"CURRENT_USER", "user_name()"}, {"SESSION_USER", "user_name()"}, {"USER", "user_name()"},
-            {"SYSTEM_USER", "suser_sname()"}, {"CURRENT_TIMESTAMP", "getdate()"}};
+            {"SYSTEM_USER", "suser_sname()"}, {"CURRENT_TIMESTAMP", "tw_getdate()"}};
         for (const auto& [word, call] : niladic)
             if (t.Is(word) && !Peek(1).IsOp("(")) {
                 Next();

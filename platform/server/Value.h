@@ -41,6 +41,10 @@ struct CellView {
     int64_t integer = 0;
     double real = 0;
     std::string_view text;
+    // Of decimal text of at most 18 digits, when the server read them: how
+    // many follow the point, and `integer` holds the digits as one number,
+    // negative for "-" ("-12.50" is -1250 with 2). -1 when not given.
+    int digitsScale = -1;
 
     static CellView Of(const Value& value) { return {value.kind, value.integer, value.real, value.text}; }
 };

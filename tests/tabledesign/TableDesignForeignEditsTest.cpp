@@ -303,7 +303,8 @@ class TableDesignForeignRefusals : public TableDesignForeignEdits,
                                    public ::testing::WithParamInterface<ForeignRefusal> {};
 
 // Save refuses the key before anything is sent: the page shows the key, the
-// reason is told, the focus is in the control to mend, and every edit stays.
+// reason is told, the focus is in the control to mend, and every edit stays;
+// the SQL Text page gives the same reason in place of the key's statement.
 TEST_P(TableDesignForeignRefusals, SaveTellsWhyAndKeepsTheKey)
 {
     const ForeignRefusal& c = GetParam();
@@ -325,6 +326,13 @@ TEST_P(TableDesignForeignRefusals, SaveTellsWhyAndKeepsTheKey)
     EXPECT_EQ(ServerKeys(), Strings{kParentKey});
     EXPECT_TRUE(view->GetDocument()->IsModified());
     EXPECT_EQ(std::string((LPCTSTR)(keys->BuildDropScript("t") + keys->BuildScript("t"))), script);
+    // The SQL Text page shows the reason where the key's statement would be,
+    // not a statement Save will not run.
+    ClickTab(view, view->m_nSQLTextTab);
+    const std::string shown = Shown();
+    EXPECT_NE(shown.find("\n-- " + c.boxes.back() + "\n"), std::string::npos) << shown;
+    EXPECT_EQ(shown.find("FK_TdFkChild_new] foreign key"), std::string::npos) << shown;
+    EXPECT_EQ(shown.find("FK_TdFkChild_new foreign key"), std::string::npos) << shown;
 }
 
 const ForeignRefusal kForeignRefusals[] = {

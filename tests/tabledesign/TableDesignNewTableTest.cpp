@@ -128,6 +128,14 @@ TEST_P(TableDesignNewTableRoads, NewTableOpensAnEmptyDesignerOnTheDatabase)
         EXPECT_EQ(std::string(shown), text) << id;
         EXPECT_NE(::SendMessage(box, CB_GETCURSEL, 0, 0), CB_ERR) << id;
     }
+    // Its name and description are given once it is made: until then their
+    // boxes are disabled, and the page opens with the focus in neither (no
+    // caret blinking where nothing can be typed).
+    for (UINT id : {IDC_TW_TD_TABLE_NAME, IDC_TW_TD_TABLE_DESCRIPTION}) {
+        const HWND box = ::GetDlgItem(properties->GetSafeHwnd(), (int)id);
+        EXPECT_FALSE(::IsWindowEnabled(box)) << id;
+        EXPECT_NE(::GetFocus(), box) << id;
+    }
     EXPECT_FALSE(view->GetDocument()->IsModified());
     // A column added shows the same owner in its properties.
     ClickTab(view, 0);

@@ -200,6 +200,7 @@ TEST_P(TableDesignTableNameEdits, SaveRenamesAndGivesTheTableItsOwner)
     ASSERT_EQ(TreeTables(".TdName"), (Strings{"dbo.TdNamed", "dbo.TdNameTaken"}));
     ClickTab(view, kPropertiesTab);
     EXPECT_EQ(::GetWindowLong(Box(IDC_TW_TD_TABLE_NAME), GWL_STYLE) & ES_READONLY, 0);
+    EXPECT_TRUE(::IsWindowEnabled(Box(IDC_TW_TD_TABLE_NAME)));
     Type(c.typed);
     EXPECT_TRUE(view->GetDocument()->IsModified());
     const std::string before = ServerTables();

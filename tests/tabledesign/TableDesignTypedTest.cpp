@@ -37,7 +37,7 @@ struct TypedCase {
     std::string catalogue;
 };
 
-class TableDesignTyped : public TableDesignEditTest, public ::testing::WithParamInterface<TypedCase> {
+class TableDesignTypedTest : public TableDesignEditTest {
 protected:
     void SetUp() override
     {
@@ -65,6 +65,8 @@ protected:
 
     CTableDesignColPropertyView* props = nullptr;
 };
+
+class TableDesignTyped : public TableDesignTypedTest, public ::testing::WithParamInterface<TypedCase> {};
 
 TEST_P(TableDesignTyped, SaveFromTheToolbarTakesWhatIsTyped)
 {
@@ -112,6 +114,45 @@ TEST_P(TableDesignTyped, SaveFromTheToolbarTakesWhatIsTyped)
             : Scalar(std::string("select cast(xprec as varchar(5)) + ' ' + cast(xscale as varchar(5)) from syscolumns "
                                  "where id = object_id('dbo.TdTyped') and name = '") + column + "'");
     EXPECT_EQ(catalogue, c.catalogue);
+}
+
+// A decimal added in the grid starts at the usual precision 18, scale 0, and
+// its Length cell (the bytes the server keeps) follows each precision typed
+// below as soon as the box is left for the next; Save makes it so.
+TEST_F(TableDesignTypedTest, ANewDecimalStartsAtPrecision18AndItsLengthFollowsThePrecisionTyped)
+{
+    AddRow("extra", "decimal", "");
+    const int row = RowOf("extra");
+    ASSERT_GE(row, 0);
+    gridWindow->FocusRow(row);
+    Pump();
+    ASSERT_EQ(std::string((LPCTSTR)props->m_strShown), "extra");
+    auto shown = [&] {
+        CString precision, scale;
+        props->GetDlgItemText(IDC_TW_TD_PRECISION, precision);
+        props->GetDlgItemText(IDC_TW_TD_SCALE, scale);
+        return std::string((LPCTSTR)grid->m_wndGrid.GetNode(row).GetCellText(3)) + " " + (LPCTSTR)precision + " " +
+               (LPCTSTR)scale;
+    };
+    EXPECT_EQ(shown(), "9 18 0");
+    struct Step {
+        const char* precision;
+        const char* shown;  // the Length cell and the boxes once the box is left
+    } const steps[] = {{"5", "5 5 0"}, {"25", "13 25 0"}, {"38", "17 38 0"}, {"12", "9 12 0"}};
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.precision);
+        TypeInto(IDC_TW_TD_PRECISION, step.precision);
+        Click(::GetDlgItem(props->GetSafeHwnd(), IDC_TW_TD_SCALE), 5, 5);
+        Pump();
+        EXPECT_EQ(shown(), step.shown);
+    }
+    ASSERT_TRUE(boxes.empty()) << boxes.front();
+    answer = IDYES;
+    ClickToolButton(page, CTableDesignPage::kCommandSave);
+    EXPECT_EQ(boxes, (Strings{"Apply these changes to dbo.TdTyped?", "The changes to dbo.TdTyped were saved."}));
+    EXPECT_EQ(Scalar("select cast(xprec as varchar(5)) + ' ' + cast(xscale as varchar(5)) + ' ' + "
+                     "cast(length as varchar(5)) from syscolumns where id = object_id('dbo.TdTyped') and name = 'extra'"),
+              "12 0 9");
 }
 
 const TypedCase kTypedCases[] = {

@@ -1,6 +1,7 @@
 #include "ui/frames/KtvPDrawManager.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "ui/frames/KtvPGlobalData.h"
@@ -320,13 +321,26 @@ BOOL RecolourArea(CDC& dc, const CRect& rect, COLORREF clrTransparent, Recolour&
     if (!area.Ok())
         return FALSE;
     const DWORD transparent = clrTransparent == kNoColor ? DWORD(-1) : ToPixel(clrTransparent);
+    // Button strips hold few colours over many pixels: each colour met is
+    // worked out once and kept in a small table by its value (a slot taken
+    // by another colour is worked out again).
+    struct Recoloured {
+        DWORD from = DWORD(-1);  // never a pixel: pixels have no high byte
+        DWORD to = 0;
+    };
+    std::array<Recoloured, 256> known{};
     DWORD* bits = area.Bits();
     const int count = rect.Width() * rect.Height();
     for (int i = 0; i < count; i++) {
         const DWORD pixel = bits[i] & 0xFFFFFF;
         if (pixel == transparent)
             continue;
-        bits[i] = ToPixel(recolour(FromPixel(pixel)));
+        Recoloured& slot = known[(pixel ^ (pixel >> 8) ^ (pixel >> 16)) & 0xFF];
+        if (slot.from != pixel) {
+            slot.from = pixel;
+            slot.to = ToPixel(recolour(FromPixel(pixel)));
+        }
+        bits[i] = slot.to;
     }
     area.WriteBack();
     return TRUE;

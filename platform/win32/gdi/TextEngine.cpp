@@ -105,6 +105,10 @@ struct TextEngine::Impl {
     PangoContext* context = nullptr;
     std::map<std::string, std::unique_ptr<FontInfo>> fonts;
     std::map<const FontInfo*, PangoFontDescription*> descriptions;
+    // The first font measured for each drawn family, style and size, by the
+    // parts of the LOGFONT its measures depend on: names and character sets
+    // that come to the same family share one measuring.
+    std::map<std::string, const FontInfo*> measured;
     std::vector<std::string> families;
 
     Impl()
@@ -270,6 +274,26 @@ const FontInfo& TextEngine::Resolve(const LOGFONTA& lf)
     pango_font_description_set_weight(description, PangoWeight(std::clamp(font->weight, 100, 1000)));
     pango_font_description_set_style(description, font->italic ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
     impl_->descriptions[font.get()] = description;
+    const std::string measureKey = font->family + '/' + std::to_string(font->weight) + '/' +
+                                   std::to_string(int(font->italic)) + std::to_string(int(font->underline)) +
+                                   std::to_string(int(font->strikeOut)) + '/' + std::to_string(lf.lfHeight) + '/' +
+                                   std::to_string(lf.lfWidth);
+    if (auto twin = impl_->measured.find(measureKey); twin != impl_->measured.end()) {
+        const FontInfo& same = *twin->second;
+        pango_font_description_set_absolute_size(description, double(same.em) * PANGO_SCALE);
+        font->em = same.em;
+        font->ascent = same.ascent;
+        font->descent = same.descent;
+        font->height = same.height;
+        font->internalLeading = same.internalLeading;
+        font->aveCharWidth = same.aveCharWidth;
+        font->maxCharWidth = same.maxCharWidth;
+        font->widthScale = same.widthScale;
+        FontInfo& stored = *font;
+        impl_->fonts[key] = std::move(font);
+        return stored;
+    }
+    impl_->measured[measureKey] = font.get();
     impl_->Measure(*font, description, lf.lfHeight);
     PangoLayout* average = impl_->MakeLayout(*font, "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ");
     font->aveCharWidth = (impl_->LayoutWidth(average) / 26 + 1) / 2;

@@ -241,6 +241,14 @@ HWND MdiClient::CreateChild(HWND client, const MDICREATESTRUCT* mcs)
         cx = spots.back().right - spots.back().left;
         cy = spots.back().bottom - spots.back().top;
     }
+    // A child that could not be seen whole anywhere in the client starts at
+    // its cascade place and size instead.
+    if (!FitsIn(AreaWithoutBars(client), cx, cy)) {
+        x = spots.back().left;
+        y = spots.back().top;
+        cx = spots.back().right - spots.back().left;
+        cy = spots.back().bottom - spots.back().top;
+    }
     const UINT id = state.idFirstChild + static_cast<UINT>(state.children.size());
     const HWND child = CreateWindowEx(WS_EX_MDICHILD, mcs->szClass, mcs->szTitle, style, x, y, cx, cy, client,
                                       reinterpret_cast<HMENU>(static_cast<UINT_PTR>(id)),
@@ -284,8 +292,34 @@ void MdiClient::ChildSized(HWND child, WPARAM type)
         Update(client, [](State& s) { s.maximized = false; });
         UndecorateFrameMenu(client);
         ShowFrameTitle(client);
+        FitRestored(client, child);
         UpdateScrollBars(client);
     }
+}
+
+bool MdiClient::FitsIn(const RECT& area, int cx, int cy)
+{
+    return cx <= area.right - area.left && cy <= area.bottom - area.top;
+}
+
+void MdiClient::FitRestored(HWND client, HWND child)
+{
+    State state;
+    if (!Snapshot(client, &state) || !IsWindow(child) || IsZoomed(child) || IsIconic(child))
+        return;
+    RECT rect{};
+    GetWindowRect(child, &rect);
+    // Its normal size was set for a client that has shrunk since (the
+    // frame's bars grew, the frame got smaller): rather than a window the
+    // user must scroll around, it takes its cascade place and size.
+    const RECT area = AreaWithoutBars(client);
+    if (FitsIn(area, rect.right - rect.left, rect.bottom - rect.top))
+        return;
+    const auto at = std::find(state.children.begin(), state.children.end(), child);
+    const int index = at == state.children.end() ? 0 : static_cast<int>(at - state.children.begin());
+    const RECT spot = MdiArrange::Cascade(area, index + 1).back();
+    SetWindowPos(child, nullptr, spot.left, spot.top, spot.right - spot.left, spot.bottom - spot.top,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void MdiClient::Activate(HWND client, HWND child)
@@ -318,6 +352,7 @@ void MdiClient::Activate(HWND client, HWND child)
         UndecorateFrameMenu(client);
         ShowWindow(previous, SW_SHOWNOACTIVATE);
         ShowWindow(previous, SW_RESTORE);
+        FitRestored(client, previous);
     }
     if (previous && IsWindow(previous)) {
         SendMessage(previous, WM_NCACTIVATE, FALSE, 0);
@@ -411,6 +446,7 @@ void MdiClient::Restore(HWND client, HWND child)
         UndecorateFrameMenu(client);
     }
     ShowWindow(child, SW_RESTORE);
+    FitRestored(client, child);
     ArrangeIcons(client);
     ShowFrameTitle(client);
 }

@@ -74,6 +74,12 @@ private:
         bool scrollBars = false;  // made with WS_HSCROLL or WS_VSCROLL
     };
 
+    // Whether a window of that size shows whole in the area.
+    static bool FitsIn(const RECT& area, int cx, int cy);
+    // A child just restored that is bigger than the client (its normal size
+    // was set for a larger one) takes its cascade place and size.
+    static void FitRestored(HWND client, HWND child);
+
     // The client's own change of a child's state, for as long as it lasts.
     struct StateChange {
         explicit StateChange(HWND owner);

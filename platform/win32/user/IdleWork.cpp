@@ -185,6 +185,8 @@ void IdleWork(bool aboutToWait)
         PaintSelfCheckWhenIdle();
         idle_work_detail::ScreenshotOnFirstIdle();
         idle_work_detail::CloseAfterScreenshot();
+        // Nothing is left to do for now: the desktop is shown all that was drawn.
+        tw::display::Display::Instance().Present();
     }
 }
 

@@ -111,6 +111,51 @@ TEST_F(DesktopDesignerNewTableTest, AddThenTypeMakesTheColumn)
     ExpectOnScreen("typed.xwd");
 }
 
+// A decimal column added to a new table starts at precision 18 (its Length
+// 9 bytes); a precision typed below the grid changes the Length at once. The
+// Properties page opens with no caret in its disabled boxes; a foreign key
+// added without its parent shows on the SQL Text page as the reason Save
+// gives, not as a statement.
+TEST_F(DesktopDesignerNewTableTest, ADecimalStartsAt18AndAKeyWithoutItsParentIsNamedAsMissing)
+{
+    const DesktopRun run = Run(Steps(kNewTable, {
+        "click 230 154",  // Add, and straight on with the keys
+        "type Amount",
+        "key Tab",
+        "type decimal",
+        "key Return",
+        "click 371 585",  // Precision: 18 shown, the Length cell 9
+        "see text: 18",
+        "shot decimal.xwd",
+        "key End BackSpace BackSpace",
+        "type 25",
+        "click 371 610",  // Scale: the Precision box left
+        "see text: 0",
+        "shot precision.xwd",
+        "click 721 132",  // Properties
+        "see focus: #32770",
+        "shot properties.xwd",
+        "click 467 132",  // Foreign Keys
+        "click 230 154",  // Add
+        "see active: New foreign key",
+        "key Return",
+        "gone active: New foreign key",
+        "click 783 132",  // SQL Text
+        "see   This page shows the table's script and the changes not saved yet.",
+        "key Return",
+        "gone   This page shows the table's script and the changes not saved yet.",
+        "shot sql.xwd",
+        "save sql.txt",
+        "close",
+        "see   Save changes to Table Designer - New Table?",
+        "key n",
+        "end",
+    }));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    for (const char* name : {"decimal.xwd", "precision.xwd", "properties.xwd", "sql.xwd"})
+        ExpectOnScreen(name);
+}
+
 // A check constraint added on the Check Constraints page of dbo.Customers:
 // Add asks its name, its expression is typed, Save makes it and the SQL Text
 // page shows it in the table's script.

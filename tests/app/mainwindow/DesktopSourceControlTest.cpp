@@ -95,6 +95,33 @@ TEST_F(DesktopSourceControlTest, CheckOutOpensTheFileAndSaveWritesItWhereItLies)
     EXPECT_EQ(DesktopFileText(work / "Sample" / "dbo.b.sql"), "select 2\r\n-- edited");
 }
 
+// Ctrl+F4 closes the repository window as it closes any document window,
+// asking first about the edit not saved: No leaves the file as it was.
+TEST_F(DesktopSourceControlTest, CtrlF4AsksAboutAnEditNotSavedAndNoKeepsTheFile)
+{
+    const fs::path work = MakeWorkingFolder();
+    const DesktopRun run = Run(Steps(Steps(kLogOn, SourceControlItem(2)), {
+        "see active: Check Out file(s)",
+        "click 521 438",  // dbo.b.sql's box
+        "key Return",
+        "see document in front: Repository File - dbo.b.sql",
+        "key ctrl+End",
+        "type -- edited",
+        "see text: -- edited",
+        "key ctrl+F4",
+        "see   Save changes to dbo.b.sql?",
+        "shot ask.xwd",
+        "key n",
+        "gone document in front: Repository File - dbo.b.sql",
+        "shot closed.xwd",
+        "close",
+        "end",
+    }));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    ExpectOnScreen("ask.xwd");
+    EXPECT_EQ(DesktopFileText(work / "Sample" / "dbo.b.sql"), "select 2\r\n");
+}
+
 // Check In offers the changed file ticked and commits it with the comment typed.
 TEST_F(DesktopSourceControlTest, CheckInCommitsTheChangedFileWithTheComment)
 {

@@ -162,6 +162,20 @@ TEST_F(DesktopWindowsTest, ANewWindowAfterARestoreOpensMaximisedWithTheBarsButto
 // A maximised query window stays maximised while the desktop makes the main
 // window small and large again: it fills the document area at each size, its
 // title still in the main window's caption.
+// At 1024 x 768 the query window opened before Large Icons grew the toolbar
+// rows is restored by its button in the menu bar: it comes back whole in the
+// smaller document area, without scroll bars to reach the rest of it.
+TEST_F(DesktopWindowsTest, AWindowRestoredAfterTheBarsGrewFitsTheDocumentArea)
+{
+    std::vector<std::string> steps = Steps(Steps(kLogOn, {"size 1024 768"}), kToggleLargeIcons);
+    steps = Then(steps, {"see document area scroll bars: none", "shot large.xwd", "click 996 31"});
+    steps = Then(steps, InFront(kFirst, false));
+    steps = Then(steps, {"see document area scroll bars: none", "shot restored.xwd", "close", "end"});
+    const DesktopRun run = Run(steps);
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    ExpectOnScreen("restored.xwd");
+}
+
 TEST_F(DesktopWindowsTest, AMaximisedWindowStaysMaximisedThroughAResize)
 {
     const DesktopRun run = Run(Steps(kLogOn, {

@@ -142,10 +142,13 @@ TEST(RowStreamBounds, SmallReadPagesGoBackToTheProviderAndHugeOnesAreFreed)
     for (size_t i = 0; i < smallPages; ++i)
         ASSERT_TRUE(stream.Push(PageOf(4, long(4 * i + 1)), small));
     ASSERT_TRUE(stream.Push(PageOf(4, 1000), RowStream::kSpentPageBytes + 1));
-    ASSERT_TRUE(stream.Push(PageOf(4, 2000), small));
     std::vector<Record> page;
-    while (stream.Next(page) && page[0].bookmark != 2000) {
+    while (stream.Next(page) && page[0].bookmark != 1000) {
     }
+    // The huge page, read, leaves room for the next.
+    ASSERT_TRUE(stream.Push(PageOf(4, 2000), small));
+    ASSERT_TRUE(stream.Next(page));
+    EXPECT_EQ(2000, page[0].bookmark);
     EXPECT_EQ(smallPages, SpentPagesBack(stream, 1000));
 }
 

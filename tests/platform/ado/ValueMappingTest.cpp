@@ -116,6 +116,14 @@ TEST(AdoDateTextInARow, EachIsTheDateItsPartsGiveWhateverCameBefore)
         {"2024-01-37 10:07:00.000", false},
         {"2024-00-105 10:07:00.00", false},
         {"2024-02-00 10:07:00.000", false},
+        // A place holding the character just past '9' or just before '0', a
+        // digit with its top bit set, a separator where a digit belongs.
+        {"2024-01-05 10:07:00.0:0", false},
+        {"2024-01-05 10:07:00./00", false},
+        {"2024-01-05 10:07:\xb00.000", false},
+        {"2024-01-05 10:07:00:000", false},
+        {"2024-01-05\t10:07:00.000", false},
+        {"2024-01-05 10:07:00.123", true, 2024, 1, 5, 10, 7, 0, 123},
         {"9999-12-31 23:59:59.997", true, 9999, 12, 31, 23, 59, 59, 997},
     };
     auto check = [](const DateTextCase& c) {

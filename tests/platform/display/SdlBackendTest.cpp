@@ -2,10 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -131,6 +133,7 @@ TEST_F(SdlBackendFixture, ShowsExactlyTheScreensPixels)
     screen.SetPixel(319, 239, 0x00FF00);
     InputQueue input;
     backend_->Pump(screen, input);
+    backend_->Present(screen);
     EXPECT_FALSE(screen.HasDirtyRects());
     std::vector<uint32_t> shown;
     int width = 0, height = 0;
@@ -145,6 +148,7 @@ TEST_F(SdlBackendFixture, ShowsExactlyTheScreensPixels)
     // window still shows the screen.
     screen.SetPixel(50, 50, 0x0000FF);
     backend_->Pump(screen, input);
+    backend_->Present(screen);
     ASSERT_TRUE(backend_->ReadShownPixels(shown, width, height));
     EXPECT_EQ(shown[50 * 320 + 50], 0x0000FFu);
     EXPECT_EQ(shown[20 * 320 + 10], 0xFF0000u);
@@ -156,10 +160,45 @@ TEST_F(SdlBackendFixture, ShowsExactlyTheScreensPixels)
     exposed.window.event = SDL_WINDOWEVENT_EXPOSED;
     SDL_PushEvent(&exposed);
     backend_->Pump(screen, input);
+    backend_->Present(screen);
     EXPECT_FALSE(screen.HasDirtyRects());
     ASSERT_TRUE(backend_->ReadShownPixels(shown, width, height));
     EXPECT_EQ(shown[239 * 320 + 319], 0x00FF00u);
     EXPECT_EQ(shown[50 * 320 + 50], 0x0000FFu);
+}
+
+// A busy program reads its queue many times a frame: what it draws meanwhile
+// reaches the window at most once a frame, and all of it once the program is
+// about to wait (Present).
+TEST_F(SdlBackendFixture, WhileBusyTheScreenGoesToTheWindowOnceAFrameAndWholeBeforeAWait)
+{
+    Screen screen(320, 240);
+    screen.Fill(0x123456);
+    InputQueue input;
+    backend_->Present(screen);
+    const auto presented = std::chrono::steady_clock::now();
+    screen.SetPixel(30, 40, 0xFF0000);
+    backend_->Pump(screen, input);
+    std::vector<uint32_t> shown;
+    int width = 0, height = 0;
+    ASSERT_TRUE(backend_->ReadShownPixels(shown, width, height));
+    // Only a pump within the frame of the present shows the frame held back.
+    if (std::chrono::steady_clock::now() - presented < std::chrono::milliseconds(16)) {
+        EXPECT_EQ(shown[40 * 320 + 30], 0x123456u);
+        EXPECT_TRUE(screen.HasDirtyRects());
+    }
+
+    backend_->Present(screen);
+    ASSERT_TRUE(backend_->ReadShownPixels(shown, width, height));
+    EXPECT_EQ(shown[40 * 320 + 30], 0xFF0000u);
+    EXPECT_FALSE(screen.HasDirtyRects());
+
+    // A frame later a pump shows what was drawn since.
+    screen.SetPixel(31, 40, 0x00FF00);
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    backend_->Pump(screen, input);
+    ASSERT_TRUE(backend_->ReadShownPixels(shown, width, height));
+    EXPECT_EQ(shown[40 * 320 + 31], 0x00FF00u);
 }
 
 TEST_F(SdlBackendFixture, NativeEventsBecomeInputEvents)
@@ -323,6 +362,7 @@ TEST_F(SdlBackendFixture, ResizingTheWindowResizesTheScreen)
     backend_->Pump(screen, input);
     EXPECT_EQ(screen.Width(), 400);
     EXPECT_EQ(screen.Height(), 300);
+    backend_->Present(screen);
     std::vector<uint32_t> shown;
     int width = 0, height = 0;
     ASSERT_TRUE(backend_->ReadShownPixels(shown, width, height));

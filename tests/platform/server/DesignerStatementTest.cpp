@@ -1,5 +1,6 @@
 // The statements the table designer sends: sp_rename of a column of any
-// owner's table, column types out of range refused, defaults and rules bound
+// owner's table (the checks, constraints switched off and descriptions that
+// name it following it), column types out of range refused, defaults and rules bound
 // and unbound, and an identity column added to a table with rows.
 #include "ServerFixture.h"
 
@@ -22,6 +23,13 @@ protected:
     {
         BufferedSink sink = Run(batch);
         ASSERT_FALSE(sink.HasError()) << batch << ": " << Describe(sink);
+    }
+    static std::string Bracketed(const std::string& name)
+    {
+        std::string quoted = "[";
+        for (const char c : name)
+            quoted += c == ']' ? std::string("]]") : std::string(1, c);
+        return quoted + "]";
     }
     std::string Columns(const char* table)
     {
@@ -62,6 +70,98 @@ TEST_F(DesignerStatementTest, AColumnOfAnyOwnersTableIsRenamed)
     SetUp();
     Expect("EXEC sp_rename 'tw_dsown.DsTable.a', 'kept', 'COLUMN'");
     EXPECT_EQ(Outcome(Run("SELECT kept, b FROM tw_dsown.DsTable")), "1|2");
+}
+
+// The kept texts of the checks that name a renamed column name it as it is
+// now, written as each was written, so that the table's script runs again;
+// the checks go on holding the column.
+TEST_F(DesignerStatementTest, ARenamedColumnIsRenamedInTheChecksThatNameIt)
+{
+    const struct {
+        const char* columns; // of dbo.DsChecked, with its constraints
+        const char* rename;  // the new name of column qty
+        const char* texts;   // the table's constraints afterwards: "name|text" by name, ';' between
+    } cases[] = {
+        {"qty int CONSTRAINT CK_q CHECK ([qty] >= 0)", "onHand", "CK_q|([onHand] >= 0)"},
+        {"qty int CONSTRAINT CK_q CHECK (qty >= 0)", "onHand", "CK_q|(onHand >= 0)"},
+        {"qty int CONSTRAINT CK_q CHECK (\"qty\" >= 0)", "onHand", "CK_q|(\"onHand\" >= 0)"},
+        {"qty int CONSTRAINT CK_q CHECK (QTY >= 0)", "onHand", "CK_q|(onHand >= 0)"},
+        // A new name that cannot stand bare is bracketed; brackets and quotes inside it are doubled.
+        {"qty int CONSTRAINT CK_q CHECK (qty >= 0)", "on hand", "CK_q|([on hand] >= 0)"},
+        {"qty int CONSTRAINT CK_q CHECK ([qty] >= 0 AND \"qty\" < 9)", "a]\"b",
+         "CK_q|([a]]\"b] >= 0 AND \"a]\"\"b\" < 9)"},
+        // A string holding the name, and longer names holding it, stay as they are.
+        {"qty int, note varchar(9), CONSTRAINT CK_q CHECK (qty >= 0 AND ISNULL(note, '') <> 'qty')", "onHand",
+         "CK_q|(onHand >= 0 AND ISNULL(note, '') <> 'qty')"},
+        {"qty int, qtyMax int, CONSTRAINT CK_q CHECK (qty >= ISNULL(qtyMax, 0) AND [qty_] IS NULL), [qty_] int",
+         "onHand", "CK_q|(onHand >= ISNULL(qtyMax, 0) AND [qty_] IS NULL)"},
+        // A function of the column's name is still that function.
+        {"qty int, abs int, CONSTRAINT CK_q CHECK (qty >= 0 AND abs(abs) < 9)", "onHand",
+         "CK_q|(onHand >= 0 AND abs(abs) < 9)"},
+        // Every check of the table that names it; the others as they were; a default with the name in a string.
+        {"qty int CONSTRAINT CK_a CHECK (qty >= 0), n int CONSTRAINT CK_b CHECK (n > 0), "
+         "note varchar(9) CONSTRAINT DF_note DEFAULT ('qty'), CONSTRAINT CK_c CHECK (qty < n OR qty = 0)",
+         "onHand", "CK_a|(onHand >= 0);CK_b|(n > 0);CK_c|(onHand < n OR onHand = 0);DF_note|(('qty'))"},
+    };
+    constexpr const char* kTexts = "SELECT o.name, c.text FROM sysobjects o JOIN syscomments c ON c.id = o.id "
+                                   "WHERE o.parent_obj = object_id('dbo.DsChecked') ORDER BY o.name";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.columns);
+        Run("DROP TABLE dbo.DsChecked");
+        Expect(std::string("CREATE TABLE dbo.DsChecked (") + c.columns + ")");
+        Expect(std::string("EXEC sp_rename 'dbo.DsChecked.qty', '") + c.rename + "', 'COLUMN'");
+        const BufferedSink texts = Run(kTexts);
+        EXPECT_EQ(Outcome(texts), c.texts);
+        // The check still holds the column.
+        EXPECT_EQ(Outcome(Run("INSERT dbo.DsChecked (" + Bracketed(c.rename) + ") VALUES (-1)")).substr(0, 4), "547 ");
+        // And each check's text makes the check again.
+        for (const std::string& row : Rows(texts.resultSets.at(0))) {
+            const std::string name = row.substr(0, row.find('|'));
+            if (name.rfind("CK_", 0) == 0)
+                Expect("ALTER TABLE dbo.DsChecked DROP CONSTRAINT " + name +
+                       "\nALTER TABLE dbo.DsChecked ADD CONSTRAINT " + name + " CHECK " + row.substr(row.find('|') + 1));
+        }
+        EXPECT_EQ(Outcome(Run(kTexts)), c.texts);
+    }
+    // sp_helpconstraint shows the text as it is now.
+    const BufferedSink help = Run("EXEC sp_helpconstraint 'dbo.DsChecked'");
+    ASSERT_FALSE(help.HasError()) << Describe(help);
+    std::string shown;
+    for (const ResultSet& set : help.resultSets)
+        for (const std::string& row : Rows(set))
+            shown += row + "\n";
+    EXPECT_NE(shown.find("(onHand < n OR onHand = 0)"), std::string::npos) << shown;
+    EXPECT_EQ(shown.find("(qty"), std::string::npos) << shown;
+    Run("DROP TABLE dbo.DsChecked");
+}
+
+// Constraints switched off, which the table does not hold while they are off,
+// and the column's description follow the renamed columns: switched on again
+// the constraints hold the columns under their new names.
+TEST_F(DesignerStatementTest, ConstraintsSwitchedOffAndDescriptionsFollowARenamedColumn)
+{
+    Run("DROP TABLE dbo.DsChild");
+    Run("DROP TABLE dbo.DsParent");
+    Expect("CREATE TABLE dbo.DsParent (id int PRIMARY KEY)\nINSERT dbo.DsParent VALUES (1)\n"
+           "CREATE TABLE dbo.DsChild (id int, pid int CONSTRAINT FK_ds REFERENCES dbo.DsParent (id), "
+           "qty int CONSTRAINT CK_ds CHECK ([qty] >= 0))\n"
+           "EXEC sp_addextendedproperty 'MS_Description', 'how many', 'user', dbo, 'table', DsChild, 'column', qty\n"
+           "ALTER TABLE dbo.DsChild NOCHECK CONSTRAINT ALL");
+    Expect("EXEC sp_rename 'dbo.DsChild.qty', 'on hand', 'COLUMN'\n"
+           "EXEC sp_rename 'dbo.DsChild.pid', 'parent', 'COLUMN'\n"
+           "EXEC sp_rename 'dbo.DsParent.id', 'pkey', 'COLUMN'");
+    // Still off: rows that break them go in.
+    Expect("INSERT dbo.DsChild ([on hand], parent) VALUES (-1, 5)\nDELETE dbo.DsChild");
+    Expect("ALTER TABLE dbo.DsChild CHECK CONSTRAINT ALL");
+    EXPECT_EQ(Outcome(Run("INSERT dbo.DsChild ([on hand]) VALUES (-1)")).substr(0, 4), "547 ");
+    EXPECT_EQ(Outcome(Run("INSERT dbo.DsChild (parent) VALUES (5)")).substr(0, 4), "547 ");
+    Expect("INSERT dbo.DsChild ([on hand], parent) VALUES (2, 1)");
+    EXPECT_EQ(Outcome(Run("SELECT text FROM syscomments WHERE id = object_id('CK_ds')")), "([on hand] >= 0)");
+    EXPECT_EQ(Outcome(Run("SELECT objname, value FROM ::fn_listextendedproperty(NULL, 'user', 'dbo', 'table', "
+                          "'DsChild', 'column', NULL)")),
+              "on hand|how many");
+    Run("DROP TABLE dbo.DsChild");
+    Run("DROP TABLE dbo.DsParent");
 }
 
 TEST_F(DesignerStatementTest, TypesOutOfRangeAreRefused)

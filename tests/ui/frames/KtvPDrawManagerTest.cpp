@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -280,6 +281,39 @@ TEST_F(KtvPDrawCanvas, HighlightRectMovesHalfwayToTheHighlightAndSkipsTheTranspa
     ASSERT_TRUE(dm.HighlightRect(CRect(50, 50, 60, 60), 100));
     ASSERT_TRUE(dm.HighlightRect(CRect(60, 60, 50, 50)));
     EXPECT_EQ(At(55, 55), RGB(100, 50, 0));
+}
+
+// A strip of many colours, side by side and repeating in turn, each of them
+// lightened by its own value: thousands of colours, some differing only in the
+// byte order of their channels.
+TEST_F(KtvPDrawCanvas, HighlightRectLightensEachOfManyColoursByItsOwnValue)
+{
+    auto colourAt = [](int x, int y) {
+        const int n = (x * 37 + y * 11) % 2400;
+        return (x + y) % 3 == 0 ? RGB(n % 256, (n / 256) * 25, n % 256) : RGB((n / 256) * 25, n % 256, n % 256);
+    };
+    const COLORREF keep = RGB(1, 2, 3);  // not one of the strip's colours
+    for (int y = 0; y < kH; y++)
+        for (int x = 0; x < kW; x++)
+            SetPixel(dc_, x, y, (x * y) % 17 == 5 ? keep : colourAt(x, y));
+    CKtvPDrawManager dm(cdc_);
+    ASSERT_TRUE(dm.HighlightRect(CRect(0, 0, kW, kH / 2), 130, keep));
+    ASSERT_TRUE(dm.HighlightRect(CRect(0, kH / 2, kW, kH), -1, keep));
+    const COLORREF hilite = globalData.clrBtnHilite;
+    auto halfway = [](int c, int h) { return std::min(255, c + (h - c) / 2); };
+    for (int y = 0; y < kH; y++) {
+        for (int x = 0; x < kW; x++) {
+            const COLORREF was = colourAt(x, y);
+            COLORREF expected = keep;
+            if ((x * y) % 17 != 5) {
+                expected = y < kH / 2 ? DM::ScaleColorChannels(was, 1.3)
+                                      : RGB(halfway(GetRValue(was), GetRValue(hilite)),
+                                            halfway(GetGValue(was), GetGValue(hilite)),
+                                            halfway(GetBValue(was), GetBValue(hilite)));
+            }
+            ASSERT_EQ(At(x, y), expected) << x << "," << y;
+        }
+    }
 }
 
 TEST_F(KtvPDrawCanvas, GrayRectGreysThenLightens)

@@ -328,6 +328,62 @@ TEST_F(TextFixture, NonAntialiasedFontsDrawWholePixels)
     DeleteObject(sharp);
 }
 
+// Names that come to one installed family (and differ only in character set
+// or quality) measure and draw alike at one size; size, weight and underline
+// still tell fonts apart.
+TEST_F(TextFixture, FacesOfOneFamilyMeasureAndDrawAlike)
+{
+    struct Case {
+        int height;
+        const char* face;
+        BYTE charSet;
+        BYTE quality;
+        int weight;
+        bool underline;
+        bool sameAsFirst;
+    };
+    const Case cases[] = {
+        {15, "Tahoma", ANSI_CHARSET, DEFAULT_QUALITY, FW_NORMAL, false, true},
+        {15, "Arial", DEFAULT_CHARSET, DEFAULT_QUALITY, FW_NORMAL, false, true},
+        {15, "MS Shell Dlg", ANSI_CHARSET, PROOF_QUALITY, FW_NORMAL, false, true},
+        {15, "Tahoma", DEFAULT_CHARSET, DRAFT_QUALITY, FW_NORMAL, false, true},
+        {14, "Tahoma", ANSI_CHARSET, DEFAULT_QUALITY, FW_NORMAL, false, false},
+        {15, "Tahoma", ANSI_CHARSET, DEFAULT_QUALITY, FW_BOLD, false, false},
+        {15, "Arial", ANSI_CHARSET, DEFAULT_QUALITY, FW_NORMAL, true, false},
+    };
+    auto draw = [&](const Case& c, TEXTMETRIC& tm, SIZE& extent) {
+        HFONT each = CreateFont(c.height, 0, 0, 0, c.weight, FALSE, c.underline, FALSE, c.charSet, OUT_DEFAULT_PRECIS,
+                                CLIP_DEFAULT_PRECIS, c.quality, DEFAULT_PITCH, c.face);
+        SelectObject(canvas.Dc(), each);
+        GetTextMetrics(canvas.Dc(), &tm);
+        extent = Extent("Hamburgefonts");
+        canvas.Fill(kTextPaper);
+        TextOut(canvas.Dc(), 2, 2, "Hamburgefonts", 13);
+        SelectObject(canvas.Dc(), font);
+        DeleteObject(each);
+        std::vector<COLORREF> pixels;
+        for (int y = 0; y < canvas.Height(); ++y)
+            for (int x = 0; x < canvas.Width(); ++x)
+                pixels.push_back(canvas.At(x, y));
+        return pixels;
+    };
+    TEXTMETRIC first{};
+    SIZE firstExtent{};
+    const std::vector<COLORREF> firstPicture = draw(cases[0], first, firstExtent);
+    ASSERT_GT(firstExtent.cx, 0);
+    for (const Case& c : cases) {
+        TEXTMETRIC tm{};
+        SIZE extent{};
+        const std::vector<COLORREF> picture = draw(c, tm, extent);
+        const bool same = tm.tmHeight == first.tmHeight && tm.tmAscent == first.tmAscent &&
+                          tm.tmAveCharWidth == first.tmAveCharWidth && tm.tmMaxCharWidth == first.tmMaxCharWidth &&
+                          extent.cx == firstExtent.cx && picture == firstPicture;
+        EXPECT_EQ(same, c.sameAsFirst) << c.face << " " << c.height << " " << c.weight << " " << c.underline;
+        EXPECT_EQ(tm.tmWeight, c.weight) << c.face;
+        EXPECT_EQ(tm.tmUnderlined != 0, c.underline) << c.face;
+    }
+}
+
 TEST_F(TextFixture, AGivenAverageWidthStretchesTheFaceAcross)
 {
     const SIZE natural = Extent("Stretch me");

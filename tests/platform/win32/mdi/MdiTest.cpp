@@ -3,6 +3,7 @@
 // the MDI system keys.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 
 #include "platform/display/Display.h"
@@ -664,6 +665,71 @@ TEST_F(MdiScrollBars, TheBarMovesTheChildrenIntoView)
     // And back to the start.
     SendMessage(client, WM_HSCROLL, SB_TOP, 0);
     EXPECT_EQ(RectInClient(a).left, 0);
+}
+
+// A child bigger than the client (made so, or maximised while the client
+// shrank under it, as when the frame's bars grow) comes back at its cascade
+// place and size, whole in view: no bars. A child smaller than the client
+// keeps the place it was moved to, partly outside or not.
+TEST_F(MdiScrollBars, AChildBiggerThanTheClientIsFittedWhenMadeOrRestored)
+{
+    struct Road {
+        const char* name;
+        std::function<void(HWND a, HWND b)> restore;  // A is maximised, B is there when asked for
+        bool withB;
+    };
+    const Road roads[] = {
+        {"restored through the client",
+         [this](HWND a, HWND) { SendMessage(client, WM_MDIRESTORE, reinterpret_cast<WPARAM>(a), 0); }, false},
+        {"its Restore system command", [](HWND a, HWND) { SendMessage(a, WM_SYSCOMMAND, SC_RESTORE, 0); }, false},
+        {"its own ShowWindow", [](HWND a, HWND) { ShowWindow(a, SW_RESTORE); }, false},
+        {"another child activated", [this](HWND, HWND b) {
+             SendMessage(client, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(b), 0);
+             SendMessage(client, WM_MDIRESTORE, reinterpret_cast<WPARAM>(b), 0);
+         }, true},
+        {"minimised, then restored", [this](HWND a, HWND) {
+             SendMessage(client, WM_MDIRESTORE, reinterpret_cast<WPARAM>(a), 0);
+             SendMessage(a, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+             SendMessage(client, WM_MDIRESTORE, reinterpret_cast<WPARAM>(a), 0);
+         }, false},
+    };
+    RECT whole;
+    GetClientRect(client, &whole);
+    for (const Road& road : roads) {
+        SCOPED_TRACE(road.name);
+        SetWindowPos(client, nullptr, 0, 0, whole.right, whole.bottom, SWP_NOMOVE | SWP_NOZORDER);
+        HWND a = NewChild("A");
+        HWND b = road.withB ? NewChild("B") : nullptr;
+        SendMessage(client, WM_MDIMAXIMIZE, reinterpret_cast<WPARAM>(a), 0);
+        // The frame's bars grow: the client loses a band at the bottom.
+        SetWindowPos(client, nullptr, 0, 0, whole.right, whole.bottom - 80, SWP_NOMOVE | SWP_NOZORDER);
+        Pump();
+        road.restore(a, b);
+        Pump();
+        ASSERT_FALSE(IsZoomed(a));
+        ASSERT_FALSE(IsIconic(a));
+        RECT area;
+        GetClientRect(client, &area);
+        const RECT rect = RectInClient(a);
+        EXPECT_EQ(Bars(), "none");
+        EXPECT_EQ(rect.left, 0);
+        EXPECT_EQ(rect.top, 0);
+        EXPECT_LE(rect.bottom, area.bottom);
+        EXPECT_LE(rect.right, area.right);
+        for (HWND child : {a, b})
+            if (child)
+                SendMessage(client, WM_MDIDESTROY, reinterpret_cast<WPARAM>(child), 0);
+        Pump();
+    }
+
+    // Made bigger than the client: it starts at its cascade place instead.
+    SetWindowPos(client, nullptr, 0, 0, whole.right, whole.bottom, SWP_NOMOVE | SWP_NOZORDER);
+    MDICREATESTRUCT big{"MdiTestChild", "Big", nullptr, 5, 5, whole.right + 100, whole.bottom + 100, WS_VISIBLE, 0};
+    HWND made = reinterpret_cast<HWND>(SendMessage(client, WM_MDICREATE, 0, reinterpret_cast<LPARAM>(&big)));
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(Bars(), "none");
+    EXPECT_LE(RectInClient(made).right, whole.right);
+    EXPECT_LE(RectInClient(made).bottom, whole.bottom);
 }
 
 TEST_F(Mdi, CtrlF6CtrlTabAndCtrlF4AreTheMdiSystemKeys)
