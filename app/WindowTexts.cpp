@@ -248,6 +248,11 @@ CString CollectWindowTexts(CMainFrame* pMainFrame)
     if (pMainFrame == nullptr || !pMainFrame->GetSafeHwnd())
         return texts;
     texts += "main: " + WindowTextOf(pMainFrame->GetSafeHwnd()) + "\n";
+    // The screen's size, as the program has taken it up: a desktop that
+    // resized the program's window sees when the windows have followed.
+    CString screen;
+    screen.Format("screen: %d x %d\n", ::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN));
+    texts += screen;
     for (POSITION pos = pMainFrame->m_QueryFrames.GetHeadPosition(); pos != nullptr;) {
         auto* pWindow = static_cast<CChildFrame*>(pMainFrame->m_QueryFrames.GetNext(pos));
         texts += "query window: " + WindowTextOf(pWindow->GetSafeHwnd()) + "\n";

@@ -62,6 +62,13 @@ sqlite3* OpenConnection(ServerState& state, SessionState* session, std::string* 
     sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
     sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
     sqlite3_limit(db, SQLITE_LIMIT_ATTACHED, 125);
+    // SQLite lifts each constant of a statement out of its loop and, for each
+    // one, looks through all those lifted before for an equal one: a megabyte
+    // of "or x = 'n'" terms kept it busy for many seconds at prepare. Without
+    // the lifting a literal is loaded where it is used, which costs a row no
+    // more; a build without the test controls keeps its default.
+    constexpr int kFactorOutConstants = 0x00000008;
+    sqlite3_test_control(SQLITE_TESTCTRL_OPTIMIZATIONS, db, kFactorOutConstants);
     sqlite3_busy_timeout(db, 5000);
     SqlFunctions::Register(db, session);
     if (session)

@@ -56,7 +56,8 @@ inline bool DesktopHasLine(const std::string& text, const std::string& line)
 //                through the others resting a moment at each (docking waits for
 //                the mouse to rest), released at the last
 //   hover <x> <y> the mouse moved there, no button
-//   size <w> <h> the desktop sizes the program's window (its screen)
+//   size <w> <h> the desktop sizes the program's window (its screen), then
+//                waits until the program has taken up the new size
 //   layout <name> the X server's keyboard layout becomes that one (setxkbmap)
 //   still <name> a screenshot as shot, once the screen has not changed for a
 //                second (what runs on timers, a pane's slide, has ended)
@@ -220,7 +221,9 @@ for step in "$@"; do
     dblclick) move_to $arg; xdotool click --repeat 2 --delay 80 1 ;;
     drag) drag_through $arg ;;
     hover) move_to $arg ;;
-    size) found; xdotool windowsize "$window" $arg ;;
+    size) found; xdotool windowsize "$window" $arg
+        set -- $arg
+        until_true seen "screen: $1 x $2" || stop "timed out: $step" ;;
     layout) setxkbmap $arg || stop "no keyboard layout $arg" ;;
     shot) until_true settled "$arg" || stop "timed out: $step" ;;
     still) until_true still "$arg" || stop "timed out: $step" ;;
