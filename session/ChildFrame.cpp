@@ -2,6 +2,9 @@
 #include "session/ChildFrame.h"
 
 #include <algorithm>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include "app/MainFrame.h"
 #include "platform/mfc/CCmdUI.h"
@@ -393,4 +396,10 @@ void CChildFrame::PostNcDestroy()
     }
     m_bTornDown = TRUE;
     CKtvPMDIChildWnd::PostNcDestroy();
+#ifdef __GLIBC__
+    // The window's results, its grids and their rows are freed by now; the
+    // heap keeps what was freed unless told to hand it back, and a closed
+    // window should give its memory back.
+    malloc_trim(0);
+#endif
 }

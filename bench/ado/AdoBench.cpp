@@ -14,6 +14,7 @@
 #include <sqlite3.h>
 
 #include "platform/ado/AdoInterfaces.h"
+#include "bench/support/Resident.h"
 
 using namespace ADODB;
 
@@ -26,17 +27,7 @@ double SecondsSince(Clock::time_point start)
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-long ResidentBytes()
-{
-    FILE* statm = fopen("/proc/self/statm", "r");
-    if (!statm)
-        return 0;
-    long pages = 0, resident = 0;
-    if (fscanf(statm, "%ld %ld", &pages, &resident) != 2)
-        resident = 0;
-    fclose(statm);
-    return resident * sysconf(_SC_PAGESIZE);
-}
+using tw::bench::ResidentBytes;
 
 // Ten digits crossed with themselves: one statement makes 10^k rows.
 std::string FillStatement(int digits)

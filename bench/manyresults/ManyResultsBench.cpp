@@ -4,7 +4,9 @@
 // it. The baseline is the same batch walked result by result through ADO
 // directly (Execute, then NextRecordset until none), measured in the same run.
 // Closing the window that holds the results is timed too, and both are also
-// given in CPU time, which a loaded machine does not stretch. The ratio at the
+// given in CPU time, which a loaded machine does not stretch; the process's
+// resident memory before the window opened, with its results and after it
+// closed shows whether a closed window gives its memory back. The ratio at the
 // largest count is printed last. The program's loop runs as it does for a
 // user, its idle pass (menus, toolbars, panes brought up to date) after the
 // messages of every result. Run with TARNWICK_DISPLAY=sdl on an X display (no
@@ -20,6 +22,7 @@
 #include <vector>
 
 #include "bench/support/QueryWindowDriver.h"
+#include "bench/support/Resident.h"
 
 namespace {
 
@@ -52,12 +55,18 @@ struct WindowTimes {
     double close = -1;  // closing the window that holds its results
     double runCpu = 0;  // the same two in CPU time
     double closeCpu = 0;
+    double mibBefore = 0;  // resident memory before the window opened,
+    double mibHeld = 0;    // with the batch's results shown,
+    double mibAfter = 0;   // and after the window closed
 };
+
+double ResidentMiB() { return double(tw::bench::ResidentBytes()) / (1024.0 * 1024.0); }
 
 // Milliseconds for the whole batch through the window and for closing the
 // window afterwards; run is -1 when its grids are not one per result.
 WindowTimes WindowMs(CMainFrame* pMainFrame, long count)
 {
+    const double mibBefore = ResidentMiB();
     CChildFrame* pWindow = tw::bench::OpenQueryWindow(pMainFrame);
     if (pWindow == nullptr) {
         std::fprintf(stderr, "the query window did not connect\n");
@@ -72,6 +81,8 @@ WindowTimes WindowMs(CMainFrame* pMainFrame, long count)
     WindowTimes times;
     times.run = MsSince(start);
     times.runCpu = ProcessCpuMs() - startCpu;
+    times.mibBefore = mibBefore;
+    times.mibHeld = ResidentMiB();
     const int grids = pWindow->m_nGridCount;
     pWindow->m_pQueryView->GetDocument()->SetModifiedFlag(FALSE);
     const auto closing = Clock::now();
@@ -80,6 +91,7 @@ WindowTimes WindowMs(CMainFrame* pMainFrame, long count)
     tw::bench::PumpProgram();
     times.close = MsSince(closing);
     times.closeCpu = ProcessCpuMs() - closingCpu;
+    times.mibAfter = ResidentMiB();
     if (grids != count) {
         std::fprintf(stderr, "%ld results made %d grids\n", count, grids);
         times.run = -1;
@@ -137,6 +149,9 @@ int Run(long largest)
                     " (%.3f ms per result; CPU %.3f ms per result), ADO %.0f ms (%.3f ms per result)\n",
                     count, display, window, window / count, times.runCpu / count, times.close, times.close / count,
                     times.closeCpu / count, ado, ado / count);
+        std::printf("%5ld results (%s): resident memory before the window %.1f MiB, with its results %.1f MiB,"
+                    " after it closed %.1f MiB\n",
+                    count, display, times.mibBefore, times.mibHeld, times.mibAfter);
     }
     tw::bench::EndProgram(pMainFrame, "manyresults");
     if (window < 0 || ado < 0)

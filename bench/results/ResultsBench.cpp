@@ -30,6 +30,7 @@
 #include "platform/controls/grid/GridRowPage.h"
 #include "platform/server/Server.h"
 #include "bench/results/FillResultRows.h"
+#include "bench/support/Resident.h"
 #include "platform/server/SqlFunctions.h"
 #include "platform/win32/kernel/Sync.h"
 #include "session/ConnectionEvents.h"
@@ -67,17 +68,7 @@ double CpuSeconds(clockid_t clock)
     return double(ts.tv_sec) + double(ts.tv_nsec) / 1e9;
 }
 
-long ResidentBytes()
-{
-    FILE* statm = fopen("/proc/self/statm", "r");
-    if (!statm)
-        return 0;
-    long pages = 0, resident = 0;
-    if (fscanf(statm, "%ld %ld", &pages, &resident) != 2)
-        resident = 0;
-    fclose(statm);
-    return resident * sysconf(_SC_PAGESIZE);
-}
+using tw::bench::ResidentBytes;
 
 // Counts the rows and their text; reports errors.
 struct CountingSink : tw::server::ResultSink {
