@@ -2,6 +2,9 @@
 #include "session/ChildFrame.h"
 
 #include <algorithm>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
@@ -74,6 +77,62 @@ BEGIN_MESSAGE_MAP(CChildFrame, CKtvPMDIChildWnd)
 END_MESSAGE_MAP()
 
 namespace {
+
+#ifdef __GLIBC__
+// Hands the heap's freed pages back to the system on a thread of its own:
+// walking a large heap takes tens of milliseconds, which the user closing a
+// window should not wait for. A trim asked for while one runs makes one more
+// run after it, so what was freed meanwhile goes back too.
+class HeapTrimmer {
+public:
+    static HeapTrimmer& Instance()
+    {
+        static HeapTrimmer trimmer;
+        return trimmer;
+    }
+
+    void Trim()
+    {
+        std::lock_guard lock(m_mutex);
+        m_bAsked = true;
+        if (!m_thread.joinable())
+            m_thread = std::thread([this] { Work(); });
+        m_wake.notify_one();
+    }
+
+    ~HeapTrimmer()
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_bEnding = true;
+        }
+        m_wake.notify_one();
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+
+private:
+    void Work()
+    {
+        std::unique_lock lock(m_mutex);
+        for (;;) {
+            m_wake.wait(lock, [this] { return m_bAsked || m_bEnding; });
+            if (m_bEnding)
+                return;
+            m_bAsked = false;
+            lock.unlock();
+            malloc_trim(0);
+            lock.lock();
+        }
+    }
+
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::thread m_thread;
+    bool m_bAsked = false;
+    bool m_bEnding = false;
+};
+#endif
 
 constexpr UINT kChildStatusBarId = 0xE801;
 constexpr DWORD kWorkerWaitMs = 30000;
@@ -400,6 +459,6 @@ void CChildFrame::PostNcDestroy()
     // The window's results, its grids and their rows are freed by now; the
     // heap keeps what was freed unless told to hand it back, and a closed
     // window should give its memory back.
-    malloc_trim(0);
+    HeapTrimmer::Instance().Trim();
 #endif
 }
