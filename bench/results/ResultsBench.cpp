@@ -421,7 +421,17 @@ int main(int argc, char** argv)
             throw std::runtime_error("the table could not be filled");
         long rawTextBytes = 0;
         double rawCpu = 0, servedCpu = 0;
-        const double raw = RawRowsPerSecond(file, rawTextBytes, rawCpu);
+        // The raw loop's speed swings between runs (the file's pages just
+        // written, the machine's other work): the best of three is the limit.
+        double raw = 0;
+        for (int run = 0; run < 3; ++run) {
+            double cpu = 0;
+            const double rate = RawRowsPerSecond(file, rawTextBytes, cpu);
+            if (rate > raw) {
+                raw = rate;
+                rawCpu = cpu;
+            }
+        }
         const double served = ServerRowsPerSecond(servedCpu);
         const double rawAtFetchPriority = RawRowsPerSecondAtFetchPriority(file);
         const PathFigures cold = MeasurePath(kWarmUpSelect);
