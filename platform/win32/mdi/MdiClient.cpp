@@ -233,21 +233,17 @@ HWND MdiClient::CreateChild(HWND client, const MDICREATESTRUCT* mcs)
     int cy = mcs->cy;
     const RECT area = ClientArea(client);
     const std::vector<RECT> spots = MdiArrange::Cascade(area, static_cast<int>(state.children.size()) + 1);
-    if (x == CW_USEDEFAULT) {
-        x = spots.back().left;
-        y = spots.back().top;
-    }
-    if (cx == CW_USEDEFAULT) {
-        cx = spots.back().right - spots.back().left;
-        cy = spots.back().bottom - spots.back().top;
-    }
+    const RECT& spot = spots.back();
     // A child that could not be seen whole anywhere in the client starts at
     // its cascade place and size instead.
-    if (!FitsIn(AreaWithoutBars(client), cx, cy)) {
-        x = spots.back().left;
-        y = spots.back().top;
-        cx = spots.back().right - spots.back().left;
-        cy = spots.back().bottom - spots.back().top;
+    const bool fits = cx == CW_USEDEFAULT || FitsIn(AreaWithoutBars(client), cx, cy);
+    if (x == CW_USEDEFAULT || !fits) {
+        x = spot.left;
+        y = spot.top;
+    }
+    if (cx == CW_USEDEFAULT || !fits) {
+        cx = spot.right - spot.left;
+        cy = spot.bottom - spot.top;
     }
     const UINT id = state.idFirstChild + static_cast<UINT>(state.children.size());
     const HWND child = CreateWindowEx(WS_EX_MDICHILD, mcs->szClass, mcs->szTitle, style, x, y, cx, cy, client,
