@@ -156,7 +156,9 @@ TEST_F(DesktopQueryTest, TheResultPaneCountsTheRowsShownWhileTheBatchRuns)
 {
     const DesktopRun run = Run(Steps(Steps(kLogOn, {
         "click 640 300",
-        "type select CustomerID, City from Customers where CustomerID <= 3; waitfor delay '00:00:30'",
+        // Long enough that a loaded machine's slow steps never see the batch
+        // end by itself before the cancel.
+        "type select CustomerID, City from Customers where CustomerID <= 3; waitfor delay '00:10:00'",
         "key F5",
         "see query status: Executing query batch... | Results Grid #1 of 1; 3 row(s); 2 col(s)",
         "shot running.xwd",
