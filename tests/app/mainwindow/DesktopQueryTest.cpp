@@ -285,7 +285,7 @@ const std::vector<std::string> kKillOwnSession = {
 TEST_F(DesktopQueryTest, AWindowWhoseSessionIsKilledWhileItRunsEndsItsBatchAndCloses)
 {
     const DesktopRun run = Run(Steps(Steps(Steps(kLogOn, kOwnSessionFirst), {
-        "type waitfor delay '00:01:00'",
+        "type waitfor delay '00:10:00'",
         "key F5",
         "see query status: Executing query batch... | Results Grid #0 of 0; 0 row(s); 0 col(s)",
     }), Steps(kKillOwnSession, {

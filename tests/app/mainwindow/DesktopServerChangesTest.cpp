@@ -64,7 +64,7 @@ TEST_F(DesktopServerChangesTest, KillStopsTheRunningBatchAndTheWindowConnectsAga
         "key ctrl+n",
         "see query window: (embedded) - Untitled_2 - (New Query)",
         "click 640 300",
-        "type select @@spid as me waitfor delay '00:00:50' select 'done' as d",
+        "type select @@spid as me waitfor delay '00:10:00' select 'done' as d",
         "key Escape F5",
         "see grid: 53",  // its session, still waiting
         "click 304 27",  // Tools

@@ -48,7 +48,7 @@ TEST_F(DesktopSessionDayTest, TheBoxParseUseAndCancelFollowTheUsersSession)
     // A batch cancelled before its first result shows nothing of the one before.
     steps = Steps(steps, Replace("select 5 as earlier"));
     steps = Steps(steps, {"see grid: 5"});
-    steps = Steps(steps, Replace("waitfor delay '00:00:20' select 1 as later"));
+    steps = Steps(steps, Replace("waitfor delay '00:10:00' select 1 as later"));
     steps = Steps(steps, {
         "see query status: Executing query batch... | Results Grid #0 of 0; 0 row(s); 0 col(s)",
         "shot running.xwd",
