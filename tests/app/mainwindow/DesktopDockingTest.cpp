@@ -290,6 +290,24 @@ TEST_F(DesktopDockingTest, AToolbarDraggedOnASlantFloats)
     EXPECT_GT(shot.CountNear(kActiveCaption, 2, 700, 430, 860, 470), 300);
 }
 
+// The Navigate toolbar, last in the top row with room beside it, dragged by
+// its gripper down and to the right in small steps, as a hand moves, into the
+// empty end of the second row: it lands there, though each step carried it
+// along its own row as well.
+TEST_F(DesktopDockingTest, AToolbarDraggedOnASlantInSmallStepsReachesTheNextRow)
+{
+    std::string drag = "drag 722 54";
+    for (int i = 1; i <= 28; ++i)
+        drag += " " + std::to_string(722 + 2 * i) + " " + std::to_string(54 + i);
+    const auto [start, dropped] = ShotsAroundDrag(drag, "dropped.xwd");
+    if (HasFailure())
+        return;
+    // The Navigate toolbar's buttons, from the first row.
+    const std::pair<int, int> navigate = FindArea(dropped, start, 735, 44, 930, 62);
+    EXPECT_GT(navigate.second, 66) << "in the second row, at (" << navigate.first << ", " << navigate.second << ")";
+    EXPECT_GT(navigate.first, 735) << "along to where it was let go";
+}
+
 // The Output pane floated and dragged to the screen's right edge, where the
 // Snippets pane stands: it docks there, its caption along the top.
 TEST_F(DesktopDockingTest, APaneDocksOnTheRightWhereTheSnippetsPaneIs)
