@@ -429,8 +429,19 @@ void CKtvPDockBarRow::MoveBarInRow(CKtvPControlBar* pBar, int dx, int dy, BOOL)
     }
     const int nLength = BarLength(pBar);
     const int nNewStart = BarStart(pBar) + nOffset;
+    // How far the pointer has carried the bar across the row stays: a drag on
+    // a slant, one small step at a time, must still reach the next row.
+    CRect rectCarried;
+    pBar->GetVirtualRect(rectCarried);
     PlaceBar(pBar, nNewStart, nLength, 0);
     pBar->UpdateVirtualRect();
+    CRect rectPlaced;
+    pBar->GetVirtualRect(rectPlaced);
+    if (IsHorizontal()) {
+        pBar->OffsetVirtualRect(0, rectCarried.top - rectPlaced.top);
+    } else {
+        pBar->OffsetVirtualRect(rectCarried.left - rectPlaced.left, 0);
+    }
 
     // Re-order by the middles: the moved bar goes before the first other bar whose middle lies past its start.
     m_lstControlBars.RemoveAt(m_lstControlBars.Find(pBar));

@@ -1099,7 +1099,10 @@ BOOL CKtvPDockingControlBar::DockToFrameWindow(DWORD dwAlignment, LPCRECT lpRect
     if (pDockSite == nullptr) {
         return FALSE;
     }
+    // Moved by the mouse from a floating frame or from another docked place,
+    // it takes its size across the new side, as the drag outline showed it.
     const BOOL bWasFloating = GetParentMiniFrame(TRUE) != nullptr;
+    const BOOL bWasDocked = !bWasFloating && GetDefaultSlider() != nullptr;
     TakeFloatingFrameSize();
     ChangeParent(pDockSite, 0);
     if (GetDefaultSlider() != nullptr) {
@@ -1118,7 +1121,7 @@ BOOL CKtvPDockingControlBar::DockToFrameWindow(DWORD dwAlignment, LPCRECT lpRect
         rectBar = *lpRect;
     }
     pDockSite->ScreenToClient(rectBar);
-    if (bWasFloating && lpRect == nullptr) {
+    if ((bWasFloating || bWasDocked) && lpRect == nullptr) {
         FitAcrossSide(rectBar, dwAlignment);
     }
     if (CKtvPDockManager* pDockManager = GetDockManager()) {

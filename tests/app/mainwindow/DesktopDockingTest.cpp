@@ -290,6 +290,24 @@ TEST_F(DesktopDockingTest, AToolbarDraggedOnASlantFloats)
     EXPECT_GT(shot.CountNear(kActiveCaption, 2, 700, 430, 860, 470), 300);
 }
 
+// The Navigate toolbar, last in the top row with room beside it, dragged by
+// its gripper down and to the right in small steps, as a hand moves, into the
+// empty end of the second row: it lands there, though each step carried it
+// along its own row as well.
+TEST_F(DesktopDockingTest, AToolbarDraggedOnASlantInSmallStepsReachesTheNextRow)
+{
+    std::string drag = "drag 722 54";
+    for (int i = 1; i <= 28; ++i)
+        drag += " " + std::to_string(722 + 2 * i) + " " + std::to_string(54 + i);
+    const auto [start, dropped] = ShotsAroundDrag(drag, "dropped.xwd");
+    if (HasFailure())
+        return;
+    // The Navigate toolbar's buttons, from the first row.
+    const std::pair<int, int> navigate = FindArea(dropped, start, 735, 44, 930, 62);
+    EXPECT_GT(navigate.second, 66) << "in the second row, at (" << navigate.first << ", " << navigate.second << ")";
+    EXPECT_GT(navigate.first, 735) << "along to where it was let go";
+}
+
 // The Output pane floated and dragged to the screen's right edge, where the
 // Snippets pane stands: it docks there, its caption along the top.
 TEST_F(DesktopDockingTest, APaneDocksOnTheRightWhereTheSnippetsPaneIs)
@@ -324,6 +342,7 @@ struct SnippetsDrop {
     // Where the pane's caption label must be, against the Snippets pane's.
     std::function<void(std::pair<int, int> output, std::pair<int, int> snippets)> expect;
     bool restarted = false;  // checked again after the program was ended and started again
+    bool floated = true;     // floated by a double click first, else dragged from where it is docked
 };
 
 // The panes' caption labels, grey on a docked pane not in use, as a fresh
@@ -362,15 +381,29 @@ TEST_F(DesktopDockingTest, APaneDroppedOnTheSnippetsPaneDocksBesideIt)
              EXPECT_GT(output.first, snippets.first + 50) << "Output right of Snippets";
              EXPECT_LT(output.second, 110) << "Output from the top";
          }},
+        // Dragged by its caption from the bottom, where it is docked as wide
+        // as the frame, straight to the edge: as wide as the outline showed.
+        {"outside, from the bottom", "1278 500",
+         [](std::pair<int, int> output, std::pair<int, int> snippets) {
+             EXPECT_LT(snippets.first, kSnippetsLabel[0] - 100) << "Snippets moved in";
+             EXPECT_GT(snippets.first, kSnippetsLabel[0] - 200) << "Output as wide as it was made, not half the screen";
+             EXPECT_GT(output.first, snippets.first + 50) << "Output right of Snippets";
+             EXPECT_LT(output.second, 110) << "Output from the top";
+         },
+         false, false},
     };
     for (const SnippetsDrop& drop : drops) {
         SCOPED_TRACE(drop.name);
         const std::string at = drop.at;
         const std::string rest = at.substr(0, at.find(' ')) + " " + std::to_string(std::stoi(at.substr(at.find(' '))) + 1);
+        const std::string move = "800 600 1100 500 " + at + " " + rest;
         const DesktopRun run = Run(Steps(kLogOn, {
             "shot start.xwd",
-            "dblclick " + At(kOutputCaption),
-            "drag 400 916 800 600 1100 500 " + at + " " + rest,
+            // Dragged from its dock it is the pane in use, its caption lit: a
+            // click on the tree afterwards greys it as the others are.
+            drop.floated ? "dblclick " + At(kOutputCaption) : "hover " + At(kObjectTree),
+            (drop.floated ? "drag 400 916 " : "drag " + At(kOutputCaption) + " ") + move,
+            drop.floated ? "hover " + At(kObjectTree) : "click " + At(kObjectTree),
             "shot dropped.xwd",
             "close",
             "end",
