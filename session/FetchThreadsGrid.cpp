@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "platform/ado/AdoFields.h"
+#include "platform/ado/AdoRecordset.h"
 #include "platform/controls/grid/GridRowBlock.h"
 #include "platform/mfc/CException.h"
 #include "platform/mfc/COleDispatchDriver.h"
@@ -57,6 +58,8 @@ std::string RowCountLine(long count)
     return static_cast<const char*>(text);
 }
 
+struct FetchColumn;
+
 class GridFetch {
 public:
     explicit GridFetch(QueryRunState& state) : m_state(state) {}
@@ -71,6 +74,10 @@ private:
     // One result: FALSE when the walk must end.
     void FetchResult(const _RecordsetPtr& rs, long recordsAffected);
     void FetchRows(const _RecordsetPtr& rs, FieldsPtr& fields, long count);
+    // Writes one row's cells: from `values`, the record read whole (its
+    // first `held` values), and the rest field by field.
+    void AppendRow(const std::vector<FetchColumn>& columns, const VARIANT* values, long held,
+                   tw::grid::PackedRowBlock& block);
     void SetupGridColumns(CFetchGrid& grid, FieldsPtr& fields, long count);
     // The messages the server sent with the step just taken, one line each.
     void WriteNotes();
@@ -282,6 +289,31 @@ void GridFetch::SetupGridColumns(CFetchGrid& grid, FieldsPtr& fields, long count
         AfxThrowOleDispatchException(0, setup.strGridFailure);
 }
 
+void GridFetch::AppendRow(const std::vector<FetchColumn>& columns, const VARIANT* values, long held,
+                          tw::grid::PackedRowBlock& block)
+{
+    const long count = static_cast<long>(columns.size());
+    for (long i = 0; i < count; ++i) {
+        if (Cancelled()) {
+            block.NullCell();
+            continue;
+        }
+        const size_t cellStart = block.TextBytes();
+        bool isNull = false;
+        try {
+            isNull = !AppendCellText(columns[size_t(i)], values != nullptr && i < held ? &values[i] : nullptr, block);
+        } catch (const _com_error&) {
+            block.CutText(cellStart);
+            m_state.SendToWindow(WM_SHOW_RESULT_GRID, WPARAM(m_rows + 1), 0);
+        }
+        if (isNull)
+            block.NullCell();
+        else
+            block.EndCell();
+    }
+    block.EndRow();
+}
+
 void GridFetch::FetchRows(const _RecordsetPtr& rs, FieldsPtr& fields, long count)
 {
     CFetchGrid grid(m_state.param.pCurrentGrid);
@@ -309,44 +341,57 @@ void GridFetch::FetchRows(const _RecordsetPtr& rs, FieldsPtr& fields, long count
         probe = probe != nullptr ? probe : column.inPlace;
     // The fields read in place are read a whole record at a time.
     auto* record = probe != nullptr ? dynamic_cast<tw::ado::FieldsObject*>(fields.GetInterfacePtr()) : nullptr;
+    // And where every field is, the rows the recordset holds are read a run
+    // at a time: one call for the run instead of three a row.
+    const bool allInPlace = std::all_of(columns.begin(), columns.end(), [](const FetchColumn& column) {
+        return column.field != nullptr && (column.binary || column.inPlace != nullptr);
+    });
+    auto* runs = record != nullptr && allInPlace ? dynamic_cast<tw::ado::RecordsetObject*>(rs.GetInterfacePtr())
+                                                 : nullptr;
     FetchRowHandOff handOff(m_state, dataset, count);
     tw::grid::PackedRowBlock& block = handOff.Block();
     auto blockStart = std::chrono::steady_clock::now();
     try {
         while (!Cancelled() && !rs->GetEOF()) {
-            ++m_rows;
-            // A record that cannot be read whole is read field by field, each
-            // failing where it fails.
-            const VARIANT* values = nullptr;
+            const tw::ado::Record* run = nullptr;
             long held = 0;
-            bool nextHeld = false;
-            const bool whole = record != nullptr && SUCCEEDED(record->PeekRecord(&values, &held, &nextHeld));
-            for (long i = 0; i < count; ++i) {
-                if (Cancelled()) {
-                    block.NullCell();
-                    continue;
-                }
-                const size_t cellStart = block.TextBytes();
-                bool isNull = false;
-                try {
-                    isNull = !AppendCellText(columns[size_t(i)], whole && i < held ? &values[i] : nullptr, block);
-                } catch (const _com_error&) {
-                    block.CutText(cellStart);
-                    m_state.SendToWindow(WM_SHOW_RESULT_GRID, WPARAM(m_rows + 1), 0);
-                }
-                if (isNull)
-                    block.NullCell();
-                else
-                    block.EndCell();
+            if (runs != nullptr && FAILED(runs->PeekHeldRecords(&run, &held)))
+                held = 0;
+            // A run goes up to the next look at pause and at the clock, and
+            // stops before a record short of fields (read the way below).
+            const long most = std::min(held, kRowsPerCheck - m_rows % kRowsPerCheck);
+            long done = 0;
+            while (done < most && !Cancelled() && static_cast<long>(run[done].values.size()) >= count) {
+                ++m_rows;
+                AppendRow(columns, run[done].values.data(), count, block);
+                ++done;
+                // The rows go to the grid a block at a time, and before a
+                // move that waits for the server: no row read waits unseen.
+                if (m_rows % kRowsPerCheck == 0 || block.TextBytes() >= kBlockTextBytes || done == held)
+                    handOff.Flush();
             }
-            block.EndRow();
-            // The rows go to the grid a block at a time, and before a move
-            // that may wait for the server: no row read waits unseen.
-            if (m_rows % kRowsPerCheck == 0 || block.TextBytes() >= kBlockTextBytes ||
-                !(whole ? nextHeld : probe != nullptr && probe->NextRowHeld()))
-                handOff.Flush();
+            if (done == 0 && Cancelled())
+                break;
+            if (done == 0) {
+                // One row, read whole or field by field.
+                ++m_rows;
+                // A record that cannot be read whole is read field by field,
+                // each failing where it fails.
+                const VARIANT* values = nullptr;
+                long whole = 0;
+                bool nextHeld = false;
+                if (record == nullptr || FAILED(record->PeekRecord(&values, &whole, &nextHeld)))
+                    values = nullptr;
+                AppendRow(columns, values, whole, block);
+                if (m_rows % kRowsPerCheck == 0 || block.TextBytes() >= kBlockTextBytes ||
+                    !(values != nullptr ? nextHeld : probe != nullptr && probe->NextRowHeld()))
+                    handOff.Flush();
+            }
             try {
-                rs->MoveNext();
+                if (done == 0)
+                    rs->MoveNext();
+                else if (const HRESULT hr = runs->MoveNextRecords(done); FAILED(hr))
+                    _com_issue_errorex(hr, rs.GetInterfacePtr(), IID__Recordset);
             } catch (const _com_error&) {
                 handOff.Flush();
                 m_state.SendToWindow(WM_SHOW_RESULT_GRID, WPARAM(m_rows + 1), 0);

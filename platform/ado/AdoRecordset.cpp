@@ -1050,6 +1050,38 @@ HRESULT RecordsetObject::raw_MoveNext()
     });
 }
 
+HRESULT RecordsetObject::PeekHeldRecords(const Record** records, long* count)
+{
+    return TW_RS_GUARD({
+        if (!records || !count)
+            FailWith(E_POINTER, "NULL");
+        std::lock_guard lock(m_cursor->mutex);
+        RequireOpenLocked();
+        const std::vector<Record>& held = m_cursor->rowset->records;
+        const long first = m_cursor->beforeFirst ? static_cast<long>(held.size()) : m_cursor->position;
+        long end = first;
+        while (end < static_cast<long>(held.size()) && held[size_t(end)].status != RecordStatus::Deleted)
+            ++end;
+        *records = end > first ? held.data() + first : nullptr;
+        *count = end - first;
+    });
+}
+
+HRESULT RecordsetObject::MoveNextRecords(long count)
+{
+    return TW_RS_GUARD({
+        std::lock_guard lock(m_cursor->mutex);
+        RequireOpenLocked();
+        for (long moved = 0; moved < count; ++moved) {
+            const long held = static_cast<long>(m_cursor->rowset->records.size());
+            if (!m_cursor->beforeFirst && m_cursor->position >= held)
+                Fail(ADODB::adErrNoCurrentRecord);
+            MoveTo(Visible(m_cursor->beforeFirst ? 0 : m_cursor->position + 1, 1));
+            RaiseFetchErrors();
+        }
+    });
+}
+
 HRESULT RecordsetObject::raw_MovePrevious()
 {
     return TW_RS_GUARD({

@@ -72,6 +72,22 @@ public:
     HRESULT raw_Cancel() override;
     HRESULT raw_Save(VARIANT Destination, ADODB::PersistFormatEnum PersistFormat) override;
 
+    // Not on the dispatch interface: a reader of a long result takes a run
+    // of rows at a time, one call and one lock for the run instead of three
+    // a row (EOF, the record, the move).
+    // The records held from the current one on, read in place: up to the
+    // first one that moving onto would wait for the provider, or the first
+    // deleted one. `*count` is 0 at EOF (and before the first record). They
+    // live as FieldsObject::PeekRecord's record does: until the recordset
+    // moves, goes on to its next result, changes a record or is opened
+    // again, so only the thread that moves the recordset may read them.
+    HRESULT PeekHeldRecords(const Record** records, long* count);
+    // Moves on `count` records, as that many MoveNext calls would, stopping
+    // at the first that fails and failing as it does: past the last record
+    // held it waits for the next rows and raises the errors of a row that
+    // could not be read.
+    HRESULT MoveNextRecords(long count);
+
     // For Connection.Execute and OpenSchema. Throw AdoFailure.
     void OpenOnConnection(ConnectionObject* connection, const std::string& text, ADODB::CursorTypeEnum cursorType,
                           ADODB::LockTypeEnum lockType, long options);

@@ -5,10 +5,13 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <new>
+#include <thread>
+#include <utility>
 #include <vector>
 
 namespace tw::grid {
@@ -58,21 +61,107 @@ std::atomic<int> spareHolds{0};
 
 std::atomic<size_t> largePagesMade{0};
 
+// Makes the next large page ahead, on a thread of its own, while the rows
+// fill the one before: fresh memory from the system is cleared as it is
+// backed, which costs the thread that touches it first more than writing
+// the rows into it. One page waits made at a time, and only once the spare
+// pages have run out; it counts as taken from the system when a grid takes it.
+class PageMaker {
+public:
+    static PageMaker& Instance()
+    {
+        // Lives as long as the process: its thread may still be at work when
+        // static objects go.
+        static PageMaker* maker = new PageMaker;
+        return *maker;
+    }
+
+    // A page is wanted soon: one is made unless one waits or is being made.
+    void Ask()
+    {
+        {
+            std::lock_guard lock(mutex_);
+            if (asked_ || ready_ != nullptr)
+                return;
+            asked_ = true;
+            if (!thread_.joinable())
+                thread_ = std::thread([this] { Run(); });
+        }
+        changed_.notify_one();
+    }
+    // The page made ahead, or null when none waits.
+    char* Take()
+    {
+        std::lock_guard lock(mutex_);
+        return std::exchange(ready_, nullptr);
+    }
+    // No page is wanted any more: the one waiting is freed, and the one
+    // being made is freed when made.
+    void Withdraw()
+    {
+        char* page = nullptr;
+        {
+            std::lock_guard lock(mutex_);
+            asked_ = false;
+            ++withdrawals_;
+            page = std::exchange(ready_, nullptr);
+        }
+        std::free(page);
+    }
+
+private:
+    void Run()
+    {
+        std::unique_lock lock(mutex_);
+        for (;;) {
+            changed_.wait(lock, [this] { return asked_; });
+            const uint64_t withdrawals = withdrawals_;
+            lock.unlock();
+            char* page = nullptr;
+            try {
+                page = AllocateLargePages(kLargePage);
+            } catch (const std::bad_alloc&) {
+                // The thread that needs the page asks the system itself.
+            }
+            lock.lock();
+            asked_ = false;
+            if (withdrawals_ != withdrawals || ready_ != nullptr)
+                std::free(std::exchange(page, nullptr));
+            ready_ = ready_ != nullptr ? ready_ : page;
+        }
+    }
+
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    bool asked_ = false;
+    char* ready_ = nullptr;
+    uint64_t withdrawals_ = 0;
+    std::thread thread_;
+};
+
 }  // namespace
 
 char* TakeLargePage()
 {
     {
         SparePages& spares = Spares();
-        std::lock_guard lock(spares.mutex);
+        std::unique_lock lock(spares.mutex);
         if (!spares.pages.empty()) {
             void* page = spares.pages.back();
             spares.pages.pop_back();
+            const bool lastSpare = spares.pages.empty();
+            lock.unlock();
+            // A grid still growing takes its next page soon.
+            if (lastSpare)
+                PageMaker::Instance().Ask();
             return static_cast<char*>(page);
         }
     }
-    char* page = AllocateLargePages(kLargePage);
+    char* page = PageMaker::Instance().Take();
+    if (page == nullptr)
+        page = AllocateLargePages(kLargePage);
     largePagesMade.fetch_add(1, std::memory_order_relaxed);
+    PageMaker::Instance().Ask();
     return page;
 }
 
@@ -96,6 +185,7 @@ void FreeSpareLargePages()
 {
     if (spareHolds.load(std::memory_order_acquire) > 0)
         return;
+    PageMaker::Instance().Withdraw();
     std::vector<void*> pages;
     {
         SparePages& spares = Spares();

@@ -161,5 +161,49 @@ TEST_F(QueryWindowBatches, TheTitleShowsTheStartOfTheRunningBatch)
               "(embedded) - Untitled_1 - (select 12345678...)");
 }
 
+
+// Thousands of rows over many of the provider's pages, the last of them short,
+// read into the grid in runs: every row once and in order. A row that cannot
+// be read after them leaves the rows before it, and the Output says how many
+// came and why they stopped.
+class QueryWindowStreamedRows : public StreamingQueryWindowTest {};
+
+TEST_F(QueryWindowStreamedRows, EveryRowArrivesInOrderUpToTheEndOrTheRowThatFails)
+{
+    const std::string number = "(a.d * 1000 + b.d * 100 + c.d * 10 + e.d)";
+    const std::string from = " from Digits a, Digits b, Digits c, Digits e";
+    struct Case {
+        const char* name;
+        std::string batch;
+        int rows;
+        Lines output;
+    };
+    const Case cases[] = {
+        {"to the end", "select " + number + " as n, 10 / (" + number + " + 1) as q" + from + " where " + number +
+                           " < 4321 order by n",
+         4321, {"[4321 row(s) affected (application specific)]"}},
+        // Unsorted, so that the rows before the failing one are sent first:
+        // the joined tables are read in the order their rows were written.
+        {"to a row that fails", "select " + number + " as n, 10 / (" + number + " - 4321) as q" + from,
+         4321, {"[4321 row(s) affected (application specific)]", "Divide by zero error encountered."}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ClearOutput();
+        RunBatchAsIs(window, c.batch);
+        EXPECT_EQ(OutputLines(), c.output);
+        const auto grids = ResultGrids(window);
+        ASSERT_EQ(grids.size(), 1u);
+        const auto cells = Cells(grids[0]);
+        ASSERT_EQ(int(cells.size()), c.rows);
+        const bool failing = c.output.size() > 1;
+        for (int n = 0; n < c.rows; ++n) {
+            ASSERT_EQ(cells[size_t(n)].size(), 2u);
+            ASSERT_EQ(cells[size_t(n)][0], std::to_string(n));
+            ASSERT_EQ(cells[size_t(n)][1], std::to_string(failing ? 10 / (n - 4321) : 10 / (n + 1))) << n;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace querytest

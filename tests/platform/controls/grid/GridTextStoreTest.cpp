@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -175,6 +176,35 @@ TEST(GridTextStoreTest, AGoneGridsPagesWaitForTheNextWhileHeld)
         }
         EXPECT_GT(SpareLargePageBytes(), 0u) << "an inner hold's end freed the pages the outer one holds";
     }
+    EXPECT_EQ(SpareLargePageBytes(), 0u);
+}
+
+// Once the spare pages run out, the next large page is made ahead on a thread
+// of its own. Every page handed out is a page of its own, whole and aligned;
+// only pages a grid took count as taken from the system, and none made ahead
+// stays behind once the spare pages are freed.
+TEST(GridTextStoreTest, PagesMadeAheadAreEachHandedOutOnceAndCountedWhenTaken)
+{
+    FreeSpareLargePages();
+    const size_t made = LargePagesMade();
+    std::vector<char*> pages;
+    for (int i = 0; i < 6; ++i) {
+        char* page = TakeLargePage();
+        ASSERT_NE(page, nullptr);
+        EXPECT_EQ(reinterpret_cast<uintptr_t>(page) % kLargePage, 0u);
+        for (char* other : pages)
+            ASSERT_NE(page, other);
+        page[0] = char(i);
+        page[kLargePage - 1] = char(i);
+        pages.push_back(page);
+    }
+    EXPECT_EQ(LargePagesMade(), made + pages.size());
+    for (size_t i = 0; i < pages.size(); ++i)
+        EXPECT_EQ(pages[i][kLargePage - 1], char(i));
+    for (char* page : pages)
+        GiveBackLargePage()(page);
+    EXPECT_EQ(SpareLargePageBytes(), pages.size() * kLargePage);
+    FreeSpareLargePages();
     EXPECT_EQ(SpareLargePageBytes(), 0u);
 }
 
