@@ -73,6 +73,8 @@ void CSqlOrderedStringMap::GetNextAssoc(POSITION& rNextPosition, CString& rKey, 
 
 namespace {
 
+constexpr UINT kNameMapBuckets = 2053;  // a prime
+
 CMainFrame* CustomerEditMainFrame()
 {
     CWinApp* pApp = AfxGetApp();
@@ -139,7 +141,14 @@ std::string CustomerEditChangeCase(const std::string& text, BOOL bUpper)
 
 } // namespace
 
-CCustomerEditCtrl::CCustomerEditCtrl() : m_pMainFrame(CustomerEditMainFrame()) {}
+CCustomerEditCtrl::CCustomerEditCtrl() : m_pMainFrame(CustomerEditMainFrame())
+{
+    // Some 1,300 names of the system catalogue and more of the server go in
+    // at every rebuild, and every keystroke looks names up: buckets enough
+    // for short chains. Only the prefix list walks these sets, and it sorts.
+    m_mapKnownNames.InitHashTable(kNameMapBuckets);
+    m_mapObjectTypes.InitHashTable(kNameMapBuckets);
+}
 
 CCustomerEditCtrl::~CCustomerEditCtrl()
 {

@@ -8,6 +8,7 @@
 #include "platform/mfc/CWinApp.h"
 #include "platform/mfc/CWnd.h"
 #include "platform/win32/kernel/kernel.h"
+#include "platform/win32/user/ShownWindows.h"
 
 IMPLEMENT_DYNAMIC(CWinThread, CCmdTarget)
 
@@ -187,13 +188,13 @@ namespace {
 // The idle update of a window's visible descendants, a parent before its
 // children. A hidden window is left out with all it holds: nothing in it
 // shows the state of a command, and the message that shows it is followed by
-// an idle pass that brings it up to date. So a query window's thousands of
-// hidden result grids cost nothing at every pass.
+// an idle pass that brings it up to date. The walk steps through the visible
+// children alone, so a query window's thousands of hidden result grids are
+// not even passed over at every pass.
 void UpdateShownDescendants(HWND hWnd)
 {
-    for (HWND hWndChild = ::GetTopWindow(hWnd); hWndChild; hWndChild = ::GetNextWindow(hWndChild, GW_HWNDNEXT)) {
-        if (!(::GetWindowLong(hWndChild, GWL_STYLE) & WS_VISIBLE))
-            continue;
+    for (HWND hWndChild = tw::user::GetTopShownWindow(hWnd); hWndChild;
+         hWndChild = tw::user::GetNextShownWindow(hWndChild)) {
         if (CWnd* pWnd = CWnd::FromHandlePermanent(hWndChild))
             AfxCallWndProc(pWnd, hWndChild, WM_IDLEUPDATECMDUI, TRUE, 0);
         UpdateShownDescendants(hWndChild);

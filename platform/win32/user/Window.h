@@ -60,6 +60,8 @@ struct Window {
     // hidden result grids stay out of them. The tree keeps it (ShownChildren).
     std::vector<Window*> shownChildren;
     bool shownChildrenStale = false;
+    // Where it stood in its parent's shownChildren when last stepped to.
+    size_t shownPlaceHint = 0;
 
     RECT rect{};        // window rectangle in the parent's client coordinates
     RECT clientRect{};  // client rectangle relative to the window's top-left corner

@@ -10,6 +10,7 @@
 #include "platform/win32/user/Hooks.h"
 #include "platform/win32/user/MenuBarHook.h"
 #include "platform/win32/user/MessageQueue.h"
+#include "platform/win32/user/ShownWindows.h"
 #include "platform/win32/user/UserInternal.h"
 #include "platform/win32/user/WindowPosition.h"
 #include "platform/win32/user/WindowTree.h"
@@ -942,6 +943,49 @@ HWND GetNextWindow(HWND hWnd, UINT wCmd)
 {
     return GetWindow(hWnd, wCmd);
 }
+
+namespace tw::user {
+
+HWND GetTopShownWindow(HWND hWndParent)
+{
+    UserGuard guard(UserMutex());
+    Window* parent = FindOrDesktop(hWndParent);
+    if (!parent)
+        return nullptr;
+    const auto& shown = Tree().ShownChildren(parent);
+    if (shown.empty())
+        return nullptr;
+    shown.front()->shownPlaceHint = 0;
+    return shown.front()->handle;
+}
+
+HWND GetNextShownWindow(HWND hWnd)
+{
+    LockedWindow at(hWnd);
+    Window* w = at.window;
+    if (!w || !w->parent)
+        return nullptr;
+    const auto& shown = Tree().ShownChildren(w->parent);
+    // Each step starts where the one before left off, as GetWindow's do.
+    size_t place = w->shownPlaceHint;
+    if (place >= shown.size() || shown[place] != w)
+        place = static_cast<size_t>(std::find(shown.begin(), shown.end(), w) - shown.begin());
+    if (place < shown.size()) {
+        if (place + 1 == shown.size())
+            return nullptr;
+        shown[place + 1]->shownPlaceHint = place + 1;
+        return shown[place + 1]->handle;
+    }
+    // Hidden since it was reached: the first visible one among those behind it.
+    const auto& siblings = w->parent->children;
+    for (auto it = std::find(siblings.begin(), siblings.end(), w); it != siblings.end(); ++it) {
+        if ((*it)->style & WS_VISIBLE)
+            return (*it)->handle;
+    }
+    return nullptr;
+}
+
+}  // namespace tw::user
 
 BOOL EnumChildWindows(HWND hWndParent, WNDENUMPROC lpEnumFunc, LPARAM lParam)
 {

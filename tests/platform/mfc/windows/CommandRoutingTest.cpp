@@ -80,6 +80,28 @@ BEGIN_MESSAGE_MAP(RoutingWnd, CWnd)
     ON_MESSAGE(WM_IDLEUPDATECMDUI, OnIdleUpdateCmdUI)
 END_MESSAGE_MAP()
 
+// Writes its name down at each idle update; one may hide itself there.
+class IdleLoggingWnd : public CWnd {
+public:
+    bool hideAtUpdate = false;
+
+protected:
+    LRESULT OnIdleUpdateCmdUI(WPARAM, LPARAM)
+    {
+        CString name;
+        GetWindowText(name);
+        g_calls.push_back(static_cast<const char*>(name));
+        if (hideAtUpdate)
+            ShowWindow(SW_HIDE);
+        return 0;
+    }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(IdleLoggingWnd, CWnd)
+    ON_MESSAGE(WM_IDLEUPDATECMDUI, OnIdleUpdateCmdUI)
+END_MESSAGE_MAP()
+
 class CommandRouting : public WindowTest {
 protected:
     void SetUp() override
@@ -193,6 +215,37 @@ TEST_F(CommandRouting, IdleUpdateReachesHiddenWindowsOnceTheyAreShown)
     App().OnIdle(0);
     EXPECT_FALSE(IsWindowEnabled(inHidden));
     EXPECT_FALSE(IsWindowEnabled(inHiddenPane));
+}
+
+// The idle pass goes from a window to its visible children front to back,
+// each before its own children, and leaves out hidden ones with all they
+// hold; a window that hides itself at its update does not end the pass of
+// the windows behind it.
+TEST_F(CommandRouting, IdleUpdateWalksTheShownWindowsInZOrder)
+{
+    App().m_pMainWnd = &wnd;
+    IdleLoggingWnd windows[7];
+    const auto make = [](IdleLoggingWnd& made, const char* name, CWnd& parent, DWORD visible) {
+        EXPECT_TRUE(made.CreateEx(0, nullptr, name, WS_CHILD | visible, CRect(0, 0, 50, 50), &parent, 0));
+    };
+    make(windows[0], "a", wnd, WS_VISIBLE);
+    make(windows[1], "hidden", wnd, 0);
+    make(windows[2], "hides itself", wnd, WS_VISIBLE);
+    make(windows[3], "b", wnd, WS_VISIBLE);
+    make(windows[4], "in b", windows[3], WS_VISIBLE);
+    make(windows[5], "in hidden", windows[1], WS_VISIBLE);
+    make(windows[6], "c", wnd, WS_VISIBLE);
+    windows[2].hideAtUpdate = true;
+
+    g_calls.clear();
+    App().OnIdle(0);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"a", "hides itself", "b", "in b", "c"}));
+
+    g_calls.clear();
+    windows[1].ShowWindow(SW_SHOWNA);
+    windows[3].SetWindowPos(&CWnd::wndTop, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    App().OnIdle(0);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"b", "in b", "a", "hidden", "in hidden", "c"}));
 }
 
 TEST_F(CommandRouting, DisablingTheFocusedControlMovesTheFocusOn)

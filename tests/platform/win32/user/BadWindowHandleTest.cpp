@@ -7,6 +7,7 @@
 
 #include "platform/win32/gdi/wingdi.h"
 #include "platform/win32/kernel/KernelObjects.h"
+#include "platform/win32/user/ShownWindows.h"
 
 namespace tw::user::test {
 namespace {
@@ -100,6 +101,8 @@ TEST_F(BadWindowHandleTest, EveryCallAnswersItsFailureValueAndSetsTheError)
         CALL(GetWindow(h, GW_CHILD), nullptr),
         CALL(GetTopWindow(h), nullptr),
         CALL(GetNextWindow(h, GW_HWNDNEXT), nullptr),
+        CALL(GetTopShownWindow(h), nullptr),
+        CALL(GetNextShownWindow(h), nullptr),
         CALL(EnumChildWindows(h, CountWindow, reinterpret_cast<LPARAM>(&counter)), FALSE),
         CALL(FindWindowEx(h, nullptr, nullptr, nullptr), nullptr),
         CALL(GetDlgItem(h, 1), nullptr),

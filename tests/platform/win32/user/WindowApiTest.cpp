@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "platform/win32/kernel/KernelObjects.h"
+#include "platform/win32/user/ShownWindows.h"
 
 namespace tw::user::test {
 namespace {
@@ -221,6 +222,70 @@ TEST_F(WindowApiTest, SiblingStepsFollowTheZOrderAsItChanges)
         EXPECT_EQ(stepped(GetWindow(order[0], GW_HWNDLAST), GW_HWNDPREV), backwards) << change.what;
         EXPECT_EQ(GetWindow(order.back(), GW_HWNDFIRST), order.front()) << change.what;
     }
+}
+
+// Stepping through the visible children alone gives exactly the ones a walk
+// over every child would keep, in z-order, after each change of what is shown
+// and where it stands, also when a change comes in the middle of a walk.
+TEST_F(WindowApiTest, ShownChildStepsGiveTheVisibleChildrenInZOrder)
+{
+    HWND main = MakeFrame("main", RECT{0, 0, 300, 300});
+    std::vector<HWND> order;  // every child, front to back
+    for (int i = 0; i < 8; ++i) {
+        const DWORD shown = i % 3 == 1 ? 0 : WS_VISIBLE;
+        order.push_back(trace.Create("c" + std::to_string(i), WS_CHILD | shown, 0, RECT{0, 0, 10, 10}, main, i + 1));
+    }
+    const auto visibleOnes = [&] {
+        std::vector<HWND> visible;
+        for (HWND h : order) {
+            if (GetWindowLong(h, GWL_STYLE) & WS_VISIBLE)
+                visible.push_back(h);
+        }
+        return visible;
+    };
+    const auto stepped = [&] {
+        std::vector<HWND> walked;
+        for (HWND h = GetTopShownWindow(main); h != nullptr && walked.size() <= order.size(); h = GetNextShownWindow(h))
+            walked.push_back(h);
+        return walked;
+    };
+    const auto place = [&](HWND moved, size_t at) {
+        std::erase(order, moved);
+        order.insert(order.begin() + static_cast<std::ptrdiff_t>(at), moved);
+    };
+    struct Change {
+        const char* what;
+        std::function<void()> make;
+    };
+    const Change changes[] = {
+        {"none", [] {}},
+        {"a hidden one shown", [&] { ShowWindow(order[1], SW_SHOWNA); }},
+        {"a shown one hidden", [&] { ShowWindow(order[2], SW_HIDE); }},
+        {"a hidden one raised to the top", [&] { SetWindowPos(order[4], HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+                                                  place(order[4], 0); }},
+        {"a shown one put at the bottom",
+         [&] { SetWindowPos(order[0], HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
+               place(order[0], order.size() - 1); }},
+        {"shown by its style", [&] { SetWindowLong(order[4], GWL_STYLE, GetWindowLong(order[4], GWL_STYLE) | WS_VISIBLE); }},
+        {"a shown one destroyed", [&] { HWND gone = visibleOnes()[2];
+                                        DestroyWindow(gone);
+                                        std::erase(order, gone); }},
+        {"a shown one made", [&] { order.push_back(trace.Create("late", WS_CHILD | WS_VISIBLE, 0, RECT{0, 0, 10, 10},
+                                                                main, 99)); }},
+        {"a walk begun, then the window it stands at hidden",
+         [&] { const std::vector<HWND> visible = visibleOnes();
+               ASSERT_GE(visible.size(), 3u);
+               EXPECT_EQ(GetNextShownWindow(visible[0]), visible[1]);
+               ShowWindow(visible[1], SW_HIDE);
+               EXPECT_EQ(GetNextShownWindow(visible[1]), visible[2]) << "it leads on to the next visible one"; }},
+        {"every one hidden", [&] { for (HWND h : order) ShowWindow(h, SW_HIDE); }},
+    };
+    for (const Change& change : changes) {
+        change.make();
+        EXPECT_EQ(stepped(), visibleOnes()) << change.what;
+    }
+    EXPECT_EQ(GetTopShownWindow(main), nullptr);
+    EXPECT_EQ(GetTopShownWindow(nullptr), main) << "the desktop's visible children are the shown top-level windows";
 }
 
 TEST_F(WindowApiTest, SetParentMovesWindowsBetweenChildAndPopup)
