@@ -56,6 +56,7 @@ BOOL CKtvPToolBar::m_bCustomizeMode = FALSE;
 BOOL CKtvPToolBar::m_bAltCustomizeDrag = FALSE;
 BOOL CKtvPToolBar::m_bAltCustomization = FALSE;
 CKtvPToolBar* CKtvPToolBar::m_pSelToolbar = nullptr;
+CKtvPToolBar* CKtvPToolBar::m_pPromptBar = nullptr;
 BOOL CKtvPToolBar::m_bLargeIcons = FALSE;
 BOOL CKtvPToolBar::m_bShowTooltips = TRUE;
 BOOL CKtvPToolBar::m_bShowShortcutKeys = TRUE;
@@ -133,6 +134,8 @@ CKtvPToolBar::~CKtvPToolBar()
         m_ToolTip.DestroyWindow();
     if (m_pSelToolbar == this)
         m_pSelToolbar = nullptr;
+    if (m_pPromptBar == this)
+        m_pPromptBar = nullptr;
 }
 
 
@@ -195,6 +198,8 @@ void CKtvPToolBar::OnDestroy()
 
     if (m_pSelToolbar == this)
         m_pSelToolbar = nullptr;
+    if (m_pPromptBar == this)
+        m_pPromptBar = nullptr;
 
     POSITION pos = m_AllToolbars.Find(this);
     if (pos != nullptr)

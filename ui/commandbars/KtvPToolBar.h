@@ -262,6 +262,7 @@ public:
     static BOOL m_bAltCustomizeDrag;
     static BOOL m_bAltCustomization;
     static CKtvPToolBar* m_pSelToolbar;
+    static CKtvPToolBar* m_pPromptBar;  // the bar whose button's prompt the status bar shows
     static BOOL m_bLargeIcons;
     static BOOL m_bShowTooltips;
     static BOOL m_bShowShortcutKeys;

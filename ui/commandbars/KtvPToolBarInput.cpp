@@ -47,6 +47,7 @@ BOOL IsHelpMode() { return CKtvPToolBar::m_hookMouseHelp != nullptr; }
 void CKtvPToolBar::SendIdlePrompt()
 {
     m_bPromptShown = FALSE;
+    m_pPromptBar = nullptr;
     if (CWnd* pTarget = GetPromptWindow())
         pTarget->SendMessage(WM_SETMESSAGESTRING, AFX_IDS_IDLEMESSAGE);
 }
@@ -334,7 +335,11 @@ void CKtvPToolBar::OnMouseLeave()
     DropDownMenuButton(-1);
     CKtvPToolbarButton* pOld = InvalidateButton(iOld);
     UpdateWindow();
-    if (pOld == nullptr || !pOld->IsDroppedDown())
+    // The pointer may have gone on to another bar that shows its own button's
+    // prompt already (from a sub-menu back to the menu it opened from): that
+    // prompt stays.
+    const BOOL bOtherPrompt = m_pPromptBar != nullptr && m_pPromptBar != this;
+    if ((pOld == nullptr || !pOld->IsDroppedDown()) && !bOtherPrompt)
         SendIdlePrompt();
 }
 
@@ -782,6 +787,7 @@ void CKtvPToolBar::ShowCommandMessageString(UINT uiCmdId)
     if (CWnd* pTarget = GetPromptWindow()) {
         pTarget->SendMessage(WM_SETMESSAGESTRING, uiPrompt);
         m_bPromptShown = TRUE;
+        m_pPromptBar = this;
     }
 }
 

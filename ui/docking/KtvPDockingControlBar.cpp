@@ -794,6 +794,18 @@ void CKtvPDockingControlBar::OnNcLButtonDown(UINT nHitTest, CPoint point)
 {
     if (!IsDocked()) {
         CKtvPControlBar::OnNcLButtonDown(nHitTest, point);
+        return;
+    }
+    // A caption button can come to lie under a pointer that has not moved
+    // since (the tab closed under it gave its place to the next), so no move
+    // made it hot: the press finds it and is taken as on a hot button.
+    if (m_nHot == 0 && m_nHit == 0) {
+        OnTrackCaptionButtons(point);
+        if (m_nHot != 0) {
+            CPoint ptClient = point;
+            ScreenToClient(&ptClient);
+            OnLButtonDown(MK_LBUTTON, ptClient);
+        }
     }
 }
 

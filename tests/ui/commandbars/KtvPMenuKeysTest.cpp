@@ -12,6 +12,7 @@
 
 #include "platform/mfc/afxwin.h"
 #include "platform/shell/ShellLauncher.h"
+#include "platform/win32/kernel/ProcessClock.h"
 #include "platform/win32/menu/winmenu.h"
 #include "tests/support/ui/KtvUiTestSetup.h"
 #include "tests/support/window/HeadlessWindowTest.h"
@@ -188,6 +189,47 @@ TEST_F(SubMenuPromptTest, ALitSubMenuItemShowsTheIdlePrompt)
     EXPECT_EQ(frame->m_nIDLastMessage, 101u);
     Dropped()->SendMessage(WM_CLOSE);
     Pump();
+}
+
+// The pointer that goes from a sub-menu's item back to a command of the menu
+// it opened from: the status bar shows that command's prompt, also once the
+// sub-menu has closed behind it, not the idle prompt.
+TEST_F(SubMenuPromptTest, BackFromASubMenuTheParentsCommandKeepsItsPrompt)
+{
+    CKtvPPopupMenuBar::m_nMenuShowDelay = 400;
+    const auto onScreen = [&](CKtvPToolBar& bar, int index) {
+        const CPoint pt = bar.GetButton(index)->m_rect.CenterPoint();
+        return ScreenPointOf(bar.GetSafeHwnd(), pt.x, pt.y);
+    };
+    const auto moveTo = [&](POINT pt) {
+        input.MouseMove(pt.x, pt.y);
+        Pump();
+    };
+    const POINT onFile = onScreen(menuBar, 0);
+    input.Click(tw::display::MouseButton::Left, onFile.x, onFile.y);
+    Pump();
+    ASSERT_EQ(DroppedLabel(), "&File");
+    CKtvPPopupMenuBar* pItems = Dropped()->GetMenuBar();
+    moveTo(onScreen(*pItems, 0));
+    moveTo(onScreen(*pItems, 1));
+    tw::ProcessClock::Advance(400);
+    Pump();
+    auto* pRecent = DYNAMIC_DOWNCAST(CKtvPToolbarMenuButton, pItems->GetButton(1));
+    ASSERT_NE(pRecent, nullptr);
+    ASSERT_NE(pRecent->m_pPopupMenu, nullptr) << "the sub-menu opened on the delay";
+    CKtvPPopupMenuBar* pSubItems = pRecent->m_pPopupMenu->GetMenuBar();
+    moveTo(onScreen(*pSubItems, 0));
+    EXPECT_EQ(frame->m_nIDLastMessage, 110u) << "the sub-menu's command lit";
+
+    moveTo(onScreen(*pItems, 2));
+    EXPECT_EQ(frame->m_nIDLastMessage, 101u) << "back on Open in the menu it opened from";
+    tw::ProcessClock::Advance(400);
+    Pump();
+    EXPECT_EQ(pRecent->m_pPopupMenu, nullptr) << "the sub-menu closed on the delay";
+    EXPECT_EQ(frame->m_nIDLastMessage, 101u) << "Open's prompt outlives the sub-menu";
+    Dropped()->SendMessage(WM_CLOSE);
+    Pump();
+    CKtvPPopupMenuBar::m_nMenuShowDelay = -1;
 }
 
 // With personalised menus a rarely used item is left out of its menu, yet its

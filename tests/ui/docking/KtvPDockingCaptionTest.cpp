@@ -7,6 +7,7 @@
 #include "platform/comctl/commctrl.h"
 #include "tests/ui/docking/DockingPaneTest.h"
 #include "ui/commandbars/KtvPMenuImages.h"
+#include "ui/docking/KtvPBaseTabbedBar.h"
 #include "ui/docking/KtvPCaptionButton.h"
 #include "ui/frames/KtvPGlobalData.h"
 
@@ -141,6 +142,41 @@ TEST_F(DockingCaptionTest, ACloseButtonActsOnlyWhenReleasedOnIt)
     Drag(ptClose, {});
     EXPECT_FALSE(pPane->IsWindowVisible());
     EXPECT_EQ(0, manager->GetClientAreaBounds().left);
+}
+
+// Tabs closed one after the other by their group's close button: the pointer
+// rests on the button, and each press and release there closes the tab then in
+// front, without the pointer having to move off and back between them.
+TEST_F(DockingCaptionTest, TheCloseButtonClosesTabAfterTabWhileThePointerRestsOnIt)
+{
+    TestPane* pFirst = DockedPane(1, CBRS_ALIGN_LEFT, 180, 300);
+    TestPane* pSecond = AddPane(2, 180, 300);
+    TestPane* pThird = AddPane(3, 180, 300);
+    ASSERT_NE(nullptr, pSecond->AttachToTabbedBar(pFirst, KTVP_DM_MOUSE, TRUE));
+    ASSERT_NE(nullptr, pThird->AttachToTabbedBar(pFirst, KTVP_DM_MOUSE, TRUE));
+    Pump();
+    CKtvPBaseTabbedBar* pTabbed = pFirst->GetParentTabbedBar();
+    ASSERT_NE(nullptr, pTabbed);
+    const CPoint ptClose = ButtonCentre(pTabbed, KTVP_HTCLOSE_BAR);
+
+    Drag(ptClose, {});
+    const int nShownAfterOne = (int)pFirst->IsVisible() + (int)pSecond->IsVisible() + (int)pThird->IsVisible();
+    ASSERT_EQ(2, nShownAfterOne) << "the first press and release closes the tab in front";
+
+    const struct {
+        const char* what;
+        int nShown;
+    } clicks[] = {{"a second click, the pointer still there", 1}, {"a third one", 0}};
+    for (const auto& click : clicks) {
+        SCOPED_TRACE(click.what);
+        Advance(1000);
+        input.ButtonDown(MouseButton::Left, ptClose.x, ptClose.y);
+        Pump();
+        input.ButtonUp(MouseButton::Left, ptClose.x, ptClose.y);
+        Pump();
+        EXPECT_EQ(click.nShown, (int)pFirst->IsVisible() + (int)pSecond->IsVisible() + (int)pThird->IsVisible());
+        EXPECT_EQ(0u, pTabbed->GetPressedButton()) << "no button stays pressed";
+    }
 }
 
 }  // namespace
