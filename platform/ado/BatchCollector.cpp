@@ -125,6 +125,15 @@ void BatchCollector::EndResultSet()
         FinishStream();
 }
 
+void BatchCollector::StillWorking()
+{
+    if (m_filled == 0 || !m_stream || m_stopped)
+        return;
+    // Given up by the reader: the next row learns it when its page goes.
+    if (std::chrono::steady_clock::now() - m_pageStarted >= collectordetail::kPageWait)
+        FlushPage();
+}
+
 void BatchCollector::RowsFailed()
 {
     m_rowsFailed = true;

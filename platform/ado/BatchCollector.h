@@ -49,6 +49,9 @@ public:
     bool RowViewed(const tw::server::CellView* cells, size_t count) override;
     void EndResultSet() override;
     void RowsFailed() override;
+    // Rows held in a page that has waited long enough go to the reader, even
+    // when the server finds no further row for a long while.
+    void StillWorking() override;
     void RowsAffected(int64_t count, tw::server::RowCountOf of) override;
     void MessageReceived(const tw::server::Message& message) override;
     void ReturnStatus(int status) override;

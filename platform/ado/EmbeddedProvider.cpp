@@ -58,6 +58,7 @@ public:
             bool TakesCellViews() const override { return to.TakesCellViews(); }
             bool RowViewed(const tw::server::CellView* cells, size_t count) override { return to.RowViewed(cells, count); }
             void RowsFailed() override { to.RowsFailed(); }
+            void StillWorking() override { to.StillWorking(); }
             void RowsAffected(int64_t count, tw::server::RowCountOf of) override { to.RowsAffected(count, of); }
             void MessageReceived(const tw::server::Message& message) override
             {

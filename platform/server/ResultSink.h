@@ -40,6 +40,11 @@ public:
     // The result set stops short because a row could not be produced; sent
     // before its EndResultSet, the error follows as a message.
     virtual void RowsFailed() {}
+    // Called now and then on the batch's thread while the server works on
+    // without sending anything (a scan that finds no more rows for a long
+    // time): a sink that holds rows back to send them together sends those
+    // it has.
+    virtual void StillWorking() {}
     // The count of a statement that affected rows (a SELECT's too, after its
     // result set, marked RowCountOf::ResultSet).
     virtual void RowsAffected(int64_t count, RowCountOf of) = 0;

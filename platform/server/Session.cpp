@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include <utility>
+
 #include "platform/server/BatchHold.h"
 #include "platform/server/BatchRecorder.h"
 #include "platform/server/Catalog.h"
@@ -18,8 +20,15 @@ Session::Session(std::unique_ptr<SessionState> state) : state_(std::move(state))
 {
     // sqlite3_interrupt only reaches a statement already stepping; a Cancel
     // that lands while the next one is being prepared is caught here instead.
+    // The same check tells the batch's sink that the server is still at work.
     sqlite3_progress_handler(
-        state_->db, 1000, [](void* session) { return static_cast<SessionState*>(session)->cancelled.load() ? 1 : 0; },
+        state_->db, 1000,
+        [](void* session) {
+            auto* s = static_cast<SessionState*>(session);
+            if (s->workingSink != nullptr)
+                s->workingSink->StillWorking();
+            return s->cancelled.load() ? 1 : 0;
+        },
         state_.get());
 }
 
@@ -116,7 +125,9 @@ bool Session::Execute(std::string_view batch, ResultSink& sink)
     s.SetInfo(&SessionState::command, "SELECT");
     s.frames.assign(1, {});
     Executor executor(s, sink);
+    ResultSink* const outerSink = std::exchange(s.workingSink, &sink);
     bool ok = executor.RunBatch(batch);
+    s.workingSink = outerSink;
     if (s.killed)
         s.server->EndKilledSession(s);
     else if (s.tranCount == 0)

@@ -22,6 +22,7 @@ struct sqlite3;
 
 namespace tw::server {
 
+class ResultSink;
 class ServerState;
 
 struct SessionOptions {
@@ -139,6 +140,9 @@ public:
     bool rowWaitsOff = false;
 
     std::atomic<bool> cancelled{false};
+    // The sink of the batch running, told now and then that the server still
+    // works (ResultSink::StillWorking); only the batch's own thread uses it.
+    ResultSink* workingSink = nullptr;
     std::atomic<bool> killed{false};
     // Set once a KILL has ended it (rolled back, released, unregistered); guarded by the registry lock.
     bool ended = false;

@@ -314,17 +314,20 @@ TEST_F(DesktopQueryTest, AWindowWhoseSessionIsKilledWhileItRunsEndsItsBatchAndCl
     }
 }
 
-// The same kill while the window waits for the next rows of a result: two
-// hundred come at once, then the scan goes on through a great many
-// combinations finding none. The rows stay, the Output pane gets the broken
-// link alone, and the window says its connection is closed.
+// The same kill while the window waits for the next rows of a result: the
+// two hundred orders come at once, every one of them in the grid, then the
+// scan goes on through a great many combinations finding none (whatever
+// order the server walks them in, no sum of four order numbers is below 4).
+// The rows stay, the Output pane gets the broken link alone, and the window
+// says its connection is closed.
 TEST_F(DesktopQueryTest, AWindowWhoseSessionIsKilledWhileRowsComeEndsItsBatchOnce)
 {
     const DesktopRun run = Run(Steps(Steps(Steps(kLogOn, kOwnSessionFirst), {
-        "type select e.OrderID from Orders a, Orders b, Orders c, Orders d, Orders e "
-        "where a.OrderID + b.OrderID + c.OrderID + d.OrderID = 4",
+        "type select OrderID from Orders union all select a.OrderID from Orders a, Orders b, Orders c, Orders d "
+        "where a.OrderID + b.OrderID + c.OrderID + d.OrderID < 4",
         "key F5",
         "see grid: 1",
+        "see grid: 200",
     }), Steps(kKillOwnSession, {
         "key ctrl+F6",
         "see database: TarnSample",

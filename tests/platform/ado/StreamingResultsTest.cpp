@@ -220,6 +220,35 @@ TEST_F(AdoStreaming, KillOfABatchAtWorkClosesTheConnection)
     EXPECT_EQ(connection->GetState(), adStateClosed);
 }
 
+// Rows found reach the reader while the server goes on scanning without
+// finding more: here a hundred at once, then a join of a great many pairs
+// none of which matches. The reader gets all hundred, not only the first
+// page, long before the scan ends.
+TEST_F(AdoStreaming, RowsFoundReachTheReaderWhileTheScanGoesOnFindingNone)
+{
+    _RecordsetPtr rs = Stream("select n from Numbers where n < 100 union all "
+                              "select a.n from Numbers a, Numbers b where a.n + b.n < 0");
+    std::atomic<long> read{0};
+    std::atomic<bool> done{false};
+    std::thread reader([&] {
+        try {
+            // No move past the hundredth row: there is none to wait for.
+            while (!rs->GetEOF() && ++read < 100)
+                rs->MoveNext();
+        } catch (const _com_error&) {
+        }
+        done = true;
+    });
+    // A bound for a loaded machine; the rows come in milliseconds.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!done && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    const long readBeforeCancel = read;
+    rs->Cancel();
+    reader.join();
+    EXPECT_EQ(100, readBeforeCancel);
+}
+
 TEST_F(AdoStreaming, AsyncOpenCompletesWithTheFirstRows)
 {
     _RecordsetPtr rs = Stream("select a.n from Numbers a, Digits b", adAsyncExecute);
