@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 #include "platform/display/HeadlessBackend.h"
 #include "platform/display/SdlBackend.h"
@@ -42,13 +43,31 @@ std::unique_ptr<DisplayBackend> ChooseDisplayBackend(std::string& message)
     return nullptr;
 }
 
-Display::Display(std::unique_ptr<DisplayBackend> backend) : backend_(std::move(backend))
+namespace {
+
+// The size the screen starts at: the native window's, when it has one, so the
+// screen's pixels are made once at their size and not made again at once.
+std::pair<int, int> StartingScreenSize(DisplayBackend& backend)
+{
+    int width = 0, height = 0;
+    if (backend.NativeSize(width, height))
+        return {width, height};
+    return {Screen::kDefaultWidth, Screen::kDefaultHeight};
+}
+
+}  // namespace
+
+// The screen is made before the backend is moved in (members start in the
+// order they are declared).
+Display::Display(std::unique_ptr<DisplayBackend> backend)
+    : screen_(StartingScreenSize(*backend).first, StartingScreenSize(*backend).second), backend_(std::move(backend))
 {
     // Injected input must end a wait on native events too.
     input_.SetPushListener([this] { backend_->Wake(); });
-    int width = 0, height = 0;
-    if (backend_->NativeSize(width, height))
-        screen_.Resize(width, height);
+    // A screen of another size than the default is all to be shown, as one
+    // resized to it would be.
+    if (screen_.Bounds().right != Screen::kDefaultWidth || screen_.Bounds().bottom != Screen::kDefaultHeight)
+        screen_.MarkDirty(screen_.Bounds());
 }
 
 Display& Display::Instance()

@@ -132,6 +132,8 @@ CKtvPToolBar::~CKtvPToolBar()
     m_penDrag.DeleteObject();
     if (m_ToolTip.GetSafeHwnd() != nullptr)
         m_ToolTip.DestroyWindow();
+    m_lastTooltipTools.clear();
+    m_hwndLastTooltip = nullptr;
     if (m_pSelToolbar == this)
         m_pSelToolbar = nullptr;
     if (m_pPromptBar == this)
@@ -192,6 +194,8 @@ void CKtvPToolBar::OnDestroy()
     m_penDrag.DeleteObject();
     if (m_ToolTip.GetSafeHwnd() != nullptr)
         m_ToolTip.DestroyWindow();
+    m_lastTooltipTools.clear();
+    m_hwndLastTooltip = nullptr;
     m_nTooltipsCount = 0;
 
     CKtvPBaseToolBar::OnDestroy();

@@ -387,6 +387,21 @@ public:
     CToolTipCtrl m_ToolTip;
     int m_nTooltipsCount = 0;
     int m_nLastTooltipId = 0;              // the highest tool id registered
+    // What the tools were last registered for: each button, its command and
+    // place, in order, under the tooltip window they went to. A layout that
+    // leaves all of it as it was registers nothing again.
+    struct TooltipTool {
+        const void* pButton;
+        int iIndex;
+        UINT nID;
+        CRect rect;
+        bool operator==(const TooltipTool& other) const
+        {
+            return pButton == other.pButton && iIndex == other.iIndex && nID == other.nID && rect == other.rect;
+        }
+    };
+    std::vector<TooltipTool> m_lastTooltipTools;
+    HWND m_hwndLastTooltip = nullptr;
     int m_iDragIndex = -1;
     CRect m_rectDrag;
     CPen m_penDrag;

@@ -10,6 +10,8 @@
 #include "ui/commandbars/KtvPMemDC.h"
 #include "ui/commandbars/KtvPToolBar.h"
 #include "ui/commandbars/KtvPToolbarButton.h"
+#include "ui/commandbars/KtvPToolbarComboBoxButton.h"
+#include "ui/commandbars/KtvPToolbarEditBoxButton.h"
 #include "ui/frames/KtvPFrameHooks.h"
 #include "ui/frames/KtvPGlobalData.h"
 #include "ui/frames/KtvPKeyboardManager.h"
@@ -356,6 +358,27 @@ void CKtvPToolBar::UpdateTooltips()
 {
     if (m_ToolTip.GetSafeHwnd() == nullptr)
         return;
+    // A toolbar is laid out many times while its frame comes up, mostly to
+    // the same places: the tools are registered again only when a button, its
+    // command or its place changed. Buttons with windows of their own (combo
+    // and edit boxes) register tips that follow their windows and texts, so a
+    // bar holding one always registers again.
+    std::vector<TooltipTool> tools;
+    bool bOwnWindows = false;
+    int iButton = 0;
+    for (POSITION pos = m_Buttons.GetHeadPosition(); pos != nullptr; iButton++) {
+        auto* pButton = static_cast<CKtvPToolbarButton*>(m_Buttons.GetNext(pos));
+        if (pButton->m_nStyle == TBBS_SEPARATOR)
+            continue;
+        if (pButton->IsKindOf(RUNTIME_CLASS(CKtvPToolbarComboBoxButton)) ||
+            pButton->IsKindOf(RUNTIME_CLASS(CKtvPToolbarEditBoxButton)) || pButton->GetHwnd() != nullptr)
+            bOwnWindows = true;
+        tools.push_back(TooltipTool{pButton, iButton, pButton->m_nID, pButton->m_rect});
+    }
+    if (!bOwnWindows && m_hwndLastTooltip == m_ToolTip.GetSafeHwnd() && tools == m_lastTooltipTools)
+        return;
+    m_lastTooltipTools = bOwnWindows ? std::vector<TooltipTool>() : std::move(tools);
+    m_hwndLastTooltip = bOwnWindows ? nullptr : m_ToolTip.GetSafeHwnd();
     // Tools are numbered by button index + 1, so separators leave gaps: every
     // id handed out last time goes, not only as many as were counted.
     for (int nId = m_nLastTooltipId; nId >= 1; nId--)

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 #include <map>
 #include <mutex>
@@ -227,7 +228,38 @@ std::string TextEngine::MapFace(const char* face, BYTE pitchAndFamily, const std
     return "Liberation Sans";
 }
 
+namespace {
+
+// The font a thread resolved last: text is mostly drawn run after run in one
+// font, which then needs no key made and looked up.
+struct LastResolved {
+    const void* engine = nullptr;
+    LOGFONTA asked{};
+    const FontInfo* font = nullptr;
+};
+thread_local LastResolved t_lastResolved;
+
+bool SameLogFont(const LOGFONTA& a, const LOGFONTA& b)
+{
+    return std::memcmp(&a, &b, offsetof(LOGFONTA, lfFaceName)) == 0 &&
+           std::strncmp(a.lfFaceName, b.lfFaceName, LF_FACESIZE) == 0;
+}
+
+}  // namespace
+
 const FontInfo& TextEngine::Resolve(const LOGFONTA& lf)
+{
+    LastResolved& last = t_lastResolved;
+    if (last.engine == impl_.get() && last.font != nullptr && SameLogFont(last.asked, lf))
+        return *last.font;
+    const FontInfo& font = ResolveByKey(lf);
+    last.engine = impl_.get();
+    last.asked = lf;
+    last.font = &font;
+    return font;
+}
+
+const FontInfo& TextEngine::ResolveByKey(const LOGFONTA& lf)
 {
     const std::string key = TextLogFontKey(lf);
     auto found = impl_->fonts.find(key);

@@ -75,6 +75,7 @@ public:
     static std::string MapFace(const char* face, BYTE pitchAndFamily, const std::vector<std::string>& installed);
 
 private:
+    const FontInfo& ResolveByKey(const LOGFONTA& logFont);
     TextEngine();
     TextRaster RenderLaidOut(const FontInfo& font, std::string_view utf8);
     struct Impl;

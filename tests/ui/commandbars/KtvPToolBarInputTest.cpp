@@ -306,6 +306,36 @@ TEST_F(ToolBarInputTest, TheTooltipShowsTheCommandsShortTextAfterTheHoverDelay)
     EXPECT_EQ(CKtvPToolBar::m_strToolTipText, "Open");
 }
 
+// Tools are registered again only when a layout moved a button: one that
+// moved nothing keeps them, one that did puts each tip where its button now is.
+TEST_F(ToolBarInputTest, AButtonMovedByALayoutShowsItsTooltipAtItsNewPlace)
+{
+    bar->InsertButton(new CKtvPToolbarButton(tbres::kOpenCommand, 0, nullptr, FALSE, TRUE));
+    bar->AdjustLayout();
+    Pump();
+    const int nTools = bar->m_ToolTip.GetToolCount();
+    bar->AdjustLayout();
+    Pump();
+    EXPECT_EQ(bar->m_ToolTip.GetToolCount(), nTools);
+
+    const POINT before = At(bar, bar->CommandToIndex(tbres::kOpenCommand));
+    ASSERT_TRUE(bar->RemoveButton(0));
+    bar->AdjustLayout();
+    Pump();
+    EXPECT_EQ(bar->m_ToolTip.GetToolCount(), nTools - 1);
+    const POINT at = At(bar, bar->CommandToIndex(tbres::kOpenCommand));
+    ASSERT_NE(at.x, before.x);
+    input.MouseMove(at.x - 1, at.y);
+    input.MouseMove(at.x, at.y);
+    PumpWithPreTranslate();
+    for (int n = 0; n < 10 && !bar->m_ToolTip.IsWindowVisible(); n++) {
+        tw::ProcessClock::Advance(200);
+        PumpWithPreTranslate();
+    }
+    EXPECT_TRUE(bar->m_ToolTip.IsWindowVisible());
+    EXPECT_EQ(CKtvPToolBar::m_strToolTipText, "Open");
+}
+
 // The keys bound to a command in the frame's accelerators follow its tooltip
 // text while shortcut keys are shown.
 TEST_F(ToolBarInputTest, TheTooltipNamesTheShortcutKeyWhileShortcutsAreShown)
