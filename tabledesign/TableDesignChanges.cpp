@@ -828,10 +828,30 @@ BOOL CTableDesignColumn::SaveNewTable(BOOL bAsk)
     dlg.m_checkName = [database](const CString& name) { return TdNameTakenText(database, name); };
     if (dlg.DoModal() != IDOK)
         return FALSE;
+    // Checks and keys still named as proposed before the table had its name
+    // take the name chosen, as the primary key does; they are given back
+    // when the table is not made.
+    const CString placeholder = pView->TableTitle();
+    std::vector<std::pair<CTableDesignTextPage*, TdRenames>> itemRenames;
+    TdRenames keyRenames;
+    CKtvPTabWnd& tabs = pView->GetTabControl();
+    for (int i = 0; i < tabs.GetTabsNum(); ++i)
+        if (auto* pPage = dynamic_cast<CTableDesignTextPage*>(tabs.GetTabWnd(i)))
+            itemRenames.emplace_back(pPage, pPage->FollowTableName(placeholder, dlg.m_strName));
+    CTableDesignForeign* pKeys = TdKeysPage(pView);
+    if (pKeys != nullptr)
+        keyRenames = pKeys->FollowTableName(placeholder, dlg.m_strName);
+    auto undoRenames = [&]() {
+        for (auto& [pPage, renames] : itemRenames)
+            pPage->UndoRenames(renames);
+        if (pKeys != nullptr)
+            pKeys->UndoRenames(keyRenames);
+    };
     CString script;
     try {
         script = BuildCreateScript(dlg.m_strName) + TdPagesScript(pView, SqlQuoteName(dlg.m_strName));
     } catch (const _com_error& error) {
+        undoRenames();
         TdReportComError(error);
         return FALSE;
     }
@@ -839,6 +859,7 @@ BOOL CTableDesignColumn::SaveNewTable(BOOL bAsk)
     pView->m_strTable = dlg.m_strName;
     if (!TdApplyChanges(pView, script, bAsk)) {
         pView->m_strTable.Empty();
+        undoRenames();
         return FALSE;
     }
     while (m_AddedColumns.GetCount() > 1)

@@ -127,6 +127,54 @@ CString TdAskNewName(CTableDesignPage* pPage, const CString& kind, const CString
     return dlg.DoModal() == IDOK ? dlg.m_strName : CString();
 }
 
+// The items added in the designer still named as proposed for the table
+// `from` (`proposed`, or it with _1, _2...) renamed as proposed for `to`
+// (`follows`, with the same ending, or the next free one while an item is so
+// named). A name the user typed himself stays.
+template <class Item>
+TdRenames TdFollowProposal(std::vector<Item>& items, const CString& proposed, const CString& follows)
+{
+    TdRenames renames;
+    if (proposed == follows)
+        return renames;
+    auto has = [&items](const CString& name) {
+        for (const Item& item : items)
+            if (item.name == name)
+                return true;
+        return false;
+    };
+    for (Item& item : items) {
+        if (!item.server.IsEmpty())
+            continue;
+        CString ending;
+        if (item.name != proposed) {
+            if (item.name.GetLength() < proposed.GetLength() + 2 ||
+                item.name.Left(proposed.GetLength() + 1) != proposed + "_")
+                continue;
+            ending = item.name.Mid(proposed.GetLength());
+            if (ending.Mid(1).SpanIncluding("0123456789") != ending.Mid(1))
+                continue;
+        }
+        CString name = follows + ending;
+        for (int n = 1; has(name); ++n)
+            name.Format("%s_%d", (LPCTSTR)follows, n);
+        renames.emplace_back(name, item.name);
+        item.name = name;
+    }
+    return renames;
+}
+
+template <class Item>
+void TdUndoRenames(std::vector<Item>& items, const TdRenames& renames)
+{
+    for (auto it = renames.rbegin(); it != renames.rend(); ++it)
+        for (Item& item : items)
+            if (item.name == it->first) {
+                item.name = it->second;
+                break;
+            }
+}
+
 // Drops the page's item of that name: one the server has goes to `dropped`,
 // for Save to drop. FALSE when the page has no item so named.
 template <class Item>
@@ -329,6 +377,13 @@ CString CTableDesignTextPage::BuildScript(const CString& table)
             script += MakeStatement(table, item);
     return script;
 }
+
+TdRenames CTableDesignTextPage::FollowTableName(const CString& from, const CString& to)
+{
+    return NameFollowsTable() ? TdFollowProposal(m_Items, NewName(from), NewName(to)) : TdRenames();
+}
+
+void CTableDesignTextPage::UndoRenames(const TdRenames& renames) { TdUndoRenames(m_Items, renames); }
 
 void CTableDesignTextPage::Reload()
 {
@@ -843,6 +898,13 @@ void CTableDesignForeign::Reload()
         if (auto* pDetail = dynamic_cast<CTableDesignForeignPropertyView*>(m_pDetailView))
             pDetail->ShowForeignKey(CString());
 }
+
+TdRenames CTableDesignForeign::FollowTableName(const CString& from, const CString& to)
+{
+    return TdFollowProposal(m_Keys, "FK_" + from, "FK_" + to);
+}
+
+void CTableDesignForeign::UndoRenames(const TdRenames& renames) { TdUndoRenames(m_Keys, renames); }
 
 void CTableDesignForeign::OnAddKey()
 {

@@ -3,6 +3,7 @@
 // text. Each split page has a list view above and a detail view below.
 #pragma once
 
+#include <utility>
 #include <vector>
 
 #include "editctrl/KtvPEditCtrl.h"
@@ -54,6 +55,9 @@ private:
 
 // --- pages whose items are a name and a text: check constraints, triggers ---
 
+// Items renamed: each new name with the name it had.
+using TdRenames = std::vector<std::pair<CString, CString>>;
+
 // An item as the server has it (server name) and as edited.
 struct TdTextItem {
     CString server;  // empty for an item added in the designer
@@ -86,6 +90,12 @@ public:
     CString BuildScript(const CString& table);
     // Forgets every edit: the items are read again from the server.
     void Reload();
+    // The items added while the table had the name `from` that still bear
+    // the name proposed then take the one proposed for `to`; the names
+    // changed, each with the one it had.
+    TdRenames FollowTableName(const CString& from, const CString& to);
+    // The names changed given back.
+    void UndoRenames(const TdRenames& renames);
 
 protected:
     CTableDesignTextPage(UINT nIDTemplate, UINT nIDToolBarArea) : CTableDesignPage(nIDTemplate, nIDToolBarArea) {}
@@ -93,6 +103,9 @@ protected:
     virtual const char* Kind() const = 0;
     virtual CString NewName(const CString& table) const = 0;
     virtual CString NewText(const CString&) const { return CString(); }
+    // Whether an item's proposed name follows the table's when it is named
+    // (a trigger's text names it too, so its name stays).
+    virtual BOOL NameFollowsTable() const { return FALSE; }
     // Whether an item may be added now; FALSE after telling the user why not.
     virtual BOOL CanAdd() const { return TRUE; }
     // The statements that drop and make one item.
@@ -134,6 +147,7 @@ protected:
     CRuntimeClass* GetDetailViewClass() const override;
     const char* Kind() const override { return "check constraint"; }
     CString NewName(const CString& table) const override { return "CK_" + table; }
+    BOOL NameFollowsTable() const override { return TRUE; }
     CString DropStatement(const CString& table, const TdTextItem& item) const override;
     CString MakeStatement(const CString& table, const TdTextItem& item) const override;
     DECLARE_MESSAGE_MAP()
@@ -238,6 +252,10 @@ public:
     BOOL RefuseKeys();
     // Forgets every edit: the keys are read again from the server.
     void Reload();
+    // As the check constraints page's: keys still bearing the name proposed
+    // while the table was named `from` take the one proposed for `to`.
+    TdRenames FollowTableName(const CString& from, const CString& to);
+    void UndoRenames(const TdRenames& renames);
 
 protected:
     CRuntimeClass* GetListViewClass() const override;

@@ -236,6 +236,88 @@ TEST_F(TableDesignNewTable, NothingIsMadeUntilTheNameAndTheQuestionAreAnswered)
     EXPECT_TRUE(view->GetDocument()->IsModified());
 }
 
+// Checks and foreign keys added before the table has its name are proposed
+// under the placeholder; those still so named take the name chosen at Save,
+// as the primary key does, and a name the user typed himself is kept.
+TEST_F(TableDesignNewTable, ProposedConstraintNamesFollowTheChosenName)
+{
+    NewTableOn({"TarnSample", "User Table"});
+    AddRow("Id", "int", "");
+    TickCell(RowOf("Id"), 0);
+    TickCell(RowOf("Id"), 4);
+    AddRow("ProdId", "int", "");
+    ASSERT_TRUE(boxes.empty()) << boxes.front();
+
+    // Three checks: the proposal taken twice (the second proposed with _1),
+    // then one named by the user.
+    ClickTab(view, 1);
+    auto* checks = dynamic_cast<CTableDesignTextPage*>(view->GetTabControl().GetTabWnd(1));
+    ASSERT_NE(checks, nullptr);
+    for (const char* name : {"CK_New Table", "CK_New Table_1", "CK_TdFresh_own"}) {
+        names = {name};
+        ClickToolButton(checks, CTableDesignPage::kCommandAdd);
+        Pump();
+        HWND edit = ::GetDlgItem(checks->m_pDetailView->GetSafeHwnd(), IDC_TW_TD_EXPRESSION);
+        ASSERT_NE(edit, nullptr);
+        Click(edit, 5, 5);
+        Pump();
+        TypeKeys("Id > 0");
+        Pump();
+    }
+    // A key, its proposal taken.
+    ClickTab(view, 2);
+    auto* keys = dynamic_cast<CTableDesignForeign*>(view->GetTabControl().GetTabWnd(2));
+    ASSERT_NE(keys, nullptr);
+    auto* detail = dynamic_cast<CTableDesignForeignPropertyView*>(keys->m_pDetailView);
+    ASSERT_NE(detail, nullptr);
+    names = {"FK_New Table"};
+    ClickToolButton(keys, CTableDesignPage::kCommandAdd);
+    Pump();
+    CComboBox& parents = detail->m_wndParentTable;
+    const int wanted = parents.FindStringExact(-1, "Products");
+    ASSERT_GE(wanted, 0);
+    CRect rect;
+    parents.GetClientRect(rect);
+    Click(parents.GetSafeHwnd(), rect.right - 8, rect.CenterPoint().y);
+    Pump();
+    Key(VK_HOME);
+    for (int i = 0; i < parents.GetCount() && parents.GetCurSel() != wanted; ++i)
+        Key(VK_DOWN);
+    Key(VK_RETURN);
+    Pump();
+    tw::grid::GridView* pairs = tw::grid::GridView::FromHandle(detail->m_wndGrid.GetSafeHwnd());
+    ASSERT_NE(pairs, nullptr);
+    const RECT cell = pairs->CellRect(0, 0);
+    Click(detail->m_wndGrid.GetSafeHwnd(), (cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2);
+    Pump();
+    TypeKeys("ProdId");
+    Key(VK_RETURN);
+    Pump();
+    ASSERT_EQ(boxes, (Strings{"New check constraint: CK_New Table", "New check constraint: CK_New Table_1",
+                              "New check constraint: CK_TdFresh_own", "New foreign key: FK_New Table"}));
+    boxes.clear();
+
+    // A first save refused (No on the question) leaves the proposals as they
+    // were, for a later save under another name.
+    names = {"TdOther"};
+    answer = IDNO;
+    ClickToolButton(page, CTableDesignPage::kCommandSave);
+    EXPECT_EQ(boxes, (Strings{"Choose Name: TdOther", "Apply these changes to TdOther?"}));
+    ASSERT_NE(checks->FindItem("CK_New Table"), nullptr);
+    ASSERT_NE(keys->FindKey("FK_New Table"), nullptr);
+
+    names = {"TdFresh"};
+    answer = IDYES;
+    boxes.clear();
+    ClickToolButton(page, CTableDesignPage::kCommandSave);
+    EXPECT_EQ(boxes, (Strings{"Choose Name: TdFresh", "Apply these changes to TdFresh?",
+                              "The table dbo.TdFresh was created."}));
+    EXPECT_EQ(ServerRows("select name from sysobjects where parent_obj = object_id('dbo.TdFresh') "
+                         "and xtype in ('C', 'F') order by name"),
+              (Strings{"CK_TdFresh", "CK_TdFresh_1", "CK_TdFresh_own", "FK_TdFresh"}));
+    EXPECT_EQ(ServerKey("dbo.TdFresh"), "PK_TdFresh: Id");
+}
+
 // Save with no column says what is missing and asks no name.
 TEST_F(TableDesignNewTable, SaveWithoutColumnsAsksForThem)
 {
