@@ -122,6 +122,7 @@ void CKtvPDockBarRow::RemoveControlBar(CKtvPControlBar* pControlBar)
         return;
     }
     pControlBar->StretchBar(0xFFFF, nullptr);
+    m_mapRestoredStarts.erase(pControlBar);
     m_lstControlBars.RemoveAt(pos);
     pControlBar->SetDockBarRow(nullptr);
     if (m_lstControlBars.IsEmpty()) {
@@ -427,6 +428,7 @@ void CKtvPDockBarRow::MoveBarInRow(CKtvPControlBar* pBar, int dx, int dy, BOOL)
     if (nOffset == 0) {
         return;
     }
+    m_mapRestoredStarts.erase(pBar);
     const int nLength = BarLength(pBar);
     const int nNewStart = BarStart(pBar) + nOffset;
     // How far the pointer has carried the bar across the row stays: a drag on
@@ -577,15 +579,21 @@ void CKtvPDockBarRow::LayOut(int nRowLength, CKtvPControlBar* pAnchor)
         CSize sizeMin;
         pBar->GetMinSize(sizeMin);
         const int nMin = std::min(nLength, (int)(IsHorizontal() ? sizeMin.cx : sizeMin.cy));
+        int nWanted = pBar == pAnchor ? BarStart(pBar) : VirtualStart(pBar);
+        if (const auto it = m_mapRestoredStarts.find(pBar); it != m_mapRestoredStarts.end()) {
+            nWanted = it->second;
+        }
         if (pBar == pAnchor) {
             nAnchor = slots.size();
-            slots.push_back({pBar, BarStart(pBar), nLength, nMin});
-        } else {
-            slots.push_back({pBar, VirtualStart(pBar), nLength, nMin});
         }
+        slots.push_back({pBar, nWanted, nLength, nMin});
     }
     if (slots.empty()) {
         return;
+    }
+    std::vector<int> wanted;
+    for (const Slot& slot : slots) {
+        wanted.push_back(slot.nStart);
     }
 
     int nTotal = 0;
@@ -624,11 +632,30 @@ void CKtvPDockBarRow::LayOut(int nRowLength, CKtvPControlBar* pAnchor)
         nFloor = slot.nStart + slot.nLength;
     }
 
+    // A bar of the stored layout held short of its place before the frame is
+    // shown (at a size not yet its own) keeps that place in mind, and returns
+    // there once the row is long enough.
+    CWnd* pFrame = m_pParentDockBar->GetParent();
+    const BOOL bFrameHidden = pFrame != nullptr && (pFrame->GetStyle() & WS_VISIBLE) == 0;
+    std::vector<CKtvPControlBar*> returned;
+    for (size_t i = 0; i < slots.size(); ++i) {
+        if (slots[i].nStart == wanted[i]) {
+            if (m_mapRestoredStarts.erase(slots[i].pBar) != 0) {
+                returned.push_back(slots[i].pBar);
+            }
+        } else if (bFrameHidden && slots[i].pBar->IsRestoredFromRegistry() && slots[i].nStart < wanted[i]) {
+            m_mapRestoredStarts[slots[i].pBar] = wanted[i];
+        }
+    }
     for (const Slot& slot : slots) {
         const int nCurrent = BarLength(slot.pBar);
         if (slot.nLength != nCurrent) {
             slot.pBar->StretchBar(slot.nLength - nCurrent, nullptr);
         }
         PlaceBar(slot.pBar, slot.nStart, slot.nLength, 0);
+    }
+    // Back in its place, that is where the bar stays.
+    for (CKtvPControlBar* pBar : returned) {
+        pBar->UpdateVirtualRect();
     }
 }

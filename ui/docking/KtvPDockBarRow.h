@@ -3,6 +3,8 @@
 // bars when the row's length changes.
 #pragma once
 
+#include <map>
+
 #include "platform/mfc/CObList.h"
 #include "platform/mfc/CObject.h"
 #include "platform/mfc/CRect.h"
@@ -89,6 +91,11 @@ protected:
     POSITION FindPlaceByMiddles(int nStart, int nEnd, BOOL bForward) const;
     // Lists a bar new to the row before that position (at the end without one) and settles the row.
     POSITION InsertNewBar(CKtvPControlBar* pBar, POSITION posBefore);
+
+    // Where bars restored from the stored layout stood, when the row, laid out
+    // before the frame took its full size, was too short to hold them there:
+    // they go back there once it is long enough, until they are moved.
+    std::map<const CKtvPControlBar*, int> m_mapRestoredStarts;
 
     BOOL m_bIgnoreBarVisibility;
     BOOL m_bVisible;

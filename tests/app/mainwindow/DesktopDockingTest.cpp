@@ -885,6 +885,16 @@ INSTANTIATE_TEST_SUITE_P(
                                      {"drag 222 54 222 120 700 400 700 500", "click " + At(kOutputPin)},
                                      "70 124",
                                      "APPLookNet"},
+                      // The flat look: the Navigate toolbar floated into the
+                      // editor, then the Query toolbar (the database box)
+                      // dragged by its gripper past the end of the top row: it
+                      // stops against the row's end, which the row, laid out
+                      // again at the next start before the frame takes its
+                      // full width, is at first too short to reach.
+                      ArrangedLayout{"NetQueryToolbarAtTheTopRowsEnd",
+                                     {"drag 722 54 722 120 700 400 700 500", "drag 4 78 200 70 600 60 900 54 1100 54 1100 55"},
+                                     "70 124",
+                                     "APPLookNet"},
                       // The flat look: the Output pane floating, the Object
                       // pane pinned away to the left side's strip.
                       ArrangedLayout{"FloatingAndPinnedAway",
