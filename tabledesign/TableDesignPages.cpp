@@ -989,7 +989,6 @@ void CTableDesignForeignGridView::ShowName(const CString& name)
 BEGIN_MESSAGE_MAP(CTableDesignForeignPropertyView, CTableDesignPaneView)
     ON_WM_SIZE()
     ON_CBN_SELENDOK(IDC_TW_TD_PARENT_TABLE, OnParentTableChosen)
-    ON_CBN_DROPDOWN(IDC_TW_TD_PARENT_TABLE, OnParentTableDropDown)
     ON_CBN_SELENDOK(IDC_TW_TD_REFERENCE_KEY, OnReferenceKeyChosen)
     ON_BN_CLICKED(IDC_TW_TD_FK_CHECK_EXISTING, OnBoxClicked)
     ON_BN_CLICKED(IDC_TW_TD_FK_REPLICATION, OnBoxClicked)
@@ -1143,26 +1142,6 @@ void CTableDesignForeignPropertyView::OnParentTableChosen()
         return;
     // A parent without a key leaves the key's list empty; Save tells why.
     TakeReferenceKey(table, referenceKey);
-}
-
-void CTableDesignForeignPropertyView::OnParentTableDropDown()
-{
-    // Another designer or a query may have renamed, made or dropped a table
-    // since the list was filled: it offers the tables as they are now. The
-    // key shown keeps its edits; a parent no longer there shows none, for
-    // the user to choose again.
-    try {
-        if (!ListParentTables())
-            return;
-    } catch (const _com_error& error) {
-        TdReportComError(error);
-        return;
-    }
-    const TdForeignKey* pKey = ShownKey();
-    CString owner, name;
-    if (pKey != nullptr)
-        TdSplitQualified(pKey->shape.parent, owner, name);
-    m_wndParentTable.SetCurSel(name.IsEmpty() ? -1 : m_wndParentTable.FindStringExact(-1, name));
 }
 
 void CTableDesignForeignPropertyView::OnReferenceKeyChosen()

@@ -319,8 +319,6 @@ protected:
     void DoDataExchange(CDataExchange* pDX) override;
     void OnSize(UINT nType, int cx, int cy);
     void OnParentTableChosen();
-    // The Parent table list about to open: filled afresh first.
-    void OnParentTableDropDown();
     void OnReferenceKeyChosen();
     void OnBoxClicked();
     void OnPairStored(LPDISPATCH pNode);

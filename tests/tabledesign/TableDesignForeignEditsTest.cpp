@@ -49,7 +49,7 @@ protected:
     }
     void DropTables()
     {
-        for (const char* table : {"TdFkChild", "TdFkParent", "TdFkBare", "TdFkOther", "TdFkMoved"})
+        for (const char* table : {"TdFkChild", "TdFkParent", "TdFkBare"})
             Run(std::string("if object_id('dbo.") + table + "') is not null drop table dbo." + table);
     }
 
@@ -416,48 +416,6 @@ TEST_F(TableDesignForeignEdits, EachKeyKeepsItsEditsWhileAnotherIsShown)
     detail->m_wndParentTable.GetWindowText(parent);
     EXPECT_EQ(std::string((LPCTSTR)parent), "TdFkParent");
     EXPECT_TRUE(boxes.size() == 1u) << boxes.back();
-}
-
-// A table made or renamed elsewhere while the designer is open (another
-// designer, a query) is offered as it now is when the Parent table list
-// opens; the key being edited keeps its columns, takes the new name and is
-// saved.
-TEST_F(TableDesignForeignEdits, TheParentListOffersTablesMadeOrRenamedElsewhere)
-{
-    // The list opened with a click: the tables it offers whose names begin
-    // so; then closed with Esc.
-    auto offered = [this](const char* prefix) {
-        CComboBox& list = detail->m_wndParentTable;
-        CRect rect;
-        list.GetClientRect(rect);
-        Click(list.GetSafeHwnd(), rect.right - 8, rect.CenterPoint().y);
-        Pump();
-        Strings tables;
-        for (int i = 0; i < list.GetCount(); ++i) {
-            CString table;
-            list.GetLBText(i, table);
-            if (table.Left((int)strlen(prefix)) == prefix)
-                tables.emplace_back((LPCTSTR)table);
-        }
-        Key(VK_ESCAPE);
-        Pump();
-        return tables;
-    };
-    Run("create table dbo.TdFkOther (id int not null constraint PK_TdFkOther primary key)");
-    AddNamed("FK_TdFkChild_other");
-    EXPECT_EQ(offered("TdFkOt"), Strings{"TdFkOther"});
-    ChooseParent("TdFkOther");
-    PickColumn(0, "extra");
-    Run("exec sp_rename 'dbo.TdFkOther', 'TdFkMoved'");
-    EXPECT_EQ(offered("TdFk"), (Strings{"TdFkBare", "TdFkChild", "TdFkMoved", "TdFkParent"}));
-    ChooseParent("TdFkMoved");
-    EXPECT_EQ(std::string((LPCTSTR)detail->m_wndGrid.GetNode(0).GetCellText(0)), "extra");
-    EXPECT_EQ(std::string((LPCTSTR)detail->m_wndGrid.GetNode(0).GetCellText(1)), "id");
-    answer = IDYES;
-    boxes.clear();
-    ClickToolButton(keys, CTableDesignPage::kCommandSave);
-    EXPECT_EQ(boxes, (Strings{"Apply these changes to dbo.TdFkChild?", "The changes to dbo.TdFkChild were saved."}));
-    EXPECT_EQ(ServerKeys(), (Strings{"FK_TdFkChild_other: extra -> TdFkMoved(id) 0|0|0|0|0", kParentKey}));
 }
 
 }  // namespace
