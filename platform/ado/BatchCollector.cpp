@@ -31,7 +31,7 @@ void BatchCollector::BeginResultSet(const std::vector<tw::server::ColumnInfo>& c
     for (const tw::server::ColumnInfo& column : columns)
         item.rowset->fields.push_back(FieldFromColumn(column));
     if (Streamed()) {
-        item.stream = std::make_shared<RowStream>();
+        item.stream = std::make_shared<RowStream>(item.rowset->fields);
         m_stream = item.stream;
         m_fields = item.rowset;
         m_pageLimit = collectordetail::kFirstPageRows;
@@ -66,49 +66,31 @@ bool BatchCollector::RowViewed(const tw::server::CellView* cells, size_t cellCou
     // The result's rows were ended early by an error: nothing reads more.
     if (!m_stream)
         return true;
-    // The page is written over record by record: a page the reader gave back
-    // keeps its records and their values' storage, so this thread frees or
-    // reuses the old strings and nothing is allocated row by row.
-    if (m_filled == 0 && m_page.empty() && !m_stream->TakeSpentPage(m_page))
-        m_page.reserve(m_pageLimit);
-    if (m_filled == m_page.size())
-        m_page.emplace_back();
-    Record& record = m_page[m_filled++];
-    if (record.status != RecordStatus::Unmodified || !record.original.empty() || !record.assigned.empty()) {
-        record.original.clear();
-        record.assigned.clear();
-        record.status = RecordStatus::Unmodified;
+    // The cells are only copied here: the reader makes them into values of
+    // the fields' types as it takes the page (see RowStream). A page the
+    // reader gave back keeps its storage, so nothing is allocated row by row.
+    if (m_page.Empty() && m_page.cells.capacity() == 0)
+        m_stream->TakeSpentPage(m_page);
+    if (m_page.Empty()) {
+        m_page.columns = count;
+        m_page.firstBookmark = m_nextBookmark;
     }
-    record.values.resize(count);
-    // About what the record holds: its values and, for text, a string of
-    // two bytes a character.
-    size_t bytes = sizeof(Record) + count * sizeof(_variant_t);
-    for (size_t i = 0; i < count; ++i) {
-        if (i < cellCount) {
-            StoreVariantFromCell(cells[i], rowset.fields[i], record.values[i]);
-            bytes += 2 * cells[i].text.size();
-        } else {
-            VariantClear(&record.values[i]);
-        }
-    }
-    m_pageBytes += bytes;
-    record.bookmark = m_nextBookmark++;
-    const bool full = m_filled >= m_pageLimit || m_pageBytes >= collectordetail::kPageBytes;
+    m_page.AppendRow(cells, cellCount);
+    ++m_nextBookmark;
+    const size_t filled = m_page.rows;
+    const bool full = filled >= m_pageLimit || m_page.Bytes() >= collectordetail::kPageBytes;
     const bool waited =
-        m_filled % 16 == 0 && std::chrono::steady_clock::now() - m_pageStarted >= collectordetail::kPageWait;
+        filled % 16 == 0 && std::chrono::steady_clock::now() - m_pageStarted >= collectordetail::kPageWait;
     return full || waited ? FlushPage() : true;
 }
 
 bool BatchCollector::FlushPage()
 {
-    if (m_filled == 0 || !m_stream)
+    if (m_page.Empty() || !m_stream)
         return true;
-    // Records past the rows written, left from a longer page, go here.
-    m_page.resize(m_filled);
-    m_filled = 0;
-    const bool taken = m_stream->Push(std::move(m_page), m_pageBytes);
-    m_pageBytes = 0;
-    m_page.clear();
+    const size_t bytes = m_page.Bytes();
+    const bool taken = m_stream->Push(std::move(m_page), bytes);
+    m_page = CellPage();
     m_pageLimit = collectordetail::kPageRows;
     m_pageStarted = std::chrono::steady_clock::now();
     return taken;
@@ -127,7 +109,7 @@ void BatchCollector::EndResultSet()
 
 void BatchCollector::StillWorking()
 {
-    if (m_filled == 0 || !m_stream || m_stopped)
+    if (m_page.Empty() || !m_stream || m_stopped)
         return;
     // Given up by the reader: the next row learns it when its page goes.
     if (std::chrono::steady_clock::now() - m_pageStarted >= collectordetail::kPageWait)
@@ -148,8 +130,7 @@ void BatchCollector::FinishStream()
     m_stream->Finish(std::move(m_fetchErrors));
     m_fetchErrors.clear();
     m_stream = nullptr;
-    m_page.clear();
-    m_pageBytes = 0;
+    m_page = CellPage();
     m_rowsFailed = false;
 }
 

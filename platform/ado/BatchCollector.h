@@ -109,11 +109,9 @@ private:
     std::vector<std::shared_ptr<RowStream>> m_streams;
     std::shared_ptr<RowStream> m_stream; // of the result whose rows arrive
     std::shared_ptr<const Rowset> m_fields; // its field descriptions
-    // The page being written: its first m_filled records hold rows; the
-    // others, from a page the reader gave back, wait to be written over.
-    std::vector<Record> m_page;
-    size_t m_filled = 0;
-    size_t m_pageBytes = 0; // about what the page's m_filled records hold
+    // The page being written: the cells of the rows read since the last
+    // page went, written over a page the reader gave back when one waits.
+    CellPage m_page;
     size_t m_pageLimit = 0;
     std::chrono::steady_clock::time_point m_pageStarted;
     long m_nextBookmark = 1;

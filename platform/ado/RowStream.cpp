@@ -1,8 +1,44 @@
 #include "platform/ado/RowStream.h"
 
+#include "platform/ado/ValueMapping.h"
+
+#include <algorithm>
+#include <cstring>
+
 namespace tw::ado {
 
-bool RowStream::Push(std::vector<Record> page, size_t bytes)
+void CellPage::AppendRow(const tw::server::CellView* row, size_t count)
+{
+    // One step for the row's cells and one for its text: a row is appended
+    // for every row of a large result, on the thread that also runs the scan.
+    const size_t given = count < columns ? count : columns;
+    size_t textBytes = 0;
+    for (size_t i = 0; i < given; ++i)
+        textBytes += row[i].text.size();
+    const size_t cellsAt = cells.size();
+    cells.resize(cellsAt + columns);
+    size_t textAt = text.size();
+    if (text.capacity() < textAt + textBytes)
+        text.reserve(std::max(textAt + textBytes, 2 * text.capacity()));
+    text.append(textBytes, '\0');
+    PageCell* cell = cells.data() + cellsAt;
+    char* out = text.data();
+    for (size_t i = 0; i < given; ++i, ++cell) {
+        const tw::server::CellView& view = row[i];
+        cell->kind = view.kind;
+        cell->digitsScale = view.digitsScale;
+        cell->integer = view.integer;
+        cell->real = view.real;
+        cell->textStart = textAt;
+        cell->textLength = view.text.size();
+        if (!view.text.empty())
+            std::memcpy(out + textAt, view.text.data(), view.text.size());
+        textAt += view.text.size();
+    }
+    ++rows;
+}
+
+bool RowStream::Push(CellPage page, size_t bytes)
 {
     std::unique_lock lock(mutex_);
     changed_.wait(lock, [this] {
@@ -28,47 +64,85 @@ void RowStream::Finish(std::vector<ProviderMessage> errors)
 
 bool RowStream::Next(std::vector<Record>& page)
 {
-    std::vector<Record> spent = std::move(page);
-    page.clear();
+    Waiting taken;
     std::vector<Spent> unused;
-    std::unique_lock lock(mutex_);
-    changed_.wait(lock, [this] { return !pages_.empty() || finished_ || abandoned_; });
-    // Only a provider still producing takes rows back, pages of no great
+    {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [this] { return !pages_.empty() || finished_ || abandoned_; });
+        // Pages kept for a provider that has finished are of no more use.
+        if (finished_ && !spent_.empty()) {
+            unused.swap(spent_);
+            spentBytes_ = 0;
+        }
+        if (pages_.empty()) {
+            lock.unlock();
+            page.clear();
+            return false;
+        }
+        taken = std::move(pages_.front());
+        waitingBytes_ -= taken.bytes;
+        pages_.pop_front();
+        changed_.notify_all();
+    }
+    try {
+        MakeRecords(taken.rows, page);
+    } catch (...) {
+        // No half-made rows are read.
+        page.clear();
+        throw;
+    }
+    // Only a provider still producing takes cells back, pages of no great
     // size and only as many as the bounds leave room for: the rest are
     // freed here, on the reader's thread.
+    std::lock_guard lock(mutex_);
     const bool withinBounds =
         pages_.size() + spent_.size() < kWaitingPages && waitingBytes_ + spentBytes_ < kWaitingBytes;
     const bool withinReserve =
-        spent_.size() < kSpentReservePages && spentBytes_ + readingBytes_ <= kSpentReserveBytes;
-    if (!spent.empty() && !finished_ && !abandoned_ && readingBytes_ <= kSpentPageBytes &&
-        (withinBounds || withinReserve)) {
-        spent_.push_back({std::move(spent), readingBytes_});
-        spentBytes_ += readingBytes_;
+        spent_.size() < kSpentReservePages && spentBytes_ + taken.bytes <= kSpentReserveBytes;
+    if (!finished_ && !abandoned_ && taken.bytes <= kSpentPageBytes && (withinBounds || withinReserve)) {
+        spent_.push_back({std::move(taken.rows), taken.bytes});
+        spentBytes_ += taken.bytes;
     }
-    // Pages kept for a provider that has finished are of no more use.
-    if (finished_ && !spent_.empty()) {
-        unused.swap(spent_);
-        spentBytes_ = 0;
-    }
-    if (pages_.empty()) {
-        readingBytes_ = 0;
-        lock.unlock();
-        return false;
-    }
-    page = std::move(pages_.front().rows);
-    readingBytes_ = pages_.front().bytes;
-    waitingBytes_ -= readingBytes_;
-    pages_.pop_front();
-    changed_.notify_all();
     return true;
 }
 
-bool RowStream::TakeSpentPage(std::vector<Record>& page)
+void RowStream::MakeRecords(const CellPage& cells, std::vector<Record>& records) const
+{
+    records.resize(cells.rows);
+    const size_t count = fields_.size();
+    for (size_t row = 0; row < cells.rows; ++row) {
+        Record& record = records[row];
+        if (record.status != RecordStatus::Unmodified || !record.original.empty() || !record.assigned.empty()) {
+            record.original.clear();
+            record.assigned.clear();
+            record.status = RecordStatus::Unmodified;
+        }
+        record.bookmark = cells.firstBookmark + static_cast<long>(row);
+        record.values.resize(count);
+        const PageCell* cell = cells.cells.data() + row * cells.columns;
+        for (size_t i = 0; i < count; ++i) {
+            if (i >= cells.columns) {
+                VariantClear(&record.values[i]);
+                continue;
+            }
+            tw::server::CellView view;
+            view.kind = cell[i].kind;
+            view.integer = cell[i].integer;
+            view.real = cell[i].real;
+            view.digitsScale = cell[i].digitsScale;
+            view.text = std::string_view(cells.text).substr(cell[i].textStart, cell[i].textLength);
+            StoreVariantFromCell(view, fields_[i], record.values[i]);
+        }
+    }
+}
+
+bool RowStream::TakeSpentPage(CellPage& page)
 {
     std::lock_guard lock(mutex_);
     if (spent_.empty())
         return false;
-    page.swap(spent_.back().rows);
+    page = std::move(spent_.back().rows);
+    page.Clear();
     spentBytes_ -= spent_.back().bytes;
     spent_.pop_back();
     return true;

@@ -4,20 +4,66 @@
 // waiting is time lost), but only so far: past a bound in pages and in bytes
 // a slow reader holds the provider back instead of the process holding the
 // whole result.
+//
+// The provider only copies each row's cells as the server read them into a
+// page of plain cells; the reader makes its records (the values of the
+// fields' own types) from them as it takes the page. The provider's thread,
+// which also runs the server's scan, is the one a large result waits on: it
+// does the least it can a row, and the reader's thread, which has time to
+// spare, does the rest.
 #pragma once
 
 #include <condition_variable>
 #include <mutex>
 #include <deque>
+#include <string>
 #include <vector>
 
 #include "platform/ado/Provider.h"
 #include "platform/ado/Rowset.h"
+#include "platform/server/Value.h"
 
 namespace tw::ado {
 
+// A cell of a page: as the server read it, its text in the page's own text.
+struct PageCell {
+    tw::server::ValueKind kind = tw::server::ValueKind::Null;
+    int digitsScale = -1;
+    int64_t integer = 0;
+    double real = 0;
+    size_t textStart = 0;
+    size_t textLength = 0;
+};
+
+// Rows as the provider read them: `rows` rows of `columns` cells each, in
+// order, with bookmarks from `firstBookmark` on. Cleared, a page keeps its
+// storage to be written over.
+struct CellPage {
+    size_t rows = 0;
+    size_t columns = 0;
+    long firstBookmark = 0;
+    std::vector<PageCell> cells;
+    std::string text;
+
+    void Clear()
+    {
+        rows = 0;
+        cells.clear();
+        text.clear();
+    }
+    bool Empty() const { return rows == 0; }
+    // Appends a row of `count` cells (the page's columns: missing ones are null).
+    void AppendRow(const tw::server::CellView* row, size_t count);
+    // About what the page holds, in bytes.
+    size_t Bytes() const { return cells.size() * sizeof(PageCell) + text.size(); }
+};
+
 class RowStream {
 public:
+    RowStream() = default;
+    // The records made from the pages hold values of these fields' types.
+    explicit RowStream(std::vector<FieldInfo> fields) : fields_(std::move(fields)) {}
+
     // At most this many pages wait, holding about this many bytes: some
     // thousands of rows, enough to carry the reader over a burst. Each row
     // further ahead is a record made in fresh memory, which costs the
@@ -41,20 +87,21 @@ public:
     // Provider side. Blocks while the pages waiting reach either bound;
     // `bytes` is about what the page holds. False once the reader gave the
     // result up (the rows are then dropped).
-    bool Push(std::vector<Record> page, size_t bytes);
+    bool Push(CellPage page, size_t bytes);
     // The result has no more rows; `errors` are those of a row that could not
     // be read, which the reader meets when it moves onto the end.
     void Finish(std::vector<ProviderMessage> errors = {});
 
-    // Reader side. The next page; false when the result has ended and every
-    // page was taken, or it was given up. Blocks until one or the other.
-    // The rows `page` held, read by now, go back to the provider to be
-    // written over (see TakeSpentPage), so neither thread allocates or frees
-    // them row by row.
+    // Reader side. The next page's records, made into `page` over the
+    // records it held (read by now: their storage is reused); false when the
+    // result has ended and every page was taken, or it was given up. Blocks
+    // until one or the other. The page of cells they were made from goes
+    // back to the provider to be written over (see TakeSpentPage), so
+    // neither thread allocates or frees row by row.
     bool Next(std::vector<Record>& page);
-    // Provider side. A page of rows the reader is done with, into `page`
-    // (which should be empty) to be written over; false when none waits.
-    bool TakeSpentPage(std::vector<Record>& page);
+    // Provider side. A page of cells the reader is done with, into `page`
+    // (cleared) to be written over; false when none waits.
+    bool TakeSpentPage(CellPage& page);
     // Blocks until a page waits or the result has ended.
     void WaitForFirst();
     // Takes the errors that ended the result (once).
@@ -66,18 +113,20 @@ public:
     void Unbind();
 
 private:
+    // Makes the page's records into `records`, writing over those it holds.
+    void MakeRecords(const CellPage& cells, std::vector<Record>& records) const;
+
+    std::vector<FieldInfo> fields_;
     std::mutex mutex_;
     std::condition_variable changed_;
     struct Waiting {
-        std::vector<Record> rows;
+        CellPage rows;
         size_t bytes = 0;
     };
     std::deque<Waiting> pages_;
     size_t waitingBytes_ = 0;
-    // The size of the page the reader has now, which it gives back next.
-    size_t readingBytes_ = 0;
     struct Spent {
-        std::vector<Record> rows;
+        CellPage rows;
         size_t bytes = 0;
     };
     std::vector<Spent> spent_;

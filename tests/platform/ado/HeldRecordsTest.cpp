@@ -169,13 +169,15 @@ TEST_F(HeldRecords, ACancelEndsTheRunsWithoutAnError)
                 return;
             // Half a run at a time, so the cancel comes mid-run too.
             const long taken = SUCCEEDED(hr) ? std::max(count / 2, 1L) : 0;
+            // Read once peeked: the move past them may take the next page,
+            // which a cancel made meanwhile leaves to be read whole.
+            read += taken;
             if (SUCCEEDED(hr))
                 hr = Object(rs).MoveNextRecords(taken);
             if (FAILED(hr)) {
                 failure = hr;
                 return;
             }
-            read += taken;
         }
     });
     while (read.load() < 10)

@@ -7,24 +7,28 @@
 #include <thread>
 
 #include "platform/ado/RowStream.h"
+#include "platform/com/Bstr.h"
+#include "platform/com/ComSupport.h"
 
 namespace rowstream {
 
+using tw::ado::CellPage;
 using tw::ado::Record;
 using tw::ado::RowStream;
 
-std::vector<Record> PageOf(size_t rows, long firstBookmark)
+CellPage PageOf(size_t rows, long firstBookmark)
 {
-    std::vector<Record> page(rows);
+    CellPage page;
+    page.firstBookmark = firstBookmark;
     for (size_t i = 0; i < rows; ++i)
-        page[i].bookmark = firstBookmark + long(i);
+        page.AppendRow(nullptr, 0);
     return page;
 }
 
 // Pushes from another thread and says whether the push has returned.
 class Pusher {
 public:
-    Pusher(RowStream& stream, std::vector<Record> page, size_t bytes)
+    Pusher(RowStream& stream, CellPage page, size_t bytes)
         : thread_([this, &stream, page = std::move(page), bytes]() mutable {
               taken_ = stream.Push(std::move(page), bytes);
               done_ = true;
@@ -121,12 +125,12 @@ TEST(RowStreamBounds, UnbindAndAbandonReleaseAWaitingProvider)
 size_t SpentPagesBack(RowStream& stream, long refusedBookmark = 0)
 {
     size_t back = 0;
-    std::vector<Record> spent;
+    CellPage spent;
     while (stream.TakeSpentPage(spent)) {
         ++back;
-        EXPECT_FALSE(spent.empty());
-        EXPECT_NE(refusedBookmark, spent[0].bookmark) << "a page that should have been freed came back";
-        spent.clear();
+        // Given back cleared, to be written over.
+        EXPECT_TRUE(spent.Empty());
+        EXPECT_NE(refusedBookmark, spent.firstBookmark) << "a page that should have been freed came back";
     }
     return back;
 }
@@ -149,7 +153,8 @@ TEST(RowStreamBounds, SmallReadPagesGoBackToTheProviderAndHugeOnesAreFreed)
     ASSERT_TRUE(stream.Push(PageOf(4, 2000), small));
     ASSERT_TRUE(stream.Next(page));
     EXPECT_EQ(2000, page[0].bookmark);
-    EXPECT_EQ(smallPages, SpentPagesBack(stream, 1000));
+    // The small pages and the one just read; not the huge one.
+    EXPECT_EQ(smallPages + 1, SpentPagesBack(stream, 1000));
 }
 
 // A provider held at a bound pushes a page each time the reader takes one;
@@ -185,9 +190,9 @@ TEST(RowStreamBounds, AProviderHeldAtABoundWritesOverPagesTheReaderGaveBack)
             ASSERT_TRUE(stream.Next(page));
             ASSERT_TRUE(stream.Push(PageOf(2, bookmark), c.pageBytes));
             bookmark += 2;
-            std::vector<Record> spent;
+            CellPage spent;
             EXPECT_TRUE(stream.TakeSpentPage(spent));
-            EXPECT_EQ(2u, spent.size());
+            EXPECT_TRUE(spent.Empty());
         }
         // A provider that pushes without taking pages back gets only so
         // many kept for it while it is held at the bound.
@@ -218,6 +223,76 @@ TEST(RowStreamBounds, PagesKeptForAFinishedProviderAreFreed)
     EXPECT_EQ(0u, SpentPagesBack(stream));
     ASSERT_TRUE(stream.Next(page));
     EXPECT_FALSE(stream.Next(page));
+}
+
+// The reader makes the records from the cells the provider copied: each value
+// of its field's type, written over the records of the page read before,
+// which leave nothing of theirs behind (a longer text, a number, an edit).
+TEST(RowStreamRecords, TheReaderMakesEachPagesRecordsOverThoseOfThePageBefore)
+{
+    using tw::server::CellView;
+    using tw::server::ValueKind;
+    std::vector<tw::ado::FieldInfo> fields(4);
+    fields[0].type = ADODB::adInteger;
+    fields[1].type = ADODB::adVarChar;
+    fields[2].type = ADODB::adDBTimeStamp;
+    fields[3].type = ADODB::adNumeric;
+    RowStream stream(fields);
+    auto cell = [](ValueKind kind, int64_t integer, std::string_view text) {
+        CellView view;
+        view.kind = kind;
+        view.integer = integer;
+        view.text = text;
+        return view;
+    };
+    CellPage first;
+    first.columns = fields.size();
+    first.firstBookmark = 1;
+    const CellView longRow[] = {cell(ValueKind::Int, 7, {}), cell(ValueKind::String, 0, "a rather longer text"),
+                                cell(ValueKind::DateTime, 0, "2024-01-05 10:30:00.000"),
+                                cell(ValueKind::Decimal, 0, "12.50")};
+    first.AppendRow(longRow, 4);
+    // A row handed over short of cells: the rest are null.
+    first.AppendRow(longRow, 1);
+    ASSERT_TRUE(stream.Push(std::move(first), 64));
+    CellPage second;
+    second.columns = fields.size();
+    second.firstBookmark = 3;
+    const CellView otherRow[] = {cell(ValueKind::Null, 0, {}), cell(ValueKind::String, 0, "\xc3\xa9t\xc3\xa9"),
+                                 cell(ValueKind::Null, 0, {}), cell(ValueKind::Decimal, 0, "-0.25")};
+    second.AppendRow(otherRow, 4);
+    ASSERT_TRUE(stream.Push(std::move(second), 64));
+    stream.Finish();
+
+    std::vector<Record> page;
+    ASSERT_TRUE(stream.Next(page));
+    ASSERT_EQ(2u, page.size());
+    EXPECT_EQ(1, page[0].bookmark);
+    EXPECT_EQ(2, page[1].bookmark);
+    EXPECT_EQ(VT_I4, page[0].values[0].vt);
+    EXPECT_EQ(7, page[0].values[0].lVal);
+    ASSERT_EQ(VT_BSTR, page[0].values[1].vt);
+    EXPECT_EQ("a rather longer text", tw::BstrToUtf8(page[0].values[1].bstrVal));
+    EXPECT_EQ(VT_DATE, page[0].values[2].vt);
+    EXPECT_EQ("12.5", tw::BstrToUtf8(_bstr_t(page[0].values[3])));
+    EXPECT_EQ(VT_NULL, page[1].values[1].vt);
+    EXPECT_EQ(VT_NULL, page[1].values[3].vt);
+    // The reader edits the first row before moving on.
+    page[0].status = tw::ado::RecordStatus::Modified;
+    page[0].original = page[0].values;
+
+    ASSERT_TRUE(stream.Next(page));
+    ASSERT_EQ(1u, page.size());
+    EXPECT_EQ(3, page[0].bookmark);
+    EXPECT_EQ(tw::ado::RecordStatus::Unmodified, page[0].status);
+    EXPECT_TRUE(page[0].original.empty());
+    EXPECT_EQ(VT_NULL, page[0].values[0].vt);
+    ASSERT_EQ(VT_BSTR, page[0].values[1].vt);
+    EXPECT_EQ("\xc3\xa9t\xc3\xa9", tw::BstrToUtf8(page[0].values[1].bstrVal));
+    EXPECT_EQ(VT_NULL, page[0].values[2].vt);
+    EXPECT_EQ("-0.25", tw::BstrToUtf8(_bstr_t(page[0].values[3])));
+    EXPECT_FALSE(stream.Next(page));
+    EXPECT_TRUE(page.empty());
 }
 
 } // namespace rowstream
