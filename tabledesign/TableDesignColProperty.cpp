@@ -203,7 +203,9 @@ void CTableDesignColPropertyView::Reset()
 
 void CTableDesignColPropertyView::ShowColumn(const CString& strName)
 {
-    if (strName.IsEmpty() || !m_bReady)
+    // No name: a row the column set does not hold yet, whose boxes show
+    // nothing to edit.
+    if (!m_bReady)
         return;
     // What was typed for the column shown so far is taken before its boxes
     // show another; a number that cannot be saved says so.
@@ -214,7 +216,7 @@ void CTableDesignColPropertyView::ShowColumn(const CString& strName)
     m_strShown.Empty();
     m_bShownIsNew = FALSE;
     CTableDesignColumn* pPage = GetColumnPage();
-    if (pPage != nullptr && pPage->m_pColumnSet != nullptr &&
+    if (!name.IsEmpty() && pPage != nullptr && pPage->m_pColumnSet != nullptr &&
         pPage->m_pColumnSet->GetState() != ADODB::adStateClosed) {
         try {
             ADODB::_RecordsetPtr set = pPage->m_pColumnSet;
@@ -383,6 +385,13 @@ void CTableDesignColPropertyView::OnIdentityChosen()
     }
     PutShown("NewIdentity", _variant_t((short)(on ? -1 : 0)));
     PutShown("NewNotForRepl", _variant_t((short)(text == "Yes(Not for replication)" ? -1 : 0)));
+    if (on) {
+        // An identity column is made NOT NULL: its Not Null box says so.
+        PutShown("NewIsNull", _variant_t((short)-1));
+        if (CTableDesignColumn* pPage = GetColumnPage())
+            if (auto* pGrid = dynamic_cast<CTableDesignColGridView*>(pPage->m_pListView))
+                pGrid->ShowNotNull(m_strShown);
+    }
 }
 
 void CTableDesignColPropertyView::OnDefaultChosen()

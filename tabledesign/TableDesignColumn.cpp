@@ -472,6 +472,49 @@ void CTableDesignColGridView::ShowLength(const CString& column, const CString& l
     }
 }
 
+void CTableDesignColGridView::ShowNotNull(const CString& column)
+{
+    try {
+        CdxDBGridNode row = m_wndGrid.GetSelection().GetProperty135();
+        if (row.m_lpDispatch == nullptr || row.GetCellText(1) != column || row.GetCellText(4) != "False")
+            return;
+        CdxDBGridDataset dataset = m_wndGrid.GetDataset();
+        dataset.Edit();
+        dataset.SetFieldValue("NotNull", _variant_t("True"));
+    } catch (CException* pError) {
+        TdReportException(pError);
+    }
+}
+
+CString CTableDesignColGridView::StoredName(const CString& id)
+{
+    CTableDesignColumn* pPage = GetColumnPage();
+    ADODB::_RecordsetPtr set = pPage != nullptr ? pPage->m_pColumnSet : nullptr;
+    if (id.IsEmpty() || set == nullptr || set->GetState() == ADODB::adStateClosed || set->GetRecordCount() == 0)
+        return CString();
+    for (set->MoveFirst(); !set->GetadoEOF(); set->MoveNext())
+        if (TdFieldText(set->GetCollect(34L)) == id)
+            return TdFieldText(set->GetCollect(17L));
+    return CString();
+}
+
+void CTableDesignColGridView::ShowCurrentColumn()
+{
+    CTableDesignColumn* pPage = GetColumnPage();
+    auto* pDetail = pPage != nullptr ? dynamic_cast<CTableDesignColPropertyView*>(pPage->m_pDetailView) : nullptr;
+    if (pDetail == nullptr || m_wndGrid.GetSafeHwnd() == nullptr)
+        return;
+    try {
+        CdxDBGridNode row = m_wndGrid.GetSelection().GetProperty135();
+        if (row.m_lpDispatch != nullptr)
+            pDetail->ShowColumn(StoredName(row.GetCellText(5)));
+    } catch (const _com_error& error) {
+        TdReportComError(error);
+    } catch (CException* pError) {
+        TdReportException(pError);
+    }
+}
+
 void CTableDesignColGridView::OnGridNodeChanged(LPDISPATCH pLeft, LPDISPATCH pEntered)
 {
     CTableDesignColumn* pPage = GetColumnPage();
@@ -482,9 +525,13 @@ void CTableDesignColGridView::OnGridNodeChanged(LPDISPATCH pLeft, LPDISPATCH pEn
         const LONG entered = TdNodeIndexOf(pEntered);
         if (left == entered)
             return;
-        const CString name = m_wndGrid.GetNode(entered).GetCellText(1);
+        // The row's column as the set holds it, by the row's id: a name the
+        // row was given that is refused names another column.
+        const CString name = StoredName(m_wndGrid.GetNode(entered).GetCellText(5));
         if (auto* pDetail = dynamic_cast<CTableDesignColPropertyView*>(pPage->m_pDetailView))
             pDetail->ShowColumn(name);
+    } catch (const _com_error& error) {
+        TdReportComError(error);
     } catch (CException* pError) {
         pError->ReportError();
         pError->Delete();
@@ -528,8 +575,12 @@ BOOL CTableDesignColGridView::StoreRow(const CString cells[6])
         same += m_wndGrid.GetNode(i).GetCellText(1) == name ? 1 : 0;
     if (same >= 2) {
         RefuseRow("Column '" + name + "' has existed.");
-        if (!m_bQuiet)
+        if (!m_bQuiet) {
             dataset.SetFieldValue("ColumnName", TdText(name + "1"));
+            // The refused row stays current: the boxes below are its own,
+            // never those of the column whose name it took.
+            ShowCurrentColumn();
+        }
         return FALSE;
     }
     const CString& type = cells[2];
@@ -540,7 +591,7 @@ BOOL CTableDesignColGridView::StoreRow(const CString cells[6])
     ADODB::_RecordsetPtr set = pPage->m_pColumnSet;
     if (set == nullptr)
         _com_issue_error(E_POINTER);
-    const _variant_t notNull((short)(cells[4] == "False" ? 0 : -1));
+    _variant_t notNull((short)(cells[4] == "False" ? 0 : -1));
     const _variant_t primary((short)(cells[0] == "False" ? 0 : -1));
     CString id = cells[5];
     if (id.IsEmpty()) {
@@ -583,6 +634,12 @@ BOOL CTableDesignColGridView::StoreRow(const CString cells[6])
         if (TdFieldText(set->GetCollect("ColumnName")).IsEmpty() && before != name)
             if (POSITION at = pPage->m_AddedColumns.Find(before, pPage->m_AddedColumns.GetHeadPosition()))
                 pPage->m_AddedColumns.SetAt(at, name);
+        // An identity column is saved NOT NULL whatever its box said: the box
+        // shows so again.
+        if ((long)_variant_t(set->GetCollect("NewIdentity")) != 0 && cells[4] == "False") {
+            notNull = _variant_t((short)-1);
+            dataset.SetFieldValue("NotNull", _variant_t("True"));
+        }
     }
     const CString length = TakeTypeSizes(set, cells, cells[5].IsEmpty() ? CString() : TdFieldText(set->GetCollect(18L)));
     set->PutCollect(17L, TdText(name));
@@ -751,8 +808,8 @@ LRESULT CTableDesignColGridView::OnStoreEditedRow(WPARAM, LPARAM)
         pError->ReportError();
         pError->Delete();
     }
-    if (auto* pDetail = dynamic_cast<CTableDesignColPropertyView*>(pPage->m_pDetailView))
-        pDetail->ShowColumn(m_strEditColumn);
+    // The row as stored, or as refused: its own boxes.
+    ShowCurrentColumn();
     return 0;
 }
 

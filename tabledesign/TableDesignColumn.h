@@ -124,6 +124,15 @@ public:
     // the current one (the row the property view shows).
     void ShowLength(const CString& column, const CString& length);
 
+    // The property view shows the column of the current row, found by the
+    // row's id (its name cell may hold a name refused or not stored yet);
+    // a row the column set does not hold yet shows no column's boxes.
+    void ShowCurrentColumn();
+
+    // The Not Null cell of the column's row ticked, when that row is the
+    // current one: an identity column never takes nulls.
+    void ShowNotNull(const CString& column);
+
     // The 25 type names a column may take, in the pick list's order.
     static const char* const kTypeNames[25];
 
@@ -135,6 +144,9 @@ public:
 
 protected:
     CTableDesignColumn* GetColumnPage() const;
+    // The name the column set holds for the row of that id; empty for a row
+    // it does not hold.
+    CString StoredName(const CString& id);
 
     void OnGridNodeChanged(LPDISPATCH pLeft, LPDISPATCH pEntered);
     void OnRowStored(LPDISPATCH pNode);

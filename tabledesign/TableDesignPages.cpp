@@ -1090,6 +1090,34 @@ BOOL CTableDesignForeignPropertyView::ListParentTables()
     return TRUE;
 }
 
+void CTableDesignForeignPropertyView::RefreshParentTables()
+{
+    if (m_wndParentTable.GetSafeHwnd() == nullptr || m_wndParentTable.GetDroppedState())
+        return;
+    CString owner, chosen;
+    if (const TdForeignKey* pKey = ShownKey())
+        TdSplitQualified(pKey->shape.parent, owner, chosen);
+    try {
+        if (!ListParentTables())
+            return;
+    } catch (const _com_error& error) {
+        TdReportComError(error);
+        return;
+    }
+    // The list's keys start from its first table, as in a designer just
+    // opened: an arrow pressed in the opened list with no table chosen goes
+    // on from there, not back to the first.
+    if (m_wndParentTable.GetCount() > 0)
+        m_wndParentTable.SetCurSel(0);
+    m_wndParentTable.SetCurSel(chosen.IsEmpty() ? -1 : m_wndParentTable.FindStringExact(-1, chosen));
+}
+
+void CTableDesignForeign::RefreshParentTables()
+{
+    if (auto* pDetail = dynamic_cast<CTableDesignForeignPropertyView*>(m_pDetailView))
+        pDetail->RefreshParentTables();
+}
+
 TdForeignKey* CTableDesignForeignPropertyView::ShownKey()
 {
     auto* pPage = dynamic_cast<CTableDesignForeign*>(GetPage());

@@ -256,6 +256,9 @@ public:
     // while the table was named `from` take the one proposed for `to`.
     TdRenames FollowTableName(const CString& from, const CString& to);
     void UndoRenames(const TdRenames& renames);
+    // The detail view's Parent table list filled again with the tables as
+    // they now are (the page shown, the designer made active).
+    void RefreshParentTables();
 
 protected:
     CRuntimeClass* GetListViewClass() const override;
@@ -299,6 +302,11 @@ public:
     // Fills the Parent table list afresh with the database's user tables;
     // FALSE (the list left as it is) while the designer has no table.
     BOOL ListParentTables();
+    // The Parent table list filled again, so that a table made or renamed
+    // elsewhere since shows as it now is; the key shown keeps its parent
+    // chosen (none when that table is gone). Never while the list is open,
+    // whose choice the user is making. A failure is told.
+    void RefreshParentTables();
     // The table's columns the pairs' first cells were typed with go to the
     // key shown; with bPost a cell still being typed is finished first.
     void StorePairs(BOOL bPost);

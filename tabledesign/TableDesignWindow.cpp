@@ -67,7 +67,18 @@ void CTableDoc::OnUpdateFileSaveAs(CCmdUI* pCmdUI) { pCmdUI->Enable(FALSE); }
 
 BEGIN_MESSAGE_MAP(CTableChildFrame, CKtvPMDIChildWnd)
     ON_WM_CREATE()
+    ON_MESSAGE(WM_MDIACTIVATE, OnMDIActivateMessage)
 END_MESSAGE_MAP()
+
+LRESULT CTableChildFrame::OnMDIActivateMessage(WPARAM wParam, LPARAM lParam)
+{
+    const LRESULT result = CKtvPMDIChildWnd::OnMDIActivateMessage(wParam, lParam);
+    if (reinterpret_cast<HWND>(lParam) == m_hWnd)
+        for (CWnd* pChild = GetWindow(GW_CHILD); pChild != nullptr; pChild = pChild->GetWindow(GW_HWNDNEXT))
+            if (auto* pView = dynamic_cast<CTableView*>(pChild))
+                pView->OnDesignerActivated();
+    return result;
+}
 
 int CTableChildFrame::OnCreate(LPCREATESTRUCT lpCreateStruct)
 {
@@ -211,10 +222,20 @@ void CTableView::BecomeTable(const CString& strName)
         pDoc->SetTitle(DesignerTitle());
 }
 
+void CTableView::OnDesignerActivated()
+{
+    // Only the page in sight: another reads again when it is shown.
+    if (auto* pKeys = dynamic_cast<CTableDesignForeign*>(GetActiveView()))
+        pKeys->RefreshParentTables();
+}
+
 void CTableView::OnActivateView(CView* pView)
 {
     if (pView == nullptr)
         return;
+    // Tables made or renamed elsewhere since the page was last shown.
+    if (auto* pKeys = dynamic_cast<CTableDesignForeign*>(pView))
+        pKeys->RefreshParentTables();
     auto* pSqlText = dynamic_cast<CTableDesignSQLText*>(m_wndTabs.GetTabWnd(m_nSQLTextTab));
     if (pSqlText == nullptr)
         return;

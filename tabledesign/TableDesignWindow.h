@@ -50,6 +50,9 @@ public:
 
 protected:
     int OnCreate(LPCREATESTRUCT lpCreateStruct);
+    // The designer made the active window: what it shows from other tables
+    // is read again, another window may have changed them.
+    LRESULT OnMDIActivateMessage(WPARAM wParam, LPARAM lParam);
     DECLARE_MESSAGE_MAP()
 };
 
@@ -99,6 +102,9 @@ public:
     static CTableView* FromChild(CWnd* pWnd);
     // The columns page, which holds the designer's edits; NULL before it exists.
     CTableDesignColumn* GetColumnsPage();
+    // The designer has become the active window: the page shown reads again
+    // what it lists of other tables (the Foreign Keys page's parent tables).
+    void OnDesignerActivated();
 
 protected:
     int OnCreate(LPCREATESTRUCT lpCreateStruct);

@@ -338,6 +338,127 @@ TEST_F(TableDesignProperties, ANewColumnsIdentityIsScriptedAndMade)
     EXPECT_TRUE(page->BuildChangeScript().IsEmpty()) << page->BuildChangeScript();
 }
 
+// A row refused for a name another column has stays current, and the
+// property boxes are its own: an existing column's as the designer holds it,
+// nothing for a new row the designer does not hold yet; never those of the
+// row shown before or of the column whose name it took.
+TEST_F(TableDesignProperties, ARowRefusedForItsNameShowsItsOwnBoxes)
+{
+    struct Case {
+        const char* name;
+        bool newRow;         // Add first, else the amount row's name is typed over
+        const char* typed;   // its name
+        const char* type;    // its type typed after the name, or nullptr
+        bool save;           // then Save on the toolbar
+        const char* shown;   // the column the boxes show
+        const char* precision;
+        const char* scale;
+        bool enabled;
+    };
+    const Case cases[] = {
+        {"ANewRowSaved", true, "id", nullptr, true, "", "0", "0", false},
+        {"ANewRowGivenItsType", true, "amount", "int", false, "", "0", "0", false},
+        {"AnExistingRowSaved", false, "id", nullptr, true, "amount", "9", "2", true},
+    };
+    auto text = [this](UINT id) {
+        CString shown;
+        props->GetDlgItem((int)id)->GetWindowText(shown);
+        return std::string((LPCTSTR)shown);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The decimal's boxes show first.
+        Show("amount");
+        ASSERT_EQ(text(IDC_TW_TD_PRECISION), "9");
+        ASSERT_EQ(text(IDC_TW_TD_SCALE), "2");
+        boxes.clear();
+        if (c.newRow)
+            ClickToolButton(page, CTableDesignPage::kCommandAdd);
+        else
+            ::SetFocus(grid->m_wndGrid.GetSafeHwnd());
+        EnterText(1, c.typed);
+        if (c.type != nullptr)
+            EnterText(2, c.type);
+        if (c.save)
+            ClickToolButton(page, CTableDesignPage::kCommandSave);
+        ASSERT_FALSE(boxes.empty());
+        EXPECT_EQ(boxes.front(), std::string("Column '") + c.typed + "' has existed.");
+        // The refused row, its name given a digit, is the current one.
+        CdxDBGridNode row = grid->m_wndGrid.GetSelection().GetProperty135();
+        ASSERT_NE(row.m_lpDispatch, nullptr);
+        EXPECT_EQ(std::string((LPCTSTR)row.GetCellText(1)), std::string(c.typed) + "1");
+        EXPECT_EQ(std::string((LPCTSTR)props->m_strShown), c.shown);
+        EXPECT_EQ(text(IDC_TW_TD_PRECISION), c.precision);
+        EXPECT_EQ(text(IDC_TW_TD_SCALE), c.scale);
+        EXPECT_EQ(props->m_wndPrecision.IsWindowEnabled() != FALSE, c.enabled);
+        // A refused new row deleted again (the existing row's case comes last).
+        if (c.newRow)
+            ClickToolButton(page, CTableDesignPage::kCommandDelete);
+    }
+}
+
+// A new column made an identity shows Not Null ticked, as Save makes it: an
+// identity column never takes nulls. Cleared again, the box is ticked again
+// when the row is finished; the catalogue has the column NOT NULL.
+TEST_F(TableDesignProperties, ANewIdentityColumnShowsNotNullAsItIsMade)
+{
+    // The list opened with a click, the item reached with the arrow keys and taken with Enter.
+    auto choose = [this](CComboBox& list, const char* text) {
+        const int wanted = list.FindStringExact(-1, text);
+        ASSERT_GE(wanted, 0) << text;
+        props->ScrollToPosition(CPoint(0, 0));
+        CRect rect;
+        list.GetClientRect(rect);
+        Click(list.GetSafeHwnd(), rect.right - 8, rect.CenterPoint().y);
+        Pump();
+        Key(VK_HOME);
+        for (int i = 0; i < list.GetCount() && list.GetCurSel() != wanted; ++i)
+            Key(VK_DOWN);
+        Key(VK_RETURN);
+        Pump();
+        CString chosen;
+        list.GetWindowText(chosen);
+        ASSERT_EQ(std::string((LPCTSTR)chosen), text);
+    };
+    auto notNull = [this](const char* column) {
+        return std::string((LPCTSTR)grid->m_wndGrid.GetNode(RowOf(column)).GetCellText(4));
+    };
+    struct Case {
+        const char* column;
+        const char* identity;
+        const char* script;
+    };
+    const Case cases[] = {
+        {"counter", "Yes", "Alter table dbo.TdCase add counter int identity(1,1) not null;\r\n"},
+        {"ticket", "Yes(Not for replication)",
+         "Alter table dbo.TdCase add ticket int identity(1,1) not for replication not null;\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.identity);
+        AddRow(c.column, "int", "");
+        Show(c.column);
+        EXPECT_EQ(notNull(c.column), "False");
+        choose(props->m_wndIdentity, c.identity);
+        EXPECT_EQ(notNull(c.column), "True");
+        // The Not Null box cleared: finishing the row ticks it again.
+        TickCell(RowOf(c.column), 4);
+        EXPECT_EQ(notNull(c.column), "True");
+        std::string script = (LPCTSTR)page->BuildChangeScript();
+        EXPECT_NE(script.find(c.script), std::string::npos) << script;
+        if (c.identity == cases[0].identity) {
+            // A table has one identity column at most: the first is saved, the
+            // other only shown.
+            Save(IDYES);
+            EXPECT_EQ(boxes, (Strings{"Apply these changes to dbo.TdCase?", "The changes to dbo.TdCase were saved."}));
+            boxes.clear();
+            EXPECT_EQ(notNull(c.column), "True") << "as loaded again";
+            EXPECT_EQ(Scalar(std::string("select cast(COLUMNPROPERTY(object_id('dbo.TdCase'), '") + c.column +
+                             "', 'AllowsNull') as varchar(5))"),
+                      "0");
+        }
+    }
+}
+
 // "Yes(Not for replication)" on a new column is scripted and made so, and a
 // designer opened on the table afterwards shows it so.
 TEST_F(TableDesignProperties, AnIdentityNotForReplicationIsSavedAndShownAgain)

@@ -49,7 +49,7 @@ protected:
     }
     void DropTables()
     {
-        for (const char* table : {"TdFkChild", "TdFkParent", "TdFkBare"})
+        for (const char* table : {"TdFkChild", "TdFkParent", "TdFkBare", "TdFkOther", "TdFkMoved"})
             Run(std::string("if object_id('dbo.") + table + "') is not null drop table dbo." + table);
     }
 
@@ -416,6 +416,119 @@ TEST_F(TableDesignForeignEdits, EachKeyKeepsItsEditsWhileAnotherIsShown)
     detail->m_wndParentTable.GetWindowText(parent);
     EXPECT_EQ(std::string((LPCTSTR)parent), "TdFkParent");
     EXPECT_TRUE(boxes.size() == 1u) << boxes.back();
+}
+
+
+// A table made by a query, or renamed in another designer, while this
+// designer is open is offered by the Parent table list once the page is
+// shown again or the designer is made the active window again, never only
+// after reopening it. The key shown keeps its parent chosen, and a key given
+// the renamed table is saved with it.
+TEST_F(TableDesignForeignEdits, TheParentListOffersTablesMadeOrRenamedElsewhere)
+{
+    // The list's tables whose names begin with "TdFk".
+    auto offered = [this] {
+        Strings tables;
+        CComboBox& list = detail->m_wndParentTable;
+        for (int i = 0; i < list.GetCount(); ++i) {
+            CString table;
+            list.GetLBText(i, table);
+            if (table.Left(4) == "TdFk")
+                tables.emplace_back((LPCTSTR)table);
+        }
+        return tables;
+    };
+    auto chosen = [this] {
+        CString text;
+        detail->m_wndParentTable.GetWindowText(text);
+        return std::string((LPCTSTR)text);
+    };
+    // Made by a query while the page is shown: shown again, the page offers it.
+    Run("create table dbo.TdFkOther (id int not null constraint PK_TdFkOther primary key)");
+    ClickTab(view, 0);
+    ClickTab(view, 2);
+    EXPECT_EQ(offered(), (Strings{"TdFkBare", "TdFkChild", "TdFkOther", "TdFkParent"}));
+    EXPECT_EQ(chosen(), "TdFkParent") << "the key shown keeps its parent";
+    AddNamed("FK_TdFkChild_other");
+    ChooseParent("TdFkOther");
+    PickColumn(0, "extra");
+    SelectKey("FK_TdFkChild_parent");
+
+    // Renamed in another designer: its Properties page, then Save.
+    CTableView* second = Open("dbo.TdFkOther");
+    ASSERT_NE(second, nullptr);
+    ClickTab(second, 6);
+    auto* properties = dynamic_cast<CTableDesignProperty*>(second->GetTabControl().GetTabWnd(6));
+    ASSERT_NE(properties, nullptr);
+    HWND nameBox = ::GetDlgItem(properties->GetSafeHwnd(), IDC_TW_TD_TABLE_NAME);
+    Click(nameBox, 8, 6);
+    Pump();
+    ::SendMessage(nameBox, EM_SETSEL, 0, -1);
+    TypeKeys("TdFkMoved");
+    Pump();
+    ClickTab(second, 0);
+    answer = IDYES;
+    boxes.clear();
+    ClickToolButton(ColumnsPage(second), CTableDesignPage::kCommandSave);
+    ASSERT_EQ(boxes, (Strings{"Apply these changes to dbo.TdFkOther?", "The changes to dbo.TdFkMoved were saved."}));
+
+    // This designer made the active window again with a click on its tab.
+    CKtvPTabWnd& windows = frame->m_wndClientArea.GetMDITabs();
+    const int tab = windows.GetTabFromHwnd(view->GetParentFrame()->GetSafeHwnd());
+    ASSERT_GE(tab, 0);
+    CRect rect;
+    ASSERT_TRUE(windows.GetTabRect(tab, rect));
+    Click(windows.GetSafeHwnd(), rect.CenterPoint().x, rect.CenterPoint().y);
+    Pump();
+    ASSERT_EQ(frame->MDIGetActive(), view->GetParentFrame());
+    EXPECT_EQ(offered(), (Strings{"TdFkBare", "TdFkChild", "TdFkMoved", "TdFkParent"}));
+    EXPECT_EQ(chosen(), "TdFkParent") << "the key shown keeps its parent";
+    EXPECT_EQ(std::string((LPCTSTR)detail->m_wndGrid.GetNode(0).GetCellText(0)), "pid");
+
+    // The key whose parent was renamed takes the new name, its column kept.
+    SelectKey("FK_TdFkChild_other");
+    ChooseParent("TdFkMoved");
+    EXPECT_EQ(std::string((LPCTSTR)detail->m_wndGrid.GetNode(0).GetCellText(0)), "extra");
+    EXPECT_EQ(std::string((LPCTSTR)detail->m_wndGrid.GetNode(0).GetCellText(1)), "id");
+    boxes.clear();
+    ClickToolButton(keys, CTableDesignPage::kCommandSave);
+    EXPECT_EQ(boxes, (Strings{"Apply these changes to dbo.TdFkChild?", "The changes to dbo.TdFkChild were saved."}));
+    EXPECT_EQ(ServerKeys(), (Strings{"FK_TdFkChild_other: extra -> TdFkMoved(id) 0|0|0|0|0", kParentKey}));
+}
+
+
+// The Parent table list filled again as its page is shown takes keys as the
+// list of a designer just opened: on a table without keys, a new key's list
+// opened with a click and Down pressed at once goes to the second table,
+// after the first one the list starts from.
+TEST_F(TableDesignForeignEdits, AnArrowInTheListFilledAgainGoesOnFromTheFirstTable)
+{
+    CTableView* bare = Open("dbo.TdFkBare");
+    ASSERT_NE(bare, nullptr);
+    bare->GetParentFrame()->MoveWindow(0, 0, 760, 560);
+    Pump();
+    ClickTab(bare, 2);
+    auto* page = dynamic_cast<CTableDesignForeign*>(bare->GetTabControl().GetTabWnd(2));
+    ASSERT_NE(page, nullptr);
+    auto* properties = dynamic_cast<CTableDesignForeignPropertyView*>(page->m_pDetailView);
+    ASSERT_NE(properties, nullptr);
+    names = {"FK_TdFkBare"};
+    ClickToolButton(page, CTableDesignPage::kCommandAdd);
+    Pump();
+    CComboBox& list = properties->m_wndParentTable;
+    ASSERT_GE(list.GetCount(), 2);
+    EXPECT_EQ(list.GetCurSel(), -1);
+    CRect rect;
+    list.GetClientRect(rect);
+    Click(list.GetSafeHwnd(), rect.right - 8, rect.CenterPoint().y);
+    Pump();
+    Key(VK_DOWN);
+    Key(VK_RETURN);
+    Pump();
+    CString second, chosen;
+    list.GetLBText(1, second);
+    list.GetWindowText(chosen);
+    EXPECT_EQ(std::string((LPCTSTR)chosen), std::string((LPCTSTR)second));
 }
 
 }  // namespace

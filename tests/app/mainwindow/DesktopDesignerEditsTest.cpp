@@ -115,6 +115,43 @@ TEST_F(DesktopDesignerEditsTest, IdentityTypedAndChosenIsWhatSaveMakes)
         ExpectOnScreen(name);
 }
 
+// A new int column made an identity from the Identity list: its Not Null box
+// is ticked at once, as Save makes it, and the catalogue has it NOT NULL.
+TEST_F(DesktopDesignerEditsTest, ANewIdentityColumnShowsNotNull)
+{
+    std::vector<std::string> steps = Steps(kLogOn, kDesignTyped);
+    steps = Steps(steps, {"click 230 154", "click 313 228", "type counter", "key Tab", "type int", "key Return",
+                          "see focus: TwDataGrid"});
+    // The Identity list dropped and "Yes" taken.
+    steps = Steps(steps, {"click 376 639", "see window: ", "click 366 667", "gone window: ", "shot notnull.xwd"});
+    steps = Steps(steps, kSaveFromTheToolbar);
+    steps = Steps(steps, AskTheCatalogueAndEnd("select c.name, c.isnullable from syscolumns c where c.id = "
+                                               "object_id('dbo.AaTyped') and c.name = 'counter'",
+                                               {"counter | 0"}, "select c.name, ..."));
+    const DesktopRun run = Run(steps);
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    for (const char* name : {"notnull.xwd", "catalogue.xwd"})
+        ExpectOnScreen(name);
+}
+
+// A new row given the name of another column, then Save on the toolbar: the
+// refusal names it, and the property boxes below are the refused row's (it
+// is not stored: nothing to edit), not the decimal's shown before.
+TEST_F(DesktopDesignerEditsTest, ARowRefusedForItsNameShowsItsOwnBoxes)
+{
+    constexpr const char* kRefused = "Column 'id' has existed.";
+    std::vector<std::string> steps = Steps(kLogOn, kDesignTyped);
+    steps = Steps(steps, {"click 300 211", "shot decimal.xwd", "click 230 154", "click 313 228", "type id",
+                          "key Return", "click 276 154", std::string("see   ") + kRefused, "key Return",
+                          std::string("gone   ") + kRefused, "shot refused.xwd"});
+    steps = Steps(steps, {"close", "see   Save changes to Table Designer - dbo.AaTyped?", "key n",
+                          "see   Save changes to (embedded) - Untitled_1 - (create table db...)?", "key n", "end"});
+    const DesktopRun run = Run(steps);
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    for (const char* name : {"decimal.xwd", "refused.xwd"})
+        ExpectOnScreen(name);
+}
+
 // A trigger added on its page, its body typed at once after the heading Add
 // proposes, then a click into the script box and Ctrl+S: the question comes
 // from there too, and the catalogue holds the body after the heading.

@@ -62,5 +62,63 @@ TEST_F(DesktopDesignerForeignKeyTest, AKeyAddedIsSavedFromTheToolbar)
     }
 }
 
+
+// A table made by a query while a designer shows its Foreign Keys page is
+// offered by the Parent table list once the designer is back in front (a
+// click on its tab), without reopening it; a key on it is saved.
+TEST_F(DesktopDesignerForeignKeyTest, ATableMadeByAQueryIsOfferedOnceTheDesignerIsBack)
+{
+    const std::vector<std::string> design =
+        DesignOwnTable("create table dbo.AaChild (id int not null, cust int null)", "dbo.AaChild");
+    const DesktopRun run = Run(Steps(Steps(kLogOn, design), {
+        "click 467 132",  // Foreign Keys
+        "click 368 105",  // the query window's tab
+        "see document in front: (embedded) - Untitled_1 - (create table db...)",
+        "click 640 300",
+        "key ctrl+a",
+        "type create table dbo.AaMade (id int not null constraint PK_AaMade primary key) "
+        "select name from sysobjects where name = 'AaMade'",
+        "key F5",
+        "see grid: AaMade",
+        "click 520 105",  // the designer's tab
+        "see document in front: Table Designer - dbo.AaChild",
+        "click 230 154",  // Add
+        "see active: New foreign key",
+        "key Return",
+        "gone active: New foreign key",
+        "click 440 393",  // the parent table's list opened
+        "shot offered.xwd",
+        "key Down",  // AaMade, after AaChild
+        "key Return",
+        "click 264 442",  // the pair's Foreign Key Column cell
+        "type cust",
+        "key Return",
+        "click 276 154",  // Save changes
+        "see   Apply these changes to dbo.AaChild?",
+        "key y",
+        "gone   Apply these changes to dbo.AaChild?",
+        "see   The changes to dbo.AaChild were saved.",
+        "key Return",
+        "gone   The changes to dbo.AaChild were saved.",
+        "click 368 105",
+        "see document in front: (embedded) - Untitled_1 - (create table db...)",
+        "click 640 300",
+        "key ctrl+a",
+        "type select o.name, c.name, object_name(f.rkeyid), r.name from sysforeignkeys f "
+        "join sysobjects o on o.id = f.constid join syscolumns c on c.id = f.fkeyid and c.colid = f.fkey "
+        "join syscolumns r on r.id = f.rkeyid and r.colid = f.rkey where f.fkeyid = object_id('dbo.AaChild')",
+        "key F5",
+        "see grid: FK_AaChild | cust | AaMade | id",
+        "shot catalogue.xwd",
+        "close",
+        "see   Save changes to (embedded) - Untitled_1 - (select o.name, ...)?",
+        "key n",
+        "end",
+    }));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    for (const char* name : {"offered.xwd", "catalogue.xwd"})
+        ExpectOnScreen(name);
+}
+
 }  // namespace
 }  // namespace tw::desktoptest
