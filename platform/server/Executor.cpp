@@ -22,6 +22,7 @@
 #include "platform/server/DateTimeValue.h"
 #include "platform/server/Decimal.h"
 #include "platform/server/ErrorMapper.h"
+#include "platform/server/ForeignKeyTypes.h"
 #include "platform/server/InformationSchema.h"
 #include "platform/server/ModuleDefinition.h"
 #include "platform/server/ObjectName.h"
@@ -762,6 +763,8 @@ void Executor::Report(const SqlError& e, int line)
         sink_.MessageReceived(m);
         return;
     }
+    if (e.preceding)
+        Report(*e.preceding, line);
     Message m = e.ToMessage(line, procedure_);
     sink_.MessageReceived(m);
     if (m.IsError()) {
@@ -2818,6 +2821,7 @@ void Executor::RunCreateTable(const ParsedStatement& st)
                 const int64_t referenced = self ? CascadePaths::kNewTable : catalog.ObjectId(c.refTable, "U ");
                 if (!referenced)
                     throw SqlError(1767, 16, "Foreign key '" + c.name + "' references invalid table '" + c.refTable + "'.");
+                CheckNewTableKeyTypes(catalog, def, name.name, c, self ? 0 : referenced);
                 foreignKeys.push_back({c.name, referenced, CascadePaths::kNewTable, c.deleteCascade, c.updateCascade});
             }
         CascadePaths::Check(s_.db, catalog, foreignKeys, name.name);
@@ -2869,6 +2873,29 @@ void Executor::RunCreateTable(const ParsedStatement& st)
         sqlite3_exec(s_.db, "ROLLBACK TO tw_ddl; RELEASE tw_ddl", nullptr, nullptr, nullptr);
         throw;
     }
+}
+
+// A key of a table CREATE TABLE is making, to another table (`referenced`)
+// or, with 0, to the new table itself.
+void Executor::CheckNewTableKeyTypes(const Catalog& catalog, const TableDefinition& def, const std::string& tableName,
+                                     const ConstraintDefinition& key, int64_t referenced)
+{
+    std::vector<CatalogColumn> newColumns;
+    for (const ColumnDefinition& c : def.columns)
+        newColumns.push_back(c.column);
+    const ForeignKeyTypes::Side referencing{tableName, &newColumns, key.columns};
+    if (referenced) {
+        const std::vector<CatalogColumn> columns = catalog.Columns(referenced);
+        ForeignKeyTypes::Check(key.name, referencing,
+                               {catalog.ObjectName(referenced), &columns,
+                                ForeignKeyTypes::ReferencedColumns(s_.db, catalog, referenced, key.refColumns)});
+        return;
+    }
+    std::vector<std::string> keyColumns = key.refColumns;
+    for (const ConstraintDefinition& c : def.constraints)
+        if (keyColumns.empty() && c.kind == "PK")
+            keyColumns = c.columns;
+    ForeignKeyTypes::Check(key.name, referencing, {tableName, &newColumns, keyColumns});
 }
 
 // Dates arrive in many spellings ('20240301', '3/1/2024 10:00'); the stored
@@ -3418,6 +3445,11 @@ void Executor::AddConstraints(Catalog& catalog, int64_t id, const std::string& t
             const int64_t referenced = catalog.ObjectId(c.refTable, "U ");
             if (!referenced)
                 throw SqlError(1767, 16, "Foreign key '" + c.name + "' references invalid table '" + c.refTable + "'.");
+            const std::vector<CatalogColumn> referencedColumns = catalog.Columns(referenced);
+            ForeignKeyTypes::Check(
+                c.name, {catalog.ObjectName(id), &columns, c.columns},
+                {catalog.ObjectName(referenced), &referencedColumns,
+                 ForeignKeyTypes::ReferencedColumns(s_.db, catalog, referenced, c.refColumns)});
             foreignKeys.push_back({c.name, referenced, id, c.deleteCascade, c.updateCascade});
         }
         ConstraintDefinition sqlite = c;

@@ -204,6 +204,9 @@ private:
     // The decimal, numeric or money type of each column of a prepared query, where it has one.
     std::vector<TypeSpec> ExactColumnTypes(sqlite3_stmt* stmt, const Translation& t) const;
     void NormaliseDates(const std::string& db, const std::string& table, const CatalogColumn& column);
+    // Error 1778 (then 1750) for a key of a table being created whose columns differ in type from those it refers to.
+    void CheckNewTableKeyTypes(const Catalog& catalog, const TableDefinition& def, const std::string& tableName,
+                               const ConstraintDefinition& key, int64_t referenced);
 
     Value Evaluate(size_t exprBegin, const TypeSpec& target = {});
     bool Condition(size_t exprBegin);

@@ -54,6 +54,13 @@ SqlError SqlError::NotSupported(const std::string& what)
     return SqlError(40000, 16, what + " is not supported by the embedded server.", Scope::Statement);
 }
 
+SqlError SqlError::ConstraintNotCreated(const SqlError& why)
+{
+    SqlError error(1750, 16, "Could not create constraint or index. See previous errors.", why.scope, 0);
+    error.preceding = std::make_shared<const SqlError>(why);
+    return error;
+}
+
 SqlError SqlError::UnknownFunction(const std::string& name)
 {
     return SqlError(195, 15, "'" + name + "' is not a recognized built-in function name.", Scope::Batch, 10);

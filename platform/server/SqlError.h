@@ -2,6 +2,7 @@
 // into a Message for the client: SQL Server's numbers, severities and texts.
 #pragma once
 
+#include <memory>
 #include <stdexcept>
 #include <string>
 
@@ -21,6 +22,10 @@ public:
     int state;
     int line = 0; // 0: the line of the statement that raised it
     Scope scope;
+    // The error reported just before this one, which says why this one was
+    // raised ("Could not create constraint or index. See previous errors.").
+    // A CATCH block sees only this one, as on SQL Server.
+    std::shared_ptr<const SqlError> preceding;
 
     Message ToMessage(int statementLine, const std::string& procedure) const;
 
@@ -34,6 +39,8 @@ public:
     static SqlError UnknownFunction(const std::string& name); // 195
     static SqlError NestedTooDeeply();                        // 191
     static SqlError CaseNestedTooDeeply();                    // 125
+    // 1750, reported after `why`: a constraint or index that was not made.
+    static SqlError ConstraintNotCreated(const SqlError& why);
 };
 
 } // namespace tw::server

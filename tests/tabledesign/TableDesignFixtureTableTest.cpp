@@ -38,7 +38,7 @@ protected:
             "if object_id('dbo.td_fixture') is null begin "
             "create table td_fixture (id int not null constraint PK_td_fixture primary key, "
             "code char(4) not null constraint UQ_td_fixture_code unique, "
-            "customer nchar(5) null constraint FK_td_fixture_customer references Customers (CustomerID), "
+            "customer int null constraint FK_td_fixture_customer references Customers (CustomerID), "
             "product int null constraint FK_td_fixture_product references Products (ProductID), "
             "amount int not null constraint CK_td_fixture_amount check (amount >= 0)) "
             "exec('create trigger td_fixture_touch on td_fixture for insert as select 1') "

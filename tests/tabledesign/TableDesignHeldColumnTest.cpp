@@ -271,13 +271,13 @@ const KeyCase kKeyCases[] = {
      "Alter table dbo.TdKeyChild add constraint FK_TdKeyChild_id foreign key (parentId) references "
      "dbo.TdKeyParent (id);\r\n",
      "parentId int 4 0"},
-    {"ALongerChildsColumnOfAKeySwitchedOff", "dbo.TdKeyChild", "parentCode", 3, "20",
+    {"NotNullOnTheChildsColumnOfAKeySwitchedOff", "dbo.TdKeyChild", "parentCode", 4, nullptr,
      "Alter table dbo.TdKeyChild drop constraint FK_TdKeyChild_code;\r\n"
-     "Alter table dbo.TdKeyChild alter column parentCode varchar(20) null;\r\n"
+     "Alter table dbo.TdKeyChild alter column parentCode varchar(10) not null;\r\n"
      "Alter table dbo.TdKeyChild with nocheck add constraint FK_TdKeyChild_code foreign key (parentCode) "
      "references dbo.TdKeyParent (code) not for replication;\r\n"
      "Alter table dbo.TdKeyChild nocheck constraint FK_TdKeyChild_code;\r\n",
-     "parentCode varchar 20 1"},
+     "parentCode varchar 10 0"},
     {"NotNullOnTheParentsUniqueKey", "dbo.TdKeyParent", "id", 4, nullptr,
      "Alter table dbo.TdKeyChild drop constraint FK_TdKeyChild_id;\r\n"
      "Alter table dbo.TdKeyParent drop constraint UQ_TdKeyParent_id;\r\n"
@@ -286,19 +286,44 @@ const KeyCase kKeyCases[] = {
      "Alter table dbo.TdKeyChild add constraint FK_TdKeyChild_id foreign key (parentId) references "
      "dbo.TdKeyParent (id);\r\n",
      "id int 4 0"},
-    {"ALongerParentsPrimaryKey", "dbo.TdKeyParent", "code", 3, "20",
-     "Alter table dbo.TdKeyChild drop constraint FK_TdKeyChild_code;\r\n"
-     "Alter table dbo.TdKeyParent drop constraint PK_TdKeyParent;\r\n"
-     "Alter table dbo.TdKeyParent alter column code varchar(20) not null;\r\n"
-     "Alter table dbo.TdKeyParent add constraint PK_TdKeyParent primary key (code);\r\n"
-     "Alter table dbo.TdKeyChild with nocheck add constraint FK_TdKeyChild_code foreign key (parentCode) "
-     "references dbo.TdKeyParent (code) not for replication;\r\n"
-     "Alter table dbo.TdKeyChild nocheck constraint FK_TdKeyChild_code;\r\n",
-     "code varchar 20 0"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Held, TableDesignHeldForeignKey, ::testing::ValuesIn(kKeyCases),
                          CaseName<KeyCase>);
+
+// A key's column given a length its other side does not have: the server
+// refuses the key put back (its columns are no longer of one type), the box
+// says why, and nothing of the save stays.
+TEST_F(TableDesignHeldForeignKey, ALengthThatNoLongerMatchesTheOtherSideOfAKeyIsRefused)
+{
+    Run(kKeyTables);
+    const Strings keys = Keys();
+    OpenOn("dbo.TdKeyParent");
+    ChangeCell("code", 3, "20");
+    ASSERT_TRUE(boxes.empty()) << boxes.front();
+    const CString script = page->BuildChangeScript();
+    EXPECT_EQ(std::string((LPCTSTR)script),
+              "Alter table dbo.TdKeyChild drop constraint FK_TdKeyChild_code;\r\n"
+              "Alter table dbo.TdKeyParent drop constraint PK_TdKeyParent;\r\n"
+              "Alter table dbo.TdKeyParent alter column code varchar(20) not null;\r\n"
+              "Alter table dbo.TdKeyParent add constraint PK_TdKeyParent primary key (code);\r\n"
+              "Alter table dbo.TdKeyChild with nocheck add constraint FK_TdKeyChild_code foreign key (parentCode) "
+              "references dbo.TdKeyParent (code) not for replication;\r\n"
+              "Alter table dbo.TdKeyChild nocheck constraint FK_TdKeyChild_code;\r\n");
+    Save(IDYES);
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[1], "Column 'TdKeyParent.code' is not the same data type as referencing column "
+                        "'TdKeyChild.parentCode' in foreign key 'FK_TdKeyChild_code'.\n"
+                        "Could not create constraint or index. See previous errors.");
+    EXPECT_EQ(ServerRows("select c.name + ' ' + t.name + ' ' + cast(c.length as varchar(5)) from syscolumns c join "
+                         "systypes t on t.xusertype = c.xusertype where c.id = object_id('dbo.TdKeyParent') and "
+                         "c.name = 'code'"),
+              Strings{"code varchar 10"});
+    EXPECT_EQ(Keys(), keys);
+    EXPECT_EQ(ServerRows("select count(*) from sysobjects where name = 'PK_TdKeyParent'"), Strings{"1"});
+    // The edit stays in the designer, to be mended or undone.
+    EXPECT_EQ(page->BuildChangeScript(), script);
+}
 
 }  // namespace
 }  // namespace tw::test

@@ -264,6 +264,35 @@ TEST_F(DesktopDesignerEditsTest, ColumnsHeldByACheckAndAForeignKeyAreSaved)
         ExpectOnScreen(name);
 }
 
+// A foreign key's column given another type than the column it refers to:
+// Save is refused with the server's reason in a box drawn whole (its two
+// errors, on two lines), and the table keeps its column as it was.
+TEST_F(DesktopDesignerEditsTest, AKeysColumnOfAnotherTypeThanItsParentIsRefusedWithTheReason)
+{
+    const std::string reason = "Column 'Customers.CustomerID' is not the same data type as referencing column "
+                               "'AaKeyType.cust' in foreign key 'FK_AaKeyType_cust'. Could not create constraint or "
+                               "index. See previous errors.";
+    std::vector<std::string> steps = Steps(
+        kLogOn, DesignOwnTable("create table dbo.AaKeyType (id int not null, cust int null constraint "
+                               "FK_AaKeyType_cust references dbo.Customers (CustomerID))",
+                               "dbo.AaKeyType"));
+    steps = Steps(steps, {"click 313 211", "key Tab", "type bigint", "key Return", "key ctrl+s",
+                          "see   Apply these changes to dbo.AaKeyType?", "key y",
+                          "gone   Apply these changes to dbo.AaKeyType?", "see   " + reason, "shot refused.xwd",
+                          "key Return", "gone   " + reason, "click 366 105",
+                          "see document in front: (embedded) - Untitled_1 - (create table db...)", "click 640 300",
+                          "key ctrl+a",
+                          "type select c.name, t.name from syscolumns c join systypes t on t.xusertype = c.xusertype "
+                          "where c.id = object_id('dbo.AaKeyType') order by c.colid",
+                          "key F5", "see grid: cust | int", "shot catalogue.xwd", "close",
+                          "see   Save changes to (embedded) - Untitled_1 - (select c.name, ...)?", "key n",
+                          "see   Save changes to Table Designer - dbo.AaKeyType?", "key n", "end"});
+    const DesktopRun run = Run(steps);
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    for (const char* name : {"refused.xwd", "catalogue.xwd"})
+        ExpectOnScreen(name);
+}
+
 // A column a check names, renamed in the grid and saved: the Check
 // Constraints page shows the check naming the new name, and the catalogue
 // keeps the check's text so.

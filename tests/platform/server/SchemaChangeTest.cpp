@@ -371,7 +371,9 @@ TEST_F(AlterTableTest, AddedConstraintsAreEnforcedAndCatalogued)
 TEST_F(AlterTableTest, AddingAConstraintTheRowsBreakChangesNothing)
 {
     EXPECT_EQ(ErrorNumber(Run("ALTER TABLE AltChild ADD CONSTRAINT CK_big CHECK (qty > 6)")), 547);
-    EXPECT_EQ(ErrorNumber(Run("ALTER TABLE AltChild ADD CONSTRAINT FK_none FOREIGN KEY (qty) REFERENCES AltParent (id)")),
+    // A child row whose parent is gone breaks the key.
+    ASSERT_FALSE(Run("DELETE AltParent WHERE id = 2").HasError());
+    EXPECT_EQ(ErrorNumber(Run("ALTER TABLE AltChild ADD CONSTRAINT FK_none FOREIGN KEY (parent) REFERENCES AltParent (id)")),
               547);
     EXPECT_EQ(Count("xtype IN ('C', 'F')"), "0");
     EXPECT_EQ(Cell(Run("SELECT COUNT(*) FROM AltChild")), "2");
