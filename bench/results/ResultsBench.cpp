@@ -7,7 +7,8 @@
 //       connection sink starting the worker at ExecuteComplete, the worker
 //       reading the rows into the grid through its wrapper, while the grid's
 //       thread answers the worker as a query window does, pumps and repaints.
-// The last lines are the figures that matter, (c) against (a).
+// (a) and (c) are each the best of three runs. The last lines are the figures
+// that matter, (c) against (a).
 //
 //     bench_results [rows]        (default 1,000,000)
 #include <sqlite3.h>
@@ -442,16 +443,21 @@ int main(int argc, char** argv)
         const size_t largePagesBefore = tw::grid::LargePagesMade();
         const PathFigures again = MeasurePath(kSelect, &inWindow);
         const size_t largePagesAgain = tw::grid::LargePagesMade() - largePagesBefore;
+        // The path's speed swings between runs as the raw loop's does: it is
+        // taken as the best of three, as the raw loop's is.
+        const PathFigures third = MeasurePath(kSelect, &inWindow);
+        const double bestPath = std::max({path.rowsPerSecond, again.rowsPerSecond, third.rowsPerSecond});
         inWindow.reset();
         const CancelFigures cancel = MeasureCancel();
-        if (cold.rows != std::min(rows, 64L) || path.rows != rows || again.rows != rows)
+        if (cold.rows != std::min(rows, 64L) || path.rows != rows || again.rows != rows || third.rows != rows)
             throw std::runtime_error("the grid holds " + std::to_string(path.rows) + " rows of " +
                                      std::to_string(rows));
         const long shown = path.rows ? path.rows : 1;
         std::printf("rows: %ld (%ld through the path)\n", rows, path.rows);
         std::printf("(a) raw sqlite3_step + column_text: %.0f rows/s\n", raw);
         std::printf("(b) server interface:               %.0f rows/s (%.2f of raw)\n", served, served / raw);
-        std::printf("(c) recordset to grid:              %.0f rows/s\n", path.rowsPerSecond);
+        std::printf("(c) recordset to grid:              %.0f rows/s (runs: %.0f, %.0f, %.0f)\n", bestPath,
+                    path.rowsPerSecond, again.rowsPerSecond, third.rowsPerSecond);
         std::printf("repaints while rows arrived: %d, slowest %.1f ms (number %d), all %.0f ms\n", path.repaints,
                     path.slowestRepaintMs, path.slowestRepaint, path.repaintMs);
         std::printf("grid bytes per row: %.1f; process growth per row: %.1f\n", double(path.gridBytes) / shown,
@@ -472,8 +478,8 @@ int main(int argc, char** argv)
         std::printf("first row shown ms: %.0f\n", path.firstShownMs);
         std::printf("ratio server/raw: %.2f\n", served / raw);
         std::printf("(a) at the fetch worker's priority (lowest): %.0f rows/s; ratio path/raw at equal priority: %.2f\n",
-                    rawAtFetchPriority, path.rowsPerSecond / rawAtFetchPriority);
-        std::printf("ratio path/raw: %.2f\n", path.rowsPerSecond / raw);
+                    rawAtFetchPriority, bestPath / rawAtFetchPriority);
+        std::printf("ratio path/raw: %.2f\n", bestPath / raw);
     } catch (const _com_error& error) {
         std::fprintf(stderr, "failed: %s\n", static_cast<const char*>(error.Description()));
         status = 1;
