@@ -404,21 +404,8 @@ TEST_F(TableDesignProperties, ANewIdentityColumnShowsNotNullAsItIsMade)
 {
     // The list opened with a click, the item reached with the arrow keys and taken with Enter.
     auto choose = [this](CComboBox& list, const char* text) {
-        const int wanted = list.FindStringExact(-1, text);
-        ASSERT_GE(wanted, 0) << text;
         props->ScrollToPosition(CPoint(0, 0));
-        CRect rect;
-        list.GetClientRect(rect);
-        Click(list.GetSafeHwnd(), rect.right - 8, rect.CenterPoint().y);
-        Pump();
-        Key(VK_HOME);
-        for (int i = 0; i < list.GetCount() && list.GetCurSel() != wanted; ++i)
-            Key(VK_DOWN);
-        Key(VK_RETURN);
-        Pump();
-        CString chosen;
-        list.GetWindowText(chosen);
-        ASSERT_EQ(std::string((LPCTSTR)chosen), text);
+        ChooseByKeys(list, text);
     };
     auto notNull = [this](const char* column) {
         return std::string((LPCTSTR)grid->m_wndGrid.GetNode(RowOf(column)).GetCellText(4));

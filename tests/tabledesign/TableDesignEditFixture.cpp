@@ -77,6 +77,24 @@ std::vector<std::string> TableDesignEditTest::ServerRows(const std::string& quer
     return items;
 }
 
+void TableDesignEditTest::ChooseByKeys(CComboBox& list, const char* text)
+{
+    const int wanted = list.FindStringExact(-1, text);
+    ASSERT_GE(wanted, 0) << text;
+    CRect rect;
+    list.GetClientRect(rect);
+    Click(list.GetSafeHwnd(), rect.right - 8, rect.CenterPoint().y);
+    Pump();
+    Key(VK_HOME);
+    for (int i = 0; i < list.GetCount() && list.GetCurSel() != wanted; ++i)
+        Key(VK_DOWN);
+    Key(VK_RETURN);
+    Pump();
+    CString chosen;
+    list.GetWindowText(chosen);
+    ASSERT_EQ(std::string((LPCTSTR)chosen), text);
+}
+
 int TableDesignEditTest::RowOf(const std::string& name)
 {
     for (int i = 0; i < (int)grid->m_wndGrid.GetCount(); ++i)

@@ -28,6 +28,10 @@ protected:
     // another connection sees it.
     std::vector<std::string> ServerRows(const std::string& query);
 
+    // Opens the list with a click, reaches the item with the arrow keys and
+    // takes it with Enter, as the user does.
+    void ChooseByKeys(CComboBox& list, const char* text);
+
     int RowOf(const std::string& name);
     // Types the text into the focused row's cell of that column and presses Enter.
     void EnterText(int column, const std::string& text);

@@ -70,23 +70,7 @@ public:
     }
     // The list opened with a click, the item reached with the arrow keys and
     // taken with Enter.
-    void Choose(CComboBox& list, const char* text)
-    {
-        const int wanted = list.FindStringExact(-1, text);
-        ASSERT_GE(wanted, 0) << text;
-        CRect rect;
-        list.GetClientRect(rect);
-        Click(list.GetSafeHwnd(), rect.right - 8, rect.CenterPoint().y);
-        Pump();
-        Key(VK_HOME);
-        for (int i = 0; i < list.GetCount() && list.GetCurSel() != wanted; ++i)
-            Key(VK_DOWN);
-        Key(VK_RETURN);
-        Pump();
-        CString chosen;
-        list.GetWindowText(chosen);
-        ASSERT_EQ(std::string((LPCTSTR)chosen), text);
-    }
+    void Choose(CComboBox& list, const char* text) { ChooseByKeys(list, text); }
     void ChooseParent(const char* table) { Choose(detail->m_wndParentTable, table); }
     void ChooseKey(const char* key) { Choose(detail->m_wndReferenceKey, key); }
     // The table's column typed into the pair's first cell, then Enter.
