@@ -101,7 +101,9 @@ CDocument* CMainFrame::NewQueryWindow(LPCTSTR lpszConnectString, LPCTSTR lpszPat
     if (m_QueryFrames.GetCount() == 1)
         MDIMaximize(pFrame);
     ShowConnectionCount();
-    RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    // What the new window changed is painted at once, everywhere in the main
+    // window; the panes and bars it left as they were are not drawn again.
+    RedrawWindow(nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
     return pDoc;
 }
 

@@ -402,6 +402,37 @@ public:
     };
     std::vector<TooltipTool> m_lastTooltipTools;
     HWND m_hwndLastTooltip = nullptr;
+    // What the bar shows, for telling whether a layout changed any of it: its
+    // place and size, and each button with its command, state, text, image
+    // and place.
+    struct ShownButton {
+        const void* pButton;
+        UINT nID;
+        UINT nStyle;
+        CString strText;
+        int iImage;
+        int iUserImage;
+        CRect rect;
+        unsigned nFlags;
+        bool operator==(const ShownButton& other) const
+        {
+            return pButton == other.pButton && nID == other.nID && nStyle == other.nStyle &&
+                   strText == other.strText && iImage == other.iImage && iUserImage == other.iUserImage &&
+                   rect == other.rect && nFlags == other.nFlags;
+        }
+    };
+    struct ShownLayout {
+        CRect rectWindow;
+        CRect rectClient;
+        BOOL bTextLabels = FALSE;
+        std::vector<ShownButton> buttons;
+        bool operator==(const ShownLayout& other) const
+        {
+            return rectWindow == other.rectWindow && rectClient == other.rectClient &&
+                   bTextLabels == other.bTextLabels && buttons == other.buttons;
+        }
+    };
+    ShownLayout TakeShownLayout() const;
     int m_iDragIndex = -1;
     CRect m_rectDrag;
     CPen m_penDrag;

@@ -450,10 +450,38 @@ void CKtvPToolBar::AdjustLocations()
     UpdateTooltips();
 }
 
+CKtvPToolBar::ShownLayout CKtvPToolBar::TakeShownLayout() const
+{
+    ShownLayout layout;
+    GetWindowRect(&layout.rectWindow);
+    GetClientRect(&layout.rectClient);
+    layout.bTextLabels = m_bTextLabels;
+    layout.buttons.reserve(static_cast<size_t>(m_Buttons.GetCount()));
+    for (POSITION pos = m_Buttons.GetHeadPosition(); pos != nullptr;) {
+        const auto* pButton = static_cast<const CKtvPToolbarButton*>(m_Buttons.GetNext(pos));
+        const unsigned nFlags = (pButton->m_bTextShown ? 1u : 0u) | (pButton->m_bImageShown ? 2u : 0u) |
+                                (pButton->m_bTextBelow ? 4u : 0u) | (pButton->m_bOverflow ? 8u : 0u) |
+                                (pButton->m_bVisible ? 16u : 0u) | (pButton->m_bHorz ? 32u : 0u) |
+                                (pButton->m_bUserImage ? 64u : 0u) | (pButton->m_bRowBreak ? 128u : 0u);
+        layout.buttons.push_back(ShownButton{pButton, pButton->m_nID, pButton->m_nStyle, pButton->m_strText,
+                                             pButton->m_iImage, pButton->m_iUserImage, pButton->m_rect, nFlags});
+    }
+    return layout;
+}
+
 void CKtvPToolBar::AdjustLayout()
 {
     if (GetSafeHwnd() == nullptr)
         return;
+
+    // Laid out with the rest of its frame's bars, a bar that stays where it
+    // was with every button as it was shows what it showed: it is not painted
+    // again (a new query window lays the frame out several times).
+    CKtvPDockManager* pManager = globalUtils.GetDockManager(GetDockSiteFrameWnd());
+    const BOOL bInFrameLayout = pManager != nullptr && pManager->IsInRecalcLayout();
+    ShownLayout before;
+    if (bInFrameLayout)
+        before = TakeShownLayout();
 
     const BOOL bHorz = IsHorizontal();
     for (POSITION pos = m_Buttons.GetHeadPosition(); pos != nullptr;) {
@@ -464,11 +492,12 @@ void CKtvPToolBar::AdjustLayout()
 
     RecalcLayoutInParent();
     AdjustLocations();
+    if (bInFrameLayout && TakeShownLayout() == before)
+        return;
     // A bar laid out with the rest of its frame's bars is painted when they are
     // placed, not once for each of the steps a frame's resize takes.
     UINT uiFlags = RDW_INVALIDATE | RDW_ERASE | RDW_FRAME;
-    CKtvPDockManager* pManager = globalUtils.GetDockManager(GetDockSiteFrameWnd());
-    if (pManager == nullptr || !pManager->IsInRecalcLayout())
+    if (!bInFrameLayout)
         uiFlags |= RDW_UPDATENOW;
     RedrawWindow(nullptr, nullptr, uiFlags);
 }

@@ -792,7 +792,10 @@ BOOL CKtvPTabWnd::SetActiveTab(int iTab)
     CWnd* pFrame = KtvGetParentFrame(this);
     const BOOL bFrameClosing = pFrame != nullptr && pFrame->IsKindOf(RUNTIME_CLASS(CKtvPMDIFrameWnd)) &&
                                static_cast<CKtvPMDIFrameWnd*>(pFrame)->m_bClosing;
-    const BOOL bFreeze = m_iTabsNum > 1 && pParent != nullptr && !bFrameClosing;
+    // The tab of the document window already active (a new one getting its
+    // tab) only brings it to the top, which repaints what that uncovers: the
+    // frame's panes and bars are not drawn again.
+    const BOOL bFreeze = m_iTabsNum > 1 && pParent != nullptr && !bFrameClosing && !IsActiveDocument(pTab->m_pWnd);
     if (bFreeze)
         pParent->SetRedraw(FALSE);
     const BOOL bHadActive = m_iActiveTab >= 0;
@@ -867,6 +870,16 @@ void CKtvPTabWnd::FollowRollUpStyle(CKtvPTabbedControlBar* pTabbed, const CKtvPB
         else
             pFrame->KillRollUpTimer();
     }
+}
+
+BOOL CKtvPTabWnd::IsActiveDocument(CWnd* pWnd) const
+{
+    if (pWnd == nullptr || pWnd->GetSafeHwnd() == nullptr || m_bAutoSizeWindow || m_bHideInactiveWnd)
+        return FALSE;
+    if ((pWnd->GetExStyle() & WS_EX_MDICHILD) == 0 || !pWnd->IsWindowVisible())
+        return FALSE;
+    CWnd* pClient = pWnd->GetParent();
+    return pClient != nullptr && reinterpret_cast<HWND>(pClient->SendMessage(WM_MDIGETACTIVE)) == pWnd->GetSafeHwnd();
 }
 
 void CKtvPTabWnd::ActivateTabWindow(CWnd* pWnd)

@@ -185,6 +185,8 @@ protected:
     void ScrollBy(HWND hwndButton);
     void ResetSlantedScroll();
     void ActivateTabWindow(CWnd* pWnd);
+    // Whether pWnd is the MDI client's active child, shown.
+    BOOL IsActiveDocument(CWnd* pWnd) const;
     void UpdateCloseButton(CWnd* pWnd);
     void TrackSplitter(int x);
     void StopSplitterTracking();

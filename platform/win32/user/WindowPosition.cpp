@@ -201,6 +201,9 @@ bool WindowPosition::Prepare(Change& change)
         }
         change.wasVisible = Tree().IsVisible(w);
         change.oldScreenRect = Tree().ScreenRect(w);
+        change.oldShownRect = change.oldScreenRect;
+        for (const Window* x = w->parent; x != nullptr && x != Tree().Desktop(); x = x->parent)
+            change.oldShownRect = RectRegion::Intersection(change.oldShownRect, Tree().ScreenClientRect(x));
         UINT& flags = change.pos.flags;
         if ((flags & SWP_SHOWWINDOW) && (w->style & WS_VISIBLE))
             flags &= ~SWP_SHOWWINDOW;
@@ -309,7 +312,7 @@ void WindowPosition::Apply(Change& change)
     const bool plainMove = geometryChanged && (flags & SWP_NOSIZE) &&
                            !(flags & (SWP_FRAMECHANGED | SWP_NOCOPYBITS)) && change.wasVisible && change.nowVisible;
     if (change.wasVisible && (!change.nowVisible || geometryChanged))
-        InvalidateScreenArea(change.oldScreenRect, hwnd);
+        InvalidateScreenArea(change.oldShownRect, hwnd);
     if (plainMove) {
         d::CarryPixels(hwnd, oldVisible, change.oldScreenRect);
     } else if (change.nowVisible && (!change.wasVisible || geometryChanged || (flags & SWP_FRAMECHANGED))) {

@@ -15,6 +15,8 @@ public:
     struct Change {
         WINDOWPOS pos{};
         RECT oldScreenRect{};
+        // The part of it its ancestors let it show: all a child ever drew on.
+        RECT oldShownRect{};
         bool wasVisible = false;
         bool nowVisible = false;
         bool skip = false;

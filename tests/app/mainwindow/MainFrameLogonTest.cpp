@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <fstream>
 
+#include <map>
+
 #include "platform/mfc/CDocument.h"
 #include "platform/win32/kernel/Files.h"
 #include "session/ChildFrame.h"
@@ -13,6 +15,8 @@
 #include "session/ProfileFile.h"
 #include "tests/session/ProfileFileRows.h"
 #include "tests/app/mainwindow/MainWindowFixture.h"
+#include "tests/support/window/PaintCounts.h"
+#include "ui/commandbars/KtvPToolBar.h"
 
 namespace {
 
@@ -205,6 +209,94 @@ TEST_F(MainFrameLogonTest, UntitledNumbersKeepRisingAndACancelledLogonLeavesNoWi
     Command(32842);
     EXPECT_EQ(0, frame->GetQueryWindowCount());
     EXPECT_EQ("Total # of connections: 0", CountPane());
+}
+
+// The docked panes (object tree, Output, Snippets), their sliders and the
+// bars' docks: every window of the main frame outside the document area, the
+// status bar and the toolbars, whose buttons follow the active window.
+std::vector<HWND> DockedPaneWindows(CMainFrame* pFrame)
+{
+    struct Walk {
+        HWND hwndFrame;
+        std::vector<HWND> outside;
+        std::vector<HWND> panes;
+        bool IsPane(HWND hwnd) const
+        {
+            for (HWND x = hwnd; x != nullptr && x != hwndFrame; x = ::GetParent(x)) {
+                if (std::find(outside.begin(), outside.end(), x) != outside.end())
+                    return false;
+                CWnd* pWnd = CWnd::FromHandlePermanent(x);
+                if (pWnd != nullptr && pWnd->IsKindOf(RUNTIME_CLASS(CKtvPToolBar)))
+                    return false;
+            }
+            return ::IsWindowVisible(hwnd) != FALSE;
+        }
+    } walk{pFrame->GetSafeHwnd(),
+           {pFrame->m_hWndMDIClient, pFrame->m_wndClientArea.GetMDITabs().GetSafeHwnd(),
+            pFrame->m_wndStatusBar.GetSafeHwnd()},
+           {}};
+    ::EnumChildWindows(
+        walk.hwndFrame,
+        [](HWND hwnd, LPARAM lParam) -> BOOL {
+            auto* pWalk = reinterpret_cast<Walk*>(lParam);
+            if (pWalk->IsPane(hwnd))
+                pWalk->panes.push_back(hwnd);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&walk));
+    return walk.panes;
+}
+
+std::map<HWND, CRect> ScreenRects(const std::vector<HWND>& windows)
+{
+    std::map<HWND, CRect> rects;
+    for (HWND hwnd : windows)
+        ::GetWindowRect(hwnd, &rects[hwnd]);
+    return rects;
+}
+
+TEST_F(MainFrameLogonTest, CtrlNPaintsTheDocumentAreaOnceAndNoDockedPaneThatStayedWhereItWas)
+{
+    LogonAnswers answers(IDOK);
+    Command(57600);
+    ASSERT_NE(nullptr, ActiveQueryWindow());
+    const std::vector<HWND> panes = DockedPaneWindows(frame);
+    ASSERT_GE(panes.size(), 6u) << "the object tree, Output and Snippets with their contents";
+    // With one window open and with two: the new one comes in front of the last.
+    for (int nOpen = 1; nOpen <= 2; nOpen++) {
+        const std::map<HWND, CRect> before = ScreenRects(panes);
+        std::vector<HWND> watched = panes;
+        watched.push_back(frame->m_hWndMDIClient);
+        CChildFrame* pLast = ActiveQueryWindow();
+        int nPaints = 0;
+        {
+            tw::test::PaintCounts paints(watched);
+            input.KeyDown(VK_CONTROL);
+            input.KeyStroke('N');
+            input.KeyUp(VK_CONTROL);
+            // Through the program's own loop, whose accelerators turn the keys into the command.
+            MSG msg;
+            while (::PeekMessage(&msg, nullptr, 0, 0, PM_NOREMOVE) && tw::test::App().PumpMessage()) {
+            }
+            Pump();
+            ASSERT_NE(pLast, ActiveQueryWindow()) << "Ctrl+N opened no window";
+            EXPECT_EQ(nOpen + 1, frame->GetQueryWindowCount());
+            EXPECT_EQ(1, paints.Of(frame->m_hWndMDIClient)) << "the document area, with " << nOpen << " open";
+            const std::map<HWND, CRect> after = ScreenRects(panes);
+            for (HWND hwnd : panes) {
+                if (after.at(hwnd) != before.at(hwnd))
+                    continue;
+                nPaints += paints.Of(hwnd);
+                char szClass[64] = {};
+                char szText[64] = {};
+                ::GetClassName(hwnd, szClass, sizeof szClass);
+                ::GetWindowText(hwnd, szText, sizeof szText);
+                EXPECT_EQ(0, paints.Of(hwnd)) << szClass << " \"" << szText << "\", with " << nOpen << " open";
+            }
+        }
+        EXPECT_EQ(0, nPaints);
+    }
+    EXPECT_EQ(1, answers.logons) << "Ctrl+N shares the connection of the window it is pressed in";
 }
 
 TEST_F(MainFrameLogonTest, ProfileLoaderTakesTheFirstUnlockedAutoOrDefaultRow)

@@ -9,8 +9,11 @@
 
 #include "platform/display/Display.h"
 #include "platform/win32/gdi/SystemColors.h"
+#include "tests/support/window/PaintCounts.h"
 #include "tests/ui/commandbars/KtvPToolBarTestSupport.h"
 #include "ui/commandbars/KtvPToolbarButton.h"
+#include "ui/docking/KtvPDockManager.h"
+#include "ui/docking/KtvPGlobalUtils.h"
 #include "ui/frames/KtvPGlobalData.h"
 #include "ui/frames/KtvPVisualManager2003.h"
 
@@ -49,6 +52,14 @@ protected:
         return ScreenPixel(pBar->GetSafeHwnd(), c.x, c.y);
     }
     COLORREF PixelOf(CKtvPToolBar* pBar, int x, int y) { return ScreenPixel(pBar->GetSafeHwnd(), x, y); }
+    // The frame lays its bars out again, as a real frame's RecalcLayout has its dock manager do.
+    void LayOutFrame()
+    {
+        CKtvPDockManager* pManager = globalUtils.GetDockManager(frame);
+        ASSERT_NE(pManager, nullptr);
+        pManager->RecalcLayout(TRUE);
+        Pump();
+    }
     void Repaint(CKtvPToolBar* pBar)
     {
         pBar->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
@@ -292,6 +303,38 @@ TEST_F(ToolBarLoadTest, AFrameWithALabelledBarAndALockedBar)
         display::Display::Instance().GetScreen().SavePng(path);
     EXPECT_TRUE(display::Display::Instance().GetScreen().SavePng(std::string(TW_COMMANDBARS_TEST_BINARY_DIR) +
                                                                  "/wrapped-labels-and-locked.png"));
+}
+
+TEST_F(ToolBarLoadTest, AFrameLaidOutAgainPaintsOnlyTheBarsWhoseButtonsChanged)
+{
+    CKtvPToolBar* pLabelled = Load(tbres::kBar, tbres::kColdBitmap);
+    ASSERT_NE(pLabelled, nullptr);
+    pLabelled->EnableTextLabels();
+    CKtvPToolBar* pOther = Load(tbres::kSecondBar, 0, FALSE, 0, 0xE841);
+    ASSERT_NE(pOther, nullptr);
+    LayOutFrame();
+    const HWND hwndLabelled = pLabelled->GetSafeHwnd();
+    const HWND hwndOther = pOther->GetSafeHwnd();
+    {
+        PaintCounts paints({hwndLabelled, hwndOther});
+        LayOutFrame();
+        EXPECT_EQ(0, paints.Of(hwndLabelled)) << "nothing of it changed";
+        EXPECT_EQ(0, paints.Of(hwndOther)) << "nothing of it changed";
+    }
+    CRect rectOther;
+    pOther->GetWindowRect(rectOther);
+    {
+        // A label changed by its command's owner shows when the frame lays its bars out.
+        PaintCounts paints({hwndLabelled, hwndOther});
+        ASSERT_TRUE(pLabelled->SetButtonText(0, "Opened"));
+        LayOutFrame();
+        EXPECT_GE(paints.Of(hwndLabelled), 1);
+        CRect rectOtherNow;
+        pOther->GetWindowRect(rectOtherNow);
+        if (rectOtherNow == rectOther) {
+            EXPECT_EQ(0, paints.Of(hwndOther)) << "it stayed where it was";
+        }
+    }
 }
 
 }  // namespace

@@ -387,6 +387,40 @@ TEST_F(PaintingTest, MovedWindowCarriesItsPixelsAndPaintsOnlyWhatWasHidden)
 namespace tw::user::test {
 namespace {
 
+// A child larger than its parent (a maximised document window's frame lies
+// outside the document area) only ever showed inside the parent's client
+// area: resized or hidden, it uncovers nothing beyond, so the windows beside
+// its parent are not painted again.
+TEST_F(PaintingTest, AChildThatShrinksOrHidesRepaintsOnlyWhatItsParentLetItCover)
+{
+    HWND holder = trace.Create("holder", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 0, RECT{10, 10, 110, 110}, main, 1);
+    HWND beside = trace.Create("beside", WS_CHILD | WS_VISIBLE, 0, RECT{120, 10, 220, 110}, main, 2);
+    HWND big = trace.Create("big", WS_CHILD | WS_VISIBLE, 0, RECT{-20, -20, 160, 160}, holder, 3);
+    trace.OnMessage(holder, WM_PAINT, PaintWith(kBlue));
+    trace.OnMessage(beside, WM_PAINT, PaintWith(kGreen));
+    trace.OnMessage(big, WM_PAINT, PaintWith(kRed));
+    Pump();
+    POINT inHolder{50, 50};
+    ClientToScreen(holder, &inHolder);
+    ASSERT_EQ(ScreenPixel(inHolder), kRed);
+
+    trace.Start();
+    SetWindowPos(big, nullptr, 0, 0, 30, 30, SWP_NOZORDER | SWP_NOACTIVATE);
+    Pump();
+    EXPECT_TRUE(trace.Messages(beside).empty()) << "it never covered it";
+    const auto holderMessages = trace.Messages(holder);
+    EXPECT_EQ(std::count(holderMessages.begin(), holderMessages.end(), "WM_PAINT"), 1);
+    EXPECT_EQ(ScreenPixel(inHolder), kBlue) << "what it uncovered in its parent is painted";
+
+    SetWindowPos(big, nullptr, -20, -20, 180, 180, SWP_NOZORDER | SWP_NOACTIVATE);
+    Pump();
+    trace.Start();
+    ShowWindow(big, SW_HIDE);
+    Pump();
+    EXPECT_TRUE(trace.Messages(beside).empty()) << "it never covered it";
+    EXPECT_EQ(ScreenPixel(inHolder), kBlue);
+}
+
 TEST_F(PaintingTest, UpdateNowReachesTheChildrenTheInvalidationReached)
 {
     HWND child = trace.Create("child", WS_CHILD | WS_VISIBLE, 0, RECT{10, 10, 60, 60}, main, 1);
