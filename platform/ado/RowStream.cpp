@@ -15,26 +15,23 @@ void CellPage::AppendRow(const tw::server::CellView* row, size_t count)
     size_t textBytes = 0;
     for (size_t i = 0; i < given; ++i)
         textBytes += row[i].text.size();
-    const size_t cellsAt = cells.size();
-    cells.resize(cellsAt + columns);
+    if (cells.capacity() < cells.size() + columns)
+        cells.reserve(std::max(cells.size() + columns, 2 * cells.capacity()));
     size_t textAt = text.size();
     if (text.capacity() < textAt + textBytes)
         text.reserve(std::max(textAt + textBytes, 2 * text.capacity()));
     text.append(textBytes, '\0');
-    PageCell* cell = cells.data() + cellsAt;
     char* out = text.data();
-    for (size_t i = 0; i < given; ++i, ++cell) {
+    for (size_t i = 0; i < given; ++i) {
         const tw::server::CellView& view = row[i];
-        cell->kind = view.kind;
-        cell->digitsScale = view.digitsScale;
-        cell->integer = view.integer;
-        cell->real = view.real;
-        cell->textStart = textAt;
-        cell->textLength = view.text.size();
+        cells.push_back({view.kind, view.digitsScale, view.integer, view.real, textAt, view.text.size()});
         if (!view.text.empty())
             std::memcpy(out + textAt, view.text.data(), view.text.size());
         textAt += view.text.size();
     }
+    // Cells the row lacks are null.
+    for (size_t i = given; i < columns; ++i)
+        cells.emplace_back();
     ++rows;
 }
 
