@@ -2815,12 +2815,25 @@ void Executor::RunCreateTable(const ParsedStatement& st)
     SqliteStatement::Exec(s_.db, "SAVEPOINT tw_ddl");
     try {
         std::vector<CascadePaths::NewKey> foreignKeys;
-        for (const ConstraintDefinition& c : def.constraints)
+        for (ConstraintDefinition& c : def.constraints)
             if (c.kind == "F ") {
                 const bool self = executor_detail::LowerText(c.refTable) == executor_detail::LowerText(name.name);
                 const int64_t referenced = self ? CascadePaths::kNewTable : catalog.ObjectId(c.refTable, "U ");
                 if (!referenced)
                     throw SqlError(1767, 16, "Foreign key '" + c.name + "' references invalid table '" + c.refTable + "'.");
+                // Naming no column, the key refers to the primary key, in the catalogue as in the file.
+                if (c.refColumns.empty()) {
+                    std::vector<std::string> primaryKey;
+                    if (self) {
+                        for (const ConstraintDefinition& k : def.constraints)
+                            if (k.kind == "PK")
+                                primaryKey = k.columns;
+                    } else {
+                        primaryKey = ForeignKeyTypes::ReferencedColumns(s_.db, catalog, referenced, {});
+                    }
+                    c.refColumns = ForeignKeyTypes::KeyColumnsOf(
+                        c.name, self ? name.name : catalog.ObjectName(referenced), primaryKey);
+                }
                 CheckNewTableKeyTypes(catalog, def, name.name, c, self ? 0 : referenced);
                 foreignKeys.push_back({c.name, referenced, CascadePaths::kNewTable, c.deleteCascade, c.updateCascade});
             }
@@ -3445,6 +3458,9 @@ void Executor::AddConstraints(Catalog& catalog, int64_t id, const std::string& t
             const int64_t referenced = catalog.ObjectId(c.refTable, "U ");
             if (!referenced)
                 throw SqlError(1767, 16, "Foreign key '" + c.name + "' references invalid table '" + c.refTable + "'.");
+            c.refColumns = ForeignKeyTypes::KeyColumnsOf(
+                c.name, catalog.ObjectName(referenced),
+                ForeignKeyTypes::ReferencedColumns(s_.db, catalog, referenced, c.refColumns));
             const std::vector<CatalogColumn> referencedColumns = catalog.Columns(referenced);
             ForeignKeyTypes::Check(
                 c.name, {catalog.ObjectName(id), &columns, c.columns},
@@ -3493,15 +3509,6 @@ void Executor::AddConstraints(Catalog& catalog, int64_t id, const std::string& t
             std::vector<int> refKeys;
             for (const std::string& column : c.refColumns)
                 refKeys.push_back(catalog.ColumnId(referenced, column));
-            if (refKeys.empty()) {
-                SqliteStatement pk(s_.db, "SELECT k.colid FROM " + catalog.Table("tw_indexkeys") + " AS k JOIN " +
-                                              catalog.Table("tw_objects") + " AS o ON o.parent_obj = k.id JOIN " +
-                                              catalog.Table("tw_indexes") + " AS i ON i.id = k.id AND i.indid = k.indid "
-                                              "AND i.name = o.name WHERE k.id = ? AND o.xtype = 'PK' ORDER BY k.keyno");
-                pk.Bind(1, referenced);
-                while (pk.Step())
-                    refKeys.push_back(static_cast<int>(pk.Int(0)));
-            }
             catalog.AddReference(constraintId, id, referenced, keys, refKeys, c.deleteCascade, c.updateCascade);
         } else if (c.kind == "C ") {
             catalog.SetText(constraintId, c.checkText);

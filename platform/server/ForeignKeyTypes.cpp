@@ -52,6 +52,16 @@ std::vector<std::string> ForeignKeyTypes::ReferencedColumns(sqlite3* db, const C
     return key;
 }
 
+std::vector<std::string> ForeignKeyTypes::KeyColumnsOf(const std::string& keyName, const std::string& table,
+                                                       const std::vector<std::string>& referenced)
+{
+    if (referenced.empty())
+        throw SqlError::ConstraintNotCreated(SqlError(1773, 16, "Foreign key '" + keyName +
+                                                                    "' has implicit reference to object '" + table +
+                                                                    "' which does not have a primary key defined on it."));
+    return referenced;
+}
+
 bool ForeignKeyTypes::SameType(const TypeSpec& a, const TypeSpec& b)
 {
     using namespace foreign_key_types_detail;

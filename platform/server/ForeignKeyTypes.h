@@ -24,6 +24,12 @@ public:
     static std::vector<std::string> ReferencedColumns(sqlite3* db, const Catalog& catalog, int64_t table,
                                                       const std::vector<std::string>& written);
 
+    // The columns a key named `keyName` refers to in `table`, the key's
+    // `referenced` list filled in (see ReferencedColumns); throws 1750, after
+    // 1773, when no column was written and the table has no primary key.
+    static std::vector<std::string> KeyColumnsOf(const std::string& keyName, const std::string& table,
+                                                 const std::vector<std::string>& referenced);
+
     static bool SameType(const TypeSpec& a, const TypeSpec& b);
 
     // Throws error 1750, after 1778 naming the first pair of columns whose

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <pthread.h>
 #include <unordered_map>
 
@@ -1420,12 +1421,57 @@ std::string Translator::Update()
     if (percent)
         throw SqlError::NotSupported("UPDATE TOP ... PERCENT");
     lastTableName_.clear();
-    const std::string table = TablePrimary(false);
-    out_.targetTable = table;
-    out_.targetDatabase = lastTableDatabase_;
-    out_.targetName = lastTableName_;
-    out_.targetOwner = lastTableOwner_;
+    // A target named by a table of the FROM clause (by its alias or its name)
+    // is that table: the rows changed are those the FROM clause and WHERE find.
+    std::vector<std::string> parts;
+    size_t afterTarget = 0;
+    if (Peek().kind == TokenKind::Name || Peek().kind == TokenKind::QuotedName) {
+        parts.push_back(Peek().text);
+        afterTarget = 1;
+        while (Peek(afterTarget).IsOp(".") && Peek(afterTarget + 1).IsName() && !Peek(afterTarget + 1).Is("SET")) {
+            parts.push_back(Peek(afterTarget + 1).text);
+            afterTarget += 2;
+        }
+    }
+    std::optional<ColumnSource> chosen;
+    std::vector<ColumnSource> sources;
+    if (afterTarget > 0 && Peek(afterTarget).Is("SET")) {
+        const size_t start = pos_;
+        pos_ += afterTarget + 1;
+        sources = ScanFromClause();
+        pos_ = start;
+        if (const ColumnSource* found = FromClauseTarget(sources, parts))
+            chosen = *found;
+    }
+    std::string table;
+    if (chosen) {
+        pos_ += afterTarget;
+        table = context_ ? context_->TableReference(chosen->db, chosen->owner, chosen->name) : Quote(chosen->name);
+        out_.targetTable = table;
+        out_.targetDatabase = chosen->db;
+        out_.targetName = chosen->name;
+        out_.targetOwner = chosen->owner;
+    } else {
+        table = TablePrimary(false);
+        out_.targetTable = table;
+        out_.targetDatabase = lastTableDatabase_;
+        out_.targetName = lastTableName_;
+        out_.targetOwner = lastTableOwner_;
+    }
     Expect("SET");
+    // Columns of the FROM clause's tables are typed as a query's are.
+    if (chosen)
+        columnScopes_.push_back(sources);
+    struct ScopeEnd {
+        std::vector<std::vector<ColumnSource>>& scopes;
+        bool pushed;
+        ~ScopeEnd()
+        {
+            if (pushed)
+                scopes.pop_back();
+        }
+    } scopeEnd{columnScopes_, chosen.has_value()};
+    std::vector<std::string> columns, values;
     std::string sets;
     do {
         if (Peek().kind == TokenKind::Variable)
@@ -1444,7 +1490,33 @@ std::string Translator::Update()
         if (target.IsKnown())
             value = StoredAs(value, target, OperandType(CurrentOperand()));
         sets += (sets.empty() ? "" : ", ") + Quote(column) + " = " + value;
+        columns.push_back(Quote(column));
+        values.push_back(value);
     } while (AcceptOp(","));
+    if (chosen) {
+        // Each row found takes its values from its first row of the FROM
+        // clause, as SQL Server changes a row once however many rows join it.
+        Expect("FROM");
+        const std::string tables = FromClause();
+        std::string where;
+        if (Accept("WHERE"))
+            where = Expr();
+        const std::string own = Quote(chosen->alias.empty() ? chosen->name : chosen->alias) + ".rowid";
+        std::string cap = limit;
+        if (cap.empty() && context_ && context_->RowCountLimit() > 0)
+            cap = std::to_string(context_->RowCountLimit());
+        std::string list, selected;
+        for (size_t i = 0; i < columns.size(); ++i) {
+            list += (i ? ", " : "") + columns[i];
+            selected += (i ? ", " : "") + values[i];
+        }
+        if (columns.size() > 1)
+            list = "(" + list + ")";
+        return "UPDATE " + table + " AS tw_target SET " + list + " = (SELECT " + selected + " FROM " + tables +
+               " WHERE " + own + " = tw_target.rowid" + (where.empty() ? "" : " AND (" + where + ")") +
+               " LIMIT 1) WHERE tw_target.rowid IN (SELECT " + own + " FROM " + tables +
+               (where.empty() ? "" : " WHERE " + where) + (cap.empty() ? "" : " LIMIT " + cap) + ")";
+    }
     std::string sql = "UPDATE " + table + " SET " + sets;
     if (Accept("FROM"))
         sql += " FROM " + FromClause();
@@ -1504,16 +1576,9 @@ std::string Translator::JoinedDelete(const std::string& limit)
     std::vector<std::string> parts{Next().text};
     while (AcceptOp("."))
         parts.push_back(Peek().IsOp(".") ? std::string() : Next().text);
-    const std::string written = translator_detail::Lower(parts.back());
     const size_t from = pos_;
     const std::vector<ColumnSource> sources = ScanFromClause();
-    const ColumnSource* target = nullptr;
-    for (const ColumnSource& source : sources)
-        if (!source.alias.empty() && translator_detail::Lower(source.alias) == written && parts.size() == 1)
-            target = &source;
-    for (const ColumnSource& source : sources)
-        if (!target && translator_detail::Lower(source.name) == written)
-            target = &source;
+    const ColumnSource* target = FromClauseTarget(sources, parts);
     if (!target) {
         std::string spelled;
         for (const std::string& part : parts)
@@ -1541,6 +1606,19 @@ std::string Translator::JoinedDelete(const std::string& limit)
     if (!cap.empty())
         rows += " LIMIT " + cap;
     return "DELETE FROM " + table + " WHERE rowid IN (" + rows + ")";
+}
+
+const Translator::ColumnSource* Translator::FromClauseTarget(const std::vector<ColumnSource>& sources,
+                                                            const std::vector<std::string>& parts)
+{
+    const std::string written = translator_detail::Lower(parts.back());
+    for (const ColumnSource& source : sources)
+        if (!source.alias.empty() && translator_detail::Lower(source.alias) == written && parts.size() == 1)
+            return &source;
+    for (const ColumnSource& source : sources)
+        if (translator_detail::Lower(source.name) == written)
+            return &source;
+    return nullptr;
 }
 
 // --- expressions -------------------------------------------------------------

@@ -261,6 +261,10 @@ private:
     Operand operand_;
     bool namedColumn_ = false; // the primary just translated was a bare column
     std::vector<ColumnSource> ScanFromClause() const;
+    // The table of `sources` a target written as `parts` names: by its alias,
+    // else by its table's name; null when none.
+    static const ColumnSource* FromClauseTarget(const std::vector<ColumnSource>& sources,
+                                                const std::vector<std::string>& parts);
     TypeSpec ColumnHint(const std::vector<std::string>& parts) const
     {
         return ColumnHintIn(context_, columnScopes_, parts);

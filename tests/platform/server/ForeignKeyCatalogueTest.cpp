@@ -43,6 +43,67 @@ TEST_F(ForeignKeyCatalogueTest, EachPairOfAKeyIsARowNumberedAsSysreferencesCount
     Run("DROP TABLE FkPairChild\nDROP TABLE FkPairParent");
 }
 
+// A key that names no column of the table it refers to refers to that
+// table's primary key, column for column; without one it is refused.
+struct ImplicitKeyCase {
+    const char* tables; // makes FkPairParent, then FkPairChild
+    const char* pairs;  // kFkPairsQuery's rows, or the first error
+};
+
+class ImplicitKeyTest : public ForeignKeyCatalogueTest, public ::testing::WithParamInterface<ImplicitKeyCase> {
+protected:
+    void TearDown() override { Run("IF object_id('FkPairChild') IS NOT NULL DROP TABLE FkPairChild\n"
+                                   "IF object_id('FkPairParent') IS NOT NULL DROP TABLE FkPairParent"); }
+};
+
+TEST_P(ImplicitKeyTest, RefersToTheParentsPrimaryKey)
+{
+    const BufferedSink made = Run(GetParam().tables);
+    EXPECT_EQ(made.HasError() ? Outcome(made) : Outcome(Run(kFkPairsQuery)), GetParam().pairs) << GetParam().tables;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ImplicitKeyTest,
+    ::testing::Values(
+        ImplicitKeyCase{"CREATE TABLE FkPairParent (id int NOT NULL PRIMARY KEY)\n"
+                        "CREATE TABLE FkPairChild (p int NULL CONSTRAINT FK_FkPairOne REFERENCES FkPairParent)",
+                        "FK_FkPairOne|p|id|1"},
+        ImplicitKeyCase{"CREATE TABLE FkPairParent (a int NOT NULL, b int NOT NULL, c int NOT NULL UNIQUE, "
+                        "PRIMARY KEY (b, a))\nCREATE TABLE FkPairChild (x int NULL, y int NULL, "
+                        "CONSTRAINT FK_FkPairTwo FOREIGN KEY (x, y) REFERENCES FkPairParent)",
+                        "FK_FkPairTwo|x|b|1;FK_FkPairTwo|y|a|2"},
+        // The key is the primary key's column, wherever it stands, and holds its values.
+        ImplicitKeyCase{"CREATE TABLE FkPairParent (n int NOT NULL, code int NOT NULL PRIMARY KEY)\n"
+                        "INSERT FkPairParent VALUES (1, 50)\n"
+                        "CREATE TABLE FkPairChild (c int NULL CONSTRAINT FK_FkPairCode REFERENCES FkPairParent)\n"
+                        "INSERT FkPairChild VALUES (50)",
+                        "FK_FkPairCode|c|code|1"},
+        ImplicitKeyCase{"CREATE TABLE FkPairParent (id int NOT NULL PRIMARY KEY)\n"
+                        "CREATE TABLE FkPairChild (id int NOT NULL PRIMARY KEY, "
+                        "up int NULL CONSTRAINT FK_FkPairUp REFERENCES FkPairChild)",
+                        "FK_FkPairUp|up|id|1"},
+        ImplicitKeyCase{"CREATE TABLE FkPairParent (id int NOT NULL UNIQUE)\n"
+                        "CREATE TABLE FkPairChild (p int NULL CONSTRAINT FK_FkPairNone REFERENCES FkPairParent)",
+                        "1773 Foreign key 'FK_FkPairNone' has implicit reference to object 'FkPairParent' which "
+                        "does not have a primary key defined on it."},
+        ImplicitKeyCase{"CREATE TABLE FkPairParent (id int NOT NULL UNIQUE)\nCREATE TABLE FkPairChild (p int NULL)\n"
+                        "ALTER TABLE FkPairChild ADD CONSTRAINT FK_FkPairLate FOREIGN KEY (p) REFERENCES FkPairParent",
+                        "1773 Foreign key 'FK_FkPairLate' has implicit reference to object 'FkPairParent' which "
+                        "does not have a primary key defined on it."}));
+
+// The refusal is followed by 1750, and no table is left behind.
+TEST_F(ForeignKeyCatalogueTest, AnImplicitKeyToATableWithoutPrimaryKeyMakesNoTable)
+{
+    ASSERT_FALSE(Run("CREATE TABLE FkPairParent (id int NOT NULL)").HasError());
+    const BufferedSink refused = Run("CREATE TABLE FkPairChild (p int NULL REFERENCES FkPairParent)");
+    std::vector<int> numbers;
+    for (const Message& m : refused.messages)
+        numbers.push_back(m.number);
+    EXPECT_EQ(numbers, (std::vector<int>{1773, 1750})) << Describe(refused);
+    EXPECT_EQ(Outcome(Run("SELECT count(*) FROM sysobjects WHERE name = 'FkPairChild'")), "0");
+    Run("DROP TABLE FkPairParent");
+}
+
 // How the view read before it listed every pair.
 const char* const kFirstPairOnlyView =
     "CREATE VIEW sysforeignkeys AS SELECT constid, fkeyid, rkeyid, fkey1 AS fkey, rkey1 AS rkey, "

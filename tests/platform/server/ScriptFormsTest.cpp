@@ -10,7 +10,7 @@ struct JoinedDeleteCase {
     const char* remaining; // Children's ids after it, or the error
 };
 
-class JoinedDeleteTest : public ServerTest, public ::testing::WithParamInterface<JoinedDeleteCase> {
+class ParentsAndChildrenTest : public ServerTest {
 protected:
     void SetUp() override
     {
@@ -27,6 +27,8 @@ protected:
     }
     void TearDown() override { Run("DROP TABLE Children\nDROP TABLE Parents"); }
 };
+
+class JoinedDeleteTest : public ParentsAndChildrenTest, public ::testing::WithParamInterface<JoinedDeleteCase> {};
 
 TEST_P(JoinedDeleteTest, DeletesTheRowsTheJoinFinds)
 {
@@ -55,6 +57,93 @@ INSTANTIATE_TEST_SUITE_P(
                          "DELETE g FROM @gone AS g JOIN Children c ON c.id = g.id\n"
                          "DELETE c FROM Children c, @gone g WHERE c.id <> g.id AND c.id > 12\nSELECT id FROM @gone",
                          "99;10;11;12"}));
+
+// UPDATE naming its target by the alias (or name) of a table of its FROM
+// clause changes the rows the FROM clause and WHERE find, each once.
+struct AliasedUpdateCase {
+    const char* statement;
+    const char* outcome; // what it selects, then Children's id|pid after it; or the error
+};
+
+class AliasedUpdateTest : public ParentsAndChildrenTest, public ::testing::WithParamInterface<AliasedUpdateCase> {};
+
+TEST_P(AliasedUpdateTest, ChangesTheRowsTheFromClauseFinds)
+{
+    const AliasedUpdateCase& c = GetParam();
+    BufferedSink sink = Run(std::string(c.statement) + "\nSELECT id, pid FROM Children ORDER BY id");
+    EXPECT_EQ(Outcome(sink), c.outcome) << c.statement;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, AliasedUpdateTest,
+    ::testing::Values(
+        AliasedUpdateCase{"UPDATE c SET pid = 5 FROM Children c WHERE c.id = 11\nSELECT @@ROWCOUNT",
+                         "1;10|1;11|5;12|3;13|2"},
+        AliasedUpdateCase{"UPDATE c SET c.pid = 9 FROM Children AS c JOIN Parents p ON p.id = c.pid WHERE p.keep = 0\n"
+                         "SELECT @@ROWCOUNT",
+                         "3;10|1;11|9;12|9;13|9"},
+        AliasedUpdateCase{"UPDATE ch SET pid = 7 FROM dbo.Children ch WHERE ch.id >= 12", "10|1;11|2;12|7;13|7"},
+        AliasedUpdateCase{"UPDATE c SET pid = 4 FROM Children c, Parents p WHERE p.id = c.pid AND p.id = 3",
+                         "10|1;11|2;12|4;13|2"},
+        // The value comes from the joined table's row.
+        AliasedUpdateCase{"UPDATE c SET pid = p.id * 10 + p.keep FROM Children c JOIN Parents p ON p.id = c.pid",
+                         "10|11;11|20;12|30;13|20"},
+        // A column named alone is the one table of the FROM clause that has it.
+        AliasedUpdateCase{"UPDATE c SET pid = pid + 100 FROM Children c JOIN Parents p ON p.id = c.pid WHERE keep = 1",
+                         "10|101;11|2;12|3;13|2"},
+        // Named by its table's name, the table of the FROM clause is the target.
+        AliasedUpdateCase{"UPDATE Children SET pid = 6 FROM Children JOIN Parents ON Parents.id = Children.pid "
+                         "WHERE Parents.id = 2\nSELECT @@ROWCOUNT",
+                         "2;10|1;11|6;12|3;13|6"},
+        // A parent with two children changes once.
+        AliasedUpdateCase{"UPDATE p SET keep = 1 FROM Parents p JOIN Children c ON c.pid = p.id WHERE c.id > 10\n"
+                         "SELECT @@ROWCOUNT\nSELECT count(*) FROM Parents WHERE keep = 1",
+                         "2;3;10|1;11|2;12|3;13|2"},
+        // SET ROWCOUNT limits it as any UPDATE: two of the three rows change.
+        AliasedUpdateCase{"SET ROWCOUNT 2\nUPDATE c SET pid = 8 FROM Children c JOIN Parents p ON p.id = c.pid "
+                         "WHERE p.keep = 0\nSELECT @@ROWCOUNT\nSET ROWCOUNT 0\n"
+                         "SELECT count(*) FROM Children WHERE pid = 8",
+                         "2;2;10|1;11|8;12|8;13|2"},
+        AliasedUpdateCase{"UPDATE x SET pid = 1 FROM Children c", "208 Invalid object name 'x'."},
+        AliasedUpdateCase{"UPDATE c SET pid = 1",
+                         "208 Invalid object name 'c'."}));
+
+// Through an alias, as plainly named, an UPDATE or DELETE meets the table's
+// foreign keys and fires its triggers once, with the rows it changed.
+TEST_F(ServerTest, AliasedUpdateAndDeleteKeepKeysAndFireTriggers)
+{
+    Run("IF OBJECT_ID('AlChild') IS NOT NULL DROP TABLE AlChild\n"
+        "IF OBJECT_ID('AlParent') IS NOT NULL DROP TABLE AlParent\n"
+        "IF OBJECT_ID('AlLog') IS NOT NULL DROP TABLE AlLog");
+    BufferedSink made = Run("CREATE TABLE AlParent (id int PRIMARY KEY, keep bit NOT NULL)\n"
+                            "CREATE TABLE AlChild (id int PRIMARY KEY, pid int NOT NULL REFERENCES AlParent (id))\n"
+                            "CREATE TABLE AlLog (what varchar(10), n int)\n"
+                            "INSERT AlParent VALUES (1, 1)\nINSERT AlParent VALUES (2, 0)\n"
+                            "INSERT AlChild VALUES (10, 1)\nINSERT AlChild VALUES (11, 2)\n"
+                            "INSERT AlChild VALUES (12, 2)");
+    ASSERT_FALSE(made.HasError()) << Describe(made);
+    BufferedSink trigger = Run("CREATE TRIGGER AlChildChanged ON AlChild FOR UPDATE, DELETE AS "
+                               "INSERT AlLog SELECT CASE WHEN EXISTS (SELECT * FROM inserted) THEN 'update' "
+                               "ELSE 'delete' END, (SELECT count(*) FROM deleted)");
+    ASSERT_FALSE(trigger.HasError()) << Describe(trigger);
+
+    EXPECT_EQ(Outcome(Run("UPDATE c SET pid = 99 FROM AlChild c JOIN AlParent p ON p.id = c.pid WHERE p.keep = 0"))
+                  .substr(0, 60),
+              "547 The UPDATE statement conflicted with the FOREIGN KEY con");
+    BufferedSink moved = Run("UPDATE c SET pid = 1 FROM AlChild c JOIN AlParent p ON p.id = c.pid WHERE p.keep = 0");
+    EXPECT_FALSE(moved.HasError()) << Describe(moved);
+    ASSERT_FALSE(moved.rowCounts.empty());
+    EXPECT_EQ(moved.rowCounts.back(), 2);
+    EXPECT_EQ(Outcome(Run("DELETE p FROM AlParent AS p JOIN AlChild c ON c.pid = p.id WHERE c.id = 10")).substr(0, 60),
+              "547 The DELETE statement conflicted with the REFERENCE const");
+    BufferedSink gone = Run("DELETE c FROM AlChild AS c JOIN AlParent p ON p.id = c.pid WHERE c.id = 10");
+    EXPECT_FALSE(gone.HasError()) << Describe(gone);
+    ASSERT_FALSE(gone.rowCounts.empty());
+    EXPECT_EQ(gone.rowCounts.back(), 1);
+    EXPECT_EQ(Outcome(Run("SELECT id, pid FROM AlChild ORDER BY id\nSELECT what, n FROM AlLog")),
+              "11|1;12|1;update|2;delete|1");
+    Run("DROP TABLE AlChild\nDROP TABLE AlParent\nDROP TABLE AlLog");
+}
 
 TEST_F(ServerTest, JoinedDeleteCountsItsRows)
 {
