@@ -340,6 +340,8 @@ constexpr TdsConnectError kTdsConnectErrors[] = {
     {20009, "No server answers at that address and port.", false},
     {20003, "The server did not answer in time.", false},
     {20002, "The server closed the connection during the logon.", true},
+    // The same hang-up seen while a reply was awaited instead of sent.
+    {20017, "The server closed the connection during the logon.", true},
 };
 
 constexpr long kTdsUnknownHost = 20013;
