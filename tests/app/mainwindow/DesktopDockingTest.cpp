@@ -625,6 +625,46 @@ TEST_F(DesktopDockingTest, AButtonDraggedOffItsToolbarTakesItsPromptAlong)
     ExpectPaintClean(run);
 }
 
+// While customising, a floating toolbar that the sheet partly covers is
+// edited from a button: its customise menu opens on a right click, and the
+// toolbar comes in front of the sheet, all of it, and stays there once the
+// menu is closed.
+TEST_F(DesktopDockingTest, AFloatingToolbarEditedWhileCustomisingComesInFrontOfTheSheet)
+{
+    const DesktopRun run = Run(Steps(kLogOn, {
+        "click 600 300",  // the editor, which keeps the keys
+        "drag 577 54 600 100 600 300 600 400",  // the Session toolbar, floated over the editor
+        "see window: Session Toolbar",
+        "key alt+t",
+        "see window: ",  // the Tools menu is up
+        "key c",
+        "see active: Customize",
+        "drag 500 352 600 352 700 352",  // the sheet, by its caption, over the toolbar's right part
+        "shot covered.xwd",
+        "rclick 553 422",  // the toolbar's first button
+        "shot menu.xwd",
+        "key Escape",
+        "see active: Session Toolbar",
+        "shot edited.xwd",
+        "click 800 352",  // the sheet's caption
+        "see active: Customize",
+        "key Escape",
+        "gone window: Customize",
+        "close",
+        "end",
+    }));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    ExpectShots(folder, {"covered.xwd", "menu.xwd", "edited.xwd"});
+    // The toolbar's caption where the sheet lay over it.
+    auto barCaption = [&](const char* name) {
+        return DesktopShot::Read(folder / name).CountNear(kActiveCaption, 2, 618, 394, 663, 410);
+    };
+    EXPECT_EQ(0, barCaption("covered.xwd")) << "the sheet over the toolbar";
+    EXPECT_GT(barCaption("menu.xwd"), 250) << "the toolbar in front while its menu is open";
+    EXPECT_GT(barCaption("edited.xwd"), 250) << "and after it";
+    ExpectPaintClean(run);
+}
+
 // The user's own button images, ".\UserImages.bmp" in the home folder: a strip
 // of two 16 x 15 images, a red one and a blue one, as a 24-bit BMP.
 void WriteUserImages(const fs::path& home)
