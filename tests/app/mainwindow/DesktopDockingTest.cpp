@@ -107,6 +107,30 @@ TEST_F(DesktopDockingTest, PanesFloatDockTabAndAutoHide)
                          "output-unpinned.xwd", "output-left.xwd", "output-tabbed.xwd"});
 }
 
+// The Output pane pinned, slid out and given the keys by a click on its
+// button on the strip: a click on the Object pane's tree slides it back.
+TEST_F(DesktopDockingTest, AClickElsewhereSlidesAnAutoHiddenPaneBackAtOnce)
+{
+    const DesktopRun run = Run(Steps(kLogOn, {
+        "click " + At(kOutputPin),
+        "click " + At(kObjectTree),  // where no caret blinks
+        "still pinned.xwd",
+        "click " + At(kOutputHidden),
+        "still shown.xwd",
+        "click " + At(kObjectTree),
+        "shot clicked.xwd",
+        "close",
+        "end",
+    }));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    ExpectShots(folder, {"pinned.xwd", "shown.xwd", "clicked.xwd"});
+    // The band above the strip where the pane slides out.
+    auto band = [&](const char* name) { return DesktopShot::Read(folder / name).Area(200, 800, 1280, 980); };
+    EXPECT_FALSE(band("pinned.xwd") == band("shown.xwd")) << "the pane was out";
+    EXPECT_TRUE(band("pinned.xwd") == band("clicked.xwd")) << "and went back after the click";
+    ExpectPaintClean(run);
+}
+
 // A toolbar dragged by its gripper from its own row into the first one, then
 // off into the MDI area where it floats; the main window sized to 300 x 200 by
 // the desktop and back: the panes and the document area come back as they were.
