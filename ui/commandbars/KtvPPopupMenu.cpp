@@ -278,6 +278,7 @@ int CKtvPPopupMenu::OnCreate(LPCREATESTRUCT lpCreateStruct)
 {
     if (CMiniFrameWnd::OnCreate(lpCreateStruct) == -1)
         return -1;
+    CKtvPToolBar::PopBarTooltips();
 
     CKtvPPopupMenuBar* pBar = GetMenuBar();
     pBar->m_bTrackMode = m_bTrackMode;

@@ -9,6 +9,7 @@
 #include "platform/win32/kernel/Utf8Text.h"
 #include "ui/commandbars/KtvPDropDownToolBar.h"
 #include "ui/commandbars/KtvPPopupMenu.h"
+#include "ui/commandbars/KtvPPopupMenuBar.h"
 #include "ui/commandbars/KtvPTearOffManager.h"
 #include "ui/commandbars/KtvPToolBar.h"
 #include "ui/commandbars/KtvPToolbarButton.h"
@@ -430,6 +431,26 @@ HBRUSH CKtvPToolBar::OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor)
 
 // --- keyboard and focus -------------------------------------------------------------------------
 
+namespace {
+
+// While a menu is open the bars outside it show no tips; a menu's own bar does.
+BOOL TipsWaitForMenu(const CKtvPToolBar* pBar)
+{
+    const CKtvPPopupMenu* pOpen = CKtvPPopupMenu::m_pActivePopupMenu;
+    return pOpen != nullptr && ::IsWindow(pOpen->GetSafeHwnd()) && !pBar->IsKindOf(RUNTIME_CLASS(CKtvPPopupMenuBar));
+}
+
+}  // namespace
+
+void CKtvPToolBar::PopBarTooltips()
+{
+    for (POSITION pos = m_AllToolbars.GetHeadPosition(); pos != nullptr;) {
+        auto* pBar = static_cast<CKtvPToolBar*>(m_AllToolbars.GetNext(pos));
+        if (pBar->m_ToolTip.GetSafeHwnd() != nullptr && !pBar->IsKindOf(RUNTIME_CLASS(CKtvPPopupMenuBar)))
+            pBar->m_ToolTip.Pop();
+    }
+}
+
 BOOL CKtvPToolBar::PreTranslateMessage(MSG* pMsg)
 {
     if (pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_ESCAPE) {
@@ -465,7 +486,7 @@ BOOL CKtvPToolBar::PreTranslateMessage(MSG* pMsg)
     case WM_NCMBUTTONDOWN: case WM_NCMBUTTONUP: case WM_KEYDOWN: case WM_SYSKEYDOWN: case WM_MOUSEMOVE:
     case WM_LBUTTONDOWN: case WM_LBUTTONUP: case WM_RBUTTONDOWN: case WM_RBUTTONUP: case WM_MBUTTONDOWN:
     case WM_MBUTTONUP:
-        if (m_ToolTip.GetSafeHwnd() != nullptr)
+        if (m_ToolTip.GetSafeHwnd() != nullptr && !TipsWaitForMenu(this))
             m_ToolTip.RelayEvent(pMsg);
         break;
     default:

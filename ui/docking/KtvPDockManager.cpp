@@ -1013,6 +1013,38 @@ void CKtvPDockManager::HideAutoHideBars(CKtvPDockingControlBar* pBarToExclude, B
     }
 }
 
+void CKtvPDockManager::OnPressInFrame(HWND hwndPressed)
+{
+    const HWND hwndSite = m_pParentWnd != nullptr ? m_pParentWnd->GetSafeHwnd() : nullptr;
+    if (m_lstAutoHideSliders.IsEmpty() || hwndPressed == nullptr || hwndSite == nullptr ||
+        (hwndPressed != hwndSite && !::IsChild(hwndSite, hwndPressed))) {
+        return;
+    }
+    // The strips' buttons slide their bars out and back themselves.
+    for (CWnd* pWnd = CWnd::FromHandle(hwndPressed); pWnd != nullptr && pWnd->GetSafeHwnd() != hwndSite;
+         pWnd = pWnd->GetParent()) {
+        if (pWnd->IsKindOf(RUNTIME_CLASS(CKtvPAutoHideToolBar)) || pWnd->IsKindOf(RUNTIME_CLASS(CKtvPAutoHideDockBar))) {
+            return;
+        }
+    }
+    for (POSITION pos = m_lstAutoHideSliders.GetHeadPosition(); pos != nullptr;) {
+        auto* pSlider = static_cast<CKtvPSlider*>(m_lstAutoHideSliders.GetNext(pos));
+        CKtvPBaseControlBar* pBar = pSlider->GetFirstControlBar();
+        if (pBar == nullptr || !IsWindowVisibleStyle(pBar) || !pBar->IsKindOf(RUNTIME_CLASS(CKtvPDockingControlBar))) {
+            continue;
+        }
+        const HWND hwndBar = pBar->GetSafeHwnd();
+        if (hwndPressed == hwndBar || ::IsChild(hwndBar, hwndPressed) || hwndPressed == pSlider->GetSafeHwnd()) {
+            continue;
+        }
+        auto* pDockingBar = static_cast<CKtvPDockingControlBar*>(pBar);
+        if (pDockingBar->IsAutoHideMode() && !pDockingBar->IsAutoHideBlocked() &&
+            !(pDockingBar->IsSliding() && pDockingBar->IsHiding())) {
+            pDockingBar->Slide(FALSE, TRUE);
+        }
+    }
+}
+
 void CKtvPDockManager::AlignAutoHideBar(CKtvPSlider* pDefaultSlider, BOOL bIsVisible)
 {
     if (pDefaultSlider == nullptr) {

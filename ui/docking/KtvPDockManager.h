@@ -106,6 +106,9 @@ public:
     CKtvPAutoHideToolBar* AddAutoHideToolbar(CKtvPDockingControlBar* pBar,
                                              CKtvPAutoHideToolBar* pCurrAutoHideToolBar = nullptr);
     void HideAutoHideBars(CKtvPDockingControlBar* pBarToExclude = nullptr, BOOL bImmediately = FALSE);
+    // A press elsewhere in the frame slides a slid-out auto-hidden bar back at
+    // once, where a pointer that only left it waits for the bar's next check.
+    void OnPressInFrame(HWND hwndPressed);
     void AlignAutoHideBar(CKtvPSlider* pDefaultSlider, BOOL bIsVisible = TRUE);
     void BringBarsToTop(DWORD dwAlignment = 0, BOOL bExcludeDockedBars = TRUE);
     void HideBarsInList(CObList& lstBars);

@@ -105,6 +105,7 @@ public:
     void Slide(BOOL bShow, BOOL bUseTimer = TRUE);
     void UnSetAutoHideMode(CKtvPDockingControlBar* pFirstBarInGroup);
     void SetBlockAutoHide(BOOL bBlock) { m_bBlockAutoHide = bBlock; }
+    BOOL IsAutoHideBlocked() const { return m_bBlockAutoHide; }
     void SetAutoHideParents(CKtvPAutoHideToolBar* pToolBar, CKtvPAutoHideButton* pBtn)
     {
         m_pAutoHideBar = pToolBar;

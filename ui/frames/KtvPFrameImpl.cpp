@@ -835,6 +835,21 @@ void TrackFrameAltChord(const MSG* pMsg)
 
 }  // namespace
 
+namespace {
+
+BOOL IsButtonPress(UINT message)
+{
+    switch (message) {
+    case WM_LBUTTONDOWN: case WM_RBUTTONDOWN: case WM_MBUTTONDOWN:
+    case WM_NCLBUTTONDOWN: case WM_NCRBUTTONDOWN: case WM_NCMBUTTONDOWN:
+        return TRUE;
+    default:
+        return FALSE;
+    }
+}
+
+}  // namespace
+
 // The pointer on a docked pane just beside a slider's thin strip shows the
 // slider's cursor, and a press there drags the slider, not the pane.
 BOOL CKtvPFrameImpl::TakeSliderEdge(const MSG* pMsg)
@@ -857,6 +872,8 @@ CKtvPFrameImpl::FilterResult CKtvPFrameImpl::FilterFrameMessage(MSG* pMsg, Filte
 {
     CKtvPPopupMenu* pPopup = CKtvPDlgImpl::GetOpenPopup();
     TrackFrameAltChord(pMsg);
+    if (IsButtonPress(pMsg->message) && m_pDockManager != nullptr)
+        m_pDockManager->OnPressInFrame(pMsg->hwnd);
     if (pPopup == nullptr && TakeSliderEdge(pMsg))
         return FILTER_CONSUMED;
 

@@ -149,8 +149,8 @@ void WindowTree::RaiseOwnedAbove(Window* owner)
         if (w->owner == owner->handle && w != owner)
             owned.push_back(w);
     }
-    for (auto it = owned.rbegin(); it != owned.rend(); ++it) {
-        Window* w = *it;
+    // Front to back, each put just before the owner: the frontmost stays in front.
+    for (Window* w : owned) {
         // A topmost owned window stays in the topmost band, in front anyway.
         if ((w->exStyle & WS_EX_TOPMOST) && !(owner->exStyle & WS_EX_TOPMOST))
             continue;

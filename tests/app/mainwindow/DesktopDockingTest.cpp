@@ -107,6 +107,30 @@ TEST_F(DesktopDockingTest, PanesFloatDockTabAndAutoHide)
                          "output-unpinned.xwd", "output-left.xwd", "output-tabbed.xwd"});
 }
 
+// The Output pane pinned, slid out and given the keys by a click on its
+// button on the strip: a click on the Object pane's tree slides it back.
+TEST_F(DesktopDockingTest, AClickElsewhereSlidesAnAutoHiddenPaneBackAtOnce)
+{
+    const DesktopRun run = Run(Steps(kLogOn, {
+        "click " + At(kOutputPin),
+        "click " + At(kObjectTree),  // where no caret blinks
+        "still pinned.xwd",
+        "click " + At(kOutputHidden),
+        "still shown.xwd",
+        "click " + At(kObjectTree),
+        "shot clicked.xwd",
+        "close",
+        "end",
+    }));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    ExpectShots(folder, {"pinned.xwd", "shown.xwd", "clicked.xwd"});
+    // The band above the strip where the pane slides out.
+    auto band = [&](const char* name) { return DesktopShot::Read(folder / name).Area(200, 800, 1280, 980); };
+    EXPECT_FALSE(band("pinned.xwd") == band("shown.xwd")) << "the pane was out";
+    EXPECT_TRUE(band("pinned.xwd") == band("clicked.xwd")) << "and went back after the click";
+    ExpectPaintClean(run);
+}
+
 // A toolbar dragged by its gripper from its own row into the first one, then
 // off into the MDI area where it floats; the main window sized to 300 x 200 by
 // the desktop and back: the panes and the document area come back as they were.
@@ -622,6 +646,46 @@ TEST_F(DesktopDockingTest, AButtonDraggedOffItsToolbarTakesItsPromptAlong)
     // The Standard toolbar's buttons from Print on moved left.
     auto print = [&](const char* name) { return DesktopShot::Read(folder / name).Area(156, 44, 180, 64); };
     EXPECT_FALSE(print("start.xwd") == print("removed.xwd")) << "Print is gone from the toolbar";
+    ExpectPaintClean(run);
+}
+
+// While customising, a floating toolbar that the sheet partly covers is
+// edited from a button: its customise menu opens on a right click, and the
+// toolbar comes in front of the sheet, all of it, and stays there once the
+// menu is closed.
+TEST_F(DesktopDockingTest, AFloatingToolbarEditedWhileCustomisingComesInFrontOfTheSheet)
+{
+    const DesktopRun run = Run(Steps(kLogOn, {
+        "click 600 300",  // the editor, which keeps the keys
+        "drag 577 54 600 100 600 300 600 400",  // the Session toolbar, floated over the editor
+        "see window: Session Toolbar",
+        "key alt+t",
+        "see window: ",  // the Tools menu is up
+        "key c",
+        "see active: Customize",
+        "drag 500 352 600 352 700 352",  // the sheet, by its caption, over the toolbar's right part
+        "shot covered.xwd",
+        "rclick 553 422",  // the toolbar's first button
+        "shot menu.xwd",
+        "key Escape",
+        "see active: Session Toolbar",
+        "shot edited.xwd",
+        "click 800 352",  // the sheet's caption
+        "see active: Customize",
+        "key Escape",
+        "gone window: Customize",
+        "close",
+        "end",
+    }));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    ExpectShots(folder, {"covered.xwd", "menu.xwd", "edited.xwd"});
+    // The toolbar's caption where the sheet lay over it.
+    auto barCaption = [&](const char* name) {
+        return DesktopShot::Read(folder / name).CountNear(kActiveCaption, 2, 618, 394, 663, 410);
+    };
+    EXPECT_EQ(0, barCaption("covered.xwd")) << "the sheet over the toolbar";
+    EXPECT_GT(barCaption("menu.xwd"), 250) << "the toolbar in front while its menu is open";
+    EXPECT_GT(barCaption("edited.xwd"), 250) << "and after it";
     ExpectPaintClean(run);
 }
 

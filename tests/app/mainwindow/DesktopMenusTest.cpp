@@ -267,5 +267,46 @@ TEST_F(DesktopMenusTest, AToolThatCannotRunSaysSoWithTheMenuClosed)
     EXPECT_LT(menuFace(DesktopShot::Read(folder / "boxed.xwd")), 200) << "and has closed";
 }
 
+// The pale yellow of a tooltip, below the Standard toolbar's Save button.
+int TipPixels(const DesktopShot& shot) { return shot.CountNear(0xFFFFE1, 0, 50, 60, 250, 100); }
+
+// The pointer resting on the Save button brings its tip; the Help menu, which
+// opens beside the button, takes it away, and opened by the keys before the
+// tip came it keeps it away while it is open.
+TEST_F(DesktopMenusTest, NoToolbarTipShowsWhileAMenuIsOpen)
+{
+    const DesktopRun run = Run(Steps(kLogOn, {
+        "click 70 124",  // the object tree's top item, where no caret blinks
+        "hover 63 54",   // Save
+        "still tip.xwd",
+        "key alt+h",
+        "see window: ",  // the Help menu is up
+        "still over.xwd",
+        "key Escape",
+        "key Escape",
+        "hover 100 500",
+        "still away.xwd",
+        "hover 63 54",
+        "key alt+h",  // at once, before the tip
+        "see window: ",
+        "still keys.xwd",
+        "key Escape",
+        "key Escape",
+        "close",
+        "end",
+    }));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    auto tip = [&](const char* name) {
+        const DesktopShot shot = DesktopShot::Read(folder / name);
+        EXPECT_EQ(1280, shot.width) << name;
+        return TipPixels(shot);
+    };
+    EXPECT_GT(tip("tip.xwd"), 300) << "the tip of a button the pointer rests on";
+    EXPECT_EQ(0, tip("over.xwd")) << "gone as the menu opened";
+    EXPECT_EQ(0, tip("away.xwd"));
+    EXPECT_EQ(0, tip("keys.xwd")) << "none while the menu is open";
+    ExpectPaintClean(run);
+}
+
 }  // namespace
 }  // namespace tw::desktoptest

@@ -25,6 +25,7 @@
 #include "ui/commandbars/KtvPToolbarMenuButton.h"
 #include "ui/commandbars/KtvPToolbarsPage.h"
 #include "ui/controls/KtvPCalendarMenuButton.h"
+#include "ui/docking/KtvPMiniFrameWnd.h"
 
 namespace tw::test {
 namespace {
@@ -463,6 +464,54 @@ TEST_F(MainFrameCustomizeTest, TheWorkspaceKeepsTheMenuLayoutsAndTheContextMenus
     // A bar's layout key ends with its id (and the menu's resource, in hexadecimal).
     EXPECT_NE(text.find("KtvToolBar-593980"), std::string::npos) << "the menu bar's default menu";
     EXPECT_NE(text.find("KtvToolBar-085"), std::string::npos) << "the context menu, resource 133";
+}
+
+// Where the window stands among the desktop's top-level windows, 0 in front.
+int FrontOrder(HWND hwnd)
+{
+    int i = 0;
+    for (HWND each = ::GetTopWindow(nullptr); each != nullptr; each = ::GetWindow(each, GW_HWNDNEXT), i++) {
+        if (each == hwnd)
+            return i;
+    }
+    return -1;
+}
+
+// A floating toolbar edited while the sheet is open: a right click on one of
+// its buttons opens the button's customise menu, and afterwards the toolbar
+// is in front of the sheet, all of it, also where the sheet lay over it.
+TEST_F(MainFrameCustomizeTest, AFloatingToolbarEditedFromItsButtonComesInFrontOfTheSheet)
+{
+    CKtvPToolBar& bar = frame->m_wndSessionBar;
+    ASSERT_TRUE(bar.FloatControlBar(CRect(300, 300, 400, 340), KTVP_DM_UNKNOWN, TRUE));
+    Pump();
+    CWnd* pBarFrame = bar.GetParentMiniFrame();
+    ASSERT_NE(pBarFrame, nullptr);
+    frame->SendMessage(WM_COMMAND, ID_TW_CUSTOMIZE);
+    Pump();
+    CKtvPToolbarCustomize* pSheet = CKtvPToolbarCustomize::m_pCustomizeSheet;
+    ASSERT_NE(pSheet, nullptr);
+    // The sheet over the toolbar's right part, the first button left uncovered.
+    const CRect& first = bar.GetButton(0)->m_rect;
+    const POINT button = ScreenPointOf(bar.GetSafeHwnd(), first.CenterPoint().x, first.CenterPoint().y);
+    pSheet->SetWindowPos(nullptr, button.x + 30, button.y - 60, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    Pump();
+    CRect rectBar;
+    pBarFrame->GetWindowRect(rectBar);
+    const POINT covered{button.x + 40, button.y};
+    ASSERT_LT(covered.x, rectBar.right);
+    ASSERT_EQ(::GetAncestor(::WindowFromPoint(covered), GA_ROOT), pSheet->GetSafeHwnd()) << "the sheet over the bar";
+
+    // The right click's menu, closed with Escape.
+    tw::ProcessClock::Advance(GetDoubleClickTime() + 1);
+    input.Click(tw::display::MouseButton::Right, button.x, button.y);
+    input.KeyStroke(VK_ESCAPE);
+    Pump();
+    EXPECT_EQ(bar.m_iSelected, 0) << "the button is the one being edited";
+    EXPECT_LT(FrontOrder(pBarFrame->GetSafeHwnd()), FrontOrder(pSheet->GetSafeHwnd()));
+    EXPECT_EQ(::GetAncestor(::WindowFromPoint(covered), GA_ROOT), pBarFrame->GetSafeHwnd()) << "the bar in front";
+    pSheet->SendMessage(WM_CLOSE);
+    Pump();
 }
 
 }  // namespace

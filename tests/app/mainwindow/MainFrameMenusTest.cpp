@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/comctl/commctrl.h"
 #include "platform/mfc/CMenu.h"
+#include "platform/win32/kernel/ProcessClock.h"
 #include "tests/app/mainwindow/MainWindowFixture.h"
 #include "tests/app/mainwindow/PopupMenuItems.h"
 #include "ui/commandbars/KtvPCommandManager.h"
@@ -210,6 +212,98 @@ TEST_F(MainFrameMenusTest, NoMenuCommandIsHiddenAsRarelyUsed)
     for (const auto& [path, nID] : commands)
         EXPECT_FALSE(CKtvPToolBar::IsCommandRarelyUsed(nID)) << path << " (" << nID << ") hides behind the chevron";
     CKtvPToolBar::m_UsageCount.Reset();
+}
+
+// Whether a tooltip is up on the screen.
+bool ATipShows()
+{
+    for (HWND hwnd : TopLevelWindows()) {
+        char szClass[64] = {};
+        ::GetClassName(hwnd, szClass, sizeof szClass);
+        if (std::string(szClass) == TOOLTIPS_CLASS && ::IsWindowVisible(hwnd))
+            return true;
+    }
+    return false;
+}
+
+// Input through the program's own loop, whose bars see it first (a toolbar
+// hands the pointer's moves to its tooltip there).
+void ProgramPump()
+{
+    MSG msg;
+    while (::PeekMessage(&msg, nullptr, 0, 0, PM_NOREMOVE) && App().PumpMessage()) {
+    }
+}
+
+// The pointer resting on a toolbar button brings its tip, but no tip shows
+// while a menu is open beside it: a menu opened by the keys or by a click on
+// the menu bar before the tip came keeps it away, a tip that came goes as the
+// menu opens, and none comes while the pointer moves on the button.
+TEST_F(MainFrameMenusTest, NoToolbarTipShowsWhileAMenuIsOpen)
+{
+    struct Case {
+        const char* name;
+        bool tipFirst;
+        bool byClick;
+    } const cases[] = {{"keys over the tip", true, false},
+                       {"click over the tip", true, true},
+                       {"keys before the tip", false, false},
+                       {"click before the tip", false, true}};
+    CKtvPToolBar& bar = frame->m_wndToolBar;
+    const int iSave = bar.CommandToIndex(ID_FILE_SAVE);
+    ASSERT_GE(iSave, 0);
+    const CRect& save = bar.GetButton(iSave)->m_rect;
+    const POINT onSave = ScreenPointOf(bar.GetSafeHwnd(), save.CenterPoint().x, save.CenterPoint().y);
+    // The Help menu, which opens beside the button, not over it.
+    int iHelp = 0;
+    while (iHelp < frame->m_wndMenuBar.GetCount() && frame->m_wndMenuBar.GetButtonText(iHelp) != "&Help")
+        iHelp++;
+    ASSERT_LT(iHelp, frame->m_wndMenuBar.GetCount());
+    const CRect& help = frame->m_wndMenuBar.GetButton(iHelp)->m_rect;
+    const POINT onHelp =
+        ScreenPointOf(frame->m_wndMenuBar.GetSafeHwnd(), help.CenterPoint().x, help.CenterPoint().y);
+    const POINT away = ScreenPointOf(frame->m_hWndMDIClient, 300, 300);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        input.MouseMove(away.x, away.y);
+        ProgramPump();
+        tw::ProcessClock::Advance(2000);
+        ProgramPump();
+        input.MouseMove(onSave.x, onSave.y);
+        ProgramPump();
+        tw::ProcessClock::Advance(c.tipFirst ? 1000 : 100);
+        ProgramPump();
+        ASSERT_EQ(ATipShows(), c.tipFirst) << "the tip comes after the pointer rested";
+
+        if (c.byClick) {
+            input.Click(tw::display::MouseButton::Left, onHelp.x, onHelp.y);
+        } else {
+            input.KeyDown(VK_MENU);
+            input.KeyStroke('H');
+            input.KeyUp(VK_MENU);
+        }
+        ProgramPump();
+        ASSERT_NE(CKtvPPopupMenu::m_pActivePopupMenu, nullptr) << "the Help menu is open";
+        CRect rectMenu;
+        CKtvPPopupMenu::m_pActivePopupMenu->GetWindowRect(rectMenu);
+        ASSERT_FALSE(rectMenu.PtInRect(onSave)) << "beside the button";
+        EXPECT_FALSE(ATipShows()) << "the tip went as the menu opened";
+        for (int i = 0; i < 20; i++) {
+            tw::ProcessClock::Advance(100);
+            ProgramPump();
+        }
+        EXPECT_FALSE(ATipShows()) << "no tip came while the menu stayed open";
+        input.MouseMove(onSave.x + 1, onSave.y);
+        ProgramPump();
+        tw::ProcessClock::Advance(1000);
+        ProgramPump();
+        EXPECT_FALSE(ATipShows()) << "nor when the pointer moved on the button";
+
+        while (CKtvPPopupMenu::m_pActivePopupMenu != nullptr) {
+            CKtvPPopupMenu::m_pActivePopupMenu->CloseMenu();
+            ProgramPump();
+        }
+    }
 }
 
 }  // namespace

@@ -18,6 +18,8 @@
 #include "ui/commandbars/KtvPCommandManager.h"
 #include "ui/controls/KtvPBaseTabWnd.h"
 #include "ui/docking/KtvPMiniFrameWnd.h"
+#include "ui/docking/KtvPAutoHideButton.h"
+#include "ui/docking/KtvPAutoHideToolBar.h"
 #include "ui/docking/KtvPTabbedControlBar.h"
 #include "ui/frames/KtvPGlobalData.h"
 #include "ui/frames/KtvPRegistry.h"
@@ -451,6 +453,68 @@ TEST_F(MainFramePanesTest, TheStoredLookOptionsChooseTheLookAndTheTabs)
         App().WriteSectionInt(option, "EnvironmentGeneral", 0);
     CKtvPVisualManager::SetDefaultManager(RUNTIME_CLASS(CKtvPVisualManager));
     CKtvPToolBar::SetLook2000(FALSE);
+}
+
+// The program's own loop, whose frame sees the presses first.
+void RunProgramLoop()
+{
+    MSG msg;
+    while (::PeekMessage(&msg, nullptr, 0, 0, PM_NOREMOVE) && App().PumpMessage()) {
+    }
+}
+
+// The Output pane pinned to its strip, slid out by the pointer resting on its
+// button and given the keys by a click there:
+// a click elsewhere in the window slides it back at once, while the pointer
+// only leaving it gives the user the pane's usual grace first.
+TEST_F(MainFramePanesTest, AClickElsewhereSlidesAnAutoHiddenPaneBackAtOnce)
+{
+    CKtvPDockingControlBar& pane = frame->m_wndOutput;
+    ASSERT_NE(pane.SetAutoHideMode(TRUE, CBRS_ALIGN_BOTTOM, nullptr, FALSE), nullptr);
+    Pump();
+    ASSERT_FALSE(pane.IsWindowVisible());
+    CKtvPAutoHideButton* pButton = pane.GetAutoHideButton();
+    ASSERT_NE(pButton, nullptr);
+    CRect rectButton = pButton->GetRect();
+    pButton->GetParentToolBar()->ClientToScreen(rectButton);
+    const POINT elsewhere = ScreenPointOf(frame->m_hWndMDIClient, 300, 100);
+
+    auto advance = [&](int ms) {
+        for (int i = 0; i < ms; i++) {
+            tw::ProcessClock::Advance(1);
+            RunProgramLoop();
+        }
+    };
+    struct Case {
+        const char* name;
+        bool click;
+        bool goesAtOnce;
+    } const cases[] = {{"a click elsewhere", true, true}, {"the pointer leaving", false, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        input.MouseMove(rectButton.CenterPoint().x, rectButton.CenterPoint().y);
+        RunProgramLoop();
+        advance(CKtvPAutoHideToolBar::m_nHoverDelay + 100);
+        tw::ProcessClock::Advance(GetDoubleClickTime() + 1);
+        input.Click(tw::display::MouseButton::Left, rectButton.CenterPoint().x, rectButton.CenterPoint().y);
+        RunProgramLoop();
+        advance(100);
+        ASSERT_TRUE(pane.IsWindowVisible());
+        ASSERT_FALSE(pane.IsSliding()) << "out";
+        if (c.click) {
+            tw::ProcessClock::Advance(GetDoubleClickTime() + 1);
+            input.Click(tw::display::MouseButton::Left, elsewhere.x, elsewhere.y);
+        } else {
+            frame->SetFocus();  // the pane is not the active one, the pointer goes
+            input.MouseMove(elsewhere.x, elsewhere.y);
+        }
+        RunProgramLoop();
+        advance(50);  // well within the grace
+        const bool goingBack = !pane.IsWindowVisible() || (pane.IsSliding() && pane.IsHiding());
+        EXPECT_EQ(goingBack, c.goesAtOnce);
+        advance(CKtvPDockingControlBar::m_nAutoHideConditionDelay + 100);
+        EXPECT_FALSE(pane.IsWindowVisible()) << "back in the end";
+    }
 }
 
 }  // namespace

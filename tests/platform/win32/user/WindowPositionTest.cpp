@@ -329,6 +329,28 @@ TEST_F(WindowPositionTest, OwnedWindowsStayInFrontOfTheirOwner)
     EXPECT_EQ(GetWindow(floating, GW_HWNDNEXT), frame) << "its popup went with it";
 }
 
+// Two windows of one owner, a floating bar brought in front of a sheet: the
+// owner raised again, or raised twice, keeps the one the user brought forward
+// in front.
+TEST_F(WindowPositionTest, OwnedWindowsKeepTheirOrderWhenTheOwnerIsRaised)
+{
+    HWND frame = MakeFrame("frame", RECT{0, 0, 400, 300});
+    HWND sheet = trace.Create("sheet", WS_POPUP | WS_VISIBLE, 0, RECT{100, 50, 300, 250}, frame);
+    HWND bar = trace.Create("bar", WS_POPUP | WS_VISIBLE, 0, RECT{50, 100, 150, 150}, frame);
+    HWND other = MakeFrame("other", RECT{100, 100, 500, 400});
+    SetWindowPos(bar, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    ASSERT_EQ(GetTopWindow(nullptr), bar);
+    ASSERT_EQ(GetWindow(bar, GW_HWNDNEXT), other);
+    for (int raise = 1; raise <= 2; raise++) {
+        SCOPED_TRACE(raise);
+        SetWindowPos(frame, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        EXPECT_EQ(GetTopWindow(nullptr), bar);
+        EXPECT_EQ(GetWindow(bar, GW_HWNDNEXT), sheet);
+        EXPECT_EQ(GetWindow(sheet, GW_HWNDNEXT), frame);
+        EXPECT_EQ(WindowFromPoint(POINT{120, 120}), bar);
+    }
+}
+
 }  // namespace
 }  // namespace tw::user::test
 
