@@ -9,6 +9,12 @@ namespace {
 
 class DesktopDesignerForeignKeyTest : public DesktopHarnessTest {};
 
+// Typed into a query window: each key of dbo.AaChild, its column, parent table and parent column.
+constexpr const char* kTypeAaChildKeys =
+    "type select o.name, c.name, object_name(f.rkeyid), r.name from sysforeignkeys f "
+    "join sysobjects o on o.id = f.constid join syscolumns c on c.id = f.fkeyid and c.colid = f.fkey "
+    "join syscolumns r on r.id = f.rkeyid and r.colid = f.rkey where f.fkeyid = object_id('dbo.AaChild')";
+
 TEST_F(DesktopDesignerForeignKeyTest, AKeyAddedIsSavedFromTheToolbar)
 {
     const std::vector<std::string> design =
@@ -43,9 +49,7 @@ TEST_F(DesktopDesignerForeignKeyTest, AKeyAddedIsSavedFromTheToolbar)
         "see document in front: (embedded) - Untitled_1 - (create table db...)",
         "click 640 300",
         "key ctrl+a",
-        "type select o.name, c.name, object_name(f.rkeyid), r.name from sysforeignkeys f "
-        "join sysobjects o on o.id = f.constid join syscolumns c on c.id = f.fkeyid and c.colid = f.fkey "
-        "join syscolumns r on r.id = f.rkeyid and r.colid = f.rkey where f.fkeyid = object_id('dbo.AaChild')",
+        kTypeAaChildKeys,
         "key F5",
         "see grid: FK_AaChild | cust | Customers | CustomerID",
         "shot catalogue.xwd",
@@ -104,9 +108,7 @@ TEST_F(DesktopDesignerForeignKeyTest, ATableMadeByAQueryIsOfferedOnceTheDesigner
         "see document in front: (embedded) - Untitled_1 - (create table db...)",
         "click 640 300",
         "key ctrl+a",
-        "type select o.name, c.name, object_name(f.rkeyid), r.name from sysforeignkeys f "
-        "join sysobjects o on o.id = f.constid join syscolumns c on c.id = f.fkeyid and c.colid = f.fkey "
-        "join syscolumns r on r.id = f.rkeyid and r.colid = f.rkey where f.fkeyid = object_id('dbo.AaChild')",
+        kTypeAaChildKeys,
         "key F5",
         "see grid: FK_AaChild | cust | AaMade | id",
         "shot catalogue.xwd",
