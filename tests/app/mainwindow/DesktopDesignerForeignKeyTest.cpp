@@ -15,11 +15,19 @@ constexpr const char* kTypeAaChildKeys =
     "join sysobjects o on o.id = f.constid join syscolumns c on c.id = f.fkeyid and c.colid = f.fkey "
     "join syscolumns r on r.id = f.rkeyid and r.colid = f.rkey where f.fkeyid = object_id('dbo.AaChild')";
 
+// In the query window: the keys read back (the grid's one row expected), a
+// shot of them, and the program closed without saving the query.
+std::vector<std::string> ReadKeysAndClose(const std::string& row)
+{
+    return {"click 640 300", "key ctrl+a", kTypeAaChildKeys, "key F5", "see grid: " + row, "shot catalogue.xwd",
+            "close", "see   Save changes to (embedded) - Untitled_1 - (select o.name, ...)?", "key n", "end"};
+}
+
 TEST_F(DesktopDesignerForeignKeyTest, AKeyAddedIsSavedFromTheToolbar)
 {
     const std::vector<std::string> design =
         DesignOwnTable("create table dbo.AaChild (id int not null, cust int null)", "dbo.AaChild");
-    const DesktopRun run = Run(Steps(Steps(kLogOn, design), {
+    const DesktopRun run = Run(Steps(Steps(Steps(kLogOn, design), {
         "click 467 132",  // Foreign Keys
         "shot keys.xwd",
         "click 230 154",  // Add
@@ -47,17 +55,7 @@ TEST_F(DesktopDesignerForeignKeyTest, AKeyAddedIsSavedFromTheToolbar)
         "shot saved.xwd",
         "click 368 105",  // the query window's tab
         "see document in front: (embedded) - Untitled_1 - (create table db...)",
-        "click 640 300",
-        "key ctrl+a",
-        kTypeAaChildKeys,
-        "key F5",
-        "see grid: FK_AaChild | cust | Customers | CustomerID",
-        "shot catalogue.xwd",
-        "close",
-        "see   Save changes to (embedded) - Untitled_1 - (select o.name, ...)?",
-        "key n",
-        "end",
-    }));
+    }), ReadKeysAndClose("FK_AaChild | cust | Customers | CustomerID")));
     ASSERT_EQ("0\n", run.exit) << Report(run);
     for (const char* name : {"added.xwd", "pair.xwd", "question.xwd", "saved.xwd", "catalogue.xwd"}) {
         const DesktopShot shot = DesktopShot::Read(folder / name);
@@ -74,7 +72,7 @@ TEST_F(DesktopDesignerForeignKeyTest, ATableMadeByAQueryIsOfferedOnceTheDesigner
 {
     const std::vector<std::string> design =
         DesignOwnTable("create table dbo.AaChild (id int not null, cust int null)", "dbo.AaChild");
-    const DesktopRun run = Run(Steps(Steps(kLogOn, design), {
+    const DesktopRun run = Run(Steps(Steps(Steps(kLogOn, design), {
         "click 467 132",  // Foreign Keys
         "click 368 105",  // the query window's tab
         "see document in front: (embedded) - Untitled_1 - (create table db...)",
@@ -106,17 +104,7 @@ TEST_F(DesktopDesignerForeignKeyTest, ATableMadeByAQueryIsOfferedOnceTheDesigner
         "gone   The changes to dbo.AaChild were saved.",
         "click 368 105",
         "see document in front: (embedded) - Untitled_1 - (create table db...)",
-        "click 640 300",
-        "key ctrl+a",
-        kTypeAaChildKeys,
-        "key F5",
-        "see grid: FK_AaChild | cust | AaMade | id",
-        "shot catalogue.xwd",
-        "close",
-        "see   Save changes to (embedded) - Untitled_1 - (select o.name, ...)?",
-        "key n",
-        "end",
-    }));
+    }), ReadKeysAndClose("FK_AaChild | cust | AaMade | id")));
     ASSERT_EQ("0\n", run.exit) << Report(run);
     for (const char* name : {"offered.xwd", "catalogue.xwd"})
         ExpectOnScreen(name);
