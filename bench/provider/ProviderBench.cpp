@@ -1,11 +1,13 @@
 // The provider's thread of a streamed result, on its own: the embedded
 // server reads a table of five columns (int, two short texts, a datetime, a
-// decimal) into the provider's collector, which makes each row's values and
-// hands them over page by page to a reader on another thread that only
-// walks them and gives the pages back. Figures are CPU time per row of each
-// thread, which other work on a shared machine stretches less than the wall
-// clock, against SQLite's own loop over the same rows measured in the same
-// run; the last line is that ratio.
+// decimal) into the provider's collector, which copies each row's cells into
+// pages handed over to a reader on another thread; the reader makes the
+// records' values from them, as a recordset does, and gives the pages back.
+// Figures are CPU time per row of each thread, which other work on a shared
+// machine stretches less than the wall clock, against SQLite's own loop over
+// the same rows and against the server's own work for them (a sink that only
+// counts the cells), both measured in the same run; the last lines are the
+// ratios.
 //
 //     bench_provider [rows] [rounds]        (default 1,000,000 and 3)
 #include <sqlite3.h>
@@ -61,6 +63,42 @@ double RawCpuPerRow(const std::string& databaseFile)
     sqlite3_finalize(statement);
     sqlite3_close(db);
     return spent / double(std::max(rows, 1L));
+}
+
+// The server's own work for the same rows, on this thread: a sink that takes
+// the cells as views, as the provider's collector does, and only counts them.
+// What the streamed provider's thread spends beyond this is the collector's.
+struct ViewCountingSink : tw::server::ResultSink {
+    long rows = 0;
+    size_t bytes = 0;
+    void BeginResultSet(const std::vector<tw::server::ColumnInfo>&) override {}
+    bool RowFetched(const tw::server::Row&) override { return true; }
+    bool TakesCellViews() const override { return true; }
+    bool RowViewed(const tw::server::CellView* cells, size_t count) override
+    {
+        ++rows;
+        for (size_t i = 0; i < count; ++i)
+            bytes += cells[i].text.size();
+        return true;
+    }
+    void EndResultSet() override {}
+    void RowsAffected(int64_t, tw::server::RowCountOf) override {}
+    void MessageReceived(const tw::server::Message& m) override
+    {
+        if (m.IsError())
+            std::fprintf(stderr, "error: %s\n", m.text.c_str());
+    }
+    void ReturnStatus(int) override {}
+    void OutputParameter(const std::string&, const tw::server::Value&) override {}
+};
+
+double ServerCpuPerRow()
+{
+    auto session = Connect();
+    ViewCountingSink sink;
+    const double start = ThreadCpuSeconds();
+    session->Execute(kSelect, sink);
+    return (ThreadCpuSeconds() - start) / double(std::max(sink.rows, 1L));
 }
 
 struct StreamFigures {
@@ -130,18 +168,22 @@ int main(int argc, char** argv)
     } else {
         // The best of a few rounds of each: the least disturbed by others.
         double raw = 1e9;
+        double served = 1e9;
         StreamFigures best;
         best.providerCpuPerRow = 1e9;
         for (int round = 0; round < rounds; ++round) {
             raw = std::min(raw, RawCpuPerRow(file));
+            served = std::min(served, ServerCpuPerRow());
             const StreamFigures figures = MeasureStream();
             if (figures.providerCpuPerRow < best.providerCpuPerRow)
                 best = figures;
         }
         std::printf("rows: %ld (%ld streamed), best of %d rounds\n", rows, best.rows, rounds);
-        std::printf("cpu per row us: raw %.3f\n", raw * 1e6);
+        std::printf("cpu per row us: raw %.3f, the server alone (cells as views) %.3f\n", raw * 1e6,
+                    served * 1e6);
         std::printf("cpu per row us, streamed: provider's thread %.3f, reader's thread %.3f\n",
                     best.providerCpuPerRow * 1e6, best.readerCpuPerRow * 1e6);
+        std::printf("cpu ratio provider/server alone: %.2f\n", best.providerCpuPerRow / served);
         std::printf("cpu ratio provider/raw: %.2f\n", best.providerCpuPerRow / raw);
     }
     std::filesystem::remove_all(home);

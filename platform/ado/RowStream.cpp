@@ -3,7 +3,9 @@
 #include "platform/ado/ValueMapping.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <stdexcept>
 
 namespace tw::ado {
 
@@ -13,8 +15,13 @@ void CellPage::AppendRow(const tw::server::CellView* row, size_t count)
     // for every row of a large result, on the thread that also runs the scan.
     const size_t given = count < columns ? count : columns;
     size_t textBytes = 0;
-    for (size_t i = 0; i < given; ++i)
+    for (size_t i = 0; i < given; ++i) {
+        // A cell's length is held in 32 bits; the server's longest value
+        // (2 GB) is well within them.
+        if (row[i].text.size() > UINT32_MAX)
+            throw std::length_error("a cell of more than 4 GB");
         textBytes += row[i].text.size();
+    }
     if (cells.capacity() < cells.size() + columns)
         cells.reserve(std::max(cells.size() + columns, 2 * cells.capacity()));
     size_t textAt = text.size();
@@ -24,7 +31,14 @@ void CellPage::AppendRow(const tw::server::CellView* row, size_t count)
     char* out = text.data();
     for (size_t i = 0; i < given; ++i) {
         const tw::server::CellView& view = row[i];
-        cells.push_back({view.kind, view.digitsScale, view.integer, view.real, textAt, view.text.size()});
+        PageCell& cell = cells.emplace_back();
+        if (view.kind == tw::server::ValueKind::Float)
+            cell.real = view.real;
+        else
+            cell.integer = view.integer;
+        cell.textLength = static_cast<uint32_t>(view.text.size());
+        cell.digitsScale = static_cast<int16_t>(view.digitsScale);
+        cell.kind = static_cast<uint8_t>(view.kind);
         if (!view.text.empty())
             std::memcpy(out + textAt, view.text.data(), view.text.size());
         textAt += view.text.size();
@@ -107,6 +121,9 @@ void RowStream::MakeRecords(const CellPage& cells, std::vector<Record>& records)
 {
     records.resize(cells.rows);
     const size_t count = fields_.size();
+    // The cells' texts follow one another in the page's text, in cell order.
+    size_t textAt = 0;
+    const std::string_view text(cells.text);
     for (size_t row = 0; row < cells.rows; ++row) {
         Record& record = records[row];
         if (record.status != RecordStatus::Unmodified || !record.original.empty() || !record.assigned.empty()) {
@@ -117,19 +134,23 @@ void RowStream::MakeRecords(const CellPage& cells, std::vector<Record>& records)
         record.bookmark = cells.firstBookmark + static_cast<long>(row);
         record.values.resize(count);
         const PageCell* cell = cells.cells.data() + row * cells.columns;
-        for (size_t i = 0; i < count; ++i) {
-            if (i >= cells.columns) {
-                VariantClear(&record.values[i]);
+        for (size_t i = 0; i < cells.columns; ++i) {
+            const size_t at = textAt;
+            textAt += cell[i].textLength;
+            if (i >= count)
                 continue;
-            }
             tw::server::CellView view;
-            view.kind = cell[i].kind;
-            view.integer = cell[i].integer;
-            view.real = cell[i].real;
+            view.kind = static_cast<tw::server::ValueKind>(cell[i].kind);
+            if (view.kind == tw::server::ValueKind::Float)
+                view.real = cell[i].real;
+            else
+                view.integer = cell[i].integer;
             view.digitsScale = cell[i].digitsScale;
-            view.text = std::string_view(cells.text).substr(cell[i].textStart, cell[i].textLength);
+            view.text = text.substr(at, cell[i].textLength);
             StoreVariantFromCell(view, fields_[i], record.values[i]);
         }
+        for (size_t i = cells.columns; i < count; ++i)
+            VariantClear(&record.values[i]);
     }
 }
 

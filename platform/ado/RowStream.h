@@ -25,15 +25,21 @@
 
 namespace tw::ado {
 
-// A cell of a page: as the server read it, its text in the page's own text.
+// A cell of a page: as the server read it, its text (if any) the next
+// `textLength` bytes of the page's own text, the cells' texts being stored
+// one after the other in the order of the cells. Sixteen bytes: the provider
+// writes one a cell and the reader reads it on another processor, so every
+// byte is memory traffic between the two on the path a large result waits on.
 struct PageCell {
-    tw::server::ValueKind kind = tw::server::ValueKind::Null;
-    int digitsScale = -1;
-    int64_t integer = 0;
-    double real = 0;
-    size_t textStart = 0;
-    size_t textLength = 0;
+    union {
+        int64_t integer = 0; // kinds but Float (a decimal's digits, see CellView)
+        double real;         // Float
+    };
+    uint32_t textLength = 0;
+    int16_t digitsScale = -1;
+    uint8_t kind = 0; // a tw::server::ValueKind
 };
+static_assert(sizeof(PageCell) == 16);
 
 // Rows as the provider read them: `rows` rows of `columns` cells each, in
 // order, with bookmarks from `firstBookmark` on. Cleared, a page keeps its

@@ -232,17 +232,25 @@ TEST(RowStreamRecords, TheReaderMakesEachPagesRecordsOverThoseOfThePageBefore)
 {
     using tw::server::CellView;
     using tw::server::ValueKind;
-    std::vector<tw::ado::FieldInfo> fields(4);
+    std::vector<tw::ado::FieldInfo> fields(5);
     fields[0].type = ADODB::adInteger;
     fields[1].type = ADODB::adVarChar;
     fields[2].type = ADODB::adDBTimeStamp;
     fields[3].type = ADODB::adNumeric;
+    fields[4].type = ADODB::adDouble;
     RowStream stream(fields);
-    auto cell = [](ValueKind kind, int64_t integer, std::string_view text) {
+    auto cell = [](ValueKind kind, int64_t integer, std::string_view text, int digitsScale = -1) {
         CellView view;
         view.kind = kind;
         view.integer = integer;
         view.text = text;
+        view.digitsScale = digitsScale;
+        return view;
+    };
+    auto real = [](double value) {
+        CellView view;
+        view.kind = ValueKind::Float;
+        view.real = value;
         return view;
     };
     CellPage first;
@@ -250,8 +258,8 @@ TEST(RowStreamRecords, TheReaderMakesEachPagesRecordsOverThoseOfThePageBefore)
     first.firstBookmark = 1;
     const CellView longRow[] = {cell(ValueKind::Int, 7, {}), cell(ValueKind::String, 0, "a rather longer text"),
                                 cell(ValueKind::DateTime, 0, "2024-01-05 10:30:00.000"),
-                                cell(ValueKind::Decimal, 0, "12.50")};
-    first.AppendRow(longRow, 4);
+                                cell(ValueKind::Decimal, 1250, "12.50", 2), real(-2.75)};
+    first.AppendRow(longRow, 5);
     // A row handed over short of cells: the rest are null.
     first.AppendRow(longRow, 1);
     ASSERT_TRUE(stream.Push(std::move(first), 64));
@@ -259,8 +267,8 @@ TEST(RowStreamRecords, TheReaderMakesEachPagesRecordsOverThoseOfThePageBefore)
     second.columns = fields.size();
     second.firstBookmark = 3;
     const CellView otherRow[] = {cell(ValueKind::Null, 0, {}), cell(ValueKind::String, 0, "\xc3\xa9t\xc3\xa9"),
-                                 cell(ValueKind::Null, 0, {}), cell(ValueKind::Decimal, 0, "-0.25")};
-    second.AppendRow(otherRow, 4);
+                                 cell(ValueKind::Null, 0, {}), cell(ValueKind::Decimal, 0, "-0.25"), real(1e300)};
+    second.AppendRow(otherRow, 5);
     ASSERT_TRUE(stream.Push(std::move(second), 64));
     stream.Finish();
 
@@ -275,6 +283,8 @@ TEST(RowStreamRecords, TheReaderMakesEachPagesRecordsOverThoseOfThePageBefore)
     EXPECT_EQ("a rather longer text", tw::BstrToUtf8(page[0].values[1].bstrVal));
     EXPECT_EQ(VT_DATE, page[0].values[2].vt);
     EXPECT_EQ("12.5", tw::BstrToUtf8(_bstr_t(page[0].values[3])));
+    ASSERT_EQ(VT_R8, page[0].values[4].vt);
+    EXPECT_EQ(-2.75, page[0].values[4].dblVal);
     EXPECT_EQ(VT_NULL, page[1].values[1].vt);
     EXPECT_EQ(VT_NULL, page[1].values[3].vt);
     // The reader edits the first row before moving on.
@@ -291,6 +301,8 @@ TEST(RowStreamRecords, TheReaderMakesEachPagesRecordsOverThoseOfThePageBefore)
     EXPECT_EQ("\xc3\xa9t\xc3\xa9", tw::BstrToUtf8(page[0].values[1].bstrVal));
     EXPECT_EQ(VT_NULL, page[0].values[2].vt);
     EXPECT_EQ("-0.25", tw::BstrToUtf8(_bstr_t(page[0].values[3])));
+    ASSERT_EQ(VT_R8, page[0].values[4].vt);
+    EXPECT_EQ(1e300, page[0].values[4].dblVal);
     EXPECT_FALSE(stream.Next(page));
     EXPECT_TRUE(page.empty());
 }
