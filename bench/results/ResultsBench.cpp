@@ -7,7 +7,7 @@
 //       connection sink starting the worker at ExecuteComplete, the worker
 //       reading the rows into the grid through its wrapper, while the grid's
 //       thread answers the worker as a query window does, pumps and repaints.
-// (a) and (c) are each the best of three runs. The last lines are the figures
+// (a) and (c) are each the best of three runs, taken in turn. The last lines are the figures
 // that matter, (c) against (a).
 //
 //     bench_results [rows]        (default 1,000,000)
@@ -422,30 +422,34 @@ int main(int argc, char** argv)
             throw std::runtime_error("the table could not be filled");
         long rawTextBytes = 0;
         double rawCpu = 0, servedCpu = 0;
-        // The raw loop's speed swings between runs (the file's pages just
-        // written, the machine's other work): the best of three is the limit.
-        double raw = 0;
-        for (int run = 0; run < 3; ++run) {
-            double cpu = 0;
-            const double rate = RawRowsPerSecond(file, rawTextBytes, cpu);
-            if (rate > raw) {
-                raw = rate;
-                rawCpu = cpu;
-            }
-        }
         const double served = ServerRowsPerSecond(servedCpu);
         const double rawAtFetchPriority = RawRowsPerSecondAtFetchPriority(file);
         const PathFigures cold = MeasurePath(kWarmUpSelect);
+        // Both speeds swing between runs on a shared machine (the file's
+        // pages just written, the machine's other work): each is the best of
+        // three runs, the raw loop's and the path's taken in turn so that
+        // both meet the same spells of the machine.
+        double rawRuns[3] = {};
+        PathFigures pathRuns[3];
         std::unique_ptr<ShownResult> inWindow;
-        const PathFigures path = MeasurePath(kSelect, &inWindow);
-        // The same result again in a new grid, as when a query is run twice
-        // in its window: the pages the first grid gave back are filled again.
-        const size_t largePagesBefore = tw::grid::LargePagesMade();
-        const PathFigures again = MeasurePath(kSelect, &inWindow);
-        const size_t largePagesAgain = tw::grid::LargePagesMade() - largePagesBefore;
-        // The path's speed swings between runs as the raw loop's does: it is
-        // taken as the best of three, as the raw loop's is.
-        const PathFigures third = MeasurePath(kSelect, &inWindow);
+        size_t largePagesAgain = 0;
+        for (int run = 0; run < 3; ++run) {
+            double cpu = 0;
+            rawRuns[run] = RawRowsPerSecond(file, rawTextBytes, cpu);
+            if (run == 0 || cpu < rawCpu)
+                rawCpu = cpu;
+            // After the first, the same result again, as when a query is run
+            // again in its window: the pages the grid before gave back are
+            // filled again.
+            const size_t largePagesBefore = tw::grid::LargePagesMade();
+            pathRuns[run] = MeasurePath(kSelect, &inWindow);
+            if (run == 1)
+                largePagesAgain = tw::grid::LargePagesMade() - largePagesBefore;
+        }
+        const double raw = std::max({rawRuns[0], rawRuns[1], rawRuns[2]});
+        const PathFigures& path = pathRuns[0];
+        const PathFigures& again = pathRuns[1];
+        const PathFigures& third = pathRuns[2];
         const double bestPath = std::max({path.rowsPerSecond, again.rowsPerSecond, third.rowsPerSecond});
         inWindow.reset();
         const CancelFigures cancel = MeasureCancel();
@@ -454,7 +458,8 @@ int main(int argc, char** argv)
                                      std::to_string(rows));
         const long shown = path.rows ? path.rows : 1;
         std::printf("rows: %ld (%ld through the path)\n", rows, path.rows);
-        std::printf("(a) raw sqlite3_step + column_text: %.0f rows/s\n", raw);
+        std::printf("(a) raw sqlite3_step + column_text: %.0f rows/s (runs: %.0f, %.0f, %.0f)\n", raw, rawRuns[0],
+                    rawRuns[1], rawRuns[2]);
         std::printf("(b) server interface:               %.0f rows/s (%.2f of raw)\n", served, served / raw);
         std::printf("(c) recordset to grid:              %.0f rows/s (runs: %.0f, %.0f, %.0f)\n", bestPath,
                     path.rowsPerSecond, again.rowsPerSecond, third.rowsPerSecond);
