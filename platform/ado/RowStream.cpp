@@ -9,43 +9,53 @@
 
 namespace tw::ado {
 
+void PageText::Grow(size_t needed)
+{
+    const size_t capacity = std::max(needed, 2 * capacity_);
+    std::unique_ptr<char[]> data(new char[capacity]);
+    if (size_ > 0)
+        std::memcpy(data.get(), data_.get(), size_);
+    data_ = std::move(data);
+    capacity_ = capacity;
+}
+
 void CellPage::AppendRow(const tw::server::CellView* row, size_t count)
 {
-    // One step for the row's cells and one for its text: a row is appended
-    // for every row of a large result, on the thread that also runs the scan.
+    // A row is appended for every row of a large result, on the thread that
+    // also runs the scan: its cells are written in one step, their texts
+    // copied once into room made for all of them.
     const size_t given = count < columns ? count : columns;
     size_t textBytes = 0;
-    for (size_t i = 0; i < given; ++i) {
-        // A cell's length is held in 32 bits; the server's longest value
-        // (2 GB) is well within them.
-        if (row[i].text.size() > UINT32_MAX)
-            throw std::length_error("a cell of more than 4 GB");
+    for (size_t i = 0; i < given; ++i)
         textBytes += row[i].text.size();
-    }
-    if (cells.capacity() < cells.size() + columns)
-        cells.reserve(std::max(cells.size() + columns, 2 * cells.capacity()));
-    size_t textAt = text.size();
-    if (text.capacity() < textAt + textBytes)
-        text.reserve(std::max(textAt + textBytes, 2 * text.capacity()));
-    text.append(textBytes, '\0');
-    char* out = text.data();
-    for (size_t i = 0; i < given; ++i) {
+    // A cell's length is held in 32 bits; the server's longest value (2 GB)
+    // is well within them.
+    if (textBytes > UINT32_MAX)
+        for (size_t i = 0; i < given; ++i)
+            if (row[i].text.size() > UINT32_MAX)
+                throw std::length_error("a cell of more than 4 GB");
+    const size_t first = cells.size();
+    if (cells.capacity() < first + columns)
+        cells.reserve(std::max(first + columns, 2 * cells.capacity()));
+    // Cells the row lacks stay null.
+    cells.resize(first + columns);
+    PageCell* cell = cells.data() + first;
+    char* out = textBytes > 0 ? text.Extend(textBytes) : nullptr;
+    for (size_t i = 0; i < given; ++i, ++cell) {
         const tw::server::CellView& view = row[i];
-        PageCell& cell = cells.emplace_back();
         if (view.kind == tw::server::ValueKind::Float)
-            cell.real = view.real;
+            cell->real = view.real;
         else
-            cell.integer = view.integer;
-        cell.textLength = static_cast<uint32_t>(view.text.size());
-        cell.digitsScale = static_cast<int16_t>(view.digitsScale);
-        cell.kind = static_cast<uint8_t>(view.kind);
-        if (!view.text.empty())
-            std::memcpy(out + textAt, view.text.data(), view.text.size());
-        textAt += view.text.size();
+            cell->integer = view.integer;
+        const size_t length = view.text.size();
+        cell->textLength = static_cast<uint32_t>(length);
+        cell->digitsScale = static_cast<int16_t>(view.digitsScale);
+        cell->kind = static_cast<uint8_t>(view.kind);
+        if (length > 0) {
+            std::memcpy(out, view.text.data(), length);
+            out += length;
+        }
     }
-    // Cells the row lacks are null.
-    for (size_t i = given; i < columns; ++i)
-        cells.emplace_back();
     ++rows;
 }
 
@@ -123,7 +133,7 @@ void RowStream::MakeRecords(const CellPage& cells, std::vector<Record>& records)
     const size_t count = fields_.size();
     // The cells' texts follow one another in the page's text, in cell order.
     size_t textAt = 0;
-    const std::string_view text(cells.text);
+    const std::string_view text = cells.text.View();
     for (size_t row = 0; row < cells.rows; ++row) {
         Record& record = records[row];
         if (record.status != RecordStatus::Unmodified || !record.original.empty() || !record.assigned.empty()) {

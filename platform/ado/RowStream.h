@@ -16,7 +16,10 @@
 #include <condition_variable>
 #include <mutex>
 #include <deque>
+#include <memory>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/ado/Provider.h"
@@ -41,6 +44,42 @@ struct PageCell {
 };
 static_assert(sizeof(PageCell) == 16);
 
+// The texts of a page's cells, one after the other. Unlike a string it is
+// not filled with zeros before the cells' texts are copied over them.
+class PageText {
+public:
+    PageText() = default;
+    PageText(PageText&& other) noexcept { *this = std::move(other); }
+    PageText& operator=(PageText&& other) noexcept
+    {
+        data_ = std::move(other.data_);
+        size_ = std::exchange(other.size_, 0);
+        capacity_ = std::exchange(other.capacity_, 0);
+        return *this;
+    }
+
+    size_t size() const { return size_; }
+    size_t capacity() const { return capacity_; }
+    void clear() { size_ = 0; }
+    std::string_view View() const { return {data_.get(), size_}; }
+    // Room for `more` bytes past the end; where they go.
+    char* Extend(size_t more)
+    {
+        if (capacity_ - size_ < more)
+            Grow(size_ + more);
+        char* end = data_.get() + size_;
+        size_ += more;
+        return end;
+    }
+
+private:
+    void Grow(size_t needed);
+
+    std::unique_ptr<char[]> data_;
+    size_t size_ = 0;
+    size_t capacity_ = 0;
+};
+
 // Rows as the provider read them: `rows` rows of `columns` cells each, in
 // order, with bookmarks from `firstBookmark` on. Cleared, a page keeps its
 // storage to be written over.
@@ -49,7 +88,7 @@ struct CellPage {
     size_t columns = 0;
     long firstBookmark = 0;
     std::vector<PageCell> cells;
-    std::string text;
+    PageText text;
 
     void Clear()
     {

@@ -307,15 +307,23 @@ void ViewCell(sqlite3_stmt* stmt, int i, const CellReader& reader, Value& scratc
     out = CellView::Of(scratch);
 }
 
-// Holds the connection's own lock, when it has one, while a row's cells are
-// read: the values ReadCell takes from SQLite may be read only under it. The
-// lock is recursive, so each call inside re-enters it without the atomic
-// operations a first lock costs. The server's connections have none (see
-// OpenConnection), and then this costs nothing.
+// Holds the connection's own lock (sqlite3_db_mutex), when it has one, while
+// a row's cells are read: the values ReadCell takes from SQLite may be read
+// only under it. The lock is recursive, so each call inside re-enters it
+// without the atomic operations a first lock costs. The server's connections
+// have none (see OpenConnection), and then this costs not even a call.
 class RowReadLock {
 public:
-    explicit RowReadLock(sqlite3* db) : mutex_(sqlite3_db_mutex(db)) { sqlite3_mutex_enter(mutex_); }
-    ~RowReadLock() { sqlite3_mutex_leave(mutex_); }
+    explicit RowReadLock(sqlite3_mutex* mutex) : mutex_(mutex)
+    {
+        if (mutex_ != nullptr)
+            sqlite3_mutex_enter(mutex_);
+    }
+    ~RowReadLock()
+    {
+        if (mutex_ != nullptr)
+            sqlite3_mutex_leave(mutex_);
+    }
     RowReadLock(const RowReadLock&) = delete;
     RowReadLock& operator=(const RowReadLock&) = delete;
 
@@ -1760,11 +1768,12 @@ void Executor::RunQuery(const ParsedStatement& st)
         // them; `row` then serves only the cells that need converting.
         const bool views = sink_.TakesCellViews();
         std::vector<CellView> cells(views ? count : 0);
+        sqlite3_mutex* const rowLock = sqlite3_db_mutex(s_.db);
         while (rc == SQLITE_ROW) {
             if (limit > 0 && rows >= limit)
                 break;
             {
-                executor_detail::RowReadLock hold(s_.db);
+                executor_detail::RowReadLock hold(rowLock);
                 if (views) {
                     for (int i = 0; i < count; ++i)
                         executor_detail::ViewCell(raw, i, readers[i], row[i], cells[i]);
