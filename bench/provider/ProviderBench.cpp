@@ -23,6 +23,7 @@
 #include <thread>
 
 #include "bench/results/FillResultRows.h"
+#include "bench/support/CountingSink.h"
 #include "platform/ado/BatchCollector.h"
 #include "platform/server/BufferedSink.h"
 #include "platform/server/Server.h"
@@ -68,34 +69,10 @@ double RawCpuPerRow(const std::string& databaseFile)
 // The server's own work for the same rows, on this thread: a sink that takes
 // the cells as views, as the provider's collector does, and only counts them.
 // What the streamed provider's thread spends beyond this is the collector's.
-struct ViewCountingSink : tw::server::ResultSink {
-    long rows = 0;
-    size_t bytes = 0;
-    void BeginResultSet(const std::vector<tw::server::ColumnInfo>&) override {}
-    bool RowFetched(const tw::server::Row&) override { return true; }
-    bool TakesCellViews() const override { return true; }
-    bool RowViewed(const tw::server::CellView* cells, size_t count) override
-    {
-        ++rows;
-        for (size_t i = 0; i < count; ++i)
-            bytes += cells[i].text.size();
-        return true;
-    }
-    void EndResultSet() override {}
-    void RowsAffected(int64_t, tw::server::RowCountOf) override {}
-    void MessageReceived(const tw::server::Message& m) override
-    {
-        if (m.IsError())
-            std::fprintf(stderr, "error: %s\n", m.text.c_str());
-    }
-    void ReturnStatus(int) override {}
-    void OutputParameter(const std::string&, const tw::server::Value&) override {}
-};
-
 double ServerCpuPerRow()
 {
     auto session = Connect();
-    ViewCountingSink sink;
+    tw::bench::CountingSink sink(true);
     const double start = ThreadCpuSeconds();
     session->Execute(kSelect, sink);
     return (ThreadCpuSeconds() - start) / double(std::max(sink.rows, 1L));

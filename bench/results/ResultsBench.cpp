@@ -31,6 +31,7 @@
 #include "platform/controls/grid/GridRowPage.h"
 #include "platform/server/Server.h"
 #include "bench/results/FillResultRows.h"
+#include "bench/support/CountingSink.h"
 #include "bench/support/Resident.h"
 #include "platform/server/SqlFunctions.h"
 #include "platform/win32/kernel/Sync.h"
@@ -71,28 +72,7 @@ double CpuSeconds(clockid_t clock)
 
 using tw::bench::ResidentBytes;
 
-// Counts the rows and their text; reports errors.
-struct CountingSink : tw::server::ResultSink {
-    long rows = 0;
-    long bytes = 0;
-    void BeginResultSet(const std::vector<tw::server::ColumnInfo>&) override {}
-    bool RowFetched(const tw::server::Row& row) override
-    {
-        ++rows;
-        for (const tw::server::Value& v : row)
-            bytes += static_cast<long>(v.text.size());
-        return true;
-    }
-    void EndResultSet() override {}
-    void RowsAffected(int64_t, tw::server::RowCountOf) override {}
-    void MessageReceived(const tw::server::Message& m) override
-    {
-        if (m.IsError())
-            std::fprintf(stderr, "error: %s\n", m.text.c_str());
-    }
-    void ReturnStatus(int) override {}
-    void OutputParameter(const std::string&, const tw::server::Value&) override {}
-};
+using tw::bench::CountingSink;
 
 // Made through the server so its catalogue knows the types, filled straight
 // through SQLite: the fill is not what is measured.
