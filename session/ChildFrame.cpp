@@ -340,8 +340,21 @@ CString CChildFrame::FormatExecTime(DWORD dwElapsedMs)
 
 void CChildFrame::UpdateExecTime()
 {
-    m_strExecTime = FormatExecTime(GetTickCount() - m_dwStartTick);
+    m_strExecTime = FormatExecTime((m_bExecClockHeld ? m_dwHeldTick : GetTickCount()) - m_dwStartTick);
     ShowPaneText(m_nExecTimePane, m_strExecTime);
+}
+
+// The time a batch stood paused is not time it ran: holding the clock notes
+// when the pause began, letting it go moves the start on by the pause.
+void CChildFrame::HoldExecClock(BOOL bHold)
+{
+    if (bHold && !m_bExecClockHeld) {
+        m_dwHeldTick = GetTickCount();
+        m_bExecClockHeld = TRUE;
+    } else if (!bHold && m_bExecClockHeld) {
+        m_dwStartTick += GetTickCount() - m_dwHeldTick;
+        m_bExecClockHeld = FALSE;
+    }
 }
 
 void CChildFrame::OnTimer(UINT_PTR nIDEvent)
@@ -378,6 +391,7 @@ void CChildFrame::StopWorkers()
     run.bClosing = true;
     run.SetPaused(false);
     m_bPaused = FALSE;
+    HoldExecClock(FALSE);
     try {
         if (run.pRecordset != nullptr && (run.pRecordset->GetState() & ADODB::adStateExecuting))
             run.pRecordset->Cancel();

@@ -134,6 +134,10 @@ public:
     int m_nQueryTimeOut = 0;
     UINT_PTR m_nTimerId = 0;
     DWORD m_dwStartTick = 0;
+    // While a batch is paused its elapsed time stands still at the tick the pause began.
+    BOOL m_bExecClockHeld = FALSE;
+    DWORD m_dwHeldTick = 0;
+    void HoldExecClock(BOOL bHold);
 
     // The limits the connect applies to the two settings.
     static int ClampQueryTimeOut(int nValue) { return nValue < 0 || nValue > 99999 ? 0 : nValue; }

@@ -199,6 +199,7 @@ void CChildFrame::OnQueryExecute()
     // is cancelled before its first result.
     RemoveResultTabs();
     m_dwStartTick = GetTickCount();
+    m_bExecClockHeld = FALSE;
     m_nTimerId = SetTimer(1, 1000, nullptr);
     m_strExecTime = "Exec time: 00:00:00";
     ShowPaneText(m_nExecTimePane, m_strExecTime);
@@ -223,6 +224,7 @@ void CChildFrame::OnQueryExecute()
     m_pRun->bBatchCompleted = false;
     m_pRun->SetPaused(false);
     m_bPaused = FALSE;
+    HoldExecClock(FALSE);
     if (CDocument* pDoc = GetActiveDocument()) {
         CString title = pDoc->GetTitle();
         if (const int nCut = title.Find(" - ("); nCut >= 0)
@@ -613,6 +615,7 @@ LRESULT CChildFrame::OnBatchCompleted(WPARAM wParam, LPARAM)
     m_pRun->bExecuting = false;
     m_pRun->SetPaused(false);
     m_bPaused = FALSE;
+    HoldExecClock(FALSE);
     // A USE anywhere in the batch or script, however it was written, moved
     // the session: the box and the editors follow it.
     if (RefreshCurrentDatabase())
@@ -690,6 +693,7 @@ void CChildFrame::CancelBatch()
     // A paused worker is let go so that it sees the cancel.
     m_pRun->SetPaused(false);
     m_bPaused = FALSE;
+    HoldExecClock(FALSE);
     if (!StartBatchCancel(m_pRun, m_pRun->nBatchId.load(), m_pRecordset, m_bAsyncExecute)) {
         // No worker will cancel: the batch runs on, as the status says.
         m_bCancelling = FALSE;
@@ -747,6 +751,9 @@ void CChildFrame::OnQueryPause()
         return;
     m_bPaused = !m_bPaused;
     m_pRun->SetPaused(m_bPaused != FALSE);
+    HoldExecClock(m_bPaused);
+    if (m_bPaused)
+        UpdateExecTime();
 }
 
 void CChildFrame::OnUpdateQueryPause(CCmdUI* pCmdUI)

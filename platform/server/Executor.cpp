@@ -1706,8 +1706,7 @@ void Executor::RunQuery(const ParsedStatement& st)
             const char* database = sqlite3_column_database_name(raw, i);
             bool known = false;
             // A UNION's column has the type that holds every branch's values, not the first branch's.
-            if (t.compound && !hints.empty() &&
-                (hints[i].IsInteger() || hints[i].IsExactNumeric() || hints[i].IsApproximate())) {
+            if (t.compound && !hints.empty() && hints[i].IsKnown()) {
                 type = hints[i];
                 known = true;
             }

@@ -1005,18 +1005,35 @@ void RightFn(sqlite3_context* ctx, int, Args argv)
     ResultText(ctx, Substring(s, std::max<int64_t>(1, count - n + 1), n));
 }
 
-void ReplaceFn(sqlite3_context* ctx, int, Args argv)
+// A string function's result cut to `cap` characters (8,000 for varchar, 4,000
+// for nvarchar, as the caller's last argument tells); 0 for a (max) type, never cut.
+std::string Capped(std::string s, int64_t cap)
+{
+    if (cap <= 0 || static_cast<int64_t>(s.size()) <= cap)
+        return s;
+    const std::vector<size_t> starts = CharStarts(s);
+    if (static_cast<int64_t>(starts.size()) > cap)
+        s.resize(starts[static_cast<size_t>(cap)]);
+    return s;
+}
+
+int64_t CapArgument(int argc, Args argv, int at)
+{
+    return argc > at ? sqlite3_value_int64(argv[at]) : 8000;
+}
+
+void ReplaceFn(sqlite3_context* ctx, int argc, Args argv)
 {
     if (IsNull(argv[0]) || IsNull(argv[1]) || IsNull(argv[2])) return sqlite3_result_null(ctx);
     const std::string s = Text(argv[0]), from = Text(argv[1]), to = Text(argv[2]);
-    if (from.empty()) return ResultText(ctx, s);
+    if (from.empty()) return ResultText(ctx, Capped(s, CapArgument(argc, argv, 3)));
     // Matches ignore case, as under the default collation.
     const std::string lower = Lower(s), lowerFrom = Lower(from);
     std::string out;
     size_t at = 0;
     for (size_t hit; (hit = lower.find(lowerFrom, at)) != std::string::npos; at = hit + from.size())
         out += s.substr(at, hit - at) + to;
-    ResultText(ctx, out + s.substr(at));
+    ResultText(ctx, Capped(out + s.substr(at), CapArgument(argc, argv, 3)));
 }
 
 void Space(sqlite3_context* ctx, int, Args argv)
@@ -1025,14 +1042,22 @@ void Space(sqlite3_context* ctx, int, Args argv)
     ResultText(ctx, std::string(static_cast<size_t>(std::min<int64_t>(sqlite3_value_int64(argv[0]), 8000)), ' '));
 }
 
-void Replicate(sqlite3_context* ctx, int, Args argv)
+void Replicate(sqlite3_context* ctx, int argc, Args argv)
 {
     if (IsNull(argv[0]) || IsNull(argv[1]) || sqlite3_value_int64(argv[1]) < 0) return sqlite3_result_null(ctx);
     const std::string s = Text(argv[0]);
+    const int64_t cap = CapArgument(argc, argv, 2);
+    const int64_t count = sqlite3_value_int64(argv[1]);
+    // A (max) value longer than a value may be is refused before it is built.
+    if (!s.empty() && cap <= 0 &&
+        static_cast<double>(s.size()) * static_cast<double>(count) >
+            static_cast<double>(sqlite3_limit(sqlite3_context_db_handle(ctx), SQLITE_LIMIT_LENGTH, -1)))
+        return sqlite3_result_error_toobig(ctx);
     std::string out;
-    for (int64_t i = 0; i < sqlite3_value_int64(argv[1]) && out.size() < 8000; ++i)
+    // Past the cap no more copies are needed: the cut keeps its first characters.
+    for (int64_t i = 0; i < count && !s.empty() && (cap <= 0 || static_cast<int64_t>(out.size()) < cap * 4); ++i)
         out += s;
-    ResultText(ctx, out);
+    ResultText(ctx, Capped(std::move(out), cap));
 }
 
 void Reverse(sqlite3_context* ctx, int, Args argv)
@@ -2518,7 +2543,8 @@ const FunctionEntry kFunctions[] = {
     {"tw_convert", 3, Convert, false}, {"tw_convert", 4, Convert, false}, {"tw_getdate", 0, GetDate, false},
     {"getutcdate", 0, GetUtcDate, false}, {"tw_datecoerce", 2, DateCoerce, false}, {"sysdatetime", 0, GetDate, false},
     {"tw_substring", 3, SubstringFn, true}, {"tw_left", 2, LeftFn, true}, {"tw_right", 2, RightFn, true},
-    {"tw_replace", 3, ReplaceFn, true}, {"tw_char", 1, CharFn, true}, {"tw_round", 2, Round, true},
+    {"tw_replace", 3, ReplaceFn, true}, {"tw_replace", 4, ReplaceFn, true}, {"tw_char", 1, CharFn, true},
+    {"tw_round", 2, Round, true},
     {"tw_round", 3, Round, true}, {"tw_datepart", 2, DatePartFn, false}, {"tw_datename", 2, DateNameFn, false},
     {"tw_dateadd", 3, DateAddFn, false}, {"tw_datediff", 3, DateDiffFn, false}, {"tw_udf", -1, UserFunction, false},
     {"len", 1, Len, true}, {"datalength", 1, DataLength, true}, {"datalength", 2, DataLength, true},
@@ -2527,7 +2553,8 @@ const FunctionEntry kFunctions[] = {
     {"error_line", 0, ErrorLine, false}, {"error_message", 0, ErrorMessage, false},
     {"error_procedure", 0, ErrorProcedure, false}, {"charindex", 2, CharIndex, true},
     {"charindex", 3, CharIndex, true}, {"patindex", 2, PatIndex, true}, {"space", 1, Space, true},
-    {"replicate", 2, Replicate, true}, {"reverse", 1, Reverse, true}, {"stuff", 4, Stuff, true},
+    {"replicate", 2, Replicate, true}, {"replicate", 3, Replicate, true}, {"reverse", 1, Reverse, true},
+    {"stuff", 4, Stuff, true},
     {"quotename", 1, QuoteName, true}, {"quotename", 2, QuoteName, true}, {"str", 1, Str, true},
     {"str", 2, Str, true}, {"str", 3, Str, true}, {"ascii", 1, Ascii, true}, {"unicode", 1, UnicodeFn, true},
     {"nchar", 1, CharFn, true}, {"newid", 0, NewId, false}, {"isnumeric", 1, IsNumeric, true},

@@ -472,11 +472,27 @@ std::string Translator::SelectBody(bool topLevel)
         return lim.empty() ? body : "SELECT * FROM (" + body + " LIMIT " + lim + ")";
     };
     std::string firstLimit = limit;
+    // Each branch as it reads, its columns' own types, and the operator before it.
+    struct Branch {
+        std::string sql;
+        std::vector<TypeSpec> types;
+        std::string op;
+    };
+    std::vector<Branch> branches;
+    const std::vector<std::string> firstNames = specificationNames_;
+    auto typesOf = [this](const std::vector<ItemType>& of) {
+        std::vector<TypeSpec> types;
+        for (const ItemType& item : of)
+            types.push_back(ItemTypeOf(item));
+        return types;
+    };
     while (Peek().Is("UNION") || Peek().Is("EXCEPT") || Peek().Is("INTERSECT")) {
         if (!ties.empty())
             throw SqlError::NotSupported("TOP ... WITH TIES in a UNION");
-        if (!compound)
+        if (!compound) {
             sql = wrapLimited(sql, firstLimit);
+            branches.push_back({sql, typesOf(items), ""});
+        }
         compound = true;
         std::string op = Next().text;
         for (char& c : op)
@@ -494,13 +510,50 @@ std::string Translator::SelectBody(bool topLevel)
             part = QuerySpecification(false, ignored, partLimit);
         }
         sql += " " + op + " " + wrapLimited(part, partLimit);
+        branches.push_back({wrapLimited(part, partLimit), typesOf(queryItems_), op});
         // Each column takes a type that holds both branches' values.
         for (size_t i = 0; i < items.size(); ++i) {
             ItemType combined;
             if (items.size() == queryItems_.size())
-                combined.typed = UnionType(ItemTypeOf(items[i]), ItemTypeOf(queryItems_[i]));
+                combined.typed = CompoundColumnType(ItemTypeOf(items[i]), ItemTypeOf(queryItems_[i]));
             items[i] = std::move(combined);
         }
+    }
+    // (A recursive query's branches stay as they are: its recursive branch must name the query itself.)
+    if (compound && depth_ != recursive_.depth) {
+        // A branch whose values are of another kind than the column's (text
+        // under a datetime column, say) gives them converted, as SQL Server
+        // converts them; the first branch keeps its columns' names.
+        const std::vector<TypeSpec> columns = typesOf(items);
+        bool converted = false;
+        std::string rebuilt;
+        for (size_t b = 0; b < branches.size(); ++b) {
+            const Branch& branch = branches[b];
+            std::string piece = branch.sql;
+            bool convert = branch.types.size() == columns.size() && (b > 0 || firstNames.size() == columns.size());
+            bool any = false;
+            for (size_t i = 0; convert && i < columns.size(); ++i)
+                any |= BranchNeedsConversion(branch.types[i], columns[i]);
+            if (convert && any) {
+                std::string names, values;
+                for (size_t i = 0; i < columns.size(); ++i) {
+                    const std::string name = "tw_c" + std::to_string(i + 1);
+                    names += (i ? ", " : "") + name;
+                    std::string value = BranchNeedsConversion(branch.types[i], columns[i])
+                                            ? "tw_convert(" + name + ", " + Literal(columns[i].Spelling()) + ", NULL)"
+                                            : name;
+                    if (b == 0)
+                        value += " AS " + (firstNames[i].empty() ? std::string("\"\"") : Quote(firstNames[i]));
+                    values += (i ? ", " : "") + value;
+                }
+                piece = "SELECT * FROM (WITH tw_branch(" + names + ") AS (" + piece + ") SELECT " + values +
+                        " FROM tw_branch)";
+                converted = true;
+            }
+            rebuilt += (b ? " " + branch.op + " " : std::string()) + piece;
+        }
+        if (converted)
+            sql = rebuilt;
     }
     std::string order;
     const std::string unordered = sql;
@@ -757,6 +810,21 @@ int NumericRank(const TypeSpec& t)
     return 0;
 }
 
+// The rank of a type among those a UNION's column may combine: the higher
+// holds the other's values once they are converted; 0 for types not ranked.
+int TypePrecedence(const TypeSpec& t)
+{
+    static const char* const order[] = {"datetime", "smalldatetime", "float", "real", "decimal", "numeric",
+                                        "money", "smallmoney", "bigint", "int", "smallint", "tinyint", "bit",
+                                        "uniqueidentifier", "nvarchar", "nchar", "varchar", "char", "varbinary",
+                                        "binary"};
+    const std::string name = t.name == "sysname" ? "nvarchar" : t.name;
+    for (size_t i = 0; i < sizeof order / sizeof order[0]; ++i)
+        if (name == order[i])
+            return static_cast<int>(sizeof order / sizeof order[0] - i);
+    return 0;
+}
+
 // The digits and decimals a value of a numeric type may have, as a decimal.
 std::pair<int, int> UnionShape(const TypeSpec& t)
 {
@@ -799,6 +867,17 @@ TypeSpec Translator::UnionType(const TypeSpec& a, const TypeSpec& b)
                                                                                  : std::max(x.length, y.length);
         return result;
     }
+    if (a.IsKnown() && b.IsKnown() && (a.name == "binary" || a.name == "varbinary") &&
+        (b.name == "binary" || b.name == "varbinary")) {
+        TypeSpec result;
+        result.name = a.name == "varbinary" || b.name == "varbinary" ? "varbinary" : "binary";
+        if ((a.length < 0 && a.length != TypeSpec::kMax) || (b.length < 0 && b.length != TypeSpec::kMax))
+            result.length = a.length == TypeSpec::kMax || b.length == TypeSpec::kMax ? TypeSpec::kMax : -1;
+        else
+            result.length = a.length == TypeSpec::kMax || b.length == TypeSpec::kMax ? TypeSpec::kMax
+                                                                                     : std::max(a.length, b.length);
+        return result;
+    }
     const int ra = translator_detail::NumericRank(a), rb = translator_detail::NumericRank(b);
     if (ra == 0 || rb == 0)
         return {};
@@ -815,6 +894,37 @@ TypeSpec Translator::UnionType(const TypeSpec& a, const TypeSpec& b)
     result.precision = std::min(38, whole + s);
     result.scale = std::max(0, std::min(s, result.precision));
     return result;
+}
+
+// Types of different kinds take the one of higher precedence, into which the
+// other's values convert.
+TypeSpec Translator::CompoundColumnType(const TypeSpec& a, const TypeSpec& b)
+{
+    const TypeSpec combined = UnionType(a, b);
+    if (combined.IsKnown() || !a.IsKnown() || !b.IsKnown())
+        return combined;
+    if (a.name == b.name)
+        return a;
+    const int pa = translator_detail::TypePrecedence(a), pb = translator_detail::TypePrecedence(b);
+    if (pa == 0 || pb == 0 || (a.IsCharacter() && b.IsCharacter()))
+        return {};
+    return pa >= pb ? a : b;
+}
+
+// Whether a branch's values of type `own` change as they are read as the
+// compound column's `column` type: numbers and strings among themselves are
+// read as the column's type as they are; other kinds are converted.
+bool Translator::BranchNeedsConversion(const TypeSpec& own, const TypeSpec& column)
+{
+    if (!own.IsKnown() || !column.IsKnown() || own.name == column.name)
+        return false;
+    if (translator_detail::NumericRank(own) > 0 && translator_detail::NumericRank(column) > 0)
+        return false;
+    if (own.IsCharacter() && column.IsCharacter())
+        return false;
+    if ((own.name == "binary" || own.name == "varbinary") && (column.name == "binary" || column.name == "varbinary"))
+        return false;
+    return translator_detail::TypePrecedence(own) > 0 && translator_detail::TypePrecedence(column) > 0;
 }
 
 std::string Translator::QuerySpecification(bool topLevel, bool& orderable, std::string& limit)
@@ -2571,7 +2681,10 @@ std::string Translator::FunctionCall(const std::string& spelled)
                                                       "month", "day", "col_length", "isnumeric", "isdate",
                                                       "error_number", "error_severity", "error_state", "error_line",
                                                       "indexproperty", "indexkey_property", "checksum"};
-    if (textResults.count(name)) {
+    if (name == "space") {
+        lastType_.name = "varchar";
+        lastType_.length = 8000;
+    } else if (textResults.count(name)) {
         lastType_.name = "nvarchar";
         lastType_.length =
             name == "db_name" || name == "object_name" || name == "user_name" || name == "parsename" ||
@@ -2593,6 +2706,18 @@ std::string Translator::FunctionCall(const std::string& spelled)
         if ((name == "floor" || name == "ceiling") && !(lastType_.name == "money" || lastType_.name == "smallmoney"))
             lastType_.scale = 0;
         return "tw_dec" + name + "(" + args + ")";
+    }
+    // REPLICATE and REPLACE give at most 8,000 bytes (4,000 Unicode characters)
+    // unless their string is of a (max) type, whose values grow as long as they need.
+    if (name == "replicate" || name == "replace") {
+        const bool max = firstOperand.length == TypeSpec::kMax || firstOperand.name == "text" ||
+                         firstOperand.name == "ntext";
+        const bool unicode = firstOperand.IsUnicode() || firstType.IsUnicode();
+        lastType_ = {};
+        lastType_.name = unicode ? "nvarchar" : "varchar";
+        lastType_.length = max ? TypeSpec::kMax : unicode ? 4000 : 8000;
+        return std::string(name == "replicate" ? "replicate(" : "tw_replace(") + args + ", " +
+               (max ? "0" : unicode ? "4000" : "8000") + ")";
     }
     static const std::pair<const char*, const char*> renamed[] = {{"isnull", "ifnull"},
                                                                   {"substring", "tw_substring"},

@@ -288,6 +288,9 @@ private:
     static TypeSpec ItemTypeIn(TranslationContext* context, const ItemType& item);
     // The type of a column of a UNION of two queries whose columns have types `a` and `b`.
     static TypeSpec UnionType(const TypeSpec& a, const TypeSpec& b);
+    // ... of a UNION, EXCEPT or INTERSECT: also of types of different kinds.
+    static TypeSpec CompoundColumnType(const TypeSpec& a, const TypeSpec& b);
+    static bool BranchNeedsConversion(const TypeSpec& own, const TypeSpec& column);
     Operand CurrentOperand() const { return {lastType_, operand_.integer, operand_.column}; }
     // The integer type an arithmetic operand has: its own when known, else its column's.
     TypeSpec OperandType(const Operand& o) const

@@ -15,6 +15,9 @@ std::optional<std::string> ValueText(const _variant_t& value)
 {
     if (value.vt == VT_NULL || value.vt == VT_EMPTY)
         return std::nullopt;
+    // A bit reads 1 or 0, as the results grid and the server write it (not the -1 of a true boolean's text).
+    if (value.vt == VT_BOOL)
+        return std::string(value.boolVal != VARIANT_FALSE ? "1" : "0");
     const _bstr_t text = static_cast<_bstr_t>(value);
     const char* utf8 = text;
     return std::string(utf8 ? utf8 : "");

@@ -165,8 +165,9 @@ TEST_F(QueryWindowCellText, RowsOfManyBlocksArriveWholeInOrderAndEachOnce)
     RunBatchAsIs(window, "select n, case when n % 7 = 0 then NULL else N'\xC3\xA9' + cast(n as nvarchar(10)) end as t "
                          "from (select a.d * 100 + b.d * 10 + c.d as n from BlockDigits a, BlockDigits b, "
                          "BlockDigits c) s order by n\n"
-                         "select 1 as n, replicate(N'\xC3\xA9x', 2600) as t union all select 2, NULL "
-                         "union all select 3, replicate(N'ab', 4000) union all select 4, N'short'\n");
+                         "select 1 as n, replicate(cast(N'\xC3\xA9x' as nvarchar(max)), 2600) as t union all "
+                         "select 2, NULL union all select 3, replicate(cast(N'ab' as nvarchar(max)), 4000) "
+                         "union all select 4, N'short'\n");
 
     const auto grids = ResultGrids(window);
     ASSERT_EQ(grids.size(), 2u);

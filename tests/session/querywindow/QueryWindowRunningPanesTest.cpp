@@ -117,6 +117,39 @@ TEST_F(QueryWindowArrivingRows, TheResultPaneCountsTheRowsSoFar)
     ASSERT_TRUE(WaitForCompletion(window));
 }
 
+// The elapsed time counts the time the batch ran: it stands still while the
+// batch is paused and goes on from there when the pause is lifted.
+TEST_F(QueryWindowArrivingRows, TheExecTimeStandsStillWhilePaused)
+{
+    StartLongSelect();
+    ASSERT_TRUE(tw::ProcessClock::IsFrozen());
+    // The window's ticks, one second each, pumped one by one.
+    auto tick = [&](int seconds) {
+        for (int i = 0; i < seconds; ++i) {
+            tw::ProcessClock::Advance(1000);
+            PumpApp();
+        }
+    };
+    tick(3);
+    EXPECT_EQ(PaneText(window, 1), "Exec time: 00:00:03");
+    PauseUntilSettled([&] { return long(GridRows()); });
+    tick(20);
+    EXPECT_EQ(PaneText(window, 1), "Exec time: 00:00:03") << "paused";
+    Command(ID_QUERY_PAUSE);
+    ASSERT_FALSE(window->m_bPaused);
+    tick(2);
+    EXPECT_EQ(PaneText(window, 1), "Exec time: 00:00:05") << "resumed";
+    // A second pause holds the clock as the first did.
+    Command(ID_QUERY_PAUSE);
+    ASSERT_TRUE(window->m_bPaused);
+    tick(4);
+    EXPECT_EQ(PaneText(window, 1), "Exec time: 00:00:05") << "paused again";
+    Command(ID_QUERY_CANCEL);
+    ASSERT_TRUE(WaitForCompletion(window));
+    PumpApp();
+    EXPECT_EQ(PaneText(window, 1), "Exec time: 00:00:05") << "canceled while paused";
+}
+
 // Every pane shows its text whole and enabled, whatever its length in the bar's font.
 TEST_F(QueryWindowRunningPanes, PanesAreEnabledAndWideEnoughForTheirText)
 {

@@ -115,6 +115,47 @@ TEST_F(GridRecordsetTest, ASaveTheServerRefusesIsReportedAndKeepsTheEdits)
     EXPECT_EQ(Cell(0, Column("qty")), "12");
 }
 
+// A bit shows as 1 and 0, as the results grid shows it; an edit stores 1 or 0, and NULL stays NULL.
+TEST_F(GridRecordsetTest, ABitShowsAndStoresAsOneAndZero)
+{
+    Run("create table " + table + "b (id int, flag bit)");
+    Run("insert into " + table + "b values (1, 1) insert into " + table + "b values (2, 0) insert into " + table +
+        "b values (3, NULL)");
+    _RecordsetPtr bits("ADODB.Recordset");
+    bits->Open(("select * from " + table + "b order by id").c_str(), _variant_t(static_cast<IDispatch*>(writer)),
+               adOpenKeyset, adLockBatchOptimistic, adCmdText);
+    Call(Object(Get(controlDispatch, 1)), 317);
+    tw::com::InvokeOrRaise(controlDispatch, 55, DISPATCH_PROPERTYPUTREF, {_variant_t(static_cast<IUnknown*>(bits))});
+    Call(Object(Get(controlDispatch, 1)), 332);
+    Pump();
+    const int flag = Column("flag");
+    ASSERT_GE(flag, 0);
+    EXPECT_EQ(Cell(0, flag), "1");
+    EXPECT_EQ(Cell(1, flag), "0");
+    EXPECT_TRUE(Model().Dataset().IsNull(2, Model().FieldOfColumn(flag)));
+
+    EditWithF2(0, flag);
+    Type("0");
+    Key(VK_RETURN);
+    EditWithF2(1, flag);
+    Type("1");
+    Key(VK_RETURN);
+    ASSERT_EQ(grid->Editor(), nullptr);
+    Call(settings, 1113, {0L}); // saves
+    _ConnectionPtr reader = adotest::OpenEmbedded();
+    _RecordsetPtr rows = reader->Execute(
+        ("select cast(flag as int), case when flag is null then 'null' else 'set' end from " + table + "b order by id")
+            .c_str(),
+        nullptr, adCmdText);
+    std::vector<std::string> seen;
+    for (; !rows->GetEOF(); rows->MoveNext())
+        seen.push_back(std::string(_bstr_t(rows->GetCollect(1L))) +
+                       (rows->GetCollect(0L).vt == VT_NULL ? "" : ":" + std::to_string(long(rows->GetCollect(0L)))));
+    EXPECT_EQ(seen, (std::vector<std::string>{"set:0", "set:1", "null"}));
+    EXPECT_EQ(Cell(0, flag), "0");
+    EXPECT_EQ(Cell(1, flag), "1");
+}
+
 TEST(GridRecordsetUnbound, RefreshAndSaveWithoutARecordsetFail)
 {
     IDispatchPtr grid = CreateGridControl();
