@@ -1329,16 +1329,43 @@ std::string Translator::TablePrimary(bool reading, bool leftmost)
     }
     if (self)
         recursive_.qualifier = tokens_[pos_ - 1].text;
-    // Table hints: the lock manager decides locking, so NOLOCK and friends only
-    // need to be read.
-    if ((Peek().Is("WITH") && Peek(1).IsOp("(")) || (Peek().IsOp("(") && Peek(1).IsName())) {
-        Accept("WITH");
-        ExpectOp("(");
-        while (!Peek().IsOp(")") && Peek().kind != TokenKind::End)
-            Next();
-        ExpectOp(")");
-    }
+    TableHints(!reading);
     return sql;
+}
+
+size_t Translator::TableHintsLength(size_t at) const
+{
+    if (!(Peek(at).Is("WITH") && Peek(at + 1).IsOp("(")) && !(Peek(at).IsOp("(") && Peek(at + 1).IsName()))
+        return 0;
+    size_t i = at + (Peek(at).Is("WITH") ? 1 : 0);
+    int depth = 0;
+    for (; Peek(i).kind != TokenKind::End; ++i) {
+        if (Peek(i).IsOp("("))
+            ++depth;
+        else if (Peek(i).IsOp(")") && --depth == 0)
+            return i + 1 - at;
+    }
+    return 0;
+}
+
+// Table hints: the lock manager decides locking, so ROWLOCK, NOLOCK and their
+// like only need to be read; but the rows a statement changes are never read
+// dirty or skipped.
+void Translator::TableHints(bool target)
+{
+    const size_t length = TableHintsLength(0);
+    if (length == 0) {
+        if (Peek().Is("WITH") && Peek(1).IsOp("("))
+            Fail();
+        return;
+    }
+    for (size_t i = 0; i < length; ++i) {
+        const Token& hint = Next();
+        if (target && (hint.Is("NOLOCK") || hint.Is("READUNCOMMITTED") || hint.Is("READPAST")))
+            throw SqlError(1065, 15,
+                           "The NOLOCK, READUNCOMMITTED, and READPAST lock hints are only allowed in a SELECT "
+                           "statement.");
+    }
 }
 
 std::string Translator::TableName(std::string* spelling)
@@ -1545,9 +1572,10 @@ std::string Translator::Update()
     }
     std::optional<ColumnSource> chosen;
     std::vector<ColumnSource> sources;
-    if (afterTarget > 0 && Peek(afterTarget).Is("SET")) {
+    const size_t hints = afterTarget > 0 ? TableHintsLength(afterTarget) : 0;
+    if (afterTarget > 0 && Peek(afterTarget + hints).Is("SET")) {
         const size_t start = pos_;
-        pos_ += afterTarget + 1;
+        pos_ += afterTarget + hints + 1;
         sources = ScanFromClause();
         pos_ = start;
         if (const ColumnSource* found = FromClauseTarget(sources, parts))
@@ -1556,6 +1584,7 @@ std::string Translator::Update()
     std::string table;
     if (chosen) {
         pos_ += afterTarget;
+        TableHints(true);
         table = context_ ? context_->TableReference(chosen->db, chosen->owner, chosen->name) : Quote(chosen->name);
         out_.targetTable = table;
         out_.targetDatabase = chosen->db;
@@ -1604,8 +1633,10 @@ std::string Translator::Update()
         values.push_back(value);
     } while (AcceptOp(","));
     if (chosen) {
-        // Each row found takes its values from its first row of the FROM
-        // clause, as SQL Server changes a row once however many rows join it.
+        // The rows found and their new values are all worked out before any
+        // row changes, so a table joined to itself reads its rows as they
+        // were. Each row changes once, with the values of one of the rows of
+        // the FROM clause that find it, as SQL Server changes it.
         Expect("FROM");
         const std::string tables = FromClause();
         std::string where;
@@ -1615,17 +1646,16 @@ std::string Translator::Update()
         std::string cap = limit;
         if (cap.empty() && context_ && context_->RowCountLimit() > 0)
             cap = std::to_string(context_->RowCountLimit());
-        std::string list, selected;
+        std::string found = "SELECT " + own + " AS tw_row", list;
         for (size_t i = 0; i < columns.size(); ++i) {
-            list += (i ? ", " : "") + columns[i];
-            selected += (i ? ", " : "") + values[i];
+            const std::string name = "tw_v" + std::to_string(i + 1);
+            found += ", " + values[i] + " AS " + name;
+            list += (i ? ", " : "") + columns[i] + " = tw_found." + name;
         }
-        if (columns.size() > 1)
-            list = "(" + list + ")";
-        return "UPDATE " + table + " AS tw_target SET " + list + " = (SELECT " + selected + " FROM " + tables +
-               " WHERE " + own + " = tw_target.rowid" + (where.empty() ? "" : " AND (" + where + ")") +
-               " LIMIT 1) WHERE tw_target.rowid IN (SELECT " + own + " FROM " + tables +
-               (where.empty() ? "" : " WHERE " + where) + (cap.empty() ? "" : " LIMIT " + cap) + ")";
+        found += " FROM " + tables + (where.empty() ? "" : " WHERE " + where) + " GROUP BY tw_row" +
+                 (cap.empty() ? "" : " LIMIT " + cap);
+        return "UPDATE " + table + " AS tw_target SET " + list + " FROM (" + found +
+               ") AS tw_found WHERE tw_found.tw_row = tw_target.rowid";
     }
     std::string sql = "UPDATE " + table + " SET " + sets;
     if (Accept("FROM"))
@@ -1656,11 +1686,15 @@ std::string Translator::Delete()
         throw SqlError::NotSupported("DELETE TOP ... PERCENT");
     Accept("FROM");
     size_t afterTarget = 0;
-    while ((Peek(afterTarget).IsName() && !Peek(afterTarget).Is("FROM")) || Peek(afterTarget).IsOp("."))
+    while ((Peek(afterTarget).IsName() && !Peek(afterTarget).Is("FROM") && !Peek(afterTarget).Is("WITH")) ||
+           Peek(afterTarget).IsOp("."))
         ++afterTarget;
-    if (Peek().IsName() && afterTarget > 0 && Peek(afterTarget - 1).IsName() && Peek(afterTarget).Is("FROM"))
+    const size_t hints = afterTarget > 0 ? TableHintsLength(afterTarget) : 0;
+    if (Peek().IsName() && afterTarget > 0 && Peek(afterTarget - 1).IsName() &&
+        Peek(afterTarget + hints).Is("FROM"))
         return JoinedDelete(limit);
     const std::string table = TableOrVariable();
+    TableHints(true);
     out_.targetTable = table;
     out_.targetDatabase = lastTableDatabase_;
     out_.targetName = lastTableName_;
@@ -1686,6 +1720,7 @@ std::string Translator::JoinedDelete(const std::string& limit)
     std::vector<std::string> parts{Next().text};
     while (AcceptOp("."))
         parts.push_back(Peek().IsOp(".") ? std::string() : Next().text);
+    TableHints(true);
     const size_t from = pos_;
     const std::vector<ColumnSource> sources = ScanFromClause();
     const ColumnSource* target = FromClauseTarget(sources, parts);
@@ -1725,10 +1760,27 @@ const Translator::ColumnSource* Translator::FromClauseTarget(const std::vector<C
     for (const ColumnSource& source : sources)
         if (!source.alias.empty() && translator_detail::Lower(source.alias) == written && parts.size() == 1)
             return &source;
-    for (const ColumnSource& source : sources)
-        if (translator_detail::Lower(source.name) == written)
+    // By its name, the target is the table's instance known by that name; failing
+    // that, its one instance under an alias. Of two aliased instances the name
+    // cannot tell which, as it cannot tell a self-join's sides apart.
+    const ColumnSource* aliased = nullptr;
+    bool ambiguous = false;
+    for (const ColumnSource& source : sources) {
+        if (translator_detail::Lower(source.name) != written)
+            continue;
+        if (source.alias.empty())
             return &source;
-    return nullptr;
+        ambiguous = ambiguous || aliased;
+        if (!aliased)
+            aliased = &source;
+    }
+    if (ambiguous) {
+        std::string spelled;
+        for (const std::string& part : parts)
+            spelled += (spelled.empty() ? "" : ".") + part;
+        throw SqlError(8154, 16, "The table '" + spelled + "' is ambiguous.");
+    }
+    return aliased;
 }
 
 // --- expressions -------------------------------------------------------------

@@ -184,6 +184,11 @@ private:
     // `reading`: a source of rows, which may wait for rows other sessions hold; false for a change's target.
     // `leftmost`: the first source of a join, which needs no brackets of its own.
     std::string TablePrimary(bool reading = true, bool leftmost = false);
+    // The number of tokens from Peek(at) that a table hint list takes (WITH (...)
+    // or (...)), 0 when none starts there.
+    size_t TableHintsLength(size_t at) const;
+    // Reads a table hint list if one follows; a target's refuses dirty reads (1065).
+    void TableHints(bool target);
     std::string TableName(std::string* spelling = nullptr);
     // A table variable where a table is named: its temporary table.
     std::string TableVariable();
@@ -262,7 +267,8 @@ private:
     bool namedColumn_ = false; // the primary just translated was a bare column
     std::vector<ColumnSource> ScanFromClause() const;
     // The table of `sources` a target written as `parts` names: by its alias,
-    // else by its table's name; null when none.
+    // else by its table's name; null when none. Throws 8154 when the name is
+    // that of two aliased instances and of none without an alias.
     static const ColumnSource* FromClauseTarget(const std::vector<ColumnSource>& sources,
                                                 const std::vector<std::string>& parts);
     TypeSpec ColumnHint(const std::vector<std::string>& parts) const

@@ -30,24 +30,34 @@ using catalogue_procedure_detail::ColumnCells;
 // The same procedure name under dbo and under another user.
 class ProcedureOwnersTest : public ServerTest {
 protected:
+    // Each suite makes the objects and takes them away again: other tests list
+    // the database's users and procedures.
     static void SetUpTestSuite()
     {
         ServerTest::SetUpTestSuite();
-        static bool made = false; // two suites share the objects
-        if (made)
-            return;
-        made = true;
-        auto s = TheServer().Connect([] {
-            LoginInfo login;
-            login.database = Server::kSampleDatabase;
-            return login;
-        }());
+        ASSERT_EQ(RunAlone("EXEC sp_addlogin 'mara', 'x', 'TarnSample' EXEC sp_adduser 'mara' "
+                           "EXEC('CREATE PROCEDURE mara.usp_CustomerOrders @Region nvarchar(15), @Top int OUTPUT "
+                           "AS SELECT 1') "
+                           "EXEC('CREATE PROCEDURE dbo.[usp_[x]]] @v int AS SELECT @v')"),
+                  "");
+    }
+    static void TearDownTestSuite()
+    {
+        EXPECT_EQ(RunAlone("DROP PROCEDURE mara.usp_CustomerOrders DROP PROCEDURE dbo.[usp_[x]]] "
+                           "EXEC sp_dropuser 'mara' EXEC sp_droplogin 'mara'"),
+                  "");
+    }
+    // The first error of a batch run on a session of its own, else "".
+    static std::string RunAlone(const std::string& batch)
+    {
+        LoginInfo login;
+        login.database = Server::kSampleDatabase;
+        auto s = TheServer().Connect(login);
+        if (!s)
+            return "no session";
         BufferedSink sink;
-        s->Execute("EXEC sp_addlogin 'mara', 'x', 'TarnSample' EXEC sp_adduser 'mara' "
-                   "EXEC('CREATE PROCEDURE mara.usp_CustomerOrders @Region nvarchar(15), @Top int OUTPUT AS SELECT 1') "
-                   "EXEC('CREATE PROCEDURE dbo.[usp_[x]]] @v int AS SELECT @v')",
-                   sink);
-        ASSERT_FALSE(sink.HasError()) << Describe(sink);
+        s->Execute(batch, sink);
+        return sink.HasError() ? Describe(sink) : "";
     }
 };
 
@@ -224,7 +234,8 @@ TEST_F(ConstraintTablesTest, ForEachTableRunsEachCommandWithTheTablesName)
     const BufferedSink names = Run("EXEC sp_MSforeachtable @command1 = 'PRINT ''#''', @replacechar = '#', "
                                    "@whereand = 'AND o.name LIKE ''Sh%'''");
     EXPECT_NE(Describe(names).find("[dbo].[Shelf]"), std::string::npos) << Describe(names);
-    EXPECT_EQ(Outcome(Run("EXEC sp_MSforeachdb 'IF ''?'' = ''TarnSample'' SELECT COUNT(*) FROM ?..Shelf'")), "0");
+    EXPECT_EQ(Outcome(Run("EXEC sp_MSforeachdb 'IF ''?'' = ''TarnSample'' SELECT COUNT(*) FROM ?..Shelf'")), "0")
+        << Outcome(Run("SELECT name FROM master..sysdatabases"));
 }
 
 TEST_F(ServerTest, HelpFileAndOpenTransactions)

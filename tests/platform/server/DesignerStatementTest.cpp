@@ -19,6 +19,14 @@ protected:
         Expect("CREATE TABLE tw_dsown.DsTable (a int, b int)\nINSERT INTO tw_dsown.DsTable VALUES (1, 2)");
         Expect("CREATE TABLE dbo.DsTable (a int, c int)");
     }
+    // Other tests list the database's users: the owner goes with its objects.
+    void TearDown() override
+    {
+        Run("DROP TABLE tw_dsown.DsTable");
+        Run("DROP TABLE dbo.DsTable");
+        const BufferedSink gone = Run("EXEC sp_dropuser 'tw_dsown' EXEC sp_droplogin 'tw_dsown'");
+        EXPECT_FALSE(gone.HasError()) << Describe(gone);
+    }
     void Expect(const std::string& batch)
     {
         BufferedSink sink = Run(batch);
@@ -472,6 +480,8 @@ TEST_F(DesignerStatementTest, ARuleBoundToAUserTypeHoldsInItsColumns)
     BufferedSink bound = Run("EXEC sp_bindrule 'DsRule', 'DsRuled'\nEXEC sp_unbindrule 'DsRuled'");
     EXPECT_EQ(Describe(bound), "Msg 15515, Level 10, Line 1: Rule bound to data type.\n"
                                "Msg 15522, Level 10, Line 1: Rule unbound from data type.\n");
+    // Other tests count the database's own types.
+    Expect("EXEC sp_droptype 'DsRuled'\nDROP RULE DsRule");
 }
 
 // Added to a table with rows, an identity column numbers them in the order

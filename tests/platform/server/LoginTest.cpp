@@ -184,6 +184,10 @@ TEST_F(LoginTest, AMappedLoginActsAsItsUserInThatDatabase)
     EXPECT_EQ(Scalar(*uma.session, "SELECT suser_sname()"), "uma");
     // Where it has no user it is a guest, never the owner.
     EXPECT_EQ(Scalar(*uma.session, "USE master SELECT user_name()"), "guest");
+    // Other tests list the sample database's users.
+    uma.session.reset();
+    const BufferedSink gone = Run("USE TarnSample EXEC sp_revokedbaccess 'Uma Reader' USE master EXEC sp_droplogin 'uma'");
+    EXPECT_FALSE(gone.HasError()) << Describe(gone);
 }
 
 TEST_F(LoginTest, ABatchSettingAPasswordIsNotShownToOtherSessions)
@@ -199,6 +203,8 @@ TEST_F(LoginTest, ABatchSettingAPasswordIsNotShownToOtherSessions)
         EXPECT_EQ(shown.find("Hidden-Word"), std::string::npos) << shown;
         EXPECT_NE(shown.find("replaced with this comment for security reasons"), std::string::npos) << shown;
     }
+    BufferedSink dropped;
+    EXPECT_TRUE(other->Execute("EXEC sp_droplogin 'vera'", dropped)) << Describe(dropped);
 }
 
 // sa starts with the empty password: only that opens it, and a blank name is no login at all.

@@ -18,6 +18,13 @@ protected:
             "EXEC ('CREATE PROCEDURE tw_recomp.usp_Owned AS SELECT 1 AS one')");
         Run("IF object_id('dbo.usp_DboOwned') IS NULL EXEC ('CREATE PROCEDURE dbo.usp_DboOwned AS SELECT 1 AS one')");
     }
+    // Other tests list the database's users and procedures.
+    void TearDown() override
+    {
+        const BufferedSink gone = Run("DROP PROCEDURE tw_recomp.usp_Owned DROP PROCEDURE dbo.usp_DboOwned "
+                                      "EXEC sp_dropuser 'tw_recomp' EXEC sp_droplogin 'tw_recomp'");
+        EXPECT_FALSE(gone.HasError()) << Describe(gone);
+    }
 };
 
 TEST_F(RecompileOwnerTest, NamesResolveByOwner)

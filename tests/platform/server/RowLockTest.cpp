@@ -14,16 +14,26 @@ protected:
     void SetUp() override
     {
         ServerTest::SetUp();
+        const std::vector<std::string> freight = Rows(Query("SELECT Freight FROM Orders WHERE OrderID = 3"));
+        ASSERT_EQ(freight.size(), 1u);
+        heldFreight = freight[0];
         writer = NewSession();
         BufferedSink update;
         ASSERT_TRUE(writer->Execute("BEGIN TRAN UPDATE Orders SET Freight = 777 WHERE OrderID = 3", update))
             << Describe(update);
     }
+    // The sample database is the whole program's: a test that committed the
+    // writer's change puts the row back as it found it.
     void TearDown() override
     {
         if (writer) {
             BufferedSink end;
             writer->Execute("IF @@TRANCOUNT > 0 ROLLBACK", end);
+        }
+        if (!heldFreight.empty()) {
+            const BufferedSink restored =
+                Run("UPDATE Orders SET Freight = " + heldFreight + " WHERE OrderID = 3 AND Freight <> " + heldFreight);
+            EXPECT_FALSE(restored.HasError()) << Describe(restored);
         }
     }
 
@@ -32,6 +42,7 @@ protected:
     BufferedSink RunWithoutWaiting(const std::string& batch) { return Run("SET LOCK_TIMEOUT 0 " + batch); }
 
     std::unique_ptr<Session> writer;
+    std::string heldFreight; // order 3's before the writer's change
 };
 
 struct RowReadCase {
@@ -97,8 +108,6 @@ TEST_F(RowLockTest, AWaitingReaderReadsWhatTheWriterCommitted)
     EXPECT_TRUE(pending.get()) << Describe(read);
     ASSERT_EQ(read.resultSets.size(), 1u);
     EXPECT_EQ(read.resultSets[0].rows[0][0].ToText(), "777.0000");
-    // Put the sample back for the other tests.
-    EXPECT_FALSE(Run("UPDATE Orders SET Freight = Freight WHERE OrderID = 3").HasError());
 }
 
 TEST_F(RowLockTest, CancelEndsAWaitForARow)

@@ -1,6 +1,8 @@
 // The sample database a fresh server makes holds, row for row and in the order
 // a SELECT without ORDER BY gives them, what the plain script below loads: a
 // loop of single-row INSERTs, one order at a time, as a newcomer would write it.
+#include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -62,35 +64,58 @@ const char* const kReadBacks[] = {
 
 } // namespace
 
-class SampleDatabaseTest : public ServerTest {
-protected:
-    void TearDown() override
-    {
-        session = NewSession("master");
-        Run("IF DB_ID('TarnLoops') IS NOT NULL DROP DATABASE TarnLoops");
-    }
-};
-
-TEST_F(SampleDatabaseTest, HoldsTheRowsALoopOfSingleInsertsGives)
+// The comparison is with a server of its own, opened on an empty folder: the
+// process's shared server holds what the other tests of the program changed.
+TEST(SampleDatabaseTest, HoldsTheRowsALoopOfSingleInsertsGives)
 {
-    session = NewSession("master");
-    Run("IF DB_ID('TarnLoops') IS NOT NULL DROP DATABASE TarnLoops");
-    ASSERT_FALSE(Run("CREATE DATABASE TarnLoops").HasError());
-    session = NewSession("TarnLoops");
-    ASSERT_TRUE(session);
-    const BufferedSink tables = Run(SampleDatabase::Batches().at(0));
-    ASSERT_FALSE(tables.HasError()) << Describe(tables);
-    const BufferedSink loops = Run(kLoopedRows);
-    ASSERT_FALSE(loops.HasError()) << Describe(loops);
-
-    for (const char* readBack : kReadBacks) {
-        session = NewSession("TarnLoops");
-        const std::vector<std::string> looped = Rows(Query(readBack));
-        session = NewSession(Server::kSampleDatabase);
-        const std::vector<std::string> sample = Rows(Query(readBack));
-        EXPECT_FALSE(sample.empty()) << readBack;
-        EXPECT_EQ(sample, looped) << readBack;
+    namespace fs = std::filesystem;
+    const fs::path work = fs::current_path() / "sample-fresh-server";
+    fs::remove_all(work);
+    std::string error;
+    std::unique_ptr<Server> server = Server::Open(work.string(), &error);
+    ASSERT_NE(server, nullptr) << error;
+    auto connect = [&](const std::string& database) {
+        LoginInfo login;
+        login.database = database;
+        Message failure;
+        std::unique_ptr<Session> session = server->Connect(login, &failure);
+        EXPECT_NE(session, nullptr) << failure.text;
+        return session;
+    };
+    auto run = [](Session& session, const std::string& batch) {
+        BufferedSink sink;
+        session.Execute(batch, sink);
+        return sink;
+    };
+    {
+        auto master = connect("master");
+        ASSERT_NE(master, nullptr);
+        const BufferedSink made = run(*master, "CREATE DATABASE TarnLoops");
+        ASSERT_FALSE(made.HasError()) << Describe(made);
     }
+    {
+        auto loops = connect("TarnLoops");
+        ASSERT_NE(loops, nullptr);
+        const BufferedSink tables = run(*loops, SampleDatabase::Batches().at(0));
+        ASSERT_FALSE(tables.HasError()) << Describe(tables);
+        const BufferedSink rows = run(*loops, kLoopedRows);
+        ASSERT_FALSE(rows.HasError()) << Describe(rows);
+    }
+    for (const char* readBack : kReadBacks) {
+        std::vector<std::vector<std::string>> answers;
+        for (const std::string database : {std::string("TarnLoops"), std::string(Server::kSampleDatabase)}) {
+            auto session = connect(database);
+            ASSERT_NE(session, nullptr);
+            const BufferedSink sink = run(*session, readBack);
+            ASSERT_FALSE(sink.HasError()) << readBack << "\n" << Describe(sink);
+            ASSERT_EQ(sink.resultSets.size(), 1u) << readBack;
+            answers.push_back(Rows(sink.resultSets[0]));
+        }
+        EXPECT_FALSE(answers[1].empty()) << readBack;
+        EXPECT_EQ(answers[1], answers[0]) << readBack;
+    }
+    server.reset();
+    fs::remove_all(work);
 }
 
 } // namespace tw::server::test

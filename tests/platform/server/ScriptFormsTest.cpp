@@ -108,6 +108,96 @@ INSTANTIATE_TEST_SUITE_P(
         AliasedUpdateCase{"UPDATE c SET pid = 1",
                          "208 Invalid object name 'c'."}));
 
+// How UPDATE and DELETE name their target: a table the FROM clause holds twice
+// under aliases is named by one alias (its name alone is ambiguous), and table
+// hints may follow the target. A statement refused changes nothing.
+struct TargetCase {
+    const char* statement;
+    const char* outcome;  // Outcome() of the statement alone
+    const char* children; // Children's id|pid after it
+};
+
+class TargetNamingTest : public ParentsAndChildrenTest, public ::testing::WithParamInterface<TargetCase> {};
+
+TEST_P(TargetNamingTest, ChangesTheNamedTargetOrNothing)
+{
+    const TargetCase& c = GetParam();
+    EXPECT_EQ(Outcome(Run(c.statement)), c.outcome) << c.statement;
+    EXPECT_EQ(Outcome(Run("SELECT id, pid FROM Children ORDER BY id")), c.children) << c.statement;
+}
+
+constexpr const char* kChildrenAsMade = "10|1;11|2;12|3;13|2";
+
+INSTANTIATE_TEST_SUITE_P(
+    SelfJoins, TargetNamingTest,
+    ::testing::Values(
+        TargetCase{"UPDATE Children SET pid = 0 FROM Children a JOIN Children b ON b.id = a.id + 1",
+                   "8154 The table 'Children' is ambiguous.", kChildrenAsMade},
+        TargetCase{"UPDATE Children SET pid = 0 FROM Children a, Children b WHERE b.id = a.id + 1 SELECT 1",
+                   "8154 The table 'Children' is ambiguous.", kChildrenAsMade},
+        TargetCase{"DELETE Children FROM Children a JOIN Children b ON b.id = a.id + 1",
+                   "8154 The table 'Children' is ambiguous.", kChildrenAsMade},
+        TargetCase{"DELETE FROM Children FROM Children AS a JOIN Parents p ON p.id = a.pid JOIN Children b "
+                   "ON b.pid = p.id",
+                   "8154 The table 'Children' is ambiguous.", kChildrenAsMade},
+        // Named by an alias, the instance is the one the alias names.
+        TargetCase{"UPDATE a SET pid = b.pid FROM Children a JOIN Children b ON b.id = a.id + 1 SELECT @@ROWCOUNT",
+                   "3", "10|2;11|3;12|2;13|2"},
+        TargetCase{"UPDATE b SET pid = a.pid FROM Children a JOIN Children b ON b.id = a.id + 1", "",
+                   "10|1;11|1;12|2;13|3"},
+        TargetCase{"DELETE b FROM Children a JOIN Children b ON b.id = a.id + 2", "", "10|1;11|2"},
+        // Named by its name, the instance without an alias is the target, wherever it stands.
+        TargetCase{"UPDATE Children SET pid = b.pid FROM Children JOIN Children b ON b.id = Children.id + 1", "",
+                   "10|2;11|3;12|2;13|2"},
+        TargetCase{"UPDATE Children SET pid = b.pid FROM Children b JOIN Children ON Children.id = b.id + 1", "",
+                   "10|1;11|1;12|2;13|3"},
+        TargetCase{"DELETE Children FROM Children b JOIN Children ON Children.id = b.id + 3", "", "10|1;11|2;12|3"}));
+
+INSTANTIATE_TEST_SUITE_P(
+    Hints, TargetNamingTest,
+    ::testing::Values(
+        TargetCase{"UPDATE c WITH (ROWLOCK) SET pid = 5 FROM Children c WHERE c.id = 11", "", "10|1;11|5;12|3;13|2"},
+        TargetCase{"UPDATE c WITH (UPDLOCK, HOLDLOCK) SET pid = p.id * 10 FROM Children c JOIN Parents p "
+                   "ON p.id = c.pid WHERE p.keep = 0",
+                   "", "10|1;11|20;12|30;13|20"},
+        TargetCase{"UPDATE Children WITH (TABLOCK) SET pid = 4 WHERE id = 12", "", "10|1;11|2;12|4;13|2"},
+        TargetCase{"UPDATE dbo.Children WITH (ROWLOCK) SET pid = 4 FROM Children JOIN Parents ON Parents.id = "
+                   "Children.pid WHERE Parents.keep = 1",
+                   "", "10|4;11|2;12|3;13|2"},
+        TargetCase{"UPDATE c WITH (TABLOCK) SET pid = 1 FROM Children c JOIN Parents p WITH (NOLOCK) ON p.id = c.pid "
+                   "WHERE p.id = 3",
+                   "", "10|1;11|2;12|1;13|2"},
+        TargetCase{"DELETE c WITH (ROWLOCK) FROM Children c WHERE c.id = 13", "", "10|1;11|2;12|3"},
+        TargetCase{"DELETE Children WITH (TABLOCK) WHERE id = 10", "", "11|2;12|3;13|2"},
+        TargetCase{"DELETE FROM Children WITH (ROWLOCK) FROM Children JOIN Parents ON Parents.id = Children.pid "
+                   "WHERE Parents.keep = 1",
+                   "", "11|2;12|3;13|2"},
+        // A target is not read dirty: NOLOCK and its like are for SELECT.
+        TargetCase{"UPDATE c WITH (NOLOCK) SET pid = 5 FROM Children c",
+                   "1065 The NOLOCK, READUNCOMMITTED, and READPAST lock hints are only allowed in a SELECT statement.",
+                   kChildrenAsMade},
+        TargetCase{"UPDATE Children WITH (READUNCOMMITTED) SET pid = 5",
+                   "1065 The NOLOCK, READUNCOMMITTED, and READPAST lock hints are only allowed in a SELECT statement.",
+                   kChildrenAsMade},
+        TargetCase{"DELETE Children WITH (ROWLOCK, READPAST) WHERE id = 10",
+                   "1065 The NOLOCK, READUNCOMMITTED, and READPAST lock hints are only allowed in a SELECT statement.",
+                   kChildrenAsMade},
+        TargetCase{"DELETE c WITH (NOLOCK) FROM Children c",
+                   "1065 The NOLOCK, READUNCOMMITTED, and READPAST lock hints are only allowed in a SELECT statement.",
+                   kChildrenAsMade}));
+
+// The OUTPUT clause is not this server's: it is a syntax error, so the batch
+// does not run at all.
+INSTANTIATE_TEST_SUITE_P(
+    OutputClause, TargetNamingTest,
+    ::testing::Values(
+        TargetCase{"INSERT Children VALUES (14, 1)\nUPDATE Children SET pid = 9 OUTPUT inserted.id WHERE id = 10",
+                   "102 Incorrect syntax near 'OUTPUT'.", kChildrenAsMade},
+        TargetCase{"UPDATE Children SET pid = 9 WHERE id = 11\nDELETE Children OUTPUT deleted.id WHERE id = 10",
+                   "102 Incorrect syntax near 'OUTPUT'.", kChildrenAsMade},
+        TargetCase{"INSERT Children OUTPUT inserted.id VALUES (14, 1)", "102 Incorrect syntax near 'OUTPUT'.",
+                   kChildrenAsMade}));
+
 // Through an alias, as plainly named, an UPDATE or DELETE meets the table's
 // foreign keys and fires its triggers once, with the rows it changed.
 TEST_F(ServerTest, AliasedUpdateAndDeleteKeepKeysAndFireTriggers)

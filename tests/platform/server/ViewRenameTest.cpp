@@ -16,7 +16,13 @@ protected:
         Run("IF NOT EXISTS (SELECT 1 FROM sysusers WHERE name = 'tw_viewren') EXEC sp_adduser 'tw_viewren'");
         MakeObjects();
     }
-    void TearDown() override { Clean(); }
+    // Other tests list the database's users: the owner goes with its objects.
+    void TearDown() override
+    {
+        Clean();
+        const BufferedSink gone = Run("EXEC sp_dropuser 'tw_viewren' EXEC sp_droplogin 'tw_viewren'");
+        EXPECT_FALSE(gone.HasError()) << Describe(gone);
+    }
 
     // A table, dbo's view of it, another owner's view of the same name and that owner's table.
     void MakeObjects()
