@@ -300,6 +300,22 @@ bool ToolTip::OwnerActive(const Tool& tool) const
     return active && GetAncestor(tool.hwnd, GA_ROOT) == active;
 }
 
+// The delay can run out after the pointer left in one quick move for a window
+// that relays nothing here (another pane, another program window, a window
+// over the tool): the tip is only for the tool still under the pointer, in a
+// window of this tip's thread that nothing covers there.
+bool ToolTip::PointerOnTool(int index) const
+{
+    POINT pointer{};
+    if (!GetCursorPos(&pointer))
+        return false;
+    HWND under = WindowFromPoint(pointer);
+    if (!under || GetWindowThreadProcessId(under, nullptr) != GetWindowThreadProcessId(hwnd_, nullptr))
+        return false;
+    ScreenToClient(under, &pointer);
+    return ToolAt(under, pointer) == index;
+}
+
 void ToolTip::StartTimer(UINT_PTR id, UINT delay)
 {
     SetTimer(hwnd_, id, std::max<UINT>(delay, 1), nullptr);
@@ -626,7 +642,7 @@ LRESULT ToolTip::Handle(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_TIMER:
         if (wParam == kShowTimer) {
             KillTimer(hwnd_, kShowTimer);
-            if (current_ >= 0 && !clicked_ && OwnerActive(tools_[size_t(current_)]))
+            if (current_ >= 0 && !clicked_ && OwnerActive(tools_[size_t(current_)]) && PointerOnTool(current_))
                 Show(false);
         } else if (wParam == kPopTimer) {
             Pop();
