@@ -15,6 +15,8 @@ namespace detail_tooltip {
 constexpr const char* kTipProp = "tw.comctl.tooltip";
 constexpr UINT_PTR kShowTimer = 1;
 constexpr UINT_PTR kPopTimer = 2;
+constexpr UINT_PTR kLeaveTimer = 3;
+constexpr UINT kLeaveCheckMs = 100;  // how soon a shown tip notices the pointer left its tool
 constexpr int kBorder = 1;
 constexpr int kPadding = 2;
 constexpr int kCursorHeight = 20;  // the tip appears below the arrow cursor
@@ -310,6 +312,8 @@ bool ToolTip::PointerOnTool(int index) const
     if (!GetCursorPos(&pointer))
         return false;
     HWND under = WindowFromPoint(pointer);
+    if (under == hwnd_)
+        return true;  // a shown tip placed over its tool
     if (!under || GetWindowThreadProcessId(under, nullptr) != GetWindowThreadProcessId(hwnd_, nullptr))
         return false;
     ScreenToClient(under, &pointer);
@@ -360,14 +364,20 @@ void ToolTip::Show(bool tracking)
     const UINT move = placedByOwner ? SWP_NOMOVE : 0;
     SetWindowPos(hwnd_, HWND_TOPMOST, at.x, at.y, size.cx, size.cy, move | SWP_NOACTIVATE | SWP_SHOWWINDOW);
     InvalidateRect(hwnd_, nullptr, TRUE);
-    if (!tracking)
+    if (!tracking) {
         StartTimer(kPopTimer, autopopDelay_);
+        // The tool's window hears nothing once the pointer is over another window.
+        StartTimer(kLeaveTimer, kLeaveCheckMs);
+    } else {
+        KillTimer(hwnd_, kLeaveTimer);
+    }
 }
 
 void ToolTip::Pop()
 {
     KillTimer(hwnd_, kShowTimer);
     KillTimer(hwnd_, kPopTimer);
+    KillTimer(hwnd_, kLeaveTimer);
     if (!shown_)
         return;
     shown_ = false;
@@ -646,6 +656,9 @@ LRESULT ToolTip::Handle(UINT message, WPARAM wParam, LPARAM lParam)
                 Show(false);
         } else if (wParam == kPopTimer) {
             Pop();
+        } else if (wParam == kLeaveTimer) {
+            if (current_ < 0 || !PointerOnTool(current_))
+                Pop();
         }
         return 0;
     case WM_SETFONT:

@@ -138,7 +138,7 @@ TEST_F(ToolTipTest, RelayedMessagesDriveATipWithoutSubclassing)
 
 // The pointer leaves the tool in one quick move for a window whose mouse
 // messages reach no tooltip; the delay then runs out. No tip shows there,
-// and resting on the tool again still brings it.
+// resting on the tool again still brings it, and leaving then takes it away.
 struct QuickLeaveCase {
     const char* name;
     DWORD style;
@@ -174,6 +174,14 @@ TEST_P(ToolTipQuickLeave, NoTipShowsForAToolThePointerLeft)
     MoveTo(parent, 12, 12);
     Advance(GetDoubleClickTime());
     EXPECT_TRUE(Shown()) << "back on the tool";
+    Advance(GetDoubleClickTime() * 2);
+    EXPECT_TRUE(Shown()) << "the pointer rests on the tool";
+
+    // Shown, the tip goes as soon as the pointer is over the other window.
+    MoveTo(other, 6, 6);
+    Advance(100);
+    EXPECT_FALSE(Shown()) << "left for another window while shown";
+    EXPECT_EQ(Count(TTN_POP), 1);
     DestroyWindow(other);
 }
 

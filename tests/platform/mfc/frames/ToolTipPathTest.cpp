@@ -182,7 +182,8 @@ TEST_F(ToolTipPathTest, APressHidesTheTipUntilTheMouseMovesToAnotherTool)
 
 // The pointer leaves a control for a window that shows no tips (beside the
 // frame, or over the control) before the delay ends: the frame hears nothing
-// more, and no tip comes up over the other window.
+// more, and no tip comes up over the other window; a tip shown goes as the
+// pointer leaves for it.
 TEST_F(ToolTipPathTest, NoTipForAControlThePointerLeftBeforeTheDelayEnded)
 {
     RECT overRun{};
@@ -205,6 +206,10 @@ TEST_F(ToolTipPathTest, NoTipForAControlThePointerLeftBeforeTheDelayEnded)
         Rest();
         EXPECT_TRUE(TipShown()) << "back on the control";
         EXPECT_EQ(CurrentTipText(), "Run");
+        MoveOver(other, 12, 10);
+        tw::ProcessClock::Advance(100);
+        Pump();
+        EXPECT_FALSE(TipShown()) << "the shown tip goes with the pointer";
         DestroyWindow(other);
         MoveOver(frame->m_hWnd, 300, 250);
         Rest();
