@@ -15,6 +15,8 @@ namespace detail_tooltip {
 constexpr const char* kTipProp = "tw.comctl.tooltip";
 constexpr UINT_PTR kShowTimer = 1;
 constexpr UINT_PTR kPopTimer = 2;
+constexpr UINT_PTR kLeaveTimer = 3;
+constexpr UINT kLeaveCheckMs = 100;  // how soon a shown tip notices the pointer left its tool
 constexpr int kBorder = 1;
 constexpr int kPadding = 2;
 constexpr int kCursorHeight = 20;  // the tip appears below the arrow cursor
@@ -300,6 +302,24 @@ bool ToolTip::OwnerActive(const Tool& tool) const
     return active && GetAncestor(tool.hwnd, GA_ROOT) == active;
 }
 
+// The delay can run out after the pointer left in one quick move for a window
+// that relays nothing here (another pane, another program window, a window
+// over the tool): the tip is only for the tool still under the pointer, in a
+// window of this tip's thread that nothing covers there.
+bool ToolTip::PointerOnTool(int index) const
+{
+    POINT pointer{};
+    if (!GetCursorPos(&pointer))
+        return false;
+    HWND under = WindowFromPoint(pointer);
+    if (under == hwnd_)
+        return true;  // a shown tip placed over its tool
+    if (!under || GetWindowThreadProcessId(under, nullptr) != GetWindowThreadProcessId(hwnd_, nullptr))
+        return false;
+    ScreenToClient(under, &pointer);
+    return ToolAt(under, pointer) == index;
+}
+
 void ToolTip::StartTimer(UINT_PTR id, UINT delay)
 {
     SetTimer(hwnd_, id, std::max<UINT>(delay, 1), nullptr);
@@ -344,14 +364,20 @@ void ToolTip::Show(bool tracking)
     const UINT move = placedByOwner ? SWP_NOMOVE : 0;
     SetWindowPos(hwnd_, HWND_TOPMOST, at.x, at.y, size.cx, size.cy, move | SWP_NOACTIVATE | SWP_SHOWWINDOW);
     InvalidateRect(hwnd_, nullptr, TRUE);
-    if (!tracking)
+    if (!tracking) {
         StartTimer(kPopTimer, autopopDelay_);
+        // The tool's window hears nothing once the pointer is over another window.
+        StartTimer(kLeaveTimer, kLeaveCheckMs);
+    } else {
+        KillTimer(hwnd_, kLeaveTimer);
+    }
 }
 
 void ToolTip::Pop()
 {
     KillTimer(hwnd_, kShowTimer);
     KillTimer(hwnd_, kPopTimer);
+    KillTimer(hwnd_, kLeaveTimer);
     if (!shown_)
         return;
     shown_ = false;
@@ -626,10 +652,13 @@ LRESULT ToolTip::Handle(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_TIMER:
         if (wParam == kShowTimer) {
             KillTimer(hwnd_, kShowTimer);
-            if (current_ >= 0 && !clicked_ && OwnerActive(tools_[size_t(current_)]))
+            if (current_ >= 0 && !clicked_ && OwnerActive(tools_[size_t(current_)]) && PointerOnTool(current_))
                 Show(false);
         } else if (wParam == kPopTimer) {
             Pop();
+        } else if (wParam == kLeaveTimer) {
+            if (current_ < 0 || !PointerOnTool(current_))
+                Pop();
         }
         return 0;
     case WM_SETFONT:

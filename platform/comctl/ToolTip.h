@@ -51,6 +51,7 @@ private:
     SIZE Measure(const std::string& text);
     UINT TextFormat() const;
     bool OwnerActive(const Tool& tool) const;
+    bool PointerOnTool(int index) const;
     void Subclass(const Tool& tool);
     void Unsubclass(const Tool& tool);
     LRESULT Notify(const Tool& tool, UINT code, NMHDR* header);

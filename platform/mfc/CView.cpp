@@ -184,6 +184,22 @@ BOOL AbortProc(PrintJob& job)
     return !job.bUserAbort;
 }
 
+// The boxes the user just closed (Print, Save As) leave their area to the
+// windows under them. No message is served until a page is done, so these
+// windows, and the "Printing" window, are drawn and shown before the first page.
+void DrawWindowsTheBoxesUncovered()
+{
+    ::EnumThreadWindows(
+        ::GetCurrentThreadId(),
+        [](HWND hTop, LPARAM) -> BOOL {
+            if (::IsWindowVisible(hTop))
+                ::RedrawWindow(hTop, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+            return TRUE;
+        },
+        0);
+    ::GdiFlush();
+}
+
 // The file a job to a file writes, offered under the document's short name
 // in the folder printed documents go to; empty when the user cancelled.
 CString AskOutputFile(CWnd* pParent, const CString& name)
@@ -265,6 +281,8 @@ void CView::OnFilePrint()
     docInfo.lpszDocName = strTitle;
     docInfo.lpszOutput = strOutput.IsEmpty() ? nullptr : static_cast<LPCTSTR>(strOutput);
 
+    DrawWindowsTheBoxesUncovered();
+
     CDC dcPrint;
     dcPrint.Attach(printInfo.m_pPD->m_pd.hDC);
     dcPrint.m_bPrinting = TRUE;
@@ -277,6 +295,7 @@ void CView::OnFilePrint()
                                      printInfo.m_pPD->GetDeviceName());
     if (bEnableMain)
         pMainWnd->EnableWindow(FALSE);
+    DrawWindowsTheBoxesUncovered();
 
     BOOL bError = FALSE;
     if (::StartDoc(dcPrint.m_hDC, &docInfo) <= 0) {
@@ -303,6 +322,9 @@ void CView::OnFilePrint()
             CString pageText;
             pageText.Format(pageFormat, printInfo.m_nCurPage);
             ::SetDlgItemText(job.hStatus, kStatusPageId, pageText);
+            // Shown while the page is made, not after it.
+            ::UpdateWindow(::GetDlgItem(job.hStatus, kStatusPageId));
+            ::GdiFlush();
         }
         printInfo.m_rectDraw.SetRect(0, 0, dcPrint.GetDeviceCaps(HORZRES), dcPrint.GetDeviceCaps(VERTRES));
         dcPrint.DPtoLP(&printInfo.m_rectDraw);

@@ -366,6 +366,18 @@ void CKtvPKeyMapDlg::PrintKeyMap()
     CPrintDialog dlgPrint(FALSE, PD_ALLPAGES | PD_RETURNDC | PD_NOSELECTION, this);
     if (dlgPrint.DoModal() != IDOK || dlgPrint.GetPrinterDC() == nullptr)
         return;
+    // No message is served until every page is made: the map and the windows
+    // the print dialog covered are drawn, and shown, now.
+    ::EnumThreadWindows(
+        ::GetCurrentThreadId(),
+        [](HWND hTop, LPARAM) -> BOOL {
+            if (::IsWindowVisible(hTop))
+                ::RedrawWindow(hTop, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+            return TRUE;
+        },
+        0);
+    ::GdiFlush();
+
     CDC dc;
     dc.Attach(dlgPrint.GetPrinterDC());
     const int cx = dc.GetDeviceCaps(HORZRES);

@@ -309,5 +309,28 @@ TEST_F(DesktopMenusTest, NoToolbarTipShowsWhileAMenuIsOpen)
     ExpectPaintClean(run);
 }
 
+// The pointer passes over the database box on its way to the floating Object
+// pane and rests there: the box's tip, whose delay ends with the pointer over
+// the pane, does not come up over the pane's tree.
+TEST_F(DesktopMenusTest, NoTipShowsForAToolThePointerOnlyPassedOver)
+{
+    const DesktopRun run = Run(Steps(kLogOn, {
+        "click 70 124",
+        "dblclick 60 101",  // the Object pane floats where it was docked
+        "hover 700 600",
+        "still floated.xwd",
+        "hover 80 78",   // the database box
+        "hover 100 300", // at once on to the pane's tree
+        "still passed.xwd",
+        "close",
+        "end",
+    }));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    const DesktopShot shot = DesktopShot::Read(folder / "passed.xwd");
+    EXPECT_EQ(1280, shot.width);
+    EXPECT_EQ(0, shot.CountNear(0xFFFFE1, 0, 60, 290, 300, 360)) << "a tip below the pointer, over the pane";
+    ExpectPaintClean(run);
+}
+
 }  // namespace
 }  // namespace tw::desktoptest

@@ -136,6 +136,62 @@ TEST_F(ToolTipTest, RelayedMessagesDriveATipWithoutSubclassing)
     EXPECT_FALSE(Shown());
 }
 
+// The pointer leaves the tool in one quick move for a window whose mouse
+// messages reach no tooltip; the delay then runs out. No tip shows there,
+// resting on the tool again still brings it, and leaving then takes it away.
+struct QuickLeaveCase {
+    const char* name;
+    DWORD style;
+    bool child;  // a child of the tool's window, else a top-level window
+    RECT rect;   // in the parent's client coordinates
+};
+
+class ToolTipQuickLeave : public ToolTipTest, public ::testing::WithParamInterface<QuickLeaveCase> {};
+
+TEST_P(ToolTipQuickLeave, NoTipShowsForAToolThePointerLeft)
+{
+    const QuickLeaveCase& c = GetParam();
+    Add(Tool(TTF_SUBCLASS, "Run the query"));
+    RECT rect = c.rect;
+    if (!c.child)
+        MapWindowPoints(parent, nullptr, reinterpret_cast<POINT*>(&rect), 2);
+    HWND other = CreateWindowEx(c.child ? 0 : WS_EX_NOACTIVATE, "Button", "other", c.style | WS_VISIBLE, rect.left,
+                                rect.top, rect.right - rect.left, rect.bottom - rect.top,
+                                c.child ? parent : nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(other, nullptr);
+    if (c.child)
+        SetWindowPos(other, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    Pump();
+
+    MoveTo(parent, 15, 15);
+    Advance(GetDoubleClickTime() / 2);
+    MoveTo(other, 5, 5);
+    ASSERT_EQ(WindowFromPoint(ScreenPointOf(other, 5, 5)), other);
+    Advance(GetDoubleClickTime() * 2);
+    EXPECT_FALSE(Shown()) << "the delay ended with the pointer over another window";
+    EXPECT_EQ(Count(TTN_SHOW), 0);
+
+    MoveTo(parent, 12, 12);
+    Advance(GetDoubleClickTime());
+    EXPECT_TRUE(Shown()) << "back on the tool";
+    Advance(GetDoubleClickTime() * 2);
+    EXPECT_TRUE(Shown()) << "the pointer rests on the tool";
+
+    // Shown, the tip goes as soon as the pointer is over the other window.
+    MoveTo(other, 6, 6);
+    Advance(100);
+    EXPECT_FALSE(Shown()) << "left for another window while shown";
+    EXPECT_EQ(Count(TTN_POP), 1);
+    DestroyWindow(other);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Windows, ToolTipQuickLeave,
+    ::testing::Values(QuickLeaveCase{"AnotherWindowBeside", WS_POPUP, false, RECT{520, 10, 620, 60}},
+                      QuickLeaveCase{"AWindowOverTheTool", WS_POPUP, false, RECT{30, 20, 100, 55}},
+                      QuickLeaveCase{"AChildOverTheTool", WS_CHILD, true, RECT{30, 20, 100, 55}}),
+    [](const ::testing::TestParamInfo<QuickLeaveCase>& info) { return std::string(info.param.name); });
+
 TEST_F(ToolTipTest, MaximumWidthBreaksTheTipIntoLines)
 {
     Add(Tool(TTF_SUBCLASS, "one two three four five six seven eight"));

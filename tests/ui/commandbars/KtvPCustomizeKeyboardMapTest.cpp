@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -17,6 +18,7 @@
 #include "platform/win32/kernel/Threads.h"
 #include "platform/win32/menu/AcceleratorStore.h"
 #include "platform/win32/user/BeepTrace.h"
+#include "platform/win32/user/PaintSelfCheck.h"
 #include "tests/support/PdfPages.h"
 #include "tests/support/ScopedAppNames.h"
 #include "tests/ui/commandbars/CustomizeTestSupport.h"
@@ -41,6 +43,8 @@ public:
     using CKtvPKeyMapDlg::CKtvPKeyMapDlg;
     int OnPrintHeader(CDC& dc, int nPage, int cx) const override
     {
+        if (nPage == 1 && atFirstPage)
+            atFirstPage();
         pages.push_back(nPage);
         return CKtvPKeyMapDlg::OnPrintHeader(dc, nPage, cx);
     }
@@ -52,6 +56,7 @@ public:
     }
     mutable std::vector<int> pages;
     mutable std::vector<std::string> printed;
+    std::function<void()> atFirstPage;
 };
 
 int KeyMapPdfPages(const std::string& path)
@@ -268,6 +273,29 @@ TEST_F(KeyMapTest, PrintingGoesPageByPageWithAHeaderEach)
     EXPECT_EQ(dlg.pages, std::vector<int>{1});
     EXPECT_EQ(dlg.printed, (std::vector<std::string>{"LongCommand003", "LongCommand005"}));
     EXPECT_EQ(KeyMapPdfPages(Pdf()), 1);
+    if (documents != nullptr)
+        ::setenv("XDG_DOCUMENTS_DIR", oldDocuments.c_str(), 1);
+    else
+        ::unsetenv("XDG_DOCUMENTS_DIR");
+}
+
+// No message is served while the pages are made: the print dialog closed
+// by Enter is already gone from the screen when the first page starts, the
+// map and the window under it drawn whole.
+TEST_F(KeyMapTest, ThePrintDialogIsGoneFromTheScreenBeforeTheFirstPage)
+{
+    MakeMenu(60);
+    const char* documents = std::getenv("XDG_DOCUMENTS_DIR");
+    const std::string oldDocuments = documents != nullptr ? documents : "";
+    ::setenv("XDG_DOCUMENTS_DIR", TW_COMMANDBARS_TEST_BINARY_DIR, 1);
+    RecordingKeyMapDlg dlg(frame, TRUE);
+    Open(dlg);
+    tw::user::PaintCheckResult screen;
+    dlg.atFirstPage = [&] { screen = tw::user::CheckScreenAgainstFreshPaint(); };
+    Print(dlg);
+    ASSERT_FALSE(dlg.pages.empty());
+    EXPECT_TRUE(screen.checked) << "windows were still waiting to be drawn when the first page started";
+    EXPECT_TRUE(screen.faults.empty()) << ::testing::PrintToString(screen.faults);
     if (documents != nullptr)
         ::setenv("XDG_DOCUMENTS_DIR", oldDocuments.c_str(), 1);
     else

@@ -180,6 +180,43 @@ TEST_F(ToolTipPathTest, APressHidesTheTipUntilTheMouseMovesToAnotherTool)
     EXPECT_TRUE(TipShown());
 }
 
+// The pointer leaves a control for a window that shows no tips (beside the
+// frame, or over the control) before the delay ends: the frame hears nothing
+// more, and no tip comes up over the other window; a tip shown goes as the
+// pointer leaves for it.
+TEST_F(ToolTipPathTest, NoTipForAControlThePointerLeftBeforeTheDelayEnded)
+{
+    RECT overRun{};
+    GetWindowRect(run, &overRun);
+    const RECT places[] = {{460, 60, 660, 210}, {overRun.left + 30, overRun.top, overRun.right, overRun.bottom}};
+    for (const RECT& place : places) {
+        HWND other = CreateWindowEx(WS_EX_NOACTIVATE, "Button", "other", WS_POPUP | WS_VISIBLE, place.left, place.top,
+                                    place.right - place.left, place.bottom - place.top, nullptr, nullptr, nullptr,
+                                    nullptr);
+        ASSERT_NE(other, nullptr);
+        Pump();
+        MoveOver(run, 5, 10);
+        ASSERT_FALSE(TipShown());
+        MoveOver(other, 10, 10);
+        Rest();
+        Rest();
+        EXPECT_FALSE(TipShown()) << "other window at " << place.left << "," << place.top;
+
+        MoveOver(run, 6, 10);
+        Rest();
+        EXPECT_TRUE(TipShown()) << "back on the control";
+        EXPECT_EQ(CurrentTipText(), "Run");
+        MoveOver(other, 12, 10);
+        tw::ProcessClock::Advance(100);
+        Pump();
+        EXPECT_FALSE(TipShown()) << "the shown tip goes with the pointer";
+        DestroyWindow(other);
+        MoveOver(frame->m_hWnd, 300, 250);
+        Rest();
+        ASSERT_FALSE(TipShown());
+    }
+}
+
 TEST_F(ToolTipPathTest, DisablingTipsOrDestroyingTheWindowDropsItsTool)
 {
     MoveOver(run);

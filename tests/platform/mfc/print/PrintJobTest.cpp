@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "platform/win32/gdi/PrinterDC.h"
+#include "platform/win32/user/PaintSelfCheck.h"
 #include "tests/platform/mfc/print/PagesView.h"
 #include "tests/platform/mfc/print/PrintTest.h"
 
@@ -157,6 +158,33 @@ TEST_F(PrintJobTest, ThePdfPrinterAsksForTheFileInTheDocumentsFolder)
     EXPECT_EQ(std::distance(fs::directory_iterator(documents), fs::directory_iterator()), 1);
     setenv("XDG_DOCUMENTS_DIR", fs::current_path().c_str(), 1);
     fs::remove_all(documents);
+}
+
+// No message is served while a page is made: the boxes the user closed
+// with Return (Print, then Save As) are already gone from the screen when the
+// first page starts, the windows under them drawn whole, "Printing" with them.
+TEST_F(PrintJobTest, TheClosedBoxesAreGoneFromTheScreenBeforeTheFirstPage)
+{
+    std::vector<std::string> boxes;
+    OnIdle([&](HWND idle, int) {
+        if (boxes.empty() || boxes.back() != TextOf(idle))
+            boxes.push_back(TextOf(idle));
+        Key(VK_RETURN);
+    });
+    std::vector<std::string> screenAtFirstPage;
+    bool checked = false;
+    view->duringPrint = [&](UINT page) {
+        if (page != 1)
+            return;
+        const tw::user::PaintCheckResult result = tw::user::CheckScreenAgainstFreshPaint();
+        checked = result.checked;
+        screenAtFirstPage = result.faults;
+    };
+    view->PrintNow(ID_FILE_PRINT);
+    EXPECT_EQ(boxes, (std::vector<std::string>{"Print", "Save As"}));
+    EXPECT_EQ(PagesPrinted(), (std::vector<UINT>{1, 2, 3}));
+    EXPECT_TRUE(checked) << "windows were still waiting to be drawn when the first page started";
+    EXPECT_TRUE(screenAtFirstPage.empty()) << ::testing::PrintToString(screenAtFirstPage);
 }
 
 TEST_F(PrintJobTest, ACancelledDialogPrintsNothing)
