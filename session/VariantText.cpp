@@ -187,6 +187,47 @@ char* DecimalText(const DECIMAL& value, char* out)
     char buffer[kDecimalRoom];
     char* const end = buffer + sizeof buffer;
     char* at = end;
+    if (value.Hi32 == 0 && value.scale <= 28) {
+        // Every decimal of a result passes here: made from its last digit
+        // back, the fraction's digits, then the point, then the whole part's
+        // (one at least), with nothing moved.
+        uint64_t magnitude = value.Lo64;
+        const bool zero = magnitude == 0;
+        char* last = end; // one past the last character kept
+        if (value.scale > 0) {
+            int fraction = value.scale;
+            for (; fraction >= 2; fraction -= 2) {
+                at -= 2;
+                PutTwoDigits(at, unsigned(magnitude % 100));
+                magnitude /= 100;
+            }
+            if (fraction == 1) {
+                *--at = char('0' + magnitude % 10);
+                magnitude /= 10;
+            }
+            while (last > at && last[-1] == '0')
+                --last;
+            const bool wholeOnly = last == at;
+            *--at = '.';
+            if (wholeOnly)
+                last = at;
+        }
+        while (magnitude >= 100) {
+            at -= 2;
+            PutTwoDigits(at, unsigned(magnitude % 100));
+            magnitude /= 100;
+        }
+        if (magnitude >= 10) {
+            at -= 2;
+            PutTwoDigits(at, unsigned(magnitude));
+        } else {
+            *--at = char('0' + magnitude);
+        }
+        if ((value.sign & DECIMAL_NEG) != 0 && !zero)
+            *--at = '-';
+        std::memcpy(out, at, size_t(last - at));
+        return out + (last - at);
+    }
     int digits = 0;
     if (value.Hi32 == 0) {
         uint64_t magnitude = value.Lo64;

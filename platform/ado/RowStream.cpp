@@ -127,8 +127,17 @@ bool RowStream::Next(std::vector<Record>& page)
     return true;
 }
 
-void RowStream::MakeRecords(const CellPage& cells, std::vector<Record>& records) const
+void RowStream::MakeRecords(const CellPage& cells, std::vector<Record>& records)
 {
+    if (records.size() > cells.rows) {
+        for (size_t row = cells.rows; row < records.size(); ++row)
+            spareRecords_.push_back(std::move(records[row]));
+    } else {
+        while (records.size() < cells.rows && !spareRecords_.empty()) {
+            records.push_back(std::move(spareRecords_.back()));
+            spareRecords_.pop_back();
+        }
+    }
     records.resize(cells.rows);
     const size_t count = fields_.size();
     // The cells' texts follow one another in the page's text, in cell order.

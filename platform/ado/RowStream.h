@@ -159,9 +159,14 @@ public:
 
 private:
     // Makes the page's records into `records`, writing over those it holds.
-    void MakeRecords(const CellPage& cells, std::vector<Record>& records) const;
+    void MakeRecords(const CellPage& cells, std::vector<Record>& records);
 
     std::vector<FieldInfo> fields_;
+    // Records a page of fewer rows than the one before did not need, kept
+    // whole (their values' storage too) for the next page of more rows:
+    // pages come in all sizes, and a record made anew costs several times
+    // one written over. Only the reader's thread touches them.
+    std::vector<Record> spareRecords_;
     std::mutex mutex_;
     std::condition_variable changed_;
     struct Waiting {

@@ -273,14 +273,12 @@ _variant_t VariantFromValue(const tw::server::Value& value, const FieldInfo& fie
 namespace mapdetail {
 
 // Writes ASCII text over the string `out` already holds when its storage
-// has room: a row written over an old one keeps its strings' storage.
+// has room: a row written over an old one keeps its strings' storage. Text
+// with a NUL is left to the string made anew, which stops there.
 bool OverwriteAsciiText(std::string_view text, VARIANT& out)
 {
-    if (out.vt != VT_BSTR || !out.bstrVal)
+    if (out.vt != VT_BSTR || !out.bstrVal || !tw::IsPlainAscii(text))
         return false;
-    for (unsigned char c : text)
-        if (c >= 0x80)
-            return false;
     return tw::OverwriteBstrAscii(out.bstrVal, text.data(), text.size());
 }
 
@@ -301,7 +299,8 @@ void ClearForStore(VARIANT& out)
     case VT_DECIMAL:
     case VT_UI1:
     case VT_I8:
-        VariantInit(&out);
+        out.vt = VT_EMPTY;
+        out.wReserved1 = out.wReserved2 = out.wReserved3 = 0;
         out.llVal = 0;
         return;
     default: VariantClear(&out);

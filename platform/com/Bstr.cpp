@@ -136,8 +136,7 @@ bool OverwriteBstrAscii(BSTR text, const char* ascii, size_t length)
         return false;
     const DWORD prefix = static_cast<DWORD>(byteLength);
     std::memcpy(block, &prefix, kBstrPrefix);
-    for (size_t i = 0; i < length; ++i)
-        text[i] = static_cast<OLECHAR>(static_cast<unsigned char>(ascii[i]));
+    tw::WidenAscii(ascii, length, text);
     std::memset(reinterpret_cast<unsigned char*>(text) + byteLength, 0, sizeof(OLECHAR) + 1);
     return true;
 }

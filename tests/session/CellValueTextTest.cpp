@@ -113,6 +113,15 @@ TEST(CellValueText, ReadsAsTheStandardConversionForEveryKindOfValue)
         {"decimal of 29 digits", DecimalOf(0xFFFFFFFFu, ~0ULL, 0, true)},
         {"decimal of 29 digits at the finest scale", DecimalOf(0xFFFFFFFFu, ~0ULL, 28, false)},
         {"decimal just over 64 bits", DecimalOf(1, 5, 3, false)},
+        {"decimal of 64 bits, whole", DecimalOf(0, ~0ULL, 0, false)},
+        {"decimal of 64 bits, point inside", DecimalOf(0, ~0ULL, 7, true)},
+        {"decimal of 64 bits, all fraction", DecimalOf(0, ~0ULL, 20, false)},
+        {"decimal of one at the finest scale", DecimalOf(0, 1, 28, true)},
+        {"decimal with an odd scale", DecimalOf(0, 1234567, 3, false)},
+        {"decimal of ten tens", DecimalOf(0, 1000, 1, false)},
+        {"decimal of nine, odd scale", DecimalOf(0, 9, 1, true)},
+        {"decimal of ninety-nine whole", DecimalOf(0, 99, 0, false)},
+        {"decimal with fraction zeros inside", DecimalOf(0, 10050001, 4, false)},
         {"real", _variant_t(1.5)},
         {"small real", _variant_t(0.000123)},
         {"string", _variant_t("caf\xC3\xA9 au lait")},
@@ -187,6 +196,44 @@ TEST(CellValueText, BitsReadAsOneOrZeroAndMoneyWithFourDecimals)
     for (const auto& c : cases) {
         std::string text = "left over from the cell before";
         EXPECT_TRUE(CellValueText(c.value, text)) << c.name;
+        EXPECT_EQ(text, c.text) << c.name;
+    }
+}
+
+// Strings read as their UTF-8, whatever their length: ASCII is read eight
+// and four units at a time, so a character that is not ASCII sits at each
+// place of those steps; unpaired surrogates read as U+FFFD.
+TEST(CellValueText, StringsReadAsTheirUtf8AtAnyLength)
+{
+    const struct {
+        const char* name;
+        std::u16string value;
+        std::string text;
+    } cases[] = {
+        {"seven", u"custome", "custome"},
+        {"eight", u"customer", "customer"},
+        {"nine", u"customer ", "customer "},
+        {"fifteen", u"customer 123456", "customer 123456"},
+        {"sixteen", u"customer 1234567", "customer 1234567"},
+        {"seventeen", u"customer 12345678", "customer 12345678"},
+        {"accent first", u"\u00e9t\u00e9 2024 chez nous", "\xc3\xa9t\xc3\xa9 2024 chez nous"},
+        {"accent eighth", u"caf\u00e9 au lait", "caf\xc3\xa9 au lait"},
+        {"accent ninth", u"customer\u00e9 x", "customer\xc3\xa9 x"},
+        {"accent seventeenth", u"0123456789abcdef\u00e9", "0123456789abcdef\xc3\xa9"},
+        {"DEL and tilde", u"\u007f~0123456789", "\x7f~0123456789"},
+        {"three-byte text", u"\u65e5\u672c\u8a9e\u306e\u30c6\u30ad\u30b9\u30c8\u3067\u3059",
+         "\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e\xe3\x81\xae\xe3\x83\x86\xe3\x82\xad\xe3\x82\xb9\xe3\x83\x88"
+         "\xe3\x81\xa7\xe3\x81\x99"},
+        {"pair after eight", u"01234567\U0001F600", "01234567\xf0\x9f\x98\x80"},
+        {"unpaired surrogate", u"0123456\xd800" "0123", "0123456\xef\xbf\xbd" "0123"},
+        {"NUL inside", std::u16string(u"0123456789\0abcdef", 17), std::string("0123456789\0abcdef", 17)},
+    };
+    for (const auto& c : cases) {
+        _variant_t value;
+        value.vt = VT_BSTR;
+        value.bstrVal = SysAllocStringLen(c.value.data(), UINT(c.value.size()));
+        std::string text = "left over from the cell before";
+        EXPECT_TRUE(CellValueText(value, text)) << c.name;
         EXPECT_EQ(text, c.text) << c.name;
     }
 }

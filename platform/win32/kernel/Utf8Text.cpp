@@ -1,7 +1,11 @@
 #include "platform/win32/kernel/Utf8Text.h"
 
 #include <bit>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <clocale>
+#include <cstdint>
 #include <cstring>
 #include <cwctype>
 #include <locale.h>
@@ -233,6 +237,19 @@ char* WriteUtf16AsUtf8(std::u16string_view text, char* out)
     const char16_t* from = text.data();
     const char16_t* const end = from + text.size();
     for (;;) {
+#if defined(__SSE2__)
+        // Eight units at a time while all eight are ASCII: every cell of a
+        // result's text passes here.
+        while (end - from >= 8) {
+            const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+            const __m128i high = _mm_and_si128(units, _mm_set1_epi16(static_cast<short>(0xFF80)));
+            if (_mm_movemask_epi8(_mm_cmpeq_epi16(high, _mm_setzero_si128())) != 0xFFFF)
+                break;
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(units, units));
+            from += 8;
+            out += 8;
+        }
+#endif
         // Most text is ASCII: four units at a time while all four are.
         while (std::endian::native == std::endian::little && end - from >= 4) {
             uint64_t units;
@@ -270,6 +287,60 @@ char* WriteUtf16AsUtf8(std::u16string_view text, char* out)
         }
         *out++ = char(0x80 | (cp & 0x3F));
     }
+}
+
+bool IsPlainAscii(std::string_view text)
+{
+    // Eight bytes at a time, the last eight overlapping those before; a
+    // shorter text as two overlapping halves. A byte of 0x80 or more has its
+    // top bit set; a NUL borrows in the subtraction, setting the top bit of
+    // its own place and of none before it.
+    constexpr uint64_t kOnes = 0x0101010101010101ull, kTops = 0x8080808080808080ull;
+    const char* const at = text.data();
+    const size_t size = text.size();
+    if (size >= 8) {
+        uint64_t bad = 0;
+        for (size_t i = 0; i + 8 < size; i += 8) {
+            uint64_t word;
+            std::memcpy(&word, at + i, 8);
+            bad |= word | ((word - kOnes) & ~word);
+        }
+        uint64_t last;
+        std::memcpy(&last, at + size - 8, 8);
+        bad |= last | ((last - kOnes) & ~last);
+        return (bad & kTops) == 0;
+    }
+    if (size >= 4) {
+        uint32_t first, last;
+        std::memcpy(&first, at, 4);
+        std::memcpy(&last, at + size - 4, 4);
+        const uint32_t bad = first | ((first - uint32_t(kOnes)) & ~first) | last | ((last - uint32_t(kOnes)) & ~last);
+        return (bad & uint32_t(kTops)) == 0;
+    }
+    for (size_t i = 0; i < size; ++i)
+        if (static_cast<unsigned char>(at[i]) - 1u >= 0x7Fu)
+            return false;
+    return true;
+}
+
+void WidenAscii(const char* ascii, size_t length, char16_t* out)
+{
+    size_t i = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    for (; length - i >= 16; i += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(ascii + i));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_unpacklo_epi8(bytes, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i + 8), _mm_unpackhi_epi8(bytes, zero));
+    }
+    if (length - i >= 8) {
+        const __m128i bytes = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(ascii + i));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_unpacklo_epi8(bytes, zero));
+        i += 8;
+    }
+#endif
+    for (; i < length; ++i)
+        out[i] = static_cast<char16_t>(static_cast<unsigned char>(ascii[i]));
 }
 
 std::u16string Utf8ToUtf16(std::string_view text)

@@ -55,6 +55,12 @@ constexpr size_t Utf8RoomFor(size_t units) { return 3 * units; }
 // The same written at `out`, which has Utf8RoomFor(text.size()) bytes of
 // room; answers the end of what was written.
 char* WriteUtf16AsUtf8(std::u16string_view text, char* out);
+// True when every byte of `text` is a 7-bit ASCII character other than NUL
+// (the empty text is): text that widens to UTF-16 unit for unit and that
+// C text would hand over whole.
+bool IsPlainAscii(std::string_view text);
+// Widens `length` such bytes to as many UTF-16 units at `out`.
+void WidenAscii(const char* ascii, size_t length, char16_t* out);
 // UTF-8 to UTF-16; bytes that are no valid sequence become U+FFFD.
 std::u16string Utf8ToUtf16(std::string_view text);
 // Length of a NUL-terminated UTF-16 string; 0 for NULL.

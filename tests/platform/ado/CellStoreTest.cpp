@@ -77,6 +77,23 @@ TEST(AdoCellStore, CellsWrittenOverAnEarlierRowsCell)
         {_variant_t("ab"), Value::Decimal("-0.00"), ADODB::adNumeric},
         {_variant_t("ab"), Value::Decimal("99999999999999999999.5"), ADODB::adNumeric},
         {_variant_t("abcdefghijklmnopqrstuvw"), Value::DateTime("2024-01-05 10:07:00.000"), ADODB::adDBTimeStamp},
+        // Text read sixteen and eight bytes at a time, a byte that is not
+        // ASCII at each place of those steps, and a NUL, where C text stops.
+        {_variant_t("0123456789abcdefghijklmnopqrstuvwxyz0123"),
+         Value::String("customer 1234567 of 98765432101 rows"), ADODB::adVarChar},
+        {_variant_t("0123456789abcdefghijklmnopqrstuvwxyz0123"),
+         Value::String("0123456789abcde\xc3\xa9 of all"), ADODB::adVarWChar},
+        {_variant_t("0123456789abcdefghijklmnopqrstuvwxyz0123"),
+         Value::String("0123456789abcdefghijklm\xc3\xa9"), ADODB::adVarWChar},
+        {_variant_t("0123456789abcdefghijklmnopqrstuvwxyz0123"),
+         Value::String("\xe6\x97\xa5\xe6\x9c\xac 0123456789abcdefghij"), ADODB::adVarWChar},
+        {_variant_t("0123456789abcdefghijklmnopqrstuvwxyz0123"), Value::String(std::string("ab\0cd", 5)),
+         ADODB::adVarChar},
+        {_variant_t("0123456789abcdefghijklmnopqrstuvwxyz0123"),
+         Value::String(std::string("0123456789abcdefghij\0klm", 24)), ADODB::adVarChar},
+        {_variant_t("0123456789abcdefghijklmnopqrstuvwxyz0123"), Value::String(std::string("\0", 1)),
+         ADODB::adChar},
+        {_variant_t("0123456789abcdefghijklmnopqrstuvwxyz0123"), Value::String("\x7f~ "), ADODB::adChar},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.value.ToText());

@@ -307,4 +307,83 @@ TEST(RowStreamRecords, TheReaderMakesEachPagesRecordsOverThoseOfThePageBefore)
     EXPECT_TRUE(page.empty());
 }
 
+// Pages come in all sizes: the records a shorter page did not need are kept
+// and written over for a longer one later. Whatever page or row they served
+// before (a longer text, a text, a number, an edit), each row reads as its
+// own cells alone.
+TEST(RowStreamRecords, PagesOfEverySizeReadAsTheirOwnCells)
+{
+    using tw::server::CellView;
+    using tw::server::ValueKind;
+    std::vector<tw::ado::FieldInfo> fields(3);
+    fields[0].type = ADODB::adInteger;
+    fields[1].type = ADODB::adVarWChar;
+    fields[2].type = ADODB::adDBTimeStamp;
+    RowStream stream(fields);
+    // The texts by row: long and short, ASCII or not, empty, null, with a NUL.
+    const std::vector<std::string> texts = {"a text of some forty characters, or so..", "x", "",
+                                            "caf\xc3\xa9 \xe6\x97\xa5\xe6\x9c\xac", std::string("ab\0cd", 5),
+                                            "null", "customer 123456"};
+    auto textOf = [&](long row) { return texts[size_t(row) % texts.size()]; };
+    const size_t sizes[] = {3, 1, 5, 2, 6, 4, 7};
+    long bookmark = 1;
+    std::vector<long> firstOf;
+    for (size_t rows : sizes) {
+        CellPage page;
+        page.columns = fields.size();
+        page.firstBookmark = bookmark;
+        firstOf.push_back(bookmark);
+        for (size_t i = 0; i < rows; ++i, ++bookmark) {
+            const std::string text = textOf(bookmark);
+            CellView row[3];
+            row[0].kind = bookmark % 3 == 0 ? ValueKind::Null : ValueKind::Int;
+            row[0].integer = bookmark * 11;
+            row[1].kind = text == "null" ? ValueKind::Null : ValueKind::String;
+            row[1].text = text;
+            row[2].kind = ValueKind::DateTime;
+            const std::string date = "2024-01-0" + std::to_string(1 + bookmark % 9) + " 10:00:00.000";
+            row[2].text = date;
+            page.AppendRow(row, 3);
+        }
+        ASSERT_TRUE(stream.Push(std::move(page), 64));
+    }
+    stream.Finish();
+
+    std::vector<Record> page;
+    for (size_t p = 0; p < std::size(sizes); ++p) {
+        ASSERT_TRUE(stream.Next(page));
+        ASSERT_EQ(sizes[p], page.size());
+        for (size_t i = 0; i < page.size(); ++i) {
+            const long row = firstOf[p] + long(i);
+            SCOPED_TRACE("row " + std::to_string(row));
+            const Record& record = page[i];
+            EXPECT_EQ(row, record.bookmark);
+            EXPECT_EQ(tw::ado::RecordStatus::Unmodified, record.status);
+            EXPECT_TRUE(record.original.empty());
+            ASSERT_EQ(3u, record.values.size());
+            if (row % 3 == 0) {
+                EXPECT_EQ(VT_NULL, record.values[0].vt);
+            } else {
+                ASSERT_EQ(VT_I4, record.values[0].vt);
+                EXPECT_EQ(row * 11, record.values[0].lVal);
+            }
+            const std::string text = textOf(row);
+            if (text == "null") {
+                EXPECT_EQ(VT_NULL, record.values[1].vt);
+            } else {
+                ASSERT_EQ(VT_BSTR, record.values[1].vt);
+                // A NUL ends the text, as it does in C text.
+                EXPECT_EQ(text.substr(0, text.find('\0')), tw::BstrToUtf8(record.values[1].bstrVal));
+            }
+            ASSERT_EQ(VT_DATE, record.values[2].vt);
+        }
+        // The reader edits a row of each page before it moves on.
+        page[0].status = tw::ado::RecordStatus::Modified;
+        page[0].original = page[0].values;
+        VariantClear(&page[page.size() - 1].values[1]);
+        page[page.size() - 1].values[1] = _variant_t(3.5);
+    }
+    EXPECT_FALSE(stream.Next(page));
+}
+
 } // namespace rowstream
