@@ -258,6 +258,15 @@ BOOL CChildFrame::FillDatabaseCombo()
     CKtvPToolbarComboBoxButton* pBox = CMainFrame::GetDatabaseCombo();
     if (pBox == nullptr)
         return SyncCurrentDatabase();
+    // The same databases listed again, with the same one chosen, leave the
+    // box as it was drawn (a window activated on the same server).
+    struct Refill {
+        CKtvPToolbarComboBoxButton* pBox;
+        explicit Refill(CKtvPToolbarComboBoxButton* p) : pBox(p) { pBox->BeginRefill(); }
+        ~Refill() { pBox->EndRefill(); }
+        Refill(const Refill&) = delete;
+        Refill& operator=(const Refill&) = delete;
+    } refill(pBox);
     pBox->RemoveAllItems();
     try {
         _RecordsetPtr catalogs = m_pConnection->OpenSchema(adSchemaCatalogs);

@@ -286,9 +286,21 @@ CKtvPToolbarComboBoxButton::ShownText CKtvPToolbarComboBoxButton::Shown() const
     return {m_strEdit, HasCombo() ? m_pWndCombo->GetCurSel() : m_iSelIndex};
 }
 
+void CKtvPToolbarComboBoxButton::BeginRefill()
+{
+    if (m_nRefills++ == 0)
+        m_shownBeforeRefill = Shown();
+}
+
+void CKtvPToolbarComboBoxButton::EndRefill()
+{
+    if (m_nRefills > 0 && --m_nRefills == 0)
+        RedrawIfChanged(m_shownBeforeRefill);
+}
+
 void CKtvPToolbarComboBoxButton::RedrawIfChanged(const ShownText& before)
 {
-    if (!m_bFlat || !HasCombo() || m_rectCombo.IsRectEmpty())
+    if (m_nRefills > 0 || !m_bFlat || !HasCombo() || m_rectCombo.IsRectEmpty())
         return;
     const ShownText now = Shown();
     if (now.strText == before.strText && now.iSel == before.iSel)
@@ -562,7 +574,9 @@ BOOL CKtvPToolbarComboBoxButton::NotifyCommand(int iNotifyCode)
     if (m_bFlat) {
         if (iNotifyCode == 0)
             return TRUE;
-        m_pWndCombo->GetParent()->InvalidateRect(m_rectCombo);
+        // A refill draws the box at its end, if it changed.
+        if (m_nRefills == 0)
+            m_pWndCombo->GetParent()->InvalidateRect(m_rectCombo);
     }
 
     switch (iNotifyCode) {

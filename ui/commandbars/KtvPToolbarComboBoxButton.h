@@ -64,6 +64,11 @@ public:
     BOOL SelectItemByText(LPCTSTR lpszText);
     void SetHotEdit(BOOL bHot = TRUE);
     void AdjustRect();
+    // A list filled again (RemoveAllItems, AddItem, a selection) between
+    // these two draws the box once at the end, and only when what it shows
+    // then differs from what it showed before.
+    void BeginRefill();
+    void EndRefill();
 
     // Fields, in declared order.
     DWORD m_dwStyle = 0x50200403;          // WS_CHILD | WS_VISIBLE | WS_VSCROLL | CBS_NOINTEGRALHEIGHT | CBS_DROPDOWNLIST
@@ -97,6 +102,8 @@ protected:
     };
     ShownText Shown() const;
     void RedrawIfChanged(const ShownText& before);
+    int m_nRefills = 0;
+    ShownText m_shownBeforeRefill;
 };
 
 // The flat edit over an editable combo's text area.

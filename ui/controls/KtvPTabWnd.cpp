@@ -796,8 +796,16 @@ BOOL CKtvPTabWnd::SetActiveTab(int iTab)
     // tab) only brings it to the top, which repaints what that uncovers: the
     // frame's panes and bars are not drawn again.
     const BOOL bFreeze = m_iTabsNum > 1 && pParent != nullptr && !bFrameClosing && !IsActiveDocument(pTab->m_pWnd);
+    // What the switch redraws: a document window's is the document area it is
+    // shown in (the one before restored, this one maximised in its place);
+    // the frame's bars and panes around it stay as they are and are not
+    // frozen, so the frame's caption and menu bar show the new window at once.
+    CWnd* pFrozen = pParent;
+    if (pTab->m_pWnd != nullptr && pTab->m_pWnd->GetSafeHwnd() != nullptr &&
+        (pTab->m_pWnd->GetExStyle() & WS_EX_MDICHILD) != 0 && pTab->m_pWnd->GetParent() != nullptr)
+        pFrozen = pTab->m_pWnd->GetParent();
     if (bFreeze)
-        pParent->SetRedraw(FALSE);
+        pFrozen->SetRedraw(FALSE);
     const BOOL bHadActive = m_iActiveTab >= 0;
     CWnd* pOldWnd = GetActiveWnd();
     if (pOldWnd != nullptr && m_bHideInactiveWnd && pOldWnd->GetSafeHwnd() != nullptr)
@@ -808,7 +816,7 @@ BOOL CKtvPTabWnd::SetActiveTab(int iTab)
     CWnd* pWnd = pTab->m_pWnd;
     if (pWnd == nullptr || pWnd->GetSafeHwnd() == nullptr) {
         if (bFreeze)
-            pParent->SetRedraw(TRUE);
+            pFrozen->SetRedraw(TRUE);
         return FALSE;
     }
     pWnd->ShowWindow(SW_SHOW);
@@ -839,9 +847,9 @@ BOOL CKtvPTabWnd::SetActiveTab(int iTab)
     if (m_bCloseBtn)
         UpdateCloseButton(pWnd);
     if (bFreeze) {
-        // The frame too: what changed while frozen includes a caption (the new child's title).
-        pParent->SetRedraw(TRUE);
-        pParent->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+        // Its frame too: what changed while frozen includes a caption (a tabbed pane's title).
+        pFrozen->SetRedraw(TRUE);
+        pFrozen->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
     }
     NotifyActiveTabChanged(m_iActiveTab);
     if (pTabbed != nullptr && pWnd->IsKindOf(RUNTIME_CLASS(CKtvPBaseControlBar)))

@@ -315,9 +315,11 @@ LRESULT CKtvPMainClientAreaWnd::OnMDIDestroy(WPARAM wParam, LPARAM lParam)
         pFrame->RequestMenuBarMaximizeModeUpdate();
 
     if (!bClosing) {
+        // Only the document area was frozen: it is drawn again whole, with the
+        // window now in front. The frame's bars, panes and tabs outside it
+        // repaint what they changed themselves.
         SendMessage(WM_SETREDRAW, TRUE);
-        if (GetParent() != nullptr)
-            GetParent()->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+        RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
     }
     return lResult;
 }

@@ -573,3 +573,85 @@ TEST_F(MainFrameAfterLoginTest, ReadsTheLoginsDefaultDatabaseAndCopiesResultsAsT
 }
 
 }  // namespace
+
+
+// Every window of the main frame outside the document area and its tab
+// strip: the docked panes and their contents, the toolbars, the menu bar and
+// the status bar.
+std::vector<HWND> PanesAndBars(CMainFrame* pFrame)
+{
+    struct Walk {
+        std::vector<HWND> documents;
+        std::vector<HWND> found;
+    } walk{{pFrame->m_hWndMDIClient, pFrame->m_wndClientArea.GetMDITabs().GetSafeHwnd()}, {}};
+    ::EnumChildWindows(
+        pFrame->GetSafeHwnd(),
+        [](HWND hwnd, LPARAM lParam) -> BOOL {
+            auto* pWalk = reinterpret_cast<Walk*>(lParam);
+            for (HWND document : pWalk->documents) {
+                if (hwnd == document || ::IsChild(document, hwnd))
+                    return TRUE;
+            }
+            if (::IsWindowVisible(hwnd))
+                pWalk->found.push_back(hwnd);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&walk));
+    return walk.found;
+}
+
+TEST_F(MainFrameLogonTest, ClosingAQueryWindowPaintsNoPaneOrBarThatStayedWhereItWas)
+{
+    LogonAnswers answers(IDOK);
+    for (int i = 0; i < 3; i++)
+        Command(57600);
+    ASSERT_EQ(3, frame->GetQueryWindowCount());
+    enum class Close { CtrlF4, TabCloseButton };
+    // The window in front closed, the next one comes in front maximised; then the last one.
+    for (const Close close : {Close::CtrlF4, Close::TabCloseButton, Close::CtrlF4}) {
+        const int nOpen = frame->GetQueryWindowCount();
+        const std::vector<HWND> watched = PanesAndBars(frame);
+        ASSERT_GE(watched.size(), 12u) << "the panes, the toolbars, the menu bar and the status bar";
+        const std::map<HWND, CRect> before = ScreenRects(watched);
+        CChildFrame* pClosed = ActiveQueryWindow();
+        ASSERT_NE(nullptr, pClosed);
+        std::vector<HWND> withDocuments = watched;
+        withDocuments.push_back(frame->m_hWndMDIClient);
+        tw::test::PaintCounts paints(withDocuments);
+        if (close == Close::TabCloseButton) {
+            CWnd& button = frame->m_wndClientArea.GetMDITabs().m_btnClose;
+            ASSERT_TRUE(button.IsWindowVisible());
+            CRect rect;
+            button.GetClientRect(rect);
+            Click(button.GetSafeHwnd(), rect.CenterPoint().x, rect.CenterPoint().y);
+        } else {
+            input.KeyDown(VK_CONTROL);
+            input.KeyStroke(VK_F4);
+            input.KeyUp(VK_CONTROL);
+        }
+        // Through the program's own loop, whose accelerators turn the keys into the command.
+        MSG msg;
+        while (::PeekMessage(&msg, nullptr, 0, 0, PM_NOREMOVE) && tw::test::App().PumpMessage()) {
+        }
+        Pump();
+        ASSERT_EQ(nOpen - 1, frame->GetQueryWindowCount()) << "closed with " << nOpen << " open";
+        if (nOpen > 1) {
+            ASSERT_NE(nullptr, ActiveQueryWindow());
+            EXPECT_NE(pClosed, ActiveQueryWindow());
+            EXPECT_EQ(1, paints.Of(frame->m_hWndMDIClient)) << "the document area, closed with " << nOpen << " open";
+        }
+        const std::map<HWND, CRect> after = ScreenRects(watched);
+        int nStayed = 0;
+        for (HWND hwnd : watched) {
+            if (after.at(hwnd) != before.at(hwnd))
+                continue;
+            nStayed++;
+            char szClass[64] = {};
+            char szText[64] = {};
+            ::GetClassName(hwnd, szClass, sizeof szClass);
+            ::GetWindowText(hwnd, szText, sizeof szText);
+            EXPECT_EQ(0, paints.Of(hwnd)) << szClass << " \"" << szText << "\", closed with " << nOpen << " open";
+        }
+        EXPECT_GE(nStayed, 3) << "closed with " << nOpen << " open";
+    }
+}

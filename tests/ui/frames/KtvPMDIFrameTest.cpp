@@ -446,27 +446,46 @@ TEST_F(KtvPMDITabsTest, WithoutTabsMinimisedChildrenKeepTheirDistanceToTheBottom
     EXPECT_EQ(distance(), before);
 }
 
+// WM_SETREDRAW FALSE counted as the document area (a frame's MDI client) and the frame get it.
+struct RedrawRecorder {
+    static inline int redrawOff = 0;
+    static inline int frameRedrawOff = 0;
+    static inline WNDPROC clientProc = nullptr;
+    static LRESULT CALLBACK ClientProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+    {
+        if (message == WM_SETREDRAW && wParam == FALSE)
+            redrawOff++;
+        return ::CallWindowProc(clientProc, hwnd, message, wParam, lParam);
+    }
+};
+
 TEST_F(KtvPMDITabsTest, SwitchingTabsOfAClosingFrameLeavesItsDrawingAlone)
 {
-    struct RedrawRecorder : CKtvPMDIFrameWnd {
-        int redrawOff = 0;
+    // The switch freezes the document area (the frame's MDI client) while the
+    // children change places; the frame's bars around it stay drawn.
+    struct FrameRecorder : CKtvPMDIFrameWnd {
         LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
         {
             if (message == WM_SETREDRAW && wParam == FALSE)
-                redrawOff++;
+                RedrawRecorder::frameRedrawOff++;
             return CKtvPMDIFrameWnd::WindowProc(message, wParam, lParam);
         }
     };
     frame->DestroyWindow();
-    auto* recorder = new RedrawRecorder;
-    CreateFrame(recorder);
+    CreateFrame(new FrameRecorder);
     frame->EnableMDITabs(TRUE, TRUE, CKtvPTabWnd::LOCATION_TOP, FALSE, CKtvPTabWnd::TABSTYLE_3D_SCROLLED);
     AddChild("One");
     AddChild("Two");
+    RedrawRecorder::clientProc = reinterpret_cast<WNDPROC>(::SetWindowLongPtr(
+        frame->m_hWndMDIClient, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&RedrawRecorder::ClientProc)));
+    RedrawRecorder recorderOf;
+    RedrawRecorder* recorder = &recorderOf;
+    RedrawRecorder::frameRedrawOff = 0;
 
     recorder->redrawOff = 0;
     Tabs().SetActiveTab(0);
     EXPECT_EQ(recorder->redrawOff, 1);
+    EXPECT_EQ(RedrawRecorder::frameRedrawOff, 0) << "the frame's panes and bars stay drawn";
 
     frame->m_bClosing = TRUE;
     recorder->redrawOff = 0;
@@ -474,6 +493,7 @@ TEST_F(KtvPMDITabsTest, SwitchingTabsOfAClosingFrameLeavesItsDrawingAlone)
     EXPECT_EQ(recorder->redrawOff, 0);
     EXPECT_EQ(Tabs().GetActiveTab(), 1);
     frame->m_bClosing = FALSE;
+    ::SetWindowLongPtr(frame->m_hWndMDIClient, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(RedrawRecorder::clientProc));
 }
 
 // The strip freezes the frame while it switches children, and the frame's
