@@ -208,6 +208,35 @@ TEST_F(DesktopKeyboardTest, TypedAccentedLettersArriveAsTyped)
     ExpectPaintClean(run);
 }
 
+// Accents typed with dead keys land on the letter typed next, from the
+// first dead key of the run on, in the editor, at the server and in a
+// dialog's box: on a German keyboard acute, grave (Shift) and circumflex
+// have keys of their own.
+TEST_F(DesktopKeyboardTest, DeadKeysPutTheirAccentOnTheNextLetter)
+{
+    const DesktopRun run = Run(Steps(Steps(kLogOn, {
+                                                       "layout de",
+                                                       "click 640 300",
+                                                       "type select '",
+                                                       "key dead_acute e dead_grave a dead_circumflex o",
+                                                       "type ' as w",
+                                                       "see text: select '\xC3\xA9\xC3\xA0\xC3\xB4' as w",
+                                                       "key F5",
+                                                       "see grid: \xC3\xA9\xC3\xA0\xC3\xB4",
+                                                       "shot typed.xwd",
+                                                       "key ctrl+f",
+                                                       "see active: Find",
+                                                       "key dead_acute e t dead_acute e",
+                                                       "see   \xC3\xA9t\xC3\xA9",
+                                                       "shot find.xwd",
+                                                       "key Escape",
+                                                       "gone window: Find",
+                                                   }),
+                                     kCloseUnsaved));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    ExpectPaintClean(run);
+}
+
 // With the keyboard in a result grid the query window's function keys still
 // work: a click into the results, then F5 runs the editor's new text.
 TEST_F(DesktopKeyboardTest, F5WorksWithTheKeysInAResultGrid)
