@@ -9,6 +9,7 @@
 #include "platform/mfc/CFileDialog.h"
 #include "platform/mfc/CFrameWnd.h"
 #include "platform/mfc/CPreviewView.h"
+#include "platform/mfc/CPrintDialog.h"
 #include "platform/mfc/CPrintInfo.h"
 #include "platform/mfc/CWinApp.h"
 #include "platform/win32/gdi/PrinterDC.h"
@@ -184,22 +185,6 @@ BOOL AbortProc(PrintJob& job)
     return !job.bUserAbort;
 }
 
-// The boxes the user just closed (Print, Save As) leave their area to the
-// windows under them. No message is served until a page is done, so these
-// windows, and the "Printing" window, are drawn and shown before the first page.
-void DrawWindowsTheBoxesUncovered()
-{
-    ::EnumThreadWindows(
-        ::GetCurrentThreadId(),
-        [](HWND hTop, LPARAM) -> BOOL {
-            if (::IsWindowVisible(hTop))
-                ::RedrawWindow(hTop, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
-            return TRUE;
-        },
-        0);
-    ::GdiFlush();
-}
-
 // The file a job to a file writes, offered under the document's short name
 // in the folder printed documents go to; empty when the user cancelled.
 CString AskOutputFile(CWnd* pParent, const CString& name)
@@ -281,7 +266,7 @@ void CView::OnFilePrint()
     docInfo.lpszDocName = strTitle;
     docInfo.lpszOutput = strOutput.IsEmpty() ? nullptr : static_cast<LPCTSTR>(strOutput);
 
-    DrawWindowsTheBoxesUncovered();
+    tw::mfc::DrawWindowsTheBoxesUncovered();
 
     CDC dcPrint;
     dcPrint.Attach(printInfo.m_pPD->m_pd.hDC);
@@ -295,7 +280,7 @@ void CView::OnFilePrint()
                                      printInfo.m_pPD->GetDeviceName());
     if (bEnableMain)
         pMainWnd->EnableWindow(FALSE);
-    DrawWindowsTheBoxesUncovered();
+    tw::mfc::DrawWindowsTheBoxesUncovered();
 
     BOOL bError = FALSE;
     if (::StartDoc(dcPrint.m_hDC, &docInfo) <= 0) {

@@ -368,15 +368,7 @@ void CKtvPKeyMapDlg::PrintKeyMap()
         return;
     // No message is served until every page is made: the map and the windows
     // the print dialog covered are drawn, and shown, now.
-    ::EnumThreadWindows(
-        ::GetCurrentThreadId(),
-        [](HWND hTop, LPARAM) -> BOOL {
-            if (::IsWindowVisible(hTop))
-                ::RedrawWindow(hTop, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
-            return TRUE;
-        },
-        0);
-    ::GdiFlush();
+    tw::mfc::DrawWindowsTheBoxesUncovered();
 
     CDC dc;
     dc.Attach(dlgPrint.GetPrinterDC());
