@@ -512,10 +512,19 @@ std::string Translator::SelectBody(bool topLevel)
         sql += " " + op + " " + wrapLimited(part, partLimit);
         branches.push_back({wrapLimited(part, partLimit), typesOf(queryItems_), op});
         // Each column takes a type that holds both branches' values.
+        // A bare NULL has no type of its own: the column takes the other branch's.
         for (size_t i = 0; i < items.size(); ++i) {
             ItemType combined;
-            if (items.size() == queryItems_.size())
-                combined.typed = CompoundColumnType(ItemTypeOf(items[i]), ItemTypeOf(queryItems_[i]));
+            if (items.size() == queryItems_.size()) {
+                if (items[i].bareNull && queryItems_[i].bareNull)
+                    combined.bareNull = true;
+                else if (items[i].bareNull)
+                    combined.typed = ItemTypeOf(queryItems_[i]);
+                else if (queryItems_[i].bareNull)
+                    combined.typed = ItemTypeOf(items[i]);
+                else
+                    combined.typed = CompoundColumnType(ItemTypeOf(items[i]), ItemTypeOf(queryItems_[i]));
+            }
             items[i] = std::move(combined);
         }
     }
@@ -769,10 +778,11 @@ TypeSpec Translator::ColumnHintIn(TranslationContext* context, const std::vector
     return {};
 }
 
-void Translator::NoteItem()
+void Translator::NoteItem(const std::string& value)
 {
     ItemType item;
     item.typed = lastType_;
+    item.bareNull = value == "NULL";
     if (!lastType_.IsKnown()) {
         item.integer = operand_.integer;
         if (!operand_.column.empty()) {
@@ -1175,14 +1185,14 @@ std::string Translator::SelectItem(size_t index)
         Next();
         std::string value = Expr();
         out_.assignments.push_back(variable);
-        NoteItem();
+        NoteItem(value);
         return value + " AS " + Quote(variable);
     }
     if ((Peek().IsName() || Peek().kind == TokenKind::String) && Peek(1).IsOp("=")) {
         const std::string alias = Next().text;
         Next();
         std::string value = Expr();
-        NoteItem();
+        NoteItem(value);
         lastItemName_ = alias;
         return value + " AS " + Quote(alias);
     }
@@ -1201,7 +1211,7 @@ std::string Translator::SelectItem(size_t index)
         alias = Next().text;
         hasAlias = true;
     }
-    NoteItem();
+    NoteItem(value);
     lastItemName_ = alias;
     if (hasAlias)
         return value + " AS " + Quote(alias);

@@ -285,11 +285,12 @@ private:
         TypeSpec integer; // of integer arithmetic, when that is all that is known
         std::vector<std::string> column;
         std::vector<std::vector<ColumnSource>> scopes; // the query levels the column is found in
+        bool bareNull = false; // the item is NULL and nothing else: of no type of its own
     };
     std::vector<ItemType> specItems_;  // of the query block being translated
     std::vector<ItemType> queryItems_; // of the query just translated, its UNION branches combined
     bool compoundQuery_ = false;       // ... which has UNION, EXCEPT or INTERSECT branches
-    void NoteItem();                   // the select item just translated, of lastType_ and operand_
+    void NoteItem(const std::string& value); // the select item just translated, of lastType_ and operand_
     TypeSpec ItemTypeOf(const ItemType& item) const { return ItemTypeIn(context_, item); }
     static TypeSpec ItemTypeIn(TranslationContext* context, const ItemType& item);
     // The type of a column of a UNION of two queries whose columns have types `a` and `b`.

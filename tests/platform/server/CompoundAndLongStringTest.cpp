@@ -57,6 +57,13 @@ INSTANTIATE_TEST_SUITE_P(
                      "241 Conversion failed when converting datetime from character string."},
         CompoundCase{"SELECT CAST(NULL AS int) UNION ALL SELECT 'abc'", "", ValueKind::Null,
                      "245 Conversion failed when converting the varchar value 'abc' to data type int."},
+        // A branch of a bare NULL, anywhere, leaves the column the type of the others.
+        CompoundCase{"SELECT CAST(NULL AS datetime) dt UNION ALL SELECT NULL UNION ALL SELECT '2000-02-29'",
+                     "datetime", ValueKind::DateTime, "NULL;NULL;2000-02-29 00:00:00.000"},
+        CompoundCase{"SELECT CAST(1 AS decimal(5,2)) d UNION ALL SELECT NULL UNION ALL SELECT 0.5", "decimal",
+                     ValueKind::Decimal, "1.00;NULL;0.50"},
+        CompoundCase{"SELECT NULL AS n UNION ALL SELECT CAST(NULL AS datetime) UNION ALL SELECT '2000-02-29'",
+                     "datetime", ValueKind::DateTime, "NULL;NULL;2000-02-29 00:00:00.000"},
         // UNION compares the converted values: one row.
         CompoundCase{"SELECT CAST('2000-02-29' AS datetime) UNION SELECT '2000-02-29 00:00'", "datetime",
                      ValueKind::DateTime, "2000-02-29 00:00:00.000"}));
