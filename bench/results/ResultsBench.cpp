@@ -7,7 +7,7 @@
 //       connection sink starting the worker at ExecuteComplete, the worker
 //       reading the rows into the grid through its wrapper, while the grid's
 //       thread answers the worker as a query window does, pumps and repaints.
-// (a) and (c) are each the best of three runs, taken in turn. The last lines are the figures
+// (a) and (c) are each the best of five runs, taken in turn. The last lines are the figures
 // that matter, (c) against (a).
 //
 //     bench_results [rows]        (default 1,000,000)
@@ -21,6 +21,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <iterator>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -406,14 +407,16 @@ int main(int argc, char** argv)
         const double rawAtFetchPriority = RawRowsPerSecondAtFetchPriority(file);
         const PathFigures cold = MeasurePath(kWarmUpSelect);
         // Both speeds swing between runs on a shared machine (the file's
-        // pages just written, the machine's other work): each is the best of
-        // three runs, the raw loop's and the path's taken in turn so that
-        // both meet the same spells of the machine.
-        double rawRuns[3] = {};
-        PathFigures pathRuns[3];
+        // pages just written, the machine's other work, on a virtual machine
+        // even a busy neighbouring processor): each is the best of five runs,
+        // the raw loop's and the path's taken in turn so that both meet the
+        // same spells of the machine.
+        constexpr int kRuns = 5;
+        double rawRuns[kRuns] = {};
+        PathFigures pathRuns[kRuns];
         std::unique_ptr<ShownResult> inWindow;
         size_t largePagesAgain = 0;
-        for (int run = 0; run < 3; ++run) {
+        for (int run = 0; run < kRuns; ++run) {
             double cpu = 0;
             rawRuns[run] = RawRowsPerSecond(file, rawTextBytes, cpu);
             if (run == 0 || cpu < rawCpu)
@@ -426,23 +429,28 @@ int main(int argc, char** argv)
             if (run == 1)
                 largePagesAgain = tw::grid::LargePagesMade() - largePagesBefore;
         }
-        const double raw = std::max({rawRuns[0], rawRuns[1], rawRuns[2]});
+        const double raw = *std::max_element(std::begin(rawRuns), std::end(rawRuns));
         const PathFigures& path = pathRuns[0];
         const PathFigures& again = pathRuns[1];
-        const PathFigures& third = pathRuns[2];
-        const double bestPath = std::max({path.rowsPerSecond, again.rowsPerSecond, third.rowsPerSecond});
+        double bestPath = 0;
+        std::string rawList, pathList;
+        bool allRows = true;
+        for (int run = 0; run < kRuns; ++run) {
+            bestPath = std::max(bestPath, pathRuns[run].rowsPerSecond);
+            allRows = allRows && pathRuns[run].rows == rows;
+            rawList += (run ? ", " : "") + std::to_string(long(rawRuns[run]));
+            pathList += (run ? ", " : "") + std::to_string(long(pathRuns[run].rowsPerSecond));
+        }
         inWindow.reset();
         const CancelFigures cancel = MeasureCancel();
-        if (cold.rows != std::min(rows, 64L) || path.rows != rows || again.rows != rows || third.rows != rows)
+        if (cold.rows != std::min(rows, 64L) || !allRows)
             throw std::runtime_error("the grid holds " + std::to_string(path.rows) + " rows of " +
                                      std::to_string(rows));
         const long shown = path.rows ? path.rows : 1;
         std::printf("rows: %ld (%ld through the path)\n", rows, path.rows);
-        std::printf("(a) raw sqlite3_step + column_text: %.0f rows/s (runs: %.0f, %.0f, %.0f)\n", raw, rawRuns[0],
-                    rawRuns[1], rawRuns[2]);
+        std::printf("(a) raw sqlite3_step + column_text: %.0f rows/s (runs: %s)\n", raw, rawList.c_str());
         std::printf("(b) server interface:               %.0f rows/s (%.2f of raw)\n", served, served / raw);
-        std::printf("(c) recordset to grid:              %.0f rows/s (runs: %.0f, %.0f, %.0f)\n", bestPath,
-                    path.rowsPerSecond, again.rowsPerSecond, third.rowsPerSecond);
+        std::printf("(c) recordset to grid:              %.0f rows/s (runs: %s)\n", bestPath, pathList.c_str());
         std::printf("repaints while rows arrived: %d, slowest %.1f ms (number %d), all %.0f ms\n", path.repaints,
                     path.slowestRepaintMs, path.slowestRepaint, path.repaintMs);
         std::printf("grid bytes per row: %.1f; process growth per row: %.1f\n", double(path.gridBytes) / shown,
