@@ -1464,6 +1464,9 @@ std::string Translator::Insert()
         throw SqlError::NotSupported("INSERT TOP");
     Accept("INTO");
     const std::string table = TableOrVariable();
+    // A target's hints come after WITH: a bracket alone starts the column list.
+    if (Peek().Is("WITH") && Peek(1).IsOp("("))
+        TableHints(true);
     out_.targetTable = table;
     out_.targetDatabase = lastTableDatabase_;
     out_.targetName = lastTableName_;
@@ -1486,6 +1489,11 @@ std::string Translator::Insert()
             if (!Peek().IsName())
                 Fail();
             const std::string column = Next().text;
+            if (catalogued && translator_detail::Lower(column) != translator_detail::Lower(identity) &&
+                std::none_of(columns.begin(), columns.end(), [&](const std::string& c) {
+                    return translator_detail::Lower(c) == translator_detail::Lower(column);
+                }))
+                throw SqlError(207, 16, "Invalid column name '" + column + "'.");
             targets.push_back(column);
             if (catalogued && !identity.empty() && translator_detail::Lower(column) == translator_detail::Lower(identity))
                 throw SqlError(544, 16, "Cannot insert explicit value for identity column in table '" +
