@@ -1071,14 +1071,22 @@ void Reverse(sqlite3_context* ctx, int, Args argv)
     ResultText(ctx, out);
 }
 
-void Stuff(sqlite3_context* ctx, int, Args argv)
+// tw_capped(value, cap): a string joined by + cut as its type holds it.
+void CappedFn(sqlite3_context* ctx, int argc, Args argv)
+{
+    if (sqlite3_value_type(argv[0]) != SQLITE_TEXT) return sqlite3_result_value(ctx, argv[0]);
+    ResultText(ctx, Capped(Text(argv[0]), CapArgument(argc, argv, 1)));
+}
+
+void Stuff(sqlite3_context* ctx, int argc, Args argv)
 {
     if (IsNull(argv[0]) || IsNull(argv[1]) || IsNull(argv[2])) return sqlite3_result_null(ctx);
     const std::string s = Text(argv[0]);
     const int64_t start = sqlite3_value_int64(argv[1]), length = sqlite3_value_int64(argv[2]);
     const int64_t count = static_cast<int64_t>(CharStarts(s).size());
     if (start < 1 || start > count || length < 0) return sqlite3_result_null(ctx);
-    ResultText(ctx, Substring(s, 1, start - 1) + Text(argv[3]) + Substring(s, start + length, count));
+    ResultText(ctx, Capped(Substring(s, 1, start - 1) + Text(argv[3]) + Substring(s, start + length, count),
+                           argc > 4 ? sqlite3_value_int64(argv[4]) : 0));
 }
 
 void QuoteName(sqlite3_context* ctx, int argc, Args argv)
@@ -1126,6 +1134,29 @@ void CharFn(sqlite3_context* ctx, int, Args argv)
     std::string out;
     out += static_cast<char>(0xC0 | (code >> 6));
     out += static_cast<char>(0x80 | (code & 0x3F));
+    ResultText(ctx, out);
+}
+
+// NCHAR gives the character of a UTF-16 code unit, 0 to 65535. Text here is
+// UTF-8, which cannot hold half of a surrogate pair: such a half becomes the
+// replacement character, as it does wherever the platform converts text.
+void NCharFn(sqlite3_context* ctx, int, Args argv)
+{
+    if (IsNull(argv[0])) return sqlite3_result_null(ctx);
+    int64_t code = sqlite3_value_int64(argv[0]);
+    if (code < 0 || code > 0xFFFF) return sqlite3_result_null(ctx);
+    if (code >= 0xD800 && code <= 0xDFFF) code = 0xFFFD;
+    std::string out;
+    if (code < 0x80) {
+        out += static_cast<char>(code);
+    } else if (code < 0x800) {
+        out += static_cast<char>(0xC0 | (code >> 6));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    } else {
+        out += static_cast<char>(0xE0 | (code >> 12));
+        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    }
     ResultText(ctx, out);
 }
 
@@ -2554,10 +2585,10 @@ const FunctionEntry kFunctions[] = {
     {"error_procedure", 0, ErrorProcedure, false}, {"charindex", 2, CharIndex, true},
     {"charindex", 3, CharIndex, true}, {"patindex", 2, PatIndex, true}, {"space", 1, Space, true},
     {"replicate", 2, Replicate, true}, {"replicate", 3, Replicate, true}, {"reverse", 1, Reverse, true},
-    {"stuff", 4, Stuff, true},
+    {"stuff", 4, Stuff, true}, {"stuff", 5, Stuff, true}, {"tw_capped", 2, CappedFn, true},
     {"quotename", 1, QuoteName, true}, {"quotename", 2, QuoteName, true}, {"str", 1, Str, true},
     {"str", 2, Str, true}, {"str", 3, Str, true}, {"ascii", 1, Ascii, true}, {"unicode", 1, UnicodeFn, true},
-    {"nchar", 1, CharFn, true}, {"newid", 0, NewId, false}, {"isnumeric", 1, IsNumeric, true},
+    {"nchar", 1, NCharFn, true}, {"newid", 0, NewId, false}, {"isnumeric", 1, IsNumeric, true},
     {"isdate", 1, IsDateFn, false}, {"year", 1, YearFn, false}, {"month", 1, MonthFn, false},
     {"day", 1, DayFn, false}, {"floor", 1, FloorFn, true}, {"ceiling", 1, CeilingFn, true},
     {"power", 2, PowerFn, true}, {"sqrt", 1, SqrtFn, true}, {"square", 1, SquareFn, true},

@@ -1464,6 +1464,9 @@ std::string Translator::Insert()
         throw SqlError::NotSupported("INSERT TOP");
     Accept("INTO");
     const std::string table = TableOrVariable();
+    // A target's hints come after WITH: a bracket alone starts the column list.
+    if (Peek().Is("WITH") && Peek(1).IsOp("("))
+        TableHints(true);
     out_.targetTable = table;
     out_.targetDatabase = lastTableDatabase_;
     out_.targetName = lastTableName_;
@@ -1486,6 +1489,11 @@ std::string Translator::Insert()
             if (!Peek().IsName())
                 Fail();
             const std::string column = Next().text;
+            if (catalogued && translator_detail::Lower(column) != translator_detail::Lower(identity) &&
+                std::none_of(columns.begin(), columns.end(), [&](const std::string& c) {
+                    return translator_detail::Lower(c) == translator_detail::Lower(column);
+                }))
+                throw SqlError(207, 16, "Invalid column name '" + column + "'.");
             targets.push_back(column);
             if (catalogued && !identity.empty() && translator_detail::Lower(column) == translator_detail::Lower(identity))
                 throw SqlError(544, 16, "Cannot insert explicit value for identity column in table '" +
@@ -2100,6 +2108,23 @@ std::string AdditiveStep(const std::string& left, const std::string& right, char
     }
 }
 
+// text, ntext and the (max) types hold values past 8,000 bytes.
+bool IsLargeString(const TypeSpec& t)
+{
+    return t.length == TypeSpec::kMax || t.name == "text" || t.name == "ntext";
+}
+
+// A string expression cut to `cap` characters; the server's comparison rules
+// stay with it through the call.
+std::string CappedString(const std::string& sql, int64_t cap)
+{
+    static const std::string collate = " COLLATE TWCI";
+    const bool collated = sql.size() > collate.size() && sql.compare(sql.size() - collate.size(), collate.size(),
+                                                                      collate) == 0;
+    const std::string inner = collated ? sql.substr(0, sql.size() - collate.size()) : sql;
+    return "tw_capped(" + inner + ", " + std::to_string(cap) + ")" + (collated ? collate : "");
+}
+
 // A chain of several steps is one call of tw_chain, which folds its operands
 // from the left exactly as the steps would, without nesting; SQLite takes
 // at most 127 arguments a call, so a very long chain continues in the next call.
@@ -2127,6 +2152,11 @@ std::string Translator::Additive()
     std::vector<TypeSpec> exactTypes;
     // Each step's operand types, for steps whose result is real.
     std::vector<std::pair<TypeSpec, TypeSpec>> realSteps;
+    // Strings joined by + make a varchar of at most 8,000 bytes (an nvarchar
+    // of 4,000 characters) unless one is of a (max) type: the longest the
+    // result can be while that holds, -1 when not known, and its cap.
+    int64_t longest = -1;
+    int64_t stringCap = 0;
     for (;;) {
         const TypeSpec leftType = lastType_;
         const Operand leftOperand = CurrentOperand();
@@ -2134,6 +2164,7 @@ std::string Translator::Additive()
         char check = '.';
         TypeSpec exact;
         TypeSpec stepRight;
+        bool stringStep = false;
         if (AcceptOp("+")) {
             terms.push_back(Multiplicative());
             const TypeSpec rightType = lastType_;
@@ -2149,7 +2180,33 @@ std::string Translator::Additive()
                 op = 'a';
             if (op != 'c')
                 check = translator_detail::CheckCode(integerType);
-            if (translator_detail::IsCharacterHint(leftType) || translator_detail::IsCharacterHint(rightType)) {
+            const TypeSpec leftString = OperandType(leftOperand);
+            if (translator_detail::IsCharacterHint(leftString) && translator_detail::IsCharacterHint(stepRight)) {
+                const bool unicode = leftString.IsUnicode() || stepRight.IsUnicode();
+                const bool max = translator_detail::IsLargeString(leftString) ||
+                                 translator_detail::IsLargeString(stepRight);
+                if (max && stringCap > 0 && terms.size() > 2) {
+                    // The strings joined so far were cut before the (max) one joins them.
+                    std::string right = std::move(terms.back());
+                    terms.pop_back();
+                    terms = {translator_detail::CappedString(
+                                 AdditiveSql(terms, steps, exactTypes, realSteps, true), stringCap),
+                             std::move(right)};
+                    steps.clear();
+                    exactTypes.clear();
+                    realSteps.clear();
+                }
+                const int64_t cap = max ? 0 : unicode ? 4000 : 8000;
+                if (terms.size() == 2)
+                    longest = leftString.length > 0 ? leftString.length : -1;
+                longest = longest >= 0 && stepRight.length > 0 ? longest + stepRight.length : -1;
+                stringCap = cap > 0 && (longest < 0 || longest > cap) ? cap : 0;
+                TypeSpec t;
+                t.name = unicode ? "nvarchar" : "varchar";
+                t.length = max ? TypeSpec::kMax : static_cast<int>(cap);
+                lastType_ = t;
+                stringStep = true;
+            } else if (translator_detail::IsCharacterHint(leftType) || translator_detail::IsCharacterHint(rightType)) {
                 TypeSpec t;
                 t.name = leftType.IsUnicode() || rightType.IsUnicode() ? "nvarchar" : "varchar";
                 t.length = 8000;
@@ -2177,6 +2234,10 @@ std::string Translator::Additive()
         } else {
             break;
         }
+        if (!stringStep) {
+            longest = -1;
+            stringCap = 0;
+        }
         exactTypes.push_back(exact);
         const TypeSpec leftNumber = op == '+' || op == '-' || op == 'a' ? OperandType(leftOperand) : TypeSpec{};
         if (ArithmeticType(leftNumber, stepRight).name == "real") {
@@ -2196,6 +2257,14 @@ std::string Translator::Additive()
         steps += op;
         steps += check;
     }
+    std::string sql = AdditiveSql(terms, steps, exactTypes, realSteps, translator_detail::IsCharacterHint(lastType_));
+    return stringCap > 0 ? translator_detail::CappedString(sql, stringCap) : sql;
+}
+
+std::string Translator::AdditiveSql(const std::vector<std::string>& terms, const std::string& steps,
+                                    const std::vector<TypeSpec>& exactTypes,
+                                    const std::vector<std::pair<TypeSpec, TypeSpec>>& realSteps, bool text)
+{
     if (terms.size() == 1)
         return terms.front();
     constexpr size_t kExactSteps = 64; // nested calls; a longer chain stays one flat call
@@ -2239,13 +2308,13 @@ std::string Translator::Additive()
             }
             sql = "tw_decchain(" + Literal(spec) + ", " + sql + args + ")";
         }
-        return translator_detail::IsCharacterHint(lastType_) ? sql + " COLLATE TWCI" : sql;
+        return text ? sql + " COLLATE TWCI" : sql;
     }
     if (terms.size() == 2)
         return translator_detail::AdditiveStep(terms[0], terms[1], steps[0], steps[1]);
     const std::string chain = translator_detail::AdditiveChain(terms, steps);
     // A string result keeps the server's comparison rules through the call.
-    return translator_detail::IsCharacterHint(lastType_) ? chain + " COLLATE TWCI" : chain;
+    return text ? chain + " COLLATE TWCI" : chain;
 }
 
 // The type of an arithmetic result when both operands' types are known:
@@ -2701,6 +2770,7 @@ std::string Translator::FunctionCall(const std::string& spelled)
     }
     TypeSpec firstType;
     TypeSpec firstOperand;
+    int argumentCount = 0;
     if (name == "checksum" && Peek().IsOp("*"))
         throw SqlError::NotSupported("CHECKSUM(*)");
     if (!Peek().IsOp(")")) {
@@ -2712,7 +2782,9 @@ std::string Translator::FunctionCall(const std::string& spelled)
             const TypeSpec stored = OperandType(CurrentOperand());
             args += ", " + Literal(stored.IsKnown() ? stored.Spelling() : "");
         }
+        ++argumentCount;
         while (AcceptOp(",")) {
+            ++argumentCount;
             std::string next = Expr();
             // ISNULL's result has its first argument's type.
             if (name == "isnull" && firstType.IsCharacter())
@@ -2769,8 +2841,16 @@ std::string Translator::FunctionCall(const std::string& spelled)
             lastType_.scale = 0;
         return "tw_dec" + name + "(" + args + ")";
     }
-    // REPLICATE and REPLACE give at most 8,000 bytes (4,000 Unicode characters)
+    // REPLICATE, REPLACE and STUFF give at most 8,000 bytes (4,000 Unicode characters)
     // unless their string is of a (max) type, whose values grow as long as they need.
+    if (name == "stuff" && argumentCount == 4) {
+        const bool max = translator_detail::IsLargeString(firstOperand) || translator_detail::IsLargeString(firstType);
+        const bool unicode = firstOperand.IsUnicode() || firstType.IsUnicode();
+        lastType_ = {};
+        lastType_.name = unicode ? "nvarchar" : "varchar";
+        lastType_.length = max ? TypeSpec::kMax : unicode ? 4000 : 8000;
+        return "stuff(" + args + ", " + (max ? "0" : unicode ? "4000" : "8000") + ")";
+    }
     if (name == "replicate" || name == "replace") {
         const bool max = firstOperand.length == TypeSpec::kMax || firstOperand.name == "text" ||
                          firstOperand.name == "ntext";

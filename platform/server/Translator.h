@@ -219,6 +219,10 @@ private:
     bool BareColumn(size_t begin, size_t end) const;
     std::string CoerceDate(const std::string& sql, size_t begin, size_t end, const std::string& other) const;
     std::string Additive();
+    // The SQL of an additive chain's operands and steps; `text` when its result is a string.
+    std::string AdditiveSql(const std::vector<std::string>& terms, const std::string& steps,
+                            const std::vector<TypeSpec>& exactTypes,
+                            const std::vector<std::pair<TypeSpec, TypeSpec>>& realSteps, bool text);
     std::string Multiplicative();
     static TypeSpec ArithmeticType(const TypeSpec& a, const TypeSpec& b, char op = 0);
     // The type of a column that shapes the values it keeps: rounded to it

@@ -64,6 +64,25 @@ TEST_F(DesktopQueryTest, ARowThatBreaksAForeignKeyIsRefusedNamingTheKey)
     ExpectOnScreen("refused.xwd");
 }
 
+// Characters made by NCHAR past the Latin range show as their letters in the
+// grid, and UNICODE gives their code back.
+TEST_F(DesktopQueryTest, NationalCharactersShowAsTheirLetters)
+{
+    const DesktopRun run = Run(Steps(kLogOn, {
+        "click 640 300",
+        "type select nchar(26085) as ri, nchar(1055) as pe, unicode(nchar(26085)) as back, nchar(65536) as outside",
+        "key F5",
+        "see grid: \xE6\x97\xA5 | \xD0\x9F | 26085 | NULL",
+        "shot nchar.xwd",
+        "close",
+        "see   Save changes to (embedded) - Untitled_1 - (select nchar(26...)?",
+        "key n",
+        "end",
+    }));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    ExpectOnScreen("nchar.xwd");
+}
+
 // A statement that stamps many rows with GETDATE() gives them all the one
 // time its statement began: the grid counts one time for all the rows.
 TEST_F(DesktopQueryTest, EveryRowOfAStatementIsStampedWithOneTime)

@@ -6,11 +6,40 @@
 #include "ServerFixture.h"
 
 namespace tw::server::test {
+namespace {
+
+// The databases these tests make are dropped after each test, so that the
+// process's shared server holds what it held before, in whatever order the
+// tests run.
+class MadeDatabasesTest : public ServerTest {
+protected:
+    void TearDown() override
+    {
+        static const char* const kMade[] = {"Files1", "Files2", "Files3", "Files4", "Files5", "Files6",
+                                            "Opts1",  "Opts2",  "Opts3",  "Opts4",  "Opts5",  "Forms1",
+                                            "Forms2", "Forms3", "Named1"};
+        std::string batch = "USE master";
+        for (const char* name : kMade)
+            batch += std::string("\nIF db_id('") + name + "') IS NOT NULL DROP DATABASE " + name;
+        const BufferedSink sink = Run(batch);
+        EXPECT_FALSE(sink.HasError()) << Describe(sink);
+    }
+};
+
+class DatabaseStatementTest : public MadeDatabasesTest, public ::testing::WithParamInterface<StatementCase> {};
+
+TEST_P(DatabaseStatementTest, AnswersAsSqlServer)
+{
+    const BufferedSink sink = Run(GetParam().batch);
+    EXPECT_EQ(Outcome(sink), GetParam().outcome) << GetParam().batch << "\n" << Describe(sink);
+}
+
+} // namespace
 
 // File clauses are checked for form and recorded in 8-KB pages; a growth in
 // percent is marked in the status (0x100000), a log file by 0x40.
 INSTANTIATE_TEST_SUITE_P(
-    CreateWithFiles, StatementTest,
+    CreateWithFiles, DatabaseStatementTest,
     ::testing::Values(
         StatementCase{"CREATE DATABASE Files1 ON PRIMARY (NAME = N'Files1', FILENAME = N'/x/f1.mdf', SIZE = 2MB, "
                       "MAXSIZE = 10MB, FILEGROWTH = 10%) LOG ON (NAME = N'Files1_log', FILENAME = N'/x/f1.ldf', "
@@ -54,7 +83,7 @@ INSTANTIATE_TEST_SUITE_P(
 // The options scripts set are recorded, and DATABASEPROPERTYEX and sp_dboption
 // answer them; those whose meaning the server cannot keep are refused.
 INSTANTIATE_TEST_SUITE_P(
-    AlterSet, StatementTest,
+    AlterSet, DatabaseStatementTest,
     ::testing::Values(
         StatementCase{"CREATE DATABASE Opts1 ALTER DATABASE Opts1 SET RECOVERY SIMPLE WITH NO_WAIT "
                       "SELECT DATABASEPROPERTYEX('Opts1', 'Recovery') "
@@ -96,7 +125,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // The batch install scripts send after making their database, and the quoted USE after it.
 INSTANTIATE_TEST_SUITE_P(
-    ScriptForms, StatementTest,
+    ScriptForms, DatabaseStatementTest,
     ::testing::Values(
         StatementCase{"IF db_id('Forms1') IS NULL CREATE DATABASE Forms1 "
                       "IF CAST(SERVERPROPERTY('ProductMajorVersion') AS INT) < 12\n"
@@ -117,14 +146,14 @@ INSTANTIATE_TEST_SUITE_P(
     StatementCaseName);
 
 // With QUOTED_IDENTIFIER OFF "Forms1" is a string, yet USE takes it as the name it quotes.
-TEST_F(ServerTest, UseTakesADoubleQuotedNameWhateverQuotedIdentifier)
+TEST_F(MadeDatabasesTest, UseTakesADoubleQuotedNameWhateverQuotedIdentifier)
 {
     ASSERT_FALSE(Run("IF db_id('Forms2') IS NULL CREATE DATABASE Forms2 SET QUOTED_IDENTIFIER OFF").HasError());
     EXPECT_EQ(Outcome(Run("use \"Forms2\" SELECT db_name(), \"text\"")), "Forms2|text");
     EXPECT_EQ(Outcome(Run("SET QUOTED_IDENTIFIER ON use TarnSample SELECT db_name()")), "TarnSample");
 }
 
-TEST_F(ServerTest, EveryFileIsNamedUnderTheDataFolderByItsLogicalName)
+TEST_F(MadeDatabasesTest, EveryFileIsNamedUnderTheDataFolderByItsLogicalName)
 {
     const std::string folder = TheServer().DataDirectory() + "/";
     ASSERT_FALSE(Run("CREATE DATABASE Named1 ON (NAME = N'Named1_data', FILENAME = '/tmp/elsewhere/n1.mdf') "

@@ -186,6 +186,39 @@ INSTANTIATE_TEST_SUITE_P(
                    "1065 The NOLOCK, READUNCOMMITTED, and READPAST lock hints are only allowed in a SELECT statement.",
                    kChildrenAsMade}));
 
+// INSERT takes hints after WITH (a bracket alone opens its column list), and
+// the old form in brackets without WITH may follow a table of a FROM clause,
+// aliased or not, the target's own included.
+INSTANTIATE_TEST_SUITE_P(
+    InsertAndOldFormHints, TargetNamingTest,
+    ::testing::Values(
+        TargetCase{"INSERT Children WITH (TABLOCK) (id, pid) VALUES (14, 1)", "", "10|1;11|2;12|3;13|2;14|1"},
+        TargetCase{"INSERT INTO Children WITH (TABLOCKX, HOLDLOCK) VALUES (14, 2)", "", "10|1;11|2;12|3;13|2;14|2"},
+        TargetCase{"INSERT INTO dbo.Children WITH (ROWLOCK) (pid, id) SELECT pid, id + 10 FROM Children WHERE id = 10",
+                   "", "10|1;11|2;12|3;13|2;20|1"},
+        TargetCase{"INSERT Children WITH (NOLOCK) (id, pid) VALUES (14, 1)",
+                   "1065 The NOLOCK, READUNCOMMITTED, and READPAST lock hints are only allowed in a SELECT statement.",
+                   kChildrenAsMade},
+        TargetCase{"INSERT INTO Children WITH (READPAST) SELECT 14, 1",
+                   "1065 The NOLOCK, READUNCOMMITTED, and READPAST lock hints are only allowed in a SELECT statement.",
+                   kChildrenAsMade},
+        TargetCase{"INSERT Children (TABLOCK) VALUES (14)", "207 Invalid column name 'TABLOCK'.", kChildrenAsMade},
+        TargetCase{"SELECT c.id FROM Children c (NOLOCK) WHERE c.pid = 2", "11;13", kChildrenAsMade},
+        TargetCase{"SELECT c.id FROM Children AS c (NOLOCK) JOIN Parents p (NOLOCK) ON p.id = c.pid WHERE p.id = 3",
+                   "12", kChildrenAsMade},
+        TargetCase{"SELECT id FROM Children (NOLOCK) WHERE id = 10", "10", kChildrenAsMade},
+        TargetCase{"SELECT c.id FROM Children c (UPDLOCK, ROWLOCK) WHERE c.id = 12", "12", kChildrenAsMade},
+        TargetCase{"UPDATE c SET pid = 5 FROM Children c (NOLOCK) WHERE c.id = 11", "", "10|1;11|5;12|3;13|2"},
+        TargetCase{"UPDATE c SET pid = p.id FROM Children c (ROWLOCK) JOIN Parents p (NOLOCK) ON p.id = c.pid + 1 "
+                   "WHERE c.id = 10",
+                   "", "10|2;11|2;12|3;13|2"},
+        TargetCase{"DELETE c FROM Children c (NOLOCK) WHERE c.id = 13", "", "10|1;11|2;12|3"},
+        TargetCase{"DELETE Children FROM Children (TABLOCK) WHERE id = 12", "", "10|1;11|2;13|2"},
+        TargetCase{"SELECT * FROM Children c (NOLOCK) WHERE c.id = 10", "10|1", kChildrenAsMade},
+        TargetCase{"SELECT * FROM Children children (nolock) WHERE id = 10", "10|1", kChildrenAsMade},
+        TargetCase{"UPDATE children SET pid = 7 FROM Children children (NOLOCK) WHERE id = 10", "",
+                   "10|7;11|2;12|3;13|2"}));
+
 // The OUTPUT clause is not this server's: it is a syntax error, so the batch
 // does not run at all.
 INSTANTIATE_TEST_SUITE_P(
