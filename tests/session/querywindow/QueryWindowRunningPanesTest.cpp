@@ -188,6 +188,36 @@ TEST_F(QueryWindowArrivingRows, TheExecTimeStandsStillWhilePaused)
     EXPECT_EQ(PaneText(window, 1), "Exec time: 00:00:05") << "canceled while paused";
 }
 
+// A cancelled batch's elapsed time is the time it ran until it stopped, also
+// when the window's one-second tick did not come while it ran; after that it
+// stands still.
+TEST_F(QueryWindowArrivingRows, TheExecTimeOfACancelledBatchIsTheTimeItRan)
+{
+    struct Case {
+        bool ticks;
+        const char* shown;
+    };
+    for (const Case c : {Case{true, "Exec time: 00:00:01"}, Case{false, "Exec time: 00:00:01"}}) {
+        SCOPED_TRACE(c.ticks ? "ticks pumped" : "no tick pumped");
+        StartLongSelect();
+        if (c.ticks) {
+            tw::ProcessClock::Advance(1000);
+            PumpApp();
+            tw::ProcessClock::Advance(500);
+        } else {
+            tw::ProcessClock::Advance(1500);
+        }
+        Command(ID_QUERY_CANCEL);
+        ASSERT_TRUE(WaitForCompletion(window));
+        PumpApp();
+        EXPECT_EQ(std::string(window->m_strStatus), "Query batch canceled");
+        EXPECT_EQ(PaneText(window, 1), c.shown);
+        tw::ProcessClock::Advance(5000);
+        PumpApp();
+        EXPECT_EQ(PaneText(window, 1), c.shown) << "after the batch";
+    }
+}
+
 // Every pane shows its text whole and enabled, whatever its length in the bar's font.
 TEST_F(QueryWindowRunningPanes, PanesAreEnabledAndWideEnoughForTheirText)
 {
