@@ -365,10 +365,8 @@ void CChildFrame::OnTimer(UINT_PTR nIDEvent)
     }
     if (!m_bExecuting)
         return;
+    // Only the time: the result pane hears of new rows from the grids that show them.
     UpdateExecTime();
-    // The result pane follows the grids and rows as they arrive.
-    if (!m_bTextMode)
-        ShowResultGridInfo();
 }
 
 CString CChildFrame::GetTextResult()

@@ -64,6 +64,8 @@ public:
     void ResetResults();
     // The result pane: which grid of the result tabs is in front, its rows and columns.
     void ShowResultGridInfo();
+    // A result grid shows a new number of rows: the result pane counts them now.
+    void OnResultRowsShown();
     void CancelBatch();
     void RunPendingCloseAction();
     void UpdateExecTime();

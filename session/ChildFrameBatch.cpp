@@ -429,6 +429,13 @@ void CChildFrame::ShowResultGridInfo()
     ShowPaneText(m_nResultInfoPane, m_strResultInfo);
 }
 
+void CChildFrame::OnResultRowsShown()
+{
+    // Only a grid batch counts rows; a text batch counts lines at its end.
+    if (!m_bTextMode)
+        ShowResultGridInfo();
+}
+
 // --- the worker's messages -------------------------------------------------------------------
 
 LRESULT CChildFrame::OnDeleteResultGrids(WPARAM, LPARAM)

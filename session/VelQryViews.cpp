@@ -1,6 +1,7 @@
 #include "session/VelQryViews.h"
 
 #include "app/MainFrame.h"
+#include "platform/controls/grid/GridView.h"
 #include "platform/mfc/CCmdUI.h"
 #include "platform/mfc/CFileDialog.h"
 #include "platform/mfc/COleException.h"
@@ -413,6 +414,18 @@ BOOL CVelQryResultGridView::PreTranslateMessage(MSG* pMsg)
                 return TRUE;
     }
     return CFormView::PreTranslateMessage(pMsg);
+}
+
+BOOL CVelQryResultGridView::OnCommand(WPARAM wParam, LPARAM lParam)
+{
+    const HWND hGrid = m_Grid.GetSafeHwnd();
+    if (hGrid != nullptr && reinterpret_cast<HWND>(lParam) == hGrid &&
+        HIWORD(wParam) == tw::grid::GridView::kRowsShown) {
+        if (auto* pWindow = dynamic_cast<CChildFrame*>(GetParentFrame()))
+            pWindow->OnResultRowsShown();
+        return TRUE;
+    }
+    return CFormView::OnCommand(wParam, lParam);
 }
 
 void CVelQryResultGridView::OnEditCopy()

@@ -132,6 +132,8 @@ public:
     // The grid's clipboard keys (Ctrl+C, Ctrl+Insert, Ctrl+A) go to the grid
     // before the frames' accelerators take them for the editor's commands.
     BOOL PreTranslateMessage(MSG* pMsg) override;
+    // The grid's word that it shows a new number of rows goes on to the query window.
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
 
     CdxDBGrid m_Grid;
 

@@ -270,6 +270,19 @@ void GridView::TakeArrivedRows()
         ShowArrivedRows(before);
 }
 
+void GridView::TellRowsShown()
+{
+    // Told when the rows are shown, not polled: a parent that counts them (a
+    // status bar) shows the count the grid shows, and nothing runs while no
+    // rows come.
+    const int rows = model_->Dataset().RowCount();
+    if (rows == toldRows_)
+        return;
+    toldRows_ = rows;
+    if (HWND parent = GetParent(hwnd_))
+        SendMessage(parent, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(hwnd_), kRowsShown), reinterpret_cast<LPARAM>(hwnd_));
+}
+
 void GridView::ShowArrivedRows(int rowsBefore)
 {
     const int rows = model_->Dataset().RowCount();
@@ -282,8 +295,10 @@ void GridView::ShowArrivedRows(int rowsBefore)
         return;
     shownRows_ = rows;
     UpdateScrollBars();
-    if (onPage)
+    if (onPage) {
         InvalidateRect(hwnd_, nullptr, FALSE);
+        TellRowsShown();
+    }
 }
 
 void GridView::OnModelChanged()
@@ -309,6 +324,7 @@ void GridView::OnModelChanged()
     if (model_->Selection().Focused() >= 0)
         ScrollIntoView(model_->Selection().Focused());
     Invalidate();
+    TellRowsShown();
 }
 
 int GridView::PageRows() const

@@ -27,6 +27,10 @@ public:
     // handling: what it does then must not end the cell being edited.
     bool ReportingInput() const { return reportingInput_ > 0; }
     static constexpr const char* kClassName = "TwDataGrid";
+    // The notification code of the WM_COMMAND the grid sends its parent when
+    // it shows a new number of rows (rows came in or went), so that what
+    // counts them follows the rows the grid shows.
+    static constexpr WORD kRowsShown = 0x0A01;
     // Pixels either side of a header divider that grab it.
     static constexpr int kDividerGrip = 3;
 
@@ -132,6 +136,9 @@ private:
     // Moves the rows waiting in the model's intake into the dataset and shows them.
     void TakeArrivedRows();
     void ShowArrivedRows(int rowsBefore);
+    // Tells the parent when the number of rows shown changed (kRowsShown).
+    void TellRowsShown();
+    int toldRows_ = 0;
     static constexpr UINT_PTR kIntakeTimer = 0x7477;
     static constexpr UINT kIntakeBlockMs = 10;
     void ClampScroll();

@@ -1,5 +1,9 @@
 // The status panes of a query window while its batch runs (the batch held before the
 // server's answer reaches the window) and once it has completed.
+#include <algorithm>
+#include <cstdio>
+
+#include "platform/controls/grid/GridView.h"
 #include "platform/win32/kernel/ProcessClock.h"
 #include "tests/session/querywindow/BatchThreadGate.h"
 #include "tests/session/querywindow/QueryWindowFixture.h"
@@ -117,6 +121,40 @@ TEST_F(QueryWindowArrivingRows, TheResultPaneCountsTheRowsSoFar)
     ASSERT_TRUE(WaitForCompletion(window));
 }
 
+// The result pane counts the rows the grid shows as soon as it shows them: it
+// does not wait for the window's next tick of the clock, which never comes
+// here (the grid takes waiting rows in blocks milliseconds apart).
+TEST_F(QueryWindowArrivingRows, TheResultPaneFollowsTheRowsTheGridShows)
+{
+    StartLongSelect();
+    ASSERT_TRUE(tw::ProcessClock::IsFrozen());
+    const auto grids = ResultGrids(window);
+    ASSERT_EQ(grids.size(), 1u);
+    tw::grid::GridView* pGrid = tw::grid::GridView::FromHandle(grids[0]->m_Grid.GetSafeHwnd());
+    ASSERT_NE(pGrid, nullptr);
+    std::vector<std::string> lagging;
+    int changes = 0;
+    for (int step = 0, before = GridRows(); step < 60 && changes < 5; ++step) {
+        tw::ProcessClock::Advance(10);
+        PumpApp();
+        Sleep(5);
+        // The rows down to the last one in view, and those the grid holds.
+        const int rows = GridRows();
+        const int shown = std::min(rows, pGrid->TopRow() + pGrid->PageRows());
+        changes += rows != before;
+        before = rows;
+        const std::string pane = PaneText(window, 2);
+        long counted = -1;
+        if (sscanf(pane.c_str(), "Results Grid #1 of 1; %ld row(s); 6 col(s)", &counted) != 1 || counted < shown ||
+            counted > rows)
+            lagging.push_back(pane + " with " + std::to_string(shown) + " to " + std::to_string(rows) + " rows");
+    }
+    EXPECT_GE(changes, 2);
+    EXPECT_TRUE(lagging.empty()) << lagging.size() << " out of step, the first: " << lagging.front();
+    Command(ID_QUERY_CANCEL);
+    ASSERT_TRUE(WaitForCompletion(window));
+}
+
 // The elapsed time counts the time the batch ran: it stands still while the
 // batch is paused and goes on from there when the pause is lifted.
 TEST_F(QueryWindowArrivingRows, TheExecTimeStandsStillWhilePaused)
@@ -148,6 +186,36 @@ TEST_F(QueryWindowArrivingRows, TheExecTimeStandsStillWhilePaused)
     ASSERT_TRUE(WaitForCompletion(window));
     PumpApp();
     EXPECT_EQ(PaneText(window, 1), "Exec time: 00:00:05") << "canceled while paused";
+}
+
+// A cancelled batch's elapsed time is the time it ran until it stopped, also
+// when the window's one-second tick did not come while it ran; after that it
+// stands still.
+TEST_F(QueryWindowArrivingRows, TheExecTimeOfACancelledBatchIsTheTimeItRan)
+{
+    struct Case {
+        bool ticks;
+        const char* shown;
+    };
+    for (const Case c : {Case{true, "Exec time: 00:00:01"}, Case{false, "Exec time: 00:00:01"}}) {
+        SCOPED_TRACE(c.ticks ? "ticks pumped" : "no tick pumped");
+        StartLongSelect();
+        if (c.ticks) {
+            tw::ProcessClock::Advance(1000);
+            PumpApp();
+            tw::ProcessClock::Advance(500);
+        } else {
+            tw::ProcessClock::Advance(1500);
+        }
+        Command(ID_QUERY_CANCEL);
+        ASSERT_TRUE(WaitForCompletion(window));
+        PumpApp();
+        EXPECT_EQ(std::string(window->m_strStatus), "Query batch canceled");
+        EXPECT_EQ(PaneText(window, 1), c.shown);
+        tw::ProcessClock::Advance(5000);
+        PumpApp();
+        EXPECT_EQ(PaneText(window, 1), c.shown) << "after the batch";
+    }
 }
 
 // Every pane shows its text whole and enabled, whatever its length in the bar's font.

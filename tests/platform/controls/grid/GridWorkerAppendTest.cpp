@@ -2,6 +2,7 @@
 // belongs to this one: the rows come in order, every later call sees them,
 // the window shows them while the load runs, and a row the grid refuses
 // fails at the worker's own call.
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <functional>
@@ -113,6 +114,64 @@ TEST_F(GridWorkerAppendTest, RowsAreShownWhileTheLoadRuns)
     finish = true;
     PumpUntil([&] { return done.load(); });
     worker.join();
+}
+
+// The grid tells its parent each time it shows a new number of rows: as the
+// worker's first rows fill the page, and when the load ends. The parent hears
+// the count the grid holds then; a grid whose count did not change tells nothing.
+std::vector<int> s_rowsTold;
+
+LRESULT CALLBACK RowsShownParentProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_COMMAND && HIWORD(wParam) == GridView::kRowsShown && LOWORD(wParam) == 1)
+        if (GridView* sender = GridView::FromHandle(reinterpret_cast<HWND>(lParam)))
+            s_rowsTold.push_back(sender->Model().Dataset().RowCount());
+    return DefWindowProc(hwnd, message, wParam, lParam);
+}
+
+TEST_F(GridWorkerAppendTest, TheParentHearsOfEveryNewNumberOfRowsShown)
+{
+    WNDCLASS windowClass{};
+    windowClass.lpfnWndProc = RowsShownParentProc;
+    windowClass.lpszClassName = "TwGridRowsShownParent";
+    RegisterClass(&windowClass);
+    HWND parent = CreateWindow("TwGridRowsShownParent", "", WS_OVERLAPPED | WS_VISIBLE, 0, 0, 500, 300, nullptr,
+                                nullptr, nullptr, nullptr);
+    ASSERT_NE(parent, nullptr);
+    SetWindowLong(Window(), GWL_STYLE, WS_CHILD | WS_VISIBLE);
+    SetParent(Window(), parent);
+    s_rowsTold.clear();
+    std::atomic<bool> firstRows{false}, more{false}, done{false};
+    std::thread worker([&] {
+        Call(dataset, 1028);
+        Call(dataset, 1012);
+        for (int r = 0; r < 3; ++r)
+            Call(dataset, 1025, {Record({"name" + std::to_string(r), "o", "t"})});
+        firstRows = true;
+        while (!more)
+            std::this_thread::yield();
+        for (int r = 3; r < 5000; ++r)
+            Call(dataset, 1025, {Record({"name" + std::to_string(r), "o", "t"})});
+        Call(dataset, 1030);
+        Call(dataset, 1035);
+        done = true;
+    });
+    PumpUntil([&] { return firstRows.load() && Model().Dataset().RowCount() == 3; });
+    const std::vector<int> firstTold = s_rowsTold;
+    more = true;
+    PumpUntil([&] { return done.load(); });
+    worker.join();
+    EXPECT_FALSE(firstTold.empty() || firstTold.back() != 3) << "the first rows on the page";
+    EXPECT_FALSE(s_rowsTold.empty() || s_rowsTold.back() != 5000) << "the end of the load";
+    EXPECT_TRUE(std::is_sorted(s_rowsTold.begin(), s_rowsTold.end()));
+    EXPECT_EQ(std::adjacent_find(s_rowsTold.begin(), s_rowsTold.end()), s_rowsTold.end()) << "a count told twice";
+    // Moving about the rows shows no new number.
+    const size_t told = s_rowsTold.size();
+    view->FocusRow(10);
+    view->SetTopRow(4000);
+    EXPECT_EQ(s_rowsTold.size(), told);
+    SetParent(Window(), nullptr);
+    DestroyWindow(parent);
 }
 
 // Rows cross in blocks of packed chunks: many rows, a row longer than a
