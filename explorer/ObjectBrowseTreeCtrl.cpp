@@ -254,6 +254,22 @@ void CObjectBrowseTreeCtrl::OnRButtonDown(UINT /*nFlags*/, CPoint point)
 
 void CObjectBrowseTreeCtrl::OnContextMenu(CWnd* pWnd, CPoint point)
 {
+    // From the keyboard (Shift+F10, the menu key): the selected node's menu,
+    // under its label.
+    if (point.x == -1 && point.y == -1) {
+        HTREEITEM hSelected = GetSelectedItem();
+        CRect label;
+        if (hSelected == nullptr || !GetItemRect(hSelected, label, TRUE)) {
+            CTreeCtrl::OnContextMenu(pWnd, point);
+            return;
+        }
+        EnsureVisible(hSelected);
+        GetItemRect(hSelected, label, TRUE);
+        CPoint under(label.left, label.bottom);
+        ClientToScreen(&under);
+        ShowContextMenu(under);
+        return;
+    }
     CPoint client = point;
     ScreenToClient(&client);
     UINT nHit = 0;

@@ -132,6 +132,40 @@ INSTANTIATE_TEST_SUITE_P(
         MenuCase{"DllEntry", {"master", "Extend Procedure", "dbo.xp_cmdshell", "DLL Name", "xplog70.dll"}, {}}),
     [](const ::testing::TestParamInfo<MenuCase>& info) { return std::string(info.param.name); });
 
+// The keyboard's context menu keys (Shift+F10, the menu key) show the menu of
+// the selected node, under its label; with nothing selected, none.
+TEST_F(ExplorerMenuTest, TheKeyboardShowsTheMenuOfTheSelectedNode)
+{
+    CObjectBrowseTreeCtrl& tree = Tree();
+    HTREEITEM hDatabase = Find({"ExplorerFix"});
+    ASSERT_NE(hDatabase, nullptr);
+    for (const bool shiftF10 : {true, false}) {
+        SCOPED_TRACE(shiftF10 ? "Shift+F10" : "the menu key");
+        CloseMenu();
+        tree.SelectItem(hDatabase);
+        tree.SetFocus();
+        Pump();
+        if (shiftF10) {
+            input.KeyDown(VK_SHIFT);
+            input.KeyStroke(VK_F10);
+            input.KeyUp(VK_SHIFT);
+        } else {
+            input.KeyStroke(VK_APPS);
+        }
+        Pump();
+        CKtvPPopupMenu* pPopup = CKtvPPopupMenu::m_pActivePopupMenu;
+        ASSERT_NE(pPopup, nullptr);
+        EXPECT_EQ(tw::test::PopupMenuItems(pPopup), std::vector<std::string>{"40004 Refresh"});
+        CRect label;
+        ASSERT_TRUE(tree.GetItemRect(hDatabase, label, TRUE));
+        tree.ClientToScreen(label);
+        CRect menu;
+        pPopup->GetWindowRect(menu);
+        EXPECT_LE(std::abs(menu.top - label.bottom), 2) << "the menu opens under the node's label";
+        EXPECT_EQ(tree.GetSelectedItem(), hDatabase);
+    }
+}
+
 // A right click on empty space leaves the selection and shows nothing.
 TEST_F(ExplorerMenuTest, EmptySpaceShowsNothingAndKeepsTheSelection)
 {
