@@ -141,7 +141,7 @@ const DayText& TextOfDay(long dayNumber)
 // time left out at midnight and the date on day zero), written at `at`;
 // answers the end, or null for a date past the last day there is.
 constexpr size_t kDateRoom = 32;
-char* DateText(DATE value, char* at)
+[[gnu::noinline]] char* DateText(DATE value, char* at)
 {
     long dayNumber = 0;
     long secondOfDay = 0;
@@ -182,7 +182,7 @@ char* DateText(DATE value, char* at)
 // out, a minus sign unless the value is zero; written at `at`, answering the end.
 // 29 digits at most, a point, a sign and the zeros a scale up to 28 puts in front.
 constexpr size_t kDecimalRoom = 64;
-char* DecimalText(const DECIMAL& value, char* out)
+[[gnu::noinline]] char* DecimalText(const DECIMAL& value, char* out)
 {
     char buffer[kDecimalRoom];
     char* const end = buffer + sizeof buffer;
@@ -318,7 +318,7 @@ std::u16string_view WideTextOf(BSTR text) { return std::u16string_view(text ? te
 
 // Money as the server keeps it: with its four decimals, trailing zeros too.
 constexpr size_t kCurrencyRoom = 24;
-char* CurrencyText(LONGLONG value, char* at)
+[[gnu::noinline]] char* CurrencyText(LONGLONG value, char* at)
 {
     const bool negative = value < 0;
     // The magnitude in unsigned arithmetic: the smallest value has no positive twin.
@@ -339,6 +339,9 @@ bool CellValueText(const VARIANT& value, std::string& out)
     out.clear();
     return AppendCellValueText(value, out);
 }
+
+static_assert(kIntegerRoom <= kCellTextRoom && kDateRoom <= kCellTextRoom && kDecimalRoom <= kCellTextRoom &&
+              kCurrencyRoom <= kCellTextRoom);
 
 bool CellTextRoom(const VARIANT& value, size_t& room)
 {
@@ -362,6 +365,8 @@ bool CellTextRoom(const VARIANT& value, size_t& room)
     }
 }
 
+// A plain dispatch: the texts that need room of their own on the stack
+// (dates, decimals, money) are made apart, so an integer's costs no more.
 char* PutCellValueText(const VARIANT& value, char* at)
 {
     switch (value.vt) {
