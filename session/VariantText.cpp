@@ -158,8 +158,14 @@ constexpr size_t kDateRoom = 32;
         at += day.length;
     }
     if (showTime) {
-        const unsigned hour = unsigned(secondOfDay / 3600);
-        const unsigned hour12 = hour % 12 == 0 ? 12 : hour % 12;
+        // The second of the day (under 86,400) split by two divisions, the
+        // hour on the twelve-hour clock by a table.
+        static constexpr unsigned char kHour12[24] = {12, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11,
+                                                      12, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11};
+        const unsigned seconds = unsigned(secondOfDay);
+        const unsigned minutes = seconds / 60;
+        const unsigned hour = minutes / 60;
+        const unsigned hour12 = kHour12[hour];
         if (showDate)
             *at++ = ' ';
         if (hour12 >= 10)
@@ -167,9 +173,9 @@ constexpr size_t kDateRoom = 32;
         else
             *at++ = char('0' + hour12);
         *at++ = ':';
-        at = PutTwoDigits(at, unsigned(secondOfDay / 60 % 60));
+        at = PutTwoDigits(at, minutes - hour * 60);
         *at++ = ':';
-        at = PutTwoDigits(at, unsigned(secondOfDay % 60));
+        at = PutTwoDigits(at, seconds - minutes * 60);
         *at++ = ' ';
         *at++ = hour < 12 ? 'A' : 'P';
         *at++ = 'M';
