@@ -218,23 +218,35 @@ bool IsBinaryType(DataTypeEnum type)
     return type == adBinary || type == adVarBinary || type == adLongVarBinary;
 }
 
+// The text of a value of the rarer kinds (reals among them), through the
+// conversion itself, as the row's next cell.
+[[gnu::noinline]] void AppendConvertedText(const VARIANT& value, tw::grid::PackedRowBlock& block)
+{
+    thread_local std::string text;
+    text.clear();
+    AppendCellValueText(value, text);
+    block.Append(text);
+}
+
 // Writes `value`'s text as the row's next cell; FALSE for NULL, which the
 // grid keeps as a null cell (shown apart from every text). A value whose
 // conversion fails shows as an empty cell.
 bool AppendValueText(const VARIANT& value, tw::grid::PackedRowBlock& block)
 {
+    if (value.vt == VT_BSTR) {
+        // Strings, the most common cells, straight into the block.
+        const std::u16string_view text(value.bstrVal ? value.bstrVal : u"", SysStringLen(value.bstrVal));
+        block.Wrote(tw::WriteUtf16AsUtf8(text, block.Room(tw::Utf8RoomFor(text.size()))));
+        return true;
+    }
     if (value.vt == VT_NULL || value.vt == VT_EMPTY)
         return false;
-    size_t room = 0;
-    if (CellTextRoom(value, room)) {
-        if (const char* end = PutCellValueText(value, block.Room(room)))
+    if (CellTextBounded(value.vt)) {
+        if (const char* end = PutCellValueText(value, block.Room(kCellTextRoom)))
             block.Wrote(end);
         return true;
     }
-    thread_local std::string text;
-    text.clear();
-    AppendCellValueText(value, text);
-    block.Append(text);
+    AppendConvertedText(value, block);
     return true;
 }
 

@@ -141,7 +141,7 @@ const DayText& TextOfDay(long dayNumber)
 // time left out at midnight and the date on day zero), written at `at`;
 // answers the end, or null for a date past the last day there is.
 constexpr size_t kDateRoom = 32;
-char* DateText(DATE value, char* at)
+[[gnu::noinline]] char* DateText(DATE value, char* at)
 {
     long dayNumber = 0;
     long secondOfDay = 0;
@@ -158,8 +158,14 @@ char* DateText(DATE value, char* at)
         at += day.length;
     }
     if (showTime) {
-        const unsigned hour = unsigned(secondOfDay / 3600);
-        const unsigned hour12 = hour % 12 == 0 ? 12 : hour % 12;
+        // The second of the day (under 86,400) split by two divisions, the
+        // hour on the twelve-hour clock by a table.
+        static constexpr unsigned char kHour12[24] = {12, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11,
+                                                      12, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11};
+        const unsigned seconds = unsigned(secondOfDay);
+        const unsigned minutes = seconds / 60;
+        const unsigned hour = minutes / 60;
+        const unsigned hour12 = kHour12[hour];
         if (showDate)
             *at++ = ' ';
         if (hour12 >= 10)
@@ -167,9 +173,9 @@ char* DateText(DATE value, char* at)
         else
             *at++ = char('0' + hour12);
         *at++ = ':';
-        at = PutTwoDigits(at, unsigned(secondOfDay / 60 % 60));
+        at = PutTwoDigits(at, minutes - hour * 60);
         *at++ = ':';
-        at = PutTwoDigits(at, unsigned(secondOfDay % 60));
+        at = PutTwoDigits(at, seconds - minutes * 60);
         *at++ = ' ';
         *at++ = hour < 12 ? 'A' : 'P';
         *at++ = 'M';
@@ -182,7 +188,7 @@ char* DateText(DATE value, char* at)
 // out, a minus sign unless the value is zero; written at `at`, answering the end.
 // 29 digits at most, a point, a sign and the zeros a scale up to 28 puts in front.
 constexpr size_t kDecimalRoom = 64;
-char* DecimalText(const DECIMAL& value, char* out)
+[[gnu::noinline]] char* DecimalText(const DECIMAL& value, char* out)
 {
     char buffer[kDecimalRoom];
     char* const end = buffer + sizeof buffer;
@@ -318,7 +324,7 @@ std::u16string_view WideTextOf(BSTR text) { return std::u16string_view(text ? te
 
 // Money as the server keeps it: with its four decimals, trailing zeros too.
 constexpr size_t kCurrencyRoom = 24;
-char* CurrencyText(LONGLONG value, char* at)
+[[gnu::noinline]] char* CurrencyText(LONGLONG value, char* at)
 {
     const bool negative = value < 0;
     // The magnitude in unsigned arithmetic: the smallest value has no positive twin.
@@ -339,6 +345,9 @@ bool CellValueText(const VARIANT& value, std::string& out)
     out.clear();
     return AppendCellValueText(value, out);
 }
+
+static_assert(kIntegerRoom <= kCellTextRoom && kDateRoom <= kCellTextRoom && kDecimalRoom <= kCellTextRoom &&
+              kCurrencyRoom <= kCellTextRoom);
 
 bool CellTextRoom(const VARIANT& value, size_t& room)
 {
@@ -362,6 +371,8 @@ bool CellTextRoom(const VARIANT& value, size_t& room)
     }
 }
 
+// A plain dispatch: the texts that need room of their own on the stack
+// (dates, decimals, money) are made apart, so an integer's costs no more.
 char* PutCellValueText(const VARIANT& value, char* at)
 {
     switch (value.vt) {

@@ -284,7 +284,7 @@ bool OverwriteAsciiText(std::string_view text, VARIANT& out)
 
 // VariantClear, without its checks for a value that holds nothing to free:
 // most cells a row is written over held a number or a date.
-void ClearForStore(VARIANT& out)
+[[gnu::always_inline]] inline void ClearForStore(VARIANT& out)
 {
     switch (out.vt) {
     case VT_EMPTY:
@@ -453,7 +453,7 @@ namespace mapdetail {
 // each byte is compared with what its place holds ('0' for a digit, or the
 // separator), which leaves a digit's value or, for a separator, zero; one
 // test then finds any place that does not hold what it should.
-bool CanonicalDateParts(std::string_view text, int (&parts)[7])
+[[gnu::always_inline]] inline bool CanonicalDateParts(std::string_view text, int (&parts)[7])
 {
     if (text.size() != 23)
         return false;
@@ -510,7 +510,7 @@ bool DateFromParts(int year, int month, int day, int hour, int minute, int secon
 // thread are kept, each in its place by the day; the time of day is then
 // added as vardate::FromParts adds it, and the milliseconds as
 // DateFromParts does.
-bool CanonicalDate(const int (&parts)[7], DATE& out)
+[[gnu::always_inline]] inline bool CanonicalDate(const int (&parts)[7], DATE& out)
 {
     struct Day {
         // No year read from four digits is negative: no day matches at first.

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstring>
 #include <string>
 
 #include "platform/com/VariantDate.h"
@@ -255,6 +256,52 @@ TEST(CellValueText, FailsWhereTheConversionFails)
         std::string text;
         EXPECT_FALSE(CellValueText(c.value, text)) << c.name;
         EXPECT_EQ(StandardText(c.value), "<fails>") << c.name;
+    }
+}
+
+// The fetch worker tells by a value's kind alone whether its text is made
+// in place, and gives every kind but a string the same room: each kind must
+// be told as CellTextRoom tells it, and the longest text of each kind must
+// fit that room.
+TEST(CellValueText, KindsWithTextMadeInPlaceAreToldByTheirKindAlone)
+{
+    _variant_t text("x");
+    ASSERT_EQ(text.vt, VT_BSTR);
+    for (VARTYPE vt = 0; vt < 80; ++vt) {
+        VARIANT value;
+        VariantInit(&value);
+        value.vt = vt;
+        value.llVal = 0;
+        if (vt == VT_BSTR)
+            value.bstrVal = text.bstrVal;
+        size_t room = 0;
+        const bool bounded = CellTextRoom(value, room);
+        EXPECT_EQ(CellTextBounded(vt), bounded) << "kind " << vt;
+        if (bounded && vt != VT_BSTR)
+            EXPECT_LE(room, kCellTextRoom) << "kind " << vt;
+    }
+    for (VARTYPE vt : {VARTYPE(VT_ARRAY | VT_UI1), VARTYPE(VT_BYREF | VT_I4), VARTYPE(VT_ARRAY | VT_BSTR)})
+        EXPECT_FALSE(CellTextBounded(vt)) << "kind " << vt;
+    const struct {
+        const char* name;
+        _variant_t value;
+    } longest[] = {
+        {"bigint at its least", OfType(VT_I8, LLONG_MIN)},
+        {"unsigned bigint at its most", OfType(VT_UI8, -1)},
+        {"money at its least", OfType(VT_CY, LLONG_MIN)},
+        {"a date of a two-digit hour", Date(2000, 12, 28, 23, 59, 59)},
+        {"decimal of 29 digits, negative, the finest scale", DecimalOf(0xFFFFFFFFu, ~0ULL, 28, true)},
+        {"decimal of one, negative, the finest scale", DecimalOf(0, 1, 28, true)},
+    };
+    for (const auto& c : longest) {
+        char room[kCellTextRoom + 16];
+        std::memset(room, '#', sizeof room);
+        const char* end = PutCellValueText(c.value, room);
+        ASSERT_NE(end, nullptr) << c.name;
+        EXPECT_LE(size_t(end - room), kCellTextRoom) << c.name;
+        std::string made;
+        ASSERT_TRUE(CellValueText(c.value, made));
+        EXPECT_EQ(std::string(room, size_t(end - room)), made) << c.name;
     }
 }
 

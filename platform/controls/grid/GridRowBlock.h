@@ -25,8 +25,8 @@ public:
     // text is made right where it is kept.
     char* Room(size_t bytes)
     {
-        if (text_.size() - used_ < bytes)
-            text_.resize(std::max(2 * text_.size(), used_ + bytes));
+        if (text_.size() - used_ < bytes) [[unlikely]]
+            Grow(bytes);
         return text_.data() + used_;
     }
     void Wrote(const char* end) { used_ = size_t(end - text_.data()); }
@@ -70,8 +70,15 @@ public:
         return std::string_view(text_.data() + start, CellEnd(cell) - start);
     }
     const char* TextData() const { return text_.data(); }
+    // Every cell's end as CellEnd and IsNull read it (the top bit marking
+    // null), and every row's end as a count of cells: for a reader that
+    // walks them all in order.
+    const uint64_t* CellEnds() const { return cellEnds_.data(); }
+    const size_t* RowEnds() const { return rowEnds_.data(); }
 
 private:
+    // Made apart from Room, which every cell's text passes and so stays small enough to be written in place.
+    [[gnu::noinline]] void Grow(size_t bytes) { text_.resize(std::max(2 * text_.size(), used_ + bytes)); }
     size_t CellStart(size_t cell) const { return cell == 0 ? 0 : CellEnd(cell - 1); }
 
     // Its size is the room made so far; the text is its first used_ bytes.

@@ -139,10 +139,14 @@ GridRowIntake::Offer GridRowIntake::Take(const VARIANT& record)
 GridRowIntake::Offer GridRowIntake::TakeBlock(const PackedRowBlock& block)
 {
     const size_t rows = block.RowCount();
+    const uint64_t* const ends = block.CellEnds();
+    const size_t* const rowEnds = block.RowEnds();
+    // A row's text runs from the end of the cell before its first to the end of its last.
+    auto textEnd = [ends](size_t cells) { return cells == 0 ? 0 : size_t(ends[cells - 1] & ~PackedRowBlock::kNull); };
     size_t widest = 0;
-    for (size_t row = 0; row < rows; ++row) {
-        widest = std::max(widest, block.CellCount(row));
-        if (block.RowTextEnd(row) - block.RowTextStart(row) >= kRowTextLimit)
+    for (size_t row = 0, first = 0; row < rows; first = rowEnds[row++]) {
+        widest = std::max(widest, rowEnds[row] - first);
+        if (textEnd(rowEnds[row]) - textEnd(first) >= kRowTextLimit)
             return Offer::Refused;
     }
     const uint64_t shape = shape_.load(std::memory_order_acquire);
@@ -151,16 +155,20 @@ GridRowIntake::Offer GridRowIntake::TakeBlock(const PackedRowBlock& block)
     std::lock_guard lock(producerMutex_);
     // Each row's text lies in one piece in the block and goes to the page in
     // one copy; its cells' ends are counted from the row's start in both.
+    // Once a page for the block's shape is had, a row needs a new one only
+    // when it does not fit.
     GridRowPage* page = nullptr;
+    const char* const text = block.TextData();
+    size_t first = 0, start = 0;
     for (size_t row = 0; row < rows; ++row) {
-        const size_t start = block.RowTextStart(row);
-        const size_t textBytes = block.RowTextEnd(row) - start;
-        page = PageFor(textBytes, shape);
-        std::memcpy(page->BeginRow(textBytes), block.TextData() + start, textBytes);
-        const size_t first = block.FirstCell(row), cells = block.CellCount(row);
-        for (size_t cell = 0; cell < cells; ++cell)
-            page->SetCellEnd(cell, uint32_t(block.CellEnd(first + cell) - start), block.IsNull(first + cell));
-        page->EndRow();
+        const size_t last = rowEnds[row];
+        const size_t end = textEnd(last);
+        const size_t textBytes = end - start;
+        if (page == nullptr || !page->Fits(textBytes))
+            page = PageFor(textBytes, shape);
+        page->PutRow(text + start, textBytes, ends + first, last - first, start);
+        first = last;
+        start = end;
     }
     if (page != nullptr)
         page->Publish();

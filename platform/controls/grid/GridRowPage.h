@@ -6,6 +6,7 @@
 // is: the grid's thread links it in instead of copying the rows.
 #pragma once
 
+#include <algorithm>
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
@@ -102,6 +103,37 @@ public:
     }
     // Ends the row begun: the cells not set are null, at the text's end.
     void EndRow();
+    // A whole row in one call, as BeginRow, SetCellEnd for each cell and
+    // EndRow write it: `textBytes` of text that Fits, and `cells` ends
+    // counted from `from`, the top bit of each marking null.
+    void PutRow(const char* text, size_t textBytes, const uint64_t* ends, size_t cells, size_t from)
+    {
+        constexpr uint64_t kEndNull = uint64_t(1) << 63;
+        cells = std::min(cells, fields_);
+        if (textBytes >= kShortRow) {
+            std::memcpy(BeginRow(textBytes), text, textBytes);
+            for (size_t cell = 0; cell < cells; ++cell)
+                SetCellEnd(cell, uint32_t((ends[cell] & ~kEndNull) - from), (ends[cell] & kEndNull) != 0);
+            EndRow();
+            return;
+        }
+        // A short row, by far the most common: its start and 15-bit ends in its record.
+        char* record = memory_ + capacity_ - (written_ + 1) * recordBytes_;
+        const uint32_t start = uint32_t(textUsed_);
+        std::memcpy(record, &start, 4);
+        std::memcpy(memory_ + textUsed_, text, textBytes);
+        textUsed_ += textBytes;
+        char* end = record + 4;
+        for (size_t cell = 0; cell < cells; ++cell, end += 2) {
+            const uint16_t narrow =
+                uint16_t(((ends[cell] & ~kEndNull) - from) | ((ends[cell] & kEndNull) != 0 ? 0x8000 : 0));
+            std::memcpy(end, &narrow, 2);
+        }
+        const uint16_t missing = uint16_t(textBytes | 0x8000);
+        for (size_t cell = cells; cell < fields_; ++cell, end += 2)
+            std::memcpy(end, &missing, 2);
+        ++written_;
+    }
     void Publish() { published_.store(written_, std::memory_order_release); }
     // The rows written so far, for the writer.
     size_t Written() const { return written_; }
