@@ -92,6 +92,8 @@ INSTANTIATE_TEST_SUITE_P(Keys, GridKeyTest,
                                            KeyCase{"PageDown", VK_NEXT, false, 20, -2},
                                            KeyCase{"PageDownNearEnd", VK_NEXT, false, 97, 99},
                                            KeyCase{"PageUpNearTop", VK_PRIOR, false, 2, 0},
+                                           KeyCase{"End", VK_END, false, 3, -1},
+                                           KeyCase{"Home", VK_HOME, false, 80, 0},
                                            KeyCase{"CtrlEnd", VK_END, true, 3, -1},
                                            KeyCase{"CtrlHome", VK_HOME, true, 80, 0}),
                          [](const auto& info) { return std::string(info.param.name); });
@@ -129,12 +131,54 @@ TEST_F(GridViewTest, HorizontalScrollingStopsAtTheLastColumn)
     GetClientRect(hwnd, &client);
     const int maxX = kColumns * kColumnWidth - client.right;
     ASSERT_GT(maxX, 0);
-    Key(VK_END);
+    SendMessage(hwnd, WM_HSCROLL, MAKEWPARAM(SB_BOTTOM, 0), 0);
     EXPECT_EQ(grid->ScrollX(), maxX);
     SendMessage(hwnd, WM_HSCROLL, MAKEWPARAM(SB_LINEUP, 0), 0);
     EXPECT_EQ(grid->ScrollX(), maxX - 20);
-    Key(VK_HOME);
+    SendMessage(hwnd, WM_HSCROLL, MAKEWPARAM(SB_TOP, 0), 0);
     EXPECT_EQ(grid->ScrollX(), 0);
+}
+
+// Home and End take the focus to the first and the last row and leave the
+// column where it is; Ctrl+Home and Ctrl+End go on to the first and the last
+// column, scrolled into view; Shift selects from the anchor on the way.
+TEST_F(GridViewTest, HomeAndEndGoToTheEndRowsCtrlToTheCornerCells)
+{
+    RECT client;
+    GetClientRect(hwnd, &client);
+    grid->FocusRow(40);
+    Key(VK_RIGHT);
+    Key(VK_RIGHT);
+    const int scrolled = grid->ScrollX();
+
+    Key(VK_END);
+    EXPECT_EQ(grid->Selection().Focused(), 99);
+    EXPECT_EQ(grid->Selection().Rows(), std::vector<int>{99});
+    EXPECT_EQ(grid->TopRow(), 100 - grid->PageRows());
+    EXPECT_EQ(grid->FocusedColumn(), 2);
+    EXPECT_EQ(grid->ScrollX(), scrolled);
+
+    Key(VK_HOME);
+    EXPECT_EQ(grid->Selection().Focused(), 0);
+    EXPECT_EQ(grid->TopRow(), 0);
+    EXPECT_EQ(grid->FocusedColumn(), 2);
+
+    KeyWith(VK_END, false, true);
+    EXPECT_EQ(grid->Selection().Focused(), 99);
+    EXPECT_EQ(grid->FocusedColumn(), kColumns - 1);
+    EXPECT_EQ(grid->ScrollX(), kColumns * kColumnWidth - client.right);
+
+    KeyWith(VK_HOME, false, true);
+    EXPECT_EQ(grid->Selection().Focused(), 0);
+    EXPECT_EQ(grid->FocusedColumn(), 0);
+    EXPECT_EQ(grid->ScrollX(), 0);
+
+    grid->FocusRow(95);
+    KeyWith(VK_END, true, false);
+    EXPECT_EQ(grid->Selection().Rows(), (std::vector<int>{95, 96, 97, 98, 99}));
+    KeyWith(VK_HOME, true, true);
+    EXPECT_EQ(grid->Selection().Count(), 96);
+    EXPECT_EQ(grid->Selection().Focused(), 0);
 }
 
 TEST_F(GridViewTest, ShiftExtendsFromTheAnchorAndCtrlMovesWithoutSelecting)
@@ -440,6 +484,21 @@ TEST_F(GridViewTest, FocusRepaintsWhileALoadHoldsTheControls)
         grid->EnableControls();
         Pump();
     }
+}
+
+// Nor those of the user's own moves: a key that moves the focus or scrolls
+// while a load holds the controls shows its effect at once.
+TEST_F(GridViewTest, KeysRepaintWhileALoadHoldsTheControls)
+{
+    grid->DisableControls();
+    for (UINT vk : {UINT(VK_END), UINT(VK_HOME), UINT(VK_NEXT), UINT(VK_DOWN)}) {
+        SCOPED_TRACE(vk);
+        Key(vk);
+        // A pixel of the focused row that neither text nor the focus outline covers.
+        const RECT cell = grid->CellRect(grid->Selection().Focused(), 1);
+        EXPECT_EQ(Pixel(cell.right - 1, (cell.top + cell.bottom) / 2), GetSysColor(COLOR_HIGHLIGHT));
+    }
+    grid->EnableControls();
 }
 
 }  // namespace
