@@ -862,7 +862,7 @@ void GridView::BestFitColumns(int sampleRows)
             for (int row = 0; row < rows; ++row)
                 widest = std::max(widest, extent(dataset.IsNull(row, field) ? std::string_view(model_->NullText())
                                                                             : dataset.Text(row, field)) + 5);
-            columns.SetWidth(c, widest);
+            columns.SetWidth(c, std::min(widest, kBestFitMaxWidth));
         }
     }
     ReleaseDC(hwnd_, dc);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 #include <ostream>
@@ -308,6 +309,48 @@ TEST_F(GridViewTest, BestFitSizesColumnsToTheWidestTextOfTheSampledRows)
     info.fMask = SIF_RANGE;
     GetScrollInfo(hwnd, SB_HORZ, &info);
     EXPECT_EQ(info.nMax, grid->Columns().TotalWidth() - 1);
+}
+
+// A text far wider than any screen (12,000 characters) in a fitted column:
+// the column stops at a width the grid can draw, the cell shows the text's
+// start, the columns after it are drawn and reached, and the cell copies whole.
+TEST_F(GridViewTest, ALongTextIsCutAtItsFittedColumnAndTheNextColumnsStayInReach)
+{
+    std::string longText;
+    for (int i = 0; i < 6000; ++i)
+        longText += "ab";
+    longText += "END";
+    grid->Dataset().SetText(1, 0, longText);
+    grid->BestFitColumns();
+    EXPECT_LE(grid->Columns().Item(0)->width, GridView::kBestFitMaxWidth);
+
+    RECT client;
+    GetClientRect(hwnd, &client);
+    // Dark pixels (text) in a row's cell, within the client area.
+    auto ink = [&](int row, int column) {
+        Pump();
+        RECT cell = grid->CellRect(row, column);
+        int count = 0;
+        for (int x = std::max<int>(cell.left, 0); x < std::min<int>(cell.right, client.right); ++x)
+            for (int y = cell.top; y < cell.bottom; ++y)
+                count += GetGValue(ScreenPixel(hwnd, x, y)) < 128 ? 1 : 0;
+        return count;
+    };
+    EXPECT_GT(ink(1, 0), 20);
+
+    for (int i = 1; i < kColumns; ++i)
+        Key(VK_RIGHT);
+    EXPECT_EQ(grid->FocusedColumn(), kColumns - 1);
+    const RECT last = grid->CellRect(1, kColumns - 1);
+    EXPECT_GE(last.left, 0);
+    EXPECT_LE(last.right, client.right);
+    EXPECT_GT(ink(1, kColumns - 1), 20);
+
+    grid->FocusRow(1);
+    KeyWith(VK_HOME, false, true);
+    Key(VK_DOWN);
+    const std::string copied = grid->CopyText(GridView::CopyWhat::Cell);
+    EXPECT_TRUE(copied == longText) << copied.size() << " bytes: " << copied.substr(0, 20);
 }
 
 // A column of NULLs under a one-letter heading is made wide enough to read
