@@ -132,6 +132,29 @@ bool ShortDecimalFromText(std::string_view text, DECIMAL& out)
     return true;
 }
 
+bool DecimalHoldsExactly(tw::varnum::Number number)
+{
+    if (number.isReal)
+        return true;  // a double is a double's digits, exact or not
+    while (number.scale > 0 && number.magnitude % 10 == 0) {
+        number.magnitude /= 10;
+        --number.scale;
+    }
+    return number.scale <= 28 && (number.magnitude >> 96) == 0;
+}
+
+// "0.50" reads "0.5", as a DECIMAL's text would; whole numbers are left alone.
+std::string_view WithoutTrailingZeros(std::string_view text)
+{
+    if (text.find('.') == std::string_view::npos)
+        return text;
+    while (text.size() > 1 && text.back() == '0')
+        text.remove_suffix(1);
+    if (text.size() > 1 && text.back() == '.')
+        text.remove_suffix(1);
+    return text;
+}
+
 _variant_t DecimalTextVariant(std::string_view text, VARTYPE vt)
 {
     CY currency;
@@ -148,12 +171,17 @@ _variant_t DecimalTextVariant(std::string_view text, VARTYPE vt)
     // making the string first: a decimal column costs this for every row.
     tw::varnum::Number number;
     DECIMAL exact;
-    if (vt == VT_DECIMAL && SUCCEEDED(tw::varnum::ParseText(text, number)) &&
-        SUCCEEDED(tw::varnum::ToDecimal(number, exact))) {
-        _variant_t result;
-        result.decVal = exact;
-        result.vt = VT_DECIMAL;
-        return result;
+    if (vt == VT_DECIMAL && SUCCEEDED(tw::varnum::ParseText(text, number))) {
+        // The conversion would round what a DECIMAL cannot hold (more than 28
+        // decimals or 96 bits of digits): such a value stays as its own text.
+        if (!DecimalHoldsExactly(number))
+            return TextVariant(std::string(WithoutTrailingZeros(text)));
+        if (SUCCEEDED(tw::varnum::ToDecimal(number, exact))) {
+            _variant_t result;
+            result.decVal = exact;
+            result.vt = VT_DECIMAL;
+            return result;
+        }
     }
     _variant_t source = TextVariant(std::string(text));
     VARIANT converted;

@@ -103,7 +103,7 @@ bool GridColumns::SetWidth(int index, int width)
     GridColumn* column = Item(index);
     if (!column)
         return false;
-    column->width = std::max(width, kMinWidth);
+    column->width = std::clamp(width, kMinWidth, kMaxWidth);
     return true;
 }
 

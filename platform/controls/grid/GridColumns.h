@@ -57,6 +57,9 @@ struct GridColumn {
 class GridColumns {
 public:
     static constexpr int kMinWidth = 4;
+    // Wider columns could not be drawn: text and cells past the drawing
+    // surface's coordinates (32k pixels) come out blank.
+    static constexpr int kMaxWidth = 16384;
 
     // Appends a column named "ColumnN" (N one past the count) and returns its index.
     int Add();

@@ -1,5 +1,6 @@
 #include "platform/controls/grid/GridLayout.h"
 
+#include <algorithm>
 #include <charconv>
 #include <map>
 
@@ -131,7 +132,8 @@ bool ColumnOption(const Token& token, GridColumn& column, std::string& error)
         }
         column.editor = kind->second;
     } else if ((key == "width" || key == "increment" || key == "rows") && Number(token.value, number) && number > 0) {
-        (key == "width" ? column.width : key == "increment" ? column.spinIncrement : column.dropDownRows) = number;
+        (key == "width" ? column.width : key == "increment" ? column.spinIncrement : column.dropDownRows) =
+            key == "width" ? std::min(number, GridColumns::kMaxWidth) : number;
     } else {
         error = "bad column option '" + key + "=" + token.value + "'";
         return false;

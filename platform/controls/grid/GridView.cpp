@@ -368,10 +368,12 @@ void GridView::UpdateScrollBars()
     SetScrollInfo(hwnd_, SB_HORZ, &horizontal, TRUE);
 }
 
+// Changes of the data wait while the controls are disabled (the model holds
+// them back), but what the user does (keys, clicks, scrolling) shows at once,
+// also while a load is running or paused.
 void GridView::Invalidate()
 {
-    if (!ControlsDisabled())
-        InvalidateRect(hwnd_, nullptr, FALSE);
+    InvalidateRect(hwnd_, nullptr, FALSE);
 }
 
 void GridView::SetTopRow(int row)
@@ -488,17 +490,17 @@ bool GridView::OnKeyDown(UINT key)
     case VK_DOWN: move(focused + 1); return true;
     case VK_PRIOR: move(focused - PageRows()); return true;
     case VK_NEXT: move(focused + PageRows()); return true;
+    // Home and End go to the first and the last row, in the focused column;
+    // with Ctrl to the first and the last cell, in the first and the last column.
     case VK_HOME:
+        FocusRow(0, shift);
         if (ctrl)
-            FocusRow(0, shift);
-        else
-            SetScrollX(0);
+            MoveFocusedColumn(-model_->Columns().Count());
         return true;
     case VK_END:
+        FocusRow(last, shift);
         if (ctrl)
-            FocusRow(last, shift);
-        else
-            SetScrollX(model_->Columns().TotalWidth());
+            MoveFocusedColumn(model_->Columns().Count());
         return true;
     case VK_LEFT: MoveFocusedColumn(-1); return true;
     case VK_RIGHT: MoveFocusedColumn(1); return true;
@@ -543,6 +545,10 @@ void GridView::OnButtonDown(int x, int y, WPARAM keys)
 {
     const int row = RowAtPoint(y);
     const int column = y >= headerHeight_ ? model_->Columns().AtX(x + scrollX_) : -1;
+    // The click that brings the keyboard to the grid only focuses it: the
+    // keys that follow move through the rows, not through a cell's text.
+    const HWND focus = GetFocus();
+    const bool hadKeyboard = focus != nullptr && (focus == hwnd_ || IsChild(hwnd_, focus));
     if (editor_) {
         if (row == editRow_ && column == editColumn_ && !editor_->FocusWindow()) {
             editor_->OnClick();
@@ -568,7 +574,8 @@ void GridView::OnButtonDown(int x, int y, WPARAM keys)
     }
     if (row < 0)
         return;
-    const bool onFocusedCell = row == model_->Selection().Focused() && column >= 0 && column == FocusedColumn();
+    const bool onFocusedCell =
+        hadKeyboard && row == model_->Selection().Focused() && column >= 0 && column == FocusedColumn();
     if (column >= 0)
         focusedColumn_ = column;
     if (!(keys & (MK_CONTROL | MK_SHIFT)) && IsCheckCell(row, column)) {
@@ -871,7 +878,7 @@ void GridView::BestFitColumns(int sampleRows)
             for (int row = 0; row < rows; ++row)
                 widest = std::max(widest, extent(dataset.IsNull(row, field) ? std::string_view(model_->NullText())
                                                                             : dataset.Text(row, field)) + 5);
-            columns.SetWidth(c, widest);
+            columns.SetWidth(c, std::min(widest, kBestFitMaxWidth));
         }
     }
     ReleaseDC(hwnd_, dc);

@@ -84,9 +84,12 @@ public:
     // Every row selected, as Ctrl+A does.
     void SelectAll();
     // Widens or narrows each column to fit its caption and its text in the
-    // first sampleRows rows (measuring every row of a large set would stall).
+    // first sampleRows rows (measuring every row of a large set would stall),
+    // but no wider than kBestFitMaxWidth: a long text is cut at the column's
+    // edge and the columns after it stay in easy reach.
     void BestFitColumns(int sampleRows = kBestFitSample);
     static constexpr int kBestFitSample = 1000;
+    static constexpr int kBestFitMaxWidth = 800;
 
     // The column of the focused cell (a visible one), or -1 without columns.
     int FocusedColumn() const;

@@ -1,7 +1,7 @@
 // A one-row result of two hundred columns on an X desktop: the SELECT, one
 // line far wider than the screen, opened from a file and run with F5; the grid
-// shows its first columns, a click and End scroll it to the last ones and Home
-// back, and every step leaves the screen as a fresh paint would draw it.
+// shows its first columns, a click and Ctrl+End scroll it to the last ones and
+// Ctrl+Home back, and every step leaves the screen as a fresh paint would draw it.
 #include <fstream>
 
 #include "tests/app/mainwindow/DesktopHarness.h"
@@ -30,10 +30,11 @@ TEST_F(DesktopWideResultTest, TwoHundredColumnsShowAndScrollToTheLast)
         "see query status: Query batch completed | Results Grid #1 of 1; 1 row(s); 200 col(s)",
         "shot first.xwd",
         "click 400 700",  // a cell of the grid: the focus to the results
+        "key ctrl+Home",  // the first cell
         "shot clicked.xwd",
-        "key End",
+        "key ctrl+End",   // the last cell, in the last column
         "shot last.xwd",
-        "key Home",
+        "key ctrl+Home",
         "shot home.xwd",
         "close",
         "end",
@@ -45,11 +46,47 @@ TEST_F(DesktopWideResultTest, TwoHundredColumnsShowAndScrollToTheLast)
     const DesktopShot home = DesktopShot::Read(folder / "home.xwd");
     ASSERT_GT(first.Count(kActiveCaption), 100) << "the program's windows are on the X screen";
     const DesktopArea scrolled = ShownArea(last, home);
-    EXPECT_FALSE(scrolled.Empty()) << "End scrolled the grid to its last columns";
+    EXPECT_FALSE(scrolled.Empty()) << "Ctrl+End scrolled the grid to its last columns";
     // F5 leaves the keys in the editor; once the click gave them to the grid,
-    // back home only the focused cell's frame tells it from the look before End.
+    // back home the grid looks as it did before Ctrl+End.
     const DesktopArea back = ShownArea(home, clicked);
-    EXPECT_LT(back.right - back.left, 60) << "Home shows the first columns as they were before End";
+    EXPECT_LT(back.right - back.left, 60) << "Ctrl+Home shows the first columns as they were before Ctrl+End";
+    ExpectPaintClean(run);
+}
+
+// A cell of 12,000 characters and decimals of 38 digits: the long text shows
+// its start, cut at its column's edge, the column after it is on the screen,
+// and the decimals read with every digit.
+TEST_F(DesktopWideResultTest, ALongCellShowsItsStartAndDecimalsEveryDigit)
+{
+    const fs::path script = folder / "long.sql";
+    std::string text;
+    for (int i = 0; i < 6000; ++i)
+        text += "ab";
+    text += "END";
+    {
+        std::ofstream out(script, std::ios::binary);
+        out << "select replicate(cast('ab' as varchar(max)), 6000) + 'END' as vmax, 1 as x, "
+               "cast(-0.12345678901234567890123456789012345678 as decimal(38,38)) as d, "
+               "cast(0.00000000000000000000000000000000000001 as decimal(38,38)) as e\n";
+    }
+    const DesktopRun run = Run(Steps(Steps(kLogOn, OpenScript(script)), {
+        "key F5",
+        "see grid: " + text + " | 1 | -0.12345678901234567890123456789012345678 | "
+                              "0.00000000000000000000000000000000000001",
+        "see query status: Query batch completed | Results Grid #1 of 1; 1 row(s); 4 col(s)",
+        "shot long.xwd",
+        "close",
+        "end",
+    }));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    const DesktopShot shot = DesktopShot::Read(folder / "long.xwd");
+    ASSERT_GT(shot.Count(kActiveCaption), 100) << "the program's windows are on the X screen";
+    // The selected first row: its text white on the selection's blue, in the
+    // long cell (left) and in the cells after it (right of its fitted width).
+    const int rowTop = 540, rowBottom = 565;
+    EXPECT_GT(shot.CountNear(0xFFFFFF, 40, 215, rowTop, 700, rowBottom), 100) << "the long cell shows its text";
+    EXPECT_GT(shot.CountNear(0xFFFFFF, 40, 1020, rowTop, 1170, rowBottom), 50) << "the next cells are on the screen";
     ExpectPaintClean(run);
 }
 

@@ -176,6 +176,22 @@ TEST_F(GridEditorsTest, AnUnchangedCellIsTakenBackWhateverItHolds)
     EXPECT_EQ(Cell(0, kValue), "last week");
 }
 
+// The click that brings the keyboard to the grid, on its focused cell, only
+// focuses the grid: End then goes to the last row. A click on the focused
+// cell of the grid that has the keyboard opens the editor.
+TEST_F(GridEditorsTest, TheClickThatFocusesTheGridOpensNoEditor)
+{
+    SetFocus(parent);
+    Pump();
+    ClickCell(0, kName);
+    EXPECT_EQ(GetFocus(), hwnd);
+    EXPECT_EQ(grid->Editor(), nullptr);
+    Key(VK_END);
+    EXPECT_EQ(Model().Selection().Focused(), 2);
+    ClickCell(2, kName);
+    EXPECT_NE(grid->Editor(), nullptr);
+}
+
 TEST_F(GridEditorsTest, TypingOnACellStartsEditingItWithWhatWasTyped)
 {
     Model().MoveTo(1);

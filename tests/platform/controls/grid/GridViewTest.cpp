@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 #include <ostream>
@@ -92,6 +93,8 @@ INSTANTIATE_TEST_SUITE_P(Keys, GridKeyTest,
                                            KeyCase{"PageDown", VK_NEXT, false, 20, -2},
                                            KeyCase{"PageDownNearEnd", VK_NEXT, false, 97, 99},
                                            KeyCase{"PageUpNearTop", VK_PRIOR, false, 2, 0},
+                                           KeyCase{"End", VK_END, false, 3, -1},
+                                           KeyCase{"Home", VK_HOME, false, 80, 0},
                                            KeyCase{"CtrlEnd", VK_END, true, 3, -1},
                                            KeyCase{"CtrlHome", VK_HOME, true, 80, 0}),
                          [](const auto& info) { return std::string(info.param.name); });
@@ -129,12 +132,54 @@ TEST_F(GridViewTest, HorizontalScrollingStopsAtTheLastColumn)
     GetClientRect(hwnd, &client);
     const int maxX = kColumns * kColumnWidth - client.right;
     ASSERT_GT(maxX, 0);
-    Key(VK_END);
+    SendMessage(hwnd, WM_HSCROLL, MAKEWPARAM(SB_BOTTOM, 0), 0);
     EXPECT_EQ(grid->ScrollX(), maxX);
     SendMessage(hwnd, WM_HSCROLL, MAKEWPARAM(SB_LINEUP, 0), 0);
     EXPECT_EQ(grid->ScrollX(), maxX - 20);
-    Key(VK_HOME);
+    SendMessage(hwnd, WM_HSCROLL, MAKEWPARAM(SB_TOP, 0), 0);
     EXPECT_EQ(grid->ScrollX(), 0);
+}
+
+// Home and End take the focus to the first and the last row and leave the
+// column where it is; Ctrl+Home and Ctrl+End go on to the first and the last
+// column, scrolled into view; Shift selects from the anchor on the way.
+TEST_F(GridViewTest, HomeAndEndGoToTheEndRowsCtrlToTheCornerCells)
+{
+    RECT client;
+    GetClientRect(hwnd, &client);
+    grid->FocusRow(40);
+    Key(VK_RIGHT);
+    Key(VK_RIGHT);
+    const int scrolled = grid->ScrollX();
+
+    Key(VK_END);
+    EXPECT_EQ(grid->Selection().Focused(), 99);
+    EXPECT_EQ(grid->Selection().Rows(), std::vector<int>{99});
+    EXPECT_EQ(grid->TopRow(), 100 - grid->PageRows());
+    EXPECT_EQ(grid->FocusedColumn(), 2);
+    EXPECT_EQ(grid->ScrollX(), scrolled);
+
+    Key(VK_HOME);
+    EXPECT_EQ(grid->Selection().Focused(), 0);
+    EXPECT_EQ(grid->TopRow(), 0);
+    EXPECT_EQ(grid->FocusedColumn(), 2);
+
+    KeyWith(VK_END, false, true);
+    EXPECT_EQ(grid->Selection().Focused(), 99);
+    EXPECT_EQ(grid->FocusedColumn(), kColumns - 1);
+    EXPECT_EQ(grid->ScrollX(), kColumns * kColumnWidth - client.right);
+
+    KeyWith(VK_HOME, false, true);
+    EXPECT_EQ(grid->Selection().Focused(), 0);
+    EXPECT_EQ(grid->FocusedColumn(), 0);
+    EXPECT_EQ(grid->ScrollX(), 0);
+
+    grid->FocusRow(95);
+    KeyWith(VK_END, true, false);
+    EXPECT_EQ(grid->Selection().Rows(), (std::vector<int>{95, 96, 97, 98, 99}));
+    KeyWith(VK_HOME, true, true);
+    EXPECT_EQ(grid->Selection().Count(), 96);
+    EXPECT_EQ(grid->Selection().Focused(), 0);
 }
 
 TEST_F(GridViewTest, ShiftExtendsFromTheAnchorAndCtrlMovesWithoutSelecting)
@@ -264,6 +309,48 @@ TEST_F(GridViewTest, BestFitSizesColumnsToTheWidestTextOfTheSampledRows)
     info.fMask = SIF_RANGE;
     GetScrollInfo(hwnd, SB_HORZ, &info);
     EXPECT_EQ(info.nMax, grid->Columns().TotalWidth() - 1);
+}
+
+// A text far wider than any screen (12,000 characters) in a fitted column:
+// the column stops at a width the grid can draw, the cell shows the text's
+// start, the columns after it are drawn and reached, and the cell copies whole.
+TEST_F(GridViewTest, ALongTextIsCutAtItsFittedColumnAndTheNextColumnsStayInReach)
+{
+    std::string longText;
+    for (int i = 0; i < 6000; ++i)
+        longText += "ab";
+    longText += "END";
+    grid->Dataset().SetText(1, 0, longText);
+    grid->BestFitColumns();
+    EXPECT_LE(grid->Columns().Item(0)->width, GridView::kBestFitMaxWidth);
+
+    RECT client;
+    GetClientRect(hwnd, &client);
+    // Dark pixels (text) in a row's cell, within the client area.
+    auto ink = [&](int row, int column) {
+        Pump();
+        RECT cell = grid->CellRect(row, column);
+        int count = 0;
+        for (int x = std::max<int>(cell.left, 0); x < std::min<int>(cell.right, client.right); ++x)
+            for (int y = cell.top; y < cell.bottom; ++y)
+                count += GetGValue(ScreenPixel(hwnd, x, y)) < 128 ? 1 : 0;
+        return count;
+    };
+    EXPECT_GT(ink(1, 0), 20);
+
+    for (int i = 1; i < kColumns; ++i)
+        Key(VK_RIGHT);
+    EXPECT_EQ(grid->FocusedColumn(), kColumns - 1);
+    const RECT last = grid->CellRect(1, kColumns - 1);
+    EXPECT_GE(last.left, 0);
+    EXPECT_LE(last.right, client.right);
+    EXPECT_GT(ink(1, kColumns - 1), 20);
+
+    grid->FocusRow(1);
+    KeyWith(VK_HOME, false, true);
+    Key(VK_DOWN);
+    const std::string copied = grid->CopyText(GridView::CopyWhat::Cell);
+    EXPECT_TRUE(copied == longText) << copied.size() << " bytes: " << copied.substr(0, 20);
 }
 
 // A column of NULLs under a one-letter heading is made wide enough to read
@@ -440,6 +527,21 @@ TEST_F(GridViewTest, FocusRepaintsWhileALoadHoldsTheControls)
         grid->EnableControls();
         Pump();
     }
+}
+
+// Nor those of the user's own moves: a key that moves the focus or scrolls
+// while a load holds the controls shows its effect at once.
+TEST_F(GridViewTest, KeysRepaintWhileALoadHoldsTheControls)
+{
+    grid->DisableControls();
+    for (UINT vk : {UINT(VK_END), UINT(VK_HOME), UINT(VK_NEXT), UINT(VK_DOWN)}) {
+        SCOPED_TRACE(vk);
+        Key(vk);
+        // A pixel of the focused row that neither text nor the focus outline covers.
+        const RECT cell = grid->CellRect(grid->Selection().Focused(), 1);
+        EXPECT_EQ(Pixel(cell.right - 1, (cell.top + cell.bottom) / 2), GetSysColor(COLOR_HIGHLIGHT));
+    }
+    grid->EnableControls();
 }
 
 }  // namespace
