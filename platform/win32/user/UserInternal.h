@@ -77,6 +77,12 @@ void InvalidateScreenAreaOf(HWND hwnd, const RECT& screenArea);
 void PaintFrameAndEraseNow(HWND hwnd);
 // Sends the window, not its children, what it needs now: frame, erase, paint.
 void PaintWindowNow(HWND hwnd);
+// A top-level window went away: what it covered is drawn and shown now, the
+// desktop and this thread's windows, whatever the thread does next.
+void ShowUncoveredNow();
+// The windows this thread is inside DestroyWindow for, outermost first:
+// ShowUncoveredNow paints no window whose tree holds one of them.
+std::vector<HWND>& WindowsBeingDestroyed();
 
 }  // namespace tw::user
 
