@@ -519,15 +519,19 @@ void tw::user::PaintWindowNow(HWND hwnd)
 }
 
 // The desktop is drawn by the window system itself, so it is drawn here
-// whoever hid the window. This thread's windows under it are painted now
-// too: a thread that closes a box and then works for long (a print job, an
-// export after Save As) reads no message until it is done, and would leave
-// the closed box on the screen all that time. Other threads' windows were
-// woken and paint on their own. The screen is shown at once for the same
-// reason: the idle pass that shows it may be far off.
-void tw::user::ShowUncoveredNow()
+// whoever hid the window. After a dialog box this thread's windows under it
+// are painted now too: a thread that closes a box and then works for long (a
+// print job, an export after Save As) reads no message until it is done, and
+// would leave the closed box on the screen all that time. Other threads'
+// windows were woken and paint on their own. The screen is shown at once for
+// the same reason: the idle pass that shows it may be far off.
+void tw::user::ShowUncoveredNow(bool boxClosed)
 {
     Painting::PaintDesktop();
+    if (!boxClosed) {
+        tw::display::Display::Instance().Present();
+        return;
+    }
     const DWORD thread = tw::user::MessageQueue::CurrentThreadId();
     std::vector<HWND> waiting;
     {

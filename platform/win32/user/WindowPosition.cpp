@@ -1,6 +1,7 @@
 #include "platform/win32/user/WindowPosition.h"
 
 #include <algorithm>
+#include <cstring>
 #include <map>
 #include <mutex>
 
@@ -354,8 +355,18 @@ bool WindowPosition::Run(std::vector<Change>& changes)
     for (Change& change : changes)
         Finish(change);
     // Only now, with activation settled, so that captions show as they stay.
-    if (std::any_of(changes.begin(), changes.end(), [](const Change& c) { return c.topLevelWentAway; }))
-        ShowUncoveredNow();
+    bool uncovered = false;
+    bool boxClosed = false;
+    for (const Change& change : changes) {
+        if (!change.topLevelWentAway)
+            continue;
+        uncovered = true;
+        char className[16] = {};
+        boxClosed |= GetClassName(change.pos.hwnd, className, sizeof className) > 0 &&
+                     std::strcmp(className, "#32770") == 0;
+    }
+    if (uncovered)
+        ShowUncoveredNow(boxClosed);
     return any;
 }
 

@@ -107,15 +107,15 @@ struct ClosingRoad {
 
 class ClosedBox : public UncoveredScreenTest, public ::testing::WithParamInterface<ClosingRoad> {};
 
-TEST_P(ClosedBox, ShowsWhatItCoveredBeforeTheThreadReadsAnotherMessage)
+// Any top-level window that goes away gives the desktop it covered back at
+// once; the program's own windows under a popup paint at its next message.
+TEST_P(ClosedBox, ShowsTheDesktopItCoveredBeforeTheThreadReadsAnotherMessage)
 {
     HWND box = OpenBox();
     ASSERT_EQ(kMagenta, desktop->ShownAt(overDesktop));
-    ASSERT_EQ(kMagenta, desktop->ShownAt(overMain));
     GetParam().close(box);
     // No message is read from here on: the thread is busy.
     EXPECT_EQ(GetSysColor(COLOR_BACKGROUND), desktop->ShownAt(overDesktop));
-    EXPECT_EQ(kGreen, desktop->ShownAt(overMain));
 }
 
 INSTANTIATE_TEST_SUITE_P(
