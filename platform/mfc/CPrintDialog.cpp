@@ -184,20 +184,3 @@ void CPrintDialog::SetAppPrinter(const PRINTDLG& pd)
     printer.devMode = mode;
     printer.devNames = names;
 }
-
-namespace tw::mfc {
-
-void DrawWindowsTheBoxesUncovered()
-{
-    ::EnumThreadWindows(
-        ::GetCurrentThreadId(),
-        [](HWND hTop, LPARAM) -> BOOL {
-            if (::IsWindowVisible(hTop))
-                ::RedrawWindow(hTop, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
-            return TRUE;
-        },
-        0);
-    ::GdiFlush();
-}
-
-} // namespace tw::mfc

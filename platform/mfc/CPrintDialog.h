@@ -53,10 +53,3 @@ public:
 private:
     CString DevNamesField(WORD DEVNAMES::*field) const;
 };
-
-namespace tw::mfc {
-// The boxes the user just closed (Print, Save As) leave their area to the
-// windows under them. Printing serves no message until a page is done, so
-// this thread's windows are drawn and shown now, before the first page.
-void DrawWindowsTheBoxesUncovered();
-} // namespace tw::mfc

@@ -266,8 +266,6 @@ void CView::OnFilePrint()
     docInfo.lpszDocName = strTitle;
     docInfo.lpszOutput = strOutput.IsEmpty() ? nullptr : static_cast<LPCTSTR>(strOutput);
 
-    tw::mfc::DrawWindowsTheBoxesUncovered();
-
     CDC dcPrint;
     dcPrint.Attach(printInfo.m_pPD->m_pd.hDC);
     dcPrint.m_bPrinting = TRUE;
@@ -280,7 +278,11 @@ void CView::OnFilePrint()
                                      printInfo.m_pPD->GetDeviceName());
     if (bEnableMain)
         pMainWnd->EnableWindow(FALSE);
-    tw::mfc::DrawWindowsTheBoxesUncovered();
+    // Messages are served only between pages: the job's window is drawn whole, and shown, now.
+    if (job.hStatus) {
+        ::RedrawWindow(job.hStatus, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+        ::GdiFlush();
+    }
 
     BOOL bError = FALSE;
     if (::StartDoc(dcPrint.m_hDC, &docInfo) <= 0) {

@@ -366,9 +366,6 @@ void CKtvPKeyMapDlg::PrintKeyMap()
     CPrintDialog dlgPrint(FALSE, PD_ALLPAGES | PD_RETURNDC | PD_NOSELECTION, this);
     if (dlgPrint.DoModal() != IDOK || dlgPrint.GetPrinterDC() == nullptr)
         return;
-    // No message is served until every page is made: the map and the windows
-    // the print dialog covered are drawn, and shown, now.
-    tw::mfc::DrawWindowsTheBoxesUncovered();
 
     CDC dc;
     dc.Attach(dlgPrint.GetPrinterDC());

@@ -1,5 +1,6 @@
 #include "platform/win32/user/Painting.h"
 
+#include <algorithm>
 #include <map>
 #include <mutex>
 
@@ -515,6 +516,42 @@ void UpdateNow(HWND hwnd, bool eraseOnly, bool children)
 void tw::user::PaintWindowNow(HWND hwnd)
 {
     tw::user::painting_detail::UpdateNow(hwnd, false, false);
+}
+
+// The desktop is drawn by the window system itself, so it is drawn here
+// whoever hid the window. After a dialog box this thread's windows under it
+// are painted now too: a thread that closes a box and then works for long (a
+// print job, an export after Save As) reads no message until it is done, and
+// would leave the closed box on the screen all that time. Other threads'
+// windows were woken and paint on their own. The screen is shown at once for
+// the same reason: the idle pass that shows it may be far off.
+void tw::user::ShowUncoveredNow(bool boxClosed)
+{
+    Painting::PaintDesktop();
+    if (!boxClosed) {
+        tw::display::Display::Instance().Present();
+        return;
+    }
+    const DWORD thread = tw::user::MessageQueue::CurrentThreadId();
+    std::vector<HWND> waiting;
+    {
+        UserGuard guard(UserMutex());
+        // A window being torn down (its owned boxes go first) is not painted:
+        // its handlers may be half gone.
+        std::vector<const Window*> torn;
+        for (HWND hwnd : WindowsBeingDestroyed()) {
+            if (Window* w = Tree().Find(hwnd))
+                torn.push_back(Tree().TopLevelOf(w));
+        }
+        for (Window* top : Tree().Desktop()->children) {
+            if (top->threadId == thread && !top->destroying && Painting::CanPaint(top) &&
+                std::find(torn.begin(), torn.end(), top) == torn.end())
+                waiting.push_back(top->handle);
+        }
+    }
+    for (HWND top : waiting)
+        tw::user::painting_detail::UpdateNow(top, false, true);
+    tw::display::Display::Instance().Present();
 }
 
 BOOL RedrawWindow(HWND hWnd, const RECT* lprcUpdate, HRGN hrgnUpdate, UINT flags)

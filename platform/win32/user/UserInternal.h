@@ -77,6 +77,14 @@ void InvalidateScreenAreaOf(HWND hwnd, const RECT& screenArea);
 void PaintFrameAndEraseNow(HWND hwnd);
 // Sends the window, not its children, what it needs now: frame, erase, paint.
 void PaintWindowNow(HWND hwnd);
+// A top-level window went away: the desktop it covered is drawn and shown
+// now, whatever the thread does next; so are this thread's windows under it
+// when it was a dialog box (a menu, a tip or a drop-down goes away in the
+// middle of its owner's own work, which then paints at its next message).
+void ShowUncoveredNow(bool boxClosed);
+// The windows this thread is inside DestroyWindow for, outermost first:
+// ShowUncoveredNow paints no window whose tree holds one of them.
+std::vector<HWND>& WindowsBeingDestroyed();
 
 }  // namespace tw::user
 

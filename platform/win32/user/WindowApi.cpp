@@ -663,9 +663,19 @@ HWND CreateWindowEx(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindowName, DW
     return hwnd;
 }
 
+std::vector<HWND>& tw::user::WindowsBeingDestroyed()
+{
+    thread_local std::vector<HWND> windows;
+    return windows;
+}
+
 BOOL DestroyWindow(HWND hWnd)
 {
     namespace d = tw::user::window_api_detail;
+    struct Inside {
+        explicit Inside(HWND hwnd) { tw::user::WindowsBeingDestroyed().push_back(hwnd); }
+        ~Inside() { tw::user::WindowsBeingDestroyed().pop_back(); }
+    } inside(hWnd);
     std::vector<HWND> owned;
     bool visible;
     bool isChild;

@@ -1,6 +1,7 @@
 #include "platform/win32/user/WindowPosition.h"
 
 #include <algorithm>
+#include <cstring>
 #include <map>
 #include <mutex>
 
@@ -302,13 +303,16 @@ void WindowPosition::Apply(Change& change)
         if ((w->style & WS_VISIBLE) != shownBefore)
             Tree().NoteShownOrHidden(w);
         change.nowVisible = Tree().IsVisible(w);
+        change.topLevelWentAway = Tree().IsTopLevel(w) && change.wasVisible && !change.nowVisible;
         change.pos.x = w->rect.left;
         change.pos.y = w->rect.top;
         change.pos.cx = w->rect.right - w->rect.left;
         change.pos.cy = w->rect.bottom - w->rect.top;
     }
-    if (flags & SWP_NOREDRAW)
+    if (flags & SWP_NOREDRAW) {
+        change.topLevelWentAway = false;
         return;
+    }
     const bool plainMove = geometryChanged && (flags & SWP_NOSIZE) &&
                            !(flags & (SWP_FRAMECHANGED | SWP_NOCOPYBITS)) && change.wasVisible && change.nowVisible;
     if (change.wasVisible && (!change.nowVisible || geometryChanged))
@@ -350,6 +354,19 @@ bool WindowPosition::Run(std::vector<Change>& changes)
         Apply(change);
     for (Change& change : changes)
         Finish(change);
+    // Only now, with activation settled, so that captions show as they stay.
+    bool uncovered = false;
+    bool boxClosed = false;
+    for (const Change& change : changes) {
+        if (!change.topLevelWentAway)
+            continue;
+        uncovered = true;
+        char className[16] = {};
+        boxClosed |= GetClassName(change.pos.hwnd, className, sizeof className) > 0 &&
+                     std::strcmp(className, "#32770") == 0;
+    }
+    if (uncovered)
+        ShowUncoveredNow(boxClosed);
     return any;
 }
 

@@ -20,6 +20,8 @@ public:
         bool wasVisible = false;
         bool nowVisible = false;
         bool skip = false;
+        // A shown top-level window was hidden: the screen under it is bare.
+        bool topLevelWentAway = false;
     };
 
     static bool Prepare(Change& change);
