@@ -1,6 +1,7 @@
 // Figures for the pixel effects painters run on every paint: a menu's
 // highlight and shadow, a toolbar's gradient, and a toolbar's worth of strip
 // images in each drawing state. Prints microseconds per call; run by hand.
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -13,10 +14,11 @@
 namespace {
 
 using BenchClock = std::chrono::steady_clock;
-constexpr int kRounds = 200;
+// UIDRAW_ROUNDS=1 lets a run under an instruction counter stay short.
+const int kRounds = std::getenv("UIDRAW_ROUNDS") != nullptr ? std::max(1, std::atoi(std::getenv("UIDRAW_ROUNDS"))) : 200;
 
 template <class Body>
-void Report(const char* what, Body body)
+double Report(const char* what, Body body)
 {
     body();  // warm up
     const auto start = BenchClock::now();
@@ -24,6 +26,7 @@ void Report(const char* what, Body body)
         body();
     const double us = std::chrono::duration<double, std::micro>(BenchClock::now() - start).count() / kRounds;
     std::printf("%-44s %10.1f us\n", what, us);
+    return us;
 }
 
 // A strip of 24 images of 16 x 15 made from a gradient.
@@ -64,7 +67,6 @@ int main()
     Report("FillGradientAngle 200 x 200 at 45", [&] {
         dm.FillGradientAngle(CRect(0, 0, 200, 200), RGB(255, 255, 255), RGB(10, 36, 106), 45);
     });
-
     CKtvPToolBarImages images;
     images.SetImageSize(CSize(16, 15));
     HBITMAP strip = MakeStrip(screen);
@@ -92,6 +94,22 @@ int main()
                 images.Draw(&cdc, i * 25, 40, i, mode.disabled, mode.shadow);
             images.EndDrawImage(ds);
         });
+    }
+
+    // A document area's tab window erases its whole client while its clip holds
+    // only the tab strip and the borders around the active document; the raw
+    // baseline fills the same visible parts with one colour.
+    {
+        const CRect client(0, 0, 800, 600), content(4, 26, 796, 596);
+        const int saved = cdc.SaveDC();
+        cdc.ExcludeClipRect(content);
+        const double frame = Report("FillGradientAngle 800 x 600 at 45, tab frame clip", [&] {
+            dm.FillGradientAngle(client, RGB(255, 255, 255), RGB(10, 36, 106), 45);
+        });
+        const double raw = Report("raw: FillSolidRect 800 x 600, tab frame clip",
+                                  [&] { cdc.FillSolidRect(client, RGB(10, 36, 106)); });
+        cdc.RestoreDC(saved);
+        std::printf("%-44s %10.1f x\n", "tab frame gradient / raw fill", frame / raw);
     }
 
     cdc.Detach();

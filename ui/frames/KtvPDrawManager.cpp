@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <vector>
 
 #include "ui/frames/KtvPGlobalData.h"
 
@@ -407,38 +408,77 @@ void CKtvPDrawManager::FillGradientAngle(CRect rect, COLORREF colorStart, COLORR
     if (w <= 0 || h <= 0)
         return;
     HDC target = m_dc.GetSafeHdc();
-    HDC mem = CreateCompatibleDC(target);
-    if (mem == nullptr)
-        return;
-    HBITMAP bitmap = CreateCompatibleBitmap(target, w, h);
-    if (bitmap == nullptr) {
-        DeleteDC(mem);
-        return;
-    }
-    HGDIOBJ oldBitmap = SelectObject(mem, bitmap);
-    // Pixels no strip reaches keep what was there.
-    BitBlt(mem, 0, 0, w, h, target, rect.left, rect.top, SRCCOPY);
-    HGDIOBJ oldPen = SelectObject(mem, GetStockObject(NULL_PEN));
 
+    // 64 slanted strips, strip i starting `(i * span) >> 6` along the top edge
+    // and leaning by `offset` down to the bottom edge. On row y a strip's edge
+    // at column c crosses the row's centre at c + (y + 0.5) * offset / h, and
+    // the pixels from the first centre right of that crossing belong to it: the
+    // whole row is the strip pattern moved by one whole number of columns.
     const int offset = int(std::cos((nAngle + 180) * ktvdm::kPi * (1.0 / 180)) * h);
     const int span = std::abs(offset) + w;
     const int shift = offset < 1 ? 0 : -offset;
+    std::vector<DWORD> pattern(size_t(span), DWORD(-1));  // DWORD(-1): no strip, the pixel keeps what was there
     for (int i = 0; i < 64; i++) {
-        const int a = (i * span) >> 6, b = ((i + 1) * span) >> 6;
-        if (a == b)
-            continue;
-        const POINT strip[4] = {{shift + a, 0}, {shift + b, 0}, {shift + b + offset, h}, {shift + a + offset, h}};
-        HBRUSH brush = CreateSolidBrush(ktvdm::BandColor(colorStart, colorFinish, i));
-        HGDIOBJ oldBrush = SelectObject(mem, brush);
-        Polygon(mem, strip, 4);
-        SelectObject(mem, oldBrush);
-        DeleteObject(brush);
+        const DWORD pixel = ktvdm::ToPixel(ktvdm::BandColor(colorStart, colorFinish, i));
+        for (int c = (i * span) >> 6; c < ((i + 1) * span) >> 6; c++)
+            pattern[size_t(c)] = pixel;
     }
-    BitBlt(target, rect.left, rect.top, w, h, mem, 0, 0, SRCCOPY);
-    SelectObject(mem, oldPen);
-    SelectObject(mem, oldBitmap);
-    DeleteObject(bitmap);
-    DeleteDC(mem);
+    auto rowStart = [&](int y) {
+        // ceil(((2y + 1) * offset - h) / 2h), exactly.
+        const long long n = (2LL * y + 1) * offset - h, d = 2LL * h;
+        long long q = n / d;
+        if (n % d != 0 && n > 0)
+            q++;
+        return shift + int(q);
+    };
+
+    // A tab window's frame is as large as the window while its clip holds the
+    // strip and the borders: only the parts the clip lets through are read,
+    // painted and written back.
+    CRect rectVisible;
+    if (GetClipBox(target, &rectVisible) == ERROR || !rectVisible.IntersectRect(rectVisible, rect))
+        return;
+    std::vector<CRect> parts;
+    HRGN clip = CreateRectRgn(0, 0, 0, 0);
+    if (clip != nullptr && GetClipRgn(target, clip) == 1) {
+        const DWORD size = GetRegionData(clip, 0, nullptr);
+        std::vector<char> data(size);
+        auto* region = reinterpret_cast<RGNDATA*>(data.data());
+        if (size != 0 && GetRegionData(clip, size, region) == size) {
+            const RECT* rects = reinterpret_cast<const RECT*>(region->Buffer);
+            for (DWORD k = 0; k < region->rdh.nCount; k++) {
+                POINT corners[2] = {{rects[k].left, rects[k].top}, {rects[k].right, rects[k].bottom}};
+                DPtoLP(target, corners, 2);
+                CRect part(corners[0], corners[1]);
+                part.NormalizeRect();
+                if (part.IntersectRect(part, rectVisible))
+                    parts.push_back(part);
+            }
+        } else {
+            parts.push_back(rectVisible);
+        }
+    } else {
+        parts.push_back(rectVisible);
+    }
+    if (clip != nullptr)
+        DeleteObject(clip);
+
+    for (const CRect& part : parts) {
+        ktvdm::AreaPixels area(target, part.left, part.top, part.Width(), part.Height());
+        if (!area.Ok())
+            return;
+        for (int y = part.top; y < part.bottom; y++) {
+            const int start = rowStart(y - rect.top);
+            DWORD* row = &area.At(0, y - part.top);
+            for (int x = part.left; x < part.right; x++) {
+                const int c = x - rect.left - start;
+                if (c < 0 || c >= span || pattern[size_t(c)] == DWORD(-1))
+                    continue;
+                row[x - part.left] = pattern[size_t(c)];
+            }
+        }
+        area.WriteBack();
+    }
 }
 
 BOOL CKtvPDrawManager::DrawGradientRing(CRect rect, COLORREF colorStart, COLORREF colorFinish, COLORREF colorBorder,

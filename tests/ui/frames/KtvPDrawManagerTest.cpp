@@ -259,6 +259,111 @@ TEST_F(KtvPDrawCanvas, AngledGradientRunsDiagonallyFromStartToFinish)
     EXPECT_EQ(At(63, 1), Band(finish, start, 63));
 }
 
+// The angled gradient as 64 slanted polygons painted into a copy of the area,
+// the copy then put back through the target's clip: the pixels the fill is held to.
+void PolygonStripsReference(HDC target, CRect rect, COLORREF start, COLORREF finish, int angle)
+{
+    const int w = rect.Width(), h = rect.Height();
+    HDC mem = CreateCompatibleDC(target);
+    HBITMAP bitmap = CreateCompatibleBitmap(target, w, h);
+    HGDIOBJ oldBitmap = SelectObject(mem, bitmap);
+    BitBlt(mem, 0, 0, w, h, target, rect.left, rect.top, SRCCOPY);
+    HGDIOBJ oldPen = SelectObject(mem, GetStockObject(NULL_PEN));
+    const int offset = int(std::cos((angle + 180) * 3.1415926 * (1.0 / 180)) * h);
+    const int span = std::abs(offset) + w;
+    const int shift = offset < 1 ? 0 : -offset;
+    for (int i = 0; i < 64; i++) {
+        const int a = (i * span) >> 6, b = ((i + 1) * span) >> 6;
+        if (a == b)
+            continue;
+        const POINT strip[4] = {{shift + a, 0}, {shift + b, 0}, {shift + b + offset, h}, {shift + a + offset, h}};
+        HBRUSH brush = CreateSolidBrush(Band(start, finish, i));
+        HGDIOBJ oldBrush = SelectObject(mem, brush);
+        Polygon(mem, strip, 4);
+        SelectObject(mem, oldBrush);
+        DeleteObject(brush);
+    }
+    BitBlt(target, rect.left, rect.top, w, h, mem, 0, 0, SRCCOPY);
+    SelectObject(mem, oldPen);
+    SelectObject(mem, oldBitmap);
+    DeleteObject(bitmap);
+    DeleteDC(mem);
+}
+
+TEST_F(KtvPDrawCanvas, AngledGradientPaintsTheSlantedStripsPixelForPixelThroughTheClip)
+{
+    enum Clip { kNone, kFrameOnly, kFrameOnlyMovedOrigin };
+    struct Case {
+        int angle;
+        CRect rect;
+        Clip clip;
+    };
+    const Case cases[] = {
+        {45, CRect(0, 0, 64, 64), kNone},          {45, CRect(3, 5, 80, 30), kNone},
+        {30, CRect(0, 0, 80, 70), kFrameOnly},     {45, CRect(-10, -4, 90, 66), kFrameOnly},
+        {135, CRect(2, 2, 9, 70), kNone},          {225, CRect(0, 0, 80, 70), kFrameOnly},
+        {300, CRect(10, 10, 70, 60), kNone},       {10, CRect(0, 0, 80, 3), kNone},
+        {45, CRect(1, 1, 2, 2), kNone},            {89, CRect(0, 0, 80, 70), kFrameOnly},
+        {45, CRect(0, 0, 70, 60), kFrameOnlyMovedOrigin},
+    };
+    const COLORREF start = RGB(255, 255, 255), finish = RGB(10, 36, 106);
+    // What the strips leave or the clip keeps out shows as the background.
+    auto paintBackground = [](HDC dc) {
+        for (int y = 0; y < kH; y++)
+            for (int x = 0; x < kW; x++)
+                SetPixel(dc, x, y, RGB((x * 7) & 255, (y * 11) & 255, (x * y) & 255));
+    };
+    auto prepare = [](HDC dc, Clip clip) {
+        if (clip == kNone)
+            return;
+        if (clip == kFrameOnlyMovedOrigin)
+            SetViewportOrgEx(dc, 6, 4, nullptr);
+        IntersectClipRect(dc, -20, -20, kW + 20, kH + 20);
+        ExcludeClipRect(dc, 4, 12, kW - 12, kH - 5);
+    };
+    auto unprepare = [](HDC dc) {
+        SelectClipRgn(dc, nullptr);
+        SetViewportOrgEx(dc, 0, 0, nullptr);
+    };
+
+    struct {
+        HDC dc = CreateCompatibleDC(nullptr);
+        HBITMAP bitmap = nullptr;
+    } reference;
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = kW;
+    info.bmiHeader.biHeight = -kH;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    void* raw = nullptr;
+    reference.bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &raw, nullptr, 0);
+    ASSERT_NE(reference.bitmap, nullptr);
+    HGDIOBJ oldReference = SelectObject(reference.dc, reference.bitmap);
+    for (size_t n = 0; n < std::size(cases); n++) {
+        const Case& c = cases[n];
+        paintBackground(dc_);
+        paintBackground(reference.dc);
+        prepare(dc_, c.clip);
+        prepare(reference.dc, c.clip);
+        CKtvPDrawManager(cdc_).FillGradientAngle(c.rect, start, finish, c.angle);
+        PolygonStripsReference(reference.dc, c.rect, start, finish, c.angle);
+        unprepare(dc_);
+        unprepare(reference.dc);
+        int wrong = 0, firstX = -1, firstY = -1;
+        for (int y = 0; y < kH; y++)
+            for (int x = 0; x < kW; x++)
+                if (At(x, y) != GetPixel(reference.dc, x, y) && wrong++ == 0) {
+                    firstX = x;
+                    firstY = y;
+                }
+        EXPECT_EQ(wrong, 0) << "case " << n << " (angle " << c.angle << "), first at " << firstX << ", " << firstY;
+    }
+    SelectObject(reference.dc, oldReference);
+    DeleteObject(reference.bitmap);
+    DeleteDC(reference.dc);
+}
+
 TEST_F(KtvPDrawCanvas, HighlightRectMovesHalfwayToTheHighlightAndSkipsTheTransparentColour)
 {
     Fill(RGB(100, 50, 0));
