@@ -318,7 +318,7 @@ void MdiClient::FitRestored(HWND client, HWND child)
                  SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-void MdiClient::Activate(HWND client, HWND child)
+void MdiClient::Activate(HWND client, HWND child, bool closing)
 {
     State state;
     if (!Snapshot(client, &state))
@@ -346,9 +346,14 @@ void MdiClient::Activate(HWND client, HWND child)
         // The maximised state goes with the activation.
         Update(client, [](State& s) { s.maximized = false; });
         UndecorateFrameMenu(client);
-        ShowWindow(previous, SW_SHOWNOACTIVATE);
-        ShowWindow(previous, SW_RESTORE);
-        FitRestored(client, previous);
+        // A window about to go is left as it is, under the next one maximised
+        // over it: restored, it would uncover for a moment the windows that
+        // the next one hides again.
+        if (!closing) {
+            ShowWindow(previous, SW_SHOWNOACTIVATE);
+            ShowWindow(previous, SW_RESTORE);
+            FitRestored(client, previous);
+        }
     }
     if (previous && IsWindow(previous)) {
         SendMessage(previous, WM_NCACTIVATE, FALSE, 0);
@@ -479,7 +484,7 @@ void MdiClient::Destroy(HWND client, HWND child)
         }
         const bool wasMaximized = state.maximized;
         if (next) {
-            Activate(client, next);
+            Activate(client, next, true);
         } else {
             SendMessage(child, WM_NCACTIVATE, FALSE, 0);
             SendMessage(child, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(child), 0);

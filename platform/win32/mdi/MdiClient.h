@@ -28,7 +28,9 @@ public:
     // for commands that are no child's.
     static HWND ChildForCommand(HWND client, UINT id);
 
-    static void Activate(HWND client, HWND child);
+    // `closing`: the active child is about to be destroyed, so a maximised one
+    // hands its state on without being restored first.
+    static void Activate(HWND client, HWND child, bool closing = false);
     static void Next(HWND client, HWND from, bool previous);
     static void Maximize(HWND client, HWND child);
     static void Restore(HWND client, HWND child);

@@ -86,17 +86,48 @@ void InvalidateUnder(Window* w, const RECT& area)
     }
 }
 
-// InvalidateUnder for `w` and its descendants but `skipped` and its own. A
-// hidden or redraw-locked window takes no update, nor does anything inside
-// it, so the walk leaves such subtrees out (a query window's hidden result
-// tabs may hold thousands of windows).
-void InvalidatePaintableUnder(Window* w, const RECT& area, const Window* skipped)
+// InvalidateUnder for `w` and its descendants but `skipped` and its own, each
+// for the part of `area` (screen) it shows: a window that clips its children
+// takes nothing under their client areas, and one that clips its siblings nothing under the
+// siblings in front of it (a maximised document hides the ones behind it
+// whole). A hidden or redraw-locked window takes no update, nor does anything
+// inside it, so the walk leaves such subtrees out (a query window's hidden
+// result tabs may hold thousands of windows).
+void InvalidatePaintableUnder(Window* w, const RectRegion& area, const Window* skipped)
 {
     if (w == skipped || !(w->style & WS_VISIBLE) || w->redrawDisabled)
         return;
-    InvalidateUnder(w, area);
-    for (Window* child : w->children)
-        InvalidatePaintableUnder(child, area, skipped);
+    RectRegion inWindow = area;
+    inWindow.IntersectWith(Tree().ScreenRect(w));
+    if (inWindow.IsEmpty())
+        return;
+    const std::vector<Window*>& shown = Tree().ShownChildren(w);
+    if (!shown.empty()) {
+        RectRegion inClient = inWindow;
+        inClient.IntersectWith(Tree().ScreenClientRect(w));
+        std::vector<RECT> above;
+        above.reserve(shown.size());
+        for (Window* child : std::vector<Window*>(shown)) {
+            const RECT childRect = Tree().ScreenRect(child);
+            if (!inClient.IsEmpty() && inClient.Intersects(childRect)) {
+                RectRegion childArea = inClient;
+                if (child->style & WS_CLIPSIBLINGS) {
+                    for (const RECT& r : above)
+                        childArea.Subtract(r);
+                }
+                InvalidatePaintableUnder(child, childArea, skipped);
+            }
+            above.push_back(childRect);
+        }
+        // Under a child's client area only the child paints; its frame is left
+        // to the parent too, since some children leave theirs undrawn.
+        if (w->style & WS_CLIPCHILDREN) {
+            for (Window* child : shown)
+                inWindow.Subtract(Tree().ScreenClientRect(child));
+        }
+    }
+    for (const RECT& r : inWindow.Rects())
+        InvalidateUnder(w, r);
 }
 
 RectRegion g_desktopDirty;
@@ -304,8 +335,10 @@ void InvalidateScreenArea(const RECT& screenArea, HWND skip)
     UserGuard guard(UserMutex());
     Window* skipped = skip ? Tree().Find(skip) : nullptr;
     painting_detail::g_desktopDirty.Add(RectRegion::Intersection(screenArea, Tree().Desktop()->rect));
+    RectRegion area;
+    area.Add(screenArea);
     for (Window* child : Tree().Desktop()->children)
-        painting_detail::InvalidatePaintableUnder(child, screenArea, skipped);
+        painting_detail::InvalidatePaintableUnder(child, area, skipped);
     // The desktop is painted by whichever thread reads the display's input.
     MessageQueue::WakeAll();
 }
@@ -434,8 +467,17 @@ void RedrawTree(Window* w, RectRegion area, UINT flags)
     // Without RDW_ALLCHILDREN only children the parent paints over are reached.
     if (!(flags & RDW_ALLCHILDREN) && (w->style & WS_CLIPCHILDREN))
         return;
+    // A child that clips its siblings takes nothing under the shown ones in front of it.
+    const std::vector<Window*>& shown = Tree().ShownChildren(w);
     for (Window* child : w->children) {
         RectRegion childArea = area;
+        if ((flags & RDW_INVALIDATE) && (child->style & WS_CLIPSIBLINGS)) {
+            for (const Window* sibling : shown) {
+                if (sibling == child)
+                    break;
+                childArea.Subtract(sibling->rect);
+            }
+        }
         childArea.Offset(-(child->rect.left + child->clientRect.left), -(child->rect.top + child->clientRect.top));
         childArea.IntersectWith(ClientArea(child));
         if (!childArea.IsEmpty() || (flags & RDW_INTERNALPAINT))

@@ -655,3 +655,78 @@ TEST_F(MainFrameLogonTest, ClosingAQueryWindowPaintsNoPaneOrBarThatStayedWhereIt
         EXPECT_GE(nStayed, 3) << "closed with " << nOpen << " open";
     }
 }
+
+// A window and its shown descendants.
+std::vector<HWND> WindowAndShownDescendants(HWND hwnd)
+{
+    std::vector<HWND> found{hwnd};
+    ::EnumChildWindows(
+        hwnd,
+        [](HWND child, LPARAM lParam) -> BOOL {
+            if (::IsWindowVisible(child))
+                reinterpret_cast<std::vector<HWND>*>(lParam)->push_back(child);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&found));
+    return found;
+}
+
+// Closing the window in front brings the next one in front, maximised over
+// the rest: the query window it covers, the main window under its bars and
+// the document area paint nothing, and the tab strip paints its new tabs once.
+TEST_F(MainFrameLogonTest, ClosingAQueryWindowPaintsNothingTheNextMaximisedOneCovers)
+{
+    LogonAnswers answers(IDOK);
+    for (int i = 0; i < 4; i++)
+        Command(57600);
+    ASSERT_EQ(4, frame->GetQueryWindowCount());
+    enum class Close { CtrlF4, TabCloseButton };
+    for (const Close close : {Close::CtrlF4, Close::TabCloseButton}) {
+        const int nOpen = frame->GetQueryWindowCount();
+        CChildFrame* pClosed = ActiveQueryWindow();
+        ASSERT_NE(nullptr, pClosed);
+        // The windows behind the one closed, the next in front first.
+        std::vector<HWND> behind;
+        for (HWND hwnd = ::GetWindow(pClosed->GetSafeHwnd(), GW_HWNDNEXT); hwnd != nullptr;
+             hwnd = ::GetWindow(hwnd, GW_HWNDNEXT)) {
+            if (::IsWindowVisible(hwnd))
+                behind.push_back(hwnd);
+        }
+        ASSERT_EQ(static_cast<size_t>(nOpen - 1), behind.size());
+        std::vector<HWND> covered;
+        for (size_t i = 1; i < behind.size(); i++) {
+            const std::vector<HWND> each = WindowAndShownDescendants(behind[i]);
+            covered.insert(covered.end(), each.begin(), each.end());
+        }
+        ASSERT_GE(covered.size(), 4u);
+        HWND hwndTabs = frame->m_wndClientArea.GetMDITabs().GetSafeHwnd();
+        std::vector<HWND> watched = covered;
+        watched.push_back(frame->GetSafeHwnd());
+        watched.push_back(hwndTabs);
+        tw::test::PaintCounts paints(watched);
+        if (close == Close::TabCloseButton) {
+            CWnd& button = frame->m_wndClientArea.GetMDITabs().m_btnClose;
+            CRect rect;
+            button.GetClientRect(rect);
+            Click(button.GetSafeHwnd(), rect.CenterPoint().x, rect.CenterPoint().y);
+        } else {
+            input.KeyDown(VK_CONTROL);
+            input.KeyStroke(VK_F4);
+            input.KeyUp(VK_CONTROL);
+        }
+        MSG msg;
+        while (::PeekMessage(&msg, nullptr, 0, 0, PM_NOREMOVE) && tw::test::App().PumpMessage()) {
+        }
+        Pump();
+        ASSERT_EQ(nOpen - 1, frame->GetQueryWindowCount());
+        ASSERT_EQ(behind[0], ActiveQueryWindow()->GetSafeHwnd());
+        ASSERT_TRUE(ActiveQueryWindow()->IsZoomed());
+        EXPECT_EQ(0, paints.Of(frame->GetSafeHwnd())) << "the main window, closed with " << nOpen << " open";
+        EXPECT_EQ(1, paints.Of(hwndTabs)) << "the tab strip, closed with " << nOpen << " open";
+        for (HWND hwnd : covered) {
+            char szClass[64] = {};
+            ::GetClassName(hwnd, szClass, sizeof szClass);
+            EXPECT_EQ(0, paints.Of(hwnd)) << szClass << ", covered, closed with " << nOpen << " open";
+        }
+    }
+}
