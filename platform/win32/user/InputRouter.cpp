@@ -482,7 +482,18 @@ void InputRouter::RefuseDisabled(HWND hwnd, const RawInput& input, bool remove)
     SendMessage(hwnd, WM_SETCURSOR, reinterpret_cast<WPARAM>(hwnd), MAKELPARAM(static_cast<WORD>(HTERROR), message));
     if (input.kind != RawInput::Kind::MouseButton || !input.down)
         return;
-    if (HWND popup = GetWindow(GetAncestor(hwnd, GA_ROOT), GW_ENABLEDPOPUP))
+    // The box that disabled the window keeps the activation and the keys when
+    // it is the active window already, owned by that window or by a window of
+    // its own (a box over one of its floating windows).
+    const HWND root = GetAncestor(hwnd, GA_ROOT);
+    const HWND active = GetActiveWindow();
+    if (active && active != root && IsWindowEnabled(active)) {
+        for (HWND owner = GetWindow(active, GW_OWNER); owner; owner = GetWindow(owner, GW_OWNER)) {
+            if (owner == root)
+                return;
+        }
+    }
+    if (HWND popup = GetWindow(root, GW_ENABLEDPOPUP))
         SetActiveWindow(popup);
 }
 

@@ -104,3 +104,27 @@ TEST_F(FocusTest, ClickingADisabledOwnerBringsItsModalPopupForward)
 
 }  // namespace
 }  // namespace tw::user::test
+
+namespace tw::user::test {
+namespace {
+
+// A box over one of the frame's floating windows (owned by it), with the frame
+// disabled: a click on the frame leaves the box active with the keys, even
+// where the floating window itself stayed enabled.
+TEST_F(FocusTest, ClickingADisabledOwnerLeavesTheActiveBoxOverItsFloatingWindowActive)
+{
+    HWND floating = trace.Create("float", WS_POPUP | WS_CAPTION | WS_VISIBLE, 0, RECT{320, 250, 520, 350}, first);
+    SetActiveWindow(floating);
+    HWND box = trace.Create("box", WS_POPUP | WS_CAPTION | WS_VISIBLE, 0, RECT{50, 250, 250, 350}, floating);
+    EnableWindow(first, FALSE);
+    SetActiveWindow(box);
+    Pump();
+    ASSERT_EQ(GetActiveWindow(), box);
+    const POINT overChild = ScreenPointOf(edit, 5, 5);
+    input.Click(tw::display::MouseButton::Left, overChild.x, overChild.y);
+    Pump();
+    EXPECT_EQ(GetActiveWindow(), box);
+}
+
+}  // namespace
+}  // namespace tw::user::test
