@@ -270,12 +270,8 @@ private:
     void EnterFullScreen();
     BOOL CreateFullScreenBar();
     void LeaveFullScreen();
-    // The message in status pane 0.
+    // The message in status pane 0; the connection count in pane 1.
     void SetStatusMessage(LPCTSTR lpszText);
-
-public:
-    // The connection count in status pane 1, told again whenever a query
-    // window opens or closes: while a modal dialog runs no idle pass would.
     void ShowConnectionCount();
 
     // --- completion lists and catalogue answers (MainFrameQueryResults.cpp) ---------------------

@@ -458,12 +458,8 @@ void CChildFrame::PostNcDestroy()
         m_pRun->pConnection = nullptr;
     }
     if (auto* pMainFrame = dynamic_cast<CMainFrame*>(AfxGetMainWnd())) {
-        if (POSITION pos = pMainFrame->m_QueryFrames.Find(this)) {
+        if (POSITION pos = pMainFrame->m_QueryFrames.Find(this))
             pMainFrame->m_QueryFrames.RemoveAt(pos);
-            // Told at once: a modal dialog that closed the window (Window >
-            // Windows...) keeps the frame's idle pass from telling it.
-            pMainFrame->ShowConnectionCount();
-        }
         // With the last query window gone no session has a database to show.
         if (pMainFrame->m_QueryFrames.IsEmpty())
             if (CKtvPToolbarComboBoxButton* pBox = CMainFrame::GetDatabaseCombo())

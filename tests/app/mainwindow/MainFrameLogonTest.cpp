@@ -11,8 +11,6 @@
 #include "platform/mfc/CDocument.h"
 #include "platform/win32/kernel/Files.h"
 #include "session/ChildFrame.h"
-#include "app/MainFrameCommandIds.h"
-#include "resources/resource.h"
 #include "session/LogonIds.h"
 #include "session/ProfileFile.h"
 #include "tests/session/ProfileFileRows.h"
@@ -656,77 +654,4 @@ TEST_F(MainFrameLogonTest, ClosingAQueryWindowPaintsNoPaneOrBarThatStayedWhereIt
         }
         EXPECT_GE(nStayed, 3) << "closed with " << nOpen << " open";
     }
-}
-
-// Window > Windows... with every window selected and Close Window(s) pressed:
-// the status bar counts the connections left while the dialog is still up,
-// not only once it is closed.
-class WindowsDialogCloseAll {
-public:
-    WindowsDialogCloseAll() { s_self = this; m_timer = ::SetTimer(nullptr, 0, 20, &Tick); }
-    ~WindowsDialogCloseAll()
-    {
-        ::KillTimer(nullptr, m_timer);
-        s_self = nullptr;
-    }
-    WindowsDialogCloseAll(const WindowsDialogCloseAll&) = delete;
-    WindowsDialogCloseAll& operator=(const WindowsDialogCloseAll&) = delete;
-    CMainFrame* frame = nullptr;
-    // What the status bar's count pane showed with the dialog up, before and after the close.
-    std::string before;
-    std::string after;
-    bool closedAll = false;
-
-private:
-    static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD)
-    {
-        WindowsDialogCloseAll& self = *s_self;
-        const HWND dialog = ::GetActiveWindow();
-        const HWND list = dialog != nullptr ? ::GetDlgItem(dialog, IDC_KTVP_WINDOWS_LIST) : nullptr;
-        if (list == nullptr || self.m_step > 2)
-            return;
-        switch (self.m_step++) {
-        case 0:
-            self.before = self.Pane();
-            ::SendMessage(list, LB_SETSEL, TRUE, -1);
-            ::SendMessage(dialog, WM_COMMAND, MAKEWPARAM(IDC_KTVP_WINDOWS_CLOSE, BN_CLICKED),
-                          reinterpret_cast<LPARAM>(::GetDlgItem(dialog, IDC_KTVP_WINDOWS_CLOSE)));
-            self.closedAll = ::SendMessage(list, LB_GETCOUNT, 0, 0) == 0;
-            return;
-        case 1:
-            // A tick later: the dialog's own loop has gone idle in between.
-            self.after = self.Pane();
-            return;
-        default:
-            ::PostMessage(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(dialog, IDOK)));
-            return;
-        }
-    }
-    std::string Pane() const
-    {
-        const LPCTSTR text = frame->m_wndStatusBar.GetPaneByIndex(1)->lpszText;
-        return text != nullptr ? text : "";
-    }
-    static inline WindowsDialogCloseAll* s_self = nullptr;
-    UINT_PTR m_timer = 0;
-    int m_step = 0;
-};
-
-TEST_F(MainFrameLogonTest, ClosingEveryWindowFromTheWindowsDialogCountsTheConnectionsWhileItIsUp)
-{
-    LogonAnswers answers(IDOK);
-    for (int i = 0; i < 3; i++)
-        Command(57600);
-    ASSERT_EQ(3, frame->GetQueryWindowCount());
-    EXPECT_EQ("Total # of connections: 3", CountPane());
-    {
-        WindowsDialogCloseAll closing;
-        closing.frame = frame;
-        Command(ID_TW_WINDOWS_DIALOG);
-        EXPECT_TRUE(closing.closedAll);
-        EXPECT_EQ("Total # of connections: 3", closing.before);
-        EXPECT_EQ("Total # of connections: 0", closing.after) << "with the Windows dialog still up";
-    }
-    EXPECT_EQ(0, frame->GetQueryWindowCount());
-    EXPECT_EQ("Total # of connections: 0", CountPane());
 }
