@@ -1,4 +1,5 @@
 #include "platform/display/Screen.h"
+#include "platform/display/FrameGate.h"
 
 #include <algorithm>
 #include <cairo.h>
@@ -195,5 +196,24 @@ bool Screen::SavePng(const std::string& path, const RECT* area) const
     cairo_surface_destroy(surface);
     return written;
 }
+
+namespace {
+
+std::function<bool()>& FrameGate()
+{
+    static std::function<bool()> gate;
+    return gate;
+}
+
+}  // namespace
+
+std::function<bool()> SetFrameGate(std::function<bool()> ready)
+{
+    std::function<bool()> before = std::move(FrameGate());
+    FrameGate() = std::move(ready);
+    return before;
+}
+
+bool FrameReady() { return !FrameGate() || FrameGate()(); }
 
 }  // namespace tw::display

@@ -1,6 +1,7 @@
 #include "platform/display/SdlBackend.h"
 
 #include "platform/display/SdlClipboardWatch.h"
+#include "platform/display/FrameGate.h"
 
 #include <SDL.h>
 #include <dlfcn.h>
@@ -46,6 +47,10 @@ struct SdlBackend::Native {
     std::unique_ptr<X11Focus> focus;
     // When the screen was last handed to the desktop.
     std::chrono::steady_clock::time_point lastPresent{};
+    // Since when a due frame waits for a window to draw itself; zero while none waits.
+    std::chrono::steady_clock::time_point heldSince{};
+    // When a due frame was last held back: the window layer is asked once a frame.
+    std::chrono::steady_clock::time_point lastHeld{};
 };
 
 namespace {
@@ -255,17 +260,34 @@ void SdlPresent(SdlBackend::Native& native, Screen& screen)
     }
     SDL_RenderPresent(native.renderer);
     native.lastPresent = std::chrono::steady_clock::now();
+    native.heldSince = {};
 }
 
 // A busy program reads its queue many times a frame, and each present waits
 // for the desktop to take the whole window: while it is busy the screen is
 // handed over at most once a frame. Before the program waits for input it is
 // handed over whatever the time (Present).
+//
+// Nor is it handed over while a window just shown has yet to draw itself
+// (FrameReady): the frame would show black, or what lay under the window,
+// where it is. A program that keeps such a window waiting past kHeldFrames
+// has its screen shown as it is all the same.
 void SdlPresentWhenDue(SdlBackend::Native& native, Screen& screen)
 {
     constexpr auto kFrame = std::chrono::milliseconds(16);
-    if (std::chrono::steady_clock::now() - native.lastPresent < kFrame)
+    constexpr auto kHeldFrames = std::chrono::milliseconds(1000);
+    const auto now = std::chrono::steady_clock::now();
+    if (now - native.lastPresent < kFrame || now - native.lastHeld < kFrame)
         return;
+    if (!FrameReady()) {
+        native.lastHeld = now;
+        if (native.heldSince == std::chrono::steady_clock::time_point{})
+            native.heldSince = now;
+        if (now - native.heldSince < kHeldFrames)
+            return;
+    } else {
+        native.heldSince = {};
+    }
     SdlPresent(native, screen);
 }
 

@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "platform/display/Display.h"
+#include "platform/display/FrameGate.h"
 #include "platform/win32/gdi/RegionObject.h"
 #include "platform/win32/gdi/ScreenDC.h"
 #include "platform/win32/gdi/windraw.h"
@@ -370,6 +371,36 @@ Window* FirstToPaint(Window* x, DWORD threadId)
     }
     return nullptr;
 }
+
+}  // namespace
+
+namespace {
+
+// A shown window of the thread, under `x`, that is still to draw itself for
+// the first time and will when its thread next reads an empty queue.
+bool AnyAwaitsFirstPaint(Window* x, DWORD threadId)
+{
+    if (!(x->style & WS_VISIBLE) || x->redrawDisabled)
+        return false;
+    if (x != Tree().Desktop() && x->threadId == threadId && x->awaitsFirstPaint && painting_detail::NeedsPaint(x) &&
+        Painting::CanPaint(x))
+        return true;
+    for (Window* child : Tree().ShownChildren(x)) {
+        if (AnyAwaitsFirstPaint(child, threadId))
+            return true;
+    }
+    return false;
+}
+
+// A frame shown while the program is busy waits for the windows just shown
+// to draw themselves: until then the screen has only black, or what lay under
+// them, where they are.
+[[maybe_unused]] const bool g_frameGateSet = (tw::display::SetFrameGate([] {
+                                                  UserGuard guard(UserMutex());
+                                                  return !AnyAwaitsFirstPaint(Tree().Desktop(),
+                                                                              MessageQueue::CurrentThreadId());
+                                              }),
+                                              true);
 
 }  // namespace
 
@@ -789,6 +820,11 @@ BOOL EndPaint(HWND hWnd, const PAINTSTRUCT* lpPaint)
 {
     if (lpPaint && lpPaint->hdc)
         ReleaseDC(hWnd, lpPaint->hdc);
+    {
+        UserGuard guard(UserMutex());
+        if (Window* w = Tree().Find(hWnd))
+            w->awaitsFirstPaint = false;
+    }
     tw::user::Caret::ShowAfterPaint(hWnd);
     return TRUE;
 }

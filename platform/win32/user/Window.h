@@ -78,6 +78,9 @@ struct Window {
     bool ncPaintNeeded = false;
     bool internalPaint = false;
     bool redrawDisabled = false;
+    // Until its first EndPaint the screen under the window holds no picture
+    // of it (nothing, or what was there before it): no frame is shown then.
+    bool awaitsFirstPaint = true;
     bool captionActive = false;
 
     ScrollBarState hScroll;

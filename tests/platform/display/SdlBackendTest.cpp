@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "platform/display/Display.h"
+#include "platform/display/FrameGate.h"
 #include "platform/display/SdlBackend.h"
 #include "tests/platform/display/OtherXProgram.h"
 
@@ -199,6 +200,57 @@ TEST_F(SdlBackendFixture, WhileBusyTheScreenGoesToTheWindowOnceAFrameAndWholeBef
     backend_->Pump(screen, input);
     ASSERT_TRUE(backend_->ReadShownPixels(shown, width, height));
     EXPECT_EQ(shown[40 * 320 + 31], 0x00FF00u);
+}
+
+// While the window layer says a window just shown has yet to draw itself, a
+// busy pump keeps the last frame; a present before a wait, a window that
+// drew itself, or a second's wait show the screen.
+TEST_F(SdlBackendFixture, WhileAWindowHasYetToDrawItselfABusyPumpKeepsTheLastFrame)
+{
+    bool ready = false;
+    struct GateBack {
+        std::function<bool()> before;
+        ~GateBack() { tw::display::SetFrameGate(std::move(before)); }
+    } gateBack{tw::display::SetFrameGate([&ready] { return ready; })};
+    Screen screen(320, 240);
+    screen.Fill(0x123456);
+    InputQueue input;
+    backend_->Present(screen);
+    std::vector<uint32_t> shown;
+    int width = 0, height = 0;
+
+    screen.SetPixel(30, 40, 0x000000);
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    backend_->Pump(screen, input);
+    ASSERT_TRUE(backend_->ReadShownPixels(shown, width, height));
+    EXPECT_EQ(shown[40 * 320 + 30], 0x123456u) << "a frame of a window yet to draw itself";
+
+    backend_->Present(screen);
+    ASSERT_TRUE(backend_->ReadShownPixels(shown, width, height));
+    EXPECT_EQ(shown[40 * 320 + 30], 0x000000u) << "a present before a wait shows the screen as it is";
+
+    screen.SetPixel(30, 40, 0xFF0000);
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    backend_->Pump(screen, input);
+    ready = true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    backend_->Pump(screen, input);
+    ASSERT_TRUE(backend_->ReadShownPixels(shown, width, height));
+    EXPECT_EQ(shown[40 * 320 + 30], 0xFF0000u) << "the window drew itself";
+
+    // A program that keeps its window waiting has its screen shown within a second.
+    ready = false;
+    screen.SetPixel(31, 40, 0x00FF00);
+    const auto start = std::chrono::steady_clock::now();
+    while (std::chrono::steady_clock::now() - start < std::chrono::milliseconds(1500)) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        backend_->Pump(screen, input);
+        ASSERT_TRUE(backend_->ReadShownPixels(shown, width, height));
+        if (shown[40 * 320 + 31] == 0x00FF00u)
+            break;
+    }
+    EXPECT_EQ(shown[40 * 320 + 31], 0x00FF00u);
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(900));
 }
 
 TEST_F(SdlBackendFixture, NativeEventsBecomeInputEvents)

@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "platform/display/Display.h"
+#include "platform/display/FrameGate.h"
 #include "platform/win32/gdi/windraw.h"
 #include "platform/win32/user/PaintSelfCheck.h"
 
@@ -156,6 +157,45 @@ TEST_P(ClipChildren, DecidesWhetherTheParentPaintsOverItsChild)
 INSTANTIATE_TEST_SUITE_P(Styles, ClipChildren,
                          ::testing::Values(ClipCase{"Clipped", WS_CLIPCHILDREN, kBlue}, ClipCase{"NotClipped", 0, kRed}),
                          [](const auto& info) { return info.param.name; });
+
+// Bars and splitters erase nothing and draw all of themselves when painted:
+// until then the screen under them has nothing of them. A frame shown in
+// between would show that, so none is ready until each window just shown has
+// drawn itself once.
+TEST_F(PaintingTest, NoFrameIsReadyWhileAWindowJustShownHasYetToDrawItself)
+{
+    ASSERT_TRUE(tw::display::FrameReady()) << "every window shown has drawn itself";
+    HWND parent = trace.Create("parent", WS_POPUP | WS_CLIPCHILDREN, 0, RECT{100, 100, 300, 300});
+    HWND bar = trace.Create("bar", WS_CHILD | WS_VISIBLE, 0, RECT{0, 0, 200, 30}, parent, 1);
+    HWND strip = trace.Create("strip", WS_CHILD | WS_VISIBLE, 0, RECT{100, 30, 104, 200}, parent, 2);
+    const auto erasesNothing = [](HWND, UINT, WPARAM, LPARAM, LRESULT* result) {
+        *result = 1;
+        return true;
+    };
+    for (HWND hwnd : {bar, strip})
+        trace.OnMessage(hwnd, WM_ERASEBKGND, erasesNothing);
+    trace.OnMessage(parent, WM_PAINT, PaintWith(kRed));
+    trace.OnMessage(bar, WM_PAINT, PaintWith(kBlue));
+    trace.OnMessage(strip, WM_PAINT, PaintWith(kGreen));
+    EXPECT_TRUE(tw::display::FrameReady()) << "windows made hidden hold no frame";
+
+    ShowWindow(parent, SW_SHOW);
+    EXPECT_FALSE(tw::display::FrameReady()) << "shown, none painted yet";
+    Pump();
+    EXPECT_TRUE(tw::display::FrameReady());
+    EXPECT_EQ(ScreenPixel(ScreenPointOf(bar, 5, 5)), kBlue);
+    EXPECT_EQ(ScreenPixel(ScreenPointOf(strip, 1, 50)), kGreen);
+
+    // Only a first paint is waited for; a later invalidation holds no frame,
+    // nor does a new window whose owner validates it without drawing.
+    InvalidateRect(bar, nullptr, TRUE);
+    EXPECT_TRUE(tw::display::FrameReady());
+    HWND validated = trace.Create("validated", WS_CHILD | WS_VISIBLE, 0, RECT{0, 40, 50, 60}, parent, 3);
+    EXPECT_FALSE(tw::display::FrameReady());
+    ValidateRect(validated, nullptr);
+    EXPECT_TRUE(tw::display::FrameReady());
+    Pump();
+}
 
 TEST_F(PaintingTest, WindowsBehindNeverPaintOverWindowsInFront)
 {
