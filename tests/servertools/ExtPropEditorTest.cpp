@@ -465,7 +465,7 @@ TEST_F(ExtPropNamePickTest, ANamePickedFromTheListByMouseFillsItsValueWhenTheUse
     const RECT cell = view->CellRect(row, 0);
     // A key on the grid stores the new row as it is (the script tabs follow);
     // the row's name cell keeps the focus, and one click opens its pick list.
-    Key(VK_HOME);
+    Key(VK_LEFT);
     Click(gridWnd, cell.left + 10, (cell.top + cell.bottom) / 2);
     ASSERT_NE(view->Editor(), nullptr);
     Click(gridWnd, cell.right - 4, (cell.top + cell.bottom) / 2);  // the list's arrow

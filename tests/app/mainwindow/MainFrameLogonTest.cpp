@@ -127,6 +127,27 @@ protected:
         Pump();
     }
     CChildFrame* ActiveQueryWindow() { return dynamic_cast<CChildFrame*>(frame->MDIGetActive()); }
+    enum class Close { CtrlF4, TabCloseButton };
+    // The window in front closed as a user closes it, through the program's own
+    // loop, whose accelerators turn the keys into the command.
+    void CloseActiveQueryWindow(Close close)
+    {
+        if (close == Close::TabCloseButton) {
+            CWnd& button = frame->m_wndClientArea.GetMDITabs().m_btnClose;
+            ASSERT_TRUE(button.IsWindowVisible());
+            CRect rect;
+            button.GetClientRect(rect);
+            Click(button.GetSafeHwnd(), rect.CenterPoint().x, rect.CenterPoint().y);
+        } else {
+            input.KeyDown(VK_CONTROL);
+            input.KeyStroke(VK_F4);
+            input.KeyUp(VK_CONTROL);
+        }
+        MSG msg;
+        while (::PeekMessage(&msg, nullptr, 0, 0, PM_NOREMOVE) && tw::test::App().PumpMessage()) {
+        }
+        Pump();
+    }
     std::string ActiveTitle()
     {
         CChildFrame* pWindow = ActiveQueryWindow();
@@ -606,7 +627,6 @@ TEST_F(MainFrameLogonTest, ClosingAQueryWindowPaintsNoPaneOrBarThatStayedWhereIt
     for (int i = 0; i < 3; i++)
         Command(57600);
     ASSERT_EQ(3, frame->GetQueryWindowCount());
-    enum class Close { CtrlF4, TabCloseButton };
     // The window in front closed, the next one comes in front maximised; then the last one.
     for (const Close close : {Close::CtrlF4, Close::TabCloseButton, Close::CtrlF4}) {
         const int nOpen = frame->GetQueryWindowCount();
@@ -618,22 +638,7 @@ TEST_F(MainFrameLogonTest, ClosingAQueryWindowPaintsNoPaneOrBarThatStayedWhereIt
         std::vector<HWND> withDocuments = watched;
         withDocuments.push_back(frame->m_hWndMDIClient);
         tw::test::PaintCounts paints(withDocuments);
-        if (close == Close::TabCloseButton) {
-            CWnd& button = frame->m_wndClientArea.GetMDITabs().m_btnClose;
-            ASSERT_TRUE(button.IsWindowVisible());
-            CRect rect;
-            button.GetClientRect(rect);
-            Click(button.GetSafeHwnd(), rect.CenterPoint().x, rect.CenterPoint().y);
-        } else {
-            input.KeyDown(VK_CONTROL);
-            input.KeyStroke(VK_F4);
-            input.KeyUp(VK_CONTROL);
-        }
-        // Through the program's own loop, whose accelerators turn the keys into the command.
-        MSG msg;
-        while (::PeekMessage(&msg, nullptr, 0, 0, PM_NOREMOVE) && tw::test::App().PumpMessage()) {
-        }
-        Pump();
+        ASSERT_NO_FATAL_FAILURE(CloseActiveQueryWindow(close));
         ASSERT_EQ(nOpen - 1, frame->GetQueryWindowCount()) << "closed with " << nOpen << " open";
         if (nOpen > 1) {
             ASSERT_NE(nullptr, ActiveQueryWindow());
@@ -680,7 +685,6 @@ TEST_F(MainFrameLogonTest, ClosingAQueryWindowPaintsNothingTheNextMaximisedOneCo
     for (int i = 0; i < 4; i++)
         Command(57600);
     ASSERT_EQ(4, frame->GetQueryWindowCount());
-    enum class Close { CtrlF4, TabCloseButton };
     for (const Close close : {Close::CtrlF4, Close::TabCloseButton}) {
         const int nOpen = frame->GetQueryWindowCount();
         CChildFrame* pClosed = ActiveQueryWindow();
@@ -704,20 +708,7 @@ TEST_F(MainFrameLogonTest, ClosingAQueryWindowPaintsNothingTheNextMaximisedOneCo
         watched.push_back(frame->GetSafeHwnd());
         watched.push_back(hwndTabs);
         tw::test::PaintCounts paints(watched);
-        if (close == Close::TabCloseButton) {
-            CWnd& button = frame->m_wndClientArea.GetMDITabs().m_btnClose;
-            CRect rect;
-            button.GetClientRect(rect);
-            Click(button.GetSafeHwnd(), rect.CenterPoint().x, rect.CenterPoint().y);
-        } else {
-            input.KeyDown(VK_CONTROL);
-            input.KeyStroke(VK_F4);
-            input.KeyUp(VK_CONTROL);
-        }
-        MSG msg;
-        while (::PeekMessage(&msg, nullptr, 0, 0, PM_NOREMOVE) && tw::test::App().PumpMessage()) {
-        }
-        Pump();
+        ASSERT_NO_FATAL_FAILURE(CloseActiveQueryWindow(close));
         ASSERT_EQ(nOpen - 1, frame->GetQueryWindowCount());
         ASSERT_EQ(behind[0], ActiveQueryWindow()->GetSafeHwnd());
         ASSERT_TRUE(ActiveQueryWindow()->IsZoomed());

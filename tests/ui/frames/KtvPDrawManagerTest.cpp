@@ -154,6 +154,14 @@ protected:
     {
         KtvInitGlobalData();
         dc_ = CreateCompatibleDC(nullptr);
+        bitmap_ = MakeCanvasBitmap();
+        old_ = SelectObject(dc_, bitmap_);
+        Fill(RGB(255, 255, 255));
+        cdc_.Attach(dc_);
+    }
+    // A top-down 32-bit bitmap of the canvas's size.
+    static HBITMAP MakeCanvasBitmap()
+    {
         BITMAPINFO info{};
         info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
         info.bmiHeader.biWidth = kW;
@@ -161,10 +169,7 @@ protected:
         info.bmiHeader.biPlanes = 1;
         info.bmiHeader.biBitCount = 32;
         void* raw = nullptr;
-        bitmap_ = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &raw, nullptr, 0);
-        old_ = SelectObject(dc_, bitmap_);
-        Fill(RGB(255, 255, 255));
-        cdc_.Attach(dc_);
+        return CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &raw, nullptr, 0);
     }
     void TearDown() override
     {
@@ -330,14 +335,7 @@ TEST_F(KtvPDrawCanvas, AngledGradientPaintsTheSlantedStripsPixelForPixelThroughT
         HDC dc = CreateCompatibleDC(nullptr);
         HBITMAP bitmap = nullptr;
     } reference;
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = kW;
-    info.bmiHeader.biHeight = -kH;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    void* raw = nullptr;
-    reference.bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &raw, nullptr, 0);
+    reference.bitmap = MakeCanvasBitmap();
     ASSERT_NE(reference.bitmap, nullptr);
     HGDIOBJ oldReference = SelectObject(reference.dc, reference.bitmap);
     for (size_t n = 0; n < std::size(cases); n++) {

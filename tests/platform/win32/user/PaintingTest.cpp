@@ -24,23 +24,6 @@ COLORREF ScreenPixel(POINT pt)
     return tw::display::Display::Instance().GetScreen().PixelColor(pt.x, pt.y);
 }
 
-// A WM_PAINT handler that fills the window's client area with one colour.
-MessageTrace::Handler PaintWith(COLORREF colour)
-{
-    return [colour](HWND hwnd, UINT, WPARAM, LPARAM, LRESULT* result) {
-        PAINTSTRUCT ps;
-        HDC hdc = BeginPaint(hwnd, &ps);
-        RECT client;
-        GetClientRect(hwnd, &client);
-        HBRUSH brush = CreateSolidBrush(colour);
-        FillRect(hdc, &client, brush);
-        DeleteObject(brush);
-        EndPaint(hwnd, &ps);
-        *result = 0;
-        return true;
-    };
-}
-
 class PaintingTest : public UserTest {
 protected:
     void SetUp() override

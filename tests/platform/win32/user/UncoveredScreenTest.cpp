@@ -47,22 +47,6 @@ private:
     int width_ = 0;
 };
 
-MessageTrace::Handler PaintWith(COLORREF colour)
-{
-    return [colour](HWND hwnd, UINT, WPARAM, LPARAM, LRESULT* result) {
-        PAINTSTRUCT ps;
-        HDC hdc = BeginPaint(hwnd, &ps);
-        RECT client;
-        GetClientRect(hwnd, &client);
-        HBRUSH brush = CreateSolidBrush(colour);
-        FillRect(hdc, &client, brush);
-        DeleteObject(brush);
-        EndPaint(hwnd, &ps);
-        *result = 0;
-        return true;
-    };
-}
-
 class UncoveredScreenTest : public UserTest {
 protected:
     void SetUp() override

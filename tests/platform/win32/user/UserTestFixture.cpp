@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/display/Display.h"
+#include "platform/win32/gdi/windraw.h"
 #include "platform/win32/kernel/ProcessClock.h"
 
 namespace tw::user::test {
@@ -38,6 +39,22 @@ POINT UserTest::ScreenPointOf(HWND hwnd, int clientX, int clientY)
     POINT pt{clientX, clientY};
     ClientToScreen(hwnd, &pt);
     return pt;
+}
+
+MessageTrace::Handler PaintWith(COLORREF colour)
+{
+    return [colour](HWND hwnd, UINT, WPARAM, LPARAM, LRESULT* result) {
+        PAINTSTRUCT ps;
+        HDC hdc = BeginPaint(hwnd, &ps);
+        RECT client;
+        GetClientRect(hwnd, &client);
+        HBRUSH brush = CreateSolidBrush(colour);
+        FillRect(hdc, &client, brush);
+        DeleteObject(brush);
+        EndPaint(hwnd, &ps);
+        *result = 0;
+        return true;
+    };
 }
 
 }  // namespace tw::user::test

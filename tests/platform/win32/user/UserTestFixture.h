@@ -24,4 +24,7 @@ protected:
     tw::display::InputInjector input;
 };
 
+// A WM_PAINT handler that fills the window's client area with one colour.
+MessageTrace::Handler PaintWith(COLORREF colour);
+
 }  // namespace tw::user::test
