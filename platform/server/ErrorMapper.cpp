@@ -7,6 +7,8 @@
 #include <system_error>
 #include <vector>
 
+#include "platform/server/EngineMemory.h"
+
 namespace tw::server {
 
 namespace error_mapper_detail {
@@ -113,6 +115,11 @@ SqlError ErrorMapper::FromSqlite(sqlite3* db, const std::string& message,
     if (message == "integer overflow") // SUM past 64 bits
         return SqlError(8115, 16, "Arithmetic overflow error converting expression to data type bigint.",
                         SqlError::Scope::Statement);
+    // A Cancel stops a statement being compiled by refusing the engine memory.
+    if (primary == SQLITE_NOMEM && engine_memory::Compiling::StoppedByCancel())
+        return SqlError(0, 0, "Query was cancelled by user.", SqlError::Scope::Batch);
+    if (primary == SQLITE_NOMEM)
+        return SqlError::OutOfMemory();
     if (code == SQLITE_INTERRUPT || message == "interrupted")
         return SqlError(0, 0, "Query was cancelled by user.", SqlError::Scope::Batch);
     if (error_mapper_detail::StartsWith(message, "no such table: ") || error_mapper_detail::StartsWith(message, "no such view: ")) {

@@ -21,6 +21,7 @@
 #include "platform/server/DatabaseOptions.h"
 #include "platform/server/DateTimeValue.h"
 #include "platform/server/Decimal.h"
+#include "platform/server/EngineMemory.h"
 #include "platform/server/ErrorMapper.h"
 #include "platform/server/ForeignKeyTypes.h"
 #include "platform/server/InformationSchema.h"
@@ -612,8 +613,47 @@ Catalog Executor::CurrentCatalog() const { return Catalog(s_.db, s_.database); }
 
 bool Executor::ResolveUserType(TypeSpec& type) { return CurrentCatalog().ResolveUserType(type); }
 
+// A view is compiled as its query in each place that names it, the views it
+// names in turn copied into it: views on views, each naming the one below
+// twice, explode as CTEs do. A view's names are its schema's own (the engine
+// allows no other), written bare.
+double Executor::ViewSize(const std::string& schema, const std::string& view, int depth)
+{
+    const std::string key = schema + "." + executor_detail::LowerText(view);
+    if (const auto known = viewSizes_.find(key); known != viewSizes_.end())
+        return known->second;
+    std::string sql;
+    sqlite3_stmt* stmt = nullptr;
+    const std::string query = "SELECT sql FROM " + Translator::Quote(schema) +
+                              ".sqlite_master WHERE type = 'view' AND name = ?1 COLLATE NOCASE";
+    if (sqlite3_prepare_v2(s_.db, query.c_str(), -1, &stmt, nullptr) == SQLITE_OK) {
+        sqlite3_bind_text(stmt, 1, view.c_str(), -1, SQLITE_TRANSIENT);
+        if (sqlite3_step(stmt) == SQLITE_ROW && sqlite3_column_text(stmt, 0))
+            sql = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+    }
+    sqlite3_finalize(stmt);
+    if (sql.empty())
+        return viewSizes_[key] = 1; // a table, or a name of something else
+    viewSizes_[key] = 1; // a view that names itself (it cannot run) counts once
+    std::vector<Token> tokens;
+    try {
+        tokens = Lexer(sql, true).Tokenize();
+    } catch (const SqlError&) {
+        return viewSizes_[key] = static_cast<double>(sql.size());
+    }
+    double size = 0;
+    for (size_t i = 0; i + 1 < tokens.size(); ++i) {
+        const Token& t = tokens[i];
+        const bool bare = t.IsName() && !tokens[i + 1].IsOp(".") && !(i > 0 && tokens[i - 1].IsOp("."));
+        // Views nest no deeper than the engine's own nesting allows a statement.
+        size += bare && depth < kMaxNesting && !Lexer::IsReservedWord(t.text) ? ViewSize(schema, t.text, depth + 1) : 1;
+    }
+    return viewSizes_[key] = size;
+}
+
 std::string Executor::TableReference(const std::string& db, const std::string& owner, const std::string& name)
 {
+    lastExpansion_ = 0;
     std::string spelled = db.empty() ? (owner.empty() ? name : owner + "." + name) : db + "." + owner + "." + name;
     spellings_[executor_detail::LowerText(name)] = spelled;
     touchedTables_.push_back(name);
@@ -643,6 +683,7 @@ std::string Executor::TableReference(const std::string& db, const std::string& o
     const std::string storage = id ? catalog.StorageName(id) : name;
     lockTargets_.emplace_back(schema, storage);
     lastReference_ = {};
+    lastExpansion_ = id && catalog.ObjectType(id) == Catalog::kView ? ViewSize(schema, storage) - 1 : 0;
     DatabaseInfo referenced;
     if (id && catalog.ObjectType(id) == Catalog::kTable && s_.server->FindDatabase(schema, &referenced))
         lastReference_ = LockResource{referenced.dbid, id};
@@ -910,7 +951,7 @@ std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> Executor::PrepareBound(con
                                                                            const std::vector<std::string>& variables)
 {
     sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v2(s_.db, sql.c_str(), -1, &stmt, nullptr) != SQLITE_OK) {
+    if (engine_memory::Prepare(s_.db, sql, &stmt) != SQLITE_OK) {
         const std::string message = sqlite3_errmsg(s_.db);
         sqlite3_finalize(stmt);
         throw ErrorMapper::FromSqlite(s_.db, message, &spellings_);
@@ -1382,7 +1423,7 @@ Value Executor::Evaluate(size_t exprBegin, const TypeSpec& target)
     }
     sqlite3_stmt* stmt = nullptr;
     const std::string query = "SELECT " + sql;
-    if (sqlite3_prepare_v2(s_.db, query.c_str(), -1, &stmt, nullptr) != SQLITE_OK) {
+    if (engine_memory::Prepare(s_.db, query, &stmt) != SQLITE_OK) {
         const std::string message = sqlite3_errmsg(s_.db);
         sqlite3_finalize(stmt);
         throw ErrorMapper::FromSqlite(s_.db, message, &spellings_);
@@ -1660,7 +1701,7 @@ void Executor::RunQuery(const ParsedStatement& st)
     }
 
     sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v2(s_.db, t.sql.c_str(), -1, &stmt, nullptr) != SQLITE_OK) {
+    if (engine_memory::Prepare(s_.db, t.sql, &stmt) != SQLITE_OK) {
         const std::string message = sqlite3_errmsg(s_.db);
         sqlite3_finalize(stmt);
         throw ErrorMapper::FromSqlite(s_.db, message, &spellings_);

@@ -53,6 +53,7 @@ public:
     bool InsertColumns(const std::string& db, const std::string& owner, const std::string& table,
                        std::vector<std::string>* columns, std::string* identity) override;
     std::string ReadSource(const std::string& reference) override;
+    double LastReferenceExpansion() override { return lastExpansion_; }
     TypeSpec ColumnTypeOf(const std::string& db, const std::string& owner, const std::string& table,
                           const std::string& column) override;
     bool ResolveUserType(TypeSpec& type) override;
@@ -245,6 +246,10 @@ private:
     std::vector<std::string> savepoints_;
     std::map<std::string, TypeSpec> functionColumnTypes_;
     LockResource lastReference_;  // the user table TableReference resolved last
+    double lastExpansion_ = 0;     // what the view TableReference resolved last adds to the statement
+    // The tokens of each view's query with the views it names copied in, by "schema.lowered name".
+    std::map<std::string, double> viewSizes_;
+    double ViewSize(const std::string& schema, const std::string& view, int depth = 0);
     bool guardedRead_ = false;     // the statement reads through row waits
     std::map<std::string, Cursor> localCursors_;
     std::map<std::string, std::string> tableVariables_; // @name to its temporary table

@@ -15,6 +15,7 @@
 
 #include "platform/server/BufferedSink.h"
 #include "platform/server/Catalog.h"
+#include "platform/server/EngineMemory.h"
 #include "platform/server/Logins.h"
 #include "platform/server/SampleDatabase.h"
 #include "platform/server/ServerState.h"
@@ -318,6 +319,7 @@ const std::string& Server::DataDirectory() const { return state_->DataDir(); }
 std::unique_ptr<Server> Server::Open(const std::string& workDir, std::string* error)
 {
     namespace fs = std::filesystem;
+    engine_memory::Configure();
     const std::string dataDir = (fs::path(workDir) / "data" / "server").string();
     if (!MakePrivateFolder(dataDir, error))
         return nullptr;

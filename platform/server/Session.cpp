@@ -7,6 +7,7 @@
 #include "platform/server/BatchHold.h"
 #include "platform/server/BatchRecorder.h"
 #include "platform/server/Catalog.h"
+#include "platform/server/EngineMemory.h"
 #include "platform/server/Executor.h"
 #include "platform/server/Logins.h"
 #include "platform/server/SqliteStatement.h"
@@ -125,6 +126,7 @@ bool Session::Execute(std::string_view batch, ResultSink& sink)
     s.SetInfo(&SessionState::command, "SELECT");
     s.frames.assign(1, {});
     Executor executor(s, sink);
+    const engine_memory::RunningBatch watched(s.cancelled);
     ResultSink* const outerSink = std::exchange(s.workingSink, &sink);
     bool ok = executor.RunBatch(batch);
     s.workingSink = outerSink;

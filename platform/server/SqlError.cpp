@@ -77,4 +77,19 @@ SqlError SqlError::CaseNestedTooDeeply()
     return SqlError(125, 15, "Case expressions may only be nested to level 10.", Scope::Batch);
 }
 
+SqlError SqlError::PlanTooComplex()
+{
+    return SqlError(8623, 16, "The query processor ran out of internal resources and could not produce a query plan. "
+                              "This is a rare event and only expected for extremely complex queries or queries that "
+                              "reference a very large number of tables or partitions. Please simplify the query. If "
+                              "you believe you have received this message in error, contact Customer Support "
+                              "Services for more information.", Scope::Batch);
+}
+
+SqlError SqlError::OutOfMemory()
+{
+    return SqlError(701, 17, "There is insufficient system memory in resource pool 'default' to run this query.",
+                    Scope::Batch);
+}
+
 } // namespace tw::server

@@ -4,6 +4,7 @@
 #include <mutex>
 #include <unordered_map>
 
+#include "platform/server/EngineMemory.h"
 #include "platform/server/ErrorMapper.h"
 
 namespace tw::server {
@@ -105,8 +106,7 @@ sqlite3_stmt* SqliteStatement::Prepare(sqlite3* db, const std::string& sql)
     sqlite3_stmt* stmt = statement_detail::StatementCache::Instance().Take(db, sql);
     if (stmt)
         return stmt;
-    if (sqlite3_prepare_v3(db, sql.c_str(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT, &stmt,
-                           nullptr) != SQLITE_OK) {
+    if (engine_memory::Prepare(db, sql, &stmt, SQLITE_PREPARE_PERSISTENT) != SQLITE_OK) {
         sqlite3_finalize(stmt);
         return nullptr;
     }

@@ -1,6 +1,7 @@
 #include "platform/server/Translator.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cstdint>
 #include <cstring>
@@ -213,8 +214,13 @@ Translation Translator::Statement(size_t begin)
     pos_ = begin;
     out_ = Translation{};
     cteNames_.clear();
+    cteSizes_.clear();
+    viewExpansion_ = 0;
     groupingPasses_ = 0;
     const std::string with = Peek().Is("WITH") ? CommonTableExpressions() : std::string();
+    // Each CTE was measured on its own; the statement copies in those it names.
+    const size_t body = pos_;
+    const double viewsInCtes = viewExpansion_;
     const Token& t = Peek();
     if (t.Is("SELECT") || t.IsOp("(")) {
         out_.sql = Select(true);
@@ -241,6 +247,8 @@ Translation Translator::Statement(size_t begin)
         Fail();
     }
     const int maxRecursion = MaxRecursion();
+    if (Expansion(body, pos_) + viewExpansion_ - viewsInCtes > MaxExpandedSize())
+        throw SqlError::PlanTooComplex();
     if (!with.empty()) {
         out_.sql = with + " " + out_.sql;
         for (size_t at = out_.sql.find(translator_detail::kMaxRecursionMark); at != std::string::npos;
@@ -280,6 +288,7 @@ std::string Translator::CommonTableExpressions()
     const size_t deepest = translator_detail::CteChainLimit();
     do {
         const size_t first = pos_;
+        const double viewsBefore = viewExpansion_;
         sql += (sql.size() > 15 ? ", " : "") + CommonTableExpression();
         size_t chain = 1;
         for (size_t i = first + 1; i < pos_; ++i) {
@@ -292,8 +301,39 @@ std::string Translator::CommonTableExpressions()
         if (chain > deepest)
             throw SqlError::NestedTooDeeply();
         chains[translator_detail::Lower(tokens_[first].text)] = chain;
+        const double added = Expansion(first + 1, pos_) + viewExpansion_ - viewsBefore;
+        if (added > MaxExpandedSize())
+            throw SqlError::PlanTooComplex();
+        cteSizes_[translator_detail::Lower(tokens_[first].text)] = added + static_cast<double>(pos_ - first - 1);
     } while (AcceptOp(","));
     return sql;
+}
+
+namespace {
+std::atomic<double> g_maxExpandedSize{kMaxExpandedSize};
+} // namespace
+
+double MaxExpandedSize() { return g_maxExpandedSize.load(); }
+double SetMaxExpandedSize(double tokens) { return g_maxExpandedSize.exchange(tokens); }
+
+// The engine copies a CTE's query (and a view's) into each place that names
+// it, before it plans anything: a CTE that names the one before twice doubles
+// the text it compiles, and two dozen such fill the memory. What the tokens
+// in [from, to) add to their own number: a CTE's name stands for the whole of
+// its query, copies included (a qualifier "c." is no copy).
+double Translator::Expansion(size_t from, size_t to) const
+{
+    double added = 0;
+    if (cteSizes_.empty())
+        return added;
+    for (size_t i = from; i < to; ++i) {
+        const Token& t = tokens_[i];
+        const auto named = t.IsName() && !tokens_[i + 1].IsOp(".") && !(i > 0 && tokens_[i - 1].IsOp("."))
+                               ? cteSizes_.find(translator_detail::Lower(t.text)) : cteSizes_.end();
+        if (named != cteSizes_.end())
+            added += named->second - 1;
+    }
+    return added;
 }
 
 // A recursive CTE (one whose query names it) is written as two: one that
@@ -1418,7 +1458,9 @@ std::string Translator::TableName(std::string* spelling)
     }
     if (!context_ || cteReference_)
         return Quote(name);
-    return context_->TableReference(db, owner, name);
+    std::string reference = context_->TableReference(db, owner, name);
+    viewExpansion_ += context_->LastReferenceExpansion();
+    return reference;
 }
 
 std::string TranslationContext::TableVariable(const std::string& name)

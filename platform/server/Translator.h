@@ -8,6 +8,7 @@
 #include <functional>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/server/Lexer.h"
@@ -47,6 +48,9 @@ public:
     // The SQLite text reading the table TableReference named last: the
     // reference itself, or a subquery that waits for rows other sessions hold.
     virtual std::string ReadSource(const std::string& reference) { return reference; }
+    // The tokens the engine compiles in place of the object TableReference
+    // named last, less the one of its name: a view's query, with the views it names.
+    virtual double LastReferenceExpansion() { return 0; }
     // The name of the temporary table that holds a table variable's rows; throws 1087 when undeclared.
     virtual std::string TableVariable(const std::string& name);
     // Makes a user type (sp_addtype) its base type; false when `type` names none.
@@ -91,6 +95,16 @@ constexpr size_t kNestingStackReserve = (kAddressCheckedBuild ? 1024 : 256) * 10
 // engine's time grows with the square of the chain.
 constexpr size_t kMaxCteChain = 1000;
 constexpr size_t kCteChainLevelStack = (kAddressCheckedBuild ? 8 : 2) * 1024;
+
+// How many tokens a statement may add to its own once each CTE and view it names
+// is copied into every place that names it; past it the statement is refused (8623).
+// Any statement a person writes stays far below it (a 1,000-link chain is
+// 8,000); at it the engine spends about 40 MB and a quarter of a second.
+constexpr double kMaxExpandedSize = 250000;
+// The bound in force: kMaxExpandedSize, unless a test has set another (the
+// old one is returned).
+double MaxExpandedSize();
+double SetMaxExpandedSize(double tokens);
 
 // Counts one level of recursion for as long as it lives.
 class Nesting {
@@ -157,6 +171,7 @@ private:
 
     // WITH name [(columns)] AS (query), ...: the SQLite WITH clause; names the CTEs for the statement.
     std::string CommonTableExpressions();
+    double Expansion(size_t from, size_t to) const;
     std::string CommonTableExpression();
     // OPTION (MAXRECURSION n) after a statement: n, or SQL Server's default of 100.
     int MaxRecursion();
@@ -322,6 +337,8 @@ private:
     };
     GroupingScope grouping_;
     std::vector<std::string> cteNames_; // lower case, of the statement's WITH clause
+    std::unordered_map<std::string, double> cteSizes_; // each CTE's tokens once every CTE it names is copied in
+    double viewExpansion_ = 0; // the tokens the views the statement names add, their own views' included
     // The recursive CTE whose body is being translated: its rows carry their
     // recursion level in a column of their own, checked against MAXRECURSION.
     struct RecursiveCte {

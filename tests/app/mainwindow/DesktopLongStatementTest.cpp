@@ -41,5 +41,51 @@ TEST_F(DesktopLongStatementTest, AMegabyteSelectOpensRunsAndShowsItsRows)
     EXPECT_GT(opened.CountNear(0x008000, 60, 230, 118, 1170, 140), 200) << "the first line is drawn";
 }
 
+// A kilobyte statement the engine would compile into many gigabytes (each CTE
+// names the one before twice), pasted into the query window and run with F5:
+// the server refuses it at once, Cancel from the Query menu finds nothing left
+// running, and the next batch in the same window runs and shows its rows.
+TEST_F(DesktopLongStatementTest, AStatementThatWouldFillTheMemoryIsRefusedAndTheWindowGoesOn)
+{
+    std::string statement = "WITH c0 AS (SELECT 1 AS a)";
+    for (int i = 1; i <= 22; ++i)
+        statement += ", c" + std::to_string(i) + " AS (SELECT x.a FROM c" + std::to_string(i - 1) + " x, c" +
+                     std::to_string(i - 1) + " y)";
+    statement += " SELECT count(*) FROM c22";
+    const std::string next = "select CustomerID, City from Customers where CustomerID = 2";
+    const DesktopRun run = Run(Steps(kLogOn, {
+        "click 640 300",
+        "clip " + statement,
+        "key ctrl+v",
+        "see text: " + statement,
+        "key F5",
+        "see output in view: The query processor ran out of internal resources and could not produce a query "
+        "plan. This is a rare event and only expected for extremely complex queries or queries that reference a "
+        "very large number of tables or partitions. Please simplify the query. If you believe you have received "
+        "this message in error, contact Customer Support Services for more information.",
+        "shot refused.xwd",
+        "click 211 26",  // Query
+        "key c",         // Cancel
+        "key Escape",    // the menu, should Cancel have found nothing to stop
+        "key Escape",
+        "click 640 300",
+        "key ctrl+a",
+        "clip " + next,
+        "key ctrl+v",
+        "see text: " + next,
+        "key F5",
+        "see grid: 2 | Madrid",
+        "see query status: Query batch completed | Results Grid #1 of 1; 1 row(s); 2 col(s)",
+        "shot next.xwd",
+        "close",
+        "see   Save changes to (embedded) - Untitled_1 - (select Customer...)?",
+        "key n",
+        "end",
+    }));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    for (const char* name : {"refused.xwd", "next.xwd"})
+        ExpectOnScreen(name);
+}
+
 }  // namespace
 }  // namespace tw::desktoptest
