@@ -99,7 +99,8 @@ constexpr size_t kCteChainLevelStack = (kAddressCheckedBuild ? 8 : 2) * 1024;
 // How many tokens a statement may add to its own once each CTE and view it names
 // is copied into every place that names it; past it the statement is refused (8623).
 // Any statement a person writes stays far below it (a 1,000-link chain is
-// 8,000); at it the engine spends about 40 MB and a quarter of a second.
+// 8,000); at it the engine spends some 15 MB and a tenth of a second
+// (bench_server_expansion), and twice as much at each doubling past it.
 constexpr double kMaxExpandedSize = 250000;
 // The bound in force: kMaxExpandedSize, unless a test has set another (the
 // old one is returned).
