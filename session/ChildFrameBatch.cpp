@@ -532,8 +532,11 @@ void CChildFrame::ShowLastMessage()
     }
     // One Output row per line of the message, empty lines inside it
     // included; the break that ends the message opens no row of its own.
-    if (last.empty())
+    // An empty message (PRINT '') is a row of its own too.
+    if (last.empty()) {
+        AddOutputLine("");
         return;
+    }
     size_t start = 0;
     while (start < last.size()) {
         size_t end = last.find('\n', start);
