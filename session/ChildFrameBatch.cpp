@@ -936,7 +936,12 @@ void CChildFrame::OnQueryParse()
         // The window's own session parses, in the database it is using.
         CString refusal;
         if (!ParseOnSession(text, refusal)) {
-            SetLastMessage(refusal, FALSE);
+            // Said, but kept out of the log: the log may be a running batch's,
+            // whose completion reads it.
+            {
+                std::lock_guard lock(m_pRun->textMutex);
+                m_pRun->strLastMessage = static_cast<const char*>(refusal);
+            }
             OnAppendMessage(0, 0);
             return;
         }

@@ -208,9 +208,12 @@ BOOL CChildFrame::ParseOnSession(const CString& strText, CString& strRefusal)
     if (!SessionIdle(strRefusal))
         return FALSE;
     // One batch: a syntax error fails it whole, so the switch is never left on;
-    // a parsed one turns it off again at its end.
+    // a parsed one turns it off again at its end. The text's own PARSEONLY
+    // switches are blanked: one of them could end the check half way and have
+    // the rest of the text run.
     for (const SqlBatch& batch : SplitSqlBatches(static_cast<const char*>(strText)))
-        m_pConnection->Execute(_bstr_t(("SET PARSEONLY ON " + batch.text + "\nSET PARSEONLY OFF").c_str()), nullptr,
-                               adCmdText | adExecuteNoRecords);
+        m_pConnection->Execute(
+            _bstr_t(("SET PARSEONLY ON " + BlankParseOnlySwitches(batch.text) + "\nSET PARSEONLY OFF").c_str()),
+            nullptr, adCmdText | adExecuteNoRecords);
     return TRUE;
 }

@@ -297,6 +297,32 @@ TEST_F(QueryWindowServer, ParseReportsNoErrorOrTheServersMessageWithoutRunningTh
     EXPECT_EQ(Cells(ResultGrids(window).at(0)), (std::vector<Lines>{{"0"}}));
 }
 
+// Whatever the text holds, Parse runs none of it: a PARSEONLY switch of the
+// text's own cannot end the check and have the rest run.
+TEST_F(QueryWindowServer, ParseRunsNothingEvenAfterTheTextsOwnParseOnlySwitch)
+{
+    RunOnServerQuietly("drop table ParseTarget");
+    RunOnServer("create table ParseTarget (a int)");
+    const char* texts[] = {
+        "set parseonly off\ncreate table zzparsed (a int)",
+        "SET PARSEONLY OFF insert into ParseTarget values (1)",
+        "set /* off */ parseonly\n off;\ninsert into ParseTarget values (2)",
+        "set noexec off\nset parseonly off\ninsert into ParseTarget values (3)",
+        "set parseonly on\nset parseonly off\ninsert into ParseTarget values (4)",
+        "select 1\ngo\nset parseonly off\ngo\ninsert into ParseTarget values (5)",
+    };
+    for (const char* text : texts) {
+        SCOPED_TRACE(text);
+        ClearOutput();
+        TypeBatch(window, text);
+        window->SendMessage(WM_COMMAND, ID_QUERY_PARSE);
+        PumpApp();
+        EXPECT_EQ(OutputLines(), (Lines{"No error."}));
+    }
+    RunBatch(window, "select count(*) as n, object_id('zzparsed') as made from ParseTarget");
+    EXPECT_EQ(Cells(ResultGrids(window).at(0)), (std::vector<Lines>{{"0", "NULL"}}));
+}
+
 // Parse goes to the window's own session, whatever the main window's
 // server-management connection is logged in to, or whether it is at all.
 TEST_F(QueryWindowServer, ParseUsesTheWindowsOwnSession)
