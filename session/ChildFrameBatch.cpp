@@ -608,13 +608,8 @@ LRESULT CChildFrame::OnBatchCompleted(WPARAM wParam, LPARAM)
     if (!m_bTextMode)
         ShowResultGridInfo();
     // A session the server closed (killed, say) runs nothing more: the window says so once.
-    if (m_pRun->bConnectionLost.load() && m_nConnectionState == adStateOpen) {
-        m_nConnectionState = adStateClosed;
-        m_strResultInfo = "_ConnectionPtr::State == adStateClosed";
-        ShowPaneText(m_nResultInfoPane, m_strResultInfo);
-        if (IsActiveQueryWindow())
-            ShowDatabaseInBox();
-    }
+    if (m_pRun->bConnectionLost.load() && m_nConnectionState == adStateOpen)
+        MarkSessionClosed();
     UpdateExecTime();
     if (m_nTimerId != 0)
         KillTimer(m_nTimerId);
@@ -829,7 +824,8 @@ void CChildFrame::OnUpdateSelectDatabase(CCmdUI* pCmdUI)
     pCmdUI->Enable(m_nConnectionState == adStateOpen && m_bTransactSql && !m_bExecuting);
 }
 
-void CChildFrame::OnUpdateNewQueryWindow(CCmdUI* pCmdUI) { pCmdUI->Enable(m_nConnectionState == adStateOpen); }
+// A window whose session is gone still opens a new one, through the logon.
+void CChildFrame::OnUpdateNewQueryWindow(CCmdUI* pCmdUI) { pCmdUI->Enable(TRUE); }
 
 void CChildFrame::OnFileNewQueryWindow()
 {
