@@ -186,6 +186,8 @@ public:
     // The server closed the window's session (killed, say): it runs nothing
     // more, and the status pane and the database box say so.
     void MarkSessionClosed();
+    // Whether the batches of the last run may have made, dropped or renamed objects.
+    BOOL ScriptMayChangeCatalogue() const;
     // Whether this window is the main window's active child: only it owns the box.
     BOOL IsActiveQueryWindow();
 

@@ -623,7 +623,9 @@ LRESULT CChildFrame::OnBatchCompleted(WPARAM wParam, LPARAM)
     HoldExecClock(FALSE);
     // A USE anywhere in the batch or script, however it was written, moved
     // the session: the box and the editors follow it.
-    if (RefreshCurrentDatabase())
+    // Objects the batch made or dropped are offered, and their parameters
+    // tipped, from now on.
+    if (RefreshCurrentDatabase() || ScriptMayChangeCatalogue())
         RefreshEditorNames();
     // Activated while the batch ran, the window showed only its database's name.
     if (m_bFillBoxAfterBatch && IsActiveQueryWindow())
@@ -635,6 +637,14 @@ LRESULT CChildFrame::OnBatchCompleted(WPARAM wParam, LPARAM)
             }
     }
     return 0;
+}
+
+BOOL CChildFrame::ScriptMayChangeCatalogue() const
+{
+    for (const SqlBatch& batch : m_ScriptBatches)
+        if (BatchMayChangeCatalogue(batch.text))
+            return TRUE;
+    return FALSE;
 }
 
 void CChildFrame::ShowTextResult()

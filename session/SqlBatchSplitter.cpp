@@ -201,3 +201,17 @@ std::string BlankParseOnlySwitches(std::string_view batch)
     }
     return result;
 }
+
+bool BatchMayChangeCatalogue(std::string_view batch)
+{
+    const std::vector<SqlToken> tokens = PlainTokens(batch);
+    for (size_t t = 0; t < tokens.size(); ++t) {
+        const std::string& word = tokens[t].word;
+        if (word == "CREATE" || word == "DROP" || word == "ALTER" || word == "SP_RENAME")
+            return true;
+        // SELECT ... INTO makes a table; INSERT INTO does not.
+        if (word == "INTO" && (t == 0 || tokens[t - 1].word != "INSERT"))
+            return true;
+    }
+    return false;
+}

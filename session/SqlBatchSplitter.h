@@ -27,3 +27,8 @@ std::vector<SqlBatch> SplitSqlBatches(std::string_view script);
 // Parse wraps a batch in PARSEONLY itself; a switch of the text's own must
 // not be able to end it half way and have the rest run.
 std::string BlankParseOnlySwitches(std::string_view batch);
+
+// Whether the batch may make, drop or rename objects (CREATE, DROP, ALTER,
+// sp_rename, SELECT ... INTO), outside strings, quoted names and comments:
+// the editors' name lists are read again after such a batch.
+bool BatchMayChangeCatalogue(std::string_view batch);

@@ -60,3 +60,22 @@ TEST(SqlBatchSplitter, ParseOnlySwitchesAreBlankedAndNothingElse)
     for (const auto& c : cases)
         EXPECT_EQ(BlankParseOnlySwitches(c.text), c.blanked) << c.text;
 }
+
+TEST(SqlBatchSplitter, BatchesThatMayChangeTheCatalogueAreToldApart)
+{
+    const struct {
+        const char* batch;
+        bool changes;
+    } cases[] = {
+        {"create table t (a int)", true},
+        {"Drop Procedure p", true},
+        {"alter view v as select 1 as a", true},
+        {"exec sp_rename 'a', 'b'", true},
+        {"select * into t2 from t", true},
+        {"insert into t values (1)", false},
+        {"select 'create table x' as s -- drop", false},
+        {"select [drop] from t /* alter */", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(BatchMayChangeCatalogue(c.batch), c.changes) << c.batch;
+}

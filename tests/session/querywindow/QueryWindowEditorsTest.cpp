@@ -267,6 +267,30 @@ TEST_F(QueryWindowServer, ADatabaseSwitchGivesTheEditorsTheNewDatabasesNames)
 
 }
 
+// Objects the window's own batches make, rename or drop are known to its
+// editors at once (their parameters tipped), without choosing the database again.
+TEST_F(QueryWindowServer, TheEditorsLearnOfObjectsTheWindowsOwnBatchesMakeAndDrop)
+{
+    RunOnServerQuietly("drop procedure usp_MadeHere");
+    RunOnServerQuietly("drop table MadeByInto");
+    const struct {
+        const char* batch;
+        const char* name;
+        bool known;
+    } steps[] = {
+        {"create procedure usp_MadeHere @a int as select @a as a", "usp_madehere", true},
+        {"select 1 as a into MadeByInto", "madebyinto", true},
+        {"exec sp_rename 'MadeByInto', 'MadeByRename'", "madebyrename", true},
+        {"drop table MadeByRename", "madebyrename", false},
+        {"/* create */ drop procedure usp_MadeHere", "usp_madehere", false},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.batch);
+        RunBatch(window, step.batch);
+        EXPECT_EQ(Knows(window, step.name), step.known);
+    }
+}
+
 TEST_F(QueryWindowServer, ParseReportsNoErrorOrTheServersMessageWithoutRunningTheBatch)
 {
     RunOnServerQuietly("drop table ParseTarget");
