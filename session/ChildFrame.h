@@ -183,6 +183,11 @@ public:
     // a batch runs (the session is the batch's) the name alone, the list
     // following when the batch has completed.
     void ShowDatabaseInBox();
+    // The server closed the window's session (killed, say): it runs nothing
+    // more, and the status pane and the database box say so.
+    void MarkSessionClosed();
+    // Whether the batches of the last run may have made, dropped or renamed objects.
+    BOOL ScriptMayChangeCatalogue() const;
     // Whether this window is the main window's active child: only it owns the box.
     BOOL IsActiveQueryWindow();
 

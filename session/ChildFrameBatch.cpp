@@ -532,8 +532,11 @@ void CChildFrame::ShowLastMessage()
     }
     // One Output row per line of the message, empty lines inside it
     // included; the break that ends the message opens no row of its own.
-    if (last.empty())
+    // An empty message (PRINT '') is a row of its own too.
+    if (last.empty()) {
+        AddOutputLine("");
         return;
+    }
     size_t start = 0;
     while (start < last.size()) {
         size_t end = last.find('\n', start);
@@ -605,13 +608,8 @@ LRESULT CChildFrame::OnBatchCompleted(WPARAM wParam, LPARAM)
     if (!m_bTextMode)
         ShowResultGridInfo();
     // A session the server closed (killed, say) runs nothing more: the window says so once.
-    if (m_pRun->bConnectionLost.load() && m_nConnectionState == adStateOpen) {
-        m_nConnectionState = adStateClosed;
-        m_strResultInfo = "_ConnectionPtr::State == adStateClosed";
-        ShowPaneText(m_nResultInfoPane, m_strResultInfo);
-        if (IsActiveQueryWindow())
-            ShowDatabaseInBox();
-    }
+    if (m_pRun->bConnectionLost.load() && m_nConnectionState == adStateOpen)
+        MarkSessionClosed();
     UpdateExecTime();
     if (m_nTimerId != 0)
         KillTimer(m_nTimerId);
@@ -625,7 +623,9 @@ LRESULT CChildFrame::OnBatchCompleted(WPARAM wParam, LPARAM)
     HoldExecClock(FALSE);
     // A USE anywhere in the batch or script, however it was written, moved
     // the session: the box and the editors follow it.
-    if (RefreshCurrentDatabase())
+    // Objects the batch made or dropped are offered, and their parameters
+    // tipped, from now on.
+    if (RefreshCurrentDatabase() || ScriptMayChangeCatalogue())
         RefreshEditorNames();
     // Activated while the batch ran, the window showed only its database's name.
     if (m_bFillBoxAfterBatch && IsActiveQueryWindow())
@@ -637,6 +637,14 @@ LRESULT CChildFrame::OnBatchCompleted(WPARAM wParam, LPARAM)
             }
     }
     return 0;
+}
+
+BOOL CChildFrame::ScriptMayChangeCatalogue() const
+{
+    for (const SqlBatch& batch : m_ScriptBatches)
+        if (BatchMayChangeCatalogue(batch.text))
+            return TRUE;
+    return FALSE;
 }
 
 void CChildFrame::ShowTextResult()
@@ -826,7 +834,8 @@ void CChildFrame::OnUpdateSelectDatabase(CCmdUI* pCmdUI)
     pCmdUI->Enable(m_nConnectionState == adStateOpen && m_bTransactSql && !m_bExecuting);
 }
 
-void CChildFrame::OnUpdateNewQueryWindow(CCmdUI* pCmdUI) { pCmdUI->Enable(m_nConnectionState == adStateOpen); }
+// A window whose session is gone still opens a new one, through the logon.
+void CChildFrame::OnUpdateNewQueryWindow(CCmdUI* pCmdUI) { pCmdUI->Enable(TRUE); }
 
 void CChildFrame::OnFileNewQueryWindow()
 {
@@ -933,7 +942,12 @@ void CChildFrame::OnQueryParse()
         // The window's own session parses, in the database it is using.
         CString refusal;
         if (!ParseOnSession(text, refusal)) {
-            SetLastMessage(refusal, FALSE);
+            // Said, but kept out of the log: the log may be a running batch's,
+            // whose completion reads it.
+            {
+                std::lock_guard lock(m_pRun->textMutex);
+                m_pRun->strLastMessage = static_cast<const char*>(refusal);
+            }
             OnAppendMessage(0, 0);
             return;
         }

@@ -363,7 +363,24 @@ void CChildFrame::ShowDatabaseInBox()
         return;
     }
     m_bFillBoxAfterBatch = FALSE;
-    FillDatabaseCombo();
+    // A session killed while the window stood idle is found here, when the
+    // window is activated: it says so in the server's words, once.
+    if (!FillDatabaseCombo() && m_pRun->ConnectionBroken()) {
+        CString words = GetProviderErrorText();
+        if (words.IsEmpty())
+            words = "The connection to the server was lost.";
+        MarkSessionClosed();
+        TellInOutput(words);
+    }
+}
+
+void CChildFrame::MarkSessionClosed()
+{
+    m_nConnectionState = adStateClosed;
+    m_strResultInfo = "_ConnectionPtr::State == adStateClosed";
+    ShowPaneText(m_nResultInfoPane, m_strResultInfo);
+    if (IsActiveQueryWindow())
+        ShowDatabaseInBox();
 }
 
 LRESULT CChildFrame::OnQueryWindowActivate(WPARAM wParam, LPARAM lParam)

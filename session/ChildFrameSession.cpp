@@ -16,6 +16,12 @@ constexpr const char* kSessionClosed = "The query window is not connected.";
 constexpr const char* kOptionsUnreadable =
     "The options of this window's session cannot be read while NOEXEC or PARSEONLY is on in it. "
     "Run SET NOEXEC OFF or SET PARSEONLY OFF in the window, then open Session Properties again.";
+constexpr const char* kOptionsUnreadableShowPlan =
+    "The options of this window's session cannot be read while SHOWPLAN_TEXT is on in it: the server answers "
+    "with the plan of the statement instead. Run SET SHOWPLAN_TEXT OFF in the window, then open Session "
+    "Properties again.";
+constexpr const char* kOptionsUnreadableAnswer =
+    "The options of this window's session cannot be read: the server did not answer with the list of options.";
 
 CString DatabaseBoxText(const CString& strName) { return SqlDatabaseBoxText(strName); }
 
@@ -82,6 +88,39 @@ void StartUnlistedOptionsOff(CSessionOptions& options)
 
 }  // namespace
 
+namespace {
+
+// The option list's rows into the record: false when the answer is not that
+// list (a plan, another result).
+bool ReadOptionList(const _RecordsetPtr& rows, CSessionOptions& read)
+{
+    if (rows->GetFields()->GetCount() != 2)
+        return false;
+    for (; !rows->GetEOF(); rows->MoveNext()) {
+        CString name = VariantToText(rows->GetFields()->GetItem(_variant_t(0L))->GetValue());
+        const CString value = VariantToText(rows->GetFields()->GetItem(_variant_t(1L))->GetValue());
+        name.Trim();
+        name.MakeLower();
+        if (name == "rowcount")
+            read.m_RowCount = atoi(value);
+        else if (name == "ansi_defaults")
+            read.m_ANSI_Defaults = 1;
+        for (const ListedSessionOption& option : kListedSessionOptions)
+            if (name == option.name)
+                read.*option.field = 1;
+    }
+    return true;
+}
+
+bool IsPlanAnswer(const _RecordsetPtr& rows)
+{
+    return rows->GetFields()->GetCount() >= 1 &&
+           CString(static_cast<const char*>(rows->GetFields()->GetItem(_variant_t(0L))->GetName()))
+                   .CompareNoCase("StmtText") == 0;
+}
+
+}  // namespace
+
 BOOL CChildFrame::ReadSessionOptions(BOOL bNewSession, CString* pstrUnreadable)
 {
     CString strError;
@@ -93,30 +132,42 @@ BOOL CChildFrame::ReadSessionOptions(BOOL bNewSession, CString* pstrUnreadable)
     for (const ListedSessionOption& option : kListedSessionOptions)
         read.*option.field = 0;
     read.m_RowCount = 0;
+    const auto unreadable = [pstrUnreadable](const CString& why) {
+        if (pstrUnreadable != nullptr)
+            *pstrUnreadable = why;
+        return FALSE;
+    };
     try {
         _RecordsetPtr rows = m_pConnection->Execute("DBCC USEROPTIONS", nullptr, adCmdText);
         // A session always lists some options (its text size, language, date format):
         // none at all means the statement was not run, and zeros would be wrong.
-        if (rows == nullptr || rows->GetState() != adStateOpen || rows->GetEOF()) {
-            if (pstrUnreadable != nullptr)
-                *pstrUnreadable = kOptionsUnreadable;
-            return FALSE;
+        if (rows == nullptr || rows->GetState() != adStateOpen || rows->GetEOF())
+            return unreadable(kOptionsUnreadable);
+        if (IsPlanAnswer(rows)) {
+            // Under SHOWPLAN_TEXT the answer is the statement's plan: the list
+            // is read with the switch off a moment, and the switch shown on.
+            rows = nullptr;
+            m_pConnection->Execute("SET SHOWPLAN_TEXT OFF", nullptr, adCmdText | adExecuteNoRecords);
+            bool listed = false;
+            try {
+                rows = m_pConnection->Execute("DBCC USEROPTIONS", nullptr, adCmdText);
+                listed = rows != nullptr && rows->GetState() == adStateOpen && ReadOptionList(rows, read);
+                rows = nullptr;
+            } catch (const _com_error&) {
+                rows = nullptr;
+            }
+            m_pConnection->Execute("SET SHOWPLAN_TEXT ON", nullptr, adCmdText | adExecuteNoRecords);
+            if (!listed)
+                return unreadable(kOptionsUnreadableShowPlan);
+            read.m_ShowPlan_Text = 1;
+        } else if (!ReadOptionList(rows, read)) {
+            return unreadable(kOptionsUnreadableAnswer);
         }
-        for (; !rows->GetEOF(); rows->MoveNext()) {
-            CString name = VariantToText(rows->GetFields()->GetItem(_variant_t(0L))->GetValue());
-            const CString value = VariantToText(rows->GetFields()->GetItem(_variant_t(1L))->GetValue());
-            name.Trim();
-            name.MakeLower();
-            if (name == "rowcount")
-                read.m_RowCount = atoi(value);
-            else if (name == "ansi_defaults")
-                read.m_ANSI_Defaults = 1;
-            for (const ListedSessionOption& option : kListedSessionOptions)
-                if (name == option.name)
-                    read.*option.field = 1;
-        }
-    } catch (const _com_error&) {
-        return FALSE;
+    } catch (const _com_error& error) {
+        CString reason = GetProviderErrorText();
+        if (reason.IsEmpty())
+            reason = GetComErrorText(error);
+        return unreadable(CString("The options of this window's session cannot be read: ") + reason);
     }
     m_SessionOptions = read;
     return TRUE;
@@ -208,9 +259,12 @@ BOOL CChildFrame::ParseOnSession(const CString& strText, CString& strRefusal)
     if (!SessionIdle(strRefusal))
         return FALSE;
     // One batch: a syntax error fails it whole, so the switch is never left on;
-    // a parsed one turns it off again at its end.
+    // a parsed one turns it off again at its end. The text's own PARSEONLY
+    // switches are blanked: one of them could end the check half way and have
+    // the rest of the text run.
     for (const SqlBatch& batch : SplitSqlBatches(static_cast<const char*>(strText)))
-        m_pConnection->Execute(_bstr_t(("SET PARSEONLY ON " + batch.text + "\nSET PARSEONLY OFF").c_str()), nullptr,
-                               adCmdText | adExecuteNoRecords);
+        m_pConnection->Execute(
+            _bstr_t(("SET PARSEONLY ON " + BlankParseOnlySwitches(batch.text) + "\nSET PARSEONLY OFF").c_str()),
+            nullptr, adCmdText | adExecuteNoRecords);
     return TRUE;
 }

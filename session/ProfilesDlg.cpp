@@ -1,5 +1,7 @@
 #include "session/ProfilesDlg.h"
 
+#include <algorithm>
+
 #include "platform/comctl/commctrl.h"
 #include "platform/mfc/CDataExchange.h"
 #include "platform/mfc/CWinApp.h"
@@ -310,6 +312,14 @@ void CLogonHistoryDlg::OnDeleteProfile()
     }
     CloseProfiles();
     m_ProfileList.DeleteItem(nSelected);
+    // The fields never go on showing a profile that is gone: the entry that
+    // took its place is shown, or nothing when the list is empty.
+    if (const int nCount = m_ProfileList.GetItemCount(); nCount > 0) {
+        SelectEntry(std::min(nSelected, nCount - 1));
+    } else {
+        ShowProfile(CProfileRow{});
+        ShowMembers();
+    }
 }
 
 void CLogonHistoryDlg::OnSaveProfile()

@@ -2,6 +2,9 @@
 
 #include "sqleditor/SqlNames.h"
 
+#include <algorithm>
+#include <cctype>
+
 namespace {
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
@@ -95,4 +98,120 @@ std::vector<SqlBatch> SplitSqlBatches(std::string_view script)
     }
     finish(script.size(), 1);
     return batches;
+}
+
+namespace {
+
+struct SqlToken {
+    size_t begin = 0;
+    size_t end = 0;
+    std::string word;  // upper case; empty for anything but a plain word
+    char punct = 0;    // ',' for a comma, else 0
+};
+
+bool IsWordChar(char c)
+{
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '@' || c == '#' || c == '$' ||
+           (static_cast<unsigned char>(c) & 0x80) != 0;
+}
+
+// The batch's tokens outside strings, quoted names and comments, which are
+// tokens of their own (neither word nor comma) or skipped.
+std::vector<SqlToken> PlainTokens(std::string_view text)
+{
+    std::vector<SqlToken> tokens;
+    size_t i = 0;
+    while (i < text.size()) {
+        const char c = text[i];
+        const char next = i + 1 < text.size() ? text[i + 1] : '\0';
+        if (std::isspace(static_cast<unsigned char>(c))) {
+            ++i;
+        } else if (c == '-' && next == '-') {
+            while (i < text.size() && text[i] != '\n')
+                ++i;
+        } else if (c == '/' && next == '*') {
+            int depth = 1;
+            i += 2;
+            while (i < text.size() && depth > 0) {
+                if (text[i] == '/' && i + 1 < text.size() && text[i + 1] == '*') {
+                    ++depth;
+                    i += 2;
+                } else if (text[i] == '*' && i + 1 < text.size() && text[i + 1] == '/') {
+                    --depth;
+                    i += 2;
+                } else {
+                    ++i;
+                }
+            }
+        } else if (c == '\'' || c == '"' || c == '[') {
+            const char close = c == '[' ? ']' : c;
+            const size_t begin = i++;
+            while (i < text.size()) {
+                if (text[i] == close) {
+                    if (i + 1 < text.size() && text[i + 1] == close) {
+                        i += 2;
+                        continue;
+                    }
+                    ++i;
+                    break;
+                }
+                ++i;
+            }
+            tokens.push_back({begin, i, {}, 0});
+        } else if (IsWordChar(c)) {
+            const size_t begin = i;
+            while (i < text.size() && IsWordChar(text[i]))
+                ++i;
+            std::string word(text.substr(begin, i - begin));
+            std::transform(word.begin(), word.end(), word.begin(),
+                           [](unsigned char ch) { return static_cast<char>(std::toupper(ch)); });
+            tokens.push_back({begin, i, std::move(word), 0});
+        } else {
+            tokens.push_back({i, i + 1, {}, c == ',' ? ',' : '\0'});
+            ++i;
+        }
+    }
+    return tokens;
+}
+
+}  // namespace
+
+std::string BlankParseOnlySwitches(std::string_view batch)
+{
+    std::string result(batch);
+    const std::vector<SqlToken> tokens = PlainTokens(batch);
+    for (size_t t = 0; t < tokens.size(); ++t) {
+        if (tokens[t].word != "SET")
+            continue;
+        // SET option [, option ...] ON | OFF
+        bool namesParseOnly = false;
+        size_t u = t + 1;
+        while (u < tokens.size() && !tokens[u].word.empty() && tokens[u].word != "ON" && tokens[u].word != "OFF") {
+            namesParseOnly = namesParseOnly || tokens[u].word == "PARSEONLY";
+            ++u;
+            if (u < tokens.size() && tokens[u].punct == ',')
+                ++u;
+        }
+        if (!namesParseOnly || u >= tokens.size() || (tokens[u].word != "ON" && tokens[u].word != "OFF"))
+            continue;
+        for (size_t c = tokens[t].begin; c < tokens[u].end; ++c)
+            if (result[c] != '\n' && result[c] != '\r')
+                result[c] = ' ';
+        t = u;
+    }
+    return result;
+}
+
+bool BatchMayChangeCatalogue(std::string_view batch)
+{
+    const std::vector<SqlToken> tokens = PlainTokens(batch);
+    for (size_t t = 0; t < tokens.size(); ++t) {
+        const std::string& word = tokens[t].word;
+        if (word == "CREATE" || word == "DROP" || word == "ALTER" || word == "SP_RENAME")
+            return true;
+        // SELECT ... INTO makes a table; INSERT INTO does not.
+        if (word == "INTO" && (t == 0 || tokens[t - 1].word != "INSERT"))
+            return true;
+    }
+    return false;
 }

@@ -21,3 +21,14 @@ struct SqlBatch {
 // The batches in order, the GO lines left out; a batch of nothing but blanks
 // and line ends is left out too (its repeat count with it).
 std::vector<SqlBatch> SplitSqlBatches(std::string_view script);
+
+// The batch with every SET statement that names PARSEONLY blanked out (line
+// ends kept, so the server's line numbers still point at the user's lines).
+// Parse wraps a batch in PARSEONLY itself; a switch of the text's own must
+// not be able to end it half way and have the rest run.
+std::string BlankParseOnlySwitches(std::string_view batch);
+
+// Whether the batch may make, drop or rename objects (CREATE, DROP, ALTER,
+// sp_rename, SELECT ... INTO), outside strings, quoted names and comments:
+// the editors' name lists are read again after such a batch.
+bool BatchMayChangeCatalogue(std::string_view batch);

@@ -102,6 +102,9 @@ public:
 
     void ListCatalogs(tw::server::ResultSink& sink) override
     {
+        // A killed session lists nothing: the link is gone, as for a batch.
+        if (m_session->IsKilled())
+            FailClosedByServer();
         m_session->ExecuteWhole("select name as CATALOG_NAME from master..sysdatabases order by name", sink);
     }
 

@@ -186,6 +186,24 @@ TEST_F(ProfilesDlgTest, DeleteRemovesTheProfileAndAnUnsavedEntryLeavesTheFile)
     EXPECT_EQ((std::vector<std::string>{"a", "c"}), Nicknames());
 }
 
+// A deleted profile's fields do not stay on show: the entry that takes its
+// place is shown, and after the last one the fields are empty.
+TEST_F(ProfilesDlgTest, AfterDeleteTheFieldsShowTheNextEntryOrNothing)
+{
+    WriteProfiles({Row("a", "sa", "da", TRUE), Row("b", "sb", "db", FALSE, "ub", "pb")});
+    Run({[&](ProfilesScripted& d) {
+        Select(d, "a");
+        d.Press(ID_TW_PROFILE_DELETE);
+        EXPECT_EQ("b", d.Text(IDC_TW_PROFILE_NICKNAME));
+        EXPECT_EQ("ub", d.Text(IDC_TW_PROFILE_USER));
+        d.Press(ID_TW_PROFILE_DELETE);
+        for (int nID : {IDC_TW_PROFILE_NICKNAME, IDC_TW_PROFILE_USER, IDC_TW_PROFILE_PASSWORD})
+            EXPECT_EQ("", d.Text(nID)) << nID;
+        EXPECT_EQ("", d.Text(IDC_TW_PROFILE_SERVER));
+    }});
+    EXPECT_TRUE(Nicknames().empty());
+}
+
 TEST_F(ProfilesDlgTest, MovesChangeTheListOnlyAndNeedASelection)
 {
     WriteProfiles({Row("a", "s", "d", TRUE), Row("b", "s", "d", TRUE), Row("c", "s", "d", TRUE)});

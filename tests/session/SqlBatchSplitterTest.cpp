@@ -38,3 +38,44 @@ TEST(SqlBatchSplitter, GoLinesSeparateOnlyOutsideStringsNamesAndComments)
 }
 
 }  // namespace
+
+// Parse blanks the text's own PARSEONLY switches, and nothing else: lines and
+// every other statement stay where they were.
+TEST(SqlBatchSplitter, ParseOnlySwitchesAreBlankedAndNothingElse)
+{
+    const struct {
+        const char* text;
+        const char* blanked;
+    } cases[] = {
+        {"set parseonly off\ncreate table t (a int)", "                 \ncreate table t (a int)"},
+        {"SET /*x*/ PARSEONLY\r\n OFF;", "                   \r\n    ;"},
+        {"set noexec, parseonly on", "                        "},
+        {"set noexec off", "set noexec off"},
+        {"select 'set parseonly off'", "select 'set parseonly off'"},
+        {"-- set parseonly off\nselect 1", "-- set parseonly off\nselect 1"},
+        {"select [set parseonly off]", "select [set parseonly off]"},
+        {"set @parseonly = 1", "set @parseonly = 1"},
+        {"set parseonly", "set parseonly"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(BlankParseOnlySwitches(c.text), c.blanked) << c.text;
+}
+
+TEST(SqlBatchSplitter, BatchesThatMayChangeTheCatalogueAreToldApart)
+{
+    const struct {
+        const char* batch;
+        bool changes;
+    } cases[] = {
+        {"create table t (a int)", true},
+        {"Drop Procedure p", true},
+        {"alter view v as select 1 as a", true},
+        {"exec sp_rename 'a', 'b'", true},
+        {"select * into t2 from t", true},
+        {"insert into t values (1)", false},
+        {"select 'create table x' as s -- drop", false},
+        {"select [drop] from t /* alter */", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(BatchMayChangeCatalogue(c.batch), c.changes) << c.batch;
+}

@@ -12,28 +12,6 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-// The enabled and checked states a command's update handler gives.
-struct CommandState {
-    BOOL enabled = FALSE;
-    int checked = 0;
-};
-
-class StateProbe : public CCmdUI {
-public:
-    void Enable(BOOL bOn = TRUE) override { state.enabled = bOn; }
-    void SetCheck(int nCheck = 1) override { state.checked = nCheck; }
-    void SetText(LPCTSTR) override {}
-    CommandState state;
-};
-
-CommandState StateOf(CCmdTarget* pTarget, UINT nID)
-{
-    StateProbe probe;
-    probe.m_nID = nID;
-    probe.DoUpdate(pTarget, FALSE);
-    return probe.state;
-}
-
 class QueryWindowCommands : public QueryWindowTest {};
 
 TEST_F(QueryWindowCommands, SettingsOutOfRangeFallBackToTheirDefaults)

@@ -267,6 +267,30 @@ TEST_F(QueryWindowServer, ADatabaseSwitchGivesTheEditorsTheNewDatabasesNames)
 
 }
 
+// Objects the window's own batches make, rename or drop are known to its
+// editors at once (their parameters tipped), without choosing the database again.
+TEST_F(QueryWindowServer, TheEditorsLearnOfObjectsTheWindowsOwnBatchesMakeAndDrop)
+{
+    RunOnServerQuietly("drop procedure usp_MadeHere");
+    RunOnServerQuietly("drop table MadeByInto");
+    const struct {
+        const char* batch;
+        const char* name;
+        bool known;
+    } steps[] = {
+        {"create procedure usp_MadeHere @a int as select @a as a", "usp_madehere", true},
+        {"select 1 as a into MadeByInto", "madebyinto", true},
+        {"exec sp_rename 'MadeByInto', 'MadeByRename'", "madebyrename", true},
+        {"drop table MadeByRename", "madebyrename", false},
+        {"/* create */ drop procedure usp_MadeHere", "usp_madehere", false},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.batch);
+        RunBatch(window, step.batch);
+        EXPECT_EQ(Knows(window, step.name), step.known);
+    }
+}
+
 TEST_F(QueryWindowServer, ParseReportsNoErrorOrTheServersMessageWithoutRunningTheBatch)
 {
     RunOnServerQuietly("drop table ParseTarget");
@@ -295,6 +319,32 @@ TEST_F(QueryWindowServer, ParseReportsNoErrorOrTheServersMessageWithoutRunningTh
     }
     RunBatch(window, "select count(*) as n from ParseTarget");
     EXPECT_EQ(Cells(ResultGrids(window).at(0)), (std::vector<Lines>{{"0"}}));
+}
+
+// Whatever the text holds, Parse runs none of it: a PARSEONLY switch of the
+// text's own cannot end the check and have the rest run.
+TEST_F(QueryWindowServer, ParseRunsNothingEvenAfterTheTextsOwnParseOnlySwitch)
+{
+    RunOnServerQuietly("drop table ParseTarget");
+    RunOnServer("create table ParseTarget (a int)");
+    const char* texts[] = {
+        "set parseonly off\ncreate table zzparsed (a int)",
+        "SET PARSEONLY OFF insert into ParseTarget values (1)",
+        "set /* off */ parseonly\n off;\ninsert into ParseTarget values (2)",
+        "set noexec off\nset parseonly off\ninsert into ParseTarget values (3)",
+        "set parseonly on\nset parseonly off\ninsert into ParseTarget values (4)",
+        "select 1\ngo\nset parseonly off\ngo\ninsert into ParseTarget values (5)",
+    };
+    for (const char* text : texts) {
+        SCOPED_TRACE(text);
+        ClearOutput();
+        TypeBatch(window, text);
+        window->SendMessage(WM_COMMAND, ID_QUERY_PARSE);
+        PumpApp();
+        EXPECT_EQ(OutputLines(), (Lines{"No error."}));
+    }
+    RunBatch(window, "select count(*) as n, object_id('zzparsed') as made from ParseTarget");
+    EXPECT_EQ(Cells(ResultGrids(window).at(0)), (std::vector<Lines>{{"0", "NULL"}}));
 }
 
 // Parse goes to the window's own session, whatever the main window's

@@ -6,11 +6,34 @@
 #include <string>
 #include <vector>
 
+#include "platform/mfc/CCmdUI.h"
 #include "session/ChildFrame.h"
 #include "session/VelQryViews.h"
 #include "tests/app/mainwindow/MainWindowFixture.h"
 
 namespace querytest {
+
+// The enabled and checked states a command's update handler gives.
+struct CommandState {
+    BOOL enabled = FALSE;
+    int checked = 0;
+};
+
+class StateProbe : public CCmdUI {
+public:
+    void Enable(BOOL bOn = TRUE) override { state.enabled = bOn; }
+    void SetCheck(int nCheck = 1) override { state.checked = nCheck; }
+    void SetText(LPCTSTR) override {}
+    CommandState state;
+};
+
+inline CommandState StateOf(CCmdTarget* pTarget, UINT nID)
+{
+    StateProbe probe;
+    probe.m_nID = nID;
+    probe.DoUpdate(pTarget, FALSE);
+    return probe.state;
+}
 
 constexpr const char* kSampleConnection =
     "Provider=SQLOLEDB.1;Trusted_Connection=yes;Initial Catalog=TarnSample;Data Source=(embedded)";

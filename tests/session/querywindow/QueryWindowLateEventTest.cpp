@@ -95,6 +95,23 @@ TEST_F(QueryWindowLateEvents, EventOfACancelledBatchIsNeverTakenForTheNextOne)
     }
 }
 
+// Parse asked for while a batch runs is refused in Output, and the running
+// batch still ends with its own completion line: the refusal is no message of
+// that batch.
+TEST_F(QueryWindowLateEvents, ParseRefusedWhileABatchRunsLeavesThatBatchsCompletionAlone)
+{
+    BatchThreadGate events(batchhooks::SetExecuteCompleteHook);
+    ClearOutput();
+    StartHeld(events, "declare @x int");
+    PressKey(VK_F5, true);
+    Let(events, 1);
+    ASSERT_TRUE(WaitForCompletion(window));
+    PumpApp();
+    EXPECT_EQ(Status(), "Query batch completed");
+    EXPECT_EQ(OutputLines(), (LateLines{"The query window is running a batch. Try again when it has finished.",
+                                        "The command(s) completed successfully."}));
+}
+
 // Pause before the server has answered has no worker to hold: it changes nothing.
 TEST_F(QueryWindowLateEvents, PauseBeforeTheFetchWorkerStartsDoesNothing)
 {

@@ -112,6 +112,11 @@ TEST_F(QueryWindowBatches, EachBatchGivesItsResultTabsOutputAndStatus)
          {"first", "", "third"}, "Query batch completed"},
         {"the break that ends a message opens no row", "print 'last' + char(13) + char(10)\n", 0, {"last"},
          "Query batch completed"},
+        {"an empty message keeps its row", "print 'aa'\nprint ''\nprint 'bb'\n", 0, {"aa", "", "bb"},
+         "Query batch completed"},
+        {"a change of database is said once", "use master\nuse TarnSample\n", 0,
+         {"Changed database context to 'master'.", "Changed database context to 'TarnSample'."},
+         "Query batch completed"},
     };
     for (const BatchCase& c : cases) {
         ClearOutput();

@@ -120,10 +120,12 @@ TEST_F(QueryWindowKilled, ABatchOnAKilledSessionEndsOnceAndTheWindowSaysItIsClos
     EXPECT_EQ(std::string(window->m_strResultInfo), "_ConnectionPtr::State == adStateClosed");
 }
 
-// The database box of a window whose session was killed: its listing failed
-// on activation ("Provider Error"); once the window knows its session closed
-// the box names the window's database, now and on every later activation.
-TEST_F(QueryWindowKilled, TheDatabaseBoxNamesTheWindowsDatabaseOnceTheSessionIsKnownClosed)
+// A window whose session was killed while it stood idle finds out when it is
+// activated: it says so in the server's words, its box names the window's
+// database (not an error item), and it says the same at every later
+// activation without asking the server again. Commands that need no session
+// of its own (a new query window) stay at hand.
+TEST_F(QueryWindowKilled, AnIdleWindowWhoseSessionWasKilledSaysSoWhenActivated)
 {
     auto boxText = [] {
         CKtvPToolbarComboBoxButton* pBox = CMainFrame::GetDatabaseCombo();
@@ -135,11 +137,18 @@ TEST_F(QueryWindowKilled, TheDatabaseBoxNamesTheWindowsDatabaseOnceTheSessionIsK
     CChildFrame* pOther = OpenQueryWindow();
     ASSERT_NE(pOther, nullptr);
     RunOnServer("kill " + spid);
+    ClearOutput();
     pKilled->MDIActivate();
     PumpApp();
-    EXPECT_EQ(boxText(), "Provider Error");
-    RunBatch(pKilled, "select 1");
+    EXPECT_EQ(boxText(), "master");
     EXPECT_EQ(pKilled->m_nConnectionState, ADODB::adStateClosed);
+    EXPECT_EQ(std::string(pKilled->m_strResultInfo), "_ConnectionPtr::State == adStateClosed");
+    EXPECT_EQ(OutputLines(), (std::vector<std::string>{"The connection was closed by the server."}));
+    EXPECT_TRUE(StateOf(pKilled, ID_QUERY_NEW_WINDOW).enabled);
+
+    ClearOutput();
+    RunBatch(pKilled, "select 1");
+    EXPECT_EQ(OutputLines(), (std::vector<std::string>{"The connection was closed by the server."}));
     EXPECT_EQ(boxText(), "master");
     pOther->MDIActivate();
     PumpApp();

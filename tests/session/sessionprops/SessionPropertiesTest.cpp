@@ -327,7 +327,8 @@ TEST_F(SessionPropertiesTest, OpensOnTheSessionsOwnValuesAndOkAppliesTheChangedO
 }
 
 // A session that runs nothing (NOEXEC or PARSEONLY on) cannot list its
-// options: the user is told so instead of a grid of zeros that OK would send.
+// options: the user is told so and why, instead of a grid of zeros that OK
+// would send.
 TEST_F(SessionPropertiesTest, UnderNoexecOrParseonlyTheOptionsAreSaidToBeUnreadable)
 {
     for (const std::string mode : {"noexec", "parseonly"}) {
@@ -346,6 +347,28 @@ TEST_F(SessionPropertiesTest, UnderNoexecOrParseonlyTheOptionsAreSaidToBeUnreada
         });
         RunBatch(window, "set rowcount 0");
     }
+}
+
+// Under SHOWPLAN_TEXT, set in the window's own batch, the server answers with
+// plans: the dialog still shows the session's options as they are, the
+// switch among them, and the session keeps showing plans.
+TEST_F(SessionPropertiesTest, UnderShowplanTheDialogShowsTheOptionsInForce)
+{
+    RunBatch(window, "set nocount on");
+    RunBatch(window, "set showplan_text on");
+    messages.clear();
+    OpenSessionProperties([&](CConnectPropertiesDlg* pDlg) {
+        EXPECT_EQ(VARIANT_TRUE, Row(pDlg, "Nocount")->GetValue().boolVal);
+        EXPECT_EQ(VARIANT_TRUE, Row(pDlg, "ShowPlan_Text")->GetValue().boolVal);
+        PressButton(pDlg->GetSafeHwnd(), IDCANCEL);
+    });
+    EXPECT_TRUE(messages.empty()) << messages.front();
+    RunBatch(window, "select n from sp_rows");
+    const std::vector<CVelQryResultGridView*> grids = ResultGrids(window);
+    ASSERT_FALSE(grids.empty());
+    EXPECT_EQ("StmtText", Captions(grids[0]).at(0));
+    RunBatch(window, "set showplan_text off");
+    RunBatch(window, "set nocount off");
 }
 
 TEST_F(SessionPropertiesTest, ResetAndCancelSendNothingAndKeepTheRecord)
