@@ -199,6 +199,31 @@ TEST_F(DesktopEditorTest, ReturnAfterANameTypedWholeEndsTheRowAndKeepsTheName)
         EXPECT_TRUE(DesktopHasLine(typed, line)) << line << "\n" << typed;
 }
 
+// Find without Match case finds a name in other capitals, accented letters
+// too: "łódź" typed in the Find dialog selects "Łódź" in the Batch editor.
+TEST_F(DesktopEditorTest, FindWithoutMatchCaseFindsAccentedCapitals)
+{
+    const DesktopRun run = Run(Steps(Steps(kLogOn, {
+        "click 640 300",  // into the Batch editor
+        "clip select 'lodz', '\xC5\x81\xC3\xB3" "d\xC5\xBA' as city",
+        "key ctrl+v",
+        "see text: select 'lodz', '\xC5\x81\xC3\xB3" "d\xC5\xBA' as city",
+        "key ctrl+Home",
+        "key ctrl+f",
+        "see active: Find",
+        "clip \xC5\x82\xC3\xB3" "d\xC5\xBA",  // the find text pasted: the US layout has no ł
+        "key ctrl+v",
+        "see   \xC5\x82\xC3\xB3" "d\xC5\xBA",
+        "key Return",  // Find Next
+        "key Escape",
+        "gone window: Find",
+        "see caret after: select 'lodz', '\xC5\x81\xC3\xB3" "d\xC5\xBA",
+        "shot found.xwd",
+    }), kDisconnectUnsavedAndClose));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    ExpectPaintClean(run);
+}
+
 // Text another program copied pastes at once with Ctrl+V.
 TEST_F(DesktopEditorTest, TextCopiedInAnotherProgramPastesAtOnce)
 {
