@@ -73,8 +73,9 @@ int CMainFrame::BuildCompletionLists(LPCTSTR lpszDatabase)
             for (long handled = 0; handled < m_pRecordset->GetRecordCount(); ++handled) {
                 const tw::sqleditor::CompletionObjectType* pType = tw::sqleditor::CompletionTypeOf(
                     tw::sqleditor::CompletionTypeText(tw::sqleditor::RecordsetFieldText(m_pRecordset, "type")));
-                CString strName = tw::sqleditor::RecordsetFieldText(m_pRecordset, "name") + ".";
-                strName.MakeLower();
+                // As the catalogue spells it: the editors look names up
+                // without case and offer them in this spelling.
+                const CString strName = tw::sqleditor::RecordsetFieldText(m_pRecordset, "name") + ".";
                 if (pType != nullptr) {
                     databases.AddTail(lpszDatabase);
                     objects.AddTail(strName);

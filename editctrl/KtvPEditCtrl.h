@@ -137,6 +137,13 @@ public:
     BOOL SetTextBytes(const char* pData, int nLength);
     // The encoding of the file last read, in which the text is saved.
     tw::TextFileEncoding m_fileEncoding = tw::TextFileEncoding::Utf8;
+    // The line end of the file last read (the one it uses most), with which
+    // it is saved; a text never read from a file gets CR LF.
+    CString m_strFileLineEnd = "\r\n";
+    // Before the text is saved: when its encoding cannot hold every
+    // character, asks whether to save it as UTF-8 instead. FALSE when the
+    // user keeps it unsaved.
+    BOOL ConfirmFileEncoding();
     // WM_GETDLGCODE's answer; -1 leaves it to the default window procedure.
     int m_nDlgCode = DLGC_WANTALLKEYS;
 

@@ -9,12 +9,37 @@
 #include "platform/mfc/CArchive.h"
 #include "platform/mfc/CException.h"
 #include "platform/mfc/CFile.h"
+#include "platform/mfc/CWinApp.h"
 #include "platform/win32/kernel/TextFileEncoding.h"
 
 namespace ktvp_editctrl_find_detail {
 
 // The undo reason of text a replacement puts in.
 constexpr DWORD kReasonReplace = 1024;
+
+// The line end a file uses most: CR LF, LF or a lone CR; CR LF for a file
+// without any, and where CR LF ties with another.
+CString MostFrequentLineEnd(std::string_view text)
+{
+    size_t crlf = 0;
+    size_t lf = 0;
+    size_t cr = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
+            ++crlf;
+            ++i;
+        } else if (text[i] == '\n') {
+            ++lf;
+        } else if (text[i] == '\r') {
+            ++cr;
+        }
+    }
+    if (lf > crlf && lf >= cr)
+        return "\n";
+    if (cr > crlf && cr > lf)
+        return "\r";
+    return "\r\n";
+}
 
 }  // namespace ktvp_editctrl_find_detail
 
@@ -157,21 +182,26 @@ void CKtvPEditCtrl::Serialize(CArchive& ar)
 
 BOOL CKtvPEditCtrl::SerializeText(CArchive& ar)
 {
+    if (!ar.IsLoading() && !ConfirmFileEncoding())
+        AfxThrowUserException();
     try {
         if (ar.IsLoading()) {
             // By length: bytes after a NUL are text too.
             const ULONGLONG length = ar.GetFile()->GetLength();
             std::vector<char> buffer(static_cast<size_t>(length) + 2, '\0');
             const UINT read = ar.Read(buffer.data(), static_cast<UINT>(length));
-            // A file with a byte-order mark is read as its mark says, and
-            // saved back the same way.
+            // A file is read in the encoding its mark (or its bytes) show,
+            // and saved back the same way, with the line ends it came with.
             const std::string_view bytes(buffer.data(), read);
             m_fileEncoding = tw::DetectTextFileEncoding(bytes);
             const std::string text = tw::DecodeTextFile(bytes, m_fileEncoding);
+            m_strFileLineEnd = kecf::MostFrequentLineEnd(text);
             return SetTextBytes(text.data(), static_cast<int>(text.size()));
         }
         const std::string_view text = m_text.View();
-        const CString strStored = MakeClipboardText(text.data(), static_cast<int>(text.size()), TRUE);
+        CString strStored(text.data(), static_cast<int>(text.size()));
+        if (m_strFileLineEnd != "\n")
+            strStored.Replace("\n", m_strFileLineEnd);
         const std::string stored =
             tw::EncodeTextFile(std::string_view(strStored.GetString(), size_t(strStored.GetLength())), m_fileEncoding);
         if (stored.empty())
@@ -187,6 +217,19 @@ BOOL CKtvPEditCtrl::SerializeText(CArchive& ar)
         e->Delete();
         return FALSE;
     }
+}
+
+BOOL CKtvPEditCtrl::ConfirmFileEncoding()
+{
+    const std::string_view text = m_text.View();
+    if (tw::CanEncodeTextFile(text, m_fileEncoding))
+        return TRUE;
+    // Saved in its code page, such a character would become "?" for good.
+    if (AfxMessageBox("The script holds characters that its code page (Windows-1252) cannot hold. Save it as UTF-8?",
+                      MB_OKCANCEL | MB_ICONQUESTION) != IDOK)
+        return FALSE;
+    m_fileEncoding = tw::TextFileEncoding::Utf8;
+    return TRUE;
 }
 
 CRect CKtvPEditCtrl::GetSelectionScreenRect() const

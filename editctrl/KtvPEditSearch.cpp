@@ -2,16 +2,40 @@
 
 #include <algorithm>
 
+#include "platform/win32/kernel/Utf8Text.h"
+
 namespace ktvp_search_detail {
 
-// Letter case is folded for ASCII letters only, so every byte keeps its
-// offset and multibyte characters compare as they are.
+// Letter case is folded for every letter, not for ASCII alone ("LODZ" and
+// "łódź" alike): each character becomes the lower case of its upper case,
+// so final sigma meets sigma. A fold whose UTF-8 takes another number of
+// bytes (the Kelvin sign, the long s) is left out: every byte keeps its
+// offset, which is what the control selects.
 std::string FoldCase(std::string_view text)
 {
     std::string folded(text);
-    for (char& ch : folded) {
-        if (ch >= 'A' && ch <= 'Z')
-            ch = static_cast<char>(ch - 'A' + 'a');
+    for (size_t at = 0; at < folded.size();) {
+        const auto lead = static_cast<unsigned char>(folded[at]);
+        if (lead < 0x80) {
+            if (lead >= 'A' && lead <= 'Z')
+                folded[at] = static_cast<char>(lead - 'A' + 'a');
+            ++at;
+            continue;
+        }
+        char32_t codePoint = 0;
+        const size_t length = tw::DecodeUtf8(folded, at, codePoint);
+        if (length == 0) {
+            ++at;
+            continue;
+        }
+        const char32_t fold = tw::utf8::ToLower(tw::utf8::ToUpper(codePoint));
+        if (fold != codePoint) {
+            std::string bytes;
+            tw::AppendUtf8(bytes, fold);
+            if (bytes.size() == length)
+                folded.replace(at, length, bytes);
+        }
+        at += length;
     }
     return folded;
 }

@@ -140,6 +140,16 @@ void CKtvPIntelliSenseLB::InsertSelection()
     pEdit->InsertText(strText, -1, TRUE);
 }
 
+BOOL CKtvPIntelliSenseLB::IsTypedWordTheSelection() const
+{
+    const CKtvPIntelliSenseData* pItem = GetItem(GetCurSel());
+    if (pItem == nullptr)
+        return FALSE;
+    const CString strTyped = GetTypedWord();
+    return !strTyped.IsEmpty() &&
+           CompareString(LOCALE_USER_DEFAULT, NORM_IGNORECASE, strTyped, -1, pItem->m_strText, -1) == CSTR_EQUAL;
+}
+
 BOOL CKtvPIntelliSenseLB::IsCaretInTypedWord() const
 {
     const CKtvPEditCtrl* pEdit = GetEditCtrl();
@@ -167,6 +177,14 @@ void CKtvPIntelliSenseLB::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
         ForwardKeyToEdit(WM_KEYDOWN, nChar, nRepCnt, nFlags);
         ClosePopup();
         return;
+    case VK_RETURN:
+        // A name typed whole needs nothing from the list: Enter ends the
+        // row, and the name stays as the user wrote it.
+        if (IsTypedWordTheSelection()) {
+            CloseAndPassKey(nChar, nRepCnt, nFlags);
+            return;
+        }
+        break;
     default: break;
     }
     if (!HandleChoiceKey(nChar, nRepCnt, nFlags))

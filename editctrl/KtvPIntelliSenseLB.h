@@ -21,6 +21,9 @@ public:
 protected:
     // The word from the recorded start up to its end.
     CString GetTypedWord() const;
+    // Whether the typed word already is the selected item's whole text,
+    // letters compared without case.
+    BOOL IsTypedWordTheSelection() const;
     // Whether the caret is still inside the typed word on the row it started on.
     BOOL IsCaretInTypedWord() const;
 

@@ -49,8 +49,9 @@ CString TrimConsolePasses(CString text)
     return text;
 }
 
-// The whole file as UTF-8 text: UTF-8 with or without its mark, or UTF-16
-// with its mark. FALSE with the reason when it cannot be read.
+// The whole file as UTF-8 text: UTF-8 with or without its mark, UTF-16
+// with its mark, or the single-byte code page. FALSE with the reason when it
+// cannot be read.
 BOOL ReadScriptFile(const CString& path, CString& text, CString& reason)
 {
     std::ifstream file(static_cast<const char*>(path), std::ios::binary);

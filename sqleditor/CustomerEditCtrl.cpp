@@ -148,6 +148,7 @@ CCustomerEditCtrl::CCustomerEditCtrl() : m_pMainFrame(CustomerEditMainFrame())
     // for short chains. Only the prefix list walks these sets, and it sorts.
     m_mapKnownNames.InitHashTable(kNameMapBuckets);
     m_mapObjectTypes.InitHashTable(kNameMapBuckets);
+    m_mapNameSpellings.InitHashTable(kNameMapBuckets);
 }
 
 CCustomerEditCtrl::~CCustomerEditCtrl()
@@ -158,6 +159,7 @@ CCustomerEditCtrl::~CCustomerEditCtrl()
     m_mapMemberList.RemoveAll();
     m_mapObjectTypes.RemoveAll();
     m_mapKnownNames.RemoveAll();
+    m_mapNameSpellings.RemoveAll();
     m_mapTips.RemoveAll();
 }
 

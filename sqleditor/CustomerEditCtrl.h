@@ -192,6 +192,9 @@ public:
     int m_bMarginBreakpoints = 0;
     CMapStringToPtr m_mapObjectTypes{10};
     CMapStringToPtr m_mapKnownNames{10};
+    // The catalogue's spelling of a known name (key in lower case) where it
+    // is not all lower case.
+    CMapStringToString m_mapNameSpellings{10};
     CMapStringToString m_mapTips{10};
     CMainFrame* m_pMainFrame = nullptr;
 

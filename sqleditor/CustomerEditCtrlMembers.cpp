@@ -68,8 +68,8 @@ void AddObjectsOfDatabase(CCustomerEditCtrl& edit, CMainFrame& frame, const CStr
             tw::sqleditor::CompletionTypeText(static_cast<const char*>(results->GetColumnString(row, 3))));
         if (pType == nullptr)
             continue;
-        CString strMember(static_cast<const char*>(results->GetColumnString(row, 1)));
-        strMember.MakeLower();
+        // As the catalogue spells it: that is what a chosen entry writes.
+        const CString strMember(static_cast<const char*>(results->GetColumnString(row, 1)));
         edit.m_mapMemberList.SetAt(strMember, strCode.IsEmpty() ? MemberCodeText(pType->code) : strCode);
     }
 }

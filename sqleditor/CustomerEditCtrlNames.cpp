@@ -156,7 +156,11 @@ int NameMapCodeOfGroup(const CString& strGroup)
 
 void EnterName(CCustomerEditCtrl& edit, CString strKey, int nCode)
 {
+    // Looked up without case; offered as the catalogue spells it.
+    const CString strSpelling = strKey;
     strKey.MakeLower();
+    if (strSpelling != strKey)
+        edit.m_mapNameSpellings.SetAt(strKey, strSpelling);
     edit.m_mapKnownNames.SetAt(strKey, nullptr);
     edit.m_mapObjectTypes.SetAt(strKey, reinterpret_cast<void*>(static_cast<INT_PTR>(nCode)));
 }
@@ -193,6 +197,7 @@ void CCustomerEditCtrl::RebuildNameMaps()
     strCurrent.MakeLower();
     m_mapKnownNames.RemoveAll();
     m_mapObjectTypes.RemoveAll();
+    m_mapNameSpellings.RemoveAll();
     if (m_pMainFrame == nullptr)
         return;
     CMainFrame& frame = *m_pMainFrame;
@@ -641,7 +646,8 @@ static void ShowPrefixList(CCustomerEditCtrl& edit, LPCTSTR lpszText, int nOffse
     CObList list;
     for (const CString& strKey : keys) {
         auto* pItem = new CKtvPIntelliSenseData;
-        pItem->m_strText = strKey;
+        if (!edit.m_mapNameSpellings.Lookup(strKey, pItem->m_strText))
+            pItem->m_strText = strKey;
         pItem->m_nImage = 1;
         // The kind goes with the entry: a word of the language is written
         // as it is, a name as T-SQL needs it.

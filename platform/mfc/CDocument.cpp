@@ -227,6 +227,9 @@ BOOL CDocument::OnSaveDocument(LPCTSTR lpszPathName)
 
 void CDocument::ReportSaveLoadException(LPCTSTR lpszPathName, CException* e, BOOL bSaving, UINT nIDPDefault)
 {
+    // The user was told already (or chose to stop): nothing more to say.
+    if (e != nullptr && e->IsKindOf(RUNTIME_CLASS(CUserException)))
+        return;
     TCHAR cause[512] = {};
     CString text;
     if (e && e->GetErrorMessage(cause, sizeof cause) && cause[0])

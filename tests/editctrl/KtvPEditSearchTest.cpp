@@ -55,6 +55,17 @@ INSTANTIATE_TEST_SUITE_P(
         FindCase{"UpWithWholeWord", "abab ab", "ab", 7, FALSE, FALSE, TRUE, TRUE, -1},
         FindCase{"MultibyteTextKeepsByteOffsets", "\xc3\xa9t\xc3\xa9 T\xc3\xa9", "t\xc3\xa9", 0, TRUE, FALSE,
                  FALSE, FALSE, 2},
+        // Every letter folds without Match case, not ASCII letters alone.
+        FindCase{"WithoutCaseEveryLetterFolds", "x \xC5\x81\xC3\xB3" "d\xC5\xBA", "\xC5\x82\xC3\xB3" "d\xC5\xBA", 0,
+                 TRUE, FALSE, FALSE, FALSE, 2},
+        FindCase{"WithoutCaseAnUpperFindTextFindsLowerLetters", "x \xC5\x82\xC3\xB3" "d\xC5\xBA",
+                 "\xC5\x81\xC3\x93" "D\xC5\xB9", 0, TRUE, FALSE, FALSE, FALSE, 2},
+        FindCase{"WithoutCaseUpwardsEveryLetterFolds", "\xD0\x9C\xD0\xBE\xD1\x81\xD0\xBA\xD0\xB2\xD0\xB0 x", "\xD0\xBC\xD0\xBE\xD1\x81\xD0\xBA\xD0\xB2\xD0\xB0",
+                 14, FALSE, FALSE, FALSE, FALSE, 0},
+        FindCase{"WithoutCaseFinalSigmaMeetsSigma", "\xCE\xBB\xCF\x8C\xCE\xB3\xCE\xBF\xCF\x82", "\xCE\x9F\xCE\xA3", 0, TRUE, FALSE,
+                 FALSE, FALSE, 6},
+        FindCase{"WithCaseAccentedLettersCount", "x \xC5\x81\xC3\xB3" "d\xC5\xBA", "\xC5\x82\xC3\xB3" "d\xC5\xBA", 0, TRUE,
+                 TRUE, FALSE, FALSE, -1},
         FindCase{"EmptyFindTextFindsNothing", "abc", "", 0, TRUE, FALSE, FALSE, FALSE, -1},
         FindCase{"LongerThanTheText", "ab", "abc", 0, TRUE, FALSE, FALSE, FALSE, -1}),
     [](const ::testing::TestParamInfo<FindCase>& info) { return std::string(info.param.name); });

@@ -132,7 +132,7 @@ TEST_F(CompletionTyping, ThreeLettersOfferTheNamesTheyBegin)
     const PrefixRow rows[] = {
         {"select ide", {"identity", "identitycol", "identity_insert"}},
         {"select id", {}},
-        {"select * from usp_c", {"usp_customerorders"}},
+        {"select * from usp_c", {"usp_CustomerOrders"}},
     };
     for (const PrefixRow& row : rows) {
         CloseList();
@@ -189,9 +189,9 @@ TEST_F(CompletionTyping, AFullStopBehindAQualifierOpensItsMembers)
         {"select * from ordertotals.", "OrderID",
          "use TarnSample; Select name From syscolumns Where id = object_id('ordertotals');"},
         {"select * from tarnsample.", "dbo", ""},
-        {"select * from tarnsample..", "orders", kObjectsOfTarnSample},
-        {"select * from tarnsample.dbo.", "usp_customerorders", kObjectsOfTarnSampleDbo},
-        {"select * from dbo.", "fn_linetotal", kObjectsOfTarnSampleDbo},
+        {"select * from tarnsample..", "Orders", kObjectsOfTarnSample},
+        {"select * from tarnsample.dbo.", "usp_CustomerOrders", kObjectsOfTarnSampleDbo},
+        {"select * from dbo.", "fn_LineTotal", kObjectsOfTarnSampleDbo},
     };
     for (const MemberRow& row : rows) {
         CloseList();
@@ -219,7 +219,7 @@ TEST_F(CompletionTyping, AfterAnOwnerOnlyThatOwnersObjectsOfTheCurrentDatabaseAr
         SetText("");
         Type(typed);
         const std::vector<std::string> offered = ListTexts();
-        EXPECT_TRUE(Contains(offered, "orders")) << typed;
+        EXPECT_TRUE(Contains(offered, "Orders")) << typed;
         for (const std::string& item : offered) {
             EXPECT_NE('.', item.back()) << typed << " offers " << item;
             EXPECT_NE("updatetext", item) << typed;
@@ -395,7 +395,7 @@ protected:
 TEST_F(CompletionInAQueryEditView, PrefixListColumnListsAndAProcedureTip)
 {
     TypeInView("select * from usp");
-    EXPECT_TRUE(Offered("usp_customerorders"));
+    EXPECT_TRUE(Offered("usp_CustomerOrders"));
     Restart();
     TypeInView("select * from dbo.orders.");
     EXPECT_TRUE(Offered("Freight"));
@@ -422,15 +422,15 @@ TEST_F(CompletionTyping, AChosenNameThatNeedsBracketsGoesInBracketed)
         UINT key;
         const char* text;
     } rows[] = {
-        {"select * from ord", VK_TAB, "select * from [order details]"},
-        {"select * from ord", VK_RETURN, "select * from [order details]"},
-        {"select * from [ord", VK_TAB, "select * from [order details]"},
-        {"select * from [custo", VK_TAB, "select * from [customers]"},
-        {"select * from custo", VK_TAB, "select * from customers"},
+        {"select * from ord", VK_TAB, "select * from [Order Details]"},
+        {"select * from ord", VK_RETURN, "select * from [Order Details]"},
+        {"select * from [ord", VK_TAB, "select * from [Order Details]"},
+        {"select * from [custo", VK_TAB, "select * from [Customers]"},
+        {"select * from custo", VK_TAB, "select * from Customers"},
         {"select ide", VK_TAB, "select identity"},
         {"select * from use", VK_TAB, "select * from [user]"},
         {"select * from [user] u where u.", VK_TAB, "select * from [user] u where u.[key]"},
-        {"select * from tarnsa", VK_TAB, "select * from tarnsample."},
+        {"select * from tarnsa", VK_TAB, "select * from TarnSample."},
     };
     // Tables and columns may carry reserved words as names.
     Run("create table [user] ([key] int, name varchar(5))");
@@ -443,6 +443,44 @@ TEST_F(CompletionTyping, AChosenNameThatNeedsBracketsGoesInBracketed)
         ::SendMessage(edit->m_pIntelliSenseWnd->m_pListBox->m_hWnd, WM_KEYDOWN, row.key, 0);
         Pump();
         EXPECT_EQ(Text(), row.text) << row.typed;
+    }
+}
+
+// Enter on a list that follows a name typed whole (in any case) ends the row
+// and keeps the name as typed; Enter on a part of a name takes the entry,
+// spelt as the catalogue spells it. The keys go through the open list.
+TEST_F(CompletionTyping, EnterAfterAWholeNameEndsTheRowAndAPartTakesTheEntry)
+{
+    const struct {
+        const char* before;  // set as text first
+        const char* typed;   // typed through the list, then Enter, then "x"
+        const char* text;    // the text afterwards, "|" for the row's end
+    } rows[] = {
+        {"select * from ", "Customers", "select * from Customers|x"},
+        {"select * from ", "customers", "select * from customers|x"},
+        {"select * from ", "CUSTOMERS", "select * from CUSTOMERS|x"},
+        {"select * from ", "custo", "select * from Customersx"},
+        {"select * from Customers c where c", ".City", "select * from Customers c where c.City|x"},
+        {"select * from Customers c where c", ".city", "select * from Customers c where c.city|x"},
+        {"select * from Customers c where c", ".Ci", "select * from Customers c where c.Cityx"},
+        {"select * from dbo", ".Custo", "select * from dbo.Customersx"},
+    };
+    SwitchDatabase("TarnSample");
+    for (const auto& row : rows) {
+        CloseList();
+        SetText(row.before);
+        TypeKeys(row.typed);
+        Pump();
+        ASSERT_TRUE(ListOpen()) << row.typed;
+        Key(VK_RETURN);
+        TypeKeys("x");
+        Pump();
+        std::string expected = row.text;
+        const size_t bar = expected.find('|');
+        if (bar != std::string::npos)
+            expected.replace(bar, 1, "\n");
+        EXPECT_EQ(Text(), expected) << row.before << row.typed;
+        EXPECT_FALSE(ListOpen()) << row.typed;
     }
 }
 

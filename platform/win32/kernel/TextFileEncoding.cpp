@@ -12,6 +12,56 @@ constexpr std::string_view kUtf16BigMark = "\xFE\xFF";
 
 bool StartsWith(std::string_view bytes, std::string_view mark) { return bytes.substr(0, mark.size()) == mark; }
 
+// Windows-1252's characters for the bytes 0x80 to 0x9F; the five bytes the
+// code page leaves free stand for the control characters of their value,
+// so any file reads and writes back byte for byte.
+constexpr char16_t kWindows1252High[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+};
+
+char32_t Windows1252ToCodePoint(unsigned char byte)
+{
+    return byte >= 0x80 && byte < 0xA0 ? kWindows1252High[byte - 0x80] : byte;
+}
+
+// The byte for the character, or -1 when the code page has none.
+int CodePointToWindows1252(char32_t codePoint)
+{
+    if (codePoint < 0x80 || (codePoint >= 0xA0 && codePoint <= 0xFF))
+        return static_cast<int>(codePoint);
+    for (int i = 0; i < 32; ++i) {
+        if (kWindows1252High[i] == codePoint)
+            return 0x80 + i;
+    }
+    return -1;
+}
+
+bool IsValidUtf8(std::string_view bytes)
+{
+    for (size_t at = 0; at < bytes.size();) {
+        char32_t codePoint = 0;
+        const size_t length = DecodeUtf8(bytes, at, codePoint);
+        if (length == 0)
+            return false;
+        at += length;
+    }
+    return true;
+}
+
+// Calls the visitor with each character of UTF-8 text; a byte that starts no
+// valid sequence is U+FFFD.
+template <class Visit>
+void ForEachCodePoint(std::string_view text, Visit visit)
+{
+    for (size_t at = 0; at < text.size();) {
+        char32_t codePoint = 0;
+        const size_t length = DecodeUtf8(text, at, codePoint);
+        visit(length == 0 ? U'\xFFFD' : codePoint);
+        at += length == 0 ? 1 : length;
+    }
+}
+
 }  // namespace
 
 TextFileEncoding DetectTextFileEncoding(std::string_view bytes)
@@ -22,7 +72,7 @@ TextFileEncoding DetectTextFileEncoding(std::string_view bytes)
         return TextFileEncoding::Utf16LittleEndian;
     if (StartsWith(bytes, kUtf16BigMark))
         return TextFileEncoding::Utf16BigEndian;
-    return TextFileEncoding::Utf8;
+    return IsValidUtf8(bytes) ? TextFileEncoding::Utf8 : TextFileEncoding::Windows1252;
 }
 
 std::string DecodeTextFile(std::string_view bytes, TextFileEncoding encoding)
@@ -30,6 +80,13 @@ std::string DecodeTextFile(std::string_view bytes, TextFileEncoding encoding)
     switch (encoding) {
     case TextFileEncoding::Utf8: return std::string(bytes);
     case TextFileEncoding::Utf8WithMark: return std::string(bytes.substr(StartsWith(bytes, kUtf8Mark) ? 3 : 0));
+    case TextFileEncoding::Windows1252: {
+        std::string text;
+        text.reserve(bytes.size() + bytes.size() / 8);
+        for (char byte : bytes)
+            AppendUtf8(text, Windows1252ToCodePoint(static_cast<unsigned char>(byte)));
+        return text;
+    }
     case TextFileEncoding::Utf16LittleEndian:
     case TextFileEncoding::Utf16BigEndian: break;
     }
@@ -53,6 +110,15 @@ std::string EncodeTextFile(std::string_view text, TextFileEncoding encoding)
     switch (encoding) {
     case TextFileEncoding::Utf8: return std::string(text);
     case TextFileEncoding::Utf8WithMark: return std::string(kUtf8Mark) + std::string(text);
+    case TextFileEncoding::Windows1252: {
+        std::string out;
+        out.reserve(text.size());
+        ForEachCodePoint(text, [&out](char32_t codePoint) {
+            const int byte = CodePointToWindows1252(codePoint);
+            out += byte < 0 ? '?' : static_cast<char>(byte);
+        });
+        return out;
+    }
     case TextFileEncoding::Utf16LittleEndian:
     case TextFileEncoding::Utf16BigEndian: break;
     }
@@ -65,6 +131,15 @@ std::string EncodeTextFile(std::string_view text, TextFileEncoding encoding)
         out += little ? high : low;
     }
     return out;
+}
+
+bool CanEncodeTextFile(std::string_view text, TextFileEncoding encoding)
+{
+    if (encoding != TextFileEncoding::Windows1252)
+        return true;
+    bool all = true;
+    ForEachCodePoint(text, [&all](char32_t codePoint) { all = all && CodePointToWindows1252(codePoint) >= 0; });
+    return all;
 }
 
 }  // namespace tw

@@ -161,6 +161,69 @@ TEST_F(DesktopEditorTest, TheCaretFollowsANameTypedThroughTheCompletionList)
     ASSERT_EQ("0\n", run.exit) << Report(run);
 }
 
+// A query typed row by row, Return after each: a name typed whole through
+// the completion list (a table, then a column after an alias) ends its row
+// with Return and keeps the letters as typed; a part of a name taken with
+// Return is written as the catalogue spells it.
+TEST_F(DesktopEditorTest, ReturnAfterANameTypedWholeEndsTheRowAndKeepsTheName)
+{
+    const DesktopRun run = Run(Steps(Steps(kLogOn, {
+        "click 640 300",  // into the Batch editor
+        "type select *",
+        "key Return",
+        "type from Customers",
+        "see focus: ListBox",  // the list is open on the whole name
+        "key Return",
+        "gone focus: ListBox",
+        "type where City = 'London'",
+        "key Escape Return",
+        "type select * from customers c where c.City",
+        "see focus: ListBox",  // the member list after "c."
+        "key Return",
+        "gone focus: ListBox",
+        "type and 1 = 1",
+        "key Escape Return",
+        "type select * from custo",
+        "see focus: ListBox",
+        "key Return",  // a part of a name: the entry is taken
+        "gone focus: ListBox",
+        "see caret after: select * from Customers",
+        "save typed.txt",
+        "shot typed.xwd",
+    }), kDisconnectUnsavedAndClose));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    const std::string typed = DesktopFileText(folder / "typed.txt");
+    for (const char* line : {"text: select *", "text: from Customers", "text: where City = 'London'",
+                             "text: select * from customers c where c.City", "text: and 1 = 1",
+                             "text: select * from Customers"})
+        EXPECT_TRUE(DesktopHasLine(typed, line)) << line << "\n" << typed;
+}
+
+// Find without Match case finds a name in other capitals, accented letters
+// too: "łódź" typed in the Find dialog selects "Łódź" in the Batch editor.
+TEST_F(DesktopEditorTest, FindWithoutMatchCaseFindsAccentedCapitals)
+{
+    const DesktopRun run = Run(Steps(Steps(kLogOn, {
+        "click 640 300",  // into the Batch editor
+        "clip select 'lodz', '\xC5\x81\xC3\xB3" "d\xC5\xBA' as city",
+        "key ctrl+v",
+        "see text: select 'lodz', '\xC5\x81\xC3\xB3" "d\xC5\xBA' as city",
+        "key ctrl+Home",
+        "key ctrl+f",
+        "see active: Find",
+        "clip \xC5\x82\xC3\xB3" "d\xC5\xBA",  // the find text pasted: the US layout has no ł
+        "key ctrl+v",
+        "see   \xC5\x82\xC3\xB3" "d\xC5\xBA",
+        "key Return",  // Find Next
+        "key Escape",
+        "gone window: Find",
+        "see caret after: select 'lodz', '\xC5\x81\xC3\xB3" "d\xC5\xBA",
+        "shot found.xwd",
+    }), kDisconnectUnsavedAndClose));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    ExpectPaintClean(run);
+}
+
 // Text another program copied pastes at once with Ctrl+V.
 TEST_F(DesktopEditorTest, TextCopiedInAnotherProgramPastesAtOnce)
 {

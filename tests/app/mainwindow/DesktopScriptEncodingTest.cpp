@@ -1,6 +1,7 @@
-// A script saved as UTF-16 with its byte-order mark, opened with File/Open
-// on the real program's desktop: its text shows as written, runs, and is
-// saved back as UTF-16 with the mark.
+// Scripts in other encodings than UTF-8, opened with File/Open on the real
+// program's desktop: a UTF-16 one with its byte-order mark and one in the
+// single-byte code page show their text as written, run it, and are saved
+// back in their own encoding and line ends.
 #include <fstream>
 
 #include "platform/win32/kernel/TextFileEncoding.h"
@@ -33,6 +34,62 @@ TEST_F(DesktopScriptEncodingTest, AUtf16ScriptOpensRunsAndIsSavedBackAsUtf16)
     ASSERT_EQ(DetectTextFileEncoding(saved), TextFileEncoding::Utf16LittleEndian) << "saved in the encoding it came in";
     EXPECT_EQ(DecodeTextFile(saved, TextFileEncoding::Utf16LittleEndian), text + "-- ok");
     ExpectPaintClean(run);
+}
+
+// A script made in the single-byte code page (LF line ends, no mark, not
+// valid UTF-8) shows and runs its accented letters; saved after an edit it is
+// the same bytes plus the edit. In a later run a letter the code page cannot
+// hold asks first: Cancel leaves the file unsaved, OK saves it as UTF-8.
+TEST_F(DesktopScriptEncodingTest, ACodePageScriptOpensRunsAndIsSavedBackInItsCodePage)
+{
+    const fs::path script = folder / "latin.sql";
+    const std::string latin = "select len(N'\xFC\xEB\xE9') as n, 'M\xFCller' as name\n";
+    std::ofstream(script, std::ios::binary) << latin;
+    const DesktopRun run = Run(Steps(Steps(kLogOn, OpenScript(script)), {
+        "see text: select len(N'\xC3\xBC\xC3\xAB\xC3\xA9') as n, 'M\xC3\xBCller' as name",
+        "key F5",
+        "see grid: 3 | M\xC3\xBCller",
+        "shot opened.xwd",
+        "key ctrl+End",
+        "type -- ok",
+        "see text: -- ok",
+        "key ctrl+s",
+        "see query window: latin.sql",
+        "close",
+        "end",
+    }));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    ASSERT_EQ(DesktopFileText(script), latin + "-- ok") << "the code page and the LF line end kept";
+    ExpectPaintClean(run);
+
+    ForgetRun();
+    const std::string question =
+        "  The script holds characters that its code page (Windows-1252) cannot hold. Save it as UTF-8?";
+    const DesktopRun again = Run(Steps(Steps(kLogOnAgain, OpenScript(script)), {
+        "see text: -- ok",
+        "key ctrl+End",
+        "clip  \xC5\x81\xC3\xB3" "d\xC5\xBA",
+        "key ctrl+v",
+        "see text: -- ok \xC5\x81\xC3\xB3" "d\xC5\xBA",
+        "key ctrl+s",
+        "see " + question,
+        "shot question.xwd",
+        "key Escape",
+        "gone " + question,
+        "see text: -- ok \xC5\x81\xC3\xB3" "d\xC5\xBA",  // the text kept, unsaved
+        "shot cancelled.xwd",
+        "key ctrl+s",
+        "see " + question,
+        "key Return",
+        "gone " + question,
+        "close",
+        "end",
+    }));
+    ASSERT_EQ("0\n", again.exit) << Report(again);
+    EXPECT_EQ(DesktopFileText(script),
+              "select len(N'\xC3\xBC\xC3\xAB\xC3\xA9') as n, 'M\xC3\xBCller' as name\n-- ok \xC5\x81\xC3\xB3" "d\xC5\xBA")
+        << "saved as UTF-8 after OK, its LF line end kept";
+    ExpectPaintClean(again);
 }
 
 }  // namespace

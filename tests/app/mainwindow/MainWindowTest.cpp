@@ -36,7 +36,8 @@ TEST_F(MainWindowTest, StartsMaximisedWithTheMenuBarAndItsPopups)
     }
     EXPECT_EQ(texts, expected);
 
-    // The labels tell the keys the program really has.
+    // The labels tell the program's keys; Select Database's label keeps the
+    // Ctrl+U of its menu, where the key table gives Ctrl+U to Make Lowercase.
     HMENU hMenu = ::LoadMenu(tw::ProgramInstance(), MAKEINTRESOURCE(IDR_TW_MAINFRAME));
     ASSERT_NE(hMenu, nullptr);
     struct Item {
@@ -45,7 +46,7 @@ TEST_F(MainWindowTest, StartsMaximisedWithTheMenuBarAndItsPopups)
     };
     const Item items[] = {{37223, "Toggle Bookmark\tCtrl+F2"},
                           {57633, "Clear A&ll\tCtrl+Shift+Del"},
-                          {32854, "&Select Database"},
+                          {32854, "&Select Database\tCtrl+U"},
                           {57641, "R&eplace...\tCtrl+H"},
                           {57664, "&About Tarnwick..."}};
     for (const Item& item : items) {

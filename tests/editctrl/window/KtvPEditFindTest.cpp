@@ -8,6 +8,8 @@
 #include "platform/mfc/CArchive.h"
 #include "platform/mfc/CException.h"
 #include "platform/mfc/CFile.h"
+#include "platform/win32/kernel/TextFileEncoding.h"
+#include "tests/support/ui/KtvMessageBoxAnswerer.h"
 
 namespace ktvp_window_test {
 namespace {
@@ -234,6 +236,84 @@ TEST_F(EditFileTest, AMarkedFileLoadsAsItsMarkSaysAndIsStoredBackTheSameWay)
         ASSERT_TRUE(Store("marked.sql"));
         EXPECT_EQ(FileBytes("marked.sql"), each.stored);
     }
+}
+
+// Every encoding with every kind of line end: a file opened, edited and
+// saved is the file it was plus the edit, byte for byte.
+TEST_F(EditFileTest, AFileIsSavedBackInItsOwnEncodingAndLineEnds)
+{
+    const struct {
+        const char* name;
+        tw::TextFileEncoding encoding;
+    } encodings[] = {
+        {"UTF-8", tw::TextFileEncoding::Utf8},
+        {"UTF-8 with its mark", tw::TextFileEncoding::Utf8WithMark},
+        {"UTF-16 little-endian", tw::TextFileEncoding::Utf16LittleEndian},
+        {"UTF-16 big-endian", tw::TextFileEncoding::Utf16BigEndian},
+        {"Windows-1252", tw::TextFileEncoding::Windows1252},
+    };
+    const struct {
+        const char* name;
+        std::string text;    // as the file holds it, in UTF-8
+        std::string stored;  // after " x" is typed at the end
+    } endings[] = {
+        {"CR LF", "M\xC3\xBCller\r\ngo\r\n", "M\xC3\xBCller\r\ngo\r\n x"},
+        {"LF", "M\xC3\xBCller\ngo\n", "M\xC3\xBCller\ngo\n x"},
+        {"CR", "M\xC3\xBCller\rgo\r", "M\xC3\xBCller\rgo\r x"},
+        {"none", "M\xC3\xBCller", "M\xC3\xBCller x"},
+        {"mostly LF", "a\r\nb\nc\nd", "a\nb\nc\nd x"},
+        {"mostly CR", "a\nb\rc\rd", "a\rb\rc\rd x"},
+    };
+    for (const auto& encoding : encodings) {
+        for (const auto& ending : endings) {
+            SCOPED_TRACE(std::string(encoding.name) + ", " + ending.name);
+            WriteFile("ends.sql", tw::EncodeTextFile(ending.text, encoding.encoding));
+            ASSERT_TRUE(Load("ends.sql"));
+            edit.SetCaret(edit.GetTextLength());
+            Type(" x");
+            ASSERT_TRUE(Store("ends.sql"));
+            EXPECT_EQ(FileBytes("ends.sql"), tw::EncodeTextFile(ending.stored, encoding.encoding));
+        }
+    }
+}
+
+// A file in the single-byte code page shows its accented letters; a letter
+// the code page cannot hold asks before the file is saved as UTF-8: Cancel
+// leaves file and text as they were, OK saves UTF-8.
+TEST_F(EditFileTest, ACharacterTheCodePageCannotHoldAsksBeforeUtf8)
+{
+    WriteFile("latin.sql", "select 'M\xFCller' -- \xE9\r\n");
+    ASSERT_TRUE(Load("latin.sql"));
+    EXPECT_EQ(std::string(edit.GetBuffer().View()), "select 'M\xC3\xBCller' -- \xC3\xA9\n");
+    edit.SetCaret(edit.GetTextLength());
+    ::SendMessage(edit.m_hWnd, WM_CHAR, 0x142, 1);  // ł
+    ASSERT_EQ(std::string(edit.GetBuffer().View()), "select 'M\xC3\xBCller' -- \xC3\xA9\n\xC5\x82");
+    {
+        tw::test::MessageBoxAnswerer answerer(IDCANCEL);
+        bool stopped = false;
+        try {
+            Store("latin.sql");
+        } catch (CUserException* e) {
+            stopped = true;
+            e->Delete();
+        }
+        EXPECT_TRUE(stopped) << "the save is stopped";
+        // The document saving it writes beside the file and keeps it.
+        EXPECT_EQ(answerer.boxes, 1);
+        EXPECT_TRUE(edit.IsModified());
+        EXPECT_EQ(std::string(edit.GetBuffer().View()), "select 'M\xC3\xBCller' -- \xC3\xA9\n\xC5\x82");
+    }
+    {
+        tw::test::MessageBoxAnswerer answerer(IDOK);
+        ASSERT_TRUE(Store("latin.sql"));
+        EXPECT_EQ(answerer.boxes, 1);
+        EXPECT_EQ(FileBytes("latin.sql"), "select 'M\xC3\xBCller' -- \xC3\xA9\r\n\xC5\x82");
+        EXPECT_FALSE(edit.IsModified());
+    }
+    // From now on the file is UTF-8: no more question.
+    tw::test::MessageBoxAnswerer answerer(IDCANCEL);
+    ASSERT_TRUE(Store("latin.sql"));
+    EXPECT_EQ(answerer.boxes, 0);
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 // commands go view, document, child frame, main frame, application.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "platform/mfc/CFormView.h"
 
 #include <mutex>
@@ -522,6 +524,41 @@ TEST_F(DocTemplateTest, OpeningASavedFileTwiceGivesTheSameDocument)
     EXPECT_EQ(manager.OpenDocumentFile("absent.qry"), nullptr);
     EXPECT_EQ(manager.GetOpenDocumentCount(), 1);
     EXPECT_EQ(main->MDIGetActive()->GetActiveDocument(), first);
+}
+
+// A document whose storing stops because the user chose so (the user
+// exception): the save fails without a further message and the file on disk
+// is the old one.
+class StoppingDoc : public CDocument {
+public:
+    void Serialize(CArchive& ar) override
+    {
+        if (ar.IsStoring())
+            AfxThrowUserException();
+    }
+};
+
+TEST_F(DocTemplateTest, ASaveTheUserStoppedLeavesTheFileAndSaysNothingMore)
+{
+    FILE* file = std::fopen("kept.qry", "wb");
+    ASSERT_NE(file, nullptr);
+    std::fputs("old text", file);
+    std::fclose(file);
+    StoppingDoc doc;
+    doc.m_bAutoDelete = FALSE;
+    doc.SetModifiedFlag(TRUE);
+    tw::mfc::frames_test::TheApp().prompts.clear();
+    EXPECT_FALSE(doc.OnSaveDocument("kept.qry"));
+    EXPECT_TRUE(tw::mfc::frames_test::TheApp().prompts.empty()) << tw::mfc::frames_test::TheApp().prompts.front();
+    EXPECT_TRUE(doc.IsModified());
+    char text[32] = {};
+    file = std::fopen("kept.qry", "rb");
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(std::fread(text, 1, sizeof text - 1, file), 8u);
+    std::fclose(file);
+    EXPECT_STREQ(text, "old text");
+    EXPECT_EQ(std::fopen("kept.qry.saving", "rb"), nullptr);
+    doc.SetModifiedFlag(FALSE);
 }
 
 // Exit is the application's: whichever child is active, the main window

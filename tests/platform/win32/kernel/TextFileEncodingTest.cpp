@@ -36,6 +36,40 @@ TEST(TextFileEncodingTest, EachEncodingIsReadAndWrittenBackAsItCame)
     }
 }
 
+// A file with no mark that is not valid UTF-8 is in the single-byte code
+// page: read as Windows-1252 and written back byte for byte, the bytes the
+// code page leaves free included.
+TEST(TextFileEncodingTest, AFileThatIsNotUtf8IsReadAndWrittenAsWindows1252)
+{
+    const struct {
+        const char* name;
+        std::string bytes;
+        std::string text;
+    } cases[] = {
+        {"accented letters", "M\xFCller, Bront\xEB, caf\xE9\r\n", "M\xC3\xBCller, Bront\xC3\xAB, caf\xC3\xA9\r\n"},
+        {"the euro sign and quotes", "\x80 \x93x\x94", "\xE2\x82\xAC \xE2\x80\x9Cx\xE2\x80\x9D"},
+        {"the free bytes", "\x81\x8D\x8F\x90\x9D\xFF", "\xC2\x81\xC2\x8D\xC2\x8F\xC2\x90\xC2\x9D\xC3\xBF"},
+    };
+    for (const auto& each : cases) {
+        ASSERT_EQ(tw::DetectTextFileEncoding(each.bytes), tw::TextFileEncoding::Windows1252) << each.name;
+        EXPECT_EQ(tw::DecodeTextFile(each.bytes, tw::TextFileEncoding::Windows1252), each.text) << each.name;
+        EXPECT_TRUE(tw::CanEncodeTextFile(each.text, tw::TextFileEncoding::Windows1252)) << each.name;
+        EXPECT_EQ(tw::EncodeTextFile(each.text, tw::TextFileEncoding::Windows1252), each.bytes) << each.name;
+    }
+    // Valid UTF-8 stays UTF-8, even where it could be read as the code page.
+    EXPECT_EQ(tw::DetectTextFileEncoding("M\xC3\xBCller"), tw::TextFileEncoding::Utf8);
+}
+
+TEST(TextFileEncodingTest, ACharacterWindows1252CannotHoldIsToldBeforeItIsWritten)
+{
+    const std::string text = "\xC5\x81\xC3\xB3" "d\xC5\xBA";  // Łódź
+    EXPECT_FALSE(tw::CanEncodeTextFile(text, tw::TextFileEncoding::Windows1252));
+    EXPECT_EQ(tw::EncodeTextFile(text, tw::TextFileEncoding::Windows1252), "?\xF3" "d?");
+    for (auto encoding : {tw::TextFileEncoding::Utf8, tw::TextFileEncoding::Utf8WithMark,
+                          tw::TextFileEncoding::Utf16LittleEndian, tw::TextFileEncoding::Utf16BigEndian})
+        EXPECT_TRUE(tw::CanEncodeTextFile(text, encoding));
+}
+
 TEST(TextFileEncodingTest, BrokenUtf16ReadsAsReplacementCharacters)
 {
     // An unpaired high surrogate, then an odd last byte.
