@@ -3,14 +3,16 @@
 // No drops and Cancel keeps everything where it was.
 #include "tests/session/editmode/EditModeFixture.h"
 
+#include "app/MainFrameCommandIds.h"
 #include "platform/mfc/afxres.h"
+#include "resources/resource.h"
 
 namespace querytest {
 namespace {
 
 const char* const kUnsavedQuestion = "Save changes to the rows of the Edit-Mode tab?";
 
-enum class Road { BatchF5, EditModeF5, CtrlF4, DisconnectAll, FileExit };
+enum class Road { BatchF5, EditModeF5, CtrlF4, DisconnectAll, FileExit, WindowsDialogClose };
 
 struct UnsavedCase {
     const char* name;
@@ -23,6 +25,7 @@ const UnsavedCase kRoads[] = {
     {"Ctrl+F4 on the window", Road::CtrlF4},
     {"Session > Disconnect All", Road::DisconnectAll},
     {"File > Exit", Road::FileExit},
+    {"Close in Window > Windows...", Road::WindowsDialogClose},
 };
 
 class EditModeUnsaved : public EditModeTest {
@@ -34,8 +37,10 @@ protected:
     }
 
     // Takes the road; true when it went on to its end (the grid or the window gone).
-    bool TakeRoad(Road road, CVelQryEditModeView* pBefore)
+    bool TakeRoad(Road road, CVelQryEditModeView* pBefore, int answer)
     {
+        if (road != Road::WindowsDialogClose)
+            Then(Press(answer));
         const HWND hWindow = window->GetSafeHwnd();
         const HWND hMain = frame->GetSafeHwnd();
         switch (road) {
@@ -60,6 +65,16 @@ protected:
             NothingToSave();
             frame->SendMessage(WM_COMMAND, ID_APP_EXIT);
             break;
+        case Road::WindowsDialogClose: {
+            NothingToSave();
+            // The dialog opens with the active window selected: Close, the
+            // question's answer, then the dialog closed.
+            Then(Press(IDC_KTVP_WINDOWS_CLOSE));
+            Then(Press(answer));
+            Then(Press(IDCANCEL));
+            frame->SendMessage(WM_COMMAND, ID_TW_WINDOWS_DIALOG);
+            break;
+        }
         }
         PumpApp();
         if (::IsWindow(hWindow))
@@ -85,10 +100,13 @@ TEST_F(EditModeUnsaved, EveryRoadThatDropsUnsavedRowsAsksFirst)
             ASSERT_NE(pView, nullptr);
             EditCell(pView, 0, "qty", "11");
             seen.clear();
-            Then(Press(answer));
-            const bool wentOn = TakeRoad(road.road, pView);
+            const bool wentOn = TakeRoad(road.road, pView, answer);
             EXPECT_EQ(StepsLeft(), 0u);
-            EXPECT_EQ(BoxTexts(), std::vector<std::string>{kUnsavedQuestion});
+            // The Windows dialog's own label is the first text seen on that road.
+            std::vector<std::string> asked{kUnsavedQuestion};
+            if (road.road == Road::WindowsDialogClose)
+                asked.insert(asked.begin(), "Select &window:");
+            EXPECT_EQ(BoxTexts(), asked);
             EXPECT_EQ(wentOn, answer != IDCANCEL);
             EXPECT_EQ(SeenByAnotherConnection()[0][2], answer == IDYES ? "11" : "10");
             if (answer != IDCANCEL)
