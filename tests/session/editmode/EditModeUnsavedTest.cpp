@@ -176,7 +176,15 @@ TEST_F(EditModeUnsaved, ASaveRefusedAtTheQuestionStopsTheCloseAndShowsWhy)
     ASSERT_EQ(window->GetEditModeGrid(), pView);
     EXPECT_EQ(GridRows(pView)[0][2], "500");
     EXPECT_EQ(SeenByAnotherConnection(), (EditRows{{"1", "a", "10"}}));
-    Command(pView, CVelQryEditModeView::ID_EDIT_REFRESH);
+    // The refused change is still unsaved: the next close asks again, and No lets it go.
+    const HWND hWindow = window->GetSafeHwnd();
+    Then(Press(IDNO));
+    PressKey(VK_F4, true);
+    ASSERT_EQ(BoxTexts().size(), 3u);
+    EXPECT_EQ(BoxTexts()[2], kUnsavedQuestion);
+    EXPECT_FALSE(::IsWindow(hWindow));
+    window = nullptr;
+    EXPECT_EQ(SeenByAnotherConnection(), (EditRows{{"1", "a", "10"}}));
 }
 
 }  // namespace
