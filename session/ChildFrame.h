@@ -301,4 +301,8 @@ public:
     // opens the text's rows for editing on a connection of its own.
     void OpenEditMode(const CString& strText);
     CVelQryEditModeView* GetEditModeGrid();
+    // Before the Edit-Mode rows go (a new Execute, the window's close): unsaved
+    // changes are asked about. Yes saves them, No lets them go; FALSE when the
+    // user cancelled or the save was refused, and nothing may go on.
+    BOOL SaveOrDropEditModeRows();
 };

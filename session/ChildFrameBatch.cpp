@@ -179,6 +179,11 @@ void CChildFrame::OnQueryExecute()
     }
     if (batch.IsEmpty())
         return;
+    // The batch's results take the place of the Edit-Mode rows.
+    if (!SaveOrDropEditModeRows()) {
+        m_nConsoleMode = 0;
+        return;
+    }
     // GO lines cut the text into batches that run one after another.
     m_ScriptBatches = SplitSqlBatches(static_cast<const char*>(batch));
     m_nScriptBatch = 0;
@@ -796,6 +801,8 @@ void CChildFrame::OnClose()
         }
         return;
     }
+    if (!SaveOrDropEditModeRows())
+        return;
     // A transaction left open, by transaction mode or by a batch of the
     // user's own, would be rolled back silently by the closing connection.
     if ((m_bTransactionMode || m_bTransactSql) && !m_bExecuting && m_pConnection != nullptr &&

@@ -10,6 +10,8 @@ void CChildFrame::OpenEditMode(const CString& strText)
     CString text(strText);
     if (text.Trim().IsEmpty())
         return;
+    if (!SaveOrDropEditModeRows())
+        return;
     ResetResults();
     RemoveResultTabs();
     const int nTab = m_pResultView->AddView(RUNTIME_CLASS(CVelQryEditModeView), "EditGrid");
@@ -40,4 +42,19 @@ CVelQryEditModeView* CChildFrame::GetEditModeGrid()
         if (auto* pView = dynamic_cast<CVelQryEditModeView*>(tabs.GetTabWnd(i)))
             return pView;
     return nullptr;
+}
+
+BOOL CChildFrame::SaveOrDropEditModeRows()
+{
+    CVelQryEditModeView* pGrid = GetEditModeGrid();
+    if (pGrid == nullptr || !pGrid->HasUnsavedChanges())
+        return TRUE;
+    switch (AfxMessageBox("Save changes to the rows of the Edit-Mode tab?", MB_YESNOCANCEL | MB_ICONQUESTION)) {
+    case IDYES:
+        return pGrid->SaveChanges();
+    case IDNO:
+        return TRUE;
+    default:
+        return FALSE;
+    }
 }

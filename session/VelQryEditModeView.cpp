@@ -1,6 +1,11 @@
 #include "session/VelQryEditModeView.h"
 
 #include <algorithm>
+#include <atomic>
+#include <memory>
+
+#include "platform/ado/BaseTable.h"
+#include "platform/com/ConnectionPoints.h"
 
 #include "platform/mfc/CCmdUI.h"
 #include "platform/mfc/CFileDialog.h"
@@ -31,6 +36,80 @@ CString EditModeComErrorText(const _com_error& error)
         return static_cast<const char*>(description);
     return "Errors occurred.";
 }
+
+// Hears how many rows the statement the grid opens changed: a statement that
+// returns no rows tells its count only by the connection's event.
+class CEditModeCountSink : public ADODB::ConnectionEvents {
+public:
+    std::atomic<long> m_nAffected{-1};
+
+    HRESULT QueryInterface(REFIID riid, void** ppv) override
+    {
+        if (ppv == nullptr)
+            return E_POINTER;
+        if (IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, ADODB::IID_ConnectionEvents)) {
+            *ppv = static_cast<ADODB::ConnectionEvents*>(this);
+            AddRef();
+            return S_OK;
+        }
+        *ppv = nullptr;
+        return E_NOINTERFACE;
+    }
+    ULONG AddRef() override { return ULONG(++m_cRef); }
+    ULONG Release() override
+    {
+        const long count = --m_cRef;
+        if (count == 0)
+            delete this;
+        return ULONG(count);
+    }
+
+    HRESULT ExecuteComplete(long RecordsAffected, ADODB::Error*, ADODB::EventStatusEnum*, ADODB::_Command*,
+                            ADODB::_Recordset*, ADODB::_Connection*) override
+    {
+        m_nAffected = RecordsAffected;
+        return S_OK;
+    }
+    HRESULT InfoMessage(ADODB::Error*, ADODB::EventStatusEnum* adStatus, ADODB::_Connection*) override
+    {
+        return Unwanted(adStatus);
+    }
+    HRESULT BeginTransComplete(long, ADODB::Error*, ADODB::EventStatusEnum* adStatus, ADODB::_Connection*) override
+    {
+        return Unwanted(adStatus);
+    }
+    HRESULT CommitTransComplete(ADODB::Error*, ADODB::EventStatusEnum* adStatus, ADODB::_Connection*) override
+    {
+        return Unwanted(adStatus);
+    }
+    HRESULT RollbackTransComplete(ADODB::Error*, ADODB::EventStatusEnum* adStatus, ADODB::_Connection*) override
+    {
+        return Unwanted(adStatus);
+    }
+    HRESULT WillExecute(BSTR*, ADODB::CursorTypeEnum*, ADODB::LockTypeEnum*, long*, ADODB::EventStatusEnum* adStatus,
+                        ADODB::_Command*, ADODB::_Recordset*, ADODB::_Connection*) override
+    {
+        return Unwanted(adStatus);
+    }
+    HRESULT WillConnect(BSTR*, BSTR*, BSTR*, long*, ADODB::EventStatusEnum* adStatus, ADODB::_Connection*) override
+    {
+        return Unwanted(adStatus);
+    }
+    HRESULT ConnectComplete(ADODB::Error*, ADODB::EventStatusEnum* adStatus, ADODB::_Connection*) override
+    {
+        return Unwanted(adStatus);
+    }
+    HRESULT Disconnect(ADODB::EventStatusEnum* adStatus, ADODB::_Connection*) override { return Unwanted(adStatus); }
+
+private:
+    static HRESULT Unwanted(ADODB::EventStatusEnum* adStatus)
+    {
+        if (adStatus)
+            *adStatus = ADODB::adStatusUnwantedEvent;
+        return S_OK;
+    }
+    std::atomic<long> m_cRef{0};
+};
 
 }  // namespace
 
@@ -64,6 +143,7 @@ BEGIN_MESSAGE_MAP(CVelQryEditModeView, CFormView)
     ON_COMMAND_RANGE(ID_RESULT_SAVE_HTML, ID_RESULT_SAVE_XML, OnExport)
     ON_UPDATE_COMMAND_UI_RANGE(ID_RESULT_FIRST, ID_RESULT_GOTO, OnUpdateMove)
     ON_UPDATE_COMMAND_UI_RANGE(ID_RESULT_SAVE_HTML, ID_RESULT_SAVE_XML, OnUpdateExport)
+    ON_UPDATE_COMMAND_UI_RANGE(ID_EDIT_NEW_ROW, ID_EDIT_DELETE, OnUpdateChange)
 END_MESSAGE_MAP()
 
 CVelQryEditModeView::CVelQryEditModeView() : CFormView(IDD) {}
@@ -122,12 +202,26 @@ BOOL CVelQryEditModeView::OpenForEdit(LPCTSTR lpszText)
             if (database.length() > 0)
                 m_pConnection->PutDefaultDatabase(database);
         }
+        auto* pCountSink = new CEditModeCountSink;
+        const ADODB::ConnectionEventsPtr countSinkHeld(pCountSink);
+        DWORD dwCookie = 0;
+        const BOOL bCounting =
+            SUCCEEDED(tw::com::Advise(m_pConnection, pCountSink, ADODB::IID_ConnectionEvents, &dwCookie));
         pRecordset = ADODB::_RecordsetPtr("ADODB.Recordset");
         pRecordset->PutLockType(ADODB::adLockBatchOptimistic);
         pRecordset->Open(_bstr_t(lpszText), _variant_t(static_cast<IDispatch*>(m_pConnection)), ADODB::adOpenKeyset,
                          ADODB::adLockBatchOptimistic, ADODB::adCmdText);
         // A statement that returns no rows leaves the recordset closed: there is nothing to edit.
+        const long nAffected = pCountSink->m_nAffected.load();
+        if (bCounting)
+            tw::com::Unadvise(m_pConnection, ADODB::IID_ConnectionEvents, dwCookie);
         if (pRecordset->GetState() == ADODB::adStateClosed) {
+            // What the statement did is told, also when it changed rows rather than returning them.
+            if (nAffected >= 0 && pFrame != nullptr) {
+                CString line;
+                line.Format("%ld row(s) affected", nAffected);
+                pFrame->TellInOutput(line);
+            }
             AfxMessageBox("The query returned no rows to edit.", MB_OK);
             CloseConnection();
             return TRUE;
@@ -144,6 +238,7 @@ BOOL CVelQryEditModeView::OpenForEdit(LPCTSTR lpszText)
         m_wndGrid.SetRecordset(pRecordset);
         m_wndGrid.GetColumns().CallMethod332();
         dataset.SetActive(TRUE);
+        KeepReadOnly(pRecordset, lpszText, pFrame);
         return TRUE;
     } catch (COleDispatchException* e) {
         AfxMessageBox(EditModeFailureText(e), MB_OK);
@@ -160,6 +255,52 @@ BOOL CVelQryEditModeView::OpenForEdit(LPCTSTR lpszText)
     // commands have nothing to act on.
     CloseConnection();
     return TRUE;
+}
+
+CString CVelQryEditModeView::WhyViewIsReadOnly(const CString& strTable, BOOL bEmbeddedServer)
+{
+    CString name(strTable);
+    name.Replace("'", "''");
+    const CString query = "select OBJECTPROPERTY(OBJECT_ID(N'" + name +
+                          "'), 'IsView'), (select count(distinct d.depid) from sysdepends d join sysobjects o on "
+                          "o.id = d.depid where d.id = OBJECT_ID(N'" + name + "') and o.xtype in ('U', 'V'))";
+    try {
+        ADODB::_RecordsetPtr pAnswer = m_pConnection->Execute(_bstr_t(query), nullptr, ADODB::adCmdText);
+        if (pAnswer->GetEOF())
+            return {};
+        const _variant_t isView = pAnswer->GetCollect(0L);
+        const _variant_t tables = pAnswer->GetCollect(1L);
+        if (isView.vt == VT_NULL || long(isView) != 1)
+            return {};
+        if (tables.vt != VT_NULL && long(tables) > 1)
+            return "come from a view of more than one table";
+        if (bEmbeddedServer)
+            return "come from a view, and the embedded server changes no rows through a view";
+    } catch (const _com_error&) {
+        // A server that cannot say leaves the rows as the recordset offers them.
+    }
+    return {};
+}
+
+void CVelQryEditModeView::KeepReadOnly(ADODB::_Recordset* pRecordset, LPCTSTR lpszText, CChildFrame* pFrame)
+{
+    m_strReadOnlyReason.Empty();
+    if (pRecordset->Supports(ADODB::adUpdate) == VARIANT_FALSE) {
+        const std::string why = tw::ado::WhyNoBaseTable(lpszText);
+        m_strReadOnlyReason = why.empty() ? "cannot be written back to the database" : why.c_str();
+    } else {
+        const BOOL bEmbedded = pFrame != nullptr && pFrame->m_strDataSource.CompareNoCase("(embedded)") == 0;
+        m_strReadOnlyReason = WhyViewIsReadOnly(tw::ado::BaseTableOf(lpszText).c_str(), bEmbedded);
+    }
+    if (m_strReadOnlyReason.IsEmpty())
+        return;
+    // Found now, not at Save: no cell takes a change that could never be saved.
+    CdxDBGridColumns columns = m_wndGrid.GetColumns();
+    for (LONG i = 0, n = columns.GetCount(); i < n; ++i)
+        columns.GetItem(i).SetProperty24(FALSE);
+    if (pFrame != nullptr)
+        pFrame->TellInOutput("The rows cannot be changed: they " + m_strReadOnlyReason +
+                             ". They are shown read-only.");
 }
 
 void CVelQryEditModeView::CloseConnection()
@@ -261,18 +402,40 @@ void CVelQryEditModeView::GridCall(Call call)
 
 void CVelQryEditModeView::OnNewRow()
 {
+    if (!m_strReadOnlyReason.IsEmpty())
+        return;
     GridCall([this] { m_wndGrid.GetDataset().Append(); });
 }
 
-void CVelQryEditModeView::OnSave()
+BOOL CVelQryEditModeView::HasUnsavedChanges()
 {
-    GridCall([this] {
+    if (!m_wndGrid.GetSafeHwnd() || m_pConnection == nullptr)
+        return FALSE;
+    try {
+        CdxDBGridDataset dataset = m_wndGrid.GetDataset();
+        dataset.Post();
+        return dataset.GetSettings().GetUpdatesPending();
+    } catch (CException* e) {
+        // A typed text the cell cannot take is an edit the user has not given up.
+        e->Delete();
+        return TRUE;
+    }
+}
+
+BOOL CVelQryEditModeView::SaveChanges()
+{
+    BOOL bSaved = FALSE;
+    GridCall([this, &bSaved] {
         m_wndGrid.GetDataset().GetSettings().CallMethod1113(0);
+        bSaved = TRUE;
         // A failed save says so in its box; a good one says so in Output.
         if (auto* pFrame = dynamic_cast<CChildFrame*>(GetParentFrame()))
             pFrame->TellInOutput("The changes were saved to the database.");
     });
+    return bSaved;
 }
+
+void CVelQryEditModeView::OnSave() { SaveChanges(); }
 
 void CVelQryEditModeView::OnRefresh()
 {
@@ -281,6 +444,8 @@ void CVelQryEditModeView::OnRefresh()
 
 void CVelQryEditModeView::OnDelete()
 {
+    if (!m_strReadOnlyReason.IsEmpty())
+        return;
     GridCall([this] {
         const LONG nSelected = m_wndGrid.GetSelection().GetCount();
         CdxDBGridDataset dataset = m_wndGrid.GetDataset();
@@ -321,3 +486,5 @@ void CVelQryEditModeView::OnExport(UINT nID)
 void CVelQryEditModeView::OnUpdateMove(CCmdUI* pCmdUI) { pCmdUI->Enable(RowCount() > 1); }
 
 void CVelQryEditModeView::OnUpdateExport(CCmdUI* pCmdUI) { pCmdUI->Enable(RowCount() > 0); }
+
+void CVelQryEditModeView::OnUpdateChange(CCmdUI* pCmdUI) { pCmdUI->Enable(m_strReadOnlyReason.IsEmpty()); }

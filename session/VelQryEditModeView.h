@@ -40,6 +40,13 @@ public:
     // The question asked before Delete with no row selected empties the grid.
     static CString DeleteAllQuestion(long nRows);
 
+    // Whether the grid holds edits, new rows or deletes not saved yet; a
+    // cell still being typed is stored into its row first.
+    BOOL HasUnsavedChanges();
+    // Save: the changes go to the server. A refusal is shown in a box and
+    // the changes stay in the grid; FALSE then.
+    BOOL SaveChanges();
+
     // The rows and columns the grid shows now; 0 while none are open.
     LONG RowCount();
     LONG ColumnCount();
@@ -50,6 +57,9 @@ public:
     // The view's own connection, closed when the view goes; null while no
     // rows are open for editing.
     ADODB::_ConnectionPtr m_pConnection;
+    // Why the rows open cannot be written back ("come from more than one
+    // table"); empty while they can. Such rows are shown read-only.
+    CString m_strReadOnlyReason;
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
@@ -68,10 +78,16 @@ protected:
     void OnExport(UINT nID);
     void OnUpdateMove(CCmdUI* pCmdUI);
     void OnUpdateExport(CCmdUI* pCmdUI);
+    void OnUpdateChange(CCmdUI* pCmdUI);
     DECLARE_MESSAGE_MAP()
 
 private:
     void CloseConnection();
+    // Rows the recordset cannot write back: every column read-only, and told in Output.
+    void KeepReadOnly(ADODB::_Recordset* pRecordset, LPCTSTR lpszText, CChildFrame* pFrame);
+    // Why the rows of this table cannot be changed when it is a view (of more
+    // than one table, or any view on the embedded server); empty otherwise.
+    CString WhyViewIsReadOnly(const CString& strTable, BOOL bEmbeddedServer);
     // Runs a grid call; a failure is shown with the server's or the control's text.
     template <class Call>
     void GridCall(Call call);

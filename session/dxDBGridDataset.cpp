@@ -27,6 +27,13 @@ void CdxDBGridDatasetSettings::CallMethod1113(LONG nValue)
     dxdbgrid::MethodWithLong(*this, 1113, nValue);
 }
 
+BOOL CdxDBGridDatasetSettings::GetUpdatesPending()
+{
+    BOOL bPending = FALSE;
+    GetProperty(1114, VT_BOOL, &bPending);
+    return bPending;
+}
+
 void CdxDBGridFieldDefs::Add(LPCTSTR lpszName, LONG nType, LONG nSize)
 {
     static const BYTE params[] = VTS_BSTR VTS_I4 VTS_I4;

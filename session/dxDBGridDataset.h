@@ -17,6 +17,8 @@ public:
     void SetProperty1106(LONG nNewValue);
     void CallMethod1111();
     void CallMethod1113(LONG nValue);
+    // Whether the grid holds changes that no save has sent yet.
+    BOOL GetUpdatesPending();
 };
 
 class CdxDBGridFieldDefs : public COleDispatchDriver {

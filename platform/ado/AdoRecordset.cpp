@@ -969,7 +969,9 @@ HRESULT RecordsetObject::raw_Supports(ADODB::CursorOptionEnum CursorOptions, VAR
         RequireOpen();
         std::lock_guard lock(m_cursor->mutex);
         const bool forwardOnly = m_cursorType.load() == ADODB::adOpenForwardOnly;
-        const bool updatable = m_cursor->Updatable();
+        // Rows read from a server go back to it only when they are one table's.
+        const bool updatable = m_cursor->Updatable() && (m_fromFile.load() || m_connection.load() == nullptr ||
+                                                         !m_cursor->rowset->baseTable.empty());
         long supported = ADODB::adHoldRecords | ADODB::adResync | ADODB::adNotify;
         if (!forwardOnly)
             supported |= ADODB::adMovePrevious | ADODB::adBookmark | ADODB::adApproxPosition;

@@ -220,6 +220,45 @@ bool RestIsThisStatementOnly(Scanner& scanner, Token t)
     }
 }
 
+bool JoinsAnotherTable(const Token& t)
+{
+    if (IsSymbol(t, ','))
+        return true;
+    for (std::string_view word : {"join", "inner", "left", "right", "full", "cross", "outer", "apply"})
+        if (IsWord(t, word))
+            return true;
+    return false;
+}
+
+// What the statement's own level holds after its FROM, told from the first
+// thing found that keeps its rows from being one table's.
+std::string ReasonAfterFrom(Scanner& scanner)
+{
+    Token t = scanner.Next();
+    if (IsSymbol(t, '('))
+        return "come from a subquery, not from a table";
+    size_t depth = 0;
+    bool grouped = false;
+    for (;; t = scanner.Next()) {
+        if (t.kind == Kind::End || t.kind == Kind::Unreadable || (IsSymbol(t, ';') && depth == 0))
+            break;
+        const bool bracket = IsSymbol(t, '(') || IsSymbol(t, ')');
+        if (!TrackDepth(t, depth))
+            break;
+        if (bracket || depth != 0)
+            continue;
+        if (IsWord(t, "union") || IsWord(t, "except") || IsWord(t, "intersect"))
+            return "come from more than one query";
+        if (JoinsAnotherTable(t))
+            return "come from more than one table";
+        if (IsWord(t, "group") || IsWord(t, "having"))
+            grouped = true;
+    }
+    if (grouped)
+        return "are groups of rows, not a table's own rows";
+    return "cannot be traced back to one table";
+}
+
 }  // namespace basetable_detail
 
 std::string BaseTableOf(std::string_view command)
@@ -236,6 +275,23 @@ std::string BaseTableOf(std::string_view command)
     if (!clauseFollows && after.kind != bt::Kind::End && !bt::IsSymbol(after, ';'))
         return {};
     return bt::RestIsThisStatementOnly(scanner, after) ? table : std::string();
+}
+
+}  // namespace tw::ado
+
+namespace tw::ado {
+
+std::string WhyNoBaseTable(std::string_view command)
+{
+    namespace bt = basetable_detail;
+    if (!BaseTableOf(command).empty())
+        return {};
+    bt::Scanner scanner(command);
+    if (!bt::IsWord(scanner.Next(), "select"))
+        return "do not come from a SELECT of a table";
+    if (!bt::SkipPastFrom(scanner))
+        return "do not come from a table";
+    return bt::ReasonAfterFrom(scanner);
 }
 
 }  // namespace tw::ado

@@ -16,4 +16,9 @@ namespace tw::ado {
 // memory that do not grow with the text: a command of any length is safe.
 std::string BaseTableOf(std::string_view command);
 
+// Why the command's rows have no one table to write to, as a clause that
+// follows "they" ("come from more than one table"); empty when BaseTableOf
+// finds their table.
+std::string WhyNoBaseTable(std::string_view command);
+
 }  // namespace tw::ado

@@ -349,6 +349,7 @@ public:
             if (!settings_->binding.Save(error))
                 Fail(error.c_str());
         });
+        Members().Get(1114, "UpdatesPending", [this] { return settings_->binding.UpdatesPending(); });
     }
 
 private:

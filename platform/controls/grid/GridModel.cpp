@@ -128,9 +128,14 @@ bool GridModel::SetValue(int row, int field, std::optional<std::string_view> val
         flag = FlagText(*value);
         value = flag;
     }
-    if (writer_ && !writer_->StoreValue(row, field, value))
+    if (!writer_)
+        return dataset_.SetText(row, field, value);
+    std::optional<std::string> shown;
+    if (value)
+        shown.emplace(*value);
+    if (!writer_->StoreValue(row, field, value, shown))
         return false;
-    return dataset_.SetText(row, field, value);
+    return dataset_.SetText(row, field, shown ? std::optional<std::string_view>(*shown) : std::nullopt);
 }
 
 bool GridModel::DeleteRow(int row)

@@ -25,7 +25,10 @@ namespace tw::grid {
 class GridRecordWriter {
 public:
     virtual ~GridRecordWriter() = default;
-    virtual bool StoreValue(int row, int field, std::optional<std::string_view> value) = 0;
+    // `shown` comes in as the value given and leaves as the text the record
+    // holds now (a number as its type writes it), which the grid then shows.
+    virtual bool StoreValue(int row, int field, std::optional<std::string_view> value,
+                            std::optional<std::string>& shown) = 0;
     // An empty record was appended as the last row.
     virtual bool AppendRecord() = 0;
     virtual bool DeleteRecord(int row) = 0;

@@ -1,5 +1,7 @@
 #include "platform/controls/grid/GridRecordsetBinding.h"
 
+#include <cstdio>
+
 namespace tw::grid {
 
 namespace gridbinding_detail {
@@ -18,6 +20,15 @@ std::optional<std::string> ValueText(const _variant_t& value)
     // A bit reads 1 or 0, as the results grid and the server write it (not the -1 of a true boolean's text).
     if (value.vt == VT_BOOL)
         return std::string(value.boolVal != VARIANT_FALSE ? "1" : "0");
+    // Money with its four decimals, as the results grid and the server write it.
+    if (value.vt == VT_CY) {
+        const long long units = value.cyVal.int64;
+        const unsigned long long magnitude =
+            units < 0 ? 0ull - static_cast<unsigned long long>(units) : static_cast<unsigned long long>(units);
+        char text[32];
+        std::snprintf(text, sizeof text, "%s%llu.%04llu", units < 0 ? "-" : "", magnitude / 10000, magnitude % 10000);
+        return std::string(text);
+    }
     const _bstr_t text = static_cast<_bstr_t>(value);
     const char* utf8 = text;
     return std::string(utf8 ? utf8 : "");
@@ -63,6 +74,7 @@ bool GridRecordsetBinding::Load(std::string& error)
     model_.Close();
     bookmarks_.clear();
     appended_ = false;
+    changed_ = false;
     try {
         if (recordset_->GetState() == ADODB::adStateClosed) {
             error = "The recordset is not open.";
@@ -115,6 +127,7 @@ bool GridRecordsetBinding::Save(std::string& error)
         error = ErrorText(failure);
         return false;
     }
+    changed_ = false;
     if (!appended_)
         return true;
     // The appended rows are read again as the table holds them, so that they
@@ -157,7 +170,8 @@ bool GridRecordsetBinding::MoveToRow(int row)
     return true;
 }
 
-bool GridRecordsetBinding::StoreValue(int row, int field, std::optional<std::string_view> value)
+bool GridRecordsetBinding::StoreValue(int row, int field, std::optional<std::string_view> value,
+                                      std::optional<std::string>& shown)
 {
     try {
         if (!MoveToRow(row))
@@ -167,8 +181,11 @@ bool GridRecordsetBinding::StoreValue(int row, int field, std::optional<std::str
             stored = _variant_t(std::string(*value).c_str());
         else
             stored.vt = VT_NULL;
-        recordset_->GetFields()->GetItem(_variant_t(long(field)))->PutValue(stored);
+        ADODB::FieldPtr target = recordset_->GetFields()->GetItem(_variant_t(long(field)));
+        target->PutValue(stored);
         recordset_->Update();
+        changed_ = true;
+        shown = ValueText(target->GetValue());
     } catch (const _com_error&) {
         // The value does not fit the field (a letter in a number): the cell keeps its old value.
         try {
@@ -187,6 +204,7 @@ bool GridRecordsetBinding::AppendRecord()
         recordset_->Update();
         bookmarks_.push_back(recordset_->GetBookmark());
         appended_ = true;
+        changed_ = true;
     } catch (const _com_error&) {
         return false;
     }
@@ -203,6 +221,7 @@ bool GridRecordsetBinding::DeleteRecord(int row)
         return false;
     }
     bookmarks_.erase(bookmarks_.begin() + row);
+    changed_ = true;
     return true;
 }
 

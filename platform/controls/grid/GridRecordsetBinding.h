@@ -31,8 +31,12 @@ public:
     bool Save(std::string& error);
     // Drops the rows and reads them again from the server.
     bool Refresh(std::string& error);
+    // A change made in the grid since the rows were read or last saved whole:
+    // closing the grid now would lose it.
+    bool UpdatesPending() const { return changed_; }
 
-    bool StoreValue(int row, int field, std::optional<std::string_view> value) override;
+    bool StoreValue(int row, int field, std::optional<std::string_view> value,
+                    std::optional<std::string>& shown) override;
     bool AppendRecord() override;
     bool DeleteRecord(int row) override;
 
@@ -47,6 +51,7 @@ private:
     // A row was appended since the rows were read: what the table gave it
     // (its identity, its defaults) is known only after reading it again.
     bool appended_ = false;
+    bool changed_ = false;
 };
 
 }  // namespace tw::grid

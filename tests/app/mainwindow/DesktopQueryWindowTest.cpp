@@ -127,6 +127,72 @@ TEST_F(DesktopQueryWindowTest, EditModesGridAndToolbarStayThroughAVisitToTheBatc
     ExpectPaintClean(run);
 }
 
+// A cell changed in the Edit-Mode rows and not saved: closing the window asks
+// first, Cancel keeps the window and the change, and Yes at a new Execute
+// saves it, so the rows read again show it.
+TEST_F(DesktopQueryWindowTest, UnsavedEditModeRowsAreAskedAboutBeforeTheyGo)
+{
+    const DesktopRun run = Run(Steps(Steps(kLogOn, kCustomersInEditMode), {
+        "key Right",  // the company's name
+        "type Zed",
+        "key Return",
+        "key ctrl+F4",
+        "see   Save changes to the rows of the Edit-Mode tab?",
+        "shot question.xwd",
+        "key Escape",
+        "gone   Save changes to the rows of the Edit-Mode tab?",
+        "save kept.txt",
+        "shot kept.xwd",
+        "click 700 300",  // into the Edit-Mode editor, then Execute
+        "key F5",
+        "see   Save changes to the rows of the Edit-Mode tab?",
+        "key Return",  // Yes
+        "gone   Save changes to the rows of the Edit-Mode tab?",
+        "see focus: TwDataGrid",
+        "save saved.txt",
+        "still saved.xwd",
+        "key ctrl+F4",  // saved: nothing to ask
+        "see connections: Total # of connections: 0",
+        "close",
+        "end",
+    }));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    for (const char* name : {"question.xwd", "kept.xwd", "saved.xwd"})
+        ExpectOnScreen(name);
+    EXPECT_TRUE(DesktopHasLine(DesktopFileText(folder / "kept.txt"), "query window: (embedded) - Untitled_1 - (New Query)"));
+    EXPECT_TRUE(DesktopHasLine(DesktopFileText(folder / "saved.txt"),
+                               "output in view: The changes were saved to the database."));
+    ExpectPaintClean(run);
+}
+
+// Rows of a join open read-only: Output says why as they open, typing on a
+// cell changes nothing, and closing the window has nothing to ask.
+TEST_F(DesktopQueryWindowTest, EditModeRowsOfAJoinOpenReadOnlyAndSayWhy)
+{
+    const DesktopRun run = Run(Steps(kLogOn, {
+        "hover 458 496",  // the Edit-Mode tab
+        "click 458 496",
+        "clip select c.CompanyName, o.OrderID from Customers c join Orders o on o.CustomerID = c.CustomerID",
+        "key ctrl+v",
+        "key F5",
+        "see focus: TwDataGrid",
+        "see output in view: The rows cannot be changed: they come from more than one table. They are shown "
+        "read-only.",
+        "type Zed",
+        "key Return",
+        "still read-only.xwd",
+        "key ctrl+F4",
+        "see connections: Total # of connections: 0",
+        "close",
+        "end",
+    }));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    ExpectOnScreen("read-only.xwd");
+    const DesktopShot shot = DesktopShot::Read(folder / "read-only.xwd");
+    EXPECT_GT(shot.CountNear(0x000000, 90, 205, 560, 800, 800), 1000) << "the grid's rows";
+    ExpectPaintClean(run);
+}
+
 // The Find dialog opens centred on the main window, over the text it is
 // about to find; Find Next moves it off the found text, which stays in
 // sight with its selection.

@@ -16,6 +16,7 @@ using adotest::LongStatement;
 using adotest::LongStatements;
 using adotest::OpenEmbedded;
 using tw::ado::BaseTableOf;
+using tw::ado::WhyNoBaseTable;
 
 namespace {
 
@@ -84,6 +85,27 @@ TEST(BaseTable, RowsNotOfOneTableOrNotOneStatementHaveNone)
     };
     for (const char* command : commands)
         EXPECT_EQ(BaseTableOf(command), "") << command;
+}
+
+TEST(BaseTable, RowsWithoutATableSayWhy)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"select a from t", ""},
+        {"select a from t1 join t2 on t1.id = t2.id", "come from more than one table"},
+        {"select a from t1 x inner join t2 y on x.id = y.id", "come from more than one table"},
+        {"select a from t1, t2", "come from more than one table"},
+        {"select a from t where x in (select y from u, v)", ""},
+        {"select a from t x, (select 1 as b) y", "come from more than one table"},
+        {"select a from t union select a from u", "come from more than one query"},
+        {"select a, count(*) from t group by a", "are groups of rows, not a table's own rows"},
+        {"select a from (select a from t) x", "come from a subquery, not from a table"},
+        {"select 1", "do not come from a table"},
+        {"update t set a = 1", "do not come from a SELECT of a table"},
+        {"exec sp_help", "do not come from a SELECT of a table"},
+        {"select a from t x", "cannot be traced back to one table"},
+    };
+    for (auto [command, reason] : cases)
+        EXPECT_EQ(WhyNoBaseTable(command), reason) << command;
 }
 
 TEST(BaseTable, AStatementOfAMegabyteIsReadInOnePass)

@@ -47,6 +47,30 @@ _RecordsetPtr OpenProfiles(const std::string& path)
 
 } // namespace
 
+// Rows with no one table to write them to say so before a change is made,
+// not only when UpdateBatch fails.
+TEST(AdoEditing, OnlyRowsOfOneTableSupportChanges)
+{
+    _ConnectionPtr writer = OpenEmbedded();
+    writer->Execute("create table Shelf (id int, qty int)", nullptr, adCmdText);
+    writer->Execute("insert into Shelf values (1, 10)", nullptr, adCmdText);
+    const std::pair<const char*, bool> cases[] = {
+        {"select * from Shelf order by id", true},
+        {"select a.id, b.qty from Shelf a join Shelf b on a.id = b.id", false},
+        {"select id from Shelf union select qty from Shelf", false},
+        {"select id, count(*) as n from Shelf group by id", false},
+    };
+    for (auto [query, writable] : cases) {
+        SCOPED_TRACE(query);
+        _RecordsetPtr rs("ADODB.Recordset");
+        rs->Open(query, _variant_t(static_cast<IDispatch*>(writer)), adOpenKeyset, adLockBatchOptimistic, adCmdText);
+        EXPECT_EQ(rs->Supports(adUpdate) != VARIANT_FALSE, writable);
+        EXPECT_EQ(rs->Supports(adAddNew) != VARIANT_FALSE, writable);
+        EXPECT_EQ(rs->Supports(adDelete) != VARIANT_FALSE, writable);
+        rs->Close();
+    }
+}
+
 TEST(AdoEditing, KeysetChangesSavedWithUpdateBatchAreSeenByASecondConnection)
 {
     _ConnectionPtr writer = OpenEmbedded();

@@ -47,14 +47,22 @@ void EditModeTest::SetUp()
 {
     QueryWindowTest::SetUp();
     current_ = this;
-    previousFrameProc_ = reinterpret_cast<WNDPROC>(
-        ::SetWindowLongPtr(frame->GetSafeHwnd(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&FrameProc)));
+    RehookFrame();
     // The server's files outlive a test: each test has its own table.
     static int tables = 0;
     table = "EditStock" + std::to_string(++tables) + "_" + std::to_string(std::random_device{}() % 1000000);
     RunOnServer("create table " + table + " (id int, name varchar(20), qty int)\n" + "insert into " + table +
                 " values (1, 'a', 10)\ninsert into " + table + " values (2, 'b', 20)\ninsert into " + table +
                 " values (3, 'c', 30)");
+}
+
+void EditModeTest::RehookFrame()
+{
+    const HWND hwnd = frame->GetSafeHwnd();
+    if (::GetWindowLongPtr(hwnd, GWLP_WNDPROC) == reinterpret_cast<LONG_PTR>(&FrameProc))
+        return;
+    previousFrameProc_ =
+        reinterpret_cast<WNDPROC>(::SetWindowLongPtr(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&FrameProc)));
 }
 
 void EditModeTest::TearDown()

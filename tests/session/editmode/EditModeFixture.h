@@ -32,6 +32,9 @@ protected:
     void TearDown() override;
     LRESULT HandleParentMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) override;
 
+    // After the program was started again: its new main window's modal windows are answered too.
+    void RehookFrame();
+
     // What the test does with a modal window each time it waits for input, in order.
     using ModalStep = std::function<void(HWND)>;
     void Then(ModalStep step) { steps_.push_back(std::move(step)); }

@@ -127,18 +127,96 @@ TEST_F(EditModeTest, ARefusedSaveShowsTheServersMessageAndKeepsTheEditsForTheNex
     EXPECT_EQ(SeenByAnotherConnection(), (EditRows{{"1", "a", "15"}, {"2", "b", "50"}}));
 }
 
-TEST_F(EditModeTest, AnEditOfRowsReadFromTwoTablesIsRefusedOnSaveAndKeptInTheGrid)
+TEST_F(EditModeTest, RowsThatCannotBeSavedSayWhyWhenTheyOpenAndTakeNoChange)
 {
-    CVelQryEditModeView* pView =
-        ExecuteEditMode("select a.id, b.qty from " + table + " a join " + table + " b on a.id = b.id order by a.id");
-    ASSERT_NE(pView, nullptr);
-    EditCell(pView, 0, "qty", "11");
-    Then(Press(IDOK));
-    Command(pView, CVelQryEditModeView::ID_EDIT_SAVE);
-    ASSERT_EQ(BoxTexts().size(), 1u);
-    EXPECT_NE(BoxTexts()[0].find("does not support this operation"), std::string::npos) << BoxTexts()[0];
-    EXPECT_EQ(GridRows(pView)[0], (std::vector<std::string>{"1", "11"}));
+    RunOnServer("create table " + table + "_price (id int, price int)\ninsert into " + table +
+                "_price values (1, 5)\ninsert into " + table + "_price values (2, 6)\ninsert into " + table +
+                "_price values (3, 7)");
+    RunOnServer("create view " + table + "_joined as select s.id, s.qty, p.price from " + table + " s join " +
+                table + "_price p on p.id = s.id");
+    RunOnServer("create view " + table + "_plain as select id, qty from " + table);
+    const std::pair<std::string, const char*> cases[] = {
+        {"select * from " + table + "_joined order by id", "come from a view of more than one table"},
+        {"select * from " + table + "_plain order by id",
+         "come from a view, and the embedded server changes no rows through a view"},
+        {"select a.id, b.qty from " + table + " a join " + table + " b on a.id = b.id order by a.id",
+         "come from more than one table"},
+        {"select id, qty from " + table + " where id < 3 union select id, qty from " + table + " where id = 3",
+         "come from more than one query"},
+        {"select id, sum(qty) as qty from " + table + " group by id", "are groups of rows, not a table's own rows"},
+    };
+    for (const auto& [query, reason] : cases) {
+        SCOPED_TRACE(query);
+        ClearOutput();
+        CVelQryEditModeView* pView = ExecuteEditMode(query);
+        ASSERT_NE(pView, nullptr);
+        ASSERT_EQ(GridRows(pView).size(), 3u);
+        EXPECT_EQ(OutputLines(), std::vector<std::string>{std::string("The rows cannot be changed: they ") + reason +
+                                                          ". They are shown read-only."});
+        const EditRows shown = GridRows(pView);
+        // Typing on a cell opens no editor; F2 neither.
+        EditCell(pView, 0, "qty", "11");
+        GridKey(pView, '7');
+        EXPECT_EQ(GridRows(pView), shown);
+        EXPECT_FALSE(Enabled(pView, CVelQryEditModeView::ID_EDIT_NEW_ROW));
+        EXPECT_FALSE(Enabled(pView, CVelQryEditModeView::ID_EDIT_DELETE));
+        EXPECT_FALSE(Enabled(pView, CVelQryEditModeView::ID_EDIT_SAVE));
+        Command(pView, CVelQryEditModeView::ID_EDIT_NEW_ROW);
+        Command(pView, CVelQryEditModeView::ID_EDIT_DELETE);
+        EXPECT_EQ(GridRows(pView), shown);
+        EXPECT_TRUE(seen.empty());
+    }
     EXPECT_EQ(SeenByAnotherConnection(), kThreeRows);
+    // The rows of one table stay editable and say nothing.
+    ClearOutput();
+    CVelQryEditModeView* pView = OpenTable();
+    ASSERT_NE(pView, nullptr);
+    EXPECT_TRUE(OutputLines().empty());
+    EXPECT_TRUE(Enabled(pView, CVelQryEditModeView::ID_EDIT_NEW_ROW));
+    EditCell(pView, 0, "qty", "11");
+    EXPECT_EQ(GridRows(pView)[0][2], "11");
+    Command(pView, CVelQryEditModeView::ID_EDIT_REFRESH);
+}
+
+TEST_F(EditModeTest, AStatementThatChangesRowsSaysHowManyInOutput)
+{
+    const std::pair<std::string, std::vector<std::string>> cases[] = {
+        {"update " + table + " set qty = qty + 1 where id < 3", {"2 row(s) affected"}},
+        {"delete from " + table + " where id = 0", {"0 row(s) affected"}},
+        {"declare @n int", {}},
+    };
+    for (const auto& [statement, told] : cases) {
+        SCOPED_TRACE(statement);
+        seen.clear();
+        ClearOutput();
+        Then(Press(IDOK));
+        CVelQryEditModeView* pView = ExecuteEditMode(statement);
+        ASSERT_NE(pView, nullptr);
+        EXPECT_EQ(BoxTexts(), std::vector<std::string>{"The query returned no rows to edit."});
+        EXPECT_EQ(OutputLines(), told);
+    }
+    EXPECT_EQ(SeenByAnotherConnection(), (EditRows{{"1", "a", "11"}, {"2", "b", "21"}, {"3", "c", "30"}}));
+}
+
+TEST_F(EditModeTest, MoneyShowsItsFourDecimalsAsInTheBatchGridAlsoAfterAnEdit)
+{
+    table += "_priced";
+    RunOnServer("create table " + table + " (id int, price money, small smallmoney)\n" + "insert into " + table +
+                " values (1, 70.99, 2.5)\ninsert into " + table + " values (2, -3, null)");
+    const std::string query = "select * from " + table + " order by id";
+    RunBatchAsIs(window, query);
+    ASSERT_EQ(ResultGrids(window).size(), 1u);
+    const auto batchCells = Cells(ResultGrids(window)[0]);
+    EXPECT_EQ(batchCells, (EditRows{{"1", "70.9900", "2.5000"}, {"2", "-3.0000", "NULL"}}));
+    CVelQryEditModeView* pView = ExecuteEditMode(query);
+    ASSERT_NE(pView, nullptr);
+    EXPECT_EQ(GridRows(pView), batchCells);
+    EditCell(pView, 0, "price", "12.5");
+    EditCell(pView, 1, "small", "7");
+    EXPECT_EQ(GridRows(pView), (EditRows{{"1", "12.5000", "2.5000"}, {"2", "-3.0000", "7.0000"}}));
+    Command(pView, CVelQryEditModeView::ID_EDIT_SAVE);
+    EXPECT_EQ(SeenByAnotherConnection("id, price, small"),
+              (EditRows{{"1", "12.5", "2.5"}, {"2", "-3", "7"}}));
 }
 
 TEST_F(EditModeTest, AQueryWithNothingToEditIsToldInABoxAndLeavesTheGridEmpty)

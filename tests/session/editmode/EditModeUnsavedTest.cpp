@@ -1,0 +1,191 @@
+// Edits in the Edit-Mode grid that were not saved yet, when something is
+// about to take the grid away: every such road asks first, and Yes saves,
+// No drops and Cancel keeps everything where it was.
+#include "tests/session/editmode/EditModeFixture.h"
+
+#include "app/MainFrameCommandIds.h"
+#include "platform/mfc/afxres.h"
+#include "resources/resource.h"
+
+namespace querytest {
+namespace {
+
+const char* const kUnsavedQuestion = "Save changes to the rows of the Edit-Mode tab?";
+
+enum class Road { BatchF5, EditModeF5, CtrlF4, DisconnectAll, FileExit, WindowsDialogClose };
+
+struct UnsavedCase {
+    const char* name;
+    Road road;
+};
+
+const UnsavedCase kRoads[] = {
+    {"F5 on the Batch tab", Road::BatchF5},
+    {"F5 on the Edit-Mode tab again", Road::EditModeF5},
+    {"Ctrl+F4 on the window", Road::CtrlF4},
+    {"Session > Disconnect All", Road::DisconnectAll},
+    {"File > Exit", Road::FileExit},
+    {"Close in Window > Windows...", Road::WindowsDialogClose},
+};
+
+class EditModeUnsaved : public EditModeTest {
+protected:
+    void ResetTable()
+    {
+        RunOnServer("delete from " + table + "\ninsert into " + table + " values (1, 'a', 10)\ninsert into " + table +
+                    " values (2, 'b', 20)\ninsert into " + table + " values (3, 'c', 30)");
+    }
+
+    // Takes the road; true when it went on to its end (the grid or the window gone).
+    bool TakeRoad(Road road, CVelQryEditModeView* pBefore, int answer)
+    {
+        if (road != Road::WindowsDialogClose)
+            Then(Press(answer));
+        const HWND hWindow = window->GetSafeHwnd();
+        const HWND hMain = frame->GetSafeHwnd();
+        switch (road) {
+        case Road::BatchF5:
+            RunBatchAsIs(window, "select 1 as one");
+            return window->GetEditModeGrid() == nullptr;
+        case Road::EditModeF5: {
+            // Window handles are never given out twice: a new grid is a new view.
+            const HWND hBefore = pBefore->GetSafeHwnd();
+            CVelQryEditModeView* pAfter = ExecuteEditMode("select * from " + table + " order by id");
+            return pAfter != nullptr && pAfter->GetSafeHwnd() != hBefore;
+        }
+        case Road::CtrlF4:
+            NothingToSave();
+            PressKey(VK_F4, true);
+            break;
+        case Road::DisconnectAll:
+            NothingToSave();
+            frame->SendMessage(WM_COMMAND, ID_TW_DISCONNECT_ALL);
+            break;
+        case Road::FileExit:
+            NothingToSave();
+            frame->SendMessage(WM_COMMAND, ID_APP_EXIT);
+            break;
+        case Road::WindowsDialogClose: {
+            NothingToSave();
+            // The dialog opens with the active window selected: Close, the
+            // question's answer, then the dialog closed.
+            Then(Press(IDC_KTVP_WINDOWS_CLOSE));
+            Then(Press(answer));
+            Then(Press(IDCANCEL));
+            frame->SendMessage(WM_COMMAND, ID_TW_WINDOWS_DIALOG);
+            break;
+        }
+        }
+        PumpApp();
+        if (::IsWindow(hWindow))
+            return false;
+        window = nullptr;
+        if (!::IsWindow(hMain)) {
+            frame = nullptr;
+            DropQuitMessages();
+        }
+        return true;
+    }
+};
+
+TEST_F(EditModeUnsaved, EveryRoadThatDropsUnsavedRowsAsksFirst)
+{
+    for (const UnsavedCase& road : kRoads) {
+        for (int answer : {IDYES, IDNO, IDCANCEL}) {
+            SCOPED_TRACE(std::string(road.name) + (answer == IDYES ? ", Yes" : answer == IDNO ? ", No" : ", Cancel"));
+            RestartProgramIfClosed();
+            RehookFrame();
+            ResetTable();
+            CVelQryEditModeView* pView = OpenTable();
+            ASSERT_NE(pView, nullptr);
+            EditCell(pView, 0, "qty", "11");
+            seen.clear();
+            const bool wentOn = TakeRoad(road.road, pView, answer);
+            EXPECT_EQ(StepsLeft(), 0u);
+            // The Windows dialog's own label is the first text seen on that road.
+            std::vector<std::string> asked{kUnsavedQuestion};
+            if (road.road == Road::WindowsDialogClose)
+                asked.insert(asked.begin(), "Select &window:");
+            EXPECT_EQ(BoxTexts(), asked);
+            EXPECT_EQ(wentOn, answer != IDCANCEL);
+            EXPECT_EQ(SeenByAnotherConnection()[0][2], answer == IDYES ? "11" : "10");
+            if (answer != IDCANCEL)
+                continue;
+            // Cancel kept the rows and the edit: it is still there to be saved.
+            if (window == nullptr || window->GetEditModeGrid() != pView) {
+                ADD_FAILURE() << "the rows were not kept";
+                continue;
+            }
+            EXPECT_EQ(GridRows(pView)[0][2], "11");
+            Command(pView, CVelQryEditModeView::ID_EDIT_SAVE);
+            EXPECT_EQ(SeenByAnotherConnection()[0][2], "11");
+        }
+    }
+    RestartProgramIfClosed();
+    RehookFrame();
+}
+
+TEST_F(EditModeUnsaved, NothingIsAskedWithoutUnsavedChanges)
+{
+    CVelQryEditModeView* pView = OpenTable();
+    ASSERT_NE(pView, nullptr);
+    // A saved edit is no longer at stake.
+    EditCell(pView, 0, "qty", "11");
+    Command(pView, CVelQryEditModeView::ID_EDIT_SAVE);
+    RunBatchAsIs(window, "select 1 as one");
+    EXPECT_EQ(window->GetEditModeGrid(), nullptr);
+    pView = OpenTable();
+    ASSERT_NE(pView, nullptr);
+    NothingToSave();
+    EXPECT_TRUE(CloseUntilGone(CloseBy::Window));
+    EXPECT_TRUE(seen.empty());
+    RestartProgramIfClosed();
+}
+
+TEST_F(EditModeUnsaved, ACellStillBeingTypedCountsAsAnEdit)
+{
+    CVelQryEditModeView* pView = OpenTable();
+    ASSERT_NE(pView, nullptr);
+    Model(pView).MoveTo(1);
+    GridWindow(pView).SetFocusedColumn(Model(pView).Columns().IndexByFieldName("qty"));
+    GridKey(pView, VK_F2);
+    TypeKeys("5");
+    Pump();
+    Then(Press(IDYES));
+    RunBatchAsIs(window, "select 1 as one");
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{kUnsavedQuestion});
+    EXPECT_EQ(SeenByAnotherConnection()[1][2], "5");
+}
+
+TEST_F(EditModeUnsaved, ASaveRefusedAtTheQuestionStopsTheCloseAndShowsWhy)
+{
+    table += "_checked";
+    RunOnServer("create table " + table + " (id int, name varchar(20), qty int check (qty < 100))\n" +
+                "insert into " + table + " values (1, 'a', 10)");
+    CVelQryEditModeView* pView = OpenTable();
+    ASSERT_NE(pView, nullptr);
+    EditCell(pView, 0, "qty", "500");
+    NothingToSave();
+    Then(Press(IDYES));
+    Then(Press(IDOK));
+    PressKey(VK_F4, true);
+    ASSERT_EQ(BoxTexts().size(), 2u);
+    EXPECT_EQ(BoxTexts()[0], kUnsavedQuestion);
+    EXPECT_NE(BoxTexts()[1].find("CHECK constraint"), std::string::npos) << BoxTexts()[1];
+    ASSERT_TRUE(::IsWindow(window->GetSafeHwnd()));
+    ASSERT_EQ(window->GetEditModeGrid(), pView);
+    EXPECT_EQ(GridRows(pView)[0][2], "500");
+    EXPECT_EQ(SeenByAnotherConnection(), (EditRows{{"1", "a", "10"}}));
+    // The refused change is still unsaved: the next close asks again, and No lets it go.
+    const HWND hWindow = window->GetSafeHwnd();
+    Then(Press(IDNO));
+    PressKey(VK_F4, true);
+    ASSERT_EQ(BoxTexts().size(), 3u);
+    EXPECT_EQ(BoxTexts()[2], kUnsavedQuestion);
+    EXPECT_FALSE(::IsWindow(hWindow));
+    window = nullptr;
+    EXPECT_EQ(SeenByAnotherConnection(), (EditRows{{"1", "a", "10"}}));
+}
+
+}  // namespace
+}  // namespace querytest
