@@ -85,9 +85,8 @@ cd "$folder" || exit 3
 # runs started together, here or in another checkout, never share one. It
 # must not reset when its last client leaves: the searches below come and go
 # before the program has connected, and a connection made while the server
-# resets is refused (the program then finds no display). TW_DESKTOP_DISPLAY
-# names the display to take instead, for a machine whose numbers are shared out.
-Xvfb ${TW_DESKTOP_DISPLAY:+:$TW_DESKTOP_DISPLAY} -displayfd 5 -screen 0 1280x1024x24 -nolisten tcp -noreset 5>display.txt 2>xvfb.txt &
+# resets is refused (the program then finds no display).
+Xvfb -displayfd 5 -screen 0 1280x1024x24 -nolisten tcp -noreset 5>display.txt 2>xvfb.txt &
 xvfb=$!
 trap 'kill $xvfb 2>/dev/null' EXIT
 waited=0
