@@ -87,6 +87,7 @@ constexpr UINT kParamRebuildStale = WM_APP + 0x196;
 
 BEGIN_MESSAGE_MAP(CParameterListDlg, CKtvPDialog)
     ON_MESSAGE(kParamRebuildStale, OnRebuildStale)
+    ON_WM_PARENTNOTIFY()
 END_MESSAGE_MAP()
 
 BEGIN_EVENTSINK_MAP(CParameterListDlg, CKtvPDialog)
@@ -341,23 +342,57 @@ void CParameterListDlg::OnGridValidate(LPDISPATCH /*pColumn*/, BSTR* /*pText*/, 
 
 void CParameterListDlg::OnGridEditing(LPDISPATCH /*pNode*/, VARIANT_BOOL* /*pAllow*/)
 {
+    m_bCellOpened = TRUE;
     CdxDBGridColumns columns = m_Grid.GetColumns();
     columns.GetItem(kParamNameColumn).SetProperty24(FALSE);
     columns.GetItem(kParamTypeColumn).SetProperty24(FALSE);
 }
 
-void CParameterListDlg::PostAndRebuild()
+BOOL CParameterListDlg::PostAndRebuild(CString* pError)
 {
     if (m_bRebuilding)
-        return;
+        return TRUE;
     m_bRebuilding = TRUE;
+    BOOL bPosted = TRUE;
     try {
         m_Grid.GetDataset().Post();
-    } catch (CException* pError) {
-        pError->Delete();  // nothing in edit: there is nothing to post
+    } catch (CException* pException) {
+        bPosted = FALSE;
+        char szReason[512] = {};
+        if (pError != nullptr && pException->GetErrorMessage(szReason, sizeof szReason))
+            *pError = szReason;
+        pException->Delete();
     }
     RebuildScript();
     m_bRebuilding = FALSE;
+    return bPosted;
+}
+
+void CParameterListDlg::OnOK()
+{
+    CString strError;
+    if ((m_bScriptStale || m_bCellOpened) && !PostAndRebuild(&strError)) {
+        // The cell keeps its text and the dialog stays: the user mends it.
+        AfxMessageBox(strError.IsEmpty() ? CString("The value typed cannot be stored.") : strError,
+                      MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
+    CKtvPDialog::OnOK();
+}
+
+void CParameterListDlg::OnParentNotify(UINT message, LPARAM lParam)
+{
+    CKtvPDialog::OnParentNotify(message, lParam);
+    const UINT press = LOWORD(message);
+    if ((press != WM_LBUTTONDOWN && press != WM_RBUTTONDOWN && press != WM_MBUTTONDOWN) ||
+        !(m_bScriptStale || m_bCellOpened) || m_Grid.GetSafeHwnd() == nullptr)
+        return;
+    // The grid's own presses come as its mouse notification.
+    CRect grid;
+    m_Grid.GetWindowRect(&grid);
+    ScreenToClient(&grid);
+    if (!grid.PtInRect(CPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam))))
+        PostAndRebuild();
 }
 
 LRESULT CParameterListDlg::OnRebuildStale(WPARAM, LPARAM)

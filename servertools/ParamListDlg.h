@@ -49,6 +49,12 @@ public:
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
+    // "Execute": the value still being typed into a cell is part of the script;
+    // with nothing edited the script stays the one shown.
+    void OnOK() override;
+    // A press outside the grid ends the cell being typed, so that the script
+    // shows what will run.
+    void OnParentNotify(UINT message, LPARAM lParam);
 
     void OnGridGetEditColumn(LPDISPATCH pNode, short* pColumn);
     void OnGridGetEditColumn2(LPDISPATCH pNode, short* pColumn);
@@ -65,14 +71,18 @@ protected:
 private:
     void SelectValueEditor(LPDISPATCH pNode, short* pColumn);
     void ShowScript();
-    // Posts the record in edit and rebuilds once; a notification raised by
-    // that work is not taken again.
-    void PostAndRebuild();
+    // Posts the record in edit (a cell still being typed included) and
+    // rebuilds once; a notification raised by that work is not taken again.
+    // FALSE, with the grid's reason, when the typed text cannot be stored.
+    BOOL PostAndRebuild(CString* pError = nullptr);
     LONG ColumnIndex(LPCTSTR lpszName);
     BOOL IsOutputParam(const CString& strName) const;
 
     BOOL m_bRebuilding = FALSE;
     BOOL m_bRebuildPosted = FALSE;
+    // A cell's editor has opened: the grid may hold what the script does not
+    // show yet (a key the cell takes is not the grid's to report).
+    BOOL m_bCellOpened = FALSE;
     // The "Not NULL" text of each row as last seen, to tell a tick the user
     // changed from a value typed into the row.
     std::vector<CString> m_notNullSeen;

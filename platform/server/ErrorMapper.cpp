@@ -82,6 +82,46 @@ SqlError FileError(int code, int err, const std::string& message)
     return SqlError(823, 16, std::string("The server could not ") + verb + " the database's file: " + reason + ".");
 }
 
+// The quoted part of `message` that starts at `at` ("..." up to the last quote).
+std::string QuotedPart(const std::string& message, size_t at)
+{
+    const size_t end = message.rfind('"');
+    return end == std::string::npos || end < at ? message.substr(at) : message.substr(at, end - at);
+}
+
+// What SQLite refused for a reason no rule above names. Its own wording is
+// never shown: a text it could not read is answered as SQL Server answers a
+// syntax error, anything else as a statement that could not be prepared.
+SqlError StoreRefusal(const std::string& message)
+{
+    if (StartsWith(message, "near \""))
+        return SqlError::Syntax(QuotedPart(message, 6));
+    if (message == "incomplete input")
+        return SqlError::SyntaxAtEnd();
+    if (StartsWith(message, "unrecognized token: \"")) {
+        const std::string token = QuotedPart(message, 21);
+        if (!token.empty() && token[0] == '\'')
+            return SqlError(105, 15, "Unclosed quotation mark after the character string '" + token.substr(1) + "'.",
+                            SqlError::Scope::Batch);
+        return SqlError::Syntax(token);
+    }
+    if (StartsWith(message, "no such function: ")) {
+        std::string name = message.substr(18);
+        if (StartsWith(name, "tw_"))
+            name = name.substr(3);
+        return SqlError::UnknownFunction(name);
+    }
+    if (const size_t at = message.find(" has no column named "); StartsWith(message, "table ") && at != std::string::npos)
+        return SqlError::InvalidColumn(message.substr(at + 21));
+    if (StartsWith(message, "SELECTs to the left and right of "))
+        return SqlError(205, 16, "All queries combined using a UNION, INTERSECT or EXCEPT operator must have an equal "
+                                 "number of expressions in their target lists.", SqlError::Scope::Batch);
+    if (StartsWith(message, "sub-select returns "))
+        return SqlError(116, 16, "Only one expression can be specified in the select list when the subquery is not "
+                                 "introduced with EXISTS.", SqlError::Scope::Batch);
+    return SqlError(8180, 16, "Statement(s) could not be prepared.", SqlError::Scope::Statement);
+}
+
 } // namespace error_mapper_detail
 
 
@@ -201,8 +241,7 @@ SqlError ErrorMapper::FromSqlite(sqlite3* db, const std::string& message,
     if (error_mapper_detail::StartsWith(message, "table ") && message.find("already exists") != std::string::npos)
         return SqlError(2714, 16, "There is already an object named '" + error_mapper_detail::AfterLastDot(message.substr(6, message.find(' ', 6) - 6)) +
                                       "' in the database.", SqlError::Scope::Statement, 6);
-    return SqlError(50000 + 1, 16, "The embedded server could not run the statement: " + message,
-                    SqlError::Scope::Statement);
+    return error_mapper_detail::StoreRefusal(message);
 }
 
 } // namespace tw::server

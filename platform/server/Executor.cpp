@@ -3165,7 +3165,7 @@ void Executor::RunDrop(const ParsedStatement& st)
         }
         if (kind == "STATISTICS") {
             // DROP STATISTICS table.statistics
-            const ObjectName table = ObjectName::Parse(st.words[i].substr(0, st.words[i].rfind('.')));
+            const ObjectName table = name.Qualifier();
             Catalog catalog(s_.db, ResolveDatabase(table.database));
             const int64_t id = name.owner.empty() && name.database.empty()
                                    ? 0 : catalog.Resolve(table.owner, table.name, "U V ", CallerUid(catalog));
@@ -3178,7 +3178,7 @@ void Executor::RunDrop(const ParsedStatement& st)
         }
         if (kind == "INDEX") {
             // DROP INDEX table.index
-            const ObjectName table = ObjectName::Parse(st.words[i].substr(0, st.words[i].rfind('.')));
+            const ObjectName table = name.Qualifier();
             const std::string db = ResolveDatabase(table.database);
             Catalog catalog(s_.db, db);
             const int64_t id = catalog.Resolve(table.owner, table.name, "U V ", CallerUid(catalog));
@@ -3694,7 +3694,7 @@ void Executor::AddIdentityColumn(Catalog& catalog, int64_t id, const std::string
     const std::string increment = std::to_string(added.identityIncrement);
     names.push_back(added.column.name);
     sources.push_back(seed + " + (row_number() OVER (ORDER BY rowid) - 1) * " + increment);
-    const int64_t rows = SqliteStatement::QueryInt(s_.db, "SELECT count(*) FROM " + catalog.Table(storage));
+    const int64_t rows = SqliteStatement::QueryInt(s_.db, "SELECT count(*) FROM " + catalog.Table(Translator::Quote(storage)));
     rebuild.Apply(names, sources, false);
     // Later rows go on from the last number given, whichever way the numbers run; with no
     // rows the first takes the seed (SQLite leaves a sequence of 0 even after an empty copy).
@@ -3810,8 +3810,9 @@ SqlError Executor::AlterConflict(Catalog& catalog, int64_t id, const SqlError& e
     auto tableOf = [&](int64_t table) { return OwnedTableName(catalog, table); };
     const std::string checkMark = "conflicted with the CHECK constraint \"";
     if (const size_t at = text.find(checkMark); at != std::string::npos) {
-        const std::string name = text.substr(at + checkMark.size(), text.find('"', at + checkMark.size()) -
-                                                                        (at + checkMark.size()));
+        // The name runs to the last quote: it may hold quotes itself.
+        const size_t start = at + checkMark.size();
+        const std::string name = text.substr(start, std::max(text.rfind('"'), start) - start);
         std::string expression;
         for (const ConstraintDefinition& c : added)
             if (executor_detail::LowerText(c.name) == executor_detail::LowerText(name))

@@ -53,4 +53,14 @@ ObjectName ObjectName::Parse(const std::string& text)
     return result;
 }
 
+ObjectName ObjectName::Qualifier() const
+{
+    ObjectName q;
+    q.valid = valid;
+    q.database = server;
+    q.owner = database;
+    q.name = owner;
+    return q;
+}
+
 } // namespace tw::server

@@ -14,6 +14,9 @@ struct ObjectName {
     bool valid = true; // false for more than four parts or an unclosed bracket
 
     static ObjectName Parse(const std::string& text);
+    // What the last part belongs to, as 'table.index' names its table: the
+    // parts before the last, each a place to the right.
+    ObjectName Qualifier() const;
 };
 
 } // namespace tw::server

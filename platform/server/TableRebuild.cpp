@@ -166,6 +166,9 @@ std::string TableRebuild::DefaultOf(const std::string& item)
 void TableRebuild::Apply(const std::vector<std::string>& columns, const std::vector<std::string>& sources,
                          bool validate)
 {
+    // Dropping the old table must neither fail nor cascade for the rows that
+    // refer to it, whichever statement asked for the rebuild.
+    const ForeignKeysPaused keysPaused(db_);
     const std::string schema = Translator::Quote(schema_);
     const std::string fresh = schema + "." + Translator::Quote("tw_rebuild");
     std::string list, names, values;

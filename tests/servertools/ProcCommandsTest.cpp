@@ -6,6 +6,7 @@
 
 #include "explorer/ObjectDialogs.h"
 #include "platform/controls/grid/GridAutomation.h"
+#include "platform/controls/grid/GridView.h"
 #include "platform/mfc/CListCtrl.h"
 #include "platform/server/BatchRecorder.h"
 #include "servertools/ParamListDlg.h"
@@ -369,6 +370,94 @@ TEST_F(ProcExecuteTest, TypedValuesReachTheServerInTheBatchAndTheProcedureRunsWi
     ASSERT_EQ(grids[1][0].size(), 1u);
     EXPECT_DOUBLE_EQ(std::atof(grids[1][0][0].c_str()), 3.0) << grids[1][0][0];
 }
+
+// A value typed into a cell and not ended with Enter is the user's value all
+// the same: a click elsewhere in the dialog takes it, and Execute runs it.
+struct UnendedCase {
+    const char* name;
+    // Where the user clicks after typing, before Execute: another cell, the
+    // script below the grid, or nowhere (straight to Execute).
+    enum Then { Execute, AnotherCell, TheScript } then;
+};
+
+class ProcUnendedValueTest : public ProcExecuteTest, public ::testing::WithParamInterface<UnendedCase> {
+protected:
+    // The screen point at the middle of a client rectangle of the window.
+    static POINT Middle(HWND hwnd, const RECT& rect)
+    {
+        POINT pt{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
+        ::ClientToScreen(hwnd, &pt);
+        return pt;
+    }
+    void ClickAt(POINT pt) { input.Click(tw::display::MouseButton::Left, pt.x, pt.y); }
+};
+
+TEST_P(ProcUnendedValueTest, TheValueBeingTypedIsTakenWhenTheUserClicksOn)
+{
+    OpenWindow("master");
+    CChildFrame* pSource = ActiveWindow();
+    ASSERT_NE(pSource, nullptr);
+    const std::string script = " DECLARE @Year int\r\n DECLARE @Region varchar(20)\r\n DECLARE @Total money\r\n"
+                               "\r\n Execute dbo.usp_Report 1997, DEFAULT, @Total OUTPUT\r\n SELECT @Total AS [@Total]";
+    int step = 0;
+    std::string beforeExecute;
+    onDialog = [&](HWND box) -> int {
+        auto* pDlg = dynamic_cast<CParameterListDlg*>(CWnd::FromHandlePermanent(box));
+        if (pDlg == nullptr)
+            return IDCANCEL;
+        HWND grid = pDlg->m_Grid.GetSafeHwnd();
+        tw::grid::GridView* view = tw::grid::GridView::FromHandle(grid);
+        if (view == nullptr)
+            return IDCANCEL;
+        const std::vector<int> shown = view->Model().Columns().VisibleIndexes();
+        switch (step++) {
+        case 0:
+            // @Year's value cell by keys, the year typed, no Enter.
+            ::SetFocus(grid);
+            input.KeyStroke(VK_PRIOR);
+            for (int i = 0; i < 4; ++i)
+                input.KeyStroke(VK_LEFT);
+            for (int i = 0; i < 3; ++i)
+                input.KeyStroke(VK_RIGHT);
+            TypeKeys("1997");
+            return 0;
+        case 1:
+            if (GetParam().then == UnendedCase::AnotherCell)
+                ClickAt(Middle(grid, view->CellRect(1, shown.at(3))));
+            else if (GetParam().then == UnendedCase::TheScript)
+                ClickAt(Middle(pDlg->m_ScriptCtrl.GetSafeHwnd(), CRect(0, 0, 40, 12)));
+            if (GetParam().then != UnendedCase::Execute)
+                return 0;
+            [[fallthrough]];
+        case 2: {
+            beforeExecute = pDlg->m_strScript;
+            CRect button;
+            ::GetClientRect(::GetDlgItem(box, IDOK), &button);
+            ClickAt(Middle(::GetDlgItem(box, IDOK), button));
+            return 0;
+        }
+        default:
+            // Still up long after the click on Execute: the test ends it.
+            return step > 20 ? IDCANCEL : 0;
+        }
+    };
+    RunCommand(Filled({kProcDatabase, "Procedure", "dbo.usp_Report"}), 40086);
+    for (const std::string& box : boxes)
+        ADD_FAILURE() << box;
+    if (GetParam().then != UnendedCase::Execute)
+        EXPECT_EQ(beforeExecute, script) << "the script follows the click";
+    CChildFrame* pWindow = ActiveWindow();
+    ASSERT_NE(pWindow, pSource) << "Execute opened no window";
+    std::string expected = "use ProcFix;\n" + script;
+    expected.erase(std::remove(expected.begin(), expected.end(), '\r'), expected.end());
+    EXPECT_EQ(BatchText(pWindow), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Clicks, ProcUnendedValueTest,
+                         ::testing::Values(UnendedCase{"OnExecute", UnendedCase::Execute},
+                                           UnendedCase{"OnAnotherCell", UnendedCase::AnotherCell},
+                                           UnendedCase{"OnTheScript", UnendedCase::TheScript}),
+                         [](const ::testing::TestParamInfo<UnendedCase>& info) { return std::string(info.param.name); });
 
 TEST_F(ProcExecuteTest, EscInTheParameterListCancelsAndRunsNothing)
 {

@@ -68,6 +68,33 @@ TEST_F(TableDesignSaveTest, TheEditsBecomeStatementsAndYesChangesTheTable)
     EXPECT_EQ(boxes, std::vector<std::string>{"No change to save."});
 }
 
+// A change that makes the table anew (an identity column added) on the table
+// whose name holds a blank, a bracket and an apostrophe: saved under its own
+// name, its rows kept and numbered.
+TEST_F(TableDesignSaveTest, AnIdentityColumnIsAddedToTheTableWithAnOddName)
+{
+    OpenOdd();
+    AddRow("counter", "int", "");
+    auto* props = dynamic_cast<CTableDesignColPropertyView*>(page->m_pDetailView);
+    ASSERT_NE(props, nullptr);
+    gridWindow->FocusRow(RowOf("counter"));
+    Pump();
+    ChooseByKeys(props->m_wndIdentity, "Yes");
+    ::SetFocus(grid->m_wndGrid.GetSafeHwnd());
+    Pump();
+    ASSERT_TRUE(boxes.empty()) << boxes.front();
+    EXPECT_EQ(std::string((LPCTSTR)page->BuildChangeScript()),
+              std::string("Alter table ") + kOddTableSql + " add counter int identity(1,1) not null;\r\n");
+    answer = IDYES;
+    page->SendMessage(WM_COMMAND, 32783, 0);
+    Pump();
+    ASSERT_EQ(boxes.size(), 2u) << boxes.back();
+    EXPECT_EQ(boxes[1], std::string("The changes to ") + kOddTable + " were saved.");
+    EXPECT_EQ(ServerColumns(), (std::vector<std::string>{"Col One int", "Q]x int", "it's varchar", "Other int",
+                                                         "counter int"}));
+    EXPECT_EQ(ServerRows("select [it's] from dbo.[Td Odd]]'s] where counter = 1"), std::vector<std::string>{"three"});
+}
+
 TEST_F(TableDesignSaveTest, NoLeavesTheTableAndShowsTheChangesOnTheSqlText)
 {
     OpenOdd();

@@ -143,5 +143,36 @@ TEST_F(DesktopServerChangesTest, ExecuteRunsAProcedureWithAnOutputParameterAndSh
     EXPECT_GT(parameters.CountNear(0x000000, 60, 621, 597, 634, 611), 5) << "the 5 in the Execute line";
 }
 
+// The same procedure, its customer number typed and Execute clicked at once,
+// without Enter: the number typed is the one that runs.
+TEST_F(DesktopServerChangesTest, ExecuteTakesTheValueStillBeingTyped)
+{
+    const DesktopRun run = Run(Steps(kLogOn, {
+        "click 90 175",  // TarnSample
+        "key Right",
+        "click 105 244",  // its Procedure folder, open
+        "key Right",
+        "rclick 140 261",  // dbo.usp_CustomerOrders
+        "shot popup.xwd",
+        "click 190 274",  // Execute
+        "see active: Parameter List --- [dbo.usp_CustomerOrders]",
+        "click 728 352",  // @CustomerID's value
+        "type 5",
+        "shot typed.xwd",
+        "click 737 702",  // Execute
+        "see text:  Execute dbo.usp_CustomerOrders 5, @OrderCount OUTPUT",
+        "see grid: 3",  // the customer's order count, handed back
+        "shot ran.xwd",
+        "close",
+        "see   Save changes to (embedded) - Untitled_2 - (use TarnSample;...)?",
+        "key n",
+        "end",
+    }));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    EXPECT_EQ(std::string::npos, run.texts.find("was not supplied")) << Report(run);
+    ExpectOnScreen("typed.xwd");
+    ExpectOnScreen("ran.xwd");
+}
+
 }  // namespace
 }  // namespace tw::desktoptest
