@@ -562,7 +562,8 @@ void CKtvPBarContainer::ResizeContainer(CRect rect, HDWP& hdwp, BOOL bRedraw)
     const BOOL bNormal = nNode >= nL + nR && !rectL.IsRectEmpty() && !rectR.IsRectEmpty();
     // Its parts as this node last laid them out (an empty part counts 0): the
     // layout goes on from the reference geometry.
-    const BOOL bAsLaid = m_bHasReference && nL == m_nLaidLeft && nR == m_nLaidExtent - m_nLaidLeft - SliderWidth();
+    const BOOL bAsLaid = m_bHasReference && nL == m_nLaidLeft &&
+                         nR == std::max(0, m_nLaidExtent - m_nLaidLeft - SliderWidth());
     if (bAsLaid) {
         nNode = m_nReferenceExtent;
         dExtent = m_nReferenceLeft;
