@@ -464,6 +464,39 @@ TEST_F(DesktopDockingTest, APaneDroppedOnTheSnippetsPaneDocksBesideIt)
     }
 }
 
+// The Output pane docked above the Snippets pane, the two sharing the right
+// side: the screen made very small and as large as before, the two panes
+// have their heights again, the whole screen as it was.
+TEST_F(DesktopDockingTest, PanesSharingASideGetTheirProportionsBackAfterTheScreenWasSmall)
+{
+    const DesktopRun run = Run(Steps(kLogOn, {
+        "dblclick " + At(kOutputCaption),
+        "drag 400 916 800 600 1100 500 1230 250 1230 251",
+        "click " + At(kObjectTree),  // where no caret blinks
+        "shot before.xwd",
+        "size 200 150",
+        "shot small.xwd",
+        "size 1280 1024",
+        "shot after.xwd",
+        "close",
+        "end",
+    }));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    ExpectShots(folder, {"before.xwd", "after.xwd"});
+    const DesktopShot before = DesktopShot::Read(folder / "before.xwd");
+    const DesktopShot after = DesktopShot::Read(folder / "after.xwd");
+    ASSERT_EQ(before.pixels.size(), after.pixels.size());
+    int differ = 0, top = before.height, bottom = -1;
+    for (size_t at = 0; at < before.pixels.size(); ++at) {
+        if (before.pixels[at] == after.pixels[at])
+            continue;
+        ++differ;
+        top = std::min(top, int(at / size_t(before.width))), bottom = std::max(bottom, int(at / size_t(before.width)));
+    }
+    EXPECT_EQ(0, differ) << "pixels differ in rows " << top << " - " << bottom;
+    ExpectPaintClean(run);
+}
+
 // Dragged out of its column by its caption and docked back by a double
 // click on its floating frame's caption, the Object pane, docked under the
 // Snippets pane before, is there again at its size: the Snippets pane keeps
