@@ -669,8 +669,6 @@ void CKtvPMiniFrameWnd::EnterDragMode(HWND hWndToDelete)
     }
 }
 
-// Let go where nothing docks, the frame stays where it was moved, but whole on
-// the screen it was let go on: its caption, buttons and tabs within reach.
 // The lowest screen line of the owner frame's caption and docked menu bar
 // while the frame shows; the top of the screen otherwise.
 int CKtvPMiniFrameWnd::GetFrameMenuBottom() const
@@ -697,6 +695,8 @@ int CKtvPMiniFrameWnd::GetFrameMenuBottom() const
     return nBottom;
 }
 
+// Let go where nothing docks, the frame stays where it was moved, but whole on
+// the screen it was let go on: its caption, buttons and tabs within reach.
 void CKtvPMiniFrameWnd::KeepOnScreen()
 {
     CRect rect;
