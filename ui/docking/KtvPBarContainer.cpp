@@ -192,7 +192,7 @@ void CKtvPBarContainer::Serialize(CArchive& ar)
         }
         return;
     }
-    m_bLoaded = TRUE;
+    m_bHasReference = FALSE;
     LoadBarField(ar, m_nSavedLeftBarID, m_lstLeftBarTabIDs, m_pBarLeft);
     LoadBarField(ar, m_nSavedRightBarID, m_lstRightBarTabIDs, m_pBarRight);
     ar >> m_nSavedSliderID;
@@ -560,21 +560,19 @@ void CKtvPBarContainer::ResizeContainer(CRect rect, HDWP& hdwp, BOOL bRedraw)
     double dExtent = nL;
     int nShare = -1;
     const BOOL bNormal = nNode >= nL + nR && !rectL.IsRectEmpty() && !rectR.IsRectEmpty();
-    if (m_bLoaded && bNormal) {
-        if (m_nLoadedExtent < 0) {
-            m_nLoadedExtent = nNode;
-            m_nLoadedLeft = nL;
-        } else if (nNode != m_nLaidExtent || nL != m_nLaidLeft) {
-            m_bLoaded = FALSE;  // moved since: laid out from where it is from now on
-        }
+    // Its parts as this node last laid them out (an empty part counts 0): the
+    // layout goes on from the reference geometry.
+    const BOOL bAsLaid = m_bHasReference && nL == m_nLaidLeft &&
+                         nR == std::max(0, m_nLaidExtent - m_nLaidLeft - SliderWidth());
+    if (bAsLaid) {
+        nNode = m_nReferenceExtent;
+        dExtent = m_nReferenceLeft;
     } else {
-        m_bLoaded = FALSE;
+        m_bHasReference = bNormal;
+        m_nReferenceExtent = nNode;
+        m_nReferenceLeft = nL;
     }
-    if (m_bLoaded) {
-        nNode = m_nLoadedExtent;
-        dExtent = m_nLoadedLeft;
-    }
-    if (!bNormal) {
+    if (!bNormal && !bAsLaid) {
         if (rectL == rectNode) {
             const int p = PartPercent(FALSE);
             dExtent = nNode - (int)((double)nNode * p / 100);
@@ -741,9 +739,11 @@ CKtvPBarContainer* CKtvPBarContainer::AddRecentBar(CKtvPDockingControlBar* pBar)
         }
         return this;
     }
-    SetBar(pBar, bLeft);
+    // The node's extent is what its other part holds now: the returning bar
+    // still stands where its floating frame left it, far from this node.
     CRect rectNode;
     GetWindowRect(rectNode, TRUE);
+    SetBar(pBar, bLeft);
     if (pDockSite != nullptr) {
         pDockSite->ScreenToClient(rectNode);
     }

@@ -115,14 +115,14 @@ private:
     void LoadBarField(CArchive& ar, int& nSavedID, CList<UINT, UINT>& lstTabIDs, CKtvPDockingControlBar*& pBar);
     CRect StoredRectInDockSite(CKtvPDockingControlBar* pBar) const;
 
-    // A node read from a stored layout keeps the geometry it was read with
-    // (its extent and its left part's) as the start of every layout, until
-    // something other than a layout of it moves its parts: the sizes the
-    // frame passes through while it comes up then leave no trace, and the
-    // split is where it was stored once the frame is at the stored size.
-    BOOL m_bLoaded = FALSE;
-    int m_nLoadedExtent = -1;
-    int m_nLoadedLeft = -1;
+    // A node keeps the geometry it had when something other than a layout of
+    // it last placed its parts (a stored layout read, a slider moved, a pane
+    // docked or shown): its extent and its left part's. Every layout starts
+    // from it, so the sizes the frame passes through, however small, leave
+    // no trace: at the old size the split is where it was.
+    BOOL m_bHasReference = FALSE;
+    int m_nReferenceExtent = -1;
+    int m_nReferenceLeft = -1;
     int m_nLaidExtent = -1;  // the node's extent and its left part's, as last laid out
     int m_nLaidLeft = -1;
 

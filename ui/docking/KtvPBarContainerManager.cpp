@@ -663,7 +663,8 @@ void CKtvPBarContainerManager::GetMinMaxOffset(CKtvPSlider* pSlider, int& nMinOf
         C = pDockManager->GetClientAreaBounds();
         m_pDockSite->ClientToScreen(C);
     }
-    C.DeflateRect(4, 4);
+    // The document area keeps its minimum beside the panes.
+    C.DeflateRect(CKtvPDockManager::m_sizeMinDocumentArea.cx, CKtvPDockManager::m_sizeMinDocumentArea.cy);
     switch (pSlider->GetCurrentAlignment()) {
     case CBRS_ALIGN_LEFT:
         nMinOffset = R.left - S.left + 1;

@@ -344,7 +344,8 @@ BOOL CKtvPBaseTabbedBar::FloatTab(CWnd* pBar, int iTab, int dockMethod, BOOL bHi
     }
     CRect rectFloat(0, 0, 0, 0);
     if (pControlBar->IsKindOf(RUNTIME_CLASS(CKtvPControlBar))) {
-        rectFloat = static_cast<CKtvPControlBar*>(pControlBar)->GetRecentDockInfo().GetFloatRect();
+        const CKtvPRecentDockInfo& info = static_cast<CKtvPControlBar*>(pControlBar)->GetRecentDockInfo();
+        rectFloat = dockMethod == KTVP_DM_MOUSE ? info.GetDragFloatRect() : info.GetFloatRect();
     }
     pControlBar->FloatControlBar(rectFloat, dockMethod, !bHide);
     return TRUE;

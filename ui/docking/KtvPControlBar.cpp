@@ -216,6 +216,8 @@ BOOL CKtvPControlBar::FloatControlBar(CRect rectFloat, int dockMethod, BOOL bSho
                                        rectFrame.top + ptCursor.y - ptHot.y, 0, 0,
                                        SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
         pMiniFrame->GetDragFrameImpl().m_ptLastCursor = ptCursor;
+    } else if (bShow) {
+        pMiniFrame->KeepOnScreen();
     }
     if (bShow) {
         pMiniFrame->ShowWindow(SW_SHOWNA);

@@ -10,6 +10,7 @@
 #include "ui/commandbars/KtvPToolBar.h"
 #include "ui/docking/KtvPAutoHideDockBar.h"
 #include "ui/docking/KtvPBaseControlBar.h"
+#include "ui/docking/KtvPBarContainerManager.h"
 #include "ui/docking/KtvPBaseTabbedBar.h"
 #include "ui/docking/KtvPDockBar.h"
 #include "ui/docking/KtvPDockingControlBar.h"
@@ -39,6 +40,7 @@ int CKtvPDockManager::m_nDockingBarDockDelay = 220;
 int CKtvPDockManager::m_nDefaultSlideMode = 1;
 int CKtvPDockManager::m_nDockSensitivity = 15;
 BOOL CKtvPDockManager::m_bHideAllIncludesDockingBars = TRUE;
+const CSize CKtvPDockManager::m_sizeMinDocumentArea(100, 100);
 const TCHAR CKtvPDockManager::m_szSection[] = "KtvPDockManagers";
 
 CKtvPDockManager::CKtvPDockManager()
@@ -389,10 +391,14 @@ void CKtvPDockManager::AdjustDockingLayout(HDWP hdwp)
             if (pSlider != nullptr) {
                 nWanted = std::max(nWanted, pSlider->GetWantedThickness());
             }
+            int nGiven = nWanted;
+            if (pSlider != nullptr) {
+                nGiven = std::min(nWanted, RoomForPanes(pSlider, pos, rectRemaining, bHorizontal));
+            }
             if (bHorizontal) {
-                rectBar.bottom = rectBar.top + nWanted;
+                rectBar.bottom = rectBar.top + nGiven;
             } else {
-                rectBar.right = rectBar.left + nWanted;
+                rectBar.right = rectBar.left + nGiven;
             }
 
             AlignByRect(rectRemaining, rectBar, dwAlignment, bHorizontal, bResizable);
@@ -481,6 +487,37 @@ void CKtvPDockManager::AdjustDockingLayout(HDWP hdwp)
         m_bInSecondLayoutPass = FALSE;
     }
 }
+// The thickness a column of docked panes needs at least: its panes' minimum
+// and its slider.
+static int MinThickness(CKtvPSlider* pSlider, BOOL bHorizontal)
+{
+    CSize sizeMin(0, 0);
+    if (CKtvPBarContainerManager* pManager = pSlider->GetContainerManager()) {
+        pManager->GetMinSize(sizeMin);
+    }
+    return (bHorizontal ? sizeMin.cy : sizeMin.cx) + pSlider->GetWidth();
+}
+
+// How thick a column of docked panes may be, so that the document area keeps
+// its minimum beside it and the columns laid out after it on the same axis
+// (from posNext on) their minimum; never below its own minimum (a frame too
+// small for all of them cuts the document area first).
+int CKtvPDockManager::RoomForPanes(CKtvPSlider* pSlider, POSITION posNext, const CRect& rectRemaining,
+                                   BOOL bHorizontal)
+{
+    const int nRoom = bHorizontal ? rectRemaining.Height() : rectRemaining.Width();
+    int nOthers = 0;
+    for (POSITION pos = posNext; pos != nullptr;) {
+        auto* pOther = DYNAMIC_DOWNCAST(CKtvPSlider, m_lstControlBars.GetNext(pos));
+        if (pOther != nullptr && pOther->IsDefault() && !pOther->IsAutoHideMode() &&
+            IsWindowVisibleStyle(pOther) && pOther->IsHorizontal() == bHorizontal) {
+            nOthers += MinThickness(pOther, bHorizontal);
+        }
+    }
+    const int nDocument = bHorizontal ? m_sizeMinDocumentArea.cy : m_sizeMinDocumentArea.cx;
+    return std::max(nRoom - nDocument - nOthers, MinThickness(pSlider, bHorizontal));
+}
+
 BOOL CKtvPDockManager::OnMoveMiniFrame(CWnd* pFrame)
 {
     if (::GetKeyState(VK_CONTROL) < 0 || pFrame == nullptr || !pFrame->IsKindOf(RUNTIME_CLASS(CKtvPMiniFrameWnd))) {

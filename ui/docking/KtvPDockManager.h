@@ -118,6 +118,7 @@ public:
     void AlignByRect(const CRect& rect, CRect& rectResult, DWORD dwAlignment, BOOL bHorizontal,
                      BOOL bResizable);
     void SetAutoHideDockBarOffsets();
+    int RoomForPanes(CKtvPSlider* pSlider, POSITION posNext, const CRect& rectRemaining, BOOL bHorizontal);
     // EnableDocking and EnableAutoHideBars: a dock bar or strip for each requested side not yet present.
     BOOL EnableSides(DWORD dwStyle, BOOL bAutoHide);
     // Brings back what HideBarsInList hid; floating frames are shown with the given command.
@@ -155,6 +156,9 @@ public:
     static int m_nDockSensitivity;
     static BOOL m_bHideAllIncludesDockingBars;
     static const TCHAR m_szSection[];
+    // The least the view keeps beside the docked panes: room for a document's
+    // tab and a few lines of it, whatever panes are docked, dragged or loaded.
+    static const CSize m_sizeMinDocumentArea;
 
 protected:
     BOOL m_bEnableAdjustLayout;

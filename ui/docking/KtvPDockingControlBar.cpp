@@ -669,7 +669,7 @@ void CKtvPDockingControlBar::OnMouseMove(UINT nFlags, CPoint point)
             }
             return;
         }
-        FloatControlBar(m_recentDockInfo.GetFloatRect(), KTVP_DM_MOUSE, TRUE);
+        FloatControlBar(m_recentDockInfo.GetDragFloatRect(), KTVP_DM_MOUSE, TRUE);
         return;
     }
     if (m_bPrepareToFloat && nMode == KTVP_DT_STANDARD) {
@@ -951,9 +951,69 @@ BOOL CKtvPDockingControlBar::GetDockTargetAtCursor(int nSensitivity, CWnd*& pTar
     return nStatus;
 }
 
+// The side of the target that an outline beside it covers; 0 when it covers
+// none alone (the whole target, or nothing).
+namespace {
+DWORD SideShownBeside(CWnd* pTarget, const CRect& rectShown)
+{
+    if (rectShown.IsRectEmpty()) {
+        return 0;
+    }
+    CRect rectTarget;
+    pTarget->GetWindowRect(rectTarget);
+    if (rectShown == rectTarget) {
+        return 0;
+    }
+    if (rectShown.left == rectTarget.left && rectShown.right == rectTarget.right) {
+        if (rectShown.top == rectTarget.top) {
+            return CBRS_ALIGN_TOP;
+        }
+        if (rectShown.bottom == rectTarget.bottom) {
+            return CBRS_ALIGN_BOTTOM;
+        }
+    }
+    if (rectShown.top == rectTarget.top && rectShown.bottom == rectTarget.bottom) {
+        if (rectShown.left == rectTarget.left) {
+            return CBRS_ALIGN_LEFT;
+        }
+        if (rectShown.right == rectTarget.right) {
+            return CBRS_ALIGN_RIGHT;
+        }
+    }
+    return 0;
+}
+}  // namespace
+
 CKtvPBaseControlBar* CKtvPDockingControlBar::DockAtCursor(BOOL& bDocked)
 {
     bDocked = FALSE;
+    if (IsCtrlDown()) {
+        return nullptr;
+    }
+    // The drop does what the outline showed: a tab of the docked pane under
+    // it, or a place beside that pane on the side the outline took.
+    if (CKtvPDockManager* pDockManager = GetDockManager()) {
+        CWnd* pDragged = GetParentMiniFrame(TRUE) != nullptr ? static_cast<CWnd*>(GetParentMiniFrame(TRUE)) : this;
+        CPoint pt;
+        ::GetCursorPos(&pt);
+        CRect rectShown;
+        BOOL bDrawTab = FALSE;
+        CKtvPDockingControlBar* pShownTarget = nullptr;
+        pDockManager->CalcExpectedDockedRect(pDragged, pt, rectShown, bDrawTab, &pShownTarget);
+        if (pShownTarget != nullptr && pShownTarget != this && pShownTarget->GetParentMiniFrame(TRUE) == nullptr &&
+            pShownTarget->GetDefaultSlider() != nullptr) {
+            if (bDrawTab && pShownTarget->CanAcceptBar(this) && CanBeAttached()) {
+                UndockControlBar(FALSE);
+                CKtvPDockingControlBar* pResult = AttachToTabbedBar(pShownTarget, KTVP_DM_STANDARD, TRUE);
+                bDocked = pResult != nullptr;
+                return pResult;
+            }
+            if (const DWORD dwSide = SideShownBeside(pShownTarget, rectShown)) {
+                bDocked = DockNextToBar(pShownTarget, dwSide, nullptr);
+                return nullptr;
+            }
+        }
+    }
     CWnd* pTargetWnd = nullptr;
     const int nStatus = GetDockTargetAtCursor(CKtvPDockManager::m_nDockSensitivity, pTargetWnd);
     CKtvPDockingControlBar* pTarget = pTargetWnd != nullptr && pTargetWnd->IsKindOf(RUNTIME_CLASS(CKtvPDockingControlBar))
@@ -1383,6 +1443,9 @@ CKtvPBaseTabbedBar* CKtvPDockingControlBar::CreateTabbedControlBar()
     }
     if (m_recentDockInfo.m_bLastFloatKnown) {
         pTabbed->GetRecentDockInfo().SetRecentFloatRect(m_recentDockInfo.m_rectLastFloat);
+    } else if (!m_recentDockInfo.m_rectLastFloat.IsRectEmpty()) {
+        // Never floated: the group floats at the size its first bar was made with.
+        pTabbed->GetRecentDockInfo().m_rectLastFloat = m_recentDockInfo.m_rectLastFloat;
     }
     pTabbed->GetRecentDockInfo().m_dockedLayout.m_rectBar = m_recentDockInfo.m_dockedLayout.m_rectBar;
     pTabbed->GetRecentDockInfo().m_floatingLayout.m_rectBar = m_recentDockInfo.m_floatingLayout.m_rectBar;

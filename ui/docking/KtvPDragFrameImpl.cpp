@@ -147,7 +147,7 @@ void CKtvPDragFrameImpl::InitOutline()
     auto* pBar = static_cast<CKtvPControlBar*>(m_pDraggedWnd);
     pBar->GetWindowRect(m_rectOutline);
     if (!pBar->IsFloating()) {
-        const CRect rectFloat = pBar->GetRecentDockInfo().GetFloatRect();
+        const CRect rectFloat = pBar->GetRecentDockInfo().GetDragFloatRect();
         m_rectOutline.right = m_rectOutline.left + rectFloat.Width();
         m_rectOutline.bottom = m_rectOutline.top + rectFloat.Height();
         if (!m_rectOutline.PtInRect(m_ptLastCursor)) {

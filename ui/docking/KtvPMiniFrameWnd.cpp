@@ -1,6 +1,7 @@
 #include "ui/docking/KtvPMiniFrameWnd.h"
 
 #include <algorithm>
+#include <climits>
 
 #include "platform/comctl/commctrl.h"
 #include "platform/mfc/CArchive.h"
@@ -668,6 +669,32 @@ void CKtvPMiniFrameWnd::EnterDragMode(HWND hWndToDelete)
     }
 }
 
+// The lowest screen line of the owner frame's caption and docked menu bar
+// while the frame shows; the top of the screen otherwise.
+int CKtvPMiniFrameWnd::GetFrameMenuBottom() const
+{
+    CWnd* pFrame = m_hParentFrame != nullptr ? CWnd::FromHandlePermanent(m_hParentFrame) : nullptr;
+    if (pFrame == nullptr || !pFrame->IsWindowVisible() || pFrame->IsIconic()) {
+        return INT_MIN;
+    }
+    CRect rectClient;
+    pFrame->GetClientRect(rectClient);
+    pFrame->ClientToScreen(rectClient);
+    int nBottom = rectClient.top;
+    CKtvPFrameHooks* pHooks = KtvGetFrameHooks(pFrame);
+    CKtvPFrameImpl* pImpl = pHooks != nullptr ? pHooks->GetFrameImpl() : nullptr;
+    CKtvPMenuBar* pMenuBar = pImpl != nullptr ? pImpl->m_pMenuBar : nullptr;
+    if (pMenuBar != nullptr && pMenuBar->GetSafeHwnd() != nullptr && pMenuBar->IsWindowVisible() &&
+        pMenuBar->GetParentMiniFrame(TRUE) == nullptr) {
+        CRect rectMenu;
+        pMenuBar->GetWindowRect(rectMenu);
+        if (rectMenu.top < rectClient.top + rectClient.Height() / 2) {
+            nBottom = std::max<int>(nBottom, rectMenu.bottom);
+        }
+    }
+    return nBottom;
+}
+
 // Let go where nothing docks, the frame stays where it was moved, but whole on
 // the screen it was let go on: its caption, buttons and tabs within reach.
 void CKtvPMiniFrameWnd::KeepOnScreen()
@@ -676,6 +703,23 @@ void CKtvPMiniFrameWnd::KeepOnScreen()
     GetWindowRect(rect);
     CRect rectKept = rect;
     globalUtils.KeepRectInWorkArea(rectKept);
+    // Not over the main window's caption and menu, where it would hide them.
+    const int nMenuBottom = GetFrameMenuBottom();
+    if (rectKept.top < nMenuBottom) {
+        CRect rectFrame;
+        ::GetWindowRect(m_hParentFrame, rectFrame);
+        if (rectKept.right > rectFrame.left && rectKept.left < rectFrame.right) {
+            rectKept.OffsetRect(0, nMenuBottom - rectKept.top);
+            CRect rectBelow = rectKept;
+            globalUtils.KeepRectInWorkArea(rectBelow);
+            if (rectBelow.top < nMenuBottom) {
+                // Too tall for the room below the menu: it loses the height it overhangs.
+                rectKept.bottom = std::max<int>(nMenuBottom + GetCaptionHeight(), rectBelow.bottom);
+            } else {
+                rectKept = rectBelow;
+            }
+        }
+    }
     if (rectKept != rect) {
         SetWindowPos(nullptr, rectKept.left, rectKept.top, rectKept.Width(), rectKept.Height(),
                      SWP_NOZORDER | SWP_NOACTIVATE);
@@ -802,6 +846,7 @@ CKtvPDockingControlBar* CKtvPMiniFrameWnd::DockBarAtCursor(BOOL& bDocked)
     }
     return dynamic_cast<CKtvPDockingControlBar*>(pBar->DockAtCursor(bDocked));
 }
+
 
 BOOL CKtvPMiniFrameWnd::CanDockAtCursor() const
 {

@@ -53,6 +53,7 @@ public:
     virtual void SizeToContent();
     // The frame made no larger than the screen's work area and moved wholly onto it.
     void KeepOnScreen();
+    int GetFrameMenuBottom() const;
     virtual CString GetCaptionText();
     virtual void CalcBorderSize(CRect& rectBorderSize) const;
     virtual void CalcExpectedDockedRect(CWnd* pWndToDock, CPoint ptMouse, CRect& rectResult, BOOL& bDrawTab,

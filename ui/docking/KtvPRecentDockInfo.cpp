@@ -175,6 +175,11 @@ CRect CKtvPRecentDockInfo::GetFloatRect() const
     return rect.IsRectEmpty() ? m_rectLastFloat : rect;
 }
 
+CRect CKtvPRecentDockInfo::GetDragFloatRect() const
+{
+    return m_rectLastFloat.IsRectEmpty() ? GetFloatRect() : m_rectLastFloat;
+}
+
 void CKtvPRecentDockInfo::SetSiblingWnds(const CList<HWND, HWND>& lst, BOOL bDocked)
 {
     CList<HWND, HWND>& own = GetSiblingWnds(bDocked);

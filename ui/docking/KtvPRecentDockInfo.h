@@ -73,6 +73,8 @@ public:
     void SetRecentFloatRect(const CRect& rect);
     // Where the bar floats next: the recent float rectangle, or first the owner's own place.
     CRect GetFloatRect() const;
+    // A bar dragged out floats at its last floating size, else at the size it was made with.
+    CRect GetDragFloatRect() const;
 
     CRect m_rectLastFloat;
     DWORD m_dwLastAlignment;

@@ -464,6 +464,125 @@ TEST_F(DesktopDockingTest, APaneDroppedOnTheSnippetsPaneDocksBesideIt)
     }
 }
 
+// The Output pane docked above the Snippets pane, the two sharing the right
+// side: the screen made very small and as large as before, the two panes
+// have their heights again, the whole screen as it was.
+TEST_F(DesktopDockingTest, PanesSharingASideGetTheirProportionsBackAfterTheScreenWasSmall)
+{
+    const DesktopRun run = Run(Steps(kLogOn, {
+        "dblclick " + At(kOutputCaption),
+        "drag 400 916 800 600 1100 500 1230 250 1230 251",
+        "click " + At(kObjectTree),  // where no caret blinks
+        "shot before.xwd",
+        "size 200 150",
+        "shot small.xwd",
+        "size 1280 1024",
+        "shot after.xwd",
+        "close",
+        "end",
+    }));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    ExpectShots(folder, {"before.xwd", "after.xwd"});
+    const DesktopShot before = DesktopShot::Read(folder / "before.xwd");
+    const DesktopShot after = DesktopShot::Read(folder / "after.xwd");
+    ASSERT_EQ(before.pixels.size(), after.pixels.size());
+    int differ = 0, top = before.height, bottom = -1;
+    for (size_t at = 0; at < before.pixels.size(); ++at) {
+        if (before.pixels[at] == after.pixels[at])
+            continue;
+        ++differ;
+        top = std::min(top, int(at / size_t(before.width))), bottom = std::max(bottom, int(at / size_t(before.width)));
+    }
+    EXPECT_EQ(0, differ) << "pixels differ in rows " << top << " - " << bottom;
+    ExpectPaintClean(run);
+}
+
+// Dragged out of its column by its caption and docked back by a double
+// click on its floating frame's caption, the Object pane, docked under the
+// Snippets pane before, is there again at its size: the Snippets pane keeps
+// its place and the query window its room, then and after a restart.
+TEST_F(DesktopDockingTest, ADoubleClickDocksAPaneBackWhereItWasAndTheQueryWindowKeepsItsRoom)
+{
+    const DesktopRun run = Run(Steps(kLogOn, {
+        "shot start.xwd",
+        "drag 60 101 200 200 500 400 600 400 600 401",     // floats, its caption under the pointer
+        "drag 600 401 800 500 1100 600 1230 800 1230 801",  // onto Snippets' lower half: docked under it
+        "shot below.xwd",
+        "drag 1210 734 1000 600 800 450 600 400 600 401",   // out again by its caption
+        "shot out.xwd",
+        "dblclick 600 401",
+        "click 600 300",  // on in the query window: the pane's caption greys
+        "shot back.xwd",
+        "close",
+        "end",
+    }));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    ExpectShots(folder, {"start.xwd", "below.xwd", "out.xwd", "back.xwd"});
+    ExpectPaintClean(run);
+    const DesktopRun again = StartAgain({"shot again.xwd", "close", "end"});
+    ASSERT_EQ("0\n", again.exit) << Report(again);
+
+    const DesktopShot start = DesktopShot::Read(folder / "start.xwd");
+    const DesktopShot below = DesktopShot::Read(folder / "below.xwd");
+    // The Object pane's caption label, under Snippets.
+    const std::pair<int, int> object = FindArea(below, start, 4, 95, 34, 107);
+    ASSERT_GT(object.first, 1170) << "docked in the Snippets pane's column, at (" << object.first << ", "
+                                  << object.second << ")";
+    ASSERT_GT(object.second, 400);
+    for (const char* name : {"back.xwd", "again.xwd"}) {
+        SCOPED_TRACE(name);
+        const DesktopShot shot = DesktopShot::Read(folder / name);
+        const std::pair<int, int> back = FindArea(shot, start, 4, 95, 34, 107);
+        EXPECT_EQ(object.first, back.first) << "Object's label back in the column, at (" << back.first << ", "
+                                            << back.second << ")";
+        EXPECT_NEAR(object.second, back.second, 8) << "at its height";
+        EXPECT_EQ(std::make_pair(kSnippetsLabel[0], kSnippetsLabel[1]),
+                  FindArea(shot, start, kSnippetsLabel[0], kSnippetsLabel[1], kSnippetsLabel[2], kSnippetsLabel[3]))
+            << "Snippets where it was";
+        // The query window's tab, whole, left of the column.
+        const std::pair<int, int> tab = FindArea(shot, start, 246, 95, 460, 110);
+        EXPECT_NE(-1, tab.first) << "the query window's tab shown";
+        EXPECT_EQ(95, tab.second);
+    }
+}
+
+// Panes dragged out by their caption or their tab float at the size they
+// were made with, where they are let go, and never over the main window's
+// caption and menu bar.
+struct FloatDrop {
+    const char* name;
+    const char* drag;
+    // Where the pointer is let go: the floating frame lies around it.
+    int x, y;
+};
+
+TEST_F(DesktopDockingTest, APaneFloatsAtItsMadeSizeWhereItIsLetGoBelowTheMenu)
+{
+    const FloatDrop drops[] = {
+        {"caption", "drag 60 101 200 200 500 400 600 400 600 401", 600, 401},
+        {"tab", "drag 95 991 95 900 400 600 600 400 600 401", 600, 401},
+        {"caption, let go on the menu", "drag 60 101 200 200 500 100 600 30 600 31", 600, 31},
+    };
+    for (const FloatDrop& drop : drops) {
+        SCOPED_TRACE(drop.name);
+        const auto [start, floating] = ShotsAroundDrag(drop.drag, "floating.xwd");
+        if (HasFailure())
+            return;
+        // The title and menu bars (to row 40) as they were.
+        EXPECT_TRUE(start.Area(0, 0, 1280, 41) == floating.Area(0, 0, 1280, 41)) << "nothing over the menu";
+        // The frame's caption, the active one, around where it was let go.
+        const int top = std::max(41, drop.y - 100);
+        EXPECT_GT(floating.CountNear(kActiveCaption, 2, drop.x - 60, top, drop.x + 60, drop.y + 100), 1000);
+        // The editor well below it as it was: the frame is no taller than it was made.
+        EXPECT_TRUE(start.Area(drop.x - 60, drop.y + 300, drop.x + 60, drop.y + 400) ==
+                    floating.Area(drop.x - 60, drop.y + 300, drop.x + 60, drop.y + 400))
+            << "the frame reaches far below where it was let go";
+        fs::copy_file(folder / "floating.xwd", folder / (std::string(drop.name) + ".xwd"),
+                      fs::copy_options::overwrite_existing);
+        StartAfresh();
+    }
+}
+
 // The Depot tab of the Object pane, brought to the front and closed by its
 // caption's close button, comes back from View > Depot in front as it was;
 // the Project pane, never shown at first, joins the group from View >

@@ -284,6 +284,37 @@ TEST_F(DockStateTest, ALayoutLoadedBeforeTheFrameHasItsSizeIsAsStoredAtThatSize)
     EXPECT_NEAR(nStored + 30, ClientRectOf(m_panes[1]).Height(), 1);
 }
 
+// A layout stored in a wide frame, its panes wider than a narrower frame
+// can hold beside a document: read there, the panes leave the document area
+// its room, and the layout stored again keeps that room.
+TEST_F(DockStateTest, ALayoutStoredWithoutRoomForTheDocumentAreaIsRepairedWhenRead)
+{
+    NewFrame(1000, 400);
+    Pane(1, CBRS_ALIGN_LEFT);
+    Pane(3, CBRS_ALIGN_RIGHT);
+    m_panes[1]->GetDefaultSlider()->MoveSlider(CSize(300, 0));
+    m_panes[3]->GetDefaultSlider()->MoveSlider(CSize(-250, 0));
+    Pump();
+    ASSERT_GT(Rect(m_panes[1]).Width() + Rect(m_panes[3]).Width(), 560) << "no room for a document in 600 pixels";
+    ASSERT_TRUE(manager->SaveState("Wide", kFrameID));
+
+    const CSize sizeMin = CKtvPDockManager::m_sizeMinDocumentArea;
+    for (const char* lpszRead : {"Wide", "Repaired"}) {
+        SCOPED_TRACE(lpszRead);
+        NewFrame(600, 400);
+        Pane(1, CBRS_ALIGN_LEFT);
+        Pane(3, CBRS_ALIGN_RIGHT);
+        ASSERT_TRUE(manager->LoadState(lpszRead, kFrameID));
+        manager->SetDockState();
+        Pump();
+        const CRect rectView = manager->GetClientAreaBounds();
+        EXPECT_GE(rectView.Width(), sizeMin.cx) << "(" << rectView.left << ", " << rectView.right << ")";
+        EXPECT_LE(ClientRectOf(m_panes[1]).right, rectView.left);
+        EXPECT_GE(ClientRectOf(m_panes[3]).left, rectView.right);
+        ASSERT_TRUE(manager->SaveState("Repaired", kFrameID));
+    }
+}
+
 // Where a stored value holds the given run of ints, by byte offset (records of
 // strings leave the ints after them at any offset).
 std::vector<size_t> RunsOf(const std::vector<BYTE>& bytes, const std::vector<int>& run)

@@ -216,6 +216,40 @@ TEST_F(DockingFloatTest, ADoubleClickFloatsAPaneAndAnotherDocksItBack)
     EXPECT_EQ(pTop->GetDefaultSlider(), pPane->GetDefaultSlider());
 }
 
+// A pane docked under another, dragged out by its caption into the document
+// area and docked back by a double click on its floating frame's caption:
+// it is under the other pane again at its size; their column keeps its width
+// and the document area its room.
+TEST_F(DockingFloatTest, ADoubleClickDocksADraggedOutPaneBackAtItsPlaceAndSize)
+{
+    TestPane* pTop = DockedPane(1, CBRS_ALIGN_RIGHT, 120, 100);
+    TestPane* pPane = AddPane(2, 120, 150);
+    pPane->SetDockMode(KTVP_DT_IMMEDIATE);
+    ASSERT_TRUE(pPane->DockNextToBar(pTop, CBRS_ALIGN_BOTTOM, nullptr));
+    Pump();
+    const CRect rectTop = Rect(pTop);
+    const CRect rectDocked = Rect(pPane);
+    const CRect rectView = manager->GetClientAreaBounds();
+    Drag(CaptionPoint(pPane), {CPoint(-4, 0), CPoint(-100, -20), CPoint(-200, -40), CPoint(-100, 0)});
+    ASSERT_TRUE(pPane->IsFloating());
+    CKtvPMiniFrameWnd* pFrame = pPane->GetParentMiniFrame();
+    ASSERT_NE(nullptr, pFrame);
+    ASSERT_LT(Rect(pFrame).right, rectDocked.left) << "the frame is away from the column";
+
+    DoubleClickAt(FrameCaptionPoint(pFrame));
+    ASSERT_FALSE(pPane->IsFloating());
+    // Both back at their shares of the column (kept in whole percent).
+    EXPECT_EQ(rectTop.left, Rect(pTop).left) << "the column keeps its width";
+    EXPECT_EQ(rectTop.top, Rect(pTop).top);
+    EXPECT_NEAR(rectTop.bottom, Rect(pTop).bottom, 4);
+    const CRect rectBack = Rect(pPane);
+    EXPECT_EQ(rectDocked.left, rectBack.left);
+    EXPECT_EQ(rectDocked.right, rectBack.right);
+    EXPECT_EQ(rectDocked.bottom, rectBack.bottom);
+    EXPECT_NEAR(rectDocked.top, rectBack.top, 4);
+    EXPECT_EQ(RectText(rectView), RectText(manager->GetClientAreaBounds())) << "the document area as it was";
+}
+
 // A pane that never floated floats first where it is docked, at its docked
 // size, not at the rectangle it was made with; once it floated, it floats
 // again where its frame was. A stored layout keeps that it never floated.

@@ -54,6 +54,50 @@ TEST_F(FrameResizeTest, PanesGiveBackTheirSizeWhenTheFrameGrowsAgain)
     }
 }
 
+// Two panes sharing the left side, one under the other: made small and big
+// again, the frame gives both their heights back, not the shares the small
+// frame left them.
+TEST_F(FrameResizeTest, PanesSharingASideGetTheirProportionsBack)
+{
+    TestPane* pTop = DockedPane(1, CBRS_ALIGN_LEFT, 200, 100, RGB(255, 0, 0));
+    TestPane* pUnder = AddPane(2, 200, 120, RGB(0, 255, 0));
+    ASSERT_TRUE(pUnder->DockNextToBar(pTop, CBRS_ALIGN_BOTTOM, nullptr));
+    Pump();
+    const CRect rectTop = ClientRectOf(pTop);
+    const CRect rectUnder = ClientRectOf(pUnder);
+    ASSERT_GT(rectUnder.Height(), 50);
+    for (CSize sizeSmall : {CSize(200, 150), CSize(60, 40), CSize(10, 10)}) {
+        SizeClient(sizeSmall.cx, sizeSmall.cy);
+        SizeClient(600, 400);
+        EXPECT_EQ(RectText(rectTop), RectText(ClientRectOf(pTop))) << "after " << sizeSmall.cx << "x" << sizeSmall.cy;
+        EXPECT_EQ(RectText(rectUnder), RectText(ClientRectOf(pUnder)))
+            << "after " << sizeSmall.cx << "x" << sizeSmall.cy;
+    }
+}
+
+// Panes at both sides as wide as the frame allows: a frame made narrower
+// than the panes need keeps the document area its room beside them while it
+// can; grown again, the panes have their widths back.
+TEST_F(FrameResizeTest, TheDocumentAreaKeepsItsRoomBesideWidePanes)
+{
+    TestPane* pLeft = DockedPane(1, CBRS_ALIGN_LEFT, 250, 100, RGB(255, 0, 0));
+    TestPane* pRight = DockedPane(2, CBRS_ALIGN_RIGHT, 150, 100, RGB(0, 255, 0));
+    const CRect rectLeft = ClientRectOf(pLeft);
+    const CRect rectRight = ClientRectOf(pRight);
+    ASSERT_EQ(250, rectLeft.Width());
+    const CSize sizeMin = CKtvPDockManager::m_sizeMinDocumentArea;
+    for (int cx : {480, 400, 360}) {
+        SizeClient(cx, 400);
+        const CRect rectView = manager->GetClientAreaBounds();
+        EXPECT_GE(rectView.Width(), sizeMin.cx) << cx << ": " << RectText(rectView);
+        EXPECT_GE(rectView.Height(), sizeMin.cy) << cx << ": " << RectText(rectView);
+        EXPECT_LE(ClientRectOf(pRight).right, cx) << cx;
+    }
+    SizeClient(600, 400);
+    EXPECT_EQ(RectText(rectLeft), RectText(ClientRectOf(pLeft)));
+    EXPECT_EQ(RectText(rectRight), RectText(ClientRectOf(pRight)));
+}
+
 }  // namespace
 
 namespace {
