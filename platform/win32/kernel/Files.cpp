@@ -360,14 +360,19 @@ bool CopyBytes(const std::string& from, const std::string& to, bool failIfExists
 constexpr char kTemporaryTag[] = ".tw-";
 constexpr char kTemporarySuffix[] = ".tmp";
 
-int CreateTemporary(const std::string& dir, const std::string& base, mode_t mode, std::string& temp)
+std::string TemporaryName(const std::string& dir, const std::string& base)
 {
     static std::atomic<unsigned> counter{0};
+    char unique[64];
+    snprintf(unique, sizeof unique, "%s%ld-%x%x%s", kTemporaryTag, static_cast<long>(getpid()),
+             static_cast<unsigned>(random()), counter.fetch_add(1), kTemporarySuffix);
+    return dir + "/." + base + unique;
+}
+
+int CreateTemporary(const std::string& dir, const std::string& base, mode_t mode, std::string& temp)
+{
     for (int attempt = 0; attempt < 100; ++attempt) {
-        char unique[64];
-        snprintf(unique, sizeof unique, "%s%ld-%x%x%s", kTemporaryTag, static_cast<long>(getpid()),
-                 static_cast<unsigned>(random()), counter.fetch_add(1), kTemporarySuffix);
-        temp = dir + "/." + base + unique;
+        temp = TemporaryName(dir, base);
         // Created by open, so a new file's mode follows the umask.
         const int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
         if (fd >= 0 || errno != EEXIST)
@@ -561,10 +566,25 @@ BOOL WriteFileAtomically(const std::string& path, std::string_view bytes, mode_t
     return TRUE;
 }
 
+std::string TemporaryPathBeside(const std::string& path)
+{
+    const std::string target = MapPath(path.c_str());
+    return fd_::TemporaryName(fd_::FolderOf(target), target.substr(target.find_last_of('/') + 1));
+}
+
 void RemoveDeadWritersFiles(const std::string& dir)
 {
-    if (!fd_::FirstVisitOf(dir))
-        return;
+    if (fd_::FirstVisitOf(dir))
+        RemoveDeadWritersFilesNow(dir);
+}
+
+void RemoveDeadWritersFilesBeside(const std::string& path)
+{
+    RemoveDeadWritersFilesNow(fd_::FolderOf(MapPath(path.c_str())));
+}
+
+void RemoveDeadWritersFilesNow(const std::string& dir)
+{
     DIR* folder = opendir(dir.c_str());
     if (!folder)
         return;

@@ -146,6 +146,14 @@ BOOL WriteFileAtomically(const std::string& path, std::string_view bytes, mode_t
 // has died. Done once per folder and process: by the first atomic write or
 // file open there, and by the stores that read their files otherwise.
 void RemoveDeadWritersFiles(const std::string& dir);
+// The same, looking each time: for folders the user opens and saves files in,
+// where another instance may have died since the last look.
+void RemoveDeadWritersFilesNow(const std::string& dir);
+void RemoveDeadWritersFilesBeside(const std::string& path);
+// A new name beside path for a temporary file that a writer fills itself
+// (a document's save): named as the atomic writers name theirs, so that what
+// a killed writer leaves is removed as theirs is.
+std::string TemporaryPathBeside(const std::string& path);
 
 // The platform's error code for an errno value, and SetLastError with it.
 DWORD Win32ErrorFromErrno(int err);
