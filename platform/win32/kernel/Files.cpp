@@ -513,6 +513,12 @@ BOOL WriteFileAtomically(const std::string& path, std::string_view bytes, mode_t
     RemoveDeadWritersFiles(dir);
     struct stat old {};
     const bool rewrite = stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode);
+    // A file its owner made read-only stays as it is: the rename would replace it whatever its mode.
+    if (rewrite && !(old.st_mode & S_IWUSR)) {
+        SetLastError(ERROR_ACCESS_DENIED);
+        errno = EACCES;
+        return FALSE;
+    }
     std::string temp;
     const int fd = fd_::CreateTemporary(dir, base, mode, temp);
     if (fd < 0) {
@@ -564,6 +570,12 @@ BOOL WriteFileAtomically(const std::string& path, std::string_view bytes, mode_t
         close(dirFd);
     }
     return TRUE;
+}
+
+bool IsReadOnlyFile(const std::string& path)
+{
+    struct stat st {};
+    return stat(MapPath(path.c_str()).c_str(), &st) == 0 && S_ISREG(st.st_mode) && !(st.st_mode & S_IWUSR);
 }
 
 std::string TemporaryPathBeside(const std::string& path)
