@@ -124,6 +124,8 @@ BOOL CTarnwickApp::InitInstance()
         return FALSE;
     }
     m_pMainWnd = pMainFrame;
+    if (!pMainFrame->m_strStartupNotice.IsEmpty())
+        m_startupNotices.Add(pMainFrame->m_strStartupNotice);
     ::DragAcceptFiles(pMainFrame->GetSafeHwnd(), TRUE);
     EnableShellOpen();
     RegisterShellFileTypes(TRUE);

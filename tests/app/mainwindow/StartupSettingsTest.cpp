@@ -85,6 +85,7 @@ TEST_F(StartupSettingsTest, EachDamagedOrReadOnlyStoreIsToldOnceTheMainWindowIsU
     const std::string registry = tw::RegistryFilePath();
     const std::string posImg = tw::MapPath(CTarnwickApp::kSettingsFile);
     const std::string editor = tw::MapPath(SQLED_SETTINGS_FILE);
+    const std::string snippets = tw::MapPath(kTwSnippetsFile);
     auto append = [](const std::string& path, const std::string& text) {
         std::ofstream(path, std::ios::binary | std::ios::app) << text;
     };
@@ -112,6 +113,14 @@ TEST_F(StartupSettingsTest, EachDamagedOrReadOnlyStoreIsToldOnceTheMainWindowIsU
          [&] { std::ofstream(editor, std::ios::binary | std::ios::trunc) << "<OPTIONS>cut short"; },
          {"The editor settings file \".//data//DazoRer.dat\" was damaged", "DazoRer.dat.bad"},
          editor + ".bad"},
+        {"damaged snippets file",
+         [&] {
+             std::ofstream(snippets, std::ios::binary | std::ios::trunc)
+                 << "<?xml version=\"1.0\"?>\r\n<registry>\r\n<k name=\"HKEY_CURRENT_USER\">\r\n<v <\r\n";
+         },
+         {"The snippets in \".//data//SnsDap.dll\" were damaged (Parse error in line 4 : (Bad '<' symbol)).",
+          "The file was kept as \".//data//SnsDap.dll.bad\""},
+         snippets + ".bad"},
         {"read-only registry file",
          [&] { chmod(registry.c_str(), 0444); },
          {"settings could not be saved: \"" + registry + "\" is read-only"},
@@ -149,6 +158,8 @@ TEST_F(StartupSettingsTest, EachDamagedOrReadOnlyStoreIsToldOnceTheMainWindowIsU
         fs::remove(registry + ".bad");
         fs::remove(posImg + ".bad");
         fs::remove(editor + ".bad");
+        fs::remove(snippets + ".bad");
+        fs::remove(snippets);
     }
 }
 
