@@ -14,8 +14,8 @@
 #include <set>
 #include <string>
 
-#include "platform/mfc/CStdioFile.h"
 #include "platform/mfc/CException.h"
+#include "platform/mfc/CStdioFile.h"
 #include "platform/win32/kernel/Files.h"
 #include "platform/win32/kernel/KernelObjects.h"
 

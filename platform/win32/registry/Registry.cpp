@@ -279,8 +279,8 @@ public:
         const int bad = reg::ReadRegistryText(text, key);
         if (bad == 0)
             return false;
-        std::string damage = bad < 0 ? std::string("it is not a settings file")
-                                     : std::to_string(bad) + (bad == 1 ? " line" : " lines") + " could not be read";
+        const std::string lines = std::to_string(bad) + (bad == 1 ? " line" : " lines");
+        const std::string damage = bad < 0 ? "it is not a settings file" : lines + " could not be read";
         const std::string kept = bad < 0 ? "all settings are back to their defaults"
                                          : "the settings that could be read were kept and the others are back to "
                                            "their defaults";

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <thread>
 #include <mutex>
 #include <string>
@@ -417,13 +418,17 @@ std::vector<std::string> Leftovers(const std::string& dir)
 TEST(DocumentStorageTest, ASaveKilledLeavesNothingPastTheNextOpenOfItsFolder)
 {
     using Next = std::function<BOOL(LinesDoc&, const std::string& dir)>;
+    auto in = [](const std::string& dir, const char* name) { return CString((dir + "/" + name).c_str()); };
     const struct {
         const char* name;
         Next next;
     } cases[] = {
-        {"opening the script", [](LinesDoc& doc, const std::string& dir) { return doc.OnOpenDocument(CString((dir + "/script.sql").c_str())); }},
-        {"saving the script", [](LinesDoc& doc, const std::string& dir) { return doc.OnSaveDocument(CString((dir + "/script.sql").c_str())); }},
-        {"saving another script beside it", [](LinesDoc& doc, const std::string& dir) { return doc.OnSaveDocument(CString((dir + "/other.sql").c_str())); }},
+        {"opening the script",
+         [&](LinesDoc& doc, const std::string& dir) { return doc.OnOpenDocument(in(dir, "script.sql")); }},
+        {"saving the script",
+         [&](LinesDoc& doc, const std::string& dir) { return doc.OnSaveDocument(in(dir, "script.sql")); }},
+        {"saving another script beside it",
+         [&](LinesDoc& doc, const std::string& dir) { return doc.OnSaveDocument(in(dir, "other.sql")); }},
     };
     int round = 0;
     for (const auto& c : cases) {
@@ -437,6 +442,14 @@ TEST(DocumentStorageTest, ASaveKilledLeavesNothingPastTheNextOpenOfItsFolder)
         const pid_t writer =
             tw::test::StartInstance("KilledSaveVictim.SavesForever", {{"TW_ENDLESS_SAVE_FILE", dir + "/script.sql"}});
         ASSERT_GT(writer, 0);
+        // A failed step does not leave the other instance waiting for ever.
+        bool waited = false;
+        const std::shared_ptr<void> ender(nullptr, [&waited, writer](void*) {
+            if (!waited) {
+                kill(writer, SIGKILL);
+                tw::test::WaitInstance(writer);
+            }
+        });
         for (int wait = 0; wait < 10000 && Leftovers(dir).empty(); ++wait)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         ASSERT_EQ(Leftovers(dir).size(), 1u) << "the other instance is saving";
@@ -446,6 +459,7 @@ TEST(DocumentStorageTest, ASaveKilledLeavesNothingPastTheNextOpenOfItsFolder)
 
         kill(writer, SIGKILL);
         EXPECT_EQ(tw::test::WaitInstance(writer), 128 + SIGKILL);
+        waited = true;
         EXPECT_TRUE(c.next(doc, dir));
         EXPECT_EQ(Leftovers(dir), std::vector<std::string>{});
         LinesDoc reopened;

@@ -215,7 +215,8 @@ TEST_F(MessageBoxTest, LongTextWrapsAndTheBoxStaysOnTheScreen)
 TEST_F(MessageBoxTest, AWordLongerThanALineWidensTheTextToHoldIt)
 {
     const std::string path = "\"/home/someone/" + std::string(90, 'x') + "/settings/registry.reg.bad\";";
-    const std::string text = "The settings file was damaged.\n\nIt was kept as " + path + " the others are back to their defaults.";
+    const std::string text =
+        "The settings file was damaged.\n\nIt was kept as " + path + " the others are back to their defaults.";
     Inspect(text.c_str(), "Tarnwick", MB_OK | MB_ICONEXCLAMATION, [&](HWND box) {
         HWND label = GetDlgItem(box, kTextId);
         const RECT textRect = RectIn(box, label);
