@@ -890,6 +890,11 @@ BOOL MoveFileEx(LPCSTR lpExistingFileName, LPCSTR lpNewFileName, DWORD dwFlags)
         SetLastError(ERROR_SHARING_VIOLATION);
         return FALSE;
     }
+    // A read-only file is not replaced, though rename would ignore its mode.
+    if (!sameFile && tw::IsReadOnlyFile(to)) {
+        SetLastError(ERROR_ACCESS_DENIED);
+        return FALSE;
+    }
     if (rename(from.c_str(), to.c_str()) == 0)
         return TRUE;
     if (errno == EXDEV && (dwFlags & MOVEFILE_COPY_ALLOWED)) {

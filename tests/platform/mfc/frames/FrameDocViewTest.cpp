@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/stat.h>
 
 #include <chrono>
 #include <cstdio>
@@ -372,6 +373,30 @@ TEST(DocumentStorageTest, OpeningAMissingOrDamagedFileFailsAndReports)
     fclose(f);
     EXPECT_FALSE(doc.OnOpenDocument("damaged.dat"));
     EXPECT_EQ(g_prompts.size(), 2u);
+}
+
+// A script its user made read-only is not written over by a save: the save
+// fails with its box and the file keeps its text and mode.
+TEST(DocumentStorageTest, SavingOverAReadOnlyFileFailsAndLeavesIt)
+{
+    LinesDoc doc;
+    doc.m_bAutoDelete = FALSE;
+    doc.lines.Add("one");
+    ASSERT_TRUE(doc.OnSaveDocument("fixed.sql"));
+    ASSERT_EQ(chmod("fixed.sql", 0444), 0);
+    doc.lines.Add("two");
+    g_prompts.clear();
+    EXPECT_FALSE(doc.OnSaveDocument("fixed.sql"));
+    EXPECT_EQ(g_prompts.size(), 1u);
+    LinesDoc reopened;
+    reopened.m_bAutoDelete = FALSE;
+    ASSERT_TRUE(reopened.OnOpenDocument("fixed.sql"));
+    EXPECT_EQ(reopened.lines.GetSize(), 1);
+    struct stat st {};
+    ASSERT_EQ(stat("fixed.sql", &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0444u);
+    for (const auto& entry : std::filesystem::directory_iterator("."))
+        EXPECT_EQ(entry.path().filename().string().find(".tw-"), std::string::npos) << "no temporary left";
 }
 
 // A save that never ends: what it wrote so far stays in its temporary file
