@@ -1,5 +1,7 @@
 #include "app/MainFrame.h"
 
+#include "platform/win32/kernel/Files.h"
+
 #include "app/RegistryXml.h"
 #include "platform/dmo/DmoInterfaces.h"
 #include "platform/mfc/CMenu.h"
@@ -402,8 +404,21 @@ BOOL CMainFrame::CreateDockingBars()
         registry.DeleteKey(kTwSnippetsKey);
     }
     {
+        // A damaged file is kept beside it before the next save of the
+        // snippets writes over what could not be read; the application tells
+        // the user once the main window is up.
         CXmlReader reader;
-        ImportRegistryFromXml(reader, kTwSnippetsFile);
+        CString strDamage;
+        ImportRegistryFromXml(reader, kTwSnippetsFile, &strDamage);
+        if (!strDamage.IsEmpty()) {
+            const CString strAside = CString(kTwSnippetsFile) + ".bad";
+            const BOOL bKept = ::CopyFile(kTwSnippetsFile, strAside, FALSE);
+            m_strStartupNotice.Format("The snippets in \"%s\" were damaged (%s).\n\n%s the snippets that could be "
+                                      "read were kept and the others are missing.",
+                                      kTwSnippetsFile, static_cast<LPCTSTR>(strDamage),
+                                      static_cast<LPCTSTR>(bKept ? "The file was kept as \"" + strAside + "\";"
+                                                                 : CString("No copy of the file could be kept;")));
+        }
     }
     {
         CKtvPRegistry registry(FALSE, FALSE);

@@ -104,6 +104,9 @@ public:
     int GetQueryWindowCount() const { return static_cast<int>(m_QueryFrames.GetCount()); }
 
     CString m_strConnCountText;
+    // What the start found wrong with a file the frame reads (the snippets'),
+    // for the application to tell once the window is up; empty when nothing.
+    CString m_strStartupNotice;
     CString m_strProfileNickName;
     int m_bSavePassword = 0;
     // What the last logon dialog was left with, but the password; null when

@@ -400,9 +400,9 @@ void TreeImporter::WritePendingValue()
 
 }  // namespace regxml_detail
 
-BOOL ImportRegistryFromXml(CXmlReader& reader, const std::string& strFilePath)
+BOOL ImportRegistryFromXml(CXmlReader& reader, const std::string& strFilePath, CString* pstrParseError)
 {
-    reader.SetShowErrors(TRUE);
+    reader.SetShowErrors(pstrParseError == nullptr);
     reader.SetFilePath(strFilePath.c_str());
     BOOL bSucceeded = TRUE;
     {
@@ -413,6 +413,8 @@ BOOL ImportRegistryFromXml(CXmlReader& reader, const std::string& strFilePath)
         }
         bSucceeded = importer.Succeeded();
     }
+    if (pstrParseError != nullptr)
+        *pstrParseError = reader.GetErrorText();
     reader.Close();
     return bSucceeded;
 }

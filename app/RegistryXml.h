@@ -20,5 +20,7 @@ BOOL ExportRegistryToXml(CXmlWriter* pWriter, BOOL bKeysAsTags, const std::strin
 // Merges the file's keys and values (key-element form) into the registry.
 // FALSE when a key could not be created ("couldn't create key %s\%s") or the
 // file names an unknown root; a value that cannot be set is reported
-// ("couldn't set value %s") and skipped; a parse error ends the import.
-BOOL ImportRegistryFromXml(CXmlReader& reader, const std::string& strFilePath);
+// ("couldn't set value %s") and skipped; a parse error ends the import, and
+// is shown in a box, or, with pstrParseError, given there for the caller to
+// tell (empty when there was none).
+BOOL ImportRegistryFromXml(CXmlReader& reader, const std::string& strFilePath, CString* pstrParseError = nullptr);

@@ -70,14 +70,19 @@ BOOL CTarnwickApp::InitInstance()
     LoadStdProfileSettings(8);
 
     CKtvPRegistryFactory::SetRuntimeClass(RUNTIME_CLASS(CXMLSettings));
-    CXMLSettings::LoadFromFile(FALSE, kSettingsFile);
+    // What is found wrong with the stores read here is told once the main
+    // window is up, so the user sees the program the boxes speak of.
+    m_startupNotices.RemoveAll();
+    CString strNotice;
+    CXMLSettings::LoadFromFile(FALSE, kSettingsFile, &strNotice);
+    if (!strNotice.IsEmpty())
+        m_startupNotices.Add(strNotice);
     m_bSettingsLoaded = TRUE;
     // Every SQL editor reads its colours from a data file the program makes
     // from its own defaults; a damaged one is said once and replaced.
-    CString strEditorSettings;
-    tw::app::EnsureEditorSettingsFile(SQLED_SETTINGS_FILE, strEditorSettings);
-    if (!strEditorSettings.IsEmpty())
-        AfxMessageBox(strEditorSettings, MB_OK | MB_ICONEXCLAMATION);
+    tw::app::EnsureEditorSettingsFile(SQLED_SETTINGS_FILE, strNotice);
+    if (!strNotice.IsEmpty())
+        m_startupNotices.Add(strNotice);
 
     SetRegistryBase("Settings");
     InitMouseManager();
@@ -119,6 +124,8 @@ BOOL CTarnwickApp::InitInstance()
         return FALSE;
     }
     m_pMainWnd = pMainFrame;
+    if (!pMainFrame->m_strStartupNotice.IsEmpty())
+        m_startupNotices.Add(pMainFrame->m_strStartupNotice);
     ::DragAcceptFiles(pMainFrame->GetSafeHwnd(), TRUE);
     EnableShellOpen();
     RegisterShellFileTypes(TRUE);
@@ -132,14 +139,24 @@ BOOL CTarnwickApp::InitInstance()
         }
         pMainFrame->ShowWindow(m_nCmdShow);
         pMainFrame->UpdateWindow();
+        TellStartupNotices();
         ProcessShellCommand(cmdInfo);
         return TRUE;
     }
     pMainFrame->ShowWindow(m_nCmdShow);
     pMainFrame->UpdateWindow();
+    TellStartupNotices();
     if (m_bStartupWindows)
         OpenStartupWindows(pMainFrame);
     return TRUE;
+}
+
+void CTarnwickApp::TellStartupNotices()
+{
+    TellSettingsTrouble();
+    for (INT_PTR i = 0; i < m_startupNotices.GetSize(); i++)
+        AfxMessageBox(m_startupNotices[i], MB_OK | MB_ICONEXCLAMATION);
+    m_startupNotices.RemoveAll();
 }
 
 void CTarnwickApp::OpenStartupWindows(CMainFrame* pMainFrame)

@@ -2,6 +2,7 @@
 // main window, the command line) and shut-down (the settings file written back).
 #pragma once
 
+#include "platform/mfc/CStringArray.h"
 #include "platform/mfc/CWinApp.h"
 #include "ui/frames/KtvPWorkspace.h"
 
@@ -55,6 +56,10 @@ public:
 protected:
     // The first query window and the Tutorial over the shown main window.
     void OpenStartupWindows(CMainFrame* pMainFrame);
+    // The settings files found damaged or read-only at start, told once the
+    // main window is up.
+    void TellStartupNotices();
+    CStringArray m_startupNotices;
 
     DECLARE_MESSAGE_MAP()
 };

@@ -11,8 +11,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
+#include <set>
 #include <string>
 
+#include "platform/mfc/CException.h"
 #include "platform/mfc/CStdioFile.h"
 #include "platform/win32/kernel/Files.h"
 #include "platform/win32/kernel/KernelObjects.h"
@@ -389,7 +391,44 @@ private:
 
 }  // namespace xmlsettings_detail
 
-BOOL CXMLSettings::LoadFromFile(BOOL bAdmin, LPCTSTR lpszPath)
+namespace xmlsettings_detail {
+
+// The files whose being read-only the user has heard of: said once.
+std::set<std::string>& ToldReadOnly()
+{
+    static std::set<std::string> told;
+    return told;
+}
+
+CString ReadOnlyText(LPCTSTR lpszPath)
+{
+    CString strText;
+    strText.Format("The window layout and options cannot be saved: \"%s\" is read-only.\n\nWhat is changed now "
+                   "lasts until Tarnwick ends.",
+                   lpszPath);
+    return strText;
+}
+
+}  // namespace xmlsettings_detail
+
+BOOL CXMLSettings::LoadFromFile(BOOL bAdmin, LPCTSTR lpszPath, CString* pstrReport)
+{
+    CString strReport;
+    const BOOL bLoaded = LoadTree(bAdmin, lpszPath, strReport);
+    if (tw::IsReadOnlyFile(lpszPath)) {
+        if (!strReport.IsEmpty())
+            strReport += "\n\n";
+        strReport += xmlsettings_detail::ReadOnlyText(lpszPath);
+        xmlsettings_detail::ToldReadOnly().insert(tw::MapPath(lpszPath));
+    } else {
+        xmlsettings_detail::ToldReadOnly().erase(tw::MapPath(lpszPath));
+    }
+    if (pstrReport != nullptr)
+        *pstrReport = strReport;
+    return bLoaded;
+}
+
+BOOL CXMLSettings::LoadTree(BOOL bAdmin, LPCTSTR lpszPath, CString& strDamage)
 {
     std::string text;
     if (!xmlsettings_detail::ReadSettingsText(lpszPath, text)) {
@@ -412,7 +451,18 @@ BOOL CXMLSettings::LoadFromFile(BOOL bAdmin, LPCTSTR lpszPath)
     xmlsettings_detail::KeepAsBase(bAdmin, lpszPath, strLoaded);
     if (bParsed)
         return TRUE;
-    CopyFile(lpszPath, CString(lpszPath) + ".bad", FALSE);
+    const CString strAside = CString(lpszPath) + ".bad";
+    if (CopyFile(lpszPath, strAside, FALSE)) {
+        strDamage.Format("The window layout and options in \"%s\" were damaged (they could not be read to the "
+                         "end).\n\nThe file was kept as \"%s\"; the settings that could be read were kept and the "
+                         "others are back to their defaults.",
+                         lpszPath, static_cast<LPCTSTR>(strAside));
+    } else {
+        strDamage.Format("The window layout and options in \"%s\" were damaged (they could not be read to the "
+                         "end), and no copy of the file could be kept as \"%s\".\n\nThe settings that could be "
+                         "read were kept and the others are back to their defaults.",
+                         lpszPath, static_cast<LPCTSTR>(strAside));
+    }
     return FALSE;
 }
 
@@ -420,6 +470,12 @@ BOOL CXMLSettings::SaveToFile(BOOL bAdmin, LPCTSTR lpszPath, BOOL* pbLayoutRepla
 {
     if (pbLayoutReplaced != nullptr)
         *pbLayoutReplaced = FALSE;
+    // Its owner made it read-only: it stays as it is, and the user hears so once.
+    if (tw::IsReadOnlyFile(lpszPath)) {
+        if (xmlsettings_detail::ToldReadOnly().insert(tw::MapPath(lpszPath)).second)
+            tw::ShowErrorBox(xmlsettings_detail::ReadOnlyText(lpszPath), MB_OK | MB_ICONEXCLAMATION, 0);
+        return FALSE;
+    }
     xmlsettings_detail::SettingsFileLock fileLock(lpszPath);
     // The file as another copy of the program may have left it since.
     CXmlSettingsNode theirs;

@@ -57,10 +57,14 @@ public:
     // Replaces the tree by the file's content. FALSE when the file cannot be
     // read or does not parse completely; such a file is first copied to
     // "<path>.bad" (replacing an older copy) so that the next save cannot
-    // lose what could not be read.
-    static BOOL LoadFromFile(BOOL bAdmin, LPCTSTR lpszPath);
+    // lose what could not be read. *pstrReport: what the user is to hear of
+    // it (what was reset, where the copy is; that a read-only file cannot be
+    // saved), empty when all is well.
+    static BOOL LoadFromFile(BOOL bAdmin, LPCTSTR lpszPath, CString* pstrReport = nullptr);
     // Writes the tree to a temporary file renamed over the old one. FALSE
-    // (after the framework's file-error box) when it cannot be written. When
+    // (after the framework's file-error box) when it cannot be written. A
+    // file its owner made read-only is not written (FALSE; a box says so
+    // unless the load already did). When
     // another copy of the program wrote the file since this one read it, the
     // two are merged first (see XmlSettingsMerge.h) and the tree becomes the
     // merged one; *pbLayoutReplaced then says whether the other copy's
@@ -71,6 +75,8 @@ public:
     CXmlSettingsNode* m_pCurrentNode;
 
 private:
+    // The load itself; strDamage says what became of a damaged file.
+    static BOOL LoadTree(BOOL bAdmin, LPCTSTR lpszPath, CString& strDamage);
     static CXmlSettingsNode& Tree(BOOL bAdmin);
     // The node at the path below root, creating missing parts when asked.
     static CXmlSettingsNode* WalkPath(CXmlSettingsNode& root, LPCTSTR lpszPath, BOOL bCreate);

@@ -168,6 +168,8 @@ BOOL CDocument::OnNewDocument()
 
 BOOL CDocument::OnOpenDocument(LPCTSTR lpszPathName)
 {
+    // What a save killed in this folder left goes now, not at some later start.
+    tw::RemoveDeadWritersFilesBeside(lpszPathName);
     CFile file;
     CFileException fe;
     if (!file.Open(lpszPathName, CFile::modeRead | CFile::shareDenyWrite, &fe)) {
@@ -192,10 +194,12 @@ BOOL CDocument::OnOpenDocument(LPCTSTR lpszPathName)
     return TRUE;
 }
 
-// Written beside the file and renamed over it, so a failed save leaves the old file whole.
+// Written beside the file and renamed over it, so a failed save leaves the old file whole; the
+// temporary is named as the atomic writers' are, so one left by a killed save is found and removed.
 BOOL CDocument::OnSaveDocument(LPCTSTR lpszPathName)
 {
-    const CString tempPath = CString(lpszPathName) + ".saving";
+    tw::RemoveDeadWritersFilesBeside(lpszPathName);
+    const CString tempPath = tw::TemporaryPathBeside(lpszPathName).c_str();
     CFile file;
     CFileException fe;
     if (!file.Open(tempPath, CFile::modeCreate | CFile::modeReadWrite | CFile::shareExclusive, &fe)) {

@@ -110,15 +110,24 @@ int CWinApp::Run()
 BOOL CWinApp::OnIdle(LONG lCount)
 {
     // Settings are saved by a worker; the user hears of a failed save here, once.
-    const std::string failure = tw::TakeRegistrySaveFailure();
-    if (!failure.empty())
-        tw::ShowErrorBox(failure.c_str(), MB_OK | MB_ICONEXCLAMATION, 0);
+    TellSettingsTrouble();
     return CWinThread::OnIdle(lCount);
+}
+
+void CWinApp::TellSettingsTrouble()
+{
+    for (const std::string& text : {tw::TakeRegistryDamageReport(), tw::TakeRegistrySaveFailure()}) {
+        if (!text.empty())
+            tw::ShowErrorBox(text.c_str(), MB_OK | MB_ICONEXCLAMATION, 0);
+    }
 }
 
 int CWinApp::ExitInstance()
 {
     SaveStdProfileSettings();
+    // Saved now rather than by the exit hook, so that a failure is still told.
+    ::RegFlushKey(HKEY_CURRENT_USER);
+    TellSettingsTrouble();
     return CWinThread::ExitInstance();
 }
 

@@ -52,6 +52,11 @@ public:
     BOOL OnIdle(LONG lCount) override;
     int ExitInstance() override;
     virtual int DoMessageBox(LPCTSTR lpszPrompt, UINT nType, UINT nIDPrompt);
+    // Tells the user, once each, of a settings file found damaged and of
+    // settings that cannot be saved. Idle time calls it, and the end (after
+    // the last settings were handed to the registry); a program calls it too
+    // once its main window is up, to tell what it found at start at once.
+    void TellSettingsTrouble();
     // +1 shows the wait cursor, -1 takes one away, 0 shows it again after a dialog.
     virtual void DoWaitCursor(int nCode);
     // Help goes through the main window's WinHelp. There is no help engine here:

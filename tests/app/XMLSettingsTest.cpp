@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -307,6 +309,67 @@ TEST_F(XMLSettingsTest, SaveThatCannotWriteAnswersFalseAfterTheFileErrorBox)
     tw::SetErrorBoxFunction(previous);
     EXPECT_EQ(g_nErrorBoxes, 1);
     EXPECT_NE(g_strLastErrorBox.Find("PosImg.dat"), -1);
+}
+
+// A damaged file is told with what was reset and where its copy is; a
+// read-only one is never written, which the user hears once: at the load, or
+// at the save when it became read-only after the load.
+TEST_F(XMLSettingsTest, DamagedAndReadOnlyFilesAreToldAndReadOnlyOnesLeftAsTheyAre)
+{
+    const std::string sound = "<CURRENT_USER>\r\n<A>\r\n<v>\"1\"</v>\r\n</A>\r\n</CURRENT_USER>\r\n";
+    const std::string damaged = "<CURRENT_USER>\r\n<A>\r\n<v>\"1\"</w>\r\n";
+    constexpr const char* kDamage =
+        "The window layout and options in \"data/PosImg.dat\" were damaged (they could not be read to the end).\n\n"
+        "The file was kept as \"data/PosImg.dat.bad\"; the settings that could be read were kept and the others are "
+        "back to their defaults.";
+    constexpr const char* kReadOnly =
+        "The window layout and options cannot be saved: \"data/PosImg.dat\" is read-only.\n\nWhat is changed now "
+        "lasts until Tarnwick ends.";
+    const struct {
+        const char* name;
+        std::string text;
+        mode_t mode;
+        bool readOnlyAfterLoad;
+        std::string report;     // from the load
+        const char* exitBox;    // at the save; nullptr: none
+    } cases[] = {
+        {"damaged", damaged, 0644, false, kDamage, nullptr},
+        {"sound and read-only", sound, 0444, false, kReadOnly, nullptr},
+        {"damaged and read-only", damaged, 0444, false, std::string(kDamage) + "\n\n" + kReadOnly, nullptr},
+        {"made read-only after the load", sound, 0644, true, "", kReadOnly},
+    };
+    const auto previous = tw::SetErrorBoxFunction(CountErrorBox);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove("data/PosImg.dat.bad");
+        std::filesystem::remove("data/PosImg.dat");
+        apptest::WriteFileText("data/PosImg.dat", c.text);
+        ASSERT_EQ(chmod("data/PosImg.dat", c.mode), 0);
+        CString report = "<unset>";
+        CXMLSettings::LoadFromFile(FALSE, "data/PosImg.dat", &report);
+        EXPECT_STREQ(report, c.report.c_str());
+        EXPECT_EQ(std::filesystem::exists("data/PosImg.dat.bad"), c.text == damaged);
+        if (c.readOnlyAfterLoad)
+            ASSERT_EQ(chmod("data/PosImg.dat", 0444), 0);
+        const bool readOnly = c.mode == 0444 || c.readOnlyAfterLoad;
+
+        g_nErrorBoxes = 0;
+        g_strLastErrorBox.Empty();
+        EXPECT_EQ(CXMLSettings::SaveToFile(FALSE, "data/PosImg.dat"), readOnly ? FALSE : TRUE);
+        EXPECT_EQ(CXMLSettings::SaveToFile(FALSE, "data/PosImg.dat"), readOnly ? FALSE : TRUE);
+        EXPECT_EQ(g_nErrorBoxes, c.exitBox ? 1 : 0) << "told once";
+        EXPECT_STREQ(g_strLastErrorBox, c.exitBox ? c.exitBox : "");
+        struct stat st {};
+        ASSERT_EQ(stat("data/PosImg.dat", &st), 0);
+        if (readOnly) {
+            EXPECT_EQ(apptest::FileText("data/PosImg.dat"), c.text) << "not written";
+            EXPECT_EQ(st.st_mode & 07777, 0444u) << "nor its mode changed";
+        } else {
+            EXPECT_NE(apptest::FileText("data/PosImg.dat"), c.text) << "written whole";
+        }
+        chmod("data/PosImg.dat", 0644);
+    }
+    tw::SetErrorBoxFunction(previous);
 }
 
 TEST_F(XMLSettingsTest, SaveReplacesTheOldFileWhole)

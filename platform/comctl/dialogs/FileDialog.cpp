@@ -8,6 +8,7 @@
 #include <strings.h>
 
 #include "platform/comctl/dialogs/DialogLayout.h"
+#include "platform/win32/kernel/Files.h"
 
 namespace fs = std::filesystem;
 
@@ -212,6 +213,8 @@ void FileDialog::Initialise(HWND dialog, State& state)
 void FileDialog::Fill(HWND dialog, State& state)
 {
     SetDlgItemText(dialog, stc1, state.folder.string().c_str());
+    // The folder the user looks into loses what a killed save left there.
+    tw::RemoveDeadWritersFilesNow(state.folder.string());
     std::vector<std::string> folders;
     std::vector<std::string> files;
     const LRESULT filter = SendDlgItemMessage(dialog, cmb1, CB_GETCURSEL, 0, 0);

@@ -17,7 +17,9 @@ namespace tw::dlg {
 namespace message_box_detail {
 
 constexpr int kTextId = 0xFFFF;  // the platform's id of the box's text
-constexpr UINT kTextFormat = DT_WORDBREAK | DT_EXPANDTABS | DT_NOPREFIX | DT_EDITCONTROL;
+// Measured as the text control draws it: a word longer than a line (a path)
+// stays whole, and the text is made wide enough to hold it.
+constexpr UINT kTextFormat = DT_WORDBREAK | DT_EXPANDTABS | DT_NOPREFIX;
 
 // Measures with the box's font on a memory DC.
 class MeasuringDc {

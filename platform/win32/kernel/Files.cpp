@@ -360,14 +360,19 @@ bool CopyBytes(const std::string& from, const std::string& to, bool failIfExists
 constexpr char kTemporaryTag[] = ".tw-";
 constexpr char kTemporarySuffix[] = ".tmp";
 
-int CreateTemporary(const std::string& dir, const std::string& base, mode_t mode, std::string& temp)
+std::string TemporaryName(const std::string& dir, const std::string& base)
 {
     static std::atomic<unsigned> counter{0};
+    char unique[64];
+    snprintf(unique, sizeof unique, "%s%ld-%x%x%s", kTemporaryTag, static_cast<long>(getpid()),
+             static_cast<unsigned>(random()), counter.fetch_add(1), kTemporarySuffix);
+    return dir + "/." + base + unique;
+}
+
+int CreateTemporary(const std::string& dir, const std::string& base, mode_t mode, std::string& temp)
+{
     for (int attempt = 0; attempt < 100; ++attempt) {
-        char unique[64];
-        snprintf(unique, sizeof unique, "%s%ld-%x%x%s", kTemporaryTag, static_cast<long>(getpid()),
-                 static_cast<unsigned>(random()), counter.fetch_add(1), kTemporarySuffix);
-        temp = dir + "/." + base + unique;
+        temp = TemporaryName(dir, base);
         // Created by open, so a new file's mode follows the umask.
         const int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
         if (fd >= 0 || errno != EEXIST)
@@ -508,6 +513,12 @@ BOOL WriteFileAtomically(const std::string& path, std::string_view bytes, mode_t
     RemoveDeadWritersFiles(dir);
     struct stat old {};
     const bool rewrite = stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode);
+    // A file its owner made read-only stays as it is: the rename would replace it whatever its mode.
+    if (rewrite && !(old.st_mode & S_IWUSR)) {
+        SetLastError(ERROR_ACCESS_DENIED);
+        errno = EACCES;
+        return FALSE;
+    }
     std::string temp;
     const int fd = fd_::CreateTemporary(dir, base, mode, temp);
     if (fd < 0) {
@@ -561,10 +572,31 @@ BOOL WriteFileAtomically(const std::string& path, std::string_view bytes, mode_t
     return TRUE;
 }
 
+bool IsReadOnlyFile(const std::string& path)
+{
+    struct stat st {};
+    return stat(MapPath(path.c_str()).c_str(), &st) == 0 && S_ISREG(st.st_mode) && !(st.st_mode & S_IWUSR);
+}
+
+std::string TemporaryPathBeside(const std::string& path)
+{
+    const std::string target = MapPath(path.c_str());
+    return fd_::TemporaryName(fd_::FolderOf(target), target.substr(target.find_last_of('/') + 1));
+}
+
 void RemoveDeadWritersFiles(const std::string& dir)
 {
-    if (!fd_::FirstVisitOf(dir))
-        return;
+    if (fd_::FirstVisitOf(dir))
+        RemoveDeadWritersFilesNow(dir);
+}
+
+void RemoveDeadWritersFilesBeside(const std::string& path)
+{
+    RemoveDeadWritersFilesNow(fd_::FolderOf(MapPath(path.c_str())));
+}
+
+void RemoveDeadWritersFilesNow(const std::string& dir)
+{
     DIR* folder = opendir(dir.c_str());
     if (!folder)
         return;
@@ -856,6 +888,11 @@ BOOL MoveFileEx(LPCSTR lpExistingFileName, LPCSTR lpNewFileName, DWORD dwFlags)
     }
     if (fd_::OpenedWithoutDeleteShare(from) || (!sameFile && fd_::OpenedWithoutDeleteShare(to))) {
         SetLastError(ERROR_SHARING_VIOLATION);
+        return FALSE;
+    }
+    // A read-only file is not replaced, though rename would ignore its mode.
+    if (!sameFile && tw::IsReadOnlyFile(to)) {
+        SetLastError(ERROR_ACCESS_DENIED);
         return FALSE;
     }
     if (rename(from.c_str(), to.c_str()) == 0)

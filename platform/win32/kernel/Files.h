@@ -138,14 +138,27 @@ std::string MapPath(const char* path);
 // and renames it over the target, so a reader sees the old or the new file,
 // never half of one. A new file gets mode less the umask; a rewrite keeps the
 // old file's mode, never more open than mode (0600 for files that hold
-// passwords). FALSE with GetLastError and errno set on failure; the old file
-// is then untouched.
+// passwords). A file without its owner's write permission is not replaced
+// (ERROR_ACCESS_DENIED, EACCES). FALSE with GetLastError and errno set on
+// failure; the old file is then untouched.
 BOOL WriteFileAtomically(const std::string& path, std::string_view bytes, mode_t mode = 0666);
+
+// Whether the file exists and its owner took away its own write permission
+// (the read-only attribute); the super-user is bound by it too.
+bool IsReadOnlyFile(const std::string& path);
 
 // Removes from a folder the temporary files of atomic writers whose process
 // has died. Done once per folder and process: by the first atomic write or
 // file open there, and by the stores that read their files otherwise.
 void RemoveDeadWritersFiles(const std::string& dir);
+// The same, looking each time: for folders the user opens and saves files in,
+// where another instance may have died since the last look.
+void RemoveDeadWritersFilesNow(const std::string& dir);
+void RemoveDeadWritersFilesBeside(const std::string& path);
+// A new name beside path for a temporary file that a writer fills itself
+// (a document's save): named as the atomic writers name theirs, so that what
+// a killed writer leaves is removed as theirs is.
+std::string TemporaryPathBeside(const std::string& path);
 
 // The platform's error code for an errno value, and SetLastError with it.
 DWORD Win32ErrorFromErrno(int err);

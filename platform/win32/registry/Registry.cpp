@@ -254,6 +254,9 @@ public:
         path = RegistryFilePath();
         const size_t slash = path.find_last_of('/');
         RemoveDeadWritersFiles(slash == std::string::npos ? "." : path.substr(0, std::max<size_t>(slash, 1)));
+        // Told at once, before anything is changed that could not be kept.
+        if (IsReadOnlyFile(path))
+            SaveFailed(ReadOnlyReason());
         std::string text;
         if (!ReadWholeFile(path, text))
             return;
@@ -265,22 +268,39 @@ public:
         }
     }
 
+    std::string ReadOnlyReason() const { return "\"" + path + "\" is read-only"; }
+
     // Reads the file's text into key; a damaged file is kept aside for
-    // inspection (true) and what could be read of it is in key.
+    // inspection (true) and what could be read of it is in key. A read-only
+    // one stays where it is, and so does one that cannot be moved: then
+    // nothing is written over it (false).
     bool ReadDamaged(const std::string& text, RegKey& key)
     {
         const int bad = reg::ReadRegistryText(text, key);
         if (bad == 0)
             return false;
+        const std::string lines = std::to_string(bad) + (bad == 1 ? " line" : " lines");
+        const std::string damage = bad < 0 ? "it is not a settings file" : lines + " could not be read";
+        const std::string kept = bad < 0 ? "all settings are back to their defaults"
+                                         : "the settings that could be read were kept and the others are back to "
+                                           "their defaults";
         const std::string aside = path + ".bad";
-        rename(path.c_str(), aside.c_str());
-        if (bad < 0)
-            fprintf(stderr, "tarnwick: the registry file %s is not readable; it was kept as %s\n", path.c_str(),
-                    aside.c_str());
-        else
-            fprintf(stderr, "tarnwick: the registry file %s had %d unreadable lines; it was kept as %s\n",
-                    path.c_str(), bad, aside.c_str());
-        return true;
+        std::string told;
+        bool replace = false;
+        if (IsReadOnlyFile(path)) {
+            told = "It is read-only and was left as it is; " + kept + ".";
+        } else if (rename(path.c_str(), aside.c_str()) != 0) {
+            const std::string reason = strerror(errno);
+            told = "It could not be put aside (" + reason + ") and was left as it is; " + kept + ".";
+            SaveFailed("\"" + path + "\" is damaged and could not be put aside: " + reason);
+        } else {
+            told = "It was kept as \"" + aside + "\"; " + kept + ".";
+            replace = true;
+        }
+        fprintf(stderr, "tarnwick: the registry file %s was damaged (%s). %s\n", path.c_str(), damage.c_str(),
+                told.c_str());
+        untoldDamage = "The settings file \"" + path + "\" was damaged (" + damage + ").\n\n" + told;
+        return replace;
     }
 
     // Keeps a change to key for the next save and wakes the writer; a
@@ -300,17 +320,27 @@ public:
     {
         if (!dirty || !top)
             return;
+        // Its owner made it read-only: it is not replaced.
+        if (IsReadOnlyFile(path)) {
+            SaveFailed(ReadOnlyReason());
+            return;
+        }
         MakeParentFolders(path);
         FileLock fileLock(path + ".lock");
         if (!fileLock.Held()) {
-            SaveFailed(errno);
+            SaveFailed(strerror(errno));
             return;
         }
         RegKey saved("");
         std::string text;
         bool whole = rewriteWhole;
-        if (!whole && ReadWholeFile(path, text) && ReadDamaged(text, saved))
+        if (!whole && ReadWholeFile(path, text) && reg::ReadRegistryText(text, saved) != 0) {
+            // Another instance left it damaged: kept aside, or else not written over.
+            saved = RegKey("");
+            if (!ReadDamaged(text, saved))
+                return;
             whole = true;
+        }
         if (whole) {
             saved = RegKey("");
             reg::ReadRegistryText(reg::WriteRegistryText(*top, false), saved);
@@ -319,7 +349,7 @@ public:
                 Replay(change, saved);
         }
         if (!WriteFileAtomically(path, reg::WriteRegistryText(saved, false), 0600)) {
-            SaveFailed(errno);
+            SaveFailed(strerror(errno));
             return;
         }
         changes.clear();
@@ -331,11 +361,10 @@ public:
 
     // Told once (on stderr, and to the application to tell its user) until a
     // save works again; the writer keeps trying every second meanwhile.
-    void SaveFailed(int err)
+    void SaveFailed(const std::string& reason)
     {
         if (failing)
             return;
-        const std::string reason = strerror(err);
         fprintf(stderr, "tarnwick: the registry file %s could not be written: %s\n", path.c_str(), reason.c_str());
         untoldFailure = "settings could not be saved: " + reason;
         failing = true;
@@ -447,6 +476,10 @@ public:
         changes.clear();
         dirty = false;
         rewriteWhole = false;
+        // The file read again is told of afresh.
+        failing = false;
+        untoldFailure.clear();
+        untoldDamage.clear();
         for (auto& [value, open] : handles)
             open.key->deleted = true;
         handles.clear();
@@ -460,6 +493,7 @@ public:
     bool rewriteWhole = false;
     bool failing = false;
     std::string untoldFailure;
+    std::string untoldDamage;
     bool stopping = false;
     std::chrono::steady_clock::time_point firstChange, lastChange;
     std::condition_variable_any wake;
@@ -615,6 +649,13 @@ std::string TakeRegistrySaveFailure()
     auto& hive = registry_detail::TheHive();
     std::lock_guard lock(hive.mutex);
     return std::exchange(hive.untoldFailure, std::string());
+}
+
+std::string TakeRegistryDamageReport()
+{
+    auto& hive = registry_detail::TheHive();
+    std::lock_guard lock(hive.mutex);
+    return std::exchange(hive.untoldDamage, std::string());
 }
 
 void RefuseRegistryWritesBelow(const std::string& path)

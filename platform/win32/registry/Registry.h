@@ -114,6 +114,10 @@ void ReloadRegistry();
 // "settings could not be saved: <reason>" once after saving began to fail
 // (again after a save worked); empty when there is nothing new to tell.
 std::string TakeRegistrySaveFailure();
+// What the user is to hear of a damaged file found when the hive was read
+// (what was reset, where the damaged copy is), once; empty when nothing is
+// new. A read-only file is not written: that is told as a save failure.
+std::string TakeRegistryDamageReport();
 // For tests: the key at the path (from its root's name, "HKEY_CURRENT_USER\\...")
 // and every key below it refuse to be changed from now on, as keys the user
 // has no right to write: setting or deleting a value, making or deleting a key

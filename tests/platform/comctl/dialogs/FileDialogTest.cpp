@@ -1,11 +1,15 @@
 // Open and save dialogs driven by keys over a scratch folder: typed names,
 // paths and folders, the default extension, the prompts the flags ask for,
 // the filters, and what goes back into the caller's structure.
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 
 #include "platform/comctl/dialogs/FileDialog.h"
+#include "platform/win32/kernel/Files.h"
 #include "tests/platform/comctl/dialogs/ComDlgTest.h"
 
 namespace fs = std::filesystem;
@@ -125,6 +129,39 @@ TEST_F(FileDialogTest, TypedFoldersAreEnteredAndRelativeNamesResolvedInThem)
     EXPECT_EQ(listed, (std::vector<std::string>{"[..]", "inner.sql"}));
     EXPECT_EQ(folderShown, (root / "sub").string());
     EXPECT_EQ(std::string(file), (root / "sub" / "inner.sql").string());
+}
+
+// A save killed in a folder left its temporary file there; the dialog that
+// looks into the folder removes it, but not one a living process writes.
+TEST_F(FileDialogTest, AFolderLookedIntoLosesWhatADeadWritersSaveLeft)
+{
+    const pid_t gone = fork();
+    if (gone == 0)
+        _exit(0);
+    ASSERT_GT(gone, 0);
+    waitpid(gone, nullptr, 0);
+    const std::string dead = ".inner.sql.tw-" + std::to_string(gone) + "-1.tmp";
+    const std::string live = ".inner.sql.tw-" + std::to_string(getpid()) + "-2.tmp";
+    // This process has looked there before: the dialog looks again.
+    tw::RemoveDeadWritersFiles((root / "sub").string());
+    std::ofstream(root / "sub" / dead) << "half a script";
+    std::ofstream(root / "sub" / live) << "a script being saved";
+    ofn.Flags = OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST;
+    bool deadBefore = false, deadInSub = true, liveInSub = false;
+    OnIdle([&](HWND, int count) {
+        if (count == 1) {
+            deadBefore = fs::exists(root / "sub" / dead);
+            TypeAndEnter("sub");
+        } else if (count == 2) {
+            deadInSub = fs::exists(root / "sub" / dead);
+            liveInSub = fs::exists(root / "sub" / live);
+            Key(VK_ESCAPE);
+        }
+    });
+    EXPECT_FALSE(GetOpenFileName(&ofn));
+    EXPECT_TRUE(deadBefore) << "only the folder looked into is cleared";
+    EXPECT_FALSE(deadInSub);
+    EXPECT_TRUE(liveInSub);
 }
 
 TEST_F(FileDialogTest, AWholePathTypedIsTakenAsIs)

@@ -4,7 +4,15 @@
 // document saved and opened again holds the same data.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/stat.h>
+
+#include <chrono>
 #include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <thread>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -13,6 +21,7 @@
 #include "platform/win32/controls/stdctrl.h"
 #include "platform/win32/kernel/ProcessClock.h"
 #include "tests/platform/mfc/frames/FramesTestApp.h"
+#include "tests/support/Instance.h"
 
 namespace {
 
@@ -364,6 +373,126 @@ TEST(DocumentStorageTest, OpeningAMissingOrDamagedFileFailsAndReports)
     fclose(f);
     EXPECT_FALSE(doc.OnOpenDocument("damaged.dat"));
     EXPECT_EQ(g_prompts.size(), 2u);
+}
+
+// A script its user made read-only is not written over by a save: the save
+// fails with its box and the file keeps its text and mode.
+TEST(DocumentStorageTest, SavingOverAReadOnlyFileFailsAndLeavesIt)
+{
+    LinesDoc doc;
+    doc.m_bAutoDelete = FALSE;
+    doc.lines.Add("one");
+    ASSERT_TRUE(doc.OnSaveDocument("fixed.sql"));
+    ASSERT_EQ(chmod("fixed.sql", 0444), 0);
+    doc.lines.Add("two");
+    g_prompts.clear();
+    EXPECT_FALSE(doc.OnSaveDocument("fixed.sql"));
+    EXPECT_EQ(g_prompts.size(), 1u);
+    LinesDoc reopened;
+    reopened.m_bAutoDelete = FALSE;
+    ASSERT_TRUE(reopened.OnOpenDocument("fixed.sql"));
+    EXPECT_EQ(reopened.lines.GetSize(), 1);
+    struct stat st {};
+    ASSERT_EQ(stat("fixed.sql", &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0444u);
+    for (const auto& entry : std::filesystem::directory_iterator("."))
+        EXPECT_EQ(entry.path().filename().string().find(".tw-"), std::string::npos) << "no temporary left";
+}
+
+// A save that never ends: what it wrote so far stays in its temporary file
+// until its process is killed.
+class EndlessSaveDoc : public CDocument {
+public:
+    void Serialize(CArchive& ar) override
+    {
+        if (!ar.IsStoring())
+            return;
+        const std::string chunk(1 << 20, 'x');
+        ar.Write(chunk.data(), static_cast<UINT>(chunk.size()));
+        ar.Flush();
+        for (;;)
+            std::this_thread::sleep_for(std::chrono::seconds(60));
+    }
+};
+
+TEST(KilledSaveVictim, SavesForever)
+{
+    const char* path = getenv("TW_ENDLESS_SAVE_FILE");
+    if (!path)
+        GTEST_SKIP() << "run by the killed-save test";
+    EndlessSaveDoc doc;
+    doc.m_bAutoDelete = FALSE;
+    doc.OnSaveDocument(path);
+}
+
+// The folder's files other than the scripts a user put there.
+std::vector<std::string> Leftovers(const std::string& dir)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+        const std::string name = entry.path().filename().string();
+        if (name != "script.sql" && name != "other.sql")
+            names.push_back(name);
+    }
+    return names;
+}
+
+// A save cut short by the end of its process leaves its temporary file; the
+// next open or save in that folder removes it, but never the temporary of a
+// save still at work in another instance.
+TEST(DocumentStorageTest, ASaveKilledLeavesNothingPastTheNextOpenOfItsFolder)
+{
+    using Next = std::function<BOOL(LinesDoc&, const std::string& dir)>;
+    auto in = [](const std::string& dir, const char* name) { return CString((dir + "/" + name).c_str()); };
+    const struct {
+        const char* name;
+        Next next;
+    } cases[] = {
+        {"opening the script",
+         [&](LinesDoc& doc, const std::string& dir) { return doc.OnOpenDocument(in(dir, "script.sql")); }},
+        {"saving the script",
+         [&](LinesDoc& doc, const std::string& dir) { return doc.OnSaveDocument(in(dir, "script.sql")); }},
+        {"saving another script beside it",
+         [&](LinesDoc& doc, const std::string& dir) { return doc.OnSaveDocument(in(dir, "other.sql")); }},
+    };
+    int round = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string dir = "killedsave" + std::to_string(round++);
+        std::filesystem::create_directories(dir);
+        LinesDoc doc;
+        doc.m_bAutoDelete = FALSE;
+        doc.lines.Add("one");
+        ASSERT_TRUE(doc.OnSaveDocument(CString((dir + "/script.sql").c_str())));
+        const pid_t writer =
+            tw::test::StartInstance("KilledSaveVictim.SavesForever", {{"TW_ENDLESS_SAVE_FILE", dir + "/script.sql"}});
+        ASSERT_GT(writer, 0);
+        // A failed step does not leave the other instance waiting for ever.
+        bool waited = false;
+        const std::shared_ptr<void> ender(nullptr, [&waited, writer](void*) {
+            if (!waited) {
+                kill(writer, SIGKILL);
+                tw::test::WaitInstance(writer);
+            }
+        });
+        for (int wait = 0; wait < 10000 && Leftovers(dir).empty(); ++wait)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        ASSERT_EQ(Leftovers(dir).size(), 1u) << "the other instance is saving";
+
+        EXPECT_TRUE(c.next(doc, dir));
+        EXPECT_EQ(Leftovers(dir).size(), 1u) << "a save still at work keeps its file";
+
+        kill(writer, SIGKILL);
+        EXPECT_EQ(tw::test::WaitInstance(writer), 128 + SIGKILL);
+        waited = true;
+        EXPECT_TRUE(c.next(doc, dir));
+        EXPECT_EQ(Leftovers(dir), std::vector<std::string>{});
+        LinesDoc reopened;
+        reopened.m_bAutoDelete = FALSE;
+        ASSERT_TRUE(reopened.OnOpenDocument(CString((dir + "/script.sql").c_str())));
+        ASSERT_EQ(reopened.lines.GetSize(), 1);
+        EXPECT_STREQ(reopened.lines[0], "one") << "the killed save left the script as it was";
+    }
 }
 
 }  // namespace

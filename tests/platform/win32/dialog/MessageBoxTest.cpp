@@ -209,6 +209,30 @@ TEST_F(MessageBoxTest, LongTextWrapsAndTheBoxStaysOnTheScreen)
     });
 }
 
+// A word longer than a line (a file's path) widens the text instead of
+// running past its edge: the text control, which never breaks a word, gets
+// room for it.
+TEST_F(MessageBoxTest, AWordLongerThanALineWidensTheTextToHoldIt)
+{
+    const std::string path = "\"/home/someone/" + std::string(90, 'x') + "/settings/registry.reg.bad\";";
+    const std::string text =
+        "The settings file was damaged.\n\nIt was kept as " + path + " the others are back to their defaults.";
+    Inspect(text.c_str(), "Tarnwick", MB_OK | MB_ICONEXCLAMATION, [&](HWND box) {
+        HWND label = GetDlgItem(box, kTextId);
+        const RECT textRect = RectIn(box, label);
+        HDC dc = GetDC(label);
+        const HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessage(label, WM_GETFONT, 0, 0)));
+        SIZE word{};
+        GetTextExtentPoint32(dc, path.c_str(), static_cast<int>(path.size()), &word);
+        SelectObject(dc, old);
+        ReleaseDC(label, dc);
+        EXPECT_GE(textRect.right - textRect.left, word.cx);
+        RECT client;
+        GetClientRect(box, &client);
+        EXPECT_LE(textRect.right, client.right) << "inside the box";
+    });
+}
+
 struct IconCase {
     const char* name;
     UINT icon;

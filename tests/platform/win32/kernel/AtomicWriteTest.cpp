@@ -147,6 +147,30 @@ TEST(AtomicWrite, ALiveWritersTemporaryAndOtherHiddenFilesAreLeftAlone)
     EXPECT_EQ(HiddenFiles("alive").size(), 4u);
 }
 
+TEST(AtomicWrite, AReadOnlyFileIsNotReplaced)
+{
+    ASSERT_TRUE(tw::WriteFileAtomically("fixed.dat", "kept"));
+    ASSERT_EQ(chmod("fixed.dat", 0444), 0);
+    EXPECT_TRUE(tw::IsReadOnlyFile("fixed.dat"));
+    const BOOL written = tw::WriteFileAtomically("fixed.dat", "new");
+    const int err = errno;
+    EXPECT_FALSE(written);
+    EXPECT_EQ(err, EACCES);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+    EXPECT_EQ(Text("fixed.dat"), "kept");
+    struct stat st {};
+    ASSERT_EQ(stat("fixed.dat", &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0444u) << "its mode is left as its owner set it";
+    ASSERT_TRUE(tw::WriteFileAtomically("other.dat", "other"));
+    EXPECT_FALSE(CopyFile("other.dat", "fixed.dat", FALSE)) << "nor replaced by a copy";
+    EXPECT_EQ(Text("fixed.dat"), "kept");
+    for (const auto& name : HiddenFiles("."))
+        EXPECT_EQ(name.find("fixed.dat"), std::string::npos) << name;
+    ASSERT_EQ(chmod("fixed.dat", 0644), 0);
+    EXPECT_FALSE(tw::IsReadOnlyFile("fixed.dat"));
+    EXPECT_TRUE(tw::WriteFileAtomically("fixed.dat", "new"));
+}
+
 TEST(AtomicWrite, AFullDiskKeepsTheOldFileAndSaysWhy)
 {
     ASSERT_TRUE(tw::WriteFileAtomically("full.dat", "old"));

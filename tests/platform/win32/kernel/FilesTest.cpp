@@ -244,6 +244,11 @@ TEST(Files, MoveCopyAndDirectories)
     MakeFile("two.txt", "2");
     EXPECT_FALSE(MoveFile("one.txt", "two.txt"));
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ALREADY_EXISTS));
+    ASSERT_EQ(chmod("two.txt", 0444), 0);
+    EXPECT_FALSE(MoveFileEx("one.txt", "two.txt", MOVEFILE_REPLACE_EXISTING)) << "a read-only file is not replaced";
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+    EXPECT_EQ(FileText("two.txt"), "2");
+    ASSERT_EQ(chmod("two.txt", 0644), 0);
     ASSERT_TRUE(MoveFileEx("one.txt", "two.txt", MOVEFILE_REPLACE_EXISTING));
     EXPECT_EQ(FileText("two.txt"), "1");
     EXPECT_EQ(GetFileAttributes("one.txt"), INVALID_FILE_ATTRIBUTES);

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <filesystem>
+
 #include <chrono>
 #include <cstring>
 #include <fstream>
@@ -515,6 +520,80 @@ TEST(RegistryFile, DamagedFileIsKeptAsideAndItsReadableKeysSurvive)
     RegCloseKey(good);
     EXPECT_EQ(ReadText(path + ".bad"), damaged);
     EXPECT_NE(ReadText(path).find("\"a\"=\"kept\""), std::string::npos);
+}
+
+// A damaged file is set aside and the user told what was reset and where
+// the copy is; a read-only one is never written (nor its mode changed), and
+// the user is told once, at once, that settings cannot be saved.
+TEST(RegistryFile, DamagedAndReadOnlyFilesAreToldAndReadOnlyOnesLeftAsTheyAre)
+{
+    const std::string good = "Tarnwick Registry 1\n\n[HKEY_CURRENT_USER\\Software\\Good]\n\"a\"=\"kept\"\n";
+    const std::string damagedLine = good + "this line is damaged\n";
+    const std::string notSettings = "\x7f" "ELF binary garbage\n";
+    const struct {
+        const char* name;
+        std::string text;
+        mode_t mode;
+        const char* damage;   // in the damage report; nullptr: none
+        const char* outcome;  // in the damage report
+        bool setAside;
+        bool readOnly;
+    } cases[] = {
+        {"a damaged line", damagedLine, 0600, "(1 line could not be read)",
+         "the settings that could be read were kept and the others are back to their defaults", true, false},
+        {"not a settings file", notSettings, 0600, "(it is not a settings file)",
+         "all settings are back to their defaults", true, false},
+        {"sound and read-only", good, 0444, nullptr, nullptr, false, true},
+        {"damaged and read-only", damagedLine, 0444, "(1 line could not be read)",
+         "It is read-only and was left as it is", false, true},
+    };
+    const std::string path = tw::RegistryFilePath();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        tw::ReloadRegistry();
+        std::remove((path + ".bad").c_str());
+        std::remove(path.c_str());
+        std::ofstream(path, std::ios::binary) << c.text;
+        ASSERT_EQ(chmod(path.c_str(), c.mode), 0);
+        tw::ReloadRegistry();
+
+        HKEY key = nullptr;
+        ASSERT_EQ(RegCreateKey(HKEY_CURRENT_USER, "Software\\Good", &key), ERROR_SUCCESS);
+        const std::string damage = tw::TakeRegistryDamageReport();
+        const std::string failure = tw::TakeRegistrySaveFailure();
+        if (c.damage) {
+            EXPECT_NE(damage.find("\"" + path + "\" was damaged " + c.damage), std::string::npos) << damage;
+            EXPECT_NE(damage.find(c.outcome), std::string::npos) << damage;
+        } else {
+            EXPECT_EQ(damage, "");
+        }
+        EXPECT_EQ(damage.find(".bad") != std::string::npos, c.setAside) << damage;
+        EXPECT_EQ(std::filesystem::exists(path + ".bad"), c.setAside);
+        if (c.setAside)
+            EXPECT_EQ(ReadText(path + ".bad"), c.text);
+        EXPECT_EQ(failure, c.readOnly ? "settings could not be saved: \"" + path + "\" is read-only" : "")
+            << "told at start, before anything is changed";
+
+        const char value[] = "changed";
+        ASSERT_EQ(RegSetValueEx(key, "b", 0, REG_SZ, reinterpret_cast<const BYTE*>(value), sizeof value),
+                  ERROR_SUCCESS);
+        EXPECT_EQ(RegFlushKey(key), c.readOnly ? ERROR_REGISTRY_IO_FAILED : ERROR_SUCCESS);
+        RegCloseKey(key);
+        EXPECT_EQ(tw::TakeRegistrySaveFailure(), "") << "told once";
+        EXPECT_EQ(tw::TakeRegistryDamageReport(), "") << "told once";
+        struct stat st {};
+        ASSERT_EQ(stat(path.c_str(), &st), 0);
+        if (c.readOnly) {
+            EXPECT_EQ(ReadText(path), c.text) << "not written";
+            EXPECT_EQ(st.st_mode & 07777, 0444u) << "nor its mode changed";
+        } else {
+            EXPECT_NE(ReadText(path).find("\"b\"=\"changed\""), std::string::npos);
+        }
+        tw::ReloadRegistry();
+        chmod(path.c_str(), 0600);
+        std::remove((path + ".bad").c_str());
+    }
+    tw::ReloadRegistry();
 }
 
 TEST(RegistryFile, ConcurrentWritersLoseNothing)

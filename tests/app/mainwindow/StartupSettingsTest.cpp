@@ -1,0 +1,167 @@
+// Settings files found damaged or read-only at start: once the main window is
+// up, before the logon, the user is told what was reset and where the damaged
+// copy is, or that the settings cannot be saved; each once.
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+
+#include "platform/mfc/CException.h"
+#include "platform/win32/dialog/windlg.h"
+#include "platform/win32/kernel/Files.h"
+#include "platform/win32/registry/Registry.h"
+#include "sqleditor/CustomerEditCtrl.h"
+#include "tests/app/mainwindow/StartupFixture.h"
+
+namespace tw::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string TextOf(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+class StartupSettingsTest : public StartupTest {
+protected:
+    // The error boxes the program shows, as its start (InitApplication) makes them.
+    void SetUp() override
+    {
+        previousBox = tw::SetErrorBoxFunction(tw::ShowFrameworkErrorBox);
+        StartupTest::SetUp();
+    }
+    void TearDown() override
+    {
+        StartupTest::TearDown();
+        tw::SetErrorBoxFunction(previousBox);
+    }
+
+    LRESULT HandleParentMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        const size_t before = otherBoxes.size();
+        const LRESULT result = StartupTest::HandleParentMessage(hwnd, message, wParam, lParam);
+        if (otherBoxes.size() > before) {
+            CWnd* pMain = AfxGetMainWnd();
+            boxesOverShownWindow.push_back(pMain != nullptr && ::IsWindowVisible(pMain->GetSafeHwnd()));
+            boxesBeforeLogon.push_back(logons.empty());
+        }
+        return result;
+    }
+
+    // Ends the program, lets `spoil` change its files, and starts it again.
+    void RestartAfter(const std::function<void()>& spoil)
+    {
+        CloseQueryWindows();
+        frame->SendMessage(WM_CLOSE);
+        Pump();
+        MSG msg;
+        while (::PeekMessage(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
+        }
+        tw::ReloadRegistry();  // what it changed is in the file
+        spoil();
+        tw::ReloadRegistry();  // read afresh at the start
+        logons.clear();
+        otherBoxes.clear();
+        boxesOverShownWindow.clear();
+        boxesBeforeLogon.clear();
+        StartProgram();
+        App().OnIdle(0);
+        Pump();
+    }
+
+    tw::ErrorBoxFunction previousBox = nullptr;
+    std::vector<bool> boxesOverShownWindow;
+    std::vector<bool> boxesBeforeLogon;
+};
+
+TEST_F(StartupSettingsTest, EachDamagedOrReadOnlyStoreIsToldOnceTheMainWindowIsUp)
+{
+    const std::string registry = tw::RegistryFilePath();
+    const std::string posImg = tw::MapPath(CTarnwickApp::kSettingsFile);
+    const std::string editor = tw::MapPath(SQLED_SETTINGS_FILE);
+    const std::string snippets = tw::MapPath(kTwSnippetsFile);
+    auto append = [](const std::string& path, const std::string& text) {
+        std::ofstream(path, std::ios::binary | std::ios::app) << text;
+    };
+    const struct {
+        const char* name;
+        std::function<void()> spoil;
+        std::vector<std::string> told;  // in the one box, in order
+        std::string file;               // left read-only, or set aside
+    } cases[] = {
+        {"damaged registry file",
+         [&] { append(registry, "this line is damaged\n"); },
+         {"The settings file \"" + registry + "\" was damaged (1 line could not be read).",
+          "It was kept as \"" + registry + ".bad\""},
+         registry + ".bad"},
+        {"damaged window layout file",
+         [&] {
+             // Cut short before its last line.
+             const std::string text = TextOf(posImg);
+             std::ofstream(posImg, std::ios::binary | std::ios::trunc) << text.substr(0, text.rfind("</CURRENT_USER>"));
+         },
+         {"The window layout and options in \"./data/PosImg.dat\" were damaged",
+          "The file was kept as \"./data/PosImg.dat.bad\""},
+         posImg + ".bad"},
+        {"damaged editor settings file",
+         [&] { std::ofstream(editor, std::ios::binary | std::ios::trunc) << "<OPTIONS>cut short"; },
+         {"The editor settings file \".//data//DazoRer.dat\" was damaged", "DazoRer.dat.bad"},
+         editor + ".bad"},
+        {"damaged snippets file",
+         [&] {
+             std::ofstream(snippets, std::ios::binary | std::ios::trunc)
+                 << "<?xml version=\"1.0\"?>\r\n<registry>\r\n<k name=\"HKEY_CURRENT_USER\">\r\n<v <\r\n";
+         },
+         {"The snippets in \".//data//SnsDap.dll\" were damaged (Parse error in line 4 : (Bad '<' symbol)).",
+          "The file was kept as \".//data//SnsDap.dll.bad\""},
+         snippets + ".bad"},
+        {"read-only registry file",
+         [&] { chmod(registry.c_str(), 0444); },
+         {"settings could not be saved: \"" + registry + "\" is read-only"},
+         registry},
+        {"read-only window layout file",
+         [&] { chmod(posImg.c_str(), 0444); },
+         {"The window layout and options cannot be saved: \"./data/PosImg.dat\" is read-only."},
+         posImg},
+    };
+    // A first run leaves every store in place.
+    RestartAfter([&] { ASSERT_TRUE(CXMLSettings::SaveToFile(FALSE, CTarnwickApp::kSettingsFile)); });
+    ASSERT_TRUE(otherBoxes.empty()) << otherBoxes[0];
+    ASSERT_TRUE(fs::exists(registry) && fs::exists(posImg) && fs::exists(editor));
+
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        RestartAfter([&] {
+            ASSERT_TRUE(CXMLSettings::SaveToFile(FALSE, CTarnwickApp::kSettingsFile));
+            c.spoil();
+        });
+        ASSERT_EQ(otherBoxes.size(), 1u) << (otherBoxes.empty() ? "" : otherBoxes[1]);
+        for (const std::string& part : c.told)
+            EXPECT_NE(otherBoxes[0].find(part), std::string::npos) << otherBoxes[0];
+        EXPECT_TRUE(boxesOverShownWindow[0]) << "told once the main window is up";
+        EXPECT_TRUE(boxesBeforeLogon[0]) << "and before the logon";
+        EXPECT_EQ(logons.size(), 1u) << "the start goes on";
+        EXPECT_TRUE(fs::exists(c.file));
+
+        // Told once: the idle pass that follows says nothing more.
+        App().OnIdle(0);
+        Pump();
+        EXPECT_EQ(otherBoxes.size(), 1u);
+
+        chmod(c.file.c_str(), 0644);
+        fs::remove(registry + ".bad");
+        fs::remove(posImg + ".bad");
+        fs::remove(editor + ".bad");
+        fs::remove(snippets + ".bad");
+        fs::remove(snippets);
+    }
+}
+
+}  // namespace
+}  // namespace tw::test
