@@ -78,6 +78,7 @@ function(tw_test name)
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE ${TW_LIBS} tw_testsupport GTest::gtest GTest::gmock)
   target_compile_definitions(${name} PRIVATE TW_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+  target_compile_options(${name} PRIVATE ${TW_TEST_COMPILE_OPTIONS})
   tw_use_pch(${name} tw_pch_test)
   # Under the thread checker every test runs several times slower; under the
   # address checker the desktop journeys, which run the checked program on a
@@ -101,13 +102,15 @@ function(tw_test name)
     PROPERTIES TIMEOUT ${timeout} LABELS ${name} COST ${cost})
 endfunction()
 
-# tw_bench(NAME LIBS libs...): a benchmark program, never run by CTest.
+# tw_bench(NAME LIBS libs...): a benchmark program, never run by CTest and
+# built only with bench_all (`make bench`).
 function(tw_bench name)
   cmake_parse_arguments(TW "" "" "LIBS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
   if(NOT sources)
     return()
   endif()
-  add_executable(${name} ${sources})
+  add_executable(${name} EXCLUDE_FROM_ALL ${sources})
+  add_dependencies(bench_all ${name})
   target_link_libraries(${name} PRIVATE ${TW_LIBS})
 endfunction()

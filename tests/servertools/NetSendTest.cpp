@@ -119,7 +119,7 @@ TEST_F(NetSendTest, TheProgramReceivesHostAndMessageAsTwoArguments)
 
 TEST_F(NetSendTest, ACommandThatDoesNotFinishIsEndedAfterSixtySeconds)
 {
-    Configure("/bin/sh -c \"sleep 30\" sh %h %m");
+    Configure("/bin/sh -c \"exec sleep 30\" sh %h %m");
     // The minute passes on the program's clock while the command sleeps.
     std::thread clock([] {
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
