@@ -207,6 +207,13 @@ BOOL CKtvPPopupMenu::Create(CWnd* pWndParent, int x, int y, HMENU hMenu, BOOL bL
     if (bOwnMessage)
         m_pWndMessage = pWndParent;
 
+    // A menu of its own (a context menu) takes the place of the one open: left
+    // open, that one would hear neither the keys nor a click elsewhere any
+    // more, and would stay on the screen for good.
+    if (m_pParentButton == nullptr && m_pActivePopupMenu != nullptr && m_pActivePopupMenu != this &&
+        ::IsWindow(m_pActivePopupMenu->GetSafeHwnd()))
+        m_pActivePopupMenu->SendMessage(WM_CLOSE);
+
     CWnd* pOwner = pWndParent;
     if (pWndParent != nullptr && pWndParent->GetSafeHwnd() != nullptr) {
         HWND hwndOwner = ::GetWindow(pWndParent->GetSafeHwnd(), GW_OWNER);

@@ -272,16 +272,18 @@ bool ClassMatches(const Window* w, LPCSTR wanted)
 void ForgetThreadWindows(DWORD threadId)
 {
     UserGuard guard(UserMutex());
-    std::vector<Window*> doomed;
+    // Handles, not pointers: a window's subtree may hold a later doomed window,
+    // which is freed with it before its own turn comes.
+    std::vector<HWND> doomed;
     Tree().ForEach(Tree().Desktop(), [&](Window* w) {
         if (w != Tree().Desktop() && w->threadId == threadId)
-            doomed.push_back(w);
+            doomed.push_back(w->handle);
     });
-    for (Window* w : doomed) {
-        // Whatever lies inside goes too, whichever thread made it.
-        HWND handle = w->handle;
-        if (!Tree().Find(handle))
+    for (HWND handle : doomed) {
+        Window* w = Tree().Find(handle);
+        if (!w)
             continue;
+        // Whatever lies inside goes too, whichever thread made it.
         std::vector<Window*> subtree;
         Tree().ForEach(w, [&](Window* x) { subtree.push_back(x); });
         for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) {

@@ -222,6 +222,34 @@ TEST_F(DesktopMenusTest, AClickOutsideAnOpenMenuClosesItAndReachesTheTree)
     EXPECT_GT(selected(closed), 200) << "the click selected the item under it";
 }
 
+// The keyboard's menu key pressed again while the editor's context menu is
+// open opens it anew in place of the first: one Escape leaves no menu on the
+// screen, and the keys go to the editor again.
+TEST_F(DesktopMenusTest, AContextMenuOpenedAgainLeavesNoMenuBehindAfterEscape)
+{
+    const DesktopRun run = Run(Steps(kLogOn, {
+        "hover 600 200",
+        "click 600 200",  // the editor, the pointer where the menu opens
+        "key Menu",
+        "key Menu",
+        "shot open.xwd",
+        "key Escape",
+        "shot closed.xwd",
+        "type x",
+        "see text: x",
+        "close",
+        "see   Save changes to (embedded) - Untitled_1 - (New Query)?",
+        "key n",
+        "end",
+    }));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    // Where the menu hangs over the editor, right of and below the pointer.
+    auto menuFace = [](const DesktopShot& shot) { return shot.CountNear(0xD4D0C8, 2, 610, 210, 780, 360); };
+    EXPECT_GT(menuFace(DesktopShot::Read(folder / "open.xwd")), 5000) << "the context menu was open";
+    EXPECT_LT(menuFace(DesktopShot::Read(folder / "closed.xwd")), 200) << "and no menu is left after Escape";
+    ExpectPaintClean(run);
+}
+
 // A tool added on the Customize sheet's Tools page that names no program:
 // picked from the Tools menu, it says it cannot run, and the menu has closed
 // before the box comes up.

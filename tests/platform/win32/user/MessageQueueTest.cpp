@@ -178,5 +178,36 @@ TEST(ThreadEnd, AWaitOnAThreadReturnsWithItsWindowsGone)
     CloseHandle(thread);
 }
 
+// A thread's windows inside one another: the parent takes the child with it,
+// and the child, also the thread's, must not be looked at after that.
+DWORD WINAPI MakesNestedWindowsAndEnds(LPVOID result)
+{
+    WNDCLASS wc{};
+    wc.lpfnWndProc = DefWindowProc;
+    wc.lpszClassName = "NestedLeftByItsThread";
+    RegisterClass(&wc);
+    auto* windows = static_cast<HWND*>(result);
+    windows[0] = CreateWindowEx(0, "NestedLeftByItsThread", "", WS_POPUP, 0, 0, 50, 50, nullptr, nullptr,
+                                nullptr, nullptr);
+    windows[1] = CreateWindowEx(0, "NestedLeftByItsThread", "", WS_CHILD, 0, 0, 20, 20, windows[0], nullptr,
+                                nullptr, nullptr);
+    windows[2] = CreateWindowEx(0, "NestedLeftByItsThread", "", WS_CHILD, 0, 0, 10, 10, windows[1], nullptr,
+                                nullptr, nullptr);
+    return 0;
+}
+
+TEST(ThreadEnd, WindowsInsideOneAnotherAllGoWithTheirThread)
+{
+    HWND windows[3] = {};
+    HANDLE thread = CreateThread(nullptr, 0, MakesNestedWindowsAndEnds, windows, 0, nullptr);
+    ASSERT_NE(thread, nullptr);
+    ASSERT_EQ(WaitForSingleObject(thread, 5000), WAIT_OBJECT_0);
+    for (HWND window : windows) {
+        ASSERT_NE(window, nullptr);
+        EXPECT_FALSE(IsWindow(window));
+    }
+    CloseHandle(thread);
+}
+
 }  // namespace
 }  // namespace tw::user::test
