@@ -1,6 +1,7 @@
 #include "explorer/ObjectSearchDlg.h"
 
 #include "app/MainFrame.h"
+#include "explorer/ExplorerErrors.h"
 #include "platform/mfc/CDataExchange.h"
 #include "platform/mfc/CWinApp.h"
 #include "sqleditor/SqlNames.h"
@@ -11,6 +12,7 @@ BEGIN_MESSAGE_MAP(CObjectSearchDlg, CScrollDialog)
     ON_BN_CLICKED(1898, OnReset)
     ON_BN_CLICKED(1908, OnObjectTypesClicked)
     ON_BN_CLICKED(1909, OnExtendedPropertyClicked)
+    ON_CBN_DROPDOWN(1891, FillDatabaseList)
 END_MESSAGE_MAP()
 
 namespace {
@@ -55,7 +57,34 @@ CObjectSearchDlg::CObjectSearchDlg(CWnd* pParent) : CScrollDialog(IDD, pParent) 
 BOOL CObjectSearchDlg::OnInitDialog()
 {
     CScrollDialog::OnInitDialog();
+    FillDatabaseList();
     return TRUE;
+}
+
+void CObjectSearchDlg::FillDatabaseList()
+{
+    const HWND box = ::GetDlgItem(GetSafeHwnd(), 1891);
+    if (box == nullptr)
+        return;
+    CString typed;
+    GetDlgItemText(1891, typed);
+    std::vector<CString> names;
+    auto* pFrame = dynamic_cast<CMainFrame*>(AfxGetMainWnd());
+    if (pFrame != nullptr && pFrame->m_SQLServer != nullptr && pFrame->m_SQLServer->GetName().length() > 0) {
+        try {
+            SQLDMO::_QueryResultsPtr rows =
+                pFrame->m_SQLServer->ExecuteWithResults("select name from master.dbo.sysdatabases order by name");
+            for (long r = 1; r <= rows->GetRows(); ++r)
+                names.emplace_back(static_cast<const char*>(rows->GetColumnString(r, 1)));
+        } catch (const _com_error& error) {
+            ShowExplorerComError(error);
+        }
+    }
+    ::SendMessage(box, CB_RESETCONTENT, 0, 0);
+    ::SendMessage(box, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>("All"));
+    for (const CString& name : names)
+        ::SendMessage(box, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(static_cast<LPCTSTR>(name)));
+    SetDlgItemText(1891, typed);
 }
 
 void CObjectSearchDlg::DoDataExchange(CDataExchange* pDX)

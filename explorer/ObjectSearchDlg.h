@@ -70,6 +70,9 @@ protected:
     void OnOK() override {}
     void OnCancel() override {}
     void OnFind();
+    // The server's databases, read again each time the list drops down (one
+    // made since is there); what the box holds is kept.
+    void FillDatabaseList();
     void OnStop();
     void OnReset();
     void OnObjectTypesClicked();

@@ -186,7 +186,7 @@ void CCustomizePropertiesDlg::OnSave()
         ShowExplorerComError(error);
         return;
     }
-    AfxMessageBox("Save successed.", MB_OK);
+    AfxMessageBox("Save successed.", MB_OK | MB_ICONINFORMATION);
     FillNameList();
 }
 

@@ -278,6 +278,8 @@ void CToolExtendProGridView::FillPropertyGrid()
         pError->Delete();
     } catch (const _com_error&) {
     }
+    // The tabs script the object now shown, not the one before it.
+    RefreshScriptTabs();
 }
 
 void CToolExtendProGridView::LoadPredefinedNames()
@@ -429,6 +431,8 @@ void CToolExtendProGridView::OnGridCellEdit(LPDISPATCH pColumn, LPDISPATCH pNode
     } catch (CException* pError) {
         ExtPropReportGridFailure(pError);
     }
+    // The value came from the editor, not from a key or click in the grid.
+    RefreshScriptTabs();
 }
 
 void CToolExtendProGridView::OnGridValidate(LPDISPATCH pColumn, BSTR* pText, VARIANT_BOOL*)
@@ -489,6 +493,8 @@ BOOL CToolExtendProGridView::SaveChanges()
     } catch (CException* pError) {
         pError->Delete();
     }
+    // The value still being typed is now in the grid: the tabs show it too.
+    RefreshScriptTabs();
     const std::vector<CExtPropChange> changes = PlanExtPropSave(m_Target, m_LoadedProperties, GridRows());
     if (changes.empty()) {
         AfxMessageBox("There are no changes to save.", MB_OK);
@@ -512,7 +518,7 @@ BOOL CToolExtendProGridView::SaveChanges()
         // What the server now holds, so that a later Save sends only what changes again.
         ApplyExtPropChange(m_LoadedProperties, change);
     }
-    AfxMessageBox("Save complete.", MB_OK);
+    AfxMessageBox("Save complete.", MB_OK | MB_ICONINFORMATION);
     return TRUE;
 }
 

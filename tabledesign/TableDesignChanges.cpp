@@ -509,7 +509,6 @@ Page* TdPageOf(CTableView* pView)
 }
 
 CTableDesignForeign* TdKeysPage(CTableView* pView) { return TdPageOf<CTableDesignForeign>(pView); }
-CTableDesignProperty* TdPropertiesPage(CTableView* pView) { return TdPageOf<CTableDesignProperty>(pView); }
 
 // The whole script of a save on an existing table: foreign keys dropped (or
 // made again) first, so that a column a key used may go or change, then the
@@ -563,6 +562,8 @@ void TdShowInTree(CTableView* pView, const CString& before)
 }
 
 }  // namespace
+
+CTableDesignProperty* TdPropertiesPage(CTableView* pView) { return TdPageOf<CTableDesignProperty>(pView); }
 
 CString CTableDesignColumn::CheckColumns(CString* pColumn, CString* pField)
 {
@@ -823,40 +824,61 @@ BOOL CTableDesignColumn::SaveNewTable(BOOL bAsk)
         TdReportComError(error);
         return FALSE;
     }
-    CTableDesignNameDlg dlg("Choose Name", "Table name:", pView);
     SQLDMO::_DatabasePtr database = pView->m_Database;
-    dlg.m_checkName = [database](const CString& name) { return TdNameTakenText(database, name); };
-    if (dlg.DoModal() != IDOK)
-        return FALSE;
+    // The name typed on the Properties page is the table's; without one it is asked.
+    CTableDesignProperty* pProperties = TdPropertiesPage(pView);
+    CString strName = pProperties != nullptr ? pProperties->TypedNewName() : CString();
+    if (!strName.IsEmpty()) {
+        CString refusal;
+        try {
+            refusal = TdNameTakenText(database, strName);
+        } catch (const _com_error& error) {
+            TdReportComError(error);
+            return FALSE;
+        }
+        if (!refusal.IsEmpty()) {
+            AfxMessageBox(refusal, MB_OK | MB_ICONEXCLAMATION);
+            pProperties->FocusNameBox();
+            return FALSE;
+        }
+    } else {
+        CTableDesignNameDlg dlg("Choose Name", "Table name:", pView);
+        dlg.m_checkName = [database](const CString& name) { return TdNameTakenText(database, name); };
+        if (dlg.DoModal() != IDOK)
+            return FALSE;
+        strName = dlg.m_strName;
+    }
     // Checks and keys still named as proposed before the table had its name
     // take the name chosen, as the primary key does; they are given back
     // when the table is not made.
-    const CString placeholder = pView->TableTitle();
+    pView->FollowTypedName();
+    const CString placeholder = pView->m_strProposedUnder;
     std::vector<std::pair<CTableDesignTextPage*, TdRenames>> itemRenames;
     TdRenames keyRenames;
     CKtvPTabWnd& tabs = pView->GetTabControl();
     for (int i = 0; i < tabs.GetTabsNum(); ++i)
         if (auto* pPage = dynamic_cast<CTableDesignTextPage*>(tabs.GetTabWnd(i)))
-            itemRenames.emplace_back(pPage, pPage->FollowTableName(placeholder, dlg.m_strName));
+            itemRenames.emplace_back(pPage, pPage->FollowTableName(placeholder, strName));
     CTableDesignForeign* pKeys = TdKeysPage(pView);
     if (pKeys != nullptr)
-        keyRenames = pKeys->FollowTableName(placeholder, dlg.m_strName);
+        keyRenames = pKeys->FollowTableName(placeholder, strName);
     auto undoRenames = [&]() {
         for (auto& [pPage, renames] : itemRenames)
             pPage->UndoRenames(renames);
         if (pKeys != nullptr)
             pKeys->UndoRenames(keyRenames);
     };
+    // The question, the title and the description's statement name the table from now on.
+    pView->m_strTable = strName;
     CString script;
     try {
-        script = BuildCreateScript(dlg.m_strName) + TdPagesScript(pView, SqlQuoteName(dlg.m_strName));
+        script = BuildCreateScript(strName) + TdPagesScript(pView, SqlQuoteName(strName));
     } catch (const _com_error& error) {
+        pView->m_strTable.Empty();
         undoRenames();
         TdReportComError(error);
         return FALSE;
     }
-    // The question and the title name the table from now on.
-    pView->m_strTable = dlg.m_strName;
     if (!TdApplyChanges(pView, script, bAsk)) {
         pView->m_strTable.Empty();
         undoRenames();
@@ -866,7 +888,7 @@ BOOL CTableDesignColumn::SaveNewTable(BOOL bAsk)
         m_AddedColumns.RemoveTail();
     while (m_DeletedColumns.GetCount() > 1)
         m_DeletedColumns.RemoveTail();
-    pView->BecomeTable(dlg.m_strName);
+    pView->BecomeTable(strName);
     TdReloadPages(pView);
     TdShowInTree(pView, CString());
     if (bAsk)

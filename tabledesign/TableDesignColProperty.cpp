@@ -156,21 +156,10 @@ void CTableDesignColPropertyView::OnInitialUpdate()
             }
             if (m_wndOwner.GetCount() > 0 && TdTableOf(this) != nullptr)
                 TdSelect(m_wndOwner, static_cast<const char*>(TdTableOf(this)->GetOwner()));
-            SQLDMO::DefaultsPtr defaults = TdDatabaseOf(this)->GetDefaults();
-            for (long i = 1; i <= defaults->GetCount(); ++i) {
-                m_pMainFrame->m_BoundDefault = defaults->Item(i);
-                m_wndDefault.AddString(static_cast<const char*>(m_pMainFrame->m_BoundDefault->GetName()));
-            }
-            TdSelect(m_wndDefault, kTdNotBind);
-            SQLDMO::RulesPtr rules = TdDatabaseOf(this)->GetRules();
-            for (long i = 1; i <= rules->GetCount(); ++i) {
-                m_pMainFrame->m_Rule = rules->Item(i);
-                m_wndRule.AddString(static_cast<const char*>(m_pMainFrame->m_Rule->GetName()));
-            }
-            TdSelect(m_wndRule, kTdNotBind);
         } catch (const _com_error& error) {
             TdReportComError(error);
         }
+        RefreshBindingLists();
     }
     if (!m_bCollationButton && InstallEllipsisButton(m_wndCollation.GetSafeHwnd(), ID_TW_TD_COLLATION_BUTTON, 22))
         m_bCollationButton = TRUE;
@@ -185,6 +174,41 @@ void CTableDesignColPropertyView::OnInitialUpdate()
                     TdReportException(pError);
                 }
             }
+}
+
+void CTableDesignColPropertyView::RefreshBindingLists()
+{
+    if (m_pMainFrame == nullptr || m_wndDefault.GetSafeHwnd() == nullptr || m_wndDefault.GetDroppedState() ||
+        m_wndRule.GetDroppedState() || TdDatabaseOf(this) == nullptr)
+        return;
+    CString shownDefault, shownRule;
+    if (m_wndDefault.GetCurSel() >= 0)
+        m_wndDefault.GetLBText(m_wndDefault.GetCurSel(), shownDefault);
+    if (m_wndRule.GetCurSel() >= 0)
+        m_wndRule.GetLBText(m_wndRule.GetCurSel(), shownRule);
+    try {
+        // The defaults and rules as the server has them now.
+        SQLDMO::DefaultsPtr defaults = TdDatabaseOf(this)->GetDefaults();
+        defaults->Refresh(VARIANT_FALSE);
+        SQLDMO::RulesPtr rules = TdDatabaseOf(this)->GetRules();
+        rules->Refresh(VARIANT_FALSE);
+        m_wndDefault.ResetContent();
+        m_wndDefault.AddString(kTdNotBind);
+        for (long i = 1; i <= defaults->GetCount(); ++i) {
+            m_pMainFrame->m_BoundDefault = defaults->Item(i);
+            m_wndDefault.AddString(static_cast<const char*>(m_pMainFrame->m_BoundDefault->GetName()));
+        }
+        m_wndRule.ResetContent();
+        m_wndRule.AddString(kTdNotBind);
+        for (long i = 1; i <= rules->GetCount(); ++i) {
+            m_pMainFrame->m_Rule = rules->Item(i);
+            m_wndRule.AddString(static_cast<const char*>(m_pMainFrame->m_Rule->GetName()));
+        }
+    } catch (const _com_error& error) {
+        TdReportComError(error);
+    }
+    TdSelect(m_wndDefault, shownDefault.IsEmpty() ? CString(kTdNotBind) : shownDefault);
+    TdSelect(m_wndRule, shownRule.IsEmpty() ? CString(kTdNotBind) : shownRule);
 }
 
 void CTableDesignColPropertyView::Reset()

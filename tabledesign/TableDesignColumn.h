@@ -205,6 +205,9 @@ public:
     // The focus into the box of a field of the column set ("Precision",
     // "Scale", "IdentitySeed", "IdentityIncre"), its text selected.
     void FocusBox(const CString& field);
+    // Fills the Default and Rule lists again from the database, the binding
+    // shown kept: one made elsewhere since is offered. Not while a list is open.
+    void RefreshBindingLists();
 
     CSpinButtonCtrl m_wndSeedSpin, m_wndIncrementSpin, m_wndScaleSpin, m_wndPrecisionSpin;
     CEdit m_wndSeed, m_wndIncrement, m_wndCollation, m_wndScale, m_wndPrecision, m_wndFormula, m_wndDescription;

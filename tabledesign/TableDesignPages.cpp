@@ -399,6 +399,7 @@ void CTableDesignTextPage::OnAddItem()
     CTableView* pView = GetTableView();
     if (pList == nullptr || pView == nullptr || !CanAdd())
         return;
+    pView->FollowTypedName();
     TdTextItem item;
     item.name = TdAskNewName(this, Kind(), NewName(TdBareTableName(pView)),
                              [this](const CString& name) { return FindItem(name) != nullptr; }, m_Dropped);
@@ -913,6 +914,7 @@ void CTableDesignForeign::OnAddKey()
     if (pList == nullptr || pView == nullptr)
         return;
     TakePairs(TRUE);
+    pView->FollowTypedName();
     TdForeignKey key;
     key.name = TdAskNewName(this, "foreign key", "FK_" + TdBareTableName(pView),
                             [this](const CString& name) { return FindKey(name) != nullptr; }, m_Dropped);
@@ -2143,7 +2145,18 @@ void CTableDesignProperty::OnInitialUpdate()
     };
     if (bNewTable) {
         // A new table is made under the user logged on, in PRIMARY: the
-        // lists show so, and take a choice once the table is made.
+        // lists show so, and take a choice once the table is made. Its name
+        // and description are typed here before the first save.
+        SetDlgItemText(IDC_TW_TD_TABLE_NAME, "");
+        SetDlgItemText(IDC_TW_TD_TABLE_DESCRIPTION, "");
+        m_bHasDescription = FALSE;
+        m_strLoadedDescription.Empty();
+        // A name the server keeps has at most 128 characters.
+        ::SendMessage(nameBox, EM_LIMITTEXT, 128, 0);
+        for (HWND box : {describeBox, nameBox}) {
+            ::SendMessage(box, EM_SETREADONLY, FALSE, 0);
+            ::EnableWindow(box, TRUE);
+        }
         try {
             fillLists(TdNewTableOwner(TdDatabaseOf(this)));
         } catch (const _com_error& error) {
@@ -2285,18 +2298,45 @@ BOOL CTableDesignProperty::RefuseProperties()
     return TRUE;
 }
 
+CString CTableDesignProperty::TypedNewName()
+{
+    CTableView* pView = CTableView::FromChild(this);
+    if (pView == nullptr || !pView->m_bNewTable)
+        return CString();
+    return BoxText(IDC_TW_TD_TABLE_NAME);
+}
+
+void CTableDesignProperty::FocusNameBox()
+{
+    if (CTableView* pView = CTableView::FromChild(this)) {
+        CKtvPTabWnd& tabs = pView->GetTabControl();
+        for (int i = 0; i < tabs.GetTabsNum(); ++i)
+            if (tabs.GetTabWnd(i) == this && tabs.GetActiveTab() != i)
+                tabs.SetActiveTab(i);
+    }
+    if (CWnd* pBox = GetDlgItem(IDC_TW_TD_TABLE_NAME)) {
+        pBox->SetFocus();
+        pBox->SendMessage(EM_SETSEL, 0, -1);
+    }
+}
+
 CString CTableDesignProperty::BuildScript()
 {
     SQLDMO::_TablePtr table = TdTableOf(this);
     CTableView* pView = CTableView::FromChild(this);
-    if (table == nullptr || pView == nullptr || pView->m_bNewTable || !pView->m_bTableFound || GetSafeHwnd() == nullptr)
+    if (pView == nullptr || GetSafeHwnd() == nullptr)
+        return CString();
+    if (!pView->m_bNewTable && (table == nullptr || !pView->m_bTableFound))
         return CString();
     CString typed;
     GetDlgItemText(IDC_TW_TD_TABLE_DESCRIPTION, typed);
     if (typed == m_strLoadedDescription)
         return CString();
-    const CString place = "'user', " + SqlQuoteLiteral(TdPageText(table->GetOwner())) + ", 'table', " +
-                          SqlQuoteLiteral(TdPageText(table->GetName()));
+    // A new table is described under the owner it is made for and the name Save gives it.
+    const CString owner = pView->m_bNewTable ? BoxText(IDC_TW_TD_TABLE_OWNER) : TdPageText(table->GetOwner());
+    const CString name = pView->m_bNewTable ? pView->TableTitle() : TdPageText(table->GetName());
+    const CString place = "'user', " + SqlQuoteLiteral(owner.IsEmpty() ? CString("dbo") : owner) + ", 'table', " +
+                          SqlQuoteLiteral(name);
     if (typed.IsEmpty())
         return "EXEC sp_dropextendedproperty 'MS_Description', " + place + ";\r\n";
     CString text = typed;

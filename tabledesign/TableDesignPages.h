@@ -556,6 +556,10 @@ public:
     BOOL RefuseProperties();
     // Forgets the edit: the description is read again from the server.
     void Reload() { OnInitialUpdate(); }
+    // The name typed for a table not made yet; empty when none is.
+    CString TypedNewName();
+    // Puts the Properties page in front with the focus in the name box.
+    void FocusNameBox();
 
     // The description as the server has it, and whether it has one at all.
     CString m_strLoadedDescription;
@@ -571,6 +575,9 @@ protected:
     // The file groups the box's list offers.
     BOOL GroupListed(UINT nID, const CString& group);
 };
+
+// The designer's Properties page; NULL before it exists.
+CTableDesignProperty* TdPropertiesPage(CTableView* pView);
 
 class CTableDesignSQLText : public CFormView {
     DECLARE_DYNCREATE(CTableDesignSQLText)

@@ -193,8 +193,14 @@ void CTableView::BindServerObjects()
 
 CString CTableView::TableTitle() const
 {
-    if (m_Table == nullptr)
-        return m_bNewTable && m_strTable.IsEmpty() ? CString("New Table") : m_strTable;
+    if (m_Table == nullptr) {
+        if (!m_bNewTable || !m_strTable.IsEmpty())
+            return m_strTable;
+        // The name typed on the Properties page is the one Save will use.
+        CTableDesignProperty* pProperties = TdPropertiesPage(const_cast<CTableView*>(this));
+        const CString typed = pProperties != nullptr ? pProperties->TypedNewName() : CString();
+        return typed.IsEmpty() ? CString("New Table") : typed;
+    }
     SQLDMO::_TablePtr table = m_Table;
     return CString(static_cast<const char*>(table->GetOwner())) + "." + static_cast<const char*>(table->GetName());
 }
@@ -222,20 +228,46 @@ void CTableView::BecomeTable(const CString& strName)
         pDoc->SetTitle(DesignerTitle());
 }
 
+void CTableView::FollowTypedName()
+{
+    if (!m_bNewTable)
+        return;
+    const CString name = TableTitle();
+    if (name == m_strProposedUnder)
+        return;
+    CKtvPTabWnd& tabs = GetTabControl();
+    for (int i = 0; i < tabs.GetTabsNum(); ++i) {
+        if (auto* pPage = dynamic_cast<CTableDesignTextPage*>(tabs.GetTabWnd(i)))
+            pPage->FollowTableName(m_strProposedUnder, name);
+        else if (auto* pKeys = dynamic_cast<CTableDesignForeign*>(tabs.GetTabWnd(i)))
+            pKeys->FollowTableName(m_strProposedUnder, name);
+    }
+    m_strProposedUnder = name;
+}
+
 void CTableView::OnDesignerActivated()
 {
     // Only the page in sight: another reads again when it is shown.
-    if (auto* pKeys = dynamic_cast<CTableDesignForeign*>(GetActiveView()))
+    RefreshLists(GetActiveView());
+}
+
+void CTableView::RefreshLists(CView* pPage)
+{
+    if (auto* pKeys = dynamic_cast<CTableDesignForeign*>(pPage))
         pKeys->RefreshParentTables();
+    if (auto* pColumns = dynamic_cast<CTableDesignColumn*>(pPage))
+        if (auto* pDetail = dynamic_cast<CTableDesignColPropertyView*>(pColumns->m_pDetailView))
+            pDetail->RefreshBindingLists();
 }
 
 void CTableView::OnActivateView(CView* pView)
 {
     if (pView == nullptr)
         return;
-    // Tables made or renamed elsewhere since the page was last shown.
-    if (auto* pKeys = dynamic_cast<CTableDesignForeign*>(pView))
-        pKeys->RefreshParentTables();
+    // A name typed on the Properties page: what the other pages propose follows it.
+    FollowTypedName();
+    // Tables, defaults and rules made or renamed elsewhere since the page was last shown.
+    RefreshLists(pView);
     auto* pSqlText = dynamic_cast<CTableDesignSQLText*>(m_wndTabs.GetTabWnd(m_nSQLTextTab));
     if (pSqlText == nullptr)
         return;

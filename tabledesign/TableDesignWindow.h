@@ -92,6 +92,12 @@ public:
     // "owner.name" of the table as the server has it; m_strTable before it is
     // found, "New Table" for one not made yet.
     CString TableTitle() const;
+    // Proposed names of checks and foreign keys follow the name typed on the
+    // Properties page for a table not made yet: those still named after the
+    // name they were proposed under take the one typed now.
+    void FollowTypedName();
+    // The bare name the proposals of a new table were last made under.
+    CString m_strProposedUnder{"New Table"};
     // The designer's title: "Table Designer - " and the table's.
     CString DesignerTitle() const { return "Table Designer - " + TableTitle(); }
     // A new table was made on the server under that name: the designer
@@ -105,6 +111,9 @@ public:
     // The designer has become the active window: the page shown reads again
     // what it lists of other tables (the Foreign Keys page's parent tables).
     void OnDesignerActivated();
+    // The page reads again what it lists of the database (parent tables;
+    // defaults and rules).
+    void RefreshLists(CView* pPage);
 
 protected:
     int OnCreate(LPCREATESTRUCT lpCreateStruct);

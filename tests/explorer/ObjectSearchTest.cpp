@@ -1,5 +1,7 @@
 // The object search: the pane View/Object Search shows, the statement its
 // form builds, and the server's answer to that statement.
+#include <algorithm>
+
 #include "explorer/BrowseFindRstListView.h"
 #include "explorer/ObjectSearchBar.h"
 #include "platform/ado/AdoInterfaces.h"
@@ -286,6 +288,57 @@ TEST_F(SearcherTest, AnAccentedNameIsFound)
     auto* pView = dynamic_cast<CBrowseFindRstListView*>(pTool->m_pUpperView);
     ASSERT_NE(pView, nullptr);
     EXPECT_EQ(GridRows(pView), std::vector<std::string>{"ExplorerFix|dbo|" + name + "|user table"});
+}
+
+// The Database list offers the server's databases, one made while the form
+// is up among them; a search kept to the one chosen finds nothing elsewhere.
+TEST_F(SearcherTest, TheDatabaseListOffersTheServersDatabasesAndKeepsTheSearchToTheOneChosen)
+{
+    RunOnServer("IF DB_ID('SearchOther') IS NOT NULL DROP DATABASE SearchOther", "master");
+    CObjectSearchDlg* pForm = ShowForm();
+    ASSERT_NE(pForm, nullptr);
+    RunOnServer("CREATE DATABASE SearchOther", "master");
+    UndoAfterwards("USE master DROP DATABASE SearchOther");
+    RunOnServer("CREATE TABLE dbo.PartsElsewhere (Id int NULL)", "SearchOther");
+    RunOnServer("CREATE TABLE dbo.PartsElsewhere (Id int NULL)", kFixtureDatabase);
+    UndoAfterwards("DROP TABLE dbo.PartsElsewhere");
+    pForm->SetDlgItemText(1880, "PartsElsewhere");
+    HWND databases = ::GetDlgItem(pForm->GetSafeHwnd(), 1891);
+    ::SetFocus(databases);
+    Pump();
+    Key(VK_F4);
+    Pump();
+    std::vector<std::string> items;
+    const int count = int(::SendMessage(databases, CB_GETCOUNT, 0, 0));
+    for (int i = 0; i < count; ++i) {
+        char text[256] = {};
+        ::SendMessage(databases, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(text));
+        items.emplace_back(text);
+    }
+    ASSERT_FALSE(items.empty());
+    EXPECT_EQ(items.front(), "All");
+    for (const char* name : {"master", kFixtureDatabase, "SearchOther"})
+        EXPECT_NE(std::find(items.begin(), items.end(), name), items.end()) << name << " is not listed";
+    // The user walks down the list to the fixture's database and takes it.
+    for (int i = 0; i < count; ++i) {
+        char text[256] = {};
+        ::GetWindowText(databases, text, sizeof text);
+        if (std::string(text) == kFixtureDatabase)
+            break;
+        Key(VK_DOWN);
+        Pump();
+    }
+    Key(VK_RETURN);
+    Pump();
+    pForm->SendMessage(WM_COMMAND, MAKEWPARAM(1896, BN_CLICKED), 0);
+    Pump();
+    for (const std::string& box : boxes)
+        ADD_FAILURE() << box;
+    auto* pTool = dynamic_cast<CToolChildFrame*>(frame->MDIGetActive());
+    ASSERT_NE(pTool, nullptr);
+    auto* pView = dynamic_cast<CBrowseFindRstListView*>(pTool->m_pUpperView);
+    ASSERT_NE(pView, nullptr);
+    EXPECT_EQ(GridRows(pView), std::vector<std::string>{"ExplorerFix|dbo|PartsElsewhere|user table"});
 }
 
 // The list below the grid shows the focused row, one line per column, and

@@ -105,6 +105,35 @@ TEST_F(CompareControlTest, LineEndsGapsAndOneSidedChanges)
     }
 }
 
+// Side by side, a line longer than its half stops at the divider: the
+// right half shows only its own side's text.
+TEST_F(CompareControlTest, ALongLineOfTheLeftPaneStaysInItsHalf)
+{
+    WritePair("a\n" + std::string(120, 'W') + "\n", "a\n");
+    CDiff diff;
+    Make(diff);
+    diff.SetContextLines(-1);
+    diff.SetFormat("VisualFormat");
+    diff.SetIgnoreFlags("w-c-e-");
+    Pump();
+    HWND hwnd = diff.GetSafeHwnd();
+    ::InvalidateRect(hwnd, nullptr, TRUE);
+    ::UpdateWindow(hwnd);
+    RECT client;
+    ::GetClientRect(hwnd, &client);
+    const int half = client.right / 2;
+    HDC dc = ::GetDC(hwnd);
+    // Past the right side's one-letter line, every row's right half is bare.
+    int inked = 0;
+    for (int y = client.top; y < client.bottom; ++y)
+        for (int x = half + 24; x < client.right; ++x)
+            if (::GetPixel(dc, x, y) == RGB(0, 0, 0))
+                ++inked;
+    ::ReleaseDC(hwnd, dc);
+    EXPECT_EQ(inked, 0) << "the left line is drawn over the right pane";
+    diff.DestroyWindow();
+}
+
 // Values the control does not know are refused as the control's error, and
 // leave what was set before.
 TEST_F(CompareControlTest, UnknownValuesAreRefused)

@@ -117,6 +117,9 @@ TEST_F(ExtPropEditorTest, TheEditorAddsChangesAndDropsAPropertyOfASampleTable)
                                         "EXEC sp_dropextendedproperty 'Note'," + L + ",NULL,NULL;\r\n"}));
     EXPECT_EQ(boxes, (std::vector<std::string>{"Save complete.", "Save complete.", "There are no changes to save.",
                                                "Save complete."}));
+    // A save that went through is news, not a warning.
+    EXPECT_EQ(boxIcons[0], "information");
+    EXPECT_EQ(boxIcons[3], "information");
 }
 
 TEST_F(ExtPropEditorTest, TheToolbarsButtonsAreEnabledOnIdleAndActWhenClicked)
@@ -284,6 +287,42 @@ TEST_F(ExtPropEditorTest, GridNotificationsRefreshTheScriptTabsWithoutMovingTheP
     RunOnServer("EXEC sp_dropextendedproperty 'Note','user','dbo','table','Sample'");
 }
 
+// The tabs script what the grid shows whenever it changes: on choosing an
+// object, on choosing another, and after a value typed is saved.
+TEST_F(ExtPropEditorTest, TheScriptTabsFollowTheObjectChosenAndTheValueSaved)
+{
+    RunOnServer("EXEC sp_addextendedproperty 'Note','on table','user','dbo','table','Sample'");
+    RunOnServer("EXEC sp_addextendedproperty 'Note','on view','user','dbo','view','SampleView'");
+    OpenEditor();
+    OpenSample();
+    const std::string table = kSampleLevels;
+    const std::string view = "'user','dbo','view','SampleView'";
+    EXPECT_EQ(std::string(detail->GetScriptText(1)), "EXEC sp_addextendedproperty 'Note','on table'," + table + ";\n");
+    ASSERT_NE(Open({kExtPropDatabase, "View", "dbo.SampleView"}), nullptr);
+    EXPECT_EQ(std::string(detail->GetScriptText(1)), "EXEC sp_addextendedproperty 'Note','on view'," + view + ";\n");
+    EXPECT_EQ(std::string(detail->GetScriptText(2)),
+              "EXEC sp_updateextendedproperty 'Note','on view'," + view + ",NULL,NULL;\n");
+
+    // A value typed into its cell and saved from the toolbar, the cell still open.
+    grid->m_Grid.SetFocus();
+    Pump();
+    Click(grid->m_Grid.GetSafeHwnd(), 260, 30);
+    Click(grid->m_Grid.GetSafeHwnd(), 260, 30);
+    Key(VK_END);
+    TypeKeys("!");
+    Pump();
+    Command(ID_TW_EXTPROP_SAVE);
+    ASSERT_EQ(ServerProperties(view + ",DEFAULT,DEFAULT"), std::vector<std::string>{"Note=on view!"});
+    EXPECT_EQ(std::string(detail->GetScriptText(2)),
+              "EXEC sp_updateextendedproperty 'Note','on view!'," + view + ",NULL,NULL;\n");
+
+    // Back on the table: its own statements again.
+    ASSERT_NE(Open({kExtPropDatabase, "User Table", "dbo.Sample"}), nullptr);
+    EXPECT_EQ(std::string(detail->GetScriptText(1)), "EXEC sp_addextendedproperty 'Note','on table'," + table + ";\n");
+    RunOnServer("EXEC sp_dropextendedproperty 'Note','user','dbo','table','Sample'");
+    RunOnServer("EXEC sp_dropextendedproperty 'Note','user','dbo','view','SampleView'");
+}
+
 TEST_F(ExtPropEditorTest, AFailedReadIsShownOnceAndTheGridKeepsItsObject)
 {
     RunOnServer("EXEC sp_addextendedproperty 'Note','kept','user','dbo','table','Sample'");
@@ -383,6 +422,8 @@ TEST_F(ExtPropEditorTest, TheValueCellsButtonEditsTheValueInTheValueEditor)
     Pump();
     EXPECT_EQ(shown, "old");
     EXPECT_EQ(Rows(), std::vector<std::string>{"Note=new value"});
+    EXPECT_NE(std::string(detail->GetScriptText(1)).find("'Note','new value'"), std::string::npos)
+        << "the [Add] tab scripts the value the editor gave: " << detail->GetScriptText(1);
     // The cell's own editor, still open on the old text, does not write it
     // back when the user clicks elsewhere.
     Click(grid->m_Grid.GetSafeHwnd(), 40, 30);
@@ -433,6 +474,7 @@ TEST_F(ExtPropNamePickTest, CustomizedNamesReachThePickListAndFillTheValueOfAPic
                        }});
     Command(ID_TW_EXTPROP_CUSTOMIZE);
     EXPECT_EQ(boxes, std::vector<std::string>{"Save successed."});
+    EXPECT_EQ(boxIcons, std::vector<std::string>{"information"}) << "a save that went through is no warning";
     EXPECT_EQ(PickList().size(), 1u);
     TypeName("Caption");
     EXPECT_EQ(Rows(), std::vector<std::string>{"Caption=A heading"});

@@ -17,9 +17,30 @@ HWND ExtPropMainWindow()
     return pMain != nullptr ? pMain->GetSafeHwnd() : nullptr;
 }
 
+// The icon a message box shows, read from its pixels at the top left.
+std::string BoxIcon(HWND box)
+{
+    ::UpdateWindow(box);
+    HWND text = ::GetDlgItem(box, 0xFFFF);
+    RECT textRect{};
+    ::GetWindowRect(text, &textRect);
+    ::MapWindowPoints(nullptr, box, reinterpret_cast<POINT*>(&textRect), 2);
+    const int left = textRect.left - 11 - 32;
+    HDC dc = ::GetDC(box);
+    const COLORREF blue = ::GetPixel(dc, left + 16, 11 + 15);
+    const COLORREF yellow = ::GetPixel(dc, left + 9, 11 + 27);
+    ::ReleaseDC(box, dc);
+    if (blue == RGB(0, 0, 255))
+        return "information";
+    if (yellow == RGB(255, 255, 0))
+        return "warning";
+    return "other";
+}
+
 }  // namespace
 
 std::vector<std::string> ExtPropTest::boxes;
+std::vector<std::string> ExtPropTest::boxIcons;
 int ExtPropTest::answer = IDOK;
 std::deque<ExtPropTest::DialogHandler> ExtPropTest::dialogs;
 WNDPROC ExtPropTest::previous_ = nullptr;
@@ -28,6 +49,7 @@ void ExtPropTest::SetUp()
 {
     MainWindowTest::SetUp();
     boxes.clear();
+    boxIcons.clear();
     answer = IDOK;
     dialogs.clear();
     // Every test starts without a names file, as on a fresh installation.
@@ -79,6 +101,7 @@ LRESULT CALLBACK ExtPropTest::FrameProc(HWND hwnd, UINT message, WPARAM wParam, 
             char buffer[4096] = {};
             ::GetWindowText(::GetDlgItem(box, 0xFFFF), buffer, sizeof buffer);
             boxes.emplace_back(buffer);
+            boxIcons.push_back(BoxIcon(box));
             int button = answer;
             if (::GetDlgItem(box, button) == nullptr) {
                 for (int id : {IDOK, IDCANCEL, IDNO})

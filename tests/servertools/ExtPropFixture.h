@@ -34,6 +34,8 @@ protected:
 
     // The texts of the message boxes shown since the test began.
     static std::vector<std::string> boxes;
+    // The icon each of those boxes shows: "information", "warning" or "other".
+    static std::vector<std::string> boxIcons;
     // The button message boxes are answered with (a box without it gets the one it has).
     static int answer;
     // A modal dialog whose caption is the next handler's takes it once it

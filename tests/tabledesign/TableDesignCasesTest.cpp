@@ -511,6 +511,43 @@ TEST_F(TableDesignProperties, ARuleChosenIsBoundAndNotBindUnbindsIt)
     EXPECT_EQ(Scalar(bound), "-");
 }
 
+// A default or rule made elsewhere while the designer is open is offered
+// once the Columns page is shown again or the designer is made the active
+// window again; the binding the column shows stays chosen.
+TEST_F(TableDesignProperties, DefaultsAndRulesMadeElsewhereAreOfferedWhenThePageOrDesignerComesBack)
+{
+    for (const char* drop : {"if object_id('dbo.DfTdLater') is not null drop default dbo.DfTdLater",
+                             "if object_id('dbo.RlTdLater') is not null drop rule dbo.RlTdLater",
+                             "if object_id('dbo.RlTdLast') is not null drop rule dbo.RlTdLast"})
+        Run(drop);
+    Show("id");
+    Run("create default dbo.DfTdLater as 7");
+    Run("create rule dbo.RlTdLater as @v > 0");
+    EXPECT_EQ(props->m_wndDefault.FindStringExact(-1, "DfTdLater"), CB_ERR);
+    ClickTab(view, 2);
+    ClickTab(view, 0);
+    EXPECT_NE(props->m_wndDefault.FindStringExact(-1, "DfTdLater"), CB_ERR);
+    EXPECT_NE(props->m_wndRule.FindStringExact(-1, "RlTdLater"), CB_ERR);
+    EXPECT_EQ(props->m_wndDefault.GetCurSel(), props->m_wndDefault.FindStringExact(-1, "Not Bind"));
+
+    // Another designer in front, a rule made, and this one clicked to the front again.
+    CTableView* second = Open("dbo.Products");
+    ASSERT_NE(second, nullptr);
+    Run("create rule dbo.RlTdLast as @v < 100");
+    CKtvPTabWnd& windows = frame->m_wndClientArea.GetMDITabs();
+    const int tab = windows.GetTabFromHwnd(view->GetParentFrame()->GetSafeHwnd());
+    ASSERT_GE(tab, 0);
+    CRect rect;
+    ASSERT_TRUE(windows.GetTabRect(tab, rect));
+    Click(windows.GetSafeHwnd(), rect.CenterPoint().x, rect.CenterPoint().y);
+    Pump();
+    ASSERT_EQ(frame->MDIGetActive(), view->GetParentFrame());
+    EXPECT_NE(props->m_wndRule.FindStringExact(-1, "RlTdLast"), CB_ERR);
+    Choose(props->m_wndDefault, "DfTdLater");
+    EXPECT_EQ(std::string((LPCTSTR)page->BuildChangeScript()), "EXEC sp_bindefault 'DfTdLater', 'dbo.TdCase.id';\r\n");
+    ASSERT_TRUE(boxes.empty()) << boxes.front();
+}
+
 // Default and rule bindings and the ROWGUIDCOL mark become statements on the
 // column, named owner.table.column; "Not Bind" unbinds.
 TEST_F(TableDesignProperties, BindingsAndTheRowGuidMarkBecomeStatements)

@@ -9,6 +9,7 @@ namespace tw::test {
 
 std::vector<std::string> TableDesignTest::boxes;
 std::vector<std::string> TableDesignTest::names;
+std::vector<std::string> TableDesignTest::proposals;
 int TableDesignTest::answer = IDOK;
 WNDPROC TableDesignTest::previous_ = nullptr;
 HWND TableDesignTest::lastBox_ = nullptr;
@@ -18,6 +19,7 @@ void TableDesignTest::SetUp()
     MainWindowTest::SetUp();
     boxes.clear();
     names.clear();
+    proposals.clear();
     answer = IDOK;
     lastBox_ = nullptr;
     frame->m_SQLServer->Connect("(embedded)", "sa", "");
@@ -66,6 +68,9 @@ LRESULT CALLBACK TableDesignTest::FrameProc(HWND hwnd, UINT message, WPARAM wPar
             char caption[256] = {};
             ::GetWindowText(box, caption, sizeof caption);
             const bool typed = !names.empty();
+            char proposed[256] = {};
+            ::GetWindowText(edit, proposed, sizeof proposed);
+            proposals.emplace_back(proposed);
             if (typed) {
                 ::SetWindowText(edit, names.front().c_str());
                 boxes.push_back(std::string(caption) + ": " + names.front());

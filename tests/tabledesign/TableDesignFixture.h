@@ -44,6 +44,8 @@ protected:
     // The names typed, in turn, into the boxes that ask for one ("caption:
     // name" goes to boxes); Cancel once none is left.
     static std::vector<std::string> names;
+    // What each of those boxes proposed before a name was typed over it.
+    static std::vector<std::string> proposals;
 
 private:
     static int ButtonFor(HWND box);

@@ -128,13 +128,12 @@ TEST_P(TableDesignNewTableRoads, NewTableOpensAnEmptyDesignerOnTheDatabase)
         EXPECT_EQ(std::string(shown), text) << id;
         EXPECT_NE(::SendMessage(box, CB_GETCURSEL, 0, 0), CB_ERR) << id;
     }
-    // Its name and description are given once it is made: until then their
-    // boxes are disabled, and the page opens with the focus in neither (no
-    // caret blinking where nothing can be typed).
+    // Its name and description can be typed before it is made: their boxes
+    // are open and empty.
     for (UINT id : {IDC_TW_TD_TABLE_NAME, IDC_TW_TD_TABLE_DESCRIPTION}) {
         const HWND box = ::GetDlgItem(properties->GetSafeHwnd(), (int)id);
-        EXPECT_FALSE(::IsWindowEnabled(box)) << id;
-        EXPECT_NE(::GetFocus(), box) << id;
+        EXPECT_TRUE(::IsWindowEnabled(box)) << id;
+        EXPECT_EQ(::GetWindowTextLength(box), 0) << id;
     }
     EXPECT_FALSE(view->GetDocument()->IsModified());
     // A column added shows the same owner in its properties.
@@ -316,6 +315,85 @@ TEST_F(TableDesignNewTable, ProposedConstraintNamesFollowTheChosenName)
                          "and xtype in ('C', 'F') order by name"),
               (Strings{"CK_TdFresh", "CK_TdFresh_1", "CK_TdFresh_own", "FK_TdFresh"}));
     EXPECT_EQ(ServerKey("dbo.TdFresh"), "PK_TdFresh: Id");
+}
+
+// The Properties page of a table not made yet takes its name and its
+// description: Save uses the name typed (refusing one taken, the focus back in
+// the box) without asking it again, and the other pages' proposals follow it.
+TEST_F(TableDesignNewTable, TheNameAndDescriptionTypedOnThePropertiesPageAreSaved)
+{
+    NewTableOn({"TarnSample", "User Table"});
+    TypeColumns();
+    // A check proposed before the name is typed.
+    ClickTab(view, 1);
+    auto* checks = dynamic_cast<CTableDesignTextPage*>(view->GetTabControl().GetTabWnd(1));
+    ASSERT_NE(checks, nullptr);
+    names = {"CK_New Table"};
+    ClickToolButton(checks, CTableDesignPage::kCommandAdd);
+    Pump();
+    HWND expression = ::GetDlgItem(checks->m_pDetailView->GetSafeHwnd(), IDC_TW_TD_EXPRESSION);
+    ASSERT_NE(expression, nullptr);
+    Click(expression, 5, 5);
+    Pump();
+    TypeKeys("Id > 0");
+    Pump();
+
+    int propertiesTab = -1;
+    for (int i = 0; i < view->GetTabControl().GetTabsNum(); ++i)
+        if (dynamic_cast<CTableDesignProperty*>(view->GetTabControl().GetTabWnd(i)) != nullptr)
+            propertiesTab = i;
+    ASSERT_GE(propertiesTab, 0);
+    ClickTab(view, propertiesTab);
+    auto* properties = dynamic_cast<CTableDesignProperty*>(view->GetTabControl().GetTabWnd(propertiesTab));
+    HWND nameBox = ::GetDlgItem(properties->GetSafeHwnd(), IDC_TW_TD_TABLE_NAME);
+    HWND describeBox = ::GetDlgItem(properties->GetSafeHwnd(), IDC_TW_TD_TABLE_DESCRIPTION);
+    ASSERT_TRUE(::IsWindowEnabled(nameBox));
+    ASSERT_TRUE(::IsWindowEnabled(describeBox));
+    Click(nameBox, 5, 5);
+    Pump();
+    TypeKeys("Products");
+    Click(describeBox, 5, 5);
+    Pump();
+    TypeKeys("Fresh parts");
+    Pump();
+    // Saved from the next page's toolbar: the Properties page comes back with the box to mend.
+    ClickTab(view, 1);
+    boxes.clear();
+    answer = IDYES;
+    ClickToolButton(checks, CTableDesignPage::kCommandSave);
+    EXPECT_EQ(boxes, Strings{"There is already an object named 'Products' in the database."});
+    EXPECT_EQ(view->GetTabControl().GetActiveTab(), propertiesTab);
+    EXPECT_EQ(::GetFocus(), nameBox);
+    EXPECT_EQ(Scalar("select count(*) from sysobjects where name = 'TdFresh'"), "0");
+    // The name taken is selected: typing replaces it.
+    TypeKeys("TdFresh");
+    Pump();
+
+    // Proposals and the SQL text follow the name typed.
+    ClickTab(view, 2);
+    auto* keys = dynamic_cast<CTableDesignForeign*>(view->GetTabControl().GetTabWnd(2));
+    ASSERT_NE(keys, nullptr);
+    proposals.clear();
+    ClickToolButton(keys, CTableDesignPage::kCommandAdd);
+    Pump();
+    EXPECT_EQ(proposals, Strings{"FK_TdFresh"});
+    EXPECT_NE(checks->FindItem("CK_TdFresh"), nullptr);
+    ClickTab(view, view->m_nSQLTextTab);
+    Pump();
+    EXPECT_NE(SqlText().find("Create table TdFresh ("), std::string::npos) << "[" << SqlText() << "]";
+    EXPECT_NE(SqlText().find("'Fresh parts'"), std::string::npos) << SqlText();
+    EXPECT_EQ(SqlText().find("New Table"), std::string::npos) << SqlText();
+
+    ClickTab(view, 0);
+    boxes.clear();
+    ClickToolButton(page, CTableDesignPage::kCommandSave);
+    EXPECT_EQ(boxes, (Strings{"Apply these changes to TdFresh?", "The table dbo.TdFresh was created."}));
+    EXPECT_EQ(Title(), "Table Designer - dbo.TdFresh");
+    EXPECT_EQ(ServerRows("select name from sysobjects where parent_obj = object_id('dbo.TdFresh') and xtype = 'C'"),
+              Strings{"CK_TdFresh"});
+    EXPECT_EQ(Scalar("select cast(value as nvarchar(100)) from ::fn_listextendedproperty('MS_Description', 'user', "
+                     "'dbo', 'table', 'TdFresh', NULL, NULL)"),
+              "Fresh parts");
 }
 
 // Save with no column says what is missing and asks no name.

@@ -123,8 +123,12 @@ void CompareView::OnPaint()
                 DeleteObject(brush);
             }
             const std::string leftText = row.kind == Row::Gap ? "..." : row.left;
-            TextOut(hdc, leftRect.left + kMargin, y, leftText.c_str(), int(leftText.size()));
-            TextOut(hdc, rightRect.left + kMargin, y, row.right.c_str(), int(row.right.size()));
+            // Each side's text stops at its own edge: the left one short of the divider.
+            RECT leftClip{leftRect.left, leftRect.top, leftRect.right - 1, leftRect.bottom};
+            ExtTextOut(hdc, leftRect.left + kMargin, y, ETO_CLIPPED, &leftClip, leftText.c_str(), UINT(leftText.size()),
+                       nullptr);
+            ExtTextOut(hdc, rightRect.left + kMargin, y, ETO_CLIPPED, &rightRect, row.right.c_str(),
+                       UINT(row.right.size()), nullptr);
             y += kRowHeight;
         }
         HPEN pen = CreatePen(PS_SOLID, 1, GetSysColor(COLOR_BTNSHADOW));

@@ -82,6 +82,46 @@ TEST_F(DesktopDesignerNewTableTest, NewTableIsNamedAtSaveAndMade)
     EXPECT_LT(columns.CountNear(0xFFFFFF, 0, 566, 553, 656, 565), 90 * 12 - 20);
 }
 
+// The name and description typed on a new table's Properties page: SQL
+// Text scripts the table under that name, and Save makes it so without
+// asking the name again.
+TEST_F(DesktopDesignerNewTableTest, TheNameTypedOnThePropertiesPageIsTheNameSaved)
+{
+    const DesktopRun run = Run(Steps(kNewTable, {
+        "click 230 154",  // Add, and straight on with the keys
+        "type Code",
+        "key Tab",
+        "type int",
+        "key Return",
+        "click 721 132",  // Properties
+        "shot properties.xwd",
+        "click 300 166",  // Table Name
+        "type AaNamed",
+        "click 300 220",  // Describe
+        "type Rows kept apart",
+        "shot typed.xwd",
+        "click 783 132",  // SQL Text
+        "see   This page shows the table's script and the changes not saved yet.",
+        "key Return",
+        "gone   This page shows the table's script and the changes not saved yet.",
+        "shot sql.xwd",
+        "click 296 132",  // Columns
+        "click 276 154",  // Save changes
+        "see   Apply these changes to AaNamed?",
+        "key y",
+        "see   The table dbo.AaNamed was created.",
+        "key Return",
+        "gone   The table dbo.AaNamed was created.",
+        "see document in front: Table Designer - dbo.AaNamed",
+        "shot made.xwd",
+        "close",
+        "end",
+    }));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    for (const char* name : {"typed.xwd", "sql.xwd", "made.xwd"})
+        ExpectOnScreen(name);
+}
+
 // Add on a designer just opened puts the user in the new row's name: the
 // name and type typed at once make the column the table is made with.
 TEST_F(DesktopDesignerNewTableTest, AddThenTypeMakesTheColumn)
@@ -113,7 +153,7 @@ TEST_F(DesktopDesignerNewTableTest, AddThenTypeMakesTheColumn)
 
 // A decimal column added to a new table starts at precision 18 (its Length
 // 9 bytes); a precision typed below the grid changes the Length at once. The
-// Properties page opens with no caret in its disabled boxes; a foreign key
+// Properties page opens with the caret in its Table Name box; a foreign key
 // added without its parent shows on the SQL Text page as the reason Save
 // gives, not as a statement.
 TEST_F(DesktopDesignerNewTableTest, ADecimalStartsAt18AndAKeyWithoutItsParentIsNamedAsMissing)
@@ -132,8 +172,8 @@ TEST_F(DesktopDesignerNewTableTest, ADecimalStartsAt18AndAKeyWithoutItsParentIsN
         "click 371 610",  // Scale: the Precision box left
         "see text: 0",
         "shot precision.xwd",
-        "click 721 132",  // Properties
-        "see focus: #32770",
+        "click 721 132",  // Properties: the name can be typed at once
+        "see focus: Edit",
         "shot properties.xwd",
         "click 467 132",  // Foreign Keys
         "click 230 154",  // Add

@@ -220,6 +220,36 @@ TEST_F(DesktopSourceControlTest, TheDifferencesWindowClosesWithEscOrOneClickOnIt
     ExpectOnScreen("closed.xwd");
 }
 
+// Side by side, a line of the working file longer than its half stops at
+// the divider: the right pane shows only the checked-in line.
+TEST_F(DesktopSourceControlTest, TheDifferencesWindowKeepsALongLineInItsOwnPane)
+{
+    const fs::path work = MakeWorkingFolder();
+    std::ofstream(work / "Sample" / "dbo.a.sql", std::ios::binary) << "select 1 -- " << std::string(150, 'W') << "\r\n";
+    const std::string window =
+        "window: Differences: Sample/dbo.a.sql as it is here (left), the version last checked in (right)";
+    const DesktopRun run = Run(Steps(Steps(kLogOn, SourceControlItem(6)), {
+        "see active: Differences",
+        "click 570 445",  // dbo.a.sql
+        "key Return",
+        "see active: Difference Options",
+        "key Return",
+        "see " + window,
+        "shot long.xwd",
+        "key Escape",
+        "gone " + window,
+        "close",
+        "end",
+    }));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    ExpectOnScreen("long.xwd");
+    // The changed row's right half past "select 1": no ink of the left line.
+    const DesktopShot shot = DesktopShot::Read(folder / "long.xwd");
+    ASSERT_GT(shot.width, 0);
+    EXPECT_GT(shot.CountNear(0x000000, 80, 330, 296, 630, 312), 20) << "the left line is drawn";
+    EXPECT_EQ(shot.CountNear(0x000000, 80, 720, 296, 940, 312), 0) << "the left line runs into the right pane";
+}
+
 // The wizard's Folder box takes a path typed key by key, "/" first: each
 // folder's top level shows at once and nothing below it is read; a working
 // folder's links to itself and to its parent are leaves; a deep chain opens
