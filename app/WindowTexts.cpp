@@ -14,6 +14,7 @@
 #include "session/ChildFrame.h"
 #include "session/VelQryViews.h"
 #include "ui/commandbars/KtvPToolbarComboBoxButton.h"
+#include "ui/controls/KtvPTabView.h"
 #include "ui/controls/KtvPTabWnd.h"
 
 namespace tw::app {
@@ -234,6 +235,14 @@ void AppendDocumentTexts(CMainFrame* pMainFrame, CString& texts)
     while (hFront != nullptr && !::IsWindowVisible(hFront))
         hFront = ::GetWindow(hFront, GW_HWNDNEXT);
     texts += "document in front: " + (hFront ? WindowTextOf(hFront) : CString()) + "\n";
+    // A document of pages (the table designer) names the page it shows: a
+    // click on a page's tab is taken once this line has changed.
+    if (auto* pFront = dynamic_cast<CFrameWnd*>(CWnd::FromHandlePermanent(hFront)))
+        if (auto* pPages = dynamic_cast<CKtvPTabView*>(pFront->GetActiveView())) {
+            CString label;
+            pPages->GetTabControl().GetTabLabel(pPages->GetTabControl().GetActiveTab(), label);
+            texts += "document page: " + label + "\n";
+        }
     // The document area's scroll bars: shown only while a window lies partly out of view.
     const LONG_PTR style = ::GetWindowLongPtr(pMainFrame->m_hWndMDIClient, GWL_STYLE);
     CString bars = CString(style & WS_HSCROLL ? "h" : "") + (style & WS_VSCROLL ? "v" : "");

@@ -16,22 +16,26 @@ TEST_F(DesktopDesignerPagesTest, EveryPageIsDrawnWholeWithoutMagenta)
     struct Page {
         const char* shot;
         int x;                           // its tab on the page strip
+        const char* label;               // the page's name, once it is shown
         const char* notice = nullptr;    // what coming to it tells first
     };
     const Page pages[] = {
-        {"checks.xwd", 376},
-        {"keys.xwd", 467},
-        {"permissions.xwd", 542},
-        {"triggers.xwd", 606},
-        {"statistics.xwd", 661},
-        {"properties.xwd", 721},
-        {"sql.xwd", 783, "This page shows the table's script and the changes not saved yet."},
-        {"columns.xwd", 296},
+        {"checks.xwd", 376, "Check Constraints"},
+        {"keys.xwd", 467, "Foreign Keys"},
+        {"permissions.xwd", 542, "Permissions"},
+        {"triggers.xwd", 606, "Triggers"},
+        {"statistics.xwd", 661, "Statistics"},
+        {"properties.xwd", 721, "Properties"},
+        {"sql.xwd", 783, "SQL Text", "This page shows the table's script and the changes not saved yet."},
+        {"columns.xwd", 296, "Columns"},
     };
     std::vector<std::string> steps = Steps(kLogOn, kDesignCustomers);
     steps.push_back("see document in front: Table Designer - dbo.Customers");
     for (const Page& page : pages) {
         steps.push_back("click " + std::to_string(page.x) + " 132");
+        // The click is taken once the page is shown; a screenshot taken before
+        // that (a busy machine) would show the page before.
+        steps.push_back(std::string("see document page: ") + page.label);
         if (page.notice != nullptr)
             steps.push_back(std::string("see   ") + page.notice);
         steps.push_back(std::string("shot ") + page.shot);
