@@ -237,12 +237,17 @@ void AppendDocumentTexts(CMainFrame* pMainFrame, CString& texts)
     texts += "document in front: " + (hFront ? WindowTextOf(hFront) : CString()) + "\n";
     // A document of pages (the table designer) names the page it shows: a
     // click on a page's tab is taken once this line has changed.
-    if (auto* pFront = dynamic_cast<CFrameWnd*>(CWnd::FromHandlePermanent(hFront)))
-        if (auto* pPages = dynamic_cast<CKtvPTabView*>(pFront->GetActiveView())) {
+    if (auto* pFront = dynamic_cast<CFrameWnd*>(CWnd::FromHandlePermanent(hFront))) {
+        // The active view is the tab view itself or one of its pages.
+        CWnd* pWnd = pFront->GetActiveView();
+        while (pWnd != nullptr && pWnd != pFront && dynamic_cast<CKtvPTabView*>(pWnd) == nullptr)
+            pWnd = pWnd->GetParent();
+        if (auto* pPages = dynamic_cast<CKtvPTabView*>(pWnd)) {
             CString label;
             pPages->GetTabControl().GetTabLabel(pPages->GetTabControl().GetActiveTab(), label);
             texts += "document page: " + label + "\n";
         }
+    }
     // The document area's scroll bars: shown only while a window lies partly out of view.
     const LONG_PTR style = ::GetWindowLongPtr(pMainFrame->m_hWndMDIClient, GWL_STYLE);
     CString bars = CString(style & WS_HSCROLL ? "h" : "") + (style & WS_VSCROLL ? "v" : "");
