@@ -34,6 +34,8 @@ struct KtvPBlockOccurrence {
     int nEnd = 0;
     COLORREF clrText = static_cast<COLORREF>(-1);
     COLORREF clrBack = static_cast<COLORREF>(-1);
+    // Its end string or the end of its row was met within the stretch scanned.
+    bool bEnded = false;
 };
 
 class CKtvPEditColorRules {
@@ -63,6 +65,9 @@ public:
     // Just past the first end of the rule at or after the offset, or the
     // last character when the text has none.
     int FindColorBlockEnd(std::string_view text, const CKtvPColorBlock& block, int nFrom) const;
+    // Whether the offset lies inside a block (a comment or a string): one
+    // begun before it and not ended before it.
+    BOOL IsInsideColorBlock(std::string_view text, int nOffset) const;
     // Whether a start or end string of any rule lies within four characters
     // of the offset: an edit there can recolour more than its own row.
     BOOL IsColorBlockDelimiterNear(std::string_view text, int nOffset) const;

@@ -260,7 +260,9 @@ void CCustomerEditCtrl::OnChar(UINT nChar, UINT /*nRepCnt*/, UINT /*nFlags*/)
 
 void CCustomerEditCtrl::OpenOfferAfterChar(BOOL bKindPrepared)
 {
-    if (!m_bEnableIntelliSense || m_nCaretOffset <= 0) {
+    // Inside a comment or a string nothing is offered: what is typed there is
+    // text, and Return there ends the row.
+    if (!m_bEnableIntelliSense || m_nCaretOffset <= 0 || m_colorRules.IsInsideColorBlock(m_text.View(), m_nCaretOffset)) {
         if (!m_bFuncTipOpen)
             m_bFunctionTip = m_bProcedureTip = 0;
         return;

@@ -484,6 +484,43 @@ TEST_F(CompletionTyping, EnterAfterAWholeNameEndsTheRowAndAPartTakesTheEntry)
     }
 }
 
+// Inside a comment or a string literal nothing is offered: a name typed
+// there is text, and Enter after it ends the row.
+TEST_F(CompletionTyping, NothingIsOfferedInsideACommentOrAString)
+{
+    const struct {
+        const char* before;
+        const char* typed;
+    } rows[] = {
+        {"-- from ", "Cust"},
+        {"select N'from ", "Cust"},
+        {"select 'it''s ", "Cust"},
+        {"/* a block\nfrom ", "Cust"},
+        {"select [my ", "Cust"},
+    };
+    SwitchDatabase("TarnSample");
+    for (const auto& row : rows) {
+        CloseList();
+        SetText(row.before);
+        TypeKeys(row.typed);
+        Pump();
+        EXPECT_FALSE(ListOpen()) << row.before << row.typed;
+        Key(VK_RETURN);
+        TypeKeys("x");
+        Pump();
+        EXPECT_EQ(Text(), std::string(row.before) + row.typed + "\nx") << row.before;
+    }
+    // After the comment's row, or a string closed, names are offered again.
+    for (const char* before : {"-- a note\nselect * from ", "select 'a' as s from "}) {
+        CloseList();
+        SetText(before);
+        TypeKeys("Cust");
+        Pump();
+        EXPECT_TRUE(ListOpen()) << before;
+    }
+    CloseList();
+}
+
 // A character that ends the word being typed ends its list: the keys go
 // through the open list, as a person's do, and afterwards no list is open,
 // the keyboard is back in the text and the text is what was typed. A list
