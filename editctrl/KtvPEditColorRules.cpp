@@ -131,7 +131,7 @@ void CKtvPEditColorRules::CollectColorBlocks(std::string_view text, int nFrom, i
             }
         }
         found.push_back(
-            KtvPBlockOccurrence{static_cast<int>(ruleStart), end, pRule->m_clrText, pRule->m_clrBack, bEnded});
+            KtvPBlockOccurrence{static_cast<int>(ruleStart), end, pRule->m_clrText, pRule->m_clrBack, bEnded, pRule});
         search = std::max(static_cast<size_t>(end) + 1, ruleStart + 1);
     }
 }
@@ -172,22 +172,24 @@ const CKtvPColorBlock* CKtvPEditColorRules::FindOpenColorBlock(std::string_view 
     return nullptr;
 }
 
-BOOL CKtvPEditColorRules::IsInsideColorBlock(std::string_view text, int nOffset) const
+const CKtvPColorBlock* CKtvPEditColorRules::ColorBlockAt(std::string_view text, int nOffset) const
 {
     nOffset = std::min(nOffset, static_cast<int>(text.size()));
     if (nOffset <= 0)
-        return FALSE;
-    if (FindOpenColorBlock(text, nOffset) != nullptr)
-        return TRUE;
+        return nullptr;
+    if (const CKtvPColorBlock* pOpen = FindOpenColorBlock(text, nOffset))
+        return pOpen;
     // A block begun on the offset's row: the text is cut at the offset, so
     // one that runs to the cut met no end before it.
     const size_t rowBreak = text.rfind('\n', static_cast<size_t>(nOffset) - 1);
     const int rowStart = rowBreak == std::string_view::npos ? 0 : static_cast<int>(rowBreak) + 1;
     if (rowStart >= nOffset)
-        return FALSE;
+        return nullptr;
     std::vector<KtvPBlockOccurrence> onRow;
     CollectColorBlocks(text.substr(0, static_cast<size_t>(nOffset)), rowStart, nOffset - 1, onRow);
-    return !onRow.empty() && !onRow.back().bEnded && onRow.back().nEnd >= nOffset - 1;
+    if (onRow.empty() || onRow.back().bEnded || onRow.back().nEnd < nOffset - 1)
+        return nullptr;
+    return onRow.back().pRule;
 }
 
 // The last place at or before maxStart where the needle begins, -1 when

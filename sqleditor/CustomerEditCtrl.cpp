@@ -258,11 +258,19 @@ void CCustomerEditCtrl::OnChar(UINT nChar, UINT /*nRepCnt*/, UINT /*nFlags*/)
     Default();
 }
 
+BOOL CCustomerEditCtrl::IsInCommentOrString(int nOffset) const
+{
+    // A bracketed or double-quoted name is a block of its own colour too, but
+    // a name: it is completed like any other.
+    const CKtvPColorBlock* pBlock = m_colorRules.ColorBlockAt(m_text.View(), nOffset);
+    return pBlock != nullptr && pBlock->m_strStart != "[" && pBlock->m_strStart != "\"";
+}
+
 void CCustomerEditCtrl::OpenOfferAfterChar(BOOL bKindPrepared)
 {
     // Inside a comment or a string nothing is offered: what is typed there is
     // text, and Return there ends the row.
-    if (!m_bEnableIntelliSense || m_nCaretOffset <= 0 || m_colorRules.IsInsideColorBlock(m_text.View(), m_nCaretOffset)) {
+    if (!m_bEnableIntelliSense || m_nCaretOffset <= 0 || IsInCommentOrString(m_nCaretOffset)) {
         if (!m_bFuncTipOpen)
             m_bFunctionTip = m_bProcedureTip = 0;
         return;

@@ -217,6 +217,8 @@ protected:
     // the completion list at the caret. bKindPrepared: the dispatch set a
     // tip kind for this character.
     void OpenOfferAfterChar(BOOL bKindPrepared);
+    // Whether the offset lies in a comment or a string literal, where nothing is offered.
+    BOOL IsInCommentOrString(int nOffset) const;
 
     // The base control's handling of the message being handled.
     LRESULT RunBaseHandler();

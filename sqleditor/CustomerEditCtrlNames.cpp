@@ -671,6 +671,11 @@ BOOL CCustomerEditCtrl::OnIntelliSenseChar(LPCTSTR lpszText, int nOffset, UINT n
     if (nOffset < 1 || nOffset > nLength)
         return FALSE;
     const int nTyped = nOffset - 1;
+    // Text typed in a comment or a string offers nothing.
+    if (IsInCommentOrString(nOffset)) {
+        EndIntelliSenseWnd(FALSE);
+        return FALSE;
+    }
     // A character that ends the word (";", ",", ")", a blank ...) ends its
     // list, and no list of names opens behind it: one left open would take
     // the key that follows (Enter meant for the statement). A full stop goes
