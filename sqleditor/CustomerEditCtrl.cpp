@@ -260,10 +260,41 @@ void CCustomerEditCtrl::OnChar(UINT nChar, UINT /*nRepCnt*/, UINT /*nFlags*/)
 
 BOOL CCustomerEditCtrl::IsInCommentOrString(int nOffset) const
 {
-    // A bracketed or double-quoted name is a block of its own colour too, but
-    // a name: it is completed like any other.
-    const CKtvPColorBlock* pBlock = m_colorRules.ColorBlockAt(m_text.View(), nOffset);
-    return pBlock != nullptr && pBlock->m_strStart != "[" && pBlock->m_strStart != "\"";
+    const std::string_view text = m_text.View();
+    nOffset = std::min(nOffset, static_cast<int>(text.size()));
+    // A comment over several rows is the colouring's whole-text block.
+    if (const CKtvPColorBlock* pOpen = m_colorRules.FindOpenColorBlock(text, nOffset); pOpen && pOpen->m_strStart != "[")
+        return TRUE;
+    // Otherwise the row up to the offset, as T-SQL reads it: a row comment,
+    // a string ('' inside it), a bracketed name (]] inside it) or a quoted
+    // one. A name in brackets or quotes is completed like any other.
+    const size_t rowBreak = nOffset > 0 ? text.rfind('\n', static_cast<size_t>(nOffset) - 1) : std::string_view::npos;
+    size_t at = rowBreak == std::string_view::npos ? 0 : rowBreak + 1;
+    char close = 0;
+    while (at < static_cast<size_t>(nOffset)) {
+        const char ch = text[at];
+        const char next = at + 1 < static_cast<size_t>(nOffset) ? text[at + 1] : '\0';
+        if (close != 0) {
+            if (ch == close && next == close)
+                ++at;
+            else if (ch == close)
+                close = 0;
+        } else if (ch == '-' && next == '-') {
+            return TRUE;
+        } else if (ch == '/' && next == '*') {
+            // A block comment begun on this row and not closed before the offset.
+            const size_t end = text.substr(0, static_cast<size_t>(nOffset)).find("*/", at + 2);
+            if (end == std::string_view::npos)
+                return TRUE;
+            at = end + 1;
+        } else if (ch == '\'' || ch == '"') {
+            close = ch;
+        } else if (ch == '[') {
+            close = ']';
+        }
+        ++at;
+    }
+    return close == '\'';
 }
 
 void CCustomerEditCtrl::OpenOfferAfterChar(BOOL bKindPrepared)

@@ -496,7 +496,7 @@ TEST_F(CompletionTyping, NothingIsOfferedInsideACommentOrAString)
         {"select N'from ", "Cust"},
         {"select 'it''s ", "Cust"},
         {"/* a block\nfrom ", "Cust"},
-        {"select [my ", "Cust"},
+        {"select 1 /* x */, '", "Cust"},
     };
     SwitchDatabase("TarnSample");
     for (const auto& row : rows) {
@@ -511,7 +511,8 @@ TEST_F(CompletionTyping, NothingIsOfferedInsideACommentOrAString)
         EXPECT_EQ(Text(), std::string(row.before) + row.typed + "\nx") << row.before;
     }
     // After the comment's row, or a string closed, names are offered again.
-    for (const char* before : {"-- a note\nselect * from ", "select 'a' as s from "}) {
+    for (const char* before : {"-- a note\nselect * from ", "select 'a''b' as s from ", "/* a\n*/ select * from ",
+                               "select [my ]]'x] from "}) {
         CloseList();
         SetText(before);
         TypeKeys("Cust");
