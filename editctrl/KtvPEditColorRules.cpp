@@ -117,21 +117,15 @@ void CKtvPEditColorRules::CollectColorBlocks(std::string_view text, int nFrom, i
 
         const size_t afterStart = ruleStart + static_cast<size_t>(pRule->m_strStart.GetLength());
         int end = nTo;
-        bool bEnded = false;
         const int endString = FindEndString(text, *pRule, afterStart, limit);
-        if (endString >= 0) {
+        if (endString >= 0)
             end = endString + pRule->m_strEnd.GetLength() - 1;
-            bEnded = true;
-        }
         if (!pRule->m_bWholeText) {
             const size_t lineFeed = text.substr(0, limit).find('\n', afterStart);
-            if (lineFeed != std::string_view::npos && (endString < 0 || static_cast<int>(lineFeed) < endString)) {
+            if (lineFeed != std::string_view::npos && (endString < 0 || static_cast<int>(lineFeed) < endString))
                 end = static_cast<int>(lineFeed);
-                bEnded = true;
-            }
         }
-        found.push_back(
-            KtvPBlockOccurrence{static_cast<int>(ruleStart), end, pRule->m_clrText, pRule->m_clrBack, bEnded, pRule});
+        found.push_back(KtvPBlockOccurrence{static_cast<int>(ruleStart), end, pRule->m_clrText, pRule->m_clrBack});
         search = std::max(static_cast<size_t>(end) + 1, ruleStart + 1);
     }
 }
@@ -170,26 +164,6 @@ const CKtvPColorBlock* CKtvPEditColorRules::FindOpenColorBlock(std::string_view 
         pos = static_cast<long>(container->nStart) - 1;
     }
     return nullptr;
-}
-
-const CKtvPColorBlock* CKtvPEditColorRules::ColorBlockAt(std::string_view text, int nOffset) const
-{
-    nOffset = std::min(nOffset, static_cast<int>(text.size()));
-    if (nOffset <= 0)
-        return nullptr;
-    if (const CKtvPColorBlock* pOpen = FindOpenColorBlock(text, nOffset))
-        return pOpen;
-    // A block begun on the offset's row: the text is cut at the offset, so
-    // one that runs to the cut met no end before it.
-    const size_t rowBreak = text.rfind('\n', static_cast<size_t>(nOffset) - 1);
-    const int rowStart = rowBreak == std::string_view::npos ? 0 : static_cast<int>(rowBreak) + 1;
-    if (rowStart >= nOffset)
-        return nullptr;
-    std::vector<KtvPBlockOccurrence> onRow;
-    CollectColorBlocks(text.substr(0, static_cast<size_t>(nOffset)), rowStart, nOffset - 1, onRow);
-    if (onRow.empty() || onRow.back().bEnded || onRow.back().nEnd < nOffset - 1)
-        return nullptr;
-    return onRow.back().pRule;
 }
 
 // The last place at or before maxStart where the needle begins, -1 when

@@ -34,9 +34,6 @@ struct KtvPBlockOccurrence {
     int nEnd = 0;
     COLORREF clrText = static_cast<COLORREF>(-1);
     COLORREF clrBack = static_cast<COLORREF>(-1);
-    // Its end string or the end of its row was met within the stretch scanned.
-    bool bEnded = false;
-    const CKtvPColorBlock* pRule = nullptr;
 };
 
 class CKtvPEditColorRules {
@@ -66,9 +63,6 @@ public:
     // Just past the first end of the rule at or after the offset, or the
     // last character when the text has none.
     int FindColorBlockEnd(std::string_view text, const CKtvPColorBlock& block, int nFrom) const;
-    // The rule of the block (a comment, a string, a quoted name) the offset
-    // lies inside: one begun before it and not ended before it; NULL if none.
-    const CKtvPColorBlock* ColorBlockAt(std::string_view text, int nOffset) const;
     // Whether a start or end string of any rule lies within four characters
     // of the offset: an edit there can recolour more than its own row.
     BOOL IsColorBlockDelimiterNear(std::string_view text, int nOffset) const;
