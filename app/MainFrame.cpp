@@ -323,6 +323,7 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct)
         return -1;
 
     DockBars();
+    MakeObjectSearchPaneKeptLastTime();
 
     m_Impl.InitUserToolbars(nullptr, ID_TW_FIRST_USER_TOOLBAR, ID_TW_LAST_USER_TOOLBAR);
     CString customize;

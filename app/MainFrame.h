@@ -393,6 +393,11 @@ public:
     std::vector<CString> m_ObjectSearchTypes;
     // Opens the "Object Searcher" tool window on m_strObjectSearchSQL.
     void OpenObjectSearcher();
+    // Makes the Object Search pane and docks it, not yet shown.
+    BOOL CreateObjectSearchPane();
+    // Makes the pane at start when an earlier run kept its place, so that
+    // the layout read then puts it back as it was left.
+    void MakeObjectSearchPaneKeptLastTime();
     // Shows or hides the "Object Search" pane.
     void OnViewObjectSearch();
     void OnUpdateViewObjectSearch(CCmdUI* pCmdUI);

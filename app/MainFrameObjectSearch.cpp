@@ -8,6 +8,10 @@
 #include "platform/mfc/CListView.h"
 #include "platform/mfc/CWinApp.h"
 #include "ui/frames/KtvPCodes.h"
+#include "ui/frames/KtvPRegistry.h"
+#include "ui/frames/KtvPRegistryFactory.h"
+#include "ui/frames/KtvPWorkspace.h"
+#include "ui/frames/KtvRegPath.h"
 #include "explorer/BrowseFindRstListView.h"
 #include "servertools/ToolFrame.h"
 
@@ -38,17 +42,44 @@ void FitObjectSearchPaneToItsForm(CObjectSearchBar& bar)
 
 }  // namespace
 
+BOOL CMainFrame::CreateObjectSearchPane()
+{
+    if (!m_wndObjectSearchBar.Create("Object Search", this, CRect(0, 0, 240, 420), TRUE, IDW_TW_OBJECT_SEARCH_PANE,
+                                     kObjectSearchPaneStyle, kObjectSearchPaneTabbed, kObjectSearchPaneDocking))
+        return FALSE;
+    FitObjectSearchPaneToItsForm(m_wndObjectSearchBar);
+    m_wndObjectSearchBar.EnableDocking(CBRS_ALIGN_ANY);
+    DockControlBar(&m_wndObjectSearchBar);
+    return TRUE;
+}
+
+void CMainFrame::MakeObjectSearchPaneKeptLastTime()
+{
+    // The pane is made on first use; the layout read at start places only
+    // the panes that exist, so one kept by an earlier run is made first.
+    CKtvPWorkspace* pWorkspace = KtvGetWorkspace();
+    if (pWorkspace == nullptr || m_wndObjectSearchBar.GetSafeHwnd() != nullptr)
+        return;
+    CString key;
+    key.Format("%sKtvPControlBar-%d",
+               static_cast<LPCTSTR>(KtvGetRegPath(CKtvPControlBar::m_szSection, pWorkspace->GetRegSectionPath())),
+               static_cast<int>(IDW_TW_OBJECT_SEARCH_PANE));
+    // Read where the layout is kept, as the layout itself is read.
+    CKtvPRegistryFactory factory;
+    CKtvPRegistry& registry = factory.Create(FALSE, TRUE);
+    if (!registry.Open(key))
+        return;
+    if (!CreateObjectSearchPane())
+        AfxMessageBox("The Object Search pane could not be made.", MB_OK | MB_ICONEXCLAMATION);
+}
+
 void CMainFrame::OnViewObjectSearch()
 {
     if (m_wndObjectSearchBar.GetSafeHwnd() == nullptr) {
-        if (!m_wndObjectSearchBar.Create("Object Search", this, CRect(0, 0, 240, 420), TRUE, IDW_TW_OBJECT_SEARCH_PANE,
-                                         kObjectSearchPaneStyle, kObjectSearchPaneTabbed, kObjectSearchPaneDocking)) {
+        if (!CreateObjectSearchPane()) {
             AfxMessageBox("The Object Search pane could not be made.", MB_OK | MB_ICONEXCLAMATION);
             return;
         }
-        FitObjectSearchPaneToItsForm(m_wndObjectSearchBar);
-        m_wndObjectSearchBar.EnableDocking(CBRS_ALIGN_ANY);
-        DockControlBar(&m_wndObjectSearchBar);
         ShowControlBar(&m_wndObjectSearchBar, TRUE, FALSE, TRUE);
         RecalcLayout();
         return;

@@ -108,7 +108,13 @@ INT_PTR ShowDifferences(CWnd* pParent, const Settings& settings, const CString& 
 {
     const Result show = Run(settings, Operation::Show, {std::string(strRelativeFile)});
     if (!show.Succeeded()) {
-        AfxMessageBox(show.Message().c_str(), MB_OK | MB_ICONERROR);
+        // A file never checked in is the usual reason: said as such.
+        const Result log = Run(settings, Operation::History, {std::string(strRelativeFile)});
+        if (log.Succeeded() && ParseHistory(log.output).empty())
+            AfxMessageBox("\"" + strRelativeFile + "\" has no checked-in version to compare with.",
+                          MB_OK | MB_ICONINFORMATION);
+        else
+            AfxMessageBox(show.Message().c_str(), MB_OK | MB_ICONERROR);
         return IDABORT;
     }
     CString name = strRelativeFile;

@@ -31,7 +31,46 @@ const SettingValue kSettingValues[] = {
     {"upstream", &Settings::upstream}, {"fetch", &Settings::fetch},
     {"upstreamChanges", &Settings::upstreamChanges},
     {"authorIdentity", &Settings::authorIdentity}, {"committerIdentity", &Settings::committerIdentity},
+    {"prefix", &Settings::prefix}, {"branch", &Settings::branch}, {"remotes", &Settings::remotes},
 };
+
+// What each operation does, in the words a failure is said with.
+const char* ActionOf(Operation op)
+{
+    switch (op) {
+    case Operation::Add:
+        return "add the files";
+    case Operation::Commit:
+        return "check in the files";
+    case Operation::Get:
+        return "get the latest version";
+    case Operation::Revert:
+        return "replace the files with their checked-in version";
+    case Operation::History:
+        return "read the file's history";
+    case Operation::Show:
+    case Operation::ShowVersion:
+        return "read the checked-in version of the file";
+    case Operation::Init:
+        return "make the folder a repository";
+    case Operation::Upstream:
+    case Operation::Branch:
+    case Operation::Remotes:
+        return "find where to get from";
+    case Operation::Fetch:
+        return "fetch from the remote repository";
+    case Operation::UpstreamChanges:
+        return "find what the remote repository changed";
+    case Operation::AuthorIdentity:
+    case Operation::CommitterIdentity:
+        return "find who the check-ins are made by";
+    case Operation::Status:
+    case Operation::IsRepository:
+    case Operation::Prefix:
+        break;
+    }
+    return "read the state of the working folder";
+}
 
 std::string ReplaceAll(std::string text, const std::string& what, const std::string& with)
 {
@@ -108,6 +147,12 @@ const CString& Settings::Template(Operation op) const
         return authorIdentity;
     case Operation::CommitterIdentity:
         return committerIdentity;
+    case Operation::Prefix:
+        return prefix;
+    case Operation::Branch:
+        return branch;
+    case Operation::Remotes:
+        return remotes;
     case Operation::Status:
         break;
     }
@@ -116,6 +161,26 @@ const CString& Settings::Template(Operation op) const
 
 std::string Result::Message() const
 {
+    if (started && !timedOut && !output.empty()) {
+        // The tool's reason, without the markers it puts before it.
+        std::string reason;
+        std::istringstream lines(output);
+        for (std::string line; std::getline(lines, line);) {
+            if (!line.empty() && line.back() == '\r')
+                line.pop_back();
+            for (const char* marker : {"fatal: ", "error: ", "warning: ", "hint: "})
+                if (line.rfind(marker, 0) == 0)
+                    line = line.substr(std::strlen(marker));
+            if (line.empty())
+                continue;
+            if (!reason.empty())
+                reason += "\n";
+            reason += line;
+        }
+        if (action.empty())
+            return reason;
+        return "Could not " + action + ".\n\n" + reason;
+    }
     if (!output.empty())
         return output;
     if (!started)
@@ -219,8 +284,79 @@ Result RunTool(const std::string& tool, const std::vector<std::string>& args, co
 Result Run(const Settings& settings, Operation op, const std::vector<std::string>& files, const std::string& comment,
            const std::string& version)
 {
-    return RunTool(std::string(settings.tool), Arguments(settings.Template(op), files, comment, version),
-                   std::string(settings.folder));
+    // In "revision:path" the tool reads a path from the repository's top,
+    // unless it starts with "./": the files are the working folder's.
+    std::vector<std::string> paths = files;
+    if (op == Operation::Show || op == Operation::ShowVersion)
+        for (std::string& path : paths)
+            if (path.rfind("./", 0) != 0)
+                path = "./" + path;
+    Result result = RunTool(std::string(settings.tool), Arguments(settings.Template(op), paths, comment, version),
+                            std::string(settings.folder));
+    result.action = ActionOf(op);
+    return result;
+}
+
+namespace {
+
+// A path the tool C-quoted ("a b.sql" or "\303\251.sql") as it is.
+std::string Unquote(const std::string& path)
+{
+    if (path.size() < 2 || path.front() != '"' || path.back() != '"')
+        return path;
+    std::string plain;
+    for (size_t i = 1; i + 1 < path.size(); i++) {
+        char c = path[i];
+        if (c == '\\' && i + 2 < path.size()) {
+            c = path[++i];
+            if (c >= '0' && c <= '7') {
+                int value = 0;
+                for (int n = 0; n < 3 && i + 1 < path.size() && path[i] >= '0' && path[i] <= '7'; n++, i++)
+                    value = value * 8 + (path[i] - '0');
+                i--;
+                c = static_cast<char>(value);
+            } else if (c == 'n') {
+                c = '\n';
+            } else if (c == 't') {
+                c = '\t';
+            } else if (c == 'a') {
+                c = '\a';
+            } else if (c == 'b') {
+                c = '\b';
+            } else if (c == 'f') {
+                c = '\f';
+            } else if (c == 'r') {
+                c = '\r';
+            } else if (c == 'v') {
+                c = '\v';
+            }
+        }
+        plain += c;
+    }
+    return plain;
+}
+
+}  // namespace
+
+std::string FolderPrefix(const Settings& settings)
+{
+    const Result result = Run(settings, Operation::Prefix);
+    if (!result.Succeeded())
+        return std::string();
+    std::string prefix = result.output.substr(0, result.output.find('\n'));
+    if (!prefix.empty() && prefix.back() == '\r')
+        prefix.pop_back();
+    if (!prefix.empty() && prefix.back() != '/')
+        prefix += '/';
+    return prefix;
+}
+
+std::string FolderRelative(const std::string& prefix, const std::string& listed)
+{
+    const std::string path = Unquote(listed);
+    if (path.compare(0, prefix.size(), prefix) != 0)
+        return std::string();
+    return path.substr(prefix.size());
 }
 
 std::vector<std::string> ChangedFiles(const Settings& settings)
@@ -229,6 +365,7 @@ std::vector<std::string> ChangedFiles(const Settings& settings)
     const Result result = Run(settings, Operation::Status);
     if (!result.Succeeded())
         return changed;
+    const std::string prefix = FolderPrefix(settings);
     std::istringstream lines(result.output);
     std::string line;
     while (std::getline(lines, line)) {
@@ -240,9 +377,9 @@ std::vector<std::string> ChangedFiles(const Settings& settings)
         const size_t arrow = path.find(" -> ");
         if (arrow != std::string::npos)
             path = path.substr(arrow + 4);
-        if (path.size() >= 2 && path.front() == '"' && path.back() == '"')
-            path = path.substr(1, path.size() - 2);
-        changed.push_back(path);
+        path = FolderRelative(prefix, path);
+        if (!path.empty())
+            changed.push_back(path);
     }
     return changed;
 }
@@ -280,6 +417,14 @@ Result GetLatest(const Settings& settings, ReplaceWritable choice,
         nothing.started = true;
         nothing.exitCode = 0;
         nothing.nothingToGet = true;
+        // A remote the branch could follow is worth naming: the user then
+        // knows it is the branch that needs setting up, not the folder.
+        const std::vector<std::string> remotes = OutputLines(Run(settings, Operation::Remotes).output);
+        const std::vector<std::string> branch = OutputLines(Run(settings, Operation::Branch).output);
+        if (!remotes.empty() && !branch.empty()) {
+            nothing.branch = branch.front();
+            nothing.remote = Contains(remotes, "origin") ? "origin" : remotes.front();
+        }
         return nothing;
     }
     const std::string& version = upstreamLines.front();
@@ -289,7 +434,18 @@ Result GetLatest(const Settings& settings, ReplaceWritable choice,
     const Result changes = Run(settings, Operation::UpstreamChanges, {}, "", version);
     if (!changes.Succeeded())
         return changes;
-    const std::vector<std::string> upstreamChanged = OutputLines(changes.output);
+    // The files below the working folder, relative to it; the branch moves
+    // as a whole, so files outside it count among the others changed.
+    const std::string prefix = FolderPrefix(settings);
+    std::vector<std::string> upstreamChanged;
+    size_t nChangedOutside = 0;
+    for (const std::string& listed : OutputLines(changes.output)) {
+        const std::string file = FolderRelative(prefix, listed);
+        if (file.empty())
+            nChangedOutside++;
+        else
+            upstreamChanged.push_back(file);
+    }
     // Getting some files at upstream's version without the rest would leave
     // them looking like changes made here: the branch moves as a whole.
     bool bMoveBranch = onlyFiles == nullptr;
@@ -297,7 +453,7 @@ Result GetLatest(const Settings& settings, ReplaceWritable choice,
         size_t nChosen = 0;
         for (const std::string& file : upstreamChanged)
             nChosen += Contains(*onlyFiles, file) ? 1 : 0;
-        if (nChosen > 0 && nChosen < upstreamChanged.size()) {
+        if (nChosen > 0 && nChosen < upstreamChanged.size() + nChangedOutside) {
             Result refused;
             refused.started = true;
             refused.exitCode = 1;
@@ -323,7 +479,7 @@ Result GetLatest(const Settings& settings, ReplaceWritable choice,
     Result got;
     got.started = true;
     got.exitCode = 0;
-    if (bMoveBranch && !upstreamChanged.empty()) {
+    if (bMoveBranch && upstreamChanged.size() + nChangedOutside > 0) {
         got = Run(settings, Operation::Get);
         if (!got.Succeeded())
             return got;

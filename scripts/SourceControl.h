@@ -18,7 +18,8 @@ constexpr int kTimeoutSeconds = 60;
 
 enum class Operation {
     Add, Commit, Get, Revert, History, Show, Status, ShowVersion,
-    Init, IsRepository, Upstream, Fetch, UpstreamChanges, AuthorIdentity, CommitterIdentity
+    Init, IsRepository, Upstream, Fetch, UpstreamChanges, AuthorIdentity, CommitterIdentity,
+    Prefix, Branch, Remotes
 };
 
 struct Settings {
@@ -33,7 +34,9 @@ struct Settings {
     CString revert = "checkout -- {files}";
     CString history = "log --date=iso --format=%h%x09%an%x09%ad%x09%s -- {file}";
     CString show = "show HEAD:{file}";
-    CString status = "status --porcelain";
+    // Paths from the repository's top, as the tool lists them; "." keeps
+    // the listing to the working folder.
+    CString status = "status --porcelain -- .";
     // One version of a file as the history lists it; "{version}" is its id.
     CString showVersion = "show {version}:{file}";
     // A folder that is not yet a repository is made one before scripts go in.
@@ -47,6 +50,12 @@ struct Settings {
     // Who the commits are made by; each fails while the tool does not know.
     CString authorIdentity = "var GIT_AUTHOR_IDENT";
     CString committerIdentity = "var GIT_COMMITTER_IDENT";
+    // Where the working folder lies below the repository's top ("a/b/", or
+    // empty at the top): the tool lists paths from the top.
+    CString prefix = "rev-parse --show-prefix";
+    // The branch checked out and the remotes, said when Get has no upstream.
+    CString branch = "symbolic-ref --quiet --short HEAD";
+    CString remotes = "remote";
 
     // The stored values over the defaults; a value not stored keeps its default.
     static Settings Load();
@@ -60,14 +69,22 @@ struct Result {
     bool timedOut = false;
     // Get found no upstream to get from and changed nothing.
     bool nothingToGet = false;
+    // With nothingToGet: the branch checked out and the remote it could
+    // follow, when the folder has a remote at all.
+    std::string branch;
+    std::string remote;
+    // What was being done, in the program's words ("check in the files"),
+    // for a failure said by Message().
     // The files Get replaced or brought from upstream.
     std::vector<std::string> gotFiles;
+    std::string action;
     int exitCode = -1;
     std::string output;  // standard output and standard error, as the tool wrote them
 
     bool Succeeded() const { return started && !timedOut && exitCode == 0; }
-    // What to show the user when it failed: the tool's own words when it
-    // said anything, else why it did not run.
+    // What to show the user when it failed: what could not be done and the
+    // tool's reason, without its "fatal:" and "error:" markers; else why it
+    // did not run.
     std::string Message() const;
 };
 
@@ -82,8 +99,17 @@ Result RunTool(const std::string& tool, const std::vector<std::string>& args, co
 Result Run(const Settings& settings, Operation op, const std::vector<std::string>& files = {},
            const std::string& comment = "", const std::string& version = "");
 
-// The files the status operation lists as changed, relative to the working folder.
+// The files the status operation lists as changed, relative to the working
+// folder; files of the repository outside the working folder are left out.
 std::vector<std::string> ChangedFiles(const Settings& settings);
+
+// Where the working folder lies below its repository's top: "a/b/", or
+// empty at the top (or when the tool cannot say).
+std::string FolderPrefix(const Settings& settings);
+// A path as the tool lists it (from the top, C-quoted when it holds blanks
+// or other than ASCII) relative to the working folder; empty when it lies
+// outside.
+std::string FolderRelative(const std::string& prefix, const std::string& listed);
 
 // What Get does with a file changed in the working folder: Ask asks per
 // file (yes: replace it), Replace reverts them all first, Skip leaves them

@@ -150,7 +150,7 @@ HTREEITEM CFileTree::AddNode(HTREEITEM hParent, const std::string& label, int nI
     return hNode;
 }
 
-void CFileTree::Fill(const Settings& settings, BOOL bFiles)
+void CFileTree::Fill(const Settings& settings, BOOL bFiles, BOOL bReadChanges)
 {
     DeleteAllItems();
     m_Files.clear();
@@ -158,7 +158,7 @@ void CFileTree::Fill(const Settings& settings, BOOL bFiles)
     m_Partial.clear();
     m_bFiles = bFiles;
     m_strFolder = std::string(settings.folder);
-    m_Changed = bFiles ? ChangedFiles(settings) : std::vector<std::string>{};
+    m_Changed = bFiles && bReadChanges ? ChangedFiles(settings) : std::vector<std::string>{};
     const HTREEITEM hRoot = AddNode(TVI_ROOT, "$/", kProjectImage, kOpenProjectImage, FALSE);
     TVITEM item{};
     item.hItem = hRoot;
@@ -167,6 +167,16 @@ void CFileTree::Fill(const Settings& settings, BOOL bFiles)
     SetItem(&item);
     m_Unread[hRoot] = "";
     Expand(hRoot, TVE_EXPAND);
+}
+
+void CFileTree::SetChanged(std::vector<std::string> changed)
+{
+    m_Changed = std::move(changed);
+    for (const auto& [hNode, path] : m_Files) {
+        const bool bChanged = std::find(m_Changed.begin(), m_Changed.end(), path) != m_Changed.end();
+        const int nImage = bChanged ? kCheckedOutImage : kFileImage;
+        SetItemImage(hNode, nImage, nImage);
+    }
 }
 
 void CFileTree::OpenFirstProjects()

@@ -59,8 +59,12 @@ public:
     BOOL Attach(CWnd* pDialog, UINT nID, BOOL bCheckBoxes);
     // The root "$/" expanded on the working folder's projects and files;
     // files the status operation lists as changed show as checked out.
-    // Without files only the projects are shown.
-    void Fill(const Settings& settings, BOOL bFiles = TRUE);
+    // Without files only the projects are shown. Without bReadChanges the
+    // files show unchanged until SetChanged says otherwise.
+    void Fill(const Settings& settings, BOOL bFiles = TRUE, BOOL bReadChanges = TRUE);
+    // The files changed (relative to the working folder) show as checked
+    // out, those read so far and those read later.
+    void SetChanged(std::vector<std::string> changed);
     // Opens the projects of the first level, so that a dialog that picks
     // files shows a database folder's scripts at once; deeper projects are
     // still read as the user opens them.

@@ -3,6 +3,8 @@
 #include <cctype>
 #include <filesystem>
 #include <fstream>
+#include <memory>
+#include <thread>
 
 #include "platform/mfc/CWinApp.h"
 #include "platform/mfc/afxmsg.h"
@@ -304,6 +306,9 @@ BOOL CScWizardPage::PreTranslateMessage(MSG* pMsg)
 
 BEGIN_MESSAGE_MAP(CScProjectPage, CKtvPDialog)
     ON_EN_CHANGE(IDC_FOLDER, OnFolderChange)
+    ON_WM_TIMER()
+    ON_WM_DESTROY()
+    ON_MESSAGE(WM_CHANGES_READ, OnChangesRead)
     ON_NOTIFY(TVN_SELCHANGED, IDC_PROJECTS, OnSelectProject)
 END_MESSAGE_MAP()
 
@@ -335,12 +340,59 @@ void CScProjectPage::FillProjects()
     settings.folder = Folder();
     m_wndProjects.DeleteAllItems();
     std::error_code error;
-    if (!settings.folder.IsEmpty() && std::filesystem::is_directory(std::string(settings.folder), error))
-        m_wndProjects.Fill(settings);
+    m_nFolderAsked++;
+    KillTimer(kReadChangesTimer);
+    if (!settings.folder.IsEmpty() && std::filesystem::is_directory(std::string(settings.folder), error)) {
+        m_wndProjects.Fill(settings, TRUE, FALSE);
+        SetTimer(kReadChangesTimer, kReadChangesPause, nullptr);
+    }
     SetDlgItemText(IDC_PATH, "$/");
 }
 
 void CScProjectPage::OnFolderChange() { FillProjects(); }
+
+void CScProjectPage::OnTimer(UINT_PTR nIDEvent)
+{
+    if (nIDEvent != kReadChangesTimer) {
+        CKtvPDialog::OnTimer(nIDEvent);
+        return;
+    }
+    KillTimer(kReadChangesTimer);
+    ReadChangesLater();
+}
+
+void CScProjectPage::ReadChangesLater()
+{
+    sc::Settings settings = sc::Settings::Load();
+    settings.folder = Folder();
+    const HWND hPage = GetSafeHwnd();
+    const unsigned nAsked = m_nFolderAsked;
+    // The worker owns copies only; a page gone by its reply drops it.
+    std::thread([hPage, nAsked, settings] {
+        auto* pChanged = new std::vector<std::string>(sc::ChangedFiles(settings));
+        if (!::PostMessage(hPage, WM_CHANGES_READ, nAsked, reinterpret_cast<LPARAM>(pChanged)))
+            delete pChanged;
+    }).detach();
+}
+
+LRESULT CScProjectPage::OnChangesRead(WPARAM wParam, LPARAM lParam)
+{
+    std::unique_ptr<std::vector<std::string>> changed(reinterpret_cast<std::vector<std::string>*>(lParam));
+    if (static_cast<unsigned>(wParam) == m_nFolderAsked && m_wndProjects.GetSafeHwnd() != nullptr)
+        m_wndProjects.SetChanged(std::move(*changed));
+    return 0;
+}
+
+void CScProjectPage::OnDestroy()
+{
+    KillTimer(kReadChangesTimer);
+    // Replies still on their way find no page.
+    m_nFolderAsked++;
+    MSG msg;
+    while (::PeekMessage(&msg, GetSafeHwnd(), WM_CHANGES_READ, WM_CHANGES_READ, PM_REMOVE))
+        delete reinterpret_cast<std::vector<std::string>*>(msg.lParam);
+    CKtvPDialog::OnDestroy();
+}
 
 void CScProjectPage::OnSelectProject(NMHDR*, LRESULT* pResult)
 {

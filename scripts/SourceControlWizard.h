@@ -141,6 +141,17 @@ public:
     CString Folder() const;
 
 protected:
+    // The changed files are read on a worker once typing pauses: a large
+    // repository takes the tool a second, and no key waits for it.
+    enum { kReadChangesTimer = 1, kReadChangesPause = 300 };
+    static constexpr UINT WM_CHANGES_READ = WM_APP + 0x112;
+    // Counts the folders asked about; a reply for an older one is dropped.
+    unsigned m_nFolderAsked = 0;
+    void ReadChangesLater();
+    void OnTimer(UINT_PTR nIDEvent);
+    LRESULT OnChangesRead(WPARAM wParam, LPARAM lParam);
+    void OnDestroy();
+
     BOOL OnInitDialog() override;
     void OnFolderChange();
     void OnSelectProject(NMHDR* pNMHDR, LRESULT* pResult);

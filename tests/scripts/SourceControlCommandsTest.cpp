@@ -241,23 +241,38 @@ TEST_F(SourceControlCommandsTest, GetLatestVersionPerReplaceWritableChoice)
     }
 }
 
-// Without a remote there is nothing to get: Get says so before it asks
-// about anything, and the changed file stays as it is.
-TEST_F(SourceControlCommandsTest, GetLatestVersionWithoutARemoteSaysThereIsNothingToGet)
+// Without a remote, or on a branch that follows no branch of its remote,
+// there is nothing to get: Get says which before it asks about anything,
+// and the changed file stays as it is.
+TEST_F(SourceControlCommandsTest, GetLatestVersionWithNowhereToGetFromSaysWhy)
 {
-    const fs::path folder = MakeWorkingFolder();
-    PutFile(folder / "Sample" / "dbo.a.sql", "mine\r\n");
-    UseFolder(folder);
-    MessageBoxes boxes;
-    DialogSteps dialogs({[&](HWND hDlg) {
-        Press(hDlg, CScGetLatestDlg::IDC_SELECT_ALL);
-        Press(hDlg, IDOK);
-    }});
-    Command(kGetLatest);
-    EXPECT_EQ(boxes.texts,
-              (std::vector<std::string>{
-                  "There is nothing to get: \"" + folder.string() + "\" has no remote repository to get from."}));
-    EXPECT_EQ(WholeFile(folder / "Sample" / "dbo.a.sql"), "mine\r\n");
+    const fs::path alone = MakeWorkingFolder();
+    const fs::path origin = MakeWorkingFolder("origin");
+    Git(root, {"clone", "-q", origin.string(), "unfollowing"});
+    const fs::path unfollowing = root / "unfollowing";
+    const std::string branch = Git(unfollowing, {"symbolic-ref", "--short", "HEAD"});
+    Git(unfollowing, {"branch", "--unset-upstream"});
+    struct Case {
+        fs::path folder;
+        std::string box;
+    } const cases[] = {
+        {alone, "There is nothing to get: \"" + alone.string() + "\" has no remote repository to get from."},
+        {unfollowing, "There is nothing to get: the branch \"" + branch.substr(0, branch.find('\n')) + "\" of \"" +
+                          unfollowing.string() + "\" follows no branch of the remote \"origin\"."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.folder.string());
+        PutFile(c.folder / "Sample" / "dbo.a.sql", "mine\r\n");
+        UseFolder(c.folder);
+        MessageBoxes boxes;
+        DialogSteps dialogs({[&](HWND hDlg) {
+            Press(hDlg, CScGetLatestDlg::IDC_SELECT_ALL);
+            Press(hDlg, IDOK);
+        }});
+        Command(kGetLatest);
+        EXPECT_EQ(boxes.texts, std::vector<std::string>{c.box});
+        EXPECT_EQ(WholeFile(c.folder / "Sample" / "dbo.a.sql"), "mine\r\n");
+    }
 }
 
 // Upstream changed both files; only one is ticked: getting it alone would

@@ -91,7 +91,7 @@ TEST_F(SourceControlTest, TheToolGetsItsArgumentsAsTheyAreInTheFolder)
     EXPECT_TRUE(result.started);
     EXPECT_FALSE(result.Succeeded());
     EXPECT_EQ(result.exitCode, 3);
-    EXPECT_EQ(result.Message(), "refused\n");
+    EXPECT_EQ(result.Message(), "refused");
 
     result = sc::RunTool("no-such-tool-here", {}, root.string());
     EXPECT_FALSE(result.started);
@@ -110,7 +110,7 @@ TEST_F(SourceControlTest, SettingsComeFromTheRegistryOverTheDefaults)
     CKtvPRegistry(FALSE, FALSE).DeleteKey(sc::kSettingsKey);
     sc::Settings settings = sc::Settings::Load();
     EXPECT_STREQ(settings.tool, "git");
-    EXPECT_STREQ(settings.Template(sc::Operation::Status), "status --porcelain");
+    EXPECT_STREQ(settings.Template(sc::Operation::Status), "status --porcelain -- .");
     EXPECT_STREQ(settings.Template(sc::Operation::Get), "pull --ff-only");
 
     settings.folder = "/work/scripts";
@@ -159,7 +159,8 @@ TEST_F(SourceControlTest, OperationsOnAGitRepository)
 
     const sc::Result failed = sc::Run(settings, sc::Operation::Show, {"no/such.sql"});
     EXPECT_FALSE(failed.Succeeded());
-    EXPECT_FALSE(failed.Message().empty()) << "the tool's own words";
+    EXPECT_EQ(failed.Message().find("Could not read the checked-in version of the file."), 0u) << failed.Message();
+    EXPECT_EQ(failed.Message().find("fatal:"), std::string::npos) << failed.Message();
 }
 
 // Get brings another working folder's commits; a file changed here stops it.

@@ -1,10 +1,13 @@
 #include "tests/scripts/SourceControlTestSupport.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "platform/mfc/CTreeCtrl.h"
+#include "platform/win32/kernel/ProcessClock.h"
 #include "ui/frames/KtvPRegistry.h"
 
 namespace scriptstest {
@@ -103,6 +106,22 @@ void SourceControlCommandTest::Command(UINT nID)
 {
     frame->SendMessage(WM_COMMAND, MAKEWPARAM(nID, 0), 0);
     Pump();
+}
+
+bool SourceControlCommandTest::PumpUntil(const std::function<bool()>& done)
+{
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > until)
+            return false;
+        // The test's clock stands still unless moved: time passes as for a
+        // user who waits.
+        if (tw::ProcessClock::IsFrozen())
+            tw::ProcessClock::Advance(10);
+        Pump();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return true;
 }
 
 namespace {

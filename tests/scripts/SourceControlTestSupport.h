@@ -5,6 +5,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -56,6 +57,10 @@ protected:
     static void Press(HWND hDlg, int nID);
     // Runs a Tools "Source Control" command as the menu sends it.
     void Command(UINT nID);
+    // Runs the program's messages, its clock moving on, until the condition
+    // holds (false when it never does, after a bound far beyond any wait a
+    // user would meet).
+    bool PumpUntil(const std::function<bool()>& done);
 
     // In a dialog's tree: the node with the label path ("a/b.sql" below "$/"),
     // each project on the way opened by a click on its button, as a user

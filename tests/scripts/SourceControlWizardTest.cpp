@@ -11,6 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/controls/compare/CompareControl.h"
+#include "platform/mfc/CListCtrl.h"
+#include "scripts/SourceControlDlgs.h"
 #include "scripts/SourceControlWizard.h"
 #include "tests/scripts/DialogSteps.h"
 #include "tests/scripts/SourceControlTestSupport.h"
@@ -304,6 +307,8 @@ TEST_F(SourceControlWizardTest, TheWizardMakesARepositoryOfAPlainFolderAndItsTre
                 Press(hDlg, CSourceControlWizardDlg::IDC_NEXT);
             const HWND hTree = wizard.m_Project.m_wndProjects.GetSafeHwnd();
             SetFolder(hDlg, tracked, "");
+            // The changed file is told once the tool has answered.
+            PumpUntil([&] { return NodeImage(hTree, "a.sql") == sc::kCheckedOutImage; });
             images = {NodeImage(hTree, "a.sql")};
             SetFolder(hDlg, plain, "");
             images.push_back(NodeImage(hTree, "Team"));
@@ -371,6 +376,208 @@ TEST_F(SourceControlWizardTest, APathTypedIntoFolderShowsEachFoldersTopLevelOnly
     EXPECT_EQ(nAtRoot, atRoot.size() + 1) << "something below the top level was read";
     EXPECT_EQ(atFolder, (std::vector<std::string>{"Team", "loop"}));
     EXPECT_FALSE(loopOpens);
+    EXPECT_TRUE(boxes.texts.empty());
+}
+
+// A working folder at the repository's top, one or two levels below it, or
+// below a folder whose name holds a blank: Get Latest (replacing a file
+// changed here), the wizard, Check Out, Differences, Check In and History
+// each act on the working folder's own files, while a file changed outside
+// it is left alone.
+TEST_F(SourceControlWizardTest, EveryOperationIsRightForAWorkingFolderAnywhereInItsRepository)
+{
+    struct Case {
+        const char* name;
+        const char* below;  // the working folder below the repository's top
+    } const cases[] = {
+        {"top", ""}, {"one below", "scripts"}, {"two below", "db/scripts"}, {"blank", "my scripts/sql files"},
+    };
+    int nCase = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path place = root / ("case" + std::to_string(nCase++));
+        const fs::path origin = place / "origin";
+        const fs::path work = place / "work";
+        const fs::path originFolder = *c.below != 0 ? origin / c.below : origin;
+        const fs::path folder = *c.below != 0 ? work / c.below : work;
+        MakeRepository(origin);
+        PutFile(origin / "other" / "outside.sql", "select 0\r\n");
+        PutFile(originFolder / "Sample" / "dbo.a.sql", "select 1\r\n");
+        Commit(origin, {"."}, "first");
+        Git(place, {"clone", "-q", origin.string(), "work"});
+        Git(work, {"config", "user.name", "Tester"});
+        Git(work, {"config", "user.email", "tester@example.org"});
+        PutFile(originFolder / "Sample" / "dbo.a.sql", "select 10\r\n");
+        PutFile(originFolder / "Sample" / "dbo.n.sql", "select 11\r\n");
+        Commit(origin, {"."}, "second");
+        if (*c.below != 0)
+            PutFile(work / "other" / "outside.sql", "select 'changed outside'\r\n");
+        PutFile(folder / "Sample" / "dbo.a.sql", "mine\r\n");
+        UseFolder(folder);
+
+        // Get Latest with Replace: the file changed here is replaced and the new one comes.
+        {
+            MessageBoxes boxes;
+            DialogSteps dialogs({[&](HWND hDlg) {
+                                     Press(hDlg, CScGetLatestDlg::IDC_SELECT_ALL);
+                                     Press(hDlg, CScGetLatestDlg::IDC_ADVANCE);
+                                     Press(hDlg, IDOK);
+                                 },
+                                 [&](HWND hAdvanced) {
+                                     ::SendMessage(::GetDlgItem(hAdvanced, CScAdvancedGetDlg::IDC_REPLACE),
+                                                   CB_SETCURSEL, 1, 0);
+                                     Press(hAdvanced, IDOK);
+                                 }});
+            Command(kGetLatest);
+            EXPECT_EQ(boxes.texts, std::vector<std::string>{"2 file(s) brought to the latest version."});
+            EXPECT_EQ(WholeFile(folder / "Sample" / "dbo.a.sql"), "select 10\r\n");
+            EXPECT_EQ(WholeFile(folder / "Sample" / "dbo.n.sql"), "select 11\r\n");
+        }
+
+        // The wizard commits the scripts and leaves nothing staged.
+        {
+            MessageBoxes boxes;
+            RunWizard(
+                [&](HWND hDlg) {
+                    CSourceControlWizard& wizard = Wizard(hDlg).m_wndWizard;
+                    ChooseSample(hDlg);
+                    while (wizard.GetActiveTab() != CSourceControlWizard::kProject)
+                        Press(hDlg, CSourceControlWizardDlg::IDC_NEXT);
+                    SetFolder(hDlg, folder, "");
+                    Press(hDlg, CSourceControlWizardDlg::IDC_FINISH);
+                },
+                boxes);
+            EXPECT_EQ(boxes.texts, std::vector<std::string>{"7 scripts put under source control in \"" +
+                                                            folder.string() + "\"."});
+            EXPECT_EQ(Git(work, {"log", "-1", "--format=%s"}), "Scripts of (embedded)\n");
+            EXPECT_EQ(Git(folder, {"status", "--porcelain", "--", "."}), "");
+        }
+
+        // A script changed here shows as checked out, differs from its
+        // checked-in text, is checked in with its comment and has two versions.
+        const std::string file = "TarnSample/dbo.Order Details.sql";
+        PutFile(folder / file, "-- changed\r\n");
+        {
+            int image = -1;
+            MessageBoxes boxes;
+            DialogSteps dialogs({[&](HWND hDlg) {
+                image = NodeImage(::GetDlgItem(hDlg, CScCheckOutDlg::IDC_TREE), file);
+                Press(hDlg, IDCANCEL);
+            }});
+            Command(kCheckOut);
+            EXPECT_EQ(image, sc::kCheckedOutImage);
+            EXPECT_TRUE(boxes.texts.empty());
+        }
+        {
+            MessageBoxes boxes;
+            DialogSteps dialogs({[&](HWND hChoose) {
+                                     SelectNode(::GetDlgItem(hChoose, CScChooseFileDlg::IDC_TREE), file);
+                                     Press(hChoose, IDOK);
+                                 },
+                                 [&](HWND hOptions) { Press(hOptions, IDOK); }});
+            Command(kDifferences);
+            EXPECT_EQ(boxes.texts, std::vector<std::string>{});
+            const std::string caption =
+                "Differences: " + file + " as it is here (left), the version last checked in (right)";
+            const HWND hWindow = ::FindWindow(tw::compare::CompareView::kClassName, caption.c_str());
+            ASSERT_NE(hWindow, nullptr);
+            const std::string text(dynamic_cast<CDiffWindow*>(CWnd::FromHandlePermanent(hWindow))->GetText());
+            EXPECT_NE(text.find("-- changed"), std::string::npos) << text;
+            EXPECT_NE(text.find("CREATE TABLE"), std::string::npos) << text;
+            input.KeyStroke(VK_ESCAPE);
+            PumpUntil([&] { return ::FindWindow(tw::compare::CompareView::kClassName, caption.c_str()) == nullptr; });
+        }
+        {
+            std::vector<bool> ticked;
+            MessageBoxes boxes;
+            DialogSteps dialogs({[&](HWND hDlg) {
+                const HWND hTree = ::GetDlgItem(hDlg, CScCheckInDlg::IDC_TREE);
+                ticked = {NodeChecked(hTree, file), NodeChecked(hTree, "Sample/dbo.a.sql")};
+                DialogSteps::SetText(hDlg, CScCheckInDlg::IDC_COMMENT, "details changed");
+                Press(hDlg, IDOK);
+            }});
+            Command(kCheckIn);
+            EXPECT_EQ(ticked, (std::vector<bool>{true, false}));
+            EXPECT_EQ(boxes.texts, std::vector<std::string>{"1 file(s) checked in."});
+            EXPECT_EQ(Git(work, {"log", "-1", "--format=%s"}), "details changed\n");
+            EXPECT_EQ(Git(folder, {"status", "--porcelain", "--", "."}), "");
+        }
+        {
+            std::vector<std::string> rows;
+            MessageBoxes boxes;
+            DialogSteps dialogs({[&](HWND hChoose) {
+                                     SelectNode(::GetDlgItem(hChoose, CScChooseFileDlg::IDC_TREE), file);
+                                     Press(hChoose, IDOK);
+                                 },
+                                 [&](HWND hHistory) {
+                                     auto* pList = dynamic_cast<CListCtrl*>(CWnd::FromHandlePermanent(
+                                         ::GetDlgItem(hHistory, CScHistoryDlg::IDC_VERSIONS)));
+                                     for (int i = 0; pList != nullptr && i < pList->GetItemCount(); i++)
+                                         rows.push_back(std::string(pList->GetItemText(i, 3)));
+                                     Press(hHistory, IDCANCEL);
+                                 }});
+            Command(kHistory);
+            EXPECT_EQ(rows, (std::vector<std::string>{"details changed", "Scripts of (embedded)"}));
+            EXPECT_TRUE(boxes.texts.empty());
+        }
+        if (*c.below != 0)
+            EXPECT_EQ(Git(work, {"status", "--porcelain"}), " M other/outside.sql\n") << "left as it was";
+    }
+}
+
+// Typing a folder key by key asks the tool nothing while the keys come:
+// once typing pauses the changed files are asked for once, away from the
+// keys, and the tree then shows them checked out.
+TEST_F(SourceControlWizardTest, TypingAFolderAsksTheToolOnlyOnceTypingPauses)
+{
+    const fs::path folder = root / "typed";
+    MakeRepository(folder);
+    PutFile(folder / "a.sql", "select 1\r\n");
+    Commit(folder, {"a.sql"}, "first");
+    PutFile(folder / "a.sql", "select 2\r\n");
+    // The tool, through a script that notes what it is asked to do.
+    const fs::path log = root / "calls.log";
+    const fs::path tool = root / "noting-git";
+    PutFile(tool, "#!/bin/sh\necho \"$1\" >> '" + log.string() + "'\nexec git \"$@\"\n");
+    fs::permissions(tool, fs::perms::owner_exec, fs::perm_options::add);
+    sc::Settings settings;
+    settings.tool = tool.string().c_str();
+    ASSERT_TRUE(settings.Save());
+    auto statusCalls = [&] {
+        std::error_code error;
+        if (!fs::exists(log, error))
+            return 0;
+        const std::vector<std::string> calls = Lines(WholeFile(log));
+        return static_cast<int>(std::count(calls.begin(), calls.end(), "status"));
+    };
+
+    int nWhileTyping = -1, nAfterPause = -1;
+    int image = -1;
+    MessageBoxes boxes;
+    RunWizard(
+        [&](HWND hDlg) {
+            CSourceControlWizard& wizard = Wizard(hDlg).m_wndWizard;
+            while (wizard.GetActiveTab() != CSourceControlWizard::kProject)
+                Press(hDlg, CSourceControlWizardDlg::IDC_NEXT);
+            CScProjectPage& page = wizard.m_Project;
+            const HWND hEdit = ::GetDlgItem(page.GetSafeHwnd(), CScProjectPage::IDC_FOLDER);
+            CRect edit;
+            ::GetClientRect(hEdit, &edit);
+            Click(hEdit, 4, edit.CenterPoint().y);
+            ASSERT_EQ(::GetFocus(), hEdit);
+            TypeKeys(folder.string());
+            Pump();
+            nWhileTyping = statusCalls();
+            const HWND hTree = page.m_wndProjects.GetSafeHwnd();
+            PumpUntil([&] { return NodeImage(hTree, "a.sql") == sc::kCheckedOutImage; });
+            image = NodeImage(hTree, "a.sql");
+            nAfterPause = statusCalls();
+            Press(hDlg, IDCANCEL);
+        },
+        boxes);
+    EXPECT_EQ(nWhileTyping, 0) << "the tool was asked while keys came";
+    EXPECT_EQ(image, sc::kCheckedOutImage);
+    EXPECT_EQ(nAfterPause, 1);
     EXPECT_TRUE(boxes.texts.empty());
 }
 

@@ -8,16 +8,18 @@ namespace {
 class DesktopSourceControlTest : public DesktopHarnessTest {
 protected:
     // A repository with Sample/dbo.a.sql and Sample/dbo.b.sql committed,
-    // chosen as the working folder in the settings the program starts with.
-    fs::path MakeWorkingFolder()
+    // chosen as the working folder in the settings the program starts with;
+    // the working folder may lie below the repository's top.
+    fs::path MakeWorkingFolder(const char* below = "")
     {
-        const fs::path work = folder / "work";
+        const fs::path top = folder / "work";
+        const fs::path work = *below != 0 ? top / below : top;
         fs::create_directories(work / "Sample");
         std::ofstream(work / "Sample" / "dbo.a.sql", std::ios::binary) << "select 1\r\n";
         std::ofstream(work / "Sample" / "dbo.b.sql", std::ios::binary) << "select 2\r\n";
-        const std::string git = "git -C " + Quoted(work.string()) + " ";
+        const std::string git = "git -C " + Quoted(top.string()) + " ";
         for (const char* args : {"init -q", "config user.name Tester", "config user.email tester@example.org",
-                                 "add Sample", "commit -q -m first"})
+                                 "add .", "commit -q -m first"})
             EXPECT_EQ(std::system((git + args).c_str()), 0) << args;
         std::ofstream(folder / "registry.reg")
             << "Tarnwick Registry 1\n\n[HKEY_CURRENT_USER]\n\n[HKEY_CURRENT_USER\\Software]\n\n"
@@ -142,6 +144,31 @@ TEST_F(DesktopSourceControlTest, CheckInCommitsTheChangedFileWithTheComment)
     }));
     ASSERT_EQ("0\n", run.exit) << Report(run);
     EXPECT_EQ(Git(work, "log --format=%s"), "edited b\nfirst\n");
+    EXPECT_EQ(Git(work, "status --porcelain"), "");
+}
+
+// A working folder below the repository's top: Check In offers the changed
+// file ticked and commits it, and nothing is left staged.
+TEST_F(DesktopSourceControlTest, CheckInBelowTheRepositorysTopCommitsTheChangedFile)
+{
+    const fs::path work = MakeWorkingFolder("sql scripts");
+    std::ofstream(work / "Sample" / "dbo.b.sql", std::ios::binary) << "select 2\r\n-- edited";
+    const DesktopRun run = Run(Steps(Steps(kLogOn, SourceControlItem(3)), {
+        "see active: Check In file(s)",
+        "key Tab Tab",
+        "type edited below",
+        "shot checkin.xwd",
+        "key Tab Return",
+        "see   1 file(s) checked in.",
+        "shot checkedin.xwd",
+        "key Return",
+        "gone   1 file(s) checked in.",
+        "close",
+        "end",
+    }));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    ExpectOnScreen("checkin.xwd");
+    EXPECT_EQ(Git(work, "log --format=%s"), "edited below\nfirst\n");
     EXPECT_EQ(Git(work, "status --porcelain"), "");
 }
 

@@ -180,5 +180,32 @@ TEST_F(DesktopToolsTest, TheObjectTreeScrollsSidewaysForAWideEntry)
     ASSERT_EQ("0\n", run.exit) << Report(run);
 }
 
+// The Object Search pane shown and the program closed: started again, the
+// pane is back where it was.
+TEST_F(DesktopToolsTest, TheObjectSearchPaneIsBackAfterARestart)
+{
+    const DesktopRun first = Run(Steps(kLogOn, {
+        "click 109 27",   // View
+        "shot menu.xwd",
+        "key h",          // Object Searc&h
+        "shot shown.xwd",
+        "close",
+        "end",
+    }));
+    ASSERT_EQ("0\n", first.exit) << Report(first);
+    ForgetRun();
+    const DesktopRun again = Run(Steps(kLogOnAgain, {
+        "shot again.xwd",
+        "close",
+        "end",
+    }));
+    ASSERT_EQ("0\n", again.exit) << Report(again);
+    ExpectOnScreen("again.xwd");
+    // The pane's form (Object name down to Find), drawn where it stood before.
+    const DesktopShot shown = DesktopShot::Read(folder / "shown.xwd");
+    const DesktopShot back = DesktopShot::Read(folder / "again.xwd");
+    EXPECT_TRUE(shown.Area(915, 125, 1165, 490) == back.Area(915, 125, 1165, 490));
+}
+
 }  // namespace
 }  // namespace tw::desktoptest

@@ -96,5 +96,41 @@ TEST_F(MainFrameRestartTest, APaneDockedOutsideTheSnippetsPaneComesBackThere)
     ExpectTheRestartKeeps(before);
 }
 
+// The Object Search pane, made when View/Object Search is first chosen,
+// comes back after a restart as it was left: shown where it stood, or not
+// at all when it was closed before.
+TEST_F(MainFrameRestartTest, TheObjectSearchPaneComesBackAsItWasLeft)
+{
+    frame->SendMessage(WM_COMMAND, ID_TW_VIEW_OBJECT_SEARCH);
+    Pump();
+    ASSERT_NE(frame->m_wndObjectSearchBar.GetSafeHwnd(), nullptr);
+    ASSERT_TRUE(frame->m_wndObjectSearchBar.IsVisible());
+    frame->RecalcLayout();
+    Pump();
+    const CRect shown = BarRect(frame->m_wndObjectSearchBar);
+    const PanePlaces before = Places();
+
+    Restart();
+    ASSERT_NE(frame->m_wndObjectSearchBar.GetSafeHwnd(), nullptr) << "not made at start";
+    EXPECT_TRUE(frame->m_wndObjectSearchBar.IsVisible());
+    frame->RecalcLayout();
+    Pump();
+    EXPECT_EQ(BarRect(frame->m_wndObjectSearchBar), shown);
+    const PanePlaces after = Places();
+    EXPECT_EQ(before.output, after.output);
+    EXPECT_EQ(before.object, after.object);
+
+    // Closed, it stays closed; chosen again, it shows.
+    frame->SendMessage(WM_COMMAND, ID_TW_VIEW_OBJECT_SEARCH);
+    Pump();
+    ASSERT_FALSE(frame->m_wndObjectSearchBar.IsVisible());
+    Restart();
+    EXPECT_FALSE(frame->m_wndObjectSearchBar.GetSafeHwnd() != nullptr && frame->m_wndObjectSearchBar.IsVisible());
+    frame->SendMessage(WM_COMMAND, ID_TW_VIEW_OBJECT_SEARCH);
+    Pump();
+    ASSERT_NE(frame->m_wndObjectSearchBar.GetSafeHwnd(), nullptr);
+    EXPECT_TRUE(frame->m_wndObjectSearchBar.IsVisible());
+}
+
 }  // namespace
 }  // namespace tw::test
