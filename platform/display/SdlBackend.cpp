@@ -51,11 +51,18 @@ struct SdlBackend::Native {
     std::chrono::steady_clock::time_point heldSince{};
     // When a due frame was last held back: the window layer is asked once a frame.
     std::chrono::steady_clock::time_point lastHeld{};
+    // When the desktop was asked to iconify the window; zero once it did, or
+    // once the program gave up waiting (a desktop without a window manager
+    // never does, and the window must not stay blank with work behind it).
+    std::chrono::steady_clock::time_point minimizeAskedAt{};
+    SDL_TimerID minimizeCheck = 0;
 };
 
 namespace {
 
 constexpr int kSdlWheelUnit = 120;
+// How long a desktop may take to iconify the window it was asked to.
+constexpr int kMinimizeMomentMs = 500;
 
 // Set once the X server has gone (it ended, or the desktop session closed).
 std::atomic<bool> g_displayLost{false};
@@ -211,6 +218,8 @@ std::unique_ptr<SdlBackend> SdlBackend::Open(int width, int height, std::string&
 
 SdlBackend::~SdlBackend()
 {
+    if (native_->minimizeCheck != 0)
+        SDL_RemoveTimer(native_->minimizeCheck);
     if (g_displayLost)
         return;
     if (native_->texture)
@@ -381,6 +390,8 @@ void SdlTranslate(SdlBackend::Native& native, const SDL_Event& e, Screen& screen
             screen.MarkDirty(screen.Bounds());
         else if (e.window.event == SDL_WINDOWEVENT_SHOWN)
             SdlTakeFocus(native, e.window.windowID);
+        else if (e.window.event == SDL_WINDOWEVENT_MINIMIZED || e.window.event == SDL_WINDOWEVENT_HIDDEN)
+            native.minimizeAskedAt = {};
         if (e.window.event != SDL_WINDOWEVENT_RESTORED)
             return;
         // Back from the task bar: the whole screen is shown again.
@@ -466,6 +477,27 @@ void SdlTranslate(SdlBackend::Native& native, const SDL_Event& e, Screen& screen
     input.Push(std::move(event));
 }
 
+// The desktop did not iconify the window within a moment of being asked (no
+// window manager): the window stays on screen, so the program takes its
+// windows back as if the desktop had restored it.
+void SdlGiveUpMinimizing(SdlBackend::Native& native, Screen& screen, InputQueue& input)
+{
+    if (native.minimizeAskedAt == std::chrono::steady_clock::time_point{})
+        return;
+    if (SDL_GetWindowFlags(native.window) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) {
+        native.minimizeAskedAt = {};
+        return;
+    }
+    if (std::chrono::steady_clock::now() - native.minimizeAskedAt < std::chrono::milliseconds(kMinimizeMomentMs))
+        return;
+    native.minimizeAskedAt = {};
+    screen.MarkDirty(screen.Bounds());
+    InputEvent event;
+    event.timeMs = tw::ProcessClock::NowMs();
+    event.kind = InputKind::Restored;
+    input.Push(std::move(event));
+}
+
 }  // namespace
 
 void SdlBackend::Pump(Screen& screen, InputQueue& input)
@@ -479,6 +511,7 @@ void SdlBackend::Pump(Screen& screen, InputQueue& input)
         SdlTranslate(*native_, e, screen, input);
     }
     SdlReleaseHeldKey(*native_, input, nullptr);
+    SdlGiveUpMinimizing(*native_, screen, input);
     SdlPresentWhenDue(*native_, screen);
 }
 
@@ -501,6 +534,20 @@ bool SdlBackend::NativeSize(int& width, int& height)
 bool SdlBackend::MinimizeNative()
 {
     SDL_MinimizeWindow(native_->window);
+    // Only a window manager iconifies a window; without one the request goes
+    // nowhere. The pump looks again once the moment is over (the timer wakes it).
+    native_->minimizeAskedAt = std::chrono::steady_clock::now();
+    if (native_->minimizeCheck != 0)
+        SDL_RemoveTimer(native_->minimizeCheck);
+    native_->minimizeCheck = SDL_AddTimer(
+        Uint32(kMinimizeMomentMs + 50),
+        [](Uint32, void* param) -> Uint32 {
+            SDL_Event e{};
+            e.type = *static_cast<Uint32*>(param);
+            SDL_PushEvent(&e);
+            return 0;
+        },
+        &native_->wakeEvent);
     return true;
 }
 

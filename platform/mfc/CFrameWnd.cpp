@@ -760,3 +760,5 @@ BOOL CFrameWnd::OnNcActivate(BOOL bActive)
     m_bLastNcActive = bActive;
     return static_cast<BOOL>(DefWindowProc(WM_NCACTIVATE, bActive, 0));
 }
+
+void CFrameWnd::GetDockState(CDockState& state) const { state.Clear(); }

@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "platform/mfc/CDockState.h"
 #include "platform/mfc/CString.h"
 #include "platform/mfc/CWnd.h"
 #include "platform/mfc/afxres.h"
@@ -104,6 +105,11 @@ public:
 
     // --- floating windows -------------------------------------------------------------------------
     void NotifyFloatingWindows(DWORD dwFlags);
+
+    // --- the framework's dock state ------------------------------------------------------------------
+    // Where the framework's own control bars stand. Every bar here is the UI
+    // library's, which keeps its own layout: the state taken holds no bars.
+    void GetDockState(CDockState& state) const;
 
     // --- modal state ----------------------------------------------------------------------------
     // While a modal dialog or box disables this top-level frame, every other

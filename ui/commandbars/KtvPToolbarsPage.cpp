@@ -80,6 +80,43 @@ int ToolbarsPageAsk(UINT nIDPrompt, const CString& strName)
 
 }  // namespace
 
+// Two toolbars of one name could not be told apart in the list, the menus or
+// the stored layout: a name another listed toolbar has is refused.
+BOOL CKtvPToolbarsPage::IsNameInUse(const CString& strName, const CKtvPToolBar* pExcept) const
+{
+    for (int i = 0; i < m_wndToolbarList.GetCount(); i++) {
+        if (m_wndToolbarList.GetItemDataPtr(i) == pExcept)
+            continue;
+        CString strItem;
+        m_wndToolbarList.GetText(i, strItem);
+        if (strItem.CompareNoCase(strName) == 0)
+            return TRUE;
+    }
+    return FALSE;
+}
+
+// The Toolbar Name dialog until it gives a name no other toolbar has; FALSE
+// when the user cancels. The name typed comes back in the dialog after the
+// refusal, to be changed.
+BOOL CKtvPToolbarsPage::AskToolbarName(CString& strName, const CKtvPToolBar* pExcept)
+{
+    CKtvPToolbarNameDlg dlg(this);
+    dlg.m_strToolbarName = strName;
+    for (;;) {
+        if (dlg.DoModal() != IDOK || dlg.m_strToolbarName.IsEmpty())
+            return FALSE;
+        if (!IsNameInUse(dlg.m_strToolbarName, pExcept))
+            break;
+        CString strFormat;
+        strFormat.LoadString(IDS_KTVP_TOOLBAR_NAME_IN_USE);
+        CString strMessage;
+        strMessage.Format(strFormat, static_cast<LPCTSTR>(dlg.m_strToolbarName));
+        AfxMessageBox(strMessage, MB_OK | MB_ICONEXCLAMATION);
+    }
+    strName = dlg.m_strToolbarName;
+    return TRUE;
+}
+
 CKtvPToolbarsPage::CKtvPToolbarsPage(CFrameWnd* pParentFrame)
     : CPropertyPage(IDD_KTVP_TOOLBARS_PAGE), m_pParentFrame(pParentFrame)
 {
@@ -252,18 +289,18 @@ int CKtvPToolbarsPage::AddToolbarItem(CKtvPToolBar* pToolBar, const CString& str
 
 void CKtvPToolbarsPage::OnNewToolbar()
 {
-    CKtvPToolbarNameDlg dlg(this);
-    if (dlg.DoModal() != IDOK || dlg.m_strToolbarName.IsEmpty())
+    CString strName;
+    if (!AskToolbarName(strName, nullptr))
         return;
     if (m_pParentFrame == nullptr) {
         ::MessageBeep(MB_ICONASTERISK);
         return;
     }
     auto* pNew = reinterpret_cast<CKtvPToolBar*>(m_pParentFrame->SendMessage(
-        KTVM_CREATETOOLBAR, 0, reinterpret_cast<LPARAM>(static_cast<LPCTSTR>(dlg.m_strToolbarName))));
+        KTVM_CREATETOOLBAR, 0, reinterpret_cast<LPARAM>(static_cast<LPCTSTR>(strName))));
     if (pNew == nullptr)
         return;
-    const int iItem = AddToolbarItem(pNew, dlg.m_strToolbarName);
+    const int iItem = AddToolbarItem(pNew, strName);
     m_wndToolbarList.SetCheck(iItem, 1);
 }
 
@@ -271,22 +308,24 @@ void CKtvPToolbarsPage::OnRenameToolbar()
 {
     if (m_pSelectedToolbar == nullptr)
         return;
-    CKtvPToolbarNameDlg dlg(this);
-    m_pSelectedToolbar->GetWindowText(dlg.m_strToolbarName);
-    if (dlg.DoModal() != IDOK || dlg.m_strToolbarName.IsEmpty())
-        return;
     CKtvPToolBar* pToolBar = m_pSelectedToolbar;
-    pToolBar->SetWindowText(dlg.m_strToolbarName);
+    CString strName;
+    pToolBar->GetWindowText(strName);
+    if (!AskToolbarName(strName, pToolBar))
+        return;
+    pToolBar->SetWindowText(strName);
     if (pToolBar->IsFloating()) {
         if (CKtvPMiniFrameWnd* pMiniFrame = pToolBar->GetParentMiniFrame(TRUE)) {
-            pMiniFrame->SetWindowText(dlg.m_strToolbarName);
+            pMiniFrame->SetWindowText(strName);
+            // A toolbar with nothing on it is as wide as its name.
+            pMiniFrame->SizeToContent();
             pMiniFrame->RedrawWindow(nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE);
         }
     }
     const int iOld = FindToolbarItem(pToolBar);
     if (iOld >= 0)
         m_wndToolbarList.DeleteString(iOld);
-    AddToolbarItem(pToolBar, dlg.m_strToolbarName);
+    AddToolbarItem(pToolBar, strName);
 }
 
 void CKtvPToolbarsPage::OnDeleteToolbar()

@@ -67,5 +67,7 @@ protected:
     // Lists the toolbar under its name, checked as shown, selected and scrolled to the top.
     int AddToolbarItem(CKtvPToolBar* pToolBar, const CString& strName);
     int FindToolbarItem(const CKtvPToolBar* pToolBar) const;
+    BOOL IsNameInUse(const CString& strName, const CKtvPToolBar* pExcept) const;
+    BOOL AskToolbarName(CString& strName, const CKtvPToolBar* pExcept);
     DECLARE_MESSAGE_MAP()
 };

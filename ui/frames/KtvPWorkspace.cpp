@@ -162,11 +162,12 @@ BOOL CKtvPWorkspace::LoadState(LPCTSTR lpszSectionName, CKtvPFrameImpl* pFrameIm
         pFrameImpl->LoadTearOffMenus();
         g_bKtvLoadingBars = bLoadingBarsWas;
 
-        // The framework keeps no bars of its own, so its dock state is not
-        // read; the frame gets an empty one.
+        // The framework's own record is read and handed over; the library's
+        // layout is what places the bars.
+        CDockState dockState;
+        dockState.LoadState(m_strSettingsSection + "\\ControlBars");
         if (m_nLoadedVersionMajor != -1 && m_nLoadedVersionMinor != -1) {
             pFrameImpl->LoadDockManagerState(strBase);
-            CDockState dockState;
             pFrameImpl->SetDockManagerState(dockState);
         }
     }
@@ -232,6 +233,11 @@ BOOL CKtvPWorkspace::SaveState(LPCTSTR lpszSectionName, CKtvPFrameImpl* pFrameIm
     // is saved all the same.
     BOOL bLayoutSaved = TRUE;
     if (pFrameImpl != nullptr) {
+        if (pFrame != nullptr) {
+            CDockState dockState;
+            pFrame->GetDockState(dockState);
+            dockState.SaveState(m_strSettingsSection + "\\ControlBars");
+        }
         bLayoutSaved = pFrameImpl->SaveDockManagerState(strBase);
         ForEachLiveToolbar(m_bOwnFrameToolbarsOnly ? pFrame : nullptr,
                            [&](CKtvPToolBar* pToolBar) { pToolBar->SaveState(strBase, -1, (UINT)-1); });

@@ -79,11 +79,12 @@ LRESULT HitTest(HWND hwnd, LPARAM lParam)
     const RECT r = Tree().ScreenRect(w);
     if (screen.x < r.left || screen.x >= r.right || screen.y < r.top || screen.y >= r.bottom)
         return HTNOWHERE;
-    if (w->style & WS_MINIMIZE)
-        return HTCAPTION;
     const NonClientLayout layout(w->style, w->exStyle, r.right - r.left, r.bottom - r.top,
                                  (w->style & WS_HSCROLL) != 0, (w->style & WS_VSCROLL) != 0, w->menuBarHeight);
     int hit = layout.HitTest(POINT{screen.x - r.left, screen.y - r.top});
+    // An icon is its caption: only the buttons drawn on it answer for themselves.
+    if ((w->style & WS_MINIMIZE) && hit != HTCLOSE && hit != HTMAXBUTTON && hit != HTMINBUTTON)
+        return HTCAPTION;
     // A maximised window cannot be sized by its borders.
     if ((w->style & WS_MAXIMIZE) && hit >= HTLEFT && hit <= HTBOTTOMRIGHT)
         hit = HTBORDER;
@@ -235,7 +236,7 @@ LRESULT NonClientButtonDown(HWND hwnd, WPARAM hit, LPARAM lParam)
             return 0;
         WPARAM command = SC_CLOSE;
         if (hit == HTMINBUTTON)
-            command = SC_MINIMIZE;
+            command = IsIconic(hwnd) ? SC_RESTORE : SC_MINIMIZE;  // an icon shows Restore there
         else if (hit == HTMAXBUTTON)
             command = zoomed ? SC_RESTORE : SC_MAXIMIZE;
         SendMessage(hwnd, WM_SYSCOMMAND, command, lParam);

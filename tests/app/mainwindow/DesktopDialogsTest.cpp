@@ -197,5 +197,52 @@ TEST_F(DesktopDialogsTest, TheToolbarNameDialogOpensOverTheCustomizeSheetAndMake
     ExpectPaintClean(run);
 }
 
+// Rename... on the Toolbars page: a name another toolbar has ("Standard")
+// is refused with a word, and the name dialog comes back with it to be
+// changed; a longer name then floats the toolbar in a frame that shows it.
+TEST_F(DesktopDialogsTest, ARenameToANameInUseIsRefusedAndTheDialogComesBack)
+{
+    const DesktopRun run = Run(Steps(kLogOn, {
+        "key alt+t",
+        "see window: ",
+        "key c",
+        "see active: Customize",
+        "key ctrl+Tab",  // the Toolbars page
+        "see   Rena&me...",
+        "key alt+n",
+        "see active: Toolbar Name",
+        "type Mine",
+        "key Return",
+        "see     item: Mine",
+        "see active: Customize",
+        "see window: Mine",
+        "shot created.xwd",
+        "key alt+m",
+        "see active: Toolbar Name",
+        "key End BackSpace BackSpace BackSpace BackSpace",
+        "type Standard",
+        "key Return",
+        "see   A toolbar named 'Standard' already exists. Please choose another name.",
+        "shot refused.xwd",
+        "key Return",
+        "see active: Toolbar Name",
+        "key End BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace",
+        "type Results of the long queries",
+        "key Return",
+        "see     item: Results of the long queries",
+        "see window: Results of the long queries",
+        "see active: Customize",
+        "shot renamed.xwd",
+        "click 813 659",  // Close
+        "gone window: Customize",
+        "shot closed.xwd",  // the renamed toolbar floats on, as wide as its name
+        "close",
+        "end",
+    }));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    EXPECT_FALSE(DesktopHasLine(run.texts, "window: Standard")) << "no toolbar took the name";
+    ExpectPaintClean(run);
+}
+
 }  // namespace
 }  // namespace tw::desktoptest

@@ -203,8 +203,8 @@ TEST_F(DesktopWindowsTest, AMinimisedMainWindowComesBackWithTheDesktopWindow)
     const DesktopRun run = Run(Steps(kLogOn, {
         "key alt+space",
         "key n",
+        "unmap",  // at once, as a window manager does
         "shot minimised.xwd",
-        "unmap",
         "map",
         "see active: Tarnwick - [(embedded) - Untitled_1 - (New Query)]",
         "shot restored.xwd",
@@ -216,6 +216,78 @@ TEST_F(DesktopWindowsTest, AMinimisedMainWindowComesBackWithTheDesktopWindow)
     // The editor's white page fills much of the screen again.
     EXPECT_GT(shot.Count(0xFFFFFF), 200000) << "the main window is not back";
     EXPECT_GT(shot.Count(kActiveCaption), 20) << "nor active";
+}
+
+// A desktop without a window manager never iconifies the program's window:
+// minimising the main window must not leave the screen blank with the typed
+// batch out of reach. After a moment the main window is back on its own,
+// active, with its text, and takes keys again.
+TEST_F(DesktopWindowsTest, AMainWindowNobodyIconifiesComesBackOnItsOwn)
+{
+    const DesktopRun run = Run(Steps(kLogOn, {
+        "type select 1",
+        "see text: select 1",
+        "key alt+space",
+        "key n",
+        "see active: ",
+        "see active: Tarnwick - [(embedded) - Untitled_1 - (New Query)]",
+        "shot back.xwd",
+        "type 2",
+        "see text: select 12",
+        "key alt+F4",
+        "see   &No",
+        "key n",
+        "see connections: Total # of connections: 0",
+        "close",
+        "end",
+    }));
+    ASSERT_EQ(run.exit, "0\n") << Report(run);
+    const DesktopShot shot = DesktopShot::Read(folder / "back.xwd");
+    EXPECT_GT(shot.Count(0xFFFFFF), 200000) << "the main window is not back";
+    EXPECT_GT(shot.Count(kActiveCaption), 20) << "nor active";
+}
+
+// A minimised query window's icon at the foot of the document area: each of
+// its caption buttons does its work on one click (the first click does not
+// merely activate the icon). Restore and Maximise bring the editor back,
+// Close closes the window.
+TEST_F(DesktopWindowsTest, TheButtonsOfAMinimisedWindowsIconWorkOnOneClick)
+{
+    struct Case {
+        const char* name;
+        const char* click;
+        std::vector<std::string> then;
+        bool editorShown;
+    };
+    const std::string document = Line("document", kFirst);
+    const Case cases[] = {
+        {"restore", "click 321 881", {"shot restore.xwd"}, true},
+        {"maximise", "click 337 881", {"see " + document + " (maximised)", "shot maximise.xwd"}, true},
+        {"close", "click 355 881", {"gone " + Line("query window", kFirst), "shot close.xwd"}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // A fresh home and settings each time: the logon with its Tutorial.
+        ForgetRun();
+        fs::remove_all(folder / "home");
+        fs::remove(folder / "registry.reg");
+        fs::create_directories(folder / "home");
+        // The menu bar's minimise button of the maximised window; the icon is
+        // the document area's only window, and not the active one's caption.
+        std::vector<std::string> steps = Steps(kLogOn, {"click 1240 31", "see " + document, "shot icon.xwd", c.click});
+        steps = Then(steps, c.then);
+        steps = Then(steps, kDisconnectAndClose);
+        const DesktopRun run = Run(steps);
+        ASSERT_EQ("0\n", run.exit) << Report(run);
+        const DesktopShot icon = DesktopShot::Read(folder / "icon.xwd");
+        EXPECT_LT(icon.CountNear(0xFFFFFF, 0, 210, 120, 1170, 460), 1000) << "minimised first";
+        const DesktopShot shot = DesktopShot::Read(folder / (std::string(c.name) + ".xwd"));
+        const int white = shot.CountNear(0xFFFFFF, 0, 210, 120, 1170, 460);
+        if (c.editorShown)
+            EXPECT_GT(white, 100000) << "the editor is back";
+        else
+            EXPECT_LT(white, 1000);
+    }
 }
 
 // The Windows dialog closes the window in front, whose typed batch the user

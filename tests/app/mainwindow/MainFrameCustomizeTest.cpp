@@ -284,6 +284,61 @@ TEST_F(MainFrameCustomizeTest, ANewToolbarFloatsShownWhileTheSheetStaysActive)
     EXPECT_EQ(CKtvPToolbarCustomize::m_pCustomizeSheet, nullptr) << "Escape closed the sheet";
 }
 
+// Renaming a user toolbar on the Toolbars page: a floating toolbar with
+// nothing on it takes the width of its new name, where it stands.
+TEST_F(MainFrameCustomizeTest, ARenamedFloatingToolbarFitsItsNewName)
+{
+    frame->SendMessage(WM_COMMAND, ID_TW_CUSTOMIZE);
+    Pump();
+    CKtvPToolbarCustomize* pSheet = CKtvPToolbarCustomize::m_pCustomizeSheet;
+    ASSERT_NE(pSheet, nullptr);
+    pSheet->SetActivePage(pSheet->m_pToolbarsPage);
+    Pump();
+    const HWND hPage = pSheet->m_pToolbarsPage->GetSafeHwnd();
+    auto click = [&](int nID) {
+        const HWND hButton = ::GetDlgItem(hPage, nID);
+        CRect rect;
+        ::GetClientRect(hButton, &rect);
+        tw::ProcessClock::Advance(GetDoubleClickTime() + 1);
+        const POINT at = ScreenPointOf(hButton, rect.CenterPoint().x, rect.CenterPoint().y);
+        input.Click(tw::display::MouseButton::Left, at.x, at.y);
+    };
+    auto findFrame = [](const std::string& name) -> HWND {
+        for (HWND hwnd = ::GetWindow(::GetDesktopWindow(), GW_CHILD); hwnd != nullptr;
+             hwnd = ::GetWindow(hwnd, GW_HWNDNEXT)) {
+            char caption[64] = {};
+            ::GetWindowText(hwnd, caption, sizeof caption);
+            if (name == caption)
+                return hwnd;
+        }
+        return nullptr;
+    };
+    click(IDC_KTVP_TOOLBAR_NEW);
+    TypeKeys("Mine");
+    input.KeyStroke(VK_RETURN);
+    Pump();
+    const HWND hBarFrame = findFrame("Mine");
+    ASSERT_NE(hBarFrame, nullptr);
+    CRect rectBefore;
+    ::GetWindowRect(hBarFrame, &rectBefore);
+
+    // A longer name: the floating frame grows to show it.
+    click(IDC_KTVP_TOOLBAR_RENAME);
+    input.KeyStroke(VK_END);
+    for (int i = 0; i < 4; i++)
+        input.KeyStroke(VK_BACK);
+    TypeKeys("Results of the long queries");
+    input.KeyStroke(VK_RETURN);
+    Pump();
+    ASSERT_EQ(findFrame("Results of the long queries"), hBarFrame);
+    CRect rectAfter;
+    ::GetWindowRect(hBarFrame, &rectAfter);
+    EXPECT_GT(rectAfter.Width(), rectBefore.Width() + 60) << "the frame fits the new name";
+    EXPECT_EQ(rectAfter.TopLeft(), rectBefore.TopLeft());
+    pSheet->EndDialog(IDCANCEL);
+    Pump();
+}
+
 // Tools/Customize and the toolbars' Customize both open the one sheet;
 // while it is open the frame is in customise mode, and Close ends it.
 TEST_F(MainFrameCustomizeTest, MenuAndToolbarContextMenuOpenOneSheetThatCloseEnds)

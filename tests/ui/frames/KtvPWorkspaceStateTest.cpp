@@ -212,6 +212,36 @@ TEST_F(KtvPWorkspaceStateTest, SaveWritesTheVersionThenEveryPartInItsOrder)
     EXPECT_TRUE(reg.Read("Minor", nMinor));
     EXPECT_EQ(nMajor, 6);
     EXPECT_EQ(nMinor, 74);
+
+    // The framework's own record of its control bars, in the application's
+    // profile beside the library's keys: none of the bars is the framework's.
+    CKtvPRegistry summary(FALSE, TRUE);
+    ASSERT_TRUE(summary.Open(KtvGetRegPath(kStateSection) + "ControlBars-Summary"));
+    int nBars = -1;
+    int nScreenCX = 0;
+    int nScreenCY = 0;
+    EXPECT_TRUE(summary.Read("Bars", nBars));
+    EXPECT_TRUE(summary.Read("ScreenCX", nScreenCX));
+    EXPECT_TRUE(summary.Read("ScreenCY", nScreenCY));
+    EXPECT_EQ(nBars, 0);
+    EXPECT_EQ(nScreenCX, ::GetSystemMetrics(SM_CXSCREEN));
+    EXPECT_EQ(nScreenCY, ::GetSystemMetrics(SM_CYSCREEN));
+    EXPECT_FALSE(CKtvPRegistry(FALSE, TRUE).Open(KtvGetRegPath(kStateSection) + "ControlBars-Bar0"));
+}
+
+// A record an earlier save left with bars is replaced whole by the next
+// save: the count, and the bar sections, go with it.
+TEST_F(KtvPWorkspaceStateTest, SaveReplacesAnEarlierFrameworkRecord)
+{
+    CKtvPMDIFrameWnd* pFrame = MakeFrame();
+    CWinApp* pApp = AfxGetApp();
+    const CString profile = CString(kStateSection) + "\\ControlBars";
+    ASSERT_TRUE(pApp->WriteProfileInt(profile + "-Summary", "Bars", 1));
+    ASSERT_TRUE(pApp->WriteProfileInt(profile + "-Bar0", "BarID", 0xE800));
+    ASSERT_TRUE(workspace->SaveState(nullptr, pFrame->GetFrameImpl()));
+    EXPECT_EQ(pApp->GetProfileInt(profile + "-Summary", "Bars", -1), 0u);
+    EXPECT_EQ(pApp->GetProfileInt(profile + "-Bar0", "BarID", 0), 0u) << "the old bar's section is gone";
+    ASSERT_TRUE(workspace->LoadState(nullptr, pFrame->GetFrameImpl()));
 }
 
 // The main frame closed while part of the docking layout cannot be written:

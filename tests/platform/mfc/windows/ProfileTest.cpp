@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/mfc/CDockState.h"
+#include "platform/mfc/CFrameWnd.h"
 #include "tests/platform/mfc/windows/WindowTestFixture.h"
 
 namespace tw::mfc::test {
@@ -38,6 +40,56 @@ TEST_F(Profile, PreviewPagesAreReadWithTheStandardSettingsAndWrittenWhenChosen)
     EXPECT_EQ(App().m_nNumPreviewPages, 2u);
     App().WriteProfileString("Settings", nullptr, nullptr);
     App().m_nNumPreviewPages = 0;
+}
+
+// The framework's dock state in the profile: a summary with the bar count
+// and the screen, a section per bar with only what differs from the
+// defaults; read back as written. A frame's own state holds no bars.
+TEST_F(Profile, DockStateIsWrittenAsASummaryAndASectionPerBar)
+{
+    CDockState state;
+    auto info = std::make_unique<CControlBarInfo>();
+    info->m_nBarID = 0xE800;
+    info->m_bVisible = FALSE;
+    info->m_pointPos = CPoint(12, 34);
+    info->m_arrBarID = {0xE801, 0, 0xE802};
+    state.m_arrBarInfo.push_back(std::move(info));
+    state.m_arrBarInfo.push_back(std::make_unique<CControlBarInfo>());  // no id: not saved
+    state.SaveState("DockLayout");
+
+    EXPECT_EQ(App().GetProfileInt("DockLayout-Summary", "Bars", -1), 1u);
+    EXPECT_EQ(static_cast<int>(App().GetProfileInt("DockLayout-Summary", "ScreenCX", 0)), GetSystemMetrics(SM_CXSCREEN));
+    EXPECT_EQ(static_cast<int>(App().GetProfileInt("DockLayout-Summary", "ScreenCY", 0)), GetSystemMetrics(SM_CYSCREEN));
+    EXPECT_EQ(App().GetProfileInt("DockLayout-Bar0", "BarID", 0), 0xE800u);
+    EXPECT_EQ(App().GetProfileInt("DockLayout-Bar0", "Visible", 7), 0u);
+    EXPECT_EQ(App().GetProfileInt("DockLayout-Bar0", "Floating", 7), 7u) << "a default is not written";
+    EXPECT_EQ(App().GetProfileInt("DockLayout-Bar0", "XPos", 0), 12u);
+    EXPECT_EQ(App().GetProfileInt("DockLayout-Bar0", "Bars", 0), 3u);
+    EXPECT_EQ(App().GetProfileInt("DockLayout-Bar0", "Bar#2", 0), 0xE802u);
+    EXPECT_FALSE(KeyExists("Software\\Corvane\\Tarnwick\\DockLayout-Bar1"));
+
+    CDockState read;
+    read.LoadState("DockLayout");
+    ASSERT_EQ(read.m_arrBarInfo.size(), 1u);
+    const CControlBarInfo& bar = *read.m_arrBarInfo[0];
+    EXPECT_EQ(bar.m_nBarID, 0xE800u);
+    EXPECT_FALSE(bar.m_bVisible);
+    EXPECT_TRUE(bar.m_bHorz);
+    EXPECT_EQ(bar.m_pointPos, CPoint(12, 34));
+    EXPECT_EQ(bar.m_nMRUWidth, 32767u);
+    EXPECT_EQ(bar.m_arrBarID, (std::vector<UINT>{0xE801, 0, 0xE802}));
+
+    // A frame's state replaces the record whole.
+    CFrameWnd frame;
+    CDockState mine;
+    frame.GetDockState(mine);
+    EXPECT_TRUE(mine.m_arrBarInfo.empty());
+    mine.SaveState("DockLayout");
+    EXPECT_EQ(App().GetProfileInt("DockLayout-Summary", "Bars", -1), 0u);
+    EXPECT_FALSE(KeyExists("Software\\Corvane\\Tarnwick\\DockLayout-Bar0"));
+    read.LoadState("DockLayout");
+    EXPECT_TRUE(read.m_arrBarInfo.empty());
+    App().WriteProfileString("DockLayout-Summary", nullptr, nullptr);
 }
 
 TEST_F(Profile, ValuesRoundTripUnderTheApplicationKey)

@@ -528,6 +528,57 @@ TEST_F(Mdi, MinimisedChildrenLineUpAlongTheBottomAndTilingLeavesTheirRow)
     EXPECT_EQ(Active(), a);
 }
 
+// A minimised child's icon carries Restore, Maximise and Close buttons; one
+// click on each does its work, the same as on a restored window's caption.
+TEST_F(Mdi, EachButtonOfAMinimisedChildsIconWorksOnOneClick)
+{
+    struct Case {
+        const char* name;
+        int button;  // 0 restore, 1 maximise, 2 close; counted from the right edge
+    };
+    for (const Case& c : {Case{"restore", 2}, Case{"maximise", 1}, Case{"close", 0}}) {
+        SCOPED_TRACE(c.name);
+        // Another icon beside it is the active window.
+        HWND icon = NewChild("Icon");
+        HWND other = NewChild("Other");
+        SendMessage(icon, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+        SendMessage(other, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+        SendMessage(client, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(other), 0);
+        Pump();
+        ASSERT_EQ(Active(), other);
+        ASSERT_TRUE(IsIconic(icon));
+        RECT rect;
+        GetWindowRect(icon, &rect);
+        // The button's middle, found along the caption's middle row.
+        const LRESULT hit = c.button == 0 ? HTCLOSE : c.button == 1 ? HTMAXBUTTON : HTMINBUTTON;
+        const int y = rect.top + GetSystemMetrics(SM_CYFRAME) + GetSystemMetrics(SM_CYSIZE) / 2;
+        int first = -1;
+        int last = -1;
+        for (int at = rect.left; at < rect.right; ++at) {
+            if (SendMessage(icon, WM_NCHITTEST, 0, MAKELPARAM(at, y)) == hit) {
+                first = first < 0 ? at : first;
+                last = at;
+            }
+        }
+        ASSERT_GE(first, 0) << "the icon shows the button";
+        const int x = (first + last) / 2;
+        tw::display::InputInjector input;
+        input.Click(tw::display::MouseButton::Left, x, y);
+        Pump();
+        if (c.button == 0) {
+            EXPECT_FALSE(IsWindow(icon));
+        } else {
+            EXPECT_FALSE(IsIconic(icon));
+            EXPECT_EQ(IsZoomed(icon) != FALSE, c.button == 1);
+            EXPECT_EQ(Active(), icon);
+        }
+        if (IsWindow(icon))
+            SendMessage(client, WM_MDIDESTROY, reinterpret_cast<WPARAM>(icon), 0);
+        SendMessage(client, WM_MDIDESTROY, reinterpret_cast<WPARAM>(other), 0);
+        Pump();
+    }
+}
+
 TEST_F(Mdi, ResizingTheClientLeavesMinimisedChildrenWhereTheyAre)
 {
     HWND a = NewChild("A");
