@@ -35,9 +35,27 @@ private:
     HGDIOBJ previous_;
 };
 
+// The start of a cell's text that can show in `width` pixels. A character is
+// at least a pixel wide and at most four bytes, so a start of that many
+// characters beyond a margin (for the line breaks a cell drops and marks of no
+// width) still runs past the edge and draws, ellipsis and all, as the whole
+// would: a value of many megabytes is never laid out whole to be clipped.
+std::string_view ShownPart(std::string_view text, int width)
+{
+    constexpr size_t kMargin = 4096;
+    const size_t limit = kMargin + 4 * size_t(std::max(0, width));
+    if (text.size() <= limit)
+        return text;
+    size_t cut = limit;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80)
+        --cut;
+    return text.substr(0, cut);
+}
+
 }  // namespace gridview_detail
 
 using gridview_detail::KeyDown;
+using gridview_detail::ShownPart;
 using gridview_detail::SelectedObject;
 
 void GridView::RegisterWindowClass()
@@ -825,7 +843,9 @@ void GridView::PaintCell(HDC dc, int row, int column, const RECT& cell, bool sel
     draw.background = GetSysColor(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW);
     draw.textColor = GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT);
     const bool drawnEditor = editor_ && !editor_->FocusWindow() && row == editRow_ && column == editColumn_;
-    draw.text = drawnEditor ? editor_->Text() : std::string(model_->Dataset().Text(row, field));
+    const int cellWidth = int(cell.right - cell.left);
+    draw.text = drawnEditor ? std::string(ShownPart(editor_->Text(), cellWidth))
+                            : std::string(ShownPart(model_->Dataset().Text(row, field), cellWidth));
     // A null cell reads NULL in the disabled text colour, so that no text
     // looks like it; a grid the user fills in shows it empty.
     if (!drawnEditor && model_->Dataset().IsNull(row, field)) {
@@ -850,7 +870,8 @@ void GridView::PaintCell(HDC dc, int row, int column, const RECT& cell, bool sel
     SetTextColor(dc, draw.textColor);
     RECT textRect{cell.left + 2, cell.top, cell.right - 2, cell.bottom};
     const UINT align = draw.alignment == 1 ? DT_RIGHT : draw.alignment == 2 ? DT_CENTER : DT_LEFT;
-    DrawText(dc, draw.text.data(), int(draw.text.size()), &textRect,
+    const std::string_view visible = ShownPart(draw.text, cellWidth);
+    DrawText(dc, visible.data(), int(visible.size()), &textRect,
              DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS | align);
 }
 
@@ -863,6 +884,8 @@ void GridView::BestFitColumns(int sampleRows)
         SelectedObject font(dc, font_);
         auto extent = [&](std::string_view text) {
             SIZE size{};
+            // Only as much as can reach the widest a column is made.
+            text = ShownPart(text, kBestFitMaxWidth);
             GetTextExtentPoint32(dc, text.data(), int(text.size()), &size);
             return int(size.cx);
         };

@@ -168,9 +168,25 @@ std::string DrawTextFitWithTail(std::string_view text, std::string_view tail, co
     return std::string(text.substr(0, best)) + std::string(tail);
 }
 
+// Whether the line runs past the width. A start far longer than the width can
+// hold already tells (a character is at least a unit wide and at most four
+// bytes), so a line of megabytes is not laid out whole only to be cut.
+bool DrawTextOverflows(std::string_view text, const DrawTextLayout& layout)
+{
+    const size_t probe = 4096 + 4 * size_t(std::max(0, layout.width));
+    if (text.size() > probe) {
+        size_t cut = probe;
+        while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80)
+            --cut;
+        if (layout.Width(text.substr(0, cut)) > layout.width)
+            return true;
+    }
+    return layout.Width(text) > layout.width;
+}
+
 void DrawTextEllipsize(TextLine& line, const DrawTextLayout& layout)
 {
-    if (layout.Width(line.text) <= layout.width)
+    if (!DrawTextOverflows(line.text, layout))
         return;
     const UINT f = layout.format;
     std::string shortened;

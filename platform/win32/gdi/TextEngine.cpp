@@ -1,6 +1,7 @@
 #include "platform/win32/gdi/TextEngine.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstddef>
 #include <cstring>
@@ -111,6 +112,7 @@ struct TextEngine::Impl {
     // that come to the same family share one measuring.
     std::map<std::string, const FontInfo*> measured;
     std::vector<std::string> families;
+    std::atomic<size_t> longestLaidOut{0};
 
     Impl()
     {
@@ -143,6 +145,9 @@ struct TextEngine::Impl {
 
     PangoLayout* MakeLayout(const FontInfo& font, std::string_view text)
     {
+        size_t longest = longestLaidOut.load();
+        while (longest < text.size() && !longestLaidOut.compare_exchange_weak(longest, text.size())) {
+        }
         PangoLayout* layout = pango_layout_new(context);
         pango_layout_set_font_description(layout, descriptions.at(&font));
         pango_layout_set_text(layout, text.data(), int(text.size()));
@@ -209,6 +214,8 @@ TextEngine::TextEngine() : impl_(std::make_unique<Impl>()) {}
 TextEngine::~TextEngine() = default;
 
 std::vector<std::string> TextEngine::Families() { return impl_->families; }
+
+size_t TextEngine::TakeLongestLaidOut() { return impl_->longestLaidOut.exchange(0); }
 
 std::string TextEngine::MapFace(const char* face, BYTE pitchAndFamily, const std::vector<std::string>& installed)
 {

@@ -70,6 +70,9 @@ public:
     void Show(cairo_t* cr, const FontInfo& font, std::string_view utf8);
     // The installed families, sorted.
     std::vector<std::string> Families();
+    // The longest run laid out since the last call, in bytes, and starts
+    // again: shows that a control lays out no more text than it can show.
+    size_t TakeLongestLaidOut();
 
     // The family a face name is drawn with.
     static std::string MapFace(const char* face, BYTE pitchAndFamily, const std::vector<std::string>& installed);

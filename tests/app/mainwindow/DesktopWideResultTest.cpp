@@ -90,5 +90,33 @@ TEST_F(DesktopWideResultTest, ALongCellShowsItsStartAndDecimalsEveryDigit)
     ExpectPaintClean(run);
 }
 
+// A cell of fifty megabytes: the grid draws its start at once and the program
+// answers its menus right after, as with any other result.
+TEST_F(DesktopWideResultTest, AFiftyMegabyteCellShowsAndTheProgramAnswers)
+{
+    const fs::path script = folder / "huge.sql";
+    std::ofstream(script, std::ios::binary) << "SELECT replicate(cast('ab' as varchar(max)), 25000000) AS big\n";
+    const DesktopRun run = Run(Steps(Steps(kLogOn, OpenScript(script)), {
+        "key F5",
+        "see query status: Query batch completed | Results Grid #1 of 1; 1 row(s); 1 col(s)",
+        "shot huge.xwd",
+        "key alt+h",
+        "key a",
+        "see active: About Tarnwick",
+        "shot about.xwd",
+        "key Escape",
+        "gone active: About Tarnwick",
+        "close",
+        "end",
+    }));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    const DesktopShot shot = DesktopShot::Read(folder / "huge.xwd");
+    ASSERT_GT(shot.Count(kActiveCaption), 100) << "the program's windows are on the X screen";
+    // The selected first row's text, white on the selection's blue.
+    EXPECT_GT(shot.CountNear(0xFFFFFF, 40, 215, 540, 700, 565), 100) << "the cell shows its text";
+    EXPECT_GT(DesktopShot::Read(folder / "about.xwd").Count(kActiveCaption), 20) << "the About box in front";
+    ExpectPaintClean(run);
+}
+
 }  // namespace
 }  // namespace tw::desktoptest

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/win32/gdi/SystemColors.h"
+#include "platform/win32/gdi/TextEngine.h"
 #include "platform/win32/gdi/wingdi.h"
 #include "platform/win32/kernel/GlobalMemory.h"
 #include "platform/win32/kernel/ProcessClock.h"
@@ -542,6 +543,58 @@ TEST_F(GridViewTest, KeysRepaintWhileALoadHoldsTheControls)
         EXPECT_EQ(Pixel(cell.right - 1, (cell.top + cell.bottom) / 2), GetSysColor(COLOR_HIGHLIGHT));
     }
     grid->EnableControls();
+}
+
+// A value of megabytes in a cell a few pixels wide: what shows of it is drawn,
+// measured and copied as before, and no more of it than can show is laid out.
+class GridHugeCellTest : public GridViewFixture {};
+
+TEST_F(GridHugeCellTest, LaysOutOnlyWhatCanShow)
+{
+    auto repeat = [](int times) {
+        std::string text;
+        for (int i = 0; i < times; ++i)
+            text += "ab\r\ncd ";
+        return text;
+    };
+    const std::string huge = repeat(400000);  // 2.8 MB
+    const std::string shortOne = repeat(60);  // far wider than the cell all the same
+    grid->DisableControls();
+    grid->Dataset().Append({"r0", "x", "", "", ""});
+    grid->Dataset().Append({huge, "x", "", "", ""});
+    grid->Dataset().Append({shortOne, "x", "", "", ""});
+    grid->EnableControls();
+    SetFocus(parent);  // no focus rectangle over a cell
+    Pump();
+    auto& engine = tw::gdi::TextEngine::Instance();
+    engine.TakeLongestLaidOut();
+    InvalidateRect(hwnd, nullptr, TRUE);
+    UpdateWindow(hwnd);
+    Pump();
+    EXPECT_LT(engine.TakeLongestLaidOut(), size_t(64 * 1024)) << "the cell's text was laid out whole";
+
+    // The long cell reads, ellipsis and all, as the short one of the same start.
+    int differing = 0, inked = 0;
+    const int longTop = grid->HeaderHeight() + grid->RowHeight();
+    const int shortTop = longTop + grid->RowHeight();
+    for (int x = 0; x < kColumnWidth - 1; ++x) {
+        for (int dy = 0; dy < grid->RowHeight() - 1; ++dy) {
+            const COLORREF longPixel = ScreenPixel(hwnd, x, longTop + dy);
+            const COLORREF shortPixel = ScreenPixel(hwnd, x, shortTop + dy);
+            differing += longPixel != shortPixel;
+            inked += longPixel != GetSysColor(COLOR_WINDOW);
+        }
+    }
+    EXPECT_EQ(differing, 0);
+    EXPECT_GT(inked, 20) << "the cell's text is drawn";
+
+    grid->BestFitColumns();
+    EXPECT_EQ(grid->Columns().Item(0)->width, GridView::kBestFitMaxWidth);
+    EXPECT_LT(engine.TakeLongestLaidOut(), size_t(64 * 1024)) << "best fit measured the cell whole";
+
+    // Copying the cell still takes all of it.
+    grid->FocusRow(1);
+    EXPECT_EQ(grid->CopyText(GridView::CopyWhat::Cell), huge);
 }
 
 }  // namespace

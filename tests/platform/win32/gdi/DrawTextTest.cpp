@@ -2,6 +2,9 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
+
+#include "platform/win32/gdi/TextEngine.h"
 
 #include "GdiTestCanvas.h"
 
@@ -187,6 +190,35 @@ TEST_F(DrawTextFixture, EllipsesShortenTextThatDoesNotFit)
     RECT wide{0, 0, 300, 30};
     DrawTextEx(canvas.Dc(), buffer, -1, &wide, DT_SINGLELINE | DT_END_ELLIPSIS | DT_MODIFYSTRING, nullptr);
     EXPECT_STREQ(buffer, "short");
+}
+
+// A line of megabytes with an ellipsis draws as a short line of the same
+// start does, and only about as much of it as the box can hold is laid out.
+TEST_F(DrawTextFixture, AHugeLineIsShortenedWithoutLayingItOutWhole)
+{
+    std::string huge;
+    for (int i = 0; i < 500000; ++i)
+        huge += "ab cd ";
+    const std::string start = huge.substr(0, 600);
+    RECT box{0, 0, 120, 30};
+    const UINT format = DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS;
+    DrawText(canvas.Dc(), start.data(), int(start.size()), &box, format);
+    std::vector<COLORREF> expected;
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 130; ++x)
+            expected.push_back(canvas.At(x, y));
+    ASSERT_NE(canvas.BoundsOfNot(kDrawPaper).right, 0) << "the short line draws";
+
+    canvas.Fill(kDrawPaper);
+    auto& engine = tw::gdi::TextEngine::Instance();
+    engine.TakeLongestLaidOut();
+    DrawText(canvas.Dc(), huge.data(), int(huge.size()), &box, format);
+    EXPECT_LT(engine.TakeLongestLaidOut(), size_t(64 * 1024));
+    int differing = 0;
+    for (int y = 0, i = 0; y < 30; ++y)
+        for (int x = 0; x < 130; ++x, ++i)
+            differing += canvas.At(x, y) != expected[size_t(i)];
+    EXPECT_EQ(differing, 0);
 }
 
 TEST_F(DrawTextFixture, ModifyStringNeverWritesPastTheCallersText)
