@@ -47,16 +47,19 @@ TEST_F(BarContainerTest, InsertingBesideAPaneSplitsItsRectangle)
     TestPane* pNew = AddPane(2, 300, 100);
     ASSERT_TRUE(pNew->DockNextToBar(pTarget, CBRS_ALIGN_LEFT, nullptr));
     Pump();
-    // Half the target's width at most: 100 for the new pane, a 4-pixel slider, 96 left to the target.
-    EXPECT_EQ(CRect(0, 0, 100, 400), ClientRectOf(pNew));
-    EXPECT_EQ(CRect(104, 0, 200, 400), ClientRectOf(pTarget));
+    // Across the left column the new pane comes at its docked width (300, as it
+    // was made): the column grows by it and a 4-pixel slider as far as the
+    // document area keeps its 100 pixels of the 600; the 4 over go from both.
+    EXPECT_EQ(CRect(0, 0, 296, 400), ClientRectOf(pNew));
+    EXPECT_EQ(CRect(300, 0, 496, 400), ClientRectOf(pTarget));
     EXPECT_EQ(pTarget->GetDefaultSlider(), pNew->GetDefaultSlider());
 
     TestPane* pBelow = AddPane(3, 200, 60);
     ASSERT_TRUE(pBelow->DockNextToBar(pTarget, CBRS_ALIGN_BOTTOM, nullptr));
     Pump();
-    EXPECT_EQ(CRect(104, 340, 200, 400), ClientRectOf(pBelow));
-    EXPECT_EQ(CRect(104, 0, 200, 336), ClientRectOf(pTarget));
+    // Along the column it shares the target's height: at most half of it.
+    EXPECT_EQ(CRect(300, 340, 496, 400), ClientRectOf(pBelow));
+    EXPECT_EQ(CRect(300, 0, 496, 336), ClientRectOf(pTarget));
     EXPECT_EQ(3, Manager(pTarget)->GetNodeCount());
     EXPECT_EQ(2, Manager(pTarget)->GetSliders().GetCount());
     // Any other side is refused and changes nothing.
@@ -184,6 +187,8 @@ TEST_F(BarContainerTest, ARemovedPaneLeavesItsPlaceToTheRestAndItsNodeCollapsesW
     TestPane* pC = AddPane(3, 200, 100);
     ASSERT_TRUE(pC->DockNextToBar(pB, CBRS_ALIGN_RIGHT, nullptr));
     Pump();
+    // C beside B widened the column.
+    const int nColumn = ClientRectOf(pA).Width();
     CKtvPBarContainerManager* pManager = Manager(pA);
     EXPECT_EQ(3, pManager->GetNodeCount());
     CKtvPBarContainer* pBNode = pManager->GetRootContainer()->FindContainer(pB, CKtvPBarContainer::BC_FIND_BY_LEFT_BAR);
@@ -196,7 +201,7 @@ TEST_F(BarContainerTest, ARemovedPaneLeavesItsPlaceToTheRestAndItsNodeCollapsesW
     Pump();
     EXPECT_EQ(3, pManager->GetNodeCount());
     EXPECT_EQ(0, ClientRectOf(pC).left);
-    EXPECT_EQ(200, ClientRectOf(pC).right);
+    EXPECT_EQ(nColumn, ClientRectOf(pC).right);
     // Releasing the reference collapses it into its parent.
     pB->GetRecentDockInfo().GetRecord(TRUE).Store(nullptr, nullptr, nullptr);
     EXPECT_EQ(2, pManager->GetNodeCount());
@@ -206,7 +211,7 @@ TEST_F(BarContainerTest, ARemovedPaneLeavesItsPlaceToTheRestAndItsNodeCollapsesW
     pC->UndockControlBar(FALSE);
     Pump();
     EXPECT_EQ(2, pManager->GetNodeCount());
-    EXPECT_EQ(CRect(0, 0, 200, 400), ClientRectOf(pA));
+    EXPECT_EQ(CRect(0, 0, nColumn, 400), ClientRectOf(pA));
     EXPECT_EQ(1, pManager->GetControlBars().GetCount());
 }
 
