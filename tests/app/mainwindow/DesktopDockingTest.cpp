@@ -1212,4 +1212,86 @@ TEST_F(DesktopDockingTest, TheSliderBetweenBottomPanesStopsAtEachPanesMinimum)
     }
 }
 
+// How many pixels two screenshots differ in outside a rectangle, right of
+// the Object pane and below the editor's first line (the pane's caption and
+// the caret change as the drag begins).
+int ChangedOutside(const DesktopShot& before, const DesktopShot& after, int left, int top, int right, int bottom)
+{
+    int changed = 0;
+    for (int y = 150; y < before.height; ++y) {
+        for (int x = 200; x < before.width; ++x) {
+            const size_t at = size_t(y) * size_t(before.width) + size_t(x);
+            if ((x < left || x >= right || y < top || y >= bottom) && before.pixels[at] != after.pixels[at])
+                ++changed;
+        }
+    }
+    return changed;
+}
+
+// The Object pane dragged by its caption, in a hand's steps, over the Output
+// pane's body (it would float there), onto Output's caption (the tab shape
+// over Output shows it would join it as a tab) and on to the Snippets pane's
+// lower part (the outline over Snippets' lower half shows it would dock
+// below Snippets), and let go there: one outline is on the screen at a time,
+// the one before erased whole, and the pane docks where the last one showed.
+TEST_F(DesktopDockingTest, ADraggedPaneShowsOneOutlineAtATimeAndDocksWhereTheLastShowed)
+{
+    const DesktopRun run = Run(Steps(kLogOn, {
+        "shot start.xwd",
+        "hold 60 101 200 300 500 700 600 940 600 960",
+        "shot body.xwd",
+        "hover 600 930",
+        "hover 600 915",
+        "shot caption.xwd",
+        "hover 900 800",
+        "hover 1230 780",
+        "hover 1230 800",
+        "shot snippets.xwd",
+        "release",
+        "shot dropped.xwd",
+        "close",
+        "end",
+    }));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    ExpectShots(folder, {"start.xwd", "dropped.xwd"});
+    ExpectPaintClean(run);
+    const DesktopShot start = DesktopShot::Read(folder / "start.xwd");
+    const DesktopShot body = DesktopShot::Read(folder / "body.xwd");
+    const DesktopShot caption = DesktopShot::Read(folder / "caption.xwd");
+    const DesktopShot snippets = DesktopShot::Read(folder / "snippets.xwd");
+    const DesktopShot dropped = DesktopShot::Read(folder / "dropped.xwd");
+    const int kOutput[] = {200, 903, 1280, 1006};     // the Output pane
+    const int kSnippets[] = {1176, 88, 1280, 902};    // the Snippets pane
+
+    EXPECT_GT(ChangedOutside(start, body, 0, 0, 0, 0), 100) << "an outline over Output's body";
+    EXPECT_GT(ChangedOutside(start, caption, 0, 0, 0, 0), 100) << "the tab shape over Output shows";
+    EXPECT_EQ(0, ChangedOutside(start, caption, kOutput[0], kOutput[1], kOutput[2], kOutput[3]))
+        << "only over Output: the outline before is gone";
+    EXPECT_GT(ChangedOutside(start, snippets, 0, 0, 0, 0), 100) << "an outline over Snippets";
+    EXPECT_EQ(0, ChangedOutside(start, snippets, kSnippets[0], kSnippets[1], kSnippets[2], kSnippets[3]))
+        << "only over Snippets: the tab shape over Output is gone";
+
+    // Let go, the pane is below Snippets, its caption where the outline began.
+    const std::vector<int> tops = CaptionTops(dropped, 1230, 80);
+    ASSERT_EQ(3u, tops.size()) << "Snippets, the pane below it and Output";
+    EXPECT_LT(tops[0], 100) << "Snippets where it was";
+    const int nOutline = FirstChangedRow(start, snippets, 1230, 120, 900);
+    EXPECT_NEAR(nOutline, tops[1], 4) << "the pane where the outline showed it";
+
+    // Let go where the tab shape over Output shows, it joins Output's tabs.
+    StartAfresh();
+    const DesktopRun tab = Run(Steps(kLogOn, {
+        "hold 60 101 200 300 500 700 600 940 600 960 600 930 600 915",
+        "release",
+        "shot tabbed.xwd",
+        "close",
+        "end",
+    }));
+    ASSERT_EQ("0\n", tab.exit) << Report(tab);
+    ExpectPaintClean(tab);
+    const DesktopShot tabbed = DesktopShot::Read(folder / "tabbed.xwd");
+    EXPECT_EQ(1u, CaptionTops(tabbed, 600, 500).size()) << "one pane below the editor, not two";
+    EXPECT_EQ(CaptionTops(tabbed, 600, 500), CaptionTops(tabbed, 60, 80)) << "the left side empty";
+}
+
 }  // namespace tw::desktoptest
