@@ -427,7 +427,15 @@ int CKtvPBarContainerManager::RowGrowth(CKtvPDockingControlBar* pNew, DWORD dwAl
     pNew->GetMinSize(sizeMin);
     const CSize sizeDocked = pNew->GetLastDockedSize();
     const int nDocked = bVertSplit ? std::max(sizeDocked.cy, sizeMin.cy) : std::max(sizeDocked.cx, sizeMin.cx);
-    return nDocked + CKtvPSlider::m_nDefaultWidth;
+    int nGrowth = nDocked + CKtvPSlider::m_nDefaultWidth;
+    // No more than the document area can spare: short of that the pane shares the target's room.
+    if (CKtvPDockManager* pDockManager = globalUtils.GetDockManager(m_pDockSite)) {
+        const CRect rectDocument = pDockManager->GetClientAreaBounds();
+        const int nSpare = bRowHorz ? rectDocument.Height() - CKtvPDockManager::m_sizeMinDocumentArea.cy
+                                    : rectDocument.Width() - CKtvPDockManager::m_sizeMinDocumentArea.cx;
+        nGrowth = std::min(nGrowth, std::max(0, nSpare));
+    }
+    return nGrowth;
 }
 
 BOOL CKtvPBarContainerManager::PlaceNodeNextToBar(CKtvPBarContainer* pTree, CKtvPDockingControlBar* pTarget,
