@@ -131,6 +131,17 @@ void CKtvPBarContainer::PlacePart(BOOL bLeft, const CRect& rect, HDWP& hdwp, BOO
     }
 }
 
+int CKtvPBarContainer::FitLeftExtent(int nRoom, int nWanted, int nMinLeft, int nMinRight)
+{
+    nRoom = std::max(0, nRoom);
+    nMinLeft = std::max(0, nMinLeft);
+    nMinRight = std::max(0, nMinRight);
+    if (nMinLeft + nMinRight > nRoom) {
+        return nMinLeft + nMinRight > 0 ? (int)((long long)nRoom * nMinLeft / (nMinLeft + nMinRight)) : nRoom / 2;
+    }
+    return std::max(nMinLeft, std::min(nWanted, nRoom - nMinRight));
+}
+
 // Lays the two parts out in rect with the left part nLeftExtent long, never
 // below the parts' minimum sizes while the rectangle allows them.
 int CKtvPBarContainer::LayoutParts(const CRect& rect, int nLeftExtent, HDWP& hdwp, BOOL bRedraw)
@@ -142,9 +153,8 @@ int CKtvPBarContainer::LayoutParts(const CRect& rect, int nLeftExtent, HDWP& hdw
     CSize sizeMinRight;
     GetMinSizeLeft(sizeMinLeft);
     GetMinSizeRight(sizeMinRight);
-    nLeftExtent = std::min(nLeftExtent, nTotal - nThickness - Extent(sizeMinRight, bHorz));
-    nLeftExtent = std::max(nLeftExtent, (int)Extent(sizeMinLeft, bHorz));
-    nLeftExtent = std::max(0, std::min(nLeftExtent, nTotal - nThickness));
+    nLeftExtent = FitLeftExtent(nTotal - nThickness, nLeftExtent, Extent(sizeMinLeft, bHorz),
+                                Extent(sizeMinRight, bHorz));
 
     CRect rectLeft = rect;
     CRect rectSlider = rect;

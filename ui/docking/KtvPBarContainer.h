@@ -39,6 +39,10 @@ public:
     virtual void Move(int x, int y);
 
     // --- non-virtual operations ----------------------------------------------------------------
+    // The left part's extent in nRoom (the slider left out), nWanted as far as
+    // both parts keep their minimum; a room too small for both minimums is
+    // shared in proportion to them, so the parts still tile it.
+    static int FitLeftExtent(int nRoom, int nWanted, int nMinLeft, int nMinRight);
     void ResizeContainer(CRect rect, HDWP& hdwp, BOOL bRedraw = FALSE);
     int StretchContainer(int nOffset, BOOL bHorz, BOOL bLeftBar, BOOL bMoveSlider, HDWP& hdwp);
     int MoveInnerSlider(int nOffset);

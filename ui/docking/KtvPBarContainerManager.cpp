@@ -384,9 +384,19 @@ BOOL CKtvPBarContainerManager::InsertControlBar(CKtvPBaseControlBar* pBarToInser
     pNew->GetWindowRect(rectNew);
     CSize sizeMin;
     pNew->GetMinSize(sizeMin);
-    const CSize sizeNew(std::max((int)rectNew.Width(), (int)sizeMin.cx),
-                        std::max((int)rectNew.Height(), (int)sizeMin.cy));
-    CKtvPBarContainer* pNode = SplitTargetRect(pTarget, sizeNew, dwAlignment, pNew, nullptr);
+    CSize sizeNew(std::max((int)rectNew.Width(), (int)sizeMin.cx), std::max((int)rectNew.Height(), (int)sizeMin.cy));
+    // Across a frame side's row the pane comes at its docked size: the row
+    // grows by it (the dock manager keeps the document area its room).
+    const int nGrowth = RowGrowth(pNew, dwAlignment);
+    if (nGrowth > 0) {
+        const BOOL bVertSplit = dwAlignment == CBRS_ALIGN_TOP || dwAlignment == CBRS_ALIGN_BOTTOM;
+        (bVertSplit ? sizeNew.cy : sizeNew.cx) = nGrowth - CKtvPSlider::m_nDefaultWidth;
+        const DWORD dwRow = m_pDefaultSlider->GetCurrentAlignment();
+        const int nOffset = dwRow == CBRS_ALIGN_BOTTOM || dwRow == CBRS_ALIGN_RIGHT ? -nGrowth : nGrowth;
+        HDWP hdwp = nullptr;
+        OnMoveInnerSlider(m_pDefaultSlider, 0, nOffset, hdwp);
+    }
+    CKtvPBarContainer* pNode = SplitTargetRect(pTarget, sizeNew, dwAlignment, pNew, nullptr, nGrowth > 0);
     if (pNode == nullptr) {
         return FALSE;
     }
@@ -397,6 +407,35 @@ BOOL CKtvPBarContainerManager::InsertControlBar(CKtvPBaseControlBar* pBarToInser
         m_lstControlBars.InsertAfter(posTarget, pNew);
     }
     return TRUE;
+}
+
+// How much a frame side's row grows when the pane is put beside one of its
+// panes across the row (below or above a pane of the bottom row): the pane's
+// docked size and a slider; 0 along the row, or where no frame side holds it.
+int CKtvPBarContainerManager::RowGrowth(CKtvPDockingControlBar* pNew, DWORD dwAlignment) const
+{
+    if (m_pDefaultSlider == nullptr || pNew == nullptr || !m_pDefaultSlider->IsDefault()) {
+        return 0;
+    }
+    const DWORD dwRow = m_pDefaultSlider->GetCurrentAlignment();
+    const BOOL bRowHorz = dwRow == CBRS_ALIGN_TOP || dwRow == CBRS_ALIGN_BOTTOM;
+    const BOOL bVertSplit = dwAlignment == CBRS_ALIGN_TOP || dwAlignment == CBRS_ALIGN_BOTTOM;
+    if (bRowHorz != bVertSplit) {
+        return 0;
+    }
+    CSize sizeMin;
+    pNew->GetMinSize(sizeMin);
+    const CSize sizeDocked = pNew->GetLastDockedSize();
+    const int nDocked = bVertSplit ? std::max(sizeDocked.cy, sizeMin.cy) : std::max(sizeDocked.cx, sizeMin.cx);
+    int nGrowth = nDocked + CKtvPSlider::m_nDefaultWidth;
+    // No more than the document area can spare: short of that the pane shares the target's room.
+    if (CKtvPDockManager* pDockManager = globalUtils.GetDockManager(m_pDockSite)) {
+        const CRect rectDocument = pDockManager->GetClientAreaBounds();
+        const int nSpare = bRowHorz ? rectDocument.Height() - CKtvPDockManager::m_sizeMinDocumentArea.cy
+                                    : rectDocument.Width() - CKtvPDockManager::m_sizeMinDocumentArea.cx;
+        nGrowth = std::min(nGrowth, std::max(0, nSpare));
+    }
+    return nGrowth;
 }
 
 BOOL CKtvPBarContainerManager::PlaceNodeNextToBar(CKtvPBarContainer* pTree, CKtvPDockingControlBar* pTarget,
@@ -416,7 +455,7 @@ BOOL CKtvPBarContainerManager::PlaceNodeNextToBar(CKtvPBarContainer* pTree, CKtv
 // target's place in the tree. NULL, and nothing changed, when the slider cannot be made.
 CKtvPBarContainer* CKtvPBarContainerManager::SplitTargetRect(CKtvPDockingControlBar* pTarget, CSize sizeNew,
                                                              DWORD dwAlignment, CKtvPDockingControlBar* pNewBar,
-                                                             CKtvPBarContainer* pNewTree)
+                                                             CKtvPBarContainer* pNewTree, BOOL bWholeSize)
 {
     BOOL bTargetLeft = FALSE;
     CKtvPBarContainer* pHolder = FindContainer(pTarget, bTargetLeft);
@@ -429,8 +468,10 @@ CKtvPBarContainer* CKtvPBarContainerManager::SplitTargetRect(CKtvPDockingControl
     const int w = CKtvPSlider::m_nDefaultWidth;
     const BOOL bVertSplit = dwAlignment == CBRS_ALIGN_TOP || dwAlignment == CBRS_ALIGN_BOTTOM;
     const int nExtent = bVertSplit ? T.Height() : T.Width();
-    int l = std::min(nExtent / 2, (int)(bVertSplit ? sizeNew.cy : sizeNew.cx));
-    // Neither part may go below its minimum: a target too small for both refuses the split.
+    const int nSize = bVertSplit ? sizeNew.cy : sizeNew.cx;
+    // The new part takes its size, or half the target's when it only shares the target's room.
+    const int nWanted = bWholeSize ? nSize : std::min(nExtent / 2, nSize);
+    // Neither part goes below its minimum; a target too small for both shares its room fairly.
     CSize sizeNewMin(0, 0);
     if (pNewBar != nullptr) {
         pNewBar->GetMinSize(sizeNewMin);
@@ -441,8 +482,8 @@ CKtvPBarContainer* CKtvPBarContainerManager::SplitTargetRect(CKtvPDockingControl
     pTarget->GetMinSize(sizeTargetMin);
     const int nNewMin = bVertSplit ? sizeNewMin.cy : sizeNewMin.cx;
     const int nTargetMin = bVertSplit ? sizeTargetMin.cy : sizeTargetMin.cx;
-    l = std::min(std::max(l, nNewMin), nExtent - w - nTargetMin);
-    if (l < nNewMin) {
+    const int l = CKtvPBarContainer::FitLeftExtent(nExtent - w, nWanted, nNewMin, nTargetMin);
+    if (l <= 0 || nExtent - w - l <= 0) {
         return nullptr;
     }
     CRect rectNew = T;

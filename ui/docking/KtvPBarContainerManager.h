@@ -81,6 +81,7 @@ public:
 
     // The bar leaves the list; its siblings are remembered for its way back.
     void ForgetBar(CKtvPBaseControlBar* pBar);
+    int RowGrowth(CKtvPDockingControlBar* pNew, DWORD dwAlignment) const;
 
     // The id the next inner slider gets.
     static int m_nNextSliderID;
@@ -90,7 +91,8 @@ protected:
     void RecreateSlider(CKtvPBarContainer* pNode);
     BOOL PlaceNodeNextToBar(CKtvPBarContainer* pTree, CKtvPDockingControlBar* pTarget, DWORD dwAlignment);
     CKtvPBarContainer* SplitTargetRect(CKtvPDockingControlBar* pTarget, CSize sizeNew, DWORD dwAlignment,
-                                       CKtvPDockingControlBar* pNewBar, CKtvPBarContainer* pNewTree);
+                                       CKtvPDockingControlBar* pNewBar, CKtvPBarContainer* pNewTree,
+                                       BOOL bWholeSize = FALSE);
     CKtvPDockManager* LoadingDockManager() const;
     static BOOL IsTablessTabbedBar(const CKtvPBaseControlBar* pBar);
 

@@ -192,6 +192,27 @@ void CKtvPDockingControlBar::ShowCaption(BOOL bShow)
 
 int CKtvPDockingControlBar::GetCaptionHeight() const { return IsFloating() ? 0 : m_nCaptionHeight; }
 
+// A docked pane keeps its caption, its tab strip and a line of its content in
+// view, and is wide enough to show its caption's buttons: a slider stops there.
+void CKtvPDockingControlBar::GetMinSize(CSize& size) const
+{
+    CKtvPControlBar::GetMinSize(size);
+    constexpr int kLine = 16;
+    constexpr int kBorders = 8;  // the pane's and its content's edges
+    constexpr int kWidth = 48;
+    int nHeight = GetCaptionHeight() + kLine + kBorders;
+    if (IsKindOf(RUNTIME_CLASS(CKtvPBaseTabbedBar))) {
+        auto* pTabbed = const_cast<CKtvPBaseTabbedBar*>(static_cast<const CKtvPBaseTabbedBar*>(this));
+        const int nVisibleTabs = pTabbed->GetVisibleTabsNum();
+        CKtvPBaseTabWnd* pTabWnd = pTabbed->GetUnderlinedWindow();
+        if (pTabWnd != nullptr && (nVisibleTabs > 1 || (nVisibleTabs > 0 && !pTabbed->IsHideSingleTab()))) {
+            nHeight += pTabWnd->GetTabsHeight();
+        }
+    }
+    size.cx = std::max((int)size.cx, kWidth);
+    size.cy = std::max((int)size.cy, nHeight);
+}
+
 void CKtvPDockingControlBar::SetCaptionButtons()
 {
     RemoveCaptionButtons();
@@ -1447,6 +1468,8 @@ CKtvPBaseTabbedBar* CKtvPDockingControlBar::CreateTabbedControlBar()
         // Never floated: the group floats at the size its first bar was made with.
         pTabbed->GetRecentDockInfo().m_rectLastFloat = m_recentDockInfo.m_rectLastFloat;
     }
+    // Docked across a row, the group comes at its first pane's size, not at the size it was made with.
+    pTabbed->m_sizeLastDocked = m_sizeLastDocked;
     pTabbed->GetRecentDockInfo().m_dockedLayout.m_rectBar = m_recentDockInfo.m_dockedLayout.m_rectBar;
     pTabbed->GetRecentDockInfo().m_floatingLayout.m_rectBar = m_recentDockInfo.m_floatingLayout.m_rectBar;
     return pTabbed;

@@ -31,6 +31,7 @@ public:
     BOOL CanAcceptBar(const CKtvPBaseControlBar* pBar) const override;
     BOOL CanBeAttached() const override { return TRUE; }
     int GetCaptionHeight() const override;
+    void GetMinSize(CSize& size) const override;
     BOOL IsInMultiMiniFrame() const override;
     void ShowCaption(BOOL bShow) override;
     BOOL DockToFrameWindow(DWORD dwAlignment, LPCRECT lpRect = nullptr, DWORD dwDockFlags = 0,
@@ -125,6 +126,7 @@ public:
     // A rectangle along a frame side, cut to the size across the side this
     // pane takes when docked there by the mouse.
     void FitAcrossSide(CRect& rect, DWORD dwAlignment) const;
+    CSize GetLastDockedSize() const { return m_sizeLastDocked; }
     CRuntimeClass* GetTabbedControlBarRTC() const { return m_pTabbedControlBarRTC; }
     void SetTabbedControlBarRTC(CRuntimeClass* pClass) { m_pTabbedControlBarRTC = pClass; }
     void EnableAutoHideAll(BOOL bEnable = TRUE) { m_bEnableAutoHideAll = bEnable; }

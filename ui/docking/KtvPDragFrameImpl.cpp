@@ -107,6 +107,12 @@ void CKtvPDragFrameImpl::MoveDragFrame(BOOL bForce)
         if (ShowPlaceholderTab(m_pCurrentTarget)) {
             return;
         }
+        // The outline's end let the frame be painted again: painted after the
+        // tab shape it would cover part of it, and the XOR that erases the
+        // shape would then draw that part again and leave it on the screen.
+        // Painted now, and kept from painting until the drag moves on.
+        ::RedrawWindow(nullptr, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+        m_pDockManager->LockUpdate(TRUE);
         DrawTabShape(m_pCurrentTarget, FALSE);
         m_nPreviewTab = 1;
         return;

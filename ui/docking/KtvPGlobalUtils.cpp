@@ -5,6 +5,7 @@
 #include "platform/win32/gdi/SystemMetrics.h"
 #include <algorithm>
 
+#include "ui/docking/KtvPBarContainer.h"
 #include "ui/docking/KtvPBarContainerManager.h"
 #include "ui/docking/KtvPControlBar.h"
 #include "ui/docking/KtvPDockManager.h"
@@ -209,22 +210,53 @@ void CKtvPGlobalUtils::CalcExpectedDockedRect(CKtvPBarContainerManager& manager,
     }
     CRect rectDock;
     pWndToDock->GetWindowRect(rectDock);
+    // As the split will be made: the new part at its docked size across a
+    // frame side's row, which grows by it away from the frame's edge, else at
+    // most half the target; neither part below its minimum.
+    auto* pDockingBar = DYNAMIC_DOWNCAST(CKtvPDockingControlBar, pBarToDock);
+    const int nGrowth = pDockingBar != nullptr ? manager.RowGrowth(pDockingBar, dwAlignment) : 0;
+    if (nGrowth > 0) {
+        switch (manager.GetDefaultSlider()->GetCurrentAlignment()) {
+        case CBRS_ALIGN_BOTTOM:
+            rectTarget.top -= nGrowth;
+            break;
+        case CBRS_ALIGN_TOP:
+            rectTarget.bottom += nGrowth;
+            break;
+        case CBRS_ALIGN_RIGHT:
+            rectTarget.left -= nGrowth;
+            break;
+        default:
+            rectTarget.right += nGrowth;
+            break;
+        }
+    }
+    const BOOL bVertSplit = dwAlignment == CBRS_ALIGN_TOP || dwAlignment == CBRS_ALIGN_BOTTOM;
+    const int nExtent = bVertSplit ? rectTarget.Height() : rectTarget.Width();
+    CSize sizeNewMin(0, 0);
+    if (pDockingBar != nullptr) {
+        pDockingBar->GetMinSize(sizeNewMin);
+    }
+    CSize sizeTargetMin;
+    pTarget->GetMinSize(sizeTargetMin);
+    const int nNewMin = bVertSplit ? sizeNewMin.cy : sizeNewMin.cx;
+    const int nSize = nGrowth > 0 ? nGrowth - CKtvPSlider::m_nDefaultWidth
+                                  : std::max(nNewMin, (int)(bVertSplit ? rectDock.Height() : rectDock.Width()));
+    const int nWanted = nGrowth > 0 ? nSize : std::min(nExtent / 2, nSize);
+    const int l = CKtvPBarContainer::FitLeftExtent(nExtent - CKtvPSlider::m_nDefaultWidth, nWanted, nNewMin,
+                                                   bVertSplit ? sizeTargetMin.cy : sizeTargetMin.cx);
     switch (dwAlignment) {
     case CBRS_ALIGN_TOP:
-        rectResult.SetRect(rectTarget.left, rectTarget.top, rectTarget.right,
-                           rectTarget.top + std::min(rectTarget.Height() / 2, rectDock.Height()));
+        rectResult.SetRect(rectTarget.left, rectTarget.top, rectTarget.right, rectTarget.top + l);
         break;
     case CBRS_ALIGN_BOTTOM:
-        rectResult.SetRect(rectTarget.left, rectTarget.bottom - std::min(rectTarget.Height() / 2, rectDock.Height()),
-                           rectTarget.right, rectTarget.bottom);
+        rectResult.SetRect(rectTarget.left, rectTarget.bottom - l, rectTarget.right, rectTarget.bottom);
         break;
     case CBRS_ALIGN_LEFT:
-        rectResult.SetRect(rectTarget.left, rectTarget.top,
-                           rectTarget.left + std::min(rectTarget.Width() / 2, rectDock.Width()), rectTarget.bottom);
+        rectResult.SetRect(rectTarget.left, rectTarget.top, rectTarget.left + l, rectTarget.bottom);
         break;
     case CBRS_ALIGN_RIGHT:
-        rectResult.SetRect(rectTarget.right - std::min(rectTarget.Width() / 2, rectDock.Width()), rectTarget.top,
-                           rectTarget.right, rectTarget.bottom);
+        rectResult.SetRect(rectTarget.right - l, rectTarget.top, rectTarget.right, rectTarget.bottom);
         break;
     default:
         break;

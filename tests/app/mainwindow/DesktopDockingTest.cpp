@@ -1100,4 +1100,198 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<ArrangedLayout>& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+// The tops of the pane captions (the active blue or the inactive grey, a
+// caption's height tall) down one column of a screenshot, from a row on.
+std::vector<int> CaptionTops(const DesktopShot& shot, int x, int from)
+{
+    std::vector<int> tops;
+    for (int y = from, run = 0; y < shot.height; ++y) {
+        const uint32_t pixel = shot.pixels[size_t(y) * size_t(shot.width) + size_t(x)];
+        run = pixel == kActiveCaption || pixel == 0x808080 ? run + 1 : 0;
+        if (run == 15)
+            tops.push_back(y - 14);
+    }
+    return tops;
+}
+
+// The first row, from one on, where two screenshots differ down one column
+// (where an outline drawn over the screen begins); -1 when none does.
+int FirstChangedRow(const DesktopShot& before, const DesktopShot& after, int x, int from, int to)
+{
+    for (int y = from; y < to; ++y) {
+        const size_t at = size_t(y) * size_t(before.width) + size_t(x);
+        if (before.pixels[at] != after.pixels[at])
+            return y;
+    }
+    return -1;
+}
+
+// The Object pane dragged by its caption, in a hand's steps, down to the
+// frame's bottom edge below the Output pane: the outline shows it below
+// Output at about the 200 pixels it was made with, and let go it docks
+// there at that height; Output keeps its 100 pixels, the bottom row grows.
+TEST_F(DesktopDockingTest, APaneDockedBelowTheBottomPaneTakesItsDockedSize)
+{
+    const DesktopRun run = Run(Steps(kLogOn, {
+        "shot start.xwd",
+        "hold 60 101 200 300 500 700 600 900 600 990 600 1000",
+        "shot preview.xwd",
+        "release",
+        "shot docked.xwd",
+        "close",
+        "end",
+    }));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    ExpectShots(folder, {"start.xwd", "docked.xwd"});
+    ExpectPaintClean(run);
+    const DesktopShot start = DesktopShot::Read(folder / "start.xwd");
+    const DesktopShot preview = DesktopShot::Read(folder / "preview.xwd");
+    const DesktopShot docked = DesktopShot::Read(folder / "docked.xwd");
+    const std::vector<int> tops = CaptionTops(docked, 600, 500);
+    ASSERT_EQ(2u, tops.size()) << "Output and Object below the editor";
+    const int nStatusTop = 1004;  // the frame's status bar
+    EXPECT_GE(tops[1] - tops[0], 96) << "Output keeps its 100 pixels";
+    EXPECT_GE(nStatusTop - tops[1], 190) << "Object is about as tall as it was made";
+    const int nOutline = FirstChangedRow(start, preview, 600, 500, nStatusTop);
+    EXPECT_NEAR(tops[1], nOutline, 4) << "the outline showed where it docks";
+}
+
+// The Object pane docked below the Output pane as above; the slider between
+// them dragged down past the frame's bottom, or up past the editor, in a
+// hand's steps: the pane it pushes stops with its caption, its tabs and a
+// line of its content in view. Output hidden and shown again with Alt+2 is
+// in view again, at the share of the row it had.
+TEST_F(DesktopDockingTest, TheSliderBetweenBottomPanesStopsAtEachPanesMinimum)
+{
+    const int nStatusTop = 1004;
+    const int nCaption = 18, nTabs = 24, nLine = 16;
+    for (const bool bDown : {true, false}) {
+        SCOPED_TRACE(bDown ? "down" : "up");
+        StartAfresh();
+        const DesktopRun run = Run(Steps(kLogOn, {
+            "drag 60 101 200 300 500 700 600 900 600 990 600 1000",
+            "shot docked.xwd",
+            bDown ? "drag 600 802 600 850 600 950 600 1010 600 1020" : "drag 600 802 600 700 600 400 600 200",
+            "shot pushed.xwd",
+            "key alt+2",
+            "shot hidden.xwd",
+            "key alt+2",
+            "shot shown.xwd",
+            "close",
+            "end",
+        }));
+        ASSERT_EQ("0\n", run.exit) << Report(run);
+        ExpectShots(folder, {"docked.xwd", "pushed.xwd", "shown.xwd"});
+        ExpectPaintClean(run);
+        const std::vector<int> docked = CaptionTops(DesktopShot::Read(folder / "docked.xwd"), 600, 500);
+        ASSERT_EQ(2u, docked.size()) << "Output and Object below the editor";
+        ASSERT_EQ(802, docked[1] - 3) << "the slider the drag presses";
+
+        const std::vector<int> pushed = CaptionTops(DesktopShot::Read(folder / "pushed.xwd"), 600, 500);
+        ASSERT_EQ(2u, pushed.size()) << "both panes still show their caption";
+        if (bDown) {
+            EXPECT_GE(nStatusTop - pushed[1], nCaption + nTabs + nLine) << "Object at its minimum";
+            EXPECT_LT(nStatusTop - pushed[1], 90) << "and no more";
+        } else {
+            EXPECT_GE(pushed[1] - pushed[0], nCaption + nLine) << "Output at its minimum";
+            EXPECT_LT(pushed[1] - pushed[0], 70) << "and no more";
+        }
+
+        // Hidden and shown again, Output is in view at its share of the row:
+        // the one it had below half the row (one percent more), else half.
+        EXPECT_EQ(1u, CaptionTops(DesktopShot::Read(folder / "hidden.xwd"), 600, 500).size()) << "Output hidden";
+        const std::vector<int> shown = CaptionTops(DesktopShot::Read(folder / "shown.xwd"), 600, 500);
+        ASSERT_EQ(2u, shown.size()) << "Output shown again";
+        const int nRow = nStatusTop - shown[0];
+        if (bDown)
+            EXPECT_NEAR(nRow / 2, shown[1] - shown[0], 8) << "half the row";
+        else
+            EXPECT_NEAR(pushed[1] - pushed[0], shown[1] - shown[0], 4) << "its size";
+        EXPECT_GE(nStatusTop - shown[1], nCaption + nTabs + nLine) << "Object keeps its minimum";
+    }
+}
+
+// How many pixels two screenshots differ in outside a rectangle, right of
+// the Object pane and below the editor's first line (the pane's caption and
+// the caret change as the drag begins).
+int ChangedOutside(const DesktopShot& before, const DesktopShot& after, int left, int top, int right, int bottom)
+{
+    int changed = 0;
+    for (int y = 150; y < before.height; ++y) {
+        for (int x = 200; x < before.width; ++x) {
+            const size_t at = size_t(y) * size_t(before.width) + size_t(x);
+            if ((x < left || x >= right || y < top || y >= bottom) && before.pixels[at] != after.pixels[at])
+                ++changed;
+        }
+    }
+    return changed;
+}
+
+// The Object pane dragged by its caption, in a hand's steps, over the Output
+// pane's body (it would float there), onto Output's caption (the tab shape
+// over Output shows it would join it as a tab) and on to the Snippets pane's
+// lower part (the outline over Snippets' lower half shows it would dock
+// below Snippets), and let go there: one outline is on the screen at a time,
+// the one before erased whole, and the pane docks where the last one showed.
+TEST_F(DesktopDockingTest, ADraggedPaneShowsOneOutlineAtATimeAndDocksWhereTheLastShowed)
+{
+    const DesktopRun run = Run(Steps(kLogOn, {
+        "shot start.xwd",
+        "hold 60 101 200 300 500 700 600 940 600 960",
+        "shot body.xwd",
+        "hover 600 930",
+        "hover 600 915",
+        "shot caption.xwd",
+        "hover 900 800",
+        "hover 1230 780",
+        "hover 1230 800",
+        "shot snippets.xwd",
+        "release",
+        "shot dropped.xwd",
+        "close",
+        "end",
+    }));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    ExpectShots(folder, {"start.xwd", "dropped.xwd"});
+    ExpectPaintClean(run);
+    const DesktopShot start = DesktopShot::Read(folder / "start.xwd");
+    const DesktopShot body = DesktopShot::Read(folder / "body.xwd");
+    const DesktopShot caption = DesktopShot::Read(folder / "caption.xwd");
+    const DesktopShot snippets = DesktopShot::Read(folder / "snippets.xwd");
+    const DesktopShot dropped = DesktopShot::Read(folder / "dropped.xwd");
+    const int kOutput[] = {200, 903, 1280, 1006};     // the Output pane
+    const int kSnippets[] = {1176, 88, 1280, 902};    // the Snippets pane
+
+    EXPECT_GT(ChangedOutside(start, body, 0, 0, 0, 0), 100) << "an outline over Output's body";
+    EXPECT_GT(ChangedOutside(start, caption, 0, 0, 0, 0), 100) << "the tab shape over Output shows";
+    EXPECT_EQ(0, ChangedOutside(start, caption, kOutput[0], kOutput[1], kOutput[2], kOutput[3]))
+        << "only over Output: the outline before is gone";
+    EXPECT_GT(ChangedOutside(start, snippets, 0, 0, 0, 0), 100) << "an outline over Snippets";
+    EXPECT_EQ(0, ChangedOutside(start, snippets, kSnippets[0], kSnippets[1], kSnippets[2], kSnippets[3]))
+        << "only over Snippets: the tab shape over Output is gone";
+
+    // Let go, the pane is below Snippets, its caption where the outline began.
+    const std::vector<int> tops = CaptionTops(dropped, 1230, 80);
+    ASSERT_EQ(3u, tops.size()) << "Snippets, the pane below it and Output";
+    EXPECT_LT(tops[0], 100) << "Snippets where it was";
+    const int nOutline = FirstChangedRow(start, snippets, 1230, 120, 900);
+    EXPECT_NEAR(nOutline, tops[1], 4) << "the pane where the outline showed it";
+
+    // Let go where the tab shape over Output shows, it joins Output's tabs.
+    StartAfresh();
+    const DesktopRun tab = Run(Steps(kLogOn, {
+        "hold 60 101 200 300 500 700 600 940 600 960 600 930 600 915",
+        "release",
+        "shot tabbed.xwd",
+        "close",
+        "end",
+    }));
+    ASSERT_EQ("0\n", tab.exit) << Report(tab);
+    ExpectPaintClean(tab);
+    const DesktopShot tabbed = DesktopShot::Read(folder / "tabbed.xwd");
+    EXPECT_EQ(1u, CaptionTops(tabbed, 600, 500).size()) << "one pane below the editor, not two";
+    EXPECT_EQ(CaptionTops(tabbed, 600, 500), CaptionTops(tabbed, 60, 80)) << "the left side empty";
+}
+
 }  // namespace tw::desktoptest

@@ -55,6 +55,9 @@ inline bool DesktopHasLine(const std::string& text, const std::string& line)
 //   drag <x> <y> <x> <y>... the left button pressed at the first point, moved
 //                through the others resting a moment at each (docking waits for
 //                the mouse to rest), released at the last
+//   hold <x> <y> <x> <y>... as drag, but the button stays down (a screenshot
+//                then shows what the drag shows there)
+//   release      the held button let go where the pointer is, after a rest
 //   hover <x> <y> the mouse moved there, no button
 //   size <w> <h> the desktop sizes the program's window (its screen), then
 //                waits until the program has taken up the new size
@@ -182,7 +185,7 @@ drag_through() {
         shift 2
     done
     sleep 0.3
-    xdotool mouseup 1
+    [ "$holding" = 1 ] || xdotool mouseup 1
 }
 # As settled, but ten alike in a row, a tenth of a second apart.
 alike=0
@@ -221,6 +224,8 @@ for step in "$@"; do
     save) cp texts.txt "$arg" || stop "could not save the texts" ;;
     dblclick) move_to $arg; xdotool click --repeat 2 --delay 80 1 ;;
     drag) drag_through $arg ;;
+    hold) holding=1; drag_through $arg; holding= ;;
+    release) sleep 0.3; xdotool mouseup 1 ;;
     hover) move_to $arg ;;
     size) found; xdotool windowsize "$window" $arg
         set -- $arg

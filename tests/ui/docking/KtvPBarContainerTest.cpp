@@ -47,16 +47,19 @@ TEST_F(BarContainerTest, InsertingBesideAPaneSplitsItsRectangle)
     TestPane* pNew = AddPane(2, 300, 100);
     ASSERT_TRUE(pNew->DockNextToBar(pTarget, CBRS_ALIGN_LEFT, nullptr));
     Pump();
-    // Half the target's width at most: 100 for the new pane, a 4-pixel slider, 96 left to the target.
-    EXPECT_EQ(CRect(0, 0, 100, 400), ClientRectOf(pNew));
-    EXPECT_EQ(CRect(104, 0, 200, 400), ClientRectOf(pTarget));
+    // Across the left column the new pane comes at its docked width (300, as it
+    // was made): the column grows by it and a 4-pixel slider as far as the
+    // document area keeps its 100 pixels of the 600, the target its 200.
+    EXPECT_EQ(CRect(0, 0, 292, 400), ClientRectOf(pNew));
+    EXPECT_EQ(CRect(296, 0, 496, 400), ClientRectOf(pTarget));
     EXPECT_EQ(pTarget->GetDefaultSlider(), pNew->GetDefaultSlider());
 
     TestPane* pBelow = AddPane(3, 200, 60);
     ASSERT_TRUE(pBelow->DockNextToBar(pTarget, CBRS_ALIGN_BOTTOM, nullptr));
     Pump();
-    EXPECT_EQ(CRect(104, 340, 200, 400), ClientRectOf(pBelow));
-    EXPECT_EQ(CRect(104, 0, 200, 336), ClientRectOf(pTarget));
+    // Along the column it shares the target's height: at most half of it.
+    EXPECT_EQ(CRect(296, 340, 496, 400), ClientRectOf(pBelow));
+    EXPECT_EQ(CRect(296, 0, 496, 336), ClientRectOf(pTarget));
     EXPECT_EQ(3, Manager(pTarget)->GetNodeCount());
     EXPECT_EQ(2, Manager(pTarget)->GetSliders().GetCount());
     // Any other side is refused and changes nothing.
@@ -184,6 +187,8 @@ TEST_F(BarContainerTest, ARemovedPaneLeavesItsPlaceToTheRestAndItsNodeCollapsesW
     TestPane* pC = AddPane(3, 200, 100);
     ASSERT_TRUE(pC->DockNextToBar(pB, CBRS_ALIGN_RIGHT, nullptr));
     Pump();
+    // C beside B widened the column.
+    const int nColumn = ClientRectOf(pA).Width();
     CKtvPBarContainerManager* pManager = Manager(pA);
     EXPECT_EQ(3, pManager->GetNodeCount());
     CKtvPBarContainer* pBNode = pManager->GetRootContainer()->FindContainer(pB, CKtvPBarContainer::BC_FIND_BY_LEFT_BAR);
@@ -196,7 +201,7 @@ TEST_F(BarContainerTest, ARemovedPaneLeavesItsPlaceToTheRestAndItsNodeCollapsesW
     Pump();
     EXPECT_EQ(3, pManager->GetNodeCount());
     EXPECT_EQ(0, ClientRectOf(pC).left);
-    EXPECT_EQ(200, ClientRectOf(pC).right);
+    EXPECT_EQ(nColumn, ClientRectOf(pC).right);
     // Releasing the reference collapses it into its parent.
     pB->GetRecentDockInfo().GetRecord(TRUE).Store(nullptr, nullptr, nullptr);
     EXPECT_EQ(2, pManager->GetNodeCount());
@@ -206,8 +211,51 @@ TEST_F(BarContainerTest, ARemovedPaneLeavesItsPlaceToTheRestAndItsNodeCollapsesW
     pC->UndockControlBar(FALSE);
     Pump();
     EXPECT_EQ(2, pManager->GetNodeCount());
-    EXPECT_EQ(CRect(0, 0, 200, 400), ClientRectOf(pA));
+    EXPECT_EQ(CRect(0, 0, nColumn, 400), ClientRectOf(pA));
     EXPECT_EQ(1, pManager->GetControlBars().GetCount());
+}
+
+// Below a pane of the bottom row a pane comes at the height it was made
+// with, the row growing by it, while the document area keeps its 100 pixels;
+// short of that it takes what the document area spares, and with nothing to
+// spare it shares the target's height, neither pane below its minimum.
+TEST_F(BarContainerTest, APaneDockedBelowABottomPaneComesAtItsDockedHeight)
+{
+    struct Case {
+        int nMade;      // the new pane's height as made
+        int nExpected;  // its height docked below the 100-pixel bottom pane
+    };
+    // Of the 400, 100 - 4 - 4 are the bottom pane's and two sliders', 100 the document area's.
+    for (const Case c : {Case{120, 120}, Case{350, 400 - 104 - 4 - 100}}) {
+        SCOPED_TRACE(c.nMade);
+        TestPane* pOutput = DockedPane(1, CBRS_ALIGN_BOTTOM, 600, 100);
+        ASSERT_EQ(100, ClientRectOf(pOutput).Height());
+        TestPane* pNew = AddPane(2, 300, c.nMade);
+        ASSERT_TRUE(pNew->DockNextToBar(pOutput, CBRS_ALIGN_BOTTOM, nullptr));
+        Pump();
+        EXPECT_EQ(c.nExpected, ClientRectOf(pNew).Height());
+        EXPECT_EQ(400, ClientRectOf(pNew).bottom);
+        EXPECT_EQ(100, ClientRectOf(pOutput).Height());
+        if (c.nMade == 350) {
+            // Nothing to spare: the third pane shares the second one's height.
+            TestPane* pThird = AddPane(3, 300, 150);
+            ASSERT_TRUE(pThird->DockNextToBar(pNew, CBRS_ALIGN_BOTTOM, nullptr));
+            Pump();
+            CSize sizeMin;
+            pThird->GetMinSize(sizeMin);
+            EXPECT_EQ(c.nExpected / 2, ClientRectOf(pThird).Height());
+            EXPECT_EQ(c.nExpected - c.nExpected / 2 - 4, ClientRectOf(pNew).Height());
+            EXPECT_EQ(100, ClientRectOf(pOutput).Height());
+            EXPECT_GE(ClientRectOf(pNew).Height(), sizeMin.cy);
+            pThird->UndockControlBar(FALSE);
+            pThird->DestroyWindow();
+        }
+        for (TestPane* pPane : {pNew, pOutput}) {
+            pPane->UndockControlBar(FALSE);
+            pPane->DestroyWindow();
+        }
+        Pump();
+    }
 }
 
 // The layout under random changes: parts tile their node without gap or

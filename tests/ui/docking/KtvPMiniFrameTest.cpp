@@ -118,8 +118,10 @@ TEST_F(MiniFrameTest, MinimumTrackSizeCoversCaptionButtonsAndThePane)
 {
     TestPane* pPane = DockedPane(1, CBRS_ALIGN_LEFT, 150, 100);
     CKtvPMiniFrameWnd* pFrame = FloatPane(pPane);
-    for (CSize sizeMin : {CSize(1, 1), CSize(90, 60)}) {
-        pPane->SetMinSize(sizeMin);
+    for (CSize sizeSet : {CSize(1, 1), CSize(90, 60)}) {
+        pPane->SetMinSize(sizeSet);
+        CSize sizeMin;  // a pane keeps a line of its content at least
+        pPane->GetMinSize(sizeMin);
         MINMAXINFO info{};
         pFrame->SendMessage(WM_GETMINMAXINFO, 0, (LPARAM)&info);
         const int nCaption = pFrame->GetCaptionHeight();
