@@ -10,6 +10,7 @@
 #include <cstring>
 #include <type_traits>
 #include <random>
+#include <string_view>
 
 #include "platform/server/Catalog.h"
 #include "platform/server/ConstraintStates.h"
@@ -43,9 +44,9 @@ std::string Text(sqlite3_value* v)
 
 bool IsNull(sqlite3_value* v) { return sqlite3_value_type(v) == SQLITE_NULL; }
 
-void ResultText(sqlite3_context* ctx, const std::string& s)
+void ResultText(sqlite3_context* ctx, std::string_view s)
 {
-    sqlite3_result_text(ctx, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
+    sqlite3_result_text64(ctx, s.empty() ? "" : s.data(), s.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
 }
 
 void Fail(sqlite3_context* ctx, int number, int severity, const std::string& text)
@@ -69,31 +70,164 @@ std::string TrimRight(std::string s)
 }
 
 // Characters, not bytes: UTF-8 continuation bytes do not start a character.
-std::vector<size_t> CharStarts(const std::string& s)
+// Counted and found in place, in one walk: a value may be as long as the
+// engine holds, and an index of it would take eight times as much again.
+bool StartsChar(char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }
+
+int64_t CharCount(std::string_view s)
 {
-    std::vector<size_t> starts;
-    for (size_t i = 0; i < s.size(); ++i)
-        if ((static_cast<unsigned char>(s[i]) & 0xC0) != 0x80)
-            starts.push_back(i);
-    return starts;
+    int64_t count = 0;
+    for (const char c : s)
+        count += StartsChar(c) ? 1 : 0;
+    return count;
+}
+
+// The byte offset of character `index` (from 0) of `s`, counting on from byte
+// `from` (a character start); s.size() when `s` has no such character.
+size_t CharOffset(std::string_view s, int64_t index, size_t from = 0)
+{
+    if (index <= 0)
+        return std::min(from, s.size());
+    for (size_t i = from; i < s.size(); ++i)
+        if (StartsChar(s[i]) && index-- == 0)
+            return i;
+    return s.size();
+}
+
+// The text of a value as the engine holds it, without a copy.
+std::string_view View(sqlite3_value* v)
+{
+    const unsigned char* t = sqlite3_value_text(v);
+    return t ? std::string_view(reinterpret_cast<const char*>(t), static_cast<size_t>(sqlite3_value_bytes(v)))
+             : std::string_view();
+}
+
+std::string_view SubstringView(std::string_view s, int64_t start, int64_t length)
+{
+    int64_t first = start - 1;
+    const int64_t last = first + length; // exclusive
+    if (first < 0)
+        first = 0;
+    if (last <= first)
+        return {};
+    const size_t from = CharOffset(s, first);
+    const size_t to = CharOffset(s, last - first, from);
+    return s.substr(from, to - from);
 }
 
 std::string Substring(const std::string& s, int64_t start, int64_t length)
 {
-    const std::vector<size_t> starts = CharStarts(s);
-    const int64_t count = static_cast<int64_t>(starts.size());
-    int64_t first = start - 1;
-    int64_t last = first + length; // exclusive
-    if (first < 0)
-        first = 0;
-    if (last > count)
-        last = count;
-    if (last <= first)
-        return {};
-    const size_t from = starts[first];
-    const size_t to = last < count ? starts[last] : s.size();
-    return s.substr(from, to - from);
+    return std::string(SubstringView(s, start, length));
 }
+
+bool SameIgnoringCase(char a, char b)
+{
+    return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+}
+
+// Where `needle` is in `hay` from byte `from` on, ignoring case as the default
+// collation does; npos when it is not.
+size_t FindIgnoringCase(std::string_view hay, std::string_view needle, size_t from)
+{
+    if (from > hay.size())
+        return std::string_view::npos;
+    const auto at = std::search(hay.begin() + static_cast<std::ptrdiff_t>(from), hay.end(), needle.begin(),
+                                needle.end(), SameIgnoringCase);
+    return at == hay.end() && !needle.empty() ? std::string_view::npos : static_cast<size_t>(at - hay.begin());
+}
+
+// A value a string function builds. It is held in the engine's own memory, so
+// that it counts against the engine's ceiling (701 past it); it may be no
+// longer than a (max) value (7119); and a Cancel of the session stops its
+// building. Once Append or Reserve has said false the function's error is set.
+class Built {
+public:
+    static constexpr int64_t kMaxBytes = 2147483647; // varchar(max), nvarchar(max)
+
+    explicit Built(sqlite3_context* ctx) : ctx_(ctx) {}
+    ~Built() { sqlite3_free(data_); }
+    Built(const Built&) = delete;
+    Built& operator=(const Built&) = delete;
+
+    bool Reserve(int64_t bytes)
+    {
+        if (bytes <= capacity_)
+            return true;
+        if (bytes > kMaxBytes)
+            return Refuse(7119, 16, "Attempting to grow LOB beyond maximum allowed size of 2147483647 bytes.");
+        // Past what the engine can hold as one value: it lacks the memory for it.
+        if (bytes > sqlite3_limit(sqlite3_context_db_handle(ctx_), SQLITE_LIMIT_LENGTH, -1))
+            return OutOfMemory();
+        auto* grown = static_cast<char*>(sqlite3_realloc64(data_, static_cast<sqlite3_uint64>(bytes)));
+        if (grown == nullptr)
+            return OutOfMemory();
+        data_ = grown;
+        capacity_ = bytes;
+        return true;
+    }
+
+    bool Append(std::string_view piece)
+    {
+        if (failed_)
+            return false;
+        if (++appends_ % 4096 == 0 || (sinceCheck_ += piece.size()) >= (1 << 20)) {
+            sinceCheck_ = 0;
+            if (Cancelled()) {
+                failed_ = true;
+                sqlite3_result_error_code(ctx_, SQLITE_INTERRUPT);
+                return false;
+            }
+        }
+        const int64_t need = size_ + static_cast<int64_t>(piece.size());
+        if (need > capacity_ && !Reserve(std::max<int64_t>(need, std::min<int64_t>(capacity_ * 2, kMaxBytes))))
+            return false;
+        if (!piece.empty())
+            std::memcpy(data_ + size_, piece.data(), piece.size());
+        size_ = need;
+        return true;
+    }
+
+    std::string_view Text() const { return {data_ ? data_ : "", static_cast<size_t>(size_)}; }
+    void Truncate(size_t bytes) { size_ = std::min<int64_t>(size_, static_cast<int64_t>(bytes)); }
+
+    // Hands the value to the engine as the function's result.
+    void Result()
+    {
+        if (failed_)
+            return;
+        if (size_ == 0)
+            return sqlite3_result_text(ctx_, "", 0, SQLITE_STATIC);
+        sqlite3_result_text64(ctx_, data_, static_cast<sqlite3_uint64>(size_), sqlite3_free, SQLITE_UTF8);
+        data_ = nullptr;
+        size_ = capacity_ = 0;
+    }
+
+private:
+    bool Cancelled() const
+    {
+        const SessionState* s = Session(ctx_);
+        return s != nullptr && s->cancelled.load(std::memory_order_relaxed);
+    }
+    bool OutOfMemory()
+    {
+        const SqlError e = SqlError::OutOfMemory();
+        return Refuse(e.number, e.severity, e.what());
+    }
+    bool Refuse(int number, int severity, const std::string& text)
+    {
+        failed_ = true;
+        Fail(ctx_, number, severity, text);
+        return false;
+    }
+
+    sqlite3_context* ctx_;
+    char* data_ = nullptr;
+    int64_t size_ = 0;
+    int64_t capacity_ = 0;
+    int64_t appends_ = 0;
+    size_t sinceCheck_ = 0;
+    bool failed_ = false;
+};
 
 std::string FormatNumber(double v)
 {
@@ -860,16 +994,16 @@ void Convert(sqlite3_context* ctx, int argc, Args argv)
         }
         const int length = target.length == TypeSpec::kMax ? -1 : target.length < 0 ? 30 : target.length;
         if (length >= 0) {
-            const std::vector<size_t> starts = CharStarts(text);
-            if (static_cast<int>(starts.size()) > length) {
+            const int64_t count = CharCount(text);
+            if (count > length) {
                 if (kind == SQLITE_INTEGER || kind == SQLITE_FLOAT || exact) {
                     // A number that does not fit gives '*', as SQL Server does.
                     text = "*";
                 } else {
-                    text = text.substr(0, starts[length]);
+                    text.resize(CharOffset(text, length));
                 }
             } else if (target.name == "char" || target.name == "nchar") {
-                text.append(length - starts.size(), ' ');
+                text.append(static_cast<size_t>(length - count), ' ');
             }
         }
         ResultText(ctx, text);
@@ -896,11 +1030,14 @@ void Convert(sqlite3_context* ctx, int argc, Args argv)
 void Len(sqlite3_context* ctx, int, Args argv)
 {
     if (IsNull(argv[0])) return sqlite3_result_null(ctx);
-    sqlite3_result_int64(ctx, static_cast<int64_t>(CharStarts(TrimRight(Text(argv[0]))).size()));
+    std::string_view text = View(argv[0]);
+    while (!text.empty() && text.back() == ' ')
+        text.remove_suffix(1);
+    sqlite3_result_int64(ctx, CharCount(text));
 }
 
 // UTF-16 code units of UTF-8 text: characters beyond the BMP take two.
-int64_t Utf16Units(const std::string& text)
+int64_t Utf16Units(std::string_view text)
 {
     int64_t units = 0;
     for (const char c : text) {
@@ -920,15 +1057,15 @@ void DataLength(sqlite3_context* ctx, int argc, Args argv)
     const std::string declared = argc > 1 ? Text(argv[1]) : std::string();
     const TypeSpec type = declared.empty() ? TypeSpec{} : TypeSpec::FromDeclared(declared);
     if (type.IsKnown() && type.IsCharacter() && type.name != "sysname") {
-        const std::string text = Text(argv[0]);
+        const std::string_view text = View(argv[0]);
         // Fixed-length types hold their whole length, padded.
         const bool fixed = type.name == "char" || type.name == "nchar";
-        const int64_t characters = type.IsUnicode() ? Utf16Units(text) : static_cast<int64_t>(CharStarts(text).size());
+        const int64_t characters = type.IsUnicode() ? Utf16Units(text) : CharCount(text);
         const int64_t stored = fixed && type.length > 0 ? std::max<int64_t>(characters, type.length) : characters;
         return sqlite3_result_int64(ctx, type.IsUnicode() ? stored * 2 : stored);
     }
     if (type.IsKnown() && type.name == "sysname")
-        return sqlite3_result_int64(ctx, Utf16Units(Text(argv[0])) * 2);
+        return sqlite3_result_int64(ctx, Utf16Units(View(argv[0])) * 2);
     if (type.IsKnown() && !type.IsBinary() && type.StorageLength() > 0)
         return sqlite3_result_int(ctx, type.StorageLength());
     if (kind == SQLITE_INTEGER) return sqlite3_result_int(ctx, 4);
@@ -939,18 +1076,18 @@ void DataLength(sqlite3_context* ctx, int argc, Args argv)
 void CharIndex(sqlite3_context* ctx, int argc, Args argv)
 {
     if (IsNull(argv[0]) || IsNull(argv[1])) return sqlite3_result_null(ctx);
-    const std::string needle = Lower(Text(argv[0]));
-    const std::string hay = Lower(Text(argv[1]));
+    const std::string needle = Text(argv[0]);
+    const std::string_view hay = View(argv[1]);
     int64_t start = argc > 2 && !IsNull(argv[2]) ? sqlite3_value_int64(argv[2]) : 1;
     if (start < 1)
         start = 1;
-    const std::vector<size_t> starts = CharStarts(hay);
-    if (needle.empty() || start > static_cast<int64_t>(starts.size()))
+    const size_t from = CharOffset(hay, start - 1);
+    if (needle.empty() || from >= hay.size())
         return sqlite3_result_int(ctx, 0);
-    const size_t at = hay.find(needle, starts[start - 1]);
-    if (at == std::string::npos)
+    const size_t at = FindIgnoringCase(hay, needle, from);
+    if (at == std::string_view::npos)
         return sqlite3_result_int(ctx, 0);
-    sqlite3_result_int64(ctx, static_cast<int64_t>(CharStarts(hay.substr(0, at)).size()) + 1);
+    sqlite3_result_int64(ctx, CharCount(hay.substr(0, at)) + 1);
 }
 
 void PatIndex(sqlite3_context* ctx, int, Args argv)
@@ -958,13 +1095,13 @@ void PatIndex(sqlite3_context* ctx, int, Args argv)
     if (IsNull(argv[0]) || IsNull(argv[1])) return sqlite3_result_null(ctx);
     const std::string pattern = Text(argv[0]);
     const std::string value = Text(argv[1]);
-    const std::vector<size_t> starts = CharStarts(value);
     std::string inner = pattern;
     if (!inner.empty() && inner.front() == '%') inner.erase(0, 1);
     if (!inner.empty() && inner.back() == '%') inner.pop_back();
-    for (size_t i = 0; i < starts.size(); ++i)
-        if (SqlFunctions::Like(value.substr(starts[i]), inner + "%"))
-            return sqlite3_result_int64(ctx, static_cast<int64_t>(i) + 1);
+    int64_t position = 0;
+    for (size_t i = 0; i < value.size(); ++i)
+        if (StartsChar(value[i]) && (++position, SqlFunctions::Like(value.substr(i), inner + "%")))
+            return sqlite3_result_int64(ctx, position);
     sqlite3_result_int(ctx, 0);
 }
 
@@ -984,7 +1121,7 @@ void SubstringFn(sqlite3_context* ctx, int, Args argv)
             return sqlite3_result_blob(ctx, "", 0, SQLITE_STATIC);
         return sqlite3_result_blob(ctx, bytes + from - 1, static_cast<int>(to - from), SQLITE_TRANSIENT);
     }
-    ResultText(ctx, Substring(Text(argv[0]), sqlite3_value_int64(argv[1]), length));
+    ResultText(ctx, SubstringView(View(argv[0]), sqlite3_value_int64(argv[1]), length));
 }
 
 void LeftFn(sqlite3_context* ctx, int, Args argv)
@@ -992,7 +1129,7 @@ void LeftFn(sqlite3_context* ctx, int, Args argv)
     if (IsNull(argv[0]) || IsNull(argv[1])) return sqlite3_result_null(ctx);
     const int64_t n = sqlite3_value_int64(argv[1]);
     if (n < 0) return Fail(ctx, 536, 16, "Invalid length parameter passed to the left function.");
-    ResultText(ctx, Substring(Text(argv[0]), 1, n));
+    ResultText(ctx, SubstringView(View(argv[0]), 1, n));
 }
 
 void RightFn(sqlite3_context* ctx, int, Args argv)
@@ -1000,21 +1137,18 @@ void RightFn(sqlite3_context* ctx, int, Args argv)
     if (IsNull(argv[0]) || IsNull(argv[1])) return sqlite3_result_null(ctx);
     const int64_t n = sqlite3_value_int64(argv[1]);
     if (n < 0) return Fail(ctx, 536, 16, "Invalid length parameter passed to the right function.");
-    const std::string s = Text(argv[0]);
-    const int64_t count = static_cast<int64_t>(CharStarts(s).size());
-    ResultText(ctx, Substring(s, std::max<int64_t>(1, count - n + 1), n));
+    const std::string_view s = View(argv[0]);
+    const int64_t count = CharCount(s);
+    ResultText(ctx, SubstringView(s, std::max<int64_t>(1, count - n + 1), n));
 }
 
 // A string function's result cut to `cap` characters (8,000 for varchar, 4,000
 // for nvarchar, as the caller's last argument tells); 0 for a (max) type, never cut.
-std::string Capped(std::string s, int64_t cap)
+std::string_view Capped(std::string_view s, int64_t cap)
 {
     if (cap <= 0 || static_cast<int64_t>(s.size()) <= cap)
         return s;
-    const std::vector<size_t> starts = CharStarts(s);
-    if (static_cast<int64_t>(starts.size()) > cap)
-        s.resize(starts[static_cast<size_t>(cap)]);
-    return s;
+    return s.substr(0, CharOffset(s, cap));
 }
 
 int64_t CapArgument(int argc, Args argv, int at)
@@ -1025,15 +1159,23 @@ int64_t CapArgument(int argc, Args argv, int at)
 void ReplaceFn(sqlite3_context* ctx, int argc, Args argv)
 {
     if (IsNull(argv[0]) || IsNull(argv[1]) || IsNull(argv[2])) return sqlite3_result_null(ctx);
-    const std::string s = Text(argv[0]), from = Text(argv[1]), to = Text(argv[2]);
-    if (from.empty()) return ResultText(ctx, Capped(s, CapArgument(argc, argv, 3)));
-    // Matches ignore case, as under the default collation.
-    const std::string lower = Lower(s), lowerFrom = Lower(from);
-    std::string out;
+    const std::string from = Text(argv[1]), to = Text(argv[2]);
+    const std::string_view s = View(argv[0]);
+    const int64_t cap = CapArgument(argc, argv, 3);
+    if (from.empty()) return ResultText(ctx, Capped(s, cap));
+    // Matches ignore case, as under the default collation. Past the cap
+    // (four bytes a character at most) the rest would be cut anyway.
+    Built out(ctx);
     size_t at = 0;
-    for (size_t hit; (hit = lower.find(lowerFrom, at)) != std::string::npos; at = hit + from.size())
-        out += s.substr(at, hit - at) + to;
-    ResultText(ctx, Capped(out + s.substr(at), CapArgument(argc, argv, 3)));
+    for (size_t hit; (cap <= 0 || out.Text().size() < static_cast<size_t>(cap) * 4) &&
+                     (hit = FindIgnoringCase(s, from, at)) != std::string_view::npos;
+         at = hit + from.size())
+        if (!out.Append(s.substr(at, hit - at)) || !out.Append(to))
+            return;
+    if (!out.Append(s.substr(at)))
+        return;
+    out.Truncate(Capped(out.Text(), cap).size());
+    out.Result();
 }
 
 void Space(sqlite3_context* ctx, int, Args argv)
@@ -1047,46 +1189,64 @@ void Replicate(sqlite3_context* ctx, int argc, Args argv)
     if (IsNull(argv[0]) || IsNull(argv[1]) || sqlite3_value_int64(argv[1]) < 0) return sqlite3_result_null(ctx);
     const std::string s = Text(argv[0]);
     const int64_t cap = CapArgument(argc, argv, 2);
-    const int64_t count = sqlite3_value_int64(argv[1]);
-    // A (max) value longer than a value may be is refused before it is built.
-    if (!s.empty() && cap <= 0 &&
-        static_cast<double>(s.size()) * static_cast<double>(count) >
-            static_cast<double>(sqlite3_limit(sqlite3_context_db_handle(ctx), SQLITE_LIMIT_LENGTH, -1)))
-        return sqlite3_result_error_toobig(ctx);
-    std::string out;
+    int64_t count = sqlite3_value_int64(argv[1]);
+    if (s.empty())
+        return sqlite3_result_text(ctx, "", 0, SQLITE_STATIC);
     // Past the cap no more copies are needed: the cut keeps its first characters.
-    for (int64_t i = 0; i < count && !s.empty() && (cap <= 0 || static_cast<int64_t>(out.size()) < cap * 4); ++i)
-        out += s;
-    ResultText(ctx, Capped(std::move(out), cap));
+    if (cap > 0)
+        count = std::min<int64_t>(count, cap * 4 / static_cast<int64_t>(s.size()) + 1);
+    Built out(ctx);
+    // A (max) value longer than a value may be is refused before it is built.
+    const int64_t bytes = count > Built::kMaxBytes / static_cast<int64_t>(s.size())
+                              ? Built::kMaxBytes + 1 : count * static_cast<int64_t>(s.size());
+    if (!out.Reserve(bytes))
+        return;
+    for (int64_t i = 0; i < count; ++i)
+        if (!out.Append(s))
+            return;
+    out.Truncate(Capped(out.Text(), cap).size());
+    out.Result();
 }
 
 void Reverse(sqlite3_context* ctx, int, Args argv)
 {
     if (IsNull(argv[0])) return sqlite3_result_null(ctx);
-    const std::string s = Text(argv[0]);
-    const std::vector<size_t> starts = CharStarts(s);
-    std::string out;
-    for (size_t i = starts.size(); i-- > 0;)
-        out += s.substr(starts[i], (i + 1 < starts.size() ? starts[i + 1] : s.size()) - starts[i]);
-    ResultText(ctx, out);
+    const std::string_view s = View(argv[0]);
+    Built out(ctx);
+    if (!out.Reserve(static_cast<int64_t>(s.size())))
+        return;
+    for (size_t end = s.size(); end > 0;) {
+        size_t start = end - 1;
+        while (start > 0 && !StartsChar(s[start]))
+            --start;
+        if (!out.Append(s.substr(start, end - start)))
+            return;
+        end = start;
+    }
+    out.Result();
 }
 
 // tw_capped(value, cap): a string joined by + cut as its type holds it.
 void CappedFn(sqlite3_context* ctx, int argc, Args argv)
 {
     if (sqlite3_value_type(argv[0]) != SQLITE_TEXT) return sqlite3_result_value(ctx, argv[0]);
-    ResultText(ctx, Capped(Text(argv[0]), CapArgument(argc, argv, 1)));
+    ResultText(ctx, Capped(View(argv[0]), CapArgument(argc, argv, 1)));
 }
 
 void Stuff(sqlite3_context* ctx, int argc, Args argv)
 {
     if (IsNull(argv[0]) || IsNull(argv[1]) || IsNull(argv[2])) return sqlite3_result_null(ctx);
-    const std::string s = Text(argv[0]);
+    const std::string_view s = View(argv[0]);
     const int64_t start = sqlite3_value_int64(argv[1]), length = sqlite3_value_int64(argv[2]);
-    const int64_t count = static_cast<int64_t>(CharStarts(s).size());
+    const int64_t count = CharCount(s);
     if (start < 1 || start > count || length < 0) return sqlite3_result_null(ctx);
-    ResultText(ctx, Capped(Substring(s, 1, start - 1) + Text(argv[3]) + Substring(s, start + length, count),
-                           argc > 4 ? sqlite3_value_int64(argv[4]) : 0));
+    const std::string inserted = Text(argv[3]);
+    Built out(ctx);
+    if (!out.Append(SubstringView(s, 1, start - 1)) || !out.Append(inserted) ||
+        !out.Append(SubstringView(s, start + length, count)))
+        return;
+    out.Truncate(Capped(out.Text(), argc > 4 ? sqlite3_value_int64(argv[4]) : 0).size());
+    out.Result();
 }
 
 void QuoteName(sqlite3_context* ctx, int argc, Args argv)

@@ -87,5 +87,39 @@ TEST_F(DesktopLongStatementTest, AStatementThatWouldFillTheMemoryIsRefusedAndThe
         ExpectOnScreen(name);
 }
 
+// A gigabyte value built by the server's own string functions, run with F5 in
+// the query window: LEN counts it in place and the program lives on; a value
+// past 2 GB is refused with SQL Server's error and the window goes on.
+TEST_F(DesktopLongStatementTest, AGigabyteStringIsCountedAndOneOverTwoGigabytesIsRefused)
+{
+    const std::string counted = "SELECT len(replicate(replicate(cast('x' as varchar(max)), 100000), 10000))";
+    const std::string refused = "SELECT len(replicate(replicate(cast('x' as varchar(max)), 100000), 30000))";
+    const DesktopRun run = Run(Steps(kLogOn, {
+        "click 640 300",
+        "clip " + counted,
+        "key ctrl+v",
+        "see text: " + counted,
+        "key F5",
+        "see grid: 1000000000",
+        "see query status: Query batch completed | Results Grid #1 of 1; 1 row(s); 1 col(s)",
+        "shot counted.xwd",
+        "click 640 300",
+        "key ctrl+a",
+        "clip " + refused,
+        "key ctrl+v",
+        "see text: " + refused,
+        "key F5",
+        "see output in view: Attempting to grow LOB beyond maximum allowed size of 2147483647 bytes.",
+        "shot refused.xwd",
+        "close",
+        "see   Save changes to (embedded) - Untitled_1 - (SELECT len(repl...)?",
+        "key n",
+        "end",
+    }));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    for (const char* name : {"counted.xwd", "refused.xwd"})
+        ExpectOnScreen(name);
+}
+
 }  // namespace
 }  // namespace tw::desktoptest
