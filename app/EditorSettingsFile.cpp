@@ -112,9 +112,10 @@ EditorSettingsState EnsureEditorSettingsFile(LPCTSTR lpszFile, CString& strRepor
         return fail(strDamage + " and it cannot be put aside (" + CString(failed.message().c_str()) + ")");
     if (!make())
         return fail(std::strerror(errno));
+    const std::string full = tw::FullPath(lpszFile);
     strReport.Format("The editor settings file \"%s\" was damaged (%s).\n\nIt was kept as \"%s.bad\" and the "
                      "default settings were written in its place.",
-                     lpszFile, static_cast<LPCTSTR>(strDamage), lpszFile);
+                     full.c_str(), static_cast<LPCTSTR>(strDamage), full.c_str());
     return EditorSettingsState::Replaced;
 }
 

@@ -2,6 +2,10 @@
 
 #include "platform/win32/kernel/Files.h"
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
 #include "app/RegistryXml.h"
 #include "platform/dmo/DmoInterfaces.h"
 #include "platform/mfc/CMenu.h"
@@ -405,20 +409,26 @@ BOOL CMainFrame::CreateDockingBars()
         registry.DeleteKey(kTwSnippetsKey);
     }
     {
-        // A damaged file is kept beside it before the next save of the
-        // snippets writes over what could not be read; the application tells
-        // the user once the main window is up.
+        // A damaged file is moved aside, so that the next start finds no
+        // damage; what could be read stays in the registry for this run. A
+        // read-only one stays as it is. The application tells the user once
+        // the main window is up.
         CXmlReader reader;
         CString strDamage;
         ImportRegistryFromXml(reader, kTwSnippetsFile, &strDamage);
         if (!strDamage.IsEmpty()) {
-            const CString strAside = CString(kTwSnippetsFile) + ".bad";
-            const BOOL bKept = ::CopyFile(kTwSnippetsFile, strAside, FALSE);
+            const std::string file = tw::FullPath(kTwSnippetsFile);
+            const std::string aside = file + ".bad";
+            CString strTold;
+            if (tw::IsReadOnlyFile(file))
+                strTold = "It is read-only and was left as it is;";
+            else if (std::rename(file.c_str(), aside.c_str()) != 0)
+                strTold.Format("It could not be put aside (%s) and was left as it is;", std::strerror(errno));
+            else
+                strTold.Format("The file was kept as \"%s\";", aside.c_str());
             m_strStartupNotice.Format("The snippets in \"%s\" were damaged (%s).\n\n%s the snippets that could be "
                                       "read were kept and the others are missing.",
-                                      kTwSnippetsFile, static_cast<LPCTSTR>(strDamage),
-                                      static_cast<LPCTSTR>(bKept ? "The file was kept as \"" + strAside + "\";"
-                                                                 : CString("No copy of the file could be kept;")));
+                                      file.c_str(), static_cast<LPCTSTR>(strDamage), static_cast<LPCTSTR>(strTold));
         }
     }
     {

@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <mutex>
 #include <set>
 #include <string>
@@ -405,7 +406,7 @@ CString ReadOnlyText(LPCTSTR lpszPath)
     CString strText;
     strText.Format("The window layout and options cannot be saved: \"%s\" is read-only.\n\nWhat is changed now "
                    "lasts until Tarnwick ends.",
-                   lpszPath);
+                   tw::FullPath(lpszPath).c_str());
     return strText;
 }
 
@@ -419,9 +420,9 @@ BOOL CXMLSettings::LoadFromFile(BOOL bAdmin, LPCTSTR lpszPath, CString* pstrRepo
         if (!strReport.IsEmpty())
             strReport += "\n\n";
         strReport += xmlsettings_detail::ReadOnlyText(lpszPath);
-        xmlsettings_detail::ToldReadOnly().insert(tw::MapPath(lpszPath));
+        xmlsettings_detail::ToldReadOnly().insert(tw::FullPath(lpszPath));
     } else {
-        xmlsettings_detail::ToldReadOnly().erase(tw::MapPath(lpszPath));
+        xmlsettings_detail::ToldReadOnly().erase(tw::FullPath(lpszPath));
     }
     if (pstrReport != nullptr)
         *pstrReport = strReport;
@@ -451,18 +452,26 @@ BOOL CXMLSettings::LoadTree(BOOL bAdmin, LPCTSTR lpszPath, CString& strDamage)
     xmlsettings_detail::KeepAsBase(bAdmin, lpszPath, strLoaded);
     if (bParsed)
         return TRUE;
-    const CString strAside = CString(lpszPath) + ".bad";
-    if (CopyFile(lpszPath, strAside, FALSE)) {
-        strDamage.Format("The window layout and options in \"%s\" were damaged (they could not be read to the "
-                         "end).\n\nThe file was kept as \"%s\"; the settings that could be read were kept and the "
-                         "others are back to their defaults.",
-                         lpszPath, static_cast<LPCTSTR>(strAside));
+    // Moved aside, so that the next start, however this one ends, finds no
+    // damage; what could be read is written in its place at once. A
+    // read-only file stays as it is.
+    const CString strFull = tw::FullPath(lpszPath).c_str();
+    const CString strAside = strFull + ".bad";
+    CString strTold;
+    if (tw::IsReadOnlyFile(lpszPath)) {
+        strTold = "It is read-only and was left as it is;";
+    } else if (std::rename(strFull, strAside) != 0) {
+        strTold.Format("It could not be put aside (%s) and was left as it is;", std::strerror(errno));
     } else {
-        strDamage.Format("The window layout and options in \"%s\" were damaged (they could not be read to the "
-                         "end), and no copy of the file could be kept as \"%s\".\n\nThe settings that could be "
-                         "read were kept and the others are back to their defaults.",
-                         lpszPath, static_cast<LPCTSTR>(strAside));
+        strTold.Format("The file was kept as \"%s\";", static_cast<LPCTSTR>(strAside));
+        CString strText = strLoaded;
+        strText.Replace("\n", "\r\n");
+        tw::WriteFileAtomically(static_cast<LPCTSTR>(strFull), std::string_view(strText.GetString(), strText.GetLength()));
     }
+    strDamage.Format("The window layout and options in \"%s\" were damaged (they could not be read to the "
+                     "end).\n\n%s the settings that could be read were kept and the others are back to their "
+                     "defaults.",
+                     static_cast<LPCTSTR>(strFull), static_cast<LPCTSTR>(strTold));
     return FALSE;
 }
 
@@ -472,7 +481,7 @@ BOOL CXMLSettings::SaveToFile(BOOL bAdmin, LPCTSTR lpszPath, BOOL* pbLayoutRepla
         *pbLayoutReplaced = FALSE;
     // Its owner made it read-only: it stays as it is, and the user hears so once.
     if (tw::IsReadOnlyFile(lpszPath)) {
-        if (xmlsettings_detail::ToldReadOnly().insert(tw::MapPath(lpszPath)).second)
+        if (xmlsettings_detail::ToldReadOnly().insert(tw::FullPath(lpszPath)).second)
             tw::ShowErrorBox(xmlsettings_detail::ReadOnlyText(lpszPath), MB_OK | MB_ICONEXCLAMATION, 0);
         return FALSE;
     }

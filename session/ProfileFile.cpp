@@ -118,7 +118,7 @@ void CProfileFile::Open(ADODB::_RecordsetPtr& rs)
     } else if (!std::filesystem::is_regular_file(path, missing) || ::access(path.c_str(), R_OK) != 0) {
         // Nothing to put aside: it may be the user's, and it is not damaged.
         CString text;
-        text.Format("The connection profiles in \"%s\" cannot be read: %s.", kProfileFile,
+        text.Format("The connection profiles in \"%s\" cannot be read: %s.", tw::FullPath(kProfileFile).c_str(),
                     std::filesystem::is_regular_file(path, missing) ? std::strerror(errno) : "it is not a file");
         RaiseProfileError(E_ACCESSDENIED, text);
     }
@@ -142,13 +142,14 @@ void CProfileFile::Open(ADODB::_RecordsetPtr& rs)
     if (failed) {
         CString text;
         text.Format("The connection profiles in \"%s\" are damaged (%s) and cannot be put aside: %s.",
-                    kProfileFile, static_cast<LPCTSTR>(damage), failed.message().c_str());
+                    tw::FullPath(kProfileFile).c_str(), static_cast<LPCTSTR>(damage), failed.message().c_str());
         RaiseProfileError(E_FAIL, text);
     }
     CString notice;
     notice.Format("The connection profiles in \"%s\" were damaged (%s).\n\nThe file was kept as \"%s\" and a new "
                   "one was made with the embedded server's profile.",
-                  kProfileFile, static_cast<LPCTSTR>(damage), kProfileFileAside);
+                  tw::FullPath(kProfileFile).c_str(), static_cast<LPCTSTR>(damage),
+                  tw::FullPath(kProfileFileAside).c_str());
     AfxMessageBox(notice, MB_OK | MB_ICONEXCLAMATION);
     MakeProfileFile(kProfileFile);
     OpenProfileRecordset(rs);

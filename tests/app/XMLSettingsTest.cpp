@@ -318,37 +318,52 @@ TEST_F(XMLSettingsTest, DamagedAndReadOnlyFilesAreToldAndReadOnlyOnesLeftAsTheyA
 {
     const std::string sound = "<CURRENT_USER>\r\n<A>\r\n<v>\"1\"</v>\r\n</A>\r\n</CURRENT_USER>\r\n";
     const std::string damaged = "<CURRENT_USER>\r\n<A>\r\n<v>\"1\"</w>\r\n";
-    constexpr const char* kDamage =
-        "The window layout and options in \"data/PosImg.dat\" were damaged (they could not be read to the end).\n\n"
-        "The file was kept as \"data/PosImg.dat.bad\"; the settings that could be read were kept and the others are "
-        "back to their defaults.";
-    constexpr const char* kReadOnly =
-        "The window layout and options cannot be saved: \"data/PosImg.dat\" is read-only.\n\nWhat is changed now "
-        "lasts until Tarnwick ends.";
+    // Named as the program opened them, in full.
+    const std::string file = std::filesystem::current_path().string() + "/data/PosImg.dat";
+    const std::string kDamage = "The window layout and options in \"" + file +
+                                "\" were damaged (they could not be read to the end).\n\n"
+                                "The file was kept as \"" + file +
+                                ".bad\"; the settings that could be read were kept and the others are "
+                                "back to their defaults.";
+    const std::string kDamageReadOnly = "The window layout and options in \"" + file +
+                                        "\" were damaged (they could not be read to the end).\n\n"
+                                        "It is read-only and was left as it is; the settings that could be read "
+                                        "were kept and the others are back to their defaults.";
+    const std::string kReadOnly = "The window layout and options cannot be saved: \"" + file +
+                                  "\" is read-only.\n\nWhat is changed now lasts until Tarnwick ends.";
     const struct {
         const char* name;
         std::string text;
         mode_t mode;
         bool readOnlyAfterLoad;
         std::string report;     // from the load
-        const char* exitBox;    // at the save; nullptr: none
+        std::string exitBox;    // at the save; empty: none
+        bool setAside;          // moved to .bad, what was read written in its place
     } cases[] = {
-        {"damaged", damaged, 0644, false, kDamage, nullptr},
-        {"sound and read-only", sound, 0444, false, kReadOnly, nullptr},
-        {"damaged and read-only", damaged, 0444, false, std::string(kDamage) + "\n\n" + kReadOnly, nullptr},
-        {"made read-only after the load", sound, 0644, true, "", kReadOnly},
+        {"damaged", damaged, 0644, false, kDamage, "", true},
+        {"sound and read-only", sound, 0444, false, kReadOnly, "", false},
+        {"damaged and read-only", damaged, 0444, false, kDamageReadOnly + "\n\n" + kReadOnly, "", false},
+        {"made read-only after the load", sound, 0644, true, "", kReadOnly, false},
     };
     const auto previous = tw::SetErrorBoxFunction(CountErrorBox);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         std::filesystem::remove("data/PosImg.dat.bad");
         std::filesystem::remove("data/PosImg.dat");
+        apptest::WriteFileText("data/PosImg.dat.bad", "an older copy");
         apptest::WriteFileText("data/PosImg.dat", c.text);
         ASSERT_EQ(chmod("data/PosImg.dat", c.mode), 0);
         CString report = "<unset>";
-        CXMLSettings::LoadFromFile(FALSE, "data/PosImg.dat", &report);
+        CXMLSettings::LoadFromFile(FALSE, "./data//PosImg.dat", &report);
         EXPECT_STREQ(report, c.report.c_str());
-        EXPECT_EQ(std::filesystem::exists("data/PosImg.dat.bad"), c.text == damaged);
+        if (c.setAside) {
+            // Before any save: a start after a kill finds no damage.
+            EXPECT_EQ(apptest::FileText("data/PosImg.dat.bad"), c.text);
+            EXPECT_EQ(apptest::FileText("data/PosImg.dat"), "<CURRENT_USER>\r\n</CURRENT_USER>\r\n");
+        } else {
+            EXPECT_EQ(apptest::FileText("data/PosImg.dat.bad"), "an older copy");
+            EXPECT_EQ(apptest::FileText("data/PosImg.dat"), c.text);
+        }
         if (c.readOnlyAfterLoad)
             ASSERT_EQ(chmod("data/PosImg.dat", 0444), 0);
         const bool readOnly = c.mode == 0444 || c.readOnlyAfterLoad;
@@ -357,8 +372,8 @@ TEST_F(XMLSettingsTest, DamagedAndReadOnlyFilesAreToldAndReadOnlyOnesLeftAsTheyA
         g_strLastErrorBox.Empty();
         EXPECT_EQ(CXMLSettings::SaveToFile(FALSE, "data/PosImg.dat"), readOnly ? FALSE : TRUE);
         EXPECT_EQ(CXMLSettings::SaveToFile(FALSE, "data/PosImg.dat"), readOnly ? FALSE : TRUE);
-        EXPECT_EQ(g_nErrorBoxes, c.exitBox ? 1 : 0) << "told once";
-        EXPECT_STREQ(g_strLastErrorBox, c.exitBox ? c.exitBox : "");
+        EXPECT_EQ(g_nErrorBoxes, c.exitBox.empty() ? 0 : 1) << "told once";
+        EXPECT_STREQ(g_strLastErrorBox, c.exitBox.c_str());
         struct stat st {};
         ASSERT_EQ(stat("data/PosImg.dat", &st), 0);
         if (readOnly) {

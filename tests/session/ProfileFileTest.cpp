@@ -70,7 +70,10 @@ TEST_F(ProfileFileTest, DamagedFileIsToldKeptAsideAndReplaced)
         MessageBoxes boxes;
         const std::vector<CProfileRow> rows = ReadProfiles();
         ASSERT_EQ(1u, boxes.texts.size());
-        EXPECT_NE(std::string::npos, boxes.texts[0].find("ProData.dat.bad")) << boxes.texts[0];
+        // Named in full where they are, wherever the program was started from.
+        const std::string file = std::filesystem::weakly_canonical(tw::MapPath(kProfileFile)).string();
+        EXPECT_NE(std::string::npos, boxes.texts[0].find("in \"" + file + "\" were damaged")) << boxes.texts[0];
+        EXPECT_NE(std::string::npos, boxes.texts[0].find("kept as \"" + file + ".bad\"")) << boxes.texts[0];
         EXPECT_EQ(damage.text, ProfileFileText(kProfileFileAside));
         ASSERT_EQ(1u, rows.size());
         EXPECT_STREQ("Embedded", rows[0].m_NickName);

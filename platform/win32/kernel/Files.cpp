@@ -435,6 +435,14 @@ std::string MapPath(const char* path)
     return fd_::ResolveCase(mapped);
 }
 
+std::string FullPath(const char* path)
+{
+    std::string mapped = MapPath(path);
+    if (mapped.empty() || mapped[0] != '/')
+        mapped = fd_::CurrentDirectory() + "/" + mapped;
+    return fd_::Normalize(mapped);
+}
+
 DWORD Win32ErrorFromErrno(int err)
 {
     switch (err) {

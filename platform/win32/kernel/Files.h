@@ -133,6 +133,10 @@ namespace tw {
 
 // The Linux path for a path in the platform's form (see above).
 std::string MapPath(const char* path);
+// The full Linux path of a file as the program opens it, for telling the
+// user: made absolute against the current directory, "." and ".." and
+// doubled slashes gone ("./data//x.dat" -> "/home/u/data/x.dat").
+std::string FullPath(const char* path);
 
 // Writes the bytes to a temporary file in the same folder, flushes it to disk
 // and renames it over the target, so a reader sees the old or the new file,

@@ -276,11 +276,15 @@ public:
     // nothing is written over it (false).
     bool ReadDamaged(const std::string& text, RegKey& key)
     {
-        const int bad = reg::ReadRegistryText(text, key);
+        // The hive is always written whole with its header line: an empty
+        // file is one cut short (a full disk, a crash), not a fresh start.
+        const int bad = text.empty() ? -1 : reg::ReadRegistryText(text, key);
         if (bad == 0)
             return false;
         const std::string lines = std::to_string(bad) + (bad == 1 ? " line" : " lines");
-        const std::string damage = bad < 0 ? "it is not a settings file" : lines + " could not be read";
+        const std::string damage = text.empty() ? "it is empty"
+                                   : bad < 0    ? "it is not a settings file"
+                                                : lines + " could not be read";
         const std::string kept = bad < 0 ? "all settings are back to their defaults"
                                          : "the settings that could be read were kept and the others are back to "
                                            "their defaults";
@@ -334,7 +338,7 @@ public:
         RegKey saved("");
         std::string text;
         bool whole = rewriteWhole;
-        if (!whole && ReadWholeFile(path, text) && reg::ReadRegistryText(text, saved) != 0) {
+        if (!whole && ReadWholeFile(path, text) && (text.empty() || reg::ReadRegistryText(text, saved) != 0)) {
             // Another instance left it damaged: kept aside, or else not written over.
             saved = RegKey("");
             if (!ReadDamaged(text, saved))
@@ -366,7 +370,12 @@ public:
         if (failing)
             return;
         fprintf(stderr, "tarnwick: the registry file %s could not be written: %s\n", path.c_str(), reason.c_str());
-        untoldFailure = "settings could not be saved: " + reason;
+        // A read-only file will not change while the program runs: the user
+        // learns what that means for the changes.
+        untoldFailure = reason == ReadOnlyReason()
+                            ? "The settings cannot be saved: " + reason +
+                                  ".\n\nWhat is changed now lasts until Tarnwick ends."
+                            : "settings could not be saved: " + reason;
         failing = true;
     }
 

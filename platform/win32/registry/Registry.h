@@ -112,6 +112,8 @@ std::string RegistryFilePath();
 // the file again on next use: for tests, and after another process changed it.
 void ReloadRegistry();
 // "settings could not be saved: <reason>" once after saving began to fail
+// ("The settings cannot be saved: "<file>" is read-only." with what that
+// means, when the file is read-only)
 // (again after a save worked); empty when there is nothing new to tell.
 std::string TakeRegistrySaveFailure();
 // What the user is to hear of a damaged file found when the hive was read

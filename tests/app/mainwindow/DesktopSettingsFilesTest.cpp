@@ -29,6 +29,8 @@ TEST_F(DesktopSettingsFilesTest, DamagedFilesAreSetAsideAndToldOverTheMainWindow
     std::ofstream(registry, std::ios::binary) << damagedRegistry;
     fs::create_directories(folder / "home" / "data");
     std::ofstream(folder / "home" / "data" / "PosImg.dat", std::ios::binary) << damagedLayout;
+    // Named in full where it really is, not as the program spells it.
+    const std::string layout = fs::weakly_canonical(folder / "home" / "data" / "PosImg.dat").string();
 
     const DesktopRun run = Run(Steps(
         {
@@ -38,8 +40,8 @@ TEST_F(DesktopSettingsFilesTest, DamagedFilesAreSetAsideAndToldOverTheMainWindow
             "see main: Tarnwick",
             "shot registry-box.xwd",
             "key Return",
-            SeeBox("The window layout and options in \"./data/PosImg.dat\" were damaged (they could not be read to "
-                   "the end).\n\nThe file was kept as \"./data/PosImg.dat.bad\"; the settings that could be read "
+            SeeBox("The window layout and options in \"" + layout + "\" were damaged (they could not be read to "
+                   "the end).\n\nThe file was kept as \"" + layout + ".bad\"; the settings that could be read "
                    "were kept and the others are back to their defaults."),
             "shot layout-box.xwd",
             "key Return",
@@ -69,10 +71,12 @@ TEST_F(DesktopSettingsFilesTest, ReadOnlyFilesAreToldAtStartAndLeftAsTheyAreAtEx
     // Told at start; the program then ends, which writes its settings.
     const DesktopRun run = Run(Steps(
         {
-            "see   settings could not be saved: \"" + registry.string() + "\" is read-only",
+            SeeBox("The settings cannot be saved: \"" + registry.string() + "\" is read-only.\n\nWhat is changed now "
+                   "lasts until Tarnwick ends."),
             "shot registry-box.xwd",
             "key Return",
-            SeeBox("The window layout and options cannot be saved: \"./data/PosImg.dat\" is read-only.\n\nWhat is "
+            SeeBox("The window layout and options cannot be saved: \"" + fs::weakly_canonical(layout).string() +
+                   "\" is read-only.\n\nWhat is "
                    "changed now lasts until Tarnwick ends."),
             "shot layout-box.xwd",
             "key Return",

@@ -86,6 +86,8 @@ TEST_F(StartupSettingsTest, EachDamagedOrReadOnlyStoreIsToldOnceTheMainWindowIsU
     const std::string posImg = tw::MapPath(CTarnwickApp::kSettingsFile);
     const std::string editor = tw::MapPath(SQLED_SETTINGS_FILE);
     const std::string snippets = tw::MapPath(kTwSnippetsFile);
+    // Named in full as the program opened them, wherever it was started from.
+    auto full = [](const std::string& path) { return fs::weakly_canonical(path).string(); };
     auto append = [](const std::string& path, const std::string& text) {
         std::ofstream(path, std::ios::binary | std::ios::app) << text;
     };
@@ -94,41 +96,49 @@ TEST_F(StartupSettingsTest, EachDamagedOrReadOnlyStoreIsToldOnceTheMainWindowIsU
         std::function<void()> spoil;
         std::vector<std::string> told;  // in the one box, in order
         std::string file;               // left read-only, or set aside
+        std::string store;              // set aside: no longer holds the damage
     } cases[] = {
         {"damaged registry file",
          [&] { append(registry, "this line is damaged\n"); },
          {"The settings file \"" + registry + "\" was damaged (1 line could not be read).",
           "It was kept as \"" + registry + ".bad\""},
-         registry + ".bad"},
+         registry + ".bad", registry},
+        {"empty registry file",
+         [&] { std::ofstream(registry, std::ios::binary | std::ios::trunc); },
+         {"The settings file \"" + registry + "\" was damaged (it is empty).",
+          "It was kept as \"" + registry + ".bad\""},
+         registry + ".bad", registry},
         {"damaged window layout file",
          [&] {
              // Cut short before its last line.
              const std::string text = TextOf(posImg);
              std::ofstream(posImg, std::ios::binary | std::ios::trunc) << text.substr(0, text.rfind("</CURRENT_USER>"));
          },
-         {"The window layout and options in \"./data/PosImg.dat\" were damaged",
-          "The file was kept as \"./data/PosImg.dat.bad\""},
-         posImg + ".bad"},
+         {"The window layout and options in \"" + full(posImg) + "\" were damaged",
+          "The file was kept as \"" + full(posImg) + ".bad\""},
+         posImg + ".bad", posImg},
         {"damaged editor settings file",
          [&] { std::ofstream(editor, std::ios::binary | std::ios::trunc) << "<OPTIONS>cut short"; },
-         {"The editor settings file \".//data//DazoRer.dat\" was damaged", "DazoRer.dat.bad"},
-         editor + ".bad"},
+         {"The editor settings file \"" + full(editor) + "\" was damaged",
+          "It was kept as \"" + full(editor) + ".bad\""},
+         editor + ".bad", editor},
         {"damaged snippets file",
          [&] {
              std::ofstream(snippets, std::ios::binary | std::ios::trunc)
                  << "<?xml version=\"1.0\"?>\r\n<registry>\r\n<k name=\"HKEY_CURRENT_USER\">\r\n<v <\r\n";
          },
-         {"The snippets in \".//data//SnsDap.dll\" were damaged (Parse error in line 4 : (Bad '<' symbol)).",
-          "The file was kept as \".//data//SnsDap.dll.bad\""},
-         snippets + ".bad"},
+         {"The snippets in \"" + full(snippets) + "\" were damaged (Parse error in line 4 : (Bad '<' symbol)).",
+          "The file was kept as \"" + full(snippets) + ".bad\""},
+         snippets + ".bad", snippets},
         {"read-only registry file",
          [&] { chmod(registry.c_str(), 0444); },
-         {"settings could not be saved: \"" + registry + "\" is read-only"},
-         registry},
+         {"The settings cannot be saved: \"" + registry +
+          "\" is read-only.\n\nWhat is changed now lasts until Tarnwick ends."},
+         registry, ""},
         {"read-only window layout file",
          [&] { chmod(posImg.c_str(), 0444); },
-         {"The window layout and options cannot be saved: \"./data/PosImg.dat\" is read-only."},
-         posImg},
+         {"The window layout and options cannot be saved: \"" + full(posImg) + "\" is read-only."},
+         posImg, ""},
     };
     // A first run leaves every store in place.
     RestartAfter([&] { ASSERT_TRUE(CXMLSettings::SaveToFile(FALSE, CTarnwickApp::kSettingsFile)); });
@@ -137,9 +147,11 @@ TEST_F(StartupSettingsTest, EachDamagedOrReadOnlyStoreIsToldOnceTheMainWindowIsU
 
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        std::string spoilt;
         RestartAfter([&] {
             ASSERT_TRUE(CXMLSettings::SaveToFile(FALSE, CTarnwickApp::kSettingsFile));
             c.spoil();
+            spoilt = TextOf(c.store.empty() ? c.file : c.store);
         });
         ASSERT_EQ(otherBoxes.size(), 1u) << (otherBoxes.empty() ? "" : otherBoxes[1]);
         for (const std::string& part : c.told)
@@ -148,6 +160,11 @@ TEST_F(StartupSettingsTest, EachDamagedOrReadOnlyStoreIsToldOnceTheMainWindowIsU
         EXPECT_TRUE(boxesBeforeLogon[0]) << "and before the logon";
         EXPECT_EQ(logons.size(), 1u) << "the start goes on";
         EXPECT_TRUE(fs::exists(c.file));
+        if (!c.store.empty()) {
+            // Moved aside at once: a start after this one is killed finds no damage.
+            EXPECT_EQ(TextOf(c.file), spoilt);
+            EXPECT_TRUE(!fs::exists(c.store) || TextOf(c.store) != spoilt);
+        }
 
         // Told once: the idle pass that follows says nothing more.
         App().OnIdle(0);

@@ -342,6 +342,10 @@ TEST(Files, PathsOfTheProgramAndTheCurrentDirectory)
     ASSERT_GT(GetFullPathName("sub\\..\\x.txt", MAX_PATH, full, &filePart), 0u);
     EXPECT_EQ(std::string(full), std::string(cwd) + "/x.txt");
     EXPECT_STREQ(filePart, "x.txt");
+    // The path the user is told: whole, without doubled slashes.
+    EXPECT_EQ(tw::FullPath(".//sub//x.txt"), std::string(cwd) + "/sub/x.txt");
+    EXPECT_EQ(tw::FullPath(".\\sub\\x.txt"), std::string(cwd) + "/sub/x.txt");
+    EXPECT_EQ(tw::FullPath("/tmp//a/./b"), "/tmp/a/b");
 
     char exe[MAX_PATH];
     const DWORD exeLength = GetModuleFileName(nullptr, exe, MAX_PATH);

@@ -543,6 +543,7 @@ TEST(RegistryFile, DamagedAndReadOnlyFilesAreToldAndReadOnlyOnesLeftAsTheyAre)
          "the settings that could be read were kept and the others are back to their defaults", true, false},
         {"not a settings file", notSettings, 0600, "(it is not a settings file)",
          "all settings are back to their defaults", true, false},
+        {"empty", "", 0600, "(it is empty)", "all settings are back to their defaults", true, false},
         {"sound and read-only", good, 0444, nullptr, nullptr, false, true},
         {"damaged and read-only", damagedLine, 0444, "(1 line could not be read)",
          "It is read-only and was left as it is", false, true},
@@ -571,7 +572,9 @@ TEST(RegistryFile, DamagedAndReadOnlyFilesAreToldAndReadOnlyOnesLeftAsTheyAre)
         EXPECT_EQ(std::filesystem::exists(path + ".bad"), c.setAside);
         if (c.setAside)
             EXPECT_EQ(ReadText(path + ".bad"), c.text);
-        EXPECT_EQ(failure, c.readOnly ? "settings could not be saved: \"" + path + "\" is read-only" : "")
+        EXPECT_EQ(failure, c.readOnly ? "The settings cannot be saved: \"" + path +
+                                            "\" is read-only.\n\nWhat is changed now lasts until Tarnwick ends."
+                                      : "")
             << "told at start, before anything is changed";
 
         const char value[] = "changed";
