@@ -484,8 +484,10 @@ TEST_F(SourceControlWizardTest, EveryOperationIsRightForAWorkingFolderAnywhereIn
             const std::string text(dynamic_cast<CDiffWindow*>(CWnd::FromHandlePermanent(hWindow))->GetText());
             EXPECT_NE(text.find("-- changed"), std::string::npos) << text;
             EXPECT_NE(text.find("CREATE TABLE"), std::string::npos) << text;
-            input.KeyStroke(VK_ESCAPE);
-            PumpUntil([&] { return ::FindWindow(tw::compare::CompareView::kClassName, caption.c_str()) == nullptr; });
+            // Closed as its close box does.
+            ::SendMessage(hWindow, WM_SYSCOMMAND, SC_CLOSE, 0);
+            ASSERT_TRUE(PumpUntil(
+                [&] { return ::FindWindow(tw::compare::CompareView::kClassName, caption.c_str()) == nullptr; }));
         }
         {
             std::vector<bool> ticked;
