@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <string>
 
+#include "bench/support/FreshServer.h"
 #include "platform/server/BufferedSink.h"
 #include "platform/server/Server.h"
 #include "platform/server/SqlFunctions.h"
@@ -71,14 +72,9 @@ int main(int argc, char** argv)
 {
     const int64_t rows = argc > 1 ? std::atoll(argv[1]) : 1000000;
     const auto work = std::filesystem::temp_directory_path() / "tarnwick-bench-server";
-    std::filesystem::remove_all(work);
-    std::filesystem::create_directories(work);
-    std::string error;
-    auto server = Server::Open(work.string(), &error);
-    if (!server) {
-        std::fprintf(stderr, "cannot open the server: %s\n", error.c_str());
+    auto server = tw::bench::OpenFreshServer(work);
+    if (!server)
         return 1;
-    }
     LoginInfo login;
     login.database = Server::kSampleDatabase;
     auto session = server->Connect(login);

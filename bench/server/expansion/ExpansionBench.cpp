@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <string>
 
+#include "bench/support/FreshServer.h"
 #include "platform/server/BufferedSink.h"
 #include "platform/server/EngineMemory.h"
 #include "platform/server/Server.h"
@@ -35,14 +36,9 @@ int main(int argc, char** argv)
 {
     const int longest = argc > 1 ? std::atoi(argv[1]) : 16;
     const auto work = std::filesystem::temp_directory_path() / "tarnwick-bench-expansion";
-    std::filesystem::remove_all(work);
-    std::filesystem::create_directories(work);
-    std::string error;
-    auto server = Server::Open(work.string(), &error);
-    if (!server) {
-        std::fprintf(stderr, "cannot open the server: %s\n", error.c_str());
+    auto server = tw::bench::OpenFreshServer(work);
+    if (!server)
         return 1;
-    }
     LoginInfo login;
     login.integrated = true;
     login.database = Server::kSampleDatabase;

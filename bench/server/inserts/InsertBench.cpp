@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <string>
 
+#include "bench/support/FreshServer.h"
 #include "platform/server/BufferedSink.h"
 #include "platform/server/Server.h"
 
@@ -68,14 +69,9 @@ int main(int argc, char** argv)
 {
     const int rows = argc > 1 ? std::atoi(argv[1]) : 100000;
     const auto work = std::filesystem::temp_directory_path() / "tarnwick-bench-inserts";
-    std::filesystem::remove_all(work);
-    std::filesystem::create_directories(work);
-    std::string error;
-    auto server = Server::Open(work.string(), &error);
-    if (!server) {
-        std::fprintf(stderr, "cannot open the server: %s\n", error.c_str());
+    auto server = tw::bench::OpenFreshServer(work);
+    if (!server)
         return 1;
-    }
     LoginInfo login;
     login.database = Server::kSampleDatabase;
     auto session = server->Connect(login);
