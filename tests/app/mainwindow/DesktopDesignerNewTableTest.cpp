@@ -21,6 +21,15 @@ const std::vector<std::string> kNewTable = Steps(kLogOn, {
     "see document in front: Table Designer - New Table",
 });
 
+// Add on the Columns page, and straight on with the keys: the column Code int.
+const std::vector<std::string> kAddCodeColumn = {
+    "click 230 154",
+    "type Code",
+    "key Tab",
+    "type int",
+    "key Return",
+};
+
 const std::string kTaken = "There is already an object named 'Customers' in the database.";
 
 TEST_F(DesktopDesignerNewTableTest, NewTableIsNamedAtSaveAndMade)
@@ -87,12 +96,7 @@ TEST_F(DesktopDesignerNewTableTest, NewTableIsNamedAtSaveAndMade)
 // asking the name again.
 TEST_F(DesktopDesignerNewTableTest, TheNameTypedOnThePropertiesPageIsTheNameSaved)
 {
-    const DesktopRun run = Run(Steps(kNewTable, {
-        "click 230 154",  // Add, and straight on with the keys
-        "type Code",
-        "key Tab",
-        "type int",
-        "key Return",
+    const DesktopRun run = Run(Steps(Steps(kNewTable, kAddCodeColumn), {
         "click 721 132",  // Properties
         "shot properties.xwd",
         "click 300 166",  // Table Name
@@ -126,12 +130,7 @@ TEST_F(DesktopDesignerNewTableTest, TheNameTypedOnThePropertiesPageIsTheNameSave
 // name and type typed at once make the column the table is made with.
 TEST_F(DesktopDesignerNewTableTest, AddThenTypeMakesTheColumn)
 {
-    const DesktopRun run = Run(Steps(kNewTable, {
-        "click 230 154",  // Add, and straight on with the keys
-        "type Code",
-        "key Tab",
-        "type int",
-        "key Return",
+    const DesktopRun run = Run(Steps(Steps(kNewTable, kAddCodeColumn), {
         "shot typed.xwd",
         "click 276 154",  // Save changes
         "see active: Choose Name",

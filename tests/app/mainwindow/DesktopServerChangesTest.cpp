@@ -98,41 +98,55 @@ TEST_F(DesktopServerChangesTest, KillStopsTheRunningBatchAndTheWindowConnectsAga
     ExpectOnScreen("connected.xwd");
 }
 
+// The sample's Procedure folder opened in the tree, then the Parameter List
+// of dbo.usp_CustomerOrders by its context menu's Execute.
+const std::vector<std::string> kOpenProcedures = {
+    "click 90 175",  // TarnSample
+    "key Right",
+    "click 105 244",  // its Procedure folder, open
+    "key Right",
+    "shot procedures.xwd",
+};
+const std::vector<std::string> kOpenParameterList = {
+    "rclick 140 261",  // dbo.usp_CustomerOrders
+    "shot popup.xwd",
+    "click 190 274",  // Execute
+    "see active: Parameter List --- [dbo.usp_CustomerOrders]",
+};
+
+// Execute clicked with customer 5 given: the run in a new window with the
+// OUTPUT parameter's variable, the customer's order count handed back, and
+// the new window closed unsaved.
+const std::vector<std::string> kExecuteForCustomerFive = {
+    "click 737 702",  // Execute
+    "see text:  Execute dbo.usp_CustomerOrders 5, @OrderCount OUTPUT",
+    "see grid: 3",
+    "shot ran.xwd",
+    "close",
+    "see   Save changes to (embedded) - Untitled_2 - (use TarnSample;...)?",
+    "key n",
+    "end",
+};
+
 // Procedure/Execute on the sample's dbo.usp_CustomerOrders: Esc leaves the
 // Parameter List; opened again, a customer number ended with Enter shows in
-// the script at once, and Execute runs it in a new window with the OUTPUT
-// parameter's variable, whose value comes back after the orders.
+// the script at once, and Execute runs it with the OUTPUT parameter's value
+// coming back after the orders.
 TEST_F(DesktopServerChangesTest, ExecuteRunsAProcedureWithAnOutputParameterAndShowsItsValue)
 {
-    const std::vector<std::string> openParameterList = {
-        "rclick 140 261",  // dbo.usp_CustomerOrders
-        "shot popup.xwd",
-        "click 190 274",  // Execute
-        "see active: Parameter List --- [dbo.usp_CustomerOrders]",
-    };
-    const DesktopRun run = Run(Steps(Steps(Steps(kLogOn, {
-        "click 90 175",  // TarnSample
-        "key Right",
-        "click 105 244",  // its Procedure folder, open
-        "key Right",
-        "shot procedures.xwd",
-    }), Steps(openParameterList, {
-        "key Escape",
-        "see active: Tarnwick - [(embedded) - Untitled_1 - (New Query)]",
-    })), Steps(openParameterList, {
-        "click 728 352",  // @CustomerID's value
-        "type 5",
-        "key Return",
-        "shot parameters.xwd",
-        "click 737 702",  // Execute
-        "see text:  Execute dbo.usp_CustomerOrders 5, @OrderCount OUTPUT",
-        "see grid: 3",  // the customer's order count, handed back
-        "shot ran.xwd",
-        "close",
-        "see   Save changes to (embedded) - Untitled_2 - (use TarnSample;...)?",
-        "key n",
-        "end",
-    })));
+    const DesktopRun run = Run(Steps(Steps(Steps(Steps(kLogOn, kOpenProcedures), kOpenParameterList),
+                                           {
+                                               "key Escape",
+                                               "see active: Tarnwick - [(embedded) - Untitled_1 - (New Query)]",
+                                           }),
+                                     Steps(Steps(kOpenParameterList,
+                                                 {
+                                                     "click 728 352",  // @CustomerID's value
+                                                     "type 5",
+                                                     "key Return",
+                                                     "shot parameters.xwd",
+                                                 }),
+                                           kExecuteForCustomerFive)));
     ASSERT_EQ("0\n", run.exit) << Report(run);
     EXPECT_EQ(std::string::npos, run.texts.find("was not supplied")) << Report(run);
     ExpectOnScreen("parameters.xwd");
@@ -147,27 +161,13 @@ TEST_F(DesktopServerChangesTest, ExecuteRunsAProcedureWithAnOutputParameterAndSh
 // without Enter: the number typed is the one that runs.
 TEST_F(DesktopServerChangesTest, ExecuteTakesTheValueStillBeingTyped)
 {
-    const DesktopRun run = Run(Steps(kLogOn, {
-        "click 90 175",  // TarnSample
-        "key Right",
-        "click 105 244",  // its Procedure folder, open
-        "key Right",
-        "rclick 140 261",  // dbo.usp_CustomerOrders
-        "shot popup.xwd",
-        "click 190 274",  // Execute
-        "see active: Parameter List --- [dbo.usp_CustomerOrders]",
-        "click 728 352",  // @CustomerID's value
-        "type 5",
-        "shot typed.xwd",
-        "click 737 702",  // Execute
-        "see text:  Execute dbo.usp_CustomerOrders 5, @OrderCount OUTPUT",
-        "see grid: 3",  // the customer's order count, handed back
-        "shot ran.xwd",
-        "close",
-        "see   Save changes to (embedded) - Untitled_2 - (use TarnSample;...)?",
-        "key n",
-        "end",
-    }));
+    const DesktopRun run = Run(Steps(Steps(Steps(Steps(kLogOn, kOpenProcedures), kOpenParameterList),
+                                           {
+                                               "click 728 352",  // @CustomerID's value
+                                               "type 5",
+                                               "shot typed.xwd",
+                                           }),
+                                     kExecuteForCustomerFive));
     ASSERT_EQ("0\n", run.exit) << Report(run);
     EXPECT_EQ(std::string::npos, run.texts.find("was not supplied")) << Report(run);
     ExpectOnScreen("typed.xwd");

@@ -124,52 +124,36 @@ TEST_F(DesktopSourceControlTest, CtrlF4AsksAboutAnEditNotSavedAndNoKeepsTheFile)
     EXPECT_EQ(DesktopFileText(work / "Sample" / "dbo.b.sql"), "select 2\r\n");
 }
 
-// Check In offers the changed file ticked and commits it with the comment typed.
+// Check In offers the changed file ticked and commits it with the comment
+// typed, and nothing is left staged: with the working folder at the
+// repository's top, and below it.
 TEST_F(DesktopSourceControlTest, CheckInCommitsTheChangedFileWithTheComment)
 {
-    const fs::path work = MakeWorkingFolder();
-    std::ofstream(work / "Sample" / "dbo.b.sql", std::ios::binary) << "select 2\r\n-- edited";
-    const DesktopRun run = Run(Steps(Steps(kLogOn, SourceControlItem(3)), {
-        "see active: Check In file(s)",
-        "key Tab Tab",
-        "type edited b",
-        "shot checkin.xwd",
-        "key Tab Return",
-        "see   1 file(s) checked in.",
-        "shot checkedin.xwd",
-        "key Return",
-        "gone   1 file(s) checked in.",
-        "close",
-        "end",
-    }));
-    ASSERT_EQ("0\n", run.exit) << Report(run);
-    EXPECT_EQ(Git(work, "log --format=%s"), "edited b\nfirst\n");
-    EXPECT_EQ(Git(work, "status --porcelain"), "");
-}
-
-// A working folder below the repository's top: Check In offers the changed
-// file ticked and commits it, and nothing is left staged.
-TEST_F(DesktopSourceControlTest, CheckInBelowTheRepositorysTopCommitsTheChangedFile)
-{
-    const fs::path work = MakeWorkingFolder("sql scripts");
-    std::ofstream(work / "Sample" / "dbo.b.sql", std::ios::binary) << "select 2\r\n-- edited";
-    const DesktopRun run = Run(Steps(Steps(kLogOn, SourceControlItem(3)), {
-        "see active: Check In file(s)",
-        "key Tab Tab",
-        "type edited below",
-        "shot checkin.xwd",
-        "key Tab Return",
-        "see   1 file(s) checked in.",
-        "shot checkedin.xwd",
-        "key Return",
-        "gone   1 file(s) checked in.",
-        "close",
-        "end",
-    }));
-    ASSERT_EQ("0\n", run.exit) << Report(run);
-    ExpectOnScreen("checkin.xwd");
-    EXPECT_EQ(Git(work, "log --format=%s"), "edited below\nfirst\n");
-    EXPECT_EQ(Git(work, "status --porcelain"), "");
+    for (const char* below : {"", "sql scripts"}) {
+        SCOPED_TRACE(std::string("working folder below the top: \"") + below + "\"");
+        // Each run starts as the first: a fresh home and repository.
+        fs::remove_all(folder);
+        fs::create_directories(folder / "home");
+        const fs::path work = MakeWorkingFolder(below);
+        std::ofstream(work / "Sample" / "dbo.b.sql", std::ios::binary) << "select 2\r\n-- edited";
+        const DesktopRun run = Run(Steps(Steps(kLogOn, SourceControlItem(3)), {
+            "see active: Check In file(s)",
+            "key Tab Tab",
+            "type edited b",
+            "shot checkin.xwd",
+            "key Tab Return",
+            "see   1 file(s) checked in.",
+            "shot checkedin.xwd",
+            "key Return",
+            "gone   1 file(s) checked in.",
+            "close",
+            "end",
+        }));
+        ASSERT_EQ("0\n", run.exit) << Report(run);
+        ExpectOnScreen("checkin.xwd");
+        EXPECT_EQ(Git(work, "log --format=%s"), "edited b\nfirst\n");
+        EXPECT_EQ(Git(work, "status --porcelain"), "");
+    }
 }
 
 // Get Latest Version with one file ticked: the remote's newer version of it
