@@ -65,7 +65,10 @@ BOOL CConnectPropertiesDlg::OnInitDialog()
     auto* pWorkspace = dynamic_cast<CKtvPWorkspace*>(AfxGetApp());
     const int nNetLook = pWorkspace != nullptr ? pWorkspace->GetSectionInt("APPLookNet", "EnvironmentGeneral", 0) : 0;
     m_wndPropList.SetNetLook(nNetLook != 0);
-    return TRUE;
+    // The list takes the keys first: left on the first button (Reset), Enter
+    // would throw away what the user had just set.
+    m_wndPropList.SetFocus();
+    return FALSE;
 }
 
 void CConnectPropertiesDlg::BuildPropertyList()

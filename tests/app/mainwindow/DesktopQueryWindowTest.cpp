@@ -277,6 +277,25 @@ TEST_F(DesktopQueryWindowTest, SessionPropertiesEnterAppliesATypedValue)
     ExpectPaintClean(run);
 }
 
+// Session Properties opened and Enter pressed at once: the dialog closes as
+// OK does, the focus having started in the list, not on Reset.
+TEST_F(DesktopQueryWindowTest, SessionPropertiesOpensWithTheFocusInItsList)
+{
+    const DesktopRun run = Run(Steps(kLogOn, {
+                                                 "key alt+v Right",  // Session has no mnemonic: from View
+                                                 "see window: ",
+                                                 "key Down Down Down Down Return",
+                                                 "see active: Connect Properties",
+                                                 "shot opened.xwd",
+                                                 "key Return",
+                                                 "gone window: Connect Properties",
+                                                 "close",
+                                                 "end",
+                                             }));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    ExpectOnScreen("opened.xwd");
+}
+
 // Session Properties: a value's drop-down list opened, a choice made, the
 // list gone without a hole where it was; OK applies the value, which the
 // dialog shows when opened again.
