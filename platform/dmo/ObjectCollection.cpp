@@ -63,9 +63,16 @@ long FindNameEntry(const std::vector<NameEntry>& entries, const std::string& tex
     if (whole >= 0)
         return whole;
     const OwnerAndName parts = SplitOwnerName(text);
-    if (parts.owner.empty())
-        return collection_detail::FindBare(entries, parts.name);
-    return collection_detail::FindExact(entries, parts.name, parts.owner);
+    const long found = parts.owner.empty() ? collection_detail::FindBare(entries, parts.name)
+                                           : collection_detail::FindExact(entries, parts.name, parts.owner);
+    if (found >= 0)
+        return found;
+    // "owner.name" joined as it is: a name that itself starts with a bracket
+    // ("dbo.[e]f" for the table [e]f) is no bracketed part.
+    const size_t stop = text.find('.');
+    if (stop == std::string::npos)
+        return -1;
+    return collection_detail::FindExact(entries, text.substr(stop + 1), text.substr(0, stop));
 }
 
 } // namespace tw::dmo

@@ -33,6 +33,29 @@ protected:
     }
 };
 
+// A table whose name starts with a bracket ([e]f, shown as dbo.[e]f) opens
+// in the designer like any other: its columns, no "not found" box.
+TEST_F(TableDesignFromTree, DesignOpensATableWhoseNameStartsWithABracket)
+{
+    SQLDMO::_DatabasePtr db = frame->m_SQLServer->GetDatabases()->Item("TarnSample");
+    db->ExecuteImmediate("CREATE TABLE dbo.[[e]]f] (id int NULL, [[x]] y] varchar(5) NULL)");
+    frame->FillDatabaseTree();
+    Pump();
+    HTREEITEM hTable = ClickThrough({"TarnSample", "User Table", "dbo.[e]f"});
+    ASSERT_NE(hTable, nullptr);
+    frame->SendMessage(WM_COMMAND, 40020, 0);
+    Pump();
+    const std::vector<CTableView*> designers = Designers();
+    ASSERT_EQ(designers.size(), 1u) << "Design opened no designer";
+    EXPECT_TRUE(boxes.empty()) << boxes.front();
+    CTableDesignColumn* page = ColumnsPage(designers.front());
+    ASSERT_NE(page, nullptr);
+    auto* grid = dynamic_cast<CTableDesignColGridView*>(page->m_pListView);
+    ASSERT_NE(grid, nullptr);
+    ASSERT_EQ(grid->m_wndGrid.GetCount(), 2);
+    EXPECT_EQ(std::string((LPCTSTR)grid->m_wndGrid.GetNode(1).GetCellText(1)), "[x] y");
+}
+
 TEST_F(TableDesignFromTree, DesignOnATablesNodeOpensItsDesigner)
 {
     frame->FillDatabaseTree();

@@ -62,6 +62,23 @@ TEST_F(DmoNameLookup, AWholeNameWithAStopWinsOverASplit)
     EXPECT_EQ(FindNameEntry(entries, "[a].[x]", ""), 0);
 }
 
+// Names as the tree and the designer join them, owner and name as they are:
+// a name that starts with a bracket, or holds brackets and stops, is found.
+TEST(DmoNameLookupJoined, NamesWithBracketsJoinedUnquotedAreFound)
+{
+    const std::vector<NameEntry> entries{{"[e]f", "dbo"}, {"[a]b", "dbo"}, {"a]b", "dbo"}, {"[x.y]", "dbo"},
+                                         {"New T'1", "dbo"}};
+    const struct {
+        const char* text;
+        long found;
+    } cases[] = {
+        {"dbo.[e]f", 0}, {"[e]f", 0},     {"dbo.[a]b", 1},  {"[dbo].[[a]]b]", 1}, {"dbo.a]b", 2},
+        {"dbo.[x.y]", 3}, {"dbo.New T'1", 4}, {"dbo.[e]", -1}, {"dbo.e", -1},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FindNameEntry(entries, c.text, ""), c.found) << c.text;
+}
+
 TEST_F(DmoNameLookup, BareNamesAndMisses)
 {
     EXPECT_EQ(FindNameEntry(entries, "y", ""), 2);
