@@ -187,8 +187,31 @@ void CTableView::BindServerObjects()
     }
     m_Database = m_Server->GetDatabases()->Item((LPCTSTR)m_strDatabase);
     m_Table = nullptr;
-    if (!m_bNewTable)
+    if (m_bNewTable)
+        return;
+    try {
         m_Table = m_Database->GetTables()->Item((LPCTSTR)m_strTable);
+    } catch (const _com_error&) {
+        const CString renamed = m_nTableId != 0 ? CurrentNameOf(m_nTableId) : CString();
+        if (renamed.IsEmpty() || renamed == m_strTable)
+            throw;
+        m_Table = m_Database->GetTables()->Item((LPCTSTR)renamed);
+        m_strTable = renamed;
+        if (CDocument* pDoc = GetDocument())
+            pDoc->SetTitle(DesignerTitle());
+    }
+    m_nTableId = m_Table->GetID();
+}
+
+CString CTableView::CurrentNameOf(long nTableId)
+{
+    const std::string query =
+        "select user_name(uid), name from sysobjects where xtype = 'U' and id = " + std::to_string(nTableId);
+    SQLDMO::_QueryResultsPtr found = m_Database->ExecuteWithResults(query.c_str());
+    if (found == nullptr || found->GetRows() < 1)
+        return CString();
+    return CString(static_cast<const char*>(found->GetColumnString(1, 1))) + "." +
+           static_cast<const char*>(found->GetColumnString(1, 2));
 }
 
 CString CTableView::TableTitle() const

@@ -87,8 +87,14 @@ public:
     SQLDMO::_DatabasePtr m_Database;
     SQLDMO::_TablePtr m_Table;
     // Binds them again by name (no table for a new one), logging in anew when
-    // the designer's login is gone; raises the failure.
+    // the designer's login is gone; raises the failure. A table renamed since
+    // (from the tree or by a script) is followed by its id: the designer then
+    // takes its new name and title.
     void BindServerObjects();
+    // The id of the table last bound, 0 before.
+    long m_nTableId = 0;
+    // "owner.name" the table of that id has now; empty when it is gone.
+    CString CurrentNameOf(long nTableId);
     // "owner.name" of the table as the server has it; m_strTable before it is
     // found, "New Table" for one not made yet.
     CString TableTitle() const;

@@ -71,6 +71,25 @@ TEST_F(TableDesignSaveTest, TheEditsBecomeStatementsAndYesChangesTheTable)
 // A change that makes the table anew (an identity column added) on the table
 // whose name holds a blank, a bracket and an apostrophe: saved under its own
 // name, its rows kept and numbered.
+// The table renamed by another window while its designer is open: Save
+// alters it under its new name, and the designer takes that name.
+TEST_F(TableDesignSaveTest, ATableRenamedElsewhereIsSavedUnderItsNewName)
+{
+    OpenOdd();
+    Run("EXEC sp_rename 'dbo.[Td Odd]]''s]', 'Td [New]'' one'");
+    AddRow("Added", "int", "4");
+    answer = IDYES;
+    page->SendMessage(WM_COMMAND, 32783, 0);
+    Pump();
+    ASSERT_EQ(boxes.size(), 2u) << boxes.back();
+    EXPECT_EQ(boxes[0], "Apply these changes to dbo.Td [New]' one?");
+    EXPECT_EQ(boxes[1], "The changes to dbo.Td [New]' one were saved.");
+    EXPECT_EQ(TableDesignEditTest::ServerColumns("dbo.[Td [New]]'' one]"),
+              (std::vector<std::string>{"Col One int", "Q]x int", "it's varchar", "Other int", "Added int"}));
+    EXPECT_EQ(std::string((LPCTSTR)view->GetDocument()->GetTitle()), "Table Designer - dbo.Td [New]' one");
+    Run("drop table dbo.[Td [New]]' one]");
+}
+
 TEST_F(TableDesignSaveTest, AnIdentityColumnIsAddedToTheTableWithAnOddName)
 {
     OpenOdd();
