@@ -261,11 +261,30 @@ std::string ReasonAfterFrom(Scanner& scanner)
 
 }  // namespace basetable_detail
 
+namespace basetable_detail {
+
+// The first token after any leading USE <database> statements: the rows of
+// "use [db]; select * from t" are t's, in the database the batch chose.
+Token FirstAfterUse(Scanner& scanner)
+{
+    Token t = scanner.Next();
+    while (IsWord(t, "use")) {
+        if (!IsNamePart(scanner.Next()))
+            return {Kind::Unreadable, {}};
+        t = scanner.Next();
+        if (IsSymbol(t, ';'))
+            t = scanner.Next();
+    }
+    return t;
+}
+
+}  // namespace basetable_detail
+
 std::string BaseTableOf(std::string_view command)
 {
     namespace bt = basetable_detail;
     bt::Scanner scanner(command);
-    if (!bt::IsWord(scanner.Next(), "select") || !bt::SkipPastFrom(scanner))
+    if (!bt::IsWord(bt::FirstAfterUse(scanner), "select") || !bt::SkipPastFrom(scanner))
         return {};
     bt::Token after;
     std::string table = bt::ReadTableName(scanner, after);
@@ -287,7 +306,7 @@ std::string WhyNoBaseTable(std::string_view command)
     if (!BaseTableOf(command).empty())
         return {};
     bt::Scanner scanner(command);
-    if (!bt::IsWord(scanner.Next(), "select"))
+    if (!bt::IsWord(bt::FirstAfterUse(scanner), "select"))
         return "do not come from a SELECT of a table";
     if (!bt::SkipPastFrom(scanner))
         return "do not come from a table";

@@ -66,6 +66,11 @@ TEST_P(ReturnRowsTableTest, TheEditModeGridHoldsThatManyRows)
     ASSERT_EQ(frame->GetQueryWindowCount(), windows + 1);
     const std::vector<std::string> rows = GridRows();
     EXPECT_EQ(std::to_string(rows.size()), Scalar(c.expected, "TarnSample"));
+    // A table's own rows: the grid takes changes to them.
+    auto* pWindow = dynamic_cast<CChildFrame*>(frame->MDIGetActive());
+    ASSERT_NE(pWindow, nullptr);
+    ASSERT_NE(pWindow->GetEditModeGrid(), nullptr);
+    EXPECT_EQ(std::string((LPCTSTR)pWindow->GetEditModeGrid()->m_strReadOnlyReason), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -50,6 +50,10 @@ TEST(BaseTable, APlainSelectOfOneTableNamesItAsWritten)
         {"select a from [t]]x] where b = 'it''s'", "[t]]x]"},
         {"select a from Größe", "Größe"},
         {"select a from t;;  ", "t"},
+        // Return All Rows and Return Top choose the database first.
+        {"use [TarnSample];\r\nSelect * From dbo.[Customers];", "dbo.[Customers]"},
+        {"USE TarnSample select top 7 * from t", "t"},
+        {"use a; use [b c]; select a from t", "t"},
     };
     for (const BaseTableCase& c : cases)
         EXPECT_EQ(BaseTableOf(c.command), c.table) << c.command;
@@ -82,6 +86,9 @@ TEST(BaseTable, RowsNotOfOneTableOrNotOneStatementHaveNone)
         "select a from .t",
         "select a from 12",
         "select a; select b from t",
+        "use",
+        "use ; select a from t",
+        "use db; select a from t; select b from u",
     };
     for (const char* command : commands)
         EXPECT_EQ(BaseTableOf(command), "") << command;
@@ -102,6 +109,8 @@ TEST(BaseTable, RowsWithoutATableSayWhy)
         {"select 1", "do not come from a table"},
         {"update t set a = 1", "do not come from a SELECT of a table"},
         {"exec sp_help", "do not come from a SELECT of a table"},
+        {"use db; update t set a = 1", "do not come from a SELECT of a table"},
+        {"use db; select a from t1, t2", "come from more than one table"},
         {"select a from t x", "cannot be traced back to one table"},
     };
     for (auto [command, reason] : cases)
