@@ -737,6 +737,55 @@ TEST_F(DesktopDockingTest, ResetAllKeepsTheDatabaseBoxAndTheToolbarRows)
     ExpectPaintClean(run);
 }
 
+// A button dragged from the Commands page onto the Standard toolbar widens it
+// and pushes the toolbars after it along the row. Reset All takes the button
+// away again: every toolbar goes back to where a fresh home has it, with no
+// gap after the Standard toolbar, and a restart shows the same.
+TEST_F(DesktopDockingTest, ResetAllAfterAButtonWasAddedLeavesTheRowsAsOnAFreshHome)
+{
+    const DesktopRun run = Run(Steps(kLogOn, {
+        "click 600 300",  // the editor, which keeps the keys
+        "shot start.xwd",
+        "key alt+t",
+        "see window: ",  // the Tools menu is up
+        "key c",
+        "see active: Customize",
+        "drag 648 484 500 300 200 64 186 54",  // Close, from the File commands, onto the Standard toolbar
+        "see active: Customize",
+        "click 813 659",  // Close
+        "gone window: Customize",
+        "click 600 300",
+        "shot added.xwd",
+        "key alt+t",
+        "see window: ",
+        "key c",
+        "see active: Customize",
+        "key ctrl+Tab",  // the Toolbars page
+        "see   Rena&me...",
+        "click 756 468",  // Reset All
+        "see   All your changes will be lost! Do you really want to reset all toolbars and menus?",
+        "key Return",  // Yes
+        "see active: Customize",
+        "click 813 659",
+        "gone window: Customize",
+        "click 600 300",
+        "shot reset.xwd",
+        "close",
+        "end",
+    }));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    ExpectPaintClean(run);
+    const DesktopRun again = StartAgain({"click 600 300", "shot restarted.xwd", "close", "end"});
+    ASSERT_EQ("0\n", again.exit) << Report(again);
+    ExpectPaintClean(again);
+    ExpectShots(folder, {"start.xwd", "added.xwd", "reset.xwd", "restarted.xwd"});
+    // The title, the menu bar and both toolbar rows.
+    auto rows = [&](const char* name) { return DesktopShot::Read(folder / name).Area(0, 0, 1280, 92); };
+    EXPECT_TRUE(rows("start.xwd") != rows("added.xwd")) << "the button was added";
+    EXPECT_TRUE(rows("start.xwd") == rows("reset.xwd")) << "the rows as on a fresh home";
+    EXPECT_TRUE(rows("start.xwd") == rows("restarted.xwd")) << "and so after a restart";
+}
+
 // While customising, a button dragged off its toolbar and dropped in the
 // editor is deleted; the status line that described it goes back to the idle
 // prompt, and the toolbar closes up without it. The sheet stays active:
