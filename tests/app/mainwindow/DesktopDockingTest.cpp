@@ -132,15 +132,17 @@ TEST_F(DesktopDockingTest, AClickElsewhereSlidesAnAutoHiddenPaneBackAtOnce)
 }
 
 // A toolbar dragged by its gripper from its own row into the first one, then
-// off into the MDI area where it floats; the main window sized to 300 x 200 by
-// the desktop and back: the panes and the document area come back as they were.
+// another off into the MDI area where it floats; the main window sized to
+// 300 x 200 by the desktop and back: the panes and the document area come back
+// as they were.
 TEST_F(DesktopDockingTest, AToolbarMovesRowsAndFloatsAndTheWindowShrinksAndGrowsBack)
 {
     const DesktopRun run = Run(Steps(kLogOn, {
         "shot start.xwd",
-        "drag 6 79 50 54 400 54 980 54",  // the Query toolbar, first in the row where it came in
+        "drag 6 79 50 54 400 54 980 54",  // the Query toolbar, along the first row to its free end
         "shot toolbar-row.xwd",
-        "drag 566 54 600 100 600 300 600 400",  // the Edit toolbar, pushed on by it
+        "drag 222 54 600 100 600 300 600 400",  // the Edit toolbar
+        "see window: Edit Toolbar",
         "shot toolbar-floating.xwd",
         "size 300 200",
         "shot small.xwd",
@@ -291,6 +293,47 @@ TEST_F(DesktopDockingTest, AToolbarDraggedIntoTheNextRowLandsWhereItIsDropped)
     const std::pair<int, int> box = FindArea(dropped, start, 10, 70, 150, 86);
     EXPECT_GT(box.first, edit.first + 100) << "the box at (" << box.first << ", " << box.second << ")";
     EXPECT_EQ(70, box.second);
+}
+
+// The Edit toolbar's gripper dragged along its row to the left in small
+// steps, as a hand moves, over the Standard toolbar, the first of the row, to
+// the row's start: while held the Edit toolbar shows in front of it, and let
+// go it stays there, the Standard toolbar right after it and the rest of the
+// row where it was.
+TEST_F(DesktopDockingTest, AToolbarDraggedInFrontOfTheFirstOfItsRowGoesThere)
+{
+    std::string hold = "hold 222 54";
+    for (int x = 202; x >= 2; x -= 20)
+        hold += " " + std::to_string(x) + " 54";
+    const DesktopRun run = Run(Steps(kLogOn, {
+        "click 600 300",  // the editor, which keeps the keys
+        "shot start.xwd",
+        hold,
+        "shot held.xwd",
+        "release",
+        "shot dropped.xwd",
+        "close",
+        "end",
+    }));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    ExpectShots(folder, {"start.xwd", "held.xwd", "dropped.xwd"});
+    const DesktopShot start = DesktopShot::Read(folder / "start.xwd");
+    for (const char* name : {"held.xwd", "dropped.xwd"}) {
+        SCOPED_TRACE(name);
+        const DesktopShot shot = DesktopShot::Read(folder / name);
+        // The Edit toolbar's buttons, and the Standard toolbar's first ones.
+        const std::pair<int, int> edit = FindArea(shot, start, 226, 44, 330, 62);
+        const std::pair<int, int> standard = FindArea(shot, start, 14, 44, 110, 62);
+        EXPECT_LT(edit.first, 30) << "the Edit toolbar first in the row, at (" << edit.first << ", " << edit.second
+                                  << ")";
+        EXPECT_EQ(44, edit.second);
+        EXPECT_GT(standard.first, edit.first + 100)
+            << "the Standard toolbar after it, at (" << standard.first << ", " << standard.second << ")";
+        EXPECT_EQ(44, standard.second);
+        // The Session toolbar onwards stay where they were.
+        EXPECT_TRUE(shot.Area(575, 40, 1280, 66) == start.Area(575, 40, 1280, 66));
+    }
+    ExpectPaintClean(run);
 }
 
 // The Session toolbar's gripper dragged on a slant, in small steps as a hand
