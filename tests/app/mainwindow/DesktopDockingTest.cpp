@@ -299,7 +299,7 @@ TEST_F(DesktopDockingTest, AToolbarDraggedIntoTheNextRowLandsWhereItIsDropped)
 // steps, as a hand moves, over the Standard toolbar, the first of the row, to
 // the row's start: while held the Edit toolbar shows in front of it, and let
 // go it stays there, the Standard toolbar right after it and the rest of the
-// row where it was.
+// row where it was; started again, the program shows the row so.
 TEST_F(DesktopDockingTest, AToolbarDraggedInFrontOfTheFirstOfItsRowGoesThere)
 {
     std::string hold = "hold 222 54";
@@ -316,9 +316,13 @@ TEST_F(DesktopDockingTest, AToolbarDraggedInFrontOfTheFirstOfItsRowGoesThere)
         "end",
     }));
     ASSERT_EQ("0\n", run.exit) << Report(run);
-    ExpectShots(folder, {"start.xwd", "held.xwd", "dropped.xwd"});
+    ExpectPaintClean(run);
+    const DesktopRun again = StartAgain({"click 600 300", "shot restarted.xwd", "close", "end"});
+    ASSERT_EQ("0\n", again.exit) << Report(again);
+    ExpectPaintClean(again);
+    ExpectShots(folder, {"start.xwd", "held.xwd", "dropped.xwd", "restarted.xwd"});
     const DesktopShot start = DesktopShot::Read(folder / "start.xwd");
-    for (const char* name : {"held.xwd", "dropped.xwd"}) {
+    for (const char* name : {"held.xwd", "dropped.xwd", "restarted.xwd"}) {
         SCOPED_TRACE(name);
         const DesktopShot shot = DesktopShot::Read(folder / name);
         // The Edit toolbar's buttons, and the Standard toolbar's first ones.
@@ -333,7 +337,6 @@ TEST_F(DesktopDockingTest, AToolbarDraggedInFrontOfTheFirstOfItsRowGoesThere)
         // The Session toolbar onwards stay where they were.
         EXPECT_TRUE(shot.Area(575, 40, 1280, 66) == start.Area(575, 40, 1280, 66));
     }
-    ExpectPaintClean(run);
 }
 
 // The Session toolbar's gripper dragged on a slant, in small steps as a hand
