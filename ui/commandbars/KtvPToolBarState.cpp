@@ -376,14 +376,24 @@ BOOL CKtvPToolBar::RestoreOriginalState()
     if (IsFloating()) {
         RecalcLayout();
     } else if (GetParentDockBar() != nullptr) {
+        // A bar that a longer neighbour pushes along for now keeps its own
+        // place along the row: when that neighbour is reset too, the row
+        // brings it back there rather than leaving a gap.
+        const CRect rectOwnPlace = m_rectVirtual;
         const CSize size = CalcFixedLayout(FALSE, IsHorizontal());
         CRect rectWindow;
         GetWindowRect(rectWindow);
         if (rectWindow.Size() != size)
             SetWindowPos(nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
         UpdateVirtualRect();
+        if (!rectOwnPlace.IsRectEmpty()) {
+            if (IsHorizontal())
+                m_rectVirtual.OffsetRect(rectOwnPlace.left - m_rectVirtual.left, 0);
+            else
+                m_rectVirtual.OffsetRect(0, rectOwnPlace.top - m_rectVirtual.top);
+        }
         if (CKtvPDockBarRow* pRow = GetDockBarRow())
-            pRow->ArrangeBars(0, 0);
+            pRow->ArrangeAfterChange(this);
         if (CWnd* pFrame = KtvGetParentFrame(this))
             static_cast<CFrameWnd*>(pFrame)->RecalcLayout();
     }

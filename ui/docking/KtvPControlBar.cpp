@@ -95,9 +95,20 @@ void CKtvPControlBar::EndDrag()
     if (m_bCaptured) {
         ReleaseCapture();
         m_bCaptured = FALSE;
+        SettleInRow();
     }
     SetDragMode(FALSE);
     DestroyPendingMiniFrame();
+}
+
+// While dragged along its row the bar's virtual rectangle follows the pointer,
+// which may have carried it over a neighbour or past the row's end; let go,
+// the place it shows in is its own.
+void CKtvPControlBar::SettleInRow()
+{
+    if (m_pDockBarRow != nullptr) {
+        UpdateVirtualRect();
+    }
 }
 
 void CKtvPControlBar::DestroyPendingMiniFrame()
@@ -871,6 +882,7 @@ void CKtvPControlBar::OnLButtonUp(UINT nFlags, CPoint point)
     if (m_bCaptured) {
         ReleaseCapture();
         m_bCaptured = FALSE;
+        SettleInRow();
         if (nFlags != 0xFFFF) {
             DestroyPendingMiniFrame();
         }

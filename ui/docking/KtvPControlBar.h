@@ -137,6 +137,7 @@ protected:
 
     void EndDrag();
     void DestroyPendingMiniFrame();
+    void SettleInRow();
 
 public:
     BOOL m_bFirstInGroup;

@@ -201,7 +201,7 @@ void CKtvPDockBar::RemoveControlBar(CKtvPBaseControlBar* pWnd)
         pRow->RemoveControlBar(static_cast<CKtvPControlBar*>(pWnd));
     }
 }
-BOOL CKtvPDockBar::MoveControlBar(CKtvPControlBar* pControlBar, UINT, CPoint ptOffset)
+BOOL CKtvPDockBar::MoveControlBar(CKtvPControlBar* pControlBar, UINT, CPoint)
 {
     CKtvPDockBarRow* pRow = pControlBar->GetDockBarRow();
     if (pRow == nullptr) {
@@ -267,7 +267,16 @@ BOOL CKtvPDockBar::MoveControlBar(CKtvPControlBar* pControlBar, UINT, CPoint ptO
     if (std::abs(nDistance) >= pRow->GetRowHeight()) {
         return FALSE;
     }
-    pRow->MoveBarInRow(pControlBar, ptOffset.x, ptOffset.y, TRUE);
+    // Along the row the bar goes where the pointer has carried it, though the
+    // row held it back at a neighbour before: moved on step by step, it passes
+    // that neighbour's middle and takes its place.
+    CRect rectWindow;
+    pControlBar->GetWindowRect(rectWindow);
+    const int nAlong = bHorz ? rectCandidate.left - rectWindow.left : rectCandidate.top - rectWindow.top;
+    pRow->MoveBarInRow(pControlBar, bHorz ? nAlong : 0, bHorz ? 0 : nAlong, TRUE);
+    CRect rectPlaced;
+    pControlBar->GetVirtualRect(rectPlaced);
+    pControlBar->OffsetVirtualRect(rectCandidate.left - rectPlaced.left, rectCandidate.top - rectPlaced.top);
     return FALSE;
 }
 void CKtvPDockBar::OnInsertRow(POSITION pos)

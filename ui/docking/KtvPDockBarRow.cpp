@@ -340,31 +340,16 @@ int CKtvPDockBarRow::CalcRowThickness()
     return nThickness;
 }
 
-// How far the bar may move: up to the row start backwards, and forwards the gap
-// to the row end less the bars beyond it, which it pushes along.
+// How far the bar may move: as far as the row goes either way. Bars in its way
+// make room: one whose middle it passes changes places with it, the others are
+// pushed on (see MoveBarInRow), so a bar may go in front of the first of its row.
 BOOL CKtvPDockBarRow::CanMoveBar(CKtvPControlBar* pBar, int nOffset) const
 {
-    if (nOffset == 0) {
-        return TRUE;
-    }
-    int nBefore = 0;
-    int nAfter = 0;
-    BOOL bAfter = FALSE;
-    for (POSITION pos = m_lstControlBars.GetHeadPosition(); pos != nullptr;) {
-        CKtvPControlBar* pOther = BarOf(m_lstControlBars.GetNext(pos));
-        if (pOther == pBar) {
-            bAfter = TRUE;
-            continue;
-        }
-        if (IsBarShown(pOther)) {
-            (bAfter ? nAfter : nBefore) += BarLength(pOther);
-        }
-    }
     const int nStart = BarStart(pBar);
     if (nOffset < 0) {
-        return nStart + nOffset >= nBefore;
+        return nStart + nOffset >= 0;
     }
-    return nStart + BarLength(pBar) + nOffset + nAfter <= RowLength();
+    return nStart + BarLength(pBar) + nOffset <= RowLength();
 }
 
 void CKtvPDockBarRow::ExpandStretchedBars() { LayOut(RowLength(), nullptr); }

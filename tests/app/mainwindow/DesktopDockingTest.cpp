@@ -132,15 +132,17 @@ TEST_F(DesktopDockingTest, AClickElsewhereSlidesAnAutoHiddenPaneBackAtOnce)
 }
 
 // A toolbar dragged by its gripper from its own row into the first one, then
-// off into the MDI area where it floats; the main window sized to 300 x 200 by
-// the desktop and back: the panes and the document area come back as they were.
+// another off into the MDI area where it floats; the main window sized to
+// 300 x 200 by the desktop and back: the panes and the document area come back
+// as they were.
 TEST_F(DesktopDockingTest, AToolbarMovesRowsAndFloatsAndTheWindowShrinksAndGrowsBack)
 {
     const DesktopRun run = Run(Steps(kLogOn, {
         "shot start.xwd",
-        "drag 6 79 50 54 400 54 980 54",  // the Query toolbar, first in the row where it came in
+        "drag 6 79 50 54 400 54 980 54",  // the Query toolbar, along the first row to its free end
         "shot toolbar-row.xwd",
-        "drag 566 54 600 100 600 300 600 400",  // the Edit toolbar, pushed on by it
+        "drag 222 54 600 100 600 300 600 400",  // the Edit toolbar
+        "see window: Edit Toolbar",
         "shot toolbar-floating.xwd",
         "size 300 200",
         "shot small.xwd",
@@ -291,6 +293,50 @@ TEST_F(DesktopDockingTest, AToolbarDraggedIntoTheNextRowLandsWhereItIsDropped)
     const std::pair<int, int> box = FindArea(dropped, start, 10, 70, 150, 86);
     EXPECT_GT(box.first, edit.first + 100) << "the box at (" << box.first << ", " << box.second << ")";
     EXPECT_EQ(70, box.second);
+}
+
+// The Edit toolbar's gripper dragged along its row to the left in small
+// steps, as a hand moves, over the Standard toolbar, the first of the row, to
+// the row's start: while held the Edit toolbar shows in front of it, and let
+// go it stays there, the Standard toolbar right after it and the rest of the
+// row where it was; started again, the program shows the row so.
+TEST_F(DesktopDockingTest, AToolbarDraggedInFrontOfTheFirstOfItsRowGoesThere)
+{
+    std::string hold = "hold 222 54";
+    for (int x = 202; x >= 2; x -= 20)
+        hold += " " + std::to_string(x) + " 54";
+    const DesktopRun run = Run(Steps(kLogOn, {
+        "click 600 300",  // the editor, which keeps the keys
+        "shot start.xwd",
+        hold,
+        "shot held.xwd",
+        "release",
+        "shot dropped.xwd",
+        "close",
+        "end",
+    }));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    ExpectPaintClean(run);
+    const DesktopRun again = StartAgain({"click 600 300", "shot restarted.xwd", "close", "end"});
+    ASSERT_EQ("0\n", again.exit) << Report(again);
+    ExpectPaintClean(again);
+    ExpectShots(folder, {"start.xwd", "held.xwd", "dropped.xwd", "restarted.xwd"});
+    const DesktopShot start = DesktopShot::Read(folder / "start.xwd");
+    for (const char* name : {"held.xwd", "dropped.xwd", "restarted.xwd"}) {
+        SCOPED_TRACE(name);
+        const DesktopShot shot = DesktopShot::Read(folder / name);
+        // The Edit toolbar's buttons, and the Standard toolbar's first ones.
+        const std::pair<int, int> edit = FindArea(shot, start, 226, 44, 330, 62);
+        const std::pair<int, int> standard = FindArea(shot, start, 14, 44, 110, 62);
+        EXPECT_LT(edit.first, 30) << "the Edit toolbar first in the row, at (" << edit.first << ", " << edit.second
+                                  << ")";
+        EXPECT_EQ(44, edit.second);
+        EXPECT_GT(standard.first, edit.first + 100)
+            << "the Standard toolbar after it, at (" << standard.first << ", " << standard.second << ")";
+        EXPECT_EQ(44, standard.second);
+        // The Session toolbar onwards stay where they were.
+        EXPECT_TRUE(shot.Area(575, 40, 1280, 66) == start.Area(575, 40, 1280, 66));
+    }
 }
 
 // The Session toolbar's gripper dragged on a slant, in small steps as a hand
@@ -735,6 +781,55 @@ TEST_F(DesktopDockingTest, ResetAllKeepsTheDatabaseBoxAndTheToolbarRows)
     EXPECT_FALSE(list("start.xwd") == list("list.xwd")) << "the list was open";
     EXPECT_TRUE(list("list.xwd") == list("list-reset.xwd")) << "the same databases listed";
     ExpectPaintClean(run);
+}
+
+// A button dragged from the Commands page onto the Standard toolbar widens it
+// and pushes the toolbars after it along the row. Reset All takes the button
+// away again: every toolbar goes back to where a fresh home has it, with no
+// gap after the Standard toolbar, and a restart shows the same.
+TEST_F(DesktopDockingTest, ResetAllAfterAButtonWasAddedLeavesTheRowsAsOnAFreshHome)
+{
+    const DesktopRun run = Run(Steps(kLogOn, {
+        "click 600 300",  // the editor, which keeps the keys
+        "shot start.xwd",
+        "key alt+t",
+        "see window: ",  // the Tools menu is up
+        "key c",
+        "see active: Customize",
+        "drag 648 484 500 300 200 64 186 54",  // Close, from the File commands, onto the Standard toolbar
+        "see active: Customize",
+        "click 813 659",  // Close
+        "gone window: Customize",
+        "click 600 300",
+        "shot added.xwd",
+        "key alt+t",
+        "see window: ",
+        "key c",
+        "see active: Customize",
+        "key ctrl+Tab",  // the Toolbars page
+        "see   Rena&me...",
+        "click 756 468",  // Reset All
+        "see   All your changes will be lost! Do you really want to reset all toolbars and menus?",
+        "key Return",  // Yes
+        "see active: Customize",
+        "click 813 659",
+        "gone window: Customize",
+        "click 600 300",
+        "shot reset.xwd",
+        "close",
+        "end",
+    }));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    ExpectPaintClean(run);
+    const DesktopRun again = StartAgain({"click 600 300", "shot restarted.xwd", "close", "end"});
+    ASSERT_EQ("0\n", again.exit) << Report(again);
+    ExpectPaintClean(again);
+    ExpectShots(folder, {"start.xwd", "added.xwd", "reset.xwd", "restarted.xwd"});
+    // The title, the menu bar and both toolbar rows.
+    auto rows = [&](const char* name) { return DesktopShot::Read(folder / name).Area(0, 0, 1280, 92); };
+    EXPECT_TRUE(rows("start.xwd") != rows("added.xwd")) << "the button was added";
+    EXPECT_TRUE(rows("start.xwd") == rows("reset.xwd")) << "the rows as on a fresh home";
+    EXPECT_TRUE(rows("start.xwd") == rows("restarted.xwd")) << "and so after a restart";
 }
 
 // While customising, a button dragged off its toolbar and dropped in the

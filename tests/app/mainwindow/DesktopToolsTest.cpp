@@ -148,19 +148,37 @@ TEST_F(DesktopToolsTest, TheExtendedPropertyEditorShowsItsImagesOnTheirKeyColour
     ExpectOnScreen("question.xwd");
 }
 
-// View/Object Search shows the search form with Find and without the
-// controls it keeps hidden.
+// View/Object Search, chosen from the View menu by the keys of their names,
+// shows the search form docked beside the Snippets pane: its Find button is
+// shown, and the Stop and Reset buttons it keeps hidden beside Find (they
+// belong to a search that runs) leave the form's face bare there.
 TEST_F(DesktopToolsTest, TheObjectSearchPaneShowsFindAndHidesStopAndReset)
 {
     const DesktopRun run = Run(Steps(kLogOn, {
-        "click 109 27",  // View
-        "click 175 214",  // the chevron: the whole menu
-        "click 160 196",  // Object Search
-        "still search.xwd",
+        "click 600 300",  // the editor, which keeps the keys
+        "shot before.xwd",
+        "key alt+v",      // &View
+        "see window: ",   // its menu is up
+        "key h",          // Object Searc&h
+        "gone window: ",  // the menu closed on the choice
+        "shot search.xwd",
         "close",
         "end",
     }));
     ASSERT_EQ("0\n", run.exit) << Report(run);
+    ExpectOnScreen("search.xwd");
+    const DesktopShot before = DesktopShot::Read(folder / "before.xwd");
+    const DesktopShot search = DesktopShot::Read(folder / "search.xwd");
+    // The row of the form's buttons, at the foot of the form: Find at its
+    // right end (its default frame and its name in black), Reset and Stop
+    // left of it, in the order the form lists them.
+    const int top = 470, bottom = 497;
+    const int findLeft = 1091, findRight = 1166;
+    EXPECT_GT(search.CountNear(0x000000, 0, findLeft, top, findRight, bottom), 150) << "Find is shown";
+    EXPECT_TRUE(search.Area(findLeft, top, findRight, bottom) != before.Area(findLeft, top, findRight, bottom))
+        << "the pane came up where Find stands";
+    const int bare = search.CountNear(0xD4D0C8, 0, 915, top, findLeft - 3, bottom);
+    EXPECT_EQ((findLeft - 3 - 915) * (bottom - top), bare) << "no Stop nor Reset beside Find";
 }
 
 // An entry wider than the Object pane gives the tree a horizontal scroll

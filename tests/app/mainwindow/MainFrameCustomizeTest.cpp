@@ -498,6 +498,58 @@ TEST_F(MainFrameCustomizeTest, AButtonDroppedOnADockedToolbarWidensItAndItsRowMa
     Pump();
 }
 
+// Reset All takes a dropped button away again, and every toolbar goes back to
+// its own place: those the widened bar pushed along return, though the page
+// resets them, in its list's order, before the widened one.
+TEST_F(MainFrameCustomizeTest, ResetAllPutsTheToolbarsBackWhereTheyWereBeforeAButtonWasDropped)
+{
+    std::vector<CWnd*> bars = {&frame->m_wndMenuBar,    &frame->m_wndToolBar,   &frame->m_wndEditBar,
+                               &frame->m_wndSessionBar, &frame->m_wndQueryBar, &frame->m_wndResultBar};
+    std::vector<CRect> before;
+    for (CWnd* pBar : bars)
+        before.push_back(BarRect(*pBar));
+    auto openSheet = [&]() {
+        frame->SendMessage(WM_COMMAND, ID_TW_CUSTOMIZE);
+        Pump();
+        CKtvPToolbarCustomize* pSheet = CKtvPToolbarCustomize::m_pCustomizeSheet;
+        if (pSheet != nullptr)
+            pSheet->SetWindowPos(nullptr, 500, 400, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        return pSheet;
+    };
+    CKtvPToolbarCustomize* pSheet = openSheet();
+    ASSERT_NE(pSheet, nullptr);
+    CKtvPToolBar& standard = frame->m_wndToolBar;
+    const CRect& first = standard.GetButton(0)->m_rect;
+    DragCommandTo("File", kPrintCommand,
+                  ScreenPointOf(standard.GetSafeHwnd(), first.left + 3, first.CenterPoint().y));
+    pSheet->SendMessage(WM_CLOSE);
+    Pump();
+    ASSERT_GT(BarRect(frame->m_wndEditBar).left, before[2].left) << "the Edit toolbar was pushed along";
+
+    pSheet = openSheet();
+    ASSERT_NE(pSheet, nullptr);
+    pSheet->SetActivePage(pSheet->m_pToolbarsPage);
+    Pump();
+    {
+        CustomizeBoxAnswerer box(IDYES);
+        const HWND hButton = ::GetDlgItem(pSheet->m_pToolbarsPage->GetSafeHwnd(), IDC_KTVP_TOOLBAR_RESET_ALL);
+        CRect rect;
+        ::GetClientRect(hButton, &rect);
+        Click(hButton, rect.CenterPoint().x, rect.CenterPoint().y);
+        Pump();
+        EXPECT_EQ(box.boxes, 1);
+    }
+    pSheet->SendMessage(WM_CLOSE);
+    Pump();
+    App().OnIdle(0);
+    Pump();
+    for (size_t i = 0; i < bars.size(); i++) {
+        CString strName;
+        bars[i]->GetWindowText(strName);
+        EXPECT_EQ(BarRect(*bars[i]), before[i]) << static_cast<LPCTSTR>(strName);
+    }
+}
+
 // Closing the main window saves the workspace into the settings: the menu
 // bar's layout and the edited context menu are among its keys.
 TEST_F(MainFrameCustomizeTest, TheWorkspaceKeepsTheMenuLayoutsAndTheContextMenus)

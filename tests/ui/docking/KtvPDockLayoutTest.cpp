@@ -364,6 +364,69 @@ TEST_F(DockLayoutTest, RandomMovesKeepBarsInTheirRowsWithoutOverlap)
     }
 }
 
+// A bar dragged along its row a few pixels at a time, as a hand moves, goes
+// where the pointer takes it: in front of the first bar of the row, which
+// moves on after it, and back behind it; the bars further on keep their
+// places. On a top dock bar and on a left one.
+TEST_F(DockLayoutTest, ABarDraggedInSmallStepsPassesTheFirstOfItsRowBothWays)
+{
+    struct Side {
+        UINT nDockBarID;
+        DWORD dwAlignment;
+    };
+    const Side sides[] = {{AFX_IDW_DOCKBAR_TOP, CBRS_ALIGN_TOP}, {AFX_IDW_DOCKBAR_LEFT, CBRS_ALIGN_LEFT}};
+    for (const Side& side : sides) {
+        SCOPED_TRACE(side.dwAlignment);
+        const BOOL bHorz = (side.dwAlignment & CBRS_ALIGN_TOP) != 0;
+        std::vector<KtvTestBar*> bars;
+        for (int i = 0; i < 3; ++i) {
+            KtvTestBar* pBar = AddBar(300 + side.dwAlignment + (UINT)i, 100 - 20 * i, 24, side.dwAlignment);
+            pBar->SetDockMode(KTVP_DT_IMMEDIATE);
+            DockAt(pBar, side.nDockBarID, bHorz ? 110 * i : 0, bHorz ? 0 : 110 * i);
+            bars.push_back(pBar);
+        }
+        KtvTestBar* pFirst = bars[0];
+        KtvTestBar* pSecond = bars[1];
+        ASSERT_EQ(pFirst->GetDockBarRow(), pSecond->GetDockBarRow());
+        auto start = [&](KtvTestBar* pBar) {
+            const CRect rect = InFrame(frame, pBar);
+            return bHorz ? rect.left : rect.top;
+        };
+        const int nFirstStart = start(pFirst);
+        const int nLastStart = start(bars[2]);
+        // The second bar, pressed 5 pixels in, dragged in 5-pixel steps by the distance.
+        auto drag = [&](KtvTestBar* pBar, int nDistance) {
+            POINT pt = ScreenPointOf(pBar->GetSafeHwnd(), bHorz ? 5 : 12, bHorz ? 12 : 5);
+            tw::ProcessClock::Advance(GetDoubleClickTime() + 1);
+            input.MouseMove(pt.x, pt.y);
+            input.ButtonDown(tw::display::MouseButton::Left, pt.x, pt.y);
+            Pump();
+            for (int nDone = 0; nDone != nDistance;) {
+                const int nStep = nDistance > nDone ? std::min(5, nDistance - nDone) : std::max(-5, nDistance - nDone);
+                nDone += nStep;
+                (bHorz ? pt.x : pt.y) += nStep;
+                input.MouseMove(pt.x, pt.y);
+                Pump();
+            }
+            input.ButtonUp(tw::display::MouseButton::Left, pt.x, pt.y);
+            Pump();
+        };
+        drag(pSecond, nFirstStart - start(pSecond));
+        EXPECT_EQ(nFirstStart, start(pSecond)) << "in front of the first bar";
+        EXPECT_EQ(nFirstStart + 80, start(pFirst)) << "which moved on after it";
+        EXPECT_EQ(nLastStart, start(bars[2]));
+        EXPECT_EQ(pFirst->GetDockBarRow(), pSecond->GetDockBarRow());
+
+        // And back: past the middle of the bar now first, which returns to its place.
+        drag(pSecond, 110);
+        EXPECT_EQ(nFirstStart, start(pFirst));
+        EXPECT_EQ(nFirstStart + 110, start(pSecond));
+        EXPECT_EQ(nLastStart, start(bars[2]));
+        for (KtvTestBar* pBar : bars)
+            pBar->UndockControlBar(FALSE);
+    }
+}
+
 // A scripted run of random mouse drags of bars that follow the mouse, along
 // their rows and across them, on the top dock bar and the left one. Each bar
 // stays partly over its dock bar, so none floats.
