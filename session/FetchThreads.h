@@ -15,6 +15,7 @@
 #include "platform/ado/AdoInterfaces.h"
 #include "platform/mfc/CString.h"
 #include "platform/mfc/CWinThread.h"
+#include "session/ResultMemory.h"
 
 class CChildFrame;
 
@@ -45,6 +46,10 @@ struct QueryRunState {
     // Set once a step found the link to the server gone; the window then ends
     // its batch and reports its session closed.
     std::atomic<bool> bConnectionLost{false};
+    // What the window's results hold of the memory results may take; a
+    // result that reached that bound was cut and its batch stopped.
+    resultmemory::Share resultMemory;
+    std::atomic<bool> bResultCut{false};
 
     // Pause: the fetch worker waits between blocks of rows while it is set.
     std::mutex pauseMutex;
@@ -101,6 +106,10 @@ struct QueryRunState {
     // The messages the server sent with the step just taken (the connection's
     // errors whose SQLState is "01..."), written one each; nothing once stopped.
     void WriteNotes();
+    // A result reached the memory results may take, `shown` of its rows in
+    // the window: the statement is cancelled on the server, as Cancel does,
+    // and Output says why the rows end there.
+    void StopAtMemoryBound(const ADODB::_RecordsetPtr& rs, long shown);
 };
 
 // Starts the worker that reads the batch into grids or, in text mode, into

@@ -1,0 +1,140 @@
+// Query results hold rows up to a bound on the memory they may take, all
+// windows together: a result that reaches it keeps the rows fetched so far,
+// its statement is stopped on the server, Output says so, and the window
+// runs its next batch as usual.
+#include <string>
+
+#include "platform/controls/grid/GridRowPage.h"
+#include "session/ResultMemory.h"
+#include "tests/session/querywindow/QueryWindowFixture.h"
+
+namespace querytest {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+// A row of the six-digit select in the grid's pages: six one-byte cells.
+const int64_t kDigitsRowBytes = int64_t(tw::grid::GridRowPage::BytesForRow(6, 6));
+
+std::string CutLine(long shown)
+{
+    return "The result is too large to show whole: the first " + std::to_string(shown) +
+           " row(s) are shown, and the query was stopped. Query results may take " +
+           std::to_string((resultmemory::Bound() + 1023) / 1024) + " KB of memory, in all windows together.";
+}
+
+class QueryWindowResultBound : public StreamingQueryWindowTest {
+protected:
+    void SetUp() override
+    {
+        StreamingQueryWindowTest::SetUp();
+        RunOnServerOnce("create table CutMarks (n int)");
+    }
+    void TearDown() override
+    {
+        resultmemory::SetBoundForTesting(0);
+        StreamingQueryWindowTest::TearDown();
+    }
+    // A bound `rows` rows of the six-digit select above what results hold now.
+    void BoundAfter(long rows) { resultmemory::SetBoundForTesting(resultmemory::Held() + rows * kDigitsRowBytes); }
+    std::string Status(CChildFrame* pWindow) { return static_cast<const char*>(pWindow->m_strStatus); }
+    int Rows(CChildFrame* pWindow)
+    {
+        CChildFrame* shown = window;
+        window = pWindow;
+        const int rows = GridRows();
+        window = shown;
+        return rows;
+    }
+};
+
+TEST_F(QueryWindowResultBound, AResultReachingTheBoundKeepsItsRowsStopsTheBatchAndSaysSo)
+{
+    BoundAfter(5000);
+    ClearOutput();
+    RunBatch(window, std::string(kLongSelect) + "\ninsert into CutMarks values (1)");
+    EXPECT_EQ(GridRows(), 5000);
+    EXPECT_EQ(OutputLines(), (Lines{CutLine(5000)}));
+    EXPECT_EQ(Status(window), "Query batch stopped: result too large");
+    // Stopped as Cancel stops it: the rest of the batch did not run.
+    RunBatch(window, "select count(*) as marks from CutMarks");
+    ASSERT_EQ(ResultGrids(window).size(), 1u);
+    EXPECT_EQ(Cells(ResultGrids(window)[0]), (std::vector<std::vector<std::string>>{{"0"}}));
+    EXPECT_EQ(Status(window), "Query batch completed");
+}
+
+TEST_F(QueryWindowResultBound, TheWindowRunsItsNextBatchWholeAndGivesTheMemoryBack)
+{
+    const int64_t before = resultmemory::Held();
+    BoundAfter(3000);
+    RunBatch(window, kLongSelect);
+    ASSERT_EQ(GridRows(), 3000);
+    EXPECT_EQ(resultmemory::Held(), before + 3000 * kDigitsRowBytes);
+    ClearOutput();
+    RunBatch(window, "select a.d, b.d from Digits a, Digits b");
+    EXPECT_EQ(GridRows(), 100);
+    EXPECT_EQ(OutputLines(), (Lines{"[100 row(s) affected (application specific)]"}));
+    EXPECT_EQ(Status(window), "Query batch completed");
+    EXPECT_EQ(resultmemory::Held(), before + 100 * int64_t(tw::grid::GridRowPage::BytesForRow(2, 2)));
+}
+
+TEST_F(QueryWindowResultBound, TheResultsOfAllWindowsCountTogether)
+{
+    CChildFrame* first = window;
+    CChildFrame* second = OpenQueryWindow();
+    ASSERT_NE(second, nullptr);
+    BoundAfter(5000);
+    first->MDIActivate();
+    RunBatch(first, kLongSelect);
+    ASSERT_EQ(Rows(first), 5000);
+    // The first window holds all the room: the second's result finds none.
+    ClearOutput();
+    window = second;
+    second->MDIActivate();
+    RunBatch(second, kLongSelect);
+    EXPECT_EQ(Rows(second), 0);
+    EXPECT_EQ(OutputLines(), (Lines{CutLine(0)}));
+    // Its next batch gives the room back to the other.
+    window = first;
+    first->MDIActivate();
+    RunBatch(first, "select 1 as one");
+    ClearOutput();
+    window = second;
+    second->MDIActivate();
+    RunBatch(second, kLongSelect);
+    EXPECT_EQ(Rows(second), 5000 - 1);
+    EXPECT_EQ(OutputLines(), (Lines{CutLine(5000 - 1)}));
+    second->m_pQueryView->GetDocument()->SetModifiedFlag(FALSE);
+    second->SendMessage(WM_CLOSE);
+    PumpApp();
+    window = first;
+}
+
+TEST_F(QueryWindowResultBound, TextResultsStopAtTheBoundToo)
+{
+    std::string body = "create procedure CutTextProc as\n";
+    for (int line = 0; line < 400; ++line)
+        body += "-- a line of the text of the procedure, numbered " + std::to_string(line) + "\n";
+    body += "select 1";
+    RunBatchAsIs(window, "if object_id('CutTextProc') is not null drop procedure CutTextProc");
+    RunBatchAsIs(window, body);
+    RunBatchAsIs(window, "sp_helptext CutTextProc");
+    const std::string whole = static_cast<const char*>(window->GetTextResult());
+    ASSERT_GT(whole.size(), 400u * 40);
+    // Room for about half of it, in its copies, once the window has let the whole go.
+    RunBatch(window, "select 1 as one");
+    resultmemory::SetBoundForTesting(resultmemory::Held() + int64_t(whole.size()) * 3 / 2);
+    ClearOutput();
+    RunBatchAsIs(window, "sp_helptext CutTextProc");
+    const std::string cut = static_cast<const char*>(window->GetTextResult());
+    EXPECT_GT(cut.size(), whole.size() / 3);
+    EXPECT_LT(cut.size(), whole.size() * 2 / 3);
+    EXPECT_EQ(whole.compare(0, cut.size(), cut), 0) << "the text shown is not the start of the whole";
+    const Lines output = OutputLines();
+    ASSERT_EQ(output.size(), 1u);
+    EXPECT_EQ(output[0].rfind("The result is too large to show whole: the first ", 0), 0u) << output[0];
+    EXPECT_EQ(Status(window), "Query batch stopped: result too large");
+}
+
+}  // namespace
+}  // namespace querytest
