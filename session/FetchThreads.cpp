@@ -112,22 +112,6 @@ void QueryRunState::WriteNotes()
     }
 }
 
-namespace {
-
-// Bytes as a person reads them: in KB under ten MB, else in MB.
-std::string MemoryText(int64_t bytes)
-{
-    constexpr int64_t kKB = 1024;
-    CString text;
-    if (bytes < 10 * kKB * kKB)
-        text.Format("%lld KB", static_cast<long long>((bytes + kKB - 1) / kKB));
-    else
-        text.Format("%lld MB", static_cast<long long>((bytes + kKB * kKB / 2) / (kKB * kKB)));
-    return static_cast<const char*>(text);
-}
-
-}  // namespace
-
 void QueryRunState::StopAtMemoryBound(const ADODB::_RecordsetPtr& rs, long shown)
 {
     bResultCut = true;
@@ -136,11 +120,7 @@ void QueryRunState::StopAtMemoryBound(const ADODB::_RecordsetPtr& rs, long shown
             rs->Cancel();
     } catch (const _com_error&) {
     }
-    CString text;
-    text.Format("The result is too large to show whole: the first %ld row(s) are shown, and the query was stopped. "
-                "Query results may take %s of memory, in all windows together.",
-                shown, MemoryText(resultmemory::Bound()).c_str());
-    WriteMessage(static_cast<const char*>(text));
+    WriteMessage(resultmemory::CutText(shown));
 }
 
 namespace {

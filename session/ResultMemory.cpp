@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "platform/mfc/CString.h"
 #include "platform/win32/kernel/MemoryAllowed.h"
 
 namespace resultmemory {
@@ -24,6 +25,18 @@ int64_t BoundOfTestRun()
     char* end = nullptr;
     const long long bytes = std::strtoll(setting, &end, 10);
     return end != setting && *end == '\0' && bytes > 0 ? int64_t(bytes) : 0;
+}
+
+// Bytes as a person reads them: in KB under ten MB, else in MB.
+std::string MemoryText(int64_t bytes)
+{
+    constexpr int64_t kKB = 1024;
+    CString text;
+    if (bytes < 10 * kKB * kKB)
+        text.Format("%lld KB", static_cast<long long>((bytes + kKB - 1) / kKB));
+    else
+        text.Format("%lld MB", static_cast<long long>((bytes + kKB * kKB / 2) / (kKB * kKB)));
+    return static_cast<const char*>(text);
 }
 
 }  // namespace
@@ -50,6 +63,15 @@ int64_t Bound()
 }
 
 int64_t Held() { return g_held.load(); }
+
+std::string CutText(long shown)
+{
+    CString text;
+    text.Format("The result is too large to show whole: the first %ld row(s) are shown, and the query was stopped. "
+                "Query results may take %s of memory, in all windows together.",
+                shown, MemoryText(Bound()).c_str());
+    return static_cast<const char*>(text);
+}
 
 int64_t SetBoundForTesting(int64_t bytes) { return g_testBound.exchange(std::max<int64_t>(bytes, 0)); }
 

@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <string>
 
 namespace resultmemory {
 
@@ -18,6 +19,8 @@ int64_t Held();
 // For tests: the bound `bytes` from now on, 0 for the usual one again; answers
 // the one before. A desktop test sets it through TARNWICK_TEST_RESULT_BYTES.
 int64_t SetBoundForTesting(int64_t bytes);
+// What Output says of a result cut at the bound with `shown` of its rows.
+std::string CutText(long shown);
 
 // What one query window's results hold: given back when the window drops
 // them (its next batch, its Edit-Mode rows, its closing).

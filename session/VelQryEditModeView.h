@@ -50,6 +50,8 @@ public:
     // The rows and columns the grid shows now; 0 while none are open.
     LONG RowCount();
     LONG ColumnCount();
+    // Output says so when the rows last read stopped at the memory results may take.
+    void TellIfRowsCut();
 
     CStatic m_wndToolbarFrame;
     CdxDBGrid m_wndGrid;
