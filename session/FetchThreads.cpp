@@ -112,7 +112,7 @@ void QueryRunState::WriteNotes()
     }
 }
 
-void QueryRunState::StopAtMemoryBound(const ADODB::_RecordsetPtr& rs, long shown)
+void QueryRunState::StopAtMemoryBound(const ADODB::_RecordsetPtr& rs, const std::string& why)
 {
     bResultCut = true;
     try {
@@ -120,7 +120,7 @@ void QueryRunState::StopAtMemoryBound(const ADODB::_RecordsetPtr& rs, long shown
             rs->Cancel();
     } catch (const _com_error&) {
     }
-    WriteMessage(resultmemory::CutText(shown));
+    WriteMessage(why);
 }
 
 namespace {

@@ -106,10 +106,10 @@ struct QueryRunState {
     // The messages the server sent with the step just taken (the connection's
     // errors whose SQLState is "01..."), written one each; nothing once stopped.
     void WriteNotes();
-    // A result reached the memory results may take, `shown` of its rows in
-    // the window: the statement is cancelled on the server, as Cancel does,
-    // and Output says why the rows end there.
-    void StopAtMemoryBound(const ADODB::_RecordsetPtr& rs, long shown);
+    // A result reached the memory results may take: the statement is
+    // cancelled on the server, as Cancel does, and Output says `why` the
+    // results end there.
+    void StopAtMemoryBound(const ADODB::_RecordsetPtr& rs, const std::string& why);
 };
 
 // Starts the worker that reads the batch into grids or, in text mode, into

@@ -504,6 +504,12 @@ void GridFetch::FetchResult(const _RecordsetPtr& rs, long recordsAffected)
     m_rows = 0;
     m_shown = 0;
     if (rs->GetState() == adStateOpen && !rs->GetBOF()) {
+        // A grid is memory too: a batch of endless small results stops as a large one does.
+        if (!m_state.resultMemory.Take(resultmemory::kResultGridBytes)) {
+            m_cut = true;
+            m_state.StopAtMemoryBound(rs, resultmemory::TooManyText());
+            return;
+        }
         LRESULT reply = -1;
         m_state.SendToWindow(WM_CREATE_RESULT_GRID, 0, 0, &reply);
         if (Cancelled())
@@ -518,7 +524,7 @@ void GridFetch::FetchResult(const _RecordsetPtr& rs, long recordsAffected)
         return;
     }
     if (m_cut) {
-        m_state.StopAtMemoryBound(rs, m_shown);
+        m_state.StopAtMemoryBound(rs, resultmemory::CutText(m_shown));
         return;
     }
     if (!m_state.bBatchCompleted.load())

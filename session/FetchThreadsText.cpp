@@ -97,7 +97,7 @@ bool TextFetch::FetchResult(const _RecordsetPtr& rs)
         const std::string text = FirstColumnText(rs);
         if (!m_state.resultMemory.Take(kTextCopies * int64_t(text.size()))) {
             m_cut = true;
-            m_state.StopAtMemoryBound(rs, rows);
+            m_state.StopAtMemoryBound(rs, resultmemory::CutText(rows));
             return true;
         }
         AppendText(m_state, text);

@@ -73,6 +73,12 @@ std::string CutText(long shown)
     return static_cast<const char*>(text);
 }
 
+std::string TooManyText()
+{
+    return "The results are too many to show all: those before are shown, and the query was stopped. Query results "
+           "may take " + MemoryText(Bound()) + " of memory, in all windows together.";
+}
+
 int64_t SetBoundForTesting(int64_t bytes) { return g_testBound.exchange(std::max<int64_t>(bytes, 0)); }
 
 int64_t Share::Room() { return std::max<int64_t>(Bound() - g_held.load(), 0); }

@@ -35,8 +35,11 @@ protected:
         resultmemory::SetBoundForTesting(0);
         StreamingQueryWindowTest::TearDown();
     }
-    // A bound `rows` rows of the six-digit select above what results hold now.
-    void BoundAfter(long rows) { resultmemory::SetBoundForTesting(resultmemory::Held() + rows * kDigitsRowBytes); }
+    // A bound `rows` rows of the six-digit select and their grid above what results hold now.
+    void BoundAfter(long rows)
+    {
+        resultmemory::SetBoundForTesting(resultmemory::Held() + resultmemory::kResultGridBytes + rows * kDigitsRowBytes);
+    }
     std::string Status(CChildFrame* pWindow) { return static_cast<const char*>(pWindow->m_strStatus); }
     int Rows(CChildFrame* pWindow)
     {
@@ -69,13 +72,14 @@ TEST_F(QueryWindowResultBound, TheWindowRunsItsNextBatchWholeAndGivesTheMemoryBa
     BoundAfter(3000);
     RunBatch(window, kLongSelect);
     ASSERT_EQ(GridRows(), 3000);
-    EXPECT_EQ(resultmemory::Held(), before + 3000 * kDigitsRowBytes);
+    EXPECT_EQ(resultmemory::Held(), before + resultmemory::kResultGridBytes + 3000 * kDigitsRowBytes);
     ClearOutput();
     RunBatch(window, "select a.d, b.d from Digits a, Digits b");
     EXPECT_EQ(GridRows(), 100);
     EXPECT_EQ(OutputLines(), (Lines{"[100 row(s) affected (application specific)]"}));
     EXPECT_EQ(Status(window), "Query batch completed");
-    EXPECT_EQ(resultmemory::Held(), before + 100 * int64_t(tw::grid::GridRowPage::BytesForRow(2, 2)));
+    EXPECT_EQ(resultmemory::Held(),
+              before + resultmemory::kResultGridBytes + 100 * int64_t(tw::grid::GridRowPage::BytesForRow(2, 2)));
 }
 
 TEST_F(QueryWindowResultBound, TheResultsOfAllWindowsCountTogether)
@@ -87,27 +91,39 @@ TEST_F(QueryWindowResultBound, TheResultsOfAllWindowsCountTogether)
     first->MDIActivate();
     RunBatch(first, kLongSelect);
     ASSERT_EQ(Rows(first), 5000);
-    // The first window holds all the room: the second's result finds none.
+    // The first window holds all the room: the second's result finds none, not even for its grid.
     ClearOutput();
     window = second;
     second->MDIActivate();
     RunBatch(second, kLongSelect);
-    EXPECT_EQ(Rows(second), 0);
-    EXPECT_EQ(OutputLines(), (Lines{CutLine(0)}));
-    // Its next batch gives the room back to the other.
+    EXPECT_TRUE(ResultGrids(second).empty());
+    EXPECT_EQ(OutputLines(), (Lines{resultmemory::TooManyText()}));
+    // A batch of the first without results gives the room back to the other.
     window = first;
     first->MDIActivate();
-    RunBatch(first, "select 1 as one");
+    RunBatch(first, "print 'done'");
     ClearOutput();
     window = second;
     second->MDIActivate();
     RunBatch(second, kLongSelect);
-    EXPECT_EQ(Rows(second), 5000 - 1);
-    EXPECT_EQ(OutputLines(), (Lines{CutLine(5000 - 1)}));
+    EXPECT_EQ(Rows(second), 5000);
+    EXPECT_EQ(OutputLines(), (Lines{CutLine(5000)}));
     second->m_pQueryView->GetDocument()->SetModifiedFlag(FALSE);
     second->SendMessage(WM_CLOSE);
     PumpApp();
     window = first;
+}
+
+TEST_F(QueryWindowResultBound, ABatchOfEndlessSmallResultsStopsAtTheBoundToo)
+{
+    // Room for five grids of a row each.
+    resultmemory::SetBoundForTesting(resultmemory::Held() + 5 * resultmemory::kResultGridBytes + 1000);
+    ClearOutput();
+    RunBatch(window, "declare @i int\nset @i = 0\nwhile @i < 2000\nbegin\nselect @i as i\nset @i = @i + 1\nend");
+    EXPECT_EQ(ResultGrids(window).size(), 5u);
+    const std::string oneRow = "[1 row(s) affected (application specific)]";
+    EXPECT_EQ(OutputLines(), (Lines{oneRow, oneRow, oneRow, oneRow, oneRow, resultmemory::TooManyText()}));
+    EXPECT_EQ(Status(window), "Query batch stopped: result too large");
 }
 
 TEST_F(QueryWindowResultBound, TextResultsStopAtTheBoundToo)
@@ -122,7 +138,7 @@ TEST_F(QueryWindowResultBound, TextResultsStopAtTheBoundToo)
     const std::string whole = static_cast<const char*>(window->GetTextResult());
     ASSERT_GT(whole.size(), 400u * 40);
     // Room for about half of it, in its copies, once the window has let the whole go.
-    RunBatch(window, "select 1 as one");
+    RunBatch(window, "print 'done'");
     resultmemory::SetBoundForTesting(resultmemory::Held() + int64_t(whole.size()) * 3 / 2);
     ClearOutput();
     RunBatchAsIs(window, "sp_helptext CutTextProc");
