@@ -22,6 +22,19 @@ void QueryRunState::WaitWhilePaused()
 
 void QueryRunState::WriteMessage(const std::string& text)
 {
+    if (bCancelled.load() || bResultCut.load())
+        return;
+    // The line is kept in the log and in Output: an endless stream of them
+    // stops at the bound as endless rows do.
+    if (!resultMemory.Take(resultmemory::kMessageBytes + 2 * int64_t(text.size()))) {
+        StopAtMemoryBound(pRecordset, resultmemory::TooManyText("messages"));
+        return;
+    }
+    PutMessage(text);
+}
+
+void QueryRunState::PutMessage(const std::string& text)
+{
     if (bCancelled.load())
         return;
     {
@@ -120,7 +133,7 @@ void QueryRunState::StopAtMemoryBound(const ADODB::_RecordsetPtr& rs, const std:
             rs->Cancel();
     } catch (const _com_error&) {
     }
-    WriteMessage(why);
+    PutMessage(why);
 }
 
 namespace {

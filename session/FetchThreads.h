@@ -60,7 +60,8 @@ struct QueryRunState {
     bool FetchWorkerRunning();
     // Waits while paused, unless the batch is cancelled or the window closing.
     void WaitWhilePaused();
-    bool Stopped() const { return bCancelled.load() || bClosing.load(); }
+    // Also once a result was cut at the memory results may take: the batch is stopped.
+    bool Stopped() const { return bCancelled.load() || bClosing.load() || bResultCut.load(); }
 
     // The batch whose execution started and that no worker has taken yet.
     std::mutex batchMutex;
@@ -94,6 +95,8 @@ struct QueryRunState {
     // Appends a message line to the log ("\n\n" between), makes it the last
     // message and sends WM_APPEND_MESSAGE; nothing after a cancel.
     void WriteMessage(const std::string& text);
+    // The same, uncounted against the memory results may take.
+    void PutMessage(const std::string& text);
     void SendToWindow(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult = nullptr);
     void PostToWindow(UINT message, WPARAM wParam, LPARAM lParam);
     // The recordset of the window closed when it is open; errors dropped.

@@ -507,7 +507,7 @@ void GridFetch::FetchResult(const _RecordsetPtr& rs, long recordsAffected)
         // A grid is memory too: a batch of endless small results stops as a large one does.
         if (!m_state.resultMemory.Take(resultmemory::kResultGridBytes)) {
             m_cut = true;
-            m_state.StopAtMemoryBound(rs, resultmemory::TooManyText());
+            m_state.StopAtMemoryBound(rs, resultmemory::TooManyText("results"));
             return;
         }
         LRESULT reply = -1;

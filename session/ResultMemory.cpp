@@ -73,10 +73,10 @@ std::string CutText(long shown)
     return static_cast<const char*>(text);
 }
 
-std::string TooManyText()
+std::string TooManyText(const char* what)
 {
-    return "The results are too many to show all: those before are shown, and the query was stopped. Query results "
-           "may take " + MemoryText(Bound()) + " of memory, in all windows together.";
+    return std::string("The ") + what + " are too many to show all: those before are shown, and the query was "
+           "stopped. Query results may take " + MemoryText(Bound()) + " of memory, in all windows together.";
 }
 
 int64_t SetBoundForTesting(int64_t bytes) { return g_testBound.exchange(std::max<int64_t>(bytes, 0)); }

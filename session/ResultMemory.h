@@ -21,10 +21,13 @@ int64_t Held();
 int64_t SetBoundForTesting(int64_t bytes);
 // What Output says of a result cut at the bound with `shown` of its rows.
 std::string CutText(long shown);
-// What Output says when a batch's results, each in a grid of its own, reach it.
-std::string TooManyText();
+// What Output says when a batch's results, each in a grid of its own, or its
+// messages ("results", "messages") reach it.
+std::string TooManyText(const char* what);
 // What a result's grid takes beside its rows: its window, tab and columns.
 constexpr int64_t kResultGridBytes = 16 * 1024;
+// What a message line takes beside its text, kept in the log and in Output.
+constexpr int64_t kMessageBytes = 128;
 
 // What one query window's results hold: given back when the window drops
 // them (its next batch, its Edit-Mode rows, its closing).

@@ -16,6 +16,9 @@ using Lines = std::vector<std::string>;
 // A row of the six-digit select in the grid's pages: six one-byte cells.
 const int64_t kDigitsRowBytes = int64_t(tw::grid::GridRowPage::BytesForRow(6, 6));
 
+// What a line in Output takes of the memory results may take.
+int64_t LineBytes(const std::string& line) { return resultmemory::kMessageBytes + 2 * int64_t(line.size()); }
+
 std::string CutLine(long shown)
 {
     return "The result is too large to show whole: the first " + std::to_string(shown) +
@@ -78,8 +81,9 @@ TEST_F(QueryWindowResultBound, TheWindowRunsItsNextBatchWholeAndGivesTheMemoryBa
     EXPECT_EQ(GridRows(), 100);
     EXPECT_EQ(OutputLines(), (Lines{"[100 row(s) affected (application specific)]"}));
     EXPECT_EQ(Status(window), "Query batch completed");
-    EXPECT_EQ(resultmemory::Held(),
-              before + resultmemory::kResultGridBytes + 100 * int64_t(tw::grid::GridRowPage::BytesForRow(2, 2)));
+    EXPECT_EQ(resultmemory::Held(), before + resultmemory::kResultGridBytes +
+                                        100 * int64_t(tw::grid::GridRowPage::BytesForRow(2, 2)) +
+                                        LineBytes("[100 row(s) affected (application specific)]"));
 }
 
 TEST_F(QueryWindowResultBound, TheResultsOfAllWindowsCountTogether)
@@ -97,11 +101,11 @@ TEST_F(QueryWindowResultBound, TheResultsOfAllWindowsCountTogether)
     second->MDIActivate();
     RunBatch(second, kLongSelect);
     EXPECT_TRUE(ResultGrids(second).empty());
-    EXPECT_EQ(OutputLines(), (Lines{resultmemory::TooManyText()}));
-    // A batch of the first without results gives the room back to the other.
+    EXPECT_EQ(OutputLines(), (Lines{resultmemory::TooManyText("results")}));
+    // A batch of the first that holds nothing gives the room back to the other.
     window = first;
     first->MDIActivate();
-    RunBatch(first, "print 'done'");
+    RunBatch(first, "declare @nothing int");
     ClearOutput();
     window = second;
     second->MDIActivate();
@@ -116,13 +120,26 @@ TEST_F(QueryWindowResultBound, TheResultsOfAllWindowsCountTogether)
 
 TEST_F(QueryWindowResultBound, ABatchOfEndlessSmallResultsStopsAtTheBoundToo)
 {
-    // Room for five grids of a row each.
-    resultmemory::SetBoundForTesting(resultmemory::Held() + 5 * resultmemory::kResultGridBytes + 1000);
+    // Room for five grids of a row each, and their lines in Output.
+    const std::string oneRow = "[1 row(s) affected (application specific)]";
+    resultmemory::SetBoundForTesting(resultmemory::Held() +
+                                     5 * (resultmemory::kResultGridBytes + 100 + LineBytes(oneRow)));
     ClearOutput();
     RunBatch(window, "declare @i int\nset @i = 0\nwhile @i < 2000\nbegin\nselect @i as i\nset @i = @i + 1\nend");
     EXPECT_EQ(ResultGrids(window).size(), 5u);
-    const std::string oneRow = "[1 row(s) affected (application specific)]";
-    EXPECT_EQ(OutputLines(), (Lines{oneRow, oneRow, oneRow, oneRow, oneRow, resultmemory::TooManyText()}));
+    EXPECT_EQ(OutputLines(), (Lines{oneRow, oneRow, oneRow, oneRow, oneRow, resultmemory::TooManyText("results")}));
+    EXPECT_EQ(Status(window), "Query batch stopped: result too large");
+}
+
+TEST_F(QueryWindowResultBound, ABatchOfEndlessMessagesStopsAtTheBoundToo)
+{
+    // Room for ten lines.
+    resultmemory::SetBoundForTesting(resultmemory::Held() + 10 * LineBytes("line") + 10);
+    ClearOutput();
+    RunBatch(window, "declare @i int\nset @i = 0\nwhile @i < 2000\nbegin\nprint 'line'\nset @i = @i + 1\nend");
+    Lines expected(10, "line");
+    expected.push_back(resultmemory::TooManyText("messages"));
+    EXPECT_EQ(OutputLines(), expected);
     EXPECT_EQ(Status(window), "Query batch stopped: result too large");
 }
 
