@@ -41,7 +41,8 @@ protected:
     // A bound `rows` rows of the six-digit select and their grid above what results hold now.
     void BoundAfter(long rows)
     {
-        resultmemory::SetBoundForTesting(resultmemory::Held() + resultmemory::kResultGridBytes + rows * kDigitsRowBytes);
+        const int64_t room = resultmemory::kResultGridBytes + rows * kDigitsRowBytes;
+        resultmemory::SetBoundForTesting(resultmemory::Held() + room);
     }
     std::string Status(CChildFrame* pWindow) { return static_cast<const char*>(pWindow->m_strStatus); }
     int Rows(CChildFrame* pWindow)
