@@ -119,6 +119,27 @@ TEST_F(QueryWindowResultBound, TheResultsOfAllWindowsCountTogether)
     window = first;
 }
 
+TEST_F(QueryWindowResultBound, AStatementOfTheConsoleStopsAtTheBoundAndItsStatusSaysSo)
+{
+    window->m_pQueryView->SetActiveView(window->m_pQueryView->m_nCommandTab);
+    CKtvPEditCtrl* console = window->m_pQueryView->GetCommandView()->GetEditCtrl();
+    // Completion lists would take the blanks and Enter typed here.
+    console->EnableIntelliSense(FALSE);
+    console->SetFocus();
+    PumpApp();
+    BoundAfter(4000);
+    ClearOutput();
+    TypeKeys(std::string(kLongSelect) + ";");
+    input.KeyStroke(VK_RETURN);
+    PumpApp();
+    ASSERT_TRUE(WaitForCompletion(window));
+    PumpApp();
+    EXPECT_EQ(GridRows(), 4000);
+    EXPECT_EQ(OutputLines(), (Lines{CutLine(4000)}));
+    const std::string text = static_cast<const char*>(console->GetText());
+    EXPECT_NE(text.find("--Query batch stopped: result too large"), std::string::npos) << text;
+}
+
 TEST_F(QueryWindowResultBound, ABatchOfEndlessSmallResultsStopsAtTheBoundToo)
 {
     // Room for five grids of a row each, and their lines in Output.
