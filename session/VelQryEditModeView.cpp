@@ -19,19 +19,26 @@
 #include "session/ResultMemory.h"
 #include "session/VelQryViews.h"
 
-namespace {
-
 // The Edit-Mode rows count with the window's other results against the
 // memory results may take.
 class CEditModeRowsBudget : public tw::grid::GridLoadBudget {
 public:
     explicit CEditModeRowsBudget(std::shared_ptr<QueryRunState> pRun) : m_pRun(std::move(pRun)) {}
-    void Release() override { m_pRun->resultMemory.GiveBack(); }
+    void Release() override
+    {
+        m_pRun->resultMemory.GiveBack();
+        ++m_nReads;
+    }
     bool Take(int64_t bytes) override { return m_pRun->resultMemory.Take(bytes); }
+    // How many times the rows were read.
+    int Reads() const { return m_nReads; }
 
 private:
     std::shared_ptr<QueryRunState> m_pRun;
+    int m_nReads = 0;
 };
+
+namespace {
 
 // The text a failed call is told with: the object's own message, the COM
 // error's description, or a plain word when there is neither.
@@ -252,8 +259,10 @@ BOOL CVelQryEditModeView::OpenForEdit(LPCTSTR lpszText)
         IGridLoadBoundPtr pBound;
         if (IUnknown* pUnknown = m_wndGrid.GetControlUnknown())
             pBound = pUnknown;
+        m_pRowsBudget = std::make_shared<CEditModeRowsBudget>(pFrame->SharedRunState());
+        m_nReadsTold = 0;
         if (pBound != nullptr)
-            pBound->SetLoadBudget(std::make_shared<CEditModeRowsBudget>(pFrame->SharedRunState()));
+            pBound->SetLoadBudget(m_pRowsBudget);
         m_wndGrid.SetRecordset(pRecordset);
         m_wndGrid.GetColumns().CallMethod332();
         dataset.SetActive(TRUE);
@@ -474,9 +483,13 @@ void CVelQryEditModeView::TellIfRowsCut()
     if (IUnknown* pUnknown = m_wndGrid.GetControlUnknown())
         pBound = pUnknown;
     auto* pFrame = dynamic_cast<CChildFrame*>(GetParentFrame());
-    if (pBound == nullptr || pFrame == nullptr || pBound->LastLoadCut() != S_OK)
+    if (pBound == nullptr || pFrame == nullptr || m_pRowsBudget == nullptr)
         return;
-    pFrame->TellInOutput(resultmemory::CutText(RowCount()).c_str());
+    if (m_pRowsBudget->Reads() == m_nReadsTold)
+        return;
+    m_nReadsTold = m_pRowsBudget->Reads();
+    if (pBound->LastLoadCut() == S_OK)
+        pFrame->TellInOutput(resultmemory::CutText(RowCount()).c_str());
 }
 
 void CVelQryEditModeView::OnDelete()

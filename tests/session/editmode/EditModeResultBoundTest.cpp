@@ -44,8 +44,11 @@ TEST_F(EditModeResultBound, RowsPastTheBoundAreNotReadAndTheRowsReadStayEditable
     EXPECT_EQ(rows[0], (std::vector<std::string>{"0", "row", "1"}));
 
     EditCell(pView, 0, "name", "kept");
+    const size_t beforeSave = OutputLines().size();
     Command(pView, CVelQryEditModeView::ID_EDIT_SAVE);
     EXPECT_EQ(BoxTexts(), std::vector<std::string>{});
+    // A save that reads no rows again says nothing of them again.
+    EXPECT_EQ(OutputSince(beforeSave), std::vector<std::string>{"The changes were saved to the database."});
     const EditRows table = SeenByAnotherConnection();
     ASSERT_EQ(table.size(), 2048u);
     EXPECT_EQ(table[0], (std::vector<std::string>{"0", "kept", "1"}));
