@@ -83,6 +83,7 @@ public:
 
     // What the window shares with its workers.
     QueryRunState& RunState() { return *m_pRun; }
+    const std::shared_ptr<QueryRunState>& SharedRunState() const { return m_pRun; }
     // The text a text-mode batch collected, the messages of the last batch.
     CString GetTextResult();
     CString GetMessages();

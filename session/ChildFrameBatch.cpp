@@ -32,6 +32,7 @@ constexpr const char* kCompleted = "Query batch completed";
 constexpr const char* kCompletedWithErrors = "Query batch completed with errors";
 constexpr const char* kCanceled = "Query batch canceled";
 constexpr const char* kCanceledByUser = "Query canceled by user.";
+constexpr const char* kStoppedTooLarge = "Query batch stopped: result too large";
 constexpr const char* kNothingBack = "The command(s) completed successfully.";
 constexpr const char* kTransactionPrefix = "BEGIN TRANSACTION ";
 
@@ -204,6 +205,8 @@ void CChildFrame::OnQueryExecute()
     // What the window shows from here on belongs to this batch, also when it
     // is cancelled before its first result.
     RemoveResultTabs();
+    m_pRun->resultMemory.GiveBack();
+    m_pRun->bResultCut = false;
     m_dwStartTick = GetTickCount();
     m_bExecClockHeld = FALSE;
     m_nTimerId = SetTimer(1, 1000, nullptr);
@@ -337,7 +340,9 @@ BOOL CChildFrame::ContinueScript(BOOL bFailed)
 {
     if (bFailed)
         NoteScriptFailure();
-    if (m_pRun->bCancelled.load() || m_pRun->bClosing.load() || m_bCancelling || m_pRun->bConnectionLost.load())
+    // A result cut at the memory results may take stopped the script as a Cancel does.
+    if (m_pRun->bCancelled.load() || m_pRun->bClosing.load() || m_bCancelling || m_pRun->bConnectionLost.load() ||
+        m_pRun->bResultCut.load())
         return FALSE;
     CString next;
     while (NextScriptBatch(next)) {
@@ -601,6 +606,8 @@ LRESULT CChildFrame::OnBatchCompleted(WPARAM wParam, LPARAM)
         m_strStatus = kCanceled;
         SetLastMessage(kCanceledByUser, TRUE);
         OnAppendMessage(0, 0);
+    } else if (m_pRun->bResultCut.load()) {
+        m_strStatus = kStoppedTooLarge;
     } else if (wParam) {
         m_strStatus = kCompletedWithErrors;
     } else {

@@ -14,6 +14,7 @@ void CChildFrame::OpenEditMode(const CString& strText)
         return;
     ResetResults();
     RemoveResultTabs();
+    m_pRun->resultMemory.GiveBack();
     const int nTab = m_pResultView->AddView(RUNTIME_CLASS(CVelQryEditModeView), "EditGrid");
     if (nTab < 0)
         return;

@@ -22,6 +22,19 @@ void QueryRunState::WaitWhilePaused()
 
 void QueryRunState::WriteMessage(const std::string& text)
 {
+    if (bCancelled.load() || bResultCut.load())
+        return;
+    // The line is kept in the log and in Output: an endless stream of them
+    // stops at the bound as endless rows do.
+    if (!resultMemory.Take(resultmemory::kMessageBytes + 2 * int64_t(text.size()))) {
+        StopAtMemoryBound(pRecordset, resultmemory::TooManyText("messages"));
+        return;
+    }
+    PutMessage(text);
+}
+
+void QueryRunState::PutMessage(const std::string& text)
+{
     if (bCancelled.load())
         return;
     {
@@ -110,6 +123,17 @@ void QueryRunState::WriteNotes()
         }
     } catch (const _com_error&) {
     }
+}
+
+void QueryRunState::StopAtMemoryBound(const ADODB::_RecordsetPtr& rs, const std::string& why)
+{
+    bResultCut = true;
+    try {
+        if (rs != nullptr)
+            rs->Cancel();
+    } catch (const _com_error&) {
+    }
+    PutMessage(why);
 }
 
 namespace {

@@ -15,6 +15,7 @@
 #include "platform/ado/AdoInterfaces.h"
 #include "platform/mfc/CString.h"
 #include "platform/mfc/CWinThread.h"
+#include "session/ResultMemory.h"
 
 class CChildFrame;
 
@@ -45,6 +46,10 @@ struct QueryRunState {
     // Set once a step found the link to the server gone; the window then ends
     // its batch and reports its session closed.
     std::atomic<bool> bConnectionLost{false};
+    // What the window's results hold of the memory results may take; a
+    // result that reached that bound was cut and its batch stopped.
+    resultmemory::Share resultMemory;
+    std::atomic<bool> bResultCut{false};
 
     // Pause: the fetch worker waits between blocks of rows while it is set.
     std::mutex pauseMutex;
@@ -55,7 +60,8 @@ struct QueryRunState {
     bool FetchWorkerRunning();
     // Waits while paused, unless the batch is cancelled or the window closing.
     void WaitWhilePaused();
-    bool Stopped() const { return bCancelled.load() || bClosing.load(); }
+    // Also once a result was cut at the memory results may take: the batch is stopped.
+    bool Stopped() const { return bCancelled.load() || bClosing.load() || bResultCut.load(); }
 
     // The batch whose execution started and that no worker has taken yet.
     std::mutex batchMutex;
@@ -89,6 +95,8 @@ struct QueryRunState {
     // Appends a message line to the log ("\n\n" between), makes it the last
     // message and sends WM_APPEND_MESSAGE; nothing after a cancel.
     void WriteMessage(const std::string& text);
+    // The same, uncounted against the memory results may take.
+    void PutMessage(const std::string& text);
     void SendToWindow(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult = nullptr);
     void PostToWindow(UINT message, WPARAM wParam, LPARAM lParam);
     // The recordset of the window closed when it is open; errors dropped.
@@ -101,6 +109,10 @@ struct QueryRunState {
     // The messages the server sent with the step just taken (the connection's
     // errors whose SQLState is "01..."), written one each; nothing once stopped.
     void WriteNotes();
+    // A result reached the memory results may take: the statement is
+    // cancelled on the server, as Cancel does, and Output says `why` the
+    // results end there.
+    void StopAtMemoryBound(const ADODB::_RecordsetPtr& rs, const std::string& why);
 };
 
 // Starts the worker that reads the batch into grids or, in text mode, into

@@ -12,6 +12,7 @@
 #include "platform/ado/AdoFields.h"
 #include "platform/ado/AdoRecordset.h"
 #include "platform/controls/grid/GridRowBlock.h"
+#include "platform/controls/grid/GridRowPage.h"
 #include "platform/mfc/CException.h"
 #include "platform/mfc/COleDispatchDriver.h"
 #include "platform/mfc/COleException.h"
@@ -89,6 +90,10 @@ private:
     bool m_gridMade = false;
     long m_cancelCount = 0;
     long m_rows = 0;
+    // The rows of the result in its grid, and whether it was cut at the
+    // memory results may take.
+    long m_shown = 0;
+    bool m_cut = false;
 };
 
 // One record's cells as an array of strings, for a grid that takes rows only
@@ -158,16 +163,54 @@ public:
     }
 
     tw::grid::PackedRowBlock& Block() { return m_block; }
-    // Every row ended so far goes to the grid; a row begun and not ended is dropped.
-    void Flush()
+    // Every row ended so far goes to the grid, as far as the memory results
+    // may take allows; a row begun and not ended is dropped. False when
+    // rows were left out for want of that memory.
+    bool Flush()
     {
         m_block.DropOpenRow();
-        if (m_block.RowCount() > 0 && (m_sink == nullptr || m_sink->AppendRowBlock(m_block) != S_OK))
-            AppendOneByOne();
+        bool whole = true;
+        if (m_block.RowCount() > 0) {
+            whole = TakeMemory();
+            if (m_block.RowCount() > 0 && (m_sink == nullptr || m_sink->AppendRowBlock(m_block) != S_OK))
+                AppendOneByOne();
+            m_shown += long(m_block.RowCount());
+        }
         m_block.Clear();
+        return whole;
     }
+    // The rows handed to the grid.
+    long Shown() const { return m_shown; }
 
 private:
+    // What a row of the block takes in the grid's pages.
+    int64_t RowBytes(size_t row) const
+    {
+        return int64_t(tw::grid::GridRowPage::BytesForRow(size_t(m_count),
+                                                          m_block.RowTextEnd(row) - m_block.RowTextStart(row)));
+    }
+    // Takes the memory the block's rows will hold; when that passes the
+    // bound, keeps only the first rows, those that fit.
+    bool TakeMemory()
+    {
+        const size_t rows = m_block.RowCount();
+        int64_t bytes = 0;
+        for (size_t row = 0; row < rows; ++row)
+            bytes += RowBytes(row);
+        if (m_state.resultMemory.Take(bytes))
+            return true;
+        const int64_t room = resultmemory::Share::Room();
+        size_t kept = 0;
+        int64_t keptBytes = 0;
+        while (kept < rows && keptBytes + RowBytes(kept) <= room)
+            keptBytes += RowBytes(kept++);
+        // Another window may have taken some of the room meanwhile.
+        while (kept > 0 && !m_state.resultMemory.Take(keptBytes))
+            keptBytes -= RowBytes(--kept);
+        m_block.KeepRows(kept);
+        return false;
+    }
+
     void AppendOneByOne()
     {
         if (!m_row)
@@ -200,6 +243,7 @@ private:
     tw::grid::PackedRowBlock m_block;
     std::unique_ptr<FetchRowArray> m_row;
     bool m_appendReported = false;
+    long m_shown = 0;
 };
 
 // What the worker keeps per column of a result set: the field, the same
@@ -364,7 +408,7 @@ void GridFetch::FetchRows(const _RecordsetPtr& rs, FieldsPtr& fields, long count
     tw::grid::PackedRowBlock& block = handOff.Block();
     auto blockStart = std::chrono::steady_clock::now();
     try {
-        while (!Cancelled() && !rs->GetEOF()) {
+        while (!Cancelled() && !m_cut && !rs->GetEOF()) {
             const tw::ado::Record* run = nullptr;
             long held = 0;
             if (runs != nullptr && FAILED(runs->PeekHeldRecords(&run, &held)))
@@ -373,16 +417,19 @@ void GridFetch::FetchRows(const _RecordsetPtr& rs, FieldsPtr& fields, long count
             // stops before a record short of fields (read the way below).
             const long most = std::min(held, kRowsPerCheck - m_rows % kRowsPerCheck);
             long done = 0;
-            while (done < most && !Cancelled() && static_cast<long>(run[done].values.size()) >= count) {
+            while (done < most && !Cancelled() && !m_cut && static_cast<long>(run[done].values.size()) >= count) {
                 ++m_rows;
                 AppendRow(columns, run[done].values.data(), count, block);
                 ++done;
                 // The rows go to the grid a block at a time, and before a
                 // move that waits for the server: no row read waits unseen.
                 if (m_rows % kRowsPerCheck == 0 || block.TextBytes() >= kBlockTextBytes || done == held)
-                    handOff.Flush();
+                    m_cut = !handOff.Flush();
             }
             if (done == 0 && Cancelled())
+                break;
+            // The rows the grid could not take were read: the statement is stopped, not moved on.
+            if (m_cut)
                 break;
             if (done == 0) {
                 // One row, read whole or field by field.
@@ -397,7 +444,9 @@ void GridFetch::FetchRows(const _RecordsetPtr& rs, FieldsPtr& fields, long count
                 AppendRow(columns, values, whole, block);
                 if (m_rows % kRowsPerCheck == 0 || block.TextBytes() >= kBlockTextBytes ||
                     !(values != nullptr ? nextHeld : probe != nullptr && probe->NextRowHeld()))
-                    handOff.Flush();
+                    m_cut = !handOff.Flush();
+                if (m_cut)
+                    break;
             }
             try {
                 if (done == 0)
@@ -428,9 +477,11 @@ void GridFetch::FetchRows(const _RecordsetPtr& rs, FieldsPtr& fields, long count
     } catch (...) {
         // The rows read whole before the failure still reach the grid.
         handOff.Flush();
+        m_shown = handOff.Shown();
         throw;
     }
-    handOff.Flush();
+    m_cut = !handOff.Flush() || m_cut;
+    m_shown = handOff.Shown();
     dataset.EnableControls();
     dataset.First();
     grid.GetView().CallMethod214();
@@ -451,7 +502,14 @@ void GridFetch::FetchResult(const _RecordsetPtr& rs, long recordsAffected)
     if (Cancelled() || count == 0)
         return;
     m_rows = 0;
+    m_shown = 0;
     if (rs->GetState() == adStateOpen && !rs->GetBOF()) {
+        // A grid is memory too: a batch of endless small results stops as a large one does.
+        if (!m_state.resultMemory.Take(resultmemory::kResultGridBytes)) {
+            m_cut = true;
+            m_state.StopAtMemoryBound(rs, resultmemory::TooManyText("results"));
+            return;
+        }
         LRESULT reply = -1;
         m_state.SendToWindow(WM_CREATE_RESULT_GRID, 0, 0, &reply);
         if (Cancelled())
@@ -463,6 +521,10 @@ void GridFetch::FetchResult(const _RecordsetPtr& rs, long recordsAffected)
     }
     if (Cancelled()) {
         m_cancelCount = m_rows;
+        return;
+    }
+    if (m_cut) {
+        m_state.StopAtMemoryBound(rs, resultmemory::CutText(m_shown));
         return;
     }
     if (!m_state.bBatchCompleted.load())
@@ -491,7 +553,7 @@ void GridFetch::FetchResults()
             if (provider.empty() || ++failuresInARow > 1 || m_state.ConnectionBroken())
                 break;
         }
-        if (!m_state.bMultipleResults.load() || Cancelled())
+        if (!m_state.bMultipleResults.load() || Cancelled() || m_cut)
             break;
         _variant_t affected;
         _RecordsetPtr next;

@@ -34,6 +34,9 @@ void AppendText(QueryRunState& state, const std::string& text)
     state.strTextResult += text;
 }
 
+// The text is held in the log, copied for the window and kept by its text view.
+constexpr int64_t kTextCopies = 3;
+
 bool TextEmpty(QueryRunState& state)
 {
     std::lock_guard lock(state.textMutex);
@@ -61,6 +64,8 @@ private:
 
     QueryRunState& m_state;
     BYTE m_error = 0;
+    // A result was cut at the memory results may take.
+    bool m_cut = false;
 };
 
 void TextFetch::WriteFailure(const std::string& text)
@@ -89,7 +94,13 @@ bool TextFetch::FetchResult(const _RecordsetPtr& rs)
         return true;
     long rows = 0;
     while (!m_state.Stopped() && !rs->GetEOF()) {
-        AppendText(m_state, FirstColumnText(rs));
+        const std::string text = FirstColumnText(rs);
+        if (!m_state.resultMemory.Take(kTextCopies * int64_t(text.size()))) {
+            m_cut = true;
+            m_state.StopAtMemoryBound(rs, resultmemory::CutText(rows));
+            return true;
+        }
+        AppendText(m_state, text);
         rs->MoveNext();
         if (++rows % 256 == 0)
             m_state.WaitWhilePaused();
@@ -117,7 +128,7 @@ void TextFetch::FetchResults()
             if (!WriteComFailure(error) || ++failuresInARow > 1 || m_state.ConnectionBroken())
                 break;
         }
-        if (!m_state.bMultipleResults.load() || m_state.Stopped())
+        if (!m_state.bMultipleResults.load() || m_state.Stopped() || m_cut)
             break;
         _RecordsetPtr next;
         try {
@@ -136,7 +147,7 @@ void TextFetch::FetchResults()
     }
     // Result sets that all came without rows read "NULL"; a batch without
     // any result set leaves the text empty.
-    if (!m_state.Stopped() && resultSetSeen && TextEmpty(m_state))
+    if (!m_state.Stopped() && !m_cut && resultSetSeen && TextEmpty(m_state))
         AppendText(m_state, "NULL");
 }
 

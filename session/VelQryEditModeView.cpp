@@ -6,6 +6,7 @@
 
 #include "platform/ado/BaseTable.h"
 #include "platform/com/ConnectionPoints.h"
+#include "platform/controls/grid/GridRecordsetBinding.h"
 
 #include "platform/mfc/CCmdUI.h"
 #include "platform/mfc/CFileDialog.h"
@@ -15,7 +16,27 @@
 #include "session/ChildFrame.h"
 #include "session/GoToDlg.h"
 #include "session/QueryWindowMessages.h"
+#include "session/ResultMemory.h"
 #include "session/VelQryViews.h"
+
+// The Edit-Mode rows count with the window's other results against the
+// memory results may take.
+class CEditModeRowsBudget : public tw::grid::GridLoadBudget {
+public:
+    explicit CEditModeRowsBudget(std::shared_ptr<QueryRunState> pRun) : m_pRun(std::move(pRun)) {}
+    void Release() override
+    {
+        m_pRun->resultMemory.GiveBack();
+        ++m_nReads;
+    }
+    bool Take(int64_t bytes) override { return m_pRun->resultMemory.Take(bytes); }
+    // How many times the rows were read.
+    int Reads() const { return m_nReads; }
+
+private:
+    std::shared_ptr<QueryRunState> m_pRun;
+    int m_nReads = 0;
+};
 
 namespace {
 
@@ -235,10 +256,18 @@ BOOL CVelQryEditModeView::OpenForEdit(LPCTSTR lpszText)
         settings.SetProperty1104(1);
         settings.SetProperty1105(0);
         settings.SetProperty1106(4);
+        IGridLoadBoundPtr pBound;
+        if (IUnknown* pUnknown = m_wndGrid.GetControlUnknown())
+            pBound = pUnknown;
+        m_pRowsBudget = std::make_shared<CEditModeRowsBudget>(pFrame->SharedRunState());
+        m_nReadsTold = 0;
+        if (pBound != nullptr)
+            pBound->SetLoadBudget(m_pRowsBudget);
         m_wndGrid.SetRecordset(pRecordset);
         m_wndGrid.GetColumns().CallMethod332();
         dataset.SetActive(TRUE);
         KeepReadOnly(pRecordset, lpszText, pFrame);
+        TellIfRowsCut();
         return TRUE;
     } catch (COleDispatchException* e) {
         AfxMessageBox(EditModeFailureText(e), MB_OK);
@@ -435,11 +464,32 @@ BOOL CVelQryEditModeView::SaveChanges()
     return bSaved;
 }
 
-void CVelQryEditModeView::OnSave() { SaveChanges(); }
+void CVelQryEditModeView::OnSave()
+{
+    SaveChanges();
+    // Rows appended are read again with the others.
+    TellIfRowsCut();
+}
 
 void CVelQryEditModeView::OnRefresh()
 {
     GridCall([this] { m_wndGrid.GetDataset().GetSettings().CallMethod1111(); });
+    TellIfRowsCut();
+}
+
+void CVelQryEditModeView::TellIfRowsCut()
+{
+    IGridLoadBoundPtr pBound;
+    if (IUnknown* pUnknown = m_wndGrid.GetControlUnknown())
+        pBound = pUnknown;
+    auto* pFrame = dynamic_cast<CChildFrame*>(GetParentFrame());
+    if (pBound == nullptr || pFrame == nullptr || m_pRowsBudget == nullptr)
+        return;
+    if (m_pRowsBudget->Reads() == m_nReadsTold)
+        return;
+    m_nReadsTold = m_pRowsBudget->Reads();
+    if (pBound->LastLoadCut() == S_OK)
+        pFrame->TellInOutput(resultmemory::CutText(RowCount()).c_str());
 }
 
 void CVelQryEditModeView::OnDelete()

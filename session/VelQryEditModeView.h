@@ -9,8 +9,11 @@
 #include "session/dxDBGrid.h"
 #include "ui/commandbars/KtvPToolBar.h"
 
+#include <memory>
+
 class CCmdUI;
 class CChildFrame;
+class CEditModeRowsBudget;
 
 // The grid's toolbar. Its buttons take their states from the view that owns
 // it, not from the query window's active view: the grid stays editable
@@ -50,6 +53,9 @@ public:
     // The rows and columns the grid shows now; 0 while none are open.
     LONG RowCount();
     LONG ColumnCount();
+    // Output says so when rows were read again since it last looked and
+    // stopped at the memory results may take.
+    void TellIfRowsCut();
 
     CStatic m_wndToolbarFrame;
     CdxDBGrid m_wndGrid;
@@ -91,4 +97,9 @@ private:
     // Runs a grid call; a failure is shown with the server's or the control's text.
     template <class Call>
     void GridCall(Call call);
+
+    // What the rows read take, counted with the window's results; and the
+    // reads of rows already told about in Output.
+    std::shared_ptr<CEditModeRowsBudget> m_pRowsBudget;
+    int m_nReadsTold = 0;
 };

@@ -1,12 +1,10 @@
 #include "platform/server/EngineMemory.h"
+#include "platform/win32/kernel/MemoryAllowed.h"
 
 #include <sqlite3.h>
-#include <sys/resource.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
-#include <fstream>
 
 namespace tw::server::engine_memory {
 
@@ -32,29 +30,6 @@ int Size(void* p) { return g_engine.xSize(p); }
 int Roundup(int bytes) { return g_engine.xRoundup(bytes); }
 int Init(void* data) { return g_engine.xInit(data); }
 void Shutdown(void* data) { g_engine.xShutdown(data); }
-
-// What the process may have: the machine's memory, or less where its limits
-// (ulimit, the control group it runs in) allow less.
-int64_t MemoryAllowed()
-{
-    const long pages = sysconf(_SC_PHYS_PAGES);
-    const long pageSize = sysconf(_SC_PAGE_SIZE);
-    int64_t allowed = pages > 0 && pageSize > 0 ? int64_t(pages) * pageSize : 0;
-    auto lower = [&allowed](uint64_t limit) {
-        if (limit > 0 && limit < uint64_t(INT64_MAX) && (allowed == 0 || int64_t(limit) < allowed))
-            allowed = int64_t(limit);
-    };
-    for (int resource : {RLIMIT_AS, RLIMIT_DATA}) {
-        rlimit limit{};
-        if (getrlimit(resource, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY)
-            lower(limit.rlim_cur);
-    }
-    std::ifstream group("/sys/fs/cgroup/memory.max");
-    uint64_t groupLimit = 0;
-    if (group >> groupLimit)  // "max" when there is none
-        lower(groupLimit);
-    return allowed;
-}
 
 } // namespace
 
@@ -87,7 +62,7 @@ bool Configure()
             ours.xShutdown = Shutdown;
             watched = sqlite3_config(SQLITE_CONFIG_MALLOC, &ours) == SQLITE_OK;
         }
-        sqlite3_hard_heap_limit64(CeilingFor(MemoryAllowed()));
+        sqlite3_hard_heap_limit64(CeilingFor(tw::ProcessMemoryAllowed()));
         return watched;
     }();
     return configured;

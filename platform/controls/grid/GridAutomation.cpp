@@ -610,6 +610,14 @@ GridControlObject::GridControlObject()
     Members().Get(55, "Recordset", [this] { return IUnknownPtr(settings_->binding.Recordset()); });
 }
 
+HRESULT GridControlObject::SetLoadBudget(std::shared_ptr<GridLoadBudget> budget)
+{
+    settings_->binding.SetBudget(std::move(budget));
+    return S_OK;
+}
+
+HRESULT GridControlObject::LastLoadCut() { return settings_->binding.LastReadCut() ? S_OK : S_FALSE; }
+
 GridControlObject::~GridControlObject()
 {
     if (OwnsLiveWindow())

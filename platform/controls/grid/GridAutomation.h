@@ -60,7 +60,8 @@ struct GridSettings {
 };
 
 class GridControlObject
-    : public GridDispatchObject<IDispatch, IGridWindowHost, IConnectionPointContainer, IHostedControlState> {
+    : public GridDispatchObject<IDispatch, IGridWindowHost, IConnectionPointContainer, IHostedControlState,
+                                IGridLoadBound> {
 public:
     GridControlObject();
     ~GridControlObject();
@@ -71,6 +72,8 @@ public:
     HRESULT FindConnectionPoint(REFIID riid, IConnectionPoint** ppCP) override;
     // The layout a form template stores for the grid (the text of GridLayout.h).
     HRESULT LoadState(const BYTE* data, ULONG size) override;
+    HRESULT SetLoadBudget(std::shared_ptr<GridLoadBudget> budget) override;
+    HRESULT LastLoadCut() override;
 
     const std::shared_ptr<GridModel>& Model() const { return model_; }
     // The value last given to an option number, if any.

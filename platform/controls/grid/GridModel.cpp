@@ -225,6 +225,7 @@ size_t GridModel::TakeIntake()
     // dataset closed since drops it as Close drops every row. During a bulk
     // load nothing is announced, so only the last row needs to become current.
     const bool quiet = ControlsDisabled();
+    const int before = dataset_.RowCount();
     bool anyFlag = false;
     for (int f = 0; f < dataset_.FieldCount(); ++f)
         anyFlag |= IsYesNo(dataset_.Field(f).type);
@@ -255,6 +256,8 @@ size_t GridModel::TakeIntake()
     if (appended)
         MoveTo(dataset_.RowCount() - 1);
     PublishShape();
+    if (rows > 0 && quiet && arrived_)
+        arrived_(before);
     return rows;
 }
 

@@ -57,6 +57,10 @@ public:
     // show the old header the whole load long, so a hold repaints them at once.
     void ColumnsChanged();
     void SetColumnsRepaint(std::function<void()> repaint) { columnsRepaint_ = std::move(repaint); }
+    // Rows taken in during a hold (a bulk load announces nothing till it
+    // ends): the window shows those that land on its page, whichever call
+    // took them in. Told how many rows there were before.
+    void SetArrivedRowsHandler(std::function<void(int)> arrived) { arrived_ = std::move(arrived); }
 
     // Asks the window to size each column to its caption and the text of the
     // first rows; without a window there is nothing to measure with.
@@ -158,6 +162,7 @@ private:
 
     std::function<void()> listener_;
     std::function<void()> columnsRepaint_;
+    std::function<void(int)> arrived_;
     std::function<void()> bestFit_;
     GridRowIntake intake_;
     bool takingIntake_ = false;

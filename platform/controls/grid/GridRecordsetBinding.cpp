@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "platform/controls/grid/GridRowPage.h"
+
 namespace tw::grid {
 
 namespace gridbinding_detail {
@@ -91,12 +93,30 @@ bool GridRecordsetBinding::Load(std::string& error)
             dataset.AddField({utf8 ? utf8 : "", FieldType::String, int(field->GetDefinedSize())});
         }
         model_.DisableControls();
+        cut_ = false;
+        if (budget_)
+            budget_->Release();
         if (!recordset_->GetBOF() || !recordset_->GetEOF())
             recordset_->MoveFirst();
         for (; !recordset_->GetEOF(); recordset_->MoveNext()) {
             std::vector<std::optional<std::string>> cells;
-            for (long i = 0; i < count; ++i)
+            size_t textBytes = 0;
+            for (long i = 0; i < count; ++i) {
                 cells.push_back(ValueText(fields->GetItem(_variant_t(i))->GetValue()));
+                textBytes += cells.back() ? cells.back()->size() : 0;
+            }
+            // The row's text in the grid, its bookmark, and its values as the recordset keeps them.
+            const int64_t rowBytes = int64_t(GridRowPage::BytesForRow(size_t(count), textBytes) + sizeof(_variant_t) +
+                                             size_t(count) * sizeof(VARIANT) + 2 * textBytes);
+            if (budget_ && !budget_->Take(rowBytes)) {
+                cut_ = true;
+                // The rows not read stay on the server: their statement ends there.
+                try {
+                    recordset_->Cancel();
+                } catch (const _com_error&) {
+                }
+                break;
+            }
             std::vector<std::optional<std::string_view>> views(cells.begin(), cells.end());
             dataset.Append(views);
             bookmarks_.push_back(recordset_->GetBookmark());

@@ -5,6 +5,8 @@
 // sends them (UpdateBatch); Refresh reads the rows again.
 #pragma once
 
+#include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,6 +14,19 @@
 #include "platform/controls/grid/GridModel.h"
 
 namespace tw::grid {
+
+// What the rows read from a recordset may take, as the container that binds
+// it counts memory: each row is offered before it is read in, and the read
+// stops at the first one refused.
+class GridLoadBudget {
+public:
+    virtual ~GridLoadBudget() = default;
+    // A new read starts: the rows read before go.
+    virtual void Release() = 0;
+    // Room for one more row of about `bytes` (its text in the grid and its
+    // values in the recordset); false when there is none.
+    virtual bool Take(int64_t bytes) = 0;
+};
 
 class GridRecordsetBinding final : public GridRecordWriter {
 public:
@@ -34,6 +49,11 @@ public:
     // A change made in the grid since the rows were read or last saved whole:
     // closing the grid now would lose it.
     bool UpdatesPending() const { return changed_; }
+    // The budget the rows are read within (none: every row is read); a read
+    // it stopped cancels the rest of the recordset's rows and keeps those read.
+    void SetBudget(std::shared_ptr<GridLoadBudget> budget) { budget_ = std::move(budget); }
+    // Whether the last read was stopped by the budget.
+    bool LastReadCut() const { return cut_; }
 
     bool StoreValue(int row, int field, std::optional<std::string_view> value,
                     std::optional<std::string>& shown) override;
@@ -52,6 +72,24 @@ private:
     // (its identity, its defaults) is known only after reading it again.
     bool appended_ = false;
     bool changed_ = false;
+    std::shared_ptr<GridLoadBudget> budget_;
+    bool cut_ = false;
 };
 
 }  // namespace tw::grid
+
+// {3F9B6C14-8E2D-4A57-B1C3-5D7E9A0F2B86}
+DEFINE_GUID(IID_IGridLoadBound, 0x3F9B6C14, 0x8E2D, 0x4A57, 0xB1, 0xC3, 0x5D, 0x7E, 0x9A, 0x0F, 0x2B, 0x86);
+
+// How a container bounds what a grid bound to a recordset reads in (the
+// grid's own Recordset property reads every row).
+struct IGridLoadBound : public IUnknown {
+    virtual HRESULT SetLoadBudget(std::shared_ptr<tw::grid::GridLoadBudget> budget) = 0;
+    // S_OK when the last read was stopped by the budget, S_FALSE when it read every row.
+    virtual HRESULT LastLoadCut() = 0;
+
+protected:
+    ~IGridLoadBound() = default;
+};
+TW_INTERFACE_ID(IGridLoadBound, IID_IGridLoadBound);
+_COM_SMARTPTR_TYPEDEF(IGridLoadBound, IID_IGridLoadBound);

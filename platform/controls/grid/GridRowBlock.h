@@ -48,6 +48,16 @@ public:
         used_ = cells == 0 ? 0 : size_t(cellEnds_[cells - 1] & ~kNull);
         cellEnds_.resize(cells);
     }
+    // Keeps the first `rows` rows ended, dropping the rest.
+    void KeepRows(size_t rows)
+    {
+        if (rows >= rowEnds_.size())
+            return;
+        const size_t cells = rows == 0 ? 0 : rowEnds_[rows - 1];
+        used_ = cells == 0 ? 0 : CellEnd(cells - 1);
+        cellEnds_.resize(cells);
+        rowEnds_.resize(rows);
+    }
     void Clear()
     {
         used_ = 0;

@@ -92,6 +92,7 @@ GridView::~GridView()
     model_->SetWindow(nullptr);
     model_->SetChangeListener(nullptr);
     model_->SetColumnsRepaint(nullptr);
+    model_->SetArrivedRowsHandler(nullptr);
     model_->SetBestFitHandler(nullptr);
 }
 
@@ -102,6 +103,7 @@ void GridView::SetModel(std::shared_ptr<GridModel> model)
     if (model_) {
         model_->SetChangeListener(nullptr);
         model_->SetColumnsRepaint(nullptr);
+        model_->SetArrivedRowsHandler(nullptr);
         model_->SetBestFitHandler(nullptr);
         model_->SetWindow(nullptr);
     }
@@ -112,6 +114,7 @@ void GridView::SetModel(std::shared_ptr<GridModel> model)
     model_->SetChangeListener([this] { OnModelChanged(); });
     // Only the repaint: the scroll bars and the focus follow when the hold ends.
     model_->SetColumnsRepaint([this] { InvalidateRect(hwnd_, nullptr, FALSE); });
+    model_->SetArrivedRowsHandler([this](int rowsBefore) { ShowArrivedRows(rowsBefore); });
     model_->SetBestFitHandler([this] { BestFitColumns(); });
     anchor_ = model_->Selection().Focused();
     model_->Changed();
@@ -142,11 +145,8 @@ LRESULT GridView::Handle(UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     }
     // A worker's call sees every row it appended before it.
-    if (model_ && message == GridThreadCall::Message()) {
-        const int before = model_->Dataset().RowCount();
-        if (model_->TakeIntake() > 0 && model_->ControlsDisabled())
-            ShowArrivedRows(before);
-    }
+    if (model_ && message == GridThreadCall::Message())
+        model_->TakeIntake();
     if (message == GridThreadCall::Message()) {
         auto* call = reinterpret_cast<GridThreadCall*>(lParam);
         if (call)
@@ -283,9 +283,7 @@ void GridView::TakeArrivedRows()
         return;
     // Cleared first: a row taken from here on brings a new wake-up.
     model_->Intake().WakeHandled();
-    const int before = model_->Dataset().RowCount();
-    if (model_->TakeIntake() > 0 && model_->ControlsDisabled())
-        ShowArrivedRows(before);
+    model_->TakeIntake();
 }
 
 void GridView::TellRowsShown()
@@ -308,7 +306,9 @@ void GridView::ShowArrivedRows(int rowsBefore)
         shownRows_ = 0;
     // Rows below the page change nothing that shows but the scroll bar, which
     // follows the count in steps of a quarter: a million rows cost a few dozen updates.
-    const bool onPage = rowsBefore <= topRow_ + PageRows();
+    // The page ends with the row its bottom edge cuts, drawn too: the focus
+    // moving on from it to the last row is a change that shows.
+    const bool onPage = rowsBefore <= topRow_ + PageRows() + 1;
     if (!onPage && rows < shownRows_ + shownRows_ / 4)
         return;
     shownRows_ = rows;

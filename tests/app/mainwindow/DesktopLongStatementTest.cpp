@@ -121,5 +121,48 @@ TEST_F(DesktopLongStatementTest, AGigabyteStringIsCountedAndOneOverTwoGigabytesI
         ExpectOnScreen(name);
 }
 
+// A cross join of the sample's orders, run with F5 under a small bound on the
+// memory results may take (a test run names it): the rows up to the bound
+// stay in the grid, the query is stopped, Output says why, the program lives
+// on and the window runs its next batch.
+TEST_F(DesktopLongStatementTest, AResultPastTheMemoryBoundIsCutAndSaidAndTheWindowGoesOn)
+{
+    // One digit a cell: each row takes the same in the grid, 15 bytes, so the
+    // bound holds the grid (16 KB) and 198907 rows of the eight million.
+    const std::string cross =
+        "select a.OrderID % 10 as a, b.OrderID % 10 as b, c.OrderID % 10 as c from Orders a, Orders b, Orders c";
+    const std::string next = "select CustomerID, City from Customers where CustomerID = 2";
+    ::setenv("TARNWICK_TEST_RESULT_BYTES", "3000000", 1);
+    const DesktopRun run = Run(Steps(kLogOn, {
+        "click 640 300",
+        "clip " + cross,
+        "key ctrl+v",
+        "see text: " + cross,
+        "key F5",
+        "see output in view: The result is too large to show whole: the first 198907 row(s) are shown, and the "
+        "query was stopped. Query results may take 2930 KB of memory, in all windows together.",
+        "see query status: Query batch stopped: result too large | Results Grid #1 of 1; 198907 row(s); 3 col(s)",
+        "shot cut.xwd",
+        "click 640 300",
+        "key ctrl+a",
+        "clip " + next,
+        "key ctrl+v",
+        "see text: " + next,
+        "key F5",
+        "see grid: 2 | Madrid",
+        "see query status: Query batch completed | Results Grid #1 of 1; 1 row(s); 2 col(s)",
+        "shot next.xwd",
+        "close",
+        "see   Save changes to (embedded) - Untitled_1 - (select Customer...)?",
+        "key n",
+        "end",
+    }));
+    ::unsetenv("TARNWICK_TEST_RESULT_BYTES");
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    EXPECT_TRUE(DesktopHasLine(run.texts, "grid: 2 | Madrid")) << Report(run);
+    for (const char* name : {"cut.xwd", "next.xwd"})
+        ExpectOnScreen(name);
+}
+
 }  // namespace
 }  // namespace tw::desktoptest

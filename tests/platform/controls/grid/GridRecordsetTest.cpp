@@ -68,6 +68,45 @@ TEST_F(GridRecordsetTest, TheRecordsetsFieldsAndRowsAreShown)
     EXPECT_EQ(Cell(2, Column("qty")), "30");
 }
 
+// A container's budget bounds what the rows read in take: the read stops at
+// the first row refused and says so, each read lets the rows before go first,
+// and without the budget the next read takes every row again.
+TEST_F(GridRecordsetTest, ABudgetStopsTheReadAtTheFirstRowItRefuses)
+{
+    struct TwoRows : GridLoadBudget {
+        int rows = 0;
+        int releases = 0;
+        void Release() override
+        {
+            rows = 0;
+            ++releases;
+        }
+        bool Take(int64_t bytes) override
+        {
+            EXPECT_GT(bytes, 0);
+            return rows < 2 && ++rows > 0;
+        }
+    };
+    IGridLoadBoundPtr bound(controlDispatch);
+    ASSERT_NE(bound, nullptr);
+    EXPECT_EQ(bound->LastLoadCut(), S_FALSE);
+    auto budget = std::make_shared<TwoRows>();
+    bound->SetLoadBudget(budget);
+    Call(settings, 1111);
+    EXPECT_EQ(int(Get(controlDispatch, 9)), 2);
+    EXPECT_EQ(bound->LastLoadCut(), S_OK);
+    EXPECT_EQ(budget->releases, 1);
+    EXPECT_EQ(Cell(1, Column("qty")), "20");
+    Call(settings, 1111);
+    EXPECT_EQ(int(Get(controlDispatch, 9)), 2);
+    EXPECT_EQ(budget->releases, 2);
+
+    bound->SetLoadBudget(nullptr);
+    Call(settings, 1111);
+    EXPECT_EQ(int(Get(controlDispatch, 9)), 3);
+    EXPECT_EQ(bound->LastLoadCut(), S_FALSE);
+}
+
 TEST_F(GridRecordsetTest, EditsAppendsAndDeletesAreSeenByASecondConnectionOnlyAfterSave)
 {
     EditWithF2(0, Column("qty"));

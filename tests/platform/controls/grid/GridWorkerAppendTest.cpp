@@ -10,6 +10,7 @@
 
 #include "platform/controls/grid/GridRowBlock.h"
 #include "platform/controls/grid/GridView.h"
+#include "platform/win32/user/PaintSelfCheck.h"
 #include "tests/platform/controls/grid/GridControlFixture.h"
 #include "tests/platform/controls/grid/PackedRows.h"
 
@@ -114,6 +115,61 @@ TEST_F(GridWorkerAppendTest, RowsAreShownWhileTheLoadRuns)
     finish = true;
     PumpUntil([&] { return done.load(); });
     worker.join();
+}
+
+// Rows a worker appended during a bulk load show on the screen however the
+// window's thread takes them in: by a call of its own on the grid before the
+// wake-up came, or by the wake-up once the page is full down to the row cut
+// by its bottom edge (which showed the focus, moving on with the last row).
+TEST_F(GridWorkerAppendTest, RowsTakenInDuringALoadAreDrawnAsAFreshPaintDrawsThem)
+{
+    struct Case {
+        const char* name;
+        bool takenByACall;
+        bool pageFilledFirst;
+    };
+    // The screen as a user's starts: the desktop drawn behind the grid, as
+    // the message loop draws it when it waits.
+    MSG msg;
+    while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE))
+        DispatchMessage(&msg);
+    const UINT_PTR timer = SetTimer(nullptr, 0, 1, nullptr);
+    GetMessage(&msg, nullptr, 0, 0);
+    KillTimer(nullptr, timer);
+    for (const Case& c : {Case{"taken by a call of the window's thread", true, false},
+                          Case{"taken below the row cut by the bottom edge", false, true}}) {
+        SCOPED_TRACE(c.name);
+        Call(dataset, 1028);
+        Call(dataset, 1012);
+        UpdateWindow(Window());
+        int appended = 0;
+        auto appendOnWorker = [&](int rows) {
+            std::thread worker([&] {
+                for (int r = 0; r < rows; ++r, ++appended)
+                    Call(dataset, 1025, {Record({"name" + std::to_string(appended), "o", "t"})});
+            });
+            worker.join();
+        };
+        if (c.pageFilledFirst) {
+            appendOnWorker(view->PageRows() + 1);
+            PumpUntil([&] { return Model().Dataset().RowCount() == appended; });
+            UpdateWindow(Window());
+        }
+        appendOnWorker(3);
+        if (c.takenByACall)
+            EXPECT_EQ(int(Get(grid, 9)), appended);
+        PumpUntil([&] { return Model().Dataset().RowCount() == appended && !Model().Intake().Pending(); });
+        UpdateWindow(Window());
+        const tw::user::PaintCheckResult check = tw::user::CheckScreenAgainstFreshPaint();
+        EXPECT_TRUE(check.checked);
+        std::string faults;
+        for (const std::string& fault : check.faults)
+            faults += fault + "\n";
+        EXPECT_EQ(faults, "");
+        Call(dataset, 1030);
+        Call(dataset, 1005);
+        UpdateWindow(Window());
+    }
 }
 
 // The grid tells its parent each time it shows a new number of rows: as the

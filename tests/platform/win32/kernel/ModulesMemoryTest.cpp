@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <cstring>
 #include <string>
 
 #include "platform/win32/kernel/ErrorText.h"
 #include "platform/win32/kernel/GlobalMemory.h"
+#include "platform/win32/kernel/MemoryAllowed.h"
 #include "platform/win32/kernel/Modules.h"
 
 namespace tw_modulesmemory_test {
@@ -187,6 +189,25 @@ TEST(ErrorText, StringInserts)
     const DWORD kept = FormatMessage(FORMAT_MESSAGE_FROM_STRING | FORMAT_MESSAGE_IGNORE_INSERTS, "keep %1 here", 0,
                                      0, buffer, sizeof buffer, nullptr);
     EXPECT_EQ(std::string(buffer, kept), "keep %1 here");
+}
+
+TEST(MemoryAllowed, IsTheMachinesMemoryOrTheProcessLimitWhereLower)
+{
+    const int64_t unlimited = tw::ProcessMemoryAllowed();
+    ASSERT_GT(unlimited, 0);
+    rlimit before{};
+    ASSERT_EQ(getrlimit(RLIMIT_DATA, &before), 0);
+    const rlim_t lower = rlim_t(unlimited / 2);
+    if (before.rlim_max != RLIM_INFINITY && before.rlim_max < lower)
+        GTEST_SKIP() << "the hard data limit is below half of what the process may have";
+    rlimit limited = before;
+    // Half: far more than the test process holds, so nothing in it fails meanwhile.
+    limited.rlim_cur = lower;
+    ASSERT_EQ(setrlimit(RLIMIT_DATA, &limited), 0);
+    const int64_t underTheLimit = tw::ProcessMemoryAllowed();
+    ASSERT_EQ(setrlimit(RLIMIT_DATA, &before), 0);
+    EXPECT_EQ(underTheLimit, int64_t(lower));
+    EXPECT_EQ(tw::ProcessMemoryAllowed(), unlimited);
 }
 
 }  // namespace tw_modulesmemory_test

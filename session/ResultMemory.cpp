@@ -1,0 +1,106 @@
+#include "session/ResultMemory.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "platform/mfc/CString.h"
+#include "platform/win32/kernel/MemoryAllowed.h"
+
+namespace resultmemory {
+
+namespace {
+
+constexpr int64_t kMB = 1024 * 1024;
+
+std::atomic<int64_t> g_held{0};
+std::atomic<int64_t> g_testBound{0};
+
+// A test run of the whole program names a small bound, so that a large
+// result reaches it in moments.
+int64_t BoundOfTestRun()
+{
+    const char* setting = std::getenv("TARNWICK_TEST_RESULT_BYTES");
+    if (setting == nullptr || *setting == '\0')
+        return 0;
+    char* end = nullptr;
+    const long long bytes = std::strtoll(setting, &end, 10);
+    return end != setting && *end == '\0' && bytes > 0 ? int64_t(bytes) : 0;
+}
+
+// Bytes as a person reads them: in KB under ten MB, else in MB.
+std::string MemoryText(int64_t bytes)
+{
+    constexpr int64_t kKB = 1024;
+    CString text;
+    if (bytes < 10 * kKB * kKB)
+        text.Format("%lld KB", static_cast<long long>((bytes + kKB - 1) / kKB));
+    else
+        text.Format("%lld MB", static_cast<long long>((bytes + kKB * kKB / 2) / (kKB * kKB)));
+    return static_cast<const char*>(text);
+}
+
+}  // namespace
+
+int64_t BoundFor(int64_t allowedBytes)
+{
+    // A quarter, as the embedded server takes another: the program, its
+    // windows and the other programs keep the rest. At least 256 MB, yet
+    // never more than half.
+    if (allowedBytes <= 0)
+        return 1024 * kMB;
+    return std::min(std::max(allowedBytes / 4, 256 * kMB), allowedBytes / 2);
+}
+
+int64_t Bound()
+{
+    if (const int64_t test = g_testBound.load(); test > 0)
+        return test;
+    static const int64_t bound = [] {
+        const int64_t testRun = BoundOfTestRun();
+        return testRun > 0 ? testRun : BoundFor(tw::ProcessMemoryAllowed());
+    }();
+    return bound;
+}
+
+int64_t Held() { return g_held.load(); }
+
+std::string CutText(long shown)
+{
+    CString text;
+    text.Format("The result is too large to show whole: the first %ld row(s) are shown, and the query was stopped. "
+                "Query results may take %s of memory, in all windows together.",
+                shown, MemoryText(Bound()).c_str());
+    return static_cast<const char*>(text);
+}
+
+std::string TooManyText(const char* what)
+{
+    return std::string("The ") + what + " are too many to show all: those before are shown, and the query was "
+           "stopped. Query results may take " + MemoryText(Bound()) + " of memory, in all windows together.";
+}
+
+int64_t SetBoundForTesting(int64_t bytes) { return g_testBound.exchange(std::max<int64_t>(bytes, 0)); }
+
+int64_t Share::Room() { return std::max<int64_t>(Bound() - g_held.load(), 0); }
+
+bool Share::Take(int64_t bytes)
+{
+    if (bytes <= 0)
+        return true;
+    const int64_t bound = Bound();
+    int64_t held = g_held.load();
+    do {
+        if (held + bytes > bound)
+            return false;
+    } while (!g_held.compare_exchange_weak(held, held + bytes));
+    held_ += bytes;
+    return true;
+}
+
+void Share::GiveBack()
+{
+    const int64_t mine = held_.exchange(0);
+    g_held -= mine;
+}
+
+}  // namespace resultmemory

@@ -1,0 +1,53 @@
+// The memory the rows of query results may take, all query windows together:
+// a share of what the process may have, as the embedded server's ceiling is.
+// A result that would pass it is cut there (its fetch stops and its statement
+// is cancelled) instead of the rows taking the machine and the program with
+// every window in it.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <string>
+
+namespace resultmemory {
+
+// The bound for a process that may have `allowedBytes`.
+int64_t BoundFor(int64_t allowedBytes);
+// The bound in force, in bytes, and what results hold now.
+int64_t Bound();
+int64_t Held();
+// For tests: the bound `bytes` from now on, 0 for the usual one again; answers
+// the one before. A desktop test sets it through TARNWICK_TEST_RESULT_BYTES.
+int64_t SetBoundForTesting(int64_t bytes);
+// What Output says of a result cut at the bound with `shown` of its rows.
+std::string CutText(long shown);
+// What Output says when a batch's results, each in a grid of its own, or its
+// messages ("results", "messages") reach it.
+std::string TooManyText(const char* what);
+// What a result's grid takes beside its rows: its window, tab and columns.
+constexpr int64_t kResultGridBytes = 16 * 1024;
+// What a message line takes beside its text, kept in the log and in Output.
+constexpr int64_t kMessageBytes = 128;
+
+// What one query window's results hold: given back when the window drops
+// them (its next batch, its Edit-Mode rows, its closing).
+class Share {
+public:
+    Share() = default;
+    ~Share() { GiveBack(); }
+    Share(const Share&) = delete;
+    Share& operator=(const Share&) = delete;
+
+    // Takes `bytes` when all results together stay within the bound; false,
+    // taking nothing, when they would not.
+    bool Take(int64_t bytes);
+    // What may still be taken, for a caller that takes part of what it has.
+    static int64_t Room();
+    void GiveBack();
+    int64_t Held() const { return held_.load(); }
+
+private:
+    std::atomic<int64_t> held_{0};
+};
+
+}  // namespace resultmemory

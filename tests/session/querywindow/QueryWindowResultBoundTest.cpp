@@ -1,0 +1,195 @@
+// Query results hold rows up to a bound on the memory they may take, all
+// windows together: a result that reaches it keeps the rows fetched so far,
+// its statement is stopped on the server, Output says so, and the window
+// runs its next batch as usual.
+#include <string>
+
+#include "platform/controls/grid/GridRowPage.h"
+#include "session/ResultMemory.h"
+#include "tests/session/querywindow/QueryWindowFixture.h"
+
+namespace querytest {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+// A row of the six-digit select in the grid's pages: six one-byte cells.
+const int64_t kDigitsRowBytes = int64_t(tw::grid::GridRowPage::BytesForRow(6, 6));
+
+// What a line in Output takes of the memory results may take.
+int64_t LineBytes(const std::string& line) { return resultmemory::kMessageBytes + 2 * int64_t(line.size()); }
+
+std::string CutLine(long shown)
+{
+    return "The result is too large to show whole: the first " + std::to_string(shown) +
+           " row(s) are shown, and the query was stopped. Query results may take " +
+           std::to_string((resultmemory::Bound() + 1023) / 1024) + " KB of memory, in all windows together.";
+}
+
+class QueryWindowResultBound : public StreamingQueryWindowTest {
+protected:
+    void SetUp() override
+    {
+        StreamingQueryWindowTest::SetUp();
+        RunOnServerOnce("create table CutMarks (n int)");
+    }
+    void TearDown() override
+    {
+        resultmemory::SetBoundForTesting(0);
+        StreamingQueryWindowTest::TearDown();
+    }
+    // A bound `rows` rows of the six-digit select and their grid above what results hold now.
+    void BoundAfter(long rows)
+    {
+        const int64_t room = resultmemory::kResultGridBytes + rows * kDigitsRowBytes;
+        resultmemory::SetBoundForTesting(resultmemory::Held() + room);
+    }
+    std::string Status(CChildFrame* pWindow) { return static_cast<const char*>(pWindow->m_strStatus); }
+    int Rows(CChildFrame* pWindow)
+    {
+        CChildFrame* shown = window;
+        window = pWindow;
+        const int rows = GridRows();
+        window = shown;
+        return rows;
+    }
+};
+
+TEST_F(QueryWindowResultBound, AResultReachingTheBoundKeepsItsRowsStopsTheBatchAndSaysSo)
+{
+    BoundAfter(5000);
+    ClearOutput();
+    RunBatch(window, std::string(kLongSelect) + "\ninsert into CutMarks values (1)");
+    EXPECT_EQ(GridRows(), 5000);
+    EXPECT_EQ(OutputLines(), (Lines{CutLine(5000)}));
+    EXPECT_EQ(Status(window), "Query batch stopped: result too large");
+    // Stopped as Cancel stops it: the rest of the batch did not run.
+    RunBatch(window, "select count(*) as marks from CutMarks");
+    ASSERT_EQ(ResultGrids(window).size(), 1u);
+    EXPECT_EQ(Cells(ResultGrids(window)[0]), (std::vector<std::vector<std::string>>{{"0"}}));
+    EXPECT_EQ(Status(window), "Query batch completed");
+}
+
+TEST_F(QueryWindowResultBound, TheWindowRunsItsNextBatchWholeAndGivesTheMemoryBack)
+{
+    const int64_t before = resultmemory::Held();
+    BoundAfter(3000);
+    RunBatch(window, kLongSelect);
+    ASSERT_EQ(GridRows(), 3000);
+    EXPECT_EQ(resultmemory::Held(), before + resultmemory::kResultGridBytes + 3000 * kDigitsRowBytes);
+    ClearOutput();
+    RunBatch(window, "select a.d, b.d from Digits a, Digits b");
+    EXPECT_EQ(GridRows(), 100);
+    EXPECT_EQ(OutputLines(), (Lines{"[100 row(s) affected (application specific)]"}));
+    EXPECT_EQ(Status(window), "Query batch completed");
+    EXPECT_EQ(resultmemory::Held(), before + resultmemory::kResultGridBytes +
+                                        100 * int64_t(tw::grid::GridRowPage::BytesForRow(2, 2)) +
+                                        LineBytes("[100 row(s) affected (application specific)]"));
+}
+
+TEST_F(QueryWindowResultBound, TheResultsOfAllWindowsCountTogether)
+{
+    CChildFrame* first = window;
+    CChildFrame* second = OpenQueryWindow();
+    ASSERT_NE(second, nullptr);
+    BoundAfter(5000);
+    first->MDIActivate();
+    RunBatch(first, kLongSelect);
+    ASSERT_EQ(Rows(first), 5000);
+    // The first window holds all the room: the second's result finds none, not even for its grid.
+    ClearOutput();
+    window = second;
+    second->MDIActivate();
+    RunBatch(second, kLongSelect);
+    EXPECT_TRUE(ResultGrids(second).empty());
+    EXPECT_EQ(OutputLines(), (Lines{resultmemory::TooManyText("results")}));
+    // A batch of the first that holds nothing gives the room back to the other.
+    window = first;
+    first->MDIActivate();
+    RunBatch(first, "declare @nothing int");
+    ClearOutput();
+    window = second;
+    second->MDIActivate();
+    RunBatch(second, kLongSelect);
+    EXPECT_EQ(Rows(second), 5000);
+    EXPECT_EQ(OutputLines(), (Lines{CutLine(5000)}));
+    second->m_pQueryView->GetDocument()->SetModifiedFlag(FALSE);
+    second->SendMessage(WM_CLOSE);
+    PumpApp();
+    window = first;
+}
+
+TEST_F(QueryWindowResultBound, AStatementOfTheConsoleStopsAtTheBoundAndItsStatusSaysSo)
+{
+    window->m_pQueryView->SetActiveView(window->m_pQueryView->m_nCommandTab);
+    CKtvPEditCtrl* console = window->m_pQueryView->GetCommandView()->GetEditCtrl();
+    // Completion lists would take the blanks and Enter typed here.
+    console->EnableIntelliSense(FALSE);
+    console->SetFocus();
+    PumpApp();
+    BoundAfter(4000);
+    ClearOutput();
+    TypeKeys(std::string(kLongSelect) + ";");
+    input.KeyStroke(VK_RETURN);
+    PumpApp();
+    ASSERT_TRUE(WaitForCompletion(window));
+    PumpApp();
+    EXPECT_EQ(GridRows(), 4000);
+    EXPECT_EQ(OutputLines(), (Lines{CutLine(4000)}));
+    const std::string text = static_cast<const char*>(console->GetText());
+    EXPECT_NE(text.find("--Query batch stopped: result too large"), std::string::npos) << text;
+}
+
+TEST_F(QueryWindowResultBound, ABatchOfEndlessSmallResultsStopsAtTheBoundToo)
+{
+    // Room for five grids of a row each, and their lines in Output.
+    const std::string oneRow = "[1 row(s) affected (application specific)]";
+    resultmemory::SetBoundForTesting(resultmemory::Held() +
+                                     5 * (resultmemory::kResultGridBytes + 100 + LineBytes(oneRow)));
+    ClearOutput();
+    RunBatch(window, "declare @i int\nset @i = 0\nwhile @i < 2000\nbegin\nselect @i as i\nset @i = @i + 1\nend");
+    EXPECT_EQ(ResultGrids(window).size(), 5u);
+    EXPECT_EQ(OutputLines(), (Lines{oneRow, oneRow, oneRow, oneRow, oneRow, resultmemory::TooManyText("results")}));
+    EXPECT_EQ(Status(window), "Query batch stopped: result too large");
+}
+
+TEST_F(QueryWindowResultBound, ABatchOfEndlessMessagesStopsAtTheBoundToo)
+{
+    // Room for ten lines.
+    resultmemory::SetBoundForTesting(resultmemory::Held() + 10 * LineBytes("line") + 10);
+    ClearOutput();
+    RunBatch(window, "declare @i int\nset @i = 0\nwhile @i < 2000\nbegin\nprint 'line'\nset @i = @i + 1\nend");
+    Lines expected(10, "line");
+    expected.push_back(resultmemory::TooManyText("messages"));
+    EXPECT_EQ(OutputLines(), expected);
+    EXPECT_EQ(Status(window), "Query batch stopped: result too large");
+}
+
+TEST_F(QueryWindowResultBound, TextResultsStopAtTheBoundToo)
+{
+    std::string body = "create procedure CutTextProc as\n";
+    for (int line = 0; line < 400; ++line)
+        body += "-- a line of the text of the procedure, numbered " + std::to_string(line) + "\n";
+    body += "select 1";
+    RunBatchAsIs(window, "if object_id('CutTextProc') is not null drop procedure CutTextProc");
+    RunBatchAsIs(window, body);
+    RunBatchAsIs(window, "sp_helptext CutTextProc");
+    const std::string whole = static_cast<const char*>(window->GetTextResult());
+    ASSERT_GT(whole.size(), 400u * 40);
+    // Room for about half of it, in its copies, once the window has let the whole go.
+    RunBatch(window, "print 'done'");
+    resultmemory::SetBoundForTesting(resultmemory::Held() + int64_t(whole.size()) * 3 / 2);
+    ClearOutput();
+    RunBatchAsIs(window, "sp_helptext CutTextProc");
+    const std::string cut = static_cast<const char*>(window->GetTextResult());
+    EXPECT_GT(cut.size(), whole.size() / 3);
+    EXPECT_LT(cut.size(), whole.size() * 2 / 3);
+    EXPECT_EQ(whole.compare(0, cut.size(), cut), 0) << "the text shown is not the start of the whole";
+    const Lines output = OutputLines();
+    ASSERT_EQ(output.size(), 1u);
+    EXPECT_EQ(output[0].rfind("The result is too large to show whole: the first ", 0), 0u) << output[0];
+    EXPECT_EQ(Status(window), "Query batch stopped: result too large");
+}
+
+}  // namespace
+}  // namespace querytest
