@@ -34,7 +34,7 @@ BOOL IsUsableEditorSettingsText(const CString& strText);
 EditorSettingsState EnsureEditorSettingsFile(LPCTSTR lpszFile, CString& strReport);
 
 // Loads an editor's settings from the file, or from the default text while
-// the file is damaged and read-only. The result is LoadXMLSettings's.
+// the file is damaged and read-only; FALSE when nothing could be loaded.
 BOOL LoadEditorSettings(CKtvPEditCtrl& edit, LPCTSTR lpszFile);
 
 }  // namespace tw::app
