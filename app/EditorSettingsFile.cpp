@@ -7,6 +7,7 @@
 #include <sstream>
 #include <system_error>
 
+#include "editctrl/KtvPEditCtrl.h"
 #include "editctrl/KtvPEditSettingsText.h"
 #include "platform/win32/kernel/Files.h"
 #include "platform/win32/kernel/Utf8Text.h"
@@ -63,6 +64,25 @@ BOOL IsUsableEditorSettingsText(const CString& strText)
     return nFound > 0;
 }
 
+namespace {
+
+// Why the file cannot serve as settings; empty when it can.
+CString DamageOf(const std::string& path)
+{
+    std::error_code failed;
+    std::ifstream in(path, std::ios::binary);
+    if (!in || !std::filesystem::is_regular_file(path, failed))
+        return "it cannot be read";
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    const std::string text = bytes.str();
+    if (!IsUsableEditorSettingsText(CString(text.data(), static_cast<int>(text.size()))))
+        return "it holds no complete settings";
+    return CString();
+}
+
+}  // namespace
+
 EditorSettingsState EnsureEditorSettingsFile(LPCTSTR lpszFile, CString& strReport)
 {
     namespace fs = std::filesystem;
@@ -90,19 +110,20 @@ EditorSettingsState EnsureEditorSettingsFile(LPCTSTR lpszFile, CString& strRepor
         return EditorSettingsState::Made;
     }
 
-    CString strDamage;
-    std::ifstream in(path, std::ios::binary);
-    if (!in || !fs::is_regular_file(path, missing)) {
-        strDamage = "it cannot be read";
-    } else {
-        std::ostringstream bytes;
-        bytes << in.rdbuf();
-        const std::string text = bytes.str();
-        if (!IsUsableEditorSettingsText(CString(text.data(), static_cast<int>(text.size()))))
-            strDamage = "it holds no complete settings";
-    }
+    const CString strDamage = DamageOf(path);
     if (strDamage.IsEmpty())
         return EditorSettingsState::Kept;
+
+    const std::string full = tw::FullPath(lpszFile);
+    // The user protected it: it is neither moved nor written over. The
+    // editors take the defaults, and each start says so until it is mended.
+    if (tw::IsReadOnlyFile(path)) {
+        strReport.Format("The editor settings file \"%s\" was damaged (%s).\n\nIt is read-only and was left as it "
+                         "is; the editors use the default settings.\n\nThe editor settings cannot be saved: \"%s\" "
+                         "is read-only.\n\nWhat is changed now lasts until Tarnwick ends.",
+                         full.c_str(), static_cast<LPCTSTR>(strDamage), full.c_str());
+        return EditorSettingsState::LeftReadOnly;
+    }
 
     // Kept beside for whoever wants its text; the default takes its place.
     const std::string aside = path + ".bad";
@@ -112,11 +133,20 @@ EditorSettingsState EnsureEditorSettingsFile(LPCTSTR lpszFile, CString& strRepor
         return fail(strDamage + " and it cannot be put aside (" + CString(failed.message().c_str()) + ")");
     if (!make())
         return fail(std::strerror(errno));
-    const std::string full = tw::FullPath(lpszFile);
     strReport.Format("The editor settings file \"%s\" was damaged (%s).\n\nIt was kept as \"%s.bad\" and the "
                      "default settings were written in its place.",
                      full.c_str(), static_cast<LPCTSTR>(strDamage), full.c_str());
     return EditorSettingsState::Replaced;
+}
+
+BOOL LoadEditorSettings(CKtvPEditCtrl& edit, LPCTSTR lpszFile)
+{
+    const std::string path = tw::MapPath(lpszFile);
+    // A damaged file the user protected stays as it is: the editors colour
+    // by the defaults, as they would had it been replaced.
+    if (tw::IsReadOnlyFile(path) && !DamageOf(path).IsEmpty())
+        return edit.LoadXMLSettingsFromBuffer(DefaultEditorSettingsText());
+    return edit.LoadXMLSettings(lpszFile);
 }
 
 }  // namespace tw::app

@@ -10,6 +10,7 @@
 #include <string>
 #include <strings.h>
 
+#include "app/EditorSettingsFile.h"
 #include "app/MainFrame.h"
 #include "editctrl/KtvPIntelliSenseData.h"
 #include "platform/mfc/CDC.h"
@@ -86,7 +87,7 @@ int CustomerEditCreate(CKtvPEditCtrl& edit, LRESULT lBase, BOOL bIntelliSense)
 {
     if (lBase == -1)
         return -1;
-    edit.LoadXMLSettings(SQLED_SETTINGS_FILE);
+    tw::app::LoadEditorSettings(edit, SQLED_SETTINGS_FILE);
     edit.EnableIntelliSense(bIntelliSense);
     return 0;
 }

@@ -5,6 +5,7 @@
 #include <iterator>
 #include <string>
 
+#include "app/EditorSettingsFile.h"
 #include "app/MainFrame.h"
 #include "platform/com/ComError.h"
 #include "platform/mfc/CDataExchange.h"
@@ -2374,7 +2375,7 @@ void CTableDesignSQLText::OnInitialUpdate()
             pFrame->ShowWindow(SW_HIDE);
         }
         if (m_wndEditor.Create(WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_HSCROLL, frame, this, IDC_TW_TD_SQLTEXT_FRAME + 1)) {
-            m_wndEditor.LoadXMLSettings(SQLED_SETTINGS_FILE);
+            tw::app::LoadEditorSettings(m_wndEditor, SQLED_SETTINGS_FILE);
             m_wndEditor.m_bReadOnly = TRUE;
             m_bEditorReady = TRUE;
             CRect client;

@@ -116,6 +116,12 @@ SqlError StoreRefusal(const std::string& message)
     if (StartsWith(message, "SELECTs to the left and right of "))
         return SqlError(205, 16, "All queries combined using a UNION, INTERSECT or EXCEPT operator must have an equal "
                                  "number of expressions in their target lists.", SqlError::Scope::Batch);
+    // Too many tables for one query, once its views are copied in: in one
+    // join, or in one FROM list.
+    if (StartsWith(message, "at most ") && message.find(" tables in a join") != std::string::npos)
+        return SqlError::TooManyTables();
+    if (StartsWith(message, "too many FROM clause terms"))
+        return SqlError::TooManyTables();
     if (StartsWith(message, "sub-select returns "))
         return SqlError(116, 16, "Only one expression can be specified in the select list when the subquery is not "
                                  "introduced with EXISTS.", SqlError::Scope::Batch);

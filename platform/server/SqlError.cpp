@@ -86,6 +86,14 @@ SqlError SqlError::PlanTooComplex()
                               "Services for more information.", Scope::Batch);
 }
 
+// The engine's own limit (64 tables in one join once views are merged in) is
+// far below SQL Server's 260; the refusal comes there, in SQL Server's words.
+SqlError SqlError::TooManyTables()
+{
+    return SqlError(4414, 16, "Could not allocate ancillary table for view or function resolution. The maximum "
+                              "number of tables in a query (260) was exceeded.", Scope::Batch);
+}
+
 SqlError SqlError::OutOfMemory()
 {
     return SqlError(701, 17, "There is insufficient system memory in resource pool 'default' to run this query.",

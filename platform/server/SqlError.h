@@ -40,6 +40,7 @@ public:
     static SqlError NestedTooDeeply();                        // 191
     static SqlError CaseNestedTooDeeply();                    // 125
     static SqlError PlanTooComplex();                         // 8623
+    static SqlError TooManyTables();                          // 4414
     static SqlError OutOfMemory();                            // 701
     // 1750, reported after `why`: a constraint or index that was not made.
     static SqlError ConstraintNotCreated(const SqlError& why);

@@ -115,6 +115,32 @@ TEST_F(EditorSettingsFileTest, ADamagedFileIsReportedKeptBesideAndReplaced)
     }
 }
 
+TEST_F(EditorSettingsFileTest, ADamagedReadOnlyFileIsLeftAsItIsAndTheEditorsUseTheDefaults)
+{
+    const std::string damaged = "<OPTIONS>cut short";
+    apptest::WriteFileText(kPath, damaged);
+    ASSERT_EQ(0, chmod(kPath, 0444));
+    for (int start = 1; start <= 2; ++start) {
+        SCOPED_TRACE(start);
+        CString report;
+        EXPECT_EQ(EditorSettingsState::LeftReadOnly, tw::app::EnsureEditorSettingsFile(kFile, report));
+        EXPECT_NE(-1, report.Find("It is read-only and was left as it is")) << report.GetString();
+        EXPECT_NE(-1, report.Find("cannot be saved")) << report.GetString();
+        EXPECT_EQ(damaged, apptest::FileText(kPath));
+        EXPECT_EQ(0444u, ModeOf(kPath));
+        EXPECT_FALSE(fs::exists(std::string(kPath) + ".bad"));
+    }
+
+    // The editors colour by the defaults, not by what is left of the file.
+    CKtvPEditCtrl edit;
+    ASSERT_TRUE(tw::app::LoadEditorSettings(edit, kFile));
+    COLORREF text = 0;
+    COLORREF back = 0;
+    ASSERT_TRUE(edit.m_colorRules.LookupWord("select", text, back));
+    EXPECT_EQ(RGB(0, 0, 255), text);
+    chmod(kPath, 0644);
+}
+
 TEST_F(EditorSettingsFileTest, AFileThatCannotBeMadeIsReported)
 {
     fs::remove_all("data");

@@ -130,6 +130,16 @@ TEST_F(StartupSettingsTest, EachDamagedOrReadOnlyStoreIsToldOnceTheMainWindowIsU
          {"The snippets in \"" + full(snippets) + "\" were damaged (Parse error in line 4 : (Bad '<' symbol)).",
           "The file was kept as \"" + full(snippets) + ".bad\""},
          snippets + ".bad", snippets},
+        {"damaged read-only editor settings file",
+         [&] {
+             std::ofstream(editor, std::ios::binary | std::ios::trunc) << "<OPTIONS>cut short";
+             chmod(editor.c_str(), 0444);
+         },
+         {"The editor settings file \"" + full(editor) + "\" was damaged (it holds no complete settings).",
+          "It is read-only and was left as it is; the editors use the default settings.",
+          "The editor settings cannot be saved: \"" + full(editor) +
+              "\" is read-only.\n\nWhat is changed now lasts until Tarnwick ends."},
+         editor, ""},
         {"read-only registry file",
          [&] { chmod(registry.c_str(), 0444); },
          {"The settings cannot be saved: \"" + registry +
@@ -144,6 +154,7 @@ TEST_F(StartupSettingsTest, EachDamagedOrReadOnlyStoreIsToldOnceTheMainWindowIsU
     RestartAfter([&] { ASSERT_TRUE(CXMLSettings::SaveToFile(FALSE, CTarnwickApp::kSettingsFile)); });
     ASSERT_TRUE(otherBoxes.empty()) << otherBoxes[0];
     ASSERT_TRUE(fs::exists(registry) && fs::exists(posImg) && fs::exists(editor));
+    const std::string defaultEditor = TextOf(editor);
 
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -164,6 +175,10 @@ TEST_F(StartupSettingsTest, EachDamagedOrReadOnlyStoreIsToldOnceTheMainWindowIsU
             // Moved aside at once: a start after this one is killed finds no damage.
             EXPECT_EQ(TextOf(c.file), spoilt);
             EXPECT_TRUE(!fs::exists(c.store) || TextOf(c.store) != spoilt);
+        } else {
+            // What the user protected is neither moved nor rewritten.
+            EXPECT_EQ(TextOf(c.file), spoilt);
+            EXPECT_FALSE(fs::exists(c.file + ".bad"));
         }
 
         // Told once: the idle pass that follows says nothing more.
@@ -177,6 +192,8 @@ TEST_F(StartupSettingsTest, EachDamagedOrReadOnlyStoreIsToldOnceTheMainWindowIsU
         fs::remove(editor + ".bad");
         fs::remove(snippets + ".bad");
         fs::remove(snippets);
+        if (TextOf(editor) != defaultEditor)
+            fs::remove(editor);  // made afresh at the next start
     }
 }
 

@@ -145,6 +145,40 @@ TEST_F(ServerTest, DoublingViewsAreRefusedWhereTheyWouldExplode)
         Run("DROP VIEW Doubling" + std::to_string(i));
 }
 
+// A query may name only so many tables once its views are copied in: the
+// engine's limit (64 in one join) lies below SQL Server's 260, and a query
+// past it is refused there in SQL Server's words. Each view names the one
+// below twice: a view of depth d names 2^d tables.
+TEST_F(ServerTest, AQueryOverNestedViewsPastTheTableLimitIsRefusedAsSqlServerRefusesIt)
+{
+    ASSERT_FALSE(Run("CREATE TABLE Leaf (a int) INSERT INTO Leaf VALUES (1)").HasError());
+    ASSERT_FALSE(Run("CREATE VIEW Nest0 AS SELECT a FROM Leaf").HasError());
+    for (int i = 1; i <= 8; ++i) {
+        const std::string below = "Nest" + std::to_string(i - 1);
+        ASSERT_FALSE(Run("CREATE VIEW Nest" + std::to_string(i) + " AS SELECT x.a FROM " + below + " x, " + below +
+                         " y").HasError());
+    }
+    const std::string refused = "4414 Could not allocate ancillary table for view or function resolution. The "
+                                "maximum number of tables in a query (260) was exceeded.";
+    const struct {
+        int depth;
+        std::string outcome;
+    } cases[] = {
+        {5, "1"},
+        {6, "1"},        // 64 tables
+        {7, refused},    // 128
+        {8, refused},    // 256: more than one FROM list of the engine holds
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.depth);
+        const BufferedSink sink = Run("SELECT count(*) FROM Nest" + std::to_string(c.depth));
+        EXPECT_EQ(Outcome(sink), c.outcome);
+        if (sink.HasError())
+            EXPECT_EQ(sink.FirstError()->severity, 16);
+        EXPECT_EQ(Outcome(Run("SELECT 42")), "42") << "the session goes on";
+    }
+}
+
 TEST_F(ServerTest, StatementPastTheMemoryCeilingFailsAndTheSessionGoesOn)
 {
     BufferedSink sink;

@@ -280,7 +280,10 @@ TEST_F(QueryWindowKilledWhileRunning, AKillAsTheColumnsAreMadeShowsNoBox)
         });
         TypeBatch(window, kSlowSelect);
         PressKey(VK_F5);
-        ASSERT_TRUE(window->m_bExecuting);
+        // On a slow build (the race checker's) the columns, and the kill with
+        // them, can come while the key is still being handled: the batch has
+        // then started and already ended.
+        ASSERT_TRUE(window->m_bExecuting || hook.killed);
         ASSERT_TRUE(WaitForCompletion(window));
         EXPECT_TRUE(hook.killed);
     }
