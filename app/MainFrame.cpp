@@ -512,6 +512,10 @@ BOOL CMainFrame::LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd* pParent
 {
     if (!CKtvPMDIFrameWnd::LoadFrame(nIDResource, dwDefaultStyle, pParentWnd, pContext))
         return FALSE;
+    // The layout just read matches saved tabs to pages by their windows'
+    // control ids, and every snippet page has id 0: it would give one page's
+    // name and place to another. The pages are made again from the snippets.
+    ReloadSnippetsBar();
     // The user's own toolbars, loaded with the workspace, get their customise button too.
     for (int i = 0; i < 10; i++) {
         if (CKtvPToolBar* pUserBar = m_Impl.GetUserToolBarByIndex(i))

@@ -66,9 +66,6 @@ protected:
 TEST_F(SnippetsReloadTest, ThePaneShowsWhatSaveKeptAndKeepsItsPagesOnCancel)
 {
     ASSERT_EQ(PaneLabels(), (std::vector<std::string>{"Alpha", "Beta"}));
-    std::vector<CWnd*> lists;
-    for (auto& pList : frame->m_SnippetLists)
-        lists.push_back(pList.get());
     // The dialog imports the snippet file when it opens; the step then
     // changes the registry behind it.
     struct Case {
@@ -82,6 +79,11 @@ TEST_F(SnippetsReloadTest, ThePaneShowsWhatSaveKeptAndKeepsItsPagesOnCancel)
         {&Save, {"Alpha", "Beta"}, "Delta\\d1", {"Delta", "Gamma"}, true},
     };
     for (const Case& c : cases) {
+        // The lists shown before the step carry a mark; lists made again do
+        // not, even where they take the old ones' addresses or handles.
+        constexpr const char* kShownBefore = "SnippetsReloadTest.ShownBefore";
+        for (auto& pList : frame->m_SnippetLists)
+            ::SetProp(pList->GetSafeHwnd(), kShownBefore, reinterpret_cast<HANDLE>(1));
         logontest::MessageBoxes boxes;
         DialogSteps dialogs({[&](HWND hDlg) {
             CKtvPRegistry registry(FALSE, FALSE);
@@ -96,10 +98,10 @@ TEST_F(SnippetsReloadTest, ThePaneShowsWhatSaveKeptAndKeepsItsPagesOnCancel)
         EXPECT_EQ(dialogs.captions, std::vector<std::string>{"Snippets Setup Editor"});
         EXPECT_EQ(PaneLabels(), c.pages);
         EXPECT_EQ(ListNames(), c.pages);
-        std::vector<CWnd*> now;
+        bool bAnyShownBefore = false;
         for (auto& pList : frame->m_SnippetLists)
-            now.push_back(pList.get());
-        EXPECT_EQ(now != lists, c.rebuilt);
+            bAnyShownBefore = bAnyShownBefore || ::GetProp(pList->GetSafeHwnd(), kShownBefore) != nullptr;
+        EXPECT_EQ(!bAnyShownBefore, c.rebuilt);
     }
     // The saved page's list holds its item.
     ASSERT_EQ(frame->m_SnippetLists.size(), 2u);

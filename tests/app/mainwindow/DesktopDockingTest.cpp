@@ -1058,22 +1058,6 @@ struct ArrangedLayout {
     const char* look = nullptr;      // the look option selected, when not the classic one
 };
 
-// A settings file holding only the look: the option named selected (0), the
-// ones the frame asks about before it not (-1).
-void WriteLookSettings(const fs::path& file, const std::string& look)
-{
-    std::ofstream out(file);
-    out << "<CURRENT_USER>\n<SOFTWARE>\n<Corvane>\n<Tarnwick>\n<Settings>\n";
-    for (const char* option : {"APPLookVS", "APPLookNet", "APPLookOff2003"}) {
-        const bool chosen = look == option;
-        out << "<" << option << ">\n<EnvironmentGeneral>\"" << (chosen ? "0" : "-1") << "\"</EnvironmentGeneral>\n</"
-            << option << ">\n";
-        if (chosen)
-            break;
-    }
-    out << "</Settings>\n</Tarnwick>\n</Corvane>\n</SOFTWARE>\n</CURRENT_USER>\n";
-}
-
 void PrintTo(const ArrangedLayout& layout, std::ostream* out) { *out << layout.name; }
 
 class DesktopLayoutRestartTest : public DesktopHarnessTest, public ::testing::WithParamInterface<ArrangedLayout> {

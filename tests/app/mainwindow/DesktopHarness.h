@@ -454,6 +454,22 @@ protected:
     fs::path folder;
 };
 
+// A settings file holding only the look: the option named selected (0), the
+// ones the frame asks about before it not (-1).
+inline void WriteLookSettings(const fs::path& file, const std::string& look)
+{
+    std::ofstream out(file);
+    out << "<CURRENT_USER>\n<SOFTWARE>\n<Corvane>\n<Tarnwick>\n<Settings>\n";
+    for (const char* option : {"APPLookVS", "APPLookNet", "APPLookOff2003"}) {
+        const bool chosen = look == option;
+        out << "<" << option << ">\n<EnvironmentGeneral>\"" << (chosen ? "0" : "-1") << "\"</EnvironmentGeneral>\n</"
+            << option << ">\n";
+        if (chosen)
+            break;
+    }
+    out << "</Settings>\n</Tarnwick>\n</Corvane>\n</SOFTWARE>\n</CURRENT_USER>\n";
+}
+
 inline std::string Report(const DesktopRun& run)
 {
     return "steps done:\n" + run.steps + "texts:\n" + run.texts + "errors:\n" + run.errors;

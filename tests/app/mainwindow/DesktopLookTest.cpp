@@ -1,6 +1,7 @@
 // The program's look on an X desktop: its dialogs and pages drawn without a
 // picture's magenta background, and each of the three looks the Options
-// sheet offers drawing the main window in its own colours after a restart.
+// sheet offers drawing the main window in its own colours after a restart,
+// also in the panes made while the program runs.
 #include "tests/app/mainwindow/DesktopHarness.h"
 
 namespace {
@@ -133,5 +134,107 @@ TEST_F(DesktopLookTest, EachLookOfTheOptionsSheetDrawsTheMainWindowInItsColours)
     // On the blue bars no picture sits on a square of the button face.
     EXPECT_LT(gradient.CountNear(kButtonFace, 0, 0, 42, 960, 92), 40);
 }
+
+// Where two screenshots differ within an area: how many pixels, and the box
+// around them ("" when they are alike).
+std::string Differences(const DesktopShot& one, const DesktopShot& other, int left, int top, int right, int bottom)
+{
+    int count = 0, minX = right, minY = bottom, maxX = -1, maxY = -1;
+    for (int y = top; y < bottom; ++y) {
+        for (int x = left; x < right; ++x) {
+            const size_t at = size_t(y) * size_t(one.width) + size_t(x);
+            if (one.pixels[at] == other.pixels[at])
+                continue;
+            ++count;
+            minX = std::min(minX, x), minY = std::min(minY, y);
+            maxX = std::max(maxX, x), maxY = std::max(maxY, y);
+        }
+    }
+    if (count == 0)
+        return "";
+    return std::to_string(count) + " pixels differ in (" + std::to_string(minX) + ", " + std::to_string(minY) +
+           ") - (" + std::to_string(maxX) + ", " + std::to_string(maxY) + ")";
+}
+
+// Panes made while the program runs take the look it started with as they are
+// made: the Object Search pane opened for the first time (with the slider
+// beside it), two pages added to the Snippets pane on Snippet Setup, and the
+// Output pane floated for the first time (its floating frame) are drawn
+// pixel for pixel as the same panes made again by the next start.
+class DesktopSessionPanesLookTest : public DesktopHarnessTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(DesktopSessionPanesLookTest, PanesMadeWhileRunningLookAsAfterARestart)
+{
+    fs::create_directories(folder / "home" / "data");
+    WriteLookSettings(folder / "home" / "data" / "PosImg.dat", GetParam());
+    const DesktopRun made = Run(Steps(kLogOn, {
+        "key alt+v",
+        "see window: ",  // the View menu is up
+        "key h",         // Object Search
+        "shot search.xwd",
+        "key alt+t",
+        "see window: ",  // the Tools menu is up
+        "key Down Down Down Return",  // Snippet Setup
+        "see active: Snippets Setup Editor",
+        "click 403 685",  // Add Page
+        "see active: Insert new snippet page",
+        "type Mine",
+        "key Return",
+        "see active: Snippets Setup Editor",
+        "click 484 685",  // Add Item
+        "see active: Insert new item in the [Mine]",
+        "type Top rows",
+        "key Return",
+        "see active: Snippets Setup Editor",
+        "click 418 353",  // the tree's top node, then a second page
+        "click 403 685",
+        "see active: Insert new snippet page",
+        "type Yours",
+        "key Return",
+        "see active: Snippets Setup Editor",
+        "click 484 685",
+        "see active: Insert new item in the [Yours]",
+        "type Row count",
+        "key Return",
+        "see active: Snippets Setup Editor",
+        "click 796 685",  // Save
+        "see   Save success.",
+        "key Return",
+        "gone   Save success.",
+        "dblclick 300 913",  // the Output pane's caption: it floats
+        "see window: Output",
+        "drag 400 916 400 850 400 700",  // off the Snippets pane's page buttons
+        "click 640 300",  // the editor, then the object tree's top item: no caret blinks
+        "click 70 124",
+        "still session.xwd",
+        "close",
+        "end",
+    }));
+    ASSERT_EQ("0\n", made.exit) << Report(made);
+    ForgetRun();
+    const DesktopRun again = Run(Steps(kLogOnAgain, {"see window: Output", "click 640 300", "click 70 124", "still restart.xwd",
+                                                     "close", "end"}));
+    ASSERT_EQ("0\n", again.exit) << Report(again);
+
+    const DesktopShot session = DesktopShot::Read(folder / "session.xwd");
+    const DesktopShot restart = DesktopShot::Read(folder / "restart.xwd");
+    ASSERT_EQ(1280, session.width);
+    ASSERT_EQ(session.pixels.size(), restart.pixels.size());
+    // The Object Search pane is there, its form in the dialog face beside the editor.
+    EXPECT_GT(session.CountNear(kButtonFace, 0, 920, 120, 1160, 480), 20000);
+    const struct {
+        const char* what;
+        int left, top, right, bottom;
+    } areas[] = {
+        {"the Object pane and its slider", 0, 88, 215, 1000},
+        {"the Object Search pane, its slider and the Snippets pane", 880, 88, 1280, 900},
+        {"the floating Output pane", 195, 660, 1280, 800},
+    };
+    for (const auto& area : areas)
+        EXPECT_EQ("", Differences(session, restart, area.left, area.top, area.right, area.bottom)) << area.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(Looks, DesktopSessionPanesLookTest, ::testing::Values("APPLookOff2003", "APPLookNet", "APPLookVS"),
+                         [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
 }  // namespace

@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "app/XMLSettings.h"
 #include "tests/app/mainwindow/MainWindowFixture.h"
+#include "ui/docking/KtvPDockingCBWrapper.h"
 #include "ui/docking/KtvPMiniFrameWnd.h"
 
 namespace tw::test {
@@ -133,4 +135,39 @@ TEST_F(MainFrameRestartTest, TheObjectSearchPaneComesBackAsItWasLeft)
 }
 
 }  // namespace
+// Each page of the Snippets pane keeps its group's name and list after a
+// restart, also with several groups: the layout kept at exit holds the pages'
+// tabs, and the next start must not give one page's name to another.
+TEST_F(MainFrameRestartTest, SnippetPagesKeepTheirNamesAndListsAfterARestart)
+{
+    std::filesystem::create_directories("data");
+    std::ofstream("data/SnsDap.dll") << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<registry>\n"
+                                        "<k name=\"HKEY_CURRENT_USER\"><k name=\"Software\"><k name=\"Corvane\">"
+                                        "<k name=\"Tarnwick\"><k name=\"Snippets\">"
+                                        "<k name=\"One\"><k name=\"First\"/></k>"
+                                        "<k name=\"Two\"><k name=\"Second\"/></k>"
+                                        "<k name=\"Three\"><k name=\"Third\"/></k>"
+                                        "</k></k></k></k></k>\n</registry>\n";
+    // The first start read no snippets; the next one makes the pages and
+    // keeps them in the layout at exit; the one after reads that layout.
+    Restart();
+    Restart();
+
+    CKtvPBaseTabWnd* pPages = frame->m_wndSnippets.GetUnderlinedWindow();
+    ASSERT_NE(nullptr, pPages);
+    const char* const groups[] = {"One", "Three", "Two"};  // in the order the groups are read
+    ASSERT_EQ(3, pPages->GetTabsNum());
+    for (int i = 0; i < 3; i++) {
+        CString label, list;
+        pPages->GetTabLabel(i, label);
+        CWnd* pWnd = pPages->GetTabWnd(i);
+        if (auto* pWrapper = dynamic_cast<CKtvPDockingCBWrapper*>(pWnd))
+            pWnd = pWrapper->GetWrappedWnd();
+        ASSERT_NE(nullptr, pWnd);
+        pWnd->GetWindowText(list);
+        EXPECT_STREQ(groups[i], label) << "page " << i;
+        EXPECT_STREQ(groups[i], list) << "the list of page " << i;
+    }
+}
+
 }  // namespace tw::test
