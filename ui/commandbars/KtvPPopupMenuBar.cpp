@@ -712,6 +712,10 @@ void CKtvPPopupMenuBar::DropDownMenuButton(int iIndex)
         // A click that has just opened the item's own sub-menu keeps it open,
         // even when no move over the item was counted before it.
         if (iHit >= 0 && (iHit == m_iDroppedDown || (pHit != nullptr && pHit->IsDroppedDown()))) {
+            if (pHit != nullptr && pHit == m_pDelayedPopupMenuButton) {
+                KillTimer(kOpenTimer);
+                m_pDelayedPopupMenuButton = nullptr;
+            }
             m_iDroppedDown = iHit;
             m_iHighlighted = iHit;
             return;
@@ -749,8 +753,15 @@ void CKtvPPopupMenuBar::DropDownMenuButton(int iIndex)
                 UpdateWindow();
             }
         }
-        if (pTarget != nullptr && (pTarget->m_nID == kSubMenuId || pTarget->m_bShowArrow))
+        if (pTarget != nullptr && (pTarget->m_nID == kSubMenuId || pTarget->m_bShowArrow)) {
+            // Opened now: a hover's pending open of it is spent; left to run, a
+            // late tick would bring back the sub-menu after Escape closed it.
+            if (pTarget == m_pDelayedPopupMenuButton) {
+                KillTimer(kOpenTimer);
+                m_pDelayedPopupMenuButton = nullptr;
+            }
             pTarget->OnClick(this, TRUE);
+        }
 
         CKtvPPopupMenu* pPopup = PopupOf(this);
         CKtvPPopupMenu* pParentPopup = pPopup != nullptr ? pPopup->GetParentPopupMenu() : nullptr;

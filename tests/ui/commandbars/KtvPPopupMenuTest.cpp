@@ -524,6 +524,42 @@ TEST_F(PopupMenuTest, SubMenusFollowThePointerOnTheMenuDelay)
     CKtvPPopupMenuBar::m_nMenuShowDelay = -1;
 }
 
+// A sub-menu hovered and then clicked open, then closed by Escape before the
+// hover's delay ran out: the late tick does not open it again.
+TEST_F(PopupMenuTest, ASubMenuClickedOpenAndClosedByEscapeStaysClosed)
+{
+    CKtvPPopupMenuBar::m_nMenuShowDelay = 400;
+    CKtvPPopupMenu* pPopup =
+        Show(Menu({Cmd(100, "Plain item"), Sub("Sub-menu", {Cmd(200, "Inner")}), Cmd(101, "Other")}), 100, 100);
+    ASSERT_NE(pPopup, nullptr);
+    CKtvPPopupMenuBar* pBar = pPopup->GetMenuBar();
+    auto* pSubItem = DYNAMIC_DOWNCAST(CKtvPToolbarMenuButton, pBar->GetButton(1));
+    ASSERT_NE(pSubItem, nullptr);
+    const auto pointAt = [&](int iItem) {
+        const CPoint pt = pBar->GetButton(iItem)->m_rect.CenterPoint();
+        return ScreenPointOf(pBar->GetSafeHwnd(), pt.x, pt.y);
+    };
+    const POINT first = pointAt(0);
+    input.MouseMove(first.x, first.y);  // the first move only arms the bar
+    PumpFiltered();
+    const POINT sub = pointAt(1);
+    input.MouseMove(sub.x, sub.y);
+    PumpFiltered();
+    tw::ProcessClock::Advance(100);
+    input.Click(tw::display::MouseButton::Left, sub.x, sub.y);
+    PumpFiltered();
+    ASSERT_NE(pSubItem->m_pPopupMenu, nullptr) << "the click opens it at once";
+    const HWND hwndSub = pSubItem->m_pPopupMenu->GetSafeHwnd();
+    // The key as the menu gets it from the frame's pre-translation.
+    Press(pSubItem->m_pPopupMenu, VK_ESCAPE);
+    PumpFiltered();
+    ASSERT_FALSE(::IsWindow(hwndSub)) << "Escape closes it";
+    tw::ProcessClock::Advance(400);
+    PumpFiltered();
+    EXPECT_EQ(pSubItem->m_pPopupMenu, nullptr) << "the hover's delay ran out after Escape";
+    CKtvPPopupMenuBar::m_nMenuShowDelay = -1;
+}
+
 }  // namespace
 
 namespace {
