@@ -177,7 +177,17 @@ int CKtvPEditModel::GetTabPixelWidth() const
 int CKtvPEditModel::MeasureRowText(int nRowStart, int nOffset) const
 {
     int x = 0;
+    const std::string_view text = m_text.View();
+    const bool cells = MayHaveCells() != FALSE;
+    const bool tabs = m_bKeepTabs && m_nTabPixelWidth > 0;
     for (int offset = nRowStart; offset < nOffset;) {
+        // Plain ASCII, by far the most of any text, goes a byte at a time.
+        const auto byte = static_cast<unsigned char>(text[static_cast<size_t>(offset)]);
+        if (!cells && byte < 0x80 && !(byte == '\t' && tabs)) {
+            x += GetCharWidth(byte);
+            ++offset;
+            continue;
+        }
         int cellWidth = 0;
         if (const int cell = GetCellAt(offset, cellWidth); cell > 0) {
             if (offset + cell > nOffset)
@@ -263,11 +273,14 @@ int CKtvPEditModel::GetColumnOfOffset(int nOffset, BOOL) const
 {
     nOffset = std::clamp(nOffset, 0, m_text.GetLength());
     int column = 0;
-    for (int offset = m_text.RowStartOfOffset(nOffset); offset < nOffset; offset = m_text.NextChar(offset)) {
-        if (m_text.GetAt(offset) == '\t' && m_bKeepTabs && m_nTabWidth > 0)
+    const std::string_view text = m_text.View();
+    for (int offset = m_text.RowStartOfOffset(nOffset); offset < nOffset;) {
+        const char byte = text[static_cast<size_t>(offset)];
+        if (byte == '\t' && m_bKeepTabs && m_nTabWidth > 0)
             column = (column / m_nTabWidth + 1) * m_nTabWidth;
         else
             ++column;
+        offset = static_cast<unsigned char>(byte) < 0x80 ? offset + 1 : m_text.NextChar(offset);
     }
     return column;
 }
@@ -278,12 +291,14 @@ int CKtvPEditModel::GetOffsetOfColumn(int nColumn, int nOffsetInRow, BOOL, BOOL)
     const int limit = m_text.RowLimit(row);
     int column = 0;
     int offset = m_text.RowStart(row);
+    const std::string_view text = m_text.View();
     while (offset < limit && column < nColumn) {
-        if (m_text.GetAt(offset) == '\t' && m_bKeepTabs && m_nTabWidth > 0)
+        const char byte = text[static_cast<size_t>(offset)];
+        if (byte == '\t' && m_bKeepTabs && m_nTabWidth > 0)
             column = (column / m_nTabWidth + 1) * m_nTabWidth;
         else
             ++column;
-        offset = m_text.NextChar(offset);
+        offset = static_cast<unsigned char>(byte) < 0x80 ? offset + 1 : m_text.NextChar(offset);
     }
     return offset;
 }

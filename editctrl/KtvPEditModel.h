@@ -106,6 +106,9 @@ public:
     // as an image): its length in bytes, with its pixel width in nWidth; 0
     // when the offset starts no such stretch.
     virtual int GetCellAt(int /*nOffset*/, int& /*nWidth*/) const { return 0; }
+    // Whether GetCellAt may find any cell: without, rows are measured a
+    // character at a time, which a line of many megabytes needs.
+    virtual BOOL MayHaveCells() const { return FALSE; }
     // The least row height the window's drawing needs besides the font's.
     virtual int GetMinimumRowHeight() const { return 0; }
     // The longest row in columns, for the horizontal scroll range.
