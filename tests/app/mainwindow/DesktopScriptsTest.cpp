@@ -1,6 +1,8 @@
 // The SQL editors on the X desktop, keys typed as a user types them: Tab
 // without a selection leaves the batch alone, and a block pasted into the
 // console waits for Enter before it runs.
+#include <fstream>
+
 #include "tests/app/mainwindow/DesktopHarness.h"
 
 namespace tw::desktoptest {
@@ -48,6 +50,42 @@ TEST_F(DesktopScriptsTest, ABlockPastedIntoTheConsoleRunsOnlyAfterEnter)
     EXPECT_TRUE(DesktopHasLine(pasted, "text: SQL> select 1 as first;")) << pasted;
     EXPECT_EQ(std::string::npos, pasted.find("Please waiting")) << "ran before Enter\n" << pasted;
     EXPECT_EQ(std::string::npos, pasted.find("Query batch completed")) << "ran before Enter\n" << pasted;
+}
+
+// File / Open by its box, from the object tree: a name that is a loop of
+// symbolic links is refused with the system's reason, and the script then
+// chosen opens with its editor taking the keys typed next.
+TEST_F(DesktopScriptsTest, AScriptChosenInTheOpenBoxTakesTheKeysTypedNext)
+{
+    const fs::path script = folder / "kept.sql";
+    std::ofstream(script, std::ios::binary) << "select 'kept'\n";
+    const fs::path loop = folder / "loop.sql";
+    fs::create_symlink(loop.filename(), loop);
+    const DesktopRun run = Run(Steps(kLogOn, {
+        "click 90 175",  // TarnSample in the object tree, which keeps the focus
+        "key ctrl+o",
+        "see active: Open",
+        "type " + loop.string(),
+        "key Return",
+        "see   loop.sql The name of the file cannot be resolved by the system. Check the file name and try again.",
+        "shot loop.xwd",
+        "key Return",
+        "see active: Open",
+        "type " + script.string(),
+        "key Return",
+        "see query window: kept.sql",
+        "type -- typed ",
+        "see text: -- typed select 'kept'",
+        "shot typed.xwd",
+        "close",
+        "see   &No",
+        "key n",
+        "end",
+    }));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    ExpectOnScreen("loop.xwd");
+    ExpectOnScreen("typed.xwd");
+    ExpectPaintClean(run);
 }
 
 }  // namespace
