@@ -1,8 +1,10 @@
 #include "platform/win32/controls/EditControl.h"
 
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <unordered_map>
 
 #include "platform/win32/controls/ControlSupport.h"
 #include "platform/win32/controls/EditBuffer.h"
@@ -40,6 +42,16 @@ struct EditState {
     std::vector<int> tabStops;  // pixels
     bool hasFormatRect = false;
     RECT formatRect{};
+    // Each character's advance in the font, for long lines; -1 not yet measured.
+    mutable std::array<int, 128> asciiAdvances = NoAdvances();
+    mutable std::unordered_map<std::string, int> advances;
+
+    static std::array<int, 128> NoAdvances()
+    {
+        std::array<int, 128> none{};
+        none.fill(-1);
+        return none;
+    }
 
     DWORD Style() const { return StyleOf(hwnd); }
     bool MultiLine() const { return (Style() & ES_MULTILINE) != 0; }
@@ -89,6 +101,83 @@ int TextWidth(const EditState& s, HDC hdc, const std::string& shown)
     return LOWORD(extent);
 }
 
+// --- long lines ------------------------------------------------------------------------
+// A line longer than this is measured by adding up its characters' advances,
+// and only the part of it in view is drawn, each character where that sum
+// puts it: laying out a line of megabytes whole would hold the window up for
+// seconds at every key.
+constexpr size_t kLongLine = 4096;
+
+bool IsLong(const EditState& s, const EditLine& line)
+{
+    return line.end - line.start > kLongLine && !((s.Style() & ES_PASSWORD) && s.passwordChar);
+}
+
+// The advance of the character text[at, next), measured once for the font.
+int AdvanceOf(const EditState& s, HDC hdc, size_t at, size_t next)
+{
+    const std::string& text = s.buffer.Text();
+    const auto byte = static_cast<unsigned char>(text[at]);
+    if (byte < 0x80 && s.asciiAdvances[byte] >= 0)
+        return s.asciiAdvances[byte];
+    std::string character = text.substr(at, next - at);
+    if (byte >= 0x80) {
+        const auto found = s.advances.find(character);
+        if (found != s.advances.end())
+            return found->second;
+    }
+    SIZE size{};
+    GetTextExtentPoint32(hdc, character.c_str(), static_cast<int>(character.size()), &size);
+    const int advance = static_cast<int>(size.cx);
+    if (byte < 0x80)
+        s.asciiAdvances[byte] = advance;
+    else
+        s.advances.emplace(std::move(character), advance);
+    return advance;
+}
+
+// Where a tab at x (from the line's start) takes the text, as TabbedTextOut
+// places tabs.
+int NextTabStop(const EditState& s, HDC hdc, int x)
+{
+    int every = 0;
+    if (s.tabStops.empty()) {
+        TEXTMETRIC metrics{};
+        GetTextMetrics(hdc, &metrics);
+        every = 8 * std::max<int>(1, metrics.tmAveCharWidth);
+    } else if (s.tabStops.size() == 1) {
+        every = std::max(1, std::abs(s.tabStops[0]));
+    }
+    if (every > 0)
+        return (x / every + 1) * every;
+    for (int stop : s.tabStops) {
+        if (std::abs(stop) > x)
+            return std::abs(stop);
+    }
+    SIZE blank{};
+    GetTextExtentPoint32(hdc, " ", 1, &blank);
+    return x + static_cast<int>(blank.cx);
+}
+
+// Walks a long line from its start: visit(at, next, x, advance) for each
+// character with its left edge x from the line's start, until it says stop.
+template <typename Visit>
+int WalkLine(const EditState& s, HDC hdc, const EditLine& line, Visit visit)
+{
+    const std::string& text = s.buffer.Text();
+    int x = 0;
+    for (size_t at = line.start; at < line.end;) {
+        const auto byte = static_cast<unsigned char>(text[at]);
+        const size_t next = byte < 0x80 ? at + 1 : NextCharOffset(text, at);
+        const int advance = byte == '\t' ? NextTabStop(s, hdc, x) - x : AdvanceOf(s, hdc, at, next);
+        if (!visit(at, next, x, advance))
+            return x;
+        x += advance;
+        at = next;
+    }
+    return x;
+}
+
 RECT FormatRect(const EditState& s)
 {
     if (s.hasFormatRect)
@@ -136,9 +225,19 @@ size_t LineOf(const EditState& s, size_t offset)
     return s.lines.size() - 1;
 }
 
+// The width of a line's text from its start up to the offset.
+int PrefixWidth(const EditState& s, HDC hdc, size_t line, size_t offset)
+{
+    const EditLine& l = s.lines[line];
+    offset = std::clamp(offset, l.start, l.end);
+    if (!IsLong(s, l))
+        return TextWidth(s, hdc, Shown(s, l.start, offset));
+    return WalkLine(s, hdc, l, [&](size_t at, size_t, int, int) { return at < offset; });
+}
+
 int LineWidth(const EditState& s, HDC hdc, size_t line)
 {
-    return TextWidth(s, hdc, Shown(s, s.lines[line].start, s.lines[line].end));
+    return PrefixWidth(s, hdc, line, s.lines[line].end);
 }
 
 // Where a line's text starts, for centred and right-aligned lines.
@@ -157,9 +256,7 @@ POINT PositionOf(const EditState& s, HDC hdc, size_t offset)
 {
     const RECT rect = FormatRect(s);
     const size_t line = LineOf(s, offset);
-    const size_t start = s.lines[line].start;
-    const size_t clipped = std::min(offset, s.lines[line].end);
-    const int x = rect.left - s.xOffset + AlignShift(s, hdc, line) + TextWidth(s, hdc, Shown(s, start, clipped));
+    const int x = rect.left - s.xOffset + AlignShift(s, hdc, line) + PrefixWidth(s, hdc, line, offset);
     const int y = rect.top + (static_cast<int>(line) - static_cast<int>(s.firstLine)) * s.lineHeight;
     return POINT{x, y};
 }
@@ -189,6 +286,17 @@ size_t OffsetInLine(const EditState& s, HDC hdc, size_t line, int x)
     const RECT rect = FormatRect(s);
     const EditLine& l = s.lines[line];
     const int target = x - (rect.left - s.xOffset + AlignShift(s, hdc, line));
+    if (IsLong(s, l)) {
+        size_t found = l.end;
+        WalkLine(s, hdc, l, [&](size_t at, size_t, int left, int advance) {
+            if (target < (2 * left + advance + 1) / 2) {
+                found = at;
+                return false;
+            }
+            return true;
+        });
+        return found;
+    }
     const std::string& text = s.buffer.Text();
     const std::vector<int> extents = CharacterExtents(hdc, Shown(s, l.start, l.end));
     int previousWidth = 0;
@@ -795,10 +903,51 @@ void OnHScroll(EditState& s, WPARAM wParam, bool notify)
 
 // --- painting ----------------------------------------------------------------------------
 
-void DrawPiece(const EditState& s, HDC hdc, int lineX, int y, size_t lineStart, size_t from, size_t to)
+// The part of text[from, to) of a long line that falls in the clip box,
+// each character at the x the walk gives it.
+void DrawLongPiece(const EditState& s, HDC hdc, int lineX, int y, const EditLine& line, size_t from, size_t to)
+{
+    RECT clip{};
+    GetClipBox(hdc, &clip);
+    const int slack = 2 * std::max(1, FontAverageWidth(s.font));
+    const std::string& text = s.buffer.Text();
+    std::string run;
+    std::vector<INT> dx;
+    int runX = 0;
+    auto flush = [&] {
+        if (!run.empty())
+            ExtTextOut(hdc, lineX + runX, y, 0, nullptr, run.data(), static_cast<UINT>(run.size()), dx.data());
+        run.clear();
+        dx.clear();
+    };
+    WalkLine(s, hdc, line, [&](size_t at, size_t next, int x, int advance) {
+        if (lineX + x > clip.right + slack || at >= to)
+            return false;
+        if (at < from || lineX + x + advance < clip.left - slack)
+            return true;
+        if (text[at] == '\t') {
+            flush();
+            return true;
+        }
+        if (run.empty())
+            runX = x;
+        run.append(text, at, next - at);
+        dx.push_back(advance);
+        return true;
+    });
+    flush();
+}
+
+void DrawPiece(const EditState& s, HDC hdc, int lineX, int y, size_t lineIndex, size_t from, size_t to)
 {
     if (from >= to)
         return;
+    const EditLine& line = s.lines[lineIndex];
+    if (IsLong(s, line)) {
+        DrawLongPiece(s, hdc, lineX, y, line, from, to);
+        return;
+    }
+    const size_t lineStart = line.start;
     const std::string before = Shown(s, lineStart, from);
     const std::string piece = Shown(s, from, to);
     const int x = lineX + TextWidth(s, hdc, before);
@@ -830,19 +979,19 @@ void Paint(EditState& s, HDC hdc)
         const EditLine& line = s.lines[i];
         const int lineX = rect.left - s.xOffset + AlignShift(s, hdc, i);
         SetTextColor(hdc, textColour);
-        DrawPiece(s, hdc, lineX, y, line.start, line.start, line.end);
+        DrawPiece(s, hdc, lineX, y, i, line.start, line.end);
         if (!showSelection)
             continue;
         const size_t from = std::clamp(selStart, line.start, line.end);
         const size_t to = std::clamp(selEnd, line.start, line.end);
         if (from >= to)
             continue;
-        const int left = lineX + TextWidth(s, hdc, Shown(s, line.start, from));
-        const int right = lineX + TextWidth(s, hdc, Shown(s, line.start, to));
+        const int left = lineX + PrefixWidth(s, hdc, i, from);
+        const int right = lineX + PrefixWidth(s, hdc, i, to);
         RECT band{left, y, right, y + s.lineHeight};
         FillRect(hdc, &band, GetSysColorBrush(COLOR_HIGHLIGHT));
         SetTextColor(hdc, GetSysColor(COLOR_HIGHLIGHTTEXT));
-        DrawPiece(s, hdc, lineX, y, line.start, from, to);
+        DrawPiece(s, hdc, lineX, y, i, from, to);
     }
     RestoreDC(hdc, saved);
 }
@@ -855,6 +1004,8 @@ int FontMargin(HFONT font) { return FontAverageWidth(font) / 2; }
 void SetFont(EditState& s, HFONT font, bool redraw)
 {
     s.font = font;
+    s.asciiAdvances = EditState::NoAdvances();
+    s.advances.clear();
     s.lineHeight = FontHeight(font);
     // As the platform's edit does, a new font brings its own margins, so the
     // first character never touches the border.
