@@ -88,5 +88,46 @@ TEST_F(DesktopScriptsTest, AScriptChosenInTheOpenBoxTakesTheKeysTypedNext)
     ExpectPaintClean(run);
 }
 
+// A script of one line of ten million characters: End shows the line's end
+// at once, typing goes in, and the program answers its menus right after.
+TEST_F(DesktopScriptsTest, AScriptOfOneTenMegabyteLineShowsItsEndAndTakesTyping)
+{
+    const fs::path script = folder / "longline.sql";
+    {
+        std::ofstream out(script, std::ios::binary);
+        out << "select 1 as one -- ";
+        for (int i = 0; i < 1'000'000; ++i)
+            out << "abcdefghij";
+        out << " end\n";
+    }
+    const DesktopRun run = Run(Steps(Steps(kLogOn, OpenScript(script)), {
+        "key End",
+        "shot end.xwd",
+        "type zz",
+        "see caret after: zz",  // past the longest row the editor keeps, typing starts a new one
+        "shot typed.xwd",
+        "key ctrl+Home",
+        "see caret after: ",
+        "shot home.xwd",
+        "key alt+h",
+        "key a",
+        "see active: About Tarnwick",
+        "key Escape",
+        "gone active: About Tarnwick",
+        "close",
+        "see   &No",
+        "key n",
+        "end",
+    }));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    ExpectOnScreen("end.xwd");
+    // The comment's end in its green on the editor's first row, at the end
+    // and at the start of the line.
+    constexpr uint32_t kCommentGreen = 0x008000;
+    EXPECT_GT(DesktopShot::Read(folder / "end.xwd").CountNear(kCommentGreen, 40, 225, 120, 1170, 145), 100);
+    EXPECT_GT(DesktopShot::Read(folder / "home.xwd").CountNear(kCommentGreen, 40, 225, 120, 1170, 145), 100);
+    ExpectPaintClean(run);
+}
+
 }  // namespace
 }  // namespace tw::desktoptest
