@@ -1,6 +1,8 @@
 #include "platform/win32/controls/EditControl.h"
 
+#include <algorithm>
 #include <array>
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -21,6 +23,21 @@ constexpr int kWheelLines = 3;
 // While a drag holds the mouse outside the text, the view follows on this timer.
 constexpr UINT_PTR kDragScrollTimer = 1;
 constexpr UINT kDragScrollMs = 100;
+
+// A place on a long line already walked to: its offset and its x from the
+// line's start.
+struct LineMark {
+    size_t offset;
+    int x;
+};
+
+// The places met along one long line, each some way past the one before,
+// good while the text before them stays as it was.
+struct LineMarks {
+    size_t lineStart = std::string::npos;
+    unsigned long long version = 0;
+    std::vector<LineMark> marks;
+};
 
 struct EditState {
     HWND hwnd = nullptr;
@@ -45,6 +62,7 @@ struct EditState {
     // Each character's advance in the font, for long lines; -1 not yet measured.
     mutable std::array<int, 128> asciiAdvances = NoAdvances();
     mutable std::unordered_map<std::string, int> advances;
+    mutable LineMarks lineMarks;
 
     static std::array<int, 128> NoAdvances()
     {
@@ -159,14 +177,53 @@ int NextTabStop(const EditState& s, HDC hdc, int x)
     return x + static_cast<int>(blank.cx);
 }
 
-// Walks a long line from its start: visit(at, next, x, advance) for each
-// character with its left edge x from the line's start, until it says stop.
-template <typename Visit>
-int WalkLine(const EditState& s, HDC hdc, const EditLine& line, Visit visit)
+// The marks of a long line that still hold after the text's last change.
+std::vector<LineMark>& MarksOf(const EditState& s, const EditLine& line)
 {
+    LineMarks& kept = s.lineMarks;
+    const EditBuffer& buffer = s.buffer;
+    if (kept.lineStart != line.start) {
+        kept = LineMarks{line.start, buffer.Version(), {}};
+    } else if (kept.version != buffer.Version()) {
+        // One change since: what lies before it was measured right.
+        if (kept.version + 1 == buffer.Version()) {
+            while (!kept.marks.empty() && kept.marks.back().offset > buffer.LastChangeFrom())
+                kept.marks.pop_back();
+        } else {
+            kept.marks.clear();
+        }
+        kept.version = buffer.Version();
+    }
+    return kept.marks;
+}
+
+// Walks a long line: visit(at, next, x, advance) for each character with its
+// left edge x from the line's start, until it says stop. The walk may start
+// at a mark at or before `before` and at or left of `beforeX`, since what it
+// looks for lies past both; it leaves marks as it goes.
+template <typename Visit>
+int WalkLine(const EditState& s, HDC hdc, const EditLine& line, Visit visit, size_t before = std::string::npos,
+             int beforeX = INT_MAX)
+{
+    constexpr size_t kMarkStep = 64 * 1024;
+    std::vector<LineMark>& marks = MarksOf(s, line);
     const std::string& text = s.buffer.Text();
     int x = 0;
-    for (size_t at = line.start; at < line.end;) {
+    size_t start = line.start;
+    auto mark = std::upper_bound(marks.begin(), marks.end(), before,
+                                 [](size_t offset, const LineMark& m) { return offset < m.offset; });
+    while (mark != marks.begin() && std::prev(mark)->x > beforeX)
+        --mark;
+    if (mark != marks.begin()) {
+        start = std::prev(mark)->offset;
+        x = std::prev(mark)->x;
+    }
+    size_t lastMarked = marks.empty() ? line.start : marks.back().offset;
+    for (size_t at = start; at < line.end;) {
+        if (at >= lastMarked + kMarkStep) {
+            marks.push_back(LineMark{at, x});
+            lastMarked = at;
+        }
         const auto byte = static_cast<unsigned char>(text[at]);
         const size_t next = byte < 0x80 ? at + 1 : NextCharOffset(text, at);
         const int advance = byte == '\t' ? NextTabStop(s, hdc, x) - x : AdvanceOf(s, hdc, at, next);
@@ -232,7 +289,7 @@ int PrefixWidth(const EditState& s, HDC hdc, size_t line, size_t offset)
     offset = std::clamp(offset, l.start, l.end);
     if (!IsLong(s, l))
         return TextWidth(s, hdc, Shown(s, l.start, offset));
-    return WalkLine(s, hdc, l, [&](size_t at, size_t, int, int) { return at < offset; });
+    return WalkLine(s, hdc, l, [&](size_t at, size_t, int, int) { return at < offset; }, offset);
 }
 
 int LineWidth(const EditState& s, HDC hdc, size_t line)
@@ -288,13 +345,16 @@ size_t OffsetInLine(const EditState& s, HDC hdc, size_t line, int x)
     const int target = x - (rect.left - s.xOffset + AlignShift(s, hdc, line));
     if (IsLong(s, l)) {
         size_t found = l.end;
-        WalkLine(s, hdc, l, [&](size_t at, size_t, int left, int advance) {
-            if (target < (2 * left + advance + 1) / 2) {
-                found = at;
-                return false;
-            }
-            return true;
-        });
+        WalkLine(
+            s, hdc, l,
+            [&](size_t at, size_t, int left, int advance) {
+                if (target < (2 * left + advance + 1) / 2) {
+                    found = at;
+                    return false;
+                }
+                return true;
+            },
+            std::string::npos, target);
         return found;
     }
     const std::string& text = s.buffer.Text();
@@ -920,7 +980,10 @@ void DrawLongPiece(const EditState& s, HDC hdc, int lineX, int y, const EditLine
         run.clear();
         dx.clear();
     };
-    WalkLine(s, hdc, line, [&](size_t at, size_t next, int x, int advance) {
+    const int left = static_cast<int>(clip.left) - slack - lineX;
+    WalkLine(
+        s, hdc, line,
+        [&](size_t at, size_t next, int x, int advance) {
         if (lineX + x > clip.right + slack || at >= to)
             return false;
         if (at < from || lineX + x + advance < clip.left - slack)
@@ -934,7 +997,8 @@ void DrawLongPiece(const EditState& s, HDC hdc, int lineX, int y, const EditLine
         run.append(text, at, next - at);
         dx.push_back(advance);
         return true;
-    });
+        },
+        std::string::npos, left);
     flush();
 }
 
@@ -1006,6 +1070,7 @@ void SetFont(EditState& s, HFONT font, bool redraw)
     s.font = font;
     s.asciiAdvances = EditState::NoAdvances();
     s.advances.clear();
+    s.lineMarks = LineMarks{};
     s.lineHeight = FontHeight(font);
     // As the platform's edit does, a new font brings its own margins, so the
     // first character never touches the border.
