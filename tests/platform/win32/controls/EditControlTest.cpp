@@ -526,6 +526,40 @@ TEST_F(EditTest, ALineOfTenMillionCharactersIsLaidOutOnlyWhereItShows)
     EXPECT_EQ(copied.substr(copied.size() - 7), "value x");
 }
 
+// The width of a long line follows every edit, before or after the places
+// already measured on it, and its undo.
+TEST_F(EditTest, ALongLinesWidthFollowsEditsAnywhereOnIt)
+{
+    HWND edit = MakeEdit(ES_MULTILINE | ES_AUTOHSCROLL | WS_HSCROLL, "", RECT{10, 10, 310, 80});
+    SendMessage(edit, EM_LIMITTEXT, 0, 0);
+    SetWindowText(edit, std::string(300'000, 'i').c_str());
+    Pump();
+    auto width = [&] {
+        SCROLLINFO si{sizeof si, SIF_RANGE, 0, 0, 0, 0, 0};
+        GetScrollInfo(edit, SB_HORZ, &si);
+        return si.nMax;
+    };
+    auto xOf = [&](DWORD offset) { return static_cast<short>(LOWORD(SendMessage(edit, EM_POSFROMCHAR, offset, 0))); };
+    const int before = width();
+    const int i = xOf(1) - xOf(0);
+    ASSERT_GT(i, 0);
+    KeyWith(VK_CONTROL, VK_END);
+    Type("W");
+    const int w = width() - before;
+    EXPECT_GT(w, i) << "a W is wider than an i";
+    KeyWith(VK_CONTROL, VK_HOME);
+    EXPECT_EQ(xOf(1) - xOf(0), i);
+    Type("WW");
+    EXPECT_EQ(width(), before + 3 * w) << "an edit before the measured places";
+    EXPECT_EQ(xOf(2) - xOf(0), 2 * w);
+    SendMessage(edit, EM_UNDO, 0, 0);
+    EXPECT_EQ(width(), before + w);
+    KeyWith(VK_CONTROL, VK_END);
+    KeyWith(VK_SHIFT, VK_LEFT);
+    Key(VK_DELETE);
+    EXPECT_EQ(width(), before);
+}
+
 TEST_F(EditTest, FocusChangesNotify)
 {
     HWND edit = MakeEdit(ES_AUTOHSCROLL);
