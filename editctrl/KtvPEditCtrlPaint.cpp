@@ -276,15 +276,8 @@ void CKtvPEditCtrl::CutToView(PaintRow& row) const
         return byte < 0x80 ? byte : m_text.CharAt(offset, &length);
     };
     int x = 0;
-    int offset = row.start;
-    while (offset < row.limit) {
-        int length = 1;
-        const int next = advance(x, charAt(offset, length));
-        if (next > viewLeft)
-            break;
-        x = next;
-        offset += std::max(length, 1);
-    }
+    int column = 0;
+    const int offset = WalkRow(row.start, row.limit, viewLeft, x, column);
     row.cutStart = offset > row.start;
     row.start = offset;
     row.x = x;
