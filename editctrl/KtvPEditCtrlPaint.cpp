@@ -329,8 +329,10 @@ void CKtvPEditCtrl::DrawRows(CDC* pDC, const std::vector<PaintRow>& rows)
 
     // Keywords colour what no block took. A cut row may start inside a
     // word: it is looked at whole if it is short enough to be one.
+    const bool cutStart = rows.front().cutStart;
     int wordsFrom = first;
-    while (wordsFrom > 0 && first - wordsFrom <= ktvp_paint::kLongestWord && !IsWordDelimiter(text[wordsFrom - 1]))
+    while (cutStart && wordsFrom > 0 && first - wordsFrom <= ktvp_paint::kLongestWord &&
+           !IsWordDelimiter(text[wordsFrom - 1]))
         --wordsFrom;
     for (int offset = wordsFrom; offset <= last && offset < static_cast<int>(text.size());) {
         if (IsWordDelimiter(text[offset])) {
@@ -341,8 +343,8 @@ void CKtvPEditCtrl::DrawRows(CDC* pDC, const std::vector<PaintRow>& rows)
         while (end < static_cast<int>(text.size()) && end - offset <= ktvp_paint::kLongestWord &&
                !IsWordDelimiter(text[end]))
             ++end;
-        const bool longWord = end - offset > ktvp_paint::kLongestWord || (offset == wordsFrom && offset > 0 &&
-                                                                           !IsWordDelimiter(text[offset - 1]));
+        const bool longWord = end - offset > ktvp_paint::kLongestWord ||
+                              (cutStart && offset == wordsFrom && offset > 0 && !IsWordDelimiter(text[offset - 1]));
         if (longWord) {
             // Far too long for a keyword: it keeps the default colours, and
             // only what is in view of it is stepped over.
