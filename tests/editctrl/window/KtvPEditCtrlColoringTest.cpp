@@ -213,6 +213,18 @@ TEST_F(EditColoringTest, ALineOfFiftyMillionCharactersShowsScrollsAndTakesTyping
     EXPECT_EQ(copied.compare(0, line.size(), line), 0);
 }
 
+// Word delimiters without the line feed: the first word in view, scrolled
+// down to, is coloured as a word of its own, as it always was.
+TEST_F(EditColoringTest, TheFirstWordInViewIsAKeywordWhateverTheDelimiters)
+{
+    edit.m_strWordDelimiters = " \t,";
+    ::SendMessage(edit.m_hWnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>("abc\nselect x\nfrom y"));
+    edit.ScrollText(SB_VERT, SB_THUMBPOSITION, 1);
+    ASSERT_EQ(edit.m_nFirstVisibleRow, 1);
+    Paint();
+    EXPECT_GT(CountColor(4, 10, kBlue), 0);
+}
+
 TEST_F(EditColoringTest, BookmarksAreDrawnInTheMarkerMarginAndLineNumbersBesideIt)
 {
     ::SendMessage(edit.m_hWnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>("a\nb\nc"));
