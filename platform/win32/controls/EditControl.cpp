@@ -109,16 +109,6 @@ std::string Shown(const EditState& s, size_t start, size_t end)
     return ShownOf(s, s.buffer.Text(), start, end);
 }
 
-int TextWidth(const EditState& s, HDC hdc, const std::string& shown)
-{
-    if (shown.empty())
-        return 0;
-    const DWORD extent = GetTabbedTextExtent(hdc, shown.c_str(), static_cast<int>(shown.size()),
-                                             static_cast<int>(s.tabStops.size()),
-                                             s.tabStops.empty() ? nullptr : s.tabStops.data());
-    return LOWORD(extent);
-}
-
 // --- long lines ------------------------------------------------------------------------
 // A line longer than this is measured by adding up its characters' advances,
 // and only the part of it in view is drawn, each character where that sum
@@ -132,9 +122,8 @@ bool IsLong(const EditState& s, const EditLine& line)
 }
 
 // The advance of the character text[at, next), measured once for the font.
-int AdvanceOf(const EditState& s, HDC hdc, size_t at, size_t next)
+int AdvanceOf(const EditState& s, HDC hdc, const std::string& text, size_t at, size_t next)
 {
-    const std::string& text = s.buffer.Text();
     const auto byte = static_cast<unsigned char>(text[at]);
     if (byte < 0x80 && s.asciiAdvances[byte] >= 0)
         return s.asciiAdvances[byte];
@@ -175,6 +164,28 @@ int NextTabStop(const EditState& s, HDC hdc, int x)
     SIZE blank{};
     GetTextExtentPoint32(hdc, " ", 1, &blank);
     return x + static_cast<int>(blank.cx);
+}
+
+// Text as long as a long line is measured as one is, so no caller lays out
+// megabytes (a paste weighed against a field's width).
+int TextWidth(const EditState& s, HDC hdc, const std::string& shown)
+{
+    if (shown.empty())
+        return 0;
+    if (shown.size() > kLongLine) {
+        int x = 0;
+        for (size_t at = 0; at < shown.size();) {
+            const auto byte = static_cast<unsigned char>(shown[at]);
+            const size_t next = byte < 0x80 ? at + 1 : NextCharOffset(shown, at);
+            x = byte == '\t' ? NextTabStop(s, hdc, x) : x + AdvanceOf(s, hdc, shown, at, next);
+            at = next;
+        }
+        return x;
+    }
+    const DWORD extent = GetTabbedTextExtent(hdc, shown.c_str(), static_cast<int>(shown.size()),
+                                             static_cast<int>(s.tabStops.size()),
+                                             s.tabStops.empty() ? nullptr : s.tabStops.data());
+    return LOWORD(extent);
 }
 
 // The marks of a long line that still hold after the text's last change.
@@ -226,7 +237,7 @@ int WalkLine(const EditState& s, HDC hdc, const EditLine& line, Visit visit, siz
         }
         const auto byte = static_cast<unsigned char>(text[at]);
         const size_t next = byte < 0x80 ? at + 1 : NextCharOffset(text, at);
-        const int advance = byte == '\t' ? NextTabStop(s, hdc, x) - x : AdvanceOf(s, hdc, at, next);
+        const int advance = byte == '\t' ? NextTabStop(s, hdc, x) - x : AdvanceOf(s, hdc, text, at, next);
         if (!visit(at, next, x, advance))
             return x;
         x += advance;

@@ -407,6 +407,28 @@ TEST_F(EditTest, SingleLineWithoutAutoScrollTakesOnlyWhatFits)
         << "the start scrolled out of view to show the caret";
 }
 
+// Ten million characters pasted into a field that does not scroll: it takes
+// what fits its width, weighing the paste without laying it out.
+TEST_F(EditTest, AHugePasteIntoAFieldThatDoesNotScrollKeepsWhatFits)
+{
+    HWND narrow = MakeEdit(0, "", RECT{10, 10, 110, 34});
+    SendMessage(narrow, EM_LIMITTEXT, 0, 0);
+    std::string huge;
+    huge.reserve(10'000'010);
+    while (huge.size() < 10'000'000)
+        huge += "value ";
+    SetClipboardText(huge);
+    auto& engine = tw::gdi::TextEngine::Instance();
+    engine.TakeLongestLaidOut();
+    SendMessage(narrow, WM_PASTE, 0, 0);
+    const std::string kept = TextOf(narrow);
+    EXPECT_FALSE(kept.empty());
+    EXPECT_LT(kept.size(), size_t(40));
+    EXPECT_EQ(kept, huge.substr(0, kept.size()));
+    EXPECT_EQ(Commands().back(), CommandLine(50, EN_MAXTEXT));
+    EXPECT_LT(engine.TakeLongestLaidOut(), size_t(64 * 1024)) << "the paste was laid out whole";
+}
+
 TEST_F(EditTest, WrappingMultiLineBreaksLongLinesAtBlanks)
 {
     HWND edit = MakeEdit(ES_MULTILINE, "", RECT{10, 10, 110, 110});
