@@ -100,6 +100,7 @@ public:
     void SetSymbolImageList(HIMAGELIST hImageList);
     // With symbols shown, each symbol is one cell as wide as its image.
     int GetCellAt(int nOffset, int& nWidth) const override;
+    BOOL MayHaveCells() const override { return m_bShowSymbols; }
     int GetMinimumRowHeight() const override;
     BOOL InsertChar(UINT nChar, BOOL bRedraw = TRUE) override;
     BOOL Undo(BOOL bSetCaret = TRUE, BOOL bRedraw = TRUE) override;
@@ -234,6 +235,21 @@ public:
     void PaintClient(CDC* pDC);
     virtual void OnFillBackground(CDC* pDC);
     virtual void OnDraw(CDC* pDC);
+    // A row of the view as it is drawn: a line, with the lines that folds on
+    // it hide, up to the line feed that ends the last of them, or the part of
+    // a long line that is in view.
+    struct PaintRow {
+        int start;
+        int limit;  // the line feed or the text end, included; or where the cut part ends
+        int line;
+        int index;   // from the top of the view
+        int x = 0;   // the row's width before start
+        bool cutStart = false;
+        bool cutEnd = false;
+        bool IsCut() const { return cutStart || cutEnd; }
+    };
+    void CutToView(PaintRow& row) const;
+    void DrawRows(CDC* pDC, const std::vector<PaintRow>& rows);
     virtual void OnDrawSideBar(CDC* pDC, CRect rect);
     virtual void OnDrawLineNumbersBar(CDC* pDC, CRect rect);
     virtual void OnDrawMarker(CDC* pDC, CRect rect, const CKtvPEditMarker* pMarker);

@@ -24,13 +24,8 @@ struct CharColor {
     bool link = false;
 };
 
-// One row as the view shows it: a line, with the lines that folds on it
-// hide, up to the line feed that ends the last of them.
-struct VisualRow {
-    int start;
-    int limit;
-    int line;
-};
+// A word longer than this is no keyword and no name: it is not looked up.
+constexpr int kLongestWord = 256;
 
 COLORREF OrDefault(COLORREF color, COLORREF fallback)
 {
@@ -217,18 +212,93 @@ void CKtvPEditCtrl::DrawPieceInView(CDC* pDC, std::string_view text, int from, i
 
 void CKtvPEditCtrl::OnDraw(CDC* pDC)
 {
-    using ktvp_paint::CharColor;
-    using ktvp_paint::OrDefault;
-    const std::string_view text = m_text.View();
-    using ktvp_paint::VisualRow;
-    const int rowHeight = std::max(1, m_nRowHeight);
     const int firstRow = m_nFirstVisibleRow;
     const int lastRow = std::min(VisibleRowOfLine(m_text.GetRowCount() - 1), firstRow + GetPageRows());
     if (firstRow > lastRow)
         return;
-    std::vector<VisualRow> rows;
-    for (int row = firstRow; row <= lastRow; ++row)
-        rows.push_back(VisualRow{VisualRowStart(row), VisualRowLimit(row), LineOfVisibleRow(row)});
+    std::vector<PaintRow> rows;
+    for (int row = firstRow; row <= lastRow; ++row) {
+        PaintRow paintRow{VisualRowStart(row), VisualRowLimit(row), LineOfVisibleRow(row), row - firstRow};
+        CutToView(paintRow);
+        rows.push_back(paintRow);
+    }
+    // Links are found afresh as the rows are coloured; the one under the
+    // mouse stays hot if it is still there.
+    const int hotStart = IsHyperlinkSupportEnabled() && m_nHotLink >= 0 && m_nHotLink < GetHyperlinkCount()
+                             ? m_arrHyperlinks[static_cast<size_t>(m_nHotLink)].nStart
+                             : -1;
+    if (IsHyperlinkSupportEnabled()) {
+        ClearFoundHyperlinks();
+        m_nHotLink = -1;
+    }
+    // Rows next to each other are coloured in one pass; a row cut to its
+    // part in view goes alone, so no pass reaches what is out of view.
+    for (size_t from = 0; from < rows.size();) {
+        size_t to = from + 1;
+        if (!rows[from].IsCut()) {
+            while (to < rows.size() && !rows[to].IsCut())
+                ++to;
+        }
+        DrawRows(pDC, std::vector<PaintRow>(rows.begin() + static_cast<std::ptrdiff_t>(from),
+                                            rows.begin() + static_cast<std::ptrdiff_t>(to)));
+        from = to;
+    }
+    if (hotStart >= 0)
+        m_nHotLink = GetHyperlinkIndexAt(hotStart);
+}
+
+// A line much longer than the view is drawn from the part of it in view (and
+// a little either side): colouring and drawing a line of many megabytes whole
+// would hold the window up for seconds. Rows holding folds or symbols are
+// drawn whole.
+void CKtvPEditCtrl::CutToView(PaintRow& row) const
+{
+    constexpr int kLongRow = 4096;
+    if (row.limit - row.start <= kLongRow || m_bShowSymbols || row.limit != m_text.RowLimit(row.line))
+        return;
+    const std::vector<FoldSpan>& folds = GetFoldSpans();
+    if (std::any_of(folds.begin(), folds.end(),
+                    [&](const FoldSpan& span) { return span.nStart >= row.start && span.nStart <= row.limit; }))
+        return;
+    const int slack = 2 * std::max(1, m_nMaxCharWidth);
+    const int viewLeft = m_nFirstVisibleColumn * m_nMaxCharWidth - slack;
+    const int viewRight = viewLeft + static_cast<int>(m_rectText.right - m_rectText.left) + 2 * slack;
+    auto advance = [&](int x, char32_t ch) {
+        if (ch == U'\t' && m_bKeepTabs && m_nTabPixelWidth > 0)
+            return (x / m_nTabPixelWidth + 1) * m_nTabPixelWidth;
+        return x + GetCharWidth(ch);
+    };
+    // ASCII goes a byte at a time: the view may be megabytes into the line.
+    const std::string_view text = m_text.View();
+    auto charAt = [&](int offset, int& length) -> char32_t {
+        const auto byte = static_cast<unsigned char>(text[static_cast<size_t>(offset)]);
+        length = 1;
+        return byte < 0x80 ? byte : m_text.CharAt(offset, &length);
+    };
+    int x = 0;
+    int column = 0;
+    const int offset = WalkRow(row.start, row.limit, viewLeft, x, column);
+    row.cutStart = offset > row.start;
+    row.start = offset;
+    row.x = x;
+    int end = offset;
+    while (end < row.limit && x < viewRight) {
+        int length = 1;
+        x = advance(x, charAt(end, length));
+        end += std::max(length, 1);
+    }
+    if (end < row.limit) {
+        row.limit = end;
+        row.cutEnd = true;
+    }
+}
+
+void CKtvPEditCtrl::DrawRows(CDC* pDC, const std::vector<PaintRow>& rows)
+{
+    using ktvp_paint::CharColor;
+    using ktvp_paint::OrDefault;
+    const std::string_view text = m_text.View();
+    const int rowHeight = std::max(1, m_nRowHeight);
     const int first = rows.front().start;
     const int last = rows.back().limit;  // the line feed or the text end, included
     const int count = last - first + 1;
@@ -237,10 +307,12 @@ void CKtvPEditCtrl::OnDraw(CDC* pDC)
     std::vector<CharColor> colors(static_cast<size_t>(count), CharColor{defText, defBack, false});
     auto colorAt = [&](int offset) -> CharColor& { return colors[static_cast<size_t>(offset - first)]; };
 
-    // Colour blocks, beginning with one that opened above the view.
-    int blocksFrom = first;
-    if (const CKtvPColorBlock* pOpen = m_colorRules.FindOpenColorBlock(text, first)) {
-        const int end = m_colorRules.FindColorBlockEnd(text, *pOpen, first);
+    // Colour blocks, beginning with one that opened above the view; a cut
+    // row looks from its line's start, where a string on it may open.
+    const int lineStart = rows.front().cutStart ? m_text.RowStart(rows.front().line) : first;
+    int blocksFrom = lineStart;
+    if (const CKtvPColorBlock* pOpen = m_colorRules.FindOpenColorBlock(text, lineStart)) {
+        const int end = m_colorRules.FindColorBlockEnd(text, *pOpen, lineStart);
         for (int offset = first; offset < std::min(end, last + 1); ++offset)
             colorAt(offset) = {OrDefault(pOpen->m_clrText, defText), OrDefault(pOpen->m_clrBack, defBack), true};
         blocksFrom = end;
@@ -255,22 +327,39 @@ void CKtvPEditCtrl::OnDraw(CDC* pDC)
         }
     }
 
-    // Keywords colour what no block took.
-    for (int offset = first; offset <= last && offset < static_cast<int>(text.size());) {
+    // Keywords colour what no block took. A cut row may start inside a
+    // word: it is looked at whole if it is short enough to be one.
+    const bool cutStart = rows.front().cutStart;
+    int wordsFrom = first;
+    while (cutStart && wordsFrom > 0 && first - wordsFrom <= ktvp_paint::kLongestWord &&
+           !IsWordDelimiter(text[wordsFrom - 1]))
+        --wordsFrom;
+    for (int offset = wordsFrom; offset <= last && offset < static_cast<int>(text.size());) {
         if (IsWordDelimiter(text[offset])) {
             ++offset;
             continue;
         }
         int end = offset;
-        while (end < static_cast<int>(text.size()) && !IsWordDelimiter(text[end]))
+        while (end < static_cast<int>(text.size()) && end - offset <= ktvp_paint::kLongestWord &&
+               !IsWordDelimiter(text[end]))
             ++end;
+        const bool longWord = end - offset > ktvp_paint::kLongestWord ||
+                              (cutStart && offset == wordsFrom && offset > 0 && !IsWordDelimiter(text[offset - 1]));
+        if (longWord) {
+            // Far too long for a keyword: it keeps the default colours, and
+            // only what is in view of it is stepped over.
+            while (end <= last && end < static_cast<int>(text.size()) && !IsWordDelimiter(text[end]))
+                ++end;
+            offset = end;
+            continue;
+        }
         COLORREF wordText = defText;
         COLORREF wordBack = defBack;
         const CString strWord(text.data() + offset, end - offset);
         GetWordColor(strWord, wordText, wordBack, offset);
         CharColor hook{wordText, wordBack, false};
         const BOOL claimed = OnGetWordColor(offset, end, hook.text, hook.back, FALSE);
-        for (int at = offset; at < end && at <= last; ++at) {
+        for (int at = std::max(offset, first); at < end && at <= last; ++at) {
             if (claimed)
                 colorAt(at) = {hook.text, hook.back, true};
             else if (!colorAt(at).set)
@@ -281,11 +370,6 @@ void CKtvPEditCtrl::OnDraw(CDC* pDC)
 
     // Links take the link colour over words; the selection still covers them.
     if (IsHyperlinkSupportEnabled()) {
-        const int hotStart = m_nHotLink >= 0 && m_nHotLink < GetHyperlinkCount()
-                                 ? m_arrHyperlinks[static_cast<size_t>(m_nHotLink)].nStart
-                                 : -1;
-        ClearFoundHyperlinks();
-        m_nHotLink = -1;
         const int textEnd = std::min(last + 1, static_cast<int>(text.size()));
         for (int offset = first; offset < textEnd;) {
             if (IsBlank(text[offset])) {
@@ -307,8 +391,6 @@ void CKtvPEditCtrl::OnDraw(CDC* pDC)
             }
             offset = end;
         }
-        if (hotStart >= 0)
-            m_nHotLink = GetHyperlinkIndexAt(hotStart);
     }
 
     // Line-colour markers, the highest priority first, over blocks and words.
@@ -380,8 +462,8 @@ void CKtvPEditCtrl::OnDraw(CDC* pDC)
     for (size_t index = 0; index < rows.size(); ++index) {
         const int rowStart = rows[index].start;
         const int rowLimit = rows[index].limit;
-        const int top = m_rectText.top + static_cast<int>(index) * rowHeight;
-        int width = 0;  // of the row's text before runStart
+        const int top = m_rectText.top + rows[index].index * rowHeight;
+        int width = rows[index].x;  // of the row's text before runStart
         for (int runStart = rowStart; runStart < rowLimit;) {
             // A folded block shows its replacement text in a frame.
             if (const FoldSpan* pFold = FoldStartingAt(runStart)) {
@@ -435,6 +517,8 @@ void CKtvPEditCtrl::OnDraw(CDC* pDC)
             width = runWidthEnd;
             runStart = runEnd;
         }
+        if (rows[index].cutEnd)
+            continue;  // the line's end is out of view
         const int rowEndX = originX + width;
         // A selected line end shows as one selected cell.
         if (rowLimit < static_cast<int>(text.size()) && HasSelection() &&

@@ -1,6 +1,7 @@
 #include "editctrl/KtvPEditModel.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 
 #include "platform/win32/kernel/Utf8Text.h"
@@ -130,6 +131,7 @@ void CKtvPEditModel::RecalcTextMetrics()
 {
     std::fill(std::begin(m_asciiWidths), std::end(m_asciiWidths), -1);
     m_charWidths.clear();
+    m_rowMarks = RowMarks{};
     m_nRowHeight = std::max(m_nLineSpacing + m_pMetrics->GetHeight(), GetMinimumRowHeight());
     m_nMaxCharWidth = m_pMetrics->GetMaxCharWidth();
     m_nAveCharWidth = m_pMetrics->GetAveCharWidth();
@@ -177,6 +179,11 @@ int CKtvPEditModel::GetTabPixelWidth() const
 int CKtvPEditModel::MeasureRowText(int nRowStart, int nOffset) const
 {
     int x = 0;
+    if (!MayHaveCells()) {
+        int column = 0;
+        WalkRow(nRowStart, nOffset, INT_MAX, x, column);
+        return x;
+    }
     for (int offset = nRowStart; offset < nOffset;) {
         int cellWidth = 0;
         if (const int cell = GetCellAt(offset, cellWidth); cell > 0) {
@@ -195,6 +202,73 @@ int CKtvPEditModel::MeasureRowText(int nRowStart, int nOffset) const
         offset += std::max(length, 1);
     }
     return x;
+}
+
+std::vector<CKtvPEditModel::RowMark>& CKtvPEditModel::RowMarksOf(int nRowStart) const
+{
+    RowMarks& kept = m_rowMarks;
+    const bool sameMeasures = kept.tabPixels == m_nTabPixelWidth && kept.tabColumns == m_nTabWidth &&
+                              kept.keepTabs == (m_bKeepTabs != FALSE);
+    if (kept.rowStart != nRowStart || !sameMeasures) {
+        kept = RowMarks{nRowStart, m_text.GetVersion(), m_nTabPixelWidth, m_nTabWidth, m_bKeepTabs != FALSE, {}};
+    } else if (kept.version != m_text.GetVersion()) {
+        // One change since: what lies before it was measured right.
+        if (kept.version + 1 == m_text.GetVersion()) {
+            while (!kept.marks.empty() && kept.marks.back().offset > m_text.GetLastChangeFrom())
+                kept.marks.pop_back();
+        } else {
+            kept.marks.clear();
+        }
+        kept.version = m_text.GetVersion();
+    }
+    return kept.marks;
+}
+
+int CKtvPEditModel::WalkRow(int nRowStart, int nOffset, int nMaxX, int& x, int& column) const
+{
+    constexpr int kMarkStep = 64 * 1024;
+    const std::string_view text = m_text.View();
+    const bool tabPixels = m_bKeepTabs && m_nTabPixelWidth > 0;
+    const bool tabColumns = m_bKeepTabs && m_nTabWidth > 0;
+    nOffset = std::min(nOffset, m_text.GetLength());
+    int offset = nRowStart;
+    x = 0;
+    column = 0;
+    std::vector<RowMark>* marks = nullptr;
+    if (nOffset - nRowStart > kMarkStep) {
+        marks = &RowMarksOf(nRowStart);
+        auto mark = std::upper_bound(marks->begin(), marks->end(), nOffset,
+                                     [](int at, const RowMark& m) { return at < m.offset; });
+        while (mark != marks->begin() && std::prev(mark)->x > nMaxX)
+            --mark;
+        if (mark != marks->begin()) {
+            offset = std::prev(mark)->offset;
+            x = std::prev(mark)->x;
+            column = std::prev(mark)->column;
+        }
+    }
+    int lastMarked = marks != nullptr && !marks->empty() ? marks->back().offset : nRowStart;
+    int ascii[128];
+    for (int byte = 0; byte < 128; ++byte)
+        ascii[byte] = GetCharWidth(static_cast<char32_t>(byte));
+    while (offset < nOffset) {
+        if (marks != nullptr && offset >= lastMarked + kMarkStep) {
+            marks->push_back(RowMark{offset, x, column});
+            lastMarked = offset;
+        }
+        // Plain ASCII, by far the most of any text, goes a byte at a time.
+        const auto byte = static_cast<unsigned char>(text[static_cast<size_t>(offset)]);
+        const char32_t ch = byte < 0x80 ? byte : m_text.CharAt(offset);
+        const int next = ch == U'\t' && tabPixels ? (x / m_nTabPixelWidth + 1) * m_nTabPixelWidth
+                         : byte < 0x80            ? x + ascii[byte]
+                                                  : x + GetCharWidth(ch);
+        if (next > nMaxX)
+            break;
+        x = next;
+        column = ch == U'\t' && tabColumns ? (column / m_nTabWidth + 1) * m_nTabWidth : column + 1;
+        offset = byte < 0x80 ? offset + 1 : m_text.NextChar(offset);
+    }
+    return offset;
 }
 
 // ---------------------------------------------------------------- rows and columns
@@ -263,12 +337,8 @@ int CKtvPEditModel::GetColumnOfOffset(int nOffset, BOOL) const
 {
     nOffset = std::clamp(nOffset, 0, m_text.GetLength());
     int column = 0;
-    for (int offset = m_text.RowStartOfOffset(nOffset); offset < nOffset; offset = m_text.NextChar(offset)) {
-        if (m_text.GetAt(offset) == '\t' && m_bKeepTabs && m_nTabWidth > 0)
-            column = (column / m_nTabWidth + 1) * m_nTabWidth;
-        else
-            ++column;
-    }
+    int x = 0;
+    WalkRow(m_text.RowStartOfOffset(nOffset), nOffset, INT_MAX, x, column);
     return column;
 }
 
@@ -278,12 +348,14 @@ int CKtvPEditModel::GetOffsetOfColumn(int nColumn, int nOffsetInRow, BOOL, BOOL)
     const int limit = m_text.RowLimit(row);
     int column = 0;
     int offset = m_text.RowStart(row);
+    const std::string_view text = m_text.View();
     while (offset < limit && column < nColumn) {
-        if (m_text.GetAt(offset) == '\t' && m_bKeepTabs && m_nTabWidth > 0)
+        const char byte = text[static_cast<size_t>(offset)];
+        if (byte == '\t' && m_bKeepTabs && m_nTabWidth > 0)
             column = (column / m_nTabWidth + 1) * m_nTabWidth;
         else
             ++column;
-        offset = m_text.NextChar(offset);
+        offset = static_cast<unsigned char>(byte) < 0x80 ? offset + 1 : m_text.NextChar(offset);
     }
     return offset;
 }
@@ -346,7 +418,16 @@ int CKtvPEditModel::OffsetFromPoint(POINT& pt, BOOL bUpdatePoint, BOOL bEvenOuts
         const int limit = m_text.RowLimit(row);
         result = limit;
         int x = origin;
-        for (int offset = m_text.RowStart(row); offset < limit;) {
+        int offset = m_text.RowStart(row);
+        if (!MayHaveCells()) {
+            // Straight to the characters under the point, past all that end
+            // left of it.
+            int width = 0;
+            int column = 0;
+            offset = WalkRow(offset, limit, pt.x - origin, width, column);
+            x = origin + width;
+        }
+        for (; offset < limit;) {
             int length = 1;
             int next = x;
             int cellWidth = 0;

@@ -102,10 +102,20 @@ public:
     // Pixel width of the row's text from nRowStart up to nOffset, with tabs
     // going to the next tab stop as tabbed drawing places them.
     int MeasureRowText(int nRowStart, int nOffset) const;
+    // Walks the row starting at nRowStart, character by character, while
+    // they start before nOffset and end at or left of nMaxX (from the row's
+    // start); returns where it stopped, with the row's width and columns
+    // before that. Cells are not looked for. A long row keeps marks along it,
+    // good until the text before them changes, so a walk over a line of
+    // megabytes is done once.
+    int WalkRow(int nRowStart, int nOffset, int nMaxX, int& x, int& column) const;
     // A stretch from the offset drawn as one cell (a symbol the window shows
     // as an image): its length in bytes, with its pixel width in nWidth; 0
     // when the offset starts no such stretch.
     virtual int GetCellAt(int /*nOffset*/, int& /*nWidth*/) const { return 0; }
+    // Whether GetCellAt may find any cell: without, rows are measured a
+    // character at a time, which a line of many megabytes needs.
+    virtual BOOL MayHaveCells() const { return FALSE; }
     // The least row height the window's drawing needs besides the font's.
     virtual int GetMinimumRowHeight() const { return 0; }
     // The longest row in columns, for the horizontal scroll range.
@@ -377,6 +387,21 @@ private:
     CKtvPFixedTextMetrics m_fixedMetrics;
     mutable int m_asciiWidths[128];
     mutable std::unordered_map<char32_t, int> m_charWidths;
+    struct RowMark {
+        int offset;
+        int x;
+        int column;
+    };
+    struct RowMarks {
+        int rowStart = -1;
+        unsigned long long version = 0;
+        int tabPixels = 0;
+        int tabColumns = 0;
+        bool keepTabs = false;
+        std::vector<RowMark> marks;
+    };
+    mutable RowMarks m_rowMarks;
+    std::vector<RowMark>& RowMarksOf(int nRowStart) const;
 
     static std::atomic<bool> s_bOverwriteMode;
 };

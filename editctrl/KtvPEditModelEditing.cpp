@@ -132,9 +132,13 @@ BOOL CKtvPEditModel::NormalizeInsertText(CString& strText)
 {
     // CR LF and a lone CR both end a row. Rows are never cut to a length:
     // loaded and pasted text keeps its rows as they are.
-    strText.Replace("\r\n", "\n");
-    strText.Replace('\r', '\n');
-    if (!m_bKeepTabs)
+    // Most text has no CR at all: a text of megabytes is not copied for nothing.
+    const std::string_view view(strText.GetString(), static_cast<size_t>(strText.GetLength()));
+    if (view.find('\r') != std::string_view::npos) {
+        strText.Replace("\r\n", "\n");
+        strText.Replace('\r', '\n');
+    }
+    if (!m_bKeepTabs && view.find('\t') != std::string_view::npos)
         strText.Replace("\t", CString(' ', m_nTabWidth));
     return TRUE;
 }

@@ -27,6 +27,8 @@ void CKtvPEditText::SetText(std::string_view text)
     fresh.reserve(text.size() + text.size() / 8 + 4096);
     fresh.assign(text);
     m_text.swap(fresh);
+    ++m_version;
+    m_lastChangeFrom = 0;
     RebuildRowStarts();
 }
 
@@ -45,6 +47,8 @@ void CKtvPEditText::Insert(int offset, std::string_view text)
     const int row = RowOfOffset(offset);
     const int length = static_cast<int>(text.size());
     m_text.insert(static_cast<size_t>(offset), text);
+    ++m_version;
+    m_lastChangeFrom = offset;
 
     std::vector<int> newStarts;
     for (size_t i = text.find('\n'); i != std::string_view::npos; i = text.find('\n', i + 1))
@@ -63,6 +67,8 @@ void CKtvPEditText::Delete(int offset, int count)
         return;
     const int end = offset + count;
     m_text.erase(static_cast<size_t>(offset), static_cast<size_t>(count));
+    ++m_version;
+    m_lastChangeFrom = offset;
 
     // Row starts inside (offset, end] belong to removed line feeds.
     auto first = std::upper_bound(m_rowStarts.begin(), m_rowStarts.end(), offset);

@@ -48,9 +48,16 @@ public:
 
     int CountChar(int start, int end, char ch) const;
 
+    // Counts the changes to the text; what was measured of it before the
+    // last change still holds before GetLastChangeFrom().
+    unsigned long long GetVersion() const { return m_version; }
+    int GetLastChangeFrom() const { return m_lastChangeFrom; }
+
 private:
     void RebuildRowStarts();
 
     std::string m_text;
+    unsigned long long m_version = 0;
+    int m_lastChangeFrom = 0;
     std::vector<int> m_rowStarts;  // m_rowStarts[r] = offset of row r's first byte; [0] = 0
 };

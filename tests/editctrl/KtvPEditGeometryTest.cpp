@@ -107,6 +107,40 @@ TEST_F(EditGeometryTest, ProportionalWidthsPlaceTheCaret)
     EXPECT_EQ(m_model.OffsetFromPoint(click), 6);
 }
 
+// Places on a row of hundreds of thousands of characters follow every edit,
+// before or after what was measured of the row, and its undo: widths,
+// columns and clicks.
+TEST_F(EditGeometryTest, ALongRowsPlacesFollowEditsAnywhereOnIt)
+{
+    ProportionalMetrics metrics;
+    m_model.SetTextMetrics(&metrics);
+    const int length = 300000;
+    m_model.SetText(std::string(static_cast<size_t>(length), 'i').c_str());
+    EXPECT_EQ(m_model.MeasureRowText(0, length), 3 * length);
+    EXPECT_EQ(m_model.GetColumnOfOffset(length), length);
+
+    ASSERT_TRUE(m_model.InsertText("W\t", 0));
+    EXPECT_EQ(m_model.MeasureRowText(0, length + 2), 3 * length + 12 + (m_model.GetTabPixelWidth() - 12))
+        << "an edit before the measured places moves them all";
+    EXPECT_EQ(m_model.GetColumnOfOffset(length + 2), length + m_model.m_nTabWidth);
+    ASSERT_TRUE(m_model.InsertText("\xC3\xA9", length));
+    EXPECT_EQ(m_model.MeasureRowText(0, length + 4), 3 * length + m_model.GetTabPixelWidth() + 6);
+    EXPECT_EQ(m_model.GetColumnOfOffset(length + 4), length + m_model.m_nTabWidth + 1);
+    ASSERT_TRUE(m_model.Undo(TRUE, FALSE));
+    ASSERT_TRUE(m_model.Undo(TRUE, FALSE));
+    EXPECT_EQ(m_model.MeasureRowText(0, length), 3 * length);
+    EXPECT_EQ(m_model.GetColumnOfOffset(length), length);
+
+    // A click far along the row lands between the characters under it.
+    const int at = 250000;
+    POINT pt{};
+    ASSERT_TRUE(m_model.OffsetToPoint(at, pt));
+    m_model.ScrollText(0 /* SB_HORZ */, 4 /* SB_THUMBPOSITION */, (3 * at) / metrics.GetMaxCharWidth());
+    ASSERT_TRUE(m_model.OffsetToPoint(at, pt));
+    POINT click{pt.x + 1, pt.y + 2};  // the left half of the character at the offset
+    EXPECT_EQ(m_model.OffsetFromPoint(click), at);
+}
+
 TEST_F(EditGeometryTest, PointsOutsideTheTextArea)
 {
     m_model.SetText("a\nb");

@@ -6,9 +6,11 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <string>
 
 #include "editctrl/KtvPEditCtrl.h"
+#include "platform/win32/controls/stdctrl.h"
 
 namespace {
 
@@ -57,9 +59,96 @@ void PumpMessages()
     }
 }
 
+// One line of `length` characters, words and blanks, as a long value is.
+std::string MakeLongLine(size_t length)
+{
+    std::string line;
+    line.reserve(length);
+    while (line.size() < length)
+        line += "value ";
+    line.resize(length);
+    return line;
+}
+
+double Timed(const std::function<void()>& step)
+{
+    const Clock::time_point start = Clock::now();
+    step();
+    PumpMessages();
+    return MillisecondsSince(start);
+}
+
+void KeyTo(HWND hwnd, UINT vk)
+{
+    ::SendMessage(hwnd, WM_KEYDOWN, vk, 0);
+    ::SendMessage(hwnd, WM_KEYUP, vk, 0);
+}
+
+// A line of many megabytes in the edit control (the console, the text
+// results, the editor) and in the platform's Edit control (the grid's cell
+// editor): what showing it, moving over it and typing in it costs.
+void BenchLongLine(CWnd& parent, size_t length, const std::string& only = {})
+{
+    const std::string line = MakeLongLine(length);
+    std::printf("\none line of %zu characters\n", length);
+    if (only.empty() || only == "editctrl") {
+        CKtvPEditCtrl edit;
+        if (!edit.Create(WS_CHILD | WS_VISIBLE, RECT{0, 0, 1000, 740}, &parent, 2))
+            return;
+        edit.SetFocus();
+        const HWND hwnd = edit.m_hWnd;
+        std::printf("  edit control: load and paint %.1f ms\n", Timed([&] {
+                        ::SendMessage(hwnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(line.c_str()));
+                        ::UpdateWindow(hwnd);
+                    }));
+        std::printf("  edit control: End %.1f ms\n", Timed([&] { KeyTo(hwnd, VK_END); ::UpdateWindow(hwnd); }));
+        std::printf("  edit control: type at the end %.1f ms\n", Timed([&] {
+                        ::SendMessage(hwnd, WM_CHAR, 'x', 0);
+                        ::UpdateWindow(hwnd);
+                    }));
+        std::printf("  edit control: Left %.1f ms\n", Timed([&] { KeyTo(hwnd, VK_LEFT); ::UpdateWindow(hwnd); }));
+        std::printf("  edit control: Home %.1f ms\n", Timed([&] { KeyTo(hwnd, VK_HOME); ::UpdateWindow(hwnd); }));
+        std::printf("  edit control: type at the start %.1f ms\n", Timed([&] {
+                        ::SendMessage(hwnd, WM_CHAR, 'x', 0);
+                        ::UpdateWindow(hwnd);
+                    }));
+    }
+    if (only.empty() || only == "Edit") {
+        tw::RegisterStandardControlClasses();
+        HWND hwnd = ::CreateWindowEx(0, "Edit", "", WS_CHILD | WS_VISIBLE | WS_BORDER | ES_AUTOHSCROLL, 0, 0, 400, 24,
+                                     parent.m_hWnd, nullptr, nullptr, nullptr);
+        if (!hwnd) {
+            std::printf("  Edit: not made (error %lu)\n", static_cast<unsigned long>(::GetLastError()));
+            return;
+        }
+        ::SetFocus(hwnd);
+        ::SendMessage(hwnd, EM_LIMITTEXT, 0, 0);
+        std::printf("  Edit: load and paint %.1f ms\n", Timed([&] {
+                        ::SetWindowText(hwnd, line.c_str());
+                        ::UpdateWindow(hwnd);
+                    }));
+        std::printf("  Edit: select all %.1f ms\n", Timed([&] {
+                        ::SendMessage(hwnd, EM_SETSEL, 0, -1);
+                        ::UpdateWindow(hwnd);
+                    }));
+        std::printf("  Edit: End %.1f ms\n", Timed([&] { KeyTo(hwnd, VK_END); ::UpdateWindow(hwnd); }));
+        std::printf("  Edit: type at the end %.1f ms\n", Timed([&] {
+                        ::SendMessage(hwnd, WM_CHAR, 'x', 0);
+                        ::UpdateWindow(hwnd);
+                    }));
+        std::printf("  Edit: Left %.1f ms\n", Timed([&] { KeyTo(hwnd, VK_LEFT); ::UpdateWindow(hwnd); }));
+        std::printf("  Edit: Home %.1f ms\n", Timed([&] { KeyTo(hwnd, VK_HOME); ::UpdateWindow(hwnd); }));
+        std::printf("  Edit: type at the start %.1f ms\n", Timed([&] {
+                        ::SendMessage(hwnd, WM_CHAR, 'x', 0);
+                        ::UpdateWindow(hwnd);
+                    }));
+        ::DestroyWindow(hwnd);
+    }
+}
+
 }  // namespace
 
-int main()
+int main(int argc, char** argv)
 {
     setenv("TARNWICK_DISPLAY", "headless", 0);
     const std::string script = MakeScript();
@@ -67,6 +156,13 @@ int main()
     if (!parent.CreateEx(0, AfxRegisterWndClass(0), "bench", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 1024, 768,
                          nullptr, nullptr))
         return 1;
+    // With a length, only a line of that many characters is timed, in both
+    // controls or in the one named ("editctrl" or "Edit").
+    if (argc > 1) {
+        BenchLongLine(parent, std::strtoull(argv[1], nullptr, 10), argc > 2 ? argv[2] : "");
+        parent.DestroyWindow();
+        return 0;
+    }
     const size_t heapBefore = HeapInUse();
     auto* pEdit = new CKtvPEditCtrl;
     CKtvPEditCtrl& edit = *pEdit;
@@ -121,6 +217,7 @@ int main()
     std::printf("memory held at the end: %.1f MB\n", (HeapInUse() - heapBefore) / 1048576.0);
 
     delete pEdit;
+    BenchLongLine(parent, 10'000'000);
     parent.DestroyWindow();
     PumpMessages();
     return 0;

@@ -8,6 +8,7 @@
 #include <strings.h>
 
 #include "platform/comctl/dialogs/DialogLayout.h"
+#include "platform/win32/kernel/ErrorText.h"
 #include "platform/win32/kernel/Files.h"
 
 namespace fs = std::filesystem;
@@ -61,6 +62,26 @@ LPCDLGTEMPLATE FdLayout(DialogLayout& layout, bool save, bool hideReadOnly)
         .Item("Button", save ? "&Save" : "&Open", IDOK, tab | WS_GROUP | BS_DEFPUSHBUTTON, 176, 153, 46, 14)
         .Item("Button", "Cancel", IDCANCEL, tab | BS_PUSHBUTTON, 228, 153, 46, 14);
     return layout.Bytes();
+}
+
+// Why a name that is there cannot be reached (a loop of symbolic links, a
+// folder that may not be read), in the system's words; empty when the name
+// resolves or is simply missing, which the caller says in its own words.
+std::string FdUnreachableReason(const fs::path& path)
+{
+    if (GetFileAttributes(path.string().c_str()) != INVALID_FILE_ATTRIBUTES)
+        return {};
+    const DWORD error = GetLastError();
+    if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND)
+        return {};
+    char text[512] = {};
+    if (!FormatMessage(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error, 0, text,
+                       sizeof text, nullptr))
+        return "Error " + std::to_string(error) + ".";
+    std::string reason = text;
+    while (!reason.empty() && (reason.back() == '\n' || reason.back() == '\r'))
+        reason.pop_back();
+    return reason;
 }
 
 std::string FdCaseKey(const std::string& name)
@@ -328,12 +349,18 @@ bool FileDialog::Confirm(HWND dialog, const State& state, const fs::path& path)
     const bool folderExists = fs::is_directory(path.parent_path(), ec);
     const bool fileExists = fs::exists(path, ec);
     if (!folderExists && (flags & (OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST))) {
-        const std::string text = path.parent_path().string() + "\nThe folder does not exist.\nCheck the path and try again.";
+        std::string reason = FdUnreachableReason(path.parent_path());
+        if (reason.empty())
+            reason = "The folder does not exist.";
+        const std::string text = path.parent_path().string() + "\n" + reason + "\nCheck the path and try again.";
         MessageBox(dialog, text.c_str(), title, MB_OK | MB_ICONWARNING);
         return false;
     }
     if (!fileExists && (flags & OFN_FILEMUSTEXIST)) {
-        const std::string text = path.filename().string() + "\nFile not found.\nCheck the file name and try again.";
+        std::string reason = FdUnreachableReason(path);
+        if (reason.empty())
+            reason = "File not found.";
+        const std::string text = path.filename().string() + "\n" + reason + "\nCheck the file name and try again.";
         MessageBox(dialog, text.c_str(), title, MB_OK | MB_ICONWARNING);
         return false;
     }

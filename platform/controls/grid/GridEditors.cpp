@@ -242,6 +242,9 @@ public:
         edit_ = MakeChild("Edit", setup.text.c_str(), style, editRect, setup.parent, setup.font);
         if (!edit_)
             return false;
+        // A cell may hold far more than the control's default 30,000
+        // characters: the editor takes typing into any value it shows.
+        SendMessage(edit_, EM_LIMITTEXT, 0, 0);
         router_ = std::make_unique<KeyRouter>(edit_, host_, memo);
         if (hasButton) {
             const RECT buttonRect{editRect.right, setup.rect.top, setup.rect.right, setup.rect.bottom};

@@ -25,6 +25,8 @@ CharKind KindAt(const std::string& text, size_t offset)
 void EditBuffer::SetText(std::string text)
 {
     text_ = std::move(text);
+    ++version_;
+    lastChangeFrom_ = 0;
     anchor_ = caret_ = 0;
     undo_ = UndoStep{};
 }
@@ -64,6 +66,8 @@ void EditBuffer::Replace(size_t from, size_t to, const std::string& with, UndoMo
         undo_ = UndoStep{true, from, removed, with};
     }
     text_.replace(from, to - from, with);
+    ++version_;
+    lastChangeFrom_ = from;
     anchor_ = caret_ = from + with.size();
 }
 
@@ -73,6 +77,8 @@ bool EditBuffer::Undo()
         return false;
     const UndoStep step = undo_;
     text_.replace(step.pos, step.inserted.size(), step.removed);
+    ++version_;
+    lastChangeFrom_ = step.pos;
     undo_ = UndoStep{true, step.pos, step.inserted, step.removed};
     // The restored text comes back selected.
     anchor_ = step.pos;

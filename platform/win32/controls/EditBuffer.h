@@ -28,6 +28,10 @@ public:
 
     const std::string& Text() const { return text_; }
     size_t Length() const { return text_.size(); }
+    // Counts the changes to the text; what was measured of it before the
+    // last change still holds before LastChangeFrom().
+    unsigned long long Version() const { return version_; }
+    size_t LastChangeFrom() const { return lastChangeFrom_; }
 
     // Replaces everything; the caret goes to the start and undo is forgotten.
     void SetText(std::string text);
@@ -75,6 +79,8 @@ private:
     };
 
     std::string text_;
+    unsigned long long version_ = 0;
+    size_t lastChangeFrom_ = 0;
     size_t anchor_ = 0;
     size_t caret_ = 0;
     UndoStep undo_;

@@ -1,8 +1,12 @@
 #include "platform/win32/controls/EditControl.h"
 
+#include <algorithm>
+#include <array>
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <unordered_map>
 
 #include "platform/win32/controls/ControlSupport.h"
 #include "platform/win32/controls/EditBuffer.h"
@@ -19,6 +23,21 @@ constexpr int kWheelLines = 3;
 // While a drag holds the mouse outside the text, the view follows on this timer.
 constexpr UINT_PTR kDragScrollTimer = 1;
 constexpr UINT kDragScrollMs = 100;
+
+// A place on a long line already walked to: its offset and its x from the
+// line's start.
+struct LineMark {
+    size_t offset;
+    int x;
+};
+
+// The places met along one long line, each some way past the one before,
+// good while the text before them stays as it was.
+struct LineMarks {
+    size_t lineStart = std::string::npos;
+    unsigned long long version = 0;
+    std::vector<LineMark> marks;
+};
 
 struct EditState {
     HWND hwnd = nullptr;
@@ -40,6 +59,17 @@ struct EditState {
     std::vector<int> tabStops;  // pixels
     bool hasFormatRect = false;
     RECT formatRect{};
+    // Each character's advance in the font, for long lines; -1 not yet measured.
+    mutable std::array<int, 128> asciiAdvances = NoAdvances();
+    mutable std::unordered_map<std::string, int> advances;
+    mutable LineMarks lineMarks;
+
+    static std::array<int, 128> NoAdvances()
+    {
+        std::array<int, 128> none{};
+        none.fill(-1);
+        return none;
+    }
 
     DWORD Style() const { return StyleOf(hwnd); }
     bool MultiLine() const { return (Style() & ES_MULTILINE) != 0; }
@@ -79,14 +109,141 @@ std::string Shown(const EditState& s, size_t start, size_t end)
     return ShownOf(s, s.buffer.Text(), start, end);
 }
 
+// --- long lines ------------------------------------------------------------------------
+// A line longer than this is measured by adding up its characters' advances,
+// and only the part of it in view is drawn, each character where that sum
+// puts it: laying out a line of megabytes whole would hold the window up for
+// seconds at every key.
+constexpr size_t kLongLine = 4096;
+
+bool IsLong(const EditState& s, const EditLine& line)
+{
+    return line.end - line.start > kLongLine && !((s.Style() & ES_PASSWORD) && s.passwordChar);
+}
+
+// The advance of the character text[at, next), measured once for the font.
+int AdvanceOf(const EditState& s, HDC hdc, const std::string& text, size_t at, size_t next)
+{
+    const auto byte = static_cast<unsigned char>(text[at]);
+    if (byte < 0x80 && s.asciiAdvances[byte] >= 0)
+        return s.asciiAdvances[byte];
+    std::string character = text.substr(at, next - at);
+    if (byte >= 0x80) {
+        const auto found = s.advances.find(character);
+        if (found != s.advances.end())
+            return found->second;
+    }
+    SIZE size{};
+    GetTextExtentPoint32(hdc, character.c_str(), static_cast<int>(character.size()), &size);
+    const int advance = static_cast<int>(size.cx);
+    if (byte < 0x80)
+        s.asciiAdvances[byte] = advance;
+    else
+        s.advances.emplace(std::move(character), advance);
+    return advance;
+}
+
+// Where a tab at x (from the line's start) takes the text, as TabbedTextOut
+// places tabs.
+int NextTabStop(const EditState& s, HDC hdc, int x)
+{
+    int every = 0;
+    if (s.tabStops.empty()) {
+        TEXTMETRIC metrics{};
+        GetTextMetrics(hdc, &metrics);
+        every = 8 * std::max<int>(1, metrics.tmAveCharWidth);
+    } else if (s.tabStops.size() == 1) {
+        every = std::max(1, std::abs(s.tabStops[0]));
+    }
+    if (every > 0)
+        return (x / every + 1) * every;
+    for (int stop : s.tabStops) {
+        if (std::abs(stop) > x)
+            return std::abs(stop);
+    }
+    SIZE blank{};
+    GetTextExtentPoint32(hdc, " ", 1, &blank);
+    return x + static_cast<int>(blank.cx);
+}
+
+// Text as long as a long line is measured as one is, so no caller lays out
+// megabytes (a paste weighed against a field's width).
 int TextWidth(const EditState& s, HDC hdc, const std::string& shown)
 {
     if (shown.empty())
         return 0;
+    if (shown.size() > kLongLine) {
+        int x = 0;
+        for (size_t at = 0; at < shown.size();) {
+            const auto byte = static_cast<unsigned char>(shown[at]);
+            const size_t next = byte < 0x80 ? at + 1 : NextCharOffset(shown, at);
+            x = byte == '\t' ? NextTabStop(s, hdc, x) : x + AdvanceOf(s, hdc, shown, at, next);
+            at = next;
+        }
+        return x;
+    }
     const DWORD extent = GetTabbedTextExtent(hdc, shown.c_str(), static_cast<int>(shown.size()),
                                              static_cast<int>(s.tabStops.size()),
                                              s.tabStops.empty() ? nullptr : s.tabStops.data());
     return LOWORD(extent);
+}
+
+// The marks of a long line that still hold after the text's last change.
+std::vector<LineMark>& MarksOf(const EditState& s, const EditLine& line)
+{
+    LineMarks& kept = s.lineMarks;
+    const EditBuffer& buffer = s.buffer;
+    if (kept.lineStart != line.start) {
+        kept = LineMarks{line.start, buffer.Version(), {}};
+    } else if (kept.version != buffer.Version()) {
+        // One change since: what lies before it was measured right.
+        if (kept.version + 1 == buffer.Version()) {
+            while (!kept.marks.empty() && kept.marks.back().offset > buffer.LastChangeFrom())
+                kept.marks.pop_back();
+        } else {
+            kept.marks.clear();
+        }
+        kept.version = buffer.Version();
+    }
+    return kept.marks;
+}
+
+// Walks a long line: visit(at, next, x, advance) for each character with its
+// left edge x from the line's start, until it says stop. The walk may start
+// at a mark at or before `before` and at or left of `beforeX`, since what it
+// looks for lies past both; it leaves marks as it goes.
+template <typename Visit>
+int WalkLine(const EditState& s, HDC hdc, const EditLine& line, Visit visit, size_t before = std::string::npos,
+             int beforeX = INT_MAX)
+{
+    constexpr size_t kMarkStep = 64 * 1024;
+    std::vector<LineMark>& marks = MarksOf(s, line);
+    const std::string& text = s.buffer.Text();
+    int x = 0;
+    size_t start = line.start;
+    auto mark = std::upper_bound(marks.begin(), marks.end(), before,
+                                 [](size_t offset, const LineMark& m) { return offset < m.offset; });
+    while (mark != marks.begin() && std::prev(mark)->x > beforeX)
+        --mark;
+    if (mark != marks.begin()) {
+        start = std::prev(mark)->offset;
+        x = std::prev(mark)->x;
+    }
+    size_t lastMarked = marks.empty() ? line.start : marks.back().offset;
+    for (size_t at = start; at < line.end;) {
+        if (at >= lastMarked + kMarkStep) {
+            marks.push_back(LineMark{at, x});
+            lastMarked = at;
+        }
+        const auto byte = static_cast<unsigned char>(text[at]);
+        const size_t next = byte < 0x80 ? at + 1 : NextCharOffset(text, at);
+        const int advance = byte == '\t' ? NextTabStop(s, hdc, x) - x : AdvanceOf(s, hdc, text, at, next);
+        if (!visit(at, next, x, advance))
+            return x;
+        x += advance;
+        at = next;
+    }
+    return x;
 }
 
 RECT FormatRect(const EditState& s)
@@ -136,9 +293,19 @@ size_t LineOf(const EditState& s, size_t offset)
     return s.lines.size() - 1;
 }
 
+// The width of a line's text from its start up to the offset.
+int PrefixWidth(const EditState& s, HDC hdc, size_t line, size_t offset)
+{
+    const EditLine& l = s.lines[line];
+    offset = std::clamp(offset, l.start, l.end);
+    if (!IsLong(s, l))
+        return TextWidth(s, hdc, Shown(s, l.start, offset));
+    return WalkLine(s, hdc, l, [&](size_t at, size_t, int, int) { return at < offset; }, offset);
+}
+
 int LineWidth(const EditState& s, HDC hdc, size_t line)
 {
-    return TextWidth(s, hdc, Shown(s, s.lines[line].start, s.lines[line].end));
+    return PrefixWidth(s, hdc, line, s.lines[line].end);
 }
 
 // Where a line's text starts, for centred and right-aligned lines.
@@ -157,9 +324,7 @@ POINT PositionOf(const EditState& s, HDC hdc, size_t offset)
 {
     const RECT rect = FormatRect(s);
     const size_t line = LineOf(s, offset);
-    const size_t start = s.lines[line].start;
-    const size_t clipped = std::min(offset, s.lines[line].end);
-    const int x = rect.left - s.xOffset + AlignShift(s, hdc, line) + TextWidth(s, hdc, Shown(s, start, clipped));
+    const int x = rect.left - s.xOffset + AlignShift(s, hdc, line) + PrefixWidth(s, hdc, line, offset);
     const int y = rect.top + (static_cast<int>(line) - static_cast<int>(s.firstLine)) * s.lineHeight;
     return POINT{x, y};
 }
@@ -189,6 +354,20 @@ size_t OffsetInLine(const EditState& s, HDC hdc, size_t line, int x)
     const RECT rect = FormatRect(s);
     const EditLine& l = s.lines[line];
     const int target = x - (rect.left - s.xOffset + AlignShift(s, hdc, line));
+    if (IsLong(s, l)) {
+        size_t found = l.end;
+        WalkLine(
+            s, hdc, l,
+            [&](size_t at, size_t, int left, int advance) {
+                if (target < (2 * left + advance + 1) / 2) {
+                    found = at;
+                    return false;
+                }
+                return true;
+            },
+            std::string::npos, target);
+        return found;
+    }
     const std::string& text = s.buffer.Text();
     const std::vector<int> extents = CharacterExtents(hdc, Shown(s, l.start, l.end));
     int previousWidth = 0;
@@ -795,10 +974,55 @@ void OnHScroll(EditState& s, WPARAM wParam, bool notify)
 
 // --- painting ----------------------------------------------------------------------------
 
-void DrawPiece(const EditState& s, HDC hdc, int lineX, int y, size_t lineStart, size_t from, size_t to)
+// The part of text[from, to) of a long line that falls in the clip box,
+// each character at the x the walk gives it.
+void DrawLongPiece(const EditState& s, HDC hdc, int lineX, int y, const EditLine& line, size_t from, size_t to)
+{
+    RECT clip{};
+    GetClipBox(hdc, &clip);
+    const int slack = 2 * std::max(1, FontAverageWidth(s.font));
+    const std::string& text = s.buffer.Text();
+    std::string run;
+    std::vector<INT> dx;
+    int runX = 0;
+    auto flush = [&] {
+        if (!run.empty())
+            ExtTextOut(hdc, lineX + runX, y, 0, nullptr, run.data(), static_cast<UINT>(run.size()), dx.data());
+        run.clear();
+        dx.clear();
+    };
+    const int left = static_cast<int>(clip.left) - slack - lineX;
+    WalkLine(
+        s, hdc, line,
+        [&](size_t at, size_t next, int x, int advance) {
+        if (lineX + x > clip.right + slack || at >= to)
+            return false;
+        if (at < from || lineX + x + advance < clip.left - slack)
+            return true;
+        if (text[at] == '\t') {
+            flush();
+            return true;
+        }
+        if (run.empty())
+            runX = x;
+        run.append(text, at, next - at);
+        dx.push_back(advance);
+        return true;
+        },
+        std::string::npos, left);
+    flush();
+}
+
+void DrawPiece(const EditState& s, HDC hdc, int lineX, int y, size_t lineIndex, size_t from, size_t to)
 {
     if (from >= to)
         return;
+    const EditLine& line = s.lines[lineIndex];
+    if (IsLong(s, line)) {
+        DrawLongPiece(s, hdc, lineX, y, line, from, to);
+        return;
+    }
+    const size_t lineStart = line.start;
     const std::string before = Shown(s, lineStart, from);
     const std::string piece = Shown(s, from, to);
     const int x = lineX + TextWidth(s, hdc, before);
@@ -830,19 +1054,19 @@ void Paint(EditState& s, HDC hdc)
         const EditLine& line = s.lines[i];
         const int lineX = rect.left - s.xOffset + AlignShift(s, hdc, i);
         SetTextColor(hdc, textColour);
-        DrawPiece(s, hdc, lineX, y, line.start, line.start, line.end);
+        DrawPiece(s, hdc, lineX, y, i, line.start, line.end);
         if (!showSelection)
             continue;
         const size_t from = std::clamp(selStart, line.start, line.end);
         const size_t to = std::clamp(selEnd, line.start, line.end);
         if (from >= to)
             continue;
-        const int left = lineX + TextWidth(s, hdc, Shown(s, line.start, from));
-        const int right = lineX + TextWidth(s, hdc, Shown(s, line.start, to));
+        const int left = lineX + PrefixWidth(s, hdc, i, from);
+        const int right = lineX + PrefixWidth(s, hdc, i, to);
         RECT band{left, y, right, y + s.lineHeight};
         FillRect(hdc, &band, GetSysColorBrush(COLOR_HIGHLIGHT));
         SetTextColor(hdc, GetSysColor(COLOR_HIGHLIGHTTEXT));
-        DrawPiece(s, hdc, lineX, y, line.start, from, to);
+        DrawPiece(s, hdc, lineX, y, i, from, to);
     }
     RestoreDC(hdc, saved);
 }
@@ -855,6 +1079,9 @@ int FontMargin(HFONT font) { return FontAverageWidth(font) / 2; }
 void SetFont(EditState& s, HFONT font, bool redraw)
 {
     s.font = font;
+    s.asciiAdvances = EditState::NoAdvances();
+    s.advances.clear();
+    s.lineMarks = LineMarks{};
     s.lineHeight = FontHeight(font);
     // As the platform's edit does, a new font brings its own margins, so the
     // first character never touches the border.

@@ -1,6 +1,8 @@
 // The SQL editors on the X desktop, keys typed as a user types them: Tab
 // without a selection leaves the batch alone, and a block pasted into the
 // console waits for Enter before it runs.
+#include <fstream>
+
 #include "tests/app/mainwindow/DesktopHarness.h"
 
 namespace tw::desktoptest {
@@ -48,6 +50,83 @@ TEST_F(DesktopScriptsTest, ABlockPastedIntoTheConsoleRunsOnlyAfterEnter)
     EXPECT_TRUE(DesktopHasLine(pasted, "text: SQL> select 1 as first;")) << pasted;
     EXPECT_EQ(std::string::npos, pasted.find("Please waiting")) << "ran before Enter\n" << pasted;
     EXPECT_EQ(std::string::npos, pasted.find("Query batch completed")) << "ran before Enter\n" << pasted;
+}
+
+// File / Open by its box, from the object tree: a name that is a loop of
+// symbolic links is refused with the system's reason, and the script then
+// chosen opens with its editor taking the keys typed next.
+TEST_F(DesktopScriptsTest, AScriptChosenInTheOpenBoxTakesTheKeysTypedNext)
+{
+    const fs::path script = folder / "kept.sql";
+    std::ofstream(script, std::ios::binary) << "select 'kept'\n";
+    const fs::path loop = folder / "loop.sql";
+    fs::create_symlink(loop.filename(), loop);
+    const DesktopRun run = Run(Steps(kLogOn, {
+        "click 90 175",  // TarnSample in the object tree, which keeps the focus
+        "key ctrl+o",
+        "see active: Open",
+        "type " + loop.string(),
+        "key Return",
+        "see   loop.sql The name of the file cannot be resolved by the system. Check the file name and try again.",
+        "shot loop.xwd",
+        "key Return",
+        "see active: Open",
+        "type " + script.string(),
+        "key Return",
+        "see query window: kept.sql",
+        "type -- typed ",
+        "see text: -- typed select 'kept'",
+        "shot typed.xwd",
+        "close",
+        "see   &No",
+        "key n",
+        "end",
+    }));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    ExpectOnScreen("loop.xwd");
+    ExpectOnScreen("typed.xwd");
+    ExpectPaintClean(run);
+}
+
+// A script of one line of ten million characters: End shows the line's end
+// at once, typing goes in, and the program answers its menus right after.
+TEST_F(DesktopScriptsTest, AScriptOfOneTenMegabyteLineShowsItsEndAndTakesTyping)
+{
+    const fs::path script = folder / "longline.sql";
+    {
+        std::ofstream out(script, std::ios::binary);
+        out << "select 1 as one -- ";
+        for (int i = 0; i < 1'000'000; ++i)
+            out << "abcdefghij";
+        out << " end\n";
+    }
+    const DesktopRun run = Run(Steps(Steps(kLogOn, OpenScript(script)), {
+        "key End",
+        "shot end.xwd",
+        "type zz",
+        "see caret after: zz",  // past the longest row the editor keeps, typing starts a new one
+        "shot typed.xwd",
+        "key ctrl+Home",
+        "see caret after: ",
+        "shot home.xwd",
+        "key alt+h",
+        "key a",
+        "see active: About Tarnwick",
+        "key Escape",
+        "gone active: About Tarnwick",
+        "close",
+        "see   &No",
+        "key n",
+        "end",
+    }));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    ExpectOnScreen("end.xwd");
+    // The comment's end in its green on the editor's first row, at the end
+    // and at the start of the line.
+    constexpr uint32_t kCommentGreen = 0x008000;
+    EXPECT_GT(DesktopShot::Read(folder / "end.xwd").CountNear(kCommentGreen, 40, 225, 120, 1170, 145), 100);
+    EXPECT_GT(DesktopShot::Read(folder / "home.xwd").CountNear(kCommentGreen, 40, 225, 120, 1170, 145), 100);
+    ExpectPaintClean(run);
 }
 
 }  // namespace

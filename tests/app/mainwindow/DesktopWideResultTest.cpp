@@ -118,5 +118,49 @@ TEST_F(DesktopWideResultTest, AFiftyMegabyteCellShowsAndTheProgramAnswers)
     ExpectPaintClean(run);
 }
 
+// A ten-million-character value on the Edit-Mode tab: F2 opens it in the
+// cell's editor, selected whole, End goes to its end and what is typed there
+// is stored with Enter: closing asks to save the changed row.
+TEST_F(DesktopWideResultTest, ATenMillionCharacterValueIsEditedInItsCell)
+{
+    const DesktopRun run = Run(Steps(kLogOn, {
+        "click 640 300",
+        "type create table big (id int primary key, v text) "
+        "insert big select 1, replicate(cast('ab' as varchar(max)), 5000000)",
+        "key F5",
+        "see query status: Query batch completed | Results Grid #0 of 0; 0 row(s); 0 col(s)",
+        "click 457 496",  // the Edit-Mode tab
+        "see document page: Edit-Mode",
+        "click 640 300",
+        "type select * from big",
+        "key F5",
+        "see query status: Query batch completed | Results Grid #1 of 1; 1 row(s); 2 col(s)",
+        "still rows.xwd",  // the rows are in and the window at rest
+        "click 355 571",   // the value's cell
+        "see focus: TwDataGrid",
+        "still focused.xwd",
+        "key F2",
+        "see focus: Edit",
+        "shot opened.xwd",
+        "key End",
+        "type xyz",
+        "key Return",
+        "see focus: TwDataGrid",
+        "shot stored.xwd",
+        "close",
+        "see   Save changes to the rows of the Edit-Mode tab?",
+        "key n",
+        "see   &No",
+        "key n",
+        "end",
+    }));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    ExpectOnScreen("opened.xwd");
+    ExpectOnScreen("stored.xwd");
+    // The cell's editor opens with the whole value selected.
+    EXPECT_GT(DesktopShot::Read(folder / "opened.xwd").CountNear(kActiveCaption, 30, 312, 563, 420, 580), 100);
+    ExpectPaintClean(run);
+}
+
 }  // namespace
 }  // namespace tw::desktoptest

@@ -164,6 +164,67 @@ TEST_F(EditColoringTest, AVeryLongFirstLineShowsItsVisiblePart)
     EXPECT_GT(CountColor(0, 10, kDarkGreen), 0);
 }
 
+// A line of fifty million characters is coloured and drawn from its part in
+// view: it shows, goes to its end and back and takes typing at once, and a
+// copy of it all is still all of it.
+TEST_F(EditColoringTest, ALineOfFiftyMillionCharactersShowsScrollsAndTakesTyping)
+{
+    std::string line;
+    line.reserve(50'000'020);
+    while (line.size() < 50'000'000)
+        line += "select xyz ";
+    // A string opened far left of the view ends in view, a keyword after it.
+    line += "'" + std::string(4000, 'a') + "' select";
+    const int length = static_cast<int>(line.size());
+    ::SendMessage(edit.m_hWnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(line.c_str()));
+    Paint();
+    EXPECT_GT(CountColor(0, 6, kBlue), 0);
+    EXPECT_GT(CountColor(7, 10, GetSysColor(COLOR_WINDOWTEXT)), 0);
+
+    Key(VK_END);
+    EXPECT_EQ(edit.GetCaretOffset(), length);
+    EXPECT_GT(edit.m_nFirstVisibleColumn, 0) << "the view went along with the caret";
+    Paint();
+    EXPECT_GT(CountColor(length - 12, length - 8, kDarkRed), 0) << "the string opened out of view";
+    EXPECT_GT(CountColor(length - 6, length, kBlue), 0);
+
+    // A row past the longest a row may be is broken before what is typed.
+    Type("x");
+    EXPECT_EQ(edit.GetTextLength(), length + 2);
+    EXPECT_EQ(edit.GetCaretOffset(), length + 2);
+    EXPECT_EQ(edit.m_nFirstVisibleColumn, 0);
+    Key(VK_UP);
+    Key(VK_END);
+    EXPECT_EQ(edit.GetCaretOffset(), length);
+    Paint();
+    EXPECT_GT(CountColor(length - 6, length, kBlue), 0);
+
+    Key(VK_HOME);
+    EXPECT_EQ(edit.GetCaretOffset(), 0);
+    EXPECT_EQ(edit.m_nFirstVisibleColumn, 0);
+    Paint();
+    EXPECT_GT(CountColor(0, 6, kBlue), 0);
+
+    edit.SetSel(0, edit.GetTextLength());
+    ASSERT_TRUE(edit.Copy());
+    const std::string copied = ClipboardText();
+    ASSERT_EQ(copied.size(), static_cast<size_t>(length + 3)) << "the copy holds the whole line";
+    EXPECT_EQ(copied.substr(copied.size() - 11), "' select\r\nx");
+    EXPECT_EQ(copied.compare(0, line.size(), line), 0);
+}
+
+// Word delimiters without the line feed: the first word in view, scrolled
+// down to, is coloured as a word of its own, as it always was.
+TEST_F(EditColoringTest, TheFirstWordInViewIsAKeywordWhateverTheDelimiters)
+{
+    edit.m_strWordDelimiters = " \t,";
+    ::SendMessage(edit.m_hWnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>("abc\nselect x\nfrom y"));
+    edit.ScrollText(SB_VERT, SB_THUMBPOSITION, 1);
+    ASSERT_EQ(edit.m_nFirstVisibleRow, 1);
+    Paint();
+    EXPECT_GT(CountColor(4, 10, kBlue), 0);
+}
+
 TEST_F(EditColoringTest, BookmarksAreDrawnInTheMarkerMarginAndLineNumbersBesideIt)
 {
     ::SendMessage(edit.m_hWnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>("a\nb\nc"));

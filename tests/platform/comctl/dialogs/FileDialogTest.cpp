@@ -218,12 +218,18 @@ struct RefusedName {
     DWORD flags;
     const char* typed;
     const char* firstLine;
+    const char* reason;
 };
 
 class FileDialogRefusals : public FileDialogTest, public ::testing::WithParamInterface<RefusedName> {};
 
 TEST_P(FileDialogRefusals, PromptAndStayOpen)
 {
+    // Names that are there but lead nowhere, beside the missing ones.
+    for (const char* loop : {"loop.sql", "loopdir"}) {
+        fs::remove(root / loop);
+        fs::create_symlink(loop, root / loop);
+    }
     ofn.Flags = GetParam().flags;
     std::string prompt;
     bool backInDialog = false;
@@ -245,13 +251,20 @@ TEST_P(FileDialogRefusals, PromptAndStayOpen)
     const std::string expected = GetParam().firstLine;
     EXPECT_EQ(firstLine.substr(firstLine.size() - std::min(firstLine.size(), expected.size())), expected)
         << firstLine;
+    const size_t reasonAt = prompt.find('\n') + 1;
+    EXPECT_EQ(prompt.substr(reasonAt, prompt.find('\n', reasonAt) - reasonAt), GetParam().reason) << prompt;
     EXPECT_STREQ(file, "") << "nothing is written on cancel";
 }
 
 INSTANTIATE_TEST_SUITE_P(
     MissingFilesAndFolders, FileDialogRefusals,
-    ::testing::Values(RefusedName{"FileMustExist", OFN_FILEMUSTEXIST, "missing.sql", "missing.sql"},
-                      RefusedName{"PathMustExist", OFN_PATHMUSTEXIST, "nowhere/x.sql", "scratch/nowhere"}),
+    ::testing::Values(
+        RefusedName{"FileMustExist", OFN_FILEMUSTEXIST, "missing.sql", "missing.sql", "File not found."},
+        RefusedName{"PathMustExist", OFN_PATHMUSTEXIST, "nowhere/x.sql", "scratch/nowhere", "The folder does not exist."},
+        RefusedName{"FileIsALinkLoop", OFN_FILEMUSTEXIST, "loop.sql", "loop.sql",
+                    "The name of the file cannot be resolved by the system."},
+        RefusedName{"FolderIsALinkLoop", OFN_PATHMUSTEXIST, "loopdir/x.sql", "scratch/loopdir",
+                    "The name of the file cannot be resolved by the system."}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(FileDialogTest, EscapeCancelsWithoutAnError)

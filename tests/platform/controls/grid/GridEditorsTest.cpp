@@ -6,6 +6,7 @@
 
 #include "platform/com/DispatchInvoke.h"
 #include "platform/win32/controls/stdctrl.h"
+#include "platform/win32/gdi/TextEngine.h"
 #include "tests/platform/controls/grid/GridControlFixture.h"
 #include "tests/platform/controls/grid/GridEditingFixture.h"
 
@@ -190,6 +191,30 @@ TEST_F(GridEditorsTest, TheClickThatFocusesTheGridOpensNoEditor)
     EXPECT_EQ(Model().Selection().Focused(), 2);
     ClickCell(2, kName);
     EXPECT_NE(grid->Editor(), nullptr);
+}
+
+// A cell of ten million characters opens in its editor, goes to its end and
+// takes typing with no more of it laid out than shows, and Enter stores it
+// whole with what was typed.
+TEST_F(GridEditorsTest, ACellOfTenMillionCharactersIsEditedWhole)
+{
+    std::string huge;
+    huge.reserve(10'000'010);
+    while (huge.size() < 10'000'000)
+        huge += "value ";
+    auto& engine = tw::gdi::TextEngine::Instance();
+    Open(EditorKind::Text, huge, false);
+    ASSERT_NE(grid->Editor(), nullptr);
+    engine.TakeLongestLaidOut();
+    KeyWith(VK_END, false, false);
+    Type("x");
+    Pump();
+    EXPECT_LT(engine.TakeLongestLaidOut(), size_t(64 * 1024)) << "the value was laid out whole";
+    KeyWith(VK_RETURN, false, false);
+    EXPECT_EQ(grid->Editor(), nullptr);
+    const std::string stored = Cell(0, kValue);
+    EXPECT_EQ(stored.size(), huge.size() + 1);
+    EXPECT_EQ(stored.substr(stored.size() - 7), "value x");
 }
 
 TEST_F(GridEditorsTest, TypingOnACellStartsEditingItWithWhatWasTyped)

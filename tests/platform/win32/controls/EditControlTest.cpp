@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "platform/win32/gdi/TextEngine.h"
 #include "platform/win32/kernel/GlobalMemory.h"
 #include "platform/win32/kernel/ProcessClock.h"
 
@@ -406,6 +407,28 @@ TEST_F(EditTest, SingleLineWithoutAutoScrollTakesOnlyWhatFits)
         << "the start scrolled out of view to show the caret";
 }
 
+// Ten million characters pasted into a field that does not scroll: it takes
+// what fits its width, weighing the paste without laying it out.
+TEST_F(EditTest, AHugePasteIntoAFieldThatDoesNotScrollKeepsWhatFits)
+{
+    HWND narrow = MakeEdit(0, "", RECT{10, 10, 110, 34});
+    SendMessage(narrow, EM_LIMITTEXT, 0, 0);
+    std::string huge;
+    huge.reserve(10'000'010);
+    while (huge.size() < 10'000'000)
+        huge += "value ";
+    SetClipboardText(huge);
+    auto& engine = tw::gdi::TextEngine::Instance();
+    engine.TakeLongestLaidOut();
+    SendMessage(narrow, WM_PASTE, 0, 0);
+    const std::string kept = TextOf(narrow);
+    EXPECT_FALSE(kept.empty());
+    EXPECT_LT(kept.size(), size_t(40));
+    EXPECT_EQ(kept, huge.substr(0, kept.size()));
+    EXPECT_EQ(Commands().back(), CommandLine(50, EN_MAXTEXT));
+    EXPECT_LT(engine.TakeLongestLaidOut(), size_t(64 * 1024)) << "the paste was laid out whole";
+}
+
 TEST_F(EditTest, WrappingMultiLineBreaksLongLinesAtBlanks)
 {
     HWND edit = MakeEdit(ES_MULTILINE, "", RECT{10, 10, 110, 110});
@@ -470,6 +493,93 @@ TEST_F(EditTest, SelectionIsDrawnInHighlightColoursWhileFocused)
     SetFocus(other);
     Pump();
     EXPECT_NE(ScreenPixel(edit, x, y), GetSysColor(COLOR_HIGHLIGHT)) << "the selection hides without focus";
+}
+
+// A value of ten million characters on one line, as the grid's cell editor
+// gets it: only the part in view is laid out, the caret goes to its end and
+// back with the view, typing and clicking land where they show, and the whole
+// value stays in the control and on the clipboard.
+TEST_F(EditTest, ALineOfTenMillionCharactersIsLaidOutOnlyWhereItShows)
+{
+    HWND edit = MakeEdit(ES_AUTOHSCROLL);
+    SendMessage(edit, EM_LIMITTEXT, 0, 0);
+    std::string value;
+    value.reserve(10'000'010);
+    while (value.size() < 10'000'000)
+        value += "value ";
+    const DWORD length = static_cast<DWORD>(value.size());
+    auto& engine = tw::gdi::TextEngine::Instance();
+    engine.TakeLongestLaidOut();
+    SetWindowText(edit, value.c_str());
+    Pump();
+    RECT client{};
+    GetClientRect(edit, &client);
+    auto xOf = [&](DWORD offset) { return static_cast<short>(LOWORD(SendMessage(edit, EM_POSFROMCHAR, offset, 0))); };
+
+    Key(VK_END);
+    Type("x");
+    Pump();
+    EXPECT_EQ(Selection(edit), (std::pair<DWORD, DWORD>{length + 1, length + 1}));
+    const int endX = xOf(length);
+    EXPECT_GT(endX, 0);
+    EXPECT_LT(endX, client.right) << "the view went along to the end";
+    POINT caret{};
+    GetCaretPos(&caret);
+    EXPECT_GT(caret.x, endX) << "the caret stands after the x typed";
+    int inked = 0;
+    for (int x = std::max(0, endX - 40); x < endX; ++x)
+        for (int y = 2; y < client.bottom - 2; ++y)
+            inked += ScreenPixel(edit, x, y) != GetSysColor(COLOR_WINDOW) ? 1 : 0;
+    EXPECT_GT(inked, 10) << "the end of the line is drawn";
+
+    Key(VK_HOME);
+    EXPECT_EQ(Selection(edit), (std::pair<DWORD, DWORD>{0, 0}));
+    const int x3 = xOf(3);
+    EXPECT_LT(xOf(0), x3);
+    Click(edit, x3, 5);
+    EXPECT_EQ(Selection(edit), (std::pair<DWORD, DWORD>{3, 3})) << "a click lands where the character shows";
+    EXPECT_LT(engine.TakeLongestLaidOut(), size_t(64 * 1024)) << "the line was laid out whole";
+
+    EXPECT_EQ(SendMessage(edit, WM_GETTEXTLENGTH, 0, 0), static_cast<LRESULT>(length) + 1);
+    SendMessage(edit, EM_SETSEL, 0, -1);
+    SendMessage(edit, WM_COPY, 0, 0);
+    const std::string copied = ClipboardText();
+    EXPECT_EQ(copied.size(), static_cast<size_t>(length) + 1);
+    EXPECT_EQ(copied.substr(copied.size() - 7), "value x");
+}
+
+// The width of a long line follows every edit, before or after the places
+// already measured on it, and its undo.
+TEST_F(EditTest, ALongLinesWidthFollowsEditsAnywhereOnIt)
+{
+    HWND edit = MakeEdit(ES_MULTILINE | ES_AUTOHSCROLL | WS_HSCROLL, "", RECT{10, 10, 310, 80});
+    SendMessage(edit, EM_LIMITTEXT, 0, 0);
+    SetWindowText(edit, std::string(300'000, 'i').c_str());
+    Pump();
+    auto width = [&] {
+        SCROLLINFO si{sizeof si, SIF_RANGE, 0, 0, 0, 0, 0};
+        GetScrollInfo(edit, SB_HORZ, &si);
+        return si.nMax;
+    };
+    auto xOf = [&](DWORD offset) { return static_cast<short>(LOWORD(SendMessage(edit, EM_POSFROMCHAR, offset, 0))); };
+    const int before = width();
+    const int i = xOf(1) - xOf(0);
+    ASSERT_GT(i, 0);
+    KeyWith(VK_CONTROL, VK_END);
+    Type("W");
+    const int w = width() - before;
+    EXPECT_GT(w, i) << "a W is wider than an i";
+    KeyWith(VK_CONTROL, VK_HOME);
+    EXPECT_EQ(xOf(1) - xOf(0), i);
+    Type("WW");
+    EXPECT_EQ(width(), before + 3 * w) << "an edit before the measured places";
+    EXPECT_EQ(xOf(2) - xOf(0), 2 * w);
+    SendMessage(edit, EM_UNDO, 0, 0);
+    EXPECT_EQ(width(), before + w);
+    KeyWith(VK_CONTROL, VK_END);
+    KeyWith(VK_SHIFT, VK_LEFT);
+    Key(VK_DELETE);
+    EXPECT_EQ(width(), before);
 }
 
 TEST_F(EditTest, FocusChangesNotify)

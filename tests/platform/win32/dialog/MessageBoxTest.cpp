@@ -1,5 +1,8 @@
 // Message boxes: the answer of every button set to each key, mnemonic and
 // click; the layout, caption and icons; the modes; the framework's error box.
+#include <cctype>
+#include <map>
+
 #include "platform/mfc/CException.h"
 #include "platform/win32/gdi/SystemColors.h"
 #include "platform/win32/gdi/SystemMetrics.h"
@@ -107,6 +110,66 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"RetryCancelEnter", MB_RETRYCANCEL, {{VK_RETURN}}, IDRETRY},
         KeyCase{"RetryCancelEsc", MB_RETRYCANCEL, {{VK_ESCAPE}}, IDCANCEL},
         KeyCase{"RetryCancelR", MB_RETRYCANCEL | MB_DEFBUTTON2, {{'R'}}, IDRETRY}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct MnemonicBox {
+    const char* name;
+    UINT type;
+    std::vector<int> ids;  // the buttons, in their order on the box
+};
+
+class MessageBoxMnemonics : public MessageBoxTest, public ::testing::WithParamInterface<MnemonicBox> {
+protected:
+    // Each button's underlined letter as the box shows it, upper case; 0
+    // for a button without one.
+    std::map<int, UINT> LettersShown(UINT type)
+    {
+        std::map<int, UINT> letters;
+        Inspect("Which?", "Letters", type, [&](HWND box) {
+            for (int id : GetParam().ids) {
+                const std::string text = TextOf(GetDlgItem(box, id));
+                const size_t amp = text.find('&');
+                letters[id] = amp == std::string::npos || amp + 1 >= text.size()
+                                  ? 0
+                                  : UINT(std::toupper(static_cast<unsigned char>(text[amp + 1])));
+            }
+        });
+        return letters;
+    }
+};
+
+// The letter underlined on a button presses it, plain, with Shift or with
+// Alt, wherever the focus starts (each button in turn the default).
+TEST_P(MessageBoxMnemonics, EveryUnderlinedLetterPressesItsButton)
+{
+    const std::map<int, UINT> letters = LettersShown(GetParam().type);
+    for (const auto& [id, letter] : letters) {
+        if (id != IDOK && id != IDCANCEL)
+            EXPECT_NE(letter, 0u) << "button " << id << " shows an underlined letter";
+    }
+    for (UINT focusAt = 0; focusAt < GetParam().ids.size(); ++focusAt) {
+        const UINT type = GetParam().type | (focusAt << 8);
+        for (const auto& [id, letter] : letters) {
+            if (!letter)
+                continue;
+            for (const Stroke& stroke : {Stroke{letter}, Stroke{letter, false, true}, Stroke{letter, true}}) {
+                SCOPED_TRACE(testing::Message() << "letter " << char(letter) << (stroke.alt ? " with Alt" : "")
+                                                << (stroke.shift ? " with Shift" : "") << ", focus on button "
+                                                << focusAt);
+                Queue({stroke});
+                EXPECT_EQ(MessageBox(owner, "Which?", "Letters", type), id);
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryButtonSet, MessageBoxMnemonics,
+    ::testing::Values(MnemonicBox{"YesNo", MB_YESNO, {IDYES, IDNO}},
+                      MnemonicBox{"YesNoCancel", MB_YESNOCANCEL, {IDYES, IDNO, IDCANCEL}},
+                      MnemonicBox{"OkCancel", MB_OKCANCEL, {IDOK, IDCANCEL}},
+                      MnemonicBox{"RetryCancel", MB_RETRYCANCEL, {IDRETRY, IDCANCEL}},
+                      MnemonicBox{"AbortRetryIgnore", MB_ABORTRETRYIGNORE, {IDABORT, IDRETRY, IDIGNORE}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct ClickCase {

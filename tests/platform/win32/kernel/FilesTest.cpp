@@ -9,6 +9,9 @@
 #include <sstream>
 #include <string>
 
+#include <unistd.h>
+
+#include "platform/win32/kernel/ErrorText.h"
 #include "platform/win32/kernel/Files.h"
 #include "platform/win32/kernel/Modules.h"
 
@@ -326,6 +329,28 @@ TEST(Files, AttributesAndReadOnly)
     EXPECT_FALSE(GetFileAttributes("attr.txt") & FILE_ATTRIBUTE_READONLY);
     EXPECT_EQ(GetFileAttributes("missing.txt"), INVALID_FILE_ATTRIBUTES);
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
+}
+
+// A name that is a loop of symbolic links is there but leads nowhere: every
+// call on it says the name cannot be resolved, never that the file is missing.
+TEST(Files, ALoopOfSymbolicLinksCannotBeResolved)
+{
+    ASSERT_EQ(symlink("loop-b.sql", "loop-a.sql"), 0);
+    ASSERT_EQ(symlink("loop-a.sql", "loop-b.sql"), 0);
+    EXPECT_EQ(OpenForRead("loop-a.sql", FILE_SHARE_READ), INVALID_HANDLE_VALUE);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_CANT_RESOLVE_FILENAME));
+    EXPECT_EQ(GetFileAttributes("loop-a.sql"), INVALID_FILE_ATTRIBUTES);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_CANT_RESOLVE_FILENAME));
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    EXPECT_FALSE(GetFileAttributesEx("loop-a.sql", GetFileExInfoStandard, &data));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_CANT_RESOLVE_FILENAME));
+    char text[256] = {};
+    ASSERT_NE(FormatMessage(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+                            ERROR_CANT_RESOLVE_FILENAME, 0, text, sizeof text, nullptr),
+              0u);
+    EXPECT_STREQ(text, "The name of the file cannot be resolved by the system.\r\n");
+    unlink("loop-a.sql");
+    unlink("loop-b.sql");
 }
 
 TEST(Files, PathsOfTheProgramAndTheCurrentDirectory)
