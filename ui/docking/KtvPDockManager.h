@@ -207,6 +207,7 @@ protected:
     void RestoreToolbarLikeBars();
     void ListLoadedBars();
     void JoinFixedPanesToLoadedSplits();
+    void RestoreFixedPaneSizes();
     CRect StoredPlaceOf(CKtvPBaseControlBar* pPane) const;
     BOOL IsPinnedByPendingRecord(const CKtvPBaseControlBar* pPane) const;
     void PlacePendingBars();

@@ -1059,6 +1059,9 @@ INSTANTIATE_TEST_SUITE_P(
                       ArrangedLayout{"ObjectInsideSnippetsOutputPinned",
                                      {"drag 60 101 300 300 800 400 1150 500 1176 500 1176 501", "click " + At(kOutputPin)},
                                      "1050 124"},
+                      // The Snippets pane, which cannot be moved, widened by
+                      // the splitter at its left.
+                      ArrangedLayout{"SnippetsWidened", {"drag 1178 500 1100 500 900 500 780 500 780 501"}},
                       // The Output pane docked above the Snippets pane, in its column.
                       ArrangedLayout{"OutputAboveSnippets",
                                      {"dblclick " + At(kOutputCaption), "drag 400 916 800 600 1100 500 1230 250 1230 251"}},
