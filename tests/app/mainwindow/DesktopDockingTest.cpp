@@ -1298,3 +1298,96 @@ TEST_F(DesktopDockingTest, ADraggedPaneShowsOneOutlineAtATimeAndDocksWhereTheLas
 }
 
 }  // namespace tw::desktoptest
+
+namespace tw::desktoptest {
+namespace {
+
+// The size of the document area, as the program's window texts saved in the
+// file give it; (-1, -1) when they name none.
+std::pair<int, int> DocumentAreaIn(const fs::path& texts)
+{
+    std::istringstream lines(DesktopFileText(texts));
+    for (std::string line; std::getline(lines, line);) {
+        int cx = -1, cy = -1;
+        if (std::sscanf(line.c_str(), "document area: %d x %d", &cx, &cy) == 2)
+            return {cx, cy};
+    }
+    return {-1, -1};
+}
+
+// Room for a query window's tab label, some lines of its editor and its result tabs.
+constexpr int kUsableWidth = 320;
+constexpr int kUsableHeight = 200;
+
+struct SqueezingRoute {
+    const char* name;
+    std::vector<std::string> steps;  // after the logon
+};
+
+// Each way of giving the panes more room than the screen has: splitters
+// dragged across the documents, a pane docked back beside a pane widened
+// meanwhile, the screen made small under wide panes. The documents keep room
+// for a query window, then and after a restart.
+TEST_F(DesktopDockingTest, TheDocumentAreaKeepsRoomForAQueryWindow)
+{
+    const std::vector<SqueezingRoute> routes = {
+        {"SplittersDraggedAcross",
+         {"key alt+v", "key p", "key alt+v", "key h", "shot shown.xwd",  // Project and Object Search shown
+          "drag 901 500 600 500 300 500 5 500", "drag 600 902 600 600 600 300 600 60"}},
+        {"PaneDockedBackBesideAWidenedPane",
+         {"drag 201 400 400 400 600 400", "dblclick 60 101", "shot floated.xwd",
+          "drag 1177 500 900 500 700 500 500 500", "dblclick 100 104"}},
+        {"ScreenMadeSmall", {"drag 201 400 400 400 600 400", "drag 800 902 800 750 800 600", "size 800 600"}},
+    };
+    for (const SqueezingRoute& route : routes) {
+        SCOPED_TRACE(route.name);
+        StartAfresh();
+        const std::string name = route.name;
+        const DesktopRun run = Run(Steps(Steps(kLogOn, route.steps),
+                                         {"click 70 124", "shot " + name + ".xwd", "save " + name + ".txt", "close", "end"}));
+        ASSERT_EQ("0\n", run.exit) << Report(run);
+        ExpectPaintClean(run);
+        const std::pair<int, int> area = DocumentAreaIn(folder / (name + ".txt"));
+        EXPECT_GE(area.first, kUsableWidth) << area.first << " x " << area.second;
+        EXPECT_GE(area.second, kUsableHeight) << area.first << " x " << area.second;
+
+        const DesktopRun again = StartAgain({"shot " + name + "-again.xwd", "save " + name + "-again.txt", "close", "end"});
+        ASSERT_EQ("0\n", again.exit) << Report(again);
+        const std::pair<int, int> areaAgain = DocumentAreaIn(folder / (name + "-again.txt"));
+        EXPECT_GE(areaAgain.first, kUsableWidth) << "after a restart: " << areaAgain.first << " x " << areaAgain.second;
+        EXPECT_GE(areaAgain.second, kUsableHeight) << "after a restart: " << areaAgain.first << " x " << areaAgain.second;
+    }
+}
+
+// The Object pane docked back beside the widened Snippets pane, both sharing
+// what the documents leave: the Object pane's splitter dragged 300 pixels to
+// the left gives those pixels to the documents, and Snippets stays as it is.
+TEST_F(DesktopDockingTest, RoomASplitterFreesGoesToTheDocuments)
+{
+    const DesktopRun run = Run(Steps(kLogOn, {
+        "shot start.xwd",
+        "drag 201 400 400 400 600 400", "dblclick 60 101", "shot floated.xwd",
+        "drag 1177 500 900 500 700 500 500 500", "dblclick 100 104",
+        "click 70 124", "shot before.xwd", "save before.txt",
+        "drag 414 500 300 500 200 500 114 500",
+        "click 70 124", "shot after.xwd", "save after.txt", "close", "end",
+    }));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    ExpectPaintClean(run);
+    const std::pair<int, int> before = DocumentAreaIn(folder / "before.txt");
+    const std::pair<int, int> after = DocumentAreaIn(folder / "after.txt");
+    EXPECT_NEAR(before.first + 300, after.first, 2) << "from " << before.first;
+    EXPECT_EQ(before.second, after.second);
+    // Snippets' caption label, where it was.
+    const DesktopShot start = DesktopShot::Read(folder / "start.xwd");
+    auto snippets = [&](const char* shot) {
+        return FindArea(DesktopShot::Read(folder / shot), start, kSnippetsLabel[0], kSnippetsLabel[1], kSnippetsLabel[2],
+                        kSnippetsLabel[3]);
+    };
+    const std::pair<int, int> label = snippets("before.xwd");
+    ASSERT_GT(label.first, 600) << "Snippets wide, beside the documents";
+    EXPECT_EQ(label, snippets("after.xwd")) << "Snippets as it was";
+}
+
+}  // namespace
+}  // namespace tw::desktoptest
