@@ -458,6 +458,10 @@ void CKtvPDockManager::AdjustDockingLayout(HDWP hdwp)
         }
     }
 
+    if (m_pKeptSlider != nullptr) {
+        m_pKeptSlider = nullptr;
+        ForgetOwedPaneSizes();
+    }
     m_rectClientAreaBounds = rectRemaining;
     if (m_rectOuterDockArea.IsRectEmpty() || m_bHideAllBars) {
         m_rectOuterDockArea = rectRemaining;
@@ -557,14 +561,6 @@ int CKtvPDockManager::RoomForPanes(CKtvPSlider* pSlider, int nWanted, POSITION p
     }
     nShare = std::min(nShare, nRoom - nOthersMin);
     return std::max(nShare, MinThickness(pSlider, bHorizontal));
-}
-
-void CKtvPDockManager::LayOutKeepingSizeOf(CKtvPSlider* pSlider)
-{
-    m_pKeptSlider = pSlider;
-    AdjustDockingLayout(nullptr);
-    m_pKeptSlider = nullptr;
-    ForgetOwedPaneSizes();
 }
 
 void CKtvPDockManager::ForgetOwedPaneSizes()
@@ -850,6 +846,9 @@ void CKtvPDockManager::RemoveControlBarFromDockManager(CKtvPBaseControlBar* pWnd
     if (POSITION pos = list.Find(pWnd)) {
         list.RemoveAt(pos);
     }
+    if (pWnd == m_pKeptSlider) {
+        m_pKeptSlider = nullptr;
+    }
     if (bDestroy && pWnd != nullptr) {
         pWnd->DestroyWindow();
     }
@@ -982,6 +981,11 @@ void CKtvPDockManager::CalcExpectedDockedRect(CWnd* pWndToDock, CPoint ptMouse, 
 {
     rectResult.SetRectEmpty();
     bDrawTab = FALSE;
+    // No pane is the target until one is found here: an outline along the
+    // frame's edge must not drop the pane beside the pane it passed before.
+    if (ppTargetBar != nullptr) {
+        *ppTargetBar = nullptr;
+    }
     if (::GetKeyState(VK_CONTROL) < 0 || pWndToDock == nullptr) {
         return;
     }

@@ -122,10 +122,10 @@ public:
                      BOOL bHorizontal);
     // The user set the panes' sizes by hand: none is owed room any more.
     void ForgetOwedPaneSizes();
-    // The column of panes just docked keeps the size its drop showed in the
-    // next layout; the others give way, each down to its minimum. The layout
-    // then stands as the user made it: nothing is owed.
-    void LayOutKeepingSizeOf(CKtvPSlider* pSlider);
+    // The column of panes just docked by the user keeps the size its drop
+    // showed in the next layout; the others give way, each down to its
+    // minimum. The layout then stands as the user made it: nothing is owed.
+    void KeepSizeOfDocked(CKtvPSlider* pSlider) { m_pKeptSlider = pSlider; }
     // EnableDocking and EnableAutoHideBars: a dock bar or strip for each requested side not yet present.
     BOOL EnableSides(DWORD dwStyle, BOOL bAutoHide);
     // Brings back what HideBarsInList hid; floating frames are shown with the given command.

@@ -1319,6 +1319,74 @@ std::pair<int, int> DocumentAreaIn(const fs::path& texts)
 constexpr int kUsableWidth = 320;
 constexpr int kUsableHeight = 200;
 
+// Panes let go over the status bar, where the outline lies along the frame's
+// bottom edge below every pane: first the Depot pane dragged by its tab out of
+// the Object pane's group, then, with the Object pane a tab of Output's group
+// above Depot, the Object pane dragged by that tab into the documents and
+// back down. Each docks at the bottom as high as its outline showed, the
+// panes above keep theirs, the documents their room; a restart keeps it all.
+TEST_F(DesktopDockingTest, APaneLetGoAtTheFramesBottomEdgeTakesTheHeightItsOutlineShowed)
+{
+    const DesktopRun run = Run(Steps(kLogOn, {
+        "click 70 124",
+        "shot start.xwd",
+        "hold 90 990 300 700 600 500 600 800 600 1000 600 1015 600 1016",
+        "shot depot-outline.xwd",
+        "release",
+        "click 70 124",
+        "shot depot.xwd",
+        // Object onto Output's caption: the two are a group above Depot.
+        "hold 60 101 200 300 500 500 600 720 600 709 600 710",
+        "release",
+        "shot group.xwd",
+        "hold 84 788 300 600 600 300 600 600 600 900 600 1000 600 1015 600 1016",
+        "shot object-outline.xwd",
+        "release",
+        "shot object.xwd",
+        "save object.txt",
+        "close",
+        "end",
+    }));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    ExpectPaintClean(run);
+    const DesktopShot start = DesktopShot::Read(folder / "start.xwd");
+    const DesktopShot depotOutline = DesktopShot::Read(folder / "depot-outline.xwd");
+    const DesktopShot depot = DesktopShot::Read(folder / "depot.xwd");
+    const DesktopShot group = DesktopShot::Read(folder / "group.xwd");
+    const DesktopShot objectOutline = DesktopShot::Read(folder / "object-outline.xwd");
+    const DesktopShot object = DesktopShot::Read(folder / "object.xwd");
+    constexpr int kColumn = 640;  // down the middle of the documents and the bottom panes
+    constexpr int kBottom = 1004; // the status bar's top
+
+    // Depot: its caption where its outline began, the pane down to the status bar.
+    const int nDepotOutline = FirstChangedRow(start, depotOutline, kColumn, 700, kBottom);
+    ASSERT_GT(nDepotOutline, 700) << "an outline along the bottom edge";
+    const std::vector<int> depotTops = CaptionTops(depot, kColumn, 500);
+    ASSERT_EQ(2u, depotTops.size()) << "Output and Depot below it";
+    EXPECT_NEAR(nDepotOutline, depotTops[1], 1) << "Depot as high as its outline";
+    const int nDepotHeight = kBottom - depotTops[1];
+
+    // Object: the same, Depot and Output's group above it keeping their heights.
+    const std::vector<int> groupTops = CaptionTops(group, kColumn, 500);
+    ASSERT_EQ(2u, groupTops.size()) << "the group and Depot";
+    // From Depot's caption on: the dragged pane's frame is drawn over the group above.
+    const int nObjectOutline = FirstChangedRow(group, objectOutline, kColumn, groupTops[1], kBottom);
+    ASSERT_GE(nObjectOutline, groupTops[1]) << "an outline along the bottom edge";
+    const std::vector<int> tops = CaptionTops(object, kColumn, 300);
+    ASSERT_EQ(3u, tops.size()) << "Output, Depot and Object";
+    EXPECT_NEAR(nObjectOutline, tops[2], 1) << "Object as high as its outline";
+    constexpr int kSlider = 4;  // the splitter between two panes
+    EXPECT_NEAR(nDepotHeight, tops[2] - tops[1] - kSlider, 1) << "Depot keeps its height";
+    EXPECT_GE(tops[1] - tops[0], 60) << "Output keeps its caption and a body";
+    const std::pair<int, int> area = DocumentAreaIn(folder / "object.txt");
+    EXPECT_GE(area.first, kUsableWidth);
+    EXPECT_GE(area.second, kUsableHeight);
+
+    const DesktopRun again = StartAgain({"shot again.xwd", "close", "end"});
+    ASSERT_EQ("0\n", again.exit) << Report(again);
+    EXPECT_EQ(tops, CaptionTops(DesktopShot::Read(folder / "again.xwd"), kColumn, 300)) << "after a restart";
+}
+
 struct SqueezingRoute {
     const char* name;
     std::vector<std::string> steps;  // after the logon
