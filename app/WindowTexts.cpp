@@ -16,6 +16,8 @@
 #include "ui/commandbars/KtvPToolbarComboBoxButton.h"
 #include "ui/controls/KtvPTabView.h"
 #include "ui/controls/KtvPTabWnd.h"
+#include "ui/docking/KtvPDockManager.h"
+#include "ui/docking/KtvPGlobalUtils.h"
 
 namespace tw::app {
 namespace {
@@ -252,6 +254,13 @@ void AppendDocumentTexts(CMainFrame* pMainFrame, CString& texts)
     const LONG_PTR style = ::GetWindowLongPtr(pMainFrame->m_hWndMDIClient, GWL_STYLE);
     CString bars = CString(style & WS_HSCROLL ? "h" : "") + (style & WS_VSCROLL ? "v" : "");
     texts += "document area scroll bars: " + (bars.IsEmpty() ? CString("none") : bars) + "\n";
+    // The room the docked panes leave the documents (their tabs included).
+    if (CKtvPDockManager* pDockManager = globalUtils.GetDockManager(pMainFrame)) {
+        const CRect rectArea = pDockManager->GetClientAreaBounds();
+        CString size;
+        size.Format("document area: %d x %d\n", (int)rectArea.Width(), (int)rectArea.Height());
+        texts += size;
+    }
 }
 
 }  // namespace

@@ -431,8 +431,9 @@ int CKtvPBarContainerManager::RowGrowth(CKtvPDockingControlBar* pNew, DWORD dwAl
     // No more than the document area can spare: short of that the pane shares the target's room.
     if (CKtvPDockManager* pDockManager = globalUtils.GetDockManager(m_pDockSite)) {
         const CRect rectDocument = pDockManager->GetClientAreaBounds();
-        const int nSpare = bRowHorz ? rectDocument.Height() - CKtvPDockManager::m_sizeMinDocumentArea.cy
-                                    : rectDocument.Width() - CKtvPDockManager::m_sizeMinDocumentArea.cx;
+        const CSize sizeMinDocument = pDockManager->GetMinDocumentArea();
+        const int nSpare = bRowHorz ? rectDocument.Height() - sizeMinDocument.cy
+                                    : rectDocument.Width() - sizeMinDocument.cx;
         nGrowth = std::min(nGrowth, std::max(0, nSpare));
     }
     return nGrowth;
@@ -700,12 +701,14 @@ void CKtvPBarContainerManager::GetMinMaxOffset(CKtvPSlider* pSlider, int& nMinOf
     m_pRootContainer->GetMinSize(sizeMin);
     R.DeflateRect(sizeMin.cx, sizeMin.cy);
     CRect C(0, 0, 0, 0);
+    CSize sizeMinDocument(0, 0);
     if (CKtvPDockManager* pDockManager = globalUtils.GetDockManager(m_pDockSite)) {
         C = pDockManager->GetClientAreaBounds();
         m_pDockSite->ClientToScreen(C);
+        sizeMinDocument = pDockManager->GetMinDocumentArea();
     }
     // The document area keeps its minimum beside the panes.
-    C.DeflateRect(CKtvPDockManager::m_sizeMinDocumentArea.cx, CKtvPDockManager::m_sizeMinDocumentArea.cy);
+    C.DeflateRect(sizeMinDocument.cx, sizeMinDocument.cy);
     switch (pSlider->GetCurrentAlignment()) {
     case CBRS_ALIGN_LEFT:
         nMinOffset = R.left - S.left + 1;

@@ -40,8 +40,10 @@ int CKtvPDockManager::m_nDockingBarDockDelay = 220;
 int CKtvPDockManager::m_nDefaultSlideMode = 1;
 int CKtvPDockManager::m_nDockSensitivity = 15;
 BOOL CKtvPDockManager::m_bHideAllIncludesDockingBars = TRUE;
-const CSize CKtvPDockManager::m_sizeMinDocumentArea(100, 100);
+CSize CKtvPDockManager::m_sizeMinDocumentArea(320, 200);
 const TCHAR CKtvPDockManager::m_szSection[] = "KtvPDockManagers";
+
+static int WantedThickness(CKtvPSlider* pSlider, BOOL bHorizontal);
 
 CKtvPDockManager::CKtvPDockManager()
     : m_bEnableAdjustLayout(TRUE),
@@ -389,11 +391,11 @@ void CKtvPDockManager::AdjustDockingLayout(HDWP hdwp)
             int nWanted = bHorizontal ? sizeFixed.cy : sizeFixed.cx;
             auto* pSlider = DYNAMIC_DOWNCAST(CKtvPSlider, pBar);
             if (pSlider != nullptr) {
-                nWanted = std::max(nWanted, pSlider->GetWantedThickness());
+                nWanted = WantedThickness(pSlider, bHorizontal);
             }
             int nGiven = nWanted;
             if (pSlider != nullptr) {
-                nGiven = std::min(nWanted, RoomForPanes(pSlider, pos, rectRemaining, bHorizontal));
+                nGiven = std::min(nWanted, RoomForPanes(pSlider, nWanted, pos, rectRemaining, bHorizontal));
             }
             if (bHorizontal) {
                 rectBar.bottom = rectBar.top + nGiven;
@@ -456,6 +458,10 @@ void CKtvPDockManager::AdjustDockingLayout(HDWP hdwp)
         }
     }
 
+    if (m_pKeptSlider != nullptr) {
+        m_pKeptSlider = nullptr;
+        ForgetOwedPaneSizes();
+    }
     m_rectClientAreaBounds = rectRemaining;
     if (m_rectOuterDockArea.IsRectEmpty() || m_bHideAllBars) {
         m_rectOuterDockArea = rectRemaining;
@@ -487,6 +493,22 @@ void CKtvPDockManager::AdjustDockingLayout(HDWP hdwp)
         m_bInSecondLayoutPass = FALSE;
     }
 }
+CSize CKtvPDockManager::GetMinDocumentArea() const
+{
+    CRect rectScreen(0, 0, ::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN));
+    if (m_pParentWnd != nullptr && m_pParentWnd->GetSafeHwnd() != nullptr) {
+        CRect rectFrame;
+        m_pParentWnd->GetWindowRect(rectFrame);
+        MONITORINFO mi{};
+        mi.cbSize = sizeof(MONITORINFO);
+        if (::GetMonitorInfo(::MonitorFromPoint(rectFrame.CenterPoint(), MONITOR_DEFAULTTONEAREST), &mi)) {
+            rectScreen = mi.rcWork;
+        }
+    }
+    return CSize(std::min((int)m_sizeMinDocumentArea.cx, (int)rectScreen.Width() / 2),
+                 std::min((int)m_sizeMinDocumentArea.cy, (int)rectScreen.Height() / 2));
+}
+
 // The thickness a column of docked panes needs at least: its panes' minimum
 // and its slider.
 static int MinThickness(CKtvPSlider* pSlider, BOOL bHorizontal)
@@ -498,24 +520,56 @@ static int MinThickness(CKtvPSlider* pSlider, BOOL bHorizontal)
     return (bHorizontal ? sizeMin.cy : sizeMin.cx) + pSlider->GetWidth();
 }
 
+// How thick a column of docked panes would be with room enough: as it is, or
+// as it was before a frame too small cut it.
+static int WantedThickness(CKtvPSlider* pSlider, BOOL bHorizontal)
+{
+    const CSize sizeFixed = pSlider->CalcFixedLayout(FALSE, bHorizontal);
+    return std::max((int)(bHorizontal ? sizeFixed.cy : sizeFixed.cx), pSlider->GetWantedThickness());
+}
+
 // How thick a column of docked panes may be, so that the document area keeps
 // its minimum beside it and the columns laid out after it on the same axis
-// (from posNext on) their minimum; never below its own minimum (a frame too
-// small for all of them cuts the document area first).
-int CKtvPDockManager::RoomForPanes(CKtvPSlider* pSlider, POSITION posNext, const CRect& rectRemaining,
+// (from posNext on) their share: where all cannot have what they want, each
+// has the same part of it, and never less than its minimum (a frame too small
+// for the panes' minimums cuts the document area).
+int CKtvPDockManager::RoomForPanes(CKtvPSlider* pSlider, int nWanted, POSITION posNext, const CRect& rectRemaining,
                                    BOOL bHorizontal)
 {
-    const int nRoom = bHorizontal ? rectRemaining.Height() : rectRemaining.Width();
-    int nOthers = 0;
+    const CSize sizeDocument = GetMinDocumentArea();
+    const int nRoom = (bHorizontal ? rectRemaining.Height() : rectRemaining.Width()) -
+                      (bHorizontal ? sizeDocument.cy : sizeDocument.cx);
+    int nOthersMin = 0;
+    int nOthersWanted = 0;
+    int nKept = 0;  // what the column kept at its size takes, when it is laid out later
     for (POSITION pos = posNext; pos != nullptr;) {
         auto* pOther = DYNAMIC_DOWNCAST(CKtvPSlider, m_lstControlBars.GetNext(pos));
         if (pOther != nullptr && pOther->IsDefault() && !pOther->IsAutoHideMode() &&
             IsWindowVisibleStyle(pOther) && pOther->IsHorizontal() == bHorizontal) {
-            nOthers += MinThickness(pOther, bHorizontal);
+            nOthersMin += MinThickness(pOther, bHorizontal);
+            if (pOther == m_pKeptSlider) {
+                nKept = WantedThickness(pOther, bHorizontal);
+            } else {
+                nOthersWanted += WantedThickness(pOther, bHorizontal);
+            }
         }
     }
-    const int nDocument = bHorizontal ? m_sizeMinDocumentArea.cy : m_sizeMinDocumentArea.cx;
-    return std::max(nRoom - nDocument - nOthers, MinThickness(pSlider, bHorizontal));
+    int nShare = nWanted;
+    const int nShared = nRoom - nKept;
+    if (pSlider != m_pKeptSlider && nWanted + nOthersWanted > nShared) {
+        nShare = nShared <= 0 ? 0 : (int)((long long)nWanted * nShared / (nWanted + nOthersWanted));
+    }
+    nShare = std::min(nShare, nRoom - nOthersMin);
+    return std::max(nShare, MinThickness(pSlider, bHorizontal));
+}
+
+void CKtvPDockManager::ForgetOwedPaneSizes()
+{
+    for (POSITION pos = m_lstControlBars.GetHeadPosition(); pos != nullptr;) {
+        if (auto* pSlider = DYNAMIC_DOWNCAST(CKtvPSlider, m_lstControlBars.GetNext(pos))) {
+            pSlider->SetWantedThickness(0);
+        }
+    }
 }
 
 BOOL CKtvPDockManager::OnMoveMiniFrame(CWnd* pFrame)
@@ -792,6 +846,9 @@ void CKtvPDockManager::RemoveControlBarFromDockManager(CKtvPBaseControlBar* pWnd
     if (POSITION pos = list.Find(pWnd)) {
         list.RemoveAt(pos);
     }
+    if (pWnd == m_pKeptSlider) {
+        m_pKeptSlider = nullptr;
+    }
     if (bDestroy && pWnd != nullptr) {
         pWnd->DestroyWindow();
     }
@@ -924,6 +981,11 @@ void CKtvPDockManager::CalcExpectedDockedRect(CWnd* pWndToDock, CPoint ptMouse, 
 {
     rectResult.SetRectEmpty();
     bDrawTab = FALSE;
+    // No pane is the target until one is found here: an outline along the
+    // frame's edge must not drop the pane beside the pane it passed before.
+    if (ppTargetBar != nullptr) {
+        *ppTargetBar = nullptr;
+    }
     if (::GetKeyState(VK_CONTROL) < 0 || pWndToDock == nullptr) {
         return;
     }

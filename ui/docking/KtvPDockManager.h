@@ -118,7 +118,14 @@ public:
     void AlignByRect(const CRect& rect, CRect& rectResult, DWORD dwAlignment, BOOL bHorizontal,
                      BOOL bResizable);
     void SetAutoHideDockBarOffsets();
-    int RoomForPanes(CKtvPSlider* pSlider, POSITION posNext, const CRect& rectRemaining, BOOL bHorizontal);
+    int RoomForPanes(CKtvPSlider* pSlider, int nWanted, POSITION posNext, const CRect& rectRemaining,
+                     BOOL bHorizontal);
+    // The user set the panes' sizes by hand: none is owed room any more.
+    void ForgetOwedPaneSizes();
+    // The column of panes just docked by the user keeps the size its drop
+    // showed in the next layout; the others give way, each down to its
+    // minimum. The layout then stands as the user made it: nothing is owed.
+    void KeepSizeOfDocked(CKtvPSlider* pSlider) { m_pKeptSlider = pSlider; }
     // EnableDocking and EnableAutoHideBars: a dock bar or strip for each requested side not yet present.
     BOOL EnableSides(DWORD dwStyle, BOOL bAutoHide);
     // Brings back what HideBarsInList hid; floating frames are shown with the given command.
@@ -156,9 +163,13 @@ public:
     static int m_nDockSensitivity;
     static BOOL m_bHideAllIncludesDockingBars;
     static const TCHAR m_szSection[];
-    // The least the view keeps beside the docked panes: room for a document's
-    // tab and a few lines of it, whatever panes are docked, dragged or loaded.
-    static const CSize m_sizeMinDocumentArea;
+    // The least the view keeps beside the docked panes: room for a query
+    // window's tab label, some lines of its editor and its result tabs,
+    // whatever panes are docked, dragged, shown or loaded.
+    static CSize m_sizeMinDocumentArea;
+    // That room on this frame's screen: less on a screen too small to hold it
+    // beside panes (half the screen at most each way).
+    CSize GetMinDocumentArea() const;
 
 protected:
     BOOL m_bEnableAdjustLayout;
@@ -186,6 +197,7 @@ protected:
     BOOL m_bReserveBottomBand;
     BOOL m_bInAdjustLayout;
     BOOL m_bInSecondLayoutPass = FALSE;
+    CKtvPSlider* m_pKeptSlider = nullptr;
     BOOL m_bInRecalcLayout;
     BOOL m_bLastLoadFailed;
     CList<HWND, HWND> m_lstFramesHiddenOnDeactivate;
@@ -207,6 +219,7 @@ protected:
     void RestoreToolbarLikeBars();
     void ListLoadedBars();
     void JoinFixedPanesToLoadedSplits();
+    void RestoreFixedPaneSizes();
     CRect StoredPlaceOf(CKtvPBaseControlBar* pPane) const;
     BOOL IsPinnedByPendingRecord(const CKtvPBaseControlBar* pPane) const;
     void PlacePendingBars();

@@ -585,6 +585,7 @@ void CKtvPDockManager::SetDockState()
     PlacePendingBars();
     ListLoadedBars();
     JoinFixedPanesToLoadedSplits();
+    RestoreFixedPaneSizes();
     ApplyAutoHideRecords();
     m_bEnableAdjustLayout = bAdjustBefore;
     AdjustDockingLayout(nullptr);
@@ -753,6 +754,41 @@ void CKtvPDockManager::JoinFixedPanesToLoadedSplits()
                                    SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
             }
         }
+    }
+}
+
+// A pane that cannot move stays out of the stored layout, alone in the split
+// the program docked it in; the size its user gave it comes back from its own
+// stored docked rectangle, so its column is as wide (or its row as high) as
+// it was left.
+void CKtvPDockManager::RestoreFixedPaneSizes()
+{
+    for (POSITION pos = m_lstControlBars.GetHeadPosition(); pos != nullptr;) {
+        CKtvPDockingControlBar* pBar = AsDockingBar(m_lstControlBars.GetNext(pos));
+        if (pBar == nullptr || pBar->CanFloat() || !pBar->IsRestoredFromRegistry() ||
+            m_lstPendingBars.Find(pBar) != nullptr) {
+            continue;
+        }
+        CKtvPSlider* pSlider = pBar->GetDefaultSlider();
+        if (pSlider == nullptr || m_lstPendingBars.Find(pSlider) != nullptr || pSlider->GetFirstControlBar() != pBar) {
+            continue;
+        }
+        CRect rect = pBar->GetRecentDockInfo().GetLayoutRect(TRUE);
+        rect.NormalizeRect();
+        if (rect.IsRectEmpty()) {
+            continue;
+        }
+        CRect rectNow;
+        pBar->GetWindowRect(rectNow);
+        m_pParentWnd->ScreenToClient(rectNow);
+        // Only its thickness across the side: the layout places it along the side.
+        if (pSlider->IsHorizontal()) {
+            rectNow.bottom = rectNow.top + rect.Height();
+        } else {
+            rectNow.right = rectNow.left + rect.Width();
+        }
+        pBar->SetWindowPos(nullptr, rectNow.left, rectNow.top, rectNow.Width(), rectNow.Height(),
+                           SWP_NOZORDER | SWP_NOACTIVATE);
     }
 }
 

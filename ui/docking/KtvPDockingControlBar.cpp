@@ -1034,6 +1034,16 @@ CKtvPBaseControlBar* CKtvPDockingControlBar::DockAtCursor(BOOL& bDocked)
                 return nullptr;
             }
         }
+        // An outline along a side of the frame, at its outer edge or beside
+        // the documents: the pane docks there, as high or wide as it showed.
+        DWORD dwSide = 0;
+        BOOL bOuterEdge = FALSE;
+        if (pShownTarget == nullptr && !bDrawTab && !rectShown.IsRectEmpty() &&
+            pDockManager->FindMiniFrameAtPoint(pt, pDragged, TRUE) == nullptr &&
+            pDockManager->IsPointNearDockBar(pt, dwSide, bOuterEdge) && (dwSide & GetEnabledAlignment()) != 0) {
+            bDocked = DockToFrameWindow(dwSide, &rectShown, KTVP_DT_DOCK_LAST, nullptr, -1, bOuterEdge);
+            return nullptr;
+        }
     }
     CWnd* pTargetWnd = nullptr;
     const int nStatus = GetDockTargetAtCursor(CKtvPDockManager::m_nDockSensitivity, pTargetWnd);
@@ -1240,6 +1250,10 @@ BOOL CKtvPDockingControlBar::DockToFrameWindow(DWORD dwAlignment, LPCRECT lpRect
     ShowCaption(TRUE);
     if (!IsWindowVisible()) {
         ShowWindow(SW_SHOW);
+    }
+    // Moved here by the user, it takes the size it was given, the others give way.
+    if (pDockManager != nullptr && (bWasFloating || bWasDocked) && !g_bKtvRestoringDockState) {
+        pDockManager->KeepSizeOfDocked(pSlider);
     }
     AdjustDockingLayout(nullptr);
     OnAfterDock(this, nullptr, KTVP_DM_UNKNOWN);

@@ -487,6 +487,7 @@ BOOL CKtvPMultiMiniFrameWnd::DockLayoutAtFrameSide(CKtvPDockManager* pDockManage
         pSlider->DestroyWindow();
         return FALSE;
     }
+    pDockManager->KeepSizeOfDocked(pSlider);
     return TRUE;
 }
 

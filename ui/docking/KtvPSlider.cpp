@@ -9,6 +9,7 @@
 #include "ui/commandbars/KtvPMemDC.h"
 #include "ui/docking/KtvPBarContainer.h"
 #include "ui/docking/KtvPBarContainerManager.h"
+#include "ui/docking/KtvPDockManager.h"
 #include "ui/docking/KtvPDockingControlBar.h"
 #include "ui/docking/KtvPGlobalUtils.h"
 #include "ui/frames/KtvPGlobalData.h"
@@ -149,8 +150,12 @@ void CKtvPSlider::MoveSlider(CSize sizeOffset, BOOL)
         return;
     }
     if (m_pContainerManager != nullptr) {
-        // The user sets the size here: nothing is owed from an earlier cut.
+        // The user sets the size here: nothing is owed from an earlier cut, to
+        // this pane or another, so room freed goes to the document area.
         m_nWantedThickness = 0;
+        if (CKtvPDockManager* pManager = globalUtils.GetDockManager(m_pDockSite)) {
+            pManager->ForgetOwedPaneSizes();
+        }
         HDWP hdwp = ::BeginDeferWindowPos(50);
         m_pContainerManager->OnMoveInnerSlider(this, 0, nOffset, hdwp);
         if (hdwp != nullptr) {

@@ -1138,6 +1138,9 @@ INSTANTIATE_TEST_SUITE_P(
                       ArrangedLayout{"ObjectInsideSnippetsOutputPinned",
                                      {"drag 60 101 300 300 800 400 1150 500 1176 500 1176 501", "click " + At(kOutputPin)},
                                      "1050 124"},
+                      // The Snippets pane, which cannot be moved, widened by
+                      // the splitter at its left.
+                      ArrangedLayout{"SnippetsWidened", {"drag 1178 500 1100 500 900 500 780 500 780 501"}},
                       // The Output pane docked above the Snippets pane, in its column.
                       ArrangedLayout{"OutputAboveSnippets",
                                      {"dblclick " + At(kOutputCaption), "drag 400 916 800 600 1100 500 1230 250 1230 251"}},
@@ -1373,4 +1376,165 @@ TEST_F(DesktopDockingTest, ADraggedPaneShowsOneOutlineAtATimeAndDocksWhereTheLas
     EXPECT_EQ(CaptionTops(tabbed, 600, 500), CaptionTops(tabbed, 60, 80)) << "the left side empty";
 }
 
+}  // namespace tw::desktoptest
+
+namespace tw::desktoptest {
+namespace {
+
+// The size of the document area, as the program's window texts saved in the
+// file give it; (-1, -1) when they name none.
+std::pair<int, int> DocumentAreaIn(const fs::path& texts)
+{
+    std::istringstream lines(DesktopFileText(texts));
+    for (std::string line; std::getline(lines, line);) {
+        int cx = -1, cy = -1;
+        if (std::sscanf(line.c_str(), "document area: %d x %d", &cx, &cy) == 2)
+            return {cx, cy};
+    }
+    return {-1, -1};
+}
+
+// Room for a query window's tab label, some lines of its editor and its result tabs.
+constexpr int kUsableWidth = 320;
+constexpr int kUsableHeight = 200;
+
+// Panes let go over the status bar, where the outline lies along the frame's
+// bottom edge below every pane: first the Depot pane dragged by its tab out of
+// the Object pane's group, then, with the Object pane a tab of Output's group
+// above Depot, the Object pane dragged by that tab into the documents and
+// back down. Each docks at the bottom as high as its outline showed, the
+// panes above keep theirs, the documents their room; a restart keeps it all.
+TEST_F(DesktopDockingTest, APaneLetGoAtTheFramesBottomEdgeTakesTheHeightItsOutlineShowed)
+{
+    const DesktopRun run = Run(Steps(kLogOn, {
+        "click 70 124",
+        "shot start.xwd",
+        "hold 90 990 300 700 600 500 600 800 600 1000 600 1015 600 1016",
+        "shot depot-outline.xwd",
+        "release",
+        "click 70 124",
+        "shot depot.xwd",
+        // Object onto Output's caption: the two are a group above Depot.
+        "hold 60 101 200 300 500 500 600 720 600 709 600 710",
+        "release",
+        "shot group.xwd",
+        "hold 84 788 300 600 600 300 600 600 600 900 600 1000 600 1015 600 1016",
+        "shot object-outline.xwd",
+        "release",
+        "shot object.xwd",
+        "save object.txt",
+        "close",
+        "end",
+    }));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    ExpectPaintClean(run);
+    const DesktopShot start = DesktopShot::Read(folder / "start.xwd");
+    const DesktopShot depotOutline = DesktopShot::Read(folder / "depot-outline.xwd");
+    const DesktopShot depot = DesktopShot::Read(folder / "depot.xwd");
+    const DesktopShot group = DesktopShot::Read(folder / "group.xwd");
+    const DesktopShot objectOutline = DesktopShot::Read(folder / "object-outline.xwd");
+    const DesktopShot object = DesktopShot::Read(folder / "object.xwd");
+    constexpr int kColumn = 640;  // down the middle of the documents and the bottom panes
+    constexpr int kBottom = 1004; // the status bar's top
+
+    // Depot: its caption where its outline began, the pane down to the status bar.
+    const int nDepotOutline = FirstChangedRow(start, depotOutline, kColumn, 700, kBottom);
+    ASSERT_GT(nDepotOutline, 700) << "an outline along the bottom edge";
+    const std::vector<int> depotTops = CaptionTops(depot, kColumn, 500);
+    ASSERT_EQ(2u, depotTops.size()) << "Output and Depot below it";
+    EXPECT_NEAR(nDepotOutline, depotTops[1], 1) << "Depot as high as its outline";
+    const int nDepotHeight = kBottom - depotTops[1];
+
+    // Object: the same, Depot and Output's group above it keeping their heights.
+    const std::vector<int> groupTops = CaptionTops(group, kColumn, 500);
+    ASSERT_EQ(2u, groupTops.size()) << "the group and Depot";
+    // From Depot's caption on: the dragged pane's frame is drawn over the group above.
+    const int nObjectOutline = FirstChangedRow(group, objectOutline, kColumn, groupTops[1], kBottom);
+    ASSERT_GE(nObjectOutline, groupTops[1]) << "an outline along the bottom edge";
+    const std::vector<int> tops = CaptionTops(object, kColumn, 300);
+    ASSERT_EQ(3u, tops.size()) << "Output, Depot and Object";
+    EXPECT_NEAR(nObjectOutline, tops[2], 1) << "Object as high as its outline";
+    constexpr int kSlider = 4;  // the splitter between two panes
+    EXPECT_NEAR(nDepotHeight, tops[2] - tops[1] - kSlider, 1) << "Depot keeps its height";
+    EXPECT_GE(tops[1] - tops[0], 60) << "Output keeps its caption and a body";
+    const std::pair<int, int> area = DocumentAreaIn(folder / "object.txt");
+    EXPECT_GE(area.first, kUsableWidth);
+    EXPECT_GE(area.second, kUsableHeight);
+
+    const DesktopRun again = StartAgain({"shot again.xwd", "close", "end"});
+    ASSERT_EQ("0\n", again.exit) << Report(again);
+    EXPECT_EQ(tops, CaptionTops(DesktopShot::Read(folder / "again.xwd"), kColumn, 300)) << "after a restart";
+}
+
+struct SqueezingRoute {
+    const char* name;
+    std::vector<std::string> steps;  // after the logon
+};
+
+// Each way of giving the panes more room than the screen has: splitters
+// dragged across the documents, a pane docked back beside a pane widened
+// meanwhile, the screen made small under wide panes. The documents keep room
+// for a query window, then and after a restart.
+TEST_F(DesktopDockingTest, TheDocumentAreaKeepsRoomForAQueryWindow)
+{
+    const std::vector<SqueezingRoute> routes = {
+        {"SplittersDraggedAcross",
+         {"key alt+v", "key p", "key alt+v", "key h", "shot shown.xwd",  // Project and Object Search shown
+          "drag 901 500 600 500 300 500 5 500", "drag 600 902 600 600 600 300 600 60"}},
+        {"PaneDockedBackBesideAWidenedPane",
+         {"drag 201 400 400 400 600 400", "dblclick 60 101", "shot floated.xwd",
+          "drag 1177 500 900 500 700 500 500 500", "dblclick 100 104"}},
+        {"ScreenMadeSmall", {"drag 201 400 400 400 600 400", "drag 800 902 800 750 800 600", "size 800 600"}},
+    };
+    for (const SqueezingRoute& route : routes) {
+        SCOPED_TRACE(route.name);
+        StartAfresh();
+        const std::string name = route.name;
+        const DesktopRun run = Run(Steps(Steps(kLogOn, route.steps),
+                                         {"click 70 124", "shot " + name + ".xwd", "save " + name + ".txt", "close", "end"}));
+        ASSERT_EQ("0\n", run.exit) << Report(run);
+        ExpectPaintClean(run);
+        const std::pair<int, int> area = DocumentAreaIn(folder / (name + ".txt"));
+        EXPECT_GE(area.first, kUsableWidth) << area.first << " x " << area.second;
+        EXPECT_GE(area.second, kUsableHeight) << area.first << " x " << area.second;
+
+        const DesktopRun again = StartAgain({"shot " + name + "-again.xwd", "save " + name + "-again.txt", "close", "end"});
+        ASSERT_EQ("0\n", again.exit) << Report(again);
+        const std::pair<int, int> areaAgain = DocumentAreaIn(folder / (name + "-again.txt"));
+        EXPECT_GE(areaAgain.first, kUsableWidth) << "after a restart: " << areaAgain.first << " x " << areaAgain.second;
+        EXPECT_GE(areaAgain.second, kUsableHeight) << "after a restart: " << areaAgain.first << " x " << areaAgain.second;
+    }
+}
+
+// The Object pane docked back beside the widened Snippets pane, both sharing
+// what the documents leave: the Object pane's splitter dragged 300 pixels to
+// the left gives those pixels to the documents, and Snippets stays as it is.
+TEST_F(DesktopDockingTest, RoomASplitterFreesGoesToTheDocuments)
+{
+    const DesktopRun run = Run(Steps(kLogOn, {
+        "shot start.xwd",
+        "drag 201 400 400 400 600 400", "dblclick 60 101", "shot floated.xwd",
+        "drag 1177 500 900 500 700 500 500 500", "dblclick 100 104",
+        "click 70 124", "shot before.xwd", "save before.txt",
+        "drag 414 500 300 500 200 500 114 500",
+        "click 70 124", "shot after.xwd", "save after.txt", "close", "end",
+    }));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    ExpectPaintClean(run);
+    const std::pair<int, int> before = DocumentAreaIn(folder / "before.txt");
+    const std::pair<int, int> after = DocumentAreaIn(folder / "after.txt");
+    EXPECT_NEAR(before.first + 300, after.first, 2) << "from " << before.first;
+    EXPECT_EQ(before.second, after.second);
+    // Snippets' caption label, where it was.
+    const DesktopShot start = DesktopShot::Read(folder / "start.xwd");
+    auto snippets = [&](const char* shot) {
+        return FindArea(DesktopShot::Read(folder / shot), start, kSnippetsLabel[0], kSnippetsLabel[1], kSnippetsLabel[2],
+                        kSnippetsLabel[3]);
+    };
+    const std::pair<int, int> label = snippets("before.xwd");
+    ASSERT_GT(label.first, 600) << "Snippets wide, beside the documents";
+    EXPECT_EQ(label, snippets("after.xwd")) << "Snippets as it was";
+}
+
+}  // namespace
 }  // namespace tw::desktoptest

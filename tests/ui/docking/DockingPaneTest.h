@@ -101,7 +101,19 @@ protected:
     {
         KtvPrepareUiTest();
         DockFrameTest::SetUp();
+        // The frames here are a few hundred pixels: the document area keeps
+        // the room a small screen leaves it, as the tests of its minimum say.
+        m_sizeMinDocumentBefore = CKtvPDockManager::m_sizeMinDocumentArea;
+        CKtvPDockManager::m_sizeMinDocumentArea = CSize(100, 100);
     }
+
+    void TearDown() override
+    {
+        CKtvPDockManager::m_sizeMinDocumentArea = m_sizeMinDocumentBefore;
+        DockFrameTest::TearDown();
+    }
+
+    CSize m_sizeMinDocumentBefore;
 
     TestPane* AddPane(UINT nID, int cx, int cy, COLORREF clr = RGB(255, 255, 255), DWORD dwStyle = kPaneStyle,
                       LPCTSTR lpszCaption = "Pane")

@@ -315,6 +315,39 @@ TEST_F(DockStateTest, ALayoutStoredWithoutRoomForTheDocumentAreaIsRepairedWhenRe
     }
 }
 
+// With the program's minimum for the document area: a layout whose panes
+// leave the documents less than that, read in a smaller frame, gives each
+// side's pane the same part of what the documents can spare.
+TEST_F(DockStateTest, ARepairedLayoutSharesTheRoomLeftInProportion)
+{
+    CKtvPDockManager::m_sizeMinDocumentArea = CSize(320, 200);
+    NewFrame(1200, 600);
+    Pane(1, CBRS_ALIGN_LEFT);
+    Pane(3, CBRS_ALIGN_RIGHT);
+    m_panes[1]->GetDefaultSlider()->MoveSlider(CSize(360, 0));
+    m_panes[3]->GetDefaultSlider()->MoveSlider(CSize(-160, 0));
+    Pump();
+    const int nLeft = Rect(m_panes[1]).Width();
+    const int nRight = Rect(m_panes[3]).Width();
+    ASSERT_EQ(500, nLeft);
+    ASSERT_EQ(300, nRight);
+    ASSERT_TRUE(manager->SaveState("Wide", kFrameID));
+
+    NewFrame(800, 500);
+    Pane(1, CBRS_ALIGN_LEFT);
+    Pane(3, CBRS_ALIGN_RIGHT);
+    ASSERT_TRUE(manager->LoadState("Wide", kFrameID));
+    manager->SetDockState();
+    Pump();
+    ASSERT_EQ(CSize(320, 200), manager->GetMinDocumentArea());
+    const CRect rectView = manager->GetClientAreaBounds();
+    EXPECT_GE(rectView.Width(), 320) << "(" << rectView.left << ", " << rectView.right << ")";
+    EXPECT_LE(rectView.Width(), 330) << "the panes keep what the documents can spare";
+    const double dStored = double(nLeft) / nRight;
+    const double dRead = double(Rect(m_panes[1]).Width()) / Rect(m_panes[3]).Width();
+    EXPECT_NEAR(dStored, dRead, 0.05) << Rect(m_panes[1]).Width() << " and " << Rect(m_panes[3]).Width();
+}
+
 // Where a stored value holds the given run of ints, by byte offset (records of
 // strings leave the ints after them at any offset).
 std::vector<size_t> RunsOf(const std::vector<BYTE>& bytes, const std::vector<int>& run)
