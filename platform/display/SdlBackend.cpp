@@ -17,6 +17,7 @@
 
 #include "platform/display/X11Focus.h"
 #include "platform/win32/kernel/ProcessClock.h"
+#include "platform/win32/kernel/ThreadEnd.h"
 #include "platform/win32/kernel/Utf8Text.h"
 
 namespace tw::display {
@@ -76,6 +77,10 @@ int OnDisplayConnectionLost(void*)
     if (g_displayLost.exchange(true))
         _exit(1);  // lost again while ending: end at once
     std::fputs("tarnwick: the connection to the display was lost; the program ends\n", stderr);
+    // The windows end first, freeing what they hold, while what their last
+    // messages use is still there: exit() ends this thread's own objects
+    // before anything else.
+    tw::RunThreadEndHookBeforeExit();
     std::exit(1);
 }
 

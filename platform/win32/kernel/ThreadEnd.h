@@ -8,4 +8,9 @@ namespace tw {
 // touches them while the process is ending.
 using ThreadEndHook = void (*)();
 void SetThreadEndHook(ThreadEndHook hook);
+// Runs the hook on the calling thread now, whoever started it: for a thread
+// about to end the process with exit(), which destroys the thread's
+// thread-locals before anything else, while its windows' last messages may
+// still need them.
+void RunThreadEndHookBeforeExit();
 }  // namespace tw

@@ -154,6 +154,12 @@ void SetThreadEndHook(ThreadEndHook hook)
     thread_detail::g_threadEndHook = hook;
 }
 
+void RunThreadEndHookBeforeExit()
+{
+    if (const ThreadEndHook hook = thread_detail::g_threadEndHook.load())
+        hook();
+}
+
 }  // namespace tw
 
 using tw::thread_detail::ThreadObject;

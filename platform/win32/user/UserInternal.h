@@ -106,8 +106,9 @@ void CloseProgramAsItsUser();
 
 namespace tw::user {
 
-// A thread ended: its windows go with it, without messages (nobody is left to
-// handle them), as on the platform.
+// A thread is ending: its windows go with it. On that thread itself they get
+// WM_DESTROY and WM_NCDESTROY first, as from DestroyWindow, so what they own
+// is freed; from another thread they go without messages.
 void ForgetThreadWindows(DWORD threadId);
 
 }  // namespace tw::user

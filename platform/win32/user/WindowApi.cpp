@@ -54,8 +54,20 @@ void NotifyParents(HWND hwnd, UINT event)
     }
 }
 
+// Whether a window dying with its thread gets its messages: only the ending
+// thread's own windows do; another thread's window inside them goes without,
+// as its thread may be waiting on this one.
+bool TakesItsMessages(HWND hwnd, DWORD onlyThread)
+{
+    if (onlyThread == 0)
+        return true;
+    UserGuard guard(UserMutex());
+    Window* w = Tree().Find(hwnd);
+    return w && w->threadId == onlyThread;
+}
+
 // WM_DESTROY goes to a window before its children.
-void SendDestroyMessages(HWND hwnd)
+void SendDestroyMessages(HWND hwnd, DWORD onlyThread = 0)
 {
     {
         UserGuard guard(UserMutex());
@@ -64,7 +76,8 @@ void SendDestroyMessages(HWND hwnd)
             return;
         w->destroySent = true;
     }
-    SendMessage(hwnd, WM_DESTROY, 0, 0);
+    if (TakesItsMessages(hwnd, onlyThread))
+        SendMessage(hwnd, WM_DESTROY, 0, 0);
     std::vector<HWND> children;
     {
         UserGuard guard(UserMutex());
@@ -75,7 +88,7 @@ void SendDestroyMessages(HWND hwnd)
             children.push_back(c->handle);
     }
     for (HWND child : children)
-        SendDestroyMessages(child);
+        SendDestroyMessages(child, onlyThread);
 }
 
 void ReleaseWindow(Window* w)
@@ -89,7 +102,7 @@ void ReleaseWindow(Window* w)
 }
 
 // WM_NCDESTROY goes to the children first and to the window last; then the handle dies.
-void SendNcDestroyMessages(HWND hwnd)
+void SendNcDestroyMessages(HWND hwnd, DWORD onlyThread = 0)
 {
     std::vector<HWND> children;
     {
@@ -101,8 +114,9 @@ void SendNcDestroyMessages(HWND hwnd)
             children.push_back(c->handle);
     }
     for (HWND child : children)
-        SendNcDestroyMessages(child);
-    SendMessage(hwnd, WM_NCDESTROY, 0, 0);
+        SendNcDestroyMessages(child, onlyThread);
+    if (TakesItsMessages(hwnd, onlyThread))
+        SendMessage(hwnd, WM_NCDESTROY, 0, 0);
     ForgetWindowInput(hwnd);
     HMENU barMenu = nullptr;
     {
@@ -271,30 +285,58 @@ bool ClassMatches(const Window* w, LPCSTR wanted)
 
 void ForgetThreadWindows(DWORD threadId)
 {
-    UserGuard guard(UserMutex());
-    // Handles, not pointers: a window's subtree may hold a later doomed window,
-    // which is freed with it before its own turn comes.
-    std::vector<HWND> doomed;
-    Tree().ForEach(Tree().Desktop(), [&](Window* w) {
-        if (w != Tree().Desktop() && w->threadId == threadId)
-            doomed.push_back(w->handle);
-    });
-    for (HWND handle : doomed) {
-        Window* w = Tree().Find(handle);
-        if (!w)
-            continue;
-        // Whatever lies inside goes too, whichever thread made it.
-        std::vector<Window*> subtree;
-        Tree().ForEach(w, [&](Window* x) { subtree.push_back(x); });
-        for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) {
-            Window* x = *it;
-            if (Tree().focus == x->handle)
-                Tree().focus = nullptr;
-            if (Tree().active == x->handle)
-                Tree().active = nullptr;
-            if (Tree().capture == x->handle)
-                Tree().capture = nullptr;
-            window_api_detail::ReleaseWindow(x);
+    namespace d = window_api_detail;
+    // The ending thread is still here to take its windows' last messages, so
+    // they end as DestroyWindow ends them and free what their procedures keep
+    // (a control's state, a framework object); nothing is hidden or activated
+    // on the way, so the screen and other threads are left alone. Called from
+    // another thread, nobody is left to take them. A window their handlers
+    // make meanwhile is ended in the next round; the last round sends nothing.
+    const DWORD messagesTo = threadId == MessageQueue::CurrentThreadId() ? threadId : 0;
+    constexpr int kRounds = 3;
+    for (int round = 0; round <= kRounds; ++round) {
+        // Handles, not pointers: a window's subtree may hold a later doomed
+        // window, which is freed with it before its own turn comes.
+        std::vector<HWND> doomed;
+        {
+            UserGuard guard(UserMutex());
+            Tree().ForEach(Tree().Desktop(), [&](Window* w) {
+                if (w != Tree().Desktop() && w->threadId == threadId)
+                    doomed.push_back(w->handle);
+            });
+        }
+        if (doomed.empty())
+            return;
+        const DWORD talkTo = round < kRounds ? messagesTo : 0;
+        for (HWND handle : doomed) {
+            {
+                UserGuard guard(UserMutex());
+                Window* w = Tree().Find(handle);
+                if (!w)
+                    continue;
+                // Whatever lies inside goes too, whichever thread made it.
+                Tree().ForEach(w, [](Window* x) {
+                    x->destroying = true;
+                    if (Tree().focus == x->handle)
+                        Tree().focus = nullptr;
+                    if (Tree().active == x->handle)
+                        Tree().active = nullptr;
+                    if (Tree().capture == x->handle)
+                        Tree().capture = nullptr;
+                });
+            }
+            if (talkTo != 0) {
+                d::SendDestroyMessages(handle, talkTo);
+                d::SendNcDestroyMessages(handle, talkTo);
+            }
+            UserGuard guard(UserMutex());
+            Window* w = Tree().Find(handle);
+            if (!w)
+                continue;
+            std::vector<Window*> subtree;
+            Tree().ForEach(w, [&](Window* x) { subtree.push_back(x); });
+            for (auto it = subtree.rbegin(); it != subtree.rend(); ++it)
+                d::ReleaseWindow(*it);
         }
     }
 }

@@ -1,9 +1,12 @@
+#include <atomic>
 #include <cstring>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "platform/win32/kernel/ProcessClock.h"
+#include "platform/win32/kernel/Sync.h"
+#include "platform/win32/kernel/Threads.h"
 #include "tests/platform/comctl/CommonControlTest.h"
 
 namespace tw::comctl::test {
@@ -454,6 +457,77 @@ TEST_F(TreeTest, NoSidewaysScrollingWhenTheStyleForbidsIt)
     insert.item.pszText = const_cast<LPSTR>("An entry far wider than this pane");
     SendMessage(narrow, TVM_INSERTITEM, 0, reinterpret_cast<LPARAM>(&insert));
     EXPECT_EQ(GetWindowLong(narrow, GWL_STYLE) & WS_HSCROLL, 0) << "no horizontal scroll bar is shown";
+}
+
+// A tree and a tooltip made on a worker that ends without destroying them
+// end with the thread: each control's own procedure gets WM_NCDESTROY, where
+// it frees its items and tools (under the leak checker, anything kept would be
+// reported as the tests end).
+class ControlsOfAnEndingThreadTest : public CommonControlTest {};
+
+std::atomic<int> g_controlEnds{0};
+WNDPROC g_treeProc = nullptr;
+WNDPROC g_tipProc = nullptr;
+
+LRESULT CALLBACK CountsTheTreesEnd(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_NCDESTROY)
+        ++g_controlEnds;
+    return CallWindowProc(g_treeProc, hwnd, message, wParam, lParam);
+}
+
+LRESULT CALLBACK CountsTheTipsEnd(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_NCDESTROY)
+        ++g_controlEnds;
+    return CallWindowProc(g_tipProc, hwnd, message, wParam, lParam);
+}
+
+DWORD WINAPI MakesATreeAndATipAndEnds(LPVOID made)
+{
+    auto* windows = static_cast<HWND*>(made);
+    // Hidden: showing it would activate it, which waits on the test's thread.
+    windows[0] =
+        CreateWindowEx(0, "STATIC", "frame", WS_POPUP, 300, 300, 200, 200, nullptr, nullptr, nullptr, nullptr);
+    windows[1] = CreateWindowEx(0, WC_TREEVIEW, "", WS_CHILD | WS_VISIBLE | TVS_HASBUTTONS, 0, 0, 200, 150,
+                                windows[0], nullptr, nullptr, nullptr);
+    windows[2] = CreateWindowEx(0, TOOLTIPS_CLASS, "", WS_POPUP, 0, 0, 0, 0, windows[0], nullptr, nullptr, nullptr);
+    g_treeProc = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtr(windows[1], GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(CountsTheTreesEnd)));
+    g_tipProc = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtr(windows[2], GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(CountsTheTipsEnd)));
+    HTREEITEM parentItem = TVI_ROOT;
+    for (const char* text : {"Databases", "master", "Tables"}) {
+        TVINSERTSTRUCT insert{};
+        insert.hParent = parentItem;
+        insert.hInsertAfter = TVI_LAST;
+        insert.item.mask = TVIF_TEXT;
+        insert.item.pszText = const_cast<char*>(text);
+        parentItem = reinterpret_cast<HTREEITEM>(SendMessage(windows[1], TVM_INSERTITEM, 0, reinterpret_cast<LPARAM>(&insert)));
+    }
+    TOOLINFO tool{};
+    tool.cbSize = sizeof tool;
+    tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+    tool.hwnd = windows[0];
+    tool.uId = reinterpret_cast<UINT_PTR>(windows[1]);
+    tool.lpszText = const_cast<char*>("The server's objects");
+    SendMessage(windows[2], TTM_ADDTOOL, 0, reinterpret_cast<LPARAM>(&tool));
+    return 0;
+}
+
+TEST_F(ControlsOfAnEndingThreadTest, ATreeAndATipLeftByTheirThreadEndWithIt)
+{
+    g_controlEnds = 0;
+    static HWND made[3];
+    HANDLE thread = CreateThread(nullptr, 0, MakesATreeAndATipAndEnds, made, 0, nullptr);
+    ASSERT_NE(thread, nullptr);
+    ASSERT_EQ(WaitForSingleObject(thread, 5000), WAIT_OBJECT_0);
+    CloseHandle(thread);
+    for (HWND window : made) {
+        ASSERT_NE(window, nullptr);
+        EXPECT_FALSE(IsWindow(window));
+    }
+    EXPECT_EQ(2, g_controlEnds.load()) << "the tree and the tooltip each got WM_NCDESTROY";
 }
 
 }  // namespace

@@ -49,18 +49,29 @@ bool WasCancelled(const BufferedSink& sink)
 
 constexpr int64_t kMB = 1024 * 1024;
 
+// What a case may take beyond what the process holds. The address checker's
+// allocator never grows a block in place and keeps freed blocks a while, so a
+// string built by doubling holds more at once there; an index of the value
+// (some 1.9 GB) still does not fit.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int64_t kAllowance = 1536 * kMB;
+#else
+constexpr int64_t kAllowance = 1024 * kMB;
+#endif
+
 } // namespace
 
 class LargeValueTest : public ServerTest, public ::testing::WithParamInterface<ExpressionCase> {};
 
-// Each case runs in a child process that may take no more than 1 GB beyond
-// what it holds already: the value itself fits, an index of it does not.
+// Each case runs in a child process that may take no more than 1 GB (see
+// kAllowance) beyond what it holds already: the value itself fits, an index of
+// it does not.
 TEST_P(LargeValueTest, IsAnsweredWithoutIndexingEveryCharacter)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     const std::string statement = "SELECT " + WithLarge(GetParam().expression);
     const auto runUnderLimit = [&] {
-        const rlim_t most = static_cast<rlim_t>(AddressSpace() + 1024 * kMB);
+        const rlim_t most = static_cast<rlim_t>(AddressSpace() + kAllowance);
         const rlimit limit{most, most};
         setrlimit(RLIMIT_AS, &limit);
         const std::string got = Outcome(Run(statement));

@@ -268,7 +268,7 @@ TEST_F(KtvPWorkspaceStateTest, ClosingTellsWhichPartOfTheLayoutWasNotSavedAndSti
         ASSERT_TRUE(pFrame->EnableDocking(CBRS_ALIGN_ANY));
         auto* pToolBar = Owned(new CKtvPToolBar);
         ASSERT_TRUE(pToolBar->Create(pFrame, WS_CHILD | WS_VISIBLE | CBRS_TOP, 0xE811));
-        auto* pPane = new CKtvPDockingControlBar;
+        auto* pPane = Owned(new CKtvPDockingControlBar);
         ASSERT_TRUE(pPane->Create("Output", pFrame, CRect(0, 0, 200, 80), TRUE, 301,
                                   WS_CHILD | WS_VISIBLE | CBRS_BOTTOM, 0x20, KTVP_CBRS_FLOAT | KTVP_CBRS_RESIZE));
         pPane->EnableDocking(CBRS_ALIGN_ANY);

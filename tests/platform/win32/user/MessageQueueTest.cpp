@@ -5,7 +5,10 @@
 #include <atomic>
 #include <chrono>
 #include <future>
+#include <mutex>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/win32/kernel/ProcessClock.h"
 #include "platform/win32/kernel/Sync.h"
@@ -207,6 +210,76 @@ TEST(ThreadEnd, WindowsInsideOneAnotherAllGoWithTheirThread)
         EXPECT_FALSE(IsWindow(window));
     }
     CloseHandle(thread);
+}
+
+// A thread's windows that outlive its routine still end on that thread as
+// DestroyWindow ends them: WM_DESTROY from the outside in, WM_NCDESTROY from
+// the inside out. That last message is where a control frees its state.
+struct LastMessage {
+    std::string window;
+    UINT message;
+    DWORD thread;
+};
+std::mutex g_lastMessagesMutex;
+std::vector<LastMessage> g_lastMessages;
+
+LRESULT CALLBACK RecordsItsEnd(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_DESTROY || message == WM_NCDESTROY) {
+        char name[16] = {};
+        GetWindowText(hwnd, name, sizeof name);
+        std::lock_guard lock(g_lastMessagesMutex);
+        g_lastMessages.push_back({name, message, GetCurrentThreadId()});
+    }
+    return DefWindowProc(hwnd, message, wParam, lParam);
+}
+
+struct EndingThread {
+    HWND windows[3] = {};
+    DWORD thread = 0;
+};
+
+DWORD WINAPI MakesWindowsThatRecordTheirEnd(LPVOID p)
+{
+    auto* made = static_cast<EndingThread*>(p);
+    WNDCLASS wc{};
+    wc.lpfnWndProc = RecordsItsEnd;
+    wc.lpszClassName = "RecordsItsEnd";
+    RegisterClass(&wc);
+    made->thread = GetCurrentThreadId();
+    made->windows[0] =
+        CreateWindowEx(0, "RecordsItsEnd", "outer", WS_POPUP, 0, 0, 50, 50, nullptr, nullptr, nullptr, nullptr);
+    made->windows[1] =
+        CreateWindowEx(0, "RecordsItsEnd", "middle", WS_CHILD, 0, 0, 20, 20, made->windows[0], nullptr, nullptr, nullptr);
+    made->windows[2] =
+        CreateWindowEx(0, "RecordsItsEnd", "inner", WS_CHILD, 0, 0, 10, 10, made->windows[1], nullptr, nullptr, nullptr);
+    return 0;
+}
+
+TEST(ThreadEnd, ItsWindowsGetTheirLastMessagesOnItAsDestroyWindowSendsThem)
+{
+    {
+        std::lock_guard lock(g_lastMessagesMutex);
+        g_lastMessages.clear();
+    }
+    EndingThread made;
+    HANDLE thread = CreateThread(nullptr, 0, MakesWindowsThatRecordTheirEnd, &made, 0, nullptr);
+    ASSERT_NE(thread, nullptr);
+    ASSERT_EQ(WaitForSingleObject(thread, 5000), WAIT_OBJECT_0);
+    CloseHandle(thread);
+    for (HWND window : made.windows) {
+        ASSERT_NE(window, nullptr);
+        EXPECT_FALSE(IsWindow(window));
+    }
+    std::lock_guard lock(g_lastMessagesMutex);
+    std::vector<std::string> seen;
+    for (const LastMessage& m : g_lastMessages) {
+        seen.push_back((m.message == WM_DESTROY ? "WM_DESTROY " : "WM_NCDESTROY ") + m.window);
+        EXPECT_EQ(made.thread, m.thread) << seen.back();
+    }
+    const std::vector<std::string> expected{"WM_DESTROY outer",    "WM_DESTROY middle",    "WM_DESTROY inner",
+                                            "WM_NCDESTROY inner", "WM_NCDESTROY middle", "WM_NCDESTROY outer"};
+    EXPECT_EQ(expected, seen);
 }
 
 }  // namespace
