@@ -1294,4 +1294,63 @@ TEST_F(DesktopDockingTest, ADraggedPaneShowsOneOutlineAtATimeAndDocksWhereTheLas
     EXPECT_EQ(CaptionTops(tabbed, 600, 500), CaptionTops(tabbed, 60, 80)) << "the left side empty";
 }
 
+// A drag of each kind, in a hand's steps, down to the frame's bottom edge
+// (or, for the slider, across the editor), Escape pressed with the button
+// still down and then let go: the drag ends where it was, nothing is moved,
+// docked or floated, and the outline is gone.
+struct EscapedDrag {
+    const char* name;
+    const char* hold;  // pressed and moved through, the button kept down
+};
+
+TEST_F(DesktopDockingTest, EscapeDuringADragPutsEverythingBack)
+{
+    const EscapedDrag drags[] = {
+        {"caption", "hold 60 101 200 300 500 700 600 1000 600 1001"},
+        {"tab", "hold 95 991 95 900 500 900 600 1000 600 1001"},
+        {"slider", "hold 198 500 250 500 350 500 400 500"},
+    };
+    for (const EscapedDrag& drag : drags) {
+        SCOPED_TRACE(drag.name);
+        StartAfresh();
+        const DesktopRun run = Run(Steps(kLogOn, {
+            "click " + At(kObjectTree),
+            "shot start.xwd",
+            "click 95 991",  // the Depot tab in front
+            "shot depot.xwd",
+            "click 40 991",  // and the Object tab again
+            drag.hold,
+            "shot dragging.xwd",
+            "key Escape",
+            "shot escaped.xwd",
+            "release",
+            "click " + At(kObjectTree),
+            "shot after.xwd",
+            "close",
+            "end",
+        }));
+        ASSERT_EQ("0\n", run.exit) << Report(run);
+        ExpectShots(folder, {"start.xwd", "after.xwd"});
+        ExpectPaintClean(run);
+        const DesktopShot start = DesktopShot::Read(folder / "start.xwd");
+        const DesktopShot depot = DesktopShot::Read(folder / "depot.xwd");
+        const DesktopShot dragging = DesktopShot::Read(folder / "dragging.xwd");
+        const DesktopShot escaped = DesktopShot::Read(folder / "escaped.xwd");
+        const DesktopShot after = DesktopShot::Read(folder / "after.xwd");
+        EXPECT_GT(ChangedOutside(start, dragging, 0, 0, 0, 0), 100) << "the drag showed an outline";
+        EXPECT_EQ(0, ChangedOutside(start, escaped, 0, 0, 0, 0)) << "Escape took the outline away";
+        EXPECT_EQ(CaptionTops(start, 600, 500), CaptionTops(after, 600, 500)) << "Output alone below the editor";
+        EXPECT_EQ(CaptionTops(start, 60, 80), CaptionTops(after, 60, 80)) << "the Object group where it was";
+        EXPECT_EQ(std::make_pair(kOutputLabel[0], kOutputLabel[1]),
+                  FindArea(after, start, kOutputLabel[0], kOutputLabel[1], kOutputLabel[2], kOutputLabel[3]))
+            << "Output's caption where it was";
+        // The group's Object and Depot tabs, one or the other in front.
+        const std::pair<int, int> tabs = FindArea(after, start, 4, 983, 118, 1001);
+        const std::pair<int, int> tabsDepot = FindArea(after, depot, 4, 983, 118, 1001);
+        EXPECT_TRUE(tabs == std::make_pair(4, 983) || tabsDepot == std::make_pair(4, 983)) << "both tabs in the group";
+        fs::copy_file(folder / "after.xwd", folder / (std::string(drag.name) + ".xwd"),
+                      fs::copy_options::overwrite_existing);
+    }
+}
+
 }  // namespace tw::desktoptest
