@@ -924,6 +924,10 @@ void CKtvPDockManager::CalcExpectedDockedRect(CWnd* pWndToDock, CPoint ptMouse, 
 {
     rectResult.SetRectEmpty();
     bDrawTab = FALSE;
+    // A place at a frame edge has no target bar: the last one is not kept.
+    if (ppTargetBar != nullptr) {
+        *ppTargetBar = nullptr;
+    }
     if (::GetKeyState(VK_CONTROL) < 0 || pWndToDock == nullptr) {
         return;
     }

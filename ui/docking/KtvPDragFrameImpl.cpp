@@ -210,6 +210,9 @@ void CKtvPDragFrameImpl::RemoveTabPreview(CKtvPDockingControlBar* pTarget)
         m_pDockManager->LockUpdate(FALSE);
         if (CKtvPBaseTabWnd* pTabWnd = static_cast<CKtvPBaseTabbedBar*>(pTarget)->GetUnderlinedWindow()) {
             pTabWnd->RemoveTab(m_nPreviewTab, TRUE);
+            // Drawn without the placeholder now: locked again, the strip
+            // would keep showing it beside the outline that follows.
+            pTarget->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
         }
         m_pDockManager->LockUpdate(TRUE);
     } else {

@@ -1353,4 +1353,47 @@ TEST_F(DesktopDockingTest, EscapeDuringADragPutsEverythingBack)
     }
 }
 
+// The Depot tab joined to the Output pane, the two tabbed at the bottom; the
+// Object pane dragged by its caption, in a hand's steps, onto that group's
+// tab strip (a tab for it shows in the strip) and on over the status bar
+// (the outline below the group shows): the tab it showed is gone from the
+// strip, one preview at a time, and let go the pane docks below the group.
+TEST_F(DesktopDockingTest, APaneDraggedOffATabStripLeavesNoTabThere)
+{
+    const DesktopRun run = Run(Steps(kLogOn, {
+        "drag 95 991 95 900 300 900 300 913 300 914",  // Depot onto Output's caption
+        "click " + At(kObjectTree),
+        "shot grouped.xwd",
+        "hold 60 101 200 300 300 700 300 985 300 990",
+        "shot strip.xwd",
+        "hover 400 1000",
+        "hover 500 1012",
+        "hover 500 1013",
+        "shot edge.xwd",
+        "release",
+        "shot dropped.xwd",
+        "close",
+        "end",
+    }));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    ExpectShots(folder, {"grouped.xwd", "dropped.xwd"});
+    ExpectPaintClean(run);
+    const DesktopShot grouped = DesktopShot::Read(folder / "grouped.xwd");
+    const DesktopShot strip = DesktopShot::Read(folder / "strip.xwd");
+    const DesktopShot edge = DesktopShot::Read(folder / "edge.xwd");
+    const DesktopShot dropped = DesktopShot::Read(folder / "dropped.xwd");
+    ASSERT_EQ(1u, CaptionTops(grouped, 600, 500).size()) << "Output and Depot one group below the editor";
+    const int kStrip[] = {210, 980, 700, 998};  // the group's tabs and the strip right of them
+    EXPECT_FALSE(grouped.Area(kStrip[0], kStrip[1], kStrip[2], kStrip[3]) ==
+                 strip.Area(kStrip[0], kStrip[1], kStrip[2], kStrip[3]))
+        << "a tab for the pane shows in the strip";
+    EXPECT_TRUE(grouped.Area(kStrip[0], kStrip[1], kStrip[2], kStrip[3]) ==
+                edge.Area(kStrip[0], kStrip[1], kStrip[2], kStrip[3]))
+        << "over the status bar the strip is as it was";
+    EXPECT_GT(ChangedOutside(grouped, edge, 0, 975, 1280, 1000), 100) << "the outline at the bottom edge";
+    const std::vector<int> tops = CaptionTops(dropped, 600, 500);
+    ASSERT_EQ(2u, tops.size()) << "let go, the pane docks below the group";
+    EXPECT_NEAR(tops[1], FirstChangedRow(grouped, edge, 600, 500, 1004), 2) << "where the outline showed it";
+}
+
 }  // namespace tw::desktoptest
