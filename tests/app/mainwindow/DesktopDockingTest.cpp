@@ -1396,4 +1396,29 @@ TEST_F(DesktopDockingTest, APaneDraggedOffATabStripLeavesNoTabThere)
     EXPECT_NEAR(tops[1], FirstChangedRow(grouped, edge, 600, 500, 1004), 2) << "where the outline showed it";
 }
 
+// The Depot tab dragged out of the Object group, in a hand's steps, over the
+// editor, the button still down: the outline shows where it would float, and
+// the group it left shows one caption, not the dragged pane's own over its
+// body.
+TEST_F(DesktopDockingTest, ATabDraggedOutLeavesNoCaptionOfItsOwnInTheGroup)
+{
+    const DesktopRun run = Run(Steps(kLogOn, {
+        "click " + At(kObjectTree),
+        "shot start.xwd",
+        "hold 95 991 95 900 300 700 600 400 600 401",
+        "shot dragging.xwd",
+        "release",
+        "shot floating.xwd",
+        "close",
+        "end",
+    }));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    ExpectShots(folder, {"start.xwd", "floating.xwd"});
+    ExpectPaintClean(run);
+    const DesktopShot start = DesktopShot::Read(folder / "start.xwd");
+    const DesktopShot dragging = DesktopShot::Read(folder / "dragging.xwd");
+    EXPECT_GT(ChangedOutside(start, dragging, 0, 0, 0, 0), 100) << "the outline over the editor";
+    EXPECT_EQ(CaptionTops(start, 60, 80), CaptionTops(dragging, 60, 80)) << "one caption on the left, the group's";
+}
+
 }  // namespace tw::desktoptest
