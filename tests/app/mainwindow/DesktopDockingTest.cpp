@@ -1421,4 +1421,65 @@ TEST_F(DesktopDockingTest, ATabDraggedOutLeavesNoCaptionOfItsOwnInTheGroup)
     EXPECT_EQ(CaptionTops(start, 60, 80), CaptionTops(dragging, 60, 80)) << "one caption on the left, the group's";
 }
 
+// The Object pane dragged by its caption, in a hand's steps, up onto the main
+// window's menu bar: the outline of where it would float is drawn below the
+// menu, not over the caption and menu, and let go there the floating frame
+// lies where the outline was.
+TEST_F(DesktopDockingTest, TheOutlineOfAFloatOverTheMenuShowsWhereItLands)
+{
+    const DesktopRun run = Run(Steps(kLogOn, {
+        "click " + At(kObjectTree),
+        "shot start.xwd",
+        "hold 60 101 200 200 500 100 600 30 600 31",
+        "shot preview.xwd",
+        "release",
+        "shot floating.xwd",
+        "close",
+        "end",
+    }));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    ExpectShots(folder, {"start.xwd", "floating.xwd"});
+    ExpectPaintClean(run);
+    const DesktopShot start = DesktopShot::Read(folder / "start.xwd");
+    const DesktopShot preview = DesktopShot::Read(folder / "preview.xwd");
+    const DesktopShot floating = DesktopShot::Read(folder / "floating.xwd");
+    EXPECT_TRUE(start.Area(0, 0, 1280, 41) == preview.Area(0, 0, 1280, 41)) << "no outline over the menu";
+    const int nOutline = FirstChangedRow(start, preview, 600, 41, 1000);
+    const int nFrame = FirstChangedRow(start, floating, 600, 41, 1000);
+    EXPECT_NE(-1, nOutline) << "an outline shows";
+    EXPECT_EQ(nOutline, nFrame) << "the frame's top where the outline's was";
+}
+
+// The Output pane, made 100 pixels high, dragged by its caption, in a hand's
+// steps, over the editor and let go: it floats at a size a pane can be used
+// at, not at 100 by 100, and where its outline showed it.
+TEST_F(DesktopDockingTest, APaneFloatsNoSmallerThanAUsableSize)
+{
+    const DesktopRun run = Run(Steps(kLogOn, {
+        "click " + At(kObjectTree),
+        "shot start.xwd",
+        "hold 300 913 300 800 500 700 600 600 600 601",
+        "shot preview.xwd",
+        "release",
+        "shot floating.xwd",
+        "key alt+2",  // Output hidden: its frame goes
+        "shot hidden.xwd",
+        "close",
+        "end",
+    }));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    ExpectShots(folder, {"start.xwd", "floating.xwd"});
+    ExpectPaintClean(run);
+    const DesktopShot start = DesktopShot::Read(folder / "start.xwd");
+    const DesktopShot preview = DesktopShot::Read(folder / "preview.xwd");
+    const DesktopShot floating = DesktopShot::Read(folder / "floating.xwd");
+    const DesktopArea frame = ShownArea(floating, DesktopShot::Read(folder / "hidden.xwd"));
+    ASSERT_FALSE(frame.Empty()) << "a floating frame";
+    // The frame's outer line at the top and left is the face colour, as the
+    // grey below it, and shows no difference: a line more each way.
+    EXPECT_GE(frame.right - frame.left + 1, 200) << "wide enough to use";
+    EXPECT_GE(frame.bottom - frame.top + 1, 150) << "tall enough to use";
+    EXPECT_EQ(frame.top - 1, FirstChangedRow(start, preview, frame.CentreX(), 300, 1000)) << "where the outline showed it";
+}
+
 }  // namespace tw::desktoptest
