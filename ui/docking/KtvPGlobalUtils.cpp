@@ -208,8 +208,10 @@ void CKtvPGlobalUtils::CalcExpectedDockedRect(CKtvPBarContainerManager& manager,
         bDrawTab = FALSE;
         return;
     }
+    // The pane docks at its own size, not at its floating frame's, which has
+    // a caption and borders besides.
     CRect rectDock;
-    pWndToDock->GetWindowRect(rectDock);
+    (pBarToDock != nullptr ? pBarToDock : pWndToDock)->GetWindowRect(rectDock);
     // As the split will be made: the new part at its docked size across a
     // frame side's row, which grows by it away from the frame's edge, else at
     // most half the target; neither part below its minimum.

@@ -700,7 +700,7 @@ int CKtvPMiniFrameWnd::FrameMenuBottom(HWND hParentFrame)
     return nBottom;
 }
 
-const CSize CKtvPMiniFrameWnd::m_sizeFloatingMin(200, 150);
+const CSize CKtvPMiniFrameWnd::m_sizeFloatingMin(200, 100);
 
 void CKtvPMiniFrameWnd::RaiseToFloatingMinimum(CRect& rect)
 {

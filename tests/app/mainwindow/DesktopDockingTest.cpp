@@ -1478,8 +1478,39 @@ TEST_F(DesktopDockingTest, APaneFloatsNoSmallerThanAUsableSize)
     // The frame's outer line at the top and left is the face colour, as the
     // grey below it, and shows no difference: a line more each way.
     EXPECT_GE(frame.right - frame.left + 1, 200) << "wide enough to use";
-    EXPECT_GE(frame.bottom - frame.top + 1, 150) << "tall enough to use";
+    EXPECT_GE(frame.bottom - frame.top + 1, 100) << "tall enough to use";
     EXPECT_EQ(frame.top - 1, FirstChangedRow(start, preview, frame.CentreX(), 300, 1000)) << "where the outline showed it";
+}
+
+// The Object group floated, then dragged by its floating frame's caption, in
+// a hand's steps, onto the Snippets pane's lower half: the outline shows it
+// below Snippets, and let go it docks there, its caption where the outline
+// began.
+TEST_F(DesktopDockingTest, AFloatingPaneDocksBelowSnippetsWhereItsOutlineShowed)
+{
+    const DesktopRun run = Run(Steps(kLogOn, {
+        "drag 60 101 200 200 500 400 600 400 600 401",  // floats, its caption under the pointer
+        "click " + At(kObjectTree),
+        "shot floating.xwd",
+        "hold 600 401 800 500 1100 600 1230 780 1230 800 1230 801",
+        "shot preview.xwd",
+        "release",
+        "click 700 700",
+        "shot docked.xwd",
+        "close",
+        "end",
+    }));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    ExpectShots(folder, {"floating.xwd", "docked.xwd"});
+    ExpectPaintClean(run);
+    const DesktopShot floating = DesktopShot::Read(folder / "floating.xwd");
+    const DesktopShot preview = DesktopShot::Read(folder / "preview.xwd");
+    const DesktopShot docked = DesktopShot::Read(folder / "docked.xwd");
+    const int nOutline = FirstChangedRow(floating, preview, 1230, 120, 900);
+    ASSERT_NE(-1, nOutline) << "an outline over Snippets";
+    const std::vector<int> tops = CaptionTops(docked, 1230, 80);
+    ASSERT_GE(tops.size(), 2u) << "Snippets and the group below it";
+    EXPECT_NEAR(nOutline, tops[1], 2) << "the group's caption where the outline began";
 }
 
 }  // namespace tw::desktoptest
