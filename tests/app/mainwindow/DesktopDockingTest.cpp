@@ -1513,4 +1513,31 @@ TEST_F(DesktopDockingTest, AFloatingPaneDocksBelowSnippetsWhereItsOutlineShowed)
     EXPECT_NEAR(nOutline, tops[1], 2) << "the group's caption where the outline began";
 }
 
+// The query window and the main window restored, the main window shrunk by
+// its corner to 260 by 210 in one move, grown back, then shrunk to the same
+// size in a hand's steps: the menu bar wraps whole both times, every menu in
+// view at the same place, none cut at the bar's end or left out.
+TEST_F(DesktopDockingTest, TheMenuBarWrapsWholeHoweverTheWindowIsShrunk)
+{
+    const DesktopRun run = Run(Steps(kLogOn, {
+        "click 70 124",   // the object tree's top item, where no caret blinks
+        "click 1255 29",  // the query window's restore button on the menu bar
+        "click 1251 8",   // the main window's restore button
+        "drag 1276 1020 260 210",
+        "shot once.xwd",
+        "drag 260 210 1276 1020",
+        "drag 1276 1020 1150 900 1000 780 850 660 700 540 550 420 400 300 260 210",
+        "shot steps.xwd",
+        "close",
+        "end",
+    }));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    ExpectPaintClean(run);
+    const DesktopShot once = DesktopShot::Read(folder / "once.xwd");
+    const DesktopShot steps = DesktopShot::Read(folder / "steps.xwd");
+    // The window's caption, its menu bar (two rows) and the toolbar row below.
+    EXPECT_TRUE(once.Area(0, 0, 262, 90) == steps.Area(0, 0, 262, 90)) << "the menus wrapped alike";
+    EXPECT_GT(once.CountNear(0x000000, 60, 0, 40, 262, 60), 50) << "a second row of menus";
+}
+
 }  // namespace tw::desktoptest
