@@ -535,7 +535,7 @@ TEST_F(DesktopDockingTest, ADoubleClickDocksAPaneBackWhereItWasAndTheQueryWindow
         const std::pair<int, int> back = FindArea(shot, start, 4, 95, 34, 107);
         EXPECT_EQ(object.first, back.first) << "Object's label back in the column, at (" << back.first << ", "
                                             << back.second << ")";
-        EXPECT_NEAR(object.second, back.second, 8) << "at its height";
+        EXPECT_EQ(object.second, back.second) << "at its height, not some pixels taller";
         EXPECT_EQ(std::make_pair(kSnippetsLabel[0], kSnippetsLabel[1]),
                   FindArea(shot, start, kSnippetsLabel[0], kSnippetsLabel[1], kSnippetsLabel[2], kSnippetsLabel[3]))
             << "Snippets where it was";
