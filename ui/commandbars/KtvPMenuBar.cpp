@@ -214,7 +214,19 @@ CSize CKtvPMenuBar::CalcLayout(DWORD dwMode, int nLength)
 
     CSize sizeResult;
     if (bHorz) {
+        std::vector<BOOL> breaksBefore;
+        for (int i = 0; i < GetCount(); i++)
+            breaksBefore.push_back(GetButton(i)->m_bRowBreak);
         WrapToolBar(rectRow.right + rectInside.right - rectInside.left - rectRow.left - 1, 32767);
+        // Wrapped again for a row that changed its length after the bar had
+        // already taken its size (the frame shrunk in one move): the items are
+        // placed by the new wrap, or they stay where the old one put them, cut
+        // off at the bar's end.
+        BOOL bWrapChanged = FALSE;
+        for (int i = 0; i < GetCount() && !bWrapChanged; i++)
+            bWrapChanged = GetButton(i)->m_bRowBreak != breaksBefore[size_t(i)];
+        if (bWrapChanged && GetSafeHwnd() != nullptr)
+            AdjustLayout();
         const CSize size = CalcMaxButtonSize(FALSE);
         sizeResult = CSize(rectRow.right - (rectInside.right - rectInside.left) / 2 - rectRow.left,
                            size.cy + rectInside.top - rectInside.bottom);

@@ -472,6 +472,10 @@ BOOL CKtvPBaseTabWnd::DetachTab(int dockMethod, int nTabNum, BOOL bHide)
 
     if (dockMethod == KTVP_DM_MOUSE && pNewFrame != nullptr) {
         if (nDockingMode == KTVP_DT_STANDARD) {
+            // The group is drawn without the tab before the drag locks the
+            // frame's drawing: the pane's caption, shown for its floating
+            // frame, must not stay on the screen where the pane was.
+            ::RedrawWindow(nullptr, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
             pNewFrame->EnterDragMode(hEmptiedTabbedBar);
             pNewFrame->MoveDragFrame();
         } else {

@@ -179,6 +179,8 @@ public:
     virtual BOOL IsInPlaceEditEnabled() const { return m_bIsInPlaceEdit; }
     virtual int GetFirstScrolledTab() const { return -1; }
     virtual BOOL IsHideSingleTab() const { return m_bHideSingleTab; }
+    // A press on the active tab holds the mouse: moved on, the tab is dragged.
+    BOOL IsReadyToDetach() const { return m_bReadyToDetach; }
     virtual void SetHideSingleTab(BOOL bHide = TRUE) { m_bHideSingleTab = bHide; }
     virtual BOOL HasColoredTabs();
     virtual BOOL OnDrop(COleDataObject* /*pDataObject*/, DROPEFFECT /*dropEffect*/, CPoint /*point*/)

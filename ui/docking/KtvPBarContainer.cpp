@@ -1,6 +1,7 @@
 #include "ui/docking/KtvPBarContainer.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "platform/mfc/CArchive.h"
 #include "platform/mfc/CException.h"
@@ -583,13 +584,23 @@ void CKtvPBarContainer::ResizeContainer(CRect rect, HDWP& hdwp, BOOL bRedraw)
         m_nReferenceLeft = nL;
     }
     if (!bNormal && !bAsLaid) {
+        // A part coming back (a pane docked again by a double click) has the
+        // size it left with; its share, kept in whole percents, only rounds
+        // that size, and the part takes its own size rather than the rounded one.
+        const int nRounding = nNode / 100 + 1;
         if (rectL == rectNode) {
             const int p = PartPercent(FALSE);
             dExtent = nNode - (int)((double)nNode * p / 100);
+            if (nR > 0 && std::abs(nNode - (int)dExtent - SliderWidth() - nR) <= nRounding) {
+                dExtent = nNode - nR - SliderWidth();
+            }
             nShare = 100 - p;
         } else if (rectR == rectNode) {
             const int p = PartPercent(TRUE);
             dExtent = (int)((double)nNode * p / 100);
+            if (nL > 0 && std::abs((int)dExtent - nL) <= nRounding) {
+                dExtent = nL;
+            }
             nShare = p;
         } else if (bHorz) {
             nShare = 50;

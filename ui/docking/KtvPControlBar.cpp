@@ -176,6 +176,10 @@ BOOL CKtvPControlBar::FloatControlBar(CRect rectFloat, int dockMethod, BOOL bSho
     CPoint ptHotSpot = m_ptClientHotSpot;
     ClientToScreen(&ptHotSpot);
 
+    if (IsResizable()) {
+        // A pane, not a toolbar, which floats at the size of its buttons.
+        CKtvPMiniFrameWnd::RaiseToFloatingMinimum(rectFloat);
+    }
     const CRect rectMargins(16, 16, 16, 16);
     globalUtils.AdjustRectToWorkArea(rectFloat, &rectMargins);
 

@@ -132,8 +132,11 @@ void CKtvPDragFrameImpl::MoveDragFrame(BOOL bForce)
         m_rectOutline.bottom = m_rectOutline.top + nHeight;
     }
     if (rectExpected.IsRectEmpty()) {
-        // Dropped here it floats where the outline is: wholly on the screen.
-        globalUtils.KeepRectInWorkArea(m_rectOutline);
+        // Dropped here it floats where the outline is: kept as the floating
+        // frame is kept, wholly on the screen and below the main menu.
+        CFrameWnd* pFrame = m_pDockManager->GetDockSiteFrameWnd();
+        m_rectOutline = CKtvPMiniFrameWnd::KeptOnScreen(m_rectOutline, pFrame != nullptr ? pFrame->GetSafeHwnd() : nullptr,
+                                                        ::GetSystemMetrics(SM_CYSMCAPTION));
     }
     const CRect rectNew = rectExpected.IsRectEmpty() ? m_rectOutline : rectExpected;
     DrawOutline(rectOnScreen, rectNew, bFirst, nNewWidth, m_nOutlineWidth);
@@ -153,7 +156,10 @@ void CKtvPDragFrameImpl::InitOutline()
     auto* pBar = static_cast<CKtvPControlBar*>(m_pDraggedWnd);
     pBar->GetWindowRect(m_rectOutline);
     if (!pBar->IsFloating()) {
-        const CRect rectFloat = pBar->GetRecentDockInfo().GetDragFloatRect();
+        CRect rectFloat = pBar->GetRecentDockInfo().GetDragFloatRect();
+        if (pBar->IsResizable()) {
+            CKtvPMiniFrameWnd::RaiseToFloatingMinimum(rectFloat);
+        }
         m_rectOutline.right = m_rectOutline.left + rectFloat.Width();
         m_rectOutline.bottom = m_rectOutline.top + rectFloat.Height();
         if (!m_rectOutline.PtInRect(m_ptLastCursor)) {
@@ -210,6 +216,9 @@ void CKtvPDragFrameImpl::RemoveTabPreview(CKtvPDockingControlBar* pTarget)
         m_pDockManager->LockUpdate(FALSE);
         if (CKtvPBaseTabWnd* pTabWnd = static_cast<CKtvPBaseTabbedBar*>(pTarget)->GetUnderlinedWindow()) {
             pTabWnd->RemoveTab(m_nPreviewTab, TRUE);
+            // Drawn without the placeholder now: locked again, the strip
+            // would keep showing it beside the outline that follows.
+            pTarget->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
         }
         m_pDockManager->LockUpdate(TRUE);
     } else {

@@ -208,8 +208,14 @@ void CKtvPGlobalUtils::CalcExpectedDockedRect(CKtvPBarContainerManager& manager,
         bDrawTab = FALSE;
         return;
     }
+    // A frame of several panes docks its layout, at the size of the frame's
+    // inside, not with the frame's caption and borders.
     CRect rectDock;
     pWndToDock->GetWindowRect(rectDock);
+    if (pWndToDock->IsKindOf(RUNTIME_CLASS(CKtvPMultiMiniFrameWnd))) {
+        pWndToDock->GetClientRect(rectDock);
+        pWndToDock->ClientToScreen(rectDock);
+    }
     // As the split will be made: the new part at its docked size across a
     // frame side's row, which grows by it away from the frame's edge, else at
     // most half the target; neither part below its minimum.

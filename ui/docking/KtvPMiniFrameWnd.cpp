@@ -673,7 +673,12 @@ void CKtvPMiniFrameWnd::EnterDragMode(HWND hWndToDelete)
 // while the frame shows; the top of the screen otherwise.
 int CKtvPMiniFrameWnd::GetFrameMenuBottom() const
 {
-    CWnd* pFrame = m_hParentFrame != nullptr ? CWnd::FromHandlePermanent(m_hParentFrame) : nullptr;
+    return FrameMenuBottom(m_hParentFrame);
+}
+
+int CKtvPMiniFrameWnd::FrameMenuBottom(HWND hParentFrame)
+{
+    CWnd* pFrame = hParentFrame != nullptr ? CWnd::FromHandlePermanent(hParentFrame) : nullptr;
     if (pFrame == nullptr || !pFrame->IsWindowVisible() || pFrame->IsIconic()) {
         return INT_MIN;
     }
@@ -695,31 +700,50 @@ int CKtvPMiniFrameWnd::GetFrameMenuBottom() const
     return nBottom;
 }
 
-// Let go where nothing docks, the frame stays where it was moved, but whole on
-// the screen it was let go on: its caption, buttons and tabs within reach.
-void CKtvPMiniFrameWnd::KeepOnScreen()
+const CSize CKtvPMiniFrameWnd::m_sizeFloatingMin(200, 100);
+
+void CKtvPMiniFrameWnd::RaiseToFloatingMinimum(CRect& rect)
 {
-    CRect rect;
-    GetWindowRect(rect);
+    if (rect.IsRectEmpty()) {
+        return;
+    }
+    rect.right = rect.left + std::max<int>(rect.Width(), m_sizeFloatingMin.cx);
+    rect.bottom = rect.top + std::max<int>(rect.Height(), m_sizeFloatingMin.cy);
+}
+
+// Where a floating frame at rect is kept: whole on the screen, and not over
+// the main window's caption and menu, where it would hide them. The drag
+// outline is kept so too, so that it shows where the frame lands.
+CRect CKtvPMiniFrameWnd::KeptOnScreen(const CRect& rect, HWND hParentFrame, int nCaptionHeight)
+{
     CRect rectKept = rect;
     globalUtils.KeepRectInWorkArea(rectKept);
-    // Not over the main window's caption and menu, where it would hide them.
-    const int nMenuBottom = GetFrameMenuBottom();
+    const int nMenuBottom = FrameMenuBottom(hParentFrame);
     if (rectKept.top < nMenuBottom) {
         CRect rectFrame;
-        ::GetWindowRect(m_hParentFrame, rectFrame);
+        ::GetWindowRect(hParentFrame, rectFrame);
         if (rectKept.right > rectFrame.left && rectKept.left < rectFrame.right) {
             rectKept.OffsetRect(0, nMenuBottom - rectKept.top);
             CRect rectBelow = rectKept;
             globalUtils.KeepRectInWorkArea(rectBelow);
             if (rectBelow.top < nMenuBottom) {
                 // Too tall for the room below the menu: it loses the height it overhangs.
-                rectKept.bottom = std::max<int>(nMenuBottom + GetCaptionHeight(), rectBelow.bottom);
+                rectKept.bottom = std::max<int>(nMenuBottom + nCaptionHeight, rectBelow.bottom);
             } else {
                 rectKept = rectBelow;
             }
         }
     }
+    return rectKept;
+}
+
+// Let go where nothing docks, the frame stays where it was moved, but whole on
+// the screen it was let go on: its caption, buttons and tabs within reach.
+void CKtvPMiniFrameWnd::KeepOnScreen()
+{
+    CRect rect;
+    GetWindowRect(rect);
+    const CRect rectKept = KeptOnScreen(rect, m_hParentFrame, GetCaptionHeight());
     if (rectKept != rect) {
         SetWindowPos(nullptr, rectKept.left, rectKept.top, rectKept.Width(), rectKept.Height(),
                      SWP_NOZORDER | SWP_NOACTIVATE);

@@ -54,6 +54,12 @@ public:
     // The frame made no larger than the screen's work area and moved wholly onto it.
     void KeepOnScreen();
     int GetFrameMenuBottom() const;
+    static int FrameMenuBottom(HWND hParentFrame);
+    static CRect KeptOnScreen(const CRect& rect, HWND hParentFrame, int nCaptionHeight);
+    // A pane floats no smaller than this: its caption, a toolbar and some
+    // lines of its content in view, whatever size it was made or last had.
+    static const CSize m_sizeFloatingMin;
+    static void RaiseToFloatingMinimum(CRect& rect);
     virtual CString GetCaptionText();
     virtual void CalcBorderSize(CRect& rectBorderSize) const;
     virtual void CalcExpectedDockedRect(CWnd* pWndToDock, CPoint ptMouse, CRect& rectResult, BOOL& bDrawTab,

@@ -81,6 +81,7 @@ public:
 
     // Starts a drag from a press at that screen point, on the strip or beside it.
     void BeginTracking(CPoint ptScreen);
+    BOOL IsTracking() const { return m_bCaptured; }
     HCURSOR GetSplitCursor() const;
     // The slider a press at the screen point takes when the window there is
     // (within) a docked pane: the point lies on the pane within the grab

@@ -24,6 +24,8 @@
 #include "ui/docking/KtvPDockManager.h"
 #include "ui/docking/KtvPMiniFrameWnd.h"
 #include "ui/docking/KtvPSlider.h"
+#include "ui/controls/KtvPBaseTabWnd.h"
+#include "ui/docking/KtvPControlBar.h"
 #include "ui/frames/KtvPDlgImpl.h"
 #include "ui/frames/KtvPKeyboardManager.h"
 #include "ui/frames/KtvPNotBuilt.h"
@@ -868,8 +870,35 @@ BOOL CKtvPFrameImpl::TakeSliderEdge(const MSG* pMsg)
     return TRUE;
 }
 
+// Escape while a bar, a floating frame, a tab or a slider is being dragged
+// ends the drag where it began, whichever window has the keyboard: the
+// window that holds the mouse is told to cancel.
+static BOOL CancelDockingDrag(const MSG* pMsg)
+{
+    if (pMsg->message != WM_KEYDOWN || pMsg->wParam != VK_ESCAPE)
+        return FALSE;
+    CWnd* pCapture = CWnd::GetCapture();
+    if (pCapture == nullptr)
+        return FALSE;
+    BOOL bDragging = FALSE;
+    if (auto* pSlider = DYNAMIC_DOWNCAST(CKtvPSlider, pCapture))
+        bDragging = pSlider->IsTracking();
+    else if (auto* pMiniFrame = DYNAMIC_DOWNCAST(CKtvPMiniFrameWnd, pCapture))
+        bDragging = pMiniFrame->IsCaptured();
+    else if (auto* pBar = DYNAMIC_DOWNCAST(CKtvPControlBar, pCapture))
+        bDragging = pBar->IsDragMode();
+    else if (auto* pTabWnd = DYNAMIC_DOWNCAST(CKtvPBaseTabWnd, pCapture))
+        bDragging = pTabWnd->IsReadyToDetach();
+    if (!bDragging)
+        return FALSE;
+    pCapture->SendMessage(WM_CANCELMODE);
+    return TRUE;
+}
+
 CKtvPFrameImpl::FilterResult CKtvPFrameImpl::FilterFrameMessage(MSG* pMsg, FilterKind kind)
 {
+    if (CancelDockingDrag(pMsg))
+        return FILTER_CONSUMED;
     CKtvPPopupMenu* pPopup = CKtvPDlgImpl::GetOpenPopup();
     TrackFrameAltChord(pMsg);
     if (IsButtonPress(pMsg->message) && m_pDockManager != nullptr)

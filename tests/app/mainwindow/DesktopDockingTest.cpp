@@ -581,7 +581,7 @@ TEST_F(DesktopDockingTest, ADoubleClickDocksAPaneBackWhereItWasAndTheQueryWindow
         const std::pair<int, int> back = FindArea(shot, start, 4, 95, 34, 107);
         EXPECT_EQ(object.first, back.first) << "Object's label back in the column, at (" << back.first << ", "
                                             << back.second << ")";
-        EXPECT_NEAR(object.second, back.second, 8) << "at its height";
+        EXPECT_EQ(object.second, back.second) << "at its height, not some pixels taller";
         EXPECT_EQ(std::make_pair(kSnippetsLabel[0], kSnippetsLabel[1]),
                   FindArea(shot, start, kSnippetsLabel[0], kSnippetsLabel[1], kSnippetsLabel[2], kSnippetsLabel[3]))
             << "Snippets where it was";
@@ -1374,6 +1374,252 @@ TEST_F(DesktopDockingTest, ADraggedPaneShowsOneOutlineAtATimeAndDocksWhereTheLas
     const DesktopShot tabbed = DesktopShot::Read(folder / "tabbed.xwd");
     EXPECT_EQ(1u, CaptionTops(tabbed, 600, 500).size()) << "one pane below the editor, not two";
     EXPECT_EQ(CaptionTops(tabbed, 600, 500), CaptionTops(tabbed, 60, 80)) << "the left side empty";
+}
+
+// A drag of each kind, in a hand's steps, down to the frame's bottom edge
+// (or, for the slider, across the editor), Escape pressed with the button
+// still down and then let go: the drag ends where it was, nothing is moved,
+// docked or floated, and the outline is gone.
+struct EscapedDrag {
+    const char* name;
+    const char* hold;  // pressed and moved through, the button kept down
+};
+
+TEST_F(DesktopDockingTest, EscapeDuringADragPutsEverythingBack)
+{
+    const EscapedDrag drags[] = {
+        {"caption", "hold 60 101 200 300 500 700 600 1000 600 1001"},
+        {"tab", "hold 95 991 95 900 500 900 600 1000 600 1001"},
+        {"slider", "hold 198 500 250 500 350 500 400 500"},
+    };
+    for (const EscapedDrag& drag : drags) {
+        SCOPED_TRACE(drag.name);
+        StartAfresh();
+        const DesktopRun run = Run(Steps(kLogOn, {
+            "click " + At(kObjectTree),
+            "shot start.xwd",
+            "click 95 991",  // the Depot tab in front
+            "shot depot.xwd",
+            "click 40 991",  // and the Object tab again
+            drag.hold,
+            "shot dragging.xwd",
+            "key Escape",
+            "shot escaped.xwd",
+            "release",
+            "click " + At(kObjectTree),
+            "shot after.xwd",
+            "close",
+            "end",
+        }));
+        ASSERT_EQ("0\n", run.exit) << Report(run);
+        ExpectShots(folder, {"start.xwd", "after.xwd"});
+        ExpectPaintClean(run);
+        const DesktopShot start = DesktopShot::Read(folder / "start.xwd");
+        const DesktopShot depot = DesktopShot::Read(folder / "depot.xwd");
+        const DesktopShot dragging = DesktopShot::Read(folder / "dragging.xwd");
+        const DesktopShot escaped = DesktopShot::Read(folder / "escaped.xwd");
+        const DesktopShot after = DesktopShot::Read(folder / "after.xwd");
+        EXPECT_GT(ChangedOutside(start, dragging, 0, 0, 0, 0), 100) << "the drag showed an outline";
+        EXPECT_EQ(0, ChangedOutside(start, escaped, 0, 0, 0, 0)) << "Escape took the outline away";
+        EXPECT_EQ(CaptionTops(start, 600, 500), CaptionTops(after, 600, 500)) << "Output alone below the editor";
+        EXPECT_EQ(CaptionTops(start, 60, 80), CaptionTops(after, 60, 80)) << "the Object group where it was";
+        EXPECT_EQ(std::make_pair(kOutputLabel[0], kOutputLabel[1]),
+                  FindArea(after, start, kOutputLabel[0], kOutputLabel[1], kOutputLabel[2], kOutputLabel[3]))
+            << "Output's caption where it was";
+        // The group's Object and Depot tabs, one or the other in front.
+        const std::pair<int, int> tabs = FindArea(after, start, 4, 983, 118, 1001);
+        const std::pair<int, int> tabsDepot = FindArea(after, depot, 4, 983, 118, 1001);
+        EXPECT_TRUE(tabs == std::make_pair(4, 983) || tabsDepot == std::make_pair(4, 983)) << "both tabs in the group";
+        fs::copy_file(folder / "after.xwd", folder / (std::string(drag.name) + ".xwd"),
+                      fs::copy_options::overwrite_existing);
+    }
+}
+
+// The Depot tab joined to the Output pane, the two tabbed at the bottom; the
+// Object pane dragged by its caption, in a hand's steps, onto that group's
+// tab strip (a tab for it shows in the strip) and on over the status bar
+// (the outline below the group shows): the tab it showed is gone from the
+// strip, one preview at a time, and let go the pane docks below the group.
+TEST_F(DesktopDockingTest, APaneDraggedOffATabStripLeavesNoTabThere)
+{
+    const DesktopRun run = Run(Steps(kLogOn, {
+        "drag 95 991 95 900 300 900 300 913 300 914",  // Depot onto Output's caption
+        "click " + At(kObjectTree),
+        "shot grouped.xwd",
+        "hold 60 101 200 300 300 700 300 985 300 990",
+        "shot strip.xwd",
+        "hover 400 1000",
+        "hover 500 1012",
+        "hover 500 1013",
+        "shot edge.xwd",
+        "release",
+        "shot dropped.xwd",
+        "close",
+        "end",
+    }));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    ExpectShots(folder, {"grouped.xwd", "dropped.xwd"});
+    ExpectPaintClean(run);
+    const DesktopShot grouped = DesktopShot::Read(folder / "grouped.xwd");
+    const DesktopShot strip = DesktopShot::Read(folder / "strip.xwd");
+    const DesktopShot edge = DesktopShot::Read(folder / "edge.xwd");
+    const DesktopShot dropped = DesktopShot::Read(folder / "dropped.xwd");
+    ASSERT_EQ(1u, CaptionTops(grouped, 600, 500).size()) << "Output and Depot one group below the editor";
+    const int kStrip[] = {210, 980, 700, 998};  // the group's tabs and the strip right of them
+    EXPECT_FALSE(grouped.Area(kStrip[0], kStrip[1], kStrip[2], kStrip[3]) ==
+                 strip.Area(kStrip[0], kStrip[1], kStrip[2], kStrip[3]))
+        << "a tab for the pane shows in the strip";
+    EXPECT_TRUE(grouped.Area(kStrip[0], kStrip[1], kStrip[2], kStrip[3]) ==
+                edge.Area(kStrip[0], kStrip[1], kStrip[2], kStrip[3]))
+        << "over the status bar the strip is as it was";
+    EXPECT_GT(ChangedOutside(grouped, edge, 0, 975, 1280, 1000), 100) << "the outline at the bottom edge";
+    const std::vector<int> tops = CaptionTops(dropped, 600, 500);
+    ASSERT_EQ(2u, tops.size()) << "let go, the pane docks below the group";
+    EXPECT_NEAR(tops[1], FirstChangedRow(grouped, edge, 600, 500, 1004), 2) << "where the outline showed it";
+}
+
+// The Depot tab dragged out of the Object group, in a hand's steps, over the
+// editor, the button still down: the outline shows where it would float, and
+// the group it left shows one caption, not the dragged pane's own over its
+// body.
+TEST_F(DesktopDockingTest, ATabDraggedOutLeavesNoCaptionOfItsOwnInTheGroup)
+{
+    const DesktopRun run = Run(Steps(kLogOn, {
+        "click " + At(kObjectTree),
+        "shot start.xwd",
+        "hold 95 991 95 900 300 700 600 400 600 401",
+        "shot dragging.xwd",
+        "release",
+        "shot floating.xwd",
+        "close",
+        "end",
+    }));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    ExpectShots(folder, {"start.xwd", "floating.xwd"});
+    ExpectPaintClean(run);
+    const DesktopShot start = DesktopShot::Read(folder / "start.xwd");
+    const DesktopShot dragging = DesktopShot::Read(folder / "dragging.xwd");
+    EXPECT_GT(ChangedOutside(start, dragging, 0, 0, 0, 0), 100) << "the outline over the editor";
+    EXPECT_EQ(CaptionTops(start, 60, 80), CaptionTops(dragging, 60, 80)) << "one caption on the left, the group's";
+}
+
+// The Object pane dragged by its caption, in a hand's steps, up onto the main
+// window's menu bar: the outline of where it would float is drawn below the
+// menu, not over the caption and menu, and let go there the floating frame
+// lies where the outline was.
+TEST_F(DesktopDockingTest, TheOutlineOfAFloatOverTheMenuShowsWhereItLands)
+{
+    const DesktopRun run = Run(Steps(kLogOn, {
+        "click " + At(kObjectTree),
+        "shot start.xwd",
+        "hold 60 101 200 200 500 100 600 30 600 31",
+        "shot preview.xwd",
+        "release",
+        "shot floating.xwd",
+        "close",
+        "end",
+    }));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    ExpectShots(folder, {"start.xwd", "floating.xwd"});
+    ExpectPaintClean(run);
+    const DesktopShot start = DesktopShot::Read(folder / "start.xwd");
+    const DesktopShot preview = DesktopShot::Read(folder / "preview.xwd");
+    const DesktopShot floating = DesktopShot::Read(folder / "floating.xwd");
+    EXPECT_TRUE(start.Area(0, 0, 1280, 41) == preview.Area(0, 0, 1280, 41)) << "no outline over the menu";
+    const int nOutline = FirstChangedRow(start, preview, 600, 41, 1000);
+    const int nFrame = FirstChangedRow(start, floating, 600, 41, 1000);
+    EXPECT_NE(-1, nOutline) << "an outline shows";
+    EXPECT_EQ(nOutline, nFrame) << "the frame's top where the outline's was";
+}
+
+// The Output pane, made 100 pixels high, dragged by its caption, in a hand's
+// steps, over the editor and let go: it floats at a size a pane can be used
+// at, not at 100 by 100, and where its outline showed it.
+TEST_F(DesktopDockingTest, APaneFloatsNoSmallerThanAUsableSize)
+{
+    const DesktopRun run = Run(Steps(kLogOn, {
+        "click " + At(kObjectTree),
+        "shot start.xwd",
+        "hold 300 913 300 800 500 700 600 600 600 601",
+        "shot preview.xwd",
+        "release",
+        "shot floating.xwd",
+        "key alt+2",  // Output hidden: its frame goes
+        "shot hidden.xwd",
+        "close",
+        "end",
+    }));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    ExpectShots(folder, {"start.xwd", "floating.xwd"});
+    ExpectPaintClean(run);
+    const DesktopShot start = DesktopShot::Read(folder / "start.xwd");
+    const DesktopShot preview = DesktopShot::Read(folder / "preview.xwd");
+    const DesktopShot floating = DesktopShot::Read(folder / "floating.xwd");
+    const DesktopArea frame = ShownArea(floating, DesktopShot::Read(folder / "hidden.xwd"));
+    ASSERT_FALSE(frame.Empty()) << "a floating frame";
+    // The frame's outer line at the top and left is the face colour, as the
+    // grey below it, and shows no difference: a line more each way.
+    EXPECT_GE(frame.right - frame.left + 1, 200) << "wide enough to use";
+    EXPECT_GE(frame.bottom - frame.top + 1, 100) << "tall enough to use";
+    EXPECT_EQ(frame.top - 1, FirstChangedRow(start, preview, frame.CentreX(), 300, 1000)) << "where the outline showed it";
+}
+
+// The Object group floated, then dragged by its floating frame's caption, in
+// a hand's steps, onto the Snippets pane's lower half: the outline shows it
+// below Snippets, and let go it docks there, its caption where the outline
+// began.
+TEST_F(DesktopDockingTest, AFloatingPaneDocksBelowSnippetsWhereItsOutlineShowed)
+{
+    const DesktopRun run = Run(Steps(kLogOn, {
+        "drag 60 101 200 200 500 400 600 400 600 401",  // floats, its caption under the pointer
+        "click " + At(kObjectTree),
+        "shot floating.xwd",
+        "hold 600 401 800 500 1100 600 1230 780 1230 800 1230 801",
+        "shot preview.xwd",
+        "release",
+        "click 700 700",
+        "shot docked.xwd",
+        "close",
+        "end",
+    }));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    ExpectShots(folder, {"floating.xwd", "docked.xwd"});
+    ExpectPaintClean(run);
+    const DesktopShot floating = DesktopShot::Read(folder / "floating.xwd");
+    const DesktopShot preview = DesktopShot::Read(folder / "preview.xwd");
+    const DesktopShot docked = DesktopShot::Read(folder / "docked.xwd");
+    const int nOutline = FirstChangedRow(floating, preview, 1230, 120, 900);
+    ASSERT_NE(-1, nOutline) << "an outline over Snippets";
+    const std::vector<int> tops = CaptionTops(docked, 1230, 80);
+    ASSERT_GE(tops.size(), 2u) << "Snippets and the group below it";
+    EXPECT_NEAR(nOutline, tops[1], 2) << "the group's caption where the outline began";
+}
+
+// The query window and the main window restored, the main window shrunk by
+// its corner to 260 by 210 in one move, grown back, then shrunk to the same
+// size in a hand's steps: the menu bar wraps whole both times, every menu in
+// view at the same place, none cut at the bar's end or left out.
+TEST_F(DesktopDockingTest, TheMenuBarWrapsWholeHoweverTheWindowIsShrunk)
+{
+    const DesktopRun run = Run(Steps(kLogOn, {
+        "click 70 124",   // the object tree's top item, where no caret blinks
+        "click 1255 29",  // the query window's restore button on the menu bar
+        "click 1251 8",   // the main window's restore button
+        "drag 1276 1020 260 210",
+        "shot once.xwd",
+        "drag 260 210 1276 1020",
+        "drag 1276 1020 1150 900 1000 780 850 660 700 540 550 420 400 300 260 210",
+        "shot steps.xwd",
+        "close",
+        "end",
+    }));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    ExpectPaintClean(run);
+    const DesktopShot once = DesktopShot::Read(folder / "once.xwd");
+    const DesktopShot steps = DesktopShot::Read(folder / "steps.xwd");
+    // The window's caption, its menu bar (two rows) and the toolbar row below.
+    EXPECT_TRUE(once.Area(0, 0, 262, 90) == steps.Area(0, 0, 262, 90)) << "the menus wrapped alike";
+    EXPECT_GT(once.CountNear(0x000000, 60, 0, 40, 262, 60), 50) << "a second row of menus";
 }
 
 }  // namespace tw::desktoptest

@@ -250,12 +250,35 @@ TEST_F(DockingFloatTest, ADoubleClickDocksADraggedOutPaneBackAtItsPlaceAndSize)
     EXPECT_EQ(RectText(rectView), RectText(manager->GetClientAreaBounds())) << "the document area as it was";
 }
 
+// A pane docked lower and narrower than a floating pane can be used at
+// floats, by a double click or from a rectangle given, at least at the
+// floating minimum, where its top left was.
+TEST_F(DockingFloatTest, APaneFloatsNoSmallerThanTheFloatingMinimum)
+{
+    TestPane* pPane = DockedPane(1, CBRS_ALIGN_BOTTOM, 100, 40);
+    const CRect rectDocked = Rect(pPane);
+    DoubleClickAt(CaptionPoint(pPane));
+    ASSERT_TRUE(pPane->IsFloating());
+    const CRect rectFloat = Rect(pPane->GetParentMiniFrame());
+    EXPECT_EQ(rectDocked.TopLeft(), rectFloat.TopLeft());
+    EXPECT_EQ(rectDocked.Width(), rectFloat.Width());
+    EXPECT_EQ(100, rectFloat.Height());
+
+    TestPane* pSmall = DockedPane(2, CBRS_ALIGN_LEFT, 100, 100);
+    ASSERT_TRUE(pSmall->FloatControlBar(CRect(300, 200, 360, 240), KTVP_DM_DBL_CLICK, TRUE));
+    Pump();
+    const CRect rectSmall = Rect(pSmall->GetParentMiniFrame());
+    EXPECT_EQ(CPoint(300, 200), rectSmall.TopLeft());
+    EXPECT_EQ(CSize(200, 100), rectSmall.Size());
+}
+
 // A pane that never floated floats first where it is docked, at its docked
 // size, not at the rectangle it was made with; once it floated, it floats
 // again where its frame was. A stored layout keeps that it never floated.
+// (Docked taller than the floating minimum, which a lower pane is raised to.)
 TEST_F(DockingFloatTest, TheFirstDoubleClickFloatsAPaneWhereItIsDocked)
 {
-    TestPane* pPane = DockedPane(1, CBRS_ALIGN_BOTTOM, 100, 90);
+    TestPane* pPane = DockedPane(1, CBRS_ALIGN_BOTTOM, 100, 120);
     const CRect rectDocked = Rect(pPane);
     ASSERT_GT(rectDocked.Width(), 300);
 
