@@ -120,8 +120,44 @@ int COutputBar::AddLine(LPCTSTR lpszLine)
     // newest line only while the last one was in view.
     const int nLast = m_wndList.GetCount() - 1;
     const BOOL bFollow = nLast < 0 || m_wndList.GetTopIndex() + rowsInView(nLast) > nLast;
-    const int nIndex = static_cast<int>(m_wndList.SendMessage(LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(lpszLine)));
-    if (nIndex >= 0 && bFollow)
+    int nIndex = static_cast<int>(m_wndList.SendMessage(LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(lpszLine)));
+    if (nIndex < 0)
+        return nIndex;
+    m_nHeldBytes += std::strlen(lpszLine) + 1;
+    nIndex -= DropOldest();
+    if (bFollow)
         m_wndList.SetTopIndex(std::max(0, nIndex - rowsInView(nIndex) + 1));
     return nIndex;
+}
+
+CString COutputBar::DroppedText() const
+{
+    CString text;
+    if (m_nKeepBytes >= (size_t(10) << 20))
+        text.Format("Earlier lines were dropped: Output keeps the last %d lines, within %d MB.", m_nKeepLines,
+                    static_cast<int>(m_nKeepBytes >> 20));
+    else
+        text.Format("Earlier lines were dropped: Output keeps the last %d lines, within %d KB.", m_nKeepLines,
+                    static_cast<int>((m_nKeepBytes + 1023) >> 10));
+    return text;
+}
+
+int COutputBar::DropOldest()
+{
+    const int nFirst = m_bDropped ? 1 : 0;
+    int nLines = m_wndList.GetCount() - nFirst;
+    int nDropped = 0;
+    // The newest line stays, however long.
+    while (nLines > 1 && (nLines > m_nKeepLines || m_nHeldBytes > m_nKeepBytes)) {
+        m_nHeldBytes -= std::min<size_t>(m_nHeldBytes, size_t(m_wndList.GetTextLen(nFirst)) + 1);
+        m_wndList.DeleteString(nFirst);
+        --nLines;
+        ++nDropped;
+    }
+    if (nDropped > 0 && !m_bDropped) {
+        m_wndList.InsertString(0, DroppedText());
+        m_bDropped = TRUE;
+        --nDropped;
+    }
+    return nDropped;
 }
