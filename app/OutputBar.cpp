@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "platform/mfc/CArray.h"
 #include "platform/mfc/CDC.h"
@@ -145,19 +146,37 @@ CString COutputBar::DroppedText() const
 int COutputBar::DropOldest()
 {
     const int nFirst = m_bDropped ? 1 : 0;
-    int nLines = m_wndList.GetCount() - nFirst;
-    int nDropped = 0;
-    // The newest line stays, however long.
-    while (nLines > 1 && (nLines > m_nKeepLines || m_nHeldBytes > m_nKeepBytes)) {
-        m_nHeldBytes -= std::min<size_t>(m_nHeldBytes, size_t(m_wndList.GetTextLen(nFirst)) + 1);
-        m_wndList.DeleteString(nFirst);
-        --nLines;
-        ++nDropped;
+    const int nLines = m_wndList.GetCount() - nFirst;
+    if (nLines <= 1 || (nLines <= m_nKeepLines && m_nHeldBytes <= m_nKeepBytes))
+        return 0;
+    // A quarter goes at once, the list made again from the lines kept: taken
+    // from its front one by one, each line would move all the others.
+    const int nKeepLines = std::max(1, m_nKeepLines - m_nKeepLines / 4);
+    const size_t nKeepBytes = m_nKeepBytes - m_nKeepBytes / 4;
+    std::vector<CString> kept;
+    size_t nBytes = 0;
+    for (int i = m_wndList.GetCount() - 1; i >= nFirst; --i) {
+        CString line;
+        m_wndList.GetText(i, line);
+        const size_t nLineBytes = size_t(line.GetLength()) + 1;
+        if (!kept.empty() && (int(kept.size()) >= nKeepLines || nBytes + nLineBytes > nKeepBytes))
+            break;
+        nBytes += nLineBytes;
+        kept.push_back(line);
     }
-    if (nDropped > 0 && !m_bDropped) {
-        m_wndList.InsertString(0, DroppedText());
-        m_bDropped = TRUE;
-        --nDropped;
-    }
-    return nDropped;
+    const int nTop = m_wndList.GetTopIndex();
+    const int nDropped = nLines - int(kept.size());
+    m_wndList.SetRedraw(FALSE);
+    m_wndList.ResetContent();
+    // Said once, at the top, of all the lines that went.
+    m_wndList.AddString(DroppedText());
+    m_bDropped = TRUE;
+    for (auto line = kept.rbegin(); line != kept.rend(); ++line)
+        m_wndList.AddString(*line);
+    m_nHeldBytes = nBytes;
+    // A user reading older lines stays at the same line while it is kept.
+    m_wndList.SetTopIndex(std::max(0, nTop - nDropped + (nFirst == 0 ? 1 : 0)));
+    m_wndList.SetRedraw(TRUE);
+    m_wndList.Invalidate();
+    return nDropped - (nFirst == 0 ? 1 : 0);
 }

@@ -1,8 +1,9 @@
 // The Output pane: a docking pane at the bottom of the main window whose list
 // shows the server messages and row counts of the query windows, one line
 // each, in the order they came. Lines can be selected and copied (Ctrl+C).
-// It keeps the last lines only (kKeepLines, within kKeepBytes of text): a
-// session that runs batches for days does not fill the memory with them.
+// It keeps the last lines only (at most kKeepLines, within kKeepBytes of
+// text; when full, the oldest quarter goes): a session that runs batches for
+// days does not fill the memory with them.
 #pragma once
 
 #include <cstddef>

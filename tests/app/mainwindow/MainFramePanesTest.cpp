@@ -324,14 +324,15 @@ struct OutputKeep {
     int keepLines;
     size_t keepBytes;
     size_t lineLength;
-    int held;
+    int fewest;
+    int most;
 };
 
 class OutputKeepTest : public MainFramePanesTest, public testing::WithParamInterface<OutputKeep> {};
 
 INSTANTIATE_TEST_SUITE_P(ByLinesAndByBytes, OutputKeepTest,
-                         testing::Values(OutputKeep{"by lines", 5, 1 << 20, 8, 5},
-                                         OutputKeep{"by bytes", 1000, 1024, 300, 3}));
+                         testing::Values(OutputKeep{"by lines", 8, 1 << 20, 8, 6, 8},
+                                         OutputKeep{"by bytes", 1000, 1024, 300, 2, 3}));
 
 TEST_P(OutputKeepTest, TheLastLinesStayTheFirstSaysOnceThatEarlierOnesWentAndCopyGivesWhatItHolds)
 {
@@ -353,9 +354,12 @@ TEST_P(OutputKeepTest, TheLastLinesStayTheFirstSaysOnceThatEarlierOnesWentAndCop
             ASSERT_EQ(std::string(text), line) << "AddLine answers the new line's index";
         }
         Pump();
-        ASSERT_EQ(list.GetCount(), c.held + 1);
+        // When full, the oldest quarter goes at once.
+        const int held = list.GetCount() - 1;
+        ASSERT_GE(held, c.fewest);
+        ASSERT_LE(held, c.most);
         std::string expected = static_cast<const char*>(output.DroppedText());
-        for (int i = 40 - c.held; i < 40; ++i)
+        for (int i = 40 - held; i < 40; ++i)
             expected += "\r\n" + added[size_t(i)];
         list.SetTopIndex(0);
         Pump();
