@@ -1,6 +1,7 @@
 #include "app/OutputBar.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -74,6 +75,10 @@ int COutputBar::OnCreate(LPCREATESTRUCT lpCreateStruct)
     if (!m_wndList.Create(dwStyle, CRect(0, 0, 0, 0), this, kListId))
         return -1;
     m_wndList.SetFont(&globalData.fontRegular);
+    // A test run of the whole program names fewer lines, so that a journey
+    // reaches the bound in moments.
+    if (const char* setting = std::getenv("TARNWICK_TEST_OUTPUT_LINES"); setting && std::atoi(setting) > 0)
+        m_nKeepLines = std::atoi(setting);
     return 0;
 }
 

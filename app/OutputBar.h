@@ -38,7 +38,8 @@ public:
     // frame laid out again. Beyond what the pane keeps the oldest lines go, and
     // its first line says so once. The new line's index, or LB_ERR.
     int AddLine(LPCTSTR lpszLine);
-    // For tests: keep `lines` lines and `bytes` of text from now on.
+    // For tests: keep `lines` lines and `bytes` of text from now on. A desktop
+    // test names the lines through TARNWICK_TEST_OUTPUT_LINES.
     void SetKeepForTesting(int lines, size_t bytes)
     {
         m_nKeepLines = lines;

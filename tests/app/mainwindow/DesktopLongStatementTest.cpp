@@ -202,5 +202,35 @@ TEST_F(DesktopLongStatementTest, AStatementPrintingForeverStopsAtTheMemoryBoundA
         ExpectOnScreen(name);
 }
 
+// More lines than the Output pane keeps (a test run names a thousand): the
+// oldest go and the pane's first line says so; Ctrl+Home in the pane shows it.
+TEST_F(DesktopLongStatementTest, OutputPastItsLinesSaysAtItsTopThatEarlierLinesWereDropped)
+{
+    const std::string endless = "while 1=1 print 'x'";
+    ::setenv("TARNWICK_TEST_RESULT_BYTES", "307200", 1);
+    ::setenv("TARNWICK_TEST_OUTPUT_LINES", "1000", 1);
+    const DesktopRun run = Run(Steps(kLogOn, {
+        "click 640 300",
+        "clip " + endless,
+        "key ctrl+v",
+        "see text: " + endless,
+        "key F5",
+        "see output in view: The messages are too many to show all: those before are shown, and the query was "
+        "stopped. Query results may take 300 KB of memory, in all windows together.",
+        "click 640 960",
+        "key ctrl+Home",
+        "see output in view: x",
+        "shot top.xwd",
+        "close",
+        "see   Save changes to (embedded) - Untitled_1 - (while 1=1 print...)?",
+        "key n",
+        "end",
+    }));
+    ::unsetenv("TARNWICK_TEST_RESULT_BYTES");
+    ::unsetenv("TARNWICK_TEST_OUTPUT_LINES");
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    ExpectOnScreen("top.xwd");
+}
+
 }  // namespace
 }  // namespace tw::desktoptest
