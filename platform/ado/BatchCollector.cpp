@@ -45,7 +45,9 @@ void BatchCollector::LetGo(const std::vector<ProviderMessage>& messages)
 {
     int64_t bytes = 0;
     for (const ProviderMessage& message : messages)
-        bytes += collectordetail::MessageBytes(message);
+        // The failure that says the bound was reached took nothing.
+        if (message.hr != kMessagesTooMany)
+            bytes += collectordetail::MessageBytes(message);
     bytes = std::min(bytes, m_heldBytes.load());
     m_heldBytes -= bytes;
     GiveBackMessageMemory(bytes);
