@@ -1,7 +1,9 @@
 #include "app/OutputBar.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "platform/mfc/CArray.h"
 #include "platform/mfc/CDC.h"
@@ -73,6 +75,10 @@ int COutputBar::OnCreate(LPCREATESTRUCT lpCreateStruct)
     if (!m_wndList.Create(dwStyle, CRect(0, 0, 0, 0), this, kListId))
         return -1;
     m_wndList.SetFont(&globalData.fontRegular);
+    // A test run of the whole program names fewer lines, so that a journey
+    // reaches the bound in moments.
+    if (const char* setting = std::getenv("TARNWICK_TEST_OUTPUT_LINES"); setting && std::atoi(setting) > 0)
+        m_nKeepLines = std::atoi(setting);
     return 0;
 }
 
@@ -120,8 +126,62 @@ int COutputBar::AddLine(LPCTSTR lpszLine)
     // newest line only while the last one was in view.
     const int nLast = m_wndList.GetCount() - 1;
     const BOOL bFollow = nLast < 0 || m_wndList.GetTopIndex() + rowsInView(nLast) > nLast;
-    const int nIndex = static_cast<int>(m_wndList.SendMessage(LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(lpszLine)));
-    if (nIndex >= 0 && bFollow)
+    int nIndex = static_cast<int>(m_wndList.SendMessage(LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(lpszLine)));
+    if (nIndex < 0)
+        return nIndex;
+    m_nHeldBytes += std::strlen(lpszLine) + 1;
+    nIndex -= DropOldest();
+    if (bFollow)
         m_wndList.SetTopIndex(std::max(0, nIndex - rowsInView(nIndex) + 1));
     return nIndex;
+}
+
+CString COutputBar::DroppedText() const
+{
+    CString text;
+    if (m_nKeepBytes >= (size_t(10) << 20))
+        text.Format("Earlier lines were dropped: Output keeps the last %d lines, within %d MB.", m_nKeepLines,
+                    static_cast<int>(m_nKeepBytes >> 20));
+    else
+        text.Format("Earlier lines were dropped: Output keeps the last %d lines, within %d KB.", m_nKeepLines,
+                    static_cast<int>((m_nKeepBytes + 1023) >> 10));
+    return text;
+}
+
+int COutputBar::DropOldest()
+{
+    const int nFirst = m_bDropped ? 1 : 0;
+    const int nLines = m_wndList.GetCount() - nFirst;
+    if (nLines <= 1 || (nLines <= m_nKeepLines && m_nHeldBytes <= m_nKeepBytes))
+        return 0;
+    // A quarter goes at once, the list made again from the lines kept: taken
+    // from its front one by one, each line would move all the others.
+    const int nKeepLines = std::max(1, m_nKeepLines - m_nKeepLines / 4);
+    const size_t nKeepBytes = m_nKeepBytes - m_nKeepBytes / 4;
+    std::vector<CString> kept;
+    size_t nBytes = 0;
+    for (int i = m_wndList.GetCount() - 1; i >= nFirst; --i) {
+        CString line;
+        m_wndList.GetText(i, line);
+        const size_t nLineBytes = size_t(line.GetLength()) + 1;
+        if (!kept.empty() && (int(kept.size()) >= nKeepLines || nBytes + nLineBytes > nKeepBytes))
+            break;
+        nBytes += nLineBytes;
+        kept.push_back(line);
+    }
+    const int nTop = m_wndList.GetTopIndex();
+    const int nDropped = nLines - int(kept.size());
+    m_wndList.SetRedraw(FALSE);
+    m_wndList.ResetContent();
+    // Said once, at the top, of all the lines that went.
+    m_wndList.AddString(DroppedText());
+    m_bDropped = TRUE;
+    for (auto line = kept.rbegin(); line != kept.rend(); ++line)
+        m_wndList.AddString(*line);
+    m_nHeldBytes = nBytes;
+    // A user reading older lines stays at the same line while it is kept.
+    m_wndList.SetTopIndex(std::max(0, nTop - nDropped + (nFirst == 0 ? 1 : 0)));
+    m_wndList.SetRedraw(TRUE);
+    m_wndList.Invalidate();
+    return nDropped - (nFirst == 0 ? 1 : 0);
 }

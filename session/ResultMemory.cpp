@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "platform/ado/MessageMemory.h"
 #include "platform/mfc/CString.h"
 #include "platform/win32/kernel/MemoryAllowed.h"
 
@@ -38,6 +39,16 @@ std::string MemoryText(int64_t bytes)
         text.Format("%lld MB", static_cast<long long>((bytes + kKB * kKB / 2) / (kKB * kKB)));
     return static_cast<const char*>(text);
 }
+
+bool TakeHeld(int64_t bytes);
+
+// Messages the data-access layer holds for a batch's reader are results too:
+// a statement that only prints, and never ends, stops at the same bound.
+const bool g_messagesBounded = [] {
+    tw::ado::SetMessageMemory({[](int64_t bytes) { return TakeHeld(bytes); },
+                               [](int64_t bytes) { g_held -= bytes; }});
+    return true;
+}();
 
 }  // namespace
 
@@ -83,7 +94,9 @@ int64_t SetBoundForTesting(int64_t bytes) { return g_testBound.exchange(std::max
 
 int64_t Share::Room() { return std::max<int64_t>(Bound() - g_held.load(), 0); }
 
-bool Share::Take(int64_t bytes)
+namespace {
+
+bool TakeHeld(int64_t bytes)
 {
     if (bytes <= 0)
         return true;
@@ -93,7 +106,16 @@ bool Share::Take(int64_t bytes)
         if (held + bytes > bound)
             return false;
     } while (!g_held.compare_exchange_weak(held, held + bytes));
-    held_ += bytes;
+    return true;
+}
+
+}  // namespace
+
+bool Share::Take(int64_t bytes)
+{
+    if (!TakeHeld(bytes))
+        return false;
+    held_ += std::max<int64_t>(bytes, 0);
     return true;
 }
 

@@ -193,6 +193,7 @@ void ConnectionObject::RunBatch(const std::string& text, BatchCollector& collect
             return;
         m_streaming = &collector;
     }
+    collector.SetStatementCanceller([raw = session.get()] { raw->Cancel(); });
     try {
         session->Execute(text, collector);
     } catch (const ProviderFailure& failure) {
@@ -207,6 +208,7 @@ void ConnectionObject::RunBatch(const std::string& text, BatchCollector& collect
         // The batch failed; the session itself said nothing of ending.
         collector.AddMessage(conndetail::UnexpectedThrow());
     }
+    collector.SetStatementCanceller(nullptr);
     {
         std::lock_guard lock(m_mutex);
         m_streaming = nullptr;

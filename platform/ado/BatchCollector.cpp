@@ -1,6 +1,9 @@
 #include "platform/ado/BatchCollector.h"
 
+#include <algorithm>
+
 #include "platform/ado/AdoEnums.h"
+#include "platform/ado/MessageMemory.h"
 #include "platform/ado/ValueMapping.h"
 
 namespace tw::ado {
@@ -14,7 +17,64 @@ constexpr size_t kPageRows = 1024;
 // A page of long rows goes at about this size, whatever its row count.
 constexpr size_t kPageBytes = size_t(1) << 20;
 constexpr auto kPageWait = std::chrono::milliseconds(10);
+
+// What one kept copy of a message takes: its record (number, state, source)
+// and its text.
+constexpr int64_t kMessageRecordBytes = 128;
+int64_t MessageBytes(const ProviderMessage& message) { return kMessageRecordBytes + int64_t(message.text.size()); }
 } // namespace collectordetail
+
+BatchCollector::~BatchCollector() { GiveBackMessageMemory(m_heldBytes.exchange(0)); }
+
+void BatchCollector::SetStatementCanceller(std::function<void()> cancel)
+{
+    std::lock_guard lock(m_cancellerMutex);
+    m_cancelStatement = std::move(cancel);
+}
+
+bool BatchCollector::HoldMessage(const ProviderMessage& message, int copies)
+{
+    const int64_t bytes = copies * collectordetail::MessageBytes(message);
+    if (!TakeMessageMemory(bytes))
+        return false;
+    m_heldBytes += bytes;
+    return true;
+}
+
+void BatchCollector::LetGo(const std::vector<ProviderMessage>& messages)
+{
+    int64_t bytes = 0;
+    for (const ProviderMessage& message : messages)
+        // The failure that says the bound was reached took nothing.
+        if (message.hr != kMessagesTooMany)
+            bytes += collectordetail::MessageBytes(message);
+    bytes = std::min(bytes, m_heldBytes.load());
+    m_heldBytes -= bytes;
+    GiveBackMessageMemory(bytes);
+}
+
+// As a Cancel does, but said as what it is: the reader finds the messages up
+// to here, then this failure.
+void BatchCollector::StopForTooManyMessages()
+{
+    m_tooMany = true;
+    m_stopped = true;
+    FinishStream();
+    const ProviderMessage tooMany{kMessagesTooMany, 0, 16, "HY001", m_source,
+                                  "The statement sent more messages than may be kept; it was cancelled."};
+    if (!Streamed())
+        m_messages.push_back(tooMany);
+    AddError(tooMany);
+    std::function<void()> cancel;
+    {
+        std::lock_guard lock(m_cancellerMutex);
+        cancel = m_cancelStatement;
+    }
+    if (cancel)
+        cancel();
+    if (m_onMessage)
+        m_onMessage(tooMany);
+}
 
 BatchCollector::BatchCollector(std::string source, MessageCallback onMessage, Mode mode)
     : m_source(std::move(source)), m_onMessage(std::move(onMessage)), m_mode(mode)
@@ -24,6 +84,9 @@ BatchCollector::BatchCollector(std::string source, MessageCallback onMessage, Mo
 void BatchCollector::BeginResultSet(const std::vector<tw::server::ColumnInfo>& columns)
 {
     FinishStream();
+    // Stopped at the bound on messages: its failure ends the batch.
+    if (m_tooMany)
+        return;
     ResultItem item;
     item.kind = ResultItem::Kind::Rows;
     item.rowset = std::make_shared<Rowset>();
@@ -127,6 +190,7 @@ void BatchCollector::FinishStream()
         return;
     // Rows written and not yet handed over belong to this result.
     FlushPage();
+    LetGo(m_fetchErrors);
     m_stream->Finish(std::move(m_fetchErrors));
     m_fetchErrors.clear();
     m_stream = nullptr;
@@ -138,7 +202,7 @@ void BatchCollector::RowsAffected(int64_t count, tw::server::RowCountOf of)
 {
     FinishStream();
     // A SELECT's own count is not a result of its own.
-    if (of == tw::server::RowCountOf::ResultSet)
+    if (of == tw::server::RowCountOf::ResultSet || m_tooMany)
         return;
     ResultItem item;
     item.kind = ResultItem::Kind::Count;
@@ -179,6 +243,8 @@ bool BatchCollector::NextItem(ResultItem& item)
     if (m_taken >= m_published)
         return false;
     item = std::move(m_items[m_taken++]);
+    LetGo(item.notes);
+    LetGo(item.errors);
     return true;
 }
 
@@ -204,7 +270,17 @@ void BatchCollector::MessageReceived(const tw::server::Message& message)
 
 void BatchCollector::AddMessage(const ProviderMessage& message)
 {
-    m_messages.push_back(message);
+    // Cancelled at the bound: the server's words of the cancel are not news.
+    if (m_tooMany)
+        return;
+    // A streamed batch's reader has each message with its step: only the
+    // step keeps it here. Kept whole, the batch's list keeps it too.
+    if (!HoldMessage(message, Streamed() ? 1 : 2)) {
+        StopForTooManyMessages();
+        return;
+    }
+    if (!Streamed())
+        m_messages.push_back(message);
     if (!message.IsError()) {
         std::lock_guard lock(m_itemsMutex);
         m_notes.push_back(message);
@@ -248,6 +324,7 @@ std::vector<ProviderMessage> BatchCollector::TakeTrailingNotes()
         return {};
     std::vector<ProviderMessage> notes = std::move(m_notes);
     m_notes.clear();
+    LetGo(notes);
     return notes;
 }
 

@@ -7,6 +7,10 @@
 // Streamed, a reader on another thread takes each item as soon as it is
 // known (NextItem), and a result's rows reach it page by page through the
 // item's RowStream while the provider goes on.
+//
+// The messages it holds for the reader count against the memory they may
+// take (see MessageMemory); at that bound the statement is cancelled and the
+// batch ends with a failure of kMessagesTooMany.
 #pragma once
 
 #include <atomic>
@@ -36,12 +40,19 @@ struct ResultItem {
     std::vector<ProviderMessage> notes;
 };
 
+// The number of the failure a batch ends with when its messages reached the
+// memory they may take (a statement that never ends, printing).
+constexpr HRESULT kMessagesTooMany = E_OUTOFMEMORY;
+
 class BatchCollector final : public tw::server::ResultSink {
 public:
     using MessageCallback = std::function<void(const ProviderMessage&)>;
 
     enum class Mode { Whole, Streamed };
     BatchCollector(std::string source, MessageCallback onMessage, Mode mode = Mode::Whole);
+    ~BatchCollector() override;
+    BatchCollector(const BatchCollector&) = delete;
+    BatchCollector& operator=(const BatchCollector&) = delete;
 
     void BeginResultSet(const std::vector<tw::server::ColumnInfo>& columns) override;
     bool RowFetched(const tw::server::Row& row) override;
@@ -64,6 +75,14 @@ public:
     // Someone asked for this batch to stop; one that has not started yet never starts.
     void RequestCancel() { m_cancelRequested = true; }
     bool CancelRequested() const { return m_cancelRequested.load(); }
+    // How the provider cancels the statement running, while it runs; the
+    // collector calls it from the provider's own thread when the messages it
+    // holds reach their bound.
+    void SetStatementCanceller(std::function<void()> cancel);
+    // The messages reached their bound: the batch was stopped.
+    bool MessagesTooMany() const { return m_tooMany.load(); }
+    // What the messages it holds take now, in bytes.
+    int64_t HeldMessageBytes() const { return m_heldBytes.load(); }
 
     std::vector<ResultItem> TakeItems();
     // Streamed batches show their messages step by step, as the reader takes each item.
@@ -90,6 +109,10 @@ private:
     // Ends the rows of the last result, with the errors of a failed row.
     void FinishStream();
     bool Streamed() const { return m_mode == Mode::Streamed; }
+    // Counts `message` kept `copies` times; false at the bound.
+    bool HoldMessage(const ProviderMessage& message, int copies);
+    void LetGo(const std::vector<ProviderMessage>& messages);
+    void StopForTooManyMessages();
 
     std::string m_source;
     MessageCallback m_onMessage;
@@ -99,6 +122,10 @@ private:
     bool m_inResultSet = false;
     std::atomic<bool> m_stopped{false};
     std::atomic<bool> m_cancelRequested{false};
+    std::atomic<bool> m_tooMany{false};
+    std::atomic<int64_t> m_heldBytes{0};
+    std::mutex m_cancellerMutex;
+    std::function<void()> m_cancelStatement;
 
     // Streamed: items up to m_published may be taken, from m_taken on.
     std::mutex m_itemsMutex;

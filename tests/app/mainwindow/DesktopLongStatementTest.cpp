@@ -164,5 +164,73 @@ TEST_F(DesktopLongStatementTest, AResultPastTheMemoryBoundIsCutAndSaidAndTheWind
         ExpectOnScreen(name);
 }
 
+// One statement printing for ever, run with F5 under a small bound on the
+// memory results may take: the messages stop at the bound, Output says why,
+// the program lives on and the window runs its next batch.
+TEST_F(DesktopLongStatementTest, AStatementPrintingForeverStopsAtTheMemoryBoundAndTheWindowGoesOn)
+{
+    const std::string endless = "while 1=1 print 'x'";
+    const std::string next = "select CustomerID, City from Customers where CustomerID = 2";
+    ::setenv("TARNWICK_TEST_RESULT_BYTES", "307200", 1);
+    const DesktopRun run = Run(Steps(kLogOn, {
+        "click 640 300",
+        "clip " + endless,
+        "key ctrl+v",
+        "see text: " + endless,
+        "key F5",
+        "see output in view: The messages are too many to show all: those before are shown, and the query was "
+        "stopped. Query results may take 300 KB of memory, in all windows together.",
+        "see query status: Query batch stopped: result too large | Results Grid #0 of 0; 0 row(s); 0 col(s)",
+        "shot printed.xwd",
+        "click 640 300",
+        "key ctrl+a",
+        "clip " + next,
+        "key ctrl+v",
+        "see text: " + next,
+        "key F5",
+        "see grid: 2 | Madrid",
+        "see query status: Query batch completed | Results Grid #1 of 1; 1 row(s); 2 col(s)",
+        "shot next.xwd",
+        "close",
+        "see   Save changes to (embedded) - Untitled_1 - (select Customer...)?",
+        "key n",
+        "end",
+    }));
+    ::unsetenv("TARNWICK_TEST_RESULT_BYTES");
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    for (const char* name : {"printed.xwd", "next.xwd"})
+        ExpectOnScreen(name);
+}
+
+// More lines than the Output pane keeps (a test run names a thousand): the
+// oldest go and the pane's first line says so; Ctrl+Home in the pane shows it.
+TEST_F(DesktopLongStatementTest, OutputPastItsLinesSaysAtItsTopThatEarlierLinesWereDropped)
+{
+    const std::string endless = "while 1=1 print 'x'";
+    ::setenv("TARNWICK_TEST_RESULT_BYTES", "307200", 1);
+    ::setenv("TARNWICK_TEST_OUTPUT_LINES", "1000", 1);
+    const DesktopRun run = Run(Steps(kLogOn, {
+        "click 640 300",
+        "clip " + endless,
+        "key ctrl+v",
+        "see text: " + endless,
+        "key F5",
+        "see output in view: The messages are too many to show all: those before are shown, and the query was "
+        "stopped. Query results may take 300 KB of memory, in all windows together.",
+        "click 640 960",
+        "key ctrl+Home",
+        "see output in view: x",
+        "shot top.xwd",
+        "close",
+        "see   Save changes to (embedded) - Untitled_1 - (while 1=1 print...)?",
+        "key n",
+        "end",
+    }));
+    ::unsetenv("TARNWICK_TEST_RESULT_BYTES");
+    ::unsetenv("TARNWICK_TEST_OUTPUT_LINES");
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    ExpectOnScreen("top.xwd");
+}
+
 }  // namespace
 }  // namespace tw::desktoptest

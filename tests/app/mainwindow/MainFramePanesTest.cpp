@@ -317,6 +317,72 @@ TEST_F(MainFramePanesTest, SelectedOutputLinesAreCopiedWithCtrlC)
     EXPECT_EQ(ClipboardText(), "first\r\nsecond");
 }
 
+// The pane keeps its last lines, by count and by bytes: the oldest go, its
+// first line says once that they went, and copying it all gives what it holds.
+struct OutputKeep {
+    const char* what;
+    int keepLines;
+    size_t keepBytes;
+    size_t lineLength;
+    int fewest;
+    int most;
+};
+
+class OutputKeepTest : public MainFramePanesTest, public testing::WithParamInterface<OutputKeep> {};
+
+INSTANTIATE_TEST_SUITE_P(ByLinesAndByBytes, OutputKeepTest,
+                         testing::Values(OutputKeep{"by lines", 8, 1 << 20, 8, 6, 8},
+                                         OutputKeep{"by bytes", 1000, 1024, 300, 2, 3}));
+
+TEST_P(OutputKeepTest, TheLastLinesStayTheFirstSaysOnceThatEarlierOnesWentAndCopyGivesWhatItHolds)
+{
+    const OutputKeep& c = GetParam();
+    {
+        COutputBar& output = frame->m_wndOutput;
+        CListBox& list = output.m_wndList;
+        ASSERT_EQ(list.GetCount(), 0);
+        output.SetKeepForTesting(c.keepLines, c.keepBytes);
+        std::vector<std::string> added;
+        for (int i = 0; i < 40; ++i) {
+            std::string line = "line " + std::to_string(i);
+            line.resize(std::max(line.size(), c.lineLength), '.');
+            added.push_back(line);
+            const int index = output.AddLine(line.c_str());
+            ASSERT_GE(index, 0);
+            CString text;
+            list.GetText(index, text);
+            ASSERT_EQ(std::string(text), line) << "AddLine answers the new line's index";
+        }
+        Pump();
+        // When full, the oldest quarter goes at once.
+        const int held = list.GetCount() - 1;
+        ASSERT_GE(held, c.fewest);
+        ASSERT_LE(held, c.most);
+        std::string expected = static_cast<const char*>(output.DroppedText());
+        for (int i = 40 - held; i < 40; ++i)
+            expected += "\r\n" + added[size_t(i)];
+        list.SetTopIndex(0);
+        Pump();
+        CRect first;
+        CRect last;
+        list.GetItemRect(0, first);
+        const POINT a = ScreenPointOf(list.GetSafeHwnd(), first.left + 5, first.CenterPoint().y);
+        input.MouseMove(a.x, a.y);
+        input.ButtonDown(tw::display::MouseButton::Left, a.x, a.y);
+        input.ButtonUp(tw::display::MouseButton::Left, a.x, a.y);
+        Pump();
+        input.KeyDown(VK_SHIFT);
+        input.KeyStroke(VK_END);
+        input.KeyUp(VK_SHIFT);
+        Pump();
+        input.KeyDown(VK_CONTROL);
+        input.KeyStroke('C');
+        input.KeyUp(VK_CONTROL);
+        Pump();
+        EXPECT_EQ(ClipboardText(), expected);
+    }
+}
+
 // The snippet file holds two groups; start-up shows one page per group with
 // its snippets, keeps them in the registry for the run (opening a snippet
 // reads its text there) and leaves the file as it was.

@@ -1,4 +1,6 @@
 // Cancel, pause and closing while a query window's batch runs.
+#include <chrono>
+
 #include "tests/session/querywindow/QueryWindowFixture.h"
 
 namespace querytest {
@@ -42,6 +44,26 @@ TEST_F(QueryWindowCancel, CancelBeforeTheServerAnswersCompletesFromTheCancel)
     EXPECT_TRUE(ResultGrids(window).empty());
     EXPECT_EQ(std::string(window->m_strResultInfo), "Results Grid #0 of 0; 0 row(s); 0 col(s)");
     EXPECT_EQ(OutputLines(), (Lines{"Query canceled by user."}));
+}
+
+// A statement printing for ever holds its messages below the window until the
+// bound: Cancel stops it at once all the same, and the window goes on.
+TEST_F(QueryWindowCancel, CancelStopsAStatementPrintingForever)
+{
+    TypeBatch(window, "while 1=1 print 'x'");
+    PressKey(VK_F5);
+    ASSERT_TRUE(window->m_bExecuting);
+    // The loop runs a while, its messages piling up below the window.
+    const auto running = std::chrono::steady_clock::now() + std::chrono::milliseconds(200);
+    PumpUntil([&] { return std::chrono::steady_clock::now() > running; });
+    Command(ID_QUERY_CANCEL);
+    ASSERT_TRUE(WaitForCompletion(window));
+    PumpApp();
+    EXPECT_EQ(std::string(window->m_strStatus), "Query batch canceled");
+    EXPECT_EQ(OutputLines(), (Lines{"Query canceled by user."}));
+    ClearOutput();
+    RunBatch(window, "select 7 as x");
+    EXPECT_EQ(OutputLines(), (Lines{"[1 row(s) affected (application specific)]"}));
 }
 
 TEST_F(QueryWindowCancel, CancelWhenIdleRunsNothing)

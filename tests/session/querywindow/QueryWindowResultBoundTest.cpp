@@ -165,6 +165,33 @@ TEST_F(QueryWindowResultBound, ABatchOfEndlessMessagesStopsAtTheBoundToo)
     EXPECT_EQ(Status(window), "Query batch stopped: result too large");
 }
 
+// One statement that never ends and only prints: its messages never reach the
+// window on their own, so the data-access layer holds them, within the same
+// bound. They stop there as the window's own lines do, and the window goes on.
+TEST_F(QueryWindowResultBound, AStatementPrintingForeverStopsAtTheBoundAndTheWindowGoesOn)
+{
+    for (const char* statement : {"while 1=1 print 'line'", "while 1=1 raiserror('line', 0, 1)"}) {
+        SCOPED_TRACE(statement);
+        const int64_t before = resultmemory::Held();
+        // Room for a thousand lines.
+        resultmemory::SetBoundForTesting(before + 1000 * LineBytes("line"));
+        ClearOutput();
+        RunBatch(window, statement);
+        Lines lines = OutputLines();
+        ASSERT_GE(lines.size(), 2u);
+        EXPECT_EQ(lines.back(), resultmemory::TooManyText("messages"));
+        lines.pop_back();
+        EXPECT_EQ(lines, Lines(lines.size(), "line"));
+        EXPECT_EQ(Status(window), "Query batch stopped: result too large");
+        resultmemory::SetBoundForTesting(0);
+        ClearOutput();
+        RunBatch(window, "select a.d, b.d from Digits a, Digits b");
+        EXPECT_EQ(GridRows(), 100);
+        EXPECT_EQ(OutputLines(), (Lines{"[100 row(s) affected (application specific)]"}));
+        EXPECT_EQ(Status(window), "Query batch completed");
+    }
+}
+
 TEST_F(QueryWindowResultBound, TextResultsStopAtTheBoundToo)
 {
     std::string body = "create procedure CutTextProc as\n";

@@ -1,0 +1,154 @@
+// A statement that never ends and only sends messages (a loop of PRINT) gives
+// its reader no result to take them with: the batch holds them, within the
+// memory they may take, and at that bound it is cancelled and says why.
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+#include "platform/ado/BatchCollector.h"
+#include "platform/ado/MessageMemory.h"
+#include "tests/platform/ado/AdoTestSupport.h"
+
+using namespace ADODB;
+using adotest::OpenEmbedded;
+
+namespace adomessagebound {
+
+// A small memory for held messages, counting what is taken and given back.
+class SmallMessageMemory {
+public:
+    explicit SmallMessageMemory(int64_t bound) : m_bound(bound)
+    {
+        tw::ado::SetMessageMemory({[this](int64_t bytes) {
+                                       int64_t held = m_held.load();
+                                       do {
+                                           if (held + bytes > m_bound)
+                                               return false;
+                                       } while (!m_held.compare_exchange_weak(held, held + bytes));
+                                       return true;
+                                   },
+                                   [this](int64_t bytes) { m_held -= bytes; }});
+    }
+    ~SmallMessageMemory() { tw::ado::SetMessageMemory({}); }
+    int64_t Held() const { return m_held.load(); }
+    int64_t Bound() const { return m_bound; }
+
+private:
+    const int64_t m_bound;
+    std::atomic<int64_t> m_held{0};
+};
+
+class AdoMessageBound : public testing::Test {
+protected:
+    void SetUp() override { connection.Attach(OpenEmbedded("tempdb").Detach()); }
+
+    _RecordsetPtr OpenAsync(const char* text)
+    {
+        _RecordsetPtr rs("ADODB.Recordset");
+        rs->Open(text, _variant_t(static_cast<IDispatch*>(connection)), adOpenForwardOnly, adLockReadOnly,
+                 adAsyncExecute);
+        return rs;
+    }
+
+    // Waits, within a bound, for the batch to end; an endless one is
+    // cancelled so the test ends failing instead of growing.
+    static bool EndsBySelf(const _RecordsetPtr& rs)
+    {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (rs->GetState() & adStateExecuting) {
+            if (std::chrono::steady_clock::now() > until) {
+                rs->Cancel();
+                return false;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return true;
+    }
+
+    bool ErrorsHold(HRESULT number)
+    {
+        ErrorsPtr errors = connection->GetErrors();
+        for (long i = 0; i < errors->GetCount(); ++i)
+            if (errors->GetItem(_variant_t(i))->GetNumber() == long(number))
+                return true;
+        return false;
+    }
+
+    _ConnectionPtr connection;
+};
+
+} // namespace adomessagebound
+
+using adomessagebound::AdoMessageBound;
+using adomessagebound::SmallMessageMemory;
+
+// What the collector holds stays within the bound however many messages come;
+// it cancels the statement once, and the reader finds the messages before the
+// bound, then the failure; what it held is given back as the reader takes it.
+TEST(BatchCollectorMessages, HoldWithinTheBoundThenCancelAndFail)
+{
+    SmallMessageMemory memory(64 * 1024);
+    tw::ado::BatchCollector collector("test", nullptr, tw::ado::BatchCollector::Mode::Streamed);
+    int cancels = 0;
+    collector.SetStatementCanceller([&] { ++cancels; });
+    tw::server::Message print;
+    print.severity = 0;
+    print.text = "x";
+    for (int i = 0; i < 100000; ++i) {
+        collector.MessageReceived(print);
+        ASSERT_LE(collector.HeldMessageBytes(), memory.Bound()) << "after " << i + 1 << " messages";
+    }
+    EXPECT_EQ(1, cancels);
+    EXPECT_TRUE(collector.MessagesTooMany());
+    collector.FinishBatch();
+    tw::ado::ResultItem item;
+    ASSERT_TRUE(collector.NextItem(item));
+    EXPECT_EQ(tw::ado::ResultItem::Kind::Failure, item.kind);
+    EXPECT_FALSE(item.notes.empty());
+    EXPECT_EQ("x", item.notes.back().text);
+    ASSERT_EQ(1u, item.errors.size());
+    EXPECT_EQ(tw::ado::kMessagesTooMany, item.errors.front().hr);
+    EXPECT_FALSE(collector.NextItem(item));
+    EXPECT_EQ(0, collector.HeldMessageBytes());
+    EXPECT_EQ(0, memory.Held());
+}
+
+// Each road a message takes: PRINT, a note by RAISERROR, an error that does
+// not end the batch. The statement is stopped on the server, the failure
+// says why, the memory comes back and the connection runs its next batch.
+TEST_F(AdoMessageBound, AnEndlessStatementOfMessagesStopsAtTheBoundAndSaysSo)
+{
+    for (const char* statement : {"while 1=1 print 'x'", "while 1=1 raiserror('x', 0, 1)",
+                                  "while 1=1 raiserror('x', 16, 1)"}) {
+        SCOPED_TRACE(statement);
+        SmallMessageMemory memory(256 * 1024);
+        _RecordsetPtr rs = OpenAsync(statement);
+        ASSERT_TRUE(EndsBySelf(rs));
+        EXPECT_TRUE(ErrorsHold(tw::ado::kMessagesTooMany));
+        try {
+            while (rs != nullptr && (rs = rs->NextRecordset(nullptr)) != nullptr) {
+            }
+        } catch (const _com_error&) {
+        }
+        rs = nullptr;
+        EXPECT_EQ(0, memory.Held());
+        _RecordsetPtr after = connection->Execute("select 42", nullptr, adCmdText);
+        EXPECT_EQ(42, static_cast<long>(after->GetCollect(0L)));
+    }
+}
+
+// Cancel stops such a loop at once, below the bound, as the user's own cancel.
+TEST_F(AdoMessageBound, CancelStopsAnEndlessStatementOfMessages)
+{
+    SmallMessageMemory memory(int64_t(1) << 40);
+    _RecordsetPtr rs = OpenAsync("while 1=1 print 'x'");
+    while (memory.Held() == 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    std::thread canceller([&] { rs->Cancel(); });
+    canceller.join();
+    EXPECT_EQ(adStateClosed, rs->GetState());
+    EXPECT_FALSE(ErrorsHold(tw::ado::kMessagesTooMany));
+    rs = nullptr;
+    _RecordsetPtr after = connection->Execute("select 42", nullptr, adCmdText);
+    EXPECT_EQ(42, static_cast<long>(after->GetCollect(0L)));
+}
