@@ -32,6 +32,26 @@ void ExpectShots(const fs::path& folder, std::initializer_list<const char*> name
     }
 }
 
+// Tools > Customize by the keyboard, up to the sheet being active.
+const std::vector<std::string> kOpenCustomize = {
+    "key alt+t",
+    "see window: ",  // the Tools menu is up
+    "key c",
+    "see active: Customize",
+};
+
+// On the sheet: the Toolbars page, Reset All answered Yes, the sheet closed.
+const std::vector<std::string> kResetAllAndClose = {
+    "key ctrl+Tab",  // the Toolbars page
+    "see   Rena&me...",
+    "click 756 468",  // Reset All
+    "see   All your changes will be lost! Do you really want to reset all toolbars and menus?",
+    "key Return",  // Yes
+    "see active: Customize",
+    "click 813 659",  // Close
+    "gone window: Customize",
+};
+
 class DesktopDockingTest : public DesktopHarnessTest {
 protected:
     // Logs on, shoots the screen, makes the one drag and shoots it again:
@@ -744,24 +764,13 @@ TEST_F(DesktopDockingTest, LargeIconsOnAndOffKeepTheToolbarsPlaces)
 // the server's databases, and the rows look as they did, every button shown.
 TEST_F(DesktopDockingTest, ResetAllKeepsTheDatabaseBoxAndTheToolbarRows)
 {
-    const DesktopRun run = Run(Steps(kLogOn, {
+    const DesktopRun run = Run(Steps(Steps(Steps(Steps(kLogOn, {
         "click 600 300",  // the editor, which keeps the keys
         "shot start.xwd",
         "click 150 79",  // the database box's arrow
         "shot list.xwd",
         "key Escape",
-        "key alt+t",
-        "see window: ",  // the Tools menu is up
-        "key c",
-        "see active: Customize",
-        "key ctrl+Tab",  // the Toolbars page
-        "see   Rena&me...",
-        "click 756 468",  // Reset All
-        "see   All your changes will be lost! Do you really want to reset all toolbars and menus?",
-        "key Return",  // Yes
-        "see active: Customize",
-        "click 813 659",  // Close
-        "gone window: Customize",
+    }), kOpenCustomize), kResetAllAndClose), {
         "click 600 300",
         "shot reset.xwd",
         "save reset.txt",
@@ -789,31 +798,17 @@ TEST_F(DesktopDockingTest, ResetAllKeepsTheDatabaseBoxAndTheToolbarRows)
 // gap after the Standard toolbar, and a restart shows the same.
 TEST_F(DesktopDockingTest, ResetAllAfterAButtonWasAddedLeavesTheRowsAsOnAFreshHome)
 {
-    const DesktopRun run = Run(Steps(kLogOn, {
+    const DesktopRun run = Run(Steps(Steps(Steps(Steps(Steps(Steps(kLogOn, {
         "click 600 300",  // the editor, which keeps the keys
         "shot start.xwd",
-        "key alt+t",
-        "see window: ",  // the Tools menu is up
-        "key c",
-        "see active: Customize",
+    }), kOpenCustomize), {
         "drag 648 484 500 300 200 64 186 54",  // Close, from the File commands, onto the Standard toolbar
         "see active: Customize",
         "click 813 659",  // Close
         "gone window: Customize",
         "click 600 300",
         "shot added.xwd",
-        "key alt+t",
-        "see window: ",
-        "key c",
-        "see active: Customize",
-        "key ctrl+Tab",  // the Toolbars page
-        "see   Rena&me...",
-        "click 756 468",  // Reset All
-        "see   All your changes will be lost! Do you really want to reset all toolbars and menus?",
-        "key Return",  // Yes
-        "see active: Customize",
-        "click 813 659",
-        "gone window: Customize",
+    }), kOpenCustomize), kResetAllAndClose), {
         "click 600 300",
         "shot reset.xwd",
         "close",
@@ -838,13 +833,10 @@ TEST_F(DesktopDockingTest, ResetAllAfterAButtonWasAddedLeavesTheRowsAsOnAFreshHo
 // Escape closes it.
 TEST_F(DesktopDockingTest, AButtonDraggedOffItsToolbarTakesItsPromptAlong)
 {
-    const DesktopRun run = Run(Steps(kLogOn, {
+    const DesktopRun run = Run(Steps(Steps(Steps(kLogOn, {
         "click 600 300",  // the editor, which keeps the keys
         "shot start.xwd",
-        "key alt+t",
-        "see window: ",  // the Tools menu is up
-        "key c",
-        "see active: Customize",
+    }), kOpenCustomize), {
         "see status: Ready",
         "drag 168 54 200 150 300 700",  // Print, off the Standard toolbar into the editor
         "see status: Ready",
@@ -869,14 +861,11 @@ TEST_F(DesktopDockingTest, AButtonDraggedOffItsToolbarTakesItsPromptAlong)
 // menu is closed.
 TEST_F(DesktopDockingTest, AFloatingToolbarEditedWhileCustomisingComesInFrontOfTheSheet)
 {
-    const DesktopRun run = Run(Steps(kLogOn, {
+    const DesktopRun run = Run(Steps(Steps(Steps(kLogOn, {
         "click 600 300",  // the editor, which keeps the keys
         "drag 577 54 600 100 600 300 600 400",  // the Session toolbar, floated over the editor
         "see window: Session Toolbar",
-        "key alt+t",
-        "see window: ",  // the Tools menu is up
-        "key c",
-        "see active: Customize",
+    }), kOpenCustomize), {
         "drag 500 352 600 352 700 352",  // the sheet, by its caption, over the toolbar's right part
         "shot covered.xwd",
         "rclick 553 422",  // the toolbar's first button
@@ -941,13 +930,10 @@ void WriteUserImages(const fs::path& home)
 TEST_F(DesktopDockingTest, AButtonTakesAUserImageChosenAndRedrawnOnButtonAppearance)
 {
     WriteUserImages(folder / "home");
-    const DesktopRun run = Run(Steps(kLogOn, {
+    const DesktopRun run = Run(Steps(Steps(Steps(kLogOn, {
         "click 600 300",  // the editor, which keeps the keys
         "shot start.xwd",
-        "key alt+t",
-        "see window: ",  // the Tools menu is up
-        "key c",
-        "see active: Customize",
+    }), kOpenCustomize), {
         "rclick 20 53",  // New Query Window, on the Standard toolbar
         "shot menu.xwd",  // its customise menu is up
         "click 80 133",  // Button Appearance...
@@ -992,12 +978,9 @@ TEST_F(DesktopDockingTest, AButtonTakesAUserImageChosenAndRedrawnOnButtonAppeara
 // sheet stays the active window: Escape closes it.
 TEST_F(DesktopDockingTest, ANewToolbarFloatsWithItsWholeNameInItsCaption)
 {
-    const DesktopRun run = Run(Steps(kLogOn, {
+    const DesktopRun run = Run(Steps(Steps(Steps(kLogOn, {
         "click 600 300",
-        "key alt+t",
-        "see window: ",  // the Tools menu is up
-        "key c",
-        "see active: Customize",
+    }), kOpenCustomize), {
         "key ctrl+Tab",  // the Toolbars page
         "see   &New...",
         "key alt+n",
