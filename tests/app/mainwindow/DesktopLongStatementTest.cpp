@@ -10,6 +10,25 @@ namespace {
 
 class DesktopLongStatementTest : public DesktopHarnessTest {};
 
+// After a statement refused or cut: the window's next batch, typed over the
+// text, runs whole and shows its row; the window then closes unsaved.
+const std::string kNextBatch = "select CustomerID, City from Customers where CustomerID = 2";
+const std::vector<std::string> kNextBatchRunsWhole = {
+    "click 640 300",
+    "key ctrl+a",
+    "clip " + kNextBatch,
+    "key ctrl+v",
+    "see text: " + kNextBatch,
+    "key F5",
+    "see grid: 2 | Madrid",
+    "see query status: Query batch completed | Results Grid #1 of 1; 1 row(s); 2 col(s)",
+    "shot next.xwd",
+    "close",
+    "see   Save changes to (embedded) - Untitled_1 - (select Customer...)?",
+    "key n",
+    "end",
+};
+
 TEST_F(DesktopLongStatementTest, AMegabyteSelectOpensRunsAndShowsItsRows)
 {
     // A long comment, then an IN list of numbers, twenty to a line.
@@ -52,8 +71,7 @@ TEST_F(DesktopLongStatementTest, AStatementThatWouldFillTheMemoryIsRefusedAndThe
         statement += ", c" + std::to_string(i) + " AS (SELECT x.a FROM c" + std::to_string(i - 1) + " x, c" +
                      std::to_string(i - 1) + " y)";
     statement += " SELECT count(*) FROM c22";
-    const std::string next = "select CustomerID, City from Customers where CustomerID = 2";
-    const DesktopRun run = Run(Steps(kLogOn, {
+    const DesktopRun run = Run(Steps(Steps(kLogOn, {
         "click 640 300",
         "clip " + statement,
         "key ctrl+v",
@@ -68,20 +86,7 @@ TEST_F(DesktopLongStatementTest, AStatementThatWouldFillTheMemoryIsRefusedAndThe
         "key c",         // Cancel
         "key Escape",    // the menu, should Cancel have found nothing to stop
         "key Escape",
-        "click 640 300",
-        "key ctrl+a",
-        "clip " + next,
-        "key ctrl+v",
-        "see text: " + next,
-        "key F5",
-        "see grid: 2 | Madrid",
-        "see query status: Query batch completed | Results Grid #1 of 1; 1 row(s); 2 col(s)",
-        "shot next.xwd",
-        "close",
-        "see   Save changes to (embedded) - Untitled_1 - (select Customer...)?",
-        "key n",
-        "end",
-    }));
+    }), kNextBatchRunsWhole));
     ASSERT_EQ("0\n", run.exit) << Report(run);
     for (const char* name : {"refused.xwd", "next.xwd"})
         ExpectOnScreen(name);
@@ -131,9 +136,8 @@ TEST_F(DesktopLongStatementTest, AResultPastTheMemoryBoundIsCutAndSaidAndTheWind
     // bound holds the grid (16 KB) and 198907 rows of the eight million.
     const std::string cross =
         "select a.OrderID % 10 as a, b.OrderID % 10 as b, c.OrderID % 10 as c from Orders a, Orders b, Orders c";
-    const std::string next = "select CustomerID, City from Customers where CustomerID = 2";
     ::setenv("TARNWICK_TEST_RESULT_BYTES", "3000000", 1);
-    const DesktopRun run = Run(Steps(kLogOn, {
+    const DesktopRun run = Run(Steps(Steps(kLogOn, {
         "click 640 300",
         "clip " + cross,
         "key ctrl+v",
@@ -143,20 +147,7 @@ TEST_F(DesktopLongStatementTest, AResultPastTheMemoryBoundIsCutAndSaidAndTheWind
         "query was stopped. Query results may take 2930 KB of memory, in all windows together.",
         "see query status: Query batch stopped: result too large | Results Grid #1 of 1; 198907 row(s); 3 col(s)",
         "shot cut.xwd",
-        "click 640 300",
-        "key ctrl+a",
-        "clip " + next,
-        "key ctrl+v",
-        "see text: " + next,
-        "key F5",
-        "see grid: 2 | Madrid",
-        "see query status: Query batch completed | Results Grid #1 of 1; 1 row(s); 2 col(s)",
-        "shot next.xwd",
-        "close",
-        "see   Save changes to (embedded) - Untitled_1 - (select Customer...)?",
-        "key n",
-        "end",
-    }));
+    }), kNextBatchRunsWhole));
     ::unsetenv("TARNWICK_TEST_RESULT_BYTES");
     ASSERT_EQ("0\n", run.exit) << Report(run);
     EXPECT_TRUE(DesktopHasLine(run.texts, "grid: 2 | Madrid")) << Report(run);
@@ -170,9 +161,8 @@ TEST_F(DesktopLongStatementTest, AResultPastTheMemoryBoundIsCutAndSaidAndTheWind
 TEST_F(DesktopLongStatementTest, AStatementPrintingForeverStopsAtTheMemoryBoundAndTheWindowGoesOn)
 {
     const std::string endless = "while 1=1 print 'x'";
-    const std::string next = "select CustomerID, City from Customers where CustomerID = 2";
     ::setenv("TARNWICK_TEST_RESULT_BYTES", "307200", 1);
-    const DesktopRun run = Run(Steps(kLogOn, {
+    const DesktopRun run = Run(Steps(Steps(kLogOn, {
         "click 640 300",
         "clip " + endless,
         "key ctrl+v",
@@ -182,20 +172,7 @@ TEST_F(DesktopLongStatementTest, AStatementPrintingForeverStopsAtTheMemoryBoundA
         "stopped. Query results may take 300 KB of memory, in all windows together.",
         "see query status: Query batch stopped: result too large | Results Grid #0 of 0; 0 row(s); 0 col(s)",
         "shot printed.xwd",
-        "click 640 300",
-        "key ctrl+a",
-        "clip " + next,
-        "key ctrl+v",
-        "see text: " + next,
-        "key F5",
-        "see grid: 2 | Madrid",
-        "see query status: Query batch completed | Results Grid #1 of 1; 1 row(s); 2 col(s)",
-        "shot next.xwd",
-        "close",
-        "see   Save changes to (embedded) - Untitled_1 - (select Customer...)?",
-        "key n",
-        "end",
-    }));
+    }), kNextBatchRunsWhole));
     ::unsetenv("TARNWICK_TEST_RESULT_BYTES");
     ASSERT_EQ("0\n", run.exit) << Report(run);
     for (const char* name : {"printed.xwd", "next.xwd"})
