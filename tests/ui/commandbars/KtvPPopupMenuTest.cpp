@@ -103,6 +103,26 @@ protected:
         return pPopup;
     }
 
+    // A menu of a plain item, a sub-menu and another item, shown at (100, 100);
+    // its sub-menu's item, or null.
+    CKtvPToolbarMenuButton* ShowWithSubMenu()
+    {
+        CKtvPPopupMenu* pPopup =
+            Show(Menu({Cmd(100, "Plain item"), Sub("Sub-menu", {Cmd(200, "Inner")}), Cmd(101, "Other")}), 100, 100);
+        shownBar = pPopup != nullptr ? pPopup->GetMenuBar() : nullptr;
+        return shownBar != nullptr ? DYNAMIC_DOWNCAST(CKtvPToolbarMenuButton, shownBar->GetButton(1)) : nullptr;
+    }
+    // The pointer moved onto an item of that menu; where it is on the screen.
+    POINT MoveToItem(int iItem)
+    {
+        const CPoint pt = shownBar->GetButton(iItem)->m_rect.CenterPoint();
+        const POINT ptScreen = ScreenPointOf(shownBar->GetSafeHwnd(), pt.x, pt.y);
+        input.MouseMove(ptScreen.x, ptScreen.y);
+        PumpFiltered();
+        return ptScreen;
+    }
+    CKtvPPopupMenuBar* shownBar = nullptr;
+
     static CRect WindowRect(CWnd* pWnd)
     {
         CRect rect;
@@ -481,21 +501,11 @@ namespace {
 TEST_F(PopupMenuTest, SubMenusFollowThePointerOnTheMenuDelay)
 {
     CKtvPPopupMenuBar::m_nMenuShowDelay = 400;
-    CKtvPPopupMenu* pPopup =
-        Show(Menu({Cmd(100, "Plain item"), Sub("Sub-menu", {Cmd(200, "Inner")}), Cmd(101, "Other")}), 100, 100);
-    ASSERT_NE(pPopup, nullptr);
-    CKtvPPopupMenuBar* pBar = pPopup->GetMenuBar();
-    auto* pSubItem = DYNAMIC_DOWNCAST(CKtvPToolbarMenuButton, pBar->GetButton(1));
+    CKtvPToolbarMenuButton* pSubItem = ShowWithSubMenu();
     ASSERT_NE(pSubItem, nullptr);
-
-    const auto moveTo = [&](int iItem) {
-        const CPoint pt = pBar->GetButton(iItem)->m_rect.CenterPoint();
-        const POINT ptScreen = ScreenPointOf(pBar->GetSafeHwnd(), pt.x, pt.y);
-        input.MouseMove(ptScreen.x, ptScreen.y);
-        PumpFiltered();
-    };
-    moveTo(0);   // the first move after the menu appeared only arms the bar
-    moveTo(1);
+    MoveToItem(0);  // the first move after the menu appeared only arms the bar
+    MoveToItem(1);
+    const auto moveTo = [&](int iItem) { MoveToItem(iItem); };
     tw::ProcessClock::Advance(399);
     PumpFiltered();
     EXPECT_EQ(pSubItem->m_pPopupMenu, nullptr);
@@ -529,22 +539,10 @@ TEST_F(PopupMenuTest, SubMenusFollowThePointerOnTheMenuDelay)
 TEST_F(PopupMenuTest, ASubMenuClickedOpenAndClosedByEscapeStaysClosed)
 {
     CKtvPPopupMenuBar::m_nMenuShowDelay = 400;
-    CKtvPPopupMenu* pPopup =
-        Show(Menu({Cmd(100, "Plain item"), Sub("Sub-menu", {Cmd(200, "Inner")}), Cmd(101, "Other")}), 100, 100);
-    ASSERT_NE(pPopup, nullptr);
-    CKtvPPopupMenuBar* pBar = pPopup->GetMenuBar();
-    auto* pSubItem = DYNAMIC_DOWNCAST(CKtvPToolbarMenuButton, pBar->GetButton(1));
+    CKtvPToolbarMenuButton* pSubItem = ShowWithSubMenu();
     ASSERT_NE(pSubItem, nullptr);
-    const auto pointAt = [&](int iItem) {
-        const CPoint pt = pBar->GetButton(iItem)->m_rect.CenterPoint();
-        return ScreenPointOf(pBar->GetSafeHwnd(), pt.x, pt.y);
-    };
-    const POINT first = pointAt(0);
-    input.MouseMove(first.x, first.y);  // the first move only arms the bar
-    PumpFiltered();
-    const POINT sub = pointAt(1);
-    input.MouseMove(sub.x, sub.y);
-    PumpFiltered();
+    MoveToItem(0);  // the first move only arms the bar
+    const POINT sub = MoveToItem(1);
     tw::ProcessClock::Advance(100);
     input.Click(tw::display::MouseButton::Left, sub.x, sub.y);
     PumpFiltered();
