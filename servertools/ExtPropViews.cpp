@@ -259,8 +259,6 @@ void CToolExtendProGridView::FillPropertyGrid()
         dataset.Open();
         m_LoadedProperties.RemoveAll();
         m_Target = target;
-        if (nRows == 0)
-            dataset.Append();
         for (long nRow = 1; nRow <= nRows; ++nRow) {
             const CString strName(static_cast<const char*>(pFrame->m_QueryResults->GetColumnString(nRow, 1)));
             const CString strValue(static_cast<const char*>(pFrame->m_QueryResults->GetColumnString(nRow, 2)));
@@ -465,6 +463,7 @@ void CToolExtendProGridView::OnAddRow()
     } catch (CException* pError) {
         ExtPropReportGridFailure(pError);
     }
+    RefreshScriptTabs();
 }
 
 void CToolExtendProGridView::OnDeleteRow()
@@ -474,6 +473,8 @@ void CToolExtendProGridView::OnDeleteRow()
     } catch (CException* pError) {
         ExtPropReportGridFailure(pError);
     }
+    // The tabs never script a row the grid no longer shows.
+    RefreshScriptTabs();
 }
 
 BOOL CToolExtendProGridView::SaveChanges()
@@ -497,7 +498,7 @@ BOOL CToolExtendProGridView::SaveChanges()
     RefreshScriptTabs();
     const std::vector<CExtPropChange> changes = PlanExtPropSave(m_Target, m_LoadedProperties, GridRows());
     if (changes.empty()) {
-        AfxMessageBox("There are no changes to save.", MB_OK);
+        AfxMessageBox("There are no changes to save.", MB_OK | MB_ICONINFORMATION);
         return TRUE;
     }
     try {
