@@ -200,6 +200,10 @@ void CToolExtendProGridView::OnInitialUpdate()
     }
     LoadObjectProperties();
     FillPropertyGrid();
+    // The script tabs below may not be made yet: they get the rows once the
+    // window is whole.
+    if (!m_bRefreshPosted && PostMessage(kRefreshScriptsMessage))
+        m_bRefreshPosted = TRUE;
 }
 
 void CToolExtendProGridView::OnSize(UINT nType, int cx, int cy)

@@ -330,9 +330,16 @@ TEST_F(ExtPropEditorTest, TheScriptTabsFollowTheObjectChosenAndTheValueSaved)
 // from the toolbar leaves the tabs at once, before any Save.
 TEST_F(ExtPropEditorTest, TheScriptTabsScriptOnlyTheRowsTheGridShows)
 {
-    OpenEditor();
-    OpenSample();
     const std::string L = kSampleLevels;
+    // Opened on a table already chosen in the tree: the tabs script its rows at once.
+    RunOnServer("EXEC sp_addextendedproperty 'Note','there','user','dbo','table','Sample'");
+    OpenSample();
+    OpenEditor();
+    ASSERT_EQ(Rows(), std::vector<std::string>{"Note=there"});
+    EXPECT_EQ(std::string(detail->GetScriptText(1)), "EXEC sp_addextendedproperty 'Note','there'," + L + ";\n");
+    RunOnServer("EXEC sp_dropextendedproperty 'Note','user','dbo','table','Sample'");
+    ASSERT_NE(Open({kExtPropDatabase, "View", "dbo.SampleView"}), nullptr);
+    OpenSample();
     const std::string listing = "SELECT * FROM ::fn_listextendedproperty(NULL," + L + ",DEFAULT,DEFAULT);";
     EXPECT_TRUE(Rows().empty());
     for (int tab = 1; tab <= 3; ++tab)
