@@ -193,6 +193,41 @@ TEST_F(DesktopSourceControlTest, GetLatestGetsTheTickedFileOnlyWithTheRestOfItsC
     }
 }
 
+// A file changed here and on the remote, kept with No: the other file is
+// got, the kept one is left as it is, and the user is told so in plain words.
+TEST_F(DesktopSourceControlTest, GetLatestLeavesAFileKeptWithNoAndGetsTheOther)
+{
+    const fs::path work = MakeWorkingFolder();
+    MakeNewerRemote(work, true);
+    std::ofstream(work / "Sample" / "dbo.a.sql", std::ios::binary) << "select 1 -- mine\r\n";
+    const std::string question = "  \"Sample/dbo.a.sql\" has been changed here. Replace it with the latest version?";
+    std::vector<std::string> steps = Steps(kLogOn, SourceControlItem(4));
+    steps = Steps(steps, {
+        "see active: Get Latest Version",
+        "click 521 445",  // dbo.a.sql's box
+        "click 521 462",  // dbo.b.sql's box
+        "key Return",
+        "see " + question,
+        "key n",
+        "gone " + question,
+        "see active: Tarnwick",
+        "shot told.xwd",
+        "save told.txt",
+        "key Return",
+        "gone active: Tarnwick",
+        "close",
+        "end",
+    });
+    const DesktopRun run = Run(steps);
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    ExpectOnScreen("told.xwd");
+    EXPECT_EQ(DesktopFileText(work / "Sample" / "dbo.a.sql"), "select 1 -- mine\r\n");
+    EXPECT_EQ(DesktopFileText(work / "Sample" / "dbo.b.sql"), "select 20\r\n");
+    const std::string told = DesktopFileText(folder / "told.txt");
+    EXPECT_NE(told.find("was left as it is"), std::string::npos) << told;
+    EXPECT_EQ(told.find("Aborting"), std::string::npos) << told;
+}
+
 // The Differences window closes with Esc and, opened again from the
 // sub-menu, with one click on its close box.
 TEST_F(DesktopSourceControlTest, TheDifferencesWindowClosesWithEscOrOneClickOnItsCloseBox)
