@@ -354,7 +354,6 @@ protected:
     void ChangeInsert(int nOffset, const CString& strText, BOOL bMoveMarkers);
     void ChangeDelete(int nStart, int nEnd);
     CString RowIndentPrefix(int nRowStart, int nLimit) const;
-    int RowLengthForLimit(int nOffset) const;
     CString IndentString() const;
     BOOL IsWordDelimiter(char ch) const;
     BOOL IsSpecialDelimiter(char ch) const;

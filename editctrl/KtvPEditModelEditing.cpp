@@ -102,20 +102,6 @@ void CKtvPEditModel::UpdateOutlineOnDelete(int, int) {}
 
 void CKtvPEditModel::UpdateOutlining(int, int) {}
 
-int CKtvPEditModel::RowLengthForLimit(int nOffset) const
-{
-    const int rowStart = GetRowStartOffset(nOffset);
-    const int rowEnd = GetRowEndOffset(nOffset);
-    if (rowEnd <= rowStart)
-        return 0;
-    if (m_bKeepTabs)
-        return GetColumnOfOffset(rowEnd);
-    int characters = 0;
-    for (int offset = rowStart; offset < rowEnd; offset = m_text.NextChar(offset))
-        ++characters;
-    return characters;
-}
-
 CString CKtvPEditModel::IndentString() const
 {
     if (m_nTabWidth <= 0)
@@ -157,14 +143,8 @@ BOOL CKtvPEditModel::InsertChar(UINT nChar, BOOL bRedraw)
         }
         return InsertNewLine(bRedraw, FALSE, -1, TRUE);
     }
-    if (RowLengthForLimit(m_nCaretOffset) >= m_nMaxLineLength - 1) {
-        // A full row is broken at the caret before the character goes in.
-        const int oldOffset = m_nCaretOffset;
-        const bool atRowEnd = oldOffset == m_text.RowLimit(m_text.RowOfOffset(oldOffset));
-        InsertNewLine(bRedraw, FALSE, oldOffset, TRUE);
-        if (!atRowEnd)
-            SetCaret(oldOffset, TRUE, bRedraw);
-    }
+    // No row is ever broken to a length: a line break the user did not type
+    // would change the script (inside a name or a string it changes what runs).
     const int offset = m_nCaretOffset;
     const bool replaces = GetOverwriteMode() && offset < m_text.GetLength() && m_text.GetAt(offset) != '\n';
     AddUndoCharAction(nChar, KTVP_UNDO_INSERT, offset, replaces ? FALSE : TRUE);
@@ -263,10 +243,6 @@ BOOL CKtvPEditModel::DoInsertNewLine(BOOL bGroup, int nOffset, BOOL bMoveCaret)
 
 BOOL CKtvPEditModel::InsertTab(BOOL bRedraw)
 {
-    if (RowLengthForLimit(m_nCaretOffset) + m_nIndentSize > m_nMaxLineLength - 1) {
-        OnFailedOperation(KTVP_FAIL_TAB_TOO_LONG);
-        return FALSE;
-    }
     if (GetOverwriteMode()) {
         SetCaret(GetOffsetOfColumn(GetColumnOfOffset(m_nCaretOffset) + m_nIndentSize, m_nCaretOffset), TRUE, bRedraw);
         return TRUE;
@@ -301,10 +277,6 @@ BOOL CKtvPEditModel::DeleteChar(BOOL bRedraw, BOOL bGroup)
         return FALSE;
     }
     const bool joinsRows = m_text.GetAt(offset) == '\n';
-    if (joinsRows && RowLengthForLimit(offset) + RowLengthForLimit(offset + 1) > m_nMaxLineLength - 2) {
-        OnFailedOperation(KTVP_FAIL_JOIN_TOO_LONG);
-        return FALSE;
-    }
     const int end = m_text.NextChar(offset);
     const CString strChar = m_text.Mid(offset, end - offset);
     if (!CanDeleteText(offset, strChar))

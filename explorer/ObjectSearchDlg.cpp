@@ -31,13 +31,22 @@ CString ObjectSearchPattern(const CString& text)
     return ObjectSearchIsAll(text) ? CString("N'%'") : SqlQuoteUnicodeLiteral(text);
 }
 
-// A name without a % of its own is looked for anywhere in the names, as a
-// search box finds "Cust" in "Customers"; with a % it is the user's pattern.
+// The name typed is looked for anywhere in the names, as a search box finds
+// "Cust" in "Customers". It is a name, not a pattern: the characters LIKE
+// gives a meaning ([, % and _) are each put in a set of their own.
 CString ObjectSearchNamePattern(const CString& text)
 {
-    if (ObjectSearchIsAll(text) || text.Find('%') >= 0)
+    if (ObjectSearchIsAll(text))
         return ObjectSearchPattern(text);
-    return ObjectSearchPattern("%" + text + "%");
+    CString literal;
+    for (int i = 0; i < text.GetLength(); i++) {
+        const char c = text[i];
+        if (c == '[' || c == '%' || c == '_')
+            literal += CString('[') + c + "]";
+        else
+            literal += c;
+    }
+    return ObjectSearchPattern("%" + literal + "%");
 }
 
 BOOL ObjectSearchIsNumber(const CString& text)
@@ -167,9 +176,6 @@ std::vector<CString> CObjectSearchDlg::CheckedObjectTypes() const
     for (const auto& kind : kinds)
         if (kind.state)
             types.emplace_back(kind.type);
-    // A ticked group with no kind ticked finds nothing: keep one that matches no row.
-    if (types.empty())
-        types.emplace_back("");
     return types;
 }
 
@@ -185,11 +191,20 @@ void CObjectSearchDlg::OnFind()
             pLimit->SetFocus();
         return;
     }
+    // The group ticked with no kind the search finds ticked would find nothing.
+    const std::vector<CString> types = CheckedObjectTypes();
+    if (m_bObjectTypes && types.empty()) {
+        AfxMessageBox("Tick the kinds of object to find under \"All Object type:\" (tables, views, procedures, "
+                      "functions, triggers or defaults), or clear \"All Object type:\" to find objects of every kind.",
+                      MB_OK | MB_ICONEXCLAMATION);
+        m_wndObjectTypes.SetFocus();
+        return;
+    }
     auto* pFrame = dynamic_cast<CMainFrame*>(AfxGetMainWnd());
     if (pFrame == nullptr)
         return;
     pFrame->m_strObjectSearchSQL = BuildSearchStatement();
-    pFrame->m_ObjectSearchTypes = CheckedObjectTypes();
+    pFrame->m_ObjectSearchTypes = types;
     pFrame->OpenObjectSearcher();
 }
 

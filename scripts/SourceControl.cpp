@@ -10,8 +10,12 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <optional>
 #include <sstream>
 
+#include "platform/win32/kernel/Files.h"
 #include "ui/frames/KtvPRegistry.h"
 
 namespace sourcecontrol {
@@ -404,6 +408,55 @@ bool Contains(const std::vector<std::string>& list, const std::string& item)
     return std::find(list.begin(), list.end(), item) != list.end();
 }
 
+struct KeptFile {
+    std::string name;  // relative to the working folder
+    std::optional<std::string> text;  // none: deleted here
+};
+
+std::string WorkingPath(const Settings& settings, const std::string& file)
+{
+    return std::string(settings.folder.GetString()) + "/" + file;
+}
+
+KeptFile KeepFile(const Settings& settings, const std::string& file)
+{
+    KeptFile kept{file, std::nullopt};
+    std::ifstream in(WorkingPath(settings, file), std::ios::binary);
+    if (in) {
+        std::ostringstream bytes;
+        bytes << in.rdbuf();
+        kept.text = bytes.str();
+    }
+    return kept;
+}
+
+// Puts the kept files' own text back. Names them in the result; one that
+// cannot be written back turns the result into a failure that says where
+// the user's text is at stake.
+void PutBack(const Settings& settings, const std::vector<KeptFile>& kept, Result& result)
+{
+    for (const KeptFile& file : kept) {
+        const std::string path = WorkingPath(settings, file.name);
+        std::string failure;
+        if (file.text) {
+            if (!tw::WriteFileAtomically(path, *file.text))
+                failure = std::strerror(errno);
+        } else {
+            std::error_code error;
+            std::filesystem::remove(path, error);
+            failure = error ? error.message() : std::string();
+        }
+        if (!failure.empty()) {
+            result.exitCode = result.exitCode == 0 ? 1 : result.exitCode;
+            result.action.clear();
+            result.output = "The changes made here to \"" + file.name + "\" could not be put back after getting the "
+                            "latest version: " + failure + ".";
+            return;
+        }
+        result.keptFiles.push_back(file.name);
+    }
+}
+
 }  // namespace
 
 Result GetLatest(const Settings& settings, ReplaceWritable choice,
@@ -464,30 +517,41 @@ Result GetLatest(const Settings& settings, ReplaceWritable choice,
         bMoveBranch = nChosen > 0;
     }
     std::vector<std::string> replaced;
+    std::vector<KeptFile> kept;
     for (const std::string& file : ChangedFiles(settings)) {
         if (onlyFiles != nullptr && !Contains(*onlyFiles, file))
             continue;
         if (choice == ReplaceWritable::Replace ||
             (choice == ReplaceWritable::Ask && askReplace && askReplace(file)))
             replaced.push_back(file);
+        else if (choice != ReplaceWritable::Merge && bMoveBranch && Contains(upstreamChanged, file))
+            kept.push_back(KeepFile(settings, file));
     }
-    if (!replaced.empty()) {
-        const Result revert = Run(settings, Operation::Revert, replaced);
-        if (!revert.Succeeded())
+    // The tool will not move the branch over a file changed here that
+    // upstream changed too: the kept ones are set back for the get and
+    // their text is put back after it, whatever the get did.
+    std::vector<std::string> reverted = replaced;
+    for (const KeptFile& file : kept)
+        reverted.push_back(file.name);
+    if (!reverted.empty()) {
+        Result revert = Run(settings, Operation::Revert, reverted);
+        if (!revert.Succeeded()) {
+            PutBack(settings, kept, revert);
             return revert;
+        }
     }
     Result got;
     got.started = true;
     got.exitCode = 0;
-    if (bMoveBranch && upstreamChanged.size() + nChangedOutside > 0) {
+    if (bMoveBranch && upstreamChanged.size() + nChangedOutside > 0)
         got = Run(settings, Operation::Get);
-        if (!got.Succeeded())
-            return got;
-    }
+    PutBack(settings, kept, got);
+    if (!got.Succeeded())
+        return got;
     got.gotFiles = replaced;
     if (bMoveBranch)
         for (const std::string& file : upstreamChanged)
-            if (!Contains(got.gotFiles, file))
+            if (!Contains(got.gotFiles, file) && !Contains(got.keptFiles, file))
                 got.gotFiles.push_back(file);
     return got;
 }

@@ -77,6 +77,9 @@ struct Result {
     // for a failure said by Message().
     // The files Get replaced or brought from upstream.
     std::vector<std::string> gotFiles;
+    // The files changed here and upstream that Get left as they are (the
+    // user kept them), relative to the working folder.
+    std::vector<std::string> keptFiles;
     std::string action;
     int exitCode = -1;
     std::string output;  // standard output and standard error, as the tool wrote them

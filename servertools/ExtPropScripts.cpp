@@ -116,6 +116,9 @@ CExtPropScripts BuildExtPropScripts(const CExtPropTarget& target, const std::vec
 {
     CExtPropScripts scripts;
     for (const CExtPropRow& row : rows) {
+        // A row not yet named is no property (Save skips it too).
+        if (row.strName.IsEmpty())
+            continue;
         scripts.strAdd += ExtPropAddStatement(target, row);
         scripts.strUpdate += ExtPropUpdateStatement(target, row);
         scripts.strDrop += ExtPropDropStatement(target, row.strName);

@@ -54,7 +54,7 @@ BOOL ExtPropTargetFromNode(const CObjectTreeNode& node, CExtPropTarget& target);
 CString ExtPropAddStatement(const CExtPropTarget& target, const CExtPropRow& row);
 CString ExtPropUpdateStatement(const CExtPropTarget& target, const CExtPropRow& row);
 CString ExtPropDropStatement(const CExtPropTarget& target, const CString& strName);
-// The four scripts of the rows, every row included as it stands.
+// The four scripts of the rows that carry a name, each as it stands.
 CExtPropScripts BuildExtPropScripts(const CExtPropTarget& target, const std::vector<CExtPropRow>& rows);
 
 // One statement of a Save and what it does to the loaded properties.

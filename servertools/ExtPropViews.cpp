@@ -200,6 +200,10 @@ void CToolExtendProGridView::OnInitialUpdate()
     }
     LoadObjectProperties();
     FillPropertyGrid();
+    // The script tabs below may not be made yet: they get the rows once the
+    // window is whole.
+    if (!m_bRefreshPosted && PostMessage(kRefreshScriptsMessage))
+        m_bRefreshPosted = TRUE;
 }
 
 void CToolExtendProGridView::OnSize(UINT nType, int cx, int cy)
@@ -259,8 +263,6 @@ void CToolExtendProGridView::FillPropertyGrid()
         dataset.Open();
         m_LoadedProperties.RemoveAll();
         m_Target = target;
-        if (nRows == 0)
-            dataset.Append();
         for (long nRow = 1; nRow <= nRows; ++nRow) {
             const CString strName(static_cast<const char*>(pFrame->m_QueryResults->GetColumnString(nRow, 1)));
             const CString strValue(static_cast<const char*>(pFrame->m_QueryResults->GetColumnString(nRow, 2)));
@@ -465,6 +467,7 @@ void CToolExtendProGridView::OnAddRow()
     } catch (CException* pError) {
         ExtPropReportGridFailure(pError);
     }
+    RefreshScriptTabs();
 }
 
 void CToolExtendProGridView::OnDeleteRow()
@@ -474,6 +477,8 @@ void CToolExtendProGridView::OnDeleteRow()
     } catch (CException* pError) {
         ExtPropReportGridFailure(pError);
     }
+    // The tabs never script a row the grid no longer shows.
+    RefreshScriptTabs();
 }
 
 BOOL CToolExtendProGridView::SaveChanges()
@@ -497,7 +502,7 @@ BOOL CToolExtendProGridView::SaveChanges()
     RefreshScriptTabs();
     const std::vector<CExtPropChange> changes = PlanExtPropSave(m_Target, m_LoadedProperties, GridRows());
     if (changes.empty()) {
-        AfxMessageBox("There are no changes to save.", MB_OK);
+        AfxMessageBox("There are no changes to save.", MB_OK | MB_ICONINFORMATION);
         return TRUE;
     }
     try {

@@ -164,6 +164,8 @@ BOOL CParameterListDlg::OnInitDialog()
         m_ScriptCtrl.m_nMarkerMarginWidth = 0;
         m_ScriptCtrl.Create(WS_CHILD | WS_VISIBLE, rect, this, 1);
         m_ScriptCtrl.m_bReadOnly = TRUE;
+        // Read-only, it wants only the arrows: Esc and Enter stay the dialog's.
+        m_ScriptCtrl.m_nDlgCode = DLGC_WANTARROWS;
         m_ScriptCtrl.ModifyStyle(WS_HSCROLL | 0x80, 0, SWP_FRAMECHANGED);
     }
 
@@ -232,6 +234,8 @@ void CParameterListDlg::ShowScript()
     }
     m_ScriptCtrl.InsertText(m_strScript, 0, TRUE, TRUE, TRUE, FALSE, TRUE);
     m_ScriptCtrl.MoveHome(TRUE);
+    // The script is read from its first line, however long it is.
+    m_ScriptCtrl.SetCaret(0);
     m_ScriptCtrl.m_bReadOnly = TRUE;
 }
 
@@ -372,9 +376,25 @@ void CParameterListDlg::OnOK()
 {
     CString strError;
     if ((m_bScriptStale || m_bCellOpened) && !PostAndRebuild(&strError)) {
-        // The cell keeps its text and the dialog stays: the user mends it.
-        AfxMessageBox(strError.IsEmpty() ? CString("The value typed cannot be stored.") : strError,
-                      MB_OK | MB_ICONEXCLAMATION);
+        // The cell keeps its text and the dialog stays: the user mends it
+        // there, told which parameter it is.
+        CString strParam, strType;
+        try {
+            CdxDBGridNode focused = m_Grid.GetSelection().GetProperty135();
+            if (focused.m_lpDispatch != nullptr) {
+                strParam = focused.GetCellText(kParamNameColumn);
+                strType = focused.GetCellText(kParamTypeColumn);
+            }
+        } catch (CException* pException) {
+            pException->Delete();
+        }
+        CString strMessage = strError.IsEmpty() ? CString("The value typed cannot be stored.") : strError;
+        if (!strParam.IsEmpty())
+            strMessage = "The value typed for " + strParam + (strType.IsEmpty() ? CString() : " (" + strType + ")") +
+                         " cannot be stored: " + strMessage + "\n\nCorrect it in its cell, or press Esc there to "
+                         "take it back.";
+        AfxMessageBox(strMessage, MB_OK | MB_ICONEXCLAMATION);
+        m_Grid.SetFocus();
         return;
     }
     CKtvPDialog::OnOK();

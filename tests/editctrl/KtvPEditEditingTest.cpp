@@ -47,37 +47,25 @@ TEST_F(EditEditingTest, PastedTextLosesCarriageReturnsAndMovesTheCaretAfterIt)
     EXPECT_EQ(m_model.GetLineFeedCount(), 2);
 }
 
-TEST_F(EditEditingTest, TypingOnAFullRowBreaksItAtTheCaret)
+TEST_F(EditEditingTest, TypingTabsAndJoinsNeverBreakOrRefuseALongRow)
 {
-    // A row that ends in a line feed is full at 2047 characters; the last
-    // row only at 2048, since its measure stops at its last character.
     const std::string full(2047, 'a');
     m_model.SetText(Join({full, "\nnext"}).c_str());
     m_model.SetCaret(1000);
-    m_model.InsertChar('Z');
-    EXPECT_EQ(Text(), Join({std::string(1000, 'a'), "Z\n", std::string(1047, 'a'), "\nnext"}));
+    ASSERT_TRUE(m_model.InsertChar('Z'));
+    EXPECT_TRUE(Text() == Join({std::string(1000, 'a'), "Z", std::string(1047, 'a'), "\nnext"}));
+    EXPECT_EQ(m_model.GetCaretOffset(), 1001);
 
-    m_model.SetText(full.c_str());
-    m_model.SetCaret(2047);
-    m_model.InsertChar('Z');
-    EXPECT_EQ(m_model.GetLineFeedCount(), 0);
-    m_model.InsertChar('Y');
-    EXPECT_EQ(Text(), Join({full, "Z\nY"}));
-}
-
-TEST_F(EditEditingTest, LimitCodesOfTabAndJoin)
-{
     m_model.SetText(Join({std::string(2044, 'a'), "\n"}).c_str());
     m_model.SetCaret(10);
-    EXPECT_FALSE(m_model.InsertTab());
-    EXPECT_EQ(m_model.LastFailure(), KTVP_FAIL_TAB_TOO_LONG);
-    EXPECT_EQ(m_model.GetTextLength(), 2045);
+    ASSERT_TRUE(m_model.InsertTab());
+    EXPECT_EQ(m_model.GetTextLength(), 2046);
 
     m_model.SetText(Join({std::string(1100, 'a'), "\n", std::string(1100, 'b')}).c_str());
     m_model.SetCaret(1100);
-    EXPECT_FALSE(m_model.DeleteChar());
-    EXPECT_EQ(m_model.LastFailure(), KTVP_FAIL_JOIN_TOO_LONG);
-    EXPECT_EQ(m_model.GetLineFeedCount(), 1);
+    ASSERT_TRUE(m_model.DeleteChar());
+    EXPECT_EQ(m_model.GetLineFeedCount(), 0);
+    EXPECT_TRUE(m_model.m_failures.empty());
 }
 
 TEST_F(EditEditingTest, DeleteAtTheEndAndBackspaceAtTheStart)

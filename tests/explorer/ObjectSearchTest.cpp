@@ -7,6 +7,7 @@
 #include "platform/ado/AdoInterfaces.h"
 #include "platform/controls/grid/GridAutomation.h"
 #include "platform/controls/grid/GridView.h"
+#include "platform/display/InputInjector.h"
 #include "platform/mfc/CListView.h"
 #include "servertools/ToolFrame.h"
 #include "tests/explorer/ExplorerFixture.h"
@@ -150,7 +151,7 @@ INSTANTIATE_TEST_SUITE_P(
                       "exec master.dbo.sp_MSobjsearch @searchkey = N'%', @objecttype = 1, @dbname = N'%', "
                       "@casesensitive = 0, @hitlimit = 0, @status = 1, @extpropname = NULL, @extpropvalue = NULL"},
         StatementCase{"Typed", "Part%", "ExplorerFix", "25", true, false, "", "",
-                      "exec master.dbo.sp_MSobjsearch @searchkey = N'Part%', @objecttype = 1, @dbname = "
+                      "exec master.dbo.sp_MSobjsearch @searchkey = N'%Part[%]%', @objecttype = 1, @dbname = "
                       "N'ExplorerFix', @casesensitive = 1, @hitlimit = 25, @status = 1, @extpropname = NULL, "
                       "@extpropvalue = NULL"},
         // Quotes are doubled inside the literals; nothing else of a name changes.
@@ -237,8 +238,8 @@ TEST_P(SearcherTest, FindOpensTheSearcherWithTheRowsFound)
     for (const std::string& box : boxes)
         ADD_FAILURE() << box;
     EXPECT_EQ(std::string(frame->m_strObjectSearchSQL),
-              std::string("exec master.dbo.sp_MSobjsearch @searchkey = N'") + c.objectName +
-                  "', @objecttype = 1, @dbname = N'ExplorerFix', @casesensitive = 0, @hitlimit = 0, @status = 1, "
+              std::string("exec master.dbo.sp_MSobjsearch @searchkey = N'%") + c.objectName +
+                  "%', @objecttype = 1, @dbname = N'ExplorerFix', @casesensitive = 0, @hitlimit = 0, @status = 1, "
                   "@extpropname = NULL, @extpropvalue = NULL");
     auto* pTool = dynamic_cast<CToolChildFrame*>(frame->MDIGetActive());
     ASSERT_NE(pTool, nullptr);
@@ -253,14 +254,10 @@ TEST_P(SearcherTest, FindOpensTheSearcherWithTheRowsFound)
 INSTANTIATE_TEST_SUITE_P(
     Kinds, SearcherTest,
     ::testing::Values(
-        SearcherCase{"EveryKind",
-                     "Part%",
-                     {},
-                     {"ExplorerFix|dbo|PartList|view", "ExplorerFix|dbo|Parts|user table",
-                      "ExplorerFix|mara|Parts|user table"}},
-        SearcherCase{"ViewsOnly", "Part%", {1883}, {"ExplorerFix|dbo|PartList|view"}},
+        SearcherCase{"EveryKind", "PartList", {}, {"ExplorerFix|dbo|PartList|view"}},
+        SearcherCase{"ViewsOnly", "Part", {1883}, {"ExplorerFix|dbo|PartList|view"}},
         SearcherCase{"TablesAndProcedures",
-                     "%Parts",
+                     "Parts",
                      {1882, 1884},
                      {"ExplorerFix|dbo|Parts|user table", "ExplorerFix|mara|Parts|user table",
                       "ExplorerFix|dbo|usp_Parts|stored procedure", "ExplorerFix|mara|usp_Parts|stored procedure"}}),
@@ -288,6 +285,81 @@ TEST_F(SearcherTest, AnAccentedNameIsFound)
     auto* pView = dynamic_cast<CBrowseFindRstListView*>(pTool->m_pUpperView);
     ASSERT_NE(pView, nullptr);
     EXPECT_EQ(GridRows(pView), std::vector<std::string>{"ExplorerFix|dbo|" + name + "|user table"});
+}
+
+// The name typed is a name, not a pattern: brackets, % and _ in it are
+// looked for as they are, anywhere in the names.
+TEST_F(SearcherTest, BracketsPercentAndUnderscoreTypedAreFoundAsTheyAre)
+{
+    for (const char* name : {"Lot[1]", "Lot1", "Lot_x", "Lot%x", "LotAx"}) {
+        std::string quoted = name;
+        for (size_t at = quoted.find(']'); at != std::string::npos; at = quoted.find(']', at + 2))
+            quoted.insert(at, "]");
+        RunOnServer("CREATE TABLE dbo.[" + quoted + "] (Id int NULL)", kFixtureDatabase);
+        UndoAfterwards("DROP TABLE dbo.[" + quoted + "]");
+    }
+    const struct {
+        const char* typed;
+        std::vector<std::string> rows;
+    } cases[] = {
+        {"[1]", {"ExplorerFix|dbo|Lot[1]|user table"}},
+        {"t[1", {"ExplorerFix|dbo|Lot[1]|user table"}},
+        {"_x", {"ExplorerFix|dbo|Lot_x|user table"}},
+        {"%x", {"ExplorerFix|dbo|Lot%x|user table"}},
+        {"1]", {"ExplorerFix|dbo|Lot[1]|user table"}},
+    };
+    CObjectSearchDlg* pForm = ShowForm();
+    ASSERT_NE(pForm, nullptr);
+    tw::display::InputInjector input;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        pForm->SetDlgItemText(1880, c.typed);
+        pForm->SetDlgItemText(1891, kFixtureDatabase);
+        CRect find;
+        pForm->GetDlgItem(1896)->GetWindowRect(find);
+        input.Click(tw::display::MouseButton::Left, find.CenterPoint().x, find.CenterPoint().y);
+        Pump();
+        for (const std::string& box : boxes)
+            ADD_FAILURE() << box;
+        auto* pTool = dynamic_cast<CToolChildFrame*>(frame->MDIGetActive());
+        ASSERT_NE(pTool, nullptr);
+        auto* pView = dynamic_cast<CBrowseFindRstListView*>(pTool->m_pUpperView);
+        ASSERT_NE(pView, nullptr);
+        EXPECT_EQ(GridRows(pView), c.rows);
+    }
+}
+
+// "All Object type:" ticked with no kind the search can find ticked would
+// find nothing: the form says so and searches nothing.
+TEST_F(ObjectSearchTest, TickedTypesWithNoneChosenSayWhyInsteadOfFindingNothing)
+{
+    CObjectSearchDlg* pForm = ShowForm();
+    ASSERT_NE(pForm, nullptr);
+    const struct {
+        const char* name;
+        std::vector<int> kinds;
+    } cases[] = {{"none", {}}, {"column only", {1886}}};
+    tw::display::InputInjector input;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        boxes.clear();
+        frame->m_strObjectSearchSQL.Empty();
+        pForm->SetDlgItemText(1880, "Parts");
+        pForm->m_wndObjectTypes.SetCheck(BST_CHECKED);
+        for (int id : {1881, 1882, 1883, 1884, 1907, 1890, 1885, 1886, 1887, 1888, 1889})
+            pForm->CheckDlgButton(id, BST_UNCHECKED);
+        for (int id : c.kinds)
+            pForm->CheckDlgButton(id, BST_CHECKED);
+        CRect find;
+        pForm->GetDlgItem(1896)->GetWindowRect(find);
+        input.Click(tw::display::MouseButton::Left, find.CenterPoint().x, find.CenterPoint().y);
+        Pump();
+        EXPECT_EQ(boxes, std::vector<std::string>{
+                             "Tick the kinds of object to find under \"All Object type:\" (tables, views, procedures, "
+                             "functions, triggers or defaults), or clear \"All Object type:\" to find objects of "
+                             "every kind."});
+        EXPECT_TRUE(frame->m_strObjectSearchSQL.IsEmpty()) << "nothing was searched";
+    }
 }
 
 // The Database list offers the server's databases, one made while the form
@@ -353,6 +425,10 @@ protected:
             return false;
         pForm->SetDlgItemText(1880, objectName);
         pForm->SetDlgItemText(1891, kFixtureDatabase);
+        // Tables and views: "Part" names three of them.
+        pForm->m_wndObjectTypes.SetCheck(BST_CHECKED);
+        pForm->CheckDlgButton(1882, BST_CHECKED);
+        pForm->CheckDlgButton(1883, BST_CHECKED);
         pForm->SendMessage(WM_COMMAND, MAKEWPARAM(1896, BN_CLICKED), 0);
         Pump();
         auto* pTool = dynamic_cast<CToolChildFrame*>(frame->MDIGetActive());
@@ -379,7 +455,7 @@ TEST_F(SearcherDetailTest, TheListBelowShowsTheFocusedRow)
 {
     CBrowseFindRstListView* pView = nullptr;
     CListView* pList = nullptr;
-    ASSERT_TRUE(Find("Part%", &pView, &pList));
+    ASSERT_TRUE(Find("Part", &pView, &pList));
     for (const std::string& box : boxes)
         ADD_FAILURE() << box;
     EXPECT_EQ(pList->GetStyle() & LVS_TYPEMASK, static_cast<DWORD>(LVS_REPORT));
@@ -402,7 +478,7 @@ TEST_F(SearcherDetailTest, NothingFoundLeavesBothPanesEmpty)
 {
     CBrowseFindRstListView* pView = nullptr;
     CListView* pList = nullptr;
-    ASSERT_TRUE(Find("NoSuchObject%", &pView, &pList));
+    ASSERT_TRUE(Find("NoSuchObject", &pView, &pList));
     for (const std::string& box : boxes)
         ADD_FAILURE() << box;
     EXPECT_EQ(pView->m_Grid.GetCount(), 0);
@@ -414,7 +490,7 @@ TEST_F(SearcherDetailTest, ANewSearchReusesTheSearcherWindow)
 {
     CBrowseFindRstListView* pFirst = nullptr;
     CListView* pList = nullptr;
-    ASSERT_TRUE(Find("Part%", &pFirst, &pList));
+    ASSERT_TRUE(Find("Part", &pFirst, &pList));
     ASSERT_EQ(pFirst->m_Grid.GetCount(), 3);
     CBrowseFindRstListView* pSecond = nullptr;
     ASSERT_TRUE(Find("PartList", &pSecond, &pList));

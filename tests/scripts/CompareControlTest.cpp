@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/controls/compare/CompareControl.h"
+#include "platform/display/InputInjector.h"
 #include "platform/mfc/CException.h"
 #include "platform/mfc/COleException.h"
 #include "scripts/Diff.h"
@@ -131,6 +132,92 @@ TEST_F(CompareControlTest, ALongLineOfTheLeftPaneStaysInItsHalf)
                 ++inked;
     ::ReleaseDC(hwnd, dc);
     EXPECT_EQ(inked, 0) << "the left line is drawn over the right pane";
+    diff.DestroyWindow();
+}
+
+// Text, drawn smoothed: darker than any of the rows' backgrounds.
+bool Dark(COLORREF colour)
+{
+    return GetRValue(colour) + GetGValue(colour) + GetBValue(colour) < 3 * 128;
+}
+
+// A line far wider than the window: the control scrolls sideways by its
+// scroll bar and by the keys (End to the line's end, Home back, the arrows a
+// character at a time), and by the wheel with Shift held; both halves move
+// together, so the change at the end of the line comes into view.
+TEST_F(CompareControlTest, AWideLineIsReachedByTheScrollBarAndTheKeys)
+{
+    const std::string common(5400, 'W');
+    WritePair("a\n" + common + "LEFT\nz\n", "a\n" + common + "RIGHT\nz\n");
+    CDiff diff;
+    ASSERT_TRUE(diff.Create(nullptr, "aadsad", WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_THICKFRAME,
+                            CRect(10, 10, 650, 490), frame, 101));
+    diff.SetCompareFile("left.sql");
+    diff.SetToFile("right.sql");
+    diff.SetContextLines(-1);
+    diff.SetFormat("VisualFormat");
+    diff.SetIgnoreFlags("w-c-e-");
+    Pump();
+    HWND hwnd = diff.GetSafeHwnd();
+    EXPECT_NE(::GetWindowLong(hwnd, GWL_STYLE) & WS_HSCROLL, 0) << "a horizontal scroll bar is shown";
+    SCROLLINFO info{sizeof info, SIF_ALL};
+    ASSERT_TRUE(::GetScrollInfo(hwnd, SB_HORZ, &info));
+    RECT client;
+    ::GetClientRect(hwnd, &client);
+    EXPECT_GT(info.nMax - info.nMin + 1, 5400 * 4) << "the range covers the widest line";
+    EXPECT_GT(static_cast<int>(info.nPage), 0);
+    const int end = info.nMax - static_cast<int>(info.nPage) + 1;
+
+    // Clicked into, the control has the keys.
+    tw::display::InputInjector input;
+    POINT inside{client.right / 4, client.bottom / 2};
+    ::ClientToScreen(hwnd, &inside);
+    input.Click(tw::display::MouseButton::Left, inside.x, inside.y);
+    Pump();
+    const auto position = [&] { return ::GetScrollPos(hwnd, SB_HORZ); };
+    // Text ink at the window's right edge in the row of the wide line (the
+    // right half's line runs on past it until its end is in view), and just
+    // inside that, where the end's last letter is drawn.
+    const auto ink = [&](int fromRight, int toRight) {
+        ::InvalidateRect(hwnd, nullptr, TRUE);
+        ::UpdateWindow(hwnd);
+        HDC dc = ::GetDC(hwnd);
+        int inked = 0;
+        for (int y = 4 + 16; y < 4 + 32; ++y)
+            for (int x = client.right - fromRight; x < client.right - toRight; ++x)
+                inked += Dark(::GetPixel(dc, x, y)) ? 1 : 0;
+        ::ReleaseDC(hwnd, dc);
+        return inked;
+    };
+    EXPECT_GT(ink(3, 0), 0) << "the line runs on past the edge";
+    input.KeyStroke(VK_END);
+    Pump();
+    EXPECT_EQ(position(), end);
+    EXPECT_EQ(ink(3, 0), 0) << "the line's end is in view";
+    EXPECT_GT(ink(20, 3), 0) << "its last letters are drawn";
+    input.KeyStroke(VK_LEFT);
+    Pump();
+    EXPECT_LT(position(), end);
+    input.KeyStroke(VK_HOME);
+    Pump();
+    EXPECT_EQ(position(), 0);
+    input.KeyStroke(VK_RIGHT);
+    Pump();
+    EXPECT_GT(position(), 0);
+    // Shift and the wheel turned down move right; the bar's own arrow too.
+    input.KeyStroke(VK_HOME);
+    input.KeyDown(VK_SHIFT);
+    input.Wheel(-120);
+    input.KeyUp(VK_SHIFT);
+    Pump();
+    EXPECT_GT(position(), 0);
+    const int before = position();
+    POINT corner{client.right, client.bottom};
+    ::ClientToScreen(hwnd, &corner);
+    const int arrow = ::GetSystemMetrics(SM_CXHSCROLL);
+    input.Click(tw::display::MouseButton::Left, corner.x - arrow / 2, corner.y + ::GetSystemMetrics(SM_CYHSCROLL) / 2);
+    Pump();
+    EXPECT_GT(position(), before) << "the bar's right arrow";
     diff.DestroyWindow();
 }
 

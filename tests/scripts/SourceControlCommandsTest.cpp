@@ -319,6 +319,57 @@ TEST_F(SourceControlCommandsTest, GetLatestVersionOfSomeFilesMovesTheBranchOrSay
     }
 }
 
+// A file changed here and upstream that the user keeps (No to the question,
+// or Skip) is left exactly as it is while the rest is got, and the user is
+// told so in plain words: the tool's refusal to overwrite never shows.
+TEST_F(SourceControlCommandsTest, GetLatestVersionLeavesAKeptFileAloneAndGetsTheRest)
+{
+    const char* kept = "\"Sample/dbo.a.sql\" was left as it is: it has been changed here and was not replaced, so it "
+                       "does not have the latest version.";
+    const char* question = "\"Sample/dbo.a.sql\" has been changed here. Replace it with the latest version?";
+    struct Case {
+        const char* name;
+        bool skip;          // Skip chosen in the advanced options, else Ask answered No
+        bool bothUpstream;  // upstream changed dbo.b.sql too
+        std::vector<std::string> boxes;
+    } const cases[] = {
+        {"ask-no", false, true, {question, std::string("1 file(s) brought to the latest version.\n\n") + kept}},
+        {"skip", true, true, {std::string("1 file(s) brought to the latest version.\n\n") + kept}},
+        {"ask-no-only-it-changed", false, false, {question, kept}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path origin = MakeWorkingFolder((std::string("origin-") + c.name).c_str());
+        Git(root, {"clone", "-q", origin.string(), c.name});
+        const fs::path copy = root / c.name;
+        PutFile(origin / "Sample" / "dbo.a.sql", "select 10\r\n");
+        if (c.bothUpstream)
+            PutFile(origin / "Sample" / "dbo.b.sql", "select 20\r\n");
+        Commit(origin, {"Sample/dbo.a.sql", "Sample/dbo.b.sql"}, "upstream");
+        PutFile(copy / "Sample" / "dbo.a.sql", "mine\r\n");
+        UseFolder(copy);
+        std::deque<DialogSteps::Step> steps = {[&](HWND hDlg) {
+            Press(hDlg, CScGetLatestDlg::IDC_SELECT_ALL);
+            if (c.skip)
+                Press(hDlg, CScGetLatestDlg::IDC_ADVANCE);
+            Press(hDlg, IDOK);
+        }};
+        if (c.skip)
+            steps.push_back([&](HWND hAdvanced) {
+                ::SendMessage(::GetDlgItem(hAdvanced, CScAdvancedGetDlg::IDC_REPLACE), CB_SETCURSEL, 2, 0);
+                Press(hAdvanced, IDOK);
+            });
+        MessageBoxes boxes(c.skip ? std::deque<int>{} : std::deque<int>{IDNO});
+        DialogSteps dialogs(std::move(steps));
+        Command(kGetLatest);
+        EXPECT_EQ(boxes.texts, c.boxes);
+        EXPECT_EQ(WholeFile(copy / "Sample" / "dbo.a.sql"), "mine\r\n") << "the file kept is not fetched over";
+        EXPECT_EQ(WholeFile(copy / "Sample" / "dbo.b.sql"), c.bothUpstream ? "select 20\r\n" : "select 2\r\n");
+        EXPECT_EQ(Git(copy, {"status", "--porcelain"}), " M Sample/dbo.a.sql\n");
+        EXPECT_EQ(Git(copy, {"show", "HEAD:Sample/dbo.a.sql"}), "select 10\r\n") << "the branch moved on";
+    }
+}
+
 TEST_F(SourceControlCommandsTest, GetLatestVersionShowsTheToolsOwnWordsWhenItFails)
 {
     // A copy whose remote has gone: the tool cannot fetch from it.

@@ -188,7 +188,8 @@ TEST_F(SourceControlTest, GetBringsTheLatestVersion)
 }
 
 // Get with a file changed here that the other side changed too, for each
-// "Replace writable" choice.
+// "Replace writable" choice: a file kept (Skip, or No) keeps its text while
+// the rest is got; Merge leaves it to the tool, which refuses.
 TEST_F(SourceControlTest, GetLatestPerReplaceWritableChoice)
 {
     const sc::Settings origin = Repository(root / "origin");
@@ -205,10 +206,10 @@ TEST_F(SourceControlTest, GetLatestPerReplaceWritableChoice)
         std::vector<std::string> asked;
     } cases[] = {
         {"replace", sc::ReplaceWritable::Replace, false, true, "2\n", {}},
-        {"skip", sc::ReplaceWritable::Skip, false, false, "mine\n", {}},
+        {"skip", sc::ReplaceWritable::Skip, false, true, "mine\n", {}},
         {"merge", sc::ReplaceWritable::Merge, false, false, "mine\n", {}},
         {"ask-yes", sc::ReplaceWritable::Ask, true, true, "2\n", {"a.sql"}},
-        {"ask-no", sc::ReplaceWritable::Ask, false, false, "mine\n", {"a.sql"}},
+        {"ask-no", sc::ReplaceWritable::Ask, false, true, "mine\n", {"a.sql"}},
     };
     // Every copy is made before the other side's change.
     for (const Case& c : cases)
@@ -232,6 +233,8 @@ TEST_F(SourceControlTest, GetLatestPerReplaceWritableChoice)
         EXPECT_EQ(ReadSourceFile(root / c.name / "b.sql"), c.got ? "2\n" : "1\n");
         EXPECT_EQ(ReadSourceFile(root / c.name / "new.sql"), "untracked\n");
         EXPECT_EQ(asked, c.asked);
+        EXPECT_EQ(get.keptFiles, std::string(c.a) == "mine\n" && c.got ? std::vector<std::string>{"a.sql"}
+                                                                       : std::vector<std::string>{});
     }
 }
 

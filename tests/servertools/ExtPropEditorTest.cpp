@@ -42,8 +42,11 @@ protected:
     void OpenSample() { ASSERT_NE(Open({kExtPropDatabase, "User Table", "dbo.Sample"}), nullptr); }
 
     // The user's edit of a row: the cell values as a row of the grid takes them.
+    // A row the grid does not have yet is added first, as the user adds it.
     void EditRow(int row, const char* name, const char* value)
     {
+        while (static_cast<int>(grid->GridRows().size()) <= row)
+            Command(ID_TW_EXTPROP_ADD_ROW);
         CdxDBGridDataset dataset = grid->m_Grid.GetDataset();
         dataset.First();
         for (int i = 0; i < row; ++i)
@@ -90,7 +93,7 @@ TEST_F(ExtPropEditorTest, TheEditorAddsChangesAndDropsAPropertyOfASampleTable)
     EXPECT_EQ(frame->MDIGetActive()->GetActiveDocument()->GetTitle(), TOOLWND_EXTPROP_CAPTION);
     OpenSample();
     EXPECT_EQ(grid->m_LevelArguments, kSampleLevels);
-    EXPECT_EQ(Rows(), std::vector<std::string>{"="});  // no properties: one empty row
+    EXPECT_TRUE(Rows().empty());  // no properties: no row
 
     tw::server::BatchRecorder recorder;
     EditRow(0, "Note", "first");
@@ -139,8 +142,8 @@ TEST_F(ExtPropEditorTest, TheToolbarsButtonsAreEnabledOnIdleAndActWhenClicked)
         std::function<void()> check;
     };
     const ButtonCase cases[] = {
-        {ID_TW_EXTPROP_ADD_ROW, [] {}, [&] { EXPECT_EQ(Rows(), (std::vector<std::string>{"=", "="})); }},
-        {ID_TW_EXTPROP_DELETE_ROW, [] {}, [&] { EXPECT_EQ(Rows(), std::vector<std::string>{"="}); }},
+        {ID_TW_EXTPROP_ADD_ROW, [] {}, [&] { EXPECT_EQ(Rows(), std::vector<std::string>{"="}); }},
+        {ID_TW_EXTPROP_DELETE_ROW, [] {}, [&] { EXPECT_TRUE(Rows().empty()); }},
         {ID_TW_EXTPROP_SAVE, [&] { EditRow(0, "Note", "by button"); },
          [&] {
              EXPECT_EQ(boxes, std::vector<std::string>{"Save complete."});
@@ -323,6 +326,57 @@ TEST_F(ExtPropEditorTest, TheScriptTabsFollowTheObjectChosenAndTheValueSaved)
     RunOnServer("EXEC sp_dropextendedproperty 'Note','user','dbo','view','SampleView'");
 }
 
+// An object without properties shows no row and scripts none; a row deleted
+// from the toolbar leaves the tabs at once, before any Save.
+TEST_F(ExtPropEditorTest, TheScriptTabsScriptOnlyTheRowsTheGridShows)
+{
+    const std::string L = kSampleLevels;
+    // Opened on a table already chosen in the tree: the tabs script its rows at once.
+    RunOnServer("EXEC sp_addextendedproperty 'Note','there','user','dbo','table','Sample'");
+    OpenSample();
+    OpenEditor();
+    ASSERT_EQ(Rows(), std::vector<std::string>{"Note=there"});
+    EXPECT_EQ(std::string(detail->GetScriptText(1)), "EXEC sp_addextendedproperty 'Note','there'," + L + ";\n");
+    RunOnServer("EXEC sp_dropextendedproperty 'Note','user','dbo','table','Sample'");
+    ASSERT_NE(Open({kExtPropDatabase, "View", "dbo.SampleView"}), nullptr);
+    OpenSample();
+    const std::string listing = "SELECT * FROM ::fn_listextendedproperty(NULL," + L + ",DEFAULT,DEFAULT);";
+    EXPECT_TRUE(Rows().empty());
+    for (int tab = 1; tab <= 3; ++tab)
+        EXPECT_EQ(std::string(detail->GetScriptText(tab)), "") << tab;
+    EXPECT_EQ(std::string(detail->GetScriptText(4)), listing);
+    Command(ID_TW_EXTPROP_SAVE);
+    EXPECT_EQ(boxes, std::vector<std::string>{"There are no changes to save."});
+    EXPECT_EQ(boxIcons, std::vector<std::string>{"information"}) << "nothing went wrong";
+
+    RunOnServer("EXEC sp_addextendedproperty 'Autor''s','me','user','dbo','table','Sample'");
+    RunOnServer("EXEC sp_addextendedproperty 'Note','kept','user','dbo','table','Sample'");
+    ASSERT_NE(Open({kExtPropDatabase, "View", "dbo.SampleView"}), nullptr);
+    OpenSample();
+    ASSERT_EQ(Rows(), (std::vector<std::string>{"Autor's=me", "Note=kept"}));
+    // The first row chosen with a click, then the toolbar's Delete button.
+    Click(grid->m_Grid.GetSafeHwnd(), 40, 30);
+    Pump();
+    CKtvPToolBar& bar = grid->m_wndToolBar;
+    CRect rect;
+    bar.GetItemRect(bar.CommandToIndex(ID_TW_EXTPROP_DELETE_ROW), rect);
+    Click(bar.GetSafeHwnd(), rect.CenterPoint().x, rect.CenterPoint().y);
+    Pump();
+    ASSERT_EQ(Rows(), std::vector<std::string>{"Note=kept"});
+    EXPECT_EQ(std::string(detail->GetScriptText(1)), "EXEC sp_addextendedproperty 'Note','kept'," + L + ";\n");
+    EXPECT_EQ(std::string(detail->GetScriptText(2)),
+              "EXEC sp_updateextendedproperty 'Note','kept'," + L + ",NULL,NULL;\n");
+    EXPECT_EQ(std::string(detail->GetScriptText(3)), "EXEC sp_dropextendedproperty 'Note'," + L + ",NULL,NULL;\n");
+    EXPECT_EQ(std::string(detail->GetScriptText(4)),
+              "SELECT objtype,objname,name,value FROM ::fn_listextendedproperty('Note'," + L + ",DEFAULT,DEFAULT);\n" +
+                  listing);
+    // A row added and not yet named scripts nothing.
+    Command(ID_TW_EXTPROP_ADD_ROW);
+    EXPECT_EQ(std::string(detail->GetScriptText(1)), "EXEC sp_addextendedproperty 'Note','kept'," + L + ";\n");
+    RunOnServer("EXEC sp_dropextendedproperty 'Autor''s','user','dbo','table','Sample'");
+    RunOnServer("EXEC sp_dropextendedproperty 'Note','user','dbo','table','Sample'");
+}
+
 TEST_F(ExtPropEditorTest, AFailedReadIsShownOnceAndTheGridKeepsItsObject)
 {
     RunOnServer("EXEC sp_addextendedproperty 'Note','kept','user','dbo','table','Sample'");
@@ -476,6 +530,7 @@ TEST_F(ExtPropNamePickTest, CustomizedNamesReachThePickListAndFillTheValueOfAPic
     EXPECT_EQ(boxes, std::vector<std::string>{"Save successed."});
     EXPECT_EQ(boxIcons, std::vector<std::string>{"information"}) << "a save that went through is no warning";
     EXPECT_EQ(PickList().size(), 1u);
+    Command(ID_TW_EXTPROP_ADD_ROW);  // the object has no properties: the user adds a row
     TypeName("Caption");
     EXPECT_EQ(Rows(), std::vector<std::string>{"Caption=A heading"});
 }

@@ -6,6 +6,7 @@
 #include "platform/controls/grid/GridView.h"
 #include "servertools/ParamListDlg.h"
 #include "tests/app/mainwindow/MainWindowFixture.h"
+#include "tests/session/LogonTestSupport.h"
 
 namespace paramtest {
 namespace {
@@ -18,7 +19,16 @@ public:
         ++rebuilds;
         CParameterListDlg::RebuildScript();
     }
+    // The buttons' handlers as the dialog runs them, without closing it.
+    void OnCancel() override { ++cancels; }
+    void OnOK() override
+    {
+        ++oks;
+        CParameterListDlg::OnOK();
+    }
     int rebuilds = 0;
+    int cancels = 0;
+    int oks = 0;
 };
 
 // Visible grid columns, left to right.
@@ -330,6 +340,73 @@ TEST_F(ParamListTest, OneNotificationRebuildsOnceAndThePointerStays)
     EXPECT_EQ(after.x, clicked.x);
     EXPECT_EQ(after.y, clicked.y);
     EXPECT_EQ(::GetFocus(), Grid());
+}
+
+}  // namespace
+}  // namespace paramtest
+
+namespace paramtest {
+namespace {
+
+// Clicked into, the script box takes the arrows but leaves Esc and Enter to
+// the dialog: Esc cancels, Enter runs the default button, Execute.
+TEST_F(ParamListTest, EscAndEnterInTheScriptBoxAreTheDialogsKeys)
+{
+    Open({{"@a", "int"}});
+    // The keys go through the program's own loop, where the dialog sees them first.
+    const auto programPump = [] {
+        MSG msg;
+        while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            if (!tw::test::App().PreTranslateMessage(&msg)) {
+                ::TranslateMessage(&msg);
+                ::DispatchMessage(&msg);
+            }
+        }
+    };
+    Click(dlg->m_ScriptCtrl.GetSafeHwnd(), 20, 10);
+    programPump();
+    ASSERT_EQ(::GetFocus(), dlg->m_ScriptCtrl.GetSafeHwnd());
+    input.KeyStroke(VK_ESCAPE);
+    programPump();
+    EXPECT_EQ(dlg->cancels, 1);
+    logontest::MessageBoxes boxes;
+    input.KeyStroke(VK_RETURN);
+    programPump();
+    EXPECT_TRUE(boxes.texts.empty());
+    EXPECT_EQ(dlg->oks, 1) << "Enter ran Execute";
+}
+
+// A value its type cannot hold, left open in its cell when Execute is
+// clicked: the message names the parameter and the focus goes back to the
+// cell, with the text as typed, for the user to mend.
+TEST_F(ParamListTest, AValueThatCannotBeStoredNamesItsParameterAndKeepsItsCell)
+{
+    Open({{"@s", "varchar"}, {"@m", "money"}});
+    FocusCell(1, kValueCell);
+    TypeKeys("abc");
+    Pump();
+    logontest::MessageBoxes boxes;
+    CRect execute;
+    dlg->GetDlgItem(IDOK)->GetWindowRect(execute);
+    input.Click(tw::display::MouseButton::Left, execute.CenterPoint().x, execute.CenterPoint().y);
+    Pump();
+    ASSERT_EQ(boxes.texts.size(), 1u);
+    EXPECT_NE(boxes.texts[0].find("@m"), std::string::npos) << boxes.texts[0];
+    EXPECT_TRUE(dlg->IsWindowVisible());
+    const HWND focus = ::GetFocus();
+    EXPECT_TRUE(focus == Grid() || ::IsChild(Grid(), focus)) << "the focus is back in the grid, not on Execute";
+    char typed[32] = {};
+    ::GetWindowText(focus, typed, sizeof typed);
+    EXPECT_STREQ(typed, "abc") << "the cell's editor, still holding the text typed";
+}
+
+// Six or more parameters make the script taller than its box: it opens at
+// its first line.
+TEST_F(ParamListTest, ALongScriptOpensAtItsFirstLine)
+{
+    Open({{"@a", "int"}, {"@b", "int"}, {"@c", "int"}, {"@d", "int"}, {"@e", "int"}, {"@f", "int"}, {"@g", "int"}},
+         {"@g"});
+    EXPECT_EQ(dlg->m_ScriptCtrl.m_nFirstVisibleRow, 0);
 }
 
 }  // namespace

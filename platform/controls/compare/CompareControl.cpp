@@ -1,5 +1,6 @@
 #include "platform/controls/compare/CompareControl.h"
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -74,8 +75,159 @@ LRESULT CompareView::Handle(UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_ERASEBKGND:
         return 1;
+    case WM_SIZE:
+        UpdateScrollBars();
+        return 0;
+    case WM_HSCROLL:
+    case WM_VSCROLL:
+        OnScroll(message == WM_HSCROLL ? SB_HORZ : SB_VERT, LOWORD(wParam));
+        return 0;
+    case WM_KEYDOWN:
+        if (OnKey(static_cast<UINT>(wParam)))
+            return 0;
+        break;
+    case WM_MOUSEWHEEL: {
+        // Three rows a notch; with Shift held the wheel moves sideways.
+        const int notches = static_cast<short>(HIWORD(wParam)) / WHEEL_DELTA;
+        if (LOWORD(wParam) & MK_SHIFT)
+            ScrollTo(top_, left_ - notches * 3 * charWidth_);
+        else
+            ScrollTo(top_ - notches * 3, left_);
+        return 0;
+    }
+    case WM_LBUTTONDOWN:
+        SetFocus(hwnd_);
+        return 0;
     default:
-        return DefWindowProc(hwnd_, message, wParam, lParam);
+        break;
+    }
+    return DefWindowProc(hwnd_, message, wParam, lParam);
+}
+
+std::vector<Row> CompareView::VisualRows() const
+{
+    std::string left;
+    std::string right;
+    if (!ReadCompareFile(compareFile, left) || !ReadCompareFile(toFile, right))
+        return {};
+    return SideBySide(SplitLines(left), SplitLines(right), options);
+}
+
+void CompareView::Refresh()
+{
+    rowCount_ = 0;
+    std::string widest;
+    const auto measure = [&](const std::string& line) {
+        if (line.size() > widest.size())
+            widest = line;
+    };
+    if (format == Format::Visual) {
+        for (const Row& row : VisualRows()) {
+            ++rowCount_;
+            measure(row.left);
+            measure(row.right);
+        }
+    } else {
+        std::istringstream lines(Text());
+        for (std::string line; std::getline(lines, line);) {
+            ++rowCount_;
+            measure(line);
+        }
+    }
+    HDC hdc = GetDC(hwnd_);
+    HGDIOBJ oldFont = SelectObject(hdc, GetStockObject(ANSI_FIXED_FONT));
+    SIZE extent{};
+    widestPixels_ = GetTextExtentPoint32(hdc, widest.c_str(), int(widest.size()), &extent) ? extent.cx : 0;
+    TEXTMETRIC metrics{};
+    if (GetTextMetrics(hdc, &metrics) && metrics.tmAveCharWidth > 0)
+        charWidth_ = metrics.tmAveCharWidth;
+    SelectObject(hdc, oldFont);
+    ReleaseDC(hwnd_, hdc);
+    UpdateScrollBars();
+    InvalidateRect(hwnd_, nullptr, TRUE);
+}
+
+int CompareView::PageRows() const
+{
+    RECT client;
+    GetClientRect(hwnd_, &client);
+    return std::max(1, int(client.bottom - client.top - kMargin) / kRowHeight);
+}
+
+int CompareView::TextPageWidth() const
+{
+    RECT client;
+    GetClientRect(hwnd_, &client);
+    const int width = client.right - client.left;
+    return std::max(1, format == Format::Visual ? width / 2 : width);
+}
+
+void CompareView::UpdateScrollBars()
+{
+    SCROLLINFO vert{sizeof vert, SIF_RANGE | SIF_PAGE | SIF_POS, 0, std::max(0, rowCount_ - 1),
+                    UINT(PageRows()), top_, 0};
+    SetScrollInfo(hwnd_, SB_VERT, &vert, TRUE);
+    // The widest line and a margin on each side of it.
+    const int wide = widestPixels_ + 2 * kMargin;
+    SCROLLINFO horz{sizeof horz, SIF_RANGE | SIF_PAGE | SIF_POS, 0, std::max(0, wide - 1), UINT(TextPageWidth()),
+                    left_, 0};
+    SetScrollInfo(hwnd_, SB_HORZ, &horz, TRUE);
+    // The bars keep the positions in range when the window grows.
+    top_ = GetScrollPos(hwnd_, SB_VERT);
+    left_ = GetScrollPos(hwnd_, SB_HORZ);
+}
+
+void CompareView::ScrollTo(int top, int left)
+{
+    SCROLLINFO info{sizeof info, SIF_POS, 0, 0, 0, top, 0};
+    SetScrollInfo(hwnd_, SB_VERT, &info, TRUE);
+    info.nPos = left;
+    SetScrollInfo(hwnd_, SB_HORZ, &info, TRUE);
+    const int newTop = GetScrollPos(hwnd_, SB_VERT);
+    const int newLeft = GetScrollPos(hwnd_, SB_HORZ);
+    if (newTop == top_ && newLeft == left_)
+        return;
+    top_ = newTop;
+    left_ = newLeft;
+    InvalidateRect(hwnd_, nullptr, TRUE);
+}
+
+void CompareView::OnScroll(int bar, int code)
+{
+    const bool horz = bar == SB_HORZ;
+    const int current = horz ? left_ : top_;
+    const int line = horz ? charWidth_ : 1;
+    const int page = horz ? TextPageWidth() : PageRows();
+    SCROLLINFO info{sizeof info, SIF_ALL};
+    GetScrollInfo(hwnd_, bar, &info);
+    int target = current;
+    switch (code) {
+    case SB_LINEUP: target = current - line; break;
+    case SB_LINEDOWN: target = current + line; break;
+    case SB_PAGEUP: target = current - page; break;
+    case SB_PAGEDOWN: target = current + page; break;
+    case SB_THUMBTRACK:
+    case SB_THUMBPOSITION: target = info.nTrackPos; break;
+    case SB_TOP: target = info.nMin; break;
+    case SB_BOTTOM: target = info.nMax; break;
+    default: return;
+    }
+    ScrollTo(horz ? top_ : target, horz ? target : left_);
+}
+
+bool CompareView::OnKey(UINT key)
+{
+    const bool ctrl = (GetKeyState(VK_CONTROL) & 0x8000) != 0;
+    switch (key) {
+    case VK_HOME: ScrollTo(ctrl ? 0 : top_, 0); return true;
+    case VK_END: ScrollTo(ctrl ? rowCount_ : top_, ctrl ? left_ : widestPixels_ + 2 * kMargin); return true;
+    case VK_LEFT: ScrollTo(top_, left_ - charWidth_); return true;
+    case VK_RIGHT: ScrollTo(top_, left_ + charWidth_); return true;
+    case VK_UP: ScrollTo(top_ - 1, left_); return true;
+    case VK_DOWN: ScrollTo(top_ + 1, left_); return true;
+    case VK_PRIOR: ScrollTo(top_ - PageRows(), left_); return true;
+    case VK_NEXT: ScrollTo(top_ + PageRows(), left_); return true;
+    default: return false;
     }
 }
 
@@ -103,11 +255,13 @@ void CompareView::OnPaint()
     HGDIOBJ oldFont = SelectObject(hdc, GetStockObject(ANSI_FIXED_FONT));
     const int half = (client.right - client.left) / 2;
     int y = kMargin;
+    int index = 0;
     if (format == Format::Visual) {
-        std::string left;
-        std::string right;
-        const bool read = ReadCompareFile(compareFile, left) && ReadCompareFile(toFile, right);
-        for (const Row& row : read ? SideBySide(SplitLines(left), SplitLines(right), options) : std::vector<Row>{}) {
+        for (const Row& row : VisualRows()) {
+            if (index++ < top_)
+                continue;
+            if (y >= client.bottom)
+                break;
             // Changed lines on both sides, deleted ones on the left, inserted ones on the right.
             const COLORREF leftBack = row.kind == Row::Changed   ? RGB(255, 240, 170)
                                       : row.kind == Row::Deleted ? RGB(255, 200, 200)
@@ -125,9 +279,10 @@ void CompareView::OnPaint()
             const std::string leftText = row.kind == Row::Gap ? "..." : row.left;
             // Each side's text stops at its own edge: the left one short of the divider.
             RECT leftClip{leftRect.left, leftRect.top, leftRect.right - 1, leftRect.bottom};
-            ExtTextOut(hdc, leftRect.left + kMargin, y, ETO_CLIPPED, &leftClip, leftText.c_str(), UINT(leftText.size()),
-                       nullptr);
-            ExtTextOut(hdc, rightRect.left + kMargin, y, ETO_CLIPPED, &rightRect, row.right.c_str(),
+            // Both sides move sideways together.
+            ExtTextOut(hdc, leftRect.left + kMargin - left_, y, ETO_CLIPPED, &leftClip, leftText.c_str(),
+                       UINT(leftText.size()), nullptr);
+            ExtTextOut(hdc, rightRect.left + kMargin - left_, y, ETO_CLIPPED, &rightRect, row.right.c_str(),
                        UINT(row.right.size()), nullptr);
             y += kRowHeight;
         }
@@ -140,8 +295,10 @@ void CompareView::OnPaint()
     } else {
         std::istringstream lines(Text());
         std::string line;
-        while (std::getline(lines, line)) {
-            TextOut(hdc, kMargin, y, line.c_str(), int(line.size()));
+        while (std::getline(lines, line) && y < client.bottom) {
+            if (index++ < top_)
+                continue;
+            TextOut(hdc, kMargin - left_, y, line.c_str(), int(line.size()));
             y += kRowHeight;
         }
     }
@@ -154,26 +311,26 @@ CompareControlObject::CompareControlObject()
     Members().Put(kDispFormat, "Format", [this](std::string text) {
         if (!ParseFormat(text, View().format))
             FailCompare("The format is VisualFormat, SourceSafeFormat or UnixFormat.");
-        InvalidateRect(ControlWindow(), nullptr, TRUE);
+        View().Refresh();
     });
     Members().Put(kDispIgnoreFlags, "IgnoreFlags", [this](std::string text) {
         if (!ParseIgnoreFlags(text, View().options))
             FailCompare("The ignore flags are w, c and e, each followed by - when off.");
-        InvalidateRect(ControlWindow(), nullptr, TRUE);
+        View().Refresh();
     });
     Members().Put(kDispContextLines, "ContextLines", [this](int lines) {
         if (lines < -1)
             FailCompare("The context lines are -1 (all) or a count.");
         View().options.contextLines = lines;
-        InvalidateRect(ControlWindow(), nullptr, TRUE);
+        View().Refresh();
     });
     Members().Put(kDispCompareFile, "CompareFile", [this](std::string path) {
         View().compareFile = path;
-        InvalidateRect(ControlWindow(), nullptr, TRUE);
+        View().Refresh();
     });
     Members().Put(kDispToFile, "ToFile", [this](std::string path) {
         View().toFile = path;
-        InvalidateRect(ControlWindow(), nullptr, TRUE);
+        View().Refresh();
     });
     Members().Get(kDispText, "Text", [this] { return View().Text(); });
 }
@@ -184,7 +341,9 @@ HWND CompareControlObject::CreateControlWindow(HWND parent, const RECT& rect, UI
         return nullptr;
     CompareView::RegisterWindowClass();
     const DWORD kind = (style & WS_POPUP) ? 0 : WS_CHILD;
-    window_ = CreateWindowEx(0, CompareView::kClassName, windowName ? windowName : "", style | kind, rect.left, rect.top,
+    // The bars show only while there is more to see than the window holds.
+    const DWORD bars = WS_HSCROLL | WS_VSCROLL;
+    window_ = CreateWindowEx(0, CompareView::kClassName, windowName ? windowName : "", style | kind | bars, rect.left, rect.top,
                              rect.right - rect.left, rect.bottom - rect.top, parent,
                              reinterpret_cast<HMENU>(static_cast<UINT_PTR>(id)), nullptr, nullptr);
     return window_;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/com/ComSupport.h"
 #include "platform/com/DispatchObject.h"
@@ -46,12 +47,29 @@ public:
 
     // The comparison as text in the chosen format; an unreadable file is said.
     std::string Text() const;
+    // What is compared or how changed: measured again, scroll bars set, redrawn.
+    void Refresh();
 
 private:
     static LRESULT CALLBACK Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
     void OnPaint();
+    // The rows side by side (Visual), else the listing's lines.
+    std::vector<Row> VisualRows() const;
+    void UpdateScrollBars();
+    // The first row shown and the pixels scrolled sideways, kept in range.
+    void ScrollTo(int top, int left);
+    void OnScroll(int bar, int code);
+    bool OnKey(UINT key);
+    int PageRows() const;
+    // The width the text of one side (or the listing) has to show in.
+    int TextPageWidth() const;
 
     HWND hwnd_;
+    int rowCount_ = 0;
+    int widestPixels_ = 0;
+    int charWidth_ = 8;
+    int top_ = 0;
+    int left_ = 0;
 };
 
 class CompareControlObject : public tw::com::DispatchObject<IDispatch, IHostedControl> {

@@ -181,6 +181,15 @@ LRESULT GridView::Handle(UINT message, WPARAM wParam, LPARAM lParam)
         return DLGC_WANTARROWS | DLGC_WANTALLKEYS;
     }
     case WM_SETFOCUS:
+        // A cell still being edited keeps the keys: the focus goes on to its editor.
+        // Focus handed back from the editor itself stays here.
+        if (editor_ && editor_->FocusWindow() != nullptr && IsWindowVisible(editor_->FocusWindow()) &&
+            reinterpret_cast<HWND>(wParam) != editor_->FocusWindow() && !IsChild(hwnd_, reinterpret_cast<HWND>(wParam))) {
+            SetFocus(editor_->FocusWindow());
+            return 0;
+        }
+        InvalidateRect(hwnd_, nullptr, FALSE);
+        return 0;
     case WM_KILLFOCUS:
         InvalidateRect(hwnd_, nullptr, FALSE);
         return 0;

@@ -485,3 +485,30 @@ TEST_F(DesktopEditorTest, ARightClickPastTheSelectionKeepsItForCopy)
 
 }  // namespace
 }  // namespace tw::desktoptest
+
+namespace tw::desktoptest {
+namespace {
+
+// A row typed past 2,048 characters stays one row: no line break is put into
+// it, and Home and End go to its two ends.
+TEST_F(DesktopEditorTest, ARowTypedPast2048CharactersStaysOneRow)
+{
+    const DesktopRun run = Run(Steps(kLogOn, {
+        "click 600 300",  // the editor
+        "type select '" + std::string(2060, 'x') + "'",
+        "key Home",
+        "shot home.xwd",
+        "key End",
+        "shot end.xwd",
+        "close",
+        "see   Save changes to (embedded) - Untitled_1 - (New Query)?",
+        "key n",
+        "end",
+    }));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    ExpectOnScreen("home.xwd");
+    ExpectOnScreen("end.xwd");
+}
+
+}  // namespace
+}  // namespace tw::desktoptest

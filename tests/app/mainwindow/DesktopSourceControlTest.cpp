@@ -193,6 +193,41 @@ TEST_F(DesktopSourceControlTest, GetLatestGetsTheTickedFileOnlyWithTheRestOfItsC
     }
 }
 
+// A file changed here and on the remote, kept with No: the other file is
+// got, the kept one is left as it is, and the user is told so in plain words.
+TEST_F(DesktopSourceControlTest, GetLatestLeavesAFileKeptWithNoAndGetsTheOther)
+{
+    const fs::path work = MakeWorkingFolder();
+    MakeNewerRemote(work, true);
+    std::ofstream(work / "Sample" / "dbo.a.sql", std::ios::binary) << "select 1 -- mine\r\n";
+    const std::string question = "  \"Sample/dbo.a.sql\" has been changed here. Replace it with the latest version?";
+    std::vector<std::string> steps = Steps(kLogOn, SourceControlItem(4));
+    steps = Steps(steps, {
+        "see active: Get Latest Version",
+        "click 521 445",  // dbo.a.sql's box
+        "click 521 462",  // dbo.b.sql's box
+        "key Return",
+        "see " + question,
+        "key n",
+        "gone " + question,
+        "see active: Tarnwick",
+        "shot told.xwd",
+        "save told.txt",
+        "key Return",
+        "gone active: Tarnwick",
+        "close",
+        "end",
+    });
+    const DesktopRun run = Run(steps);
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    ExpectOnScreen("told.xwd");
+    EXPECT_EQ(DesktopFileText(work / "Sample" / "dbo.a.sql"), "select 1 -- mine\r\n");
+    EXPECT_EQ(DesktopFileText(work / "Sample" / "dbo.b.sql"), "select 20\r\n");
+    const std::string told = DesktopFileText(folder / "told.txt");
+    EXPECT_NE(told.find("was left as it is"), std::string::npos) << told;
+    EXPECT_EQ(told.find("Aborting"), std::string::npos) << told;
+}
+
 // The Differences window closes with Esc and, opened again from the
 // sub-menu, with one click on its close box.
 TEST_F(DesktopSourceControlTest, TheDifferencesWindowClosesWithEscOrOneClickOnItsCloseBox)
@@ -259,6 +294,50 @@ TEST_F(DesktopSourceControlTest, TheDifferencesWindowKeepsALongLineInItsOwnPane)
     ASSERT_GT(shot.width, 0);
     EXPECT_GT(shot.CountNear(0x000000, 80, 330, 296, 630, 312), 20) << "the left line is drawn";
     EXPECT_EQ(shot.CountNear(0x000000, 80, 720, 296, 940, 312), 0) << "the left line runs into the right pane";
+}
+
+// A 5,400-character line changed at its end: End brings the change into
+// view on both sides, Home takes it back; the window then moved by its
+// caption leaves nothing of itself behind.
+TEST_F(DesktopSourceControlTest, TheDifferencesWindowScrollsSidewaysToAChangeAtTheEndOfALongLine)
+{
+    const fs::path work = MakeWorkingFolder();
+    const std::string common(5400, 'W');
+    std::ofstream(work / "Sample" / "dbo.a.sql", std::ios::binary) << "select 1 -- " << common << " here\r\n";
+    const std::string git = "git -C " + Quoted(work.string()) + " ";
+    std::ofstream(work / "Sample" / "dbo.b.sql", std::ios::binary) << "select 2\r\n";
+    {
+        std::ofstream(work / "Sample" / "dbo.a.sql", std::ios::binary) << "select 1 -- " << common << " there\r\n";
+        ASSERT_EQ(std::system((git + "commit -q -a -m long").c_str()), 0);
+        std::ofstream(work / "Sample" / "dbo.a.sql", std::ios::binary) << "select 1 -- " << common << " here\r\n";
+    }
+    const std::string window =
+        "window: Differences: Sample/dbo.a.sql as it is here (left), the version last checked in (right)";
+    const DesktopRun run = Run(Steps(Steps(kLogOn, SourceControlItem(6)), {
+        "see active: Differences",
+        "click 570 445",  // dbo.a.sql
+        "key Return",
+        "see active: Difference Options",
+        "key Return",
+        "see " + window,
+        "shot start.xwd",
+        "key End",
+        "shot end.xwd",
+        "key Home",
+        "shot home.xwd",
+        "drag 600 284 500 200",  // the caption
+        "shot moved.xwd",
+        "drag 500 200 900 200",  // over the edge between the document area and the pane beside it
+        "drag 900 200 400 200",  // and away again
+        "shot moved-back.xwd",
+        "key Escape",
+        "gone " + window,
+        "close",
+        "end",
+    }));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    for (const char* shot : {"start.xwd", "end.xwd", "home.xwd", "moved.xwd", "moved-back.xwd"})
+        ExpectOnScreen(shot);
 }
 
 // The wizard's Folder box takes a path typed key by key, "/" first: each

@@ -148,6 +148,33 @@ TEST_F(DesktopToolsTest, TheExtendedPropertyEditorShowsItsImagesOnTheirKeyColour
     ExpectOnScreen("question.xwd");
 }
 
+// The Extended Property Editor opened on dbo.Customers scripts its property
+// at once; the row deleted from the toolbar leaves the script tabs at once;
+// dbo.Orders chosen next (the deletion not saved) scripts its own.
+TEST_F(DesktopToolsTest, TheExtendedPropertyEditorsTabsScriptWhatItsGridShows)
+{
+    const DesktopRun run = Run(Steps(Steps(kLogOn, kCustomersMenu), {
+        "key Escape",
+        "click 304 27",  // Tools
+        "click 330 92",  // Extended Property Editor
+        "see main: Tarnwick - [Extended Property Editor]",
+        "shot opened.xwd",
+        "click 251 200",  // the MS_Description row
+        "click 243 160",  // Delete
+        "shot deleted.xwd",
+        "click 126 243",  // dbo.Orders in the tree
+        "see   Save the changes to the extended properties of dbo.Customers?",
+        "key n",
+        "gone   Save the changes to the extended properties of dbo.Customers?",
+        "shot orders.xwd",
+        "close",
+        "end",
+    }));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    for (const char* shot : {"opened.xwd", "deleted.xwd", "orders.xwd"})
+        ExpectOnScreen(shot);
+}
+
 // View/Object Search, chosen from the View menu by the keys of their names,
 // shows the search form docked beside the Snippets pane: its Find button is
 // shown, and the Stop and Reset buttons it keeps hidden beside Find (they

@@ -1,6 +1,7 @@
 // The edit window driven by messages: text, keys, characters, the mouse and
 // the undo state they leave, and the notices its parent gets.
 #include "tests/editctrl/window/EditWindowFixture.h"
+#include <algorithm>
 
 #include "platform/display/InputInjector.h"
 #include "platform/win32/kernel/ProcessClock.h"
@@ -274,6 +275,54 @@ TEST_F(EditWindowTest, TypedMultibyteCharactersMoveTheCaretByWholeCharacters)
     EXPECT_EQ(caret.x, expected.x);
     Key(VK_BACK);
     EXPECT_EQ(Text(), "\xE2\x82\xAC");
+}
+
+}  // namespace
+}  // namespace ktvp_window_test
+
+namespace ktvp_window_test {
+namespace {
+
+// Rows have no length limit: what is typed into a long row goes in where the
+// caret is and nothing else in the text changes (no line break is added).
+TEST_F(EditWindowTest, TypingIntoALongRowKeepsTheRowWhole)
+{
+    const std::string full(2047, 'a');
+    const std::string half(1100, 'b');
+    struct Case {
+        const char* name;
+        std::string loaded;
+        int caret;
+        UINT key;  // 0: type "Z"
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"character inside a 2047-character row", full + "\nnext", 1000, 0,
+         std::string(1000, 'a') + "Z" + std::string(1047, 'a') + "\nnext"},
+        {"character at the end of a 2048-character last row", full + "a", 2048, 0, full + "aZ"},
+        {"character in a 5000-character row", std::string(5000, 'c'), 2500, 0,
+         std::string(2500, 'c') + "Z" + std::string(2500, 'c')},
+        {"tab in a 2044-character row", std::string(2044, 'a') + "\n", 10, VK_TAB,
+         std::string(10, 'a') + "\t" + std::string(2034, 'a') + "\n"},
+        {"delete joining two long rows", half + "\n" + half, 1100, VK_DELETE, half + half},
+    };
+    tw::display::InputInjector input;
+    for (const Case& c : cases) {
+        ::SendMessage(edit.m_hWnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(c.loaded.c_str()));
+        edit.SetCaret(c.caret);
+        if (c.key == 0)
+            input.Text("Z");
+        else
+            input.KeyStroke(c.key);
+        Pump();
+        // The texts are compared whole but reported by their shape: thousands
+        // of characters say nothing in a failure.
+        const std::string typed = Text();
+        EXPECT_TRUE(typed == c.expected) << c.name << ": " << typed.size() << " characters, "
+                                         << std::count(typed.begin(), typed.end(), '\n') << " line feeds";
+        ASSERT_TRUE(edit.Undo()) << c.name;
+        EXPECT_TRUE(Text() == c.loaded) << c.name << ": one undo takes back exactly what was typed";
+    }
 }
 
 }  // namespace
