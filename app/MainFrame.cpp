@@ -1,4 +1,5 @@
 #include "app/MainFrame.h"
+#include "ui/docking/KtvPDockingCBWrapper.h"
 
 #include "platform/win32/kernel/Files.h"
 
@@ -444,8 +445,19 @@ BOOL CMainFrame::CreateDockingBars()
 
 BOOL CMainFrame::ReloadSnippetsBar(LPCTSTR, LPCTSTR, LPCTSTR)
 {
-    if (CKtvPBaseTabWnd* pPages = m_wndSnippets.GetUnderlinedWindow())
+    if (CKtvPBaseTabWnd* pPages = m_wndSnippets.GetUnderlinedWindow()) {
+        // Each page's list sits in a wrapper window the pages made for it; the
+        // pages do not destroy their windows, and a wrapper left behind would
+        // cover the new pages' buttons with its blank face.
+        std::vector<HWND> wrappers;
+        for (int i = 0; i < pPages->GetTabsNum(); i++)
+            if (auto* pWrapper = dynamic_cast<CKtvPDockingCBWrapper*>(pPages->GetTabWnd(i)))
+                wrappers.push_back(pWrapper->GetSafeHwnd());
         pPages->RemoveAllTabs();
+        for (HWND hWrapper : wrappers)
+            if (::IsWindow(hWrapper))
+                ::DestroyWindow(hWrapper);
+    }
     // The old pages' lists go with their tabs; a list whose window survived
     // the removal is destroyed here so that only the new pages stay.
     for (auto& pList : m_SnippetLists)

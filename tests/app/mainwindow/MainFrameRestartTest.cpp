@@ -168,6 +168,13 @@ TEST_F(MainFrameRestartTest, SnippetPagesKeepTheirNamesAndListsAfterARestart)
         EXPECT_STREQ(groups[i], label) << "page " << i;
         EXPECT_STREQ(groups[i], list) << "the list of page " << i;
     }
+    // The pages made before are gone whole: no window of theirs is left over
+    // the buttons of these.
+    int windows = 0;
+    for (HWND hChild = ::GetWindow(pPages->GetSafeHwnd(), GW_CHILD); hChild != nullptr;
+         hChild = ::GetWindow(hChild, GW_HWNDNEXT))
+        windows += dynamic_cast<CKtvPDockingCBWrapper*>(CWnd::FromHandlePermanent(hChild)) != nullptr ? 1 : 0;
+    EXPECT_EQ(3, windows) << "page windows under the Snippets pane";
 }
 
 }  // namespace tw::test
