@@ -150,7 +150,8 @@ CKtvPEditCtrl* TypingEditor(HWND hFocus)
     return dynamic_cast<CKtvPEditCtrl*>(pFocus);
 }
 
-// Where the editor's caret is drawn, as the part of its row before it.
+// Where the editor's caret is drawn, as the part of its row before it: its
+// last 100 characters, so that a row of megabytes is not copied each time.
 void AppendEditorCaret(CKtvPEditCtrl* pEdit, CString& texts)
 {
     POINT caret{};
@@ -161,7 +162,8 @@ void AppendEditorCaret(CKtvPEditCtrl* pEdit, CString& texts)
         return;
     const CString text = pEdit->GetText();
     const int nRowStart = text.Left(nOffset).ReverseFind('\n') + 1;
-    CString before = text.Mid(nRowStart, nOffset - nRowStart);
+    const int nStart = std::max(nRowStart, nOffset - 100);
+    CString before = text.Mid(nStart, nOffset - nStart);
     before.Remove('\r');
     texts += "caret after: " + before + "\n";
 }

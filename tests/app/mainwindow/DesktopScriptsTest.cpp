@@ -100,11 +100,17 @@ TEST_F(DesktopScriptsTest, AScriptOfOneTenMegabyteLineShowsItsEndAndTakesTyping)
             out << "abcdefghij";
         out << " end\n";
     }
+    // What the window texts show of the row before the caret: its last 100
+    // characters, the typed "zz" at the end of the one long row.
+    std::string rowEnd = "ghij";
+    for (int i = 0; i < 9; ++i)
+        rowEnd += "abcdefghij";
+    rowEnd += " endzz";
     const DesktopRun run = Run(Steps(Steps(kLogOn, OpenScript(script)), {
         "key End",
         "shot end.xwd",
         "type zz",
-        "see caret after: zz",  // past the longest row the editor keeps, typing starts a new one
+        "see caret after: " + rowEnd,  // typed into the row as it is
         "shot typed.xwd",
         "key ctrl+Home",
         "see caret after: ",

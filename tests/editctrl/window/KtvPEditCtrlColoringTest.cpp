@@ -188,16 +188,15 @@ TEST_F(EditColoringTest, ALineOfFiftyMillionCharactersShowsScrollsAndTakesTyping
     EXPECT_GT(CountColor(length - 12, length - 8, kDarkRed), 0) << "the string opened out of view";
     EXPECT_GT(CountColor(length - 6, length, kBlue), 0);
 
-    // A row past the longest a row may be is broken before what is typed.
+    // What is typed goes into the row as it is: no break is slipped in.
     Type("x");
-    EXPECT_EQ(edit.GetTextLength(), length + 2);
-    EXPECT_EQ(edit.GetCaretOffset(), length + 2);
-    EXPECT_EQ(edit.m_nFirstVisibleColumn, 0);
-    Key(VK_UP);
-    Key(VK_END);
-    EXPECT_EQ(edit.GetCaretOffset(), length);
+    EXPECT_EQ(edit.GetTextLength(), length + 1);
+    EXPECT_EQ(edit.GetCaretOffset(), length + 1);
+    EXPECT_GT(edit.m_nFirstVisibleColumn, 0) << "the view stays with the caret";
     Paint();
-    EXPECT_GT(CountColor(length - 6, length, kBlue), 0);
+    // "selectx" is no keyword any more: drawn in the text's own colour.
+    EXPECT_EQ(CountColor(length - 6, length + 1, kBlue), 0);
+    EXPECT_GT(CountColor(length - 6, length + 1, GetSysColor(COLOR_WINDOWTEXT)), 0);
 
     Key(VK_HOME);
     EXPECT_EQ(edit.GetCaretOffset(), 0);
@@ -208,8 +207,8 @@ TEST_F(EditColoringTest, ALineOfFiftyMillionCharactersShowsScrollsAndTakesTyping
     edit.SetSel(0, edit.GetTextLength());
     ASSERT_TRUE(edit.Copy());
     const std::string copied = ClipboardText();
-    ASSERT_EQ(copied.size(), static_cast<size_t>(length + 3)) << "the copy holds the whole line";
-    EXPECT_EQ(copied.substr(copied.size() - 11), "' select\r\nx");
+    ASSERT_EQ(copied.size(), static_cast<size_t>(length + 1)) << "the copy holds the whole line";
+    EXPECT_EQ(copied.substr(copied.size() - 9), "' selectx");
     EXPECT_EQ(copied.compare(0, line.size(), line), 0);
 }
 
