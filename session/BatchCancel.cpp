@@ -62,6 +62,7 @@ UINT CancelThreadProc(LPVOID pParam)
             state.bCancelled = true;
     }
     if (bCurrent && argument->bAsyncExecute && argument->pRecordset != nullptr) {
+        batchhooks::HookScope interrupt(batchhooks::CancelInterruptHook());
         try {
             if (CancelTakesState(argument->pRecordset->GetState()))
                 argument->pRecordset->Cancel();

@@ -9,6 +9,7 @@ namespace {
 std::mutex g_batchHooksMutex;
 ThreadHook g_executeCompleteHook;
 ThreadHook g_cancelHook;
+ThreadHook g_cancelInterruptHook;
 
 }  // namespace
 
@@ -24,6 +25,12 @@ void SetCancelHook(ThreadHook hook)
     g_cancelHook = std::move(hook);
 }
 
+void SetCancelInterruptHook(ThreadHook hook)
+{
+    std::lock_guard lock(g_batchHooksMutex);
+    g_cancelInterruptHook = std::move(hook);
+}
+
 ThreadHook ExecuteCompleteHook()
 {
     std::lock_guard lock(g_batchHooksMutex);
@@ -34,6 +41,12 @@ ThreadHook CancelHook()
 {
     std::lock_guard lock(g_batchHooksMutex);
     return g_cancelHook;
+}
+
+ThreadHook CancelInterruptHook()
+{
+    std::lock_guard lock(g_batchHooksMutex);
+    return g_cancelInterruptHook;
 }
 
 HookScope::HookScope(ThreadHook hook) : m_hook(std::move(hook))

@@ -18,9 +18,12 @@ struct ThreadHook {
 void SetExecuteCompleteHook(ThreadHook hook);
 // Around the cancel worker's run.
 void SetCancelHook(ThreadHook hook);
+// Around the cancel worker's interrupt of its recordset, after it marked the batch cancelled.
+void SetCancelInterruptHook(ThreadHook hook);
 
 ThreadHook ExecuteCompleteHook();
 ThreadHook CancelHook();
+ThreadHook CancelInterruptHook();
 
 // Runs a copy of a hook's `arrived` now and its `done` when it goes, so a
 // test may set another hook meanwhile.

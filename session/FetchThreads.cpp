@@ -64,6 +64,13 @@ void QueryRunState::PostToWindow(UINT message, WPARAM wParam, LPARAM lParam)
 void QueryRunState::CloseRecordset()
 {
     try {
+        // A stopped batch is cancelled, not only closed: a close lets the
+        // server go on to the batch's next statement.
+        if (pRecordset != nullptr && Stopped())
+            pRecordset->Cancel();
+    } catch (const _com_error&) {
+    }
+    try {
         if (pRecordset != nullptr && pRecordset->GetState() != ADODB::adStateClosed)
             pRecordset->Close();
     } catch (const _com_error&) {

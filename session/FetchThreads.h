@@ -99,7 +99,8 @@ struct QueryRunState {
     void PutMessage(const std::string& text);
     void SendToWindow(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult = nullptr);
     void PostToWindow(UINT message, WPARAM wParam, LPARAM lParam);
-    // The recordset of the window closed when it is open; errors dropped.
+    // The recordset of the window closed when it is open, cancelled first
+    // when the batch was stopped; errors dropped.
     void CloseRecordset();
     // The Description of every error of the connection, "\n\n" between.
     std::string ProviderErrorText();

@@ -285,9 +285,14 @@ void ConnectionObject::CancelRunning()
         // A streamed batch may be waiting for a reader to take its rows, where
         // the session's cancel would not reach it: its rows still coming are
         // dropped, so that it stops at once and the session is free again.
+        // The session is cancelled first: rows given up before would let it
+        // run the batch's next statement.
         if (m_streaming) {
             m_streaming->RequestCancel();
+            if (session)
+                session->Cancel();
             m_streaming->AbandonStreams();
+            return;
         }
     }
     if (session)

@@ -664,6 +664,17 @@ HRESULT RecordsetObject::raw_Cancel()
             connection = m_connection;
             m_pending.clear();
         }
+        // The session hears of the cancel before the rows its batch waits to
+        // hand over are given up: given up first, they would let the server
+        // end the statement and run the batch's next one.
+        std::shared_ptr<BatchCollector> batch;
+        {
+            std::lock_guard run(m_run->mutex);
+            if (m_run->running > 0)
+                batch = m_run->batch;
+        }
+        if (connection && batch)
+            connection->CancelBatch(*batch);
         AbandonBatch();
         CancelExecution(connection);
     });

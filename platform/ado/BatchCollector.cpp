@@ -248,12 +248,36 @@ bool BatchCollector::NextItem(ResultItem& item)
     return true;
 }
 
+namespace collectordetail {
+std::mutex g_abandonedHookMutex;
+std::function<void()> g_abandonedHook;
+
+std::function<void()> AbandonedHook()
+{
+    std::lock_guard lock(g_abandonedHookMutex);
+    return g_abandonedHook;
+}
+} // namespace collectordetail
+
+void BatchCollector::SetAbandonedHookForTesting(std::function<void()> hook)
+{
+    std::lock_guard lock(collectordetail::g_abandonedHookMutex);
+    collectordetail::g_abandonedHook = std::move(hook);
+}
+
 void BatchCollector::AbandonStreams()
 {
-    m_stopped = true;
-    std::lock_guard lock(m_itemsMutex);
-    for (const std::shared_ptr<RowStream>& stream : m_streams)
-        stream->Abandon();
+    const bool wasStopped = m_stopped.exchange(true);
+    bool running = false;
+    {
+        std::lock_guard lock(m_itemsMutex);
+        for (const std::shared_ptr<RowStream>& stream : m_streams)
+            stream->Abandon();
+        running = !m_batchOver;
+    }
+    if (!wasStopped && running)
+        if (const std::function<void()> hook = collectordetail::AbandonedHook())
+            hook();
 }
 
 void BatchCollector::MessageReceived(const tw::server::Message& message)

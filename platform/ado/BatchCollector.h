@@ -94,8 +94,14 @@ public:
     // The reader's side: the next item; false when the batch is over and all
     // were taken. Blocks until one or the other.
     bool NextItem(ResultItem& item);
-    // The reader wants nothing more: rows still coming are dropped.
+    // The reader wants nothing more: rows still coming are dropped, and the
+    // provider goes on to the batch's next statement unless the batch was
+    // cancelled on the session first.
     void AbandonStreams();
+    // For tests: runs on the thread that gives a running batch's rows up, just
+    // after it did, so a test can let the server go on before anything else
+    // that thread does. The program sets none.
+    static void SetAbandonedHookForTesting(std::function<void()> hook);
     // The informational messages sent after the last item; once the batch is over.
     std::vector<ProviderMessage> TakeTrailingNotes();
     // The provider stops waiting for the reader (see RowStream::Unbind).

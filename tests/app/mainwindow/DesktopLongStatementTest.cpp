@@ -129,13 +129,15 @@ TEST_F(DesktopLongStatementTest, AGigabyteStringIsCountedAndOneOverTwoGigabytesI
 // A cross join of the sample's orders, run with F5 under a small bound on the
 // memory results may take (a test run names it): the rows up to the bound
 // stay in the grid, the query is stopped, Output says why, the program lives
-// on and the window runs its next batch.
+// on and the window runs its next batch. The statement after the cut one
+// never runs: the city it would change is the one the next batch shows.
 TEST_F(DesktopLongStatementTest, AResultPastTheMemoryBoundIsCutAndSaidAndTheWindowGoesOn)
 {
     // One digit a cell: each row takes the same in the grid, 15 bytes, so the
     // bound holds the grid (16 KB) and 198907 rows of the eight million.
     const std::string cross =
-        "select a.OrderID % 10 as a, b.OrderID % 10 as b, c.OrderID % 10 as c from Orders a, Orders b, Orders c";
+        "select a.OrderID % 10 as a, b.OrderID % 10 as b, c.OrderID % 10 as c from Orders a, Orders b, Orders c "
+        "update Customers set City = 'Cut' where CustomerID = 2";
     ::setenv("TARNWICK_TEST_RESULT_BYTES", "3000000", 1);
     const DesktopRun run = Run(Steps(Steps(kLogOn, {
         "click 640 300",

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <thread>
 
+#include "platform/ado/BatchCollector.h"
 #include "tests/platform/ado/AdoTestSupport.h"
 
 using namespace ADODB;
@@ -154,6 +155,55 @@ TEST_F(AdoStreaming, CancelOrCloseStopsAStreamAndTheConnectionIsUsedAgain)
         _RecordsetPtr again = Stream("select count(*) from Digits");
         EXPECT_EQ(10, static_cast<long>(again->GetCollect(0L))) << (cancel ? "cancel" : "close");
     }
+}
+
+// A Cancel, of the recordset or of a command on its connection, stops the
+// batch before it gives up the rows the server waits to hand over: no later
+// statement of the batch runs, even when the server goes on at once once the
+// rows are given up (the hook holds the cancelling thread until the session
+// has nothing more to run).
+TEST_F(AdoStreaming, CancelRunsNoLaterStatementOfTheBatch)
+{
+    connection->Execute("if object_id('CancelMarks') is not null drop table CancelMarks", nullptr, adCmdText);
+    connection->Execute("create table CancelMarks (n int)", nullptr, adCmdText);
+    const long spid = static_cast<long>(connection->Execute("select @@spid", nullptr, adCmdText)->GetCollect(0L));
+    _ConnectionPtr side = OpenEmbedded("master");
+    int held = 0;
+    tw::ado::BatchCollector::SetAbandonedHookForTesting([&] {
+        ++held;
+        const std::string query = "select status from sysprocesses where spid = " + std::to_string(spid);
+        for (int tries = 0; tries < 1000; ++tries) {
+            if (Text(side->Execute(query.c_str(), nullptr, adCmdText)->GetCollect(0L)).rfind("sleeping", 0) == 0)
+                return;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    });
+    for (const char* how : {"recordset", "command"}) {
+        const std::string batch = "select a.n from Numbers a, Digits b\ninsert into CancelMarks values (1)";
+        _CommandPtr command("ADODB.Command");
+        _RecordsetPtr rs;
+        if (std::string(how) == "command") {
+            command->PutRefActiveConnection(connection);
+            command->PutCommandText(batch.c_str());
+            rs = command->Execute(nullptr, nullptr, adCmdText);
+        } else {
+            rs = Stream(batch.c_str());
+        }
+        ASSERT_EQ(50, ReadRows(rs, 50)) << how;
+        std::thread canceller([&] {
+            if (std::string(how) == "command")
+                command->Cancel();
+            else
+                rs->Cancel();
+        });
+        canceller.join();
+        rs->Close();
+        EXPECT_EQ(0, static_cast<long>(connection->Execute("select count(*) from CancelMarks", nullptr, adCmdText)
+                                           ->GetCollect(0L)))
+            << how;
+    }
+    tw::ado::BatchCollector::SetAbandonedHookForTesting({});
+    EXPECT_GE(held, 2);
 }
 
 // A cancel reaches a reader waiting for the next page from another thread.

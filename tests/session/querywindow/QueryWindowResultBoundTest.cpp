@@ -2,10 +2,15 @@
 // windows together: a result that reaches it keeps the rows fetched so far,
 // its statement is stopped on the server, Output says so, and the window
 // runs its next batch as usual.
+#include <chrono>
 #include <string>
+#include <thread>
 
+#include "platform/ado/BatchCollector.h"
 #include "platform/controls/grid/GridRowPage.h"
+#include "session/BatchHooks.h"
 #include "session/ResultMemory.h"
+#include "tests/session/querywindow/BatchThreadGate.h"
 #include "tests/session/querywindow/QueryWindowFixture.h"
 
 namespace querytest {
@@ -26,12 +31,58 @@ std::string CutLine(long shown)
            std::to_string((resultmemory::Bound() + 1023) / 1024) + " KB of memory, in all windows together.";
 }
 
+// Holds the thread that gives a running batch's rows up until the session
+// `spid` has no batch running any more: whatever the server still runs of
+// that batch once its rows are given up, it has run before the thread goes on
+// (to its cancel, say), however the threads happen to be scheduled.
+class ServerGoesOnWhenRowsAreGivenUp {
+public:
+    explicit ServerGoesOnWhenRowsAreGivenUp(long spid) : m_spid(spid)
+    {
+        m_side.CreateInstance("ADODB.Connection");
+        m_side->Open(kSampleConnection, "", "", ADODB::adConnectUnspecified);
+        tw::ado::BatchCollector::SetAbandonedHookForTesting([this] { WaitUntilIdle(); });
+    }
+    ~ServerGoesOnWhenRowsAreGivenUp()
+    {
+        tw::ado::BatchCollector::SetAbandonedHookForTesting({});
+        m_side->Close();
+    }
+    ServerGoesOnWhenRowsAreGivenUp(const ServerGoesOnWhenRowsAreGivenUp&) = delete;
+    ServerGoesOnWhenRowsAreGivenUp& operator=(const ServerGoesOnWhenRowsAreGivenUp&) = delete;
+    int held = 0;
+
+private:
+    void WaitUntilIdle()
+    {
+        // The look from the side gives up rows of its own.
+        thread_local bool looking = false;
+        if (looking)
+            return;
+        looking = true;
+        ++held;
+        const std::string query = "select status from master..sysprocesses where spid = " + std::to_string(m_spid);
+        for (int tries = 0; tries < 1000; ++tries) {
+            ADODB::_RecordsetPtr rs = m_side->Execute(query.c_str(), nullptr, ADODB::adCmdText);
+            const std::string status = static_cast<const char*>(_bstr_t(rs->GetCollect(0L)));
+            rs->Close();
+            if (status.rfind("sleeping", 0) == 0)
+                break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        looking = false;
+    }
+    long m_spid;
+    ADODB::_ConnectionPtr m_side;
+};
+
 class QueryWindowResultBound : public StreamingQueryWindowTest {
 protected:
     void SetUp() override
     {
         StreamingQueryWindowTest::SetUp();
         RunOnServerOnce("create table CutMarks (n int)");
+        RunOnServerOnce("create table StopMarks (n int)");
     }
     void TearDown() override
     {
@@ -45,6 +96,17 @@ protected:
         resultmemory::SetBoundForTesting(resultmemory::Held() + room);
     }
     std::string Status(CChildFrame* pWindow) { return static_cast<const char*>(pWindow->m_strStatus); }
+    // The window's session, as the window shows it.
+    long WindowSpid()
+    {
+        RunBatch(window, "select @@spid as spid");
+        return std::stol(Cells(ResultGrids(window).at(0)).at(0).at(0));
+    }
+    std::string StopMarks(const char* mark)
+    {
+        RunBatch(window, std::string("select count(*) as marks from StopMarks where n = ") + mark);
+        return Cells(ResultGrids(window).at(0)).at(0).at(0);
+    }
     int Rows(CChildFrame* pWindow)
     {
         CChildFrame* shown = window;
@@ -68,6 +130,44 @@ TEST_F(QueryWindowResultBound, AResultReachingTheBoundKeepsItsRowsStopsTheBatchA
     ASSERT_EQ(ResultGrids(window).size(), 1u);
     EXPECT_EQ(Cells(ResultGrids(window)[0]), (std::vector<std::vector<std::string>>{{"0"}}));
     EXPECT_EQ(Status(window), "Query batch completed");
+}
+
+// However fast the server goes on once the rows of the cut result are given
+// up, the statement after it never runs: the cut cancels it first.
+TEST_F(QueryWindowResultBound, NoStatementAfterACutResultRunsHoweverSoonTheServerGoesOn)
+{
+    const long spid = WindowSpid();
+    {
+        ServerGoesOnWhenRowsAreGivenUp serverGoesOn(spid);
+        BoundAfter(5000);
+        RunBatch(window, std::string(kLongSelect) + "\ninsert into StopMarks values (1)");
+        EXPECT_GE(serverGoesOn.held, 1);
+    }
+    EXPECT_EQ(Status(window), "Query batch stopped: result too large");
+    resultmemory::SetBoundForTesting(0);
+    EXPECT_EQ(StopMarks("1"), "0");
+}
+
+// The same for the user's Cancel, also when the fetch worker ends its read
+// before the cancel worker has interrupted the batch.
+TEST_F(QueryWindowResultBound, NoStatementAfterACancelledResultRunsWhoeverStopsItFirst)
+{
+    const long spid = WindowSpid();
+    {
+        ServerGoesOnWhenRowsAreGivenUp serverGoesOn(spid);
+        BatchThreadGate interrupts(batchhooks::SetCancelInterruptHook);
+        TypeBatch(window, std::string(kLongSelect) + "\ninsert into StopMarks values (2)");
+        PressKey(VK_F5);
+        ASSERT_TRUE(PumpUntil([&] { return GridRows() > 0; }));
+        Command(ID_QUERY_CANCEL);
+        // The cancel worker has marked the batch cancelled and waits; the fetch worker sees the mark and ends.
+        ASSERT_TRUE(PumpUntil([&] { return interrupts.Arrived() == 1 && !window->RunState().FetchWorkerRunning(); }));
+        interrupts.Open();
+        ASSERT_TRUE(WaitForCompletion(window));
+        PumpApp();
+    }
+    EXPECT_EQ(Status(window), "Query batch canceled");
+    EXPECT_EQ(StopMarks("2"), "0");
 }
 
 TEST_F(QueryWindowResultBound, TheWindowRunsItsNextBatchWholeAndGivesTheMemoryBack)
