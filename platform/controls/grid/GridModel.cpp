@@ -95,6 +95,7 @@ bool GridModel::Insert()
         dataset_.Delete(dataset_.RowCount() - 1);
         return false;
     }
+    newRowStart_ = true;
     MoveTo(dataset_.RowCount() - 1);
     state_ = DataState::Insert;
     recordModified_ = false;

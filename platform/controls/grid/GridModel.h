@@ -4,6 +4,8 @@
 // window still land.
 #pragma once
 
+#include <utility>
+
 #include <atomic>
 #include <functional>
 #include <optional>
@@ -52,6 +54,9 @@ public:
     // Tells the listener (the window) that rows, columns or the focus changed.
     void Changed();
     void SetChangeListener(std::function<void()> listener) { listener_ = std::move(listener); }
+    // True once after a row was appended for typing (Insert): the window then
+    // starts the row at its first column, not at the column last edited.
+    bool TakeNewRowStart() { return std::exchange(newRowStart_, false); }
     // The columns changed (a caption, a column shown, added or gone): a load
     // makes its columns while it holds the controls, and the window must not
     // show the old header the whole load long, so a hold repaints them at once.
@@ -161,6 +166,8 @@ private:
     bool AppendCells(const std::vector<std::optional<std::string_view>>& cells);
 
     std::function<void()> listener_;
+
+    bool newRowStart_ = false;
     std::function<void()> columnsRepaint_;
     std::function<void(int)> arrived_;
     std::function<void()> bestFit_;

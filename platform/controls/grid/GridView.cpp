@@ -350,6 +350,14 @@ void GridView::OnModelChanged()
     UpdateScrollBars();
     if (model_->Selection().Focused() >= 0)
         ScrollIntoView(model_->Selection().Focused());
+    // A row appended for typing is typed from its first cell on.
+    if (model_->TakeNewRowStart()) {
+        const std::vector<int> shown = model_->Columns().VisibleIndexes();
+        if (!shown.empty()) {
+            focusedColumn_ = shown.front();
+            MoveFocusedColumn(0);
+        }
+    }
     Invalidate();
     TellRowsShown();
 }

@@ -31,6 +31,27 @@ TEST_F(EditModeTest, AnAppendedRowTypedInReachesTheTableOnSave)
     EXPECT_EQ(SeenByAnotherConnection(), expected);
 }
 
+// A new row after a cell of the last column was edited: typing starts at the
+// row's first cell, and Tab takes each value to the next, none typed over.
+TEST_F(EditModeTest, ANewRowIsTypedFromItsFirstCellWhateverColumnWasEditedLast)
+{
+    CVelQryEditModeView* pView = OpenTable();
+    ASSERT_NE(pView, nullptr);
+    EditCell(pView, 0, "qty", "11");
+    ASSERT_EQ(GridWindow(pView).FocusedColumn(), Model(pView).Columns().IndexByFieldName("qty"));
+    Command(pView, CVelQryEditModeView::ID_EDIT_NEW_ROW);
+    EXPECT_EQ(GridWindow(pView).FocusedColumn(), Model(pView).Columns().IndexByFieldName("id"));
+    ::SetFocus(Control(pView)->GridWindow());
+    TypeKeys("4");
+    GridKey(pView, VK_TAB);
+    TypeKeys("d");
+    GridKey(pView, VK_TAB);
+    TypeKeys("40");
+    GridKey(pView, VK_RETURN);
+    ASSERT_EQ(GridRows(pView).size(), 4u);
+    EXPECT_EQ(GridRows(pView)[3], (std::vector<std::string>{"4", "d", "40"}));
+}
+
 TEST_F(EditModeTest, AnAppendedRowLeavesUntypedColumnsToTheTablesDefaultsAndIdentity)
 {
     table += "_auto";
