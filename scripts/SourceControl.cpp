@@ -546,8 +546,17 @@ Result GetLatest(const Settings& settings, ReplaceWritable choice,
     if (bMoveBranch && upstreamChanged.size() + nChangedOutside > 0)
         got = Run(settings, Operation::Get);
     PutBack(settings, kept, got);
-    if (!got.Succeeded())
+    if (!got.Succeeded()) {
+        // The branch and its upstream went apart: said in plain words, not the tool's.
+        if (got.started && !got.timedOut && got.output.find("fast-forward") != std::string::npos) {
+            got.action.clear();
+            got.output = "The latest version cannot be got: this working folder has checked-in changes that the "
+                         "remote does not have, and the remote has changes this folder does not. Get Latest only "
+                         "brings changes that follow on from this folder's; join the two first (for example with "
+                         "git pull in the working folder). Nothing here was changed.";
+        }
         return got;
+    }
     got.gotFiles = replaced;
     if (bMoveBranch)
         for (const std::string& file : upstreamChanged)

@@ -370,6 +370,33 @@ TEST_F(SourceControlCommandsTest, GetLatestVersionLeavesAKeptFileAloneAndGetsThe
     }
 }
 
+// The branch has a commit of its own and upstream one of its own: Get Latest
+// says so in plain words and changes nothing here.
+TEST_F(SourceControlCommandsTest, GetLatestVersionOfABranchThatWentApartSaysWhyInPlainWords)
+{
+    const fs::path origin = MakeWorkingFolder("origin-apart");
+    Git(root, {"clone", "-q", origin.string(), "apart"});
+    const fs::path copy = root / "apart";
+    PutFile(origin / "Sample" / "dbo.b.sql", "select 20\r\n");
+    Commit(origin, {"Sample/dbo.b.sql"}, "upstream");
+    PutFile(copy / "Sample" / "dbo.a.sql", "select 11\r\n");
+    Commit(copy, {"Sample/dbo.a.sql"}, "here");
+    UseFolder(copy);
+    MessageBoxes boxes;
+    DialogSteps dialogs({[&](HWND hDlg) {
+        Press(hDlg, CScGetLatestDlg::IDC_SELECT_ALL);
+        Press(hDlg, IDOK);
+    }});
+    Command(kGetLatest);
+    ASSERT_EQ(boxes.texts.size(), 1u);
+    EXPECT_EQ(boxes.texts[0].rfind("The latest version cannot be got: this working folder has checked-in changes", 0),
+              0u)
+        << boxes.texts[0];
+    EXPECT_EQ(boxes.texts[0].find("fast-forward"), std::string::npos) << boxes.texts[0];
+    EXPECT_EQ(WholeFile(copy / "Sample" / "dbo.a.sql"), "select 11\r\n");
+    EXPECT_EQ(WholeFile(copy / "Sample" / "dbo.b.sql"), "select 2\r\n");
+}
+
 TEST_F(SourceControlCommandsTest, GetLatestVersionShowsTheToolsOwnWordsWhenItFails)
 {
     // A copy whose remote has gone: the tool cannot fetch from it.
