@@ -10,6 +10,19 @@ namespace {
 
 class DesktopLongStatementTest : public DesktopHarnessTest {};
 
+// A statement printing for ever, run under a 300 KB bound on results: Output
+// says the messages were stopped.
+const std::string kEndless = "while 1=1 print 'x'";
+const std::vector<std::string> kPrintForeverToTheBound = {
+    "click 640 300",
+    "clip " + kEndless,
+    "key ctrl+v",
+    "see text: " + kEndless,
+    "key F5",
+    "see output in view: The messages are too many to show all: those before are shown, and the query was "
+    "stopped. Query results may take 300 KB of memory, in all windows together.",
+};
+
 // After a statement refused or cut: the window's next batch, typed over the
 // text, runs whole and shows its row; the window then closes unsaved.
 const std::string kNextBatch = "select CustomerID, City from Customers where CustomerID = 2";
@@ -162,16 +175,8 @@ TEST_F(DesktopLongStatementTest, AResultPastTheMemoryBoundIsCutAndSaidAndTheWind
 // the program lives on and the window runs its next batch.
 TEST_F(DesktopLongStatementTest, AStatementPrintingForeverStopsAtTheMemoryBoundAndTheWindowGoesOn)
 {
-    const std::string endless = "while 1=1 print 'x'";
     ::setenv("TARNWICK_TEST_RESULT_BYTES", "307200", 1);
-    const DesktopRun run = Run(Steps(Steps(kLogOn, {
-        "click 640 300",
-        "clip " + endless,
-        "key ctrl+v",
-        "see text: " + endless,
-        "key F5",
-        "see output in view: The messages are too many to show all: those before are shown, and the query was "
-        "stopped. Query results may take 300 KB of memory, in all windows together.",
+    const DesktopRun run = Run(Steps(Steps(Steps(kLogOn, kPrintForeverToTheBound), {
         "see query status: Query batch stopped: result too large | Results Grid #0 of 0; 0 row(s); 0 col(s)",
         "shot printed.xwd",
     }), kNextBatchRunsWhole));
@@ -185,17 +190,9 @@ TEST_F(DesktopLongStatementTest, AStatementPrintingForeverStopsAtTheMemoryBoundA
 // oldest go and the pane's first line says so; Ctrl+Home in the pane shows it.
 TEST_F(DesktopLongStatementTest, OutputPastItsLinesSaysAtItsTopThatEarlierLinesWereDropped)
 {
-    const std::string endless = "while 1=1 print 'x'";
     ::setenv("TARNWICK_TEST_RESULT_BYTES", "307200", 1);
     ::setenv("TARNWICK_TEST_OUTPUT_LINES", "1000", 1);
-    const DesktopRun run = Run(Steps(kLogOn, {
-        "click 640 300",
-        "clip " + endless,
-        "key ctrl+v",
-        "see text: " + endless,
-        "key F5",
-        "see output in view: The messages are too many to show all: those before are shown, and the query was "
-        "stopped. Query results may take 300 KB of memory, in all windows together.",
+    const DesktopRun run = Run(Steps(Steps(kLogOn, kPrintForeverToTheBound), {
         "click 640 960",
         "key ctrl+Home",
         "see output in view: x",
