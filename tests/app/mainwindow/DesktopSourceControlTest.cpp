@@ -5,6 +5,19 @@
 namespace tw::desktoptest {
 namespace {
 
+// The Differences window of Sample/dbo.a.sql, from the Differences dialog
+// that Tools/Source Control opened, through Difference Options.
+const std::string kDifferencesOfA =
+    "window: Differences: Sample/dbo.a.sql as it is here (left), the version last checked in (right)";
+const std::vector<std::string> kCompareA = {
+    "see active: Differences",
+    "click 570 445",  // dbo.a.sql
+    "key Return",
+    "see active: Difference Options",
+    "key Return",
+    "see " + kDifferencesOfA,
+};
+
 class DesktopSourceControlTest : public DesktopHarnessTest {
 protected:
     // A repository with Sample/dbo.a.sql and Sample/dbo.b.sql committed,
@@ -234,29 +247,19 @@ TEST_F(DesktopSourceControlTest, TheDifferencesWindowClosesWithEscOrOneClickOnIt
 {
     const fs::path work = MakeWorkingFolder();
     std::ofstream(work / "Sample" / "dbo.a.sql", std::ios::binary) << "select 1 -- changed\r\n";
-    const std::string window =
-        "window: Differences: Sample/dbo.a.sql as it is here (left), the version last checked in (right)";
-    const std::vector<std::string> compare = {
-        "see active: Differences",
-        "click 570 445",  // dbo.a.sql
-        "key Return",
-        "see active: Difference Options",
-        "key Return",
-        "see " + window,
-    };
-    const DesktopRun run = Run(Steps(Steps(Steps(Steps(kLogOn, SourceControlItem(6)), compare), {
+    const DesktopRun run = Run(Steps(Steps(Steps(Steps(kLogOn, SourceControlItem(6)), kCompareA), {
         "shot diff.xwd",
         "key Escape",
-        "gone " + window,
+        "gone " + kDifferencesOfA,
         "hover 304 27", "click 305 27",  // Tools
         "shot tools-again.xwd",
         "hover 349 136", "click 350 136",  // Source Control
         "shot source-control-again.xwd",
         "hover 529 247", "click 530 247",  // Differences again: every item shows, in its place
-    }), Steps(compare, {
+    }), Steps(kCompareA, {
         "shot diff-again.xwd",
         "click 945 284",  // the close box, once
-        "gone " + window,
+        "gone " + kDifferencesOfA,
         "shot closed.xwd",
         "close",
         "end",
@@ -272,18 +275,10 @@ TEST_F(DesktopSourceControlTest, TheDifferencesWindowKeepsALongLineInItsOwnPane)
 {
     const fs::path work = MakeWorkingFolder();
     std::ofstream(work / "Sample" / "dbo.a.sql", std::ios::binary) << "select 1 -- " << std::string(150, 'W') << "\r\n";
-    const std::string window =
-        "window: Differences: Sample/dbo.a.sql as it is here (left), the version last checked in (right)";
-    const DesktopRun run = Run(Steps(Steps(kLogOn, SourceControlItem(6)), {
-        "see active: Differences",
-        "click 570 445",  // dbo.a.sql
-        "key Return",
-        "see active: Difference Options",
-        "key Return",
-        "see " + window,
+    const DesktopRun run = Run(Steps(Steps(Steps(kLogOn, SourceControlItem(6)), kCompareA), {
         "shot long.xwd",
         "key Escape",
-        "gone " + window,
+        "gone " + kDifferencesOfA,
         "close",
         "end",
     }));
@@ -303,23 +298,11 @@ TEST_F(DesktopSourceControlTest, TheDifferencesWindowScrollsSidewaysToAChangeAtT
 {
     const fs::path work = MakeWorkingFolder();
     const std::string common(5400, 'W');
+    // Checked in ending "there", changed here to end "here".
+    std::ofstream(work / "Sample" / "dbo.a.sql", std::ios::binary) << "select 1 -- " << common << " there\r\n";
+    ASSERT_EQ(std::system(("git -C " + Quoted(work.string()) + " commit -q -a -m long").c_str()), 0);
     std::ofstream(work / "Sample" / "dbo.a.sql", std::ios::binary) << "select 1 -- " << common << " here\r\n";
-    const std::string git = "git -C " + Quoted(work.string()) + " ";
-    std::ofstream(work / "Sample" / "dbo.b.sql", std::ios::binary) << "select 2\r\n";
-    {
-        std::ofstream(work / "Sample" / "dbo.a.sql", std::ios::binary) << "select 1 -- " << common << " there\r\n";
-        ASSERT_EQ(std::system((git + "commit -q -a -m long").c_str()), 0);
-        std::ofstream(work / "Sample" / "dbo.a.sql", std::ios::binary) << "select 1 -- " << common << " here\r\n";
-    }
-    const std::string window =
-        "window: Differences: Sample/dbo.a.sql as it is here (left), the version last checked in (right)";
-    const DesktopRun run = Run(Steps(Steps(kLogOn, SourceControlItem(6)), {
-        "see active: Differences",
-        "click 570 445",  // dbo.a.sql
-        "key Return",
-        "see active: Difference Options",
-        "key Return",
-        "see " + window,
+    const DesktopRun run = Run(Steps(Steps(Steps(kLogOn, SourceControlItem(6)), kCompareA), {
         "shot start.xwd",
         "key End",
         "shot end.xwd",
@@ -331,7 +314,7 @@ TEST_F(DesktopSourceControlTest, TheDifferencesWindowScrollsSidewaysToAChangeAtT
         "drag 900 200 400 200",  // and away again
         "shot moved-back.xwd",
         "key Escape",
-        "gone " + window,
+        "gone " + kDifferencesOfA,
         "close",
         "end",
     }));
