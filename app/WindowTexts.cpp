@@ -208,6 +208,36 @@ void AppendOutputInView(CMainFrame* pMainFrame, CString& texts)
     texts += "output in view: " + line + "\n";
 }
 
+// The part of each shown pane a user sees: its window clipped by the client
+// areas of the windows it lies in (a group's, a floating frame's). A pane
+// shown but lying outside them is out of view.
+void AppendPanesInView(CMainFrame* pMainFrame, CString& texts)
+{
+    CKtvPDockingControlBar* panes[] = {&pMainFrame->m_wndObjectBar, &pMainFrame->m_wndDepotBar,
+                                       &pMainFrame->m_wndProjectBar, &pMainFrame->m_wndOutput};
+    for (CKtvPDockingControlBar* pPane : panes) {
+        const HWND hPane = pPane->GetSafeHwnd();
+        if (hPane == nullptr || !::IsWindowVisible(hPane))
+            continue;
+        CRect rectSeen;
+        ::GetWindowRect(hPane, rectSeen);
+        for (HWND hParent = ::GetParent(hPane); hParent != nullptr && !rectSeen.IsRectEmpty();
+             hParent = (::GetWindowLong(hParent, GWL_STYLE) & WS_CHILD) ? ::GetParent(hParent) : nullptr) {
+            CRect rectClient;
+            ::GetClientRect(hParent, rectClient);
+            ::MapWindowPoints(hParent, nullptr, reinterpret_cast<LPPOINT>(&rectClient), 2);
+            rectSeen.IntersectRect(rectSeen, rectClient);
+        }
+        CString line;
+        if (rectSeen.IsRectEmpty())
+            line.Format("pane: %s out of view\n", (LPCTSTR)WindowTextOf(hPane));
+        else
+            line.Format("pane: %s %d,%d %d x %d\n", (LPCTSTR)WindowTextOf(hPane), (int)rectSeen.left,
+                        (int)rectSeen.top, (int)rectSeen.Width(), (int)rectSeen.Height());
+        texts += line;
+    }
+}
+
 struct TopLevelTexts {
     HWND hWndMain;
     CString texts;
@@ -291,6 +321,7 @@ CString CollectWindowTexts(CMainFrame* pMainFrame)
         texts += "status: " + WindowTextOf(pMainFrame->m_wndStatusBar.GetSafeHwnd()) + "\n";
     AppendDocumentTexts(pMainFrame, texts);
     AppendOutputInView(pMainFrame, texts);
+    AppendPanesInView(pMainFrame, texts);
     // The current-database box, as the active query window left it.
     if (CKtvPToolbarComboBoxButton* pBox = CMainFrame::GetDatabaseCombo(); pBox && pBox->GetItem(-1))
         texts += "database: " + CString(pBox->GetItem(-1)) + "\n";

@@ -75,9 +75,12 @@ BOOL CKtvPBarContainer::AllVisible() const
     return pDefault != nullptr && pDefault->IsAutoHideMode();
 }
 
+// A pane that has become a tab of a group lives in the group's window: its
+// group places it, and the column no longer holds it (moved by the column, it
+// would leave the group's content area and the group show an empty band).
 BOOL CKtvPBarContainer::IsBarVisible(const CKtvPBaseControlBar* pBar) const
 {
-    return pBar != nullptr && pBar->GetSafeHwnd() != nullptr &&
+    return pBar != nullptr && pBar->GetSafeHwnd() != nullptr && !pBar->IsTabbed() &&
            (AllVisible() || (pBar->GetStyle() & WS_VISIBLE) != 0);
 }
 

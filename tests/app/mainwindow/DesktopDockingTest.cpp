@@ -2,7 +2,9 @@
 // desktop, as a user moves them (see the harness): each step ends with a
 // screenshot, looked at by whoever changes this layout, and the paint
 // self-check's report.
+#include <cstdio>
 #include <functional>
+#include <map>
 #include <utility>
 
 #include "tests/app/mainwindow/DesktopHarness.h"
@@ -1765,5 +1767,68 @@ TEST_F(DesktopDockingTest, RoomASplitterFreesGoesToTheDocuments)
     EXPECT_EQ(label, snippets("after.xwd")) << "Snippets as it was";
 }
 
+// The panes shown, as the program's window texts saved in the file give
+// them: each pane's name and the part of it in view ("L,T W x H"), or "out
+// of view" for a pane shown where nobody can see it.
+std::map<std::string, std::string> PanesIn(const fs::path& texts)
+{
+    std::map<std::string, std::string> panes;
+    std::istringstream lines(DesktopFileText(texts));
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("pane: ", 0) != 0)
+            continue;
+        const size_t nameEnd = line.find(' ', 6);
+        panes[line.substr(6, nameEnd - 6)] = nameEnd == std::string::npos ? std::string() : line.substr(nameEnd + 1);
+    }
+    return panes;
+}
+
+// Every pane shown lies in view and draws its content there: its tree or
+// list, white, fills much of it (an empty band is the button face's grey).
+void ExpectPanesDrawnWhole(const fs::path& folder, const std::string& step)
+{
+    const DesktopShot shot = DesktopShot::Read(folder / (step + ".xwd"));
+    const std::map<std::string, std::string> panes = PanesIn(folder / (step + ".txt"));
+    EXPECT_FALSE(panes.empty()) << step;
+    for (const auto& [name, place] : panes) {
+        int left = 0, top = 0, width = 0, height = 0;
+        if (std::sscanf(place.c_str(), "%d,%d %d x %d", &left, &top, &width, &height) != 4) {
+            ADD_FAILURE() << step << ": " << name << " is shown " << place;
+            continue;
+        }
+        const int white = shot.CountNear(0xFFFFFF, 0, left, top, left + width, top + height);
+        EXPECT_GT(white * 10, width * height * 4) << step << ": " << name << " at " << place << " is drawn empty";
+    }
+}
+
 }  // namespace
+
+// The Depot tab dropped on Output's caption (Depot joins Output), then
+// Output's tab dragged to the bottom of the Snippets column: after each
+// docking and after a restart every pane shown draws its whole content at
+// once. Depot, a tab of a group after the restart, was also laid out by the
+// bottom row it had left, off its group's window: the group showed Depot's
+// caption over an empty band until a splitter moved.
+TEST_F(DesktopDockingTest, EveryPaneShownDrawsItsContentAfterDockingAndARestart)
+{
+    const std::vector<std::string> steps = {
+        "drag 94 991 150 950 250 920 300 913 301 913", "click 70 124", "shot joined.xwd", "save joined.txt",
+        "drag 228 991 400 900 800 800 1100 800 1230 850 1230 851", "click 70 124", "shot moved.xwd", "save moved.txt",
+        "close", "end",
+    };
+    const DesktopRun run = Run(Steps(kLogOn, steps));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    ExpectPaintClean(run);
+    ExpectShots(folder, {"joined.xwd", "moved.xwd"});
+    ExpectPanesDrawnWhole(folder, "joined");
+    ExpectPanesDrawnWhole(folder, "moved");
+    EXPECT_EQ(1u, PanesIn(folder / "moved.txt").count("Depot")) << "Depot shown";
+
+    const DesktopRun again = StartAgain({"shot again.xwd", "save again.txt", "close", "end"});
+    ASSERT_EQ("0\n", again.exit) << Report(again);
+    ExpectPaintClean(again);
+    ExpectPanesDrawnWhole(folder, "again");
+    EXPECT_EQ(1u, PanesIn(folder / "again.txt").count("Depot")) << "Depot shown after the restart";
+}
+
 }  // namespace tw::desktoptest
