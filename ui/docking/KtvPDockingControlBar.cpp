@@ -1711,6 +1711,12 @@ void CKtvPDockingControlBar::ShowControlBar(BOOL bShow, BOOL bDelay, BOOL bActiv
     if (CKtvPSlider* pSlider = GetDefaultSlider()) {
         if (bShow) {
             m_nLastPercent = m_nLastPercent >= 50 ? 50 : m_nLastPercent + 1;
+            // A column or row of panes shown again takes the size it had, as
+            // one just docked does: the others give way, not this one.
+            CKtvPDockManager* pDockManager = globalUtils.GetDockManager(m_pDockSite);
+            if (pDockManager != nullptr && (pSlider->GetStyle() & WS_VISIBLE) == 0 && !g_bKtvRestoringDockState) {
+                pDockManager->KeepSizeOfDocked(pSlider);
+            }
         }
         pSlider->OnShowControlBar(this, bShow);
         if (!bDelay) {

@@ -1801,7 +1801,54 @@ void ExpectPanesDrawnWhole(const fs::path& folder, const std::string& step)
     }
 }
 
+// A pane's part in view as "L,T W x H" gives it; its height, -1 when it has none.
+int PaneHeight(const std::string& place)
+{
+    int left = 0, top = 0, width = 0, height = -1;
+    return std::sscanf(place.c_str(), "%d,%d %d x %d", &left, &top, &width, &height) == 4 ? height : -1;
+}
+
 }  // namespace
+
+// Output hidden by Alt+2, the Object pane docked across the top and its
+// splitter dragged down until the documents are at their least; Output shown
+// again by Alt+2 takes its whole height back, as when it was hidden: the
+// Object pane above gives way, the documents keep their room. It got only
+// what the Object pane left it.
+TEST_F(DesktopDockingTest, APaneShownAgainGetsItsSizeBack)
+{
+    const DesktopRun run = Run(Steps(kLogOn, {
+        "shot start.xwd",
+        "save start.txt",
+        "key alt+2",
+        "drag 60 101 200 300 500 300 600 150 600 95 600 94",
+        "drag 600 292 600 400 600 700 600 1000 600 1010",
+        "shot squeezed.xwd",
+        "save squeezed.txt",
+        "key alt+2",
+        "click 70 124",
+        "shot shown.xwd",
+        "save shown.txt",
+        "close",
+        "end",
+    }));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    ExpectPaintClean(run);
+    ExpectShots(folder, {"shown.xwd"});
+    const int nOutput = PaneHeight(PanesIn(folder / "start.txt")["Output"]);
+    ASSERT_GT(nOutput, 50) << "Output as a fresh home shows it";
+    ASSERT_EQ(0u, PanesIn(folder / "squeezed.txt").count("Output")) << "Output hidden";
+    const std::pair<int, int> squeezed = DocumentAreaIn(folder / "squeezed.txt");
+    ASSERT_LT(squeezed.second, kUsableHeight + 10) << "the documents at their least";
+
+    const std::map<std::string, std::string> shown = PanesIn(folder / "shown.txt");
+    EXPECT_EQ(nOutput, PaneHeight(shown.count("Output") ? shown.at("Output") : std::string())) << "Output's height back";
+    EXPECT_GT(PaneHeight(shown.count("Object") ? shown.at("Object") : std::string()), 100) << "Object gave way, in view";
+    const std::pair<int, int> area = DocumentAreaIn(folder / "shown.txt");
+    EXPECT_GE(area.first, kUsableWidth) << area.first << " x " << area.second;
+    EXPECT_GE(area.second, kUsableHeight) << area.first << " x " << area.second;
+    ExpectPanesDrawnWhole(folder, "shown");
+}
 
 // The Depot tab dropped on Output's caption (Depot joins Output), then
 // Output's tab dragged to the bottom of the Snippets column: after each
