@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <string>
 #include <vector>
 
 #include "tests/ui/docking/DockingPaneTest.h"
@@ -130,6 +131,47 @@ TEST_F(BarContainerTest, HidingAPaneGivesItsPlaceToTheOtherAndShowingSplitsAgain
     Pump();
     EXPECT_TRUE(pTop->GetDefaultSlider()->IsWindowVisible());
 }
+
+// A pane closed by its caption button while the pane across the documents
+// takes the room by its slider, down to the documents' least (100 high
+// here), then shown again: it comes back at its height and the other pane
+// gives way, whichever of the two is laid out first. It got only what the
+// other left it, when laid out after it.
+class ShownPaneTest : public BarContainerTest, public ::testing::WithParamInterface<DWORD> {};
+
+TEST_P(ShownPaneTest, APaneShownAgainTakesItsSizeBackAndThePaneAcrossGivesWay)
+{
+    TestPane* pTop = DockedPane(1, CBRS_ALIGN_TOP, 100, 80);
+    TestPane* pBottom = DockedPane(2, CBRS_ALIGN_BOTTOM, 100, 80);
+    const BOOL bTopHidden = GetParam() == CBRS_ALIGN_TOP;
+    TestPane* pHidden = bTopHidden ? pTop : pBottom;
+    TestPane* pOther = bTopHidden ? pBottom : pTop;
+    const int nHeight = Rect(pHidden).Height();
+    ASSERT_GT(nHeight, 60);
+
+    ClickCaptionButton(pHidden, KTVP_HTCLOSE_BAR);
+    ASSERT_FALSE(pHidden->IsWindowVisible());
+    const CRect rectSlider = Rect(pOther->GetDefaultSlider());
+    const int nStep = bTopHidden ? -60 : 60;  // towards where the hidden pane was
+    Drag(rectSlider.CenterPoint(), {CPoint(0, nStep), CPoint(0, nStep), CPoint(0, nStep), CPoint(0, nStep),
+                                    CPoint(0, nStep), CPoint(0, nStep)});
+    ASSERT_LE(manager->GetClientAreaBounds().Height(), 101) << "the documents at their least";
+
+    pHidden->ShowControlBar(TRUE, FALSE, FALSE);
+    Pump();
+    EXPECT_TRUE(pHidden->IsWindowVisible());
+    EXPECT_EQ(nHeight, Rect(pHidden).Height()) << "its height back";
+    EXPECT_GE(manager->GetClientAreaBounds().Height(), 100) << "the documents keep their least";
+    EXPECT_GE(Rect(pOther).Height(), 20) << "the other gave way, down to its minimum at most";
+    const CRect rectView = manager->GetClientAreaBounds();
+    EXPECT_LE(ClientRectOf(pTop).bottom, rectView.top);
+    EXPECT_GE(ClientRectOf(pBottom).top, rectView.bottom);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sides, ShownPaneTest, ::testing::Values((DWORD)CBRS_ALIGN_TOP, (DWORD)CBRS_ALIGN_BOTTOM),
+                         [](const ::testing::TestParamInfo<DWORD>& info) {
+                             return std::string(info.param == CBRS_ALIGN_TOP ? "TopHidden" : "BottomHidden");
+                         });
 
 TEST_F(BarContainerTest, AStoredShareOfNothingOrAllCountsAsHalf)
 {
