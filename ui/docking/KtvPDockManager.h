@@ -123,8 +123,9 @@ public:
     // The user set the panes' sizes by hand: none is owed room any more.
     void ForgetOwedPaneSizes();
     // The column of panes just docked by the user keeps the size its drop
-    // showed in the next layout; the others give way, each down to its
-    // minimum. The layout then stands as the user made it: nothing is owed.
+    // showed in the next layout (one shown again, the size it had); the
+    // others give way, each down to its minimum. The layout then stands as
+    // the user made it: nothing is owed.
     void KeepSizeOfDocked(CKtvPSlider* pSlider) { m_pKeptSlider = pSlider; }
     // EnableDocking and EnableAutoHideBars: a dock bar or strip for each requested side not yet present.
     BOOL EnableSides(DWORD dwStyle, BOOL bAutoHide);
