@@ -1767,3 +1767,36 @@ TEST_F(DesktopDockingTest, RoomASplitterFreesGoesToTheDocuments)
 
 }  // namespace
 }  // namespace tw::desktoptest
+
+namespace tw::desktoptest {
+namespace {
+
+// The Object group floated by a double click on its caption, the Object tab
+// in front, then dragged by its floating frame's caption onto the Output
+// pane's caption: both its panes join Output's tabs, and the Object pane, the
+// one in front of the group dropped, is in front there.
+TEST_F(DesktopDockingTest, AFloatingGroupDroppedOnAPaneKeepsItsPaneInFront)
+{
+    const DesktopRun run = Run(Steps(kLogOn, {
+        "click " + At(kObjectTree),
+        "shot start.xwd",
+        "dblclick " + At(kObjectCaption),
+        "drag 60 104 200 300 300 700 300 900 300 913 300 914",
+        "click 600 300",
+        "shot merged.xwd",
+        "close",
+        "end",
+    }));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    ExpectShots(folder, {"start.xwd", "merged.xwd"});
+    ExpectPaintClean(run);
+    const DesktopShot start = DesktopShot::Read(folder / "start.xwd");
+    const DesktopShot merged = DesktopShot::Read(folder / "merged.xwd");
+    EXPECT_EQ(1u, CaptionTops(merged, 600, 500).size()) << "one group below the editor";
+    // The object tree's first item, "(embedded)", shown in the group.
+    const std::pair<int, int> item = FindArea(merged, start, 10, 112, 100, 128);
+    EXPECT_GT(item.second, 800) << "the object tree in front, at (" << item.first << ", " << item.second << ")";
+}
+
+}  // namespace
+}  // namespace tw::desktoptest
