@@ -1297,6 +1297,9 @@ void CKtvPBaseTabWnd::OnMouseMove(UINT nFlags, CPoint point)
 void CKtvPBaseTabWnd::DragActiveTab(CPoint point)
 {
     if (!IsPtInTabArea(point)) {
+        // Torn off, the tab leaves the others in their order, and its own
+        // place among them is the one it had: a cancelled drag puts it back there.
+        RestoreTabOrderBeforeDrag();
         const int nTabsBefore = m_iTabsNum;
         if (DetachTab(KTVP_DM_MOUSE, m_iActiveTab) && nTabsBefore > 2) {
             m_bReadyToDetach = FALSE;
@@ -1320,6 +1323,23 @@ void CKtvPBaseTabWnd::DragActiveTab(CPoint point)
         CPoint ptCursor(rectTab.left + m_nOffsetFromTabLeft, point.y);
         ClientToScreen(&ptCursor);
         ::SetCursorPos(ptCursor.x, ptCursor.y);
+    }
+}
+
+// The tabs a drag moved along the strip go back to their order at its start,
+// each by the move that keeps the active tab's window shown.
+void CKtvPBaseTabWnd::RestoreTabOrderBeforeDrag()
+{
+    if (m_arTabsBeforeDrag.GetSize() != m_iTabsNum)
+        return;
+    for (int i = 0; i < m_iTabsNum; i++) {
+        int iNow = i;
+        while (iNow < m_iTabsNum && m_arTabs[iNow] != m_arTabsBeforeDrag[i])
+            ++iNow;
+        if (iNow == m_iTabsNum)
+            return;  // a tab came or went meanwhile: the order is no longer the drag's
+        if (iNow != i)
+            MoveTab(iNow, i);
     }
 }
 
@@ -1352,6 +1372,7 @@ void CKtvPBaseTabWnd::OnLButtonDown(UINT nFlags, CPoint point)
         SetCapture();
         ::GetCursorPos(&m_ptHot);
         m_iTabBeforeDrag = m_iActiveTab;
+        m_arTabsBeforeDrag.Copy(m_arTabs);
         CRect rectTab;
         GetTabRect(m_iActiveTab, rectTab);
         m_nOffsetFromTabLeft = point.x - rectTab.left;
@@ -1370,6 +1391,7 @@ void CKtvPBaseTabWnd::OnLButtonUp(UINT nFlags, CPoint point)
         }
     }
     m_iTabBeforeDrag = -1;
+    m_arTabsBeforeDrag.RemoveAll();
     if (m_bReadyToDetach) {
         m_bReadyToDetach = FALSE;
         if (GetCapture() == this)
@@ -1415,6 +1437,12 @@ void CKtvPBaseTabWnd::OnLButtonDblClk(UINT nFlags, CPoint point)
 void CKtvPBaseTabWnd::OnCancelMode()
 {
     CWnd::OnCancelMode();
+    if (m_bReadyToDetach) {
+        // A cancelled drag leaves the tabs as they were before it.
+        RestoreTabOrderBeforeDrag();
+        m_iTabBeforeDrag = -1;
+    }
+    m_arTabsBeforeDrag.RemoveAll();
     if (m_iHighlighted >= 0 || m_iPressed >= 0 || m_bReadyToDetach) {
         const int iOldHot = m_iHighlighted;
         const int iOldPressed = m_iPressed;

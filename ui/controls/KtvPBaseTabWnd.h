@@ -239,6 +239,7 @@ public:
     BOOL m_bTabsLaidOut = FALSE;             // no tab changed its label, icon or visibility since the last layout
     int m_iActiveTab;
     int m_iTabBeforeDrag;
+    CObArray m_arTabsBeforeDrag;         // CKtvPTabInfo*, in their order at the press that may start a drag
     CImageList m_Images;                 // own list; wins over m_hImageList
     HIMAGELIST m_hImageList;             // external list, not owned
     CSize m_sizeImage;
@@ -287,6 +288,7 @@ protected:
     // Closes the rename editor without committing it.
     void EndRename();
     void DragActiveTab(CPoint point);
+    void RestoreTabOrderBeforeDrag();
     BOOL GiveTabbedBarPlaceToLastTab(CKtvPBaseTabbedBar* pTabbed);
     void GatherSavedTabBars();
 

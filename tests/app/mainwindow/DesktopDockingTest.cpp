@@ -1771,6 +1771,59 @@ TEST_F(DesktopDockingTest, RoomASplitterFreesGoesToTheDocuments)
 namespace tw::desktoptest {
 namespace {
 
+// A tab dragged by a hand along its group's strip (over the other tab, which
+// it changes places with while held), or along and out of it (it is torn
+// off, an outline shows where it would float), Escape pressed with the
+// button still down and then let go: the group is as it was, its tabs in
+// their order, the same one in front, the panes at their sizes.
+struct EscapedTabDrag {
+    const char* name;
+    std::vector<std::string> setup;  // after the logon: the group made, its tab in front
+    const char* hold;                // the tab pressed and moved through, the button kept down
+};
+
+TEST_F(DesktopDockingTest, EscapeDuringATabDragKeepsTheTabsAsTheyWere)
+{
+    const EscapedTabDrag drags[] = {
+        {"along the strip", {}, "hold 40 991 60 991 80 991 100 991 120 991 121 991"},
+        {"along and out", {}, "hold 40 991 70 991 100 991 130 991 200 900 400 700 400 701"},
+        // Depot floated, Output dropped on the Object pane's caption: the
+        // group is Object and Output, Object brought to the front.
+        {"two tabs, along and out",
+         {"drag 95 991 95 900 300 700 600 500 600 501", "drag 300 913 300 800 200 400 60 110 60 101 60 102",
+          "click 35 991"},
+         "hold 35 991 60 991 85 991 110 991 135 991 160 991 185 991 210 991 235 991 260 991"},
+    };
+    for (const EscapedTabDrag& drag : drags) {
+        SCOPED_TRACE(drag.name);
+        StartAfresh();
+        const DesktopRun run = Run(Steps(Steps(kLogOn, drag.setup), {
+            "click " + At(kObjectTree),
+            "shot start.xwd",
+            drag.hold,
+            "shot dragging.xwd",
+            "key Escape",
+            "release",
+            "click " + At(kObjectTree),
+            "shot after.xwd",
+            "close",
+            "end",
+        }));
+        ASSERT_EQ("0\n", run.exit) << Report(run);
+        ExpectShots(folder, {"start.xwd", "after.xwd"});
+        ExpectPaintClean(run);
+        const DesktopShot start = DesktopShot::Read(folder / "start.xwd");
+        const DesktopShot dragging = DesktopShot::Read(folder / "dragging.xwd");
+        const DesktopShot after = DesktopShot::Read(folder / "after.xwd");
+        // The group's column: its caption, the pane in front and the tab strip.
+        EXPECT_FALSE(start.Area(0, 88, 200, 1004) == dragging.Area(0, 88, 200, 1004)) << "the tab was dragged";
+        EXPECT_TRUE(start.Area(0, 88, 200, 1004) == after.Area(0, 88, 200, 1004)) << "the group as it was";
+        EXPECT_TRUE(start.Area(200, 88, 1280, 1004) == after.Area(200, 88, 1280, 1004)) << "the rest as it was";
+        fs::copy_file(folder / "after.xwd", folder / (std::string(drag.name) + ".xwd"),
+                      fs::copy_options::overwrite_existing);
+    }
+}
+
 // The Object group floated by a double click on its caption, the Object tab
 // in front, then dragged by its floating frame's caption onto the Output
 // pane's caption: both its panes join Output's tabs, and the Object pane, the
