@@ -1824,6 +1824,55 @@ TEST_F(DesktopDockingTest, EscapeDuringATabDragKeepsTheTabsAsTheyWere)
     }
 }
 
+// In each look, the Object pane dragged onto the Snippets pane's lower part
+// docks below it at the height its outline showed; dragged out again by its
+// caption and docked back by a double click on its floating frame's caption,
+// it is where it was, to the pixel, and so is everything around it.
+TEST_F(DesktopDockingTest, ADoubleClickDocksAPaneBackToThePixelInEachLook)
+{
+    for (const char* look : {"APPLookVS", "APPLookNet", "APPLookOff2003"}) {
+        SCOPED_TRACE(look);
+        StartAfresh();
+        const DesktopRun made = Run(Steps(kLogOn, {"close", "end"}));
+        ASSERT_EQ("0\n", made.exit) << Report(made);
+        ASSERT_TRUE(fs::remove(folder / "home" / "data" / "PosImg.dat"));
+        WriteLookSettings(folder / "home" / "data" / "PosImg.dat", look);
+        const DesktopRun run = StartAgain({
+            "drag 60 101 200 200 500 400 800 500 1100 600 1230 700 1230 701",
+            "click 600 300",
+            "shot below.xwd",
+            "drag 1210 503 1000 600 800 450 600 400 600 401",  // out by its caption
+            "shot out.xwd",
+            "dblclick 600 401",
+            "click 600 300",
+            "shot back.xwd",
+            "close",
+            "end",
+        });
+        ASSERT_EQ("0\n", run.exit) << Report(run);
+        ExpectPaintClean(run);
+        const DesktopShot below = DesktopShot::Read(folder / "below.xwd");
+        const DesktopShot out = DesktopShot::Read(folder / "out.xwd");
+        const DesktopShot back = DesktopShot::Read(folder / "back.xwd");
+        ASSERT_EQ(1280, below.width);
+        // The right column: Snippets above, the Object pane below it.
+        EXPECT_FALSE(below.Area(1176, 88, 1280, 1004) == out.Area(1176, 88, 1280, 1004)) << "the pane was out";
+        int differ = 0, top = below.height, bottom = -1;
+        for (int y = 88; y < 1004; ++y) {
+            for (int x = 200; x < 1280; ++x) {  // the editor, whose caret blinks, left out
+                const size_t at = size_t(y) * size_t(below.width) + size_t(x);
+                if (x < 1176 && y < 860)
+                    continue;
+                if (below.pixels[at] != back.pixels[at])
+                    ++differ, top = std::min(top, y), bottom = std::max(bottom, y);
+            }
+        }
+        EXPECT_EQ(0, differ) << "pixels differ in rows " << top << " - " << bottom;
+        for (const char* name : {"below.xwd", "back.xwd"})
+            fs::copy_file(folder / name, folder / (std::string(look) + "-" + name), fs::copy_options::overwrite_existing);
+    }
+}
+
 // The Object group floated by a double click on its caption, the Object tab
 // in front, then dragged by its floating frame's caption onto the Output
 // pane's caption: both its panes join Output's tabs, and the Object pane, the
