@@ -1824,6 +1824,66 @@ TEST_F(DesktopDockingTest, EscapeDuringATabDragKeepsTheTabsAsTheyWere)
     }
 }
 
+// Where the active caption of the frame the pointer rests on begins: the
+// first column and row of the active caption's colour up to 300 pixels left
+// of and 30 above the pointer; (-1, -1) when there is none.
+std::pair<int, int> ActiveCaptionCorner(const DesktopShot& shot, int x, int y)
+{
+    int left = -1, top = -1;
+    for (int row = std::max(0, y - 30); row <= y + 30 && row < shot.height; ++row) {
+        for (int column = std::max(0, x - 300); column <= x && column < shot.width; ++column) {
+            if (shot.pixels[size_t(row) * size_t(shot.width) + size_t(column)] != kActiveCaption)
+                continue;
+            left = left < 0 ? column : std::min(left, column);
+            top = top < 0 ? row : top;
+        }
+    }
+    return {left, top};
+}
+
+// A docked pane dragged out by its caption, in a hand's steps, and let go over
+// the editor: it floats with the pointer where it held the caption, as far
+// from the caption's left end and top as when it was pressed, whichever way
+// the drag went (over the main menu, where the outline is kept below it, and
+// back). Pressed farther along a wide caption than the floating frame is
+// wide, the pointer holds the frame's caption far along, not its close button.
+struct CaptionGrab {
+    const char* name;
+    const char* drag;  // let go at (600, 401)
+    int x, y;          // where the caption was held, from its top left; x -1: farther than the frame is wide
+};
+
+TEST_F(DesktopDockingTest, APaneFloatsWithThePointerWhereItHeldTheCaption)
+{
+    const CaptionGrab grabs[] = {
+        // The Object pane's caption from (0, 93), Output's from (204, 905).
+        {"near the start", "drag 60 101 200 200 500 400 600 400 600 401", 60, 8},
+        {"along", "drag 150 101 250 200 500 400 600 400 600 401", 150, 8},
+        {"over the menu and back", "drag 60 101 100 60 200 30 400 200 600 400 600 401", 60, 8},
+        {"Output", "drag 300 913 300 800 500 600 600 400 600 401", 96, 8},
+        {"Output, far along", "drag 900 913 900 800 700 600 600 400 600 401", -1, 8},
+    };
+    for (const CaptionGrab& grab : grabs) {
+        SCOPED_TRACE(grab.name);
+        StartAfresh();
+        const auto [start, floating] = ShotsAroundDrag(grab.drag, "floating.xwd");
+        if (floating.width != 1280)
+            continue;
+        const std::pair<int, int> corner = ActiveCaptionCorner(floating, 600, 401);
+        ASSERT_NE(-1, corner.first) << "a floating frame's caption under the pointer";
+        if (grab.x >= 0)
+            EXPECT_EQ(grab.x, 600 - corner.first) << "the caption begins at " << corner.first;
+        else
+            EXPECT_GT(600 - corner.first, 150) << "the caption begins at " << corner.first;
+        for (const int y : {corner.second, corner.second + 15})  // its top and bottom rows, below the pointer
+            EXPECT_EQ(kActiveCaption, floating.pixels[size_t(y) * size_t(floating.width) + 600])
+                << "the caption under the pointer, not a button, in row " << y;
+        EXPECT_EQ(grab.y, 401 - corner.second) << "the caption's top at " << corner.second;
+        fs::copy_file(folder / "floating.xwd", folder / (std::string(grab.name) + ".xwd"),
+                      fs::copy_options::overwrite_existing);
+    }
+}
+
 // In each look, the Object pane dragged onto the Snippets pane's lower part
 // docks below it at the height its outline showed; dragged out again by its
 // caption and docked back by a double click on its floating frame's caption,
