@@ -1350,6 +1350,8 @@ void CKtvPBaseTabWnd::OnLButtonDown(UINT nFlags, CPoint point)
         m_iHighlighted = GetTabFromPoint(point);
     if (m_iHighlighted < 0)
         return;
+    CKtvPTabInfo* pInFront = TabAt(m_iActiveTab);
+    const HWND hWndInFront = pInFront != nullptr ? pInFront->m_pWnd->GetSafeHwnd() : nullptr;
     const int iUnderCursor = m_iHighlighted;
     if (m_bActivateOnBtnUp) {
         m_iPressed = m_iHighlighted;
@@ -1373,6 +1375,7 @@ void CKtvPBaseTabWnd::OnLButtonDown(UINT nFlags, CPoint point)
         ::GetCursorPos(&m_ptHot);
         m_iTabBeforeDrag = m_iActiveTab;
         m_arTabsBeforeDrag.Copy(m_arTabs);
+        m_hWndInFrontBeforeDrag = hWndInFront;
         CRect rectTab;
         GetTabRect(m_iActiveTab, rectTab);
         m_nOffsetFromTabLeft = point.x - rectTab.left;
@@ -1438,9 +1441,15 @@ void CKtvPBaseTabWnd::OnCancelMode()
 {
     CWnd::OnCancelMode();
     if (m_bReadyToDetach) {
-        // A cancelled drag leaves the tabs as they were before it.
+        // A cancelled drag leaves the tabs as they were before it, the one
+        // in front before the press that began it in front again.
         RestoreTabOrderBeforeDrag();
         m_iTabBeforeDrag = -1;
+        const int iInFront = m_hWndInFrontBeforeDrag != nullptr ? GetTabFromHwnd(m_hWndInFrontBeforeDrag) : -1;
+        const int iOldActive = m_iActiveTab;
+        if (iInFront >= 0 && iInFront != iOldActive && IsTabVisible(iInFront) && SetActiveTab(iInFront) &&
+            m_iActiveTab != iOldActive)
+            NotifyActiveTabChanged(m_iActiveTab);
     }
     m_arTabsBeforeDrag.RemoveAll();
     if (m_iHighlighted >= 0 || m_iPressed >= 0 || m_bReadyToDetach) {

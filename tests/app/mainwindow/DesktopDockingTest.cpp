@@ -1775,7 +1775,8 @@ namespace {
 // it changes places with while held), or along and out of it (it is torn
 // off, an outline shows where it would float), Escape pressed with the
 // button still down and then let go: the group is as it was, its tabs in
-// their order, the same one in front, the panes at their sizes.
+// their order, the one in front before the press (which brought a tab behind
+// to the front) in front again, the panes at their sizes.
 struct EscapedTabDrag {
     const char* name;
     std::vector<std::string> setup;  // after the logon: the group made, its tab in front
@@ -1787,12 +1788,18 @@ TEST_F(DesktopDockingTest, EscapeDuringATabDragKeepsTheTabsAsTheyWere)
     const EscapedTabDrag drags[] = {
         {"along the strip", {}, "hold 40 991 60 991 80 991 100 991 120 991 121 991"},
         {"along and out", {}, "hold 40 991 70 991 100 991 130 991 200 900 400 700 400 701"},
+        {"the tab behind, along the strip", {}, "hold 95 991 75 991 55 991 35 991 34 991"},
+        {"the tab behind, out", {}, "hold 95 991 95 900 300 700 500 500 500 501"},
         // Depot floated, Output dropped on the Object pane's caption: the
         // group is Object and Output, Object brought to the front.
         {"two tabs, along and out",
          {"drag 95 991 95 900 300 700 600 500 600 501", "drag 300 913 300 800 200 400 60 110 60 101 60 102",
           "click 35 991"},
          "hold 35 991 60 991 85 991 110 991 135 991 160 991 185 991 210 991 235 991 260 991"},
+        {"two tabs, the tab behind, out",
+         {"drag 95 991 95 900 300 700 600 500 600 501", "drag 300 913 300 800 200 400 60 110 60 101 60 102",
+          "click 35 991"},
+         "hold 85 991 85 900 300 700 700 300 700 301"},
     };
     for (const EscapedTabDrag& drag : drags) {
         SCOPED_TRACE(drag.name);
