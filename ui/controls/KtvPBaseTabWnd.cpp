@@ -1297,6 +1297,9 @@ void CKtvPBaseTabWnd::OnMouseMove(UINT nFlags, CPoint point)
 void CKtvPBaseTabWnd::DragActiveTab(CPoint point)
 {
     if (!IsPtInTabArea(point)) {
+        // Torn off, the tab leaves the others in their order, and its own
+        // place among them is the one it had: a cancelled drag puts it back there.
+        RestoreTabOrderBeforeDrag();
         const int nTabsBefore = m_iTabsNum;
         if (DetachTab(KTVP_DM_MOUSE, m_iActiveTab) && nTabsBefore > 2) {
             m_bReadyToDetach = FALSE;
@@ -1323,6 +1326,23 @@ void CKtvPBaseTabWnd::DragActiveTab(CPoint point)
     }
 }
 
+// The tabs a drag moved along the strip go back to their order at its start,
+// each by the move that keeps the active tab's window shown.
+void CKtvPBaseTabWnd::RestoreTabOrderBeforeDrag()
+{
+    if (m_arTabsBeforeDrag.GetSize() != m_iTabsNum)
+        return;
+    for (int i = 0; i < m_iTabsNum; i++) {
+        int iNow = i;
+        while (iNow < m_iTabsNum && m_arTabs[iNow] != m_arTabsBeforeDrag[i])
+            ++iNow;
+        if (iNow == m_iTabsNum)
+            return;  // a tab came or went meanwhile: the order is no longer the drag's
+        if (iNow != i)
+            MoveTab(iNow, i);
+    }
+}
+
 void CKtvPBaseTabWnd::OnLButtonDown(UINT nFlags, CPoint point)
 {
     CWnd::OnLButtonDown(nFlags, point);
@@ -1330,6 +1350,8 @@ void CKtvPBaseTabWnd::OnLButtonDown(UINT nFlags, CPoint point)
         m_iHighlighted = GetTabFromPoint(point);
     if (m_iHighlighted < 0)
         return;
+    CKtvPTabInfo* pInFront = TabAt(m_iActiveTab);
+    const HWND hWndInFront = pInFront != nullptr ? pInFront->m_pWnd->GetSafeHwnd() : nullptr;
     const int iUnderCursor = m_iHighlighted;
     if (m_bActivateOnBtnUp) {
         m_iPressed = m_iHighlighted;
@@ -1352,6 +1374,8 @@ void CKtvPBaseTabWnd::OnLButtonDown(UINT nFlags, CPoint point)
         SetCapture();
         ::GetCursorPos(&m_ptHot);
         m_iTabBeforeDrag = m_iActiveTab;
+        m_arTabsBeforeDrag.Copy(m_arTabs);
+        m_hWndInFrontBeforeDrag = hWndInFront;
         CRect rectTab;
         GetTabRect(m_iActiveTab, rectTab);
         m_nOffsetFromTabLeft = point.x - rectTab.left;
@@ -1370,6 +1394,7 @@ void CKtvPBaseTabWnd::OnLButtonUp(UINT nFlags, CPoint point)
         }
     }
     m_iTabBeforeDrag = -1;
+    m_arTabsBeforeDrag.RemoveAll();
     if (m_bReadyToDetach) {
         m_bReadyToDetach = FALSE;
         if (GetCapture() == this)
@@ -1415,6 +1440,18 @@ void CKtvPBaseTabWnd::OnLButtonDblClk(UINT nFlags, CPoint point)
 void CKtvPBaseTabWnd::OnCancelMode()
 {
     CWnd::OnCancelMode();
+    if (m_bReadyToDetach) {
+        // A cancelled drag leaves the tabs as they were before it, the one
+        // in front before the press that began it in front again.
+        RestoreTabOrderBeforeDrag();
+        m_iTabBeforeDrag = -1;
+        const int iInFront = m_hWndInFrontBeforeDrag != nullptr ? GetTabFromHwnd(m_hWndInFrontBeforeDrag) : -1;
+        const int iOldActive = m_iActiveTab;
+        if (iInFront >= 0 && iInFront != iOldActive && IsTabVisible(iInFront) && SetActiveTab(iInFront) &&
+            m_iActiveTab != iOldActive)
+            NotifyActiveTabChanged(m_iActiveTab);
+    }
+    m_arTabsBeforeDrag.RemoveAll();
     if (m_iHighlighted >= 0 || m_iPressed >= 0 || m_bReadyToDetach) {
         const int iOldHot = m_iHighlighted;
         const int iOldPressed = m_iPressed;

@@ -181,6 +181,8 @@ public:
     virtual BOOL IsHideSingleTab() const { return m_bHideSingleTab; }
     // A press on the active tab holds the mouse: moved on, the tab is dragged.
     BOOL IsReadyToDetach() const { return m_bReadyToDetach; }
+    // While a tab is held for a drag: the window whose tab was in front before the press.
+    HWND GetWndInFrontBeforeDrag() const { return m_bReadyToDetach ? m_hWndInFrontBeforeDrag : nullptr; }
     virtual void SetHideSingleTab(BOOL bHide = TRUE) { m_bHideSingleTab = bHide; }
     virtual BOOL HasColoredTabs();
     virtual BOOL OnDrop(COleDataObject* /*pDataObject*/, DROPEFFECT /*dropEffect*/, CPoint /*point*/)
@@ -239,6 +241,8 @@ public:
     BOOL m_bTabsLaidOut = FALSE;             // no tab changed its label, icon or visibility since the last layout
     int m_iActiveTab;
     int m_iTabBeforeDrag;
+    CObArray m_arTabsBeforeDrag;         // CKtvPTabInfo*, in their order at the press that may start a drag
+    HWND m_hWndInFrontBeforeDrag = nullptr;  // the window in front before that press
     CImageList m_Images;                 // own list; wins over m_hImageList
     HIMAGELIST m_hImageList;             // external list, not owned
     CSize m_sizeImage;
@@ -287,6 +291,7 @@ protected:
     // Closes the rename editor without committing it.
     void EndRename();
     void DragActiveTab(CPoint point);
+    void RestoreTabOrderBeforeDrag();
     BOOL GiveTabbedBarPlaceToLastTab(CKtvPBaseTabbedBar* pTabbed);
     void GatherSavedTabBars();
 

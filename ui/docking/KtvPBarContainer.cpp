@@ -776,7 +776,14 @@ CKtvPBarContainer* CKtvPBarContainer::AddRecentBar(CKtvPDockingControlBar* pBar)
         const BOOL bHorz = IsSliderHorz();
         const int nNode = Extent(rectNode, bHorz);
         const int nRight = nNode - nNode * (100 - p) / 100 - SliderWidth();
-        const int nLeft = bLeft ? nNode * p / 100 : nNode - SliderWidth() - nRight;
+        int nLeft = bLeft ? nNode * p / 100 : nNode - SliderWidth() - nRight;
+        // Its share, kept in whole percents, only rounds the size it left
+        // with: where that size still fits the share, it comes back at it.
+        const int nOwn = Extent(rectWanted, bHorz);
+        const int nOwnLeft = bLeft ? nOwn : nNode - SliderWidth() - nOwn;
+        if (std::abs(nOwnLeft - nLeft) <= nNode / 100 + 1) {
+            nLeft = nOwnLeft;
+        }
         m_pSlider->ShowWindow(SW_SHOW);
         HDWP hdwp = nullptr;
         LayoutParts(rectNode, nLeft, hdwp, TRUE);

@@ -219,7 +219,7 @@ BOOL CKtvPBaseTabbedBar::AddTab(CWnd* pNewBar, BOOL bVisible, BOOL bSetActive, B
         return FALSE;
     }
     if (pNewBar->IsKindOf(RUNTIME_CLASS(CKtvPBaseTabbedBar))) {
-        MoveTabsFrom(static_cast<CKtvPBaseTabbedBar*>(pNewBar));
+        MoveTabsFrom(static_cast<CKtvPBaseTabbedBar*>(pNewBar), bSetActive);
         return FALSE;
     }
     if (CKtvPBaseControlBar* pBar = ControlBarOf(pNewBar)) {
@@ -252,12 +252,15 @@ BOOL CKtvPBaseTabbedBar::AddTab(CWnd* pNewBar, BOOL bVisible, BOOL bSetActive, B
 
 // A tabbed bar dropped onto this one hands over its tabs and then goes away,
 // once the call that dropped it has returned.
-void CKtvPBaseTabbedBar::MoveTabsFrom(CKtvPBaseTabbedBar* pDropped)
+void CKtvPBaseTabbedBar::MoveTabsFrom(CKtvPBaseTabbedBar* pDropped, BOOL bSetActive)
 {
     CKtvPBaseTabWnd* pDroppedTabs = pDropped->GetUnderlinedWindow();
     if (pDroppedTabs == nullptr) {
         return;
     }
+    // The pane the user saw in front of the dropped group stays in front, as
+    // a single pane dropped here would be.
+    CWnd* pFront = pDroppedTabs->GetActiveWnd();
     const BOOL bFloating = GetParentMiniFrame(TRUE) != nullptr;
     for (int i = 0; i < pDroppedTabs->GetTabsNum(); i++) {
         CWnd* pWnd = pDroppedTabs->GetTabWnd(i);
@@ -269,6 +272,10 @@ void CKtvPBaseTabbedBar::MoveTabsFrom(CKtvPBaseTabbedBar* pDropped)
         if (CKtvPDockingControlBar* pDocking = DockingBarOf(pWnd)) {
             pDocking->GetRecentDockInfo().CopyPart(bFloating, pDropped->GetRecentDockInfo());
         }
+    }
+    const int iFront = pFront != nullptr ? m_pTabWnd->GetTabFromHwnd(pFront->GetSafeHwnd()) : -1;
+    if (bSetActive && iFront >= 0 && m_pTabWnd->IsTabVisible(iFront)) {
+        m_pTabWnd->SetActiveTab(iFront);
     }
     // The windows live on here now: emptying the dropped bar must not destroy them.
     pDroppedTabs->m_bAutoDestroyWindow = FALSE;

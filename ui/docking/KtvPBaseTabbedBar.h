@@ -76,7 +76,7 @@ protected:
     LRESULT OnCheckEmptyState(WPARAM wParam, LPARAM lParam);
     DECLARE_MESSAGE_MAP()
 
-    void MoveTabsFrom(CKtvPBaseTabbedBar* pDropped);
+    void MoveTabsFrom(CKtvPBaseTabbedBar* pDropped, BOOL bSetActive);
     void ReleaseTabToDockSite(CKtvPDockingControlBar* pBar, int iTab);
     BOOL ShowRemainingTabs();
 

@@ -1537,8 +1537,26 @@ void CKtvPDockingControlBar::StoreRecentTabRelatedInfo()
         return;
     }
     CKtvPBaseTabWnd* pTabWnd = pTabbed->GetUnderlinedWindow();
-    m_recentDockInfo.GetRecord(pMiniFrame == nullptr).m_nTabIndex =
-        pTabWnd != nullptr ? pTabWnd->GetTabFromHwnd(GetSafeHwnd()) : -1;
+    CKtvPRecentLayoutRecord& record = m_recentDockInfo.GetRecord(pMiniFrame == nullptr);
+    record.m_nTabIndex = pTabWnd != nullptr ? pTabWnd->GetTabFromHwnd(GetSafeHwnd()) : -1;
+    record.m_hWndTabInFront = pTabWnd != nullptr ? pTabWnd->GetWndInFrontBeforeDrag() : nullptr;
+}
+
+void CKtvPDockingControlBar::BringBackTabInFront()
+{
+    CKtvPBaseTabbedBar* pTabbed = GetParentTabbedBar();
+    CKtvPRecentLayoutRecord& record =
+        m_recentDockInfo.GetRecord(pTabbed == nullptr || pTabbed->GetParentMiniFrame(TRUE) == nullptr);
+    const HWND hWndInFront = record.m_hWndTabInFront;
+    record.m_hWndTabInFront = nullptr;
+    CKtvPBaseTabWnd* pTabWnd = pTabbed != nullptr ? pTabbed->GetUnderlinedWindow() : nullptr;
+    if (pTabWnd == nullptr || hWndInFront == nullptr || hWndInFront == GetSafeHwnd()) {
+        return;
+    }
+    const int iTab = pTabWnd->GetTabFromHwnd(hWndInFront);
+    if (iTab >= 0 && pTabWnd->IsTabVisible(iTab)) {
+        pTabWnd->SetActiveTab(iTab);
+    }
 }
 
 void CKtvPDockingControlBar::UndockControlBar(BOOL bDelay)

@@ -86,6 +86,9 @@ public:
     virtual BOOL IsNotSlidingOut() const { return !(m_bIsSliding && m_bIsHiding); }
     virtual int GetAutoHideSlideMode() const { return m_nSlideMode; }
     virtual void StoreRecentTabRelatedInfo();
+    // Back among its tabs after a drag that tore it off was cancelled: the
+    // tab in front before that drag is in front again.
+    void BringBackTabInFront();
     virtual void OnPressCloseButton();
     virtual void OnPressCaptionButton(UINT /*nHit*/) {}
     virtual void DrawCaption(CDC* pDC, CRect rectCaption);

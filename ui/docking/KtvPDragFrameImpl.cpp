@@ -1,5 +1,6 @@
 #include "ui/docking/KtvPDragFrameImpl.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "platform/mfc/CDC.h"
@@ -118,24 +119,20 @@ void CKtvPDragFrameImpl::MoveDragFrame(BOOL bForce)
         return;
     }
 
-    m_rectOutline.OffsetRect(sizeDelta);
+    m_rectFollowing.OffsetRect(sizeDelta);
+    m_rectOutline = m_rectFollowing;
     m_ptLastCursor = ptCursor;
     m_rectDockPreview = rectExpected;
     const int nNewWidth =
         rectExpected.IsRectEmpty() ? globalData.m_nDragFrameWidthFloating : globalData.m_nDragFrameWidthDocked;
-    if (rectExpected.IsRectEmpty() && !m_rectOutline.PtInRect(ptCursor)) {
-        const int nWidth = m_rectOutline.Width();
-        const int nHeight = m_rectOutline.Height();
-        m_rectOutline.left = ptCursor.x - nWidth / 2;
-        m_rectOutline.right = m_rectOutline.left + nWidth;
-        m_rectOutline.top = ptCursor.y - 5;
-        m_rectOutline.bottom = m_rectOutline.top + nHeight;
-    }
     if (rectExpected.IsRectEmpty()) {
         // Dropped here it floats where the outline is: kept as the floating
-        // frame is kept, wholly on the screen and below the main menu.
+        // frame is kept, wholly on the screen and below the main menu. The
+        // pointer keeps its place on the caption all the same: back where
+        // the outline fits, it is where it was held.
         CFrameWnd* pFrame = m_pDockManager->GetDockSiteFrameWnd();
-        m_rectOutline = CKtvPMiniFrameWnd::KeptOnScreen(m_rectOutline, pFrame != nullptr ? pFrame->GetSafeHwnd() : nullptr,
+        m_rectOutline = CKtvPMiniFrameWnd::KeptOnScreen(m_rectFollowing,
+                                                        pFrame != nullptr ? pFrame->GetSafeHwnd() : nullptr,
                                                         ::GetSystemMetrics(SM_CYSMCAPTION));
     }
     const CRect rectNew = rectExpected.IsRectEmpty() ? m_rectOutline : rectExpected;
@@ -143,8 +140,15 @@ void CKtvPDragFrameImpl::MoveDragFrame(BOOL bForce)
     m_nOutlineWidth = nNewWidth;
 }
 
-// The outline starts as the dragged window; a docked bar shows the size it floats at.
+// The outline starts as the dragged window; a docked bar shows the frame it
+// floats in, at the size it floats at.
 void CKtvPDragFrameImpl::InitOutline()
+{
+    InitFloatingOutline();
+    m_rectFollowing = m_rectOutline;
+}
+
+void CKtvPDragFrameImpl::InitFloatingOutline()
 {
     if (m_pDraggedWnd->IsKindOf(RUNTIME_CLASS(CKtvPMiniFrameWnd))) {
         m_pDraggedWnd->GetWindowRect(m_rectOutline);
@@ -155,17 +159,24 @@ void CKtvPDragFrameImpl::InitOutline()
     }
     auto* pBar = static_cast<CKtvPControlBar*>(m_pDraggedWnd);
     pBar->GetWindowRect(m_rectOutline);
-    if (!pBar->IsFloating()) {
-        CRect rectFloat = pBar->GetRecentDockInfo().GetDragFloatRect();
-        if (pBar->IsResizable()) {
-            CKtvPMiniFrameWnd::RaiseToFloatingMinimum(rectFloat);
-        }
-        m_rectOutline.right = m_rectOutline.left + rectFloat.Width();
-        m_rectOutline.bottom = m_rectOutline.top + rectFloat.Height();
-        if (!m_rectOutline.PtInRect(m_ptLastCursor)) {
-            m_rectOutline.OffsetRect(m_ptLastCursor.x - 5 - m_rectOutline.left, 0);
-        }
+    if (pBar->IsFloating()) {
+        return;
     }
+    CRect rectFloat = pBar->GetRecentDockInfo().GetDragFloatRect();
+    if (pBar->IsResizable()) {
+        CKtvPMiniFrameWnd::RaiseToFloatingMinimum(rectFloat);
+    }
+    // The pointer holds the floating frame's caption, inside the frame's
+    // border, where it held the docked caption at the window's top left.
+    // Held farther along than the frame is wide, it holds the caption's far
+    // end, short of the close button.
+    const int cxBorder = ::GetSystemMetrics(SM_CXFRAME);
+    const int cyBorder = ::GetSystemMetrics(SM_CYFRAME);
+    const int nCaption = ::GetSystemMetrics(SM_CYSMCAPTION);
+    const CPoint ptHeld = m_ptLastCursor - m_rectOutline.TopLeft();
+    const int x = std::max(0, std::min<int>(ptHeld.x, rectFloat.Width() - 2 * cxBorder - nCaption - 8));
+    const int y = std::max(0, std::min<int>(ptHeld.y, nCaption - 1));
+    m_rectOutline = CRect(CPoint(m_ptLastCursor.x - cxBorder - x, m_ptLastCursor.y - cyBorder - y), rectFloat.Size());
 }
 
 // A tabbed bar whose tab strip shows gets an invisible placeholder tab; FALSE

@@ -25,6 +25,9 @@ public:
 
     CPoint m_ptLastCursor;
     CRect m_rectOutline;
+    // Where the pointer carries the outline, at the place it holds the
+    // caption; m_rectOutline is this kept on the screen while it floats.
+    CRect m_rectFollowing;
     CRect m_rectDockPreview;
     CKtvPDockingControlBar* m_pDropTarget;
     BOOL m_bDroppedOnTab;
@@ -38,6 +41,7 @@ public:
 
 private:
     void InitOutline();
+    void InitFloatingOutline();
     BOOL ShowPlaceholderTab(CKtvPDockingControlBar* pTarget);
     void RemoveTabPreview(CKtvPDockingControlBar* pTarget);
 };

@@ -1670,6 +1670,9 @@ void CKtvPMiniFrameWnd::OnCancelMode()
             const HWND hWnd = GetSafeHwnd();
             if (pBar->DockControlBar(pBar, nullptr, KTVP_DM_DBL_CLICK)) {
                 pBar->ShowControlBar(TRUE, FALSE, TRUE);
+                if (auto* pDocking = dynamic_cast<CKtvPDockingControlBar*>(pBar)) {
+                    pDocking->BringBackTabInFront();
+                }
             } else if (::IsWindow(hWnd)) {
                 MoveWindow(m_rectRecentFloat.left, m_rectRecentFloat.top, m_rectRecentFloat.Width(),
                            m_rectRecentFloat.Height(), TRUE);

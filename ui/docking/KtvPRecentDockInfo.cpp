@@ -25,6 +25,7 @@ void CKtvPRecentLayoutRecord::Init()
     m_bWasLeftPart = TRUE;
     m_pTabbedBarNode = nullptr;
     m_nTabIndex = -1;
+    m_hWndTabInFront = nullptr;
 }
 
 // The new reference is taken before the old ones go, so storing the node
@@ -81,6 +82,7 @@ void CKtvPRecentLayoutRecord::Assign(const CKtvPRecentLayoutRecord& src)
     m_nBarPercent = src.m_nBarPercent;
     m_bWasLeftPart = src.m_bWasLeftPart;
     m_nTabIndex = src.m_nTabIndex;
+    m_hWndTabInFront = src.m_hWndTabInFront;
     m_lstSiblingWnds.RemoveAll();
     for (POSITION pos = src.m_lstSiblingWnds.GetHeadPosition(); pos != nullptr;) {
         m_lstSiblingWnds.AddTail(src.m_lstSiblingWnds.GetNext(pos));

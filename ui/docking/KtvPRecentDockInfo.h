@@ -35,6 +35,8 @@ public:
     CKtvPBarContainer* m_pTabbedBarNode;
     // The bar's place among the tabs of that tabbed bar (-1: not known), so it comes back there.
     int m_nTabIndex;
+    // The tab in front before the drag that tore the bar off began, for a cancelled drag to bring back.
+    HWND m_hWndTabInFront = nullptr;
 
 private:
     // Drops the record's reference to the node, if any, and clears the pointer.

@@ -1879,3 +1879,205 @@ TEST_F(DesktopDockingTest, EveryPaneShownDrawsItsContentAfterDockingAndARestart)
 }
 
 }  // namespace tw::desktoptest
+
+namespace tw::desktoptest {
+namespace {
+
+// A tab dragged by a hand along its group's strip (over the other tab, which
+// it changes places with while held), or along and out of it (it is torn
+// off, an outline shows where it would float), Escape pressed with the
+// button still down and then let go: the group is as it was, its tabs in
+// their order, the one in front before the press (which brought a tab behind
+// to the front) in front again, the panes at their sizes.
+struct EscapedTabDrag {
+    const char* name;
+    std::vector<std::string> setup;  // after the logon: the group made, its tab in front
+    const char* hold;                // the tab pressed and moved through, the button kept down
+};
+
+TEST_F(DesktopDockingTest, EscapeDuringATabDragKeepsTheTabsAsTheyWere)
+{
+    const EscapedTabDrag drags[] = {
+        {"along the strip", {}, "hold 40 991 60 991 80 991 100 991 120 991 121 991"},
+        {"along and out", {}, "hold 40 991 70 991 100 991 130 991 200 900 400 700 400 701"},
+        {"the tab behind, along the strip", {}, "hold 95 991 75 991 55 991 35 991 34 991"},
+        {"the tab behind, out", {}, "hold 95 991 95 900 300 700 500 500 500 501"},
+        // Depot floated, Output dropped on the Object pane's caption: the
+        // group is Object and Output, Object brought to the front.
+        {"two tabs, along and out",
+         {"drag 95 991 95 900 300 700 600 500 600 501", "drag 300 913 300 800 200 400 60 110 60 101 60 102",
+          "click 35 991"},
+         "hold 35 991 60 991 85 991 110 991 135 991 160 991 185 991 210 991 235 991 260 991"},
+        {"two tabs, the tab behind, out",
+         {"drag 95 991 95 900 300 700 600 500 600 501", "drag 300 913 300 800 200 400 60 110 60 101 60 102",
+          "click 35 991"},
+         "hold 85 991 85 900 300 700 700 300 700 301"},
+    };
+    for (const EscapedTabDrag& drag : drags) {
+        SCOPED_TRACE(drag.name);
+        StartAfresh();
+        const DesktopRun run = Run(Steps(Steps(kLogOn, drag.setup), {
+            "click " + At(kObjectTree),
+            "shot start.xwd",
+            drag.hold,
+            "shot dragging.xwd",
+            "key Escape",
+            "release",
+            "click " + At(kObjectTree),
+            "shot after.xwd",
+            "close",
+            "end",
+        }));
+        ASSERT_EQ("0\n", run.exit) << Report(run);
+        ExpectShots(folder, {"start.xwd", "after.xwd"});
+        ExpectPaintClean(run);
+        const DesktopShot start = DesktopShot::Read(folder / "start.xwd");
+        const DesktopShot dragging = DesktopShot::Read(folder / "dragging.xwd");
+        const DesktopShot after = DesktopShot::Read(folder / "after.xwd");
+        // The group's column: its caption, the pane in front and the tab strip.
+        EXPECT_FALSE(start.Area(0, 88, 200, 1004) == dragging.Area(0, 88, 200, 1004)) << "the tab was dragged";
+        EXPECT_TRUE(start.Area(0, 88, 200, 1004) == after.Area(0, 88, 200, 1004)) << "the group as it was";
+        EXPECT_TRUE(start.Area(200, 88, 1280, 1004) == after.Area(200, 88, 1280, 1004)) << "the rest as it was";
+        fs::copy_file(folder / "after.xwd", folder / (std::string(drag.name) + ".xwd"),
+                      fs::copy_options::overwrite_existing);
+    }
+}
+
+// Where the active caption of the frame the pointer rests on begins: the
+// first column and row of the active caption's colour up to 300 pixels left
+// of and 30 above the pointer; (-1, -1) when there is none.
+std::pair<int, int> ActiveCaptionCorner(const DesktopShot& shot, int x, int y)
+{
+    int left = -1, top = -1;
+    for (int row = std::max(0, y - 30); row <= y + 30 && row < shot.height; ++row) {
+        for (int column = std::max(0, x - 300); column <= x && column < shot.width; ++column) {
+            if (shot.pixels[size_t(row) * size_t(shot.width) + size_t(column)] != kActiveCaption)
+                continue;
+            left = left < 0 ? column : std::min(left, column);
+            top = top < 0 ? row : top;
+        }
+    }
+    return {left, top};
+}
+
+// A docked pane dragged out by its caption, in a hand's steps, and let go over
+// the editor: it floats with the pointer where it held the caption, as far
+// from the caption's left end and top as when it was pressed, whichever way
+// the drag went (over the main menu, where the outline is kept below it, and
+// back). Pressed farther along a wide caption than the floating frame is
+// wide, the pointer holds the frame's caption far along, not its close button.
+struct CaptionGrab {
+    const char* name;
+    const char* drag;  // let go at (600, 401)
+    int x, y;          // where the caption was held, from its top left; x -1: farther than the frame is wide
+};
+
+TEST_F(DesktopDockingTest, APaneFloatsWithThePointerWhereItHeldTheCaption)
+{
+    const CaptionGrab grabs[] = {
+        // The Object pane's caption from (0, 93), Output's from (204, 905).
+        {"near the start", "drag 60 101 200 200 500 400 600 400 600 401", 60, 8},
+        {"along", "drag 150 101 250 200 500 400 600 400 600 401", 150, 8},
+        {"over the menu and back", "drag 60 101 100 60 200 30 400 200 600 400 600 401", 60, 8},
+        {"Output", "drag 300 913 300 800 500 600 600 400 600 401", 96, 8},
+        {"Output, far along", "drag 900 913 900 800 700 600 600 400 600 401", -1, 8},
+    };
+    for (const CaptionGrab& grab : grabs) {
+        SCOPED_TRACE(grab.name);
+        StartAfresh();
+        const auto [start, floating] = ShotsAroundDrag(grab.drag, "floating.xwd");
+        if (floating.width != 1280)
+            continue;
+        const std::pair<int, int> corner = ActiveCaptionCorner(floating, 600, 401);
+        ASSERT_NE(-1, corner.first) << "a floating frame's caption under the pointer";
+        if (grab.x >= 0)
+            EXPECT_EQ(grab.x, 600 - corner.first) << "the caption begins at " << corner.first;
+        else
+            EXPECT_GT(600 - corner.first, 150) << "the caption begins at " << corner.first;
+        for (const int y : {corner.second, corner.second + 15})  // its top and bottom rows, below the pointer
+            EXPECT_EQ(kActiveCaption, floating.pixels[size_t(y) * size_t(floating.width) + 600])
+                << "the caption under the pointer, not a button, in row " << y;
+        EXPECT_EQ(grab.y, 401 - corner.second) << "the caption's top at " << corner.second;
+        fs::copy_file(folder / "floating.xwd", folder / (std::string(grab.name) + ".xwd"),
+                      fs::copy_options::overwrite_existing);
+    }
+}
+
+// In each look, the Object pane dragged onto the Snippets pane's lower part
+// docks below it at the height its outline showed; dragged out again by its
+// caption and docked back by a double click on its floating frame's caption,
+// it is where it was, to the pixel, and so is everything around it.
+TEST_F(DesktopDockingTest, ADoubleClickDocksAPaneBackToThePixelInEachLook)
+{
+    for (const char* look : {"APPLookVS", "APPLookNet", "APPLookOff2003"}) {
+        SCOPED_TRACE(look);
+        StartAfresh();
+        const DesktopRun made = Run(Steps(kLogOn, {"close", "end"}));
+        ASSERT_EQ("0\n", made.exit) << Report(made);
+        ASSERT_TRUE(fs::remove(folder / "home" / "data" / "PosImg.dat"));
+        WriteLookSettings(folder / "home" / "data" / "PosImg.dat", look);
+        const DesktopRun run = StartAgain({
+            "drag 60 101 200 200 500 400 800 500 1100 600 1230 700 1230 701",
+            "click 600 300",
+            "shot below.xwd",
+            "drag 1210 503 1000 600 800 450 600 400 600 401",  // out by its caption
+            "shot out.xwd",
+            "dblclick 600 401",
+            "click 600 300",
+            "shot back.xwd",
+            "close",
+            "end",
+        });
+        ASSERT_EQ("0\n", run.exit) << Report(run);
+        ExpectPaintClean(run);
+        const DesktopShot below = DesktopShot::Read(folder / "below.xwd");
+        const DesktopShot out = DesktopShot::Read(folder / "out.xwd");
+        const DesktopShot back = DesktopShot::Read(folder / "back.xwd");
+        ASSERT_EQ(1280, below.width);
+        // The right column: Snippets above, the Object pane below it.
+        EXPECT_FALSE(below.Area(1176, 88, 1280, 1004) == out.Area(1176, 88, 1280, 1004)) << "the pane was out";
+        int differ = 0, top = below.height, bottom = -1;
+        for (int y = 88; y < 1004; ++y) {
+            for (int x = 200; x < 1280; ++x) {  // the editor, whose caret blinks, left out
+                const size_t at = size_t(y) * size_t(below.width) + size_t(x);
+                if (x < 1176 && y < 860)
+                    continue;
+                if (below.pixels[at] != back.pixels[at])
+                    ++differ, top = std::min(top, y), bottom = std::max(bottom, y);
+            }
+        }
+        EXPECT_EQ(0, differ) << "pixels differ in rows " << top << " - " << bottom;
+        for (const char* name : {"below.xwd", "back.xwd"})
+            fs::copy_file(folder / name, folder / (std::string(look) + "-" + name), fs::copy_options::overwrite_existing);
+    }
+}
+
+// The Object group floated by a double click on its caption, the Object tab
+// in front, then dragged by its floating frame's caption onto the Output
+// pane's caption: both its panes join Output's tabs, and the Object pane, the
+// one in front of the group dropped, is in front there.
+TEST_F(DesktopDockingTest, AFloatingGroupDroppedOnAPaneKeepsItsPaneInFront)
+{
+    const DesktopRun run = Run(Steps(kLogOn, {
+        "click " + At(kObjectTree),
+        "shot start.xwd",
+        "dblclick " + At(kObjectCaption),
+        "drag 60 104 200 300 300 700 300 900 300 913 300 914",
+        "click 600 300",
+        "shot merged.xwd",
+        "close",
+        "end",
+    }));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    ExpectShots(folder, {"start.xwd", "merged.xwd"});
+    ExpectPaintClean(run);
+    const DesktopShot start = DesktopShot::Read(folder / "start.xwd");
+    const DesktopShot merged = DesktopShot::Read(folder / "merged.xwd");
+    EXPECT_EQ(1u, CaptionTops(merged, 600, 500).size()) << "one group below the editor";
+    // The object tree's first item, "(embedded)", shown in the group.
+    const std::pair<int, int> item = FindArea(merged, start, 10, 112, 100, 128);
+    EXPECT_GT(item.second, 800) << "the object tree in front, at (" << item.first << ", " << item.second << ")";
+}
+
+}  // namespace
+}  // namespace tw::desktoptest
