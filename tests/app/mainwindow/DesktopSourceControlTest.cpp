@@ -241,6 +241,40 @@ TEST_F(DesktopSourceControlTest, GetLatestLeavesAFileKeptWithNoAndGetsTheOther)
     EXPECT_EQ(told.find("Aborting"), std::string::npos) << told;
 }
 
+// Difference Options names the side compared against as the user knows it:
+// the file, checked in, and its revision, not the copy the program keeps of it.
+TEST_F(DesktopSourceControlTest, TheDifferenceOptionsNameTheCheckedInVersionByItsFileAndRevision)
+{
+    const fs::path work = MakeWorkingFolder();
+    std::ofstream(work / "Sample" / "dbo.a.sql", std::ios::binary) << "select 1 -- changed\r\n";
+    std::string revision;
+    if (FILE* git = popen(("git -C " + Quoted(work.string()) + " rev-parse --short HEAD").c_str(), "r")) {
+        char line[64] = {};
+        if (fgets(line, sizeof line, git) != nullptr)
+            revision = line;
+        pclose(git);
+    }
+    revision.erase(revision.find_last_not_of("\r\n") + 1);
+    ASSERT_FALSE(revision.empty());
+    const DesktopRun run = Run(Steps(Steps(kLogOn, SourceControlItem(6)), {
+        "see active: Differences",
+        "click 570 445",  // dbo.a.sql
+        "key Return",
+        "see active: Difference Options",
+        "see   Sample/dbo.a.sql, the version last checked in (" + revision + ")",
+        "shot options.xwd",
+        "key Return",
+        "see " + kDifferencesOfA,
+        "key Escape",
+        "gone " + kDifferencesOfA,
+        "close",
+        "end",
+    }));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    ExpectOnScreen("options.xwd");
+    EXPECT_EQ(std::string::npos, run.texts.find(".committed")) << Report(run);
+}
+
 // The Differences window closes with Esc and, opened again from the
 // sub-menu, with one click on its close box.
 TEST_F(DesktopSourceControlTest, TheDifferencesWindowClosesWithEscOrOneClickOnItsCloseBox)
