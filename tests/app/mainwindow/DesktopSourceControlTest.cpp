@@ -206,6 +206,33 @@ TEST_F(DesktopSourceControlTest, GetLatestGetsTheTickedFileOnlyWithTheRestOfItsC
     }
 }
 
+// Get Latest Version on a new branch that follows no branch of the remote:
+// the message names the branch and the remote as the repository has them,
+// and nothing changes.
+TEST_F(DesktopSourceControlTest, GetLatestOnABranchWithoutUpstreamNamesTheBranchAndTheRemote)
+{
+    const fs::path work = MakeWorkingFolder();
+    MakeNewerRemote(work, false);
+    Git(work, "checkout -q -b feature");
+    const std::string told =
+        "  There is nothing to get: the branch \"feature\" follows no branch of the remote \"origin\".";
+    const DesktopRun run = Run(Steps(Steps(kLogOn, SourceControlItem(4)), {
+        "see active: Get Latest Version",
+        "click 521 445",  // dbo.a.sql's box
+        "key Return",
+        "see " + told,
+        "shot told.xwd",
+        "key Return",
+        "gone " + told,
+        "close",
+        "end",
+    }));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    ExpectOnScreen("told.xwd");
+    EXPECT_EQ(DesktopFileText(work / "Sample" / "dbo.b.sql"), "select 2\r\n");
+    EXPECT_EQ(Git(work, "status --porcelain"), "");
+}
+
 // A file changed here and on the remote, kept with No: the other file is
 // got, the kept one is left as it is, and the user is told so in plain words.
 TEST_F(DesktopSourceControlTest, GetLatestLeavesAFileKeptWithNoAndGetsTheOther)
