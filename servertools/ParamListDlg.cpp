@@ -1,5 +1,7 @@
 #include "servertools/ParamListDlg.h"
 
+#include <utility>
+
 #include "app/GridRecord.h"
 #include "platform/com/Bstr.h"
 #include "platform/com/ComError.h"
@@ -104,20 +106,23 @@ const ParamIntegerRange* ParamIntegerRangeOf(const CString& type)
     return nullptr;
 }
 
-// Compares two whole numbers written in decimal, without overflow.
-int ParamCompareIntegers(CString a, CString b)
+// Compares two whole numbers written in decimal digits, a sign allowed,
+// without overflow: by sign, then by the digits' count, then by the digits.
+int ParamCompareIntegers(const CString& a, const CString& b)
 {
-    const bool negativeA = a[0] == '-', negativeB = b[0] == '-';
-    a.TrimLeft("+-");
-    b.TrimLeft("+-");
-    a.TrimLeft('0');
-    b.TrimLeft('0');
-    if (a.IsEmpty() && b.IsEmpty())
-        return 0;
+    const auto parts = [](const CString& text) {
+        CString digits = text;
+        digits.TrimLeft("+-");
+        digits.TrimLeft('0');
+        return std::make_pair(text[0] == '-' && !digits.IsEmpty(), digits);
+    };
+    const auto [negativeA, digitsA] = parts(a);
+    const auto [negativeB, digitsB] = parts(b);
     if (negativeA != negativeB)
-        return negativeA && !a.IsEmpty() ? -1 : (negativeB && !b.IsEmpty() ? 1 : (a.IsEmpty() ? -1 : 1));
-    int magnitude = a.GetLength() != b.GetLength() ? (a.GetLength() < b.GetLength() ? -1 : 1) : a.Compare(b);
-    magnitude = magnitude < 0 ? -1 : (magnitude > 0 ? 1 : 0);
+        return negativeA ? -1 : 1;
+    const int order = digitsA.GetLength() != digitsB.GetLength() ? digitsA.GetLength() - digitsB.GetLength()
+                                                                  : digitsA.Compare(digitsB);
+    const int magnitude = (order > 0) - (order < 0);
     return negativeA ? -magnitude : magnitude;
 }
 

@@ -507,6 +507,8 @@ TEST_F(ParamListTest, ValuesAreCheckedAgainstTheirType)
     } cases[] = {
         {"int", "-2147483648", true},  {"int", "2147483648", false}, {"INT", "+7", true},
         {"tinyint", "255", true},      {"tinyint", "-1", false},     {"smallint", "32768", false},
+        {"smallint", "-32768", true},  {"smallint", "-32769", false}, {"tinyint", "-0", true},
+        {"int", "007", true},          {"int", "-", false},
         {"bigint", "9223372036854775807", true}, {"bigint", "9223372036854775808", false},
         {"decimal", "-12.50", true},   {"numeric(5,1)", ".5", true}, {"decimal", "1.2.3", false},
         {"float", "1.5E-3", true},     {"real", "e3", false},        {"money", "12.5025", true},
