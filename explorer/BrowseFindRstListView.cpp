@@ -81,6 +81,9 @@ CBrowseFindRstListView::~CBrowseFindRstListView() = default;
 void CBrowseFindRstListView::OnInitialUpdate()
 {
     CFormView::OnInitialUpdate();
+    // The grid scrolls its rows itself: a form scrolling over the template's
+    // size would add bars of its own beside the grid's in a small pane.
+    SetScrollSizes(MM_TEXT, CSize(0, 0));
     if (m_Grid.GetSafeHwnd() == nullptr) {
         CRect client;
         GetClientRect(client);

@@ -33,7 +33,8 @@ void CDiffOptionsDlg::DoDataExchange(CDataExchange* pDX)
 {
     CKtvPDialog::DoDataExchange(pDX);
     DDX_Text(pDX, IDC_COMPARE, m_strCompare);
-    DDX_Text(pDX, IDC_TO, m_strTo);
+    if (m_strToShown.IsEmpty())
+        DDX_Text(pDX, IDC_TO, m_strTo);
     DDX_Radio(pDX, IDC_VISUAL, m_nFormat);
     DDX_Check(pDX, IDC_IGNORE_WHITE, m_bIgnoreWhite);
     DDX_Check(pDX, IDC_IGNORE_CASE, m_bIgnoreCase);
@@ -49,6 +50,10 @@ void CDiffOptionsDlg::DoDataExchange(CDataExchange* pDX)
 BOOL CDiffOptionsDlg::OnInitDialog()
 {
     CKtvPDialog::OnInitDialog();
+    if (!m_strToShown.IsEmpty()) {
+        SetDlgItemText(IDC_TO, m_strToShown);
+        SendDlgItemMessage(IDC_TO, EM_SETREADONLY, TRUE, 0);
+    }
     OnShowContext();
     return TRUE;
 }
@@ -133,6 +138,12 @@ INT_PTR ShowDifferences(CWnd* pParent, const Settings& settings, const CString& 
     dlg.m_strTo = committed;
     dlg.m_strCompareName = strRelativeFile + " as it is here";
     dlg.m_strToName = "the version last checked in";
+    // Named by its revision, the latest of the file's history, when the tool tells it.
+    dlg.m_strToShown = strRelativeFile + ", " + dlg.m_strToName;
+    const Result log = Run(settings, Operation::History, {std::string(strRelativeFile)});
+    if (const std::vector<Version> versions = log.Succeeded() ? ParseHistory(log.output) : std::vector<Version>{};
+        !versions.empty() && !versions.front().id.empty())
+        dlg.m_strToShown += CString(" (") + versions.front().id.c_str() + ")";
     return dlg.DoModal();
 }
 

@@ -43,6 +43,9 @@ public:
     // files' paths when not set.
     CString m_strCompareName;
     CString m_strToName;
+    // What the "To:" box shows, read-only, when its side is no file the user
+    // picks (a checked-in version the program fetched); m_strTo then stays as set.
+    CString m_strToShown;
     int m_nFormat = 0;  // Visual, SourceSafe, Unix
     int m_bIgnoreWhite = 0;
     int m_bIgnoreCase = 0;

@@ -194,6 +194,19 @@ std::string Result::Message() const
     return "The source-control tool failed with exit code " + std::to_string(exitCode) + ".";
 }
 
+std::string Result::NothingToGetMessage(const std::string& folder) const
+{
+    const std::string prefix = "There is nothing to get: ";
+    if (remotes.empty())
+        return prefix + "the repository of \"" + folder + "\" has no remote to get from.";
+    std::string named = remotes.size() == 1 ? "the remote " : "the remotes ";
+    for (size_t i = 0; i < remotes.size(); ++i)
+        named += (i == 0 ? "" : i + 1 == remotes.size() ? " and " : ", ") + ("\"" + remotes[i] + "\"");
+    if (branch.empty())
+        return prefix + "no branch is checked out, so none follows a branch of " + named + ".";
+    return prefix + "the branch \"" + branch + "\" follows no branch of " + named + ".";
+}
+
 std::vector<std::string> Arguments(const CString& strTemplate, const std::vector<std::string>& files,
                                    const std::string& comment, const std::string& version)
 {
@@ -470,14 +483,14 @@ Result GetLatest(const Settings& settings, ReplaceWritable choice,
         nothing.started = true;
         nothing.exitCode = 0;
         nothing.nothingToGet = true;
-        // A remote the branch could follow is worth naming: the user then
-        // knows it is the branch that needs setting up, not the folder.
-        const std::vector<std::string> remotes = OutputLines(Run(settings, Operation::Remotes).output);
-        const std::vector<std::string> branch = OutputLines(Run(settings, Operation::Branch).output);
-        if (!remotes.empty() && !branch.empty()) {
-            nothing.branch = branch.front();
-            nothing.remote = Contains(remotes, "origin") ? "origin" : remotes.front();
-        }
+        // The remotes the branch could follow are worth naming: the user
+        // then knows it is the branch that needs setting up, not the folder.
+        const Result remotes = Run(settings, Operation::Remotes);
+        if (remotes.Succeeded())
+            nothing.remotes = OutputLines(remotes.output);
+        const Result branch = Run(settings, Operation::Branch);
+        if (const std::vector<std::string> lines = OutputLines(branch.output); branch.Succeeded() && !lines.empty())
+            nothing.branch = lines.front();
         return nothing;
     }
     const std::string& version = upstreamLines.front();

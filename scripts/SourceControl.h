@@ -69,10 +69,10 @@ struct Result {
     bool timedOut = false;
     // Get found no upstream to get from and changed nothing.
     bool nothingToGet = false;
-    // With nothingToGet: the branch checked out and the remote it could
-    // follow, when the folder has a remote at all.
+    // With nothingToGet: the branch checked out (empty when none is) and
+    // the repository's remotes, as the tool names them.
     std::string branch;
-    std::string remote;
+    std::vector<std::string> remotes;
     // What was being done, in the program's words ("check in the files"),
     // for a failure said by Message().
     // The files Get replaced or brought from upstream.
@@ -89,6 +89,9 @@ struct Result {
     // tool's reason, without its "fatal:" and "error:" markers; else why it
     // did not run.
     std::string Message() const;
+    // With nothingToGet: why, naming the branch and the remotes as they are;
+    // the folder is named only as the working folder of its repository.
+    std::string NothingToGetMessage(const std::string& folder) const;
 };
 
 std::vector<std::string> Arguments(const CString& strTemplate, const std::vector<std::string>& files,

@@ -258,14 +258,8 @@ void CScGetLatestDlg::OnOK()
     }
     if (!m_Result.Succeeded())
         AfxMessageBox(m_Result.Message().c_str(), MB_OK | MB_ICONERROR);
-    else if (m_Result.nothingToGet && !m_Result.remote.empty())
-        AfxMessageBox(CString("There is nothing to get: the branch \"") + m_Result.branch.c_str() + "\" of \"" +
-                          m_Settings.folder + "\" follows no branch of the remote \"" + m_Result.remote.c_str() +
-                          "\".",
-                      MB_OK | MB_ICONINFORMATION);
     else if (m_Result.nothingToGet)
-        AfxMessageBox("There is nothing to get: \"" + m_Settings.folder + "\" has no remote repository to get from.",
-                      MB_OK | MB_ICONINFORMATION);
+        AfxMessageBox(m_Result.NothingToGetMessage(std::string(m_Settings.folder)).c_str(), MB_OK | MB_ICONINFORMATION);
     else
         AfxMessageBox(done, MB_OK | MB_ICONINFORMATION);
     m_Files = std::move(files);

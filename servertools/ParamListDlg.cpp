@@ -1,6 +1,9 @@
 #include "servertools/ParamListDlg.h"
 
+#include <utility>
+
 #include "app/GridRecord.h"
+#include "platform/com/Bstr.h"
 #include "platform/com/ComError.h"
 #include "platform/mfc/CDataExchange.h"
 #include "platform/mfc/CException.h"
@@ -64,6 +67,143 @@ CString ParamBaseType(LPCTSTR lpszType)
     return type;
 }
 
+bool ParamIsDigits(const CString& text)
+{
+    if (text.IsEmpty())
+        return false;
+    for (int i = 0; i < text.GetLength(); ++i)
+        if (text[i] < '0' || text[i] > '9')
+            return false;
+    return true;
+}
+
+bool ParamIsHexDigits(const CString& text)
+{
+    for (int i = 0; i < text.GetLength(); ++i)
+        if (!isxdigit(static_cast<unsigned char>(text[i])))
+            return false;
+    return true;
+}
+
+// A whole number, a sign allowed, within the type's range.
+struct ParamIntegerRange {
+    const char* type;
+    const char* low;
+    const char* high;
+};
+constexpr ParamIntegerRange kParamIntegerRanges[] = {
+    {"tinyint", "0", "255"},
+    {"smallint", "-32768", "32767"},
+    {"int", "-2147483648", "2147483647"},
+    {"bigint", "-9223372036854775808", "9223372036854775807"},
+};
+
+const ParamIntegerRange* ParamIntegerRangeOf(const CString& type)
+{
+    for (const ParamIntegerRange& range : kParamIntegerRanges)
+        if (type == range.type)
+            return &range;
+    return nullptr;
+}
+
+// Compares two whole numbers written in decimal digits, a sign allowed,
+// without overflow: by sign, then by the digits' count, then by the digits.
+int ParamCompareIntegers(const CString& a, const CString& b)
+{
+    const auto parts = [](const CString& text) {
+        CString digits = text;
+        digits.TrimLeft("+-");
+        digits.TrimLeft('0');
+        return std::make_pair(text[0] == '-' && !digits.IsEmpty(), digits);
+    };
+    const auto [negativeA, digitsA] = parts(a);
+    const auto [negativeB, digitsB] = parts(b);
+    if (negativeA != negativeB)
+        return negativeA ? -1 : 1;
+    const int order = digitsA.GetLength() != digitsB.GetLength() ? digitsA.GetLength() - digitsB.GetLength()
+                                                                  : digitsA.Compare(digitsB);
+    const int magnitude = (order > 0) - (order < 0);
+    return negativeA ? -magnitude : magnitude;
+}
+
+bool ParamIsInteger(const CString& text, const ParamIntegerRange& range)
+{
+    const CString digits = text[0] == '-' || text[0] == '+' ? text.Mid(1) : text;
+    if (!ParamIsDigits(digits))
+        return false;
+    return ParamCompareIntegers(text, range.low) >= 0 && ParamCompareIntegers(text, range.high) <= 0;
+}
+
+// Digits with at most one decimal point, a sign allowed; with bFraction4 at
+// most four digits after the point (money), with bExponent an exponent.
+bool ParamIsNumber(CString text, bool bExponent, bool bFraction4)
+{
+    if (bExponent) {
+        const int nE = text.FindOneOf("eE");
+        if (nE >= 0) {
+            CString exponent = text.Mid(nE + 1);
+            if (!exponent.IsEmpty() && (exponent[0] == '-' || exponent[0] == '+'))
+                exponent = exponent.Mid(1);
+            if (!ParamIsDigits(exponent))
+                return false;
+            text = text.Left(nE);
+        }
+    }
+    if (!text.IsEmpty() && (text[0] == '-' || text[0] == '+'))
+        text = text.Mid(1);
+    const int nPoint = text.Find('.');
+    if (nPoint < 0)
+        return ParamIsDigits(text);
+    const CString whole = text.Left(nPoint), fraction = text.Mid(nPoint + 1);
+    if (whole.IsEmpty() && fraction.IsEmpty())
+        return false;
+    if (bFraction4 && fraction.GetLength() > 4)
+        return false;
+    return (whole.IsEmpty() || ParamIsDigits(whole)) && (fraction.IsEmpty() || ParamIsDigits(fraction));
+}
+
+bool ParamIsGuid(CString text)
+{
+    if (text.GetLength() >= 2 && text[0] == '\'' && text[text.GetLength() - 1] == '\'')
+        text = text.Mid(1, text.GetLength() - 2);
+    if (text.GetLength() >= 2 && text[0] == '{' && text[text.GetLength() - 1] == '}')
+        text = text.Mid(1, text.GetLength() - 2);
+    if (text.GetLength() != 36)
+        return false;
+    for (int i = 0; i < 36; ++i) {
+        const bool dash = i == 8 || i == 13 || i == 18 || i == 23;
+        if (dash ? text[i] != '-' : !isxdigit(static_cast<unsigned char>(text[i])))
+            return false;
+    }
+    return true;
+}
+
+// NULL or a variable, which the statement takes in place of a literal.
+bool ParamIsNullOrVariable(const CString& text)
+{
+    return text.CompareNoCase("NULL") == 0 || (text.GetLength() > 1 && text[0] == '@');
+}
+
+// What a value of the type looks like, for the message that refuses one.
+CString ParamValueHint(const CString& type)
+{
+    if (const ParamIntegerRange* range = ParamIntegerRangeOf(type))
+        return CString("Type a whole number from ") + range->low + " to " + range->high;
+    if (type == "decimal" || type == "numeric")
+        return "Type a number, such as 12.5";
+    if (type == "float" || type == "real")
+        return "Type a number, such as 12.5 or 1.5E3";
+    if (type == "money" || type == "smallmoney")
+        return "Type an amount with at most four decimals, such as 12.50";
+    if (type == "datetime" || type == "smalldatetime")
+        return "Type a date as YYYY-MM-DD, with a time as HH:MM:SS after a blank if needed";
+    if (type == "uniqueidentifier")
+        return "Type 32 hexadecimal digits grouped 8-4-4-4-12, such as 6F9619FF-8B86-D011-B42D-00C04FC964FF";
+    if (type == "binary" || type == "varbinary")
+        return "Type 0x followed by hexadecimal digits, such as 0x1F";
+    return "Type a value of that type";
+}
+
 // Appends like the other grids; a COM error of the grid is reported the same
 // way and the filling goes on.
 void ParamAppendRecord(CdxDBGridDataset& dataset, const std::vector<_variant_t>& values)
@@ -82,11 +222,14 @@ namespace {
 // Posted when a value reaches the grid's record: the script follows once the
 // grid has finished storing it.
 constexpr UINT kParamRebuildStale = WM_APP + 0x196;
+// Posted when a press outside the grid left a cell whose value was refused.
+constexpr UINT kParamRefocusCell = WM_APP + 0x197;
 
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CParameterListDlg, CKtvPDialog)
     ON_MESSAGE(kParamRebuildStale, OnRebuildStale)
+    ON_MESSAGE(kParamRefocusCell, OnRefocusCell)
     ON_WM_PARENTNOTIFY()
 END_MESSAGE_MAP()
 
@@ -135,6 +278,29 @@ CString CParameterListDlg::ScriptValue(LPCTSTR lpszType, const CString& strValue
     if (strValue[0] == '\'' || strValue[0] == '@' || upper.Left(2) == "N'" || upper == "NULL")
         return strValue;
     return SqlQuoteLiteral(strValue);
+}
+
+BOOL CParameterListDlg::ValueFitsType(LPCTSTR lpszType, const CString& strValue)
+{
+    if (strValue.IsEmpty())
+        return TRUE;
+    const CString type = ParamBaseType(lpszType);
+    if (const ParamIntegerRange* range = ParamIntegerRangeOf(type))
+        return ParamIsInteger(strValue, *range);
+    if (type == "decimal" || type == "numeric")
+        return ParamIsNumber(strValue, false, false);
+    if (type == "float" || type == "real")
+        return ParamIsNumber(strValue, true, false);
+    if (type == "money" || type == "smallmoney")
+        return ParamIsNumber(strValue, false, true);
+    if (type == "uniqueidentifier")
+        return ParamIsNullOrVariable(strValue) || ParamIsGuid(strValue);
+    if (type == "binary" || type == "varbinary")
+        return ParamIsNullOrVariable(strValue) ||
+               (strValue.GetLength() >= 2 && strValue.Left(2).CompareNoCase("0x") == 0 &&
+                ParamIsHexDigits(strValue.Mid(2)));
+    // The other types take any text (a date is checked by its cell's editor).
+    return TRUE;
 }
 
 void CParameterListDlg::DoDataExchange(CDataExchange* pDX)
@@ -342,7 +508,33 @@ void CParameterListDlg::OnGridDataState(long nState)
     m_notNullSeen[static_cast<size_t>(nRow)] = "True";
 }
 
-void CParameterListDlg::OnGridValidate(LPDISPATCH /*pColumn*/, BSTR* /*pText*/, VARIANT_BOOL* /*pAccept*/) {}
+void CParameterListDlg::OnGridValidate(LPDISPATCH pColumn, BSTR* pText, VARIANT_BOOL* pAccept)
+{
+    if (pColumn == nullptr || pText == nullptr || pAccept == nullptr)
+        return;
+    CdxDBGridColumn column;
+    column.AttachDispatch(pColumn, FALSE);
+    if (column.GetIndex() != ColumnIndex("Value"))
+        return;
+    CdxDBGridNode focused = m_Grid.GetSelection().GetProperty135();
+    if (focused.m_lpDispatch == nullptr)
+        return;
+    const CString strParam = focused.GetCellText(kParamNameColumn);
+    const CString strType = focused.GetCellText(kParamTypeColumn);
+    const CString strText(*pText != nullptr ? tw::BstrToUtf8(*pText).c_str() : "");
+    if (*pAccept != VARIANT_FALSE && ValueFitsType(strType, strText))
+        return;
+    *pAccept = VARIANT_FALSE;
+    m_bValueRefused = TRUE;
+    // The cell stays open with the text as typed; the focus goes back to it.
+    const HWND hFocus = ::GetFocus();
+    AfxMessageBox("'" + strText + "' is not a valid value for " + strParam + " (" + strType + ").\n\n" +
+                      ParamValueHint(ParamBaseType(strType)) +
+                      ", or press Esc in the cell to take back what was typed.",
+                  MB_OK | MB_ICONEXCLAMATION);
+    if (hFocus != nullptr && ::IsWindow(hFocus))
+        ::SetFocus(hFocus);
+}
 
 void CParameterListDlg::OnGridEditing(LPDISPATCH /*pNode*/, VARIANT_BOOL* /*pAllow*/)
 {
@@ -375,9 +567,14 @@ BOOL CParameterListDlg::PostAndRebuild(CString* pError)
 void CParameterListDlg::OnOK()
 {
     CString strError;
+    m_bValueRefused = FALSE;
     if ((m_bScriptStale || m_bCellOpened) && !PostAndRebuild(&strError)) {
         // The cell keeps its text and the dialog stays: the user mends it
-        // there, told which parameter it is.
+        // there, told which parameter it is, once.
+        if (m_bValueRefused) {
+            m_Grid.SetFocus();
+            return;
+        }
         CString strParam, strType;
         try {
             CdxDBGridNode focused = m_Grid.GetSelection().GetProperty135();
@@ -391,8 +588,7 @@ void CParameterListDlg::OnOK()
         CString strMessage = strError.IsEmpty() ? CString("The value typed cannot be stored.") : strError;
         if (!strParam.IsEmpty())
             strMessage = "The value typed for " + strParam + (strType.IsEmpty() ? CString() : " (" + strType + ")") +
-                         " cannot be stored: " + strMessage + "\n\nCorrect it in its cell, or press Esc there to "
-                         "take it back.";
+                         " cannot be stored.\n\nCorrect it in its cell, or press Esc there to take it back.";
         AfxMessageBox(strMessage, MB_OK | MB_ICONEXCLAMATION);
         m_Grid.SetFocus();
         return;
@@ -408,11 +604,30 @@ void CParameterListDlg::OnParentNotify(UINT message, LPARAM lParam)
         !(m_bScriptStale || m_bCellOpened) || m_Grid.GetSafeHwnd() == nullptr)
         return;
     // The grid's own presses come as its mouse notification.
+    const CPoint point(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
     CRect grid;
     m_Grid.GetWindowRect(&grid);
     ScreenToClient(&grid);
-    if (!grid.PtInRect(CPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam))))
-        PostAndRebuild();
+    if (grid.PtInRect(point))
+        return;
+    // Execute checks the cell itself; Cancel leaves it as it is.
+    if (const HWND hChild = ::ChildWindowFromPoint(m_hWnd, point); hChild != nullptr && hChild != m_hWnd) {
+        const int nId = ::GetDlgCtrlID(hChild);
+        if (nId == IDOK || nId == IDCANCEL)
+            return;
+    }
+    m_bValueRefused = FALSE;
+    if (!PostAndRebuild() && m_bValueRefused)
+        // The press goes on to take the focus: the cell takes it back after.
+        PostMessage(kParamRefocusCell);
+}
+
+LRESULT CParameterListDlg::OnRefocusCell(WPARAM, LPARAM)
+{
+    // The grid hands the focus on to its open cell.
+    if (m_Grid.GetSafeHwnd() != nullptr)
+        m_Grid.SetFocus();
+    return 0;
 }
 
 LRESULT CParameterListDlg::OnRebuildStale(WPARAM, LPARAM)

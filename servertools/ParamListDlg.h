@@ -43,6 +43,8 @@ public:
     // character, date and time, uniqueidentifier and sql_variant types; 1 or
     // 0 for bit; anything else as typed; DEFAULT when nothing was typed.
     static CString ScriptValue(LPCTSTR lpszType, const CString& strValue);
+    // Whether the text typed is a value of the SQL type (nothing typed is).
+    static BOOL ValueFitsType(LPCTSTR lpszType, const CString& strValue);
 
     // Composes m_strScript from the grid's rows and shows it.
     virtual void RebuildScript();
@@ -65,6 +67,7 @@ protected:
     void OnGridKey(short* pKey, long nShift);
     void OnGridMouse(long nButton, long nShift, float x, float y);
     LRESULT OnRebuildStale(WPARAM, LPARAM);
+    LRESULT OnRefocusCell(WPARAM, LPARAM);
     DECLARE_EVENTSINK_MAP()
     DECLARE_MESSAGE_MAP()
 
@@ -78,6 +81,8 @@ private:
     LONG ColumnIndex(LPCTSTR lpszName);
     BOOL IsOutputParam(const CString& strName) const;
 
+    // A value typed was refused, and the user told why.
+    BOOL m_bValueRefused = FALSE;
     BOOL m_bRebuilding = FALSE;
     BOOL m_bRebuildPosted = FALSE;
     // A cell's editor has opened: the grid may hold what the script does not

@@ -508,6 +508,50 @@ TEST_F(SearcherDetailTest, ANewSearchReusesTheSearcherWindow)
     EXPECT_EQ(searchers, 1);
 }
 
+// The rows' pane scrolls its grid alone, whatever room the window leaves it:
+// made smaller than its form, and after the Extended Property Editor has
+// been opened over it and closed, the pane has no scroll bar of its own
+// beside the grid's, and the grid fills it.
+TEST_F(SearcherDetailTest, TheRowsPaneHasNoScrollBarOfItsOwn)
+{
+    CBrowseFindRstListView* pView = nullptr;
+    CListView* pList = nullptr;
+    ASSERT_TRUE(Find("Part", &pView, &pList));
+    const auto expectOnlyTheGridScrolls = [&](const char* when) {
+        CRect client, grid;
+        pView->GetClientRect(client);
+        pView->m_Grid.GetWindowRect(grid);
+        pView->ScreenToClient(grid);
+        EXPECT_EQ(pView->GetStyle() & (WS_VSCROLL | WS_HSCROLL), 0u) << when;
+        EXPECT_TRUE(grid == client) << when << ": the grid at " << grid.left << "," << grid.top << " "
+                                    << grid.Width() << "x" << grid.Height() << " in a client of " << client.Width()
+                                    << "x" << client.Height();
+    };
+    expectOnlyTheGridScrolls("opened");
+    // The window made small, as a user drags its corner.
+    CFrameWnd* pSearcher = pView->GetParentFrame();
+    ASSERT_FALSE(pSearcher->IsZoomed());
+    pSearcher->SetWindowPos(nullptr, 0, 0, 600, 460, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    Pump();
+    CRect pane;
+    pView->GetWindowRect(pane);
+    ASSERT_LT(pane.Height(), 300) << "the pane is smaller than the form";
+    expectOnlyTheGridScrolls("small");
+    frame->SendMessage(WM_COMMAND, 40141, 0);
+    Pump();
+    CMDIChildWnd* pEditor = frame->MDIGetActive();
+    ASSERT_NE(pEditor, nullptr);
+    CString title;
+    pEditor->GetWindowText(title);
+    ASSERT_EQ(title, "Extended Property Editor");
+    pEditor->SendMessage(WM_SYSCOMMAND, SC_CLOSE, 0);
+    Pump();
+    ASSERT_EQ(frame->MDIGetActive(), pSearcher);
+    expectOnlyTheGridScrolls("after the editor closed");
+    for (const std::string& box : boxes)
+        ADD_FAILURE() << box;
+}
+
 // --- the server's search --------------------------------------------------------------------
 
 TEST_F(ObjectSearchTest, TheServerReportsEachObjectsOwnOwner)

@@ -275,9 +275,11 @@ TEST_F(CompareControlTest, DifferencesOfAWorkingFileFromItsCommittedVersion)
     bool linesEnabledWithContext = false;
     std::string compare;
     std::string to;
+    bool toReadOnly = false;
     DialogSteps dialogs({[&](HWND hDlg) {
         compare = DialogSteps::Text(hDlg, CDiffOptionsDlg::IDC_COMPARE);
         to = DialogSteps::Text(hDlg, CDiffOptionsDlg::IDC_TO);
+        toReadOnly = (::GetWindowLongPtr(::GetDlgItem(hDlg, CDiffOptionsDlg::IDC_TO), GWL_STYLE) & ES_READONLY) != 0;
         linesEnabledAtFirst = ::IsWindowEnabled(::GetDlgItem(hDlg, CDiffOptionsDlg::IDC_LINES)) != FALSE;
         ::SendMessage(::GetDlgItem(hDlg, CDiffOptionsDlg::IDC_UNIX), BM_CLICK, 0, 0);
         ::SendMessage(::GetDlgItem(hDlg, CDiffOptionsDlg::IDC_SHOW_CONTEXT), BM_CLICK, 0, 0);
@@ -288,7 +290,13 @@ TEST_F(CompareControlTest, DifferencesOfAWorkingFileFromItsCommittedVersion)
     EXPECT_EQ(sc::ShowDifferences(frame, settings, "t.sql"), IDOK);
     Pump();
     EXPECT_EQ(compare, folder + "/t.sql");
-    EXPECT_EQ(to, "data/t.sql.committed");
+    // The other side named as the user knows it: the file, checked in, and
+    // its revision; not where the program keeps a copy of it.
+    sc::Result head = sc::RunTool("git", {"rev-parse", "--short", "HEAD"}, folder);
+    ASSERT_TRUE(head.Succeeded());
+    head.output.erase(head.output.find_last_not_of("\r\n") + 1);
+    EXPECT_EQ(to, "t.sql, the version last checked in (" + head.output + ")");
+    EXPECT_TRUE(toReadOnly) << "a name, not a path to type over";
     EXPECT_FALSE(linesEnabledAtFirst);
     EXPECT_TRUE(linesEnabledWithContext);
     const HWND hWindow = ::FindWindow(tw::compare::CompareView::kClassName,

@@ -241,28 +241,45 @@ TEST_F(SourceControlCommandsTest, GetLatestVersionPerReplaceWritableChoice)
     }
 }
 
-// Without a remote, or on a branch that follows no branch of its remote,
+// Without a remote, or on a branch that follows no branch of its remotes,
 // there is nothing to get: Get says which before it asks about anything,
-// and the changed file stays as it is.
+// naming the branch and the remotes as the repository has them (the working
+// folder is no repository of its own), and the changed file stays as it is.
 TEST_F(SourceControlCommandsTest, GetLatestVersionWithNowhereToGetFromSaysWhy)
 {
     const fs::path alone = MakeWorkingFolder();
     const fs::path origin = MakeWorkingFolder("origin");
     Git(root, {"clone", "-q", origin.string(), "unfollowing"});
     const fs::path unfollowing = root / "unfollowing";
-    const std::string branch = Git(unfollowing, {"symbolic-ref", "--short", "HEAD"});
+    std::string branch = Git(unfollowing, {"symbolic-ref", "--short", "HEAD"});
+    branch = branch.substr(0, branch.find('\n'));
     Git(unfollowing, {"branch", "--unset-upstream"});
+    // A new branch of a clone with a second remote, the working folder below the repository's top.
+    Git(root, {"clone", "-q", origin.string(), "twoRemotes"});
+    const fs::path twoRemotes = root / "twoRemotes";
+    Git(twoRemotes, {"remote", "add", "backup", origin.string()});
+    Git(twoRemotes, {"checkout", "-q", "-b", "feature"});
+    // A clone on a version, not on a branch.
+    Git(root, {"clone", "-q", origin.string(), "detached"});
+    const fs::path detached = root / "detached";
+    Git(detached, {"checkout", "-q", "--detach"});
     struct Case {
         fs::path folder;
         std::string box;
     } const cases[] = {
-        {alone, "There is nothing to get: \"" + alone.string() + "\" has no remote repository to get from."},
-        {unfollowing, "There is nothing to get: the branch \"" + branch.substr(0, branch.find('\n')) + "\" of \"" +
-                          unfollowing.string() + "\" follows no branch of the remote \"origin\"."},
+        {alone, "There is nothing to get: the repository of \"" + alone.string() + "\" has no remote to get from."},
+        {unfollowing,
+         "There is nothing to get: the branch \"" + branch + "\" follows no branch of the remote \"origin\"."},
+        {twoRemotes / "Sample",
+         "There is nothing to get: the branch \"feature\" follows no branch of the remotes \"backup\" and "
+         "\"origin\"."},
+        {detached,
+         "There is nothing to get: no branch is checked out, so none follows a branch of the remote \"origin\"."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.folder.string());
-        PutFile(c.folder / "Sample" / "dbo.a.sql", "mine\r\n");
+        const fs::path changed = c.folder / (fs::exists(c.folder / "Sample") ? "Sample/dbo.a.sql" : "dbo.a.sql");
+        PutFile(changed, "mine\r\n");
         UseFolder(c.folder);
         MessageBoxes boxes;
         DialogSteps dialogs({[&](HWND hDlg) {
@@ -271,7 +288,7 @@ TEST_F(SourceControlCommandsTest, GetLatestVersionWithNowhereToGetFromSaysWhy)
         }});
         Command(kGetLatest);
         EXPECT_EQ(boxes.texts, std::vector<std::string>{c.box});
-        EXPECT_EQ(WholeFile(c.folder / "Sample" / "dbo.a.sql"), "mine\r\n");
+        EXPECT_EQ(WholeFile(changed), "mine\r\n");
     }
 }
 

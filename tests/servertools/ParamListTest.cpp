@@ -172,8 +172,12 @@ TEST_F(ParamListTest, WithoutParametersTheGridIsEmptyAndTheScriptNamesTheProcedu
 TEST_F(ParamListTest, TheValueCellEditsWithTheEditorOfItsType)
 {
     Open({{"@n", "int"}, {"@s", "varchar"}});
-    // The spin editor of an int refuses letters; Esc leaves the cell as it was.
+    // The spin editor of an int refuses letters, and says so; Esc leaves the
+    // cell as it was.
+    logontest::MessageBoxes boxes;
     TypeValue(0, "abc");
+    Pump();
+    EXPECT_EQ(boxes.texts.size(), 1u);
     Key(VK_ESCAPE);
     TypeValue(1, "abc");
     Settle();
@@ -407,6 +411,160 @@ TEST_F(ParamListTest, ALongScriptOpensAtItsFirstLine)
     Open({{"@a", "int"}, {"@b", "int"}, {"@c", "int"}, {"@d", "int"}, {"@e", "int"}, {"@f", "int"}, {"@g", "int"}},
          {"@g"});
     EXPECT_EQ(dlg->m_ScriptCtrl.m_nFirstVisibleRow, 0);
+}
+
+}  // namespace
+}  // namespace paramtest
+
+namespace paramtest {
+namespace {
+
+// How the user leaves a cell holding a value its parameter's type cannot take.
+enum class Leave { Enter, Tab, ClickOtherRow, ClickScript };
+
+struct RefusedValueCase {
+    const char* name;
+    const char* type;
+    const char* typed;
+    Leave leave;
+    const char* message;
+};
+
+void PrintTo(const RefusedValueCase& c, std::ostream* os) { *os << c.name; }
+
+class ParamRefusedValueTest : public ParamListTest, public ::testing::WithParamInterface<RefusedValueCase> {};
+
+// The cell is left by a key or a click: one message names the parameter and
+// its type and says what it takes; the typing stays in the open cell, which
+// has the focus again, and nothing reaches the grid's record or the script.
+TEST_P(ParamRefusedValueTest, LeavingTheCellSaysOnceWhatTheParameterTakes)
+{
+    const RefusedValueCase& c = GetParam();
+    Open({{"@first", "varchar"}, {"@p", c.type}});
+    FocusCell(1, kValueCell);
+    TypeKeys(c.typed);
+    Pump();
+    logontest::MessageBoxes boxes;
+    tw::grid::GridView* view = tw::grid::GridView::FromHandle(Grid());
+    ASSERT_NE(view, nullptr);
+    const auto visible = view->Model().Columns().VisibleIndexes();
+    switch (c.leave) {
+    case Leave::Enter: Key(VK_RETURN); break;
+    case Leave::Tab: Key(VK_TAB); break;
+    case Leave::ClickOtherRow: {
+        const RECT cell = view->CellRect(0, visible.at(kValueCell));
+        Click(Grid(), (cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2);
+        break;
+    }
+    case Leave::ClickScript: Click(dlg->m_ScriptCtrl.GetSafeHwnd(), 20, 10); break;
+    }
+    Pump();
+    ASSERT_EQ(boxes.texts.size(), 1u);
+    EXPECT_EQ(boxes.texts[0], c.message);
+    const HWND focus = ::GetFocus();
+    ASSERT_TRUE(focus != nullptr && ::IsChild(Grid(), focus)) << "the focus is back in the cell's editor";
+    char typed[64] = {};
+    ::GetWindowText(focus, typed, sizeof typed);
+    EXPECT_STREQ(typed, c.typed);
+    EXPECT_EQ(Cell(1, kValuePosition), "");
+    EXPECT_EQ(dlg->m_strScript.Find(c.typed), -1) << dlg->m_strScript;
+    // Esc takes the typing back; the cell is left without another word.
+    Key(VK_ESCAPE);
+    Settle();
+    EXPECT_EQ(boxes.texts.size(), 1u);
+    EXPECT_EQ(Cell(1, kValuePosition), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, ParamRefusedValueTest,
+    ::testing::Values(
+        RefusedValueCase{"LettersForAnIntByEnter", "int", "abc", Leave::Enter,
+                         "'abc' is not a valid value for @p (int).\n\nType a whole number from -2147483648 to "
+                         "2147483647, or press Esc in the cell to take back what was typed."},
+        RefusedValueCase{"TooBigForATinyintByTab", "tinyint", "300", Leave::Tab,
+                         "'300' is not a valid value for @p (tinyint).\n\nType a whole number from 0 to 255, or "
+                         "press Esc in the cell to take back what was typed."},
+        RefusedValueCase{"LettersForADecimalByAClickOnAnotherRow", "decimal(10,2)", "abc", Leave::ClickOtherRow,
+                         "'abc' is not a valid value for @p (decimal(10,2)).\n\nType a number, such as 12.5, or "
+                         "press Esc in the cell to take back what was typed."},
+        RefusedValueCase{"NoDateByAClickOnTheScript", "datetime", "tomorrow", Leave::ClickScript,
+                         "'tomorrow' is not a valid value for @p (datetime).\n\nType a date as YYYY-MM-DD, with a "
+                         "time as HH:MM:SS after a blank if needed, or press Esc in the cell to take back what was "
+                         "typed."},
+        RefusedValueCase{"NoGuidForAUniqueidentifier", "uniqueidentifier", "12-34", Leave::Enter,
+                         "'12-34' is not a valid value for @p (uniqueidentifier).\n\nType 32 hexadecimal digits "
+                         "grouped 8-4-4-4-12, such as 6F9619FF-8B86-D011-B42D-00C04FC964FF, or press Esc in the "
+                         "cell to take back what was typed."}),
+    [](const ::testing::TestParamInfo<RefusedValueCase>& info) { return std::string(info.param.name); });
+
+// What each type takes, as typed into its cell.
+TEST_F(ParamListTest, ValuesAreCheckedAgainstTheirType)
+{
+    const struct {
+        const char* type;
+        const char* text;
+        bool fits;
+    } cases[] = {
+        {"int", "-2147483648", true},  {"int", "2147483648", false}, {"INT", "+7", true},
+        {"tinyint", "255", true},      {"tinyint", "-1", false},     {"smallint", "32768", false},
+        {"smallint", "-32768", true},  {"smallint", "-32769", false}, {"tinyint", "-0", true},
+        {"int", "007", true},          {"int", "-", false},
+        {"bigint", "9223372036854775807", true}, {"bigint", "9223372036854775808", false},
+        {"decimal", "-12.50", true},   {"numeric(5,1)", ".5", true}, {"decimal", "1.2.3", false},
+        {"float", "1.5E-3", true},     {"real", "e3", false},        {"money", "12.5025", true},
+        {"money", "1.23456", false},   {"uniqueidentifier", "{6F9619FF-8B86-D011-B42D-00C04FC964FF}", true},
+        {"uniqueidentifier", "@id", true}, {"varbinary", "0x1F", true}, {"binary(4)", "1F", false},
+        {"varbinary", "NULL", true},   {"varchar", "anything at all", true}, {"int", "", true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CParameterListDlg::ValueFitsType(c.type, c.text), c.fits) << c.type << " " << c.text;
+}
+
+// Execute with such a value still being typed: the same one message, once,
+// and the dialog stays with the typing in its cell.
+TEST_F(ParamListTest, ExecuteWithAValueItsTypeCannotTakeSaysItOnce)
+{
+    Open({{"@n", "int"}});
+    FocusCell(0, kValueCell);
+    TypeKeys("abc");
+    Pump();
+    logontest::MessageBoxes boxes;
+    CRect execute;
+    dlg->GetDlgItem(IDOK)->GetWindowRect(execute);
+    input.Click(tw::display::MouseButton::Left, execute.CenterPoint().x, execute.CenterPoint().y);
+    Pump();
+    ASSERT_EQ(boxes.texts.size(), 1u);
+    EXPECT_EQ(boxes.texts[0], "'abc' is not a valid value for @n (int).\n\nType a whole number from -2147483648 to "
+                              "2147483647, or press Esc in the cell to take back what was typed.");
+    EXPECT_EQ(dlg->oks, 1);
+    EXPECT_TRUE(dlg->IsWindowVisible());
+    const HWND focus = ::GetFocus();
+    ASSERT_TRUE(focus != nullptr && ::IsChild(Grid(), focus));
+    char typed[32] = {};
+    ::GetWindowText(focus, typed, sizeof typed);
+    EXPECT_STREQ(typed, "abc");
+}
+
+}  // namespace
+}  // namespace paramtest
+
+namespace paramtest {
+namespace {
+
+// Cancel leaves such a value without a word: the dialog just closes.
+TEST_F(ParamListTest, CancelWithAValueItsTypeCannotTakeClosesWithoutAWord)
+{
+    Open({{"@n", "int"}});
+    FocusCell(0, kValueCell);
+    TypeKeys("abc");
+    Pump();
+    logontest::MessageBoxes boxes;
+    CRect cancel;
+    dlg->GetDlgItem(IDCANCEL)->GetWindowRect(cancel);
+    input.Click(tw::display::MouseButton::Left, cancel.CenterPoint().x, cancel.CenterPoint().y);
+    Pump();
+    EXPECT_TRUE(boxes.texts.empty());
+    EXPECT_EQ(dlg->cancels, 1);
 }
 
 }  // namespace

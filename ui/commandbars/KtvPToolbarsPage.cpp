@@ -30,17 +30,29 @@ void CKtvPToolbarNameDlg::DoDataExchange(CDataExchange* pDX)
     DDX_Text(pDX, IDC_KTVP_TOOLBAR_NAME, m_strToolbarName);
 }
 
+namespace {
+
+// A name is kept without the blanks around it: blanks alone are no name.
+CString ToolbarNameTrimmed(const CString& strName)
+{
+    CString strTrimmed = strName;
+    strTrimmed.Trim();
+    return strTrimmed;
+}
+
+}  // namespace
+
 BOOL CKtvPToolbarNameDlg::OnInitDialog()
 {
     CDialog::OnInitDialog();
-    m_btnOk.EnableWindow(!m_strToolbarName.IsEmpty());
+    m_btnOk.EnableWindow(!ToolbarNameTrimmed(m_strToolbarName).IsEmpty());
     return TRUE;
 }
 
 void CKtvPToolbarNameDlg::OnUpdateToolbarName()
 {
     UpdateData();
-    m_btnOk.EnableWindow(!m_strToolbarName.IsEmpty());
+    m_btnOk.EnableWindow(!ToolbarNameTrimmed(m_strToolbarName).IsEmpty());
 }
 
 // --- the page ------------------------------------------------------------------------------------
@@ -81,16 +93,22 @@ int ToolbarsPageAsk(UINT nIDPrompt, const CString& strName)
 }  // namespace
 
 // Two toolbars of one name could not be told apart in the list, the menus or
-// the stored layout: a name another listed toolbar has is refused.
-BOOL CKtvPToolbarsPage::IsNameInUse(const CString& strName, const CKtvPToolBar* pExcept) const
+// the stored layout: a name another listed toolbar has, whatever the letter
+// case and the blanks around it, is refused. The other toolbar's name comes
+// back in pstrInUse.
+BOOL CKtvPToolbarsPage::IsNameInUse(const CString& strName, const CKtvPToolBar* pExcept, CString* pstrInUse) const
 {
+    const CString strWanted = ToolbarNameTrimmed(strName);
     for (int i = 0; i < m_wndToolbarList.GetCount(); i++) {
         if (m_wndToolbarList.GetItemDataPtr(i) == pExcept)
             continue;
         CString strItem;
         m_wndToolbarList.GetText(i, strItem);
-        if (strItem.CompareNoCase(strName) == 0)
+        if (ToolbarNameTrimmed(strItem).CompareNoCase(strWanted) == 0) {
+            if (pstrInUse != nullptr)
+                *pstrInUse = strItem;
             return TRUE;
+        }
     }
     return FALSE;
 }
@@ -103,17 +121,18 @@ BOOL CKtvPToolbarsPage::AskToolbarName(CString& strName, const CKtvPToolBar* pEx
     CKtvPToolbarNameDlg dlg(this);
     dlg.m_strToolbarName = strName;
     for (;;) {
-        if (dlg.DoModal() != IDOK || dlg.m_strToolbarName.IsEmpty())
+        if (dlg.DoModal() != IDOK || ToolbarNameTrimmed(dlg.m_strToolbarName).IsEmpty())
             return FALSE;
-        if (!IsNameInUse(dlg.m_strToolbarName, pExcept))
+        CString strInUse;
+        if (!IsNameInUse(dlg.m_strToolbarName, pExcept, &strInUse))
             break;
         CString strFormat;
         strFormat.LoadString(IDS_KTVP_TOOLBAR_NAME_IN_USE);
         CString strMessage;
-        strMessage.Format(strFormat, static_cast<LPCTSTR>(dlg.m_strToolbarName));
+        strMessage.Format(strFormat, static_cast<LPCTSTR>(strInUse));
         AfxMessageBox(strMessage, MB_OK | MB_ICONEXCLAMATION);
     }
-    strName = dlg.m_strToolbarName;
+    strName = ToolbarNameTrimmed(dlg.m_strToolbarName);
     return TRUE;
 }
 

@@ -188,13 +188,13 @@ void GridEventFirer::CellButton(int column, int row)
     Fire(kEventCellButton, {columnObject, node});
 }
 
-bool GridEventFirer::Validate(int column, int /*row*/, std::string& text)
+bool GridEventFirer::Validate(int column, int /*row*/, std::string& text, bool fits)
 {
     if (!Listened())
-        return true;
+        return fits;
     _variant_t columnObject = Column(column);
     EventRefText edited(text);
-    VARIANT_BOOL accept = VARIANT_TRUE;
+    VARIANT_BOOL accept = fits ? VARIANT_TRUE : VARIANT_FALSE;
     Fire(kEventValidate, {columnObject, EventByRef(VT_BSTR, edited.Address()), EventByRef(VT_BOOL, &accept)});
     text = edited.Utf8();
     return accept != VARIANT_FALSE;

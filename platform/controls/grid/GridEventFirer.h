@@ -57,7 +57,7 @@ public:
     void Mouse(int button, int shift, int x, int y) override;
     void DataStateChanged(DataState state) override;
     void CellButton(int column, int row) override;
-    bool Validate(int column, int row, std::string& text) override;
+    bool Validate(int column, int row, std::string& text, bool fits) override;
     void EditColumn(int row, int& column, bool byMouse) override;
 
 private:

@@ -53,8 +53,10 @@ public:
     virtual void DataStateChanged(DataState /*state*/) {}
     // The button of a cell (a button editor's, a pick list's arrow) was pressed.
     virtual void CellButton(int /*column*/, int /*row*/) {}
-    // The edited text of a cell is being accepted; false refuses it.
-    virtual bool Validate(int /*column*/, int /*row*/, std::string& /*text*/) { return true; }
+    // The edited text of a cell is being accepted; false refuses it. fits
+    // says whether the cell's editor takes the text: the container hears of
+    // a refusal too, to say why, and may mend the text.
+    virtual bool Validate(int /*column*/, int /*row*/, std::string& /*text*/, bool fits) { return fits; }
     // Which column lends its editor to a cell of the row: byMouse tells the
     // two ways an editor opens apart.
     virtual void EditColumn(int /*row*/, int& /*column*/, bool /*byMouse*/) {}

@@ -1207,9 +1207,11 @@ bool GridView::CommitEditor()
     if (!editor_)
         return true;
     std::string text = editor_->Text();
-    if (!editor_->Accepts(text))
+    if (!model_->Events().Validate(editColumn_, editRow_, text, editor_->Accepts(text)))
         return false;
-    if (!model_->Events().Validate(editColumn_, editRow_, text))
+    // A text the container mended must fit as well as one typed; a handler
+    // that asked the user may have seen the editor go meanwhile.
+    if (!editor_ || !editor_->Accepts(text))
         return false;
     storingEdit_ = true;
     const bool stored = model_->StoreCell(editRow_, editColumn_, text);

@@ -244,5 +244,46 @@ TEST_F(DesktopDialogsTest, ARenameToANameInUseIsRefusedAndTheDialogComesBack)
     ExpectPaintClean(run);
 }
 
+// New... on the Toolbars page, typed key by key: "standard " (another case
+// and a blank after it) is refused as "Standard" itself is, the dialog comes
+// back with it, and "  Mine  " then makes the toolbar "Mine", blanks dropped.
+TEST_F(DesktopDialogsTest, ANewToolbarNamedAsAnotherButForCaseAndBlanksIsRefused)
+{
+    const DesktopRun run = Run(Steps(kLogOn, {
+        "key alt+t",
+        "see window: ",
+        "key c",
+        "see active: Customize",
+        "key ctrl+Tab",  // the Toolbars page
+        "see   Rena&me...",
+        "key alt+n",
+        "see active: Toolbar Name",
+        "type standard ",
+        "key Return",
+        "see   A toolbar named 'Standard' already exists. Please choose another name.",
+        "shot refused.xwd",
+        "key Return",
+        "see active: Toolbar Name",
+        "see   standard ",
+        "key End BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace",
+        "type   Mine  ",
+        "key Return",
+        "see     item: Mine",
+        "see window: Mine",
+        "see active: Customize",
+        "shot created.xwd",
+        "click 813 659",  // Close
+        "gone window: Customize",
+        "close",
+        "end",
+    }));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    EXPECT_FALSE(DesktopHasLine(run.texts, "window: standard ")) << "no toolbar took the name";
+    EXPECT_FALSE(DesktopHasLine(run.texts, "window:   Mine  ")) << "the blanks were dropped";
+    ExpectOnScreen("refused.xwd");
+    ExpectOnScreen("created.xwd");
+    ExpectPaintClean(run);
+}
+
 }  // namespace
 }  // namespace tw::desktoptest

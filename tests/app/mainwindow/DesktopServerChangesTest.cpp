@@ -174,5 +174,39 @@ TEST_F(DesktopServerChangesTest, ExecuteTakesTheValueStillBeingTyped)
     ExpectOnScreen("ran.xwd");
 }
 
+// Letters typed for the customer number and ended with Enter: one message
+// names the parameter and its type at once; the cell keeps the letters and
+// the focus, and mended there the number runs.
+TEST_F(DesktopServerChangesTest, AValueItsTypeCannotTakeIsRefusedWhenItsCellIsLeft)
+{
+    const DesktopRun run = Run(Steps(Steps(Steps(Steps(kLogOn, kOpenProcedures), kOpenParameterList),
+                                           {
+                                               "click 728 352",  // @CustomerID's value
+                                               "type abc",
+                                               "key Return",
+                                               "see   'abc' is not a valid value for @CustomerID (int).  Type a whole "
+                                               "number from -2147483648 to 2147483647, or press Esc in the cell to "
+                                               "take back what was typed.",
+                                               "shot refused.xwd",
+                                               "key Return",
+                                               "see active: Parameter List --- [dbo.usp_CustomerOrders]",
+                                               "shot kept.xwd",
+                                               "key BackSpace BackSpace BackSpace",
+                                               "type 5",
+                                               "key Return",
+                                               "shot mended.xwd",
+                                           }),
+                                     kExecuteForCustomerFive));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    EXPECT_EQ(std::string::npos, run.texts.find("was not supplied")) << Report(run);
+    ExpectOnScreen("refused.xwd");
+    ExpectOnScreen("kept.xwd");
+    ExpectOnScreen("mended.xwd");
+    ExpectOnScreen("ran.xwd");
+    // The box over the dialog: its caption the active one, where the grid's first row is.
+    const DesktopShot refused = DesktopShot::Read(folder / "refused.xwd");
+    EXPECT_GT(refused.CountNear(kActiveCaption, 10, 370, 446, 700, 460), 200) << "the message box is in front";
+}
+
 }  // namespace
 }  // namespace tw::desktoptest

@@ -206,6 +206,33 @@ TEST_F(DesktopSourceControlTest, GetLatestGetsTheTickedFileOnlyWithTheRestOfItsC
     }
 }
 
+// Get Latest Version on a new branch that follows no branch of the remote:
+// the message names the branch and the remote as the repository has them,
+// and nothing changes.
+TEST_F(DesktopSourceControlTest, GetLatestOnABranchWithoutUpstreamNamesTheBranchAndTheRemote)
+{
+    const fs::path work = MakeWorkingFolder();
+    MakeNewerRemote(work, false);
+    Git(work, "checkout -q -b feature");
+    const std::string told =
+        "  There is nothing to get: the branch \"feature\" follows no branch of the remote \"origin\".";
+    const DesktopRun run = Run(Steps(Steps(kLogOn, SourceControlItem(4)), {
+        "see active: Get Latest Version",
+        "click 521 445",  // dbo.a.sql's box
+        "key Return",
+        "see " + told,
+        "shot told.xwd",
+        "key Return",
+        "gone " + told,
+        "close",
+        "end",
+    }));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    ExpectOnScreen("told.xwd");
+    EXPECT_EQ(DesktopFileText(work / "Sample" / "dbo.b.sql"), "select 2\r\n");
+    EXPECT_EQ(Git(work, "status --porcelain"), "");
+}
+
 // A file changed here and on the remote, kept with No: the other file is
 // got, the kept one is left as it is, and the user is told so in plain words.
 TEST_F(DesktopSourceControlTest, GetLatestLeavesAFileKeptWithNoAndGetsTheOther)
@@ -239,6 +266,40 @@ TEST_F(DesktopSourceControlTest, GetLatestLeavesAFileKeptWithNoAndGetsTheOther)
     const std::string told = DesktopFileText(folder / "told.txt");
     EXPECT_NE(told.find("was left as it is"), std::string::npos) << told;
     EXPECT_EQ(told.find("Aborting"), std::string::npos) << told;
+}
+
+// Difference Options names the side compared against as the user knows it:
+// the file, checked in, and its revision, not the copy the program keeps of it.
+TEST_F(DesktopSourceControlTest, TheDifferenceOptionsNameTheCheckedInVersionByItsFileAndRevision)
+{
+    const fs::path work = MakeWorkingFolder();
+    std::ofstream(work / "Sample" / "dbo.a.sql", std::ios::binary) << "select 1 -- changed\r\n";
+    std::string revision;
+    if (FILE* git = popen(("git -C " + Quoted(work.string()) + " rev-parse --short HEAD").c_str(), "r")) {
+        char line[64] = {};
+        if (fgets(line, sizeof line, git) != nullptr)
+            revision = line;
+        pclose(git);
+    }
+    revision.erase(revision.find_last_not_of("\r\n") + 1);
+    ASSERT_FALSE(revision.empty());
+    const DesktopRun run = Run(Steps(Steps(kLogOn, SourceControlItem(6)), {
+        "see active: Differences",
+        "click 570 445",  // dbo.a.sql
+        "key Return",
+        "see active: Difference Options",
+        "see   Sample/dbo.a.sql, the version last checked in (" + revision + ")",
+        "shot options.xwd",
+        "key Return",
+        "see " + kDifferencesOfA,
+        "key Escape",
+        "gone " + kDifferencesOfA,
+        "close",
+        "end",
+    }));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    ExpectOnScreen("options.xwd");
+    EXPECT_EQ(std::string::npos, run.texts.find(".committed")) << Report(run);
 }
 
 // The Differences window closes with Esc and, opened again from the

@@ -252,5 +252,41 @@ TEST_F(DesktopToolsTest, TheObjectSearchPaneIsBackAfterARestart)
     EXPECT_TRUE(shown.Area(915, 125, 1165, 490) == back.Area(915, 125, 1165, 490));
 }
 
+// The Object Searcher in a window too small for its rows' form: opened, and
+// again after the Extended Property Editor has been opened over it and
+// closed, its rows' pane shows the grid's own scroll bar alone.
+TEST_F(DesktopToolsTest, TheObjectSearcherKeepsOneScrollBarAfterTheExtendedPropertyEditorCloses)
+{
+    const DesktopRun run = Run(Steps(Steps(kLogOn, kCustomersMenu), {
+        "key Escape",
+        "key alt+v",
+        "see window: ",
+        "key h",  // Object Searc&h
+        "gone window: ",
+        "click 1128 483",  // Find
+        "see main: Tarnwick - [Object Searcher]",
+        "size 1100 800",
+        "shot searcher.xwd",
+        "click 140 210",  // dbo.Customers
+        "click 304 27",   // Tools
+        "click 330 92",   // Extended Property Editor
+        "see main: Tarnwick - [Extended Property Editor]",
+        "shot editor.xwd",
+        "key ctrl+F4",
+        "see main: Tarnwick - [Object Searcher]",
+        "shot closed.xwd",
+        "close",
+        "end",
+    }));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    for (const char* shot : {"searcher.xwd", "editor.xwd", "closed.xwd"})
+        ExpectOnScreen(shot);
+    // The rows' pane, its grid and the grid's scroll bars, as it was before
+    // the editor opened: no second bar beside the grid's.
+    const DesktopShot before = DesktopShot::Read(folder / "searcher.xwd");
+    const DesktopShot after = DesktopShot::Read(folder / "closed.xwd");
+    EXPECT_TRUE(before.Area(205, 150, 720, 420) == after.Area(205, 150, 720, 420));
+}
+
 }  // namespace
 }  // namespace tw::desktoptest

@@ -621,5 +621,144 @@ TEST_F(MainFrameCustomizeTest, AFloatingToolbarEditedFromItsButtonComesInFrontOf
     Pump();
 }
 
+// Answers every message box with OK and keeps its text; other dialogs are
+// left to the keys the test queued.
+class ToolbarNameBoxes {
+public:
+    ToolbarNameBoxes()
+    {
+        s_self = this;
+        m_hook = ::SetWindowsHookEx(WH_CBT, &Hook, nullptr, ::GetCurrentThreadId());
+    }
+    ~ToolbarNameBoxes()
+    {
+        ::UnhookWindowsHookEx(m_hook);
+        s_self = nullptr;
+    }
+    std::vector<std::string> texts;
+    int reopened = 0;
+
+private:
+    static LRESULT CALLBACK Hook(int nCode, WPARAM wParam, LPARAM lParam)
+    {
+        if (nCode == HCBT_CREATEWND && s_self != nullptr) {
+            const auto* create = reinterpret_cast<CBT_CREATEWND*>(lParam)->lpcs;
+            const HWND hwnd = reinterpret_cast<HWND>(wParam);
+            const std::string caption = create->lpszName != nullptr ? create->lpszName : "";
+            // A box's caption is the application's name, "Error" without one.
+            const CWinApp* pApp = AfxGetApp();
+            const char* boxCaption = pApp != nullptr && pApp->m_pszAppName != nullptr ? pApp->m_pszAppName : "Error";
+            if ((create->style & WS_CHILD) == 0 && caption == boxCaption) {
+                s_self->m_hBox = hwnd;
+                ::PostMessage(hwnd, WM_COMMAND, IDOK, 0);
+            } else if ((create->style & WS_CHILD) == 0 && caption == "Toolbar Name" && s_self->m_hBox != nullptr) {
+                // Back after a refusal, with the name to change: left with Cancel.
+                s_self->reopened++;
+                ::PostMessage(hwnd, WM_COMMAND, IDCANCEL, 0);
+            } else if ((create->style & WS_CHILD) != 0 && create->hwndParent == s_self->m_hBox && !caption.empty() &&
+                       std::string(create->lpszClass != nullptr && !IS_INTRESOURCE(create->lpszClass)
+                                       ? create->lpszClass
+                                       : "") != "Button") {
+                s_self->texts.push_back(caption);
+            }
+        }
+        return ::CallNextHookEx(nullptr, nCode, wParam, lParam);
+    }
+    static ToolbarNameBoxes* s_self;
+    HWND m_hBox = nullptr;
+    HHOOK m_hook = nullptr;
+};
+ToolbarNameBoxes* ToolbarNameBoxes::s_self = nullptr;
+
+// New... and Rename... on the Toolbars page, the name typed into the Toolbar
+// Name dialog key by key: a name that is another toolbar's but for letter
+// case or blanks before and after it is refused as the same name is, and the
+// dialog comes back for another (Cancel then leaves it); a name accepted is
+// kept without its outer blanks.
+struct ToolbarNameCase {
+    const char* name;
+    bool rename;  // of the user toolbar "Mine", made first
+    const char* typed;
+    const char* refusal;  // the box's text, or empty
+    const char* kept;     // the toolbar's name afterwards ("Mine" renamed, or the new one)
+};
+
+void PrintTo(const ToolbarNameCase& c, std::ostream* os) { *os << c.name; }
+
+class ToolbarNameTest : public MainFrameCustomizeTest, public ::testing::WithParamInterface<ToolbarNameCase> {};
+
+TEST_P(ToolbarNameTest, ANameInUseButForCaseOrBlanksIsRefusedAndBlanksAreTrimmed)
+{
+    const ToolbarNameCase& c = GetParam();
+    frame->SendMessage(WM_COMMAND, ID_TW_CUSTOMIZE);
+    Pump();
+    CKtvPToolbarCustomize* pSheet = CKtvPToolbarCustomize::m_pCustomizeSheet;
+    ASSERT_NE(pSheet, nullptr);
+    pSheet->SetActivePage(pSheet->m_pToolbarsPage);
+    Pump();
+    CKtvPToolbarsPage* pPage = pSheet->m_pToolbarsPage;
+    const HWND hPage = pPage->GetSafeHwnd();
+    auto click = [&](int nID) {
+        const HWND hButton = ::GetDlgItem(hPage, nID);
+        CRect rect;
+        ::GetClientRect(hButton, &rect);
+        tw::ProcessClock::Advance(GetDoubleClickTime() + 1);
+        const POINT at = ScreenPointOf(hButton, rect.CenterPoint().x, rect.CenterPoint().y);
+        input.Click(tw::display::MouseButton::Left, at.x, at.y);
+    };
+    auto listed = [&] { return CustomizeListTexts(pPage->m_wndToolbarList); };
+    ASSERT_NE(std::find(listed().begin(), listed().end(), "Standard"), listed().end());
+    if (c.rename) {
+        click(IDC_KTVP_TOOLBAR_NEW);
+        TypeKeys("Mine");
+        input.KeyStroke(VK_RETURN);
+        Pump();
+        ASSERT_NE(pPage->m_pSelectedToolbar, nullptr);
+    }
+    const std::vector<std::string> before = listed();
+    ToolbarNameBoxes boxes;
+    click(c.rename ? IDC_KTVP_TOOLBAR_RENAME : IDC_KTVP_TOOLBAR_NEW);
+    // End first, as the user goes to the end of the name there is: the key
+    // that follows the click in the queue reaches the dialog's box before it
+    // is up.
+    input.KeyStroke(VK_END);
+    if (c.rename) {
+        for (int i = 0; i < 4; i++)
+            input.KeyStroke(VK_BACK);
+    }
+    TypeKeys(c.typed);
+    input.KeyStroke(VK_RETURN);
+    Pump();
+    if (*c.refusal != 0) {
+        EXPECT_EQ(boxes.texts, std::vector<std::string>{c.refusal});
+        EXPECT_EQ(boxes.reopened, 1) << "the dialog is back for another name";
+        EXPECT_EQ(listed(), before);
+    } else {
+        EXPECT_TRUE(boxes.texts.empty());
+        const std::vector<std::string> after = listed();
+        EXPECT_NE(std::find(after.begin(), after.end(), c.kept), after.end());
+        ASSERT_NE(pPage->m_pSelectedToolbar, nullptr);
+        CString strWindow;
+        pPage->m_pSelectedToolbar->GetWindowText(strWindow);
+        EXPECT_EQ(std::string(strWindow), c.kept);
+    }
+    EXPECT_NE(::IsWindow(hPage), FALSE) << "the sheet stays";
+    pSheet->EndDialog(IDCANCEL);
+    Pump();
+}
+
+constexpr const char kStandardInUse[] = "A toolbar named 'Standard' already exists. Please choose another name.";
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, ToolbarNameTest,
+    ::testing::Values(ToolbarNameCase{"NewSameName", false, "Standard", kStandardInUse, ""},
+                      ToolbarNameCase{"NewOtherCase", false, "standard", kStandardInUse, ""},
+                      ToolbarNameCase{"NewLeadingBlanks", false, "  Standard", kStandardInUse, ""},
+                      ToolbarNameCase{"NewTrailingBlankOtherCase", false, "standard ", kStandardInUse, ""},
+                      ToolbarNameCase{"RenameTrailingBlanks", true, "Standard  ", kStandardInUse, ""},
+                      ToolbarNameCase{"NewTrimmed", false, "  Spaced out  ", "", "Spaced out"},
+                      ToolbarNameCase{"RenameOwnNameOtherCase", true, "MINE ", "", "MINE"}),
+    [](const ::testing::TestParamInfo<ToolbarNameCase>& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace tw::test

@@ -4,6 +4,7 @@
 
 #include <functional>
 
+#include "platform/com/Bstr.h"
 #include "platform/com/DispatchInvoke.h"
 #include "platform/win32/controls/stdctrl.h"
 #include "platform/win32/gdi/TextEngine.h"
@@ -114,9 +115,14 @@ TEST_P(GridEditorRefusals, AValueNotOfTheKindKeepsTheEditorOpenAndEscLeavesTheCe
     Open(GetParam().kind, "", false);
     ASSERT_NE(grid->Editor(), nullptr);
     Type(GetParam().typed);
+    // The container hears of the refusal, to tell the user why in its own words.
+    std::vector<VARIANT_BOOL> offered;
+    sink->reactions[kEventValidate] = [&offered](DISPPARAMS& params) {
+        offered.push_back(*GridEventSink::Arg(params, 2).pboolVal);
+    };
     Key(VK_RETURN);
     EXPECT_NE(grid->Editor(), nullptr);
-    EXPECT_EQ(sink->Count(kEventValidate), 0);  // refused before the container is asked
+    EXPECT_EQ(offered, std::vector<VARIANT_BOOL>{VARIANT_FALSE});
     Key(VK_ESCAPE);
     EXPECT_EQ(grid->Editor(), nullptr);
     EXPECT_EQ(Cell(0, kValue), "");
@@ -131,6 +137,31 @@ INSTANTIATE_TEST_SUITE_P(Kinds, GridEditorRefusals,
                                            RefusedCase{"SpinText", EditorKind::Spin, "x"},
                                            RefusedCase{"CurrencyTwoPoints", EditorKind::Currency, "1.2.3"}),
                          [](const ::testing::TestParamInfo<RefusedCase>& info) { return info.param.name; });
+
+// The container may mend a text the editor refuses ("1,000" for a number);
+// what still does not fit is refused whatever the container answers.
+TEST_F(GridEditorsTest, AContainerMendsARefusedTextButCannotForceOne)
+{
+    sink->reactions[kEventValidate] = [](DISPPARAMS& params) {
+        BSTR* text = GridEventSink::Arg(params, 1).pbstrVal;
+        if (tw::BstrToUtf8(*text) == "1,000") {
+            SysFreeString(*text);
+            *text = tw::SysAllocStringUtf8("1000");
+        }
+        *GridEventSink::Arg(params, 2).pboolVal = VARIANT_TRUE;
+    };
+    Open(EditorKind::Spin, "", false);
+    Type("1,000");
+    Key(VK_RETURN);
+    EXPECT_EQ(grid->Editor(), nullptr);
+    EXPECT_EQ(Cell(0, kValue), "1000");
+    EditWithF2(0, kValue);
+    Type("x");
+    Key(VK_RETURN);
+    EXPECT_NE(grid->Editor(), nullptr);
+    Key(VK_ESCAPE);
+    EXPECT_EQ(Cell(0, kValue), "1000");
+}
 
 TEST(GridEditorValues, EachKindTakesOnlyItsValues)
 {
