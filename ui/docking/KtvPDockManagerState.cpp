@@ -345,10 +345,19 @@ void CKtvPDockManager::LoadLayout(CArchive& ar)
             m_lstPendingBars.AddHead(pSlider);  // listed first, so a failed read still takes it away
             pSlider->Serialize(ar);
             pCurrentSlider = pSlider;
+            // A bar's record may come before its split's (a pane left alone in
+            // a group it was dragged into is listed after its split): the split
+            // takes it when it holds it, a group by a tab's id, a pane by its own.
             for (POSITION pos = lstPendingIDs.GetHeadPosition(); pos != nullptr;) {
                 const POSITION posID = pos;
                 const UINT nID = lstPendingIDs.GetNext(pos);
-                if (CKtvPDockingControlBar* pBar = AsDockingBar(pSlider->FindControlBarByID(nID))) {
+                CKtvPDockingControlBar* pBar = AsDockingBar(pSlider->FindControlBarByID(nID));
+                if (pBar == nullptr) {
+                    BOOL bLeft = FALSE;
+                    pBar = AsDockingBar(FindBarByID(nID, TRUE));
+                    pBar = pBar != nullptr && pSlider->FindContainer(pBar, bLeft) != nullptr ? pBar : nullptr;
+                }
+                if (pBar != nullptr) {
                     BindLoadedBar(pBar, pSlider);
                     lstPendingIDs.RemoveAt(posID);
                 }
