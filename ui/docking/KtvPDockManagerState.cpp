@@ -258,6 +258,24 @@ void CKtvPDockManager::StoreLayout(CArchive& ar)
         }
     }
 
+    // Each split is stored before its panes, which the reader takes for its
+    // own; a pane listed after its split (it took the place of a group it was
+    // left alone in) follows it all the same.
+    for (POSITION pos = lstDocked.GetHeadPosition(); pos != nullptr;) {
+        const POSITION posBar = pos;
+        auto* pBar = dynamic_cast<CKtvPDockingControlBar*>(lstDocked.GetNext(pos));
+        CKtvPSlider* pSlider = pBar != nullptr ? pBar->GetDefaultSlider() : nullptr;
+        POSITION posSlider = nullptr;
+        for (POSITION posLater = pos; pSlider != nullptr && posLater != nullptr && posSlider == nullptr;) {
+            const POSITION posAt = posLater;
+            posSlider = lstDocked.GetNext(posLater) == pSlider ? posAt : nullptr;
+        }
+        if (posSlider != nullptr) {
+            lstDocked.RemoveAt(posBar);
+            lstDocked.InsertAfter(posSlider, pBar);
+        }
+    }
+
     ar << (int)lstTabbed.GetCount();
     for (POSITION pos = lstTabbed.GetHeadPosition(); pos != nullptr;) {
         auto* pTabbed = static_cast<CKtvPBaseTabbedBar*>(lstTabbed.GetNext(pos));
