@@ -1466,7 +1466,9 @@ TEST_F(DesktopDockingTest, APaneDraggedOffATabStripLeavesNoTabThere)
 // Depot is left alone in the group's place below the editor. After the exit
 // each of two restarts shows the panes as they were left, in each look: the
 // Object pane at the left, Depot below the editor with its content, Output
-// below Snippets; no pane moved, no empty band.
+// below Snippets; no pane moved, no empty band. Before the exit Depot's
+// caption, where the group's active one was, shows Depot no longer active
+// once the drag took the focus away (the paint self-check sees it).
 TEST_F(DesktopDockingTest, APaneLeftAloneWhereItsGroupWasComesBackThereAtEachRestart)
 {
     for (const char* look : {static_cast<const char*>(nullptr), "APPLookNet", "APPLookOff2003"}) {
@@ -1479,7 +1481,6 @@ TEST_F(DesktopDockingTest, APaneLeftAloneWhereItsGroupWasComesBackThereAtEachRes
             WriteLookSettings(folder / "home" / "data" / "PosImg.dat", look);
         const DesktopRun left = StartAgain({
             "drag 95 991 95 900 300 900 300 913 300 914",               // Depot onto Output's caption
-            "click 600 300",                                            // back in the editor
             "drag 228 991 400 900 900 800 1230 890 1230 886 1230 887",  // Output's tab below Snippets
             "shot left.xwd",
             "close",
@@ -1492,13 +1493,12 @@ TEST_F(DesktopDockingTest, APaneLeftAloneWhereItsGroupWasComesBackThereAtEachRes
         }
         ExpectShots(folder, {"left.xwd", "again.xwd", "third.xwd"});
         const DesktopShot before = DesktopShot::Read(folder / "left.xwd");
-        // The screen below the toolbars but for the editor (its caret blinks)
-        // and Depot's caption.
+        // The screen below the toolbars but for the editor (its caret blinks).
         auto panes = [](const DesktopShot& shot) {
             std::vector<uint32_t> pixels;
             for (int y = 88; y < 1004; ++y)
                 for (int x = 0; x < 1280; ++x)
-                    if (!(x >= 196 && x < 1180 && y < 902) && !(x >= 196 && y >= 902 && y < 926))
+                    if (!(x >= 196 && x < 1180 && y < 902))
                         pixels.push_back(shot.pixels[size_t(y) * 1280 + size_t(x)]);
             return pixels;
         };
