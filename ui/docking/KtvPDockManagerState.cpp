@@ -400,6 +400,24 @@ void CKtvPDockManager::LoadLayout(CArchive& ar)
             lstPendingIDs.AddTail((UINT)nID);
         }
     }
+    // A pane a loaded split holds on its own is placed there even when no
+    // record names it (a layout saved after one was read wrongly, where the
+    // pane was a tab elsewhere): a split keeping room for a pane that is not
+    // in it would leave an empty band. Listed first, it leaves the group it
+    // is a tab of before any loaded group gathers that group's other tabs.
+    for (POSITION pos = m_lstPendingBars.GetHeadPosition(); pos != nullptr;) {
+        auto* pSlider = dynamic_cast<CKtvPSlider*>(m_lstPendingBars.GetNext(pos));
+        CObList lstHeld;
+        if (pSlider != nullptr) {
+            pSlider->GetControlBars(lstHeld);
+        }
+        for (POSITION posHeld = lstHeld.GetHeadPosition(); posHeld != nullptr;) {
+            CKtvPDockingControlBar* pBar = AsDockingBar(lstHeld.GetNext(posHeld));
+            if (pBar != nullptr && pBar->CanFloat() && HasOwnID(pBar)) {
+                BindLoadedBar(pBar, pSlider);
+            }
+        }
+    }
 
     int nFrames = 0;
     ar >> nFrames;
@@ -943,7 +961,8 @@ void CKtvPDockManager::GatherTabsOf(CKtvPBaseTabbedBar* pTabbed, CKtvPSlider* pS
     ktvlayout::StoredTabIDs(pNode, pTabbed, lstIDs);
     for (POSITION pos = lstIDs.GetHeadPosition(); pos != nullptr;) {
         CKtvPDockingControlBar* pBar = AsDockingBar(FindBarByID(lstIDs.GetNext(pos), TRUE));
-        if (pBar == nullptr || pBar == pTabbed) {
+        // A pane the layout also stands on its own in a split stays there.
+        if (pBar == nullptr || pBar == pTabbed || m_lstPendingBars.Find(pBar) != nullptr) {
             continue;
         }
         TakeOutOfTabbedBar(pBar, m_pParentWnd);

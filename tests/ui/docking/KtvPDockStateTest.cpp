@@ -859,4 +859,81 @@ TEST_F(DockStateTest, APaneLeftAloneInItsGroupsPlaceComesBackThere)
     }
 }
 
+// A value saved after a layout was read wrongly names a pane twice: as a tab
+// of a group and as the pane of a split of its own. Read, the pane stands in
+// that split, the group keeps its other tab, and no split keeps room for a
+// pane that is not in it (an empty band); saved and read again it stays so.
+TEST_F(DockStateTest, APaneNamedBothAsATabAndInASplitOfItsOwnStandsInTheSplit)
+{
+    constexpr UINT kTab = 12;
+    auto make = [&] {
+        Pane(1, CBRS_ALIGN_LEFT);
+        TestPane* pTab = Pane(kTab, CBRS_ALIGN_LEFT);
+        pTab->UndockControlBar(FALSE);
+        ASSERT_EQ(pTab, pTab->AttachToTabbedBar(m_panes[1], KTVP_DM_SHOW, TRUE));
+        Pane(7, CBRS_ALIGN_BOTTOM);
+        Pane(3, CBRS_ALIGN_RIGHT);
+        frame->RecalcLayout();
+        Pump();
+    };
+    make();
+    ASSERT_TRUE(manager->SaveState("NamedTwice", kFrameID));
+    std::vector<BYTE> bytes = StoredBytes("NamedTwice");
+    // The bottom split's node (its pane, no second pane, no split, no nodes)
+    // and the panes it lists: pane 7 there becomes the tab; pane 7's record
+    // after them goes, as a tab has none.
+    const std::vector<int> bottom = {7, 0, 0, 0, 0, 1, 7, 1, 7};
+    const std::vector<size_t> runs = RunsOf(bytes, bottom);
+    ASSERT_EQ(1u, runs.size());
+    const std::vector<int> twice = {(int)kTab, 0, 0, 0, 0, 1, (int)kTab};
+    std::memcpy(bytes.data() + runs[0], twice.data(), twice.size() * 4);
+    bytes.erase(bytes.begin() + (long)(runs[0] + twice.size() * 4), bytes.begin() + (long)(runs[0] + bottom.size() * 4));
+    int nRecords = 0;
+    std::memcpy(&nRecords, bytes.data() + 4, 4);  // after the count of groups that cannot float (none)
+    --nRecords;
+    std::memcpy(bytes.data() + 4, &nRecords, 4);
+    {
+        CKtvPRegistryFactory factory;
+        CKtvPRegistry& reg = factory.Create(FALSE, FALSE);
+        CString strKey;
+        strKey.Format("%sKtvPDockManager-%d", (LPCTSTR)KtvGetRegPath(CKtvPDockManager::m_szSection, "NamedTwice"),
+                      (int)kFrameID);
+        ASSERT_TRUE(reg.CreateKey(strKey));
+        ASSERT_TRUE(reg.Write("DockingCBAndSliders", bytes.data(), (UINT)bytes.size()));
+    }
+    // Every split's panes stand in it, docked in the frame.
+    auto splitsHoldTheirPanes = [&] {
+        for (POSITION pos = manager->GetControlBars().GetHeadPosition(); pos != nullptr;) {
+            auto* pSlider = dynamic_cast<CKtvPSlider*>(manager->GetControlBars().GetNext(pos));
+            CObList lstHeld;
+            if (pSlider != nullptr && pSlider->IsDefault())
+                pSlider->GetControlBars(lstHeld);
+            for (POSITION posHeld = lstHeld.GetHeadPosition(); posHeld != nullptr;) {
+                auto* pBar = dynamic_cast<CKtvPDockingControlBar*>(lstHeld.GetNext(posHeld));
+                EXPECT_TRUE(pBar != nullptr && pBar->GetDefaultSlider() == pSlider && pBar->GetParent() == frame)
+                    << "a split keeps room for pane " << (pBar != nullptr ? pBar->GetDlgCtrlID() : 0);
+            }
+        }
+    };
+    std::map<UINT, Place> first;
+    for (int nRead = 0; nRead < 2; nRead++) {
+        SCOPED_TRACE(nRead == 0 ? "read once" : "saved and read again");
+        NewFrame();
+        make();
+        ASSERT_TRUE(manager->LoadState("NamedTwice", kFrameID));
+        manager->SetDockState();
+        frame->RecalcLayout();
+        Pump();
+        EXPECT_EQ(nullptr, m_panes[kTab]->GetParentTabbedBar()) << "the tab stands in its split";
+        EXPECT_EQ(DWORD(CBRS_ALIGN_BOTTOM), PlaceOf(kTab).dwAlignment);
+        EXPECT_TRUE(PlaceOf(kTab).bVisible);
+        splitsHoldTheirPanes();
+        if (nRead == 0)
+            first = Places();
+        else
+            EXPECT_TRUE(first == Places()) << "the second read shows the layout of the first";
+        ASSERT_TRUE(manager->SaveState("NamedTwice", kFrameID));
+    }
+}
+
 }  // namespace
