@@ -1305,11 +1305,14 @@ void CKtvPDockManager::LockUpdate(BOOL bLock)
             if (pWnd->GetSafeHwnd() == nullptr) {
                 continue;
             }
-            pWnd->ValidateRect(nullptr);
-            pWnd->UpdateWindow();
             if (bLock) {
+                pWnd->ValidateRect(nullptr);
+                pWnd->UpdateWindow();
                 pWnd->LockWindowUpdate();
             } else {
+                // Not validated now: that would drop the repaint the frame's
+                // unlock just asked for, and a caption changed during the drag
+                // (a pane no longer active) would stay on the screen as it was.
                 pWnd->UnlockWindowUpdate();
             }
         }

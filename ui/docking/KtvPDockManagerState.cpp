@@ -258,6 +258,24 @@ void CKtvPDockManager::StoreLayout(CArchive& ar)
         }
     }
 
+    // Each split is stored before its panes, which the reader takes for its
+    // own; a pane listed after its split (it took the place of a group it was
+    // left alone in) follows it all the same.
+    for (POSITION pos = lstDocked.GetHeadPosition(); pos != nullptr;) {
+        const POSITION posBar = pos;
+        auto* pBar = dynamic_cast<CKtvPDockingControlBar*>(lstDocked.GetNext(pos));
+        CKtvPSlider* pSlider = pBar != nullptr ? pBar->GetDefaultSlider() : nullptr;
+        POSITION posSlider = nullptr;
+        for (POSITION posLater = pos; pSlider != nullptr && posLater != nullptr && posSlider == nullptr;) {
+            const POSITION posAt = posLater;
+            posSlider = lstDocked.GetNext(posLater) == pSlider ? posAt : nullptr;
+        }
+        if (posSlider != nullptr) {
+            lstDocked.RemoveAt(posBar);
+            lstDocked.InsertAfter(posSlider, pBar);
+        }
+    }
+
     ar << (int)lstTabbed.GetCount();
     for (POSITION pos = lstTabbed.GetHeadPosition(); pos != nullptr;) {
         auto* pTabbed = static_cast<CKtvPBaseTabbedBar*>(lstTabbed.GetNext(pos));
@@ -345,10 +363,19 @@ void CKtvPDockManager::LoadLayout(CArchive& ar)
             m_lstPendingBars.AddHead(pSlider);  // listed first, so a failed read still takes it away
             pSlider->Serialize(ar);
             pCurrentSlider = pSlider;
+            // A bar's record may come before its split's (a pane left alone in
+            // a group it was dragged into is listed after its split): the split
+            // takes it when it holds it, a group by a tab's id, a pane by its own.
             for (POSITION pos = lstPendingIDs.GetHeadPosition(); pos != nullptr;) {
                 const POSITION posID = pos;
                 const UINT nID = lstPendingIDs.GetNext(pos);
-                if (CKtvPDockingControlBar* pBar = AsDockingBar(pSlider->FindControlBarByID(nID))) {
+                CKtvPDockingControlBar* pBar = AsDockingBar(pSlider->FindControlBarByID(nID));
+                if (pBar == nullptr) {
+                    BOOL bLeft = FALSE;
+                    pBar = AsDockingBar(FindBarByID(nID, TRUE));
+                    pBar = pBar != nullptr && pSlider->FindContainer(pBar, bLeft) != nullptr ? pBar : nullptr;
+                }
+                if (pBar != nullptr) {
                     BindLoadedBar(pBar, pSlider);
                     lstPendingIDs.RemoveAt(posID);
                 }
@@ -371,6 +398,24 @@ void CKtvPDockManager::LoadLayout(CArchive& ar)
             BindLoadedBar(pBar, pCurrentSlider);
         } else {
             lstPendingIDs.AddTail((UINT)nID);
+        }
+    }
+    // A pane a loaded split holds on its own is placed there even when no
+    // record names it (a layout saved after one was read wrongly, where the
+    // pane was a tab elsewhere): a split keeping room for a pane that is not
+    // in it would leave an empty band. Listed first, it leaves the group it
+    // is a tab of before any loaded group gathers that group's other tabs.
+    for (POSITION pos = m_lstPendingBars.GetHeadPosition(); pos != nullptr;) {
+        auto* pSlider = dynamic_cast<CKtvPSlider*>(m_lstPendingBars.GetNext(pos));
+        CObList lstHeld;
+        if (pSlider != nullptr) {
+            pSlider->GetControlBars(lstHeld);
+        }
+        for (POSITION posHeld = lstHeld.GetHeadPosition(); posHeld != nullptr;) {
+            CKtvPDockingControlBar* pBar = AsDockingBar(lstHeld.GetNext(posHeld));
+            if (pBar != nullptr && pBar->CanFloat() && HasOwnID(pBar)) {
+                BindLoadedBar(pBar, pSlider);
+            }
         }
     }
 
@@ -916,7 +961,8 @@ void CKtvPDockManager::GatherTabsOf(CKtvPBaseTabbedBar* pTabbed, CKtvPSlider* pS
     ktvlayout::StoredTabIDs(pNode, pTabbed, lstIDs);
     for (POSITION pos = lstIDs.GetHeadPosition(); pos != nullptr;) {
         CKtvPDockingControlBar* pBar = AsDockingBar(FindBarByID(lstIDs.GetNext(pos), TRUE));
-        if (pBar == nullptr || pBar == pTabbed) {
+        // A pane the layout also stands on its own in a split stays there.
+        if (pBar == nullptr || pBar == pTabbed || m_lstPendingBars.Find(pBar) != nullptr) {
             continue;
         }
         TakeOutOfTabbedBar(pBar, m_pParentWnd);

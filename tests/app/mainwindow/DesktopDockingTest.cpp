@@ -1463,6 +1463,56 @@ TEST_F(DesktopDockingTest, APaneDraggedOffATabStripLeavesNoTabThere)
     EXPECT_NEAR(tops[1], FirstChangedRow(grouped, edge, 600, 500, 1004), 2) << "where the outline showed it";
 }
 
+// The Depot tab dragged onto the Output pane's caption, then the Output tab
+// out of that group to the foot of the Snippets column, in a hand's steps:
+// Depot is left alone in the group's place below the editor. After the exit
+// each of two restarts shows the panes as they were left, in each look: the
+// Object pane at the left, Depot below the editor with its content, Output
+// below Snippets; no pane moved, no empty band. Before the exit Depot's
+// caption, where the group's active one was, shows Depot no longer active
+// once the drag took the focus away (the paint self-check sees it).
+TEST_F(DesktopDockingTest, APaneLeftAloneWhereItsGroupWasComesBackThereAtEachRestart)
+{
+    for (const char* look : {static_cast<const char*>(nullptr), "APPLookNet", "APPLookOff2003"}) {
+        SCOPED_TRACE(look != nullptr ? look : "classic look");
+        StartAfresh();
+        const DesktopRun made = Run(Steps(kLogOn, {"close", "end"}));
+        ASSERT_EQ("0\n", made.exit) << Report(made);
+        ASSERT_TRUE(fs::remove(folder / "home" / "data" / "PosImg.dat"));
+        if (look != nullptr)
+            WriteLookSettings(folder / "home" / "data" / "PosImg.dat", look);
+        const DesktopRun left = StartAgain({
+            "drag 95 991 95 900 300 900 300 913 300 914",               // Depot onto Output's caption
+            "drag 228 991 400 900 900 800 1230 890 1230 886 1230 887",  // Output's tab below Snippets
+            "shot left.xwd",
+            "close",
+            "end",
+        });
+        ASSERT_EQ("0\n", left.exit) << Report(left);
+        for (const char* shot : {"again.xwd", "third.xwd"}) {
+            const DesktopRun again = StartAgain({std::string("shot ") + shot, "close", "end"});
+            ASSERT_EQ("0\n", again.exit) << Report(again);
+        }
+        ExpectShots(folder, {"left.xwd", "again.xwd", "third.xwd"});
+        const DesktopShot before = DesktopShot::Read(folder / "left.xwd");
+        // The screen below the toolbars but for the editor (its caret blinks).
+        auto panes = [](const DesktopShot& shot) {
+            std::vector<uint32_t> pixels;
+            for (int y = 88; y < 1004; ++y)
+                for (int x = 0; x < 1280; ++x)
+                    if (!(x >= 196 && x < 1180 && y < 902))
+                        pixels.push_back(shot.pixels[size_t(y) * 1280 + size_t(x)]);
+            return pixels;
+        };
+        EXPECT_GT(before.CountColoured(210, 935, 320, 960), 20) << "Depot's toolbar below the editor before the exit";
+        for (const char* shot : {"again.xwd", "third.xwd"}) {
+            const DesktopShot after = DesktopShot::Read(folder / shot);
+            EXPECT_TRUE(panes(before) == panes(after)) << shot << ": the panes are not as they were left";
+            EXPECT_GT(after.CountColoured(210, 935, 320, 960), 20) << shot << ": Depot's toolbar below the editor";
+        }
+    }
+}
+
 // The Depot tab dragged out of the Object group, in a hand's steps, over the
 // editor, the button still down: the outline shows where it would float, and
 // the group it left shows one caption, not the dragged pane's own over its

@@ -778,3 +778,162 @@ TEST_F(DockStateTest, AFirstLayoutComesBackAsItWasAtTheFirstRestore)
 }
 
 }  // namespace
+
+namespace {
+
+// A tab of the left group dragged onto the bottom pane, whose own tab then
+// leaves for the right side: the tab left alone takes the new group's place
+// at the bottom (listed after the split it sits in). Restored in a new frame
+// where it starts as a tab of the left group again, it stands at the bottom,
+// its group at the left without it, and each pane where it was; saved again,
+// the layout is the same bytes. So too from a value stored before, where its
+// record came ahead of its split's.
+TEST_F(DockStateTest, APaneLeftAloneInItsGroupsPlaceComesBackThere)
+{
+    constexpr UINT kTab = 12;
+    auto make = [&] {
+        Pane(1, CBRS_ALIGN_LEFT);
+        TestPane* pTab = Pane(kTab, CBRS_ALIGN_LEFT);
+        pTab->UndockControlBar(FALSE);
+        ASSERT_EQ(pTab, pTab->AttachToTabbedBar(m_panes[1], KTVP_DM_SHOW, TRUE));
+        Pane(7, CBRS_ALIGN_BOTTOM);
+        Pane(3, CBRS_ALIGN_RIGHT);
+        frame->RecalcLayout();
+        Pump();
+    };
+    make();
+    CKtvPBaseTabbedBar* pLeftGroup = m_panes[1]->GetParentTabbedBar();
+    ASSERT_NE(nullptr, pLeftGroup);
+    ASSERT_TRUE(pLeftGroup->DetachControlBar(m_panes[kTab], FALSE));
+    Pump();
+    m_panes[kTab]->UndockControlBar(FALSE);
+    ASSERT_EQ(m_panes[kTab], m_panes[kTab]->AttachToTabbedBar(m_panes[7], KTVP_DM_SHOW, TRUE));
+    Pump();
+    CKtvPBaseTabbedBar* pBottomGroup = m_panes[7]->GetParentTabbedBar();
+    ASSERT_NE(nullptr, pBottomGroup);
+    ASSERT_TRUE(pBottomGroup->DetachControlBar(m_panes[7], FALSE));
+    Pump();
+    ASSERT_TRUE(m_panes[7]->DockNextToBar(m_panes[3], CBRS_ALIGN_BOTTOM, nullptr));
+    frame->RecalcLayout();
+    Pump();
+    ASSERT_EQ(nullptr, m_panes[kTab]->GetParentTabbedBar()) << "the tab left alone stands for its group";
+    const std::map<UINT, Place> before = Places();
+    ASSERT_EQ(DWORD(CBRS_ALIGN_BOTTOM), before.at(kTab).dwAlignment);
+    ASSERT_TRUE(manager->SaveState("LeftAlone", kFrameID));
+    const std::vector<BYTE> bytes = StoredBytes("LeftAlone");
+
+    // The pane's record (docked, its id) right after its split's, which ends
+    // with the panes it holds (one, the pane), moved ahead of every split's:
+    // after the counts of the groups that cannot float (none) and of records.
+    const std::vector<size_t> runs = RunsOf(bytes, {1, (int)kTab, 1, (int)kTab});
+    ASSERT_EQ(1u, runs.size()) << "the pane's record follows its split's";
+    ASSERT_EQ(0, bytes[0] | bytes[1] | bytes[2] | bytes[3]);
+    const long nRecord = (long)runs[0] + 8;
+    std::vector<BYTE> earlier = bytes;
+    earlier.erase(earlier.begin() + nRecord, earlier.begin() + nRecord + 8);
+    earlier.insert(earlier.begin() + 8, bytes.begin() + nRecord, bytes.begin() + nRecord + 8);
+
+    for (const std::vector<BYTE>* stored : {&bytes, const_cast<const std::vector<BYTE>*>(&earlier)}) {
+        SCOPED_TRACE(stored == &bytes ? "as stored now" : "the pane's record ahead of its split's");
+        {
+            CKtvPRegistryFactory factory;
+            CKtvPRegistry& reg = factory.Create(FALSE, FALSE);
+            CString strKey;
+            strKey.Format("%sKtvPDockManager-%d", (LPCTSTR)KtvGetRegPath(CKtvPDockManager::m_szSection, "LeftAlone"),
+                          (int)kFrameID);
+            ASSERT_TRUE(reg.CreateKey(strKey));
+            ASSERT_TRUE(reg.Write("DockingCBAndSliders", const_cast<LPBYTE>(stored->data()), (UINT)stored->size()));
+        }
+        NewFrame();
+        make();
+        ASSERT_TRUE(manager->LoadState("LeftAlone", kFrameID));
+        manager->SetDockState();
+        frame->RecalcLayout();
+        Pump();
+        const std::map<UINT, Place> after = Places();
+        for (const auto& [nID, place] : before)
+            EXPECT_EQ(place, after.at(nID)) << "pane " << nID;
+        EXPECT_EQ(nullptr, m_panes[kTab]->GetParentTabbedBar());
+        ASSERT_TRUE(manager->SaveState("LeftAlone", kFrameID));
+        EXPECT_EQ(bytes, StoredBytes("LeftAlone")) << "saving again gives the same bytes";
+    }
+}
+
+// A value saved after a layout was read wrongly names a pane twice: as a tab
+// of a group and as the pane of a split of its own. Read, the pane stands in
+// that split, the group keeps its other tab, and no split keeps room for a
+// pane that is not in it (an empty band); saved and read again it stays so.
+TEST_F(DockStateTest, APaneNamedBothAsATabAndInASplitOfItsOwnStandsInTheSplit)
+{
+    constexpr UINT kTab = 12;
+    auto make = [&] {
+        Pane(1, CBRS_ALIGN_LEFT);
+        TestPane* pTab = Pane(kTab, CBRS_ALIGN_LEFT);
+        pTab->UndockControlBar(FALSE);
+        ASSERT_EQ(pTab, pTab->AttachToTabbedBar(m_panes[1], KTVP_DM_SHOW, TRUE));
+        Pane(7, CBRS_ALIGN_BOTTOM);
+        Pane(3, CBRS_ALIGN_RIGHT);
+        frame->RecalcLayout();
+        Pump();
+    };
+    make();
+    ASSERT_TRUE(manager->SaveState("NamedTwice", kFrameID));
+    std::vector<BYTE> bytes = StoredBytes("NamedTwice");
+    // The bottom split's node (its pane, no second pane, no split, no nodes)
+    // and the panes it lists: pane 7 there becomes the tab; pane 7's record
+    // after them goes, as a tab has none.
+    const std::vector<int> bottom = {7, 0, 0, 0, 0, 1, 7, 1, 7};
+    const std::vector<size_t> runs = RunsOf(bytes, bottom);
+    ASSERT_EQ(1u, runs.size());
+    const std::vector<int> twice = {(int)kTab, 0, 0, 0, 0, 1, (int)kTab};
+    std::memcpy(bytes.data() + runs[0], twice.data(), twice.size() * 4);
+    bytes.erase(bytes.begin() + (long)(runs[0] + twice.size() * 4), bytes.begin() + (long)(runs[0] + bottom.size() * 4));
+    int nRecords = 0;
+    std::memcpy(&nRecords, bytes.data() + 4, 4);  // after the count of groups that cannot float (none)
+    --nRecords;
+    std::memcpy(bytes.data() + 4, &nRecords, 4);
+    {
+        CKtvPRegistryFactory factory;
+        CKtvPRegistry& reg = factory.Create(FALSE, FALSE);
+        CString strKey;
+        strKey.Format("%sKtvPDockManager-%d", (LPCTSTR)KtvGetRegPath(CKtvPDockManager::m_szSection, "NamedTwice"),
+                      (int)kFrameID);
+        ASSERT_TRUE(reg.CreateKey(strKey));
+        ASSERT_TRUE(reg.Write("DockingCBAndSliders", bytes.data(), (UINT)bytes.size()));
+    }
+    // Every split's panes stand in it, docked in the frame.
+    auto splitsHoldTheirPanes = [&] {
+        for (POSITION pos = manager->GetControlBars().GetHeadPosition(); pos != nullptr;) {
+            auto* pSlider = dynamic_cast<CKtvPSlider*>(manager->GetControlBars().GetNext(pos));
+            CObList lstHeld;
+            if (pSlider != nullptr && pSlider->IsDefault())
+                pSlider->GetControlBars(lstHeld);
+            for (POSITION posHeld = lstHeld.GetHeadPosition(); posHeld != nullptr;) {
+                auto* pBar = dynamic_cast<CKtvPDockingControlBar*>(lstHeld.GetNext(posHeld));
+                EXPECT_TRUE(pBar != nullptr && pBar->GetDefaultSlider() == pSlider && pBar->GetParent() == frame)
+                    << "a split keeps room for pane " << (pBar != nullptr ? pBar->GetDlgCtrlID() : 0);
+            }
+        }
+    };
+    std::map<UINT, Place> first;
+    for (int nRead = 0; nRead < 2; nRead++) {
+        SCOPED_TRACE(nRead == 0 ? "read once" : "saved and read again");
+        NewFrame();
+        make();
+        ASSERT_TRUE(manager->LoadState("NamedTwice", kFrameID));
+        manager->SetDockState();
+        frame->RecalcLayout();
+        Pump();
+        EXPECT_EQ(nullptr, m_panes[kTab]->GetParentTabbedBar()) << "the tab stands in its split";
+        EXPECT_EQ(DWORD(CBRS_ALIGN_BOTTOM), PlaceOf(kTab).dwAlignment);
+        EXPECT_TRUE(PlaceOf(kTab).bVisible);
+        splitsHoldTheirPanes();
+        if (nRead == 0)
+            first = Places();
+        else
+            EXPECT_TRUE(first == Places()) << "the second read shows the layout of the first";
+        ASSERT_TRUE(manager->SaveState("NamedTwice", kFrameID));
+    }
+}
+
+}  // namespace
