@@ -347,6 +347,14 @@ BOOL CKtvPControlBar::SaveState(LPCTSTR lpszProfileName, int nIndex, UINT uiID)
                 m_recentDockInfo.m_dwLastAlignment = m_pParentDockBar->GetCurrentAlignment();
                 m_recentDockInfo.m_nLastRowIndex = m_pParentDockBar->FindRowIndex(m_pDockBarRow);
             }
+            if (m_pDockBarRow != nullptr) {
+                CRect& rectStored = m_recentDockInfo.m_dockedLayout.m_rectBar;
+                const int nStart = m_pDockBarRow->StoredStart(this);
+                if (m_pDockBarRow->IsHorizontal())
+                    rectStored.OffsetRect(nStart - rectStored.left, 0);
+                else
+                    rectStored.OffsetRect(0, nStart - rectStored.top);
+            }
         }
         BOOL bOk = reg.Write("ID", (int)m_nID);
         // A bar that never floated stores no float place: it floats first where it is docked.

@@ -462,6 +462,24 @@ void CKtvPDockBarRow::ShiftBars(POSITION posFrom, int nOffset)
     }
 }
 
+int CKtvPDockBarRow::StoredStart(const CKtvPControlBar* pBar) const
+{
+    BOOL bFirst = TRUE;
+    int nStart = 0;
+    for (POSITION pos = m_lstControlBars.GetHeadPosition(); pos != nullptr;) {
+        const CKtvPControlBar* pOther = BarOf(m_lstControlBars.GetNext(pos));
+        CRect rectVirtual;
+        pOther->GetVirtualRect(rectVirtual);
+        const int nOwn = rectVirtual.IsRectEmpty() ? BarStart(pOther) : VirtualStart(pOther);
+        nStart = bFirst ? nOwn : std::max(nOwn, nStart + 1);
+        bFirst = FALSE;
+        if (pOther == pBar) {
+            return nStart;
+        }
+    }
+    return BarStart(pBar);
+}
+
 // The layout works on its own copies of the bars' places (see LayOut); there is nothing to store.
 void CKtvPDockBarRow::StoreBarRects() {}
 

@@ -53,6 +53,11 @@ public:
     void ExpandStretchedBars();
     void GetGroupBars(CKtvPControlBar* pBar, CObList& lstGroupBars);
     int GetLastBarEnd() const;
+    // The place along the row to store for the bar: its own place, which a
+    // longer neighbour may push it from for now (when that neighbour gets
+    // shorter it goes back there), yet after the bars listed before it, so
+    // that the next start brings their order back.
+    int StoredStart(const CKtvPControlBar* pBar) const;
     void KeepBarInRow(CKtvPControlBar* pBar);
     void MoveBarInRow(CKtvPControlBar* pBar, int dx, int dy, BOOL bForward);
     void PackBars();

@@ -920,7 +920,10 @@ void CKtvPDockManager::RestoreToolbarLikeBars()
         auto* pBar = static_cast<CKtvPControlBar*>(lstRestored.GetNext(pos));
         if (!pBar->IsKindOf(RUNTIME_CLASS(CKtvPDockingControlBar))) {
             pBar->RestoreRecentDockPos(this);
-            pBar->UpdateVirtualRect();
+            // Docked, it keeps the stored place as its own, also where a
+            // longer neighbour pushes it along for now.
+            if (pBar->GetDockBarRow() == nullptr)
+                pBar->UpdateVirtualRect();
         }
     }
 }

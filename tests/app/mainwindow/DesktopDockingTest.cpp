@@ -829,6 +829,43 @@ TEST_F(DesktopDockingTest, ResetAllAfterAButtonWasAddedLeavesTheRowsAsOnAFreshHo
     EXPECT_TRUE(rows("start.xwd") == rows("restarted.xwd")) << "and so after a restart";
 }
 
+// The same with a restart between the drop and the reset: the next start
+// shows the toolbars pushed along as they were left, and Reset All then puts
+// them back in their own places, with no gap after the Standard toolbar.
+TEST_F(DesktopDockingTest, ResetAllAfterARestartLeavesNoGapAfterTheWidenedToolbar)
+{
+    const DesktopRun run = Run(Steps(Steps(kLogOn, {
+        "click 600 300",
+        "shot start.xwd",
+    }), Steps(kOpenCustomize, {
+        "drag 648 484 500 300 200 64 186 54",  // Close, from the File commands, onto the Standard toolbar
+        "see active: Customize",
+        "click 813 659",  // Close
+        "gone window: Customize",
+        "click 600 300",
+        "shot added.xwd",
+        "close",
+        "end",
+    })));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    ExpectPaintClean(run);
+    const DesktopRun again = StartAgain(Steps(Steps(Steps({
+        "click 600 300",
+        "shot restarted.xwd",
+    }, kOpenCustomize), kResetAllAndClose), {
+        "click 600 300",
+        "shot reset.xwd",
+        "close",
+        "end",
+    }));
+    ASSERT_EQ("0\n", again.exit) << Report(again);
+    ExpectPaintClean(again);
+    ExpectShots(folder, {"start.xwd", "added.xwd", "restarted.xwd", "reset.xwd"});
+    auto rows = [&](const char* name) { return DesktopShot::Read(folder / name).Area(0, 0, 1280, 92); };
+    EXPECT_TRUE(rows("added.xwd") == rows("restarted.xwd")) << "the restart shows the rows as they were left";
+    EXPECT_TRUE(rows("start.xwd") == rows("reset.xwd")) << "the rows as on a fresh home";
+}
+
 // While customising, a button dragged off its toolbar and dropped in the
 // editor is deleted; the status line that described it goes back to the idle
 // prompt, and the toolbar closes up without it. The sheet stays active:

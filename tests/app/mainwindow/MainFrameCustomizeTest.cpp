@@ -500,53 +500,70 @@ TEST_F(MainFrameCustomizeTest, AButtonDroppedOnADockedToolbarWidensItAndItsRowMa
 
 // Reset All takes a dropped button away again, and every toolbar goes back to
 // its own place: those the widened bar pushed along return, though the page
-// resets them, in its list's order, before the widened one.
+// resets them, in its list's order, before the widened one. A restart between
+// the drop and the reset changes nothing: the bars pushed along keep their
+// own places in the settings, not the places they were pushed to.
 TEST_F(MainFrameCustomizeTest, ResetAllPutsTheToolbarsBackWhereTheyWereBeforeAButtonWasDropped)
 {
-    std::vector<CWnd*> bars = {&frame->m_wndMenuBar,    &frame->m_wndToolBar,   &frame->m_wndEditBar,
-                               &frame->m_wndSessionBar, &frame->m_wndQueryBar, &frame->m_wndResultBar};
-    std::vector<CRect> before;
-    for (CWnd* pBar : bars)
-        before.push_back(BarRect(*pBar));
-    auto openSheet = [&]() {
-        frame->SendMessage(WM_COMMAND, ID_TW_CUSTOMIZE);
+    for (const bool bRestart : {false, true}) {
+        SCOPED_TRACE(bRestart ? "restarted before Reset All" : "in the same session");
+        auto bars = [&]() {
+            return std::vector<CWnd*>{&frame->m_wndMenuBar,    &frame->m_wndToolBar,  &frame->m_wndEditBar,
+                                      &frame->m_wndSessionBar, &frame->m_wndQueryBar, &frame->m_wndResultBar};
+        };
+        std::vector<CRect> before;
+        for (CWnd* pBar : bars())
+            before.push_back(BarRect(*pBar));
+        auto openSheet = [&]() {
+            frame->SendMessage(WM_COMMAND, ID_TW_CUSTOMIZE);
+            Pump();
+            CKtvPToolbarCustomize* pSheet = CKtvPToolbarCustomize::m_pCustomizeSheet;
+            if (pSheet != nullptr)
+                pSheet->SetWindowPos(nullptr, 500, 400, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+            return pSheet;
+        };
+        CKtvPToolbarCustomize* pSheet = openSheet();
+        ASSERT_NE(pSheet, nullptr);
+        CKtvPToolBar& standard = frame->m_wndToolBar;
+        const CRect& first = standard.GetButton(0)->m_rect;
+        DragCommandTo("File", kPrintCommand,
+                      ScreenPointOf(standard.GetSafeHwnd(), first.left + 3, first.CenterPoint().y));
+        pSheet->SendMessage(WM_CLOSE);
         Pump();
-        CKtvPToolbarCustomize* pSheet = CKtvPToolbarCustomize::m_pCustomizeSheet;
-        if (pSheet != nullptr)
-            pSheet->SetWindowPos(nullptr, 500, 400, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-        return pSheet;
-    };
-    CKtvPToolbarCustomize* pSheet = openSheet();
-    ASSERT_NE(pSheet, nullptr);
-    CKtvPToolBar& standard = frame->m_wndToolBar;
-    const CRect& first = standard.GetButton(0)->m_rect;
-    DragCommandTo("File", kPrintCommand,
-                  ScreenPointOf(standard.GetSafeHwnd(), first.left + 3, first.CenterPoint().y));
-    pSheet->SendMessage(WM_CLOSE);
-    Pump();
-    ASSERT_GT(BarRect(frame->m_wndEditBar).left, before[2].left) << "the Edit toolbar was pushed along";
+        const CRect pushed = BarRect(frame->m_wndEditBar);
+        ASSERT_GT(pushed.left, before[2].left) << "the Edit toolbar was pushed along";
+        if (bRestart) {
+            Restart();
+            ASSERT_EQ(BarRect(frame->m_wndEditBar), pushed) << "the restart shows the row as it was left";
+        }
 
-    pSheet = openSheet();
-    ASSERT_NE(pSheet, nullptr);
-    pSheet->SetActivePage(pSheet->m_pToolbarsPage);
-    Pump();
-    {
-        CustomizeBoxAnswerer box(IDYES);
-        const HWND hButton = ::GetDlgItem(pSheet->m_pToolbarsPage->GetSafeHwnd(), IDC_KTVP_TOOLBAR_RESET_ALL);
-        CRect rect;
-        ::GetClientRect(hButton, &rect);
-        Click(hButton, rect.CenterPoint().x, rect.CenterPoint().y);
+        pSheet = openSheet();
+        ASSERT_NE(pSheet, nullptr);
+        pSheet->SetActivePage(pSheet->m_pToolbarsPage);
         Pump();
-        EXPECT_EQ(box.boxes, 1);
-    }
-    pSheet->SendMessage(WM_CLOSE);
-    Pump();
-    App().OnIdle(0);
-    Pump();
-    for (size_t i = 0; i < bars.size(); i++) {
-        CString strName;
-        bars[i]->GetWindowText(strName);
-        EXPECT_EQ(BarRect(*bars[i]), before[i]) << static_cast<LPCTSTR>(strName);
+        {
+            CustomizeBoxAnswerer box(IDYES);
+            const HWND hButton =
+                ::GetDlgItem(pSheet->m_pToolbarsPage->GetSafeHwnd(), IDC_KTVP_TOOLBAR_RESET_ALL);
+            CRect rect;
+            ::GetClientRect(hButton, &rect);
+            Click(hButton, rect.CenterPoint().x, rect.CenterPoint().y);
+            Pump();
+            EXPECT_EQ(box.boxes, 1);
+        }
+        pSheet->SendMessage(WM_CLOSE);
+        Pump();
+        App().OnIdle(0);
+        Pump();
+        for (size_t i = 0; i < bars().size(); i++) {
+            CString strName;
+            bars()[i]->GetWindowText(strName);
+            EXPECT_EQ(BarRect(*bars()[i]), before[i]) << static_cast<LPCTSTR>(strName);
+        }
+        // And so they stay after the next start.
+        Restart();
+        for (size_t i = 0; i < bars().size(); i++)
+            EXPECT_EQ(BarRect(*bars()[i]), before[i]) << "after a restart, bar " << i;
     }
 }
 

@@ -17,18 +17,6 @@ namespace {
 
 class MainFrameRestartTest : public MainWindowTest {
 protected:
-    void Restart()
-    {
-        frame->SendMessage(WM_CLOSE);
-        Pump();
-        MSG msg;
-        while (::PeekMessage(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
-        }
-        std::filesystem::create_directories("data");
-        ASSERT_TRUE(CXMLSettings::SaveToFile(FALSE, CTarnwickApp::kSettingsFile));
-        StartProgram();
-    }
-
     struct PanePlaces {
         CRect output, snippets, object;
     };

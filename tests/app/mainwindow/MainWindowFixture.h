@@ -56,6 +56,20 @@ protected:
         Pump();
     }
 
+    // The window closed as its user closes it, the settings file written as
+    // at exit, and the program started again.
+    void Restart()
+    {
+        frame->SendMessage(WM_CLOSE);
+        Pump();
+        MSG msg;
+        while (::PeekMessage(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
+        }
+        std::filesystem::create_directories("data");
+        ASSERT_TRUE(CXMLSettings::SaveToFile(FALSE, CTarnwickApp::kSettingsFile));
+        StartProgram();
+    }
+
     void TearDown() override
     {
         // Menus play their sounds on a worker; it ends with the test, not at exit.
