@@ -328,6 +328,9 @@ public:
     // their folders; refills m_DatabaseList when the server lists databases.
     // A failing server call raises its COM error to the caller.
     void FillDatabaseTree();
+    // Logs the server object out and empties the object tree: nothing is
+    // connected any more until the next logon fills it again.
+    void ForgetServer();
 
 protected:
     void OnRefresh();

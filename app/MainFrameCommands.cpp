@@ -99,6 +99,10 @@ void CMainFrame::OnDisconnectAll()
         pChild = pNext;
     }
     m_bDisconnectingAll = FALSE;
+    // Every window closed: the object tree's server goes with them, so the
+    // tree shows no server while nothing is connected.
+    if (MDIGetActive() == nullptr)
+        ForgetServer();
     SetStatusMessage("");
 }
 
