@@ -195,6 +195,9 @@ public:
     BOOL m_bReuseConnection = FALSE;
     BOOL m_bClosingApp = FALSE;
     BOOL m_bDisconnectingAll = FALSE;
+    // The main window was asked to close while a Disconnect All round was
+    // waiting for an answer: the close goes on when that round has ended.
+    BOOL m_bCloseAfterDisconnectAll = FALSE;
 
     // Creates the Object, Depot, Project and Snippets panes and fills the
     // Snippets pane from the snippet file.
