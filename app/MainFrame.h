@@ -195,6 +195,9 @@ public:
     BOOL m_bReuseConnection = FALSE;
     BOOL m_bClosingApp = FALSE;
     BOOL m_bDisconnectingAll = FALSE;
+    // The main window was asked to close while a Disconnect All round was
+    // waiting for an answer: the close goes on when that round has ended.
+    BOOL m_bCloseAfterDisconnectAll = FALSE;
 
     // Creates the Object, Depot, Project and Snippets panes and fills the
     // Snippets pane from the snippet file.
@@ -328,6 +331,9 @@ public:
     // their folders; refills m_DatabaseList when the server lists databases.
     // A failing server call raises its COM error to the caller.
     void FillDatabaseTree();
+    // Logs the server object out and empties the object tree: nothing is
+    // connected any more until the next logon fills it again.
+    void ForgetServer();
 
 protected:
     void OnRefresh();

@@ -83,6 +83,12 @@ void CMainFrame::OnDisconnect()
 
 void CMainFrame::OnDisconnectAll()
 {
+    // A round waits for an answer about its window (a save question): one
+    // asked for meanwhile (a cancel completing under the question) would ask
+    // about that window again and close it behind the first question. The
+    // round under way goes on to every window by itself.
+    if (m_bDisconnectingAll)
+        return;
     CWaitCursor wait;
     SetStatusMessage(kPleaseWait);
     CMDIChildWnd* pChild = MDIGetActive();
@@ -99,11 +105,29 @@ void CMainFrame::OnDisconnectAll()
         pChild = pNext;
     }
     m_bDisconnectingAll = FALSE;
+    // Every window closed: the object tree's server goes with them, so the
+    // tree shows no server while nothing is connected.
+    const BOOL bAllClosed = MDIGetActive() == nullptr;
+    if (bAllClosed)
+        ForgetServer();
     SetStatusMessage("");
+    // A close asked for during the round: with every window gone it goes on;
+    // a window its user kept keeps the program, as it would have.
+    if (m_bCloseAfterDisconnectAll) {
+        m_bCloseAfterDisconnectAll = FALSE;
+        if (bAllClosed)
+            PostMessage(WM_CLOSE);
+    }
 }
 
 void CMainFrame::OnClose()
 {
+    // Under a question of Disconnect All the windows are not to be closed
+    // behind its back: the close waits for the round's end.
+    if (m_bDisconnectingAll) {
+        m_bCloseAfterDisconnectAll = TRUE;
+        return;
+    }
     if (m_bFullScreen)
         LeaveFullScreen();
     if (IsIconic())

@@ -123,6 +123,19 @@ void CMainFrame::FillDatabaseTree()
     place.Restore(tree);
 }
 
+void CMainFrame::ForgetServer()
+{
+    try {
+        if (m_SQLServer != nullptr)
+            m_SQLServer->DisConnect();
+    } catch (const _com_error&) {
+        // A link that fails to close is gone all the same.
+    }
+    CObjectBrowseTreeCtrl& tree = GetObjectTree();
+    if (tree.GetSafeHwnd() != nullptr && tree.GetCount() > 0)
+        tree.DeleteAllItems();
+}
+
 void CMainFrame::OnRefresh()
 {
     CObjectBrowseTreeCtrl& tree = GetObjectTree();

@@ -764,6 +764,9 @@ void CChildFrame::RunPendingCloseAction()
             pMain->SendMessage(WM_CLOSE);
     } else if (m_bDisconnectAllAfterBatch) {
         m_bDisconnectAllAfterBatch = FALSE;
+        // The round closes this window with the others; a round the user
+        // stops leaves it open, with no close of its own still pending.
+        m_bCloseAfterBatch = FALSE;
         if (CMainFrame* pMainFrame = MainFrameOfBatch())
             pMainFrame->SendMessage(WM_COMMAND, ID_TW_DISCONNECT_ALL);
     } else if (m_bCloseAfterBatch) {

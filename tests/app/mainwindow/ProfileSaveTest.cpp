@@ -193,13 +193,17 @@ TEST_F(ProfileSaveTest, AFailedWriteOfTheNewProfileIsToldOnceAndTheWindowStaysCo
     const std::vector<CProfileRow> before = {Row("Embedded", "TarnSample", TRUE)};
     logontest::WriteProfileRows(before);
     // A first connection, to the stored profile (no row added), makes the
-    // server's own files before any write is limited.
+    // server's own files before any write is limited. Session/Disconnect
+    // closes its window and leaves the server object logged in, so the
+    // server keeps those files open (Disconnect All would log it out).
     typedNickname = "Embedded";
     typedDatabase = "TarnSample";
     frame->SendMessage(WM_COMMAND, 57600);
     Pump();
     ASSERT_EQ(1, frame->GetQueryWindowCount());
-    CloseQueryWindows();
+    frame->SendMessage(WM_COMMAND, 32841);
+    Pump();
+    ASSERT_EQ(0, frame->GetQueryWindowCount());
     typedNickname = "Unsaved";
     typedDatabase = "master";
     limitWritesAfterLogon = true;
@@ -218,6 +222,67 @@ TEST_F(ProfileSaveTest, AFailedWriteOfTheNewProfileIsToldOnceAndTheWindowStaysCo
     const std::vector<CProfileRow> after = StoredRows();
     ASSERT_EQ(1u, after.size());
     EXPECT_STREQ("Embedded", after[0].m_NickName);
+}
+
+// Disconnect All that closes every window leaves nothing connected: the
+// object tree shows no server and the server object is logged out until the
+// next logon fills the tree again. A window its user keeps (Cancel to its
+// save question) keeps both.
+TEST_F(ProfileSaveTest, DisconnectAllThatClosesEveryWindowEmptiesTheObjectTreeUntilTheNextLogon)
+{
+    typedNickname = "Sample";
+    typedDatabase = "TarnSample";
+    for (int i = 0; i < 2; ++i) {
+        frame->SendMessage(WM_COMMAND, 57600);
+        Pump();
+    }
+    ASSERT_EQ(2, frame->GetQueryWindowCount());
+    CObjectBrowseTreeCtrl& tree = frame->GetObjectTree();
+    ASSERT_NE(nullptr, FindTreePath(tree, {"TarnSample", "User Table"}));
+    auto altF4 = [this] {
+        input.KeyDown(VK_MENU);
+        input.KeyStroke(VK_F4);
+        input.KeyUp(VK_MENU);
+        MSG msg;
+        while (::PeekMessage(&msg, nullptr, 0, 0, PM_NOREMOVE) && App().PumpMessage()) {
+        }
+        Pump();
+    };
+
+    // Text typed into the active window: its save question is cancelled.
+    CChildFrame* pTyped = ActiveQueryWindow();
+    ASSERT_NE(nullptr, pTyped);
+    pTyped->m_pQueryView->GetBatchView()->GetEditCtrl()->SetFocus();
+    input.KeyStroke('X');
+    Pump();
+    ASSERT_TRUE(pTyped->GetActiveDocument()->IsModified());
+    otherBoxes.clear();
+    altF4();
+    ASSERT_EQ(1u, otherBoxes.size()) << "the save question";
+    otherBoxes.clear();
+    EXPECT_EQ(2, frame->GetQueryWindowCount());
+    EXPECT_NE(nullptr, FindTreePath(tree, {"TarnSample", "User Table"}));
+    EXPECT_STREQ("(embedded)", static_cast<LPCTSTR>(frame->m_SQLServer->GetName()));
+
+    // As after a save: nothing to ask, every window goes.
+    pTyped->GetActiveDocument()->SetModifiedFlag(FALSE);
+    altF4();
+    EXPECT_TRUE(otherBoxes.empty()) << otherBoxes.front();
+    EXPECT_EQ(0, frame->GetQueryWindowCount());
+    EXPECT_EQ(0u, tree.GetCount());
+    EXPECT_STREQ("", static_cast<LPCTSTR>(frame->m_SQLServer->GetName()));
+
+    // The next logon shows its server again.
+    frame->SendMessage(WM_COMMAND, 57600);
+    Pump();
+    EXPECT_EQ(1, frame->GetQueryWindowCount());
+    ASSERT_NE(nullptr, tree.GetRootItem());
+    EXPECT_STREQ("(embedded)", tree.GetItemText(tree.GetRootItem()));
+    EXPECT_NE(nullptr, FindTreePath(tree, {"TarnSample", "User Table"}));
+    EXPECT_STREQ("(embedded)", static_cast<LPCTSTR>(frame->m_SQLServer->GetName()));
+    for (const std::string& text : otherBoxes)
+        ADD_FAILURE() << "unexpected box: " << text;
+    otherBoxes.clear();
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Cancel, pause and closing while a query window's batch runs.
 #include <chrono>
 
+#include "tests/session/querywindow/BatchThreadGate.h"
 #include "tests/session/querywindow/QueryWindowFixture.h"
 
 namespace querytest {
@@ -145,6 +146,73 @@ TEST_F(QueryWindowCancel, DisconnectAllMeetingACancellingWindowGoesOnWhenTheCanc
     ASSERT_TRUE(PumpUntil([&] { return frame->GetQueryWindowCount() == 0; }));
     (void)idle;
     window = nullptr;
+}
+
+// A round of Disconnect All, or the program's close, that met a window still
+// cancelling carries on when the cancel is carried out. When that happens
+// under the save question of a later Disconnect All, the round that is up
+// goes on: no second one asks about its window again and closes it behind the
+// first question. The window is asked once and goes with its answer; the
+// program then lives on, or closes when its close was the action pending.
+TEST_F(QueryWindowCancel, ACancelCompletingUnderASaveQuestionOfDisconnectAllAsksNothingTwice)
+{
+    const struct {
+        const char* name;
+        bool programClose;  // the first round was the program's close
+    } cases[] = {{"Disconnect All met the cancel", false}, {"the program's close met the cancel", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        RestartProgramIfClosed();
+        CChildFrame* typed = window;
+        TypeBatch(typed, "select 'unsaved'");
+        ASSERT_TRUE(typed->GetActiveDocument()->IsModified());
+        window = OpenQueryWindow();
+        ASSERT_NE(window, nullptr);
+        CChildFrame* cancelling = window;
+        const HWND hCancelling = cancelling->GetSafeHwnd();
+        StartLongSelect();
+        // As after a save: only the typed window has a question.
+        cancelling->GetActiveDocument()->SetModifiedFlag(FALSE);
+        {
+            // The cancel is under way, not yet carried out, when the round meets the window.
+            BatchThreadGate cancels(batchhooks::SetCancelHook);
+            Command(ID_QUERY_CANCEL);
+            // The program's close asks about the typed window too: its user keeps it.
+            WindowAnswers keep({IDCANCEL});
+            frame->SendMessage(c.programClose ? WM_CLOSE : WM_COMMAND, c.programClose ? 0 : ID_TW_DISCONNECT_ALL);
+            ASSERT_TRUE(::IsWindow(hCancelling));
+            EXPECT_TRUE(cancelling->m_bDisconnectAllAfterBatch);
+            EXPECT_EQ(cancelling->m_bCloseAppAfterBatch != FALSE, c.programClose);
+            EXPECT_TRUE(::IsWindow(typed->GetSafeHwnd()));
+            EXPECT_EQ(keep.shown, c.programClose ? 1 : 0);
+            cancels.Let(1);
+        }
+        // The cancel is carried out; its news waits in the queue for the next loop.
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        MSG msg;
+        while (!::PeekMessage(&msg, hCancelling, WM_CANCEL_COMPLETED, WM_CANCEL_COMPLETED, PM_NOREMOVE)) {
+            ASSERT_LT(std::chrono::steady_clock::now(), until) << "the cancel was not carried out";
+            ::Sleep(5);
+        }
+
+        typed->MDIActivate();
+        const HWND hMain = frame->GetSafeHwnd();
+        {
+            WindowAnswers answers({IDNO});
+            frame->SendMessage(WM_COMMAND, ID_TW_DISCONNECT_ALL);
+            ASSERT_TRUE(PumpUntil([&] { return !::IsWindow(hMain) || frame->GetQueryWindowCount() == 0; }));
+            PumpApp();
+            EXPECT_EQ(answers.shown, 1) << "the typed window's question, once";
+        }
+        window = nullptr;
+        EXPECT_EQ(::IsWindow(hMain) == FALSE, c.programClose);
+        if (!::IsWindow(hMain)) {
+            frame = nullptr;
+            DropQuitMessages();
+        } else {
+            EXPECT_FALSE(frame->m_bDisconnectingAll);
+        }
+    }
 }
 
 }  // namespace
