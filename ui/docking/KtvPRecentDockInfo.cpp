@@ -174,7 +174,15 @@ CRect CKtvPRecentDockInfo::GetFloatRect() const
     }
     CRect rect;
     m_pOwnerBar->GetWindowRect(rect);
-    return rect.IsRectEmpty() ? m_rectLastFloat : rect;
+    if (rect.IsRectEmpty()) {
+        return m_rectLastFloat;
+    }
+    // A pane floats at a floating size, the one it was made with, not as tall
+    // as its column; a toolbar at its docked size, the size of its buttons.
+    if (m_pOwnerBar->IsResizable() && !m_rectLastFloat.IsRectEmpty()) {
+        rect = CRect(rect.TopLeft(), m_rectLastFloat.Size());
+    }
+    return rect;
 }
 
 CRect CKtvPRecentDockInfo::GetDragFloatRect() const

@@ -71,9 +71,9 @@ public:
     CList<HWND, HWND>& GetSiblingWnds(BOOL bDocked) { return GetRecord(bDocked).m_lstSiblingWnds; }
     CKtvPSlider* GetLastDefaultSlider() const;
     // The float rectangle of a real floating frame (or a stored one); until there is one
-    // the bar floats first where it is docked, not at its creation rectangle.
+    // the bar floats first where it is docked, a pane at the size it was made with.
     void SetRecentFloatRect(const CRect& rect);
-    // Where the bar floats next: the recent float rectangle, or first the owner's own place.
+    // Where the bar floats next: the recent float rectangle, or first at the owner's own place.
     CRect GetFloatRect() const;
     // A bar dragged out floats at its last floating size, else at the size it was made with.
     CRect GetDragFloatRect() const;

@@ -15,7 +15,7 @@ namespace {
 
 // Places on the 1280 x 1024 screen of the layout a fresh home starts with.
 constexpr const char kOutputCaption[] = "300 913";     // the Output pane, docked at the bottom
-constexpr const char kOutputFloating[] = "400 916";    // its floating frame's caption, where it was docked
+constexpr const char kOutputFloating[] = "300 916";    // its floating frame's caption, where it was docked
 constexpr const char kObjectCaption[] = "60 101";      // the Object pane (Object and Depot tabs), at the left
 constexpr const char kObjectFloating[] = "100 104";    // its floating frame's caption
 constexpr const char kOutputPin[] = "1255 913";        // the Output pane's pin button
@@ -407,7 +407,7 @@ TEST_F(DesktopDockingTest, APaneDocksOnTheRightWhereTheSnippetsPaneIs)
     const DesktopRun run = Run(Steps(kLogOn, {
         "dblclick " + At(kOutputCaption),
         "shot output-floating.xwd",
-        "drag 400 916 800 600 1200 500 1277 500 1277 501",
+        "drag 300 916 800 600 1200 500 1277 500 1277 501",
         "shot output-right.xwd",
         "close",
         "end",
@@ -494,7 +494,7 @@ TEST_F(DesktopDockingTest, APaneDroppedOnTheSnippetsPaneDocksBesideIt)
             // Dragged from its dock it is the pane in use, its caption lit: a
             // click on the tree afterwards greys it as the others are.
             drop.floated ? "dblclick " + At(kOutputCaption) : "hover " + At(kObjectTree),
-            (drop.floated ? "drag 400 916 " : "drag " + At(kOutputCaption) + " ") + move,
+            (drop.floated ? "drag 300 916 " : "drag " + At(kOutputCaption) + " ") + move,
             drop.floated ? "hover " + At(kObjectTree) : "click " + At(kObjectTree),
             "shot dropped.xwd",
             "close",
@@ -539,7 +539,7 @@ TEST_F(DesktopDockingTest, PanesSharingASideGetTheirProportionsBackAfterTheScree
 {
     const DesktopRun run = Run(Steps(kLogOn, {
         "dblclick " + At(kOutputCaption),
-        "drag 400 916 800 600 1100 500 1230 250 1230 251",
+        "drag 300 916 800 600 1100 500 1230 250 1230 251",
         "click " + At(kObjectTree),  // where no caret blinks
         "shot before.xwd",
         "size 200 150",
@@ -1165,7 +1165,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ArrangedLayout{"SnippetsWidened", {"drag 1178 500 1100 500 900 500 780 500 780 501"}},
                       // The Output pane docked above the Snippets pane, in its column.
                       ArrangedLayout{"OutputAboveSnippets",
-                                     {"dblclick " + At(kOutputCaption), "drag 400 916 800 600 1100 500 1230 250 1230 251"}},
+                                     {"dblclick " + At(kOutputCaption), "drag 300 916 800 600 1100 500 1230 250 1230 251"}},
                       // The flat look: the Edit toolbar floated (its frame
                       // as wide as its buttons), the Output pane pinned away.
                       ArrangedLayout{"NetArranged",
@@ -1198,7 +1198,7 @@ INSTANTIATE_TEST_SUITE_P(
                       // The gradient look: the Output pane a tab of the Object
                       // pane's group.
                       ArrangedLayout{"OutputTabbedWithObject",
-                                     {"dblclick " + At(kOutputCaption), "drag 400 916 300 600 100 300 60 101 60 102"},
+                                     {"dblclick " + At(kOutputCaption), "drag 300 916 300 600 100 300 60 101 60 102"},
                                      "70 124",
                                      "APPLookOff2003"}),
     [](const ::testing::TestParamInfo<ArrangedLayout>& info) { return std::string(info.param.name); });
@@ -2164,6 +2164,76 @@ TEST_F(DesktopDockingTest, AFloatingGroupDroppedOnAPaneKeepsItsPaneInFront)
     // The object tree's first item, "(embedded)", shown in the group.
     const std::pair<int, int> item = FindArea(merged, start, 10, 112, 100, 128);
     EXPECT_GT(item.second, 800) << "the object tree in front, at (" << item.first << ", " << item.second << ")";
+}
+
+// A pane's part in view as "L,T W x H" gives it; all -1 when it has none.
+struct PanePlace {
+    int left = -1, top = -1, width = -1, height = -1;
+};
+
+PanePlace PanePlaceIn(const fs::path& texts, const std::string& name)
+{
+    PanePlace place;
+    const std::map<std::string, std::string> panes = PanesIn(texts);
+    if (panes.count(name) != 0)
+        std::sscanf(panes.at(name).c_str(), "%d,%d %d x %d", &place.left, &place.top, &place.width, &place.height);
+    return place;
+}
+
+// In each look, docked panes that never floated floated by a double click:
+// the Depot pane by its tab in the Object pane's group, the Output pane by
+// its caption at the bottom, then the group by its caption. Each floats
+// where it lay, at the size it was made with (raised to the floating
+// minimum), not as tall or as wide as its place was, and never over the main
+// window's caption and menu bar. They floated at their docked size: Depot
+// and the group as tall as the window, Output as wide.
+TEST_F(DesktopDockingTest, APaneFloatedByADoubleClickLiesWhereItWasAtItsMadeSize)
+{
+    struct Float {
+        const char* pane;
+        const char* dblclick;
+        const char* placeBefore;  // the docked pane whose place it floats at
+    };
+    const Float floats[] = {
+        {"Depot", "dblclick 95 991", "Object"},  // its tab: it lay in the group
+        {"Output", "dblclick 300 913", "Output"},
+        {"Object", "dblclick 60 101", "Object"},
+    };
+    for (const char* look : {"APPLookVS", "APPLookNet", "APPLookOff2003"}) {
+        SCOPED_TRACE(look);
+        StartAfresh();
+        const DesktopRun made = Run(Steps(kLogOn, {"close", "end"}));
+        ASSERT_EQ("0\n", made.exit) << Report(made);
+        ASSERT_TRUE(fs::remove(folder / "home" / "data" / "PosImg.dat"));
+        WriteLookSettings(folder / "home" / "data" / "PosImg.dat", look);
+        std::vector<std::string> steps = {"click " + At(kObjectTree), "shot start.xwd", "save start.txt"};
+        for (const Float& each : floats) {
+            const std::string name = std::string(look) + "-" + each.pane;
+            steps.insert(steps.end(), {each.dblclick, "shot " + name + ".xwd", "save " + name + ".txt"});
+        }
+        const DesktopRun run = StartAgain(Steps(steps, {"close", "end"}));
+        ASSERT_EQ("0\n", run.exit) << Report(run);
+        ExpectPaintClean(run);
+        const DesktopShot start = DesktopShot::Read(folder / "start.xwd");
+        for (const Float& each : floats) {
+            SCOPED_TRACE(each.pane);
+            const std::string name = std::string(look) + "-" + each.pane;
+            const PanePlace docked = PanePlaceIn(folder / "start.txt", each.placeBefore);
+            const PanePlace floating = PanePlaceIn(folder / (name + ".txt"), each.pane);
+            ASSERT_GT(docked.height, 0) << "the place docked";
+            ASSERT_GT(floating.height, 0) << "floating, in view";
+            // Its frame no bigger than 200 x 200, made so: the pane inside it smaller.
+            EXPECT_LE(floating.width, 200) << "as wide as it was docked";
+            EXPECT_LE(floating.height, 200) << "as tall as it was docked";
+            EXPECT_GE(floating.width, 150);
+            EXPECT_GE(floating.height, 60);
+            // Where it lay: its frame's caption and border around the docked pane's top left.
+            EXPECT_NEAR(docked.left, floating.left, 12) << "floated away from its place";
+            EXPECT_NEAR(docked.top, floating.top, 30) << "floated away from its place";
+            const DesktopShot shot = DesktopShot::Read(folder / (name + ".xwd"));
+            EXPECT_TRUE(start.Area(0, 0, 1280, 41) == shot.Area(0, 0, 1280, 41)) << "nothing over the menu";
+        }
+    }
 }
 
 }  // namespace

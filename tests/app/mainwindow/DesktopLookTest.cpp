@@ -203,7 +203,7 @@ TEST_P(DesktopSessionPanesLookTest, PanesMadeWhileRunningLookAsAfterARestart)
         "gone   Save success.",
         "dblclick 300 913",  // the Output pane's caption: it floats
         "see window: Output",
-        "drag 400 916 400 850 400 700",  // off the Snippets pane's page buttons
+        "drag 300 916 300 850 300 700",  // off the Snippets pane's page buttons
         "click 640 300",  // the editor, then the object tree's top item: no caret blinks
         "click 70 124",
         "still session.xwd",

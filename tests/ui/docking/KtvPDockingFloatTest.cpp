@@ -250,9 +250,9 @@ TEST_F(DockingFloatTest, ADoubleClickDocksADraggedOutPaneBackAtItsPlaceAndSize)
     EXPECT_EQ(RectText(rectView), RectText(manager->GetClientAreaBounds())) << "the document area as it was";
 }
 
-// A pane docked lower and narrower than a floating pane can be used at
-// floats, by a double click or from a rectangle given, at least at the
-// floating minimum, where its top left was.
+// A pane made smaller than a floating pane can be used at floats, by a
+// double click or from a rectangle given, at least at the floating minimum,
+// where its top left was.
 TEST_F(DockingFloatTest, APaneFloatsNoSmallerThanTheFloatingMinimum)
 {
     TestPane* pPane = DockedPane(1, CBRS_ALIGN_BOTTOM, 100, 40);
@@ -261,8 +261,7 @@ TEST_F(DockingFloatTest, APaneFloatsNoSmallerThanTheFloatingMinimum)
     ASSERT_TRUE(pPane->IsFloating());
     const CRect rectFloat = Rect(pPane->GetParentMiniFrame());
     EXPECT_EQ(rectDocked.TopLeft(), rectFloat.TopLeft());
-    EXPECT_EQ(rectDocked.Width(), rectFloat.Width());
-    EXPECT_EQ(100, rectFloat.Height());
+    EXPECT_EQ(CSize(200, 100), rectFloat.Size());
 
     TestPane* pSmall = DockedPane(2, CBRS_ALIGN_LEFT, 100, 100);
     ASSERT_TRUE(pSmall->FloatControlBar(CRect(300, 200, 360, 240), KTVP_DM_DBL_CLICK, TRUE));
@@ -272,10 +271,10 @@ TEST_F(DockingFloatTest, APaneFloatsNoSmallerThanTheFloatingMinimum)
     EXPECT_EQ(CSize(200, 100), rectSmall.Size());
 }
 
-// A pane that never floated floats first where it is docked, at its docked
-// size, not at the rectangle it was made with; once it floated, it floats
-// again where its frame was. A stored layout keeps that it never floated.
-// (Docked taller than the floating minimum, which a lower pane is raised to.)
+// A pane that never floated floats first where it is docked, at the size it
+// was made with (here raised to the floating minimum's width), not as wide or
+// as tall as its place; once it floated, it floats again where its frame was.
+// A stored layout keeps that it never floated.
 TEST_F(DockingFloatTest, TheFirstDoubleClickFloatsAPaneWhereItIsDocked)
 {
     TestPane* pPane = DockedPane(1, CBRS_ALIGN_BOTTOM, 100, 120);
@@ -292,7 +291,7 @@ TEST_F(DockingFloatTest, TheFirstDoubleClickFloatsAPaneWhereItIsDocked)
     ASSERT_TRUE(pPane->IsFloating());
     CKtvPMiniFrameWnd* pFrame = pPane->GetParentMiniFrame();
     const CRect rectFloat = Rect(pFrame);
-    EXPECT_EQ(RectText(rectDocked), RectText(rectFloat));
+    EXPECT_EQ(RectText(CRect(rectDocked.TopLeft(), CSize(200, 120))), RectText(rectFloat));
 
     // Moved, docked back, and floated again: where the frame was.
     pFrame->SetWindowPos(nullptr, rectFloat.left - 10, rectFloat.top - 30, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
