@@ -223,7 +223,8 @@ BOOL CToolExtendProGridView::LoadObjectProperties()
     CMainFrame* pFrame = MainFrame();
     if (pFrame == nullptr)
         return FALSE;
-    if (!SaveOrDropEdits())
+    // The tree has already moved on: the edits are saved or dropped, not kept.
+    if (!SaveOrDropEdits(FALSE))
         return FALSE;
     CObjectBrowseTreeCtrl& tree = pFrame->GetObjectTree();
     const CObjectTreeNode node = ReadObjectTreeNode(tree, tree.GetSafeHwnd() ? tree.GetSelectedItem() : nullptr);
@@ -336,12 +337,15 @@ void CToolExtendProGridView::PostCurrentRecord()
     }
 }
 
-BOOL CToolExtendProGridView::SaveOrDropEdits()
+BOOL CToolExtendProGridView::SaveOrDropEdits(BOOL bMayCancel)
 {
     if (!HasUnsavedEdits())
         return TRUE;
     const CString strQuestion = "Save the changes to the extended properties of " + m_Target.strDisplayName + "?";
-    return AfxMessageBox(strQuestion, MB_YESNO | MB_ICONQUESTION) != IDYES || SaveChanges();
+    const int nAnswer = AfxMessageBox(strQuestion, (bMayCancel ? MB_YESNOCANCEL : MB_YESNO) | MB_ICONQUESTION);
+    if (nAnswer == IDCANCEL)
+        return FALSE;
+    return nAnswer != IDYES || SaveChanges();
 }
 
 BOOL CToolExtendProGridView::HasUnsavedEdits()

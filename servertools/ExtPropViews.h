@@ -89,7 +89,7 @@ public:
     // Sends the changes; FALSE when a statement failed (it was shown).
     BOOL SaveChanges();
     // Asks whether to save unsaved edits, and saves them on Yes.
-    BOOL SaveOrDropEdits() override;
+    BOOL SaveOrDropEdits(BOOL bMayCancel) override;
 
     CStatic m_wndToolBarPlace;
     CdxDBGrid m_Grid;

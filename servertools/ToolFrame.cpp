@@ -23,7 +23,7 @@ BOOL CToolDoc::SaveModified()
 {
     // Text the tool writes into its panes marks the document modified, but it is not the user's.
     for (POSITION pos = GetFirstViewPosition(); pos != nullptr;)
-        if (auto* pWork = dynamic_cast<CToolPendingWork*>(GetNextView(pos)); pWork != nullptr && !pWork->SaveOrDropEdits())
+        if (auto* pWork = dynamic_cast<CToolPendingWork*>(GetNextView(pos)); pWork != nullptr && !pWork->SaveOrDropEdits(TRUE))
             return FALSE;
     SetModifiedFlag(FALSE);
     return TRUE;

@@ -33,8 +33,9 @@ constexpr COLORREF kToolCaptionBorder = RGB(0, 0, 255);
 class CToolPendingWork {
 public:
     virtual ~CToolPendingWork() = default;
-    // Offers to save unsaved edits; FALSE when they must stay (the save failed).
-    virtual BOOL SaveOrDropEdits() = 0;
+    // Offers to save unsaved edits; FALSE when they must stay (the save failed,
+    // or the user cancelled where bMayCancel offers Cancel).
+    virtual BOOL SaveOrDropEdits(BOOL bMayCancel) = 0;
 };
 
 class CToolDoc : public CDocument {

@@ -174,18 +174,25 @@ TEST_F(ExtPropEditorTest, TheToolbarsButtonsAreEnabledOnIdleAndActWhenClicked)
     RunOnServer("EXEC sp_dropextendedproperty 'Note','user','dbo','table','Sample'");
 }
 
-TEST_F(ExtPropEditorTest, ClosingTheEditorAsksOnlyAboutUnsavedEdits)
+TEST_F(ExtPropEditorTest, ClosingTheEditorAsksOnlyAboutUnsavedEditsAndCancelKeepsThem)
 {
     struct CloseCase {
         const char* edit;  // the value typed into row 0, or null
+        int answer;
         std::vector<std::string> boxes;
+        bool closed;
+        std::vector<std::string> saved;
     };
+    const std::string question = "Save the changes to the extended properties of dbo.Sample?";
     const CloseCase cases[] = {
-        {nullptr, {}},
-        {"typed", {"Save the changes to the extended properties of dbo.Sample?"}},
+        {nullptr, IDNO, {}, true, {}},
+        {"typed", IDNO, {question}, true, {}},
+        // Closing (also as part of Disconnect All or Exit) can be called off here.
+        {"typed", IDCANCEL, {question}, false, {}},
+        {"typed", IDYES, {question, "Save complete."}, true, {"Note=typed"}},
     };
     for (const CloseCase& c : cases) {
-        SCOPED_TRACE(c.edit ? c.edit : "untouched");
+        SCOPED_TRACE(std::string(c.edit ? c.edit : "untouched") + " answered " + std::to_string(c.answer));
         OpenEditor();
         OpenSample();
         // A click on the grid fills the script tabs.
@@ -195,13 +202,22 @@ TEST_F(ExtPropEditorTest, ClosingTheEditorAsksOnlyAboutUnsavedEdits)
         if (c.edit != nullptr)
             EditRow(0, "Note", c.edit);
         boxes.clear();
-        answer = IDNO;
+        answer = c.answer;
         CMDIChildWnd* pChild = frame->MDIGetActive();
         pChild->SendMessage(WM_CLOSE);
         Pump();
         EXPECT_EQ(boxes, c.boxes);
-        EXPECT_NE(frame->MDIGetActive(), pChild);
-        EXPECT_TRUE(ServerProperties(std::string(kSampleLevels) + ",DEFAULT,DEFAULT").empty());
+        EXPECT_EQ(frame->MDIGetActive() != pChild, c.closed);
+        EXPECT_EQ(ServerProperties(std::string(kSampleLevels) + ",DEFAULT,DEFAULT"), c.saved);
+        if (!c.closed) {
+            EXPECT_EQ(Rows(), std::vector<std::string>{"Note=typed"}) << "the edit stays to be saved";
+            answer = IDNO;
+            pChild->SendMessage(WM_CLOSE);
+            Pump();
+            EXPECT_NE(frame->MDIGetActive(), pChild);
+        }
+        if (!c.saved.empty())
+            RunOnServer("EXEC sp_dropextendedproperty 'Note','user','dbo','table','Sample'");
     }
 }
 

@@ -116,7 +116,7 @@ TEST_F(DesktopToolsTest, TheProcessMonitorInASmallWindowGetsNoScrollBarOfItsPane
 
 // The Extended Property Editor from the Tools menu on dbo.Customers: its
 // toolbar's images on the bar's own colour, no magenta key left; its Add
-// button acts, and closing then asks about the unsaved row.
+// button acts, and closing then asks about the unsaved row: Esc keeps it.
 TEST_F(DesktopToolsTest, TheExtendedPropertyEditorShowsItsImagesOnTheirKeyColourAndAsksAboutAnAddedRow)
 {
     const DesktopRun run = Run(Steps(Steps(kLogOn, kCustomersMenu), {
@@ -135,6 +135,13 @@ TEST_F(DesktopToolsTest, TheExtendedPropertyEditorShowsItsImagesOnTheirKeyColour
         "key ctrl+F4",
         "see   Save the changes to the extended properties of dbo.Customers?",
         "shot question.xwd",
+        // Esc calls the close off: the editor stays with its row.
+        "key Escape",
+        "gone   Save the changes to the extended properties of dbo.Customers?",
+        "see main: Tarnwick - [Extended Property Editor]",
+        "shot kept.xwd",
+        "key ctrl+F4",
+        "see   Save the changes to the extended properties of dbo.Customers?",
         "key n",
         "gone main: Tarnwick - [Extended Property Editor]",
         "see main: Tarnwick - [(embedded) - Untitled_1 - (New Query)]",
@@ -146,6 +153,7 @@ TEST_F(DesktopToolsTest, TheExtendedPropertyEditorShowsItsImagesOnTheirKeyColour
     EXPECT_EQ(0, shot.Count(0xFF00FF)) << "no image drawn on its magenta key";
     ExpectOnScreen("editor.xwd");
     ExpectOnScreen("question.xwd");
+    ExpectOnScreen("kept.xwd");
 }
 
 // The Extended Property Editor opened on dbo.Customers scripts its property
