@@ -651,7 +651,24 @@ TEST_F(ExtPropNamePickTest, ANameAlreadyInTheListIsRefusedWhereItIsTypedAndNothi
     ASSERT_NE(view->Editor(), nullptr);
     EXPECT_EQ(view->Editor()->Text(), "MS_Description");
 
+    // Clicking elsewhere in the tree (which reloads the grid) asks first; Yes
+    // cannot save the refused row, so the grid stays as it is, the name as typed.
+    answer = IDYES;
+    HTREEITEM hFolder = Find({kExtPropDatabase, "View"});
+    ASSERT_NE(hFolder, nullptr);
+    ClickNode(hFolder);
+    ASSERT_EQ(boxes.size(), 5u);
+    EXPECT_EQ(boxes[2], boxes[0]);
+    EXPECT_EQ(boxes[3], "Save the changes to the extended properties of dbo.Sample?");
+    EXPECT_EQ(boxes[4], boxes[0]);
+    EXPECT_EQ(grid->m_LevelArguments, kSampleLevels);
+    EXPECT_TRUE(PropertyStatements(recorder).empty());
+    ASSERT_NE(view->Editor(), nullptr);
+    EXPECT_EQ(view->Editor()->Text(), "MS_Description");
+
     // Another name is taken, and Save adds it beside the first.
+    grid->m_Grid.SetFocus();
+    Pump();
     Key(VK_END);
     TypeKeys("2");
     Key(VK_RETURN);
