@@ -133,6 +133,8 @@ void CCustomizePropertiesDlg::OnNameListItemChanged(NMHDR*, LRESULT* pResult)
 
 void CCustomizePropertiesDlg::OnCaptionChange()
 {
+    if (m_bFilling)
+        return;
     if (!UpdateData(TRUE))
         return;
     int nRow = SelectedRow();
@@ -204,6 +206,13 @@ void CCustomizePropertiesDlg::OnDelete()
         return;
     }
     m_NameList.DeleteItem(nRow);
+    // The boxes showed the deleted name: kept there, the next Save would write
+    // it back. No row is selected now, so they show none.
+    m_Caption.Empty();
+    m_Describe.Empty();
+    m_bFilling = TRUE;
+    UpdateData(FALSE);
+    m_bFilling = FALSE;
 }
 
 void CCustomizePropertiesDlg::MoveRow(int nStep)

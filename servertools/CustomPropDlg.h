@@ -46,5 +46,6 @@ private:
     int SelectedRow() const;
     void SelectRow(int nRow);
     void MoveRow(int nStep);
+    // The dialog itself is setting the boxes: their change is no typing.
     BOOL m_bFilling = FALSE;
 };

@@ -328,13 +328,30 @@ std::vector<CExtPropRow> CToolExtendProGridView::GridRows()
     return rows;
 }
 
-void CToolExtendProGridView::PostCurrentRecord()
+BOOL CToolExtendProGridView::PostCurrentRecord()
 {
+    m_bNameRefused = FALSE;
     try {
         m_Grid.GetDataset().Post();
     } catch (CException* pError) {
         pError->Delete();
     }
+    return !m_bNameRefused;
+}
+
+BOOL CToolExtendProGridView::NameOnAnotherRow(const CString& strName)
+{
+    LONG nCurrent = -1;
+    try {
+        nCurrent = m_Grid.GetSelection().GetProperty135().GetProperty17();
+    } catch (CException* pError) {
+        pError->Delete();
+    }
+    const std::vector<CExtPropRow> rows = GridRows();
+    for (LONG i = 0; i < static_cast<LONG>(rows.size()); ++i)
+        if (i != nCurrent && rows[i].strName == strName)
+            return TRUE;
+    return FALSE;
 }
 
 BOOL CToolExtendProGridView::SaveOrDropEdits(BOOL bMayCancel)
@@ -352,7 +369,9 @@ BOOL CToolExtendProGridView::HasUnsavedEdits()
 {
     if (!m_Target.IsBound())
         return FALSE;
-    PostCurrentRecord();
+    // A name refused in its cell is an edit not saved either.
+    if (!PostCurrentRecord())
+        return TRUE;
     return !PlanExtPropSave(m_Target, m_LoadedProperties, GridRows()).empty();
 }
 
@@ -441,7 +460,7 @@ void CToolExtendProGridView::OnGridCellEdit(LPDISPATCH pColumn, LPDISPATCH pNode
     RefreshScriptTabs();
 }
 
-void CToolExtendProGridView::OnGridValidate(LPDISPATCH pColumn, BSTR* pText, VARIANT_BOOL*)
+void CToolExtendProGridView::OnGridValidate(LPDISPATCH pColumn, BSTR* pText, VARIANT_BOOL* pAccept)
 {
     if (pColumn == nullptr || pText == nullptr)
         return;
@@ -451,6 +470,17 @@ void CToolExtendProGridView::OnGridValidate(LPDISPATCH pColumn, BSTR* pText, VAR
         if (column.GetCaption() != "Name")
             return;
         const CString strText(*pText != nullptr ? tw::BstrToUtf8(*pText).c_str() : "");
+        // An object holds one property of a name: a second row of that name
+        // would be lost at Save, so it is refused where it is typed.
+        if (!strText.IsEmpty() && NameOnAnotherRow(strText)) {
+            m_bNameRefused = TRUE;
+            if (pAccept != nullptr)
+                *pAccept = VARIANT_FALSE;
+            AfxMessageBox("The property '" + strText + "' is already in the list. A name can be given once: " +
+                              "change the value in its row, or type another name.",
+                          MB_OK | MB_ICONEXCLAMATION);
+            return;
+        }
         CString strDescribe;
         if (strText.IsEmpty() || strText == m_OldName || !m_PredefinedNames.Lookup(strText, strDescribe))
             return;
@@ -494,6 +524,7 @@ BOOL CToolExtendProGridView::SaveChanges()
         AfxMessageBox("Select item from the Object-Browse-Tree,please!", MB_OK);
         return FALSE;
     }
+    m_bNameRefused = FALSE;
     try {
         CdxDBGridDataset dataset = m_Grid.GetDataset();
         dataset.Edit();
@@ -502,6 +533,10 @@ BOOL CToolExtendProGridView::SaveChanges()
     } catch (CException* pError) {
         pError->Delete();
     }
+    // A name refused in its cell (the user was just told why) is not stored:
+    // saving the other rows would drop it.
+    if (m_bNameRefused)
+        return FALSE;
     // The value still being typed is now in the grid: the tabs show it too.
     RefreshScriptTabs();
     const std::vector<CExtPropChange> changes = PlanExtPropSave(m_Target, m_LoadedProperties, GridRows());

@@ -116,7 +116,10 @@ public:
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
     void RefreshScriptTabs();
-    void PostCurrentRecord();
+    // FALSE when the grid could not store the cell being typed.
+    BOOL PostCurrentRecord();
+    // Whether a row other than the current one carries the name.
+    BOOL NameOnAnotherRow(const CString& strName);
 
     void OnGridCellEdit(LPDISPATCH pColumn, LPDISPATCH pNode);
     void OnGridValidate(LPDISPATCH pColumn, BSTR* pText, VARIANT_BOOL* pAccept);
@@ -136,4 +139,6 @@ private:
     CMainFrame* MainFrame();
     BOOL m_bRefreshing = FALSE;
     BOOL m_bRefreshPosted = FALSE;
+    // A typed name was refused (and the user told) since the flag was cleared.
+    BOOL m_bNameRefused = FALSE;
 };

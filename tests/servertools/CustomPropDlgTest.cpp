@@ -176,3 +176,52 @@ TEST_F(CustomPropDlgTest, AnUnreadableFileIsReportedAndNotOverwritten)
 
 }  // namespace
 }  // namespace extproptest
+
+namespace extproptest {
+namespace {
+
+// Save right after Delete must not write the deleted name back: the boxes
+// no longer show it, whether rows remain or the list is empty.
+TEST_F(CustomPropDlgTest, SaveAfterDeleteSavesWhatTheListShows)
+{
+    struct DeleteCase {
+        std::vector<const char*> names;  // the file before
+        int row;  // the row the user clicks and deletes
+        std::vector<std::string> left;
+    };
+    const DeleteCase cases[] = {
+        {{"Owner's note"}, 0, {}},
+        {{"Caption", "Owner's note"}, 1, {"Caption=c"}},
+    };
+    for (const DeleteCase& c : cases) {
+        SCOPED_TRACE(c.names.size());
+        std::filesystem::remove(EXTPROP_NAMES_FILE);
+        ADODB::_RecordsetPtr rs;
+        for (const char* name : c.names)
+            ExtPropWriteName(rs, name, name == std::string("Caption") ? "c" : "mine");
+        boxes.clear();
+        Run([&] {
+            auto clickButton = [&](int id) {
+                CRect rect;
+                ::GetClientRect(dlg->GetDlgItem(id)->GetSafeHwnd(), rect);
+                Click(dlg->GetDlgItem(id)->GetSafeHwnd(), rect.CenterPoint().x, rect.CenterPoint().y);
+                Pump();
+            };
+            CRect row;
+            dlg->m_NameList.GetItemRect(c.row, row, LVIR_BOUNDS);
+            Click(dlg->m_NameList.GetSafeHwnd(), row.CenterPoint().x, row.CenterPoint().y);
+            Pump();
+            ASSERT_EQ(Text(IDC_TW_CUSTOMPROP_CAPTION), "Owner's note");
+            clickButton(IDC_TW_CUSTOMPROP_DELETE);
+            EXPECT_EQ(Text(IDC_TW_CUSTOMPROP_CAPTION), "");
+            EXPECT_EQ(Text(IDC_TW_CUSTOMPROP_DESCRIBE), "");
+            clickButton(IDC_TW_CUSTOMPROP_SAVE);
+            EXPECT_EQ(ListRows().size(), c.left.size());
+        });
+        EXPECT_EQ(FileRecords(), c.left);
+        EXPECT_EQ(boxes, std::vector<std::string>{"Input caption,please!"});
+    }
+}
+
+}  // namespace
+}  // namespace extproptest

@@ -610,3 +610,93 @@ TEST_F(ExtPropNamePickTest, ANameThatIsNotPredefinedLeavesTheValueAlone)
 
 }  // namespace
 }  // namespace extproptest
+
+namespace extproptest {
+namespace {
+
+// A second row of a name the object already has would be lost at Save (an
+// object holds one property of a name): it is refused in its Name cell, the
+// typed text stays there, and nothing is sent until it is changed.
+TEST_F(ExtPropNamePickTest, ANameAlreadyInTheListIsRefusedWhereItIsTypedAndNothingIsLost)
+{
+    RunOnServer("EXEC sp_addextendedproperty 'MS_Description','orig','user','dbo','table','Sample'");
+    OpenEditor();
+    OpenSample();
+    ASSERT_EQ(Rows(), std::vector<std::string>{"MS_Description=orig"});
+    CKtvPToolBar& bar = grid->m_wndToolBar;
+    auto clickTool = [&](UINT id) {
+        CRect rect;
+        bar.GetItemRect(bar.CommandToIndex(id), rect);
+        Click(bar.GetSafeHwnd(), rect.CenterPoint().x, rect.CenterPoint().y);
+        Pump();
+    };
+    clickTool(ID_TW_EXTPROP_ADD_ROW);
+    HWND gridWnd = grid->m_Grid.GetSafeHwnd();
+    tw::grid::GridView* view = tw::grid::GridView::FromHandle(gridWnd);
+    ASSERT_NE(view, nullptr);
+    ASSERT_EQ(view->Model().Dataset().RowCount(), 2);
+    frame->MDIGetActive()->SetFocus();
+    grid->m_Grid.SetFocus();
+    Pump();
+    // The value first, then the name, as typed into the new row's cells.
+    const RECT value = view->CellRect(1, 1);
+    Click(gridWnd, value.left + 20, (value.top + value.bottom) / 2);
+    Click(gridWnd, value.left + 20, (value.top + value.bottom) / 2);
+    TypeKeys("dup");
+    Key(VK_RETURN);
+    Pump();
+    const RECT name = view->CellRect(1, 0);
+    Click(gridWnd, name.left + 10, (name.top + name.bottom) / 2);
+    if (view->Editor() == nullptr)
+        Click(gridWnd, name.left + 10, (name.top + name.bottom) / 2);
+    ASSERT_NE(view->Editor(), nullptr);
+    TypeKeys("MS_Description");
+    Key(VK_RETURN);
+    Pump();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].find("'MS_Description' is already in the list"), std::string::npos) << boxes[0];
+    ASSERT_NE(view->Editor(), nullptr) << "the typed name stays in its cell";
+    EXPECT_EQ(view->Editor()->Text(), "MS_Description");
+
+    // Save with the name still refused: told again, nothing sent, nothing dropped.
+    tw::server::BatchRecorder recorder;
+    clickTool(ID_TW_EXTPROP_SAVE);
+    EXPECT_TRUE(PropertyStatements(recorder).empty());
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[1], boxes[0]);
+    ASSERT_NE(view->Editor(), nullptr);
+    EXPECT_EQ(view->Editor()->Text(), "MS_Description");
+
+    // Clicking elsewhere in the tree (which reloads the grid) asks first; Yes
+    // cannot save the refused row, so the grid stays as it is, the name as typed.
+    answer = IDYES;
+    HTREEITEM hFolder = Find({kExtPropDatabase, "View"});
+    ASSERT_NE(hFolder, nullptr);
+    ClickNode(hFolder);
+    ASSERT_EQ(boxes.size(), 5u);
+    EXPECT_EQ(boxes[2], boxes[0]);
+    EXPECT_EQ(boxes[3], "Save the changes to the extended properties of dbo.Sample?");
+    EXPECT_EQ(boxes[4], boxes[0]);
+    EXPECT_EQ(grid->m_LevelArguments, kSampleLevels);
+    EXPECT_TRUE(PropertyStatements(recorder).empty());
+    ASSERT_NE(view->Editor(), nullptr);
+    EXPECT_EQ(view->Editor()->Text(), "MS_Description");
+
+    // Another name is taken, and Save adds it beside the first.
+    grid->m_Grid.SetFocus();
+    Pump();
+    Key(VK_END);
+    TypeKeys("2");
+    Key(VK_RETURN);
+    Pump();
+    EXPECT_EQ(view->Editor(), nullptr);
+    clickTool(ID_TW_EXTPROP_SAVE);
+    EXPECT_EQ(boxes.back(), "Save complete.");
+    EXPECT_EQ(ServerProperties(std::string(kSampleLevels) + ",DEFAULT,DEFAULT"),
+              (std::vector<std::string>{"MS_Description=orig", "MS_Description2=dup"}));
+    RunOnServer("EXEC sp_dropextendedproperty 'MS_Description','user','dbo','table','Sample'");
+    RunOnServer("EXEC sp_dropextendedproperty 'MS_Description2','user','dbo','table','Sample'");
+}
+
+}  // namespace
+}  // namespace extproptest

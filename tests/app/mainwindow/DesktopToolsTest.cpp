@@ -183,6 +183,89 @@ TEST_F(DesktopToolsTest, TheExtendedPropertyEditorsTabsScriptWhatItsGridShows)
         ExpectOnScreen(shot);
 }
 
+// A second MS_Description typed into a new row of dbo.Customers is refused
+// in its Name cell with the reason; the name stays there, changed it saves.
+TEST_F(DesktopToolsTest, TheExtendedPropertyEditorRefusesANameAlreadyInItsGrid)
+{
+    const DesktopRun run = Run(Steps(Steps(kLogOn, kCustomersMenu), {
+        "key Escape",
+        "click 304 27",  // Tools
+        "click 330 92",  // Extended Property Editor
+        "see main: Tarnwick - [Extended Property Editor]",
+        "click 221 159",  // Add: a new row
+        "click 240 217",  // its name
+        "type MS_Description",
+        "key Tab",
+        "see   The property 'MS_Description' is already in the list. A name can be given once: change the value in "
+        "its row, or type another name.",
+        "shot refused.xwd",
+        "save refused.txt",
+        "key Return",
+        "key End",
+        "type 2",
+        "key Tab",
+        "type dup",
+        "key Return",
+        "shot changed.xwd",
+        "key ctrl+F4",
+        "see   Save the changes to the extended properties of dbo.Customers?",
+        "key n",
+        "gone main: Tarnwick - [Extended Property Editor]",
+        "close",
+        "end",
+    }));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    for (const char* shot : {"refused.xwd", "changed.xwd"})
+        ExpectOnScreen(shot);
+}
+
+// Customize Properties from the editor's toolbar: a name added and saved,
+// then deleted; Save right after the Delete writes nothing back, and the
+// dialog opened again lists no such name.
+TEST_F(DesktopToolsTest, CustomizePropertiesSavesNothingBackAfterDelete)
+{
+    const DesktopRun run = Run(Steps(Steps(kLogOn, kCustomersMenu), {
+        "key Escape",
+        "click 304 27",  // Tools
+        "click 330 92",  // Extended Property Editor
+        "see main: Tarnwick - [Extended Property Editor]",
+        "click 287 159",  // Customize Properties
+        "see window: Customize Properties",
+        "click 728 385",  // Caption: typing into the empty list starts a row
+        "type Owner's note",
+        "click 721 522",  // Describe
+        "type mine",
+        "click 652 696",  // Save
+        "see   Save successed.",
+        "key Return",
+        "gone   Save successed.",
+        "click 498 385",  // the saved row
+        "shot saved.xwd",
+        "click 732 696",  // Delete
+        "shot deleted.xwd",
+        "click 652 696",  // Save
+        "see   Input caption,please!",
+        "shot refused.xwd",
+        "key Return",
+        "gone   Input caption,please!",
+        "click 828 696",  // Close
+        "gone window: Customize Properties",
+        "click 287 159",  // Customize Properties again
+        "see window: Customize Properties",
+        "shot reopened.xwd",
+        "click 828 696",
+        "gone window: Customize Properties",
+        "close",
+        "end",
+    }));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    const std::string names = DesktopFileText(folder / "home" / "data" / "eprona.dat");
+    EXPECT_NE(std::string::npos, names.find("Describe")) << "the names file was written";
+    EXPECT_EQ(std::string::npos, names.find("Owner")) << names;
+    for (const char* shot : {"saved.xwd", "deleted.xwd", "refused.xwd", "reopened.xwd"})
+        ExpectOnScreen(shot);
+}
+
 // View/Object Search, chosen from the View menu by the keys of their names,
 // shows the search form docked beside the Snippets pane: its Find button is
 // shown, and the Stop and Reset buttons it keeps hidden beside Find (they
