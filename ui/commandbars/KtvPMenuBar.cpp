@@ -794,7 +794,12 @@ BOOL CKtvPMenuBar::RestoreOriginalState()
             g_SnapshotStore.SaveMenuBar(hNew, this);
             if (hShow == nullptr)
                 hShow = hNew;
-            if (auto* pFrame = DYNAMIC_DOWNCAST(CFrameWnd, m_pParentWnd))
+            // Only a frame that held the old menu gets the new one. A frame
+            // whose menu bar alone shows its menu holds none: given one, the
+            // last window closed would set it again and take the maximised
+            // window's buttons off the bar at once, before the layout is saved.
+            auto* pFrame = DYNAMIC_DOWNCAST(CFrameWnd, m_pParentWnd);
+            if (pFrame != nullptr && pFrame->m_hMenuDefault == hOld)
                 pFrame->m_hMenuDefault = hNew;
             if (CKtvPFrameHooks* pHooks = KtvGetFrameHooks(m_pParentWnd)) {
                 if (CKtvPFrameImpl* pImpl = pHooks->GetFrameImpl(); pImpl != nullptr && pMDIFrame != nullptr)

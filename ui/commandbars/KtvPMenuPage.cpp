@@ -261,7 +261,8 @@ void CKtvPMenuPage::OnResetFrameMenu()
         if (m_pParentFrame != nullptr &&
             m_pParentFrame->SendMessage(KTVM_RESETMENU, m_pMenuBar->m_uiDefMenuResId) != 0)
             m_pMenuBar->AdjustLayout();
-        if (m_pParentFrame != nullptr)
+        // As Reset All: a frame whose menu bar alone shows its menu keeps none.
+        if (m_pParentFrame != nullptr && m_pParentFrame->m_hMenuDefault == hOld)
             m_pParentFrame->m_hMenuDefault = hNew;
         g_SnapshotStore.SaveMenuBar(hNew, m_pMenuBar);
         if (m_bIsDefaultMenuSelected)

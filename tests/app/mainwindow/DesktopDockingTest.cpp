@@ -1667,6 +1667,51 @@ TEST_F(DesktopDockingTest, AFloatingPaneDocksBelowSnippetsWhereItsOutlineShowed)
     EXPECT_NEAR(nOutline, tops[1], 2) << "the group's caption where the outline began";
 }
 
+// Output dragged by its caption, in a hand's steps, onto the lower part of
+// Snippets shares the right column with it. After a restart, Reset All on
+// the Toolbars page moves neither pane, and neither does the next restart,
+// nor a second Reset All and restart: the column is the same to the pixel,
+// in each look.
+TEST_F(DesktopDockingTest, ResetAllLeavesThePanesOfTheRightColumnAsTheyWereAfterARestart)
+{
+    for (const char* look : {static_cast<const char*>(nullptr), "APPLookNet", "APPLookOff2003"}) {
+        SCOPED_TRACE(look != nullptr ? look : "classic look");
+        StartAfresh();
+        const DesktopRun fresh = Run(Steps(kLogOn, {"close", "end"}));
+        ASSERT_EQ("0\n", fresh.exit) << Report(fresh);
+        ASSERT_TRUE(fs::remove(folder / "home" / "data" / "PosImg.dat"));
+        if (look != nullptr)
+            WriteLookSettings(folder / "home" / "data" / "PosImg.dat", look);
+        const DesktopRun made = StartAgain({
+            "drag 300 913 400 880 700 850 1000 820 1230 800 1230 801",  // Output onto Snippets' lower part
+            "close",
+            "end",
+        });
+        ASSERT_EQ("0\n", made.exit) << Report(made);
+        for (const std::string round : {"first", "second"}) {
+            const std::vector<std::string> before = {"click 600 300", "shot " + round + "-before.xwd"};
+            const std::vector<std::string> after = {"click 600 300", "shot " + round + "-reset.xwd", "close", "end"};
+            const DesktopRun reset = StartAgain(Steps(Steps(Steps(before, kOpenCustomize), kResetAllAndClose), after));
+            ASSERT_EQ("0\n", reset.exit) << Report(reset);
+            ExpectPaintClean(reset);
+        }
+        const DesktopRun last = StartAgain({"click 600 300", "shot last.xwd", "close", "end"});
+        ASSERT_EQ("0\n", last.exit) << Report(last);
+        ExpectShots(folder, {"first-before.xwd", "first-reset.xwd", "second-before.xwd", "second-reset.xwd", "last.xwd"});
+        // Snippets' caption at the top of the column, Output's below it (the
+        // classic look's captions are the ones told by their colour).
+        if (look == nullptr) {
+            const std::vector<int> tops = CaptionTops(DesktopShot::Read(folder / "first-before.xwd"), 1230, 80);
+            ASSERT_GE(tops.size(), 2u) << "Snippets and Output below it";
+            EXPECT_GT(tops[1], 600) << "Output in the column's lower part";
+        }
+        // The right column, from below the toolbars to the status bar.
+        auto column = [&](const char* name) { return DesktopShot::Read(folder / name).Area(1170, 92, 1280, 1004); };
+        for (const char* shot : {"first-reset.xwd", "second-before.xwd", "second-reset.xwd", "last.xwd"})
+            EXPECT_TRUE(column("first-before.xwd") == column(shot)) << shot << ": the column is not as it was";
+    }
+}
+
 // The query window and the main window restored, the main window shrunk by
 // its corner to 260 by 210 in one move, grown back, then shrunk to the same
 // size in a hand's steps: the menu bar wraps whole both times, every menu in

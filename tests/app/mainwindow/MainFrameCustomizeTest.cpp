@@ -16,6 +16,7 @@
 #include "platform/win32/kernel/ProcessClock.h"
 #include "resources/CustomizeIds.h"
 #include "tests/app/mainwindow/MainWindowFixture.h"
+#include "tests/app/mainwindow/StartupFixture.h"
 #include "ui/commandbars/KtvPCustomizePage.h"
 #include "ui/commandbars/KtvPMenuPage.h"
 #include "ui/commandbars/KtvPPopupMenu.h"
@@ -564,6 +565,118 @@ TEST_F(MainFrameCustomizeTest, ResetAllPutsTheToolbarsBackWhereTheyWereBeforeABu
         Restart();
         for (size_t i = 0; i < bars().size(); i++)
             EXPECT_EQ(BarRect(*bars()[i]), before[i]) << "after a restart, bar " << i;
+    }
+}
+
+// The program as it starts for a user: a query window, maximised, whose
+// buttons the menu bar carries.
+class CustomizeWithQueryWindowTest : public StartupTestOn<MainFrameCustomizeTest> {
+protected:
+    // The sheet is no box to answer: it stays until the test closes it.
+    LRESULT HandleParentMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message == kModalSeen &&
+            dynamic_cast<CKtvPToolbarCustomize*>(CWnd::FromHandlePermanent(reinterpret_cast<HWND>(wParam))) != nullptr)
+            return 0;
+        return StartupTestOn::HandleParentMessage(hwnd, message, wParam, lParam);
+    }
+    struct Column {
+        CRect snippets, output;
+        bool operator==(const Column& other) const
+        {
+            return snippets == other.snippets && output == other.output;
+        }
+    };
+    Column RightColumn()
+    {
+        Pump();
+        return {BarRect(frame->m_wndSnippets), BarRect(frame->m_wndOutput)};
+    }
+};
+
+std::ostream& operator<<(std::ostream& out, const CRect& rect)
+{
+    return out << "(" << rect.left << "," << rect.top << ")-(" << rect.right << "," << rect.bottom << ")";
+}
+
+// Output dragged by its caption onto the lower part of Snippets, resting on
+// the way as a hand does, shares the right column with it. Reset All on the
+// Toolbars page then changes nothing of the panes: not on the screen, and
+// not after a restart, however often it is done; nor does the Menu page's
+// reset of the program's menu. (Both once made the last window's close take
+// its buttons off the menu bar before the layout was saved: each reset and
+// restart moved Output's caption up.)
+TEST_F(CustomizeWithQueryWindowTest, ResetAllLeavesThePanesOfTheRightColumnWhereTheyAre)
+{
+    ASSERT_NE(frame->MDIGetActive(), nullptr);
+    ASSERT_TRUE(frame->MDIGetActive()->IsZoomed()) << "the query window maximised";
+    CRect snippets;
+    frame->m_wndSnippets.GetWindowRect(snippets);
+    CRect output;
+    frame->m_wndOutput.GetWindowRect(output);
+    const CPoint grip(output.left + 60, output.top + 6);
+    const CPoint drop(snippets.CenterPoint().x, snippets.bottom - snippets.Height() / 5);
+    input.MouseMove(grip.x, grip.y);
+    input.ButtonDown(tw::display::MouseButton::Left, grip.x, grip.y);
+    Pump();
+    for (int step = 1; step <= 8; step++) {
+        input.MouseMove(grip.x + (drop.x - grip.x) * step / 8, grip.y + (drop.y - grip.y) * step / 8);
+        Pump();
+        tw::ProcessClock::Advance(100);
+        Pump();
+    }
+    tw::ProcessClock::Advance(400);
+    Pump();
+    input.ButtonUp(tw::display::MouseButton::Left, drop.x, drop.y);
+    Pump();
+    Restart();
+    const Column before = RightColumn();
+    ASSERT_GE(before.output.top, before.snippets.bottom) << "Output below Snippets";
+    ASSERT_EQ(before.output.left, before.snippets.left) << "in its column";
+
+    // Reset All twice (each once moved Output further), then the Menu page's
+    // reset of the program's menu, which also loads the menu bar's menu anew.
+    struct Reset {
+        const char* name;
+        bool menuPage;
+        int button;
+    } const resets[] = {
+        {"Reset All", false, IDC_KTVP_TOOLBAR_RESET_ALL},
+        {"Reset All again", false, IDC_KTVP_TOOLBAR_RESET_ALL},
+        {"the Menu page's Reset", true, IDC_KTVP_MENU_RESET},
+    };
+    for (const Reset& way : resets) {
+        SCOPED_TRACE(way.name);
+        ASSERT_TRUE(frame->MDIGetActive() != nullptr && frame->MDIGetActive()->IsZoomed());
+        frame->SendMessage(WM_COMMAND, ID_TW_CUSTOMIZE);
+        Pump();
+        CKtvPToolbarCustomize* pSheet = CKtvPToolbarCustomize::m_pCustomizeSheet;
+        ASSERT_NE(pSheet, nullptr);
+        pSheet->SetWindowPos(nullptr, 500, 400, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        CPropertyPage* pPage = way.menuPage ? static_cast<CPropertyPage*>(pSheet->m_pMenuPage)
+                                            : static_cast<CPropertyPage*>(pSheet->m_pToolbarsPage);
+        pSheet->SetActivePage(pPage);
+        Pump();
+        {
+            CustomizeBoxAnswerer box(IDYES);
+            const HWND hButton = ::GetDlgItem(pPage->GetSafeHwnd(), way.button);
+            ASSERT_TRUE(::IsWindowEnabled(hButton));
+            CRect rect;
+            ::GetClientRect(hButton, &rect);
+            Click(hButton, rect.CenterPoint().x, rect.CenterPoint().y);
+            Pump();
+            ASSERT_EQ(box.boxes, 1);
+        }
+        pSheet->SendMessage(WM_CLOSE);
+        Pump();
+        App().OnIdle(0);
+        const Column reset = RightColumn();
+        EXPECT_EQ(reset.snippets, before.snippets) << "on the screen";
+        EXPECT_EQ(reset.output, before.output) << "on the screen";
+        Restart();
+        const Column again = RightColumn();
+        EXPECT_EQ(again.snippets, before.snippets) << "after the restart";
+        EXPECT_EQ(again.output, before.output) << "after the restart";
     }
 }
 
