@@ -164,6 +164,9 @@ BOOL CKtvPBarContainerManager::AddContainerManagerToBar(CKtvPDockingControlBar* 
     CObList lstBars;
     CObList lstSliders;
     srcManager.AddControlBarsToList(&lstBars, &lstSliders);
+    // The pane the drag outline was drawn for: the layout docks as that showed.
+    CKtvPBaseControlBar* pFirst = srcManager.GetFirstVisibleBar();
+    CKtvPDockingControlBar* pFirstOfTree = AsDockingBar(pFirst != nullptr ? pFirst : srcManager.GetFirstBar());
     CKtvPBarContainer* pSrcTree = srcManager.m_pRootContainer;
     if (bCopy) {
         pSrcTree = new CKtvPBarContainer(this);
@@ -176,7 +179,7 @@ BOOL CKtvPBarContainerManager::AddContainerManagerToBar(CKtvPDockingControlBar* 
     globalUtils.SetNewParent(lstBars, m_pDockSite, FALSE);
     globalUtils.SetNewParent(lstSliders, m_pDockSite, FALSE);
 
-    if (!PlaceNodeNextToBar(pSrcTree, pTargetBar, dwAlignment)) {
+    if (!PlaceNodeNextToBar(pSrcTree, pTargetBar, dwAlignment, pFirstOfTree)) {
         CWnd* pSrcSite = srcManager.GetDockSite();
         globalUtils.SetNewParent(lstBars, pSrcSite, FALSE);
         globalUtils.SetNewParent(lstSliders, pSrcSite, FALSE);
@@ -391,10 +394,7 @@ BOOL CKtvPBarContainerManager::InsertControlBar(CKtvPBaseControlBar* pBarToInser
     if (nGrowth > 0) {
         const BOOL bVertSplit = dwAlignment == CBRS_ALIGN_TOP || dwAlignment == CBRS_ALIGN_BOTTOM;
         (bVertSplit ? sizeNew.cy : sizeNew.cx) = nGrowth - CKtvPSlider::m_nDefaultWidth;
-        const DWORD dwRow = m_pDefaultSlider->GetCurrentAlignment();
-        const int nOffset = dwRow == CBRS_ALIGN_BOTTOM || dwRow == CBRS_ALIGN_RIGHT ? -nGrowth : nGrowth;
-        HDWP hdwp = nullptr;
-        OnMoveInnerSlider(m_pDefaultSlider, 0, nOffset, hdwp);
+        GrowRow(nGrowth);
     }
     CKtvPBarContainer* pNode = SplitTargetRect(pTarget, sizeNew, dwAlignment, pNew, nullptr, nGrowth > 0);
     if (pNode == nullptr) {
@@ -439,16 +439,33 @@ int CKtvPBarContainerManager::RowGrowth(CKtvPDockingControlBar* pNew, DWORD dwAl
     return nGrowth;
 }
 
+// The frame side's row grows away from the frame's edge (its default slider moves).
+void CKtvPBarContainerManager::GrowRow(int nGrowth)
+{
+    const DWORD dwRow = m_pDefaultSlider->GetCurrentAlignment();
+    const int nOffset = dwRow == CBRS_ALIGN_BOTTOM || dwRow == CBRS_ALIGN_RIGHT ? -nGrowth : nGrowth;
+    HDWP hdwp = nullptr;
+    OnMoveInnerSlider(m_pDefaultSlider, 0, nOffset, hdwp);
+}
+
 BOOL CKtvPBarContainerManager::PlaceNodeNextToBar(CKtvPBarContainer* pTree, CKtvPDockingControlBar* pTarget,
-                                                  DWORD dwAlignment)
+                                                  DWORD dwAlignment, CKtvPDockingControlBar* pFirstOfTree)
 {
     CSize sizeMin;
     pTree->GetMinSize(sizeMin);
     CRect rectTree;
     pTree->GetWindowRect(rectTree);
-    const CSize size(std::max((int)rectTree.Width(), (int)sizeMin.cx),
-                     std::max((int)rectTree.Height(), (int)sizeMin.cy));
-    return SplitTargetRect(pTarget, size, dwAlignment, nullptr, pTree) != nullptr;
+    CSize size(std::max((int)rectTree.Width(), (int)sizeMin.cx), std::max((int)rectTree.Height(), (int)sizeMin.cy));
+    // Across a frame side's row a floating layout docks as a single pane
+    // does: at its docked size, the row growing by it, not in half the target.
+    const int nGrowth = RowGrowth(pFirstOfTree, dwAlignment);
+    if (nGrowth > 0) {
+        const BOOL bVertSplit = dwAlignment == CBRS_ALIGN_TOP || dwAlignment == CBRS_ALIGN_BOTTOM;
+        LONG& nAcross = bVertSplit ? size.cy : size.cx;
+        nAcross = std::max((int)(nGrowth - CKtvPSlider::m_nDefaultWidth), (int)(bVertSplit ? sizeMin.cy : sizeMin.cx));
+        GrowRow(nGrowth);
+    }
+    return SplitTargetRect(pTarget, size, dwAlignment, nullptr, pTree, nGrowth > 0) != nullptr;
 }
 
 // Splits the target's rectangle between it and a new bar or node of the given

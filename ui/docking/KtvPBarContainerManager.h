@@ -89,7 +89,9 @@ public:
 protected:
     CKtvPBarContainer* NewNode();
     void RecreateSlider(CKtvPBarContainer* pNode);
-    BOOL PlaceNodeNextToBar(CKtvPBarContainer* pTree, CKtvPDockingControlBar* pTarget, DWORD dwAlignment);
+    BOOL PlaceNodeNextToBar(CKtvPBarContainer* pTree, CKtvPDockingControlBar* pTarget, DWORD dwAlignment,
+                            CKtvPDockingControlBar* pFirstOfTree = nullptr);
+    void GrowRow(int nGrowth);
     CKtvPBarContainer* SplitTargetRect(CKtvPDockingControlBar* pTarget, CSize sizeNew, DWORD dwAlignment,
                                        CKtvPDockingControlBar* pNewBar, CKtvPBarContainer* pNewTree,
                                        BOOL bWholeSize = FALSE);

@@ -2283,3 +2283,50 @@ TEST_F(DesktopDockingTest, APaneFloatedByADoubleClickLiesWhereItWasAtItsMadeSize
 
 }  // namespace
 }  // namespace tw::desktoptest
+
+namespace tw::desktoptest {
+namespace {
+
+// In each look, the Depot pane dragged by its tab out of the Object pane's
+// group, in a hand's steps, and let go at the frame's left edge, over the
+// group: the outline shows a column as wide as the group, and the pane docks
+// so, a column of its own beside the group, which keeps its width; the
+// documents give the room. Before, the two shared the group's column, each
+// too narrow for its tree labels and toolbar.
+TEST_F(DesktopDockingTest, APaneLetGoAtTheLeftEdgeOverTheLeftPaneGetsAColumnOfItsOwnInEachLook)
+{
+    for (const char* look : {"APPLookVS", "APPLookNet", "APPLookOff2003"}) {
+        SCOPED_TRACE(look);
+        StartAfresh();
+        const DesktopRun made = Run(Steps(kLogOn, {"close", "end"}));
+        ASSERT_EQ("0\n", made.exit) << Report(made);
+        ASSERT_TRUE(fs::remove(folder / "home" / "data" / "PosImg.dat"));
+        WriteLookSettings(folder / "home" / "data" / "PosImg.dat", look);
+        const std::string name = look;
+        const DesktopRun run = StartAgain({
+            "click " + At(kObjectTree),
+            "save " + name + "-start.txt",
+            "drag 95 991 95 900 300 700 100 500 2 500 2 501",
+            "click 600 300",
+            "shot " + name + "-left.xwd",
+            "save " + name + "-left.txt",
+            "close",
+            "end",
+        });
+        ASSERT_EQ("0\n", run.exit) << Report(run);
+        ExpectPaintClean(run);
+        const PanePlace group = PanePlaceIn(folder / (name + "-start.txt"), "Object");
+        const PanePlace depot = PanePlaceIn(folder / (name + "-left.txt"), "Depot");
+        const PanePlace object = PanePlaceIn(folder / (name + "-left.txt"), "Object");
+        ASSERT_GT(group.width, 150) << "the group at the left";
+        EXPECT_EQ(0, depot.left) << "Depot at the frame's edge";
+        EXPECT_GE(depot.width, group.width) << "Depot as wide as the group was";
+        EXPECT_GE(object.width, group.width) << "the Object pane keeps its width";
+        EXPECT_GT(object.left, depot.left + depot.width) << "the Object pane beside Depot";
+        const std::pair<int, int> area = DocumentAreaIn(folder / (name + "-left.txt"));
+        EXPECT_GE(area.first, kUsableWidth);
+    }
+}
+
+}  // namespace
+}  // namespace tw::desktoptest
