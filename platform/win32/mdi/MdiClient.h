@@ -82,7 +82,7 @@ private:
     // was set for a larger one) takes its cascade place and size.
     static void FitRestored(HWND client, HWND child);
 
-    // The minimised children but one, as they are shown.
+    // The shown minimised children, but the one given.
     static std::vector<HWND> IconsBut(HWND client, HWND except);
     static void PlaceIcon(HWND icon, const RECT& place);
     // A child just minimised takes the first icon place from the bottom-left
