@@ -263,8 +263,21 @@ void AppendDocumentTexts(CMainFrame* pMainFrame, CString& texts)
 {
     BOOL bMaximized = FALSE;
     CMDIChildWnd* pActive = pMainFrame->MDIGetActive(&bMaximized);
+    const bool bMinimized = pActive != nullptr && ::IsIconic(pActive->GetSafeHwnd());
     texts += "document: " + (pActive ? WindowTextOf(pActive->GetSafeHwnd()) : CString()) +
-             (pActive && bMaximized ? " (maximised)" : "") + "\n";
+             (pActive && bMaximized ? " (maximised)" : "") + (bMinimized ? " (minimised)" : "") + "\n";
+    // Where each minimised document's icon sits in the document area.
+    for (HWND hIcon = ::GetWindow(pMainFrame->m_hWndMDIClient, GW_CHILD); hIcon != nullptr;
+         hIcon = ::GetWindow(hIcon, GW_HWNDNEXT)) {
+        if (!::IsIconic(hIcon) || !::IsWindowVisible(hIcon))
+            continue;
+        CRect rectIcon;
+        ::GetWindowRect(hIcon, &rectIcon);
+        ::MapWindowPoints(nullptr, pMainFrame->m_hWndMDIClient, reinterpret_cast<POINT*>(&rectIcon), 2);
+        CString place;
+        place.Format(" at %d,%d\n", (int)rectIcon.left, (int)rectIcon.top);
+        texts += "document icon: " + WindowTextOf(hIcon) + place;
+    }
     HWND hFront = ::GetWindow(pMainFrame->m_hWndMDIClient, GW_CHILD);
     while (hFront != nullptr && !::IsWindowVisible(hFront))
         hFront = ::GetWindow(hFront, GW_HWNDNEXT);

@@ -291,6 +291,10 @@ void MdiClient::ChildSized(HWND child, WPARAM type)
         FitRestored(client, child);
         UpdateScrollBars(client);
     }
+    // Minimised by its own ShowWindow (the Windows dialog's Minimize): its
+    // icon goes where one minimised through the client would, not onto another.
+    if (type == SIZE_MINIMIZED)
+        PlaceNewIcon(client, child);
 }
 
 bool MdiClient::FitsIn(const RECT& area, int cx, int cy)
@@ -463,8 +467,10 @@ void MdiClient::Minimize(HWND client, HWND child)
         UndecorateFrameMenu(client);
         ShowFrameTitle(client);
     }
+    const bool wasIconic = IsIconic(child) != FALSE;
     ShowWindow(child, SW_MINIMIZE);
-    ArrangeIcons(client);
+    if (!wasIconic)
+        PlaceNewIcon(client, child);
 }
 
 void MdiClient::Destroy(HWND client, HWND child)
@@ -691,17 +697,67 @@ void MdiClient::ArrangeIcons(HWND client)
         if (IsIconic(child))
             icons.push_back(child);
     }
-    const std::vector<RECT> slots = MdiArrange::Icons(ClientArea(client), static_cast<int>(icons.size()));
-    for (size_t i = 0; i < icons.size(); ++i) {
-        WINDOWPLACEMENT placement{};
-        placement.length = sizeof placement;
-        GetWindowPlacement(icons[i], &placement);
-        placement.flags = WPF_SETMINPOSITION;
-        placement.ptMinPosition = POINT{slots[i].left, slots[i].top};
-        SetWindowPlacement(icons[i], &placement);
-        SetWindowPos(icons[i], nullptr, slots[i].left, slots[i].top, 0, 0,
-                     SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    PlaceIconsIn(client, [&icons](const RECT& area) {
+        const std::vector<RECT> slots = MdiArrange::Icons(area, static_cast<int>(icons.size()));
+        for (size_t i = 0; i < icons.size(); ++i)
+            PlaceIcon(icons[i], slots[i]);
+    });
+}
+
+std::vector<HWND> MdiClient::IconsBut(HWND client, HWND except)
+{
+    std::vector<HWND> icons;
+    for (HWND child : ZOrder(client)) {
+        if (child != except && IsIconic(child) && IsWindowVisible(child))
+            icons.push_back(child);
     }
+    return icons;
+}
+
+void MdiClient::PlaceIcon(HWND icon, const RECT& place)
+{
+    WINDOWPLACEMENT placement{};
+    placement.length = sizeof placement;
+    GetWindowPlacement(icon, &placement);
+    placement.flags = WPF_SETMINPOSITION;
+    placement.ptMinPosition = POINT{place.left, place.top};
+    SetWindowPlacement(icon, &placement);
+    SetWindowPos(icon, nullptr, place.left, place.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+template <typename Place>
+void MdiClient::PlaceIconsIn(HWND client, Place place)
+{
+    const RECT whole = AreaWithoutBars(client);
+    place(whole);
+    const RECT left = ClientArea(client);
+    if (!EqualRect(&left, &whole))
+        place(left);
+}
+
+void MdiClient::PlaceNewIcon(HWND client, HWND icon)
+{
+    PlaceIconsIn(client, [client, icon](const RECT& area) {
+        std::vector<RECT> taken;
+        for (HWND other : IconsBut(client, icon)) {
+            RECT rect;
+            GetWindowRect(other, &rect);
+            MapWindowPoints(nullptr, client, reinterpret_cast<POINT*>(&rect), 2);
+            taken.push_back(rect);
+        }
+        // An icon off the places covers at most four of them: one of these is free.
+        const std::vector<RECT> places = MdiArrange::Icons(area, 4 * static_cast<int>(taken.size()) + 1);
+        for (const RECT& candidate : places) {
+            RECT overlap;
+            const bool free = std::none_of(taken.begin(), taken.end(), [&](const RECT& rect) {
+                return IntersectRect(&overlap, &candidate, &rect) != FALSE;
+            });
+            if (free) {
+                PlaceIcon(icon, candidate);
+                return;
+            }
+        }
+    });
 }
 
 // --- the frame's menus and title ------------------------------------------------------

@@ -82,6 +82,18 @@ private:
     // was set for a larger one) takes its cascade place and size.
     static void FitRestored(HWND client, HWND child);
 
+    // The shown minimised children, but the one given.
+    static std::vector<HWND> IconsBut(HWND client, HWND except);
+    static void PlaceIcon(HWND icon, const RECT& place);
+    // A child just minimised takes the first icon place from the bottom-left
+    // that no other icon covers; the others stay where they are.
+    static void PlaceNewIcon(HWND client, HWND icon);
+    // The area icon places are counted in: first the whole client, as if it
+    // had no bars (bars that only an icon's old place brought go when it
+    // moves); when the windows still need bars, the client as they leave it.
+    template <typename Place>
+    static void PlaceIconsIn(HWND client, Place place);
+
     // The client's own change of a child's state, for as long as it lasts.
     struct StateChange {
         explicit StateChange(HWND owner);

@@ -274,7 +274,8 @@ TEST_F(DesktopWindowsTest, TheButtonsOfAMinimisedWindowsIconWorkOnOneClick)
         fs::create_directories(folder / "home");
         // The menu bar's minimise button of the maximised window; the icon is
         // the document area's only window, and not the active one's caption.
-        std::vector<std::string> steps = Steps(kLogOn, {"click 1240 31", "see " + document, "shot icon.xwd", c.click});
+        std::vector<std::string> steps =
+            Steps(kLogOn, {"click 1240 31", "see " + document + " (minimised)", "shot icon.xwd", c.click});
         steps = Then(steps, c.then);
         steps = Then(steps, kDisconnectAndClose);
         const DesktopRun run = Run(steps);
@@ -288,6 +289,82 @@ TEST_F(DesktopWindowsTest, TheButtonsOfAMinimisedWindowsIconWorkOnOneClick)
         else
             EXPECT_LT(white, 1000);
     }
+}
+
+// The rows of the screen's area where the active caption's colour shows.
+std::vector<int> RowsOfActiveCaption(const DesktopShot& shot, int left, int top, int right, int bottom)
+{
+    std::vector<int> rows;
+    for (int y = top; y < bottom; ++y)
+        if (shot.CountNear(kActiveCaption, 0, left, y, right, y + 1) > 0)
+            rows.push_back(y);
+    return rows;
+}
+
+// The line of the texts that starts so, empty when there is none.
+std::string LineStarting(const std::string& texts, const std::string& start)
+{
+    std::istringstream lines(texts);
+    for (std::string line; std::getline(lines, line);)
+        if (line.rfind(start, 0) == 0)
+            return line;
+    return {};
+}
+
+// A query window minimised from the menu bar, restored from its icon,
+// minimised by its own button, maximised from its icon and minimised from the
+// menu bar again: each time its icon takes the first place at the foot of the
+// document area, as the first time, never a row up over the windows behind
+// it (where the next click would bring one of them over the icon).
+TEST_F(DesktopWindowsTest, AMinimisedWindowsIconTakesTheFirstPlaceEveryTime)
+{
+    const std::string third = "(embedded) - Untitled_3 - (New Query)";
+    const std::string minimised = "see " + Line("document", third) + " (minimised)";
+    const DesktopRun run = Run(Steps(Steps(kLogOn, {
+        "key ctrl+n",
+        "see query window: (embedded) - Untitled_2 - (New Query)",
+        "key ctrl+n",
+        "see " + Line("document", third) + " (maximised)",
+        "click 1240 31",  // the menu bar's minimise button
+        minimised,
+        "save first.txt",
+        "shot first.xwd",
+        "click 321 881",  // the icon's restore button
+        "see " + Line("document", third),
+        "shot restored.xwd",
+        "click 1121 177",  // the restored window's own minimise button
+        minimised,
+        "save own.txt",
+        "shot own.xwd",
+        "click 337 881",  // the icon's maximise button
+        "see " + Line("document", third) + " (maximised)",
+        "shot maximised.xwd",
+        "click 1240 31",
+        minimised,
+        "save last.txt",
+        "shot last.xwd",
+    }), kDisconnectAndClose));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    const std::string icon = "document icon: " + third + " at ";
+    const std::string first = LineStarting(DesktopFileText(folder / "first.txt"), icon);
+    ASSERT_EQ(first.rfind(icon + "0,", 0), 0u) << "at the left: " << first;
+    EXPECT_EQ(LineStarting(DesktopFileText(folder / "last.txt"), icon), first);
+    // Minimised by its own button the bar has no buttons to lose: its icon
+    // sits at the foot itself, the same row.
+    const std::string own = LineStarting(DesktopFileText(folder / "own.txt"), icon);
+    ASSERT_EQ(own.rfind(icon + "0,", 0), 0u) << own;
+    const int firstTop = std::stoi(first.substr(first.find(',') + 1));
+    const int ownTop = std::stoi(own.substr(own.find(',') + 1));
+    EXPECT_GE(ownTop, firstTop);
+    EXPECT_LT(ownTop, firstTop + 12);
+    for (const char* texts : {"first.txt", "own.txt", "last.txt"})
+        EXPECT_TRUE(DesktopHasLine(DesktopFileText(folder / texts), "document area scroll bars: none")) << texts;
+    // On screen: the icon's caption in the same rows the last time as the first.
+    const std::vector<int> firstRows = RowsOfActiveCaption(DesktopShot::Read(folder / "first.xwd"), 205, 700, 400, 1000);
+    EXPECT_FALSE(firstRows.empty());
+    EXPECT_EQ(RowsOfActiveCaption(DesktopShot::Read(folder / "last.xwd"), 205, 700, 400, 1000), firstRows);
+    for (const char* name : {"first.xwd", "restored.xwd", "own.xwd", "maximised.xwd", "last.xwd"})
+        ExpectOnScreen(name);
 }
 
 // The Windows dialog closes the window in front, whose typed batch the user

@@ -783,6 +783,118 @@ TEST_F(MdiScrollBars, AChildBiggerThanTheClientIsFittedWhenMadeOrRestored)
     EXPECT_LE(RectInClient(made).bottom, whole.bottom);
 }
 
+// A window minimised takes the first free icon place from the bottom-left,
+// whatever was done before, on every road. The frame's bar is taller while
+// it holds a maximised window's buttons, so the client is a little shorter
+// then: an icon maximised and minimised again from the bar first lands at
+// its old place, below that shorter client, which brings up the bars for a
+// moment; the icon row must not move up above them, over the windows.
+class MdiIconPlaces : public MdiScrollBars {
+protected:
+    void SetUp() override
+    {
+        MdiScrollBars::SetUp();
+        GetWindowRect(client, &clientWindow);
+    }
+    // The frame lays out its client as its bar now is.
+    void FrameLaysOut()
+    {
+        BOOL maximized = FALSE;
+        Active(&maximized);
+        const int barGrowth = maximized ? 3 : 0;
+        SetWindowPos(client, nullptr, 0, 0, clientWindow.right - clientWindow.left,
+                     clientWindow.bottom - clientWindow.top - barGrowth, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        Pump();
+    }
+    // A click in the middle of one of the window's caption buttons.
+    void ClickCaptionButton(HWND window, LRESULT hit)
+    {
+        RECT rect;
+        GetWindowRect(window, &rect);
+        const int y = rect.top + GetSystemMetrics(SM_CYFRAME) + GetSystemMetrics(SM_CYSIZE) / 2;
+        int first = -1;
+        int last = -1;
+        for (int at = rect.left; at < rect.right; ++at) {
+            if (SendMessage(window, WM_NCHITTEST, 0, MAKELPARAM(at, y)) == hit) {
+                first = first < 0 ? at : first;
+                last = at;
+            }
+        }
+        ASSERT_GE(first, 0) << "the window shows the button";
+        tw::display::InputInjector input;
+        input.Click(tw::display::MouseButton::Left, (first + last) / 2, y);
+        Pump();
+        FrameLaysOut();
+    }
+    // The maximised window's minimise button in the frame's bar, by the keys:
+    // Alt, then Left wraps to the close button; two more reach minimise.
+    void MinimiseFromTheBar()
+    {
+        tw::display::InputInjector input;
+        input.KeyStroke(VK_MENU);
+        for (int i = 0; i < 3; ++i)
+            input.KeyStroke(VK_LEFT);
+        input.KeyStroke(VK_RETURN);
+        Pump();
+        FrameLaysOut();
+    }
+    // Icon places counted from the bottom-left of the client as it is.
+    int PlaceOf(HWND icon)
+    {
+        RECT area;
+        GetClientRect(client, &area);
+        const RECT rect = RectInClient(icon);
+        const int perRow = static_cast<int>(area.right / GetSystemMetrics(SM_CXMINIMIZED));
+        const int row = (area.bottom - rect.bottom + GetSystemMetrics(SM_CYMINIMIZED) / 2) /
+                        GetSystemMetrics(SM_CYMINIMIZED);
+        return row * perRow + rect.left / GetSystemMetrics(SM_CXMINIMIZED);
+    }
+    RECT clientWindow{};
+};
+
+TEST_F(MdiIconPlaces, AWindowMinimisedTakesTheFirstFreePlaceFromTheBottomLeft)
+{
+    // As the program opens them: maximised, each new one at its cascade
+    // place in the client the taller bar leaves.
+    HWND a = NewChild("A");
+    SendMessage(client, WM_MDIMAXIMIZE, reinterpret_cast<WPARAM>(a), 0);
+    FrameLaysOut();
+    HWND b = NewChild("B");
+    HWND c = NewChild("C");
+    ASSERT_TRUE(IsZoomed(c));
+    struct Step {
+        const char* name;
+        std::function<void()> act;
+        std::map<HWND, int> places;  // the icons after it, by place
+    };
+    const Step steps[] = {
+        {"minimised from the frame's bar", [&] { MinimiseFromTheBar(); }, {{c, 0}}},
+        {"its icon's restore button", [&] { ClickCaptionButton(c, HTMINBUTTON); }, {}},
+        {"its own minimise button", [&] { ClickCaptionButton(c, HTMINBUTTON); }, {{c, 0}}},
+        {"its icon's maximise button", [&] { ClickCaptionButton(c, HTMAXBUTTON); }, {}},
+        {"minimised from the frame's bar again", [&] { MinimiseFromTheBar(); }, {{c, 0}}},
+        {"another minimised by its own ShowWindow", [&] { ShowWindow(b, SW_MINIMIZE); Pump(); }, {{c, 0}, {b, 1}}},
+        {"the first one restored from its icon", [&] { ClickCaptionButton(c, HTMINBUTTON); }, {{b, 0}}},
+        {"and minimised by its own ShowWindow", [&] { ShowWindow(c, SW_MINIMIZE); Pump(); }, {{b, 0}, {c, 1}}},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.act();
+        EXPECT_EQ(Bars(), "none") << "the windows and icons fit the client";
+        for (HWND child : {a, b, c}) {
+            const auto place = step.places.find(child);
+            ASSERT_EQ(IsIconic(child) != FALSE, place != step.places.end()) << NameOf(child);
+            if (place == step.places.end())
+                continue;
+            EXPECT_EQ(PlaceOf(child), place->second) << NameOf(child);
+            RECT area;
+            GetClientRect(client, &area);
+            const RECT rect = RectInClient(child);
+            EXPECT_LE(rect.bottom, area.bottom) << NameOf(child) << " whole in view";
+        }
+    }
+}
+
 TEST_F(Mdi, CtrlF6CtrlTabAndCtrlF4AreTheMdiSystemKeys)
 {
     NewChild("A");
