@@ -405,3 +405,61 @@ TEST_F(DesktopDesignerEditsTest, ARowNamedAndDeletedLeavesNothingToSave)
 
 }  // namespace
 }  // namespace tw::desktoptest
+
+namespace tw::desktoptest {
+namespace {
+
+// Not Null ticked on dbo.Orders' ShippedDate, which holds NULLs, and saved:
+// the refusal names the column and dbo.Orders as SQL Server does, never the
+// server's work table; the same change typed in the query window is refused
+// in the same words, and the column still allows NULLs.
+TEST_F(DesktopDesignerEditsTest, NotNullOverNullsIsRefusedNamingTheUsersTable)
+{
+    const std::string reason = "Cannot insert the value NULL into column 'ShippedDate', table "
+                               "'TarnSample.dbo.Orders'; column does not allow nulls. UPDATE fails.";
+    std::vector<std::string> steps = Steps(kLogOn, {
+        "click 90 175",  // TarnSample in the object tree
+        "key Right",
+        "key Down Right",  // its User Table folder, open
+        "key Down",
+        "rclick 140 244",  // dbo.Orders
+        "shot popup.xwd",
+        "click 187 309",  // Design
+        "see document in front: Table Designer - dbo.Orders",
+        "click 287 245",  // ShippedDate's row
+        "click 550 245",  // its Not Null box
+        "key ctrl+s",
+        "see   Apply these changes to dbo.Orders?",
+        "key y",
+        "gone   Apply these changes to dbo.Orders?",
+        "see   " + reason,
+        "shot refused.xwd",
+        "key Return",
+        "gone   " + reason,
+        "click 366 105",  // the query window's tab
+        "see document in front: (embedded) - Untitled_1 - (New Query)",
+        "click 640 300",
+        "type alter table dbo.Orders alter column ShippedDate datetime not null",
+        "key F5",
+        "see output in view: " + reason,
+        "key ctrl+a",
+        "type select isnullable from syscolumns where id = object_id('dbo.Orders') and name = 'ShippedDate'",
+        "key F5",
+        "see grid: 1",
+        "shot typed.xwd",
+        "close",
+        "see   Save changes to (embedded) - Untitled_1 - (select isnullab...)?",
+        "key n",
+        "see   Save changes to Table Designer - dbo.Orders?",
+        "key n",
+        "end",
+    });
+    const DesktopRun run = Run(steps);
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    EXPECT_EQ(run.texts.find("tw_rebuild"), std::string::npos);
+    for (const char* name : {"refused.xwd", "typed.xwd"})
+        ExpectOnScreen(name);
+}
+
+}  // namespace
+}  // namespace tw::desktoptest
