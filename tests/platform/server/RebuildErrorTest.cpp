@@ -113,4 +113,15 @@ TEST_F(ServerTest, ATableNamedLikeTheWorkTableDoesNotStopAChange)
     Run("DROP TABLE dbo.tw_rebuild\nDROP TABLE dbo.RbWide");
 }
 
+// A table of another owner is named with its owner.
+TEST_F(ServerTest, AnOwnedTablesChangeNamesItsOwner)
+{
+    const BufferedSink refused = Run("EXEC sp_addlogin 'rbann'\nEXEC sp_adduser 'rbann'\n"
+                                     "CREATE TABLE rbann.RbOwned (a int NULL)\nINSERT INTO rbann.RbOwned VALUES (NULL)\n"
+                                     "ALTER TABLE rbann.RbOwned ALTER COLUMN a int NOT NULL");
+    EXPECT_EQ(Errors(refused), "515 Cannot insert the value NULL into column 'a', table 'TarnSample.rbann.RbOwned'; "
+                               "column does not allow nulls. UPDATE fails.\n");
+    Run("DROP TABLE rbann.RbOwned\nEXEC sp_dropuser 'rbann'\nEXEC sp_droplogin 'rbann'");
+}
+
 } // namespace tw::server::test
