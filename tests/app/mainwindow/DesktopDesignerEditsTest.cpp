@@ -461,5 +461,30 @@ TEST_F(DesktopDesignerEditsTest, NotNullOverNullsIsRefusedNamingTheUsersTable)
         ExpectOnScreen(name);
 }
 
+// Primary ticked on a column whose rows repeat a value, and saved: the box
+// names the table, the key and the value, with the server's second line, all
+// drawn whole; the table is left without a key.
+TEST_F(DesktopDesignerEditsTest, APrimaryKeyOverRepeatedValuesIsRefusedNamingTheValue)
+{
+    const std::string reason = "The CREATE UNIQUE INDEX statement terminated because a duplicate key was found for "
+                               "the object name 'dbo.AaDup' and the index name 'PK_AaDup'. The duplicate key value "
+                               "is (7). Could not create constraint or index. See previous errors.";
+    std::vector<std::string> steps = Steps(
+        kLogOn, DesignOwnTable("create table dbo.AaDup (id int not null, note varchar(10) null) insert into "
+                               "dbo.AaDup values (7, 'a') insert into dbo.AaDup values (7, 'b')",
+                               "dbo.AaDup"));
+    steps = Steps(steps, {"click 221 194", "key ctrl+s", "see   Apply these changes to dbo.AaDup?", "key y",
+                          "gone   Apply these changes to dbo.AaDup?", "see   " + reason, "shot refused.xwd",
+                          "key Return", "gone   " + reason});
+    steps = Steps(steps, AskTheCatalogueAndEnd("select count(*) from sysobjects where parent_obj = "
+                                               "object_id('dbo.AaDup')",
+                                               {"0"}, "select count(*)..."));
+    steps.insert(steps.end() - 1, {"see   Save changes to Table Designer - dbo.AaDup?", "key n"});
+    const DesktopRun run = Run(steps);
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    for (const char* name : {"refused.xwd", "catalogue.xwd"})
+        ExpectOnScreen(name);
+}
+
 }  // namespace
 }  // namespace tw::desktoptest
