@@ -3695,6 +3695,23 @@ void Executor::AddIdentityColumn(Catalog& catalog, int64_t id, const std::string
     names.push_back(added.column.name);
     sources.push_back(seed + " + (row_number() OVER (ORDER BY rowid) - 1) * " + increment);
     const int64_t rows = SqliteStatement::QueryInt(s_.db, "SELECT count(*) FROM " + catalog.Table(Translator::Quote(storage)));
+    // Every row takes a number: the last one given must fit the column's type.
+    if (rows > 0) {
+        const TypeSpec& type = added.column.type;
+        const long double last = static_cast<long double>(added.identitySeed) +
+                                 static_cast<long double>(rows - 1) * static_cast<long double>(added.identityIncrement);
+        long double low = -9223372036854775808.0L, high = 9223372036854775807.0L;
+        if (type.name == "tinyint")
+            low = 0, high = 255;
+        else if (type.name == "smallint")
+            low = -32768, high = 32767;
+        else if (type.name == "int")
+            low = -2147483648.0L, high = 2147483647;
+        else if (type.IsExactNumeric() && type.Precision() > 0 && type.Precision() < 19)
+            high = std::pow(10.0L, type.Precision()) - 1, low = -high;
+        if (last < low || last > high)
+            throw SqlError(8115, 16, "Arithmetic overflow error converting IDENTITY to data type " + type.name + ".");
+    }
     rebuild.Apply(names, sources, false);
     // Later rows go on from the last number given, whichever way the numbers run; with no
     // rows the first takes the seed (SQLite leaves a sequence of 0 even after an empty copy).
@@ -3800,9 +3817,40 @@ void Executor::SwitchConstraints(Catalog& catalog, int64_t id, const std::string
     }
 }
 
+SqlError Executor::DuplicateKeyConflict(Catalog& catalog, int64_t id, const SqlError& error,
+                                        const std::vector<ConstraintDefinition>& added)
+{
+    // SQL Server builds the key's index over the rows there and names the
+    // first key value it finds twice.
+    for (const ConstraintDefinition& c : added) {
+        if (c.kind != "PK" && c.kind != "UQ")
+            continue;
+        std::string columns, present;
+        for (const std::string& column : c.columns) {
+            columns += (columns.empty() ? "" : ", ") + Translator::Quote(column);
+            present += (present.empty() ? "" : " AND ") + Translator::Quote(column) + " IS NOT NULL";
+        }
+        SqliteStatement twice(s_.db, "SELECT " + columns + " FROM " +
+                                         catalog.Table(Translator::Quote(catalog.StorageName(id))) + " WHERE " +
+                                         present + " GROUP BY " + columns + " HAVING count(*) > 1 LIMIT 1");
+        if (!twice.Step())
+            continue;
+        std::string value;
+        for (size_t i = 0; i < c.columns.size(); ++i)
+            value += (i ? ", " : "") + twice.Text(static_cast<int>(i));
+        return SqlError::ConstraintNotCreated(
+            SqlError(1505, 16, "The CREATE UNIQUE INDEX statement terminated because a duplicate key was found for "
+                               "the object name '" + OwnedTableName(catalog, id) + "' and the index name '" + c.name +
+                               "'. The duplicate key value is (" + value + ")."));
+    }
+    return error;
+}
+
 SqlError Executor::AlterConflict(Catalog& catalog, int64_t id, const SqlError& error,
                                  const std::vector<ConstraintDefinition>& added, const std::vector<int64_t>& checked)
 {
+    if (error.number == 2627)
+        return DuplicateKeyConflict(catalog, id, error, added);
     if (error.number != 547)
         return error;
     const std::string text = error.what();
@@ -4101,6 +4149,15 @@ void Executor::AlterColumn(Catalog& catalog, int64_t id, const std::string& tabl
     std::vector<std::string> sources = executor_detail::QuotedNames(names);
     sources[colid - 1] = "tw_convert(" + Translator::Quote(target.name) + ", " + Translator::Literal(type.Spelling()) +
                          ", NULL)";
+    // CONVERT cuts text to the new length; the column must not lose what it holds.
+    if (type.IsCharacter() && type.length != TypeSpec::kMax && type.name != "text" && type.name != "ntext") {
+        const std::string whole = "tw_convert(" + Translator::Quote(target.name) + ", " +
+                                  Translator::Literal(type.IsUnicode() ? "nvarchar(4000)" : "varchar(8000)") + ", NULL)";
+        if (SqliteStatement::QueryInt(s_.db, "SELECT count(*) FROM " + catalog.Table(Translator::Quote(storage)) +
+                                                 " WHERE length(rtrim(" + whole + ")) > " +
+                                                 std::to_string(std::max(type.length, 1))) > 0)
+            throw SqlError(8152, 16, "String or binary data would be truncated.", SqlError::Scope::Statement, 14);
+    }
     rebuild.Apply(names, sources);
     if (wasDate != type.IsDateTime()) {
         for (const char* suffix : {"_i", "_u"})

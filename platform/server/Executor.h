@@ -129,6 +129,10 @@ private:
     // and the database, table and column where the conflict lies.
     SqlError AlterConflict(Catalog& catalog, int64_t id, const SqlError& error,
                            const std::vector<ConstraintDefinition>& added, const std::vector<int64_t>& checked);
+    // A key the ALTER TABLE adds over rows that repeat its value: 1505 naming
+    // the key and the value, then 1750.
+    SqlError DuplicateKeyConflict(Catalog& catalog, int64_t id, const SqlError& error,
+                                  const std::vector<ConstraintDefinition>& added);
     // A change (`t`, its statement `stmt` just refused) that breaks a foreign
     // key, in SQL Server's words: the statement, the key by name, and the
     // database, table and column where the conflict lies; `error` when the

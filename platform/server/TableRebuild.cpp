@@ -4,6 +4,8 @@
 
 #include <cctype>
 
+#include "platform/server/Catalog.h"
+#include "platform/server/ErrorMapper.h"
 #include "platform/server/SqlError.h"
 #include "platform/server/SqliteStatement.h"
 #include "platform/server/Translator.h"
@@ -163,6 +165,56 @@ std::string TableRebuild::DefaultOf(const std::string& item)
     return std::string();
 }
 
+std::string TableRebuild::WorkTableName() const
+{
+    // A user's table may hold any name: the work table takes one nobody has.
+    SqliteStatement taken(db_, "SELECT count(*) FROM " + Translator::Quote(schema_) +
+                                   ".sqlite_master WHERE lower(name) = lower(?)");
+    std::string name = "tw_rebuild";
+    for (int n = 2;; ++n) {
+        taken.Bind(1, name);
+        const bool used = taken.Step() && taken.Int(0) > 0;
+        taken.Reset();
+        if (!used)
+            return name;
+        name = "tw_rebuild" + std::to_string(n);
+    }
+}
+
+std::string TableRebuild::UserTableName() const
+{
+    Catalog catalog(db_, schema_);
+    const int64_t id = catalog.StoredTableId(table_);
+    if (!id)
+        return schema_ + ".dbo." + table_;
+    return schema_ + "." + catalog.UserName(catalog.ObjectUid(id)) + "." + catalog.ObjectName(id);
+}
+
+void TableRebuild::CopyRows(const std::string& insert)
+{
+    char* failure = nullptr;
+    if (sqlite3_exec(db_, insert.c_str(), nullptr, nullptr, &failure) == SQLITE_OK)
+        return;
+    const std::string message = failure ? failure : sqlite3_errmsg(db_);
+    sqlite3_free(failure);
+    // SQLite names the work table; the user knows only the table being changed,
+    // whose rows are changed in place as far as SQL Server's answer goes.
+    const std::string notNull = "NOT NULL constraint failed: ";
+    if (message.rfind(notNull, 0) == 0) {
+        const std::string where = message.substr(notNull.size());
+        const std::string column = where.substr(where.find('.') + 1);
+        throw SqlError(515, 16, "Cannot insert the value NULL into column '" + column + "', table '" +
+                                    UserTableName() + "'; column does not allow nulls. UPDATE fails.",
+                       SqlError::Scope::Statement, 2);
+    }
+    if (message.rfind("UNIQUE constraint failed: ", 0) == 0 || message.rfind("PRIMARY KEY constraint failed", 0) == 0) {
+        const std::string name = UserTableName();
+        throw SqlError(2627, 14, "Violation of PRIMARY KEY or UNIQUE KEY constraint. Cannot insert duplicate key in "
+                                 "object '" + name.substr(name.find('.') + 1) + "'.", SqlError::Scope::Statement);
+    }
+    throw ErrorMapper::FromSqlite(db_, message);
+}
+
 void TableRebuild::Apply(const std::vector<std::string>& columns, const std::vector<std::string>& sources,
                          bool validate)
 {
@@ -170,7 +222,7 @@ void TableRebuild::Apply(const std::vector<std::string>& columns, const std::vec
     // refer to it, whichever statement asked for the rebuild.
     const ForeignKeysPaused keysPaused(db_);
     const std::string schema = Translator::Quote(schema_);
-    const std::string fresh = schema + "." + Translator::Quote("tw_rebuild");
+    const std::string fresh = schema + "." + Translator::Quote(WorkTableName());
     std::string list, names, values;
     for (const std::string& item : items)
         list += (list.empty() ? "" : ", ") + item;
@@ -182,8 +234,8 @@ void TableRebuild::Apply(const std::vector<std::string>& columns, const std::vec
     if (!validate)
         SqliteStatement::Exec(db_, "PRAGMA ignore_check_constraints = ON");
     try {
-        SqliteStatement::Exec(db_, "INSERT INTO " + fresh + " (" + names + ") SELECT " + values + " FROM " + schema +
-                                       "." + Translator::Quote(table_));
+        CopyRows("INSERT INTO " + fresh + " (" + names + ") SELECT " + values + " FROM " + schema + "." +
+                 Translator::Quote(table_));
     } catch (...) {
         sqlite3_exec(db_, "PRAGMA ignore_check_constraints = OFF", nullptr, nullptr, nullptr);
         throw;

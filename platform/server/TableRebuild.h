@@ -24,6 +24,12 @@ public:
     ForeignKeysPaused& operator=(const ForeignKeysPaused&) = delete;
 
 private:
+    std::string WorkTableName() const;
+    // "database.owner.table", as SQL Server names the table in its errors.
+    std::string UserTableName() const;
+    // Runs the copy into the work table; its refusals name the user's table.
+    void CopyRows(const std::string& insert);
+
     sqlite3* db_;
     int was_ = 0;
 };
@@ -49,6 +55,12 @@ public:
                bool validate = true);
 
 private:
+    std::string WorkTableName() const;
+    // "database.owner.table", as SQL Server names the table in its errors.
+    std::string UserTableName() const;
+    // Runs the copy into the work table; its refusals name the user's table.
+    void CopyRows(const std::string& insert);
+
     sqlite3* db_;
     std::string schema_;
     std::string table_;

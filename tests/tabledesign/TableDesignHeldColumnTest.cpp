@@ -325,5 +325,55 @@ TEST_F(TableDesignHeldForeignKey, ALengthThatNoLongerMatchesTheOtherSideOfAKeyIs
     EXPECT_EQ(page->BuildChangeScript(), script);
 }
 
+// A column change the rows already there refuse, saved from the grid: the box
+// gives the server's reason naming the user's table and column, never the
+// work table the server rebuilds it through, and the table stays as it was.
+struct RefusedCase {
+    const char* name;
+    const char* column;
+    int cell;  // Primary (0, ticked), Data Type (2), Length (3), Not Null (4, ticked)
+    const char* typed;
+    const char* reason;
+};
+
+const RefusedCase kRefusedCases[] = {
+    {"NotNullOverNulls", "ship", 4, nullptr,
+     "Cannot insert the value NULL into column 'ship', table 'TarnSample.dbo.TdRefused'; column does not allow "
+     "nulls. UPDATE fails."},
+    {"LengthShorterThanTheText", "code", 3, "3", "String or binary data would be truncated."},
+    {"TypeTheTextIsNot", "code", 2, "int", "Conversion failed when converting the varchar value 'abcdef' to data type int."},
+    {"PrimaryKeyOverRepeatedValues", "id", 0, nullptr,
+     "The CREATE UNIQUE INDEX statement terminated because a duplicate key was found for the object name "
+     "'dbo.TdRefused' and the index name 'PK_TdRefused'. The duplicate key value is (1).\n"
+     "Could not create constraint or index. See previous errors."},
+};
+
+class TableDesignRefusedColumn : public TableDesignEditTest, public ::testing::WithParamInterface<RefusedCase> {};
+
+TEST_P(TableDesignRefusedColumn, SaveSaysWhyNamingTheUsersTable)
+{
+    const RefusedCase& c = GetParam();
+    Run("if object_id('dbo.TdRefused') is not null drop table dbo.TdRefused; "
+        "create table dbo.TdRefused (id int not null, code varchar(10) null, ship datetime null); "
+        "insert into dbo.TdRefused values (1, 'abcdef', null); "
+        "insert into dbo.TdRefused values (1, 'x', '20240101')");
+    OpenOn("dbo.TdRefused");
+    ChangeCell(c.column, c.cell, c.typed);
+    ASSERT_TRUE(boxes.empty()) << boxes.front();
+    Save(IDYES);
+    ASSERT_EQ(boxes.size(), 2u) << boxes.back();
+    EXPECT_EQ(boxes[1], c.reason);
+    EXPECT_EQ(ServerColumns("dbo.TdRefused"), (Strings{"id int", "code varchar", "ship datetime"}));
+    EXPECT_EQ(ServerRows("select code + '|' + coalesce(convert(varchar(8), ship, 112), 'NULL') from dbo.TdRefused "
+                         "order by code"),
+              (Strings{"abcdef|NULL", "x|20240101"}));
+    EXPECT_EQ(ServerRows("select count(*) from syscolumns where id = object_id('dbo.TdRefused') and isnullable = 1"),
+              Strings{"2"});
+    EXPECT_EQ(ServerRows("select count(*) from sysobjects where parent_obj = object_id('dbo.TdRefused')"),
+              Strings{"0"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, TableDesignRefusedColumn, ::testing::ValuesIn(kRefusedCases), CaseName<RefusedCase>);
+
 }  // namespace
 }  // namespace tw::test

@@ -405,3 +405,86 @@ TEST_F(DesktopDesignerEditsTest, ARowNamedAndDeletedLeavesNothingToSave)
 
 }  // namespace
 }  // namespace tw::desktoptest
+
+namespace tw::desktoptest {
+namespace {
+
+// Not Null ticked on dbo.Orders' ShippedDate, which holds NULLs, and saved:
+// the refusal names the column and dbo.Orders as SQL Server does, never the
+// server's work table; the same change typed in the query window is refused
+// in the same words, and the column still allows NULLs.
+TEST_F(DesktopDesignerEditsTest, NotNullOverNullsIsRefusedNamingTheUsersTable)
+{
+    const std::string reason = "Cannot insert the value NULL into column 'ShippedDate', table "
+                               "'TarnSample.dbo.Orders'; column does not allow nulls. UPDATE fails.";
+    std::vector<std::string> steps = Steps(kLogOn, {
+        "click 90 175",  // TarnSample in the object tree
+        "key Right",
+        "key Down Right",  // its User Table folder, open
+        "key Down",
+        "rclick 140 244",  // dbo.Orders
+        "shot popup.xwd",
+        "click 187 309",  // Design
+        "see document in front: Table Designer - dbo.Orders",
+        "click 287 245",  // ShippedDate's row
+        "click 550 245",  // its Not Null box
+        "key ctrl+s",
+        "see   Apply these changes to dbo.Orders?",
+        "key y",
+        "gone   Apply these changes to dbo.Orders?",
+        "see   " + reason,
+        "shot refused.xwd",
+        "key Return",
+        "gone   " + reason,
+        "click 366 105",  // the query window's tab
+        "see document in front: (embedded) - Untitled_1 - (New Query)",
+        "click 640 300",
+        "type alter table dbo.Orders alter column ShippedDate datetime not null",
+        "key F5",
+        "see output in view: " + reason,
+        "key ctrl+a",
+        "type select isnullable from syscolumns where id = object_id('dbo.Orders') and name = 'ShippedDate'",
+        "key F5",
+        "see grid: 1",
+        "shot typed.xwd",
+        "close",
+        "see   Save changes to (embedded) - Untitled_1 - (select isnullab...)?",
+        "key n",
+        "see   Save changes to Table Designer - dbo.Orders?",
+        "key n",
+        "end",
+    });
+    const DesktopRun run = Run(steps);
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    EXPECT_EQ(run.texts.find("tw_rebuild"), std::string::npos);
+    for (const char* name : {"refused.xwd", "typed.xwd"})
+        ExpectOnScreen(name);
+}
+
+// Primary ticked on a column whose rows repeat a value, and saved: the box
+// names the table, the key and the value, with the server's second line, all
+// drawn whole; the table is left without a key.
+TEST_F(DesktopDesignerEditsTest, APrimaryKeyOverRepeatedValuesIsRefusedNamingTheValue)
+{
+    const std::string reason = "The CREATE UNIQUE INDEX statement terminated because a duplicate key was found for "
+                               "the object name 'dbo.AaDup' and the index name 'PK_AaDup'. The duplicate key value "
+                               "is (7). Could not create constraint or index. See previous errors.";
+    std::vector<std::string> steps = Steps(
+        kLogOn, DesignOwnTable("create table dbo.AaDup (id int not null, note varchar(10) null) insert into "
+                               "dbo.AaDup values (7, 'a') insert into dbo.AaDup values (7, 'b')",
+                               "dbo.AaDup"));
+    steps = Steps(steps, {"click 221 194", "key ctrl+s", "see   Apply these changes to dbo.AaDup?", "key y",
+                          "gone   Apply these changes to dbo.AaDup?", "see   " + reason, "shot refused.xwd",
+                          "key Return", "gone   " + reason});
+    steps = Steps(steps, AskTheCatalogueAndEnd("select count(*) from sysobjects where parent_obj = "
+                                               "object_id('dbo.AaDup')",
+                                               {"0"}, "select count(*)..."));
+    steps.insert(steps.end() - 1, {"see   Save changes to Table Designer - dbo.AaDup?", "key n"});
+    const DesktopRun run = Run(steps);
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    for (const char* name : {"refused.xwd", "catalogue.xwd"})
+        ExpectOnScreen(name);
+}
+
+}  // namespace
+}  // namespace tw::desktoptest

@@ -401,7 +401,8 @@ TEST_F(AlterTableTest, DroppedConstraintsStopApplyingAndLeaveTheCatalogue)
     ASSERT_FALSE(Run("ALTER TABLE AltParent DROP CONSTRAINT PK_AltParent\nINSERT INTO AltParent VALUES (1, 'dup')")
                      .HasError());
     EXPECT_EQ(Cell(Run("SELECT COUNT(*) FROM sysindexes WHERE id = object_id('AltParent') AND indid = 1")), "0");
-    EXPECT_EQ(ErrorNumber(Run("ALTER TABLE AltParent ADD CONSTRAINT PK_AltParent PRIMARY KEY (id)")), 2627);
+    // Over the repeated id the key is not made: SQL Server's 1505, then 1750.
+    EXPECT_EQ(ErrorNumber(Run("ALTER TABLE AltParent ADD CONSTRAINT PK_AltParent PRIMARY KEY (id)")), 1505);
 }
 
 // A column a key, an index or a foreign key uses stays: its drop is refused
