@@ -77,9 +77,11 @@ struct Result {
     // for a failure said by Message().
     // The files Get replaced or brought from upstream.
     std::vector<std::string> gotFiles;
-    // The files changed here and upstream that Get left as they are (the
-    // user kept them), relative to the working folder.
+    // The files changed here and upstream that the user kept, relative to
+    // the working folder: Get then changed nothing and failed, saying so.
     std::vector<std::string> keptFiles;
+    // The user cancelled Get at a question: nothing was changed.
+    bool cancelled = false;
     std::string action;
     int exitCode = -1;
     std::string output;  // standard output and standard error, as the tool wrote them
@@ -118,16 +120,21 @@ std::string FolderPrefix(const Settings& settings);
 std::string FolderRelative(const std::string& prefix, const std::string& listed);
 
 // What Get does with a file changed in the working folder: Ask asks per
-// file (yes: replace it), Replace reverts them all first, Skip leaves them
-// and Merge leaves them to the tool.
+// file, Replace reverts them all first, Skip leaves them and Merge leaves
+// them to the tool.
 enum class ReplaceWritable { Ask, Replace, Skip, Merge };
+// The user's answer about one file changed here.
+enum class ReplaceAnswer { Replace, Keep, Cancel };
 // Gets the latest version from upstream, moving the folder's branch to it.
 // With a list of files only those are replaced or asked about, and the get
 // goes ahead only when upstream changed none of the other files (else it
-// fails, saying so, with nothing changed). Without an upstream nothing is
-// changed and the result says there was nothing to get.
+// fails, saying so, with nothing changed). A file changed here and upstream
+// that is kept makes it fail with nothing changed: the branch moved under
+// it would make the user's text undo upstream's change at the next check-in.
+// Asking stops there, and at Cancel. Without an upstream nothing is changed
+// and the result says there was nothing to get.
 Result GetLatest(const Settings& settings, ReplaceWritable choice,
-                 const std::function<bool(const std::string& file)>& askReplace = {},
+                 const std::function<ReplaceAnswer(const std::string& file)>& askReplace = {},
                  const std::vector<std::string>* onlyFiles = nullptr);
 
 // Commits need to know who makes them: empty when the tool knows, else one
