@@ -32,6 +32,7 @@ const SettingValue kSettingValues[] = {
     {"upstreamChanges", &Settings::upstreamChanges},
     {"authorIdentity", &Settings::authorIdentity}, {"committerIdentity", &Settings::committerIdentity},
     {"prefix", &Settings::prefix}, {"branch", &Settings::branch}, {"remotes", &Settings::remotes},
+    {"followsOn", &Settings::followsOn},
 };
 
 // What each operation does, in the words a failure is said with.
@@ -60,6 +61,7 @@ const char* ActionOf(Operation op)
     case Operation::Fetch:
         return "fetch from the remote repository";
     case Operation::UpstreamChanges:
+    case Operation::FollowsOn:
         return "find what the remote repository changed";
     case Operation::AuthorIdentity:
     case Operation::CommitterIdentity:
@@ -153,6 +155,8 @@ const CString& Settings::Template(Operation op) const
         return branch;
     case Operation::Remotes:
         return remotes;
+    case Operation::FollowsOn:
+        return followsOn;
     case Operation::Status:
         break;
     }
@@ -441,6 +445,19 @@ Result KeptBack(const std::vector<std::string>& kept)
     return refused;
 }
 
+// The branch and its upstream went apart: said in plain words, not the tool's.
+Result WentApart()
+{
+    Result apart;
+    apart.started = true;
+    apart.exitCode = 1;
+    apart.output = "The latest version cannot be got: this working folder has checked-in changes that the remote "
+                   "does not have, and the remote has changes this folder does not. Get Latest only brings changes "
+                   "that follow on from this folder's; join the two first (for example with git pull in the working "
+                   "folder). Nothing here was changed.";
+    return apart;
+}
+
 }  // namespace
 
 Result GetLatest(const Settings& settings, ReplaceWritable choice,
@@ -500,6 +517,16 @@ Result GetLatest(const Settings& settings, ReplaceWritable choice,
         }
         bMoveBranch = nChosen > 0;
     }
+    const bool bGet = bMoveBranch && upstreamChanged.size() + nChangedOutside > 0;
+    // Known before anything is asked or replaced: a file replaced for a get
+    // that cannot happen would lose its change for nothing.
+    if (bGet) {
+        const Result followsOn = Run(settings, Operation::FollowsOn, {}, "", version);
+        if (followsOn.started && !followsOn.timedOut && followsOn.exitCode == 1)
+            return WentApart();
+        if (!followsOn.Succeeded())
+            return followsOn;
+    }
     std::vector<std::string> replaced;
     std::vector<std::string> kept;
     for (const std::string& file : ChangedFiles(settings)) {
@@ -538,17 +565,11 @@ Result GetLatest(const Settings& settings, ReplaceWritable choice,
     Result got;
     got.started = true;
     got.exitCode = 0;
-    if (bMoveBranch && upstreamChanged.size() + nChangedOutside > 0)
+    if (bGet)
         got = Run(settings, Operation::Get);
     if (!got.Succeeded()) {
-        // The branch and its upstream went apart: said in plain words, not the tool's.
-        if (got.started && !got.timedOut && got.output.find("fast-forward") != std::string::npos) {
-            got.action.clear();
-            got.output = "The latest version cannot be got: this working folder has checked-in changes that the "
-                         "remote does not have, and the remote has changes this folder does not. Get Latest only "
-                         "brings changes that follow on from this folder's; join the two first (for example with "
-                         "git pull in the working folder). Nothing here was changed.";
-        }
+        if (got.started && !got.timedOut && got.output.find("fast-forward") != std::string::npos)
+            return WentApart();
         return got;
     }
     got.gotFiles = replaced;

@@ -19,7 +19,7 @@ constexpr int kTimeoutSeconds = 60;
 enum class Operation {
     Add, Commit, Get, Revert, History, Show, Status, ShowVersion,
     Init, IsRepository, Upstream, Fetch, UpstreamChanges, AuthorIdentity, CommitterIdentity,
-    Prefix, Branch, Remotes
+    Prefix, Branch, Remotes, FollowsOn
 };
 
 struct Settings {
@@ -47,6 +47,9 @@ struct Settings {
     CString fetch = "fetch --quiet";
     // The files upstream ("{version}") changed since it and this folder parted.
     CString upstreamChanges = "diff --name-only HEAD...{version}";
+    // Succeeds when upstream ("{version}") follows on from what is checked
+    // in here, fails with exit code 1 when the two went apart.
+    CString followsOn = "merge-base --is-ancestor HEAD {version}";
     // Who the commits are made by; each fails while the tool does not know.
     CString authorIdentity = "var GIT_AUTHOR_IDENT";
     CString committerIdentity = "var GIT_COMMITTER_IDENT";

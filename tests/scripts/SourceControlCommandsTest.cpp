@@ -495,7 +495,8 @@ TEST_F(SourceControlCommandsTest, GetLatestVersionAsksAboutEachFileUntilAnAnswer
 }
 
 // The branch has a commit of its own and upstream one of its own: Get Latest
-// says so in plain words and changes nothing here.
+// says so in plain words and changes nothing here, before it asks about a
+// file changed here: a Yes would lose the change for nothing.
 TEST_F(SourceControlCommandsTest, GetLatestVersionOfABranchThatWentApartSaysWhyInPlainWords)
 {
     const fs::path origin = MakeWorkingFolder("origin-apart");
@@ -505,20 +506,22 @@ TEST_F(SourceControlCommandsTest, GetLatestVersionOfABranchThatWentApartSaysWhyI
     Commit(origin, {"Sample/dbo.b.sql"}, "upstream");
     PutFile(copy / "Sample" / "dbo.a.sql", "select 11\r\n");
     Commit(copy, {"Sample/dbo.a.sql"}, "here");
+    PutFile(copy / "Sample" / "dbo.a.sql", "select 111\r\n");
     UseFolder(copy);
-    MessageBoxes boxes;
+    // Esc closes the message; a question asked instead shows among the boxes.
+    MessageBoxes boxes({IDCANCEL});
     DialogSteps dialogs({[&](HWND hDlg) {
         Press(hDlg, CScGetLatestDlg::IDC_SELECT_ALL);
         Press(hDlg, IDOK);
     }});
     Command(kGetLatest);
-    ASSERT_EQ(boxes.texts.size(), 1u);
+    EXPECT_EQ(WholeFile(copy / "Sample" / "dbo.a.sql"), "select 111\r\n");
+    EXPECT_EQ(WholeFile(copy / "Sample" / "dbo.b.sql"), "select 2\r\n");
+    ASSERT_EQ(boxes.texts.size(), 1u) << boxes.texts.front();
     EXPECT_EQ(boxes.texts[0].rfind("The latest version cannot be got: this working folder has checked-in changes", 0),
               0u)
         << boxes.texts[0];
     EXPECT_EQ(boxes.texts[0].find("fast-forward"), std::string::npos) << boxes.texts[0];
-    EXPECT_EQ(WholeFile(copy / "Sample" / "dbo.a.sql"), "select 11\r\n");
-    EXPECT_EQ(WholeFile(copy / "Sample" / "dbo.b.sql"), "select 2\r\n");
 }
 
 TEST_F(SourceControlCommandsTest, GetLatestVersionShowsTheToolsOwnWordsWhenItFails)
