@@ -10,12 +10,8 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <optional>
 #include <sstream>
 
-#include "platform/win32/kernel/Files.h"
 #include "ui/frames/KtvPRegistry.h"
 
 namespace sourcecontrol {
@@ -36,6 +32,7 @@ const SettingValue kSettingValues[] = {
     {"upstreamChanges", &Settings::upstreamChanges},
     {"authorIdentity", &Settings::authorIdentity}, {"committerIdentity", &Settings::committerIdentity},
     {"prefix", &Settings::prefix}, {"branch", &Settings::branch}, {"remotes", &Settings::remotes},
+    {"followsOn", &Settings::followsOn},
 };
 
 // What each operation does, in the words a failure is said with.
@@ -64,6 +61,7 @@ const char* ActionOf(Operation op)
     case Operation::Fetch:
         return "fetch from the remote repository";
     case Operation::UpstreamChanges:
+    case Operation::FollowsOn:
         return "find what the remote repository changed";
     case Operation::AuthorIdentity:
     case Operation::CommitterIdentity:
@@ -157,6 +155,8 @@ const CString& Settings::Template(Operation op) const
         return branch;
     case Operation::Remotes:
         return remotes;
+    case Operation::FollowsOn:
+        return followsOn;
     case Operation::Status:
         break;
     }
@@ -421,59 +421,47 @@ bool Contains(const std::vector<std::string>& list, const std::string& item)
     return std::find(list.begin(), list.end(), item) != list.end();
 }
 
-struct KeptFile {
-    std::string name;  // relative to the working folder
-    std::optional<std::string> text;  // none: deleted here
-};
-
-std::string WorkingPath(const Settings& settings, const std::string& file)
+// Kept files changed upstream too: getting the rest would move the branch
+// under them, and their text checked in then would undo upstream's change.
+Result KeptBack(const std::vector<std::string>& kept)
 {
-    return std::string(settings.folder.GetString()) + "/" + file;
+    Result refused;
+    refused.started = true;
+    refused.exitCode = 1;
+    refused.keptFiles = kept;
+    std::string names;
+    for (const std::string& file : kept)
+        names += (names.empty() ? "\"" : ", \"") + file + "\"";
+    const bool bOne = kept.size() == 1;
+    refused.output = "The latest version was not got: " +
+                     (bOne ? names + " has been changed both here and in the remote repository, and it was not "
+                                     "replaced."
+                           : "these files have been changed both here and in the remote repository, and were not "
+                             "replaced: " + names + ".") +
+                     " Nothing was changed: the files and the branch are as they were. To get the latest version, "
+                     "get again and replace " + (bOne ? "it" : "them") + " (keep a copy of your changes first), or "
+                     "check " + (bOne ? "it" : "them") + " in and join your changes with the remote's (for example "
+                     "with git pull in the working folder).";
+    return refused;
 }
 
-KeptFile KeepFile(const Settings& settings, const std::string& file)
+// The branch and its upstream went apart: said in plain words, not the tool's.
+Result WentApart()
 {
-    KeptFile kept{file, std::nullopt};
-    std::ifstream in(WorkingPath(settings, file), std::ios::binary);
-    if (in) {
-        std::ostringstream bytes;
-        bytes << in.rdbuf();
-        kept.text = bytes.str();
-    }
-    return kept;
-}
-
-// Puts the kept files' own text back. Names them in the result; one that
-// cannot be written back turns the result into a failure that says where
-// the user's text is at stake.
-void PutBack(const Settings& settings, const std::vector<KeptFile>& kept, Result& result)
-{
-    for (const KeptFile& file : kept) {
-        const std::string path = WorkingPath(settings, file.name);
-        std::string failure;
-        if (file.text) {
-            if (!tw::WriteFileAtomically(path, *file.text))
-                failure = std::strerror(errno);
-        } else {
-            std::error_code error;
-            std::filesystem::remove(path, error);
-            failure = error ? error.message() : std::string();
-        }
-        if (!failure.empty()) {
-            result.exitCode = result.exitCode == 0 ? 1 : result.exitCode;
-            result.action.clear();
-            result.output = "The changes made here to \"" + file.name + "\" could not be put back after getting the "
-                            "latest version: " + failure + ".";
-            return;
-        }
-        result.keptFiles.push_back(file.name);
-    }
+    Result apart;
+    apart.started = true;
+    apart.exitCode = 1;
+    apart.output = "The latest version cannot be got: this working folder has checked-in changes that the remote "
+                   "does not have, and the remote has changes this folder does not. Get Latest only brings changes "
+                   "that follow on from this folder's; join the two first (for example with git pull in the working "
+                   "folder). Nothing here was changed.";
+    return apart;
 }
 
 }  // namespace
 
 Result GetLatest(const Settings& settings, ReplaceWritable choice,
-                 const std::function<bool(const std::string& file)>& askReplace,
+                 const std::function<ReplaceAnswer(const std::string& file)>& askReplace,
                  const std::vector<std::string>* onlyFiles)
 {
     const Result upstream = Run(settings, Operation::Upstream);
@@ -529,51 +517,65 @@ Result GetLatest(const Settings& settings, ReplaceWritable choice,
         }
         bMoveBranch = nChosen > 0;
     }
+    const bool bGet = bMoveBranch && upstreamChanged.size() + nChangedOutside > 0;
+    // Known before anything is asked or replaced: a file replaced for a get
+    // that cannot happen would lose its change for nothing.
+    if (bGet) {
+        const Result followsOn = Run(settings, Operation::FollowsOn, {}, "", version);
+        if (followsOn.started && !followsOn.timedOut && followsOn.exitCode == 1)
+            return WentApart();
+        if (!followsOn.Succeeded())
+            return followsOn;
+    }
     std::vector<std::string> replaced;
-    std::vector<KeptFile> kept;
+    std::vector<std::string> kept;
     for (const std::string& file : ChangedFiles(settings)) {
         if (onlyFiles != nullptr && !Contains(*onlyFiles, file))
             continue;
-        if (choice == ReplaceWritable::Replace ||
-            (choice == ReplaceWritable::Ask && askReplace && askReplace(file)))
-            replaced.push_back(file);
-        else if (choice != ReplaceWritable::Merge && bMoveBranch && Contains(upstreamChanged, file))
-            kept.push_back(KeepFile(settings, file));
-    }
-    // The tool will not move the branch over a file changed here that
-    // upstream changed too: the kept ones are set back for the get and
-    // their text is put back after it, whatever the get did.
-    std::vector<std::string> reverted = replaced;
-    for (const KeptFile& file : kept)
-        reverted.push_back(file.name);
-    if (!reverted.empty()) {
-        Result revert = Run(settings, Operation::Revert, reverted);
-        if (!revert.Succeeded()) {
-            PutBack(settings, kept, revert);
-            return revert;
+        ReplaceAnswer answer = ReplaceAnswer::Keep;
+        if (choice == ReplaceWritable::Replace)
+            answer = ReplaceAnswer::Replace;
+        else if (choice == ReplaceWritable::Ask && askReplace)
+            answer = askReplace(file);
+        if (answer == ReplaceAnswer::Cancel) {
+            Result cancelled;
+            cancelled.started = true;
+            cancelled.exitCode = 0;
+            cancelled.cancelled = true;
+            return cancelled;
         }
+        if (answer == ReplaceAnswer::Replace) {
+            replaced.push_back(file);
+            continue;
+        }
+        if (choice != ReplaceWritable::Merge && bMoveBranch && Contains(upstreamChanged, file)) {
+            kept.push_back(file);
+            // Nothing will be got: the other answers would change nothing.
+            if (choice == ReplaceWritable::Ask)
+                break;
+        }
+    }
+    if (!kept.empty())
+        return KeptBack(kept);
+    if (!replaced.empty()) {
+        Result revert = Run(settings, Operation::Revert, replaced);
+        if (!revert.Succeeded())
+            return revert;
     }
     Result got;
     got.started = true;
     got.exitCode = 0;
-    if (bMoveBranch && upstreamChanged.size() + nChangedOutside > 0)
+    if (bGet)
         got = Run(settings, Operation::Get);
-    PutBack(settings, kept, got);
     if (!got.Succeeded()) {
-        // The branch and its upstream went apart: said in plain words, not the tool's.
-        if (got.started && !got.timedOut && got.output.find("fast-forward") != std::string::npos) {
-            got.action.clear();
-            got.output = "The latest version cannot be got: this working folder has checked-in changes that the "
-                         "remote does not have, and the remote has changes this folder does not. Get Latest only "
-                         "brings changes that follow on from this folder's; join the two first (for example with "
-                         "git pull in the working folder). Nothing here was changed.";
-        }
+        if (got.started && !got.timedOut && got.output.find("fast-forward") != std::string::npos)
+            return WentApart();
         return got;
     }
     got.gotFiles = replaced;
     if (bMoveBranch)
         for (const std::string& file : upstreamChanged)
-            if (!Contains(got.gotFiles, file) && !Contains(got.keptFiles, file))
+            if (!Contains(got.gotFiles, file))
                 got.gotFiles.push_back(file);
     return got;
 }

@@ -19,7 +19,7 @@ constexpr int kTimeoutSeconds = 60;
 enum class Operation {
     Add, Commit, Get, Revert, History, Show, Status, ShowVersion,
     Init, IsRepository, Upstream, Fetch, UpstreamChanges, AuthorIdentity, CommitterIdentity,
-    Prefix, Branch, Remotes
+    Prefix, Branch, Remotes, FollowsOn
 };
 
 struct Settings {
@@ -47,6 +47,9 @@ struct Settings {
     CString fetch = "fetch --quiet";
     // The files upstream ("{version}") changed since it and this folder parted.
     CString upstreamChanges = "diff --name-only HEAD...{version}";
+    // Succeeds when upstream ("{version}") follows on from what is checked
+    // in here, fails with exit code 1 when the two went apart.
+    CString followsOn = "merge-base --is-ancestor HEAD {version}";
     // Who the commits are made by; each fails while the tool does not know.
     CString authorIdentity = "var GIT_AUTHOR_IDENT";
     CString committerIdentity = "var GIT_COMMITTER_IDENT";
@@ -77,9 +80,11 @@ struct Result {
     // for a failure said by Message().
     // The files Get replaced or brought from upstream.
     std::vector<std::string> gotFiles;
-    // The files changed here and upstream that Get left as they are (the
-    // user kept them), relative to the working folder.
+    // The files changed here and upstream that the user kept, relative to
+    // the working folder: Get then changed nothing and failed, saying so.
     std::vector<std::string> keptFiles;
+    // The user cancelled Get at a question: nothing was changed.
+    bool cancelled = false;
     std::string action;
     int exitCode = -1;
     std::string output;  // standard output and standard error, as the tool wrote them
@@ -118,16 +123,21 @@ std::string FolderPrefix(const Settings& settings);
 std::string FolderRelative(const std::string& prefix, const std::string& listed);
 
 // What Get does with a file changed in the working folder: Ask asks per
-// file (yes: replace it), Replace reverts them all first, Skip leaves them
-// and Merge leaves them to the tool.
+// file, Replace reverts them all first, Skip leaves them and Merge leaves
+// them to the tool.
 enum class ReplaceWritable { Ask, Replace, Skip, Merge };
+// The user's answer about one file changed here.
+enum class ReplaceAnswer { Replace, Keep, Cancel };
 // Gets the latest version from upstream, moving the folder's branch to it.
 // With a list of files only those are replaced or asked about, and the get
 // goes ahead only when upstream changed none of the other files (else it
-// fails, saying so, with nothing changed). Without an upstream nothing is
-// changed and the result says there was nothing to get.
+// fails, saying so, with nothing changed). A file changed here and upstream
+// that is kept makes it fail with nothing changed: the branch moved under
+// it would make the user's text undo upstream's change at the next check-in.
+// Asking stops there, and at Cancel. Without an upstream nothing is changed
+// and the result says there was nothing to get.
 Result GetLatest(const Settings& settings, ReplaceWritable choice,
-                 const std::function<bool(const std::string& file)>& askReplace = {},
+                 const std::function<ReplaceAnswer(const std::string& file)>& askReplace = {},
                  const std::vector<std::string>* onlyFiles = nullptr);
 
 // Commits need to know who makes them: empty when the tool knows, else one

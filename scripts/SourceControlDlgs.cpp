@@ -209,27 +209,6 @@ void CScGetLatestDlg::OnAdvance()
     m_nTimeFlag = TimeFlagOf(dlg.m_nTime);
 }
 
-namespace {
-
-// The files Get left as they are, said so that the user knows they still
-// differ from the latest version.
-CString KeptFilesSentence(const std::vector<std::string>& kept)
-{
-    if (kept.empty())
-        return CString();
-    if (kept.size() == 1)
-        return "\"" + CString(kept.front().c_str()) +
-               "\" was left as it is: it has been changed here and was not replaced, so it does not have the latest "
-               "version.";
-    CString names;
-    for (const std::string& file : kept)
-        names += CString(names.IsEmpty() ? "\"" : ", \"") + file.c_str() + "\"";
-    return "These files were left as they are: they have been changed here and were not replaced, so they do not "
-           "have the latest version: " + names + ".";
-}
-
-}  // namespace
-
 void CScGetLatestDlg::OnOK()
 {
     std::vector<std::string> files;
@@ -243,21 +222,26 @@ void CScGetLatestDlg::OnOK()
         [this](const std::string& file) {
             const CString question = "\"" + CString(file.c_str()) +
                                      "\" has been changed here. Replace it with the latest version?";
-            return AfxMessageBox(question, MB_YESNO | MB_ICONQUESTION) == IDYES;
+            switch (AfxMessageBox(question, MB_YESNOCANCEL | MB_ICONQUESTION)) {
+            case IDYES: return sc::ReplaceAnswer::Replace;
+            case IDNO: return sc::ReplaceAnswer::Keep;
+            default: return sc::ReplaceAnswer::Cancel;
+            }
         },
         bEverything ? nullptr : &files);
+    // Nothing was changed: back to the choice of files.
+    if (m_Result.cancelled)
+        return;
     CString done;
     if (m_Result.Succeeded() && !m_Result.nothingToGet) {
         if (!m_Result.gotFiles.empty())
             done.Format("%d file(s) brought to the latest version.", static_cast<int>(m_Result.gotFiles.size()));
-        else if (m_Result.keptFiles.empty())
+        else
             done = "The files are already the latest version.";
-        const CString kept = KeptFilesSentence(m_Result.keptFiles);
-        if (!kept.IsEmpty())
-            done = done.IsEmpty() ? kept : done + "\n\n" + kept;
     }
     if (!m_Result.Succeeded())
-        AfxMessageBox(m_Result.Message().c_str(), MB_OK | MB_ICONERROR);
+        AfxMessageBox(m_Result.Message().c_str(),
+                      MB_OK | (m_Result.keptFiles.empty() ? MB_ICONERROR : MB_ICONEXCLAMATION));
     else if (m_Result.nothingToGet)
         AfxMessageBox(m_Result.NothingToGetMessage(std::string(m_Settings.folder)).c_str(), MB_OK | MB_ICONINFORMATION);
     else

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <deque>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -336,59 +337,166 @@ TEST_F(SourceControlCommandsTest, GetLatestVersionOfSomeFilesMovesTheBranchOrSay
     }
 }
 
-// A file changed here and upstream that the user keeps (No to the question,
-// or Skip) is left exactly as it is while the rest is got, and the user is
-// told so in plain words: the tool's refusal to overwrite never shows.
-TEST_F(SourceControlCommandsTest, GetLatestVersionLeavesAKeptFileAloneAndGetsTheRest)
+// A file changed here and on the remote that the user keeps (No to the
+// question, or Skip) cannot be kept over the remote's version without its
+// lines looking like the user's undoing of them: nothing is got, nothing
+// moves, and the user is told so. The next Check In then commits only the
+// user's change, and joining the two keeps the colleague's line and the
+// user's. The working folder lies two levels below the repository's top.
+TEST_F(SourceControlCommandsTest, GetLatestVersionKeepingAFileChangedOnBothSidesMovesNothing)
 {
-    const char* kept = "\"Sample/dbo.a.sql\" was left as it is: it has been changed here and was not replaced, so it "
-                       "does not have the latest version.";
-    const char* question = "\"Sample/dbo.a.sql\" has been changed here. Replace it with the latest version?";
+    const std::string refused =
+        "The latest version was not got: \"Sample/dbo.pTest.sql\" has been changed both here and in the remote "
+        "repository, and it was not replaced. Nothing was changed: the files and the branch are as they were. To get "
+        "the latest version, get again and replace it (keep a copy of your changes first), or check it in and join "
+        "your changes with the remote's (for example with git pull in the working folder).";
+    const std::string question = "\"Sample/dbo.pTest.sql\" has been changed here. Replace it with the latest version?";
     struct Case {
         const char* name;
-        bool skip;          // Skip chosen in the advanced options, else Ask answered No
-        bool bothUpstream;  // upstream changed dbo.b.sql too
+        bool skip;  // Skip chosen in the advanced options, else Ask answered No
         std::vector<std::string> boxes;
     } const cases[] = {
-        {"ask-no", false, true, {question, std::string("1 file(s) brought to the latest version.\n\n") + kept}},
-        {"skip", true, true, {std::string("1 file(s) brought to the latest version.\n\n") + kept}},
-        {"ask-no-only-it-changed", false, false, {question, kept}},
+        {"ask-no", false, {question, refused}},
+        {"skip", true, {refused}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const fs::path origin = MakeWorkingFolder((std::string("origin-") + c.name).c_str());
-        Git(root, {"clone", "-q", origin.string(), c.name});
-        const fs::path copy = root / c.name;
-        PutFile(origin / "Sample" / "dbo.a.sql", "select 10\r\n");
-        if (c.bothUpstream)
-            PutFile(origin / "Sample" / "dbo.b.sql", "select 20\r\n");
-        Commit(origin, {"Sample/dbo.a.sql", "Sample/dbo.b.sql"}, "upstream");
-        PutFile(copy / "Sample" / "dbo.a.sql", "mine\r\n");
-        UseFolder(copy);
-        std::deque<DialogSteps::Step> steps = {[&](HWND hDlg) {
-            Press(hDlg, CScGetLatestDlg::IDC_SELECT_ALL);
+        const fs::path top = root / c.name / "repo";
+        const fs::path work = top / "sql scripts" / "db";
+        const fs::path remote = root / c.name / "remote.git";
+        const fs::path other = root / c.name / "other";
+        MakeRepository(top);
+        PutFile(work / "Sample" / "dbo.pTest.sql", "create procedure dbo.pTest\r\nas\r\nselect 1\r\nselect 2\r\n");
+        PutFile(work / "Sample" / "dbo.b.sql", "select 2\r\n");
+        Commit(top, {"sql scripts/db/Sample/dbo.pTest.sql", "sql scripts/db/Sample/dbo.b.sql"}, "first");
+        Git(root, {"init", "-q", "--bare", remote.string()});
+        Git(top, {"remote", "add", "origin", remote.string()});
+        Git(top, {"push", "-q", "-u", "origin", "HEAD"});
+        Git(root, {"clone", "-q", remote.string(), other.string()});
+        Git(other, {"config", "user.name", "Colleague"});
+        Git(other, {"config", "user.email", "colleague@example.org"});
+        const fs::path otherWork = other / "sql scripts" / "db";
+        PutFile(otherWork / "Sample" / "dbo.pTest.sql",
+                "create procedure dbo.pTest\r\nas\r\nselect 1\r\nselect 2\r\n-- the colleague's line\r\n");
+        PutFile(otherWork / "Sample" / "dbo.b.sql", "select 20\r\n");
+        Commit(other, {"sql scripts/db/Sample/dbo.pTest.sql", "sql scripts/db/Sample/dbo.b.sql"}, "colleague");
+        Git(other, {"push", "-q"});
+        const std::string before = Git(top, {"rev-parse", "HEAD"});
+        const std::string mine = "create procedure dbo.pTest\r\nas\r\nselect 1 -- mine\r\nselect 2\r\n";
+        PutFile(work / "Sample" / "dbo.pTest.sql", mine);
+        UseFolder(work);
+        {
+            std::deque<DialogSteps::Step> steps = {[&](HWND hDlg) {
+                Press(hDlg, CScGetLatestDlg::IDC_SELECT_ALL);
+                if (c.skip)
+                    Press(hDlg, CScGetLatestDlg::IDC_ADVANCE);
+                Press(hDlg, IDOK);
+            }};
             if (c.skip)
-                Press(hDlg, CScGetLatestDlg::IDC_ADVANCE);
+                steps.push_back([&](HWND hAdvanced) {
+                    ::SendMessage(::GetDlgItem(hAdvanced, CScAdvancedGetDlg::IDC_REPLACE), CB_SETCURSEL, 2, 0);
+                    Press(hAdvanced, IDOK);
+                });
+            MessageBoxes boxes(c.skip ? std::deque<int>{} : std::deque<int>{IDNO});
+            DialogSteps dialogs(std::move(steps));
+            Command(kGetLatest);
+            EXPECT_EQ(boxes.texts, c.boxes);
+        }
+        EXPECT_EQ(WholeFile(work / "Sample" / "dbo.pTest.sql"), mine);
+        EXPECT_EQ(WholeFile(work / "Sample" / "dbo.b.sql"), "select 2\r\n");
+        EXPECT_EQ(Git(top, {"rev-parse", "HEAD"}), before) << "the branch moved";
+
+        MessageBoxes checkedIn;
+        DialogSteps checkIn({[&](HWND hDlg) {
+            DialogSteps::SetText(hDlg, CScCheckInDlg::IDC_COMMENT, "mine");
             Press(hDlg, IDOK);
-        }};
-        if (c.skip)
-            steps.push_back([&](HWND hAdvanced) {
-                ::SendMessage(::GetDlgItem(hAdvanced, CScAdvancedGetDlg::IDC_REPLACE), CB_SETCURSEL, 2, 0);
-                Press(hAdvanced, IDOK);
-            });
-        MessageBoxes boxes(c.skip ? std::deque<int>{} : std::deque<int>{IDNO});
-        DialogSteps dialogs(std::move(steps));
+        }});
+        Command(kCheckIn);
+        EXPECT_EQ(checkedIn.texts, std::vector<std::string>{"1 file(s) checked in."});
+        // The check-in takes away only the line the user changed.
+        std::vector<std::string> removed;
+        std::istringstream diff(Git(top, {"show", "--format=", "HEAD"}));
+        bool bInHunk = false;
+        for (std::string line; std::getline(diff, line);) {
+            bInHunk = bInHunk || line.rfind("@@", 0) == 0;
+            if (bInHunk && line.rfind("-", 0) == 0)
+                removed.push_back(line);
+        }
+        EXPECT_EQ(removed, std::vector<std::string>{"-select 1\r"});
+        // Joined as the message says, both sides' lines are there.
+        Git(top, {"pull", "-q", "--no-rebase", "--no-edit"});
+        EXPECT_EQ(WholeFile(work / "Sample" / "dbo.pTest.sql"),
+                  "create procedure dbo.pTest\r\nas\r\nselect 1 -- mine\r\nselect 2\r\n-- the colleague's line\r\n");
+        EXPECT_EQ(WholeFile(work / "Sample" / "dbo.b.sql"), "select 20\r\n");
+    }
+}
+
+// Several files changed here, two of them on the remote too: each is asked
+// about in turn. Yes to every file the remote changed gets the latest
+// version, a file only changed here keeping its change over it. No to a
+// file the remote changed ends the questions with nothing changed, files
+// answered Yes before it included; Cancel does the same silently and leaves
+// the Get dialog open.
+TEST_F(SourceControlCommandsTest, GetLatestVersionAsksAboutEachFileUntilAnAnswerStopsIt)
+{
+    const fs::path origin = MakeWorkingFolder("origin");
+    PutFile(origin / "Sample" / "dbo.c.sql", "select 3\r\n");
+    Commit(origin, {"Sample/dbo.c.sql"}, "c");
+    auto question = [](const char* file) {
+        return "\"Sample/" + std::string(file) + "\" has been changed here. Replace it with the latest version?";
+    };
+    const std::string refusedB =
+        "The latest version was not got: \"Sample/dbo.b.sql\" has been changed both here and in the remote "
+        "repository, and it was not replaced. Nothing was changed: the files and the branch are as they were. To get "
+        "the latest version, get again and replace it (keep a copy of your changes first), or check it in and join "
+        "your changes with the remote's (for example with git pull in the working folder).";
+    struct Case {
+        const char* name;
+        std::deque<int> answers;  // to the questions about dbo.a.sql, dbo.b.sql and dbo.c.sql, in turn
+        std::vector<std::string> boxes;
+        bool got;        // a and b have the remote's version and the branch moved
+        bool stillOpen;  // the Get dialog stays open
+    } const cases[] = {
+        {"yes-yes-no", {IDYES, IDYES, IDNO},
+         {question("dbo.a.sql"), question("dbo.b.sql"), question("dbo.c.sql"),
+          "2 file(s) brought to the latest version."},
+         true, false},
+        {"yes-no", {IDYES, IDNO}, {question("dbo.a.sql"), question("dbo.b.sql"), refusedB}, false, false},
+        {"cancel", {IDCANCEL}, {question("dbo.a.sql")}, false, true},
+        {"yes-cancel", {IDYES, IDCANCEL}, {question("dbo.a.sql"), question("dbo.b.sql")}, false, true},
+    };
+    for (const Case& c : cases)
+        Git(root, {"clone", "-q", origin.string(), c.name});
+    PutFile(origin / "Sample" / "dbo.a.sql", "select 10\r\n");
+    PutFile(origin / "Sample" / "dbo.b.sql", "select 20\r\n");
+    Commit(origin, {"Sample/dbo.a.sql", "Sample/dbo.b.sql"}, "upstream");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path copy = root / c.name;
+        for (const char* file : {"dbo.a.sql", "dbo.b.sql", "dbo.c.sql"})
+            PutFile(copy / "Sample" / file, std::string("mine ") + file + "\r\n");
+        const std::string before = Git(copy, {"rev-parse", "HEAD"});
+        UseFolder(copy);
+        bool stillOpen = false;
+        MessageBoxes boxes(c.answers);
+        DialogSteps dialogs({[&](HWND hDlg) {
+            Press(hDlg, CScGetLatestDlg::IDC_SELECT_ALL);
+            Press(hDlg, IDOK);
+            stillOpen = CWnd::FromHandlePermanent(hDlg)->ContinueModal() != FALSE;
+        }});
         Command(kGetLatest);
         EXPECT_EQ(boxes.texts, c.boxes);
-        EXPECT_EQ(WholeFile(copy / "Sample" / "dbo.a.sql"), "mine\r\n") << "the file kept is not fetched over";
-        EXPECT_EQ(WholeFile(copy / "Sample" / "dbo.b.sql"), c.bothUpstream ? "select 20\r\n" : "select 2\r\n");
-        EXPECT_EQ(Git(copy, {"status", "--porcelain"}), " M Sample/dbo.a.sql\n");
-        EXPECT_EQ(Git(copy, {"show", "HEAD:Sample/dbo.a.sql"}), "select 10\r\n") << "the branch moved on";
+        EXPECT_EQ(stillOpen, c.stillOpen);
+        EXPECT_EQ(WholeFile(copy / "Sample" / "dbo.a.sql"), c.got ? "select 10\r\n" : "mine dbo.a.sql\r\n");
+        EXPECT_EQ(WholeFile(copy / "Sample" / "dbo.b.sql"), c.got ? "select 20\r\n" : "mine dbo.b.sql\r\n");
+        EXPECT_EQ(WholeFile(copy / "Sample" / "dbo.c.sql"), "mine dbo.c.sql\r\n");
+        EXPECT_EQ(Git(copy, {"rev-parse", "HEAD"}) == before, !c.got);
     }
 }
 
 // The branch has a commit of its own and upstream one of its own: Get Latest
-// says so in plain words and changes nothing here.
+// says so in plain words and changes nothing here, before it asks about a
+// file changed here: a Yes would lose the change for nothing.
 TEST_F(SourceControlCommandsTest, GetLatestVersionOfABranchThatWentApartSaysWhyInPlainWords)
 {
     const fs::path origin = MakeWorkingFolder("origin-apart");
@@ -398,20 +506,22 @@ TEST_F(SourceControlCommandsTest, GetLatestVersionOfABranchThatWentApartSaysWhyI
     Commit(origin, {"Sample/dbo.b.sql"}, "upstream");
     PutFile(copy / "Sample" / "dbo.a.sql", "select 11\r\n");
     Commit(copy, {"Sample/dbo.a.sql"}, "here");
+    PutFile(copy / "Sample" / "dbo.a.sql", "select 111\r\n");
     UseFolder(copy);
-    MessageBoxes boxes;
+    // Esc closes the message; a question asked instead shows among the boxes.
+    MessageBoxes boxes({IDCANCEL});
     DialogSteps dialogs({[&](HWND hDlg) {
         Press(hDlg, CScGetLatestDlg::IDC_SELECT_ALL);
         Press(hDlg, IDOK);
     }});
     Command(kGetLatest);
-    ASSERT_EQ(boxes.texts.size(), 1u);
+    EXPECT_EQ(WholeFile(copy / "Sample" / "dbo.a.sql"), "select 111\r\n");
+    EXPECT_EQ(WholeFile(copy / "Sample" / "dbo.b.sql"), "select 2\r\n");
+    ASSERT_EQ(boxes.texts.size(), 1u) << boxes.texts.front();
     EXPECT_EQ(boxes.texts[0].rfind("The latest version cannot be got: this working folder has checked-in changes", 0),
               0u)
         << boxes.texts[0];
     EXPECT_EQ(boxes.texts[0].find("fast-forward"), std::string::npos) << boxes.texts[0];
-    EXPECT_EQ(WholeFile(copy / "Sample" / "dbo.a.sql"), "select 11\r\n");
-    EXPECT_EQ(WholeFile(copy / "Sample" / "dbo.b.sql"), "select 2\r\n");
 }
 
 TEST_F(SourceControlCommandsTest, GetLatestVersionShowsTheToolsOwnWordsWhenItFails)

@@ -188,8 +188,9 @@ TEST_F(SourceControlTest, GetBringsTheLatestVersion)
 }
 
 // Get with a file changed here that the other side changed too, for each
-// "Replace writable" choice: a file kept (Skip, or No) keeps its text while
-// the rest is got; Merge leaves it to the tool, which refuses.
+// "Replace writable" choice: a file kept (Skip, or No) keeps its text and
+// nothing is got, so that the branch never moves under it; Merge leaves it
+// to the tool, which refuses.
 TEST_F(SourceControlTest, GetLatestPerReplaceWritableChoice)
 {
     const sc::Settings origin = Repository(root / "origin");
@@ -206,10 +207,10 @@ TEST_F(SourceControlTest, GetLatestPerReplaceWritableChoice)
         std::vector<std::string> asked;
     } cases[] = {
         {"replace", sc::ReplaceWritable::Replace, false, true, "2\n", {}},
-        {"skip", sc::ReplaceWritable::Skip, false, true, "mine\n", {}},
+        {"skip", sc::ReplaceWritable::Skip, false, false, "mine\n", {}},
         {"merge", sc::ReplaceWritable::Merge, false, false, "mine\n", {}},
         {"ask-yes", sc::ReplaceWritable::Ask, true, true, "2\n", {"a.sql"}},
-        {"ask-no", sc::ReplaceWritable::Ask, false, true, "mine\n", {"a.sql"}},
+        {"ask-no", sc::ReplaceWritable::Ask, false, false, "mine\n", {"a.sql"}},
     };
     // Every copy is made before the other side's change.
     for (const Case& c : cases)
@@ -226,15 +227,15 @@ TEST_F(SourceControlTest, GetLatestPerReplaceWritableChoice)
         std::vector<std::string> asked;
         const sc::Result get = sc::GetLatest(copy, c.choice, [&](const std::string& file) {
             asked.push_back(file);
-            return c.answer;
+            return c.answer ? sc::ReplaceAnswer::Replace : sc::ReplaceAnswer::Keep;
         });
         EXPECT_EQ(get.Succeeded(), c.got) << get.Message();
         EXPECT_EQ(ReadSourceFile(root / c.name / "a.sql"), c.a);
         EXPECT_EQ(ReadSourceFile(root / c.name / "b.sql"), c.got ? "2\n" : "1\n");
         EXPECT_EQ(ReadSourceFile(root / c.name / "new.sql"), "untracked\n");
         EXPECT_EQ(asked, c.asked);
-        EXPECT_EQ(get.keptFiles, std::string(c.a) == "mine\n" && c.got ? std::vector<std::string>{"a.sql"}
-                                                                       : std::vector<std::string>{});
+        const bool bKept = c.choice == sc::ReplaceWritable::Skip || (c.choice == sc::ReplaceWritable::Ask && !c.answer);
+        EXPECT_EQ(get.keptFiles, bKept ? std::vector<std::string>{"a.sql"} : std::vector<std::string>{});
     }
 }
 

@@ -43,8 +43,9 @@ protected:
     }
 
     // A remote the working folder tracks, holding a newer version of
-    // dbo.b.sql than the folder has, and of dbo.a.sql too when asked.
-    void MakeNewerRemote(const fs::path& work, bool bothFiles)
+    // dbo.b.sql than the folder has, and of dbo.a.sql too when asked; the
+    // working folder lies where it lies below the repository's top.
+    void MakeNewerRemote(const fs::path& work, bool bothFiles, const char* below = "")
     {
         const fs::path remote = folder / "remote.git";
         const fs::path other = folder / "other";
@@ -55,9 +56,10 @@ protected:
               git + "push -q -u origin HEAD", "git clone -q " + Quoted(remote.string()) + " " + Quoted(other.string()),
               otherGit + "config user.name Other", otherGit + "config user.email other@example.org"})
             ASSERT_EQ(std::system(command.c_str()), 0) << command;
+        const fs::path otherWork = *below != 0 ? other / below : other;
         if (bothFiles)
-            std::ofstream(other / "Sample" / "dbo.a.sql", std::ios::binary) << "select 10\r\n";
-        std::ofstream(other / "Sample" / "dbo.b.sql", std::ios::binary) << "select 20\r\n";
+            std::ofstream(otherWork / "Sample" / "dbo.a.sql", std::ios::binary) << "select 10\r\n";
+        std::ofstream(otherWork / "Sample" / "dbo.b.sql", std::ios::binary) << "select 20\r\n";
         for (const char* args : {"commit -q -a -m newer", "push -q"})
             ASSERT_EQ(std::system((otherGit + args).c_str()), 0) << args;
     }
@@ -233,12 +235,15 @@ TEST_F(DesktopSourceControlTest, GetLatestOnABranchWithoutUpstreamNamesTheBranch
     EXPECT_EQ(Git(work, "status --porcelain"), "");
 }
 
-// A file changed here and on the remote, kept with No: the other file is
-// got, the kept one is left as it is, and the user is told so in plain words.
-TEST_F(DesktopSourceControlTest, GetLatestLeavesAFileKeptWithNoAndGetsTheOther)
+// A file changed here and on the remote, the working folder two levels
+// below the repository's top. Cancel at the question goes back to the file
+// list with nothing changed; No gets nothing, moves nothing and says so; the
+// Check In that follows commits the user's change over the version it was
+// made on, so the colleague's change is not undone.
+TEST_F(DesktopSourceControlTest, GetLatestAnsweredNoMovesNothingAndCheckInKeepsTheRemotesChange)
 {
-    const fs::path work = MakeWorkingFolder();
-    MakeNewerRemote(work, true);
+    const fs::path work = MakeWorkingFolder("sql scripts/db");
+    MakeNewerRemote(work, true, "sql scripts/db");
     std::ofstream(work / "Sample" / "dbo.a.sql", std::ios::binary) << "select 1 -- mine\r\n";
     const std::string question = "  \"Sample/dbo.a.sql\" has been changed here. Replace it with the latest version?";
     std::vector<std::string> steps = Steps(kLogOn, SourceControlItem(4));
@@ -248,6 +253,13 @@ TEST_F(DesktopSourceControlTest, GetLatestLeavesAFileKeptWithNoAndGetsTheOther)
         "click 521 462",  // dbo.b.sql's box
         "key Return",
         "see " + question,
+        "shot asked.xwd",
+        "key Escape",
+        "gone " + question,
+        "see active: Get Latest Version",
+        "shot cancelled.xwd",
+        "key Return",
+        "see " + question,
         "key n",
         "gone " + question,
         "see active: Tarnwick",
@@ -255,17 +267,32 @@ TEST_F(DesktopSourceControlTest, GetLatestLeavesAFileKeptWithNoAndGetsTheOther)
         "save told.txt",
         "key Return",
         "gone active: Tarnwick",
+        "gone active: Get Latest Version",
+    });
+    steps = Steps(Steps(steps, SourceControlItem(3)), {
+        "see active: Check In file(s)",
+        "key Tab Tab",
+        "type mine",
+        "key Tab Return",
+        "see   1 file(s) checked in.",
+        "key Return",
+        "gone   1 file(s) checked in.",
         "close",
         "end",
     });
     const DesktopRun run = Run(steps);
     ASSERT_EQ("0\n", run.exit) << Report(run);
-    ExpectOnScreen("told.xwd");
-    EXPECT_EQ(DesktopFileText(work / "Sample" / "dbo.a.sql"), "select 1 -- mine\r\n");
-    EXPECT_EQ(DesktopFileText(work / "Sample" / "dbo.b.sql"), "select 20\r\n");
+    for (const char* shot : {"asked.xwd", "cancelled.xwd", "told.xwd"})
+        ExpectOnScreen(shot);
     const std::string told = DesktopFileText(folder / "told.txt");
-    EXPECT_NE(told.find("was left as it is"), std::string::npos) << told;
-    EXPECT_EQ(told.find("Aborting"), std::string::npos) << told;
+    EXPECT_NE(told.find("  The latest version was not got: \"Sample/dbo.a.sql\" has been changed both here and in "
+                        "the remote repository"),
+              std::string::npos)
+        << told;
+    EXPECT_EQ(DesktopFileText(work / "Sample" / "dbo.b.sql"), "select 2\r\n");
+    // The remote's commit is not below the user's: joining them keeps both.
+    EXPECT_EQ(Git(work, "log --format=%s"), "mine\nfirst\n");
+    EXPECT_EQ(Git(work, "status --porcelain"), "");
 }
 
 // Difference Options names the side compared against as the user knows it:
