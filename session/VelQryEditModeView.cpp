@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "platform/ado/BaseTable.h"
+#include "platform/com/Bstr.h"
 #include "platform/com/ConnectionPoints.h"
 #include "platform/controls/grid/GridRecordsetBinding.h"
 
@@ -48,6 +49,41 @@ CString EditModeFailureText(CException* pException)
     if (pException->GetErrorMessage(text, sizeof text) && text[0] != 0)
         return text;
     return "Errors occurred.";
+}
+
+// How a field's type is named to the user when a value is refused.
+CString EditModeTypeName(ADODB::DataTypeEnum type)
+{
+    switch (type) {
+    case ADODB::adBoolean: return "bit";
+    case ADODB::adTinyInt:
+    case ADODB::adUnsignedTinyInt: return "tinyint";
+    case ADODB::adSmallInt: return "smallint";
+    case ADODB::adInteger: return "int";
+    case ADODB::adBigInt: return "bigint";
+    case ADODB::adSingle: return "real";
+    case ADODB::adDouble: return "float";
+    case ADODB::adCurrency: return "money";
+    case ADODB::adNumeric:
+    case ADODB::adDecimal: return "decimal";
+    case ADODB::adDate:
+    case ADODB::adDBDate:
+    case ADODB::adDBTime:
+    case ADODB::adDBTimeStamp: return "datetime";
+    default: return "";
+    }
+}
+
+// What a value of the type looks like, for the user mending a refused one.
+CString EditModeTypeHint(const CString& strType)
+{
+    if (strType == "bit")
+        return "Type 1 or 0, True or False";
+    if (strType == "datetime")
+        return "Type a date, such as 2024-03-31 or 2024-03-31 14:30";
+    if (strType == "tinyint" || strType == "smallint" || strType == "int" || strType == "bigint")
+        return "Type a whole number";
+    return "Type a number";
 }
 
 CString EditModeComErrorText(const _com_error& error)
@@ -167,6 +203,10 @@ BEGIN_MESSAGE_MAP(CVelQryEditModeView, CFormView)
     ON_UPDATE_COMMAND_UI_RANGE(ID_EDIT_NEW_ROW, ID_EDIT_DELETE, OnUpdateChange)
 END_MESSAGE_MAP()
 
+BEGIN_EVENTSINK_MAP(CVelQryEditModeView, CFormView)
+    ON_EVENT(CVelQryEditModeView, CVelQryEditModeView::IDC_GRID, 79, OnGridValidate, VTS_DISPATCH VTS_PBSTR VTS_PBOOL)
+END_EVENTSINK_MAP()
+
 CVelQryEditModeView::CVelQryEditModeView() : CFormView(IDD) {}
 
 CVelQryEditModeView::~CVelQryEditModeView() = default;
@@ -264,6 +304,12 @@ BOOL CVelQryEditModeView::OpenForEdit(LPCTSTR lpszText)
         if (pBound != nullptr)
             pBound->SetLoadBudget(m_pRowsBudget);
         m_wndGrid.SetRecordset(pRecordset);
+        m_fieldTypes.clear();
+        ADODB::FieldsPtr pFields = pRecordset->GetFields();
+        for (long i = 0; i < pFields->GetCount(); ++i) {
+            ADODB::FieldPtr pField = pFields->GetItem(_variant_t(i));
+            m_fieldTypes[CString(static_cast<const char*>(pField->GetName()))] = EditModeTypeName(pField->GetType());
+        }
         m_wndGrid.GetColumns().CallMethod332();
         dataset.SetActive(TRUE);
         KeepReadOnly(pRecordset, lpszText, pFrame);
@@ -440,28 +486,63 @@ BOOL CVelQryEditModeView::HasUnsavedChanges()
 {
     if (!m_wndGrid.GetSafeHwnd() || m_pConnection == nullptr)
         return FALSE;
+    m_bRefuseQuietly = TRUE;
+    BOOL bPending = TRUE;
     try {
         CdxDBGridDataset dataset = m_wndGrid.GetDataset();
         dataset.Post();
-        return dataset.GetSettings().GetUpdatesPending();
+        bPending = dataset.GetSettings().GetUpdatesPending();
     } catch (CException* e) {
         // A typed text the cell cannot take is an edit the user has not given up.
         e->Delete();
-        return TRUE;
     }
+    m_bRefuseQuietly = FALSE;
+    return bPending;
 }
 
 BOOL CVelQryEditModeView::SaveChanges()
 {
-    BOOL bSaved = FALSE;
-    GridCall([this, &bSaved] {
+    if (!m_wndGrid.GetSafeHwnd() || m_pConnection == nullptr)
+        return FALSE;
+    m_bValueRefused = FALSE;
+    try {
         m_wndGrid.GetDataset().GetSettings().CallMethod1113(0);
-        bSaved = TRUE;
-        // A failed save says so in its box; a good one says so in Output.
-        if (auto* pFrame = dynamic_cast<CChildFrame*>(GetParentFrame()))
-            pFrame->TellInOutput("The changes were saved to the database.");
-    });
-    return bSaved;
+    } catch (CException* e) {
+        // A text the cell refused was told of with its column; any other
+        // failure says so in its box. Nothing was saved either way.
+        if (!m_bValueRefused)
+            AfxMessageBox(EditModeFailureText(e), MB_OK);
+        e->Delete();
+        return FALSE;
+    }
+    if (auto* pFrame = dynamic_cast<CChildFrame*>(GetParentFrame()))
+        pFrame->TellInOutput("The changes were saved to the database.");
+    return TRUE;
+}
+
+void CVelQryEditModeView::OnGridValidate(LPDISPATCH pColumn, BSTR* pText, VARIANT_BOOL* pAccept)
+{
+    if (pColumn == nullptr || pText == nullptr || pAccept == nullptr || *pAccept != VARIANT_FALSE)
+        return;
+    m_bValueRefused = TRUE;
+    if (m_bRefuseQuietly)
+        return;
+    CdxDBGridColumn column;
+    column.AttachDispatch(pColumn, FALSE);
+    const CString strColumn = column.GetCaption();
+    const auto type = m_fieldTypes.find(strColumn);
+    const CString strType = type != m_fieldTypes.end() ? type->second : CString();
+    const CString strText(*pText != nullptr ? tw::BstrToUtf8(*pText).c_str() : "");
+    CString strNamed = strColumn;
+    if (!strType.IsEmpty())
+        strNamed += " (" + strType + ")";
+    // The cell stays open with the text as typed; the focus goes back to it.
+    const HWND hFocus = ::GetFocus();
+    AfxMessageBox("'" + strText + "' is not a valid value for " + strNamed + ".\n\n" + EditModeTypeHint(strType) +
+                      ", or press Esc in the cell to take back what was typed.",
+                  MB_OK | MB_ICONEXCLAMATION);
+    if (hFocus != nullptr && ::IsWindow(hFocus))
+        ::SetFocus(hFocus);
 }
 
 void CVelQryEditModeView::OnSave()

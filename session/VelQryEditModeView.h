@@ -6,9 +6,11 @@
 #include "platform/ado/AdoInterfaces.h"
 #include "platform/mfc/CFormView.h"
 #include "platform/mfc/CStatic.h"
+#include "platform/mfc/OleEventSink.h"
 #include "session/dxDBGrid.h"
 #include "ui/commandbars/KtvPToolBar.h"
 
+#include <map>
 #include <memory>
 
 class CCmdUI;
@@ -85,7 +87,11 @@ protected:
     void OnUpdateMove(CCmdUI* pCmdUI);
     void OnUpdateExport(CCmdUI* pCmdUI);
     void OnUpdateChange(CCmdUI* pCmdUI);
+    // A text a cell is left or saved with; one its column's type cannot take
+    // is refused, and the user is told which column and type it is.
+    void OnGridValidate(LPDISPATCH pColumn, BSTR* pText, VARIANT_BOOL* pAccept);
     DECLARE_MESSAGE_MAP()
+    DECLARE_EVENTSINK_MAP()
 
 private:
     void CloseConnection();
@@ -102,4 +108,10 @@ private:
     // reads of rows already told about in Output.
     std::shared_ptr<CEditModeRowsBudget> m_pRowsBudget;
     int m_nReadsTold = 0;
+    // The type of each field by its name, to name it when a value is refused.
+    std::map<CString, CString> m_fieldTypes;
+    // Asking whether there is anything to save refuses a bad text quietly:
+    // the user is told when the answer tries to save it.
+    BOOL m_bRefuseQuietly = FALSE;
+    BOOL m_bValueRefused = FALSE;
 };

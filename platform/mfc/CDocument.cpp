@@ -13,6 +13,8 @@
 #include "platform/win32/dialog/windlg.h"
 #include "platform/win32/kernel/Files.h"
 
+#include <sys/stat.h>
+
 IMPLEMENT_DYNAMIC(CDocument, CCmdTarget)
 
 BEGIN_MESSAGE_MAP(CDocument, CCmdTarget)
@@ -194,6 +196,28 @@ BOOL CDocument::OnOpenDocument(LPCTSTR lpszPathName)
     return TRUE;
 }
 
+namespace {
+
+// The temporary a save writes first is no business of the user's: its failure
+// is told as the chosen file's. A folder that takes no new files (a system
+// folder) fails its creation as "not found", though the folder is there: the
+// file is one that cannot be written; without the folder the path is wrong.
+void TellAsChosenFile(CFileException& fe, LPCTSTR lpszPathName)
+{
+    fe.m_strFileName = lpszPathName;
+    if (fe.m_cause != CFileException::fileNotFound)
+        return;
+    const std::string full = tw::FullPath(lpszPathName);
+    const size_t slash = full.find_last_of('/');
+    const std::string folder = slash == 0 || slash == std::string::npos ? "/" : full.substr(0, slash);
+    struct stat st {};
+    const bool folderThere = stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+    fe.m_lOsError = folderThere ? ERROR_ACCESS_DENIED : ERROR_PATH_NOT_FOUND;
+    fe.m_cause = CFileException::OsErrorToException(fe.m_lOsError);
+}
+
+}  // namespace
+
 // Written beside the file and renamed over it, so a failed save leaves the old file whole; the
 // temporary is named as the atomic writers' are, so one left by a killed save is found and removed.
 BOOL CDocument::OnSaveDocument(LPCTSTR lpszPathName)
@@ -203,6 +227,7 @@ BOOL CDocument::OnSaveDocument(LPCTSTR lpszPathName)
     CFile file;
     CFileException fe;
     if (!file.Open(tempPath, CFile::modeCreate | CFile::modeReadWrite | CFile::shareExclusive, &fe)) {
+        TellAsChosenFile(fe, lpszPathName);
         ReportSaveLoadException(lpszPathName, &fe, TRUE, AFX_IDP_FAILED_TO_SAVE_DOC);
         return FALSE;
     }
@@ -214,6 +239,10 @@ BOOL CDocument::OnSaveDocument(LPCTSTR lpszPathName)
     } catch (CException* e) {
         file.Abort();
         ::DeleteFile(tempPath);
+        if (auto* pFileError = dynamic_cast<CFileException*>(e))
+            pFileError->m_strFileName = lpszPathName;
+        else if (auto* pArchiveError = dynamic_cast<CArchiveException*>(e))
+            pArchiveError->m_strFileName = lpszPathName;
         ReportSaveLoadException(lpszPathName, e, TRUE, AFX_IDP_FAILED_TO_SAVE_DOC);
         e->Delete();
         return FALSE;

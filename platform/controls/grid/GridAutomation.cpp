@@ -329,6 +329,17 @@ private:
     ModelPtr model_;
 };
 
+constexpr const char* kTypedCellRefused = "The text typed into the cell cannot be stored.";
+
+// Stores the text of a cell still being typed, unless the container acts from
+// its notification of the very key or click the grid is handling: that input
+// may be the one that edits the cell. False when the cell refused the text.
+bool StoreTypedCell(GridModel& model)
+{
+    GridView* view = model.WindowThread() == GetCurrentThreadId() ? GridView::FromHandle(model.Window()) : nullptr;
+    return view == nullptr || view->ReportingInput() || view->FinishEditing();
+}
+
 class DatasetSettingsObject : public GridDispatchObject<IDispatch> {
 public:
     DatasetSettingsObject(ModelPtr model, SettingsPtr settings)
@@ -345,6 +356,10 @@ public:
                 Fail(error.c_str());
         });
         Members().Method(1113, "Save", [this](std::optional<int>) {
+            // A text still in its cell is part of what is saved: one the
+            // cell refuses stops the save, which would otherwise leave it out.
+            if (!StoreTypedCell(*model_))
+                Fail(kTypedCellRefused);
             std::string error;
             if (!settings_->binding.Save(error))
                 Fail(error.c_str());
@@ -389,10 +404,8 @@ public:
             // stored first, unless the container posts from its notification
             // of the very key or click the grid is handling: that input may
             // be the one that edits the cell.
-            GridView* view = model_->WindowThread() == GetCurrentThreadId() ? GridView::FromHandle(model_->Window())
-                                                                             : nullptr;
-            if (view != nullptr && !view->ReportingInput() && !view->FinishEditing())
-                Fail("The text typed into the cell cannot be stored.");
+            if (!StoreTypedCell(*model_))
+                Fail(kTypedCellRefused);
             model_->Post();
         });
         Members().Method(1047, "Prior", [this] { model_->MoveTo(model_->Selection().Focused() - 1); });

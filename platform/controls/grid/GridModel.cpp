@@ -156,6 +156,12 @@ int GridModel::FieldOfColumn(int column) const
     return item ? dataset_.FieldIndex(item->fieldName) : -1;
 }
 
+bool GridModel::CellTakes(int column, std::string_view text) const
+{
+    const int field = FieldOfColumn(column);
+    return text.empty() || field < 0 || !writer_ || writer_->Takes(field, text);
+}
+
 bool GridModel::StoreCell(int row, int column, std::string_view text)
 {
     if (!Active() || row < 0 || row >= dataset_.RowCount())

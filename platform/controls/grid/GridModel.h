@@ -31,6 +31,9 @@ public:
     // holds now (a number as its type writes it), which the grid then shows.
     virtual bool StoreValue(int row, int field, std::optional<std::string_view> value,
                             std::optional<std::string>& shown) = 0;
+    // Whether the field's type can take the text, asked before the text is
+    // accepted so that the container hears of a refusal and can say why.
+    virtual bool Takes(int /*field*/, std::string_view /*text*/) const { return true; }
     // An empty record was appended as the last row.
     virtual bool AppendRecord() = 0;
     virtual bool DeleteRecord(int row) = 0;
@@ -116,6 +119,8 @@ public:
     // A value the user typed into a cell: the record goes into edit state if
     // it was browsing, takes the value and is reported modified.
     bool StoreCell(int row, int column, std::string_view text);
+    // Whether the field under the column can take the text (empty clears it).
+    bool CellTakes(int column, std::string_view text) const;
     // The dataset field a column shows, or -1.
     int FieldOfColumn(int column) const;
 

@@ -36,6 +36,30 @@ std::optional<std::string> ValueText(const _variant_t& value)
     return std::string(utf8 ? utf8 : "");
 }
 
+// The variant type a field of the type keeps its values in; VT_EMPTY for a
+// type whose values are taken as given.
+VARTYPE VariantTypeOf(ADODB::DataTypeEnum type)
+{
+    switch (type) {
+    case ADODB::adBoolean: return VT_BOOL;
+    case ADODB::adTinyInt: return VT_I1;
+    case ADODB::adUnsignedTinyInt: return VT_UI1;
+    case ADODB::adSmallInt: return VT_I2;
+    case ADODB::adInteger: return VT_I4;
+    case ADODB::adBigInt: return VT_I8;
+    case ADODB::adSingle: return VT_R4;
+    case ADODB::adDouble: return VT_R8;
+    case ADODB::adCurrency: return VT_CY;
+    case ADODB::adNumeric:
+    case ADODB::adDecimal: return VT_DECIMAL;
+    case ADODB::adDate:
+    case ADODB::adDBDate:
+    case ADODB::adDBTime:
+    case ADODB::adDBTimeStamp: return VT_DATE;
+    default: return VT_EMPTY;
+    }
+}
+
 }  // namespace gridbinding_detail
 
 using gridbinding_detail::ErrorText;
@@ -215,6 +239,27 @@ bool GridRecordsetBinding::StoreValue(int row, int field, std::optional<std::str
         return false;
     }
     return true;
+}
+
+bool GridRecordsetBinding::Takes(int field, std::string_view text) const
+{
+    if (!recordset_)
+        return true;
+    VARTYPE target = VT_EMPTY;
+    try {
+        target = gridbinding_detail::VariantTypeOf(
+            recordset_->GetFields()->GetItem(_variant_t(long(field)))->GetType());
+    } catch (const _com_error&) {
+        return true;  // the store itself will say
+    }
+    if (target == VT_EMPTY)
+        return true;
+    _variant_t typed(std::string(text).c_str());
+    VARIANT converted;
+    VariantInit(&converted);
+    const bool fits = SUCCEEDED(VariantChangeType(&converted, &typed, 0, target));
+    VariantClear(&converted);
+    return fits;
 }
 
 bool GridRecordsetBinding::AppendRecord()

@@ -57,6 +57,7 @@ public:
 
     bool StoreValue(int row, int field, std::optional<std::string_view> value,
                     std::optional<std::string>& shown) override;
+    bool Takes(int field, std::string_view text) const override;
     bool AppendRecord() override;
     bool DeleteRecord(int row) override;
 

@@ -1207,11 +1207,14 @@ bool GridView::CommitEditor()
     if (!editor_)
         return true;
     std::string text = editor_->Text();
-    if (!model_->Events().Validate(editColumn_, editRow_, text, editor_->Accepts(text)))
+    auto fits = [this](const std::string& typed) {
+        return editor_->Accepts(typed) && model_->CellTakes(editColumn_, typed);
+    };
+    if (!model_->Events().Validate(editColumn_, editRow_, text, fits(text)))
         return false;
     // A text the container mended must fit as well as one typed; a handler
     // that asked the user may have seen the editor go meanwhile.
-    if (!editor_ || !editor_->Accepts(text))
+    if (!editor_ || !fits(text))
         return false;
     storingEdit_ = true;
     const bool stored = model_->StoreCell(editRow_, editColumn_, text);

@@ -49,6 +49,7 @@ TEST_F(DesktopDisconnectAllTest, NoClosesTheWindowsAnsweredCancelKeepsTheRestAnd
         "see text: select * from Customers",
         "key F5",
         "see focus: TwDataGrid",
+        "key Right",  // the company's name: a number column would refuse the letter
         "type Z",
         "key Return",
         "shot before.xwd",

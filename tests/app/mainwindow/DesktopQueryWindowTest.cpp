@@ -343,5 +343,54 @@ TEST_F(DesktopQueryWindowTest, SessionPropertiesDropDownChoosesAValue)
     ExpectPaintClean(run);
 }
 
+// Letters typed for a price, still in the open cell when Disconnect All asks
+// about the rows: Yes refuses them, naming the column and its type, reports
+// no save and keeps the window; mended, the price is saved.
+TEST_F(DesktopQueryWindowTest, APriceOfLettersIsRefusedAndNeverReportedSaved)
+{
+    const char* refused = "see   'abc' is not a valid value for UnitPrice (money).  Type a number, or press Esc in the "
+                          "cell to take back what was typed.";
+    const DesktopRun run = Run(Steps(kLogOn, {
+        "hover 458 496",  // the Edit-Mode tab
+        "click 458 496",
+        "clip select * from dbo.Products",
+        "key ctrl+v",
+        "see text: select * from dbo.Products",
+        "key F5",
+        "see focus: TwDataGrid",
+        "key Right Right",  // the first product's price
+        "key F2",
+        "type abc",
+        "key alt+F4",
+        "see   Save changes to the rows of the Edit-Mode tab?",
+        "key Return",  // Yes
+        refused,
+        "shot refused.xwd",
+        "key Return",
+        "gone   'abc' is not a valid value for UnitPrice (money).  Type a number, or press Esc in the cell to take "
+        "back what was typed.",
+        "see connections: Total # of connections: 1",
+        "save kept.txt",
+        "shot kept.xwd",
+        // The focus is back in the cell: mended there, the price is saved.
+        "key BackSpace BackSpace BackSpace",
+        "type 99",
+        "key Return",
+        "click 243 526",  // the grid's Save
+        "see output in view: The changes were saved to the database.",
+        "still saved.xwd",
+        "key ctrl+F4",  // saved: nothing to ask
+        "see connections: Total # of connections: 0",
+        "close",
+        "end",
+    }));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    for (const char* name : {"refused.xwd", "kept.xwd", "saved.xwd"})
+        ExpectOnScreen(name);
+    EXPECT_FALSE(DesktopHasLine(DesktopFileText(folder / "kept.txt"),
+                                "output in view: The changes were saved to the database."));
+    ExpectPaintClean(run);
+}
+
 }  // namespace
 }  // namespace tw::desktoptest

@@ -135,5 +135,38 @@ TEST_F(DesktopScriptsTest, AScriptOfOneTenMegabyteLineShowsItsEndAndTakesTyping)
     ExpectPaintClean(run);
 }
 
+// Save As into a folder that takes no files: the box names the file chosen
+// and why, and the window stays as it was, its text not lost.
+TEST_F(DesktopScriptsTest, SaveAsIntoAFolderThatTakesNoFilesSaysWhyNamingTheFile)
+{
+    const DesktopRun run = Run(Steps(kLogOn, {
+        "click 640 300",
+        "type select 1",
+        "see text: select 1",
+        "key alt+f",
+        "key a",
+        "see active: Save As",
+        "key alt+n",
+        "type /proc/x.sql",
+        "key Return",
+        "see   Access to /proc/x.sql was denied.",
+        "shot refused.xwd",
+        "key Return",
+        "gone   Access to /proc/x.sql was denied.",
+        "see active: Tarnwick - [(embedded) - Untitled_1 - (New Query)]",
+        "see text: select 1",
+        "shot back.xwd",
+        "close",
+        "see   Save changes to (embedded) - Untitled_1 - (New Query)?",
+        "key n",
+        "end",
+    }));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    EXPECT_EQ(std::string::npos, run.texts.find(".tw-")) << Report(run);
+    ExpectOnScreen("refused.xwd");
+    ExpectOnScreen("back.xwd");
+    ExpectPaintClean(run);
+}
+
 }  // namespace
 }  // namespace tw::desktoptest

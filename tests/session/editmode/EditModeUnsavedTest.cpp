@@ -187,5 +187,80 @@ TEST_F(EditModeUnsaved, ASaveRefusedAtTheQuestionStopsTheCloseAndShowsWhy)
     EXPECT_EQ(SeenByAnotherConnection(), (EditRows{{"1", "a", "10"}}));
 }
 
+// A text the column's type cannot take, still in its open cell: every road
+// that would store it refuses it once, naming the column and its type, keeps
+// it in the cell and never reports a save.
+enum class TypedRoad { LeaveByEnter, SaveButton, CloseYes, DisconnectAllYes };
+
+struct TypedCase {
+    const char* name;
+    TypedRoad road;
+    bool asked;
+};
+
+TEST_F(EditModeUnsaved, ATextTheColumnCannotTakeIsRefusedAndNeverReportedSaved)
+{
+    const TypedCase cases[] = {
+        {"Enter in the cell", TypedRoad::LeaveByEnter, false},
+        {"the grid's Save", TypedRoad::SaveButton, false},
+        {"Ctrl+F4, Yes", TypedRoad::CloseYes, true},
+        {"Session > Disconnect All, Yes", TypedRoad::DisconnectAllYes, true},
+    };
+    const std::string refused = "'abc' is not a valid value for price (money).\n\n"
+                                "Type a number, or press Esc in the cell to take back what was typed.";
+    table += "_priced";
+    RunOnServer("create table " + table + " (id int, name varchar(20), qty int, price money)\n" + "insert into " +
+                table + " values (1, 'a', 10, 2.5)");
+    const EditRows stored{{"1", "a", "10", "2.5"}};
+    for (const TypedCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        RestartProgramIfClosed();
+        RehookFrame();
+        CVelQryEditModeView* pView = OpenTable();
+        ASSERT_NE(pView, nullptr);
+        tw::grid::GridModel& model = Model(pView);
+        model.MoveTo(0);
+        GridWindow(pView).SetFocusedColumn(model.Columns().IndexByFieldName("price"));
+        GridKey(pView, VK_F2);
+        TypeKeys("abc");
+        Pump();
+        seen.clear();
+        ClearOutput();
+        const HWND hWindow = window->GetSafeHwnd();
+        if (c.asked)
+            Then(Press(IDYES));
+        Then(Press(IDOK));
+        switch (c.road) {
+        case TypedRoad::LeaveByEnter: PressKey(VK_RETURN); break;
+        case TypedRoad::SaveButton: Command(pView, CVelQryEditModeView::ID_EDIT_SAVE); break;
+        case TypedRoad::CloseYes: PressKey(VK_F4, true); break;
+        case TypedRoad::DisconnectAllYes:
+            frame->SendMessage(WM_COMMAND, ID_TW_DISCONNECT_ALL);
+            PumpApp();
+            break;
+        }
+        EXPECT_EQ(StepsLeft(), 0u);
+        std::vector<std::string> boxes{refused};
+        if (c.asked)
+            boxes.insert(boxes.begin(), kUnsavedQuestion);
+        EXPECT_EQ(BoxTexts(), boxes);
+        EXPECT_TRUE(OutputLines().empty()) << OutputLines()[0];
+        ASSERT_TRUE(::IsWindow(hWindow));
+        ASSERT_EQ(window->GetEditModeGrid(), pView);
+        // The typing stays in its cell for the user to mend.
+        ASSERT_NE(GridWindow(pView).Editor(), nullptr);
+        EXPECT_EQ(GridWindow(pView).Editor()->Text(), "abc");
+        EXPECT_EQ(SeenByAnotherConnection("id, name, qty, price"), stored);
+        // Mended, the same cell is saved.
+        PressKey(VK_ESCAPE);
+        ASSERT_EQ(GridWindow(pView).Editor(), nullptr);
+        EditCell(pView, 0, "price", "99");
+        Command(pView, CVelQryEditModeView::ID_EDIT_SAVE);
+        EXPECT_EQ(SeenByAnotherConnection("id, name, qty, price"), (EditRows{{"1", "a", "10", "99"}}));
+        RunOnServer("update " + table + " set price = 2.5");
+        NothingToSave();
+    }
+}
+
 }  // namespace
 }  // namespace querytest

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <chrono>
@@ -395,6 +396,51 @@ TEST(DocumentStorageTest, SavingOverAReadOnlyFileFailsAndLeavesIt)
     struct stat st {};
     ASSERT_EQ(stat("fixed.sql", &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0444u);
+    for (const auto& entry : std::filesystem::directory_iterator("."))
+        EXPECT_EQ(entry.path().filename().string().find(".tw-"), std::string::npos) << "no temporary left";
+}
+
+// A save that cannot be written tells the user of the file chosen and why,
+// never of the temporary file the save writes first.
+TEST(DocumentStorageTest, AFailedSaveNamesTheChosenFileAndTheCause)
+{
+    struct Case {
+        const char* name;
+        const char* path;
+        bool sizeLimit;
+        const char* told;
+    };
+    ASSERT_EQ(system("rm -f notafolder && touch notafolder"), 0);
+    const Case cases[] = {
+        {"a system folder that takes no files", "/proc/x.sql", false, "Access to /proc/x.sql was denied."},
+        {"a folder that is not there", "nofolder/x.sql", false, "nofolder/x.sql contains an invalid path."},
+        {"a folder that is a file", "notafolder/x.sql", false, "notafolder/x.sql contains an invalid path."},
+        {"a write the system refuses", "big.sql", true,
+         "big.sql could not be written because it would be larger than the system allows."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LinesDoc doc;
+        doc.m_bAutoDelete = FALSE;
+        doc.lines.Add("select * from dbo.Products where UnitPrice > 10");
+        g_prompts.clear();
+        BOOL saved = TRUE;
+        if (c.sizeLimit) {
+            // Holds for root too: no file this process writes may grow past 16 bytes.
+            rlimit old{};
+            getrlimit(RLIMIT_FSIZE, &old);
+            rlimit tiny = old;
+            tiny.rlim_cur = 16;
+            ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &tiny), 0);
+            saved = doc.OnSaveDocument(c.path);
+            setrlimit(RLIMIT_FSIZE, &old);
+        } else {
+            saved = doc.OnSaveDocument(c.path);
+        }
+        EXPECT_FALSE(saved);
+        EXPECT_EQ(g_prompts, std::vector<std::string>{c.told});
+        EXPECT_FALSE(std::filesystem::exists("big.sql"));
+    }
     for (const auto& entry : std::filesystem::directory_iterator("."))
         EXPECT_EQ(entry.path().filename().string().find(".tw-"), std::string::npos) << "no temporary left";
 }
