@@ -304,11 +304,36 @@ TEST_F(ParamListTest, OneClickTicksACheckBoxAndTheScriptFollows)
     ASSERT_NE(view, nullptr);
     // Row 1's "Not NULL", then its value's check box: one click each.
     for (int visibleColumn : {kNotNullCell, kValueCell}) {
-        const RECT cell = view->CellRect(1, view->Model().Columns().VisibleIndexes().at(visibleColumn));
-        Click(Grid(), (cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2);
+        const RECT box = tw::grid::GridView::CheckBoxRect(
+            view->CellRect(1, view->Model().Columns().VisibleIndexes().at(visibleColumn)));
+        Click(Grid(), (box.left + box.right) / 2, (box.top + box.bottom) / 2);
         Pump();
     }
     EXPECT_STREQ(dlg->m_strScript, " DECLARE @a int\r\n DECLARE @f bit\r\n\r\n Execute dbo.p DEFAULT, 1");
+}
+
+// A click beside a bit value's box only focuses the cell: the value and the
+// row's "Not NULL" stay as they were until the box is clicked or Space pressed.
+TEST_F(ParamListTest, AClickBesideABitValuesBoxOnlyFocusesItsCell)
+{
+    Open({{"@a", "int"}, {"@f", "bit"}});
+    tw::grid::GridView* view = tw::grid::GridView::FromHandle(Grid());
+    ASSERT_NE(view, nullptr);
+    const RECT cell = view->CellRect(1, view->Model().Columns().VisibleIndexes().at(kValueCell));
+    Click(Grid(), (cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2);
+    Pump();
+    EXPECT_EQ(Cell(1, kValuePosition), "");
+    EXPECT_EQ(Cell(1, kNotNullCell), "False");
+    EXPECT_STREQ(dlg->m_strScript, " DECLARE @a int\r\n DECLARE @f bit\r\n\r\n Execute dbo.p DEFAULT, DEFAULT");
+    EXPECT_EQ(view->Model().Selection().Focused(), 1);
+    // Space on the focused cell ticks it, and again clears it.
+    Key(VK_SPACE);
+    Pump();
+    EXPECT_EQ(Cell(1, kNotNullCell), "True");
+    EXPECT_STREQ(dlg->m_strScript, " DECLARE @a int\r\n DECLARE @f bit\r\n\r\n Execute dbo.p DEFAULT, 1");
+    Key(VK_SPACE);
+    Pump();
+    EXPECT_STREQ(dlg->m_strScript, " DECLARE @a int\r\n DECLARE @f bit\r\n\r\n Execute dbo.p DEFAULT, 0");
 }
 
 TEST_F(ParamListTest, AnOutputParameterIsPassedItsVariableAndShownAfterTheRun)
