@@ -208,5 +208,24 @@ TEST_F(DesktopServerChangesTest, AValueItsTypeCannotTakeIsRefusedWhenItsCellIsLe
     EXPECT_GT(refused.CountNear(kActiveCaption, 10, 370, 446, 700, 460), 200) << "the message box is in front";
 }
 
+// The customer number typed with a blank after it: taken as the number, not
+// refused, and run as typed without the blank.
+TEST_F(DesktopServerChangesTest, ANumberTypedWithABlankAfterItIsTaken)
+{
+    const DesktopRun run = Run(Steps(Steps(Steps(Steps(kLogOn, kOpenProcedures), kOpenParameterList),
+                                           {
+                                               "click 728 352",  // @CustomerID's value
+                                               "type 5",
+                                               "key space Return",
+                                               "see active: Parameter List --- [dbo.usp_CustomerOrders]",
+                                               "shot blank.xwd",
+                                           }),
+                                     kExecuteForCustomerFive));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    EXPECT_EQ(std::string::npos, run.texts.find("is not a valid value")) << Report(run);
+    ExpectOnScreen("blank.xwd");
+    ExpectOnScreen("ran.xwd");
+}
+
 }  // namespace
 }  // namespace tw::desktoptest
