@@ -262,5 +262,35 @@ TEST_F(DesktopServerChangesTest, RenameTableOffersTheNameAndTheTreeShowsTheNewOn
     EXPECT_EQ(renamed.CountNear(0x0A246A, 20, 158, 203, 172, 217), 0) << "the old, longer name";
 }
 
+// Tools > Customize with a table designer open: the Toolbars page lists the
+// main window's toolbars, none of the designer's own bands as "<Untitled>".
+TEST_F(DesktopServerChangesTest, TheToolbarsPageListsNoneOfAnOpenDesignersBands)
+{
+    const DesktopRun run = Run(Steps(kLogOn, {
+                                                 "click 90 175",  // TarnSample
+                                                 "key Right",
+                                                 "key Down Right",  // its User Table folder, open
+                                                 "key Down",
+                                                 "rclick 140 210",  // dbo.Customers
+                                                 "click 187 275",   // Design
+                                                 "see document in front: Table Designer - dbo.Customers",
+                                                 "key alt+t",
+                                                 "see window: ",
+                                                 "key c",
+                                                 "see active: Customize",
+                                                 "key ctrl+Tab",  // the Toolbars page
+                                                 "see   Rena&me...",
+                                                 "see     item: Standard",
+                                                 "gone     item: <Untitled>",
+                                                 "shot toolbars.xwd",
+                                                 "key Escape",
+                                                 "gone window: Customize",
+                                                 "close",
+                                                 "end",
+                                             }));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    ExpectOnScreen("toolbars.xwd");
+}
+
 }  // namespace
 }  // namespace tw::desktoptest
