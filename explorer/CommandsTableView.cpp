@@ -51,13 +51,25 @@ BOOL TableViewAskRows(UINT& nRows)
 }
 
 // Asks for a new name; FALSE when the dialog was not closed with OK.
-BOOL TableViewAskName(CString& strName)
+BOOL TableViewAskName(const CString& strCurrent, CString& strName)
 {
     CRenameObjectDlg dlg;
+    // The box opens with the current name, to be changed rather than retyped.
+    dlg.m_strNewName = strCurrent;
     if (dlg.DoModal() != IDOK)
         return FALSE;
     strName = dlg.m_strResult;
     return TRUE;
+}
+
+// The renamed object's node shows its new name at once; what lies under it
+// is read again when opened.
+void TableViewShowRenamed(CMainFrame& frame, const CObjectCommandNode& node, const CString& strName)
+{
+    CObjectBrowseTreeCtrl& tree = frame.GetObjectTree();
+    const HTREEITEM hItem = tree.GetSelectedItem();
+    if (hItem != nullptr && tree.GetItemText(hItem) == node.strObject)
+        tree.SetItemText(hItem, node.strOwner + "." + strName);
 }
 
 }  // namespace
@@ -192,11 +204,13 @@ void CMainFrame::OnTableRename()
 {
     RunObjectCommand([this] {
         CString name;
-        if (!TableViewAskName(name))
+        if (!TableViewAskName(ReadObjectCommandNode(GetObjectTree()).strName, name))
             return;
         const CObjectCommandNode node = TableViewLookUpTable(*this);
         TableViewRun(*this, TableViewRenameStatement(node, name));
         AfxMessageBox("Successed to rename this table!", MB_OK | MB_ICONINFORMATION);
+        TableViewShowRenamed(*this, node, name);
+        OnTableRefresh();
     });
 }
 
@@ -252,11 +266,13 @@ void CMainFrame::OnViewRename()
 {
     RunObjectCommand([this] {
         CString name;
-        if (!TableViewAskName(name))
+        if (!TableViewAskName(ReadObjectCommandNode(GetObjectTree()).strName, name))
             return;
         const CObjectCommandNode node = TableViewLookUpView(*this);
         TableViewRun(*this, TableViewRenameStatement(node, name));
         AfxMessageBox("Successed to rename this view!", MB_OK | MB_ICONINFORMATION);
+        TableViewShowRenamed(*this, node, name);
+        OnViewRefresh();
     });
 }
 

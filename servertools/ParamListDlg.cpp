@@ -128,6 +128,8 @@ int ParamCompareIntegers(const CString& a, const CString& b)
 
 bool ParamIsInteger(const CString& text, const ParamIntegerRange& range)
 {
+    if (text.IsEmpty())
+        return false;
     const CString digits = text[0] == '-' || text[0] == '+' ? text.Mid(1) : text;
     if (!ParamIsDigits(digits))
         return false;
@@ -184,9 +186,95 @@ bool ParamIsNullOrVariable(const CString& text)
     return text.CompareNoCase("NULL") == 0 || (text.GetLength() > 1 && text[0] == '@');
 }
 
-// What a value of the type looks like, for the message that refuses one.
-CString ParamValueHint(const CString& type)
+// The numbers in a declared type's brackets: "decimal(5,2)" gives 5 and 2;
+// what is not written stays -1 ("max" included).
+void ParamTypeSize(LPCTSTR lpszType, int* pFirst, int* pSecond)
 {
+    *pFirst = *pSecond = -1;
+    const CString type = lpszType != nullptr ? lpszType : "";
+    const int nOpen = type.Find('(');
+    const int nClose = type.Find(')');
+    if (nOpen < 0 || nClose < nOpen)
+        return;
+    CString inside = type.Mid(nOpen + 1, nClose - nOpen - 1);
+    const int nComma = inside.Find(',');
+    CString first = nComma >= 0 ? inside.Left(nComma) : inside;
+    CString second = nComma >= 0 ? inside.Mid(nComma + 1) : CString();
+    first.Trim();
+    second.Trim();
+    if (ParamIsDigits(first))
+        *pFirst = atoi(first);
+    if (ParamIsDigits(second))
+        *pSecond = atoi(second);
+}
+
+// A decimal or numeric number within its precision and scale: no more digits
+// after the point than the scale, none more before it than the rest.
+bool ParamFitsPrecision(CString text, int nPrecision, int nScale)
+{
+    if (nPrecision <= 0)
+        return true;
+    if (nScale < 0)
+        nScale = 0;
+    text.TrimLeft("+-");
+    const int nPoint = text.Find('.');
+    CString whole = nPoint >= 0 ? text.Left(nPoint) : text;
+    const CString fraction = nPoint >= 0 ? text.Mid(nPoint + 1) : CString();
+    whole.TrimLeft('0');
+    return fraction.GetLength() <= nScale && whole.GetLength() <= nPrecision - nScale;
+}
+
+// The characters of a typed text, a T-SQL literal ('..' or N'..') counted
+// without its quotes and with each doubled quote once.
+int ParamCharacterCount(const CString& text)
+{
+    CString content = text;
+    const int nQuote = content.GetLength() >= 3 && (content[0] == 'N' || content[0] == 'n') ? 1 : 0;
+    if (content.GetLength() >= nQuote + 2 && content[nQuote] == '\'' && content[content.GetLength() - 1] == '\'') {
+        content = content.Mid(nQuote + 1, content.GetLength() - nQuote - 2);
+        content.Replace("''", "'");
+    }
+    int nCount = 0;
+    for (int i = 0; i < content.GetLength(); ++i)
+        if ((static_cast<unsigned char>(content[i]) & 0xC0) != 0x80)
+            ++nCount;
+    return nCount;
+}
+
+bool ParamIsCharacterType(const CString& type)
+{
+    return type == "char" || type == "varchar" || type == "nchar" || type == "nvarchar";
+}
+
+// What a value of the type looks like, for the message that refuses one.
+CString ParamValueHint(const CString& type, LPCTSTR lpszDeclared)
+{
+    int nFirst = -1, nSecond = -1;
+    ParamTypeSize(lpszDeclared, &nFirst, &nSecond);
+    if ((type == "decimal" || type == "numeric") && nFirst > 0) {
+        const int nScale = nSecond > 0 ? nSecond : 0;
+        CString hint;
+        hint.Format("Type a number with at most %d digit%s before the decimal point", nFirst - nScale,
+                    nFirst - nScale == 1 ? "" : "s");
+        if (nScale > 0) {
+            CString fraction;
+            fraction.Format(" and %d after it", nScale);
+            hint += fraction;
+        } else {
+            hint += " and none after it";
+        }
+        return hint;
+    }
+    if (ParamIsCharacterType(type) && nFirst > 0) {
+        CString hint;
+        hint.Format("Type at most %d character%s", nFirst, nFirst == 1 ? "" : "s");
+        return hint;
+    }
+    if ((type == "binary" || type == "varbinary") && nFirst > 0) {
+        CString hint;
+        hint.Format("Type 0x followed by at most %d hexadecimal digits, such as 0x1F", nFirst * 2);
+        return hint;
+    }
     if (const ParamIntegerRange* range = ParamIntegerRangeOf(type))
         return CString("Type a whole number from ") + range->low + " to " + range->high;
     if (type == "decimal" || type == "numeric")
@@ -270,8 +358,12 @@ CString CParameterListDlg::ScriptValue(LPCTSTR lpszType, const CString& strValue
             return "0";
         return strValue;
     }
-    if (!ParamIsLiteralType(type))
-        return strValue;
+    if (!ParamIsLiteralType(type)) {
+        // A number typed with blanks around it goes without them.
+        CString trimmed = strValue;
+        trimmed.Trim();
+        return trimmed.IsEmpty() ? strValue : trimmed;
+    }
     // What is already written as T-SQL (a literal, a variable, NULL) goes as it is.
     CString upper = strValue;
     upper.MakeUpper();
@@ -285,20 +377,28 @@ BOOL CParameterListDlg::ValueFitsType(LPCTSTR lpszType, const CString& strValue)
     if (strValue.IsEmpty())
         return TRUE;
     const CString type = ParamBaseType(lpszType);
+    int nFirst = -1, nSecond = -1;
+    ParamTypeSize(lpszType, &nFirst, &nSecond);
+    // Blanks around a number are no part of it.
+    CString trimmed = strValue;
+    trimmed.Trim();
     if (const ParamIntegerRange* range = ParamIntegerRangeOf(type))
-        return ParamIsInteger(strValue, *range);
+        return ParamIsInteger(trimmed, *range);
     if (type == "decimal" || type == "numeric")
-        return ParamIsNumber(strValue, false, false);
+        return ParamIsNumber(trimmed, false, false) && ParamFitsPrecision(trimmed, nFirst, nSecond);
     if (type == "float" || type == "real")
-        return ParamIsNumber(strValue, true, false);
+        return ParamIsNumber(trimmed, true, false);
     if (type == "money" || type == "smallmoney")
-        return ParamIsNumber(strValue, false, true);
+        return ParamIsNumber(trimmed, false, true);
     if (type == "uniqueidentifier")
         return ParamIsNullOrVariable(strValue) || ParamIsGuid(strValue);
     if (type == "binary" || type == "varbinary")
         return ParamIsNullOrVariable(strValue) ||
                (strValue.GetLength() >= 2 && strValue.Left(2).CompareNoCase("0x") == 0 &&
-                ParamIsHexDigits(strValue.Mid(2)));
+                ParamIsHexDigits(strValue.Mid(2)) && (nFirst <= 0 || strValue.GetLength() - 2 <= nFirst * 2));
+    // The server would cut a longer text short without a word.
+    if (ParamIsCharacterType(type) && nFirst > 0 && !ParamIsNullOrVariable(strValue))
+        return ParamCharacterCount(strValue) <= nFirst;
     // The other types take any text (a date is checked by its cell's editor).
     return TRUE;
 }
@@ -522,6 +622,17 @@ void CParameterListDlg::OnGridValidate(LPDISPATCH pColumn, BSTR* pText, VARIANT_
     const CString strParam = focused.GetCellText(kParamNameColumn);
     const CString strType = focused.GetCellText(kParamTypeColumn);
     const CString strText(*pText != nullptr ? tw::BstrToUtf8(*pText).c_str() : "");
+    // A number typed with blanks around it is stored without them.
+    CString strTrimmed = strText;
+    strTrimmed.Trim();
+    const CString strBase = ParamBaseType(strType);
+    if (strTrimmed != strText && !strTrimmed.IsEmpty() && !ParamIsLiteralType(strBase) &&
+        ValueFitsType(strType, strTrimmed)) {
+        ::SysFreeString(*pText);
+        *pText = tw::SysAllocStringUtf8(static_cast<LPCTSTR>(strTrimmed));
+        *pAccept = VARIANT_TRUE;
+        return;
+    }
     if (*pAccept != VARIANT_FALSE && ValueFitsType(strType, strText))
         return;
     *pAccept = VARIANT_FALSE;
@@ -529,7 +640,7 @@ void CParameterListDlg::OnGridValidate(LPDISPATCH pColumn, BSTR* pText, VARIANT_
     // The cell stays open with the text as typed; the focus goes back to it.
     const HWND hFocus = ::GetFocus();
     AfxMessageBox("'" + strText + "' is not a valid value for " + strParam + " (" + strType + ").\n\n" +
-                      ParamValueHint(ParamBaseType(strType)) +
+                      ParamValueHint(ParamBaseType(strType), strType) +
                       ", or press Esc in the cell to take back what was typed.",
                   MB_OK | MB_ICONEXCLAMATION);
     if (hFocus != nullptr && ::IsWindow(hFocus))

@@ -68,6 +68,9 @@ public:
     void OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler) override;
     // Buttons of another size (Large Icons) give the page's band another height.
     void AdjustLayout() override;
+    // A band inside its page, not one of the frame's toolbars: the Toolbars
+    // page of Customize does not offer it.
+    BOOL AllowShowOnList() const override { return FALSE; }
 };
 
 class CTableDesignPage : public CFormView {

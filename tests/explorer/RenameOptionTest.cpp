@@ -52,7 +52,7 @@ void PrintTo(const RenameCase& c, std::ostream* os) { *os << c.name; }
 
 class RenameTest : public RenameOptionTest, public ::testing::WithParamInterface<RenameCase> {};
 
-TEST_P(RenameTest, TheServerRenamesTheObjectAndTheNodeFollowsOnlyOnRefresh)
+TEST_P(RenameTest, TheServerRenamesTheObjectAndItsNodeShowsTheNewName)
 {
     const RenameCase& c = GetParam();
     RunOnServer(c.create, kFixtureDatabase);
@@ -65,11 +65,20 @@ TEST_P(RenameTest, TheServerRenamesTheObjectAndTheNodeFollowsOnlyOnRefresh)
     HTREEITEM hItem = Filled(c.path);
     ASSERT_NE(hItem, nullptr);
     const CString oldText = Tree().GetItemText(hItem);
-    script.Type(1107, c.newName);
+    // The box opens with the object's current name.
+    std::string offered;
+    script.Add([&offered, &c](HWND box) {
+        char text[256] = {};
+        ::GetWindowText(::GetDlgItem(box, 1107), text, sizeof text);
+        offered = text;
+        ::SetWindowText(::GetDlgItem(box, 1107), c.newName);
+        return IDOK;
+    });
     script.Press(IDOK);
     tw::server::BatchRecorder recorder;
     RunCommand(hItem, c.command);
     EXPECT_EQ(script.Log(), (std::vector<std::string>{kRenameCaption, c.message}));
+    EXPECT_EQ(offered, std::string(oldText).substr(owner.size() + 1));
     EXPECT_EQ(Sent(recorder, "sp_rename"), std::vector<std::string>{c.statement});
     if (c.newNodeText == nullptr) {
         EXPECT_EQ(Scalar(std::string("select count(*) from sysobjects where name = N'") + c.newName + "'"), "0");
@@ -86,7 +95,8 @@ TEST_P(RenameTest, TheServerRenamesTheObjectAndTheNodeFollowsOnlyOnRefresh)
     EXPECT_EQ(Scalar("select count(*) from sysobjects where id = object_id(N'" +
                      literal(QuotedName(node.substr(owner.size() + 1), owner)) + "')"),
               "0");
-    EXPECT_EQ(Tree().GetItemText(hItem), oldText);
+    // The node shows the new name at once, and so does the folder read again.
+    EXPECT_EQ(std::string(Tree().GetItemText(hItem)), c.newNodeText);
     RunCommand(Find({kFixtureDatabase, c.folder}), 40008);
     Filled({kFixtureDatabase, c.folder});
     const std::vector<std::string> after = Children({kFixtureDatabase, c.folder});

@@ -206,6 +206,8 @@ TEST_P(ParamScriptTest, TicksAndValuesGiveTheScript)
 {
     const ScriptCase& c = GetParam();
     Open(c.params);
+    // Every value here fits its type: none is refused.
+    logontest::MessageBoxes boxes;
     for (const ScriptStep& step : c.steps) {
         if (step.kind == ScriptStep::Type)
             TypeValue(step.row, step.text);
@@ -213,6 +215,7 @@ TEST_P(ParamScriptTest, TicksAndValuesGiveTheScript)
             Toggle(step.row, step.kind == ScriptStep::TickNotNull ? kNotNullCell : kValueCell);
     }
     Settle();
+    EXPECT_TRUE(boxes.texts.empty()) << boxes.texts.front();
     EXPECT_STREQ(dlg->m_strScript, c.script);
     // The control shows the same text, its line breaks kept as "\n".
     CString shown = c.script;
@@ -251,6 +254,10 @@ INSTANTIATE_TEST_SUITE_P(
                    {{"@a", "INT"}},
                    {{ScriptStep::Type, 0, "12"}},
                    " DECLARE @a INT\r\n\r\n Execute dbo.p 12"},
+        ScriptCase{"BlanksAroundANumberAreLeftOut",
+                   {{"@a", "int"}, {"@n", "decimal(5,2)"}},
+                   {{ScriptStep::Type, 0, "42 "}, {ScriptStep::Type, 1, " 123.45"}},
+                   " DECLARE @a int\r\n DECLARE @n decimal(5,2)\r\n\r\n Execute dbo.p 42, 123.45"},
         ScriptCase{"MoneyAsTyped",
                    {{"@m", "money"}},
                    {{ScriptStep::Type, 0, "1.50"}},
@@ -297,11 +304,36 @@ TEST_F(ParamListTest, OneClickTicksACheckBoxAndTheScriptFollows)
     ASSERT_NE(view, nullptr);
     // Row 1's "Not NULL", then its value's check box: one click each.
     for (int visibleColumn : {kNotNullCell, kValueCell}) {
-        const RECT cell = view->CellRect(1, view->Model().Columns().VisibleIndexes().at(visibleColumn));
-        Click(Grid(), (cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2);
+        const RECT box = tw::grid::GridView::CheckBoxRect(
+            view->CellRect(1, view->Model().Columns().VisibleIndexes().at(visibleColumn)));
+        Click(Grid(), (box.left + box.right) / 2, (box.top + box.bottom) / 2);
         Pump();
     }
     EXPECT_STREQ(dlg->m_strScript, " DECLARE @a int\r\n DECLARE @f bit\r\n\r\n Execute dbo.p DEFAULT, 1");
+}
+
+// A click beside a bit value's box only focuses the cell: the value and the
+// row's "Not NULL" stay as they were until the box is clicked or Space pressed.
+TEST_F(ParamListTest, AClickBesideABitValuesBoxOnlyFocusesItsCell)
+{
+    Open({{"@a", "int"}, {"@f", "bit"}});
+    tw::grid::GridView* view = tw::grid::GridView::FromHandle(Grid());
+    ASSERT_NE(view, nullptr);
+    const RECT cell = view->CellRect(1, view->Model().Columns().VisibleIndexes().at(kValueCell));
+    Click(Grid(), (cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2);
+    Pump();
+    EXPECT_EQ(Cell(1, kValuePosition), "");
+    EXPECT_EQ(Cell(1, kNotNullCell), "False");
+    EXPECT_STREQ(dlg->m_strScript, " DECLARE @a int\r\n DECLARE @f bit\r\n\r\n Execute dbo.p DEFAULT, DEFAULT");
+    EXPECT_EQ(view->Model().Selection().Focused(), 1);
+    // Space on the focused cell ticks it, and again clears it.
+    Key(VK_SPACE);
+    Pump();
+    EXPECT_EQ(Cell(1, kNotNullCell), "True");
+    EXPECT_STREQ(dlg->m_strScript, " DECLARE @a int\r\n DECLARE @f bit\r\n\r\n Execute dbo.p DEFAULT, 1");
+    Key(VK_SPACE);
+    Pump();
+    EXPECT_STREQ(dlg->m_strScript, " DECLARE @a int\r\n DECLARE @f bit\r\n\r\n Execute dbo.p DEFAULT, 0");
 }
 
 TEST_F(ParamListTest, AnOutputParameterIsPassedItsVariableAndShownAfterTheRun)
@@ -485,8 +517,9 @@ INSTANTIATE_TEST_SUITE_P(
                          "'300' is not a valid value for @p (tinyint).\n\nType a whole number from 0 to 255, or "
                          "press Esc in the cell to take back what was typed."},
         RefusedValueCase{"LettersForADecimalByAClickOnAnotherRow", "decimal(10,2)", "abc", Leave::ClickOtherRow,
-                         "'abc' is not a valid value for @p (decimal(10,2)).\n\nType a number, such as 12.5, or "
-                         "press Esc in the cell to take back what was typed."},
+                         "'abc' is not a valid value for @p (decimal(10,2)).\n\nType a number with at most 8 "
+                         "digits before the decimal point and 2 after it, or press Esc in the cell to take back "
+                         "what was typed."},
         RefusedValueCase{"NoDateByAClickOnTheScript", "datetime", "tomorrow", Leave::ClickScript,
                          "'tomorrow' is not a valid value for @p (datetime).\n\nType a date as YYYY-MM-DD, with a "
                          "time as HH:MM:SS after a blank if needed, or press Esc in the cell to take back what was "
@@ -494,7 +527,14 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedValueCase{"NoGuidForAUniqueidentifier", "uniqueidentifier", "12-34", Leave::Enter,
                          "'12-34' is not a valid value for @p (uniqueidentifier).\n\nType 32 hexadecimal digits "
                          "grouped 8-4-4-4-12, such as 6F9619FF-8B86-D011-B42D-00C04FC964FF, or press Esc in the "
-                         "cell to take back what was typed."}),
+                         "cell to take back what was typed."},
+        RefusedValueCase{"TooManyDigitsForItsPrecisionByEnter", "decimal(5,2)", "1234.5", Leave::Enter,
+                         "'1234.5' is not a valid value for @p (decimal(5,2)).\n\nType a number with at most 3 "
+                         "digits before the decimal point and 2 after it, or press Esc in the cell to take back "
+                         "what was typed."},
+        RefusedValueCase{"LongerThanItsLengthByTab", "varchar(10)", "0123456789abcdef", Leave::Tab,
+                         "'0123456789abcdef' is not a valid value for @p (varchar(10)).\n\nType at most 10 "
+                         "characters, or press Esc in the cell to take back what was typed."}),
     [](const ::testing::TestParamInfo<RefusedValueCase>& info) { return std::string(info.param.name); });
 
 // What each type takes, as typed into its cell.
@@ -515,6 +555,15 @@ TEST_F(ParamListTest, ValuesAreCheckedAgainstTheirType)
         {"money", "1.23456", false},   {"uniqueidentifier", "{6F9619FF-8B86-D011-B42D-00C04FC964FF}", true},
         {"uniqueidentifier", "@id", true}, {"varbinary", "0x1F", true}, {"binary(4)", "1F", false},
         {"varbinary", "NULL", true},   {"varchar", "anything at all", true}, {"int", "", true},
+        // Blanks around a number are no part of it; blanks alone are no number.
+        {"int", "42 ", true},          {"smallint", " -7", true},    {"decimal(5,2)", " 1.5 ", true},
+        {"int", "   ", false},         {"int", "4 2", false},
+        // A decimal within its precision and scale; a text within its length.
+        {"decimal(5,2)", "123.45", true}, {"decimal(5,2)", "1234.5", false}, {"decimal(5,2)", "1.234", false},
+        {"numeric(4,0)", "-9999", true}, {"numeric(4,0)", "1.5", false}, {"decimal(5,2)", "00012.5", true},
+        {"varchar(10)", "0123456789", true}, {"varchar(10)", "0123456789abcdef", false},
+        {"nvarchar(3)", "\xC3\xA9t\xC3\xA9", true}, {"char(2)", "'it''s'", false}, {"nchar(4)", "N'it''s'", true},
+        {"varchar(2)", "NULL", true},  {"varchar(2)", "@name", true}, {"binary(2)", "0x1F2A3", false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(CParameterListDlg::ValueFitsType(c.type, c.text), c.fits) << c.type << " " << c.text;

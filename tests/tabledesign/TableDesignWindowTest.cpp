@@ -5,6 +5,12 @@
 #include "platform/mfc/CMDIChildWnd.h"
 #include "tests/tabledesign/TableDesignFixture.h"
 
+#include <algorithm>
+
+#include "app/MainFrame.h"
+#include "ui/commandbars/KtvPToolbarCustomize.h"
+#include "ui/commandbars/KtvPToolbarsPage.h"
+
 namespace tw::test {
 namespace {
 
@@ -200,6 +206,36 @@ TEST_F(TableDesignTest, TheGridStretchesWithItsView)
     EXPECT_EQ(rect.top, 20);
     EXPECT_EQ(rect.right, view.right);
     EXPECT_EQ(rect.bottom, view.bottom);
+}
+
+}  // namespace
+}  // namespace tw::test
+
+namespace tw::test {
+namespace {
+
+// Tools/Customize with a designer open: the Toolbars page lists the main
+// frame's named toolbars, not the designer pages' own bands.
+TEST_F(TableDesignTest, TheCustomizeSheetListsNoneOfTheDesignersOwnToolbars)
+{
+    ASSERT_NE(Open("Customers"), nullptr);
+    frame->SendMessage(WM_COMMAND, ID_TW_CUSTOMIZE);
+    Pump();
+    CKtvPToolbarCustomize* pSheet = CKtvPToolbarCustomize::m_pCustomizeSheet;
+    ASSERT_NE(pSheet, nullptr);
+    pSheet->SetActivePage(pSheet->m_pToolbarsPage);
+    Pump();
+    CListBox& list = pSheet->m_pToolbarsPage->m_wndToolbarList;
+    std::vector<std::string> texts;
+    for (int i = 0; i < list.GetCount(); i++) {
+        CString strText;
+        list.GetText(i, strText);
+        texts.emplace_back(strText);
+    }
+    pSheet->SendMessage(WM_COMMAND, IDCANCEL);
+    Pump();
+    EXPECT_FALSE(texts.empty());
+    EXPECT_EQ(std::count(texts.begin(), texts.end(), "<Untitled>"), 0) << ::testing::PrintToString(texts);
 }
 
 }  // namespace

@@ -546,6 +546,11 @@ bool GridView::OnKeyDown(UINT key)
             model_->Selection().Toggle(focused);
             anchor_ = focused;
             Invalidate();
+        } else if (!shift && focused >= 0 && IsCheckCell(focused, FocusedColumn()) && OpenEditor(false)) {
+            // Space ticks or clears the focused check box, as a click on it does.
+            editor_->OnClick();
+            CommitEditor();
+            Invalidate();
         }
         return true;
     case 'A':
@@ -618,6 +623,14 @@ void GridView::OnButtonDown(int x, int y, WPARAM keys)
         // and the tick is stored at once: there is nothing more to type.
         if (!onFocusedCell)
             FocusRow(row);
+        // A check box lent to a cell of another kind is ticked on the box
+        // only: a click beside it just focuses the cell.
+        const RECT box = CheckBoxRect(CellRect(row, column));
+        const POINT at{x, y};
+        if (model_->Columns().Item(column)->editor != EditorKind::Check && !PtInRect(&box, at)) {
+            Invalidate();
+            return;
+        }
         if (OpenEditor(true)) {
             editor_->OnClick();
             CommitEditor();
@@ -829,11 +842,17 @@ void GridView::PaintRows(HDC dc, const RECT& client)
     }
 }
 
-void GridView::PaintCheckBox(HDC dc, const RECT& cell, bool checked, bool grayed)
+RECT GridView::CheckBoxRect(const RECT& cell)
 {
     const int size = std::min<int>(kCheckBoxSize, cell.bottom - cell.top);
     const int top = cell.top + (cell.bottom - cell.top - size) / 2;
-    RECT box{cell.left + 2, top, cell.left + 2 + size, top + size};
+    return RECT{cell.left + 2, top, cell.left + 2 + size, top + size};
+}
+
+void GridView::PaintCheckBox(HDC dc, const RECT& cell, bool checked, bool grayed)
+{
+    const int size = std::min<int>(kCheckBoxSize, cell.bottom - cell.top);
+    RECT box = CheckBoxRect(cell);
     DrawFrameControl(dc, &box, DFC_BUTTON, DFCS_BUTTONCHECK | (checked ? DFCS_CHECKED : 0));
     if (!grayed || size < 8)
         return;

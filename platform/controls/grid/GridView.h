@@ -96,6 +96,8 @@ public:
     void SetFocusedColumn(int column);
     // A cell's rectangle in client coordinates (it may lie outside the client).
     RECT CellRect(int row, int column) const;
+    // Where a check box is drawn in its cell.
+    static RECT CheckBoxRect(const RECT& cell);
 
     // Opens the editor of the focused cell, as F2 (byMouse false) or a click
     // does; false when the cell cannot be edited or the container refuses.

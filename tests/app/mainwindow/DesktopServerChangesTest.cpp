@@ -208,5 +208,89 @@ TEST_F(DesktopServerChangesTest, AValueItsTypeCannotTakeIsRefusedWhenItsCellIsLe
     EXPECT_GT(refused.CountNear(kActiveCaption, 10, 370, 446, 700, 460), 200) << "the message box is in front";
 }
 
+// The customer number typed with a blank after it: taken as the number, not
+// refused, and run as typed without the blank.
+TEST_F(DesktopServerChangesTest, ANumberTypedWithABlankAfterItIsTaken)
+{
+    const DesktopRun run = Run(Steps(Steps(Steps(Steps(kLogOn, kOpenProcedures), kOpenParameterList),
+                                           {
+                                               "click 728 352",  // @CustomerID's value
+                                               "type 5",
+                                               "key space Return",
+                                               "see active: Parameter List --- [dbo.usp_CustomerOrders]",
+                                               "shot blank.xwd",
+                                           }),
+                                     kExecuteForCustomerFive));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    EXPECT_EQ(std::string::npos, run.texts.find("is not a valid value")) << Report(run);
+    ExpectOnScreen("blank.xwd");
+    ExpectOnScreen("ran.xwd");
+}
+
+// Rename Table on the sample's dbo.Customers: the box opens with its name,
+// and after the success the tree shows the new name without a Refresh.
+TEST_F(DesktopServerChangesTest, RenameTableOffersTheNameAndTheTreeShowsTheNewOne)
+{
+    const DesktopRun run = Run(Steps(kLogOn, {
+                                                 "click 90 175",  // TarnSample
+                                                 "key Right",
+                                                 "key Down Right",  // its User Table folder, open
+                                                 "key Down",
+                                                 "rclick 140 210",  // dbo.Customers
+                                                 "click 205 341",   // Rename Table
+                                                 "see active: Input new object name,Please!",
+                                                 "shot offered.xwd",
+                                                 "key ctrl+a",
+                                                 "type Clients",
+                                                 "key Return",
+                                                 "see   Successed to rename this table!",
+                                                 "key Return",
+                                                 "see focus: SysTreeView32",
+                                                 "shot renamed.xwd",
+                                                 "close",
+                                                 "end",
+                                             }));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    ExpectOnScreen("offered.xwd");
+    ExpectOnScreen("renamed.xwd");
+    // The name offered stands selected in the box, to be typed over.
+    const DesktopShot offered = DesktopShot::Read(folder / "offered.xwd");
+    EXPECT_GT(offered.CountNear(0x0A246A, 20, 570, 488, 615, 500), 100) << "Customers selected in the box";
+    // The selected node is as wide as dbo.Clients: no longer dbo.Customers.
+    const DesktopShot renamed = DesktopShot::Read(folder / "renamed.xwd");
+    EXPECT_GT(renamed.CountNear(0x0A246A, 20, 100, 203, 150, 217), 100) << "the node drawn selected";
+    EXPECT_EQ(renamed.CountNear(0x0A246A, 20, 158, 203, 172, 217), 0) << "the old, longer name";
+}
+
+// Tools > Customize with a table designer open: the Toolbars page lists the
+// main window's toolbars, none of the designer's own bands as "<Untitled>".
+TEST_F(DesktopServerChangesTest, TheToolbarsPageListsNoneOfAnOpenDesignersBands)
+{
+    const DesktopRun run = Run(Steps(kLogOn, {
+                                                 "click 90 175",  // TarnSample
+                                                 "key Right",
+                                                 "key Down Right",  // its User Table folder, open
+                                                 "key Down",
+                                                 "rclick 140 210",  // dbo.Customers
+                                                 "click 187 275",   // Design
+                                                 "see document in front: Table Designer - dbo.Customers",
+                                                 "key alt+t",
+                                                 "see window: ",
+                                                 "key c",
+                                                 "see active: Customize",
+                                                 "key ctrl+Tab",  // the Toolbars page
+                                                 "see   Rena&me...",
+                                                 "see     item: Standard",
+                                                 "gone     item: <Untitled>",
+                                                 "shot toolbars.xwd",
+                                                 "key Escape",
+                                                 "gone window: Customize",
+                                                 "close",
+                                                 "end",
+                                             }));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    ExpectOnScreen("toolbars.xwd");
+}
+
 }  // namespace
 }  // namespace tw::desktoptest
