@@ -1,6 +1,7 @@
 #include "platform/ado/RecordCursor.h"
 
 #include "platform/ado/AdoFailure.h"
+#include "platform/ado/ValueMapping.h"
 
 #include <algorithm>
 #include <chrono>

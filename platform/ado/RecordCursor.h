@@ -100,8 +100,6 @@ struct RecordCursor {
     void SetValue(int field, const _variant_t& value);
 };
 
-// The VARIANT type a field of this type holds; VT_EMPTY to keep values as given.
-VARTYPE VariantTypeOf(ADODB::DataTypeEnum type);
 // The value converted to the field's type; NULL and empty stay. Throws on failure.
 _variant_t CoerceToField(const _variant_t& value, const FieldInfo& field);
 

@@ -10,6 +10,9 @@
 
 namespace tw::ado {
 
+// The VARIANT type a field of this type holds; VT_EMPTY to keep values as given.
+VARTYPE VariantTypeOf(ADODB::DataTypeEnum type);
+
 // The field a result column describes: its type by the server's type name.
 FieldInfo FieldFromColumn(const tw::server::ColumnInfo& column);
 

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "platform/ado/ValueMapping.h"
 #include "platform/controls/grid/GridRowPage.h"
 
 namespace tw::grid {
@@ -34,30 +35,6 @@ std::optional<std::string> ValueText(const _variant_t& value)
     const _bstr_t text = static_cast<_bstr_t>(value);
     const char* utf8 = text;
     return std::string(utf8 ? utf8 : "");
-}
-
-// The variant type a field of the type keeps its values in; VT_EMPTY for a
-// type whose values are taken as given.
-VARTYPE VariantTypeOf(ADODB::DataTypeEnum type)
-{
-    switch (type) {
-    case ADODB::adBoolean: return VT_BOOL;
-    case ADODB::adTinyInt: return VT_I1;
-    case ADODB::adUnsignedTinyInt: return VT_UI1;
-    case ADODB::adSmallInt: return VT_I2;
-    case ADODB::adInteger: return VT_I4;
-    case ADODB::adBigInt: return VT_I8;
-    case ADODB::adSingle: return VT_R4;
-    case ADODB::adDouble: return VT_R8;
-    case ADODB::adCurrency: return VT_CY;
-    case ADODB::adNumeric:
-    case ADODB::adDecimal: return VT_DECIMAL;
-    case ADODB::adDate:
-    case ADODB::adDBDate:
-    case ADODB::adDBTime:
-    case ADODB::adDBTimeStamp: return VT_DATE;
-    default: return VT_EMPTY;
-    }
 }
 
 }  // namespace gridbinding_detail
@@ -247,7 +224,7 @@ bool GridRecordsetBinding::Takes(int field, std::string_view text) const
         return true;
     VARTYPE target = VT_EMPTY;
     try {
-        target = gridbinding_detail::VariantTypeOf(
+        target = tw::ado::VariantTypeOf(
             recordset_->GetFields()->GetItem(_variant_t(long(field)))->GetType());
     } catch (const _com_error&) {
         return true;  // the store itself will say
