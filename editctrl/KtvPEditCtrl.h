@@ -76,6 +76,10 @@ public:
         return FALSE;
     }
     virtual void OnGetCharColor(TCHAR /*ch*/, int /*nOffset*/, COLORREF& /*clrText*/, COLORREF& /*clrBack*/) {}
+    // The colour-block stretches painted from a line's start through the
+    // last offset, in text order: the rules' scan, a whole-text block open
+    // above the line taken from the line's start.
+    virtual void CollectPaintBlocks(int nLineStart, int nLast, std::vector<KtvPBlockOccurrence>& found);
 
     // ---- IntelliSense and symbols. The owner fills the lists; the
     // control opens them at the caret and runs the replacement hook.
@@ -84,6 +88,9 @@ public:
     virtual BOOL FillIntelliSenseListAt(int& nOffset, CObList& list);
     virtual BOOL FindWordBeforePos(LPCTSTR lpszText, int& nOffset, CString& strWord);
     virtual BOOL OnInsertIntelliSenseItem(int nIndex, CKtvPIntelliSenseData* pItem, CString& strText);
+    // Whether the word stands whole as typed, so that Enter on an open list
+    // that only follows it ends the row instead of taking a longer entry.
+    virtual BOOL IsCompleteWord(LPCTSTR /*lpszWord*/) { return FALSE; }
     // Takes the list's items when it opens; FALSE for an empty list.
     virtual BOOL ShowIntelliSenseWnd(CObList& list, int x, int y);
     virtual BOOL OnIntelliSenseChar(LPCTSTR lpszText, int nOffset, UINT nChar, CString& strReplacement);

@@ -293,6 +293,19 @@ void CKtvPEditCtrl::CutToView(PaintRow& row) const
     }
 }
 
+void CKtvPEditCtrl::CollectPaintBlocks(int nLineStart, int nLast, std::vector<KtvPBlockOccurrence>& found)
+{
+    const std::string_view text = m_text.View();
+    int from = nLineStart;
+    if (const CKtvPColorBlock* pOpen = m_colorRules.FindOpenColorBlock(text, nLineStart)) {
+        const int end = m_colorRules.FindColorBlockEnd(text, *pOpen, nLineStart);
+        found.push_back(KtvPBlockOccurrence{nLineStart, end - 1, pOpen->m_clrText, pOpen->m_clrBack});
+        from = end;
+    }
+    if (from <= nLast && from < static_cast<int>(text.size()))
+        m_colorRules.CollectColorBlocks(text, from, std::min(nLast, static_cast<int>(text.size()) - 1), found);
+}
+
 void CKtvPEditCtrl::DrawRows(CDC* pDC, const std::vector<PaintRow>& rows)
 {
     using ktvp_paint::CharColor;
@@ -310,16 +323,8 @@ void CKtvPEditCtrl::DrawRows(CDC* pDC, const std::vector<PaintRow>& rows)
     // Colour blocks, beginning with one that opened above the view; a cut
     // row looks from its line's start, where a string on it may open.
     const int lineStart = rows.front().cutStart ? m_text.RowStart(rows.front().line) : first;
-    int blocksFrom = lineStart;
-    if (const CKtvPColorBlock* pOpen = m_colorRules.FindOpenColorBlock(text, lineStart)) {
-        const int end = m_colorRules.FindColorBlockEnd(text, *pOpen, lineStart);
-        for (int offset = first; offset < std::min(end, last + 1); ++offset)
-            colorAt(offset) = {OrDefault(pOpen->m_clrText, defText), OrDefault(pOpen->m_clrBack, defBack), true};
-        blocksFrom = end;
-    }
     std::vector<KtvPBlockOccurrence> blocks;
-    if (blocksFrom <= last && blocksFrom < static_cast<int>(text.size()))
-        m_colorRules.CollectColorBlocks(text, blocksFrom, std::min(last, static_cast<int>(text.size()) - 1), blocks);
+    CollectPaintBlocks(lineStart, last, blocks);
     for (const auto& block : blocks) {
         for (int offset = std::max(block.nStart, first); offset <= std::min(block.nEnd, last); ++offset) {
             if (!colorAt(offset).set)

@@ -150,6 +150,13 @@ BOOL CKtvPIntelliSenseLB::IsTypedWordTheSelection() const
            CompareString(LOCALE_USER_DEFAULT, NORM_IGNORECASE, strTyped, -1, pItem->m_strText, -1) == CSTR_EQUAL;
 }
 
+BOOL CKtvPIntelliSenseLB::IsTypedWordComplete() const
+{
+    CKtvPEditCtrl* pEdit = GetEditCtrl();
+    const CString strTyped = GetTypedWord();
+    return pEdit != nullptr && !strTyped.IsEmpty() && pEdit->IsCompleteWord(strTyped);
+}
+
 BOOL CKtvPIntelliSenseLB::IsCaretInTypedWord() const
 {
     const CKtvPEditCtrl* pEdit = GetEditCtrl();
@@ -178,9 +185,11 @@ void CKtvPIntelliSenseLB::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
         ClosePopup();
         return;
     case VK_RETURN:
-        // A name typed whole needs nothing from the list: Enter ends the
-        // row, and the name stays as the user wrote it.
-        if (IsTypedWordTheSelection()) {
+        // A word typed whole (the list's entry, or one the control knows as
+        // a whole word) needs nothing from the list: Enter ends the row, and
+        // the word stays as the user wrote it. A longer entry goes in only
+        // when the user moved to it.
+        if (IsTypedWordTheSelection() || (!m_bUserMoved && IsTypedWordComplete())) {
             CloseAndPassKey(nChar, nRepCnt, nFlags);
             return;
         }

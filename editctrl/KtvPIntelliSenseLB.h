@@ -24,6 +24,8 @@ protected:
     // Whether the typed word already is the selected item's whole text,
     // letters compared without case.
     BOOL IsTypedWordTheSelection() const;
+    // Whether the control takes the typed word as a whole word.
+    BOOL IsTypedWordComplete() const;
     // Whether the caret is still inside the typed word on the row it started on.
     BOOL IsCaretInTypedWord() const;
 

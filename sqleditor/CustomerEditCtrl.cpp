@@ -261,41 +261,38 @@ void CCustomerEditCtrl::OnChar(UINT nChar, UINT /*nRepCnt*/, UINT /*nFlags*/)
 
 BOOL CCustomerEditCtrl::IsInCommentOrString(int nOffset) const
 {
-    const std::string_view text = m_text.View();
-    nOffset = std::min(nOffset, static_cast<int>(text.size()));
-    // A comment over several rows is the colouring's whole-text block.
-    if (const CKtvPColorBlock* pOpen = m_colorRules.FindOpenColorBlock(text, nOffset); pOpen && pOpen->m_strStart != "[")
+    // A name in brackets or quotes is completed like any other.
+    const SqlLexKind kind = m_rowStates.At(m_text, nOffset).kind;
+    return kind == SqlLexKind::String || kind == SqlLexKind::BlockComment || kind == SqlLexKind::RowComment;
+}
+
+BOOL CCustomerEditCtrl::IsCompleteWord(LPCTSTR lpszWord)
+{
+    if (lpszWord == nullptr || *lpszWord == '\0')
+        return FALSE;
+    // A variable is the user's own name: the list has nothing longer for it.
+    if (lpszWord[0] == '@' && lpszWord[1] != '@')
         return TRUE;
-    // Otherwise the row up to the offset, as T-SQL reads it: a row comment,
-    // a string ('' inside it), a bracketed name (]] inside it) or a quoted
-    // one. A name in brackets or quotes is completed like any other.
-    const size_t rowBreak = nOffset > 0 ? text.rfind('\n', static_cast<size_t>(nOffset) - 1) : std::string_view::npos;
-    size_t at = rowBreak == std::string_view::npos ? 0 : rowBreak + 1;
-    char close = 0;
-    while (at < static_cast<size_t>(nOffset)) {
-        const char ch = text[at];
-        const char next = at + 1 < static_cast<size_t>(nOffset) ? text[at + 1] : '\0';
-        if (close != 0) {
-            if (ch == close && next == close)
-                ++at;
-            else if (ch == close)
-                close = 0;
-        } else if (ch == '-' && next == '-') {
-            return TRUE;
-        } else if (ch == '/' && next == '*') {
-            // A block comment begun on this row and not closed before the offset.
-            const size_t end = text.substr(0, static_cast<size_t>(nOffset)).find("*/", at + 2);
-            if (end == std::string_view::npos)
+    if (SqlIsLanguageWord(lpszWord))
+        return TRUE;
+    CString strKey(lpszWord);
+    strKey.MakeLower();
+    void* pValue = nullptr;
+    // Databases and users are kept with their full stop.
+    if (m_mapKnownNames.Lookup(strKey, pValue) || m_mapKnownNames.Lookup(strKey + ".", pValue))
+        return TRUE;
+    if (m_pMainFrame != nullptr) {
+        for (POSITION pos = m_pMainFrame->m_DatabaseList.GetHeadPosition(); pos != nullptr;) {
+            if (m_pMainFrame->m_DatabaseList.GetNext(pos).CompareNoCase(lpszWord) == 0)
                 return TRUE;
-            at = end + 1;
-        } else if (ch == '\'' || ch == '"') {
-            close = ch;
-        } else if (ch == '[') {
-            close = ']';
         }
-        ++at;
     }
-    return close == '\'';
+    return FALSE;
+}
+
+void CCustomerEditCtrl::CollectPaintBlocks(int nLineStart, int nLast, std::vector<KtvPBlockOccurrence>& found)
+{
+    SqlCollectPaintBlocks(*this, m_rowStates, nLineStart, nLast, found);
 }
 
 void CCustomerEditCtrl::OpenOfferAfterChar(BOOL bKindPrepared)
@@ -654,6 +651,11 @@ CCustomerViewEditCtrl::~CCustomerViewEditCtrl() = default;
 BOOL CCustomerViewEditCtrl::GetWordColor(LPCTSTR lpszWord, COLORREF& clrText, COLORREF& clrBack, int nOffset)
 {
     return SqlEditorWordColor(*this, lpszWord, clrText, clrBack, nOffset);
+}
+
+void CCustomerViewEditCtrl::CollectPaintBlocks(int nLineStart, int nLast, std::vector<KtvPBlockOccurrence>& found)
+{
+    SqlCollectPaintBlocks(*this, m_rowStates, nLineStart, nLast, found);
 }
 
 LRESULT CCustomerViewEditCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)

@@ -19,6 +19,7 @@
 #include "platform/mfc/CMapStringToPtr.h"
 #include "platform/mfc/CString.h"
 #include "platform/mfc/CStringArray.h"
+#include "sqleditor/SqlTextStates.h"
 
 class CMainFrame;
 class CCustomerEditIntelliFuncWnd;
@@ -108,6 +109,11 @@ public:
     // A name T-SQL cannot take bare (a blank, a sign, a leading digit) goes
     // in bracketed.
     BOOL OnInsertIntelliSenseItem(int nIndex, CKtvPIntelliSenseData* pItem, CString& strText) override;
+    // A word of T-SQL, a known name (catalogue, object, database, user) or
+    // a variable.
+    BOOL IsCompleteWord(LPCTSTR lpszWord) override;
+    // Strings, names and comments as T-SQL reads them, over row ends too.
+    void CollectPaintBlocks(int nLineStart, int nLast, std::vector<KtvPBlockOccurrence>& found) override;
     BOOL CanMoveMarker(CKtvPEditMarker* pMarker) override;
     BOOL CanDeleteMarker(CKtvPEditMarker* pMarker) override;
     BOOL OnGetTipText(CString& strTip) override;
@@ -219,6 +225,9 @@ protected:
     void OpenOfferAfterChar(BOOL bKindPrepared);
     // Whether the offset lies in a comment or a string literal, where nothing is offered.
     BOOL IsInCommentOrString(int nOffset) const;
+    // The state of the text at each row's start, for the colouring and the
+    // completion alike.
+    mutable SqlRowStates m_rowStates;
 
     // The base control's handling of the message being handled.
     LRESULT RunBaseHandler();
@@ -249,8 +258,13 @@ public:
 
     // As the query editor: GO is coloured only on a line of its own.
     BOOL GetWordColor(LPCTSTR lpszWord, COLORREF& clrText, COLORREF& clrBack, int nOffset) override;
+    // As the query editor: strings, names and comments over row ends too.
+    void CollectPaintBlocks(int nLineStart, int nLast, std::vector<KtvPBlockOccurrence>& found) override;
 
 protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     int OnCreate(LPCREATESTRUCT lpCreateStruct);
+
+private:
+    SqlRowStates m_rowStates;
 };

@@ -31,6 +31,28 @@ const char* const kSqlNamesReserved[] = {
     "waitfor", "when", "where", "while", "with", "writetext",
 };
 
+// Words of the language besides the reserved ones: the system's data types
+// and the keywords of statements, options, hints and cursors. Lower case,
+// sorted for binary search.
+const char* const kSqlNamesLanguage[] = {
+    "absolute", "action", "after", "always", "ansi_null_dflt_on", "ansi_nulls", "ansi_padding", "ansi_warnings",
+    "apply", "arithabort", "at", "auto", "before", "bigint", "binary", "bit", "called", "caller", "cast", "catch",
+    "char", "character", "committed", "concat_null_yields_null", "cursor_close_on_commit", "date", "datefirst",
+    "dateformat", "datetime", "datetime2", "datetimeoffset", "deadlock_priority", "dec", "decimal", "delay",
+    "dynamic", "encryption", "fast_forward", "first", "float", "fmtonly", "following", "forward_only", "global",
+    "go", "image", "implicit_transactions", "include", "insensitive", "instead", "int", "integer", "isolation",
+    "keyset", "language", "last", "level", "local", "lock_timeout", "login", "mark", "matched", "max", "merge",
+    "money", "nchar", "next", "no", "nocount", "noexec", "nolock", "none", "nowait", "ntext", "numeric",
+    "numeric_roundabort", "nvarchar", "offset", "only", "optimistic", "out", "output", "owner", "paglock",
+    "parseonly", "partition", "persisted", "preceding", "prior", "quoted_identifier", "range", "read_only",
+    "readcommitted", "readonly", "readpast", "readuncommitted", "real", "recompile", "relative", "repeatable",
+    "repeatableread", "returns", "row", "rowlock", "rows", "rowversion", "schemabinding", "scroll", "scroll_locks",
+    "serializable", "showplan_all", "showplan_text", "smalldatetime", "smallint", "smallmoney", "snapshot",
+    "sql_variant", "static", "sysname", "tablock", "tablockx", "text", "throw", "ties", "time", "timestamp",
+    "tinyint", "try", "type", "unbounded", "uncommitted", "uniqueidentifier", "updlock", "using", "varbinary",
+    "varchar", "work", "xact_abort", "xlock", "xml",
+};
+
 bool SqlNamesIsNameChar(unsigned char c)
 {
     return std::isalnum(c) != 0 || c == '_' || c == '@' || c == '#' || c == '$';
@@ -38,17 +60,32 @@ bool SqlNamesIsNameChar(unsigned char c)
 
 } // namespace
 
-BOOL SqlIsReservedWord(LPCTSTR lpszWord)
+namespace {
+
+template <size_t N>
+BOOL SqlNamesIsIn(const char* const (&words)[N], LPCTSTR lpszWord)
 {
     if (lpszWord == nullptr)
         return FALSE;
     std::string lower(lpszWord);
     for (char& c : lower)
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return std::binary_search(std::begin(kSqlNamesReserved), std::end(kSqlNamesReserved), lower,
+    return std::binary_search(std::begin(words), std::end(words), lower,
                               [](const std::string& a, const std::string& b) { return a < b; })
                ? TRUE
                : FALSE;
+}
+
+} // namespace
+
+BOOL SqlIsReservedWord(LPCTSTR lpszWord)
+{
+    return SqlNamesIsIn(kSqlNamesReserved, lpszWord);
+}
+
+BOOL SqlIsLanguageWord(LPCTSTR lpszWord)
+{
+    return SqlIsReservedWord(lpszWord) || SqlNamesIsIn(kSqlNamesLanguage, lpszWord);
 }
 
 BOOL SqlNameIsPlain(LPCTSTR lpszName)

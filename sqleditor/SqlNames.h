@@ -14,6 +14,9 @@
 BOOL SqlNameIsPlain(LPCTSTR lpszName);
 // Whether the word is one of T-SQL's reserved keywords (any letter case).
 BOOL SqlIsReservedWord(LPCTSTR lpszWord);
+// Whether the word is one of T-SQL's words: a reserved keyword, a system
+// data type or another keyword of its statements and options (any case).
+BOOL SqlIsLanguageWord(LPCTSTR lpszWord);
 // The name as T-SQL writes it: as it is when plain, else in brackets with
 // every "]" doubled. bAlways brackets plain names too.
 CString SqlQuoteName(LPCTSTR lpszName, BOOL bAlways = FALSE);

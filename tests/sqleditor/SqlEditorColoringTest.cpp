@@ -13,6 +13,8 @@ namespace sqled_test {
 namespace {
 
 constexpr COLORREF kKeyword = RGB(0, 0, 255);
+constexpr COLORREF kString = RGB(128, 0, 0);
+constexpr COLORREF kComment = RGB(0, 128, 0);
 
 struct ColoringCase {
     const char* name;
@@ -79,6 +81,85 @@ INSTANTIATE_TEST_SUITE_P(Lines, SqlEditorColoring, ::testing::ValuesIn(kColoring
                                  name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
                              return name;
                          });
+
+enum class Painted { String, Comment, Keyword, Plain };
+
+struct OverRowsCase {
+    const char* text;
+    const char* word;
+    int occurrence;
+    Painted painted;
+};
+
+// Strings, comments and bracketed names run over row ends: a row that starts
+// inside one is painted as its inside, and what follows its end is code.
+const OverRowsCase kOverRowsCases[] = {
+    {"select N'note: ask\nthe Cust\ndone' as x", "the", 0, Painted::String},
+    {"select N'note: ask\nthe Cust\ndone' as x", "Cust", 0, Painted::String},
+    {"select N'note: ask\nthe Cust\ndone' as x", "done", 0, Painted::String},
+    {"select N'note: ask\nthe Cust\ndone' as x", "as", 1, Painted::Keyword},  // #0 is in "ask"
+    {"select 'a\nselect b' from t", "select", 1, Painted::String},
+    {"select 'a\nselect b' from t", "from", 0, Painted::Keyword},
+    {"select 'it''s\nselect '' from\nt' from t", "from", 0, Painted::String},
+    {"select 'it''s\nselect '' from\nt' from t", "from", 1, Painted::Keyword},
+    {"/* a\nselect /* b */ select\n*/ select", "select", 0, Painted::Comment},
+    {"/* a\nselect /* b */ select\n*/ select", "select", 1, Painted::Comment},
+    {"/* a\nselect /* b */ select\n*/ select", "select", 2, Painted::Keyword},
+    {"select '/*'\nselect 1", "select", 1, Painted::Keyword},
+    {"select 'C:\\'\nselect 1", "select", 1, Painted::Keyword},
+    {"select [a\nselect] from t", "select", 1, Painted::Plain},
+    {"select [a\nselect] from t", "from", 0, Painted::Keyword},
+    {"select \"a\nselect\" from t", "from", 0, Painted::Keyword},
+    {"select 1 -- 'a\nselect 2", "select", 1, Painted::Keyword},
+};
+
+class SqlEditorColoringRows : public SqlEditorTest {};
+
+TEST_F(SqlEditorColoringRows, ARowStartingInsideAStringOrCommentIsPaintedAsItsInside)
+{
+    CCustomerViewEditCtrl plain;
+    ASSERT_TRUE(plain.Create(WS_CHILD | WS_VISIBLE, RECT{0, 0, 400, 300}, CWnd::FromHandle(parent), 101));
+    const CString settings = tw::app::DefaultEditorSettingsText();
+    for (CKtvPEditCtrl* pEditor : {static_cast<CKtvPEditCtrl*>(&edit), static_cast<CKtvPEditCtrl*>(&plain)}) {
+        SCOPED_TRACE(pEditor == &edit ? "query editor" : "plain SQL control");
+        ASSERT_TRUE(pEditor->LoadXMLSettingsFromBuffer(settings));
+        for (const OverRowsCase& c : kOverRowsCases) {
+            const std::string text = c.text;
+            size_t at = text.find(c.word);
+            for (int n = 0; n < c.occurrence && at != std::string::npos; ++n)
+                at = text.find(c.word, at + 1);
+            ASSERT_NE(at, std::string::npos) << c.text;
+            const int start = static_cast<int>(at);
+            const int end = start + static_cast<int>(std::string(c.word).size());
+            ::SendMessage(pEditor->m_hWnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(c.text));
+            ktvp_window_test::PaintedEdit painted(*pEditor);
+            painted.Paint();
+            const int keyword = painted.CountColor(start, end, kKeyword);
+            const int string = painted.CountColor(start, end, kString);
+            const int comment = painted.CountColor(start, end, kComment);
+            const std::string where = std::string(c.word) + " #" + std::to_string(c.occurrence) + " in " + c.text;
+            switch (c.painted) {
+            case Painted::String:
+                EXPECT_GT(string, 0) << where;
+                EXPECT_EQ(keyword + comment, 0) << where;
+                break;
+            case Painted::Comment:
+                EXPECT_GT(comment, 0) << where;
+                EXPECT_EQ(keyword + string, 0) << where;
+                break;
+            case Painted::Keyword:
+                EXPECT_GT(keyword, 0) << where;
+                EXPECT_EQ(string + comment, 0) << where;
+                break;
+            case Painted::Plain:
+                EXPECT_GT(painted.CountColor(start, end, RGB(0, 0, 0)), 0) << where;
+                EXPECT_EQ(keyword + string + comment, 0) << where;
+                break;
+            }
+        }
+    }
+    plain.DestroyWindow();
+}
 
 }  // namespace
 }  // namespace sqled_test
