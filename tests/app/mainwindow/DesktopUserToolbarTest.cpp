@@ -158,5 +158,24 @@ TEST_F(DesktopUserToolbarTest, ControlsOnAUserToolbarShowTheStateTheyActOn)
     EXPECT_LE(place.top + place.height, 600);
 }
 
+// The Object pane docked below Output, the keys in the editor: Output hidden
+// by Alt+2, the Object pane moves up into its place with its own caption
+// drawn there at once.
+TEST_F(DesktopUserToolbarTest, APaneMovedUpWhenOutputHidesShowsItsOwnCaption)
+{
+    const DesktopRun run = Run(Steps(kLogOn, {
+        "drag 60 101 200 300 500 700 600 900 600 990 600 1000",
+        "click 640 300",  // the editor: the Object pane's caption inactive, as Output's
+        "shot docked.xwd",
+        "key alt+2",
+        "gone pane: Output 204,905 1076 x 100",
+        "shot hidden.xwd",
+        "close",
+        "end",
+    }));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    ExpectPaintClean(run);
+}
+
 }  // namespace
 }  // namespace tw::desktoptest
