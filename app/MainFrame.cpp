@@ -548,6 +548,32 @@ CKtvPToolbarComboBoxButton* CMainFrame::GetDatabaseCombo()
     return nullptr;
 }
 
+void CMainFrame::KeepDatabaseBoxesInStep()
+{
+    CKtvPToolbarComboBoxButton* pFirst = GetDatabaseCombo();
+    if (pFirst == nullptr)
+        return;
+    CObList buttons;
+    CKtvPToolBar::GetCommandButtons(ID_TW_DATABASE_BOX, buttons);
+    for (POSITION pos = buttons.GetHeadPosition(); pos != nullptr;) {
+        auto* pBox = DYNAMIC_DOWNCAST(CKtvPToolbarComboBoxButton, buttons.GetNext(pos));
+        if (pBox == nullptr || pBox == pFirst)
+            continue;
+        bool same = pBox->GetCount() == pFirst->GetCount() && pBox->m_iSelIndex == pFirst->m_iSelIndex;
+        for (int i = 0; same && i < pFirst->GetCount(); ++i)
+            same = CString(pBox->GetItem(i)) == pFirst->GetItem(i) && pBox->GetItemData(i) == pFirst->GetItemData(i);
+        if (same)
+            continue;
+        pBox->BeginRefill();
+        pBox->RemoveAllItems();
+        for (int i = 0; i < pFirst->GetCount(); ++i)
+            pBox->AddItem(pFirst->GetItem(i), pFirst->GetItemData(i));
+        if (pFirst->m_iSelIndex >= 0)
+            pBox->SelectItem(pFirst->m_iSelIndex, FALSE);
+        pBox->EndRefill();
+    }
+}
+
 BOOL CMainFrame::OnShowPopupMenu(CKtvPPopupMenu* pMenuPopup)
 {
     CKtvPMDIFrameWnd::OnShowPopupMenu(pMenuPopup);

@@ -93,6 +93,9 @@ public:
 
     // The first toolbar button of the current-database box (command 32854), or null.
     static CKtvPToolbarComboBoxButton* GetDatabaseCombo();
+    // Every other database box, on whatever toolbar the user put it, shows
+    // the list and the choice of the first, which the query windows fill.
+    static void KeepDatabaseBoxesInStep();
 
     BOOL OnShowPopupMenu(CKtvPPopupMenu* pMenuPopup) override;
     BOOL LoadFrame(UINT nIDResource, DWORD dwDefaultStyle = WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE,

@@ -173,6 +173,8 @@ void CTarnwickApp::OpenStartupWindows(CMainFrame* pMainFrame)
 
 BOOL CTarnwickApp::OnIdle(LONG lCount)
 {
+    if (lCount == 0)
+        CMainFrame::KeepDatabaseBoxesInStep();
     const BOOL bMore = CWinApp::OnIdle(lCount);
     // After the first pass, which brings the panes' texts up to date.
     if (lCount == 0)

@@ -13,6 +13,8 @@
 #include "platform/controls/grid/GridAutomation.h"
 #include "session/ChildFrame.h"
 #include "session/VelQryViews.h"
+#include "ui/commandbars/KtvPMenuBar.h"
+#include "ui/commandbars/KtvPToolBar.h"
 #include "ui/commandbars/KtvPToolbarComboBoxButton.h"
 #include "ui/controls/KtvPTabView.h"
 #include "ui/controls/KtvPTabWnd.h"
@@ -238,6 +240,41 @@ void AppendPanesInView(CMainFrame* pMainFrame, CString& texts)
     }
 }
 
+// Each shown toolbar of the program's frame, where it sits on the screen; a
+// toolbar of the user's own also names its buttons and whether each is
+// enabled, and a box on it what it shows.
+void AppendToolbarsShown(CMainFrame* pMainFrame, CString& texts)
+{
+    const CObList& toolbars = CKtvPToolBar::GetAllToolbars();
+    for (POSITION pos = toolbars.GetHeadPosition(); pos != nullptr;) {
+        auto* pToolBar = dynamic_cast<CKtvPToolBar*>(toolbars.GetNext(pos));
+        if (pToolBar == nullptr || !::IsWindow(pToolBar->GetSafeHwnd()) || !pToolBar->IsWindowVisible() ||
+            pToolBar->GetTopLevelFrame() != pMainFrame || dynamic_cast<CKtvPMenuBar*>(pToolBar) != nullptr)
+            continue;
+        CRect rect;
+        pToolBar->GetWindowRect(rect);
+        CString line;
+        line.Format("toolbar: %s %d,%d %d x %d\n", (LPCTSTR)WindowTextOf(pToolBar->GetSafeHwnd()), (int)rect.left,
+                    (int)rect.top, (int)rect.Width(), (int)rect.Height());
+        texts += line;
+        if (!pToolBar->IsUserDefined())
+            continue;
+        for (int i = 0; i < pToolBar->GetCount(); ++i) {
+            CKtvPToolbarButton* pButton = pToolBar->GetButton(i);
+            if (pButton == nullptr || pButton->m_nID == 0 || pButton->m_nID == (UINT)-1 || pButton->m_strText.IsEmpty())
+                continue;
+            CString button = "toolbar button: " + pButton->m_strText +
+                             ((pButton->m_nStyle & TBBS_DISABLED) ? " disabled" : " enabled");
+            if (auto* pBox = dynamic_cast<CKtvPToolbarComboBoxButton*>(pButton)) {
+                CString count;
+                count.Format(", %d in its list", (int)pBox->GetCount());
+                button += CString(", showing ") + (pBox->GetItem(-1) ? pBox->GetItem(-1) : "") + count;
+            }
+            texts += button + "\n";
+        }
+    }
+}
+
 struct TopLevelTexts {
     HWND hWndMain;
     CString texts;
@@ -338,6 +375,7 @@ CString CollectWindowTexts(CMainFrame* pMainFrame)
     // The current-database box, as the active query window left it.
     if (CKtvPToolbarComboBoxButton* pBox = CMainFrame::GetDatabaseCombo(); pBox && pBox->GetItem(-1))
         texts += "database: " + CString(pBox->GetItem(-1)) + "\n";
+    AppendToolbarsShown(pMainFrame, texts);
     TopLevelTexts topLevel{pMainFrame->GetSafeHwnd(), CString()};
     ::EnumThreadWindows(::GetCurrentThreadId(), &AppendTopLevelTexts, reinterpret_cast<LPARAM>(&topLevel));
     texts += topLevel.texts;

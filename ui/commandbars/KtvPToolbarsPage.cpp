@@ -235,16 +235,19 @@ BOOL CKtvPToolbarsPage::OnCommand(WPARAM wParam, LPARAM lParam)
 
 void CKtvPToolbarsPage::OnCheckChanged()
 {
-    const int iSel = m_wndToolbarList.GetCurSel();
-    if (iSel < 0)
-        return;
-    auto* pToolBar = static_cast<CKtvPToolBar*>(m_wndToolbarList.GetItemDataPtr(iSel));
-    const BOOL bChecked = m_wndToolbarList.GetCheck(iSel) != 0;
-    if (pToolBar->CanBeClosed()) {
-        pToolBar->ShowControlBar(bChecked, FALSE, TRUE);
-    } else if (!bChecked) {
-        m_wndToolbarList.SetCheck(iSel, 1);
-        ::MessageBeep((UINT)-1);
+    // A click on a box toggles it without selecting its item: the item whose
+    // check no longer matches its toolbar is the one to act on.
+    for (int i = 0; i < m_wndToolbarList.GetCount(); ++i) {
+        auto* pToolBar = static_cast<CKtvPToolBar*>(m_wndToolbarList.GetItemDataPtr(i));
+        const BOOL bChecked = m_wndToolbarList.GetCheck(i) != 0;
+        if (pToolBar == nullptr || bChecked == pToolBar->IsWindowVisible())
+            continue;
+        if (pToolBar->CanBeClosed()) {
+            pToolBar->ShowControlBar(bChecked, FALSE, TRUE);
+        } else if (!bChecked) {
+            m_wndToolbarList.SetCheck(i, 1);
+            ::MessageBeep((UINT)-1);
+        }
     }
 }
 

@@ -642,6 +642,13 @@ void CKtvPDockManager::SetDockState()
     }
     RemoveEmptyLeftovers();
     RecalcLayout(TRUE);
+    // A layout saved on a larger screen may put a floating frame partly off
+    // this one, out of reach of the mouse.
+    for (POSITION pos = m_lstMiniFrames.GetHeadPosition(); pos != nullptr;) {
+        auto* pFrame = static_cast<CKtvPMiniFrameWnd*>(m_lstMiniFrames.GetNext(pos));
+        if (pFrame->GetSafeHwnd() != nullptr)
+            pFrame->KeepOnScreen();
+    }
     m_lstPendingBars.RemoveAll();
     m_lstPendingMiniFrames.RemoveAll();
     m_lstPendingTabbedBars.RemoveAll();

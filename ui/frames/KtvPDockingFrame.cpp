@@ -65,9 +65,11 @@ LRESULT CKtvPMainDockingFrameT<TBase>::OnMenuChar(WPARAM wParam, LPARAM)
 }
 
 template <class TBase>
-LRESULT CKtvPMainDockingFrameT<TBase>::OnIdleUpdateCmdUI(WPARAM, LPARAM)
+LRESULT CKtvPMainDockingFrameT<TBase>::OnIdleUpdateCmdUI(WPARAM wParam, LPARAM)
 {
-    this->m_dockManager.SendMessageToMiniFrames(WM_IDLEUPDATECMDUI, 0, 0);
+    // Floating bars are updated as docked ones are: a command nobody handles
+    // now greys there too.
+    this->m_dockManager.SendMessageToMiniFrames(WM_IDLEUPDATECMDUI, wParam, 0);
     return 0;
 }
 

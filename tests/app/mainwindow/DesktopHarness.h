@@ -89,8 +89,9 @@ cd "$folder" || exit 3
 # must not reset when its last client leaves: the searches below come and go
 # before the program has connected, and a connection made while the server
 # resets is refused (the program then finds no display).
-# TW_XVFB_DISPLAY names the number instead, where display numbers are handed out.
-Xvfb ${TW_XVFB_DISPLAY:+:$TW_XVFB_DISPLAY} -displayfd 5 -screen 0 1280x1024x24 -nolisten tcp -noreset 5>display.txt 2>xvfb.txt &
+# TW_XVFB_DISPLAY names the number instead, where display numbers are handed out;
+# TW_XVFB_SCREEN another screen size (a desktop smaller than the last one).
+Xvfb ${TW_XVFB_DISPLAY:+:$TW_XVFB_DISPLAY} -displayfd 5 -screen 0 ${TW_XVFB_SCREEN:-1280x1024x24} -nolisten tcp -noreset 5>display.txt 2>xvfb.txt &
 xvfb=$!
 trap 'kill $xvfb 2>/dev/null' EXIT
 waited=0

@@ -439,6 +439,44 @@ TEST_F(CustomizeSheetTest, ToolbarsPageChecksShowAndHideBarsAndFixedBarsStayChec
     EXPECT_EQ(pPage->m_wndToolbarList.GetCheck(1), 0);
 }
 
+// A click on an item's check box shows or hides that item's bar at once,
+// whichever item is selected (the click does not select it).
+TEST_F(CustomizeSheetTest, ToolbarsPageCheckBoxClickActsOnItsOwnBar)
+{
+    CKtvPToolBar* pAlpha = MakeBar({100}, TRUE, 0xE840);
+    pAlpha->SetWindowText("Alpha");
+    CKtvPToolBar* pBeta = MakeBar({101}, TRUE, 0xE841);
+    pBeta->SetWindowText("Beta");
+    Pump();
+    CKtvPToolbarCustomize* pSheet = OpenSheet();
+    pSheet->SetActivePage(1);
+    Pump();
+    CKtvPCheckListBox& list = pSheet->m_pToolbarsPage->m_wndToolbarList;
+    auto clickBox = [&](int iItem) {
+        CRect rect;
+        list.GetItemRect(iItem, &rect);
+        Click(list.GetSafeHwnd(), rect.left + rect.Height() / 2, rect.CenterPoint().y);
+        Pump();
+    };
+    struct Case {
+        const char* what;
+        int selected;  // -1: none
+        int clicked;
+    };
+    for (const Case& c : {Case{"nothing selected", -1, 1}, Case{"the other item selected", 0, 1},
+                          Case{"its own item selected", 1, 1}}) {
+        SCOPED_TRACE(c.what);
+        list.SetCurSel(c.selected);
+        clickBox(c.clicked);
+        EXPECT_FALSE(pBeta->IsWindowVisible());
+        EXPECT_TRUE(pAlpha->IsWindowVisible());
+        EXPECT_EQ(list.GetCheck(1), 0);
+        clickBox(c.clicked);
+        EXPECT_TRUE(pBeta->IsWindowVisible());
+        EXPECT_EQ(list.GetCheck(1), 1);
+    }
+}
+
 TEST_F(CustomizeSheetTest, ToolbarResetAsksByTheListedName)
 {
     CKtvPToolBar* pBar = MakeBar({100, 101}, TRUE, 0xE840);
