@@ -419,6 +419,19 @@ void CKtvPBarContainer::FillWithRemaining(CKtvPBaseControlBar* pBarToExclude, HD
     }
     CRect rect;
     GetWindowRect(rect, TRUE);
+    // A part hidden long ago may stand where the node no longer is: across
+    // the split the node is as broad as what is shown.
+    CRect rectShown;
+    GetWindowRect(rectShown);
+    if (!rectShown.IsRectEmpty()) {
+        if (IsSliderHorz()) {
+            rect.left = rectShown.left;
+            rect.right = rectShown.right;
+        } else {
+            rect.top = rectShown.top;
+            rect.bottom = rectShown.bottom;
+        }
+    }
     if (CWnd* pDockSite = DockSite()) {
         pDockSite->ScreenToClient(rect);
     }
@@ -436,6 +449,40 @@ void CKtvPBarContainer::FillWithRemaining(CKtvPBaseControlBar* pBarToExclude, HD
             return;
         }
     }
+}
+
+// A bar shown again still stands where it was hidden, which may lie outside
+// its node now (the column moved or narrowed meanwhile): it is brought to its
+// side of the node across the node's current breadth, keeping its own extent,
+// so that the node's next layout measures the node as the other part left it.
+void CKtvPBarContainer::BringBackHiddenPart(CKtvPBaseControlBar* pBar)
+{
+    const BOOL bLeft = pBar == m_pBarLeft;
+    if (pBar == nullptr || pBar->GetSafeHwnd() == nullptr || (!bLeft && pBar != m_pBarRight)) {
+        return;
+    }
+    CRect rectOther = PartRect(!bLeft);
+    if (rectOther.IsRectEmpty()) {
+        return;
+    }
+    CRect rectBar;
+    pBar->GetWindowRect(rectBar);
+    const BOOL bHorz = IsSliderHorz();
+    const int nOwn = std::min(Extent(rectBar, bHorz), Extent(rectOther, bHorz));
+    CRect rectPlaced = rectOther;
+    if (bHorz) {
+        (bLeft ? rectPlaced.bottom : rectPlaced.top) = bLeft ? rectOther.top + nOwn : rectOther.bottom - nOwn;
+    } else {
+        (bLeft ? rectPlaced.right : rectPlaced.left) = bLeft ? rectOther.left + nOwn : rectOther.right - nOwn;
+    }
+    if (rectPlaced == rectBar) {
+        return;
+    }
+    if (CWnd* pDockSite = DockSite()) {
+        pDockSite->ScreenToClient(rectPlaced);
+    }
+    pBar->CWnd::SetWindowPos(nullptr, rectPlaced.left, rectPlaced.top, rectPlaced.Width(), rectPlaced.Height(),
+                             SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW);
 }
 
 void CKtvPBarContainer::RemoveControlBar(CKtvPBaseControlBar* pBar)

@@ -1140,6 +1140,12 @@ BOOL CKtvPDockingControlBar::DockToRecentPlace(LPCRECT lpRect, int dockMethod)
         const BOOL bLeft = m_recentDockInfo.WasLeftPart(TRUE);
         CKtvPDockingControlBar* pHost = bLeft ? pTabNode->m_pBarLeft : pTabNode->m_pBarRight;
         if (pHost != nullptr) {
+            // The group left alone while its tabs were pinned stands hidden where
+            // it was; its column may have moved since.
+            CKtvPSlider* pHostSlider = pHost->GetDefaultSlider();
+            if ((pHost->GetStyle() & WS_VISIBLE) == 0 && pHostSlider != nullptr) {
+                pHostSlider->BringBackHiddenBar(pHost);
+            }
             m_hDefaultSlider = nullptr;
             const BOOL bDone = AttachToTabbedBar(pHost, KTVP_DM_DBL_CLICK, TRUE) != nullptr;
             if (bDone) {
@@ -1721,12 +1727,16 @@ void CKtvPDockingControlBar::ShowControlBar(BOOL bShow, BOOL bDelay, BOOL bActiv
         }
         return;
     }
+    const BOOL bWasHidden = (GetStyle() & WS_VISIBLE) == 0;
     ShowWindow(bShow ? SW_SHOW : SW_HIDE);
     if (CKtvPMiniFrameWnd* pMiniFrame = GetParentMiniFrame(TRUE)) {
         pMiniFrame->OnShowControlBar(this, bShow);
         return;
     }
     if (CKtvPSlider* pSlider = GetDefaultSlider()) {
+        if (bShow && bWasHidden) {
+            pSlider->BringBackHiddenBar(this);
+        }
         if (bShow) {
             m_nLastPercent = m_nLastPercent >= 50 ? 50 : m_nLastPercent + 1;
             // A column or row of panes shown again takes the size it had, as

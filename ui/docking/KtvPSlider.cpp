@@ -303,6 +303,17 @@ BOOL CKtvPSlider::RefreshVisibility()
     return bVisible;
 }
 
+void CKtvPSlider::BringBackHiddenBar(CKtvPBaseControlBar* pBar)
+{
+    BOOL bLeft = FALSE;
+    CKtvPBarContainer* pNode = m_pContainerManager != nullptr && !m_bAutoHide
+                                   ? m_pContainerManager->FindContainer(pBar, bLeft)
+                                   : nullptr;
+    if (pNode != nullptr) {
+        pNode->BringBackHiddenPart(pBar);
+    }
+}
+
 void CKtvPSlider::OnShowControlBar(CKtvPBaseControlBar* pBar, BOOL bShow)
 {
     if (m_pContainerManager == nullptr || m_bAutoHide) {

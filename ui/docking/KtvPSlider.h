@@ -43,6 +43,7 @@ public:
                                           DWORD dwAlignment);
     virtual BOOL AddContainerManager(CKtvPBarContainerManager& manager, BOOL bOuterEdge);
     virtual BOOL RefreshVisibility();
+    void BringBackHiddenBar(CKtvPBaseControlBar* pBar);
     virtual void OnShowControlBar(CKtvPBaseControlBar* pBar, BOOL bShow);
     virtual BOOL HasFloatableBar() const;
     virtual void CalcExpectedDockedRect(CWnd* pWndToDock, CPoint ptMouse, CRect& rectResult, BOOL& bDrawTab,

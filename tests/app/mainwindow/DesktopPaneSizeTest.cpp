@@ -1,0 +1,115 @@
+// Panes pinned, unpinned, floated and docked back on the real program's main
+// window on an X desktop (see the harness): each keeps the size it had, the
+// column it shares keeps its width, round after round, in each look.
+#include <cstdio>
+#include <map>
+
+#include "tests/app/mainwindow/DesktopHarness.h"
+
+namespace tw::desktoptest {
+namespace {
+
+// A pane's part in view, as the program's window texts give it.
+struct PanePlace {
+    int left = -1, top = -1, width = -1, height = -1;
+};
+
+std::map<std::string, PanePlace> PanesIn(const fs::path& texts)
+{
+    std::map<std::string, PanePlace> panes;
+    std::istringstream lines(DesktopFileText(texts));
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("pane: ", 0) != 0)
+            continue;
+        const size_t nameEnd = line.find(' ', 6);
+        if (nameEnd == std::string::npos)
+            continue;
+        PanePlace place;
+        std::sscanf(line.c_str() + nameEnd + 1, "%d,%d %d x %d", &place.left, &place.top, &place.width, &place.height);
+        panes[line.substr(6, nameEnd - 6)] = place;
+    }
+    return panes;
+}
+
+std::string Describe(const std::map<std::string, PanePlace>& panes)
+{
+    std::string text;
+    for (const auto& [name, place] : panes)
+        text += name + " " + std::to_string(place.left) + "," + std::to_string(place.top) + " " +
+                std::to_string(place.width) + " x " + std::to_string(place.height) + "; ";
+    return text;
+}
+
+class DesktopPaneSizeTest : public DesktopHarnessTest {
+protected:
+    // A fresh home in the look named (none: the classic one): the program run
+    // once to make it, then its settings left holding only the look.
+    void FreshHomeInLook(const char* look)
+    {
+        for (const char* name : {"steps.txt", "exit.txt", "texts.txt", "display.txt", "paint.txt", "registry.reg"})
+            fs::remove(folder / name);
+        fs::remove_all(folder / "home");
+        fs::create_directories(folder / "home");
+        if (look == nullptr)
+            return;
+        const DesktopRun made = Run(Steps(kLogOn, {"close", "end"}));
+        ASSERT_EQ("0\n", made.exit) << Report(made);
+        fs::remove(folder / "home" / "data" / "PosImg.dat");
+        WriteLookSettings(folder / "home" / "data" / "PosImg.dat", look);
+        ForgetRun();
+    }
+
+};
+
+}  // namespace
+
+// The Object pane's group (Object and Depot) dragged below Snippets, the two
+// sharing the right column; three times the group pinned, slid out from its
+// button on the strip and unpinned by its pin there. Each time it comes back
+// as high as it was below Snippets and the column as wide as it was: it came
+// back with a line of its tree and the column grew at each round.
+TEST_F(DesktopPaneSizeTest, AGroupUnpinnedBelowSnippetsGetsItsSizeBackRoundAfterRound)
+{
+    std::vector<std::string> steps = Steps(kLogOn, {
+        "drag 60 101 200 300 800 600 1100 500 1230 800 1230 801",  // the group below Snippets
+        "click 640 300",
+        "shot docked.xwd",
+        "save docked.txt",
+    });
+    for (const std::string round : {"1", "2", "3"}) {
+        for (const std::string& step : {
+                 std::string("click 1255 506"),  // the group's pin
+                 std::string("click 640 300"),   // the editor: the group slides in
+                 "shot pinned" + round + ".xwd",
+                 std::string("hover 1270 135"),  // its button on the right strip: it slides out
+                 "shot out" + round + ".xwd",
+                 std::string("click 1233 101"),  // the pin of the group slid out
+                 std::string("click 640 300"),
+                 "shot back" + round + ".xwd",
+                 "save back" + round + ".txt",
+             })
+            steps.push_back(step);
+    }
+    steps.push_back("close");
+    steps.push_back("end");
+    const DesktopRun run = Run(steps);
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    ExpectPaintClean(run);
+    const std::map<std::string, PanePlace> docked = PanesIn(folder / "docked.txt");
+    ASSERT_EQ(1u, docked.count("Object")) << Describe(docked);
+    const PanePlace group = docked.at("Object");
+    ASSERT_GT(group.left, 1100) << "the group in the right column";
+    ASSERT_GT(group.height, 200) << "the group below Snippets, with room for its tree";
+    for (const char* round : {"back1", "back2", "back3"}) {
+        SCOPED_TRACE(round);
+        ExpectOnScreen((std::string(round) + ".xwd").c_str());
+        const std::map<std::string, PanePlace> back = PanesIn(folder / (std::string(round) + ".txt"));
+        ASSERT_EQ(1u, back.count("Object")) << Describe(back);
+        EXPECT_EQ(group.left, back.at("Object").left) << "the column as wide as before: " << Describe(back);
+        EXPECT_EQ(group.width, back.at("Object").width) << Describe(back);
+        EXPECT_EQ(group.top, back.at("Object").top) << "the group as high as before: " << Describe(back);
+        EXPECT_EQ(group.height, back.at("Object").height) << Describe(back);
+    }
+}
+
+}  // namespace tw::desktoptest
