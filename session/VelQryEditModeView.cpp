@@ -554,6 +554,10 @@ void CVelQryEditModeView::OnSave()
 
 void CVelQryEditModeView::OnRefresh()
 {
+    // Reading the rows again drops what was changed in them: asked first, as on every such road.
+    auto* pFrame = dynamic_cast<CChildFrame*>(GetParentFrame());
+    if (pFrame != nullptr && !pFrame->SaveOrDropEditModeRows())
+        return;
     GridCall([this] { m_wndGrid.GetDataset().GetSettings().CallMethod1111(); });
     TellIfRowsCut();
 }
