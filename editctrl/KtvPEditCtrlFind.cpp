@@ -2,6 +2,7 @@
 // load and store.
 #include <algorithm>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "editctrl/KtvPEditCtrl.h"
@@ -17,23 +18,28 @@ namespace ktvp_editctrl_find_detail {
 // The undo reason of text a replacement puts in.
 constexpr DWORD kReasonReplace = 1024;
 
-// The line end a file uses most: CR LF, LF or a lone CR; CR LF for a file
-// without any, and where CR LF ties with another.
-CString MostFrequentLineEnd(std::string_view text)
+// The line end of each row of a file, in order: CR LF, LF or a lone CR.
+std::vector<std::string> FileLineEnds(std::string_view text)
 {
-    size_t crlf = 0;
-    size_t lf = 0;
-    size_t cr = 0;
+    std::vector<std::string> ends;
     for (size_t i = 0; i < text.size(); ++i) {
         if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
-            ++crlf;
+            ends.emplace_back("\r\n");
             ++i;
-        } else if (text[i] == '\n') {
-            ++lf;
-        } else if (text[i] == '\r') {
-            ++cr;
+        } else if (text[i] == '\n' || text[i] == '\r') {
+            ends.emplace_back(1, text[i]);
         }
     }
+    return ends;
+}
+
+// The line end a file uses most; CR LF for a file without any, and where
+// CR LF ties with another.
+CString MostFrequentLineEnd(const std::vector<std::string>& ends)
+{
+    const auto crlf = std::count(ends.begin(), ends.end(), "\r\n");
+    const auto lf = std::count(ends.begin(), ends.end(), "\n");
+    const auto cr = std::count(ends.begin(), ends.end(), "\r");
     if (lf > crlf && lf >= cr)
         return "\n";
     if (cr > crlf && cr > lf)
@@ -195,15 +201,28 @@ BOOL CKtvPEditCtrl::SerializeText(CArchive& ar)
             const std::string_view bytes(buffer.data(), read);
             m_fileEncoding = tw::DetectTextFileEncoding(bytes);
             const std::string text = tw::DecodeTextFile(bytes, m_fileEncoding);
-            m_strFileLineEnd = kecf::MostFrequentLineEnd(text);
-            return SetTextBytes(text.data(), static_cast<int>(text.size()));
+            std::vector<std::string> lineEnds = kecf::FileLineEnds(text);
+            m_strFileLineEnd = kecf::MostFrequentLineEnd(lineEnds);
+            const BOOL bLoaded = SetTextBytes(text.data(), static_cast<int>(text.size()));
+            // Rows keep the ends they came with; a row the user breaks gets the most frequent one.
+            m_text.KeepFileLineEnds(std::move(lineEnds));
+            return bLoaded;
         }
         const std::string_view text = m_text.View();
-        CString strStored(text.data(), static_cast<int>(text.size()));
-        if (m_strFileLineEnd != "\n")
-            strStored.Replace("\n", m_strFileLineEnd);
-        const std::string stored =
-            tw::EncodeTextFile(std::string_view(strStored.GetString(), size_t(strStored.GetLength())), m_fileEncoding);
+        std::string stored;
+        stored.reserve(text.size() + static_cast<size_t>(m_text.GetLineFeedCount()));
+        int lineFeed = 0;
+        for (size_t from = 0;;) {
+            const size_t at = text.find('\n', from);
+            stored.append(text.substr(from, at == std::string_view::npos ? std::string_view::npos : at - from));
+            if (at == std::string_view::npos)
+                break;
+            const std::string& kept = m_text.FileLineEnd(lineFeed++);
+            stored += kept.empty() ? std::string_view(m_strFileLineEnd.GetString(), size_t(m_strFileLineEnd.GetLength()))
+                                   : std::string_view(kept);
+            from = at + 1;
+        }
+        stored = tw::EncodeTextFile(stored, m_fileEncoding);
         if (stored.empty())
             ar.GetFile()->SetLength(0);
         else

@@ -30,6 +30,23 @@ void CKtvPEditText::SetText(std::string_view text)
     ++m_version;
     m_lastChangeFrom = 0;
     RebuildRowStarts();
+    m_fileLineEnds.clear();
+}
+
+void CKtvPEditText::KeepFileLineEnds(std::vector<std::string> lineEnds)
+{
+    if (lineEnds.size() == static_cast<size_t>(GetLineFeedCount()))
+        m_fileLineEnds = std::move(lineEnds);
+    else
+        m_fileLineEnds.clear();
+}
+
+const std::string& CKtvPEditText::FileLineEnd(int lineFeed) const
+{
+    static const std::string none;
+    if (lineFeed < 0 || static_cast<size_t>(lineFeed) >= m_fileLineEnds.size())
+        return none;
+    return m_fileLineEnds[static_cast<size_t>(lineFeed)];
 }
 
 void CKtvPEditText::RebuildRowStarts()
@@ -56,6 +73,9 @@ void CKtvPEditText::Insert(int offset, std::string_view text)
     auto following = m_rowStarts.begin() + row + 1;
     for (auto it = following; it != m_rowStarts.end(); ++it)
         *it += length;
+    // The row broken keeps its own end on its last part: the new line feeds come before it.
+    if (!m_fileLineEnds.empty() && !newStarts.empty())
+        m_fileLineEnds.insert(m_fileLineEnds.begin() + row, newStarts.size(), std::string());
     m_rowStarts.insert(following, newStarts.begin(), newStarts.end());
 }
 
@@ -73,6 +93,12 @@ void CKtvPEditText::Delete(int offset, int count)
     // Row starts inside (offset, end] belong to removed line feeds.
     auto first = std::upper_bound(m_rowStarts.begin(), m_rowStarts.end(), offset);
     auto last = std::upper_bound(first, m_rowStarts.end(), end);
+    // The line feeds removed end the rows from the offset's on; the row
+    // joined keeps the end of the last row it took in.
+    if (!m_fileLineEnds.empty() && first != last) {
+        const auto from = first - m_rowStarts.begin() - 1;
+        m_fileLineEnds.erase(m_fileLineEnds.begin() + from, m_fileLineEnds.begin() + from + (last - first));
+    }
     auto kept = m_rowStarts.erase(first, last);
     for (auto it = kept; it != m_rowStarts.end(); ++it)
         *it -= count;

@@ -48,6 +48,12 @@ public:
 
     int CountChar(int start, int end, char ch) const;
 
+    // The line end each line feed stood for in the file the text came from
+    // ("\r\n", "\r" or "\n"), line feed by line feed; a line feed inserted
+    // since has none (empty). Kept from KeepFileLineEnds until SetText.
+    void KeepFileLineEnds(std::vector<std::string> lineEnds);
+    const std::string& FileLineEnd(int lineFeed) const;
+
     // Counts the changes to the text; what was measured of it before the
     // last change still holds before GetLastChangeFrom().
     unsigned long long GetVersion() const { return m_version; }
@@ -60,4 +66,5 @@ private:
     unsigned long long m_version = 0;
     int m_lastChangeFrom = 0;
     std::vector<int> m_rowStarts;  // m_rowStarts[r] = offset of row r's first byte; [0] = 0
+    std::vector<std::string> m_fileLineEnds;  // one per line feed while kept, else empty
 };

@@ -633,6 +633,8 @@ void SetupResultColumns(ResultColumnsSetup& setup)
             column.SetName(fieldName);
             column.SetProperty25(0);
             column.SetProperty19(1);
+            // A result shows what the server returned: its cells take no typing.
+            column.SetProperty24(FALSE);
             fieldDefs.Add(fieldName, 3, field->GetActualSize());
             column.SetProperty46(1);
         }

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <atomic>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "platform/ado/BaseTable.h"
 #include "platform/com/Bstr.h"
@@ -40,6 +42,33 @@ private:
 };
 
 namespace {
+
+// The database part of a table's name as the query writes it ("db" of
+// "db..t", "[my db]" of "[my db].dbo.t"); empty when the name has none.
+CString DatabaseOfName(const CString& strName)
+{
+    const std::string name(strName.GetString(), size_t(strName.GetLength()));
+    std::vector<std::string> parts(1);
+    char close = 0;
+    for (size_t i = 0; i < name.size(); ++i) {
+        const char c = name[i];
+        if (close == 0 && c == '.') {
+            parts.emplace_back();
+            continue;
+        }
+        parts.back() += c;
+        if (close != 0 && c == close) {
+            // A doubled close is part of the name.
+            if (i + 1 < name.size() && name[i + 1] == close)
+                parts.back() += name[++i];
+            else
+                close = 0;
+        } else if (close == 0 && (c == '[' || c == '"')) {
+            close = c == '[' ? ']' : '"';
+        }
+    }
+    return parts.size() >= 3 ? CString(parts[parts.size() - 3].c_str()) : CString();
+}
 
 // The text a failed call is told with: the object's own message, the COM
 // error's description, or a plain word when there is neither.
@@ -336,16 +365,21 @@ CString CVelQryEditModeView::WhyViewIsReadOnly(const CString& strTable, BOOL bEm
 {
     CString name(strTable);
     name.Replace("'", "''");
-    const CString query = "select OBJECTPROPERTY(OBJECT_ID(N'" + name +
-                          "'), 'IsView'), (select count(distinct d.depid) from sysdepends d join sysobjects o on "
-                          "o.id = d.depid where d.id = OBJECT_ID(N'" + name + "') and o.xtype in ('U', 'V'))";
+    // The object is looked up in its own database's catalogue, not in the
+    // one the window is in.
+    const CString database = DatabaseOfName(strTable);
+    const CString catalog = database.IsEmpty() ? CString() : database + "..";
+    const CString query = "select (select o.xtype from " + catalog + "sysobjects o where o.id = OBJECT_ID(N'" + name +
+                          "')), (select count(distinct d.depid) from " + catalog + "sysdepends d join " + catalog +
+                          "sysobjects o on o.id = d.depid where d.id = OBJECT_ID(N'" + name +
+                          "') and o.xtype in ('U', 'V'))";
     try {
         ADODB::_RecordsetPtr pAnswer = m_pConnection->Execute(_bstr_t(query), nullptr, ADODB::adCmdText);
         if (pAnswer->GetEOF())
             return {};
-        const _variant_t isView = pAnswer->GetCollect(0L);
+        const _variant_t kind = pAnswer->GetCollect(0L);
         const _variant_t tables = pAnswer->GetCollect(1L);
-        if (isView.vt == VT_NULL || long(isView) != 1)
+        if (kind.vt == VT_NULL || CString(static_cast<const char*>(_bstr_t(kind))).Trim() != "V")
             return {};
         if (tables.vt != VT_NULL && long(tables) > 1)
             return "come from a view of more than one table";
@@ -554,6 +588,10 @@ void CVelQryEditModeView::OnSave()
 
 void CVelQryEditModeView::OnRefresh()
 {
+    // Reading the rows again drops what was changed in them: asked first, as on every such road.
+    auto* pFrame = dynamic_cast<CChildFrame*>(GetParentFrame());
+    if (pFrame != nullptr && !pFrame->SaveOrDropEditModeRows())
+        return;
     GridCall([this] { m_wndGrid.GetDataset().GetSettings().CallMethod1111(); });
     TellIfRowsCut();
 }

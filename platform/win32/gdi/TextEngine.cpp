@@ -436,21 +436,28 @@ TextRaster TextEngine::RenderLaidOut(const FontInfo& font, std::string_view utf8
             g_object_unref(layout);
         return raster;
     }
-    const int stride = cairo_format_stride_for_width(CAIRO_FORMAT_A8, raster.width);
-    std::vector<uint8_t> buffer(size_t(stride) * raster.height, 0);
-    cairo_surface_t* surface =
-        cairo_image_surface_create_for_data(buffer.data(), CAIRO_FORMAT_A8, raster.width, raster.height, stride);
-    cairo_t* cr = cairo_create(surface);
-    cairo_translate(cr, pad, 0);
-    cairo_scale(cr, font.widthScale, 1.0);
-    cairo_move_to(cr, 0, 0);
-    pango_cairo_show_layout(cr, layout);
+    // An image surface holds at most 32767 pixels across: a longer run (a
+    // message line of thousands of characters) is drawn strip by strip.
+    constexpr int kStripWidth = 8192;
+    for (int stripLeft = 0; stripLeft < raster.width; stripLeft += kStripWidth) {
+        const int stripWidth = std::min(kStripWidth, raster.width - stripLeft);
+        const int stride = cairo_format_stride_for_width(CAIRO_FORMAT_A8, stripWidth);
+        std::vector<uint8_t> buffer(size_t(stride) * raster.height, 0);
+        cairo_surface_t* surface =
+            cairo_image_surface_create_for_data(buffer.data(), CAIRO_FORMAT_A8, stripWidth, raster.height, stride);
+        cairo_t* cr = cairo_create(surface);
+        cairo_translate(cr, pad - stripLeft, 0);
+        cairo_scale(cr, font.widthScale, 1.0);
+        cairo_move_to(cr, 0, 0);
+        pango_cairo_show_layout(cr, layout);
+        cairo_destroy(cr);
+        cairo_surface_flush(surface);
+        cairo_surface_destroy(surface);
+        for (int y = 0; y < raster.height; ++y)
+            std::memcpy(&raster.coverage[size_t(y) * raster.width + stripLeft], &buffer[size_t(y) * stride],
+                        stripWidth);
+    }
     g_object_unref(layout);
-    cairo_destroy(cr);
-    cairo_surface_flush(surface);
-    cairo_surface_destroy(surface);
-    for (int y = 0; y < raster.height; ++y)
-        std::memcpy(&raster.coverage[size_t(y) * raster.width], &buffer[size_t(y) * stride], raster.width);
     if (!font.antialiased) {
         for (uint8_t& c : raster.coverage)
             c = c >= 128 ? 255 : 0;

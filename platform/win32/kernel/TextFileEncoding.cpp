@@ -62,6 +62,43 @@ void ForEachCodePoint(std::string_view text, Visit visit)
     }
 }
 
+// UTF-16 without a mark, told by where its NUL bytes stand: the high byte of
+// (nearly) every unit is NUL and the low byte (nearly) never is. Text of
+// another kind with a stray NUL keeps being read as text.
+bool LooksLikeUtf16WithoutMark(std::string_view bytes, bool& little)
+{
+    if (bytes.size() < 2 || bytes.size() % 2 != 0)
+        return false;
+    size_t evenNuls = 0;
+    size_t oddNuls = 0;
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] == '\0')
+            ++(i % 2 == 0 ? evenNuls : oddNuls);
+    }
+    const size_t units = bytes.size() / 2;
+    auto highBytesNul = [units](size_t high, size_t low) { return high * 4 >= units * 3 && low * 4 <= units; };
+    if (highBytesNul(oddNuls, evenNuls)) {
+        little = true;
+        return true;
+    }
+    if (highBytesNul(evenNuls, oddNuls)) {
+        little = false;
+        return true;
+    }
+    return false;
+}
+
+bool IsUtf16(TextFileEncoding encoding, bool& little)
+{
+    little = encoding == TextFileEncoding::Utf16LittleEndian || encoding == TextFileEncoding::Utf16LittleEndianNoMark;
+    return little || encoding == TextFileEncoding::Utf16BigEndian || encoding == TextFileEncoding::Utf16BigEndianNoMark;
+}
+
+bool HasMark(TextFileEncoding encoding)
+{
+    return encoding != TextFileEncoding::Utf16LittleEndianNoMark && encoding != TextFileEncoding::Utf16BigEndianNoMark;
+}
+
 }  // namespace
 
 TextFileEncoding DetectTextFileEncoding(std::string_view bytes)
@@ -72,6 +109,8 @@ TextFileEncoding DetectTextFileEncoding(std::string_view bytes)
         return TextFileEncoding::Utf16LittleEndian;
     if (StartsWith(bytes, kUtf16BigMark))
         return TextFileEncoding::Utf16BigEndian;
+    if (bool little = false; LooksLikeUtf16WithoutMark(bytes, little))
+        return little ? TextFileEncoding::Utf16LittleEndianNoMark : TextFileEncoding::Utf16BigEndianNoMark;
     return IsValidUtf8(bytes) ? TextFileEncoding::Utf8 : TextFileEncoding::Windows1252;
 }
 
@@ -87,11 +126,11 @@ std::string DecodeTextFile(std::string_view bytes, TextFileEncoding encoding)
             AppendUtf8(text, Windows1252ToCodePoint(static_cast<unsigned char>(byte)));
         return text;
     }
-    case TextFileEncoding::Utf16LittleEndian:
-    case TextFileEncoding::Utf16BigEndian: break;
+    default: break;
     }
-    const bool little = encoding == TextFileEncoding::Utf16LittleEndian;
-    if (StartsWith(bytes, little ? kUtf16LittleMark : kUtf16BigMark))
+    bool little = false;
+    IsUtf16(encoding, little);
+    if (HasMark(encoding) && StartsWith(bytes, little ? kUtf16LittleMark : kUtf16BigMark))
         bytes.remove_prefix(2);
     std::u16string wide;
     wide.reserve(bytes.size() / 2 + 1);
@@ -119,11 +158,11 @@ std::string EncodeTextFile(std::string_view text, TextFileEncoding encoding)
         });
         return out;
     }
-    case TextFileEncoding::Utf16LittleEndian:
-    case TextFileEncoding::Utf16BigEndian: break;
+    default: break;
     }
-    const bool little = encoding == TextFileEncoding::Utf16LittleEndian;
-    std::string out(little ? kUtf16LittleMark : kUtf16BigMark);
+    bool little = false;
+    IsUtf16(encoding, little);
+    std::string out(HasMark(encoding) ? (little ? kUtf16LittleMark : kUtf16BigMark) : std::string_view());
     for (char16_t unit : Utf8ToUtf16(text)) {
         const char low = static_cast<char>(unit & 0xFF);
         const char high = static_cast<char>(unit >> 8);

@@ -3,6 +3,7 @@
 #include "tests/editctrl/window/EditWindowFixture.h"
 
 #include <cstdio>
+#include <functional>
 #include <string>
 
 #include "platform/mfc/CArchive.h"
@@ -261,8 +262,8 @@ TEST_F(EditFileTest, AFileIsSavedBackInItsOwnEncodingAndLineEnds)
         {"LF", "M\xC3\xBCller\ngo\n", "M\xC3\xBCller\ngo\n x"},
         {"CR", "M\xC3\xBCller\rgo\r", "M\xC3\xBCller\rgo\r x"},
         {"none", "M\xC3\xBCller", "M\xC3\xBCller x"},
-        {"mostly LF", "a\r\nb\nc\nd", "a\nb\nc\nd x"},
-        {"mostly CR", "a\nb\rc\rd", "a\rb\rc\rd x"},
+        {"mostly LF", "a\r\nb\nc\nd", "a\r\nb\nc\nd x"},
+        {"mostly CR", "a\nb\rc\rd", "a\nb\rc\rd x"},
     };
     for (const auto& encoding : encodings) {
         for (const auto& ending : endings) {
@@ -275,6 +276,66 @@ TEST_F(EditFileTest, AFileIsSavedBackInItsOwnEncodingAndLineEnds)
             EXPECT_EQ(FileBytes("ends.sql"), tw::EncodeTextFile(ending.stored, encoding.encoding));
         }
     }
+}
+
+// Each row's line end is the file's own: an edit that changes nothing, or
+// one on another row, leaves every byte of the other rows as it was (a lone
+// CR, mixed ends); a row the user breaks gets the file's most frequent end.
+TEST_F(EditFileTest, EveryRowKeepsItsOwnLineEndThroughEditsOfOtherRows)
+{
+    const std::string file = "select 1\r\nselect 2\rselect 3\nselect 4\r\ngo";
+    const struct {
+        const char* name;
+        std::function<void()> edit;
+        std::string stored;
+    } cases[] = {
+        {"a letter typed and taken back", [&] { Type("x"); Key(VK_BACK); }, file},
+        {"a letter on the second row",
+         [&] {
+             edit.SetCaret(int(std::string("select 1\nselect").size()));
+             Type("x");
+         },
+         "select 1\r\nselectx 2\rselect 3\nselect 4\r\ngo"},
+        {"the third row broken in two",
+         [&] {
+             edit.SetCaret(int(std::string("select 1\nselect 2\nselect").size()));
+             Key(VK_RETURN);
+         },
+         "select 1\r\nselect 2\rselect\r\n 3\nselect 4\r\ngo"},
+        {"the second row's end deleted",
+         [&] {
+             edit.SetCaret(int(std::string("select 1\nselect 2").size()));
+             Key(VK_DELETE);
+         },
+         "select 1\r\nselect 2select 3\nselect 4\r\ngo"},
+        {"the first row deleted whole",
+         [&] {
+             edit.SetSelection(0, int(std::string("select 1\n").size()));
+             Key(VK_DELETE);
+         },
+         "select 2\rselect 3\nselect 4\r\ngo"},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        WriteFile("mixed.sql", file);
+        ASSERT_TRUE(Load("mixed.sql"));
+        each.edit();
+        ASSERT_TRUE(Store("mixed.sql"));
+        EXPECT_EQ(FileBytes("mixed.sql"), each.stored);
+    }
+}
+
+// A UTF-16 file without its mark opens as its text and is saved back
+// without a mark, its lone CR kept.
+TEST_F(EditFileTest, AUtf16FileWithoutItsMarkOpensAsTextAndIsSavedBackAsItCame)
+{
+    WriteFile("wide.sql", std::string("s\0e\0l\0e\0c\0t\0 \0\xFC\0\r\0g\0o\0", 22));
+    ASSERT_TRUE(Load("wide.sql"));
+    EXPECT_EQ(std::string(edit.GetBuffer().View()), "select \xC3\xBC\ngo");
+    edit.SetCaret(edit.GetTextLength());
+    Type("x");
+    ASSERT_TRUE(Store("wide.sql"));
+    EXPECT_EQ(FileBytes("wide.sql"), std::string("s\0e\0l\0e\0c\0t\0 \0\xFC\0\r\0g\0o\0x\0", 24));
 }
 
 // A file in the single-byte code page shows its accented letters; a letter

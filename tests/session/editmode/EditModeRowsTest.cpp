@@ -196,7 +196,9 @@ TEST_F(EditModeTest, RowsThatCannotBeSavedSayWhyWhenTheyOpenAndTakeNoChange)
     EXPECT_TRUE(Enabled(pView, CVelQryEditModeView::ID_EDIT_NEW_ROW));
     EditCell(pView, 0, "qty", "11");
     EXPECT_EQ(GridRows(pView)[0][2], "11");
+    Then(Press(IDNO));
     Command(pView, CVelQryEditModeView::ID_EDIT_REFRESH);
+    EXPECT_EQ(GridRows(pView)[0][2], "10");
 }
 
 TEST_F(EditModeTest, AStatementThatChangesRowsSaysHowManyInOutput)

@@ -74,7 +74,10 @@ TEST_F(EditModeTest, RefreshDropsUnsavedDeletesAndShowsOtherConnectionsChanges)
     Command(pView, CVelQryEditModeView::ID_EDIT_DELETE);
     ASSERT_EQ(GridRows(pView).size(), 2u);
     RunOnServer("update " + table + " set qty = 99 where id = 3");
+    // The delete not saved is asked about first; No lets it go.
+    Then(Press(IDNO));
     Command(pView, CVelQryEditModeView::ID_EDIT_REFRESH);
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{"Save changes to the rows of the Edit-Mode tab?"});
     EXPECT_EQ(GridRows(pView), (Rows{{"1", "a", "10"}, {"2", "b", "20"}, {"3", "c", "99"}}));
     Command(pView, CVelQryEditModeView::ID_EDIT_SAVE);
     EXPECT_EQ(SeenByAnotherConnection().size(), 3u);

@@ -12,7 +12,7 @@ namespace {
 
 const char* const kUnsavedQuestion = "Save changes to the rows of the Edit-Mode tab?";
 
-enum class Road { BatchF5, EditModeF5, CtrlF4, DisconnectAll, FileExit, WindowsDialogClose };
+enum class Road { BatchF5, EditModeF5, Refresh, CtrlF4, DisconnectAll, FileExit, WindowsDialogClose };
 
 struct UnsavedCase {
     const char* name;
@@ -22,6 +22,7 @@ struct UnsavedCase {
 const UnsavedCase kRoads[] = {
     {"F5 on the Batch tab", Road::BatchF5},
     {"F5 on the Edit-Mode tab again", Road::EditModeF5},
+    {"Refresh on the grid's toolbar", Road::Refresh},
     {"Ctrl+F4 on the window", Road::CtrlF4},
     {"Session > Disconnect All", Road::DisconnectAll},
     {"File > Exit", Road::FileExit},
@@ -53,6 +54,10 @@ protected:
             CVelQryEditModeView* pAfter = ExecuteEditMode("select * from " + table + " order by id");
             return pAfter != nullptr && pAfter->GetSafeHwnd() != hBefore;
         }
+        case Road::Refresh:
+            // The rows stay: Refresh went on when they show what the server holds.
+            Command(pBefore, CVelQryEditModeView::ID_EDIT_REFRESH);
+            return GridRows(pBefore) == SeenByAnotherConnection();
         case Road::CtrlF4:
             NothingToSave();
             PressKey(VK_F4, true);
@@ -144,17 +149,24 @@ TEST_F(EditModeUnsaved, NothingIsAskedWithoutUnsavedChanges)
 
 TEST_F(EditModeUnsaved, ACellStillBeingTypedCountsAsAnEdit)
 {
-    CVelQryEditModeView* pView = OpenTable();
-    ASSERT_NE(pView, nullptr);
-    Model(pView).MoveTo(1);
-    GridWindow(pView).SetFocusedColumn(Model(pView).Columns().IndexByFieldName("qty"));
-    GridKey(pView, VK_F2);
-    TypeKeys("5");
-    Pump();
-    Then(Press(IDYES));
-    RunBatchAsIs(window, "select 1 as one");
-    EXPECT_EQ(BoxTexts(), std::vector<std::string>{kUnsavedQuestion});
-    EXPECT_EQ(SeenByAnotherConnection()[1][2], "5");
+    for (const Road road : {Road::BatchF5, Road::Refresh}) {
+        for (const int answer : {IDYES, IDNO}) {
+            SCOPED_TRACE(std::string(road == Road::BatchF5 ? "F5 on the Batch tab" : "Refresh") +
+                         (answer == IDYES ? ", Yes" : ", No"));
+            ResetTable();
+            CVelQryEditModeView* pView = OpenTable();
+            ASSERT_NE(pView, nullptr);
+            Model(pView).MoveTo(1);
+            GridWindow(pView).SetFocusedColumn(Model(pView).Columns().IndexByFieldName("qty"));
+            GridKey(pView, VK_F2);
+            TypeKeys("5");
+            Pump();
+            seen.clear();
+            EXPECT_TRUE(TakeRoad(road, pView, answer));
+            EXPECT_EQ(BoxTexts(), std::vector<std::string>{kUnsavedQuestion});
+            EXPECT_EQ(SeenByAnotherConnection()[1][2], answer == IDYES ? "5" : "20");
+        }
+    }
 }
 
 TEST_F(EditModeUnsaved, ASaveRefusedAtTheQuestionStopsTheCloseAndShowsWhy)

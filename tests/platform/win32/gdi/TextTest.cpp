@@ -471,3 +471,28 @@ TEST_F(TextFixture, ARunDrawnAgainMatchesItsFirstDrawingInEachFont)
     for (const Variant& variant : variants)
         DeleteObject(variant.font);
 }
+
+// A run wider than any one drawing surface holds (a message line of
+// thousands of characters) still draws: its start where it begins, and its
+// end when the caller shifts the run left to show it, as a scrolled list does.
+TEST_F(TextFixture, AVeryLongRunDrawsAtItsStartAndAtItsEnd)
+{
+    for (const int length : {100, 5000, 6000, 20000}) {
+        SCOPED_TRACE(length);
+        const std::string text(size_t(length), 'x');
+        SIZE size{};
+        ASSERT_TRUE(GetTextExtentPoint32(canvas.Dc(), text.c_str(), length, &size));
+        for (const int x : {4, 150 - int(size.cx)}) {
+            canvas.Fill(kTextPaper);
+            ASSERT_TRUE(TextOut(canvas.Dc(), x, 10, text.c_str(), length));
+            const RECT inked = canvas.BoundsOfNot(kTextPaper);
+            ASSERT_LT(inked.left, inked.right) << "nothing drawn at x " << x;
+            if (x > 0)
+                EXPECT_LE(inked.left, x + 2);
+            else
+                EXPECT_GE(inked.right, 145) << "the run's last characters";
+            if (x < 0)
+                EXPECT_LE(inked.right, 152) << "nothing past the run's end";
+        }
+    }
+}

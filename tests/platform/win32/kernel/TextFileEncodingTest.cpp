@@ -78,3 +78,37 @@ TEST(TextFileEncodingTest, BrokenUtf16ReadsAsReplacementCharacters)
 }
 
 }  // namespace
+
+namespace {
+
+// A UTF-16 file written without its mark has a NUL in every other place: it
+// is read in that byte order and written back without a mark, byte for byte.
+TEST(TextFileEncodingTest, Utf16WithoutAMarkIsToldByItsNulsAndWrittenBackWithoutOne)
+{
+    const struct {
+        const char* name;
+        std::string bytes;
+        tw::TextFileEncoding encoding;
+        std::string text;
+    } cases[] = {
+        {"little-endian", std::string("s\0e\0l\0e\0c\0t\0 \0\xFC\0\r\0\n\0g\0o\0", 24),
+         tw::TextFileEncoding::Utf16LittleEndianNoMark, "select \xC3\xBC\r\ngo"},
+        {"big-endian", std::string("\0s\0e\0l\0e\0c\0t\0 \0\xFC\0\r\0\n\0g\0o", 24),
+         tw::TextFileEncoding::Utf16BigEndianNoMark, "select \xC3\xBC\r\ngo"},
+        {"little-endian, a lone CR and a letter whose low byte is 0",
+         std::string("a\0\r\0\0\x01" "b\0", 8), tw::TextFileEncoding::Utf16LittleEndianNoMark, "a\r\xC4\x80" "b"},
+        {"one character", std::string("x\0", 2), tw::TextFileEncoding::Utf16LittleEndianNoMark, "x"},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        ASSERT_EQ(tw::DetectTextFileEncoding(each.bytes), each.encoding);
+        EXPECT_EQ(tw::DecodeTextFile(each.bytes, each.encoding), each.text);
+        EXPECT_EQ(tw::EncodeTextFile(each.text, each.encoding), each.bytes);
+    }
+    // NULs that do not stand in every other place are no UTF-16: the bytes stay text.
+    for (const std::string& bytes : {std::string("select 1\r\n\0tail\r\ngo", 19), std::string("\0\0ab", 4),
+                                     std::string("a\0b\0cd", 6)})
+        EXPECT_EQ(tw::DetectTextFileEncoding(bytes), tw::TextFileEncoding::Utf8);
+}
+
+}  // namespace

@@ -1,0 +1,206 @@
+// What the user typed and what the server returned, kept as they are on the
+// real program's desktop: Edit-Mode's Refresh asks before it drops changed
+// rows, a view named with its database opens read-only at once, a result
+// grid takes no typing, a very long message line is drawn in Output, and a
+// UTF-16 script without its mark opens as its text and is saved back byte
+// for byte.
+#include <fstream>
+
+#include "tests/app/mainwindow/DesktopHarness.h"
+
+namespace tw::desktoptest {
+namespace {
+
+class DesktopQueryWindowKeepsTest : public DesktopHarnessTest {};
+
+// The Output pane's list, at the bottom of the main window.
+constexpr int kKeepsOutputLeft = 210, kKeepsOutputTop = 925, kKeepsOutputRight = 1270, kKeepsOutputBottom = 1000;
+constexpr const char* kKeepsRefreshButton = "click 463 526";  // the last button of the Edit-Mode toolbar
+const std::string kKeepsQuestion = "see   Save changes to the rows of the Edit-Mode tab?";
+const std::string kKeepsQuestionGone = "gone   Save changes to the rows of the Edit-Mode tab?";
+
+// The Customers table opened from the Edit-Mode tab, its grid holding the keys.
+const std::vector<std::string> kKeepsCustomersInEditMode = {
+    "hover 458 496",  // the Edit-Mode tab under the editor
+    "click 458 496",
+    "clip select CustomerID, CompanyName from Customers where CustomerID <= 2 order by CustomerID",
+    "key ctrl+v",
+    "key F5",
+    "see focus: TwDataGrid",
+};
+
+// The Edit-Mode grid's focused row copied and pasted over the Edit-Mode
+// editor's text, so the window texts show it.
+std::vector<std::string> KeepsRowShown(const std::string& row)
+{
+    return {"key ctrl+c", "click 700 300", "key ctrl+a", "key ctrl+v", "see text: " + row,
+            "key ctrl+a", "type --", "see text: --"};
+}
+
+constexpr const char* kKeepsCompanyOfFirstRow = "click 350 572";
+
+// Refresh with a changed cell asks first: Cancel keeps the change, No lets
+// it go and the rows are read again; a cell still being typed is asked about too.
+TEST_F(DesktopQueryWindowKeepsTest, EditModeRefreshAsksBeforeItDropsChangedRows)
+{
+    const DesktopRun run = Run(Steps(Steps(Steps(Steps(kLogOn, kKeepsCustomersInEditMode), {
+        "key Right",  // the company's name
+        "type Zed",
+        "key Return",
+        kKeepsRefreshButton,
+        kKeepsQuestion,
+        "shot question.xwd",
+        "key Escape",
+        kKeepsQuestionGone,
+        "key ctrl+Home",
+    }), Steps(KeepsRowShown("1\tZed"), {
+        kKeepsCompanyOfFirstRow,
+        kKeepsRefreshButton,
+        kKeepsQuestion,
+        "key n",
+        kKeepsQuestionGone,
+        "shot dropped.xwd",
+    })), Steps(Steps(KeepsRowShown("1\tCompany 1"), {
+        // Typed and not yet entered: the cell's text is a change too.
+        kKeepsCompanyOfFirstRow,
+        "type Yon",
+        kKeepsRefreshButton,
+        kKeepsQuestion,
+        "key n",
+        kKeepsQuestionGone,
+    }), Steps(KeepsRowShown("1\tCompany 1"), {
+        "key ctrl+F4",  // nothing left to ask about
+        "see connections: Total # of connections: 0",
+        "close",
+        "end",
+    }))));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    ExpectOnScreen("question.xwd");
+    ExpectOnScreen("dropped.xwd");
+    ExpectPaintClean(run);
+}
+
+// From another database, a view named with its database opens read-only and
+// Output says why as the rows open.
+TEST_F(DesktopQueryWindowKeepsTest, AViewNamedWithItsDatabaseOpensReadOnly)
+{
+    const DesktopRun run = Run(Steps(Steps(kLogOn, {
+        "click 640 300",
+        "clip if db_id('Shop') is null create database Shop",
+        "key ctrl+v",
+        "key F5",
+        "see query status: Query batch completed | Results Grid #0 of 0; 0 row(s); 0 col(s)",
+        "key ctrl+a",
+        "clip use Shop",
+        "key ctrl+v",
+        "key F5",
+        "see database: Shop",
+        "hover 458 496",  // the Edit-Mode tab
+        "click 458 496",
+        "clip select * from TarnSample..OrderTotals",
+        "key ctrl+v",
+        "key F5",
+        "see focus: TwDataGrid",
+        "see output in view: The rows cannot be changed: they come from a view of more than one table. They are "
+        "shown read-only.",
+        "type 999",
+        "key Return",
+        "still read-only.xwd",
+    }), kDisconnectUnsavedAndClose));  // the rows took no change: only the script is asked about
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    ExpectOnScreen("read-only.xwd");
+    ExpectPaintClean(run);
+}
+
+// A result grid shows the server's values: typing on a cell changes none,
+// and Ctrl+C copies the value as read.
+TEST_F(DesktopQueryWindowKeepsTest, AResultGridTakesNoTyping)
+{
+    const DesktopRun run = Run(Steps(kLogOn, {
+        "click 640 300",
+        "type select CustomerID, City from Customers where CustomerID <= 3 order by CustomerID",
+        "key F5",
+        "see grid: 3 | Lyon",
+        "click 295 551",  // London, the first row
+        "see focus: TwDataGrid",
+        "type zzz",
+        "key Return",
+        "key Up",
+        "save typed.txt",
+        "shot typed.xwd",
+        "key ctrl+c",
+        "click 640 300",
+        "key ctrl+a",
+        "key ctrl+v",
+        "see text: 1\tLondon",
+        "close",
+        "see   &No",
+        "key n",
+        "end",
+    }));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    ExpectOnScreen("typed.xwd");
+    const std::string typed = DesktopFileText(folder / "typed.txt");
+    EXPECT_TRUE(DesktopHasLine(typed, "grid: 1 | London")) << typed;
+    EXPECT_EQ(typed.find("zzz"), std::string::npos) << typed;
+    ExpectPaintClean(run);
+}
+
+// A message of 6,000 characters is drawn in Output like a short one.
+TEST_F(DesktopQueryWindowKeepsTest, AVeryLongMessageIsDrawnInOutput)
+{
+    const DesktopRun run = Run(Steps(kLogOn, {
+        "click 640 300",
+        "type print replicate('W', 6000)",
+        "key F5",
+        "see query status: Query batch completed | Results Grid #0 of 0; 0 row(s); 0 col(s)",
+        "save printed.txt",
+        "shot printed.xwd",
+        "close",
+        "see   &No",
+        "key n",
+        "end",
+    }));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    ExpectOnScreen("printed.xwd");
+    const std::string printed = DesktopFileText(folder / "printed.txt");
+    EXPECT_NE(printed.find(std::string(6000, 'W')), std::string::npos) << "the line is in the list";
+    const DesktopShot shot = DesktopShot::Read(folder / "printed.xwd");
+    ASSERT_EQ(1280, shot.width);
+    // The Output pane's rows: the line's letters in black across its width.
+    EXPECT_GT(shot.CountNear(0x000000, 90, kKeepsOutputLeft, kKeepsOutputTop, kKeepsOutputRight, kKeepsOutputBottom), 1500);
+    ExpectPaintClean(run);
+}
+
+// A UTF-16 script saved without its mark (and with a lone CR) opens as its
+// text, runs, and a save after an edit taken back writes the same bytes.
+TEST_F(DesktopQueryWindowKeepsTest, AUtf16ScriptWithoutItsMarkOpensRunsAndIsSavedAsItCame)
+{
+    const fs::path script = folder / "nomark.sql";
+    std::string bytes;
+    for (const char c : std::string("select 'M") + '\xFC' + "ller' as name,\r1 as n\r\n") {
+        bytes += c;
+        bytes += '\0';
+    }
+    std::ofstream(script, std::ios::binary) << bytes;
+    const DesktopRun run = Run(Steps(Steps(kLogOn, OpenScript(script)), {
+        "see text: select 'M\xC3\xBCller' as name,",
+        "see text: 1 as n",
+        "key F5",
+        "see grid: M\xC3\xBCller | 1",
+        "shot opened.xwd",
+        "key ctrl+End",
+        "type x",
+        "key BackSpace",
+        "key ctrl+s",
+        "close",
+        "end",
+    }));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    ExpectOnScreen("opened.xwd");
+    EXPECT_EQ(DesktopFileText(script), bytes) << "the file as it was";
+    ExpectPaintClean(run);
+}
+
+}  // namespace
+}  // namespace tw::desktoptest
