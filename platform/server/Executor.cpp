@@ -2861,6 +2861,15 @@ void Executor::RunCreateTable(const ParsedStatement& st)
     if (catalog.Resolve(catalog.UserName(uid), name.name))
         throw SqlError(2714, 16, "There is already an object named '" + name.name + "' in the database.",
                        SqlError::Scope::Statement, 6);
+    // A constraint's name, a default's too, is an object's name in the database.
+    for (const ColumnDefinition& c : def.columns)
+        if (!c.defaultName.empty() && catalog.ObjectId(c.defaultName))
+            throw SqlError(2714, 16, "There is already an object named '" + c.defaultName + "' in the database.",
+                           SqlError::Scope::Statement, 5);
+    for (const ConstraintDefinition& c : def.constraints)
+        if (catalog.ObjectId(c.name))
+            throw SqlError(2714, 16, "There is already an object named '" + c.name + "' in the database.",
+                           SqlError::Scope::Statement, 5);
     SqliteStatement::Exec(s_.db, "SAVEPOINT tw_ddl");
     try {
         std::vector<CascadePaths::NewKey> foreignKeys;
