@@ -229,17 +229,6 @@ SqlError ErrorMapper::FromSqlite(sqlite3* db, const std::string& message,
         return SqlError(174, 15, "The " + fn + " function requires a different number of arguments.",
                         SqlError::Scope::Batch);
     }
-    // An INSERT's column list and its VALUES differ in number ("2 values for 3 columns").
-    if (const size_t at = message.find(" values for "); at != std::string::npos && message.find(" columns") != std::string::npos) {
-        const long values = std::strtol(message.c_str(), nullptr, 10);
-        const long columns = std::strtol(message.c_str() + at + 12, nullptr, 10);
-        if (values != columns)
-            return SqlError(values < columns ? 109 : 110, 15,
-                            std::string("There are ") + (values < columns ? "more" : "fewer") +
-                                " columns in the INSERT statement than values specified in the VALUES clause. The "
-                                "number of values in the VALUES clause must match the number of columns specified in "
-                                "the INSERT statement.", SqlError::Scope::Batch);
-    }
     if (message.find(" values were supplied") != std::string::npos || message.find(" values for ") != std::string::npos)
         return SqlError(213, 16, "Insert Error: Column name or number of supplied values does not match table "
                                  "definition.", SqlError::Scope::Batch);

@@ -1552,12 +1552,14 @@ std::string Translator::Insert()
                                                                       &identity);
     // The columns the values go to, in order, when known.
     std::vector<std::string> targets = catalogued ? columns : std::vector<std::string>{};
+    bool listed = false; // the columns were named
     const std::string targetDb = lastTableDatabase_, targetOwner = lastTableOwner_, targetName = lastTableName_;
     if (Peek().IsOp("(") && Peek(1).IsName() && !Peek(1).Is("SELECT")) {
         Next();
         sql += " (";
         bool first = true;
         targets.clear();
+        listed = true;
         do {
             if (!Peek().IsName())
                 Fail();
@@ -1602,6 +1604,12 @@ std::string Translator::Insert()
                 ++index;
             } while (AcceptOp(","));
             ExpectOp(")");
+            if (listed && index != targets.size())
+                throw SqlError(index < targets.size() ? 109 : 110, 15,
+                               std::string("There are ") + (index < targets.size() ? "more" : "fewer") +
+                                   " columns in the INSERT statement than values specified in the VALUES clause. The "
+                                   "number of values in the VALUES clause must match the number of columns specified "
+                                   "in the INSERT statement.", SqlError::Scope::Batch);
             sql += (firstRow ? "(" : ", (") + row + ")";
             firstRow = false;
         } while (AcceptOp(","));
