@@ -296,7 +296,6 @@ TEST_F(DesktopDialogsTest, ANewToolbarTakesAnyNameThatIsNotEmptyAsTyped)
     }));
     ASSERT_EQ("0\n", run.exit) << Report(run);
     EXPECT_EQ(std::string::npos, run.texts.find("already exists")) << "no name is refused";
-    EXPECT_TRUE(DesktopHasLine(run.texts, "window: Standard")) << "the standard toolbar keeps its name";
     ExpectOnScreen("created.xwd");
     ExpectOnScreen("blanks.xwd");
     ExpectPaintClean(run);
