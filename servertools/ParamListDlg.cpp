@@ -310,14 +310,17 @@ namespace {
 // Posted when a value reaches the grid's record: the script follows once the
 // grid has finished storing it.
 constexpr UINT kParamRebuildStale = WM_APP + 0x196;
-// Posted when a press outside the grid left a cell whose value was refused.
-constexpr UINT kParamRefocusCell = WM_APP + 0x197;
+// Posted when a press outside the grid leaves a cell: the value is checked
+// once the press has reached its window. A box shown in the middle of the
+// press would leave that window holding the mouse, and the next click (on
+// Execute) would go to it.
+constexpr UINT kParamLeaveCell = WM_APP + 0x197;
 
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CParameterListDlg, CKtvPDialog)
     ON_MESSAGE(kParamRebuildStale, OnRebuildStale)
-    ON_MESSAGE(kParamRefocusCell, OnRefocusCell)
+    ON_MESSAGE(kParamLeaveCell, OnLeaveCell)
     ON_WM_PARENTNOTIFY()
 END_MESSAGE_MAP()
 
@@ -727,16 +730,15 @@ void CParameterListDlg::OnParentNotify(UINT message, LPARAM lParam)
         if (nId == IDOK || nId == IDCANCEL)
             return;
     }
-    m_bValueRefused = FALSE;
-    if (!PostAndRebuild() && m_bValueRefused)
-        // The press goes on to take the focus: the cell takes it back after.
-        PostMessage(kParamRefocusCell);
+    PostMessage(kParamLeaveCell);
 }
 
-LRESULT CParameterListDlg::OnRefocusCell(WPARAM, LPARAM)
+LRESULT CParameterListDlg::OnLeaveCell(WPARAM, LPARAM)
 {
-    // The grid hands the focus on to its open cell.
-    if (m_Grid.GetSafeHwnd() != nullptr)
+    m_bValueRefused = FALSE;
+    // The press took the focus: a refused value's cell takes it back (the
+    // grid hands it on to its open cell).
+    if (!PostAndRebuild() && m_bValueRefused && m_Grid.GetSafeHwnd() != nullptr)
         m_Grid.SetFocus();
     return 0;
 }

@@ -67,7 +67,7 @@ protected:
     void OnGridKey(short* pKey, long nShift);
     void OnGridMouse(long nButton, long nShift, float x, float y);
     LRESULT OnRebuildStale(WPARAM, LPARAM);
-    LRESULT OnRefocusCell(WPARAM, LPARAM);
+    LRESULT OnLeaveCell(WPARAM, LPARAM);
     DECLARE_EVENTSINK_MAP()
     DECLARE_MESSAGE_MAP()
 

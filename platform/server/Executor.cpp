@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
+#include <functional>
 #include <set>
 #include <thread>
 
@@ -641,14 +642,56 @@ double Executor::ViewSize(const std::string& schema, const std::string& view, in
     } catch (const SqlError&) {
         return viewSizes_[key] = static_cast<double>(sql.size());
     }
-    double size = 0;
-    for (size_t i = 0; i + 1 < tokens.size(); ++i) {
-        const Token& t = tokens[i];
-        const bool bare = t.IsName() && !tokens[i + 1].IsOp(".") && !(i > 0 && tokens[i - 1].IsOp("."));
-        // Views nest no deeper than the engine's own nesting allows a statement.
-        size += bare && depth < kMaxNesting && !Lexer::IsReservedWord(t.text) ? ViewSize(schema, t.text, depth + 1) : 1;
-    }
-    return viewSizes_[key] = size;
+    // The view's own CTEs are copied into each place that names them, as the
+    // views are: a CTE stands for the whole of its query.
+    std::map<std::string, double> ctes;
+    const auto at_ = [&](size_t i) -> const Token& { return tokens[std::min(i, tokens.size() - 1)]; };
+    const auto closing = [&](size_t open) {
+        int nesting = 0;
+        for (size_t i = open; i + 1 < tokens.size(); ++i) {
+            nesting += tokens[i].IsOp("(") ? 1 : tokens[i].IsOp(")") ? -1 : 0;
+            if (nesting == 0)
+                return i;
+        }
+        return tokens.size() - 1;
+    };
+    std::function<double(size_t, size_t)> measure = [&](size_t from, size_t to) {
+        double size = 0;
+        for (size_t i = from; i < to; ++i) {
+            const Token& t = tokens[i];
+            if (t.Is("WITH")) {
+                size_t at = i + 1;
+                if (at_(at).Is("RECURSIVE"))
+                    ++at;
+                while (at < to && at_(at).IsName()) {
+                    const std::string cte = executor_detail::LowerText(at_(at).text);
+                    ++at;
+                    if (at_(at).IsOp("("))
+                        at = closing(at) + 1;
+                    if (!at_(at).Is("AS") || !at_(at + 1).IsOp("("))
+                        break;
+                    const size_t close = closing(at + 1);
+                    ctes[cte] = measure(at + 2, close);
+                    size += ctes[cte];
+                    at = close + 1;
+                    if (!at_(at).IsOp(","))
+                        break;
+                    ++at;
+                }
+                i = std::max(i, std::min(at, to) - 1);
+                continue;
+            }
+            const bool bare = t.IsName() && !tokens[i + 1].IsOp(".") && !(i > 0 && tokens[i - 1].IsOp("."));
+            if (const auto cte = bare ? ctes.find(executor_detail::LowerText(t.text)) : ctes.end(); cte != ctes.end())
+                size += cte->second;
+            // Views nest no deeper than the engine's own nesting allows a statement.
+            else
+                size += bare && depth < kMaxNesting && !Lexer::IsReservedWord(t.text) ? ViewSize(schema, t.text, depth + 1)
+                                                                                       : 1;
+        }
+        return size;
+    };
+    return viewSizes_[key] = measure(0, tokens.size() - 1);
 }
 
 std::string Executor::TableReference(const std::string& db, const std::string& owner, const std::string& name)
@@ -2861,6 +2904,15 @@ void Executor::RunCreateTable(const ParsedStatement& st)
     if (catalog.Resolve(catalog.UserName(uid), name.name))
         throw SqlError(2714, 16, "There is already an object named '" + name.name + "' in the database.",
                        SqlError::Scope::Statement, 6);
+    // A constraint's name, a default's too, is an object's name in the database.
+    for (const ColumnDefinition& c : def.columns)
+        if (!c.defaultName.empty() && catalog.ObjectId(c.defaultName))
+            throw SqlError(2714, 16, "There is already an object named '" + c.defaultName + "' in the database.",
+                           SqlError::Scope::Statement, 5);
+    for (const ConstraintDefinition& c : def.constraints)
+        if (catalog.ObjectId(c.name))
+            throw SqlError(2714, 16, "There is already an object named '" + c.name + "' in the database.",
+                           SqlError::Scope::Statement, 5);
     SqliteStatement::Exec(s_.db, "SAVEPOINT tw_ddl");
     try {
         std::vector<CascadePaths::NewKey> foreignKeys;

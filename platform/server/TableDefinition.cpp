@@ -1,5 +1,6 @@
 #include "platform/server/TableDefinition.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include <cctype>
@@ -90,6 +91,36 @@ void ReadReferenceActions(Reader& r, ConstraintDefinition& c)
     if (c.updateCascade)
         c.actions += " ON UPDATE CASCADE";
     c.notForReplication = ReadNotForReplication(r);
+}
+
+bool SameName(const std::string& a, const std::string& b)
+{
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+// Names compare without regard to case, as the server's names do. A
+// constraint's name (a default's too) is an object's: two of one name clash.
+void RefuseRepeatedNames(const TableDefinition& def, const std::string& table)
+{
+    for (size_t i = 0; i < def.columns.size(); ++i)
+        for (size_t j = 0; j < i; ++j)
+            if (SameName(def.columns[i].column.name, def.columns[j].column.name))
+                throw SqlError(2705, 16, "Column names in each table must be unique. Column name '" +
+                                             def.columns[i].column.name + "' in table '" + table +
+                                             "' is specified more than once.", SqlError::Scope::Statement, 3);
+    std::vector<std::string> objects;
+    for (const ColumnDefinition& c : def.columns)
+        if (!c.defaultName.empty())
+            objects.push_back(c.defaultName);
+    for (const ConstraintDefinition& c : def.constraints)
+        objects.push_back(c.name);
+    for (size_t i = 0; i < objects.size(); ++i)
+        for (size_t j = 0; j < i; ++j)
+            if (SameName(objects[i], objects[j]))
+                throw SqlError(2714, 16, "There is already an object named '" + objects[i] + "' in the database.",
+                               SqlError::Scope::Statement, 5);
 }
 
 } // namespace tabledef_detail
@@ -306,6 +337,7 @@ TableDefinition TableDefinition::Parse(const std::vector<Token>& tokens, std::st
                 for (ColumnDefinition& col : def.columns)
                     if (col.column.name == k)
                         col.column.nullable = false;
+    tabledef_detail::RefuseRepeatedNames(def, table);
     def.end = r.pos;
     return def;
 }

@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cstdint>
 #include <cstring>
+#include <map>
 #include <optional>
 #include <pthread.h>
 #include <unordered_map>
@@ -47,6 +48,36 @@ const std::set<std::string>& ScalarFunctions()
         "is_srvrolemember", "scope_identity", "permissions", "objectpropertyex", "sysdatetime", "soundex",
         "difference", "checksum"};
     return names;
+}
+
+// How many arguments a built-in function takes, as SQL Server counts them;
+// the engine's own refusal would not say.
+void CheckArgumentCount(const std::string& name, int count)
+{
+    struct Arity {
+        int least, most;
+    };
+    static const std::map<std::string, Arity> arities = {
+        {"abs", {1, 1}},      {"ascii", {1, 1}},     {"ceiling", {1, 1}},    {"char", {1, 1}},
+        {"charindex", {2, 3}}, {"datalength", {1, 1}}, {"day", {1, 1}},       {"difference", {2, 2}},
+        {"exp", {1, 1}},      {"floor", {1, 1}},     {"getdate", {0, 0}},    {"getutcdate", {0, 0}},
+        {"isdate", {1, 1}},   {"isnull", {2, 2}},    {"isnumeric", {1, 1}},  {"left", {2, 2}},
+        {"len", {1, 1}},      {"log", {1, 1}},       {"log10", {1, 1}},      {"lower", {1, 1}},
+        {"ltrim", {1, 1}},    {"month", {1, 1}},     {"nchar", {1, 1}},      {"newid", {0, 0}},
+        {"nullif", {2, 2}},   {"patindex", {2, 2}},  {"pi", {0, 0}},         {"power", {2, 2}},
+        {"quotename", {1, 2}}, {"replace", {3, 3}},  {"replicate", {2, 2}},  {"reverse", {1, 1}},
+        {"right", {2, 2}},    {"round", {2, 3}},     {"rtrim", {1, 1}},      {"sign", {1, 1}},
+        {"soundex", {1, 1}},  {"space", {1, 1}},     {"sqrt", {1, 1}},       {"square", {1, 1}},
+        {"str", {1, 3}},      {"stuff", {4, 4}},     {"substring", {3, 3}},  {"unicode", {1, 1}},
+        {"upper", {1, 1}},    {"year", {1, 1}}};
+    const auto known = arities.find(name);
+    if (known == arities.end() || (count >= known->second.least && count <= known->second.most))
+        return;
+    if (known->second.least == known->second.most)
+        throw SqlError(174, 15, "The " + name + " function requires " + std::to_string(known->second.least) +
+                                    " argument(s).", SqlError::Scope::Batch);
+    throw SqlError(189, 15, "The " + name + " function requires " + std::to_string(known->second.least) + " to " +
+                                std::to_string(known->second.most) + " arguments.", SqlError::Scope::Batch);
 }
 
 const std::set<std::string>& Aggregates()
@@ -1521,12 +1552,14 @@ std::string Translator::Insert()
                                                                       &identity);
     // The columns the values go to, in order, when known.
     std::vector<std::string> targets = catalogued ? columns : std::vector<std::string>{};
+    bool listed = false; // the columns were named
     const std::string targetDb = lastTableDatabase_, targetOwner = lastTableOwner_, targetName = lastTableName_;
     if (Peek().IsOp("(") && Peek(1).IsName() && !Peek(1).Is("SELECT")) {
         Next();
         sql += " (";
         bool first = true;
         targets.clear();
+        listed = true;
         do {
             if (!Peek().IsName())
                 Fail();
@@ -1571,6 +1604,12 @@ std::string Translator::Insert()
                 ++index;
             } while (AcceptOp(","));
             ExpectOp(")");
+            if (listed && index != targets.size())
+                throw SqlError(index < targets.size() ? 109 : 110, 15,
+                               std::string("There are ") + (index < targets.size() ? "more" : "fewer") +
+                                   " columns in the INSERT statement than values specified in the VALUES clause. The "
+                                   "number of values in the VALUES clause must match the number of columns specified "
+                                   "in the INSERT statement.", SqlError::Scope::Batch);
             sql += (firstRow ? "(" : ", (") + row + ")";
             firstRow = false;
         } while (AcceptOp(","));
@@ -2738,6 +2777,9 @@ std::string Translator::FunctionCall(const std::string& spelled)
         return rollup_.active && rollup_.nulled.count(translator_detail::GroupKey(arg)) ? "1" : "0";
     }
     if (translator_detail::Aggregates().count(name)) {
+        if (grouping_.aggregateDepth > 0)
+            throw SqlError(130, 16, "Cannot perform an aggregate function on an expression containing an aggregate "
+                                    "or a subquery.", SqlError::Scope::Batch);
         std::string fn = name == "count_big" ? "count" : name;
         if (AcceptOp("*")) {
             if (fn != "count")
@@ -2847,6 +2889,7 @@ std::string Translator::FunctionCall(const std::string& spelled)
     }
     if (!translator_detail::ScalarFunctions().count(name))
         throw SqlError::UnknownFunction(spelled);
+    translator_detail::CheckArgumentCount(name, argumentCount);
     static const std::set<std::string> textResults = {
         "db_name", "object_name", "user_name", "suser_sname", "suser_name", "host_name", "app_name", "left",
         "right", "upper", "lower", "ltrim", "rtrim", "replace", "substring", "space", "replicate", "str",

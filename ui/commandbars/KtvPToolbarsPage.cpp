@@ -30,29 +30,17 @@ void CKtvPToolbarNameDlg::DoDataExchange(CDataExchange* pDX)
     DDX_Text(pDX, IDC_KTVP_TOOLBAR_NAME, m_strToolbarName);
 }
 
-namespace {
-
-// A name is kept without the blanks around it: blanks alone are no name.
-CString ToolbarNameTrimmed(const CString& strName)
-{
-    CString strTrimmed = strName;
-    strTrimmed.Trim();
-    return strTrimmed;
-}
-
-}  // namespace
-
 BOOL CKtvPToolbarNameDlg::OnInitDialog()
 {
     CDialog::OnInitDialog();
-    m_btnOk.EnableWindow(!ToolbarNameTrimmed(m_strToolbarName).IsEmpty());
+    m_btnOk.EnableWindow(!m_strToolbarName.IsEmpty());
     return TRUE;
 }
 
 void CKtvPToolbarNameDlg::OnUpdateToolbarName()
 {
     UpdateData();
-    m_btnOk.EnableWindow(!ToolbarNameTrimmed(m_strToolbarName).IsEmpty());
+    m_btnOk.EnableWindow(!m_strToolbarName.IsEmpty());
 }
 
 // --- the page ------------------------------------------------------------------------------------
@@ -91,50 +79,6 @@ int ToolbarsPageAsk(UINT nIDPrompt, const CString& strName)
 }
 
 }  // namespace
-
-// Two toolbars of one name could not be told apart in the list, the menus or
-// the stored layout: a name another listed toolbar has, whatever the letter
-// case and the blanks around it, is refused. The other toolbar's name comes
-// back in pstrInUse.
-BOOL CKtvPToolbarsPage::IsNameInUse(const CString& strName, const CKtvPToolBar* pExcept, CString* pstrInUse) const
-{
-    const CString strWanted = ToolbarNameTrimmed(strName);
-    for (int i = 0; i < m_wndToolbarList.GetCount(); i++) {
-        if (m_wndToolbarList.GetItemDataPtr(i) == pExcept)
-            continue;
-        CString strItem;
-        m_wndToolbarList.GetText(i, strItem);
-        if (ToolbarNameTrimmed(strItem).CompareNoCase(strWanted) == 0) {
-            if (pstrInUse != nullptr)
-                *pstrInUse = strItem;
-            return TRUE;
-        }
-    }
-    return FALSE;
-}
-
-// The Toolbar Name dialog until it gives a name no other toolbar has; FALSE
-// when the user cancels. The name typed comes back in the dialog after the
-// refusal, to be changed.
-BOOL CKtvPToolbarsPage::AskToolbarName(CString& strName, const CKtvPToolBar* pExcept)
-{
-    CKtvPToolbarNameDlg dlg(this);
-    dlg.m_strToolbarName = strName;
-    for (;;) {
-        if (dlg.DoModal() != IDOK || ToolbarNameTrimmed(dlg.m_strToolbarName).IsEmpty())
-            return FALSE;
-        CString strInUse;
-        if (!IsNameInUse(dlg.m_strToolbarName, pExcept, &strInUse))
-            break;
-        CString strFormat;
-        strFormat.LoadString(IDS_KTVP_TOOLBAR_NAME_IN_USE);
-        CString strMessage;
-        strMessage.Format(strFormat, static_cast<LPCTSTR>(strInUse));
-        AfxMessageBox(strMessage, MB_OK | MB_ICONEXCLAMATION);
-    }
-    strName = ToolbarNameTrimmed(dlg.m_strToolbarName);
-    return TRUE;
-}
 
 CKtvPToolbarsPage::CKtvPToolbarsPage(CFrameWnd* pParentFrame)
     : CPropertyPage(IDD_KTVP_TOOLBARS_PAGE), m_pParentFrame(pParentFrame)
@@ -311,9 +255,10 @@ int CKtvPToolbarsPage::AddToolbarItem(CKtvPToolBar* pToolBar, const CString& str
 
 void CKtvPToolbarsPage::OnNewToolbar()
 {
-    CString strName;
-    if (!AskToolbarName(strName, nullptr))
+    CKtvPToolbarNameDlg dlg(this);
+    if (dlg.DoModal() != IDOK || dlg.m_strToolbarName.IsEmpty())
         return;
+    const CString strName = dlg.m_strToolbarName;
     if (m_pParentFrame == nullptr) {
         ::MessageBeep(MB_ICONASTERISK);
         return;
@@ -331,10 +276,11 @@ void CKtvPToolbarsPage::OnRenameToolbar()
     if (m_pSelectedToolbar == nullptr)
         return;
     CKtvPToolBar* pToolBar = m_pSelectedToolbar;
-    CString strName;
-    pToolBar->GetWindowText(strName);
-    if (!AskToolbarName(strName, pToolBar))
+    CKtvPToolbarNameDlg dlg(this);
+    pToolBar->GetWindowText(dlg.m_strToolbarName);
+    if (dlg.DoModal() != IDOK || dlg.m_strToolbarName.IsEmpty())
         return;
+    const CString strName = dlg.m_strToolbarName;
     pToolBar->SetWindowText(strName);
     if (pToolBar->IsFloating()) {
         if (CKtvPMiniFrameWnd* pMiniFrame = pToolBar->GetParentMiniFrame(TRUE)) {

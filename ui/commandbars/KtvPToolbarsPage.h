@@ -67,7 +67,5 @@ protected:
     // Lists the toolbar under its name, checked as shown, selected and scrolled to the top.
     int AddToolbarItem(CKtvPToolBar* pToolBar, const CString& strName);
     int FindToolbarItem(const CKtvPToolBar* pToolBar) const;
-    BOOL IsNameInUse(const CString& strName, const CKtvPToolBar* pExcept, CString* pstrInUse = nullptr) const;
-    BOOL AskToolbarName(CString& strName, const CKtvPToolBar* pExcept);
     DECLARE_MESSAGE_MAP()
 };

@@ -198,9 +198,9 @@ TEST_F(DesktopDialogsTest, TheToolbarNameDialogOpensOverTheCustomizeSheetAndMake
 }
 
 // Rename... on the Toolbars page: a name another toolbar has ("Standard")
-// is refused with a word, and the name dialog comes back with it to be
-// changed; a longer name then floats the toolbar in a frame that shows it.
-TEST_F(DesktopDialogsTest, ARenameToANameInUseIsRefusedAndTheDialogComesBack)
+// is taken without a word, both toolbars listed under it; a longer name then
+// floats the toolbar in a frame that shows it.
+TEST_F(DesktopDialogsTest, ARenameToANameInUseIsTakenAndALongerOneFitsItsFrame)
 {
     const DesktopRun run = Run(Steps(kLogOn, {
         "key alt+t",
@@ -222,9 +222,12 @@ TEST_F(DesktopDialogsTest, ARenameToANameInUseIsRefusedAndTheDialogComesBack)
         "key End BackSpace BackSpace BackSpace BackSpace",
         "type Standard",
         "key Return",
-        "see   A toolbar named 'Standard' already exists. Please choose another name.",
-        "shot refused.xwd",
-        "key Return",
+        "gone     item: Mine",
+        "gone window: Toolbar Name",
+        "see active: Customize",
+        "save renamed.txt",
+        "shot renamed-standard.xwd",
+        "key alt+m",
         "see active: Toolbar Name",
         "key End BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace",
         "type Results of the long queries",
@@ -240,14 +243,22 @@ TEST_F(DesktopDialogsTest, ARenameToANameInUseIsRefusedAndTheDialogComesBack)
         "end",
     }));
     ASSERT_EQ("0\n", run.exit) << Report(run);
-    EXPECT_FALSE(DesktopHasLine(run.texts, "window: Standard")) << "no toolbar took the name";
+    EXPECT_EQ(std::string::npos, run.texts.find("already exists")) << "no name is refused";
+    const std::string renamed = DesktopFileText(folder / "renamed.txt");
+    size_t listedStandard = 0;
+    for (size_t at = renamed.find("    item: Standard\n"); at != std::string::npos;
+         at = renamed.find("    item: Standard\n", at + 1))
+        listedStandard++;
+    EXPECT_EQ(listedStandard, 2u) << renamed;
+    ExpectOnScreen("renamed-standard.xwd");
+    ExpectOnScreen("closed.xwd");
     ExpectPaintClean(run);
 }
 
-// New... on the Toolbars page, typed key by key: "standard " (another case
-// and a blank after it) is refused as "Standard" itself is, the dialog comes
-// back with it, and "  Mine  " then makes the toolbar "Mine", blanks dropped.
-TEST_F(DesktopDialogsTest, ANewToolbarNamedAsAnotherButForCaseAndBlanksIsRefused)
+// New... on the Toolbars page, typed key by key: "standard" (another's name
+// but for case) and "  Mine" (blanks before it) make toolbars of just those
+// names, and a name of blanks alone is a name too.
+TEST_F(DesktopDialogsTest, ANewToolbarTakesAnyNameThatIsNotEmptyAsTyped)
 {
     const DesktopRun run = Run(Steps(kLogOn, {
         "key alt+t",
@@ -258,30 +269,35 @@ TEST_F(DesktopDialogsTest, ANewToolbarNamedAsAnotherButForCaseAndBlanksIsRefused
         "see   Rena&me...",
         "key alt+n",
         "see active: Toolbar Name",
-        "type standard ",
+        "type standard",
         "key Return",
-        "see   A toolbar named 'Standard' already exists. Please choose another name.",
-        "shot refused.xwd",
-        "key Return",
+        "see     item: standard",
+        "see window: standard",
+        "see active: Customize",
+        "key alt+n",
         "see active: Toolbar Name",
-        "see   standard ",
-        "key End BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace",
-        "type   Mine  ",
+        "type   Mine",
         "key Return",
-        "see     item: Mine",
-        "see window: Mine",
+        "see     item:   Mine",
+        "see window:   Mine",
         "see active: Customize",
         "shot created.xwd",
+        "key alt+n",
+        "see active: Toolbar Name",
+        "type    ",
+        "shot blanks.xwd",
+        "key Return",
+        "gone window: Toolbar Name",
+        "see active: Customize",
         "click 813 659",  // Close
         "gone window: Customize",
         "close",
         "end",
     }));
     ASSERT_EQ("0\n", run.exit) << Report(run);
-    EXPECT_FALSE(DesktopHasLine(run.texts, "window: standard ")) << "no toolbar took the name";
-    EXPECT_FALSE(DesktopHasLine(run.texts, "window:   Mine  ")) << "the blanks were dropped";
-    ExpectOnScreen("refused.xwd");
+    EXPECT_EQ(std::string::npos, run.texts.find("already exists")) << "no name is refused";
     ExpectOnScreen("created.xwd");
+    ExpectOnScreen("blanks.xwd");
     ExpectPaintClean(run);
 }
 

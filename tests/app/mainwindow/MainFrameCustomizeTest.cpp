@@ -801,23 +801,20 @@ private:
 ToolbarNameBoxes* ToolbarNameBoxes::s_self = nullptr;
 
 // New... and Rename... on the Toolbars page, the name typed into the Toolbar
-// Name dialog key by key: a name that is another toolbar's but for letter
-// case or blanks before and after it is refused as the same name is, and the
-// dialog comes back for another (Cancel then leaves it); a name accepted is
-// kept without its outer blanks.
+// Name dialog key by key: any name that is not empty is taken as typed, blanks
+// around it kept, one another toolbar has (in any letter case) included: the
+// stored layouts know a toolbar by its id, not by its name.
 struct ToolbarNameCase {
     const char* name;
     bool rename;  // of the user toolbar "Mine", made first
     const char* typed;
-    const char* refusal;  // the box's text, or empty
-    const char* kept;     // the toolbar's name afterwards ("Mine" renamed, or the new one)
 };
 
 void PrintTo(const ToolbarNameCase& c, std::ostream* os) { *os << c.name; }
 
 class ToolbarNameTest : public MainFrameCustomizeTest, public ::testing::WithParamInterface<ToolbarNameCase> {};
 
-TEST_P(ToolbarNameTest, ANameInUseButForCaseOrBlanksIsRefusedAndBlanksAreTrimmed)
+TEST_P(ToolbarNameTest, AnyNameThatIsNotEmptyIsTakenAsTyped)
 {
     const ToolbarNameCase& c = GetParam();
     frame->SendMessage(WM_COMMAND, ID_TW_CUSTOMIZE);
@@ -845,7 +842,7 @@ TEST_P(ToolbarNameTest, ANameInUseButForCaseOrBlanksIsRefusedAndBlanksAreTrimmed
         Pump();
         ASSERT_NE(pPage->m_pSelectedToolbar, nullptr);
     }
-    const std::vector<std::string> before = listed();
+    const size_t nBefore = listed().size();
     ToolbarNameBoxes boxes;
     click(c.rename ? IDC_KTVP_TOOLBAR_RENAME : IDC_KTVP_TOOLBAR_NEW);
     // End first, as the user goes to the end of the name there is: the key
@@ -859,35 +856,30 @@ TEST_P(ToolbarNameTest, ANameInUseButForCaseOrBlanksIsRefusedAndBlanksAreTrimmed
     TypeKeys(c.typed);
     input.KeyStroke(VK_RETURN);
     Pump();
-    if (*c.refusal != 0) {
-        EXPECT_EQ(boxes.texts, std::vector<std::string>{c.refusal});
-        EXPECT_EQ(boxes.reopened, 1) << "the dialog is back for another name";
-        EXPECT_EQ(listed(), before);
-    } else {
-        EXPECT_TRUE(boxes.texts.empty());
-        const std::vector<std::string> after = listed();
-        EXPECT_NE(std::find(after.begin(), after.end(), c.kept), after.end());
-        ASSERT_NE(pPage->m_pSelectedToolbar, nullptr);
-        CString strWindow;
-        pPage->m_pSelectedToolbar->GetWindowText(strWindow);
-        EXPECT_EQ(std::string(strWindow), c.kept);
-    }
+    EXPECT_TRUE(boxes.texts.empty()) << "no name is refused";
+    EXPECT_EQ(boxes.reopened, 0);
+    const std::vector<std::string> after = listed();
+    EXPECT_EQ(after.size(), nBefore + (c.rename ? 0 : 1));
+    EXPECT_NE(std::find(after.begin(), after.end(), c.typed), after.end());
+    EXPECT_NE(std::find(after.begin(), after.end(), "Standard"), after.end()) << "the other toolbar keeps its name";
+    ASSERT_NE(pPage->m_pSelectedToolbar, nullptr);
+    CString strWindow;
+    pPage->m_pSelectedToolbar->GetWindowText(strWindow);
+    EXPECT_EQ(std::string(strWindow), c.typed);
     EXPECT_NE(::IsWindow(hPage), FALSE) << "the sheet stays";
     pSheet->EndDialog(IDCANCEL);
     Pump();
 }
 
-constexpr const char kStandardInUse[] = "A toolbar named 'Standard' already exists. Please choose another name.";
-
 INSTANTIATE_TEST_SUITE_P(
     Names, ToolbarNameTest,
-    ::testing::Values(ToolbarNameCase{"NewSameName", false, "Standard", kStandardInUse, ""},
-                      ToolbarNameCase{"NewOtherCase", false, "standard", kStandardInUse, ""},
-                      ToolbarNameCase{"NewLeadingBlanks", false, "  Standard", kStandardInUse, ""},
-                      ToolbarNameCase{"NewTrailingBlankOtherCase", false, "standard ", kStandardInUse, ""},
-                      ToolbarNameCase{"RenameTrailingBlanks", true, "Standard  ", kStandardInUse, ""},
-                      ToolbarNameCase{"NewTrimmed", false, "  Spaced out  ", "", "Spaced out"},
-                      ToolbarNameCase{"RenameOwnNameOtherCase", true, "MINE ", "", "MINE"}),
+    ::testing::Values(ToolbarNameCase{"NewSameName", false, "Standard"},
+                      ToolbarNameCase{"NewOtherCase", false, "standard"},
+                      ToolbarNameCase{"NewLeadingBlanks", false, "  Standard"},
+                      ToolbarNameCase{"NewTrailingBlankOtherCase", false, "standard "},
+                      ToolbarNameCase{"RenameTrailingBlanks", true, "Standard  "},
+                      ToolbarNameCase{"NewSpacedOut", false, "  Spaced out  "},
+                      ToolbarNameCase{"RenameOwnNameOtherCase", true, "MINE "}),
     [](const ::testing::TestParamInfo<ToolbarNameCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
