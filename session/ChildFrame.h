@@ -284,9 +284,9 @@ private:
     BOOL SessionIdle(CString& strError);
     BOOL ExecuteOnSession(const CString& strText, CString& strError);
     // Query/Parse on the window's own session, in its database: raises the
-    // server's _com_error for a text it refuses; FALSE with the reason when
-    // the session cannot take it now.
-    BOOL ParseOnSession(const CString& strText, CString& strRefusal);
+    // server's _com_error for a text it refuses, the server's words then in
+    // strServerError; FALSE with the reason when the session cannot take it now.
+    BOOL ParseOnSession(const CString& strText, CString& strRefusal, CString& strServerError);
 
     // --- the profile save after a logon (session/ProfileSave.cpp) -------------------------------
 public:

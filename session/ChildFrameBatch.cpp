@@ -852,8 +852,11 @@ void CChildFrame::OnUpdateSelectDatabase(CCmdUI* pCmdUI)
     pCmdUI->Enable(m_nConnectionState == adStateOpen && m_bTransactSql && !m_bExecuting);
 }
 
-// A window whose session is gone still opens a new one, through the logon.
-void CChildFrame::OnUpdateNewQueryWindow(CCmdUI* pCmdUI) { pCmdUI->Enable(TRUE); }
+// Only an open session has a connection to share.
+void CChildFrame::OnUpdateNewQueryWindow(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(m_nConnectionState == adStateOpen);
+}
 
 void CChildFrame::OnFileNewQueryWindow()
 {
@@ -956,10 +959,11 @@ void CChildFrame::OnQueryParse()
         text = pConsole->GetCommandText();
     if (text.IsEmpty())
         return;
+    CString serverError;
     try {
         // The window's own session parses, in the database it is using.
         CString refusal;
-        if (!ParseOnSession(text, refusal)) {
+        if (!ParseOnSession(text, refusal, serverError)) {
             // Said, but kept out of the log: the log may be a running batch's,
             // whose completion reads it.
             {
@@ -973,7 +977,8 @@ void CChildFrame::OnQueryParse()
         m_pRun->strLastMessage = "No error.";
     } catch (const _com_error& error) {
         // The server's own words, as the provider has them, when it has them.
-        if (const CString provider = GetProviderErrorText(); !provider.IsEmpty()) {
+        if (const CString provider = serverError.IsEmpty() ? GetProviderErrorText() : serverError;
+            !provider.IsEmpty()) {
             SetLastMessage(provider, FALSE);
             OnAppendMessage(0, 0);
             return;

@@ -254,17 +254,31 @@ void CChildFrame::OnSelectDatabase()
     dlg.DoModal();
 }
 
-BOOL CChildFrame::ParseOnSession(const CString& strText, CString& strRefusal)
+BOOL CChildFrame::ParseOnSession(const CString& strText, CString& strRefusal, CString& strServerError)
 {
     if (!SessionIdle(strRefusal))
         return FALSE;
-    // One batch: a syntax error fails it whole, so the switch is never left on;
-    // a parsed one turns it off again at its end. The text's own PARSEONLY
-    // switches are blanked: one of them could end the check half way and have
-    // the rest of the text run.
-    for (const SqlBatch& batch : SplitSqlBatches(static_cast<const char*>(strText)))
-        m_pConnection->Execute(
-            _bstr_t(("SET PARSEONLY ON " + BlankParseOnlySwitches(batch.text) + "\nSET PARSEONLY OFF").c_str()),
-            nullptr, adCmdText | adExecuteNoRecords);
+    // The switch goes in batches of its own: put before the text's first
+    // statement it would keep a CREATE PROCEDURE from starting its batch, put
+    // after the last one it would become the body of a trailing IF or WHILE.
+    const auto send = [this](const std::string& batch) {
+        m_pConnection->Execute(_bstr_t(batch.c_str()), nullptr, adCmdText | adExecuteNoRecords);
+    };
+    send("SET PARSEONLY ON");
+    try {
+        for (const SqlBatch& batch : SplitSqlBatches(static_cast<const char*>(strText)))
+            send(KeepParseOnlyOn(batch.text));
+    } catch (const _com_error&) {
+        // The provider forgets the server's words at the next statement.
+        strServerError = GetProviderErrorText();
+        try {
+            send("SET PARSEONLY OFF");
+        } catch (const _com_error& error) {
+            const CString offError = GetProviderErrorText();
+            strServerError += "\n\n" + (offError.IsEmpty() ? GetComErrorText(error) : offError);
+        }
+        throw;
+    }
+    send("SET PARSEONLY OFF");
     return TRUE;
 }

@@ -106,6 +106,7 @@ struct SqlToken {
     size_t begin = 0;
     size_t end = 0;
     std::string word;  // upper case; empty for anything but a plain word
+    std::string name;  // upper case: the word, or a [bracketed] or "quoted" name without its quotes
     char punct = 0;    // ',' for a comma, else 0
 };
 
@@ -146,18 +147,21 @@ std::vector<SqlToken> PlainTokens(std::string_view text)
         } else if (c == '\'' || c == '"' || c == '[') {
             const char close = c == '[' ? ']' : c;
             const size_t begin = i++;
+            std::string name;
             while (i < text.size()) {
                 if (text[i] == close) {
                     if (i + 1 < text.size() && text[i + 1] == close) {
+                        name += close;
                         i += 2;
                         continue;
                     }
                     ++i;
                     break;
                 }
+                name += static_cast<char>(std::toupper(static_cast<unsigned char>(text[i])));
                 ++i;
             }
-            tokens.push_back({begin, i, {}, 0});
+            tokens.push_back({begin, i, {}, c == '\'' ? std::string() : std::move(name), 0});
         } else if (IsWordChar(c)) {
             const size_t begin = i;
             while (i < text.size() && IsWordChar(text[i]))
@@ -165,9 +169,10 @@ std::vector<SqlToken> PlainTokens(std::string_view text)
             std::string word(text.substr(begin, i - begin));
             std::transform(word.begin(), word.end(), word.begin(),
                            [](unsigned char ch) { return static_cast<char>(std::toupper(ch)); });
-            tokens.push_back({begin, i, std::move(word), 0});
+            std::string name = word;
+            tokens.push_back({begin, i, std::move(word), std::move(name), 0});
         } else {
-            tokens.push_back({i, i + 1, {}, c == ',' ? ',' : '\0'});
+            tokens.push_back({i, i + 1, {}, {}, c == ',' ? ',' : '\0'});
             ++i;
         }
     }
@@ -176,27 +181,32 @@ std::vector<SqlToken> PlainTokens(std::string_view text)
 
 }  // namespace
 
-std::string BlankParseOnlySwitches(std::string_view batch)
+std::string KeepParseOnlyOn(std::string_view batch)
 {
     std::string result(batch);
     const std::vector<SqlToken> tokens = PlainTokens(batch);
+    const auto isOnOrOff = [](const SqlToken& token) { return token.name == "ON" || token.name == "OFF"; };
     for (size_t t = 0; t < tokens.size(); ++t) {
         if (tokens[t].word != "SET")
             continue;
-        // SET option [, option ...] ON | OFF
+        // SET option [, option ...] ON | OFF; the server takes a quoted option name too.
         bool namesParseOnly = false;
         size_t u = t + 1;
-        while (u < tokens.size() && !tokens[u].word.empty() && tokens[u].word != "ON" && tokens[u].word != "OFF") {
-            namesParseOnly = namesParseOnly || tokens[u].word == "PARSEONLY";
+        while (u < tokens.size() && !tokens[u].name.empty() && !isOnOrOff(tokens[u])) {
+            namesParseOnly = namesParseOnly || tokens[u].name == "PARSEONLY";
             ++u;
             if (u < tokens.size() && tokens[u].punct == ',')
                 ++u;
         }
-        if (!namesParseOnly || u >= tokens.size() || (tokens[u].word != "ON" && tokens[u].word != "OFF"))
+        if (!namesParseOnly || u >= tokens.size() || tokens[u].name != "OFF")
             continue;
-        for (size_t c = tokens[t].begin; c < tokens[u].end; ++c)
-            if (result[c] != '\n' && result[c] != '\r')
-                result[c] = ' ';
+        // OFF becomes ON in its own quotes, padded to its length: the statement
+        // parses as before and the lines and columns stay where they were.
+        const SqlToken& off = tokens[u];
+        const bool quoted = off.word.empty();
+        std::string on = quoted ? std::string(1, batch[off.begin]) + "on" + batch[off.end - 1] : "on";
+        on.resize(off.end - off.begin, ' ');
+        result.replace(off.begin, off.end - off.begin, on);
         t = u;
     }
     return result;

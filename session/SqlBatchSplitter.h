@@ -22,11 +22,11 @@ struct SqlBatch {
 // and line ends is left out too (its repeat count with it).
 std::vector<SqlBatch> SplitSqlBatches(std::string_view script);
 
-// The batch with every SET statement that names PARSEONLY blanked out (line
-// ends kept, so the server's line numbers still point at the user's lines).
-// Parse wraps a batch in PARSEONLY itself; a switch of the text's own must
-// not be able to end it half way and have the rest run.
-std::string BlankParseOnlySwitches(std::string_view batch);
+// The batch with the OFF of every SET statement that names PARSEONLY (its
+// name plain, bracketed or quoted) turned into ON, the text's length, lines
+// and every other statement kept. Parse switches PARSEONLY on around the
+// text; a switch of the text's own must not end the check and have the rest run.
+std::string KeepParseOnlyOn(std::string_view batch);
 
 // Whether the batch may make, drop or rename objects (CREATE, DROP, ALTER,
 // sp_rename, SELECT ... INTO), outside strings, quoted names and comments:

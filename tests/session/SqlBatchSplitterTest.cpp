@@ -39,26 +39,36 @@ TEST(SqlBatchSplitter, GoLinesSeparateOnlyOutsideStringsNamesAndComments)
 
 }  // namespace
 
-// Parse blanks the text's own PARSEONLY switches, and nothing else: lines and
-// every other statement stay where they were.
-TEST(SqlBatchSplitter, ParseOnlySwitchesAreBlankedAndNothingElse)
+// Parse keeps the check on: the text's own PARSEONLY OFF, however written,
+// becomes ON, and nothing else changes: lines, columns and every other
+// statement stay where they were.
+TEST(SqlBatchSplitter, ParseOnlySwitchesOffBecomeOnAndNothingElseChanges)
 {
     const struct {
         const char* text;
-        const char* blanked;
+        const char* kept;
     } cases[] = {
-        {"set parseonly off\ncreate table t (a int)", "                 \ncreate table t (a int)"},
-        {"SET /*x*/ PARSEONLY\r\n OFF;", "                   \r\n    ;"},
-        {"set noexec, parseonly on", "                        "},
+        {"set parseonly off\ncreate table t (a int)", "set parseonly on \ncreate table t (a int)"},
+        {"SET /*x*/ PARSEONLY\r\n OFF;", "SET /*x*/ PARSEONLY\r\n on ;"},
+        {"set [parseonly] off raiserror('x', 16, 1)", "set [parseonly] on  raiserror('x', 16, 1)"},
+        {"Set \"ParseOnly\" Off", "Set \"ParseOnly\" on "},
+        {"set noexec, [ParseOnly] OFF", "set noexec, [ParseOnly] on "},
+        {"set parseonly [off]", "set parseonly [on] "},
+        {"set -- off\n parseonly /* off */ off", "set -- off\n parseonly /* off */ on "},
+        {"if 1=1 set parseonly off else set parseonly off", "if 1=1 set parseonly on  else set parseonly on "},
+        {"set noexec, parseonly on", "set noexec, parseonly on"},
         {"set noexec off", "set noexec off"},
+        {"set [parse only] off", "set [parse only] off"},
         {"select 'set parseonly off'", "select 'set parseonly off'"},
+        {"set 'parseonly' off", "set 'parseonly' off"},
         {"-- set parseonly off\nselect 1", "-- set parseonly off\nselect 1"},
         {"select [set parseonly off]", "select [set parseonly off]"},
+        {"exec('set parseonly off')", "exec('set parseonly off')"},
         {"set @parseonly = 1", "set @parseonly = 1"},
         {"set parseonly", "set parseonly"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(BlankParseOnlySwitches(c.text), c.blanked) << c.text;
+        EXPECT_EQ(KeepParseOnlyOn(c.text), c.kept) << c.text;
 }
 
 TEST(SqlBatchSplitter, BatchesThatMayChangeTheCatalogueAreToldApart)

@@ -123,8 +123,8 @@ TEST_F(QueryWindowKilled, ABatchOnAKilledSessionEndsOnceAndTheWindowSaysItIsClos
 // A window whose session was killed while it stood idle finds out when it is
 // activated: it says so in the server's words, its box names the window's
 // database (not an error item), and it says the same at every later
-// activation without asking the server again. Commands that need no session
-// of its own (a new query window) stay at hand.
+// activation without asking the server again. New Query Window, which would
+// share the window's connection, is greyed.
 TEST_F(QueryWindowKilled, AnIdleWindowWhoseSessionWasKilledSaysSoWhenActivated)
 {
     auto boxText = [] {
@@ -144,7 +144,7 @@ TEST_F(QueryWindowKilled, AnIdleWindowWhoseSessionWasKilledSaysSoWhenActivated)
     EXPECT_EQ(pKilled->m_nConnectionState, ADODB::adStateClosed);
     EXPECT_EQ(std::string(pKilled->m_strResultInfo), "_ConnectionPtr::State == adStateClosed");
     EXPECT_EQ(OutputLines(), (std::vector<std::string>{"The connection was closed by the server."}));
-    EXPECT_TRUE(StateOf(pKilled, ID_QUERY_NEW_WINDOW).enabled);
+    EXPECT_FALSE(StateOf(pKilled, ID_QUERY_NEW_WINDOW).enabled);
 
     ClearOutput();
     RunBatch(pKilled, "select 1");
