@@ -13,9 +13,7 @@ namespace tw::ado {
 
 class ErrorObject final : public AdoObject<ADODB::Error> {
 public:
-    // `held`: what it took of the memory messages may take, given back as it goes.
-    explicit ErrorObject(ProviderMessage message, int64_t held = 0) : m_message(std::move(message)), m_held(held) {}
-    ~ErrorObject() override;
+    explicit ErrorObject(ProviderMessage message) : m_message(std::move(message)) {}
 
     HRESULT get_Number(long* pl) override;
     HRESULT get_Source(BSTR* pbstr) override;
@@ -25,7 +23,6 @@ public:
 
 private:
     const ProviderMessage m_message;
-    const int64_t m_held;
 };
 
 class ErrorsCollection final : public AdoObject<ADODB::Errors> {
@@ -35,9 +32,7 @@ public:
     HRESULT raw_Refresh() override;
     HRESULT raw_Clear() override;
 
-    // `messages`, then `more` (a step's errors). Each counts against the
-    // memory messages may take; those past the bound are left out, and a
-    // failure says so before the step's last error.
+    // `messages`, then `more` (a step's errors).
     void Replace(const std::vector<ProviderMessage>& messages, const std::vector<ProviderMessage>& more = {});
     void Add(const ProviderMessage& message);
     void ClearAll();

@@ -19,12 +19,10 @@ constexpr size_t kPageRows = 1024;
 constexpr size_t kPageBytes = size_t(1) << 20;
 constexpr auto kPageWait = std::chrono::milliseconds(10);
 
-// What one kept copy of a message takes, with the room its list keeps to
-// grow into (it doubles as it fills).
-int64_t MessageBytes(const ProviderMessage& message)
-{
-    return MessageFootprint(message) + int64_t(sizeof(ProviderMessage));
-}
+// What one kept copy of a message takes: its record (number, state, source)
+// and its text.
+constexpr int64_t kMessageRecordBytes = 128;
+int64_t MessageBytes(const ProviderMessage& message) { return kMessageRecordBytes + int64_t(message.text.size()); }
 
 constexpr long kInsufficientMemoryNumber = 701;
 
