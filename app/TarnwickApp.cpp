@@ -250,10 +250,14 @@ CDocument* CTarnwickApp::OpenDocumentFile(LPCTSTR lpszFileName)
             pQueryWindow->m_wndStatusBar.SetPaneText(0, "Please wait...");
             pQueryWindow->m_wndStatusBar.UpdateWindow();
         }
-        if (pDoc->OnOpenDocument(lpszFileName))
+        const BOOL bOpened = pDoc->OnOpenDocument(lpszFileName);
+        if (bOpened)
             pDoc->SetPathName(lpszFileName);
         if (pQueryWindow != nullptr)
             pQueryWindow->m_wndStatusBar.SetPaneText(0, pQueryWindow->m_strStatus);
+        // Told already why not: a new window would only be told again.
+        if (!bOpened)
+            return nullptr;
     }
     // With no query window active the file opens in a new one, connected
     // through the logon (or the auto-connect profile) first.

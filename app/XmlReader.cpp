@@ -50,6 +50,7 @@ void CXmlReader::ResetState()
     m_strDeclName.Empty();
     m_bInTag = m_bInComment = m_bInCData = m_bWaitingForValue = m_bAfterTag = m_bInValue = FALSE;
     m_chQuote = 0;
+    m_nDepth = 0;
 }
 
 void CXmlReader::Close()
@@ -76,7 +77,7 @@ BOOL CXmlReader::Read()
     if (m_nPos < 0) {
         try {
             if (!m_file.ReadString(m_strLine))
-                return FALSE;
+                return EndOfFile();
         } catch (CFileException* e) {
             e->Delete();
             return FALSE;
@@ -86,8 +87,27 @@ BOOL CXmlReader::Read()
         ++m_nLine;
         m_nPos = 0;
     }
-    if (Step())
+    if (Step()) {
+        if (m_nKind == nodeStartElement)
+            ++m_nDepth;
+        else if (m_nKind == nodeEndElement)
+            --m_nDepth;
         return TRUE;
+    }
+    return Fail();
+}
+
+// A file cut short is damaged, not merely over: what it held after the cut is lost.
+BOOL CXmlReader::EndOfFile()
+{
+    if (m_nDepth <= 0 && !m_bInTag && !m_bInValue && !m_bInComment && !m_bInCData && !m_bWaitingForValue)
+        return FALSE;
+    m_strStepError = "The file ends inside an element";
+    return Fail();
+}
+
+BOOL CXmlReader::Fail()
+{
     m_strError.Format("Parse error in line %d : (%s)", m_nLine, m_strStepError.GetString());
     if (m_bShowErrors)
         tw::ShowErrorBox(m_strError, MB_OK, 0);

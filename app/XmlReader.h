@@ -47,6 +47,9 @@ public:
 
 private:
     void ResetState();
+    BOOL EndOfFile();
+    // Records m_strStepError as the reader's error; always FALSE.
+    BOOL Fail();
     BOOL Open();
     // One tokenizing step from m_nPos; FALSE with m_strStepError on a fault.
     BOOL Step();
@@ -89,4 +92,6 @@ private:
     // Inside an attribute value; m_chQuote is its quote, or 0 when unquoted.
     BOOL m_bInValue;
     char m_chQuote;
+    // Elements started and not yet ended.
+    int m_nDepth = 0;
 };

@@ -4,7 +4,10 @@
 #include "platform/mfc/CMDIFrameWnd.h"
 #include "platform/mfc/afxmsg.h"
 #include "platform/mfc/afxres.h"
+#include "platform/mfc/CFile.h"
+#include "platform/win32/kernel/MemoryAllowed.h"
 #include "session/ChildFrame.h"
+#include "session/ResultMemory.h"
 #include "session/VelQryViews.h"
 
 IMPLEMENT_DYNCREATE(CTarnwickDoc, CDocument)
@@ -20,6 +23,17 @@ CChildFrame* ActiveQueryWindow()
 {
     auto* pMainFrame = dynamic_cast<CMDIFrameWnd*>(AfxGetMainWnd());
     return pMainFrame ? dynamic_cast<CChildFrame*>(pMainFrame->MDIGetActive()) : nullptr;
+}
+
+// The largest script an editor takes: a quarter of what results may hold, as
+// the editor keeps several times a file's bytes (lines, colours, undo).
+int64_t ScriptBound() { return resultmemory::BoundFor(tw::ProcessMemoryAllowed()) / 4; }
+
+CString MegabytesText(ULONGLONG bytes)
+{
+    CString text;
+    text.Format("%llu MB", static_cast<unsigned long long>((bytes + (1u << 19)) >> 20));
+    return text;
 }
 
 }  // namespace
@@ -47,7 +61,26 @@ void CTarnwickDoc::Serialize(CArchive& ar)
 
 BOOL CTarnwickDoc::OnNewDocument() { return CDocument::OnNewDocument(); }
 
-BOOL CTarnwickDoc::OnOpenDocument(LPCTSTR lpszPathName) { return CDocument::OnOpenDocument(lpszPathName); }
+BOOL CTarnwickDoc::OnOpenDocument(LPCTSTR lpszPathName)
+{
+    // Refused before it is read: reading it whole would take the memory the
+    // program and every window need.
+    CFile file;
+    if (file.Open(lpszPathName, CFile::modeRead | CFile::shareDenyNone)) {
+        const ULONGLONG size = file.GetLength();
+        file.Close();
+        if (size > ULONGLONG(ScriptBound())) {
+            CString message;
+            message.Format("The file \"%s\" is too large to open: it is %s, and a script may be at most %s, so that "
+                           "the program keeps memory for running queries and showing their results.",
+                           lpszPathName, static_cast<LPCTSTR>(MegabytesText(size)),
+                           static_cast<LPCTSTR>(MegabytesText(ULONGLONG(ScriptBound()))));
+            AfxMessageBox(message, MB_OK | MB_ICONEXCLAMATION);
+            return FALSE;
+        }
+    }
+    return CDocument::OnOpenDocument(lpszPathName);
+}
 
 BOOL CTarnwickDoc::OnSaveDocument(LPCTSTR lpszPathName)
 {

@@ -204,6 +204,8 @@ void ConnectionObject::RunBatch(const std::string& text, BatchCollector& collect
         LoseSession(session, failure.messages);
         for (const ProviderMessage& message : failure.messages)
             collector.AddMessage(message);
+    } catch (const std::bad_alloc&) {
+        collector.FailForLackOfMemory();
     } catch (...) {
         // The batch failed; the session itself said nothing of ending.
         collector.AddMessage(conndetail::UnexpectedThrow());

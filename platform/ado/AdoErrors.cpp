@@ -71,11 +71,13 @@ HRESULT ErrorsCollection::raw_Clear()
     return S_OK;
 }
 
-void ErrorsCollection::Replace(const std::vector<ProviderMessage>& messages)
+void ErrorsCollection::Replace(const std::vector<ProviderMessage>& messages, const std::vector<ProviderMessage>& more)
 {
     std::vector<ADODB::ErrorPtr> items;
-    for (const ProviderMessage& message : messages)
-        items.push_back(ADODB::ErrorPtr(new ErrorObject(message), false));
+    items.reserve(messages.size() + more.size());
+    for (const std::vector<ProviderMessage>* list : {&messages, &more})
+        for (const ProviderMessage& message : *list)
+            items.push_back(ADODB::ErrorPtr(new ErrorObject(message), false));
     std::lock_guard lock(m_mutex);
     m_items.swap(items);
 }

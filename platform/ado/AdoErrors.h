@@ -32,7 +32,8 @@ public:
     HRESULT raw_Refresh() override;
     HRESULT raw_Clear() override;
 
-    void Replace(const std::vector<ProviderMessage>& messages);
+    // `messages`, then `more` (a step's errors).
+    void Replace(const std::vector<ProviderMessage>& messages, const std::vector<ProviderMessage>& more = {});
     void Add(const ProviderMessage& message);
     void ClearAll();
     // Every description, each followed by "\n\n" but the last.

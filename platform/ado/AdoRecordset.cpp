@@ -1,5 +1,6 @@
 #include "platform/ado/AdoRecordset.h"
 
+#include <new>
 #include <thread>
 
 #include "platform/ado/BaseTable.h"
@@ -306,7 +307,13 @@ std::vector<ResultItem> RecordsetObject::StartStreaming(ConnectionObject* connec
             if (!skip)
                 connection->RunBatch(source, *batch);
         } catch (const AdoFailure& failure) {
-            batch->AddMessage(ProviderMessage{failure.hr, 0, 16, "", rsdetail::kSource, failure.description});
+            try {
+                batch->AddMessage(ProviderMessage{failure.hr, 0, 16, "", rsdetail::kSource, failure.description});
+            } catch (const std::bad_alloc&) {
+                batch->FailForLackOfMemory();
+            }
+        } catch (const std::bad_alloc&) {
+            batch->FailForLackOfMemory();
         }
         batch->FinishBatch();
         // The connection is let go before the batch is reported ended, so that
@@ -429,6 +436,13 @@ RecordsetObject::ExecutionResult RecordsetObject::Execute()
         item.kind = ResultItem::Kind::Failure;
         item.errors = result.errors;
         items.push_back(std::move(item));
+    } catch (const std::bad_alloc&) {
+        // What the batch left is let go first: the failure needs a little.
+        AbandonBatch();
+        items = {};
+        collector = nullptr;
+        result.errors.push_back(InsufficientMemory(rsdetail::kSource));
+        items.push_back(ResultItem{ResultItem::Kind::Failure, nullptr, nullptr, -1, result.errors, {}});
     }
     {
         std::lock_guard lock(m_mutex);
@@ -451,9 +465,7 @@ RecordsetObject::ExecutionResult RecordsetObject::Execute()
             firstIsFailure = !m_pending.empty() && m_pending.front().kind == ResultItem::Kind::Failure;
             if (firstIsFailure) {
                 result.errors = m_pending.front().errors;
-                std::vector<ProviderMessage> shown = m_pending.front().notes;
-                shown.insert(shown.end(), result.errors.begin(), result.errors.end());
-                ShowStepMessages(shown);
+                ShowStepMessages(m_pending.front().notes, result.errors);
             }
         }
         if (firstIsFailure) {
@@ -471,6 +483,14 @@ RecordsetObject::ExecutionResult RecordsetObject::Execute()
             try {
                 recordsAffected = ApplyNextResult();
             } catch (const AdoFailure&) {
+            } catch (const std::bad_alloc&) {
+                result.outcome = Outcome::Failed;
+                result.errors = {InsufficientMemory(rsdetail::kSource)};
+                AbandonBatch();
+                std::lock_guard lock(m_mutex);
+                m_pending.clear();
+                CloseCursor();
+                ShowStepMessages({}, result.errors);
             }
         }
     }
@@ -536,10 +556,20 @@ void RecordsetObject::FailPeriodEnded()
     m_cursor->FailEnded(period, readIn);
 }
 
-void RecordsetObject::ShowStepMessages(const std::vector<ProviderMessage>& messages)
+void RecordsetObject::ShowStepMessages(const std::vector<ProviderMessage>& messages,
+                                       const std::vector<ProviderMessage>& errors)
 {
-    if (ConnectionObject* connection = m_connection.load())
-        connection->ErrorList().Replace(messages);
+    ConnectionObject* connection = m_connection.load();
+    if (connection == nullptr)
+        return;
+    try {
+        connection->ErrorList().Replace(messages, errors);
+    } catch (const std::bad_alloc&) {
+        // Too many to show: the step's errors are shown alone, with the reason.
+        std::vector<ProviderMessage> alone = errors;
+        alone.push_back(InsufficientMemory(rsdetail::kSource));
+        connection->ErrorList().Replace(alone, {});
+    }
 }
 
 long RecordsetObject::ApplyNextResult()
@@ -557,9 +587,7 @@ long RecordsetObject::ApplyNextResult()
     if (item.kind == ResultItem::Kind::Failure) {
         CloseCursor();
         m_state = ADODB::adStateClosed;
-        std::vector<ProviderMessage> all = item.notes;
-        all.insert(all.end(), item.errors.begin(), item.errors.end());
-        ShowStepMessages(all);
+        ShowStepMessages(item.notes, item.errors);
         RaiseErrors(item.errors);
     }
     ShowStepMessages(item.notes);

@@ -123,7 +123,9 @@ private:
     // messages that came after the last item.
     bool TakeNextItem(ResultItem& item, std::vector<ProviderMessage>* trailing = nullptr);
     // The connection's Errors show what the step just taken brought.
-    void ShowStepMessages(const std::vector<ProviderMessage>& messages);
+    // The step's messages, then its errors, as the connection's Errors.
+    void ShowStepMessages(const std::vector<ProviderMessage>& messages,
+                          const std::vector<ProviderMessage>& errors = {});
     [[noreturn]] void RaiseErrors(const std::vector<ProviderMessage>& errors);
     void AbandonBatch();
     void StartAsync();

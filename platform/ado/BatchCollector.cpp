@@ -1,6 +1,7 @@
 #include "platform/ado/BatchCollector.h"
 
 #include <algorithm>
+#include <new>
 
 #include "platform/ado/AdoEnums.h"
 #include "platform/ado/MessageMemory.h"
@@ -22,7 +23,37 @@ constexpr auto kPageWait = std::chrono::milliseconds(10);
 // and its text.
 constexpr int64_t kMessageRecordBytes = 128;
 int64_t MessageBytes(const ProviderMessage& message) { return kMessageRecordBytes + int64_t(message.text.size()); }
+
+constexpr long kInsufficientMemoryNumber = 701;
+
+// The failures that end a batch because memory ran short take none of it.
+bool TakesNoMemory(const ProviderMessage& message)
+{
+    return message.hr == kMessagesTooMany || message.nativeError == kInsufficientMemoryNumber;
+}
 } // namespace collectordetail
+
+ProviderMessage InsufficientMemory(const std::string& source)
+{
+    return ProviderMessage{kErrorsInCommand, collectordetail::kInsufficientMemoryNumber, 17, "42000", source,
+                           "There is insufficient system memory in resource pool 'default' to run this query."};
+}
+
+void BatchCollector::FailForLackOfMemory() noexcept
+{
+    m_stopped = true;
+    try {
+        const ProviderMessage failure = InsufficientMemory(m_source);
+        FinishStream();
+        if (!Streamed())
+            m_messages.push_back(failure);
+        AddError(failure);
+        if (m_onMessage)
+            m_onMessage(failure);
+    } catch (...) {
+        // Not even the failure could be kept: the batch ends as it stands.
+    }
+}
 
 BatchCollector::~BatchCollector() { GiveBackMessageMemory(m_heldBytes.exchange(0)); }
 
@@ -45,8 +76,7 @@ void BatchCollector::LetGo(const std::vector<ProviderMessage>& messages)
 {
     int64_t bytes = 0;
     for (const ProviderMessage& message : messages)
-        // The failure that says the bound was reached took nothing.
-        if (message.hr != kMessagesTooMany)
+        if (!collectordetail::TakesNoMemory(message))
             bytes += collectordetail::MessageBytes(message);
     bytes = std::min(bytes, m_heldBytes.load());
     m_heldBytes -= bytes;
@@ -299,7 +329,7 @@ void BatchCollector::AddMessage(const ProviderMessage& message)
         return;
     // A streamed batch's reader has each message with its step: only the
     // step keeps it here. Kept whole, the batch's list keeps it too.
-    if (!HoldMessage(message, Streamed() ? 1 : 2)) {
+    if (!collectordetail::TakesNoMemory(message) && !HoldMessage(message, Streamed() ? 1 : 2)) {
         StopForTooManyMessages();
         return;
     }

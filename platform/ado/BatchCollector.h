@@ -44,6 +44,10 @@ struct ResultItem {
 // memory they may take (a statement that never ends, printing).
 constexpr HRESULT kMessagesTooMany = E_OUTOFMEMORY;
 
+// The failure a batch ends with when memory ran out while it ran: SQL
+// Server's own 701.
+ProviderMessage InsufficientMemory(const std::string& source);
+
 class BatchCollector final : public tw::server::ResultSink {
 public:
     using MessageCallback = std::function<void(const ProviderMessage&)>;
@@ -70,6 +74,10 @@ public:
 
     // Adds messages a provider reports itself (ODBC diagnostics).
     void AddMessage(const ProviderMessage& message);
+    // An allocation failed while the batch ran: it ends with 701. This takes
+    // no memory of the bound and throws nothing, so that the batch's reader
+    // hears of it even when memory is short.
+    void FailForLackOfMemory() noexcept;
     // Stops taking rows: the provider ends the statement.
     void StopFetching() { m_stopped = true; }
     // Someone asked for this batch to stop; one that has not started yet never starts.

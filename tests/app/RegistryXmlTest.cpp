@@ -309,7 +309,8 @@ TEST_F(RegistryXmlTest, ImportFailures)
          {"couldn't create key HKEY_CURRENT_USER\\" + std::string(strKey.GetString()) + "\\" +
           std::string(300, 'x')}},
         {"bad value goes on",
-         head + keyOpen + "<v name=\"n1\" value=\"zz\" type=\"REG_DWORD\"/>\r\n<v name=\"n2\" value=\"2\"/>\r\n",
+         head + keyOpen + "<v name=\"n1\" value=\"zz\" type=\"REG_DWORD\"/>\r\n<v name=\"n2\" value=\"2\"/>\r\n" +
+             "</k>\r\n</k>\r\n</registry>\r\n",
          TRUE, {"couldn't set value n1"}},
         {"parse error ends the loop, not the result", head + keyOpen + "<v name=\"n3\" value=\"3\"/>\r\n<v <\r\n",
          TRUE, {"Parse error in line 6 : (Bad '<' symbol)"}},

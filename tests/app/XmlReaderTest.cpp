@@ -105,6 +105,11 @@ TEST(XmlReaderTest, ParseErrorsNameTheLineAndTheFault)
         {"<a>\r\n<b <c>", "Parse error in line 2 : (Bad '<' symbol)"},
         {"<a>\r\n\r\n<", "Parse error in line 3 : ('<' symbol not allowed at the end of a line)"},
         {"<>", "Parse error in line 1 : (Empty element name)"},
+        // Cut short: inside an element, a tag, a value or a comment.
+        {"<a>\r\n<b>text", "Parse error in line 2 : (The file ends inside an element)"},
+        {"<a>\r\n<b name", "Parse error in line 2 : (The file ends inside an element)"},
+        {"<a name=\"cut", "Parse error in line 1 : (The file ends inside an element)"},
+        {"<a>\r\n<!-- cut", "Parse error in line 2 : (The file ends inside an element)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

@@ -83,6 +83,25 @@ TEST_F(ProfileFileTest, DamagedFileIsToldKeptAsideAndReplaced)
     }
 }
 
+// A file the program wrote, cut short in the middle of an element (a write
+// that never finished, a full disk): told and kept aside as any damage is.
+TEST_F(ProfileFileTest, FileCutShortIsToldAndKeptAside)
+{
+    ReadProfiles();
+    const std::string whole = ProfileFileText(kProfileFile);
+    const size_t row = whole.find("<z:row");
+    ASSERT_NE(std::string::npos, row) << whole;
+    const std::string cut = whole.substr(0, row + 12);
+    std::filesystem::remove(tw::MapPath(kProfileFileAside));
+    WriteProfileFileText(cut);
+    MessageBoxes boxes;
+    const std::vector<CProfileRow> rows = ReadProfiles();
+    ASSERT_EQ(1u, boxes.texts.size());
+    EXPECT_NE(std::string::npos, boxes.texts[0].find("were damaged")) << boxes.texts[0];
+    EXPECT_EQ(cut, ProfileFileText(kProfileFileAside));
+    EXPECT_EQ(1u, rows.size());
+}
+
 TEST_F(ProfileFileTest, FileThatCannotBeReadIsReportedAndLeftAlone)
 {
     std::filesystem::create_directories(tw::MapPath(kProfileFile));

@@ -2,11 +2,13 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <csignal>
 #include <cerrno>
 #include <cstdio>
@@ -360,12 +362,24 @@ bool CopyBytes(const std::string& from, const std::string& to, bool failIfExists
 constexpr char kTemporaryTag[] = ".tw-";
 constexpr char kTemporarySuffix[] = ".tmp";
 
+// Drawn afresh from the system for every name: nothing seeded by hand
+// repeats from one run to the next.
+unsigned RandomPart()
+{
+    unsigned value = 0;
+    if (getrandom(&value, sizeof value, GRND_NONBLOCK) == ssize_t(sizeof value))
+        return value;
+    static std::atomic<unsigned> fallback{
+        static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count())};
+    return fallback.fetch_add(0x9e3779b9u) ^ static_cast<unsigned>(getpid());
+}
+
 std::string TemporaryName(const std::string& dir, const std::string& base)
 {
     static std::atomic<unsigned> counter{0};
     char unique[64];
-    snprintf(unique, sizeof unique, "%s%ld-%x%x%s", kTemporaryTag, static_cast<long>(getpid()),
-             static_cast<unsigned>(random()), counter.fetch_add(1), kTemporarySuffix);
+    snprintf(unique, sizeof unique, "%s%ld-%08x%x%s", kTemporaryTag, static_cast<long>(getpid()), RandomPart(),
+             counter.fetch_add(1), kTemporarySuffix);
     return dir + "/." + base + unique;
 }
 

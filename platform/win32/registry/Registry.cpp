@@ -375,7 +375,8 @@ public:
         untoldFailure = reason == ReadOnlyReason()
                             ? "The settings cannot be saved: " + reason +
                                   ".\n\nWhat is changed now lasts until Tarnwick ends."
-                            : "settings could not be saved: " + reason;
+                            : "The settings could not be saved to \"" + path + "\": " + reason +
+                                  ".\n\nThe changes are kept and saved as soon as the file can be written.";
         failing = true;
     }
 

@@ -10,18 +10,22 @@ namespace {
 
 class DesktopLongStatementTest : public DesktopHarnessTest {};
 
-// A statement printing for ever, run under a 300 KB bound on results: Output
-// says the messages were stopped.
+// A statement printing for ever, run under a bound on results (300 KB unless
+// said): Output says the messages were stopped.
 const std::string kEndless = "while 1=1 print 'x'";
-const std::vector<std::string> kPrintForeverToTheBound = {
-    "click 640 300",
-    "clip " + kEndless,
-    "key ctrl+v",
-    "see text: " + kEndless,
-    "key F5",
-    "see output in view: The messages are too many to show all: those before are shown, and the query was "
-    "stopped. Query results may take 300 KB of memory, in all windows together.",
-};
+std::vector<std::string> PrintForeverToTheBound(const std::string& bound = "300 KB")
+{
+    return {
+        "click 640 300",
+        "clip " + kEndless,
+        "key ctrl+v",
+        "see text: " + kEndless,
+        "key F5",
+        "see output in view: The messages are too many to show all: those before are shown, and the query was "
+        "stopped. Query results may take " + bound + " of memory, in all windows together.",
+    };
+}
+const std::vector<std::string> kPrintForeverToTheBound = PrintForeverToTheBound();
 
 // After a statement refused or cut: the window's next batch, typed over the
 // text, runs whole and shows its row; the window then closes unsaved.
@@ -190,9 +194,10 @@ TEST_F(DesktopLongStatementTest, AStatementPrintingForeverStopsAtTheMemoryBoundA
 // oldest go and the pane's first line says so; Ctrl+Home in the pane shows it.
 TEST_F(DesktopLongStatementTest, OutputPastItsLinesSaysAtItsTopThatEarlierLinesWereDropped)
 {
-    ::setenv("TARNWICK_TEST_RESULT_BYTES", "307200", 1);
+    // The messages on their way to Output count too: a megabyte holds more than a thousand lines.
+    ::setenv("TARNWICK_TEST_RESULT_BYTES", "1048576", 1);
     ::setenv("TARNWICK_TEST_OUTPUT_LINES", "1000", 1);
-    const DesktopRun run = Run(Steps(Steps(kLogOn, kPrintForeverToTheBound), {
+    const DesktopRun run = Run(Steps(Steps(kLogOn, PrintForeverToTheBound("1024 KB")), {
         "click 640 960",
         "key ctrl+Home",
         "see output in view: x",

@@ -130,6 +130,15 @@ TEST_F(StartupSettingsTest, EachDamagedOrReadOnlyStoreIsToldOnceTheMainWindowIsU
          {"The snippets in \"" + full(snippets) + "\" were damaged (Parse error in line 4 : (Bad '<' symbol)).",
           "The file was kept as \"" + full(snippets) + ".bad\""},
          snippets + ".bad", snippets},
+        {"snippets file cut short",
+         [&] {
+             std::ofstream(snippets, std::ios::binary | std::ios::trunc)
+                 << "<?xml version=\"1.0\"?>\r\n<registry>\r\n<k name=\"HKEY_CURRENT_USER\">\r\n<k name=\"Sof";
+         },
+         {"The snippets in \"" + full(snippets) + "\" were damaged (Parse error in line 4 : (The file ends "
+          "inside an element)).",
+          "The file was kept as \"" + full(snippets) + ".bad\""},
+         snippets + ".bad", snippets},
         {"damaged read-only editor settings file",
          [&] {
              std::ofstream(editor, std::ios::binary | std::ios::trunc) << "<OPTIONS>cut short";

@@ -131,9 +131,10 @@ TEST_F(AdoMessageBound, AnEndlessStatementOfMessagesStopsAtTheBoundAndSaysSo)
         } catch (const _com_error&) {
         }
         rs = nullptr;
-        EXPECT_EQ(0, memory.Held());
+        EXPECT_GT(connection->GetErrors()->GetCount(), 1) << "the messages before the bound are shown";
         _RecordsetPtr after = connection->Execute("select 42", nullptr, adCmdText);
         EXPECT_EQ(42, static_cast<long>(after->GetCollect(0L)));
+        EXPECT_EQ(0, memory.Held());
     }
 }
 
@@ -151,4 +152,72 @@ TEST_F(AdoMessageBound, CancelStopsAnEndlessStatementOfMessages)
     rs = nullptr;
     _RecordsetPtr after = connection->Execute("select 42", nullptr, adCmdText);
     EXPECT_EQ(42, static_cast<long>(after->GetCollect(0L)));
+}
+
+namespace adomessagebound {
+
+// Memory that runs out: past `bound` a take throws, as a failed allocation
+// in the middle of a batch does.
+class FailingMessageMemory {
+public:
+    explicit FailingMessageMemory(int64_t bound) : m_bound(bound)
+    {
+        tw::ado::SetMessageMemory({[this](int64_t bytes) {
+                                       if (m_held.load() + bytes > m_bound)
+                                           throw std::bad_alloc();
+                                       m_held += bytes;
+                                       return true;
+                                   },
+                                   [this](int64_t bytes) { m_held -= bytes; }});
+    }
+    ~FailingMessageMemory() { tw::ado::SetMessageMemory({}); }
+    int64_t Held() const { return m_held.load(); }
+
+private:
+    const int64_t m_bound;
+    std::atomic<int64_t> m_held{0};
+};
+
+constexpr const char* kOutOfMemoryText =
+    "There is insufficient system memory in resource pool 'default' to run this query.";
+
+} // namespace adomessagebound
+
+// A failed allocation while a batch runs, whether it is read as it goes or
+// kept whole: the batch ends with SQL Server's 701, nothing leaves the
+// thread that ran it, and the connection runs its next batch.
+TEST_F(AdoMessageBound, MemoryRunningOutEndsTheBatchWithInsufficientMemory)
+{
+    using adomessagebound::FailingMessageMemory;
+    using adomessagebound::kOutOfMemoryText;
+    for (const bool async : {true, false}) {
+        SCOPED_TRACE(async ? "read as it goes" : "kept whole");
+        std::string said;
+        {
+            FailingMessageMemory memory(64 * 1024);
+            _RecordsetPtr rs;
+            try {
+                if (async) {
+                    rs = OpenAsync("while 1=1 print 'x'");
+                    ASSERT_TRUE(EndsBySelf(rs));
+                    while (rs != nullptr && (rs = rs->NextRecordset(nullptr)) != nullptr) {
+                    }
+                } else {
+                    rs = connection->Execute("while 1=1 print 'x'", nullptr, adCmdText);
+                }
+            } catch (const _com_error& error) {
+                said = static_cast<const char*>(error.Description());
+            }
+            rs = nullptr;
+            EXPECT_NE(std::string::npos, said.find(kOutOfMemoryText)) << said;
+            ErrorsPtr errors = connection->GetErrors();
+            bool found = false;
+            for (long i = 0; i < errors->GetCount(); ++i)
+                found = found || errors->GetItem(_variant_t(i))->GetNativeError() == 701;
+            EXPECT_TRUE(found);
+            _RecordsetPtr after = connection->Execute("select 42", nullptr, adCmdText);
+            EXPECT_EQ(42, static_cast<long>(after->GetCollect(0L)));
+            EXPECT_EQ(0, memory.Held());
+        }
+    }
 }

@@ -2,7 +2,9 @@
 // saving writes it back as it was read.
 #include "tests/session/querywindow/QueryWindowFixture.h"
 
+#include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 
 #include "platform/mfc/CDocTemplate.h"
@@ -36,6 +38,46 @@ TEST_F(QueryWindowFile, AScriptSavedAndReopenedKeepsItsBytesAndFillsOnlyTheBatch
 
     ASSERT_TRUE(pDoc->DoSave("copy.sql", TRUE));
     EXPECT_EQ(FileBytes("copy.sql"), script);
+}
+
+// A file far larger than an editor may hold (sparse: nothing is written) is
+// refused before it is read, whichever road opens it: the box names the file,
+// its size and why, and the window keeps its text.
+TEST_F(QueryWindowFile, AFileTooLargeForTheEditorIsRefusedBeforeItIsRead)
+{
+    const char* huge = "huge.sql";
+    {
+        std::ofstream file(huge, std::ios::binary);
+        file << "select 'never read'\r\n";
+    }
+    std::filesystem::resize_file(huge, std::uintmax_t(2) << 30);
+    tw::test::App().AddToRecentFileList(huge);
+    TypeBatch(window, "select 'typed'");
+    window->m_pQueryView->GetDocument()->SetModifiedFlag(FALSE);
+    struct Road {
+        const char* name;
+        std::function<void()> open;
+    };
+    const Road roads[] = {
+        {"the document", [&] { EXPECT_FALSE(window->m_pQueryView->GetDocument()->OnOpenDocument(huge)); }},
+        {"File > Open", [&] { tw::test::App().OpenDocumentFile(huge); }},
+        {"recent files", [&] { frame->SendMessage(WM_COMMAND, ID_FILE_MRU_FILE1); }},
+    };
+    for (const Road& road : roads) {
+        SCOPED_TRACE(road.name);
+        WindowAnswers answers({IDOK});
+        road.open();
+        PumpApp();
+        ASSERT_EQ(answers.shown, 1);
+        const std::string& said = answers.texts.front();
+        EXPECT_NE(said.find("huge.sql"), std::string::npos) << said;
+        EXPECT_NE(said.find("2048 MB"), std::string::npos) << said;
+        EXPECT_NE(said.find("too large"), std::string::npos) << said;
+        EXPECT_EQ(said.find("bad_alloc"), std::string::npos) << said;
+        CString text = window->m_pQueryView->GetBatchView()->GetEditCtrl()->GetText();
+        EXPECT_EQ(std::string(text), "select 'typed'");
+    }
+    std::filesystem::remove(huge);
 }
 
 int QueryDocuments()

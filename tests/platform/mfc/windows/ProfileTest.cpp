@@ -8,6 +8,7 @@
 
 #include "platform/mfc/CDockState.h"
 #include "platform/mfc/CFrameWnd.h"
+#include "platform/win32/registry/Registry.h"
 #include "tests/platform/mfc/windows/WindowTestFixture.h"
 
 namespace tw::mfc::test {
@@ -178,7 +179,8 @@ TEST_F(Profile, AFailedSaveIsToldToTheUserOnceWhenIdle)
     App().OnIdle(0);
     App().OnIdle(1);
     tw::SetErrorBoxFunction(previous);
-    EXPECT_EQ(g_box, "settings could not be saved: File too large\n");
+    EXPECT_EQ(g_box, "The settings could not be saved to \"" + tw::RegistryFilePath() +
+                         "\": File too large.\n\nThe changes are kept and saved as soon as the file can be written.\n");
     EXPECT_EQ(RegFlushKey(HKEY_CURRENT_USER), ERROR_SUCCESS) << "kept and saved later";
 }
 

@@ -6,6 +6,7 @@
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -193,3 +194,49 @@ TEST(AtomicWrite, AFullDiskKeepsTheOldFileAndSaysWhy)
 }
 
 }  // namespace
+
+namespace {
+
+// The part of a temporary's name after the writer's process id.
+std::string AfterWriter(const std::string& name)
+{
+    const size_t tag = name.rfind(".tw-");
+    const size_t dash = tag == std::string::npos ? tag : name.find('-', tag + 4);
+    return dash == std::string::npos ? name : name.substr(dash + 1);
+}
+
+// The first temporary name a process just started would choose.
+std::string FirstNameInANewProcess()
+{
+    int pipeEnds[2];
+    if (pipe(pipeEnds) != 0)
+        return "";
+    const pid_t child = fork();
+    if (child == 0) {
+        const std::string name = tw::TemporaryPathBeside("seeded.txt");
+        (void)!write(pipeEnds[1], name.data(), name.size());
+        _exit(0);
+    }
+    close(pipeEnds[1]);
+    std::string name;
+    char buffer[256];
+    for (ssize_t n; (n = read(pipeEnds[0], buffer, sizeof buffer)) > 0;)
+        name.append(buffer, size_t(n));
+    close(pipeEnds[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    return name;
+}
+
+}  // namespace
+
+// Two runs of the program never pick the same temporary name beside a file,
+// whatever their process ids: the random part differs from run to run.
+TEST(AtomicWrite, EachRunPicksItsOwnRandomTemporaryNames)
+{
+    const std::string first = FirstNameInANewProcess();
+    const std::string second = FirstNameInANewProcess();
+    ASSERT_FALSE(first.empty());
+    ASSERT_FALSE(second.empty());
+    EXPECT_NE(AfterWriter(first), AfterWriter(second)) << first << "\n" << second;
+}

@@ -305,6 +305,13 @@ private:
     rlimit saved{};
 };
 
+// Said in a sentence that names the file.
+std::string SaveFailureText()
+{
+    return "The settings could not be saved to \"" + tw::RegistryFilePath() +
+           "\": File too large.\n\nThe changes are kept and saved as soon as the file can be written.";
+}
+
 TEST(RegistrySaveFailure, ChangesAreKeptRetriedAndTheUserToldOnce)
 {
     tw::ReloadRegistry();
@@ -316,7 +323,7 @@ TEST(RegistrySaveFailure, ChangesAreKeptRetriedAndTheUserToldOnce)
         ASSERT_EQ(Set("Software\\Full", "During", std::string(100, 'x')), ERROR_SUCCESS);
         EXPECT_EQ(Flush(), ERROR_REGISTRY_IO_FAILED);
         EXPECT_EQ(Flush(), ERROR_REGISTRY_IO_FAILED);
-        EXPECT_EQ(tw::TakeRegistrySaveFailure(), "settings could not be saved: File too large");
+        EXPECT_EQ(tw::TakeRegistrySaveFailure(), SaveFailureText());
         EXPECT_EQ(tw::TakeRegistrySaveFailure(), "") << "told once";
     }
     std::ifstream before(tw::RegistryFilePath());
@@ -336,7 +343,7 @@ TEST(RegistrySaveFailure, ChangesAreKeptRetriedAndTheUserToldOnce)
         ASSERT_EQ(Set("Software\\Full", "Again", std::string(100, 'y')), ERROR_SUCCESS);
         EXPECT_EQ(Flush(), ERROR_REGISTRY_IO_FAILED);
     }
-    EXPECT_EQ(tw::TakeRegistrySaveFailure(), "settings could not be saved: File too large")
+    EXPECT_EQ(tw::TakeRegistrySaveFailure(), SaveFailureText())
         << "a new failure after a save that worked is told again";
     EXPECT_EQ(Flush(), ERROR_SUCCESS);
 }

@@ -1,0 +1,122 @@
+// The program under a bounded address space on an X desktop, as a user with
+// little memory meets it: a statement printing long messages for ever stops
+// at the bound the program states and the window runs its next batch; a file
+// far larger than an editor may hold is refused before it is read.
+#include <sys/resource.h>
+
+#include <algorithm>
+
+#include "tests/app/mainwindow/DesktopHarness.h"
+
+namespace tw::desktoptest {
+namespace {
+
+class DesktopMemoryBoundTest : public DesktopHarnessTest {
+protected:
+    void SetUp() override
+    {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+        GTEST_SKIP() << "a sanitizer's shadow memory does not fit a bounded address space";
+#endif
+        DesktopHarnessTest::SetUp();
+    }
+};
+
+// The address space of everything started while it lives (the X server, the
+// driver and the program), as `ulimit -v` gives it.
+class AddressSpaceLimit {
+public:
+    explicit AddressSpaceLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_AS, &m_saved);
+        rlimit limited = m_saved;
+        limited.rlim_cur = std::min<rlim_t>(bytes, m_saved.rlim_max);
+        setrlimit(RLIMIT_AS, &limited);
+    }
+    ~AddressSpaceLimit() { setrlimit(RLIMIT_AS, &m_saved); }
+    AddressSpaceLimit(const AddressSpaceLimit&) = delete;
+    AddressSpaceLimit& operator=(const AddressSpaceLimit&) = delete;
+
+private:
+    rlimit m_saved{};
+};
+
+constexpr rlim_t kTwoGigabytes = rlim_t(2) << 30;
+
+// Under 2 GB of address space, with results and messages bounded to 64 MB
+// (a test run names it, so that the bound comes in moments).
+TEST_F(DesktopMemoryBoundTest, LongMessagesPrintedForeverStopAtTheStatedBoundAndTheWindowGoesOn)
+{
+    ::setenv("TARNWICK_TEST_RESULT_BYTES", "67108864", 1);
+    const std::string endless = "while 1=1 print replicate('x', 8000)";
+    const std::string next = "select CustomerID, City from Customers where CustomerID = 2";
+    DesktopRun run;
+    {
+        AddressSpaceLimit limit(kTwoGigabytes);
+        run = Run(Steps(kLogOn, {
+            "click 640 300",
+            "clip " + endless,
+            "key ctrl+v",
+            "see text: " + endless,
+            "key F5",
+            "see output in view: The messages are too many to show all: those before are shown, and the query "
+            "was stopped. Query results may take 64 MB of memory, in all windows together.",
+            "shot stopped.xwd",
+            "click 640 300",
+            "key ctrl+a",
+            "clip " + next,
+            "key ctrl+v",
+            "see text: " + next,
+            "key F5",
+            "see grid: 2 | Madrid",
+            "shot next.xwd",
+            "close",
+            "see   Save changes to (embedded) - Untitled_1 - (select Customer...)?",
+            "key n",
+            "end",
+        }));
+    }
+    ::unsetenv("TARNWICK_TEST_RESULT_BYTES");
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    for (const char* name : {"stopped.xwd", "next.xwd"})
+        ExpectOnScreen(name);
+}
+
+// A 2 GB script (sparse: nothing is written) opened with File > Open under
+// 2 GB of address space: a box says why, with its size, before anything is
+// read, and the window then runs a batch.
+TEST_F(DesktopMemoryBoundTest, AFileTooLargeToOpenIsRefusedWithItsSize)
+{
+    const fs::path script = folder / "huge.sql";
+    std::ofstream(script, std::ios::binary) << "select 1\n";
+    fs::resize_file(script, std::uintmax_t(2) << 30);
+    DesktopRun run;
+    {
+        AddressSpaceLimit limit(kTwoGigabytes);
+        run = Run(Steps(kLogOn, {
+            "key ctrl+o",
+            "see active: Open",
+            "type " + script.string(),
+            "key Return",
+            "see   The file \"" + script.string() + "\" is too large to open: it is 2048 MB, and a script may be at "
+            "most 128 MB, so that the program keeps memory for running queries and showing their results.",
+            "shot refused.xwd",
+            "key Return",
+            "click 640 300",
+            "clip select 42",
+            "key ctrl+v",
+            "see text: select 42",
+            "key F5",
+            "see grid: 42",
+            "close",
+            "see   Save changes to (embedded) - Untitled_1 - (select 42)?",
+            "key n",
+            "end",
+        }));
+    }
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    ExpectOnScreen("refused.xwd");
+}
+
+}  // namespace
+}  // namespace tw::desktoptest
