@@ -143,10 +143,13 @@ until_true() {
 }
 seen() { grep -qxF -- "$1" texts.txt 2>/dev/null; }
 # A state waited for in one process of the waiting helper (TW_WAITER), which
-# wakes when the texts file is replaced; polled here without it.
+# wakes when the texts file is replaced; polled here without it. The helper
+# counts time, not looks: on a loaded machine the polled wait's looks took
+# a few times their tenth, so it allows two and a half times as long.
+helper_tenths=$(( ${TW_WAIT_TRIES:-600} * 5 / 2 ))
 wait_texts() {
     if [ -n "$TW_WAITER" ]; then
-        "$TW_WAITER" "$1" "$2" "$3" "$pid" "${TW_WAIT_TRIES:-600}"
+        "$TW_WAITER" "$1" "$2" "$3" "$pid" "$helper_tenths"
     elif [ "$1" = see ] && [ "$2" = texts.txt ]; then
         until_true seen "$3"
     elif [ "$1" = see ]; then
@@ -201,16 +204,9 @@ drag_through() {
     sleep 0.3
     [ "$holding" = 1 ] || xdotool mouseup 1
 }
-wait_shot() {
-    if [ -n "$TW_WAITER" ]; then
-        "$TW_WAITER" shot "$1" "${TW_SETTLE_ALIKE:-1}" 20
-    else
-        until_true settled "$1"
-    fi
-}
 wait_end() {
     if [ -n "$TW_WAITER" ]; then
-        "$TW_WAITER" end "$1" "${TW_WAIT_TRIES:-600}"
+        "$TW_WAITER" end "$1" "$helper_tenths"
     elif [ "$1" = "$pid" ]; then
         until_true ended
     else
@@ -230,13 +226,7 @@ still() {
     [ $alike -ge 10 ] || return 1
     alike=0
 }
-wait_still() {
-    if [ -n "$TW_WAITER" ]; then
-        "$TW_WAITER" still "$1" "${TW_WAIT_TRIES:-600}"
-    else
-        until_true still "$1"
-    fi
-}
+
 # Windows come and go while the program starts; a search may trip over one,
 # or find the first window the renderer then replaces (a slow start): the
 # window is looked up again for each step that names it.
@@ -268,8 +258,8 @@ for step in "$@"; do
         set -- $arg
         wait_texts see texts.txt "screen: $1 x $2" || stop "timed out: $step" ;;
     layout) setxkbmap $arg || stop "no keyboard layout $arg" ;;
-    shot) wait_shot "$arg" || stop "timed out: $step" ;;
-    still) wait_still "$arg" || stop "timed out: $step" ;;
+    shot) until_true settled "$arg" || stop "timed out: $step" ;;
+    still) until_true still "$arg" || stop "timed out: $step" ;;
     unmap) found; xdotool windowunmap --sync "$window" || stop "could not hide the window" ;;
     map) found; xdotool windowmap --sync "$window" || stop "could not show the window" ;;
     close) found; "$closer" "$window" || stop "could not close the window" ;;
