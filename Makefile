@@ -32,10 +32,8 @@ run: configure
 	@cmake --build $(BUILD) -j $(JOBS) --target tarnwick
 	@$(BUILD)/app/main/tarnwick
 
-# CTest counts two slots a core: a test takes both, a desktop journey, which
-# mostly waits on the program it drives, one (see tw_test).
 test: build
-	@cd $(BUILD) && status=0 && { ctest -j $$(( 2 * $(JOBS) )) --output-on-failure --timeout 300 || status=$$?; } && \
+	@cd $(BUILD) && status=0 && { ctest -j $(JOBS) --output-on-failure --timeout 300 || status=$$?; } && \
 	  { grep -h '^monkey: ' Testing/Temporary/LastTest.log | tail -n 1 || true; } && exit $$status
 
 bench: configure
@@ -49,7 +47,7 @@ sanitize: setup
 	  ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
 	  LSAN_OPTIONS=suppressions=$(SANITIZERS)/lsan.supp:print_suppressions=0 \
 	  UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
-	  ctest -j $$(( 2 * $(JOBS) )) --output-on-failure --timeout 900
+	  ctest -j $(JOBS) --output-on-failure --timeout 900
 
 tsan: setup
 	@cmake -S . -B $(BUILD)-tsan -G Ninja -DTARNWICK_TSAN=ON -DTARNWICK_BENCH=OFF $(CMAKE_FLAGS) >/dev/null
@@ -57,7 +55,7 @@ tsan: setup
 	  test_session test_querywindow test_editmode
 	@cd $(BUILD)-tsan && \
 	  TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:suppressions=$(SANITIZERS)/tsan.supp \
-	  ctest -j $$(( 2 * $(JOBS) )) --output-on-failure --timeout 900 -L '^(test_server|test_ado|test_grid|test_win32_registry|test_session|test_querywindow|test_editmode)$$'
+	  ctest -j $(JOBS) --output-on-failure --timeout 900 -L '^(test_server|test_ado|test_grid|test_win32_registry|test_session|test_querywindow|test_editmode)$$'
 
 fuzz: setup
 	@CC=clang CXX=clang++ cmake -S . -B $(BUILD)-fuzz -G Ninja -DTARNWICK_FUZZ=ON -DTARNWICK_TESTS=OFF \

@@ -62,19 +62,15 @@ function(tw_library name)
   endif()
 endfunction()
 
-# tw_test(NAME [WAITS] [TIMEOUT seconds] [COST weight] LIBS libs...)
+# tw_test(NAME [TIMEOUT seconds] [COST weight] LIBS libs...)
 # A GoogleTest executable of the .cpp files in the calling folder, with the
 # shared test main (each test process in its own temporary working directory,
 # registry file and headless display), discovered by CTest when the tests run.
 # TIMEOUT gives each test longer than the usual 120 s. COST makes CTest start
 # the folder's tests before cheaper ones when it has no timings of its own
 # yet (a clean clone): the long ones then do not finish last, alone.
-# CTest counts two slots a core (`make test`): a test takes both, one that
-# mostly WAITS on another program it drives (a desktop journey: the program,
-# its X server, the pointer's rests) takes one, so two of those share a core.
-# In a checked build the driven program is busy, not waiting: it takes both.
 function(tw_test name)
-  cmake_parse_arguments(TW "WAITS" "TIMEOUT;COST" "LIBS" ${ARGN})
+  cmake_parse_arguments(TW "" "TIMEOUT;COST" "LIBS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
   if(NOT sources)
     return()  # a folder whose first test is still being written
@@ -100,14 +96,10 @@ function(tw_test name)
   if(TW_COST)
     set(cost ${TW_COST})
   endif()
-  set(processors 2)
-  if(TW_WAITS AND NOT TARNWICK_TSAN AND NOT TARNWICK_SANITIZE)
-    set(processors 1)
-  endif()
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
-    PROPERTIES TIMEOUT ${timeout} LABELS ${name} COST ${cost} PROCESSORS ${processors})
+    PROPERTIES TIMEOUT ${timeout} LABELS ${name} COST ${cost})
 endfunction()
 
 # tw_bench(NAME LIBS libs...): a benchmark program, never run by CTest and
