@@ -143,6 +143,22 @@ until_true() {
     done
 }
 seen() { grep -qxF -- "$1" texts.txt 2>/dev/null; }
+# A state waited for in one process of the waiting helper (TW_WAITER), which
+# wakes when the texts file is replaced; polled here without it. The helper
+# counts time, not looks: on a loaded machine the polled wait's looks took
+# a few times their tenth, so it allows two and a half times as long.
+helper_tenths=$(( ${TW_WAIT_TRIES:-600} * 5 / 2 ))
+wait_texts() {
+    if [ -n "$TW_WAITER" ]; then
+        "$TW_WAITER" "$1" "$2" "$3" "$pid" "$helper_tenths"
+    elif [ "$1" = see ] && [ "$2" = texts.txt ]; then
+        until_true seen "$3"
+    elif [ "$1" = see ]; then
+        until_true seen2 "$3"
+    else
+        until_true not_seen "$3"
+    fi
+}
 seen2() { grep -qxF -- "$1" texts2.txt 2>/dev/null; }
 ended2() { ! kill -0 "$second" 2>/dev/null; }
 not_seen() { ! seen "$1"; }
@@ -169,24 +185,34 @@ settled() {
     fi
     return 1
 }
-# xdotool's --sync waits for the pointer to move, which it never does when it
-# is there already (it gives up after about 16 s): move only when elsewhere.
-move_to() {
-    X= Y=
-    eval $(xdotool getmouselocation --shell 2>/dev/null | grep -E '^[XY]=[0-9]+$')
-    [ "$X" = "$1" ] && [ "$Y" = "$2" ] || xdotool mousemove --sync "$1" "$2"
+# The pointer moved to a place, then what else is given done there, by one
+# xdotool: the server takes its requests in order, so a click comes after
+# the move without waiting for it (--sync would wait some 16 s where the
+# pointer is already).
+point() {
+    x=$1 y=$2
+    shift 2
+    xdotool mousemove "$x" "$y" "$@"
 }
 drag_through() {
-    move_to "$1" "$2"
-    xdotool mousedown 1
+    point "$1" "$2" mousedown 1
     shift 2
     while [ $# -ge 2 ]; do
         sleep 0.3
-        move_to "$1" "$2"
+        point "$1" "$2"
         shift 2
     done
     sleep 0.3
     [ "$holding" = 1 ] || xdotool mouseup 1
+}
+wait_end() {
+    if [ -n "$TW_WAITER" ]; then
+        "$TW_WAITER" end "$1" "$helper_tenths"
+    elif [ "$1" = "$pid" ]; then
+        until_true ended
+    else
+        until_true ended2
+    fi
 }
 # As settled, but ten alike in a row, a tenth of a second apart.
 alike=0
@@ -201,6 +227,7 @@ still() {
     [ $alike -ge 10 ] || return 1
     alike=0
 }
+
 # Windows come and go while the program starts; a search may trip over one,
 # or find the first window the renderer then replaces (a slow start): the
 # window is looked up again for each step that names it.
@@ -214,34 +241,34 @@ for step in "$@"; do
     what=${step%% *}
     arg=${step#* }
     case $what in
-    see) until_true seen "$arg" || stop "timed out: $step" ;;
-    gone) until_true not_seen "$arg" || stop "timed out: $step" ;;
+    see) wait_texts see texts.txt "$arg" || stop "timed out: $step" ;;
+    gone) wait_texts gone texts.txt "$arg" || stop "timed out: $step" ;;
     key) xdotool key --delay 40 $arg ;;
     type) xdotool type --delay 20 -- "$arg" ;;
-    click) move_to $arg; xdotool click 1 ;;
-    rclick) move_to $arg; xdotool click 3 ;;
-    wheel) set -- $arg; button=5; [ "$3" = up ] && button=4; move_to "$1" "$2"; xdotool click $button ;;
+    click) point $arg click 1 ;;
+    rclick) point $arg click 3 ;;
+    wheel) set -- $arg; button=5; [ "$3" = up ] && button=4; point "$1" "$2" click $button ;;
     clip) "$TW_CLIPBOARD" "$arg" || stop "could not put text on the clipboard" ;;
     save) cp texts.txt "$arg" || stop "could not save the texts" ;;
-    dblclick) move_to $arg; xdotool click --repeat 2 --delay 80 1 ;;
+    dblclick) point $arg click --repeat 2 --delay 80 1 ;;
     drag) drag_through $arg ;;
     hold) holding=1; drag_through $arg; holding= ;;
     release) sleep 0.3; xdotool mouseup 1 ;;
-    hover) move_to $arg ;;
+    hover) point $arg ;;
     size) found; xdotool windowsize "$window" $arg
         set -- $arg
-        until_true seen "screen: $1 x $2" || stop "timed out: $step" ;;
+        wait_texts see texts.txt "screen: $1 x $2" || stop "timed out: $step" ;;
     layout) setxkbmap $arg || stop "no keyboard layout $arg" ;;
     shot) until_true settled "$arg" || stop "timed out: $step" ;;
     still) until_true still "$arg" || stop "timed out: $step" ;;
     unmap) found; xdotool windowunmap --sync "$window" || stop "could not hide the window" ;;
     map) found; xdotool windowmap --sync "$window" || stop "could not show the window" ;;
     close) found; "$closer" "$window" || stop "could not close the window" ;;
-    end) until_true ended || stop "timed out: $step" ;;
+    end) wait_end "$pid" || stop "timed out: $step" ;;
     xquit) kill $xvfb; wait $xvfb 2>/dev/null ;;
     second) start 2; second=$! ;;
-    see2) until_true seen2 "$arg" || stop "timed out: $step" ;;
-    end2) until_true ended2 || stop "timed out: $step" ;;
+    see2) wait_texts see texts2.txt "$arg" || stop "timed out: $step" ;;
+    end2) wait_end "$second" || stop "timed out: $step" ;;
     esac
     echo "$step" >>steps.txt
     echo "after: $step" >>paint.txt
@@ -414,6 +441,9 @@ protected:
 #endif
 #ifdef TW_DESKTOP_CLIPBOARD_EXE
         command = "TW_CLIPBOARD=" + Quoted(TW_DESKTOP_CLIPBOARD_EXE) + " " + command;
+#endif
+#ifdef TW_DESKTOP_WAIT_EXE
+        command = "TW_WAITER=" + Quoted(TW_DESKTOP_WAIT_EXE) + " " + command;
 #endif
         for (const std::string& step : steps)
             command += " " + Quoted(step);
