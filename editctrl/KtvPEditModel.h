@@ -201,6 +201,9 @@ public:
     virtual BOOL DeleteChar(BOOL bRedraw = TRUE, BOOL bGroup = FALSE);
     virtual BOOL NormalizeInsertText(CString& strText);
     virtual BOOL DoInsertNewLine(BOOL bGroup, int nOffset, BOOL bMoveCaret);
+    // Whether a row break at the offset takes the row's indent: not where
+    // the blanks would become part of the text's value.
+    virtual BOOL CanIndentNewLineAt(int /*nOffset*/) { return TRUE; }
     virtual void OnDeleteText(int nStart, int nEnd, LPCTSTR lpszText);
     virtual void OnInsertText(int nOffset, LPCTSTR lpszText, BOOL bMoveMarkers);
     virtual BOOL CanInsertText(LPCTSTR lpszText, int nOffset);

@@ -225,7 +225,7 @@ BOOL CKtvPEditModel::DoInsertNewLine(BOOL bGroup, int nOffset, BOOL bMoveCaret)
 {
     nOffset = std::clamp(nOffset, 0, m_text.GetLength());
     CString strText("\n");
-    if (m_bAutoIndent)
+    if (m_bAutoIndent && CanIndentNewLineAt(nOffset))
         strText += RowIndentPrefix(GetRowStartOffset(nOffset), nOffset);
     if (!CanInsertText(strText, nOffset))
         return FALSE;

@@ -168,6 +168,13 @@ BOOL CKtvPIntelliSenseLB::IsCaretInTypedWord() const
     return caret <= kisl::WordEndFrom(*pEdit, m_nWordStart);
 }
 
+BOOL CKtvPIntelliSenseLB::IsCaretAtTypedWordEnd() const
+{
+    const CKtvPEditCtrl* pEdit = GetEditCtrl();
+    return pEdit != nullptr && m_nWordStart >= 0 &&
+           pEdit->GetCaretOffset() == kisl::WordEndFrom(*pEdit, m_nWordStart);
+}
+
 void CKtvPIntelliSenseLB::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
 {
     switch (nChar) {
@@ -185,6 +192,16 @@ void CKtvPIntelliSenseLB::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
         ClosePopup();
         return;
     case VK_RETURN:
+    case VK_TAB:
+    case VK_SPACE:
+        // With the caret moved back into the word, an entry would go in over
+        // the part behind it: the key acts in the text instead.
+        if (!IsCaretAtTypedWordEnd()) {
+            CloseAndPassKey(nChar, nRepCnt, nFlags);
+            return;
+        }
+        if (nChar != VK_RETURN)
+            break;
         // A word typed whole (the list's entry, or one the control knows as
         // a whole word) needs nothing from the list: Enter ends the row, and
         // the word stays as the user wrote it. A longer entry goes in only

@@ -28,6 +28,7 @@ protected:
     BOOL IsTypedWordComplete() const;
     // Whether the caret is still inside the typed word on the row it started on.
     BOOL IsCaretInTypedWord() const;
+    BOOL IsCaretAtTypedWordEnd() const;
 
     // Following the typed word selects an item for the eye only.
     BOOL IsItemChosen() const override { return m_bUserMoved; }

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <climits>
 #include <clocale>
+#include <cstring>
 #include <cwchar>
 #include <locale.h>
 #include <cwctype>
@@ -12,7 +13,9 @@
 
 #include "app/EditorSettingsFile.h"
 #include "app/MainFrame.h"
+#include "editctrl/KtvPBaseIntelliSenseLB.h"
 #include "editctrl/KtvPIntelliSenseData.h"
+#include "editctrl/KtvPIntelliSenseWnd.h"
 #include "platform/mfc/CDC.h"
 #include "platform/mfc/CGdiObject.h"
 #include "platform/mfc/CWinApp.h"
@@ -266,10 +269,30 @@ BOOL CCustomerEditCtrl::IsInCommentOrString(int nOffset) const
     return kind == SqlLexKind::String || kind == SqlLexKind::BlockComment || kind == SqlLexKind::RowComment;
 }
 
+BOOL CCustomerEditCtrl::CanIndentNewLineAt(int nOffset)
+{
+    const SqlLexKind kind = m_rowStates.At(m_text, nOffset).kind;
+    return kind != SqlLexKind::String && kind != SqlLexKind::QuotedName && kind != SqlLexKind::BracketedName;
+}
+
 BOOL CCustomerEditCtrl::IsCompleteWord(LPCTSTR lpszWord)
 {
     if (lpszWord == nullptr || *lpszWord == '\0')
         return FALSE;
+    // Behind a qualifier the word names a member: a keyword's spelling
+    // there is no finished word unless a member is called so.
+    const int wordStart = GetCaretOffset() - static_cast<int>(strlen(lpszWord));
+    if (wordStart > 0 && m_text.GetAt(wordStart - 1) == '.') {
+        if (m_pIntelliSenseWnd == nullptr || m_pIntelliSenseWnd->m_pListBox == nullptr)
+            return FALSE;
+        const CKtvPBaseIntelliSenseLB& list = *m_pIntelliSenseWnd->m_pListBox;
+        for (int i = 0; i < list.GetCount(); ++i) {
+            const CKtvPIntelliSenseData* pItem = list.GetItem(i);
+            if (pItem != nullptr && pItem->m_strText.CompareNoCase(lpszWord) == 0)
+                return TRUE;
+        }
+        return FALSE;
+    }
     // A variable is the user's own name: the list has nothing longer for it.
     if (lpszWord[0] == '@' && lpszWord[1] != '@')
         return TRUE;

@@ -112,6 +112,8 @@ public:
     // A word of T-SQL, a known name (catalogue, object, database, user) or
     // a variable.
     BOOL IsCompleteWord(LPCTSTR lpszWord) override;
+    // No indent goes into a string or a quoted or bracketed name.
+    BOOL CanIndentNewLineAt(int nOffset) override;
     // Strings, names and comments as T-SQL reads them, over row ends too.
     void CollectPaintBlocks(int nLineStart, int nLast, std::vector<KtvPBlockOccurrence>& found) override;
     BOOL CanMoveMarker(CKtvPEditMarker* pMarker) override;

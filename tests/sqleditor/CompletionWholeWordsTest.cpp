@@ -225,5 +225,125 @@ TEST_F(CompletionWholeWords, AStringOrCommentOverRowEndsOffersNothingInside)
     CloseList();
 }
 
+
+// Return inside a string or a quoted or bracketed name that runs over rows
+// puts only the row break into it: the blanks of auto-indent would become
+// part of the value. In code and in comments the row's indent is copied.
+TEST_F(CompletionWholeWords, ReturnInsideAStringOrNameAddsNoIndent)
+{
+    const struct {
+        const char* before;
+        const char* text;  // after Return and "x"
+    } rows[] = {
+        {"  select len(N'ab", "  select len(N'ab\nx"},
+        {"  select 'it''s", "  select 'it''s\nx"},
+        {"\tselect [a b", "\tselect [a b\nx"},
+        {"    select \"a", "    select \"a\nx"},
+        {"  select 'a\n  b", "  select 'a\n  b\nx"},
+        {"  select 'a'", "  select 'a'\n  x"},
+        {"  select [a]", "  select [a]\n  x"},
+        {"  /* a", "  /* a\n  x"},
+        {"  select 1 -- 'a", "  select 1 -- 'a\n  x"},
+        {"  select 'a\nb' from t", "  select 'a\nb' from t\nx"},
+    };
+    for (const auto& row : rows) {
+        CloseList();
+        SetText(row.before);
+        Key(VK_RETURN);
+        TypeKeys("x");
+        Pump();
+        EXPECT_EQ(Text(), row.text) << row.before;
+    }
+    // The literal keeps what the user typed, key by key.
+    CloseList();
+    SetText("");
+    TypeKeys("  select len(N'ab");
+    Key(VK_RETURN);
+    TypeKeys("cd') as l");
+    Pump();
+    EXPECT_EQ(Text(), "  select len(N'ab\ncd') as l");
+    CloseList();
+}
+
+// With the caret moved back into the typed word, Return, Tab and Space do
+// not put an entry over the part behind the caret: the list closes and the
+// key does what it does in the text.
+TEST_F(CompletionWholeWords, AnEntryGoesInOnlyWithTheCaretAtTheWordsEnd)
+{
+    const struct {
+        UINT key;
+        const char* text;  // after "Custom", three Lefts, the key and "x"
+    } rows[] = {
+        {VK_RETURN, "select Cus\nxtom"},
+        {VK_SPACE, "select Cus xtom"},
+    };
+    for (const auto& row : rows) {
+        CloseList();
+        SetText("select ");
+        TypeKeys("Custom");
+        Pump();
+        ASSERT_TRUE(ListOpen());
+        for (int i = 0; i < 3; ++i)
+            Key(VK_LEFT);
+        Pump();
+        Key(row.key);
+        Pump();
+        EXPECT_FALSE(ListOpen()) << row.text;
+        TypeKeys("x");
+        Pump();
+        EXPECT_EQ(Text(), row.text);
+    }
+    // Back at the word's end the list takes Return again.
+    CloseList();
+    SetText("select ");
+    TypeKeys("Custom");
+    Pump();
+    Key(VK_LEFT);
+    Key(VK_RIGHT);
+    Pump();
+    ASSERT_TRUE(ListOpen());
+    Key(VK_RETURN);
+    TypeKeys("x");
+    Pump();
+    EXPECT_EQ(Text(), "select Customersx");
+    CloseList();
+}
+
+// Behind a qualifier only a whole member name of it is a finished word: a
+// keyword's spelling there is the start of a member.
+TEST_F(CompletionWholeWords, BehindAQualifierOnlyAWholeMemberIsFinished)
+{
+    const struct {
+        const char* before;
+        const char* typed;
+        const char* text;  // nullptr: an entry went in, no row ended
+    } rows[] = {
+        {"select * from ", "dbo.order", nullptr},
+        {"select * from ", "tarnsample.dbo.order", nullptr},
+        {"select * from ", "dbo.orders", "select * from dbo.orders\nx"},
+        {"select * from ", "dbo.ORDERS", "select * from dbo.ORDERS\nx"},
+    };
+    for (const auto& row : rows) {
+        CloseList();
+        SetText(row.before);
+        TypeKeys(row.typed);
+        Pump();
+        ASSERT_TRUE(ListOpen()) << row.before << row.typed;
+        Key(VK_RETURN);
+        TypeKeys("x");
+        Pump();
+        if (row.text != nullptr) {
+            EXPECT_EQ(Text(), row.text);
+        } else {
+            EXPECT_EQ(Text().find('\n'), std::string::npos) << row.before << row.typed;
+            EXPECT_NE(Text(), std::string(row.before) + row.typed + "x") << row.before << row.typed;
+        }
+    }
+    // Without a qualifier the keyword stays finished.
+    bool listOpen = false;
+    EXPECT_EQ(TypeThenReturn("select 1 ", "order", listOpen), "select 1 order\nx");
+    CloseList();
+}
+
 }  // namespace
 }  // namespace sqled_names_test
