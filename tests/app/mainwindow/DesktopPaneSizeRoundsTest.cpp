@@ -84,10 +84,11 @@ void KeepShots(const fs::path& folder, const char* look)
             fs::copy_file(entry.path(), kept / entry.path().filename(), fs::copy_options::overwrite_existing);
 }
 
-// The main window restored from maximised, made very small by its corner,
-// then large again and maximised, three times: the panes are where they
-// were and as large, and the documents have their room; they drifted a few
-// pixels at each round.
+// The Depot pane docked below Snippets, the two sharing the right column; the
+// main window restored from maximised, made very small by its corner, then
+// large again and maximised, three times: the panes are where they were and
+// as large, and the documents have their room. The column came back split in
+// halves, Depot twice as tall.
 TEST_F(DesktopPaneSizeRoundsTest, TheWindowMadeSmallAndMaximisedAgainGivesThePanesTheirSizesBack)
 {
     for (const char* look : kLooks) {
@@ -96,6 +97,7 @@ TEST_F(DesktopPaneSizeRoundsTest, TheWindowMadeSmallAndMaximisedAgainGivesThePan
         if (HasFatalFailure())
             return;
         std::vector<std::string> steps = Steps(look ? kLogOnAgain : kLogOn, {
+            "drag 95 991 95 900 400 600 1100 600 1230 800 1230 801",  // Depot by its tab, below Snippets
             "click 70 124",  // the object tree's top item, where no caret blinks
             "shot maximised.xwd",
             "save maximised.txt",
