@@ -159,6 +159,8 @@ int CKtvPBarContainer::LayoutParts(const CRect& rect, int nLeftExtent, HDWP& hdw
     GetMinSizeRight(sizeMinRight);
     nLeftExtent = FitLeftExtent(nTotal - nThickness, nLeftExtent, Extent(sizeMinLeft, bHorz),
                                 Extent(sizeMinRight, bHorz));
+    m_bLaidSqueezed = Extent(sizeMinLeft, bHorz) + Extent(sizeMinRight, bHorz) > nTotal - nThickness;
+    m_bResizedSqueezed = FALSE;
 
     CRect rectLeft = rect;
     CRect rectSlider = rect;
@@ -176,9 +178,12 @@ int CKtvPBarContainer::LayoutParts(const CRect& rect, int nLeftExtent, HDWP& hdw
     }
     const int nPercent = nTotal > 0 ? (int)(nLeftExtent * 100.0 / nTotal) : 50;
     PlacePart(TRUE, rectLeft, hdwp, bRedraw);
-    SetPartPercent(TRUE, nPercent);
     PlacePart(FALSE, rectRight, hdwp, bRedraw);
-    SetPartPercent(FALSE, 100 - nPercent);
+    // A squeezed split is no share a part would want back.
+    if (!m_bLaidSqueezed) {
+        SetPartPercent(TRUE, nPercent);
+        SetPartPercent(FALSE, 100 - nPercent);
+    }
     if (m_pSlider != nullptr && (m_pSlider->GetStyle() & WS_VISIBLE) != 0 && !m_pSlider->IsDefault()) {
         MoveWnd(m_pSlider, rectSlider, hdwp);
     }
@@ -623,8 +628,9 @@ void CKtvPBarContainer::ResizeContainer(CRect rect, HDWP& hdwp, BOOL bRedraw)
     const BOOL bNormal = nNode >= nL + nR && !rectL.IsRectEmpty() && !rectR.IsRectEmpty();
     // Its parts as this node last laid them out (an empty part counts 0): the
     // layout goes on from the reference geometry.
-    const BOOL bAsLaid = m_bHasReference && nL == m_nLaidLeft &&
-                         nR == std::max(0, m_nLaidExtent - m_nLaidLeft - SliderWidth());
+    const BOOL bAsLaid = m_bHasReference && ((nL == m_nLaidLeft &&
+                                              nR == std::max(0, m_nLaidExtent - m_nLaidLeft - SliderWidth())) ||
+                                             m_bResizedSqueezed);
     if (bAsLaid) {
         nNode = m_nReferenceExtent;
         dExtent = m_nReferenceLeft;
@@ -671,6 +677,7 @@ void CKtvPBarContainer::ResizeContainer(CRect rect, HDWP& hdwp, BOOL bRedraw)
     }
     m_nLaidLeft = LayoutParts(rect, nNewLeft, hdwp, bRedraw);
     m_nLaidExtent = Extent(rect, bHorz);
+    m_bResizedSqueezed = m_bLaidSqueezed;
 }
 
 int CKtvPBarContainer::StretchContainer(int nOffset, BOOL bHorz, BOOL bLeftBar, BOOL, HDWP& hdwp)

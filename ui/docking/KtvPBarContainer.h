@@ -130,6 +130,11 @@ private:
     int m_nReferenceLeft = -1;
     int m_nLaidExtent = -1;  // the node's extent and its left part's, as last laid out
     int m_nLaidLeft = -1;
+    // The last layout had less room than the parts' minimums (the parts'
+    // windows then show sizes of their own, which say nothing of the split),
+    // and it was a layout of the node, which goes on from the reference.
+    BOOL m_bLaidSqueezed = FALSE;
+    BOOL m_bResizedSqueezed = FALSE;
 
     CKtvPBarContainer(const CKtvPBarContainer&) = delete;
     CKtvPBarContainer& operator=(const CKtvPBarContainer&) = delete;

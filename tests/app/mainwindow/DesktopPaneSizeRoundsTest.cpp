@@ -1,0 +1,205 @@
+// Panes floated and docked back, and the main window made small and large
+// again, on the real program's main window on an X desktop (see the
+// harness): the panes get the sizes they had or were shown, and the
+// documents keep their room, round after round.
+#include <cstdio>
+#include <map>
+
+#include "tests/app/mainwindow/DesktopHarness.h"
+
+namespace tw::desktoptest {
+namespace rounds {
+
+// A pane's part in view, as the program's window texts give it.
+struct PanePlace {
+    int left = -1, top = -1, width = -1, height = -1;
+};
+
+std::map<std::string, PanePlace> PanesIn(const fs::path& texts)
+{
+    std::map<std::string, PanePlace> panes;
+    std::istringstream lines(DesktopFileText(texts));
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("pane: ", 0) != 0)
+            continue;
+        const size_t nameEnd = line.find(' ', 6);
+        if (nameEnd == std::string::npos)
+            continue;
+        PanePlace place;
+        std::sscanf(line.c_str() + nameEnd + 1, "%d,%d %d x %d", &place.left, &place.top, &place.width, &place.height);
+        panes[line.substr(6, nameEnd - 6)] = place;
+    }
+    return panes;
+}
+
+std::string Describe(const std::map<std::string, PanePlace>& panes)
+{
+    std::string text;
+    for (const auto& [name, place] : panes)
+        text += name + " " + std::to_string(place.left) + "," + std::to_string(place.top) + " " +
+                std::to_string(place.width) + " x " + std::to_string(place.height) + "; ";
+    return text;
+}
+
+// The room of the documents' area, as the window texts give it.
+std::string DocumentArea(const fs::path& texts)
+{
+    std::istringstream lines(DesktopFileText(texts));
+    for (std::string line; std::getline(lines, line);)
+        if (line.rfind("document area: ", 0) == 0)
+            return line.substr(15);
+    return "none";
+}
+
+class DesktopPaneSizeRoundsTest : public DesktopHarnessTest {
+protected:
+    // A fresh home in the look named (none: the classic one): the program run
+    // once to make it, then its settings left holding only the look.
+    void FreshHomeInLook(const char* look)
+    {
+        for (const char* name : {"steps.txt", "exit.txt", "texts.txt", "display.txt", "paint.txt", "registry.reg"})
+            fs::remove(folder / name);
+        fs::remove_all(folder / "home");
+        fs::create_directories(folder / "home");
+        if (look == nullptr)
+            return;
+        const DesktopRun made = Run(Steps(kLogOn, {"close", "end"}));
+        ASSERT_EQ("0\n", made.exit) << Report(made);
+        fs::remove(folder / "home" / "data" / "PosImg.dat");
+        WriteLookSettings(folder / "home" / "data" / "PosImg.dat", look);
+        ForgetRun();
+    }
+};
+
+// Each look, the classic one first.
+constexpr const char* kLooks[] = {nullptr, "APPLookVS", "APPLookNet", "APPLookOff2003"};
+
+// The run's screenshots kept aside under the look's name, for whoever looks.
+void KeepShots(const fs::path& folder, const char* look)
+{
+    const fs::path kept = folder / (look ? look : "classic");
+    fs::create_directories(kept);
+    for (const auto& entry : fs::directory_iterator(folder))
+        if (entry.path().extension() == ".xwd")
+            fs::copy_file(entry.path(), kept / entry.path().filename(), fs::copy_options::overwrite_existing);
+}
+
+// The Depot pane docked below Snippets, the two sharing the right column; the
+// main window restored from maximised, made very small by its corner, then
+// large again and maximised, three times: the panes are where they were and
+// as large, and the documents have their room. The column came back split in
+// halves, Depot twice as tall.
+TEST_F(DesktopPaneSizeRoundsTest, TheWindowMadeSmallAndMaximisedAgainGivesThePanesTheirSizesBack)
+{
+    for (const char* look : kLooks) {
+        SCOPED_TRACE(look ? look : "classic");
+        FreshHomeInLook(look);
+        if (HasFatalFailure())
+            return;
+        std::vector<std::string> steps = Steps(look ? kLogOnAgain : kLogOn, {
+            "drag 95 991 95 900 400 600 1100 600 1230 800 1230 801",  // Depot by its tab, below Snippets
+            "click 70 124",  // the object tree's top item, where no caret blinks
+            "shot maximised.xwd",
+            "save maximised.txt",
+        });
+        for (const std::string round : {"1", "2", "3"}) {
+            for (const std::string& step : {
+                     // Restored: at first the window spans the screen, later it is 1200 x 850.
+                     std::string("click 1251 8"),
+                     std::string(round == "1" ? "drag 1276 1020" : "drag 1196 846") + " 900 700 196 146",  // 200 x 150
+                     "shot small" + round + ".xwd",
+                     std::string("drag 196 146 800 600 1196 846"),  // 1200 x 850
+                     "shot large" + round + ".xwd",
+                     "save large" + round + ".txt",
+                     std::string("click 1167 8"),  // maximise
+                     "shot back" + round + ".xwd",
+                     "save back" + round + ".txt",
+                 })
+                steps.push_back(step);
+        }
+        steps.push_back("close");
+        steps.push_back("end");
+        const DesktopRun run = Run(steps);
+        ASSERT_EQ("0\n", run.exit) << Report(run);
+        ExpectPaintClean(run);
+        const std::map<std::string, PanePlace> before = PanesIn(folder / "maximised.txt");
+        ASSERT_EQ(1u, before.count("Object")) << Describe(before);
+        ASSERT_EQ(1u, before.count("Output")) << Describe(before);
+        const std::string area = DocumentArea(folder / "maximised.txt");
+        for (const char* round : {"back1", "back2", "back3"}) {
+            SCOPED_TRACE(round);
+            ExpectOnScreen((std::string(round) + ".xwd").c_str());
+            const std::map<std::string, PanePlace> back = PanesIn(folder / (std::string(round) + ".txt"));
+            EXPECT_EQ(Describe(before), Describe(back));
+            EXPECT_EQ(area, DocumentArea(folder / (std::string(round) + ".txt"))) << "the documents' room";
+        }
+        KeepShots(folder, look);
+    }
+}
+
+// Output made as low as it goes, the Object pane floated out of the left
+// column and docked at the bottom edge, then floated and docked back by
+// double clicks: each time the pane gets the height it floated with (the
+// outline shown while it was held there), Output keeps its low height and
+// the documents lose no more than the pane's room. Output took the room and
+// the pane got one line of its tree.
+TEST_F(DesktopPaneSizeRoundsTest, APaneDockedAtTheBottomBesideALowOutputGetsItsOwnHeight)
+{
+    for (const char* look : kLooks) {
+        SCOPED_TRACE(look ? look : "classic");
+        FreshHomeInLook(look);
+        if (HasFatalFailure())
+            return;
+        const DesktopRun run = Run(Steps(look ? kLogOnAgain : kLogOn, {
+            "drag 640 902 640 950 640 1010 640 1011",  // the splitter above Output, down as far as it goes
+            "shot low.xwd",
+            "save low.txt",
+            "drag 60 101 200 200 500 400 600 400 600 401",  // the Object pane floats
+            "shot floating.xwd",
+            "save floating.txt",
+            "hold 600 401 640 700 640 1000 640 1012 640 1013",  // to the bottom edge, held there
+            "shot outline.xwd",
+            "release",
+            "click 640 300",
+            "shot docked.xwd",
+            "save docked.txt",
+            "dblclick 600 813",  // the docked pane's caption: it floats
+            "save floating-again.txt",
+            "dblclick 600 401",  // the floating frame's caption: docked back
+            "click 640 300",
+            "shot docked-again.xwd",
+            "save docked-again.txt",
+            "close",
+            "end",
+        }));
+        ASSERT_EQ("0\n", run.exit) << Report(run);
+        ExpectPaintClean(run);
+        const std::map<std::string, PanePlace> low = PanesIn(folder / "low.txt");
+        const std::map<std::string, PanePlace> floating = PanesIn(folder / "floating.txt");
+        ASSERT_EQ(1u, low.count("Output")) << Describe(low);
+        ASSERT_EQ(1u, floating.count("Object")) << Describe(floating);
+        ASSERT_LT(low.at("Output").height, 60) << "Output as low as it goes: " << Describe(low);
+        int areaWidth = 0, areaHeight = 0;
+        std::sscanf(DocumentArea(folder / "floating.txt").c_str(), "%d x %d", &areaWidth, &areaHeight);
+        for (const char* docked : {"docked", "docked-again"}) {
+            SCOPED_TRACE(docked);
+            ExpectOnScreen((std::string(docked) + ".xwd").c_str());
+            const std::map<std::string, PanePlace> panes = PanesIn(folder / (std::string(docked) + ".txt"));
+            ASSERT_EQ(1u, panes.count("Object")) << Describe(panes);
+            ASSERT_EQ(1u, panes.count("Output")) << Describe(panes);
+            const PanePlace object = panes.at("Object");
+            EXPECT_GT(object.width, 1000) << "docked at the bottom edge: " << Describe(panes);
+            EXPECT_GE(object.height, floating.at("Object").height) << "its own height: " << Describe(panes);
+            EXPECT_LE(object.height, floating.at("Object").height + 10) << Describe(panes);
+            EXPECT_EQ(low.at("Output").height, panes.at("Output").height) << "Output as low as before";
+            int width = 0, height = 0;
+            std::sscanf(DocumentArea(folder / (std::string(docked) + ".txt")).c_str(), "%d x %d", &width, &height);
+            EXPECT_EQ(areaWidth, width) << "the documents' width";
+            EXPECT_GE(height, areaHeight - object.height - 60) << "the documents lose only the pane's room";
+        }
+        KeepShots(folder, look);
+    }
+}
+
+}  // namespace rounds
+}  // namespace tw::desktoptest
