@@ -1,5 +1,8 @@
 #include "platform/ado/AdoErrors.h"
 
+#include "platform/ado/BatchCollector.h"
+#include "platform/ado/MessageMemory.h"
+
 namespace tw::ado {
 
 namespace errorsdetail {
@@ -71,13 +74,40 @@ HRESULT ErrorsCollection::raw_Clear()
     return S_OK;
 }
 
+ErrorObject::~ErrorObject() { GiveBackMessageMemory(m_held); }
+
+int64_t ErrorsCollection::BytesFor(const ProviderMessage& message)
+{
+    // The object, the allocator's header of its block, and its place in the list.
+    return MessageFootprint(message) + int64_t(sizeof(ErrorObject) - sizeof(ProviderMessage)) + 16 +
+           int64_t(sizeof(ADODB::ErrorPtr));
+}
+
 void ErrorsCollection::Replace(const std::vector<ProviderMessage>& messages, const std::vector<ProviderMessage>& more)
 {
     std::vector<ADODB::ErrorPtr> items;
-    items.reserve(messages.size() + more.size());
-    for (const std::vector<ProviderMessage>* list : {&messages, &more})
-        for (const ProviderMessage& message : *list)
-            items.push_back(ADODB::ErrorPtr(new ErrorObject(message), false));
+    const size_t count = messages.size() + more.size();
+    items.reserve(count + 1);
+    for (size_t i = 0; i < count; ++i) {
+        const ProviderMessage& message = i < messages.size() ? messages[i] : more[i - messages.size()];
+        const int64_t bytes = BytesFor(message);
+        if (!TakeMessageMemory(bytes)) {
+            items.push_back(ADODB::ErrorPtr(
+                new ErrorObject({kMessagesTooMany, 0, 16, "HY001", message.source,
+                                 "The statement sent more messages than may be kept; the later ones are not shown."}),
+                false));
+            // The last says how the step ended.
+            if (!more.empty() && i + 1 < count)
+                items.push_back(ADODB::ErrorPtr(new ErrorObject(more.back()), false));
+            break;
+        }
+        try {
+            items.push_back(ADODB::ErrorPtr(new ErrorObject(message, bytes), false));
+        } catch (...) {
+            GiveBackMessageMemory(bytes);
+            throw;
+        }
+    }
     std::lock_guard lock(m_mutex);
     m_items.swap(items);
 }

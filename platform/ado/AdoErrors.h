@@ -13,7 +13,9 @@ namespace tw::ado {
 
 class ErrorObject final : public AdoObject<ADODB::Error> {
 public:
-    explicit ErrorObject(ProviderMessage message) : m_message(std::move(message)) {}
+    // `held`: what it took of the memory messages may take, given back as it goes.
+    explicit ErrorObject(ProviderMessage message, int64_t held = 0) : m_message(std::move(message)), m_held(held) {}
+    ~ErrorObject() override;
 
     HRESULT get_Number(long* pl) override;
     HRESULT get_Source(BSTR* pbstr) override;
@@ -23,6 +25,7 @@ public:
 
 private:
     const ProviderMessage m_message;
+    const int64_t m_held;
 };
 
 class ErrorsCollection final : public AdoObject<ADODB::Errors> {
@@ -32,8 +35,12 @@ public:
     HRESULT raw_Refresh() override;
     HRESULT raw_Clear() override;
 
-    // `messages`, then `more` (a step's errors).
+    // `messages`, then `more` (a step's errors). Each counts against the
+    // memory messages may take; those past the bound are left out, and a
+    // failure says so before the step's last error.
     void Replace(const std::vector<ProviderMessage>& messages, const std::vector<ProviderMessage>& more = {});
+    // What the list's copy of `message` takes of that memory.
+    static int64_t BytesFor(const ProviderMessage& message);
     void Add(const ProviderMessage& message);
     void ClearAll();
     // Every description, each followed by "\n\n" but the last.

@@ -19,10 +19,12 @@ constexpr size_t kPageRows = 1024;
 constexpr size_t kPageBytes = size_t(1) << 20;
 constexpr auto kPageWait = std::chrono::milliseconds(10);
 
-// What one kept copy of a message takes: its record (number, state, source)
-// and its text.
-constexpr int64_t kMessageRecordBytes = 128;
-int64_t MessageBytes(const ProviderMessage& message) { return kMessageRecordBytes + int64_t(message.text.size()); }
+// What one kept copy of a message takes, with the room its list keeps to
+// grow into (it doubles as it fills).
+int64_t MessageBytes(const ProviderMessage& message)
+{
+    return MessageFootprint(message) + int64_t(sizeof(ProviderMessage));
+}
 
 constexpr long kInsufficientMemoryNumber = 701;
 
@@ -62,6 +64,8 @@ void BatchCollector::SetStatementCanceller(std::function<void()> cancel)
     std::lock_guard lock(m_cancellerMutex);
     m_cancelStatement = std::move(cancel);
 }
+
+int64_t BatchCollector::BytesFor(const ProviderMessage& message) { return collectordetail::MessageBytes(message); }
 
 bool BatchCollector::HoldMessage(const ProviderMessage& message, int copies)
 {

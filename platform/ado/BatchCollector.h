@@ -91,6 +91,8 @@ public:
     bool MessagesTooMany() const { return m_tooMany.load(); }
     // What the messages it holds take now, in bytes.
     int64_t HeldMessageBytes() const { return m_heldBytes.load(); }
+    // What the collector's copy of `message` takes of the memory messages may take.
+    static int64_t BytesFor(const ProviderMessage& message);
 
     std::vector<ResultItem> TakeItems();
     // Streamed batches show their messages step by step, as the reader takes each item.

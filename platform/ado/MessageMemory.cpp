@@ -25,7 +25,25 @@ std::shared_ptr<const MessageMemory> Current()
     return set.memory;
 }
 
+// A text longer than a string holds in place is a block of its own, with the
+// allocator's header, rounded up to its granule.
+int64_t HeapBytes(const std::string& text)
+{
+    const std::string inPlace;
+    if (text.capacity() <= inPlace.capacity())
+        return 0;
+    constexpr int64_t kHeader = 8;
+    constexpr int64_t kGranule = 16;
+    return (int64_t(text.capacity()) + 1 + kHeader + kGranule - 1) / kGranule * kGranule;
+}
+
 } // namespace
+
+int64_t MessageFootprint(const ProviderMessage& message)
+{
+    return int64_t(sizeof(ProviderMessage)) + HeapBytes(message.sqlState) + HeapBytes(message.source) +
+           HeapBytes(message.text);
+}
 
 void SetMessageMemory(MessageMemory memory)
 {

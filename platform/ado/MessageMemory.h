@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <functional>
 
+#include "platform/ado/Provider.h"
+
 namespace tw::ado {
 
 struct MessageMemory {
@@ -22,5 +24,9 @@ void SetMessageMemory(MessageMemory memory);
 // Takes `bytes` from the memory set, true when none is set.
 bool TakeMessageMemory(int64_t bytes);
 void GiveBackMessageMemory(int64_t bytes);
+
+// What one copy of `message` really takes: its record and the texts that do
+// not fit in it, as the allocator hands them out.
+int64_t MessageFootprint(const ProviderMessage& message);
 
 } // namespace tw::ado

@@ -1,6 +1,8 @@
 // A statement that never ends and only sends messages (a loop of PRINT) gives
 // its reader no result to take them with: the batch holds them, within the
 // memory they may take, and at that bound it is cancelled and says why.
+#include <malloc.h>
+
 #include <atomic>
 #include <chrono>
 #include <thread>
@@ -113,6 +115,36 @@ TEST(BatchCollectorMessages, HoldWithinTheBoundThenCancelAndFail)
     EXPECT_EQ(0, memory.Held());
 }
 
+// What the allocator has handed out, in small blocks and in mapped ones.
+size_t AllocatedBytes()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+}
+
+// What the collector counts for the messages it holds is what they take
+// from the allocator, whatever their length (sanitizer builds keep their own
+// books and show nothing here).
+TEST(BatchCollectorMessages, HeldMessagesCountAtTheirRealSize)
+{
+    for (const size_t length : {size_t(1), size_t(40), size_t(8000)}) {
+        SCOPED_TRACE(length);
+        SmallMessageMemory memory(int64_t(1) << 40);
+        auto collector = std::make_unique<tw::ado::BatchCollector>("Microsoft OLE DB Provider for SQL Server", nullptr,
+                                                                   tw::ado::BatchCollector::Mode::Streamed);
+        tw::server::Message print;
+        print.severity = 0;
+        print.text = std::string(length, 'x');
+        const size_t before = AllocatedBytes();
+        for (int i = 0; i < 10000; ++i)
+            collector->MessageReceived(print);
+        const size_t after = AllocatedBytes();
+        EXPECT_GE(collector->HeldMessageBytes(), int64_t(after) - int64_t(before));
+        collector.reset();
+        EXPECT_EQ(0, memory.Held());
+    }
+}
+
 // Each road a message takes: PRINT, a note by RAISERROR, an error that does
 // not end the batch. The statement is stopped on the server, the failure
 // says why, the memory comes back and the connection runs its next batch.
@@ -132,6 +164,7 @@ TEST_F(AdoMessageBound, AnEndlessStatementOfMessagesStopsAtTheBoundAndSaysSo)
         }
         rs = nullptr;
         EXPECT_GT(connection->GetErrors()->GetCount(), 1) << "the messages before the bound are shown";
+        EXPECT_GT(memory.Held(), 0) << "what shows them counts";
         _RecordsetPtr after = connection->Execute("select 42", nullptr, adCmdText);
         EXPECT_EQ(42, static_cast<long>(after->GetCollect(0L)));
         EXPECT_EQ(0, memory.Held());

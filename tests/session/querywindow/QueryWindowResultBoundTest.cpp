@@ -6,6 +6,7 @@
 #include <string>
 #include <thread>
 
+#include "platform/ado/AdoErrors.h"
 #include "platform/ado/BatchCollector.h"
 #include "platform/controls/grid/GridRowPage.h"
 #include "session/BatchHooks.h"
@@ -20,6 +21,9 @@ using Lines = std::vector<std::string>;
 
 // A row of the six-digit select in the grid's pages: six one-byte cells.
 const int64_t kDigitsRowBytes = int64_t(tw::grid::GridRowPage::BytesForRow(6, 6));
+
+// The source the connection gives the server's messages.
+constexpr const char* kProviderSource = "ADODB.Recordset";
 
 // What a line in Output takes of the memory results may take.
 int64_t LineBytes(const std::string& line) { return resultmemory::kMessageBytes + 2 * int64_t(line.size()); }
@@ -89,9 +93,12 @@ protected:
         resultmemory::SetBoundForTesting(0);
         StreamingQueryWindowTest::TearDown();
     }
-    // A bound `rows` rows of the six-digit select and their grid above what results hold now.
+    // A bound `rows` rows of the six-digit select and their grid above what
+    // results hold once the window has let its last batch go (its messages
+    // in the connection's Errors count until the next batch replaces them).
     void BoundAfter(long rows)
     {
+        RunBatch(window, "declare @nothing int");
         const int64_t room = resultmemory::kResultGridBytes + rows * kDigitsRowBytes;
         resultmemory::SetBoundForTesting(resultmemory::Held() + room);
     }
@@ -172,8 +179,8 @@ TEST_F(QueryWindowResultBound, NoStatementAfterACancelledResultRunsWhoeverStopsI
 
 TEST_F(QueryWindowResultBound, TheWindowRunsItsNextBatchWholeAndGivesTheMemoryBack)
 {
-    const int64_t before = resultmemory::Held();
     BoundAfter(3000);
+    const int64_t before = resultmemory::Held();
     RunBatch(window, kLongSelect);
     ASSERT_EQ(GridRows(), 3000);
     EXPECT_EQ(resultmemory::Held(), before + resultmemory::kResultGridBytes + 3000 * kDigitsRowBytes);
@@ -192,8 +199,10 @@ TEST_F(QueryWindowResultBound, TheResultsOfAllWindowsCountTogether)
     CChildFrame* first = window;
     CChildFrame* second = OpenQueryWindow();
     ASSERT_NE(second, nullptr);
-    BoundAfter(5000);
+    // The second's logon messages, in its Errors, count until its next batch.
+    RunBatch(second, "declare @nothing int");
     first->MDIActivate();
+    BoundAfter(5000);
     RunBatch(first, kLongSelect);
     ASSERT_EQ(Rows(first), 5000);
     // The first window holds all the room: the second's result finds none, not even for its grid.
@@ -221,13 +230,13 @@ TEST_F(QueryWindowResultBound, TheResultsOfAllWindowsCountTogether)
 
 TEST_F(QueryWindowResultBound, AStatementOfTheConsoleStopsAtTheBoundAndItsStatusSaysSo)
 {
+    BoundAfter(4000);
     window->m_pQueryView->SetActiveView(window->m_pQueryView->m_nCommandTab);
     CKtvPEditCtrl* console = window->m_pQueryView->GetCommandView()->GetEditCtrl();
     // Completion lists would take the blanks and Enter typed here.
     console->EnableIntelliSense(FALSE);
     console->SetFocus();
     PumpApp();
-    BoundAfter(4000);
     ClearOutput();
     TypeKeys(std::string(kLongSelect) + ";");
     input.KeyStroke(VK_RETURN);
@@ -255,8 +264,21 @@ TEST_F(QueryWindowResultBound, ABatchOfEndlessSmallResultsStopsAtTheBoundToo)
 
 TEST_F(QueryWindowResultBound, ABatchOfEndlessMessagesStopsAtTheBoundToo)
 {
-    // Room for ten lines.
-    resultmemory::SetBoundForTesting(resultmemory::Held() + 10 * LineBytes("line") + 10);
+    // The statement's messages wait in the batch until it stops at the bound,
+    // then stay in the connection's Errors with the failure while the window
+    // shows them: room for as many held messages as leave ten lines for Output.
+    RunBatch(window, "declare @nothing int");
+    const tw::ado::ProviderMessage line{S_OK, 0, 0, "01000", kProviderSource, "line"};
+    const tw::ado::ProviderMessage failure{tw::ado::kMessagesTooMany, 0, 16, "HY001", kProviderSource,
+                                           "The statement sent more messages than may be kept; it was cancelled."};
+    const int64_t kept = tw::ado::BatchCollector::BytesFor(line);
+    const int64_t shown = tw::ado::ErrorsCollection::BytesFor(line);
+    ASSERT_GT(kept, shown);
+    int64_t room = 0;
+    for (int64_t held = 1; room == 0; ++held)
+        if (held * (kept - shown) - tw::ado::ErrorsCollection::BytesFor(failure) >= 10 * LineBytes("line"))
+            room = held * kept + 10;
+    resultmemory::SetBoundForTesting(resultmemory::Held() + room);
     ClearOutput();
     RunBatch(window, "declare @i int\nset @i = 0\nwhile @i < 2000\nbegin\nprint 'line'\nset @i = @i + 1\nend");
     Lines expected(10, "line");
