@@ -162,6 +162,9 @@ public:
     BOOL SetButtons(const UINT* lpIDArray, int nIDCount, BOOL bRemapImages = TRUE);
     static int GetCommandButtons(UINT uiCmd, CObList& listButtons);
     static const CObList& GetAllToolbars() { return m_AllToolbars; }
+    // Called when a drag leaves a bar: closes the menu the drag opened unless
+    // the pointer went on into that menu or back onto its button.
+    static void CloseMenuOpenedByDrag(const CKtvPToolBar* pLeft);
     // A menu opening takes down the tips of the bars it may lie beside or
     // over, shown or about to show; while it is open they show none.
     static void PopBarTooltips();

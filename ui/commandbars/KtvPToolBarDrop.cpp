@@ -6,8 +6,11 @@
 
 #include "platform/mfc/CDC.h"
 #include "platform/mfc/COleDataObject.h"
+#include "ui/commandbars/KtvPPopupMenu.h"
+#include "ui/commandbars/KtvPPopupMenuBar.h"
 #include "ui/commandbars/KtvPToolbarButton.h"
 #include "ui/commandbars/KtvPToolbarDropSource.h"
+#include "ui/commandbars/KtvPToolbarMenuButton.h"
 #include "ui/controls/KtvPTabWnd.h"
 
 namespace ktvbardrop {
@@ -65,7 +68,64 @@ BOOL CursorIsOver(const CWnd& wnd)
     return rectWindow.PtInRect(point);
 }
 
+// The bar whose menu a drag opened, by window: the bar may go while the drag runs.
+HWND g_hwndMenuOpenedByDrag = nullptr;
+
+// The outermost popup menu that holds the window, or none.
+CKtvPPopupMenu* OutermostPopupOf(HWND hwnd)
+{
+    CKtvPPopupMenu* pPopup = nullptr;
+    for (CWnd* pWnd = CWnd::FromHandlePermanent(hwnd); pWnd != nullptr && pPopup == nullptr;
+         pWnd = pWnd->GetParent())
+        pPopup = DYNAMIC_DOWNCAST(CKtvPPopupMenu, pWnd);
+    while (pPopup != nullptr && pPopup->GetParentPopupMenu() != nullptr)
+        pPopup = pPopup->GetParentPopupMenu();
+    return pPopup;
+}
+
 }  // namespace ktvbardrop
+
+void CKtvPToolBar::CloseMenuOpenedByDrag(const CKtvPToolBar* pLeft)
+{
+    auto* pBar = DYNAMIC_DOWNCAST(CKtvPToolBar, CWnd::FromHandlePermanent(ktvbardrop::g_hwndMenuOpenedByDrag));
+    int iOpen = -1;
+    CKtvPToolbarMenuButton* pOpen = pBar != nullptr ? pBar->GetDroppedDownMenu(&iOpen) : nullptr;
+    if (pOpen == nullptr) {
+        ktvbardrop::g_hwndMenuOpenedByDrag = nullptr;
+        return;
+    }
+    // A drag that ends (Escape, or a drop nothing takes) leaves the bar with the
+    // pointer still over it; one that goes on may move between the menu and its button.
+    CPoint point;
+    ::GetCursorPos(&point);
+    if (pLeft == nullptr || !ktvbardrop::CursorIsOver(*pLeft)) {
+        CRect rectButton = pOpen->m_rect;
+        pBar->ClientToScreen(rectButton);
+        const BOOL bOverButton = rectButton.PtInRect(point) && ::WindowFromPoint(point) == pBar->GetSafeHwnd();
+        CKtvPPopupMenu* pUnder = ktvbardrop::OutermostPopupOf(::WindowFromPoint(point));
+        if (bOverButton || (pUnder != nullptr && pUnder->m_pParentButton == pOpen))
+            return;
+    }
+    // A button dragged out of the menu (or a sub-menu) keeps it: closing the
+    // menu under it would leave the button where it was.
+    const CObList& bars = GetAllToolbars();
+    for (POSITION pos = bars.GetHeadPosition(); pos != nullptr;) {
+        auto* pSource = DYNAMIC_DOWNCAST(CKtvPToolBar, bars.GetNext(pos));
+        if (pSource == nullptr || pSource->m_pDragButton == nullptr)
+            continue;
+        CKtvPPopupMenu* pPopup = ktvbardrop::OutermostPopupOf(pSource->GetSafeHwnd());
+        if (pPopup != nullptr && pPopup->m_pParentButton == pOpen)
+            return;
+    }
+    ktvbardrop::g_hwndMenuOpenedByDrag = nullptr;
+    pBar->m_iDroppedDown = -1;
+    pOpen->OnCancelMode();
+    if (pBar->m_iHighlighted == iOpen) {
+        pBar->m_iHighlighted = -1;
+        pBar->InvalidateButton(iOpen);
+        pBar->UpdateWindow();
+    }
+}
 
 void CKtvPToolBar::DrawDragMarker(CDC* pDC)
 {
@@ -213,6 +273,8 @@ DROPEFFECT CKtvPToolBar::OnDragOver(COleDataObject* pDataObject, DWORD dwKeyStat
                 InvalidateButton(iHit);
             UpdateWindow();
             DropDownMenuButton(iHit);
+            if (!IsKindOf(RUNTIME_CLASS(CKtvPPopupMenuBar)) && GetDroppedDownMenu() != nullptr)
+                ktvbardrop::g_hwndMenuOpenedByDrag = GetSafeHwnd();
         }
 
         if (iIndex == -1)

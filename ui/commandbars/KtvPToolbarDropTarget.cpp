@@ -43,6 +43,9 @@ DROPEFFECT CKtvPToolbarDropTarget::OnDropEx(CWnd*, COleDataObject* pDataObject, 
 
 void CKtvPToolbarDropTarget::OnDragLeave(CWnd*)
 {
-    if (m_pOwner != nullptr)
-        m_pOwner->OnDragLeave();
+    if (m_pOwner == nullptr)
+        return;
+    m_pOwner->OnDragLeave();
+    // A menu the drag opened does not outlive the drag's passing.
+    CKtvPToolBar::CloseMenuOpenedByDrag(m_pOwner);
 }

@@ -1,0 +1,72 @@
+// What panes and toolbar menus show on the real program's desktop (see the
+// harness) once the user is done with them: a menu a drag opened, a pane slid
+// out from its strip, a pane moved up into a hidden pane's place.
+#include "tests/app/mainwindow/DesktopHarness.h"
+
+namespace tw::desktoptest {
+namespace {
+
+// Tools > Customize by the keyboard, up to the sheet being active.
+const std::vector<std::string> kOpenCustomize = {
+    "key alt+t",
+    "see window: ",  // the Tools menu is up
+    "key c",
+    "see active: Customize",
+    "gone window: ",
+};
+
+class DesktopPaneStateTest : public DesktopHarnessTest {};
+
+// Where the Edit toolbar's description menu opens, over the editor's white.
+constexpr int kMenuArea[] = {560, 110, 700, 170};
+constexpr uint32_t kEditorWhite = 0xFFFFFF;
+
+bool MenuShownIn(const DesktopShot& shot)
+{
+    const int area = (kMenuArea[2] - kMenuArea[0]) * (kMenuArea[3] - kMenuArea[1]);
+    return shot.CountNear(kEditorWhite, 0, kMenuArea[0], kMenuArea[1], kMenuArea[2], kMenuArea[3]) < area / 2;
+}
+
+// New Query Window on the Commands page dragged up across the Edit toolbar's
+// description menu button: the drag opens its menu there, and the menu goes
+// when the drag is cancelled by Escape, leaves it for elsewhere, or is
+// dropped where nothing takes it; it stays while the drag goes on into it.
+TEST_F(DesktopPaneStateTest, AMenuADragOpenedClosesWhenTheDragLeavesOrEnds)
+{
+    const std::string fromCommands = "681 440 640 300 560 120 ";
+    const DesktopRun run = Run(Steps(Steps(kLogOn, kOpenCustomize), {
+        "hold " + fromCommands + "533 51",
+        "shot opened.xwd",
+        "key Escape",
+        "release",
+        "shot escaped.xwd",
+        "save escaped.txt",
+        "hold " + fromCommands + "533 51 533 62 600 80",
+        "shot inmenu.xwd",
+        "hover 640 250",
+        "shot left.xwd",
+        "release",
+        "drag " + fromCommands + "533 51 640 250",  // dropped on the disabled editor
+        "shot dropped.xwd",
+        "save dropped.txt",
+        "click 813 659",  // Close
+        "gone window: Customize",
+        "close",
+        "end",
+    }));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    struct Seen {
+        const char* shot;
+        bool menu;
+    };
+    for (const Seen& seen : {Seen{"opened.xwd", true}, Seen{"escaped.xwd", false}, Seen{"inmenu.xwd", true},
+                             Seen{"left.xwd", false}, Seen{"dropped.xwd", false}})
+        EXPECT_EQ(seen.menu, MenuShownIn(DesktopShot::Read(folder / seen.shot))) << seen.shot;
+    for (const char* texts : {"escaped.txt", "dropped.txt"})
+        EXPECT_FALSE(DesktopHasLine(DesktopFileText(folder / texts), "window: ")) << texts;
+    ExpectOnScreen("dropped.xwd");
+    ExpectPaintClean(run);
+}
+
+}  // namespace
+}  // namespace tw::desktoptest
