@@ -76,6 +76,8 @@ inline bool DesktopHasLine(const std::string& text, const std::string& line)
 //   second       another copy of the program starts on the same desktop, with
 //                a home and settings of its own (its window texts in
 //                texts2.txt); it is ended with the run if it is still there
+//   twin         as second, but the other copy shares the first one's home
+//                and settings (its window texts still in texts2.txt)
 //   see2 <line>  as see, in the other copy's texts
 //   end2         wait until the other copy has ended
 // Each step done is appended to steps.txt; a wait that runs out says so there,
@@ -110,6 +112,13 @@ start() {
         TARNWICK_HOME="$folder/home$1" TARNWICK_REGISTRY="$folder/registry$1.reg" \
         TARNWICK_WINDOW_TEXTS="$folder/texts$1.txt" ${2:+"TARNWICK_PAINT_CHECK=$folder/$2"} \
         "$program" 2>"$folder/errors$1.txt" &
+}
+# Another copy with the first one's home and settings: only its window texts
+# and errors are its own.
+start_twin() {
+    env -u TARNWICK_DISPLAY -u WAYLAND_DISPLAY -u TARNWICK_SCREENSHOT -u TARNWICK_PAINT_CHECK \
+        TARNWICK_HOME="$folder/home" TARNWICK_REGISTRY="$folder/registry.reg" \
+        TARNWICK_WINDOW_TEXTS="$folder/texts2.txt" "$program" 2>"$folder/errors2.txt" &
 }
 start "" paint.txt
 pid=$!
@@ -267,6 +276,7 @@ for step in "$@"; do
     end) wait_end "$pid" || stop "timed out: $step" ;;
     xquit) kill $xvfb; wait $xvfb 2>/dev/null ;;
     second) start 2; second=$! ;;
+    twin) start_twin; second=$! ;;
     see2) wait_texts see texts2.txt "$arg" || stop "timed out: $step" ;;
     end2) wait_end "$second" || stop "timed out: $step" ;;
     esac
