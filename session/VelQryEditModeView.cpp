@@ -277,6 +277,22 @@ void CVelQryEditModeView::OnInitialUpdate()
     m_wndGrid.GetProperty2().CallMethod2(6);
 }
 
+// The grid and its cell editor have no use of their own for the function
+// keys: they are the query window's commands (F5 Execute, which asks about an
+// edit in progress first), before the form or the cell editor keeps them.
+BOOL CVelQryEditModeView::PreTranslateMessage(MSG* pMsg)
+{
+    const HWND hGrid = m_wndGrid.GetSafeHwnd();
+    const bool bToGrid = hGrid != nullptr && (pMsg->hwnd == hGrid || ::IsChild(hGrid, pMsg->hwnd));
+    if (bToGrid && (pMsg->message == WM_KEYDOWN || pMsg->message == WM_SYSKEYDOWN) && pMsg->wParam >= VK_F1 &&
+        pMsg->wParam <= VK_F12 && pMsg->wParam != VK_F2) {
+        for (CFrameWnd* pFrame = GetParentFrame(); pFrame != nullptr; pFrame = pFrame->GetParentFrame())
+            if (pFrame->PreTranslateMessage(pMsg))
+                return TRUE;
+    }
+    return CFormView::PreTranslateMessage(pMsg);
+}
+
 BOOL CVelQryEditModeView::OpenForEdit(LPCTSTR lpszText)
 {
     auto* pFrame = dynamic_cast<CChildFrame*>(GetParentFrame());

@@ -37,6 +37,7 @@ public:
     ~CVelQryEditModeView() override;
 
     void OnInitialUpdate() override;
+    BOOL PreTranslateMessage(MSG* pMsg) override;
     // Opens the text's rows for editing. A failure (a refused query, a
     // statement that returns no rows) is told in a message box and leaves the
     // grid empty; the answer is TRUE either way.

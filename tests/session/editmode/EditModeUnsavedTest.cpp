@@ -276,3 +276,39 @@ TEST_F(EditModeUnsaved, ATextTheColumnCannotTakeIsRefusedAndNeverReportedSaved)
 
 }  // namespace
 }  // namespace querytest
+
+namespace querytest {
+namespace {
+
+// F5 is Execute wherever the query window has the keys, the cell being typed
+// included: it runs the active editor tab, and asks first about the edit.
+TEST_F(EditModeUnsaved, F5InTheOpenCellRunsTheTabAndAsksFirst)
+{
+    for (const int answer : {IDYES, IDNO, IDCANCEL}) {
+        SCOPED_TRACE(answer == IDYES ? "Yes" : answer == IDNO ? "No" : "Cancel");
+        ResetTable();
+        CVelQryEditModeView* pView = OpenTable();
+        ASSERT_NE(pView, nullptr);
+        const HWND hBefore = pView->GetSafeHwnd();
+        Model(pView).MoveTo(1);
+        GridWindow(pView).SetFocusedColumn(Model(pView).Columns().IndexByFieldName("qty"));
+        GridKey(pView, VK_F2);
+        TypeKeys("5");
+        Pump();
+        seen.clear();
+        Then(Press(answer));
+        PressKey(VK_F5);
+        Pump();
+        EXPECT_EQ(StepsLeft(), 0u);
+        EXPECT_EQ(BoxTexts(), std::vector<std::string>{kUnsavedQuestion});
+        CVelQryEditModeView* pAfter = window->GetEditModeGrid();
+        ASSERT_NE(pAfter, nullptr);
+        EXPECT_EQ(pAfter->GetSafeHwnd() != hBefore, answer != IDCANCEL);
+        EXPECT_EQ(SeenByAnotherConnection()[1][2], answer == IDYES ? "5" : "20");
+        if (answer == IDCANCEL)
+            GridKey(pAfter, VK_ESCAPE);
+    }
+}
+
+} // namespace
+} // namespace querytest
