@@ -2849,6 +2849,8 @@ std::string Translator::FunctionCall(const std::string& spelled)
             throw;
         }
         --grouping_.aggregateDepth;
+        if (Peek().IsOp(","))
+            throw SqlError(174, 15, "The " + name + " function requires 1 argument(s).", SqlError::Scope::Batch);
         const TypeSpec argType = OperandType(CurrentOperand());
         const TypeSpec integerType = SummedIntegerType(argType);
         ExpectOp(")");

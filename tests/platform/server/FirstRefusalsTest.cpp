@@ -92,6 +92,19 @@ INSTANTIATE_TEST_SUITE_P(
                       "(SELECT MAX(i.Freight) FROM dbo.Orders i WHERE i.CustomerID = o.CustomerID)) g", "60"}),
     StatementCaseName);
 
+// Aggregates take one argument, as SQL Server counts them.
+INSTANTIATE_TEST_SUITE_P(
+    AggregateArgumentRefusals, StatementTest,
+    ::testing::Values(
+        StatementCase{"SELECT MAX(OrderID, 1) FROM Orders", "174 The max function requires 1 argument(s)."},
+        StatementCase{"SELECT COUNT(DISTINCT CustomerID, OrderID) FROM dbo.Orders",
+                      "174 The count function requires 1 argument(s)."},
+        StatementCase{"SELECT sum(Freight, 2) FROM dbo.Orders", "174 The sum function requires 1 argument(s)."},
+        // Still run:
+        StatementCase{"SELECT MAX(OrderID) - MIN(OrderID) + 1 - COUNT(DISTINCT OrderID) FROM dbo.Orders", "0"},
+        StatementCase{"SELECT COUNT(ALL OrderID) FROM dbo.Orders", "200"}),
+    StatementCaseName);
+
 // A constraint's name is an object's name: one another table's constraint has
 // is refused as the name of a table would be, and nothing is made.
 TEST_F(ServerTest, AConstraintNameInUseInTheDatabaseIsRefused)
