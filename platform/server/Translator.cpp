@@ -2853,6 +2853,12 @@ std::string Translator::FunctionCall(const std::string& spelled)
             throw SqlError(174, 15, "The " + name + " function requires 1 argument(s).", SqlError::Scope::Batch);
         const TypeSpec argType = OperandType(CurrentOperand());
         const TypeSpec integerType = SummedIntegerType(argType);
+        // Dates are no numbers to add, though the engine would add their text.
+        static const std::set<std::string> dates = {"datetime", "smalldatetime", "date", "time", "datetime2",
+                                                    "datetimeoffset"};
+        if ((fn == "sum" || fn == "avg") && dates.count(argType.name))
+            throw SqlError(8117, 16, "Operand data type " + argType.name + " is invalid for " + fn + " operator.",
+                           SqlError::Scope::Batch);
         ExpectOp(")");
         lastType_ = {};
         if (fn == "count")

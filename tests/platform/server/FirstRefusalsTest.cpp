@@ -105,6 +105,21 @@ INSTANTIATE_TEST_SUITE_P(
         StatementCase{"SELECT COUNT(ALL OrderID) FROM dbo.Orders", "200"}),
     StatementCaseName);
 
+// SUM and AVG add: a date is no operand of theirs.
+INSTANTIATE_TEST_SUITE_P(
+    SumOperandRefusals, StatementTest,
+    ::testing::Values(
+        StatementCase{"SELECT SUM(OrderDate) FROM Orders", "8117 Operand data type datetime is invalid for sum operator."},
+        StatementCase{"SELECT AVG(o.ShippedDate) FROM dbo.Orders o",
+                      "8117 Operand data type datetime is invalid for avg operator."},
+        StatementCase{"SELECT SUM(CAST('2000-01-01' AS datetime))",
+                      "8117 Operand data type datetime is invalid for sum operator."},
+        // Still run:
+        StatementCase{"SELECT MAX(OrderDate) FROM dbo.Orders WHERE OrderID = 1", "2024-01-04 00:00:00.000"},
+        StatementCase{"SELECT SUM(DATEDIFF(day, OrderDate, ShippedDate)) FROM dbo.Orders WHERE OrderID = 1", "4"},
+        StatementCase{"SELECT COUNT(OrderDate) FROM dbo.Orders WHERE OrderID = 1", "1"}),
+    StatementCaseName);
+
 // A constraint's name is an object's name: one another table's constraint has
 // is refused as the name of a table would be, and nothing is made.
 TEST_F(ServerTest, AConstraintNameInUseInTheDatabaseIsRefused)
