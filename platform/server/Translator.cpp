@@ -1123,8 +1123,17 @@ std::string Translator::QuerySpecification(bool topLevel, bool& orderable, std::
     }
     if (Accept("HAVING")) {
         rollup_.nulling = rolledPass;
-        rest += " HAVING " + Expr();
+        // What HAVING names outside aggregates is gathered apart, to be found among the groups.
+        const GroupingScope groupedBy = grouping_;
+        grouping_ = GroupingScope{};
+        grouping_.collecting = true;
+        const std::string condition = Expr();
+        const GroupingScope having = grouping_;
+        grouping_ = groupedBy;
         rollup_.nulling = false;
+        RefuseUngroupedInHaving(having.columns, groupedBy.columns,
+                                grouped || selected.sawAggregate || having.sawAggregate);
+        rest += " HAVING " + condition;
     }
     std::string sql = head + items + from + rest;
     if (rolling && !rolledPass)
@@ -1138,6 +1147,42 @@ std::string Translator::QuerySpecification(bool topLevel, bool& orderable, std::
     specScopes_ = columnScopes_;
     compoundQuery_ = false;
     return sql;
+}
+
+// A column HAVING names outside an aggregate that is no group, of a table of
+// this query (an outer one's is a value of the outer row), is refused as SQL
+// Server refuses it, named by its table's alias or name.
+// Without groups or aggregates the engine would refuse the HAVING before
+// looking at its names: a name no table has is refused here.
+void Translator::RefuseUngroupedInHaving(const std::vector<std::pair<std::string, std::string>>& having,
+                                         const std::vector<std::pair<std::string, std::string>>& groups,
+                                         bool aggregated) const
+{
+    if (!context_ || columnScopes_.empty())
+        return;
+    for (const auto& [lower, written] : having) {
+        if (std::any_of(groups.begin(), groups.end(), [&](const auto& g) { return g.first == lower; }))
+            continue;
+        const size_t dot = written.rfind('.');
+        const std::string column = dot == std::string::npos ? written : written.substr(dot + 1);
+        const std::string qualifier = dot == std::string::npos ? "" : written.substr(0, dot);
+        for (const ColumnSource& source : columnScopes_.back()) {
+            const std::string label = source.alias.empty() ? source.name : source.alias;
+            if (!qualifier.empty() && translator_detail::Lower(qualifier) != translator_detail::Lower(label))
+                continue;
+            if (!context_->ColumnTypeOf(source.db, source.owner, source.name, column).IsKnown())
+                continue;
+            throw SqlError(8121, 16, "Column '" + (qualifier.empty() ? label : qualifier) + "." + column +
+                                         "' is invalid in the HAVING clause because it is not contained in either "
+                                         "an aggregate function or the GROUP BY clause.", SqlError::Scope::Batch);
+        }
+        if (aggregated)
+            continue;
+        if (qualifier.empty())
+            throw SqlError::InvalidColumn(column);
+        throw SqlError(4104, 16, "The multi-part identifier \"" + written + "\" could not be bound.",
+                       SqlError::Scope::Batch);
+    }
 }
 
 namespace translator_detail {
@@ -2804,8 +2849,16 @@ std::string Translator::FunctionCall(const std::string& spelled)
             throw;
         }
         --grouping_.aggregateDepth;
+        if (Peek().IsOp(","))
+            throw SqlError(174, 15, "The " + name + " function requires 1 argument(s).", SqlError::Scope::Batch);
         const TypeSpec argType = OperandType(CurrentOperand());
         const TypeSpec integerType = SummedIntegerType(argType);
+        // Dates are no numbers to add, though the engine would add their text.
+        static const std::set<std::string> dates = {"datetime", "smalldatetime", "date", "time", "datetime2",
+                                                    "datetimeoffset"};
+        if ((fn == "sum" || fn == "avg") && dates.count(argType.name))
+            throw SqlError(8117, 16, "Operand data type " + argType.name + " is invalid for " + fn + " operator.",
+                           SqlError::Scope::Batch);
         ExpectOp(")");
         lastType_ = {};
         if (fn == "count")

@@ -337,6 +337,9 @@ private:
         std::vector<std::pair<std::string, std::string>> columns; // lower-case name, as written
     };
     GroupingScope grouping_;
+    void RefuseUngroupedInHaving(const std::vector<std::pair<std::string, std::string>>& having,
+                                 const std::vector<std::pair<std::string, std::string>>& groups,
+                                 bool aggregated) const;
     std::vector<std::string> cteNames_; // lower case, of the statement's WITH clause
     std::unordered_map<std::string, double> cteSizes_; // each CTE's tokens once every CTE it names is copied in
     double viewExpansion_ = 0; // the tokens the views the statement names add, their own views' included

@@ -69,6 +69,57 @@ INSTANTIATE_TEST_SUITE_P(
                       "subquery."}),
     StatementCaseName);
 
+// HAVING filters groups: a column it names outside an aggregate must be one
+// the query groups by.
+INSTANTIATE_TEST_SUITE_P(
+    HavingRefusals, StatementTest,
+    ::testing::Values(
+        StatementCase{"SELECT 1 FROM Orders HAVING CustomerID > 1",
+                      "8121 Column 'Orders.CustomerID' is invalid in the HAVING clause because it is not contained in "
+                      "either an aggregate function or the GROUP BY clause."},
+        StatementCase{"SELECT o.CustomerID FROM dbo.Orders o GROUP BY o.CustomerID HAVING o.Freight > 1",
+                      "8121 Column 'o.Freight' is invalid in the HAVING clause because it is not contained in either "
+                      "an aggregate function or the GROUP BY clause."},
+        StatementCase{"SELECT 1 FROM Orders HAVING nosuch > 1", "207 Invalid column name 'nosuch'."},
+        // Still run:
+        StatementCase{"SELECT COUNT(*) FROM dbo.Orders HAVING COUNT(*) > 1", "200"},
+        StatementCase{"SELECT COUNT(*) FROM (SELECT CustomerID FROM dbo.Orders GROUP BY CustomerID "
+                      "HAVING CustomerID > 0 AND COUNT(*) > 0) g", "60"},
+        StatementCase{"SELECT YEAR(OrderDate) FROM dbo.Orders GROUP BY YEAR(OrderDate) HAVING YEAR(OrderDate) > 1997",
+                      "2024;2025"},
+        StatementCase{"SELECT COUNT(*) FROM (SELECT o.CustomerID FROM dbo.Orders o GROUP BY o.CustomerID "
+                      "HAVING o.CustomerID > 0 AND MAX(o.Freight) >= "
+                      "(SELECT MAX(i.Freight) FROM dbo.Orders i WHERE i.CustomerID = o.CustomerID)) g", "60"}),
+    StatementCaseName);
+
+// Aggregates take one argument, as SQL Server counts them.
+INSTANTIATE_TEST_SUITE_P(
+    AggregateArgumentRefusals, StatementTest,
+    ::testing::Values(
+        StatementCase{"SELECT MAX(OrderID, 1) FROM Orders", "174 The max function requires 1 argument(s)."},
+        StatementCase{"SELECT COUNT(DISTINCT CustomerID, OrderID) FROM dbo.Orders",
+                      "174 The count function requires 1 argument(s)."},
+        StatementCase{"SELECT sum(Freight, 2) FROM dbo.Orders", "174 The sum function requires 1 argument(s)."},
+        // Still run:
+        StatementCase{"SELECT MAX(OrderID) - MIN(OrderID) + 1 - COUNT(DISTINCT OrderID) FROM dbo.Orders", "0"},
+        StatementCase{"SELECT COUNT(ALL OrderID) FROM dbo.Orders", "200"}),
+    StatementCaseName);
+
+// SUM and AVG add: a date is no operand of theirs.
+INSTANTIATE_TEST_SUITE_P(
+    SumOperandRefusals, StatementTest,
+    ::testing::Values(
+        StatementCase{"SELECT SUM(OrderDate) FROM Orders", "8117 Operand data type datetime is invalid for sum operator."},
+        StatementCase{"SELECT AVG(o.ShippedDate) FROM dbo.Orders o",
+                      "8117 Operand data type datetime is invalid for avg operator."},
+        StatementCase{"SELECT SUM(CAST('2000-01-01' AS datetime))",
+                      "8117 Operand data type datetime is invalid for sum operator."},
+        // Still run:
+        StatementCase{"SELECT MAX(OrderDate) FROM dbo.Orders WHERE OrderID = 1", "2024-01-04 00:00:00.000"},
+        StatementCase{"SELECT SUM(DATEDIFF(day, OrderDate, ShippedDate)) FROM dbo.Orders WHERE OrderID = 1", "4"},
+        StatementCase{"SELECT COUNT(OrderDate) FROM dbo.Orders WHERE OrderID = 1", "1"}),
+    StatementCaseName);
+
 // A constraint's name is an object's name: one another table's constraint has
 // is refused as the name of a table would be, and nothing is made.
 TEST_F(ServerTest, AConstraintNameInUseInTheDatabaseIsRefused)
