@@ -13,10 +13,6 @@ void CChildFrame::OpenEditMode(const CString& strText)
     if (!SaveOrDropEditModeRows())
         return;
     ResetResults();
-    // Opening rows is no batch: the last batch's word ("completed with
-    // errors") would be read as this run's, so the window is back to its idle
-    // text.
-    ShowStatus("Ready");
     RemoveResultTabs();
     m_pRun->resultMemory.GiveBack();
     const int nTab = m_pResultView->AddView(RUNTIME_CLASS(CVelQryEditModeView), "EditGrid");

@@ -36,23 +36,6 @@ TEST_F(EditModeTest, ExecuteOnTheEditModeTabShowsTheRowsInOneEditGridTab)
     }
 }
 
-// The status tells what the window did last: rows opened for editing are no
-// batch, so the word of the batch before them does not stay.
-TEST_F(EditModeTest, OpeningTheRowsTakesTheLastBatchsWordOffTheStatus)
-{
-    for (const char* before : {"select 1 as n", "raiserror('it failed', 16, 1)"}) {
-        SCOPED_TRACE(before);
-        RunBatch(window, before);
-        ASSERT_NE(std::string(window->m_strStatus), "Ready");
-        ASSERT_NE(OpenTable(), nullptr);
-        window->m_wndStatusBar.OnUpdateCmdUI(window, FALSE);
-        EXPECT_EQ(std::string(window->m_strStatus), "Ready");
-        const CKtvPStatusBarPaneInfo* pane = window->m_wndStatusBar.GetPaneByIndex(0);
-        ASSERT_NE(pane, nullptr);
-        EXPECT_STREQ(pane->lpszText, "Ready");
-    }
-}
-
 // Edit-Mode works in the database the window is in, as its Batch tab does.
 TEST_F(EditModeTest, TheRowsComeFromTheDatabaseTheWindowIsIn)
 {
