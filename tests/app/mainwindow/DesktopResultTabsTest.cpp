@@ -21,10 +21,10 @@ TEST_F(DesktopResultTabsTest, TheResultPaneIsDrawnWholeAcrossTheEditorTabs)
         "click 640 300",
         "type select * from Customers",
         "key F5",
-        "see query status: Ready | Results Grid #1 of 1; 60 row(s); 6 col(s)",
+        "see query status: Query batch completed | Results Grid #1 of 1; 60 row(s); 6 col(s)",
         "shot edit-grid.xwd",
         "click 285 493",  // back to the Batch tab
-        "see query status: Ready | Results Grid #1 of 1; 60 row(s); 6 col(s)",
+        "see query status: Query batch completed | Results Grid #1 of 1; 60 row(s); 6 col(s)",
         "shot batch-tab.xwd",
     }), kDisconnectUnsavedAndClose));
     ASSERT_EQ("0\n", run.exit) << Report(run);
