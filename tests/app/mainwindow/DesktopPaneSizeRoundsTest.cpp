@@ -2,44 +2,10 @@
 // again, on the real program's main window on an X desktop (see the
 // harness): the panes get the sizes they had or were shown, and the
 // documents keep their room, round after round.
-#include <cstdio>
-#include <map>
-
-#include "tests/app/mainwindow/DesktopHarness.h"
+#include "tests/app/mainwindow/DesktopPanePlaces.h"
 
 namespace tw::desktoptest {
 namespace rounds {
-
-// A pane's part in view, as the program's window texts give it.
-struct PanePlace {
-    int left = -1, top = -1, width = -1, height = -1;
-};
-
-std::map<std::string, PanePlace> PanesIn(const fs::path& texts)
-{
-    std::map<std::string, PanePlace> panes;
-    std::istringstream lines(DesktopFileText(texts));
-    for (std::string line; std::getline(lines, line);) {
-        if (line.rfind("pane: ", 0) != 0)
-            continue;
-        const size_t nameEnd = line.find(' ', 6);
-        if (nameEnd == std::string::npos)
-            continue;
-        PanePlace place;
-        std::sscanf(line.c_str() + nameEnd + 1, "%d,%d %d x %d", &place.left, &place.top, &place.width, &place.height);
-        panes[line.substr(6, nameEnd - 6)] = place;
-    }
-    return panes;
-}
-
-std::string Describe(const std::map<std::string, PanePlace>& panes)
-{
-    std::string text;
-    for (const auto& [name, place] : panes)
-        text += name + " " + std::to_string(place.left) + "," + std::to_string(place.top) + " " +
-                std::to_string(place.width) + " x " + std::to_string(place.height) + "; ";
-    return text;
-}
 
 // The room of the documents' area, as the window texts give it.
 std::string DocumentArea(const fs::path& texts)

@@ -1,0 +1,44 @@
+// Where each pane is in view, read from the window texts the program writes
+// while a desktop journey runs (its "pane:" lines).
+#pragma once
+
+#include <cstdio>
+#include <map>
+#include <sstream>
+#include <string>
+
+#include "tests/app/mainwindow/DesktopHarness.h"
+
+namespace tw::desktoptest {
+
+struct PanePlace {
+    int left = -1, top = -1, width = -1, height = -1;
+};
+
+inline std::map<std::string, PanePlace> PanesIn(const fs::path& texts)
+{
+    std::map<std::string, PanePlace> panes;
+    std::istringstream lines(DesktopFileText(texts));
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("pane: ", 0) != 0)
+            continue;
+        const size_t nameEnd = line.find(' ', 6);
+        if (nameEnd == std::string::npos)
+            continue;
+        PanePlace place;
+        std::sscanf(line.c_str() + nameEnd + 1, "%d,%d %d x %d", &place.left, &place.top, &place.width, &place.height);
+        panes[line.substr(6, nameEnd - 6)] = place;
+    }
+    return panes;
+}
+
+inline std::string Describe(const std::map<std::string, PanePlace>& panes)
+{
+    std::string text;
+    for (const auto& [name, place] : panes)
+        text += name + " " + std::to_string(place.left) + "," + std::to_string(place.top) + " " +
+                std::to_string(place.width) + " x " + std::to_string(place.height) + "; ";
+    return text;
+}
+
+}  // namespace tw::desktoptest
