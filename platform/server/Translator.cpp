@@ -1160,7 +1160,9 @@ void Translator::RefuseUngroupedInHaving(const std::vector<std::pair<std::string
 {
     if (!context_ || columnScopes_.empty())
         return;
-    for (const auto& [lower, written] : having) {
+    for (const auto& item : having) {
+        const std::string& lower = item.first;
+        const std::string& written = item.second;
         if (std::any_of(groups.begin(), groups.end(), [&](const auto& g) { return g.first == lower; }))
             continue;
         const size_t dot = written.rfind('.');
