@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <string>
 
@@ -213,11 +214,15 @@ void AppendOutputInView(CMainFrame* pMainFrame, CString& texts)
 // The part of each shown pane a user sees: its window clipped by the client
 // areas of the windows it lies in (a group's, a floating frame's). A pane
 // shown but lying outside them is out of view.
+std::array<CKtvPDockingControlBar*, 4> PanesOf(CMainFrame* pMainFrame)
+{
+    return {&pMainFrame->m_wndObjectBar, &pMainFrame->m_wndDepotBar, &pMainFrame->m_wndProjectBar,
+            &pMainFrame->m_wndOutput};
+}
+
 void AppendPanesInView(CMainFrame* pMainFrame, CString& texts)
 {
-    CKtvPDockingControlBar* panes[] = {&pMainFrame->m_wndObjectBar, &pMainFrame->m_wndDepotBar,
-                                       &pMainFrame->m_wndProjectBar, &pMainFrame->m_wndOutput};
-    for (CKtvPDockingControlBar* pPane : panes) {
+    for (CKtvPDockingControlBar* pPane : PanesOf(pMainFrame)) {
         const HWND hPane = pPane->GetSafeHwnd();
         if (hPane == nullptr || !::IsWindowVisible(hPane))
             continue;
@@ -237,6 +242,24 @@ void AppendPanesInView(CMainFrame* pMainFrame, CString& texts)
             line.Format("pane: %s %d,%d %d x %d\n", (LPCTSTR)WindowTextOf(hPane), (int)rectSeen.left,
                         (int)rectSeen.top, (int)rectSeen.Width(), (int)rectSeen.Height());
         texts += line;
+    }
+}
+
+// Where each auto-hidden pane is in its slide: in (behind its button on the
+// strip), sliding out, out (still, at its place) or sliding in. A step that
+// needs the pane out waits for "out", not for the time a slide takes.
+void AppendAutoHiddenPanes(CMainFrame* pMainFrame, CString& texts)
+{
+    for (CKtvPDockingControlBar* pPane : PanesOf(pMainFrame)) {
+        const HWND hPane = pPane->GetSafeHwnd();
+        if (hPane == nullptr || !pPane->IsAutoHideMode())
+            continue;
+        const char* state = "in";
+        if (pPane->IsSliding())
+            state = pPane->IsHiding() ? "sliding in" : "sliding out";
+        else if (::IsWindowVisible(hPane))
+            state = "out";
+        texts += "auto-hidden pane: " + WindowTextOf(hPane) + " " + state + "\n";
     }
 }
 
@@ -372,6 +395,7 @@ CString CollectWindowTexts(CMainFrame* pMainFrame)
     AppendDocumentTexts(pMainFrame, texts);
     AppendOutputInView(pMainFrame, texts);
     AppendPanesInView(pMainFrame, texts);
+    AppendAutoHiddenPanes(pMainFrame, texts);
     // The current-database box, as the active query window left it.
     if (CKtvPToolbarComboBoxButton* pBox = CMainFrame::GetDatabaseCombo(); pBox && pBox->GetItem(-1))
         texts += "database: " + CString(pBox->GetItem(-1)) + "\n";

@@ -27,16 +27,14 @@ protected:
 
 };
 
-}  // namespace
-
 // The Object pane's group (Object and Depot) dragged below Snippets, the two
 // sharing the right column; three times the group pinned, slid out from its
 // button on the strip and unpinned by its pin there. Each time it comes back
 // as high as it was below Snippets and the column as wide as it was: it came
-// back with a line of its tree and the column grew at each round.
-// Off for now: it passes on a busy machine and fails on one at rest, so its
-// steps race the slide-out; it comes back when they wait for it.
-TEST_F(DesktopPaneSizeTest, DISABLED_AGroupUnpinnedBelowSnippetsGetsItsSizeBackRoundAfterRound)
+// back with a line of its tree and the column grew at each round. Each step
+// waits for what the one before it shows: the pane in behind its button, out
+// and still at its place, the group out of the strip.
+TEST_F(DesktopPaneSizeTest, AGroupUnpinnedBelowSnippetsGetsItsSizeBackRoundAfterRound)
 {
     std::vector<std::string> steps = Steps(kLogOn, {
         "drag 60 101 200 300 800 600 1100 500 1230 800 1230 801",  // the group below Snippets
@@ -48,10 +46,14 @@ TEST_F(DesktopPaneSizeTest, DISABLED_AGroupUnpinnedBelowSnippetsGetsItsSizeBackR
         for (const std::string& step : {
                  std::string("click 1255 506"),  // the group's pin
                  std::string("click 640 300"),   // the editor: the group slides in
+                 std::string("see auto-hidden pane: Object in"),
                  "shot pinned" + round + ".xwd",
                  std::string("hover 1270 135"),  // its button on the right strip: it slides out
+                 std::string("see auto-hidden pane: Object out"),
                  "shot out" + round + ".xwd",
+                 "save out" + round + ".txt",
                  std::string("click 1233 101"),  // the pin of the group slid out
+                 std::string("gone auto-hidden pane: Depot in"),  // the whole group back
                  std::string("click 640 300"),
                  "shot back" + round + ".xwd",
                  "save back" + round + ".txt",
@@ -80,4 +82,5 @@ TEST_F(DesktopPaneSizeTest, DISABLED_AGroupUnpinnedBelowSnippetsGetsItsSizeBackR
     }
 }
 
+}  // namespace
 }  // namespace tw::desktoptest
