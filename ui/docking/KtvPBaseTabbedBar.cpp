@@ -211,6 +211,14 @@ void CKtvPBaseTabbedBar::ReleaseTabToDockSite(CKtvPDockingControlBar* pBar, int 
     pBar->SetParent(pDockSite);
     pBar->SetOwner(pDockSite);
     pBar->OnAfterChangeParent(pOldParent);
+    // It stands for the whole group from now on: it takes the group's room,
+    // not the tab's, which lies inside the tab window's border and would
+    // leave a sliver of what is beneath beside it when it slides out.
+    CRect rectGroup;
+    GetWindowRect(rectGroup);
+    pDockSite->ScreenToClient(rectGroup);
+    pBar->CWnd::SetWindowPos(nullptr, rectGroup.left, rectGroup.top, rectGroup.Width(), rectGroup.Height(),
+                             SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 BOOL CKtvPBaseTabbedBar::AddTab(CWnd* pNewBar, BOOL bVisible, BOOL bSetActive, BOOL bDetachable)

@@ -82,5 +82,61 @@ TEST_F(DesktopPaneSizeTest, AGroupUnpinnedBelowSnippetsGetsItsSizeBackRoundAfter
     }
 }
 
+// Where the pane in the column left of the right strip begins, as the screen
+// shows its caption band (rows [top, bottom)): the first column, from the
+// strip leftwards, that is not the caption's colour in all its rows but one
+// (a letter of the title never fills a column).
+int RightColumnLeft(const DesktopShot& shot, int top, int bottom)
+{
+    const int inside = 1250;
+    for (int x = inside; x > inside - 400; --x) {
+        int differing = 0;
+        for (int y = top; y < bottom; ++y)
+            differing += shot.Area(x, y, x + 1, y + 1) != shot.Area(inside, y, inside + 1, y + 1);
+        if (differing >= bottom - top - 1)
+            return x + 1;
+    }
+    return -1;
+}
+
+// The Object pane's group below Snippets, pinned to the right strip and slid
+// out from its button: the pane covers the column it left, in each look; a
+// sliver of Snippets, its caption's first letter, showed at its left edge.
+TEST_F(DesktopPaneSizeTest, AGroupSlidOutOverSnippetsCoversItsColumn)
+{
+    for (const char* look : {(const char*)nullptr, "APPLookOff2003", "APPLookVS"}) {
+        SCOPED_TRACE(look ? look : "classic");
+        FreshHomeInLook(look);
+        if (HasFatalFailure())
+            return;
+        const DesktopRun run = Run(Steps(look ? kLogOnAgain : kLogOn, {
+            "drag 60 101 200 300 800 600 1100 500 1230 800 1230 801",  // the group below Snippets
+            "click 640 300",
+            "click 1255 506",  // the group's pin
+            "click 640 300",   // the editor: the group slides in
+            "see auto-hidden pane: Object in",
+            "shot pinned.xwd",
+            "hover 1270 135",  // its button on the right strip
+            "see auto-hidden pane: Object out",
+            "shot out.xwd",
+            "save out.txt",
+            "close",
+            "end",
+        }));
+        ASSERT_EQ("0\n", run.exit) << Report(run);
+        ExpectPaintClean(run);
+        const std::map<std::string, PanePlace> out = PanesIn(folder / "out.txt");
+        ASSERT_EQ(1u, out.count("Object")) << Describe(out);
+        const PanePlace pane = out.at("Object");
+        const int column = RightColumnLeft(DesktopShot::Read(folder / "pinned.xwd"), pane.top + 1, pane.top + 15);
+        ASSERT_GT(column, 1000) << "Snippets' column beside the strip";
+        EXPECT_LE(pane.left, column) << "the pane slid out over the whole column: " << Describe(out);
+        EXPECT_EQ(1258, pane.left + pane.width) << "and up to the strip: " << Describe(out);
+        for (const char* name : {"pinned.xwd", "out.xwd"})
+            fs::copy_file(folder / name, folder / ((look ? look : "classic") + std::string("-") + name),
+                          fs::copy_options::overwrite_existing);
+    }
+}
+
 }  // namespace
 }  // namespace tw::desktoptest
