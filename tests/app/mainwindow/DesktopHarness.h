@@ -484,6 +484,11 @@ protected:
             fs::remove(folder / name);
     }
 
+    // A fresh home in the look named (none: the classic one): the program run
+    // once to make it, then its settings left holding only the look. Declared
+    // here, defined below WriteLookSettings.
+    void FreshHomeInLook(const char* look);
+
     // The screenshot is the X screen's, with the active window of ours on it.
     void ExpectOnScreen(const char* name) const
     {
@@ -575,6 +580,21 @@ inline std::vector<std::string> Steps(std::vector<std::string> first, const std:
 {
     first.insert(first.end(), then.begin(), then.end());
     return first;
+}
+
+inline void DesktopHarnessTest::FreshHomeInLook(const char* look)
+{
+    for (const char* name : {"steps.txt", "exit.txt", "texts.txt", "display.txt", "paint.txt", "registry.reg"})
+        fs::remove(folder / name);
+    fs::remove_all(folder / "home");
+    fs::create_directories(folder / "home");
+    if (look == nullptr)
+        return;
+    const DesktopRun made = Run(Steps(kLogOn, {"close", "end"}));
+    ASSERT_EQ("0\n", made.exit) << Report(made);
+    fs::remove(folder / "home" / "data" / "PosImg.dat");
+    WriteLookSettings(folder / "home" / "data" / "PosImg.dat", look);
+    ForgetRun();
 }
 
 // Disconnect All (Alt+F4), then the desktop closes the program; the second

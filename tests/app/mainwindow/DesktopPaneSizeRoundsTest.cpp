@@ -17,25 +17,7 @@ std::string DocumentArea(const fs::path& texts)
     return "none";
 }
 
-class DesktopPaneSizeRoundsTest : public DesktopHarnessTest {
-protected:
-    // A fresh home in the look named (none: the classic one): the program run
-    // once to make it, then its settings left holding only the look.
-    void FreshHomeInLook(const char* look)
-    {
-        for (const char* name : {"steps.txt", "exit.txt", "texts.txt", "display.txt", "paint.txt", "registry.reg"})
-            fs::remove(folder / name);
-        fs::remove_all(folder / "home");
-        fs::create_directories(folder / "home");
-        if (look == nullptr)
-            return;
-        const DesktopRun made = Run(Steps(kLogOn, {"close", "end"}));
-        ASSERT_EQ("0\n", made.exit) << Report(made);
-        fs::remove(folder / "home" / "data" / "PosImg.dat");
-        WriteLookSettings(folder / "home" / "data" / "PosImg.dat", look);
-        ForgetRun();
-    }
-};
+class DesktopPaneSizeRoundsTest : public DesktopHarnessTest {};
 
 // Each look, the classic one first.
 constexpr const char* kLooks[] = {nullptr, "APPLookVS", "APPLookNet", "APPLookOff2003"};

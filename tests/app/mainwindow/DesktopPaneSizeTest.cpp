@@ -6,26 +6,7 @@
 namespace tw::desktoptest {
 namespace {
 
-class DesktopPaneSizeTest : public DesktopHarnessTest {
-protected:
-    // A fresh home in the look named (none: the classic one): the program run
-    // once to make it, then its settings left holding only the look.
-    void FreshHomeInLook(const char* look)
-    {
-        for (const char* name : {"steps.txt", "exit.txt", "texts.txt", "display.txt", "paint.txt", "registry.reg"})
-            fs::remove(folder / name);
-        fs::remove_all(folder / "home");
-        fs::create_directories(folder / "home");
-        if (look == nullptr)
-            return;
-        const DesktopRun made = Run(Steps(kLogOn, {"close", "end"}));
-        ASSERT_EQ("0\n", made.exit) << Report(made);
-        fs::remove(folder / "home" / "data" / "PosImg.dat");
-        WriteLookSettings(folder / "home" / "data" / "PosImg.dat", look);
-        ForgetRun();
-    }
-
-};
+class DesktopPaneSizeTest : public DesktopHarnessTest {};
 
 // The Object pane's group (Object and Depot) dragged below Snippets, the two
 // sharing the right column; three times the group pinned, slid out from its

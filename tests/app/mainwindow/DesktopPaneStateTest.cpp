@@ -68,5 +68,44 @@ TEST_F(DesktopPaneStateTest, AMenuADragOpenedClosesWhenTheDragLeavesOrEnds)
     ExpectPaintClean(run);
 }
 
+// The Object pane docked below Output at the bottom edge, in the 2003 and VS
+// looks: Output hidden by its close button, shown and hidden again from the
+// View menu. Each time the Object pane moves up into Output's place drawn
+// whole, its own caption there (the screen equals a fresh paint), and comes
+// back below Output when Output shows again.
+TEST_F(DesktopPaneStateTest, APaneMovedUpByOutputsCloseButtonOrTheViewMenuIsDrawnWhole)
+{
+    const std::string output = "pane: Output 0,701 1280 x 100";
+    const std::string movedUp = "pane: Object 3,724 1274 x 254";
+    for (const char* look : {"APPLookOff2003", "APPLookVS"}) {
+        SCOPED_TRACE(look);
+        FreshHomeInLook(look);
+        if (HasFatalFailure())
+            return;
+        const DesktopRun run = Run(Steps(kLogOnAgain, {
+            "drag 60 101 200 300 500 700 600 900 600 990 600 1000",  // below Output, at the bottom edge
+            "click 640 300",
+            "see " + output,
+            "click 1271 710",  // Output's close button
+            "see " + movedUp,
+            "shot closed.xwd",
+            "key alt+v",
+            "key o",  // View > Output: shown again
+            "see " + output,
+            "shot shown.xwd",
+            "key alt+v",
+            "key o",  // and hidden
+            "see " + movedUp,
+            "shot hidden.xwd",
+            "close",
+            "end",
+        }));
+        ASSERT_EQ("0\n", run.exit) << Report(run);
+        ExpectPaintClean(run);
+        for (const char* shot : {"closed.xwd", "shown.xwd", "hidden.xwd"})
+            ExpectOnScreen(shot);
+    }
+}
+
 }  // namespace
 }  // namespace tw::desktoptest
