@@ -149,5 +149,77 @@ TEST_F(DesktopPaneSizeRoundsTest, APaneDockedAtTheBottomBesideALowOutputGetsItsO
     }
 }
 
+// On the smaller desktops, as on the large one: Output made as low as it goes
+// by its splitter, the Object pane floated and held at the bottom edge, then
+// let go. The outline it showed is where it lands, across the window below
+// Output with the height it floated with; Output keeps its low height and the
+// documents lose only the pane's room.
+TEST_F(DesktopPaneSizeRoundsTest, OnSmallerDesktopsAPaneDockedAtTheBottomLandsWhereItsOutlineShowed)
+{
+    struct Desktop {
+        const char* screen;
+        int width;
+        const char* splitter;  // Output's splitter, pulled down as far as it goes
+        const char* floated;   // the Object pane by its caption into the documents
+        const char* held;      // its floating frame to the bottom edge
+        const char* editor;
+    };
+    const Desktop desktops[] = {
+        {"800x600x24", 800, "500 478 500 520 500 590 500 591", "60 101 200 200 400 300 450 300 450 301",
+         "450 301 450 450 400 589 400 589", "400 200"},
+        {"1024x768x24", 1024, "500 646 500 700 500 760 500 761", "60 101 200 200 500 300 550 300 550 301",
+         "550 301 550 450 500 757 500 757", "500 200"},
+    };
+    for (const Desktop& desktop : desktops) {
+        SCOPED_TRACE(desktop.screen);
+        FreshHomeInLook(nullptr);
+        ::setenv("TW_XVFB_SCREEN", desktop.screen, 1);
+        const DesktopRun run = Run(Steps(kLogOn, {
+            std::string("drag ") + desktop.splitter,
+            "shot low.xwd",
+            "save low.txt",
+            std::string("drag ") + desktop.floated,
+            "shot floating.xwd",
+            "save floating.txt",
+            std::string("hold ") + desktop.held,
+            "shot outline.xwd",
+            "release",
+            std::string("click ") + desktop.editor,
+            "shot docked.xwd",
+            "save docked.txt",
+            "close",
+            "end",
+        }));
+        ::unsetenv("TW_XVFB_SCREEN");
+        ASSERT_EQ("0\n", run.exit) << Report(run);
+        ExpectPaintClean(run);
+        const std::map<std::string, PanePlace> low = PanesIn(folder / "low.txt");
+        const std::map<std::string, PanePlace> floating = PanesIn(folder / "floating.txt");
+        const std::map<std::string, PanePlace> docked = PanesIn(folder / "docked.txt");
+        ASSERT_EQ(1u, low.count("Output")) << Describe(low);
+        ASSERT_EQ(1u, floating.count("Object")) << Describe(floating);
+        ASSERT_EQ(1u, docked.count("Object")) << Describe(docked);
+        ASSERT_EQ(1u, docked.count("Output")) << Describe(docked);
+        const PanePlace object = docked.at("Object");
+        EXPECT_GT(object.width, desktop.width - 20) << "across the window: " << Describe(docked);
+        EXPECT_GE(object.height, floating.at("Object").height) << "its own height: " << Describe(docked);
+        EXPECT_LE(object.height, floating.at("Object").height + 10) << Describe(docked);
+        EXPECT_EQ(low.at("Output").height, docked.at("Output").height) << "Output as low as before";
+        EXPECT_LT(docked.at("Output").top, object.top) << "Output above it";
+        int width = 0, before = 0, after = 0;
+        std::sscanf(DocumentArea(folder / "floating.txt").c_str(), "%d x %d", &width, &before);
+        std::sscanf(DocumentArea(folder / "docked.txt").c_str(), "%d x %d", &width, &after);
+        EXPECT_GE(after, before - object.height - 60) << "the documents lose only the pane's room";
+        // The outline: the frame drawn over the screen while the pane was held.
+        const DesktopArea outline =
+            ShownArea(DesktopShot::Read(folder / "outline.xwd"), DesktopShot::Read(folder / "floating.xwd"));
+        ASSERT_FALSE(outline.Empty()) << "an outline was shown";
+        EXPECT_LE(outline.top, object.top) << "the outline's top above the pane's tree";
+        EXPECT_GT(outline.top, object.top - 40) << "by its caption only: " << Describe(docked);
+        EXPECT_GE(outline.bottom, object.top + object.height) << "and down to the pane's bottom";
+        EXPECT_LT(outline.bottom, object.top + object.height + 40) << Describe(docked);
+    }
+}
+
 }  // namespace rounds
 }  // namespace tw::desktoptest
