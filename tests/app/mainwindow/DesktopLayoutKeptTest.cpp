@@ -33,9 +33,7 @@ protected:
 // settings starts, its logon cancelled, and ends at once. The first closes
 // without a word of the other one changing the layout (the second only wrote
 // it anew), and its own change is what the next start finds.
-// Disabled until the fault is mended: the first copy still stops on the note
-// that the other one changed the layout.
-TEST_F(DesktopLayoutKeptTest, DISABLED_ACopyThatOnlyStartedAndEndedChangedNoLayout)
+TEST_F(DesktopLayoutKeptTest, ACopyThatOnlyStartedAndEndedChangedNoLayout)
 {
     HomeWithALayout();
     const DesktopRun run = Run(Steps(kLogOnAgain, {
@@ -65,6 +63,41 @@ TEST_F(DesktopLayoutKeptTest, DISABLED_ACopyThatOnlyStartedAndEndedChangedNoLayo
     ASSERT_EQ("0\n", again.exit) << Report(again);
     EXPECT_FALSE(HasPane(folder / "texts.txt", "Output"))
         << "Output stays hidden, as the first copy left it";
+}
+
+// As above, but the second copy hides the Object pane before it ends: the
+// first, closed last, says that the other's layout gave way to its own, and
+// the next start finds the first copy's layout.
+TEST_F(DesktopLayoutKeptTest, ACopyThatChangedTheLayoutIsToldOfWhenTheOtherEndsLast)
+{
+    HomeWithALayout();
+    const DesktopRun run = Run(Steps(kLogOnAgain, {
+        "key alt+2",  // Output hidden
+        "twin",
+        "see2   Connect",
+        "key Escape",
+        "see2 active: Tarnwick",
+        "key alt+v",
+        "see2 window: ",  // the View menu is up
+        "key j",          // the Object pane hidden: the other copy's change
+        "key alt+f",
+        "key x",
+        "end2",
+        "click 640 300",
+        "close",
+        "see   Another Tarnwick window that was closed earlier changed the layout of toolbars and panes. The "
+        "layout of this window, closed last, has been kept; the other settings of both windows have been kept.",
+        "shot told.xwd",
+        "key Return",
+        "end",
+    }));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    ExpectOnScreen("told.xwd");
+    ForgetRun();
+    const DesktopRun again = Run(Steps(kLogOnAgain, {"close", "end"}));
+    ASSERT_EQ("0\n", again.exit) << Report(again);
+    EXPECT_FALSE(HasPane(folder / "texts.txt", "Output")) << "the first copy's layout";
+    EXPECT_TRUE(HasPane(folder / "texts.txt", "Object")) << "the first copy's layout";
 }
 
 }  // namespace tw::desktoptest
