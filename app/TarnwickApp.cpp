@@ -1,7 +1,9 @@
 #include "app/TarnwickApp.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "app/AboutDlg.h"
 #include "app/EditorSettingsFile.h"
@@ -177,9 +179,42 @@ BOOL CTarnwickApp::OnIdle(LONG lCount)
         CMainFrame::KeepDatabaseBoxesInStep();
     const BOOL bMore = CWinApp::OnIdle(lCount);
     // After the first pass, which brings the panes' texts up to date.
-    if (lCount == 0)
+    if (lCount == 0) {
+        if (!m_bStartLayoutTaken)
+            TakeStartLayout();
         UpdateWindowTexts();
+    }
     return bMore;
+}
+
+void CTarnwickApp::TakeStartLayout()
+{
+    auto* pMainFrame = dynamic_cast<CMainFrame*>(m_pMainWnd);
+    if (pMainFrame == nullptr || !pMainFrame->IsWindowVisible())
+        return;
+    CKtvPFrameImpl* pFrameImpl = pMainFrame->GetFrameImpl();
+    for (LayoutRecordMap& taken : m_startLayouts) {
+        SaveState(nullptr, pFrameImpl);
+        pFrameImpl->StoreWindowPlacement();
+        taken = CXMLSettings::LayoutRecordsNow(FALSE);
+    }
+    m_bStartLayoutTaken = TRUE;
+}
+
+BOOL CTarnwickApp::LayoutAsAtStart() const
+{
+    const LayoutRecordMap now = CXMLSettings::LayoutRecordsNow(FALSE);
+    if (now.size() != m_startLayouts[0].size())
+        return FALSE;
+    for (const auto& [path, text] : now) {
+        const bool bTaken = std::any_of(std::begin(m_startLayouts), std::end(m_startLayouts), [&](const auto& taken) {
+            const auto found = taken.find(path);
+            return found != taken.end() && found->second == text;
+        });
+        if (!bTaken)
+            return FALSE;
+    }
+    return TRUE;
 }
 
 void CTarnwickApp::UpdateWindowTexts()
@@ -203,14 +238,19 @@ int CTarnwickApp::ExitInstance()
     if (const char* lpszFile = std::getenv(kWindowTextsVariable); lpszFile != nullptr && *lpszFile) {
         tw::app::WriteWindowTexts(lpszFile, m_strLastWindowTexts);
     }
+    if (m_bSettingsLoaded && m_bStartLayoutTaken && LayoutAsAtStart())
+        CXMLSettings::KeepLoadedLayout(FALSE);
     BOOL bLayoutReplaced = FALSE;
     if (m_bSettingsLoaded && CXMLSettings::SaveToFile(FALSE, kSettingsFile, &bLayoutReplaced) && bLayoutReplaced) {
         // Both copies moved toolbars or panes: the layout is one whole, so
         // only one can be kept; the user learns which.
-        AfxMessageBox("Another Tarnwick window that was closed earlier changed the layout of toolbars and panes. "
-                      "The layout of this window, closed last, has been kept; the other settings of both windows "
-                      "have been kept.",
-                      MB_OK | MB_ICONINFORMATION);
+        const CString strNote = "Another Tarnwick window that was closed earlier changed the layout of toolbars and "
+                                "panes. The layout of this window, closed last, has been kept; the other settings of "
+                                "both windows have been kept.";
+        // The main window is gone: a driver reading the window texts sees the box alone.
+        if (const char* lpszFile = std::getenv(kWindowTextsVariable); lpszFile != nullptr && *lpszFile)
+            tw::app::WriteWindowTexts(lpszFile, "active: Tarnwick\n  " + strNote + "\n");
+        AfxMessageBox(strNote, MB_OK | MB_ICONINFORMATION);
     }
     KtvCleanUp();
     m_bComModuleInited = FALSE;

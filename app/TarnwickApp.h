@@ -2,6 +2,7 @@
 // main window, the command line) and shut-down (the settings file written back).
 #pragma once
 
+#include "app/XmlSettingsMerge.h"
 #include "platform/mfc/CStringArray.h"
 #include "platform/mfc/CWinApp.h"
 #include "ui/frames/KtvPWorkspace.h"
@@ -60,6 +61,16 @@ protected:
     // main window is up.
     void TellStartupNotices();
     CStringArray m_startupNotices;
+
+    // The layout of toolbars, panes and the main window as this copy saves
+    // it once it is up; at exit, a layout still alike is not this copy's
+    // change, and the file gets back the one it held. The menu bar's save
+    // rebuilds its menus, and each rebuild turns the user-image flag of every
+    // item without an image: its record takes two forms in turn, both taken.
+    void TakeStartLayout();
+    BOOL LayoutAsAtStart() const;
+    BOOL m_bStartLayoutTaken = FALSE;
+    LayoutRecordMap m_startLayouts[2];
 
     DECLARE_MESSAGE_MAP()
 };

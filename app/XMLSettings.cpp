@@ -475,6 +475,18 @@ BOOL CXMLSettings::LoadTree(BOOL bAdmin, LPCTSTR lpszPath, CString& strDamage)
     return FALSE;
 }
 
+LayoutRecordMap CXMLSettings::LayoutRecordsNow(BOOL bAdmin)
+{
+    std::lock_guard lock(xmlsettings_detail::TreeMutex());
+    return LayoutRecords(Tree(bAdmin));
+}
+
+void CXMLSettings::KeepLoadedLayout(BOOL bAdmin)
+{
+    std::lock_guard lock(xmlsettings_detail::TreeMutex());
+    PutBackLayoutRecords(xmlsettings_detail::Base(bAdmin).tree, Tree(bAdmin));
+}
+
 BOOL CXMLSettings::SaveToFile(BOOL bAdmin, LPCTSTR lpszPath, BOOL* pbLayoutReplaced)
 {
     if (pbLayoutReplaced != nullptr)

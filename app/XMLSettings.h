@@ -11,7 +11,7 @@
 // node in place. Meant for the UI thread; the trees are locked all the same.
 #pragma once
 
-#include "app/XmlSettingsNode.h"
+#include "app/XmlSettingsMerge.h"
 #include "ui/frames/KtvPRegistry.h"
 
 class CXMLSettings : public CKtvPRegistry {
@@ -70,6 +70,14 @@ public:
     // merged one; *pbLayoutReplaced then says whether the other copy's
     // changed layout gave way to this one's.
     static BOOL SaveToFile(BOOL bAdmin, LPCTSTR lpszPath, BOOL* pbLayoutReplaced = nullptr);
+
+    // The layout of toolbars, panes and the main window as the tree holds it
+    // now (see XmlSettingsMerge.h).
+    static LayoutRecordMap LayoutRecordsNow(BOOL bAdmin);
+    // The tree's layout becomes again the one the file held when it was read
+    // (or last written), so a copy that changed no layout writes it back as
+    // it found it.
+    static void KeepLoadedLayout(BOOL bAdmin);
 
     // The node of the key last created or opened; NULL after a failed Open.
     CXmlSettingsNode* m_pCurrentNode;

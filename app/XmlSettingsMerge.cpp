@@ -105,3 +105,41 @@ BOOL MergeSettingsTrees(const CXmlSettingsNode& base, const CXmlSettingsNode& mi
     result.DeleteChildren();
     return MergeNode(&base, mine, theirs, result) ? TRUE : FALSE;
 }
+
+namespace {
+
+void CollectLayoutRecords(const CXmlSettingsNode& node, const std::string& path, LayoutRecordMap& records)
+{
+    for (const CXmlSettingsNode* pChild : Children(node)) {
+        const std::string childPath = path + "\\" + static_cast<LPCTSTR>(pChild->m_strName);
+        if (IsLayoutRecord(*pChild))
+            records[childPath] = static_cast<LPCTSTR>(NodeText(pChild));
+        else
+            CollectLayoutRecords(*pChild, childPath, records);
+    }
+}
+
+}  // namespace
+
+LayoutRecordMap LayoutRecords(const CXmlSettingsNode& tree)
+{
+    LayoutRecordMap records;
+    CollectLayoutRecords(tree, std::string(), records);
+    return records;
+}
+
+void PutBackLayoutRecords(const CXmlSettingsNode& from, CXmlSettingsNode& into)
+{
+    for (const CXmlSettingsNode* pChild : Children(into)) {
+        if (IsLayoutRecord(*pChild))
+            into.DeleteChild(const_cast<CXmlSettingsNode*>(pChild));
+        else if (const CXmlSettingsNode* pFrom = from.FindChild(pChild->m_strName))
+            PutBackLayoutRecords(*pFrom, *const_cast<CXmlSettingsNode*>(pChild));
+    }
+    for (const CXmlSettingsNode* pChild : Children(from)) {
+        if (IsLayoutRecord(*pChild))
+            AddCopy(into, *pChild);
+        else if (into.FindChild(pChild->m_strName) == nullptr && !LayoutRecords(*pChild).empty())
+            PutBackLayoutRecords(*pChild, *into.AddChild(pChild->m_strName));
+    }
+}

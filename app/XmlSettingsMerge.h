@@ -3,6 +3,9 @@
 // is merged with what the other changed since it read the file.
 #pragma once
 
+#include <map>
+#include <string>
+
 #include "app/XmlSettingsNode.h"
 
 // Builds into result the tree to write: mine (this process's tree) grown from
@@ -14,3 +17,11 @@
 // layout that this process's replaced.
 BOOL MergeSettingsTrees(const CXmlSettingsNode& base, const CXmlSettingsNode& mine, const CXmlSettingsNode& theirs,
                         CXmlSettingsNode& result);
+
+// The layout records of the whole tree, each by its path from the root.
+using LayoutRecordMap = std::map<std::string, std::string>;
+LayoutRecordMap LayoutRecords(const CXmlSettingsNode& tree);
+
+// The layout records of into become those of from, wherever they are in the
+// tree; every other value stays into's.
+void PutBackLayoutRecords(const CXmlSettingsNode& from, CXmlSettingsNode& into);

@@ -184,6 +184,34 @@ TEST(SettingsFile, ASecondCopyStartedBeforeAnyFileExistedKeepsWhatTheFirstWrote)
     EXPECT_NE(std::string::npos, saved.find("<Panes>\"2\"</Panes>")) << saved;
 }
 
+// A copy that changed no layout puts back the layout records it read, deep
+// ones included, and keeps its other changes: the other copy ending after it
+// finds the layout it knew and hears nothing of a change.
+TEST(SettingsFile, ACopyThatKeptTheLayoutWritesBackTheRecordsItRead)
+{
+    auto settings = [](const std::string& size, const std::string& row) {
+        return "<CURRENT_USER>\r\n<Settings>\r\n<SRTTextSize>\r\n<SRTFontClr>\"" + size +
+               "\"</SRTFontClr>\r\n</SRTTextSize>\r\n<Menus>\r\n<KtvPMenuBar-59398>\r\n<Buttons>\"" + row +
+               "\"</Buttons>\r\n</KtvPMenuBar-59398>\r\n</Menus>\r\n<KtvPDockManager-131>\r\n<Panes>\"" + row +
+               "\"</Panes>\r\n</KtvPDockManager-131>\r\n</Settings>\r\n</CURRENT_USER>\r\n";
+    };
+    fs::create_directories("data");
+    apptest::WriteFileText("data/Kept.dat", settings("16", "0"));
+    ASSERT_TRUE(CXMLSettings::LoadFromFile(FALSE, "data/Kept.dat"));
+    const LayoutRecordMap loaded = CXMLSettings::LayoutRecordsNow(FALSE);
+    EXPECT_EQ(2u, loaded.size());
+    // Saved anew at exit: the same layout written otherwise, and an option changed.
+    CXMLSettings store;
+    ASSERT_TRUE(store.GetRootNode()->ParseText(settings("12", "1").c_str()));
+    EXPECT_NE(loaded, CXMLSettings::LayoutRecordsNow(FALSE));
+    CXMLSettings::KeepLoadedLayout(FALSE);
+    EXPECT_EQ(loaded, CXMLSettings::LayoutRecordsNow(FALSE));
+    BOOL replaced = -1;
+    ASSERT_TRUE(CXMLSettings::SaveToFile(FALSE, "data/Kept.dat", &replaced));
+    EXPECT_FALSE(replaced);
+    EXPECT_EQ(apptest::FileText("data/Kept.dat"), settings("12", "0"));
+}
+
 // Saves for ever, until killed.
 TEST(SettingsFileVictim, SavesUntilKilled)
 {

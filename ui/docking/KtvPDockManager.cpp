@@ -680,6 +680,7 @@ BOOL CKtvPDockManager::ShowControlBars(BOOL bShow)
             return FALSE;
         }
         m_lstHiddenBars.RemoveAll();
+        m_lstHiddenInPlace.RemoveAll();
         m_bHideAllBars = TRUE;
         HideBarsInList(m_lstAutoHideSliders);
         HideBarsInList(m_lstControlBars);
@@ -1227,6 +1228,28 @@ void CKtvPDockManager::BringBarsToTop(DWORD dwAlignment, BOOL bExcludeDockedBars
 void CKtvPDockManager::HideBarsInList(CObList& lstBars)
 {
     const BOOL bSpareDockingParts = m_bHideAllBars && !m_bHideAllIncludesDockingBars;
+    // A split layout at a frame edge is hidden as it stands: its panes taken
+    // out one by one give the others their room, and shown again they would
+    // not get their sizes back.
+    auto hideInPlace = [this](CWnd* pWnd) {
+        if (pWnd->GetSafeHwnd() != nullptr && IsWindowVisibleStyle(pWnd)) {
+            pWnd->ShowWindow(SW_HIDE);
+            m_lstHiddenInPlace.AddTail(pWnd);
+        }
+    };
+    for (POSITION pos = bSpareDockingParts ? nullptr : lstBars.GetHeadPosition(); pos != nullptr;) {
+        auto* pSlider = DYNAMIC_DOWNCAST(CKtvPSlider, lstBars.GetNext(pos));
+        CKtvPBarContainerManager* pLayout = pSlider != nullptr ? pSlider->GetContainerManager() : nullptr;
+        if (pLayout == nullptr || !pSlider->IsDefault() || pSlider->IsAutoHideMode() || !IsWindowVisibleStyle(pSlider)) {
+            continue;
+        }
+        for (const CObList* pList : {&pLayout->GetControlBars(), &pLayout->GetSliders()}) {
+            for (POSITION posPart = pList->GetHeadPosition(); posPart != nullptr;) {
+                hideInPlace(static_cast<CWnd*>(pList->GetNext(posPart)));
+            }
+        }
+        hideInPlace(pSlider);
+    }
     for (POSITION pos = lstBars.GetHeadPosition(); pos != nullptr;) {
         auto* pBar = static_cast<CKtvPBaseControlBar*>(lstBars.GetNext(pos));
         if (!IsWindowVisibleStyle(pBar) || pBar->IsKindOf(RUNTIME_CLASS(CKtvPStatusBar))) {
@@ -1255,6 +1278,13 @@ void CKtvPDockManager::HideBarsInList(CObList& lstBars)
 // Bars come back through their own show, so a row or tab re-fits; floating frames directly.
 void CKtvPDockManager::ShowHiddenBars(int nFrameShowCmd)
 {
+    for (POSITION pos = m_lstHiddenInPlace.GetHeadPosition(); pos != nullptr;) {
+        auto* pWnd = static_cast<CWnd*>(m_lstHiddenInPlace.GetNext(pos));
+        if (pWnd->GetSafeHwnd() != nullptr) {
+            pWnd->ShowWindow(SW_SHOWNOACTIVATE);
+        }
+    }
+    m_lstHiddenInPlace.RemoveAll();
     for (POSITION pos = m_lstHiddenBars.GetHeadPosition(); pos != nullptr;) {
         auto* pWnd = static_cast<CWnd*>(m_lstHiddenBars.GetNext(pos));
         if (pWnd->GetSafeHwnd() == nullptr) {
@@ -1277,6 +1307,7 @@ void CKtvPDockManager::SetPrintPreviewMode(BOOL bPreview, CPrintPreviewState*)
             return;
         }
         m_lstHiddenBars.RemoveAll();
+        m_lstHiddenInPlace.RemoveAll();
         HideBarsInList(m_lstAutoHideSliders);
         HideBarsInList(m_lstControlBars);
         m_bIsPrintPreviewMode = TRUE;

@@ -194,6 +194,8 @@ protected:
     int m_nDockWaitStatus;
     BOOL m_bIsPrintPreviewMode;
     CObList m_lstHiddenBars;
+    // Panes and sliders of split layouts hidden with them as they stand.
+    CObList m_lstHiddenInPlace;
     BOOL m_bHideAllBars;
     BOOL m_bReserveBottomBand;
     BOOL m_bInAdjustLayout;

@@ -160,14 +160,19 @@ void CKtvPFrameImpl::OnCloseFrame()
     // closing goes on, and the rest is saved as usual.
     if (!pWorkspace->OnClosingMainFrame(this) && pWorkspace->m_bSaveState)
         TellLayoutNotSaved();
+    StoreWindowPlacement();
+}
 
-    if (m_pFrame == nullptr || !::IsWindow(m_pFrame->GetSafeHwnd()))
-        return;
+BOOL CKtvPFrameImpl::StoreWindowPlacement()
+{
+    CKtvPWorkspace* pWorkspace = KtvGetWorkspace();
+    if (pWorkspace == nullptr || m_pFrame == nullptr || !::IsWindow(m_pFrame->GetSafeHwnd()))
+        return FALSE;
 
     WINDOWPLACEMENT wp{};
     wp.length = sizeof(wp);
     if (!m_pFrame->GetWindowPlacement(&wp))
-        return;
+        return FALSE;
     if (wp.showCmd != SW_SHOWMAXIMIZED)
         wp.showCmd = SW_SHOWNORMAL;
 
@@ -176,7 +181,7 @@ void CKtvPFrameImpl::OnCloseFrame()
     ::SystemParametersInfo(SPI_GETWORKAREA, 0, &rectWork, 0);
     CRect rectNormal(wp.rcNormalPosition);
     rectNormal.OffsetRect(rectWork.TopLeft());
-    pWorkspace->StoreWindowPlacement(rectNormal, static_cast<int>(wp.flags), static_cast<int>(wp.showCmd));
+    return pWorkspace->StoreWindowPlacement(rectNormal, static_cast<int>(wp.flags), static_cast<int>(wp.showCmd));
 }
 
 void CKtvPFrameImpl::TellLayoutNotSaved()

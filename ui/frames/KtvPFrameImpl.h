@@ -31,6 +31,8 @@ public:
     // --- placement and loading with the frame -------------------------------------------------
     void RestorePosition(CREATESTRUCT& cs);
     void OnCloseFrame();
+    // The main window's placement written to the workspace, as at closing.
+    BOOL StoreWindowPlacement();
     void OnLoadFrame();
     BOOL LoadLargeIconsState();
 

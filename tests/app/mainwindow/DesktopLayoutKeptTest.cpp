@@ -1,7 +1,7 @@
 // The layout of toolbars and panes kept across what should not change it, on
 // the real program's main window on an X desktop (see the harness): another
-// copy on the same home that only starts and ends.
-#include "tests/app/mainwindow/DesktopHarness.h"
+// copy on the same home that only starts and ends, a print preview.
+#include "tests/app/mainwindow/DesktopPanePlaces.h"
 
 namespace tw::desktoptest {
 namespace {
@@ -33,9 +33,7 @@ protected:
 // settings starts, its logon cancelled, and ends at once. The first closes
 // without a word of the other one changing the layout (the second only wrote
 // it anew), and its own change is what the next start finds.
-// Disabled until the fault is mended: the first copy still stops on the note
-// that the other one changed the layout.
-TEST_F(DesktopLayoutKeptTest, DISABLED_ACopyThatOnlyStartedAndEndedChangedNoLayout)
+TEST_F(DesktopLayoutKeptTest, ACopyThatOnlyStartedAndEndedChangedNoLayout)
 {
     HomeWithALayout();
     const DesktopRun run = Run(Steps(kLogOnAgain, {
@@ -65,6 +63,76 @@ TEST_F(DesktopLayoutKeptTest, DISABLED_ACopyThatOnlyStartedAndEndedChangedNoLayo
     ASSERT_EQ("0\n", again.exit) << Report(again);
     EXPECT_FALSE(HasPane(folder / "texts.txt", "Output"))
         << "Output stays hidden, as the first copy left it";
+}
+
+// As above, but the second copy hides the Object pane before it ends: the
+// first, closed last, says that the other's layout gave way to its own, and
+// the next start finds the first copy's layout.
+TEST_F(DesktopLayoutKeptTest, ACopyThatChangedTheLayoutIsToldOfWhenTheOtherEndsLast)
+{
+    HomeWithALayout();
+    const DesktopRun run = Run(Steps(kLogOnAgain, {
+        "key alt+2",  // Output hidden
+        "twin",
+        "see2   Connect",
+        "key Escape",
+        "see2 active: Tarnwick",
+        "key alt+v",
+        "see2 window: ",  // the View menu is up
+        "key j",          // the Object pane hidden: the other copy's change
+        "key alt+f",
+        "key x",
+        "end2",
+        "click 640 300",
+        "close",
+        "see   Another Tarnwick window that was closed earlier changed the layout of toolbars and panes. The "
+        "layout of this window, closed last, has been kept; the other settings of both windows have been kept.",
+        "shot told.xwd",
+        "key Return",
+        "end",
+    }));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    ExpectOnScreen("told.xwd");
+    ForgetRun();
+    const DesktopRun again = Run(Steps(kLogOnAgain, {"close", "end"}));
+    ASSERT_EQ("0\n", again.exit) << Report(again);
+    EXPECT_FALSE(HasPane(folder / "texts.txt", "Output")) << "the first copy's layout";
+    EXPECT_TRUE(HasPane(folder / "texts.txt", "Object")) << "the first copy's layout";
+}
+
+// Depot and Output dragged into the right column, which holds three panes
+// then (Output, Snippets, Depot); Print Preview opened and closed: every pane
+// is where it was and as large. The panes of the column came back with other
+// heights, the top one some 200 px taller.
+TEST_F(DesktopLayoutKeptTest, APrintPreviewLeavesThePanesAsTheyWere)
+{
+    const DesktopRun run = Run(Steps(kLogOn, {
+        "drag 95 991 95 900 400 600 1100 600 1230 800 1230 801",  // Depot by its tab, below Snippets
+        "drag 300 913 600 700 1100 500 1230 400 1230 401",        // Output by its caption, above Snippets
+        "click 70 124",  // the object tree's top item, where no caret blinks
+        "shot before.xwd",
+        "save before.txt",
+        "click 640 300",
+        "key alt+f",
+        "key v",  // Print Preview
+        "see status: Page 1",
+        "shot preview.xwd",
+        "key alt+c",
+        "gone status: Page 1",
+        "click 70 124",
+        "shot after.xwd",
+        "save after.txt",
+        "close",
+        "end",
+    }));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    ExpectPaintClean(run);
+    const std::map<std::string, PanePlace> before = PanesIn(folder / "before.txt");
+    ASSERT_EQ(3u, before.size()) << Describe(before);
+    ASSERT_GT(before.at("Output").left, 1100) << "Output in the right column: " << Describe(before);
+    ASSERT_GT(before.at("Depot").left, 1100) << "Depot in the right column: " << Describe(before);
+    ExpectOnScreen("after.xwd");
+    EXPECT_EQ(Describe(before), Describe(PanesIn(folder / "after.txt")));
 }
 
 }  // namespace tw::desktoptest
