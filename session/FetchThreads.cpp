@@ -26,7 +26,7 @@ void QueryRunState::WriteMessage(const std::string& text)
         return;
     // The line is kept in the log and in Output: an endless stream of them
     // stops at the bound as endless rows do.
-    if (!resultMemory.Take(resultmemory::kMessageBytes + 2 * int64_t(text.size()))) {
+    if (!resultMemory.Take(resultmemory::MessageBytes(text))) {
         StopAtMemoryBound(pRecordset, resultmemory::TooManyText("messages"));
         return;
     }
@@ -39,9 +39,7 @@ void QueryRunState::PutMessage(const std::string& text)
         return;
     {
         std::lock_guard lock(textMutex);
-        if (!strMessages.empty())
-            strMessages += "\n\n";
-        strMessages += text;
+        strMessages.Append(text);
         strLastMessage = text;
     }
     SendToWindow(WM_APPEND_MESSAGE, 0, 0);

@@ -9,6 +9,7 @@
 #include "platform/ado/AdoErrors.h"
 #include "platform/ado/BatchCollector.h"
 #include "platform/controls/grid/GridRowPage.h"
+#include "platform/win32/controls/ListBoxControl.h"
 #include "session/BatchHooks.h"
 #include "session/ResultMemory.h"
 #include "tests/session/querywindow/BatchThreadGate.h"
@@ -26,7 +27,7 @@ const int64_t kDigitsRowBytes = int64_t(tw::grid::GridRowPage::BytesForRow(6, 6)
 constexpr const char* kProviderSource = "ADODB.Recordset";
 
 // What a line in Output takes of the memory results may take.
-int64_t LineBytes(const std::string& line) { return resultmemory::kMessageBytes + 2 * int64_t(line.size()); }
+int64_t LineBytes(const std::string& line) { return resultmemory::MessageBytes(line); }
 
 std::string CutLine(long shown)
 {
@@ -192,6 +193,19 @@ TEST_F(QueryWindowResultBound, TheWindowRunsItsNextBatchWholeAndGivesTheMemoryBa
     EXPECT_EQ(resultmemory::Held(), before + resultmemory::kResultGridBytes +
                                         100 * int64_t(tw::grid::GridRowPage::BytesForRow(2, 2)) +
                                         LineBytes("[100 row(s) affected (application specific)]"));
+}
+
+// Output takes a row for each line of a message, each row with its record:
+// a message of many short lines counts them all, not only its text, so that
+// such messages printed for ever stop at the bound too.
+TEST_F(QueryWindowResultBound, AMessageOfManyLinesCountsEachOfItsOutputRows)
+{
+    RunBatch(window, "print 'before'");
+    const int64_t before = resultmemory::Held();
+    ClearOutput();
+    RunBatch(window, "print replicate('x' + char(10), 2000)");
+    EXPECT_EQ(OutputLines(), Lines(2000, "x"));
+    EXPECT_GE(resultmemory::Held() - before, 2000 * tw::controls::ListBoxControl::BytesForItem(1));
 }
 
 TEST_F(QueryWindowResultBound, TheResultsOfAllWindowsCountTogether)
