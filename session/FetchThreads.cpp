@@ -78,12 +78,16 @@ void QueryRunState::CloseRecordset()
 std::string QueryRunState::ProviderErrorText()
 {
     std::string text;
+    // Errors may hold as many messages as the bound let a statement print:
+    // a text longer than the room left could not be written as a line, so
+    // more of them are not joined (they would take as much again).
+    const size_t most = size_t(resultmemory::Share::Room()) + 1;
     try {
         if (pConnection == nullptr)
             return text;
         ADODB::ErrorsPtr errors = pConnection->GetErrors();
         const long count = errors->GetCount();
-        for (long i = 0; i < count; ++i) {
+        for (long i = 0; i < count && text.size() < most; ++i) {
             ADODB::ErrorPtr error = errors->GetItem(_variant_t(i));
             if (!text.empty())
                 text += "\n\n";

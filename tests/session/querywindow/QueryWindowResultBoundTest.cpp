@@ -328,6 +328,19 @@ TEST_F(QueryWindowResultBound, AStatementPrintingForeverStopsAtTheBoundAndTheWin
     }
 }
 
+// The messages held at the bound are not joined whole into one more text
+// when the batch's failure is written: the text stops where the room left
+// for it ends, as the line could take no more.
+TEST_F(QueryWindowResultBound, AFailureAtTheBoundJoinsNoMoreOfTheHeldMessagesThanThereIsRoomFor)
+{
+    RunBatch(window, "print 'before'");
+    resultmemory::SetBoundForTesting(resultmemory::Held() + 4 * 1024 * 1024);
+    RunBatch(window, "while 1=1 print replicate('x', 8000)");
+    EXPECT_EQ(Status(window), "Query batch stopped: result too large");
+    EXPECT_LE(int64_t(window->RunState().ProviderErrorText().size()), resultmemory::Share::Room() + 16 * 1024);
+    resultmemory::SetBoundForTesting(0);
+}
+
 TEST_F(QueryWindowResultBound, TextResultsStopAtTheBoundToo)
 {
     std::string body = "create procedure CutTextProc as\n";
