@@ -2,13 +2,12 @@
 // recalled by nickname and by user, the server's databases listed through a
 // trial connection, and the connection string it hands back.
 #include <cstdlib>
-#include <cstring>
 
 #include "platform/comctl/commctrl.h"
-#include "platform/win32/kernel/GlobalMemory.h"
 #include "session/LogonDlg.h"
 #include "session/LogonIds.h"
 #include "tests/session/LogonTestSupport.h"
+#include "tests/support/ClipboardText.h"
 
 namespace {
 
@@ -107,13 +106,7 @@ TEST_F(LogonDlgTest, APasteLongerThanABoxTakesWhatFits)
         LogonScripted dlg;
         PresetServerLogin(dlg, "", "");
         dlg.steps.push_back([&](LogonScripted& d) {
-            ASSERT_TRUE(::OpenClipboard(d.m_hWnd));
-            ::EmptyClipboard();
-            HGLOBAL memory = ::GlobalAlloc(GMEM_MOVEABLE, mega.size() + 1);
-            std::memcpy(::GlobalLock(memory), mega.c_str(), mega.size() + 1);
-            ::GlobalUnlock(memory);
-            ::SetClipboardData(CF_TEXT, memory);
-            ::CloseClipboard();
+            ASSERT_TRUE(twtest::PutTextOnClipboard(mega, d.m_hWnd));
             ::SetFocus(d.Item(box.id));
             ::SendMessage(d.Item(box.id), box.id == IDC_TW_LOGON_USER || box.id == IDC_TW_LOGON_PASSWORD
                                               ? EM_SETSEL
