@@ -440,6 +440,12 @@ protected:
 protected:
     // A modal dialog of ours waits for input: the texts file follows it.
     LRESULT OnEnterIdleWindowTexts(WPARAM wParam, LPARAM lParam);
+
+public:
+    // Before the UI thread waits long without reading its queue (a connect
+    // to a server that does not answer): what the status bar now says is
+    // painted and on the desktop, and the texts file follows.
+    void ShowStatusNow();
     // --- server tools: procedure and function commands, the script file executor (servertools/Proc*.cpp,
     // app/MainFrameScriptExec.cpp) ---
 protected:

@@ -387,6 +387,8 @@ CString CollectWindowTexts(CMainFrame* pMainFrame)
         AppendGridRows(pWindow, texts);
         // Its status bar's state and result panes, as they read now.
         texts += "query status: " + pWindow->m_strStatus + " | " + pWindow->m_strResultInfo + "\n";
+        // The batch's clock, which a journey waits on to let a batch run a while.
+        texts += "query time: " + pWindow->m_strExecTime + "\n";
     }
     texts += "connections: " + pMainFrame->m_strConnCountText + "\n";
     // The status bar's message: a prompt, or the idle text.

@@ -378,7 +378,7 @@ CString CChildFrame::GetTextResult()
 CString CChildFrame::GetMessages()
 {
     std::lock_guard lock(m_pRun->textMutex);
-    return CString(m_pRun->strMessages.c_str());
+    return CString(m_pRun->strMessages.Text().c_str());
 }
 
 // --- teardown --------------------------------------------------------------------------------

@@ -366,11 +366,9 @@ void CChildFrame::SetLastMessage(const CString& strText, BOOL bAppendToLog)
 {
     std::lock_guard lock(m_pRun->textMutex);
     if (bAppendToLog) {
-        if (!m_pRun->strMessages.empty())
-            m_pRun->strMessages += "\n\n";
-        m_pRun->strMessages += static_cast<const char*>(strText);
+        m_pRun->strMessages.Append(static_cast<const char*>(strText));
     } else {
-        m_pRun->strMessages = static_cast<const char*>(strText);
+        m_pRun->strMessages = std::string(static_cast<const char*>(strText));
     }
     m_pRun->strLastMessage = static_cast<const char*>(strText);
 }
@@ -992,7 +990,7 @@ void CChildFrame::OnQueryParse()
         else if (const int nDescription = full.Find("Description: "); nDescription >= 0)
             shown = full.Mid(nDescription + 13);
         std::lock_guard lock(m_pRun->textMutex);
-        m_pRun->strMessages = static_cast<const char*>(full);
+        m_pRun->strMessages = std::string(static_cast<const char*>(full));
         m_pRun->strLastMessage = static_cast<const char*>(shown);
     } catch (...) {
         SetLastMessage("Errors occurred.", FALSE);

@@ -107,6 +107,10 @@ BOOL CChildFrame::Connect(LPCTSTR lpszConnectString, LPVOID, LPCTSTR lpszDatabas
         hr = AdviseConnectionEvents();
         if (FAILED(hr))
             _com_raise_error(hr);
+        // A server that does not answer keeps the open waiting for many
+        // seconds, with the logon gone: the user sees that it is trying.
+        if (CMainFrame* pMainFrame = MainFrameOfQueryWindow())
+            pMainFrame->ShowStatusNow();
         m_pConnection->Open(_bstr_t(m_strConnectString), "", "", adOptionUnspecified);
         m_nConnectionState = m_pConnection->GetState();
         try {

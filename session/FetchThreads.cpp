@@ -26,7 +26,7 @@ void QueryRunState::WriteMessage(const std::string& text)
         return;
     // The line is kept in the log and in Output: an endless stream of them
     // stops at the bound as endless rows do.
-    if (!resultMemory.Take(resultmemory::kMessageBytes + 2 * int64_t(text.size()))) {
+    if (!resultMemory.Take(resultmemory::MessageBytes(text))) {
         StopAtMemoryBound(pRecordset, resultmemory::TooManyText("messages"));
         return;
     }
@@ -39,9 +39,7 @@ void QueryRunState::PutMessage(const std::string& text)
         return;
     {
         std::lock_guard lock(textMutex);
-        if (!strMessages.empty())
-            strMessages += "\n\n";
-        strMessages += text;
+        strMessages.Append(text);
         strLastMessage = text;
     }
     SendToWindow(WM_APPEND_MESSAGE, 0, 0);
@@ -80,12 +78,16 @@ void QueryRunState::CloseRecordset()
 std::string QueryRunState::ProviderErrorText()
 {
     std::string text;
+    // Errors may hold as many messages as the bound let a statement print:
+    // a text longer than the room left could not be written as a line, so
+    // more of them are not joined (they would take as much again).
+    const size_t most = size_t(resultmemory::Share::Room()) + 1;
     try {
         if (pConnection == nullptr)
             return text;
         ADODB::ErrorsPtr errors = pConnection->GetErrors();
         const long count = errors->GetCount();
-        for (long i = 0; i < count; ++i) {
+        for (long i = 0; i < count && text.size() < most; ++i) {
             ADODB::ErrorPtr error = errors->GetItem(_variant_t(i));
             if (!text.empty())
                 text += "\n\n";

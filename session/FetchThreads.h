@@ -80,7 +80,7 @@ struct QueryRunState {
     // text-mode batch: written by the worker just before it sends
     // WM_APPEND_MESSAGE, read by the window in the handler.
     std::mutex textMutex;
-    std::string strMessages;
+    resultmemory::MessageLog strMessages;
     std::string strLastMessage;
     std::string strTextResult;
 

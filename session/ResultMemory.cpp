@@ -5,6 +5,7 @@
 
 #include "platform/ado/MessageMemory.h"
 #include "platform/mfc/CString.h"
+#include "platform/win32/controls/ListBoxControl.h"
 #include "platform/win32/kernel/MemoryAllowed.h"
 
 namespace resultmemory {
@@ -88,6 +89,44 @@ std::string TooManyText(const char* what)
 {
     return std::string("The ") + what + " are too many to show all: those before are shown, and the query was "
            "stopped. Query results may take " + MemoryText(Bound()) + " of memory, in all windows together.";
+}
+
+int64_t MessageBytes(const std::string& text)
+{
+    int64_t bytes = int64_t(sizeof(std::string)) + tw::StringHeapBytes(text.size());
+    // The rows as Output shows them: a break that ends the text opens none,
+    // and an empty text is a row of its own.
+    size_t start = 0;
+    do {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos)
+            end = text.size();
+        size_t length = end - start;
+        if (length > 0 && text[end - 1] == '\r')
+            --length;
+        bytes += tw::controls::ListBoxControl::BytesForItem(length);
+        start = end + 1;
+    } while (start < text.size());
+    return bytes;
+}
+
+bool MessageLog::empty() const
+{
+    for (const std::string& part : m_parts)
+        if (!part.empty())
+            return false;
+    return true;
+}
+
+std::string MessageLog::Text() const
+{
+    std::string text;
+    for (const std::string& part : m_parts) {
+        if (!text.empty())
+            text += "\n\n";
+        text += part;
+    }
+    return text;
 }
 
 int64_t SetBoundForTesting(int64_t bytes) { return g_testBound.exchange(std::max<int64_t>(bytes, 0)); }

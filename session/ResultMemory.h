@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <deque>
 #include <string>
 
 namespace resultmemory {
@@ -26,8 +27,29 @@ std::string CutText(long shown);
 std::string TooManyText(const char* what);
 // What a result's grid takes beside its rows: its window, tab and columns.
 constexpr int64_t kResultGridBytes = 16 * 1024;
-// What a message line takes beside its text, kept in the log and in Output.
-constexpr int64_t kMessageBytes = 128;
+// What a message takes where it is kept: in the batch's log, and in
+// Output, one row for each of its lines.
+int64_t MessageBytes(const std::string& text);
+
+// A batch's message log: each message kept by itself, joined with a blank
+// line between when read. One string grown message by message would double
+// into a block twice its size, holding both while it moves.
+class MessageLog {
+public:
+    // True when no message or only empty ones were written.
+    bool empty() const;
+    void clear() { m_parts.clear(); }
+    void Append(const std::string& text) { m_parts.push_back(text); }
+    MessageLog& operator=(const std::string& text)
+    {
+        m_parts.assign(1, text);
+        return *this;
+    }
+    std::string Text() const;
+
+private:
+    std::deque<std::string> m_parts;
+};
 
 // What one query window's results hold: given back when the window drops
 // them (its next batch, its Edit-Mode rows, its closing).

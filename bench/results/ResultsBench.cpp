@@ -316,7 +316,7 @@ PathFigures MeasurePath(const char* select = kSelect, std::unique_ptr<ShownResul
     const double cpuSpent = CpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - cpuStart;
     const double windowCpuSpent = CpuSeconds(CLOCK_THREAD_CPUTIME_ID) - windowCpuStart;
     UpdateWindow(grid.GetSafeHwnd());
-    const std::string failure = frame.failed ? state->strMessages : std::string();
+    const std::string failure = frame.failed ? state->strMessages.Text() : std::string();
     const tw::grid::GridDataset& dataset = control->Model()->Dataset();
     figures.rows = dataset.RowCount();
     figures.cpuPerRow = cpuSpent / double(figures.rows ? figures.rows : 1);

@@ -83,13 +83,14 @@ int64_t ErrorsCollection::BytesFor(const ProviderMessage& message)
            int64_t(sizeof(ADODB::ErrorPtr));
 }
 
-void ErrorsCollection::Replace(const std::vector<ProviderMessage>& messages, const std::vector<ProviderMessage>& more)
+void ErrorsCollection::Replace(std::vector<ProviderMessage> messages, const std::vector<ProviderMessage>& more)
 {
     std::vector<ADODB::ErrorPtr> items;
     const size_t count = messages.size() + more.size();
     items.reserve(count + 1);
     for (size_t i = 0; i < count; ++i) {
-        const ProviderMessage& message = i < messages.size() ? messages[i] : more[i - messages.size()];
+        const bool moved = i < messages.size();
+        const ProviderMessage& message = moved ? messages[i] : more[i - messages.size()];
         const int64_t bytes = BytesFor(message);
         if (!TakeMessageMemory(bytes)) {
             items.push_back(ADODB::ErrorPtr(
@@ -102,7 +103,8 @@ void ErrorsCollection::Replace(const std::vector<ProviderMessage>& messages, con
             break;
         }
         try {
-            items.push_back(ADODB::ErrorPtr(new ErrorObject(message, bytes), false));
+            auto* item = moved ? new ErrorObject(std::move(messages[i]), bytes) : new ErrorObject(message, bytes);
+            items.push_back(ADODB::ErrorPtr(item, false));
         } catch (...) {
             GiveBackMessageMemory(bytes);
             throw;

@@ -38,7 +38,9 @@ public:
     // `messages`, then `more` (a step's errors). Each counts against the
     // memory messages may take; those past the bound are left out, and a
     // failure says so before the step's last error.
-    void Replace(const std::vector<ProviderMessage>& messages, const std::vector<ProviderMessage>& more = {});
+    // `messages` are moved into the collection, not copied: a batch may
+    // hand over as many as the bound lets it hold.
+    void Replace(std::vector<ProviderMessage> messages, const std::vector<ProviderMessage>& more = {});
     // What the list's copy of `message` takes of that memory.
     static int64_t BytesFor(const ProviderMessage& message);
     void Add(const ProviderMessage& message);

@@ -556,14 +556,14 @@ void RecordsetObject::FailPeriodEnded()
     m_cursor->FailEnded(period, readIn);
 }
 
-void RecordsetObject::ShowStepMessages(const std::vector<ProviderMessage>& messages,
+void RecordsetObject::ShowStepMessages(std::vector<ProviderMessage> messages,
                                        const std::vector<ProviderMessage>& errors)
 {
     ConnectionObject* connection = m_connection.load();
     if (connection == nullptr)
         return;
     try {
-        connection->ErrorList().Replace(messages, errors);
+        connection->ErrorList().Replace(std::move(messages), errors);
     } catch (const std::bad_alloc&) {
         // Too many to show: the step's errors are shown alone, with the reason.
         std::vector<ProviderMessage> alone = errors;
@@ -581,16 +581,16 @@ long RecordsetObject::ApplyNextResult()
     if (!more) {
         CloseCursor();
         m_state = ADODB::adStateClosed;
-        ShowStepMessages(trailing);
+        ShowStepMessages(std::move(trailing));
         return -1;
     }
     if (item.kind == ResultItem::Kind::Failure) {
         CloseCursor();
         m_state = ADODB::adStateClosed;
-        ShowStepMessages(item.notes, item.errors);
+        ShowStepMessages(std::move(item.notes), item.errors);
         RaiseErrors(item.errors);
     }
-    ShowStepMessages(item.notes);
+    ShowStepMessages(std::move(item.notes));
     if (item.kind == ResultItem::Kind::Count) {
         CloseCursor();
         m_state = ADODB::adStateClosed;
@@ -666,7 +666,7 @@ HRESULT RecordsetObject::raw_NextRecordset(VARIANT* RecordsAffected, ADODB::_Rec
         if (!more) {
             CloseCursor();
             m_state = ADODB::adStateClosed;
-            ShowStepMessages(trailing);
+            ShowStepMessages(std::move(trailing));
             if (ppiRs)
                 *ppiRs = nullptr;
             return;

@@ -124,8 +124,8 @@ private:
     bool TakeNextItem(ResultItem& item, std::vector<ProviderMessage>* trailing = nullptr);
     // The connection's Errors show what the step just taken brought.
     // The step's messages, then its errors, as the connection's Errors.
-    void ShowStepMessages(const std::vector<ProviderMessage>& messages,
-                          const std::vector<ProviderMessage>& errors = {});
+    // The messages are moved there, not copied.
+    void ShowStepMessages(std::vector<ProviderMessage> messages, const std::vector<ProviderMessage>& errors = {});
     [[noreturn]] void RaiseErrors(const std::vector<ProviderMessage>& errors);
     void AbandonBatch();
     void StartAsync();

@@ -3,6 +3,8 @@
 #include <memory>
 #include <mutex>
 
+#include "platform/win32/kernel/MemoryAllowed.h"
+
 namespace tw::ado {
 
 namespace {
@@ -25,17 +27,7 @@ std::shared_ptr<const MessageMemory> Current()
     return set.memory;
 }
 
-// A text longer than a string holds in place is a block of its own, with the
-// allocator's header, rounded up to its granule.
-int64_t HeapBytes(const std::string& text)
-{
-    const std::string inPlace;
-    if (text.capacity() <= inPlace.capacity())
-        return 0;
-    constexpr int64_t kHeader = 8;
-    constexpr int64_t kGranule = 16;
-    return (int64_t(text.capacity()) + 1 + kHeader + kGranule - 1) / kGranule * kGranule;
-}
+int64_t HeapBytes(const std::string& text) { return tw::StringHeapBytes(text.capacity()); }
 
 } // namespace
 

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <strings.h>
 
 #include "platform/mfc/AfxThreadState.h"
 #include "platform/mfc/CException.h"
@@ -300,9 +301,10 @@ void DDX_Radio(CDataExchange* pDX, int nIDC, int& value)
 
 // --- combo and list boxes -------------------------------------------------------------------
 
+// The text exchanged is the edit field's, which DDV_MaxChars then limits.
 void DDX_CBString(CDataExchange* pDX, int nIDC, CString& value)
 {
-    HWND hWndCtrl = pDX->PrepareCtrl(nIDC);
+    HWND hWndCtrl = pDX->PrepareEditCtrl(nIDC);
     if (pDX->m_bSaveAndValidate) {
         value = ddx::WindowText(hWndCtrl);
         return;
@@ -315,7 +317,7 @@ void DDX_CBString(CDataExchange* pDX, int nIDC, CString& value)
 
 void DDX_CBStringExact(CDataExchange* pDX, int nIDC, CString& value)
 {
-    HWND hWndCtrl = pDX->PrepareCtrl(nIDC);
+    HWND hWndCtrl = pDX->PrepareEditCtrl(nIDC);
     if (pDX->m_bSaveAndValidate) {
         value = ddx::WindowText(hWndCtrl);
         return;
@@ -391,10 +393,14 @@ void DDX_Control(CDataExchange* pDX, int nIDC, CWnd& rControl)
 void DDV_MaxChars(CDataExchange* pDX, const CString& value, int nChars)
 {
     if (!pDX->m_bSaveAndValidate) {
-        // Showing: the edit control takes no more than that.
+        // Showing: the edit control, or the combo box's edit field, takes no
+        // more than that, typed or pasted.
         if (pDX->m_bEditLastControl) {
             HWND hWndLastControl = ::GetDlgItem(pDX->m_pDlgWnd->m_hWnd, pDX->m_idLastControl);
-            ::SendMessage(hWndLastControl, EM_LIMITTEXT, static_cast<WPARAM>(nChars), 0);
+            char szClass[16] = {};
+            ::GetClassName(hWndLastControl, szClass, sizeof szClass);
+            const bool bCombo = ::strcasecmp(szClass, "ComboBox") == 0;
+            ::SendMessage(hWndLastControl, bCombo ? CB_LIMITTEXT : EM_LIMITTEXT, static_cast<WPARAM>(nChars), 0);
         }
         return;
     }

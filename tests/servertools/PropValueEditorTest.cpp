@@ -10,6 +10,7 @@
 #include "servertools/DateTimeFormatDlg.h"
 #include "servertools/PropValueEditorDlg.h"
 #include "tests/servertools/ExtPropFixture.h"
+#include "tests/support/ClipboardText.h"
 
 namespace extproptest {
 namespace {
@@ -148,13 +149,7 @@ TEST_F(PropValueEditorTest, CancelKeepsTheValueAndTheEditorTakesNoMoreThanTheLim
               "kept");
     const std::string tooLong(7600, 'x');
     const CString text = Edit("", [&](CPropertyValueEditorDlg& dlg) {
-        ASSERT_TRUE(::OpenClipboard(nullptr));
-        ::EmptyClipboard();
-        HGLOBAL hText = ::GlobalAlloc(GMEM_MOVEABLE, tooLong.size() + 1);
-        std::memcpy(::GlobalLock(hText), tooLong.c_str(), tooLong.size() + 1);
-        ::GlobalUnlock(hText);
-        ::SetClipboardData(CF_TEXT, hText);
-        ::CloseClipboard();
+        ASSERT_TRUE(twtest::PutTextOnClipboard(tooLong));
         dlg.m_wndEditor.SetSel(0, 0);
         EXPECT_TRUE(Enabled(dlg, ID_TW_PROPVALUE_PASTE));
         Command(dlg, ID_TW_PROPVALUE_PASTE);

@@ -7,6 +7,7 @@
 #include "session/LogonDlg.h"
 #include "session/LogonIds.h"
 #include "tests/session/LogonTestSupport.h"
+#include "tests/support/ClipboardText.h"
 
 namespace {
 
@@ -87,6 +88,39 @@ TEST_F(LogonDlgTest, PresetAuthenticationChecksItsButtonAndSetsTheUserControls)
         EXPECT_STREQ(identified ? "Provider=SQLOLEDB.1;Trusted_Connection=yes;Initial Catalog=master;Data Source=dbhost"
                                 : "Provider=SQLOLEDB.1;User ID=sa;Password=pw;Initial Catalog=master;Data Source=dbhost",
                      dlg.m_strConnection);
+    }
+}
+
+// A megabyte pasted with Ctrl+V into each box of the logon: each takes the
+// characters it may hold, as typing there would.
+TEST_F(LogonDlgTest, APasteLongerThanABoxTakesWhatFits)
+{
+    const struct {
+        int id;
+        size_t limit;
+    } boxes[] = {{IDC_TW_LOGON_NICKNAME, 1024}, {IDC_TW_LOGON_SERVER, 255}, {IDC_TW_LOGON_DATABASE, 255},
+                 {IDC_TW_LOGON_USER, 255},     {IDC_TW_LOGON_PASSWORD, 255}};
+    const std::string mega(size_t(1) << 20, 'x');
+    for (const auto& box : boxes) {
+        SCOPED_TRACE(box.id);
+        LogonScripted dlg;
+        PresetServerLogin(dlg, "", "");
+        dlg.steps.push_back([&](LogonScripted& d) {
+            ASSERT_TRUE(twtest::PutTextOnClipboard(mega, d.m_hWnd));
+            ::SetFocus(d.Item(box.id));
+            ::SendMessage(d.Item(box.id), box.id == IDC_TW_LOGON_USER || box.id == IDC_TW_LOGON_PASSWORD
+                                              ? EM_SETSEL
+                                              : CB_SETEDITSEL,
+                          0, box.id == IDC_TW_LOGON_USER || box.id == IDC_TW_LOGON_PASSWORD ? -1 : MAKELPARAM(0, -1));
+            input.KeyDown(VK_CONTROL);
+            input.KeyStroke('V');
+            input.KeyUp(VK_CONTROL);
+        });
+        dlg.steps.push_back([&](LogonScripted& d) {
+            EXPECT_EQ(std::string(box.limit, 'x'), d.Text(box.id));
+            d.Press(IDCANCEL);
+        });
+        EXPECT_EQ(IDCANCEL, dlg.DoModal());
     }
 }
 

@@ -10,6 +10,7 @@
 #include "platform/win32/kernel/GlobalMemory.h"
 #include "sqleditor/CustomerCommandEditCtrl.h"
 #include "tests/support/window/HeadlessWindowTest.h"
+#include "tests/support/ClipboardText.h"
 
 namespace sqled_console_test {
 namespace {
@@ -80,16 +81,7 @@ protected:
         const size_t rowStart = text.rfind('\n') == std::string::npos ? 0 : text.rfind('\n') + 1;
         return text.substr(std::min(text.size(), rowStart + 5));
     }
-    void SetClipboard(const std::string& text)
-    {
-        ASSERT_TRUE(::OpenClipboard(nullptr));
-        ::EmptyClipboard();
-        HGLOBAL block = ::GlobalAlloc(GMEM_MOVEABLE, text.size() + 1);
-        std::memcpy(::GlobalLock(block), text.c_str(), text.size() + 1);
-        ::GlobalUnlock(block);
-        ::SetClipboardData(CF_TEXT, block);
-        ::CloseClipboard();
-    }
+    void SetClipboard(const std::string& text) { ASSERT_TRUE(twtest::PutTextOnClipboard(text)); }
 
     CCustomerCommandEditCtrl console;
     bool holdStatements = false;

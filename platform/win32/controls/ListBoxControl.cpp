@@ -4,6 +4,7 @@
 
 #include "platform/win32/controls/ControlSupport.h"
 #include "platform/win32/kernel/Locale.h"
+#include "platform/win32/kernel/MemoryAllowed.h"
 #include "platform/win32/kernel/ProcessClock.h"
 
 namespace tw::controls {
@@ -1274,6 +1275,11 @@ void ListBoxControl::StopDroppedTracking(HWND list)
 LRESULT CALLBACK ListBoxControl::Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
     return ControlProc<list_box_detail::Kind>(hwnd, message, wParam, lParam);
+}
+
+int64_t ListBoxControl::BytesForItem(size_t length)
+{
+    return int64_t(sizeof(list_box_detail::Item)) + tw::StringHeapBytes(length);
 }
 
 }  // namespace tw::controls

@@ -4,6 +4,7 @@
 // "ComboLBox" class is the same procedure in the role of a combo box's list.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 
 #include "platform/win32/controls/stdctrl.h"
@@ -28,6 +29,9 @@ public:
     // The list is shown: it takes the mouse. buttonHeld when the press that opened it is still down.
     static void StartDroppedTracking(HWND list, bool buttonHeld);
     static void StopDroppedTracking(HWND list);
+    // What one item with a text of `length` characters takes in a list:
+    // its record and its text, as the allocator hands them out.
+    static int64_t BytesForItem(size_t length);
 };
 
 }  // namespace tw::controls

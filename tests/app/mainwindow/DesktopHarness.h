@@ -50,6 +50,7 @@ inline bool DesktopHasLine(const std::string& text, const std::string& line)
 //   rclick <x> <y> a right click there
 //   wheel <x> <y> <up|down> the mouse wheel turned once with the pointer there
 //   clip <text>  another program puts the text on the desktop's clipboard
+//   clipfile <path> the same with the text of that file (a long one)
 //   save <name>  a copy of the window texts as they are now, into the folder
 //   dblclick <x> <y> a left double click there
 //   drag <x> <y> <x> <y>... the left button pressed at the first point, moved
@@ -258,6 +259,7 @@ for step in "$@"; do
     rclick) point $arg click 3 ;;
     wheel) set -- $arg; button=5; [ "$3" = up ] && button=4; point "$1" "$2" click $button ;;
     clip) "$TW_CLIPBOARD" "$arg" || stop "could not put text on the clipboard" ;;
+    clipfile) "$TW_CLIPBOARD" --file "$arg" || stop "could not put the file's text on the clipboard" ;;
     save) cp texts.txt "$arg" || stop "could not save the texts" ;;
     dblclick) point $arg click --repeat 2 --delay 80 1 ;;
     drag) drag_through $arg ;;

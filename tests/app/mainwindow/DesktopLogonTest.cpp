@@ -79,5 +79,64 @@ TEST_F(DesktopLogonTest, TheTypedNameStartsClearOfTheBoxsBorder)
     EXPECT_EQ(1280, DesktopShot::Read(folder / "typed.xwd").width);
 }
 
+// A megabyte of text on the desktop's clipboard pasted into the logon's
+// boxes: each takes the characters it may hold, and the logon goes on.
+TEST_F(DesktopLogonTest, AMegabytePastedIntoTheLogonsBoxesPastesWhatFits)
+{
+    const fs::path mega = folder / "mega.txt";
+    std::ofstream(mega, std::ios::binary) << std::string(1 << 20, 'x');
+    const DesktopRun run = Run({
+        "see   Connect",
+        "clipfile " + mega.string(),
+        "key ctrl+a ctrl+v",  // the nickname
+        "see text: " + std::string(1024, 'x'),
+        "key Tab",  // the server
+        "key ctrl+a ctrl+v",
+        "see text: " + std::string(255, 'x'),
+        "key alt+q",
+        "key alt+l",
+        "key ctrl+v",
+        "see text: " + std::string(255, 'x'),
+        "key alt+p",
+        "key ctrl+v",
+        "shot pasted.xwd",
+        "key Escape",
+        "gone   Connect",
+        "close",
+        "end",
+    });
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    EXPECT_EQ(1280, DesktopShot::Read(folder / "pasted.xwd").width);
+}
+
+// A server that does not answer: while the program waits for it, the
+// logon's place is not left blank; the main window says it is connecting,
+// and the refusal follows.
+TEST_F(DesktopLogonTest, AServerThatDoesNotAnswerShowsTheConnectingStateUntilItsRefusal)
+{
+    const DesktopRun run = Run({
+        "see   Connect",
+        "key Tab",  // from the nickname to the server's box
+        "type localhost\\NOPE",
+        "see text: localhost\\NOPE",
+        "key Return",
+        "gone   Connect",
+        "see status: Establishing new connection...",
+        "save connecting.txt",
+        "shot connecting.xwd",
+        "see   &Retry",
+        "shot refused.xwd",
+        "key Escape",
+        "gone   &Retry",
+        "close",
+        "end",
+    });
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    EXPECT_FALSE(DesktopHasLine(DesktopFileText(folder / "connecting.txt"), "  &Retry"))
+        << "the connecting state was shown before the refusal";
+    ExpectOnScreen("connecting.xwd");
+    ExpectOnScreen("refused.xwd");
+}
+
 }  // namespace
 }  // namespace tw::desktoptest

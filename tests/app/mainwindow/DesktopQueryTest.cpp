@@ -189,6 +189,39 @@ TEST_F(DesktopQueryTest, TheResultPaneCountsTheRowsShownWhileTheBatchRuns)
     ExpectPaintClean(run);
 }
 
+// Cancel while long messages pour into Output: the batch ends as cancelled,
+// not at the end of what was already queued for Output, and the window runs
+// the next batch and shows its rows.
+TEST_F(DesktopQueryTest, CancelEndsABatchPrintingLongMessagesAndTheWindowRunsTheNext)
+{
+    const std::string endless = "while 1=1 print replicate('x', 8000)";
+    ::setenv("TARNWICK_TEST_RESULT_BYTES", "268435456", 1);
+    const DesktopRun run = Run(Steps(Steps(kLogOn, {
+        "click 640 300",
+        "clip " + endless,
+        "key ctrl+v",
+        "see text: " + endless,
+        "key F5",
+        // The bound reached, the messages held come to Output one by one.
+        "see output in view: " + std::string(8000, 'x'),
+        "click 211 26",  // Query
+        "key c",         // Cancel
+        "see output in view: Query canceled by user.",
+        "shot canceled.xwd",
+        "click 640 300",
+        "key ctrl+a",
+        "clip select 42",
+        "key ctrl+v",
+        "see text: select 42",
+        "key F5",
+        "see grid: 42",
+        "shot next.xwd",
+    }), kDisconnectUnsavedAndClose));
+    ::unsetenv("TARNWICK_TEST_RESULT_BYTES");
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    ExpectOnScreen("next.xwd");
+}
+
 // Disconnect All leaves no session: the database box names none and lists
 // none; the next connection fills it again.
 TEST_F(DesktopQueryTest, TheDatabaseBoxIsEmptyWhileNoWindowIsConnected)

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <thread>
 
+#include "platform/ado/AdoErrors.h"
 #include "platform/ado/BatchCollector.h"
 #include "platform/ado/MessageMemory.h"
 #include "tests/platform/ado/AdoTestSupport.h"
@@ -143,6 +144,21 @@ TEST(BatchCollectorMessages, HeldMessagesCountAtTheirRealSize)
         collector.reset();
         EXPECT_EQ(0, memory.Held());
     }
+}
+
+// The messages a batch hands to the connection's Errors move there: they are
+// not held twice, once by the batch and once by Errors, at the bound.
+TEST(BatchCollectorMessages, ErrorsTakeTheMessagesHandedOverWithoutACopy)
+{
+    SmallMessageMemory memory(int64_t(1) << 40);
+    tw::ado::ErrorsCollection errors;
+    std::vector<tw::ado::ProviderMessage> messages(1000, tw::ado::ProviderMessage{
+                                                             0, 0, 0, "01000", "source", std::string(8000, 'x')});
+    const size_t before = AllocatedBytes();
+    errors.Replace(std::move(messages));
+    const int64_t grown = int64_t(AllocatedBytes()) - int64_t(before);
+    EXPECT_LT(grown, 1000 * 1000) << "the texts, 8 MB, were copied";
+    EXPECT_GT(memory.Held(), 1000 * 8000) << "what Errors hold counts";
 }
 
 // Each road a message takes: PRINT, a note by RAISERROR, an error that does

@@ -9,6 +9,7 @@
 #include "platform/ado/AdoErrors.h"
 #include "platform/ado/BatchCollector.h"
 #include "platform/controls/grid/GridRowPage.h"
+#include "platform/win32/controls/ListBoxControl.h"
 #include "session/BatchHooks.h"
 #include "session/ResultMemory.h"
 #include "tests/session/querywindow/BatchThreadGate.h"
@@ -26,7 +27,7 @@ const int64_t kDigitsRowBytes = int64_t(tw::grid::GridRowPage::BytesForRow(6, 6)
 constexpr const char* kProviderSource = "ADODB.Recordset";
 
 // What a line in Output takes of the memory results may take.
-int64_t LineBytes(const std::string& line) { return resultmemory::kMessageBytes + 2 * int64_t(line.size()); }
+int64_t LineBytes(const std::string& line) { return resultmemory::MessageBytes(line); }
 
 std::string CutLine(long shown)
 {
@@ -194,6 +195,19 @@ TEST_F(QueryWindowResultBound, TheWindowRunsItsNextBatchWholeAndGivesTheMemoryBa
                                         LineBytes("[100 row(s) affected (application specific)]"));
 }
 
+// Output takes a row for each line of a message, each row with its record:
+// a message of many short lines counts them all, not only its text, so that
+// such messages printed for ever stop at the bound too.
+TEST_F(QueryWindowResultBound, AMessageOfManyLinesCountsEachOfItsOutputRows)
+{
+    RunBatch(window, "print 'before'");
+    const int64_t before = resultmemory::Held();
+    ClearOutput();
+    RunBatch(window, "print replicate('x' + char(10), 2000)");
+    EXPECT_EQ(OutputLines(), Lines(2000, "x"));
+    EXPECT_GE(resultmemory::Held() - before, 2000 * tw::controls::ListBoxControl::BytesForItem(1));
+}
+
 TEST_F(QueryWindowResultBound, TheResultsOfAllWindowsCountTogether)
 {
     CChildFrame* first = window;
@@ -312,6 +326,19 @@ TEST_F(QueryWindowResultBound, AStatementPrintingForeverStopsAtTheBoundAndTheWin
         EXPECT_EQ(OutputLines(), (Lines{"[100 row(s) affected (application specific)]"}));
         EXPECT_EQ(Status(window), "Query batch completed");
     }
+}
+
+// The messages held at the bound are not joined whole into one more text
+// when the batch's failure is written: the text stops where the room left
+// for it ends, as the line could take no more.
+TEST_F(QueryWindowResultBound, AFailureAtTheBoundJoinsNoMoreOfTheHeldMessagesThanThereIsRoomFor)
+{
+    RunBatch(window, "print 'before'");
+    resultmemory::SetBoundForTesting(resultmemory::Held() + 4 * 1024 * 1024);
+    RunBatch(window, "while 1=1 print replicate('x', 8000)");
+    EXPECT_EQ(Status(window), "Query batch stopped: result too large");
+    EXPECT_LE(int64_t(window->RunState().ProviderErrorText().size()), resultmemory::Share::Room() + 16 * 1024);
+    resultmemory::SetBoundForTesting(0);
 }
 
 TEST_F(QueryWindowResultBound, TextResultsStopAtTheBoundToo)

@@ -1,5 +1,7 @@
 // Another program that copies text, for the desktop runs: takes the X
-// clipboard with the text given and returns once it owns it; a child stays
+// clipboard with the text given (or, after --file, the text of that file:
+// one longer than a command's argument may be) and returns once it owns it;
+// a child stays
 // behind to hand the text to whoever asks, until another owner takes the
 // clipboard or a minute has passed.
 #include <X11/Xatom.h>
@@ -9,6 +11,9 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <fstream>
+#include <sstream>
+#include <string>
 
 namespace {
 
@@ -43,9 +48,21 @@ void Answer(Display* display, const XSelectionRequestEvent& request, const char*
 
 int main(int argc, char** argv)
 {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s <text>\n", argv[0]);
+    const bool fromFile = argc == 3 && std::strcmp(argv[1], "--file") == 0;
+    if (argc != 2 && !fromFile) {
+        std::fprintf(stderr, "usage: %s <text> | --file <path>\n", argv[0]);
         return 2;
+    }
+    std::string text = argv[1];
+    if (fromFile) {
+        std::ifstream in(argv[2], std::ios::binary);
+        if (!in) {
+            std::fprintf(stderr, "cannot read %s\n", argv[2]);
+            return 2;
+        }
+        std::stringstream whole;
+        whole << in.rdbuf();
+        text = whole.str();
     }
     Display* display = XOpenDisplay(nullptr);
     if (display == nullptr) {
@@ -71,7 +88,7 @@ int main(int argc, char** argv)
             if (event.type == SelectionClear)
                 return 0;
             if (event.type == SelectionRequest)
-                Answer(display, event.xselectionrequest, argv[1]);
+                Answer(display, event.xselectionrequest, text.c_str());
         }
         usleep(10000);
     }

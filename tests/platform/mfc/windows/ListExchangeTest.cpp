@@ -44,6 +44,7 @@ public:
     CString listText;
     int listIndex = -1;
     bool exact = false;
+    int maxChars = 0;
 
 protected:
     BOOL OnInitDialog() override
@@ -61,6 +62,8 @@ protected:
             DDX_CBStringExact(pDX, IDC_DROPDOWN, dropDown);
         else
             DDX_CBString(pDX, IDC_DROPDOWN, dropDown);
+        if (maxChars > 0)
+            DDV_MaxChars(pDX, dropDown, maxChars);
         DDX_CBString(pDX, IDC_DROPLIST, dropList);
         if (!pDX->m_bSaveAndValidate)
             return;
@@ -112,6 +115,25 @@ TEST_F(ListExchange, ExactFormNeverTakesAPrefix)
     dlg.dropDown = "model";
     dlg.UpdateData(FALSE);
     EXPECT_EQ(dlg.SendDlgItemMessage(IDC_DROPDOWN, CB_GETCURSEL), 1);
+}
+
+// A most length checked on a combo box's text also limits its edit field,
+// so that typing or pasting there takes no more, in both forms of the exchange.
+TEST_F(ListExchange, AMostLengthLimitsTheComboBoxsEditField)
+{
+    for (const bool exact : {false, true}) {
+        SCOPED_TRACE(exact);
+        ListDialog dlg;
+        dlg.exact = exact;
+        dlg.maxChars = 4;
+        ASSERT_TRUE(Make(dlg));
+        const HWND edit = ::GetWindow(dlg.GetDlgItem(IDC_DROPDOWN)->m_hWnd, GW_CHILD);
+        ASSERT_NE(edit, nullptr);
+        EXPECT_EQ(::SendMessage(edit, EM_GETLIMITTEXT, 0, 0), 4);
+        ::SendMessage(edit, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>("tempdb"));
+        EXPECT_EQ(Text(dlg.GetDlgItem(IDC_DROPDOWN)->m_hWnd), "temp");
+        dlg.DestroyWindow();
+    }
 }
 
 TEST_F(ListExchange, SavingReadsTextsAndIndexes)

@@ -3,8 +3,12 @@
 // scrolling and geometry.
 #include "tests/platform/win32/controls/ControlTestFixture.h"
 
-#include <cstring>
+#include <malloc.h>
 
+#include <cstring>
+#include <string>
+
+#include "platform/win32/controls/ListBoxControl.h"
 #include "platform/win32/kernel/ProcessClock.h"
 
 namespace tw::controls::test {
@@ -66,6 +70,37 @@ TEST_F(ListBoxTest, SortedListOrdersWithoutCaseAndKeepsEqualItemsInArrivalOrder)
         << "inserting at an index does not sort";
     EXPECT_EQ(SendMessage(list, LB_INSERTSTRING, 99, reinterpret_cast<LPARAM>("x")), LB_ERR);
     EXPECT_EQ(SendMessage(list, LB_INSERTSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>("end")), 7);
+}
+
+// What a list says its items take is what the heap gives them: short texts
+// that live in the record and long ones in blocks of their own. Owners count
+// their lines by it against a bound on memory.
+TEST_F(ListBoxTest, ItemsTakeOfTheHeapWhatTheListSaysTheyTake)
+{
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "a sanitizer's allocator keeps its own books";
+#endif
+    // Counts that end the list's record array full, with no room to spare,
+    // and take megabytes, far above what painting and the pump come and go with.
+    const struct {
+        size_t length;
+        int items;
+    } cases[] = {{1, 65536}, {40, 32768}, {8000, 4096}};
+    for (const auto& [length, kItems] : cases) {
+        SCOPED_TRACE(length);
+        HWND list = MakeList(WS_CHILD | WS_VISIBLE | LBS_NOINTEGRALHEIGHT | LBS_HASSTRINGS);
+        const std::string text(length, 'x');
+        // Blocks in the heap and the large ones mapped by themselves.
+        const auto inUse = [] { return mallinfo2().uordblks + mallinfo2().hblkhd; };
+        const size_t before = inUse();
+        for (int i = 0; i < kItems; ++i)
+            SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
+        const double taken = double(inUse()) - double(before);
+        const double said = double(kItems) * double(ListBoxControl::BytesForItem(length));
+        EXPECT_GT(taken, said * 0.9);
+        EXPECT_LT(taken, said * 1.1);
+        DestroyWindow(list);
+    }
 }
 
 TEST_F(ListBoxTest, TextQueriesAnswerLengthsAndErrors)
