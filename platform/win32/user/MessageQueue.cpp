@@ -14,16 +14,18 @@ namespace tw::user {
 
 namespace message_queue_detail {
 
+// Never destroyed: a detached thread that ends after main has returned still
+// takes its queue out of the registry on its way out.
 std::mutex& RegistryMutex()
 {
-    static std::mutex mutex;
-    return mutex;
+    static auto* mutex = new std::mutex;
+    return *mutex;
 }
 
 std::map<DWORD, std::weak_ptr<MessageQueue>>& Registry()
 {
-    static std::map<DWORD, std::weak_ptr<MessageQueue>> registry;
-    return registry;
+    static auto* registry = new std::map<DWORD, std::weak_ptr<MessageQueue>>;
+    return *registry;
 }
 
 // Ends the queue with its thread, so threads waiting on a reply from it go on.

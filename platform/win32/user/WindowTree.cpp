@@ -13,10 +13,12 @@ bool CaseInsensitiveLess::operator()(const std::string& a, const std::string& b)
     return strcasecmp(a.c_str(), b.c_str()) < 0;
 }
 
+// Never destroyed, as the message queues' registry: a thread that ends after
+// main has returned still forgets its windows here.
 WindowTree& WindowTree::Instance()
 {
-    static WindowTree tree;
-    return tree;
+    static auto* tree = new WindowTree;
+    return *tree;
 }
 
 WindowTree::WindowTree()
