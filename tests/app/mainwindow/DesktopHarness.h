@@ -94,7 +94,10 @@ cd "$folder" || exit 3
 # resets is refused (the program then finds no display).
 # TW_XVFB_DISPLAY names the number instead, where display numbers are handed out;
 # TW_XVFB_SCREEN another screen size (a desktop smaller than the last one).
-Xvfb ${TW_XVFB_DISPLAY:+:$TW_XVFB_DISPLAY} -displayfd 5 -screen 0 ${TW_XVFB_SCREEN:-1280x1024x24} -nolisten tcp -noreset 5>display.txt 2>xvfb.txt &
+# No GLX: nothing here uses GL (the program draws in memory), and with it
+# the server loaded a GL driver first: about a second, and twice the CPU,
+# before every run could start.
+Xvfb ${TW_XVFB_DISPLAY:+:$TW_XVFB_DISPLAY} -displayfd 5 -extension GLX -screen 0 ${TW_XVFB_SCREEN:-1280x1024x24} -nolisten tcp -noreset 5>display.txt 2>xvfb.txt &
 xvfb=$!
 trap 'kill $xvfb 2>/dev/null' EXIT
 waited=0
