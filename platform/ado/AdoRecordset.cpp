@@ -464,8 +464,13 @@ RecordsetObject::ExecutionResult RecordsetObject::Execute()
             std::lock_guard lock(m_mutex);
             firstIsFailure = !m_pending.empty() && m_pending.front().kind == ResultItem::Kind::Failure;
             if (firstIsFailure) {
-                result.errors = m_pending.front().errors;
-                ShowStepMessages(m_pending.front().notes, result.errors);
+                // Moved, not copied: at the bound on messages a copy would
+                // hold them twice, and the reader would find only what fit.
+                ResultItem& failure = m_pending.front();
+                result.errors = failure.errors;
+                ShowStepMessages(std::move(failure.notes), result.errors);
+                failure.notes.clear();
+                failure.shown = true;
             }
         }
         if (firstIsFailure) {
@@ -587,7 +592,8 @@ long RecordsetObject::ApplyNextResult()
     if (item.kind == ResultItem::Kind::Failure) {
         CloseCursor();
         m_state = ADODB::adStateClosed;
-        ShowStepMessages(std::move(item.notes), item.errors);
+        if (!item.shown)
+            ShowStepMessages(std::move(item.notes), item.errors);
         RaiseErrors(item.errors);
     }
     ShowStepMessages(std::move(item.notes));

@@ -38,6 +38,9 @@ struct ResultItem {
     // Informational messages (PRINT, low-severity RAISERROR) the server sent
     // before this item, so a reader can show them in order among the results.
     std::vector<ProviderMessage> notes;
+    // The notes and errors were moved into the connection's Errors already
+    // (a failure met at once): the reader that meets it leaves them there.
+    bool shown = false;
 };
 
 // The number of the failure a batch ends with when its messages reached the

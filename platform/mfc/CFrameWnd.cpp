@@ -7,6 +7,7 @@
 #include "platform/mfc/CMenu.h"
 #include "platform/mfc/CView.h"
 #include "platform/mfc/CWinApp.h"
+#include "platform/shell/shellapi.h"
 #include "platform/win32/gdi/windraw.h"
 #include "platform/win32/kernel/Locale.h"
 #include "platform/win32/menu/winmenu.h"
@@ -29,6 +30,7 @@ BEGIN_MESSAGE_MAP(CFrameWnd, CWnd)
     ON_MESSAGE(WM_IDLEUPDATECMDUI, OnIdleUpdateCmdUI)
     ON_MESSAGE(WM_SIZEPARENT, OnSizeParent)
     ON_MESSAGE(WM_FLOATSTATUS, OnFloatStatus)
+    ON_MESSAGE(WM_DROPFILES, OnDropFilesMessage)
     ON_COMMAND(ID_CONTEXT_HELP, OnContextHelp)
     ON_NOTIFY_EX_RANGE(TTN_NEEDTEXT, 0, 0xFFFF, OnToolTipText)
 END_MESSAGE_MAP()
@@ -190,6 +192,29 @@ void CFrameWnd::OnDestroy()
         pThread->m_pMainWnd = nullptr;
     }
     CWnd::OnDestroy();
+}
+
+// Each dropped file opens as File > Open opens it, so the application's own
+// checks and messages apply to it. The handle is freed before any opens, as
+// an open may show a box and run a loop of its own.
+LRESULT CFrameWnd::OnDropFilesMessage(WPARAM wParam, LPARAM)
+{
+    auto hDrop = reinterpret_cast<HDROP>(wParam);
+    std::vector<CString> paths;
+    const UINT count = ::DragQueryFile(hDrop, 0xFFFFFFFF, nullptr, 0);
+    for (UINT i = 0; i < count; ++i) {
+        CString path;
+        const UINT length = ::DragQueryFile(hDrop, i, nullptr, 0);
+        ::DragQueryFile(hDrop, i, path.GetBuffer(int(length) + 1), length + 1);
+        path.ReleaseBuffer(int(length));
+        paths.push_back(path);
+    }
+    ::DragFinish(hDrop);
+    SetActiveWindow();
+    if (CWinApp* pApp = AfxGetApp())
+        for (const CString& path : paths)
+            pApp->OpenDocumentFile(path);
+    return 0;
 }
 
 void CFrameWnd::OnClose()

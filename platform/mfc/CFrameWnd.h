@@ -178,6 +178,7 @@ protected:
     LRESULT OnIdleUpdateCmdUI(WPARAM wParam, LPARAM lParam);
     LRESULT OnSizeParent(WPARAM wParam, LPARAM lParam);
     LRESULT OnFloatStatus(WPARAM wParam, LPARAM lParam);
+    LRESULT OnDropFilesMessage(WPARAM wParam, LPARAM lParam);
     BOOL OnToolTipText(UINT nID, NMHDR* pNMHDR, LRESULT* pResult);
     BOOL ProcessHelpMsg(MSG& msg, DWORD_PTR* pContext);
     DWORD_PTR HelpContextAt(POINT screenPoint);

@@ -15,6 +15,13 @@
 using namespace ADODB;
 using adotest::OpenEmbedded;
 
+// What the allocator has handed out, in small blocks and in mapped ones.
+size_t AllocatedBytes()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+}
+
 namespace adomessagebound {
 
 // A small memory for held messages, counting what is taken and given back.
@@ -114,13 +121,6 @@ TEST(BatchCollectorMessages, HoldWithinTheBoundThenCancelAndFail)
     EXPECT_FALSE(collector.NextItem(item));
     EXPECT_EQ(0, collector.HeldMessageBytes());
     EXPECT_EQ(0, memory.Held());
-}
-
-// What the allocator has handed out, in small blocks and in mapped ones.
-size_t AllocatedBytes()
-{
-    const struct mallinfo2 info = mallinfo2();
-    return info.uordblks + info.hblkhd;
 }
 
 // What the collector counts for the messages it holds is what they take
@@ -269,4 +269,28 @@ TEST_F(AdoMessageBound, MemoryRunningOutEndsTheBatchWithInsufficientMemory)
             EXPECT_EQ(0, memory.Held());
         }
     }
+}
+
+// Long messages printed for ever, stopped at the bound: what the stopped batch
+// holds for its reader and what Errors show are the same messages, held once,
+// and the reader still finds them all in Errors.
+TEST_F(AdoMessageBound, LongMessagesStoppedAtTheBoundAreHeldOnce)
+{
+    constexpr int64_t kBound = 16 * 1024 * 1024;
+    SmallMessageMemory memory(kBound);
+    const size_t before = AllocatedBytes();
+    _RecordsetPtr rs = OpenAsync("while 1=1 print replicate('x', 8000)");
+    ASSERT_TRUE(EndsBySelf(rs));
+    const int64_t held = int64_t(AllocatedBytes()) - int64_t(before);
+    EXPECT_LT(held, kBound + kBound / 4) << "bytes held after the stop, for a bound of " << kBound;
+    const long shown = connection->GetErrors()->GetCount();
+    EXPECT_GT(shown, 1000);
+    try {
+        while (rs != nullptr && (rs = rs->NextRecordset(nullptr)) != nullptr) {
+        }
+    } catch (const _com_error&) {
+    }
+    rs = nullptr;
+    EXPECT_EQ(shown, connection->GetErrors()->GetCount()) << "the reader meets the same messages";
+    EXPECT_TRUE(ErrorsHold(tw::ado::kMessagesTooMany));
 }

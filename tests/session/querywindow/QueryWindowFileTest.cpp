@@ -7,6 +7,7 @@
 #include <functional>
 #include <iterator>
 
+#include "platform/display/InputInjector.h"
 #include "platform/mfc/CDocTemplate.h"
 #include "platform/mfc/CDocument.h"
 #include "session/TarnwickDoc.h"
@@ -62,6 +63,14 @@ TEST_F(QueryWindowFile, AFileTooLargeForTheEditorIsRefusedBeforeItIsRead)
         {"the document", [&] { EXPECT_FALSE(window->m_pQueryView->GetDocument()->OnOpenDocument(huge)); }},
         {"File > Open", [&] { tw::test::App().OpenDocumentFile(huge); }},
         {"recent files", [&] { frame->SendMessage(WM_COMMAND, ID_FILE_MRU_FILE1); }},
+        {"a drop on the main window",
+         [&] {
+             CRect client;
+             frame->GetClientRect(&client);
+             CPoint at = client.CenterPoint();
+             frame->ClientToScreen(&at);
+             tw::display::InputInjector().DropFiles(at.x, at.y, {std::filesystem::absolute(huge).string()});
+         }},
     };
     for (const Road& road : roads) {
         SCOPED_TRACE(road.name);

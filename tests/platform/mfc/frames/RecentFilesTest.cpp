@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/mfc/afxwin.h"
+#include "platform/shell/shellapi.h"
 #include "platform/win32/controls/stdctrl.h"
 #include "platform/win32/kernel/ProcessClock.h"
 #include "platform/win32/resource/ResourceLoader.h"
@@ -222,6 +223,27 @@ TEST_F(RecentFilesTest, ARecentItemOpensItsFileAndAMissingFileLeavesTheList)
     EXPECT_EQ(std::string((*app.m_pRecentFileList)[2]), "");
     EXPECT_EQ(app.GetOpenDocumentCount(), 1);
     EXPECT_EQ(app.prompts.size(), 1u);
+}
+
+// Files dropped on a main window that accepts them open as File > Open opens
+// them, each in its own document, and go to the top of the recent list.
+TEST_F(RecentFilesTest, FilesDroppedOnTheMainWindowOpenAsTheirDocuments)
+{
+    FramesApp& app = TheApp();
+    app.LoadStdProfileSettings(4);
+    DragAcceptFiles(mainHwnd, TRUE);
+    main->ShowWindow(SW_SHOW);
+    tw::mfc::frames_test::PumpThroughApp();
+    RECT client{};
+    GetClientRect(mainHwnd, &client);
+    POINT at{client.right / 2, client.bottom / 2};
+    ClientToScreen(mainHwnd, &at);
+    tw::display::InputInjector input;
+    input.DropFiles(at.x, at.y, {CurrentFolder() + "/a.qry", CurrentFolder() + "/b.qry"});
+    tw::mfc::frames_test::PumpThroughApp();
+    EXPECT_EQ(app.GetOpenDocumentCount(), 2);
+    EXPECT_EQ(std::string((*app.m_pRecentFileList)[0]), CurrentFolder() + "/b.qry");
+    EXPECT_EQ(std::string((*app.m_pRecentFileList)[1]), CurrentFolder() + "/a.qry");
 }
 
 TEST_F(RecentFilesTest, NoListMeansTheItemIsGreyAndSizesAreCapped)
