@@ -1738,7 +1738,11 @@ void CKtvPDockingControlBar::ShowControlBar(BOOL bShow, BOOL bDelay, BOOL bActiv
             pSlider->BringBackHiddenBar(this);
         }
         if (bShow) {
-            m_nLastPercent = m_nLastPercent >= 50 ? 50 : m_nLastPercent + 1;
+            // A bar coming back keeps its share, so that it gets back the size it
+            // had; at most half would take room from the pane beside it.
+            if (!bWasHidden) {
+                m_nLastPercent = m_nLastPercent >= 50 ? 50 : m_nLastPercent + 1;
+            }
             // A column or row of panes shown again takes the size it had, as
             // one just docked does: the others give way, not this one.
             CKtvPDockManager* pDockManager = globalUtils.GetDockManager(m_pDockSite);

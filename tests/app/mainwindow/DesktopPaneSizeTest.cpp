@@ -25,7 +25,84 @@ protected:
         ForgetRun();
     }
 
+    void TearDown() override
+    {
+        ::unsetenv("TW_XVFB_SCREEN");
+        DesktopHarnessTest::TearDown();
+    }
 };
+
+// The journeys below run on a desktop of 1400 x 900, the size the places in
+// them are given for.
+class DesktopPaneSizeSmallScreenTest : public DesktopPaneSizeTest {
+protected:
+    void SetUp() override
+    {
+        DesktopPaneSizeTest::SetUp();
+        ::setenv("TW_XVFB_SCREEN", "1400x900x24", 1);
+    }
+
+    // The screenshot is the whole desktop with our active window on it.
+    void ExpectWholeScreen(const std::string& name) const
+    {
+        const DesktopShot shot = DesktopShot::Read(folder / name);
+        EXPECT_EQ(1400, shot.width) << name;
+        EXPECT_GT(shot.Count(kActiveCaption), 20) << name;
+    }
+};
+
+// Depot floated by its tab and docked below Object at the bottom of the left
+// column, the two sharing it.
+const std::vector<std::string> kDepotBelowObject = {
+    "drag 95 868 95 800 400 600 700 500 700 501",  // Depot by its tab: it floats
+    "drag 650 503 400 700 100 870 100 874 100 875",  // by its caption to the column's bottom
+    "click 100 850",  // Depot's tree, where no caret blinks
+};
+
+// One of two panes sharing the left column pinned, slid out from its button
+// on the strip and unpinned by its pin there: both get back the heights they
+// had. The upper one came back with half the column, taken from the lower.
+TEST_F(DesktopPaneSizeSmallScreenTest, APanePinnedAndUnpinnedInAColumnOfTwoGetsItsSizeBack)
+{
+    struct Pinned {
+        const char* pane;
+        const char* pin;      // its pin, docked
+        const char* button;   // its button on the left strip
+        const char* slidPin;  // its pin, slid out
+    };
+    for (const Pinned& pinned : {Pinned{"Object", "176 101", "10 115", "195 101"},
+                                 Pinned{"Depot", "176 714", "10 115", "195 101"}}) {
+        SCOPED_TRACE(pinned.pane);
+        FreshHomeInLook(nullptr);
+        const DesktopRun run = Run(Steps(Steps(kLogOn, kDepotBelowObject), {
+            "shot stacked.xwd",
+            "save stacked.txt",
+            std::string("click ") + pinned.pin,
+            "click 100 850",
+            "still pinned.xwd",
+            std::string("hover ") + pinned.button,
+            "still out.xwd",
+            std::string("click ") + pinned.slidPin,
+            "click 100 850",
+            "still back.xwd",
+            "save back.txt",
+            "close",
+            "end",
+        }));
+        ASSERT_EQ("0\n", run.exit) << Report(run);
+        ExpectPaintClean(run);
+        const std::map<std::string, PanePlace> stacked = PanesIn(folder / "stacked.txt");
+        ASSERT_EQ(1u, stacked.count("Object")) << Describe(stacked);
+        ASSERT_EQ(1u, stacked.count("Depot")) << Describe(stacked);
+        ASSERT_EQ(stacked.at("Object").left, stacked.at("Depot").left) << "one column: " << Describe(stacked);
+        ASSERT_GT(stacked.at("Depot").top, stacked.at("Object").top + stacked.at("Object").height - 10)
+            << "Depot below Object: " << Describe(stacked);
+        for (const char* shot : {"stacked.xwd", "pinned.xwd", "out.xwd", "back.xwd"})
+            ExpectWholeScreen(shot);
+        EXPECT_EQ(Describe(stacked), Describe(PanesIn(folder / "back.txt")));
+        KeepShots(folder, pinned.pane);
+    }
+}
 
 }  // namespace
 
