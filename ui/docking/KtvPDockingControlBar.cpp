@@ -1707,9 +1707,13 @@ void CKtvPDockingControlBar::ShowControlBar(BOOL bShow, BOOL bDelay, BOOL bActiv
             }
             return;
         }
-        // Hiding an auto-hidden bar slides it back when it is out; showing slides it out.
-        if (m_pAutoHideButton != nullptr && (bShow || IsWindowVisible())) {
-            m_pAutoHideButton->ShowAttachedWindow(bShow);
+        // Hiding an auto-hidden bar slides it back when it is out; showing slides
+        // it out. Back in, its button stays the one of its group that shows its
+        // whole label, as after a slide back on its own.
+        if (m_pAutoHideButton != nullptr && bShow) {
+            m_pAutoHideButton->ShowAttachedWindow(TRUE);
+        } else if (!bShow && IsWindowVisible()) {
+            Slide(FALSE, TRUE);
         }
         if (bShow && bActivate) {
             SetFocus();
