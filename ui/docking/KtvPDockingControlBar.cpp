@@ -1145,6 +1145,12 @@ BOOL CKtvPDockingControlBar::DockToRecentPlace(LPCRECT lpRect, int dockMethod)
             CKtvPSlider* pHostSlider = pHost->GetDefaultSlider();
             if ((pHost->GetStyle() & WS_VISIBLE) == 0 && pHostSlider != nullptr) {
                 pHostSlider->BringBackHiddenBar(pHost);
+                // It was hidden only because its tabs were pinned: back in its
+                // place it takes the share it had, not the half a pane shown
+                // again takes.
+                pHost->ShowWindow(SW_SHOW);
+                pHostSlider->OnShowControlBar(pHost, TRUE);
+                pHost->AdjustDockingLayout(nullptr);
             }
             m_hDefaultSlider = nullptr;
             const BOOL bDone = AttachToTabbedBar(pHost, KTVP_DM_DBL_CLICK, TRUE) != nullptr;
@@ -1742,11 +1748,7 @@ void CKtvPDockingControlBar::ShowControlBar(BOOL bShow, BOOL bDelay, BOOL bActiv
             pSlider->BringBackHiddenBar(this);
         }
         if (bShow) {
-            // A bar coming back keeps its share, so that it gets back the size it
-            // had; at most half would take room from the pane beside it.
-            if (!bWasHidden) {
-                m_nLastPercent = m_nLastPercent >= 50 ? 50 : m_nLastPercent + 1;
-            }
+            m_nLastPercent = m_nLastPercent >= 50 ? 50 : m_nLastPercent + 1;
             // A column or row of panes shown again takes the size it had, as
             // one just docked does: the others give way, not this one.
             CKtvPDockManager* pDockManager = globalUtils.GetDockManager(m_pDockSite);
