@@ -23,6 +23,7 @@
 #include "ui/controls/KtvPBaseTabWnd.h"
 #include "ui/controls/KtvPCalendarMenuButton.h"
 #include "ui/docking/KtvPBaseControlBar.h"
+#include "ui/docking/KtvPDockingControlBar.h"
 #include "ui/docking/KtvPMiniFrameWnd.h"
 #include "ui/frames/KtvPCodes.h"
 
@@ -41,6 +42,15 @@ UINT PaneOfViewCommand(UINT nCommand)
     case ID_TW_VIEW_PROJECT: return IDW_TW_PROJECT_PANE;
     default: return 0;
     }
+}
+
+// A pane pinned to its strip is shown while it is slid out.
+BOOL IsPaneShown(CKtvPBaseControlBar* pPane)
+{
+    auto* pDocking = dynamic_cast<CKtvPDockingControlBar*>(pPane);
+    if (pDocking != nullptr && pDocking->IsAutoHideMode())
+        return pDocking->IsWindowVisible();
+    return pPane->IsVisible();
 }
 
 // Opens a page or an address with the desktop's opener; says so when it cannot.
@@ -154,9 +164,19 @@ BOOL CMainFrame::OnViewPane(UINT nID)
     CKtvPBaseControlBar* pPane = GetControlBar(PaneOfViewCommand(nID));
     if (pPane == nullptr)
         return FALSE;
-    const BOOL bShow = !pPane->IsVisible();
-    // The object tree takes the focus when it comes back; the other panes do not.
-    ShowControlBar(pPane, bShow, FALSE, bShow && nID == ID_TW_VIEW_OBJECT_TREE);
+    auto* pDocking = dynamic_cast<CKtvPDockingControlBar*>(pPane);
+    const BOOL bAutoHidden = pDocking != nullptr && pDocking->IsAutoHideMode();
+    const BOOL bShow = !IsPaneShown(pPane);
+    CWnd* pFocus = CWnd::GetFocus();
+    const BOOL bHadFocus = pFocus != nullptr && (pFocus == pPane || pPane->IsChild(pFocus));
+    // The object tree takes the focus when it comes back; the other panes do
+    // not, unless pinned: a pinned pane slid out stays out while it has the keys.
+    ShowControlBar(pPane, bShow, FALSE, bShow && (nID == ID_TW_VIEW_OBJECT_TREE || bAutoHidden));
+    // Slid back in, it leaves the keys to the document in front.
+    if (bAutoHidden && !bShow && bHadFocus) {
+        if (CMDIChildWnd* pChild = MDIGetActive())
+            pChild->SetFocus();
+    }
     // A pane shown in a group of tabs is the one the user asked to see: its
     // tab comes to the front, whichever was in front before. The keys stay
     // where they were, as for a pane shown on its own.
@@ -177,7 +197,7 @@ void CMainFrame::OnUpdateViewPane(CCmdUI* pCmdUI)
 {
     CKtvPBaseControlBar* pPane = GetControlBar(PaneOfViewCommand(pCmdUI->m_nID));
     pCmdUI->Enable(pPane != nullptr);
-    pCmdUI->SetCheck(pPane != nullptr && pPane->IsVisible());
+    pCmdUI->SetCheck(pPane != nullptr && IsPaneShown(pPane));
 }
 
 void CMainFrame::OnViewTabMDI()

@@ -509,11 +509,17 @@ void CKtvPBarContainer::DeleteControlBar(CKtvPBaseControlBar* pBar, int nSide)
     }
     CRect rectFill;
     pFill->GetWindowRect(rectFill);
+    // Across the row the others keep their sizes and the row gives the room
+    // to the documents, as it grew by the bar when the bar came.
+    const BOOL bKeepOthers = pFill->SplitsAcrossRow() && pFill->CountVisibleBarsExcept(pBar) > 0;
 
     if (nSide == 0) {
         m_pBarLeft = nullptr;
     } else {
         m_pBarRight = nullptr;
+    }
+    if (bKeepOthers) {
+        pFill->GetWindowRect(rectFill);
     }
     if (CWnd* pDockSite = DockSite()) {
         pDockSite->ScreenToClient(rectFill);
@@ -826,7 +832,17 @@ CKtvPBarContainer* CKtvPBarContainer::AddRecentBar(CKtvPDockingControlBar* pBar)
         pDockSite->ScreenToClient(rectNode);
     }
     const BOOL bOther = !(bLeft ? IsRightPartEmpty(TRUE) : IsLeftPartEmpty(TRUE));
-    if (m_pSlider != nullptr && bOther) {
+    if (m_pSlider != nullptr && bOther && SplitsAcrossRow()) {
+        // Across its row the bar comes back at its own size beside the others,
+        // and the row grows by it, as it shrank when the bar left.
+        const BOOL bHorz = IsSliderHorz();
+        const int nOwn = Extent(rectWanted, bHorz);
+        LONG& nEdge = bLeft ? (bHorz ? rectNode.top : rectNode.left) : (bHorz ? rectNode.bottom : rectNode.right);
+        nEdge += bLeft ? -(nOwn + SliderWidth()) : nOwn + SliderWidth();
+        m_pSlider->ShowWindow(SW_SHOW);
+        HDWP hdwp = nullptr;
+        LayoutParts(rectNode, bLeft ? nOwn : Extent(rectNode, bHorz) - SliderWidth() - nOwn, hdwp, TRUE);
+    } else if (m_pSlider != nullptr && bOther) {
         const BOOL bHorz = IsSliderHorz();
         const int nNode = Extent(rectNode, bHorz);
         const int nRight = nNode - nNode * (100 - p) / 100 - SliderWidth();
@@ -1217,4 +1233,17 @@ void CKtvPBarContainer::RemoveInvalidBars()
 BOOL CKtvPBarContainer::IsSliderHorz() const
 {
     return m_pSlider != nullptr ? m_pSlider->IsHorizontal() : m_bSavedSliderHorz;
+}
+
+// Whether the split divides the thickness of the frame side's row the layout
+// docks in (two columns side by side at the left edge), not its length.
+BOOL CKtvPBarContainer::SplitsAcrossRow() const
+{
+    CKtvPSlider* pRow = m_pContainerManager != nullptr ? m_pContainerManager->GetDefaultSlider() : nullptr;
+    if (pRow == nullptr || !pRow->IsDefault() || pRow->IsAutoHideMode() || m_pSlider == nullptr ||
+        m_pSlider->IsDefault()) {
+        return FALSE;
+    }
+    const DWORD dwRow = pRow->GetCurrentAlignment();
+    return IsSliderHorz() == (dwRow == CBRS_ALIGN_TOP || dwRow == CBRS_ALIGN_BOTTOM);
 }

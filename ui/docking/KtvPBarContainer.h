@@ -76,6 +76,7 @@ public:
     int GetTotalRefCount() const;
     void RemoveInvalidBars();
     BOOL IsSliderHorz() const;
+    BOOL SplitsAcrossRow() const;
 
     CKtvPDockingControlBar* m_pBarLeft;
     CKtvPDockingControlBar* m_pBarRight;

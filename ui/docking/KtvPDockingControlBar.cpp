@@ -1145,6 +1145,12 @@ BOOL CKtvPDockingControlBar::DockToRecentPlace(LPCRECT lpRect, int dockMethod)
             CKtvPSlider* pHostSlider = pHost->GetDefaultSlider();
             if ((pHost->GetStyle() & WS_VISIBLE) == 0 && pHostSlider != nullptr) {
                 pHostSlider->BringBackHiddenBar(pHost);
+                // It was hidden only because its tabs were pinned: back in its
+                // place it takes the share it had, not the half a pane shown
+                // again takes.
+                pHost->ShowWindow(SW_SHOW);
+                pHostSlider->OnShowControlBar(pHost, TRUE);
+                pHost->AdjustDockingLayout(nullptr);
             }
             m_hDefaultSlider = nullptr;
             const BOOL bDone = AttachToTabbedBar(pHost, KTVP_DM_DBL_CLICK, TRUE) != nullptr;
@@ -1707,9 +1713,13 @@ void CKtvPDockingControlBar::ShowControlBar(BOOL bShow, BOOL bDelay, BOOL bActiv
             }
             return;
         }
-        // Hiding an auto-hidden bar slides it back when it is out; showing slides it out.
-        if (m_pAutoHideButton != nullptr && (bShow || IsWindowVisible())) {
-            m_pAutoHideButton->ShowAttachedWindow(bShow);
+        // Hiding an auto-hidden bar slides it back when it is out; showing slides
+        // it out. Back in, its button stays the one of its group that shows its
+        // whole label, as after a slide back on its own.
+        if (m_pAutoHideButton != nullptr && bShow) {
+            m_pAutoHideButton->ShowAttachedWindow(TRUE);
+        } else if (!bShow && IsWindowVisible()) {
+            Slide(FALSE, TRUE);
         }
         if (bShow && bActivate) {
             SetFocus();

@@ -44,6 +44,7 @@ inline bool DesktopHasLine(const std::string& text, const std::string& line)
 // program, the window-closing helper, then one step each:
 //   see <line>   wait until the texts file holds exactly this line
 //   gone <line>  wait until it no longer does
+//   none <start> wait until no line of it begins so (a pane slid away)
 //   key <keys>   xdotool key (for example "alt+F4", "Return")
 //   type <text>  xdotool type
 //   click <x> <y> a left click there (the program's screen fills the X screen)
@@ -175,6 +176,7 @@ wait_texts() {
 seen2() { grep -qxF -- "$1" texts2.txt 2>/dev/null; }
 ended2() { ! kill -0 "$second" 2>/dev/null; }
 not_seen() { ! seen "$1"; }
+none_begins() { ! awk -v start="$1" 'index($0, start) == 1 { found = 1 } END { exit !found }' texts.txt 2>/dev/null; }
 ended() { ! kill -0 "$pid" 2>/dev/null; }
 # A screenshot once the screen has stopped changing: two in a row alike
 # (more in a checked build, whose program may be busy that long before it
@@ -256,6 +258,7 @@ for step in "$@"; do
     case $what in
     see) wait_texts see texts.txt "$arg" || stop "timed out: $step" ;;
     gone) wait_texts gone texts.txt "$arg" || stop "timed out: $step" ;;
+    none) until_true none_begins "$arg" || stop "timed out: $step" ;;
     key) xdotool key --delay 40 $arg ;;
     type) xdotool type --delay 20 -- "$arg" ;;
     click) point $arg click 1 ;;

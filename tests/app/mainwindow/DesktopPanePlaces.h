@@ -41,4 +41,24 @@ inline std::string Describe(const std::map<std::string, PanePlace>& panes)
     return text;
 }
 
+// The room of the documents' area, as the window texts give it.
+inline std::string DocumentArea(const fs::path& texts)
+{
+    std::istringstream lines(DesktopFileText(texts));
+    for (std::string line; std::getline(lines, line);)
+        if (line.rfind("document area: ", 0) == 0)
+            return line.substr(15);
+    return "none";
+}
+
+// The run's screenshots kept aside in a folder of that name, for whoever looks.
+inline void KeepShots(const fs::path& folder, const std::string& name)
+{
+    const fs::path kept = folder / name;
+    fs::create_directories(kept);
+    for (const auto& entry : fs::directory_iterator(folder))
+        if (entry.path().extension() == ".xwd")
+            fs::copy_file(entry.path(), kept / entry.path().filename(), fs::copy_options::overwrite_existing);
+}
+
 }  // namespace tw::desktoptest

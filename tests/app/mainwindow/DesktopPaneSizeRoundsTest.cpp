@@ -7,30 +7,10 @@
 namespace tw::desktoptest {
 namespace rounds {
 
-// The room of the documents' area, as the window texts give it.
-std::string DocumentArea(const fs::path& texts)
-{
-    std::istringstream lines(DesktopFileText(texts));
-    for (std::string line; std::getline(lines, line);)
-        if (line.rfind("document area: ", 0) == 0)
-            return line.substr(15);
-    return "none";
-}
-
 class DesktopPaneSizeRoundsTest : public DesktopHarnessTest {};
 
 // Each look, the classic one first.
 constexpr const char* kLooks[] = {nullptr, "APPLookVS", "APPLookNet", "APPLookOff2003"};
-
-// The run's screenshots kept aside under the look's name, for whoever looks.
-void KeepShots(const fs::path& folder, const char* look)
-{
-    const fs::path kept = folder / (look ? look : "classic");
-    fs::create_directories(kept);
-    for (const auto& entry : fs::directory_iterator(folder))
-        if (entry.path().extension() == ".xwd")
-            fs::copy_file(entry.path(), kept / entry.path().filename(), fs::copy_options::overwrite_existing);
-}
 
 // The Depot pane docked below Snippets, the two sharing the right column; the
 // main window restored from maximised, made very small by its corner, then
@@ -81,7 +61,7 @@ TEST_F(DesktopPaneSizeRoundsTest, TheWindowMadeSmallAndMaximisedAgainGivesThePan
             EXPECT_EQ(Describe(before), Describe(back));
             EXPECT_EQ(area, DocumentArea(folder / (std::string(round) + ".txt"))) << "the documents' room";
         }
-        KeepShots(folder, look);
+        KeepShots(folder, look ? look : "classic");
     }
 }
 
@@ -145,7 +125,7 @@ TEST_F(DesktopPaneSizeRoundsTest, APaneDockedAtTheBottomBesideALowOutputGetsItsO
             EXPECT_EQ(areaWidth, width) << "the documents' width";
             EXPECT_GE(height, areaHeight - object.height - 60) << "the documents lose only the pane's room";
         }
-        KeepShots(folder, look);
+        KeepShots(folder, look ? look : "classic");
     }
 }
 

@@ -6,7 +6,153 @@
 namespace tw::desktoptest {
 namespace {
 
-class DesktopPaneSizeTest : public DesktopHarnessTest {};
+class DesktopPaneSizeTest : public DesktopHarnessTest {
+protected:
+    void TearDown() override
+    {
+        ::unsetenv("TW_XVFB_SCREEN");
+        DesktopHarnessTest::TearDown();
+    }
+};
+
+// The journeys below run on a desktop of 1400 x 900, the size the places in
+// them are given for.
+class DesktopPaneSizeSmallScreenTest : public DesktopPaneSizeTest {
+protected:
+    void SetUp() override
+    {
+        DesktopPaneSizeTest::SetUp();
+        ::setenv("TW_XVFB_SCREEN", "1400x900x24", 1);
+    }
+
+    // The screenshot is the whole desktop with our active window on it.
+    void ExpectWholeScreen(const std::string& name) const
+    {
+        const DesktopShot shot = DesktopShot::Read(folder / name);
+        EXPECT_EQ(1400, shot.width) << name;
+        EXPECT_GT(shot.Count(kActiveCaption), 20) << name;
+    }
+};
+
+// Depot floated by its tab and docked below Object at the bottom of the left
+// column, the two sharing it.
+const std::vector<std::string> kDepotBelowObject = {
+    "drag 95 868 95 800 400 600 700 500 700 501",  // Depot by its tab: it floats
+    "drag 650 503 400 700 100 870 100 874 100 875",  // by its caption to the column's bottom
+    "click 100 850",  // Depot's tree, where no caret blinks
+};
+
+// One of two panes sharing the left column pinned, slid out from its button
+// on the strip and unpinned by its pin there: both get back the heights they
+// had. The upper one came back with half the column, taken from the lower.
+TEST_F(DesktopPaneSizeSmallScreenTest, APanePinnedAndUnpinnedInAColumnOfTwoGetsItsSizeBack)
+{
+    struct Pinned {
+        const char* pane;
+        const char* pin;      // its pin, docked
+        const char* button;   // its button on the left strip
+        const char* slidPin;  // its pin, slid out
+    };
+    for (const Pinned& pinned : {Pinned{"Object", "176 101", "10 115", "195 101"},
+                                 Pinned{"Depot", "176 714", "10 115", "195 101"}}) {
+        SCOPED_TRACE(pinned.pane);
+        FreshHomeInLook(nullptr);
+        const DesktopRun run = Run(Steps(Steps(kLogOn, kDepotBelowObject), {
+            "shot stacked.xwd",
+            "save stacked.txt",
+            std::string("click ") + pinned.pin,
+            "click 100 850",
+            "still pinned.xwd",
+            std::string("hover ") + pinned.button,
+            "still out.xwd",
+            std::string("click ") + pinned.slidPin,
+            "click 100 850",
+            "still back.xwd",
+            "save back.txt",
+            "close",
+            "end",
+        }));
+        ASSERT_EQ("0\n", run.exit) << Report(run);
+        ExpectPaintClean(run);
+        const std::map<std::string, PanePlace> stacked = PanesIn(folder / "stacked.txt");
+        ASSERT_EQ(1u, stacked.count("Object")) << Describe(stacked);
+        ASSERT_EQ(1u, stacked.count("Depot")) << Describe(stacked);
+        ASSERT_EQ(stacked.at("Object").left, stacked.at("Depot").left) << "one column: " << Describe(stacked);
+        ASSERT_GT(stacked.at("Depot").top, stacked.at("Object").top + stacked.at("Object").height - 10)
+            << "Depot below Object: " << Describe(stacked);
+        for (const char* shot : {"stacked.xwd", "pinned.xwd", "out.xwd", "back.xwd"})
+            ExpectWholeScreen(shot);
+        EXPECT_EQ(Describe(stacked), Describe(PanesIn(folder / "back.txt")));
+        KeepShots(folder, pinned.pane);
+    }
+}
+
+// Output given a column of its own at the left edge, then taken away again:
+// docked back at the bottom, and pinned to the left strip. Each time the
+// Object column keeps its width and the documents get the room. The Object
+// column took the freed room instead.
+TEST_F(DesktopPaneSizeSmallScreenTest, AColumnTakenFromTheLeftEdgeGivesItsRoomToTheDocuments)
+{
+    const std::string toLeftEdge = "drag 400 790 400 700 200 450 4 450 3 450 3 451";
+    const DesktopRun run = Run(Steps(kLogOn, {
+        "click 100 850",  // the object tree, where no caret blinks
+        "shot start.xwd",
+        "save start.txt",
+        toLeftEdge,
+        "click 200 850",
+        "shot left.xwd",
+        "save left.txt",
+        "drag 30 101 200 300 700 700 700 880 700 881",  // back to the bottom edge
+        "click 100 850",
+        "shot bottom.xwd",
+        "save bottom.txt",
+        toLeftEdge,
+        "click 76 101",  // its pin
+        "click 200 850",
+        "still pinned.xwd",
+        "save pinned.txt",
+        "hover 10 115",  // its button on the strip: it slides out
+        "still out.xwd",
+        "click 97 101",  // its pin there: back in its column
+        "click 200 850",
+        "still unpinned.xwd",
+        "save unpinned.txt",
+        "close",
+        "end",
+    }));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    ExpectPaintClean(run);
+    for (const char* shot : {"start.xwd", "left.xwd", "bottom.xwd", "pinned.xwd", "out.xwd", "unpinned.xwd"})
+        ExpectWholeScreen(shot);
+    const std::map<std::string, PanePlace> start = PanesIn(folder / "start.txt");
+    const std::map<std::string, PanePlace> left = PanesIn(folder / "left.txt");
+    ASSERT_EQ(1u, start.count("Object")) << Describe(start);
+    ASSERT_EQ(1u, left.count("Output")) << Describe(left);
+    ASSERT_EQ(0, left.at("Output").left) << "Output a column at the left edge: " << Describe(left);
+    ASSERT_GT(left.at("Output").height, 600) << Describe(left);
+    const PanePlace object = start.at("Object");
+    int startWidth = 0, startHeight = 0;
+    std::sscanf(DocumentArea(folder / "start.txt").c_str(), "%d x %d", &startWidth, &startHeight);
+    struct Taken {
+        const char* texts;
+        int strip;  // the width of the strip at the left edge
+    };
+    for (const Taken& taken : {Taken{"bottom.txt", 0}, Taken{"pinned.txt", 21}}) {
+        SCOPED_TRACE(taken.texts);
+        const std::map<std::string, PanePlace> panes = PanesIn(folder / taken.texts);
+        ASSERT_EQ(1u, panes.count("Object")) << Describe(panes);
+        EXPECT_EQ(object.left + taken.strip, panes.at("Object").left) << Describe(panes);
+        EXPECT_EQ(object.width, panes.at("Object").width) << "the Object column as wide as before: " << Describe(panes);
+        int width = 0, height = 0;
+        std::sscanf(DocumentArea(folder / taken.texts).c_str(), "%d x %d", &width, &height);
+        EXPECT_EQ(startWidth - taken.strip, width) << "the documents get the room";
+    }
+    // Unpinned, it is the column it was and the others are as they were.
+    EXPECT_EQ(Describe(left), Describe(PanesIn(folder / "unpinned.txt")));
+    EXPECT_EQ(DocumentArea(folder / "left.txt"), DocumentArea(folder / "unpinned.txt"));
+}
+
+}  // namespace
 
 // The Object pane's group (Object and Depot) dragged below Snippets, the two
 // sharing the right column; three times the group pinned, slid out from its

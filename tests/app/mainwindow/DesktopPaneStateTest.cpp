@@ -105,6 +105,43 @@ TEST_F(DesktopPaneStateTest, APaneMovedUpByOutputsCloseButtonOrTheViewMenuIsDraw
         for (const char* shot : {"closed.xwd", "shown.xwd", "hidden.xwd"})
             ExpectOnScreen(shot);
     }
+
+// The Output pane pinned to its strip: Alt+2 slides it out and it stays out,
+// holding the keys, as F8 does with the Object pane; Alt+2 again slides it
+// back and the keys go to the document. It did nothing: it slid out and
+// straight back in.
+TEST_F(DesktopPaneStateTest, AltTwoSlidesAPinnedOutputPaneOutAndBackIn)
+{
+    const DesktopRun run = Run(Steps(kLogOn, {
+        "click 1255 913",  // Output's pin
+        "click 100 600",   // the object tree, where no caret blinks: Output slides in
+        "still pinned.xwd",
+        "save pinned.txt",
+        "key alt+2",
+        "still shown.xwd",
+        "save shown.txt",
+        "key alt+2",
+        "none pane: Output ",  // slid back in: the keys are the document's, its caret blinks
+        "shot hidden.xwd",
+        "save hidden.txt",
+        "close",
+        "end",
+    }));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    ExpectPaintClean(run);
+    struct Seen {
+        const char* texts;
+        bool shown;
+    };
+    for (const Seen& seen : {Seen{"pinned.txt", false}, Seen{"shown.txt", true}, Seen{"hidden.txt", false}}) {
+        const std::string texts = DesktopFileText(folder / seen.texts);
+        EXPECT_EQ(seen.shown, texts.find("\npane: Output ") != std::string::npos) << seen.texts << "\n" << texts;
+    }
+    for (const char* shot : {"pinned.xwd", "shown.xwd", "hidden.xwd"})
+        ExpectOnScreen(shot);
+    // Its button on the strip shows its whole label again.
+    auto button = [&](const char* name) { return DesktopShot::Read(folder / name).Area(0, 990, 200, 1024); };
+    EXPECT_TRUE(button("pinned.xwd") == button("hidden.xwd")) << "the button as it was";
 }
 
 }  // namespace
