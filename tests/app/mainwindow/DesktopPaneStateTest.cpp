@@ -105,6 +105,7 @@ TEST_F(DesktopPaneStateTest, APaneMovedUpByOutputsCloseButtonOrTheViewMenuIsDraw
         for (const char* shot : {"closed.xwd", "shown.xwd", "hidden.xwd"})
             ExpectOnScreen(shot);
     }
+}
 
 // The Output pane pinned to its strip: Alt+2 slides it out and it stays out,
 // holding the keys, as F8 does with the Object pane; Alt+2 again slides it
