@@ -152,7 +152,6 @@ TEST_F(DesktopPaneSizeSmallScreenTest, AColumnTakenFromTheLeftEdgeGivesItsRoomTo
     EXPECT_EQ(DocumentArea(folder / "left.txt"), DocumentArea(folder / "unpinned.txt"));
 }
 
-
 // The Object pane's group (Object and Depot) dragged below Snippets, the two
 // sharing the right column; three times the group pinned, slid out from its
 // button on the strip and unpinned by its pin there. Each time it comes back
