@@ -37,6 +37,16 @@ protected:
                     " values (2, 'b', 20)\ninsert into " + table + " values (3, 'c', 30)");
     }
 
+    // Opens a cell with F2 and types into it, leaving the cell open.
+    void TypeIntoCell(CVelQryEditModeView* pView, int row, const char* field, const char* text)
+    {
+        Model(pView).MoveTo(row);
+        GridWindow(pView).SetFocusedColumn(Model(pView).Columns().IndexByFieldName(field));
+        GridKey(pView, VK_F2);
+        TypeKeys(text);
+        Pump();
+    }
+
     // Takes the road; true when it went on to its end (the grid or the window gone).
     bool TakeRoad(Road road, CVelQryEditModeView* pBefore, int answer)
     {
@@ -156,11 +166,7 @@ TEST_F(EditModeUnsaved, ACellStillBeingTypedCountsAsAnEdit)
             ResetTable();
             CVelQryEditModeView* pView = OpenTable();
             ASSERT_NE(pView, nullptr);
-            Model(pView).MoveTo(1);
-            GridWindow(pView).SetFocusedColumn(Model(pView).Columns().IndexByFieldName("qty"));
-            GridKey(pView, VK_F2);
-            TypeKeys("5");
-            Pump();
+            TypeIntoCell(pView, 1, "qty", "5");
             seen.clear();
             EXPECT_TRUE(TakeRoad(road, pView, answer));
             EXPECT_EQ(BoxTexts(), std::vector<std::string>{kUnsavedQuestion});
@@ -230,12 +236,7 @@ TEST_F(EditModeUnsaved, ATextTheColumnCannotTakeIsRefusedAndNeverReportedSaved)
         RehookFrame();
         CVelQryEditModeView* pView = OpenTable();
         ASSERT_NE(pView, nullptr);
-        tw::grid::GridModel& model = Model(pView);
-        model.MoveTo(0);
-        GridWindow(pView).SetFocusedColumn(model.Columns().IndexByFieldName("price"));
-        GridKey(pView, VK_F2);
-        TypeKeys("abc");
-        Pump();
+        TypeIntoCell(pView, 0, "price", "abc");
         seen.clear();
         ClearOutput();
         const HWND hWindow = window->GetSafeHwnd();
@@ -290,11 +291,7 @@ TEST_F(EditModeUnsaved, F5InTheOpenCellRunsTheTabAndAsksFirst)
         CVelQryEditModeView* pView = OpenTable();
         ASSERT_NE(pView, nullptr);
         const HWND hBefore = pView->GetSafeHwnd();
-        Model(pView).MoveTo(1);
-        GridWindow(pView).SetFocusedColumn(Model(pView).Columns().IndexByFieldName("qty"));
-        GridKey(pView, VK_F2);
-        TypeKeys("5");
-        Pump();
+        TypeIntoCell(pView, 1, "qty", "5");
         seen.clear();
         Then(Press(answer));
         PressKey(VK_F5);
