@@ -499,6 +499,30 @@ TEST_F(MainFrameCustomizeTest, AButtonDroppedOnADockedToolbarWidensItAndItsRowMa
     Pump();
 }
 
+// The "<Toolbars>" entry stands for the toolbar list of a menu, filled when
+// the menu opens: a menu takes it, a toolbar refuses it as any drop it cannot
+// take, with no dead button made and no appearance dialog asked for one. A
+// toolbar took it as a button that did nothing.
+TEST_F(MainFrameCustomizeTest, TheToolbarListEntryGoesIntoMenusOnly)
+{
+    CKtvPMenuPage* pPage = OpenMyMenu();
+    ASSERT_NE(pPage, nullptr);
+    ASSERT_NE(pPage->m_pContextMenu, nullptr);
+    CKtvPToolBar& bar = frame->m_wndToolBar;
+    const int nButtons = bar.GetCount();
+    CustomizeBoxAnswerer box(IDOK);
+    const CRect& first = bar.GetButton(0)->m_rect;
+    DragCommandTo("View", ID_TW_TOOLBAR_LIST, ScreenPointOf(bar.GetSafeHwnd(), first.left + 3, first.CenterPoint().y));
+    EXPECT_EQ(bar.GetCount(), nButtons) << "the toolbar refused it";
+    EXPECT_EQ(bar.CommandToIndex(ID_TW_TOOLBAR_LIST), -1);
+    EXPECT_EQ(box.boxes, 0) << "no dialog for a button that is not made";
+
+    DragCommandIntoPopup("View", ID_TW_TOOLBAR_LIST, pPage->m_pContextMenu);
+    ASSERT_NE(pPage->m_pContextMenu, nullptr);
+    const std::vector<UINT> taken{ID_TW_TOOLBAR_LIST, kCutCommand, kCopyCommand, kPasteCommand};
+    EXPECT_EQ(PopupCommands(pPage->m_pContextMenu), taken) << "a menu takes it";
+}
+
 // Reset All takes a dropped button away again, and every toolbar goes back to
 // its own place: those the widened bar pushed along return, though the page
 // resets them, in its list's order, before the widened one. A restart between
