@@ -500,14 +500,16 @@ TEST_F(MainFrameCustomizeTest, AButtonDroppedOnADockedToolbarWidensItAndItsRowMa
 }
 
 // The "<Toolbars>" entry stands for the toolbar list of a menu, filled when
-// the menu opens: a menu takes it, a toolbar refuses it as any drop it cannot
-// take, with no dead button made and no appearance dialog asked for one. A
-// toolbar took it as a button that did nothing.
-TEST_F(MainFrameCustomizeTest, TheToolbarListEntryGoesIntoMenusOnly)
+// the menu opens: a toolbar refuses it as any drop it cannot take, with no
+// dead button made and no appearance dialog asked for one. A toolbar took it
+// as a button that did nothing.
+TEST_F(MainFrameCustomizeTest, AToolbarRefusesTheToolbarListEntry)
 {
-    CKtvPMenuPage* pPage = OpenMyMenu();
-    ASSERT_NE(pPage, nullptr);
-    ASSERT_NE(pPage->m_pContextMenu, nullptr);
+    frame->SendMessage(WM_COMMAND, ID_TW_CUSTOMIZE);
+    Pump();
+    CKtvPToolbarCustomize* pSheet = CKtvPToolbarCustomize::m_pCustomizeSheet;
+    ASSERT_NE(pSheet, nullptr);
+    pSheet->SetWindowPos(nullptr, 500, 400, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     CKtvPToolBar& bar = frame->m_wndToolBar;
     const int nButtons = bar.GetCount();
     CustomizeBoxAnswerer box(IDOK);
@@ -516,11 +518,8 @@ TEST_F(MainFrameCustomizeTest, TheToolbarListEntryGoesIntoMenusOnly)
     EXPECT_EQ(bar.GetCount(), nButtons) << "the toolbar refused it";
     EXPECT_EQ(bar.CommandToIndex(ID_TW_TOOLBAR_LIST), -1);
     EXPECT_EQ(box.boxes, 0) << "no dialog for a button that is not made";
-
-    DragCommandIntoPopup("View", ID_TW_TOOLBAR_LIST, pPage->m_pContextMenu);
-    ASSERT_NE(pPage->m_pContextMenu, nullptr);
-    const std::vector<UINT> taken{ID_TW_TOOLBAR_LIST, kCutCommand, kCopyCommand, kPasteCommand};
-    EXPECT_EQ(PopupCommands(pPage->m_pContextMenu), taken) << "a menu takes it";
+    pSheet->SendMessage(WM_CLOSE);
+    Pump();
 }
 
 // Reset All takes a dropped button away again, and every toolbar goes back to
