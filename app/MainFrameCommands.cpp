@@ -7,6 +7,7 @@
 #include "app/AppHome.h"
 #include "app/MainFrame.h"
 #include "app/MainFrameCommandIds.h"
+#include "app/ToolbarListEntry.h"
 #include "platform/mfc/CCmdUI.h"
 #include "platform/mfc/CMDIChildWnd.h"
 #include "platform/mfc/CMenu.h"
@@ -395,6 +396,8 @@ void CMainFrame::OnCustomize()
     CKtvPCalendarMenuButton calendar(ID_TW_DATE, "Date");
     calendar.SetDate(COleDateTime::GetCurrentTime(), FALSE);
     pSheet->ReplaceButton(ID_TW_DATE, calendar);
+    // The toolbar list's placeholder works only where a menu opens it.
+    pSheet->ReplaceButton(ID_TW_TOOLBAR_LIST, CToolbarListEntry(ID_TW_TOOLBAR_LIST, nullptr));
     CMenu menu;
     if (menu.LoadMenu(IDR_TW_DESCRIPTION_MENU)) {
         pSheet->ReplaceButton(ID_TW_INSERT_DESCRIPTION,

@@ -263,7 +263,7 @@ void AppendAutoHiddenPanes(CMainFrame* pMainFrame, CString& texts)
     }
 }
 
-// Each shown toolbar of the program's frame, where it sits on the screen; a
+// Each shown toolbar of the program's frame and its menu bar, where it sits on the screen; a
 // toolbar of the user's own also names its buttons and whether each is
 // enabled, and a box on it what it shows.
 void AppendToolbarsShown(CMainFrame* pMainFrame, CString& texts)
@@ -272,11 +272,17 @@ void AppendToolbarsShown(CMainFrame* pMainFrame, CString& texts)
     for (POSITION pos = toolbars.GetHeadPosition(); pos != nullptr;) {
         auto* pToolBar = dynamic_cast<CKtvPToolBar*>(toolbars.GetNext(pos));
         if (pToolBar == nullptr || !::IsWindow(pToolBar->GetSafeHwnd()) || !pToolBar->IsWindowVisible() ||
-            pToolBar->GetTopLevelFrame() != pMainFrame || dynamic_cast<CKtvPMenuBar*>(pToolBar) != nullptr)
+            pToolBar->GetTopLevelFrame() != pMainFrame)
             continue;
         CRect rect;
         pToolBar->GetWindowRect(rect);
         CString line;
+        if (dynamic_cast<CKtvPMenuBar*>(pToolBar) != nullptr) {
+            line.Format("menu bar: %d,%d %d x %d\n", (int)rect.left, (int)rect.top, (int)rect.Width(),
+                        (int)rect.Height());
+            texts += line;
+            continue;
+        }
         line.Format("toolbar: %s %d,%d %d x %d\n", (LPCTSTR)WindowTextOf(pToolBar->GetSafeHwnd()), (int)rect.left,
                     (int)rect.top, (int)rect.Width(), (int)rect.Height());
         texts += line;

@@ -730,6 +730,7 @@ void CKtvPControlBar::StoreRecentDockInfo()
 {
     m_recentDockInfo.m_pLastDockBar = m_pParentDockBar;
     m_recentDockInfo.m_pLastRow = m_pDockBarRow;
+    m_recentDockInfo.m_bLastRowGone = FALSE;
     if (m_pParentDockBar != nullptr) {
         m_recentDockInfo.m_nLastRowIndex = m_pParentDockBar->FindRowIndex(m_pDockBarRow);
     }

@@ -92,6 +92,7 @@ void CKtvPDockBar::DockControlBar(CKtvPControlBar* pWnd, int dockMethod, LPCRECT
     CKtvPRecentDockInfo& recent = pWnd->GetRecentDockInfo();
     CKtvPDockBarRow* pRow = nullptr;
     BOOL bBefore = FALSE;
+    BOOL bOwnRow = FALSE;
     CRect rectForRow;
     LPCRECT lpRectForRow = nullptr;
 
@@ -115,6 +116,9 @@ void CKtvPDockBar::DockControlBar(CKtvPControlBar* pWnd, int dockMethod, LPCRECT
         } else if (dockMethod == KTVP_DM_DBL_CLICK) {
             if (recent.m_nLastRowIndex >= 0 && recent.m_nLastRowIndex < m_lstDockBarRows.GetCount()) {
                 pRow = RowAt(m_lstDockBarRows, m_lstDockBarRows.FindIndex(recent.m_nLastRowIndex));
+                // Its own row went when it floated: a new one takes that place, before the row now there.
+                bOwnRow = recent.m_bLastRowGone;
+                bBefore = bOwnRow;
             } else if (!recent.m_dockedLayout.m_rectBar.IsRectEmpty()) {
                 CRect rectRecent = recent.m_dockedLayout.m_rectBar;
                 ClientToScreen(rectRecent);
@@ -133,7 +137,7 @@ void CKtvPDockBar::DockControlBar(CKtvPControlBar* pWnd, int dockMethod, LPCRECT
         }
     }
 
-    if (pRow == nullptr || pRow->IsExclusiveRow() || (!pWnd->AllowsSiblingBars() && !pRow->IsEmpty())) {
+    if (pRow == nullptr || bOwnRow || pRow->IsExclusiveRow() || (!pWnd->AllowsSiblingBars() && !pRow->IsEmpty())) {
         POSITION posInsert = nullptr;
         if (pRow != nullptr) {
             POSITION posRow = m_lstDockBarRows.Find(pRow);

@@ -126,6 +126,11 @@ void CKtvPDockBarRow::RemoveControlBar(CKtvPControlBar* pControlBar)
     m_lstControlBars.RemoveAt(pos);
     pControlBar->SetDockBarRow(nullptr);
     if (m_lstControlBars.IsEmpty()) {
+        CKtvPRecentDockInfo& recent = pControlBar->GetRecentDockInfo();
+        if (recent.m_pLastRow == this) {
+            recent.m_pLastRow = nullptr;
+            recent.m_bLastRowGone = TRUE;
+        }
         // The dock bar deletes this row.
         m_pParentDockBar->RemoveRow(this);
         return;

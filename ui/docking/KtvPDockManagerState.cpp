@@ -211,6 +211,51 @@ void DeleteRecords(CObList& lst)
     }
 }
 
+// The stored rows are rebuilt one after another: a dock bar makes a row when a
+// bar names the next one, so the bars dock row by row and, in a row, in the
+// order they stood. Their row numbers are made dense per edge, so a row left
+// out (a bar without stored state) does not split the rows after it.
+void OrderByStoredRows(CObList& lstBars)
+{
+    struct Place {
+        CKtvPControlBar* pBar;
+        DWORD dwAlignment;
+        int nRow;
+        int nStart;
+    };
+    std::vector<Place> docked;
+    CObList lstFloating;
+    for (POSITION pos = lstBars.GetHeadPosition(); pos != nullptr;) {
+        auto* pBar = static_cast<CKtvPControlBar*>(lstBars.GetNext(pos));
+        if (pBar->GetRecentFloatingState()) {
+            lstFloating.AddTail(pBar);
+            continue;
+        }
+        const CKtvPRecentDockInfo& recent = pBar->GetRecentDockInfo();
+        const DWORD dwAlignment = recent.m_dwLastAlignment & CBRS_ALIGN_ANY;
+        const CRect& rect = recent.m_dockedLayout.m_rectBar;
+        const BOOL bHorz = (dwAlignment & (CBRS_ALIGN_TOP | CBRS_ALIGN_BOTTOM)) != 0;
+        docked.push_back({pBar, dwAlignment, std::max(0, recent.m_nLastRowIndex), bHorz ? rect.left : rect.top});
+    }
+    std::stable_sort(docked.begin(), docked.end(), [](const Place& a, const Place& b) {
+        if (a.dwAlignment != b.dwAlignment)
+            return a.dwAlignment < b.dwAlignment;
+        return a.nRow != b.nRow ? a.nRow < b.nRow : a.nStart < b.nStart;
+    });
+    lstBars.RemoveAll();
+    int nDense = -1;
+    for (size_t i = 0; i < docked.size(); ++i) {
+        const bool bNewEdge = i == 0 || docked[i].dwAlignment != docked[i - 1].dwAlignment;
+        if (bNewEdge)
+            nDense = 0;
+        else if (docked[i].nRow != docked[i - 1].nRow)
+            ++nDense;
+        docked[i].pBar->GetRecentDockInfo().m_nLastRowIndex = nDense;
+        lstBars.AddTail(docked[i].pBar);
+    }
+    lstBars.AddTail(&lstFloating);
+}
+
 }  // namespace
 
 // --- the archive ----------------------------------------------------------------------------------------
@@ -923,6 +968,7 @@ void CKtvPDockManager::RestoreToolbarLikeBars()
         auto* pBar = static_cast<CKtvPControlBar*>(lstRestored.GetNext(pos));
         pBar->FloatControlBar(pBar->GetRecentDockInfo().m_rectLastFloat, KTVP_DM_SHOW, FALSE);
     }
+    OrderByStoredRows(lstRestored);
     for (POSITION pos = lstRestored.GetHeadPosition(); pos != nullptr;) {
         auto* pBar = static_cast<CKtvPControlBar*>(lstRestored.GetNext(pos));
         if (!pBar->IsKindOf(RUNTIME_CLASS(CKtvPDockingControlBar))) {

@@ -94,6 +94,7 @@ CKtvPRecentDockInfo::CKtvPRecentDockInfo(CKtvPControlBar* pOwnerBar)
       m_nLastRowIndex(0),
       m_pLastDockBar(nullptr),
       m_pLastRow(nullptr),
+      m_bLastRowGone(FALSE),
       m_hLastDefaultSlider(nullptr),
       m_hLastMiniFrame(nullptr),
       m_pOwnerBar(pOwnerBar)
@@ -111,6 +112,7 @@ void CKtvPRecentDockInfo::Init()
     m_nLastRowIndex = 0;
     m_pLastDockBar = nullptr;
     m_pLastRow = nullptr;
+    m_bLastRowGone = FALSE;
     m_hLastDefaultSlider = nullptr;
     m_hLastMiniFrame = nullptr;
 }

@@ -83,6 +83,9 @@ public:
     int m_nLastRowIndex;
     CKtvPDockBar* m_pLastDockBar;
     CKtvPDockBarRow* m_pLastRow;
+    // The bar was the last one of its row, which went when the bar left it:
+    // it comes back in a row of its own at that row's place.
+    BOOL m_bLastRowGone;
     HWND m_hLastDefaultSlider;
     HWND m_hLastMiniFrame;
     CKtvPRecentLayoutRecord m_dockedLayout;

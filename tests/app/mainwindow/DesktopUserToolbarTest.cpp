@@ -33,6 +33,14 @@ const std::vector<std::string> kNewToolbarMine = {
     "see active: Customize",
 };
 
+// Mine dragged by its caption off the sheet, low on the screen, and the
+// sheet's Commands page shown.
+const std::vector<std::string> kMineLowOnCommandsPage = Steps(kNewToolbarMine, {
+    "drag 652 512 600 600 400 700 300 720",
+    "see toolbar: Mine 291,729 42 x 24",
+    "click 465 386",
+});
+
 // Where the named toolbar's line of the window texts puts it on the screen.
 struct Place {
     int left = 0, top = 0, width = 0, height = 0;
@@ -93,11 +101,8 @@ TEST_F(DesktopUserToolbarTest, ACheckBoxClickOnTheToolbarsPageHidesAndShowsItsTo
 TEST_F(DesktopUserToolbarTest, ControlsOnAUserToolbarShowTheStateTheyActOn)
 {
     const std::string box = "toolbar button: Select Database enabled, showing TarnSample, 4 in its list";
-    const DesktopRun run = Run(Steps(Steps(kLogOn, kOpenCustomize), Steps(kNewToolbarMine, {
-        "drag 652 512 600 600 400 700 300 720",  // Mine's caption, off the sheet
-        "see toolbar: Mine 291,729 42 x 24",
-        "click 465 386",  // the Commands page
-        "click 463 488",  // its Query category
+    const DesktopRun run = Run(Steps(Steps(kLogOn, kOpenCustomize), Steps(kMineLowOnCommandsPage, {
+        "click 463 488",  // the Query category
         "shot query-commands.xwd",
         "drag 640 528 620 548 312 746 313 746",  // Parse
         "see toolbar button: Parse enabled",
@@ -156,6 +161,33 @@ TEST_F(DesktopUserToolbarTest, ControlsOnAUserToolbarShowTheStateTheyActOn)
     EXPECT_GE(place.top, 0);
     EXPECT_LE(place.left + place.width, 800);
     EXPECT_LE(place.top + place.height, 600);
+}
+
+// The "<Toolbars>" entry of the View category held over a toolbar of the
+// user's own and let go there: the toolbar does not take it (the entry
+// stands for the toolbar list of a menu), no dialog asks for its look, and
+// the toolbar stays empty. It made a button there that did nothing.
+TEST_F(DesktopUserToolbarTest, TheToolbarListEntryIsRefusedByAToolbar)
+{
+    const DesktopRun run = Run(Steps(Steps(kLogOn, kOpenCustomize), Steps(kMineLowOnCommandsPage, {
+        "click 463 462",  // the View category
+        "shot view-commands.xwd",
+        "hold 640 484 620 504 312 746 313 746",  // <Toolbars>, over Mine
+        "shot over-mine.xwd",
+        "release",
+        "shot let-go.xwd",
+        "save let-go.txt",
+        kSheetClose,
+        "gone window: Customize",
+        "close",
+        "end",
+    })));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    ExpectPaintClean(run);
+    ExpectOnScreen("over-mine.xwd");
+    const std::string texts = DesktopFileText(folder / "let-go.txt");
+    EXPECT_TRUE(DesktopHasLine(texts, "toolbar: Mine 291,729 42 x 24")) << texts;
+    EXPECT_EQ(texts.find("toolbar button: <Toolbars>"), std::string::npos) << texts;
 }
 
 // The Object pane docked below Output, the keys in the editor: Output hidden

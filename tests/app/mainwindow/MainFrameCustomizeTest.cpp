@@ -499,6 +499,29 @@ TEST_F(MainFrameCustomizeTest, AButtonDroppedOnADockedToolbarWidensItAndItsRowMa
     Pump();
 }
 
+// The "<Toolbars>" entry stands for the toolbar list of a menu, filled when
+// the menu opens: a toolbar refuses it as any drop it cannot take, with no
+// dead button made and no appearance dialog asked for one. A toolbar took it
+// as a button that did nothing.
+TEST_F(MainFrameCustomizeTest, AToolbarRefusesTheToolbarListEntry)
+{
+    frame->SendMessage(WM_COMMAND, ID_TW_CUSTOMIZE);
+    Pump();
+    CKtvPToolbarCustomize* pSheet = CKtvPToolbarCustomize::m_pCustomizeSheet;
+    ASSERT_NE(pSheet, nullptr);
+    pSheet->SetWindowPos(nullptr, 500, 400, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    CKtvPToolBar& bar = frame->m_wndToolBar;
+    const int nButtons = bar.GetCount();
+    CustomizeBoxAnswerer box(IDOK);
+    const CRect& first = bar.GetButton(0)->m_rect;
+    DragCommandTo("View", ID_TW_TOOLBAR_LIST, ScreenPointOf(bar.GetSafeHwnd(), first.left + 3, first.CenterPoint().y));
+    EXPECT_EQ(bar.GetCount(), nButtons) << "the toolbar refused it";
+    EXPECT_EQ(bar.CommandToIndex(ID_TW_TOOLBAR_LIST), -1);
+    EXPECT_EQ(box.boxes, 0) << "no dialog for a button that is not made";
+    pSheet->SendMessage(WM_CLOSE);
+    Pump();
+}
+
 // Reset All takes a dropped button away again, and every toolbar goes back to
 // its own place: those the widened bar pushed along return, though the page
 // resets them, in its list's order, before the widened one. A restart between

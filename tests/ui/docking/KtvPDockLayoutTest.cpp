@@ -178,6 +178,47 @@ TEST_F(DockLayoutTest, RestoringAddsAtMostOneRowForABarsRowIndex)
     EXPECT_EQ(0, pTop->FindRowIndex(pNegative->GetDockBarRow()));
 }
 
+// A bar floated and docked back by a double click takes its row again: the
+// row it shared, or, when it was alone there and the row went with it, a row
+// of its own in that place, before the rows that followed. An exclusive bar
+// (as a menu bar is) alone in the first row came back in the second.
+TEST_F(DockLayoutTest, ABarDockedBackByADoubleClickTakesItsRowAgain)
+{
+    struct Case {
+        const char* name;
+        UINT nFloated;
+        int nRow;
+    } const cases[] = {
+        {"exclusive, alone in the first row", 1, 0},
+        {"alone in the middle row", 4, 1},
+        {"sharing the last row", 3, 2},
+    };
+    KtvTestBar* pExclusive = AddBar(1, 600, 20);
+    pExclusive->SetExclusiveRow(TRUE);
+    KtvTestBar* pAlone = AddBar(4, 150, 24);
+    DockAt(pExclusive, AFX_IDW_DOCKBAR_TOP, 0, 0);
+    DockAt(pAlone, AFX_IDW_DOCKBAR_TOP, 0, 20);
+    DockAt(AddBar(2, 150, 24), AFX_IDW_DOCKBAR_TOP, 0, 44);
+    DockAt(AddBar(3, 150, 24), AFX_IDW_DOCKBAR_TOP, 200, 44);
+    Pump();
+    CKtvPDockBar* pTop = DockBar(CBRS_ALIGN_TOP);
+    ASSERT_EQ(3, pTop->GetDockBarRows().GetCount());
+    for (const Case& item : cases) {
+        SCOPED_TRACE(item.name);
+        auto* pBar = static_cast<KtvTestBar*>(manager->FindBarByID(item.nFloated));
+        ASSERT_EQ(item.nRow, pTop->FindRowIndex(pBar->GetDockBarRow()));
+        const CRect rectDocked = InFrame(frame, pBar);
+        pBar->FloatControlBar(CRect(300, 200, 450, 224), KTVP_DM_DBL_CLICK, TRUE);
+        Pump();
+        ASSERT_TRUE(pBar->IsFloating());
+        ASSERT_TRUE(pBar->DockControlBar(pBar, nullptr, KTVP_DM_DBL_CLICK));
+        Pump();
+        EXPECT_EQ(3, pTop->GetDockBarRows().GetCount());
+        EXPECT_EQ(item.nRow, pTop->FindRowIndex(pBar->GetDockBarRow()));
+        EXPECT_EQ(rectDocked, InFrame(frame, pBar));
+    }
+}
+
 TEST_F(DockLayoutTest, DockControlBarLeftOfLeavesATenPixelGap)
 {
     // Only toolbars may be placed left of one another.

@@ -1,0 +1,105 @@
+// The rows of the main window's menu bar and toolbars, on the real program's
+// desktop (see the harness): a bar floated and docked back, then the program
+// started again and again. Each step that shows something ends with a
+// screenshot.
+#include <sstream>
+
+#include "tests/app/mainwindow/DesktopHarness.h"
+
+namespace tw::desktoptest {
+namespace {
+
+// The places of the menu bar and the toolbars, and of the panes, as the
+// window texts give them: what a user sees of the layout.
+std::string BarsAndPanes(const fs::path& texts)
+{
+    std::istringstream lines(DesktopFileText(texts));
+    std::string kept;
+    for (std::string line; std::getline(lines, line);)
+        if (line.rfind("menu bar: ", 0) == 0 || line.rfind("toolbar: ", 0) == 0 || line.rfind("pane: ", 0) == 0)
+            kept += line + "\n";
+    return kept;
+}
+
+struct BarCase {
+    const char* name;
+    const char* look;  // none: the classic one
+    // The bar floated by its gripper and let go where its floating caption
+    // then is, and what docks it back.
+    const char* floatIt;
+    const char* dockBack;
+    // Docked back where it was before it floated (a drag lands where it is let go).
+    bool backWhereItWas;
+};
+
+const BarCase kBarCases[] = {
+    {"menu-bar-classic", nullptr, "drag 4 27 40 80 300 300 600 400", "dblclick 600 400", true},
+    {"menu-bar-2003", "APPLookOff2003", "drag 4 27 40 80 300 300 600 400", "dblclick 600 400", true},
+    {"menu-bar-vs", "APPLookVS", "drag 4 27 40 80 300 300 600 400", "dblclick 600 400", true},
+    {"menu-bar-net", "APPLookNet", "drag 4 27 40 80 300 300 600 400", "dblclick 600 400", true},
+    {"session-toolbar", nullptr, "drag 579 54 620 120 700 300 779 454", "dblclick 779 454", true},
+    {"query-toolbar", nullptr, "drag 6 79 40 140 300 300 600 400", "dblclick 600 400", true},
+    {"menu-bar-dragged", nullptr, "drag 4 27 40 80 300 300 600 400", "drag 600 400 500 300 300 100 200 30 200 29",
+     false},
+};
+
+class DesktopToolbarRowsTest : public DesktopHarnessTest {};
+
+// The bar floated and docked back: the rows are as they were before it
+// floated (by a double click) or as it was let go (by a drag), and three
+// starts in a row bring back exactly that layout. Docked back by a double
+// click, the menu bar went to the second row, and each start after that
+// opened the toolbars in another staircase of rows.
+TEST_F(DesktopToolbarRowsTest, ABarDockedBackKeepsItsRowThroughRestarts)
+{
+    for (const BarCase& bar : kBarCases) {
+        SCOPED_TRACE(bar.name);
+        FreshHomeInLook(bar.look);
+        if (bar.look == nullptr) {
+            const DesktopRun made = Run(Steps(kLogOn, {"close", "end"}));
+            ASSERT_EQ("0\n", made.exit) << Report(made);
+            ForgetRun();
+        }
+        const std::string prefix = std::string(bar.name) + "-";
+        const DesktopRun run = Run(Steps(kLogOnAgain, {
+            "click 640 300",
+            "shot " + prefix + "before.xwd",
+            "save before.txt",
+            bar.floatIt,
+            "shot " + prefix + "floating.xwd",
+            "save floating.txt",
+            bar.dockBack,
+            "click 640 300",
+            "shot " + prefix + "back.xwd",
+            "save back.txt",
+            "close",
+            "end",
+        }));
+        ASSERT_EQ("0\n", run.exit) << Report(run);
+        ExpectPaintClean(run);
+        const std::string before = BarsAndPanes(folder / "before.txt");
+        const std::string back = BarsAndPanes(folder / "back.txt");
+        ASSERT_NE(before, BarsAndPanes(folder / "floating.txt")) << "the bar floated";
+        if (bar.backWhereItWas)
+            EXPECT_EQ(before, back) << "docked back where it was";
+        for (int start = 1; start <= 3; ++start) {
+            SCOPED_TRACE("start " + std::to_string(start));
+            ForgetRun();
+            const std::string shot = prefix + "start" + std::to_string(start) + ".xwd";
+            const DesktopRun again = Run(Steps(kLogOnAgain, {
+                "click 640 300",
+                "shot " + shot,
+                "save again.txt",
+                "close",
+                "end",
+            }));
+            ASSERT_EQ("0\n", again.exit) << Report(again);
+            ExpectOnScreen(shot.c_str());
+            EXPECT_EQ(back, BarsAndPanes(folder / "again.txt"));
+        }
+        ForgetRun();
+    }
+}
+
+}  // namespace
+}  // namespace tw::desktoptest
