@@ -2,6 +2,7 @@
 // desktop (see the harness): a bar floated and docked back, then the program
 // started again and again. Each step that shows something ends with a
 // screenshot.
+#include <algorithm>
 #include <sstream>
 
 #include "tests/app/mainwindow/DesktopHarness.h"
@@ -43,63 +44,68 @@ const BarCase kBarCases[] = {
      false},
 };
 
-class DesktopToolbarRowsTest : public DesktopHarnessTest {};
+class DesktopToolbarRowsTest : public DesktopHarnessTest, public ::testing::WithParamInterface<BarCase> {};
 
 // The bar floated and docked back: the rows are as they were before it
 // floated (by a double click) or as it was let go (by a drag), and three
 // starts in a row bring back exactly that layout. Docked back by a double
 // click, the menu bar went to the second row, and each start after that
 // opened the toolbars in another staircase of rows.
-TEST_F(DesktopToolbarRowsTest, ABarDockedBackKeepsItsRowThroughRestarts)
+TEST_P(DesktopToolbarRowsTest, ABarDockedBackKeepsItsRowThroughRestarts)
 {
-    for (const BarCase& bar : kBarCases) {
-        SCOPED_TRACE(bar.name);
-        FreshHomeInLook(bar.look);
-        if (bar.look == nullptr) {
-            const DesktopRun made = Run(Steps(kLogOn, {"close", "end"}));
-            ASSERT_EQ("0\n", made.exit) << Report(made);
-            ForgetRun();
-        }
-        const std::string prefix = std::string(bar.name) + "-";
-        const DesktopRun run = Run(Steps(kLogOnAgain, {
+    const BarCase& bar = GetParam();
+    FreshHomeInLook(bar.look);
+    if (bar.look == nullptr) {
+        const DesktopRun made = Run(Steps(kLogOn, {"close", "end"}));
+        ASSERT_EQ("0\n", made.exit) << Report(made);
+        ForgetRun();
+    }
+    const std::string prefix = std::string(bar.name) + "-";
+    const DesktopRun run = Run(Steps(kLogOnAgain, {
+        "click 640 300",
+        "shot " + prefix + "before.xwd",
+        "save before.txt",
+        bar.floatIt,
+        "shot " + prefix + "floating.xwd",
+        "save floating.txt",
+        bar.dockBack,
+        "click 640 300",
+        "shot " + prefix + "back.xwd",
+        "save back.txt",
+        "close",
+        "end",
+    }));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    ExpectPaintClean(run);
+    const std::string before = BarsAndPanes(folder / "before.txt");
+    const std::string back = BarsAndPanes(folder / "back.txt");
+    ASSERT_NE(before, BarsAndPanes(folder / "floating.txt")) << "the bar floated";
+    if (bar.backWhereItWas)
+        EXPECT_EQ(before, back) << "docked back where it was";
+    for (int start = 1; start <= 3; ++start) {
+        SCOPED_TRACE("start " + std::to_string(start));
+        ForgetRun();
+        const std::string shot = prefix + "start" + std::to_string(start) + ".xwd";
+        const DesktopRun again = Run(Steps(kLogOnAgain, {
             "click 640 300",
-            "shot " + prefix + "before.xwd",
-            "save before.txt",
-            bar.floatIt,
-            "shot " + prefix + "floating.xwd",
-            "save floating.txt",
-            bar.dockBack,
-            "click 640 300",
-            "shot " + prefix + "back.xwd",
-            "save back.txt",
+            "shot " + shot,
+            "save again.txt",
             "close",
             "end",
         }));
-        ASSERT_EQ("0\n", run.exit) << Report(run);
-        ExpectPaintClean(run);
-        const std::string before = BarsAndPanes(folder / "before.txt");
-        const std::string back = BarsAndPanes(folder / "back.txt");
-        ASSERT_NE(before, BarsAndPanes(folder / "floating.txt")) << "the bar floated";
-        if (bar.backWhereItWas)
-            EXPECT_EQ(before, back) << "docked back where it was";
-        for (int start = 1; start <= 3; ++start) {
-            SCOPED_TRACE("start " + std::to_string(start));
-            ForgetRun();
-            const std::string shot = prefix + "start" + std::to_string(start) + ".xwd";
-            const DesktopRun again = Run(Steps(kLogOnAgain, {
-                "click 640 300",
-                "shot " + shot,
-                "save again.txt",
-                "close",
-                "end",
-            }));
-            ASSERT_EQ("0\n", again.exit) << Report(again);
-            ExpectOnScreen(shot.c_str());
-            EXPECT_EQ(back, BarsAndPanes(folder / "again.txt"));
-        }
-        ForgetRun();
+        ASSERT_EQ("0\n", again.exit) << Report(again);
+        ExpectOnScreen(shot.c_str());
+        EXPECT_EQ(back, BarsAndPanes(folder / "again.txt"));
     }
 }
+
+// One test a bar: each starts the program five times.
+INSTANTIATE_TEST_SUITE_P(Bars, DesktopToolbarRowsTest, ::testing::ValuesIn(kBarCases),
+                         [](const ::testing::TestParamInfo<BarCase>& info) {
+                             std::string name = info.param.name;
+                             std::replace(name.begin(), name.end(), '-', '_');
+                             return name;
+                         });
 
 }  // namespace
 }  // namespace tw::desktoptest
