@@ -2,9 +2,11 @@
 // its reader no result to take them with: the batch holds them, within the
 // memory they may take, and at that bound it is cancelled and says why.
 #include <malloc.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <thread>
 
 #include "platform/ado/AdoErrors.h"
@@ -20,6 +22,20 @@ size_t AllocatedBytes()
 {
     const struct mallinfo2 info = mallinfo2();
     return info.uordblks + info.hblkhd;
+}
+
+// The process's resident memory, which every copy of a message adds to
+// whichever allocator hands it out.
+int64_t ResidentBytes()
+{
+    long pages = 0;
+    long resident = 0;
+    if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2)
+            resident = 0;
+        std::fclose(statm);
+    }
+    return int64_t(resident) * sysconf(_SC_PAGESIZE);
 }
 
 namespace adomessagebound {
@@ -60,13 +76,16 @@ protected:
         return rs;
     }
 
-    // Waits, within a bound, for the batch to end; an endless one is
-    // cancelled so the test ends failing instead of growing.
+    // Waits for the batch to end by itself. An endless one shows by growing,
+    // not by taking long (a checked build runs it many times slower): past a
+    // growth no bound under test allows, it is cancelled so the test ends
+    // failing instead of taking the machine's memory.
     static bool EndsBySelf(const _RecordsetPtr& rs)
     {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        constexpr int64_t kEndlessGrowth = int64_t(1) << 30;
+        const int64_t before = ResidentBytes();
         while (rs->GetState() & adStateExecuting) {
-            if (std::chrono::steady_clock::now() > until) {
+            if (ResidentBytes() - before > kEndlessGrowth) {
                 rs->Cancel();
                 return false;
             }
