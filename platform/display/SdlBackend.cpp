@@ -605,6 +605,10 @@ bool SdlBackend::IsRemoteSession() const
 
 bool SdlBackend::SetClipboardText(const std::string& text)
 {
+    // SDL hands a larger text to the X server whole, which refuses it and so
+    // ends the program.
+    if (const size_t largest = X11LargestClipboardText(native_->window); largest != 0 && text.size() > largest)
+        return false;
     if (SDL_SetClipboardText(text.c_str()) != 0)
         return false;
     native_->clipboardWindow = X11ClipboardOwner(native_->window);

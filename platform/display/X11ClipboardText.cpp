@@ -30,6 +30,8 @@ struct Xlib {
     decltype(&XDeleteProperty) deleteProperty = nullptr;
     decltype(&XFlush) flush = nullptr;
     decltype(&XFree) free = nullptr;
+    decltype(&XExtendedMaxRequestSize) extendedMaxRequestSize = nullptr;
+    decltype(&XMaxRequestSize) maxRequestSize = nullptr;
     bool loaded = false;
 
     bool Load()
@@ -46,7 +48,9 @@ struct Xlib {
                            Find(library, checkTypedWindowEvent, "XCheckTypedWindowEvent") &&
                            Find(library, getWindowProperty, "XGetWindowProperty") &&
                            Find(library, deleteProperty, "XDeleteProperty") && Find(library, flush, "XFlush") &&
-                           Find(library, free, "XFree");
+                           Find(library, free, "XFree") &&
+                           Find(library, extendedMaxRequestSize, "XExtendedMaxRequestSize") &&
+                           Find(library, maxRequestSize, "XMaxRequestSize");
         dlclose(library);  // SDL keeps it loaded
         return found;
     }
@@ -174,6 +178,20 @@ unsigned long X11ClipboardOwner(SDL_Window* window)
         return 0;
     ::Display* display = info.info.x11.display;
     return x->getSelectionOwner(display, x->internAtom(display, "CLIPBOARD", False));
+}
+
+size_t X11LargestClipboardText(SDL_Window* window)
+{
+    SDL_SysWMinfo info;
+    const Xlib* x = LoadedXlib(window, info);
+    if (x == nullptr)
+        return 0;
+    long units = x->extendedMaxRequestSize(info.info.x11.display);
+    if (units == 0)
+        units = x->maxRequestSize(info.info.x11.display);
+    // A request's words of four bytes, less its own header.
+    constexpr size_t kHeader = 64;
+    return static_cast<size_t>(units) * 4 - kHeader;
 }
 
 bool X11ReadClipboardText(SDL_Window* window, unsigned long ours, std::string& text, ClipboardRead& result)

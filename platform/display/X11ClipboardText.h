@@ -4,6 +4,7 @@
 // answers an empty text. Each answer of the owner is waited for a bounded time.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "platform/display/DisplayBackend.h"
@@ -14,6 +15,10 @@ namespace tw::display {
 
 // The X window owning the clipboard now; 0 when none, or not on X.
 unsigned long X11ClipboardOwner(SDL_Window* window);
+
+// The largest text SDL can put on the clipboard: it goes to the X server in
+// one request. 0 when there is no such bound (not on X).
+size_t X11LargestClipboardText(SDL_Window* window);
 
 // False when it cannot read for this window: not on X, or the clipboard's
 // owner is `ours` (the window SDL copies with answers only as its events are

@@ -638,3 +638,15 @@ TEST_F(SdlBackendFixture, TheWindowLeftWhenAnotherClosesTakesKeysOnceClickedWher
             EXPECT_EQ(got.vk, unsigned('A'));
     }
 }
+
+// A copy larger than the X server takes in one request (16 MB) cannot be
+// offered whole by SDL: it is refused, and the program lives on; one below
+// still goes.
+TEST_F(SdlBackendFixture, ACopyTooLargeForTheDesktopIsRefusedNotFatal)
+{
+    EXPECT_FALSE(backend_->SetClipboardText(std::string(size_t(20) << 20, 'y')));
+    EXPECT_TRUE(backend_->SetClipboardText(std::string(size_t(5) << 20, 'y')));
+    std::string text;
+    ASSERT_TRUE(backend_->GetClipboardText(text));
+    EXPECT_EQ(text.size(), size_t(5) << 20);
+}
