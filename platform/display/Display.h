@@ -57,6 +57,7 @@ public:
 
     bool SetClipboardText(const std::string& text);
     bool GetClipboardText(std::string& text);
+    ClipboardRead ReadClipboardText(std::string& text) { return backend_->ReadClipboardText(text); }
     // See DisplayBackend::ClipboardChangeCount.
     bool ClipboardChangeCount(uint64_t& count) const { return backend_->ClipboardChangeCount(count); }
 

@@ -9,6 +9,10 @@
 
 namespace tw::display {
 
+// What asking the desktop for its clipboard's text found: Failed when the
+// clipboard's owner did not hand the text over (it did not answer in time).
+enum class ClipboardRead { NoText, Text, Failed };
+
 class DisplayBackend {
 public:
     virtual ~DisplayBackend() = default;
@@ -39,6 +43,10 @@ public:
     virtual bool MinimizeNative() { return false; }
     virtual bool SetClipboardText(const std::string& text) = 0;
     virtual bool GetClipboardText(std::string& text) = 0;
+    virtual ClipboardRead ReadClipboardText(std::string& text)
+    {
+        return GetClipboardText(text) ? ClipboardRead::Text : ClipboardRead::NoText;
+    }
     // A count that moves on whenever the desktop clipboard may have changed
     // (another program copied, its owner went away, this program copied);
     // false when the backend cannot tell, and the clipboard must be asked

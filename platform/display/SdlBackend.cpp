@@ -15,6 +15,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "platform/display/X11ClipboardText.h"
 #include "platform/display/X11Focus.h"
 #include "platform/win32/kernel/ProcessClock.h"
 #include "platform/win32/kernel/ThreadEnd.h"
@@ -44,6 +45,8 @@ struct SdlBackend::Native {
     SDL_Keycode heldKeycode = 0;
     // The desktop tells when its clipboard changes hands.
     bool clipboardWatched = false;
+    // The X window SDL copies with (SDL keeps the text it holds).
+    unsigned long clipboardWindow = 0;
     // Takes the keyboard for the window where no window manager hands it on.
     std::unique_ptr<X11Focus> focus;
     // When the screen was last handed to the desktop.
@@ -600,18 +603,33 @@ bool SdlBackend::IsRemoteSession() const
     return driver != nullptr && std::strcmp(driver, "x11") == 0 && IsRemoteX11DisplayName(std::getenv("DISPLAY"));
 }
 
-bool SdlBackend::SetClipboardText(const std::string& text) { return SDL_SetClipboardText(text.c_str()) == 0; }
-
-bool SdlBackend::GetClipboardText(std::string& text)
+bool SdlBackend::SetClipboardText(const std::string& text)
 {
-    if (!SDL_HasClipboardText())
+    // SDL hands a larger text to the X server whole, which refuses it and so
+    // ends the program.
+    if (const size_t largest = X11LargestClipboardText(native_->window); largest != 0 && text.size() > largest)
         return false;
+    if (SDL_SetClipboardText(text.c_str()) != 0)
+        return false;
+    native_->clipboardWindow = X11ClipboardOwner(native_->window);
+    return true;
+}
+
+bool SdlBackend::GetClipboardText(std::string& text) { return ReadClipboardText(text) == ClipboardRead::Text; }
+
+ClipboardRead SdlBackend::ReadClipboardText(std::string& text)
+{
+    ClipboardRead read = ClipboardRead::NoText;
+    if (X11ReadClipboardText(native_->window, native_->clipboardWindow, text, read))
+        return read;
+    if (!SDL_HasClipboardText())
+        return ClipboardRead::NoText;
     char* native = SDL_GetClipboardText();
     if (!native)
-        return false;
+        return ClipboardRead::NoText;
     text = native;
     SDL_free(native);
-    return true;
+    return ClipboardRead::Text;
 }
 
 bool SdlBackend::ClipboardChangeCount(uint64_t& count) const

@@ -29,6 +29,7 @@ public:
     bool IsRemoteSession() const override;
     bool SetClipboardText(const std::string& text) override;
     bool GetClipboardText(std::string& text) override;
+    ClipboardRead ReadClipboardText(std::string& text) override;
     bool ClipboardChangeCount(uint64_t& count) const override;
 
     // What the window shows (0x00RRGGBB rows), for checks that the desktop

@@ -395,12 +395,18 @@ void Clipboard::ImportDesktopText()
     // Taken before asking: a change while the answer comes is asked about again.
     desktopAsked_ = display.ClipboardChangeCount(desktopAskedAt_);
     std::string text;
-    if (!display.GetClipboardText(text) || text == lastDesktopText_)
+    const tw::display::ClipboardRead read = display.ReadClipboardText(text);
+    if (read == tw::display::ClipboardRead::NoText || (read == tw::display::ClipboardRead::Text && text == lastDesktopText_))
         return;
     for (const Entry& e : entries_)
         FreeData(e.format, e.data);
     entries_.clear();
     owner_ = nullptr;
+    // What another program holds and did not hand over is no text of ours either.
+    if (read == tw::display::ClipboardRead::Failed) {
+        lastDesktopText_.clear();
+        return;
+    }
     entries_.push_back(Entry{CF_TEXT, clipboard_detail::MakeText(CF_TEXT, text), false});
     lastDesktopText_ = text;
 }

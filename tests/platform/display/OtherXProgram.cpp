@@ -1,6 +1,8 @@
 #include "tests/platform/display/OtherXProgram.h"
 
-#include <X11/Xlib.h>
+#include <poll.h>
+
+#include "tests/support/XTextOwner.h"
 
 namespace tw::display::test {
 
@@ -18,17 +20,40 @@ OtherXProgram::~OtherXProgram() { Leave(); }
 bool OtherXProgram::TakeClipboard()
 {
     auto* display = static_cast<::Display*>(display_);
-    if (!display)
+    return display && twtest::XTextOwner(display, window_, {}).Take();
+}
+
+bool OtherXProgram::CopyText(const std::string& text, bool answers)
+{
+    auto* display = static_cast<::Display*>(display_);
+    if (!display || serving_.joinable())
         return false;
-    const Atom clipboard = XInternAtom(display, "CLIPBOARD", False);
-    XSetSelectionOwner(display, clipboard, window_, CurrentTime);
-    const bool taken = XGetSelectionOwner(display, clipboard) == window_;
-    XSync(display, False);
-    return taken;
+    if (!twtest::XTextOwner(display, window_, text).Take())
+        return false;
+    if (!answers)
+        return true;
+    // From here the connection is the serving thread's alone.
+    serving_ = std::thread([this, display, text] {
+        twtest::XTextOwner owner(display, window_, text);
+        pollfd fd{ConnectionNumber(display), POLLIN, 0};
+        while (!stop_) {
+            while (XPending(display) > 0) {
+                XEvent event;
+                XNextEvent(display, &event);
+                owner.Handle(event);
+            }
+            poll(&fd, 1, 20);
+        }
+    });
+    return true;
 }
 
 void OtherXProgram::Leave()
 {
+    if (serving_.joinable()) {
+        stop_ = true;
+        serving_.join();
+    }
     if (display_)
         XCloseDisplay(static_cast<::Display*>(display_));
     display_ = nullptr;

@@ -2,6 +2,10 @@
 // its own connection to the X server, kept apart from the X library's words.
 #pragma once
 
+#include <atomic>
+#include <string>
+#include <thread>
+
 namespace tw::display::test {
 
 class OtherXProgram {
@@ -14,12 +18,17 @@ public:
     bool Connected() const { return display_ != nullptr; }
     // Takes the clipboard, as a copy in that program does.
     bool TakeClipboard();
+    // Takes it with a text that the program hands to whoever asks, in pieces
+    // when it is large; when it does not answer, nobody gets an answer.
+    bool CopyText(const std::string& text, bool answers = true);
     // Ends its connection: a clipboard it held has no owner after that.
     void Leave();
 
 private:
     void* display_ = nullptr;
     unsigned long window_ = 0;
+    std::thread serving_;
+    std::atomic<bool> stop_{false};
 };
 
 }  // namespace tw::display::test

@@ -429,6 +429,48 @@ TEST_F(SdlBackendFixture, ClipboardTextGoesBothWays)
     EXPECT_EQ(text, "select 1");
 }
 
+// Text another program copied reaches this one whole, whatever its size:
+// above about a megabyte such a program hands it over in pieces.
+TEST_F(SdlBackendFixture, TextAnotherProgramCopiedArrivesWholeAtAnySize)
+{
+    const auto repeated = [](const std::string& piece, size_t size) {
+        std::string text;
+        while (text.size() + piece.size() <= size)
+            text += piece;
+        return text;
+    };
+    struct Case {
+        const char* name;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"a short line", "select 1"},
+        {"one line of a megabyte", repeated("x", 1050658)},
+        {"many lines of five megabytes, accented", repeated("select 'd\xC3\xA9j\xC3\xA0 vu' as caf\xC3\xA9\n", 5 << 20)},
+        {"twenty megabytes", repeated("0123456789abcdef\xC3\x89\n", 20 << 20)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        tw::display::test::OtherXProgram other;
+        ASSERT_TRUE(other.CopyText(c.text));
+        std::string text;
+        ASSERT_TRUE(backend_->GetClipboardText(text));
+        EXPECT_EQ(text.size(), c.text.size());
+        EXPECT_TRUE(text == c.text) << "the text arrived changed";
+    }
+}
+
+// A program that took the clipboard and does not answer: the read gives up
+// after a while and says it failed, never that the clipboard is empty.
+TEST_F(SdlBackendFixture, AClipboardOwnerThatDoesNotAnswerIsAFailedRead)
+{
+    tw::display::test::OtherXProgram other;
+    ASSERT_TRUE(other.CopyText("select 1", false));
+    std::string text = "before";
+    EXPECT_EQ(backend_->ReadClipboardText(text), ClipboardRead::Failed);
+    EXPECT_EQ(text, "");
+}
+
 // The desktop tells when its clipboard changes hands, so that its contents
 // need not be asked for again until then: another program copying, the
 // clipboard's owner going away and this program copying each move the count
@@ -595,4 +637,16 @@ TEST_F(SdlBackendFixture, TheWindowLeftWhenAnotherClosesTakesKeysOnceClickedWher
         if (c.keyArrives)
             EXPECT_EQ(got.vk, unsigned('A'));
     }
+}
+
+// A copy larger than the X server takes in one request (16 MB) cannot be
+// offered whole by SDL: it is refused, and the program lives on; one below
+// still goes.
+TEST_F(SdlBackendFixture, ACopyTooLargeForTheDesktopIsRefusedNotFatal)
+{
+    EXPECT_FALSE(backend_->SetClipboardText(std::string(size_t(20) << 20, 'y')));
+    EXPECT_TRUE(backend_->SetClipboardText(std::string(size_t(5) << 20, 'y')));
+    std::string text;
+    ASSERT_TRUE(backend_->GetClipboardText(text));
+    EXPECT_EQ(text.size(), size_t(5) << 20);
 }

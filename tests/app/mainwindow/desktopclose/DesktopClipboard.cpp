@@ -1,11 +1,8 @@
 // Another program that copies text, for the desktop runs: takes the X
 // clipboard with the text given (or, after --file, the text of that file:
 // one longer than a command's argument may be) and returns once it owns it;
-// a child stays
-// behind to hand the text to whoever asks, until another owner takes the
-// clipboard or a minute has passed.
-#include <X11/Xatom.h>
-#include <X11/Xlib.h>
+// a child stays behind to hand the text to whoever asks (in pieces when it is
+// large), until another owner takes the clipboard or a minute has passed.
 #include <unistd.h>
 
 #include <cstdio>
@@ -15,36 +12,7 @@
 #include <sstream>
 #include <string>
 
-namespace {
-
-void Answer(Display* display, const XSelectionRequestEvent& request, const char* text)
-{
-    const Atom utf8 = XInternAtom(display, "UTF8_STRING", False);
-    const Atom targets = XInternAtom(display, "TARGETS", False);
-    const Atom plain = XInternAtom(display, "TEXT", False);
-    XSelectionEvent reply{};
-    reply.type = SelectionNotify;
-    reply.requestor = request.requestor;
-    reply.selection = request.selection;
-    reply.target = request.target;
-    reply.time = request.time;
-    reply.property = request.property != None ? request.property : request.target;
-    if (request.target == targets) {
-        const Atom offered[] = {targets, utf8, XA_STRING, plain};
-        XChangeProperty(display, request.requestor, reply.property, XA_ATOM, 32, PropModeReplace,
-                        reinterpret_cast<const unsigned char*>(offered), 4);
-    } else if (request.target == utf8 || request.target == XA_STRING || request.target == plain) {
-        XChangeProperty(display, request.requestor, reply.property, request.target == utf8 ? utf8 : XA_STRING, 8,
-                        PropModeReplace, reinterpret_cast<const unsigned char*>(text),
-                        static_cast<int>(std::strlen(text)));
-    } else {
-        reply.property = None;
-    }
-    XSendEvent(display, request.requestor, False, NoEventMask, reinterpret_cast<XEvent*>(&reply));
-    XFlush(display);
-}
-
-}  // namespace
+#include "tests/support/XTextOwner.h"
 
 int main(int argc, char** argv)
 {
@@ -70,13 +38,11 @@ int main(int argc, char** argv)
         return 1;
     }
     const Window window = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 1, 1, 0, 0, 0);
-    const Atom clipboard = XInternAtom(display, "CLIPBOARD", False);
-    XSetSelectionOwner(display, clipboard, window, CurrentTime);
-    if (XGetSelectionOwner(display, clipboard) != window) {
+    twtest::XTextOwner owner(display, window, std::move(text));
+    if (!owner.Take()) {
         std::fprintf(stderr, "the clipboard could not be taken\n");
         return 1;
     }
-    XSync(display, False);
     // The caller goes on once the text is there; the child keeps it there.
     if (fork() != 0)
         return 0;
@@ -85,10 +51,8 @@ int main(int argc, char** argv)
         while (XPending(display) > 0) {
             XEvent event;
             XNextEvent(display, &event);
-            if (event.type == SelectionClear)
+            if (!owner.Handle(event) && !owner.Sending())
                 return 0;
-            if (event.type == SelectionRequest)
-                Answer(display, event.xselectionrequest, text.c_str());
         }
         usleep(10000);
     }

@@ -45,11 +45,25 @@ public:
     }
     // Held text replaced without the desktop saying so.
     void TextChangesUnannounced(const std::string& text) { text_ = text; }
+    // Another program copied, and does not hand its text over when asked.
+    void AnotherProgramCopiesAndDoesNotAnswer()
+    {
+        AnotherProgramCopies("");
+        answers_ = false;
+    }
+    tw::display::ClipboardRead ReadClipboardText(std::string& text) override
+    {
+        if (answers_)
+            return HeadlessBackend::ReadClipboardText(text);
+        ++asked;
+        return tw::display::ClipboardRead::Failed;
+    }
 
     int asked = 0;
 
 private:
     bool tellsChanges_;
+    bool answers_ = true;
     std::string text_;
     // Shared by every stand-in, so that a new desktop never repeats an old count.
     static inline uint64_t changes_ = 0;
@@ -147,6 +161,21 @@ TEST_F(DesktopClipboardTest, OurOwnCopyGoesToTheDesktop)
     EXPECT_EQ("select 7", onDesktop);
     EXPECT_TRUE(IsClipboardFormatAvailable(CF_TEXT));
     EXPECT_EQ("select 7", PastedText());
+}
+
+// Another program's text that could not be read is a failed paste, never the
+// text held before it passed for the clipboard's.
+TEST_F(DesktopClipboardTest, TextThatCouldNotBeReadIsNoTextAtAll)
+{
+    DesktopStandIn& desktop = Desktop(true);
+    desktop.AnotherProgramCopies("select 8");
+    EXPECT_EQ("select 8", PastedText());
+    desktop.AnotherProgramCopiesAndDoesNotAnswer();
+    EXPECT_FALSE(IsClipboardFormatAvailable(CF_TEXT));
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    EXPECT_EQ(nullptr, GetClipboardData(CF_TEXT));
+    EXPECT_EQ(nullptr, GetClipboardData(CF_UNICODETEXT));
+    CloseClipboard();
 }
 
 }  // namespace
