@@ -52,6 +52,9 @@ inline bool DesktopHasLine(const std::string& text, const std::string& line)
 //   wheel <x> <y> <up|down> the mouse wheel turned once with the pointer there
 //   clip <text>  another program puts the text on the desktop's clipboard
 //   clipfile <path> the same with the text of that file (a long one)
+//   drop <x> <y> <path>... another program drags the files there and drops
+//                them, as a file manager does; the step fails when no window
+//                there takes them
 //   save <name>  a copy of the window texts as they are now, into the folder
 //   dblclick <x> <y> a left double click there
 //   drag <x> <y> <x> <y>... the left button pressed at the first point, moved
@@ -266,6 +269,7 @@ for step in "$@"; do
     wheel) set -- $arg; button=5; [ "$3" = up ] && button=4; point "$1" "$2" click $button ;;
     clip) "$TW_CLIPBOARD" "$arg" || stop "could not put text on the clipboard" ;;
     clipfile) "$TW_CLIPBOARD" --file "$arg" || stop "could not put the file's text on the clipboard" ;;
+    drop) "$TW_DROP" $arg || stop "the drop was not taken" ;;
     save) cp texts.txt "$arg" || stop "could not save the texts" ;;
     dblclick) point $arg click --repeat 2 --delay 80 1 ;;
     drag) drag_through $arg ;;
@@ -459,6 +463,9 @@ protected:
 #endif
 #ifdef TW_DESKTOP_CLIPBOARD_EXE
         command = "TW_CLIPBOARD=" + Quoted(TW_DESKTOP_CLIPBOARD_EXE) + " " + command;
+#endif
+#ifdef TW_DESKTOP_DROP_EXE
+        command = "TW_DROP=" + Quoted(TW_DESKTOP_DROP_EXE) + " " + command;
 #endif
 #ifdef TW_DESKTOP_WAIT_EXE
         command = "TW_WAITER=" + Quoted(TW_DESKTOP_WAIT_EXE) + " " + command;

@@ -1,7 +1,8 @@
 // The program under a bounded address space on an X desktop, as a user with
 // little memory meets it: a statement printing long messages for ever stops
 // at the bound the program states and the window runs its next batch; a file
-// far larger than an editor may hold is refused before it is read.
+// far larger than an editor may hold, opened or dropped on the window from
+// another program, is refused before it is read.
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -116,6 +117,51 @@ TEST_F(DesktopMemoryBoundTest, AFileTooLargeToOpenIsRefusedWithItsSize)
     }
     ASSERT_EQ("0\n", run.exit) << Report(run);
     ExpectOnScreen("refused.xwd");
+}
+
+// Files dragged from another program and dropped on the main window open as
+// File > Open opens them: a script in the active query window, with its text;
+// a 2 GB one is refused with its size and why, and nothing else opens.
+TEST_F(DesktopMemoryBoundTest, FilesDroppedFromAnotherProgramOpenAsFileOpenOpensThem)
+{
+    const fs::path script = folder / "dropped.sql";
+    std::ofstream(script, std::ios::binary) << "select 42 as answer\n";
+    const fs::path huge = folder / "huge.sql";
+    std::ofstream(huge, std::ios::binary) << "select 1\n";
+    fs::resize_file(huge, std::uintmax_t(2) << 30);
+    DesktopRun run;
+    {
+        AddressSpaceLimit limit(kTwoGigabytes);
+        run = Run(Steps(kLogOn, {
+            "drop 640 300 " + script.string(),
+            "see query window: dropped.sql",
+            "click 640 300",
+            "see text: select 42 as answer",
+            "shot opened.xwd",
+            "drop 640 300 " + huge.string(),
+            "see   The file \"" + huge.string() + "\" is too large to open: it is 2048 MB, and a script may be at "
+            "most 128 MB, so that the program keeps memory for running queries and showing their results.",
+            "shot refused.xwd",
+            "key Return",
+            "gone   The file \"" + huge.string() + "\" is too large to open: it is 2048 MB, and a script may be at "
+            "most 128 MB, so that the program keeps memory for running queries and showing their results.",
+            "save after.txt",
+            "close",
+            "end",
+        }));
+    }
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    for (const char* name : {"opened.xwd", "refused.xwd"})
+        ExpectOnScreen(name);
+    // Still the one window, holding the script dropped first.
+    const std::string after = DesktopFileText(folder / "after.txt");
+    EXPECT_TRUE(DesktopHasLine(after, "query window: dropped.sql")) << after;
+    EXPECT_TRUE(DesktopHasLine(after, "connections: Total # of connections: 1")) << after;
+    std::istringstream lines(after);
+    int windows = 0;
+    for (std::string line; std::getline(lines, line);)
+        windows += line.rfind("query window: ", 0) == 0;
+    EXPECT_EQ(1, windows) << after;
 }
 
 }  // namespace
