@@ -21,6 +21,22 @@ protected:
 #endif
         DesktopHarnessTest::SetUp();
     }
+
+    // A 2 GB script in the run's folder, sparse: nothing is written.
+    fs::path HugeScript() const
+    {
+        const fs::path script = folder / "huge.sql";
+        std::ofstream(script, std::ios::binary) << "select 1\n";
+        fs::resize_file(script, std::uintmax_t(2) << 30);
+        return script;
+    }
+
+    // The box's line refusing it.
+    static std::string Refused(const fs::path& script)
+    {
+        return "  The file \"" + script.string() + "\" is too large to open: it is 2048 MB, and a script may be at "
+               "most 128 MB, so that the program keeps memory for running queries and showing their results.";
+    }
 };
 
 // The address space of everything started while it lives (the X server, the
@@ -88,9 +104,7 @@ TEST_F(DesktopMemoryBoundTest, LongMessagesPrintedForeverStopAtTheStatedBoundAnd
 // read, and the window then runs a batch.
 TEST_F(DesktopMemoryBoundTest, AFileTooLargeToOpenIsRefusedWithItsSize)
 {
-    const fs::path script = folder / "huge.sql";
-    std::ofstream(script, std::ios::binary) << "select 1\n";
-    fs::resize_file(script, std::uintmax_t(2) << 30);
+    const fs::path script = HugeScript();
     DesktopRun run;
     {
         AddressSpaceLimit limit(kTwoGigabytes);
@@ -99,8 +113,7 @@ TEST_F(DesktopMemoryBoundTest, AFileTooLargeToOpenIsRefusedWithItsSize)
             "see active: Open",
             "type " + script.string(),
             "key Return",
-            "see   The file \"" + script.string() + "\" is too large to open: it is 2048 MB, and a script may be at "
-            "most 128 MB, so that the program keeps memory for running queries and showing their results.",
+            "see " + Refused(script),
             "shot refused.xwd",
             "key Return",
             "click 640 300",
@@ -126,9 +139,7 @@ TEST_F(DesktopMemoryBoundTest, FilesDroppedFromAnotherProgramOpenAsFileOpenOpens
 {
     const fs::path script = folder / "dropped.sql";
     std::ofstream(script, std::ios::binary) << "select 42 as answer\n";
-    const fs::path huge = folder / "huge.sql";
-    std::ofstream(huge, std::ios::binary) << "select 1\n";
-    fs::resize_file(huge, std::uintmax_t(2) << 30);
+    const fs::path huge = HugeScript();
     DesktopRun run;
     {
         AddressSpaceLimit limit(kTwoGigabytes);
@@ -139,12 +150,10 @@ TEST_F(DesktopMemoryBoundTest, FilesDroppedFromAnotherProgramOpenAsFileOpenOpens
             "see text: select 42 as answer",
             "shot opened.xwd",
             "drop 640 300 " + huge.string(),
-            "see   The file \"" + huge.string() + "\" is too large to open: it is 2048 MB, and a script may be at "
-            "most 128 MB, so that the program keeps memory for running queries and showing their results.",
+            "see " + Refused(huge),
             "shot refused.xwd",
             "key Return",
-            "gone   The file \"" + huge.string() + "\" is too large to open: it is 2048 MB, and a script may be at "
-            "most 128 MB, so that the program keeps memory for running queries and showing their results.",
+            "gone " + Refused(huge),
             "save after.txt",
             "close",
             "end",

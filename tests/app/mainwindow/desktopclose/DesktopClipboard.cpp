@@ -15,6 +15,8 @@
 #include <sstream>
 #include <string>
 
+#include "SelectionReply.h"
+
 namespace {
 
 void Answer(Display* display, const XSelectionRequestEvent& request, const char* text)
@@ -22,13 +24,7 @@ void Answer(Display* display, const XSelectionRequestEvent& request, const char*
     const Atom utf8 = XInternAtom(display, "UTF8_STRING", False);
     const Atom targets = XInternAtom(display, "TARGETS", False);
     const Atom plain = XInternAtom(display, "TEXT", False);
-    XSelectionEvent reply{};
-    reply.type = SelectionNotify;
-    reply.requestor = request.requestor;
-    reply.selection = request.selection;
-    reply.target = request.target;
-    reply.time = request.time;
-    reply.property = request.property != None ? request.property : request.target;
+    XSelectionEvent reply = SelectionReplyTo(request);
     if (request.target == targets) {
         const Atom offered[] = {targets, utf8, XA_STRING, plain};
         XChangeProperty(display, request.requestor, reply.property, XA_ATOM, 32, PropModeReplace,

@@ -15,7 +15,8 @@
 #include <cstring>
 #include <ctime>
 #include <string>
-#include <vector>
+
+#include "SelectionReply.h"
 
 namespace {
 
@@ -102,13 +103,7 @@ std::string FileUri(const std::string& path)
 void AnswerRequest(Display* display, const Atoms& atoms, const XSelectionRequestEvent& request,
                    const std::string& list)
 {
-    XSelectionEvent reply{};
-    reply.type = SelectionNotify;
-    reply.requestor = request.requestor;
-    reply.selection = request.selection;
-    reply.target = request.target;
-    reply.time = request.time;
-    reply.property = request.property != None ? request.property : request.target;
+    XSelectionEvent reply = SelectionReplyTo(request);
     if (request.selection == atoms.selection && request.target == atoms.uriList)
         XChangeProperty(display, request.requestor, reply.property, atoms.uriList, 8, PropModeReplace,
                         reinterpret_cast<const unsigned char*>(list.data()), int(list.size()));
