@@ -132,6 +132,24 @@ TEST_F(DesktopMemoryBoundTest, AFileTooLargeToOpenIsRefusedWithItsSize)
     ExpectOnScreen("refused.xwd");
 }
 
+// A 2 GB script named on the command line: the box says why it is refused,
+// and the start then goes on as one without a file, with the logon.
+TEST_F(DesktopMemoryBoundTest, AScriptTooLargeOnTheCommandLineIsRefusedAndTheLogonFollows)
+{
+    const fs::path script = HugeScript();
+    ::setenv("TW_PROGRAM_FILE", script.c_str(), 1);
+    DesktopRun run;
+    {
+        AddressSpaceLimit limit(kTwoGigabytes);
+        run = Run(Steps({"see " + Refused(script), "shot refused.xwd", "key Return", "gone " + Refused(script)},
+                        Steps(kLogOn, {"shot logged-on.xwd", "close", "end"})));
+    }
+    ::unsetenv("TW_PROGRAM_FILE");
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    for (const char* name : {"refused.xwd", "logged-on.xwd"})
+        ExpectOnScreen(name);
+}
+
 // Files dragged from another program and dropped on the main window open as
 // File > Open opens them: a script in the active query window, with its text;
 // a 2 GB one is refused with its size and why, and nothing else opens.
