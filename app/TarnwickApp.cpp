@@ -142,7 +142,11 @@ BOOL CTarnwickApp::InitInstance()
         pMainFrame->ShowWindow(m_nCmdShow);
         pMainFrame->UpdateWindow();
         TellStartupNotices();
-        ProcessShellCommand(cmdInfo);
+        // A file that could not be opened (refused, and told why) leaves a
+        // start as one without it: the first query window with its logon.
+        if (!ProcessShellCommand(cmdInfo) && cmdInfo.m_nShellCommand == CCommandLineInfo::FileOpen &&
+            m_bStartupWindows && ::IsWindow(pMainFrame->GetSafeHwnd()) && pMainFrame->MDIGetActive() == nullptr)
+            OpenStartupWindows(pMainFrame);
         return TRUE;
     }
     pMainFrame->ShowWindow(m_nCmdShow);
@@ -302,8 +306,12 @@ CDocument* CTarnwickApp::OpenDocumentFile(LPCTSTR lpszFileName)
     // With no query window active the file opens in a new one, connected
     // through the logon (or the auto-connect profile) first.
     if (!bQueryWindow && m_pQueryTemplate != nullptr) {
-        if (auto* pFrame = dynamic_cast<CMainFrame*>(pMainFrame))
-            pFrame->NewQueryWindow(nullptr, lpszFileName, nullptr);
+        if (auto* pFrame = dynamic_cast<CMainFrame*>(pMainFrame)) {
+            CDocument* pNew = pFrame->NewQueryWindow(nullptr, lpszFileName, nullptr);
+            // Refused, and told why: opened again below it would be told again.
+            if (pNew == nullptr && CTarnwickDoc::TooLargeToOpen(lpszFileName) != 0)
+                return nullptr;
+        }
     }
 
     // Finds the document that now has this path and brings its window

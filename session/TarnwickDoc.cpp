@@ -61,23 +61,28 @@ void CTarnwickDoc::Serialize(CArchive& ar)
 
 BOOL CTarnwickDoc::OnNewDocument() { return CDocument::OnNewDocument(); }
 
+ULONGLONG CTarnwickDoc::TooLargeToOpen(LPCTSTR lpszPathName)
+{
+    CFile file;
+    if (!file.Open(lpszPathName, CFile::modeRead | CFile::shareDenyNone))
+        return 0;
+    const ULONGLONG size = file.GetLength();
+    file.Close();
+    return size > ULONGLONG(ScriptBound()) ? size : 0;
+}
+
 BOOL CTarnwickDoc::OnOpenDocument(LPCTSTR lpszPathName)
 {
     // Refused before it is read: reading it whole would take the memory the
     // program and every window need.
-    CFile file;
-    if (file.Open(lpszPathName, CFile::modeRead | CFile::shareDenyNone)) {
-        const ULONGLONG size = file.GetLength();
-        file.Close();
-        if (size > ULONGLONG(ScriptBound())) {
-            CString message;
-            message.Format("The file \"%s\" is too large to open: it is %s, and a script may be at most %s, so that "
-                           "the program keeps memory for running queries and showing their results.",
-                           lpszPathName, static_cast<LPCTSTR>(MegabytesText(size)),
-                           static_cast<LPCTSTR>(MegabytesText(ULONGLONG(ScriptBound()))));
-            AfxMessageBox(message, MB_OK | MB_ICONEXCLAMATION);
-            return FALSE;
-        }
+    if (const ULONGLONG size = TooLargeToOpen(lpszPathName); size != 0) {
+        CString message;
+        message.Format("The file \"%s\" is too large to open: it is %s, and a script may be at most %s, so that "
+                       "the program keeps memory for running queries and showing their results.",
+                       lpszPathName, static_cast<LPCTSTR>(MegabytesText(size)),
+                       static_cast<LPCTSTR>(MegabytesText(ULONGLONG(ScriptBound()))));
+        AfxMessageBox(message, MB_OK | MB_ICONEXCLAMATION);
+        return FALSE;
     }
     return CDocument::OnOpenDocument(lpszPathName);
 }

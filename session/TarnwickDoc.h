@@ -13,6 +13,8 @@ public:
     void Serialize(CArchive& ar) override;
     BOOL OnNewDocument() override;
     BOOL OnOpenDocument(LPCTSTR lpszPathName) override;
+    // The file's size when it is too large to open as a script; 0 otherwise.
+    static ULONGLONG TooLargeToOpen(LPCTSTR lpszPathName);
     BOOL OnSaveDocument(LPCTSTR lpszPathName) override;
     BOOL CanCloseFrame(CFrameWnd* pFrame) override;
     BOOL SaveModified() override;

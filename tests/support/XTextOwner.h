@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/SelectionReply.h"
+
 namespace twtest {
 
 class XTextOwner {
@@ -68,13 +70,7 @@ private:
         const Atom targets = XInternAtom(display_, "TARGETS", False);
         const Atom plain = XInternAtom(display_, "TEXT", False);
         const Atom incr = XInternAtom(display_, "INCR", False);
-        XSelectionEvent reply{};
-        reply.type = SelectionNotify;
-        reply.requestor = request.requestor;
-        reply.selection = request.selection;
-        reply.target = request.target;
-        reply.time = request.time;
-        reply.property = request.property != None ? request.property : request.target;
+        XSelectionEvent reply = SelectionReplyTo(request);
         if (request.target == targets) {
             const Atom offered[] = {targets, utf8, XA_STRING, plain};
             XChangeProperty(display_, request.requestor, reply.property, XA_ATOM, 32, PropModeReplace,

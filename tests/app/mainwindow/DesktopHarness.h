@@ -52,6 +52,9 @@ inline bool DesktopHasLine(const std::string& text, const std::string& line)
 //   wheel <x> <y> <up|down> the mouse wheel turned once with the pointer there
 //   clip <text>  another program puts the text on the desktop's clipboard
 //   clipfile <path> the same with the text of that file (a long one)
+//   drop <x> <y> <path>... another program drags the files there and drops
+//                them, as a file manager does; the step fails when no window
+//                there takes them
 //   save <name>  a copy of the window texts as they are now, into the folder
 //   dblclick <x> <y> a left double click there
 //   drag <x> <y> <x> <y>... the left button pressed at the first point, moved
@@ -94,7 +97,8 @@ cd "$folder" || exit 3
 # before the program has connected, and a connection made while the server
 # resets is refused (the program then finds no display).
 # TW_XVFB_DISPLAY names the number instead, where display numbers are handed out;
-# TW_XVFB_SCREEN another screen size (a desktop smaller than the last one).
+# TW_XVFB_SCREEN another screen size (a desktop smaller than the last one);
+# TW_PROGRAM_FILE a file the program is started with, on its command line.
 # No GLX: nothing here uses GL (the program draws in memory), and with it
 # the server loaded a GL driver first: about a second, and twice the CPU,
 # before every run could start.
@@ -110,13 +114,14 @@ done
 DISPLAY=:$(head -n 1 display.txt)
 export DISPLAY
 # The program with its home, settings, window texts and errors named with the
-# suffix given, the paint self-check's report in the file named (if one is).
+# suffix given, the paint self-check's report in the file named (if one is),
+# and the command line given (if one is).
 start() {
     mkdir -p "$folder/home$1"
     env -u TARNWICK_DISPLAY -u WAYLAND_DISPLAY -u TARNWICK_SCREENSHOT -u TARNWICK_PAINT_CHECK \
         TARNWICK_HOME="$folder/home$1" TARNWICK_REGISTRY="$folder/registry$1.reg" \
         TARNWICK_WINDOW_TEXTS="$folder/texts$1.txt" ${2:+"TARNWICK_PAINT_CHECK=$folder/$2"} \
-        "$program" 2>"$folder/errors$1.txt" &
+        "$program" ${3:+"$3"} 2>"$folder/errors$1.txt" &
 }
 # Another copy with the first one's home and settings: only its window texts
 # and errors are its own.
@@ -125,7 +130,7 @@ start_twin() {
         TARNWICK_HOME="$folder/home" TARNWICK_REGISTRY="$folder/registry.reg" \
         TARNWICK_WINDOW_TEXTS="$folder/texts2.txt" "$program" 2>"$folder/errors2.txt" &
 }
-start "" paint.txt
+start "" paint.txt "$TW_PROGRAM_FILE"
 pid=$!
 second=
 trap 'kill $xvfb 2>/dev/null; [ -z "$second" ] || kill -9 $second 2>/dev/null' EXIT
@@ -266,6 +271,7 @@ for step in "$@"; do
     wheel) set -- $arg; button=5; [ "$3" = up ] && button=4; point "$1" "$2" click $button ;;
     clip) "$TW_CLIPBOARD" "$arg" || stop "could not put text on the clipboard" ;;
     clipfile) "$TW_CLIPBOARD" --file "$arg" || stop "could not put the file's text on the clipboard" ;;
+    drop) "$TW_DROP" $arg || stop "the drop was not taken" ;;
     save) cp texts.txt "$arg" || stop "could not save the texts" ;;
     dblclick) point $arg click --repeat 2 --delay 80 1 ;;
     drag) drag_through $arg ;;
@@ -459,6 +465,9 @@ protected:
 #endif
 #ifdef TW_DESKTOP_CLIPBOARD_EXE
         command = "TW_CLIPBOARD=" + Quoted(TW_DESKTOP_CLIPBOARD_EXE) + " " + command;
+#endif
+#ifdef TW_DESKTOP_DROP_EXE
+        command = "TW_DROP=" + Quoted(TW_DESKTOP_DROP_EXE) + " " + command;
 #endif
 #ifdef TW_DESKTOP_WAIT_EXE
         command = "TW_WAITER=" + Quoted(TW_DESKTOP_WAIT_EXE) + " " + command;

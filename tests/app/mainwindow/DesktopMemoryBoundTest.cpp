@@ -1,7 +1,8 @@
 // The program under a bounded address space on an X desktop, as a user with
 // little memory meets it: a statement printing long messages for ever stops
 // at the bound the program states and the window runs its next batch; a file
-// far larger than an editor may hold is refused before it is read.
+// far larger than an editor may hold, opened or dropped on the window from
+// another program, is refused before it is read.
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -19,6 +20,22 @@ protected:
         GTEST_SKIP() << "a sanitizer's shadow memory does not fit a bounded address space";
 #endif
         DesktopHarnessTest::SetUp();
+    }
+
+    // A 2 GB script in the run's folder, sparse: nothing is written.
+    fs::path HugeScript() const
+    {
+        const fs::path script = folder / "huge.sql";
+        std::ofstream(script, std::ios::binary) << "select 1\n";
+        fs::resize_file(script, std::uintmax_t(2) << 30);
+        return script;
+    }
+
+    // The box's line refusing it.
+    static std::string Refused(const fs::path& script)
+    {
+        return "  The file \"" + script.string() + "\" is too large to open: it is 2048 MB, and a script may be at "
+               "most 128 MB, so that the program keeps memory for running queries and showing their results.";
     }
 };
 
@@ -87,9 +104,7 @@ TEST_F(DesktopMemoryBoundTest, LongMessagesPrintedForeverStopAtTheStatedBoundAnd
 // read, and the window then runs a batch.
 TEST_F(DesktopMemoryBoundTest, AFileTooLargeToOpenIsRefusedWithItsSize)
 {
-    const fs::path script = folder / "huge.sql";
-    std::ofstream(script, std::ios::binary) << "select 1\n";
-    fs::resize_file(script, std::uintmax_t(2) << 30);
+    const fs::path script = HugeScript();
     DesktopRun run;
     {
         AddressSpaceLimit limit(kTwoGigabytes);
@@ -98,8 +113,7 @@ TEST_F(DesktopMemoryBoundTest, AFileTooLargeToOpenIsRefusedWithItsSize)
             "see active: Open",
             "type " + script.string(),
             "key Return",
-            "see   The file \"" + script.string() + "\" is too large to open: it is 2048 MB, and a script may be at "
-            "most 128 MB, so that the program keeps memory for running queries and showing their results.",
+            "see " + Refused(script),
             "shot refused.xwd",
             "key Return",
             "click 640 300",
@@ -116,6 +130,65 @@ TEST_F(DesktopMemoryBoundTest, AFileTooLargeToOpenIsRefusedWithItsSize)
     }
     ASSERT_EQ("0\n", run.exit) << Report(run);
     ExpectOnScreen("refused.xwd");
+}
+
+// A 2 GB script named on the command line: the box says why it is refused,
+// and the start then goes on as one without a file, with the logon.
+TEST_F(DesktopMemoryBoundTest, AScriptTooLargeOnTheCommandLineIsRefusedAndTheLogonFollows)
+{
+    const fs::path script = HugeScript();
+    ::setenv("TW_PROGRAM_FILE", script.c_str(), 1);
+    DesktopRun run;
+    {
+        AddressSpaceLimit limit(kTwoGigabytes);
+        run = Run(Steps({"see " + Refused(script), "shot refused.xwd", "key Return", "gone " + Refused(script)},
+                        Steps(kLogOn, {"shot logged-on.xwd", "close", "end"})));
+    }
+    ::unsetenv("TW_PROGRAM_FILE");
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    for (const char* name : {"refused.xwd", "logged-on.xwd"})
+        ExpectOnScreen(name);
+}
+
+// Files dragged from another program and dropped on the main window open as
+// File > Open opens them: a script in the active query window, with its text;
+// a 2 GB one is refused with its size and why, and nothing else opens.
+TEST_F(DesktopMemoryBoundTest, FilesDroppedFromAnotherProgramOpenAsFileOpenOpensThem)
+{
+    const fs::path script = folder / "dropped.sql";
+    std::ofstream(script, std::ios::binary) << "select 42 as answer\n";
+    const fs::path huge = HugeScript();
+    DesktopRun run;
+    {
+        AddressSpaceLimit limit(kTwoGigabytes);
+        run = Run(Steps(kLogOn, {
+            "drop 640 300 " + script.string(),
+            "see query window: dropped.sql",
+            "click 640 300",
+            "see text: select 42 as answer",
+            "shot opened.xwd",
+            "drop 640 300 " + huge.string(),
+            "see " + Refused(huge),
+            "shot refused.xwd",
+            "key Return",
+            "gone " + Refused(huge),
+            "save after.txt",
+            "close",
+            "end",
+        }));
+    }
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    for (const char* name : {"opened.xwd", "refused.xwd"})
+        ExpectOnScreen(name);
+    // Still the one window, holding the script dropped first.
+    const std::string after = DesktopFileText(folder / "after.txt");
+    EXPECT_TRUE(DesktopHasLine(after, "query window: dropped.sql")) << after;
+    EXPECT_TRUE(DesktopHasLine(after, "connections: Total # of connections: 1")) << after;
+    std::istringstream lines(after);
+    int windows = 0;
+    for (std::string line; std::getline(lines, line);)
+        windows += line.rfind("query window: ", 0) == 0;
+    EXPECT_EQ(1, windows) << after;
 }
 
 }  // namespace
