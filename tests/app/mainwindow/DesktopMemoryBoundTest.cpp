@@ -82,6 +82,46 @@ TEST_F(DesktopMemoryBoundTest, LongMessagesPrintedForeverStopAtTheStatedBoundAnd
         ExpectOnScreen(name);
 }
 
+// Under 2 GB of address space and the bound the program states for it
+// (512 MB), a statement making one-row results for ever: every result's grid
+// is counted, so the batch stops at the bound with the words the other stops
+// use, before the address space runs out; the grids made stay readable and
+// the window runs its next batch.
+TEST_F(DesktopMemoryBoundTest, EndlessOneRowResultsStopAtTheStatedBoundAndTheWindowGoesOn)
+{
+    const std::string endless = "while 1=1 select 1";
+    const std::string next = "select CustomerID, City from Customers where CustomerID = 2";
+    DesktopRun run;
+    {
+        AddressSpaceLimit limit(kTwoGigabytes);
+        run = Run(Steps(kLogOn, {
+            "click 640 300",
+            "clip " + endless,
+            "key ctrl+v",
+            "see text: " + endless,
+            "key F5",
+            "see output in view: The results are too many to show all: those before are shown, and the query "
+            "was stopped. Query results may take 512 MB of memory, in all windows together.",
+            "shot stopped.xwd",
+            "click 640 300",
+            "key ctrl+a",
+            "clip " + next,
+            "key ctrl+v",
+            "see text: " + next,
+            "key F5",
+            "see grid: 2 | Madrid",
+            "shot next.xwd",
+            "close",
+            "see   Save changes to (embedded) - Untitled_1 - (select Customer...)?",
+            "key n",
+            "end",
+        }));
+    }
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    for (const char* name : {"stopped.xwd", "next.xwd"})
+        ExpectOnScreen(name);
+}
+
 // A 2 GB script (sparse: nothing is written) opened with File > Open under
 // 2 GB of address space: a box says why, with its size, before anything is
 // read, and the window then runs a batch.
