@@ -1,5 +1,8 @@
 #include "session/FetchThreads.h"
 
+#include <cstdio>
+#include <new>
+
 #include "platform/mfc/CWnd.h"
 #include "platform/win32/kernel/Sync.h"
 #include "session/QueryWindowMessages.h"
@@ -173,6 +176,19 @@ BOOL StartKeptThread(std::unique_ptr<CWinThread>& slot, AFX_THREADPROC proc, con
 }
 
 }  // namespace
+
+void PostBatchCompleted(QueryRunState& state, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    for (int tries = 0; tries < 100; ++tries) {
+        try {
+            state.PostToWindow(message, wParam, lParam);
+            return;
+        } catch (const std::bad_alloc&) {
+            ::Sleep(10);
+        }
+    }
+    std::fputs("A batch's end could not be told to its window: no memory.\n", stderr);
+}
 
 bool QueryRunState::FetchWorkerRunning()
 {

@@ -121,6 +121,9 @@ struct QueryRunState {
 BOOL StartFetchThread(const std::shared_ptr<QueryRunState>& state, BOOL bTextMode);
 
 UINT GridFetchThreadProc(LPVOID pParam);
+// A worker's last word to its window, which waits for it to take its next
+// batch: a post that finds no memory is tried again a while.
+void PostBatchCompleted(QueryRunState& state, UINT message, WPARAM wParam, LPARAM lParam);
 
 // What the grid worker hands its window to make a result set's columns.
 struct ResultColumnsSetup {

@@ -580,28 +580,34 @@ void GridFetch::FetchResults()
 
 void GridFetch::Run()
 {
+    // Saying a failure takes memory too: with none left even for that, the
+    // batch ends flagged failed, its text unsaid, and no exception leaves the worker.
     try {
-        FetchResults();
-    } catch (const _com_error& error) {
-        const std::string provider = m_state.ProviderErrorText();
-        WriteFailure(provider.empty() ? std::string(ComErrorText(error)) : provider);
-    } catch (const GridRefused&) {
-        WriteFailure("Failed to create grid control.");
-    } catch (CMemoryException* e) {
-        e->Delete();
-        WriteFailure("Out-of-Memory.");
-    } catch (COleDispatchException* e) {
-        WriteFailure(static_cast<const char*>(e->m_strDescription));
-        e->Delete();
-    } catch (CException* e) {
-        char text[255] = {};
-        e->GetErrorMessage(text, sizeof text);
-        WriteFailure(text);
-        e->Delete();
-    } catch (const std::bad_alloc&) {
-        WriteFailure("Out-of-Memory.");
+        try {
+            FetchResults();
+        } catch (const _com_error& error) {
+            const std::string provider = m_state.ProviderErrorText();
+            WriteFailure(provider.empty() ? std::string(ComErrorText(error)) : provider);
+        } catch (const GridRefused&) {
+            WriteFailure("Failed to create grid control.");
+        } catch (CMemoryException* e) {
+            e->Delete();
+            WriteFailure("Out-of-Memory.");
+        } catch (COleDispatchException* e) {
+            WriteFailure(static_cast<const char*>(e->m_strDescription));
+            e->Delete();
+        } catch (CException* e) {
+            char text[255] = {};
+            e->GetErrorMessage(text, sizeof text);
+            WriteFailure(text);
+            e->Delete();
+        } catch (const std::bad_alloc&) {
+            WriteFailure("Out-of-Memory.");
+        } catch (...) {
+            WriteFailure("Errors occurred.");
+        }
     } catch (...) {
-        WriteFailure("Errors occurred.");
+        m_error = 1;
     }
 }
 
@@ -670,9 +676,12 @@ UINT GridFetchThreadProc(LPVOID pParam)
     GridFetch fetch(state);
     fetch.Run();
     const bool cancelled = state.bCancelled.load();
-    if (cancelled && fetch.GridMade())
-        state.SendToWindow(WM_SHOW_RESULT_GRID, WPARAM(fetch.CancelCount()), 1);
+    try {
+        if (cancelled && fetch.GridMade())
+            state.SendToWindow(WM_SHOW_RESULT_GRID, WPARAM(fetch.CancelCount()), 1);
+    } catch (const std::bad_alloc&) {
+    }
     state.param.pRecordset = nullptr;
-    state.PostToWindow(WM_BATCH_COMPLETED, fetch.ErrorFlag(), -1);
+    PostBatchCompleted(state, WM_BATCH_COMPLETED, fetch.ErrorFlag(), -1);
     return 0;
 }

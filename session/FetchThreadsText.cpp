@@ -52,6 +52,7 @@ public:
     explicit TextFetch(QueryRunState& state) : m_state(state) {}
 
     void Run();
+    void RunSteps();
     BYTE ErrorFlag() const { return m_error; }
 
 private:
@@ -153,6 +154,16 @@ void TextFetch::FetchResults()
 
 void TextFetch::Run()
 {
+    // As the grid worker: no exception leaves the worker, not even one met saying a failure.
+    try {
+        RunSteps();
+    } catch (...) {
+        m_error = 1;
+    }
+}
+
+void TextFetch::RunSteps()
+{
     try {
         FetchResults();
     } catch (const _com_error& error) {
@@ -182,6 +193,6 @@ UINT TextFetchThreadProc(LPVOID pParam)
     fetch.Run();
     state.CloseRecordset();
     state.param.pRecordset = nullptr;
-    state.PostToWindow(WM_TEXT_BATCH_COMPLETED, fetch.ErrorFlag(), 0);
+    PostBatchCompleted(state, WM_TEXT_BATCH_COMPLETED, fetch.ErrorFlag(), 0);
     return 0;
 }

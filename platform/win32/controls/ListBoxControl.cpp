@@ -55,6 +55,9 @@ struct ListState {
     ListBoxControl::ComboListener comboListener;
     bool dropped = false;
     bool comboButtonHeld = false;
+    // Offset(i) for the first `offsetsKnown` items, of variable heights.
+    mutable std::vector<int64_t> offsets;
+    mutable size_t offsetsKnown = 1;
 
     DWORD Style() const { return StyleOf(hwnd); }
     int Count() const { return static_cast<int>(items.size()); }
@@ -69,6 +72,35 @@ struct ListState {
     int HeightOf(int index) const
     {
         return Variable() && Valid(index) ? items[static_cast<size_t>(index)].height : itemHeight;
+    }
+    // Where an item starts below the first one (Count() for the end of the
+    // last). Rows of their own heights are summed once and kept, so a long
+    // list is not walked from its top at every key.
+    int64_t Offset(int index) const
+    {
+        index = std::clamp(index, 0, Count());
+        if (!Variable())
+            return int64_t(index) * itemHeight;
+        if (offsets.size() != items.size() + 1)
+            offsets.resize(items.size() + 1);
+        offsets[0] = 0;
+        for (; offsetsKnown < size_t(index) + 1; ++offsetsKnown)
+            offsets[offsetsKnown] = offsets[offsetsKnown - 1] + items[offsetsKnown - 1].height;
+        return offsets[size_t(index)];
+    }
+    // Items from `index` on were added, removed or changed height.
+    void HeightsChangedFrom(int index) { offsetsKnown = std::min(offsetsKnown, size_t(std::max(index, 0)) + 1); }
+    // The first item in [first, last] that starts at or below `y`; last when none.
+    int FirstStartingAtOrBelow(int64_t y, int first, int last) const
+    {
+        while (first < last) {
+            const int middle = first + (last - first) / 2;
+            if (Offset(middle) >= y)
+                last = middle;
+            else
+                first = middle + 1;
+        }
+        return first;
     }
     bool IsSelected(int index) const
     {
@@ -104,15 +136,7 @@ int ClientWidth(const ListState& s)
 // The top of an item relative to the client area (negative above the view).
 int ItemTop(const ListState& s, int index)
 {
-    int y = 0;
-    if (index >= s.topIndex) {
-        for (int i = s.topIndex; i < index; ++i)
-            y += s.HeightOf(i);
-    } else {
-        for (int i = index; i < s.topIndex; ++i)
-            y -= s.HeightOf(i);
-    }
-    return y;
+    return static_cast<int>(s.Offset(index) - s.Offset(s.topIndex));
 }
 
 RECT ItemRect(const ListState& s, int index)
@@ -141,13 +165,7 @@ int FullyVisibleCount(const ListState& s)
 // The largest top index that still fills the view.
 int MaxTopIndex(const ListState& s)
 {
-    const int height = ClientHeight(s);
-    int used = 0;
-    int top = s.Count();
-    while (top > 0 && used + s.HeightOf(top - 1) <= height) {
-        used += s.HeightOf(top - 1);
-        --top;
-    }
+    const int top = s.FirstStartingAtOrBelow(s.Offset(s.Count()) - ClientHeight(s), 0, s.Count());
     return std::min(top, std::max(0, s.Count() - 1));
 }
 
@@ -159,20 +177,18 @@ int ItemFromPoint(const ListState& s, POINT pt, bool* outside)
         *outside = true;
         return 0;
     }
-    int y = 0;
-    int index = s.topIndex;
     if (pt.y < 0) {
         *outside = true;
         return std::max(0, s.topIndex - 1);
     }
-    while (index < s.Count()) {
-        y += s.HeightOf(index);
-        if (pt.y < y)
-            return index;
-        ++index;
+    const int64_t y = s.Offset(s.topIndex) + pt.y;
+    if (y >= s.Offset(s.Count())) {
+        *outside = true;
+        return s.Count() - 1;
     }
-    *outside = true;
-    return s.Count() - 1;
+    // The last item starting at or above y.
+    const int below = s.FirstStartingAtOrBelow(y + 1, s.topIndex, s.Count());
+    return below - 1;
 }
 
 // --- drawing -----------------------------------------------------------------------------
@@ -379,6 +395,7 @@ LRESULT InsertItem(ListState& s, int index, LPARAM lParam, bool sorted)
     if (s.Variable())
         item.height = MeasureItem(s, index, s.HasStrings() ? static_cast<ULONG_PTR>(lParam) : item.data);
     s.items.insert(s.items.begin() + index, std::move(item));
+    s.HeightsChangedFrom(index);
     ShiftIndex(s.curSel, index, 1);
     ShiftIndex(s.caret, index, 1);
     ShiftIndex(s.anchor, index, 1);
@@ -401,6 +418,7 @@ LRESULT DeleteItem(ListState& s, int index)
         return LB_ERR;
     SendDeleteItem(s, index);
     s.items.erase(s.items.begin() + index);
+    s.HeightsChangedFrom(index);
     DropIndex(s.curSel, index);
     DropIndex(s.anchor, index);
     if (s.caret == index)
@@ -418,6 +436,7 @@ void ResetContent(ListState& s)
     for (int i = 0; i < s.Count(); ++i)
         SendDeleteItem(s, i);
     s.items.clear();
+    s.HeightsChangedFrom(0);
     s.curSel = s.caret = s.anchor = -1;
     s.topIndex = 0;
     s.xOffset = 0;
@@ -468,16 +487,8 @@ void EnsureVisible(ListState& s, int index)
     if (index < top) {
         top = index;
     } else {
-        // Move the top down until the item's bottom is in view.
-        const int height = ClientHeight(s);
-        while (top < index) {
-            int bottom = 0;
-            for (int i = top; i <= index; ++i)
-                bottom += s.HeightOf(i);
-            if (bottom <= height)
-                break;
-            ++top;
-        }
+        // The top moves down to the first item from which the item's bottom is in view.
+        top = s.FirstStartingAtOrBelow(s.Offset(index + 1) - ClientHeight(s), top, index);
     }
     if (top != s.topIndex) {
         s.topIndex = top;
@@ -517,10 +528,12 @@ void SelectRange(ListState& s, int first, int last, bool select)
 // Whether any selection state differs between two snapshots.
 std::vector<bool> SelectionSnapshot(const ListState& s)
 {
+    // The style is read once: each read looks the window up.
+    const bool multiSelect = s.MultiSelect();
     std::vector<bool> snapshot;
     snapshot.reserve(s.items.size() + 1);
     for (int i = 0; i < s.Count(); ++i)
-        snapshot.push_back(s.IsSelected(i));
+        snapshot.push_back(multiSelect ? s.items[static_cast<size_t>(i)].selected : i == s.curSel);
     return snapshot;
 }
 
@@ -975,6 +988,7 @@ LRESULT SetItemHeight(ListState& s, WPARAM index, LPARAM height)
         if (!s.Valid(i))
             return LB_ERR;
         s.items[static_cast<size_t>(i)].height = h;
+        s.HeightsChangedFrom(i);
     } else {
         s.itemHeight = h;
         KeepIntegralHeight(s);

@@ -37,6 +37,34 @@ protected:
         return "  The file \"" + script.string() + "\" is too large to open: it is 2048 MB, and a script may be at "
                "most 128 MB, so that the program keeps memory for running queries and showing their results.";
     }
+
+    // F5 on `endless`, Output then showing `stopped` in view, then another
+    // batch in the same window and the window closed unsaved.
+    static std::vector<std::string> StopThenRunAnother(const std::string& endless, const std::string& stopped)
+    {
+        const std::string next = "select CustomerID, City from Customers where CustomerID = 2";
+        return Steps(kLogOn, {
+            "click 640 300",
+            "clip " + endless,
+            "key ctrl+v",
+            "see text: " + endless,
+            "key F5",
+            "see output in view: " + stopped,
+            "shot stopped.xwd",
+            "click 640 300",
+            "key ctrl+a",
+            "clip " + next,
+            "key ctrl+v",
+            "see text: " + next,
+            "key F5",
+            "see grid: 2 | Madrid",
+            "shot next.xwd",
+            "close",
+            "see   Save changes to (embedded) - Untitled_1 - (select Customer...)?",
+            "key n",
+            "end",
+        });
+    }
 };
 
 // The address space of everything started while it lives (the X server, the
@@ -65,35 +93,35 @@ constexpr rlim_t kTwoGigabytes = rlim_t(2) << 30;
 TEST_F(DesktopMemoryBoundTest, LongMessagesPrintedForeverStopAtTheStatedBoundAndTheWindowGoesOn)
 {
     ::setenv("TARNWICK_TEST_RESULT_BYTES", "67108864", 1);
-    const std::string endless = "while 1=1 print replicate('x', 8000)";
-    const std::string next = "select CustomerID, City from Customers where CustomerID = 2";
     DesktopRun run;
     {
         AddressSpaceLimit limit(kTwoGigabytes);
-        run = Run(Steps(kLogOn, {
-            "click 640 300",
-            "clip " + endless,
-            "key ctrl+v",
-            "see text: " + endless,
-            "key F5",
-            "see output in view: The messages are too many to show all: those before are shown, and the query "
-            "was stopped. Query results may take 64 MB of memory, in all windows together.",
-            "shot stopped.xwd",
-            "click 640 300",
-            "key ctrl+a",
-            "clip " + next,
-            "key ctrl+v",
-            "see text: " + next,
-            "key F5",
-            "see grid: 2 | Madrid",
-            "shot next.xwd",
-            "close",
-            "see   Save changes to (embedded) - Untitled_1 - (select Customer...)?",
-            "key n",
-            "end",
-        }));
+        run = Run(StopThenRunAnother("while 1=1 print replicate('x', 8000)",
+                                     "The messages are too many to show all: those before are shown, and the "
+                                     "query was stopped. Query results may take 64 MB of memory, in all windows "
+                                     "together."));
     }
     ::unsetenv("TARNWICK_TEST_RESULT_BYTES");
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    for (const char* name : {"stopped.xwd", "next.xwd"})
+        ExpectOnScreen(name);
+}
+
+// Under 2 GB of address space and the bound the program states for it
+// (512 MB), a statement making one-row results for ever: every result's grid
+// is counted, so the batch stops at the bound with the words the other stops
+// use, before the address space runs out; the grids made stay readable and
+// the window runs its next batch.
+TEST_F(DesktopMemoryBoundTest, EndlessOneRowResultsStopAtTheStatedBoundAndTheWindowGoesOn)
+{
+    DesktopRun run;
+    {
+        AddressSpaceLimit limit(kTwoGigabytes);
+        run = Run(StopThenRunAnother("while 1=1 select 1",
+                                     "The results are too many to show all: those before are shown, and the "
+                                     "query was stopped. Query results may take 512 MB of memory, in all windows "
+                                     "together."));
+    }
     ASSERT_EQ("0\n", run.exit) << Report(run);
     for (const char* name : {"stopped.xwd", "next.xwd"})
         ExpectOnScreen(name);

@@ -2,6 +2,8 @@
 // windows together: a result that reaches it keeps the rows fetched so far,
 // its statement is stopped on the server, Output says so, and the window
 // runs its next batch as usual.
+#include <malloc.h>
+
 #include <chrono>
 #include <string>
 #include <thread>
@@ -274,6 +276,37 @@ TEST_F(QueryWindowResultBound, ABatchOfEndlessSmallResultsStopsAtTheBoundToo)
     EXPECT_EQ(ResultGrids(window).size(), 5u);
     EXPECT_EQ(OutputLines(), (Lines{oneRow, oneRow, oneRow, oneRow, oneRow, resultmemory::TooManyText("results")}));
     EXPECT_EQ(Status(window), "Query batch stopped: result too large");
+}
+
+// What a result set of one row takes in all (its view, grid window, control,
+// model, row and Output line) is what the bound counts for it: a batch making
+// grids without end stops at the bound, not when the heap is spent.
+TEST_F(QueryWindowResultBound, EachResultsGridIsCountedAtWhatItTakes)
+{
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "a sanitizer's allocator keeps its own books";
+#endif
+    constexpr int kGrids = 40;
+    const std::string batch = "declare @i int\nset @i = 0\nwhile @i < " + std::to_string(kGrids) +
+                              "\nbegin\nselect @i as i\nset @i = @i + 1\nend";
+    const auto heapInUse = [] {
+        const struct mallinfo2 info = mallinfo2();
+        return int64_t(info.uordblks + info.hblkhd);
+    };
+    // Once first, so that what the server and the window keep after a first run is not in the figure.
+    RunBatch(window, batch);
+    RunBatch(window, "declare @nothing int");
+    ClearOutput();
+    const int64_t heapBefore = heapInUse();
+    const int64_t heldBefore = resultmemory::Held();
+    RunBatch(window, batch);
+    ASSERT_EQ(ResultGrids(window).size(), size_t(kGrids));
+    const int64_t taken = (heapInUse() - heapBefore) / kGrids;
+    const int64_t counted = (resultmemory::Held() - heldBefore) / kGrids;
+    EXPECT_GE(counted, taken) << "a grid of one row takes " << taken << " bytes, and " << counted << " are counted";
+    // On a display a grid holds more than its heap: what painting it takes.
+    EXPECT_LE(counted, taken * 4) << "a grid of one row takes " << taken << " bytes, and " << counted
+                                  << " are counted";
 }
 
 TEST_F(QueryWindowResultBound, ABatchOfEndlessMessagesStopsAtTheBoundToo)

@@ -508,5 +508,108 @@ TEST_F(ListBoxTest, TabStopsNeedTheStyle)
     EXPECT_TRUE(SendMessage(tabbed, LB_SETTABSTOPS, 2, reinterpret_cast<LPARAM>(stops)));
 }
 
+// A list as long as Output keeps (100,000 lines), of fixed rows as Output's
+// and of rows of three heights: a click on a line, then End, Ctrl+End,
+// PageDown and a new line at the bottom each bring the right line into view,
+// as in a short list. Each answers without walking the rows before it.
+struct LongListCase {
+    const char* name;
+    DWORD style;
+};
+
+class LongListBoxTest : public ListBoxTest, public ::testing::WithParamInterface<LongListCase> {
+protected:
+    static constexpr int kRows = 100000;
+    static int HeightFor(ULONG_PTR row) { return 10 + int(row % 3) * 5; }
+    bool Variable() const { return (GetParam().style & LBS_OWNERDRAWVARIABLE) != 0; }
+
+    HWND MakeLongList()
+    {
+        if (Variable())
+            OnParentMessage([](UINT message, WPARAM, LPARAM lParam, LRESULT* result) {
+                if (message != WM_MEASUREITEM)
+                    return false;
+                auto* mis = reinterpret_cast<MEASUREITEMSTRUCT*>(lParam);
+                mis->itemHeight = UINT(HeightFor(mis->itemID));
+                *result = TRUE;
+                return true;
+            });
+        HWND list = MakeList(GetParam().style, {}, RECT{10, 10, 210, 170});
+        SendMessage(list, WM_SETREDRAW, FALSE, 0);
+        for (int i = 0; i < kRows; ++i)
+            SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(std::to_string(i).c_str()));
+        SendMessage(list, WM_SETREDRAW, TRUE, 0);
+        Pump();
+        Clear();
+        return list;
+    }
+    int ClientHeight(HWND list)
+    {
+        RECT client{};
+        GetClientRect(list, &client);
+        return client.bottom;
+    }
+    int Top(HWND list) { return int(SendMessage(list, LB_GETTOPINDEX, 0, 0)); }
+    int Caret(HWND list) { return int(SendMessage(list, LB_GETCARETINDEX, 0, 0)); }
+    RECT Rect(HWND list, int index)
+    {
+        RECT rect{};
+        SendMessage(list, LB_GETITEMRECT, WPARAM(index), reinterpret_cast<LPARAM>(&rect));
+        return rect;
+    }
+    // The item is wholly in view, and the top is the lowest that shows it
+    // (one row more above it would push it out).
+    void ExpectShownAtTheBottom(HWND list, int index)
+    {
+        const RECT rect = Rect(list, index);
+        EXPECT_GE(rect.top, 0) << index;
+        EXPECT_LE(rect.bottom, ClientHeight(list)) << index;
+        const int top = Top(list);
+        ASSERT_GT(top, 0);
+        EXPECT_GT(rect.bottom + Rect(list, top - 1).bottom - Rect(list, top - 1).top, ClientHeight(list));
+        const POINT middle{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
+        // The message carries the index in its low word only.
+        EXPECT_EQ(SendMessage(list, LB_ITEMFROMPOINT, 0, MAKELPARAM(middle.x, middle.y)), LOWORD(index))
+            << "the row under the mouse is the one drawn there";
+    }
+};
+
+TEST_P(LongListBoxTest, EndPageDownAndANewLastLineAnswerAtOnce)
+{
+    HWND list = MakeLongList();
+    ClickItem(list, 1);
+    EXPECT_EQ(Caret(list), 1);
+    Key(VK_END);
+    EXPECT_EQ(Caret(list), kRows - 1);
+    ExpectShownAtTheBottom(list, kRows - 1);
+    Key(VK_HOME);
+    EXPECT_EQ(Top(list), 0);
+    KeyWith(VK_CONTROL, VK_END);
+    EXPECT_EQ(Caret(list), kRows - 1);
+    ExpectShownAtTheBottom(list, kRows - 1);
+    ClickItem(list, Top(list));
+    const int before = Caret(list);
+    Key(VK_NEXT);
+    EXPECT_GT(Caret(list), before);
+    EXPECT_EQ(Caret(list), kRows - 1) << "a page down from the top row in view reaches the last";
+    // A new line at the bottom, as Output adds one, then shown as Output shows it.
+    const int added = int(SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>("new")));
+    EXPECT_EQ(added, kRows);
+    SendMessage(list, LB_SETCARETINDEX, WPARAM(added), FALSE);
+    ExpectShownAtTheBottom(list, added);
+    Key(VK_HOME);
+    Key(VK_END);
+    ExpectShownAtTheBottom(list, added);
+    OnParentMessage(nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, LongListBoxTest,
+                         ::testing::Values(LongListCase{"FixedRowsAsOutput", WS_VSCROLL | LBS_NOINTEGRALHEIGHT |
+                                                                                 LBS_EXTENDEDSEL},
+                                           LongListCase{"RowsOfThreeHeights", WS_VSCROLL | LBS_NOINTEGRALHEIGHT |
+                                                                                  LBS_OWNERDRAWVARIABLE |
+                                                                                  LBS_HASSTRINGS}),
+                         [](const ::testing::TestParamInfo<LongListCase>& info) { return info.param.name; });
+
 }  // namespace
 }  // namespace tw::controls::test
