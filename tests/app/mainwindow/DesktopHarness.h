@@ -84,10 +84,19 @@ inline bool DesktopHasLine(const std::string& text, const std::string& line)
 //   end2         wait until the other copy has ended
 // Each step done is appended to steps.txt; a wait that runs out says so there,
 // the program is killed and the driver stops. exit.txt gets the exit code.
+// times.txt gets the seconds since boot at the X server's start, the
+// program's start, its window's appearance, each step's end and the exit:
+// where a journey's time goes.
 constexpr const char kDesktopDriver[] = R"(#!/bin/sh
 folder=$1 program=$2 closer=$3
 shift 3
 cd "$folder" || exit 3
+# A builtin read: a process per stamp would cost more than what it measures.
+stamp() {
+    read -r uptime rest </proc/uptime
+    echo "$uptime $1" >>times.txt
+}
+stamp "X server"
 # An X server of its own on a display number the server picks itself, so
 # runs started together, here or in another checkout, never share one. It
 # must not reset when its last client leaves: the searches below come and go
@@ -109,6 +118,7 @@ until [ -s display.txt ]; do
 done
 DISPLAY=:$(head -n 1 display.txt)
 export DISPLAY
+stamp display
 # The program with its home, settings, window texts and errors named with the
 # suffix given, the paint self-check's report in the file named (if one is).
 start() {
@@ -127,6 +137,7 @@ start_twin() {
 }
 start "" paint.txt
 pid=$!
+stamp program
 second=
 trap 'kill $xvfb 2>/dev/null; [ -z "$second" ] || kill -9 $second 2>/dev/null' EXIT
 stop() {
@@ -252,6 +263,7 @@ found() {
 }
 until_true found || stop "no window on the desktop"
 xdotool windowfocus --sync "$window"
+stamp window
 for step in "$@"; do
     what=${step%% *}
     arg=${step#* }
@@ -290,10 +302,12 @@ for step in "$@"; do
     esac
     echo "$step" >>steps.txt
     echo "after: $step" >>paint.txt
+    stamp "$step"
 done
 ended || stop "still running after the last step"
 wait "$pid"
 echo $? >exit.txt
+stamp exit
 )";
 
 // The address checker's build runs the program several times slower: each
