@@ -254,6 +254,23 @@ still() {
     alike=0
 }
 
+# The two, each in one process of the screenshot helper (TW_SHOOTER), which
+# keeps the pictures in memory; taken with xwd here without it.
+take_shot() {
+    if [ -n "$TW_SHOOTER" ]; then
+        "$TW_SHOOTER" shot "$1" "${TW_SETTLE_ALIKE:-1}" 20 "$pid" "$helper_tenths"
+    else
+        until_true settled "$1"
+    fi
+}
+take_still() {
+    if [ -n "$TW_SHOOTER" ]; then
+        "$TW_SHOOTER" still "$1" 10 "$pid" "$helper_tenths"
+    else
+        until_true still "$1"
+    fi
+}
+
 # Windows come and go while the program starts; a search may trip over one,
 # or find the first window the renderer then replaces (a slow start): the
 # window is looked up again for each step that names it.
@@ -288,8 +305,8 @@ for step in "$@"; do
         set -- $arg
         wait_texts see texts.txt "screen: $1 x $2" || stop "timed out: $step" ;;
     layout) setxkbmap $arg || stop "no keyboard layout $arg" ;;
-    shot) until_true settled "$arg" || stop "timed out: $step" ;;
-    still) until_true still "$arg" || stop "timed out: $step" ;;
+    shot) take_shot "$arg" || stop "timed out: $step" ;;
+    still) take_still "$arg" || stop "timed out: $step" ;;
     unmap) found; xdotool windowunmap --sync "$window" || stop "could not hide the window" ;;
     map) found; xdotool windowmap --sync "$window" || stop "could not show the window" ;;
     close) found; "$closer" "$window" || stop "could not close the window" ;;
@@ -476,6 +493,9 @@ protected:
 #endif
 #ifdef TW_DESKTOP_WAIT_EXE
         command = "TW_WAITER=" + Quoted(TW_DESKTOP_WAIT_EXE) + " " + command;
+#endif
+#ifdef TW_DESKTOP_SHOT_EXE
+        command = "TW_SHOOTER=" + Quoted(TW_DESKTOP_SHOT_EXE) + " " + command;
 #endif
         for (const std::string& step : steps)
             command += " " + Quoted(step);
