@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -455,14 +456,26 @@ inline std::vector<std::string> PaintFaults(const DesktopRun& run)
 
 class DesktopHarnessTest : public ::testing::Test {
 protected:
+    // Looked up in PATH here: a shell for each cost about half a second of a
+    // loaded machine's time before every journey.
+    static bool Installed(const std::string& tool)
+    {
+        const char* path = std::getenv("PATH");
+        std::istringstream folders(path != nullptr ? path : "");
+        for (std::string each; std::getline(folders, each, ':');) {
+            const fs::path file = fs::path(each.empty() ? "." : each) / tool;
+            std::error_code error;
+            if (fs::is_regular_file(file, error) && ::access(file.c_str(), X_OK) == 0)
+                return true;
+        }
+        return false;
+    }
+
     void SetUp() override
     {
-        if (std::system("command -v Xvfb >/dev/null 2>&1") != 0)
-            GTEST_SKIP() << "Xvfb is not installed";
-        if (std::system("command -v xdotool >/dev/null 2>&1") != 0)
-            GTEST_SKIP() << "xdotool is not installed";
-        if (std::system("command -v xwd >/dev/null 2>&1") != 0)
-            GTEST_SKIP() << "xwd is not installed";
+        for (const char* tool : {"Xvfb", "xdotool", "xwd"})
+            if (!Installed(tool))
+                GTEST_SKIP() << tool << " is not installed";
 #ifndef TW_DESKTOP_CLOSE_EXE
         GTEST_SKIP() << "the desktop-close helper was not built (no X11 library)";
 #endif
