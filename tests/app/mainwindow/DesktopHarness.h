@@ -257,14 +257,13 @@ still() {
     alike=0
 }
 
-# The two, each in one process of the screenshot helper (TW_SHOOTER), which
-# keeps the pictures in memory; taken with xwd here without it.
+# A shot stays on the xwd road: many journeys shoot right after a key or a
+# click without waiting for what it changes, and two pictures a tenth apart
+# in one process came before the program had drawn it. A still, a second of
+# unchanged screen, is taken in one process of the screenshot helper
+# (TW_SHOOTER), which keeps the pictures in memory; with xwd without it.
 take_shot() {
-    if [ -n "$TW_SHOOTER" ]; then
-        "$TW_SHOOTER" shot "$1" "${TW_SETTLE_ALIKE:-1}" 20 "$pid" "$helper_tenths"
-    else
-        until_true settled "$1"
-    fi
+    until_true settled "$1"
 }
 take_still() {
     if [ -n "$TW_SHOOTER" ]; then
