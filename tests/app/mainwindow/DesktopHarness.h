@@ -221,18 +221,16 @@ point() {
     shift 2
     xdotool mousemove "$x" "$y" "$@"
 }
-# One xdotool for the whole drag, resting in it: a process for each point and
-# rest cost about half a second each on a loaded machine.
 drag_through() {
-    moves="mousemove $1 $2 mousedown 1"
+    point "$1" "$2" mousedown 1
     shift 2
     while [ $# -ge 2 ]; do
-        moves="$moves sleep 0.3 mousemove $1 $2"
+        sleep 0.3
+        point "$1" "$2"
         shift 2
     done
-    moves="$moves sleep 0.3"
-    [ "$holding" = 1 ] || moves="$moves mouseup 1"
-    xdotool $moves
+    sleep 0.3
+    [ "$holding" = 1 ] || xdotool mouseup 1
 }
 wait_end() {
     if [ -n "$TW_WAITER" ]; then
@@ -301,7 +299,7 @@ for step in "$@"; do
     dblclick) point $arg click --repeat 2 --delay 80 1 ;;
     drag) drag_through $arg ;;
     hold) holding=1; drag_through $arg; holding= ;;
-    release) xdotool sleep 0.3 mouseup 1 ;;
+    release) sleep 0.3; xdotool mouseup 1 ;;
     hover) point $arg ;;
     size) found; xdotool windowsize "$window" $arg
         set -- $arg
