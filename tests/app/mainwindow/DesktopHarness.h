@@ -7,6 +7,9 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -18,6 +21,7 @@
 #include <iostream>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tw::desktoptest {
@@ -336,6 +340,38 @@ constexpr int kSlowBuildFactor = 3;
 constexpr int kSlowBuildFactor = 1;
 #endif
 
+// A file's bytes mapped in place: a screenshot copied into a string first
+// spent most of its reading faulting in and zeroing fresh memory.
+class DesktopMappedFile {
+public:
+    explicit DesktopMappedFile(const fs::path& path)
+    {
+        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        struct stat info {};
+        if (fd >= 0 && ::fstat(fd, &info) == 0 && info.st_size > 0) {
+            void* at = ::mmap(nullptr, size_t(info.st_size), PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
+            if (at != MAP_FAILED) {
+                data_ = static_cast<const char*>(at);
+                size_ = size_t(info.st_size);
+            }
+        }
+        if (fd >= 0)
+            ::close(fd);
+    }
+    ~DesktopMappedFile()
+    {
+        if (data_ != nullptr)
+            ::munmap(const_cast<char*>(data_), size_);
+    }
+    DesktopMappedFile(const DesktopMappedFile&) = delete;
+    DesktopMappedFile& operator=(const DesktopMappedFile&) = delete;
+    std::string_view Bytes() const { return {data_ == nullptr ? "" : data_, size_}; }
+
+private:
+    const char* data_ = nullptr;
+    size_t size_ = 0;
+};
+
 // An XWD screenshot of a 24- or 32-bit screen, enough to count colours.
 struct DesktopShot {
     int width = 0;
@@ -345,7 +381,8 @@ struct DesktopShot {
     static DesktopShot Read(const fs::path& path)
     {
         DesktopShot shot;
-        const std::string bytes = DesktopFileText(path);
+        const DesktopMappedFile file(path);
+        const std::string_view bytes = file.Bytes();
         if (bytes.size() < 100)
             return shot;
         auto field = [&](size_t index) {
@@ -363,14 +400,20 @@ struct DesktopShot {
             return shot;
         shot.width = int(width);
         shot.height = int(height);
+        // Sized once and filled row by row: pushed a pixel at a time, the
+        // vector's growing copied and faulted in most of a shot's reading.
+        shot.pixels.resize(size_t(width) * height);
+        uint32_t* out = shot.pixels.data();
         for (uint32_t y = 0; y < height; ++y) {
-            for (uint32_t x = 0; x < width; ++x) {
-                const auto* p =
-                    reinterpret_cast<const unsigned char*>(bytes.data()) + start + y * bytesPerLine + x * bytesPerPixel;
-                const unsigned char* last = p + bytesPerPixel - 1;
-                const uint32_t value = byteOrder == 0 ? uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16
-                                                      : uint32_t(last[0]) | uint32_t(last[-1]) << 8 | uint32_t(last[-2]) << 16;
-                shot.pixels.push_back(value & 0xFFFFFF);
+            const auto* p = reinterpret_cast<const unsigned char*>(bytes.data()) + start + size_t(y) * bytesPerLine;
+            if (byteOrder == 0) {
+                for (uint32_t x = 0; x < width; ++x, p += bytesPerPixel)
+                    *out++ = uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16;
+            } else {
+                for (uint32_t x = 0; x < width; ++x, p += bytesPerPixel) {
+                    const unsigned char* last = p + bytesPerPixel - 1;
+                    *out++ = uint32_t(last[0]) | uint32_t(last[-1]) << 8 | uint32_t(last[-2]) << 16;
+                }
             }
         }
         return shot;
