@@ -7,7 +7,11 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -17,6 +21,7 @@
 #include <iostream>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tw::desktoptest {
@@ -87,10 +92,19 @@ inline bool DesktopHasLine(const std::string& text, const std::string& line)
 //   end2         wait until the other copy has ended
 // Each step done is appended to steps.txt; a wait that runs out says so there,
 // the program is killed and the driver stops. exit.txt gets the exit code.
+// times.txt gets the seconds since boot at the X server's start, the
+// program's start, its window's appearance, each step's end and the exit:
+// where a journey's time goes.
 constexpr const char kDesktopDriver[] = R"(#!/bin/sh
 folder=$1 program=$2 closer=$3
 shift 3
 cd "$folder" || exit 3
+# A builtin read: a process per stamp would cost more than what it measures.
+stamp() {
+    read -r uptime rest </proc/uptime
+    echo "$uptime $1" >>times.txt
+}
+stamp "X server"
 # An X server of its own on a display number the server picks itself, so
 # runs started together, here or in another checkout, never share one. It
 # must not reset when its last client leaves: the searches below come and go
@@ -113,6 +127,7 @@ until [ -s display.txt ]; do
 done
 DISPLAY=:$(head -n 1 display.txt)
 export DISPLAY
+stamp display
 # The program with its home, settings, window texts and errors named with the
 # suffix given, the paint self-check's report in the file named (if one is),
 # and the command line given (if one is).
@@ -132,6 +147,7 @@ start_twin() {
 }
 start "" paint.txt "$TW_PROGRAM_FILE"
 pid=$!
+stamp program
 second=
 trap 'kill $xvfb 2>/dev/null; [ -z "$second" ] || kill -9 $second 2>/dev/null' EXIT
 stop() {
@@ -248,6 +264,22 @@ still() {
     alike=0
 }
 
+# A shot stays on the xwd road: many journeys shoot right after a key or a
+# click without waiting for what it changes, and two pictures a tenth apart
+# in one process came before the program had drawn it. A still, a second of
+# unchanged screen, is taken in one process of the screenshot helper
+# (TW_SHOOTER), which keeps the pictures in memory; with xwd without it.
+take_shot() {
+    until_true settled "$1"
+}
+take_still() {
+    if [ -n "$TW_SHOOTER" ]; then
+        "$TW_SHOOTER" still "$1" 10 "$pid" "$helper_tenths"
+    else
+        until_true still "$1"
+    fi
+}
+
 # Windows come and go while the program starts; a search may trip over one,
 # or find the first window the renderer then replaces (a slow start): the
 # window is looked up again for each step that names it.
@@ -257,6 +289,7 @@ found() {
 }
 until_true found || stop "no window on the desktop"
 xdotool windowfocus --sync "$window"
+stamp window
 for step in "$@"; do
     what=${step%% *}
     arg=${step#* }
@@ -282,8 +315,8 @@ for step in "$@"; do
         set -- $arg
         wait_texts see texts.txt "screen: $1 x $2" || stop "timed out: $step" ;;
     layout) setxkbmap $arg || stop "no keyboard layout $arg" ;;
-    shot) until_true settled "$arg" || stop "timed out: $step" ;;
-    still) until_true still "$arg" || stop "timed out: $step" ;;
+    shot) take_shot "$arg" || stop "timed out: $step" ;;
+    still) take_still "$arg" || stop "timed out: $step" ;;
     unmap) found; xdotool windowunmap --sync "$window" || stop "could not hide the window" ;;
     map) found; xdotool windowmap --sync "$window" || stop "could not show the window" ;;
     close) found; "$closer" "$window" || stop "could not close the window" ;;
@@ -296,10 +329,12 @@ for step in "$@"; do
     esac
     echo "$step" >>steps.txt
     echo "after: $step" >>paint.txt
+    stamp "$step"
 done
 ended || stop "still running after the last step"
 wait "$pid"
 echo $? >exit.txt
+stamp exit
 )";
 
 // The address checker's build runs the program several times slower: each
@@ -311,6 +346,38 @@ constexpr int kSlowBuildFactor = 3;
 constexpr int kSlowBuildFactor = 1;
 #endif
 
+// A file's bytes mapped in place: a screenshot copied into a string first
+// spent most of its reading faulting in and zeroing fresh memory.
+class DesktopMappedFile {
+public:
+    explicit DesktopMappedFile(const fs::path& path)
+    {
+        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        struct stat info {};
+        if (fd >= 0 && ::fstat(fd, &info) == 0 && info.st_size > 0) {
+            void* at = ::mmap(nullptr, size_t(info.st_size), PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
+            if (at != MAP_FAILED) {
+                data_ = static_cast<const char*>(at);
+                size_ = size_t(info.st_size);
+            }
+        }
+        if (fd >= 0)
+            ::close(fd);
+    }
+    ~DesktopMappedFile()
+    {
+        if (data_ != nullptr)
+            ::munmap(const_cast<char*>(data_), size_);
+    }
+    DesktopMappedFile(const DesktopMappedFile&) = delete;
+    DesktopMappedFile& operator=(const DesktopMappedFile&) = delete;
+    std::string_view Bytes() const { return {data_ == nullptr ? "" : data_, size_}; }
+
+private:
+    const char* data_ = nullptr;
+    size_t size_ = 0;
+};
+
 // An XWD screenshot of a 24- or 32-bit screen, enough to count colours.
 struct DesktopShot {
     int width = 0;
@@ -320,7 +387,8 @@ struct DesktopShot {
     static DesktopShot Read(const fs::path& path)
     {
         DesktopShot shot;
-        const std::string bytes = DesktopFileText(path);
+        const DesktopMappedFile file(path);
+        const std::string_view bytes = file.Bytes();
         if (bytes.size() < 100)
             return shot;
         auto field = [&](size_t index) {
@@ -338,14 +406,20 @@ struct DesktopShot {
             return shot;
         shot.width = int(width);
         shot.height = int(height);
+        // Sized once and filled row by row: pushed a pixel at a time, the
+        // vector's growing copied and faulted in most of a shot's reading.
+        shot.pixels.resize(size_t(width) * height);
+        uint32_t* out = shot.pixels.data();
         for (uint32_t y = 0; y < height; ++y) {
-            for (uint32_t x = 0; x < width; ++x) {
-                const auto* p =
-                    reinterpret_cast<const unsigned char*>(bytes.data()) + start + y * bytesPerLine + x * bytesPerPixel;
-                const unsigned char* last = p + bytesPerPixel - 1;
-                const uint32_t value = byteOrder == 0 ? uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16
-                                                      : uint32_t(last[0]) | uint32_t(last[-1]) << 8 | uint32_t(last[-2]) << 16;
-                shot.pixels.push_back(value & 0xFFFFFF);
+            const auto* p = reinterpret_cast<const unsigned char*>(bytes.data()) + start + size_t(y) * bytesPerLine;
+            if (byteOrder == 0) {
+                for (uint32_t x = 0; x < width; ++x, p += bytesPerPixel)
+                    *out++ = uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16;
+            } else {
+                for (uint32_t x = 0; x < width; ++x, p += bytesPerPixel) {
+                    const unsigned char* last = p + bytesPerPixel - 1;
+                    *out++ = uint32_t(last[0]) | uint32_t(last[-1]) << 8 | uint32_t(last[-2]) << 16;
+                }
             }
         }
         return shot;
@@ -428,14 +502,26 @@ inline std::vector<std::string> PaintFaults(const DesktopRun& run)
 
 class DesktopHarnessTest : public ::testing::Test {
 protected:
+    // Looked up in PATH here: a shell for each cost about half a second of a
+    // loaded machine's time before every journey.
+    static bool Installed(const std::string& tool)
+    {
+        const char* path = std::getenv("PATH");
+        std::istringstream folders(path != nullptr ? path : "");
+        for (std::string each; std::getline(folders, each, ':');) {
+            const fs::path file = fs::path(each.empty() ? "." : each) / tool;
+            std::error_code error;
+            if (fs::is_regular_file(file, error) && ::access(file.c_str(), X_OK) == 0)
+                return true;
+        }
+        return false;
+    }
+
     void SetUp() override
     {
-        if (std::system("command -v Xvfb >/dev/null 2>&1") != 0)
-            GTEST_SKIP() << "Xvfb is not installed";
-        if (std::system("command -v xdotool >/dev/null 2>&1") != 0)
-            GTEST_SKIP() << "xdotool is not installed";
-        if (std::system("command -v xwd >/dev/null 2>&1") != 0)
-            GTEST_SKIP() << "xwd is not installed";
+        for (const char* tool : {"Xvfb", "xdotool", "xwd"})
+            if (!Installed(tool))
+                GTEST_SKIP() << tool << " is not installed";
 #ifndef TW_DESKTOP_CLOSE_EXE
         GTEST_SKIP() << "the desktop-close helper was not built (no X11 library)";
 #endif
@@ -471,6 +557,9 @@ protected:
 #endif
 #ifdef TW_DESKTOP_WAIT_EXE
         command = "TW_WAITER=" + Quoted(TW_DESKTOP_WAIT_EXE) + " " + command;
+#endif
+#ifdef TW_DESKTOP_SHOT_EXE
+        command = "TW_SHOOTER=" + Quoted(TW_DESKTOP_SHOT_EXE) + " " + command;
 #endif
         for (const std::string& step : steps)
             command += " " + Quoted(step);
