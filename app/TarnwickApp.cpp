@@ -243,9 +243,16 @@ int CTarnwickApp::ExitInstance()
     if (const char* lpszFile = std::getenv(kWindowTextsVariable); lpszFile != nullptr && *lpszFile) {
         tw::app::WriteWindowTexts(lpszFile, m_strLastWindowTexts);
     }
-    for (const LayoutPart part : {LayoutPart::Panes, LayoutPart::Rest})
-        if (m_bSettingsLoaded && m_bStartLayoutTaken && LayoutAsAtStart(part))
-            CXMLSettings::KeepLoadedLayout(FALSE, part);
+    if (m_bSettingsLoaded && m_bStartLayoutTaken) {
+        const BOOL bPanes = LayoutAsAtStart(LayoutPart::Panes);
+        const BOOL bRest = LayoutAsAtStart(LayoutPart::Rest);
+        // Whole, the records keep the order they were read in: the other
+        // copy compares the text and must find no change.
+        if (bPanes && bRest)
+            CXMLSettings::KeepLoadedLayout(FALSE);
+        else if (bPanes || bRest)
+            CXMLSettings::KeepLoadedLayout(FALSE, bPanes ? LayoutPart::Panes : LayoutPart::Rest);
+    }
     BOOL bLayoutReplaced = FALSE;
     if (m_bSettingsLoaded && CXMLSettings::SaveToFile(FALSE, kSettingsFile, &bLayoutReplaced) && bLayoutReplaced) {
         // Both copies moved toolbars or panes: the layout is one whole, so
