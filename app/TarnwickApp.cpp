@@ -205,16 +205,21 @@ void CTarnwickApp::TakeStartLayout()
     m_bStartLayoutTaken = TRUE;
 }
 
-BOOL CTarnwickApp::LayoutAsAtStart() const
+BOOL CTarnwickApp::LayoutAsAtStart(LayoutPart part) const
 {
-    const LayoutRecordMap now = CXMLSettings::LayoutRecordsNow(FALSE);
-    if (now.size() != m_startLayouts[0].size())
-        return FALSE;
-    for (const auto& [path, text] : now) {
-        const bool bTaken = std::any_of(std::begin(m_startLayouts), std::end(m_startLayouts), [&](const auto& taken) {
-            const auto found = taken.find(path);
-            return found != taken.end() && found->second == text;
-        });
+    LayoutRecordMap records = CXMLSettings::LayoutRecordsNow(FALSE);
+    const LayoutRecordMap now = records;
+    for (const LayoutRecordMap& taken : m_startLayouts)
+        records.insert(taken.begin(), taken.end());
+    for (const auto& [path, text] : records) {
+        if (PartOfLayout(path, records) != part)
+            continue;
+        const auto found = now.find(path);
+        const bool bTaken = found != now.end() &&
+                            std::any_of(std::begin(m_startLayouts), std::end(m_startLayouts), [&](const auto& taken) {
+                                const auto same = taken.find(path);
+                                return same != taken.end() && same->second == found->second;
+                            });
         if (!bTaken)
             return FALSE;
     }
@@ -242,8 +247,16 @@ int CTarnwickApp::ExitInstance()
     if (const char* lpszFile = std::getenv(kWindowTextsVariable); lpszFile != nullptr && *lpszFile) {
         tw::app::WriteWindowTexts(lpszFile, m_strLastWindowTexts);
     }
-    if (m_bSettingsLoaded && m_bStartLayoutTaken && LayoutAsAtStart())
-        CXMLSettings::KeepLoadedLayout(FALSE);
+    if (m_bSettingsLoaded && m_bStartLayoutTaken) {
+        const BOOL bPanes = LayoutAsAtStart(LayoutPart::Panes);
+        const BOOL bRest = LayoutAsAtStart(LayoutPart::Rest);
+        // Whole, the records keep the order they were read in: the other
+        // copy compares the text and must find no change.
+        if (bPanes && bRest)
+            CXMLSettings::KeepLoadedLayout(FALSE);
+        else if (bPanes || bRest)
+            CXMLSettings::KeepLoadedLayout(FALSE, bPanes ? LayoutPart::Panes : LayoutPart::Rest);
+    }
     BOOL bLayoutReplaced = FALSE;
     if (m_bSettingsLoaded && CXMLSettings::SaveToFile(FALSE, kSettingsFile, &bLayoutReplaced) && bLayoutReplaced) {
         // Both copies moved toolbars or panes: the layout is one whole, so

@@ -63,12 +63,14 @@ protected:
     CStringArray m_startupNotices;
 
     // The layout of toolbars, panes and the main window as this copy saves
-    // it once it is up; at exit, a layout still alike is not this copy's
-    // change, and the file gets back the one it held. The menu bar's save
+    // it once it is up; at exit, a part of it still alike is not this copy's
+    // change, and the file gets back the one it held: panes squeezed by a
+    // smaller screen, or a toolbar row the window's contents moved, are no
+    // reason to lose the panes the user made. The menu bar's save
     // rebuilds its menus, and each rebuild turns the user-image flag of every
     // item without an image: its record takes two forms in turn, both taken.
     void TakeStartLayout();
-    BOOL LayoutAsAtStart() const;
+    BOOL LayoutAsAtStart(LayoutPart part) const;
     BOOL m_bStartLayoutTaken = FALSE;
     LayoutRecordMap m_startLayouts[2];
 

@@ -487,6 +487,12 @@ void CXMLSettings::KeepLoadedLayout(BOOL bAdmin)
     PutBackLayoutRecords(xmlsettings_detail::Base(bAdmin).tree, Tree(bAdmin));
 }
 
+void CXMLSettings::KeepLoadedLayout(BOOL bAdmin, LayoutPart part)
+{
+    std::lock_guard lock(xmlsettings_detail::TreeMutex());
+    PutBackLayoutRecords(xmlsettings_detail::Base(bAdmin).tree, Tree(bAdmin), part);
+}
+
 BOOL CXMLSettings::SaveToFile(BOOL bAdmin, LPCTSTR lpszPath, BOOL* pbLayoutReplaced)
 {
     if (pbLayoutReplaced != nullptr)

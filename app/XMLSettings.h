@@ -78,6 +78,8 @@ public:
     // (or last written), so a copy that changed no layout writes it back as
     // it found it.
     static void KeepLoadedLayout(BOOL bAdmin);
+    // The same for one part of the layout only.
+    static void KeepLoadedLayout(BOOL bAdmin, LayoutPart part);
 
     // The node of the key last created or opened; NULL after a failed Open.
     CXmlSettingsNode* m_pCurrentNode;

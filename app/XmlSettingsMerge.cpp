@@ -1,5 +1,6 @@
 #include "app/XmlSettingsMerge.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -128,18 +129,56 @@ LayoutRecordMap LayoutRecords(const CXmlSettingsNode& tree)
     return records;
 }
 
-void PutBackLayoutRecords(const CXmlSettingsNode& from, CXmlSettingsNode& into)
+LayoutPart PartOfLayout(const std::string& path, const LayoutRecordMap& records)
+{
+    const std::string name = path.substr(path.rfind('\\') + 1);
+    if (name.rfind("KtvP", 0) != 0)
+        return LayoutPart::Rest;
+    const size_t dash = name.find('-');
+    if (dash == std::string::npos)
+        return LayoutPart::Panes;
+    const std::string toolbar = path.substr(0, path.size() - name.size()) + "KtvToolBar" + name.substr(dash);
+    return records.count(toolbar) != 0 ? LayoutPart::Rest : LayoutPart::Panes;
+}
+
+namespace {
+
+// Which records go back: those of the part, judged among from's and into's.
+using PutBackFilter = std::function<bool(const std::string& path)>;
+
+void PutBackRecords(const CXmlSettingsNode& from, CXmlSettingsNode& into, const std::string& path,
+                    const PutBackFilter& which)
 {
     for (const CXmlSettingsNode* pChild : Children(into)) {
-        if (IsLayoutRecord(*pChild))
-            into.DeleteChild(const_cast<CXmlSettingsNode*>(pChild));
-        else if (const CXmlSettingsNode* pFrom = from.FindChild(pChild->m_strName))
-            PutBackLayoutRecords(*pFrom, *const_cast<CXmlSettingsNode*>(pChild));
+        const std::string childPath = path + "\\" + static_cast<LPCTSTR>(pChild->m_strName);
+        if (IsLayoutRecord(*pChild)) {
+            if (which(childPath))
+                into.DeleteChild(const_cast<CXmlSettingsNode*>(pChild));
+        } else if (const CXmlSettingsNode* pFrom = from.FindChild(pChild->m_strName)) {
+            PutBackRecords(*pFrom, *const_cast<CXmlSettingsNode*>(pChild), childPath, which);
+        }
     }
     for (const CXmlSettingsNode* pChild : Children(from)) {
-        if (IsLayoutRecord(*pChild))
-            AddCopy(into, *pChild);
-        else if (into.FindChild(pChild->m_strName) == nullptr && !LayoutRecords(*pChild).empty())
-            PutBackLayoutRecords(*pChild, *into.AddChild(pChild->m_strName));
+        const std::string childPath = path + "\\" + static_cast<LPCTSTR>(pChild->m_strName);
+        if (IsLayoutRecord(*pChild)) {
+            if (which(childPath))
+                AddCopy(into, *pChild);
+        } else if (into.FindChild(pChild->m_strName) == nullptr && !LayoutRecords(*pChild).empty()) {
+            PutBackRecords(*pChild, *into.AddChild(pChild->m_strName), childPath, which);
+        }
     }
+}
+
+}  // namespace
+
+void PutBackLayoutRecords(const CXmlSettingsNode& from, CXmlSettingsNode& into)
+{
+    PutBackRecords(from, into, std::string(), [](const std::string&) { return true; });
+}
+
+void PutBackLayoutRecords(const CXmlSettingsNode& from, CXmlSettingsNode& into, LayoutPart part)
+{
+    LayoutRecordMap records = LayoutRecords(into);
+    records.merge(LayoutRecords(from));
+    PutBackRecords(from, into, std::string(), [&](const std::string& path) { return PartOfLayout(path, records) == part; });
 }

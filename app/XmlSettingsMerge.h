@@ -22,6 +22,14 @@ BOOL MergeSettingsTrees(const CXmlSettingsNode& base, const CXmlSettingsNode& mi
 using LayoutRecordMap = std::map<std::string, std::string>;
 LayoutRecordMap LayoutRecords(const CXmlSettingsNode& tree);
 
-// The layout records of into become those of from, wherever they are in the
-// tree; every other value stays into's.
+// The two parts of the layout each kept or written whole: the panes (their
+// docking bars, slider trees, the status bar) and the rest (toolbars, menus,
+// keys, the main window's placement). A toolbar's records are named by the
+// same number as its KtvToolBar record.
+enum class LayoutPart { Panes, Rest };
+LayoutPart PartOfLayout(const std::string& path, const LayoutRecordMap& records);
+
+// The layout records of that part (all by default) of into become those of
+// from, wherever they are in the tree; every other value stays into's.
 void PutBackLayoutRecords(const CXmlSettingsNode& from, CXmlSettingsNode& into);
+void PutBackLayoutRecords(const CXmlSettingsNode& from, CXmlSettingsNode& into, LayoutPart part);

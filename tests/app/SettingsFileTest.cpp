@@ -212,6 +212,36 @@ TEST(SettingsFile, ACopyThatKeptTheLayoutWritesBackTheRecordsItRead)
     EXPECT_EQ(apptest::FileText("data/Kept.dat"), settings("12", "0"));
 }
 
+// Only the panes put back: their dock manager, their bars and the status bar
+// go back to what was read, while a toolbar's records (named by the number
+// of its KtvToolBar record) and the window's placement stay as saved now.
+TEST(SettingsFile, ThePanesPutBackLeaveTheToolbarsAndThePlacementAsSaved)
+{
+    auto settings = [](const std::string& panes, const std::string& rest) {
+        return "<CURRENT_USER>\r\n<Settings>\r\n<KtvPDockManager-131>\r\n<Panes>\"" + panes +
+               "\"</Panes>\r\n</KtvPDockManager-131>\r\n<KtvPControlBar-32772>\r\n<Rect>\"" + panes +
+               "\"</Rect>\r\n</KtvPControlBar-32772>\r\n<KtvPControlBar-59393>\r\n<Rect>\"" + panes +
+               "\"</Rect>\r\n</KtvPControlBar-59393>\r\n<KtvPControlBar-32776>\r\n<Rect>\"" + rest +
+               "\"</Rect>\r\n</KtvPControlBar-32776>\r\n<KtvToolBar-32776>\r\n<Buttons>\"" + rest +
+               "\"</Buttons>\r\n</KtvToolBar-32776>\r\n<WindowPlacement>\r\n<ShowCmd>\"" + rest +
+               "\"</ShowCmd>\r\n</WindowPlacement>\r\n</Settings>\r\n</CURRENT_USER>\r\n";
+    };
+    CXmlSettingsNode read, saved, expected;
+    ASSERT_TRUE(read.ParseText(settings("0", "0").c_str()));
+    ASSERT_TRUE(saved.ParseText(settings("1", "1").c_str()));
+    ASSERT_TRUE(expected.ParseText(settings("0", "1").c_str()));
+    const LayoutRecordMap records = LayoutRecords(saved);
+    for (const auto& [path, text] : records)
+        EXPECT_EQ(path.find("KtvToolBar") != std::string::npos || path.find("32776") != std::string::npos ||
+                          path.find("WindowPlacement") != std::string::npos
+                      ? LayoutPart::Rest
+                      : LayoutPart::Panes,
+                  PartOfLayout(path, records))
+            << path;
+    PutBackLayoutRecords(read, saved, LayoutPart::Panes);
+    EXPECT_EQ(LayoutRecords(expected), LayoutRecords(saved));
+}
+
 // Saves for ever, until killed.
 TEST(SettingsFileVictim, SavesUntilKilled)
 {

@@ -1,6 +1,7 @@
 // The layout of toolbars and panes kept across what should not change it, on
 // the real program's main window on an X desktop (see the harness): another
-// copy on the same home that only starts and ends, a print preview.
+// copy on the same home that only starts and ends, a print preview, a run on
+// a smaller screen.
 #include "tests/app/mainwindow/DesktopPanePlaces.h"
 
 namespace tw::desktoptest {
@@ -24,6 +25,21 @@ protected:
         const DesktopRun made = Run(Steps(kLogOn, {"close", "end"}));
         ASSERT_EQ("0\n", made.exit) << Report(made);
         ForgetRun();
+    }
+
+    void TearDown() override
+    {
+        ::unsetenv("TW_XVFB_SCREEN");
+        DesktopHarnessTest::TearDown();
+    }
+
+    // The Object pane's width in the window texts saved under that name.
+    int ObjectWidth(const std::string& name) const
+    {
+        const std::map<std::string, PanePlace> panes = PanesIn(folder / name);
+        const auto object = panes.find("Object");
+        EXPECT_NE(panes.end(), object) << name << ": " << Describe(panes);
+        return object == panes.end() ? -1 : object->second.width;
     }
 };
 
@@ -133,6 +149,69 @@ TEST_F(DesktopLayoutKeptTest, APrintPreviewLeavesThePanesAsTheyWere)
     ASSERT_GT(before.at("Depot").left, 1100) << "Depot in the right column: " << Describe(before);
     ExpectOnScreen("after.xwd");
     EXPECT_EQ(Describe(before), Describe(PanesIn(folder / "after.txt")));
+}
+
+// A run on a screen of 800 x 600 between two on 1400 x 900, where the user
+// made the Object pane wider. The small screen squeezes the panes; what the
+// user did there decides what the next large run finds.
+TEST_F(DesktopLayoutKeptTest, ARunOnASmallerScreenGivesThePanesBackUnlessTheUserChangedThem)
+{
+    struct SmallRun {
+        const char* name;
+        std::vector<std::string> steps;
+        bool paneChanged;  // the user sized the Object pane there
+    };
+    const SmallRun smallRuns[] = {
+        {"NothingTouched", {}, false},
+        {"MainWindowSizedAndBack", {"size 700 500", "size 800 600"}, false},
+        {"ObjectSized", {"drag 392 300 350 300 300 300 290 300"}, true},
+    };
+    for (const char* look : {static_cast<const char*>(nullptr), "APPLookOff2003"}) {
+        for (const SmallRun& small : smallRuns) {
+            SCOPED_TRACE(std::string(look ? look : "classic") + " " + small.name);
+            ::setenv("TW_XVFB_SCREEN", "1400x900x24", 1);
+            FreshHomeInLook(look);
+            if (HasFatalFailure())
+                return;
+            const DesktopRun sized = Run(Steps(look ? kLogOnAgain : kLogOn, {
+                "drag 199 400 300 400 450 400 504 400",  // the Object pane's right edge
+                "click 70 124",  // the object tree's top item, where no caret blinks
+                "shot sized.xwd",
+                "save sized.txt",
+                "close",
+                "end",
+            }));
+            ASSERT_EQ("0\n", sized.exit) << Report(sized);
+            ForgetRun();
+            ::setenv("TW_XVFB_SCREEN", "800x600x24", 1);
+            const DesktopRun smallRun = Run(Steps(Steps(kLogOnAgain, {"save small-start.txt"}), Steps(small.steps, {
+                "click 70 124",
+                "shot small.xwd",
+                "save small.txt",
+                "close",
+                "end",
+            })));
+            ASSERT_EQ("0\n", smallRun.exit) << Report(smallRun);
+            ForgetRun();
+            ::setenv("TW_XVFB_SCREEN", "1400x900x24", 1);
+            const DesktopRun again = Run(Steps(kLogOnAgain, {"click 70 124", "shot again.xwd", "save again.txt", "close",
+                                                             "end"}));
+            ASSERT_EQ("0\n", again.exit) << Report(again);
+            const DesktopShot shot = DesktopShot::Read(folder / "again.xwd");
+            EXPECT_EQ(1400, shot.width) << "the whole screen";
+            EXPECT_GT(shot.Count(kActiveCaption), 20) << "our active window on it";
+            KeepShots(folder, std::string(look ? look : "classic") + "-" + small.name);
+            const int made = ObjectWidth("sized.txt");
+            ASSERT_GT(made, 480) << "the user made the Object pane wider";
+            ASSERT_LT(ObjectWidth("small-start.txt"), made) << "the small screen squeezed it";
+            if (small.paneChanged) {
+                EXPECT_NE(ObjectWidth("small-start.txt"), ObjectWidth("small.txt")) << "the user sized it there";
+                EXPECT_EQ(ObjectWidth("small.txt"), ObjectWidth("again.txt")) << "as the user left it on the small screen";
+            } else {
+                EXPECT_EQ(made, ObjectWidth("again.txt")) << "as the user left it on the large screen";
+            }
+        }
+    }
 }
 
 }  // namespace tw::desktoptest
