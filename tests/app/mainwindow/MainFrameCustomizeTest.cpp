@@ -143,6 +143,17 @@ protected:
         return probe.enabled;
     }
 
+    // The sheet opened and moved off the toolbars, so that drops on them land on the bars.
+    CKtvPToolbarCustomize* OpenSheetAside()
+    {
+        frame->SendMessage(WM_COMMAND, ID_TW_CUSTOMIZE);
+        Pump();
+        CKtvPToolbarCustomize* pSheet = CKtvPToolbarCustomize::m_pCustomizeSheet;
+        if (pSheet != nullptr)
+            pSheet->SetWindowPos(nullptr, 500, 400, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        return pSheet;
+    }
+
     // Right-clicks the empty MDI area and picks the item of the toolbars' context menu.
     void PickFromToolbarContextMenu(UINT nID)
     {
@@ -472,11 +483,8 @@ TEST_F(MainFrameCustomizeTest, AContextMenuTakesADroppedButtonAndResetsAfterYes)
 // bars after it in its row move on: none covers it.
 TEST_F(MainFrameCustomizeTest, AButtonDroppedOnADockedToolbarWidensItAndItsRowMakesRoom)
 {
-    frame->SendMessage(WM_COMMAND, ID_TW_CUSTOMIZE);
-    Pump();
-    CKtvPToolbarCustomize* pSheet = CKtvPToolbarCustomize::m_pCustomizeSheet;
+    CKtvPToolbarCustomize* pSheet = OpenSheetAside();
     ASSERT_NE(pSheet, nullptr);
-    pSheet->SetWindowPos(nullptr, 500, 400, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     CKtvPToolBar& bar = frame->m_wndToolBar;
     ASSERT_NE(bar.GetDockBarRow(), nullptr);
     std::vector<CKtvPToolBar*> after;
@@ -505,11 +513,8 @@ TEST_F(MainFrameCustomizeTest, AButtonDroppedOnADockedToolbarWidensItAndItsRowMa
 // as a button that did nothing.
 TEST_F(MainFrameCustomizeTest, AToolbarRefusesTheToolbarListEntry)
 {
-    frame->SendMessage(WM_COMMAND, ID_TW_CUSTOMIZE);
-    Pump();
-    CKtvPToolbarCustomize* pSheet = CKtvPToolbarCustomize::m_pCustomizeSheet;
+    CKtvPToolbarCustomize* pSheet = OpenSheetAside();
     ASSERT_NE(pSheet, nullptr);
-    pSheet->SetWindowPos(nullptr, 500, 400, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     CKtvPToolBar& bar = frame->m_wndToolBar;
     const int nButtons = bar.GetCount();
     CustomizeBoxAnswerer box(IDOK);
