@@ -543,15 +543,7 @@ TEST_F(MainFrameCustomizeTest, ResetAllPutsTheToolbarsBackWhereTheyWereBeforeABu
         std::vector<CRect> before;
         for (CWnd* pBar : bars())
             before.push_back(BarRect(*pBar));
-        auto openSheet = [&]() {
-            frame->SendMessage(WM_COMMAND, ID_TW_CUSTOMIZE);
-            Pump();
-            CKtvPToolbarCustomize* pSheet = CKtvPToolbarCustomize::m_pCustomizeSheet;
-            if (pSheet != nullptr)
-                pSheet->SetWindowPos(nullptr, 500, 400, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-            return pSheet;
-        };
-        CKtvPToolbarCustomize* pSheet = openSheet();
+        CKtvPToolbarCustomize* pSheet = OpenSheetAside();
         ASSERT_NE(pSheet, nullptr);
         CKtvPToolBar& standard = frame->m_wndToolBar;
         const CRect& first = standard.GetButton(0)->m_rect;
@@ -566,7 +558,7 @@ TEST_F(MainFrameCustomizeTest, ResetAllPutsTheToolbarsBackWhereTheyWereBeforeABu
             ASSERT_EQ(BarRect(frame->m_wndEditBar), pushed) << "the restart shows the row as it was left";
         }
 
-        pSheet = openSheet();
+        pSheet = OpenSheetAside();
         ASSERT_NE(pSheet, nullptr);
         pSheet->SetActivePage(pSheet->m_pToolbarsPage);
         Pump();
