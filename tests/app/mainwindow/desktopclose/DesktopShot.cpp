@@ -1,10 +1,7 @@
-// The desktop driver's screenshots, each in one process: the screen read
+// The desktop driver's still screenshot in one process: the screen read
 // again and again until it has settled, kept in memory, and written once as
 // the same XWD file xwd writes. A look through xwd, cmp and mv cost three
 // processes, well over a second on a loaded machine, for every picture.
-//   shot <file> <alike> <most> <pid> <tenths>
-//       pictures a tenth apart until <alike> in a row equal the one before,
-//       or the <most>th was taken
 //   still <file> <alike> <pid> <tenths>
 //       pictures a tenth apart until <alike> in a row equal the one before
 // Each gives up when the process ended before the screen settled or the
@@ -141,9 +138,8 @@ bool Write(Display* display, const Picture& picture, const std::string& path)
     return std::fclose(file) == 0 && written && std::rename(next.c_str(), path.c_str()) == 0;
 }
 
-// Pictures a tenth apart until `alike` in a row equal the one before (or the
-// `most`th when it is not 0).
-int Settle(const std::string& path, long alike, long most, pid_t pid, long tenths)
+// Pictures a tenth apart until `alike` in a row equal the one before.
+int Settle(const std::string& path, long alike, pid_t pid, long tenths)
 {
     Display* display = XOpenDisplay(nullptr);
     if (display == nullptr) {
@@ -152,14 +148,13 @@ int Settle(const std::string& path, long alike, long most, pid_t pid, long tenth
     }
     const auto end = Clock::now() + std::chrono::milliseconds(tenths * 100);
     Picture last, next;
-    long taken = 0, inARow = 0;
+    long inARow = 0;
     int result = 1;
     for (;;) {
         Take(display, next);
-        ++taken;
         inARow = last.Same(next) ? inARow + 1 : 0;
         std::swap(last.image, next.image);
-        if (inARow >= alike || (most > 0 && taken >= most)) {
+        if (inARow >= alike) {
             result = 0;
             break;
         }
@@ -178,12 +173,8 @@ int Settle(const std::string& path, long alike, long most, pid_t pid, long tenth
 int main(int argc, char** argv)
 {
     const std::string what = argc > 1 ? argv[1] : "";
-    if (what == "shot" && argc == 7)
-        return Settle(argv[2], std::atol(argv[3]), std::atol(argv[4]), pid_t(std::atol(argv[5])), std::atol(argv[6]));
     if (what == "still" && argc == 6)
-        return Settle(argv[2], std::atol(argv[3]), 0, pid_t(std::atol(argv[4])), std::atol(argv[5]));
-    std::fprintf(stderr,
-                 "usage: %s shot <file> <alike> <most> <pid> <tenths> | still <file> <alike> <pid> <tenths>\n",
-                 argv[0]);
+        return Settle(argv[2], std::atol(argv[3]), pid_t(std::atol(argv[4])), std::atol(argv[5]));
+    std::fprintf(stderr, "usage: %s still <file> <alike> <pid> <tenths>\n", argv[0]);
     return 2;
 }
