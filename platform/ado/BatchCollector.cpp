@@ -121,6 +121,8 @@ void BatchCollector::BeginResultSet(const std::vector<tw::server::ColumnInfo>& c
     // Stopped at the bound on messages: its failure ends the batch.
     if (m_tooMany)
         return;
+    if (Streamed())
+        WaitForReader();
     ResultItem item;
     item.kind = ResultItem::Kind::Rows;
     item.rowset = std::make_shared<Rowset>();
@@ -277,6 +279,7 @@ bool BatchCollector::NextItem(ResultItem& item)
     if (m_taken >= m_published)
         return false;
     item = std::move(m_items[m_taken++]);
+    m_itemsChanged.notify_all();
     LetGo(item.notes);
     LetGo(item.errors);
     return true;
@@ -291,7 +294,58 @@ std::function<void()> AbandonedHook()
     std::lock_guard lock(g_abandonedHookMutex);
     return g_abandonedHook;
 }
+
+std::mutex g_heldHookMutex;
+std::function<void()> g_heldHook;
 } // namespace collectordetail
+
+void BatchCollector::SetHeldHookForTesting(std::function<void()> hook)
+{
+    std::lock_guard lock(collectordetail::g_heldHookMutex);
+    collectordetail::g_heldHook = std::move(hook);
+}
+
+void BatchCollector::WaitForReader()
+{
+    std::unique_lock lock(m_itemsMutex);
+    const auto mayGoOn = [this] {
+        return m_items.size() - m_taken < kItemsAhead || m_unbound || m_stopped.load() || m_cancelRequested.load();
+    };
+    if (mayGoOn())
+        return;
+    std::function<void()> hook;
+    {
+        std::lock_guard hookLock(collectordetail::g_heldHookMutex);
+        hook = collectordetail::g_heldHook;
+    }
+    if (hook) {
+        lock.unlock();
+        hook();
+        lock.lock();
+    }
+    m_itemsChanged.wait(lock, mayGoOn);
+}
+
+size_t BatchCollector::ItemsWaiting()
+{
+    std::lock_guard lock(m_itemsMutex);
+    return m_items.size() - m_taken;
+}
+
+// A provider held for its reader hears at once that it need not wait.
+void BatchCollector::StopFetching()
+{
+    m_stopped = true;
+    std::lock_guard lock(m_itemsMutex);
+    m_itemsChanged.notify_all();
+}
+
+void BatchCollector::RequestCancel()
+{
+    m_cancelRequested = true;
+    std::lock_guard lock(m_itemsMutex);
+    m_itemsChanged.notify_all();
+}
 
 void BatchCollector::SetAbandonedHookForTesting(std::function<void()> hook)
 {
@@ -308,6 +362,7 @@ void BatchCollector::AbandonStreams()
         for (const std::shared_ptr<RowStream>& stream : m_streams)
             stream->Abandon();
         running = !m_batchOver;
+        m_itemsChanged.notify_all();
     }
     if (!wasStopped && running)
         if (const std::function<void()> hook = collectordetail::AbandonedHook())
@@ -395,6 +450,8 @@ void BatchCollector::UnbindStreams()
     std::lock_guard lock(m_itemsMutex);
     for (const std::shared_ptr<RowStream>& stream : m_streams)
         stream->Unbind();
+    m_unbound = true;
+    m_itemsChanged.notify_all();
 }
 
 } // namespace tw::ado

@@ -82,9 +82,9 @@ public:
     // hears of it even when memory is short.
     void FailForLackOfMemory() noexcept;
     // Stops taking rows: the provider ends the statement.
-    void StopFetching() { m_stopped = true; }
+    void StopFetching();
     // Someone asked for this batch to stop; one that has not started yet never starts.
-    void RequestCancel() { m_cancelRequested = true; }
+    void RequestCancel();
     bool CancelRequested() const { return m_cancelRequested.load(); }
     // How the provider cancels the statement running, while it runs; the
     // collector calls it from the provider's own thread when the messages it
@@ -119,10 +119,25 @@ public:
     std::vector<ProviderMessage> TakeTrailingNotes();
     // The provider stops waiting for the reader (see RowStream::Unbind).
     void UnbindStreams();
+    // Streamed: at most this many items wait for the reader before a new
+    // result waits too, as a server waits for a client that does not read.
+    // Without it a batch of endless small results runs as far ahead of a
+    // reader slowed by a busy machine as it likes, every result it made
+    // held and none of them counted. Enough that the provider, which runs
+    // below the reader's priority, seldom keeps the reader waiting on a
+    // busy machine; a few hundred small results are a few hundred KB.
+    static constexpr size_t kItemsAhead = 256;
+    // Items made and not yet taken by the reader.
+    size_t ItemsWaiting();
+    // For tests: runs on the provider's thread each time a new result waits
+    // for the reader to take those before it. The program sets none.
+    static void SetHeldHookForTesting(std::function<void()> hook);
 
 private:
     void AddItem(ResultItem item);
     void AddError(const ProviderMessage& message);
+    // Streamed: blocks while kItemsAhead items wait for the reader.
+    void WaitForReader();
     // Hands the page to the reader; false when it gave the result up.
     bool FlushPage();
     // Ends the rows of the last result, with the errors of a failed row.
@@ -152,6 +167,7 @@ private:
     size_t m_published = 0;
     size_t m_taken = 0;
     bool m_batchOver = false;
+    bool m_unbound = false;
     std::vector<std::shared_ptr<RowStream>> m_streams;
     std::shared_ptr<RowStream> m_stream; // of the result whose rows arrive
     std::shared_ptr<const Rowset> m_fields; // its field descriptions

@@ -3,6 +3,7 @@
 // behaviours a reader relies on that streaming could break.
 #include <atomic>
 #include <chrono>
+#include <mutex>
 #include <thread>
 
 #include "platform/ado/BatchCollector.h"
@@ -297,6 +298,58 @@ TEST_F(AdoStreaming, RowsFoundReachTheReaderWhileTheScanGoesOnFindingNone)
     rs->Cancel();
     reader.join();
     EXPECT_EQ(100, readBeforeCancel);
+}
+
+// A batch of endless small results runs only a little ahead of a reader
+// that stops reading, as a server waits for a client that does not read: it
+// does not make results nobody takes until memory runs out (a busy machine
+// slows the reader, never the server). Reading again lets it go on, every
+// result arriving in turn, and a cancel ends it while it waits.
+TEST_F(AdoStreaming, EndlessResultsWaitForAReaderThatStopsReading)
+{
+    connection->Execute("if object_id('Marks') is not null drop table Marks", nullptr, adCmdText);
+    connection->Execute("create table Marks (n int)", nullptr, adCmdText);
+    _ConnectionPtr side = OpenEmbedded("tempdb");
+    const auto marks = [&] {
+        return static_cast<long>(side->Execute("select count(*) from Marks", nullptr, adCmdText)->GetCollect(0L));
+    };
+    std::mutex mutex;
+    int held = 0;
+    tw::ado::BatchCollector::SetHeldHookForTesting([&] {
+        std::lock_guard lock(mutex);
+        ++held;
+    });
+    const auto heldTimes = [&] {
+        std::lock_guard lock(mutex);
+        return held;
+    };
+    _RecordsetPtr rs = Stream("while 1=1 begin insert into Marks values (1) select 1 as one end");
+    // Far more than it may run ahead: past that it did not wait.
+    constexpr long kRunaway = 50 * long(tw::ado::BatchCollector::kItemsAhead);
+    long made = 0;
+    while (heldTimes() == 0 && (made = marks()) <= kRunaway)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    made = marks();
+    EXPECT_GE(heldTimes(), 1) << "it never waited for the reader; it made " << made;
+    // Each turn makes a count and a result: both wait for the reader.
+    EXPECT_LE(made, long(tw::ado::BatchCollector::kItemsAhead) + 1);
+    long results = 0;
+    for (_RecordsetPtr next = rs; next && results < 4 * long(tw::ado::BatchCollector::kItemsAhead);
+         next = rs->NextRecordset(nullptr)) {
+        if (next->GetState() != adStateOpen)
+            continue;
+        ASSERT_EQ(1, static_cast<long>(next->GetCollect(0L))) << results;
+        ++results;
+    }
+    EXPECT_EQ(4 * long(tw::ado::BatchCollector::kItemsAhead), results);
+    EXPECT_GE(marks(), results);
+    // The cancel, from another thread as the window's is, closes the result.
+    std::thread canceller([&] { rs->Cancel(); });
+    canceller.join();
+    EXPECT_EQ(adStateClosed, rs->GetState());
+    tw::ado::BatchCollector::SetHeldHookForTesting({});
+    EXPECT_EQ(10, static_cast<long>(connection->Execute("select count(*) from Digits", nullptr, adCmdText)
+                                        ->GetCollect(0L)));
 }
 
 TEST_F(AdoStreaming, AsyncOpenCompletesWithTheFirstRows)
