@@ -159,6 +159,12 @@ std::vector<uint32_t> Screen::CopyPixels() const
     return pixels_;
 }
 
+void Screen::CopyPixelsInto(std::vector<uint32_t>& into) const
+{
+    auto lock = Lock();
+    into.assign(pixels_.begin(), pixels_.end());
+}
+
 bool Screen::RestorePixels(const std::vector<uint32_t>& pixels)
 {
     auto lock = Lock();

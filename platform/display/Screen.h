@@ -54,6 +54,10 @@ public:
     // A copy of every pixel, and putting such a copy back (false when the
     // screen's size changed since; nothing is then written).
     std::vector<uint32_t> CopyPixels() const;
+    // The same into `into`, written over what it held: a copy taken again and
+    // again (the paint self-check, at every idle pass that follows a change)
+    // takes no fresh memory each time.
+    void CopyPixelsInto(std::vector<uint32_t>& into) const;
     bool RestorePixels(const std::vector<uint32_t>& pixels);
 
     // Writes the screen, or the part of it in area (screen coordinates), as a PNG.

@@ -103,12 +103,16 @@ PaintCheckResult CheckScreenAgainstFreshPaint()
         Caret::HideFor(caret);
     const int width = screen.Width();
     const int height = screen.Height();
-    const std::vector<uint32_t> built = screen.CopyPixels();
+    // Kept from check to check: two screens' worth of fresh memory each time
+    // cost a busy machine more than the check itself.
+    static std::vector<uint32_t> built;
+    static std::vector<uint32_t> fresh;
+    screen.CopyPixelsInto(built);
     RedrawWindow(nullptr, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
     Painting::PaintDesktop();
     for (HWND hwnd : d::PaintOrder())
         PaintWindowNow(hwnd);
-    const std::vector<uint32_t> fresh = screen.CopyPixels();
+    screen.CopyPixelsInto(fresh);
     const auto differences = tw::display::CompareScreenPictures(built, fresh, width, height);
     // Both pictures beside the report, for a person to look at.
     const std::string pictures = differences.empty() ? std::string() : tw::display::PaintCheckPicturePath();

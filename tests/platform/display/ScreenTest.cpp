@@ -135,3 +135,20 @@ TEST(ScreenTest, PixelsCopiedArePutBackAndCountAsAChange)
     EXPECT_GT(screen.ChangeCount(), before);
     EXPECT_FALSE(screen.RestorePixels(std::vector<uint32_t>(3)));
 }
+
+// A copy taken again into the same vector is written over the one before,
+// in the storage it already has.
+TEST(ScreenTest, PixelsCopiedIntoAVectorAgainKeepItsStorage)
+{
+    Screen screen(4, 4);
+    std::vector<uint32_t> into(1, 7);
+    screen.SetPixel(1, 1, 0x123456);
+    screen.CopyPixelsInto(into);
+    EXPECT_EQ(screen.CopyPixels(), into);
+    const uint32_t* storage = into.data();
+    screen.SetPixel(2, 3, 0xabcdef);
+    screen.CopyPixelsInto(into);
+    EXPECT_EQ(storage, into.data());
+    EXPECT_EQ(screen.CopyPixels(), into);
+    EXPECT_EQ(0xabcdefu, into[3 * 4 + 2]);
+}
