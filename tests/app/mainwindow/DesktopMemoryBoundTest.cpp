@@ -111,11 +111,10 @@ TEST_F(DesktopMemoryBoundTest, LongMessagesPrintedForeverStopAtTheStatedBoundAnd
 // (512 MB), a statement making one-row results for ever: every result's grid
 // is counted, so the batch stops at the bound with the words the other stops
 // use, before the address space runs out; the grids made stay readable and
-// the window runs its next batch. Off: on a loaded machine the program still
-// ran out of its address space after about 1,100 grids (std::bad_alloc in a
-// box, then the end at OK), far below the bound: what a grid takes there is
-// not yet found.
-TEST_F(DesktopMemoryBoundTest, DISABLED_EndlessOneRowResultsStopAtTheStatedBoundAndTheWindowGoesOn)
+// the window runs its next batch. On a busy machine too: there the server
+// once ran far ahead of the window, holding every result it made, until the
+// address space was spent after about 1,100 grids.
+TEST_F(DesktopMemoryBoundTest, EndlessOneRowResultsStopAtTheStatedBoundAndTheWindowGoesOn)
 {
     DesktopRun run;
     {
