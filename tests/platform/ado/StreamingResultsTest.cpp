@@ -307,9 +307,11 @@ TEST_F(AdoStreaming, RowsFoundReachTheReaderWhileTheScanGoesOnFindingNone)
 // result arriving in turn, and a cancel ends it while it waits.
 TEST_F(AdoStreaming, EndlessResultsWaitForAReaderThatStopsReading)
 {
-    connection->Execute("if object_id('Marks') is not null drop table Marks", nullptr, adCmdText);
-    connection->Execute("create table Marks (n int)", nullptr, adCmdText);
-    _ConnectionPtr side = OpenEmbedded("tempdb");
+    // The marks live in a database kept on disk: there a reader and the
+    // batch writing beside it do not stop each other.
+    _ConnectionPtr side = OpenEmbedded("master");
+    side->Execute("if object_id('Marks') is not null drop table Marks", nullptr, adCmdText);
+    side->Execute("create table Marks (n int)", nullptr, adCmdText);
     const auto marks = [&] {
         return static_cast<long>(side->Execute("select count(*) from Marks", nullptr, adCmdText)->GetCollect(0L));
     };
@@ -323,7 +325,7 @@ TEST_F(AdoStreaming, EndlessResultsWaitForAReaderThatStopsReading)
         std::lock_guard lock(mutex);
         return held;
     };
-    _RecordsetPtr rs = Stream("while 1=1 begin insert into Marks values (1) select 1 as one end");
+    _RecordsetPtr rs = Stream("while 1=1 begin insert into master.dbo.Marks values (1) select 1 as one end");
     // Far more than it may run ahead: past that it did not wait.
     constexpr long kRunaway = 50 * long(tw::ado::BatchCollector::kItemsAhead);
     long made = 0;
