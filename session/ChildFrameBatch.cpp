@@ -744,6 +744,8 @@ LRESULT CChildFrame::OnCancelCompleted(WPARAM, LPARAM lParam)
             bPending = !m_pRun->strPendingBatch.IsEmpty();
         }
         if (bPending) {
+            // What the statement printed before the cancel is the batch's output.
+            m_pRun->WriteNotesBeforeCancel();
             if (m_bTextMode)
                 CompleteTextBatch(0, -1);
             else
