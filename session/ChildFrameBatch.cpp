@@ -610,7 +610,7 @@ LRESULT CChildFrame::OnBatchCompleted(WPARAM wParam, LPARAM)
         m_strStatus = kCompletedWithErrors;
     } else {
         m_strStatus = kCompleted;
-        if (bNothingBack && GetMessages().IsEmpty()) {
+        if (bNothingBack && !HasMessages()) {
             SetLastMessage(kNothingBack, FALSE);
             OnAppendMessage(0, 0);
         }
