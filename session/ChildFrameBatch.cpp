@@ -318,10 +318,11 @@ BOOL CChildFrame::NextScriptBatch(CString& strBatch)
 
 void CChildFrame::NoteScriptFailure()
 {
-    const BOOL bFirst = !m_bScriptFailed;
     m_bScriptFailed = TRUE;
     const BOOL bOneBatch = m_ScriptBatches.size() == 1 && m_ScriptBatches[0].repeat == 1;
-    if (!bFirst || bOneBatch || m_nScriptBatch >= m_ScriptBatches.size())
+    // Each failed batch is named, not only the first: the errors above each
+    // line are that batch's.
+    if (bOneBatch || m_nScriptBatch >= m_ScriptBatches.size())
         return;
     const SqlBatch& failed = m_ScriptBatches[m_nScriptBatch];
     CString where;
