@@ -196,6 +196,7 @@ void AppendFocusedEditorRows(HWND hFocus, CString& texts)
 }
 
 // The Output pane's lines in view, the last one last: what a user reads there.
+// The lines above the last are told apart from it, as the rows before it.
 void AppendOutputInView(CMainFrame* pMainFrame, CString& texts)
 {
     CListBox& list = pMainFrame->m_wndOutput.m_wndList;
@@ -207,6 +208,10 @@ void AppendOutputInView(CMainFrame* pMainFrame, CString& texts)
     const int nTop = list.GetTopIndex();
     const int nLast = std::min(list.GetCount(), nTop + std::max(1, client.Height() / nRowHeight)) - 1;
     CString line;
+    for (int nRow = nTop; nRow < nLast; ++nRow) {
+        list.GetText(nRow, line);
+        texts += "output above: " + line + "\n";
+    }
     list.GetText(nLast, line);
     texts += "output in view: " + line + "\n";
 }

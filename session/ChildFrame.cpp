@@ -375,6 +375,12 @@ CString CChildFrame::GetTextResult()
     return CString(m_pRun->strTextResult.c_str());
 }
 
+BOOL CChildFrame::HasMessages()
+{
+    std::lock_guard lock(m_pRun->textMutex);
+    return !m_pRun->strMessages.empty();
+}
+
 CString CChildFrame::GetMessages()
 {
     std::lock_guard lock(m_pRun->textMutex);

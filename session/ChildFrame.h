@@ -87,6 +87,9 @@ public:
     // The text a text-mode batch collected, the messages of the last batch.
     CString GetTextResult();
     CString GetMessages();
+    // Whether the log holds a message, without joining it: a long log
+    // joined would be held twice.
+    BOOL HasMessages();
 
     // Members, as the window keeps them.
     CSplitterWnd m_wndSplitter;

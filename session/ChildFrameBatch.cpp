@@ -318,10 +318,11 @@ BOOL CChildFrame::NextScriptBatch(CString& strBatch)
 
 void CChildFrame::NoteScriptFailure()
 {
-    const BOOL bFirst = !m_bScriptFailed;
     m_bScriptFailed = TRUE;
     const BOOL bOneBatch = m_ScriptBatches.size() == 1 && m_ScriptBatches[0].repeat == 1;
-    if (!bFirst || bOneBatch || m_nScriptBatch >= m_ScriptBatches.size())
+    // Each failed batch is named, not only the first: the errors above each
+    // line are that batch's.
+    if (bOneBatch || m_nScriptBatch >= m_ScriptBatches.size())
         return;
     const SqlBatch& failed = m_ScriptBatches[m_nScriptBatch];
     CString where;
@@ -610,7 +611,7 @@ LRESULT CChildFrame::OnBatchCompleted(WPARAM wParam, LPARAM)
         m_strStatus = kCompletedWithErrors;
     } else {
         m_strStatus = kCompleted;
-        if (bNothingBack && GetMessages().IsEmpty()) {
+        if (bNothingBack && !HasMessages()) {
             SetLastMessage(kNothingBack, FALSE);
             OnAppendMessage(0, 0);
         }
@@ -744,6 +745,8 @@ LRESULT CChildFrame::OnCancelCompleted(WPARAM, LPARAM lParam)
             bPending = !m_pRun->strPendingBatch.IsEmpty();
         }
         if (bPending) {
+            // What the statement printed before the cancel is the batch's output.
+            m_pRun->WriteNotesBeforeCancel();
             if (m_bTextMode)
                 CompleteTextBatch(0, -1);
             else

@@ -38,8 +38,12 @@ void QueryRunState::WriteMessage(const std::string& text)
 
 void QueryRunState::PutMessage(const std::string& text)
 {
-    if (bCancelled.load())
-        return;
+    if (!bCancelled.load())
+        AppendMessage(text);
+}
+
+void QueryRunState::AppendMessage(const std::string& text)
+{
     {
         std::lock_guard lock(textMutex);
         strMessages.Append(text);
@@ -134,6 +138,42 @@ void QueryRunState::WriteNotes()
                 WriteMessage(static_cast<const char*>(error->GetDescription()));
         }
     } catch (const _com_error&) {
+    }
+}
+
+void QueryRunState::WriteNotesBeforeCancel()
+{
+    std::vector<ADODB::ErrorPtr> taken;
+    try {
+        if (pConnection == nullptr)
+            return;
+        ADODB::ErrorsPtr errors = pConnection->GetErrors();
+        const long count = errors->GetCount();
+        taken.reserve(size_t(count));
+        for (long i = 0; i < count; ++i)
+            taken.push_back(errors->GetItem(_variant_t(i)));
+        errors->Clear();
+    } catch (const _com_error&) {
+    }
+    for (ADODB::ErrorPtr& error : taken) {
+        std::string text;
+        bool note = false;
+        try {
+            const std::string sqlState = static_cast<const char*>(error->GetSQLState());
+            note = sqlState.compare(0, 2, "01") == 0;
+            if (note)
+                text = static_cast<const char*>(error->GetDescription());
+        } catch (const _com_error&) {
+            note = false;
+        }
+        error = nullptr;
+        if (!note)
+            continue;
+        if (!resultMemory.Take(resultmemory::MessageBytes(text))) {
+            AppendMessage(resultmemory::TooManyText("messages"));
+            return;
+        }
+        AppendMessage(text);
     }
 }
 

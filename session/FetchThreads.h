@@ -97,6 +97,8 @@ struct QueryRunState {
     void WriteMessage(const std::string& text);
     // The same, uncounted against the memory results may take.
     void PutMessage(const std::string& text);
+    // Written whatever the flags say.
+    void AppendMessage(const std::string& text);
     void SendToWindow(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult = nullptr);
     void PostToWindow(UINT message, WPARAM wParam, LPARAM lParam);
     // The recordset of the window closed when it is open, cancelled first
@@ -110,6 +112,10 @@ struct QueryRunState {
     // The messages the server sent with the step just taken (the connection's
     // errors whose SQLState is "01..."), written one each; nothing once stopped.
     void WriteNotes();
+    // What a batch that no worker took printed before its cancel (the
+    // connection's messages), written up to the memory results may take.
+    // Each leaves the connection as it is written, so none is held twice.
+    void WriteNotesBeforeCancel();
     // A result reached the memory results may take: the statement is
     // cancelled on the server, as Cancel does, and Output says `why` the
     // results end there.

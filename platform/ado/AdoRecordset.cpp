@@ -1,5 +1,6 @@
 #include "platform/ado/AdoRecordset.h"
 
+#include <iterator>
 #include <new>
 #include <thread>
 
@@ -362,6 +363,32 @@ bool RecordsetObject::TakeNextItem(ResultItem& item, std::vector<ProviderMessage
     return false;
 }
 
+std::vector<ProviderMessage> RecordsetObject::TakeNotesBeforeCancel()
+{
+    std::vector<ProviderMessage> notes;
+    std::shared_ptr<BatchCollector> batch;
+    {
+        std::lock_guard lock(m_mutex);
+        for (ResultItem& item : m_pending) {
+            std::move(item.notes.begin(), item.notes.end(), std::back_inserter(notes));
+            item.notes.clear();
+        }
+    }
+    {
+        // The reader's hold on the batch went with the cancel; the run's stays.
+        std::lock_guard run(m_run->mutex);
+        batch = m_run->batch;
+    }
+    if (batch) {
+        std::vector<ProviderMessage> trailing = batch->TakeHeldNotes();
+        if (notes.empty())
+            notes = std::move(trailing);
+        else
+            std::move(trailing.begin(), trailing.end(), std::back_inserter(notes));
+    }
+    return notes;
+}
+
 // Rows still coming are dropped; the batch's other statements still run.
 void RecordsetObject::AbandonBatch()
 {
@@ -454,6 +481,9 @@ RecordsetObject::ExecutionResult RecordsetObject::Execute()
         result.outcome = Outcome::Cancelled;
         result.errors.push_back(ProviderMessage{AdoHresult(ADODB::adErrOperationCancelled), 0, 16, "",
                                                 rsdetail::kSource, AdoErrorText(ADODB::adErrOperationCancelled)});
+        // What the batch printed before the cancel is its output: it stays in
+        // Errors for the caller, moved there (not copied) as it is let go.
+        ShowStepMessages(TakeNotesBeforeCancel(), {});
         AbandonBatch();
         std::lock_guard lock(m_mutex);
         m_pending.clear();

@@ -127,6 +127,8 @@ private:
     // The messages are moved there, not copied.
     void ShowStepMessages(std::vector<ProviderMessage> messages, const std::vector<ProviderMessage>& errors = {});
     [[noreturn]] void RaiseErrors(const std::vector<ProviderMessage>& errors);
+    // The informational messages a cancelled batch sent before it stopped.
+    std::vector<ProviderMessage> TakeNotesBeforeCancel();
     void AbandonBatch();
     void StartAsync();
     void CancelExecution(ConnectionObject* connection);

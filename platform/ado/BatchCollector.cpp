@@ -384,7 +384,9 @@ void BatchCollector::MessageReceived(const tw::server::Message& message)
 void BatchCollector::AddMessage(const ProviderMessage& message)
 {
     // Cancelled at the bound: the server's words of the cancel are not news.
-    if (m_tooMany)
+    // Nor are they after a cancel asked for: what is kept is what the batch
+    // printed before it.
+    if (m_tooMany || (m_cancelRequested.load() && !message.IsError()))
         return;
     // A streamed batch's reader has each message with its step: only the
     // step keeps it here. Kept whole, the batch's list keeps it too.
@@ -432,9 +434,17 @@ std::vector<ResultItem> BatchCollector::TakeItems() { return std::move(m_items);
 
 std::vector<ProviderMessage> BatchCollector::TakeTrailingNotes()
 {
+    {
+        std::lock_guard lock(m_itemsMutex);
+        if (!m_batchOver)
+            return {};
+    }
+    return TakeHeldNotes();
+}
+
+std::vector<ProviderMessage> BatchCollector::TakeHeldNotes()
+{
     std::lock_guard lock(m_itemsMutex);
-    if (!m_batchOver)
-        return {};
     std::vector<ProviderMessage> notes = std::move(m_notes);
     m_notes.clear();
     LetGo(notes);

@@ -117,6 +117,9 @@ public:
     static void SetAbandonedHookForTesting(std::function<void()> hook);
     // The informational messages sent after the last item; once the batch is over.
     std::vector<ProviderMessage> TakeTrailingNotes();
+    // The informational messages held now, the batch over or not: those a
+    // cancelled batch sent before it stopped.
+    std::vector<ProviderMessage> TakeHeldNotes();
     // The provider stops waiting for the reader (see RowStream::Unbind).
     void UnbindStreams();
     // Streamed: at most this many items wait for the reader before a new

@@ -192,8 +192,8 @@ TEST_F(DesktopQueryTest, TheResultPaneCountsTheRowsShownWhileTheBatchRuns)
 // Cancel while a statement prints long messages for ever: the batch ends as
 // cancelled at once, long before the messages would reach their bound, and
 // the window runs the next batch and shows its rows. The messages wait in
-// the session until the statement stops, so none reach Output before the
-// cancel.
+// the session until the statement stops; then those it printed before the
+// cancel reach Output, above the cancel's own line.
 TEST_F(DesktopQueryTest, CancelEndsABatchPrintingLongMessagesAndTheWindowRunsTheNext)
 {
     const std::string endless = "while 1=1 print replicate('x', 8000)";
@@ -209,6 +209,7 @@ TEST_F(DesktopQueryTest, CancelEndsABatchPrintingLongMessagesAndTheWindowRunsThe
         "key c",         // Cancel
         "see query status: Query batch canceled | Results Grid #0 of 0; 0 row(s); 0 col(s)",
         "see output in view: Query canceled by user.",
+        "see output above: " + std::string(8000, 'x'),
         "shot canceled.xwd",
         "click 640 300",
         "key ctrl+a",
@@ -223,6 +224,39 @@ TEST_F(DesktopQueryTest, CancelEndsABatchPrintingLongMessagesAndTheWindowRunsThe
     ASSERT_EQ("0\n", run.exit) << Report(run);
     ExpectOnScreen("canceled.xwd");
     ExpectOnScreen("next.xwd");
+}
+
+// A batch that prints two lines, then waits: Cancel ends it, and Output shows
+// the two lines, then the cancel's own line; the window then runs the next.
+TEST_F(DesktopQueryTest, CancelShowsTheLinesTheBatchPrintedBeforeIt)
+{
+    const DesktopRun run = Run(Steps(Steps(kLogOn, {
+        "click 640 300",
+        "clip print 'first'\nprint 'second'\nwaitfor delay '00:10:00'",
+        "key ctrl+v",
+        "see text: waitfor delay '00:10:00'",
+        "key F5",
+        "see query status: Executing query batch... | Results Grid #0 of 0; 0 row(s); 0 col(s)",
+        "click 211 26",  // Query
+        "key c",         // Cancel
+        "see query status: Query batch canceled | Results Grid #0 of 0; 0 row(s); 0 col(s)",
+        "see output in view: Query canceled by user.",
+        "see output above: first",
+        "see output above: second",
+        "save canceled.txt",
+        "shot canceled.xwd",
+        "click 640 300",
+        "key ctrl+a",
+        "clip select 42",
+        "key ctrl+v",
+        "see text: select 42",
+        "key F5",
+        "see grid: 42",
+    }), kDisconnectUnsavedAndClose));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    ExpectOnScreen("canceled.xwd");
+    const std::string texts = DesktopFileText(folder / "canceled.txt");
+    EXPECT_LT(texts.find("output above: first\n"), texts.find("output above: second\n")) << texts;
 }
 
 // Disconnect All leaves no session: the database box names none and lists

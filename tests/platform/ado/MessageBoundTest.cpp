@@ -313,3 +313,38 @@ TEST_F(AdoMessageBound, LongMessagesStoppedAtTheBoundAreHeldOnce)
     EXPECT_EQ(shown, connection->GetErrors()->GetCount()) << "the reader meets the same messages";
     EXPECT_TRUE(ErrorsHold(tw::ado::kMessagesTooMany));
 }
+
+// What a batch printed before its Cancel, whether it then waits or goes on
+// printing, is its output: the connection's Errors hold those lines, in the
+// order they came, once the cancel has returned.
+TEST_F(AdoMessageBound, CancelLeavesWhatTheBatchPrintedInErrors)
+{
+    struct Case {
+        const char* statement;
+        std::vector<std::string> first;
+    };
+    for (const Case& c : {Case{"print 'first'; print 'second'; waitfor delay '00:10:00'", {"first", "second"}},
+                          Case{"while 1=1 print 'x'", {"x", "x"}}}) {
+        SCOPED_TRACE(c.statement);
+        SmallMessageMemory memory(int64_t(1) << 40);
+        _RecordsetPtr rs = OpenAsync(c.statement);
+        tw::ado::ProviderMessage note{0, 0, 0, "01000", "ADODB.Recordset", "second"};
+        while (memory.Held() < 2 * tw::ado::BatchCollector::BytesFor(note))
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        std::thread canceller([&] { rs->Cancel(); });
+        canceller.join();
+        std::vector<std::string> notes;
+        ErrorsPtr errors = connection->GetErrors();
+        for (long i = 0; i < errors->GetCount(); ++i) {
+            ErrorPtr error = errors->GetItem(_variant_t(i));
+            if (std::string(static_cast<const char*>(error->GetSQLState())) == "01000")
+                notes.push_back(static_cast<const char*>(error->GetDescription()));
+        }
+        ASSERT_GE(notes.size(), 2u);
+        EXPECT_EQ(c.first, std::vector<std::string>(notes.begin(), notes.begin() + 2));
+        rs = nullptr;
+        errors = nullptr;
+        _RecordsetPtr after = connection->Execute("select 42", nullptr, adCmdText);
+        EXPECT_EQ(42, static_cast<long>(after->GetCollect(0L)));
+    }
+}

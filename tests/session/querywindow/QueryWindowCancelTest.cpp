@@ -1,6 +1,9 @@
 // Cancel, pause and closing while a query window's batch runs.
 #include <chrono>
 
+#include "platform/ado/BatchCollector.h"
+#include "session/ResultMemory.h"
+
 #include "tests/session/querywindow/BatchThreadGate.h"
 #include "tests/session/querywindow/QueryWindowFixture.h"
 
@@ -48,7 +51,8 @@ TEST_F(QueryWindowCancel, CancelBeforeTheServerAnswersCompletesFromTheCancel)
 }
 
 // A statement printing for ever holds its messages below the window until the
-// bound: Cancel stops it at once all the same, and the window goes on.
+// bound: Cancel stops it at once all the same, the lines it printed before
+// the cancel are its output in Output, and the window goes on.
 TEST_F(QueryWindowCancel, CancelStopsAStatementPrintingForever)
 {
     TypeBatch(window, "while 1=1 print 'x'");
@@ -61,10 +65,38 @@ TEST_F(QueryWindowCancel, CancelStopsAStatementPrintingForever)
     ASSERT_TRUE(WaitForCompletion(window));
     PumpApp();
     EXPECT_EQ(std::string(window->m_strStatus), "Query batch canceled");
-    EXPECT_EQ(OutputLines(), (Lines{"Query canceled by user."}));
+    Lines printed = OutputLines();
+    ASSERT_GE(printed.size(), 2u);
+    EXPECT_EQ(printed.back(), "Query canceled by user.");
+    printed.pop_back();
+    EXPECT_EQ(printed, Lines(printed.size(), "x"));
     ClearOutput();
     RunBatch(window, "select 7 as x");
     EXPECT_EQ(OutputLines(), (Lines{"[1 row(s) affected (application specific)]"}));
+}
+
+// Lines a batch printed before it waits are the user's: Cancel shows them
+// before its own line, once each, and the log holds them in that order.
+TEST_F(QueryWindowCancel, CancelShowsTheLinesPrintedBeforeIt)
+{
+    // A batch first, so that the connection's messages of the logon are gone
+    // and what the session holds below the window is this batch's lines alone.
+    RunBatch(window, "select 1 as x");
+    ClearOutput();
+    auto heldBelow = [&] { return resultmemory::Held() - window->RunState().resultMemory.Held(); };
+    const int64_t before = heldBelow();
+    TypeBatch(window, "print 'first'\nprint 'second'\nwaitfor delay '00:10:00'");
+    PressKey(VK_F5);
+    ASSERT_TRUE(window->m_bExecuting);
+    const tw::ado::ProviderMessage note{0, 0, 0, "01000", "ADODB.Recordset", "second"};
+    ASSERT_TRUE(PumpUntil([&] { return heldBelow() >= before + 2 * tw::ado::BatchCollector::BytesFor(note); }))
+        << heldBelow() << " held below the window, " << before << " before";
+    Command(ID_QUERY_CANCEL);
+    ASSERT_TRUE(WaitForCompletion(window));
+    PumpApp();
+    EXPECT_EQ(std::string(window->m_strStatus), "Query batch canceled");
+    EXPECT_EQ(OutputLines(), (Lines{"first", "second", "Query canceled by user."}));
+    EXPECT_EQ(std::string(window->GetMessages()), "first\n\nsecond\n\nQuery canceled by user.");
 }
 
 TEST_F(QueryWindowCancel, CancelWhenIdleRunsNothing)

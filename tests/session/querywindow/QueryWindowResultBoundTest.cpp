@@ -4,7 +4,10 @@
 // runs its next batch as usual.
 #include <malloc.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <fstream>
 #include <string>
 #include <thread>
 
@@ -82,6 +85,25 @@ private:
     long m_spid;
     ADODB::_ConnectionPtr m_side;
 };
+
+// The process's resident memory and its peak since the peak was last set
+// back (by writing 5 to clear_refs), in bytes; 0 where the system keeps none.
+int64_t StatusBytes(const char* key)
+{
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind(key, 0) == 0)
+            return std::stoll(line.substr(std::string(key).size())) * 1024;
+    return 0;
+}
+
+bool ResetPeak()
+{
+    std::ofstream clear("/proc/self/clear_refs");
+    clear << "5";
+    clear.flush();
+    return bool(clear);
+}
 
 class QueryWindowResultBound : public StreamingQueryWindowTest {
 protected:
@@ -398,6 +420,34 @@ TEST_F(QueryWindowResultBound, TextResultsStopAtTheBoundToo)
     ASSERT_EQ(output.size(), 1u);
     EXPECT_EQ(output[0].rfind("The result is too large to show whole: the first ", 0), 0u) << output[0];
     EXPECT_EQ(Status(window), "Query batch stopped: result too large");
+}
+
+// A batch that prints many long lines and ends: the lines are held where the
+// memory results may take counts them (Errors, the log, Output), and nowhere
+// else at the same time, not even while the batch completes.
+TEST_F(QueryWindowResultBound, LinesOfABatchThatEndsAreNeverHeldBeyondWhatIsCounted)
+{
+    RunBatch(window, "declare @nothing int");
+    ClearOutput();
+    const int64_t heldBefore = resultmemory::Held();
+    if (!ResetPeak() || StatusBytes("VmHWM:") == 0)
+        GTEST_SKIP() << "the system keeps no resettable peak";
+    const int64_t residentBefore = StatusBytes("VmRSS:");
+    TypeBatch(window, "declare @i int\nset @i = 0\nwhile @i < 20000\nbegin\nprint replicate('x', 1000)\n"
+                      "set @i = @i + 1\nend");
+    PressKey(VK_F5);
+    // What is counted is at its most just before the batch completes.
+    int64_t mostCounted = 0;
+    ASSERT_TRUE(PumpUntil(
+        [&] {
+            mostCounted = std::max(mostCounted, resultmemory::Held() - heldBefore);
+            return !window->m_bExecuting;
+        },
+        300));
+    ASSERT_EQ(window->m_strStatus, CString("Query batch completed"));
+    const int64_t peak = StatusBytes("VmHWM:") - residentBefore;
+    EXPECT_GT(mostCounted, 20000 * 1000);
+    EXPECT_LT(peak, mostCounted + 8 * 1024 * 1024) << "counted at most " << mostCounted;
 }
 
 }  // namespace

@@ -35,6 +35,24 @@ TEST_F(QueryWindowScript, AFailingBatchIsNamedAndTheNextStillRuns)
                                     "Batch 2 of 3, from line 3, ended with errors.", one}));
 }
 
+// Every batch that fails says so, whichever way it failed and however many
+// failed before it: a statement's own error, an error it raised, an object
+// the server could not find.
+TEST_F(QueryWindowScript, EveryFailingBatchIsNamed)
+{
+    RunBatchAsIs(window, "select 1/0 as a\nGO\nselect 1 as b\nGO\nraiserror('late', 16, 1)\nGO\n"
+                         "select * from NoSuchTableOfGo\n");
+    EXPECT_EQ(std::string(window->m_strStatus), "Query batch completed with errors");
+    Lines named;
+    for (const std::string& line : OutputLines())
+        if (line.rfind("Batch ", 0) == 0)
+            named.push_back(line);
+    EXPECT_EQ(named, (Lines{"Batch 1 of 4, from line 1, ended with errors.",
+                            "Batch 3 of 4, from line 5, ended with errors.",
+                            "Batch 4 of 4, from line 7, ended with errors."}))
+        << ::testing::PrintToString(OutputLines());
+}
+
 // What the object commands hand over (a definition ending in GO, then its
 // use) runs on the session, whose database a USE in an earlier batch set.
 TEST_F(QueryWindowScript, ADefinitionEndingInGoAndAUseCarryOverToTheNextBatch)
