@@ -139,8 +139,7 @@ BOOL CTarnwickApp::InitInstance()
             AfxMessageBox("Usage: Standard shell commands, DDE, and file open only.", MB_OK);
             return FALSE;
         }
-        pMainFrame->ShowWindow(m_nCmdShow);
-        pMainFrame->UpdateWindow();
+        ShowMainFrame(pMainFrame);
         TellStartupNotices();
         // A file that could not be opened (refused, and told why) leaves a
         // start as one without it: the first query window with its logon.
@@ -149,12 +148,18 @@ BOOL CTarnwickApp::InitInstance()
             OpenStartupWindows(pMainFrame);
         return TRUE;
     }
-    pMainFrame->ShowWindow(m_nCmdShow);
-    pMainFrame->UpdateWindow();
+    ShowMainFrame(pMainFrame);
     TellStartupNotices();
     if (m_bStartupWindows)
         OpenStartupWindows(pMainFrame);
     return TRUE;
+}
+
+void CTarnwickApp::ShowMainFrame(CMainFrame* pMainFrame)
+{
+    pMainFrame->ShowWindow(m_nCmdShow);
+    pMainFrame->GetFrameImpl()->RestoreNormalPlacement();
+    pMainFrame->UpdateWindow();
 }
 
 void CTarnwickApp::TellStartupNotices()

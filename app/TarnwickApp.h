@@ -60,6 +60,8 @@ protected:
     // The settings files found damaged or read-only at start, told once the
     // main window is up.
     void TellStartupNotices();
+    // Shown as the start asks, with the size and place Restore gives it.
+    void ShowMainFrame(CMainFrame* pMainFrame);
     CStringArray m_startupNotices;
 
     // The layout of toolbars, panes and the main window as this copy saves
