@@ -164,6 +164,7 @@ TEST_F(DesktopLayoutKeptTest, ARunOnASmallerScreenGivesThePanesBackUnlessTheUser
     const SmallRun smallRuns[] = {
         {"NothingTouched", {}, false},
         {"MainWindowSizedAndBack", {"size 700 500", "size 800 600"}, false},
+        {"MainWindowLeftSmaller", {"size 700 500"}, false},
         {"ObjectSized", {"drag 392 300 350 300 300 300 290 300"}, true},
     };
     for (const char* look : {static_cast<const char*>(nullptr), "APPLookOff2003"}) {
