@@ -7,6 +7,7 @@
 #include "app/AppHome.h"
 #include "app/MainFrame.h"
 #include "app/MainFrameCommandIds.h"
+#include "app/TarnwickApp.h"
 #include "app/ToolbarListEntry.h"
 #include "platform/mfc/CCmdUI.h"
 #include "platform/mfc/CMDIChildWnd.h"
@@ -155,6 +156,8 @@ void CMainFrame::OnClose()
         if (pQuery != nullptr ? !pQuery->m_bCancelling : pDoc != nullptr && pDoc->IsModified())
             return;
     }
+    if (auto* pApp = dynamic_cast<CTarnwickApp*>(AfxGetApp()))
+        pApp->NotePanesCutToFit(this);
     CKtvPMDIFrameWnd::OnClose();
 }
 

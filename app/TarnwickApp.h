@@ -60,6 +60,8 @@ protected:
     // The settings files found damaged or read-only at start, told once the
     // main window is up.
     void TellStartupNotices();
+    // Shown as the start asks, with the size and place Restore gives it.
+    void ShowMainFrame(CMainFrame* pMainFrame);
     CStringArray m_startupNotices;
 
     // The layout of toolbars, panes and the main window as this copy saves
@@ -73,6 +75,15 @@ protected:
     BOOL LayoutAsAtStart(LayoutPart part) const;
     BOOL m_bStartLayoutTaken = FALSE;
     LayoutRecordMap m_startLayouts[2];
+
+public:
+    // At closing: whether the frame still cuts a column of panes to fit (a
+    // smaller screen or main window) and the user has sized no pane since.
+    // The panes saved so are the frame's squeeze, not the user's layout.
+    void NotePanesCutToFit(CMainFrame* pMainFrame);
+
+private:
+    BOOL m_bPanesCutToFit = FALSE;
 
     DECLARE_MESSAGE_MAP()
 };

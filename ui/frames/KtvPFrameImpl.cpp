@@ -134,6 +134,9 @@ void CKtvPFrameImpl::RestorePosition(CREATESTRUCT& cs)
         ::SystemParametersInfo(SPI_GETWORKAREA, 0, &rectWork, 0);
 
     if (nShowCmd == SW_SHOWMAXIMIZED) {
+        CRect rectOnScreen;
+        if (rectOnScreen.IntersectRect(rectNormal, rectWork))
+            m_rectStoredNormal = CRect(rectOnScreen.TopLeft(), rectNormal.Size());
         cs.x = rectWork.left;
         cs.y = rectWork.top;
         cs.cx = rectWork.Width();
@@ -182,6 +185,25 @@ BOOL CKtvPFrameImpl::StoreWindowPlacement()
     CRect rectNormal(wp.rcNormalPosition);
     rectNormal.OffsetRect(rectWork.TopLeft());
     return pWorkspace->StoreWindowPlacement(rectNormal, static_cast<int>(wp.flags), static_cast<int>(wp.showCmd));
+}
+
+BOOL CKtvPFrameImpl::RestoreNormalPlacement()
+{
+    CRect rectNormal(m_rectStoredNormal);
+    m_rectStoredNormal = RECT{};
+    if (rectNormal.IsRectEmpty() || m_pFrame == nullptr || !m_pFrame->IsZoomed())
+        return FALSE;
+    WINDOWPLACEMENT wp{};
+    wp.length = sizeof(wp);
+    if (!m_pFrame->GetWindowPlacement(&wp))
+        return FALSE;
+    // The placement is in work-area coordinates, as when it was stored.
+    CRect rectWork;
+    ::SystemParametersInfo(SPI_GETWORKAREA, 0, &rectWork, 0);
+    rectNormal.OffsetRect(-rectWork.left, -rectWork.top);
+    wp.rcNormalPosition = rectNormal;
+    wp.showCmd = SW_SHOWMAXIMIZED;
+    return m_pFrame->SetWindowPlacement(&wp);
 }
 
 void CKtvPFrameImpl::TellLayoutNotSaved()

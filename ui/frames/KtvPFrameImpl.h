@@ -33,6 +33,9 @@ public:
     void OnCloseFrame();
     // The main window's placement written to the workspace, as at closing.
     BOOL StoreWindowPlacement();
+    // Once the frame is shown maximised as stored, its restored size and place
+    // become the stored ones (it was created as large as the work area).
+    BOOL RestoreNormalPlacement();
     void OnLoadFrame();
     BOOL LoadLargeIconsState();
 
@@ -88,6 +91,8 @@ public:
     CKtvPDockManager* m_pDockManager;
     UINT m_nIDDefaultResource;
     BOOL m_bLoadDockState;
+    // The stored normal rectangle of a frame created maximised, in screen coordinates.
+    RECT m_rectStoredNormal{};
 
     // The toolbar whose buttons the "Add or Remove Buttons" list shows, and
     // the command ids it shows as present there.

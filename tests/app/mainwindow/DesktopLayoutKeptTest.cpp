@@ -164,6 +164,7 @@ TEST_F(DesktopLayoutKeptTest, ARunOnASmallerScreenGivesThePanesBackUnlessTheUser
     const SmallRun smallRuns[] = {
         {"NothingTouched", {}, false},
         {"MainWindowSizedAndBack", {"size 700 500", "size 800 600"}, false},
+        {"MainWindowLeftSmaller", {"size 700 500"}, false},
         {"ObjectSized", {"drag 392 300 350 300 300 300 290 300"}, true},
     };
     for (const char* look : {static_cast<const char*>(nullptr), "APPLookOff2003"}) {
@@ -212,6 +213,46 @@ TEST_F(DesktopLayoutKeptTest, ARunOnASmallerScreenGivesThePanesBackUnlessTheUser
             }
         }
     }
+}
+
+// The main window restored, made 1200 x 850 by its corner and maximised
+// again, then the program ended. The next start opens it maximised; Restore
+// gives it the size and place the user left it at. It gave a window as large
+// as the screen.
+TEST_F(DesktopLayoutKeptTest, RestoreAfterARestartGivesTheMainWindowTheUsersOwnSize)
+{
+    const DesktopRun made = Run(Steps(kLogOn, {
+        "click 70 124",  // the object tree's top item, where no caret blinks
+        "click 1251 8",  // the main window's restore button
+        "drag 1276 1020 900 700 1196 846",  // its corner: 1200 x 850
+        "click 70 124",
+        "shot sized.xwd",
+        "click 1167 8",  // maximised again
+        "close",
+        "end",
+    }));
+    ASSERT_EQ("0\n", made.exit) << Report(made);
+    ForgetRun();
+    const DesktopRun again = Run(Steps(kLogOnAgain, {
+        "click 70 124",
+        "shot maximised.xwd",
+        "click 1251 8",
+        "click 70 124",
+        "shot restored.xwd",
+        "close",
+        "end",
+    }));
+    ASSERT_EQ("0\n", again.exit) << Report(again);
+    ExpectPaintClean(again);
+    ExpectOnScreen("restored.xwd");
+    const DesktopShot sized = DesktopShot::Read(folder / "sized.xwd");
+    const DesktopShot maximised = DesktopShot::Read(folder / "maximised.xwd");
+    const DesktopShot restored = DesktopShot::Read(folder / "restored.xwd");
+    // Beside and below the window of the user's size lies the bare desktop.
+    EXPECT_FALSE(maximised.Area(1205, 0, 1280, 1024) == sized.Area(1205, 0, 1280, 1024)) << "started maximised";
+    EXPECT_TRUE(restored.Area(1205, 0, 1280, 1024) == sized.Area(1205, 0, 1280, 1024)) << "as wide as the user left it";
+    EXPECT_TRUE(restored.Area(0, 855, 1280, 1024) == sized.Area(0, 855, 1280, 1024)) << "as tall as the user left it";
+    EXPECT_TRUE(restored.Area(0, 0, 1190, 30) == sized.Area(0, 0, 1190, 30)) << "where the user left it";
 }
 
 }  // namespace tw::desktoptest
