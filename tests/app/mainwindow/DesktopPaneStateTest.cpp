@@ -147,3 +147,67 @@ TEST_F(DesktopPaneStateTest, AltTwoSlidesAPinnedOutputPaneOutAndBackIn)
 
 }  // namespace
 }  // namespace tw::desktoptest
+
+namespace tw::desktoptest {
+namespace {
+
+class DesktopPaneStripTest : public DesktopHarnessTest {};
+
+// Black drawn on the auto-hide strip at the left edge (no button paints it).
+int BlackOnLeftStrip(const DesktopShot& shot)
+{
+    return shot.CountNear(0x000000, 0, 0, 90, 22, 1000);
+}
+
+// In each look, Output dropped onto the Object pane's caption joins its tabs
+// (Object, Depot, Output) and the group is pinned: a click on each tab's
+// button on the strip slides that pane out at once, and a click elsewhere
+// slides it back. Before, the first click drew the other buttons long and
+// black, moved the clicked one away from the pointer and slid nothing out.
+TEST_F(DesktopPaneStripTest, AClickOnEachTabOfAPinnedGroupSlidesItsPaneOutAndDrawsNoBlack)
+{
+    struct Tab {
+        const char* pane;
+        const char* click;  // its button on the left strip, where it is then
+    };
+    // The clicked button grows to show its label, so the lower ones first.
+    const Tab tabs[] = {{"Output", "click 9 175"}, {"Depot", "click 9 131"}, {"Object", "click 9 107"}};
+    for (const char* look : {"APPLookNet", "APPLookVS", "APPLookOff2003"}) {
+        SCOPED_TRACE(look);
+        FreshHomeInLook(look);
+        if (HasFatalFailure())
+            return;
+        std::vector<std::string> steps = Steps(kLogOnAgain, {
+            "drag 300 913 300 800 200 300 100 101 101 101",  // onto the Object pane's caption
+            "click 176 101",  // the group's pin
+            "click 640 700",  // elsewhere, where no caret blinks
+            "see auto-hidden pane: Output in",
+            "still pinned.xwd",
+        });
+        for (const Tab& tab : tabs) {
+            const std::string name = std::string(look) + "-" + tab.pane;
+            steps = Steps(steps, {
+                tab.click,
+                "see auto-hidden pane: " + std::string(tab.pane) + " out",
+                "still " + name + "-out.xwd",
+                "click 640 700",
+                "see auto-hidden pane: " + std::string(tab.pane) + " in",
+                "still " + name + "-in.xwd",
+            });
+        }
+        const DesktopRun run = Run(Steps(steps, {"close", "end"}));
+        ASSERT_EQ("0\n", run.exit) << Report(run);
+        ExpectPaintClean(run);
+        EXPECT_EQ(0, BlackOnLeftStrip(DesktopShot::Read(folder / "pinned.xwd")));
+        for (const Tab& tab : tabs) {
+            for (const char* when : {"-out.xwd", "-in.xwd"}) {
+                const std::string name = std::string(look) + "-" + tab.pane + when;
+                ExpectOnScreen(name.c_str());
+                EXPECT_EQ(0, BlackOnLeftStrip(DesktopShot::Read(folder / name))) << name;
+            }
+        }
+    }
+}
+
+}  // namespace
+}  // namespace tw::desktoptest
