@@ -2,6 +2,7 @@
 // harness) once the user is done with them: a menu a drag opened, a pane slid
 // out from its strip, a pane moved up into a hidden pane's place.
 #include "tests/app/mainwindow/DesktopHarness.h"
+#include "tests/app/mainwindow/DesktopPanePlaces.h"
 
 namespace tw::desktoptest {
 namespace {
@@ -206,6 +207,66 @@ TEST_F(DesktopPaneStripTest, AClickOnEachTabOfAPinnedGroupSlidesItsPaneOutAndDra
                 EXPECT_EQ(0, BlackOnLeftStrip(DesktopShot::Read(folder / name))) << name;
             }
         }
+    }
+}
+
+// Pixels that differ between two shots in a band of rows, inside and outside a rectangle.
+std::pair<int, int> ChangedInAndOut(const DesktopShot& a, const DesktopShot& b, std::pair<int, int> rows, int left,
+                                    int top, int right, int bottom)
+{
+    std::pair<int, int> changed{0, 0};
+    for (int y = rows.first; y < std::min({a.height, b.height, rows.second}); ++y) {
+        for (int x = 0; x < std::min(a.width, b.width); ++x) {
+            const size_t at = size_t(y) * size_t(a.width) + size_t(x);
+            if (a.pixels[at] == b.pixels[at])
+                continue;
+            const bool in = x >= left && x < right && y >= top && y < bottom;
+            ++(in ? changed.first : changed.second);
+        }
+    }
+    return changed;
+}
+
+// In each look, Output dragged by its caption into the middle of the Object
+// pane's body, away from its caption, tab strip and edges: the outline shows
+// the floating frame there (not a docked place), and the drop floats Output
+// there, the Object pane as it was.
+TEST_F(DesktopPaneStripTest, APaneLetGoOnAnotherPanesBodyDoesWhatItsOutlineShowed)
+{
+    for (const char* look : {"APPLookNet", "APPLookVS", "APPLookOff2003"}) {
+        SCOPED_TRACE(look);
+        FreshHomeInLook(look);
+        if (HasFatalFailure())
+            return;
+        const std::string name = look;
+        const DesktopRun run = Run(Steps(kLogOnAgain, {
+            "click 100 600",  // the object tree, where no caret blinks
+            "save " + name + "-start.txt",
+            "shot " + name + "-start.xwd",
+            "hold 300 913 300 800 200 500 100 500 101 500",
+            "shot " + name + "-body.xwd",
+            "release",
+            "click 100 600",
+            "see window: Output",  // its floating frame
+            "save " + name + "-floated.txt",
+            "shot " + name + "-floated.xwd",
+            "close",
+            "end",
+        }));
+        ASSERT_EQ("0\n", run.exit) << Report(run);
+        ExpectPaintClean(run);
+        const DesktopShot start = DesktopShot::Read(folder / (name + "-start.xwd"));
+        const DesktopShot body = DesktopShot::Read(folder / (name + "-body.xwd"));
+        // The outline lies in the pane's body around the pointer; between the captions
+        // (Output's lit while it is dragged, the Object pane's not) nothing else changed.
+        const std::pair<int, int> outline = ChangedInAndOut(start, body, {116, 880}, 0, 400, 400, 620);
+        EXPECT_GT(outline.first, 200) << "an outline around the pointer";
+        EXPECT_LT(outline.second, 500) << "no docked place shown elsewhere";
+        const PanePlace object = PanesIn(folder / (name + "-start.txt"))["Object"];
+        const PanePlace after = PanesIn(folder / (name + "-floated.txt"))["Object"];
+        EXPECT_EQ(object.height, after.height) << "the Object pane keeps its place";
+        EXPECT_EQ(object.width, after.width);
+        ExpectOnScreen((name + "-floated.xwd").c_str());
     }
 }
 
