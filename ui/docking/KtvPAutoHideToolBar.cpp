@@ -49,6 +49,9 @@ CSize CKtvPAutoHideToolBar::CalcLayoutForLength(int, BOOL)
     }
     if (GetSafeHwnd() != nullptr) {
         SetWindowPos(nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER);
+        // The strip's row lays its bars out at their virtual lengths: one
+        // left at the length of a label no longer shown grows past its button.
+        UpdateVirtualRectToSize(size.cx, size.cy);
     }
     return size;
 }

@@ -2,6 +2,7 @@
 // harness) once the user is done with them: a menu a drag opened, a pane slid
 // out from its strip, a pane moved up into a hidden pane's place.
 #include "tests/app/mainwindow/DesktopHarness.h"
+#include "tests/app/mainwindow/DesktopPanePlaces.h"
 
 namespace tw::desktoptest {
 namespace {
@@ -143,6 +144,130 @@ TEST_F(DesktopPaneStateTest, AltTwoSlidesAPinnedOutputPaneOutAndBackIn)
     // Its button on the strip shows its whole label again.
     auto button = [&](const char* name) { return DesktopShot::Read(folder / name).Area(0, 990, 200, 1024); };
     EXPECT_TRUE(button("pinned.xwd") == button("hidden.xwd")) << "the button as it was";
+}
+
+}  // namespace
+}  // namespace tw::desktoptest
+
+namespace tw::desktoptest {
+namespace {
+
+class DesktopPaneStripTest : public DesktopHarnessTest {};
+
+// Black drawn on the auto-hide strip at the left edge (no button paints it).
+int BlackOnLeftStrip(const DesktopShot& shot)
+{
+    return shot.CountNear(0x000000, 0, 0, 90, 22, 1000);
+}
+
+// In each look, Output dropped onto the Object pane's caption joins its tabs
+// (Object, Depot, Output) and the group is pinned: a click on each tab's
+// button on the strip slides that pane out at once, and a click elsewhere
+// slides it back. Before, the first click drew the other buttons long and
+// black, moved the clicked one away from the pointer and slid nothing out.
+TEST_F(DesktopPaneStripTest, AClickOnEachTabOfAPinnedGroupSlidesItsPaneOutAndDrawsNoBlack)
+{
+    struct Tab {
+        const char* pane;
+        const char* click;  // its button on the left strip, where it is then
+    };
+    // The clicked button grows to show its label, so the lower ones first.
+    const Tab tabs[] = {{"Output", "click 9 175"}, {"Depot", "click 9 131"}, {"Object", "click 9 107"}};
+    for (const char* look : {"APPLookNet", "APPLookVS", "APPLookOff2003"}) {
+        SCOPED_TRACE(look);
+        FreshHomeInLook(look);
+        if (HasFatalFailure())
+            return;
+        std::vector<std::string> steps = Steps(kLogOnAgain, {
+            "drag 300 913 300 800 200 300 100 101 101 101",  // onto the Object pane's caption
+            "click 176 101",  // the group's pin
+            "click 640 700",  // elsewhere, where no caret blinks
+            "see auto-hidden pane: Output in",
+            "still pinned.xwd",
+        });
+        for (const Tab& tab : tabs) {
+            const std::string name = std::string(look) + "-" + tab.pane;
+            steps = Steps(steps, {
+                tab.click,
+                "see auto-hidden pane: " + std::string(tab.pane) + " out",
+                "still " + name + "-out.xwd",
+                "click 640 700",
+                "see auto-hidden pane: " + std::string(tab.pane) + " in",
+                "still " + name + "-in.xwd",
+            });
+        }
+        const DesktopRun run = Run(Steps(steps, {"close", "end"}));
+        ASSERT_EQ("0\n", run.exit) << Report(run);
+        ExpectPaintClean(run);
+        EXPECT_EQ(0, BlackOnLeftStrip(DesktopShot::Read(folder / "pinned.xwd")));
+        for (const Tab& tab : tabs) {
+            for (const char* when : {"-out.xwd", "-in.xwd"}) {
+                const std::string name = std::string(look) + "-" + tab.pane + when;
+                ExpectOnScreen(name.c_str());
+                EXPECT_EQ(0, BlackOnLeftStrip(DesktopShot::Read(folder / name))) << name;
+            }
+        }
+    }
+}
+
+// Pixels that differ between two shots in a band of rows, inside and outside a rectangle.
+std::pair<int, int> ChangedInAndOut(const DesktopShot& a, const DesktopShot& b, std::pair<int, int> rows, int left,
+                                    int top, int right, int bottom)
+{
+    std::pair<int, int> changed{0, 0};
+    for (int y = rows.first; y < std::min({a.height, b.height, rows.second}); ++y) {
+        for (int x = 0; x < std::min(a.width, b.width); ++x) {
+            const size_t at = size_t(y) * size_t(a.width) + size_t(x);
+            if (a.pixels[at] == b.pixels[at])
+                continue;
+            const bool in = x >= left && x < right && y >= top && y < bottom;
+            ++(in ? changed.first : changed.second);
+        }
+    }
+    return changed;
+}
+
+// In each look, Output dragged by its caption into the middle of the Object
+// pane's body, away from its caption, tab strip and edges: the outline shows
+// the floating frame there (not a docked place), and the drop floats Output
+// there, the Object pane as it was.
+TEST_F(DesktopPaneStripTest, APaneLetGoOnAnotherPanesBodyDoesWhatItsOutlineShowed)
+{
+    for (const char* look : {"APPLookNet", "APPLookVS", "APPLookOff2003"}) {
+        SCOPED_TRACE(look);
+        FreshHomeInLook(look);
+        if (HasFatalFailure())
+            return;
+        const std::string name = look;
+        const DesktopRun run = Run(Steps(kLogOnAgain, {
+            "click 100 600",  // the object tree, where no caret blinks
+            "save " + name + "-start.txt",
+            "shot " + name + "-start.xwd",
+            "hold 300 913 300 800 200 500 100 500 101 500",
+            "shot " + name + "-body.xwd",
+            "release",
+            "click 100 600",
+            "see window: Output",  // its floating frame
+            "save " + name + "-floated.txt",
+            "shot " + name + "-floated.xwd",
+            "close",
+            "end",
+        }));
+        ASSERT_EQ("0\n", run.exit) << Report(run);
+        ExpectPaintClean(run);
+        const DesktopShot start = DesktopShot::Read(folder / (name + "-start.xwd"));
+        const DesktopShot body = DesktopShot::Read(folder / (name + "-body.xwd"));
+        // The outline lies in the pane's body around the pointer; between the captions
+        // (Output's lit while it is dragged, the Object pane's not) nothing else changed.
+        const std::pair<int, int> outline = ChangedInAndOut(start, body, {116, 880}, 0, 400, 400, 620);
+        EXPECT_GT(outline.first, 200) << "an outline around the pointer";
+        EXPECT_LT(outline.second, 500) << "no docked place shown elsewhere";
+        const PanePlace object = PanesIn(folder / (name + "-start.txt"))["Object"];
+        const PanePlace after = PanesIn(folder / (name + "-floated.txt"))["Object"];
+        EXPECT_EQ(object.height, after.height) << "the Object pane keeps its place";
+        EXPECT_EQ(object.width, after.width);
+        ExpectOnScreen((name + "-floated.xwd").c_str());
+    }
 }
 
 }  // namespace
