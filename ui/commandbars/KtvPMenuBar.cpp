@@ -227,11 +227,7 @@ CSize CKtvPMenuBar::CalcLayout(DWORD dwMode, int nLength)
             bWrapChanged = GetButton(i)->m_bRowBreak != breaksBefore[size_t(i)];
         if (bWrapChanged && GetSafeHwnd() != nullptr)
             AdjustLayout();
-        CSize size = CalcMaxButtonSize(FALSE);
-        // Room for a maximised document's caption buttons whether they are
-        // shown or not: the bars below stay put as documents come and go.
-        if (DYNAMIC_DOWNCAST(CMDIFrameWnd, m_pParentWnd) != nullptr)
-            size.cy = std::max<LONG>(size.cy, ::GetSystemMetrics(SM_CYMENUSIZE));
+        const CSize size = CalcMaxButtonSize(FALSE);
         sizeResult = CSize(rectRow.right - (rectInside.right - rectInside.left) / 2 - rectRow.left,
                            size.cy + rectInside.top - rectInside.bottom);
     } else {

@@ -107,48 +107,5 @@ INSTANTIATE_TEST_SUITE_P(Bars, DesktopToolbarRowsTest, ::testing::ValuesIn(kBarC
                              return name;
                          });
 
-// The toolbars' places, as the window texts give them.
-std::string Toolbars(const fs::path& texts)
-{
-    std::istringstream lines(DesktopFileText(texts));
-    std::string kept;
-    for (std::string line; std::getline(lines, line);)
-        if (line.rfind("toolbar: ", 0) == 0)
-            kept += line + "\n";
-    return kept;
-}
-
-class DesktopToolbarRowsStayTest : public DesktopHarnessTest {};
-
-// The last query window closed, in two looks: the menu bar loses the
-// document's icon and buttons, and the toolbars below it stay where they
-// were. They all moved up 3 pixels.
-TEST_F(DesktopToolbarRowsStayTest, TheToolbarsStayWhenTheLastQueryWindowCloses)
-{
-    for (const char* look : {static_cast<const char*>(nullptr), "APPLookOff2003"}) {
-        SCOPED_TRACE(look ? look : "classic");
-        FreshHomeInLook(look);
-        if (HasFatalFailure())
-            return;
-        const std::string prefix = std::string(look ? look : "classic") + "-";
-        const DesktopRun run = Run(Steps(look ? kLogOnAgain : kLogOn, {
-            "save with.txt",
-            "shot " + prefix + "with.xwd",
-            "key ctrl+F4",
-            "see connections: Total # of connections: 0",
-            "click 70 124",  // the object tree's top item, where no caret blinks
-            "save without.txt",
-            "shot " + prefix + "without.xwd",
-            "close",
-            "end",
-        }));
-        ASSERT_EQ("0\n", run.exit) << Report(run);
-        ExpectPaintClean(run);
-        ExpectOnScreen((prefix + "without.xwd").c_str());
-        ASSERT_NE("", Toolbars(folder / "with.txt"));
-        EXPECT_EQ(Toolbars(folder / "with.txt"), Toolbars(folder / "without.txt"));
-    }
-}
-
 }  // namespace
 }  // namespace tw::desktoptest
