@@ -179,7 +179,11 @@ CRect CKtvPRecentDockInfo::GetFloatRect() const
     if (rect.IsRectEmpty()) {
         return m_rectLastFloat;
     }
-    // Never floated: where it lay and as big, as usable as it was docked.
+    // A pane floats at a floating size, the one it was made with, not as tall
+    // as its column; a toolbar at its docked size, the size of its buttons.
+    if (m_pOwnerBar->IsResizable() && !m_rectLastFloat.IsRectEmpty()) {
+        rect = CRect(rect.TopLeft(), m_rectLastFloat.Size());
+    }
     return rect;
 }
 
