@@ -1,6 +1,8 @@
 // Long and deeply nested text: long chains of operators give SQL Server's
 // answers, and text nested past the server's limits is refused with SQL
 // Server's errors instead of exhausting the stack.
+#include <functional>
+#include <ostream>
 #include <pthread.h>
 
 #include "ServerFixture.h"
@@ -48,6 +50,11 @@ struct ChainCase {
     std::string batch;
     const char* expected; // the single value, as text
 };
+
+void PrintTo(const ChainCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 class LongChainTest : public ServerTest, public ::testing::WithParamInterface<ChainCase> {};
 
@@ -117,17 +124,24 @@ TEST_F(ServerTest, ChainStepsCheckEachIntermediateResult)
     EXPECT_EQ(Query("SELECT CAST(2147483647 AS bigint) + 1 + 1 + 1").rows[0][0].ToText(), "2147483650");
 }
 
+// The batch is made when its case runs: every start of the test program
+// registers every case, and these texts run to hundreds of kilobytes.
 struct DeepCase {
     const char* name;
-    std::string batch;
+    std::function<std::string()> batch;
     int error;
 };
+
+void PrintTo(const DeepCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 class TooDeepTest : public ServerTest, public ::testing::WithParamInterface<DeepCase> {};
 
 TEST_P(TooDeepTest, IsRefusedWithSqlServersError)
 {
-    const BufferedSink sink = Run("PRINT 'ran'\n" + GetParam().batch);
+    const BufferedSink sink = Run("PRINT 'ran'\n" + GetParam().batch());
     ASSERT_TRUE(sink.HasError());
     EXPECT_EQ(sink.FirstError()->number, GetParam().error);
     EXPECT_EQ(sink.FirstError()->severity, 15);
@@ -140,23 +154,23 @@ TEST_P(TooDeepTest, IsRefusedWithSqlServersError)
 INSTANTIATE_TEST_SUITE_P(
     Texts, TooDeepTest,
     ::testing::Values(
-        DeepCase{"Parentheses", "SELECT " + Repeat("(", 5000) + "1" + Repeat(")", 5000), 191},
-        DeepCase{"UnclosedParentheses", "SELECT " + Repeat("(", 100000), 191},
-        DeepCase{"Subqueries", "SELECT " + Repeat("(SELECT ", 3000) + "1" + Repeat(")", 3000), 191},
-        DeepCase{"DerivedTables", "SELECT * FROM " + Repeat("(SELECT * FROM ", 3000) + "sysobjects" +
-                                      Repeat(") AS t", 3000), 191},
-        DeepCase{"BracketedJoins", "SELECT * FROM " + Repeat("(", 3000) + "sysobjects" + Repeat(")", 3000), 191},
-        DeepCase{"Nots", "SELECT 1 WHERE " + Repeat("NOT ", 5000) + "1 = 1", 191},
-        DeepCase{"Minuses", "SELECT " + Repeat("- ", 5000) + "1", 191},
-        DeepCase{"FunctionCalls", "SELECT " + Repeat("ABS(", 3000) + "1" + Repeat(")", 3000), 191},
-        DeepCase{"ThreeThousandCases", "SELECT " + NestedCase(3000), 125},
-        DeepCase{"ElevenCases", "SELECT " + NestedCase(11), 125},
-        DeepCase{"Ifs", Repeat("IF 1 = 1 ", 3000) + "PRINT 'deep'", 191},
-        DeepCase{"Blocks", Repeat("BEGIN ", 3000) + "PRINT 'deep'" + Repeat(" END", 3000), 191},
-        DeepCase{"Whiles", Repeat("WHILE 1 = 0 ", 3000) + "PRINT 'deep'", 191},
+        DeepCase{"Parentheses", [] { return "SELECT " + Repeat("(", 5000) + "1" + Repeat(")", 5000); }, 191},
+        DeepCase{"UnclosedParentheses", [] { return "SELECT " + Repeat("(", 100000); }, 191},
+        DeepCase{"Subqueries", [] { return "SELECT " + Repeat("(SELECT ", 3000) + "1" + Repeat(")", 3000); }, 191},
+        DeepCase{"DerivedTables", [] { return "SELECT * FROM " + Repeat("(SELECT * FROM ", 3000) + "sysobjects" +
+                                      Repeat(") AS t", 3000); }, 191},
+        DeepCase{"BracketedJoins", [] { return "SELECT * FROM " + Repeat("(", 3000) + "sysobjects" + Repeat(")", 3000); }, 191},
+        DeepCase{"Nots", [] { return "SELECT 1 WHERE " + Repeat("NOT ", 5000) + "1 = 1"; }, 191},
+        DeepCase{"Minuses", [] { return "SELECT " + Repeat("- ", 5000) + "1"; }, 191},
+        DeepCase{"FunctionCalls", [] { return "SELECT " + Repeat("ABS(", 3000) + "1" + Repeat(")", 3000); }, 191},
+        DeepCase{"ThreeThousandCases", [] { return "SELECT " + NestedCase(3000); }, 125},
+        DeepCase{"ElevenCases", [] { return "SELECT " + NestedCase(11); }, 125},
+        DeepCase{"Ifs", [] { return Repeat("IF 1 = 1 ", 3000) + "PRINT 'deep'"; }, 191},
+        DeepCase{"Blocks", [] { return Repeat("BEGIN ", 3000) + "PRINT 'deep'" + Repeat(" END", 3000); }, 191},
+        DeepCase{"Whiles", [] { return Repeat("WHILE 1 = 0 ", 3000) + "PRINT 'deep'"; }, 191},
         // 830 KB, each CTE naming the one before: the engine would recurse 25,000 deep.
-        DeepCase{"CteChain", CteChain(25000), 191},
-        DeepCase{"CteChainOneTooLong", CteChain(kMaxCteChain + 1), 191}),
+        DeepCase{"CteChain", [] { return CteChain(25000); }, 191},
+        DeepCase{"CteChainOneTooLong", [] { return CteChain(kMaxCteChain + 1); }, 191}),
     [](const ::testing::TestParamInfo<DeepCase>& info) { return std::string(info.param.name); });
 
 TEST_F(ServerTest, ShortCteChainsRun)
