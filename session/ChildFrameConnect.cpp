@@ -85,9 +85,11 @@ LiveOpen OpenWhileAnswering(const _ConnectionPtr& connection, const CString& tex
     LiveOpen result;
     std::atomic<bool> done{false};
     const DWORD waitingThread = ::GetCurrentThreadId();
-    std::thread opener([&] {
+    // Made here: the opening thread touches nothing of the window's.
+    const _bstr_t connectString(text);
+    std::thread opener([&, connection] {
         try {
-            connection->Open(_bstr_t(text), "", "", adOptionUnspecified);
+            connection->Open(connectString, "", "", adOptionUnspecified);
         } catch (...) {
             result.failure = std::current_exception();
         }
