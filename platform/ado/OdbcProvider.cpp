@@ -1,8 +1,14 @@
 #include "platform/ado/OdbcProvider.h"
 
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <exception>
+#include <functional>
+#include <memory>
 #include <mutex>
 #include <strings.h>
+#include <thread>
 
 #include "platform/ado/AdoEnums.h"
 
@@ -392,27 +398,81 @@ void ExplainTdsConnectFailure(std::vector<ProviderMessage>& messages, bool windo
 
 } // namespace odbcdetail
 
+namespace odbcdetail {
+
+// A driver connect that ends when the driver does or when the login timeout
+// has passed, whichever comes first: the TDS driver's lookup of a named
+// instance nobody answers for keeps trying well past the timeout it was
+// given. A connect given up on goes on by itself on its own thread and
+// closes what it opened when it ends.
+std::unique_ptr<ProviderSession> ConnectWithin(long loginTimeoutSeconds, const std::string& displayName,
+                                               std::function<std::unique_ptr<ProviderSession>()> connect)
+{
+    if (loginTimeoutSeconds <= 0)
+        return connect();
+    struct Attempt {
+        std::mutex mutex;
+        std::condition_variable ended;
+        bool done = false;
+        std::unique_ptr<ProviderSession> session;
+        std::exception_ptr failure;
+    };
+    auto attempt = std::make_shared<Attempt>();
+    std::thread([attempt, connect = std::move(connect)] {
+        std::unique_ptr<ProviderSession> session;
+        std::exception_ptr failure;
+        try {
+            session = connect();
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        std::lock_guard lock(attempt->mutex);
+        attempt->session = std::move(session);
+        attempt->failure = failure;
+        attempt->done = true;
+        attempt->ended.notify_all();
+    }).detach();
+    std::unique_lock lock(attempt->mutex);
+    if (attempt->ended.wait_for(lock, std::chrono::seconds(loginTimeoutSeconds), [&] { return attempt->done; })) {
+        if (attempt->failure)
+            std::rethrow_exception(attempt->failure);
+        return std::move(attempt->session);
+    }
+    ProviderMessage lead{kProviderFailure, 0, 16, "HYT00", kSource, "Cannot connect to '" + displayName + "'."};
+    ProviderMessage detail = lead;
+    detail.text = "The server did not answer within the login timeout of " + std::to_string(loginTimeoutSeconds) +
+                  (loginTimeoutSeconds == 1 ? " second." : " seconds.");
+    throw ProviderFailure{kProviderFailure, {lead, detail}};
+}
+
+} // namespace odbcdetail
+
 std::unique_ptr<ProviderSession> OpenTdsSession(const ConnectionString& settings, const std::string& userId,
                                                 const std::string& password, long loginTimeoutSeconds)
 {
-    auto session = std::make_unique<odbcdetail::OdbcSession>("SQLOLEDB.DLL");
     const std::string server = settings.Get({"Data Source", "Server", "Address"});
-    try {
-        session->Connect(TdsConnectionString(settings, userId, password), loginTimeoutSeconds, server);
-    } catch (ProviderFailure& failure) {
-        const std::string trusted = settings.Get({"Trusted_Connection", "Integrated Security"});
-        odbcdetail::ExplainTdsConnectFailure(failure.messages,
-                                             !trusted.empty() && strcasecmp(trusted.c_str(), "no") != 0);
-        throw;
-    }
-    return session;
+    const std::string trusted = settings.Get({"Trusted_Connection", "Integrated Security"});
+    const bool windowsLogon = !trusted.empty() && strcasecmp(trusted.c_str(), "no") != 0;
+    const std::string text = TdsConnectionString(settings, userId, password);
+    return odbcdetail::ConnectWithin(loginTimeoutSeconds, server, [=]() -> std::unique_ptr<ProviderSession> {
+        auto session = std::make_unique<odbcdetail::OdbcSession>("SQLOLEDB.DLL");
+        try {
+            session->Connect(text, loginTimeoutSeconds, server);
+        } catch (ProviderFailure& failure) {
+            odbcdetail::ExplainTdsConnectFailure(failure.messages, windowsLogon);
+            throw;
+        }
+        return session;
+    });
 }
 
 std::unique_ptr<ProviderSession> OpenOdbcSession(const std::string& odbcConnectionString, long loginTimeoutSeconds)
 {
-    auto session = std::make_unique<odbcdetail::OdbcSession>("MSDASQL.DLL");
-    session->Connect(odbcConnectionString, loginTimeoutSeconds, "ODBC");
-    return session;
+    return odbcdetail::ConnectWithin(loginTimeoutSeconds, "ODBC", [=]() -> std::unique_ptr<ProviderSession> {
+        auto session = std::make_unique<odbcdetail::OdbcSession>("MSDASQL.DLL");
+        session->Connect(odbcConnectionString, loginTimeoutSeconds, "ODBC");
+        return session;
+    });
 }
 
 } // namespace tw::ado

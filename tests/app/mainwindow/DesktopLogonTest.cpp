@@ -138,5 +138,65 @@ TEST_F(DesktopLogonTest, AServerThatDoesNotAnswerShowsTheConnectingStateUntilIts
     ExpectOnScreen("refused.xwd");
 }
 
+// A server that does not answer, as its user meets it: while the program
+// waits, it answers the desktop (here, taking up a new size of its window
+// and drawing itself whole in it) before the refusal comes; Retry brings
+// the logon back with the server's name to correct, and the corrected one
+// connects.
+TEST_F(DesktopLogonTest, AServerThatDoesNotAnswerLeavesTheWindowLiveAndTheNameToCorrect)
+{
+    const DesktopRun run = Run({
+        "see   Connect",
+        "key Tab",  // from the nickname to the server's box
+        "type localhost\\NOPE",
+        "see text: localhost\\NOPE",
+        "key Return",
+        "gone   Connect",
+        "see status: Establishing new connection...",
+        "size 1024 768",
+        "save resized.txt",
+        "shot resized.xwd",
+        "size 1280 1024",
+        "see   &Retry",
+        "shot refused.xwd",
+        "key Return",  // Retry
+        "see   Connect",
+        "see   localhost\\NOPE",
+        "key Tab",
+        "key ctrl+a",
+        "type (embedded)",
+        "key Return",
+        "see query window: (embedded) - Untitled_1 - (New Query)",
+        "close",
+        "end",
+    });
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    const std::string resized = DesktopFileText(folder / "resized.txt");
+    EXPECT_TRUE(DesktopHasLine(resized, "status: Establishing new connection...")) << resized;
+    EXPECT_FALSE(DesktopHasLine(resized, "  &Retry")) << "the new size was taken while the program waited";
+    const DesktopShot shot = DesktopShot::Read(folder / "resized.xwd");
+    EXPECT_GT(shot.Count(kActiveCaption), 20) << "the main window is drawn on the X screen";
+    ExpectOnScreen("refused.xwd");
+}
+
+// Closing the program while it waits for a server that does not answer: it
+// ends when the attempt does, without a refusal nobody waits for.
+TEST_F(DesktopLogonTest, ClosingWhileAServerDoesNotAnswerEndsTheProgram)
+{
+    const DesktopRun run = Run({
+        "see   Connect",
+        "key Tab",
+        "type localhost\\NOPE",
+        "see text: localhost\\NOPE",
+        "key Return",
+        "gone   Connect",
+        "see status: Establishing new connection...",
+        "close",
+        "end",
+    });
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    EXPECT_EQ(std::string::npos, run.texts.find("&Retry")) << Report(run);
+}
+
 }  // namespace
 }  // namespace tw::desktoptest

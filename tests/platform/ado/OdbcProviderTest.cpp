@@ -329,3 +329,26 @@ TEST(AdoOdbc, AFailedConnectionLeadsWithOneSentenceAndOnlyTheDetailsThatApply)
         EXPECT_EQ(details, row.details) << text;
     }
 }
+
+// A named instance nobody answers for: the open fails when the login timeout
+// the connection states has passed, not when the driver gives up on its own
+// much later; the same connection then opens on a server that answers.
+TEST(AdoOdbc, AnInstanceThatDoesNotAnswerFailsAtTheStatedLoginTimeout)
+{
+    tw::ado::RegisterClasses();
+    _ConnectionPtr connection("ADODB.Connection");
+    connection->PutConnectionTimeout(1);
+    const char* nobody =
+        "Provider=SQLOLEDB.1;User ID=sa;Password=x;Initial Catalog=master;Data Source=localhost\\NOPE";
+    EXPECT_THROW(connection->Open(nobody, "", "", -1), _com_error);
+    EXPECT_EQ(adStateClosed, connection->GetState());
+    ErrorsPtr errors = connection->GetErrors();
+    std::vector<std::string> texts;
+    for (long i = 0; i < errors->GetCount(); ++i)
+        texts.emplace_back(static_cast<const char*>(errors->GetItem(_variant_t(i))->GetDescription()));
+    EXPECT_EQ(texts, (std::vector<std::string>{"Cannot connect to 'localhost\\NOPE'.",
+                                               "The server did not answer within the login timeout of 1 second."}));
+    connection->Open("Provider=SQLOLEDB.1;Trusted_Connection=yes;Initial Catalog=master;Data Source=(embedded)", "",
+                     "", -1);
+    EXPECT_EQ(adStateOpen, connection->GetState());
+}
