@@ -184,12 +184,16 @@ BOOL CTarnwickApp::OnIdle(LONG lCount)
         CMainFrame::KeepDatabaseBoxesInStep();
     const BOOL bMore = CWinApp::OnIdle(lCount);
     // After the first pass, which brings the panes' texts up to date.
+    BOOL bInputUnshown = FALSE;
     if (lCount == 0) {
         if (!m_bStartLayoutTaken)
             TakeStartLayout();
-        UpdateWindowTexts();
+        bInputUnshown = UpdateWindowTexts();
+    } else if (m_bInputUnshown) {
+        bInputUnshown = UpdateWindowTexts();
     }
-    return bMore;
+    // Another pass once what the first one changed has been painted.
+    return bMore || bInputUnshown;
 }
 
 void CTarnwickApp::TakeStartLayout()
@@ -227,23 +231,30 @@ BOOL CTarnwickApp::LayoutAsAtStart(LayoutPart part) const
     return TRUE;
 }
 
-void CTarnwickApp::UpdateWindowTexts(BOOL bIdle)
+BOOL CTarnwickApp::UpdateWindowTexts(BOOL bIdle)
 {
     const char* lpszFile = std::getenv(kWindowTextsVariable);
     auto* pMainFrame = dynamic_cast<CMainFrame*>(m_pMainWnd);
     if (lpszFile == nullptr || !*lpszFile || pMainFrame == nullptr || !pMainFrame->GetSafeHwnd())
-        return;
-    if (bIdle)
-        m_nInputEndsShown = tw::display::Display::Instance().InputEndsTaken();
+        return FALSE;
+    // The idle pass's own updates (toolbar buttons, panes) may still wait to
+    // be painted: the count then waits with them.
+    if (bIdle) {
+        const uint64_t nTaken = tw::display::Display::Instance().InputEndsTaken();
+        m_bInputUnshown = nTaken != m_nInputEndsShown && (::GetQueueStatus(QS_PAINT) & QS_PAINT) != 0;
+        if (!m_bInputUnshown)
+            m_nInputEndsShown = nTaken;
+    }
     CString texts = tw::app::CollectWindowTexts(pMainFrame);
     texts.AppendFormat("input: %llu\n", static_cast<unsigned long long>(m_nInputEndsShown));
     if (texts == m_strLastWindowTexts)
-        return;
+        return m_bInputUnshown;
     m_strLastWindowTexts = texts;
     // A reader that sees a window named takes a screenshot of it next: what
     // has been painted is put on the desktop first.
     ::GdiFlush();
     tw::app::WriteWindowTexts(lpszFile, texts);
+    return m_bInputUnshown;
 }
 
 int CTarnwickApp::ExitInstance()
