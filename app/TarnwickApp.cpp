@@ -184,16 +184,12 @@ BOOL CTarnwickApp::OnIdle(LONG lCount)
         CMainFrame::KeepDatabaseBoxesInStep();
     const BOOL bMore = CWinApp::OnIdle(lCount);
     // After the first pass, which brings the panes' texts up to date.
-    BOOL bInputUnshown = FALSE;
     if (lCount == 0) {
         if (!m_bStartLayoutTaken)
             TakeStartLayout();
-        bInputUnshown = UpdateWindowTexts();
-    } else if (m_bInputUnshown) {
-        bInputUnshown = UpdateWindowTexts();
+        UpdateWindowTexts();
     }
-    // Another pass once what the first one changed has been painted.
-    return bMore || bInputUnshown;
+    return bMore;
 }
 
 void CTarnwickApp::TakeStartLayout()
@@ -231,30 +227,30 @@ BOOL CTarnwickApp::LayoutAsAtStart(LayoutPart part) const
     return TRUE;
 }
 
-BOOL CTarnwickApp::UpdateWindowTexts(BOOL bIdle)
+void CTarnwickApp::UpdateWindowTexts(BOOL bIdle)
 {
     const char* lpszFile = std::getenv(kWindowTextsVariable);
     auto* pMainFrame = dynamic_cast<CMainFrame*>(m_pMainWnd);
     if (lpszFile == nullptr || !*lpszFile || pMainFrame == nullptr || !pMainFrame->GetSafeHwnd())
-        return FALSE;
-    // The idle pass's own updates (toolbar buttons, panes) may still wait to
-    // be painted: the count then waits with them.
+        return;
     if (bIdle) {
-        const uint64_t nTaken = tw::display::Display::Instance().InputEndsTaken();
-        m_bInputUnshown = nTaken != m_nInputEndsShown && (::GetQueueStatus(QS_PAINT) & QS_PAINT) != 0;
-        if (!m_bInputUnshown)
-            m_nInputEndsShown = nTaken;
+        // What the idle pass itself changed (toolbar buttons, panes) would be
+        // painted after it: painted first, so the count stands for all of it.
+        ::EnumThreadWindows(
+            ::GetCurrentThreadId(),
+            [](HWND hWnd, LPARAM) { return ::RedrawWindow(hWnd, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN); },
+            0);
+        m_nInputEndsShown = tw::display::Display::Instance().InputEndsTaken();
     }
     CString texts = tw::app::CollectWindowTexts(pMainFrame);
     texts.AppendFormat("input: %llu\n", static_cast<unsigned long long>(m_nInputEndsShown));
     if (texts == m_strLastWindowTexts)
-        return m_bInputUnshown;
+        return;
     m_strLastWindowTexts = texts;
     // A reader that sees a window named takes a screenshot of it next: what
     // has been painted is put on the desktop first.
     ::GdiFlush();
     tw::app::WriteWindowTexts(lpszFile, texts);
-    return m_bInputUnshown;
 }
 
 int CTarnwickApp::ExitInstance()
