@@ -79,8 +79,9 @@ inline bool DesktopHasLine(const std::string& text, const std::string& line)
 //                wheel turn sent so far and drawn what they caused: its window
 //                texts count them ("input: <n>"). After input that is not
 //                counted (a hover, a held button, text typed beyond plain
-//                ASCII, another copy or layout), taken again until two in a
-//                row are alike (the screen settled), twenty at most
+//                ASCII, another copy or layout) and after a right click,
+//                taken again until two in a row are alike (the screen
+//                settled), twenty at most
 //   unmap        the desktop hides the program's window, as it does one that
 //                asked to be minimised (there is no window manager to do it)
 //   map          the desktop shows it again (its task bar button)
@@ -302,7 +303,8 @@ typed_sent() {
 # Once the program has taken all the input sent, its idle time after it has
 # drawn what the input caused: one picture then, in one process of the
 # screenshot helper (TW_SHOOTER) or by xwd. Without the count, pictures until
-# two in a row are alike.
+# two in a row are alike; so too after a right click, whose menu may be one
+# whose loop writes no texts while it is open (a grid's).
 input_taken() {
     if [ -n "$TW_WAITER" ]; then
         "$TW_WAITER" least texts.txt "input: " "$ends" "$pid" "$helper_tenths"
@@ -314,7 +316,8 @@ input_seen() {
     awk -v least="$ends" '/^input: [0-9]+$/ && substr($0, 8) + 0 >= least { found = 1 } END { exit !found }' texts.txt 2>/dev/null
 }
 take_shot() {
-    if [ -z "$counted" ]; then
+    if [ -z "$counted" ] || [ -n "$menu_open" ]; then
+        menu_open=
         until_true settled "$1"
     elif ! input_taken; then
         return 1
@@ -352,7 +355,7 @@ for step in "$@"; do
     key) xdotool key --delay 40 $arg; keys_sent "$arg" ;;
     type) xdotool type --delay 20 -- "$arg"; typed_sent "$arg" ;;
     click) point $arg click 1; ends=$((ends + 1)) ;;
-    rclick) point $arg click 3; ends=$((ends + 1)) ;;
+    rclick) point $arg click 3; ends=$((ends + 1)); menu_open=1 ;;
     wheel) set -- $arg; button=5; [ "$3" = up ] && button=4; point "$1" "$2" click $button; ends=$((ends + 1)) ;;
     clip) "$TW_CLIPBOARD" "$arg" || stop "could not put text on the clipboard" ;;
     clipfile) "$TW_CLIPBOARD" --file "$arg" || stop "could not put the file's text on the clipboard" ;;
