@@ -17,6 +17,6 @@ void CMainFrame::ShowStatusNow()
     if (m_wndStatusBar.GetSafeHwnd() != nullptr)
         m_wndStatusBar.UpdateWindow();
     if (auto* pApp = dynamic_cast<CTarnwickApp*>(AfxGetApp()))
-        pApp->UpdateWindowTexts();
+        pApp->UpdateWindowTexts(FALSE);
     ::GdiFlush();
 }

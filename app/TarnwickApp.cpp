@@ -12,6 +12,7 @@
 #include "app/WindowTexts.h"
 #include "app/XMLSettings.h"
 #include "platform/controls/grid/GridAutomation.h"
+#include "platform/display/Display.h"
 #include "platform/mfc/CDocTemplate.h"
 #include "resources/resource.h"
 #include "scripts/RepositoryFile.h"
@@ -249,13 +250,23 @@ BOOL CTarnwickApp::LayoutAsAtStart(LayoutPart part) const
     return TRUE;
 }
 
-void CTarnwickApp::UpdateWindowTexts()
+void CTarnwickApp::UpdateWindowTexts(BOOL bIdle)
 {
     const char* lpszFile = std::getenv(kWindowTextsVariable);
     auto* pMainFrame = dynamic_cast<CMainFrame*>(m_pMainWnd);
     if (lpszFile == nullptr || !*lpszFile || pMainFrame == nullptr || !pMainFrame->GetSafeHwnd())
         return;
-    const CString texts = tw::app::CollectWindowTexts(pMainFrame);
+    if (bIdle) {
+        // What the idle pass itself changed (toolbar buttons, panes) would be
+        // painted after it: painted first, so the count stands for all of it.
+        ::EnumThreadWindows(
+            ::GetCurrentThreadId(),
+            [](HWND hWnd, LPARAM) { return ::RedrawWindow(hWnd, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN); },
+            0);
+        m_nInputEndsShown = tw::display::Display::Instance().InputEndsTaken();
+    }
+    CString texts = tw::app::CollectWindowTexts(pMainFrame);
+    texts.AppendFormat("input: %llu\n", static_cast<unsigned long long>(m_nInputEndsShown));
     if (texts == m_strLastWindowTexts)
         return;
     m_strLastWindowTexts = texts;

@@ -52,7 +52,13 @@ public:
     // checked afterwards.
     static constexpr const char* kWindowTextsVariable = "TARNWICK_WINDOW_TEXTS";
     CString m_strLastWindowTexts;
-    void UpdateWindowTexts();
+    // Last comes "input: <count>": the key releases, clicks and wheel turns
+    // taken from the desktop by the last idle time (bIdle), when all they
+    // caused has been drawn; a driver that counts what it sent waits on it
+    // before a screenshot. Written while the program is busy, the count
+    // stays as it was.
+    void UpdateWindowTexts(BOOL bIdle = TRUE);
+    uint64_t m_nInputEndsShown = 0;
 
 protected:
     // The first query window and the Tutorial over the shown main window.

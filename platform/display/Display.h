@@ -41,6 +41,10 @@ public:
     void Present();
     // Pumps, then pops one event; false when none is waiting.
     bool PollInput(InputEvent& out);
+    // The key releases, button releases and wheel turns the window layer has
+    // taken so far: each key, click or turn from outside ends with exactly
+    // one, so whoever sent them can tell when all were taken.
+    uint64_t InputEndsTaken() const { return input_.EndsTaken(); }
     // Pumps and waits up to timeoutMs for input or a Wake; true when input is waiting.
     bool WaitForInput(int timeoutMs);
     // Ends a WaitForInput early (a message was posted from another thread).

@@ -24,7 +24,14 @@ bool InputQueue::TryPop(InputEvent& out)
         return false;
     out = std::move(events_.front());
     events_.pop_front();
+    endsTaken_ += out.kind == InputKind::KeyUp || out.kind == InputKind::ButtonUp || out.kind == InputKind::Wheel;
     return true;
+}
+
+uint64_t InputQueue::EndsTaken() const
+{
+    std::lock_guard lock(mutex_);
+    return endsTaken_;
 }
 
 bool InputQueue::WaitForEvent(int timeoutMs)

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <condition_variable>
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <mutex>
@@ -15,6 +16,8 @@ class InputQueue {
 public:
     void Push(InputEvent event);
     bool TryPop(InputEvent& out);
+    // Key releases, button releases and wheel turns popped so far.
+    uint64_t EndsTaken() const;
     // Waits until an event is queued, Wake is called, or timeoutMs passes
     // (real time); true when an event is waiting.
     bool WaitForEvent(int timeoutMs);
@@ -31,6 +34,7 @@ private:
     std::deque<InputEvent> events_;
     std::function<void()> pushListener_;
     bool woken_ = false;
+    uint64_t endsTaken_ = 0;
 };
 
 }  // namespace tw::display

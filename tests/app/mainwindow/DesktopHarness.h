@@ -74,9 +74,14 @@ inline bool DesktopHasLine(const std::string& text, const std::string& line)
 //   layout <name> the X server's keyboard layout becomes that one (setxkbmap)
 //   still <name> a screenshot as shot, once the screen has not changed for a
 //                second (what runs on timers, a pane's slide, has ended)
-//   shot <name>  an X screenshot of the whole screen (xwd) into the folder,
-//                taken again until two in a row are alike (the screen settled),
-//                twenty at most
+//   shot <name>  an X screenshot of the whole screen (as xwd writes it) into
+//                the folder, once the program has taken every key, click and
+//                wheel turn sent so far and drawn what they caused: its window
+//                texts count them ("input: <n>"). After input that is not
+//                counted (a hover, a held button, text typed beyond plain
+//                ASCII, another copy or layout) and after a right click,
+//                taken again until two in a row are alike (the screen
+//                settled), twenty at most
 //   unmap        the desktop hides the program's window, as it does one that
 //                asked to be minimised (there is no window manager to do it)
 //   map          the desktop shows it again (its task bar button)
@@ -264,13 +269,63 @@ still() {
     alike=0
 }
 
-# A shot stays on the xwd road: many journeys shoot right after a key or a
-# click without waiting for what it changes, and two pictures a tenth apart
-# in one process came before the program had drawn it. A still, a second of
-# unchanged screen, is taken in one process of the screenshot helper
-# (TW_SHOOTER), which keeps the pictures in memory; with xwd without it.
+# What the program has been sent that its window texts count: each key
+# release, click and wheel turn (ends), while every input so far is one it
+# counts (counted). A key's combination releases each of its keys; typed
+# text one key a character, and Shift too for those typed with it (the US
+# layout xdotool types with).
+ends=0
+counted=1
+keys_sent() {
+    for combo in $1; do
+        rest=$combo
+        while :; do
+            ends=$((ends + 1))
+            case $rest in
+            *+*) rest=${rest#*+} ;;
+            *) break ;;
+            esac
+        done
+    done
+}
+typed_sent() {
+    rest=$1
+    while [ -n "$rest" ]; do
+        char=${rest%"${rest#?}"}
+        rest=${rest#?}
+        case $char in
+        [a-z0-9\ \'\,\.\/\;\[\]\\\=\`-]) ends=$((ends + 1)) ;;
+        [A-Z\~\!\@\#\$\%\^\&\*\(\)\_\+\{\}\|\:\"\<\>\?]) ends=$((ends + 2)) ;;
+        *) counted= ;;
+        esac
+    done
+}
+# Once the program has taken all the input sent, its idle time after it has
+# drawn what the input caused: one picture then, in one process of the
+# screenshot helper (TW_SHOOTER) or by xwd. Without the count, pictures until
+# two in a row are alike; so too after a right click, whose menu may be one
+# whose loop writes no texts while it is open (a grid's).
+input_taken() {
+    if [ -n "$TW_WAITER" ]; then
+        "$TW_WAITER" least texts.txt "input: " "$ends" "$pid" "$helper_tenths"
+    else
+        until_true input_seen
+    fi
+}
+input_seen() {
+    awk -v least="$ends" '/^input: [0-9]+$/ && substr($0, 8) + 0 >= least { found = 1 } END { exit !found }' texts.txt 2>/dev/null
+}
 take_shot() {
-    until_true settled "$1"
+    if [ -z "$counted" ] || [ -n "$menu_open" ]; then
+        menu_open=
+        until_true settled "$1"
+    elif ! input_taken; then
+        return 1
+    elif [ -n "$TW_SHOOTER" ]; then
+        "$TW_SHOOTER" shot "$1" 0 1 "$pid" "$helper_tenths"
+    else
+        xwd -root -silent -out "$1"
+    fi
 }
 take_still() {
     if [ -n "$TW_SHOOTER" ]; then
@@ -297,39 +352,39 @@ for step in "$@"; do
     see) wait_texts see texts.txt "$arg" || stop "timed out: $step" ;;
     gone) wait_texts gone texts.txt "$arg" || stop "timed out: $step" ;;
     none) until_true none_begins "$arg" || stop "timed out: $step" ;;
-    key) xdotool key --delay 40 $arg ;;
-    type) xdotool type --delay 20 -- "$arg" ;;
-    click) point $arg click 1 ;;
-    rclick) point $arg click 3 ;;
-    wheel) set -- $arg; button=5; [ "$3" = up ] && button=4; point "$1" "$2" click $button ;;
+    key) xdotool key --delay 40 $arg; keys_sent "$arg" ;;
+    type) xdotool type --delay 20 -- "$arg"; typed_sent "$arg" ;;
+    click) point $arg click 1; ends=$((ends + 1)) ;;
+    rclick) point $arg click 3; ends=$((ends + 1)); menu_open=1 ;;
+    wheel) set -- $arg; button=5; [ "$3" = up ] && button=4; point "$1" "$2" click $button; ends=$((ends + 1)) ;;
     clip) "$TW_CLIPBOARD" "$arg" || stop "could not put text on the clipboard" ;;
     clipfile) "$TW_CLIPBOARD" --file "$arg" || stop "could not put the file's text on the clipboard" ;;
     drop) "$TW_DROP" $arg || stop "the drop was not taken" ;;
     save) cp texts.txt "$arg" || stop "could not save the texts" ;;
-    dblclick) point $arg click --repeat 2 --delay 80 1 ;;
-    drag) drag_through $arg ;;
-    hold) holding=1; drag_through $arg; holding= ;;
-    release) sleep 0.3; xdotool mouseup 1 ;;
-    hover) point $arg ;;
+    dblclick) point $arg click --repeat 2 --delay 80 1; ends=$((ends + 2)) ;;
+    drag) drag_through $arg; ends=$((ends + 1)) ;;
+    hold) holding=1; drag_through $arg; holding=; counted= ;;
+    release) sleep 0.3; xdotool mouseup 1; ends=$((ends + 1)) ;;
+    hover) point $arg; counted= ;;
     size) found; xdotool windowsize "$window" $arg
         set -- $arg
         wait_texts see texts.txt "screen: $1 x $2" || stop "timed out: $step" ;;
-    layout) setxkbmap $arg || stop "no keyboard layout $arg" ;;
+    layout) setxkbmap $arg || stop "no keyboard layout $arg"; counted= ;;
     shot) take_shot "$arg" || stop "timed out: $step" ;;
     still) take_still "$arg" || stop "timed out: $step" ;;
-    unmap) found; xdotool windowunmap --sync "$window" || stop "could not hide the window" ;;
-    map) found; xdotool windowmap --sync "$window" || stop "could not show the window" ;;
+    unmap) found; xdotool windowunmap --sync "$window" || stop "could not hide the window"; counted= ;;
+    map) found; xdotool windowmap --sync "$window" || stop "could not show the window"; counted= ;;
     close) found; "$closer" "$window" || stop "could not close the window" ;;
     end) wait_end "$pid" || stop "timed out: $step" ;;
     xquit) kill $xvfb; wait $xvfb 2>/dev/null ;;
-    second) start 2; second=$! ;;
-    twin) start_twin; second=$! ;;
+    second) start 2; second=$!; counted= ;;
+    twin) start_twin; second=$!; counted= ;;
     see2) wait_texts see texts2.txt "$arg" || stop "timed out: $step" ;;
     end2) wait_end "$second" || stop "timed out: $step" ;;
     esac
     echo "$step" >>steps.txt
     echo "after: $step" >>paint.txt
-    stamp "$step"
+    stamp "$step${counted:+ [input: $ends]}"
 done
 ended || stop "still running after the last step"
 wait "$pid"

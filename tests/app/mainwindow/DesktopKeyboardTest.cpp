@@ -44,6 +44,29 @@ TEST_F(DesktopKeyboardTest, AfterF5TheEditorsShortcutsWorkAtOnce)
     ExpectPaintClean(run);
 }
 
+// The window texts count each key release, click and wheel turn the program
+// has taken, written when it is next idle: a driver waits on the count for
+// what its input caused to be drawn. Shift counts where a letter needs it.
+TEST_F(DesktopKeyboardTest, TheWindowTextsCountEveryKeyClickAndTurnTaken)
+{
+    const DesktopRun run = Run(Steps(Steps(kLogOn, {
+                                                       "see input: 2",  // Return and Escape
+                                                       "click 640 300",
+                                                       "see input: 3",
+                                                       "type Ab",
+                                                       "see input: 6",
+                                                       "key ctrl+a Right",
+                                                       "see input: 9",
+                                                       "dblclick 640 300",
+                                                       "see input: 11",
+                                                       "wheel 640 300 down",
+                                                       "see input: 12",
+                                                   }),
+                                     kCloseUnsaved));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    EXPECT_TRUE(DesktopHasLine(run.texts, "input: 12")) << Report(run);
+}
+
 // Esc closes the database box's list and hands the keyboard back to the
 // editor: typing goes on there, not into the box.
 TEST_F(DesktopKeyboardTest, EscInTheDatabaseBoxGivesTheKeysBackToTheEditor)

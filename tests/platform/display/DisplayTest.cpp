@@ -142,6 +142,30 @@ TEST_F(DisplayEnvFixture, InjectedInputArrivesInOrderWithThePointerPosition)
     EXPECT_FALSE(display.PollInput(none));
 }
 
+// Each key, click or wheel turn from outside ends with one release or turn:
+// counted as the window layer takes it, not when it arrives.
+TEST_F(DisplayEnvFixture, EveryKeyClickAndTurnTakenIsCountedOnceAtItsEnd)
+{
+    InputInjector inject;
+    inject.Click(MouseButton::Left, 30, 40);
+    inject.Wheel(-120);
+    inject.KeyStroke('C');
+    inject.Text("é");
+    inject.MouseMove(50, 60);
+
+    Display& display = Display::Instance();
+    EXPECT_EQ(display.InputEndsTaken(), 0u) << "nothing taken yet";
+    const uint64_t expected[] = {0, 0, 1, 2, 2, 3, 3, 3};  // move, down, up, wheel, key down, up, text, move
+    for (uint64_t ends : expected) {
+        InputEvent e;
+        ASSERT_TRUE(display.PollInput(e));
+        EXPECT_EQ(display.InputEndsTaken(), ends) << int(e.kind);
+    }
+    inject.KeyStroke('D');
+    display.Input().Clear();
+    EXPECT_EQ(display.InputEndsTaken(), 3u) << "input thrown away was not taken";
+}
+
 TEST_F(DisplayEnvFixture, DragMovesInStepsBetweenDownAndUp)
 {
     InputQueue queue;

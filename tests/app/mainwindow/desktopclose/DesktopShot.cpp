@@ -1,7 +1,10 @@
-// The desktop driver's still screenshot in one process: the screen read
+// The desktop driver's screenshots, each in one process: the screen read
 // again and again until it has settled, kept in memory, and written once as
 // the same XWD file xwd writes. A look through xwd, cmp and mv cost three
 // processes, well over a second on a loaded machine, for every picture.
+//   shot <file> <alike> <most> <pid> <tenths>
+//       pictures a tenth apart until <alike> in a row equal the one before,
+//       or the <most>th was taken
 //   still <file> <alike> <pid> <tenths>
 //       pictures a tenth apart until <alike> in a row equal the one before
 // Each gives up when the process ended before the screen settled or the
@@ -10,13 +13,17 @@
 #include <X11/XWDFile.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XShm.h>
 #include <signal.h>
+#include <sys/ipc.h>
+#include <sys/shm.h>
 
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -30,31 +37,99 @@ bool Running(pid_t pid)
     return kill(pid, 0) == 0 || errno != ESRCH;
 }
 
-struct Picture {
-    XImage* image = nullptr;
-    ~Picture()
+// The root window read through memory shared with the server where it
+// offers that: a picture through the socket took the busy machine's server
+// half a second or more, through shared memory a few milliseconds.
+class Camera {
+public:
+    explicit Camera(Display* display) : m_display(display)
     {
-        if (image != nullptr)
-            XDestroyImage(image);
+        XGetWindowAttributes(display, DefaultRootWindow(display), &m_attributes);
+        if (!XShmQueryExtension(display))
+            return;
+        m_shared = XShmCreateImage(display, m_attributes.visual, unsigned(m_attributes.depth), ZPixmap, nullptr,
+                                   &m_segment, unsigned(m_attributes.width), unsigned(m_attributes.height));
+        if (m_shared == nullptr)
+            return;
+        m_segment.shmid = shmget(IPC_PRIVATE, size_t(m_shared->bytes_per_line) * size_t(m_shared->height), IPC_CREAT | 0600);
+        void* address = m_segment.shmid < 0 ? reinterpret_cast<void*>(-1) : shmat(m_segment.shmid, nullptr, 0);
+        if (address == reinterpret_cast<void*>(-1)) {
+            Forget();
+            return;
+        }
+        m_segment.shmaddr = m_shared->data = static_cast<char*>(address);
+        m_segment.readOnly = False;
+        // A refused attach (a server on another machine) arrives as an error.
+        s_refused = false;
+        XErrorHandler previous = XSetErrorHandler([](Display*, XErrorEvent*) {
+            s_refused = true;
+            return 0;
+        });
+        m_attached = XShmAttach(display, &m_segment) != 0;
+        XSync(display, False);
+        XSetErrorHandler(previous);
+        m_attached = m_attached && !s_refused;
+        shmctl(m_segment.shmid, IPC_RMID, nullptr);
+        if (!m_attached)
+            Forget();
     }
-    size_t Bytes() const { return size_t(image->bytes_per_line) * size_t(image->height); }
-    bool Same(const Picture& other) const
+    ~Camera()
     {
-        return image != nullptr && other.image != nullptr && Bytes() == other.Bytes() &&
-               std::memcmp(image->data, other.image->data, Bytes()) == 0;
+        if (m_attached)
+            XShmDetach(m_display, &m_segment);
+        Forget();
+        if (m_format != nullptr)
+            XDestroyImage(m_format);
     }
-};
+    Camera(const Camera&) = delete;
+    Camera& operator=(const Camera&) = delete;
 
-void Take(Display* display, Picture& picture)
-{
-    const Window root = DefaultRootWindow(display);
-    XWindowAttributes attributes{};
-    XGetWindowAttributes(display, root, &attributes);
-    if (picture.image != nullptr)
-        XDestroyImage(picture.image);
-    picture.image =
-        XGetImage(display, root, 0, 0, unsigned(attributes.width), unsigned(attributes.height), AllPlanes, ZPixmap);
-}
+    // The picture's rows into `rows`; false when the server gave none.
+    bool Take(std::vector<char>& rows)
+    {
+        const XImage* image = m_shared;
+        if (m_shared != nullptr) {
+            if (!XShmGetImage(m_display, DefaultRootWindow(m_display), m_shared, 0, 0, AllPlanes))
+                return false;
+        } else {
+            XImage* read = XGetImage(m_display, DefaultRootWindow(m_display), 0, 0, unsigned(m_attributes.width),
+                                     unsigned(m_attributes.height), AllPlanes, ZPixmap);
+            if (read == nullptr)
+                return false;
+            if (m_format != nullptr)
+                XDestroyImage(m_format);
+            m_format = read;
+            image = read;
+        }
+        rows.assign(image->data, image->data + size_t(image->bytes_per_line) * size_t(image->height));
+        return true;
+    }
+    // How the rows are laid out, for the file's header.
+    const XImage* Format() const { return m_shared != nullptr ? m_shared : m_format; }
+    const XWindowAttributes& Attributes() const { return m_attributes; }
+
+private:
+    void Forget()
+    {
+        if (m_segment.shmaddr != nullptr)
+            shmdt(m_segment.shmaddr);
+        m_segment.shmaddr = nullptr;
+        if (m_shared != nullptr) {
+            m_shared->data = nullptr;
+            XDestroyImage(m_shared);
+        }
+        m_shared = nullptr;
+        m_attached = false;
+    }
+
+    static inline bool s_refused = false;
+    Display* m_display;
+    XWindowAttributes m_attributes{};
+    XShmSegmentInfo m_segment{};
+    XImage* m_shared = nullptr;
+    XImage* m_format = nullptr;  // the last picture read through the socket
+    bool m_attached = false;
+};
 
 void PutBigEndian(std::string& out, CARD32 value)
 {
@@ -70,14 +145,13 @@ void PutBigEndian16(std::string& out, CARD16 value)
 
 // Laid out as xwd lays out the root window: the header, the name, the
 // colour map's entries, then the picture's rows as the server sent them.
-bool Write(Display* display, const Picture& picture, const std::string& path)
+bool Write(Display* display, const Camera& camera, const std::vector<char>& rows, const std::string& path)
 {
-    if (picture.image == nullptr)
+    if (camera.Format() == nullptr || rows.empty())
         return false;
-    const XImage& image = *picture.image;
+    const XImage& image = *camera.Format();
     const Window root = DefaultRootWindow(display);
-    XWindowAttributes attributes{};
-    XGetWindowAttributes(display, root, &attributes);
+    const XWindowAttributes& attributes = camera.Attributes();
     const Visual* visual = attributes.visual;
     char* fetched = nullptr;
     const std::string name = XFetchName(display, root, &fetched) && fetched != nullptr ? fetched : "xwdump";
@@ -134,12 +208,13 @@ bool Write(Display* display, const Picture& picture, const std::string& path)
     if (file == nullptr)
         return false;
     const bool written = std::fwrite(out.data(), 1, out.size(), file) == out.size() &&
-                         std::fwrite(image.data, 1, picture.Bytes(), file) == picture.Bytes();
+                         std::fwrite(rows.data(), 1, rows.size(), file) == rows.size();
     return std::fclose(file) == 0 && written && std::rename(next.c_str(), path.c_str()) == 0;
 }
 
-// Pictures a tenth apart until `alike` in a row equal the one before.
-int Settle(const std::string& path, long alike, pid_t pid, long tenths)
+// Pictures a tenth apart until `alike` in a row equal the one before (or the
+// `most`th when it is not 0).
+int Settle(const std::string& path, long alike, long most, pid_t pid, long tenths)
 {
     Display* display = XOpenDisplay(nullptr);
     if (display == nullptr) {
@@ -147,14 +222,17 @@ int Settle(const std::string& path, long alike, pid_t pid, long tenths)
         return 1;
     }
     const auto end = Clock::now() + std::chrono::milliseconds(tenths * 100);
-    Picture last, next;
-    long inARow = 0;
     int result = 1;
+    auto camera = std::make_unique<Camera>(display);
+    std::vector<char> last, next;
+    long taken = 0, inARow = 0;
     for (;;) {
-        Take(display, next);
-        inARow = last.Same(next) ? inARow + 1 : 0;
-        std::swap(last.image, next.image);
-        if (inARow >= alike) {
+        if (!camera->Take(next))
+            break;
+        ++taken;
+        inARow = !last.empty() && last == next ? inARow + 1 : 0;
+        last.swap(next);
+        if (inARow >= alike || (most > 0 && taken >= most)) {
             result = 0;
             break;
         }
@@ -162,8 +240,9 @@ int Settle(const std::string& path, long alike, pid_t pid, long tenths)
             break;
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
-    if (!Write(display, last, path))
+    if (!Write(display, *camera, last, path))
         result = 1;
+    camera.reset();
     XCloseDisplay(display);
     return result;
 }
@@ -173,8 +252,12 @@ int Settle(const std::string& path, long alike, pid_t pid, long tenths)
 int main(int argc, char** argv)
 {
     const std::string what = argc > 1 ? argv[1] : "";
+    if (what == "shot" && argc == 7)
+        return Settle(argv[2], std::atol(argv[3]), std::atol(argv[4]), pid_t(std::atol(argv[5])), std::atol(argv[6]));
     if (what == "still" && argc == 6)
-        return Settle(argv[2], std::atol(argv[3]), pid_t(std::atol(argv[4])), std::atol(argv[5]));
-    std::fprintf(stderr, "usage: %s still <file> <alike> <pid> <tenths>\n", argv[0]);
+        return Settle(argv[2], std::atol(argv[3]), 0, pid_t(std::atol(argv[4])), std::atol(argv[5]));
+    std::fprintf(stderr,
+                 "usage: %s shot <file> <alike> <most> <pid> <tenths> | still <file> <alike> <pid> <tenths>\n",
+                 argv[0]);
     return 2;
 }

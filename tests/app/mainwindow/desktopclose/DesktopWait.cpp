@@ -4,6 +4,9 @@
 // each time it looks.
 //   see <file> <line> <pid> <tenths>  until the file holds exactly that line
 //   gone <file> <line> <pid> <tenths> until it no longer does
+//   least <file> <start> <count> <pid> <tenths>
+//                                     until a line is the start and a number
+//                                     at least that count
 //   end <pid> <tenths>                until the process has ended
 // A texts wait wakes when the file is replaced (the program renames a new one
 // over it) and gives up when the process ended or the time ran out. Exits 0
@@ -18,6 +21,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <thread>
 
@@ -31,13 +35,23 @@ bool Running(pid_t pid)
     return kill(pid, 0) == 0 || errno != ESRCH;
 }
 
-bool HasLine(const std::string& path, const std::string& wanted)
+bool HasLine(const std::string& path, const std::function<bool(const std::string&)>& wanted)
 {
     std::ifstream in(path, std::ios::binary);
     for (std::string line; std::getline(in, line);)
-        if (line == wanted)
+        if (wanted(line))
             return true;
     return false;
+}
+
+bool CountsAtLeast(const std::string& line, const std::string& start, unsigned long long least)
+{
+    if (line.size() <= start.size() || line.compare(0, start.size(), start) != 0)
+        return false;
+    const std::string number = line.substr(start.size());
+    if (number.find_first_not_of("0123456789") != std::string::npos)
+        return false;
+    return std::strtoull(number.c_str(), nullptr, 10) >= least;
 }
 
 std::string FolderOf(const std::string& path)
@@ -46,7 +60,8 @@ std::string FolderOf(const std::string& path)
     return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
 }
 
-int WaitForTexts(const std::string& file, const std::string& line, bool present, pid_t pid, long tenths)
+int WaitForTexts(const std::string& file, const std::function<bool(const std::string&)>& line, bool present,
+                 pid_t pid, long tenths)
 {
     const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
     if (watch >= 0)
@@ -88,12 +103,22 @@ int WaitForEnd(pid_t pid, long tenths)
 int main(int argc, char** argv)
 {
     const std::string what = argc > 1 ? argv[1] : "";
-    if ((what == "see" || what == "gone") && argc == 6)
-        return WaitForTexts(argv[2], argv[3], what == "see", pid_t(std::atol(argv[4])), std::atol(argv[5]));
+    if ((what == "see" || what == "gone") && argc == 6) {
+        const std::string wanted = argv[3];
+        return WaitForTexts(argv[2], [&](const std::string& line) { return line == wanted; }, what == "see",
+                            pid_t(std::atol(argv[4])), std::atol(argv[5]));
+    }
+    if (what == "least" && argc == 7) {
+        const std::string start = argv[3];
+        const unsigned long long least = std::strtoull(argv[4], nullptr, 10);
+        return WaitForTexts(argv[2], [&](const std::string& line) { return CountsAtLeast(line, start, least); }, true,
+                            pid_t(std::atol(argv[5])), std::atol(argv[6]));
+    }
     if (what == "end" && argc == 4)
         return WaitForEnd(pid_t(std::atol(argv[2])), std::atol(argv[3]));
     std::fprintf(stderr,
-                 "usage: %s see|gone <file> <line> <pid> <tenths> | end <pid> <tenths>\n",
+                 "usage: %s see|gone <file> <line> <pid> <tenths> | least <file> <start> <count> <pid> <tenths> | "
+                 "end <pid> <tenths>\n",
                  argv[0]);
     return 2;
 }
