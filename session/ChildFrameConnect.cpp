@@ -85,11 +85,9 @@ LiveOpen OpenWhileAnswering(const _ConnectionPtr& connection, const CString& tex
     LiveOpen result;
     std::atomic<bool> done{false};
     const DWORD waitingThread = ::GetCurrentThreadId();
-    // Made here: the opening thread touches nothing of the window's.
-    const _bstr_t connectString(text);
-    std::thread opener([&, connection] {
+    std::thread opener([&] {
         try {
-            connection->Open(connectString, "", "", adOptionUnspecified);
+            connection->Open(_bstr_t(text), "", "", adOptionUnspecified);
         } catch (...) {
             result.failure = std::current_exception();
         }
