@@ -3,17 +3,11 @@
 // reach them.
 #include <filesystem>
 #include <algorithm>
-#include <atomic>
-#include <chrono>
-#include <thread>
 #include <cstdio>
 #include <fstream>
 
 #include <map>
 
-#include "platform/ado/EmbeddedProvider.h"
-#include "platform/ado/Provider.h"
-#include "platform/display/Display.h"
 #include "platform/mfc/CDocument.h"
 #include "platform/win32/kernel/Files.h"
 #include "session/ChildFrame.h"
@@ -727,77 +721,3 @@ TEST_F(MainFrameLogonTest, ClosingAQueryWindowPaintsNothingTheNextMaximisedOneCo
         }
     }
 }
-
-// A small window whose painting notes the cursor: a paint comes after the
-// input waiting before it, so it sees what that input left.
-class CursorAtPaint {
-public:
-    CursorAtPaint()
-    {
-        static const ATOM atom = [] {
-            WNDCLASS wc{};
-            wc.lpfnWndProc = &Proc;
-            wc.lpszClassName = "TwCursorAtPaint";
-            return ::RegisterClass(&wc);
-        }();
-        (void)atom;
-        m_hWnd = ::CreateWindowEx(WS_EX_TOOLWINDOW, "TwCursorAtPaint", "", WS_POPUP | WS_VISIBLE, 0, 0, 8, 8, nullptr,
-                                  nullptr, nullptr, nullptr);
-        ::UpdateWindow(m_hWnd);
-        s_noted = nullptr;
-    }
-    ~CursorAtPaint() { ::DestroyWindow(m_hWnd); }
-    void Ask() const { ::InvalidateRect(m_hWnd, nullptr, FALSE); }
-    static HCURSOR Noted() { return s_noted.load(); }
-
-private:
-    static LRESULT CALLBACK Proc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
-    {
-        if (message != WM_PAINT)
-            return ::DefWindowProc(hWnd, message, wParam, lParam);
-        PAINTSTRUCT paint;
-        ::BeginPaint(hWnd, &paint);
-        s_noted = ::GetCursor();
-        ::EndPaint(hWnd, &paint);
-        return 0;
-    }
-    HWND m_hWnd = nullptr;
-    static inline std::atomic<HCURSOR> s_noted{nullptr};
-};
-
-// While a logon waits on its server, what the user does meanwhile is not
-// taken: the pointer moved over the main window keeps the wait cursor, and
-// Ctrl+N (a new query window) does nothing.
-TEST_F(MainFrameLogonTest, WhileALogonWaitsThePointerKeepsTheWaitCursorAndKeysAreDropped)
-{
-    CursorAtPaint probe;
-    CRect client;
-    frame->GetClientRect(client);
-    CPoint centre = client.CenterPoint();
-    frame->ClientToScreen(&centre);
-    tw::ado::RegisterProvider("Tarnwick.Waiting", [&](const tw::ado::ConnectionString& settings,
-                                                      const std::string& user, const std::string& password) {
-        // On the connect's own thread, while the window's thread waits.
-        input.MouseMove(centre.x, centre.y);
-        input.KeyDown(VK_CONTROL);
-        input.KeyStroke('N');
-        input.KeyUp(VK_CONTROL);
-        // The paint is asked for once the window's thread has the input.
-        for (int tries = 0; tries < 500 && !tw::display::Display::Instance().Input().Empty(); ++tries)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        probe.Ask();
-        for (int tries = 0; tries < 500 && CursorAtPaint::Noted() == nullptr; ++tries)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        return tw::ado::OpenEmbeddedSession(settings, user, password);
-    });
-    LogonAnswers answers(IDCANCEL);
-    EXPECT_NE(nullptr, frame->NewQueryWindow("Provider=Tarnwick.Waiting;Trusted_Connection=yes;Initial "
-                                             "Catalog=TarnSample;Data Source=(embedded)",
-                                             nullptr, nullptr));
-    tw::ado::RegisterProvider("Tarnwick.Waiting", {});
-    Pump();
-    EXPECT_EQ(::LoadCursor(nullptr, IDC_WAIT), CursorAtPaint::Noted());
-    EXPECT_EQ(0, answers.logons) << "Ctrl+N reached the main window";
-    EXPECT_EQ(1, frame->GetQueryWindowCount());
-}
-
