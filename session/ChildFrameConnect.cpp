@@ -67,19 +67,11 @@ struct LiveOpen {
     bool closeAsked = false;
 };
 
-bool IsUserInput(UINT message)
-{
-    return (message >= WM_KEYFIRST && message <= WM_KEYLAST) ||
-           (message >= WM_MOUSEFIRST && message <= WM_MOUSELAST) ||
-           (message >= WM_NCMOUSEMOVE && message <= WM_NCMBUTTONDBLCLK);
-}
-
 // The open waits on the server for as long as the login timeout allows: it
 // runs on a thread of its own while this one goes on answering the desktop,
 // so windows are drawn, a new screen size is taken up and the window texts
-// follow. The user's keys and clicks are dropped meanwhile, as under a modal
-// dialog, and the wait cursor stays; a close of the main window is kept for
-// the open's end.
+// follow. The main window takes no input meanwhile, as under a modal dialog;
+// a close asked of it is kept for the open's end.
 LiveOpen OpenWhileAnswering(const _ConnectionPtr& connection, const CString& text, HWND hwndWaiting)
 {
     LiveOpen result;
@@ -96,6 +88,9 @@ LiveOpen OpenWhileAnswering(const _ConnectionPtr& connection, const CString& tex
     });
     CWnd* pMainWnd = AfxGetMainWnd();
     const HWND hwndMain = pMainWnd != nullptr ? pMainWnd->GetSafeHwnd() : nullptr;
+    const bool disabled = hwndMain != nullptr && ::IsWindowEnabled(hwndMain);
+    if (disabled)
+        ::EnableWindow(hwndMain, FALSE);
     bool quit = false;
     int quitCode = 0;
     while (!done) {
@@ -111,16 +106,12 @@ LiveOpen OpenWhileAnswering(const _ConnectionPtr& connection, const CString& tex
             result.closeAsked = true;
             continue;
         }
-        if (IsUserInput(msg.message)) {
-            // The pointer's move set the cursor of the window under it.
-            if (CWinApp* pApp = AfxGetApp())
-                pApp->RestoreWaitCursor();
-            continue;
-        }
         ::TranslateMessage(&msg);
         ::DispatchMessage(&msg);
     }
     opener.join();
+    if (disabled)
+        ::EnableWindow(hwndMain, TRUE);
     if (quit)
         ::PostQuitMessage(quitCode);
     return result;
