@@ -9,10 +9,6 @@
 #include "session/VariantText.h"
 #include "sqleditor/SqlNames.h"
 
-#include <atomic>
-#include <exception>
-#include <thread>
-
 using namespace ADODB;
 
 namespace {
@@ -60,61 +56,6 @@ BOOL IsOneOf(const CString& text, std::initializer_list<const char*> names)
         if (text.CompareNoCase(name) == 0)
             return TRUE;
     return FALSE;
-}
-
-struct LiveOpen {
-    std::exception_ptr failure;
-    bool closeAsked = false;
-};
-
-// The open waits on the server for as long as the login timeout allows: it
-// runs on a thread of its own while this one goes on answering the desktop,
-// so windows are drawn, a new screen size is taken up and the window texts
-// follow. The main window takes no input meanwhile, as under a modal dialog;
-// a close asked of it is kept for the open's end.
-LiveOpen OpenWhileAnswering(const _ConnectionPtr& connection, const CString& text, HWND hwndWaiting)
-{
-    LiveOpen result;
-    std::atomic<bool> done{false};
-    const DWORD waitingThread = ::GetCurrentThreadId();
-    std::thread opener([&] {
-        try {
-            connection->Open(_bstr_t(text), "", "", adOptionUnspecified);
-        } catch (...) {
-            result.failure = std::current_exception();
-        }
-        done = true;
-        ::PostThreadMessage(waitingThread, WM_NULL, 0, 0);
-    });
-    CWnd* pMainWnd = AfxGetMainWnd();
-    const HWND hwndMain = pMainWnd != nullptr ? pMainWnd->GetSafeHwnd() : nullptr;
-    const bool disabled = hwndMain != nullptr && ::IsWindowEnabled(hwndMain);
-    if (disabled)
-        ::EnableWindow(hwndMain, FALSE);
-    bool quit = false;
-    int quitCode = 0;
-    while (!done) {
-        MSG msg;
-        if (hwndMain != nullptr && !::PeekMessage(&msg, nullptr, 0, 0, PM_NOREMOVE))
-            ::SendMessage(hwndMain, WM_ENTERIDLE, MSGF_DIALOGBOX, reinterpret_cast<LPARAM>(hwndWaiting));
-        if (!::GetMessage(&msg, nullptr, 0, 0)) {
-            quit = true;
-            quitCode = static_cast<int>(msg.wParam);
-            continue;
-        }
-        if (msg.message == WM_CLOSE && msg.hwnd == hwndMain) {
-            result.closeAsked = true;
-            continue;
-        }
-        ::TranslateMessage(&msg);
-        ::DispatchMessage(&msg);
-    }
-    opener.join();
-    if (disabled)
-        ::EnableWindow(hwndMain, TRUE);
-    if (quit)
-        ::PostQuitMessage(quitCode);
-    return result;
 }
 
 }  // namespace
@@ -166,19 +107,11 @@ BOOL CChildFrame::Connect(LPCTSTR lpszConnectString, LPVOID, LPCTSTR lpszDatabas
         hr = AdviseConnectionEvents();
         if (FAILED(hr))
             _com_raise_error(hr);
-        // The user sees at once that a connection is being tried.
+        // A server that does not answer keeps the open waiting for many
+        // seconds, with the logon gone: the user sees that it is trying.
         if (CMainFrame* pMainFrame = MainFrameOfQueryWindow())
             pMainFrame->ShowStatusNow();
-        const LiveOpen open = OpenWhileAnswering(m_pConnection, m_strConnectString, GetSafeHwnd());
-        if (open.closeAsked) {
-            // The program is closing: nobody waits for this attempt's outcome.
-            if (CWnd* pMainWnd = AfxGetMainWnd())
-                pMainWnd->PostMessage(WM_CLOSE);
-            SetMainStatus("");
-            return FALSE;
-        }
-        if (open.failure)
-            std::rethrow_exception(open.failure);
+        m_pConnection->Open(_bstr_t(m_strConnectString), "", "", adOptionUnspecified);
         m_nConnectionState = m_pConnection->GetState();
         try {
             m_pCommand->PutRefActiveConnection(m_pConnection);
