@@ -71,8 +71,7 @@ void CKtvPAutoHideButton::GetTextSize(CSize& size) const
         size = bHorz ? CSize(sizeText.cx + m_nMargin, sizeText.cy + m_nMargin)
                      : CSize(sizeText.cy + m_nMargin, sizeText.cx + m_nMargin);
     }
-    // A button without an icon draws its label in any case: it keeps its room.
-    if (!IsActiveInGroup(m_pAutoHideToolBar) && m_bTextForActiveOnly && IconOf(m_pDockingBar) != nullptr) {
+    if (!IsActiveInGroup(m_pAutoHideToolBar) && m_bTextForActiveOnly) {
         (bHorz ? size.cx : size.cy) = 0;
     }
 }
