@@ -22,21 +22,6 @@ std::string Cell(const BufferedSink& sink, size_t row, const std::string& column
     return r.rows[row][index].ToText();
 }
 
-// Waits until `watch`, another session, sees `spid` wait for a lock that
-// `by` holds; false if `pending`, the waiting batch, ended first.
-bool WaitUntilBlocked(Session& watch, int spid, int by, const std::future<bool>& pending)
-{
-    const std::string ask = "SELECT blocked FROM master..sysprocesses WHERE spid = " + std::to_string(spid);
-    for (;;) {
-        if (pending.wait_for(std::chrono::milliseconds(2)) == std::future_status::ready)
-            return false;
-        BufferedSink seen;
-        watch.Execute(ask, seen);
-        if (Cell(seen, 0, "blocked") == std::to_string(by))
-            return true;
-    }
-}
-
 } // namespace
 
 TEST_F(ServerTest, KillOfABlockingWriterReleasesTheReaderWithRolledBackData)
