@@ -228,9 +228,9 @@ void ConnectionObject::LoseSession(const std::shared_ptr<ProviderSession>& sessi
     if (m_session != session)
         return;
     m_session.reset();
-    m_state = ADODB::adStateClosed;
     m_transactionLevel = 0;
     m_periods->End(messages);
+    m_state = ADODB::adStateClosed;
 }
 
 std::vector<ResultItem> ConnectionObject::RunForResults(const std::string& text)
@@ -415,6 +415,7 @@ void ConnectionObject::OpenSession(const std::string& text, const std::string& u
             std::lock_guard lock(m_mutex);
             m_session = std::move(session);
             m_connectionString = text;
+            m_openPeriod = m_periods->Current();
             m_state = ADODB::adStateOpen;
         }
     } catch (...) {
@@ -488,7 +489,12 @@ HRESULT ConnectionObject::get_State(long* plObjState)
 {
     if (!plObjState)
         return E_POINTER;
-    *plObjState = m_state.load();
+    long state = m_state.load();
+    // A dropped link reads closed the moment its recordsets learn of it, and
+    // not before: whoever meets it in one finds the other so too.
+    if (state == ADODB::adStateOpen && m_periods->Ended(m_openPeriod.load()))
+        state = ADODB::adStateClosed;
+    *plObjState = state;
     return S_OK;
 }
 

@@ -98,6 +98,8 @@ private:
     std::shared_ptr<ProviderSession> m_session;
     std::string m_connectionString;
     std::atomic<long> m_state{ADODB::adStateClosed};
+    // The period of m_periods the connection was last opened in.
+    std::atomic<uint64_t> m_openPeriod{0};
     std::atomic<long> m_commandTimeout{30};
     std::atomic<long> m_connectionTimeout{15};
     std::atomic<int> m_cursorLocation{ADODB::adUseServer};

@@ -213,6 +213,31 @@ TEST_P(AdoKilledSession, TheReaderMeetsTheDroppedLinkOnce)
         ExpectClosedForGood(rs);
 }
 
+// The connection reads closed only once the link's end has reached its
+// recordsets: a reader that looks the moment it does reads no row more.
+// Looked at without a pause, many times over, as a reader on a busy machine
+// may come to look at any moment.
+TEST_F(AdoKilledSession, TheCloseIsSeenOnlyOnceTheRowsAreGone)
+{
+    for (int round = 0; round < 20; ++round) {
+        SCOPED_TRACE(round);
+        if (round > 0) {
+            connection = OpenEmbedded("TarnSample");
+            connection->PutCommandTimeout(0);
+            spid = static_cast<long>(connection->Execute("select @@spid", nullptr, adCmdText)->GetCollect(0L));
+        }
+        _RecordsetPtr rs = Open(kSlowScan);
+        for (long i = 0; i < 10; ++i)
+            rs->MoveNext();
+        Kill();
+        while (connection->GetState() != adStateClosed) {
+        }
+        std::atomic<long> read{0};
+        EXPECT_EQ(ReadOn(rs, read), kLinkGone);
+        ASSERT_EQ(read.load(), 0) << "rows of a dropped link are not read once the connection reads closed";
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Points, AdoKilledSession,
     testing::Values(KillCase{"BeforeTheFirstRow", Point::BeforeTheFirstRow},

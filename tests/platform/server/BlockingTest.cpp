@@ -38,7 +38,7 @@ TEST_F(ServerTest, KillOfABlockingWriterReleasesTheReaderWithRolledBackData)
     auto pending = std::async(std::launch::async, [&] {
         return reader->Execute("SELECT Freight FROM Orders WHERE OrderID = 3", read);
     });
-    EXPECT_EQ(pending.wait_for(std::chrono::milliseconds(200)), std::future_status::timeout);
+    ASSERT_TRUE(WaitUntilBlocked(*watcher, reader->Spid(), writer->Spid(), pending)) << Describe(read);
 
     BufferedSink processes;
     watcher->Execute("SELECT blocked, rtrim(lastwaittype) AS lastwaittype FROM sysprocesses WHERE spid = " + std::to_string(reader->Spid()),
@@ -94,7 +94,7 @@ TEST_F(ServerTest, DeadlockEndsOneVictimWith1205)
     auto pending = std::async(std::launch::async, [&] {
         return second->Execute("UPDATE Customers SET Phone = Phone WHERE CustomerID = 2", secondWaits);
     });
-    EXPECT_EQ(pending.wait_for(std::chrono::milliseconds(100)), std::future_status::timeout);
+    ASSERT_TRUE(WaitUntilBlocked(*NewSession("master"), second->Spid(), first->Spid(), pending)) << Describe(secondWaits);
     BufferedSink closesCycle;
     first->Execute("UPDATE Orders SET Freight = Freight WHERE OrderID = 1", closesCycle);
     ASSERT_TRUE(closesCycle.HasError());

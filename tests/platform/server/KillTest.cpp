@@ -122,7 +122,7 @@ TEST_F(KillTest, AWriterBlockedByTheVictimGoesOnOnceKillReturns)
     auto pending = std::async(std::launch::async, [&] {
         return waiter->Execute("UPDATE Customers SET Phone = Phone WHERE CustomerID = 1", waited);
     });
-    EXPECT_EQ(pending.wait_for(std::chrono::milliseconds(100)), std::future_status::timeout);
+    ASSERT_TRUE(WaitUntilBlocked(*session, waiter->Spid(), victim->Spid(), pending)) << Describe(waited);
     ASSERT_FALSE(Run("KILL " + std::to_string(victim->Spid())).HasError());
     ASSERT_EQ(pending.wait_for(std::chrono::seconds(10)), std::future_status::ready);
     EXPECT_TRUE(pending.get()) << Describe(waited);

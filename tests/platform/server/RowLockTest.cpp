@@ -91,7 +91,7 @@ TEST_F(RowLockTest, AWaitingReaderReadsWhatTheWriterCommitted)
     auto pending = std::async(std::launch::async, [&] {
         return reader->Execute("SELECT Freight FROM Orders WHERE OrderID = 3", read);
     });
-    EXPECT_EQ(pending.wait_for(std::chrono::milliseconds(200)), std::future_status::timeout);
+    ASSERT_TRUE(WaitUntilBlocked(*session, reader->Spid(), writer->Spid(), pending)) << Describe(read);
 
     // Others see the reader blocked by the writer on the row's key.
     BufferedSink processes = Run("SELECT blocked, rtrim(lastwaittype), rtrim(waitresource) FROM master..sysprocesses "
@@ -117,7 +117,7 @@ TEST_F(RowLockTest, CancelEndsAWaitForARow)
     auto pending = std::async(std::launch::async, [&] {
         return reader->Execute("SELECT Freight FROM Orders WHERE OrderID = 3", read);
     });
-    ASSERT_EQ(pending.wait_for(std::chrono::milliseconds(200)), std::future_status::timeout);
+    ASSERT_TRUE(WaitUntilBlocked(*session, reader->Spid(), writer->Spid(), pending)) << Describe(read);
     reader->Cancel();
     ASSERT_EQ(pending.wait_for(std::chrono::seconds(10)), std::future_status::ready);
     EXPECT_FALSE(pending.get());

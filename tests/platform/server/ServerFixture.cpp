@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 
 #include <cctype>
@@ -214,6 +215,20 @@ std::vector<std::string> ScriptBatches(const std::filesystem::path& file)
         batches.back() += line + "\n";
     }
     return batches;
+}
+
+bool WaitUntilBlocked(Session& watch, int spid, int by, const std::future<bool>& pending)
+{
+    const std::string ask = "SELECT blocked FROM master..sysprocesses WHERE spid = " + std::to_string(spid);
+    for (;;) {
+        if (pending.wait_for(std::chrono::milliseconds(2)) == std::future_status::ready)
+            return false;
+        BufferedSink seen;
+        watch.Execute(ask, seen);
+        if (!seen.resultSets.empty() && !seen.resultSets[0].rows.empty() &&
+            seen.resultSets[0].rows[0][0].ToText() == std::to_string(by))
+            return true;
+    }
 }
 
 std::string Describe(const BufferedSink& sink)

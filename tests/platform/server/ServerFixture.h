@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <future>
 #include <memory>
 #include <string>
 #include <vector>
@@ -41,6 +42,10 @@ protected:
 
 // The batches of a script file, split at lines holding only GO, as a query tool does.
 std::vector<std::string> ScriptBatches(const std::filesystem::path& file);
+
+// Waits until `watch`, another session, sees session `spid` wait for a lock
+// that session `by` holds; false if `pending`, the waiting batch, ended first.
+bool WaitUntilBlocked(Session& watch, int spid, int by, const std::future<bool>& pending);
 
 // The text of every message, one per line, for failure output.
 std::string Describe(const BufferedSink& sink);
