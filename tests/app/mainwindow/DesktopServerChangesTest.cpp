@@ -237,6 +237,7 @@ TEST_F(DesktopServerChangesTest, RenameTableOffersTheNameAndTheTreeShowsTheNewOn
                                                  "key Down Right",  // its User Table folder, open
                                                  "key Down",
                                                  "rclick 140 210",  // dbo.Customers
+                                                 "shot popup.xwd",  // its menu up before a click on it
                                                  "click 205 341",   // Rename Table
                                                  "see active: Input new object name,Please!",
                                                  "shot offered.xwd",
