@@ -189,6 +189,11 @@ TEST_F(DesktopQueryTest, TheResultPaneCountsTheRowsShownWhileTheBatchRuns)
     ExpectPaintClean(run);
 }
 
+// After a cancel: the window takes and runs another batch.
+const std::vector<std::string> kRunTheNextBatch = {
+    "click 640 300", "key ctrl+a", "clip select 42", "key ctrl+v", "see text: select 42", "key F5", "see grid: 42",
+};
+
 // Cancel while a statement prints long messages for ever: the batch ends as
 // cancelled at once, long before the messages would reach their bound, and
 // the window runs the next batch and shows its rows. The messages wait in
@@ -198,7 +203,7 @@ TEST_F(DesktopQueryTest, CancelEndsABatchPrintingLongMessagesAndTheWindowRunsThe
 {
     const std::string endless = "while 1=1 print replicate('x', 8000)";
     ::setenv("TARNWICK_TEST_RESULT_BYTES", "268435456", 1);
-    const DesktopRun run = Run(Steps(Steps(kLogOn, {
+    const DesktopRun run = Run(Steps(Steps(Steps(Steps(kLogOn, {
         "click 640 300",
         "clip " + endless,
         "key ctrl+v",
@@ -211,15 +216,7 @@ TEST_F(DesktopQueryTest, CancelEndsABatchPrintingLongMessagesAndTheWindowRunsThe
         "see output in view: Query canceled by user.",
         "see output above: " + std::string(8000, 'x'),
         "shot canceled.xwd",
-        "click 640 300",
-        "key ctrl+a",
-        "clip select 42",
-        "key ctrl+v",
-        "see text: select 42",
-        "key F5",
-        "see grid: 42",
-        "shot next.xwd",
-    }), kDisconnectUnsavedAndClose));
+    }), kRunTheNextBatch), {"shot next.xwd"}), kDisconnectUnsavedAndClose));
     ::unsetenv("TARNWICK_TEST_RESULT_BYTES");
     ASSERT_EQ("0\n", run.exit) << Report(run);
     ExpectOnScreen("canceled.xwd");
@@ -230,7 +227,7 @@ TEST_F(DesktopQueryTest, CancelEndsABatchPrintingLongMessagesAndTheWindowRunsThe
 // the two lines, then the cancel's own line; the window then runs the next.
 TEST_F(DesktopQueryTest, CancelShowsTheLinesTheBatchPrintedBeforeIt)
 {
-    const DesktopRun run = Run(Steps(Steps(kLogOn, {
+    const DesktopRun run = Run(Steps(Steps(Steps(kLogOn, {
         "click 640 300",
         "clip print 'first'\nprint 'second'\nwaitfor delay '00:10:00'",
         "key ctrl+v",
@@ -245,14 +242,7 @@ TEST_F(DesktopQueryTest, CancelShowsTheLinesTheBatchPrintedBeforeIt)
         "see output above: second",
         "save canceled.txt",
         "shot canceled.xwd",
-        "click 640 300",
-        "key ctrl+a",
-        "clip select 42",
-        "key ctrl+v",
-        "see text: select 42",
-        "key F5",
-        "see grid: 42",
-    }), kDisconnectUnsavedAndClose));
+    }), kRunTheNextBatch), kDisconnectUnsavedAndClose));
     ASSERT_EQ("0\n", run.exit) << Report(run);
     ExpectOnScreen("canceled.xwd");
     const std::string texts = DesktopFileText(folder / "canceled.txt");
