@@ -3,7 +3,8 @@
 // counts: what one result costs should not grow with how many came before
 // it. The baseline is the same batch walked result by result through ADO
 // directly (Execute, then NextRecordset until none), measured in the same run.
-// Closing the window that holds the results is timed too, and both are also
+// The next batch in the same window (which first takes the results away) and
+// closing a window that holds the results are timed too, and all are also
 // given in CPU time, which a loaded machine does not stretch; the process's
 // resident memory before the window opened, with its results and after it
 // closed shows whether a closed window gives its memory back. The ratio at the
@@ -53,8 +54,10 @@ std::string BatchOf(long count)
 struct WindowTimes {
     double run = -1;    // the batch, from F5 until the program is idle again
     double close = -1;  // closing the window that holds its results
-    double runCpu = 0;  // the same two in CPU time
+    double next = -1;   // a one-row batch after it in the same window
+    double runCpu = 0;  // the same three in CPU time
     double closeCpu = 0;
+    double nextCpu = 0;
     double mibBefore = 0;  // resident memory before the window opened,
     double mibHeld = 0;    // with the batch's results shown,
     double mibAfter = 0;   // and after the window closed
@@ -62,9 +65,10 @@ struct WindowTimes {
 
 double ResidentMiB() { return double(tw::bench::ResidentBytes()) / (1024.0 * 1024.0); }
 
-// Milliseconds for the whole batch through the window and for closing the
-// window afterwards; run is -1 when its grids are not one per result.
-WindowTimes WindowMs(CMainFrame* pMainFrame, long count)
+// Milliseconds for the whole batch through the window, for the batch after it
+// in the same window or for closing the window afterwards; run is -1 when its
+// grids are not one per result.
+WindowTimes WindowMs(CMainFrame* pMainFrame, long count, bool runNext)
 {
     const double mibBefore = ResidentMiB();
     CChildFrame* pWindow = tw::bench::OpenQueryWindow(pMainFrame);
@@ -84,6 +88,15 @@ WindowTimes WindowMs(CMainFrame* pMainFrame, long count)
     times.mibBefore = mibBefore;
     times.mibHeld = ResidentMiB();
     const int grids = pWindow->m_nGridCount;
+    if (runNext) {
+        const auto next = Clock::now();
+        const double nextCpu = ProcessCpuMs();
+        tw::bench::ExecuteBatch(pWindow, "select 1 as n");
+        tw::bench::WaitForBatch(pWindow);
+        tw::bench::PumpProgram();
+        times.next = MsSince(next);
+        times.nextCpu = ProcessCpuMs() - nextCpu;
+    }
     pWindow->m_pQueryView->GetDocument()->SetModifiedFlag(FALSE);
     const auto closing = Clock::now();
     const double closingCpu = ProcessCpuMs();
@@ -140,7 +153,8 @@ int Run(long largest)
     double window = -1, ado = -1;
     const char* display = std::getenv("TARNWICK_DISPLAY");
     for (long count : counts) {
-        const WindowTimes times = WindowMs(pMainFrame, count);
+        const WindowTimes times = WindowMs(pMainFrame, count, false);
+        const WindowTimes next = WindowMs(pMainFrame, count, true);
         window = times.run;
         ado = AdoMs(count);
         if (window < 0 || ado < 0)
@@ -152,6 +166,9 @@ int Run(long largest)
         std::printf("%5ld results (%s): resident memory before the window %.1f MiB, with its results %.1f MiB,"
                     " after it closed %.1f MiB\n",
                     count, display, times.mibBefore, times.mibHeld, times.mibAfter);
+        std::printf("%5ld results (%s): the next batch in the window %.0f ms (%.3f ms per result; CPU %.3f ms per"
+                    " result)\n",
+                    count, display, next.next, next.next / count, next.nextCpu / count);
     }
     tw::bench::EndProgram(pMainFrame, "manyresults");
     if (window < 0 || ado < 0)

@@ -172,6 +172,11 @@ int ToolTip::FindTool(HWND hwnd, UINT_PTR id) const
         lastFound_ = int(next);
         return int(next);
     }
+    // Owners taking all their tools away go from the newest, which leaves at once.
+    if (!tools_.empty() && tools_.back().hwnd == hwnd && tools_.back().id == id) {
+        lastFound_ = int(tools_.size()) - 1;
+        return lastFound_;
+    }
     for (size_t i = 0; i < tools_.size(); ++i) {
         if (tools_[i].hwnd == hwnd && tools_[i].id == id) {
             lastFound_ = int(i);

@@ -101,7 +101,14 @@ void CDocument::RemoveView(CView* pView)
         return;
     m_viewList.RemoveAt(pos);
     pView->m_pDocument = nullptr;
+    // The last view going may close and delete the document: nothing is set back after it.
+    if (m_viewList.IsEmpty() || pView->m_bMayCountFrame) {
+        OnChangedViewList();
+        return;
+    }
+    const BOOL bHiddenGoing = std::exchange(m_bHiddenViewGoing, TRUE);
     OnChangedViewList();
+    m_bHiddenViewGoing = bHiddenGoing;
 }
 
 void CDocument::AnnounceAddedView(CView* pView)
@@ -125,7 +132,7 @@ void CDocument::OnChangedViewList()
 void CDocument::UpdateFrameCounts()
 {
     // A document may hold thousands of views in tabs behind the shown one.
-    if (m_bClosingFrames)
+    if (m_bClosingFrames || m_bHiddenViewGoing)
         return;
     if (m_pChangingView != nullptr && !m_pChangingView->IsWindowVisible())
         return;

@@ -88,5 +88,8 @@ private:
     // Set while the document closes all its frames: the views going one by
     // one (a query window may hold thousands) leave no frame to number.
     BOOL m_bClosingFrames = FALSE;
+    // Set while a view hidden when it went leaves the list: it numbered no
+    // frame, so the others are not walked again (thousands may go in a row).
+    BOOL m_bHiddenViewGoing = FALSE;
     void AnnounceAddedView(CView* pView);
 };

@@ -58,6 +58,14 @@ void CView::OnDestroy()
     CWnd::OnDestroy();
 }
 
+BOOL CView::DestroyWindow()
+{
+    // Destroying a window hides it first: whether it showed is read before.
+    if (GetSafeHwnd() != nullptr)
+        m_bMayCountFrame = (GetStyle() & WS_VISIBLE) != 0;
+    return CWnd::DestroyWindow();
+}
+
 // Views are made with new and die with their windows.
 void CView::PostNcDestroy()
 {

@@ -30,6 +30,7 @@ public:
 
     BOOL PreCreateWindow(CREATESTRUCT& cs) override;
     BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
+    BOOL DestroyWindow() override;
     void PostNcDestroy() override;
 
     // --- printing ------------------------------------------------------------------------------
@@ -51,6 +52,10 @@ public:
 
 protected:
     CDocument* m_pDocument = nullptr;
+    // Whether the view may have numbered its frame when it went: only one
+    // known to be hidden then (a tab behind the shown one) leaves the
+    // document's frame numbers as they were.
+    BOOL m_bMayCountFrame = TRUE;
 
     // ID_FILE_PRINT and ID_FILE_PRINT_DIRECT (without the dialog).
     void OnFilePrint();

@@ -370,7 +370,9 @@ BOOL CKtvPBaseTabWnd::RemoveTab(int iTab, BOOL bRecalcLayout)
 
 void CKtvPBaseTabWnd::RemoveAllTabs()
 {
-    for (int i = 0; i < m_iTabsNum; i++) {
+    // Newest first: each tool then leaves the end of the tip's list, and
+    // thousands of tabs go in one pass.
+    for (int i = m_iTabsNum - 1; i >= 0; i--) {
         CKtvPTabInfo* pTab = TabAt(i);
         if (m_ToolTip.GetSafeHwnd() != nullptr)
             m_ToolTip.DelTool(this, (UINT_PTR)pTab->m_iTabID);

@@ -221,6 +221,68 @@ TEST_F(FrameDocViewTest, TitleNamesDocumentAfterFrame)
     EXPECT_STREQ(title, "Other - Editor");
 }
 
+// A document that counts how often its views are walked.
+class CountingDoc : public LinesDoc {
+public:
+    mutable long viewsWalked = 0;
+    CView* GetNextView(POSITION& rPosition) const override
+    {
+        ++viewsWalked;
+        return LinesDoc::GetNextView(rPosition);
+    }
+};
+
+LinesView* MakeView(CFrameWnd* pFrame, CDocument* pDoc, BOOL bShown, UINT nId)
+{
+    CCreateContext context;
+    context.m_pCurrentDoc = pDoc;
+    auto* pView = new LinesView;
+    const DWORD style = WS_CHILD | (bShown ? WS_VISIBLE : 0);
+    if (!pView->Create(nullptr, nullptr, style, CRect(0, 0, 50, 50), pFrame, nId, &context))
+        return nullptr;
+    return pView;
+}
+
+// Views in tabs behind the shown one go one after another (a query window
+// emptying thousands of result tabs): each hidden one that goes leaves the
+// frames as they were, so the document's views are not walked again for it.
+TEST_F(FrameDocViewTest, HiddenViewsGoingOneByOneAreNotEachCountedAgainstAllTheOthers)
+{
+    auto* counting = new CountingDoc;
+    counting->m_bAutoDelete = FALSE;
+    constexpr int kViews = 400;
+    std::vector<LinesView*> views;
+    for (int i = 0; i < kViews; ++i) {
+        views.push_back(MakeView(frame, counting, i == 0, 4000 + UINT(i)));
+        ASSERT_NE(views.back(), nullptr);
+    }
+    counting->viewsWalked = 0;
+    for (LinesView* pView : views)
+        pView->DestroyWindow();
+    EXPECT_EQ(counting->GetFirstViewPosition(), nullptr);
+    EXPECT_LE(counting->viewsWalked, 2 * kViews) << "every view that went walked all the others";
+    delete counting;
+}
+
+// The shown view of one of two frames going still takes that frame out of
+// the numbering: the other frame's title loses its ":1".
+TEST_F(FrameDocViewTest, TheShownViewOfASecondFrameGoingRenumbersTheFirst)
+{
+    auto* second = new LinesFrame;
+    ASSERT_TRUE(second->Create(nullptr, "Editor", WS_OVERLAPPEDWINDOW | WS_VISIBLE | FWS_ADDTOTITLE,
+                               CRect(20, 20, 300, 200), nullptr, nullptr, 0, nullptr));
+    LinesView* pView = MakeView(second, doc, TRUE, AFX_IDW_PANE_FIRST);
+    ASSERT_NE(pView, nullptr);
+    second->InitialUpdateFrame(doc, TRUE);
+    CString title;
+    frame->GetWindowText(title);
+    EXPECT_STREQ(title, "Lines:1 - Editor");
+    pView->DestroyWindow();
+    frame->GetWindowText(title);
+    EXPECT_STREQ(title, "Lines - Editor");
+    second->DestroyWindow();
+}
+
 struct RouteCase {
     UINT id;
     const char* winner;
