@@ -107,7 +107,9 @@ void COutputBar::OnPaint()
     dc.Draw3dRect(rect, clrShadow, clrShadow);
 }
 
-int COutputBar::AddLine(LPCTSTR lpszLine)
+int COutputBar::AddLine(LPCTSTR lpszLine) { return AddLines({CString(lpszLine)}); }
+
+int COutputBar::AddLines(const std::vector<CString>& lines)
 {
     if (m_wndList.GetSafeHwnd() == nullptr)
         return LB_ERR;
@@ -126,13 +128,19 @@ int COutputBar::AddLine(LPCTSTR lpszLine)
     // newest line only while the last one was in view.
     const int nLast = m_wndList.GetCount() - 1;
     const BOOL bFollow = nLast < 0 || m_wndList.GetTopIndex() + rowsInView(nLast) > nLast;
-    int nIndex = static_cast<int>(m_wndList.SendMessage(LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(lpszLine)));
-    if (nIndex < 0)
-        return nIndex;
-    m_nHeldBytes += std::strlen(lpszLine) + 1;
-    nIndex -= DropOldest();
-    if (bFollow)
+    m_wndList.SetRedraw(FALSE);
+    int nIndex = LB_ERR;
+    for (const CString& line : lines) {
+        nIndex = static_cast<int>(m_wndList.SendMessage(LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(LPCTSTR(line))));
+        if (nIndex < 0)
+            break;
+        m_nHeldBytes += size_t(line.GetLength()) + 1;
+        nIndex -= DropOldest();
+    }
+    if (nIndex >= 0 && bFollow)
         m_wndList.SetTopIndex(std::max(0, nIndex - rowsInView(nIndex) + 1));
+    m_wndList.SetRedraw(TRUE);
+    m_wndList.Invalidate();
     return nIndex;
 }
 
@@ -171,7 +179,6 @@ int COutputBar::DropOldest()
     }
     const int nTop = m_wndList.GetTopIndex();
     const int nDropped = nLines - int(kept.size());
-    m_wndList.SetRedraw(FALSE);
     m_wndList.ResetContent();
     // Said once, at the top, of all the lines that went.
     m_wndList.AddString(DroppedText());
@@ -181,7 +188,5 @@ int COutputBar::DropOldest()
     m_nHeldBytes = nBytes;
     // A user reading older lines stays at the same line while it is kept.
     m_wndList.SetTopIndex(std::max(0, nTop - nDropped + (nFirst == 0 ? 1 : 0)));
-    m_wndList.SetRedraw(TRUE);
-    m_wndList.Invalidate();
     return nDropped - (nFirst == 0 ? 1 : 0);
 }

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstddef>
+#include <vector>
 
 #include "platform/mfc/CListBox.h"
 #include "ui/docking/KtvPDockingControlBar.h"
@@ -38,6 +39,9 @@ public:
     // frame laid out again. Beyond what the pane keeps the oldest lines go, and
     // its first line says so once. The new line's index, or LB_ERR.
     int AddLine(LPCTSTR lpszLine);
+    // The same for many lines in one pass, the list drawn once at the end:
+    // thousands of lines come at once when a batch is cancelled.
+    int AddLines(const std::vector<CString>& lines);
     // For tests: keep `lines` lines and `bytes` of text from now on. A desktop
     // test names the lines through TARNWICK_TEST_OUTPUT_LINES.
     void SetKeepForTesting(int lines, size_t bytes)
@@ -52,7 +56,7 @@ public:
 
 protected:
     // Drops the oldest lines beyond what the pane keeps; answers by how many
-    // the index of the newest line moved up.
+    // the index of the newest line moved up. The caller holds the list's drawing.
     int DropOldest();
 
     int m_nKeepLines = kKeepLines;

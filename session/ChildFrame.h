@@ -6,6 +6,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/ado/AdoInterfaces.h"
@@ -213,8 +214,8 @@ private:
     // Stops the workers: releases a pause, cancels, closes the connection and
     // waits for both threads while answering what they send.
     void StopWorkers();
-    void AddOutputLine(const CString& strLine);
-    // One Output row per line of the last message.
+    // One Output row per line of each message, all put in one pass.
+    void ShowMessages(const std::vector<std::string>& messages);
     void ShowLastMessage();
     void SetLastMessage(const CString& strText, BOOL bAppendToLog);
     // A statement of the window run to its end on its recordset, for commit and

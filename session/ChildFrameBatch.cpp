@@ -527,10 +527,28 @@ LRESULT CChildFrame::OnShowResultGrid(WPARAM, LPARAM)
     return 0;
 }
 
-void CChildFrame::AddOutputLine(const CString& strLine)
+void CChildFrame::ShowMessages(const std::vector<std::string>& messages)
 {
+    // One Output row per line of a message, empty lines inside it included;
+    // the break that ends the message opens no row of its own. An empty
+    // message (PRINT '') is a row of its own too.
+    std::vector<CString> rows;
+    for (const std::string& message : messages) {
+        if (message.empty())
+            rows.emplace_back("");
+        for (size_t start = 0; start < message.size();) {
+            size_t end = message.find('\n', start);
+            if (end == std::string::npos)
+                end = message.size();
+            const size_t length = end > start && message[end - 1] == '\r' ? end - start - 1 : end - start;
+            rows.emplace_back(message.c_str() + start, int(length));
+            start = end + 1;
+        }
+    }
+    if (rows.empty())
+        return;
     if (CMainFrame* pMainFrame = MainFrameOfBatch(); pMainFrame && pMainFrame->m_wndOutput.GetSafeHwnd())
-        pMainFrame->m_wndOutput.AddLine(strLine);
+        pMainFrame->m_wndOutput.AddLines(rows);
 }
 
 void CChildFrame::ShowLastMessage()
@@ -540,24 +558,7 @@ void CChildFrame::ShowLastMessage()
         std::lock_guard lock(m_pRun->textMutex);
         last = m_pRun->strLastMessage;
     }
-    // One Output row per line of the message, empty lines inside it
-    // included; the break that ends the message opens no row of its own.
-    // An empty message (PRINT '') is a row of its own too.
-    if (last.empty()) {
-        AddOutputLine("");
-        return;
-    }
-    size_t start = 0;
-    while (start < last.size()) {
-        size_t end = last.find('\n', start);
-        if (end == std::string::npos)
-            end = last.size();
-        std::string line = last.substr(start, end - start);
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        AddOutputLine(line.c_str());
-        start = end + 1;
-    }
+    ShowMessages({last});
 }
 
 LRESULT CChildFrame::OnAppendMessage(WPARAM, LPARAM)
@@ -746,7 +747,7 @@ LRESULT CChildFrame::OnCancelCompleted(WPARAM, LPARAM lParam)
         }
         if (bPending) {
             // What the statement printed before the cancel is the batch's output.
-            m_pRun->WriteNotesBeforeCancel();
+            ShowMessages(m_pRun->WriteNotesBeforeCancel());
             if (m_bTextMode)
                 CompleteTextBatch(0, -1);
             else

@@ -141,12 +141,13 @@ void QueryRunState::WriteNotes()
     }
 }
 
-void QueryRunState::WriteNotesBeforeCancel()
+std::vector<std::string> QueryRunState::WriteNotesBeforeCancel()
 {
     std::vector<ADODB::ErrorPtr> taken;
+    std::vector<std::string> kept;
     try {
         if (pConnection == nullptr)
-            return;
+            return kept;
         ADODB::ErrorsPtr errors = pConnection->GetErrors();
         const long count = errors->GetCount();
         taken.reserve(size_t(count));
@@ -155,6 +156,12 @@ void QueryRunState::WriteNotesBeforeCancel()
         errors->Clear();
     } catch (const _com_error&) {
     }
+    const auto keep = [&](std::string text) {
+        std::lock_guard lock(textMutex);
+        strMessages.Append(text);
+        strLastMessage = text;
+        kept.push_back(std::move(text));
+    };
     for (ADODB::ErrorPtr& error : taken) {
         std::string text;
         bool note = false;
@@ -170,11 +177,12 @@ void QueryRunState::WriteNotesBeforeCancel()
         if (!note)
             continue;
         if (!resultMemory.Take(resultmemory::MessageBytes(text))) {
-            AppendMessage(resultmemory::TooManyText("messages"));
-            return;
+            keep(resultmemory::TooManyText("messages"));
+            break;
         }
-        AppendMessage(text);
+        keep(std::move(text));
     }
+    return kept;
 }
 
 void QueryRunState::StopAtMemoryBound(const ADODB::_RecordsetPtr& rs, const std::string& why)

@@ -11,6 +11,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "platform/ado/AdoInterfaces.h"
 #include "platform/mfc/CString.h"
@@ -113,9 +114,11 @@ struct QueryRunState {
     // errors whose SQLState is "01..."), written one each; nothing once stopped.
     void WriteNotes();
     // What a batch that no worker took printed before its cancel (the
-    // connection's messages), written up to the memory results may take.
-    // Each leaves the connection as it is written, so none is held twice.
-    void WriteNotesBeforeCancel();
+    // connection's messages), kept in the log up to the memory results may
+    // take. Each leaves the connection as it is kept, so none is held twice.
+    // On the window's thread: the messages kept are handed back for it to
+    // show at once (there may be thousands).
+    std::vector<std::string> WriteNotesBeforeCancel();
     // A result reached the memory results may take: the statement is
     // cancelled on the server, as Cancel does, and Output says `why` the
     // results end there.

@@ -1,5 +1,6 @@
 #include "platform/win32/user/NonClientPainter.h"
 
+#include <atomic>
 #include <mutex>
 #include <string>
 
@@ -225,9 +226,16 @@ void NonClientPainter::Paint(HWND hwnd)
     ReleaseDC(hwnd, hdc);
 }
 
+namespace {
+std::atomic<size_t> g_scrollBarRedraws{0};
+}  // namespace
+
+size_t NonClientPainter::TakeScrollBarRedraws() { return g_scrollBarRedraws.exchange(0); }
+
 void NonClientPainter::RedrawScrollBars(HWND hwnd)
 {
     namespace d = nonclient_painter_detail;
+    ++g_scrollBarRedraws;
     d::FrameSnapshot f;
     if (!(GetWindowLongPtr(hwnd, GWL_STYLE) & (WS_VSCROLL | WS_HSCROLL)) || !d::Snapshot(hwnd, f))
         return;

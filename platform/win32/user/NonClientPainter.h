@@ -3,6 +3,8 @@
 // bars, from the same layout that hit testing uses.
 #pragma once
 
+#include <cstddef>
+
 #include "platform/win32/user/winuser.h"
 
 namespace tw::user {
@@ -15,6 +17,10 @@ public:
     // The window scroll bars (and the box between them) drawn at once, as a
     // change to a bar's state asks: nothing that comes later may lose it.
     static void RedrawScrollBars(HWND hwnd);
+    // How many times scroll bars were asked to redraw at once since the last
+    // call, and starts again: shows that a list filled in one pass draws its
+    // bars once, not once for each item.
+    static size_t TakeScrollBarRedraws();
     static void PressCaptionButton(HWND hwnd, int hit, bool pressed);
 };
 

@@ -2,6 +2,7 @@
 #include <chrono>
 
 #include "platform/ado/BatchCollector.h"
+#include "platform/win32/user/NonClientPainter.h"
 #include "session/ResultMemory.h"
 
 #include "tests/session/querywindow/BatchThreadGate.h"
@@ -97,6 +98,33 @@ TEST_F(QueryWindowCancel, CancelShowsTheLinesPrintedBeforeIt)
     EXPECT_EQ(std::string(window->m_strStatus), "Query batch canceled");
     EXPECT_EQ(OutputLines(), (Lines{"first", "second", "Query canceled by user."}));
     EXPECT_EQ(std::string(window->GetMessages()), "first\n\nsecond\n\nQuery canceled by user.");
+}
+
+// Thousands of lines held below the window when Cancel comes go into Output
+// in one pass: its scroll bar is drawn once for all of them, not for each.
+TEST_F(QueryWindowCancel, TheLinesHeldBeforeACancelGoIntoOutputInOnePass)
+{
+    RunBatch(window, "select 1 as x");
+    ClearOutput();
+    auto heldBelow = [&] { return resultmemory::Held() - window->RunState().resultMemory.Held(); };
+    const int64_t before = heldBelow();
+    TypeBatch(window, "while 1=1 print 'x'");
+    PressKey(VK_F5);
+    ASSERT_TRUE(window->m_bExecuting);
+    const tw::ado::ProviderMessage note{0, 0, 0, "01000", "ADODB.Recordset", "x"};
+    ASSERT_TRUE(PumpUntil([&] { return heldBelow() >= before + 2000 * tw::ado::BatchCollector::BytesFor(note); }));
+    tw::user::NonClientPainter::TakeScrollBarRedraws();
+    Command(ID_QUERY_CANCEL);
+    ASSERT_TRUE(WaitForCompletion(window));
+    PumpApp();
+    const size_t redraws = tw::user::NonClientPainter::TakeScrollBarRedraws();
+    Lines printed = OutputLines();
+    ASSERT_GE(printed.size(), 2001u);
+    EXPECT_EQ(printed.back(), "Query canceled by user.");
+    printed.pop_back();
+    EXPECT_EQ(printed, Lines(printed.size(), "x"));
+    EXPECT_LT(redraws, 20u) << "for " << printed.size() << " lines";
+    EXPECT_EQ(std::string(window->GetMessages()).size(), printed.size() * 3 + std::string("Query canceled by user.").size());
 }
 
 TEST_F(QueryWindowCancel, CancelWhenIdleRunsNothing)
