@@ -1,6 +1,8 @@
 #include "platform/win32/controls/ListBoxControl.h"
 
+#include <array>
 #include <cstring>
+#include <unordered_map>
 
 #include "platform/win32/controls/ControlSupport.h"
 #include "platform/win32/kernel/Locale.h"
@@ -55,10 +57,19 @@ struct ListState {
     ListBoxControl::ComboListener comboListener;
     bool dropped = false;
     bool comboButtonHeld = false;
+    // Each character's advance in the list's font, for long rows; -1 not yet measured.
+    std::array<int, 128> asciiAdvances = NoAdvances();
+    std::unordered_map<std::string, int> advances;
     // Offset(i) for the first `offsetsKnown` items, of variable heights.
     mutable std::vector<int64_t> offsets;
     mutable size_t offsetsKnown = 1;
 
+    static std::array<int, 128> NoAdvances()
+    {
+        std::array<int, 128> none{};
+        none.fill(-1);
+        return none;
+    }
     DWORD Style() const { return StyleOf(hwnd); }
     int Count() const { return static_cast<int>(items.size()); }
     bool Valid(int index) const { return index >= 0 && index < Count(); }
@@ -241,7 +252,104 @@ void DrawOwnerItem(const ListState& s, HDC hdc, int index, RECT rect)
     SendMessage(Owner(s), WM_DRAWITEM, dis.CtlID, reinterpret_cast<LPARAM>(&dis));
 }
 
-void DrawTextItem(const ListState& s, HDC hdc, int index, RECT rect, HBRUSH background)
+// --- long rows ---------------------------------------------------------------------------
+// A row longer than this is measured by adding up its characters' advances
+// (text is laid out unkerned, so they add up to the row's width), and only
+// the part of it in view is drawn, each character where that sum puts it:
+// laying out a row of thousands of characters whole at every paint would
+// cost what the row holds, not what shows.
+constexpr size_t kLongRow = 1024;
+
+// The advance of the character text[at, next), measured once for the font.
+int AdvanceOf(ListState& s, HDC hdc, const std::string& text, size_t at, size_t next)
+{
+    const auto byte = static_cast<unsigned char>(text[at]);
+    if (byte < 0x80 && s.asciiAdvances[byte] >= 0)
+        return s.asciiAdvances[byte];
+    std::string character = text.substr(at, next - at);
+    if (byte >= 0x80) {
+        if (const auto found = s.advances.find(character); found != s.advances.end())
+            return found->second;
+    }
+    SIZE size{};
+    GetTextExtentPoint32(hdc, character.c_str(), static_cast<int>(character.size()), &size);
+    const int advance = static_cast<int>(size.cx);
+    if (byte < 0x80)
+        s.asciiAdvances[byte] = advance;
+    else
+        s.advances.emplace(std::move(character), advance);
+    return advance;
+}
+
+// Where a tab at x (from the row's start) takes the text, as TabbedTextOut
+// places it with the list's tab stops.
+int NextTabStop(const ListState& s, HDC hdc, int x)
+{
+    if (s.tabStops.size() == 1) {
+        const int every = std::max(1, std::abs(s.tabStops[0]));
+        return (x / every + 1) * every;
+    }
+    for (int stop : s.tabStops) {
+        if (std::abs(stop) > x)
+            return std::abs(stop);
+    }
+    SIZE blank{};
+    GetTextExtentPoint32(hdc, " ", 1, &blank);
+    return x + static_cast<int>(blank.cx);
+}
+
+size_t NextCharacter(const std::string& text, size_t at)
+{
+    ++at;
+    while (at < text.size() && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80)
+        ++at;
+    return at;
+}
+
+// Tabs of a row without tab stops are laid out by the text engine itself.
+bool DrawnInParts(const ListState& s, const std::string& text)
+{
+    return text.size() > kLongRow && ((s.Style() & LBS_USETABSTOPS) || text.find('\t') == std::string::npos);
+}
+
+// The part of a long row between the clip box's edges, from x.
+void DrawLongRow(ListState& s, HDC hdc, int x, int y, const std::string& text)
+{
+    RECT clip{};
+    GetClipBox(hdc, &clip);
+    const int slack = 2 * std::max(1, FontAverageWidth(s.font));
+    const bool tabs = (s.Style() & LBS_USETABSTOPS) != 0;
+    std::string run;
+    std::vector<INT> dx;
+    int runX = 0;
+    auto flush = [&] {
+        if (!run.empty())
+            ExtTextOut(hdc, x + runX, y, 0, nullptr, run.data(), static_cast<UINT>(run.size()), dx.data());
+        run.clear();
+        dx.clear();
+    };
+    int at = 0;
+    for (size_t i = 0; i < text.size() && x + at <= clip.right + slack;) {
+        const size_t next = NextCharacter(text, i);
+        if (tabs && text[i] == '\t') {
+            flush();
+            at = NextTabStop(s, hdc, at);
+        } else {
+            const int advance = AdvanceOf(s, hdc, text, i, next);
+            if (x + at + advance >= clip.left - slack) {
+                if (run.empty())
+                    runX = at;
+                run.append(text, i, next - i);
+                dx.push_back(advance);
+            }
+            at += advance;
+        }
+        i = next;
+    }
+    flush();
+}
+
+void DrawTextItem(ListState& s, HDC hdc, int index, RECT rect, HBRUSH background)
 {
     const UINT state = ItemState(s, index);
     const bool selected = (state & ODS_SELECTED) != 0;
@@ -255,7 +363,9 @@ void DrawTextItem(const ListState& s, HDC hdc, int index, RECT rect, HBRUSH back
     const std::string& text = s.items[static_cast<size_t>(index)].text;
     const int x = rect.left + kTextIndent;
     const int y = rect.top + std::max(0, (rect.bottom - rect.top - s.textHeight) / 2);
-    if (s.Style() & LBS_USETABSTOPS) {
+    if (DrawnInParts(s, text)) {
+        DrawLongRow(s, hdc, x, y, text);
+    } else if (s.Style() & LBS_USETABSTOPS) {
         TabbedTextOut(hdc, x, y, text.c_str(), static_cast<int>(text.size()), static_cast<int>(s.tabStops.size()),
                       s.tabStops.empty() ? nullptr : s.tabStops.data(), x);
     } else {
@@ -1027,6 +1137,8 @@ LRESULT Dispatch(ListState& s, UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_SETFONT:
         s.font = reinterpret_cast<HFONT>(wParam);
+        s.asciiAdvances = ListState::NoAdvances();
+        s.advances.clear();
         s.textHeight = FontHeight(s.font);
         if (!s.OwnerDraw())
             s.itemHeight = s.textHeight;

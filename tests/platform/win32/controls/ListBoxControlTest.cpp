@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/win32/controls/ListBoxControl.h"
+#include "platform/win32/gdi/TextEngine.h"
 #include "platform/win32/kernel/ProcessClock.h"
 
 namespace tw::controls::test {
@@ -506,6 +507,59 @@ TEST_F(ListBoxTest, TabStopsNeedTheStyle)
     int stops[] = {20, 40};
     EXPECT_FALSE(SendMessage(plain, LB_SETTABSTOPS, 2, reinterpret_cast<LPARAM>(stops)));
     EXPECT_TRUE(SendMessage(tabbed, LB_SETTABSTOPS, 2, reinterpret_cast<LPARAM>(stops)));
+}
+
+// A row of thousands of characters is drawn as far as it shows: a paint lays
+// out no more of it than fits, and what shows is what the row's start drawn
+// whole shows, at its start and scrolled far right, selected, with tab stops.
+TEST_F(ListBoxTest, ALongRowIsDrawnAsFarAsItShowsAndLooksTheSame)
+{
+    struct Case {
+        const char* name;
+        DWORD style;
+        int scrolledTo;  // pixels
+        bool selected;
+        bool tabs;
+    };
+    const Case cases[] = {
+        {"at its start", 0, 0, false, false},
+        {"scrolled far right and selected", 0, 2000, true, false},
+        {"with tab stops, scrolled", LBS_USETABSTOPS, 1500, false, true},
+    };
+    auto& engine = tw::gdi::TextEngine::Instance();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string row;
+        for (int word = 0; row.size() < 8000; ++word)
+            row += "w" + std::to_string(word) + (c.tabs && word % 7 == 6 ? "\t" : " ");
+        // Its first 700 characters reach far past the view: drawn whole, they
+        // show what the whole row shows.
+        const std::string start = row.substr(0, 700);
+        HWND whole = MakeList(WS_HSCROLL | c.style, {}, RECT{10, 10, 310, 60});
+        HWND cut = MakeList(WS_HSCROLL | c.style, {}, RECT{10, 80, 310, 130});
+        for (const auto& [list, text] : {std::pair{whole, row}, std::pair{cut, start}}) {
+            SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
+            SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>("short"));
+            SendMessage(list, LB_SETHORIZONTALEXTENT, 60000, 0);
+            SendMessage(list, WM_HSCROLL, MAKEWPARAM(SB_THUMBPOSITION, c.scrolledTo), 0);
+            if (c.selected)
+                SendMessage(list, LB_SETCURSEL, 0, 0);
+        }
+        Pump();
+        engine.TakeLongestLaidOut();
+        InvalidateRect(whole, nullptr, TRUE);
+        UpdateWindow(whole);
+        EXPECT_LT(engine.TakeLongestLaidOut(), size_t(1024)) << "the row was laid out whole";
+        RECT client{};
+        GetClientRect(whole, &client);
+        int differing = 0;
+        for (int y = 0; y < client.bottom; ++y)
+            for (int x = 0; x < client.right; ++x)
+                differing += ScreenPixel(whole, x, y) != ScreenPixel(cut, x, y);
+        EXPECT_EQ(differing, 0);
+        DestroyWindow(whole);
+        DestroyWindow(cut);
+    }
 }
 
 // A list as long as Output keeps (100,000 lines), of fixed rows as Output's
