@@ -249,6 +249,56 @@ TEST_F(DesktopQueryTest, CancelShowsTheLinesTheBatchPrintedBeforeIt)
     EXPECT_LT(texts.find("output above: first\n"), texts.find("output above: second\n")) << texts;
 }
 
+// Thousands of result tabs, then a wait: Cancel ends the batch, and the next
+// F5 in the same window takes all the tabs away at once and shows its row.
+TEST_F(DesktopQueryTest, TheNextBatchAfterThousandsOfResultsStartsAtOnce)
+{
+    const std::string batch = "declare @i int\nset @i = 0\nwhile @i < 3000 begin select @i as n set @i = @i + 1 end\n"
+                              "waitfor delay '00:10:00'";
+    const DesktopRun run = Run(Steps(Steps(Steps(Steps(kLogOn, {
+        "click 640 300",
+        "clip " + batch,
+        "key ctrl+v",
+        "see text: waitfor delay '00:10:00'",
+        "key F5",
+        "see query status: Executing query batch... | Results Grid #1 of 3000; 1 row(s); 1 col(s)",
+        "click 211 26",  // Query
+        "key c",         // Cancel
+        "see query status: Query batch canceled | Results Grid #1 of 3000; 1 row(s); 1 col(s)",
+        "shot canceled.xwd",
+    }), kRunTheNextBatch), {"see query status: Query batch completed | Results Grid #1 of 1; 1 row(s); 1 col(s)",
+                            "shot next.xwd"}), kDisconnectUnsavedAndClose));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    ExpectOnScreen("canceled.xwd");
+    ExpectOnScreen("next.xwd");
+}
+
+// Cancel after a statement printed thousands of short lines that wait in the
+// session: they reach Output at once, above the cancel's own line, and the
+// window runs the next batch.
+TEST_F(DesktopQueryTest, CancelAfterThousandsOfPrintedLinesShowsThemAtOnce)
+{
+    const std::string batch = "declare @i int\nset @i = 0\nwhile @i < 20000 begin print 'x' set @i = @i + 1 end\n"
+                              "print 'all printed'\nwaitfor delay '00:10:00'";
+    const DesktopRun run = Run(Steps(Steps(Steps(Steps(kLogOn, {
+        "click 640 300",
+        "clip " + batch,
+        "key ctrl+v",
+        "see text: waitfor delay '00:10:00'",
+        "key F5",
+        "see query status: Executing query batch... | Results Grid #0 of 0; 0 row(s); 0 col(s)",
+        "click 211 26",  // Query
+        "key c",         // Cancel
+        "see query status: Query batch canceled | Results Grid #0 of 0; 0 row(s); 0 col(s)",
+        "see output in view: Query canceled by user.",
+        "see output above: x",
+        "shot canceled.xwd",
+    }), kRunTheNextBatch), {"shot next.xwd"}), kDisconnectUnsavedAndClose));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    ExpectOnScreen("canceled.xwd");
+    ExpectOnScreen("next.xwd");
+}
+
 // Disconnect All leaves no session: the database box names none and lists
 // none; the next connection fills it again.
 TEST_F(DesktopQueryTest, TheDatabaseBoxIsEmptyWhileNoWindowIsConnected)
