@@ -1,5 +1,7 @@
 #include "platform/win32/controls/ControlSupport.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <vector>
 
 #include "platform/win32/kernel/Locale.h"
@@ -101,6 +103,60 @@ bool IsContinuationByte(char c)
     return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
 }
 }  // namespace
+
+std::array<int, 128> CharacterAdvances::None()
+{
+    std::array<int, 128> none{};
+    none.fill(-1);
+    return none;
+}
+
+int CharacterAdvances::Of(HDC hdc, const std::string& text, size_t at, size_t next)
+{
+    const auto byte = static_cast<unsigned char>(text[at]);
+    if (byte < 0x80 && ascii_[byte] >= 0)
+        return ascii_[byte];
+    std::string character = text.substr(at, next - at);
+    if (byte >= 0x80) {
+        if (const auto found = others_.find(character); found != others_.end())
+            return found->second;
+    }
+    SIZE size{};
+    GetTextExtentPoint32(hdc, character.c_str(), static_cast<int>(character.size()), &size);
+    const int advance = static_cast<int>(size.cx);
+    if (byte < 0x80)
+        ascii_[byte] = advance;
+    else
+        others_.emplace(std::move(character), advance);
+    return advance;
+}
+
+void CharacterAdvances::Clear()
+{
+    ascii_ = None();
+    others_.clear();
+}
+
+int NextTabStop(const std::vector<int>& tabStops, HDC hdc, int x)
+{
+    int every = 0;
+    if (tabStops.empty()) {
+        TEXTMETRIC metrics{};
+        GetTextMetrics(hdc, &metrics);
+        every = 8 * std::max<int>(1, metrics.tmAveCharWidth);
+    } else if (tabStops.size() == 1) {
+        every = std::max(1, std::abs(tabStops[0]));
+    }
+    if (every > 0)
+        return (x / every + 1) * every;
+    for (int stop : tabStops) {
+        if (std::abs(stop) > x)
+            return std::abs(stop);
+    }
+    SIZE blank{};
+    GetTextExtentPoint32(hdc, " ", 1, &blank);
+    return x + static_cast<int>(blank.cx);
+}
 
 size_t NextCharOffset(const std::string& text, size_t offset)
 {

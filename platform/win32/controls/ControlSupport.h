@@ -3,7 +3,10 @@
 // and stepping over whole UTF-8 characters.
 #pragma once
 
+#include <array>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "platform/win32/controls/stdctrl.h"
 #include "platform/win32/gdi/windraw.h"
@@ -75,6 +78,27 @@ int FontHeight(HFONT font);
 int FontAverageWidth(HFONT font);
 
 std::string WindowTextOf(HWND hwnd);
+
+// Each character's advance in one font, measured once. Text is laid out
+// unkerned, so a long line is measured by adding these up instead of being
+// laid out whole.
+class CharacterAdvances {
+public:
+    // The advance of the character text[at, next) in the font selected into hdc.
+    int Of(HDC hdc, const std::string& text, size_t at, size_t next);
+    // The font changed.
+    void Clear();
+
+private:
+    static std::array<int, 128> None();
+    std::array<int, 128> ascii_ = None();  // -1: not yet measured
+    std::unordered_map<std::string, int> others_;
+};
+
+// Where a tab at x (from the text's start) takes the text, as TabbedTextOut
+// places it with these stops (pixels): none, every 8 average characters; one,
+// every that many; more, at those, then a blank's width.
+int NextTabStop(const std::vector<int>& tabStops, HDC hdc, int x);
 
 // Whole UTF-8 characters: the offset of the next or previous character
 // boundary, and an offset moved back onto a boundary.

@@ -1,12 +1,10 @@
 #include "platform/win32/controls/EditControl.h"
 
 #include <algorithm>
-#include <array>
 #include <climits>
 #include <cmath>
 #include <cstring>
 #include <functional>
-#include <unordered_map>
 
 #include "platform/win32/controls/ControlSupport.h"
 #include "platform/win32/controls/EditBuffer.h"
@@ -59,17 +57,9 @@ struct EditState {
     std::vector<int> tabStops;  // pixels
     bool hasFormatRect = false;
     RECT formatRect{};
-    // Each character's advance in the font, for long lines; -1 not yet measured.
-    mutable std::array<int, 128> asciiAdvances = NoAdvances();
-    mutable std::unordered_map<std::string, int> advances;
+    // Each character's advance in the font, for long lines.
+    mutable CharacterAdvances advances;
     mutable LineMarks lineMarks;
-
-    static std::array<int, 128> NoAdvances()
-    {
-        std::array<int, 128> none{};
-        none.fill(-1);
-        return none;
-    }
 
     DWORD Style() const { return StyleOf(hwnd); }
     bool MultiLine() const { return (Style() & ES_MULTILINE) != 0; }
@@ -121,51 +111,6 @@ bool IsLong(const EditState& s, const EditLine& line)
     return line.end - line.start > kLongLine && !((s.Style() & ES_PASSWORD) && s.passwordChar);
 }
 
-// The advance of the character text[at, next), measured once for the font.
-int AdvanceOf(const EditState& s, HDC hdc, const std::string& text, size_t at, size_t next)
-{
-    const auto byte = static_cast<unsigned char>(text[at]);
-    if (byte < 0x80 && s.asciiAdvances[byte] >= 0)
-        return s.asciiAdvances[byte];
-    std::string character = text.substr(at, next - at);
-    if (byte >= 0x80) {
-        const auto found = s.advances.find(character);
-        if (found != s.advances.end())
-            return found->second;
-    }
-    SIZE size{};
-    GetTextExtentPoint32(hdc, character.c_str(), static_cast<int>(character.size()), &size);
-    const int advance = static_cast<int>(size.cx);
-    if (byte < 0x80)
-        s.asciiAdvances[byte] = advance;
-    else
-        s.advances.emplace(std::move(character), advance);
-    return advance;
-}
-
-// Where a tab at x (from the line's start) takes the text, as TabbedTextOut
-// places tabs.
-int NextTabStop(const EditState& s, HDC hdc, int x)
-{
-    int every = 0;
-    if (s.tabStops.empty()) {
-        TEXTMETRIC metrics{};
-        GetTextMetrics(hdc, &metrics);
-        every = 8 * std::max<int>(1, metrics.tmAveCharWidth);
-    } else if (s.tabStops.size() == 1) {
-        every = std::max(1, std::abs(s.tabStops[0]));
-    }
-    if (every > 0)
-        return (x / every + 1) * every;
-    for (int stop : s.tabStops) {
-        if (std::abs(stop) > x)
-            return std::abs(stop);
-    }
-    SIZE blank{};
-    GetTextExtentPoint32(hdc, " ", 1, &blank);
-    return x + static_cast<int>(blank.cx);
-}
-
 // Text as long as a long line is measured as one is, so no caller lays out
 // megabytes (a paste weighed against a field's width).
 int TextWidth(const EditState& s, HDC hdc, const std::string& shown)
@@ -177,7 +122,7 @@ int TextWidth(const EditState& s, HDC hdc, const std::string& shown)
         for (size_t at = 0; at < shown.size();) {
             const auto byte = static_cast<unsigned char>(shown[at]);
             const size_t next = byte < 0x80 ? at + 1 : NextCharOffset(shown, at);
-            x = byte == '\t' ? NextTabStop(s, hdc, x) : x + AdvanceOf(s, hdc, shown, at, next);
+            x = byte == '\t' ? NextTabStop(s.tabStops, hdc, x) : x + s.advances.Of(hdc, shown, at, next);
             at = next;
         }
         return x;
@@ -237,7 +182,7 @@ int WalkLine(const EditState& s, HDC hdc, const EditLine& line, Visit visit, siz
         }
         const auto byte = static_cast<unsigned char>(text[at]);
         const size_t next = byte < 0x80 ? at + 1 : NextCharOffset(text, at);
-        const int advance = byte == '\t' ? NextTabStop(s, hdc, x) - x : AdvanceOf(s, hdc, text, at, next);
+        const int advance = byte == '\t' ? NextTabStop(s.tabStops, hdc, x) - x : s.advances.Of(hdc, text, at, next);
         if (!visit(at, next, x, advance))
             return x;
         x += advance;
@@ -1079,8 +1024,7 @@ int FontMargin(HFONT font) { return FontAverageWidth(font) / 2; }
 void SetFont(EditState& s, HFONT font, bool redraw)
 {
     s.font = font;
-    s.asciiAdvances = EditState::NoAdvances();
-    s.advances.clear();
+    s.advances.Clear();
     s.lineMarks = LineMarks{};
     s.lineHeight = FontHeight(font);
     // As the platform's edit does, a new font brings its own margins, so the

@@ -1,8 +1,6 @@
 #include "platform/win32/controls/ListBoxControl.h"
 
-#include <array>
 #include <cstring>
-#include <unordered_map>
 
 #include "platform/win32/controls/ControlSupport.h"
 #include "platform/win32/kernel/Locale.h"
@@ -57,19 +55,12 @@ struct ListState {
     ListBoxControl::ComboListener comboListener;
     bool dropped = false;
     bool comboButtonHeld = false;
-    // Each character's advance in the list's font, for long rows; -1 not yet measured.
-    std::array<int, 128> asciiAdvances = NoAdvances();
-    std::unordered_map<std::string, int> advances;
+    // Each character's advance in the list's font, for long rows.
+    CharacterAdvances advances;
     // Offset(i) for the first `offsetsKnown` items, of variable heights.
     mutable std::vector<int64_t> offsets;
     mutable size_t offsetsKnown = 1;
 
-    static std::array<int, 128> NoAdvances()
-    {
-        std::array<int, 128> none{};
-        none.fill(-1);
-        return none;
-    }
     DWORD Style() const { return StyleOf(hwnd); }
     int Count() const { return static_cast<int>(items.size()); }
     bool Valid(int index) const { return index >= 0 && index < Count(); }
@@ -260,52 +251,6 @@ void DrawOwnerItem(const ListState& s, HDC hdc, int index, RECT rect)
 // cost what the row holds, not what shows.
 constexpr size_t kLongRow = 1024;
 
-// The advance of the character text[at, next), measured once for the font.
-int AdvanceOf(ListState& s, HDC hdc, const std::string& text, size_t at, size_t next)
-{
-    const auto byte = static_cast<unsigned char>(text[at]);
-    if (byte < 0x80 && s.asciiAdvances[byte] >= 0)
-        return s.asciiAdvances[byte];
-    std::string character = text.substr(at, next - at);
-    if (byte >= 0x80) {
-        if (const auto found = s.advances.find(character); found != s.advances.end())
-            return found->second;
-    }
-    SIZE size{};
-    GetTextExtentPoint32(hdc, character.c_str(), static_cast<int>(character.size()), &size);
-    const int advance = static_cast<int>(size.cx);
-    if (byte < 0x80)
-        s.asciiAdvances[byte] = advance;
-    else
-        s.advances.emplace(std::move(character), advance);
-    return advance;
-}
-
-// Where a tab at x (from the row's start) takes the text, as TabbedTextOut
-// places it with the list's tab stops.
-int NextTabStop(const ListState& s, HDC hdc, int x)
-{
-    if (s.tabStops.size() == 1) {
-        const int every = std::max(1, std::abs(s.tabStops[0]));
-        return (x / every + 1) * every;
-    }
-    for (int stop : s.tabStops) {
-        if (std::abs(stop) > x)
-            return std::abs(stop);
-    }
-    SIZE blank{};
-    GetTextExtentPoint32(hdc, " ", 1, &blank);
-    return x + static_cast<int>(blank.cx);
-}
-
-size_t NextCharacter(const std::string& text, size_t at)
-{
-    ++at;
-    while (at < text.size() && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80)
-        ++at;
-    return at;
-}
-
 // Tabs of a row without tab stops are laid out by the text engine itself.
 bool DrawnInParts(const ListState& s, const std::string& text)
 {
@@ -330,12 +275,12 @@ void DrawLongRow(ListState& s, HDC hdc, int x, int y, const std::string& text)
     };
     int at = 0;
     for (size_t i = 0; i < text.size() && x + at <= clip.right + slack;) {
-        const size_t next = NextCharacter(text, i);
+        const size_t next = NextCharOffset(text, i);
         if (tabs && text[i] == '\t') {
             flush();
-            at = NextTabStop(s, hdc, at);
+            at = NextTabStop(s.tabStops, hdc, at);
         } else {
-            const int advance = AdvanceOf(s, hdc, text, i, next);
+            const int advance = s.advances.Of(hdc, text, i, next);
             if (x + at + advance >= clip.left - slack) {
                 if (run.empty())
                     runX = at;
@@ -1137,8 +1082,7 @@ LRESULT Dispatch(ListState& s, UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_SETFONT:
         s.font = reinterpret_cast<HFONT>(wParam);
-        s.asciiAdvances = ListState::NoAdvances();
-        s.advances.clear();
+        s.advances.Clear();
         s.textHeight = FontHeight(s.font);
         if (!s.OwnerDraw())
             s.itemHeight = s.textHeight;
