@@ -249,25 +249,38 @@ TEST_F(DesktopQueryTest, CancelShowsTheLinesTheBatchPrintedBeforeIt)
     EXPECT_LT(texts.find("output above: first\n"), texts.find("output above: second\n")) << texts;
 }
 
+// A batch pasted and run until the query status reads `running`, then
+// cancelled from the Query menu until it reads `canceled`.
+std::vector<std::string> RunThenCancel(const std::string& batch, const std::string& lastLine,
+                                       const std::string& running, const std::string& canceled)
+{
+    return {
+        "click 640 300",
+        "clip " + batch,
+        "key ctrl+v",
+        "see text: " + lastLine,
+        "key F5",
+        "see query status: Executing query batch... | " + running,
+        "click 211 26",  // Query
+        "key c",         // Cancel
+        "see query status: Query batch canceled | " + canceled,
+    };
+}
+
 // Thousands of result tabs, then a wait: Cancel ends the batch, and the next
 // F5 in the same window takes all the tabs away at once and shows its row.
 TEST_F(DesktopQueryTest, TheNextBatchAfterThousandsOfResultsStartsAtOnce)
 {
-    const std::string batch = "declare @i int\nset @i = 0\nwhile @i < 3000 begin select @i as n set @i = @i + 1 end\n"
-                              "waitfor delay '00:10:00'";
-    const DesktopRun run = Run(Steps(Steps(Steps(Steps(kLogOn, {
-        "click 640 300",
-        "clip " + batch,
-        "key ctrl+v",
-        "see text: waitfor delay '00:10:00'",
-        "key F5",
-        "see query status: Executing query batch... | Results Grid #1 of 3000; 1 row(s); 1 col(s)",
-        "click 211 26",  // Query
-        "key c",         // Cancel
-        "see query status: Query batch canceled | Results Grid #1 of 3000; 1 row(s); 1 col(s)",
-        "shot canceled.xwd",
-    }), kRunTheNextBatch), {"see query status: Query batch completed | Results Grid #1 of 1; 1 row(s); 1 col(s)",
-                            "shot next.xwd"}), kDisconnectUnsavedAndClose));
+    const std::string waiting = "waitfor delay '00:10:00'";
+    const std::string batch =
+        "declare @i int\nset @i = 0\nwhile @i < 3000 begin select @i as n set @i = @i + 1 end\n" + waiting;
+    const std::string tabs = "Results Grid #1 of 3000; 1 row(s); 1 col(s)";
+    const DesktopRun run = Run(Steps(Steps(Steps(Steps(kLogOn, RunThenCancel(batch, waiting, tabs, tabs)),
+                                                 {"shot canceled.xwd"}),
+                                           Steps(kRunTheNextBatch, {"see query status: Query batch completed | "
+                                                                    "Results Grid #1 of 1; 1 row(s); 1 col(s)",
+                                                                    "shot next.xwd"})),
+                                     kDisconnectUnsavedAndClose));
     ASSERT_EQ("0\n", run.exit) << Report(run);
     ExpectOnScreen("canceled.xwd");
     ExpectOnScreen("next.xwd");
@@ -278,22 +291,15 @@ TEST_F(DesktopQueryTest, TheNextBatchAfterThousandsOfResultsStartsAtOnce)
 // window runs the next batch.
 TEST_F(DesktopQueryTest, CancelAfterThousandsOfPrintedLinesShowsThemAtOnce)
 {
+    const std::string waiting = "waitfor delay '00:10:00'";
     const std::string batch = "declare @i int\nset @i = 0\nwhile @i < 20000 begin print 'x' set @i = @i + 1 end\n"
-                              "print 'all printed'\nwaitfor delay '00:10:00'";
-    const DesktopRun run = Run(Steps(Steps(Steps(Steps(kLogOn, {
-        "click 640 300",
-        "clip " + batch,
-        "key ctrl+v",
-        "see text: waitfor delay '00:10:00'",
-        "key F5",
-        "see query status: Executing query batch... | Results Grid #0 of 0; 0 row(s); 0 col(s)",
-        "click 211 26",  // Query
-        "key c",         // Cancel
-        "see query status: Query batch canceled | Results Grid #0 of 0; 0 row(s); 0 col(s)",
-        "see output in view: Query canceled by user.",
-        "see output above: x",
-        "shot canceled.xwd",
-    }), kRunTheNextBatch), {"shot next.xwd"}), kDisconnectUnsavedAndClose));
+                              "print 'all printed'\n" + waiting;
+    const std::string none = "Results Grid #0 of 0; 0 row(s); 0 col(s)";
+    const DesktopRun run = Run(Steps(Steps(Steps(Steps(kLogOn, RunThenCancel(batch, waiting, none, none)),
+                                                 {"see output in view: Query canceled by user.",
+                                                  "see output above: x", "shot canceled.xwd"}),
+                                           Steps(kRunTheNextBatch, {"shot next.xwd"})),
+                                     kDisconnectUnsavedAndClose));
     ASSERT_EQ("0\n", run.exit) << Report(run);
     ExpectOnScreen("canceled.xwd");
     ExpectOnScreen("next.xwd");
