@@ -4,6 +4,7 @@
 // far larger than an editor may hold, opened or dropped on the window from
 // another program, is refused before it is read.
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 
@@ -160,6 +161,52 @@ TEST_F(DesktopMemoryBoundTest, AFileTooLargeToOpenIsRefusedWithItsSize)
     }
     ASSERT_EQ("0\n", run.exit) << Report(run);
     ExpectOnScreen("refused.xwd");
+}
+
+// With the window's text changed, File > Open of a named pipe and then of a
+// 2 GB script: each is refused at once with why, before any question about
+// saving, and the window keeps its text, unsaved.
+TEST_F(DesktopMemoryBoundTest, FilesThatWillBeRefusedAreRefusedBeforeAnythingIsAsked)
+{
+    const fs::path pipe = folder / "pipe.sql";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const fs::path huge = HugeScript();
+    const std::string pipeRefused = "  \"" + pipe.string() + "\" cannot be opened as a script: it is a named pipe, not a file.";
+    DesktopRun run;
+    {
+        AddressSpaceLimit limit(kTwoGigabytes);
+        run = Run(Steps(kLogOn, {
+            "click 640 300",
+            "clip select 'kept'",
+            "key ctrl+v",
+            "see text: select 'kept'",
+            "key ctrl+o",
+            "see active: Open",
+            "type " + pipe.string(),
+            "key Return",
+            "see " + pipeRefused,
+            "shot pipe.xwd",
+            "key Return",
+            "gone " + pipeRefused,
+            "key ctrl+o",
+            "see active: Open",
+            "type " + huge.string(),
+            "key Return",
+            "see " + Refused(huge),
+            "shot huge.xwd",
+            "key Return",
+            "gone " + Refused(huge),
+            "click 640 300",
+            "see text: select 'kept'",
+            "close",
+            "see   Save changes to (embedded) - Untitled_1 - (New Query)?",
+            "key n",
+            "end",
+        }));
+    }
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    for (const char* name : {"pipe.xwd", "huge.xwd"})
+        ExpectOnScreen(name);
 }
 
 // A 2 GB script named on the command line: the box says why it is refused,
