@@ -2,12 +2,8 @@
 // saving writes it back as it was read.
 #include "tests/session/querywindow/QueryWindowFixture.h"
 
-#include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/un.h>
-#include <unistd.h>
 
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -17,6 +13,7 @@
 #include "platform/mfc/CDocTemplate.h"
 #include "platform/mfc/CDocument.h"
 #include "session/TarnwickDoc.h"
+#include "tests/support/SocketFile.h"
 
 namespace querytest {
 namespace {
@@ -98,12 +95,8 @@ TEST_F(QueryWindowFile, AFileTooLargeForTheEditorIsRefusedBeforeItIsRead)
 TEST_F(QueryWindowFile, ANameThatIsNoFileIsRefusedAtOnceOnEveryRoad)
 {
     ASSERT_EQ(mkfifo("pipe.sql", 0600), 0);
-    const int listener = socket(AF_UNIX, SOCK_STREAM, 0);
-    ASSERT_GE(listener, 0);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    std::strcpy(address.sun_path, "socket.sql");
-    ASSERT_EQ(bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    const tw::test::SocketFile socketFile("socket.sql");
+    ASSERT_TRUE(socketFile.Bound());
     std::filesystem::create_directory("folder.sql");
     struct Case {
         const char* path;
@@ -122,7 +115,6 @@ TEST_F(QueryWindowFile, ANameThatIsNoFileIsRefusedAtOnceOnEveryRoad)
             EXPECT_NE(said.find(std::string("it is ") + c.kind), std::string::npos) << said;
         });
     }
-    close(listener);
     std::filesystem::remove("pipe.sql");
     std::filesystem::remove("socket.sql");
     std::filesystem::remove("folder.sql");

@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/un.h>
 
 #include <algorithm>
 #include <cstring>
@@ -17,6 +15,7 @@
 #include "platform/win32/kernel/Files.h"
 #include "platform/win32/kernel/Modules.h"
 #include "platform/win32/kernel/SpecialFiles.h"
+#include "tests/support/SocketFile.h"
 
 namespace tw_files_test {
 
@@ -363,12 +362,8 @@ TEST(Files, ANameThatIsNoPlainFileIsRefusedAtOnce)
 {
     ASSERT_EQ(mkfifo("pipe.sql", 0600), 0);
     ASSERT_EQ(symlink("pipe.sql", "pipe-link.sql"), 0);
-    const int listener = socket(AF_UNIX, SOCK_STREAM, 0);
-    ASSERT_GE(listener, 0);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    std::strcpy(address.sun_path, "socket.sql");
-    ASSERT_EQ(bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    const tw::test::SocketFile socketFile("socket.sql");
+    ASSERT_TRUE(socketFile.Bound());
     ASSERT_TRUE(CreateDirectory("folder.sql", nullptr));
     MakeFile("plain.sql", "select 1");
 
@@ -408,7 +403,6 @@ TEST(Files, ANameThatIsNoPlainFileIsRefusedAtOnce)
                             text, sizeof text, nullptr),
               0u);
     EXPECT_STREQ(text, "The system cannot open the device or file specified.\r\n");
-    close(listener);
     for (const char* path : {"pipe.sql", "pipe-link.sql", "socket.sql", "plain.sql"})
         unlink(path);
     RemoveDirectory("folder.sql");
