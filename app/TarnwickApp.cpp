@@ -324,6 +324,12 @@ void CTarnwickApp::OnAppAbout()
 
 CDocument* CTarnwickApp::OpenDocumentFile(LPCTSTR lpszFileName)
 {
+    // A file that will be refused is refused first: nothing is asked, no
+    // window made, the active one keeps its text.
+    if (const CString refusal = CTarnwickDoc::RefusalToOpen(lpszFileName); !refusal.IsEmpty()) {
+        AfxMessageBox(refusal, MB_OK | MB_ICONEXCLAMATION);
+        return nullptr;
+    }
     CWaitCursor wait;
     auto* pMainFrame = dynamic_cast<CMDIFrameWnd*>(m_pMainWnd);
     CMDIChildWnd* pChild = pMainFrame ? pMainFrame->MDIGetActive() : nullptr;
@@ -353,12 +359,8 @@ CDocument* CTarnwickApp::OpenDocumentFile(LPCTSTR lpszFileName)
     // With no query window active the file opens in a new one, connected
     // through the logon (or the auto-connect profile) first.
     if (!bQueryWindow && m_pQueryTemplate != nullptr) {
-        if (auto* pFrame = dynamic_cast<CMainFrame*>(pMainFrame)) {
-            CDocument* pNew = pFrame->NewQueryWindow(nullptr, lpszFileName, nullptr);
-            // Refused, and told why: opened again below it would be told again.
-            if (pNew == nullptr && CTarnwickDoc::TooLargeToOpen(lpszFileName) != 0)
-                return nullptr;
-        }
+        if (auto* pFrame = dynamic_cast<CMainFrame*>(pMainFrame))
+            pFrame->NewQueryWindow(nullptr, lpszFileName, nullptr);
     }
 
     // Finds the document that now has this path and brings its window

@@ -3,8 +3,6 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "app/MainFrame.h"
@@ -13,6 +11,7 @@
 #include "platform/mfc/CDataExchange.h"
 #include "platform/mfc/CFileDialog.h"
 #include "platform/mfc/CWinApp.h"
+#include "platform/win32/kernel/SpecialFiles.h"
 #include "servertools/ScriptExecText.h"
 
 namespace {
@@ -36,14 +35,15 @@ void ScriptExecAppendLine(CString& strLog, const CString& strText)
         strLog += "\n";
 }
 
-// The file's bytes; FALSE when it cannot be read.
-BOOL ScriptExecReadFile(const CString& strPath, std::string& bytes)
+// The file's bytes; FALSE when it cannot be read, with why when it is no
+// file at all (a pipe would never end the run).
+BOOL ScriptExecReadFile(const CString& strPath, std::string& bytes, CString& strWhy)
 {
-    std::ifstream file(static_cast<LPCTSTR>(strPath), std::ios::binary);
-    if (!file)
-        return FALSE;
-    bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-    return !file.bad();
+    if (tw::ReadWholeFile(static_cast<LPCTSTR>(strPath), bytes))
+        return TRUE;
+    if (const std::string kind = tw::SpecialFileKind(static_cast<LPCTSTR>(strPath)); !kind.empty())
+        strWhy.Format(": it is %s, not a file", kind.c_str());
+    return FALSE;
 }
 
 // A failing batch: where it was, what the server said.
@@ -205,8 +205,9 @@ void CScriptFileExecutorDlg::OnExecute()
             CString path;
             m_lstFiles.GetText(nRow, path);
             std::string bytes;
-            if (!ScriptExecReadFile(path, bytes)) {
-                ScriptExecOutput("The script file " + path + " could not be read: skipped.");
+            CString why;
+            if (!ScriptExecReadFile(path, bytes, why)) {
+                ScriptExecOutput("The script file " + path + " could not be read" + why + ": skipped.");
                 continue;
             }
             bool firstBatch = true;

@@ -14,6 +14,7 @@
 #include "platform/mfc/COleException.h"
 #include "platform/win32/kernel/Locale.h"
 #include "platform/win32/kernel/ProcessClock.h"
+#include "platform/win32/kernel/SpecialFiles.h"
 #include "platform/win32/kernel/TextFileEncoding.h"
 #include "session/BatchCancel.h"
 #include "session/ChildFrame.h"
@@ -55,14 +56,16 @@ CString TrimConsolePasses(CString text)
 // cannot be read.
 BOOL ReadScriptFile(const CString& path, CString& text, CString& reason)
 {
-    std::ifstream file(static_cast<const char*>(path), std::ios::binary);
-    if (!file) {
-        reason.Format("%s could not be opened: %s", static_cast<const char*>(path), strerror(errno));
+    std::string bytes;
+    if (!tw::ReadWholeFile(static_cast<const char*>(path), bytes)) {
+        const int error = errno;
+        if (const std::string kind = tw::SpecialFileKind(static_cast<const char*>(path)); !kind.empty())
+            reason.Format("%s could not be opened: it is %s, not a file.", static_cast<const char*>(path), kind.c_str());
+        else
+            reason.Format("%s could not be opened: %s", static_cast<const char*>(path), strerror(error));
         return FALSE;
     }
-    std::ostringstream bytes;
-    bytes << file.rdbuf();
-    const std::string data = tw::DecodeTextFile(bytes.str(), tw::DetectTextFileEncoding(bytes.str()));
+    const std::string data = tw::DecodeTextFile(bytes, tw::DetectTextFileEncoding(bytes));
     text = CString(data.c_str(), int(data.size()));
     return TRUE;
 }

@@ -5,6 +5,7 @@
 #include "platform/mfc/afxmsg.h"
 #include "platform/mfc/afxres.h"
 #include "platform/mfc/CFile.h"
+#include "platform/win32/kernel/SpecialFiles.h"
 #include "platform/win32/kernel/MemoryAllowed.h"
 #include "session/ChildFrame.h"
 #include "session/ResultMemory.h"
@@ -61,27 +62,32 @@ void CTarnwickDoc::Serialize(CArchive& ar)
 
 BOOL CTarnwickDoc::OnNewDocument() { return CDocument::OnNewDocument(); }
 
-ULONGLONG CTarnwickDoc::TooLargeToOpen(LPCTSTR lpszPathName)
+CString CTarnwickDoc::RefusalToOpen(LPCTSTR lpszPathName)
 {
+    CString message;
+    // Looked at by name alone: opening a pipe would wait for a writer.
+    if (const std::string kind = tw::SpecialFileKind(lpszPathName); !kind.empty()) {
+        message.Format("\"%s\" cannot be opened as a script: it is %s, not a file.", lpszPathName, kind.c_str());
+        return message;
+    }
     CFile file;
     if (!file.Open(lpszPathName, CFile::modeRead | CFile::shareDenyNone))
-        return 0;
+        return message;
     const ULONGLONG size = file.GetLength();
     file.Close();
-    return size > ULONGLONG(ScriptBound()) ? size : 0;
-}
-
-BOOL CTarnwickDoc::OnOpenDocument(LPCTSTR lpszPathName)
-{
-    // Refused before it is read: reading it whole would take the memory the
-    // program and every window need.
-    if (const ULONGLONG size = TooLargeToOpen(lpszPathName); size != 0) {
-        CString message;
+    // Reading it whole would take the memory the program and every window need.
+    if (size > ULONGLONG(ScriptBound()))
         message.Format("The file \"%s\" is too large to open: it is %s, and a script may be at most %s, so that "
                        "the program keeps memory for running queries and showing their results.",
                        lpszPathName, static_cast<LPCTSTR>(MegabytesText(size)),
                        static_cast<LPCTSTR>(MegabytesText(ULONGLONG(ScriptBound()))));
-        AfxMessageBox(message, MB_OK | MB_ICONEXCLAMATION);
+    return message;
+}
+
+BOOL CTarnwickDoc::OnOpenDocument(LPCTSTR lpszPathName)
+{
+    if (const CString refusal = RefusalToOpen(lpszPathName); !refusal.IsEmpty()) {
+        AfxMessageBox(refusal, MB_OK | MB_ICONEXCLAMATION);
         return FALSE;
     }
     return CDocument::OnOpenDocument(lpszPathName);

@@ -13,8 +13,10 @@ public:
     void Serialize(CArchive& ar) override;
     BOOL OnNewDocument() override;
     BOOL OnOpenDocument(LPCTSTR lpszPathName) override;
-    // The file's size when it is too large to open as a script; 0 otherwise.
-    static ULONGLONG TooLargeToOpen(LPCTSTR lpszPathName);
+    // Why the file cannot be opened as a script, told before anything is
+    // read or asked: it is no file (a pipe, a device, a folder) or it is too
+    // large. Empty when it may be opened.
+    static CString RefusalToOpen(LPCTSTR lpszPathName);
     BOOL OnSaveDocument(LPCTSTR lpszPathName) override;
     BOOL CanCloseFrame(CFrameWnd* pFrame) override;
     BOOL SaveModified() override;

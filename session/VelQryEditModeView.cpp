@@ -125,7 +125,7 @@ CString EditModeComErrorText(const _com_error& error)
 
 // Hears how many rows the statement the grid opens changed: a statement that
 // returns no rows tells its count only by the connection's event.
-class CEditModeCountSink : public ADODB::ConnectionEvents {
+class CEditModeCountSink final : public ADODB::ConnectionEvents {
 public:
     std::atomic<long> m_nAffected{-1};
 

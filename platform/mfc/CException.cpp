@@ -110,6 +110,7 @@ const char* OsErrorPrompt(LONG lOsError)
     switch (lOsError) {
     case ERROR_FILE_TOO_LARGE: return "%1 could not be written because it would be larger than the system allows.";
     case ERROR_WRITE_PROTECT: return "%1 could not be written because its file system is read-only.";
+    case ERROR_OPEN_FAILED: return "%1 could not be opened: it is a pipe, a socket or a device, not a file.";
     default: return nullptr;
     }
 }

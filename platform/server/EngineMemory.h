@@ -27,16 +27,23 @@ int64_t Ceiling();
 int64_t SetCeiling(int64_t bytes);
 
 // The session a thread runs a batch of, for as long as it lives: its Cancel
-// (and KILL) stops a statement being compiled there.
+// (and KILL) stops a statement being compiled there, and a wait for a table
+// of tempdb (see Step), which its lock time-out bounds too. While it waits,
+// `tableWaitSince` holds when the wait began (ms of the steady clock; 0 not waiting).
 class RunningBatch {
 public:
     explicit RunningBatch(const std::atomic<bool>& cancelled);
+    RunningBatch(const std::atomic<bool>& cancelled, int spid, const int& lockTimeoutMs,
+                 std::atomic<int64_t>& tableWaitSince);
     ~RunningBatch();
     RunningBatch(const RunningBatch&) = delete;
     RunningBatch& operator=(const RunningBatch&) = delete;
 
 private:
     const std::atomic<bool>* outer_;
+    int outerSpid_;
+    const int* outerLockTimeout_;
+    std::atomic<int64_t>* outerWaitSince_;
 };
 
 // While it lives, the engine compiles a statement on this thread: once the
@@ -58,5 +65,14 @@ private:
 
 // sqlite3_prepare_v3 of the whole of `sql`, as a Compiling.
 int Prepare(sqlite3* db, const std::string& sql, sqlite3_stmt** stmt, unsigned flags = 0);
+
+// sqlite3_step. tempdb is one store shared by every session, whose tables the
+// engine locks whole for a statement's length: a statement refused for
+// another session's hold on one waits until that statement ends, as the
+// server's own locks wait, and runs then. Prepare waits alike (a table being
+// made or dropped). Throws SqlError 1222 when the running batch's lock
+// time-out passes, 1205 when the two would wait for each other, and the
+// Cancel's error when the batch is cancelled.
+int Step(sqlite3_stmt* stmt);
 
 } // namespace tw::server::engine_memory

@@ -242,7 +242,7 @@ SqlError ErrorMapper::FromSqlite(sqlite3* db, const std::string& message,
     if (message.find("ORDER BY term out of range") != std::string::npos)
         return SqlError(108, 15, "The ORDER BY position number is out of range of the number of items in the select "
                                  "list.", SqlError::Scope::Batch);
-    if (code == SQLITE_BUSY || code == SQLITE_LOCKED || (code & 0xff) == SQLITE_BUSY)
+    if ((code & 0xff) == SQLITE_BUSY || (code & 0xff) == SQLITE_LOCKED)
         return SqlError(1222, 16, "Lock request time out period exceeded.", SqlError::Scope::Statement, 51);
     if (error_mapper_detail::StartsWith(message, "table ") && message.find("already exists") != std::string::npos)
         return SqlError(2714, 16, "There is already an object named '" + error_mapper_detail::AfterLastDot(message.substr(6, message.find(' ', 6) - 6)) +

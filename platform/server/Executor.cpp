@@ -629,7 +629,7 @@ double Executor::ViewSize(const std::string& schema, const std::string& view, in
                               ".sqlite_master WHERE type = 'view' AND name = ?1 COLLATE NOCASE";
     if (sqlite3_prepare_v2(s_.db, query.c_str(), -1, &stmt, nullptr) == SQLITE_OK) {
         sqlite3_bind_text(stmt, 1, view.c_str(), -1, SQLITE_TRANSIENT);
-        if (sqlite3_step(stmt) == SQLITE_ROW && sqlite3_column_text(stmt, 0))
+        if (engine_memory::Step(stmt) == SQLITE_ROW && sqlite3_column_text(stmt, 0))
             sql = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
     }
     sqlite3_finalize(stmt);
@@ -1008,7 +1008,7 @@ void Executor::RunSelectInto(const Translation& t)
 {
     auto prepare = [this, &t](const std::string& sql) { return PrepareBound(sql, t.variables); };
     auto run = [this](sqlite3_stmt* stmt) {
-        if (sqlite3_step(stmt) != SQLITE_DONE)
+        if (engine_memory::Step(stmt) != SQLITE_DONE)
             throw ErrorMapper::FromSqlite(s_.db, sqlite3_errmsg(s_.db), &spellings_);
     };
     // intoTable is temp."#name" or "database"."storage name".
@@ -1120,7 +1120,7 @@ void Executor::AwaitHeldRows(const Translation& t)
         const auto guard = PrepareBound(probe, t.variables);
         sqlite3_stmt* stmt = guard.get();
         int rc;
-        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        while ((rc = engine_memory::Step(stmt)) == SQLITE_ROW) {
         }
         if (rc != SQLITE_DONE)
             throw ErrorMapper::FromSqlite(s_.db, sqlite3_errmsg(s_.db), &spellings_);
@@ -1473,7 +1473,7 @@ Value Executor::Evaluate(size_t exprBegin, const TypeSpec& target)
     }
     std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> guard(stmt, sqlite3_finalize);
     Bind(stmt, t.variables);
-    const int rc = sqlite3_step(stmt);
+    const int rc = engine_memory::Step(stmt);
     if (rc != SQLITE_ROW)
         throw ErrorMapper::FromSqlite(s_.db, sqlite3_errmsg(s_.db), &spellings_);
     return executor_detail::RawValue(stmt, 0);
@@ -1755,7 +1755,7 @@ void Executor::RunQuery(const ParsedStatement& st)
     if (!t.assignments.empty()) {
         int64_t rows = 0;
         int rc;
-        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        while ((rc = engine_memory::Step(stmt)) == SQLITE_ROW) {
             ++rows;
             for (size_t i = 0; i < t.assignments.size(); ++i)
                 Assign(t.assignments[i], executor_detail::RawValue(stmt, static_cast<int>(i)));
@@ -1774,7 +1774,7 @@ void Executor::RunQuery(const ParsedStatement& st)
         // Streaming shares its code with the system procedures.
         sqlite3_stmt* raw = guard.release();
         std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> owner(raw, sqlite3_finalize);
-        int rc = sqlite3_step(raw);
+        int rc = engine_memory::Step(raw);
         if (rc != SQLITE_ROW && rc != SQLITE_DONE)
             throw ErrorMapper::FromSqlite(s_.db, sqlite3_errmsg(s_.db), &spellings_);
         const int count = sqlite3_column_count(raw);
@@ -1868,7 +1868,7 @@ void Executor::RunQuery(const ParsedStatement& st)
             ++rows;
             if (!(views ? sink_.RowViewed(cells.data(), cells.size()) : sink_.RowFetched(row)))
                 break;
-            rc = sqlite3_step(raw);
+            rc = engine_memory::Step(raw);
         }
         if (rc != SQLITE_ROW && rc != SQLITE_DONE)
             sink_.RowsFailed();
@@ -2030,7 +2030,7 @@ int64_t Executor::RunChange(const Translation& t)
             }
         } release{s_.db, t.sql, stmt, again};
         Bind(stmt, t.variables);
-        const int rc = sqlite3_step(stmt);
+        const int rc = engine_memory::Step(stmt);
         if (rc != SQLITE_DONE && rc != SQLITE_ROW) {
             const std::string message = sqlite3_errmsg(s_.db);
             const std::string rule = "CHECK constraint failed: tw_rule_";
@@ -2214,7 +2214,7 @@ void Executor::StreamQuery(const std::string& sql, const std::vector<Value>& par
         }
     }
     const int count = sqlite3_column_count(stmt);
-    int rc = sqlite3_step(stmt);
+    int rc = engine_memory::Step(stmt);
     if (rc != SQLITE_ROW && rc != SQLITE_DONE)
         throw ErrorMapper::FromSqlite(s_.db, sqlite3_errmsg(s_.db));
     std::vector<ColumnInfo> columns(count);
@@ -2239,7 +2239,7 @@ void Executor::StreamQuery(const std::string& sql, const std::vector<Value>& par
         ++rows;
         if (!sink_.RowFetched(row))
             break;
-        rc = sqlite3_step(stmt);
+        rc = engine_memory::Step(stmt);
     }
     if (rc != SQLITE_ROW && rc != SQLITE_DONE)
         sink_.RowsFailed();
@@ -4044,7 +4044,7 @@ SqlError Executor::ForeignKeyConflict(const Translation& t, sqlite3_stmt* stmt, 
     try {
         SqliteStatement::Exec(s_.db, "PRAGMA defer_foreign_keys = ON");
         int rc;
-        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        while ((rc = engine_memory::Step(stmt)) == SQLITE_ROW) {
         }
         sqlite3_reset(stmt);
         for (size_t i = 0; rc == SQLITE_DONE && i < keys.size() && !found; ++i)

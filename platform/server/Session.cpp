@@ -126,7 +126,7 @@ bool Session::Execute(std::string_view batch, ResultSink& sink)
     s.SetInfo(&SessionState::command, "SELECT");
     s.frames.assign(1, {});
     Executor executor(s, sink);
-    const engine_memory::RunningBatch watched(s.cancelled);
+    const engine_memory::RunningBatch watched(s.cancelled, s.spid, s.options.lockTimeout, s.tableWaitSince);
     ResultSink* const outerSink = std::exchange(s.workingSink, &sink);
     bool ok = executor.RunBatch(batch);
     s.workingSink = outerSink;

@@ -140,6 +140,9 @@ public:
     bool rowWaitsOff = false;
 
     std::atomic<bool> cancelled{false};
+    // When a wait for a table of tempdb that another session's statement holds
+    // began (ms of the steady clock), 0 when not waiting.
+    std::atomic<int64_t> tableWaitSince{0};
     // The sink of the batch running, told now and then that the server still
     // works (ResultSink::StillWorking); only the batch's own thread uses it.
     ResultSink* workingSink = nullptr;

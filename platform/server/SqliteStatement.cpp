@@ -169,7 +169,7 @@ SqliteStatement& SqliteStatement::BindValue(int index, const Value& value)
 
 bool SqliteStatement::Step()
 {
-    const int rc = sqlite3_step(stmt_);
+    const int rc = engine_memory::Step(stmt_);
     if (rc == SQLITE_ROW)
         return true;
     if (rc == SQLITE_DONE)

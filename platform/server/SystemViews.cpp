@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 
@@ -100,6 +101,7 @@ std::string ResourceText(const LockResource& r)
 std::vector<ProcessRow> Processes(SessionState& self)
 {
     std::vector<ProcessRow> rows;
+    std::vector<int> running;
     const std::vector<DatabaseInfo> databases = self.server->Databases();
     self.server->ForEachSession([&](SessionState& s) {
         ProcessRow r;
@@ -125,9 +127,30 @@ std::vector<ProcessRow> Processes(SessionState& self)
             r.lastWaitType = LastWaitTypeOf(wait.mode);
             r.waitResource = ResourceText(wait.resource);
             r.status = "sleeping";
+        } else if (const int64_t since = s.tableWaitSince.load(); since != 0) {
+            r.blocked = -1;
+            r.waitMs = std::chrono::duration_cast<std::chrono::milliseconds>(
+                           std::chrono::steady_clock::now().time_since_epoch()).count() - since;
+            r.waitType = WaitTypeOf(LockMode::Exclusive);
+            r.lastWaitType = LastWaitTypeOf(LockMode::Exclusive);
+            r.status = "sleeping";
         }
+        if (s.running && &s != &self)
+            running.push_back(s.spid);
         rows.push_back(r);
     });
+    // The engine does not say whose statement holds the table: the waiter is
+    // shown blocked by the first other session running a batch.
+    for (ProcessRow& r : rows) {
+        if (r.blocked != -1)
+            continue;
+        r.blocked = 0;
+        for (const int spid : running)
+            if (spid != r.spid) {
+                r.blocked = spid;
+                break;
+            }
+    }
     return rows;
 }
 

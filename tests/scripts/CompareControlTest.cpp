@@ -1,6 +1,8 @@
 // The text compare control hosted by its class id, set up as the Difference
 // Options dialog sets it: each format, ignore flag and context count on a
 // small pair of files.
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -250,6 +252,21 @@ TEST_F(CompareControlTest, UnknownValuesAreRefused)
     std::filesystem::remove("right.sql");
     EXPECT_EQ(std::string(diff.GetText()), "Cannot read \"right.sql\".\n");
     diff.DestroyWindow();
+}
+
+// A pipe where a compared file should be is refused at once, with what it
+// is: the comparison never waits for a writer.
+TEST_F(CompareControlTest, ANameThatIsNoFileIsNotRead)
+{
+    std::ofstream("left.sql", std::ios::binary) << kLeft;
+    ASSERT_EQ(mkfifo("right.sql", 0600), 0);
+    CDiff diff;
+    Make(diff);
+    diff.SetFormat("UnixFormat");
+    Pump();
+    EXPECT_EQ(std::string(diff.GetText()), "Cannot read \"right.sql\": it is a named pipe, not a file.\n");
+    diff.DestroyWindow();
+    std::filesystem::remove("right.sql");
 }
 
 // The working file against its committed version, the options chosen as a

@@ -1,6 +1,8 @@
 // The script file executor on the embedded server: the batches the server
 // receives from a list of files, the log's bytes, the messages shown and the
 // Output pane's lines; and the list's buttons and the log check box.
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -16,6 +18,7 @@ namespace {
 constexpr const char* kLog = "run.log";
 // A file of the list that is not there.
 constexpr const char* kMissing = "\x01";
+constexpr const char* kPipe = "\x02";  // a named pipe nobody writes to
 
 struct ExecFile {
     const char* name;
@@ -64,7 +67,9 @@ TEST_P(ScriptExecRunTest, FilesRunBatchByBatchIntoTheLog)
     const ExecRun& c = GetParam();
     for (const ExecFile& file : c.files) {
         std::filesystem::remove(file.name);
-        if (file.bytes != kMissing)
+        if (file.bytes == kPipe)
+            ASSERT_EQ(mkfifo(file.name, 0600), 0);
+        else if (file.bytes != kMissing)
             std::ofstream(file.name, std::ios::binary) << file.bytes;
     }
     std::filesystem::remove(kLog);
@@ -126,6 +131,10 @@ INSTANTIATE_TEST_SUITE_P(
                 {{"a.sql", "PRINT 'a'"}, {"gone.sql", kMissing}, {"c.sql", "PRINT 'c'"}},
                 kLog, true, {"PRINT 'a'", "PRINT 'c'"}, "a\nc\n", {"Execute complete."},
                 {"The script file gone.sql could not be read: skipped."}},
+        ExecRun{"ANameThatIsNoFileIsSkippedAtOnceAndNamed",
+                {{"a.sql", "PRINT 'a'"}, {"pipe.sql", kPipe}, {"c.sql", "PRINT 'c'"}},
+                kLog, true, {"PRINT 'a'", "PRINT 'c'"}, "a\nc\n", {"Execute complete."},
+                {"The script file pipe.sql could not be read: it is a named pipe, not a file: skipped."}},
         ExecRun{"AFailingBatchStopsTheRunAndTheLogKeepsWhatRan",
                 {{"f1.sql", "PRINT 'first'\n"},
                  {"f2.sql", "PRINT 'second'\nGO\n\nSELECT * FROM NoSuchTable\nGO\nPRINT 'after'\n"},

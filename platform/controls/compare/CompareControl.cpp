@@ -1,13 +1,13 @@
 #include "platform/controls/compare/CompareControl.h"
 
 #include <algorithm>
-#include <fstream>
 #include <sstream>
 
 #include "platform/com/ClassRegistry.h"
 #include "platform/win32/gdi/SystemColors.h"
 #include "platform/win32/gdi/windraw.h"
 #include "platform/win32/gdi/wingdi.h"
+#include "platform/win32/kernel/SpecialFiles.h"
 #include "platform/win32/user/ObjectWindow.h"
 
 namespace tw::compare {
@@ -22,15 +22,15 @@ namespace {
     throw _com_error(E_INVALIDARG, info);
 }
 
-bool ReadCompareFile(const std::string& path, std::string& text)
+// False when the file cannot be read, with why when it is no file at all (a
+// pipe is refused at once rather than waited on).
+bool ReadCompareFile(const std::string& path, std::string& text, std::string* why = nullptr)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return false;
-    std::stringstream content;
-    content << in.rdbuf();
-    text = content.str();
-    return true;
+    if (tw::ReadWholeFile(path, text))
+        return true;
+    if (const std::string kind = tw::SpecialFileKind(path); why != nullptr && !kind.empty())
+        *why = ": it is " + kind + ", not a file";
+    return false;
 }
 
 constexpr int kRowHeight = 16;
@@ -235,10 +235,11 @@ std::string CompareView::Text() const
 {
     std::string left;
     std::string right;
-    if (!ReadCompareFile(compareFile, left))
-        return "Cannot read \"" + compareFile + "\".\n";
-    if (!ReadCompareFile(toFile, right))
-        return "Cannot read \"" + toFile + "\".\n";
+    std::string why;
+    if (!ReadCompareFile(compareFile, left, &why))
+        return "Cannot read \"" + compareFile + "\"" + why + ".\n";
+    if (!ReadCompareFile(toFile, right, &why))
+        return "Cannot read \"" + toFile + "\"" + why + ".\n";
     return Listing(format, compareFile, toFile, left, right, options);
 }
 

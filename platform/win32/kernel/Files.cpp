@@ -23,6 +23,7 @@
 
 #include "platform/win32/kernel/Modules.h"
 #include "platform/win32/kernel/ProcessClock.h"
+#include "platform/win32/kernel/SpecialFiles.h"
 #include "platform/win32/kernel/Time.h"
 
 namespace tw {
@@ -466,6 +467,8 @@ DWORD Win32ErrorFromErrno(int err)
     case EACCES:
     case EPERM:
     case EISDIR: return ERROR_ACCESS_DENIED;
+    case ENXIO:
+    case ENODEV: return ERROR_OPEN_FAILED;
     case EEXIST: return ERROR_FILE_EXISTS;
     case ENOTEMPTY: return ERROR_DIR_NOT_EMPTY;
     case ENOSPC:
@@ -601,6 +604,46 @@ bool IsReadOnlyFile(const std::string& path)
     return stat(MapPath(path.c_str()).c_str(), &st) == 0 && S_ISREG(st.st_mode) && !(st.st_mode & S_IWUSR);
 }
 
+std::string SpecialFileKind(const std::string& path)
+{
+    struct stat st {};
+    if (stat(MapPath(path.c_str()).c_str(), &st) != 0 || S_ISREG(st.st_mode))
+        return {};
+    if (S_ISDIR(st.st_mode))
+        return "a folder";
+    if (S_ISFIFO(st.st_mode))
+        return "a named pipe";
+    if (S_ISSOCK(st.st_mode))
+        return "a socket";
+    return "a device";
+}
+
+BOOL ReadWholeFile(const std::string& path, std::string& bytes)
+{
+    bytes.clear();
+    HANDLE file = CreateFile(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                             FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return FALSE;
+    char buffer[1 << 16];
+    for (;;) {
+        DWORD done = 0;
+        if (!ReadFile(file, buffer, sizeof buffer, &done, nullptr)) {
+            const DWORD error = GetLastError();
+            CloseHandle(file);
+            bytes.clear();
+            SetLastError(error);
+            return FALSE;
+        }
+        if (done == 0)
+            break;
+        bytes.append(buffer, done);
+    }
+    CloseHandle(file);
+    SetLastError(ERROR_SUCCESS);
+    return TRUE;
+}
+
 std::string TemporaryPathBeside(const std::string& path)
 {
     const std::string target = MapPath(path.c_str());
@@ -672,7 +715,9 @@ HANDLE CreateFile(LPCSTR lpFileName, DWORD dwDesiredAccess, DWORD dwShareMode, L
     default: break;
     }
     const mode_t mode = (dwFlagsAndAttributes & FILE_ATTRIBUTE_READONLY) ? 0444 : 0666;
-    const int fd = open(path.c_str(), flags, mode);
+    // Opened without waiting, then looked at: a pipe would hold a plain open
+    // until someone opened its other end, and a device may never end.
+    const int fd = open(path.c_str(), flags | O_NONBLOCK, mode);
     if (fd < 0) {
         const int err = errno;
         if (err == ENOENT)
@@ -681,6 +726,13 @@ HANDLE CreateFile(LPCSTR lpFileName, DWORD dwDesiredAccess, DWORD dwShareMode, L
             tw::SetLastErrorFromErrno(err);
         return INVALID_HANDLE_VALUE;
     }
+    struct stat opened {};
+    if (fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)) {
+        close(fd);
+        SetLastError(ERROR_OPEN_FAILED);
+        return INVALID_HANDLE_VALUE;
+    }
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     // The share check comes before any truncation, so a refused open
     // leaves the other opener's data alone.
     auto share = tw::RegisterFileShare(fd, access, dwShareMode);

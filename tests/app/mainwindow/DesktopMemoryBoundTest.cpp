@@ -4,6 +4,7 @@
 // far larger than an editor may hold, opened or dropped on the window from
 // another program, is refused before it is read.
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 
@@ -37,6 +38,15 @@ protected:
         return "  The file \"" + script.string() + "\" is too large to open: it is 2048 MB, and a script may be at "
                "most 128 MB, so that the program keeps memory for running queries and showing their results.";
     }
+
+    static std::string PipeRefused(const fs::path& pipe)
+    {
+        return "  \"" + pipe.string() + "\" cannot be opened as a script: it is a named pipe, not a file.";
+    }
+
+    // The program started with `script` on its command line: the box says
+    // `refused`, then the logon comes up as on a start without a file.
+    void CommandLineRefusedThenLogon(const fs::path& script, const std::string& refused);
 
     // F5 on `endless`, Output then showing `stopped` in view, then another
     // batch in the same window and the window closed unsaved.
@@ -87,6 +97,21 @@ private:
 };
 
 constexpr rlim_t kTwoGigabytes = rlim_t(2) << 30;
+
+void DesktopMemoryBoundTest::CommandLineRefusedThenLogon(const fs::path& script, const std::string& refused)
+{
+    ::setenv("TW_PROGRAM_FILE", script.c_str(), 1);
+    DesktopRun run;
+    {
+        AddressSpaceLimit limit(kTwoGigabytes);
+        run = Run(Steps({"see " + refused, "shot refused.xwd", "key Return", "gone " + refused},
+                        Steps(kLogOn, {"shot logged-on.xwd", "close", "end"})));
+    }
+    ::unsetenv("TW_PROGRAM_FILE");
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    for (const char* name : {"refused.xwd", "logged-on.xwd"})
+        ExpectOnScreen(name);
+}
 
 // Under 2 GB of address space, with results and messages bounded to 64 MB
 // (a test run names it, so that the bound comes in moments).
@@ -162,22 +187,66 @@ TEST_F(DesktopMemoryBoundTest, AFileTooLargeToOpenIsRefusedWithItsSize)
     ExpectOnScreen("refused.xwd");
 }
 
-// A 2 GB script named on the command line: the box says why it is refused,
-// and the start then goes on as one without a file, with the logon.
-TEST_F(DesktopMemoryBoundTest, AScriptTooLargeOnTheCommandLineIsRefusedAndTheLogonFollows)
+// With the window's text changed, File > Open of a named pipe and then of a
+// 2 GB script: each is refused at once with why, before any question about
+// saving, and the window keeps its text, unsaved.
+TEST_F(DesktopMemoryBoundTest, FilesThatWillBeRefusedAreRefusedBeforeAnythingIsAsked)
 {
-    const fs::path script = HugeScript();
-    ::setenv("TW_PROGRAM_FILE", script.c_str(), 1);
+    const fs::path pipe = folder / "pipe.sql";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const fs::path huge = HugeScript();
+    const std::string pipeRefused = PipeRefused(pipe);
     DesktopRun run;
     {
         AddressSpaceLimit limit(kTwoGigabytes);
-        run = Run(Steps({"see " + Refused(script), "shot refused.xwd", "key Return", "gone " + Refused(script)},
-                        Steps(kLogOn, {"shot logged-on.xwd", "close", "end"})));
+        run = Run(Steps(kLogOn, {
+            "click 640 300",
+            "clip select 'kept'",
+            "key ctrl+v",
+            "see text: select 'kept'",
+            "key ctrl+o",
+            "see active: Open",
+            "type " + pipe.string(),
+            "key Return",
+            "see " + pipeRefused,
+            "shot pipe.xwd",
+            "key Return",
+            "gone " + pipeRefused,
+            "key ctrl+o",
+            "see active: Open",
+            "type " + huge.string(),
+            "key Return",
+            "see " + Refused(huge),
+            "shot huge.xwd",
+            "key Return",
+            "gone " + Refused(huge),
+            "click 640 300",
+            "see text: select 'kept'",
+            "close",
+            "see   Save changes to (embedded) - Untitled_1 - (New Query)?",
+            "key n",
+            "end",
+        }));
     }
-    ::unsetenv("TW_PROGRAM_FILE");
     ASSERT_EQ("0\n", run.exit) << Report(run);
-    for (const char* name : {"refused.xwd", "logged-on.xwd"})
+    for (const char* name : {"pipe.xwd", "huge.xwd"})
         ExpectOnScreen(name);
+}
+
+// A 2 GB script, or a named pipe, named on the command line: the box says
+// why it is refused, and the start then goes on as one without a file, with
+// the logon.
+TEST_F(DesktopMemoryBoundTest, AScriptTooLargeOnTheCommandLineIsRefusedAndTheLogonFollows)
+{
+    const fs::path script = HugeScript();
+    CommandLineRefusedThenLogon(script, Refused(script));
+}
+
+TEST_F(DesktopMemoryBoundTest, ANamedPipeOnTheCommandLineIsRefusedAtOnceAndTheLogonFollows)
+{
+    const fs::path pipe = folder / "pipe.sql";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    CommandLineRefusedThenLogon(pipe, PipeRefused(pipe));
 }
 
 // Files dragged from another program and dropped on the main window open as

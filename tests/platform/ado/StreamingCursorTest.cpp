@@ -7,6 +7,7 @@
 #include <chrono>
 #include <thread>
 
+#include "platform/ado/RowStream.h"
 #include "tests/platform/ado/AdoTestSupport.h"
 
 using namespace ADODB;
@@ -16,6 +17,12 @@ namespace adocursorstream {
 
 // Far more rows than the provider reads ahead of a reader that stops.
 constexpr long kCursorRows = 100000;
+// Carried by each row of a result the provider must wait with: numbers
+// alone, one cell a row, would all fit within its bound in bytes, and the
+// batch would run on without the reader.
+constexpr const char* kWideColumn = "replicate('w', 100) as wide";
+static_assert(kCursorRows * (2 * sizeof(tw::ado::PageCell) + 100) > 4 * tw::ado::RowStream::kWaitingBytes,
+              "the rows pass the provider's bound long before their end");
 constexpr const char* kDatabase = "TarnSample";
 
 long Number(const _variant_t& value) { return static_cast<long>(value); }
@@ -82,8 +89,9 @@ TEST_F(StreamingCursor, OpenReturnsWithTheFirstRowsAndTheRestFillsInBehind)
     for (const CursorKind& kind : kScrollable) {
         SCOPED_TRACE(kind.name);
         Run("delete from Marks");
-        _RecordsetPtr rs = Open("select n from StreamedRows order by n; insert into Marks values (1)", kind.cursor,
-                                kind.lock);
+        const std::string text =
+            std::string("select n, ") + kWideColumn + " from StreamedRows order by n; insert into Marks values (1)";
+        _RecordsetPtr rs = Open(text.c_str(), kind.cursor, kind.lock);
         ASSERT_EQ(adStateOpen, rs->GetState());
         EXPECT_FALSE(rs->GetBOF());
         EXPECT_EQ(0, MarksSeenElsewhere(1));

@@ -213,6 +213,8 @@ TEST(Exceptions, EachFileErrorNamesItsReason)
         {EROFS, CFileException::accessDenied,
          "data/PosImg.dat could not be written because its file system is read-only."},
         {ENOENT, CFileException::fileNotFound, "data/PosImg.dat was not found."},
+        {ENXIO, CFileException::genericException,
+         "data/PosImg.dat could not be opened: it is a pipe, a socket or a device, not a file."},
     };
     for (const Case& c : cases) {
         const LONG error = static_cast<LONG>(tw::Win32ErrorFromErrno(c.err));

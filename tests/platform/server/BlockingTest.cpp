@@ -22,7 +22,67 @@ std::string Cell(const BufferedSink& sink, size_t row, const std::string& column
     return r.rows[row][index].ToText();
 }
 
+// Holds its batch at the first row until let go: the reading statement stays
+// open on its table meanwhile, as under a client that reads slowly.
+class HeldAtFirstRow : public BufferedSink {
+public:
+    std::promise<void> reached;
+    std::promise<void> letGo;
+
+    bool RowFetched(const Row& row) override
+    {
+        if (first_) {
+            first_ = false;
+            reached.set_value();
+            letGo.get_future().wait();
+        }
+        return BufferedSink::RowFetched(row);
+    }
+
+private:
+    bool first_ = true;
+};
+
 } // namespace
+
+// Every session's tempdb is one store: a session writing a table another is
+// still reading waits for the reader, bounded by its LOCK_TIMEOUT, as for
+// any lock.
+TEST_F(ServerTest, AWriterOfATempdbTableWaitsUntilItsReaderIsDone)
+{
+    auto reader = NewSession("tempdb");
+    auto writer = NewSession("tempdb");
+    auto watcher = NewSession("master");
+    BufferedSink made;
+    reader->Execute("IF OBJECT_ID('Shared') IS NOT NULL DROP TABLE Shared "
+                    "CREATE TABLE Shared (n int) INSERT Shared VALUES (1) INSERT Shared VALUES (2)",
+                    made);
+    ASSERT_FALSE(made.HasError()) << Describe(made);
+    HeldAtFirstRow read;
+    auto reading = std::async(std::launch::async, [&] { return reader->Execute("SELECT n FROM Shared ORDER BY n", read); });
+    read.reached.get_future().wait();
+
+    BufferedSink timedOut;
+    writer->Execute("SET LOCK_TIMEOUT 100 INSERT Shared VALUES (3)", timedOut);
+    ASSERT_TRUE(timedOut.HasError());
+    EXPECT_EQ(timedOut.FirstError()->number, 1222) << Describe(timedOut);
+    EXPECT_EQ(timedOut.FirstError()->text, "Lock request time out period exceeded.");
+
+    BufferedSink written;
+    auto writing = std::async(std::launch::async, [&] {
+        return writer->Execute("SET LOCK_TIMEOUT -1 INSERT Shared VALUES (4)", written);
+    });
+    const bool blocked = WaitUntilBlocked(*watcher, writer->Spid(), reader->Spid(), writing);
+    read.letGo.set_value();
+    EXPECT_TRUE(blocked) << Describe(written);
+    EXPECT_TRUE(reading.get()) << Describe(read);
+    ASSERT_EQ(read.resultSets.size(), 1u);
+    EXPECT_EQ(Rows(read.resultSets[0]), (std::vector<std::string>{"1", "2"}));
+    EXPECT_TRUE(writing.get()) << Describe(written);
+    BufferedSink after;
+    writer->Execute("SELECT n FROM Shared ORDER BY n DROP TABLE Shared", after);
+    EXPECT_EQ(Outcome(after), "1;2;4");
+}
 
 TEST_F(ServerTest, KillOfABlockingWriterReleasesTheReaderWithRolledBackData)
 {

@@ -4,6 +4,9 @@
 // encoding.
 #include "tests/session/querywindow/QueryWindowFixture.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <fstream>
 #include <memory>
 
@@ -89,6 +92,22 @@ TEST_F(QueryWindowConsoleShorthands, ThreeMarksRunAScriptFileReadWhole)
     PumpApp();
     EXPECT_EQ(answers.shown, 1) << console->GetText();
     EXPECT_TRUE(recorder.Texts().empty());
+}
+
+// A pipe named as the script is refused at once, named with what it is:
+// nothing waits for a writer, nothing is sent.
+TEST_F(QueryWindowConsoleShorthands, ThreeMarksRefuseANameThatIsNoFile)
+{
+    ASSERT_EQ(mkfifo("pipe-script.sql", 0600), 0);
+    WindowAnswers answers;
+    tw::server::BatchRecorder recorder;
+    TypeKeys("!!!pipe-script.sql;");
+    input.KeyStroke(VK_RETURN);
+    PumpApp();
+    ASSERT_EQ(answers.shown, 1) << console->GetText();
+    EXPECT_EQ(answers.texts.front(), "pipe-script.sql could not be opened: it is a named pipe, not a file.");
+    EXPECT_TRUE(recorder.Texts().empty());
+    unlink("pipe-script.sql");
 }
 
 }  // namespace

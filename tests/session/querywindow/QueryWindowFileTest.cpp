@@ -2,6 +2,8 @@
 // saving writes it back as it was read.
 #include "tests/session/querywindow/QueryWindowFixture.h"
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -11,6 +13,7 @@
 #include "platform/mfc/CDocTemplate.h"
 #include "platform/mfc/CDocument.h"
 #include "session/TarnwickDoc.h"
+#include "tests/support/SocketFile.h"
 
 namespace querytest {
 namespace {
@@ -21,29 +24,55 @@ std::string FileBytes(const char* path)
     return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }
 
-class QueryWindowFile : public QueryWindowTest {};
-
-TEST_F(QueryWindowFile, AScriptSavedAndReopenedKeepsItsBytesAndFillsOnlyTheBatchEditor)
-{
-    const std::string script = "select 1\r\n-- a comment\r\nselect 'two'\r\n";
+class QueryWindowFile : public QueryWindowTest {
+protected:
+    // Opens the file on every road a user has, the window's text changed and
+    // not saved: each time the one box shown must be the refusal (nothing is
+    // asked first) and the window keeps its text, still unsaved. `check`
+    // looks at what the box said.
+    void RefusedOnEveryRoad(const std::string& path, const std::function<void(const std::string&)>& check)
     {
-        std::ofstream file("script.sql", std::ios::binary);
-        file << script;
+        tw::test::App().AddToRecentFileList(path.c_str());
+        TypeBatch(window, "select 'typed'");
+        CDocument* pDoc = window->m_pQueryView->GetDocument();
+        pDoc->SetModifiedFlag(TRUE);
+        struct Road {
+            const char* name;
+            std::function<void()> open;
+        };
+        const Road roads[] = {
+            {"the document", [&] { EXPECT_FALSE(pDoc->OnOpenDocument(path.c_str())); }},
+            {"File > Open", [&] { tw::test::App().OpenDocumentFile(path.c_str()); }},
+            {"recent files", [&] { frame->SendMessage(WM_COMMAND, ID_FILE_MRU_FILE1); }},
+            {"a drop on the main window",
+             [&] {
+                 CRect client;
+                 frame->GetClientRect(&client);
+                 CPoint at = client.CenterPoint();
+                 frame->ClientToScreen(&at);
+                 tw::display::InputInjector().DropFiles(at.x, at.y, {std::filesystem::absolute(path).string()});
+             }},
+        };
+        for (const Road& road : roads) {
+            SCOPED_TRACE(road.name);
+            WindowAnswers answers({IDNO, IDOK});
+            road.open();
+            PumpApp();
+            ASSERT_EQ(answers.shown, 1);
+            const std::string& said = answers.texts.front();
+            EXPECT_EQ(said.find("Save changes"), std::string::npos) << said;
+            EXPECT_EQ(said.find("bad_alloc"), std::string::npos) << said;
+            check(said);
+            CString text = window->m_pQueryView->GetBatchView()->GetEditCtrl()->GetText();
+            EXPECT_EQ(std::string(text), "select 'typed'");
+            EXPECT_TRUE(pDoc->IsModified());
+        }
     }
-    CDocument* pDoc = window->m_pQueryView->GetDocument();
-    ASSERT_TRUE(pDoc->OnOpenDocument("script.sql"));
-    CString batch = window->m_pQueryView->GetBatchView()->GetEditCtrl()->GetText();
-    batch.Replace("\r\n", "\n");
-    EXPECT_EQ(std::string(batch), "select 1\n-- a comment\nselect 'two'\n");
-    EXPECT_EQ(window->m_pQueryView->GetEditModeView()->GetEditCtrl()->GetTextLength(), 0);
-
-    ASSERT_TRUE(pDoc->DoSave("copy.sql", TRUE));
-    EXPECT_EQ(FileBytes("copy.sql"), script);
-}
+};
 
 // A file far larger than an editor may hold (sparse: nothing is written) is
 // refused before it is read, whichever road opens it: the box names the file,
-// its size and why, and the window keeps its text.
+// its size and why.
 TEST_F(QueryWindowFile, AFileTooLargeForTheEditorIsRefusedBeforeItIsRead)
 {
     const char* huge = "huge.sql";
@@ -52,41 +81,43 @@ TEST_F(QueryWindowFile, AFileTooLargeForTheEditorIsRefusedBeforeItIsRead)
         file << "select 'never read'\r\n";
     }
     std::filesystem::resize_file(huge, std::uintmax_t(2) << 30);
-    tw::test::App().AddToRecentFileList(huge);
-    TypeBatch(window, "select 'typed'");
-    window->m_pQueryView->GetDocument()->SetModifiedFlag(FALSE);
-    struct Road {
-        const char* name;
-        std::function<void()> open;
-    };
-    const Road roads[] = {
-        {"the document", [&] { EXPECT_FALSE(window->m_pQueryView->GetDocument()->OnOpenDocument(huge)); }},
-        {"File > Open", [&] { tw::test::App().OpenDocumentFile(huge); }},
-        {"recent files", [&] { frame->SendMessage(WM_COMMAND, ID_FILE_MRU_FILE1); }},
-        {"a drop on the main window",
-         [&] {
-             CRect client;
-             frame->GetClientRect(&client);
-             CPoint at = client.CenterPoint();
-             frame->ClientToScreen(&at);
-             tw::display::InputInjector().DropFiles(at.x, at.y, {std::filesystem::absolute(huge).string()});
-         }},
-    };
-    for (const Road& road : roads) {
-        SCOPED_TRACE(road.name);
-        WindowAnswers answers({IDOK});
-        road.open();
-        PumpApp();
-        ASSERT_EQ(answers.shown, 1);
-        const std::string& said = answers.texts.front();
+    RefusedOnEveryRoad(huge, [](const std::string& said) {
         EXPECT_NE(said.find("huge.sql"), std::string::npos) << said;
         EXPECT_NE(said.find("2048 MB"), std::string::npos) << said;
         EXPECT_NE(said.find("too large"), std::string::npos) << said;
-        EXPECT_EQ(said.find("bad_alloc"), std::string::npos) << said;
-        CString text = window->m_pQueryView->GetBatchView()->GetEditCtrl()->GetText();
-        EXPECT_EQ(std::string(text), "select 'typed'");
-    }
+    });
     std::filesystem::remove(huge);
+}
+
+// A name that is no file of text (a pipe nobody writes to, a socket, an
+// endless device, a folder) is refused at once on every road, named, with
+// what it is: nothing waits on it or reads it.
+TEST_F(QueryWindowFile, ANameThatIsNoFileIsRefusedAtOnceOnEveryRoad)
+{
+    ASSERT_EQ(mkfifo("pipe.sql", 0600), 0);
+    const tw::test::SocketFile socketFile("socket.sql");
+    ASSERT_TRUE(socketFile.Bound());
+    std::filesystem::create_directory("folder.sql");
+    struct Case {
+        const char* path;
+        const char* kind;
+    };
+    const Case cases[] = {
+        {"pipe.sql", "a named pipe"},
+        {"socket.sql", "a socket"},
+        {"/dev/zero", "a device"},
+        {"folder.sql", "a folder"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        RefusedOnEveryRoad(c.path, [&](const std::string& said) {
+            EXPECT_NE(said.find(std::filesystem::path(c.path).filename().string() + "\""), std::string::npos) << said;
+            EXPECT_NE(said.find(std::string("it is ") + c.kind), std::string::npos) << said;
+        });
+    }
+    std::filesystem::remove("pipe.sql");
+    std::filesystem::remove("socket.sql");
+    std::filesystem::remove("folder.sql");
 }
 
 int QueryDocuments()

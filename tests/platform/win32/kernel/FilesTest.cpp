@@ -14,6 +14,8 @@
 #include "platform/win32/kernel/ErrorText.h"
 #include "platform/win32/kernel/Files.h"
 #include "platform/win32/kernel/Modules.h"
+#include "platform/win32/kernel/SpecialFiles.h"
+#include "tests/support/SocketFile.h"
 
 namespace tw_files_test {
 
@@ -351,6 +353,59 @@ TEST(Files, ALoopOfSymbolicLinksCannotBeResolved)
     EXPECT_STREQ(text, "The name of the file cannot be resolved by the system.\r\n");
     unlink("loop-a.sql");
     unlink("loop-b.sql");
+}
+
+// A name that is no plain file is refused at once by every open and by a
+// whole read: a pipe nobody writes to would keep the opener waiting for ever,
+// a device such as /dev/zero would be read without end.
+TEST(Files, ANameThatIsNoPlainFileIsRefusedAtOnce)
+{
+    ASSERT_EQ(mkfifo("pipe.sql", 0600), 0);
+    ASSERT_EQ(symlink("pipe.sql", "pipe-link.sql"), 0);
+    const tw::test::SocketFile socketFile("socket.sql");
+    ASSERT_TRUE(socketFile.Bound());
+    ASSERT_TRUE(CreateDirectory("folder.sql", nullptr));
+    MakeFile("plain.sql", "select 1");
+
+    struct Case {
+        const char* path;
+        const char* kind;
+        DWORD error;
+    };
+    const Case cases[] = {
+        {"pipe.sql", "a named pipe", ERROR_OPEN_FAILED},
+        {"pipe-link.sql", "a named pipe", ERROR_OPEN_FAILED},
+        {"socket.sql", "a socket", ERROR_OPEN_FAILED},
+        {"/dev/zero", "a device", ERROR_OPEN_FAILED},
+        {"folder.sql", "a folder", ERROR_ACCESS_DENIED},
+        {"plain.sql", "", ERROR_SUCCESS},
+        {"missing.sql", "", ERROR_FILE_NOT_FOUND},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(tw::SpecialFileKind(c.path), c.kind);
+        for (const DWORD access : {DWORD(GENERIC_READ), DWORD(GENERIC_WRITE)}) {
+            SCOPED_TRACE(access);
+            if (c.error == ERROR_SUCCESS)
+                continue;
+            EXPECT_EQ(CreateFile(c.path, access, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0,
+                                 nullptr),
+                      INVALID_HANDLE_VALUE);
+            EXPECT_EQ(GetLastError(), c.error);
+        }
+        std::string bytes = "left over";
+        EXPECT_EQ(tw::ReadWholeFile(c.path, bytes) != FALSE, c.error == ERROR_SUCCESS);
+        EXPECT_EQ(GetLastError(), c.error);
+        EXPECT_EQ(bytes, c.error == ERROR_SUCCESS ? "select 1" : "");
+    }
+    char text[256] = {};
+    ASSERT_NE(FormatMessage(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, ERROR_OPEN_FAILED, 0,
+                            text, sizeof text, nullptr),
+              0u);
+    EXPECT_STREQ(text, "The system cannot open the device or file specified.\r\n");
+    for (const char* path : {"pipe.sql", "pipe-link.sql", "socket.sql", "plain.sql"})
+        unlink(path);
+    RemoveDirectory("folder.sql");
 }
 
 TEST(Files, PathsOfTheProgramAndTheCurrentDirectory)
