@@ -402,20 +402,17 @@ void CChildFrame::ShowResultGridInfo()
 {
     if (m_pResultView == nullptr || !m_pResultView->GetSafeHwnd())
         return;
-    CKtvPTabWnd& tabs = m_pResultView->GetTabControl();
     const CView* pActive = m_pResultView->GetActiveView();
-    CVelQryResultGridView* pShown = nullptr;
-    int nGrids = 0, nShown = 0;
-    for (int i = 0; i < tabs.GetTabsNum(); ++i) {
-        auto* pView = dynamic_cast<CVelQryResultGridView*>(tabs.GetTabWnd(i));
-        if (pView == nullptr)
-            continue;
-        ++nGrids;
-        if (pShown == nullptr || pView == pActive) {
-            pShown = pView;
-            nShown = nGrids;
-        }
+    // The grid in front, else the first: the grids are counted as they come,
+    // so that naming one costs the same however many there are.
+    const int nGrids = m_pResultView->m_nGridTabs;
+    auto* pShown = dynamic_cast<CVelQryResultGridView*>(const_cast<CView*>(pActive));
+    if (pShown == nullptr && nGrids > 0) {
+        CKtvPTabWnd& tabs = m_pResultView->GetTabControl();
+        for (int i = 0; i < tabs.GetTabsNum() && pShown == nullptr; ++i)
+            pShown = dynamic_cast<CVelQryResultGridView*>(tabs.GetTabWnd(i));
     }
+    const int nShown = pShown != nullptr ? pShown->m_nGridNumber : 0;
     // The Edit-Mode grid is the one grid while its rows are open.
     if (nGrids == 0) {
         if (auto* pEdit = dynamic_cast<CVelQryEditModeView*>(const_cast<CView*>(pActive))) {
@@ -464,6 +461,7 @@ void CChildFrame::RemoveResultTabs()
     if (m_pResultView == nullptr || m_pResultView->GetTabControl().GetTabsNum() == 0)
         return;
     m_pResultView->m_nResultTabs = 0;
+    m_pResultView->m_nGridTabs = 0;
     m_pResultView->GetTabControl().RemoveAllTabs();
     m_pResultView->Invalidate();
     m_pResultView->UpdateWindow();
@@ -501,6 +499,7 @@ LRESULT CChildFrame::OnCreateResultGrid(WPARAM, LPARAM)
     auto* pGridView = dynamic_cast<CVelQryResultGridView*>(m_pResultView->GetTabControl().GetTabWnd(nTab));
     if (pGridView == nullptr)
         return -1;
+    pGridView->m_nGridNumber = ++m_pResultView->m_nGridTabs;
     pGridView->OnInitialUpdate();
     if (!pGridView->m_Grid.GetSafeHwnd())
         return -1;
