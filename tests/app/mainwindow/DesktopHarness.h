@@ -884,4 +884,66 @@ inline void ExpectPaintClean(const DesktopRun& run)
                                 << (faults.empty() ? std::string() : faults.front());
 }
 
+// Fixtures that reach the same home again and again (the one the first run
+// makes, once for each look they go through; one a user arranged, once for
+// each later run that starts from it): the first time a run makes it, and
+// each later time the home gets a copy of what that run left, files and
+// settings alike, instead of starting the program once more to make the same.
+class DesktopMadeHomeTest : public DesktopHarnessTest {
+protected:
+    // The home and its settings as they are now, kept under that name.
+    void KeepHome(const std::string& name)
+    {
+        const fs::path kept = folder / ("kept-" + name);
+        fs::remove_all(kept);
+        fs::create_directories(kept);
+        fs::copy(folder / "home", kept / "home", fs::copy_options::recursive | fs::copy_options::copy_symlinks);
+        if (fs::exists(folder / "registry.reg"))
+            fs::copy_file(folder / "registry.reg", kept / "registry.reg");
+    }
+
+    // The home kept under that name laid anew, the last run's records gone;
+    // false when none is kept so.
+    bool HomeKeptAs(const std::string& name)
+    {
+        const fs::path kept = folder / ("kept-" + name);
+        if (!fs::exists(kept / "home"))
+            return false;
+        for (const char* record : {"steps.txt", "exit.txt", "texts.txt", "display.txt", "paint.txt", "registry.reg"})
+            fs::remove(folder / record);
+        fs::remove_all(folder / "home");
+        fs::copy(kept / "home", folder / "home", fs::copy_options::recursive | fs::copy_options::copy_symlinks);
+        if (fs::exists(kept / "registry.reg"))
+            fs::copy_file(kept / "registry.reg", folder / "registry.reg");
+        return true;
+    }
+
+    // A home as the first run leaves it, its layout and options forgotten
+    // (their settings file gone), the look written in their place when one
+    // is named.
+    void MadeHome(const char* look)
+    {
+        if (!HomeKeptAs("made")) {
+            FreshHomeInLook(nullptr);
+            const DesktopRun made = Run(Steps(kLogOn, {"close", "end"}));
+            ASSERT_EQ("0\n", made.exit) << Report(made);
+            KeepHome("made");
+            ForgetRun();
+        }
+        ASSERT_TRUE(fs::remove(folder / "home" / "data" / "PosImg.dat"));
+        if (look != nullptr)
+            WriteLookSettings(folder / "home" / "data" / "PosImg.dat", look);
+    }
+
+    // As FreshHomeInLook: an empty home for the classic look, a made one
+    // holding only the look's setting for another.
+    void HomeInLook(const char* look)
+    {
+        if (look == nullptr)
+            FreshHomeInLook(nullptr);
+        else
+            MadeHome(look);
+    }
+};
+
 }  // namespace tw::desktoptest
