@@ -2059,33 +2059,49 @@ TEST_F(DesktopDockingTest, EscapeDuringATabDragKeepsTheTabsAsTheyWere)
           "click 35 991"},
          "hold 85 991 85 900 300 700 700 300 700 301"},
     };
+    // The drags from one setup share a start: each begins on the screen the
+    // one before it left, which is the one the start showed (checked below).
+    std::vector<std::vector<const EscapedTabDrag*>> starts;
     for (const EscapedTabDrag& drag : drags) {
-        SCOPED_TRACE(drag.name);
+        if (starts.empty() || starts.back().front()->setup != drag.setup)
+            starts.emplace_back();
+        starts.back().push_back(&drag);
+    }
+    for (const std::vector<const EscapedTabDrag*>& shared : starts) {
         StartAfresh();
-        const DesktopRun run = Run(Steps(Steps(kLogOn, drag.setup), {
-            "click " + At(kObjectTree),
-            "shot start.xwd",
-            drag.hold,
-            "shot dragging.xwd",
-            "key Escape",
-            "release",
-            "click " + At(kObjectTree),
-            "shot after.xwd",
-            "close",
-            "end",
-        }));
+        std::vector<std::string> steps = Steps(kLogOn, shared.front()->setup);
+        for (size_t i = 0; i < shared.size(); ++i) {
+            const std::string n = std::to_string(i);
+            steps = Steps(steps, {
+                "click " + At(kObjectTree),
+                "shot start" + n + ".xwd",
+                shared[i]->hold,
+                "shot dragging" + n + ".xwd",
+                "key Escape",
+                "release",
+                "click " + At(kObjectTree),
+                "shot after" + n + ".xwd",
+            });
+        }
+        const DesktopRun run = Run(Steps(steps, {"close", "end"}));
         ASSERT_EQ("0\n", run.exit) << Report(run);
-        ExpectShots(folder, {"start.xwd", "after.xwd"});
         ExpectPaintClean(run);
-        const DesktopShot start = DesktopShot::Read(folder / "start.xwd");
-        const DesktopShot dragging = DesktopShot::Read(folder / "dragging.xwd");
-        const DesktopShot after = DesktopShot::Read(folder / "after.xwd");
-        // The group's column: its caption, the pane in front and the tab strip.
-        EXPECT_FALSE(start.Area(0, 88, 200, 1004) == dragging.Area(0, 88, 200, 1004)) << "the tab was dragged";
-        EXPECT_TRUE(start.Area(0, 88, 200, 1004) == after.Area(0, 88, 200, 1004)) << "the group as it was";
-        EXPECT_TRUE(start.Area(200, 88, 1280, 1004) == after.Area(200, 88, 1280, 1004)) << "the rest as it was";
-        fs::copy_file(folder / "after.xwd", folder / (std::string(drag.name) + ".xwd"),
-                      fs::copy_options::overwrite_existing);
+        const DesktopShot first = DesktopShot::Read(folder / "start0.xwd");
+        for (size_t i = 0; i < shared.size(); ++i) {
+            SCOPED_TRACE(shared[i]->name);
+            const std::string n = std::to_string(i);
+            ExpectShots(folder, {("start" + n + ".xwd").c_str(), ("after" + n + ".xwd").c_str()});
+            const DesktopShot start = DesktopShot::Read(folder / ("start" + n + ".xwd"));
+            const DesktopShot dragging = DesktopShot::Read(folder / ("dragging" + n + ".xwd"));
+            const DesktopShot after = DesktopShot::Read(folder / ("after" + n + ".xwd"));
+            EXPECT_TRUE(first.Area(0, 88, 1280, 1004) == start.Area(0, 88, 1280, 1004)) << "begun as the start showed";
+            // The group's column: its caption, the pane in front and the tab strip.
+            EXPECT_FALSE(start.Area(0, 88, 200, 1004) == dragging.Area(0, 88, 200, 1004)) << "the tab was dragged";
+            EXPECT_TRUE(start.Area(0, 88, 200, 1004) == after.Area(0, 88, 200, 1004)) << "the group as it was";
+            EXPECT_TRUE(start.Area(200, 88, 1280, 1004) == after.Area(200, 88, 1280, 1004)) << "the rest as it was";
+            fs::copy_file(folder / ("after" + n + ".xwd"), folder / (std::string(shared[i]->name) + ".xwd"),
+                          fs::copy_options::overwrite_existing);
+        }
     }
 }
 
