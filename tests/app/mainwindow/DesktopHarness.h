@@ -770,13 +770,22 @@ inline const std::vector<std::string> kDisconnectUnsavedAndClose = Steps({"key a
                                                                   {kDisconnectAndClose.begin() + 1,
                                                                    kDisconnectAndClose.end()});
 
+// Text put into the focused editor as a user who has it at hand does: copied
+// in another program and pasted, all at once, until the editor's row is that
+// text. Typed a key at a time, a statement that only had to be there cost a
+// journey a second or two.
+inline std::vector<std::string> PastedText(const std::string& text)
+{
+    return {"clip " + text, "key ctrl+v", "see text: " + text};
+}
+
 // A table of its own made in the query window by the statement, then the
 // designer on it from the object tree: a name before Customers puts it first
 // in the User Table folder, where dbo.Customers was.
 inline std::vector<std::string> DesignOwnTable(const std::string& create, const std::string& table)
 {
-    return Steps(Steps({"click 640 300", "type " + create, "key F5",
-                        "see query status: Query batch completed | Results Grid #0 of 0; 0 row(s); 0 col(s)"},
+    return Steps(Steps(Steps(Steps({"click 640 300"}, PastedText(create)), {"key F5",
+                        "see query status: Query batch completed | Results Grid #0 of 0; 0 row(s); 0 col(s)"}),
                        kDesignCustomers),
                  {"see document in front: Table Designer - " + table});
 }
@@ -797,14 +806,12 @@ inline std::vector<std::string> AskTheCatalogueAndEnd(const std::string& tab, co
                                                       const std::string& query, const std::vector<std::string>& rows,
                                                       const std::string& titled)
 {
-    std::vector<std::string> steps = {
+    std::vector<std::string> steps = Steps(Steps({
         "click " + tab,
         "see document in front: " + window,
         "click 640 300",
         "key ctrl+a",
-        "type " + query,
-        "key F5",
-    };
+    }, PastedText(query)), {"key F5"});
     for (const std::string& row : rows)
         steps.push_back("see grid: " + row);
     for (const std::string& step : {std::string("shot catalogue.xwd"), std::string("close"),
