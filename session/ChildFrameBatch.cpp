@@ -18,6 +18,7 @@
 #include "platform/win32/kernel/TextFileEncoding.h"
 #include "session/BatchCancel.h"
 #include "session/ChildFrame.h"
+#include "session/HeapTrim.h"
 #include "session/VariantText.h"
 #include "session/VelQryEditModeView.h"
 #include "session/VelQryViews.h"
@@ -529,28 +530,70 @@ LRESULT CChildFrame::OnShowResultGrid(WPARAM, LPARAM)
     return 0;
 }
 
+namespace {
+
+// One Output row per line of a message, empty lines inside it included; the
+// break that ends the message opens no row of its own. An empty message
+// (PRINT '') is a row of its own too.
+void AppendMessageRows(const std::string& message, std::vector<CString>& rows)
+{
+    if (message.empty())
+        rows.emplace_back("");
+    for (size_t start = 0; start < message.size();) {
+        size_t end = message.find('\n', start);
+        if (end == std::string::npos)
+            end = message.size();
+        const size_t length = end > start && message[end - 1] == '\r' ? end - start - 1 : end - start;
+        rows.emplace_back(message.c_str() + start, int(length));
+        start = end + 1;
+    }
+}
+
+}  // namespace
+
 void CChildFrame::ShowMessages(const std::vector<std::string>& messages)
 {
-    // One Output row per line of a message, empty lines inside it included;
-    // the break that ends the message opens no row of its own. An empty
-    // message (PRINT '') is a row of its own too.
     std::vector<CString> rows;
-    for (const std::string& message : messages) {
-        if (message.empty())
-            rows.emplace_back("");
-        for (size_t start = 0; start < message.size();) {
-            size_t end = message.find('\n', start);
-            if (end == std::string::npos)
-                end = message.size();
-            const size_t length = end > start && message[end - 1] == '\r' ? end - start - 1 : end - start;
-            rows.emplace_back(message.c_str() + start, int(length));
-            start = end + 1;
-        }
-    }
+    for (const std::string& message : messages)
+        AppendMessageRows(message, rows);
+    AddOutputRows(rows);
+}
+
+void CChildFrame::AddOutputRows(const std::vector<CString>& rows)
+{
     if (rows.empty())
         return;
     if (CMainFrame* pMainFrame = MainFrameOfBatch(); pMainFrame && pMainFrame->m_wndOutput.GetSafeHwnd())
         pMainFrame->m_wndOutput.AddLines(rows);
+}
+
+void CChildFrame::ShowLoggedMessages(size_t count)
+{
+    // The rows go to Output a few megabytes at a time: what a statement
+    // printed before its cancel may be as much as results may take, and the
+    // rows of all of it at once would be one more copy of that beside the
+    // log and Output.
+    constexpr size_t kRowBytesAtOnce = size_t(8) << 20;
+    size_t next = 0;
+    {
+        std::lock_guard lock(m_pRun->textMutex);
+        next = m_pRun->strMessages.size() - std::min(count, m_pRun->strMessages.size());
+    }
+    std::vector<CString> rows;
+    for (;;) {
+        {
+            std::lock_guard lock(m_pRun->textMutex);
+            size_t bytes = 0;
+            for (; next < m_pRun->strMessages.size() && bytes < kRowBytesAtOnce; ++next) {
+                AppendMessageRows(m_pRun->strMessages[next], rows);
+                bytes += m_pRun->strMessages[next].size() + 1;
+            }
+        }
+        if (rows.empty())
+            return;
+        AddOutputRows(rows);
+        rows.clear();
+    }
 }
 
 void CChildFrame::ShowLastMessage()
@@ -592,6 +635,11 @@ LRESULT CChildFrame::OnBatchCompleted(WPARAM wParam, LPARAM)
     }
     CloseRecordset();
     m_bCancelled = m_pRun->bCancelled.load();
+    // A batch stopped short let go of what it held below the window (its
+    // messages, the provider's pages) all at once: that goes back to the
+    // system now, not when some later batch happens to trim the heap.
+    if (m_bCancelled || m_pRun->bResultCut.load())
+        TrimHeapSoon();
     if (!m_bTextMode && m_nGridCount > 0) {
         if (m_pResultView) {
             m_pResultView->SetRedraw(TRUE);
@@ -749,7 +797,7 @@ LRESULT CChildFrame::OnCancelCompleted(WPARAM, LPARAM lParam)
         }
         if (bPending) {
             // What the statement printed before the cancel is the batch's output.
-            ShowMessages(m_pRun->WriteNotesBeforeCancel());
+            ShowLoggedMessages(m_pRun->WriteNotesBeforeCancel());
             if (m_bTextMode)
                 CompleteTextBatch(0, -1);
             else

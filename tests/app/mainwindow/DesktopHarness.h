@@ -88,6 +88,11 @@ inline bool DesktopHasLine(const std::string& text, const std::string& line)
 //   close        the desktop closes the program's window (WM_DELETE_WINDOW)
 //   xquit        the X server ends under the program (the desktop session closed)
 //   end          wait until the program has ended
+//   mem <name>   the program's resident memory and its peak, as the system
+//                counts them (VmRSS and VmHWM, in kB), into the folder
+//   grown <name> <MB> wait until the program's resident memory is at least
+//                this much above what mem wrote into that file
+//   within <name> <MB> wait until it is less than this much above it
 //   second       another copy of the program starts on the same desktop, with
 //                a home and settings of its own (its window texts in
 //                texts2.txt); it is ended with the run if it is still there
@@ -204,6 +209,12 @@ ended2() { ! kill -0 "$second" 2>/dev/null; }
 not_seen() { ! seen "$1"; }
 none_begins() { ! awk -v start="$1" 'index($0, start) == 1 { found = 1 } END { exit !found }' texts.txt 2>/dev/null; }
 ended() { ! kill -0 "$pid" 2>/dev/null; }
+# The program's resident memory in kB, and that written by mem into file $1
+# with $2 MB added.
+resident() { awk '/^VmRSS:/ { print $2 }' "/proc/$pid/status" 2>/dev/null; }
+resident_plus() { echo $(($(awk '/^VmRSS:/ { print $2 }' "$1") + $2 * 1024)); }
+grown() { now=$(resident); limit=$(resident_plus "$1" "$2"); [ "${now:-0}" -ge "$limit" ]; }
+within() { now=$(resident); limit=$(resident_plus "$1" "$2"); [ "${now:-0}" -lt "$limit" ]; }
 # A screenshot once the screen has stopped changing: two in a row alike
 # (more in a checked build, whose program may be busy that long before it
 # draws what it was asked for), or the twentieth (a blinking caret may never
@@ -376,6 +387,9 @@ for step in "$@"; do
     map) found; xdotool windowmap --sync "$window" || stop "could not show the window"; counted= ;;
     close) found; "$closer" "$window" || stop "could not close the window" ;;
     end) wait_end "$pid" || stop "timed out: $step" ;;
+    mem) grep -E '^Vm(RSS|HWM):' "/proc/$pid/status" >"$arg" || stop "could not read the program's memory" ;;
+    grown) until_true grown $arg || stop "timed out: $step" ;;
+    within) until_true within $arg || stop "timed out: $step" ;;
     xquit) kill $xvfb; wait $xvfb 2>/dev/null ;;
     second) start 2; second=$!; counted= ;;
     twin) start_twin; second=$!; counted= ;;
