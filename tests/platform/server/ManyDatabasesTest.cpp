@@ -18,7 +18,32 @@ std::string ManyName(int i)
     return name;
 }
 
-// One server of 200 databases for the whole suite: building it is the slow part.
+// Makes a server of 200 databases in `folder`, each with a table holding its number.
+bool BuildManyDatabases(const std::filesystem::path& folder)
+{
+    std::string error;
+    auto server = Server::Open(folder.string(), &error);
+    EXPECT_NE(server, nullptr) << error;
+    LoginInfo login;
+    login.database = "master";
+    auto session = server ? server->Connect(login) : nullptr;
+    if (!session)
+        return false;
+    for (int i = 1; i <= kManyDatabases; ++i) {
+        const std::string db = ManyName(i);
+        BufferedSink sink;
+        session->Execute("CREATE DATABASE " + db + "\nCREATE TABLE " + db + ".dbo.Kept (n int NOT NULL)\n"
+                         "INSERT INTO " + db + ".dbo.Kept VALUES (" + std::to_string(i) + ")",
+                         sink);
+        EXPECT_FALSE(sink.HasError()) << db << ": " << Describe(sink);
+        if (sink.HasError())
+            return false;
+    }
+    return true;
+}
+
+// One server of 200 databases for the whole suite. Building it is the slow
+// part: the program's first test builds it, the others open a copy.
 class ManyDatabasesTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
@@ -26,20 +51,10 @@ protected:
         folder_ = std::filesystem::current_path() / "many-databases";
         std::error_code ec;
         std::filesystem::remove_all(folder_, ec);
-        std::filesystem::create_directories(folder_);
+        ASSERT_TRUE(CopyServerTemplate("many-databases", folder_, BuildManyDatabases));
         std::string error;
         server_ = Server::Open(folder_.string(), &error);
         ASSERT_NE(server_, nullptr) << error;
-        auto session = server_->Connect(Login());
-        ASSERT_NE(session, nullptr);
-        for (int i = 1; i <= kManyDatabases; ++i) {
-            const std::string db = ManyName(i);
-            BufferedSink sink;
-            session->Execute("CREATE DATABASE " + db + "\nCREATE TABLE " + db + ".dbo.Kept (n int NOT NULL)\n"
-                             "INSERT INTO " + db + ".dbo.Kept VALUES (" + std::to_string(i) + ")",
-                             sink);
-            ASSERT_FALSE(sink.HasError()) << db << ": " << Describe(sink);
-        }
     }
     static void TearDownTestSuite() { server_.reset(); }
 

@@ -1,6 +1,8 @@
 #include "ServerFixture.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -25,36 +27,44 @@ namespace fixture_detail {
 
 namespace fs = std::filesystem;
 
-// Every test process starts from a fresh sample database. Building one takes
-// far longer than copying it, so the first process of a build of this program
-// leaves one in the temporary folder for the others.
+// Every test process starts from fresh server files. Building them takes far
+// longer than copying them, so the first process of a build of this program
+// leaves them in the temporary folder for the others, one folder per kind.
 // The folders of one program share a prefix; the build stamp follows it.
 std::string TemplatePrefix(const fs::path& program)
 {
     return "tw-server-template-" + std::to_string(std::hash<std::string>{}(program.string())) + "-";
 }
 
-fs::path TemplateFolder()
+// The prefix and stamp of this build of the running program; empty when unknown.
+std::string TemplateStem()
 {
     std::error_code ec;
     const fs::path program = fs::read_symlink("/proc/self/exe", ec);
     if (ec)
-        return fs::path();
+        return std::string();
     const auto stamp = fs::last_write_time(program, ec).time_since_epoch().count();
-    return fs::temp_directory_path(ec) / (TemplatePrefix(program) + std::to_string(stamp));
+    return TemplatePrefix(program) + std::to_string(stamp) + "@";
+}
+
+fs::path TemplateFolder(const std::string& kind)
+{
+    const std::string stem = TemplateStem();
+    std::error_code ec;
+    return stem.empty() ? fs::path() : fs::temp_directory_path(ec) / (stem + kind);
 }
 
 // Templates of earlier builds of this program are of no further use: each
-// build keeps one. A process of an older build still copying from one falls
-// back to building its own database.
+// build keeps its own. A process of an older build still copying from one
+// falls back to building its own files.
 void RemoveOlderTemplates(const fs::path& current)
 {
     std::error_code ec;
     const fs::path program = fs::read_symlink("/proc/self/exe", ec);
-    if (ec)
+    const std::string keep = TemplateStem();
+    if (ec || keep.empty())
         return;
     const std::string prefix = TemplatePrefix(program);
-    const std::string keep = current.filename().string();
     std::vector<fs::path> stale;
     for (const fs::directory_entry& entry : fs::directory_iterator(current.parent_path(), ec)) {
         const std::string name = entry.path().filename().string();
@@ -65,31 +75,33 @@ void RemoveOlderTemplates(const fs::path& current)
         fs::remove_all(folder, ec);
 }
 
+// A template is renamed into place only once whole.
 bool HasTemplate(const fs::path& folder)
 {
     std::error_code ec;
     return fs::exists(folder / "data" / "server" / "master.db", ec);
 }
 
-bool MakeTemplate(const fs::path& folder)
+// Builds the template unless it is there. The processes of one program start
+// together: one builds while the others wait on the lock, then copy.
+bool MakeTemplate(const fs::path& folder, const std::function<bool(const fs::path&)>& build)
 {
     if (HasTemplate(folder))
         return true;
-    std::error_code ec;
-    const fs::path staging = folder.string() + ".building-" + std::to_string(::getpid());
-    fs::create_directories(staging, ec);
-    {
-        std::string error;
-        if (!Server::Open(staging.string(), &error)) {
-            fs::remove_all(staging, ec);
-            return false;
-        }
-    }
-    // Another process may have finished first: its template is as good.
-    fs::rename(staging, folder, ec);
-    if (ec)
+    const int lock = ::open((folder.string() + ".lock").c_str(), O_CREAT | O_RDWR | O_CLOEXEC, 0600);
+    if (lock >= 0)
+        ::flock(lock, LOCK_EX);
+    if (!HasTemplate(folder)) {
+        std::error_code ec;
+        const fs::path staging = folder.string() + ".building-" + std::to_string(::getpid());
+        fs::create_directories(staging, ec);
+        if (build(staging))
+            fs::rename(staging, folder, ec);
         fs::remove_all(staging, ec);
-    RemoveOlderTemplates(folder);
+        RemoveOlderTemplates(folder);
+    }
+    if (lock >= 0)
+        ::close(lock);
     return HasTemplate(folder);
 }
 
@@ -98,6 +110,7 @@ void CopyTemplateInto(const fs::path& folder, const fs::path& work)
     std::error_code ec;
     if (HasTemplate(work))
         return;
+    fs::create_directories(work, ec);
     fs::copy(folder / "data", work / "data", fs::copy_options::recursive, ec);
     if (ec)
         fs::remove_all(work / "data", ec); // the server then builds its own
@@ -105,14 +118,25 @@ void CopyTemplateInto(const fs::path& folder, const fs::path& work)
 
 } // namespace fixture_detail
 
+bool CopyServerTemplate(const std::string& kind, const std::filesystem::path& work,
+                        const std::function<bool(const std::filesystem::path&)>& build)
+{
+    const std::filesystem::path folder = fixture_detail::TemplateFolder(kind);
+    if (folder.empty() || !fixture_detail::MakeTemplate(folder, build))
+        return false;
+    fixture_detail::CopyTemplateInto(folder, work);
+    return fixture_detail::HasTemplate(work);
+}
+
 void ServerTest::SetUpTestSuite()
 {
     if (g_server)
         return;
-    const std::filesystem::path work = std::filesystem::current_path();
-    const std::filesystem::path folder = fixture_detail::TemplateFolder();
-    if (!folder.empty() && fixture_detail::MakeTemplate(folder))
-        fixture_detail::CopyTemplateInto(folder, work);
+    // The sample database as a server opened on an empty folder builds it.
+    CopyServerTemplate("sample", std::filesystem::current_path(), [](const std::filesystem::path& folder) {
+        std::string error;
+        return Server::Open(folder.string(), &error) != nullptr;
+    });
     std::string error;
     // The process's shared server, which opens at the working directory.
     g_server = Server::Shared(&error);
