@@ -4,6 +4,7 @@
 // trigger that refuses bad rows, and reporting procedures that roll up and
 // cube their groups. Run whole as a user pastes it, then every table is checked.
 #include "ServerFixture.h"
+#include "tests/support/server/ServerTemplate.h"
 
 namespace tw::server::test {
 
@@ -54,7 +55,7 @@ class BookshopScriptTest : public ServerTest {
 protected:
     static void SetUpTestSuite()
     {
-        CopyServerTemplate("bookshop", std::filesystem::current_path(), BuildBookshop);
+        tw::test::CopyServerTemplate("bookshop", std::filesystem::current_path(), BuildBookshop);
         ServerTest::SetUpTestSuite();
     }
     void SetUp() override

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "ServerFixture.h"
+#include "tests/support/server/ServerTemplate.h"
 
 namespace tw::server::test {
 namespace {
@@ -51,7 +52,7 @@ protected:
         folder_ = std::filesystem::current_path() / "many-databases";
         std::error_code ec;
         std::filesystem::remove_all(folder_, ec);
-        ASSERT_TRUE(CopyServerTemplate("many-databases", folder_, BuildManyDatabases));
+        ASSERT_TRUE(tw::test::CopyServerTemplate("many-databases", folder_, BuildManyDatabases));
         std::string error;
         server_ = Server::Open(folder_.string(), &error);
         ASSERT_NE(server_, nullptr) << error;

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <functional>
 #include <future>
 #include <memory>
 #include <string>
@@ -40,14 +39,6 @@ protected:
     static Server& TheServer();
     std::unique_ptr<Session> session;
 };
-
-// Puts a copy of the server files of `kind` into the folder `work`. `build`
-// makes them in the empty folder it is given, once per build of this test
-// program, kept in the temporary folder for its later processes: copying is
-// far quicker than building. False when there is no copy (the test then builds
-// its own, or fails).
-bool CopyServerTemplate(const std::string& kind, const std::filesystem::path& work,
-                        const std::function<bool(const std::filesystem::path&)>& build);
 
 // The batches of a script file, split at lines holding only GO, as a query tool does.
 std::vector<std::string> ScriptBatches(const std::filesystem::path& file);

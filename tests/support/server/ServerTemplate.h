@@ -1,0 +1,20 @@
+// Server files that a test program builds once per build of itself and
+// copies for each of its test processes.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <string>
+
+namespace tw::test {
+
+// Puts a copy of the server files of `kind` into the folder `work`. `build`
+// makes them in the empty folder it is given, once per build of this test
+// program, kept in the temporary folder for its later processes: copying is
+// far quicker than building. False when there is no copy: `work` holds server
+// files already, or neither building nor copying worked (the test then makes
+// what it needs itself, or fails).
+bool CopyServerTemplate(const std::string& kind, const std::filesystem::path& work,
+                        const std::function<bool(const std::filesystem::path&)>& build);
+
+} // namespace tw::test
