@@ -27,11 +27,8 @@ void ServerTest::SetUpTestSuite()
 {
     if (g_server)
         return;
-    // The sample database as a server opened on an empty folder builds it.
-    tw::test::CopyServerTemplate("sample", std::filesystem::current_path(), [](const std::filesystem::path& folder) {
-        std::string error;
-        return Server::Open(folder.string(), &error) != nullptr;
-    });
+    // A copy of a server as it first opens, the sample database built.
+    tw::test::CopyFreshServer(std::filesystem::current_path());
     std::string error;
     // The process's shared server, which opens at the working directory.
     g_server = Server::Shared(&error);

@@ -1,5 +1,7 @@
 #include "tests/support/server/ServerTemplate.h"
 
+#include "platform/server/Server.h"
+
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
@@ -8,6 +10,8 @@
 #include <vector>
 
 namespace tw::test {
+
+using tw::server::Server;
 
 namespace {
 
@@ -115,6 +119,14 @@ bool CopyServerTemplate(const std::string& kind, const std::filesystem::path& wo
         return false;
     const std::filesystem::path folder = TemplateFolder(kind);
     return !folder.empty() && MakeTemplate(folder, build) && CopyTemplateInto(folder, work);
+}
+
+bool CopyFreshServer(const std::filesystem::path& work)
+{
+    return CopyServerTemplate("sample", work, [](const std::filesystem::path& folder) {
+        std::string error;
+        return Server::Open(folder.string(), &error) != nullptr;
+    });
 }
 
 } // namespace tw::test

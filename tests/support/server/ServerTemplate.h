@@ -17,4 +17,7 @@ namespace tw::test {
 bool CopyServerTemplate(const std::string& kind, const std::filesystem::path& work,
                         const std::function<bool(const std::filesystem::path&)>& build);
 
+// The same with the server as its first opening leaves it: the sample database built.
+bool CopyFreshServer(const std::filesystem::path& work);
+
 } // namespace tw::test
