@@ -13,15 +13,20 @@ namespace {
 
 using BenchClock = std::chrono::steady_clock;
 
-HTREEITEM Insert(HWND tree, HTREEITEM parent, const std::string& text)
-{
+// One TVM_INSERTITEM of a text entry as the last child of `under`.
+struct Inserter {
+    HWND tree;
     TVINSERTSTRUCT insert{};
-    insert.hParent = parent;
-    insert.hInsertAfter = TVI_LAST;
-    insert.item.mask = TVIF_TEXT;
-    insert.item.pszText = const_cast<LPSTR>(text.c_str());
-    return reinterpret_cast<HTREEITEM>(SendMessage(tree, TVM_INSERTITEM, 0, reinterpret_cast<LPARAM>(&insert)));
-}
+
+    HTREEITEM operator()(HTREEITEM under, const std::string& text)
+    {
+        insert.hParent = under;
+        insert.hInsertAfter = TVI_LAST;
+        insert.item.mask = TVIF_TEXT;
+        insert.item.pszText = const_cast<LPSTR>(text.c_str());
+        return reinterpret_cast<HTREEITEM>(SendMessage(tree, TVM_INSERTITEM, 0, reinterpret_cast<LPARAM>(&insert)));
+    }
+};
 
 double Microseconds(BenchClock::time_point start)
 {
@@ -41,19 +46,20 @@ int main(int argc, char** argv)
     for (int count = 500; count <= most; count *= 2) {
         HWND tree = CreateWindowEx(0, WC_TREEVIEW, "", WS_CHILD | WS_VISIBLE | TVS_HASBUTTONS | TVS_LINESATROOT, 0,
                                    0, 400, 300, parent, reinterpret_cast<HMENU>(1), nullptr, nullptr);
-        HTREEITEM folder = Insert(tree, TVI_ROOT, "usr/bin");
-        Insert(tree, folder, "first");
+        Inserter insert{tree};
+        HTREEITEM folder = insert(TVI_ROOT, "usr/bin");
+        insert(folder, "first");
         SendMessage(tree, TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(folder));
         auto start = BenchClock::now();
         for (int i = 0; i < count; ++i)
-            Insert(tree, folder, "entry-" + std::to_string(i) + ".sql");
-        const double insert = Microseconds(start) / count;
+            insert(folder, "entry-" + std::to_string(i) + ".sql");
+        const double each = Microseconds(start) / count;
         start = BenchClock::now();
         for (int i = 0; i < count; ++i)
             SendMessage(tree, TVM_GETCOUNT, 0, 0);
         const double raw = Microseconds(start) / count;
-        std::printf("%5d entries: %.1f us an insert; TVM_GETCOUNT %.3f us; ratio %.0f\n", count, insert, raw,
-                    insert / raw);
+        std::printf("%5d entries: %.1f us an insert; TVM_GETCOUNT %.3f us; ratio %.0f\n", count, each, raw,
+                    each / raw);
         DestroyWindow(tree);
     }
     DestroyWindow(parent);

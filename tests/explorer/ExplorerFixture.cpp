@@ -99,25 +99,21 @@ const FixtureBatch kFixtureBatches[] = {
 // A server folder holding the fixture databases, for the program's test processes to copy.
 bool BuildFixtureServer(const std::filesystem::path& folder)
 {
-    std::string error;
-    auto server = tw::server::Server::Open(folder.string(), &error);
-    if (!server) {
-        ADD_FAILURE() << error;
-        return false;
-    }
-    for (const FixtureBatch& b : kFixtureBatches) {
-        tw::server::LoginInfo login;
-        login.database = b.database;
-        auto session = server->Connect(login);
-        tw::server::BufferedSink sink;
-        if (session)
-            session->Execute(b.batch, sink);
-        if (!session || sink.HasError()) {
-            ADD_FAILURE() << "cannot run in " << b.database << ": " << b.batch;
-            return false;
+    return tw::test::FillNewServer(folder, [](tw::server::Server& server, tw::server::Session&) {
+        for (const FixtureBatch& b : kFixtureBatches) {
+            tw::server::LoginInfo login;
+            login.database = b.database;
+            auto session = server.Connect(login);
+            tw::server::BufferedSink sink;
+            if (session)
+                session->Execute(b.batch, sink);
+            if (!session || sink.HasError()) {
+                ADD_FAILURE() << "cannot run in " << b.database << ": " << b.batch;
+                return false;
+            }
         }
-    }
-    return true;
+        return true;
+    });
 }
 
 }  // namespace

@@ -32,17 +32,11 @@ std::string RunBookshopScript(Session& session)
 // A server whose bookshop the script made, for the test program's processes to copy.
 bool BuildBookshop(const std::filesystem::path& folder)
 {
-    std::string error;
-    auto server = Server::Open(folder.string(), &error);
-    EXPECT_NE(server, nullptr) << error;
-    LoginInfo login;
-    login.database = "master";
-    auto session = server ? server->Connect(login) : nullptr;
-    if (!session)
-        return false;
-    const std::string failure = RunBookshopScript(*session);
-    EXPECT_EQ(failure, "");
-    return failure.empty();
+    return tw::test::FillNewServer(folder, [](Server&, Session& session) {
+        const std::string failure = RunBookshopScript(session);
+        EXPECT_EQ(failure, "");
+        return failure.empty();
+    });
 }
 
 } // namespace

@@ -19,28 +19,26 @@ std::string ManyName(int i)
     return name;
 }
 
-// Makes a server of 200 databases in `folder`, each with a table holding its number.
-bool BuildManyDatabases(const std::filesystem::path& folder)
+// Makes 200 databases, each with a table holding its number.
+bool MakeManyDatabases(Session& session)
 {
-    std::string error;
-    auto server = Server::Open(folder.string(), &error);
-    EXPECT_NE(server, nullptr) << error;
-    LoginInfo login;
-    login.database = "master";
-    auto session = server ? server->Connect(login) : nullptr;
-    if (!session)
-        return false;
     for (int i = 1; i <= kManyDatabases; ++i) {
         const std::string db = ManyName(i);
         BufferedSink sink;
-        session->Execute("CREATE DATABASE " + db + "\nCREATE TABLE " + db + ".dbo.Kept (n int NOT NULL)\n"
-                         "INSERT INTO " + db + ".dbo.Kept VALUES (" + std::to_string(i) + ")",
-                         sink);
+        session.Execute("CREATE DATABASE " + db + "\nCREATE TABLE " + db + ".dbo.Kept (n int NOT NULL)\n"
+                        "INSERT INTO " + db + ".dbo.Kept VALUES (" + std::to_string(i) + ")",
+                        sink);
         EXPECT_FALSE(sink.HasError()) << db << ": " << Describe(sink);
         if (sink.HasError())
             return false;
     }
     return true;
+}
+
+// A server of those databases in `folder`.
+bool BuildManyDatabases(const std::filesystem::path& folder)
+{
+    return tw::test::FillNewServer(folder, [](Server&, Session& session) { return MakeManyDatabases(session); });
 }
 
 // One server of 200 databases for the whole suite. Building it is the slow

@@ -1,5 +1,7 @@
 #include "tests/support/server/ServerTemplate.h"
 
+#include <gtest/gtest.h>
+
 #include "platform/server/Server.h"
 
 #include <fcntl.h>
@@ -121,11 +123,29 @@ bool CopyServerTemplate(const std::string& kind, const std::filesystem::path& wo
     return !folder.empty() && MakeTemplate(folder, build) && CopyTemplateInto(folder, work);
 }
 
+bool FillNewServer(const std::filesystem::path& folder,
+                   const std::function<bool(Server&, tw::server::Session&)>& fill)
+{
+    std::string error;
+    auto server = Server::Open(folder.string(), &error);
+    if (!server) {
+        ADD_FAILURE() << "cannot open a server in " << folder << ": " << error;
+        return false;
+    }
+    tw::server::LoginInfo login;
+    login.database = "master";
+    auto session = server->Connect(login);
+    if (!session) {
+        ADD_FAILURE() << "cannot log on to the server in " << folder;
+        return false;
+    }
+    return fill(*server, *session);
+}
+
 bool CopyFreshServer(const std::filesystem::path& work)
 {
     return CopyServerTemplate("sample", work, [](const std::filesystem::path& folder) {
-        std::string error;
-        return Server::Open(folder.string(), &error) != nullptr;
+        return FillNewServer(folder, [](Server&, tw::server::Session&) { return true; });
     });
 }
 

@@ -6,6 +6,8 @@
 #include <functional>
 #include <string>
 
+#include "platform/server/Server.h"
+
 namespace tw::test {
 
 // Puts a copy of the server files of `kind` into the folder `work`. `build`
@@ -19,5 +21,11 @@ bool CopyServerTemplate(const std::string& kind, const std::filesystem::path& wo
 
 // The same with the server as its first opening leaves it: the sample database built.
 bool CopyFreshServer(const std::filesystem::path& work);
+
+// For a `build`: opens a server in `folder` and hands it to `fill` with a
+// session of sa on master. False, the failure added to the test, when the
+// server does not open or `fill` says false.
+bool FillNewServer(const std::filesystem::path& folder,
+                   const std::function<bool(tw::server::Server&, tw::server::Session&)>& fill);
 
 } // namespace tw::test
