@@ -427,6 +427,11 @@ TEST_F(QueryWindowResultBound, TextResultsStopAtTheBoundToo)
 // else at the same time, not even while the batch completes.
 TEST_F(QueryWindowResultBound, LinesOfABatchThatEndsAreNeverHeldBeyondWhatIsCounted)
 {
+#if defined(__SANITIZE_ADDRESS__)
+    // Its freed blocks stay resident in quarantine, and its shadow adds an
+    // eighth of the heap to what is resident: the peak is not ours to read.
+    GTEST_SKIP() << "the address checker's allocator keeps its own books";
+#endif
     RunBatch(window, "declare @nothing int");
     ClearOutput();
     const int64_t heldBefore = resultmemory::Held();
