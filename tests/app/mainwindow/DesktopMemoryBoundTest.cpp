@@ -105,6 +105,16 @@ private:
 
 constexpr rlim_t kTwoGigabytes = rlim_t(2) << 30;
 
+// A figure of what a "mem" step wrote (VmRSS: or VmHWM:), in kB.
+long long Kilobytes(const fs::path& file, const std::string& key)
+{
+    std::istringstream lines(DesktopFileText(file));
+    for (std::string line; std::getline(lines, line);)
+        if (line.rfind(key, 0) == 0)
+            return std::stoll(line.substr(key.size()));
+    return 0;
+}
+
 void DesktopMemoryBoundTest::CommandLineRefusedThenLogon(const fs::path& script, const std::string& refused)
 {
     ::setenv("TW_PROGRAM_FILE", script.c_str(), 1);
@@ -198,13 +208,7 @@ TEST_F(DesktopMemoryBoundTest, ACancelledPrintingStatementGivesItsMemoryBackWhen
     ::unsetenv("TARNWICK_TEST_RESULT_BYTES");
     ASSERT_EQ("0\n", run.exit) << Report(run) << DesktopFileText(folder / "before.txt")
                                << DesktopFileText(folder / "canceled.txt");
-    const auto kilobytes = [&](const char* file, const std::string& key) {
-        std::istringstream lines(DesktopFileText(folder / file));
-        for (std::string line; std::getline(lines, line);)
-            if (line.rfind(key, 0) == 0)
-                return std::stoll(line.substr(key.size()));
-        return 0LL;
-    };
+    const auto kilobytes = [&](const char* file, const std::string& key) { return Kilobytes(folder / file, key); };
     const long long before = kilobytes("before.txt", "VmRSS:");
     const long long peak = kilobytes("canceled.txt", "VmHWM:") - before;
     std::cout << "after the cancel: resident +" << (kilobytes("canceled.txt", "VmRSS:") - before) / 1024
@@ -256,13 +260,7 @@ TEST_F(DesktopMemoryBoundTest, AMillionRowResultScrolledAndCopiedHoldsItsTextOnc
         }));
     }
     ASSERT_EQ("0\n", run.exit) << Report(run);
-    const auto megabytes = [&](const char* file, const std::string& key) {
-        std::istringstream lines(DesktopFileText(folder / file));
-        for (std::string line; std::getline(lines, line);)
-            if (line.rfind(key, 0) == 0)
-                return std::stoll(line.substr(key.size())) / 1024;
-        return 0LL;
-    };
+    const auto megabytes = [&](const char* file, const std::string& key) { return Kilobytes(folder / file, key) / 1024; };
     // Each row copied: its five values of fixed widths, tabs between, a line end.
     const long long text = 1043797LL * (20 + 1 + 10 + 5 + 8 + 4 + 2) / (1024 * 1024);
     const long long before = megabytes("before.txt", "VmRSS:");
