@@ -310,6 +310,14 @@ int GridModel::DeleteSelectedRows()
 
 namespace gridmodel_detail {
 
+// What AppendTabCell adds for this text.
+size_t TabCellSize(std::string_view text)
+{
+    if (text.find_first_of("\t\r\n\"") == std::string_view::npos)
+        return text.size();
+    return text.size() + 2 + size_t(std::count(text.begin(), text.end(), '"'));
+}
+
 void AppendTabCell(std::string& out, std::string_view text)
 {
     if (text.find_first_of("\t\r\n\"") == std::string_view::npos) {
@@ -332,6 +340,19 @@ std::string GridModel::TabSeparated(const std::vector<int>& rows, bool withCapti
 {
     std::string out;
     const std::vector<int> shown = columns != nullptr ? *columns : columns_.VisibleIndexes();
+    std::vector<int> fieldOf;
+    for (int c : shown)
+        fieldOf.push_back(dataset_.FieldIndex(columns_.Item(c)->fieldName));
+    const auto caption = [&](int c) { return std::string_view(columns_.Item(shown[size_t(c)])->caption); };
+    // Every line twice: once to measure, once to write, so that a text of
+    // many rows is made in one block of its size, not grown by doubling into
+    // blocks the heap keeps after the copy is gone.
+    size_t size = 0;
+    auto measure = [&](auto cellText) {
+        for (int c = 0; c < int(shown.size()); ++c)
+            size += (c > 0) + gridmodel_detail::TabCellSize(cellText(c));
+        size += 2;
+    };
     auto line = [&](auto cellText) {
         for (int c = 0; c < int(shown.size()); ++c) {
             if (c > 0)
@@ -341,10 +362,12 @@ std::string GridModel::TabSeparated(const std::vector<int>& rows, bool withCapti
         out.append("\r\n");
     };
     if (withCaptions)
-        line([&](int c) { return std::string_view(columns_.Item(shown[size_t(c)])->caption); });
-    std::vector<int> fieldOf;
-    for (int c : shown)
-        fieldOf.push_back(dataset_.FieldIndex(columns_.Item(c)->fieldName));
+        measure(caption);
+    for (int row : rows)
+        measure([&](int c) { return dataset_.Text(row, fieldOf[size_t(c)]); });
+    out.reserve(size);
+    if (withCaptions)
+        line(caption);
     for (int row : rows)
         line([&](int c) { return dataset_.Text(row, fieldOf[size_t(c)]); });
     return out;

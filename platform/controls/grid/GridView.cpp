@@ -991,7 +991,7 @@ std::string GridView::CopyText(CopyWhat what) const
 
 bool GridView::Copy(CopyWhat what)
 {
-    const std::string text = CopyText(what);
+    std::string text = CopyText(what);
     if (text.empty() || !OpenClipboard(hwnd_))
         return false;
     EmptyClipboard();
@@ -1005,6 +1005,9 @@ bool GridView::Copy(CopyWhat what)
         if (!placed)
             GlobalFree(memory);
     }
+    // Let go before closing, which hands the text to the desktop: a copy of
+    // every row of a large result is then held twice at most, not three times.
+    std::string().swap(text);
     CloseClipboard();
     return placed;
 }

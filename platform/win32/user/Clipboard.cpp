@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <mutex>
 
 #include "platform/display/Display.h"
@@ -396,7 +397,7 @@ void Clipboard::ImportDesktopText()
     desktopAsked_ = display.ClipboardChangeCount(desktopAskedAt_);
     std::string text;
     const tw::display::ClipboardRead read = display.ReadClipboardText(text);
-    if (read == tw::display::ClipboardRead::NoText || (read == tw::display::ClipboardRead::Text && text == lastDesktopText_))
+    if (read == tw::display::ClipboardRead::NoText || (read == tw::display::ClipboardRead::Text && TextSeen::Of(text) == lastDesktopText_))
         return;
     for (const Entry& e : entries_)
         FreeData(e.format, e.data);
@@ -404,11 +405,11 @@ void Clipboard::ImportDesktopText()
     owner_ = nullptr;
     // What another program holds and did not hand over is no text of ours either.
     if (read == tw::display::ClipboardRead::Failed) {
-        lastDesktopText_.clear();
+        lastDesktopText_ = TextSeen{};
         return;
     }
     entries_.push_back(Entry{CF_TEXT, clipboard_detail::MakeText(CF_TEXT, text), false});
-    lastDesktopText_ = text;
+    lastDesktopText_ = TextSeen::Of(text);
 }
 
 void Clipboard::RefreshFromDesktop()
@@ -435,8 +436,14 @@ void Clipboard::ExportDesktopText()
     HANDLE text = Get(CF_TEXT);
     if (!text)
         return;
-    lastDesktopText_ = clipboard_detail::ReadText(CF_TEXT, text);
-    tw::display::Display::Instance().SetClipboardText(lastDesktopText_);
+    const std::string exported = clipboard_detail::ReadText(CF_TEXT, text);
+    lastDesktopText_ = TextSeen::Of(exported);
+    tw::display::Display::Instance().SetClipboardText(exported);
+}
+
+Clipboard::TextSeen Clipboard::TextSeen::Of(std::string_view text)
+{
+    return TextSeen{text.size(), std::hash<std::string_view>{}(text), true};
 }
 
 }  // namespace tw::user

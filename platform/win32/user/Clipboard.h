@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/win32/user/winuser.h"
@@ -55,7 +56,17 @@ private:
     HWND openWindow_ = nullptr;
     HWND owner_ = nullptr;
     bool changed_ = false;
-    std::string lastDesktopText_;
+    // The text last taken from or handed to the desktop, known again by its
+    // size and hash: a copy kept to compare with would hold a large text
+    // twice for as long as it stays on the clipboard.
+    struct TextSeen {
+        size_t size = 0;
+        size_t hash = 0;
+        bool any = false;
+        static TextSeen Of(std::string_view text);
+        bool operator==(const TextSeen&) const = default;
+    };
+    TextSeen lastDesktopText_;
     // The desktop's change count when it was last asked (when it keeps one).
     bool desktopAsked_ = false;
     uint64_t desktopAskedAt_ = 0;

@@ -105,6 +105,16 @@ private:
 
 constexpr rlim_t kTwoGigabytes = rlim_t(2) << 30;
 
+// A figure of what a "mem" step wrote (VmRSS: or VmHWM:), in kB.
+long long Kilobytes(const fs::path& file, const std::string& key)
+{
+    std::istringstream lines(DesktopFileText(file));
+    for (std::string line; std::getline(lines, line);)
+        if (line.rfind(key, 0) == 0)
+            return std::stoll(line.substr(key.size()));
+    return 0;
+}
+
 void DesktopMemoryBoundTest::CommandLineRefusedThenLogon(const fs::path& script, const std::string& refused)
 {
     ::setenv("TW_PROGRAM_FILE", script.c_str(), 1);
@@ -198,19 +208,73 @@ TEST_F(DesktopMemoryBoundTest, ACancelledPrintingStatementGivesItsMemoryBackWhen
     ::unsetenv("TARNWICK_TEST_RESULT_BYTES");
     ASSERT_EQ("0\n", run.exit) << Report(run) << DesktopFileText(folder / "before.txt")
                                << DesktopFileText(folder / "canceled.txt");
-    const auto kilobytes = [&](const char* file, const std::string& key) {
-        std::istringstream lines(DesktopFileText(folder / file));
-        for (std::string line; std::getline(lines, line);)
-            if (line.rfind(key, 0) == 0)
-                return std::stoll(line.substr(key.size()));
-        return 0LL;
-    };
+    const auto kilobytes = [&](const char* file, const std::string& key) { return Kilobytes(folder / file, key); };
     const long long before = kilobytes("before.txt", "VmRSS:");
     const long long peak = kilobytes("canceled.txt", "VmHWM:") - before;
     std::cout << "after the cancel: resident +" << (kilobytes("canceled.txt", "VmRSS:") - before) / 1024
               << " MB, peak +" << peak / 1024 << " MB\n";
     EXPECT_LT(peak, 128 * 1024 + 32 * 1024) << "a peak above the bound";
     for (const char* name : {"canceled.xwd", "next.xwd"})
+        ExpectOnScreen(name);
+}
+
+// Under 2 GB of address space, a result of a million rows in columns of
+// text, numbers, dates and decimals, each of one width in every row, scrolled
+// to its end and a page back, then every row selected and copied. The grid
+// holds about what its rows take, and scrolling adds nothing; the copy holds
+// its text once, for the clipboard, and not a further copy of it kept only
+// to know the desktop's clipboard again when it comes back.
+TEST_F(DesktopMemoryBoundTest, AMillionRowResultScrolledAndCopiedHoldsItsTextOnce)
+{
+    const std::string query = "select top 1043797 cast(c.CompanyName as char(20)) as Company, o.OrderID % 10 as Digit, "
+                              "dateadd(day, p.ProductID % 9, '20241110') as Day, p.ProductID % 9 + 10.25 as Price, "
+                              "cast(c.City as nchar(8)) as City from Orders o cross join Customers c cross join "
+                              "Products p cross join (select top 3 OrderID from Orders) x";
+    DesktopRun run;
+    {
+        AddressSpaceLimit limit(kTwoGigabytes);
+        run = Run(Steps(kLogOn, {
+            "mem before.txt",
+            "click 640 300",
+            "clip " + query,
+            "key ctrl+v",
+            "see text: " + query,
+            "key F5",
+            "see query status: Query batch completed | Results Grid #1 of 1; 1043797 row(s); 5 col(s)",
+            "see grid: Company 1            | 0 | 11/11/2024 | 11.25 | London  ",
+            "mem ran.txt",
+            "click 300 700",
+            "key ctrl+End",
+            "key Prior",
+            "key Prior",
+            "shot scrolled.xwd",
+            "mem scrolled.txt",
+            "key ctrl+a",
+            "key ctrl+c",
+            "shot copied.xwd",
+            "mem copied.txt",
+            "close",
+            "see   Save changes to (embedded) - Untitled_1 - (select top 1043...)?",
+            "key n",
+            "end",
+        }));
+    }
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    const auto megabytes = [&](const char* file, const std::string& key) { return Kilobytes(folder / file, key) / 1024; };
+    // Each row copied: its five values of fixed widths, tabs between, a line end.
+    const long long text = 1043797LL * (20 + 1 + 10 + 5 + 8 + 4 + 2) / (1024 * 1024);
+    const long long before = megabytes("before.txt", "VmRSS:");
+    const long long grid = megabytes("ran.txt", "VmRSS:") - before;
+    const long long scrolled = megabytes("scrolled.txt", "VmRSS:") - before;
+    const long long copied = megabytes("copied.txt", "VmRSS:") - before;
+    std::cout << "a million rows: resident +" << grid << " MB shown, +" << scrolled << " MB scrolled, +" << copied
+              << " MB with their " << text << " MB of text copied (peak +"
+              << megabytes("copied.txt", "VmHWM:") - before << " MB)\n";
+    EXPECT_LT(scrolled - grid, 8) << "scrolling held more";
+    // The text for the clipboard, and the selection of every row (about 40
+    // bytes a row).
+    EXPECT_LT(copied - scrolled, text + 64) << "the copy held its text more than once";
+    for (const char* name : {"scrolled.xwd", "copied.xwd"})
         ExpectOnScreen(name);
 }
 
