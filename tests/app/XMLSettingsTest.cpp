@@ -200,6 +200,9 @@ TEST_F(XMLSettingsTest, ValuesAndNamesWithMarkupCharactersComeBackUnchanged)
         "<v>\"x\"</v>",
         "a & b < c > d \"e\"",
         "line one\r\nline two\nline three\r",
+        "return\ronly",
+        "feed\nonly",
+        "greater>only",
         "&amp; &lt; &#10;",
         "\"",
         "",
@@ -218,6 +221,7 @@ TEST_F(XMLSettingsTest, ValuesAndNamesWithMarkupCharactersComeBackUnchanged)
         nLines += strText[i] == '\n';
     // Root and key, each opened and closed, and one line a value.
     EXPECT_EQ(nLines, 4 + static_cast<int>(std::size(values)) + 1);
+    EXPECT_NE(strText.Find("return&#13;only"), -1) << "a carriage return is written as its entity";
 
     SetUp();
     ASSERT_TRUE(CXMLSettings::LoadFromFile(FALSE, "saved.dat"));
