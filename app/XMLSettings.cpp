@@ -210,12 +210,13 @@ const CXmlSettingsNode* CXMLSettings::FindValue(LPCTSTR lpszValueName) const
 
 BOOL CXMLSettings::Write(LPCTSTR lpszValueName, LPBYTE pData, UINT nBytes)
 {
-    std::string hex;
-    hex.reserve(static_cast<size_t>(nBytes) * 2);
+    // Two lower-case hex digits a byte; a saved layout holds tens of
+    // thousands of bytes, each once formatted on its own.
+    static constexpr char kDigits[] = "0123456789abcdef";
+    std::string hex(static_cast<size_t>(nBytes) * 2, '0');
     for (UINT i = 0; i < nBytes; ++i) {
-        char pair[3];
-        snprintf(pair, sizeof pair, "%02x", pData[i]);
-        hex += pair;
+        hex[2 * size_t(i)] = kDigits[pData[i] >> 4];
+        hex[2 * size_t(i) + 1] = kDigits[pData[i] & 0xF];
     }
     return SetValue(lpszValueName, CString(hex.c_str()));
 }

@@ -1,5 +1,8 @@
 #include "app/XmlSettingsNode.h"
 
+#include <algorithm>
+#include <string>
+
 namespace xmlnode_detail {
 
 struct Entity {
@@ -103,21 +106,25 @@ CString CXmlSettingsNode::RemoveBlanks(LPCTSTR lpszName)
 
 CString CXmlSettingsNode::Escape(const CString& strText)
 {
-    CString strEscaped;
-    for (int i = 0; i < strText.GetLength(); ++i) {
-        const char ch = strText[i];
-        bool bReplaced = false;
-        for (const auto& entity : xmlnode_detail::kEntities) {
-            if (entity.ch == ch) {
-                strEscaped += CString(entity.text.data(), static_cast<int>(entity.text.size()));
-                bReplaced = true;
-                break;
-            }
-        }
-        if (!bReplaced)
-            strEscaped += ch;
+    const auto entityFor = [](char ch) -> const xmlnode_detail::Entity* {
+        for (const auto& entity : xmlnode_detail::kEntities)
+            if (entity.ch == ch)
+                return &entity;
+        return nullptr;
+    };
+    const std::string_view text(strText.GetString(), static_cast<size_t>(strText.GetLength()));
+    // Most names and values (numbers, hex bytes) hold nothing to replace.
+    if (std::none_of(text.begin(), text.end(), [&](char ch) { return entityFor(ch) != nullptr; }))
+        return strText;
+    std::string escaped;
+    escaped.reserve(text.size() + 16);
+    for (const char ch : text) {
+        if (const auto* entity = entityFor(ch))
+            escaped += entity->text;
+        else
+            escaped += ch;
     }
-    return strEscaped;
+    return CString(escaped.data(), static_cast<int>(escaped.size()));
 }
 
 CString CXmlSettingsNode::Unescape(std::string_view text)

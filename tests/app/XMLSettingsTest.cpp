@@ -98,6 +98,7 @@ TEST_F(XMLSettingsTest, ValuesAreStoredInTheirTextForms)
     CWordArray words;
     words.Add(3);
     BYTE raw[] = {0x0A, 0xFF, 0x00};
+    BYTE everyDigit[] = {0x01, 0x23, 0x45, 0x67, 0x89, 0xAB, 0xCD, 0xEF};
     CStringArray strings;
     strings.Add("x");
     struct Case {
@@ -112,6 +113,7 @@ TEST_F(XMLSettingsTest, ValuesAreStoredInTheirTextForms)
         {"string", [](CXMLSettings& r) { return r.Write("v", "a b"); }, "a b"},
         {"bytes", [&](CXMLSettings& r) { return r.Write("v", raw, 3); }, "0aff00"},
         {"no bytes", [&](CXMLSettings& r) { return r.Write("v", raw, 0); }, ""},
+        {"every digit", [&](CXMLSettings& r) { return r.Write("v", everyDigit, 8); }, "0123456789abcdef"},
         {"rectangle", [](CXMLSettings& r) { return r.Write("v", CRect(1, 2, 3, 4)); },
          "01000000020000000300000004000000"},
         {"point", [](CXMLSettings& r) { return r.Write("v", CPoint(1, 2)); },
@@ -198,6 +200,9 @@ TEST_F(XMLSettingsTest, ValuesAndNamesWithMarkupCharactersComeBackUnchanged)
         "<v>\"x\"</v>",
         "a & b < c > d \"e\"",
         "line one\r\nline two\nline three\r",
+        "return\ronly",
+        "feed\nonly",
+        "greater>only",
         "&amp; &lt; &#10;",
         "\"",
         "",
@@ -216,6 +221,7 @@ TEST_F(XMLSettingsTest, ValuesAndNamesWithMarkupCharactersComeBackUnchanged)
         nLines += strText[i] == '\n';
     // Root and key, each opened and closed, and one line a value.
     EXPECT_EQ(nLines, 4 + static_cast<int>(std::size(values)) + 1);
+    EXPECT_NE(strText.Find("return&#13;only"), -1) << "a carriage return is written as its entity";
 
     SetUp();
     ASSERT_TRUE(CXMLSettings::LoadFromFile(FALSE, "saved.dat"));

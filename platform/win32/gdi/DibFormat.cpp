@@ -17,16 +17,9 @@ int DibMaskShift(DWORD mask)
     return shift;
 }
 
-uint32_t DibMaskChannel(uint32_t value, DWORD mask)
-{
-    if (!mask)
-        return 0;
-    const uint32_t raw = (value & mask) >> DibMaskShift(mask);
-    const uint32_t max = mask >> DibMaskShift(mask);
-    return max ? raw * 255 / max : 0;
-}
-
 }  // namespace
+
+DibFormat::Channel::Channel(DWORD m) : mask(m), shift(DibMaskShift(m)), max(m >> DibMaskShift(m)) {}
 
 bool DibFormat::Parse(const BITMAPINFO* info, UINT usage)
 {
@@ -43,17 +36,15 @@ bool DibFormat::Parse(const BITMAPINFO* info, UINT usage)
     if (h.biCompression == BI_BITFIELDS) {
         if (bitCount_ != 16 && bitCount_ != 32)
             return false;
-        std::memcpy(masks_, tableStart, sizeof(masks_));
+        DWORD masks[3];
+        std::memcpy(masks, tableStart, sizeof(masks));
+        SetMasks(masks[0], masks[1], masks[2]);
     } else if (h.biCompression != BI_RGB) {
         return false;
     } else if (bitCount_ == 16) {
-        masks_[0] = 0x7C00;
-        masks_[1] = 0x03E0;
-        masks_[2] = 0x001F;
+        SetMasks(0x7C00, 0x03E0, 0x001F);
     } else if (bitCount_ == 32) {
-        masks_[0] = 0xFF0000;
-        masks_[1] = 0x00FF00;
-        masks_[2] = 0x0000FF;
+        SetMasks(0xFF0000, 0x00FF00, 0x0000FF);
     }
     colors_.clear();
     if (bitCount_ == 1 || bitCount_ == 4 || bitCount_ == 8) {
@@ -72,6 +63,13 @@ bool DibFormat::Parse(const BITMAPINFO* info, UINT usage)
     return bitCount_ == 16 || bitCount_ == 24 || bitCount_ == 32;
 }
 
+void DibFormat::SetMasks(DWORD red, DWORD green, DWORD blue)
+{
+    channels_[0] = Channel(red);
+    channels_[1] = Channel(green);
+    channels_[2] = Channel(blue);
+}
+
 const uint8_t* DibFormat::RowAt(const void* bits, int y) const
 {
     const int stored = topDown_ ? y : height_ - 1 - y;
@@ -87,6 +85,12 @@ void DibFormat::ReadRow(const uint8_t* row, uint32_t* out) const
 
 void DibFormat::ReadRowWithAlpha(const uint8_t* row, uint32_t* out) const
 {
+    // The usual 32-bit layout already holds 0xAARRGGBB pixels.
+    if (bitCount_ == 32 && channels_[0].mask == 0xFF0000 && channels_[1].mask == 0x00FF00 &&
+        channels_[2].mask == 0x0000FF) {
+        std::memcpy(out, row, size_t(width_) * 4);
+        return;
+    }
     for (int x = 0; x < width_; ++x) {
         switch (bitCount_) {
         case 1: out[x] = colors_[(row[x / 8] >> (7 - x % 8)) & 1]; break;
@@ -94,16 +98,15 @@ void DibFormat::ReadRowWithAlpha(const uint8_t* row, uint32_t* out) const
         case 8: out[x] = colors_[row[x]]; break;
         case 16: {
             const uint32_t v = row[2 * x] | (uint32_t(row[2 * x + 1]) << 8);
-            out[x] = (DibMaskChannel(v, masks_[0]) << 16) | (DibMaskChannel(v, masks_[1]) << 8) |
-                     DibMaskChannel(v, masks_[2]);
+            out[x] = (channels_[0].Read(v) << 16) | (channels_[1].Read(v) << 8) | channels_[2].Read(v);
             break;
         }
         case 24: out[x] = (uint32_t(row[3 * x + 2]) << 16) | (uint32_t(row[3 * x + 1]) << 8) | row[3 * x]; break;
         case 32: {
             uint32_t v;
             std::memcpy(&v, row + 4 * x, 4);
-            out[x] = (DibMaskChannel(v, masks_[0]) << 16) | (DibMaskChannel(v, masks_[1]) << 8) |
-                     DibMaskChannel(v, masks_[2]) | (v & 0xFF000000u);
+            out[x] = (channels_[0].Read(v) << 16) | (channels_[1].Read(v) << 8) | channels_[2].Read(v) |
+                     (v & 0xFF000000u);
             break;
         }
         default: out[x] = 0;

@@ -41,11 +41,23 @@ public:
     static void WriteRow(const uint32_t* pixels, int width, int bitCount, uint8_t* out);
 
 private:
+    // A colour channel of a 16- or 32-bit layout: its bits, where they start
+    // and their largest value, found once for the whole image.
+    struct Channel {
+        Channel() = default;
+        explicit Channel(DWORD m);
+        uint32_t Read(uint32_t value) const { return max ? ((value & mask) >> shift) * 255 / max : 0; }
+        DWORD mask = 0;
+        int shift = 0;
+        uint32_t max = 0;
+    };
+    void SetMasks(DWORD red, DWORD green, DWORD blue);
+
     int width_ = 0;
     int height_ = 0;
     bool topDown_ = false;
     int bitCount_ = 0;
-    DWORD masks_[3] = {0, 0, 0};
+    Channel channels_[3];
     std::vector<uint32_t> colors_;
 };
 

@@ -26,7 +26,8 @@ RECT PaintRectRop3(const DeviceContext::Target& target, const RECT& rect, const 
         target.clip.ForEachSpan(y, area.left, area.right, [&](int x0, int x1) {
             uint32_t* row = target.surface.Row(y);
             if (solidCopy) {
-                std::fill(row + x0, row + x1, target.mono ? NearestMonoPixel(pattern.color) : pattern.color & 0xFFFFFF);
+                FillPixels(row + x0, size_t(std::max(0, x1 - x0)),
+                           target.mono ? NearestMonoPixel(pattern.color) : pattern.color & 0xFFFFFF);
                 return;
             }
             for (int x = x0; x < x1; ++x) {

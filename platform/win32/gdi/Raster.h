@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cwchar>
 #include <vector>
 
 #include "platform/win32/windef.h"
@@ -21,6 +22,14 @@ struct Surface {
     bool Contains(int x, int y) const { return x >= 0 && y >= 0 && x < width && y < height; }
     RECT Bounds() const { return RECT{0, 0, width, height}; }
 };
+
+// count pixels from first set to value: the library's wide-character fill,
+// whose stores are as wide as the machine has (fills are most of a paint).
+inline void FillPixels(uint32_t* first, size_t count, uint32_t value)
+{
+    static_assert(sizeof(wchar_t) == sizeof(uint32_t));
+    std::wmemset(reinterpret_cast<wchar_t*>(first), static_cast<wchar_t>(value), count);
+}
 
 // Where drawing may land, in surface coordinates: y-x sorted, non-overlapping rectangles.
 class ClipArea {

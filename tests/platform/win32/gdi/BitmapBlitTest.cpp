@@ -105,6 +105,55 @@ TEST(DibBitsTest, GetAndSetDIBitsRoundTripIn24And32Bits)
     DeleteDC(screenLike);
 }
 
+// Each 16- and 32-bit layout puts its channels where its masks say, with
+// short channels stretched to the full byte: two pixels of one row drawn.
+TEST(DibBitsTest, EachLayoutsMasksPlaceItsChannels)
+{
+    struct Layout {
+        const char* name;
+        int bits;
+        DWORD masks[3];  // red, green, blue; none: the depth's plain layout
+        uint32_t pixels[2];
+        COLORREF drawn[2];
+    };
+    const Layout layouts[] = {
+        {"32 plain", 32, {0, 0, 0}, {0x80123456, 0x00FEDCBA}, {RGB(0x12, 0x34, 0x56), RGB(0xFE, 0xDC, 0xBA)}},
+        {"32 masks plain", 32, {0xFF0000, 0x00FF00, 0x0000FF}, {0x00123456, 0x00000001},
+         {RGB(0x12, 0x34, 0x56), RGB(0, 0, 1)}},
+        {"32 masks swapped", 32, {0x0000FF, 0x00FF00, 0xFF0000}, {0x00123456, 0x000000FF},
+         {RGB(0x56, 0x34, 0x12), RGB(0xFF, 0, 0)}},
+        {"32 ten bits", 32, {0x3FF00000, 0x000FFC00, 0x000003FF}, {0x3FF00000, 0x000003FF},
+         {RGB(255, 0, 0), RGB(0, 0, 255)}},
+        {"16 plain 555", 16, {0, 0, 0}, {0x7C00, 0x03FF}, {RGB(255, 0, 0), RGB(0, 255, 255)}},
+        {"16 masks 565", 16, {0xF800, 0x07E0, 0x001F}, {0x07E0, 0x8010}, {RGB(0, 255, 0), RGB(131, 0, 131)}},
+    };
+    for (const Layout& layout : layouts) {
+        struct {
+            BITMAPINFOHEADER header;
+            DWORD masks[3];
+        } info{};
+        info.header = BlitInfo(2, 1, layout.bits).bmiHeader;
+        if (layout.masks[0]) {
+            info.header.biCompression = BI_BITFIELDS;
+            std::memcpy(info.masks, layout.masks, sizeof(info.masks));
+        }
+        uint8_t row[8] = {};
+        for (int x = 0; x < 2; ++x) {
+            if (layout.bits == 32)
+                std::memcpy(row + 4 * x, &layout.pixels[x], 4);
+            else
+                row[2 * x] = uint8_t(layout.pixels[x]), row[2 * x + 1] = uint8_t(layout.pixels[x] >> 8);
+        }
+        Canvas canvas(2, 1);
+        ASSERT_EQ(SetDIBitsToDevice(canvas.Dc(), 0, 0, 2, 1, 0, 0, 0, 1, row,
+                                    reinterpret_cast<const BITMAPINFO*>(&info), DIB_RGB_COLORS),
+                  1)
+            << layout.name;
+        EXPECT_EQ(canvas.At(0, 0), layout.drawn[0]) << layout.name;
+        EXPECT_EQ(canvas.At(1, 0), layout.drawn[1]) << layout.name;
+    }
+}
+
 TEST(BmpFileTest, SavedBitmapsLoadBackPixelForPixel)
 {
     Canvas canvas(7, 5);
