@@ -43,7 +43,9 @@ public:
         }
         m_segment.shmaddr = m_shared->data = static_cast<char*>(address);
         m_segment.readOnly = False;
-        // A refused attach (a server on another machine) arrives as an error.
+        // A refused attach (a server on another machine) arrives as an error,
+        // after any error of the requests before it.
+        XSync(display, False);
         s_refused = false;
         XErrorHandler previous = XSetErrorHandler([](Display*, XErrorEvent*) {
             s_refused = true;

@@ -243,8 +243,12 @@ private:
         event.xclient.data.l[2] = static_cast<long>(m_window);
         XSendEvent(m_display, m_window, False, NoEventMask, &event);
         XFlush(m_display);
+        const Window pinged = m_window;
         const auto end = Deadline();
-        while (TimeLeft(end) && Running(m_pid)) {
+        for (int looks = 1; TimeLeft(end) && Running(m_pid); ++looks) {
+            // A window closed or replaced meanwhile never answers.
+            if (looks % 10 == 0 && (!FindWindow(false) || m_window != pinged))
+                return answer;
             while (XPending(m_display) > 0) {
                 XEvent got;
                 XNextEvent(m_display, &got);
@@ -337,16 +341,14 @@ private:
 
     bool Named(Window window)
     {
-        // A window gone between the tree's listing and this look is no match.
-        XErrorHandler previous = XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+        // A window gone between the tree's listing and this look is no match
+        // (the request fails; errors do not end this process).
         XTextProperty name{};
         bool match = false;
         if (XGetWMName(m_display, window, &name) && name.value != nullptr) {
             match = std::string(reinterpret_cast<const char*>(name.value), name.nitems) == "Tarnwick";
             XFree(name.value);
         }
-        XSync(m_display, False);
-        XSetErrorHandler(previous);
         return match;
     }
 
@@ -623,6 +625,9 @@ int main(int argc, char** argv)
         std::fprintf(stderr, display == nullptr ? "no X display\n" : "the X server has no XTest extension\n");
         return 1;
     }
+    // Windows come and go under the steps (a box closes, the program ends):
+    // a request on one gone fails, and the step goes on or says so.
+    XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
     tw::desktopdriver::Driver driver(display, std::atol(argv[1]), std::atol(argv[2]));
     for (std::string step; std::getline(std::cin, step);)
         std::cout << driver.Do(step) << std::endl;
