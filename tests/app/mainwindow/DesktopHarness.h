@@ -176,6 +176,8 @@ stop() {
 # the whole run, each step a line to it and an answer back through a pair of
 # pipes. Its waits count time: on a loaded machine looks polled every tenth
 # took a few times their tenth, so it allows two and a half times as long.
+# A later run in the same folder finds the last one's pipes there.
+rm -f steps.pipe answers.pipe
 mkfifo steps.pipe answers.pipe || stop "no pipes to the driver's helper"
 "$helper" $(( ${TW_WAIT_TRIES:-600} * 5 / 2 )) "${TW_SETTLE_ALIKE:-1}" <steps.pipe >answers.pipe &
 helper_pid=$!
