@@ -1,6 +1,7 @@
 // The desktop test harness: the real program on an X desktop (Xvfb,
 // through SDL) driven by real keystrokes and clicks sent through the X
-// server (its XTest extension, as xdotool sends them), as a user drives it. The program writes its window texts whenever they change
+// server (its XTest extension, as xdotool sends them), as a user drives it.
+// The program writes its window texts whenever they change
 // (TARNWICK_WINDOW_TEXTS); the driver waits on those texts, each wait
 // bounded, never on fixed pauses, and the test reads them, the exit code,
 // X screenshots and the paint self-check's report afterwards.

@@ -24,6 +24,7 @@
 // Arguments: <tenths>, how long a wait may last; <alike>, how many pictures
 // in a row must match for a screen to count as settled.
 #include "DesktopCamera.h"
+#include "DesktopProtocol.h"
 
 #include <X11/XKBlib.h>
 #include <X11/Xatom.h>
@@ -32,6 +33,7 @@
 #include <sys/inotify.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
 #include <iostream>
@@ -124,6 +126,7 @@ public:
         }
         if (what == "uncounted") {
             m_counted = false;
+            m_sent = true;
             return "ok";
         }
         if (what == "alive")
@@ -141,10 +144,18 @@ public:
                        : timedOut;
         if (what == "end" || what == "end2")
             return WaitForEnd(what == "end" ? m_pid : m_second) ? "ok" : timedOut;
+        // The input before, read by the program before this step's is sent.
+        static const char* const kInput[] = {"key",  "type", "click", "rclick", "dblclick",
+                                             "wheel", "drag", "hold",  "release", "hover"};
+        if (std::find(std::begin(kInput), std::end(kInput), what) != std::end(kInput)) {
+            if (m_sent)
+                WaitUntilRead();
+            m_sent = true;
+        }
         if (what == "key")
-            return Taken(Keys(arg));
+            return Keys(arg);
         if (what == "type")
-            return Taken(Type(arg));
+            return Type(arg);
         if (what == "click" || what == "rclick" || what == "dblclick") {
             if (at.size() != 2)
                 return "fail two numbers wanted: " + step;
@@ -155,33 +166,33 @@ public:
                 Click(1);
             }
             m_menuOpen = m_menuOpen || what == "rclick";
-            return Taken(Counted());
+            return Counted();
         }
         if (what == "wheel") {
             if (at.size() != 2)
                 return "fail two numbers and a way wanted: " + step;
             Move(int(at[0]), int(at[1]));
             Click(arg.find("up") != std::string::npos ? 4 : 5);
-            return Taken(Counted());
+            return Counted();
         }
         if (what == "drag" || what == "hold") {
             if (at.size() < 2 || at.size() % 2 != 0)
                 return "fail points wanted: " + step;
             Drag(at, what == "drag");
             m_counted = m_counted && what == "drag";
-            return Taken(Counted());
+            return Counted();
         }
         if (what == "release") {
             Pause(kRest);
             Button(1, false);
-            return Taken(Counted());
+            return Counted();
         }
         if (what == "hover") {
             if (at.size() != 2)
                 return "fail two numbers wanted: " + step;
             Move(int(at[0]), int(at[1]));
             m_counted = false;
-            return Taken("ok");
+            return "ok";
         }
         if (what == "size") {
             if (at.size() != 2)
@@ -219,47 +230,36 @@ private:
         return [wanted](const std::string& line) { return line == wanted; };
     }
 
-    // The input sent, read by the program before the next step's: a ping
-    // sent after it (as a window manager asks whether a window still
-    // answers) comes back once the program has read its events up to it,
-    // and it has done what they caused before it reads the next ones. A
-    // user's next key or click waits so for the screen; without it a hover
-    // could reach a menu before the click that opens it was read. Not
-    // waited for once the program has ended or its window has gone.
-    std::string Taken(const std::string& answer)
+    // The input sent so far read by the program: a ping sent after it (as a
+    // window manager asks whether a window still answers) comes back once
+    // the program has read its events up to it, and it does what they
+    // caused before it reads the next ones. A user's next key or click waits
+    // so for the screen; without it a hover could reach a menu before the
+    // click that opens it was read. Not waited for once the program has
+    // ended or its window has gone; a program busy meanwhile (a connection
+    // that takes its time) would read the next input no sooner.
+    void WaitUntilRead()
     {
-        if (answer.rfind("ok", 0) != 0 || !FindWindow(false))
-            return answer;
-        const Atom protocols = XInternAtom(m_display, "WM_PROTOCOLS", False);
-        const Atom ping = XInternAtom(m_display, "_NET_WM_PING", False);
+        if (!FindWindow(false))
+            return;
         const long stamp = ++m_pings;
-        XEvent event{};
-        event.xclient.type = ClientMessage;
-        event.xclient.window = m_window;
-        event.xclient.message_type = protocols;
-        event.xclient.format = 32;
-        event.xclient.data.l[0] = static_cast<long>(ping);
-        event.xclient.data.l[1] = stamp;
-        event.xclient.data.l[2] = static_cast<long>(m_window);
-        XSendEvent(m_display, m_window, False, NoEventMask, &event);
+        SendProtocol(m_display, m_window, XInternAtom(m_display, "_NET_WM_PING", False), stamp);
         XFlush(m_display);
         const Window pinged = m_window;
         const auto end = Deadline();
         for (int looks = 1; TimeLeft(end) && Running(m_pid); ++looks) {
             // A window closed or replaced meanwhile never answers.
             if (looks % 10 == 0 && (!FindWindow(false) || m_window != pinged))
-                return answer;
+                return;
             while (XPending(m_display) > 0) {
                 XEvent got;
                 XNextEvent(m_display, &got);
-                if (got.type == ClientMessage && got.xclient.message_type == protocols &&
-                    static_cast<Atom>(got.xclient.data.l[0]) == ping && got.xclient.data.l[1] == stamp)
-                    return answer;
+                if (IsPingAnswer(m_display, got, stamp))
+                    return;
             }
             pollfd ready{ConnectionNumber(m_display), POLLIN, 0};
             poll(&ready, 1, 10);
         }
-        return answer;
     }
 
     std::string Counted() const { return m_counted ? "ok [input: " + std::to_string(m_ends) + "]" : "ok"; }
@@ -390,16 +390,10 @@ private:
     // What a window manager sends when its user closes the window.
     bool AskToClose()
     {
-        XEvent event{};
-        event.xclient.type = ClientMessage;
-        event.xclient.window = m_window;
-        event.xclient.message_type = XInternAtom(m_display, "WM_PROTOCOLS", False);
-        event.xclient.format = 32;
-        event.xclient.data.l[0] = static_cast<long>(XInternAtom(m_display, "WM_DELETE_WINDOW", False));
-        event.xclient.data.l[1] = CurrentTime;
-        const Status sent = XSendEvent(m_display, m_window, False, NoEventMask, &event);
+        const bool sent =
+            SendProtocol(m_display, m_window, XInternAtom(m_display, "WM_DELETE_WINDOW", False), CurrentTime);
         XSync(m_display, False);
-        return sent != 0;
+        return sent;
     }
 
     void Move(int x, int y)
@@ -602,6 +596,7 @@ private:
     pid_t m_pid = 0;
     pid_t m_second = 0;
     long m_pings = 0;
+    bool m_sent = false;  // input sent since the program last read its events
     KeyCode m_shift = 0;
     unsigned long long m_ends = 0;  // the key releases, clicks and wheel turns sent
     bool m_counted = true;          // every input so far is one the program counts
