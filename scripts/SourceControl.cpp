@@ -380,7 +380,8 @@ std::vector<std::string> ChangedFiles(const Settings& settings)
 {
     std::vector<std::string> changed;
     const Result result = Run(settings, Operation::Status);
-    if (!result.Succeeded())
+    // Nothing listed: where the folder lies in the repository need not be asked.
+    if (!result.Succeeded() || result.output.find_first_not_of(" \r\n") == std::string::npos)
         return changed;
     const std::string prefix = FolderPrefix(settings);
     std::istringstream lines(result.output);

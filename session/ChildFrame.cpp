@@ -2,12 +2,6 @@
 #include "session/ChildFrame.h"
 
 #include <algorithm>
-#include <condition_variable>
-#include <mutex>
-#include <thread>
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
 
 #include "app/MainFrame.h"
 #include "platform/mfc/CCmdUI.h"
@@ -17,6 +11,7 @@
 #include "platform/win32/kernel/ProcessClock.h"
 #include "platform/win32/kernel/Sync.h"
 #include "session/ConnectionEvents.h"
+#include "session/HeapTrim.h"
 #include "session/VelQryEditModeView.h"
 #include "session/VelQryViews.h"
 
@@ -78,61 +73,6 @@ END_MESSAGE_MAP()
 
 namespace {
 
-#ifdef __GLIBC__
-// Hands the heap's freed pages back to the system on a thread of its own:
-// walking a large heap takes tens of milliseconds, which the user closing a
-// window should not wait for. A trim asked for while one runs makes one more
-// run after it, so what was freed meanwhile goes back too.
-class HeapTrimmer {
-public:
-    static HeapTrimmer& Instance()
-    {
-        static HeapTrimmer trimmer;
-        return trimmer;
-    }
-
-    void Trim()
-    {
-        std::lock_guard lock(m_mutex);
-        m_bAsked = true;
-        if (!m_thread.joinable())
-            m_thread = std::thread([this] { Work(); });
-        m_wake.notify_one();
-    }
-
-    ~HeapTrimmer()
-    {
-        {
-            std::lock_guard lock(m_mutex);
-            m_bEnding = true;
-        }
-        m_wake.notify_one();
-        if (m_thread.joinable())
-            m_thread.join();
-    }
-
-private:
-    void Work()
-    {
-        std::unique_lock lock(m_mutex);
-        for (;;) {
-            m_wake.wait(lock, [this] { return m_bAsked || m_bEnding; });
-            if (m_bEnding)
-                return;
-            m_bAsked = false;
-            lock.unlock();
-            malloc_trim(0);
-            lock.lock();
-        }
-    }
-
-    std::mutex m_mutex;
-    std::condition_variable m_wake;
-    std::thread m_thread;
-    bool m_bAsked = false;
-    bool m_bEnding = false;
-};
-#endif
 
 constexpr UINT kChildStatusBarId = 0xE801;
 constexpr DWORD kWorkerWaitMs = 30000;
@@ -473,10 +413,8 @@ void CChildFrame::PostNcDestroy()
     }
     m_bTornDown = TRUE;
     CKtvPMDIChildWnd::PostNcDestroy();
-#ifdef __GLIBC__
     // The window's results, its grids and their rows are freed by now; the
     // heap keeps what was freed unless told to hand it back, and a closed
     // window should give its memory back.
-    HeapTrimmer::Instance().Trim();
-#endif
+    TrimHeapSoon();
 }

@@ -216,6 +216,9 @@ private:
     void StopWorkers();
     // One Output row per line of each message, all put in one pass.
     void ShowMessages(const std::vector<std::string>& messages);
+    // The last `count` messages of the batch's log, in Output.
+    void ShowLoggedMessages(size_t count);
+    void AddOutputRows(const std::vector<CString>& rows);
     void ShowLastMessage();
     void SetLastMessage(const CString& strText, BOOL bAppendToLog);
     // A statement of the window run to its end on its recordset, for commit and

@@ -18,6 +18,7 @@
 #include "platform/win32/kernel/TextFileEncoding.h"
 #include "session/BatchCancel.h"
 #include "session/ChildFrame.h"
+#include "session/HeapTrim.h"
 #include "session/VariantText.h"
 #include "session/VelQryEditModeView.h"
 #include "session/VelQryViews.h"
@@ -402,20 +403,17 @@ void CChildFrame::ShowResultGridInfo()
 {
     if (m_pResultView == nullptr || !m_pResultView->GetSafeHwnd())
         return;
-    CKtvPTabWnd& tabs = m_pResultView->GetTabControl();
     const CView* pActive = m_pResultView->GetActiveView();
-    CVelQryResultGridView* pShown = nullptr;
-    int nGrids = 0, nShown = 0;
-    for (int i = 0; i < tabs.GetTabsNum(); ++i) {
-        auto* pView = dynamic_cast<CVelQryResultGridView*>(tabs.GetTabWnd(i));
-        if (pView == nullptr)
-            continue;
-        ++nGrids;
-        if (pShown == nullptr || pView == pActive) {
-            pShown = pView;
-            nShown = nGrids;
-        }
+    // The grid in front, else the first: the grids are counted as they come,
+    // so that naming one costs the same however many there are.
+    const int nGrids = m_pResultView->m_nGridTabs;
+    auto* pShown = dynamic_cast<CVelQryResultGridView*>(const_cast<CView*>(pActive));
+    if (pShown == nullptr && nGrids > 0) {
+        CKtvPTabWnd& tabs = m_pResultView->GetTabControl();
+        for (int i = 0; i < tabs.GetTabsNum() && pShown == nullptr; ++i)
+            pShown = dynamic_cast<CVelQryResultGridView*>(tabs.GetTabWnd(i));
     }
+    const int nShown = pShown != nullptr ? pShown->m_nGridNumber : 0;
     // The Edit-Mode grid is the one grid while its rows are open.
     if (nGrids == 0) {
         if (auto* pEdit = dynamic_cast<CVelQryEditModeView*>(const_cast<CView*>(pActive))) {
@@ -464,6 +462,7 @@ void CChildFrame::RemoveResultTabs()
     if (m_pResultView == nullptr || m_pResultView->GetTabControl().GetTabsNum() == 0)
         return;
     m_pResultView->m_nResultTabs = 0;
+    m_pResultView->m_nGridTabs = 0;
     m_pResultView->GetTabControl().RemoveAllTabs();
     m_pResultView->Invalidate();
     m_pResultView->UpdateWindow();
@@ -501,6 +500,7 @@ LRESULT CChildFrame::OnCreateResultGrid(WPARAM, LPARAM)
     auto* pGridView = dynamic_cast<CVelQryResultGridView*>(m_pResultView->GetTabControl().GetTabWnd(nTab));
     if (pGridView == nullptr)
         return -1;
+    pGridView->m_nGridNumber = ++m_pResultView->m_nGridTabs;
     pGridView->OnInitialUpdate();
     if (!pGridView->m_Grid.GetSafeHwnd())
         return -1;
@@ -530,28 +530,70 @@ LRESULT CChildFrame::OnShowResultGrid(WPARAM, LPARAM)
     return 0;
 }
 
+namespace {
+
+// One Output row per line of a message, empty lines inside it included; the
+// break that ends the message opens no row of its own. An empty message
+// (PRINT '') is a row of its own too.
+void AppendMessageRows(const std::string& message, std::vector<CString>& rows)
+{
+    if (message.empty())
+        rows.emplace_back("");
+    for (size_t start = 0; start < message.size();) {
+        size_t end = message.find('\n', start);
+        if (end == std::string::npos)
+            end = message.size();
+        const size_t length = end > start && message[end - 1] == '\r' ? end - start - 1 : end - start;
+        rows.emplace_back(message.c_str() + start, int(length));
+        start = end + 1;
+    }
+}
+
+}  // namespace
+
 void CChildFrame::ShowMessages(const std::vector<std::string>& messages)
 {
-    // One Output row per line of a message, empty lines inside it included;
-    // the break that ends the message opens no row of its own. An empty
-    // message (PRINT '') is a row of its own too.
     std::vector<CString> rows;
-    for (const std::string& message : messages) {
-        if (message.empty())
-            rows.emplace_back("");
-        for (size_t start = 0; start < message.size();) {
-            size_t end = message.find('\n', start);
-            if (end == std::string::npos)
-                end = message.size();
-            const size_t length = end > start && message[end - 1] == '\r' ? end - start - 1 : end - start;
-            rows.emplace_back(message.c_str() + start, int(length));
-            start = end + 1;
-        }
-    }
+    for (const std::string& message : messages)
+        AppendMessageRows(message, rows);
+    AddOutputRows(rows);
+}
+
+void CChildFrame::AddOutputRows(const std::vector<CString>& rows)
+{
     if (rows.empty())
         return;
     if (CMainFrame* pMainFrame = MainFrameOfBatch(); pMainFrame && pMainFrame->m_wndOutput.GetSafeHwnd())
         pMainFrame->m_wndOutput.AddLines(rows);
+}
+
+void CChildFrame::ShowLoggedMessages(size_t count)
+{
+    // The rows go to Output a few megabytes at a time: what a statement
+    // printed before its cancel may be as much as results may take, and the
+    // rows of all of it at once would be one more copy of that beside the
+    // log and Output.
+    constexpr size_t kRowBytesAtOnce = size_t(8) << 20;
+    size_t next = 0;
+    {
+        std::lock_guard lock(m_pRun->textMutex);
+        next = m_pRun->strMessages.size() - std::min(count, m_pRun->strMessages.size());
+    }
+    std::vector<CString> rows;
+    for (;;) {
+        {
+            std::lock_guard lock(m_pRun->textMutex);
+            size_t bytes = 0;
+            for (; next < m_pRun->strMessages.size() && bytes < kRowBytesAtOnce; ++next) {
+                AppendMessageRows(m_pRun->strMessages[next], rows);
+                bytes += m_pRun->strMessages[next].size() + 1;
+            }
+        }
+        if (rows.empty())
+            return;
+        AddOutputRows(rows);
+        rows.clear();
+    }
 }
 
 void CChildFrame::ShowLastMessage()
@@ -593,6 +635,11 @@ LRESULT CChildFrame::OnBatchCompleted(WPARAM wParam, LPARAM)
     }
     CloseRecordset();
     m_bCancelled = m_pRun->bCancelled.load();
+    // A batch stopped short let go of what it held below the window (its
+    // messages, the provider's pages) all at once: that goes back to the
+    // system now, not when some later batch happens to trim the heap.
+    if (m_bCancelled || m_pRun->bResultCut.load())
+        TrimHeapSoon();
     if (!m_bTextMode && m_nGridCount > 0) {
         if (m_pResultView) {
             m_pResultView->SetRedraw(TRUE);
@@ -750,7 +797,7 @@ LRESULT CChildFrame::OnCancelCompleted(WPARAM, LPARAM lParam)
         }
         if (bPending) {
             // What the statement printed before the cancel is the batch's output.
-            ShowMessages(m_pRun->WriteNotesBeforeCancel());
+            ShowLoggedMessages(m_pRun->WriteNotesBeforeCancel());
             if (m_bTextMode)
                 CompleteTextBatch(0, -1);
             else

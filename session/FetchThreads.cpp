@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <new>
 
+#include "platform/ado/AdoErrors.h"
 #include "platform/mfc/CWnd.h"
 #include "platform/win32/kernel/Sync.h"
 #include "session/QueryWindowMessages.h"
@@ -141,10 +142,10 @@ void QueryRunState::WriteNotes()
     }
 }
 
-std::vector<std::string> QueryRunState::WriteNotesBeforeCancel()
+size_t QueryRunState::WriteNotesBeforeCancel()
 {
     std::vector<ADODB::ErrorPtr> taken;
-    std::vector<std::string> kept;
+    size_t kept = 0;
     try {
         if (pConnection == nullptr)
             return kept;
@@ -158,9 +159,8 @@ std::vector<std::string> QueryRunState::WriteNotesBeforeCancel()
     }
     const auto keep = [&](std::string text) {
         std::lock_guard lock(textMutex);
-        strMessages.Append(text);
-        strLastMessage = text;
-        kept.push_back(std::move(text));
+        strMessages.Append(std::move(text));
+        ++kept;
     };
     for (ADODB::ErrorPtr& error : taken) {
         std::string text;
@@ -168,7 +168,11 @@ std::vector<std::string> QueryRunState::WriteNotesBeforeCancel()
         try {
             const std::string sqlState = static_cast<const char*>(error->GetSQLState());
             note = sqlState.compare(0, 2, "01") == 0;
-            if (note)
+            // The Errors, cleared, held the only other reference: the log
+            // takes the text itself instead of a copy of it.
+            if (auto* own = dynamic_cast<tw::ado::ErrorObject*>(error.GetInterfacePtr()); note && own != nullptr)
+                text = own->TakeDescription();
+            else if (note)
                 text = static_cast<const char*>(error->GetDescription());
         } catch (const _com_error&) {
             note = false;
@@ -181,6 +185,11 @@ std::vector<std::string> QueryRunState::WriteNotesBeforeCancel()
             break;
         }
         keep(std::move(text));
+    }
+    taken.clear();
+    if (kept > 0) {
+        std::lock_guard lock(textMutex);
+        strLastMessage = strMessages[strMessages.size() - 1];
     }
     return kept;
 }

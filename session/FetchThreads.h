@@ -116,9 +116,9 @@ struct QueryRunState {
     // What a batch that no worker took printed before its cancel (the
     // connection's messages), kept in the log up to the memory results may
     // take. Each leaves the connection as it is kept, so none is held twice.
-    // On the window's thread: the messages kept are handed back for it to
-    // show at once (there may be thousands).
-    std::vector<std::string> WriteNotesBeforeCancel();
+    // On the window's thread: answers how many were kept, the last ones of
+    // the log, for it to show at once (there may be thousands).
+    size_t WriteNotesBeforeCancel();
     // A result reached the memory results may take: the statement is
     // cancelled on the server, as Cancel does, and Output says `why` the
     // results end there.

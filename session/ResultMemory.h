@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <deque>
 #include <string>
+#include <utility>
 
 namespace resultmemory {
 
@@ -43,7 +44,10 @@ public:
     // True when no message or only empty ones were written.
     bool empty() const;
     void clear() { m_parts.clear(); }
-    void Append(const std::string& text) { m_parts.push_back(text); }
+    void Append(std::string text) { m_parts.push_back(std::move(text)); }
+    // The messages written, each by itself.
+    size_t size() const { return m_parts.size(); }
+    const std::string& operator[](size_t i) const { return m_parts[i]; }
     MessageLog& operator=(const std::string& text)
     {
         m_parts.assign(1, text);

@@ -111,6 +111,9 @@ class CVelQryResultView : public CKtvPTabView {
     DECLARE_DYNCREATE(CVelQryResultView)
 public:
     int m_nResultTabs = 0;
+    // The result grids among the tabs, counted as they come and go: a batch
+    // may make thousands, and the status pane names one of them after each.
+    int m_nGridTabs = 0;
 
     // The window's result pane follows the result brought to the front.
     using CKtvPTabView::OnActivateView;
@@ -136,6 +139,8 @@ public:
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
 
     CdxDBGrid m_Grid;
+    // Its place among the window's result grids, from 1.
+    int m_nGridNumber = 0;
 
     // File dialog filters and default extensions of the four exports.
     static const char* ExportFilter(UINT nID);

@@ -23,8 +23,13 @@ public:
     HRESULT get_SQLState(BSTR* pbstr) override;
     HRESULT get_NativeError(long* pl) override;
 
+    // The description itself, moved out for a reader that keeps it and holds
+    // the last reference: no copy of a long message is made on the way. The
+    // error is left with an empty description.
+    std::string TakeDescription() { return std::move(m_message.text); }
+
 private:
-    const ProviderMessage m_message;
+    ProviderMessage m_message;
     const int64_t m_held;
 };
 

@@ -5,8 +5,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 #include <strings.h>
 
 #include <libxml/parser.h>
@@ -17,6 +15,7 @@
 #include "platform/ado/ValueMapping.h"
 #include "platform/com/VariantNumber.h"
 #include "platform/win32/kernel/Files.h"
+#include "platform/win32/kernel/SpecialFiles.h"
 
 namespace tw::ado {
 
@@ -355,12 +354,16 @@ Rowset ParseRowsetXml(const std::string& text)
 
 Rowset LoadRowsetXml(const std::string& path)
 {
-    std::ifstream file(tw::MapPath(path.c_str()), std::ios::binary);
-    if (!file)
+    // A name that is no file is refused as every open refuses it: a pipe
+    // would keep the reader waiting for a writer, a device may never end.
+    std::string bytes;
+    if (!tw::ReadWholeFile(path, bytes)) {
+        const DWORD error = GetLastError();
+        if (const std::string kind = tw::SpecialFileKind(path); !kind.empty())
+            FailWith(HRESULT_FROM_WIN32(error), "File '" + path + "' could not be opened: it is " + kind + ", not a file.");
         FailWith(static_cast<HRESULT>(0x80030002u), "File '" + path + "' could not be opened.");
-    std::ostringstream bytes;
-    bytes << file.rdbuf();
-    return ParseRowsetXml(bytes.str());
+    }
+    return ParseRowsetXml(bytes);
 }
 
 std::string RowsetToXml(const Rowset& rowset)

@@ -282,6 +282,12 @@ void TreeView::Store(Item* item, const TVITEM& from)
     if (from.mask & TVIF_TEXT) {
         item->textCallback = from.pszText == LPSTR_TEXTCALLBACK;
         item->text = !item->textCallback && from.pszText ? from.pszText : "";
+        item->labelWidth = -1;
+        // A shown entry's new text may change how far the entries reach sideways.
+        if (live_.count(item)) {
+            InvalidateRect(hwnd_, nullptr, TRUE);
+            UpdateScrollBar();
+        }
     }
     if (from.mask & TVIF_IMAGE)
         item->image = from.iImage;
@@ -331,6 +337,7 @@ std::string TreeView::TextOf(Item* item)
     if (info.item.mask & TVIF_DI_SETITEM) {
         item->textCallback = false;
         item->text = text;
+        item->labelWidth = -1;
     }
     return text;
 }
@@ -537,9 +544,28 @@ int TreeView::ItemLeft(Item* item) const
 
 int TreeView::LabelWidth(Item* item)
 {
+    if (!item->textCallback && item->labelWidth >= 0 && item->labelFont == fontChanges_)
+        return item->labelWidth;
     const std::string text = TextOf(item);
     const SIZE size = ControlTextDc(hwnd_, font_).Extent(text);
-    return size.cx + 2 * kTreeLabelPadding;
+    const int width = size.cx + 2 * kTreeLabelPadding;
+    // A label the parent supplies may change at any time: it is measured each time.
+    if (!item->textCallback) {
+        item->labelWidth = width;
+        item->labelFont = fontChanges_;
+    }
+    return width;
+}
+
+int TreeView::LabelLeft(Item* item) const
+{
+    int x = ItemLeft(item);
+    int cx = 0, cy = 0;
+    if (stateImages_ && (item->state & TVIS_STATEIMAGEMASK) && ImageList_GetIconSize(stateImages_, &cx, &cy))
+        x += cx;
+    if (images_ && ImageList_GetIconSize(images_, &cx, &cy))
+        x += cx + 1;
+    return x;
 }
 
 bool TreeView::ItemRect(Item* item, bool textOnly, RECT& rect)
@@ -553,14 +579,8 @@ bool TreeView::ItemRect(Item* item, bool textOnly, RECT& rect)
     rect = RECT{0, top, client.right, top + RowHeight()};
     if (!textOnly)
         return true;
-    int x = ItemLeft(item);
-    int cx = 0, cy = 0;
-    if (stateImages_ && (item->state & TVIS_STATEIMAGEMASK) && ImageList_GetIconSize(stateImages_, &cx, &cy))
-        x += cx;
-    if (images_ && ImageList_GetIconSize(images_, &cx, &cy))
-        x += cx + 1;
-    rect.left = x;
-    rect.right = x + LabelWidth(item);
+    rect.left = LabelLeft(item);
+    rect.right = rect.left + LabelWidth(item);
     return true;
 }
 
@@ -654,12 +674,11 @@ void TreeView::UpdateScrollBar()
 
 int TreeView::ContentWidth()
 {
+    // Each shown label's right end, as ItemRect places it, without finding
+    // each entry's row again.
     int width = 0;
-    for (Item* item : Visible()) {
-        RECT rect{};
-        if (ItemRect(item, true, rect))
-            width = std::max(width, int(rect.right) + left_);
-    }
+    for (Item* item : Visible())
+        width = std::max(width, LabelLeft(item) + LabelWidth(item) + left_);
     return width;
 }
 
@@ -944,7 +963,9 @@ void TreeView::EndEdit(Item* item, const char* text)
     if (text && accepted && live_.count(item)) {
         item->textCallback = false;
         item->text = edited;
+        item->labelWidth = -1;
         InvalidateRect(hwnd_, nullptr, TRUE);
+        UpdateScrollBar();
     }
 }
 
@@ -1300,6 +1321,7 @@ LRESULT TreeView::Handle(UINT message, WPARAM wParam, LPARAM lParam)
     }
     case WM_SETFONT:
         font_ = reinterpret_cast<HFONT>(wParam);
+        ++fontChanges_;
         InvalidateLayout();
         return 0;
     default:

@@ -34,6 +34,11 @@ private:
         // Where the item last stood among its siblings: walking siblings in
         // order finds each one here at once, however many there are.
         size_t positionHint = 0;
+        // Its label's width in the font of `labelFont` (a count of the
+        // control's font changes), measured once: the sideways extent of the
+        // entries takes every shown label's width at each insertion.
+        int labelWidth = -1;
+        unsigned labelFont = 0;
     };
 
     // --- the item tree
@@ -76,6 +81,8 @@ private:
     int PageRows() const;
     int ItemLeft(Item* item) const;
     int LabelWidth(Item* item);
+    // Where the item's label starts, past its indent and images.
+    int LabelLeft(Item* item) const;
     bool ItemRect(Item* item, bool textOnly, RECT& rect);
     Item* HitTest(POINT point, UINT& flags);
     void SetTop(int index);
@@ -113,6 +120,7 @@ private:
     std::unordered_set<const Item*> live_;
     std::vector<Item*> visible_;
     bool visibleDirty_ = true;
+    unsigned fontChanges_ = 0;      // WM_SETFONT so far: measured labels of an older font are stale
     bool redrawOff_ = false;        // WM_SETREDRAW FALSE is in force
     bool scrollBarStale_ = false;   // the scroll bar waits for drawing to come back
     int top_ = 0;

@@ -3,7 +3,7 @@
 #include "platform/display/SdlClipboardWatch.h"
 #include "platform/display/FrameGate.h"
 
-#include <SDL.h>
+#include "platform/display/SdlLibrary.h"
 #include <dlfcn.h>
 
 #include <algorithm>
@@ -159,6 +159,8 @@ SdlBackend::SdlBackend(std::unique_ptr<Native> native) : native_(std::move(nativ
 
 std::unique_ptr<SdlBackend> SdlBackend::Open(int width, int height, std::string& error)
 {
+    if (!OpenSdlLibrary(error))
+        return nullptr;
     // The screen is drawn in memory and only copied to the window: SDL's
     // software renderer over the window's own surface does that without
     // loading a GL driver, which took most of a second and some ninety

@@ -1,6 +1,7 @@
 #include "platform/display/SdlClipboardWatch.h"
 
 #include <SDL_syswm.h>
+#include "platform/display/SdlLibrary.h"
 #include <dlfcn.h>
 
 #include <atomic>

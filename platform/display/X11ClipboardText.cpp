@@ -1,7 +1,7 @@
 #include "platform/display/X11ClipboardText.h"
 
-#include <SDL.h>
 #include <SDL_syswm.h>
+#include "platform/display/SdlLibrary.h"
 #include <dlfcn.h>
 #include <poll.h>
 

@@ -187,13 +187,18 @@ const char* const kMasterViews[] = {
     "0 AS processadmin, 0 AS diskadmin, 0 AS dbcreator, 0 AS bulkadmin, name AS loginname FROM tw_logins",
 };
 
-// The view a "CREATE VIEW IF NOT EXISTS %s.name AS ..." pattern makes, so that
-// an older file gets the current definition.
-std::string DropViewFor(const char* pattern, const std::string& schema)
+// The name of the view a "CREATE VIEW IF NOT EXISTS %s.name AS ..." pattern makes.
+std::string ViewName(const char* pattern)
 {
     const std::string text = pattern;
     const size_t start = text.find("%s.") + 3;
-    return "DROP VIEW IF EXISTS " + schema + "." + text.substr(start, text.find(' ', start) - start);
+    return text.substr(start, text.find(' ', start) - start);
+}
+
+// Drops the view of the pattern, so that an older file gets the current definition.
+std::string DropViewFor(const char* pattern, const std::string& schema)
+{
+    return "DROP VIEW IF EXISTS " + schema + "." + ViewName(pattern);
 }
 
 std::string Format(const char* pattern, const std::string& schema, const std::string& databaseLiteral = {})
@@ -204,6 +209,27 @@ std::string Format(const char* pattern, const std::string& schema, const std::st
     for (size_t name = out.find("%n"); name != std::string::npos; name = out.find("%n", name))
         out.replace(name, 2, databaseLiteral);
     return out;
+}
+
+// The text SQLite keeps for the view the pattern makes: its statement from
+// the view's name on, after "CREATE VIEW ".
+std::string StoredViewText(const char* pattern, const std::string& databaseLiteral)
+{
+    const std::string text = pattern;
+    return "CREATE VIEW " + Format(("%s" + text.substr(text.find("%s.") + 3)).c_str(), "", databaseLiteral);
+}
+
+// Gives the database the pattern's view unless it has that very view: each
+// start of the server would otherwise write every database's views afresh.
+void InstallView(sqlite3* db, const char* pattern, const std::string& schema, const std::string& databaseLiteral)
+{
+    SqliteStatement current(db, "SELECT sql FROM " + schema + ".sqlite_master WHERE type = 'view' AND name = ?");
+    current.Bind(1, ViewName(pattern));
+    if (current.Step() && current.Text(0) == StoredViewText(pattern, databaseLiteral))
+        return;
+    current.Reset();
+    SqliteStatement::Exec(db, DropViewFor(pattern, schema));
+    SqliteStatement::Exec(db, Format(pattern, schema, databaseLiteral));
 }
 
 struct SystemType {
@@ -359,17 +385,13 @@ void Catalog::Install(bool isMaster, const std::string& /*fileName*/)
             SqliteStatement::Exec(db_, catalog_detail::Format(sql, schema));
         AddUserLogins();
         AddReferenceActions();
-        for (const char* sql : catalog_detail::kViews) {
-            SqliteStatement::Exec(db_, catalog_detail::DropViewFor(sql, schema));
-            SqliteStatement::Exec(db_, catalog_detail::Format(sql, schema, Translator::Literal(schema_)));
-        }
+        for (const char* sql : catalog_detail::kViews)
+            catalog_detail::InstallView(db_, sql, schema, Translator::Literal(schema_));
         if (isMaster) {
             for (const char* sql : catalog_detail::kMasterTables)
                 SqliteStatement::Exec(db_, catalog_detail::Format(sql, schema));
-            for (const char* sql : catalog_detail::kMasterViews) {
-                SqliteStatement::Exec(db_, catalog_detail::DropViewFor(sql, schema));
-                SqliteStatement::Exec(db_, catalog_detail::Format(sql, schema));
-            }
+            for (const char* sql : catalog_detail::kMasterViews)
+                catalog_detail::InstallView(db_, sql, schema, std::string());
         }
         if (fresh) {
             for (const catalog_detail::SystemType& t : catalog_detail::kTypes) {

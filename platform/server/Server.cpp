@@ -435,12 +435,13 @@ std::unique_ptr<Server> Server::Open(const std::string& workDir, std::string* er
             SqliteStatement::Exec(db, "PRAGMA " + Translator::Quote(d.name) + ".journal_mode = WAL");
             Catalog(db, d.name).Install(false, d.path);
         }
-        // A data folder copied or moved elsewhere names its files where they are now.
+        // A data folder copied or moved elsewhere names its files where they
+        // are now: master's list alone changes, so nothing else is attached.
+        SqliteStatement where(db, "UPDATE master.tw_databases SET filename = ? WHERE name = ? AND filename <> ?");
         for (const DatabaseInfo& d : state->Databases()) {
             if (d.dbid == 2 || d.suspect)
                 continue;
-            attached.Use(db, d, "master");
-            SqliteStatement where(db, "UPDATE master.tw_databases SET filename = ? WHERE name = ? AND filename <> ?");
+            where.Reset();
             where.Bind(1, d.path).Bind(2, d.name).Bind(3, d.path).Step();
         }
     } catch (const SqlError& e) {

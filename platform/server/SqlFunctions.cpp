@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <bit>
 #include <cctype>
 #include <cmath>
 #include <limits>
@@ -74,11 +75,25 @@ std::string TrimRight(std::string s)
 // engine holds, and an index of it would take eight times as much again.
 bool StartsChar(char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }
 
+// The characters that start in eight bytes read at `p`: those whose top bits
+// are not 10. Long values are walked a word at a time.
+int StartsInWord(const char* p)
+{
+    constexpr uint64_t kHigh = 0x8080808080808080ull;
+    uint64_t w;
+    std::memcpy(&w, p, sizeof w);
+    const uint64_t continuation = w & ~(w << 1) & kHigh; // 10xxxxxx
+    return 8 - std::popcount(continuation);
+}
+
 int64_t CharCount(std::string_view s)
 {
     int64_t count = 0;
-    for (const char c : s)
-        count += StartsChar(c) ? 1 : 0;
+    size_t i = 0;
+    for (; i + 8 <= s.size(); i += 8)
+        count += StartsInWord(s.data() + i);
+    for (; i < s.size(); ++i)
+        count += StartsChar(s[i]) ? 1 : 0;
     return count;
 }
 
@@ -88,7 +103,11 @@ size_t CharOffset(std::string_view s, int64_t index, size_t from = 0)
 {
     if (index <= 0)
         return std::min(from, s.size());
-    for (size_t i = from; i < s.size(); ++i)
+    size_t i = from;
+    // Whole words while the character sought lies past them.
+    for (int starts; i + 8 <= s.size() && (starts = StartsInWord(s.data() + i)) <= index; i += 8)
+        index -= starts;
+    for (; i < s.size(); ++i)
         if (StartsChar(s[i]) && index-- == 0)
             return i;
     return s.size();
@@ -120,10 +139,18 @@ std::string Substring(const std::string& s, int64_t start, int64_t length)
     return std::string(SubstringView(s, start, length));
 }
 
-bool SameIgnoringCase(char a, char b)
-{
-    return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
-}
+// The default collation's case folding of a byte. The searches walk values of
+// hundreds of megabytes: a table look-up a byte, not a library call.
+struct CaseFold {
+    unsigned char lower[256];
+    constexpr CaseFold() : lower()
+    {
+        for (int c = 0; c < 256; ++c)
+            lower[c] = static_cast<unsigned char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    }
+    unsigned char operator()(char c) const { return lower[static_cast<unsigned char>(c)]; }
+};
+constexpr CaseFold kFold;
 
 // Where `needle` is in `hay` from byte `from` on, ignoring case as the default
 // collation does; npos when it is not.
@@ -131,9 +158,22 @@ size_t FindIgnoringCase(std::string_view hay, std::string_view needle, size_t fr
 {
     if (from > hay.size())
         return std::string_view::npos;
-    const auto at = std::search(hay.begin() + static_cast<std::ptrdiff_t>(from), hay.end(), needle.begin(),
-                                needle.end(), SameIgnoringCase);
-    return at == hay.end() && !needle.empty() ? std::string_view::npos : static_cast<size_t>(at - hay.begin());
+    if (needle.empty())
+        return from;
+    if (needle.size() > hay.size())
+        return std::string_view::npos;
+    const unsigned char first = kFold(needle[0]);
+    const size_t last = hay.size() - needle.size();
+    for (size_t at = from; at <= last; ++at) {
+        if (kFold(hay[at]) != first)
+            continue;
+        size_t k = 1;
+        while (k < needle.size() && kFold(hay[at + k]) == kFold(needle[k]))
+            ++k;
+        if (k == needle.size())
+            return at;
+    }
+    return std::string_view::npos;
 }
 
 // A value a string function builds. It is held in the engine's own memory, so
@@ -184,6 +224,32 @@ public:
         if (!piece.empty())
             std::memcpy(data_ + size_, piece.data(), piece.size());
         size_ = need;
+        return true;
+    }
+
+    // Appends what is built so far to itself until it holds `copies` copies
+    // of it, a block at a time, so that a Cancel still lands between blocks.
+    bool Repeat(int64_t copies)
+    {
+        if (failed_ || size_ == 0 || copies <= 1)
+            return !failed_;
+        const int64_t piece = size_;
+        const int64_t want = copies > kMaxBytes / piece ? kMaxBytes + 1 : piece * copies;
+        if (!Reserve(want))
+            return false;
+        constexpr int64_t kBlock = 16 << 20;
+        while (size_ < want) {
+            if (Cancelled()) {
+                failed_ = true;
+                sqlite3_result_error_code(ctx_, SQLITE_INTERRUPT);
+                return false;
+            }
+            // Whole copies only, at most a block's worth, from the front.
+            const int64_t whole = std::max<int64_t>(piece, std::min<int64_t>(size_, kBlock) / piece * piece);
+            const int64_t n = std::min<int64_t>(whole, want - size_);
+            std::memcpy(data_ + size_, data_, static_cast<size_t>(n));
+            size_ += n;
+        }
         return true;
     }
 
@@ -1199,11 +1265,8 @@ void Replicate(sqlite3_context* ctx, int argc, Args argv)
     // A (max) value longer than a value may be is refused before it is built.
     const int64_t bytes = count > Built::kMaxBytes / static_cast<int64_t>(s.size())
                               ? Built::kMaxBytes + 1 : count * static_cast<int64_t>(s.size());
-    if (!out.Reserve(bytes))
+    if (!out.Reserve(bytes) || !out.Append(s) || !out.Repeat(count))
         return;
-    for (int64_t i = 0; i < count; ++i)
-        if (!out.Append(s))
-            return;
     out.Truncate(Capped(out.Text(), cap).size());
     out.Result();
 }
@@ -1215,13 +1278,20 @@ void Reverse(sqlite3_context* ctx, int, Args argv)
     Built out(ctx);
     if (!out.Reserve(static_cast<int64_t>(s.size())))
         return;
+    // Character by character from the end, handed on a block at a time.
+    std::string block;
+    block.reserve(64 * 1024 + 4);
     for (size_t end = s.size(); end > 0;) {
         size_t start = end - 1;
         while (start > 0 && !StartsChar(s[start]))
             --start;
-        if (!out.Append(s.substr(start, end - start)))
-            return;
+        block.append(s.data() + start, end - start);
         end = start;
+        if (block.size() >= 64 * 1024 || end == 0) {
+            if (!out.Append(block))
+                return;
+            block.clear();
+        }
     }
     out.Result();
 }

@@ -1,8 +1,10 @@
 #include "platform/shell/SoundPlayer.h"
 
-#include <SDL.h>
+#include "platform/display/SdlLibrary.h"
 
 #include <chrono>
+#include <cstdio>
+#include <string>
 #include <thread>
 
 namespace tw::shell {
@@ -72,6 +74,11 @@ bool SoundPlayer::IsPlaying()
 
 bool SoundPlayer::Play(const std::vector<uint8_t>& waveImage, bool async, bool noStop)
 {
+    // The display library reads the wave and plays it; it opens with the first sound.
+    if (std::string error; !tw::display::OpenSdlLibrary(error)) {
+        std::fprintf(stderr, "tarnwick: the sound cannot play: %s\n", error.c_str());
+        return false;
+    }
     LoadedWave wave;
     if (!LoadWave(waveImage, wave))
         return false;

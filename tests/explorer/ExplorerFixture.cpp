@@ -2,7 +2,11 @@
 #include "tests/explorer/TreePath.h"
 
 #include "platform/ado/AdoInterfaces.h"
+#include "platform/server/BufferedSink.h"
+#include "platform/server/Server.h"
+#include "platform/win32/kernel/DataHome.h"
 #include "tests/support/EmbeddedServerSide.h"
+#include "tests/support/server/ServerTemplate.h"
 
 namespace explorertest {
 
@@ -12,6 +16,8 @@ HWND ExplorerTest::lastBox_ = nullptr;
 
 void ExplorerTest::SetUp()
 {
+    // Before the program starts, so that it opens the copy.
+    FixtureServerCopied();
     MainWindowTest::SetUp();
     boxes.clear();
     lastBox_ = nullptr;
@@ -58,39 +64,78 @@ void ExplorerTest::RunOnServer(const std::string& batch, const char* database)
     tw::test::RunOnEmbeddedServer(batch, database);
 }
 
+namespace {
+
+struct FixtureBatch {
+    const char* database;
+    const char* batch;
+};
+
+// What makes the fixture databases, in order.
+const FixtureBatch kFixtureBatches[] = {
+    {"master", "CREATE DATABASE ExplorerFix"},
+    {"master", "EXEC sp_addlogin 'mara', 'x', 'ExplorerFix'"},
+    {kFixtureDatabase, "EXEC sp_adduser 'mara'"},
+    {kFixtureDatabase, "CREATE TABLE dbo.Parts (PartID int NOT NULL PRIMARY KEY, Code nvarchar(20) NOT NULL UNIQUE, "
+                       "Weight float NULL, Price decimal(10,2) NULL, Note varchar(50) NULL)"},
+    {kFixtureDatabase, "CREATE TABLE mara.Parts (Label nvarchar(50) NULL, Shelf int NOT NULL)"},
+    {kFixtureDatabase, "CREATE TABLE dbo.Orders (OrderID int NOT NULL CONSTRAINT PK_Orders PRIMARY KEY, "
+                       "PartID int NULL CONSTRAINT FK_Orders_Parts REFERENCES dbo.Parts (PartID), "
+                       "Qty int NOT NULL CONSTRAINT CK_Orders_Qty CHECK (Qty > 0), "
+                       "State char(1) NULL CONSTRAINT DF_Orders_State DEFAULT 'N')"},
+    {kFixtureDatabase, "CREATE INDEX IX_Orders_PartID ON dbo.Orders (PartID)"},
+    {kFixtureDatabase, "CREATE TRIGGER dbo.trg_Orders ON dbo.Orders FOR INSERT AS SELECT 1"},
+    {kFixtureDatabase, "CREATE VIEW dbo.PartList AS SELECT PartID, Code FROM dbo.Parts"},
+    {kFixtureDatabase, "CREATE PROCEDURE dbo.usp_Parts @Code nvarchar(20), @Weight float, @Limit decimal(10,2) "
+                       "OUTPUT, @Who sysname AS SELECT PartID FROM dbo.Parts WHERE Code = @Code"},
+    {kFixtureDatabase, "CREATE PROCEDURE mara.usp_Parts @Shelf int AS SELECT Label FROM mara.Parts WHERE Shelf = @Shelf"},
+    {kFixtureDatabase, "CREATE FUNCTION dbo.fn_Weight (@w float) RETURNS float AS BEGIN RETURN @w * 2 END"},
+    {kFixtureDatabase, "CREATE TABLE dbo.[Odd ]]'Name] ([a col] int NULL CONSTRAINT [CK odd ]]'x] CHECK ([a col] > 0))"},
+    {"master", "CREATE DATABASE [Odd ]]'Db]"},
+    {kOddDatabase, "CREATE TABLE dbo.[My Table] ([Its ]]'Col] nvarchar(5) NOT NULL)"},
+    {kFixtureDatabase, "CREATE VIEW dbo.[Odd ]]'View] AS SELECT [a col] FROM dbo.[Odd ]]'Name]"},
+};
+
+// A server folder holding the fixture databases, for the program's test processes to copy.
+bool BuildFixtureServer(const std::filesystem::path& folder)
+{
+    return tw::test::FillNewServer(folder, [](tw::server::Server& server, tw::server::Session&) {
+        for (const FixtureBatch& b : kFixtureBatches) {
+            tw::server::LoginInfo login;
+            login.database = b.database;
+            auto session = server.Connect(login);
+            tw::server::BufferedSink sink;
+            if (session)
+                session->Execute(b.batch, sink);
+            if (!session || sink.HasError()) {
+                ADD_FAILURE() << "cannot run in " << b.database << ": " << b.batch;
+                return false;
+            }
+        }
+        return true;
+    });
+}
+
+}  // namespace
+
+// Building the databases is the slow part of a test's start: the first
+// process of the program builds a server holding them for the others to copy
+// before their program opens its server. False when a server was there
+// already (an earlier test of the process opened it) or there is no copy.
+bool ExplorerTest::FixtureServerCopied()
+{
+    static const bool copied = tw::test::CopyServerTemplate("explorer", tw::DataHome(), BuildFixtureServer);
+    return copied;
+}
+
 void ExplorerTest::MakeFixtureDatabase()
 {
     static bool made = false;
-    if (made)
+    if (made || FixtureServerCopied())
         return;
     made = true;
-    RunOnServer(std::string("CREATE DATABASE ") + kFixtureDatabase);
-    RunOnServer("EXEC sp_addlogin 'mara', 'x', 'ExplorerFix'", "master");
-    RunOnServer("EXEC sp_adduser 'mara'", kFixtureDatabase);
-    RunOnServer("CREATE TABLE dbo.Parts (PartID int NOT NULL PRIMARY KEY, Code nvarchar(20) NOT NULL UNIQUE, "
-                "Weight float NULL, Price decimal(10,2) NULL, Note varchar(50) NULL)",
-                kFixtureDatabase);
-    RunOnServer("CREATE TABLE mara.Parts (Label nvarchar(50) NULL, Shelf int NOT NULL)", kFixtureDatabase);
-    RunOnServer("CREATE TABLE dbo.Orders (OrderID int NOT NULL CONSTRAINT PK_Orders PRIMARY KEY, "
-                "PartID int NULL CONSTRAINT FK_Orders_Parts REFERENCES dbo.Parts (PartID), "
-                "Qty int NOT NULL CONSTRAINT CK_Orders_Qty CHECK (Qty > 0), "
-                "State char(1) NULL CONSTRAINT DF_Orders_State DEFAULT 'N')",
-                kFixtureDatabase);
-    RunOnServer("CREATE INDEX IX_Orders_PartID ON dbo.Orders (PartID)", kFixtureDatabase);
-    RunOnServer("CREATE TRIGGER dbo.trg_Orders ON dbo.Orders FOR INSERT AS SELECT 1", kFixtureDatabase);
-    RunOnServer("CREATE VIEW dbo.PartList AS SELECT PartID, Code FROM dbo.Parts", kFixtureDatabase);
-    RunOnServer("CREATE PROCEDURE dbo.usp_Parts @Code nvarchar(20), @Weight float, @Limit decimal(10,2) OUTPUT, "
-                "@Who sysname AS SELECT PartID FROM dbo.Parts WHERE Code = @Code",
-                kFixtureDatabase);
-    RunOnServer("CREATE PROCEDURE mara.usp_Parts @Shelf int AS SELECT Label FROM mara.Parts WHERE Shelf = @Shelf",
-                kFixtureDatabase);
-    RunOnServer("CREATE FUNCTION dbo.fn_Weight (@w float) RETURNS float AS BEGIN RETURN @w * 2 END",
-                kFixtureDatabase);
-    RunOnServer("CREATE TABLE dbo.[Odd ]]'Name] ([a col] int NULL CONSTRAINT [CK odd ]]'x] CHECK ([a col] > 0))",
-                kFixtureDatabase);
-    RunOnServer("CREATE DATABASE [Odd ]]'Db]");
-    RunOnServer("CREATE TABLE dbo.[My Table] ([Its ]]'Col] nvarchar(5) NOT NULL)", kOddDatabase);
-    RunOnServer("CREATE VIEW dbo.[Odd ]]'View] AS SELECT [a col] FROM dbo.[Odd ]]'Name]", kFixtureDatabase);
+    for (const FixtureBatch& b : kFixtureBatches)
+        RunOnServer(b.batch, b.database);
 }
 
 HTREEITEM ExplorerTest::Find(std::initializer_list<const char*> path)

@@ -33,8 +33,9 @@ protected:
     // database when the test ends (the last given first), its failure ignored:
     // the tests of one process share the server.
     void UndoAfterwards(const std::string& statement) { undo_.push_back(statement); }
-    // Makes the fixture database once per process.
+    // Makes the fixture database once per process, unless the server started from a copy holding it.
     void MakeFixtureDatabase();
+    static bool FixtureServerCopied();
 
     // The node reached from the root by the texts, or null.
     HTREEITEM Find(std::initializer_list<const char*> path);

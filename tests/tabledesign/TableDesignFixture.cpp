@@ -3,7 +3,9 @@
 #include "explorer/ObjectBrowseTreeCtrl.h"
 #include "resources/TableDesignIds.h"
 #include "tabledesign/TableDesignPages.h"
+#include "platform/win32/kernel/DataHome.h"
 #include "tests/explorer/TreePath.h"
+#include "tests/support/server/ServerTemplate.h"
 
 namespace tw::test {
 
@@ -16,6 +18,11 @@ HWND TableDesignTest::lastBox_ = nullptr;
 
 void TableDesignTest::SetUp()
 {
+    // Building the sample database is the slow part of the first logon: the
+    // program's server opens a copy of one built once per build of the tests
+    // (unless an earlier test of the process has it open).
+    static const bool copied = CopyFreshServer(tw::DataHome());
+    (void)copied;
     MainWindowTest::SetUp();
     boxes.clear();
     names.clear();

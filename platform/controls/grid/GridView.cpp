@@ -933,8 +933,10 @@ void GridView::BestFitColumns(int sampleRows)
             const int field = dataset.FieldIndex(column.fieldName);
             // Room for the header's raised edge and the cell's text margins.
             int widest = extent(column.caption) + 8;
-            // A null cell reads NULL, which must fit as any text does.
-            for (int row = 0; row < rows; ++row)
+            // A null cell reads NULL, which must fit as any text does. Once
+            // one cell needs the widest a column is made, the rest cannot
+            // change it.
+            for (int row = 0; row < rows && widest < kBestFitMaxWidth; ++row)
                 widest = std::max(widest, extent(dataset.IsNull(row, field) ? std::string_view(model_->NullText())
                                                                             : dataset.Text(row, field)) + 5);
             columns.SetWidth(c, std::min(widest, kBestFitMaxWidth));

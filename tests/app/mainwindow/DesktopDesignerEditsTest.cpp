@@ -281,10 +281,10 @@ TEST_F(DesktopDesignerEditsTest, AKeysColumnOfAnotherTypeThanItsParentIsRefusedW
                           "gone   Apply these changes to dbo.AaKeyType?", "see   " + reason, "shot refused.xwd",
                           "key Return", "gone   " + reason, "click 366 105",
                           "see document in front: (embedded) - Untitled_1 - (create table db...)", "click 640 300",
-                          "key ctrl+a",
-                          "type select c.name, t.name from syscolumns c join systypes t on t.xusertype = c.xusertype "
-                          "where c.id = object_id('dbo.AaKeyType') order by c.colid",
-                          "key F5", "see grid: cust | int", "shot catalogue.xwd", "close",
+                          "key ctrl+a"});
+    steps = Steps(steps, PastedText("select c.name, t.name from syscolumns c join systypes t on t.xusertype = "
+                                    "c.xusertype where c.id = object_id('dbo.AaKeyType') order by c.colid"));
+    steps = Steps(steps, {"key F5", "see grid: cust | int", "shot catalogue.xwd", "close",
                           "see   Save changes to (embedded) - Untitled_1 - (select c.name, ...)?", "key n",
                           "see   Save changes to Table Designer - dbo.AaKeyType?", "key n", "end"});
     const DesktopRun run = Run(steps);
@@ -439,11 +439,12 @@ TEST_F(DesktopDesignerEditsTest, NotNullOverNullsIsRefusedNamingTheUsersTable)
         "click 366 105",  // the query window's tab
         "see document in front: (embedded) - Untitled_1 - (New Query)",
         "click 640 300",
-        "type alter table dbo.Orders alter column ShippedDate datetime not null",
-        "key F5",
-        "see output in view: " + reason,
-        "key ctrl+a",
-        "type select isnullable from syscolumns where id = object_id('dbo.Orders') and name = 'ShippedDate'",
+    });
+    steps = Steps(Steps(steps, PastedText("alter table dbo.Orders alter column ShippedDate datetime not null")),
+                  {"key F5", "see output in view: " + reason, "key ctrl+a"});
+    steps = Steps(steps, PastedText("select isnullable from syscolumns where id = object_id('dbo.Orders') and name = "
+                                    "'ShippedDate'"));
+    steps = Steps(steps, {
         "key F5",
         "see grid: 1",
         "shot typed.xwd",

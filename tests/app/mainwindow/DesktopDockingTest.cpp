@@ -54,7 +54,7 @@ const std::vector<std::string> kResetAllAndClose = {
     "gone window: Customize",
 };
 
-class DesktopDockingTest : public DesktopHarnessTest {
+class DesktopDockingTest : public DesktopMadeHomeTest {
 protected:
     // Logs on, shoots the screen, makes the one drag and shoots it again:
     // the screen before and after, each drawn whole and painted clean.
@@ -104,18 +104,23 @@ TEST_F(DesktopDockingTest, PanesFloatDockTabAndAutoHide)
         "shot object-floating.xwd",
         "dblclick " + At(kObjectFloating),
         "shot object-docked.xwd",
-        // Slides run on timers: their pictures wait for a still screen.
+        // Slides run on timers: their pictures wait for the pane's slide to end.
         "click " + At(kOutputPin),
         "click " + At(kObjectTree),  // elsewhere, where no caret blinks: the pane slides away
-        "still output-pinned.xwd",
+        "see auto-hidden pane: Output in",
+        "shot output-pinned.xwd",
         "click " + At(kOutputHidden),
-        "still output-shown.xwd",
+        "see auto-hidden pane: Output out",
+        "shot output-shown.xwd",
         "click " + At(kObjectTree),
-        "still output-hidden.xwd",
+        "see auto-hidden pane: Output in",
+        "shot output-hidden.xwd",
         "click " + At(kOutputHidden),
-        "still output-again.xwd",
+        "see auto-hidden pane: Output out",
+        "shot output-again.xwd",
         "click " + At(kOutputSlidPin),  // pinned back in its place
-        "still output-unpinned.xwd",
+        "none auto-hidden pane: Output",
+        "shot output-unpinned.xwd",
         "drag 300 913 300 800 600 500 100 500 4 500 3 502 3 503",
         "shot output-left.xwd",
         "drag 30 101 60 200 140 120 140 101 141 101",
@@ -136,11 +141,14 @@ TEST_F(DesktopDockingTest, AClickElsewhereSlidesAnAutoHiddenPaneBackAtOnce)
     const DesktopRun run = Run(Steps(kLogOn, {
         "click " + At(kOutputPin),
         "click " + At(kObjectTree),  // where no caret blinks
-        "still pinned.xwd",
+        "see auto-hidden pane: Output in",
+        "shot pinned.xwd",
         "click " + At(kOutputHidden),
-        "still shown.xwd",
+        "see auto-hidden pane: Output out",
+        "shot shown.xwd",
         "click " + At(kObjectTree),
-        "still clicked.xwd",  // its slide back runs on timers
+        "see auto-hidden pane: Output in",  // its slide back runs on timers
+        "shot clicked.xwd",
         "close",
         "end",
     }));
@@ -1078,6 +1086,7 @@ struct ArrangedLayout {
     std::vector<std::string> steps;  // done after the logon, before the picture
     const char* treeTop = "70 124";  // the object tree's top item in that layout
     const char* look = nullptr;      // the look option selected, when not the classic one
+    const char* pinned = nullptr;    // the pane pinned away: it slides in once the editor has the focus
 };
 
 void PrintTo(const ArrangedLayout& layout, std::ostream* out) { *out << layout.name; }
@@ -1097,8 +1106,11 @@ protected:
             "key Return",
             "see query window: (embedded) - Untitled_1 - (New Query)",
         };
-        all = Steps(all, steps);
-        return Run(Steps(all, {"click 600 300", "click " + treeTop, "still " + shot, "close", "end"}));
+        all = Steps(Steps(all, steps), {"click 600 300", "click " + treeTop});
+        // The picture once the pinned pane's slide has ended.
+        if (GetParam().pinned != nullptr)
+            all.push_back(std::string("see auto-hidden pane: ") + GetParam().pinned + " in");
+        return Run(Steps(all, {"shot " + shot, "close", "end"}));
     }
 };
 
@@ -1144,7 +1156,10 @@ INSTANTIATE_TEST_SUITE_P(
                       // to the second row, the Output pane pinned away.
                       ArrangedLayout{"Arranged",
                                      {"drag 722 54 722 120 700 400 700 500", "drag 579 54 590 79 500 79 420 79",
-                                      "click " + At(kOutputPin)}},
+                                      "click " + At(kOutputPin)},
+                                     "70 124",
+                                     nullptr,
+                                     "Output"},
                       // The Object pane docked at the screen's right edge,
                       // outside the Snippets pane.
                       ArrangedLayout{"ObjectOutsideSnippets",
@@ -1159,7 +1174,9 @@ INSTANTIATE_TEST_SUITE_P(
                       // Output pane pinned away to the bottom strip.
                       ArrangedLayout{"ObjectInsideSnippetsOutputPinned",
                                      {"drag 60 101 300 300 800 400 1150 500 1176 500 1176 501", "click " + At(kOutputPin)},
-                                     "1050 124"},
+                                     "1050 124",
+                                     nullptr,
+                                     "Output"},
                       // The Snippets pane, which cannot be moved, widened by
                       // the splitter at its left.
                       ArrangedLayout{"SnippetsWidened", {"drag 1178 500 1100 500 900 500 780 500 780 501"}},
@@ -1171,7 +1188,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ArrangedLayout{"NetArranged",
                                      {"drag 222 54 222 120 700 400 700 500", "click " + At(kOutputPin)},
                                      "70 124",
-                                     "APPLookNet"},
+                                     "APPLookNet",
+                                     "Output"},
                       // The flat look: the Navigate toolbar floated into the
                       // editor, then the Query toolbar (the database box)
                       // dragged by its gripper past the end of the top row: it
@@ -1187,14 +1205,16 @@ INSTANTIATE_TEST_SUITE_P(
                       ArrangedLayout{"FloatingAndPinnedAway",
                                      {"dblclick " + At(kOutputCaption), "click 175 101"},
                                      "600 960",  // the floating Output pane's body
-                                     "APPLookNet"},
+                                     "APPLookNet",
+                                     "Object"},
                       // The gradient look, arranged as above: its toolbars'
                       // rounded corners drawn afresh in their new places.
                       ArrangedLayout{"Office2003Arranged",
                                      {"drag 722 54 722 120 700 400 700 500", "drag 579 54 590 79 500 79 420 79",
                                       "click " + At(kOutputPin)},
                                      "70 124",
-                                     "APPLookOff2003"},
+                                     "APPLookOff2003",
+                                     "Output"},
                       // The gradient look: the Output pane a tab of the Object
                       // pane's group.
                       ArrangedLayout{"OutputTabbedWithObject",
@@ -1512,12 +1532,9 @@ TEST_F(DesktopDockingTest, APaneLeftAloneWhereItsGroupWasComesBackThereAtEachRes
 {
     for (const char* look : {static_cast<const char*>(nullptr), "APPLookNet", "APPLookOff2003"}) {
         SCOPED_TRACE(look != nullptr ? look : "classic look");
-        StartAfresh();
-        const DesktopRun made = Run(Steps(kLogOn, {"close", "end"}));
-        ASSERT_EQ("0\n", made.exit) << Report(made);
-        ASSERT_TRUE(fs::remove(folder / "home" / "data" / "PosImg.dat"));
-        if (look != nullptr)
-            WriteLookSettings(folder / "home" / "data" / "PosImg.dat", look);
+        MadeHome(look);
+        if (HasFatalFailure())
+            return;
         const DesktopRun left = StartAgain({
             "drag 95 991 95 900 300 900 300 913 300 914",               // Depot onto Output's caption
             "drag 228 991 400 900 900 800 1230 890 1230 886 1230 887",  // Output's tab below Snippets
@@ -1676,12 +1693,9 @@ TEST_F(DesktopDockingTest, ResetAllLeavesThePanesOfTheRightColumnAsTheyWereAfter
 {
     for (const char* look : {static_cast<const char*>(nullptr), "APPLookNet", "APPLookOff2003"}) {
         SCOPED_TRACE(look != nullptr ? look : "classic look");
-        StartAfresh();
-        const DesktopRun fresh = Run(Steps(kLogOn, {"close", "end"}));
-        ASSERT_EQ("0\n", fresh.exit) << Report(fresh);
-        ASSERT_TRUE(fs::remove(folder / "home" / "data" / "PosImg.dat"));
-        if (look != nullptr)
-            WriteLookSettings(folder / "home" / "data" / "PosImg.dat", look);
+        MadeHome(look);
+        if (HasFatalFailure())
+            return;
         const DesktopRun made = StartAgain({
             "drag 300 913 400 880 700 850 1000 820 1230 800 1230 801",  // Output onto Snippets' lower part
             "close",
@@ -2045,33 +2059,49 @@ TEST_F(DesktopDockingTest, EscapeDuringATabDragKeepsTheTabsAsTheyWere)
           "click 35 991"},
          "hold 85 991 85 900 300 700 700 300 700 301"},
     };
+    // The drags from one setup share a start: each begins on the screen the
+    // one before it left, which is the one the start showed (checked below).
+    std::vector<std::vector<const EscapedTabDrag*>> starts;
     for (const EscapedTabDrag& drag : drags) {
-        SCOPED_TRACE(drag.name);
+        if (starts.empty() || starts.back().front()->setup != drag.setup)
+            starts.emplace_back();
+        starts.back().push_back(&drag);
+    }
+    for (const std::vector<const EscapedTabDrag*>& shared : starts) {
         StartAfresh();
-        const DesktopRun run = Run(Steps(Steps(kLogOn, drag.setup), {
-            "click " + At(kObjectTree),
-            "shot start.xwd",
-            drag.hold,
-            "shot dragging.xwd",
-            "key Escape",
-            "release",
-            "click " + At(kObjectTree),
-            "shot after.xwd",
-            "close",
-            "end",
-        }));
+        std::vector<std::string> steps = Steps(kLogOn, shared.front()->setup);
+        for (size_t i = 0; i < shared.size(); ++i) {
+            const std::string n = std::to_string(i);
+            steps = Steps(steps, {
+                "click " + At(kObjectTree),
+                "shot start" + n + ".xwd",
+                shared[i]->hold,
+                "shot dragging" + n + ".xwd",
+                "key Escape",
+                "release",
+                "click " + At(kObjectTree),
+                "shot after" + n + ".xwd",
+            });
+        }
+        const DesktopRun run = Run(Steps(steps, {"close", "end"}));
         ASSERT_EQ("0\n", run.exit) << Report(run);
-        ExpectShots(folder, {"start.xwd", "after.xwd"});
         ExpectPaintClean(run);
-        const DesktopShot start = DesktopShot::Read(folder / "start.xwd");
-        const DesktopShot dragging = DesktopShot::Read(folder / "dragging.xwd");
-        const DesktopShot after = DesktopShot::Read(folder / "after.xwd");
-        // The group's column: its caption, the pane in front and the tab strip.
-        EXPECT_FALSE(start.Area(0, 88, 200, 1004) == dragging.Area(0, 88, 200, 1004)) << "the tab was dragged";
-        EXPECT_TRUE(start.Area(0, 88, 200, 1004) == after.Area(0, 88, 200, 1004)) << "the group as it was";
-        EXPECT_TRUE(start.Area(200, 88, 1280, 1004) == after.Area(200, 88, 1280, 1004)) << "the rest as it was";
-        fs::copy_file(folder / "after.xwd", folder / (std::string(drag.name) + ".xwd"),
-                      fs::copy_options::overwrite_existing);
+        const DesktopShot first = DesktopShot::Read(folder / "start0.xwd");
+        for (size_t i = 0; i < shared.size(); ++i) {
+            SCOPED_TRACE(shared[i]->name);
+            const std::string n = std::to_string(i);
+            ExpectShots(folder, {("start" + n + ".xwd").c_str(), ("after" + n + ".xwd").c_str()});
+            const DesktopShot start = DesktopShot::Read(folder / ("start" + n + ".xwd"));
+            const DesktopShot dragging = DesktopShot::Read(folder / ("dragging" + n + ".xwd"));
+            const DesktopShot after = DesktopShot::Read(folder / ("after" + n + ".xwd"));
+            EXPECT_TRUE(first.Area(0, 88, 1280, 1004) == start.Area(0, 88, 1280, 1004)) << "begun as the start showed";
+            // The group's column: its caption, the pane in front and the tab strip.
+            EXPECT_FALSE(start.Area(0, 88, 200, 1004) == dragging.Area(0, 88, 200, 1004)) << "the tab was dragged";
+            EXPECT_TRUE(start.Area(0, 88, 200, 1004) == after.Area(0, 88, 200, 1004)) << "the group as it was";
+            EXPECT_TRUE(start.Area(200, 88, 1280, 1004) == after.Area(200, 88, 1280, 1004)) << "the rest as it was";
+            fs::copy_file(folder / ("after" + n + ".xwd"), folder / (std::string(shared[i]->name) + ".xwd"),
+                          fs::copy_options::overwrite_existing);
+        }
     }
 }
 
@@ -2143,11 +2173,9 @@ TEST_F(DesktopDockingTest, ADoubleClickDocksAPaneBackToThePixelInEachLook)
 {
     for (const char* look : {"APPLookVS", "APPLookNet", "APPLookOff2003"}) {
         SCOPED_TRACE(look);
-        StartAfresh();
-        const DesktopRun made = Run(Steps(kLogOn, {"close", "end"}));
-        ASSERT_EQ("0\n", made.exit) << Report(made);
-        ASSERT_TRUE(fs::remove(folder / "home" / "data" / "PosImg.dat"));
-        WriteLookSettings(folder / "home" / "data" / "PosImg.dat", look);
+        MadeHome(look);
+        if (HasFatalFailure())
+            return;
         const DesktopRun run = StartAgain({
             "drag 60 101 200 200 500 400 800 500 1100 600 1230 700 1230 701",
             "click 600 300",
@@ -2246,11 +2274,9 @@ TEST_F(DesktopDockingTest, APaneFloatedByADoubleClickLiesWhereItWasAtItsMadeSize
     };
     for (const char* look : {"APPLookVS", "APPLookNet", "APPLookOff2003"}) {
         SCOPED_TRACE(look);
-        StartAfresh();
-        const DesktopRun made = Run(Steps(kLogOn, {"close", "end"}));
-        ASSERT_EQ("0\n", made.exit) << Report(made);
-        ASSERT_TRUE(fs::remove(folder / "home" / "data" / "PosImg.dat"));
-        WriteLookSettings(folder / "home" / "data" / "PosImg.dat", look);
+        MadeHome(look);
+        if (HasFatalFailure())
+            return;
         std::vector<std::string> steps = {"click " + At(kObjectTree), "shot start.xwd", "save start.txt"};
         for (const Float& each : floats) {
             const std::string name = std::string(look) + "-" + each.pane;
@@ -2297,11 +2323,9 @@ TEST_F(DesktopDockingTest, APaneLetGoAtTheLeftEdgeOverTheLeftPaneGetsAColumnOfIt
 {
     for (const char* look : {"APPLookVS", "APPLookNet", "APPLookOff2003"}) {
         SCOPED_TRACE(look);
-        StartAfresh();
-        const DesktopRun made = Run(Steps(kLogOn, {"close", "end"}));
-        ASSERT_EQ("0\n", made.exit) << Report(made);
-        ASSERT_TRUE(fs::remove(folder / "home" / "data" / "PosImg.dat"));
-        WriteLookSettings(folder / "home" / "data" / "PosImg.dat", look);
+        MadeHome(look);
+        if (HasFatalFailure())
+            return;
         const std::string name = look;
         const DesktopRun run = StartAgain({
             "click " + At(kObjectTree),

@@ -490,12 +490,15 @@ namespace tw::desktoptest {
 namespace {
 
 // A row typed past 2,048 characters stays one row: no line break is put into
-// it, and Home and End go to its two ends.
+// it, and Home and End go to its two ends. Its first 2,048 characters are
+// pasted, the rest typed across that length.
 TEST_F(DesktopEditorTest, ARowTypedPast2048CharactersStaysOneRow)
 {
-    const DesktopRun run = Run(Steps(kLogOn, {
-        "click 600 300",  // the editor
-        "type select '" + std::string(2060, 'x') + "'",
+    const std::string pasted = "select '" + std::string(2040, 'x');
+    const std::string typed = std::string(20, 'x') + "'";
+    const DesktopRun run = Run(Steps(Steps(kLogOn, Steps({"click 600 300"}, PastedText(pasted))), {  // the editor
+        "type " + typed,
+        "see text: " + pasted + typed,
         "key Home",
         "shot home.xwd",
         "key End",

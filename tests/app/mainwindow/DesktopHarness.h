@@ -89,6 +89,11 @@ inline bool DesktopHasLine(const std::string& text, const std::string& line)
 //   close        the desktop closes the program's window (WM_DELETE_WINDOW)
 //   xquit        the X server ends under the program (the desktop session closed)
 //   end          wait until the program has ended
+//   mem <name>   the program's resident memory and its peak, as the system
+//                counts them (VmRSS and VmHWM, in kB), into the folder
+//   grown <name> <MB> wait until the program's resident memory is at least
+//                this much above what mem wrote into that file
+//   within <name> <MB> wait until it is less than this much above it
 //   second       another copy of the program starts on the same desktop, with
 //                a home and settings of its own (its window texts in
 //                texts2.txt); it is ended with the run if it is still there
@@ -610,13 +615,22 @@ inline const std::vector<std::string> kDisconnectUnsavedAndClose = Steps({"key a
                                                                   {kDisconnectAndClose.begin() + 1,
                                                                    kDisconnectAndClose.end()});
 
+// Text put into the focused editor as a user who has it at hand does: copied
+// in another program and pasted, all at once, until the editor's row is that
+// text. Typed a key at a time, a statement that only had to be there cost a
+// journey a second or two.
+inline std::vector<std::string> PastedText(const std::string& text)
+{
+    return {"clip " + text, "key ctrl+v", "see text: " + text};
+}
+
 // A table of its own made in the query window by the statement, then the
 // designer on it from the object tree: a name before Customers puts it first
 // in the User Table folder, where dbo.Customers was.
 inline std::vector<std::string> DesignOwnTable(const std::string& create, const std::string& table)
 {
-    return Steps(Steps({"click 640 300", "type " + create, "key F5",
-                        "see query status: Query batch completed | Results Grid #0 of 0; 0 row(s); 0 col(s)"},
+    return Steps(Steps(Steps(Steps({"click 640 300"}, PastedText(create)), {"key F5",
+                        "see query status: Query batch completed | Results Grid #0 of 0; 0 row(s); 0 col(s)"}),
                        kDesignCustomers),
                  {"see document in front: Table Designer - " + table});
 }
@@ -637,14 +651,12 @@ inline std::vector<std::string> AskTheCatalogueAndEnd(const std::string& tab, co
                                                       const std::string& query, const std::vector<std::string>& rows,
                                                       const std::string& titled)
 {
-    std::vector<std::string> steps = {
+    std::vector<std::string> steps = Steps(Steps({
         "click " + tab,
         "see document in front: " + window,
         "click 640 300",
         "key ctrl+a",
-        "type " + query,
-        "key F5",
-    };
+    }, PastedText(query)), {"key F5"});
     for (const std::string& row : rows)
         steps.push_back("see grid: " + row);
     for (const std::string& step : {std::string("shot catalogue.xwd"), std::string("close"),
@@ -723,5 +735,67 @@ inline void ExpectPaintClean(const DesktopRun& run)
     EXPECT_TRUE(faults.empty()) << faults.size() << " areas differ from a fresh paint, first: "
                                 << (faults.empty() ? std::string() : faults.front());
 }
+
+// Fixtures that reach the same home again and again (the one the first run
+// makes, once for each look they go through; one a user arranged, once for
+// each later run that starts from it): the first time a run makes it, and
+// each later time the home gets a copy of what that run left, files and
+// settings alike, instead of starting the program once more to make the same.
+class DesktopMadeHomeTest : public DesktopHarnessTest {
+protected:
+    // The home and its settings as they are now, kept under that name.
+    void KeepHome(const std::string& name)
+    {
+        const fs::path kept = folder / ("kept-" + name);
+        fs::remove_all(kept);
+        fs::create_directories(kept);
+        fs::copy(folder / "home", kept / "home", fs::copy_options::recursive | fs::copy_options::copy_symlinks);
+        if (fs::exists(folder / "registry.reg"))
+            fs::copy_file(folder / "registry.reg", kept / "registry.reg");
+    }
+
+    // The home kept under that name laid anew, the last run's records gone;
+    // false when none is kept so.
+    bool HomeKeptAs(const std::string& name)
+    {
+        const fs::path kept = folder / ("kept-" + name);
+        if (!fs::exists(kept / "home"))
+            return false;
+        for (const char* record : {"steps.txt", "exit.txt", "texts.txt", "display.txt", "paint.txt", "registry.reg"})
+            fs::remove(folder / record);
+        fs::remove_all(folder / "home");
+        fs::copy(kept / "home", folder / "home", fs::copy_options::recursive | fs::copy_options::copy_symlinks);
+        if (fs::exists(kept / "registry.reg"))
+            fs::copy_file(kept / "registry.reg", folder / "registry.reg");
+        return true;
+    }
+
+    // A home as the first run leaves it, its layout and options forgotten
+    // (their settings file gone), the look written in their place when one
+    // is named.
+    void MadeHome(const char* look)
+    {
+        if (!HomeKeptAs("made")) {
+            FreshHomeInLook(nullptr);
+            const DesktopRun made = Run(Steps(kLogOn, {"close", "end"}));
+            ASSERT_EQ("0\n", made.exit) << Report(made);
+            KeepHome("made");
+            ForgetRun();
+        }
+        ASSERT_TRUE(fs::remove(folder / "home" / "data" / "PosImg.dat"));
+        if (look != nullptr)
+            WriteLookSettings(folder / "home" / "data" / "PosImg.dat", look);
+    }
+
+    // As FreshHomeInLook: an empty home for the classic look, a made one
+    // holding only the look's setting for another.
+    void HomeInLook(const char* look)
+    {
+        if (look == nullptr)
+            FreshHomeInLook(nullptr);
+        else
+            MadeHome(look);
+    }
+};
 
 }  // namespace tw::desktoptest

@@ -17,7 +17,7 @@ bool HasPane(const fs::path& texts, const std::string& name)
     return false;
 }
 
-class DesktopLayoutKeptTest : public DesktopHarnessTest {
+class DesktopLayoutKeptTest : public DesktopMadeHomeTest {
 protected:
     // The home made by a first run, which leaves a layout in the settings.
     void HomeWithALayout()
@@ -171,19 +171,25 @@ TEST_F(DesktopLayoutKeptTest, ARunOnASmallerScreenGivesThePanesBackUnlessTheUser
         for (const SmallRun& small : smallRuns) {
             SCOPED_TRACE(std::string(look ? look : "classic") + " " + small.name);
             ::setenv("TW_XVFB_SCREEN", "1400x900x24", 1);
-            FreshHomeInLook(look);
-            if (HasFatalFailure())
-                return;
-            const DesktopRun sized = Run(Steps(look ? kLogOnAgain : kLogOn, {
-                "drag 199 400 300 400 450 400 504 400",  // the Object pane's right edge
-                "click 70 124",  // the object tree's top item, where no caret blinks
-                "shot sized.xwd",
-                "save sized.txt",
-                "close",
-                "end",
-            }));
-            ASSERT_EQ("0\n", sized.exit) << Report(sized);
-            ForgetRun();
+            // The run that widens the pane is the same for every small run
+            // after it: made once a look, its home kept for the others.
+            const std::string sizedHome = std::string(look ? look : "classic") + "-sized";
+            if (!HomeKeptAs(sizedHome)) {
+                HomeInLook(look);
+                if (HasFatalFailure())
+                    return;
+                const DesktopRun sized = Run(Steps(look ? kLogOnAgain : kLogOn, {
+                    "drag 199 400 300 400 450 400 504 400",  // the Object pane's right edge
+                    "click 70 124",  // the object tree's top item, where no caret blinks
+                    "shot sized.xwd",
+                    "save sized.txt",
+                    "close",
+                    "end",
+                }));
+                ASSERT_EQ("0\n", sized.exit) << Report(sized);
+                KeepHome(sizedHome);
+                ForgetRun();
+            }
             ::setenv("TW_XVFB_SCREEN", "800x600x24", 1);
             const DesktopRun smallRun = Run(Steps(Steps(kLogOnAgain, {"save small-start.txt"}), Steps(small.steps, {
                 "click 70 124",

@@ -52,8 +52,7 @@ protected:
     // batch in the same window and the window closed unsaved.
     static std::vector<std::string> StopThenRunAnother(const std::string& endless, const std::string& stopped)
     {
-        const std::string next = "select CustomerID, City from Customers where CustomerID = 2";
-        return Steps(kLogOn, {
+        return Steps(Steps(kLogOn, {
             "click 640 300",
             "clip " + endless,
             "key ctrl+v",
@@ -61,6 +60,14 @@ protected:
             "key F5",
             "see output in view: " + stopped,
             "shot stopped.xwd",
+        }), RunAnotherAndClose());
+    }
+
+    // Another batch in the same window, its rows shown, and the window closed unsaved.
+    static std::vector<std::string> RunAnotherAndClose()
+    {
+        const std::string next = "select CustomerID, City from Customers where CustomerID = 2";
+        return {
             "click 640 300",
             "key ctrl+a",
             "clip " + next,
@@ -73,7 +80,7 @@ protected:
             "see   Save changes to (embedded) - Untitled_1 - (select Customer...)?",
             "key n",
             "end",
-        });
+        };
     }
 };
 
@@ -151,6 +158,59 @@ TEST_F(DesktopMemoryBoundTest, EndlessOneRowResultsStopAtTheStatedBoundAndTheWin
     }
     ASSERT_EQ("0\n", run.exit) << Report(run);
     for (const char* name : {"stopped.xwd", "next.xwd"})
+        ExpectOnScreen(name);
+}
+
+// Under 2 GB of address space, with results and messages bounded to 128 MB,
+// a statement printing long lines for ever, cancelled from the Query menu
+// once the program has grown by half the bound: the lines printed reach
+// Output above the cancel's line, the lines are not copied once more on the
+// way there, and the program gives back what the stopped batch held, down
+// to within the bound, not staying at its peak until the next batch; that
+// batch then runs.
+TEST_F(DesktopMemoryBoundTest, ACancelledPrintingStatementGivesItsMemoryBackWhenItEnds)
+{
+    const std::string endless = "while 1=1 print replicate('x', 8000)";
+    const std::string none = "Results Grid #0 of 0; 0 row(s); 0 col(s)";
+    ::setenv("TARNWICK_TEST_RESULT_BYTES", "134217728", 1);
+    DesktopRun run;
+    {
+        AddressSpaceLimit limit(kTwoGigabytes);
+        run = Run(Steps(Steps(kLogOn, {
+            "mem before.txt",
+            "click 640 300",
+            "clip " + endless,
+            "key ctrl+v",
+            "see text: " + endless,
+            "key F5",
+            "see query status: Executing query batch... | " + none,
+            "grown before.txt 64",
+            "click 211 26",  // Query
+            "key c",         // Cancel
+            "see query status: Query batch canceled | " + none,
+            "see output in view: Query canceled by user.",
+            "see output above: " + std::string(8000, 'x'),
+            "within before.txt 144",
+            "mem canceled.txt",
+            "shot canceled.xwd",
+        }), RunAnotherAndClose()));
+    }
+    ::unsetenv("TARNWICK_TEST_RESULT_BYTES");
+    ASSERT_EQ("0\n", run.exit) << Report(run) << DesktopFileText(folder / "before.txt")
+                               << DesktopFileText(folder / "canceled.txt");
+    const auto kilobytes = [&](const char* file, const std::string& key) {
+        std::istringstream lines(DesktopFileText(folder / file));
+        for (std::string line; std::getline(lines, line);)
+            if (line.rfind(key, 0) == 0)
+                return std::stoll(line.substr(key.size()));
+        return 0LL;
+    };
+    const long long before = kilobytes("before.txt", "VmRSS:");
+    const long long peak = kilobytes("canceled.txt", "VmHWM:") - before;
+    std::cout << "after the cancel: resident +" << (kilobytes("canceled.txt", "VmRSS:") - before) / 1024
+              << " MB, peak +" << peak / 1024 << " MB\n";
+    EXPECT_LT(peak, 128 * 1024 + 32 * 1024) << "a peak above the bound";
+    for (const char* name : {"canceled.xwd", "next.xwd"})
         ExpectOnScreen(name);
 }
 

@@ -7,7 +7,7 @@
 namespace tw::desktoptest {
 namespace rounds {
 
-class DesktopPaneSizeRoundsTest : public DesktopHarnessTest {};
+class DesktopPaneSizeRoundsTest : public DesktopMadeHomeTest {};
 
 // Each look, the classic one first.
 constexpr const char* kLooks[] = {nullptr, "APPLookVS", "APPLookNet", "APPLookOff2003"};
@@ -21,7 +21,7 @@ TEST_F(DesktopPaneSizeRoundsTest, TheWindowMadeSmallAndMaximisedAgainGivesThePan
 {
     for (const char* look : kLooks) {
         SCOPED_TRACE(look ? look : "classic");
-        FreshHomeInLook(look);
+        HomeInLook(look);
         if (HasFatalFailure())
             return;
         std::vector<std::string> steps = Steps(look ? kLogOnAgain : kLogOn, {
@@ -75,7 +75,7 @@ TEST_F(DesktopPaneSizeRoundsTest, APaneDockedAtTheBottomBesideALowOutputGetsItsO
 {
     for (const char* look : kLooks) {
         SCOPED_TRACE(look ? look : "classic");
-        FreshHomeInLook(look);
+        HomeInLook(look);
         if (HasFatalFailure())
             return;
         const DesktopRun run = Run(Steps(look ? kLogOnAgain : kLogOn, {

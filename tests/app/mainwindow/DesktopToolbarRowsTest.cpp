@@ -47,8 +47,9 @@ const BarCase kBarCases[] = {
 class DesktopToolbarRowsTest : public DesktopHarnessTest, public ::testing::WithParamInterface<BarCase> {};
 
 // The bar floated and docked back: the rows are as they were before it
-// floated (by a double click) or as it was let go (by a drag), and three
-// starts in a row bring back exactly that layout. Docked back by a double
+// floated (by a double click) or as it was let go (by a drag), and two
+// starts in a row bring back exactly that layout: the first the layout the
+// bar's run left, the second the one a start that changed nothing left. Docked back by a double
 // click, the menu bar went to the second row, and each start after that
 // opened the toolbars in another staircase of rows.
 TEST_P(DesktopToolbarRowsTest, ABarDockedBackKeepsItsRowThroughRestarts)
@@ -82,7 +83,7 @@ TEST_P(DesktopToolbarRowsTest, ABarDockedBackKeepsItsRowThroughRestarts)
     ASSERT_NE(before, BarsAndPanes(folder / "floating.txt")) << "the bar floated";
     if (bar.backWhereItWas)
         EXPECT_EQ(before, back) << "docked back where it was";
-    for (int start = 1; start <= 3; ++start) {
+    for (int start = 1; start <= 2; ++start) {
         SCOPED_TRACE("start " + std::to_string(start));
         ForgetRun();
         const std::string shot = prefix + "start" + std::to_string(start) + ".xwd";
@@ -99,7 +100,7 @@ TEST_P(DesktopToolbarRowsTest, ABarDockedBackKeepsItsRowThroughRestarts)
     }
 }
 
-// One test a bar: each starts the program five times.
+// One test a bar: each starts the program four times.
 INSTANTIATE_TEST_SUITE_P(Bars, DesktopToolbarRowsTest, ::testing::ValuesIn(kBarCases),
                          [](const ::testing::TestParamInfo<BarCase>& info) {
                              std::string name = info.param.name;

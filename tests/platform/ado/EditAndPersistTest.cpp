@@ -1,10 +1,13 @@
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <sstream>
 
 #include "platform/ado/ValueMapping.h"
 #include "tests/platform/ado/AdoTestSupport.h"
+#include "tests/support/SocketFile.h"
 
 using namespace ADODB;
 using adotest::OpenEmbedded;
@@ -285,6 +288,44 @@ TEST(AdoPersist, DamagedOrMissingFileRaisesAndSaveFailureKeepsTheOldFile)
     _RecordsetPtr rs = OpenProfiles(kFixture);
     EXPECT_THROW(rs->Save("no-such-folder/ProData.dat", adPersistXML), _com_error);
     EXPECT_THROW(rs->Save("x.dat", adPersistADTG), _com_error);
+}
+
+// A saved recordset's name that is no file is refused at once, as every other
+// open refuses it: a pipe nobody writes to would keep the opener waiting, a
+// device may never end, a folder has no rows to read.
+TEST(AdoPersist, ANameThatIsNoFileIsRefusedAtOnceAndSaysWhatItIs)
+{
+    ASSERT_EQ(mkdir("folder.dat", 0700), 0);
+    const tw::test::SocketFile socketFile("socket.dat");
+    ASSERT_TRUE(socketFile.Bound());
+    ASSERT_EQ(mkfifo("pipe.dat", 0600), 0);
+    struct Case {
+        const char* path;
+        const char* kind;
+        DWORD error;
+    };
+    const Case cases[] = {
+        {"folder.dat", "a folder", ERROR_ACCESS_DENIED},
+        {"socket.dat", "a socket", ERROR_OPEN_FAILED},
+        {"/dev/zero", "a device", ERROR_OPEN_FAILED},
+        {"pipe.dat", "a named pipe", ERROR_OPEN_FAILED},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        HRESULT hr = S_OK;
+        std::string message;
+        try {
+            OpenProfiles(c.path);
+        } catch (const _com_error& e) {
+            hr = e.Error();
+            message = static_cast<const char*>(e.Description());
+        }
+        EXPECT_EQ(hr, HRESULT_FROM_WIN32(c.error));
+        EXPECT_EQ(message, "File '" + std::string(c.path) + "' could not be opened: it is " + c.kind + ", not a file.");
+    }
+    unlink("pipe.dat");
+    unlink("socket.dat");
+    rmdir("folder.dat");
 }
 
 TEST(AdoPersist, AFullDiskKeepsTheProfileFileAndSaysWhy)

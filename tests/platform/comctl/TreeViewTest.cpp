@@ -447,6 +447,58 @@ TEST_F(TreeTest, AnEntryWiderThanThePaneScrollsSideways)
     EXPECT_EQ(horizontal().nPos, 0);
 }
 
+// An entry's label is as wide as its text in the tree's font, whatever
+// changed last: its text set, renamed in place, or the font.
+TEST_F(TreeTest, ALabelIsAsWideAsItsTextNow)
+{
+    const char* longText = "master and a great deal more text than fits in the pane";
+    auto width = [this](HTREEITEM item) {
+        const RECT rect = LabelRect(item);
+        return int(rect.right - rect.left);
+    };
+    auto sideways = [this] {
+        SCROLLINFO info{};
+        info.cbSize = sizeof info;
+        info.fMask = SIF_RANGE;
+        GetScrollInfo(tree, SB_HORZ, &info);
+        return info.nMax + 1;
+    };
+    SendMessage(tree, TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(databases));
+    const int shortWidth = width(master);
+    const int shortRange = sideways();
+
+    TVITEM tvi{};
+    tvi.mask = TVIF_TEXT;
+    tvi.hItem = master;
+    tvi.pszText = const_cast<LPSTR>(longText);
+    SendMessage(tree, TVM_SETITEM, 0, reinterpret_cast<LPARAM>(&tvi));
+    const int longWidth = width(master);
+    EXPECT_GT(longWidth, 4 * shortWidth);
+    EXPECT_EQ(sideways(), LabelRect(master).right) << "the range reaches the long label's end";
+    EXPECT_GT(sideways(), shortRange);
+
+    // Renamed by the user back to the short name.
+    Select(master);
+    Key(VK_F2);
+    ASSERT_NE(SendMessage(tree, TVM_GETEDITCONTROL, 0, 0), 0);
+    Type("master");
+    Key(VK_RETURN);
+    ASSERT_EQ(Text(master), "master");
+    EXPECT_EQ(width(master), shortWidth);
+
+    // A larger font widens every label.
+    LOGFONT lf{};
+    lf.lfHeight = -40;
+    std::strcpy(lf.lfFaceName, "DejaVu Sans");
+    HFONT big = CreateFontIndirect(&lf);
+    SendMessage(tree, WM_SETFONT, reinterpret_cast<WPARAM>(big), TRUE);
+    EXPECT_GT(width(master), 2 * shortWidth);
+    EXPECT_GT(width(logins), 0);
+    SendMessage(tree, WM_SETFONT, 0, TRUE);
+    EXPECT_EQ(width(master), shortWidth);
+    DeleteObject(big);
+}
+
 TEST_F(TreeTest, NoSidewaysScrollingWhenTheStyleForbidsIt)
 {
     HWND narrow = Make(WC_TREEVIEW, TVS_HASLINES | TVS_NOHSCROLL, RECT{10, 10, 60, 110});

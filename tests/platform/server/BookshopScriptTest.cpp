@@ -4,6 +4,7 @@
 // trigger that refuses bad rows, and reporting procedures that roll up and
 // cube their groups. Run whole as a user pastes it, then every table is checked.
 #include "ServerFixture.h"
+#include "tests/support/server/ServerTemplate.h"
 
 namespace tw::server::test {
 
@@ -12,32 +13,75 @@ namespace {
 const std::filesystem::path kBookshopScript =
     std::filesystem::path(TW_SOURCE_DIR) / "tests/platform/server/samples/bookshop_install.sql";
 
+// Runs the script batch by batch on `session`, as a query tool does; empty
+// when every batch succeeded, else what failed and where.
+std::string RunBookshopScript(Session& session)
+{
+    const std::vector<std::string> batches = ScriptBatches(kBookshopScript);
+    if (batches.size() <= 40u)
+        return "the script has only " + std::to_string(batches.size()) + " batches";
+    for (const std::string& batch : batches) {
+        BufferedSink sink;
+        session.Execute(batch, sink);
+        if (sink.HasError())
+            return Describe(sink) + "\nin:\n" + batch;
+    }
+    return std::string();
+}
+
+// A server whose bookshop the script made, for the test program's processes to copy.
+bool BuildBookshop(const std::filesystem::path& folder)
+{
+    return tw::test::FillNewServer(folder, [](Server&, Session& session) {
+        const std::string failure = RunBookshopScript(session);
+        EXPECT_EQ(failure, "");
+        return failure.empty();
+    });
+}
+
 } // namespace
 
+// Each test starts from the bookshop the script made. Running the script is
+// the slow part: the program's first process runs it and leaves the server's
+// files for the others to copy; a process whose server is open already (or
+// has no copy) runs it again itself.
 class BookshopScriptTest : public ServerTest {
 protected:
+    static void SetUpTestSuite()
+    {
+        tw::test::CopyServerTemplate("bookshop", std::filesystem::current_path(), BuildBookshop);
+        ServerTest::SetUpTestSuite();
+    }
     void SetUp() override
     {
         ServerTest::SetUp();
         session = NewSession("master");
         ASSERT_TRUE(session);
-        Run("IF DB_ID('bookshop') IS NOT NULL DROP DATABASE bookshop");
-        const std::vector<std::string> batches = ScriptBatches(kBookshopScript);
-        ASSERT_GT(batches.size(), 40u);
-        for (const std::string& batch : batches) {
-            const BufferedSink sink = Run(batch);
-            ASSERT_FALSE(sink.HasError()) << Describe(sink) << "\nin:\n" << batch;
-        }
+        if (Outcome(Run("SELECT DB_ID('bookshop') IS NOT NULL")) != "1")
+            ASSERT_NO_FATAL_FAILURE(RunScriptFromScratch());
+        session = NewSession("bookshop");
+        ASSERT_TRUE(session);
     }
     void TearDown() override
     {
         session = NewSession("master");
         Run("DROP DATABASE bookshop");
     }
+    // Drops the bookshop and runs the whole script again on a session of master.
+    void RunScriptFromScratch()
+    {
+        session = NewSession("master");
+        ASSERT_TRUE(session);
+        Run("IF DB_ID('bookshop') IS NOT NULL DROP DATABASE bookshop");
+        const std::string failure = RunBookshopScript(*session);
+        ASSERT_EQ(failure, "");
+    }
 };
 
+// The script itself, run whole on a server that has no bookshop yet.
 TEST_F(BookshopScriptTest, LoadsEveryTable)
 {
+    ASSERT_NO_FATAL_FAILURE(RunScriptFromScratch());
     EXPECT_EQ(Outcome(Run("SELECT DB_NAME(), (SELECT COUNT(*) FROM writers), (SELECT COUNT(*) FROM presses), "
                           "(SELECT COUNT(*) FROM books), (SELECT COUNT(*) FROM bookwriters), "
                           "(SELECT COUNT(*) FROM stores), (SELECT COUNT(*) FROM sales), "

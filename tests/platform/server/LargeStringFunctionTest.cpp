@@ -98,6 +98,32 @@ INSTANTIATE_TEST_SUITE_P(Strings, LargeValueTest,
                              return "case" + std::to_string(info.index);
                          });
 
+// Characters of two and three bytes in values many words long: the walks that
+// count and find characters a word at a time land on every one of them, and a
+// search ignores the case of the letters it passes.
+#define TW_UNIT "REPLICATE(NCHAR(233) + NCHAR(26085) + N'a', "
+#define TW_E "\xC3\xA9"
+#define TW_J "\xE6\x97\xA5"
+INSTANTIATE_TEST_SUITE_P(
+    WideCharacters, ExpressionTest,
+    ::testing::Values(ExpressionCase{"LEN(" TW_UNIT "10))", "30"},
+                      ExpressionCase{"LEN(" TW_UNIT "10) + N'   ')", "30"},
+                      ExpressionCase{"SUBSTRING(" TW_UNIT "10), 29, 2)", TW_J "a"},
+                      ExpressionCase{"SUBSTRING(" TW_UNIT "4), 8, 100)", TW_J "a" TW_E TW_J "a"},
+                      ExpressionCase{"LEFT(" TW_UNIT "10), 7)", TW_E TW_J "a" TW_E TW_J "a" TW_E},
+                      ExpressionCase{"RIGHT(" TW_UNIT "10), 4)", "a" TW_E TW_J "a"},
+                      ExpressionCase{"CHARINDEX(N'A', " TW_UNIT "10), 20)", "21"},
+                      ExpressionCase{"CHARINDEX(NCHAR(26085) + N'A', " TW_UNIT "10), 4)", "5"},
+                      ExpressionCase{"CHARINDEX(N'aB', " TW_UNIT "10))", "0"},
+                      ExpressionCase{"REVERSE(" TW_UNIT "3))", "a" TW_J TW_E "a" TW_J TW_E "a" TW_J TW_E},
+                      ExpressionCase{"STUFF(" TW_UNIT "4), 10, 2, N'XY')",
+                                     TW_E TW_J "a" TW_E TW_J "a" TW_E TW_J "a" "XY" "a"},
+                      ExpressionCase{"REPLACE(REPLICATE(NCHAR(233) + NCHAR(26085) + N'ab', 3), N'AB', N'-')",
+                                     TW_E TW_J "-" TW_E TW_J "-" TW_E TW_J "-"}));
+#undef TW_UNIT
+#undef TW_E
+#undef TW_J
+
 // A value past 2,147,483,647 bytes is refused before it is built; so is one the
 // engine's memory ceiling cannot hold. The session goes on.
 INSTANTIATE_TEST_SUITE_P(

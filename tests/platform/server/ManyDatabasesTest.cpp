@@ -5,6 +5,7 @@
 #include <string>
 
 #include "ServerFixture.h"
+#include "tests/support/server/ServerTemplate.h"
 
 namespace tw::server::test {
 namespace {
@@ -18,7 +19,30 @@ std::string ManyName(int i)
     return name;
 }
 
-// One server of 200 databases for the whole suite: building it is the slow part.
+// Makes 200 databases, each with a table holding its number.
+bool MakeManyDatabases(Session& session)
+{
+    for (int i = 1; i <= kManyDatabases; ++i) {
+        const std::string db = ManyName(i);
+        BufferedSink sink;
+        session.Execute("CREATE DATABASE " + db + "\nCREATE TABLE " + db + ".dbo.Kept (n int NOT NULL)\n"
+                        "INSERT INTO " + db + ".dbo.Kept VALUES (" + std::to_string(i) + ")",
+                        sink);
+        EXPECT_FALSE(sink.HasError()) << db << ": " << Describe(sink);
+        if (sink.HasError())
+            return false;
+    }
+    return true;
+}
+
+// A server of those databases in `folder`.
+bool BuildManyDatabases(const std::filesystem::path& folder)
+{
+    return tw::test::FillNewServer(folder, [](Server&, Session& session) { return MakeManyDatabases(session); });
+}
+
+// One server of 200 databases for the whole suite. Building it is the slow
+// part: the program's first test builds it, the others open a copy.
 class ManyDatabasesTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
@@ -26,20 +50,10 @@ protected:
         folder_ = std::filesystem::current_path() / "many-databases";
         std::error_code ec;
         std::filesystem::remove_all(folder_, ec);
-        std::filesystem::create_directories(folder_);
+        ASSERT_TRUE(tw::test::CopyServerTemplate("many-databases", folder_, BuildManyDatabases));
         std::string error;
         server_ = Server::Open(folder_.string(), &error);
         ASSERT_NE(server_, nullptr) << error;
-        auto session = server_->Connect(Login());
-        ASSERT_NE(session, nullptr);
-        for (int i = 1; i <= kManyDatabases; ++i) {
-            const std::string db = ManyName(i);
-            BufferedSink sink;
-            session->Execute("CREATE DATABASE " + db + "\nCREATE TABLE " + db + ".dbo.Kept (n int NOT NULL)\n"
-                             "INSERT INTO " + db + ".dbo.Kept VALUES (" + std::to_string(i) + ")",
-                             sink);
-            ASSERT_FALSE(sink.HasError()) << db << ": " << Describe(sink);
-        }
     }
     static void TearDownTestSuite() { server_.reset(); }
 

@@ -1,5 +1,7 @@
 #include "ServerFixture.h"
 
+#include "tests/support/server/ServerTemplate.h"
+
 #include <sqlite3.h>
 #include <unistd.h>
 
@@ -21,98 +23,12 @@ namespace {
 std::shared_ptr<Server> g_server;
 }
 
-namespace fixture_detail {
-
-namespace fs = std::filesystem;
-
-// Every test process starts from a fresh sample database. Building one takes
-// far longer than copying it, so the first process of a build of this program
-// leaves one in the temporary folder for the others.
-// The folders of one program share a prefix; the build stamp follows it.
-std::string TemplatePrefix(const fs::path& program)
-{
-    return "tw-server-template-" + std::to_string(std::hash<std::string>{}(program.string())) + "-";
-}
-
-fs::path TemplateFolder()
-{
-    std::error_code ec;
-    const fs::path program = fs::read_symlink("/proc/self/exe", ec);
-    if (ec)
-        return fs::path();
-    const auto stamp = fs::last_write_time(program, ec).time_since_epoch().count();
-    return fs::temp_directory_path(ec) / (TemplatePrefix(program) + std::to_string(stamp));
-}
-
-// Templates of earlier builds of this program are of no further use: each
-// build keeps one. A process of an older build still copying from one falls
-// back to building its own database.
-void RemoveOlderTemplates(const fs::path& current)
-{
-    std::error_code ec;
-    const fs::path program = fs::read_symlink("/proc/self/exe", ec);
-    if (ec)
-        return;
-    const std::string prefix = TemplatePrefix(program);
-    const std::string keep = current.filename().string();
-    std::vector<fs::path> stale;
-    for (const fs::directory_entry& entry : fs::directory_iterator(current.parent_path(), ec)) {
-        const std::string name = entry.path().filename().string();
-        if (name.rfind(prefix, 0) == 0 && name.rfind(keep, 0) != 0)
-            stale.push_back(entry.path());
-    }
-    for (const fs::path& folder : stale)
-        fs::remove_all(folder, ec);
-}
-
-bool HasTemplate(const fs::path& folder)
-{
-    std::error_code ec;
-    return fs::exists(folder / "data" / "server" / "master.db", ec);
-}
-
-bool MakeTemplate(const fs::path& folder)
-{
-    if (HasTemplate(folder))
-        return true;
-    std::error_code ec;
-    const fs::path staging = folder.string() + ".building-" + std::to_string(::getpid());
-    fs::create_directories(staging, ec);
-    {
-        std::string error;
-        if (!Server::Open(staging.string(), &error)) {
-            fs::remove_all(staging, ec);
-            return false;
-        }
-    }
-    // Another process may have finished first: its template is as good.
-    fs::rename(staging, folder, ec);
-    if (ec)
-        fs::remove_all(staging, ec);
-    RemoveOlderTemplates(folder);
-    return HasTemplate(folder);
-}
-
-void CopyTemplateInto(const fs::path& folder, const fs::path& work)
-{
-    std::error_code ec;
-    if (HasTemplate(work))
-        return;
-    fs::copy(folder / "data", work / "data", fs::copy_options::recursive, ec);
-    if (ec)
-        fs::remove_all(work / "data", ec); // the server then builds its own
-}
-
-} // namespace fixture_detail
-
 void ServerTest::SetUpTestSuite()
 {
     if (g_server)
         return;
-    const std::filesystem::path work = std::filesystem::current_path();
-    const std::filesystem::path folder = fixture_detail::TemplateFolder();
-    if (!folder.empty() && fixture_detail::MakeTemplate(folder))
-        fixture_detail::CopyTemplateInto(folder, work);
+    // A copy of a server as it first opens, the sample database built.
+    tw::test::CopyFreshServer(std::filesystem::current_path());
     std::string error;
     // The process's shared server, which opens at the working directory.
     g_server = Server::Shared(&error);

@@ -1,5 +1,6 @@
 // Sounds on SDL's dummy audio driver, and the failure without any driver.
 #include <gtest/gtest.h>
+#include <dlfcn.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -7,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/display/Display.h"
 #include "platform/shell/SoundPlayer.h"
 #include "platform/shell/mmsystem.h"
 #include "platform/win32/registry/Registry.h"
@@ -46,6 +48,27 @@ std::vector<uint8_t> MakeWave(int milliseconds)
     for (uint32_t i = 0; i < samples; ++i)
         wave.push_back(uint8_t(128 + ((i / 8) % 2 ? 40 : -40)));
     return wave;
+}
+
+bool DisplayLibraryLoaded()
+{
+    void* library = dlopen("libSDL2-2.0.so.0", RTLD_NOW | RTLD_NOLOAD);
+    if (library)
+        dlclose(library);
+    return library != nullptr;
+}
+
+// This test and those that ran before it in the same process.
+int TestsStartedInThisProcess()
+{
+    const auto* unit = testing::UnitTest::GetInstance();
+    int started = 0;
+    for (int i = 0; i < unit->total_test_suite_count(); ++i) {
+        const auto* suite = unit->GetTestSuite(i);
+        for (int j = 0; j < suite->total_test_count(); ++j)
+            started += suite->GetTestInfo(j)->result()->start_timestamp() != 0;
+    }
+    return started;
 }
 
 void WriteWaveFile(const char* path, const std::vector<uint8_t>& bytes)
@@ -119,6 +142,31 @@ TEST_F(PlaySoundTest, WithoutAnAudioDeviceEveryPlayFails)
     EXPECT_FALSE(PlaySound("click.wav", nullptr, SND_FILENAME));
     EXPECT_FALSE(PlaySound("click.wav", nullptr, SND_FILENAME | SND_ASYNC));
     EXPECT_TRUE(PlaySound(nullptr, nullptr, SND_PURGE)) << "stopping nothing is no failure";
+}
+
+// A headless program, like every test, runs without the display library and
+// what it brings along; the first sound opens it.
+TEST_F(PlaySoundTest, TheDisplayLibraryOpensWithTheFirstSoundNotBefore)
+{
+    if (TestsStartedInThisProcess() > 1 && DisplayLibraryLoaded())
+        GTEST_SKIP() << "an earlier test in this process may have played a sound";
+    EXPECT_FALSE(DisplayLibraryLoaded()) << "loaded at start";
+    WNDCLASS windowClass{};
+    windowClass.lpfnWndProc = DefWindowProc;
+    windowClass.lpszClassName = "TwSoundWindow";
+    RegisterClass(&windowClass);
+    HWND window = CreateWindowEx(0, "TwSoundWindow", "shown", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 200, 100, nullptr,
+                                 nullptr, nullptr, nullptr);
+    ASSERT_NE(window, nullptr);
+    UpdateWindow(window);
+    MSG msg;
+    while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE))
+        DispatchMessage(&msg);
+    EXPECT_TRUE(tw::display::Display::Instance().IsHeadless());
+    EXPECT_FALSE(DisplayLibraryLoaded()) << "loaded by a window on the headless display";
+    EXPECT_TRUE(PlaySound("click.wav", nullptr, SND_FILENAME | SND_SYNC));
+    EXPECT_TRUE(DisplayLibraryLoaded());
+    DestroyWindow(window);
 }
 
 }  // namespace

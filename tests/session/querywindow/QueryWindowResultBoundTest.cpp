@@ -427,6 +427,11 @@ TEST_F(QueryWindowResultBound, TextResultsStopAtTheBoundToo)
 // else at the same time, not even while the batch completes.
 TEST_F(QueryWindowResultBound, LinesOfABatchThatEndsAreNeverHeldBeyondWhatIsCounted)
 {
+#if defined(__SANITIZE_ADDRESS__)
+    // Its freed blocks stay resident in quarantine, and its shadow adds an
+    // eighth of the heap to what is resident: the peak is not ours to read.
+    GTEST_SKIP() << "the address checker's allocator keeps its own books";
+#endif
     RunBatch(window, "declare @nothing int");
     ClearOutput();
     const int64_t heldBefore = resultmemory::Held();
@@ -448,6 +453,51 @@ TEST_F(QueryWindowResultBound, LinesOfABatchThatEndsAreNeverHeldBeyondWhatIsCoun
     const int64_t peak = StatusBytes("VmHWM:") - residentBefore;
     EXPECT_GT(mostCounted, 20000 * 1000);
     EXPECT_LT(peak, mostCounted + 8 * 1024 * 1024) << "counted at most " << mostCounted;
+}
+
+// A statement printing long lines for ever, cancelled while its lines wait
+// below the window: they go into the log and Output without a further copy
+// of them all on the way, and once the batch has ended the process is back
+// to what it held before and what stays counted, not to its peak.
+TEST_F(QueryWindowResultBound, ACancelledPrintingStatementGivesBackWhatItHeldWhenItEnds)
+{
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "a sanitizer's allocator keeps its own books";
+#endif
+    constexpr int64_t kMB = 1024 * 1024;
+    constexpr int64_t kRoom = 128 * kMB;
+    RunBatch(window, "declare @nothing int");
+    ClearOutput();
+    const int64_t heldBefore = resultmemory::Held();
+    resultmemory::SetBoundForTesting(heldBefore + kRoom);
+    malloc_trim(0);
+    if (!ResetPeak() || StatusBytes("VmHWM:") == 0)
+        GTEST_SKIP() << "the system keeps no resettable peak";
+    const int64_t residentBefore = StatusBytes("VmRSS:");
+    TypeBatch(window, "while 1=1 print replicate('x', 8000)");
+    PressKey(VK_F5);
+    ASSERT_TRUE(PumpUntil([&] { return resultmemory::Held() - heldBefore >= kRoom * 3 / 4; }, 300));
+    Command(ID_QUERY_CANCEL);
+    ASSERT_TRUE(WaitForCompletion(window));
+    PumpApp();
+    ASSERT_EQ(Status(window), "Query batch canceled");
+    {
+        // Read and let go before the process is measured.
+        const Lines printed = OutputLines();
+        ASSERT_GE(printed.size(), 100u);
+        EXPECT_EQ(printed.back(), "Query canceled by user.");
+        EXPECT_EQ(printed[0], std::string(8000, 'x'));
+    }
+    const int64_t counted = resultmemory::Held() - heldBefore;
+    const int64_t peak = StatusBytes("VmHWM:") - residentBefore;
+    EXPECT_LT(peak, kRoom + 16 * kMB) << "counted at most " << kRoom;
+    // The heap hands what it was given back to the system on a thread of its own.
+    const auto residentGrowth = [&] { return StatusBytes("VmRSS:") - residentBefore; };
+    PumpUntil([&] { return residentGrowth() < counted + 16 * kMB; }, 20);
+    EXPECT_LT(residentGrowth(), counted + 16 * kMB) << "counted " << counted;
+    std::printf("cancelled print batch: counted %lld MB, peak %lld MB, resident after %lld MB\n",
+                static_cast<long long>(counted / kMB), static_cast<long long>(peak / kMB),
+                static_cast<long long>(residentGrowth() / kMB));
 }
 
 }  // namespace

@@ -22,6 +22,28 @@ TEST_F(QueryWindowScript, EachBatchRunsInTurnAndACountedGoRepeatsIt)
     EXPECT_EQ(OutputLines(), (Lines{one, one, one, one, one}));
 }
 
+// The grids of a script's batches are numbered on from those before, and the
+// result pane names the one the user brings to the front among them all.
+TEST_F(QueryWindowScript, TheResultPaneNumbersTheGridsOfAllItsBatches)
+{
+    RunBatchAsIs(window, "select 1 as a\ngo\nselect 2 as b, 3 as c union all select 4, 5\ngo\nselect 6 as d\n");
+    ASSERT_EQ(ResultGrids(window).size(), 3u);
+    struct Case {
+        int tab;
+        const char* info;
+    };
+    for (const Case& c : {Case{1, "Results Grid #2 of 3; 2 row(s); 2 col(s)"},
+                          Case{2, "Results Grid #3 of 3; 1 row(s); 1 col(s)"},
+                          Case{0, "Results Grid #1 of 3; 1 row(s); 1 col(s)"}}) {
+        SCOPED_TRACE(c.tab);
+        window->m_pResultView->SetActiveView(c.tab);
+        PumpApp();
+        EXPECT_EQ(std::string(window->m_strResultInfo), c.info);
+    }
+    RunBatchAsIs(window, "select 7 as e\ngo\nselect 8 as f\n");
+    EXPECT_EQ(std::string(window->m_strResultInfo), "Results Grid #1 of 2; 1 row(s); 1 col(s)");
+}
+
 TEST_F(QueryWindowScript, AFailingBatchIsNamedAndTheNextStillRuns)
 {
     RunBatchAsIs(window, "select 1 as a\nGO\nselect * from NoSuchTableOfGo\nGO\nselect 2 as b\n");

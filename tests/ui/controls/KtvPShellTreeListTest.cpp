@@ -46,6 +46,9 @@ protected:
     void TearDown() override
     {
         tw::shell::SetProcessSpawner(nullptr);
+        // A test's answer reads the test's own locals, gone by now; the
+        // controls' ends still notify the parent.
+        answer = nullptr;
         tree.DestroyWindow();
         list.DestroyWindow();
         shell.reset();

@@ -217,6 +217,19 @@ public:
             return Shot(arg) ? Counted() : timedOut;
         if (what == "still")
             return Settle(arg, 10, 0) ? "ok" : timedOut;
+        if (what == "mem")
+            return KeepMemory(arg) ? "ok" : "fail could not read the program's memory";
+        if (what == "grown" || what == "within") {
+            const size_t gap = arg.find(' ');
+            if (gap == std::string::npos || Numbers(arg.substr(gap)).size() != 1)
+                return "fail a file and a number of MB wanted: " + step;
+            const long kept = ResidentIn(arg.substr(0, gap));
+            if (kept < 0)
+                return "fail no memory kept in " + arg.substr(0, gap);
+            const long limit = kept + Numbers(arg.substr(gap)).front() * 1024;
+            const bool grown = what == "grown";
+            return WaitFor([&] { return (Resident() >= limit) == grown; }) ? "ok" : timedOut;
+        }
         return "fail not a step: " + step;
     }
 
@@ -259,6 +272,48 @@ private:
             }
             pollfd ready{ConnectionNumber(m_display), POLLIN, 0};
             poll(&ready, 1, 10);
+        }
+    }
+
+    // The program's resident memory in kB as the system counts it (VmRSS),
+    // -1 once it has ended; and as `mem` kept it in a file.
+    static long ResidentIn(const std::string& status)
+    {
+        std::ifstream in(status);
+        for (std::string line; std::getline(in, line);)
+            if (line.rfind("VmRSS:", 0) == 0)
+                return std::atol(line.c_str() + 6);
+        return -1;
+    }
+    long Resident() const { return ResidentIn("/proc/" + std::to_string(m_pid) + "/status"); }
+
+    // Its resident memory and its peak (VmRSS and VmHWM) into the file.
+    bool KeepMemory(const std::string& file) const
+    {
+        std::ifstream in("/proc/" + std::to_string(m_pid) + "/status");
+        std::ofstream out(file);
+        bool both = false, one = false;
+        for (std::string line; std::getline(in, line);)
+            if (line.rfind("VmRSS:", 0) == 0 || line.rfind("VmHWM:", 0) == 0) {
+                out << line << '\n';
+                both = one;
+                one = true;
+            }
+        out.close();
+        return both && out;
+    }
+
+    // Until the state holds, looked at a tenth apart; not once the program
+    // has ended.
+    bool WaitFor(const std::function<bool()>& state) const
+    {
+        const auto end = Deadline();
+        for (;;) {
+            if (Running(m_pid) && state())
+                return true;
+            if (!TimeLeft(end) || !Running(m_pid))
+                return false;
+            Pause(100);
         }
     }
 
