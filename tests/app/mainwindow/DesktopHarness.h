@@ -54,7 +54,10 @@ inline bool DesktopHasLine(const std::string& text, const std::string& line)
 //   key <keys>   keys as xdotool key takes them (for example "alt+F4", "Return")
 //   type <text>  text as xdotool type types it
 //   click <x> <y> a left click there (the program's screen fills the X screen)
-//   rclick <x> <y> a right click there
+//   rclick <x> <y> a right click there, then wait until the menu it opens is
+//                drawn beside the pointer and the screen has settled: the
+//                program would take a click sooner as one on what the menu
+//                covers
 //   wheel <x> <y> <up|down> the mouse wheel turned once with the pointer there
 //   clip <text>  another program puts the text on the desktop's clipboard
 //   clipfile <path> the same with the text of that file (a long one)

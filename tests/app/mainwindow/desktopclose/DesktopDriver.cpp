@@ -14,6 +14,7 @@
 //   second <pid>     the other copy's, for see2 and end2
 //   uncounted        input went another way: the next shot settles by looks
 //   alive            "ok" while the program runs, "fail" once it has ended
+// A right click waits until the menu it opens has been drawn.
 // Input is sent through the XTest extension as a key sender sends it: each
 // key pressed and released with the modifiers its character needs first,
 // the same pauses after each, the pointer moved and clicked. The program
@@ -34,6 +35,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <iostream>
@@ -159,13 +161,18 @@ public:
         if (what == "click" || what == "rclick" || what == "dblclick") {
             if (at.size() != 2)
                 return "fail two numbers wanted: " + step;
+            const bool menu = what == "rclick";
+            if (menu && !TakePicture(m_before))
+                return "fail no picture of the screen";
             Move(int(at[0]), int(at[1]));
-            Click(what == "rclick" ? 3 : 1);
+            Click(menu ? 3 : 1);
             if (what == "dblclick") {
                 Pause(80);
                 Click(1);
             }
-            m_menuOpen = m_menuOpen || what == "rclick";
+            if (menu && !MenuShown(int(at[0]), int(at[1])))
+                return timedOut + " (no menu came up at the pointer)";
+            m_menuOpen = m_menuOpen || menu;
             return Counted();
         }
         if (what == "wheel") {
@@ -315,6 +322,65 @@ private:
                 return false;
             Pause(100);
         }
+    }
+
+    bool TakePicture(std::vector<char>& rows)
+    {
+        if (m_camera == nullptr)
+            m_camera = std::make_unique<Camera>(m_display);
+        return m_camera->Take(rows);
+    }
+
+    // Whether the picture differs from m_before anywhere in the box.
+    bool Changed(const std::vector<char>& now, int left, int top, int width, int height) const
+    {
+        const XImage& image = *m_camera->Format();
+        const int bytes = image.bits_per_pixel / 8;
+        left = std::clamp(left, 0, image.width);
+        top = std::clamp(top, 0, image.height);
+        const int right = std::clamp(left + width, 0, image.width), bottom = std::clamp(top + height, 0, image.height);
+        for (int y = top; y < bottom; ++y) {
+            const size_t start = size_t(y) * size_t(image.bytes_per_line) + size_t(left * bytes);
+            const size_t length = size_t((right - left) * bytes);
+            if (std::memcmp(now.data() + start, m_before.data() + start, length) != 0)
+                return true;
+        }
+        return false;
+    }
+
+    // A right click's menu up and drawn before the next input: its program
+    // reads a click sent sooner than the menu is there as one on what lies
+    // under it. The menu is drawn inside the program's own window, not as
+    // one of its own on the desktop: what shows it come up is the screen
+    // beside the pointer, a row or two away from the clicked line (whose
+    // selection may change with the click too), where the menu's first
+    // items are whichever way it opened to fit the screen. Then the screen
+    // has settled as for a shot, the twentieth picture taken as settled
+    // should a caret blink there.
+    bool MenuShown(int x, int y)
+    {
+        const int kNear = 6, kAway = 22, kWide = 40, kHigh = 20;
+        const auto end = Deadline();
+        for (bool up = false; !up;) {
+            if (!TimeLeft(end) || !Running(m_pid) || !m_camera->Take(m_next))
+                return false;
+            for (int left : {x + kNear, x - kNear - kWide})
+                for (int top : {y + kAway, y - kAway - kHigh})
+                    up = up || Changed(m_next, left, top, kWide, kHigh);
+            if (!up)
+                Pause(20);
+        }
+        long inARow = 0;
+        for (long taken = 1; inARow < std::max(m_alike, 1L) && taken < 20; ++taken) {
+            if (!TimeLeft(end) || !Running(m_pid))
+                return false;
+            Pause(100);
+            m_last.swap(m_next);
+            if (!m_camera->Take(m_next))
+                return false;
+            inARow = m_last == m_next ? inARow + 1 : 0;
+        }
+        return true;
     }
 
     std::string Counted() const { return m_counted ? "ok [input: " + std::to_string(m_ends) + "]" : "ok"; }
@@ -658,6 +724,7 @@ private:
     bool m_menuOpen = false;
     std::unique_ptr<Camera> m_camera;
     std::vector<char> m_last, m_next;
+    std::vector<char> m_before;  // the screen before a right click
 };
 
 }  // namespace
