@@ -1,6 +1,7 @@
 // The desktop test harness: the real program on an X desktop (Xvfb,
-// through SDL) driven by real keystrokes and clicks from xdotool, as a user
-// drives it. The program writes its window texts whenever they change
+// through SDL) driven by real keystrokes and clicks sent through the X
+// server (its XTest extension, as xdotool sends them), as a user drives it.
+// The program writes its window texts whenever they change
 // (TARNWICK_WINDOW_TEXTS); the driver waits on those texts, each wait
 // bounded, never on fixed pauses, and the test reads them, the exit code,
 // X screenshots and the paint self-check's report afterwards.
@@ -50,10 +51,13 @@ inline bool DesktopHasLine(const std::string& text, const std::string& line)
 //   see <line>   wait until the texts file holds exactly this line
 //   gone <line>  wait until it no longer does
 //   none <start> wait until no line of it begins so (a pane slid away)
-//   key <keys>   xdotool key (for example "alt+F4", "Return")
-//   type <text>  xdotool type
+//   key <keys>   keys as xdotool key takes them (for example "alt+F4", "Return")
+//   type <text>  text as xdotool type types it
 //   click <x> <y> a left click there (the program's screen fills the X screen)
-//   rclick <x> <y> a right click there
+//   rclick <x> <y> a right click there, then wait until the menu it opens is
+//                drawn beside the pointer and the screen has settled: the
+//                program would take a click sooner as one on what the menu
+//                covers
 //   wheel <x> <y> <up|down> the mouse wheel turned once with the pointer there
 //   clip <text>  another program puts the text on the desktop's clipboard
 //   clipfile <path> the same with the text of that file (a long one)
@@ -106,7 +110,7 @@ inline bool DesktopHasLine(const std::string& text, const std::string& line)
 // program's start, its window's appearance, each step's end and the exit:
 // where a journey's time goes.
 constexpr const char kDesktopDriver[] = R"(#!/bin/sh
-folder=$1 program=$2 closer=$3
+folder=$1 program=$2 helper=$3
 shift 3
 cd "$folder" || exit 3
 # A builtin read: a process per stamp would cost more than what it measures.
@@ -117,9 +121,8 @@ stamp() {
 stamp "X server"
 # An X server of its own on a display number the server picks itself, so
 # runs started together, here or in another checkout, never share one. It
-# must not reset when its last client leaves: the searches below come and go
-# before the program has connected, and a connection made while the server
-# resets is refused (the program then finds no display).
+# must not reset when its last client leaves: a connection made while the
+# server resets is refused (the program then finds no display).
 # TW_XVFB_DISPLAY names the number instead, where display numbers are handed out;
 # TW_XVFB_SCREEN another screen size (a desktop smaller than the last one);
 # TW_PROGRAM_FILE a file the program is started with, on its command line.
@@ -140,20 +143,21 @@ export DISPLAY
 stamp display
 # The program with its home, settings, window texts and errors named with the
 # suffix given, the paint self-check's report in the file named (if one is),
-# and the command line given (if one is).
+# and the command line given (if one is). The driver's pipes to its helper
+# stay the driver's.
 start() {
     mkdir -p "$folder/home$1"
     env -u TARNWICK_DISPLAY -u WAYLAND_DISPLAY -u TARNWICK_SCREENSHOT -u TARNWICK_PAINT_CHECK \
         TARNWICK_HOME="$folder/home$1" TARNWICK_REGISTRY="$folder/registry$1.reg" \
         TARNWICK_WINDOW_TEXTS="$folder/texts$1.txt" ${2:+"TARNWICK_PAINT_CHECK=$folder/$2"} \
-        "$program" ${3:+"$3"} 2>"$folder/errors$1.txt" &
+        "$program" ${3:+"$3"} 2>"$folder/errors$1.txt" 7>&- 8<&- &
 }
 # Another copy with the first one's home and settings: only its window texts
 # and errors are its own.
 start_twin() {
     env -u TARNWICK_DISPLAY -u WAYLAND_DISPLAY -u TARNWICK_SCREENSHOT -u TARNWICK_PAINT_CHECK \
         TARNWICK_HOME="$folder/home" TARNWICK_REGISTRY="$folder/registry.reg" \
-        TARNWICK_WINDOW_TEXTS="$folder/texts2.txt" "$program" 2>"$folder/errors2.txt" &
+        TARNWICK_WINDOW_TEXTS="$folder/texts2.txt" "$program" 2>"$folder/errors2.txt" 7>&- 8<&- &
 }
 start "" paint.txt "$TW_PROGRAM_FILE"
 pid=$!
@@ -176,231 +180,67 @@ stop() {
     echo killed >exit.txt
     exit 4
 }
-# Up to 60 s for a state (longer in a checked build): starting on a loaded
-# machine can be slow.
-until_true() {
-    tries=0
-    while ! "$@"; do
-        tries=$((tries + 1))
-        [ $tries -lt "${TW_WAIT_TRIES:-600}" ] || return 1
-        kill -0 "$pid" 2>/dev/null || [ "$1" = ended ] || return 1
-        sleep 0.1
-    done
+# The helper (desktopclose/DesktopDriver.cpp) sends the input, looks for the
+# window, waits on the texts and takes the pictures, all in one process for
+# the whole run, each step a line to it and an answer back through a pair of
+# pipes. Its waits count time: on a loaded machine looks polled every tenth
+# took a few times their tenth, so it allows two and a half times as long.
+# A later run in the same folder finds the last one's pipes there.
+rm -f steps.pipe answers.pipe
+mkfifo steps.pipe answers.pipe || stop "no pipes to the driver's helper"
+"$helper" $(( ${TW_WAIT_TRIES:-600} * 5 / 2 )) "${TW_SETTLE_ALIKE:-1}" <steps.pipe >answers.pipe &
+helper_pid=$!
+trap 'kill $xvfb $helper_pid 2>/dev/null; [ -z "$second" ] || kill -9 $second 2>/dev/null' EXIT
+exec 7>steps.pipe 8<answers.pipe
+# A helper that has ended takes no more steps.
+trap 'stop "the driver'"'"'s helper has ended"' PIPE
+# A step or request to the helper; its answer in $answer ("ok", then what
+# the program has counted of the input so far if all of it is counted).
+ask() {
+    printf '%s\n' "$1" >&7 && read -r answer <&8 || answer="fail the driver's helper has ended"
+    [ "${answer%% *}" = ok ]
 }
-seen() { grep -qxF -- "$1" texts.txt 2>/dev/null; }
-# A state waited for in one process of the waiting helper (TW_WAITER), which
-# wakes when the texts file is replaced; polled here without it. The helper
-# counts time, not looks: on a loaded machine the polled wait's looks took
-# a few times their tenth, so it allows two and a half times as long.
-helper_tenths=$(( ${TW_WAIT_TRIES:-600} * 5 / 2 ))
-wait_texts() {
-    if [ -n "$TW_WAITER" ]; then
-        "$TW_WAITER" "$1" "$2" "$3" "$pid" "$helper_tenths"
-    elif [ "$1" = see ] && [ "$2" = texts.txt ]; then
-        until_true seen "$3"
-    elif [ "$1" = see ]; then
-        until_true seen2 "$3"
-    else
-        until_true not_seen "$3"
-    fi
+# Keys and text the helper finds no key for on the layout (or after another
+# layout was set, whose keys it does not look up), sent by xdotool instead;
+# the program's count of them is not known then.
+xdotool_input() {
+    case $1 in
+    key) xdotool key --delay 40 $2 ;;
+    type) xdotool type --delay 20 -- "$2" ;;
+    esac
+    ask uncounted
 }
-seen2() { grep -qxF -- "$1" texts2.txt 2>/dev/null; }
-ended2() { ! kill -0 "$second" 2>/dev/null; }
-not_seen() { ! seen "$1"; }
-none_begins() { ! awk -v start="$1" 'index($0, start) == 1 { found = 1 } END { exit !found }' texts.txt 2>/dev/null; }
-ended() { ! kill -0 "$pid" 2>/dev/null; }
-# The program's resident memory in kB, and that written by mem into file $1
-# with $2 MB added.
-resident() { awk '/^VmRSS:/ { print $2 }' "/proc/$pid/status" 2>/dev/null; }
-resident_plus() { echo $(($(awk '/^VmRSS:/ { print $2 }' "$1") + $2 * 1024)); }
-grown() { now=$(resident); limit=$(resident_plus "$1" "$2"); [ "${now:-0}" -ge "$limit" ]; }
-within() { now=$(resident); limit=$(resident_plus "$1" "$2"); [ "${now:-0}" -lt "$limit" ]; }
-# A screenshot once the screen has stopped changing: two in a row alike
-# (more in a checked build, whose program may be busy that long before it
-# draws what it was asked for), or the twentieth (a blinking caret may never
-# let two be alike).
-shots=0
-alike_shots=0
-settled() {
-    xwd -root -silent -out "$1.next" || return 1
-    shots=$((shots + 1))
-    if [ -f "$1" ] && cmp -s "$1" "$1.next"; then
-        alike_shots=$((alike_shots + 1))
-    else
-        alike_shots=0
-    fi
-    mv -f "$1.next" "$1"
-    if [ $alike_shots -ge "${TW_SETTLE_ALIKE:-1}" ] || [ $shots -ge 20 ]; then
-        shots=0
-        alike_shots=0
-        return 0
-    fi
-    return 1
-}
-# The pointer moved to a place, then what else is given done there, by one
-# xdotool: the server takes its requests in order, so a click comes after
-# the move without waiting for it (--sync would wait some 16 s where the
-# pointer is already).
-point() {
-    x=$1 y=$2
-    shift 2
-    xdotool mousemove "$x" "$y" "$@"
-}
-drag_through() {
-    point "$1" "$2" mousedown 1
-    shift 2
-    while [ $# -ge 2 ]; do
-        sleep 0.3
-        point "$1" "$2"
-        shift 2
-    done
-    sleep 0.3
-    [ "$holding" = 1 ] || xdotool mouseup 1
-}
-wait_end() {
-    if [ -n "$TW_WAITER" ]; then
-        "$TW_WAITER" end "$1" "$helper_tenths"
-    elif [ "$1" = "$pid" ]; then
-        until_true ended
-    else
-        until_true ended2
-    fi
-}
-# As settled, but ten alike in a row, a tenth of a second apart.
-alike=0
-still() {
-    xwd -root -silent -out "$1.next" || return 1
-    if [ -f "$1" ] && cmp -s "$1" "$1.next"; then
-        alike=$((alike + 1))
-    else
-        alike=0
-    fi
-    mv -f "$1.next" "$1"
-    [ $alike -ge 10 ] || return 1
-    alike=0
-}
-
-# What the program has been sent that its window texts count: each key
-# release, click and wheel turn (ends), while every input so far is one it
-# counts (counted). A key's combination releases each of its keys; typed
-# text one key a character, and Shift too for those typed with it (the US
-# layout xdotool types with).
-ends=0
-counted=1
-keys_sent() {
-    for combo in $1; do
-        rest=$combo
-        while :; do
-            ends=$((ends + 1))
-            case $rest in
-            *+*) rest=${rest#*+} ;;
-            *) break ;;
-            esac
-        done
-    done
-}
-typed_sent() {
-    rest=$1
-    while [ -n "$rest" ]; do
-        char=${rest%"${rest#?}"}
-        rest=${rest#?}
-        case $char in
-        [a-z0-9\ \'\,\.\/\;\[\]\\\=\`-]) ends=$((ends + 1)) ;;
-        [A-Z\~\!\@\#\$\%\^\&\*\(\)\_\+\{\}\|\:\"\<\>\?]) ends=$((ends + 2)) ;;
-        *) counted= ;;
-        esac
-    done
-}
-# Once the program has taken all the input sent, its idle time after it has
-# drawn what the input caused: one picture then, in one process of the
-# screenshot helper (TW_SHOOTER) or by xwd. Without the count, pictures until
-# two in a row are alike; so too after a right click, whose menu may be one
-# whose loop writes no texts while it is open (a grid's).
-input_taken() {
-    if [ -n "$TW_WAITER" ]; then
-        "$TW_WAITER" least texts.txt "input: " "$ends" "$pid" "$helper_tenths"
-    else
-        until_true input_seen
-    fi
-}
-input_seen() {
-    awk -v least="$ends" '/^input: [0-9]+$/ && substr($0, 8) + 0 >= least { found = 1 } END { exit !found }' texts.txt 2>/dev/null
-}
-take_shot() {
-    if [ -z "$counted" ] || [ -n "$menu_open" ]; then
-        menu_open=
-        until_true settled "$1"
-    elif ! input_taken; then
-        return 1
-    elif [ -n "$TW_SHOOTER" ]; then
-        "$TW_SHOOTER" shot "$1" 0 1 "$pid" "$helper_tenths"
-    else
-        xwd -root -silent -out "$1"
-    fi
-}
-take_still() {
-    if [ -n "$TW_SHOOTER" ]; then
-        "$TW_SHOOTER" still "$1" 10 "$pid" "$helper_tenths"
-    else
-        until_true still "$1"
-    fi
-}
-
-# Windows come and go while the program starts; a search may trip over one,
-# or find the first window the renderer then replaces (a slow start): the
-# window is looked up again for each step that names it.
-found() {
-    window=$(xdotool search --name '^Tarnwick$' 2>/dev/null | head -n 1)
-    [ -n "$window" ]
-}
-until_true found || stop "no window on the desktop"
-xdotool windowfocus --sync "$window"
+ask "pid $pid"
+ask window || stop "${answer#fail }"
 stamp window
+layout=
 for step in "$@"; do
     what=${step%% *}
     arg=${step#* }
+    answer=ok
     case $what in
-    see) wait_texts see texts.txt "$arg" || stop "timed out: $step" ;;
-    gone) wait_texts gone texts.txt "$arg" || stop "timed out: $step" ;;
-    none) until_true none_begins "$arg" || stop "timed out: $step" ;;
-    key) xdotool key --delay 40 $arg; keys_sent "$arg" ;;
-    type) xdotool type --delay 20 -- "$arg"; typed_sent "$arg" ;;
-    click) point $arg click 1; ends=$((ends + 1)) ;;
-    rclick) point $arg click 3; ends=$((ends + 1)); menu_open=1 ;;
-    wheel) set -- $arg; button=5; [ "$3" = up ] && button=4; point "$1" "$2" click $button; ends=$((ends + 1)) ;;
+    key|type)
+        if [ -n "$layout" ]; then
+            xdotool_input "$what" "$arg"
+        elif ! ask "$step" && [ "$answer" = unmapped ]; then
+            xdotool_input "$what" "$arg"
+        fi ;;
     clip) "$TW_CLIPBOARD" "$arg" || stop "could not put text on the clipboard" ;;
     clipfile) "$TW_CLIPBOARD" --file "$arg" || stop "could not put the file's text on the clipboard" ;;
     drop) "$TW_DROP" $arg || stop "the drop was not taken" ;;
     save) cp texts.txt "$arg" || stop "could not save the texts" ;;
-    dblclick) point $arg click --repeat 2 --delay 80 1; ends=$((ends + 2)) ;;
-    drag) drag_through $arg; ends=$((ends + 1)) ;;
-    hold) holding=1; drag_through $arg; holding=; counted= ;;
-    release) sleep 0.3; xdotool mouseup 1; ends=$((ends + 1)) ;;
-    hover) point $arg; counted= ;;
-    size) found; xdotool windowsize "$window" $arg
-        set -- $arg
-        wait_texts see texts.txt "screen: $1 x $2" || stop "timed out: $step" ;;
-    layout) setxkbmap $arg || stop "no keyboard layout $arg"; counted= ;;
-    shot) take_shot "$arg" || stop "timed out: $step" ;;
-    still) take_still "$arg" || stop "timed out: $step" ;;
-    unmap) found; xdotool windowunmap --sync "$window" || stop "could not hide the window"; counted= ;;
-    map) found; xdotool windowmap --sync "$window" || stop "could not show the window"; counted= ;;
-    close) found; "$closer" "$window" || stop "could not close the window" ;;
-    end) wait_end "$pid" || stop "timed out: $step" ;;
-    mem) grep -E '^Vm(RSS|HWM):' "/proc/$pid/status" >"$arg" || stop "could not read the program's memory" ;;
-    grown) until_true grown $arg || stop "timed out: $step" ;;
-    within) until_true within $arg || stop "timed out: $step" ;;
+    layout) setxkbmap $arg || stop "no keyboard layout $arg"; layout=$arg; ask uncounted ;;
     xquit) kill $xvfb; wait $xvfb 2>/dev/null ;;
-    second) start 2; second=$!; counted= ;;
-    twin) start_twin; second=$!; counted= ;;
-    see2) wait_texts see texts2.txt "$arg" || stop "timed out: $step" ;;
-    end2) wait_end "$second" || stop "timed out: $step" ;;
+    second) start 2; second=$!; ask "second $second" ;;
+    twin) start_twin; second=$!; ask "second $second" ;;
+    *) ask "$step" ;;
     esac
+    [ "${answer%% *}" = ok ] || stop "${answer#fail }"
     echo "$step" >>steps.txt
     echo "after: $step" >>paint.txt
-    stamp "$step${counted:+ [input: $ends]}"
+    stamp "$step${answer#ok}"
 done
-ended || stop "still running after the last step"
+! ask alive || stop "still running after the last step"
 wait "$pid"
 echo $? >exit.txt
 stamp exit
@@ -591,8 +431,8 @@ protected:
         for (const char* tool : {"Xvfb", "xdotool", "xwd"})
             if (!Installed(tool))
                 GTEST_SKIP() << tool << " is not installed";
-#ifndef TW_DESKTOP_CLOSE_EXE
-        GTEST_SKIP() << "the desktop-close helper was not built (no X11 library)";
+#ifndef TW_DESKTOP_DRIVER_EXE
+        GTEST_SKIP() << "the desktop driver's helper was not built (no X11 or XTest library)";
 #endif
         folder = fs::absolute(fs::path("run-desktop-") += ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(folder);
@@ -615,20 +455,14 @@ protected:
                               " TW_SETTLE_ALIKE=" + std::to_string(kSlowBuildFactor == 1 ? 1 : 10) + " timeout " +
                               std::to_string(300 * kSlowBuildFactor) + " sh " + Quoted(driver.string()) + " " +
                               Quoted(folder.string()) + " " + Quoted(TW_TARNWICK_EXE) + " ";
-#ifdef TW_DESKTOP_CLOSE_EXE
-        command += Quoted(TW_DESKTOP_CLOSE_EXE);
+#ifdef TW_DESKTOP_DRIVER_EXE
+        command += Quoted(TW_DESKTOP_DRIVER_EXE);
 #endif
 #ifdef TW_DESKTOP_CLIPBOARD_EXE
         command = "TW_CLIPBOARD=" + Quoted(TW_DESKTOP_CLIPBOARD_EXE) + " " + command;
 #endif
 #ifdef TW_DESKTOP_DROP_EXE
         command = "TW_DROP=" + Quoted(TW_DESKTOP_DROP_EXE) + " " + command;
-#endif
-#ifdef TW_DESKTOP_WAIT_EXE
-        command = "TW_WAITER=" + Quoted(TW_DESKTOP_WAIT_EXE) + " " + command;
-#endif
-#ifdef TW_DESKTOP_SHOT_EXE
-        command = "TW_SHOOTER=" + Quoted(TW_DESKTOP_SHOT_EXE) + " " + command;
 #endif
         for (const std::string& step : steps)
             command += " " + Quoted(step);

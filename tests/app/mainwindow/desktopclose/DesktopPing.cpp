@@ -3,6 +3,8 @@
 // the program's event loop sends back to the root window when it next reads
 // its events. Exits 0 when the answer came within the time given (in
 // milliseconds, 1000 by default), 1 when it did not, 2 on a usage error.
+#include "DesktopProtocol.h"
+
 #include <X11/Xlib.h>
 #include <unistd.h>
 
@@ -26,19 +28,9 @@ int main(int argc, char** argv)
     const Window root = DefaultRootWindow(display);
     // The answer is sent to the root window for its window manager to see.
     XSelectInput(display, root, SubstructureNotifyMask);
-    const Atom protocols = XInternAtom(display, "WM_PROTOCOLS", False);
-    const Atom ping = XInternAtom(display, "_NET_WM_PING", False);
     // The stamp tells this ping's answer from an earlier one's.
     const long stamp = static_cast<long>(getpid() & 0x7fffffff);
-    XEvent event{};
-    event.xclient.type = ClientMessage;
-    event.xclient.window = window;
-    event.xclient.message_type = protocols;
-    event.xclient.format = 32;
-    event.xclient.data.l[0] = static_cast<long>(ping);
-    event.xclient.data.l[1] = stamp;
-    event.xclient.data.l[2] = static_cast<long>(window);
-    if (!XSendEvent(display, window, False, NoEventMask, &event)) {
+    if (!tw::desktopdriver::SendProtocol(display, window, XInternAtom(display, "_NET_WM_PING", False), stamp)) {
         XCloseDisplay(display);
         return 1;
     }
@@ -48,8 +40,7 @@ int main(int argc, char** argv)
         while (XPending(display) > 0) {
             XEvent answer;
             XNextEvent(display, &answer);
-            if (answer.type == ClientMessage && answer.xclient.message_type == protocols &&
-                static_cast<Atom>(answer.xclient.data.l[0]) == ping && answer.xclient.data.l[1] == stamp) {
+            if (tw::desktopdriver::IsPingAnswer(display, answer, stamp)) {
                 XCloseDisplay(display);
                 return 0;
             }

@@ -1,15 +1,6 @@
-// The desktop driver's screenshots, each in one process: the screen read
-// again and again until it has settled, kept in memory, and written once as
-// the same XWD file xwd writes. A look through xwd, cmp and mv cost three
-// processes, well over a second on a loaded machine, for every picture.
-//   shot <file> <alike> <most> <pid> <tenths>
-//       pictures a tenth apart until <alike> in a row equal the one before,
-//       or the <most>th was taken
-//   still <file> <alike> <pid> <tenths>
-//       pictures a tenth apart until <alike> in a row equal the one before
-// Each gives up when the process ended before the screen settled or the
-// time ran out; the last picture is in the file either way. Exits 0 when
-// the screen settled, 1 when it did not, 2 on a usage error.
+// The desktop driver's camera: the root window read into memory, and written
+// as the same XWD file xwd writes.
+#pragma once
 #include <X11/XWDFile.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -28,14 +19,7 @@
 #include <thread>
 #include <vector>
 
-namespace {
-
-using Clock = std::chrono::steady_clock;
-
-bool Running(pid_t pid)
-{
-    return kill(pid, 0) == 0 || errno != ESRCH;
-}
+namespace tw::desktopdriver {
 
 // The root window read through memory shared with the server where it
 // offers that: a picture through the socket took the busy machine's server
@@ -59,7 +43,9 @@ public:
         }
         m_segment.shmaddr = m_shared->data = static_cast<char*>(address);
         m_segment.readOnly = False;
-        // A refused attach (a server on another machine) arrives as an error.
+        // A refused attach (a server on another machine) arrives as an error,
+        // after any error of the requests before it.
+        XSync(display, False);
         s_refused = false;
         XErrorHandler previous = XSetErrorHandler([](Display*, XErrorEvent*) {
             s_refused = true;
@@ -131,13 +117,13 @@ private:
     bool m_attached = false;
 };
 
-void PutBigEndian(std::string& out, CARD32 value)
+inline void PutBigEndian(std::string& out, CARD32 value)
 {
     for (int shift : {24, 16, 8, 0})
         out += char(value >> shift & 0xFF);
 }
 
-void PutBigEndian16(std::string& out, CARD16 value)
+inline void PutBigEndian16(std::string& out, CARD16 value)
 {
     out += char(value >> 8 & 0xFF);
     out += char(value & 0xFF);
@@ -145,7 +131,7 @@ void PutBigEndian16(std::string& out, CARD16 value)
 
 // Laid out as xwd lays out the root window: the header, the name, the
 // colour map's entries, then the picture's rows as the server sent them.
-bool Write(Display* display, const Camera& camera, const std::vector<char>& rows, const std::string& path)
+inline bool Write(Display* display, const Camera& camera, const std::vector<char>& rows, const std::string& path)
 {
     if (camera.Format() == nullptr || rows.empty())
         return false;
@@ -212,52 +198,4 @@ bool Write(Display* display, const Camera& camera, const std::vector<char>& rows
     return std::fclose(file) == 0 && written && std::rename(next.c_str(), path.c_str()) == 0;
 }
 
-// Pictures a tenth apart until `alike` in a row equal the one before (or the
-// `most`th when it is not 0).
-int Settle(const std::string& path, long alike, long most, pid_t pid, long tenths)
-{
-    Display* display = XOpenDisplay(nullptr);
-    if (display == nullptr) {
-        std::fprintf(stderr, "no X display\n");
-        return 1;
-    }
-    const auto end = Clock::now() + std::chrono::milliseconds(tenths * 100);
-    int result = 1;
-    auto camera = std::make_unique<Camera>(display);
-    std::vector<char> last, next;
-    long taken = 0, inARow = 0;
-    for (;;) {
-        if (!camera->Take(next))
-            break;
-        ++taken;
-        inARow = !last.empty() && last == next ? inARow + 1 : 0;
-        last.swap(next);
-        if (inARow >= alike || (most > 0 && taken >= most)) {
-            result = 0;
-            break;
-        }
-        if (Clock::now() >= end || !Running(pid))
-            break;
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    if (!Write(display, *camera, last, path))
-        result = 1;
-    camera.reset();
-    XCloseDisplay(display);
-    return result;
-}
-
-}  // namespace
-
-int main(int argc, char** argv)
-{
-    const std::string what = argc > 1 ? argv[1] : "";
-    if (what == "shot" && argc == 7)
-        return Settle(argv[2], std::atol(argv[3]), std::atol(argv[4]), pid_t(std::atol(argv[5])), std::atol(argv[6]));
-    if (what == "still" && argc == 6)
-        return Settle(argv[2], std::atol(argv[3]), 0, pid_t(std::atol(argv[4])), std::atol(argv[5]));
-    std::fprintf(stderr,
-                 "usage: %s shot <file> <alike> <most> <pid> <tenths> | still <file> <alike> <pid> <tenths>\n",
-                 argv[0]);
-    return 2;
-}
+}  // namespace tw::desktopdriver
