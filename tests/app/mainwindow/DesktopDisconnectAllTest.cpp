@@ -77,7 +77,7 @@ TEST_F(DesktopDisconnectAllTest, NoClosesTheWindowsAnsweredCancelKeepsTheRestAnd
         "key n",
         "see connections: Total # of connections: 0",
         "see main: Tarnwick",
-        "still empty.xwd",
+        "shot empty.xwd",
 
         // The next logon shows its server again.
         "key ctrl+n",

@@ -206,13 +206,13 @@ TEST_P(DesktopSessionPanesLookTest, PanesMadeWhileRunningLookAsAfterARestart)
         "drag 300 916 300 850 300 700",  // off the Snippets pane's page buttons
         "click 640 300",  // the editor, then the object tree's top item: no caret blinks
         "click 70 124",
-        "still session.xwd",
+        "shot session.xwd",
         "close",
         "end",
     }));
     ASSERT_EQ("0\n", made.exit) << Report(made);
     ForgetRun();
-    const DesktopRun again = Run(Steps(kLogOnAgain, {"see window: Output", "click 640 300", "click 70 124", "still restart.xwd",
+    const DesktopRun again = Run(Steps(kLogOnAgain, {"see window: Output", "click 640 300", "click 70 124", "shot restart.xwd",
                                                      "close", "end"}));
     ASSERT_EQ("0\n", again.exit) << Report(again);
 

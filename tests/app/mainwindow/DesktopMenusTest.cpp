@@ -306,20 +306,22 @@ TEST_F(DesktopMenusTest, NoToolbarTipShowsWhileAMenuIsOpen)
     const DesktopRun run = Run(Steps(kLogOn, {
         "click 70 124",  // the object tree's top item, where no caret blinks
         "hover 63 54",   // Save
-        // Its tip comes, and goes by itself after five seconds, on a busy
-        // machine before the screen is still: the shot may or may not hold it.
+        // Its tip comes once the pointer has rested the tip's delay (the
+        // double-click time), which a second of still screen outlasts; it goes
+        // by itself ten such times later, on a busy machine before the screen
+        // is still: the shot may or may not hold it.
         "still rested.xwd",
         "key alt+h",
         "see window: ",  // the Help menu is up
-        "still over.xwd",
+        "shot over.xwd",
         "key Escape",
         "key Escape",
         "hover 100 500",
-        "still away.xwd",
+        "shot away.xwd",
         "hover 63 54",
         "key alt+h",  // at once, before the tip
         "see window: ",
-        "still keys.xwd",
+        "shot keys.xwd",
         "key Escape",
         "key Escape",
         "close",
@@ -346,10 +348,10 @@ TEST_F(DesktopMenusTest, NoTipShowsForAToolThePointerOnlyPassedOver)
         "click 70 124",
         "dblclick 60 101",  // the Object pane floats where it was docked
         "hover 700 600",
-        "still floated.xwd",
+        "shot floated.xwd",
         "hover 80 78",   // the database box
         "hover 100 300", // at once on to the pane's tree
-        "still passed.xwd",
+        "still passed.xwd",  // a second of still screen outlasts the box's tip delay (the double-click time)
         "close",
         "end",
     }));

@@ -109,13 +109,16 @@ TEST_F(DesktopPaneSizeSmallScreenTest, AColumnTakenFromTheLeftEdgeGivesItsRoomTo
         toLeftEdge,
         "click 76 101",  // its pin
         "click 200 850",
-        "still pinned.xwd",
+        "see auto-hidden pane: Output in",
+        "shot pinned.xwd",
         "save pinned.txt",
         "hover 10 115",  // its button on the strip: it slides out
-        "still out.xwd",
+        "see auto-hidden pane: Output out",
+        "shot out.xwd",
         "click 97 101",  // its pin there: back in its column
         "click 200 850",
-        "still unpinned.xwd",
+        "none auto-hidden pane: Output",
+        "shot unpinned.xwd",
         "save unpinned.txt",
         "close",
         "end",

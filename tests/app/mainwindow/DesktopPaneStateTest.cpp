@@ -117,10 +117,12 @@ TEST_F(DesktopPaneStateTest, AltTwoSlidesAPinnedOutputPaneOutAndBackIn)
     const DesktopRun run = Run(Steps(kLogOn, {
         "click 1255 913",  // Output's pin
         "click 100 600",   // the object tree, where no caret blinks: Output slides in
-        "still pinned.xwd",
+        "see auto-hidden pane: Output in",
+        "shot pinned.xwd",
         "save pinned.txt",
         "key alt+2",
-        "still shown.xwd",
+        "see auto-hidden pane: Output out",
+        "shot shown.xwd",
         "save shown.txt",
         "key alt+2",
         "none pane: Output ",  // slid back in: the keys are the document's, its caret blinks
@@ -183,17 +185,17 @@ TEST_F(DesktopPaneStripTest, AClickOnEachTabOfAPinnedGroupSlidesItsPaneOutAndDra
             "click 176 101",  // the group's pin
             "click 640 700",  // elsewhere, where no caret blinks
             "see auto-hidden pane: Output in",
-            "still pinned.xwd",
+            "shot pinned.xwd",
         });
         for (const Tab& tab : tabs) {
             const std::string name = std::string(look) + "-" + tab.pane;
             steps = Steps(steps, {
                 tab.click,
                 "see auto-hidden pane: " + std::string(tab.pane) + " out",
-                "still " + name + "-out.xwd",
+                "shot " + name + "-out.xwd",
                 "click 640 700",
                 "see auto-hidden pane: " + std::string(tab.pane) + " in",
-                "still " + name + "-in.xwd",
+                "shot " + name + "-in.xwd",
             });
         }
         const DesktopRun run = Run(Steps(steps, {"close", "end"}));

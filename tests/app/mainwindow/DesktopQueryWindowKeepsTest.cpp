@@ -105,7 +105,7 @@ TEST_F(DesktopQueryWindowKeepsTest, AViewNamedWithItsDatabaseOpensReadOnly)
         "shown read-only.",
         "type 999",
         "key Return",
-        "still read-only.xwd",
+        "shot read-only.xwd",
     }), kDisconnectUnsavedAndClose));  // the rows took no change: only the script is asked about
     ASSERT_EQ("0\n", run.exit) << Report(run);
     ExpectOnScreen("read-only.xwd");

@@ -36,7 +36,7 @@ const std::vector<std::string> kCustomersInEditMode = {
 TEST_F(DesktopQueryWindowTest, EditModeShowsItsGridUnderItsToolbar)
 {
     const DesktopRun run = Run(Steps(Steps(kLogOn, kCustomersInEditMode), {
-        "still edit-mode.xwd",
+        "shot edit-mode.xwd",
         "close",
         "end",
     }));
@@ -90,7 +90,7 @@ TEST_F(DesktopQueryWindowTest, EditModesKeysGoBackToTheEditorAfterARefusalAndToT
         "key F5",
         "see focus: TwDataGrid",
         "key Down",
-        "still rows.xwd",
+        "shot rows.xwd",
         "close",
         "end",
     }));
@@ -150,7 +150,7 @@ TEST_F(DesktopQueryWindowTest, UnsavedEditModeRowsAreAskedAboutBeforeTheyGo)
         "gone   Save changes to the rows of the Edit-Mode tab?",
         "see focus: TwDataGrid",
         "save saved.txt",
-        "still saved.xwd",
+        "shot saved.xwd",
         "key ctrl+F4",  // saved: nothing to ask
         "see connections: Total # of connections: 0",
         "close",
@@ -180,7 +180,7 @@ TEST_F(DesktopQueryWindowTest, EditModeRowsOfAJoinOpenReadOnlyAndSayWhy)
         "read-only.",
         "type Zed",
         "key Return",
-        "still read-only.xwd",
+        "shot read-only.xwd",
         "key ctrl+F4",
         "see connections: Total # of connections: 0",
         "close",
@@ -378,7 +378,7 @@ TEST_F(DesktopQueryWindowTest, APriceOfLettersIsRefusedAndNeverReportedSaved)
         "key Return",
         "click 243 526",  // the grid's Save
         "see output in view: The changes were saved to the database.",
-        "still saved.xwd",
+        "shot saved.xwd",
         "key ctrl+F4",  // saved: nothing to ask
         "see connections: Total # of connections: 0",
         "close",

@@ -309,7 +309,7 @@ TEST_F(DesktopToolsTest, TheObjectTreeScrollsSidewaysForAWideEntry)
         "key Down Right",  // User Table, open
         "key Down Right",  // dbo.Customers, open
         "key Down Right",  // its Columns, open
-        "still tree.xwd",
+        "shot tree.xwd",
         "close",
         "end",
     }));

@@ -76,7 +76,7 @@ TEST_F(DesktopUserToolbarTest, ACheckBoxClickOnTheToolbarsPageHidesAndShowsItsTo
         "shot created.xwd",
         "click 455 515",  // Session Toolbar's box
         "gone toolbar: Session Toolbar 574,41 143 x 26",
-        "still hidden.xwd",  // a second gone by: the next click is not taken as the second of a double click
+        "still hidden.xwd",  // a second of still screen outlasts the double-click time: the next click is a click of its own
         "click 455 515",
         "see toolbar: Session Toolbar 574,41 143 x 26",
         "shot shown.xwd",

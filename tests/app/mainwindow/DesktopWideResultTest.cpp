@@ -135,10 +135,10 @@ TEST_F(DesktopWideResultTest, ATenMillionCharacterValueIsEditedInItsCell)
         "type select * from big",
         "key F5",
         "see query status: Query batch completed | Results Grid #1 of 1; 1 row(s); 2 col(s)",
-        "still rows.xwd",  // the rows are in and the window at rest
+        "shot rows.xwd",  // the rows are in
         "click 355 571",   // the value's cell
         "see focus: TwDataGrid",
-        "still focused.xwd",
+        "shot focused.xwd",
         "key F2",
         "see focus: Edit",
         "shot opened.xwd",
