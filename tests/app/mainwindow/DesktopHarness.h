@@ -628,14 +628,16 @@ inline std::vector<std::string> PastedText(const std::string& text)
 }
 
 // A table of its own made in the query window by the statement, then the
-// designer on it from the object tree: a name before Customers puts it first
+// designer on it from the object tree, drawn: a name before Customers puts it first
 // in the User Table folder, where dbo.Customers was.
 inline std::vector<std::string> DesignOwnTable(const std::string& create, const std::string& table)
 {
     return Steps(Steps(Steps(Steps({"click 640 300"}, PastedText(create)), {"key F5",
                         "see query status: Query batch completed | Results Grid #0 of 0; 0 row(s); 0 col(s)"}),
                        kDesignCustomers),
-                 {"see document in front: Table Designer - " + table});
+                 // Drawn before the next click: the designer fills its rows
+                 // and bars once it is in front.
+                 {"see document in front: Table Designer - " + table, "shot designer.xwd"});
 }
 
 // A designer's Save question on the table answered Yes, and its word that the
