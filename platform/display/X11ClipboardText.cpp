@@ -198,7 +198,9 @@ size_t LargestRequest(const Xlib& x, ::Display* display)
 
 class Offer final : public X11ClipboardOffer {
 public:
-    Offer(const Xlib& x, ::Display* display, std::string text) : x_(x), display_(display), text_(std::move(text))
+    // The text is kept by the X server, on the offer's own window, as it is
+    // handed over: this program need not hold a second copy of it.
+    Offer(const Xlib& x, ::Display* display, const std::string& text) : x_(x), display_(display), size_(text.size())
     {
         window_ = x_.createSimpleWindow(display_, DefaultRootWindow(display_), 0, 0, 1, 1, 0, 0, 0);
         clipboard_ = x_.internAtom(display_, "CLIPBOARD", False);
@@ -206,8 +208,15 @@ public:
         utf8_ = x_.internAtom(display_, "UTF8_STRING", False);
         plain_ = x_.internAtom(display_, "TEXT", False);
         incr_ = x_.internAtom(display_, "INCR", False);
-        // Pieces of a sixteenth of the largest request, about a megabyte.
-        piece_ = std::max<size_t>(LargestRequest(x_, display_) / 16, 4096);
+        kept_ = x_.internAtom(display_, "TARNWICK_COPIED_TEXT", False);
+        // Pieces of a sixteenth of the largest request, about a megabyte, in
+        // whole words: the kept text is read back from word boundaries.
+        piece_ = std::max<size_t>(LargestRequest(x_, display_) / 16 / 4 * 4, 4096);
+        x_.changeProperty(display_, window_, kept_, utf8_, 8, PropModeReplace, nullptr, 0);
+        for (size_t at = 0; at < size_; at += piece_)
+            x_.changeProperty(display_, window_, kept_, utf8_, 8, PropModeAppend,
+                              reinterpret_cast<const unsigned char*>(text.data() + at),
+                              static_cast<int>(std::min(piece_, size_ - at)));
     }
 
     ~Offer() override
@@ -276,17 +285,15 @@ private:
                               reinterpret_cast<const unsigned char*>(offered), 4);
         } else if (request.target == utf8_ || request.target == XA_STRING || request.target == plain_) {
             const Atom type = request.target == utf8_ ? utf8_ : XA_STRING;
-            if (text_.size() > piece_) {
+            if (size_ > piece_) {
                 // The size first; the pieces follow as the requestor takes each.
                 x_.selectInput(display_, request.requestor, PropertyChangeMask);
-                const long size = static_cast<long>(text_.size());
+                const long size = static_cast<long>(size_);
                 x_.changeProperty(display_, request.requestor, reply.property, incr_, 32, PropModeReplace,
                                   reinterpret_cast<const unsigned char*>(&size), 1);
                 transfers_.push_back(Transfer{request.requestor, reply.property, type, 0});
             } else {
-                x_.changeProperty(display_, request.requestor, reply.property, type, 8, PropModeReplace,
-                                  reinterpret_cast<const unsigned char*>(text_.data()),
-                                  static_cast<int>(text_.size()));
+                Give(request.requestor, reply.property, type, 0, size_);
             }
         } else {
             reply.property = None;  // no text in that form
@@ -302,9 +309,8 @@ private:
         if (it == transfers_.end())
             return;
         // The last piece is an empty one.
-        const size_t count = std::min(piece_, text_.size() - it->sent);
-        x_.changeProperty(display_, requestor, property, it->type, 8, PropModeReplace,
-                          reinterpret_cast<const unsigned char*>(text_.data() + it->sent), static_cast<int>(count));
+        const size_t count = std::min(piece_, size_ - it->sent);
+        Give(requestor, property, it->type, it->sent, count);
         it->sent += count;
         if (count == 0) {
             x_.selectInput(display_, requestor, NoEventMask);
@@ -313,11 +319,29 @@ private:
         x_.flush(display_);
     }
 
+    // Bytes of the kept text from `at` (a word boundary) into the requestor's property.
+    void Give(::Window requestor, Atom property, Atom type, size_t at, size_t count)
+    {
+        Atom keptType = None;
+        int format = 0;
+        unsigned long got = 0, after = 0;
+        unsigned char* data = nullptr;
+        if (count > 0 && (x_.getWindowProperty(display_, window_, kept_, static_cast<long>(at / 4),
+                                                static_cast<long>((count + 3) / 4), False, utf8_, &keptType, &format,
+                                                &got, &after, &data) != Success ||
+                          data == nullptr))
+            got = 0;  // the server lost it: what was given ends here
+        x_.changeProperty(display_, requestor, property, type, 8, PropModeReplace, data,
+                          static_cast<int>(std::min<unsigned long>(got, count)));
+        if (data)
+            x_.free(data);
+    }
+
     const Xlib& x_;
     ::Display* display_;
-    const std::string text_;
+    const size_t size_;
     ::Window window_ = 0;
-    Atom clipboard_ = None, targets_ = None, utf8_ = None, plain_ = None, incr_ = None;
+    Atom clipboard_ = None, targets_ = None, utf8_ = None, plain_ = None, incr_ = None, kept_ = None;
     size_t piece_ = 0;
     std::vector<Transfer> transfers_;
     std::thread serving_;
@@ -327,7 +351,7 @@ private:
 
 }  // namespace
 
-std::unique_ptr<X11ClipboardOffer> X11OfferClipboardText(SDL_Window* window, std::string text)
+std::unique_ptr<X11ClipboardOffer> X11OfferClipboardText(SDL_Window* window, const std::string& text)
 {
     SDL_SysWMinfo info;
     const Xlib* x = LoadedXlib(window, info);
@@ -336,7 +360,7 @@ std::unique_ptr<X11ClipboardOffer> X11OfferClipboardText(SDL_Window* window, std
     ::Display* display = x->openDisplay(x->displayString(info.info.x11.display));
     if (display == nullptr)
         return nullptr;
-    auto offer = std::make_unique<Offer>(*x, display, std::move(text));
+    auto offer = std::make_unique<Offer>(*x, display, text);
     if (!offer->Start())
         return nullptr;
     return offer;

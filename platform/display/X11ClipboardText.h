@@ -39,6 +39,6 @@ public:
 };
 
 // Null when not on X, or when the X server did not give the clipboard.
-std::unique_ptr<X11ClipboardOffer> X11OfferClipboardText(SDL_Window* window, std::string text);
+std::unique_ptr<X11ClipboardOffer> X11OfferClipboardText(SDL_Window* window, const std::string& text);
 
 }  // namespace tw::display
