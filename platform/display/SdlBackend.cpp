@@ -47,6 +47,8 @@ struct SdlBackend::Native {
     bool clipboardWatched = false;
     // The X window SDL copies with (SDL keeps the text it holds).
     unsigned long clipboardWindow = 0;
+    // What this program copied last on X, offered to the others.
+    std::unique_ptr<X11ClipboardOffer> clipboardOffer;
     // Takes the keyboard for the window where no window manager hands it on.
     std::unique_ptr<X11Focus> focus;
     // When the screen was last handed to the desktop.
@@ -230,8 +232,11 @@ SdlBackend::~SdlBackend()
 {
     if (native_->minimizeCheck != 0)
         SDL_RemoveTimer(native_->minimizeCheck);
-    if (g_displayLost)
+    if (g_displayLost) {
+        // Its thread may be the one ending the program: it is left to the end.
+        (void)native_->clipboardOffer.release();
         return;
+    }
     if (native_->texture)
         SDL_DestroyTexture(native_->texture);
     SDL_DestroyRenderer(native_->renderer);
@@ -607,6 +612,13 @@ bool SdlBackend::IsRemoteSession() const
 
 bool SdlBackend::SetClipboardText(const std::string& text)
 {
+    native_->clipboardOffer.reset();
+    native_->clipboardWindow = 0;
+    // On X the text is offered from a thread of its own, in pieces when large;
+    // this program reads it back as any other does.
+    native_->clipboardOffer = X11OfferClipboardText(native_->window, text);
+    if (native_->clipboardOffer)
+        return true;
     // SDL hands a larger text to the X server whole, which refuses it and so
     // ends the program.
     if (const size_t largest = X11LargestClipboardText(native_->window); largest != 0 && text.size() > largest)

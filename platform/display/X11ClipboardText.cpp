@@ -2,11 +2,18 @@
 
 #include <SDL_syswm.h>
 #include "platform/display/SdlLibrary.h"
+#include "platform/display/X11SelectionReply.h"
 #include <dlfcn.h>
 #include <poll.h>
 
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <climits>
+#include <thread>
+#include <vector>
 
 namespace tw::display {
 
@@ -32,6 +39,13 @@ struct Xlib {
     decltype(&XFree) free = nullptr;
     decltype(&XExtendedMaxRequestSize) extendedMaxRequestSize = nullptr;
     decltype(&XMaxRequestSize) maxRequestSize = nullptr;
+    decltype(&XSetSelectionOwner) setSelectionOwner = nullptr;
+    decltype(&XChangeProperty) changeProperty = nullptr;
+    decltype(&XSendEvent) sendEvent = nullptr;
+    decltype(&XPending) pending = nullptr;
+    decltype(&XNextEvent) nextEvent = nullptr;
+    decltype(&XDestroyWindow) destroyWindow = nullptr;
+    decltype(&XSync) sync = nullptr;
     bool loaded = false;
 
     bool Load()
@@ -50,7 +64,11 @@ struct Xlib {
                            Find(library, deleteProperty, "XDeleteProperty") && Find(library, flush, "XFlush") &&
                            Find(library, free, "XFree") &&
                            Find(library, extendedMaxRequestSize, "XExtendedMaxRequestSize") &&
-                           Find(library, maxRequestSize, "XMaxRequestSize");
+                           Find(library, maxRequestSize, "XMaxRequestSize") &&
+                           Find(library, setSelectionOwner, "XSetSelectionOwner") &&
+                           Find(library, changeProperty, "XChangeProperty") && Find(library, sendEvent, "XSendEvent") &&
+                           Find(library, pending, "XPending") && Find(library, nextEvent, "XNextEvent") &&
+                           Find(library, destroyWindow, "XDestroyWindow") && Find(library, sync, "XSync");
         dlclose(library);  // SDL keeps it loaded
         return found;
     }
@@ -168,7 +186,185 @@ const Xlib* LoadedXlib(SDL_Window* window, SDL_SysWMinfo& info)
     return x.loaded ? &x : nullptr;
 }
 
+// The bytes of the largest request the server takes, less its header.
+size_t LargestRequest(const Xlib& x, ::Display* display)
+{
+    long units = x.extendedMaxRequestSize(display);
+    if (units == 0)
+        units = x.maxRequestSize(display);
+    constexpr size_t kHeader = 64;
+    return static_cast<size_t>(units) * 4 - kHeader;
+}
+
+class Offer final : public X11ClipboardOffer {
+public:
+    // The text is kept by the X server, on the offer's own window, as it is
+    // handed over: this program need not hold a second copy of it.
+    Offer(const Xlib& x, ::Display* display, const std::string& text) : x_(x), display_(display), size_(text.size())
+    {
+        window_ = x_.createSimpleWindow(display_, DefaultRootWindow(display_), 0, 0, 1, 1, 0, 0, 0);
+        clipboard_ = x_.internAtom(display_, "CLIPBOARD", False);
+        targets_ = x_.internAtom(display_, "TARGETS", False);
+        utf8_ = x_.internAtom(display_, "UTF8_STRING", False);
+        plain_ = x_.internAtom(display_, "TEXT", False);
+        incr_ = x_.internAtom(display_, "INCR", False);
+        kept_ = x_.internAtom(display_, "TARNWICK_COPIED_TEXT", False);
+        // Pieces of a sixteenth of the largest request, about a megabyte, in
+        // whole words: the kept text is read back from word boundaries.
+        piece_ = std::max<size_t>(LargestRequest(x_, display_) / 16 / 4 * 4, 4096);
+        x_.changeProperty(display_, window_, kept_, utf8_, 8, PropModeReplace, nullptr, 0);
+        for (size_t at = 0; at < size_; at += piece_)
+            x_.changeProperty(display_, window_, kept_, utf8_, 8, PropModeAppend,
+                              reinterpret_cast<const unsigned char*>(text.data() + at),
+                              static_cast<int>(std::min(piece_, size_ - at)));
+    }
+
+    ~Offer() override
+    {
+        if (serving_.joinable()) {
+            stop_ = true;
+            const char wake = 1;
+            (void)!write(wake_[1], &wake, 1);
+            serving_.join();
+        }
+        for (int fd : wake_)
+            if (fd >= 0)
+                close(fd);
+        x_.destroyWindow(display_, window_);
+        x_.closeDisplay(display_);
+    }
+
+    // False when the server did not give the clipboard.
+    bool Start()
+    {
+        x_.setSelectionOwner(display_, clipboard_, window_, CurrentTime);
+        if (x_.getSelectionOwner(display_, clipboard_) != window_ || pipe(wake_) != 0)
+            return false;
+        x_.sync(display_, False);
+        serving_ = std::thread([this] { Serve(); });
+        return true;
+    }
+
+    unsigned long Window() const override { return window_; }
+
+private:
+    // A text going in pieces: the next one is written once the requestor
+    // deleted the last.
+    struct Transfer {
+        ::Window requestor;
+        Atom property;
+        Atom type;
+        size_t sent;
+    };
+
+    void Serve()
+    {
+        bool owner = true;
+        while (!stop_ && (owner || !transfers_.empty())) {
+            while (x_.pending(display_) > 0) {
+                XEvent event;
+                x_.nextEvent(display_, &event);
+                if (event.type == SelectionClear)
+                    owner = false;  // what goes in pieces already still goes
+                else if (event.type == SelectionRequest && owner)
+                    Answer(event.xselectionrequest);
+                else if (event.type == PropertyNotify && event.xproperty.state == PropertyDelete)
+                    Continue(event.xproperty.window, event.xproperty.atom);
+            }
+            pollfd fds[2] = {{ConnectionNumber(display_), POLLIN, 0}, {wake_[0], POLLIN, 0}};
+            poll(fds, 2, -1);
+        }
+    }
+
+    void Answer(const XSelectionRequestEvent& request)
+    {
+        XSelectionEvent reply = SelectionReplyTo(request);
+        if (request.target == targets_) {
+            const Atom offered[] = {targets_, utf8_, XA_STRING, plain_};
+            x_.changeProperty(display_, request.requestor, reply.property, XA_ATOM, 32, PropModeReplace,
+                              reinterpret_cast<const unsigned char*>(offered), 4);
+        } else if (request.target == utf8_ || request.target == XA_STRING || request.target == plain_) {
+            const Atom type = request.target == utf8_ ? utf8_ : XA_STRING;
+            if (size_ > piece_) {
+                // The size first; the pieces follow as the requestor takes each.
+                x_.selectInput(display_, request.requestor, PropertyChangeMask);
+                const long size = static_cast<long>(size_);
+                x_.changeProperty(display_, request.requestor, reply.property, incr_, 32, PropModeReplace,
+                                  reinterpret_cast<const unsigned char*>(&size), 1);
+                transfers_.push_back(Transfer{request.requestor, reply.property, type, 0});
+            } else {
+                Give(request.requestor, reply.property, type, 0, size_);
+            }
+        } else {
+            reply.property = None;  // no text in that form
+        }
+        x_.sendEvent(display_, request.requestor, False, NoEventMask, reinterpret_cast<XEvent*>(&reply));
+        x_.flush(display_);
+    }
+
+    void Continue(::Window requestor, Atom property)
+    {
+        auto it = std::find_if(transfers_.begin(), transfers_.end(),
+                               [&](const Transfer& t) { return t.requestor == requestor && t.property == property; });
+        if (it == transfers_.end())
+            return;
+        // The last piece is an empty one.
+        const size_t count = std::min(piece_, size_ - it->sent);
+        Give(requestor, property, it->type, it->sent, count);
+        it->sent += count;
+        if (count == 0) {
+            x_.selectInput(display_, requestor, NoEventMask);
+            transfers_.erase(it);
+        }
+        x_.flush(display_);
+    }
+
+    // Bytes of the kept text from `at` (a word boundary) into the requestor's property.
+    void Give(::Window requestor, Atom property, Atom type, size_t at, size_t count)
+    {
+        Atom keptType = None;
+        int format = 0;
+        unsigned long got = 0, after = 0;
+        unsigned char* data = nullptr;
+        if (count > 0 && (x_.getWindowProperty(display_, window_, kept_, static_cast<long>(at / 4),
+                                                static_cast<long>((count + 3) / 4), False, utf8_, &keptType, &format,
+                                                &got, &after, &data) != Success ||
+                          data == nullptr))
+            got = 0;  // the server lost it: what was given ends here
+        x_.changeProperty(display_, requestor, property, type, 8, PropModeReplace, data,
+                          static_cast<int>(std::min<unsigned long>(got, count)));
+        if (data)
+            x_.free(data);
+    }
+
+    const Xlib& x_;
+    ::Display* display_;
+    const size_t size_;
+    ::Window window_ = 0;
+    Atom clipboard_ = None, targets_ = None, utf8_ = None, plain_ = None, incr_ = None, kept_ = None;
+    size_t piece_ = 0;
+    std::vector<Transfer> transfers_;
+    std::thread serving_;
+    std::atomic<bool> stop_{false};
+    int wake_[2] = {-1, -1};
+};
+
 }  // namespace
+
+std::unique_ptr<X11ClipboardOffer> X11OfferClipboardText(SDL_Window* window, const std::string& text)
+{
+    SDL_SysWMinfo info;
+    const Xlib* x = LoadedXlib(window, info);
+    if (x == nullptr)
+        return nullptr;
+    ::Display* display = x->openDisplay(x->displayString(info.info.x11.display));
+    if (display == nullptr)
+        return nullptr;
+    auto offer = std::make_unique<Offer>(*x, display, text);
+    if (!offer->Start())
+        return nullptr;
+    return offer;
+}
 
 unsigned long X11ClipboardOwner(SDL_Window* window)
 {
@@ -186,12 +382,7 @@ size_t X11LargestClipboardText(SDL_Window* window)
     const Xlib* x = LoadedXlib(window, info);
     if (x == nullptr)
         return 0;
-    long units = x->extendedMaxRequestSize(info.info.x11.display);
-    if (units == 0)
-        units = x->maxRequestSize(info.info.x11.display);
-    // A request's words of four bytes, less its own header.
-    constexpr size_t kHeader = 64;
-    return static_cast<size_t>(units) * 4 - kHeader;
+    return LargestRequest(*x, info.info.x11.display);
 }
 
 bool X11ReadClipboardText(SDL_Window* window, unsigned long ours, std::string& text, ClipboardRead& result)

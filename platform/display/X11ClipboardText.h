@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <string>
 
 #include "platform/display/DisplayBackend.h"
@@ -24,5 +25,20 @@ size_t X11LargestClipboardText(SDL_Window* window);
 // owner is `ours` (the window SDL copies with answers only as its events are
 // read, and keeps that text itself).
 bool X11ReadClipboardText(SDL_Window* window, unsigned long ours, std::string& text, ClipboardRead& result);
+
+// A text this program put on the desktop's clipboard, offered from a
+// connection and a thread of its own: other programs get it while this one is
+// busy, and a text larger than the X server takes in one request goes in
+// pieces (the incremental transfer). It is offered until another program
+// copies or the offer ends.
+class X11ClipboardOffer {
+public:
+    virtual ~X11ClipboardOffer() = default;
+    // The X window the text is offered from.
+    virtual unsigned long Window() const = 0;
+};
+
+// Null when not on X, or when the X server did not give the clipboard.
+std::unique_ptr<X11ClipboardOffer> X11OfferClipboardText(SDL_Window* window, const std::string& text);
 
 }  // namespace tw::display

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/SelectionReply.h"
+#include "platform/display/X11SelectionReply.h"
 
 namespace twtest {
 

@@ -61,6 +61,7 @@ inline bool DesktopHasLine(const std::string& text, const std::string& line)
 //   wheel <x> <y> <up|down> the mouse wheel turned once with the pointer there
 //   clip <text>  another program puts the text on the desktop's clipboard
 //   clipfile <path> the same with the text of that file (a long one)
+//   paste <path> another program takes the clipboard's text into that file
 //   drop <x> <y> <path>... another program drags the files there and drops
 //                them, as a file manager does; the step fails when no window
 //                there takes them
@@ -227,6 +228,7 @@ for step in "$@"; do
         fi ;;
     clip) "$TW_CLIPBOARD" "$arg" || stop "could not put text on the clipboard" ;;
     clipfile) "$TW_CLIPBOARD" --file "$arg" || stop "could not put the file's text on the clipboard" ;;
+    paste) "$TW_CLIPBOARD" --paste "$arg" || stop "no text came from the clipboard" ;;
     drop) "$TW_DROP" $arg || stop "the drop was not taken" ;;
     save) cp texts.txt "$arg" || stop "could not save the texts" ;;
     layout) setxkbmap $arg || stop "no keyboard layout $arg"; layout=$arg; ask uncounted ;;

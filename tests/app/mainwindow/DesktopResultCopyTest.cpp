@@ -1,6 +1,7 @@
 // Copying out of a result grid on the real program's desktop: Ctrl+C takes
 // the selected row, the grid's own context menu copies with the captions, a
-// cell, a column or every row; each pasted into the editor and read back.
+// cell, a column or every row; each pasted into the editor and read back, or
+// into another program when it is larger than the editor would show.
 #include "tests/app/mainwindow/DesktopHarness.h"
 
 namespace tw::desktoptest {
@@ -69,6 +70,44 @@ TEST_F(DesktopResultCopyTest, AHeaderClickSelectsItsColumnForCtrlCAndTheMenu)
     const std::string id = DesktopFileText(folder / "id.txt");
     EXPECT_FALSE(DesktopHasLine(id, "text: CustomerID\tCity")) << "the header's column alone\n" << id;
     ExpectPaintClean(run);
+}
+
+// Copy All of a result of some thirty megabytes, more than the X server takes
+// in one request: another program pasting gets every row.
+TEST_F(DesktopResultCopyTest, CopyAllOfAResultLargerThanTheDesktopTakesAtOnceReachesAnotherProgram)
+{
+    constexpr int kRows = 300000;
+    const std::string query = "select top " + std::to_string(kRows) +
+                              " replicate('x', 100) as Filler from Orders o cross join Customers c cross join Products p";
+    const fs::path pasted = folder / "pasted.txt";
+    const DesktopRun run = Run(Steps(kLogOn, {
+        "click 640 300",
+        "clip " + query,
+        "key ctrl+v",
+        "see text: " + query,
+        "key F5",
+        "see query status: Query batch completed | Results Grid #1 of 1; 300000 row(s); 1 col(s)",
+        "rclick 295 551",
+        "shot menu.xwd",
+        "key a",  // Copy All
+        "shot copied.xwd",  // once the program has taken the key: the copy is made
+        "paste " + pasted.string(),
+        "close",
+        "see   Save changes to (embedded) - Untitled_1 - (select top 3000...)?",
+        "key n",
+        "end",
+    }));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    // The caption, then every row, each on a line of its own.
+    std::string expected = "Filler\r\n";
+    for (int row = 0; row < kRows; ++row)
+        expected += std::string(100, 'x') + "\r\n";
+    const std::string text = DesktopFileText(pasted);
+    EXPECT_EQ(text.size(), expected.size());
+    EXPECT_TRUE(text == expected) << "the rows arrived changed";
+    ExpectPaintClean(run);
+    for (const char* name : {"menu.xwd", "copied.xwd"})
+        ExpectOnScreen(name);
 }
 
 }  // namespace

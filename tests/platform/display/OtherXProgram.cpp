@@ -3,6 +3,7 @@
 #include <poll.h>
 
 #include "tests/support/XTextOwner.h"
+#include "tests/support/XTextReader.h"
 
 namespace tw::display::test {
 
@@ -46,6 +47,12 @@ bool OtherXProgram::CopyText(const std::string& text, bool answers)
         }
     });
     return true;
+}
+
+bool OtherXProgram::PasteText(std::string& text)
+{
+    auto* display = static_cast<::Display*>(display_);
+    return display && !serving_.joinable() && twtest::XTextReader(display, window_).Read(text);
 }
 
 void OtherXProgram::Leave()

@@ -21,6 +21,9 @@ public:
     // Takes it with a text that the program hands to whoever asks, in pieces
     // when it is large; when it does not answer, nobody gets an answer.
     bool CopyText(const std::string& text, bool answers = true);
+    // Asks the clipboard's owner for its text, as a paste in that program
+    // does; false when none came.
+    bool PasteText(std::string& text);
     // Ends its connection: a clipboard it held has no owner after that.
     void Leave();
 

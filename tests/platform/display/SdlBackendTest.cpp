@@ -639,14 +639,38 @@ TEST_F(SdlBackendFixture, TheWindowLeftWhenAnotherClosesTakesKeysOnceClickedWher
     }
 }
 
-// A copy larger than the X server takes in one request (16 MB) cannot be
-// offered whole by SDL: it is refused, and the program lives on; one below
-// still goes.
-TEST_F(SdlBackendFixture, ACopyTooLargeForTheDesktopIsRefusedNotFatal)
+// A copy larger than the X server takes in one request (16 MB) is handed to
+// other programs in pieces; one below goes whole. Either way another program
+// pasting gets it unchanged, and so does this one.
+TEST_F(SdlBackendFixture, ACopyReachesOtherProgramsWholeWhateverItsSize)
 {
-    EXPECT_FALSE(backend_->SetClipboardText(std::string(size_t(20) << 20, 'y')));
-    EXPECT_TRUE(backend_->SetClipboardText(std::string(size_t(5) << 20, 'y')));
-    std::string text;
-    ASSERT_TRUE(backend_->GetClipboardText(text));
-    EXPECT_EQ(text.size(), size_t(5) << 20);
+    const auto repeated = [](const std::string& unit, size_t size) {
+        std::string text;
+        text.reserve(size + unit.size());
+        while (text.size() < size)
+            text += unit;
+        return text;
+    };
+    struct Case {
+        const char* name;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"five megabytes", repeated("select 5\n", size_t(5) << 20)},
+        {"twenty megabytes, accented", repeated("caf\xC3\xA9 d\xC3\xA9j\xC3\xA0 vu\n", size_t(20) << 20)},
+        {"seventy megabytes", repeated("0123456789abcdef\n", size_t(70) << 20)},
+        {"back to a short line", "select 1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(backend_->SetClipboardText(c.text));
+        tw::display::test::OtherXProgram other;
+        std::string pasted;
+        ASSERT_TRUE(other.PasteText(pasted)) << "the other program got no text";
+        EXPECT_EQ(pasted.size(), c.text.size());
+        EXPECT_TRUE(pasted == c.text) << "the text arrived changed";
+        std::string text;
+        ASSERT_TRUE(backend_->GetClipboardText(text));
+        EXPECT_TRUE(text == c.text) << "this program reads back another text";
+    }
 }

@@ -3,6 +3,8 @@
 // one longer than a command's argument may be) and returns once it owns it;
 // a child stays behind to hand the text to whoever asks (in pieces when it is
 // large), until another owner takes the clipboard or a minute has passed.
+// With --paste it is the other side: it asks for the clipboard's text and
+// writes what it got into the file named.
 #include <unistd.h>
 
 #include <cstdio>
@@ -13,14 +15,42 @@
 #include <string>
 
 #include "tests/support/XTextOwner.h"
+#include "tests/support/XTextReader.h"
+
+namespace {
+
+int Paste(const char* path)
+{
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr) {
+        std::fprintf(stderr, "no X display\n");
+        return 1;
+    }
+    const Window window = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 1, 1, 0, 0, 0);
+    std::string text;
+    const bool got = twtest::XTextReader(display, window).Read(text);
+    XCloseDisplay(display);
+    if (!got) {
+        std::fprintf(stderr, "no text came from the clipboard\n");
+        return 1;
+    }
+    std::ofstream out(path, std::ios::binary);
+    out << text;
+    return out ? 0 : 1;
+}
+
+}  // namespace
 
 int main(int argc, char** argv)
 {
     const bool fromFile = argc == 3 && std::strcmp(argv[1], "--file") == 0;
-    if (argc != 2 && !fromFile) {
-        std::fprintf(stderr, "usage: %s <text> | --file <path>\n", argv[0]);
+    const bool paste = argc == 3 && std::strcmp(argv[1], "--paste") == 0;
+    if (argc != 2 && !fromFile && !paste) {
+        std::fprintf(stderr, "usage: %s <text> | --file <path> | --paste <path>\n", argv[0]);
         return 2;
     }
+    if (paste)
+        return Paste(argv[2]);
     std::string text = argv[1];
     if (fromFile) {
         std::ifstream in(argv[2], std::ios::binary);

@@ -16,7 +16,7 @@
 #include <ctime>
 #include <string>
 
-#include "tests/support/SelectionReply.h"
+#include "platform/display/X11SelectionReply.h"
 
 namespace {
 

@@ -1,6 +1,7 @@
-// The answer to a request for a selection a test program owns: the
-// caller writes the data into its property (or sets it to None to refuse)
-// and sends it back.
+// The answer to a request for a selection a program owns: the caller
+// writes the data into its property (or sets it to None to refuse) and sends
+// it back. Programs of old ask with no property: the answer goes in one
+// named as the target.
 #pragma once
 
 #include <X11/Xlib.h>
