@@ -539,14 +539,19 @@ private:
 
     // Pressed at the first point, moved through the others resting at each,
     // released after a rest at the last unless the button is to stay down.
+    // Each rest starts once the program has read the move before it: a
+    // program slowed by a busy machine still sees the mouse rest as long as
+    // its docking waits for.
     void Drag(const std::vector<long>& points, bool release)
     {
         Move(int(points[0]), int(points[1]));
         Button(1, true);
         for (size_t i = 2; i + 1 < points.size(); i += 2) {
+            WaitUntilRead();
             Pause(kRest);
             Move(int(points[i]), int(points[i + 1]));
         }
+        WaitUntilRead();
         Pause(kRest);
         if (release)
             Button(1, false);
