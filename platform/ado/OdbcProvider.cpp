@@ -9,6 +9,7 @@
 #include <mutex>
 #include <strings.h>
 #include <thread>
+#include <utility>
 
 #include "platform/ado/AdoEnums.h"
 
@@ -426,16 +427,18 @@ std::unique_ptr<ProviderSession> ConnectWithin(long loginTimeoutSeconds, const s
         } catch (...) {
             failure = std::current_exception();
         }
+        // The failure is handed over whole: no reference to it stays here, so
+        // the thread that reads it is the one that lets it go.
         std::lock_guard lock(attempt->mutex);
         attempt->session = std::move(session);
-        attempt->failure = failure;
+        attempt->failure = std::move(failure);
         attempt->done = true;
         attempt->ended.notify_all();
     }).detach();
     std::unique_lock lock(attempt->mutex);
     if (attempt->ended.wait_for(lock, std::chrono::seconds(loginTimeoutSeconds), [&] { return attempt->done; })) {
         if (attempt->failure)
-            std::rethrow_exception(attempt->failure);
+            std::rethrow_exception(std::exchange(attempt->failure, nullptr));
         return std::move(attempt->session);
     }
     ProviderMessage lead{kProviderFailure, 0, 16, "HYT00", kSource, "Cannot connect to '" + displayName + "'."};

@@ -427,10 +427,10 @@ TEST_F(QueryWindowResultBound, TextResultsStopAtTheBoundToo)
 // else at the same time, not even while the batch completes.
 TEST_F(QueryWindowResultBound, LinesOfABatchThatEndsAreNeverHeldBeyondWhatIsCounted)
 {
-#if defined(__SANITIZE_ADDRESS__)
-    // Its freed blocks stay resident in quarantine, and its shadow adds an
-    // eighth of the heap to what is resident: the peak is not ours to read.
-    GTEST_SKIP() << "the address checker's allocator keeps its own books";
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    // Freed blocks stay resident in the checker's quarantine, and its shadow
+    // adds to what is resident as the heap grows: the peak is not ours to read.
+    GTEST_SKIP() << "a sanitizer's allocator keeps its own books";
 #endif
     RunBatch(window, "declare @nothing int");
     ClearOutput();
