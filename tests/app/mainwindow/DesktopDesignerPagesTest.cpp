@@ -38,7 +38,10 @@ TEST_F(DesktopDesignerPagesTest, EveryPageIsDrawnWholeWithoutMagenta)
         steps.push_back(std::string("see document page: ") + page.label);
         if (page.notice != nullptr)
             steps.push_back(std::string("see   ") + page.notice);
-        steps.push_back(std::string("shot ") + page.shot);
+        // A click whose page opens a notice is counted as taken only once the
+        // notice's own loop ends: the picture under the notice waits for the
+        // screen to settle instead.
+        steps.push_back(std::string(page.notice != nullptr ? "still " : "shot ") + page.shot);
         if (page.notice != nullptr) {
             steps.push_back("key Return");
             steps.push_back(std::string("gone   ") + page.notice);
