@@ -272,9 +272,11 @@ void COleDropTarget::DragLeave()
 {
     CWnd* pWnd = Window();
     m_nTimerID = ole_drop_target_detail::kNotScrolling;
+    // The data is let go first: leaving may close the window this target
+    // belongs to (a menu a drag opened), and with it the target itself.
+    ForgetData();
     if (pWnd)
         OnDragLeave(pWnd);
-    ForgetData();
 }
 
 DROPEFFECT COleDropTarget::Drop(LPDATAOBJECT lpDataObject, DWORD dwKeyState, POINTL pt, DROPEFFECT allowed)
