@@ -96,7 +96,13 @@ function(tw_test name)
   if(TW_COST)
     set(cost ${TW_COST})
   endif()
+  # A parameterised test is registered under its own GoogleTest name (the
+  # case's name from the suite's name generator, or its index), never under
+  # the printed parameter: a structure without a printer prints its bytes,
+  # addresses among them, and the name would change from run to run so that
+  # neither `ctest -R <name>` nor `ctest --rerun-failed` found it again.
   gtest_discover_tests(${name}
+    NO_PRETTY_VALUES
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
     PROPERTIES TIMEOUT ${timeout} LABELS ${name} COST ${cost})
