@@ -1,6 +1,7 @@
 # The commands a fresh Debian 12 machine needs:
 #   make run       sets up, builds and runs Tarnwick (on the embedded server); builds only the program
-#   make test      sets up, builds everything but the benchmarks and runs every test
+#   make test      sets up, builds everything but the benchmarks and runs every test, then says why
+#                  each skipped test was skipped (tools/skipped)
 #   make bench     builds the benchmarks and runs each
 #   make sanitize  the same under AddressSanitizer and UndefinedBehaviorSanitizer (own build folder)
 #   make tsan      the server, ADO, grid, registry and query-window tests under ThreadSanitizer (own build folder)
@@ -34,7 +35,8 @@ run: configure
 
 test: build
 	@cd $(BUILD) && status=0 && { ctest -j $(JOBS) --output-on-failure --timeout 300 || status=$$?; } && \
-	  { grep -h '^monkey: ' Testing/Temporary/LastTest.log | tail -n 1 || true; } && exit $$status
+	  { grep -h '^monkey: ' Testing/Temporary/LastTest.log | tail -n 1 || true; } && \
+	  { $(CURDIR)/tools/skipped . || true; } && exit $$status
 
 bench: configure
 	@cmake --build $(BUILD) -j $(JOBS) --target bench_all
