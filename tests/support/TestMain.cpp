@@ -1,6 +1,9 @@
-// The main of every test program: each test process runs in a fresh temporary
-// working directory with its own registry file and config folder, on the
-// headless display, and leaves nothing behind.
+// The main of every test program: each test process runs in a fresh run
+// folder of its own (its working directory, registry file, home, config, data
+// and cache folders) on the headless display, and never writes the
+// developer's own home. The folder is removed at exit, unless
+// TARNWICK_TEST_DIR names a folder to make it in: then it is kept there, and
+// a failed test says where.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -24,6 +27,21 @@ void RemoveWorkFolder()
     fs::remove_all(g_work, ec);
 }
 
+// Names the kept run folder under each failed test.
+class KeptFolderReport : public testing::EmptyTestEventListener {
+public:
+    explicit KeptFolderReport(fs::path folder) : folder_(std::move(folder)) {}
+
+    void OnTestEnd(const testing::TestInfo& test) override
+    {
+        if (test.result()->Failed())
+            printf("[  FOLDER  ] %s.%s ran in %s\n", test.test_suite_name(), test.name(), folder_.c_str());
+    }
+
+private:
+    fs::path folder_;
+};
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -37,22 +55,46 @@ int main(int argc, char** argv)
     setenv("FONTCONFIG_FILE", TW_SOURCE_DIR "/tests/support/fonts.conf", 0);
     testing::InitGoogleTest(&argc, argv);
 
-    // Another instance started by a test works in that test's folder, which
-    // stays its owner's to remove: a killed instance leaves nothing behind.
-    if (const char* shared = getenv("TARNWICK_TEST_DIR"); shared && *shared) {
-        fs::current_path(shared);
+    const char* named = getenv("TARNWICK_TEST_DIR");
+    const std::string keepIn = named ? named : "";
+    // Another instance started by a test (tests/support/Instance.h) works in
+    // that test's folder, with its environment, and the folder stays its
+    // owner's to remove: a killed instance leaves nothing behind.
+    if (!keepIn.empty() && getenv("TARNWICK_TEST")) {
+        fs::current_path(keepIn);
         return RUN_ALL_TESTS();
     }
+    // Each process makes a folder of its own in the one named, so that test
+    // programs running side by side (ctest -j) share nothing; the instances
+    // it starts are told its own folder.
+    unsetenv("TARNWICK_TEST_DIR");
 
-    std::string pattern = (fs::temp_directory_path() / "tarnwick-test-XXXXXX").string();
+    std::error_code ec;
+    const fs::path parent = keepIn.empty() ? fs::temp_directory_path() : fs::absolute(keepIn);
+    fs::create_directories(parent, ec);
+    std::string pattern = (parent / "tarnwick-test-XXXXXX").string();
     if (!mkdtemp(pattern.data())) {
-        perror("mkdtemp");
+        perror(pattern.c_str());
         return 2;
     }
-    const fs::path work = pattern;
-    g_work = work;
+    // The run folder holds the working folder, where the test's own files,
+    // registry and settings go, and beside it the home with the user's data,
+    // cache and state folders, so that a test listing its working folder
+    // finds only what it made.
+    const fs::path run = pattern;
+    const fs::path work = run / "work", home = run / "home";
+    fs::create_directories(work);
+    fs::create_directories(home);
+    if (keepIn.empty())
+        g_work = run;
+    else
+        testing::UnitTest::GetInstance()->listeners().Append(new KeptFolderReport(run));
     g_previous = fs::current_path();
     fs::current_path(work);
+    setenv("HOME", home.c_str(), 1);
+    setenv("XDG_DATA_HOME", (home / ".local/share").c_str(), 1);
+    setenv("XDG_STATE_HOME", (home / ".local/state").c_str(), 1);
+    setenv("XDG_CACHE_HOME", (home / ".cache").c_str(), 1);
     setenv("TARNWICK_REGISTRY", (work / "registry.reg").c_str(), 1);
     setenv("XDG_CONFIG_HOME", (work / "config").c_str(), 1);
     setenv("TARNWICK_HOME", work.c_str(), 1);
