@@ -2,6 +2,8 @@
 #   make run       sets up, builds and runs Tarnwick (on the embedded server); builds only the program
 #   make test      sets up, builds everything but the benchmarks and runs every test, then says why
 #                  each skipped test was skipped (tools/skipped)
+#                  TARNWICK_TEST_DIR=<folder> keeps each test process's run folder (working folder and
+#                  home) in <folder>, and a failed test names its folder; without it nothing is kept
 #   make bench     builds the benchmarks and runs each
 #   make sanitize  the same under AddressSanitizer and UndefinedBehaviorSanitizer (own build folder)
 #   make tsan      the server, ADO, grid, registry and query-window tests under ThreadSanitizer (own build folder)
