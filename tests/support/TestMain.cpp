@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <unistd.h>
 
@@ -85,6 +86,9 @@ int main(int argc, char** argv)
     const fs::path work = run / "work", home = run / "home";
     fs::create_directories(work);
     fs::create_directories(home);
+    // The home's user has a name for the version-control tool, as a
+    // developer's has: tests check files in.
+    std::ofstream(home / ".gitconfig") << "[user]\n\tname = Tarnwick Test\n\temail = test@localhost\n";
     if (keepIn.empty())
         g_work = run;
     else
