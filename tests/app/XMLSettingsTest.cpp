@@ -370,8 +370,9 @@ TEST_F(XMLSettingsTest, DamagedAndReadOnlyFilesAreToldAndReadOnlyOnesLeftAsTheyA
             EXPECT_EQ(apptest::FileText("data/PosImg.dat.bad"), "an older copy");
             EXPECT_EQ(apptest::FileText("data/PosImg.dat"), c.text);
         }
-        if (c.readOnlyAfterLoad)
+        if (c.readOnlyAfterLoad) {
             ASSERT_EQ(chmod("data/PosImg.dat", 0444), 0);
+        }
         const bool readOnly = c.mode == 0444 || c.readOnlyAfterLoad;
 
         g_nErrorBoxes = 0;

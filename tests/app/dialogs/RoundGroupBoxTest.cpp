@@ -72,12 +72,15 @@ TEST_F(RoundGroupBoxTest, TheCaptionSitsWhereItsAlignmentSaysAndIsDrawnOnlyThere
         SCOPED_TRACE(std::string(c.header ? "header" : "plain") + " align " + std::to_string(c.align));
         Make(c.header, c.align);
         EXPECT_EQ(caption.top, c.header ? 1 + 2 : 1);
-        if (c.expectedLeft >= 0)
+        if (c.expectedLeft >= 0) {
             EXPECT_EQ(caption.left, c.expectedLeft);
-        if (c.expectedRight >= 0)
+        }
+        if (c.expectedRight >= 0) {
             EXPECT_EQ(caption.right, c.expectedRight);
-        if (c.expectedLeft < 0 && c.expectedRight < 0)
+        }
+        if (c.expectedLeft < 0 && c.expectedRight < 0) {
             EXPECT_LE(std::abs((caption.left + caption.right) / 2 - kWidth / 2), 1);
+        }
         // The caption's text colour is found inside its rectangle and nowhere else.
         int inside = 0;
         int outside = 0;

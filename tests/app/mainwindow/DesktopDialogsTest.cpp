@@ -68,9 +68,10 @@ void ExpectCentredAndGone(const fs::path& folder, const std::vector<MenuDialog>&
         EXPECT_NEAR(area.CentreX(), 640, 4) << "left " << area.left << ", right " << area.right;
         EXPECT_NEAR(area.CentreY(), 512, 4) << "top " << area.top << ", bottom " << area.bottom;
         const int pixels = (area.right - area.left) * (area.bottom - area.top);
-        if (*dialog.title != '\0')
+        if (*dialog.title != '\0') {
             EXPECT_GT(open.CountNear(kActiveCaption, 0, area.left, area.top, area.right, area.top + 30), 20)
                 << "its caption, active";
+        }
         EXPECT_EQ(0, open.CountNear(0xFF00FF, 0, area.left, area.top, area.right, area.bottom)) << "magenta";
         EXPECT_LT(open.CountNear(0x000000, 0, area.left, area.top, area.right, area.bottom), pixels / 5) << "black";
         int changed = 0;

@@ -81,8 +81,9 @@ TEST_P(DesktopToolbarRowsTest, ABarDockedBackKeepsItsRowThroughRestarts)
     const std::string before = BarsAndPanes(folder / "before.txt");
     const std::string back = BarsAndPanes(folder / "back.txt");
     ASSERT_NE(before, BarsAndPanes(folder / "floating.txt")) << "the bar floated";
-    if (bar.backWhereItWas)
+    if (bar.backWhereItWas) {
         EXPECT_EQ(before, back) << "docked back where it was";
+    }
     for (int start = 1; start <= 2; ++start) {
         SCOPED_TRACE("start " + std::to_string(start));
         ForgetRun();

@@ -519,8 +519,9 @@ TEST_F(MainFrameCommandsTest, APaneShownFromTheViewMenuComesToTheFrontOfItsGroup
         Command(s.command);
         EXPECT_TRUE(s.pane->IsVisible()) << s.command;
         EXPECT_TRUE(inFront(s.pane)) << s.command;
-        if (s.command != ID_TW_VIEW_OBJECT_TREE)
+        if (s.command != ID_TW_VIEW_OBJECT_TREE) {
             EXPECT_EQ(::GetFocus(), hWndFocus) << s.command;
+        }
     }
     // Closed while in front, and shown again: in front again.
     Command(ID_TW_VIEW_DEPOT);
