@@ -54,10 +54,11 @@ TEST_P(ExpansionTableTest, AClickFillsTheNodeWithItsEntries)
     }
     EXPECT_EQ(Children(hItem), c.entries);
     EXPECT_TRUE(boxes.empty()) << boxes.front();
-    if (c.image >= 0)
+    if (c.image >= 0) {
         for (HTREEITEM hChild = Tree().GetChildItem(hItem); hChild != nullptr;
              hChild = Tree().GetNextSiblingItem(hChild))
             EXPECT_EQ(ImageOf(hChild), c.image) << Tree().GetItemText(hChild);
+    }
     // A second click changes nothing.
     ClickNode(hItem);
     EXPECT_EQ(Children(hItem), c.entries);

@@ -78,8 +78,9 @@ TEST_P(FillDatabaseTreeTest, FillsTheServerAndItsDatabasesWithUnfilledFolders)
             EXPECT_EQ(ImageOf(tree.GetChildItem(hFolder)), OBJTREE_IMG_SERVER);
         }
     }
-    if (c.hideSysObj == 0)
+    if (c.hideSysObj == 0) {
         EXPECT_EQ(Children({"master"}), kMasterFolders);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
