@@ -62,13 +62,13 @@ TEST(AdoConnection, OpenSchemaCatalogsListsEveryDatabaseWhateverTheSessionsSwitc
     ASSERT_GT(all.size(), 2u);
     for (const char* set : {"set rowcount 1", "set nocount on", "set noexec on", "set parseonly on"}) {
         SCOPED_TRACE(set);
-        connection->Execute(set, nullptr, adCmdText | adExecuteNoRecords);
+        connection->Execute(set, nullptr, long(adCmdText) | adExecuteNoRecords);
         EXPECT_EQ(names(), all);
-        connection->Execute("set noexec off set parseonly off", nullptr, adCmdText | adExecuteNoRecords);
-        connection->Execute("set rowcount 0 set nocount off", nullptr, adCmdText | adExecuteNoRecords);
+        connection->Execute("set noexec off set parseonly off", nullptr, long(adCmdText) | adExecuteNoRecords);
+        connection->Execute("set rowcount 0 set nocount off", nullptr, long(adCmdText) | adExecuteNoRecords);
     }
     // The session's own switches are as the user left them.
-    connection->Execute("set rowcount 1", nullptr, adCmdText | adExecuteNoRecords);
+    connection->Execute("set rowcount 1", nullptr, long(adCmdText) | adExecuteNoRecords);
     names();
     _RecordsetPtr rows = connection->Execute("select name from master..sysdatabases", nullptr, adCmdText);
     long count = 0;

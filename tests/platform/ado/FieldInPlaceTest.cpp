@@ -38,8 +38,9 @@ HRESULT InPlaceFailure(const FieldPtr& field)
 void ExpectSameValue(const VARIANT& inPlace, const _variant_t& copy)
 {
     ASSERT_EQ(inPlace.vt, copy.vt);
-    if (copy.vt != VT_NULL && copy.vt != VT_EMPTY)
+    if (copy.vt != VT_NULL && copy.vt != VT_EMPTY) {
         EXPECT_EQ(adotest::Text(_variant_t(inPlace)), adotest::Text(copy));
+    }
 }
 
 class FieldInPlace : public testing::Test {

@@ -249,7 +249,7 @@ TEST_F(AdoResults, ExecuteWhoseResultsNobodyReadsHasRunTheWholeBatch)
         const char* name;
         std::function<void()> execute;
     } cases[] = {
-        {"without records", [&] { connection->Execute(batch, nullptr, adCmdText | adExecuteNoRecords); }},
+        {"without records", [&] { connection->Execute(batch, nullptr, long(adCmdText) | adExecuteNoRecords); }},
         {"no recordset asked for",
          [&] { ASSERT_EQ(S_OK, connection->raw_Execute(_bstr_t(batch), nullptr, adCmdText, nullptr)); }},
     };

@@ -89,8 +89,9 @@ TEST(Bstr, AsciiWrittenOverFitsOrLeavesTheStringAlone)
         ASSERT_NE(b, nullptr);
         const std::string after = c.after;
         const bool written = tw::OverwriteBstrAscii(b, after.data(), after.size());
-        if (c.fits != Fits::IfRoomToSpare)
+        if (c.fits != Fits::IfRoomToSpare) {
             EXPECT_EQ(written, c.fits == Fits::Yes);
+        }
         const std::string expected = written ? after : c.before;
         EXPECT_EQ(tw::BstrToUtf8(b), expected);
         EXPECT_EQ(SysStringLen(b), expected.size());

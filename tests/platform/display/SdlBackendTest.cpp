@@ -616,8 +616,9 @@ TEST_F(SdlBackendFixture, TheWindowLeftWhenAnotherClosesTakesKeysOnceClickedWher
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        if (c.windowManager)
+        if (c.windowManager) {
             ASSERT_EQ(std::system("xprop -root -f _NET_SUPPORTING_WM_CHECK 32c -set _NET_SUPPORTING_WM_CHECK 1"), 0);
+        }
         InputEvent got;
         pumpUntil(InputKind::Quit, got, 4);  // what came so far
         {
@@ -634,8 +635,9 @@ TEST_F(SdlBackendFixture, TheWindowLeftWhenAnotherClosesTakesKeysOnceClickedWher
         ASSERT_TRUE(pumpUntil(InputKind::ButtonDown, got, 100)) << "the click reached the window";
         ASSERT_EQ(std::system("xdotool key a"), 0);
         EXPECT_EQ(pumpUntil(InputKind::KeyDown, got, c.keyArrives ? 100 : 20), c.keyArrives);
-        if (c.keyArrives)
+        if (c.keyArrives) {
             EXPECT_EQ(got.vk, unsigned('A'));
+        }
     }
 }
 

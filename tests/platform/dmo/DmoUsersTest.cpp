@@ -149,10 +149,12 @@ TEST_P(DmoCollectionsFollow, ChangesMadeByAnotherSessionAreSeenWithoutRefresh)
     other->Connect("(embedded)", "sa", "");
     other->GetDatabases()->Item("DmoUsers")->ExecuteImmediate(change.batch);
 
-    if (*change.foundAfter)
+    if (*change.foundAfter) {
         EXPECT_FALSE(Find(change.collection, change.foundAfter).empty()) << change.what;
-    if (*change.goneAfter)
+    }
+    if (*change.goneAfter) {
         EXPECT_EQ(Find(change.collection, change.goneAfter), "") << change.what;
+    }
     EXPECT_EQ(Count(change.collection), before + change.countChange) << change.what;
     other->DisConnect();
 }

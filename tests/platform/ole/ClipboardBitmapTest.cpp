@@ -120,8 +120,9 @@ TEST_F(ClipboardBitmapTest, BitmapIsOfferedOnlyAsAGdiHandle)
     for (const FORMATETC& f : offered) {
         if (f.cfFormat == CF_BITMAP)
             bitmapAsGdi = f.tymed == TYMED_GDI;
-        if (f.cfFormat == CF_DIB)
+        if (f.cfFormat == CF_DIB) {
             EXPECT_EQ(f.tymed, static_cast<DWORD>(TYMED_HGLOBAL));
+        }
     }
     EXPECT_TRUE(bitmapAsGdi);
     reader->Release();

@@ -57,8 +57,9 @@ protected:
         ServerTest::SetUp();
         session = NewSession("master");
         ASSERT_TRUE(session);
-        if (Outcome(Run("SELECT DB_ID('bookshop') IS NOT NULL")) != "1")
+        if (Outcome(Run("SELECT DB_ID('bookshop') IS NOT NULL")) != "1") {
             ASSERT_NO_FATAL_FAILURE(RunScriptFromScratch());
+        }
         session = NewSession("bookshop");
         ASSERT_TRUE(session);
     }

@@ -26,8 +26,9 @@ TEST_P(CompoundColumnTest, EveryRowHasTheColumnsType)
     ASSERT_FALSE(set.columns.empty());
     EXPECT_EQ(set.columns[0].typeName, c.typeName) << c.batch;
     for (const Row& row : set.rows)
-        if (row[0].kind != ValueKind::Null)
+        if (row[0].kind != ValueKind::Null) {
             EXPECT_EQ(row[0].kind, c.kind) << c.batch << ": " << row[0].ToText();
+        }
 }
 
 INSTANTIATE_TEST_SUITE_P(

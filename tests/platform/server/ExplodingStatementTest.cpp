@@ -173,8 +173,9 @@ TEST_F(ServerTest, AQueryOverNestedViewsPastTheTableLimitIsRefusedAsSqlServerRef
         SCOPED_TRACE(c.depth);
         const BufferedSink sink = Run("SELECT count(*) FROM Nest" + std::to_string(c.depth));
         EXPECT_EQ(Outcome(sink), c.outcome);
-        if (sink.HasError())
+        if (sink.HasError()) {
             EXPECT_EQ(sink.FirstError()->severity, 16);
+        }
         EXPECT_EQ(Outcome(Run("SELECT 42")), "42") << "the session goes on";
     }
 }

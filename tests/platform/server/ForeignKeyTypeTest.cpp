@@ -108,8 +108,9 @@ TEST_F(ForeignKeyTypeTest, AKeyBetweenColumnsOfDifferentTypesIsRefusedAndNothing
         SCOPED_TRACE(c.statement);
         Run("IF OBJECT_ID('FtChild') IS NOT NULL DROP TABLE FtChild");
         Run("IF OBJECT_ID('FtSelf') IS NOT NULL DROP TABLE FtSelf");
-        if (*c.before)
+        if (*c.before) {
             ASSERT_FALSE(Run(c.before).HasError());
+        }
         const std::string before = Value("SELECT CAST(COUNT(*) AS varchar) FROM sysobjects") + "|" +
                                    Value("SELECT CAST(COUNT(*) AS varchar) FROM syscolumns");
         const BufferedSink refused = Run(c.statement);

@@ -103,7 +103,7 @@ TEST(SampleDatabaseTest, HoldsTheRowsALoopOfSingleInsertsGives)
     }
     for (const char* readBack : kReadBacks) {
         std::vector<std::vector<std::string>> answers;
-        for (const std::string database : {std::string("TarnLoops"), std::string(Server::kSampleDatabase)}) {
+        for (const std::string& database : {std::string("TarnLoops"), std::string(Server::kSampleDatabase)}) {
             auto session = connect(database);
             ASSERT_NE(session, nullptr);
             const BufferedSink sink = run(*session, readBack);

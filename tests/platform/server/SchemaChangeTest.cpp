@@ -605,8 +605,9 @@ TEST_F(OwnersTest, PermissionsOnColumnsAreKeptWithTheBitmapOfTheirColumns)
         const std::string rows = Outcome(Run("SELECT user_name(uid), action, protecttype, columns FROM sysprotects "
                                              "WHERE id = object_id('Cols') ORDER BY uid, action, protecttype"));
         EXPECT_EQ(ran.HasError() ? Outcome(ran) : rows, c.outcome);
-        if (ran.HasError())
+        if (ran.HasError()) {
             EXPECT_EQ(rows, "");
+        }
     }
     // A column's bit is read as SQL Server's bitmap is read: the byte of its colid, then the bit.
     ASSERT_FALSE(Run("GRANT SELECT ON Cols TO ann\nGRANT SELECT (b, i) ON Cols TO bob").HasError());

@@ -35,8 +35,9 @@ void ExpectRows(const GridDataset& data, const std::vector<Row>& rows, size_t fi
             EXPECT_EQ(data.IsNull(row, field), !expected.has_value());
             const std::string_view text = data.Text(row, field);
             ASSERT_EQ(text.size(), expected ? expected->size() : 0);
-            if (expected)
+            if (expected) {
                 EXPECT_TRUE(text == *expected);
+            }
         }
     }
 }

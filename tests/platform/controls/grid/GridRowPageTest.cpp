@@ -125,8 +125,9 @@ TEST(GridRowPageTest, RowsHandedOverInBlocksReadBackOnceInOrder)
         }
         EXPECT_FALSE(model.Intake().Pending());
         ExpectRows(model.Dataset(), expected);
-        if (c.announced)
+        if (c.announced) {
             EXPECT_EQ(model.Selection().Focused(), model.Dataset().RowCount() - 1);
+        }
     }
 }
 

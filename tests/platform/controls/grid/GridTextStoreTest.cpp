@@ -42,8 +42,9 @@ TEST(GridTextStoreTest, CellsOfEverySizeReadBackWhereverTheirTextLanded)
         EXPECT_EQ(data.IsNull(int(row), 0), !expected[row].has_value());
         const std::string_view text = data.Text(int(row), 0);
         ASSERT_EQ(text.size(), expected[row] ? expected[row]->size() : 0);
-        if (expected[row])
+        if (expected[row]) {
             ASSERT_TRUE(text == *expected[row]);
+        }
     }
     // Text is held about once, not up to twice over as a doubling buffer would.
     size_t textBytes = 0;

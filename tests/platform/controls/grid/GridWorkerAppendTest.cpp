@@ -108,7 +108,9 @@ TEST_F(GridWorkerAppendTest, RowsAreShownWhileTheLoadRuns)
         done = true;
     });
     PumpUntil([&] { return appended.load() && Model().Dataset().RowCount() == 200; });
-    SCROLLINFO info{sizeof(SCROLLINFO), SIF_RANGE | SIF_PAGE};
+    SCROLLINFO info{};
+    info.cbSize = sizeof info;
+    info.fMask = SIF_RANGE | SIF_PAGE;
     GetScrollInfo(Window(), SB_VERT, &info);
     EXPECT_GT(info.nMax, int(info.nPage));
     EXPECT_EQ(view->TopRow(), 0);
@@ -156,8 +158,9 @@ TEST_F(GridWorkerAppendTest, RowsTakenInDuringALoadAreDrawnAsAFreshPaintDrawsThe
             UpdateWindow(Window());
         }
         appendOnWorker(3);
-        if (c.takenByACall)
+        if (c.takenByACall) {
             EXPECT_EQ(int(Get(grid, 9)), appended);
+        }
         PumpUntil([&] { return Model().Dataset().RowCount() == appended && !Model().Intake().Pending(); });
         UpdateWindow(Window());
         const tw::user::PaintCheckResult check = tw::user::CheckScreenAgainstFreshPaint();

@@ -144,8 +144,9 @@ TEST_P(MessageBoxMnemonics, EveryUnderlinedLetterPressesItsButton)
 {
     const std::map<int, UINT> letters = LettersShown(GetParam().type);
     for (const auto& [id, letter] : letters) {
-        if (id != IDOK && id != IDCANCEL)
+        if (id != IDOK && id != IDCANCEL) {
             EXPECT_NE(letter, 0u) << "button " << id << " shows an underlined letter";
+        }
     }
     for (UINT focusAt = 0; focusAt < GetParam().ids.size(); ++focusAt) {
         const UINT type = GetParam().type | (focusAt << 8);

@@ -491,8 +491,9 @@ TEST_F(TextFixture, AVeryLongRunDrawsAtItsStartAndAtItsEnd)
                 EXPECT_LE(inked.left, x + 2);
             else
                 EXPECT_GE(inked.right, 145) << "the run's last characters";
-            if (x < 0)
+            if (x < 0) {
                 EXPECT_LE(inked.right, 152) << "nothing past the run's end";
+            }
         }
     }
 }

@@ -61,8 +61,9 @@ TEST_F(ThemeCallsTest, OnlyTheClassesWithThemeDataOpen)
     for (const auto& c : cases) {
         HTHEME theme = open(nullptr, c.list);
         EXPECT_EQ(theme != nullptr, c.opens) << std::string(Text(c.list).begin(), Text(c.list).end());
-        if (theme)
+        if (theme) {
             EXPECT_EQ(close(theme), S_OK);
+        }
     }
     EXPECT_EQ(open(nullptr, u"BUTTON"), open(nullptr, u"TOOLBAR;BUTTON"));
     EXPECT_EQ(close(reinterpret_cast<HTHEME>(0x1234)), E_HANDLE);

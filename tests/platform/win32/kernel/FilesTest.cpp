@@ -298,14 +298,16 @@ TEST(Files, ReadAndWriteNeedTheRightsTheHandleWasOpenedWith)
         SetLastError(NO_ERROR);
         EXPECT_EQ(ReadFile(h, buffer, 1, &done, nullptr) != FALSE, c.reads);
         EXPECT_EQ(done, c.reads ? 1u : 0u);
-        if (!c.reads)
+        if (!c.reads) {
             EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+        }
         done = 99;
         SetLastError(NO_ERROR);
         EXPECT_EQ(WriteFile(h, "a", 1, &done, nullptr) != FALSE, c.writes);
         EXPECT_EQ(done, c.writes ? 1u : 0u);
-        if (!c.writes)
+        if (!c.writes) {
             EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+        }
         CloseHandle(h);
     }
 }

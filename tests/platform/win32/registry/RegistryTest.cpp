@@ -570,8 +570,9 @@ TEST(RegistryFile, DamagedAndReadOnlyFilesAreToldAndReadOnlyOnesLeftAsTheyAre)
         }
         EXPECT_EQ(damage.find(".bad") != std::string::npos, c.setAside) << damage;
         EXPECT_EQ(std::filesystem::exists(path + ".bad"), c.setAside);
-        if (c.setAside)
+        if (c.setAside) {
             EXPECT_EQ(ReadText(path + ".bad"), c.text);
+        }
         EXPECT_EQ(failure, c.readOnly ? "The settings cannot be saved: \"" + path +
                                             "\" is read-only.\n\nWhat is changed now lasts until Tarnwick ends."
                                       : "")

@@ -535,8 +535,9 @@ TEST_P(PaintSelfCheckSiblings, ReportsASiblingPaintedOverTheOneInFront)
     const PaintCheckResult result = CheckScreenAgainstFreshPaint();
     ASSERT_TRUE(result.checked);
     ASSERT_EQ(GetParam().faults, result.faults.size());
-    if (!result.faults.empty())
+    if (!result.faults.empty()) {
         EXPECT_NE(std::string::npos, result.faults[0].find("(2500 pixels)")) << result.faults[0];
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Styles, PaintSelfCheckSiblings,
