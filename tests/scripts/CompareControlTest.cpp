@@ -162,7 +162,9 @@ TEST_F(CompareControlTest, AWideLineIsReachedByTheScrollBarAndTheKeys)
     Pump();
     HWND hwnd = diff.GetSafeHwnd();
     EXPECT_NE(::GetWindowLong(hwnd, GWL_STYLE) & WS_HSCROLL, 0) << "a horizontal scroll bar is shown";
-    SCROLLINFO info{sizeof info, SIF_ALL};
+    SCROLLINFO info{};
+    info.cbSize = sizeof info;
+    info.fMask = SIF_ALL;
     ASSERT_TRUE(::GetScrollInfo(hwnd, SB_HORZ, &info));
     RECT client;
     ::GetClientRect(hwnd, &client);

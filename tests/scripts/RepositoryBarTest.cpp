@@ -169,8 +169,9 @@ TEST_F(RepositoryBarTest, ToolbarCommandsChangeRegistryTreeAndMirror)
         for (const std::string& line : c.absent)
             EXPECT_EQ(dump.find(line), std::string::npos) << line << "in\n" << dump;
         EXPECT_EQ(std::filesystem::exists(repository::kMirrorFile), c.mirrorWritten);
-        if (c.mirrorWritten)
+        if (c.mirrorWritten) {
             EXPECT_TRUE(MirrorMatchesRegistry());
+        }
     }
 }
 

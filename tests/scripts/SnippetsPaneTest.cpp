@@ -119,7 +119,7 @@ TEST_F(SnippetsPaneTest, DoubleClickInsertsTheItemIntoTheActiveUpperTab)
 {
     struct Case {
         const char* item;
-        int (CVelQryView::*tab);
+        int CVelQryView::*tab;
         const char* inserted;
     } cases[] = {
         {"Count rows", &CVelQryView::m_nBatchTab, "SELECT COUNT(*) FROM t"},
@@ -143,8 +143,9 @@ TEST_F(SnippetsPaneTest, DoubleClickInsertsTheItemIntoTheActiveUpperTab)
         EXPECT_EQ(std::string(after), std::string(expected)) << c.item << " tab " << (pUpper->*c.tab);
         for (CView* pOther : {static_cast<CView*>(pUpper->GetBatchView()), static_cast<CView*>(pUpper->GetEditModeView()),
                               static_cast<CView*>(pUpper->GetCommandView())})
-            if (pOther != pUpper->GetActiveView())
+            if (pOther != pUpper->GetActiveView()) {
                 EXPECT_EQ(Editor(pOther)->GetText().Find(c.inserted), -1) << "only the active tab receives it";
+            }
         pEdit->SetText(before);
     }
 }

@@ -267,8 +267,9 @@ TEST_F(SourceControlTreeTest, SelectAllTakesTheFilesBelowUntilTheLimit)
         Command(kCheckOut);
         ASSERT_EQ(dialogs.captions.size(), 1u) << "the dialog did not open";
         EXPECT_EQ(checked.bTooMany, c.bTooMany);
-        if (c.files)
+        if (c.files) {
             EXPECT_EQ(checked.files, *c.files);
+        }
     }
 }
 

@@ -522,8 +522,9 @@ TEST_F(SourceControlWizardTest, EveryOperationIsRightForAWorkingFolderAnywhereIn
             EXPECT_EQ(rows, (std::vector<std::string>{"details changed", "Scripts of (embedded)"}));
             EXPECT_TRUE(boxes.texts.empty());
         }
-        if (*c.below != 0)
+        if (*c.below != 0) {
             EXPECT_EQ(Git(work, {"status", "--porcelain"}), " M other/outside.sql\n") << "left as it was";
+        }
     }
 }
 
