@@ -69,10 +69,12 @@ TEST(ExtPropTarget, NodesGiveTheLevelArgumentsAndTheReadQuery)
         EXPECT_EQ(target.nNodeDepth, c.level);
         EXPECT_EQ(target.strDatabase, "Shop");
         EXPECT_EQ(target.strLevelArguments, c.arguments);
-        if (c.query)
+        if (c.query) {
             EXPECT_EQ(target.strReadQuery, c.query);
-        if (c.shown)
+        }
+        if (c.shown) {
             EXPECT_EQ(target.strDisplayName, c.shown);
+        }
     }
 }
 

@@ -444,8 +444,9 @@ TEST_P(ProcUnendedValueTest, TheValueBeingTypedIsTakenWhenTheUserClicksOn)
     RunCommand(Filled({kProcDatabase, "Procedure", "dbo.usp_Report"}), 40086);
     for (const std::string& box : boxes)
         ADD_FAILURE() << box;
-    if (GetParam().then != UnendedCase::Execute)
+    if (GetParam().then != UnendedCase::Execute) {
         EXPECT_EQ(beforeExecute, script) << "the script follows the click";
+    }
     CChildFrame* pWindow = ActiveWindow();
     ASSERT_NE(pWindow, pSource) << "Execute opened no window";
     std::string expected = "use ProcFix;\n" + script;

@@ -40,7 +40,7 @@ public:
         } catch (const _com_error&) {
         }
     }
-    void Run(const char* batch) { connection->Execute(batch, nullptr, ADODB::adCmdText | ADODB::adExecuteNoRecords); }
+    void Run(const char* batch) { connection->Execute(batch, nullptr, long(ADODB::adCmdText) | ADODB::adExecuteNoRecords); }
 
     ADODB::_ConnectionPtr connection;
     std::string spid;
@@ -409,8 +409,9 @@ TEST_F(ProcMonTest, TheListFillsItsPaneAtEverySizeWithoutScrollBarsOfItsOwn)
         pList->GetParentFrame()->SetWindowPos(nullptr, 0, 0, size.cx, size.cy, SWP_NOZORDER | SWP_NOACTIVATE);
         Pump();
         EXPECT_EQ(pList->GetStyle() & (WS_VSCROLL | WS_HSCROLL), 0u);
-        if (CToolProcessLockInfoView* pLocks = LockView(pList))
+        if (CToolProcessLockInfoView* pLocks = LockView(pList)) {
             EXPECT_EQ(pLocks->GetStyle() & (WS_VSCROLL | WS_HSCROLL), 0u) << "the lock pane";
+        }
         CRect client, grid;
         pList->GetClientRect(client);
         pList->m_Grid.GetWindowRect(grid);

@@ -34,7 +34,7 @@ struct ExecRun {
     std::string log;  // the log's bytes after the run; "<none>" when there is no file
     std::vector<std::string> boxes;
     std::vector<std::string> output;  // Output pane lines
-    std::vector<std::string> databases;  // where each batch ran; none given: all in master
+    std::vector<std::string> databases = {};  // where each batch ran; none given: all in master
 };
 
 void PrintTo(const ExecRun& c, std::ostream* os) { *os << c.name; }
