@@ -169,8 +169,9 @@ TEST(CellValueText, EachDateReadsItsOwnWhateverDateCameBefore)
             const std::string standard = StandardText(date);
             SCOPED_TRACE(testing::Message() << "after " << before.date << ", " << date.date);
             EXPECT_EQ(read, standard != "<fails>");
-            if (read)
+            if (read) {
                 EXPECT_EQ(text, standard);
+            }
         }
     }
 }
@@ -277,8 +278,9 @@ TEST(CellValueText, KindsWithTextMadeInPlaceAreToldByTheirKindAlone)
         size_t room = 0;
         const bool bounded = CellTextRoom(value, room);
         EXPECT_EQ(CellTextBounded(vt), bounded) << "kind " << vt;
-        if (bounded && vt != VT_BSTR)
+        if (bounded && vt != VT_BSTR) {
             EXPECT_LE(room, kCellTextRoom) << "kind " << vt;
+        }
     }
     for (VARTYPE vt : {VARTYPE(VT_ARRAY | VT_UI1), VARTYPE(VT_BYREF | VT_I4), VARTYPE(VT_ARRAY | VT_BSTR)})
         EXPECT_FALSE(CellTextBounded(vt)) << "kind " << vt;

@@ -53,8 +53,9 @@ TEST_F(EditModeNames, AViewOpensReadOnlyHoweverItIsNamed)
         const std::vector<std::string> output = OutputLines();
         ASSERT_EQ(output.size(), 1u);
         EXPECT_EQ(output[0].find("The rows cannot be changed: they "), 0u) << output[0];
-        if (std::string(c.name) != "\"OrderTotals\"")
+        if (std::string(c.name) != "\"OrderTotals\"") {
             EXPECT_EQ(output[0], kViewOfTwoTables);
+        }
         EXPECT_FALSE(Enabled(pView, CVelQryEditModeView::ID_EDIT_NEW_ROW));
         EXPECT_FALSE(Enabled(pView, CVelQryEditModeView::ID_EDIT_SAVE));
         const EditRows shown = GridRows(pView);

@@ -239,7 +239,7 @@ TEST_F(QueryWindowCancel, ACancelCompletingUnderASaveQuestionOfDisconnectAllAsks
             Command(ID_QUERY_CANCEL);
             // The program's close asks about the typed window too: its user keeps it.
             WindowAnswers keep({IDCANCEL});
-            frame->SendMessage(c.programClose ? WM_CLOSE : WM_COMMAND, c.programClose ? 0 : ID_TW_DISCONNECT_ALL);
+            frame->SendMessage(c.programClose ? WM_CLOSE : WM_COMMAND, c.programClose ? WPARAM(0) : WPARAM(ID_TW_DISCONNECT_ALL));
             ASSERT_TRUE(::IsWindow(hCancelling));
             EXPECT_TRUE(cancelling->m_bDisconnectAllAfterBatch);
             EXPECT_EQ(cancelling->m_bCloseAppAfterBatch != FALSE, c.programClose);

@@ -192,7 +192,7 @@ void QueryWindowTest::RunOnServer(const std::string& batch)
         const size_t end = std::min(batch.find('\n', start), batch.size());
         const std::string statement = batch.substr(start, end - start);
         if (!statement.empty())
-            connection->Execute(statement.c_str(), nullptr, ADODB::adCmdText | ADODB::adExecuteNoRecords);
+            connection->Execute(statement.c_str(), nullptr, long(ADODB::adCmdText) | ADODB::adExecuteNoRecords);
         start = end + 1;
     }
     connection->Close();

@@ -190,8 +190,9 @@ TEST_F(QueryWindowParse, TheWindowsCommandsAreEnabledAsTheWindowsStateSays)
         for (const auto& c : cases) {
             const CommandState got = StateOf(window, c.command);
             EXPECT_EQ(bool(got.enabled), c.*column) << c.command;
-            if (c.command != ID_QUERY_PAUSE)
+            if (c.command != ID_QUERY_PAUSE) {
                 EXPECT_EQ(got.checked, 0) << c.command;
+            }
         }
     };
     expect("idle", &CommandCase::idle);

@@ -119,8 +119,9 @@ TEST_F(QueryWindowProviderKinds, ABatchRunsSynchronouslyWhereTheProviderCannotRu
         pEdit->SetFocus();
         Pump();
         pWindow->SendMessage(WM_COMMAND, ID_QUERY_EXECUTE);
-        if (!kind.async)
+        if (!kind.async) {
             EXPECT_TRUE(firstRan->load()) << "Execute returned before the provider had run the batch";
+        }
         ASSERT_TRUE(WaitForCompletion(pWindow));
         PumpApp();
         const std::vector<CVelQryResultGridView*> grids = ResultGrids(pWindow);

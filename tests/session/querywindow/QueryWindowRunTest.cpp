@@ -66,7 +66,7 @@ TEST_F(QueryWindowRun, AGridFailingWhileItsColumnsAreMadeGivesItsTextToTheFetch)
     ADODB::_RecordsetPtr rows = window->m_pConnection->Execute("select 1 as a, 2 as b", nullptr, ADODB::adCmdText);
     ADODB::FieldsPtr fields = rows->GetFields();
     FailingGrid grid;
-    ResultColumnsSetup setup{&grid, std::addressof(fields), nullptr};
+    ResultColumnsSetup setup{&grid, std::addressof(fields), nullptr, S_OK, {}};
     EXPECT_NO_THROW(SetupResultColumns(setup));
     EXPECT_EQ(std::string(setup.strGridFailure), "The grid cannot add a column.");
     rows->Close();

@@ -45,7 +45,7 @@ protected:
         ADODB::_ConnectionPtr connection("ADODB.Connection");
         connection->Open("Provider=SQLOLEDB.1;Trusted_Connection=yes;Initial Catalog=master;Data Source=(embedded)",
                          "", "", ADODB::adConnectUnspecified);
-        connection->Execute(statement, nullptr, ADODB::adCmdText | ADODB::adExecuteNoRecords);
+        connection->Execute(statement, nullptr, long(ADODB::adCmdText) | ADODB::adExecuteNoRecords);
         connection->Close();
     }
     // Query/Select Database from the main window, as the menu sends it to the active window.

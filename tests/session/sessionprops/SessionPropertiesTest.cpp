@@ -290,7 +290,7 @@ TEST_F(SessionPropertiesTest, ReopeningShowsTheWindowsAppliedValuesAndAnotherWin
 TEST_F(SessionPropertiesTest, OkWithNothingChangedSendsNothing)
 {
     // Set behind the dialog's back: a resent text would put NOCOUNT off again.
-    window->m_pConnection->Execute("SET NOCOUNT ON", nullptr, ADODB::adCmdText | ADODB::adExecuteNoRecords);
+    window->m_pConnection->Execute("SET NOCOUNT ON", nullptr, long(ADODB::adCmdText) | ADODB::adExecuteNoRecords);
     OpenSessionProperties([&](CConnectPropertiesDlg* pDlg) {
         EXPECT_EQ(VARIANT_TRUE, Row(pDlg, "Nocount")->GetValue().boolVal) << "the dialog shows what the session has";
         PressButton(pDlg->GetSafeHwnd(), IDOK);
