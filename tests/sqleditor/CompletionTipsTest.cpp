@@ -172,8 +172,9 @@ TEST_F(CompletionTips, ClosingCharactersAndKeys)
         else
             Type(row.typed);
         EXPECT_EQ(Tip() == nullptr, row.closes) << row.opening << " then " << row.typed << row.key;
-        if (row.closes)
+        if (row.closes) {
             EXPECT_EQ(edit->m_bProcedureTip + edit->m_bFunctionTip, 0);
+        }
     }
     Type("exec tip_kinds(");
     ASSERT_NE(Tip(), nullptr);
