@@ -27,7 +27,7 @@ inline ADODB::_ConnectionPtr OpenEmbeddedConnection(const std::string& database)
 inline void RunOnEmbeddedServer(const std::string& batch, const std::string& database)
 {
     ADODB::_ConnectionPtr connection = OpenEmbeddedConnection(database);
-    connection->Execute(batch.c_str(), nullptr, ADODB::adCmdText | ADODB::adExecuteNoRecords);
+    connection->Execute(batch.c_str(), nullptr, long(ADODB::adCmdText) | ADODB::adExecuteNoRecords);
     connection->Close();
 }
 
