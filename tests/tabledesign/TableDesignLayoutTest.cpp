@@ -132,8 +132,9 @@ TEST_F(TableDesignTest, ThePropertyBoxesLineUpAndLeaveTheirLabelsWhole)
              box = ::GetWindow(box, GW_HWNDNEXT)) {
             const CRect other = rectOf(box);
             if (!IsLabel(box) && other.left >= first.left && other.left < first.right &&
-                other.top <= label.CenterPoint().y && label.CenterPoint().y < other.bottom)
+                other.top <= label.CenterPoint().y && label.CenterPoint().y < other.bottom) {
                 EXPECT_LT(textEnd, other.left) << (LPCTSTR)text << " runs under its box";
+            }
         }
         ++labels;
     }

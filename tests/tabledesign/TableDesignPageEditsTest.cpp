@@ -140,10 +140,12 @@ TEST_P(TableDesignPageEditCases, SaveScriptsTheEditAndMakesIt)
     std::string all;
     for (const std::string& item : after)
         all += item + "\n";
-    if (!c.saved.empty())
+    if (!c.saved.empty()) {
         EXPECT_NE(all.find(c.saved), std::string::npos) << all;
-    if (!c.gone.empty())
+    }
+    if (!c.gone.empty()) {
         EXPECT_EQ(all.find(c.gone), std::string::npos) << all;
+    }
     // The page starts again from the table as it now is.
     EXPECT_FALSE(view->GetDocument()->IsModified());
     EXPECT_TRUE(textPage->BuildScript("t").IsEmpty());

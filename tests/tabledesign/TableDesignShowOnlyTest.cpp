@@ -140,8 +140,9 @@ TEST_F(TableDesignShowOnly, OfThePropertiesListsTheCheckListAloneTakesNoChoice)
         EXPECT_EQ(box->IsWindowEnabled() != FALSE, list.enabled) << list.id;
         CString shown;
         box->GetWindowText(shown);
-        if (list.shown != nullptr)
+        if (list.shown != nullptr) {
             EXPECT_EQ(std::string((LPCTSTR)shown), list.shown) << list.id;
+        }
     }
 }
 
