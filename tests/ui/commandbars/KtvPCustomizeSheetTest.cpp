@@ -544,8 +544,9 @@ TEST_F(CustomizeSheetTest, UsageDataIsEmptiedOnlyAfterYes)
                            reinterpret_cast<LPARAM>(pPage->GetDlgItem(16657)->GetSafeHwnd()));
         Pump();
         EXPECT_EQ(CKtvPToolBar::m_UsageCount.m_nTotalUsage, nAnswer == IDYES ? 0u : nBefore);
-        if (nAnswer == IDYES)
+        if (nAnswer == IDYES) {
             EXPECT_EQ(CKtvPToolBar::m_UsageCount.GetCount(100), 0u);
+        }
     }
 }
 

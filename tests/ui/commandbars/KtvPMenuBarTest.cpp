@@ -140,8 +140,9 @@ TEST_F(MenuBarTest, MaximisedChildButtons)
         menuBar.GetClientRect(rectClient);
         const int nLast = menuBar.GetCount() - 1;
         EXPECT_EQ(menuBar.GetButton(nLast)->m_rect.right, rectClient.right);
-        if (c.ends.size() > 1)
+        if (c.ends.size() > 1) {
             EXPECT_EQ(menuBar.GetButton(nLast - 1)->m_rect.right + 1, menuBar.GetButton(nLast)->m_rect.left);
+        }
 
         menuBar.SetMaximizeMode(FALSE);
         EXPECT_EQ(Kinds(), (std::vector<std::string>{"menu:File", "menu:Edit", "cmd:Run"}));

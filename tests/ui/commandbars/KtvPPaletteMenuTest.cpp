@@ -83,8 +83,9 @@ TEST_F(PaletteMenuTest, ItemsStandInAGridOfTheButtonsRows)
         const CRect rect = pPopup->GetMenuItem(i)->m_rect;
         const CRect rectRowStart = pPopup->GetMenuItem(i - i % nColumns)->m_rect;
         EXPECT_EQ(rect.top, rectRowStart.top);
-        if (i % nColumns != 0)
+        if (i % nColumns != 0) {
             EXPECT_EQ(rect.left, pPopup->GetMenuItem(i - 1)->m_rect.right);
+        }
     }
     EXPECT_LT(pPopup->GetMenuItem(0)->m_rect.bottom, pPopup->GetMenuItem(4)->m_rect.top + 1);
     EXPECT_EQ(pPopup->GetMenuItem(4)->m_rect.left, pPopup->GetMenuItem(0)->m_rect.left);

@@ -98,8 +98,9 @@ TEST_F(TabbedToolbarTest, DragCursorsTellMoveCopyDeleteOrRefusal)
         source.m_bDeleteOnDrop = c.deleteOnDrop;
         ::SetCursor(nullptr);
         EXPECT_EQ(source.GiveFeedback(c.effect), c.result) << c.effect;
-        if (c.expected != nullptr)
+        if (c.expected != nullptr) {
             EXPECT_EQ(::GetCursor(), c.expected) << c.effect;
+        }
     }
 }
 

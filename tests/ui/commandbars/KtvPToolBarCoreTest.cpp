@@ -282,8 +282,9 @@ TEST_F(ToolBarLayoutTest, AFloatedBarTakesItsFloatingWidthAndItsFrameFits)
     for (int i = 0; i < pBar->GetCount(); i++) {
         const CRect rect = pBar->GetButton(i)->m_rect;
         EXPECT_EQ(rect.top, pBar->GetButton(i - i % 4)->m_rect.top) << i;
-        if (i % 4 != 0)
+        if (i % 4 != 0) {
             EXPECT_EQ(rect.left, pBar->GetButton(i - 1)->m_rect.right) << i;
+        }
     }
     EXPECT_LT(pBar->GetButton(0)->m_rect.top, pBar->GetButton(4)->m_rect.top);
     EXPECT_LT(pBar->GetButton(4)->m_rect.top, pBar->GetButton(8)->m_rect.top);

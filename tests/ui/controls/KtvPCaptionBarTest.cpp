@@ -120,12 +120,16 @@ TEST_P(CaptionLayoutTest, ElementsKeepApartAndInsideTheMargins)
     if (c.text != 0 && !text.IsRectEmpty()) {
         EXPECT_GE(text.left, client.left + kMargin);
         EXPECT_LE(text.right, client.right - kMargin);
-        if (c.image != 0) EXPECT_TRUE(text.right <= image.left - kGap || text.left >= image.right + kGap);
+        if (c.image != 0) {
+            EXPECT_TRUE(text.right <= image.left - kGap || text.left >= image.right + kGap);
+        }
     }
-    if (c.button == CKtvPCaptionBar::ALIGN_LEFT && c.image != CKtvPCaptionBar::ALIGN_LEFT)
+    if (c.button == CKtvPCaptionBar::ALIGN_LEFT && c.image != CKtvPCaptionBar::ALIGN_LEFT) {
         EXPECT_EQ(client.left, button.left);  // nothing on the left yet: flush at the edge
-    if (c.button == CKtvPCaptionBar::ALIGN_RIGHT && c.image != CKtvPCaptionBar::ALIGN_RIGHT)
+    }
+    if (c.button == CKtvPCaptionBar::ALIGN_RIGHT && c.image != CKtvPCaptionBar::ALIGN_RIGHT) {
         EXPECT_EQ(client.right, button.right);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -111,8 +111,9 @@ TEST_P(TabRemoval, ChoosesTheNextActiveTabAndNotifies)
         ASSERT_TRUE(tabs->RemoveTab(c.tab, c.recalc));
     EXPECT_EQ(c.expectedActive, tabs->GetActiveTab());
     EXPECT_EQ(pExpectedWnd, tabs->GetActiveWnd());
-    if (pExpectedWnd != nullptr)
+    if (pExpectedWnd != nullptr) {
         EXPECT_TRUE(pExpectedWnd->IsWindowVisible());
+    }
     EXPECT_EQ(c.notes, ChangeNotifications());
 }
 
@@ -525,8 +526,9 @@ TEST_F(TabWndTest, TenThreeDTabsShrinkAndNarrowOnesKeepTheirWidth)
         tabs->GetTabRect(i, rect);
         if (i != 3) {
             EXPECT_GE(rect.Width(), average) << i << ": the narrow tab's spare goes to the others";
-            if (widest != 0)
+            if (widest != 0) {
                 EXPECT_EQ(widest, rect.Width()) << i;
+            }
             widest = rect.Width();
         }
         EXPECT_LE(rect.right, strip.right + 10) << i;

@@ -49,8 +49,9 @@ protected:
         Pump();
         CKtvPMiniFrameWnd* pMiniFrame = pBar->GetParentMiniFrame();
         EXPECT_NE(pMiniFrame, nullptr);
-        if (pMiniFrame != nullptr)
+        if (pMiniFrame != nullptr) {
             EXPECT_TRUE(pMiniFrame->IsWindowVisible());
+        }
         return pMiniFrame;
     }
     CKtvPMiniFrameWnd* FloatToolBar(CFrameWnd* pFrame, UINT nID, int x, int y)
