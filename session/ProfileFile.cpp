@@ -132,6 +132,8 @@ void CProfileFile::Open(ADODB::_RecordsetPtr& rs)
         Close(rs);
     } catch (const _com_error& error) {
         damage = ErrorText(error);
+        // The reason goes in brackets inside a sentence: without its own stop.
+        damage.TrimRight(" .");
     }
 
     // Not a profile file: kept beside it for whoever wants its text, and

@@ -98,6 +98,8 @@ TEST_F(ProfileFileTest, FileCutShortIsToldAndKeptAside)
     const std::vector<CProfileRow> rows = ReadProfiles();
     ASSERT_EQ(1u, boxes.texts.size());
     EXPECT_NE(std::string::npos, boxes.texts[0].find("were damaged")) << boxes.texts[0];
+    // The reader's reason sits in the brackets as a clause, not a sentence.
+    EXPECT_EQ(std::string::npos, boxes.texts[0].find(".).")) << boxes.texts[0];
     EXPECT_EQ(cut, ProfileFileText(kProfileFileAside));
     EXPECT_EQ(1u, rows.size());
 }
