@@ -110,5 +110,48 @@ TEST_F(DesktopResultCopyTest, CopyAllOfAResultLargerThanTheDesktopTakesAtOnceRea
         ExpectOnScreen(name);
 }
 
+// Programs that ask for a Copy All and close before they have it all, at
+// once or between its pieces, leave the program running: the next program
+// pasting gets every row.
+TEST_F(DesktopResultCopyTest, ProgramsClosingMidPasteLeaveTheCopyWholeForTheNext)
+{
+    constexpr int kRows = 30000;
+    const std::string query = "select top " + std::to_string(kRows) +
+                              " replicate('y', 100) as Filler from Orders o cross join Customers c cross join Products p";
+    const fs::path pasted = folder / "pasted.txt";
+    const DesktopRun run = Run(Steps(kLogOn, {
+        "click 640 300",
+        "clip " + query,
+        "key ctrl+v",
+        "see text: " + query,
+        "key F5",
+        "see query status: Query batch completed | Results Grid #1 of 1; 30000 row(s); 1 col(s)",
+        "rclick 295 551",
+        "key a",  // Copy All
+        "shot copied.xwd",
+        "pasteleave 0",
+        "pasteleave 1",
+        "pasteleave 2",
+        "pasteleave 3",
+        "paste " + pasted.string(),
+        "click 295 568",
+        "shot after.xwd",
+        "close",
+        "see   Save changes to (embedded) - Untitled_1 - (select top 3000...)?",
+        "key n",
+        "end",
+    }));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    std::string expected = "Filler\r\n";
+    for (int row = 0; row < kRows; ++row)
+        expected += std::string(100, 'y') + "\r\n";
+    const std::string text = DesktopFileText(pasted);
+    EXPECT_EQ(text.size(), expected.size());
+    EXPECT_TRUE(text == expected) << "the rows arrived changed";
+    ExpectPaintClean(run);
+    for (const char* name : {"copied.xwd", "after.xwd"})
+        ExpectOnScreen(name);
+}
+
 }  // namespace
 }  // namespace tw::desktoptest
