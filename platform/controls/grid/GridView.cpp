@@ -1010,6 +1010,10 @@ bool GridView::Copy(CopyWhat what)
             GlobalFree(memory);
     }
     CloseClipboard();
+    // A text the clipboard (or the desktop behind it) did not take: the
+    // program's failure beep, as its editors give for a failed edit.
+    if (!placed)
+        MessageBeep(static_cast<UINT>(-1));
     return placed;
 }
 
