@@ -1,10 +1,14 @@
 // Appends 1,000,000 rows of five text columns to a grid window, then pages it
 // from the top to the bottom, repainting each page, and prints the time per
-// row, the bytes per row and the time per repaint.
+// row, the bytes per row and the time per repaint. Then it selects every row
+// and copies them all, and prints what the process's resident peak grew by
+// for each, beside the bytes the rows take.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+
+#include <sys/resource.h>
 
 #include "platform/com/ClassRegistry.h"
 #include "platform/com/ConnectionPoints.h"
@@ -125,6 +129,14 @@ double CustomDrawRepaintMs(int rows, int fields, int pages, long& events)
     return ms;
 }
 
+// The process's resident peak so far, in MB.
+double PeakMB()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss / 1024.0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -170,7 +182,20 @@ int main(int argc, char** argv)
     }
     const double scrollMs = MillisecondsSince(scrollStart);
 
+    const double peakRows = PeakMB();
+    grid->SelectAll();
+    const double peakSelected = PeakMB();
+    const size_t copiedBytes = grid->CopyText(tw::grid::GridView::CopyWhat::All).size();
+    const bool copied = grid->Copy(tw::grid::GridView::CopyWhat::All);
+    const double peakCopied = PeakMB();
+    grid->Selection().Clear();
+
     std::printf("rows appended:        %d\n", rows);
+    std::printf("rows' bytes:          %.1f MB (resident peak %.1f MB)\n",
+                double(grid->Dataset().BytesUsed()) / (1 << 20), peakRows);
+    std::printf("select all:           resident peak +%.1f MB\n", peakSelected - peakRows);
+    std::printf("copy all:             %s %.1f MB of text, resident peak +%.1f MB\n", copied ? "copied" : "failed",
+                double(copiedBytes) / (1 << 20), peakCopied - peakSelected);
     std::printf("append time per row:  %.1f ns\n", appendMs * 1e6 / rows);
     std::printf("bytes per row:        %.1f\n", double(grid->Dataset().BytesUsed()) / rows);
     std::printf("repaints:             %d (top row %d at the end)\n", pages + 1, grid->TopRow());

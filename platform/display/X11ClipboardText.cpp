@@ -12,6 +12,8 @@
 #include <atomic>
 #include <chrono>
 #include <climits>
+#include <cstdint>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -21,6 +23,22 @@ namespace {
 
 // How long the clipboard's owner may take over each answer.
 constexpr auto kAnswerWait = std::chrono::seconds(3);
+
+// An error as the X server sends it.
+struct ServerError {
+    uint8_t type;
+    uint8_t code;
+    uint16_t serial;
+    uint32_t resource;
+    uint16_t minorCode;
+    uint8_t majorCode;
+    uint8_t unused[21];
+};
+static_assert(sizeof(ServerError) == 32);
+
+// What the X library calls with each error of one connection before the
+// process's error handler: true when it has dealt with the error.
+using ConnectionErrorCall = int (*)(::Display*, ServerError*, XExtCodes*, int*);
 
 // The X library is the one SDL loaded; its calls are looked up there.
 struct Xlib {
@@ -46,6 +64,8 @@ struct Xlib {
     decltype(&XNextEvent) nextEvent = nullptr;
     decltype(&XDestroyWindow) destroyWindow = nullptr;
     decltype(&XSync) sync = nullptr;
+    decltype(&XAddExtension) addExtension = nullptr;
+    ConnectionErrorCall (*setConnectionErrorCall)(::Display*, int, ConnectionErrorCall) = nullptr;
     bool loaded = false;
 
     bool Load()
@@ -68,7 +88,9 @@ struct Xlib {
                            Find(library, setSelectionOwner, "XSetSelectionOwner") &&
                            Find(library, changeProperty, "XChangeProperty") && Find(library, sendEvent, "XSendEvent") &&
                            Find(library, pending, "XPending") && Find(library, nextEvent, "XNextEvent") &&
-                           Find(library, destroyWindow, "XDestroyWindow") && Find(library, sync, "XSync");
+                           Find(library, destroyWindow, "XDestroyWindow") && Find(library, sync, "XSync") &&
+                           Find(library, addExtension, "XAddExtension") &&
+                           Find(library, setConnectionErrorCall, "XESetError");
         dlclose(library);  // SDL keeps it loaded
         return found;
     }
@@ -217,6 +239,13 @@ public:
             x_.changeProperty(display_, window_, kept_, utf8_, 8, PropModeAppend,
                               reinterpret_cast<const unsigned char*>(text.data() + at),
                               static_cast<int>(std::min(piece_, size_ - at)));
+        // A requestor may close while it is answered: the server's errors on
+        // its window come here first, not to the process's handler.
+        if (const XExtCodes* codes = x_.addExtension(display_)) {
+            x_.setConnectionErrorCall(display_, codes->extension, &Offer::OnError);
+            std::lock_guard<std::mutex> hold(ServingLock());
+            Serving().push_back(this);
+        }
     }
 
     ~Offer() override
@@ -230,6 +259,11 @@ public:
         for (int fd : wake_)
             if (fd >= 0)
                 close(fd);
+        {
+            std::lock_guard<std::mutex> hold(ServingLock());
+            auto& serving = Serving();
+            serving.erase(std::remove(serving.begin(), serving.end(), this), serving.end());
+        }
         x_.destroyWindow(display_, window_);
         x_.closeDisplay(display_);
     }
@@ -270,6 +304,8 @@ private:
                     Answer(event.xselectionrequest);
                 else if (event.type == PropertyNotify && event.xproperty.state == PropertyDelete)
                     Continue(event.xproperty.window, event.xproperty.atom);
+                else if (event.type == DestroyNotify)
+                    Forget(event.xdestroywindow.window);  // closed between two pieces
             }
             pollfd fds[2] = {{ConnectionNumber(display_), POLLIN, 0}, {wake_[0], POLLIN, 0}};
             poll(fds, 2, -1);
@@ -278,6 +314,7 @@ private:
 
     void Answer(const XSelectionRequestEvent& request)
     {
+        answering_ = request.requestor;
         XSelectionEvent reply = SelectionReplyTo(request);
         if (request.target == targets_) {
             const Atom offered[] = {targets_, utf8_, XA_STRING, plain_};
@@ -287,7 +324,7 @@ private:
             const Atom type = request.target == utf8_ ? utf8_ : XA_STRING;
             if (size_ > piece_) {
                 // The size first; the pieces follow as the requestor takes each.
-                x_.selectInput(display_, request.requestor, PropertyChangeMask);
+                x_.selectInput(display_, request.requestor, PropertyChangeMask | StructureNotifyMask);
                 const long size = static_cast<long>(size_);
                 x_.changeProperty(display_, request.requestor, reply.property, incr_, 32, PropModeReplace,
                                   reinterpret_cast<const unsigned char*>(&size), 1);
@@ -299,7 +336,7 @@ private:
             reply.property = None;  // no text in that form
         }
         x_.sendEvent(display_, request.requestor, False, NoEventMask, reinterpret_cast<XEvent*>(&reply));
-        x_.flush(display_);
+        Answered();
     }
 
     void Continue(::Window requestor, Atom property)
@@ -308,6 +345,7 @@ private:
                                [&](const Transfer& t) { return t.requestor == requestor && t.property == property; });
         if (it == transfers_.end())
             return;
+        answering_ = requestor;
         // The last piece is an empty one.
         const size_t count = std::min(piece_, size_ - it->sent);
         Give(requestor, property, it->type, it->sent, count);
@@ -316,7 +354,53 @@ private:
             x_.selectInput(display_, requestor, NoEventMask);
             transfers_.erase(it);
         }
-        x_.flush(display_);
+        Answered();
+    }
+
+    // Waits for the server to carry out what was sent to the requestor: one
+    // that closed meanwhile is sent nothing more.
+    void Answered()
+    {
+        x_.sync(display_, False);
+        if (requestorFailed_)
+            Forget(answering_);
+        requestorFailed_ = false;
+        answering_ = None;
+    }
+
+    void Forget(::Window requestor)
+    {
+        transfers_.erase(std::remove_if(transfers_.begin(), transfers_.end(),
+                                        [&](const Transfer& t) { return t.requestor == requestor; }),
+                         transfers_.end());
+    }
+
+    static std::mutex& ServingLock()
+    {
+        static std::mutex lock;
+        return lock;
+    }
+
+    // The offers whose connections show their errors to OnError.
+    static std::vector<Offer*>& Serving()
+    {
+        static std::vector<Offer*> offers;
+        return offers;
+    }
+
+    // An error of the X server on an offer's connection: one on the window of
+    // the requestor answered now ends that requestor's transfer; any other
+    // goes on to the process's handler.
+    static int OnError(::Display* display, ServerError* error, XExtCodes*, int* result)
+    {
+        std::lock_guard<std::mutex> hold(ServingLock());
+        for (Offer* offer : Serving())
+            if (offer->display_ == display && offer->answering_ != None && error->resource == offer->answering_) {
+                offer->requestorFailed_ = true;
+                *result = 0;
+                return True;
+            }
+        return False;
     }
 
     // Bytes of the kept text from `at` (a word boundary) into the requestor's property.
@@ -344,6 +428,10 @@ private:
     Atom clipboard_ = None, targets_ = None, utf8_ = None, plain_ = None, incr_ = None, kept_ = None;
     size_t piece_ = 0;
     std::vector<Transfer> transfers_;
+    // The requestor sent to since the last wait for the server, and whether
+    // the server refused a request on its window.
+    ::Window answering_ = None;
+    bool requestorFailed_ = false;
     std::thread serving_;
     std::atomic<bool> stop_{false};
     int wake_[2] = {-1, -1};

@@ -23,17 +23,28 @@ public:
     }
 
     // False when nobody answered, or the answer was no text.
-    bool Read(std::string& text)
+    bool Read(std::string& text) { return Read(text, -1); }
+
+    // Asks for the text and stops asking after `answers` answers (0: none
+    // waited for; 1: the size of a text in pieces, or a whole small one; 2:
+    // the first piece...), having asked for the next one, as a program closing
+    // mid-paste does. False when it stopped so.
+    bool ReadUntil(std::string& text, int answers) { return Read(text, answers); }
+
+private:
+    bool Read(std::string& text, int answers)
     {
         text.clear();
         XConvertSelection(display_, XInternAtom(display_, "CLIPBOARD", False),
                           XInternAtom(display_, "UTF8_STRING", False), property_, window_, CurrentTime);
         XFlush(display_);
+        if (answers-- == 0)
+            return false;
         XEvent event;
         if (!Next(SelectionNotify, event) || event.xselection.property == None)
             return false;
         Atom type = None;
-        if (!Take(type, text) || type == None)
+        if (!Take(type, text) || type == None || answers-- == 0)
             return false;
         if (type != incr_)
             return true;
@@ -51,10 +62,11 @@ public:
             if (piece.empty())
                 return true;
             text += piece;
+            if (answers-- == 0)
+                return false;
         }
     }
 
-private:
     bool Next(int type, XEvent& event)
     {
         for (;;) {

@@ -1000,15 +1000,20 @@ bool GridView::Copy(CopyWhat what)
         if (void* bytes = GlobalLock(memory)) {
             std::memcpy(bytes, text.c_str(), text.size() + 1);
             GlobalUnlock(memory);
+            // Let go before placing it, which hands the text to the desktop: a
+            // copy of every row of a large result is then held twice at most,
+            // not three times.
+            std::string().swap(text);
             placed = SetClipboardData(CF_TEXT, memory) != nullptr;
         }
         if (!placed)
             GlobalFree(memory);
     }
-    // Let go before closing, which hands the text to the desktop: a copy of
-    // every row of a large result is then held twice at most, not three times.
-    std::string().swap(text);
     CloseClipboard();
+    // A text the clipboard (or the desktop behind it) did not take: the
+    // program's failure beep, as its editors give for a failed edit.
+    if (!placed)
+        MessageBeep(static_cast<UINT>(-1));
     return placed;
 }
 

@@ -223,6 +223,7 @@ bool Clipboard::Open(HWND hwnd)
     openThread_ = MessageQueue::CurrentThreadId();
     openWindow_ = hwnd;
     changed_ = false;
+    textExported_ = false;
     if (clipboard_detail::DesktopClipboardWanted())
         ImportDesktopText();
     return true;
@@ -233,12 +234,18 @@ bool Clipboard::Close()
     std::lock_guard lock(clipboard_detail::g_mutex);
     if (!IsOpenHere())
         return false;
-    if (changed_ && clipboard_detail::DesktopClipboardWanted())
-        ExportDesktopText();
+    // Text rendered only now (delayed) goes to the desktop as it closes.
+    bool exported = true;
+    if (changed_ && !textExported_ && clipboard_detail::DesktopClipboardWanted()) {
+        if (HANDLE text = Get(CF_TEXT))
+            exported = ExportDesktopText(clipboard_detail::ReadText(CF_TEXT, text));
+    }
     open_ = false;
     openThread_ = 0;
     openWindow_ = nullptr;
-    return true;
+    if (!exported)
+        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+    return exported;
 }
 
 bool Clipboard::Empty()
@@ -266,6 +273,15 @@ HANDLE Clipboard::Set(UINT format, HANDLE data)
     std::lock_guard lock(clipboard_detail::g_mutex);
     if (!IsOpenHere() || format == 0)
         return nullptr;
+    // Text goes to the desktop at once, so that one it does not take is
+    // refused here: the caller keeps its data, and the clipboard what it held.
+    if (data && clipboard_detail::IsText(format) && clipboard_detail::DesktopClipboardWanted()) {
+        if (!ExportDesktopText(clipboard_detail::ReadText(format, data))) {
+            SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+            return nullptr;
+        }
+        textExported_ = true;
+    }
     if (Entry* existing = Find(format)) {
         if (existing->data != data)
             FreeData(format, existing->data);
@@ -431,14 +447,12 @@ void Clipboard::RefreshFromDesktop()
     ImportDesktopText();
 }
 
-void Clipboard::ExportDesktopText()
+bool Clipboard::ExportDesktopText(const std::string& text)
 {
-    HANDLE text = Get(CF_TEXT);
-    if (!text)
-        return;
-    const std::string exported = clipboard_detail::ReadText(CF_TEXT, text);
-    lastDesktopText_ = TextSeen::Of(exported);
-    tw::display::Display::Instance().SetClipboardText(exported);
+    if (!tw::display::Display::Instance().SetClipboardText(text))
+        return false;
+    lastDesktopText_ = TextSeen::Of(text);
+    return true;
 }
 
 Clipboard::TextSeen Clipboard::TextSeen::Of(std::string_view text)

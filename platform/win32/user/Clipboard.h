@@ -47,7 +47,8 @@ private:
     // from outside a session, the desktop's last answer stands until the
     // desktop says its clipboard changed.
     void RefreshFromDesktop();
-    void ExportDesktopText();
+    // False when the desktop did not take it.
+    bool ExportDesktopText(const std::string& text);
     static void FreeData(UINT format, HANDLE data);
 
     std::vector<Entry> entries_;
@@ -56,6 +57,7 @@ private:
     HWND openWindow_ = nullptr;
     HWND owner_ = nullptr;
     bool changed_ = false;
+    bool textExported_ = false;  // since opened
     // The text last taken from or handed to the desktop, known again by its
     // size and hash: a copy kept to compare with would hold a large text
     // twice for as long as it stays on the clipboard.

@@ -62,6 +62,8 @@ inline bool DesktopHasLine(const std::string& text, const std::string& line)
 //   clip <text>  another program puts the text on the desktop's clipboard
 //   clipfile <path> the same with the text of that file (a long one)
 //   paste <path> another program takes the clipboard's text into that file
+//   pasteleave <n> another program asks for it and closes after n answers of
+//                the clipboard's owner (0: at once), the rest still to come
 //   drop <x> <y> <path>... another program drags the files there and drops
 //                them, as a file manager does; the step fails when no window
 //                there takes them
@@ -229,6 +231,7 @@ for step in "$@"; do
     clip) "$TW_CLIPBOARD" "$arg" || stop "could not put text on the clipboard" ;;
     clipfile) "$TW_CLIPBOARD" --file "$arg" || stop "could not put the file's text on the clipboard" ;;
     paste) "$TW_CLIPBOARD" --paste "$arg" || stop "no text came from the clipboard" ;;
+    pasteleave) "$TW_CLIPBOARD" --leave-after "$arg" || stop "could not ask for the clipboard" ;;
     drop) "$TW_DROP" $arg || stop "the drop was not taken" ;;
     save) cp texts.txt "$arg" || stop "could not save the texts" ;;
     layout) setxkbmap $arg || stop "no keyboard layout $arg"; layout=$arg; ask uncounted ;;

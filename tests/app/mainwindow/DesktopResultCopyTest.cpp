@@ -72,41 +72,69 @@ TEST_F(DesktopResultCopyTest, AHeaderClickSelectsItsColumnForCtrlCAndTheMenu)
     ExpectPaintClean(run);
 }
 
-// Copy All of a result of some thirty megabytes, more than the X server takes
-// in one request: another program pasting gets every row.
-TEST_F(DesktopResultCopyTest, CopyAllOfAResultLargerThanTheDesktopTakesAtOnceReachesAnotherProgram)
+// A result of that many rows of a hundred times one letter run from the
+// editor, and the grid's menu's Copy All chosen.
+std::vector<std::string> CopyAllOfRows(int rows, char letter)
 {
-    constexpr int kRows = 300000;
-    const std::string query = "select top " + std::to_string(kRows) +
-                              " replicate('x', 100) as Filler from Orders o cross join Customers c cross join Products p";
-    const fs::path pasted = folder / "pasted.txt";
-    const DesktopRun run = Run(Steps(kLogOn, {
+    const std::string query = "select top " + std::to_string(rows) + " replicate('" + letter +
+                              "', 100) as Filler from Orders o cross join Customers c cross join Products p";
+    return {
         "click 640 300",
         "clip " + query,
         "key ctrl+v",
         "see text: " + query,
         "key F5",
-        "see query status: Query batch completed | Results Grid #1 of 1; 300000 row(s); 1 col(s)",
+        "see query status: Query batch completed | Results Grid #1 of 1; " + std::to_string(rows) +
+            " row(s); 1 col(s)",
         "rclick 295 551",
         "shot menu.xwd",
         "key a",  // Copy All
         "shot copied.xwd",  // once the program has taken the key: the copy is made
-        "paste " + pasted.string(),
-        "close",
-        "see   Save changes to (embedded) - Untitled_1 - (select top 3000...)?",
-        "key n",
-        "end",
-    }));
-    ASSERT_EQ("0\n", run.exit) << Report(run);
-    // The caption, then every row, each on a line of its own.
+    };
+}
+
+const std::vector<std::string> kCloseUnsaved = {
+    "close", "see   Save changes to (embedded) - Untitled_1 - (select top 3000...)?", "key n", "end"};
+
+// The caption, then every row, each on a line of its own.
+void ExpectEveryRow(const fs::path& pasted, int rows, char letter)
+{
     std::string expected = "Filler\r\n";
-    for (int row = 0; row < kRows; ++row)
-        expected += std::string(100, 'x') + "\r\n";
+    for (int row = 0; row < rows; ++row)
+        expected += std::string(100, letter) + "\r\n";
     const std::string text = DesktopFileText(pasted);
     EXPECT_EQ(text.size(), expected.size());
     EXPECT_TRUE(text == expected) << "the rows arrived changed";
+}
+
+// Copy All of a result of some thirty megabytes, more than the X server takes
+// in one request: another program pasting gets every row.
+TEST_F(DesktopResultCopyTest, CopyAllOfAResultLargerThanTheDesktopTakesAtOnceReachesAnotherProgram)
+{
+    const fs::path pasted = folder / "pasted.txt";
+    const DesktopRun run =
+        Run(Steps(Steps(kLogOn, CopyAllOfRows(300000, 'x')), Steps({"paste " + pasted.string()}, kCloseUnsaved)));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    ExpectEveryRow(pasted, 300000, 'x');
     ExpectPaintClean(run);
     for (const char* name : {"menu.xwd", "copied.xwd"})
+        ExpectOnScreen(name);
+}
+
+// Programs that ask for a Copy All and close before they have it all, at
+// once or between its pieces, leave the program running: the next program
+// pasting gets every row.
+TEST_F(DesktopResultCopyTest, ProgramsClosingMidPasteLeaveTheCopyWholeForTheNext)
+{
+    const fs::path pasted = folder / "pasted.txt";
+    const DesktopRun run = Run(Steps(Steps(kLogOn, CopyAllOfRows(30000, 'y')),
+                                     Steps({"pasteleave 0", "pasteleave 1", "pasteleave 2", "pasteleave 3",
+                                            "paste " + pasted.string(), "click 295 568", "shot after.xwd"},
+                                           kCloseUnsaved)));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    ExpectEveryRow(pasted, 30000, 'y');
+    ExpectPaintClean(run);
+    for (const char* name : {"copied.xwd", "after.xwd"})
         ExpectOnScreen(name);
 }
 

@@ -55,6 +55,15 @@ bool OtherXProgram::PasteText(std::string& text)
     return display && !serving_.joinable() && twtest::XTextReader(display, window_).Read(text);
 }
 
+void OtherXProgram::PasteAndLeave(int answers)
+{
+    if (auto* display = static_cast<::Display*>(display_); display && !serving_.joinable()) {
+        std::string text;
+        twtest::XTextReader(display, window_).ReadUntil(text, answers);
+    }
+    Leave();
+}
+
 void OtherXProgram::Leave()
 {
     if (serving_.joinable()) {

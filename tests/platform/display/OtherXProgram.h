@@ -24,6 +24,9 @@ public:
     // Asks the clipboard's owner for its text, as a paste in that program
     // does; false when none came.
     bool PasteText(std::string& text);
+    // Asks for it and ends its connection after `answers` answers of the
+    // owner (0: at once), while the rest is still to come.
+    void PasteAndLeave(int answers);
     // Ends its connection: a clipboard it held has no owner after that.
     void Leave();
 

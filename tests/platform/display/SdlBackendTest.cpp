@@ -676,3 +676,41 @@ TEST_F(SdlBackendFixture, ACopyReachesOtherProgramsWholeWhateverItsSize)
         EXPECT_TRUE(text == c.text) << "this program reads back another text";
     }
 }
+
+// A program that asks for our copy and closes before it has all of it, at
+// once or between the pieces of a large text, leaves our later requests on its
+// window failing: that paste alone ends, and the next program pasting gets the
+// text whole.
+TEST_F(SdlBackendFixture, APasterClosingMidwayEndsOnlyItsOwnPaste)
+{
+    std::string large;
+    for (size_t size = size_t(5) << 20; large.size() < size;)
+        large += "select 'caf\xC3\xA9' as x\n";
+    struct Case {
+        const char* name;
+        const std::string& text;
+        int answers;  // the owner's answers the paster waits for before closing
+    };
+    const std::string small = "select 1";
+    const Case cases[] = {
+        {"a short text, closing at once", small, 0},
+        {"a short text, closing as it comes", small, 1},
+        {"a large text, closing at once", large, 0},
+        {"a large text, closing on its size", large, 1},
+        {"a large text, closing after its first piece", large, 2},
+        {"a large text, closing after its third piece", large, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(backend_->SetClipboardText(c.text));
+        // Connected first: the server gives each closing program in turn the
+        // same window number, which this one would get after them.
+        tw::display::test::OtherXProgram other;
+        for (int paster = 0; paster < 3; ++paster)
+            tw::display::test::OtherXProgram().PasteAndLeave(c.answers);
+        std::string pasted;
+        ASSERT_TRUE(other.PasteText(pasted)) << "the next program got no text";
+        EXPECT_EQ(pasted.size(), c.text.size());
+        EXPECT_TRUE(pasted == c.text) << "the text arrived changed";
+    }
+}

@@ -4,10 +4,13 @@
 // a child stays behind to hand the text to whoever asks (in pieces when it is
 // large), until another owner takes the clipboard or a minute has passed.
 // With --paste it is the other side: it asks for the clipboard's text and
-// writes what it got into the file named.
+// writes what it got into the file named. With --leave-after it asks, and
+// closes once the owner has answered that many times (0: at once), the rest
+// of the text still to come.
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <fstream>
@@ -19,7 +22,8 @@
 
 namespace {
 
-int Paste(const char* path)
+// -1 answers: all of them.
+int Paste(const char* path, int answers = -1)
 {
     Display* display = XOpenDisplay(nullptr);
     if (display == nullptr) {
@@ -28,8 +32,11 @@ int Paste(const char* path)
     }
     const Window window = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 1, 1, 0, 0, 0);
     std::string text;
-    const bool got = twtest::XTextReader(display, window).Read(text);
+    twtest::XTextReader reader(display, window);
+    const bool got = answers < 0 ? reader.Read(text) : !reader.ReadUntil(text, answers);
     XCloseDisplay(display);
+    if (answers >= 0)
+        return 0;
     if (!got) {
         std::fprintf(stderr, "no text came from the clipboard\n");
         return 1;
@@ -45,12 +52,16 @@ int main(int argc, char** argv)
 {
     const bool fromFile = argc == 3 && std::strcmp(argv[1], "--file") == 0;
     const bool paste = argc == 3 && std::strcmp(argv[1], "--paste") == 0;
-    if (argc != 2 && !fromFile && !paste) {
-        std::fprintf(stderr, "usage: %s <text> | --file <path> | --paste <path>\n", argv[0]);
+    const bool leave = argc == 3 && std::strcmp(argv[1], "--leave-after") == 0;
+    if (argc != 2 && !fromFile && !paste && !leave) {
+        std::fprintf(stderr, "usage: %s <text> | --file <path> | --paste <path> | --leave-after <answers>\n",
+                     argv[0]);
         return 2;
     }
     if (paste)
         return Paste(argv[2]);
+    if (leave)
+        return Paste(nullptr, std::atoi(argv[2]));
     std::string text = argv[1];
     if (fromFile) {
         std::ifstream in(argv[2], std::ios::binary);

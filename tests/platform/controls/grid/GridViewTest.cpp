@@ -7,11 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "platform/display/Display.h"
+#include "platform/display/HeadlessBackend.h"
 #include "platform/win32/gdi/SystemColors.h"
 #include "platform/win32/gdi/TextEngine.h"
 #include "platform/win32/gdi/wingdi.h"
 #include "platform/win32/kernel/GlobalMemory.h"
 #include "platform/win32/kernel/ProcessClock.h"
+#include "platform/win32/user/BeepTrace.h"
 #include "tests/platform/controls/grid/GridViewFixture.h"
 
 namespace tw::grid::test {
@@ -44,6 +47,49 @@ TEST_F(GridViewFixture, AnEmptyGridTakesKeysClicksAndCopyWithoutAFocusedRow)
     EXPECT_EQ(grid->Selection().Count(), 0);
     EXPECT_FALSE(grid->CopySelection());
     EXPECT_EQ(grid->TopRow(), 0);
+}
+
+// A desktop whose clipboard takes no text of ours.
+class RefusingDesktop : public tw::display::HeadlessBackend {
+public:
+    const char* Name() const override { return "refusing desktop"; }
+    bool IsHeadless() const override { return false; }
+    bool SetClipboardText(const std::string&) override { return false; }
+};
+
+// In use before the fixture's input reaches for the display; after it, a
+// fresh screen is drawn whole again for the tests that follow.
+struct OnARefusingDesktop {
+    OnARefusingDesktop() { Use(std::make_unique<RefusingDesktop>()); }
+    ~OnARefusingDesktop() { Use(std::make_unique<tw::display::HeadlessBackend>()); }
+    static void Use(std::unique_ptr<tw::display::DisplayBackend> backend)
+    {
+        tw::display::Display::Use(std::move(backend));
+        RedrawWindow(nullptr, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+    }
+};
+
+class GridOnARefusingDesktopTest : private OnARefusingDesktop, public GridViewFixture {
+protected:
+    void SetUp() override
+    {
+        GridViewFixture::SetUp();
+        Fill(3);
+    }
+};
+
+// A copy the desktop does not take is no silent success: the grid's Copy
+// says so and the user hears the program's failure beep, by the keys and by
+// the menu alike; the clipboard keeps no text nobody else could paste.
+TEST_F(GridOnARefusingDesktopTest, ACopyTheDesktopRefusesFailsAudibly)
+{
+    tw::user::ResetBeepTrace();
+    KeyWith('C', false, true);
+    EXPECT_EQ(tw::user::BeepTrace(), (std::vector<UINT>{UINT(-1)})) << "Ctrl+C";
+    tw::user::ResetBeepTrace();
+    EXPECT_FALSE(grid->Copy(GridView::CopyWhat::All));
+    EXPECT_EQ(tw::user::BeepTrace(), (std::vector<UINT>{UINT(-1)})) << "Copy All";
+    EXPECT_EQ(ClipboardText(), "");
 }
 
 class GridViewTest : public GridViewFixture {

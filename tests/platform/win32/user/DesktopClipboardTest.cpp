@@ -24,6 +24,8 @@ public:
     bool IsHeadless() const override { return false; }
     bool SetClipboardText(const std::string& text) override
     {
+        if (refuses)
+            return false;
         AnotherProgramCopies(text);
         return true;
     }
@@ -60,6 +62,7 @@ public:
     }
 
     int asked = 0;
+    bool refuses = false;  // a copy of ours is not taken
 
 private:
     bool tellsChanges_;
@@ -161,6 +164,51 @@ TEST_F(DesktopClipboardTest, OurOwnCopyGoesToTheDesktop)
     EXPECT_EQ("select 7", onDesktop);
     EXPECT_TRUE(IsClipboardFormatAvailable(CF_TEXT));
     EXPECT_EQ("select 7", PastedText());
+}
+
+// A text the desktop does not take is refused by SetClipboardData itself,
+// in whichever text form it comes: the caller keeps its data and learns why,
+// and the clipboard offers no text that no other program can paste.
+TEST_F(DesktopClipboardTest, TextTheDesktopRefusesIsNotSet)
+{
+    const auto block = [](UINT format) {
+        const char16_t wide[] = u"select 9";
+        const char plain[] = "select 9";
+        const bool unicode = format == CF_UNICODETEXT;
+        HGLOBAL data = GlobalAlloc(GMEM_MOVEABLE, unicode ? sizeof wide : sizeof plain);
+        std::memcpy(GlobalLock(data), unicode ? static_cast<const void*>(wide) : plain, unicode ? sizeof wide : sizeof plain);
+        GlobalUnlock(data);
+        return data;
+    };
+    for (const UINT format : {UINT(CF_TEXT), UINT(CF_UNICODETEXT), UINT(CF_OEMTEXT)}) {
+        SCOPED_TRACE(format);
+        DesktopStandIn& desktop = Desktop(true);
+        desktop.AnotherProgramCopies("theirs");
+        desktop.refuses = true;
+        ASSERT_TRUE(OpenClipboard(nullptr));
+        ASSERT_TRUE(EmptyClipboard());
+        HGLOBAL data = block(format);
+        SetLastError(0);
+        EXPECT_EQ(nullptr, SetClipboardData(format, data));
+        EXPECT_NE(0u, GetLastError());
+        EXPECT_EQ(nullptr, GetClipboardData(CF_TEXT)) << "a refused text is held as if copied";
+        CloseClipboard();
+        EXPECT_NE(0u, GlobalSize(data)) << "the refused data was freed under its caller";
+        GlobalFree(data);
+        std::string onDesktop;
+        ASSERT_TRUE(desktop.GetClipboardText(onDesktop));
+        EXPECT_EQ("theirs", onDesktop);
+        // Taken again once the desktop takes it.
+        desktop.refuses = false;
+        ASSERT_TRUE(OpenClipboard(nullptr));
+        ASSERT_TRUE(EmptyClipboard());
+        data = block(format);
+        EXPECT_EQ(data, SetClipboardData(format, data));
+        ASSERT_TRUE(CloseClipboard());
+        ASSERT_TRUE(desktop.GetClipboardText(onDesktop));
+        EXPECT_EQ("select 9", onDesktop);
+        EXPECT_EQ("select 9", PastedText());
+    }
 }
 
 // Another program's text that could not be read is a failed paste, never the
