@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -10,6 +12,7 @@
 #include <strings.h>
 #include <thread>
 #include <utility>
+#include <vector>
 
 #include "platform/ado/AdoEnums.h"
 
@@ -401,25 +404,93 @@ void ExplainTdsConnectFailure(std::vector<ProviderMessage>& messages, bool windo
 
 namespace odbcdetail {
 
+struct ConnectAttempt {
+    std::mutex mutex;
+    std::condition_variable ended;
+    bool givenUp = false;
+    bool done = false;
+    std::unique_ptr<ProviderSession> session;
+    std::exception_ptr failure;
+};
+
+// The connects given up on whose threads have not been joined yet. A given-up
+// connect still works inside the driver, whose libraries (loaded on its thread)
+// are torn down by exit handlers: so the process waits for every one at exit,
+// from an exit handler registered with the first of them and so run before
+// the driver's. A driver that never returns is waited for a bounded time, and
+// then the process ends without running exit handlers under it.
+class GivenUpConnects {
+public:
+    static GivenUpConnects& Instance()
+    {
+        static GivenUpConnects instance;
+        return instance;
+    }
+
+    void Add(std::thread thread, std::shared_ptr<ConnectAttempt> attempt)
+    {
+        std::lock_guard lock(m_mutex);
+        JoinEnded();
+        m_connects.push_back({std::move(thread), std::move(attempt)});
+    }
+
+    ~GivenUpConnects()
+    {
+        std::lock_guard lock(m_mutex);
+        const auto deadline = std::chrono::steady_clock::now() + kExitWait;
+        for (Connect& connect : m_connects) {
+            std::unique_lock attemptLock(connect.attempt->mutex);
+            if (!connect.attempt->ended.wait_until(attemptLock, deadline, [&] { return connect.attempt->done; })) {
+                std::fprintf(stderr,
+                             "A connection attempt given up on has not ended in %lld seconds; the process ends "
+                             "without its exit handlers.\n",
+                             static_cast<long long>(kExitWait.count()));
+                std::_Exit(EXIT_FAILURE);
+            }
+        }
+        for (Connect& connect : m_connects)
+            connect.thread.join();
+    }
+
+private:
+    static constexpr std::chrono::seconds kExitWait{30};
+
+    struct Connect {
+        std::thread thread;
+        std::shared_ptr<ConnectAttempt> attempt;
+    };
+
+    GivenUpConnects() = default;
+
+    void JoinEnded()
+    {
+        std::erase_if(m_connects, [](Connect& connect) {
+            {
+                std::lock_guard attemptLock(connect.attempt->mutex);
+                if (!connect.attempt->done)
+                    return false;
+            }
+            connect.thread.join();
+            return true;
+        });
+    }
+
+    std::mutex m_mutex;
+    std::vector<Connect> m_connects;
+};
+
 // A driver connect that ends when the driver does or when the login timeout
 // has passed, whichever comes first: the TDS driver's lookup of a named
 // instance nobody answers for keeps trying well past the timeout it was
-// given. A connect given up on goes on by itself on its own thread and
-// closes what it opened when it ends.
+// given. A connect given up on goes on by itself on its own thread, closes
+// what it opened when it ends, and is waited for at exit.
 std::unique_ptr<ProviderSession> ConnectWithin(long loginTimeoutSeconds, const std::string& displayName,
                                                std::function<std::unique_ptr<ProviderSession>()> connect)
 {
     if (loginTimeoutSeconds <= 0)
         return connect();
-    struct Attempt {
-        std::mutex mutex;
-        std::condition_variable ended;
-        bool done = false;
-        std::unique_ptr<ProviderSession> session;
-        std::exception_ptr failure;
-    };
-    auto attempt = std::make_shared<Attempt>();
-    std::thread([attempt, connect = std::move(connect)] {
+    auto attempt = std::make_shared<ConnectAttempt>();
+    std::thread thread([attempt, connect = std::move(connect)] {
         std::unique_ptr<ProviderSession> session;
         std::exception_ptr failure;
         try {
@@ -427,20 +498,33 @@ std::unique_ptr<ProviderSession> ConnectWithin(long loginTimeoutSeconds, const s
         } catch (...) {
             failure = std::current_exception();
         }
+        std::unique_lock lock(attempt->mutex);
+        if (attempt->givenUp) {
+            // Nobody waits for it: what the connect made is let go here.
+            lock.unlock();
+            session.reset();
+            failure = nullptr;
+            lock.lock();
+        }
         // The failure is handed over whole: no reference to it stays here, so
         // the thread that reads it is the one that lets it go.
-        std::lock_guard lock(attempt->mutex);
         attempt->session = std::move(session);
         attempt->failure = std::move(failure);
         attempt->done = true;
         attempt->ended.notify_all();
-    }).detach();
-    std::unique_lock lock(attempt->mutex);
-    if (attempt->ended.wait_for(lock, std::chrono::seconds(loginTimeoutSeconds), [&] { return attempt->done; })) {
-        if (attempt->failure)
-            std::rethrow_exception(std::exchange(attempt->failure, nullptr));
-        return std::move(attempt->session);
+    });
+    {
+        std::unique_lock lock(attempt->mutex);
+        if (attempt->ended.wait_for(lock, std::chrono::seconds(loginTimeoutSeconds), [&] { return attempt->done; })) {
+            lock.unlock();
+            thread.join();
+            if (attempt->failure)
+                std::rethrow_exception(std::exchange(attempt->failure, nullptr));
+            return std::move(attempt->session);
+        }
+        attempt->givenUp = true;
     }
+    GivenUpConnects::Instance().Add(std::move(thread), attempt);
     ProviderMessage lead{kProviderFailure, 0, 16, "HYT00", kSource, "Cannot connect to '" + displayName + "'."};
     ProviderMessage detail = lead;
     detail.text = "The server did not answer within the login timeout of " + std::to_string(loginTimeoutSeconds) +

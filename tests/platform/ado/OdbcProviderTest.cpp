@@ -3,6 +3,8 @@
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
+#include <chrono>
+#include <cstdio>
 #include <fstream>
 #include <thread>
 
@@ -351,4 +353,35 @@ TEST(AdoOdbc, AnInstanceThatDoesNotAnswerFailsAtTheStatedLoginTimeout)
     connection->Open("Provider=SQLOLEDB.1;Trusted_Connection=yes;Initial Catalog=master;Data Source=(embedded)", "",
                      "", -1);
     EXPECT_EQ(adStateOpen, connection->GetState());
+}
+
+// A connect given up on at its login timeout still runs inside the driver; the
+// process that exits meanwhile lets it end before the exit handlers (the ones
+// registered before the connect, and the driver libraries' own) tear down what
+// it uses. Each row: how many connects are given up on before the exit.
+TEST(AdoOdbc, AGivenUpConnectEndsBeforeTheProcessExitHandlersRun)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    for (int givenUp : {1, 2}) {
+        EXPECT_EXIT(
+            {
+                std::atexit([] { std::fputs("exit handlers run\n", stderr); });
+                for (int i = 0; i < givenUp; ++i) {
+                    try {
+                        tw::ado::odbcdetail::ConnectWithin(1, "slow", [] {
+                            std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+                            std::fputs("connect ended\n", stderr);
+                            return std::unique_ptr<tw::ado::ProviderSession>();
+                        });
+                        std::fputs("the slow connect was not given up on\n", stderr);
+                    } catch (const tw::ado::ProviderFailure&) {
+                    }
+                }
+                std::exit(0);
+            },
+            ::testing::ExitedWithCode(0),
+            givenUp == 1 ? "^connect ended\nexit handlers run\n$"
+                         : "^connect ended\nconnect ended\nexit handlers run\n$")
+            << givenUp << " connects given up on";
+    }
 }
