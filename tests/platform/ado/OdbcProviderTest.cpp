@@ -132,6 +132,31 @@ TEST(AdoOdbc, ForwardOnlyResultsStreamFromTheDriver)
     EXPECT_EQ(2, static_cast<long>(connection->Execute("select 2", nullptr, adCmdText)->GetCollect(0L)));
 }
 
+// A cancel from another thread while the driver's rows are being read, after
+// each number of rows read: the rows stop, the driver's reading of them never
+// overlaps the cancel, and the connection runs the next query.
+TEST(AdoOdbc, ACancelWhileRowsAreReadLeavesTheConnectionUsable)
+{
+    _ConnectionPtr connection = OpenSqliteOdbc();
+    for (long readFirst : {0L, 1L, 20L, 300L, 3000L}) {
+        for (int round = 0; round < 10; ++round) {
+            _RecordsetPtr rs("ADODB.Recordset");
+            rs->Open("with recursive n(i) as (select 1 union all select i + 1 from n where i < 20000) "
+                     "select i, 'row ' || i from n",
+                     _variant_t(static_cast<IDispatch*>(connection)), adOpenForwardOnly, adLockReadOnly, adCmdText);
+            for (long i = 0; i < readFirst && !rs->GetEOF(); ++i)
+                rs->MoveNext();
+            std::thread canceller([&] { rs->Cancel(); });
+            canceller.join();
+            while (!rs->GetEOF())
+                rs->MoveNext();
+            rs->Close();
+            ASSERT_EQ(2, static_cast<long>(connection->Execute("select 2", nullptr, adCmdText)->GetCollect(0L)))
+                << readFirst << " rows read before the cancel, round " << round;
+        }
+    }
+}
+
 // The driver's rows are read into one row written over: each cell is its
 // own row's, whatever the row before held (NULL, longer or shorter text).
 TEST(AdoOdbc, EachCellIsItsOwnRowsAfterAnyOtherValue)
