@@ -28,6 +28,17 @@ _ConnectionPtr OpenSqliteOdbc()
     return connection;
 }
 
+// Cancels the recordset's query from a thread of its own, then reads what is
+// left of it and closes it.
+void CancelFromAnotherThread(_RecordsetPtr& rs)
+{
+    std::thread canceller([&] { rs->Cancel(); });
+    canceller.join();
+    while (!rs->GetEOF())
+        rs->MoveNext();
+    rs->Close();
+}
+
 std::string FirstErrorText(_ConnectionPtr& connection)
 {
     if (connection->GetErrors()->GetCount() == 0)
@@ -124,11 +135,7 @@ TEST(AdoOdbc, ForwardOnlyResultsStreamFromTheDriver)
              _variant_t(static_cast<IDispatch*>(connection)), adOpenForwardOnly, adLockReadOnly, adCmdText);
     for (long i = 0; i < 5000; ++i)
         rs->MoveNext();
-    std::thread canceller([&] { rs->Cancel(); });
-    canceller.join();
-    while (!rs->GetEOF())
-        rs->MoveNext();
-    rs->Close();
+    CancelFromAnotherThread(rs);
     EXPECT_EQ(2, static_cast<long>(connection->Execute("select 2", nullptr, adCmdText)->GetCollect(0L)));
 }
 
@@ -146,11 +153,7 @@ TEST(AdoOdbc, ACancelWhileRowsAreReadLeavesTheConnectionUsable)
                      _variant_t(static_cast<IDispatch*>(connection)), adOpenForwardOnly, adLockReadOnly, adCmdText);
             for (long i = 0; i < readFirst && !rs->GetEOF(); ++i)
                 rs->MoveNext();
-            std::thread canceller([&] { rs->Cancel(); });
-            canceller.join();
-            while (!rs->GetEOF())
-                rs->MoveNext();
-            rs->Close();
+            CancelFromAnotherThread(rs);
             ASSERT_EQ(2, static_cast<long>(connection->Execute("select 2", nullptr, adCmdText)->GetCollect(0L)))
                 << readFirst << " rows read before the cancel, round " << round;
         }
