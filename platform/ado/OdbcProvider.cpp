@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -10,6 +12,7 @@
 #include <strings.h>
 #include <thread>
 #include <utility>
+#include <vector>
 
 #include "platform/ado/AdoEnums.h"
 
@@ -90,7 +93,16 @@ void StoreValue(const odbc::Cell& cell, odbc::CellKind kind, tw::server::Value& 
 class OdbcSession final : public ProviderSession {
 public:
     // providerName: what the connection reports as its "Provider Name".
-    explicit OdbcSession(std::string providerName) : m_providerName(std::move(providerName)) {}
+    // cancelsAnyCall: the driver takes a cancel from another thread in the
+    // middle of any call, as the TDS driver does (its rows and next results
+    // may be waited for from the server). Others hear of it from another
+    // thread only while they execute; the statement's reader stops at its
+    // next row or result: the SQLite driver frees the rows it holds on a
+    // cancel, under a read of them.
+    OdbcSession(std::string providerName, bool cancelsAnyCall)
+        : m_providerName(std::move(providerName)), m_cancelsAnyCall(cancelsAnyCall)
+    {
+    }
 
     void Connect(const std::string& odbcText, long loginTimeout, const std::string& displayName)
     {
@@ -107,13 +119,27 @@ public:
     {
         odbc::Statement statement(m_connection);
         Track tracking(*this, statement);
-        StreamResults(statement, statement.ExecDirect(batch), sink);
+        {
+            std::lock_guard lock(m_currentMutex);
+            if (m_cancelled)
+                return;
+            m_executing = true;
+        }
+        const odbc::Status executed = statement.ExecDirect(batch);
+        {
+            std::lock_guard lock(m_currentMutex);
+            m_executing = false;
+        }
+        StreamResults(statement, executed, sink);
     }
 
     void Cancel() override
     {
         std::lock_guard lock(m_currentMutex);
-        if (m_current)
+        if (!m_current)
+            return;
+        m_cancelled = true;
+        if (m_cancelsAnyCall || m_executing)
             m_current->Cancel();
     }
 
@@ -157,6 +183,7 @@ private:
             }
             std::lock_guard lock(session.m_currentMutex);
             session.m_current = &statement;
+            session.m_cancelled = false;
         }
         ~Track()
         {
@@ -183,11 +210,26 @@ private:
         throw ProviderFailure{kProviderFailure, std::move(messages)};
     }
 
-    static void Report(odbc::Statement& statement, odbc::Status status, tw::server::ResultSink& sink)
+    // Held while the statement's result is read, so that a cancel from another
+    // thread comes between reads; empty for a driver that takes it meanwhile.
+    // Never held across the sink, which may wait for the reader.
+    std::unique_lock<std::mutex> BetweenCancels()
+    {
+        if (m_cancelsAnyCall)
+            return {};
+        return std::unique_lock(m_currentMutex);
+    }
+
+    void Report(odbc::Statement& statement, odbc::Status status, tw::server::ResultSink& sink)
     {
         if (status != odbc::Status::SuccessWithInfo && status != odbc::Status::Error)
             return;
-        for (const ProviderMessage& message : MessagesOf(statement.Diagnostics(), status == odbc::Status::Error)) {
+        std::vector<ProviderMessage> messages;
+        {
+            auto reading = BetweenCancels();
+            messages = MessagesOf(statement.Diagnostics(), status == odbc::Status::Error);
+        }
+        for (const ProviderMessage& message : messages) {
             tw::server::Message converted;
             converted.number = static_cast<int>(message.nativeError);
             converted.severity = message.severity;
@@ -203,13 +245,17 @@ private:
             Report(statement, status, sink);
             if (status == odbc::Status::NoData) {
                 // A statement that touched no row still reports its count.
-                const int64_t count = statement.RowCount();
-                if (count >= 0)
-                    sink.RowsAffected(count, tw::server::RowCountOf::Statement);
+                ReportRowCount(statement, sink);
             } else if (odbc::Succeeded(status)) {
                 StreamOneResult(statement, sink);
             }
-            status = statement.MoreResults();
+            {
+                auto reading = BetweenCancels();
+                // A cancel that came between reads ends the statement here.
+                if (reading.owns_lock() && m_cancelled)
+                    return;
+                status = statement.MoreResults();
+            }
             if (status == odbc::Status::NoData)
                 return;
             if (status == odbc::Status::Error) {
@@ -219,13 +265,25 @@ private:
         }
     }
 
+    void ReportRowCount(odbc::Statement& statement, tw::server::ResultSink& sink)
+    {
+        int64_t count = 0;
+        {
+            auto reading = BetweenCancels();
+            count = statement.RowCount();
+        }
+        if (count >= 0)
+            sink.RowsAffected(count, tw::server::RowCountOf::Statement);
+    }
+
     void StreamOneResult(odbc::Statement& statement, tw::server::ResultSink& sink)
     {
+        auto describing = BetweenCancels();
         const int columnCount = statement.ColumnCount();
         if (columnCount <= 0) {
-            const int64_t count = statement.RowCount();
-            if (count >= 0)
-                sink.RowsAffected(count, tw::server::RowCountOf::Statement);
+            if (describing.owns_lock())
+                describing.unlock();
+            ReportRowCount(statement, sink);
             return;
         }
         std::vector<tw::server::ColumnInfo> columns;
@@ -242,15 +300,26 @@ private:
             columns.push_back(column);
             kinds.push_back(CellKindOf(column.typeName));
         }
+        if (describing.owns_lock())
+            describing.unlock();
         sink.BeginResultSet(columns);
         int64_t rows = 0;
         odbc::Cell cell;
         tw::server::Row row(columns.size());
         for (;;) {
+            auto reading = BetweenCancels();
+            if (reading.owns_lock() && m_cancelled) {
+                // The cancel came between rows: the cursor ends here, on the
+                // thread that reads it.
+                statement.CloseCursor();
+                break;
+            }
             const odbc::Status fetched = statement.Fetch();
             if (fetched == odbc::Status::NoData)
                 break;
             if (!odbc::Succeeded(fetched)) {
+                if (reading.owns_lock())
+                    reading.unlock();
                 sink.RowsFailed();
                 sink.EndResultSet();
                 Report(statement, fetched, sink);
@@ -260,6 +329,8 @@ private:
                 statement.ReadCell(i + 1, kinds[i], cell);
                 StoreValue(cell, kinds[i], row[size_t(i)]);
             }
+            if (reading.owns_lock())
+                reading.unlock();
             ++rows;
             if (!sink.RowFetched(row)) {
                 // A cancel may come meanwhile; drivers free the cursor's rows
@@ -276,12 +347,17 @@ private:
     odbc::Connection m_connection;
     std::mutex m_currentMutex;
     odbc::Statement* m_current = nullptr;
+    // Under m_currentMutex: a cancel came for the current statement; the
+    // statement is being executed by the driver.
+    bool m_cancelled = false;
+    bool m_executing = false;
     std::string m_dataSource;
     std::string m_dbmsName;
     std::string m_dbmsVersion;
     std::string m_driverName;
     std::string m_providerName;
     bool m_multipleResults = false;
+    const bool m_cancelsAnyCall;
 };
 
 } // namespace odbcdetail
@@ -401,25 +477,93 @@ void ExplainTdsConnectFailure(std::vector<ProviderMessage>& messages, bool windo
 
 namespace odbcdetail {
 
+struct ConnectAttempt {
+    std::mutex mutex;
+    std::condition_variable ended;
+    bool givenUp = false;
+    bool done = false;
+    std::unique_ptr<ProviderSession> session;
+    std::exception_ptr failure;
+};
+
+// The connects given up on whose threads have not been joined yet. A given-up
+// connect still works inside the driver, whose libraries (loaded on its thread)
+// are torn down by exit handlers: so the process waits for every one at exit,
+// from an exit handler registered with the first of them and so run before
+// the driver's. A driver that never returns is waited for a bounded time, and
+// then the process ends without running exit handlers under it.
+class GivenUpConnects {
+public:
+    static GivenUpConnects& Instance()
+    {
+        static GivenUpConnects instance;
+        return instance;
+    }
+
+    void Add(std::thread thread, std::shared_ptr<ConnectAttempt> attempt)
+    {
+        std::lock_guard lock(m_mutex);
+        JoinEnded();
+        m_connects.push_back({std::move(thread), std::move(attempt)});
+    }
+
+    ~GivenUpConnects()
+    {
+        std::lock_guard lock(m_mutex);
+        const auto deadline = std::chrono::steady_clock::now() + kExitWait;
+        for (Connect& connect : m_connects) {
+            std::unique_lock attemptLock(connect.attempt->mutex);
+            if (!connect.attempt->ended.wait_until(attemptLock, deadline, [&] { return connect.attempt->done; })) {
+                std::fprintf(stderr,
+                             "A connection attempt given up on has not ended in %lld seconds; the process ends "
+                             "without its exit handlers.\n",
+                             static_cast<long long>(kExitWait.count()));
+                std::_Exit(EXIT_FAILURE);
+            }
+        }
+        for (Connect& connect : m_connects)
+            connect.thread.join();
+    }
+
+private:
+    static constexpr std::chrono::seconds kExitWait{30};
+
+    struct Connect {
+        std::thread thread;
+        std::shared_ptr<ConnectAttempt> attempt;
+    };
+
+    GivenUpConnects() = default;
+
+    void JoinEnded()
+    {
+        std::erase_if(m_connects, [](Connect& connect) {
+            {
+                std::lock_guard attemptLock(connect.attempt->mutex);
+                if (!connect.attempt->done)
+                    return false;
+            }
+            connect.thread.join();
+            return true;
+        });
+    }
+
+    std::mutex m_mutex;
+    std::vector<Connect> m_connects;
+};
+
 // A driver connect that ends when the driver does or when the login timeout
 // has passed, whichever comes first: the TDS driver's lookup of a named
 // instance nobody answers for keeps trying well past the timeout it was
-// given. A connect given up on goes on by itself on its own thread and
-// closes what it opened when it ends.
+// given. A connect given up on goes on by itself on its own thread, closes
+// what it opened when it ends, and is waited for at exit.
 std::unique_ptr<ProviderSession> ConnectWithin(long loginTimeoutSeconds, const std::string& displayName,
                                                std::function<std::unique_ptr<ProviderSession>()> connect)
 {
     if (loginTimeoutSeconds <= 0)
         return connect();
-    struct Attempt {
-        std::mutex mutex;
-        std::condition_variable ended;
-        bool done = false;
-        std::unique_ptr<ProviderSession> session;
-        std::exception_ptr failure;
-    };
-    auto attempt = std::make_shared<Attempt>();
-    std::thread([attempt, connect = std::move(connect)] {
+    auto attempt = std::make_shared<ConnectAttempt>();
+    std::thread thread([attempt, connect = std::move(connect)] {
         std::unique_ptr<ProviderSession> session;
         std::exception_ptr failure;
         try {
@@ -427,20 +571,33 @@ std::unique_ptr<ProviderSession> ConnectWithin(long loginTimeoutSeconds, const s
         } catch (...) {
             failure = std::current_exception();
         }
+        std::unique_lock lock(attempt->mutex);
+        if (attempt->givenUp) {
+            // Nobody waits for it: what the connect made is let go here.
+            lock.unlock();
+            session.reset();
+            failure = nullptr;
+            lock.lock();
+        }
         // The failure is handed over whole: no reference to it stays here, so
         // the thread that reads it is the one that lets it go.
-        std::lock_guard lock(attempt->mutex);
         attempt->session = std::move(session);
         attempt->failure = std::move(failure);
         attempt->done = true;
         attempt->ended.notify_all();
-    }).detach();
-    std::unique_lock lock(attempt->mutex);
-    if (attempt->ended.wait_for(lock, std::chrono::seconds(loginTimeoutSeconds), [&] { return attempt->done; })) {
-        if (attempt->failure)
-            std::rethrow_exception(std::exchange(attempt->failure, nullptr));
-        return std::move(attempt->session);
+    });
+    {
+        std::unique_lock lock(attempt->mutex);
+        if (attempt->ended.wait_for(lock, std::chrono::seconds(loginTimeoutSeconds), [&] { return attempt->done; })) {
+            lock.unlock();
+            thread.join();
+            if (attempt->failure)
+                std::rethrow_exception(std::exchange(attempt->failure, nullptr));
+            return std::move(attempt->session);
+        }
+        attempt->givenUp = true;
     }
+    GivenUpConnects::Instance().Add(std::move(thread), attempt);
     ProviderMessage lead{kProviderFailure, 0, 16, "HYT00", kSource, "Cannot connect to '" + displayName + "'."};
     ProviderMessage detail = lead;
     detail.text = "The server did not answer within the login timeout of " + std::to_string(loginTimeoutSeconds) +
@@ -458,7 +615,7 @@ std::unique_ptr<ProviderSession> OpenTdsSession(const ConnectionString& settings
     const bool windowsLogon = !trusted.empty() && strcasecmp(trusted.c_str(), "no") != 0;
     const std::string text = TdsConnectionString(settings, userId, password);
     return odbcdetail::ConnectWithin(loginTimeoutSeconds, server, [=]() -> std::unique_ptr<ProviderSession> {
-        auto session = std::make_unique<odbcdetail::OdbcSession>("SQLOLEDB.DLL");
+        auto session = std::make_unique<odbcdetail::OdbcSession>("SQLOLEDB.DLL", true);
         try {
             session->Connect(text, loginTimeoutSeconds, server);
         } catch (ProviderFailure& failure) {
@@ -472,7 +629,7 @@ std::unique_ptr<ProviderSession> OpenTdsSession(const ConnectionString& settings
 std::unique_ptr<ProviderSession> OpenOdbcSession(const std::string& odbcConnectionString, long loginTimeoutSeconds)
 {
     return odbcdetail::ConnectWithin(loginTimeoutSeconds, "ODBC", [=]() -> std::unique_ptr<ProviderSession> {
-        auto session = std::make_unique<odbcdetail::OdbcSession>("MSDASQL.DLL");
+        auto session = std::make_unique<odbcdetail::OdbcSession>("MSDASQL.DLL", false);
         session->Connect(odbcConnectionString, loginTimeoutSeconds, "ODBC");
         return session;
     });

@@ -3,6 +3,8 @@
 // "Provider=MSDASQL;Driver={...};...".
 #pragma once
 
+#include <functional>
+
 #include "platform/ado/Provider.h"
 
 namespace tw::ado {
@@ -19,5 +21,14 @@ std::string TdsConnectionString(const ConnectionString& settings, const std::str
                                 const std::string& password);
 // A driver message without the bracketed prefixes drivers put in front.
 std::string WithoutDriverPrefixes(const std::string& text);
+
+namespace odbcdetail {
+// Runs `connect` on a thread of its own and returns its session, or throws
+// the timeout failure once `loginTimeoutSeconds` have passed (0: no limit).
+// A connect given up on runs on to its end, and the process waits for it at
+// exit before the driver's libraries are torn down; exposed for tests.
+std::unique_ptr<ProviderSession> ConnectWithin(long loginTimeoutSeconds, const std::string& displayName,
+                                               std::function<std::unique_ptr<ProviderSession>()> connect);
+} // namespace odbcdetail
 
 } // namespace tw::ado

@@ -3,6 +3,8 @@
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
+#include <chrono>
+#include <cstdio>
 #include <fstream>
 #include <thread>
 
@@ -24,6 +26,17 @@ _ConnectionPtr OpenSqliteOdbc()
     _ConnectionPtr connection("ADODB.Connection");
     connection->Open("Provider=MSDASQL;Driver={SQLite3};Database=odbc-test.db", "", "", -1);
     return connection;
+}
+
+// Cancels the recordset's query from a thread of its own, then reads what is
+// left of it and closes it.
+void CancelFromAnotherThread(_RecordsetPtr& rs)
+{
+    std::thread canceller([&] { rs->Cancel(); });
+    canceller.join();
+    while (!rs->GetEOF())
+        rs->MoveNext();
+    rs->Close();
 }
 
 std::string FirstErrorText(_ConnectionPtr& connection)
@@ -122,12 +135,29 @@ TEST(AdoOdbc, ForwardOnlyResultsStreamFromTheDriver)
              _variant_t(static_cast<IDispatch*>(connection)), adOpenForwardOnly, adLockReadOnly, adCmdText);
     for (long i = 0; i < 5000; ++i)
         rs->MoveNext();
-    std::thread canceller([&] { rs->Cancel(); });
-    canceller.join();
-    while (!rs->GetEOF())
-        rs->MoveNext();
-    rs->Close();
+    CancelFromAnotherThread(rs);
     EXPECT_EQ(2, static_cast<long>(connection->Execute("select 2", nullptr, adCmdText)->GetCollect(0L)));
+}
+
+// A cancel from another thread while the driver's rows are being read, after
+// each number of rows read: the rows stop, the driver's reading of them never
+// overlaps the cancel, and the connection runs the next query.
+TEST(AdoOdbc, ACancelWhileRowsAreReadLeavesTheConnectionUsable)
+{
+    _ConnectionPtr connection = OpenSqliteOdbc();
+    for (long readFirst : {0L, 1L, 20L, 300L, 3000L}) {
+        for (int round = 0; round < 10; ++round) {
+            _RecordsetPtr rs("ADODB.Recordset");
+            rs->Open("with recursive n(i) as (select 1 union all select i + 1 from n where i < 20000) "
+                     "select i, 'row ' || i from n",
+                     _variant_t(static_cast<IDispatch*>(connection)), adOpenForwardOnly, adLockReadOnly, adCmdText);
+            for (long i = 0; i < readFirst && !rs->GetEOF(); ++i)
+                rs->MoveNext();
+            CancelFromAnotherThread(rs);
+            ASSERT_EQ(2, static_cast<long>(connection->Execute("select 2", nullptr, adCmdText)->GetCollect(0L)))
+                << readFirst << " rows read before the cancel, round " << round;
+        }
+    }
 }
 
 // The driver's rows are read into one row written over: each cell is its
@@ -351,4 +381,35 @@ TEST(AdoOdbc, AnInstanceThatDoesNotAnswerFailsAtTheStatedLoginTimeout)
     connection->Open("Provider=SQLOLEDB.1;Trusted_Connection=yes;Initial Catalog=master;Data Source=(embedded)", "",
                      "", -1);
     EXPECT_EQ(adStateOpen, connection->GetState());
+}
+
+// A connect given up on at its login timeout still runs inside the driver; the
+// process that exits meanwhile lets it end before the exit handlers (the ones
+// registered before the connect, and the driver libraries' own) tear down what
+// it uses. Each row: how many connects are given up on before the exit.
+TEST(AdoOdbc, AGivenUpConnectEndsBeforeTheProcessExitHandlersRun)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    for (int givenUp : {1, 2}) {
+        EXPECT_EXIT(
+            {
+                std::atexit([] { std::fputs("exit handlers run\n", stderr); });
+                for (int i = 0; i < givenUp; ++i) {
+                    try {
+                        tw::ado::odbcdetail::ConnectWithin(1, "slow", [] {
+                            std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+                            std::fputs("connect ended\n", stderr);
+                            return std::unique_ptr<tw::ado::ProviderSession>();
+                        });
+                        std::fputs("the slow connect was not given up on\n", stderr);
+                    } catch (const tw::ado::ProviderFailure&) {
+                    }
+                }
+                std::exit(0);
+            },
+            ::testing::ExitedWithCode(0),
+            givenUp == 1 ? "^connect ended\nexit handlers run\n$"
+                         : "^connect ended\nconnect ended\nexit handlers run\n$")
+            << givenUp << " connects given up on";
+    }
 }
