@@ -390,8 +390,6 @@ protected:
     CCustomerEditCtrl* viewEdit = nullptr;
 };
 
-} // namespace
-
 TEST_F(CompletionInAQueryEditView, PrefixListColumnListsAndAProcedureTip)
 {
     TypeInView("select * from usp");
@@ -409,6 +407,8 @@ TEST_F(CompletionInAQueryEditView, PrefixListColumnListsAndAProcedureTip)
     EXPECT_EQ(std::string(static_cast<const char*>(viewEdit->m_pFuncTipWnd->m_dlgTip.m_wndText.m_arrParams[1])),
               "@OrderCount int");
 }
+
+} // namespace
 
 // Tab (or Enter) puts a name that T-SQL cannot take bare in brackets (a
 // blank, a leading digit, a reserved word used as a table or column name); a

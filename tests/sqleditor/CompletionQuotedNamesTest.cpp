@@ -33,8 +33,6 @@ protected:
     }
 };
 
-} // namespace
-
 TEST_F(CompletionQuotedNames, TheMapsKeepTheNamesUnquoted)
 {
     EXPECT_EQ(Code("odd ]'table"), CompletionTable);
@@ -91,3 +89,5 @@ TEST_F(CompletionQuotedNames, BracketsInsideLiteralsAndUnclosedNamesOfferNothing
         EXPECT_TRUE(TakeBatches().empty()) << text;
     }
 }
+
+} // namespace

@@ -20,8 +20,6 @@ struct SlowReadRow {
     const char* held;   // a piece of the statement the server is slow on
 };
 
-} // namespace
-
 TEST_F(CompletionSlowServer, AKeystrokesReadGivesUpAtItsLimitAndShowsNothing)
 {
     const SlowReadRow rows[] = {
@@ -61,3 +59,5 @@ TEST_F(CompletionSlowServer, AKeystrokesReadGivesUpAtItsLimitAndShowsNothing)
         edit->CloseFuncTip();
     }
 }
+
+} // namespace

@@ -70,8 +70,6 @@ struct SignatureRow {
     const char* signature;
 };
 
-} // namespace
-
 TEST_F(CompletionTips, TheTipShowsTheRoutinesSignature)
 {
     // Float and real have no scale on the server: the full stop stands alone before the parenthesis.
@@ -276,3 +274,5 @@ TEST_F(CompletionTips, NothingOpensBehindWhatIsNotARoutine)
         EXPECT_EQ(edit->m_bProcedureTip + edit->m_bFunctionTip, 0) << text;
     }
 }
+
+} // namespace

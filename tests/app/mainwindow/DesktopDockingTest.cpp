@@ -1223,8 +1223,6 @@ INSTANTIATE_TEST_SUITE_P(
                                      "APPLookOff2003"}),
     [](const ::testing::TestParamInfo<ArrangedLayout>& info) { return std::string(info.param.name); });
 
-}  // namespace
-
 // The tops of the pane captions (the active blue or the inactive grey, a
 // caption's height tall) down one column of a screenshot, from a row on.
 std::vector<int> CaptionTops(const DesktopShot& shot, int x, int from)
@@ -1753,6 +1751,7 @@ TEST_F(DesktopDockingTest, TheMenuBarWrapsWholeHoweverTheWindowIsShrunk)
     EXPECT_GT(once.CountNear(0x000000, 60, 0, 40, 262, 60), 50) << "a second row of menus";
 }
 
+}  // namespace
 }  // namespace tw::desktoptest
 
 namespace tw::desktoptest {
@@ -1954,8 +1953,6 @@ int PaneHeight(const std::string& place)
     return std::sscanf(place.c_str(), "%d,%d %d x %d", &left, &top, &width, &height) == 4 ? height : -1;
 }
 
-}  // namespace
-
 // Output hidden by Alt+2, the Object pane docked across the top and its
 // splitter dragged down until the documents are at their least; Output shown
 // again by Alt+2 takes its whole height back, as when it was hidden: the
@@ -2024,6 +2021,7 @@ TEST_F(DesktopDockingTest, EveryPaneShownDrawsItsContentAfterDockingAndARestart)
     EXPECT_EQ(1u, PanesIn(folder / "again.txt").count("Depot")) << "Depot shown after the restart";
 }
 
+}  // namespace
 }  // namespace tw::desktoptest
 
 namespace tw::desktoptest {

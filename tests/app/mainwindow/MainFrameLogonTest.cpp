@@ -593,8 +593,6 @@ TEST_F(MainFrameAfterLoginTest, ReadsTheLoginsDefaultDatabaseAndCopiesResultsAsT
     frame->m_SQLServer->DisConnect();
 }
 
-}  // namespace
-
 
 // Every window of the main frame outside the document area and its tab
 // strip: the docked panes and their contents, the toolbars, the menu bar and
@@ -721,3 +719,5 @@ TEST_F(MainFrameLogonTest, ClosingAQueryWindowPaintsNothingTheNextMaximisedOneCo
         }
     }
 }
+
+}  // namespace

@@ -122,7 +122,6 @@ TEST_F(MainFrameRestartTest, TheObjectSearchPaneComesBackAsItWasLeft)
     EXPECT_TRUE(frame->m_wndObjectSearchBar.IsVisible());
 }
 
-}  // namespace
 // Each page of the Snippets pane keeps its group's name and list after a
 // restart, also with several groups: the layout kept at exit holds the pages'
 // tabs, and the next start must not give one page's name to another.
@@ -165,4 +164,5 @@ TEST_F(MainFrameRestartTest, SnippetPagesKeepTheirNamesAndListsAfterARestart)
     EXPECT_EQ(3, windows) << "page windows under the Snippets pane";
 }
 
+}  // namespace
 }  // namespace tw::test

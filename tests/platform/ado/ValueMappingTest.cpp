@@ -120,7 +120,7 @@ TEST(AdoDateTextInARow, EachIsTheDateItsPartsGiveWhateverCameBefore)
         // digit with its top bit set, a separator where a digit belongs.
         {"2024-01-05 10:07:00.0:0", false},
         {"2024-01-05 10:07:00./00", false},
-        {"2024-01-05 10:07:\xb00.000", false},
+        {"2024-01-05 10:07:\xb0" "0.000", false},
         {"2024-01-05 10:07:00:000", false},
         {"2024-01-05\t10:07:00.000", false},
         {"2024-01-05 10:07:00.123", true, 2024, 1, 5, 10, 7, 0, 123},

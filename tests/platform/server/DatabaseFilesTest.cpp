@@ -34,8 +34,6 @@ TEST_P(DatabaseStatementTest, AnswersAsSqlServer)
     EXPECT_EQ(Outcome(sink), GetParam().outcome) << GetParam().batch << "\n" << Describe(sink);
 }
 
-} // namespace
-
 // File clauses are checked for form and recorded in 8-KB pages; a growth in
 // percent is marked in the status (0x100000), a log file by 0x40.
 INSTANTIATE_TEST_SUITE_P(
@@ -183,4 +181,5 @@ TEST_F(MadeDatabasesTest, EveryFileIsNamedUnderTheDataFolderByItsLogicalName)
     EXPECT_EQ(sink.resultSets[5].rows[1][7].ToText(), "log only");
 }
 
+} // namespace
 } // namespace tw::server::test

@@ -19,6 +19,15 @@
 #include "ui/commandbars/KtvPToolbarMenuButton.h"
 #include "ui/commandbars/KtvPUserTool.h"
 
+// A button kind of the application's own, to see ReplaceButton put it in place.
+class CatalogDateButton : public CKtvPToolbarButton {
+    DECLARE_SERIAL(CatalogDateButton)
+public:
+    CatalogDateButton() = default;
+    CatalogDateButton(UINT uiID, LPCTSTR lpszText) : CKtvPToolbarButton(uiID, -1, lpszText) {}
+};
+IMPLEMENT_SERIAL(CatalogDateButton, CKtvPToolbarButton, 1)
+
 namespace {
 
 constexpr UINT kCmdOpen = 100;
@@ -30,15 +39,6 @@ constexpr UINT kCmdSysClose = 0xF060;
 constexpr UINT kCmdWindowList = 0xFF00;
 constexpr UINT kToolsEntry = 32805;
 constexpr UINT kToolFirst = 32806;
-
-// A button kind of the application's own, to see ReplaceButton put it in place.
-class CatalogDateButton : public CKtvPToolbarButton {
-    DECLARE_SERIAL(CatalogDateButton)
-public:
-    CatalogDateButton() = default;
-    CatalogDateButton(UINT uiID, LPCTSTR lpszText) : CKtvPToolbarButton(uiID, -1, lpszText) {}
-};
-IMPLEMENT_SERIAL(CatalogDateButton, CKtvPToolbarButton, 1)
 
 class CommandCatalogTest : public tw::test::HeadlessWindowTest {
 protected:

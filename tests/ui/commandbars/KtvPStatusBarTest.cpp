@@ -679,8 +679,6 @@ protected:
     }
 };
 
-}  // namespace
-
 TEST_F(StatusBarPaintTest, PaneBordersAreSunkenAndTheMessagePaneHasNone)
 {
     const CRect pane = bar.PaneRect(1);
@@ -756,3 +754,5 @@ TEST_F(StatusBarTest, AStretchingPaneShowsItsTextWhateverWidthItWasGiven)
     ASSERT_GT(text.Width(), 100) << "the stretch gives it the room";
     EXPECT_TRUE(HasColour(bar.m_hWnd, text, globalData.clrBtnText, kInk));
 }
+
+}  // namespace

@@ -603,8 +603,6 @@ TEST(DocumentStorageTest, ASaveKilledLeavesNothingPastTheNextOpenOfItsFolder)
     }
 }
 
-}  // namespace
-
 // Closing the main window ends the thread's message loop: the frame's own
 // clean-up must not forget it is the main window before the quit is posted.
 TEST_F(FrameDocViewTest, ClosingTheMainFramePostsTheQuit)
@@ -616,3 +614,5 @@ TEST_F(FrameDocViewTest, ClosingTheMainFramePostsTheQuit)
     MSG msg;
     EXPECT_TRUE(::PeekMessage(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
 }
+
+}  // namespace

@@ -140,7 +140,6 @@ TEST_F(GridHostingTest, CreateControlByProgIdAndByClsid)
     parent.DestroyWindow();
 }
 
-}  // namespace
 // Grid windows that go with no word to the record (a raw parent destroyed
 // under them): looking one up lets its object go, and as more controls are
 // made the objects of all the others go too; none is kept for good.
@@ -187,4 +186,5 @@ TEST_F(GridHostingTest, ControlsWhoseWindowsWentUnannouncedAreLetGo)
     ::DestroyWindow(keeper);
 }
 
+}  // namespace
 }  // namespace tw::mfc::ole_test
