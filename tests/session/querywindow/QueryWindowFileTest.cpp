@@ -70,6 +70,24 @@ protected:
     }
 };
 
+TEST_F(QueryWindowFile, AScriptSavedAndReopenedKeepsItsBytesAndFillsOnlyTheBatchEditor)
+{
+    const std::string script = "select 1\r\n-- a comment\r\nselect 'two'\r\n";
+    {
+        std::ofstream file("script.sql", std::ios::binary);
+        file << script;
+    }
+    CDocument* pDoc = window->m_pQueryView->GetDocument();
+    ASSERT_TRUE(pDoc->OnOpenDocument("script.sql"));
+    CString batch = window->m_pQueryView->GetBatchView()->GetEditCtrl()->GetText();
+    batch.Replace("\r\n", "\n");
+    EXPECT_EQ(std::string(batch), "select 1\n-- a comment\nselect 'two'\n");
+    EXPECT_EQ(window->m_pQueryView->GetEditModeView()->GetEditCtrl()->GetTextLength(), 0);
+
+    ASSERT_TRUE(pDoc->DoSave("copy.sql", TRUE));
+    EXPECT_EQ(FileBytes("copy.sql"), script);
+}
+
 // A file far larger than an editor may hold (sparse: nothing is written) is
 // refused before it is read, whichever road opens it: the box names the file,
 // its size and why.
