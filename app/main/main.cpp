@@ -20,11 +20,16 @@ CTarnwickApp theApp;
 
 int main(int argc, char** argv)
 {
-    // The installed fonts are read on a thread of their own while the display
-    // opens: each takes a while and neither needs the other. The first text
-    // measured waits for the fonts if they are not read by then.
-    std::jthread fonts([] { tw::gdi::TextEngine::Instance(); });
+    // The display opens while this is the only thread: on an X desktop with
+    // no session bus named, opening it starts a helper for one, and the child
+    // made for that runs code that is not safe after a fork; with another
+    // thread inside the allocator at that moment, the child waited for ever
+    // and the program with it, before its window was there.
     tw::display::Display::Instance();
+    // The installed fonts are then read on a thread of their own while the
+    // resources, the home folder and the application's start go on. The first
+    // text measured waits for the fonts if they are not read by then.
+    std::jthread fonts([] { tw::gdi::TextEngine::Instance(); });
     tw::RegisterResources(tw::ProgramInstance(), TarnwickResources());
 
     char cwd[4096];

@@ -170,6 +170,11 @@ trap 'kill $xvfb 2>/dev/null; [ -z "$second" ] || kill -9 $second 2>/dev/null' E
 stop() {
     echo "$1" >>steps.txt
     xwd -root -silent -out stopped.xwd; cp texts.txt texts-stopped.txt
+    # Where the program was: each of its threads' stacks, when a debugger is
+    # at hand. A hang seen only on a loaded machine is told by these.
+    if kill -0 "$pid" 2>/dev/null && command -v gdb >/dev/null; then
+        timeout 120 gdb -p "$pid" -batch -ex 'thread apply all bt' >stacks.txt 2>&1
+    fi
     # A stopped program may ask to save its windows and wait for an answer
     # nobody gives: after a moment it is ended outright.
     kill "$pid" 2>/dev/null
@@ -394,6 +399,7 @@ struct DesktopRun {
     std::string texts;   // the window texts as the program last wrote them
     std::string errors;  // the program's stderr
     std::string paint;   // the paint self-check's report, with the steps between
+    std::string stacks;  // the program's threads' stacks where a stop found it running
 };
 
 // Whether a difference found by the paint self-check fails the run.
@@ -472,6 +478,7 @@ protected:
         for (const std::string& step : steps)
             command += " " + Quoted(step);
         command += " >" + Quoted((folder / "driver.txt").string()) + " 2>&1";
+        fs::remove(folder / "stacks.txt");  // a stop of an earlier run in this folder
         std::system(command.c_str());
         DesktopRun run;
         run.exit = DesktopFileText(folder / "exit.txt");
@@ -479,6 +486,7 @@ protected:
         run.texts = DesktopFileText(folder / "texts.txt");
         run.errors = DesktopFileText(folder / "errors.txt") + DesktopFileText(folder / "driver.txt");
         run.paint = DesktopFileText(folder / "paint.txt");
+        run.stacks = DesktopFileText(folder / "stacks.txt");
         std::string faults;
         for (const std::string& fault : PaintFaults(run))
             faults += fault + "\n";
@@ -532,7 +540,8 @@ inline void WriteLookSettings(const fs::path& file, const std::string& look)
 
 inline std::string Report(const DesktopRun& run)
 {
-    return "steps done:\n" + run.steps + "texts:\n" + run.texts + "errors:\n" + run.errors;
+    return "steps done:\n" + run.steps + "texts:\n" + run.texts + "errors:\n" + run.errors +
+           (run.stacks.empty() ? std::string() : "the program's stacks:\n" + run.stacks);
 }
 
 // The logon and the first query.

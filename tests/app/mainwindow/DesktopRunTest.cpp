@@ -79,6 +79,20 @@ TEST_F(DesktopRunTest, TheDisplayGoingAwayEndsTheProgram)
         << Report(run);
 }
 
+// A journey that stops short says where the program was: its threads'
+// stacks come with the report, so a hang seen only on a loaded machine can be
+// told from a slow start.
+TEST_F(DesktopRunTest, AJourneyStoppedShortReportsWhereTheProgramWas)
+{
+    if (!Installed("gdb"))
+        GTEST_SKIP() << "gdb is not installed";
+    const DesktopRun run = Run({"see   Connect", "clipfile " + (folder / "missing.txt").string()});
+    ASSERT_EQ("killed\n", run.exit) << Report(run);
+    EXPECT_TRUE(DesktopHasLine(run.steps, "could not put the file's text on the clipboard")) << Report(run);
+    EXPECT_NE(std::string::npos, run.stacks.find(" in main(")) << Report(run);
+    EXPECT_NE(std::string::npos, Report(run).find(run.stacks)) << Report(run);
+}
+
 // Tools/Options and Help/Tutorial from the main window's menus by keys:
 // each comes up over the main window and closes with Escape.
 TEST_F(DesktopRunTest, OptionsAndTutorialOpenFromTheMenusAndClose)
