@@ -30,12 +30,11 @@ void GridSelection::Append(RowRun run)
     Forget();
     count_ += run.Size();
     if (!runs_.empty()) {
-        // A run that carries on where the last one stopped, the same way, joins it.
+        // A run that starts next to where the last one stopped carries it on:
+        // neither can turn back, as the row behind each is selected.
         RowRun& back = runs_.back();
         const int step = run.first - back.last;
-        const bool single = back.first == back.last;
-        if ((step == 1 || step == -1) && (single || back.Step() == step) &&
-            (run.first == run.last || run.Step() == step)) {
+        if (step == 1 || step == -1) {
             const int oldLow = back.Low();
             back.last = run.last;
             if (back.Low() != oldLow) {
