@@ -2,12 +2,14 @@
 // from the top to the bottom, repainting each page, and prints the time per
 // row, the bytes per row and the time per repaint. Then it selects every row
 // and copies them all, and prints what the process's resident peak grew by
-// for each, beside the bytes the rows take.
+// for each, beside the bytes the rows take, and what the heap holds more for
+// the selection.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
+#include <malloc.h>
 #include <sys/resource.h>
 
 #include "platform/com/ClassRegistry.h"
@@ -137,6 +139,13 @@ double PeakMB()
     return usage.ru_maxrss / 1024.0;
 }
 
+// The bytes the heap holds for the program now, small blocks and mapped ones.
+double HeapBytes()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return double(info.uordblks + info.hblkhd);
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -183,7 +192,9 @@ int main(int argc, char** argv)
     const double scrollMs = MillisecondsSince(scrollStart);
 
     const double peakRows = PeakMB();
+    const double heapBeforeSelecting = HeapBytes();
     grid->SelectAll();
+    const double selectedBytes = HeapBytes() - heapBeforeSelecting;
     const double peakSelected = PeakMB();
     const size_t copiedBytes = grid->CopyText(tw::grid::GridView::CopyWhat::All).size();
     const bool copied = grid->Copy(tw::grid::GridView::CopyWhat::All);
@@ -193,7 +204,8 @@ int main(int argc, char** argv)
     std::printf("rows appended:        %d\n", rows);
     std::printf("rows' bytes:          %.1f MB (resident peak %.1f MB)\n",
                 double(grid->Dataset().BytesUsed()) / (1 << 20), peakRows);
-    std::printf("select all:           resident peak +%.1f MB\n", peakSelected - peakRows);
+    std::printf("select all:           resident peak +%.1f MB, heap +%.3f MB (%.2f bytes per row)\n",
+                peakSelected - peakRows, selectedBytes / (1 << 20), selectedBytes / rows);
     std::printf("copy all:             %s %.1f MB of text, resident peak +%.1f MB\n", copied ? "copied" : "failed",
                 double(copiedBytes) / (1 << 20), peakCopied - peakSelected);
     std::printf("append time per row:  %.1f ns\n", appendMs * 1e6 / rows);

@@ -134,10 +134,10 @@ public:
     {
         Members().Get(125, "Count", [this] { return model_->Selection().Count(); });
         Members().Get(126, "Item", [this](int index) {
-            const auto& rows = model_->Selection().Rows();
-            if (index < 0 || index >= int(rows.size()))
+            const int row = model_->Selection().RowAt(index);
+            if (row < 0)
                 Fail("No such selected row.", DISP_E_BADINDEX);
-            return MakeNode(model_, rows[size_t(index)]);
+            return MakeNode(model_, row);
         });
         // The row the user works on among the selected ones.
         Members().Get(135, "FocusedNode", [this] { return MakeNode(model_, model_->Selection().Focused()); });

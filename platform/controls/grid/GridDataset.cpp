@@ -178,18 +178,18 @@ bool GridDataset::Delete(int row)
     return true;
 }
 
-int GridDataset::DeleteRows(const std::vector<int>& ascendingRows)
+int GridDataset::DeleteRows(const std::vector<RowRun>& ascendingRuns)
 {
     // One pass over the row order, however many rows go.
-    if (ascendingRows.empty())
+    if (ascendingRuns.empty())
         return 0;
     KeepOwnOrder();
     size_t next = 0, kept = 0;
     int deleted = 0;
     for (size_t row = 0; row < order_.size(); ++row) {
-        while (next < ascendingRows.size() && ascendingRows[next] < int(row))
+        while (next < ascendingRuns.size() && ascendingRuns[next].High() < int(row))
             ++next;
-        if (next < ascendingRows.size() && ascendingRows[next] == int(row)) {
+        if (next < ascendingRuns.size() && ascendingRuns[next].Low() <= int(row)) {
             ++deleted;
             continue;
         }

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/controls/grid/GridRowPage.h"
+#include "platform/controls/grid/GridRowRun.h"
 
 namespace tw::grid {
 
@@ -84,8 +85,8 @@ public:
     // After a bulk load: gives back the room that growing left unused.
     void Compact();
     bool Delete(int row);
-    // Rows given in ascending order; answers how many were deleted.
-    int DeleteRows(const std::vector<int>& ascendingRows);
+    // Runs of rows given in ascending order; answers how many were deleted.
+    int DeleteRows(const std::vector<RowRun>& ascendingRuns);
     void Clear();
     // How many times the rows were cleared.
     uint32_t Clears() const { return clears_; }

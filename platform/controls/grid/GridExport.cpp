@@ -40,10 +40,8 @@ std::vector<int> FieldsOfColumns(const GridModel& model)
 
 std::string GridExport::Text(const GridModel& model)
 {
-    std::vector<int> rows(size_t(model.Dataset().RowCount()));
-    for (size_t i = 0; i < rows.size(); ++i)
-        rows[i] = int(i);
-    return model.TabSeparated(rows, true);
+    const int count = model.Dataset().RowCount();
+    return model.TabSeparated(count > 0 ? std::vector<RowRun>{{0, count - 1}} : std::vector<RowRun>{}, true);
 }
 
 std::string GridExport::Html(const GridModel& model)

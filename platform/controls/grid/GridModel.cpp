@@ -286,19 +286,19 @@ void GridModel::MoveTo(int row)
 
 int GridModel::DeleteSelectedRows()
 {
-    std::vector<int> rows = selection_.Rows();
-    if (rows.empty())
+    const std::vector<RowRun> runs = selection_.Ascending();
+    if (runs.empty())
         return 0;
-    std::sort(rows.begin(), rows.end());
     int deleted = 0;
     if (writer_) {
         // Each row goes through the writer, last first so the indexes hold.
-        for (auto it = rows.rbegin(); it != rows.rend(); ++it)
-            deleted += DeleteRow(*it) ? 1 : 0;
+        for (auto run = runs.rbegin(); run != runs.rend(); ++run)
+            for (int row = run->High(); row >= run->Low(); --row)
+                deleted += DeleteRow(row) ? 1 : 0;
     } else {
-        deleted = dataset_.DeleteRows(rows);
+        deleted = dataset_.DeleteRows(runs);
     }
-    const int next = rows.back() + 1 - deleted;
+    const int next = runs.back().High() + 1 - deleted;
     selection_.Clear();
     selection_.SetFocused(-1);
     if (dataset_.RowCount() > 0)
@@ -335,7 +335,7 @@ void AppendTabCell(std::string& out, std::string_view text)
 
 }  // namespace gridmodel_detail
 
-std::string GridModel::TabSeparated(const std::vector<int>& rows, bool withCaptions,
+std::string GridModel::TabSeparated(const std::vector<RowRun>& rows, bool withCaptions,
                                     const std::vector<int>* columns) const
 {
     std::string out;
@@ -363,13 +363,11 @@ std::string GridModel::TabSeparated(const std::vector<int>& rows, bool withCapti
     };
     if (withCaptions)
         measure(caption);
-    for (int row : rows)
-        measure([&](int c) { return dataset_.Text(row, fieldOf[size_t(c)]); });
+    ForEachRow(rows, [&](int row) { measure([&](int c) { return dataset_.Text(row, fieldOf[size_t(c)]); }); });
     out.reserve(size);
     if (withCaptions)
         line(caption);
-    for (int row : rows)
-        line([&](int c) { return dataset_.Text(row, fieldOf[size_t(c)]); });
+    ForEachRow(rows, [&](int row) { line([&](int c) { return dataset_.Text(row, fieldOf[size_t(c)]); }); });
     return out;
 }
 

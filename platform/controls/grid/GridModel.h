@@ -142,11 +142,11 @@ public:
     // Deletes the selected rows; the row after the last of them becomes current.
     int DeleteSelectedRows();
 
-    // The given rows' cells under the visible columns (or the given ones),
+    // The given runs of rows' cells under the visible columns (or the given ones),
     // tab-separated, each line ended by CR LF, optionally after a line of
     // captions. A cell holding a tab, a line break or a quote is quoted, as
     // spreadsheets read such text back.
-    std::string TabSeparated(const std::vector<int>& rows, bool withCaptions,
+    std::string TabSeparated(const std::vector<RowRun>& rows, bool withCaptions,
                              const std::vector<int>* columns = nullptr) const;
 
 private:

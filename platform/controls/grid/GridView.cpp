@@ -950,26 +950,21 @@ void GridView::BestFitColumns(int sampleRows)
 std::string GridView::CopyText(CopyWhat what) const
 {
     const int focused = model_->Selection().Focused();
-    std::vector<int> rows;
+    const int count = model_->Dataset().RowCount();
+    const std::vector<RowRun> every = count > 0 ? std::vector<RowRun>{{0, count - 1}} : std::vector<RowRun>{};
     // Columns picked by their headers: every row of them, in the order shown.
     const std::vector<int> pickedColumns = SelectedColumnsShown();
-    if (!pickedColumns.empty() && what != CopyWhat::Cell && what != CopyWhat::All) {
-        for (int row = 0; row < model_->Dataset().RowCount(); ++row)
-            rows.push_back(row);
-        return model_->TabSeparated(rows, what != CopyWhat::Rows, &pickedColumns);
-    }
+    if (!pickedColumns.empty() && what != CopyWhat::Cell && what != CopyWhat::All)
+        return model_->TabSeparated(every, what != CopyWhat::Rows, &pickedColumns);
     switch (what) {
     case CopyWhat::Rows:
-    case CopyWhat::RowsWithCaptions:
-        rows = model_->Selection().Rows();
+    case CopyWhat::RowsWithCaptions: {
+        std::vector<RowRun> rows = model_->Selection().Ascending();
         if (rows.empty() && focused >= 0)
-            rows.push_back(focused);
-        std::sort(rows.begin(), rows.end());
+            rows.push_back({focused, focused});
         return model_->TabSeparated(rows, what == CopyWhat::RowsWithCaptions);
-    case CopyWhat::All:
-        for (int row = 0; row < model_->Dataset().RowCount(); ++row)
-            rows.push_back(row);
-        return model_->TabSeparated(rows, true);
+    }
+    case CopyWhat::All: return model_->TabSeparated(every, true);
     case CopyWhat::Cell:
     case CopyWhat::Column: break;
     }
@@ -984,9 +979,7 @@ std::string GridView::CopyText(CopyWhat what) const
         const GridColumn* item = model_->Columns().Item(column);
         return std::string(model_->Dataset().Text(focused, model_->Dataset().FieldIndex(item->fieldName)));
     }
-    for (int row = 0; row < model_->Dataset().RowCount(); ++row)
-        rows.push_back(row);
-    return model_->TabSeparated(rows, true, &columns);
+    return model_->TabSeparated(every, true, &columns);
 }
 
 bool GridView::Copy(CopyWhat what)

@@ -221,9 +221,9 @@ TEST_F(DesktopMemoryBoundTest, ACancelledPrintingStatementGivesItsMemoryBackWhen
 // Under 2 GB of address space, a result of a million rows in columns of
 // text, numbers, dates and decimals, each of one width in every row, scrolled
 // to its end and a page back, then every row selected and copied. The grid
-// holds about what its rows take, and scrolling adds nothing; the copy holds
-// its text once, for the clipboard, and not a further copy of it kept only
-// to know the desktop's clipboard again when it comes back.
+// holds about what its rows take, and scrolling and selecting every row add
+// nothing; the copy holds its text once, for the clipboard, and not a further
+// copy of it kept only to know the desktop's clipboard again when it comes back.
 TEST_F(DesktopMemoryBoundTest, AMillionRowResultScrolledAndCopiedHoldsItsTextOnce)
 {
     const std::string query = "select top 1043797 cast(c.CompanyName as char(20)) as Company, o.OrderID % 10 as Digit, "
@@ -250,6 +250,8 @@ TEST_F(DesktopMemoryBoundTest, AMillionRowResultScrolledAndCopiedHoldsItsTextOnc
             "shot scrolled.xwd",
             "mem scrolled.txt",
             "key ctrl+a",
+            "shot selected.xwd",
+            "mem selected.txt",
             "key ctrl+c",
             "shot copied.xwd",
             "mem copied.txt",
@@ -266,15 +268,17 @@ TEST_F(DesktopMemoryBoundTest, AMillionRowResultScrolledAndCopiedHoldsItsTextOnc
     const long long before = megabytes("before.txt", "VmRSS:");
     const long long grid = megabytes("ran.txt", "VmRSS:") - before;
     const long long scrolled = megabytes("scrolled.txt", "VmRSS:") - before;
+    const long long selected = megabytes("selected.txt", "VmRSS:") - before;
     const long long copied = megabytes("copied.txt", "VmRSS:") - before;
-    std::cout << "a million rows: resident +" << grid << " MB shown, +" << scrolled << " MB scrolled, +" << copied
-              << " MB with their " << text << " MB of text copied (peak +"
+    std::cout << "a million rows: resident +" << grid << " MB shown, +" << scrolled << " MB scrolled, +" << selected
+              << " MB all selected, +" << copied << " MB with their " << text << " MB of text copied (peak +"
               << megabytes("copied.txt", "VmHWM:") - before << " MB)\n";
     EXPECT_LT(scrolled - grid, 8) << "scrolling held more";
-    // The text for the clipboard, and the selection of every row (about 40
-    // bytes a row).
+    // Every row selected is one run of them, whatever their number.
+    EXPECT_LT(selected - scrolled, 8) << "selecting every row held more";
+    // The text for the clipboard.
     EXPECT_LT(copied - scrolled, text + 64) << "the copy held its text more than once";
-    for (const char* name : {"scrolled.xwd", "copied.xwd"})
+    for (const char* name : {"scrolled.xwd", "selected.xwd", "copied.xwd"})
         ExpectOnScreen(name);
 }
 

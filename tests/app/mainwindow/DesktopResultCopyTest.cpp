@@ -43,6 +43,33 @@ TEST_F(DesktopResultCopyTest, CtrlCAndTheGridsMenuCopyTabSeparatedText)
     ExpectPaintClean(run);
 }
 
+// Ctrl+A selects every row; Ctrl+Down moves the focus among them and
+// Ctrl+Space lets the focused one go: Ctrl+C copies the others, in row order.
+TEST_F(DesktopResultCopyTest, ARowLetGoFromEveryRowIsLeftOutOfTheCopy)
+{
+    const DesktopRun run = Run(Steps(
+        Steps(kLogOn,
+              {
+                  "click 640 300",
+                  "type select CustomerID, City from Customers where CustomerID <= 3 order by CustomerID",
+                  "key F5",
+                  "see grid: 3 | Lyon",
+                  "click 295 551",  // London, the first row
+                  "key ctrl+a",
+                  "key ctrl+Down",
+                  "key ctrl+space",  // Madrid let go
+                  "shot holed.xwd",
+                  "key ctrl+c",
+              }),
+        Steps(kPasteIntoEditor, {"see text: 1\tLondon", "see text: 3\tLyon", "save pasted.txt", "close", "see   &No",
+                                 "key n", "end"})));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    const std::string pasted = DesktopFileText(folder / "pasted.txt");
+    EXPECT_FALSE(DesktopHasLine(pasted, "text: 2\tMadrid")) << "the row let go\n" << pasted;
+    ExpectPaintClean(run);
+    ExpectOnScreen("holed.xwd");
+}
+
 // A click on a column's header selects the whole column for Ctrl+C; a click
 // on a row ends it; the header's own menu copies its column with the caption.
 TEST_F(DesktopResultCopyTest, AHeaderClickSelectsItsColumnForCtrlCAndTheMenu)

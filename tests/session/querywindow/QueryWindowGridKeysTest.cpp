@@ -6,6 +6,7 @@
 
 #include "platform/controls/grid/GridAutomation.h"
 #include "platform/controls/grid/GridView.h"
+#include "tests/platform/controls/grid/SelectedRows.h"
 
 namespace querytest {
 namespace {
@@ -36,7 +37,7 @@ protected:
         tw::grid::GridView* grid = Grid();
         ASSERT_NE(grid, nullptr);
         EXPECT_EQ(grid->Selection().Focused(), row);
-        EXPECT_EQ(grid->Selection().Rows(), std::vector<int>{row});
+        EXPECT_EQ(SelectedRows(grid->Selection()), std::vector<int>{row});
         EXPECT_EQ(grid->FocusedColumn(), column);
         EXPECT_GE(row, grid->TopRow());
         EXPECT_LT(row, grid->TopRow() + grid->PageRows());

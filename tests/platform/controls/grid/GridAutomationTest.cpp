@@ -158,6 +158,25 @@ TEST_F(GridAutomationTest, DeleteSelectionRemovesEverySelectedRowAndKeepsTheRest
     EXPECT_EQ(CurrentRow(), 2);  // the row after the last deleted one
 }
 
+// The selection's items come in the order the rows were selected, a row let
+// go out of a range left out, asked for onwards or back.
+TEST_F(GridAutomationTest, SelectionItemsFollowTheOrderSelected)
+{
+    Load(6);
+    GridSelection& selection = Model().Selection();
+    selection.Clear();
+    selection.SelectRange(5, 2);
+    selection.Deselect(4);
+    selection.Select(0);
+    IDispatchPtr items = Object(Get(grid, 18));
+    ASSERT_EQ(int(Get(items, 125)), 4);
+    const std::vector<const char*> names = {"name5", "name3", "name2", "name0"};
+    for (int i : {0, 1, 2, 3, 1, 0, 3})
+        EXPECT_EQ(Text(Get(Object(Get(items, 126, {i})), 27, {0})), names[size_t(i)]) << "item " << i;
+    for (int i : {-1, 4})
+        EXPECT_EQ(Failure(items, 126, DISPATCH_PROPERTYGET, {i}), DISP_E_EXCEPTION) << "item " << i;
+}
+
 TEST_F(GridAutomationTest, SaveToTextWritesCaptionsAndRowsOrReportsTheFailure)
 {
     Load(2);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "platform/controls/grid/GridDataset.h"
 #include "platform/controls/grid/GridModel.h"
 #include "platform/controls/grid/GridSelection.h"
+#include "tests/platform/controls/grid/SelectedRows.h"
 
 namespace tw::grid {
 namespace {
@@ -174,7 +176,7 @@ TEST(GridSelectionTest, RowsStayInTheOrderSelected)
         selection.Select(row);
     selection.Toggle(4);
     selection.Toggle(2);
-    EXPECT_EQ(selection.Rows(), (std::vector<int>{7, 9, 4}));
+    EXPECT_EQ(SelectedRows(selection), (std::vector<int>{7, 9, 4}));
     EXPECT_TRUE(selection.IsSelected(9));
     EXPECT_FALSE(selection.IsSelected(2));
 }
@@ -183,10 +185,88 @@ TEST(GridSelectionTest, RangeWalksFromItsFirstRowInEitherDirection)
 {
     GridSelection selection;
     selection.SelectRange(5, 3);
-    EXPECT_EQ(selection.Rows(), (std::vector<int>{5, 4, 3}));
+    EXPECT_EQ(SelectedRows(selection), (std::vector<int>{5, 4, 3}));
     selection.SelectRange(4, 6);
-    EXPECT_EQ(selection.Rows(), (std::vector<int>{5, 4, 3, 6}));
+    EXPECT_EQ(SelectedRows(selection), (std::vector<int>{5, 4, 3, 6}));
 }
+
+// Steps a user's clicks and keys make, each followed by the rows walked in
+// order; every row's membership, the count, the places walked one by one
+// (onwards and back) and the rows in ascending order must agree with the
+// walk, and a range stays as few runs as the steps allow.
+struct SelectionStep {
+    enum Kind { Select, Deselect, Toggle, Range, Truncate, Column, Clear } kind;
+    int a = 0;
+    int b = 0;
+};
+
+struct SelectionCase {
+    const char* name;
+    std::vector<SelectionStep> steps;
+    std::vector<int> walk;
+    size_t runs;
+};
+
+class GridSelectionWalkTest : public ::testing::TestWithParam<SelectionCase> {};
+
+TEST_P(GridSelectionWalkTest, WalkMembershipAndPlacesAgree)
+{
+    using S = SelectionStep;
+    GridSelection selection;
+    for (const SelectionStep& step : GetParam().steps) {
+        switch (step.kind) {
+        case S::Select: selection.Select(step.a); break;
+        case S::Deselect: selection.Deselect(step.a); break;
+        case S::Toggle: selection.Toggle(step.a); break;
+        case S::Range: selection.SelectRange(step.a, step.b); break;
+        case S::Truncate: selection.Truncate(step.a); break;
+        case S::Column: selection.SelectColumn(step.a); break;
+        case S::Clear: selection.Clear(); break;
+        }
+    }
+    const std::vector<int>& walk = GetParam().walk;
+    EXPECT_EQ(SelectedRows(selection), walk);
+    EXPECT_EQ(selection.Runs().size(), GetParam().runs);
+    EXPECT_EQ(selection.Count(), int(walk.size()));
+    for (int row = -1; row <= 21; ++row)
+        EXPECT_EQ(selection.IsSelected(row), std::count(walk.begin(), walk.end(), row) == 1) << "row " << row;
+    for (int i = 0; i <= int(walk.size()); ++i)
+        EXPECT_EQ(selection.RowAt(i), i < int(walk.size()) ? walk[size_t(i)] : -1) << "place " << i;
+    for (int i = int(walk.size()) - 1; i >= 0; --i)
+        EXPECT_EQ(selection.RowAt(i), walk[size_t(i)]) << "place " << i;
+    std::vector<int> ascending;
+    for (const RowRun& run : selection.Ascending())
+        for (int row = run.first; row <= run.last; ++row)
+            ascending.push_back(row);
+    std::vector<int> sorted = walk;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(ascending, sorted);
+    const GridSelection copy = selection;
+    EXPECT_EQ(SelectedRows(copy), walk);
+}
+
+using S = SelectionStep;
+INSTANTIATE_TEST_SUITE_P(
+    Steps, GridSelectionWalkTest,
+    ::testing::Values(
+        SelectionCase{"EveryRow", {{S::Range, 0, 20}}, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20}, 1},
+        SelectionCase{"ToggleInsideARangeSplitsIt", {{S::Range, 2, 8}, {S::Toggle, 5}}, {2, 3, 4, 6, 7, 8}, 2},
+        SelectionCase{"ToggledBackComesLast", {{S::Range, 2, 8}, {S::Toggle, 5}, {S::Toggle, 5}}, {2, 3, 4, 6, 7, 8, 5}, 3},
+        SelectionCase{"UpwardRangeLosesItsEnds", {{S::Range, 9, 3}, {S::Deselect, 9}, {S::Deselect, 3}}, {8, 7, 6, 5, 4}, 1},
+        SelectionCase{"RangeDeselectedWhole", {{S::Range, 3, 4}, {S::Deselect, 3}, {S::Deselect, 4}, {S::Deselect, 6}}, {}, 0},
+        SelectionCase{"RangeOverSelectedRowsAddsTheGaps", {{S::Select, 4}, {S::Select, 7}, {S::Range, 2, 9}}, {4, 7, 2, 3, 5, 6, 8, 9}, 5},
+        SelectionCase{"UpwardRangeOverSelectedRows", {{S::Select, 4}, {S::Select, 7}, {S::Range, 9, 2}}, {4, 7, 9, 8, 6, 5, 3, 2}, 5},
+        SelectionCase{"RangeInsideASelectedOne", {{S::Range, 0, 9}, {S::Range, 3, 6}, {S::Range, 8, 1}}, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, 1},
+        SelectionCase{"RowsClickedInTurnJoin", {{S::Select, 3}, {S::Select, 4}, {S::Select, 5}, {S::Select, 6}}, {3, 4, 5, 6}, 1},
+        SelectionCase{"RowsClickedUpwardsJoin", {{S::Select, 6}, {S::Select, 5}, {S::Select, 4}}, {6, 5, 4}, 1},
+        SelectionCase{"TurningBackStartsARun", {{S::Select, 3}, {S::Select, 4}, {S::Select, 2}}, {3, 4, 2}, 2},
+        SelectionCase{"RowsPickedOutOfOrder", {{S::Select, 7}, {S::Select, 2}, {S::Select, 9}, {S::Select, 2}, {S::Toggle, 4}, {S::Toggle, 2}}, {7, 9, 4}, 3},
+        SelectionCase{"TruncateTrimsAnUpwardRun", {{S::Range, 10, 2}, {S::Select, 15}, {S::Truncate, 6}}, {5, 4, 3, 2}, 1},
+        SelectionCase{"TruncateKeepsRowsBelow", {{S::Select, 1}, {S::Range, 12, 14}, {S::Range, 4, 8}, {S::Truncate, 13}}, {1, 12, 4, 5, 6, 7, 8}, 3},
+        SelectionCase{"RangeFromAboveTheFirstRow", {{S::Range, -3, 2}, {S::Range, 4, -1}}, {0, 1, 2, 4, 3}, 2},
+        SelectionCase{"AColumnLetsTheRowsGo", {{S::Range, 0, 5}, {S::Column, 1}}, {}, 0},
+        SelectionCase{"ClearedThenSelected", {{S::Range, 0, 5}, {S::Clear}, {S::Select, 3}}, {3}, 1}),
+    [](const ::testing::TestParamInfo<SelectionCase>& info) { return std::string(info.param.name); });
 
 TEST(GridSelectionTest, TruncateForgetsRowsThatNoLongerExist)
 {
@@ -194,7 +274,7 @@ TEST(GridSelectionTest, TruncateForgetsRowsThatNoLongerExist)
     selection.SetFocused(8);
     selection.SelectRange(2, 8);
     selection.Truncate(5);
-    EXPECT_EQ(selection.Rows(), (std::vector<int>{2, 3, 4}));
+    EXPECT_EQ(SelectedRows(selection), (std::vector<int>{2, 3, 4}));
     EXPECT_EQ(selection.Focused(), 4);
     EXPECT_FALSE(selection.IsSelected(6));
 }

@@ -83,7 +83,7 @@ TEST(GridTextStoreTest, DeletedRowsLeaveTheRestInOrder)
         data.Append({std::to_string(i)});
     EXPECT_EQ(data.DeleteRows({}), 0);
     EXPECT_EQ(data.RowCount(), 10);
-    EXPECT_EQ(data.DeleteRows({0, 3, 4, 9, 12}), 4);
+    EXPECT_EQ(data.DeleteRows({{0, 0}, {3, 4}, {9, 9}, {12, 12}}), 4);
     ASSERT_TRUE(data.Delete(1));  // "2"
     data.Append({"10"});
     const std::vector<std::string> expected = {"1", "5", "6", "7", "8", "10"};

@@ -16,6 +16,7 @@
 #include "platform/win32/kernel/ProcessClock.h"
 #include "platform/win32/user/BeepTrace.h"
 #include "tests/platform/controls/grid/GridViewFixture.h"
+#include "tests/platform/controls/grid/SelectedRows.h"
 
 namespace tw::grid::test {
 namespace {
@@ -128,7 +129,7 @@ TEST_P(GridKeyTest, KeyMovesFocusSelectsItAloneAndKeepsItInView)
     int expected = c.to == -1 ? 99 : c.to == -2 ? c.from + page : c.to;
     const int focused = grid->Selection().Focused();
     EXPECT_EQ(focused, expected);
-    EXPECT_EQ(grid->Selection().Rows(), std::vector<int>{expected});
+    EXPECT_EQ(SelectedRows(grid->Selection()), std::vector<int>{expected});
     EXPECT_GE(focused, grid->TopRow());
     EXPECT_LT(focused, grid->TopRow() + page);
 }
@@ -201,7 +202,7 @@ TEST_F(GridViewTest, HomeAndEndGoToTheEndRowsCtrlToTheCornerCells)
 
     Key(VK_END);
     EXPECT_EQ(grid->Selection().Focused(), 99);
-    EXPECT_EQ(grid->Selection().Rows(), std::vector<int>{99});
+    EXPECT_EQ(SelectedRows(grid->Selection()), std::vector<int>{99});
     EXPECT_EQ(grid->TopRow(), 100 - grid->PageRows());
     EXPECT_EQ(grid->FocusedColumn(), 2);
     EXPECT_EQ(grid->ScrollX(), scrolled);
@@ -223,7 +224,7 @@ TEST_F(GridViewTest, HomeAndEndGoToTheEndRowsCtrlToTheCornerCells)
 
     grid->FocusRow(95);
     KeyWith(VK_END, true, false);
-    EXPECT_EQ(grid->Selection().Rows(), (std::vector<int>{95, 96, 97, 98, 99}));
+    EXPECT_EQ(SelectedRows(grid->Selection()), (std::vector<int>{95, 96, 97, 98, 99}));
     KeyWith(VK_HOME, true, true);
     EXPECT_EQ(grid->Selection().Count(), 96);
     EXPECT_EQ(grid->Selection().Focused(), 0);
@@ -234,43 +235,43 @@ TEST_F(GridViewTest, ShiftExtendsFromTheAnchorAndCtrlMovesWithoutSelecting)
     grid->FocusRow(10);
     KeyWith(VK_DOWN, true, false);
     KeyWith(VK_DOWN, true, false);
-    EXPECT_EQ(grid->Selection().Rows(), (std::vector<int>{10, 11, 12}));
+    EXPECT_EQ(SelectedRows(grid->Selection()), (std::vector<int>{10, 11, 12}));
     KeyWith(VK_UP, true, false);
     KeyWith(VK_UP, true, false);
     KeyWith(VK_UP, true, false);
-    EXPECT_EQ(grid->Selection().Rows(), (std::vector<int>{10, 9}));
+    EXPECT_EQ(SelectedRows(grid->Selection()), (std::vector<int>{10, 9}));
 
     KeyWith(VK_DOWN, false, true);
     KeyWith(VK_DOWN, false, true);
     EXPECT_EQ(grid->Selection().Focused(), 11);
-    EXPECT_EQ(grid->Selection().Rows(), (std::vector<int>{10, 9}));
+    EXPECT_EQ(SelectedRows(grid->Selection()), (std::vector<int>{10, 9}));
     KeyWith(VK_SPACE, false, true);
-    EXPECT_EQ(grid->Selection().Rows(), (std::vector<int>{10, 9, 11}));
+    EXPECT_EQ(SelectedRows(grid->Selection()), (std::vector<int>{10, 9, 11}));
 }
 
 TEST_F(GridViewTest, ShiftExtendsFromTheRowTheRowsArrivedOnOrTheContainerMovedTo)
 {
     KeyWith(VK_DOWN, true, false);
-    EXPECT_EQ(grid->Selection().Rows(), (std::vector<int>{0, 1}));
+    EXPECT_EQ(SelectedRows(grid->Selection()), (std::vector<int>{0, 1}));
     grid->Model().MoveTo(5);
     KeyWith(VK_DOWN, true, false);
-    EXPECT_EQ(grid->Selection().Rows(), (std::vector<int>{5, 6}));
+    EXPECT_EQ(SelectedRows(grid->Selection()), (std::vector<int>{5, 6}));
 }
 
 TEST_F(GridViewTest, ClicksSelectToggleAndExtendInTheOrderMade)
 {
     const POINT row2 = RowPoint(2), row6 = RowPoint(6), row4 = RowPoint(4);
     Click(row2.x, row2.y);
-    EXPECT_EQ(grid->Selection().Rows(), std::vector<int>{2});
+    EXPECT_EQ(SelectedRows(grid->Selection()), std::vector<int>{2});
     Click(row6.x, row6.y, VK_CONTROL);
     Click(row2.x, row2.y, VK_CONTROL);
     Click(row4.x, row4.y, VK_CONTROL);
-    EXPECT_EQ(grid->Selection().Rows(), (std::vector<int>{6, 4}));
+    EXPECT_EQ(SelectedRows(grid->Selection()), (std::vector<int>{6, 4}));
     EXPECT_EQ(grid->Selection().Focused(), 4);
     Click(row6.x, row6.y, VK_SHIFT);
-    EXPECT_EQ(grid->Selection().Rows(), (std::vector<int>{4, 5, 6}));
+    EXPECT_EQ(SelectedRows(grid->Selection()), (std::vector<int>{4, 5, 6}));
     Click(row2.x, row2.y);
-    EXPECT_EQ(grid->Selection().Rows(), std::vector<int>{2});
+    EXPECT_EQ(SelectedRows(grid->Selection()), std::vector<int>{2});
 }
 
 TEST_F(GridViewTest, DraggingOverRowsSelectsFromWhereThePressWas)
@@ -279,7 +280,7 @@ TEST_F(GridViewTest, DraggingOverRowsSelectsFromWhereThePressWas)
     input.Drag(tw::display::MouseButton::Left, ScreenPointOf(RowPoint(2).x, RowPoint(2).y),
                ScreenPointOf(RowPoint(5).x, RowPoint(5).y), 3);
     Pump();
-    EXPECT_EQ(grid->Selection().Rows(), (std::vector<int>{2, 3, 4, 5}));
+    EXPECT_EQ(SelectedRows(grid->Selection()), (std::vector<int>{2, 3, 4, 5}));
     EXPECT_EQ(grid->Selection().Focused(), 5);
     EXPECT_EQ(GetCapture(), nullptr);
 
@@ -312,7 +313,7 @@ TEST_F(GridViewTest, ClicksBelowTheRowsChangeNothing)
     grid->FocusRow(0);
     const POINT below = RowPoint(4);
     Click(below.x, below.y, VK_SHIFT);
-    EXPECT_EQ(grid->Selection().Rows(), std::vector<int>{0});
+    EXPECT_EQ(SelectedRows(grid->Selection()), std::vector<int>{0});
     EXPECT_EQ(grid->Selection().Focused(), 0);
 }
 
