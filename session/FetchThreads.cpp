@@ -7,6 +7,7 @@
 #include "platform/ado/BatchCollector.h"
 #include "platform/mfc/CWnd.h"
 #include "platform/win32/kernel/Sync.h"
+#include "session/HeapTrim.h"
 #include "session/QueryWindowMessages.h"
 
 void QueryRunState::SetPaused(bool paused)
@@ -171,11 +172,17 @@ size_t QueryRunState::LogNotes(tw::ado::TakenMessages& notes, bool& full)
     // takes its text: none is held twice, nor held uncounted. The window may
     // read the log between slices.
     constexpr size_t kSlice = 4096;
+    // The notes were made on the provider's thread, in a heap of its own that
+    // this thread's blocks never reuse: what they leave goes back to the
+    // system as the log grows, not once it has grown beside them.
+    constexpr int64_t kTrimEvery = int64_t(8) << 20;
+    int64_t letGo = 0;
     bool refused = false;
     while (!notes.Empty() && !refused) {
         std::lock_guard lock(textMutex);
         for (size_t i = 0; i < kSlice && !notes.Empty(); ++i) {
             const int64_t bytes = resultmemory::MessageBytes(notes.Front().text);
+            letGo += tw::ado::ErrorsCollection::BytesFor(notes.Front());
             std::string text = notes.TakeFrontText();
             // Another window may have taken the room meanwhile.
             if (!resultMemory.Take(bytes)) {
@@ -187,6 +194,10 @@ size_t QueryRunState::LogNotes(tw::ado::TakenMessages& notes, bool& full)
         }
         if (kept > 0)
             strLastMessage = strMessages[strMessages.size() - 1];
+        if (letGo >= kTrimEvery) {
+            letGo = 0;
+            TrimHeapSoon();
+        }
     }
     full = full || refused;
     notes.Clear();

@@ -558,7 +558,7 @@ TEST_F(QueryWindowResultBound, ShortLinesPrintedUpToTheBoundAreHeldOnceAndCounte
     }
     EXPECT_LT(countedHalfway, residentHalfway + residentHalfway / 8 + 2 * kMB)
         << "counted more than the lines hold, resident " << residentHalfway;
-    EXPECT_LT(peak, kRoom + kRoom / 8 + 8 * kMB) << "counted at most " << kRoom;
+    EXPECT_LT(peak, kRoom + kRoom / 16 + 4 * kMB) << "counted at most " << kRoom;
     std::printf("short lines up to the bound: halfway counted %lld MB, resident %lld MB; at the end counted %lld MB, "
                 "peak %lld MB, resident %lld MB\n",
                 static_cast<long long>(countedHalfway / kMB), static_cast<long long>(residentHalfway / kMB),
