@@ -28,6 +28,8 @@ using Lines = std::vector<std::string>;
 // A row of the six-digit select in the grid's pages: six one-byte cells.
 const int64_t kDigitsRowBytes = int64_t(tw::grid::GridRowPage::BytesForRow(6, 6));
 
+constexpr int64_t kMB = 1024 * 1024;
+
 // The source the connection gives the server's messages.
 constexpr const char* kProviderSource = "ADODB.Recordset";
 
@@ -138,6 +140,29 @@ protected:
     {
         RunBatch(window, std::string("select count(*) as marks from StopMarks where n = ") + mark);
         return Cells(ResultGrids(window).at(0)).at(0).at(0);
+    }
+    // What results held and what the process had resident as a measured batch started.
+    struct Start {
+        int64_t held = 0;
+        int64_t resident = 0;
+    };
+    // Runs `statement` by F5 with `room` above what results hold once the
+    // window has let its last batch go, the process's peak set back just
+    // before; false, starting nothing, where the system keeps no such peak.
+    bool StartMeasured(const std::string& statement, int64_t room, Start& start)
+    {
+        resultmemory::SetBoundForTesting(0);
+        RunBatch(window, "declare @nothing int");
+        ClearOutput();
+        start.held = resultmemory::Held();
+        resultmemory::SetBoundForTesting(start.held + room);
+        malloc_trim(0);
+        if (!ResetPeak() || StatusBytes("VmHWM:") == 0)
+            return false;
+        start.resident = StatusBytes("VmRSS:");
+        TypeBatch(window, statement);
+        PressKey(VK_F5);
+        return true;
     }
     int Rows(CChildFrame* pWindow)
     {
@@ -460,7 +485,6 @@ TEST_F(QueryWindowResultBound, ACancelledPrintingStatementGivesBackWhatItHeldWhe
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
     GTEST_SKIP() << "a sanitizer's allocator keeps its own books";
 #endif
-    constexpr int64_t kMB = 1024 * 1024;
     constexpr int64_t kRoom = 128 * kMB;
     const struct {
         const char* printed;
@@ -468,17 +492,11 @@ TEST_F(QueryWindowResultBound, ACancelledPrintingStatementGivesBackWhatItHeldWhe
     } cases[] = {{"replicate('x', 8000)", std::string(8000, 'x')}, {"'x'", "x"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.printed);
-        resultmemory::SetBoundForTesting(0);
-        RunBatch(window, "declare @nothing int");
-        ClearOutput();
-        const int64_t heldBefore = resultmemory::Held();
-        resultmemory::SetBoundForTesting(heldBefore + kRoom);
-        malloc_trim(0);
-        if (!ResetPeak() || StatusBytes("VmHWM:") == 0)
+        Start start;
+        if (!StartMeasured(std::string("while 1=1 print ") + c.printed, kRoom, start))
             GTEST_SKIP() << "the system keeps no resettable peak";
-        const int64_t residentBefore = StatusBytes("VmRSS:");
-        TypeBatch(window, std::string("while 1=1 print ") + c.printed);
-        PressKey(VK_F5);
+        const int64_t heldBefore = start.held;
+        const int64_t residentBefore = start.resident;
         // Early enough that the lines held, shown, still fit: a long one is
         // held once more by Output.
         ASSERT_TRUE(PumpUntil([&] { return resultmemory::Held() - heldBefore >= kRoom / 3; }, 300));
@@ -517,18 +535,12 @@ TEST_F(QueryWindowResultBound, ShortLinesPrintedUpToTheBoundAreHeldOnceAndCounte
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
     GTEST_SKIP() << "a sanitizer's allocator keeps its own books";
 #endif
-    constexpr int64_t kMB = 1024 * 1024;
     constexpr int64_t kRoom = 64 * kMB;
-    RunBatch(window, "declare @nothing int");
-    ClearOutput();
-    const int64_t heldBefore = resultmemory::Held();
-    resultmemory::SetBoundForTesting(heldBefore + kRoom);
-    malloc_trim(0);
-    if (!ResetPeak() || StatusBytes("VmHWM:") == 0)
+    Start start;
+    if (!StartMeasured("while 1=1 print 'x'", kRoom, start))
         GTEST_SKIP() << "the system keeps no resettable peak";
-    const int64_t residentBefore = StatusBytes("VmRSS:");
-    TypeBatch(window, "while 1=1 print 'x'");
-    PressKey(VK_F5);
+    const int64_t heldBefore = start.held;
+    const int64_t residentBefore = start.resident;
     // Halfway to the bound the lines are all below the window, in the batch.
     int64_t countedHalfway = 0;
     int64_t residentHalfway = 0;
