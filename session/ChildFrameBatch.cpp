@@ -569,11 +569,11 @@ void CChildFrame::AddOutputRows(const std::vector<CString>& rows)
 
 void CChildFrame::ShowLoggedMessages(size_t count)
 {
-    // The rows go to Output a few megabytes at a time: what a statement
-    // printed before its cancel may be as much as results may take, and the
-    // rows of all of it at once would be one more copy of that beside the
-    // log and Output.
-    constexpr size_t kRowBytesAtOnce = size_t(8) << 20;
+    // The rows go to Output a couple of megabytes at a time, counted as Output
+    // holds them: what a statement printed may be as much as results may
+    // take, and the rows of all of it at once would be one more copy of that
+    // beside the log and Output.
+    constexpr int64_t kRowBytesAtOnce = int64_t(2) << 20;
     size_t next = 0;
     {
         std::lock_guard lock(m_pRun->textMutex);
@@ -583,10 +583,10 @@ void CChildFrame::ShowLoggedMessages(size_t count)
     for (;;) {
         {
             std::lock_guard lock(m_pRun->textMutex);
-            size_t bytes = 0;
+            int64_t bytes = 0;
             for (; next < m_pRun->strMessages.size() && bytes < kRowBytesAtOnce; ++next) {
                 AppendMessageRows(m_pRun->strMessages[next], rows);
-                bytes += m_pRun->strMessages[next].size() + 1;
+                bytes += resultmemory::MessageBytes(m_pRun->strMessages[next]);
             }
         }
         if (rows.empty())
@@ -606,11 +606,15 @@ void CChildFrame::ShowLastMessage()
     ShowMessages({last});
 }
 
-LRESULT CChildFrame::OnAppendMessage(WPARAM, LPARAM)
+LRESULT CChildFrame::OnAppendMessage(WPARAM wParam, LPARAM)
 {
     if (m_pRun->bClosing.load())
         return 0;
-    ShowLastMessage();
+    // A worker that logged many messages at once has them shown in one pass.
+    if (wParam > 1)
+        ShowLoggedMessages(size_t(wParam));
+    else
+        ShowLastMessage();
     return 0;
 }
 

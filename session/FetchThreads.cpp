@@ -4,8 +4,10 @@
 #include <new>
 
 #include "platform/ado/AdoErrors.h"
+#include "platform/ado/BatchCollector.h"
 #include "platform/mfc/CWnd.h"
 #include "platform/win32/kernel/Sync.h"
+#include "session/HeapTrim.h"
 #include "session/QueryWindowMessages.h"
 
 void QueryRunState::SetPaused(bool paused)
@@ -124,72 +126,117 @@ bool QueryRunState::ConnectionBroken()
     return false;
 }
 
-void QueryRunState::WriteNotes()
+namespace {
+
+// The informational messages the connection holds (those of the step just
+// taken), out of its Errors; whether the messages reached what they may take
+// (the batch was stopped for it, or Errors could not keep them all).
+tw::ado::TakenMessages TakeConnectionNotes(const ADODB::_ConnectionPtr& connection, bool& tooMany)
 {
-    if (Stopped() || pConnection == nullptr)
-        return;
+    tooMany = false;
+    tw::ado::TakenMessages notes;
     try {
-        ADODB::ErrorsPtr errors = pConnection->GetErrors();
-        const long count = errors->GetCount();
-        for (long i = 0; i < count; ++i) {
-            ADODB::ErrorPtr error = errors->GetItem(_variant_t(i));
-            // Errors are written where the step that met them fails.
-            const std::string sqlState = static_cast<const char*>(error->GetSQLState());
-            if (sqlState.compare(0, 2, "01") == 0)
-                WriteMessage(static_cast<const char*>(error->GetDescription()));
-        }
+        if (connection == nullptr)
+            return notes;
+        ADODB::ErrorsPtr errors = connection->GetErrors();
+        if (auto* own = dynamic_cast<tw::ado::ErrorsCollection*>(errors.GetInterfacePtr()))
+            notes = own->TakeNotes();
+        for (long i = 0, count = errors->GetCount(); i < count && !tooMany; ++i)
+            tooMany = errors->GetItem(_variant_t(i))->GetNumber() == long(tw::ado::kMessagesTooMany);
     } catch (const _com_error&) {
     }
+    return notes;
+}
+
+}  // namespace
+
+size_t QueryRunState::LogNotes(tw::ado::TakenMessages& notes, bool& full)
+{
+    // As lines, the notes may take more than they take now (a long one is
+    // held once more by Output): only the first ones that fit, once the rest
+    // have gone, are kept.
+    int64_t room = resultmemory::Share::Room();
+    for (const tw::ado::ProviderMessage& note : notes.Messages())
+        room += tw::ado::ErrorsCollection::BytesFor(note);
+    size_t fit = 0;
+    for (const tw::ado::ProviderMessage& note : notes.Messages()) {
+        room -= resultmemory::MessageBytes(note.text);
+        if (room < 0)
+            break;
+        ++fit;
+    }
+    full = fit < notes.Messages().size();
+    notes.KeepFirst(fit);
+    size_t kept = 0;
+    // Each leaves the notes, and what it held there is given back, as the log
+    // takes its text: none is held twice, nor held uncounted. The window may
+    // read the log between slices.
+    constexpr size_t kSlice = 4096;
+    // The notes were made on the provider's thread, in a heap of its own that
+    // this thread's blocks never reuse: what they leave goes back to the
+    // system as the log grows, not once it has grown beside them.
+    constexpr int64_t kTrimEvery = int64_t(8) << 20;
+    int64_t letGo = 0;
+    bool refused = false;
+    while (!notes.Empty() && !refused) {
+        std::lock_guard lock(textMutex);
+        for (size_t i = 0; i < kSlice && !notes.Empty(); ++i) {
+            const int64_t bytes = resultmemory::MessageBytes(notes.Front().text);
+            letGo += tw::ado::ErrorsCollection::BytesFor(notes.Front());
+            std::string text = notes.TakeFrontText();
+            // Another window may have taken the room meanwhile.
+            if (!resultMemory.Take(bytes)) {
+                refused = true;
+                break;
+            }
+            strMessages.Append(std::move(text));
+            ++kept;
+        }
+        if (kept > 0)
+            strLastMessage = strMessages[strMessages.size() - 1];
+        if (letGo >= kTrimEvery) {
+            letGo = 0;
+            TrimHeapSoon();
+        }
+    }
+    full = full || refused;
+    notes.Clear();
+    return kept;
+}
+
+void QueryRunState::WriteNotes()
+{
+    if (bClosing.load() || pConnection == nullptr)
+        return;
+    bool tooMany = false;
+    tw::ado::TakenMessages notes = TakeConnectionNotes(pConnection, tooMany);
+    // A batch the bound stopped says so, and what it printed before, even
+    // when a cancel came after: the cancel did not stop it.
+    if (Stopped() && !tooMany)
+        return;
+    bool full = false;
+    if (const size_t kept = LogNotes(notes, full); kept > 0)
+        SendToWindow(WM_APPEND_MESSAGE, kept, 0);
+    if ((full || tooMany) && !bResultCut.load())
+        StopAtMemoryBound(pRecordset, resultmemory::TooManyText("messages"));
 }
 
 size_t QueryRunState::WriteNotesBeforeCancel()
 {
-    std::vector<ADODB::ErrorPtr> taken;
-    size_t kept = 0;
+    bool tooMany = false;
+    tw::ado::TakenMessages notes = TakeConnectionNotes(pConnection, tooMany);
     try {
-        if (pConnection == nullptr)
-            return kept;
-        ADODB::ErrorsPtr errors = pConnection->GetErrors();
-        const long count = errors->GetCount();
-        taken.reserve(size_t(count));
-        for (long i = 0; i < count; ++i)
-            taken.push_back(errors->GetItem(_variant_t(i)));
-        errors->Clear();
+        if (pConnection != nullptr)
+            pConnection->GetErrors()->Clear();
     } catch (const _com_error&) {
     }
-    const auto keep = [&](std::string text) {
+    bool full = false;
+    size_t kept = LogNotes(notes, full);
+    if (full || tooMany) {
         std::lock_guard lock(textMutex);
-        strMessages.Append(std::move(text));
-        ++kept;
-    };
-    for (ADODB::ErrorPtr& error : taken) {
-        std::string text;
-        bool note = false;
-        try {
-            const std::string sqlState = static_cast<const char*>(error->GetSQLState());
-            note = sqlState.compare(0, 2, "01") == 0;
-            // The Errors, cleared, held the only other reference: the log
-            // takes the text itself instead of a copy of it.
-            if (auto* own = dynamic_cast<tw::ado::ErrorObject*>(error.GetInterfacePtr()); note && own != nullptr)
-                text = own->TakeDescription();
-            else if (note)
-                text = static_cast<const char*>(error->GetDescription());
-        } catch (const _com_error&) {
-            note = false;
-        }
-        error = nullptr;
-        if (!note)
-            continue;
-        if (!resultMemory.Take(resultmemory::MessageBytes(text))) {
-            keep(resultmemory::TooManyText("messages"));
-            break;
-        }
-        keep(std::move(text));
-    }
-    taken.clear();
-    if (kept > 0) {
-        std::lock_guard lock(textMutex);
+        strMessages.Append(resultmemory::TooManyText("messages"));
         strLastMessage = strMessages[strMessages.size() - 1];
+        ++kept;
     }
     return kept;
 }
@@ -202,7 +249,8 @@ void QueryRunState::StopAtMemoryBound(const ADODB::_RecordsetPtr& rs, const std:
             rs->Cancel();
     } catch (const _com_error&) {
     }
-    PutMessage(why);
+    // Said even when a cancel came meanwhile: the bound stopped the batch first.
+    AppendMessage(why);
 }
 
 namespace {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/ado/AdoInterfaces.h"
+#include "platform/ado/AdoErrors.h"
 #include "platform/mfc/CString.h"
 #include "platform/mfc/CWinThread.h"
 #include "session/ResultMemory.h"
@@ -79,7 +80,8 @@ struct QueryRunState {
 
     // The message log of the batch and its last line, and the text of a
     // text-mode batch: written by the worker just before it sends
-    // WM_APPEND_MESSAGE, read by the window in the handler.
+    // WM_APPEND_MESSAGE (its wParam: how many it wrote, when more than one),
+    // read by the window in the handler.
     std::mutex textMutex;
     resultmemory::MessageLog strMessages;
     std::string strLastMessage;
@@ -111,18 +113,27 @@ struct QueryRunState {
     // (an error of SQLState class 08): nothing more can run on the session.
     bool ConnectionBroken();
     // The messages the server sent with the step just taken (the connection's
-    // errors whose SQLState is "01..."), written one each; nothing once stopped.
+    // errors whose SQLState is "01..."), moved into the log in one pass, each
+    // counted, and shown at once; nothing once stopped. At the memory results
+    // may take, or when the batch was stopped for its messages, Output says
+    // that they were too many and the batch stops.
     void WriteNotes();
     // What a batch that no worker took printed before its cancel (the
     // connection's messages), kept in the log up to the memory results may
     // take. Each leaves the connection as it is kept, so none is held twice.
     // On the window's thread: answers how many were kept, the last ones of
-    // the log, for it to show at once (there may be thousands).
+    // the log, for it to show at once (there may be millions).
     size_t WriteNotesBeforeCancel();
     // A result reached the memory results may take: the statement is
     // cancelled on the server, as Cancel does, and Output says `why` the
-    // results end there.
+    // results end there, also after a cancel.
     void StopAtMemoryBound(const ADODB::_RecordsetPtr& rs, const std::string& why);
+
+private:
+    // Moves the texts of `notes` into the log, each counted as a line as it
+    // leaves the notes; `full` when one found no room (it and those after it
+    // are dropped). Answers how many were kept.
+    size_t LogNotes(tw::ado::TakenMessages& notes, bool& full);
 };
 
 // Starts the worker that reads the batch into grids or, in text mode, into

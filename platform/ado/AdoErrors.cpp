@@ -1,5 +1,9 @@
 #include "platform/ado/AdoErrors.h"
 
+#include <algorithm>
+#include <cstdlib>
+#include <iterator>
+
 #include "platform/ado/BatchCollector.h"
 #include "platform/ado/MessageMemory.h"
 
@@ -48,7 +52,7 @@ HRESULT ErrorsCollection::get_Count(long* c)
         if (!c)
             FailWith(E_POINTER, "NULL");
         std::lock_guard lock(m_mutex);
-        *c = static_cast<long>(m_items.size());
+        *c = static_cast<long>(m_messages.size());
     });
 }
 
@@ -60,9 +64,19 @@ HRESULT ErrorsCollection::get_Item(VARIANT Index, ADODB::Error** ppvObject)
         if (IndexIsName(Index, name, position))
             Fail(ADODB::adErrItemNotFound);
         std::lock_guard lock(m_mutex);
-        if (position < 0 || position >= static_cast<long>(m_items.size()))
+        const long count = static_cast<long>(m_messages.size());
+        if (position < 0 || position >= count)
             Fail(ADODB::adErrItemNotFound);
-        HandOut(ppvObject, m_items[position].GetInterfacePtr());
+        // From the last one found when that is nearer than either end.
+        if (m_foundAt < 0 || std::labs(position - m_foundAt) > std::min(position, count - 1 - position)) {
+            const bool fromStart = position <= count - 1 - position;
+            m_found = fromStart ? m_messages.begin() : std::prev(m_messages.end());
+            m_foundAt = fromStart ? 0 : count - 1;
+        }
+        std::advance(m_found, position - m_foundAt);
+        m_foundAt = position;
+        ADODB::ErrorPtr item(new ErrorObject(*m_found), false);
+        HandOut(ppvObject, item.GetInterfacePtr());
     });
 }
 
@@ -74,71 +88,141 @@ HRESULT ErrorsCollection::raw_Clear()
     return S_OK;
 }
 
-ErrorObject::~ErrorObject() { GiveBackMessageMemory(m_held); }
+ErrorsCollection::~ErrorsCollection() { GiveBackMessageMemory(m_held); }
 
-int64_t ErrorsCollection::BytesFor(const ProviderMessage& message)
+int64_t ErrorsCollection::BytesFor(const ProviderMessage& message) { return ListedMessageBytes(message); }
+
+void ErrorsCollection::Swap(MessageList& messages, int64_t& held)
 {
-    // The object, the allocator's header of its block, and its place in the list.
-    return MessageFootprint(message) + int64_t(sizeof(ErrorObject) - sizeof(ProviderMessage)) + 16 +
-           int64_t(sizeof(ADODB::ErrorPtr));
+    m_messages.swap(messages);
+    std::swap(m_held, held);
+    m_foundAt = -1;
 }
 
 void ErrorsCollection::Replace(std::vector<ProviderMessage> messages, const std::vector<ProviderMessage>& more)
 {
-    std::vector<ADODB::ErrorPtr> items;
-    const size_t count = messages.size() + more.size();
-    items.reserve(count + 1);
-    for (size_t i = 0; i < count; ++i) {
-        const bool moved = i < messages.size();
-        const ProviderMessage& message = moved ? messages[i] : more[i - messages.size()];
-        const int64_t bytes = BytesFor(message);
-        if (!TakeMessageMemory(bytes)) {
-            items.push_back(ADODB::ErrorPtr(
-                new ErrorObject({kMessagesTooMany, 0, 16, "HY001", message.source,
-                                 "The statement sent more messages than may be kept; the later ones are not shown."}),
-                false));
-            // The last says how the step ended.
-            if (!more.empty() && i + 1 < count)
-                items.push_back(ADODB::ErrorPtr(new ErrorObject(more.back()), false));
-            break;
+    ReplaceWithNotes(MessageList(std::make_move_iterator(messages.begin()), std::make_move_iterator(messages.end())),
+                     more);
+}
+
+void ErrorsCollection::ReplaceWithNotes(MessageList messages, const std::vector<ProviderMessage>& more)
+{
+    int64_t held = 0;
+    try {
+        const auto take = [&held](const ProviderMessage& message) {
+            const int64_t bytes = BytesFor(message);
+            if (!TakeMessageMemory(bytes))
+                return false;
+            held += bytes;
+            return true;
+        };
+        auto kept = messages.begin();
+        while (kept != messages.end() && take(*kept))
+            ++kept;
+        bool full = kept != messages.end();
+        // The failure that says so comes from where the one left out came from.
+        std::string source = full ? kept->source : std::string();
+        messages.erase(kept, messages.end());
+        // Whether the one left out is the step's last error, which says how it ended.
+        bool lastLeftOut = false;
+        for (size_t i = 0; i < more.size() && !full; ++i) {
+            full = !take(more[i]);
+            if (!full)
+                messages.push_back(more[i]);
+            lastLeftOut = full && i + 1 == more.size();
+            if (full)
+                source = more[i].source;
         }
-        try {
-            auto* item = moved ? new ErrorObject(std::move(messages[i]), bytes) : new ErrorObject(message, bytes);
-            items.push_back(ADODB::ErrorPtr(item, false));
-        } catch (...) {
-            GiveBackMessageMemory(bytes);
-            throw;
+        if (full) {
+            messages.push_back({kMessagesTooMany, 0, 16, "HY001", source,
+                                "The statement sent more messages than may be kept; the later ones are not shown."});
+            if (!more.empty() && !lastLeftOut)
+                messages.push_back(more.back());
         }
+    } catch (...) {
+        GiveBackMessageMemory(held);
+        throw;
     }
-    std::lock_guard lock(m_mutex);
-    m_items.swap(items);
+    {
+        std::lock_guard lock(m_mutex);
+        Swap(messages, held);
+    }
+    // The messages replaced go, and what they held, outside the lock.
+    GiveBackMessageMemory(held);
 }
 
 void ErrorsCollection::Add(const ProviderMessage& message)
 {
-    ADODB::ErrorPtr item(new ErrorObject(message), false);
     std::lock_guard lock(m_mutex);
-    m_items.push_back(item);
+    m_messages.push_back(message);
+    m_foundAt = -1;
 }
 
 void ErrorsCollection::ClearAll()
 {
-    std::vector<ADODB::ErrorPtr> released;
+    MessageList released;
+    int64_t held = 0;
+    {
+        std::lock_guard lock(m_mutex);
+        Swap(released, held);
+    }
+    GiveBackMessageMemory(held);
+}
+
+TakenMessages ErrorsCollection::TakeNotes()
+{
+    MessageList notes;
     std::lock_guard lock(m_mutex);
-    m_items.swap(released);
+    int64_t bytes = 0;
+    for (auto it = m_messages.begin(); it != m_messages.end();) {
+        const auto next = std::next(it);
+        if (it->sqlState.compare(0, 2, "01") == 0) {
+            bytes += BytesFor(*it);
+            notes.splice(notes.end(), m_messages, it);
+        }
+        it = next;
+    }
+    // What they hold goes with them.
+    m_held -= std::min(bytes, m_held);
+    m_foundAt = -1;
+    return TakenMessages(std::move(notes));
+}
+
+std::string TakenMessages::TakeFrontText()
+{
+    const int64_t bytes = ErrorsCollection::BytesFor(m_messages.front());
+    std::string text = std::move(m_messages.front().text);
+    m_messages.pop_front();
+    GiveBackMessageMemory(bytes);
+    return text;
+}
+
+void TakenMessages::KeepFirst(size_t count)
+{
+    if (count >= m_messages.size())
+        return;
+    TakenMessages after;
+    after.m_messages.splice(after.m_messages.end(), m_messages, std::next(m_messages.begin(), long(count)),
+                            m_messages.end());
+}
+
+void TakenMessages::Clear() noexcept
+{
+    int64_t bytes = 0;
+    for (const ProviderMessage& message : m_messages)
+        bytes += ErrorsCollection::BytesFor(message);
+    m_messages.clear();
+    GiveBackMessageMemory(bytes);
 }
 
 std::string ErrorsCollection::JoinedDescriptions() const
 {
     std::lock_guard lock(m_mutex);
     std::string text;
-    for (const ADODB::ErrorPtr& item : m_items) {
+    for (const ProviderMessage& message : m_messages) {
         if (!text.empty())
             text += "\n\n";
-        BSTR description = nullptr;
-        item->get_Description(&description);
-        text += TextOf(description);
-        SysFreeString(description);
+        text += message.text;
     }
     return text;
 }

@@ -341,7 +341,7 @@ std::vector<ResultItem> RecordsetObject::StartStreaming(ConnectionObject* connec
     return items;
 }
 
-bool RecordsetObject::TakeNextItem(ResultItem& item, std::vector<ProviderMessage>* trailing)
+bool RecordsetObject::TakeNextItem(ResultItem& item, MessageList* trailing)
 {
     std::shared_ptr<BatchCollector> batch;
     {
@@ -363,29 +363,22 @@ bool RecordsetObject::TakeNextItem(ResultItem& item, std::vector<ProviderMessage
     return false;
 }
 
-std::vector<ProviderMessage> RecordsetObject::TakeNotesBeforeCancel()
+MessageList RecordsetObject::TakeNotesBeforeCancel()
 {
-    std::vector<ProviderMessage> notes;
+    MessageList notes;
     std::shared_ptr<BatchCollector> batch;
     {
         std::lock_guard lock(m_mutex);
-        for (ResultItem& item : m_pending) {
-            std::move(item.notes.begin(), item.notes.end(), std::back_inserter(notes));
-            item.notes.clear();
-        }
+        for (ResultItem& item : m_pending)
+            notes.splice(notes.end(), item.notes);
     }
     {
         // The reader's hold on the batch went with the cancel; the run's stays.
         std::lock_guard run(m_run->mutex);
         batch = m_run->batch;
     }
-    if (batch) {
-        std::vector<ProviderMessage> trailing = batch->TakeHeldNotes();
-        if (notes.empty())
-            notes = std::move(trailing);
-        else
-            std::move(trailing.begin(), trailing.end(), std::back_inserter(notes));
-    }
+    if (batch)
+        notes.splice(notes.end(), batch->TakeHeldNotes());
     return notes;
 }
 
@@ -591,14 +584,13 @@ void RecordsetObject::FailPeriodEnded()
     m_cursor->FailEnded(period, readIn);
 }
 
-void RecordsetObject::ShowStepMessages(std::vector<ProviderMessage> messages,
-                                       const std::vector<ProviderMessage>& errors)
+void RecordsetObject::ShowStepMessages(MessageList messages, const std::vector<ProviderMessage>& errors)
 {
     ConnectionObject* connection = m_connection.load();
     if (connection == nullptr)
         return;
     try {
-        connection->ErrorList().Replace(std::move(messages), errors);
+        connection->ErrorList().ReplaceWithNotes(std::move(messages), errors);
     } catch (const std::bad_alloc&) {
         // Too many to show: the step's errors are shown alone, with the reason.
         std::vector<ProviderMessage> alone = errors;
@@ -610,7 +602,7 @@ void RecordsetObject::ShowStepMessages(std::vector<ProviderMessage> messages,
 long RecordsetObject::ApplyNextResult()
 {
     ResultItem item;
-    std::vector<ProviderMessage> trailing;
+    MessageList trailing;
     const bool more = TakeNextItem(item, &trailing);
     std::lock_guard lock(m_mutex);
     if (!more) {
@@ -694,7 +686,7 @@ HRESULT RecordsetObject::raw_NextRecordset(VARIANT* RecordsAffected, ADODB::_Rec
             m_cursor->stream = nullptr;
         }
         ResultItem next;
-        std::vector<ProviderMessage> trailing;
+        MessageList trailing;
         const bool more = !m_cancelRequested.load() && TakeNextItem(next, &trailing);
         // What a dropped link left in the batch is not read: the link speaks for it.
         if (PeriodEnded())

@@ -121,14 +121,14 @@ private:
     // The next result: taken first, else the streamed batch's next, waiting for it.
     // At the end of the batch, `trailing` (when given) takes the informational
     // messages that came after the last item.
-    bool TakeNextItem(ResultItem& item, std::vector<ProviderMessage>* trailing = nullptr);
+    bool TakeNextItem(ResultItem& item, MessageList* trailing = nullptr);
     // The connection's Errors show what the step just taken brought.
     // The step's messages, then its errors, as the connection's Errors.
     // The messages are moved there, not copied.
-    void ShowStepMessages(std::vector<ProviderMessage> messages, const std::vector<ProviderMessage>& errors = {});
+    void ShowStepMessages(MessageList messages, const std::vector<ProviderMessage>& errors = {});
     [[noreturn]] void RaiseErrors(const std::vector<ProviderMessage>& errors);
     // The informational messages a cancelled batch sent before it stopped.
-    std::vector<ProviderMessage> TakeNotesBeforeCancel();
+    MessageList TakeNotesBeforeCancel();
     void AbandonBatch();
     void StartAsync();
     void CancelExecution(ConnectionObject* connection);

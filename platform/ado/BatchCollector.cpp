@@ -19,11 +19,13 @@ constexpr size_t kPageRows = 1024;
 constexpr size_t kPageBytes = size_t(1) << 20;
 constexpr auto kPageWait = std::chrono::milliseconds(10);
 
-// What one kept copy of a message takes, with the room its list keeps to
-// grow into (it doubles as it fills).
-int64_t MessageBytes(const ProviderMessage& message)
+// What a message takes where the collector keeps it: in the notes or
+// errors of the item it goes with, and, kept whole, also in the batch's list,
+// with the room that list keeps to grow into (it doubles as it fills).
+int64_t MessageBytes(const ProviderMessage& message, bool streamed)
 {
-    return MessageFootprint(message) + int64_t(sizeof(ProviderMessage));
+    const int64_t listed = ListedMessageBytes(message);
+    return streamed ? listed : listed + MessageFootprint(message) + int64_t(sizeof(ProviderMessage));
 }
 
 constexpr long kInsufficientMemoryNumber = 701;
@@ -65,23 +67,27 @@ void BatchCollector::SetStatementCanceller(std::function<void()> cancel)
     m_cancelStatement = std::move(cancel);
 }
 
-int64_t BatchCollector::BytesFor(const ProviderMessage& message) { return collectordetail::MessageBytes(message); }
-
-bool BatchCollector::HoldMessage(const ProviderMessage& message, int copies)
+int64_t BatchCollector::BytesFor(const ProviderMessage& message)
 {
-    const int64_t bytes = copies * collectordetail::MessageBytes(message);
+    return collectordetail::MessageBytes(message, true);
+}
+
+bool BatchCollector::HoldMessage(const ProviderMessage& message)
+{
+    const int64_t bytes = collectordetail::MessageBytes(message, Streamed());
     if (!TakeMessageMemory(bytes))
         return false;
     m_heldBytes += bytes;
     return true;
 }
 
-void BatchCollector::LetGo(const std::vector<ProviderMessage>& messages)
+template <class List>
+void BatchCollector::LetGo(const List& messages)
 {
     int64_t bytes = 0;
     for (const ProviderMessage& message : messages)
         if (!collectordetail::TakesNoMemory(message))
-            bytes += collectordetail::MessageBytes(message);
+            bytes += collectordetail::MessageBytes(message, Streamed());
     bytes = std::min(bytes, m_heldBytes.load());
     m_heldBytes -= bytes;
     GiveBackMessageMemory(bytes);
@@ -390,7 +396,7 @@ void BatchCollector::AddMessage(const ProviderMessage& message)
         return;
     // A streamed batch's reader has each message with its step: only the
     // step keeps it here. Kept whole, the batch's list keeps it too.
-    if (!collectordetail::TakesNoMemory(message) && !HoldMessage(message, Streamed() ? 1 : 2)) {
+    if (!collectordetail::TakesNoMemory(message) && !HoldMessage(message)) {
         StopForTooManyMessages();
         return;
     }
@@ -432,7 +438,7 @@ void BatchCollector::OutputParameter(const std::string&, const tw::server::Value
 
 std::vector<ResultItem> BatchCollector::TakeItems() { return std::move(m_items); }
 
-std::vector<ProviderMessage> BatchCollector::TakeTrailingNotes()
+MessageList BatchCollector::TakeTrailingNotes()
 {
     {
         std::lock_guard lock(m_itemsMutex);
@@ -442,10 +448,10 @@ std::vector<ProviderMessage> BatchCollector::TakeTrailingNotes()
     return TakeHeldNotes();
 }
 
-std::vector<ProviderMessage> BatchCollector::TakeHeldNotes()
+MessageList BatchCollector::TakeHeldNotes()
 {
     std::lock_guard lock(m_itemsMutex);
-    std::vector<ProviderMessage> notes = std::move(m_notes);
+    MessageList notes = std::move(m_notes);
     m_notes.clear();
     LetGo(notes);
     return notes;

@@ -37,7 +37,7 @@ struct ResultItem {
     std::vector<ProviderMessage> errors;
     // Informational messages (PRINT, low-severity RAISERROR) the server sent
     // before this item, so a reader can show them in order among the results.
-    std::vector<ProviderMessage> notes;
+    MessageList notes;
     // The notes and errors were moved into the connection's Errors already
     // (a failure met at once): the reader that meets it leaves them there.
     bool shown = false;
@@ -94,7 +94,8 @@ public:
     bool MessagesTooMany() const { return m_tooMany.load(); }
     // What the messages it holds take now, in bytes.
     int64_t HeldMessageBytes() const { return m_heldBytes.load(); }
-    // What the collector's copy of `message` takes of the memory messages may take.
+    // What a streamed collector's copy of `message` takes of the memory
+    // messages may take.
     static int64_t BytesFor(const ProviderMessage& message);
 
     std::vector<ResultItem> TakeItems();
@@ -116,10 +117,10 @@ public:
     // that thread does. The program sets none.
     static void SetAbandonedHookForTesting(std::function<void()> hook);
     // The informational messages sent after the last item; once the batch is over.
-    std::vector<ProviderMessage> TakeTrailingNotes();
+    MessageList TakeTrailingNotes();
     // The informational messages held now, the batch over or not: those a
     // cancelled batch sent before it stopped.
-    std::vector<ProviderMessage> TakeHeldNotes();
+    MessageList TakeHeldNotes();
     // The provider stops waiting for the reader (see RowStream::Unbind).
     void UnbindStreams();
     // Streamed: at most this many items wait for the reader before a new
@@ -146,9 +147,10 @@ private:
     // Ends the rows of the last result, with the errors of a failed row.
     void FinishStream();
     bool Streamed() const { return m_mode == Mode::Streamed; }
-    // Counts `message` kept `copies` times; false at the bound.
-    bool HoldMessage(const ProviderMessage& message, int copies);
-    void LetGo(const std::vector<ProviderMessage>& messages);
+    // Counts `message` as this collector keeps it; false at the bound.
+    bool HoldMessage(const ProviderMessage& message);
+    template <class List>
+    void LetGo(const List& messages);
     void StopForTooManyMessages();
 
     std::string m_source;
@@ -183,7 +185,7 @@ private:
     bool m_rowsFailed = false;
     std::vector<ProviderMessage> m_fetchErrors;
     // Informational messages waiting for the next item (under m_itemsMutex).
-    std::vector<ProviderMessage> m_notes;
+    MessageList m_notes;
     // A row handed over as values, as views of them (see RowFetched).
     std::vector<tw::server::CellView> m_cells;
 };

@@ -37,6 +37,14 @@ int64_t MessageFootprint(const ProviderMessage& message)
            HeapBytes(message.text);
 }
 
+int64_t ListedMessageBytes(const ProviderMessage& message)
+{
+    // The list's block: two links and the record, with the allocator's
+    // header, in its steps of 16 bytes.
+    constexpr int64_t kBlock = (int64_t(2 * sizeof(void*) + sizeof(ProviderMessage)) + 8 + 15) / 16 * 16;
+    return MessageFootprint(message) - int64_t(sizeof(ProviderMessage)) + kBlock;
+}
+
 void SetMessageMemory(MessageMemory memory)
 {
     MemorySet& set = Set();

@@ -28,5 +28,8 @@ void GiveBackMessageMemory(int64_t bytes);
 // What one copy of `message` really takes: its record and the texts that do
 // not fit in it, as the allocator hands them out.
 int64_t MessageFootprint(const ProviderMessage& message);
+// What `message` takes as one entry of a MessageList: its block, with the
+// list's links, and its texts.
+int64_t ListedMessageBytes(const ProviderMessage& message);
 
 } // namespace tw::ado

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <functional>
+#include <list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,6 +26,11 @@ struct ProviderMessage {
 
     bool IsError() const { return severity > 10; }
 };
+
+// Messages held in numbers (a statement printing for ever): each in a block
+// of its own, so that the list never moves what it holds to grow, hands one
+// over whole without a copy, and gives each back as it is taken out.
+using MessageList = std::list<ProviderMessage>;
 
 // A failure of the provider itself: no login, a dropped connection.
 struct ProviderFailure {

@@ -44,21 +44,26 @@ protected:
         return "  \"" + pipe.string() + "\" cannot be opened as a script: it is a named pipe, not a file.";
     }
 
+    void PrintingForeverStopsAtTheBound(const std::string& endless, const std::string& line);
+
     // The program started with `script` on its command line: the box says
     // `refused`, then the logon comes up as on a start without a file.
     void CommandLineRefusedThenLogon(const fs::path& script, const std::string& refused);
 
     // F5 on `endless`, Output then showing `stopped` in view, then another
-    // batch in the same window and the window closed unsaved.
+    // batch in the same window and the window closed unsaved. The program's
+    // memory goes into before.txt once logged on and stopped.txt once stopped.
     static std::vector<std::string> StopThenRunAnother(const std::string& endless, const std::string& stopped)
     {
         return Steps(Steps(kLogOn, {
+            "mem before.txt",
             "click 640 300",
             "clip " + endless,
             "key ctrl+v",
             "see text: " + endless,
             "key F5",
             "see output in view: " + stopped,
+            "mem stopped.txt",
             "shot stopped.xwd",
         }), RunAnotherAndClose());
     }
@@ -131,22 +136,43 @@ void DesktopMemoryBoundTest::CommandLineRefusedThenLogon(const fs::path& script,
 }
 
 // Under 2 GB of address space, with results and messages bounded to 64 MB
-// (a test run names it, so that the bound comes in moments).
-TEST_F(DesktopMemoryBoundTest, LongMessagesPrintedForeverStopAtTheStatedBoundAndTheWindowGoesOn)
+// (a test run names it, so that the bound comes in moments), a statement
+// printing `line` for ever: Output shows the lines printed and says at once
+// why the batch stopped, and the program never held much more than the bound
+// on the way; the window then runs its next batch.
+void DesktopMemoryBoundTest::PrintingForeverStopsAtTheBound(const std::string& endless, const std::string& line)
 {
+    const std::string stopped = "The messages are too many to show all: those before are shown, and the query was "
+                                "stopped. Query results may take 64 MB of memory, in all windows together.";
     ::setenv("TARNWICK_TEST_RESULT_BYTES", "67108864", 1);
     DesktopRun run;
     {
         AddressSpaceLimit limit(kTwoGigabytes);
-        run = Run(StopThenRunAnother("while 1=1 print replicate('x', 8000)",
-                                     "The messages are too many to show all: those before are shown, and the "
-                                     "query was stopped. Query results may take 64 MB of memory, in all windows "
-                                     "together."));
+        std::vector<std::string> steps = StopThenRunAnother(endless, stopped);
+        // The lines printed are in Output, above the words of the stop.
+        steps.insert(std::find(steps.begin(), steps.end(), "shot stopped.xwd"), "see output above: " + line);
+        run = Run(steps);
     }
     ::unsetenv("TARNWICK_TEST_RESULT_BYTES");
     ASSERT_EQ("0\n", run.exit) << Report(run);
+    const long long before = Kilobytes(folder / "before.txt", "VmRSS:");
+    const long long peak = Kilobytes(folder / "stopped.txt", "VmHWM:") - before;
+    std::cout << endless << ": stopped at resident +" << (Kilobytes(folder / "stopped.txt", "VmRSS:") - before) / 1024
+              << " MB, peak +" << peak / 1024 << " MB\n";
+    EXPECT_LT(peak, 64 * 1024 + 24 * 1024) << "a peak above the bound";
     for (const char* name : {"stopped.xwd", "next.xwd"})
         ExpectOnScreen(name);
+}
+
+TEST_F(DesktopMemoryBoundTest, LongMessagesPrintedForeverStopAtTheStatedBoundAndTheWindowGoesOn)
+{
+    PrintingForeverStopsAtTheBound("while 1=1 print replicate('x', 8000)", std::string(8000, 'x'));
+}
+
+// Short ones are many more for the same memory, each in a record of its own.
+TEST_F(DesktopMemoryBoundTest, ShortMessagesPrintedForeverStopAtTheStatedBoundAndTheWindowGoesOn)
+{
+    PrintingForeverStopsAtTheBound("while 1=1 print 'x'", "x");
 }
 
 // Under 2 GB of address space and the bound the program states for it

@@ -143,8 +143,8 @@ TEST(BatchCollectorMessages, HoldWithinTheBoundThenCancelAndFail)
 }
 
 // What the collector counts for the messages it holds is what they take
-// from the allocator, whatever their length (sanitizer builds keep their own
-// books and show nothing here).
+// from the allocator, no less and no more, whatever their length (sanitizer
+// builds keep their own books and show nothing here).
 TEST(BatchCollectorMessages, HeldMessagesCountAtTheirRealSize)
 {
     for (const size_t length : {size_t(1), size_t(40), size_t(8000)}) {
@@ -159,7 +159,13 @@ TEST(BatchCollectorMessages, HeldMessagesCountAtTheirRealSize)
         for (int i = 0; i < 10000; ++i)
             collector->MessageReceived(print);
         const size_t after = AllocatedBytes();
-        EXPECT_GE(collector->HeldMessageBytes(), int64_t(after) - int64_t(before));
+        const int64_t taken = int64_t(after) - int64_t(before);
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+        EXPECT_GE(collector->HeldMessageBytes(), taken);
+#else
+        // Within what the blocks freed by the case before, reused here, leave unused.
+        EXPECT_NEAR(collector->HeldMessageBytes(), taken, taken / 32 + 4096);
+#endif
         collector.reset();
         EXPECT_EQ(0, memory.Held());
     }

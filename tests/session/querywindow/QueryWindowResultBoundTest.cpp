@@ -28,6 +28,8 @@ using Lines = std::vector<std::string>;
 // A row of the six-digit select in the grid's pages: six one-byte cells.
 const int64_t kDigitsRowBytes = int64_t(tw::grid::GridRowPage::BytesForRow(6, 6));
 
+constexpr int64_t kMB = 1024 * 1024;
+
 // The source the connection gives the server's messages.
 constexpr const char* kProviderSource = "ADODB.Recordset";
 
@@ -138,6 +140,29 @@ protected:
     {
         RunBatch(window, std::string("select count(*) as marks from StopMarks where n = ") + mark);
         return Cells(ResultGrids(window).at(0)).at(0).at(0);
+    }
+    // What results held and what the process had resident as a measured batch started.
+    struct Start {
+        int64_t held = 0;
+        int64_t resident = 0;
+    };
+    // Runs `statement` by F5 with `room` above what results hold once the
+    // window has let its last batch go, the process's peak set back just
+    // before; false, starting nothing, where the system keeps no such peak.
+    bool StartMeasured(const std::string& statement, int64_t room, Start& start)
+    {
+        resultmemory::SetBoundForTesting(0);
+        RunBatch(window, "declare @nothing int");
+        ClearOutput();
+        start.held = resultmemory::Held();
+        resultmemory::SetBoundForTesting(start.held + room);
+        malloc_trim(0);
+        if (!ResetPeak() || StatusBytes("VmHWM:") == 0)
+            return false;
+        start.resident = StatusBytes("VmRSS:");
+        TypeBatch(window, statement);
+        PressKey(VK_F5);
+        return true;
     }
     int Rows(CChildFrame* pWindow)
     {
@@ -334,20 +359,15 @@ TEST_F(QueryWindowResultBound, EachResultsGridIsCountedAtWhatItTakes)
 TEST_F(QueryWindowResultBound, ABatchOfEndlessMessagesStopsAtTheBoundToo)
 {
     // The statement's messages wait in the batch until it stops at the bound,
-    // then stay in the connection's Errors with the failure while the window
-    // shows them: room for as many held messages as leave ten lines for Output.
+    // then go to the connection's Errors with the failure, taken over as they
+    // are held, and from there into the log and Output, each line counted as
+    // the message it was leaves: room for ten held messages shows ten lines.
     RunBatch(window, "declare @nothing int");
     const tw::ado::ProviderMessage line{S_OK, 0, 0, "01000", kProviderSource, "line"};
-    const tw::ado::ProviderMessage failure{tw::ado::kMessagesTooMany, 0, 16, "HY001", kProviderSource,
-                                           "The statement sent more messages than may be kept; it was cancelled."};
     const int64_t kept = tw::ado::BatchCollector::BytesFor(line);
-    const int64_t shown = tw::ado::ErrorsCollection::BytesFor(line);
-    ASSERT_GT(kept, shown);
-    int64_t room = 0;
-    for (int64_t held = 1; room == 0; ++held)
-        if (held * (kept - shown) - tw::ado::ErrorsCollection::BytesFor(failure) >= 10 * LineBytes("line"))
-            room = held * kept + 10;
-    resultmemory::SetBoundForTesting(resultmemory::Held() + room);
+    EXPECT_EQ(kept, tw::ado::ErrorsCollection::BytesFor(line));
+    ASSERT_GE(kept, LineBytes("line"));
+    resultmemory::SetBoundForTesting(resultmemory::Held() + 10 * kept + 10);
     ClearOutput();
     RunBatch(window, "declare @i int\nset @i = 0\nwhile @i < 2000\nbegin\nprint 'line'\nset @i = @i + 1\nend");
     Lines expected(10, "line");
@@ -455,49 +475,133 @@ TEST_F(QueryWindowResultBound, LinesOfABatchThatEndsAreNeverHeldBeyondWhatIsCoun
     EXPECT_LT(peak, mostCounted + 8 * 1024 * 1024) << "counted at most " << mostCounted;
 }
 
-// A statement printing long lines for ever, cancelled while its lines wait
-// below the window: they go into the log and Output without a further copy
-// of them all on the way, and once the batch has ended the process is back
-// to what it held before and what stays counted, not to its peak.
+// A statement printing for ever, cancelled while its lines wait below the
+// window: they go into the log and Output without a further copy of them all
+// on the way, and once the batch has ended the process is back to what it
+// held before and what stays counted, not to its peak. Long lines are mostly
+// text; short ones mostly the records that hold them.
 TEST_F(QueryWindowResultBound, ACancelledPrintingStatementGivesBackWhatItHeldWhenItEnds)
 {
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
     GTEST_SKIP() << "a sanitizer's allocator keeps its own books";
 #endif
-    constexpr int64_t kMB = 1024 * 1024;
     constexpr int64_t kRoom = 128 * kMB;
-    RunBatch(window, "declare @nothing int");
-    ClearOutput();
-    const int64_t heldBefore = resultmemory::Held();
-    resultmemory::SetBoundForTesting(heldBefore + kRoom);
-    malloc_trim(0);
-    if (!ResetPeak() || StatusBytes("VmHWM:") == 0)
-        GTEST_SKIP() << "the system keeps no resettable peak";
-    const int64_t residentBefore = StatusBytes("VmRSS:");
-    TypeBatch(window, "while 1=1 print replicate('x', 8000)");
-    PressKey(VK_F5);
-    ASSERT_TRUE(PumpUntil([&] { return resultmemory::Held() - heldBefore >= kRoom * 3 / 4; }, 300));
-    Command(ID_QUERY_CANCEL);
-    ASSERT_TRUE(WaitForCompletion(window));
-    PumpApp();
-    ASSERT_EQ(Status(window), "Query batch canceled");
-    {
-        // Read and let go before the process is measured.
-        const Lines printed = OutputLines();
-        ASSERT_GE(printed.size(), 100u);
-        EXPECT_EQ(printed.back(), "Query canceled by user.");
-        EXPECT_EQ(printed[0], std::string(8000, 'x'));
+    const struct {
+        const char* printed;
+        std::string line;
+    } cases[] = {{"replicate('x', 8000)", std::string(8000, 'x')}, {"'x'", "x"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.printed);
+        Start start;
+        if (!StartMeasured(std::string("while 1=1 print ") + c.printed, kRoom, start))
+            GTEST_SKIP() << "the system keeps no resettable peak";
+        const int64_t heldBefore = start.held;
+        const int64_t residentBefore = start.resident;
+        // Early enough that the lines held, shown, still fit: a long one is
+        // held once more by Output.
+        ASSERT_TRUE(PumpUntil([&] { return resultmemory::Held() - heldBefore >= kRoom / 3; }, 300));
+        Command(ID_QUERY_CANCEL);
+        ASSERT_TRUE(WaitForCompletion(window));
+        PumpApp();
+        ASSERT_EQ(Status(window), "Query batch canceled");
+        {
+            // Read and let go before the process is measured.
+            const Lines printed = OutputLines();
+            ASSERT_GE(printed.size(), 100u);
+            EXPECT_EQ(printed.back(), "Query canceled by user.");
+            // Output keeps the last lines only.
+            EXPECT_EQ(printed[printed.size() - 2], c.line);
+        }
+        const int64_t counted = resultmemory::Held() - heldBefore;
+        const int64_t peak = StatusBytes("VmHWM:") - residentBefore;
+        EXPECT_LT(peak, kRoom + 16 * kMB) << "counted at most " << kRoom;
+        // The heap hands what it was given back to the system on a thread of its own.
+        const auto residentGrowth = [&] { return StatusBytes("VmRSS:") - residentBefore; };
+        PumpUntil([&] { return residentGrowth() < counted + 16 * kMB; }, 20);
+        EXPECT_LT(residentGrowth(), counted + 16 * kMB) << "counted " << counted;
+        std::printf("cancelled print %s: counted %lld MB, peak %lld MB, resident after %lld MB\n", c.printed,
+                    static_cast<long long>(counted / kMB), static_cast<long long>(peak / kMB),
+                    static_cast<long long>(residentGrowth() / kMB));
     }
+}
+
+// A statement printing short lines for ever, up to the bound: each line is
+// held once, where it is counted, from the batch that keeps it to Errors, the
+// log and Output, and what is counted is what the lines really take. The
+// bound is reached when that much is held, all that was held is shown, and
+// the process never holds much more on the way.
+TEST_F(QueryWindowResultBound, ShortLinesPrintedUpToTheBoundAreHeldOnceAndCountedAtWhatTheyTake)
+{
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "a sanitizer's allocator keeps its own books";
+#endif
+    constexpr int64_t kRoom = 64 * kMB;
+    Start start;
+    if (!StartMeasured("while 1=1 print 'x'", kRoom, start))
+        GTEST_SKIP() << "the system keeps no resettable peak";
+    const int64_t heldBefore = start.held;
+    const int64_t residentBefore = start.resident;
+    // Halfway to the bound the lines are all below the window, in the batch.
+    int64_t countedHalfway = 0;
+    int64_t residentHalfway = 0;
+    ASSERT_TRUE(PumpUntil(
+        [&] {
+            countedHalfway = resultmemory::Held() - heldBefore;
+            residentHalfway = StatusBytes("VmRSS:") - residentBefore;
+            return countedHalfway >= kRoom / 2;
+        },
+        300));
+    ASSERT_TRUE(PumpUntil([&] { return !window->m_bExecuting; }, 300));
+    PumpApp();
+    EXPECT_EQ(Status(window), "Query batch stopped: result too large");
     const int64_t counted = resultmemory::Held() - heldBefore;
     const int64_t peak = StatusBytes("VmHWM:") - residentBefore;
-    EXPECT_LT(peak, kRoom + 16 * kMB) << "counted at most " << kRoom;
-    // The heap hands what it was given back to the system on a thread of its own.
-    const auto residentGrowth = [&] { return StatusBytes("VmRSS:") - residentBefore; };
-    PumpUntil([&] { return residentGrowth() < counted + 16 * kMB; }, 20);
-    EXPECT_LT(residentGrowth(), counted + 16 * kMB) << "counted " << counted;
-    std::printf("cancelled print batch: counted %lld MB, peak %lld MB, resident after %lld MB\n",
+    const tw::ado::ProviderMessage x{S_OK, 0, 0, "01000", kProviderSource, "x"};
+    const int64_t held = kRoom / tw::ado::BatchCollector::BytesFor(x);
+    {
+        // Output keeps the last lines only; the batch's log has them all.
+        const Lines printed = OutputLines();
+        ASSERT_GE(printed.size(), 2u);
+        EXPECT_EQ(printed[printed.size() - 2], "x");
+        EXPECT_EQ(printed.back(), resultmemory::TooManyText("messages"));
+        std::lock_guard lock(window->RunState().textMutex);
+        EXPECT_GT(int64_t(window->RunState().strMessages.size()), held * 9 / 10) << "of about " << held
+                                                                                    << " lines held";
+    }
+    EXPECT_LT(countedHalfway, residentHalfway + residentHalfway / 8 + 2 * kMB)
+        << "counted more than the lines hold, resident " << residentHalfway;
+    EXPECT_LT(peak, kRoom + kRoom / 16 + 4 * kMB) << "counted at most " << kRoom;
+    std::printf("short lines up to the bound: halfway counted %lld MB, resident %lld MB; at the end counted %lld MB, "
+                "peak %lld MB, resident %lld MB\n",
+                static_cast<long long>(countedHalfway / kMB), static_cast<long long>(residentHalfway / kMB),
                 static_cast<long long>(counted / kMB), static_cast<long long>(peak / kMB),
-                static_cast<long long>(residentGrowth() / kMB));
+                static_cast<long long>((StatusBytes("VmRSS:") - residentBefore) / kMB));
+}
+
+// The user cancels once the statement was stopped for its messages, before
+// they reach the window: Output still says why the batch stopped, after what
+// it printed.
+TEST_F(QueryWindowResultBound, ACancelAfterTheMessagesReachedTheBoundStillSaysWhyTheBatchStopped)
+{
+    const tw::ado::ProviderMessage line{S_OK, 0, 0, "01000", kProviderSource, "line"};
+    RunBatch(window, "declare @nothing int");
+    resultmemory::SetBoundForTesting(resultmemory::Held() + 100 * tw::ado::BatchCollector::BytesFor(line) + 10);
+    ClearOutput();
+    {
+        BatchThreadGate events(batchhooks::SetExecuteCompleteHook);
+        TypeBatch(window, "while 1=1 print 'line'");
+        PressKey(VK_F5);
+        ASSERT_TRUE(PumpUntil([&] { return events.Arrived() == 1; }));
+        Command(ID_QUERY_CANCEL);
+        ASSERT_TRUE(WaitForCompletion(window));
+        PumpApp();
+    }
+    PumpApp();
+    const Lines printed = OutputLines();
+    ASSERT_GE(printed.size(), 3u);
+    EXPECT_EQ(printed.front(), "line");
+    EXPECT_EQ(printed[printed.size() - 2], resultmemory::TooManyText("messages"));
+    EXPECT_EQ(printed.back(), "Query canceled by user.");
 }
 
 }  // namespace
