@@ -365,7 +365,11 @@ std::string GridModel::TabSeparated(const std::vector<int>& rows, bool withCapti
         measure(caption);
     for (int row : rows)
         measure([&](int c) { return dataset_.Text(row, fieldOf[size_t(c)]); });
-    out.reserve(size);
+    try {
+        out.reserve(size);
+    } catch (const std::bad_alloc&) {
+        throw TextTooLarge(size);
+    }
     if (withCaptions)
         line(caption);
     for (int row : rows)
