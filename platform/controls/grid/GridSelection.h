@@ -3,7 +3,8 @@
 // by their headers. Selecting a row ends a selection of columns.
 #pragma once
 
-#include <unordered_set>
+#include <cstddef>
+#include <cstdint>
 #include <vector>
 
 namespace tw::grid {
@@ -16,7 +17,11 @@ public:
 
     const std::vector<int>& Rows() const { return order_; }
     int Count() const { return int(order_.size()); }
-    bool IsSelected(int row) const { return members_.count(row) != 0; }
+    bool IsSelected(int row) const
+    {
+        const size_t word = size_t(row) / 64;
+        return row >= 0 && word < members_.size() && (members_[word] >> (size_t(row) % 64) & 1) != 0;
+    }
     void Select(int row);
     void Deselect(int row);
     void Toggle(int row);
@@ -35,9 +40,18 @@ public:
     void ClearColumns() { columns_.clear(); }
 
 private:
+    // Marks the row a member; false when it was one already.
+    bool Mark(int row);
+    void Unmark(int row) { members_[size_t(row) / 64] &= ~(uint64_t(1) << (size_t(row) % 64)); }
+    // No row selected, and the memory of those that were given back.
+    void ForgetRows();
+
     int focused_ = -1;
     std::vector<int> order_;
-    std::unordered_set<int> members_;
+    // One bit a row: every row of a result of millions selected (Ctrl+A)
+    // takes an eighth of a byte each here, beside the four of its place in
+    // order_.
+    std::vector<uint64_t> members_;
     std::vector<int> columns_;
 };
 

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <malloc.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -396,6 +397,30 @@ size_t AddressSpaceBytes()
         std::fclose(statm);
     }
     return pages * size_t(sysconf(_SC_PAGESIZE));
+}
+
+// Ctrl+A on a grid of many rows holds a few bytes for each row it selects
+// (its place in the selection's order and a bit), not a set's node; a click
+// on one row gives them back.
+TEST_F(GridViewFixture, EveryRowSelectedHoldsAFewBytesARow)
+{
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "a sanitizer's allocator keeps its own books";
+#endif
+    constexpr int kRows = 300000;
+    Fill(kRows);
+    const auto heapInUse = [] {
+        const struct mallinfo2 info = mallinfo2();
+        return int64_t(info.uordblks + info.hblkhd);
+    };
+    const int64_t before = heapInUse();
+    KeyWith('A', false, true);
+    ASSERT_EQ(grid->Selection().Count(), kRows);
+    const int64_t selected = heapInUse() - before;
+    EXPECT_LE(selected, int64_t(kRows) * 5) << selected / kRows << " bytes a row";
+    Click(RowPoint(2).x, RowPoint(2).y);
+    ASSERT_EQ(grid->Selection().Count(), 1);
+    EXPECT_LE(heapInUse() - before, int64_t(kRows) / 8 + 4096) << "the selection of every row is held still";
 }
 
 // The process's address space bounded to `bytes` while it lives.
