@@ -93,9 +93,10 @@ std::string TooManyText(const char* what)
 
 std::string NoneKeptText()
 {
+    // Two lines, each read whole in Output.
     return "No rows of this batch could be kept, and the query was stopped. Query results may take " +
-           MemoryText(Bound()) + " of memory, in all windows together, and the results other windows hold take it "
-           "now: closing those windows, or running another batch in them, gives their memory back.";
+           MemoryText(Bound()) + " of memory, in all windows together.\nThe results of other windows hold it now: "
+           "closing those windows, or running another batch in them, gives their memory back.";
 }
 
 int64_t MessageBytes(const std::string& text)

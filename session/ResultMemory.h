@@ -26,8 +26,8 @@ std::string CutText(long shown);
 // What Output says when a batch's results, each in a grid of its own, or its
 // messages ("results", "messages") reach it.
 std::string TooManyText(const char* what);
-// What Output says when a batch's results reach it before any row of the
-// batch is shown: the results of other windows hold the memory.
+// What Output says, in two lines, when a batch's results reach it before any
+// row of the batch is shown: the results of other windows hold the memory.
 std::string NoneKeptText();
 // What a result's grid takes beside its rows: its view, tab, grid window,
 // control, model and first page of rows, as the heap gives them (about

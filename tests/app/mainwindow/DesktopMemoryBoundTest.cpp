@@ -149,25 +149,163 @@ TEST_F(DesktopMemoryBoundTest, LongMessagesPrintedForeverStopAtTheStatedBoundAnd
         ExpectOnScreen(name);
 }
 
-// Under 2 GB of address space and the bound the program states for it
-// (512 MB), a statement making one-row results for ever: every result's grid
-// is counted, so the batch stops at the bound with the words the other stops
-// use, before the address space runs out; the grids made stay readable and
-// the window runs its next batch. On a busy machine too: there the server
-// once ran far ahead of the window, holding every result it made, until the
+// Under 2 GB of address space, with results bounded to 32 MB (the bound
+// the program states for it, 512 MB, is some thirty thousand grids of a row
+// away, minutes of grids on the desktop), a statement making one-row results
+// for ever: every result's grid is counted, so the batch stops at the bound
+// with the words the other stops use; the grids made stay readable and the
+// window runs its next batch. On a busy machine too: there the server once
+// ran far ahead of the window, holding every result it made, until the
 // address space was spent after about 1,100 grids.
 TEST_F(DesktopMemoryBoundTest, EndlessOneRowResultsStopAtTheStatedBoundAndTheWindowGoesOn)
 {
+    ::setenv("TARNWICK_TEST_RESULT_BYTES", "33554432", 1);
     DesktopRun run;
     {
         AddressSpaceLimit limit(kTwoGigabytes);
         run = Run(StopThenRunAnother("while 1=1 select 1",
                                      "The results are too many to show all: those before are shown, and the "
-                                     "query was stopped. Query results may take 512 MB of memory, in all windows "
+                                     "query was stopped. Query results may take 32 MB of memory, in all windows "
                                      "together."));
     }
+    ::unsetenv("TARNWICK_TEST_RESULT_BYTES");
     ASSERT_EQ("0\n", run.exit) << Report(run);
     for (const char* name : {"stopped.xwd", "next.xwd"})
+        ExpectOnScreen(name);
+}
+
+// Under 2 GB of address space and the bound the program states for it
+// (512 MB), 2,600 one-row results in one window, each grid counted at what
+// it holds (once they were counted at some 208 KB each, and stopped at
+// 2,401): the batch runs whole, and a second window's result is shown
+// beside them.
+TEST_F(DesktopMemoryBoundTest, ThousandsOfOneRowResultsLeaveRoomForTheOtherWindows)
+{
+    const std::string many = "declare @i int set @i = 0 while @i < 2600 begin select 1 as one set @i = @i + 1 end";
+    const std::string other = "select CustomerID, City from Customers where CustomerID = 2";
+    DesktopRun run;
+    {
+        AddressSpaceLimit limit(kTwoGigabytes);
+        run = Run(Steps(kLogOn, {
+            "click 640 300",
+            "clip " + many,
+            "key ctrl+v",
+            "see text: " + many,
+            "key F5",
+            "see query status: Query batch completed | Results Grid #1 of 2600; 1 row(s); 1 col(s)",
+            "shot many.xwd",
+            "key ctrl+n",
+            "see query window: (embedded) - Untitled_2 - (New Query)",
+            "click 640 300",
+            "clip " + other,
+            "key ctrl+v",
+            "see text: " + other,
+            "key F5",
+            "see grid: 2 | Madrid",
+            "see query status: Query batch completed | Results Grid #1 of 1; 1 row(s); 2 col(s)",
+            "shot other.xwd",
+            "close",
+            "see   Save changes to (embedded) - Untitled_2 - (select Customer...)?",
+            "key n",
+            "see   Save changes to (embedded) - Untitled_1 - (declare @i int ...)?",
+            "key n",
+            "end",
+        }));
+    }
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    for (const char* name : {"many.xwd", "other.xwd"})
+        ExpectOnScreen(name);
+}
+
+// Under 2 GB of address space, with results bounded to 16 MB: one window's
+// endless one-row results take all of it, and a second window's batch, which
+// can keep none of its rows, says so and where the memory is, not that the
+// rows before are shown.
+TEST_F(DesktopMemoryBoundTest, ABatchThatCanKeepNoRowSaysOtherWindowsHoldTheMemory)
+{
+    const std::string endless = "while 1=1 select 1 as one";
+    const std::string other = "select name, id from sysobjects";
+    ::setenv("TARNWICK_TEST_RESULT_BYTES", "16777216", 1);
+    DesktopRun run;
+    {
+        AddressSpaceLimit limit(kTwoGigabytes);
+        run = Run(Steps(kLogOn, {
+            "click 640 300",
+            "clip " + endless,
+            "key ctrl+v",
+            "see text: " + endless,
+            "key F5",
+            "see output in view: The results are too many to show all: those before are shown, and the query was "
+            "stopped. Query results may take 16 MB of memory, in all windows together.",
+            "key ctrl+n",
+            "see query window: (embedded) - Untitled_2 - (New Query)",
+            "click 640 300",
+            "clip " + other,
+            "key ctrl+v",
+            "see text: " + other,
+            "key F5",
+            "see output in view: The results of other windows hold it now: closing those windows, or running "
+            "another batch in them, gives their memory back.",
+            "see output above: No rows of this batch could be kept, and the query was stopped. Query results may "
+            "take 16 MB of memory, in all windows together.",
+            "see query status: Query batch stopped: result too large | Results Grid #0 of 0; 0 row(s); 0 col(s)",
+            "shot none-kept.xwd",
+            "close",
+            "see   Save changes to (embedded) - Untitled_2 - (select name, id...)?",
+            "key n",
+            "see   Save changes to (embedded) - Untitled_1 - (while 1=1 selec...)?",
+            "key n",
+            "end",
+        }));
+    }
+    ::unsetenv("TARNWICK_TEST_RESULT_BYTES");
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    ExpectOnScreen("none-kept.xwd");
+}
+
+// Under 2 GB of address space and the bound the program states for it
+// (512 MB), a result of some 27 million rows cut at the bound, every row
+// selected with Ctrl+A (which holds a few bytes a row) and copied with Ctrl+C:
+// their text and the clipboard's copy of it do not fit beside the grid, and a
+// box says what could not be copied and how large it is. The clipboard keeps
+// the text another program put there, and the window goes on.
+TEST_F(DesktopMemoryBoundTest, ACopyTooLargeForTheMemoryLeftSaysSoAndTheClipboardKeepsItsText)
+{
+    const std::string query = "select a.number as a, b.number as b, c.number as c from master..spt_values a, "
+                              "master..spt_values b, master..spt_values c";
+    const std::string refused = "  The 27040634 row(s) selected could not be copied: there was not enough memory "
+                                "for their text, 306 MB. The clipboard holds what it held before.";
+    DesktopRun run;
+    {
+        AddressSpaceLimit limit(kTwoGigabytes);
+        run = Run(Steps(kLogOn, {
+            "click 640 300",
+            "clip " + query,
+            "key ctrl+v",
+            "see text: " + query,
+            "key F5",
+            "see query status: Query batch stopped: result too large | Results Grid #1 of 1; 27040634 row(s); 3 col(s)",
+            "clip kept from another program",
+            "click 300 700",
+            "key ctrl+a",
+            "key ctrl+c",
+            "see " + refused,
+            "shot refused.xwd",
+            "key Return",
+            "gone " + refused,
+            "click 640 300",
+            "key ctrl+a",
+            "key ctrl+v",
+            "see text: kept from another program",
+            "shot kept.xwd",
+            "close",
+            "see   Save changes to (embedded) - Untitled_1 - (select a.number...)?",
+            "key n",
+            "end",
+        }));
+    }
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    for (const char* name : {"refused.xwd", "kept.xwd"})
         ExpectOnScreen(name);
 }
 
@@ -416,3 +554,4 @@ TEST_F(DesktopMemoryBoundTest, FilesDroppedFromAnotherProgramOpenAsFileOpenOpens
 
 }  // namespace
 }  // namespace tw::desktoptest
+

@@ -41,6 +41,14 @@ std::string CutLine(long shown)
            std::to_string((resultmemory::Bound() + 1023) / 1024) + " KB of memory, in all windows together.";
 }
 
+// Output's rows when a batch can keep none of its rows: the first says so, the next where the memory is.
+Lines NoneKeptLines()
+{
+    const std::string text = resultmemory::NoneKeptText();
+    const size_t rowEnd = text.find('\n');
+    return {text.substr(0, rowEnd), rowEnd == std::string::npos ? std::string() : text.substr(rowEnd + 1)};
+}
+
 // Holds the thread that gives a running batch's rows up until the session
 // `spid` has no batch running any more: whatever the server still runs of
 // that batch once its rows are given up, it has run before the thread goes on
@@ -250,7 +258,7 @@ TEST_F(QueryWindowResultBound, TheResultsOfAllWindowsCountTogether)
     second->MDIActivate();
     RunBatch(second, kLongSelect);
     EXPECT_TRUE(ResultGrids(second).empty());
-    EXPECT_EQ(OutputLines(), (Lines{resultmemory::NoneKeptText()}));
+    EXPECT_EQ(OutputLines(), NoneKeptLines());
     // A batch of the first that holds nothing gives the room back to the other.
     window = first;
     first->MDIActivate();
@@ -287,7 +295,7 @@ TEST_F(QueryWindowResultBound, ABatchThatKeepsNoRowSaysSoAndWhatHoldsTheMemory)
         RunBatch(window, kLongSelect);
         EXPECT_EQ(ResultGrids(window).size(), c.grids);
         EXPECT_EQ(GridRows(), 0);
-        EXPECT_EQ(OutputLines(), (Lines{resultmemory::NoneKeptText()}));
+        EXPECT_EQ(OutputLines(), NoneKeptLines());
         EXPECT_EQ(Status(window), "Query batch stopped: result too large");
         resultmemory::SetBoundForTesting(0);
     }
