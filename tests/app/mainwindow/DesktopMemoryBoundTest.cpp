@@ -52,35 +52,45 @@ protected:
     // batch in the same window and the window closed unsaved.
     static std::vector<std::string> StopThenRunAnother(const std::string& endless, const std::string& stopped)
     {
-        return Steps(Steps(kLogOn, {
-            "click 640 300",
-            "clip " + endless,
-            "key ctrl+v",
-            "see text: " + endless,
-            "key F5",
-            "see output in view: " + stopped,
-            "shot stopped.xwd",
-        }), RunAnotherAndClose());
+        return Steps(Steps(Steps(kLogOn, PasteAndRun(endless)), {"see output in view: " + stopped, "shot stopped.xwd"}),
+                     RunAnotherAndClose());
     }
+
+    // The batch pasted into the editor of the window in front and run with F5.
+    static std::vector<std::string> PasteAndRun(const std::string& batch)
+    {
+        return Steps(Steps({"click 640 300"}, PastedText(batch)), {"key F5"});
+    }
+
+    // A second query window opened with Ctrl+N, the batch run there.
+    static std::vector<std::string> RunInSecondWindow(const std::string& batch)
+    {
+        return Steps({"key ctrl+n", "see query window: (embedded) - Untitled_2 - (New Query)"}, PasteAndRun(batch));
+    }
+
+    // The program closed, its query windows (the last first, titled so) unsaved.
+    static std::vector<std::string> CloseUnsaved(const std::vector<std::string>& titles)
+    {
+        std::vector<std::string> steps{"close"};
+        for (size_t i = 0; i < titles.size(); ++i) {
+            steps.push_back("see   Save changes to (embedded) - Untitled_" + std::to_string(titles.size() - i) + " - (" +
+                            titles[i] + ")?");
+            steps.push_back("key n");
+        }
+        steps.push_back("end");
+        return steps;
+    }
+
+    // The steps run under 2 GB of address space, with results bounded to
+    // `resultBytes` when it is not 0 (else to the bound the program states).
+    DesktopRun RunBounded(const std::vector<std::string>& steps, long long resultBytes = 0);
 
     // Another batch in the same window, its rows shown, and the window closed unsaved.
     static std::vector<std::string> RunAnotherAndClose()
     {
         const std::string next = "select CustomerID, City from Customers where CustomerID = 2";
-        return {
-            "click 640 300",
-            "key ctrl+a",
-            "clip " + next,
-            "key ctrl+v",
-            "see text: " + next,
-            "key F5",
-            "see grid: 2 | Madrid",
-            "shot next.xwd",
-            "close",
-            "see   Save changes to (embedded) - Untitled_1 - (select Customer...)?",
-            "key n",
-            "end",
-        };
+        return Steps(Steps({"click 640 300", "key ctrl+a"}, PastedText(next)),
+                     Steps({"key F5", "see grid: 2 | Madrid", "shot next.xwd"}, CloseUnsaved({"select Customer..."})));
     }
 };
 
@@ -104,6 +114,19 @@ private:
 };
 
 constexpr rlim_t kTwoGigabytes = rlim_t(2) << 30;
+
+DesktopRun DesktopMemoryBoundTest::RunBounded(const std::vector<std::string>& steps, long long resultBytes)
+{
+    if (resultBytes > 0)
+        ::setenv("TARNWICK_TEST_RESULT_BYTES", std::to_string(resultBytes).c_str(), 1);
+    DesktopRun run;
+    {
+        AddressSpaceLimit limit(kTwoGigabytes);
+        run = Run(steps);
+    }
+    ::unsetenv("TARNWICK_TEST_RESULT_BYTES");
+    return run;
+}
 
 // A figure of what a "mem" step wrote (VmRSS: or VmHWM:), in kB.
 long long Kilobytes(const fs::path& file, const std::string& key)
@@ -159,16 +182,11 @@ TEST_F(DesktopMemoryBoundTest, LongMessagesPrintedForeverStopAtTheStatedBoundAnd
 // address space was spent after about 1,100 grids.
 TEST_F(DesktopMemoryBoundTest, EndlessOneRowResultsStopAtTheStatedBoundAndTheWindowGoesOn)
 {
-    ::setenv("TARNWICK_TEST_RESULT_BYTES", "33554432", 1);
-    DesktopRun run;
-    {
-        AddressSpaceLimit limit(kTwoGigabytes);
-        run = Run(StopThenRunAnother("while 1=1 select 1",
-                                     "The results are too many to show all: those before are shown, and the "
-                                     "query was stopped. Query results may take 32 MB of memory, in all windows "
-                                     "together."));
-    }
-    ::unsetenv("TARNWICK_TEST_RESULT_BYTES");
+    const DesktopRun run = RunBounded(StopThenRunAnother("while 1=1 select 1",
+                                                         "The results are too many to show all: those before are "
+                                                         "shown, and the query was stopped. Query results may take "
+                                                         "32 MB of memory, in all windows together."),
+                                      32 << 20);
     ASSERT_EQ("0\n", run.exit) << Report(run);
     for (const char* name : {"stopped.xwd", "next.xwd"})
         ExpectOnScreen(name);
@@ -182,36 +200,14 @@ TEST_F(DesktopMemoryBoundTest, EndlessOneRowResultsStopAtTheStatedBoundAndTheWin
 TEST_F(DesktopMemoryBoundTest, ThousandsOfOneRowResultsLeaveRoomForTheOtherWindows)
 {
     const std::string many = "declare @i int set @i = 0 while @i < 2600 begin select 1 as one set @i = @i + 1 end";
-    const std::string other = "select CustomerID, City from Customers where CustomerID = 2";
-    DesktopRun run;
-    {
-        AddressSpaceLimit limit(kTwoGigabytes);
-        run = Run(Steps(kLogOn, {
-            "click 640 300",
-            "clip " + many,
-            "key ctrl+v",
-            "see text: " + many,
-            "key F5",
+    const DesktopRun run = RunBounded(Steps(Steps(Steps(Steps(kLogOn, PasteAndRun(many)), {
             "see query status: Query batch completed | Results Grid #1 of 2600; 1 row(s); 1 col(s)",
             "shot many.xwd",
-            "key ctrl+n",
-            "see query window: (embedded) - Untitled_2 - (New Query)",
-            "click 640 300",
-            "clip " + other,
-            "key ctrl+v",
-            "see text: " + other,
-            "key F5",
+        }), Steps(RunInSecondWindow("select CustomerID, City from Customers where CustomerID = 2"), {
             "see grid: 2 | Madrid",
             "see query status: Query batch completed | Results Grid #1 of 1; 1 row(s); 2 col(s)",
             "shot other.xwd",
-            "close",
-            "see   Save changes to (embedded) - Untitled_2 - (select Customer...)?",
-            "key n",
-            "see   Save changes to (embedded) - Untitled_1 - (declare @i int ...)?",
-            "key n",
-            "end",
-        }));
-    }
+        })), CloseUnsaved({"select Customer...", "declare @i int ..."})));
     ASSERT_EQ("0\n", run.exit) << Report(run);
     for (const char* name : {"many.xwd", "other.xwd"})
         ExpectOnScreen(name);
@@ -223,42 +219,17 @@ TEST_F(DesktopMemoryBoundTest, ThousandsOfOneRowResultsLeaveRoomForTheOtherWindo
 // rows before are shown.
 TEST_F(DesktopMemoryBoundTest, ABatchThatCanKeepNoRowSaysOtherWindowsHoldTheMemory)
 {
-    const std::string endless = "while 1=1 select 1 as one";
-    const std::string other = "select name, id from sysobjects";
-    ::setenv("TARNWICK_TEST_RESULT_BYTES", "16777216", 1);
-    DesktopRun run;
-    {
-        AddressSpaceLimit limit(kTwoGigabytes);
-        run = Run(Steps(kLogOn, {
-            "click 640 300",
-            "clip " + endless,
-            "key ctrl+v",
-            "see text: " + endless,
-            "key F5",
+    const DesktopRun run = RunBounded(Steps(Steps(Steps(Steps(kLogOn, PasteAndRun("while 1=1 select 1 as one")), {
             "see output in view: The results are too many to show all: those before are shown, and the query was "
             "stopped. Query results may take 16 MB of memory, in all windows together.",
-            "key ctrl+n",
-            "see query window: (embedded) - Untitled_2 - (New Query)",
-            "click 640 300",
-            "clip " + other,
-            "key ctrl+v",
-            "see text: " + other,
-            "key F5",
+        }), Steps(RunInSecondWindow("select name, id from sysobjects"), {
             "see output in view: The results of other windows hold it now: closing those windows, or running "
             "another batch in them, gives their memory back.",
             "see output above: No rows of this batch could be kept, and the query was stopped. Query results may "
             "take 16 MB of memory, in all windows together.",
             "see query status: Query batch stopped: result too large | Results Grid #0 of 0; 0 row(s); 0 col(s)",
             "shot none-kept.xwd",
-            "close",
-            "see   Save changes to (embedded) - Untitled_2 - (select name, id...)?",
-            "key n",
-            "see   Save changes to (embedded) - Untitled_1 - (while 1=1 selec...)?",
-            "key n",
-            "end",
-        }));
-    }
-    ::unsetenv("TARNWICK_TEST_RESULT_BYTES");
+        })), CloseUnsaved({"select name, id...", "while 1=1 selec..."})), 16 << 20);
     ASSERT_EQ("0\n", run.exit) << Report(run);
     ExpectOnScreen("none-kept.xwd");
 }
@@ -275,15 +246,7 @@ TEST_F(DesktopMemoryBoundTest, ACopyTooLargeForTheMemoryLeftSaysSoAndTheClipboar
                               "master..spt_values b, master..spt_values c";
     const std::string refused = "  The 27040634 row(s) selected could not be copied: there was not enough memory "
                                 "for their text, 306 MB. The clipboard holds what it held before.";
-    DesktopRun run;
-    {
-        AddressSpaceLimit limit(kTwoGigabytes);
-        run = Run(Steps(kLogOn, {
-            "click 640 300",
-            "clip " + query,
-            "key ctrl+v",
-            "see text: " + query,
-            "key F5",
+    const DesktopRun run = RunBounded(Steps(Steps(Steps(kLogOn, PasteAndRun(query)), {
             "see query status: Query batch stopped: result too large | Results Grid #1 of 1; 27040634 row(s); 3 col(s)",
             "clip kept from another program",
             "click 300 700",
@@ -295,15 +258,10 @@ TEST_F(DesktopMemoryBoundTest, ACopyTooLargeForTheMemoryLeftSaysSoAndTheClipboar
             "gone " + refused,
             "click 640 300",
             "key ctrl+a",
-            "key ctrl+v",
+            "key ctrl+v",  // pasted over the query
             "see text: kept from another program",
             "shot kept.xwd",
-            "close",
-            "see   Save changes to (embedded) - Untitled_1 - (select a.number...)?",
-            "key n",
-            "end",
-        }));
-    }
+        }), CloseUnsaved({"select a.number..."})));
     ASSERT_EQ("0\n", run.exit) << Report(run);
     for (const char* name : {"refused.xwd", "kept.xwd"})
         ExpectOnScreen(name);
