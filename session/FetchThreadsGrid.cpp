@@ -93,6 +93,8 @@ private:
     // The rows of the result in its grid, and whether it was cut at the
     // memory results may take.
     long m_shown = 0;
+    // The rows of all the batch's results handed to their grids.
+    long m_batchShown = 0;
     bool m_cut = false;
 };
 
@@ -507,7 +509,8 @@ void GridFetch::FetchResult(const _RecordsetPtr& rs, long recordsAffected)
         // A grid is memory too: a batch of endless small results stops as a large one does.
         if (!m_state.resultMemory.Take(resultmemory::kResultGridBytes)) {
             m_cut = true;
-            m_state.StopAtMemoryBound(rs, resultmemory::TooManyText("results"));
+            m_state.StopAtMemoryBound(rs, m_batchShown > 0 ? resultmemory::TooManyText("results")
+                                                           : resultmemory::NoneKeptText());
             return;
         }
         LRESULT reply = -1;
@@ -523,8 +526,10 @@ void GridFetch::FetchResult(const _RecordsetPtr& rs, long recordsAffected)
         m_cancelCount = m_rows;
         return;
     }
+    m_batchShown += m_shown;
     if (m_cut) {
-        m_state.StopAtMemoryBound(rs, resultmemory::CutText(m_shown));
+        m_state.StopAtMemoryBound(rs, m_batchShown > 0 ? resultmemory::CutText(m_shown)
+                                                       : resultmemory::NoneKeptText());
         return;
     }
     if (!m_state.bBatchCompleted.load())

@@ -91,6 +91,14 @@ std::string TooManyText(const char* what)
            "stopped. Query results may take " + MemoryText(Bound()) + " of memory, in all windows together.";
 }
 
+std::string NoneKeptText()
+{
+    // Two lines, each read whole in Output.
+    return "No rows of this batch could be kept, and the query was stopped. Query results may take " +
+           MemoryText(Bound()) + " of memory, in all windows together.\nThe results of other windows hold it now: "
+           "closing those windows, or running another batch in them, gives their memory back.";
+}
+
 int64_t MessageBytes(const std::string& text)
 {
     int64_t bytes = int64_t(sizeof(std::string)) + tw::StringHeapBytes(text.size());

@@ -26,12 +26,16 @@ std::string CutText(long shown);
 // What Output says when a batch's results, each in a grid of its own, or its
 // messages ("results", "messages") reach it.
 std::string TooManyText(const char* what);
+// What Output says, in two lines, when a batch's results reach it before any
+// row of the batch is shown: the results of other windows hold the memory.
+std::string NoneKeptText();
 // What a result's grid takes beside its rows: its view, tab, grid window,
-// control and model, as the heap gives them and, on a display, what painting
-// them holds (about 75 KB of heap headless, 210 KB of the program's resident
-// memory a grid under X). A batch of endless one-row results stops at the
-// bound by it, not when the address space is spent.
-constexpr int64_t kResultGridBytes = 208 * 1024;
+// control, model and first page of rows, as the heap gives them (about
+// 12 to 15 KB a grid, headless and on a display alike, of which about 10 KB
+// are resident; bench_manyresults prints the figures). A batch of endless
+// one-row results stops at the bound by it, not when the address space is
+// spent, and not long before either.
+constexpr int64_t kResultGridBytes = 16 * 1024;
 // What a message takes where it is kept: in the batch's log, and in
 // Output, one row for each of its lines.
 int64_t MessageBytes(const std::string& text);

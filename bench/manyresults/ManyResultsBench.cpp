@@ -7,7 +7,10 @@
 // closing a window that holds the results are timed too, and all are also
 // given in CPU time, which a loaded machine does not stretch; the process's
 // resident memory before the window opened, with its results and after it
-// closed shows whether a closed window gives its memory back. The ratio at the
+// closed shows whether a closed window gives its memory back; what each
+// result added to the address space, to what is resident and to what the
+// bound on result memory counts shows whether the count and the process
+// agree. The ratio at the
 // largest count is printed last. The program's loop runs as it does for a
 // user, its idle pass (menus, toolbars, panes brought up to date) after the
 // messages of every result. Run with TARNWICK_DISPLAY=sdl on an X display (no
@@ -15,15 +18,19 @@
 // the desktop and its clipboard; each line names the display it ran on.
 //
 //     bench_manyresults [largest count]        (default 1,000)
+#include <malloc.h>
+
 #include <chrono>
 #include <cstdio>
 #include <ctime>
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "bench/support/QueryWindowDriver.h"
 #include "bench/support/Resident.h"
+#include "session/ResultMemory.h"
 
 namespace {
 
@@ -61,9 +68,22 @@ struct WindowTimes {
     double mibBefore = 0;  // resident memory before the window opened,
     double mibHeld = 0;    // with the batch's results shown,
     double mibAfter = 0;   // and after the window closed
+    // What the window's results added, per result: to the process's address
+    // space, to what is resident, and to what the bound on result memory counts.
+    double kibSpacePerResult = 0;
+    double kibResidentPerResult = 0;
+    double kibCountedPerResult = 0;
+    double kibHeapPerResult = 0;  // and to the heap blocks in use
 };
 
 double ResidentMiB() { return double(tw::bench::ResidentBytes()) / (1024.0 * 1024.0); }
+
+// The bytes of the heap's blocks in use, whether touched or not.
+int64_t HeapInUse()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return int64_t(info.uordblks + info.hblkhd);
+}
 
 // Milliseconds for the whole batch through the window, for the batch after it
 // in the same window or for closing the window afterwards; run is -1 when its
@@ -72,6 +92,16 @@ WindowTimes WindowMs(CMainFrame* pMainFrame, long count, bool runNext)
 {
     const double mibBefore = ResidentMiB();
     CChildFrame* pWindow = tw::bench::OpenQueryWindow(pMainFrame);
+    if (pWindow != nullptr) {
+        // The window's logon messages are let go, so that only results are counted from here.
+        tw::bench::ExecuteBatch(pWindow, "declare @nothing int");
+        tw::bench::WaitForBatch(pWindow);
+        tw::bench::PumpProgram();
+    }
+    const long spaceBefore = tw::bench::AddressSpaceBytes();
+    const long residentBefore = tw::bench::ResidentBytes();
+    const int64_t countedBefore = resultmemory::Held();
+    const int64_t heapBefore = HeapInUse();
     if (pWindow == nullptr) {
         std::fprintf(stderr, "the query window did not connect\n");
         return {};
@@ -87,6 +117,10 @@ WindowTimes WindowMs(CMainFrame* pMainFrame, long count, bool runNext)
     times.runCpu = ProcessCpuMs() - startCpu;
     times.mibBefore = mibBefore;
     times.mibHeld = ResidentMiB();
+    times.kibSpacePerResult = double(tw::bench::AddressSpaceBytes() - spaceBefore) / 1024.0 / double(count);
+    times.kibResidentPerResult = double(tw::bench::ResidentBytes() - residentBefore) / 1024.0 / double(count);
+    times.kibCountedPerResult = double(resultmemory::Held() - countedBefore) / 1024.0 / double(count);
+    times.kibHeapPerResult = double(HeapInUse() - heapBefore) / 1024.0 / double(count);
     const int grids = pWindow->m_nGridCount;
     if (runNext) {
         const auto next = Clock::now();
@@ -166,6 +200,10 @@ int Run(long largest)
         std::printf("%5ld results (%s): resident memory before the window %.1f MiB, with its results %.1f MiB,"
                     " after it closed %.1f MiB\n",
                     count, display, times.mibBefore, times.mibHeld, times.mibAfter);
+        std::printf("%5ld results (%s): each result added %.1f KiB of address space, %.1f KiB resident, %.1f KiB of"
+                    " heap blocks, and %.1f KiB counted against the bound on result memory\n",
+                    count, display, times.kibSpacePerResult, times.kibResidentPerResult, times.kibHeapPerResult,
+                    times.kibCountedPerResult);
         std::printf("%5ld results (%s): the next batch in the window %.0f ms (%.3f ms per result; CPU %.3f ms per"
                     " result)\n",
                     count, display, next.next, next.next / count, next.nextCpu / count);

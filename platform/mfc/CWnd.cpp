@@ -115,6 +115,10 @@ LRESULT AfxCallWndProc(CWnd* pWnd, HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM l
     } catch (const _com_error& e) {
         CLibraryException escaped(wnd_detail::ComErrorText(e));
         return AfxProcessWndProcException(&escaped, &msg);
+    } catch (const std::bad_alloc&) {
+        // Said in words, not by the exception's name.
+        CMemoryException escaped(FALSE);
+        return AfxProcessWndProcException(&escaped, &msg);
     } catch (const std::exception& e) {
         CLibraryException escaped(e.what());
         return AfxProcessWndProcException(&escaped, &msg);

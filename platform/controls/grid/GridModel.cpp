@@ -364,7 +364,11 @@ std::string GridModel::TabSeparated(const std::vector<RowRun>& rows, bool withCa
     if (withCaptions)
         measure(caption);
     ForEachRow(rows, [&](int row) { measure([&](int c) { return dataset_.Text(row, fieldOf[size_t(c)]); }); });
-    out.reserve(size);
+    try {
+        out.reserve(size);
+    } catch (const std::bad_alloc&) {
+        throw TextTooLarge(size);
+    }
     if (withCaptions)
         line(caption);
     ForEachRow(rows, [&](int row) { line([&](int c) { return dataset_.Text(row, fieldOf[size_t(c)]); }); });

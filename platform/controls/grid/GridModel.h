@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <functional>
+#include <new>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -37,6 +38,16 @@ public:
     // An empty record was appended as the last row.
     virtual bool AppendRecord() = 0;
     virtual bool DeleteRecord(int row) = 0;
+};
+
+// A text of rows that could not have the memory it takes, `Bytes()`.
+class TextTooLarge : public std::bad_alloc {
+public:
+    explicit TextTooLarge(size_t bytes) : bytes_(bytes) {}
+    size_t Bytes() const { return bytes_; }
+
+private:
+    size_t bytes_;
 };
 
 class GridModel {
@@ -146,6 +157,7 @@ public:
     // tab-separated, each line ended by CR LF, optionally after a line of
     // captions. A cell holding a tab, a line break or a quote is quoted, as
     // spreadsheets read such text back.
+    // Throws TextTooLarge when the text cannot have its memory.
     std::string TabSeparated(const std::vector<RowRun>& rows, bool withCaptions,
                              const std::vector<int>* columns = nullptr) const;
 

@@ -10,8 +10,10 @@ namespace tw::grid {
 
 namespace {
 
-// The first page of a result: a few hundred short rows.
-constexpr size_t kFirstPage = size_t(64) << 10;
+// The first page of a result: a few dozen short rows. A result of one row,
+// of which a batch may make thousands, holds little more than its row; a
+// large one doubles its pages from here.
+constexpr size_t kFirstPage = size_t(4) << 10;
 // A row's text must leave its cells' ends their 31 bits, with room to spare.
 constexpr size_t kRowTextLimit = size_t(1) << 30;
 

@@ -11,6 +11,7 @@
 #include "platform/win32/gdi/windraw.h"
 #include "platform/win32/gdi/wingdi.h"
 #include "platform/win32/user/ObjectWindow.h"
+#include "platform/mfc/CException.h"
 #include "platform/win32/kernel/GlobalMemory.h"
 #include "platform/win32/menu/winmenu.h"
 
@@ -982,26 +983,75 @@ std::string GridView::CopyText(CopyWhat what) const
     return model_->TabSeparated(every, true, &columns);
 }
 
+namespace {
+
+// Bytes as a person reads them: in KB under ten MB, else in MB.
+std::string CopySizeText(size_t bytes)
+{
+    constexpr size_t kKB = 1024;
+    return bytes < 10 * kKB * kKB ? std::to_string((bytes + kKB - 1) / kKB) + " KB"
+                                  : std::to_string((bytes + kKB * kKB / 2) / (kKB * kKB)) + " MB";
+}
+
+}  // namespace
+
+std::string GridView::CopyFailedText(CopyWhat what, size_t bytes) const
+{
+    std::string copied;
+    if (what == CopyWhat::Cell) {
+        copied = "The cell";
+    } else {
+        const bool everyRow = what == CopyWhat::All || what == CopyWhat::Column || !SelectedColumnsShown().empty();
+        const int focused = model_->Selection().Focused();
+        const int rows = everyRow ? model_->Dataset().RowCount()
+                                  : std::max(model_->Selection().Count(), focused >= 0 ? 1 : 0);
+        copied = (what == CopyWhat::All ? "All " : "The ") + std::to_string(rows) + " row(s)" +
+                 (everyRow ? "" : " selected");
+    }
+    std::string text = copied + " could not be copied: there was not enough memory";
+    if (bytes > 0)
+        text += " for their text, " + CopySizeText(bytes);
+    return text + ". The clipboard holds what it held before.";
+}
+
 bool GridView::Copy(CopyWhat what)
 {
-    std::string text = CopyText(what);
-    if (text.empty() || !OpenClipboard(hwnd_))
+    // The text and the clipboard's block are made before the clipboard is
+    // emptied: a copy that cannot have its memory says so and leaves the
+    // clipboard as it was.
+    std::string text;
+    HGLOBAL memory = nullptr;
+    try {
+        text = CopyText(what);
+        if (text.empty())
+            return false;
+        memory = GlobalAlloc(GMEM_MOVEABLE, text.size() + 1);
+        if (memory == nullptr)
+            throw TextTooLarge(text.size() + 1);
+    } catch (const std::bad_alloc& e) {
+        const auto* tooLarge = dynamic_cast<const TextTooLarge*>(&e);
+        const size_t bytes = tooLarge != nullptr ? tooLarge->Bytes() : 0;
+        std::string().swap(text);
+        tw::ShowErrorBox(CopyFailedText(what, bytes).c_str(), MB_OK | MB_ICONSTOP, 0);
         return false;
-    EmptyClipboard();
-    bool placed = false;
-    if (HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, text.size() + 1)) {
-        if (void* bytes = GlobalLock(memory)) {
-            std::memcpy(bytes, text.c_str(), text.size() + 1);
-            GlobalUnlock(memory);
-            // Let go before placing it, which hands the text to the desktop: a
-            // copy of every row of a large result is then held twice at most,
-            // not three times.
-            std::string().swap(text);
-            placed = SetClipboardData(CF_TEXT, memory) != nullptr;
-        }
-        if (!placed)
-            GlobalFree(memory);
     }
+    bool written = false;
+    if (void* bytes = GlobalLock(memory)) {
+        std::memcpy(bytes, text.c_str(), text.size() + 1);
+        GlobalUnlock(memory);
+        written = true;
+    }
+    // Let go before placing it, which hands the text to the desktop: a copy of
+    // every row of a large result is then held twice at most, not three times.
+    std::string().swap(text);
+    if (!written || !OpenClipboard(hwnd_)) {
+        GlobalFree(memory);
+        return false;
+    }
+    EmptyClipboard();
+    const bool placed = SetClipboardData(CF_TEXT, memory) != nullptr;
+    if (!placed)
+        GlobalFree(memory);
     CloseClipboard();
     // A text the clipboard (or the desktop behind it) did not take: the
     // program's failure beep, as its editors give for a failed edit.

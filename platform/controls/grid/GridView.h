@@ -76,8 +76,11 @@ public:
     enum class CopyWhat { Rows, RowsWithCaptions, Cell, Column, All };
     std::string CopyText(CopyWhat what) const;
     // Puts that text on the clipboard; false when there is none or the
-    // clipboard cannot be had.
+    // clipboard cannot be had. A text that cannot have its memory is not
+    // copied: a box says what was not, and how large it was.
     bool Copy(CopyWhat what);
+    // What that box says; `bytes` 0 when the size was not known yet.
+    std::string CopyFailedText(CopyWhat what, size_t bytes) const;
     // The text Ctrl+C (and WM_COPY) copies: the selected rows.
     std::string SelectionText() const { return CopyText(CopyWhat::Rows); }
     bool CopySelection() { return Copy(CopyWhat::Rows); }

@@ -151,7 +151,7 @@ TEST_F(DesktopLongStatementTest, AGigabyteStringIsCountedAndOneOverTwoGigabytesI
 TEST_F(DesktopLongStatementTest, AResultPastTheMemoryBoundIsCutAndSaidAndTheWindowGoesOn)
 {
     // One digit a cell: each row takes the same in the grid, 15 bytes, so the
-    // bound holds the grid (208 KB) and 185800 rows of the eight million.
+    // bound holds the grid (16 KB) and 198907 rows of the eight million.
     const std::string cross =
         "select a.OrderID % 10 as a, b.OrderID % 10 as b, c.OrderID % 10 as c from Orders a, Orders b, Orders c "
         "update Customers set City = 'Cut' where CustomerID = 2";
@@ -162,9 +162,9 @@ TEST_F(DesktopLongStatementTest, AResultPastTheMemoryBoundIsCutAndSaidAndTheWind
         "key ctrl+v",
         "see text: " + cross,
         "key F5",
-        "see output in view: The result is too large to show whole: the first 185800 row(s) are shown, and the "
+        "see output in view: The result is too large to show whole: the first 198907 row(s) are shown, and the "
         "query was stopped. Query results may take 2930 KB of memory, in all windows together.",
-        "see query status: Query batch stopped: result too large | Results Grid #1 of 1; 185800 row(s); 3 col(s)",
+        "see query status: Query batch stopped: result too large | Results Grid #1 of 1; 198907 row(s); 3 col(s)",
         "shot cut.xwd",
     }), kNextBatchRunsWhole));
     ::unsetenv("TARNWICK_TEST_RESULT_BYTES");

@@ -55,37 +55,46 @@ protected:
     // memory goes into before.txt once logged on and stopped.txt once stopped.
     static std::vector<std::string> StopThenRunAnother(const std::string& endless, const std::string& stopped)
     {
-        return Steps(Steps(kLogOn, {
-            "mem before.txt",
-            "click 640 300",
-            "clip " + endless,
-            "key ctrl+v",
-            "see text: " + endless,
-            "key F5",
-            "see output in view: " + stopped,
-            "mem stopped.txt",
-            "shot stopped.xwd",
-        }), RunAnotherAndClose());
+        return Steps(Steps(Steps(kLogOn, Steps({"mem before.txt"}, PasteAndRun(endless))),
+                           {"see output in view: " + stopped, "mem stopped.txt", "shot stopped.xwd"}),
+                     RunAnotherAndClose());
     }
+
+    // The batch pasted into the editor of the window in front and run with F5.
+    static std::vector<std::string> PasteAndRun(const std::string& batch)
+    {
+        return Steps(Steps({"click 640 300"}, PastedText(batch)), {"key F5"});
+    }
+
+    // A second query window opened with Ctrl+N, the batch run there.
+    static std::vector<std::string> RunInSecondWindow(const std::string& batch)
+    {
+        return Steps({"key ctrl+n", "see query window: (embedded) - Untitled_2 - (New Query)"}, PasteAndRun(batch));
+    }
+
+    // The program closed, its query windows (the last first, titled so) unsaved.
+    static std::vector<std::string> CloseUnsaved(const std::vector<std::string>& titles)
+    {
+        std::vector<std::string> steps{"close"};
+        for (size_t i = 0; i < titles.size(); ++i) {
+            steps.push_back("see   Save changes to (embedded) - Untitled_" + std::to_string(titles.size() - i) + " - (" +
+                            titles[i] + ")?");
+            steps.push_back("key n");
+        }
+        steps.push_back("end");
+        return steps;
+    }
+
+    // The steps run under 2 GB of address space, with results bounded to
+    // `resultBytes` when it is not 0 (else to the bound the program states).
+    DesktopRun RunBounded(const std::vector<std::string>& steps, long long resultBytes = 0);
 
     // Another batch in the same window, its rows shown, and the window closed unsaved.
     static std::vector<std::string> RunAnotherAndClose()
     {
         const std::string next = "select CustomerID, City from Customers where CustomerID = 2";
-        return {
-            "click 640 300",
-            "key ctrl+a",
-            "clip " + next,
-            "key ctrl+v",
-            "see text: " + next,
-            "key F5",
-            "see grid: 2 | Madrid",
-            "shot next.xwd",
-            "close",
-            "see   Save changes to (embedded) - Untitled_1 - (select Customer...)?",
-            "key n",
-            "end",
-        };
+        return Steps(Steps({"click 640 300", "key ctrl+a"}, PastedText(next)),
+                     Steps({"key F5", "see grid: 2 | Madrid", "shot next.xwd"}, CloseUnsaved({"select Customer..."})));
     }
 };
 
@@ -109,6 +118,19 @@ private:
 };
 
 constexpr rlim_t kTwoGigabytes = rlim_t(2) << 30;
+
+DesktopRun DesktopMemoryBoundTest::RunBounded(const std::vector<std::string>& steps, long long resultBytes)
+{
+    if (resultBytes > 0)
+        ::setenv("TARNWICK_TEST_RESULT_BYTES", std::to_string(resultBytes).c_str(), 1);
+    DesktopRun run;
+    {
+        AddressSpaceLimit limit(kTwoGigabytes);
+        run = Run(steps);
+    }
+    ::unsetenv("TARNWICK_TEST_RESULT_BYTES");
+    return run;
+}
 
 // A figure of what a "mem" step wrote (VmRSS: or VmHWM:), in kB.
 long long Kilobytes(const fs::path& file, const std::string& key)
@@ -175,25 +197,98 @@ TEST_F(DesktopMemoryBoundTest, ShortMessagesPrintedForeverStopAtTheStatedBoundAn
     PrintingForeverStopsAtTheBound("while 1=1 print 'x'", "x");
 }
 
-// Under 2 GB of address space and the bound the program states for it
-// (512 MB), a statement making one-row results for ever: every result's grid
-// is counted, so the batch stops at the bound with the words the other stops
-// use, before the address space runs out; the grids made stay readable and
-// the window runs its next batch. On a busy machine too: there the server
-// once ran far ahead of the window, holding every result it made, until the
+// Under 2 GB of address space, with results bounded to 32 MB (the bound
+// the program states for it, 512 MB, is some thirty thousand grids of a row
+// away, minutes of grids on the desktop), a statement making one-row results
+// for ever: every result's grid is counted, so the batch stops at the bound
+// with the words the other stops use; the grids made stay readable and the
+// window runs its next batch. On a busy machine too: there the server once
+// ran far ahead of the window, holding every result it made, until the
 // address space was spent after about 1,100 grids.
 TEST_F(DesktopMemoryBoundTest, EndlessOneRowResultsStopAtTheStatedBoundAndTheWindowGoesOn)
 {
-    DesktopRun run;
-    {
-        AddressSpaceLimit limit(kTwoGigabytes);
-        run = Run(StopThenRunAnother("while 1=1 select 1",
-                                     "The results are too many to show all: those before are shown, and the "
-                                     "query was stopped. Query results may take 512 MB of memory, in all windows "
-                                     "together."));
-    }
+    const DesktopRun run = RunBounded(StopThenRunAnother("while 1=1 select 1",
+                                                         "The results are too many to show all: those before are "
+                                                         "shown, and the query was stopped. Query results may take "
+                                                         "32 MB of memory, in all windows together."),
+                                      32 << 20);
     ASSERT_EQ("0\n", run.exit) << Report(run);
     for (const char* name : {"stopped.xwd", "next.xwd"})
+        ExpectOnScreen(name);
+}
+
+// Under 2 GB of address space and the bound the program states for it
+// (512 MB), 2,600 one-row results in one window, each grid counted at what
+// it holds (once they were counted at some 208 KB each, and stopped at
+// 2,401): the batch runs whole, and a second window's result is shown
+// beside them.
+TEST_F(DesktopMemoryBoundTest, ThousandsOfOneRowResultsLeaveRoomForTheOtherWindows)
+{
+    const std::string many = "declare @i int set @i = 0 while @i < 2600 begin select 1 as one set @i = @i + 1 end";
+    const DesktopRun run = RunBounded(Steps(Steps(Steps(Steps(kLogOn, PasteAndRun(many)), {
+            "see query status: Query batch completed | Results Grid #1 of 2600; 1 row(s); 1 col(s)",
+            "shot many.xwd",
+        }), Steps(RunInSecondWindow("select CustomerID, City from Customers where CustomerID = 2"), {
+            "see grid: 2 | Madrid",
+            "see query status: Query batch completed | Results Grid #1 of 1; 1 row(s); 2 col(s)",
+            "shot other.xwd",
+        })), CloseUnsaved({"select Customer...", "declare @i int ..."})));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    for (const char* name : {"many.xwd", "other.xwd"})
+        ExpectOnScreen(name);
+}
+
+// Under 2 GB of address space, with results bounded to 16 MB: one window's
+// endless one-row results take all of it, and a second window's batch, which
+// can keep none of its rows, says so and where the memory is, not that the
+// rows before are shown.
+TEST_F(DesktopMemoryBoundTest, ABatchThatCanKeepNoRowSaysOtherWindowsHoldTheMemory)
+{
+    const DesktopRun run = RunBounded(Steps(Steps(Steps(Steps(kLogOn, PasteAndRun("while 1=1 select 1 as one")), {
+            "see output in view: The results are too many to show all: those before are shown, and the query was "
+            "stopped. Query results may take 16 MB of memory, in all windows together.",
+        }), Steps(RunInSecondWindow("select name, id from sysobjects"), {
+            "see output in view: The results of other windows hold it now: closing those windows, or running "
+            "another batch in them, gives their memory back.",
+            "see output above: No rows of this batch could be kept, and the query was stopped. Query results may "
+            "take 16 MB of memory, in all windows together.",
+            "see query status: Query batch stopped: result too large | Results Grid #0 of 0; 0 row(s); 0 col(s)",
+            "shot none-kept.xwd",
+        })), CloseUnsaved({"select name, id...", "while 1=1 selec..."})), 16 << 20);
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    ExpectOnScreen("none-kept.xwd");
+}
+
+// Under 2 GB of address space and the bound the program states for it
+// (512 MB), a result of some 27 million rows cut at the bound, every row
+// selected with Ctrl+A (which holds a few bytes a row) and copied with Ctrl+C:
+// their text and the clipboard's copy of it do not fit beside the grid, and a
+// box says what could not be copied and how large it is. The clipboard keeps
+// the text another program put there, and the window goes on.
+TEST_F(DesktopMemoryBoundTest, ACopyTooLargeForTheMemoryLeftSaysSoAndTheClipboardKeepsItsText)
+{
+    const std::string query = "select a.number as a, b.number as b, c.number as c from master..spt_values a, "
+                              "master..spt_values b, master..spt_values c";
+    const std::string refused = "  The 27040634 row(s) selected could not be copied: there was not enough memory "
+                                "for their text, 306 MB. The clipboard holds what it held before.";
+    const DesktopRun run = RunBounded(Steps(Steps(Steps(kLogOn, PasteAndRun(query)), {
+            "see query status: Query batch stopped: result too large | Results Grid #1 of 1; 27040634 row(s); 3 col(s)",
+            "clip kept from another program",
+            "click 300 700",
+            "key ctrl+a",
+            "key ctrl+c",
+            "see " + refused,
+            "shot refused.xwd",
+            "key Return",
+            "gone " + refused,
+            "click 640 300",
+            "key ctrl+a",
+            "key ctrl+v",  // pasted over the query
+            "see text: kept from another program",
+            "shot kept.xwd",
+        }), CloseUnsaved({"select a.number..."})));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    for (const char* name : {"refused.xwd", "kept.xwd"})
         ExpectOnScreen(name);
 }
 
@@ -446,3 +541,4 @@ TEST_F(DesktopMemoryBoundTest, FilesDroppedFromAnotherProgramOpenAsFileOpenOpens
 
 }  // namespace
 }  // namespace tw::desktoptest
+

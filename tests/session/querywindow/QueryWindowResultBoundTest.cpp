@@ -43,6 +43,14 @@ std::string CutLine(long shown)
            std::to_string((resultmemory::Bound() + 1023) / 1024) + " KB of memory, in all windows together.";
 }
 
+// Output's rows when a batch can keep none of its rows: the first says so, the next where the memory is.
+Lines NoneKeptLines()
+{
+    const std::string text = resultmemory::NoneKeptText();
+    const size_t rowEnd = text.find('\n');
+    return {text.substr(0, rowEnd), rowEnd == std::string::npos ? std::string() : text.substr(rowEnd + 1)};
+}
+
 // Holds the thread that gives a running batch's rows up until the session
 // `spid` has no batch running any more: whatever the server still runs of
 // that batch once its rows are given up, it has run before the thread goes on
@@ -268,13 +276,14 @@ TEST_F(QueryWindowResultBound, TheResultsOfAllWindowsCountTogether)
     BoundAfter(5000);
     RunBatch(first, kLongSelect);
     ASSERT_EQ(Rows(first), 5000);
-    // The first window holds all the room: the second's result finds none, not even for its grid.
+    // The first window holds all the room: the second's result finds none,
+    // not even for its grid, and nothing of it is shown.
     ClearOutput();
     window = second;
     second->MDIActivate();
     RunBatch(second, kLongSelect);
     EXPECT_TRUE(ResultGrids(second).empty());
-    EXPECT_EQ(OutputLines(), (Lines{resultmemory::TooManyText("results")}));
+    EXPECT_EQ(OutputLines(), NoneKeptLines());
     // A batch of the first that holds nothing gives the room back to the other.
     window = first;
     first->MDIActivate();
@@ -289,6 +298,35 @@ TEST_F(QueryWindowResultBound, TheResultsOfAllWindowsCountTogether)
     second->SendMessage(WM_CLOSE);
     PumpApp();
     window = first;
+}
+
+// A batch that reaches the bound before any of its rows is shown says so,
+// and where the memory is: not that the rows before are shown.
+TEST_F(QueryWindowResultBound, ABatchThatKeepsNoRowSaysSoAndWhatHoldsTheMemory)
+{
+    const struct {
+        const char* what;
+        int64_t room;  // above what results hold once the window has let its last batch go
+        size_t grids;  // the batch's grids left in the window
+    } kCases[] = {
+        {"no room for a grid", resultmemory::kResultGridBytes - 1, 0},
+        {"a grid but not a row", resultmemory::kResultGridBytes + kDigitsRowBytes - 1, 1},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.what);
+        RunBatch(window, "declare @nothing int");
+        resultmemory::SetBoundForTesting(resultmemory::Held() + c.room);
+        ClearOutput();
+        RunBatch(window, kLongSelect);
+        EXPECT_EQ(ResultGrids(window).size(), c.grids);
+        EXPECT_EQ(GridRows(), 0);
+        EXPECT_EQ(OutputLines(), NoneKeptLines());
+        EXPECT_EQ(Status(window), "Query batch stopped: result too large");
+        resultmemory::SetBoundForTesting(0);
+    }
+    const std::string text = resultmemory::NoneKeptText();
+    EXPECT_EQ(text.find("those before are shown"), std::string::npos) << text;
+    EXPECT_NE(text.find("other windows"), std::string::npos) << text;
 }
 
 TEST_F(QueryWindowResultBound, AStatementOfTheConsoleStopsAtTheBoundAndItsStatusSaysSo)
@@ -326,14 +364,16 @@ TEST_F(QueryWindowResultBound, ABatchOfEndlessSmallResultsStopsAtTheBoundToo)
 }
 
 // What a result set of one row takes in all (its view, grid window, control,
-// model, row and Output line) is what the bound counts for it: a batch making
-// grids without end stops at the bound, not when the heap is spent.
+// model, row and Output line) is what the bound counts for it, in the heap's
+// blocks (what a bounded address space counts) and in what is resident: a
+// batch making grids without end stops at the bound, not when the heap is
+// spent, nor long before, with most of the count never taken.
 TEST_F(QueryWindowResultBound, EachResultsGridIsCountedAtWhatItTakes)
 {
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
     GTEST_SKIP() << "a sanitizer's allocator keeps its own books";
 #endif
-    constexpr int kGrids = 40;
+    constexpr int kGrids = 100;
     const std::string batch = "declare @i int\nset @i = 0\nwhile @i < " + std::to_string(kGrids) +
                               "\nbegin\nselect @i as i\nset @i = @i + 1\nend";
     const auto heapInUse = [] {
@@ -345,15 +385,21 @@ TEST_F(QueryWindowResultBound, EachResultsGridIsCountedAtWhatItTakes)
     RunBatch(window, "declare @nothing int");
     ClearOutput();
     const int64_t heapBefore = heapInUse();
+    const int64_t residentBefore = StatusBytes("VmRSS:");
     const int64_t heldBefore = resultmemory::Held();
     RunBatch(window, batch);
     ASSERT_EQ(ResultGrids(window).size(), size_t(kGrids));
     const int64_t taken = (heapInUse() - heapBefore) / kGrids;
+    const int64_t resident = (StatusBytes("VmRSS:") - residentBefore) / kGrids;
     const int64_t counted = (resultmemory::Held() - heldBefore) / kGrids;
-    EXPECT_GE(counted, taken) << "a grid of one row takes " << taken << " bytes, and " << counted << " are counted";
-    // On a display a grid holds more than its heap: what painting it takes.
-    EXPECT_LE(counted, taken * 4) << "a grid of one row takes " << taken << " bytes, and " << counted
-                                  << " are counted";
+    const std::string figures = "a grid of one row takes " + std::to_string(taken) + " bytes of heap, " +
+                                std::to_string(resident) + " resident, and " + std::to_string(counted) +
+                                " are counted";
+    EXPECT_GE(counted, taken) << figures;
+    EXPECT_GE(counted, resident) << figures;
+    EXPECT_LE(counted, taken * 3 / 2) << figures;
+    // A grid of one row holds what it shows, not room for hundreds more.
+    EXPECT_LE(taken, 24 * 1024) << figures;
 }
 
 TEST_F(QueryWindowResultBound, ABatchOfEndlessMessagesStopsAtTheBoundToo)

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
+#include <malloc.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <cstring>
 #include <ostream>
 #include <string>
@@ -9,6 +13,7 @@
 
 #include "platform/display/Display.h"
 #include "platform/display/HeadlessBackend.h"
+#include "platform/mfc/CException.h"
 #include "platform/win32/gdi/SystemColors.h"
 #include "platform/win32/gdi/TextEngine.h"
 #include "platform/win32/gdi/wingdi.h"
@@ -427,6 +432,142 @@ TEST_F(GridViewTest, CtrlCCopiesSelectedRowsInRowOrderAsTabSeparatedText)
     KeyWith('C', false, true);
     EXPECT_EQ(ClipboardText(), "r3c0\tr3c1\tr3c2\tr3c3\tr3c4\r\n"
                                "r7c0\t\"a\tb \"\"q\"\"\"\tr7c2\tr7c3\tr7c4\r\n");
+}
+
+// The process's address space, mapped or reserved, as `ulimit -v` bounds it.
+size_t AddressSpaceBytes()
+{
+    size_t pages = 0;
+    if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(statm, "%zu", &pages) != 1)
+            pages = 0;
+        std::fclose(statm);
+    }
+    return pages * size_t(sysconf(_SC_PAGESIZE));
+}
+
+// Ctrl+A on a grid of many rows holds a few bytes for each row it selects
+// (its place in the selection's order and a bit), not a set's node; a click
+// on one row gives them back.
+TEST_F(GridViewFixture, EveryRowSelectedHoldsAFewBytesARow)
+{
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "a sanitizer's allocator keeps its own books";
+#endif
+    constexpr int kRows = 300000;
+    Fill(kRows);
+    const auto heapInUse = [] {
+        const struct mallinfo2 info = mallinfo2();
+        return int64_t(info.uordblks + info.hblkhd);
+    };
+    const int64_t before = heapInUse();
+    KeyWith('A', false, true);
+    ASSERT_EQ(grid->Selection().Count(), kRows);
+    const int64_t selected = heapInUse() - before;
+    EXPECT_LE(selected, int64_t(kRows) * 5) << selected / kRows << " bytes a row";
+    Click(RowPoint(2).x, RowPoint(2).y);
+    ASSERT_EQ(grid->Selection().Count(), 1);
+    EXPECT_LE(heapInUse() - before, int64_t(kRows) / 8 + 4096) << "the selection of every row is held still";
+}
+
+// The process's address space bounded to `bytes` while it lives.
+class AddressSpaceBound {
+public:
+    explicit AddressSpaceBound(size_t bytes)
+    {
+        getrlimit(RLIMIT_AS, &saved_);
+        rlimit bounded = saved_;
+        bounded.rlim_cur = std::min<rlim_t>(rlim_t(bytes), saved_.rlim_max);
+        EXPECT_EQ(setrlimit(RLIMIT_AS, &bounded), 0);
+    }
+    ~AddressSpaceBound() { setrlimit(RLIMIT_AS, &saved_); }
+    AddressSpaceBound(const AddressSpaceBound&) = delete;
+    AddressSpaceBound& operator=(const AddressSpaceBound&) = delete;
+
+private:
+    rlimit saved_{};
+};
+
+// A copy whose text cannot have its memory, under an address space bounded
+// just above what the process has: a box says what was not copied, that
+// memory lacked and how large the text is; the clipboard keeps what it held,
+// and the same copy works once the memory is there.
+class GridCopyWithoutMemoryTest : public GridViewFixture {
+protected:
+    static int RecordBox(LPCTSTR text, UINT, UINT)
+    {
+        boxes.push_back(text != nullptr ? text : "");
+        return 1;
+    }
+    // Ctrl+C, or Copy All from the grid's menu.
+    void Copy(bool all)
+    {
+        if (!all) {
+            KeyWith('C', false, true);
+            return;
+        }
+        tw::ProcessClock::Advance(GetDoubleClickTime() + 1);
+        const POINT at = ScreenPointOf(RowPoint(3).x, RowPoint(3).y);
+        input.Click(tw::display::MouseButton::Right, at.x, at.y);
+        input.KeyStroke('A');
+        Pump();
+    }
+    static inline std::vector<std::string> boxes;
+};
+
+TEST_F(GridCopyWithoutMemoryTest, SaysWhatCouldNotBeCopiedAndKeepsTheClipboard)
+{
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "a sanitizer's shadow memory does not fit a bounded address space";
+#endif
+    const struct {
+        const char* how;
+        bool all;          // Copy All from the menu, else Ctrl+C
+        const char* what;  // the box's start
+    } kCases[] = {
+        {"Ctrl+C on every row selected", false, "The 24 row(s) selected"},
+        {"Copy All from the grid's menu", true, "All 24 row(s)"},
+    };
+    // Rows of 4 MB each: their text far larger than whatever the heap keeps free.
+    constexpr int kRows = 24;
+    grid->DisableControls();
+    for (int row = 0; row < kRows; ++row)
+        grid->Dataset().Append({std::string(size_t(4) << 20, char('a' + row)), "x", "", "", ""});
+    grid->EnableControls();
+    Pump();
+    KeyWith('A', false, true);
+    const tw::ErrorBoxFunction previous = tw::SetErrorBoxFunction(&RecordBox);
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.how);
+        boxes.clear();
+        OpenClipboard(nullptr);
+        EmptyClipboard();
+        if (HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, 7)) {
+            std::memcpy(GlobalLock(memory), "before", 7);
+            GlobalUnlock(memory);
+            SetClipboardData(CF_TEXT, memory);
+        }
+        CloseClipboard();
+        {
+            // Room for what a key and a box take, not for the text.
+            AddressSpaceBound bound(AddressSpaceBytes() + (size_t(2) << 20));
+            Copy(c.all);
+        }
+        // The text each copy takes: every row's cells, tab-separated, a line end after each, and
+        // for Copy All a line of captions first.
+        const size_t bytes = kRows * ((size_t(4) << 20) + 1 + 1 + 3 + 2) + (c.all ? 4 * 10 + 9 + 2 : 0);
+        const std::string size = std::to_string((bytes + (size_t(1) << 19)) >> 20) + " MB";
+        EXPECT_EQ(boxes, (std::vector<std::string>{std::string(c.what) +
+                                                   " could not be copied: there was not enough memory for their "
+                                                   "text, " + size + ". The clipboard holds what it held before."}));
+        const std::string kept = ClipboardText();
+        EXPECT_EQ(kept.substr(0, 40), "before") << kept.size() << " bytes";
+        boxes.clear();
+        Copy(c.all);
+        EXPECT_TRUE(boxes.empty());
+        EXPECT_EQ(ClipboardText().size(), bytes);
+    }
+    tw::SetErrorBoxFunction(previous);
 }
 
 // Clicks on the column headers (a plain one, with Ctrl or Shift, or a right

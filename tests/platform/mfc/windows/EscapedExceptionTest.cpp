@@ -3,6 +3,7 @@
 // program goes on with its next message.
 #include <filesystem>
 #include <functional>
+#include <new>
 #include <stdexcept>
 #include <string>
 #include <system_error>
@@ -145,6 +146,7 @@ INSTANTIATE_TEST_SUITE_P(
                    {"Access to x.sql was denied."}},
         EscapeCase{"ComError", [] { _com_issue_error(E_OUTOFMEMORY); },
                    {_com_error(E_OUTOFMEMORY).ErrorMessage()}},
+        EscapeCase{"MemoryFailureIsSaidInWords", [] { throw std::bad_alloc(); }, {"Out of memory."}},
         EscapeCase{"UserExceptionHasToldAlready", [] { AfxThrowUserException(); }, {}},
         EscapeCase{"NestedSendIsReportedByTheInnermostDispatch",
                    [] {
