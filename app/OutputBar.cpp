@@ -156,6 +156,19 @@ CString COutputBar::DroppedText() const
     return text;
 }
 
+void COutputBar::DropAllLines()
+{
+    if (m_wndList.GetSafeHwnd() == nullptr)
+        return;
+    m_wndList.SetRedraw(FALSE);
+    m_wndList.ResetContent();
+    m_wndList.AddString(DroppedText());
+    m_bDropped = TRUE;
+    m_nHeldBytes = 0;
+    m_wndList.SetRedraw(TRUE);
+    m_wndList.Invalidate();
+}
+
 int COutputBar::DropOldest()
 {
     const int nFirst = m_bDropped ? 1 : 0;

@@ -51,6 +51,11 @@ public:
     }
     // The line at the top once older lines were dropped.
     CString DroppedText() const;
+    // The most lines the pane keeps.
+    int KeepLines() const { return m_nKeepLines; }
+    // Every line there is goes, as if dropped for newer ones: the first line
+    // says so. For a caller that skips lines the pane could not keep anyway.
+    void DropAllLines();
 
     COutputList m_wndList;
 

@@ -574,11 +574,28 @@ void CChildFrame::ShowLoggedMessages(size_t count)
     // take, and the rows of all of it at once would be one more copy of that
     // beside the log and Output.
     constexpr int64_t kRowBytesAtOnce = int64_t(2) << 20;
+    // Each message is a line at least: those before the last that Output
+    // keeps would go again as soon as they came, and tens of millions of them
+    // held the window for minutes. They stay in the log; Output says at its
+    // top that earlier lines were dropped.
+    CMainFrame* pMainFrame = MainFrameOfBatch();
+    const bool bOutput = pMainFrame && pMainFrame->m_wndOutput.GetSafeHwnd();
     size_t next = 0;
+    bool bSkipped = false;
     {
         std::lock_guard lock(m_pRun->textMutex);
-        next = m_pRun->strMessages.size() - std::min(count, m_pRun->strMessages.size());
+        const size_t size = m_pRun->strMessages.size();
+        next = size - std::min(count, size);
+        if (bOutput) {
+            const size_t keep = size_t(std::max(1, pMainFrame->m_wndOutput.KeepLines()));
+            if (size - next > keep) {
+                next = size - keep;
+                bSkipped = true;
+            }
+        }
     }
+    if (bSkipped)
+        pMainFrame->m_wndOutput.DropAllLines();
     std::vector<CString> rows;
     for (;;) {
         {
