@@ -375,17 +375,20 @@ private:
                          transfers_.end());
     }
 
+    // The list and its lock are never destroyed: an offer may be held by a
+    // display that itself lives until the process's exit handlers run, and
+    // it takes itself off the list when it goes, whatever went before it.
     static std::mutex& ServingLock()
     {
-        static std::mutex lock;
-        return lock;
+        static std::mutex* lock = new std::mutex;
+        return *lock;
     }
 
     // The offers whose connections show their errors to OnError.
     static std::vector<Offer*>& Serving()
     {
-        static std::vector<Offer*> offers;
-        return offers;
+        static std::vector<Offer*>* offers = new std::vector<Offer*>;
+        return *offers;
     }
 
     // An error of the X server on an offer's connection: one on the window of
