@@ -156,14 +156,20 @@ CString COutputBar::DroppedText() const
     return text;
 }
 
+void COutputBar::StartAfterDropped()
+{
+    m_wndList.ResetContent();
+    // Said once, at the top, of all the lines that went.
+    m_wndList.AddString(DroppedText());
+    m_bDropped = TRUE;
+}
+
 void COutputBar::DropAllLines()
 {
     if (m_wndList.GetSafeHwnd() == nullptr)
         return;
     m_wndList.SetRedraw(FALSE);
-    m_wndList.ResetContent();
-    m_wndList.AddString(DroppedText());
-    m_bDropped = TRUE;
+    StartAfterDropped();
     m_nHeldBytes = 0;
     m_wndList.SetRedraw(TRUE);
     m_wndList.Invalidate();
@@ -192,10 +198,7 @@ int COutputBar::DropOldest()
     }
     const int nTop = m_wndList.GetTopIndex();
     const int nDropped = nLines - int(kept.size());
-    m_wndList.ResetContent();
-    // Said once, at the top, of all the lines that went.
-    m_wndList.AddString(DroppedText());
-    m_bDropped = TRUE;
+    StartAfterDropped();
     for (auto line = kept.rbegin(); line != kept.rend(); ++line)
         m_wndList.AddString(*line);
     m_nHeldBytes = nBytes;

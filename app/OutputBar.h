@@ -63,6 +63,8 @@ protected:
     // Drops the oldest lines beyond what the pane keeps; answers by how many
     // the index of the newest line moved up. The caller holds the list's drawing.
     int DropOldest();
+    // Empties the list but for its first line, which says lines were dropped.
+    void StartAfterDropped();
 
     int m_nKeepLines = kKeepLines;
     size_t m_nKeepBytes = kKeepBytes;
