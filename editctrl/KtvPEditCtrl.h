@@ -357,6 +357,7 @@ protected:
     int m_nReplacedStart = -1;
     int m_nReplacedEnd = -1;
     BOOL ReplaceAt(int nOffset, int nLength, const CString& strReplace, BOOL bRedraw, BOOL bGroupWithNext);
+    int ReplaceRunsKeepingRows(std::vector<int>& offsets, int nFindLength, const CString& strReplace);
     // ---- outlining and hyperlinks inside the window
     struct FoldSpan {
         int nStart;
