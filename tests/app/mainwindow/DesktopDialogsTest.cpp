@@ -320,7 +320,7 @@ TEST_F(DesktopDialogsTest, SaveToExcelReplacesTheFileNamedAndWritesNoOther)
         "key alt+n",
         "type " + older.string(),
         "key Return",
-        "see   out.xls already exists.",
+        "see   out.xls already exists. Do you want to replace it?",
         "shot replace.xwd",
         "key y",
         "gone active: Save As",
