@@ -3374,6 +3374,9 @@ void Executor::RunDbcc(const ParsedStatement& st)
 bool Executor::IsSwitchInForce(const ParsedStatement& st) const
 {
     // Under PARSEONLY only PARSEONLY itself; under NOEXEC either switch.
+    // Under the client's hold, nothing.
+    if (s_.parseOnlyHeld)
+        return false;
     const bool parseOnly = s_.options.parseOnly;
     return st.kind == StatementKind::SetOption && !st.words.empty() &&
            std::all_of(st.words.begin(), st.words.end(), [parseOnly](const std::string& w) {

@@ -162,6 +162,14 @@ bool Session::ExecuteWhole(std::string_view batch, ResultSink& sink)
     return ok;
 }
 
+void Session::HoldParseOnly(bool hold)
+{
+    std::lock_guard<std::mutex> idle(state_->executeMutex);
+    state_->parseOnlyHeld = hold;
+    if (hold)
+        state_->options.parseOnly = true;
+}
+
 void Session::Cancel()
 {
     SessionState& s = *state_;

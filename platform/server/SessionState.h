@@ -92,6 +92,9 @@ public:
     std::string database = "master"; // the owning thread's; others read Info(&SessionState::databaseShown)
     std::string databaseShown = "master";
     SessionOptions options;
+    // Set by the client around a parse of its user's text (Session::HoldParseOnly):
+    // PARSEONLY stays on whatever that text says, since no statement of it runs.
+    bool parseOnlyHeld = false;
     std::atomic<int> tranCount{0};
     // Databases attached to this session's connection; others are attached on first use.
     AttachedDatabases attached;
