@@ -1139,6 +1139,7 @@ void Executor::LockDatabaseForWrite(const std::string& database)
 
 void Executor::EndStatementLocks()
 {
+    s_.NoteTempdbTransaction();
     if (s_.tranCount == 0)
         s_.server->locks.ReleaseAll(s_.spid);
     else
