@@ -109,10 +109,10 @@ TEST_F(DesktopPaneStateTest, APaneMovedUpByOutputsCloseButtonOrTheViewMenuIsDraw
 }
 
 // The Output pane pinned to its strip: Alt+2 slides it out and it stays out,
-// holding the keys, as F8 does with the Object pane; Alt+2 again slides it
-// back and the keys go to the document. It did nothing: it slid out and
-// straight back in.
-TEST_F(DesktopPaneStateTest, AltTwoSlidesAPinnedOutputPaneOutAndBackIn)
+// holding the keys, as F8 does with the Object pane. Alt+2 again shows it
+// again: it stays out (it slid back in before), and a click on the document
+// slides it back and gives the document the keys.
+TEST_F(DesktopPaneStateTest, AltTwoSlidesAPinnedOutputPaneOutAndAgainKeepsItOut)
 {
     const DesktopRun run = Run(Steps(kLogOn, {
         "click 1255 913",  // Output's pin
@@ -125,6 +125,9 @@ TEST_F(DesktopPaneStateTest, AltTwoSlidesAPinnedOutputPaneOutAndBackIn)
         "shot shown.xwd",
         "save shown.txt",
         "key alt+2",
+        "shot again.xwd",
+        "save again.txt",
+        "click 640 300",       // the editor
         "none pane: Output ",  // slid back in: the keys are the document's, its caret blinks
         "shot hidden.xwd",
         "save hidden.txt",
@@ -137,15 +140,44 @@ TEST_F(DesktopPaneStateTest, AltTwoSlidesAPinnedOutputPaneOutAndBackIn)
         const char* texts;
         bool shown;
     };
-    for (const Seen& seen : {Seen{"pinned.txt", false}, Seen{"shown.txt", true}, Seen{"hidden.txt", false}}) {
+    for (const Seen& seen : {Seen{"pinned.txt", false}, Seen{"shown.txt", true}, Seen{"again.txt", true},
+                             Seen{"hidden.txt", false}}) {
         const std::string texts = DesktopFileText(folder / seen.texts);
+        EXPECT_EQ(seen.shown, DesktopHasLine(texts, "auto-hidden pane: Output out")) << seen.texts << "\n" << texts;
         EXPECT_EQ(seen.shown, texts.find("\npane: Output ") != std::string::npos) << seen.texts << "\n" << texts;
     }
-    for (const char* shot : {"pinned.xwd", "shown.xwd", "hidden.xwd"})
+    EXPECT_NE(std::string::npos, DesktopFileText(folder / "hidden.txt").find("\ncaret after: ")) << "the editor has the keys";
+    for (const char* shot : {"pinned.xwd", "shown.xwd", "again.xwd", "hidden.xwd"})
         ExpectOnScreen(shot);
     // Its button on the strip shows its whole label again.
     auto button = [&](const char* name) { return DesktopShot::Read(folder / name).Area(0, 990, 200, 1024); };
     EXPECT_TRUE(button("pinned.xwd") == button("hidden.xwd")) << "the button as it was";
+}
+
+// The Output pane pinned, a batch run that prints: Output slides out to show
+// the line, but the keys typed next still go to the editor, and Output slides
+// back in by itself. They were lost: Output took the keyboard.
+TEST_F(DesktopPaneStateTest, ABatchWritingToAPinnedOutputPaneLeavesTheKeysToTheEditor)
+{
+    const DesktopRun run = Run(Steps(kLogOn, {
+        "click 1255 913",  // Output's pin
+        "click 640 300",   // the editor: Output slides in
+        "see auto-hidden pane: Output in",
+        "type print 'seen'",
+        "key F5",
+        "type --typed",
+        "see text: print 'seen'--typed",
+        "see auto-hidden pane: Output in",
+        "shot typed.xwd",
+        "save typed.txt",
+        "close",
+        "see   &No",
+        "key n",
+        "end",
+    }));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    ExpectPaintClean(run);
+    ExpectOnScreen("typed.xwd");
 }
 
 }  // namespace
