@@ -1417,7 +1417,7 @@ TEST_F(DesktopDockingTest, ADraggedPaneShowsOneOutlineAtATimeAndDocksWhereTheLas
 }
 
 // A drag of each kind, in a hand's steps, down to the frame's bottom edge
-// (or, for the slider, across the editor), Escape pressed with the button
+// (or, for the slider and a toolbar, across the editor), Escape pressed with the button
 // still down and then let go: the drag ends where it was, nothing is moved,
 // docked or floated, and the outline is gone.
 struct EscapedDrag {
@@ -1431,6 +1431,7 @@ TEST_F(DesktopDockingTest, EscapeDuringADragPutsEverythingBack)
         {"caption", "hold 60 101 200 300 500 700 600 1000 600 1001"},
         {"tab", "hold 95 991 95 900 500 900 600 1000 600 1001"},
         {"slider", "hold 198 500 250 500 350 500 400 500"},
+        {"toolbar", "hold 577 54 600 100 600 300 600 400"},  // the Session toolbar, floated over the editor
     };
     for (const EscapedDrag& drag : drags) {
         SCOPED_TRACE(drag.name);
