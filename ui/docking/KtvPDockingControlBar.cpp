@@ -1756,6 +1756,13 @@ void CKtvPDockingControlBar::ShowControlBar(BOOL bShow, BOOL bDelay, BOOL bActiv
         pSlider->OnShowControlBar(this, bShow);
         if (!bDelay) {
             AdjustDockingLayout(nullptr);
+            // The panes that moved into this one's place or out of it paint
+            // their captions there once the frame's layout is done: painted
+            // while their row was still moving, a caption could be left
+            // under this pane's old one.
+            if (m_pDockSite != nullptr && m_pDockSite->GetSafeHwnd() != nullptr) {
+                m_pDockSite->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_ALLCHILDREN);
+            }
         }
     }
 }

@@ -108,6 +108,41 @@ TEST_F(DesktopPaneStateTest, APaneMovedUpByOutputsCloseButtonOrTheViewMenuIsDraw
     }
 }
 
+// The Object pane docked below Output at the bottom edge, Output pushed to
+// its minimum, the Object group floated and docked back at the bottom edge:
+// Alt+2 hides Output and the group moves up into its place under its own
+// caption, drawn whole (the screen equals a fresh paint), in each look. It
+// moved up under Output's caption: its row moved after it had painted.
+TEST_F(DesktopPaneStateTest, AGroupDockedBackBelowOutputMovesUpUnderItsOwnCaption)
+{
+    for (const char* look : {static_cast<const char*>(nullptr), "APPLookOff2003", "APPLookVS"}) {
+        SCOPED_TRACE(look != nullptr ? look : "classic look");
+        FreshHomeInLook(look);
+        if (HasFatalFailure())
+            return;
+        // The classic look's home is a fresh one: the Tutorial shows at the logon.
+        const DesktopRun run = Run(Steps(look != nullptr ? kLogOnAgain : kLogOn, {
+            "drag 60 101 200 300 500 700 600 900 600 990 600 1000",  // below Output, at the bottom edge
+            "drag 600 802 600 700 600 400 600 200",                  // Output at its minimum
+            "see pane: Object 3,773 1274 x 205",
+            "drag 600 759 600 700 600 500 600 400 600 401",  // the group floated
+            "drag 600 401 600 700 600 900 600 990 600 1000",  // and docked back at the bottom edge
+            "see pane: Object 3,773 1274 x 205",
+            "key alt+2",
+            "see pane: Object 3,724 1274 x 254",
+            "click 640 300",
+            "shot hidden.xwd",
+            "close",
+            "end",
+        }));
+        ASSERT_EQ("0\n", run.exit) << Report(run);
+        ExpectPaintClean(run);
+        ExpectOnScreen("hidden.xwd");
+        fs::copy_file(folder / "hidden.xwd", folder / (std::string(look != nullptr ? look : "classic") + ".xwd"),
+                      fs::copy_options::overwrite_existing);
+    }
+}
+
 // The Output pane pinned to its strip: Alt+2 slides it out and it stays out,
 // holding the keys, as F8 does with the Object pane. Alt+2 again shows it
 // again: it stays out (it slid back in before), and a click on the document
