@@ -910,8 +910,14 @@ static BOOL CancelDockingDrag(const MSG* pMsg)
     BOOL bDragging = FALSE;
     if (auto* pSlider = DYNAMIC_DOWNCAST(CKtvPSlider, pCapture))
         bDragging = pSlider->IsTracking();
-    else if (auto* pMiniFrame = DYNAMIC_DOWNCAST(CKtvPMiniFrameWnd, pCapture))
-        bDragging = pMiniFrame->IsCaptured();
+    else if (auto* pMiniFrame = DYNAMIC_DOWNCAST(CKtvPMiniFrameWnd, pCapture)) {
+        // A toolbar moves its frame itself, not an outline: cancelling the
+        // mode would leave it floating where the drag had taken it.
+        if (!pMiniFrame->IsCaptured())
+            return FALSE;
+        pMiniFrame->CancelMove();
+        return TRUE;
+    }
     else if (auto* pBar = DYNAMIC_DOWNCAST(CKtvPControlBar, pCapture))
         bDragging = pBar->IsDragMode();
     else if (auto* pTabWnd = DYNAMIC_DOWNCAST(CKtvPBaseTabWnd, pCapture))
