@@ -293,7 +293,7 @@ BOOL CChildFrame::OpenBatchOnly(const CString& strBatch)
             m_pRun->pPendingRecordset = pRecordset.GetInterfacePtr();
         }
         m_pRecordset->Open(_bstr_t(strBatch), _variant_t(static_cast<IDispatch*>(m_pConnection)), adOpenForwardOnly,
-                           adLockReadOnly, m_bAsyncExecute ? adAsyncExecute : adCmdText);
+                           adLockReadOnly, long(adCmdText) | (m_bAsyncExecute ? long(adAsyncExecute) : 0L));
     } catch (const _com_error& error) {
         CString text = GetProviderErrorText();
         if (text.IsEmpty())

@@ -276,7 +276,7 @@ CSize CKtvPPopupMenuBar::GetCurrentMenuImageSize() const
     return GetMenuImageSize();
 }
 
-CSize CKtvPPopupMenuBar::CalcMaxButtonSize(BOOL bVertical)
+CSize CKtvPPopupMenuBar::CalcMaxButtonSize(BOOL /*bVertical*/)
 {
     // A palette is laid out in rows whatever the orientation asked for, so it
     // is measured the same way: the window must hold the whole grid.
