@@ -5,6 +5,7 @@
 
 #include "platform/comctl/commctrl.h"
 #include "platform/mfc/CArchive.h"
+#include "platform/mfc/WindowEnd.h"
 #include "platform/mfc/afxmsg.h"
 #include "ui/docking/KtvPBaseTabbedBar.h"
 #include "ui/docking/KtvPCaptionButton.h"
@@ -1388,7 +1389,7 @@ void CKtvPMiniFrameWnd::OnNcDestroy()
     OnCancelMode();
     CWnd::OnNcDestroy();
     if (m_bDeleteOnNcDestroy) {
-        delete this;
+        AfxDestroyAndDelete(this);  // once its own messages further up have returned
     }
 }
 

@@ -5,6 +5,7 @@
 #include "platform/mfc/CArchive.h"
 #include "platform/mfc/CDC.h"
 #include "platform/mfc/CFrameWnd.h"
+#include "platform/mfc/WindowEnd.h"
 #include "platform/mfc/afxmsg.h"
 #include "ui/commandbars/KtvPMemDC.h"
 #include "ui/docking/KtvPBarContainer.h"
@@ -616,5 +617,5 @@ void CKtvPSlider::OnNcDestroy()
         m_pContainerManager = nullptr;
     }
     CKtvPBaseControlBar::OnNcDestroy();
-    delete this;
+    AfxDestroyAndDelete(this);  // once its own messages further up have returned
 }

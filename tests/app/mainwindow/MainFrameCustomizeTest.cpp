@@ -613,10 +613,7 @@ protected:
     }
 };
 
-std::ostream& operator<<(std::ostream& out, const CRect& rect)
-{
-    return out << "(" << rect.left << "," << rect.top << ")-(" << rect.right << "," << rect.bottom << ")";
-}
+
 
 // Output dragged by its caption onto the lower part of Snippets, resting on
 // the way as a hand does, shares the right column with it. Reset All on the
