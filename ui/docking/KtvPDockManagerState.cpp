@@ -374,7 +374,8 @@ void CKtvPDockManager::StoreLayout(CArchive& ar)
         info.Serialize(ar);
     }
 
-    // Last, so that a layout stored before it was kept reads as it did.
+    // Last and only when there are such panes, so that a layout stored
+    // without them reads as it did.
     std::vector<PinnedFromGroup> fromGroups;
     for (POSITION pos = lstAutoHidden.GetHeadPosition(); pos != nullptr;) {
         auto* pBar = static_cast<CKtvPDockingControlBar*>(lstAutoHidden.GetNext(pos));
@@ -390,9 +391,11 @@ void CKtvPDockManager::StoreLayout(CArchive& ar)
                                   pFirstTab != nullptr ? (int)pFirstTab->GetDlgCtrlID() : 0, record.m_nTabIndex});
         }
     }
-    ar << (int)fromGroups.size();
-    for (const PinnedFromGroup& each : fromGroups) {
-        ar << each.nBarID << each.nGroupID << each.nGroupTabID << each.nTabIndex;
+    if (!fromGroups.empty()) {
+        ar << (int)fromGroups.size();
+        for (const PinnedFromGroup& each : fromGroups) {
+            ar << each.nBarID << each.nGroupID << each.nGroupTabID << each.nTabIndex;
+        }
     }
 }
 
@@ -1144,7 +1147,12 @@ void CKtvPDockManager::ApplyAutoHideRecords()
         if (pInfo->m_bFirstInGroup) {
             bGroupFromPlace = bFromPlace;
         }
-        if (!bFromPlace) {
+        if (bFromPlace) {
+            // As large as it was pinned, at its place there.
+            const CRect rect = pBar->GetRecentDockInfo().GetLayoutRect(TRUE);
+            pBar->SetWindowPos(nullptr, rect.left, rect.top, pInfo->m_rectBar.Width(), pInfo->m_rectBar.Height(),
+                               SWP_NOZORDER | SWP_NOACTIVATE);
+        } else {
             TakeOutOfTabbedBar(pBar, m_pParentWnd);
             if (!bGroupFromPlace &&
                 !pBar->DockToFrameWindow(dwAlignment, nullptr, KTVP_DT_DOCK_LAST, nullptr, -1, FALSE)) {
