@@ -386,7 +386,8 @@ void CKtvPDockManager::StoreLayout(CArchive& ar)
         // A group without an id of its own is named by its first tab, as in the layout.
         auto* pTabbed = dynamic_cast<CKtvPBaseTabbedBar*>(pGroup);
         CWnd* pFirstTab = pTabbed != nullptr ? pTabbed->FindBarByTabNumber(0) : nullptr;
-        if (pTabbed != nullptr && pTabbed->GetDefaultSlider() != nullptr && (HasOwnID(pTabbed) || pFirstTab != nullptr)) {
+        if (pTabbed != nullptr && pTabbed->GetDefaultSlider() != nullptr &&
+            (HasOwnID(pTabbed) || pFirstTab != nullptr)) {
             fromGroups.push_back({(int)pBar->GetDlgCtrlID(), HasOwnID(pTabbed) ? (int)pTabbed->GetDlgCtrlID() : -1,
                                   pFirstTab != nullptr ? (int)pFirstTab->GetDlgCtrlID() : 0, record.m_nTabIndex});
         }
@@ -1083,8 +1084,9 @@ std::vector<int> CKtvPDockManager::RepinKeptGroups()
         for (POSITION pos = m_lstPendingBars.GetHeadPosition(); pos != nullptr && pGroup == nullptr;) {
             auto* pTabbed = dynamic_cast<CKtvPBaseTabbedBar*>(m_lstPendingBars.GetNext(pos));
             CWnd* pFirstTab = pTabbed != nullptr ? pTabbed->FindBarByTabNumber(0) : nullptr;
-            const BOOL bNamed = each.nGroupID != -1 ? pTabbed != nullptr && pTabbed->GetDlgCtrlID() == each.nGroupID
-                                                    : pFirstTab != nullptr && pFirstTab->GetDlgCtrlID() == each.nGroupTabID;
+            const BOOL bNamed = each.nGroupID != -1
+                                    ? pTabbed != nullptr && pTabbed->GetDlgCtrlID() == each.nGroupID
+                                    : pFirstTab != nullptr && pFirstTab->GetDlgCtrlID() == each.nGroupTabID;
             pGroup = bNamed ? pTabbed : nullptr;
         }
         CKtvPDockingControlBar* pBar = AsDockingBar(FindBarByID((UINT)each.nBarID, TRUE));
