@@ -1668,7 +1668,8 @@ void CKtvPDockingControlBar::Serialize(CArchive& ar)
                 pMiniFrame->GetWindowRect(rectFrame);
                 m_recentDockInfo.SetRecentFloatRect(rectFrame);
             }
-        } else {
+        } else if (!IsAutoHideMode()) {
+            // Pinned away, it keeps the place it was docked at, where it comes back.
             UpdateRecentDockedRect();
         }
         // A bar that never floated stores no float place: it floats first where it is docked.

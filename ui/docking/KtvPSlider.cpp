@@ -337,6 +337,16 @@ BOOL CKtvPSlider::HasFloatableBar() const
     return m_pContainerManager != nullptr && m_pContainerManager->CanFloat();
 }
 
+BOOL CKtvPSlider::HoldsPinnedPlace() const
+{
+    if (m_pContainerManager == nullptr || m_pContainerManager->GetRootContainer() == nullptr) {
+        return FALSE;
+    }
+    CObList lstPinned;
+    m_pContainerManager->GetRootContainer()->GetPinnedBars(lstPinned);
+    return !lstPinned.IsEmpty();
+}
+
 void CKtvPSlider::CalcExpectedDockedRect(CWnd* pWndToDock, CPoint ptMouse, CRect& rectResult, BOOL& bDrawTab,
                                          CKtvPDockingControlBar** ppTargetBar)
 {

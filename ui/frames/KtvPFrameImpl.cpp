@@ -150,6 +150,9 @@ void CKtvPFrameImpl::RestorePosition(CREATESTRUCT& cs)
         cs.y = rectVisible.top;
         cs.cx = rectNormal.Width();
         cs.cy = rectNormal.Height();
+        // Shown maximised all the same when the caller asks so: Restore
+        // then gives the size and place the user left the window at.
+        m_rectStoredNormal = CRect(rectVisible.TopLeft(), rectNormal.Size());
     }
 }
 
