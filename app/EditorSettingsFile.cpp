@@ -3,13 +3,12 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <system_error>
 
 #include "editctrl/KtvPEditCtrl.h"
 #include "editctrl/KtvPEditSettingsText.h"
 #include "platform/win32/kernel/Files.h"
+#include "platform/win32/kernel/SpecialFiles.h"
 #include "platform/win32/kernel/Utf8Text.h"
 #include "platform/win32/resource/ResourceLoader.h"
 #include "resources/resource.h"
@@ -67,15 +66,26 @@ BOOL IsUsableEditorSettingsText(const CString& strText)
 namespace {
 
 // Why the file cannot serve as settings; empty when it can.
-CString DamageOf(const std::string& path)
+// The largest editor settings file read: the keywords, blocks and colours
+// the program writes come to tens of kilobytes; a file past this is none it
+// wrote.
+constexpr uint64_t kEditorSettingsBound = uint64_t(16) << 20;
+
+// What is wrong with the file, empty when nothing is; *pbRefused tells one
+// that was not read at all (no plain file, too large) from one read and
+// found damaged.
+CString DamageOf(const std::string& path, bool* pbRefused = nullptr)
 {
-    std::error_code failed;
-    std::ifstream in(path, std::ios::binary);
-    if (!in || !std::filesystem::is_regular_file(path, failed))
-        return "it cannot be read";
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    const std::string text = bytes.str();
+    std::string text;
+    std::string why;
+    if (const tw::FileReadOutcome read = tw::ReadFileWithin(path, kEditorSettingsBound, text, why);
+        read != tw::FileReadOutcome::Read) {
+        if (pbRefused != nullptr)
+            *pbRefused = read == tw::FileReadOutcome::Refused;
+        return why.empty() ? CString("it cannot be read") : CString(why.c_str());
+    }
+    if (pbRefused != nullptr)
+        *pbRefused = false;
     if (!IsUsableEditorSettingsText(CString(text.data(), static_cast<int>(text.size()))))
         return "it holds no complete settings";
     return CString();
@@ -110,18 +120,20 @@ EditorSettingsState EnsureEditorSettingsFile(LPCTSTR lpszFile, CString& strRepor
         return EditorSettingsState::Made;
     }
 
-    const CString strDamage = DamageOf(path);
+    bool bRefused = false;
+    const CString strDamage = DamageOf(path, &bRefused);
     if (strDamage.IsEmpty())
         return EditorSettingsState::Kept;
+    const char* const damaged = bRefused ? "could not be read" : "was damaged";
 
     const std::string full = tw::FullPath(lpszFile);
     // The user protected it: it is neither moved nor written over. The
     // editors take the defaults, and each start says so until it is mended.
     if (tw::IsReadOnlyFile(path)) {
-        strReport.Format("The editor settings file \"%s\" was damaged (%s).\n\nIt is read-only and was left as it "
+        strReport.Format("The editor settings file \"%s\" %s (%s).\n\nIt is read-only and was left as it "
                          "is; the editors use the default settings.\n\nThe editor settings cannot be saved: \"%s\" "
                          "is read-only.\n\nWhat is changed now lasts until Tarnwick ends.",
-                         full.c_str(), static_cast<LPCTSTR>(strDamage), full.c_str());
+                         full.c_str(), damaged, static_cast<LPCTSTR>(strDamage), full.c_str());
         return EditorSettingsState::LeftReadOnly;
     }
 
@@ -133,18 +145,21 @@ EditorSettingsState EnsureEditorSettingsFile(LPCTSTR lpszFile, CString& strRepor
         return fail(strDamage + " and it cannot be put aside (" + CString(failed.message().c_str()) + ")");
     if (!make())
         return fail(std::strerror(errno));
-    strReport.Format("The editor settings file \"%s\" was damaged (%s).\n\nIt was kept as \"%s.bad\" and the "
+    strReport.Format("The editor settings file \"%s\" %s (%s).\n\nIt was kept as \"%s.bad\" and the "
                      "default settings were written in its place.",
-                     full.c_str(), static_cast<LPCTSTR>(strDamage), full.c_str());
+                     full.c_str(), damaged, static_cast<LPCTSTR>(strDamage), full.c_str());
     return EditorSettingsState::Replaced;
 }
 
 BOOL LoadEditorSettings(CKtvPEditCtrl& edit, LPCTSTR lpszFile)
 {
     const std::string path = tw::MapPath(lpszFile);
-    // A damaged file the user protected stays as it is: the editors colour
-    // by the defaults, as they would had it been replaced.
-    if (tw::IsReadOnlyFile(path) && !DamageOf(path).IsEmpty())
+    // A damaged file the user protected stays as it is, and one that is no
+    // plain file or too large is not read: the editors colour by the
+    // defaults, as they would had it been replaced.
+    bool bRefused = false;
+    if (const CString strDamage = DamageOf(path, &bRefused);
+        !strDamage.IsEmpty() && (bRefused || tw::IsReadOnlyFile(path)))
         return edit.LoadXMLSettingsFromBuffer(DefaultEditorSettingsText());
     return edit.LoadXMLSettings(lpszFile);
 }

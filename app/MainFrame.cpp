@@ -2,10 +2,12 @@
 #include "ui/docking/KtvPDockingCBWrapper.h"
 
 #include "platform/win32/kernel/Files.h"
+#include "platform/win32/kernel/SpecialFiles.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <new>
 
 #include "app/RegistryXml.h"
 #include "platform/dmo/DmoInterfaces.h"
@@ -411,25 +413,55 @@ BOOL CMainFrame::CreateDockingBars()
     }
     {
         // A damaged file is moved aside, so that the next start finds no
-        // damage; what could be read stays in the registry for this run. A
-        // read-only one stays as it is. The application tells the user once
-        // the main window is up.
-        CXmlReader reader;
+        // damage, and what could be read of it is written in its place, so
+        // that what the user is told was kept is there at the next start
+        // too. One that is no plain file or larger than a snippets file can
+        // be is not read at all. A read-only one stays as it is. The
+        // application tells the user once the main window is up.
+        const std::string file = tw::FullPath(kTwSnippetsFile);
+        std::string refused = tw::FileReadRefusal(file, kSnippetsFileBound);
         CString strDamage;
-        ImportRegistryFromXml(reader, kTwSnippetsFile, &strDamage);
-        if (!strDamage.IsEmpty()) {
-            const std::string file = tw::FullPath(kTwSnippetsFile);
+        if (refused.empty()) {
+            try {
+                CXmlReader reader;
+                ImportRegistryFromXml(reader, kTwSnippetsFile, &strDamage);
+            } catch (const std::bad_alloc&) {
+                refused = "there was not enough memory to read it";
+            }
+        }
+        if (!refused.empty()) {
+            CKtvPRegistry registry(FALSE, FALSE);
+            registry.DeleteKey(kTwSnippetsKey);
+        }
+        if (!strDamage.IsEmpty() || !refused.empty()) {
             const std::string aside = file + ".bad";
             CString strTold;
-            if (tw::IsReadOnlyFile(file))
+            if (tw::IsReadOnlyFile(file)) {
                 strTold = "It is read-only and was left as it is;";
-            else if (std::rename(file.c_str(), aside.c_str()) != 0)
+            } else if (std::rename(file.c_str(), aside.c_str()) != 0) {
                 strTold.Format("It could not be put aside (%s) and was left as it is;", std::strerror(errno));
-            else
+            } else {
                 strTold.Format("The file was kept as \"%s\";", aside.c_str());
-            m_strStartupNotice.Format("The snippets in \"%s\" were damaged (%s).\n\n%s the snippets that could be "
-                                      "read were kept and the others are missing.",
-                                      file.c_str(), static_cast<LPCTSTR>(strDamage), static_cast<LPCTSTR>(strTold));
+                if (refused.empty()) {
+                    {
+                        CKtvPRegistry registry(FALSE, FALSE);
+                        if (!registry.VerifyKey(kTwSnippetsKey))
+                            registry.CreateKey(kTwSnippetsKey);
+                    }
+                    if (!WriteRegistryTreeFile(kTwSnippetsFile, std::string("HKEY_CURRENT_USER\\") + kTwSnippetsKey))
+                        strTold.Format("The file was kept as \"%s\", but what could be read of it could not be "
+                                       "written in its place;",
+                                       aside.c_str());
+                }
+            }
+            if (refused.empty())
+                m_strStartupNotice.Format("The snippets in \"%s\" were damaged (%s).\n\n%s the snippets that could "
+                                          "be read were kept and the others are missing.",
+                                          file.c_str(), static_cast<LPCTSTR>(strDamage), static_cast<LPCTSTR>(strTold));
+            else
+                m_strStartupNotice.Format("The snippets in \"%s\" could not be read (%s).\n\n%s no snippets are "
+                                          "shown.",
+                                          file.c_str(), refused.c_str(), static_cast<LPCTSTR>(strTold));
         }
     }
     {

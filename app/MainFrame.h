@@ -2,6 +2,7 @@
 // bar, and the count of open query windows shown in the status bar.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 #include "app/MainFrameCommandIds.h"
@@ -81,6 +82,10 @@ enum : UINT {
 // and the file that keeps them between runs.
 constexpr const char* kTwSnippetsKey = "Software\\Corvane\\Tarnwick\\Snippets";
 constexpr const char* kTwSnippetsFile = ".//data//SnsDap.dll";
+// The largest snippets file read: snippets are short texts, and the pages a
+// user keeps come to a few megabytes; a file past this is none the program
+// wrote.
+constexpr uint64_t kSnippetsFileBound = uint64_t(64) << 20;
 
 class CConnectDlg;
 struct CProfileRow;

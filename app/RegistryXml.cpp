@@ -400,6 +400,18 @@ void TreeImporter::WritePendingValue()
 
 }  // namespace regxml_detail
 
+BOOL WriteRegistryTreeFile(LPCTSTR lpszFile, const std::string& strKeyPath)
+{
+    CXmlWriter writer;
+    writer.SetFilePath(lpszFile);
+    CXmlElement registry("registry");
+    registry.WriteStartTag(&writer, 1, TRUE, TRUE);
+    const BOOL bExported = ExportRegistryToXml(&writer, FALSE, strKeyPath);
+    registry.WriteEndTag(&writer, -1, TRUE, TRUE);
+    // A failed export discards the writer: the old file stays.
+    return writer.Close() && bExported;
+}
+
 BOOL ImportRegistryFromXml(CXmlReader& reader, const std::string& strFilePath, CString* pstrParseError)
 {
     reader.SetShowErrors(pstrParseError == nullptr);

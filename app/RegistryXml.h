@@ -17,6 +17,11 @@
 // it keeps the old file.
 BOOL ExportRegistryToXml(CXmlWriter* pWriter, BOOL bKeysAsTags, const std::string& strKeyPath);
 
+// The whole file made anew from the key (key-element form, in a "registry"
+// element): FALSE when the key could not be read or the file not written,
+// and the old file then stays as it was.
+BOOL WriteRegistryTreeFile(LPCTSTR lpszFile, const std::string& strKeyPath);
+
 // Merges the file's keys and values (key-element form) into the registry.
 // FALSE when a key could not be created ("couldn't create key %s\%s") or the
 // file names an unknown root; a value that cannot be set is reported

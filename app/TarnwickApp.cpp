@@ -125,10 +125,10 @@ BOOL CTarnwickApp::InitInstance()
     }
 
     auto* pMainFrame = new CMainFrame;
-    if (!pMainFrame->LoadFrame(IDR_TW_MAINFRAME, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE, nullptr, nullptr)) {
-        delete pMainFrame;
+    // A frame that fails to be made has deleted itself (PostNcDestroy),
+    // whether or not its window came to be: it is not touched again.
+    if (!pMainFrame->LoadFrame(IDR_TW_MAINFRAME, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE, nullptr, nullptr))
         return FALSE;
-    }
     m_pMainWnd = pMainFrame;
     if (!pMainFrame->m_strStartupNotice.IsEmpty())
         m_startupNotices.Add(pMainFrame->m_strStartupNotice);

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <new>
 #include <set>
 #include <string>
 
@@ -19,6 +20,7 @@
 #include "platform/mfc/CStdioFile.h"
 #include "platform/win32/kernel/Files.h"
 #include "platform/win32/kernel/KernelObjects.h"
+#include "platform/win32/kernel/SpecialFiles.h"
 
 IMPLEMENT_DYNCREATE(CXMLSettings, CKtvPRegistry)
 
@@ -323,8 +325,20 @@ BOOL CXMLSettings::Read(LPCTSTR lpszValueName, int& nValue)
 namespace xmlsettings_detail {
 
 // The file's elements as one text (line ends dropped); FALSE when it cannot be read.
-BOOL ReadSettingsText(LPCTSTR lpszPath, std::string& text)
+// The largest settings file read: the layout and options the program writes
+// come to well under a megabyte; a file past this is none it wrote.
+constexpr uint64_t kSettingsFileBound = uint64_t(64) << 20;
+
+// FALSE when there is no such file, or it was not read: a name that is no
+// plain file, or one larger than a settings file can be, is refused before
+// a byte is read (`refused` then says why).
+BOOL ReadSettingsText(LPCTSTR lpszPath, std::string& text, std::string* refused = nullptr)
 {
+    if (std::string why = tw::FileReadRefusal(lpszPath, kSettingsFileBound); !why.empty()) {
+        if (refused != nullptr)
+            *refused = why;
+        return FALSE;
+    }
     CStdioFile file;
     if (!file.Open(lpszPath, CFile::modeRead | CFile::shareDenyWrite | CFile::typeText))
         return FALSE;
@@ -433,26 +447,41 @@ BOOL CXMLSettings::LoadFromFile(BOOL bAdmin, LPCTSTR lpszPath, CString* pstrRepo
 BOOL CXMLSettings::LoadTree(BOOL bAdmin, LPCTSTR lpszPath, CString& strDamage)
 {
     std::string text;
-    if (!xmlsettings_detail::ReadSettingsText(lpszPath, text)) {
-        // No file yet: the file as this copy knew it was empty, so what
-        // another copy writes before this one ends is merged, not overwritten.
-        if (::access(lpszPath, F_OK) != 0 && errno == ENOENT) {
-            std::lock_guard lock(xmlsettings_detail::TreeMutex());
-            CString strEmpty;
-            Tree(bAdmin).AppendText(strEmpty);
-            xmlsettings_detail::KeepAsBase(bAdmin, lpszPath, strEmpty);
-        }
-        return FALSE;
-    }
-
-    std::lock_guard lock(xmlsettings_detail::TreeMutex());
-    std::string_view rest = text;
-    const BOOL bParsed = Tree(bAdmin).Parse(rest);
+    std::string refused;
+    BOOL bParsed = FALSE;
     CString strLoaded;
-    Tree(bAdmin).AppendText(strLoaded);
-    xmlsettings_detail::KeepAsBase(bAdmin, lpszPath, strLoaded);
-    if (bParsed)
-        return TRUE;
+    try {
+        if (!xmlsettings_detail::ReadSettingsText(lpszPath, text, &refused) && refused.empty()) {
+            // No file yet: the file as this copy knew it was empty, so what
+            // another copy writes before this one ends is merged, not overwritten.
+            if (::access(lpszPath, F_OK) != 0 && errno == ENOENT) {
+                std::lock_guard lock(xmlsettings_detail::TreeMutex());
+                CString strEmpty;
+                Tree(bAdmin).AppendText(strEmpty);
+                xmlsettings_detail::KeepAsBase(bAdmin, lpszPath, strEmpty);
+            }
+            return FALSE;
+        }
+        if (refused.empty()) {
+            std::lock_guard lock(xmlsettings_detail::TreeMutex());
+            std::string_view rest = text;
+            bParsed = Tree(bAdmin).Parse(rest);
+            Tree(bAdmin).AppendText(strLoaded);
+            xmlsettings_detail::KeepAsBase(bAdmin, lpszPath, strLoaded);
+            if (bParsed)
+                return TRUE;
+        }
+    } catch (const std::bad_alloc&) {
+        refused = "there was not enough memory to read it";
+    }
+    if (!refused.empty()) {
+        // Nothing of it was taken: the defaults, as for a fresh start.
+        std::lock_guard lock(xmlsettings_detail::TreeMutex());
+        Tree(bAdmin).DeleteChildren();
+        strLoaded.Empty();
+        Tree(bAdmin).AppendText(strLoaded);
+        xmlsettings_detail::KeepAsBase(bAdmin, lpszPath, strLoaded);
+    }
     // Moved aside, so that the next start, however this one ends, finds no
     // damage; what could be read is written in its place at once. A
     // read-only file stays as it is.
@@ -469,10 +498,15 @@ BOOL CXMLSettings::LoadTree(BOOL bAdmin, LPCTSTR lpszPath, CString& strDamage)
         strText.Replace("\n", "\r\n");
         tw::WriteFileAtomically(static_cast<LPCTSTR>(strFull), std::string_view(strText.GetString(), strText.GetLength()));
     }
-    strDamage.Format("The window layout and options in \"%s\" were damaged (they could not be read to the "
-                     "end).\n\n%s the settings that could be read were kept and the others are back to their "
-                     "defaults.",
-                     static_cast<LPCTSTR>(strFull), static_cast<LPCTSTR>(strTold));
+    if (refused.empty())
+        strDamage.Format("The window layout and options in \"%s\" were damaged (they could not be read to the "
+                         "end).\n\n%s the settings that could be read were kept and the others are back to their "
+                         "defaults.",
+                         static_cast<LPCTSTR>(strFull), static_cast<LPCTSTR>(strTold));
+    else
+        strDamage.Format("The window layout and options in \"%s\" could not be read (%s).\n\n%s they are back to "
+                         "their defaults.",
+                         static_cast<LPCTSTR>(strFull), refused.c_str(), static_cast<LPCTSTR>(strTold));
     return FALSE;
 }
 

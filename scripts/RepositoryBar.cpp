@@ -126,14 +126,8 @@ BOOL CRepositoryTreeCtrl::SaveRepository()
 {
     if (GetRootItem() == nullptr)
         return TRUE;
-    CXmlWriter writer;
-    writer.SetFilePath(kMirrorFile);
-    CXmlElement element("registry");
-    element.WriteStartTag(&writer, 1, TRUE, TRUE);
-    const BOOL bExported = ExportRegistryToXml(&writer, FALSE, std::string("HKEY_CURRENT_USER\\") + kRootKey);
-    element.WriteEndTag(&writer, -1, TRUE, TRUE);
-    // A failed export discards the writer, so the old copy stays whole.
-    if (!writer.Close() || !bExported) {
+    // A failed export leaves the old copy whole.
+    if (!WriteRegistryTreeFile(kMirrorFile, std::string("HKEY_CURRENT_USER\\") + kRootKey)) {
         AfxMessageBox(kFailed);
         return FALSE;
     }

@@ -301,14 +301,7 @@ void CSnippetsSetupDlg::OnSave()
 {
     if (m_wndTree.GetRootItem() == nullptr)
         return;
-    CXmlWriter writer;
-    writer.SetFilePath(kSetupSnippetFile);
-    CXmlElement registry("registry");
-    registry.WriteStartTag(&writer, 1, TRUE, TRUE);
-    const BOOL bExported = ExportRegistryToXml(&writer, FALSE, std::string("HKEY_CURRENT_USER\\") + snippets::kRootKey);
-    registry.WriteEndTag(&writer, -1, TRUE, TRUE);
-    // A failed export discards the writer: the old file stays.
-    if (!writer.Close() || !bExported) {
+    if (!WriteRegistryTreeFile(kSetupSnippetFile, std::string("HKEY_CURRENT_USER\\") + snippets::kRootKey)) {
         AfxMessageBox("Failed");
         return;
     }

@@ -11,7 +11,7 @@
 #include "platform/mfc/CDataExchange.h"
 #include "platform/mfc/CFileDialog.h"
 #include "platform/mfc/CWinApp.h"
-#include "platform/win32/kernel/SpecialFiles.h"
+#include "session/ScriptFileCheck.h"
 #include "servertools/ScriptExecText.h"
 
 namespace {
@@ -33,17 +33,6 @@ void ScriptExecAppendLine(CString& strLog, const CString& strText)
     strLog += strText;
     if (strText.Right(1) != "\n")
         strLog += "\n";
-}
-
-// The file's bytes; FALSE when it cannot be read, with why when it is no
-// file at all (a pipe would never end the run).
-BOOL ScriptExecReadFile(const CString& strPath, std::string& bytes, CString& strWhy)
-{
-    if (tw::ReadWholeFile(static_cast<LPCTSTR>(strPath), bytes))
-        return TRUE;
-    if (const std::string kind = tw::SpecialFileKind(static_cast<LPCTSTR>(strPath)); !kind.empty())
-        strWhy.Format(": it is %s, not a file", kind.c_str());
-    return FALSE;
 }
 
 // A failing batch: where it was, what the server said.
@@ -205,9 +194,10 @@ void CScriptFileExecutorDlg::OnExecute()
             CString path;
             m_lstFiles.GetText(nRow, path);
             std::string bytes;
-            CString why;
-            if (!ScriptExecReadFile(path, bytes, why)) {
-                ScriptExecOutput("The script file " + path + " could not be read" + why + ": skipped.");
+            CString refusal;
+            if (!tw::session::ReadScriptFileBytes(path, bytes, refusal)) {
+                ScriptExecOutput(refusal.IsEmpty() ? "The script file " + path + " could not be read: skipped."
+                                                   : refusal + " It was skipped.");
                 continue;
             }
             bool firstBatch = true;

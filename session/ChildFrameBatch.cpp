@@ -15,11 +15,11 @@
 #include "platform/mfc/COleException.h"
 #include "platform/win32/kernel/Locale.h"
 #include "platform/win32/kernel/ProcessClock.h"
-#include "platform/win32/kernel/SpecialFiles.h"
 #include "platform/win32/kernel/TextFileEncoding.h"
 #include "session/BatchCancel.h"
 #include "session/ChildFrame.h"
 #include "session/HeapTrim.h"
+#include "session/ScriptFileCheck.h"
 #include "session/VariantText.h"
 #include "session/VelQryEditModeView.h"
 #include "session/VelQryViews.h"
@@ -59,12 +59,9 @@ CString TrimConsolePasses(CString text)
 BOOL ReadScriptFile(const CString& path, CString& text, CString& reason)
 {
     std::string bytes;
-    if (!tw::ReadWholeFile(static_cast<const char*>(path), bytes)) {
-        const int error = errno;
-        if (const std::string kind = tw::SpecialFileKind(static_cast<const char*>(path)); !kind.empty())
-            reason.Format("%s could not be opened: it is %s, not a file.", static_cast<const char*>(path), kind.c_str());
-        else
-            reason.Format("%s could not be opened: %s", static_cast<const char*>(path), strerror(error));
+    if (!tw::session::ReadScriptFileBytes(path, bytes, reason)) {
+        if (reason.IsEmpty())
+            reason.Format("%s could not be opened: %s", static_cast<const char*>(path), strerror(errno));
         return FALSE;
     }
     const std::string data = tw::DecodeTextFile(bytes, tw::DetectTextFileEncoding(bytes));
@@ -165,6 +162,9 @@ void CChildFrame::OnQueryExecute()
             CString reason;
             if (!ReadScriptFile(path.Trim(), batch, reason)) {
                 AfxMessageBox(reason.Left(1024));
+                // Nothing ran: the console takes the next statement at once.
+                pConsole->FinishStatement("The script file was not run.");
+                m_nConsoleMode = 0;
                 return;
             }
         } else if (lower.Left(2) == "!!" && statement.GetLength() > 2) {

@@ -9,10 +9,15 @@
 
 #include "platform/mfc/CWinApp.h"
 #include "platform/win32/kernel/Files.h"
+#include "platform/win32/kernel/SpecialFiles.h"
 
 namespace {
 
 constexpr long kProfileTextSize = 1024;
+// The largest profile file read: a profile's five texts are at most
+// kProfileTextSize characters each, and thousands of profiles come to a few
+// megabytes; a file past this is none the program wrote.
+constexpr uint64_t kProfileFileBound = uint64_t(64) << 20;
 
 _variant_t ProfileVariantArray(const std::vector<_variant_t>& items)
 {
@@ -113,27 +118,32 @@ void CProfileFile::Open(ADODB::_RecordsetPtr& rs)
     Close(rs);
     const std::string path = tw::MapPath(kProfileFile);
     std::error_code missing;
-    if (!std::filesystem::exists(path, missing)) {
+    // Looked at before it is read: a name that is no plain file, or a file
+    // larger than a profile file can be, is set aside unread like a damaged one.
+    const std::string refused = tw::FileReadRefusal(path, kProfileFileBound);
+    if (refused.empty() && !std::filesystem::exists(path, missing)) {
         MakeProfileFile(kProfileFile);
-    } else if (!std::filesystem::is_regular_file(path, missing) || ::access(path.c_str(), R_OK) != 0) {
+    } else if (refused.empty() && ::access(path.c_str(), R_OK) != 0) {
         // Nothing to put aside: it may be the user's, and it is not damaged.
         CString text;
         text.Format("The connection profiles in \"%s\" cannot be read: %s.", tw::FullPath(kProfileFile).c_str(),
-                    std::filesystem::is_regular_file(path, missing) ? std::strerror(errno) : "it is not a file");
+                    std::strerror(errno));
         RaiseProfileError(E_ACCESSDENIED, text);
     }
 
-    CString damage;
-    try {
-        OpenProfileRecordset(rs);
-        if (HasProfileFields(rs))
-            return;
-        damage = "it lacks the profile fields";
-        Close(rs);
-    } catch (const _com_error& error) {
-        damage = ErrorText(error);
-        // The reason goes in brackets inside a sentence: without its own stop.
-        damage.TrimRight(" .");
+    CString damage = refused.c_str();
+    if (refused.empty()) {
+        try {
+            OpenProfileRecordset(rs);
+            if (HasProfileFields(rs))
+                return;
+            damage = "it lacks the profile fields";
+            Close(rs);
+        } catch (const _com_error& error) {
+            damage = ErrorText(error);
+            // The reason goes in brackets inside a sentence: without its own stop.
+            damage.TrimRight(" .");
+        }
     }
 
     // Not a profile file: kept beside it for whoever wants its text, and
@@ -148,9 +158,10 @@ void CProfileFile::Open(ADODB::_RecordsetPtr& rs)
         RaiseProfileError(E_FAIL, text);
     }
     CString notice;
-    notice.Format("The connection profiles in \"%s\" were damaged (%s).\n\nThe file was kept as \"%s\" and a new "
+    notice.Format("The connection profiles in \"%s\" %s (%s).\n\nThe file was kept as \"%s\" and a new "
                   "one was made with the embedded server's profile.",
-                  tw::FullPath(kProfileFile).c_str(), static_cast<LPCTSTR>(damage),
+                  tw::FullPath(kProfileFile).c_str(), refused.empty() ? "were damaged" : "could not be read",
+                  static_cast<LPCTSTR>(damage),
                   tw::FullPath(kProfileFileAside).c_str());
     AfxMessageBox(notice, MB_OK | MB_ICONEXCLAMATION);
     MakeProfileFile(kProfileFile);

@@ -5,10 +5,8 @@
 #include "platform/mfc/afxmsg.h"
 #include "platform/mfc/afxres.h"
 #include "platform/mfc/CFile.h"
-#include "platform/win32/kernel/SpecialFiles.h"
-#include "platform/win32/kernel/MemoryAllowed.h"
 #include "session/ChildFrame.h"
-#include "session/ResultMemory.h"
+#include "session/ScriptFileCheck.h"
 #include "session/VelQryViews.h"
 
 IMPLEMENT_DYNCREATE(CTarnwickDoc, CDocument)
@@ -24,17 +22,6 @@ CChildFrame* ActiveQueryWindow()
 {
     auto* pMainFrame = dynamic_cast<CMDIFrameWnd*>(AfxGetMainWnd());
     return pMainFrame ? dynamic_cast<CChildFrame*>(pMainFrame->MDIGetActive()) : nullptr;
-}
-
-// The largest script an editor takes: a quarter of what results may hold, as
-// the editor keeps several times a file's bytes (lines, colours, undo).
-int64_t ScriptBound() { return resultmemory::BoundFor(tw::ProcessMemoryAllowed()) / 4; }
-
-CString MegabytesText(ULONGLONG bytes)
-{
-    CString text;
-    text.Format("%llu MB", static_cast<unsigned long long>((bytes + (1u << 19)) >> 20));
-    return text;
 }
 
 }  // namespace
@@ -62,27 +49,7 @@ void CTarnwickDoc::Serialize(CArchive& ar)
 
 BOOL CTarnwickDoc::OnNewDocument() { return CDocument::OnNewDocument(); }
 
-CString CTarnwickDoc::RefusalToOpen(LPCTSTR lpszPathName)
-{
-    CString message;
-    // Looked at by name alone: opening a pipe would wait for a writer.
-    if (const std::string kind = tw::SpecialFileKind(lpszPathName); !kind.empty()) {
-        message.Format("\"%s\" cannot be opened as a script: it is %s, not a file.", lpszPathName, kind.c_str());
-        return message;
-    }
-    CFile file;
-    if (!file.Open(lpszPathName, CFile::modeRead | CFile::shareDenyNone))
-        return message;
-    const ULONGLONG size = file.GetLength();
-    file.Close();
-    // Reading it whole would take the memory the program and every window need.
-    if (size > ULONGLONG(ScriptBound()))
-        message.Format("The file \"%s\" is too large to open: it is %s, and a script may be at most %s, so that "
-                       "the program keeps memory for running queries and showing their results.",
-                       lpszPathName, static_cast<LPCTSTR>(MegabytesText(size)),
-                       static_cast<LPCTSTR>(MegabytesText(ULONGLONG(ScriptBound()))));
-    return message;
-}
+CString CTarnwickDoc::RefusalToOpen(LPCTSTR lpszPathName) { return tw::session::ScriptFileRefusal(lpszPathName); }
 
 BOOL CTarnwickDoc::OnOpenDocument(LPCTSTR lpszPathName)
 {

@@ -9,7 +9,9 @@
 
 #include "platform/comctl/dialogs/commdlg.h"
 #include "platform/server/BatchRecorder.h"
+#include "platform/win32/kernel/SpecialFiles.h"
 #include "servertools/ScriptExecDlg.h"
+#include "session/ScriptFileCheck.h"
 #include "tests/servertools/ProcFixture.h"
 
 namespace proctest {
@@ -18,7 +20,10 @@ namespace {
 constexpr const char* kLog = "run.log";
 // A file of the list that is not there.
 constexpr const char* kMissing = "\x01";
-constexpr const char* kPipe = "\x02";  // a named pipe nobody writes to
+constexpr const char* kPipe = "\x02";    // a named pipe nobody writes to
+constexpr const char* kFolder = "\x03";  // a folder
+constexpr const char* kDevice = "\x04";  // a link to a device that never ends
+constexpr const char* kHuge = "\x05";    // a sparse file a megabyte past the largest script
 
 struct ExecFile {
     const char* name;
@@ -66,10 +71,17 @@ TEST_P(ScriptExecRunTest, FilesRunBatchByBatchIntoTheLog)
 {
     const ExecRun& c = GetParam();
     for (const ExecFile& file : c.files) {
-        std::filesystem::remove(file.name);
+        std::filesystem::remove_all(file.name);
         if (file.bytes == kPipe)
             ASSERT_EQ(mkfifo(file.name, 0600), 0);
-        else if (file.bytes != kMissing)
+        else if (file.bytes == kFolder)
+            std::filesystem::create_directory(file.name);
+        else if (file.bytes == kDevice)
+            std::filesystem::create_symlink("/dev/zero", file.name);
+        else if (file.bytes == kHuge) {
+            std::ofstream(file.name, std::ios::binary) << "PRINT 'huge'\n";
+            std::filesystem::resize_file(file.name, std::uintmax_t(tw::session::ScriptFileBound()) + (1u << 20));
+        } else if (file.bytes != kMissing)
             std::ofstream(file.name, std::ios::binary) << file.bytes;
     }
     std::filesystem::remove(kLog);
@@ -131,10 +143,22 @@ INSTANTIATE_TEST_SUITE_P(
                 {{"a.sql", "PRINT 'a'"}, {"gone.sql", kMissing}, {"c.sql", "PRINT 'c'"}},
                 kLog, true, {"PRINT 'a'", "PRINT 'c'"}, "a\nc\n", {"Execute complete."},
                 {"The script file gone.sql could not be read: skipped."}},
-        ExecRun{"ANameThatIsNoFileIsSkippedAtOnceAndNamed",
-                {{"a.sql", "PRINT 'a'"}, {"pipe.sql", kPipe}, {"c.sql", "PRINT 'c'"}},
+        ExecRun{"ANameThatIsNoFileOrTooLargeIsSkippedUnreadInFileOpensWords",
+                {{"a.sql", "PRINT 'a'"},
+                 {"pipe.sql", kPipe},
+                 {"dir.sql", kFolder},
+                 {"zero.sql", kDevice},
+                 {"huge.sql", kHuge},
+                 {"c.sql", "PRINT 'c'"}},
                 kLog, true, {"PRINT 'a'", "PRINT 'c'"}, "a\nc\n", {"Execute complete."},
-                {"The script file pipe.sql could not be read: it is a named pipe, not a file: skipped."}},
+                {"\"pipe.sql\" cannot be opened as a script: it is a named pipe, not a file. It was skipped.",
+                 "\"dir.sql\" cannot be opened as a script: it is a folder, not a file. It was skipped.",
+                 "\"zero.sql\" cannot be opened as a script: it is a device, not a file. It was skipped.",
+                 "The file \"huge.sql\" is too large to open: it is " +
+                     tw::MegabytesText(uint64_t(tw::session::ScriptFileBound()) + (1u << 20)) + ", and a script may be at most " +
+                     tw::MegabytesText(uint64_t(tw::session::ScriptFileBound())) +
+                     ", so that the program keeps memory for running queries and showing their results. It was "
+                     "skipped."}},
         ExecRun{"AFailingBatchStopsTheRunAndTheLogKeepsWhatRan",
                 {{"f1.sql", "PRINT 'first'\n"},
                  {"f2.sql", "PRINT 'second'\nGO\n\nSELECT * FROM NoSuchTable\nGO\nPRINT 'after'\n"},

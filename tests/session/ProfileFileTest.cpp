@@ -104,20 +104,21 @@ TEST_F(ProfileFileTest, FileCutShortIsToldAndKeptAside)
     EXPECT_EQ(1u, rows.size());
 }
 
-TEST_F(ProfileFileTest, FileThatCannotBeReadIsReportedAndLeftAlone)
+// A folder where the file belongs is no profile file: it is set aside whole,
+// unread, told once, and a fresh file opens.
+TEST_F(ProfileFileTest, ANameThatIsNoFileIsSetAsideUnreadAndMadeAgain)
 {
     std::filesystem::create_directories(tw::MapPath(kProfileFile));
     MessageBoxes boxes;
     ADODB::_RecordsetPtr rs;
-    try {
-        CProfileFile::Open(rs);
-        FAIL() << "opened a folder as the profile file";
-    } catch (const _com_error& error) {
-        EXPECT_NE(std::string::npos, std::string(CProfileFile::ErrorText(error)).find("ProData.dat"));
-    }
-    EXPECT_TRUE(std::filesystem::is_directory(tw::MapPath(kProfileFile)));
-    EXPECT_FALSE(std::filesystem::exists(tw::MapPath(kProfileFileAside)));
-    EXPECT_TRUE(boxes.texts.empty());
+    CProfileFile::Open(rs);
+    EXPECT_TRUE(CProfileFile::Find(rs, [](const CProfileRow& row) { return row.m_NickName == "Embedded"; }));
+    CProfileFile::Close(rs);
+    EXPECT_TRUE(std::filesystem::is_directory(tw::MapPath(kProfileFileAside)));
+    EXPECT_TRUE(std::filesystem::is_regular_file(tw::MapPath(kProfileFile)));
+    ASSERT_EQ(boxes.texts.size(), 1u);
+    EXPECT_NE(std::string::npos, boxes.texts[0].find("could not be read (it is a folder, not a file)")) << boxes.texts[0];
+    std::filesystem::remove(tw::MapPath(kProfileFileAside));
     std::filesystem::remove(tw::MapPath(kProfileFile));
 }
 

@@ -17,6 +17,7 @@
 #include <list>
 #include <map>
 #include <mutex>
+#include <new>
 #include <set>
 #include <string_view>
 #include <vector>
@@ -604,18 +605,133 @@ bool IsReadOnlyFile(const std::string& path)
     return stat(MapPath(path.c_str()).c_str(), &st) == 0 && S_ISREG(st.st_mode) && !(st.st_mode & S_IWUSR);
 }
 
+namespace {
+
+std::string KindOfMode(mode_t mode)
+{
+    if (S_ISREG(mode))
+        return {};
+    if (S_ISDIR(mode))
+        return "a folder";
+    if (S_ISFIFO(mode))
+        return "a named pipe";
+    if (S_ISSOCK(mode))
+        return "a socket";
+    return "a device";
+}
+
+// Opens the name for reading without waiting on a pipe; the descriptor, or
+// -1 with the outcome and the reason set. A plain file of at most maxBytes
+// is kept open, its size in `size`.
+int OpenWithin(const std::string& name, uint64_t maxBytes, FileReadOutcome& outcome, std::string& why, uint64_t& size)
+{
+    const std::string path = MapPath(name.c_str());
+    outcome = FileReadOutcome::Refused;
+    // Looked at by name first: a socket cannot be opened at all, and
+    // nothing that is no plain file is opened when it need not be.
+    struct stat st {};
+    if (stat(path.c_str(), &st) != 0) {
+        if (errno == ENOENT || errno == ENOTDIR)
+            outcome = FileReadOutcome::Missing;
+        else
+            why = std::strerror(errno);
+        return -1;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        why = "it is " + KindOfMode(st.st_mode) + ", not a file";
+        return -1;
+    }
+    // Then by the opened descriptor: the name may have been given to a pipe
+    // or a device since.
+    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT)
+            outcome = FileReadOutcome::Missing;
+        else
+            why = std::strerror(errno);
+        return -1;
+    }
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        why = "it is " + KindOfMode(st.st_mode) + ", not a file";
+        close(fd);
+        return -1;
+    }
+    size = uint64_t(st.st_size);
+    if (size > maxBytes) {
+        why = "it is " + MegabytesText(size) + ", and such a file is at most " + MegabytesText(maxBytes);
+        close(fd);
+        return -1;
+    }
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    outcome = FileReadOutcome::Read;
+    return fd;
+}
+
+}  // namespace
+
 std::string SpecialFileKind(const std::string& path)
 {
     struct stat st {};
-    if (stat(MapPath(path.c_str()).c_str(), &st) != 0 || S_ISREG(st.st_mode))
+    if (stat(MapPath(path.c_str()).c_str(), &st) != 0)
         return {};
-    if (S_ISDIR(st.st_mode))
-        return "a folder";
-    if (S_ISFIFO(st.st_mode))
-        return "a named pipe";
-    if (S_ISSOCK(st.st_mode))
-        return "a socket";
-    return "a device";
+    return KindOfMode(st.st_mode);
+}
+
+std::string MegabytesText(uint64_t bytes)
+{
+    return std::to_string((bytes + (1u << 19)) >> 20) + " MB";
+}
+
+FileReadOutcome ReadFileWithin(const std::string& path, uint64_t maxBytes, std::string& bytes, std::string& why)
+{
+    bytes.clear();
+    why.clear();
+    FileReadOutcome outcome;
+    uint64_t size = 0;
+    const int fd = OpenWithin(path, maxBytes, outcome, why, size);
+    if (fd < 0)
+        return outcome;
+    try {
+        bytes.reserve(size_t(size));
+        // At most one byte past the bound: a file that grows while it is
+        // read is still refused rather than read on.
+        char buffer[1 << 16];
+        for (;;) {
+            const ssize_t done = read(fd, buffer, sizeof buffer);
+            if (done < 0 && errno == EINTR)
+                continue;
+            if (done < 0) {
+                why = std::strerror(errno);
+                break;
+            }
+            if (done == 0)
+                break;
+            bytes.append(buffer, size_t(done));
+            if (bytes.size() > maxBytes) {
+                why = "it is more than " + MegabytesText(maxBytes) + ", and such a file is at most " +
+                      MegabytesText(maxBytes);
+                break;
+            }
+        }
+    } catch (const std::bad_alloc&) {
+        why = "there was not enough memory to read it";
+    }
+    close(fd);
+    if (why.empty())
+        return FileReadOutcome::Read;
+    std::string().swap(bytes);
+    return FileReadOutcome::Refused;
+}
+
+std::string FileReadRefusal(const std::string& path, uint64_t maxBytes)
+{
+    FileReadOutcome outcome;
+    std::string why;
+    uint64_t size = 0;
+    const int fd = OpenWithin(path, maxBytes, outcome, why, size);
+    if (fd >= 0)
+        close(fd);
+    return why;
 }
 
 BOOL ReadWholeFile(const std::string& path, std::string& bytes)

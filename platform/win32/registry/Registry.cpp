@@ -13,6 +13,7 @@
 #include <cstring>
 #include <fstream>
 #include <mutex>
+#include <new>
 #include <sstream>
 #include <thread>
 #include <unordered_map>
@@ -20,6 +21,7 @@
 #include <vector>
 
 #include "platform/win32/kernel/Files.h"
+#include "platform/win32/kernel/SpecialFiles.h"
 #include "platform/win32/registry/RegistryKey.h"
 #include "platform/win32/registry/RegistryText.h"
 
@@ -42,15 +44,15 @@ const struct {
     {HKEY_CURRENT_CONFIG, "HKEY_CURRENT_CONFIG"},
 };
 
-bool ReadWholeFile(const std::string& path, std::string& text)
+// The largest hive file read: the settings, lists and snippets the program
+// keeps come to a few megabytes; a file past this is no hive it wrote.
+constexpr uint64_t kHiveFileBound = uint64_t(128) << 20;
+
+// The hive file's text; false when there is none. A name that is no plain
+// file, or a file larger than a hive can be, is not read: `why` says why.
+bool ReadHiveFile(const std::string& path, std::string& text, std::string& why)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return false;
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    text = buffer.str();
-    return true;
+    return ReadFileWithin(path, kHiveFileBound, text, why) != FileReadOutcome::Missing;
 }
 
 void MakeParentFolders(const std::string& path)
@@ -258,9 +260,19 @@ public:
         if (IsReadOnlyFile(path))
             SaveFailed(ReadOnlyReason());
         std::string text;
-        if (!ReadWholeFile(path, text))
+        std::string refused;
+        if (!ReadHiveFile(path, text, refused))
             return;
-        if (ReadDamaged(text, *top)) {
+        bool damaged = false;
+        try {
+            damaged = ReadDamaged(text, refused, *top);
+        } catch (const std::bad_alloc&) {
+            // Nothing of it is taken: the defaults, and the file kept aside.
+            std::string().swap(text);
+            top = std::make_shared<RegKey>("");
+            damaged = ReadDamaged(text, "there was not enough memory to read it", *top);
+        }
+        if (damaged) {
             // What could be read is all there is: write it whole.
             rewriteWhole = true;
             dirty = true;
@@ -270,21 +282,23 @@ public:
 
     std::string ReadOnlyReason() const { return "\"" + path + "\" is read-only"; }
 
-    // Reads the file's text into key; a damaged file is kept aside for
-    // inspection (true) and what could be read of it is in key. A read-only
-    // one stays where it is, and so does one that cannot be moved: then
-    // nothing is written over it (false).
-    bool ReadDamaged(const std::string& text, RegKey& key)
+    // Reads the file's text into key; a damaged file, or one that was not
+    // read (`refused` says why), is kept aside for inspection (true) and what
+    // could be read of it is in key. A read-only one stays where it is, and
+    // so does one that cannot be moved: then nothing is written over it
+    // (false).
+    bool ReadDamaged(const std::string& text, const std::string& refused, RegKey& key)
     {
         // The hive is always written whole with its header line: an empty
         // file is one cut short (a full disk, a crash), not a fresh start.
-        const int bad = text.empty() ? -1 : reg::ReadRegistryText(text, key);
+        const int bad = !refused.empty() || text.empty() ? -1 : reg::ReadRegistryText(text, key);
         if (bad == 0)
             return false;
         const std::string lines = std::to_string(bad) + (bad == 1 ? " line" : " lines");
-        const std::string damage = text.empty() ? "it is empty"
-                                   : bad < 0    ? "it is not a settings file"
-                                                : lines + " could not be read";
+        const std::string damage = !refused.empty() ? refused
+                                   : text.empty()   ? "it is empty"
+                                   : bad < 0        ? "it is not a settings file"
+                                                    : lines + " could not be read";
         const std::string kept = bad < 0 ? "all settings are back to their defaults"
                                          : "the settings that could be read were kept and the others are back to "
                                            "their defaults";
@@ -303,7 +317,8 @@ public:
         }
         fprintf(stderr, "tarnwick: the registry file %s was damaged (%s). %s\n", path.c_str(), damage.c_str(),
                 told.c_str());
-        untoldDamage = "The settings file \"" + path + "\" was damaged (" + damage + ").\n\n" + told;
+        untoldDamage = "The settings file \"" + path + (refused.empty() ? "\" was damaged (" : "\" could not be read (") +
+                       damage + ").\n\n" + told;
         return replace;
     }
 
@@ -337,11 +352,13 @@ public:
         }
         RegKey saved("");
         std::string text;
+        std::string refused;
         bool whole = rewriteWhole;
-        if (!whole && ReadWholeFile(path, text) && (text.empty() || reg::ReadRegistryText(text, saved) != 0)) {
+        if (!whole && ReadHiveFile(path, text, refused) &&
+            (!refused.empty() || text.empty() || reg::ReadRegistryText(text, saved) != 0)) {
             // Another instance left it damaged: kept aside, or else not written over.
             saved = RegKey("");
-            if (!ReadDamaged(text, saved))
+            if (!ReadDamaged(text, refused, saved))
                 return;
             whole = true;
         }
@@ -979,8 +996,11 @@ LSTATUS RegRestoreKey(HKEY hKey, LPCSTR lpFile, DWORD dwFlags)
         return at.error;
     RegKey& key = *at.key;
     std::string text;
-    if (!rd_::ReadWholeFile(tw::MapPath(lpFile), text))
+    std::string refused;
+    if (!rd_::ReadHiveFile(lpFile, text, refused))
         return ERROR_FILE_NOT_FOUND;
+    if (!refused.empty())
+        return ERROR_NOT_REGISTRY_FILE;
     // Read into a scratch key first: a damaged copy changes nothing.
     RegKey restored(key.name, key.parent);
     if (tw::reg::ReadRegistryText(text, restored) != 0)

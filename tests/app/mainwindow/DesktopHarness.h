@@ -148,12 +148,17 @@ stamp display
 # suffix given, the paint self-check's report in the file named (if one is),
 # and the command line given (if one is). The driver's pipes to its helper
 # stay the driver's.
+# TW_ADDRESS_SPACE_KB bounds the program's address space (none of the
+# harness's own), as a machine with little memory would.
 start() {
     mkdir -p "$folder/home$1"
-    env -u TARNWICK_DISPLAY -u WAYLAND_DISPLAY -u TARNWICK_SCREENSHOT -u TARNWICK_PAINT_CHECK \
-        TARNWICK_HOME="$folder/home$1" TARNWICK_REGISTRY="$folder/registry$1.reg" \
-        TARNWICK_WINDOW_TEXTS="$folder/texts$1.txt" ${2:+"TARNWICK_PAINT_CHECK=$folder/$2"} \
-        "$program" ${3:+"$3"} 2>"$folder/errors$1.txt" 7>&- 8<&- &
+    (
+        [ -z "$TW_ADDRESS_SPACE_KB" ] || ulimit -v "$TW_ADDRESS_SPACE_KB" || exit 6
+        exec env -u TARNWICK_DISPLAY -u WAYLAND_DISPLAY -u TARNWICK_SCREENSHOT -u TARNWICK_PAINT_CHECK \
+            TARNWICK_HOME="$folder/home$1" TARNWICK_REGISTRY="$folder/registry$1.reg" \
+            TARNWICK_WINDOW_TEXTS="$folder/texts$1.txt" ${2:+"TARNWICK_PAINT_CHECK=$folder/$2"} \
+            "$program" ${3:+"$3"}
+    ) 2>"$folder/errors$1.txt" 7>&- 8<&- &
 }
 # Another copy with the first one's home and settings: only its window texts
 # and errors are its own.
@@ -462,7 +467,8 @@ protected:
     {
         const fs::path driver = folder / "drive.sh";
         std::ofstream(driver) << kDesktopDriver;
-        std::string command = "TW_WAIT_TRIES=" + std::to_string(600 * kSlowBuildFactor) +
+        std::string command = "TW_ADDRESS_SPACE_KB=" + (addressSpaceKb > 0 ? std::to_string(addressSpaceKb) : "") +
+                              " TW_WAIT_TRIES=" + std::to_string(600 * kSlowBuildFactor) +
                               " TW_SETTLE_ALIKE=" + std::to_string(kSlowBuildFactor == 1 ? 1 : 10) + " timeout " +
                               std::to_string(300 * kSlowBuildFactor) + " sh " + Quoted(driver.string()) + " " +
                               Quoted(folder.string()) + " " + Quoted(TW_TARNWICK_EXE) + " ";
@@ -520,6 +526,9 @@ protected:
     }
 
     fs::path folder;
+    // The program's address space in kilobytes, 0 for no bound. The address
+    // checker's build reserves terabytes for its own use, and runs unbound.
+    long addressSpaceKb = 0;
 };
 
 // A settings file holding only the look: the option named selected (0), the

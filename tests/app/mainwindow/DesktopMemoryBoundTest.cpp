@@ -436,6 +436,36 @@ TEST_F(DesktopMemoryBoundTest, AFileTooLargeToOpenIsRefusedWithItsSize)
     ExpectOnScreen("refused.xwd");
 }
 
+// The console's "!!!file;" refuses a 2 GB script and a named pipe before
+// reading them, in File > Open's words; the console then takes the next
+// statement at once.
+TEST_F(DesktopMemoryBoundTest, TheConsoleRefusesAScriptAsFileOpenRefusesIt)
+{
+    const fs::path script = HugeScript();
+    const fs::path pipe = folder / "pipe.sql";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const DesktopRun run = RunBounded(Steps(Steps(kLogOn, {
+        "click 360 494",  // the Command tab
+        "see text: SQL> ",
+        "type !!!" + script.string() + ";",
+        "key Return",
+        "see " + Refused(script),
+        "shot console-refused.xwd",
+        "key Return",
+        "see text: The script file was not run.",
+        "type !!!" + pipe.string() + ";",
+        "key Return",
+        "see " + PipeRefused(pipe),
+        "key Return",
+        "see caret after: SQL> ",
+        "type select 42 as answer;",
+        "key Return",
+        "see text: --Query batch completed",
+    }), kDisconnectAndClose));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    ExpectOnScreen("console-refused.xwd");
+}
+
 // With the window's text changed, File > Open of a named pipe and then of a
 // 2 GB script: each is refused at once with why, before any question about
 // saving, and the window keeps its text, unsaved.

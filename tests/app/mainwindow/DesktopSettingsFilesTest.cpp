@@ -2,8 +2,10 @@
 // ones are set aside and told once the main window is up; read-only ones are
 // told at start and left as they are at exit.
 #include <sys/stat.h>
+#include <sys/types.h>
 
 #include <algorithm>
+#include <functional>
 
 #include "tests/app/mainwindow/DesktopHarness.h"
 
@@ -94,6 +96,114 @@ TEST_F(DesktopSettingsFilesTest, ReadOnlyFilesAreToldAtStartAndLeftAsTheyAreAtEx
     ExpectOnScreen("registry-box.xwd");
     ExpectOnScreen("layout-box.xwd");
 }
+
+// What a store is made into in place of its file: something the program
+// must not read, and how it is told.
+struct UnreadableStore {
+    const char* name;
+    std::function<void(const fs::path&)> make;
+    std::function<bool(const fs::path&)> is;         // the thing is still what it was made
+    std::function<std::string(const char*)> why;  // with the store's largest size
+};
+
+const UnreadableStore kUnreadable[] = {
+    {"TwoGigabytesSparse",
+     [](const fs::path& file) {
+         std::ofstream(file, std::ios::binary) << "x";
+         fs::resize_file(file, uintmax_t(2) << 30);
+     },
+     [](const fs::path& file) {
+         return fs::is_regular_file(fs::symlink_status(file)) && fs::file_size(file) == uintmax_t(2) << 30;
+     },
+     [](const char* bound) { return "it is 2048 MB, and such a file is at most " + std::string(bound); }},
+    {"LinkToDevZero", [](const fs::path& file) { fs::create_symlink("/dev/zero", file); },
+     [](const fs::path& file) { return fs::is_symlink(fs::symlink_status(file)); },
+     [](const char*) { return std::string("it is a device, not a file"); }},
+    {"NamedPipe", [](const fs::path& file) { ASSERT_EQ(mkfifo(file.c_str(), 0600), 0); },
+     [](const fs::path& file) { return fs::is_fifo(fs::symlink_status(file)); },
+     [](const char*) { return std::string("it is a named pipe, not a file"); }},
+    {"Folder", [](const fs::path& file) { fs::create_directories(file); },
+     [](const fs::path& file) { return fs::is_directory(fs::symlink_status(file)); },
+     [](const char*) { return std::string("it is a folder, not a file"); }},
+};
+
+void PrintTo(const UnreadableStore& store, std::ostream* out) { *out << store.name; }
+
+class DesktopUnreadableStoresTest : public DesktopHarnessTest,
+                                    public ::testing::WithParamInterface<UnreadableStore> {};
+
+// Every store the program reads, put in place as something it must not
+// read: a file grown past what such a file can be, a link to a device that
+// never ends, a named pipe nobody writes to, a folder. The start runs under
+// an address space like a small machine's; each store is set aside as
+// NAME.bad and told once the main window is up (the profiles at the logon),
+// the program goes on with defaults, and the start after it finds nothing
+// to tell.
+TEST_P(DesktopUnreadableStoresTest, EachStoreIsSetAsideUnreadAndToldOnce)
+{
+    const UnreadableStore& kind = GetParam();
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+    addressSpaceKb = 4L << 20;  // 4 GB
+#endif
+    const fs::path data = folder / "home" / "data";
+    fs::create_directories(data);
+    const fs::path registry = folder / "registry.reg";
+    // Named in full where they really are, as the program tells them.
+    auto full = [&](const char* name) { return fs::weakly_canonical(data / name).string(); };
+    const struct {
+        fs::path file;
+        std::string told;
+    } stores[] = {
+        {registry, "The settings file \"" + registry.string() + "\" could not be read (" + kind.why("128 MB") +
+                       ").\n\nIt was kept as \"" + registry.string() + ".bad\"; all settings are back to their "
+                       "defaults."},
+        {data / "PosImg.dat", "The window layout and options in \"" + full("PosImg.dat") + "\" could not be read (" +
+                                  kind.why("64 MB") + ").\n\nThe file was kept as \"" + full("PosImg.dat") +
+                                  ".bad\"; they are back to their defaults."},
+        {data / "DazoRer.dat", "The editor settings file \"" + full("DazoRer.dat") + "\" could not be read (" +
+                                   kind.why("16 MB") + ").\n\nIt was kept as \"" + full("DazoRer.dat") +
+                                   ".bad\" and the default settings were written in its place."},
+        {data / "SnsDap.dll", "The snippets in \"" + full("SnsDap.dll") + "\" could not be read (" + kind.why("64 MB") +
+                                  ").\n\nThe file was kept as \"" + full("SnsDap.dll") +
+                                  ".bad\"; no snippets are shown."},
+        {data / "ProData.dat", "The connection profiles in \"" + full("ProData.dat") + "\" could not be read (" +
+                                   kind.why("64 MB") + ").\n\nThe file was kept as \"" + full("ProData.dat") +
+                                   ".bad\" and a new one was made with the embedded server's profile."},
+    };
+    std::vector<std::string> steps;
+    std::vector<std::string> shots;
+    for (const auto& store : stores) {
+        kind.make(store.file);
+        steps.push_back(SeeBox(store.told));
+        if (&store == &stores[0])
+            steps.push_back("see main: Tarnwick");
+        shots.push_back(store.file.filename().string() + ".xwd");
+        steps.push_back("shot " + shots.back());
+        steps.push_back("key Return");
+    }
+    const DesktopRun run = Run(Steps(steps, Steps(kLogOn, {"close", "end"})));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    for (const std::string& shot : shots)
+        ExpectOnScreen(shot.c_str());
+    for (const auto& store : stores) {
+        fs::path aside = store.file;
+        aside += ".bad";
+        EXPECT_TRUE(kind.is(aside)) << aside << " is kept as it was";
+        const fs::file_status now = fs::symlink_status(store.file);
+        EXPECT_TRUE(!fs::exists(now) || fs::is_regular_file(now)) << store.file;
+    }
+    EXPECT_NE(DesktopFileText(registry).find("[HKEY_CURRENT_USER\\Software\\Corvane"), std::string::npos)
+        << "made again whole";
+
+    // The next start finds nothing to tell.
+    ForgetRun();
+    const DesktopRun again = Run(Steps({"see main: Tarnwick"}, Steps(kLogOnAgain, {"close", "end"})));
+    ASSERT_EQ("0\n", again.exit) << Report(again);
+    EXPECT_EQ(std::string::npos, again.texts.find("could not be read")) << Report(again);
+}
+
+INSTANTIATE_TEST_SUITE_P(Stores, DesktopUnreadableStoresTest, ::testing::ValuesIn(kUnreadable),
+                         [](const ::testing::TestParamInfo<UnreadableStore>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace tw::desktoptest

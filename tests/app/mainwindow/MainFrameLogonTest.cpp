@@ -369,16 +369,21 @@ TEST_F(MainFrameLogonTest, DamagedProfileFileIsToldOnceAndTheLogonGoesOn)
     EXPECT_GE(UntitledNumber(), 1);
 }
 
-TEST_F(MainFrameLogonTest, UnreadableProfileFileIsToldOnceAndTheLogonGoesOnWithoutProfiles)
+// A folder where the profiles belong is no file: it is set aside whole as
+// ProData.dat.bad, told once, and the logon goes on with a fresh file.
+TEST_F(MainFrameLogonTest, AProfileFileThatIsNoFileIsSetAsideAndTheLogonGoesOn)
 {
     std::filesystem::create_directories(tw::MapPath(kProfileFile));
     LogonAnswers answers(IDCANCEL);
     Command(57600);
     EXPECT_EQ(1, answers.logons);
-    EXPECT_EQ(1, std::count_if(answers.messages.begin(), answers.messages.end(),
-                               [](const std::string& text) { return text.find("ProData.dat") != std::string::npos; }));
+    EXPECT_EQ(1, std::count_if(answers.messages.begin(), answers.messages.end(), [](const std::string& text) {
+                  return text.find("ProData.dat\" could not be read (it is a folder, not a file)") != std::string::npos;
+              }));
     EXPECT_EQ(0, frame->GetQueryWindowCount());
-    EXPECT_TRUE(std::filesystem::is_directory(tw::MapPath(kProfileFile))) << "what cannot be read is left alone";
+    EXPECT_TRUE(std::filesystem::is_directory(tw::MapPath(kProfileFileAside))) << "kept whole beside";
+    EXPECT_TRUE(std::filesystem::is_regular_file(tw::MapPath(kProfileFile))) << "made afresh";
+    std::filesystem::remove(tw::MapPath(kProfileFileAside));
     std::filesystem::remove(tw::MapPath(kProfileFile));
 }
 

@@ -164,13 +164,15 @@ TEST_F(ProfileSaveTest, ANewLogonKeepsTheUsersPlaceInTheObjectTree)
     EXPECT_EQ(hFolder, tree.GetParentItem(hSelected));
 }
 
-// A profile file that cannot be read costs the profile, not the window, and
-// is told once (by the logon that found it). Without profiles the logon offers
-// SQL Server Authentication: the user types a login (a blank one is refused).
-TEST_F(ProfileSaveTest, AnUnreadableProfileFileIsToldOnceAndTheWindowStaysConnected)
+// A folder where the profile file belongs costs nothing of it: it is set
+// aside whole as ProData.dat.bad, told once (by the logon that found it), and
+// the new profile goes into a fresh file beside the embedded one.
+TEST_F(ProfileSaveTest, AProfileFileThatIsNoFileIsSetAsideAndTheNewProfileKept)
 {
     const std::filesystem::path file = tw::MapPath(kProfileFile);
+    const std::filesystem::path aside = tw::MapPath(kProfileFileAside);
     std::filesystem::remove_all(file);
+    std::filesystem::remove_all(aside);
     std::filesystem::create_directories(file / "inside");
     typedNickname = "Blocked";
     typedDatabase = "master";
@@ -179,8 +181,11 @@ TEST_F(ProfileSaveTest, AnUnreadableProfileFileIsToldOnceAndTheWindowStaysConnec
     Pump();
     EXPECT_EQ(1, frame->GetQueryWindowCount());
     ASSERT_EQ(1u, otherBoxes.size()) << "told once";
-    EXPECT_NE(std::string::npos, otherBoxes[0].find("ProData.dat")) << otherBoxes[0];
-    EXPECT_TRUE(std::filesystem::is_directory(file)) << "what cannot be read is left alone";
+    EXPECT_NE(std::string::npos, otherBoxes[0].find("ProData.dat\" could not be read (it is a folder, not a file)"))
+        << otherBoxes[0];
+    EXPECT_TRUE(std::filesystem::is_directory(aside / "inside")) << "kept whole beside";
+    EXPECT_TRUE(std::filesystem::is_regular_file(file)) << "made afresh";
+    std::filesystem::remove_all(aside);
     std::filesystem::remove_all(file);
     otherBoxes.clear();
 }

@@ -12,6 +12,8 @@
 #include "platform/win32/dialog/windlg.h"
 #include "platform/win32/kernel/Files.h"
 #include "platform/win32/registry/Registry.h"
+#include "scripts/SnippetStore.h"
+#include "ui/controls/KtvPBaseTabWnd.h"
 #include "sqleditor/CustomerEditCtrl.h"
 #include "tests/app/mainwindow/StartupFixture.h"
 
@@ -204,6 +206,46 @@ TEST_F(StartupSettingsTest, EachDamagedOrReadOnlyStoreIsToldOnceTheMainWindowIsU
         if (TextOf(editor) != defaultEditor)
             fs::remove(editor);  // made afresh at the next start
     }
+}
+
+// A snippets file cut inside its second page: the box says the snippets
+// that could be read were kept, and they are there at the next start too,
+// from a file written whole; the damaged one is kept beside it.
+TEST_F(StartupSettingsTest, SnippetsToldAsKeptAreThereAtTheNextStart)
+{
+    const std::string snippets = tw::MapPath(kTwSnippetsFile);
+    const std::string cut = "<?xml version=\"1.0\"?>\r\n<registry>\r\n<k name=\"HKEY_CURRENT_USER\">\r\n"
+                            "<k name=\"Software\">\r\n<k name=\"Corvane\">\r\n<k name=\"Tarnwick\">\r\n"
+                            "<k name=\"Snippets\">\r\n<k name=\"Kept page\">\r\n<k name=\"first\">\r\n"
+                            "<v name=\"first---Item---Content\" value=\"select 1\"/>\r\n</k>\r\n</k>\r\n"
+                            "<k name=\"Cut page\">\r\n<k name=\"sec";
+    auto pages = [&] {
+        std::vector<std::string> names;
+        CKtvPBaseTabWnd* pPages = frame->m_wndSnippets.GetUnderlinedWindow();
+        for (int i = 0; pPages != nullptr && i < pPages->GetTabsNum(); ++i) {
+            CString label;
+            pPages->GetTabLabel(i, label);
+            names.push_back(static_cast<LPCTSTR>(label));
+        }
+        return names;
+    };
+    RestartAfter([&] {
+        fs::create_directories(fs::path(snippets).parent_path());
+        std::ofstream(snippets, std::ios::binary | std::ios::trunc) << cut;
+    });
+    ASSERT_EQ(otherBoxes.size(), 1u);
+    EXPECT_NE(otherBoxes[0].find("the snippets that could be read were kept"), std::string::npos) << otherBoxes[0];
+    // The page cut inside is there as far as it could be read: empty.
+    const std::vector<std::string> read = {"Cut page", "Kept page"};
+    EXPECT_EQ(pages(), read);
+    EXPECT_EQ(TextOf(snippets + ".bad"), cut);
+
+    RestartAfter([] {});
+    EXPECT_TRUE(otherBoxes.empty()) << otherBoxes[0];
+    EXPECT_EQ(pages(), read) << TextOf(snippets);
+    EXPECT_EQ(std::string(::snippets::TextToInsert("Kept page", "first")), "select 1");
+    fs::remove(snippets + ".bad");
+    fs::remove(snippets);
 }
 
 }  // namespace

@@ -7,10 +7,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 
 #include "platform/server/BatchRecorder.h"
+#include "platform/win32/kernel/SpecialFiles.h"
+#include "session/ScriptFileCheck.h"
 
 namespace querytest {
 namespace {
@@ -94,20 +98,49 @@ TEST_F(QueryWindowConsoleShorthands, ThreeMarksRunAScriptFileReadWhole)
     EXPECT_TRUE(recorder.Texts().empty());
 }
 
-// A pipe named as the script is refused at once, named with what it is:
-// nothing waits for a writer, nothing is sent.
-TEST_F(QueryWindowConsoleShorthands, ThreeMarksRefuseANameThatIsNoFile)
+// A name that is no file, or a file larger than a script may be, is
+// refused at once in the words File > Open refuses it with: nothing waits
+// for a writer, nothing is read, nothing is sent.
+TEST_F(QueryWindowConsoleShorthands, ThreeMarksRefuseANameThatIsNoFileOrTooLarge)
 {
-    ASSERT_EQ(mkfifo("pipe-script.sql", 0600), 0);
-    WindowAnswers answers;
-    tw::server::BatchRecorder recorder;
-    TypeKeys("!!!pipe-script.sql;");
-    input.KeyStroke(VK_RETURN);
-    PumpApp();
-    ASSERT_EQ(answers.shown, 1) << console->GetText();
-    EXPECT_EQ(answers.texts.front(), "pipe-script.sql could not be opened: it is a named pipe, not a file.");
-    EXPECT_TRUE(recorder.Texts().empty());
-    unlink("pipe-script.sql");
+    const std::string bound = tw::MegabytesText(uint64_t(tw::session::ScriptFileBound()));
+    const std::string huge = tw::MegabytesText(uint64_t(tw::session::ScriptFileBound()) + (1u << 20));
+    const struct {
+        const char* name;
+        std::function<void(const char*)> make;
+        std::string told;
+    } cases[] = {
+        {"pipe-script.sql", [](const char* name) { ASSERT_EQ(mkfifo(name, 0600), 0); },
+         "\"pipe-script.sql\" cannot be opened as a script: it is a named pipe, not a file."},
+        {"folder-script.sql", [](const char* name) { std::filesystem::create_directory(name); },
+         "\"folder-script.sql\" cannot be opened as a script: it is a folder, not a file."},
+        {"zero-script.sql", [](const char* name) { std::filesystem::create_symlink("/dev/zero", name); },
+         "\"zero-script.sql\" cannot be opened as a script: it is a device, not a file."},
+        {"huge-script.sql",
+         [](const char* name) {
+             std::ofstream(name, std::ios::binary) << "select 1\n";
+             std::filesystem::resize_file(name, std::uintmax_t(tw::session::ScriptFileBound()) + (1u << 20));
+         },
+         "The file \"huge-script.sql\" is too large to open: it is " + huge + ", and a script may be at most " + bound +
+             ", so that the program keeps memory for running queries and showing their results."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(c.name);
+        c.make(c.name);
+        WindowAnswers answers;
+        tw::server::BatchRecorder recorder;
+        TypeKeys(std::string("!!!") + c.name + ";");
+        input.KeyStroke(VK_RETURN);
+        PumpApp();
+        ASSERT_EQ(answers.shown, 1) << console->GetText();
+        EXPECT_EQ(answers.texts.front(), c.told);
+        EXPECT_TRUE(recorder.Texts().empty());
+        // Nothing ran, and the console takes the next statement.
+        const std::string text = static_cast<LPCTSTR>(console->GetText());
+        EXPECT_EQ(text.substr(text.rfind(c.name)), std::string(c.name) + ";\nThe script file was not run.\nSQL> ") << text;
+        std::filesystem::remove_all(c.name);
+    }
 }
 
 }  // namespace

@@ -368,24 +368,40 @@ TEST(Files, ANameThatIsNoPlainFileIsRefusedAtOnce)
     ASSERT_TRUE(socketFile.Bound());
     ASSERT_TRUE(CreateDirectory("folder.sql", nullptr));
     MakeFile("plain.sql", "select 1");
+    // Larger than the bound read within below, and sparse: nothing written.
+    MakeFile("large.sql", "select 1");
+    ASSERT_EQ(truncate("large.sql", 3 << 20), 0);
 
+    using tw::FileReadOutcome;
     struct Case {
         const char* path;
         const char* kind;
         DWORD error;
+        FileReadOutcome within;  // read within 2 MB
+        const char* why;
     };
     const Case cases[] = {
-        {"pipe.sql", "a named pipe", ERROR_OPEN_FAILED},
-        {"pipe-link.sql", "a named pipe", ERROR_OPEN_FAILED},
-        {"socket.sql", "a socket", ERROR_OPEN_FAILED},
-        {"/dev/zero", "a device", ERROR_OPEN_FAILED},
-        {"folder.sql", "a folder", ERROR_ACCESS_DENIED},
-        {"plain.sql", "", ERROR_SUCCESS},
-        {"missing.sql", "", ERROR_FILE_NOT_FOUND},
+        {"pipe.sql", "a named pipe", ERROR_OPEN_FAILED, FileReadOutcome::Refused, "it is a named pipe, not a file"},
+        {"pipe-link.sql", "a named pipe", ERROR_OPEN_FAILED, FileReadOutcome::Refused,
+         "it is a named pipe, not a file"},
+        {"socket.sql", "a socket", ERROR_OPEN_FAILED, FileReadOutcome::Refused, "it is a socket, not a file"},
+        {"/dev/zero", "a device", ERROR_OPEN_FAILED, FileReadOutcome::Refused, "it is a device, not a file"},
+        {"folder.sql", "a folder", ERROR_ACCESS_DENIED, FileReadOutcome::Refused, "it is a folder, not a file"},
+        {"plain.sql", "", ERROR_SUCCESS, FileReadOutcome::Read, ""},
+        {"large.sql", "", ERROR_SUCCESS, FileReadOutcome::Refused, "it is 3 MB, and such a file is at most 2 MB"},
+        {"missing.sql", "", ERROR_FILE_NOT_FOUND, FileReadOutcome::Missing, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
         EXPECT_EQ(tw::SpecialFileKind(c.path), c.kind);
+        std::string within = "left over";
+        std::string why = "left over";
+        EXPECT_EQ(tw::ReadFileWithin(c.path, 2 << 20, within, why), c.within);
+        EXPECT_EQ(why, c.why);
+        EXPECT_EQ(tw::FileReadRefusal(c.path, 2 << 20), c.why);
+        EXPECT_EQ(within, c.within == FileReadOutcome::Read ? "select 1" : "");
+        if (std::string(c.path) == "large.sql")
+            continue;
         for (const DWORD access : {DWORD(GENERIC_READ), DWORD(GENERIC_WRITE)}) {
             SCOPED_TRACE(access);
             if (c.error == ERROR_SUCCESS)
@@ -405,7 +421,7 @@ TEST(Files, ANameThatIsNoPlainFileIsRefusedAtOnce)
                             text, sizeof text, nullptr),
               0u);
     EXPECT_STREQ(text, "The system cannot open the device or file specified.\r\n");
-    for (const char* path : {"pipe.sql", "pipe-link.sql", "socket.sql", "plain.sql"})
+    for (const char* path : {"pipe.sql", "pipe-link.sql", "socket.sql", "plain.sql", "large.sql"})
         unlink(path);
     RemoveDirectory("folder.sql");
 }
