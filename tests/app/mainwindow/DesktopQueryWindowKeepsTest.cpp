@@ -1,9 +1,10 @@
 // What the user typed and what the server returned, kept as they are on the
 // real program's desktop: Edit-Mode's Refresh asks before it drops changed
 // rows, a view named with its database opens read-only at once, a result
-// grid takes no typing, a very long message line is drawn in Output, and a
+// grid takes no typing, a very long message line is drawn in Output, a
 // UTF-16 script without its mark opens as its text and is saved back byte
-// for byte.
+// for byte, and a script open in two windows is not saved over the other
+// window's save without a question.
 #include <fstream>
 
 #include "tests/app/mainwindow/DesktopHarness.h"
@@ -199,6 +200,55 @@ TEST_F(DesktopQueryWindowKeepsTest, AUtf16ScriptWithoutItsMarkOpensRunsAndIsSave
     ASSERT_EQ("0\n", run.exit) << Report(run);
     ExpectOnScreen("opened.xwd");
     EXPECT_EQ(DesktopFileText(script), bytes) << "the file as it was";
+    ExpectPaintClean(run);
+}
+
+// One script opened in two windows, each changed: the second window's save
+// stands; the first window's Save, and its save when the program is closed,
+// ask before they write over it, and No leaves the file as the other saved it.
+TEST_F(DesktopQueryWindowKeepsTest, AScriptSavedInAnotherWindowIsNotSavedOverWithoutAsking)
+{
+    const fs::path script = folder / "shared.sql";
+    std::ofstream(script, std::ios::binary) << "select 1";
+    const std::string question =
+        "  " + script.string() +
+        " was changed on disk after this window read or saved it: another window or program saved it since.  "
+        "Save over it, losing what was saved there?";
+    const DesktopRun run = Run(Steps(Steps(Steps(kLogOn, OpenScript(script)), {
+        "key ctrl+n",
+        "see query window: (embedded) - Untitled_2 - (New Query)",
+    }), Steps(OpenScript(script), {
+        "click 640 300",
+        "key ctrl+End",
+        "type  -- two",
+        "see text: select 1 -- two",
+        "key ctrl+s",
+        "key ctrl+F6",
+        "see text: select 1",
+        "key ctrl+End",
+        "type  -- one",
+        "see text: select 1 -- one",
+        "key ctrl+s",
+        "see " + question,
+        "shot asked.xwd",
+        "key n",
+        "gone " + question,
+        "shot refused.xwd",
+        "close",
+        "see   Save changes to shared.sql?",
+        "key y",
+        "see " + question,
+        "key n",
+        "gone " + question,
+        "see text: select 1 -- one",
+        "close",
+        "see   Save changes to shared.sql?",
+        "key n",
+        "end",
+    })));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    EXPECT_EQ(DesktopFileText(script), "select 1 -- two") << "the other window's save was written over";
+    ExpectOnScreen("asked.xwd");
     ExpectPaintClean(run);
 }
 
