@@ -1,10 +1,12 @@
 // Running a batch in a query window: Execute, the worker's messages,
 // completion, cancel, pause and closing, and the window's other commands.
+#include <algorithm>
 #include <fstream>
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
 #include <sstream>
+#include <string_view>
 
 #include "app/MainFrame.h"
 #include "editctrl/KtvPEditView.h"
@@ -182,7 +184,7 @@ void CChildFrame::OnQueryExecute()
     } else {
         return;
     }
-    if (batch.IsEmpty())
+    if (batch.IsEmpty() || RefusedForNul(batch, "nothing was run"))
         return;
     // The batch's results take the place of the Edit-Mode rows.
     if (!SaveOrDropEditModeRows()) {
@@ -365,6 +367,31 @@ void CChildFrame::TellInOutput(const CString& strText)
 {
     SetLastMessage(strText, FALSE);
     OnAppendMessage(0, 0);
+}
+
+BOOL CChildFrame::RefusedForNul(const CString& strText, LPCTSTR lpszNotDone)
+{
+    const std::string_view text(static_cast<LPCTSTR>(strText), size_t(strText.GetLength()));
+    const size_t nAt = text.find('\0');
+    if (nAt == std::string_view::npos)
+        return FALSE;
+    const size_t nLineStart = text.rfind('\n', nAt) == std::string_view::npos ? 0 : text.rfind('\n', nAt) + 1;
+    const int nLine = int(std::count(text.begin(), text.begin() + std::ptrdiff_t(nAt), '\n')) + 1;
+    // Counted in characters, as the status bar counts columns.
+    int nColumn = 1;
+    for (size_t i = nLineStart; i < nAt; ++i)
+        nColumn += (static_cast<unsigned char>(text[i]) & 0xC0) != 0x80;
+    CString said;
+    said.Format("Line %d, column %d holds a NUL character (code 0), which no batch can carry to the server: %s. "
+                "Remove it and try again.",
+                nLine, nColumn, lpszNotDone);
+    // Kept out of the log, as a Parse answer is: a running batch's completion reads it.
+    {
+        std::lock_guard lock(m_pRun->textMutex);
+        m_pRun->strLastMessage = static_cast<LPCTSTR>(said);
+    }
+    OnAppendMessage(0, 0);
+    return TRUE;
 }
 
 void CChildFrame::SetLastMessage(const CString& strText, BOOL bAppendToLog)
@@ -1030,7 +1057,7 @@ void CChildFrame::OnQueryParse()
         text = pBatch->GetExecuteText();
     else if (auto* pConsole = dynamic_cast<CVelQryCommandView*>(pView); pConsole && kind == "CMDEdit")
         text = pConsole->GetCommandText();
-    if (text.IsEmpty())
+    if (text.IsEmpty() || RefusedForNul(text, "nothing was parsed"))
         return;
     CString serverError;
     try {

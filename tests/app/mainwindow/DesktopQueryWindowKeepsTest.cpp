@@ -203,6 +203,27 @@ TEST_F(DesktopQueryWindowKeepsTest, AUtf16ScriptWithoutItsMarkOpensRunsAndIsSave
     ExpectPaintClean(run);
 }
 
+// A script with a NUL character opened and run with F5: nothing runs, and
+// Output says where the NUL is.
+TEST_F(DesktopQueryWindowKeepsTest, AScriptHoldingANulRunsNothingAndOutputSaysWhere)
+{
+    const fs::path script = folder / "nul.sql";
+    using namespace std::string_literals;
+    std::ofstream(script, std::ios::binary) << "select 1 as first\r\nselect 'a\0b' as x\r\nselect 3 as third\r\n"s;
+    const DesktopRun run = Run(Steps(Steps(kLogOn, OpenScript(script)), {
+        "key F5",
+        "see output in view: Line 2, column 10 holds a NUL character (code 0), which no batch can carry to the "
+        "server: nothing was run. Remove it and try again.",
+        "see text: select 'a\\0b' as x",  // the editor holds the line whole
+        "shot told.xwd",
+        "close",
+        "end",
+    }));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    EXPECT_EQ(run.texts.find("grid: "), std::string::npos) << "a statement ran";
+    ExpectOnScreen("told.xwd");
+}
+
 // One script opened in two windows, each changed: the second window's save
 // stands; the first window's Save, and its save when the program is closed,
 // ask before they write over it, and No leaves the file as the other saved it.
