@@ -18,6 +18,7 @@
 #include "platform/win32/kernel/ProcessClock.h"
 #include "platform/win32/kernel/SpecialFiles.h"
 #include "platform/win32/kernel/TextFileEncoding.h"
+#include "platform/win32/kernel/Utf8Text.h"
 #include "session/BatchCancel.h"
 #include "session/ChildFrame.h"
 #include "session/HeapTrim.h"
@@ -71,6 +72,16 @@ BOOL ReadScriptFile(const CString& path, CString& text, CString& reason)
     const std::string data = tw::DecodeTextFile(bytes, tw::DetectTextFileEncoding(bytes));
     text = CString(data.c_str(), int(data.size()));
     return TRUE;
+}
+
+// The bytes the first nCount characters of UTF-8 text take: a text cut there
+// never ends inside a character.
+size_t BytesOfCharacters(std::string_view text, size_t nCount)
+{
+    size_t nAt = 0;
+    for (; nCount > 0 && nAt < text.size(); --nCount)
+        nAt += std::min(tw::utf8::SequenceLength(static_cast<unsigned char>(text[nAt])), text.size() - nAt);
+    return nAt;
 }
 
 }  // namespace
@@ -247,7 +258,10 @@ void CChildFrame::OnQueryExecute()
         CString shown(batch);
         shown.Replace('\n', ' ');
         shown.Replace('\r', ' ');
-        title += " - (" + (shown.GetLength() > 15 ? shown.Left(15) + "...)" : shown + ")");
+        // Fifteen characters, each whole, however many bytes it takes.
+        const std::string_view text(static_cast<LPCTSTR>(shown), size_t(shown.GetLength()));
+        const size_t nCut = BytesOfCharacters(text, 15);
+        title += " - (" + (nCut < text.size() ? shown.Left(int(nCut)) + "...)" : shown + ")");
         pDoc->SetTitle(title);
     }
     m_bTextMode = bOneBatch && m_bTransactSql && FindNoCase(batch, "sp_helptext ", 0) == 0 && batch.Left(12) == "sp_helptext ";

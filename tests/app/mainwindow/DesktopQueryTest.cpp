@@ -83,6 +83,34 @@ TEST_F(DesktopQueryTest, NationalCharactersShowAsTheirLetters)
     ExpectOnScreen("nchar.xwd");
 }
 
+// Batches whose first fifteen characters end inside a character of two or of
+// four bytes: the window's caption and tab show the start cut before it, and
+// nothing drawn is broken text.
+TEST_F(DesktopQueryTest, TheCaptionCutsTheBatchBetweenCharacters)
+{
+    struct Case {
+        std::string batch;
+        std::string titled;
+    };
+    const std::string clef = "\xF0\x9D\x84\x9E";
+    const Case cases[] = {
+        {"select '\xC3\xA9\xC3\xA8\xC3\xA0\xC3\xA7\xC3\xA9' as x", "select '\xC3\xA9\xC3\xA8\xC3\xA0\xC3\xA7\xC3\xA9' ..."},
+        {"select '" + clef + clef + clef + clef + clef + clef + clef + clef + "' as clef",
+         "select '" + clef + clef + clef + clef + clef + clef + clef + "..."},
+    };
+    std::vector<std::string> steps = Steps(kLogOn, {"click 640 300"});
+    for (const Case& c : cases) {
+        steps = Steps(Steps(steps, {"key ctrl+a"}), PastedText(c.batch));
+        steps = Steps(steps, {"key F5", "see query window: (embedded) - Untitled_1 - (" + c.titled + ")",
+                              "see query status: Query batch completed | Results Grid #1 of 1; 1 row(s); 1 col(s)",
+                              "shot titled.xwd"});
+    }
+    const DesktopRun run = Run(Steps(steps, {"close", "see   &No", "key n", "end"}));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    EXPECT_EQ(run.errors.find("Invalid UTF-8"), std::string::npos) << run.errors;
+    ExpectOnScreen("titled.xwd");
+}
+
 // A statement that stamps many rows with GETDATE() gives them all the one
 // time its statement began: the grid counts one time for all the rows.
 TEST_F(DesktopQueryTest, EveryRowOfAStatementIsStampedWithOneTime)
