@@ -278,6 +278,29 @@ public:
     // The printer font OnBeginPrint made, which OnEndPrint deletes.
     HFONT m_hCreatedPrinterFont = nullptr;
 
+private:
+    // The printed lines of the text: its rows, and a row wider than the
+    // paper broken over as many lines as it takes, after a blank where one
+    // fits on the line. A row holding a fold or drawn with symbols is one line.
+    std::vector<PaintRow> PrintedLines(int nWidth) const;
+    // The lines the job prints, kept from page to page while the text and
+    // the paper stay as they were.
+    const std::vector<PaintRow>& PrintLayout(int nWidth);
+    struct PrintLayoutKey {
+        unsigned long long version = 0;
+        int width = -1;
+        int rowHeight = 0;
+        int maxCharWidth = 0;
+        size_t folds = 0;
+        bool operator==(const PrintLayoutKey&) const = default;
+    };
+    PrintLayoutKey m_printLayoutKey;
+    std::vector<PaintRow> m_printLayout;
+    // The lines of the page being printed, which OnDraw paints in place of the rows in view.
+    const std::vector<PaintRow>* m_pPrintPage = nullptr;
+
+public:
+
     // The last failure code reported, 0 when none.
     DWORD GetLastFailure() const { return m_dwLastFailure; }
 
@@ -357,6 +380,7 @@ protected:
     int m_nReplacedStart = -1;
     int m_nReplacedEnd = -1;
     BOOL ReplaceAt(int nOffset, int nLength, const CString& strReplace, BOOL bRedraw, BOOL bGroupWithNext);
+    int ReplaceRunsKeepingRows(std::vector<int>& offsets, int nFindLength, const CString& strReplace);
     // ---- outlining and hyperlinks inside the window
     struct FoldSpan {
         int nStart;

@@ -127,7 +127,8 @@ BOOL CKtvPEditCtrl::ReplaceText(LPCTSTR lpszFind, LPCTSTR lpszReplace, BOOL bDow
 }
 
 // One pass over the text as it was: occurrences inside replaced text are
-// never searched, so a replacement holding the find text cannot repeat.
+// never searched, so a replacement holding the find text cannot repeat. The
+// whole replace is one undo step.
 int CKtvPEditCtrl::ReplaceAll(LPCTSTR lpszFind, LPCTSTR lpszReplace, BOOL bDown, BOOL bMatchCase, BOOL bWholeWord)
 {
     if (lpszReplace == nullptr || lpszFind == nullptr || *lpszFind == '\0')
@@ -137,17 +138,24 @@ int CKtvPEditCtrl::ReplaceAll(LPCTSTR lpszFind, LPCTSTR lpszReplace, BOOL bDown,
     const std::vector<int> passOrder = search.FindAllFrom(m_nCaretOffset);
     if (passOrder.empty())
         return 0;
-    // From the end backwards, so every offset still names the original text.
     std::vector<int> offsets = passOrder;
     std::sort(offsets.begin(), offsets.end());
     const CString strReplace(lpszReplace);
     const int findLength = search.GetLength();
+    const std::string_view replace(strReplace.GetString(), static_cast<size_t>(strReplace.GetLength()));
+    const bool keepsRows = std::strpbrk(lpszFind, "\r\n") == nullptr && replace.find_first_of("\r\n") == std::string_view::npos;
     int count = 0;
-    for (auto it = offsets.rbegin(); it != offsets.rend(); ++it) {
-        const BOOL bMore = std::next(it) != offsets.rend();
-        if (!ReplaceAt(*it, findLength, strReplace, FALSE, bMore))
-            break;
-        ++count;
+    if (keepsRows) {
+        count = ReplaceRunsKeepingRows(offsets, findLength, strReplace);
+    } else {
+        // Rows are joined or broken: each replacement goes as an edit of its
+        // own, from the end backwards, so every offset still names the original text.
+        for (auto it = offsets.rbegin(); it != offsets.rend(); ++it) {
+            const BOOL bMore = std::next(it) != offsets.rend();
+            if (!ReplaceAt(*it, findLength, strReplace, FALSE, bMore))
+                break;
+            ++count;
+        }
     }
     // The replacement made last in pass order stays selected, where it now is.
     const int last = passOrder.back();
@@ -158,8 +166,38 @@ int CKtvPEditCtrl::ReplaceAll(LPCTSTR lpszFind, LPCTSTR lpszReplace, BOOL bDown,
     else
         SetCaret(lastNow, TRUE, FALSE);
     m_bModified = TRUE;
+    UpdateScrollBars();
     RedrawRows(0, -1);
     return count;
+}
+
+// Every occurrence the veto hooks let go is replaced in one pass over the
+// text, recorded as one undo action: replacing them one edit at a time moves
+// the whole text once for each.
+int CKtvPEditCtrl::ReplaceRunsKeepingRows(std::vector<int>& offsets, int nFindLength, const CString& strReplace)
+{
+    auto* pData = new CKtvPUndoReplaceData;
+    pData->m_nFoundLength = nFindLength;
+    pData->m_strReplace.assign(strReplace.GetString(), static_cast<size_t>(strReplace.GetLength()));
+    pData->m_strFound.reserve(offsets.size() * static_cast<size_t>(nFindLength));
+    for (int at : offsets) {
+        const CString strFound = m_text.Mid(at, nFindLength);
+        if (!CanDeleteText(at, strFound) || !CanInsertText(strReplace, at))
+            continue;
+        pData->m_offsets.push_back(at);
+        pData->m_strFound.append(strFound.GetString(), static_cast<size_t>(nFindLength));
+    }
+    offsets = pData->m_offsets;
+    if (offsets.empty()) {
+        delete pData;
+        return 0;
+    }
+    SetUndoActionReason(kecf::kReasonReplace);
+    // An owner that keeps no undo for it still gets the replacement, as with any edit.
+    AddUndoCustomAction(pData, KTVP_UNDO_CUSTOM, TRUE);
+    ChangeRuns(offsets, nFindLength, std::string_view(strReplace.GetString(), size_t(strReplace.GetLength())),
+               strReplace.GetLength());
+    return static_cast<int>(offsets.size());
 }
 
 // ---------------------------------------------------------------- plain-text files

@@ -212,16 +212,20 @@ void CKtvPEditCtrl::DrawPieceInView(CDC* pDC, std::string_view text, int from, i
 
 void CKtvPEditCtrl::OnDraw(CDC* pDC)
 {
-    const int firstRow = m_nFirstVisibleRow;
-    const int lastRow = std::min(VisibleRowOfLine(m_text.GetRowCount() - 1), firstRow + GetPageRows());
-    if (firstRow > lastRow)
-        return;
     std::vector<PaintRow> rows;
-    for (int row = firstRow; row <= lastRow; ++row) {
-        PaintRow paintRow{VisualRowStart(row), VisualRowLimit(row), LineOfVisibleRow(row), row - firstRow};
-        CutToView(paintRow);
-        rows.push_back(paintRow);
+    if (m_pPrintPage != nullptr) {
+        rows = *m_pPrintPage;
+    } else {
+        const int firstRow = m_nFirstVisibleRow;
+        const int lastRow = std::min(VisibleRowOfLine(m_text.GetRowCount() - 1), firstRow + GetPageRows());
+        for (int row = firstRow; row <= lastRow; ++row) {
+            PaintRow paintRow{VisualRowStart(row), VisualRowLimit(row), LineOfVisibleRow(row), row - firstRow};
+            CutToView(paintRow);
+            rows.push_back(paintRow);
+        }
     }
+    if (rows.empty())
+        return;
     // Links are found afresh as the rows are coloured; the one under the
     // mouse stays hot if it is still there.
     const int hotStart = IsHyperlinkSupportEnabled() && m_nHotLink >= 0 && m_nHotLink < GetHyperlinkCount()

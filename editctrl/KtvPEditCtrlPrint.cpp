@@ -75,6 +75,66 @@ void CKtvPEditCtrl::OnEndPrint(CDC* /*pDC*/, CPrintInfo* /*pInfo*/)
         ::DeleteObject(m_hCreatedPrinterFont);
     m_hCreatedPrinterFont = nullptr;
     m_hPrinterFont = nullptr;
+    m_printLayout.clear();
+    m_printLayout.shrink_to_fit();
+    m_printLayoutKey = PrintLayoutKey{};
+}
+
+std::vector<CKtvPEditCtrl::PaintRow> CKtvPEditCtrl::PrintedLines(int nWidth) const
+{
+    std::vector<PaintRow> lines;
+    const int rowCount = GetVisibleRowCount();
+    // No character is wider than this: a row of so few bytes fits whatever they are.
+    const int widest = std::max({1, m_nMaxCharWidth, m_bKeepTabs ? m_nTabPixelWidth : 0});
+    const std::vector<FoldSpan>& folds = GetFoldSpans();
+    for (int row = 0; row < rowCount; ++row) {
+        const PaintRow whole{VisualRowStart(row), VisualRowLimit(row), LineOfVisibleRow(row), 0};
+        const bool folded = whole.limit != m_text.RowLimit(whole.line) ||
+                            std::any_of(folds.begin(), folds.end(), [&](const FoldSpan& span) {
+                                return span.nStart >= whole.start && span.nStart <= whole.limit;
+                            });
+        if (nWidth <= 0 || folded || m_bShowSymbols ||
+            static_cast<long long>(whole.limit - whole.start) * widest <= nWidth) {
+            lines.push_back(whole);
+            continue;
+        }
+        for (int from = whole.start; from < whole.limit;) {
+            int x = 0;
+            int at = from;
+            int afterBlank = -1;
+            while (at < whole.limit) {
+                int length = 1;
+                const char32_t ch = m_text.CharAt(at, &length);
+                const int next = ch == U'\t' && m_bKeepTabs && m_nTabPixelWidth > 0
+                                     ? (x / m_nTabPixelWidth + 1) * m_nTabPixelWidth
+                                     : x + GetCharWidth(ch);
+                if (next > nWidth && at > from)
+                    break;
+                x = next;
+                at += std::max(length, 1);
+                if (ch == U' ' || ch == U'\t')
+                    afterBlank = at;
+            }
+            // A line ends after its last blank, so a word goes on whole below it.
+            const int end = at < whole.limit && afterBlank > from ? afterBlank : at;
+            PaintRow piece{from, end, whole.line, 0};
+            piece.cutStart = from > whole.start;
+            piece.cutEnd = end < whole.limit;
+            lines.push_back(piece);
+            from = end;
+        }
+    }
+    return lines;
+}
+
+const std::vector<CKtvPEditCtrl::PaintRow>& CKtvPEditCtrl::PrintLayout(int nWidth)
+{
+    const PrintLayoutKey key{m_text.GetVersion(), nWidth, m_nRowHeight, m_nMaxCharWidth, GetFoldSpans().size()};
+    if (!(key == m_printLayoutKey)) {
+        m_printLayout = PrintedLines(nWidth);
+        m_printLayoutKey = key;
+    }
+    return m_printLayout;
 }
 
 void CKtvPEditCtrl::OnPrint(CDC* pDC, CPrintInfo* pInfo)
@@ -98,23 +158,31 @@ void CKtvPEditCtrl::OnPrint(CDC* pDC, CPrintInfo* pInfo)
 
     // A page that holds no row can show nothing, on this page or any later
     // one: the job ends with this (blank) page rather than running forever.
+    // Pages count printed lines: a row wider than the paper goes on over
+    // the lines below it, and no text is lost at the right margin.
     const int rowsPerPage = GetPageRows();
-    const int rowCount = GetVisibleRowCount();
+    const std::vector<PaintRow>& lines = PrintLayout(area.Width());
+    const int lineCount = static_cast<int>(lines.size());
     const int pageIndex = static_cast<int>(std::max<UINT>(pInfo->m_nCurPage, 1) - 1);
-    const int firstRow = rowsPerPage > 0 ? pageIndex * rowsPerPage : rowCount;
-    if (firstRow < rowCount) {
-        m_nFirstVisibleRow = firstRow;
-        m_nFirstVisibleOffset = VisualRowStart(firstRow);
+    const int firstLine = rowsPerPage > 0 ? pageIndex * rowsPerPage : lineCount;
+    if (firstLine < lineCount) {
+        std::vector<PaintRow> page(lines.begin() + firstLine, lines.begin() + std::min(lineCount, firstLine + rowsPerPage));
+        for (size_t i = 0; i < page.size(); ++i)
+            page[i].index = static_cast<int>(i);
+        m_nFirstVisibleRow = VisibleRowOfLine(page.front().line);
+        m_nFirstVisibleOffset = page.front().start;
         m_nFirstVisibleColumn = 0;
         // Only whole rows: the top of the next page's first row stays off this one.
         CRect rows(area);
         rows.bottom = rows.top + rowsPerPage * m_nRowHeight;
         pDC->SaveDC();
         pDC->IntersectClipRect(&rows);
+        m_pPrintPage = &page;
         OnDraw(pDC);
+        m_pPrintPage = nullptr;
         pDC->RestoreDC(-1);
     }
-    if (rowsPerPage <= 0 || firstRow + rowsPerPage >= rowCount) {
+    if (rowsPerPage <= 0 || firstLine + rowsPerPage >= lineCount) {
         pInfo->m_bContinuePrinting = FALSE;
         pInfo->SetMaxPage(pInfo->m_nCurPage);
     }

@@ -356,6 +356,12 @@ protected:
     // bookkeeping, the buffer, the longest-row measure and the notice.
     void ChangeInsert(int nOffset, const CString& strText, BOOL bMoveMarkers);
     void ChangeDelete(int nStart, int nEnd);
+    // Replaces `nLength` bytes at each offset as CKtvPEditText::ReplaceRuns
+    // does, keeping outlining, markers, the view's first row and the file's
+    // line ends as they were; one change notice for all.
+    void ChangeRuns(const std::vector<int>& offsets, int nLength, std::string_view with, int nWithLength);
+    // Undoes or redoes a Replace All.
+    void UndoReplaceRecord(const CKtvPUndoReplaceData& data, BOOL bUndo);
     CString RowIndentPrefix(int nRowStart, int nLimit) const;
     CString IndentString() const;
     BOOL IsWordDelimiter(char ch) const;

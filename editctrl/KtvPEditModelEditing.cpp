@@ -85,6 +85,47 @@ void CKtvPEditModel::ChangeDelete(int nStart, int nEnd)
     RecalcFirstVisibleRow();
 }
 
+void CKtvPEditModel::ChangeRuns(const std::vector<int>& offsets, int nLength, std::string_view with, int nWithLength)
+{
+    if (offsets.empty())
+        return;
+    const bool same = static_cast<int>(with.size()) == nWithLength;
+    // Outline nodes follow each run, the last first so the offsets before it still hold.
+    for (size_t i = offsets.size(); i-- > 0;) {
+        UpdateOutlineOnDelete(offsets[i], offsets[i] + nLength);
+        UpdateOutlineOnInsert(offsets[i], offsets[i] + nWithLength);
+    }
+    const int firstVisibleRow = m_text.RowOfOffset(m_nFirstVisibleOffset);
+    m_text.ReplaceRuns(offsets, nLength, with, nWithLength);
+    m_nFirstVisibleOffset = m_text.RowStart(firstVisibleRow);
+    RecalcFirstVisibleRow();
+    const int first = offsets.front();
+    const int last = offsets.back() + static_cast<int>(offsets.size() - 1) * (nWithLength - nLength) + nWithLength;
+    UpdateOutlining(first, last - first);
+    if (nWithLength > nLength) {
+        for (int row = -1, i = 0; i < static_cast<int>(offsets.size()); ++i) {
+            const int at = offsets[static_cast<size_t>(i)] + i * (nWithLength - nLength);
+            if (m_text.RowOfOffset(at) != row)
+                NoteRowLength(row = m_text.RowOfOffset(at));
+        }
+    }
+    OnTextChanged(first, CString(same ? with.data() : "", same ? nWithLength : 0), TRUE);
+}
+
+void CKtvPEditModel::UndoReplaceRecord(const CKtvPUndoReplaceData& data, BOOL bUndo)
+{
+    const int found = data.m_nFoundLength;
+    const int replace = static_cast<int>(data.m_strReplace.size());
+    if (!bUndo) {
+        ChangeRuns(data.m_offsets, found, data.m_strReplace, replace);
+        return;
+    }
+    std::vector<int> now(data.m_offsets.size());
+    for (size_t i = 0; i < now.size(); ++i)
+        now[i] = data.m_offsets[i] + static_cast<int>(i) * (replace - found);
+    ChangeRuns(now, replace, data.m_strFound, found);
+}
+
 // A colour-block delimiter near the change can recolour every row below;
 // otherwise only the changed row (and the rows under a joined one) change.
 void CKtvPEditModel::RedrawAfterEdit(int nOffset, BOOL bDelimiterWasNear, BOOL bRowsJoined)

@@ -175,6 +175,8 @@ BOOL CKtvPEditModel::ApplyUndoAction(CKtvPEditUndoAction* pAction, BOOL bUndo, B
     } else if (kind == KTVP_UNDO_CUSTOM) {
         if (auto* pLines = dynamic_cast<CKtvPUndoLinesData*>(pAction->m_pData))
             UndoIndentRecord(*pLines, bUndo);
+        else if (auto* pReplace = dynamic_cast<CKtvPUndoReplaceData*>(pAction->m_pData))
+            UndoReplaceRecord(*pReplace, bUndo);
         if (bSetCaret)
             SetCaret(std::clamp(pAction->m_nCaret, 0, m_text.GetLength()), TRUE, TRUE);
     }

@@ -104,6 +104,38 @@ void CKtvPEditText::Delete(int offset, int count)
         *it -= count;
 }
 
+void CKtvPEditText::ReplaceRuns(const std::vector<int>& offsets, int length, std::string_view with, int withLength)
+{
+    if (offsets.empty())
+        return;
+    const bool same = static_cast<int>(with.size()) == withLength;
+    const long long grown = static_cast<long long>(withLength - length) * static_cast<long long>(offsets.size());
+    std::string fresh;
+    fresh.reserve(static_cast<size_t>(static_cast<long long>(m_text.size()) + std::max(grown, 0LL)) +
+                  m_text.size() / 8 + 4096);
+    size_t from = 0;
+    for (size_t i = 0; i < offsets.size(); ++i) {
+        const auto at = static_cast<size_t>(offsets[i]);
+        fresh.append(m_text, from, at - from);
+        fresh.append(same ? with : with.substr(i * static_cast<size_t>(withLength), static_cast<size_t>(withLength)));
+        from = at + static_cast<size_t>(length);
+    }
+    fresh.append(m_text, from, std::string::npos);
+    m_text.swap(fresh);
+    ++m_version;
+    m_lastChangeFrom = offsets.front();
+    // Each row start moves by what the runs before it changed.
+    size_t run = 0;
+    int shift = 0;
+    for (int& start : m_rowStarts) {
+        while (run < offsets.size() && offsets[run] < start) {
+            shift += withLength - length;
+            ++run;
+        }
+        start += shift;
+    }
+}
+
 int CKtvPEditText::RowOfOffset(int offset) const
 {
     offset = std::clamp(offset, 0, GetLength());

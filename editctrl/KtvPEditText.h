@@ -25,6 +25,11 @@ public:
     void SetText(std::string_view text);
     void Insert(int offset, std::string_view text);
     void Delete(int offset, int count);
+    // Replaces `length` bytes at each offset (ascending, none overlapping)
+    // in one pass: by `with` when it is `withLength` bytes, else run i by its
+    // i-th piece of `withLength` bytes. No replaced text and no replacement
+    // may hold a line feed, so every row stays the row it was.
+    void ReplaceRuns(const std::vector<int>& offsets, int length, std::string_view with, int withLength);
 
     // Rows: a text of n line feeds has n + 1 rows (the last may be empty).
     int GetLineFeedCount() const { return static_cast<int>(m_rowStarts.size()) - 1; }

@@ -2,6 +2,9 @@
 // indentation and comment steps carry.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "platform/mfc/CArray.h"
 #include "platform/mfc/CString.h"
 #include "platform/mfc/CStringArray.h"
@@ -49,6 +52,17 @@ public:
     CStringArray m_arrStrings;
     CArray<int, int> m_arrRows;       // may be left empty by a caller that records strings only
     CArray<int, int> m_arrPositions;  // idem
+};
+
+// A Replace All: the offsets it replaced at (in the text before it), the
+// texts found there one after another, each of the found length, and the
+// replacement they all got. Rows are never joined or broken by it.
+class CKtvPUndoReplaceData : public CKtvPUndoBlockData {
+public:
+    std::vector<int> m_offsets;
+    std::string m_strFound;
+    int m_nFoundLength = 0;
+    std::string m_strReplace;
 };
 
 class CKtvPEditUndoAction {

@@ -265,13 +265,27 @@ BOOL CChildFrame::ParseOnSession(const CString& strText, CString& strRefusal, CS
         m_pConnection->Execute(_bstr_t(batch.c_str()), nullptr, adCmdText | adExecuteNoRecords);
     };
     send("SET PARSEONLY ON");
+    // A server that can hold the check on refuses every switch of the text,
+    // however spelt; with any server the text's own switches are turned on.
+    ADODB::PropertyPtr pHold;
     try {
+        pHold = m_pConnection->GetProperties()->GetItem(_variant_t("Parse Only Held"));
+    } catch (const _com_error&) {
+    }
+    const auto hold = [&pHold](bool on) {
+        if (pHold != nullptr)
+            pHold->PutValue(_variant_t(on));
+    };
+    try {
+        hold(true);
         for (const SqlBatch& batch : SplitSqlBatches(static_cast<const char*>(strText)))
             send(KeepParseOnlyOn(batch.text));
+        hold(false);
     } catch (const _com_error&) {
         // The provider forgets the server's words at the next statement.
         strServerError = GetProviderErrorText();
         try {
+            hold(false);
             send("SET PARSEONLY OFF");
         } catch (const _com_error& error) {
             const CString offError = GetProviderErrorText();

@@ -1,5 +1,7 @@
 #include "session/SqlBatchSplitter.h"
 
+#include "platform/server/Lexer.h"
+#include "platform/server/SqlError.h"
 #include "sqleditor/SqlNames.h"
 
 #include <algorithm>
@@ -102,81 +104,29 @@ std::vector<SqlBatch> SplitSqlBatches(std::string_view script)
 
 namespace {
 
-struct SqlToken {
-    size_t begin = 0;
-    size_t end = 0;
-    std::string word;  // upper case; empty for anything but a plain word
-    std::string name;  // upper case: the word, or a [bracketed] or "quoted" name without its quotes
-    char punct = 0;    // ',' for a comma, else 0
-};
-
-bool IsWordChar(char c)
+// The batch's tokens as the server reads them, so that a switch is found
+// wherever the server would find one (`print 1set ...` is two statements to
+// it). A batch the server cannot read gives none: it refuses such a batch
+// whole, before running any of it.
+std::vector<tw::server::Token> ServerTokens(std::string_view batch)
 {
-    return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '@' || c == '#' || c == '$' ||
-           (static_cast<unsigned char>(c) & 0x80) != 0;
+    try {
+        return tw::server::Lexer(batch, true).Tokenize();
+    } catch (const tw::server::SqlError&) {
+        return {};
+    }
 }
 
-// The batch's tokens outside strings, quoted names and comments, which are
-// tokens of their own (neither word nor comma) or skipped.
-std::vector<SqlToken> PlainTokens(std::string_view text)
+// A name the server takes as a SET option or ON/OFF: plain, [bracketed] or
+// "quoted", upper case; empty for any other token.
+std::string OptionName(const tw::server::Token& token)
 {
-    std::vector<SqlToken> tokens;
-    size_t i = 0;
-    while (i < text.size()) {
-        const char c = text[i];
-        const char next = i + 1 < text.size() ? text[i + 1] : '\0';
-        if (std::isspace(static_cast<unsigned char>(c))) {
-            ++i;
-        } else if (c == '-' && next == '-') {
-            while (i < text.size() && text[i] != '\n')
-                ++i;
-        } else if (c == '/' && next == '*') {
-            int depth = 1;
-            i += 2;
-            while (i < text.size() && depth > 0) {
-                if (text[i] == '/' && i + 1 < text.size() && text[i + 1] == '*') {
-                    ++depth;
-                    i += 2;
-                } else if (text[i] == '*' && i + 1 < text.size() && text[i + 1] == '/') {
-                    --depth;
-                    i += 2;
-                } else {
-                    ++i;
-                }
-            }
-        } else if (c == '\'' || c == '"' || c == '[') {
-            const char close = c == '[' ? ']' : c;
-            const size_t begin = i++;
-            std::string name;
-            while (i < text.size()) {
-                if (text[i] == close) {
-                    if (i + 1 < text.size() && text[i + 1] == close) {
-                        name += close;
-                        i += 2;
-                        continue;
-                    }
-                    ++i;
-                    break;
-                }
-                name += static_cast<char>(std::toupper(static_cast<unsigned char>(text[i])));
-                ++i;
-            }
-            tokens.push_back({begin, i, {}, c == '\'' ? std::string() : std::move(name), 0});
-        } else if (IsWordChar(c)) {
-            const size_t begin = i;
-            while (i < text.size() && IsWordChar(text[i]))
-                ++i;
-            std::string word(text.substr(begin, i - begin));
-            std::transform(word.begin(), word.end(), word.begin(),
-                           [](unsigned char ch) { return static_cast<char>(std::toupper(ch)); });
-            std::string name = word;
-            tokens.push_back({begin, i, std::move(word), std::move(name), 0});
-        } else {
-            tokens.push_back({i, i + 1, {}, {}, c == ',' ? ',' : '\0'});
-            ++i;
-        }
-    }
-    return tokens;
+    if (!token.IsName())
+        return {};
+    std::string name = token.text;
+    std::transform(name.begin(), name.end(), name.begin(),
+                   [](unsigned char ch) { return static_cast<char>(std::toupper(ch)); });
+    return name;
 }
 
 }  // namespace
@@ -184,29 +134,29 @@ std::vector<SqlToken> PlainTokens(std::string_view text)
 std::string KeepParseOnlyOn(std::string_view batch)
 {
     std::string result(batch);
-    const std::vector<SqlToken> tokens = PlainTokens(batch);
-    const auto isOnOrOff = [](const SqlToken& token) { return token.name == "ON" || token.name == "OFF"; };
+    const std::vector<tw::server::Token> tokens = ServerTokens(batch);
+    const auto isOnOrOff = [](const std::string& name) { return name == "ON" || name == "OFF"; };
     for (size_t t = 0; t < tokens.size(); ++t) {
-        if (tokens[t].word != "SET")
+        if (!tokens[t].Is("SET"))
             continue;
         // SET option [, option ...] ON | OFF; the server takes a quoted option name too.
         bool namesParseOnly = false;
         size_t u = t + 1;
-        while (u < tokens.size() && !tokens[u].name.empty() && !isOnOrOff(tokens[u])) {
-            namesParseOnly = namesParseOnly || tokens[u].name == "PARSEONLY";
+        for (std::string name; u < tokens.size() && !(name = OptionName(tokens[u])).empty() && !isOnOrOff(name);) {
+            namesParseOnly = namesParseOnly || name == "PARSEONLY";
             ++u;
-            if (u < tokens.size() && tokens[u].punct == ',')
+            if (u < tokens.size() && tokens[u].IsOp(","))
                 ++u;
         }
-        if (!namesParseOnly || u >= tokens.size() || tokens[u].name != "OFF")
+        if (!namesParseOnly || u >= tokens.size() || OptionName(tokens[u]) != "OFF")
             continue;
         // OFF becomes ON in its own quotes, padded to its length: the statement
         // parses as before and the lines and columns stay where they were.
-        const SqlToken& off = tokens[u];
-        const bool quoted = off.word.empty();
-        std::string on = quoted ? std::string(1, batch[off.begin]) + "on" + batch[off.end - 1] : "on";
-        on.resize(off.end - off.begin, ' ');
-        result.replace(off.begin, off.end - off.begin, on);
+        const tw::server::Token& off = tokens[u];
+        const bool quoted = off.kind == tw::server::TokenKind::QuotedName;
+        std::string on = quoted ? std::string(1, batch[off.offset]) + "on" + batch[off.offset + off.length - 1] : "on";
+        on.resize(off.length, ' ');
+        result.replace(off.offset, off.length, on);
         t = u;
     }
     return result;
@@ -214,13 +164,13 @@ std::string KeepParseOnlyOn(std::string_view batch)
 
 bool BatchMayChangeCatalogue(std::string_view batch)
 {
-    const std::vector<SqlToken> tokens = PlainTokens(batch);
+    const std::vector<tw::server::Token> tokens = ServerTokens(batch);
     for (size_t t = 0; t < tokens.size(); ++t) {
-        const std::string& word = tokens[t].word;
-        if (word == "CREATE" || word == "DROP" || word == "ALTER" || word == "SP_RENAME")
+        const tw::server::Token& token = tokens[t];
+        if (token.Is("CREATE") || token.Is("DROP") || token.Is("ALTER") || token.Is("SP_RENAME"))
             return true;
         // SELECT ... INTO makes a table; INSERT INTO does not.
-        if (word == "INTO" && (t == 0 || tokens[t - 1].word != "INSERT"))
+        if (token.Is("INTO") && (t == 0 || !tokens[t - 1].Is("INSERT")))
             return true;
     }
     return false;

@@ -551,7 +551,8 @@ const char* CVelQryResultGridView::ExportFilter(UINT nID)
     case ID_RESULT_SAVE_TEXT:
         return "text Files (*.txt)|*.txt|All Files (*.*)|*.*||";
     case ID_RESULT_SAVE_EXCEL:
-        return "Excel Workbook (*.xlsx)|*.xlsx|All Files (*.*)|*.*||";
+        return "Chart Files (*.xlc)|*.xlc|Worksheet Files (*.xls)|*.xls|Data Files (*.xlc;*.xls)|*.xlc; *.xls|All "
+               "Files (*.*)|*.*||";
     default:
         return "text Files (*.xml)|*.xml|All Files (*.*)|*.*||";
     }
@@ -565,7 +566,7 @@ const char* CVelQryResultGridView::ExportExtension(UINT nID)
     case ID_RESULT_SAVE_TEXT:
         return "txt";
     case ID_RESULT_SAVE_EXCEL:
-        return "xlsx";
+        return "xls";
     default:
         return "xml";
     }
@@ -577,11 +578,8 @@ BOOL CVelQryResultGridView::AskExportPath(UINT nID, CString& path)
                     ExportFilter(nID));
     if (dlg.DoModal() != IDOK)
         return FALSE;
+    // The file written is the one the dialog named, and asked about replacing.
     path = dlg.GetPathName();
-    // The workbook is written in the newer format: an older format's name would
-    // make it unreadable to the programs that go by the name.
-    if (nID == ID_RESULT_SAVE_EXCEL && path.GetLength() > 4 && path.Right(4).CompareNoCase(".xls") == 0)
-        path += "x";
     return TRUE;
 }
 

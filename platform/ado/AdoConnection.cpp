@@ -435,6 +435,7 @@ void ConnectionObject::OpenSession(const std::string& text, const std::string& u
              });
         FailFromMessages(failure.hr, failure.messages);
     }
+    m_parseOnlyHeld = false; // a new session holds nothing
     FillProperties();
     Fire(kConnectComplete, ADODB::adStatusOK, [&](ADODB::ConnectionEvents* sink, ADODB::EventStatusEnum* status) {
         sink->ConnectComplete(nullptr, status, this);
@@ -455,6 +456,12 @@ void ConnectionObject::FillProperties()
     m_properties->Set("Multiple Results", _variant_t(session->StaticProperty("Multiple Results") == "1" ? 1 : 0));
     m_properties->Set("Current Catalog", _variant_t(session->CurrentDatabase().c_str()),
                       [this](const _variant_t& value) { UseDatabase(static_cast<const char*>(_bstr_t(value))); });
+    if (session->CanHoldParseOnly())
+        m_properties->Set("Parse Only Held", _variant_t(m_parseOnlyHeld.load()), [this](const _variant_t& value) {
+            const bool hold = static_cast<bool>(value);
+            SessionOrFail()->HoldParseOnly(hold);
+            m_parseOnlyHeld = hold;
+        });
 }
 
 void ConnectionObject::UseDatabase(const std::string& name)

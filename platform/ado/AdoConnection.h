@@ -103,6 +103,7 @@ private:
     std::atomic<long> m_commandTimeout{30};
     std::atomic<long> m_connectionTimeout{15};
     std::atomic<int> m_cursorLocation{ADODB::adUseServer};
+    std::atomic<bool> m_parseOnlyHeld{false};
     std::atomic<long> m_transactionLevel{0};
     std::mutex m_runMutex;
     BatchCollector* m_streaming = nullptr; // the batch running on the session

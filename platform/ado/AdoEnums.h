@@ -138,6 +138,16 @@ enum PositionEnum { adPosUnknown = -1, adPosBOF = -2, adPosEOF = -3 };
 
 enum EditModeEnum { adEditNone = 0, adEditInProgress = 1, adEditAdd = 2, adEditDelete = 4 };
 
+enum RecordStatusEnum {
+    adRecOK = 0,
+    adRecNew = 0x1,
+    adRecModified = 0x2,
+    adRecDeleted = 0x4,
+    adRecUnmodified = 0x8,
+    adRecConcurrencyViolation = 0x800,
+    adRecIntegrityViolation = 0x1000
+};
+
 enum CursorOptionEnum {
     adHoldRecords = 0x100,
     adMovePrevious = 0x200,

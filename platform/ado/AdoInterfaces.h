@@ -340,6 +340,7 @@ struct _Recordset : IDispatch {
     virtual HRESULT put_CursorLocation(CursorLocationEnum plCursorLoc) = 0;
     virtual HRESULT raw_Cancel() = 0;
     virtual HRESULT raw_Save(VARIANT Destination, PersistFormatEnum PersistFormat) = 0;
+    virtual HRESULT get_Status(long* pl) = 0;
 
     long GetAbsolutePosition();
     void PutAbsolutePosition(long pl);
@@ -391,6 +392,7 @@ struct _Recordset : IDispatch {
     void PutCursorLocation(CursorLocationEnum plCursorLoc);
     HRESULT Cancel();
     HRESULT Save(const _variant_t& Destination = vtMissing, PersistFormatEnum PersistFormat = adPersistADTG);
+    long GetStatus();
 
 protected:
     ~_Recordset() = default;

@@ -991,6 +991,25 @@ HRESULT RecordsetObject::get_EditMode(ADODB::EditModeEnum* pl)
     });
 }
 
+HRESULT RecordsetObject::get_Status(long* pl)
+{
+    return TW_RS_GUARD({
+        std::lock_guard lock(m_cursor->mutex);
+        RequireOpenLocked();
+        if (!pl)
+            FailWith(E_POINTER, "NULL");
+        const Record& record = m_cursor->Current();
+        long status = ADODB::adRecUnmodified;
+        switch (record.status) {
+        case RecordStatus::New: status = ADODB::adRecNew; break;
+        case RecordStatus::Modified: status = ADODB::adRecModified; break;
+        case RecordStatus::Deleted: status = ADODB::adRecDeleted; break;
+        case RecordStatus::Unmodified: break;
+        }
+        *pl = status | record.refusal;
+    });
+}
+
 HRESULT RecordsetObject::get_Filter(VARIANT* Criteria)
 {
     return TW_RS_GUARD({
@@ -1494,6 +1513,25 @@ void RecordsetObject::WriteRecordToServer(const Record& record)
                  "Row cannot be located for updating. Some values may have been changed since it was last read.");
 }
 
+namespace {
+
+// How a record's write failed, as its Status tells it.
+long RefusalOf(const std::exception_ptr& failure)
+{
+    constexpr HRESULT kRowNotFound = static_cast<HRESULT>(0x80040E38u);
+    try {
+        std::rethrow_exception(failure);
+    } catch (const AdoFailure& refused) {
+        return refused.hr == kRowNotFound ? ADODB::adRecConcurrencyViolation : ADODB::adRecIntegrityViolation;
+    } catch (const _com_error& refused) {
+        return refused.Error() == kRowNotFound ? ADODB::adRecConcurrencyViolation : ADODB::adRecIntegrityViolation;
+    } catch (...) {
+        return ADODB::adRecIntegrityViolation;
+    }
+}
+
+}  // namespace
+
 HRESULT RecordsetObject::raw_UpdateBatch(ADODB::AffectEnum)
 {
     return TW_RS_GUARD({
@@ -1519,8 +1557,11 @@ HRESULT RecordsetObject::raw_UpdateBatch(ADODB::AffectEnum)
             if (m_cursor->position > static_cast<long>(records.size()))
                 m_cursor->position = static_cast<long>(records.size());
         };
+        for (Record& record : records)
+            record.refusal = 0;
+        size_t i = 0;
         try {
-            for (size_t i = 0; i < records.size(); ++i) {
+            for (; i < records.size(); ++i) {
                 if (records[i].status == RecordStatus::Unmodified)
                     continue;
                 if (m_connection && !m_fromFile)
@@ -1528,6 +1569,9 @@ HRESULT RecordsetObject::raw_UpdateBatch(ADODB::AffectEnum)
                 written.push_back(i);
             }
         } catch (...) {
+            // The record the server refused says so in its Status.
+            if (i < records.size())
+                records[i].refusal = RefusalOf(std::current_exception());
             settle();
             throw;
         }
@@ -1551,6 +1595,7 @@ HRESULT RecordsetObject::raw_CancelBatch(ADODB::AffectEnum)
                 record.values = record.original;
             record.original.clear();
             record.status = RecordStatus::Unmodified;
+            record.refusal = 0;
         }
         m_cursor->editMode = ADODB::adEditNone;
         MoveTo(Visible(0, 1));

@@ -56,6 +56,7 @@ public:
     HRESULT raw_Resync(ADODB::AffectEnum AffectRecords, ADODB::ResyncEnum ResyncValues) override;
     HRESULT raw_Update(VARIANT Fields, VARIANT Values) override;
     HRESULT get_EditMode(ADODB::EditModeEnum* pl) override;
+    HRESULT get_Status(long* pl) override;
     HRESULT get_Filter(VARIANT* Criteria) override;
     HRESULT put_Filter(VARIANT Criteria) override;
     HRESULT get_Sort(BSTR* Criteria) override;

@@ -241,6 +241,7 @@ HRESULT _Recordset::Open(const _variant_t& Source, const _variant_t& ActiveConne
 HRESULT _Recordset::Requery(long Options) { HRESULT hr = raw_Requery(Options); TW_RS_CHECK(hr); return hr; }
 HRESULT _Recordset::Resync(AffectEnum a, ResyncEnum r) { HRESULT hr = raw_Resync(a, r); TW_RS_CHECK(hr); return hr; }
 HRESULT _Recordset::Update(const _variant_t& f, const _variant_t& v) { HRESULT hr = raw_Update(Lend(f), Lend(v)); TW_RS_CHECK(hr); return hr; }
+long _Recordset::GetStatus() { long s = 0; TW_RS_CHECK(get_Status(&s)); return s; }
 EditModeEnum _Recordset::GetEditMode() { EditModeEnum m = adEditNone; TW_RS_CHECK(get_EditMode(&m)); return m; }
 _variant_t _Recordset::GetFilter() { VARIANT v; VariantInit(&v); TW_RS_CHECK(get_Filter(&v)); return TakeVariant(v); }
 void _Recordset::PutFilter(const _variant_t& c) { TW_RS_CHECK(put_Filter(Lend(c))); }

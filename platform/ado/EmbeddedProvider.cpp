@@ -80,6 +80,9 @@ public:
 
     void Cancel() override { m_session->Cancel(); }
 
+    bool CanHoldParseOnly() const override { return true; }
+    void HoldParseOnly(bool hold) override { m_session->HoldParseOnly(hold); }
+
     std::string CurrentDatabase() override { return m_session->CurrentDatabase(); }
 
     std::string StaticProperty(const std::string& name) const override

@@ -53,6 +53,11 @@ public:
     virtual std::string StaticProperty(const std::string& name) const = 0;
     // Streams one result set whose first field is a database name.
     virtual void ListCatalogs(tw::server::ResultSink& sink) = 0;
+    // Whether the server can keep PARSEONLY on against the batches' own
+    // switches, and the hold itself (while no batch runs). The connection
+    // offers it as its "Parse Only Held" property.
+    virtual bool CanHoldParseOnly() const { return false; }
+    virtual void HoldParseOnly(bool /*hold*/) {}
 };
 
 // Opens a session of a provider added at run time; throws ProviderFailure.

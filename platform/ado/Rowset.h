@@ -30,6 +30,10 @@ struct Record {
     // Of a new record, the fields given a value: the others are left to the
     // table (its defaults, its identity) when the record is inserted.
     std::vector<bool> assigned;
+    // What the server said when it refused this record's change at the last
+    // UpdateBatch (ADODB::adRecIntegrityViolation or
+    // adRecConcurrencyViolation); 0 when it did not.
+    long refusal = 0;
 };
 
 struct Rowset {

@@ -45,12 +45,20 @@ void ExecuteImmediateOn(ServerLink& link, const std::string& command, SQLDMO::SQ
         return;
     }
     link.Run(std::string("SET ") + option + " ON", database);
+    // A parse runs nothing of the command, whatever switch it holds.
+    const bool parse = execType & SQLDMO::SQLDMOExec_ParseOnly;
     try {
+        if (parse)
+            link.HoldParseOnly(true);
         link.Run(command);
     } catch (...) {
+        if (parse)
+            link.HoldParseOnly(false);
         link.Run(std::string("SET ") + option + " OFF");
         throw;
     }
+    if (parse)
+        link.HoldParseOnly(false);
     link.Run(std::string("SET ") + option + " OFF");
 }
 

@@ -193,6 +193,20 @@ void ServerLink::Execute(const std::string& text, BatchAnswer* answer)
     }
 }
 
+void ServerLink::HoldParseOnly(bool hold)
+{
+    std::lock_guard lock(m_mutex);
+    if (!m_connection || m_connection->GetState() == ADODB::adStateClosed)
+        RaiseDmoError(kDmoNotConnected, "The server is not connected.");
+    ADODB::PropertyPtr held;
+    try {
+        held = m_connection->GetProperties()->GetItem(_variant_t("Parse Only Held"));
+    } catch (const _com_error&) {
+        return;
+    }
+    held->PutValue(_variant_t(hold));
+}
+
 BatchAnswer ServerLink::Run(const std::string& batch, const std::string& database)
 {
     std::lock_guard lock(m_mutex);

@@ -58,6 +58,9 @@ public:
     // The first column of the first row, or "" when there is none.
     std::string Scalar(const std::string& query, const std::string& database = {});
     void Close();
+    // Keeps PARSEONLY on against the batches' own switches, where the server
+    // can (the connection's "Parse Only Held"); elsewhere does nothing.
+    void HoldParseOnly(bool hold);
     // Seconds before a statement is cancelled; 0 waits for ever, -1 goes back
     // to the connection's own limit.
     void SetCommandTimeout(long seconds);

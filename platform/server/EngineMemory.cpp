@@ -22,6 +22,7 @@ thread_local bool t_refused = false; // an allocation of the compiling was refus
 thread_local int t_spid = 0;
 thread_local const int* t_lockTimeout = nullptr;
 thread_local std::atomic<int64_t>* t_tableWaitSince = nullptr;
+thread_local std::atomic<int>* t_tempdbTransaction = nullptr;
 
 sqlite3_mem_methods g_engine{}; // the engine's own allocator, which ours hands on to
 
@@ -82,18 +83,20 @@ int64_t Ceiling() { return sqlite3_hard_heap_limit64(-1); }
 int64_t SetCeiling(int64_t bytes) { return sqlite3_hard_heap_limit64(bytes); }
 
 RunningBatch::RunningBatch(const std::atomic<bool>& cancelled)
-    : outer_(t_cancelled), outerSpid_(t_spid), outerLockTimeout_(t_lockTimeout), outerWaitSince_(t_tableWaitSince)
+    : outer_(t_cancelled), outerSpid_(t_spid), outerLockTimeout_(t_lockTimeout), outerWaitSince_(t_tableWaitSince),
+      outerTempdbTransaction_(t_tempdbTransaction)
 {
     t_cancelled = &cancelled;
     t_refused = false;
 }
 RunningBatch::RunningBatch(const std::atomic<bool>& cancelled, int spid, const int& lockTimeoutMs,
-                           std::atomic<int64_t>& tableWaitSince)
+                           std::atomic<int64_t>& tableWaitSince, std::atomic<int>& tempdbTransaction)
     : RunningBatch(cancelled)
 {
     t_spid = spid;
     t_lockTimeout = &lockTimeoutMs;
     t_tableWaitSince = &tableWaitSince;
+    t_tempdbTransaction = &tempdbTransaction;
 }
 
 RunningBatch::~RunningBatch()
@@ -102,6 +105,7 @@ RunningBatch::~RunningBatch()
     t_spid = outerSpid_;
     t_lockTimeout = outerLockTimeout_;
     t_tableWaitSince = outerWaitSince_;
+    t_tempdbTransaction = outerTempdbTransaction_;
 }
 
 Compiling::Compiling() : outer_(t_compiling)
@@ -198,7 +202,12 @@ int Step(sqlite3_stmt* stmt)
     sqlite3* db = sqlite3_db_handle(stmt);
     int64_t start = 0;
     for (;;) {
+        // A statement takes its transaction at its first step and may end it
+        // with its last: what others see of it changes only then.
+        const bool first = !sqlite3_stmt_busy(stmt);
         const int rc = sqlite3_step(stmt);
+        if (t_tempdbTransaction != nullptr && (first || rc != SQLITE_ROW))
+            t_tempdbTransaction->store(std::max(sqlite3_txn_state(db, "tempdb"), 0));
         if ((rc & 0xff) != SQLITE_LOCKED || !HeldByAnother(db) || t_lockTimeout == nullptr)
             return rc;
         if (start == 0)

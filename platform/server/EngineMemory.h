@@ -30,11 +30,13 @@ int64_t SetCeiling(int64_t bytes);
 // (and KILL) stops a statement being compiled there, and a wait for a table
 // of tempdb (see Step), which its lock time-out bounds too. While it waits,
 // `tableWaitSince` holds when the wait began (ms of the steady clock; 0 not waiting).
+// `tempdbTransaction` follows the connection's transaction on tempdb as its
+// statements start and end (SessionState::tempdbTransaction).
 class RunningBatch {
 public:
     explicit RunningBatch(const std::atomic<bool>& cancelled);
     RunningBatch(const std::atomic<bool>& cancelled, int spid, const int& lockTimeoutMs,
-                 std::atomic<int64_t>& tableWaitSince);
+                 std::atomic<int64_t>& tableWaitSince, std::atomic<int>& tempdbTransaction);
     ~RunningBatch();
     RunningBatch(const RunningBatch&) = delete;
     RunningBatch& operator=(const RunningBatch&) = delete;
@@ -44,6 +46,7 @@ private:
     int outerSpid_;
     const int* outerLockTimeout_;
     std::atomic<int64_t>* outerWaitSince_;
+    std::atomic<int>* outerTempdbTransaction_;
 };
 
 // While it lives, the engine compiles a statement on this thread: once the

@@ -1139,6 +1139,7 @@ void Executor::LockDatabaseForWrite(const std::string& database)
 
 void Executor::EndStatementLocks()
 {
+    s_.NoteTempdbTransaction();
     if (s_.tranCount == 0)
         s_.server->locks.ReleaseAll(s_.spid);
     else
@@ -3374,6 +3375,9 @@ void Executor::RunDbcc(const ParsedStatement& st)
 bool Executor::IsSwitchInForce(const ParsedStatement& st) const
 {
     // Under PARSEONLY only PARSEONLY itself; under NOEXEC either switch.
+    // Under the client's hold, nothing.
+    if (s_.parseOnlyHeld)
+        return false;
     const bool parseOnly = s_.options.parseOnly;
     return st.kind == StatementKind::SetOption && !st.words.empty() &&
            std::all_of(st.words.begin(), st.words.end(), [parseOnly](const std::string& w) {

@@ -112,6 +112,7 @@ void ServerState::EndKilledLocked(SessionState& session)
     if (session.tranCount > 0)
         sqlite3_exec(session.db, "ROLLBACK", nullptr, nullptr, nullptr);
     session.tranCount = 0;
+    session.tempdbTransaction = SQLITE_TXN_NONE;
     locks.ReleaseAll(session.spid);
     sessions_.erase(std::remove(sessions_.begin(), sessions_.end(), &session), sessions_.end());
     session.ended = true;

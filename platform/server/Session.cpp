@@ -126,7 +126,8 @@ bool Session::Execute(std::string_view batch, ResultSink& sink)
     s.SetInfo(&SessionState::command, "SELECT");
     s.frames.assign(1, {});
     Executor executor(s, sink);
-    const engine_memory::RunningBatch watched(s.cancelled, s.spid, s.options.lockTimeout, s.tableWaitSince);
+    const engine_memory::RunningBatch watched(s.cancelled, s.spid, s.options.lockTimeout, s.tableWaitSince,
+                                              s.tempdbTransaction);
     ResultSink* const outerSink = std::exchange(s.workingSink, &sink);
     bool ok = executor.RunBatch(batch);
     s.workingSink = outerSink;
@@ -136,6 +137,8 @@ bool Session::Execute(std::string_view batch, ResultSink& sink)
         s.server->locks.ReleaseAll(s.spid);
     else
         s.server->locks.ReleaseStatementLocks(s.spid);
+    if (!s.killed)
+        s.NoteTempdbTransaction();
     s.SetInfo(&SessionState::status, "sleeping");
     s.SetInfo(&SessionState::command, "AWAITING COMMAND");
     {
@@ -160,6 +163,14 @@ bool Session::ExecuteWhole(std::string_view batch, ResultSink& sink)
     o.parseOnly = kept.parseOnly;
     o.showplanText = kept.showplanText;
     return ok;
+}
+
+void Session::HoldParseOnly(bool hold)
+{
+    std::lock_guard<std::mutex> idle(state_->executeMutex);
+    state_->parseOnlyHeld = hold;
+    if (hold)
+        state_->options.parseOnly = true;
 }
 
 void Session::Cancel()

@@ -27,6 +27,11 @@ public:
     // SHOWPLAN_TEXT) are off for it and as they were afterwards.
     bool ExecuteWhole(std::string_view batch, ResultSink& sink);
 
+    // While held, PARSEONLY is on and no statement can turn it off, however
+    // the batch spells the switch: the client parses a text it must not run.
+    // The release leaves PARSEONLY on, for the client's own SET to end.
+    void HoldParseOnly(bool hold);
+
     // Interrupts the running batch (from another thread); the batch ends with
     // the message "Query was cancelled by user." and the session stays usable.
     // A batch whose Execute has been called but has not started yet is cancelled

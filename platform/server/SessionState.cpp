@@ -1,5 +1,9 @@
 #include "platform/server/SessionState.h"
 
+#include <sqlite3.h>
+
+#include <algorithm>
+
 #include "platform/server/ServerState.h"
 
 namespace tw::server {
@@ -36,6 +40,11 @@ void SessionState::SetInfo(std::string SessionState::*field, std::string value)
 {
     std::lock_guard<std::mutex> lock(infoMutex);
     this->*field = std::move(value);
+}
+
+void SessionState::NoteTempdbTransaction()
+{
+    tempdbTransaction = std::max(sqlite3_txn_state(db, "tempdb"), 0);
 }
 
 void SessionState::NoteChangedRow(const char* databaseName, const char* tableName, int64_t rowid)

@@ -92,6 +92,9 @@ public:
     std::string database = "master"; // the owning thread's; others read Info(&SessionState::databaseShown)
     std::string databaseShown = "master";
     SessionOptions options;
+    // Set by the client around a parse of its user's text (Session::HoldParseOnly):
+    // PARSEONLY stays on whatever that text says, since no statement of it runs.
+    bool parseOnlyHeld = false;
     std::atomic<int> tranCount{0};
     // Databases attached to this session's connection; others are attached on first use.
     AttachedDatabases attached;
@@ -143,6 +146,11 @@ public:
     // When a wait for a table of tempdb that another session's statement holds
     // began (ms of the steady clock), 0 when not waiting.
     std::atomic<int64_t> tableWaitSince{0};
+    // This connection's transaction on tempdb's shared store (SQLITE_TXN_NONE,
+    // _READ or _WRITE), as its own thread last saw it: the tables whose locks
+    // such a transaction holds are what other sessions wait for. Others read it.
+    std::atomic<int> tempdbTransaction{0};
+    void NoteTempdbTransaction();
     // The sink of the batch running, told now and then that the server still
     // works (ResultSink::StillWorking); only the batch's own thread uses it.
     ResultSink* workingSink = nullptr;

@@ -98,10 +98,34 @@ std::string ResourceText(const LockResource& r)
     }
 }
 
+// The session whose hold on tempdb's shared store a waiter for one of its
+// tables waits for, or 0 when that cannot be told. The store has one writer at
+// a time: another session writing holds every write lock there is, so it
+// blocks a reader and a would-be writer alike. With no other writer the
+// waiter writes, and waits for a reader; of several, the engine does not say
+// which holds the table, and none is named.
+int TempdbBlocker(int waiter, const std::vector<int>& writers, const std::vector<int>& readers)
+{
+    for (const int spid : writers)
+        if (spid != waiter)
+            return spid;
+    int blocker = 0;
+    for (const int spid : readers) {
+        if (spid == waiter)
+            continue;
+        if (blocker != 0)
+            return 0;
+        blocker = spid;
+    }
+    return blocker;
+}
+
 std::vector<ProcessRow> Processes(SessionState& self)
 {
     std::vector<ProcessRow> rows;
-    std::vector<int> running;
+    // Who holds tempdb's shared store: its one writer, and its readers.
+    std::vector<int> tempdbWriters;
+    std::vector<int> tempdbReaders;
     const std::vector<DatabaseInfo> databases = self.server->Databases();
     self.server->ForEachSession([&](SessionState& s) {
         ProcessRow r;
@@ -135,22 +159,16 @@ std::vector<ProcessRow> Processes(SessionState& self)
             r.lastWaitType = LastWaitTypeOf(LockMode::Exclusive);
             r.status = "sleeping";
         }
-        if (s.running && &s != &self)
-            running.push_back(s.spid);
+        const int tempdb = s.tempdbTransaction.load();
+        if (tempdb == SQLITE_TXN_WRITE)
+            tempdbWriters.push_back(s.spid);
+        else if (tempdb == SQLITE_TXN_READ)
+            tempdbReaders.push_back(s.spid);
         rows.push_back(r);
     });
-    // The engine does not say whose statement holds the table: the waiter is
-    // shown blocked by the first other session running a batch.
-    for (ProcessRow& r : rows) {
-        if (r.blocked != -1)
-            continue;
-        r.blocked = 0;
-        for (const int spid : running)
-            if (spid != r.spid) {
-                r.blocked = spid;
-                break;
-            }
-    }
+    for (ProcessRow& r : rows)
+        if (r.blocked == -1)
+            r.blocked = TempdbBlocker(r.spid, tempdbWriters, tempdbReaders);
     return rows;
 }
 

@@ -71,6 +71,30 @@ TEST(SqlBatchSplitter, ParseOnlySwitchesOffBecomeOnAndNothingElseChanges)
         EXPECT_EQ(KeepParseOnlyOn(c.text), c.kept) << c.text;
 }
 
+// The server ends a token where its kind ends, so a SET glued to the token
+// before it is a statement of its own to the server, and its switch is found
+// the same; a word that runs on into SET is no switch to either.
+TEST(SqlBatchSplitter, ParseOnlySwitchesGluedToTheTokenBeforeThemAreFound)
+{
+    const struct {
+        const char* glued;  // the text in front of "set parseonly off"
+    } switched[] = {
+        {"print 1"},       {"print 1."},        {"print 1.5"},       {"print .5"},       {"print 1e5"},
+        {"print 1.5E+2"},  {"print 2e-1"},      {"print $1"},        {"print $1.5"},     {"print $.5"},
+        {"select 0x"},     {"select 0x1"},      {"select 0xAB"},     {"select 0x1e"},    {"print 'a'"},
+        {"print ''"},      {"print N'a'"},      {"select 1 as [a]"}, {"select 1 as \"a\""}, {"print 1/*c*/"},
+        {"print 1--c\n"},  {"print(1)"},        {"print -1"},        {"print 1;"},       {"select 1 where 1<>1"},
+    };
+    for (const auto& c : switched) {
+        const std::string text = std::string(c.glued) + "set parseonly off\ndelete from t";
+        EXPECT_EQ(KeepParseOnlyOn(text), std::string(c.glued) + "set parseonly on \ndelete from t") << text;
+    }
+    // One word to the server, as to the text: no SET begins inside it.
+    for (const char* text : {"print @vset parseonly off", "print @@spidset parseonly off", "select #tset parseonly off",
+                             "select aset parseonly off", "select 1eset parseonly off"})
+        EXPECT_EQ(KeepParseOnlyOn(text), text);
+}
+
 TEST(SqlBatchSplitter, BatchesThatMayChangeTheCatalogueAreToldApart)
 {
     const struct {

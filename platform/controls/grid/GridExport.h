@@ -1,6 +1,8 @@
 // The grid's rows written out for other programs: tab-separated text, an HTML
 // table and XML, each with the columns' captions and the rows in order. Null
-// cells are written empty (XML marks them null).
+// cells are written empty (XML marks them null). Every value reads back as
+// the grid holds it: XML writes a text it cannot hold as characters in
+// base64, marked encoding="base64".
 #pragma once
 
 #include <string>

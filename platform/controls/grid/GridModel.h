@@ -23,6 +23,15 @@
 
 namespace tw::grid {
 
+// Whether the place the records live holds a row as the grid shows it.
+enum class RowSaveState {
+    Saved,
+    // Changed in the grid and not saved yet.
+    Pending,
+    // Not saved: the last save was refused at this row.
+    Refused,
+};
+
 // Where the records live besides the grid (a bound recordset): told of each
 // change first, and a change it refuses is not made in the grid either.
 class GridRecordWriter {
@@ -38,6 +47,7 @@ public:
     // An empty record was appended as the last row.
     virtual bool AppendRecord() = 0;
     virtual bool DeleteRecord(int row) = 0;
+    virtual RowSaveState SaveState(int /*row*/) const { return RowSaveState::Saved; }
 };
 
 // A text of rows that could not have the memory it takes, `Bytes()`.
@@ -110,6 +120,7 @@ public:
     // Null while the grid's own rows are the only copy. Not owned.
     void SetRecordWriter(GridRecordWriter* writer) { writer_ = writer; }
     bool Bound() const { return writer_ != nullptr; }
+    RowSaveState SaveState(int row) const { return writer_ ? writer_->SaveState(row) : RowSaveState::Saved; }
     // Changes to the rows that go through the writer when one is set.
     bool SetValue(int row, int field, std::optional<std::string_view> value);
     bool DeleteRow(int row);

@@ -1,5 +1,7 @@
 #include "platform/controls/grid/GridRecordsetBinding.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 
 #include "platform/ado/ValueMapping.h"
@@ -37,9 +39,34 @@ std::optional<std::string> ValueText(const _variant_t& value)
     return std::string(utf8 ? utf8 : "");
 }
 
+// "row 3", "rows 1 and 2", "rows 1, 2 and 4": grid rows counted from 1.
+std::string RowList(const std::vector<int>& rows)
+{
+    constexpr size_t kNamed = 8;
+    std::string text = rows.size() == 1 ? "row " : "rows ";
+    const size_t named = std::min(rows.size(), kNamed);
+    for (size_t i = 0; i < named; ++i) {
+        if (i > 0)
+            text += i + 1 == named && named == rows.size() ? " and " : ", ";
+        text += std::to_string(rows[i] + 1);
+    }
+    if (named < rows.size())
+        text += " and " + std::to_string(rows.size() - named) + " more";
+    return text;
+}
+
+std::string Capitalized(std::string text)
+{
+    if (!text.empty())
+        text[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
+    return text;
+}
+
 }  // namespace gridbinding_detail
 
+using gridbinding_detail::Capitalized;
 using gridbinding_detail::ErrorText;
+using gridbinding_detail::RowList;
 using gridbinding_detail::ValueText;
 
 GridRecordsetBinding::~GridRecordsetBinding()
@@ -69,6 +96,7 @@ void GridRecordsetBinding::Unbind()
     model_.SetRecordWriter(nullptr);
     recordset_ = nullptr;
     bookmarks_.clear();
+    states_.clear();
 }
 
 bool GridRecordsetBinding::Load(std::string& error)
@@ -76,6 +104,7 @@ bool GridRecordsetBinding::Load(std::string& error)
     model_.SetRecordWriter(nullptr);
     model_.Close();
     bookmarks_.clear();
+    states_.clear();
     appended_ = false;
     changed_ = false;
     try {
@@ -121,6 +150,7 @@ bool GridRecordsetBinding::Load(std::string& error)
             std::vector<std::optional<std::string_view>> views(cells.begin(), cells.end());
             dataset.Append(views);
             bookmarks_.push_back(recordset_->GetBookmark());
+            states_.push_back(RowSaveState::Saved);
         }
         model_.EnableControls();
     } catch (const _com_error& failure) {
@@ -142,12 +172,19 @@ bool GridRecordsetBinding::Save(std::string& error)
         return false;
     }
     model_.Post();
+    std::vector<int> sent;
+    for (size_t row = 0; row < states_.size(); ++row)
+        if (states_[row] != RowSaveState::Saved)
+            sent.push_back(int(row));
     try {
         recordset_->UpdateBatch(ADODB::adAffectAll);
     } catch (const _com_error& failure) {
-        error = ErrorText(failure);
+        error = SettleRefusedSave(sent, ErrorText(failure));
+        model_.Changed();
         return false;
     }
+    states_.assign(states_.size(), RowSaveState::Saved);
+    model_.Changed();
     changed_ = false;
     if (!appended_)
         return true;
@@ -165,6 +202,49 @@ bool GridRecordsetBinding::Save(std::string& error)
         return false;
     model_.MoveTo(focused);
     return true;
+}
+
+std::string GridRecordsetBinding::SettleRefusedSave(const std::vector<int>& sent, const std::string& reason)
+{
+    // The rows before the refused one are in the table; it and the rows after it are not.
+    std::vector<int> saved;
+    std::vector<int> unsent;
+    int refused = -1;
+    for (int row : sent) {
+        long status = ADODB::adRecModified;
+        try {
+            recordset_->PutBookmark(bookmarks_[size_t(row)]);
+            status = recordset_->GetStatus();
+        } catch (const _com_error&) {
+            // A row that cannot say stays to be saved: saving it again is safe, losing it is not.
+        }
+        if (status & (ADODB::adRecIntegrityViolation | ADODB::adRecConcurrencyViolation)) {
+            states_[size_t(row)] = RowSaveState::Refused;
+            refused = refused < 0 ? row : refused;
+        } else if (status & (ADODB::adRecNew | ADODB::adRecModified)) {
+            states_[size_t(row)] = RowSaveState::Pending;
+            unsent.push_back(row);
+        } else {
+            states_[size_t(row)] = RowSaveState::Saved;
+            saved.push_back(row);
+        }
+    }
+    std::string text = refused >= 0 ? "Row " + std::to_string(refused + 1) + " was not saved: " + reason : reason;
+    text += "\n\n";
+    text += saved.empty() ? std::string("No row was saved.")
+                          : Capitalized(RowList(saved)) + (saved.size() == 1 ? " was saved." : " were saved.");
+    if (!unsent.empty())
+        text += " " + Capitalized(RowList(unsent)) + (unsent.size() == 1 ? " was" : " were") + " not sent yet.";
+    if (refused >= 0 || !unsent.empty())
+        text += "\nThe rows not saved yet are marked in the grid; Save sends them.";
+    if (refused >= 0)
+        model_.MoveTo(refused);
+    return text;
+}
+
+RowSaveState GridRecordsetBinding::SaveState(int row) const
+{
+    return row >= 0 && row < int(states_.size()) ? states_[size_t(row)] : RowSaveState::Saved;
 }
 
 bool GridRecordsetBinding::Refresh(std::string& error)
@@ -206,6 +286,8 @@ bool GridRecordsetBinding::StoreValue(int row, int field, std::optional<std::str
         target->PutValue(stored);
         recordset_->Update();
         changed_ = true;
+        if (states_[size_t(row)] == RowSaveState::Saved)
+            states_[size_t(row)] = RowSaveState::Pending;
         shown = ValueText(target->GetValue());
     } catch (const _com_error&) {
         // The value does not fit the field (a letter in a number): the cell keeps its old value.
@@ -245,6 +327,7 @@ bool GridRecordsetBinding::AppendRecord()
         recordset_->AddNew();
         recordset_->Update();
         bookmarks_.push_back(recordset_->GetBookmark());
+        states_.push_back(RowSaveState::Pending);
         appended_ = true;
         changed_ = true;
     } catch (const _com_error&) {
@@ -263,6 +346,7 @@ bool GridRecordsetBinding::DeleteRecord(int row)
         return false;
     }
     bookmarks_.erase(bookmarks_.begin() + row);
+    states_.erase(states_.begin() + row);
     changed_ = true;
     return true;
 }

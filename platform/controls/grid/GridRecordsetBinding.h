@@ -60,8 +60,12 @@ public:
     bool Takes(int field, std::string_view text) const override;
     bool AppendRecord() override;
     bool DeleteRecord(int row) override;
+    RowSaveState SaveState(int row) const override;
 
 private:
+    // After a save the server refused part of: which rows it holds now,
+    // which it refused, and the text that tells the user so.
+    std::string SettleRefusedSave(const std::vector<int>& sent, const std::string& reason);
     bool Load(std::string& error);
     bool MoveToRow(int row);
 
@@ -69,6 +73,8 @@ private:
     ADODB::_RecordsetPtr recordset_;
     // Each grid row's record, by the recordset's bookmark.
     std::vector<_variant_t> bookmarks_;
+    // Each grid row's state against the table.
+    std::vector<RowSaveState> states_;
     // A row was appended since the rows were read: what the table gave it
     // (its identity, its defaults) is known only after reading it again.
     bool appended_ = false;

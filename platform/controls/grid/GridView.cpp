@@ -818,8 +818,15 @@ void GridView::PaintRows(HDC dc, const RECT& client)
     for (int row = topRow_, y = headerHeight_; row < model_->Dataset().RowCount() && y < client.bottom; ++row, y += rowHeight_) {
         const bool selected = model_->Selection().IsSelected(row);
         RECT line{0, y, std::min<int>(totalWidth, client.right), y + rowHeight_};
-        if (selected)
+        const RowSaveState saveState = model_->SaveState(row);
+        if (selected) {
             FillRect(dc, &line, GetSysColorBrush(COLOR_HIGHLIGHT));
+        } else if (saveState != RowSaveState::Saved) {
+            // A row the table does not hold as shown is tinted: yellow to be saved, red refused.
+            HBRUSH tint = CreateSolidBrush(saveState == RowSaveState::Refused ? kRefusedTint : kPendingTint);
+            FillRect(dc, &line, tint);
+            DeleteObject(tint);
+        }
         int left = -scrollX_;
         for (size_t i = 0; i < shown.size() && left < client.right; ++i) {
             const int width = model_->Columns().Item(shown[i])->width;
@@ -840,6 +847,13 @@ void GridView::PaintRows(HDC dc, const RECT& client)
         }
         RECT horizontal{0, y + rowHeight_ - 1, line.right, y + rowHeight_};
         FillRect(dc, &horizontal, lineBrush);
+        if (saveState != RowSaveState::Saved) {
+            // Also on a selected row, a bar at its left edge keeps the mark in sight.
+            RECT bar{0, y, std::min<int>(kSaveMarkWidth, line.right), y + rowHeight_ - 1};
+            HBRUSH mark = CreateSolidBrush(saveState == RowSaveState::Refused ? kRefusedMark : kPendingMark);
+            FillRect(dc, &bar, mark);
+            DeleteObject(mark);
+        }
     }
 }
 

@@ -33,6 +33,12 @@ public:
     static constexpr WORD kRowsShown = 0x0A01;
     // Pixels either side of a header divider that grab it.
     static constexpr int kDividerGrip = 3;
+    // How a row not saved to its table looks: a tint and a bar at its left.
+    static constexpr COLORREF kPendingTint = RGB(255, 247, 200);
+    static constexpr COLORREF kRefusedTint = RGB(255, 215, 215);
+    static constexpr COLORREF kPendingMark = RGB(225, 160, 0);
+    static constexpr COLORREF kRefusedMark = RGB(200, 0, 0);
+    static constexpr int kSaveMarkWidth = 4;
 
     // Registers the window class; later calls do nothing.
     static void RegisterWindowClass();

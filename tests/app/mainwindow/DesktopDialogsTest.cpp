@@ -302,5 +302,41 @@ TEST_F(DesktopDialogsTest, ANewToolbarTakesAnyNameThatIsNotEmptyAsTyped)
     ExpectPaintClean(run);
 }
 
+// Save to EXCEL over a workbook of the same name: the dialog asks about the
+// file named, and Yes replaces that very file; no other name is written.
+TEST_F(DesktopDialogsTest, SaveToExcelReplacesTheFileNamedAndWritesNoOther)
+{
+    const fs::path older = folder / "out.xls";
+    std::ofstream(older) << "older";
+    const DesktopRun run = Run(Steps(kLogOn, {
+        "click 640 300",
+        "type select 1 as a union all select 2",
+        "key F5",
+        "see grid: 2",
+        "key alt+v Right Right Right",
+        "key Up Up Return",
+        "see active: Save As",
+        "shot excel-dialog.xwd",
+        "key alt+n",
+        "type " + older.string(),
+        "key Return",
+        "see   out.xls already exists. Do you want to replace it?",
+        "shot replace.xwd",
+        "key y",
+        "gone active: Save As",
+        "see active: Tarnwick - [(embedded) - Untitled_1 - (select 1 as a u...)]",
+        "close",
+        "see   &No",
+        "key n",
+        "end",
+    }));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    EXPECT_EQ(DesktopFileText(older).substr(0, 2), "PK") << "the workbook replaced the file named";
+    EXPECT_FALSE(fs::exists(folder / "out.xlsx"));
+    ExpectOnScreen("excel-dialog.xwd");
+    ExpectOnScreen("replace.xwd");
+    ExpectPaintClean(run);
+}
+
 }  // namespace
 }  // namespace tw::desktoptest

@@ -26,6 +26,12 @@ TEST_F(DesktopParseTest, ParseAnswersRunsNothingAndTheNextExecuteBringsRows)
     steps = Steps(steps, {"key ctrl+F5", "see output in view: No error.", "shot parsed-by-key.xwd"});
     steps = Steps(steps, Paste("select 7 as seven"));
     steps = Steps(steps, {"key F5", "see grid: 7"});
+    // A switch glued to the number before it is a statement to the server: it
+    // ends no check either, and the DELETE after it stays unrun.
+    steps = Steps(steps, Paste("print 1set parseonly off delete from [Order Details]"));
+    steps = Steps(steps, {"key ctrl+F5", "see output in view: No error.", "shot parsed-glued.xwd"});
+    steps = Steps(steps, Paste("select count(*) as details from [Order Details]"));
+    steps = Steps(steps, {"key F5", "see grid: 400"});
     // The Query menu's Parse: the server's own words.
     steps = Steps(steps, Paste("selec 1 frm"));
     steps = Steps(steps, {
@@ -39,7 +45,7 @@ TEST_F(DesktopParseTest, ParseAnswersRunsNothingAndTheNextExecuteBringsRows)
                           "see connections: Total # of connections: 0", "close", "end"});
     const DesktopRun run = Run(steps);
     ASSERT_EQ("0\n", run.exit) << Report(run);
-    for (const char* name : {"parsed-by-key.xwd", "parsed-by-menu.xwd", "executed.xwd"}) {
+    for (const char* name : {"parsed-by-key.xwd", "parsed-glued.xwd", "parsed-by-menu.xwd", "executed.xwd"}) {
         SCOPED_TRACE(name);
         const DesktopShot shot = DesktopShot::Read(folder / name);
         EXPECT_EQ(1280, shot.width);

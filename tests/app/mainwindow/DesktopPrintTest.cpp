@@ -59,5 +59,31 @@ TEST_F(DesktopPrintTest, ThePdfPrinterAsksWhereToWriteOfferingTheWindowsName)
     EXPECT_EQ(tw::test::PdfPageCount(pdf), 1) << Report(run);
 }
 
+// A query line far wider than the paper is printed whole: what does not fit
+// goes on below it, and every word of it is in the PDF.
+TEST_F(DesktopPrintTest, ALineWiderThanThePaperIsPrintedWhole)
+{
+    std::string query = "select name";
+    for (int i = 1; i <= 24; ++i)
+        query += ", column" + std::to_string(i);
+    query += " from sysobjects";
+    const fs::path pdf = folder / "wide.pdf";
+    const DesktopRun run = PrintQuery(query, {"key alt+l"}, {}, pdf);
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    ASSERT_TRUE(fs::exists(pdf)) << Report(run);
+    EXPECT_EQ(tw::test::PdfPageCount(pdf), 1);
+    const std::string text = tw::test::PdfText(pdf);
+    size_t at = 0;
+    for (int i = 1; i <= 24; ++i) {
+        const std::string word = "column" + std::to_string(i) + (i < 24 ? "," : "");
+        const size_t found = text.find(word, at);
+        ASSERT_NE(found, std::string::npos) << word << " in:\n" << text;
+        at = found + word.size();
+    }
+    EXPECT_NE(text.find("from sysobjects", at), std::string::npos) << text;
+    EXPECT_GT(std::count(text.begin(), text.end(), '\n'), 2) << "on several printed lines:\n" << text;
+    ExpectOnScreen("printed.xwd");
+}
+
 }  // namespace
 }  // namespace tw::desktoptest

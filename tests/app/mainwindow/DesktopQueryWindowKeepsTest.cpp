@@ -273,5 +273,69 @@ TEST_F(DesktopQueryWindowKeepsTest, AScriptSavedInAnotherWindowIsNotSavedOverWit
     ExpectPaintClean(run);
 }
 
+// The Edit-Mode toolbar's New Row and Save, its first two buttons.
+constexpr const char* kKeepsNewRowButton = "click 213 526";
+constexpr const char* kKeepsSaveButton = "click 243 526";
+
+// Four rows typed into an empty table, the third too long for its column:
+// Save names that row with the server's reason, the two rows the table holds
+// lose their marks and the two it does not keep them; mended, the next Save
+// sends those two only, and the table holds the four once each.
+TEST_F(DesktopQueryWindowKeepsTest, ASaveRefusedAtOneRowNamesItAndMarksTheRowsNotSaved)
+{
+    std::vector<std::string> steps = {
+        "click 640 300",
+        "clip create table Keyed (id int primary key, name nvarchar(60))",
+        "key ctrl+v",
+        "key F5",
+        "see output in view: The command(s) completed successfully.",
+        "hover 458 496",  // the Edit-Mode tab
+        "click 458 496",
+        "clip select id, name from Keyed order by id",
+        "key ctrl+v",
+        "key F5",
+        "see focus: TwDataGrid",
+    };
+    const std::pair<const char*, std::string> rows[] = {{"1", "a"}, {"2", "b"}, {"3", std::string(61, 'x')}, {"4", "d"}};
+    for (const auto& [id, name] : rows)
+        steps = Steps(steps, {kKeepsNewRowButton, std::string("type ") + id, "key Tab", "type " + name, "key Return"});
+    const std::string refused = "  Row 3 was not saved: String or binary data would be truncated.  Rows 1 and 2 were "
+                                "saved. Row 4 was not sent yet. The rows not saved yet are marked in the grid; Save "
+                                "sends them.";
+    steps = Steps(steps, {
+        "shot typed.xwd",
+        kKeepsSaveButton,
+        "see " + refused,
+        "shot refused.xwd",
+        "key Return",
+        "gone " + refused,
+        "shot marked.xwd",
+        "click 355 605",  // the refused row's name
+        "type c",
+        "key Return",
+        kKeepsSaveButton,
+        "see output in view: The changes were saved to the database.",
+        "shot saved.xwd",
+        // The table as the Batch tab reads it: each row once.
+        "click 277 496",
+        "click 640 300",
+        "key ctrl+a",
+        "clip select id, name from Keyed order by id",
+        "key ctrl+v",
+        "key F5",
+        "see grid: 1 | a",
+        "see grid: 2 | b",
+        "see grid: 3 | c",
+        "see grid: 4 | d",
+        "see query status: Query batch completed | Results Grid #1 of 1; 4 row(s); 2 col(s)",
+    });
+    const DesktopRun run = Run(Steps(Steps(kLogOn, steps), {"close", "see   &No", "key n", "end"}));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    ExpectOnScreen("refused.xwd");
+    ExpectOnScreen("marked.xwd");
+    ExpectOnScreen("saved.xwd");
+    ExpectPaintClean(run);
+}
+
 }  // namespace
 }  // namespace tw::desktoptest

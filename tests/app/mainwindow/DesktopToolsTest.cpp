@@ -89,6 +89,40 @@ TEST_F(DesktopToolsTest, AKilledSessionLeavesTheProcessMonitorOnRefresh)
     ExpectOnScreen("after.xwd");
 }
 
+// Process Monitor: a window waiting for a tempdb table another window's
+// transaction holds shows that window's session as its Block ID, not the
+// session of a third window that merely runs a batch meanwhile.
+TEST_F(DesktopToolsTest, TheProcessMonitorNamesTheSessionHoldingTheTableAsTheBlocker)
+{
+    const auto paste = [](const std::string& statement) {
+        return std::vector<std::string>{"click 640 300", "key ctrl+a", "clip " + statement, "key ctrl+v",
+                                        "see text: " + statement};
+    };
+    std::vector<std::string> steps = Steps(kLogOn, paste("create table tempdb..Shared (n int) insert tempdb..Shared values (1)"));
+    steps = Steps(steps, {"key F5", "see output in view: [1 row(s) affected (application specific)]"});
+    // Session 52 runs a batch: it came first among those running one.
+    steps = Steps(steps, paste("waitfor delay '00:00:20'"));
+    steps = Steps(steps, {"key F5", "key ctrl+n", "see query window: (embedded) - Untitled_2 - (New Query)"});
+    // Session 53 reads the table in a transaction it leaves open.
+    steps = Steps(steps, paste("begin transaction select n as held from tempdb..Shared"));
+    steps = Steps(steps, {"key F5", "see grid: 1", "key ctrl+n", "see query window: (embedded) - Untitled_3 - (New Query)"});
+    // Session 54 writes the table: it waits for 53.
+    steps = Steps(steps, paste("set lock_timeout 15000 insert tempdb..Shared values (2)"));
+    steps = Steps(steps, {"key F5",
+                          "click 304 27",  // Tools
+                          "click 330 69",  // Actived Process List
+                          "see main: Tarnwick - [Process Monitor]",
+                          "see query window: (embedded) - Untitled_3 - (set lock_timeou...)",
+                          "shot monitor.xwd"});
+    // The list's cells are drawn by the grid alone (no window texts): the
+    // Block ID shown is read off the screenshot; sysprocesses' own tests
+    // check its value.
+    const DesktopRun run = Run(steps);
+    EXPECT_EQ(std::string::npos, run.steps.find("timed out")) << Report(run);
+    EXPECT_NE(std::string::npos, run.steps.find("shot monitor.xwd")) << Report(run);
+    ExpectOnScreen("monitor.xwd");
+}
+
 // The Process Monitor in a window made small and large again: its list and
 // lock panes stay filled by their grids, with no scroll bar of the pane's own
 // along the list's right edge.

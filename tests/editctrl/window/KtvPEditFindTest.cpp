@@ -2,6 +2,7 @@
 // and loaded from a file.
 #include "tests/editctrl/window/EditWindowFixture.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -105,6 +106,57 @@ TEST_F(EditFindTest, ReplaceAllMakesOnePassAndCounts)
         edit.SetCaret(c.caret);
         EXPECT_EQ(edit.ReplaceAll(c.find, c.replace, TRUE, FALSE, c.wholeWord), c.count);
         EXPECT_EQ(Text(), c.result);
+    }
+}
+
+// The text Replace All leaves is exact, one Undo gives back the text as it
+// was (each occurrence as it was written, whatever its case) and Redo the
+// replaced one again.
+TEST_F(EditFindTest, ReplaceAllIsExactAndUndoesAsOneStep)
+{
+    struct Case {
+        const char* name;
+        const char* text;
+        const char* find;
+        const char* replace;
+        BOOL matchCase;
+        BOOL wholeWord;
+        const char* result;
+        int count;
+    };
+    const Case cases[] = {
+        {"overlapping", "aaaa aaa", "aa", "b", FALSE, FALSE, "bb ba", 3},
+        {"match case", "Cat cat CAT", "cat", "dog", TRUE, FALSE, "Cat dog CAT", 1},
+        {"any case", "Cat cat CAT", "cat", "dog", FALSE, FALSE, "dog dog dog", 3},
+        {"whole word", "cat cats scat cat.", "cat", "dog", FALSE, TRUE, "dog cats scat dog.", 2},
+        {"holds the find text", "ab ab", "ab", "abab", FALSE, FALSE, "abab abab", 2},
+        {"empty replacement", "a,b,,c", ",", "", FALSE, FALSE, "abc", 3},
+        {"multibyte", "größe Größe größer", "größe", "size", TRUE, FALSE, "size Größe sizer", 2},
+        {"multibyte replacement", "x y x", "x", "ü€\xF0\x9D\x84\x9E", FALSE, FALSE,
+         "ü€\xF0\x9D\x84\x9E y ü€\xF0\x9D\x84\x9E", 2},
+        {"over rows", "select a\nSELECT b\n\n\tselect c", "select", "print", FALSE, FALSE,
+         "print a\nprint b\n\n\tprint c", 3},
+        {"rows joined", "a\nb a\nb", "a\nb", "X", FALSE, FALSE, "X X", 2},
+        {"rows broken", "a;b;c", ";", "\n", FALSE, FALSE, "a\nb\nc", 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetText(c.text);
+        edit.SetCaret(0);
+        EXPECT_EQ(edit.ReplaceAll(c.find, c.replace, TRUE, c.matchCase, c.wholeWord), c.count);
+        EXPECT_EQ(Text(), c.result);
+        const std::string result = c.result;
+        EXPECT_EQ(edit.GetVisibleRowCount(), int(std::count(result.begin(), result.end(), '\n')) + 1);
+        ASSERT_TRUE(edit.Undo());
+        EXPECT_EQ(Text(), c.text);
+        EXPECT_FALSE(edit.CanUndo()) << "more than one step";
+        ASSERT_TRUE(edit.Redo());
+        EXPECT_EQ(Text(), c.result);
+        // Typing after it goes where the caret shows, in the text as replaced.
+        const int end = edit.GetTextLength();
+        edit.SetCaret(end);
+        ::SendMessage(edit.m_hWnd, WM_CHAR, '!', 0);
+        EXPECT_EQ(Text(), std::string(c.result) + "!");
     }
 }
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -291,6 +292,62 @@ TEST_F(EditPrintTest, ThePrintedPagesHoldTheScriptAsText)
         EXPECT_NE(text.find(line), std::string::npos) << line << " in:\n" << text;
     EXPECT_LT(text.find("where type"), text.find('\f')) << "the first page ends after the filler";
     EXPECT_GT(text.find("order by name"), text.find('\f')) << "the last row is on the second page:\n" << text;
+}
+
+// A row wider than the paper goes on over the lines below it: every word of
+// it is on paper, each printed line inside the margins, and the rows after
+// it (on this page or the next) follow below.
+TEST_F(EditPrintTest, ARowWiderThanThePaperGoesOnBelowWithNothingCutAtTheMargin)
+{
+    const int perPage = RowsPerPage();
+    ASSERT_GT(perPage, 3);
+    std::string words;
+    for (int i = 0; i < 60; ++i)
+        words += (i > 0 ? " word" : "word") + std::to_string(i);
+    std::string unbroken;
+    for (int i = 0; i < 40; ++i)
+        unbroken += "x" + std::to_string(i);
+    const std::string filler = tw::test::NumberedRows(perPage - 1);
+    struct Case {
+        const char* name;
+        std::string text;
+        std::vector<std::string> inOrder;  // what the PDF holds, in this order
+        size_t pages;
+    };
+    const Case cases[] = {
+        {"words", "select 1\n-- " + words + "\nselect 2", {"select 1", "word0", "word30", "word59", "select 2"}, 1},
+        {"one long word", unbroken + "\nend", {"x0x1", "x39", "end"}, 1},
+        {"the last row of a page", filler + "\n-- " + words + "\nafter",
+         {"row 0", "word0", "\f", "word59", "after"}, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PrintDirect(c.text);
+        ASSERT_EQ(edit->pages.size(), c.pages);
+        const std::string text = tw::test::PdfText(Pdf());
+        size_t at = 0;
+        for (const std::string& piece : c.inOrder) {
+            const size_t found = text.find(piece, at);
+            EXPECT_NE(found, std::string::npos) << "\"" << piece << "\" after " << at << " in:\n" << text;
+            at = found == std::string::npos ? at : found + piece.size();
+        }
+        // Every word whole: a line breaks after a blank, not inside a word.
+        for (int i = 0; i < 60 && c.text.find("word") != std::string::npos; ++i) {
+            const std::string word = "word" + std::to_string(i);
+            bool whole = false;
+            for (size_t found = text.find(word); found != std::string::npos && !whole; found = text.find(word, found + 1))
+                whole = found + word.size() >= text.size() || !std::isdigit(static_cast<unsigned char>(text[found + word.size()]));
+            EXPECT_TRUE(whole) << word << " in:\n" << text;
+        }
+        std::string printed;
+        for (const PrintedPage& page : edit->pages) {
+            for (const PrintedPage::Text& piece : page.texts)
+                printed += piece.text;
+        }
+        std::string expected = c.text;
+        expected.erase(std::remove(expected.begin(), expected.end(), '\n'), expected.end());
+        EXPECT_EQ(printed, expected) << "each character printed once";
+    }
 }
 
 TEST_F(EditPrintTest, AFoldedBlockPrintsAsItsReplacementOnOneRow)

@@ -134,6 +134,43 @@ std::vector<std::string> AdoEditRows(const _ConnectionPtr& reader, const char* q
     return found;
 }
 
+// After a batch the server refused part of, each record's Status tells
+// whether the server holds it, refused it, or still has it to be sent; the
+// next UpdateBatch sends only what it does not hold.
+TEST(AdoEditing, StatusTellsWhatARefusedBatchSavedRefusedAndLeftToSend)
+{
+    _ConnectionPtr writer = OpenEmbedded();
+    writer->Execute("create table Keyed (id int primary key, name varchar(5))", nullptr, adCmdText);
+    writer->Execute("insert into Keyed values (1, 'a')", nullptr, adCmdText);
+    _RecordsetPtr rs("ADODB.Recordset");
+    rs->Open("select * from Keyed order by id", _variant_t(static_cast<IDispatch*>(writer)), adOpenKeyset,
+             adLockBatchOptimistic, adCmdText);
+    EXPECT_EQ(rs->GetStatus(), adRecUnmodified);
+    rs->PutCollect("name", "b");
+    EXPECT_EQ(rs->GetStatus(), adRecModified);
+    std::vector<_variant_t> marks{rs->GetBookmark()};
+    for (const auto& [id, name] : std::vector<std::pair<long, const char*>>{{2, "c"}, {3, "toolong"}, {4, "d"}}) {
+        rs->AddNew(VariantArray({"id", "name"}), VariantArray({id, name}));
+        EXPECT_EQ(rs->GetStatus(), adRecNew);
+        marks.push_back(rs->GetBookmark());
+    }
+    EXPECT_THROW(rs->UpdateBatch(), _com_error);
+    const long expected[] = {adRecUnmodified, adRecUnmodified, adRecNew | adRecIntegrityViolation, adRecNew};
+    for (size_t i = 0; i < marks.size(); ++i) {
+        rs->PutBookmark(marks[i]);
+        EXPECT_EQ(rs->GetStatus(), expected[i]) << i;
+    }
+    rs->PutBookmark(marks[2]);
+    rs->PutCollect("name", "e");
+    rs->UpdateBatch();
+    for (const _variant_t& mark : marks) {
+        rs->PutBookmark(mark);
+        EXPECT_EQ(rs->GetStatus(), adRecUnmodified);
+    }
+    EXPECT_EQ(AdoEditRows(OpenEmbedded(), "select id, name from Keyed order by id"),
+              (std::vector<std::string>{"1,b", "2,c", "3,e", "4,d"}));
+}
+
 TEST(AdoEditing, UpdateBatchAfterARefusedRowSendsOnlyTheRowsNotYetWritten)
 {
     _ConnectionPtr writer = OpenEmbedded();

@@ -120,6 +120,13 @@ TEST_F(DmoServer, ParseOnlyChecksSyntaxWithoutRunning)
     EXPECT_EQ(Text(server->ExecuteWithResults("select count(*) from sysobjects where name = 'ParsedOnly'")
                        ->GetColumnString(1, 1)),
               "0");
+    // Nor does a switch of the command's own end the check, however spelt.
+    for (const char* command : {"set parseonly off create table ParsedOnly (a int)",
+                                "print 1set parseonly off create table ParsedOnly (a int)"})
+        master->ExecuteImmediate(command, SQLDMOExec_ParseOnly);
+    EXPECT_EQ(Text(server->ExecuteWithResults("select count(*) from sysobjects where name = 'ParsedOnly'")
+                       ->GetColumnString(1, 1)),
+              "0");
     EXPECT_THROW(master->ExecuteImmediate("selec 1 frm", SQLDMOExec_ParseOnly), _com_error);
     // Parse-only is switched off again, even after a failure.
     EXPECT_EQ(Text(server->ExecuteWithResults("select 5")->GetColumnString(1, 1)), "5");

@@ -84,6 +84,54 @@ TEST_F(ServerTest, AWriterOfATempdbTableWaitsUntilItsReaderIsDone)
     EXPECT_EQ(Outcome(after), "1;2;4");
 }
 
+// A session waiting for a tempdb table is shown blocked by the session whose
+// transaction holds the table, idle or not, and never by another session
+// that merely runs a batch meanwhile (whom the user might then kill).
+TEST_F(ServerTest, AWaiterForATempdbTableIsShownBlockedByTheSessionHoldingIt)
+{
+    // First, so that it would come first among the sessions running a batch.
+    auto bystander = NewSession();
+    auto holder = NewSession("tempdb");
+    auto waiter = NewSession("tempdb");
+    auto watcher = NewSession("master");
+    BufferedSink made;
+    holder->Execute("IF OBJECT_ID('Shared') IS NOT NULL DROP TABLE Shared IF OBJECT_ID('Other') IS NOT NULL DROP TABLE Other "
+                    "CREATE TABLE Shared (n int) INSERT Shared VALUES (1) CREATE TABLE Other (n int)",
+                    made);
+    ASSERT_FALSE(made.HasError()) << Describe(made);
+    BufferedSink waited;
+    auto busy = std::async(std::launch::async, [&] { return bystander->Execute("WAITFOR DELAY '00:02:00'", waited); });
+
+    const struct {
+        const char* held;    // left open in the holder's transaction
+        const char* waiting; // what the waiter then runs
+    } cases[] = {
+        {"SELECT n FROM Shared", "INSERT Shared VALUES (2)"}, // a writer waiting on a reader's transaction
+        {"INSERT Other VALUES (1)", "INSERT Shared VALUES (2)"}, // the store's one writer
+        {"INSERT Other VALUES (1)", "SELECT n FROM Other"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.held) + " / " + c.waiting);
+        BufferedSink held;
+        holder->Execute(std::string("BEGIN TRANSACTION ") + c.held, held);
+        ASSERT_FALSE(held.HasError()) << Describe(held);
+        BufferedSink written;
+        auto waiting = std::async(std::launch::async, [&] {
+            return waiter->Execute(std::string("SET LOCK_TIMEOUT 5000 ") + c.waiting, written);
+        });
+        EXPECT_TRUE(WaitUntilBlocked(*watcher, waiter->Spid(), holder->Spid(), waiting)) << Describe(written);
+        BufferedSink ended;
+        holder->Execute("ROLLBACK", ended);
+        EXPECT_TRUE(waiting.get()) << Describe(written);
+        BufferedSink undone;
+        waiter->Execute("DELETE Shared WHERE n = 2", undone);
+    }
+    bystander->Cancel();
+    busy.get();
+    BufferedSink dropped;
+    holder->Execute("DROP TABLE Shared DROP TABLE Other", dropped);
+}
+
 TEST_F(ServerTest, KillOfABlockingWriterReleasesTheReaderWithRolledBackData)
 {
     auto writer = NewSession();

@@ -90,6 +90,37 @@ TEST_F(ServerTest, NoexecAndParseonlyLeaveEveryOtherSetUnrun)
     EXPECT_EQ(Run("SELECT OrderID FROM Orders").resultSets.size(), 1u);
 }
 
+// While the client holds PARSEONLY on, no spelling of a switch in the text
+// turns it off, in that batch or a later one: nothing runs until the hold
+// ends and the client's own SET does.
+TEST_F(ServerTest, AHeldParseonlyStaysOnWhateverTheBatchesSay)
+{
+    Run("IF OBJECT_ID('HeldTarget') IS NOT NULL DROP TABLE HeldTarget CREATE TABLE HeldTarget (n int)");
+    const std::vector<std::vector<std::string>> texts = {
+        {"SET PARSEONLY OFF INSERT HeldTarget VALUES (1)"},
+        {"print 1set parseonly off insert HeldTarget values (1)"},
+        {"select 0x1set parseonly off insert HeldTarget values (1)"},
+        {"SET NOEXEC OFF SET [PARSEONLY] OFF INSERT HeldTarget VALUES (1)"},
+        {"SET PARSEONLY ON SET PARSEONLY OFF INSERT HeldTarget VALUES (1)"},
+        {"EXEC('SET PARSEONLY OFF') INSERT HeldTarget VALUES (1)"},
+        {"SET PARSEONLY OFF", "INSERT HeldTarget VALUES (1)"},
+    };
+    for (const std::vector<std::string>& batches : texts) {
+        SCOPED_TRACE(batches.front());
+        session->HoldParseOnly(true);
+        for (const std::string& batch : batches) {
+            const BufferedSink parsed = Run(batch);
+            EXPECT_FALSE(parsed.HasError()) << Describe(parsed);
+            EXPECT_TRUE(parsed.resultSets.empty() && parsed.rowCounts.empty()) << Describe(parsed);
+        }
+        session->HoldParseOnly(false);
+        EXPECT_TRUE(Run("SELECT 1").resultSets.empty()) << "the release turned the check off";
+        Run("SET PARSEONLY OFF");
+        EXPECT_EQ(FirstCell(Run("SELECT COUNT(*) FROM HeldTarget")), "0");
+    }
+    Run("DROP TABLE HeldTarget");
+}
+
 TEST_F(ServerTest, ShowplanTextReturnsPlansInsteadOfRunning)
 {
     ASSERT_FALSE(Run("SET SHOWPLAN_TEXT ON").HasError());

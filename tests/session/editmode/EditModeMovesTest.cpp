@@ -179,7 +179,7 @@ TEST_F(EditModeTest, EachExportWritesTheGridsRowsUnderTheNameGivenWithItsExtensi
         {ID_RESULT_SAVE_TEXT, "txt", [](const fs::path& p) { return EditExportTextRows(EditExportFile(p)); }},
         {ID_RESULT_SAVE_HTML, "html", [](const fs::path& p) { return EditExportHtmlRows(EditExportFile(p)); }},
         {ID_RESULT_SAVE_XML, "xml", [](const fs::path& p) { return EditExportXmlRows(EditExportFile(p)); }},
-        {ID_RESULT_SAVE_EXCEL, "xlsx", [](const fs::path& p) { return EditExportWorkbookRows(p); }},
+        {ID_RESULT_SAVE_EXCEL, "xls", [](const fs::path& p) { return EditExportWorkbookRows(p); }},
     };
     for (const ExportCase& c : cases) {
         SCOPED_TRACE(c.extension);
@@ -194,22 +194,42 @@ TEST_F(EditModeTest, EachExportWritesTheGridsRowsUnderTheNameGivenWithItsExtensi
     }
 }
 
-// A workbook named with the older format's extension gets the one of the format it is in.
-TEST_F(EditModeTest, AWorkbookNamedXlsIsWrittenAsXlsx)
+// The workbook is written under the name the dialog gave, which is the one
+// it asked about replacing: whatever extension was typed, none added but the
+// dialog's own to a name without one.
+TEST_F(EditModeTest, AWorkbookIsWrittenUnderTheNameTheDialogAskedAbout)
 {
     CVelQryEditModeView* pView = OpenTable();
     ASSERT_NE(pView, nullptr);
     const fs::path folder = fs::current_path() / "edit workbooks";
     fs::create_directories(folder);
-    for (const char* typed : {"old.xls", "OLD2.XLS"}) {
-        SCOPED_TRACE(typed);
-        Then(TypeAndPress(edt1, (folder / typed).string(), IDOK));
+    struct WorkbookCase {
+        const char* typed;
+        const char* written;
+        bool exists;  // there before, so the dialog asks about replacing it
+    } cases[] = {
+        {"old.xls", "old.xls", true},
+        {"OLD2.XLS", "OLD2.XLS", false},
+        {"book.xlsx", "book.xlsx", false},
+        {"plain", "plain.xls", true},
+        {"chart.xlc", "chart.xlc", false},
+    };
+    for (const WorkbookCase& c : cases) {
+        SCOPED_TRACE(c.typed);
+        if (c.exists)
+            std::ofstream(folder / c.written) << "older";
+        seen.clear();
+        Then(TypeAndPress(edt1, (folder / c.typed).string(), IDOK));
+        if (c.exists)
+            Then(Press(IDYES));
         Command(pView, ID_RESULT_SAVE_EXCEL);
         EXPECT_EQ(StepsLeft(), 0u);
-        EXPECT_FALSE(fs::exists(folder / typed));
-        const fs::path written = folder / (std::string(typed) + "x");
-        ASSERT_TRUE(fs::exists(written));
-        EXPECT_EQ(EditExportWorkbookRows(written), kExportedRows);
+        EXPECT_EQ(BoxTexts(), c.exists ? std::vector<std::string>{std::string(c.written) +
+                                                                  " already exists.\nDo you want to replace it?"}
+                                       : std::vector<std::string>{});
+        ASSERT_TRUE(fs::exists(folder / c.written));
+        EXPECT_EQ(EditExportWorkbookRows(folder / c.written), kExportedRows);
+        EXPECT_FALSE(fs::exists(folder / (std::string(c.written) + "x")));
     }
 }
 

@@ -148,6 +148,69 @@ TEST_F(EditModeTest, ARefusedSaveShowsTheServersMessageAndKeepsTheEditsForTheNex
     EXPECT_EQ(SeenByAnotherConnection(), (EditRows{{"1", "a", "15"}, {"2", "b", "50"}}));
 }
 
+// Four rows typed in; the server refuses the third. What it holds, what it
+// refused and what was not sent show in the grid and in the box, and the
+// next Save sends only what the table does not hold yet.
+struct RefusedRowCase {
+    const char* name;
+    std::vector<std::pair<std::string, std::string>> typed;  // id, name of rows 1 to 4
+    const char* reason;
+    std::pair<std::string, std::string> mended;  // row 3 as the user mends it
+};
+
+TEST_F(EditModeTest, ASaveRefusedAtOneRowShowsWhatTheTableHoldsAndSendsNothingTwice)
+{
+    using tw::grid::RowSaveState;
+    const std::string tooLong(61, 'x');
+    const RefusedRowCase cases[] = {
+        {"too long", {{"1", "a"}, {"2", "b"}, {"3", tooLong}, {"4", "d"}}, "String or binary data would be truncated.",
+         {"3", "c"}},
+        {"duplicate key", {{"1", "a"}, {"2", "b"}, {"1", "c"}, {"4", "d"}}, "Cannot insert duplicate key", {"3", "c"}},
+    };
+    int tables = 0;
+    for (const RefusedRowCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        table = table.substr(0, table.find("_keyed")) + "_keyed" + std::to_string(++tables);
+        RunOnServer("create table " + table + " (id int primary key, name nvarchar(60))");
+        seen.clear();
+        CVelQryEditModeView* pView = OpenTable();
+        ASSERT_NE(pView, nullptr);
+        for (size_t row = 0; row < c.typed.size(); ++row) {
+            Command(pView, CVelQryEditModeView::ID_EDIT_NEW_ROW);
+            EditCell(pView, int(row), "id", c.typed[row].first);
+            EditCell(pView, int(row), "name", c.typed[row].second);
+        }
+        ASSERT_EQ(GridRows(pView).size(), 4u);
+        for (int row = 0; row < 4; ++row)
+            EXPECT_EQ(Model(pView).SaveState(row), RowSaveState::Pending) << row;
+
+        Then(Press(IDOK));
+        Command(pView, CVelQryEditModeView::ID_EDIT_SAVE);
+        ASSERT_EQ(BoxTexts().size(), 1u);
+        const std::string box = BoxTexts()[0];
+        EXPECT_EQ(box.rfind("Row 3 was not saved: ", 0), 0u) << box;
+        EXPECT_NE(box.find(c.reason), std::string::npos) << box;
+        EXPECT_NE(box.find("Rows 1 and 2 were saved. Row 4 was not sent yet."), std::string::npos) << box;
+        EXPECT_EQ(SeenByAnotherConnection("id, name"), (EditRows{{"1", "a"}, {"2", "b"}}));
+        const RowSaveState expected[] = {RowSaveState::Saved, RowSaveState::Saved, RowSaveState::Refused,
+                                         RowSaveState::Pending};
+        for (int row = 0; row < 4; ++row)
+            EXPECT_EQ(Model(pView).SaveState(row), expected[row]) << row;
+        EXPECT_EQ(Model(pView).Selection().Focused(), 2);
+        EXPECT_TRUE(pView->HasUnsavedChanges());
+
+        // Mended, the next Save sends rows 3 and 4 only: rows 1 and 2 again would be refused as duplicates.
+        EditCell(pView, 2, "id", c.mended.first);
+        EditCell(pView, 2, "name", c.mended.second);
+        Command(pView, CVelQryEditModeView::ID_EDIT_SAVE);
+        EXPECT_EQ(BoxTexts().size(), 1u) << BoxTexts().back();
+        EXPECT_EQ(SeenByAnotherConnection("id, name"), (EditRows{{"1", "a"}, {"2", "b"}, {"3", "c"}, {"4", "d"}}));
+        for (int row = 0; row < 4; ++row)
+            EXPECT_EQ(Model(pView).SaveState(row), RowSaveState::Saved) << row;
+        EXPECT_FALSE(pView->HasUnsavedChanges());
+    }
+}
+
 TEST_F(EditModeTest, RowsThatCannotBeSavedSayWhyWhenTheyOpenAndTakeNoChange)
 {
     RunOnServer("create table " + table + "_price (id int, price int)\ninsert into " + table +

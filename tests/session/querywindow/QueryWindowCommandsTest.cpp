@@ -187,11 +187,12 @@ TEST_F(QueryWindowCommands, GoToTakesRowNumbersUpTo32567AndIsCappedAtTheRowCount
     EXPECT_TRUE(StateOf(pGrid, ID_RESULT_SAVE_TEXT).enabled);
 }
 
-TEST_F(QueryWindowCommands, ExportDialogsAddTheirExtensionAndOfferTheWorkbookFirst)
+TEST_F(QueryWindowCommands, ExportDialogsAddTheirExtensionAndOfferTheirFilters)
 {
-    EXPECT_STREQ(CVelQryResultGridView::ExportExtension(ID_RESULT_SAVE_EXCEL), "xlsx");
-    EXPECT_EQ(std::string(CVelQryResultGridView::ExportFilter(ID_RESULT_SAVE_EXCEL)).rfind("Excel Workbook (*.xlsx)", 0),
-              0u);
+    EXPECT_STREQ(CVelQryResultGridView::ExportExtension(ID_RESULT_SAVE_EXCEL), "xls");
+    EXPECT_STREQ(CVelQryResultGridView::ExportFilter(ID_RESULT_SAVE_EXCEL),
+                 "Chart Files (*.xlc)|*.xlc|Worksheet Files (*.xls)|*.xls|Data Files (*.xlc;*.xls)|*.xlc; *.xls|All "
+                 "Files (*.*)|*.*||");
     EXPECT_STREQ(CVelQryResultGridView::ExportExtension(ID_RESULT_SAVE_HTML), "html");
     EXPECT_STREQ(CVelQryResultGridView::ExportExtension(ID_RESULT_SAVE_TEXT), "txt");
     EXPECT_STREQ(CVelQryResultGridView::ExportExtension(ID_RESULT_SAVE_XML), "xml");

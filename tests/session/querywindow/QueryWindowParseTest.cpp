@@ -9,6 +9,21 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
+// What a parsed text must not have done, read by F5 in the same window: no
+// row, no object, no column, no changed procedure, the same database, no
+// transaction. A session left parsing would show no rows at all.
+constexpr const char* kProbe =
+    "select (select count(*) from ParseTarget) as rows_in,"
+    " (select count(*) from sysobjects where name like 'ParseMade%') as made,"
+    " (select count(*) from master..sysobjects where name like 'ParseMade%') as made_in_master,"
+    " (select count(*) from syscolumns where id = object_id('ParseTarget')) as columns_of,"
+    " (select count(*) from syscomments where id = object_id('ParseKeep') and text like '%select 1 as kept%') as kept,"
+    " db_name() as db, @@trancount as trancount";
+const Lines kUntouched = {"0", "0", "0", "1", "1", "TarnSample", "0"};
+
+constexpr const char* kNoError = "No error.";
+constexpr const char* kSyntax = "Incorrect syntax near";
+
 class QueryWindowParse : public QueryWindowTest {
 protected:
     void SetUp() override
@@ -46,22 +61,25 @@ protected:
         PumpApp();
         return OutputLines();
     }
+
+    // Parse answers `answer` (exactly, or for an error its start) and F5 in
+    // the same window then finds nothing of the text done.
+    void ExpectParsedAndUntouched(const std::string& text, const char* answer)
+    {
+        Reset();
+        const Lines output = Parse(text);
+        ASSERT_EQ(output.size(), 1u) << ::testing::PrintToString(output);
+        if (answer == kSyntax)
+            EXPECT_EQ(output[0].rfind(kSyntax, 0), 0u) << output[0];
+        else
+            EXPECT_EQ(output[0], answer);
+        EXPECT_EQ(std::string(window->m_strCurrentDatabase), "TarnSample");
+        RunBatchAsIs(window, kProbe);
+        const auto grids = ResultGrids(window);
+        ASSERT_EQ(grids.size(), 1u) << "F5 after Parse brought no rows";
+        EXPECT_EQ(Cells(grids[0]), (std::vector<Lines>{kUntouched}));
+    }
 };
-
-// What a parsed text must not have done, read by F5 in the same window: no
-// row, no object, no column, no changed procedure, the same database, no
-// transaction. A session left parsing would show no rows at all.
-constexpr const char* kProbe =
-    "select (select count(*) from ParseTarget) as rows_in,"
-    " (select count(*) from sysobjects where name like 'ParseMade%') as made,"
-    " (select count(*) from master..sysobjects where name like 'ParseMade%') as made_in_master,"
-    " (select count(*) from syscolumns where id = object_id('ParseTarget')) as columns_of,"
-    " (select count(*) from syscomments where id = object_id('ParseKeep') and text like '%select 1 as kept%') as kept,"
-    " db_name() as db, @@trancount as trancount";
-const Lines kUntouched = {"0", "0", "0", "1", "1", "TarnSample", "0"};
-
-constexpr const char* kNoError = "No error.";
-constexpr const char* kSyntax = "Incorrect syntax near";
 
 TEST_F(QueryWindowParse, ParseAnswersForTheTextAloneAndRunsNoneOfIt)
 {
@@ -114,18 +132,27 @@ TEST_F(QueryWindowParse, ParseAnswersForTheTextAloneAndRunsNoneOfIt)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
-        Reset();
-        const Lines output = Parse(c.text);
-        ASSERT_EQ(output.size(), 1u) << ::testing::PrintToString(output);
-        if (c.answer == kSyntax)
-            EXPECT_EQ(output[0].rfind(kSyntax, 0), 0u) << output[0];
-        else
-            EXPECT_EQ(output[0], c.answer);
-        EXPECT_EQ(std::string(window->m_strCurrentDatabase), "TarnSample");
-        RunBatchAsIs(window, kProbe);
-        const auto grids = ResultGrids(window);
-        ASSERT_EQ(grids.size(), 1u) << "F5 after Parse brought no rows";
-        EXPECT_EQ(Cells(grids[0]), (std::vector<Lines>{kUntouched}));
+        ExpectParsedAndUntouched(c.text, c.answer);
+    }
+}
+
+// A switch glued to the token before it is a statement of its own to the
+// server, whatever kind of token that is; it does not end the check either.
+TEST_F(QueryWindowParse, ASwitchGluedToAnyTokenBeforeItDoesNotEndTheCheck)
+{
+    const char* const glued[] = {
+        "print 1",       "print 1.",      "print 1.5",   "print .5",        "print 1e5",       "print 1.5E+2",
+        "print 2e-1",    "print $1",      "print $1.5",  "print $.5",       "select 0x",       "select 0x1",
+        "select 0xAB",   "select 0x1e",   "print 'a'",   "print ''",        "print N'a'",      "select 1 as [a]",
+        "select 1 as \"a\"", "print 1/*c*/", "print 1--c\n", "print(1)",   "print -1",        "print 1;",
+        "select 1 where 1<>1",
+    };
+    for (const char* before : glued) {
+        for (const char* after : {"insert into ParseTarget values (1)", "create table ParseMadeTable (a int)"}) {
+            const std::string text = std::string(before) + "set parseonly off\n" + after;
+            SCOPED_TRACE(text);
+            ExpectParsedAndUntouched(text, kNoError);
+        }
     }
 }
 
