@@ -89,9 +89,14 @@ void COutputBar::OnSize(UINT nType, int cx, int cy)
         return;
     CRect client;
     GetClientRect(client);
+    // A list made smaller would leave its newest line below its bottom and no
+    // longer follow new ones: the end stays in view unless the user left it.
+    const BOOL bFollow = EndInView();
     // A one-pixel frame is drawn around the list, inside the client area.
     m_wndList.SetWindowPos(nullptr, 1, 1, client.Width() - 2, client.Height() - 2,
                            SWP_NOACTIVATE | SWP_NOZORDER);
+    if (bFollow)
+        ShowEnd();
 }
 
 void COutputBar::OnPaint()
@@ -120,16 +125,9 @@ int COutputBar::AddLines(const std::vector<CString>& lines)
         if (auto* pFrame = dynamic_cast<CFrameWnd*>(GetDockSiteFrameWnd()))
             pFrame->RecalcLayout();
     }
-    // The rows that fit in the list, at least one.
-    const auto rowsInView = [this](int nIndex) {
-        CRect client;
-        m_wndList.GetClientRect(client);
-        return std::max(1, client.Height() / std::max(1, m_wndList.GetItemHeight(nIndex)));
-    };
     // A user reading older lines keeps the place; the list follows the
     // newest line only while the last one was in view.
-    const int nLast = m_wndList.GetCount() - 1;
-    const BOOL bFollow = nLast < 0 || m_wndList.GetTopIndex() + rowsInView(nLast) > nLast;
+    const BOOL bFollow = EndInView();
     m_wndList.SetRedraw(FALSE);
     int nIndex = LB_ERR;
     for (const CString& line : lines) {
@@ -140,10 +138,31 @@ int COutputBar::AddLines(const std::vector<CString>& lines)
         nIndex -= DropOldest();
     }
     if (nIndex >= 0 && bFollow)
-        m_wndList.SetTopIndex(std::max(0, nIndex - rowsInView(nIndex) + 1));
+        ShowEnd();
     m_wndList.SetRedraw(TRUE);
     m_wndList.Invalidate();
     return nIndex;
+}
+
+int COutputBar::RowsInView() const
+{
+    CRect client;
+    m_wndList.GetClientRect(client);
+    const int nLast = std::max(0, m_wndList.GetCount() - 1);
+    return std::max(1, client.Height() / std::max(1, m_wndList.GetItemHeight(nLast)));
+}
+
+BOOL COutputBar::EndInView() const
+{
+    const int nLast = m_wndList.GetCount() - 1;
+    return nLast < 0 || m_wndList.GetTopIndex() + RowsInView() > nLast;
+}
+
+void COutputBar::ShowEnd()
+{
+    const int nLast = m_wndList.GetCount() - 1;
+    if (nLast >= 0)
+        m_wndList.SetTopIndex(std::max(0, nLast - RowsInView() + 1));
 }
 
 CString COutputBar::DroppedText() const

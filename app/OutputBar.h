@@ -61,6 +61,13 @@ public:
     COutputList m_wndList;
 
 protected:
+    // The rows that fit in the list, at least one.
+    int RowsInView() const;
+    // Whether the newest line is in view (or there is none): the list then
+    // follows the lines that come, whatever size it is given.
+    BOOL EndInView() const;
+    // Scrolls so that the newest line is the last row in view.
+    void ShowEnd();
     // Drops the oldest lines beyond what the pane keeps; answers by how many
     // the index of the newest line moved up. The caller holds the list's drawing.
     int DropOldest();

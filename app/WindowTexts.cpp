@@ -256,6 +256,14 @@ void AppendFocusedEditorRows(HWND hFocus, CString& texts)
     else
         return;
     text.Remove('\r');
+    // A NUL character is written as "\0": the texts file would end at it.
+    if (const std::string_view held(static_cast<LPCTSTR>(text), size_t(text.GetLength()));
+        held.find('\0') != std::string_view::npos) {
+        CString shown;
+        for (const char ch : held)
+            shown += ch == '\0' ? CString("\\0") : CString(ch, 1);
+        text = shown;
+    }
     WindowTextsRoom room;
     int nFrom = 0;
     for (int nBreak = text.Find('\n'); nBreak >= 0; nBreak = text.Find('\n', nFrom)) {

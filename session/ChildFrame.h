@@ -261,6 +261,10 @@ public:
     void RefreshEditorNames();
     // A line of the window's own in the Output pane.
     void TellInOutput(const CString& strText);
+    // TRUE, and told in the Output pane, when the text holds a NUL character:
+    // no batch can carry one to the server, whose text would end there unseen.
+    // lpszNotDone says what is then not done ("nothing was run").
+    BOOL RefusedForNul(const CString& strText, LPCTSTR lpszNotDone);
     // --- session options and Select Database (ChildFrameSession.cpp) ---------------------------
 public:
     // The SET options this window's session runs with, starting from the

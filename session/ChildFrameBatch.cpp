@@ -6,6 +6,7 @@
 #include <malloc.h>
 #endif
 #include <sstream>
+#include <string_view>
 
 #include "app/MainFrame.h"
 #include "editctrl/KtvPEditView.h"
@@ -16,6 +17,7 @@
 #include "platform/win32/kernel/Locale.h"
 #include "platform/win32/kernel/ProcessClock.h"
 #include "platform/win32/kernel/TextFileEncoding.h"
+#include "platform/win32/kernel/Utf8Text.h"
 #include "session/BatchCancel.h"
 #include "session/ChildFrame.h"
 #include "session/HeapTrim.h"
@@ -67,6 +69,16 @@ BOOL ReadScriptFile(const CString& path, CString& text, CString& reason)
     const std::string data = tw::DecodeTextFile(bytes, tw::DetectTextFileEncoding(bytes));
     text = CString(data.c_str(), int(data.size()));
     return TRUE;
+}
+
+// The bytes the first nCount characters of UTF-8 text take: a text cut there
+// never ends inside a character.
+size_t BytesOfCharacters(std::string_view text, size_t nCount)
+{
+    size_t nAt = 0;
+    for (; nCount > 0 && nAt < text.size(); --nCount)
+        nAt += std::min(tw::utf8::SequenceLength(static_cast<unsigned char>(text[nAt])), text.size() - nAt);
+    return nAt;
 }
 
 }  // namespace
@@ -183,7 +195,7 @@ void CChildFrame::OnQueryExecute()
     } else {
         return;
     }
-    if (batch.IsEmpty())
+    if (batch.IsEmpty() || RefusedForNul(batch, "nothing was run"))
         return;
     // The batch's results take the place of the Edit-Mode rows.
     if (!SaveOrDropEditModeRows()) {
@@ -246,7 +258,10 @@ void CChildFrame::OnQueryExecute()
         CString shown(batch);
         shown.Replace('\n', ' ');
         shown.Replace('\r', ' ');
-        title += " - (" + (shown.GetLength() > 15 ? shown.Left(15) + "...)" : shown + ")");
+        // Fifteen characters, each whole, however many bytes it takes.
+        const std::string_view text(static_cast<LPCTSTR>(shown), size_t(shown.GetLength()));
+        const size_t nCut = BytesOfCharacters(text, 15);
+        title += " - (" + (nCut < text.size() ? shown.Left(int(nCut)) + "...)" : shown + ")");
         pDoc->SetTitle(title);
     }
     m_bTextMode = bOneBatch && m_bTransactSql && FindNoCase(batch, "sp_helptext ", 0) == 0 && batch.Left(12) == "sp_helptext ";
@@ -366,6 +381,31 @@ void CChildFrame::TellInOutput(const CString& strText)
 {
     SetLastMessage(strText, FALSE);
     OnAppendMessage(0, 0);
+}
+
+BOOL CChildFrame::RefusedForNul(const CString& strText, LPCTSTR lpszNotDone)
+{
+    const std::string_view text(static_cast<LPCTSTR>(strText), size_t(strText.GetLength()));
+    const size_t nAt = text.find('\0');
+    if (nAt == std::string_view::npos)
+        return FALSE;
+    const size_t nLineStart = text.rfind('\n', nAt) == std::string_view::npos ? 0 : text.rfind('\n', nAt) + 1;
+    const int nLine = int(std::count(text.begin(), text.begin() + std::ptrdiff_t(nAt), '\n')) + 1;
+    // Counted in characters, as the status bar counts columns.
+    int nColumn = 1;
+    for (size_t i = nLineStart; i < nAt; ++i)
+        nColumn += (static_cast<unsigned char>(text[i]) & 0xC0) != 0x80;
+    CString said;
+    said.Format("Line %d, column %d holds a NUL character (code 0), which no batch can carry to the server: %s. "
+                "Remove it and try again.",
+                nLine, nColumn, lpszNotDone);
+    // Kept out of the log, as a Parse answer is: a running batch's completion reads it.
+    {
+        std::lock_guard lock(m_pRun->textMutex);
+        m_pRun->strLastMessage = static_cast<LPCTSTR>(said);
+    }
+    OnAppendMessage(0, 0);
+    return TRUE;
 }
 
 void CChildFrame::SetLastMessage(const CString& strText, BOOL bAppendToLog)
@@ -1053,7 +1093,7 @@ void CChildFrame::OnQueryParse()
         text = pBatch->GetExecuteText();
     else if (auto* pConsole = dynamic_cast<CVelQryCommandView*>(pView); pConsole && kind == "CMDEdit")
         text = pConsole->GetCommandText();
-    if (text.IsEmpty())
+    if (text.IsEmpty() || RefusedForNul(text, "nothing was parsed"))
         return;
     CString serverError;
     try {

@@ -8,7 +8,7 @@ void CChildFrame::OpenEditMode(const CString& strText)
     if (m_bExecuting || m_pResultView == nullptr)
         return;
     CString text(strText);
-    if (text.Trim().IsEmpty())
+    if (text.Trim().IsEmpty() || RefusedForNul(strText, "no rows were read"))
         return;
     if (!SaveOrDropEditModeRows())
         return;

@@ -175,10 +175,41 @@ BOOL CDocument::OnNewDocument()
     return TRUE;
 }
 
+bool CDocument::ReadDiskStamp(const CString& path, DiskStamp& stamp)
+{
+    struct stat st {};
+    if (::stat(path, &st) != 0)
+        return false;
+    stamp.device = st.st_dev;
+    stamp.inode = st.st_ino;
+    stamp.size = static_cast<unsigned long long>(st.st_size);
+    stamp.writtenNs = static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
+    return true;
+}
+
+BOOL CDocument::MayWriteOver(LPCTSTR lpszPathName)
+{
+    const CString path = tw::FullPath(lpszPathName).c_str();
+    DiskStamp now;
+    // A file gone since is no one's work lost: it is written anew.
+    if (m_strStampedPath.IsEmpty() || path != m_strStampedPath || !ReadDiskStamp(path, now) || now == m_diskStamp)
+        return TRUE;
+    CString prompt;
+    prompt.Format("%s was changed on disk after this window read or saved it: another window or program saved "
+                  "it since.\n\nSave over it, losing what was saved there?",
+                  static_cast<LPCTSTR>(path));
+    return AfxMessageBox(prompt, MB_YESNOCANCEL | MB_ICONEXCLAMATION | MB_DEFBUTTON2) == IDYES;
+}
+
 BOOL CDocument::OnOpenDocument(LPCTSTR lpszPathName)
 {
     // What a save killed in this folder left goes now, not at some later start.
     tw::RemoveDeadWritersFilesBeside(lpszPathName);
+    // Taken before the reading: a file changed while it is read is seen as
+    // changed at the next save.
+    DiskStamp stamp;
+    const CString path = tw::FullPath(lpszPathName).c_str();
+    const bool bStamped = ReadDiskStamp(path, stamp);
     CFile file;
     CFileException fe;
     if (!file.Open(lpszPathName, CFile::modeRead | CFile::shareDenyWrite, &fe)) {
@@ -200,6 +231,8 @@ BOOL CDocument::OnOpenDocument(LPCTSTR lpszPathName)
     }
     file.Close();
     SetModifiedFlag(FALSE);
+    m_strStampedPath = bStamped ? path : CString();
+    m_diskStamp = stamp;
     return TRUE;
 }
 
@@ -229,6 +262,8 @@ void TellAsChosenFile(CFileException& fe, LPCTSTR lpszPathName)
 // temporary is named as the atomic writers' are, so one left by a killed save is found and removed.
 BOOL CDocument::OnSaveDocument(LPCTSTR lpszPathName)
 {
+    if (!MayWriteOver(lpszPathName))
+        return FALSE;
     tw::RemoveDeadWritersFilesBeside(lpszPathName);
     const CString tempPath = tw::TemporaryPathBeside(lpszPathName).c_str();
     CFile file;
@@ -254,6 +289,10 @@ BOOL CDocument::OnSaveDocument(LPCTSTR lpszPathName)
         e->Delete();
         return FALSE;
     }
+    // The written file's own stamp, which the rename keeps: a change made
+    // after the rename is then still seen as another's.
+    DiskStamp written;
+    const bool bStamped = ReadDiskStamp(tw::MapPath(tempPath).c_str(), written);
     if (!::MoveFileEx(tempPath, lpszPathName, MOVEFILE_REPLACE_EXISTING)) {
         const LONG lOsError = static_cast<LONG>(::GetLastError());
         ::DeleteFile(tempPath);
@@ -262,6 +301,8 @@ BOOL CDocument::OnSaveDocument(LPCTSTR lpszPathName)
         return FALSE;
     }
     SetModifiedFlag(FALSE);
+    m_strStampedPath = bStamped ? CString(tw::FullPath(lpszPathName).c_str()) : CString();
+    m_diskStamp = written;
     return TRUE;
 }
 

@@ -82,6 +82,21 @@ protected:
     friend class CMultiDocTemplate;
 
 private:
+    // A file on disk as a save or an open last found it: which file it was,
+    // how long, and when it was last written.
+    struct DiskStamp {
+        unsigned long long device = 0, inode = 0, size = 0;
+        long long writtenNs = 0;
+        bool operator==(const DiskStamp&) const = default;
+    };
+    static bool ReadDiskStamp(const CString& path, DiskStamp& stamp);
+    // Whether the save may write over the file: asked when it is the file this
+    // document last read or wrote and something else changed it since (another
+    // window saved it, another program wrote it). FALSE when the user said no.
+    BOOL MayWriteOver(LPCTSTR lpszPathName);
+    CString m_strStampedPath;  // full path; empty when none was read or written
+    DiskStamp m_diskStamp;
+
     // The view being added while the list change is announced: a hidden
     // one numbers no frame, so the frames are not counted again.
     CView* m_pChangingView = nullptr;

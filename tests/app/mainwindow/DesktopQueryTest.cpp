@@ -107,6 +107,34 @@ TEST_F(DesktopQueryTest, NationalCharactersShowAsTheirLetters)
     ExpectOnScreen("nchar.xwd");
 }
 
+// Batches whose first fifteen characters end inside a character of two or of
+// four bytes: the window's caption and tab show the start cut before it, and
+// nothing drawn is broken text.
+TEST_F(DesktopQueryTest, TheCaptionCutsTheBatchBetweenCharacters)
+{
+    struct Case {
+        std::string batch;
+        std::string titled;
+    };
+    const std::string clef = "\xF0\x9D\x84\x9E";
+    const Case cases[] = {
+        {"select '\xC3\xA9\xC3\xA8\xC3\xA0\xC3\xA7\xC3\xA9' as x", "select '\xC3\xA9\xC3\xA8\xC3\xA0\xC3\xA7\xC3\xA9' ..."},
+        {"select '" + clef + clef + clef + clef + clef + clef + clef + clef + "' as clef",
+         "select '" + clef + clef + clef + clef + clef + clef + clef + "..."},
+    };
+    std::vector<std::string> steps = Steps(kLogOn, {"click 640 300"});
+    for (const Case& c : cases) {
+        steps = Steps(Steps(steps, {"key ctrl+a"}), PastedText(c.batch));
+        steps = Steps(steps, {"key F5", "see query window: (embedded) - Untitled_1 - (" + c.titled + ")",
+                              "see query status: Query batch completed | Results Grid #1 of 1; 1 row(s); 1 col(s)",
+                              "shot titled.xwd"});
+    }
+    const DesktopRun run = Run(Steps(steps, {"close", "see   &No", "key n", "end"}));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    EXPECT_EQ(run.errors.find("Invalid UTF-8"), std::string::npos) << run.errors;
+    ExpectOnScreen("titled.xwd");
+}
+
 // A statement that stamps many rows with GETDATE() gives them all the one
 // time its statement began: the grid counts one time for all the rows.
 TEST_F(DesktopQueryTest, EveryRowOfAStatementIsStampedWithOneTime)
@@ -171,6 +199,67 @@ TEST_F(DesktopQueryTest, TheOutputPaneKeepsEveryWindowsMessagesInTheOrderTheyCam
         }();
         EXPECT_GE(rows, 10) << "two lines of text, one alone has about six rows";
     }
+}
+
+// The highest n of the "line <n>" lines in the Output pane's view (-1: none).
+int NewestPrintedInView(const std::string& texts)
+{
+    int newest = -1;
+    std::istringstream lines(texts);
+    for (std::string line; std::getline(lines, line);) {
+        for (const std::string start : {"output above: line ", "output in view: line "})
+            if (line.rfind(start, 0) == 0)
+                newest = std::max(newest, std::atoi(line.c_str() + start.size()));
+    }
+    return newest;
+}
+
+// The main window made small and large again, round after round, while a
+// batch prints a line and returns a grid four times a second: Output shows
+// every line as it comes, at every size, and its last error; the result pane
+// keeps the first grid in front.
+TEST_F(DesktopQueryTest, OutputFollowsEveryLineWhileTheWindowIsMadeSmallAndLargeAgain)
+{
+    const std::string batch =
+        "declare @i int; set @i = 0; while @i < 40 begin select @i as n; print 'line ' + cast(@i as varchar(10)); "
+        "waitfor delay '00:00:00.250'; set @i = @i + 1 end; raiserror('last words', 16, 1)";
+    const DesktopRun run = Run(Steps(Steps(kLogOn, PastedText(batch)), {
+        "key F5",
+        "see grid: 2",
+        "size 600 400",
+        "see grid: 6",
+        "save small.txt",
+        "size 500 350",
+        "see grid: 10",
+        "size 450 300",
+        "see grid: 14",
+        "shot smallest.xwd",
+        "size 500 350",
+        "see grid: 18",
+        "size 600 400",
+        "see grid: 22",
+        "size 1280 1024",
+        "see grid: 30",
+        "save large.txt",
+        "see query status: Query batch completed with errors | Results Grid #1 of 40; 1 row(s); 1 col(s)",
+        "save ended.txt",
+        "shot ended.xwd",
+        "close",
+        "see   &No",
+        "key n",
+        "end",
+    }));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    // A grid seen was made after the line printed before it reached Output.
+    const std::string small = DesktopFileText(folder / "small.txt");
+    EXPECT_GE(NewestPrintedInView(small), 5) << small;
+    const std::string large = DesktopFileText(folder / "large.txt");
+    EXPECT_GE(NewestPrintedInView(large), 29) << large;
+    const std::string ended = DesktopFileText(folder / "ended.txt");
+    EXPECT_TRUE(DesktopHasLine(ended, "output in view: last words")) << ended;
+    EXPECT_TRUE(DesktopHasLine(ended, "output above: line 39")) << ended;
+    ExpectOnScreen("ended.xwd");
+    ExpectPaintClean(run);
 }
 
 // The database box's prompt shows in the status bar while the pointer is on

@@ -1,9 +1,10 @@
 // What the user typed and what the server returned, kept as they are on the
 // real program's desktop: Edit-Mode's Refresh asks before it drops changed
 // rows, a view named with its database opens read-only at once, a result
-// grid takes no typing, a very long message line is drawn in Output, and a
+// grid takes no typing, a very long message line is drawn in Output, a
 // UTF-16 script without its mark opens as its text and is saved back byte
-// for byte.
+// for byte, and a script open in two windows is not saved over the other
+// window's save without a question.
 #include <fstream>
 
 #include "tests/app/mainwindow/DesktopHarness.h"
@@ -199,6 +200,76 @@ TEST_F(DesktopQueryWindowKeepsTest, AUtf16ScriptWithoutItsMarkOpensRunsAndIsSave
     ASSERT_EQ("0\n", run.exit) << Report(run);
     ExpectOnScreen("opened.xwd");
     EXPECT_EQ(DesktopFileText(script), bytes) << "the file as it was";
+    ExpectPaintClean(run);
+}
+
+// A script with a NUL character opened and run with F5: nothing runs, and
+// Output says where the NUL is.
+TEST_F(DesktopQueryWindowKeepsTest, AScriptHoldingANulRunsNothingAndOutputSaysWhere)
+{
+    const fs::path script = folder / "nul.sql";
+    using namespace std::string_literals;
+    std::ofstream(script, std::ios::binary) << "select 1 as first\r\nselect 'a\0b' as x\r\nselect 3 as third\r\n"s;
+    const DesktopRun run = Run(Steps(Steps(kLogOn, OpenScript(script)), {
+        "key F5",
+        "see output in view: Line 2, column 10 holds a NUL character (code 0), which no batch can carry to the "
+        "server: nothing was run. Remove it and try again.",
+        "see text: select 'a\\0b' as x",  // the editor holds the line whole
+        "shot told.xwd",
+        "close",
+        "end",
+    }));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    EXPECT_EQ(run.texts.find("grid: "), std::string::npos) << "a statement ran";
+    ExpectOnScreen("told.xwd");
+}
+
+// One script opened in two windows, each changed: the second window's save
+// stands; the first window's Save, and its save when the program is closed,
+// ask before they write over it, and No leaves the file as the other saved it.
+TEST_F(DesktopQueryWindowKeepsTest, AScriptSavedInAnotherWindowIsNotSavedOverWithoutAsking)
+{
+    const fs::path script = folder / "shared.sql";
+    std::ofstream(script, std::ios::binary) << "select 1";
+    const std::string question =
+        "  " + script.string() +
+        " was changed on disk after this window read or saved it: another window or program saved it since.  "
+        "Save over it, losing what was saved there?";
+    const DesktopRun run = Run(Steps(Steps(Steps(kLogOn, OpenScript(script)), {
+        "key ctrl+n",
+        "see query window: (embedded) - Untitled_2 - (New Query)",
+    }), Steps(OpenScript(script), {
+        "click 640 300",
+        "key ctrl+End",
+        "type  -- two",
+        "see text: select 1 -- two",
+        "key ctrl+s",
+        "key ctrl+F6",
+        "see text: select 1",
+        "key ctrl+End",
+        "type  -- one",
+        "see text: select 1 -- one",
+        "key ctrl+s",
+        "see " + question,
+        "shot asked.xwd",
+        "key n",
+        "gone " + question,
+        "shot refused.xwd",
+        "close",
+        "see   Save changes to shared.sql?",
+        "key y",
+        "see " + question,
+        "key n",
+        "gone " + question,
+        "see text: select 1 -- one",
+        "close",
+        "see   Save changes to shared.sql?",
+        "key n",
+        "end",
+    })));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    EXPECT_EQ(DesktopFileText(script), "select 1 -- two") << "the other window's save was written over";
+    ExpectOnScreen("asked.xwd");
     ExpectPaintClean(run);
 }
 

@@ -286,6 +286,68 @@ TEST_F(MainFramePanesTest, TheNewestOutputLineIsInViewAndTheWheelOverThePaneScro
     EXPECT_EQ(list.GetTopIndex() + nRows - 1, 61) << "the newest line is not in view";
 }
 
+// The main window made small and large again while lines come in: at every
+// size the newest line is in view, unless the user scrolled up to read, whose
+// place then stays at every size.
+TEST_F(MainFramePanesTest, OutputFollowsItsNewestLineWhateverSizeTheWindowTakes)
+{
+    COutputBar& output = frame->m_wndOutput;
+    CListBox& list = output.m_wndList;
+    frame->ShowWindow(SW_RESTORE);
+    Pump();
+    CRect large;
+    frame->GetWindowRect(large);
+    const CSize sizes[] = {{600, 400}, {500, 350}, {450, 300}, {500, 350}, {600, 400}, large.Size(),
+                           {600, 400}, {450, 300}, large.Size()};
+    int nLine = 0;
+    const auto addLines = [&] {
+        for (int i = 0; i < 4; ++i) {
+            CString line;
+            line.Format("line %d", nLine++);
+            output.AddLine(line);
+        }
+        Pump();
+    };
+    const auto rowsInView = [&] {
+        CRect client;
+        list.GetClientRect(client);
+        return std::max(1, int(client.Height()) / list.GetItemHeight(0));
+    };
+    const auto sizeTo = [&](const CSize& size) {
+        frame->SetWindowPos(nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        Pump();
+    };
+    for (int i = 0; i < 10; ++i)
+        addLines();
+    for (const CSize& size : sizes) {
+        SCOPED_TRACE(testing::Message() << size.cx << "x" << size.cy);
+        sizeTo(size);
+        const int nLast = list.GetCount() - 1;
+        EXPECT_GE(list.GetTopIndex() + rowsInView() - 1, nLast) << "the newest line went out of view";
+        addLines();
+        EXPECT_EQ(list.GetTopIndex() + rowsInView() - 1, list.GetCount() - 1) << "a new line is not in view";
+    }
+
+    // Scrolled up to read: the place stays while the window changes size and
+    // lines come in.
+    frame->SetFocus();
+    Pump();
+    CRect client;
+    list.GetClientRect(client);
+    const POINT over = ScreenPointOf(list.GetSafeHwnd(), client.CenterPoint().x, client.CenterPoint().y);
+    input.MouseMove(over.x, over.y);
+    input.Wheel(3 * WHEEL_DELTA);
+    Pump();
+    const int nReading = list.GetTopIndex();
+    ASSERT_LT(nReading + rowsInView(), list.GetCount() - 1);
+    for (const CSize& size : sizes) {
+        SCOPED_TRACE(testing::Message() << "reading, " << size.cx << "x" << size.cy);
+        sizeTo(size);
+        addLines();
+        EXPECT_EQ(list.GetTopIndex(), nReading) << "the lines the user reads moved";
+    }
+}
+
 // The user selects lines with the mouse (Shift+click for a range) and copies them with Ctrl+C.
 TEST_F(MainFramePanesTest, SelectedOutputLinesAreCopiedWithCtrlC)
 {

@@ -218,5 +218,43 @@ TEST_F(QueryWindowFile, SaveAsOffersTheWindowsOwnNameAlone)
     EXPECT_EQ(pDoc->GetTitle(), title) << "the window keeps its title";
 }
 
+// A script with a NUL character inside opens whole; F5 and Parse run none of
+// it and say on which line and column the NUL is: no batch carries one to the
+// server, whose text would end there unseen.
+TEST_F(QueryWindowFile, AScriptHoldingANulIsNotRunAndTheOutputSaysWhere)
+{
+    using namespace std::string_literals;
+    const std::string script = "select 1 as first\r\nselect 'a\0b' as x\r\nselect 3 as third\r\n"s;
+    std::ofstream("nul.sql", std::ios::binary) << script;
+    ASSERT_TRUE(window->m_pQueryView->GetDocument()->OnOpenDocument("nul.sql"));
+    CKtvPEditCtrl* pEdit = window->m_pQueryView->GetBatchView()->GetEditCtrl();
+    CString held = pEdit->GetText();
+    held.Replace("\r\n", "\n");
+    std::string expected = script;
+    for (size_t at; (at = expected.find("\r\n")) != std::string::npos;)
+        expected.erase(at, 1);
+    EXPECT_EQ(std::string(held, size_t(held.GetLength())), expected) << "the editor holds the whole text";
+    struct Road {
+        const char* name;
+        bool control;
+        const char* notDone;
+    };
+    const Road roads[] = {{"F5", false, "nothing was run"}, {"Parse", true, "nothing was parsed"}};
+    for (const Road& road : roads) {
+        SCOPED_TRACE(road.name);
+        pEdit->SetFocus();
+        Pump();
+        ClearOutput();
+        PressKey(VK_F5, road.control);
+        PumpApp();
+        ASSERT_TRUE(WaitForCompletion(window));
+        const std::vector<std::string> lines = OutputLines();
+        EXPECT_EQ(lines, std::vector<std::string>{std::string("Line 2, column 10 holds a NUL character (code 0), which "
+                                                              "no batch can carry to the server: ") +
+                                                  road.notDone + ". Remove it and try again."});
+        EXPECT_TRUE(ResultGrids(window).empty()) << "a statement of the text ran";
+    }
+}
+
 }  // namespace
 }  // namespace querytest

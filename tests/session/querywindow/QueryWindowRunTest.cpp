@@ -156,14 +156,34 @@ TEST_F(QueryWindowBatches, ANullCellIsANullCellOfTheGridAndTheTextNullIsText)
     EXPECT_EQ(std::string(dataset.Text(0, 1)), "NULL");
 }
 
+// Fifteen characters show whole; a sixteenth is cut with "...". A character
+// is cut whole, however many bytes it takes (two for an accented letter, four
+// for one beyond the first 65536, a surrogate pair in UTF-16).
 TEST_F(QueryWindowBatches, TheTitleShowsTheStartOfTheRunningBatch)
 {
-    // Fifteen characters show whole; a sixteenth is cut with "...".
-    RunBatch(window, "select 12345678");
-    EXPECT_EQ(std::string(window->GetActiveDocument()->GetTitle()), "(embedded) - Untitled_1 - (select 12345678)");
-    RunBatch(window, "select 123456789");
-    EXPECT_EQ(std::string(window->GetActiveDocument()->GetTitle()),
-              "(embedded) - Untitled_1 - (select 12345678...)");
+    struct Case {
+        const char* batch;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"select 12345678", "select 12345678)"},
+        {"select 123456789", "select 12345678...)"},
+        {"select '\xC3\xA9\xC3\xA8\xC3\xA0\xC3\xA7' as x",
+         "select '\xC3\xA9\xC3\xA8\xC3\xA0\xC3\xA7' a...)"},
+        {"select '\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9'",
+         "select '\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9')"},
+        {"\xF0\x9D\x84\x9E select 1", "\xF0\x9D\x84\x9E select 1)"},
+        {"select '\xF0\x9D\x84\x9E\xF0\x9D\x84\x9E\xF0\x9D\x84\x9E\xF0\x9D\x84\x9E\xF0\x9D\x84\x9E\xF0\x9D"
+         "\x84\x9E\xF0\x9D\x84\x9E\xF0\x9D\x84\x9E'",
+         "select '\xF0\x9D\x84\x9E\xF0\x9D\x84\x9E\xF0\x9D\x84\x9E\xF0\x9D\x84\x9E\xF0\x9D\x84\x9E\xF0\x9D\x84"
+         "\x9E\xF0\x9D\x84\x9E...)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.batch);
+        RunBatchAsIs(window, c.batch);
+        EXPECT_EQ(std::string(window->GetActiveDocument()->GetTitle()),
+                  std::string("(embedded) - Untitled_1 - (") + c.shown);
+    }
 }
 
 

@@ -403,6 +403,125 @@ TEST_F(FrameDocViewTest, SaveAnswerWritesTheFileBeforeClosing)
     EXPECT_STREQ(reopened.lines[0], "one");
 }
 
+// The first line of the file as a document of lines reads it; empty when it cannot.
+std::string FirstLineOf(const char* path)
+{
+    LinesDoc reader;
+    reader.m_bAutoDelete = FALSE;
+    if (!reader.OnOpenDocument(path) || reader.lines.IsEmpty())
+        return {};
+    return static_cast<LPCTSTR>(reader.lines[0]);
+}
+
+// A file of one line, written by a document of its own.
+void WriteLinesFile(const char* path, const char* line)
+{
+    LinesDoc writer;
+    writer.m_bAutoDelete = FALSE;
+    writer.lines.Add(line);
+    ASSERT_TRUE(writer.OnSaveDocument(path));
+}
+
+// Closing the window with its changes saved, over a file another window saved
+// since this one read it: the save asks first; No keeps the window open and
+// the other's text in the file, Yes saves and the window closes.
+TEST_F(FrameDocViewTest, SaveOnCloseOverAFileChangedSinceItWasReadAsksFirst)
+{
+    WriteLinesFile("shared.dat", "first");
+    ASSERT_TRUE(doc->OnOpenDocument("shared.dat"));
+    doc->SetPathName("shared.dat");
+    WriteLinesFile("shared.dat", "other");
+    doc->lines.SetAt(0, "mine");
+    doc->SetModifiedFlag(TRUE);
+
+    TheApp().answers = {IDYES, IDNO};
+    SendMessage(frameHwnd, WM_CLOSE, 0, 0);
+    ASSERT_EQ(g_prompts.size(), 2u);
+    EXPECT_EQ(g_prompts[0], "Save changes to shared.dat?");
+    EXPECT_NE(g_prompts[1].find("shared.dat was changed on disk after this window read or saved it"),
+              std::string::npos) << g_prompts[1];
+    EXPECT_TRUE(IsWindow(frameHwnd)) << "the window closed without its text saved";
+    EXPECT_TRUE(doc->IsModified());
+    EXPECT_EQ(FirstLineOf("shared.dat"), "other");
+
+    TheApp().answers = {IDYES, IDYES};
+    SendMessage(frameHwnd, WM_CLOSE, 0, 0);
+    EXPECT_EQ(g_prompts.size(), 4u);
+    EXPECT_FALSE(IsWindow(frameHwnd));
+    EXPECT_EQ(FirstLineOf("shared.dat"), "mine");
+}
+
+// Two documents that read one file, as two windows that opened it: a save
+// over the file changed on disk since this document read or saved it asks
+// first. Yes writes over it; No and Cancel leave the file as it is and the
+// document unsaved. A file unchanged, or gone, is written without a word.
+TEST(DocumentStorageTest, ASaveOverAFileChangedSinceItWasReadAsksFirst)
+{
+    enum class Meanwhile { Nothing, AnotherDocumentSaves, AnotherProgramRewritesInPlace, Removed };
+    struct Case {
+        const char* name;
+        Meanwhile meanwhile;
+        int answer;
+        bool asked;
+        bool saved;
+        const char* fileHolds;
+    };
+    const Case cases[] = {
+        {"nothing changed it", Meanwhile::Nothing, IDNO, false, true, "mine"},
+        {"another window saved it, No", Meanwhile::AnotherDocumentSaves, IDNO, true, false, "other"},
+        {"another window saved it, Cancel", Meanwhile::AnotherDocumentSaves, IDCANCEL, true, false, "other"},
+        {"another window saved it, Yes", Meanwhile::AnotherDocumentSaves, IDYES, true, true, "mine"},
+        {"another program rewrote it in place", Meanwhile::AnotherProgramRewritesInPlace, IDNO, true, false, "fifth"},
+        {"it was removed", Meanwhile::Removed, IDNO, false, true, "mine"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove("shared.dat");
+        WriteLinesFile("shared.dat", "first");
+        LinesDoc mine, other;
+        mine.m_bAutoDelete = other.m_bAutoDelete = FALSE;
+        ASSERT_TRUE(mine.OnOpenDocument("shared.dat"));
+        ASSERT_TRUE(other.OnOpenDocument("shared.dat"));
+        switch (c.meanwhile) {
+        case Meanwhile::Nothing:
+            break;
+        case Meanwhile::AnotherDocumentSaves:
+            other.lines.SetAt(0, "other");
+            ASSERT_TRUE(other.DoSave("shared.dat"));
+            break;
+        case Meanwhile::AnotherProgramRewritesInPlace: {
+            // As many bytes into the same file, a moment later, as an editor
+            // that writes in place does.
+            WriteLinesFile("fifth.dat", "fifth");
+            const auto written = std::filesystem::last_write_time("shared.dat");
+            std::filesystem::copy_file("fifth.dat", "shared.dat", std::filesystem::copy_options::overwrite_existing);
+            std::filesystem::last_write_time("shared.dat", written + std::chrono::seconds(1));
+            break;
+        }
+        case Meanwhile::Removed:
+            std::filesystem::remove("shared.dat");
+            break;
+        }
+        mine.lines.SetAt(0, "mine");
+        mine.SetModifiedFlag(TRUE);
+        g_prompts.clear();
+        g_answer = c.answer;
+        EXPECT_EQ(mine.DoSave("shared.dat") != FALSE, c.saved);
+        EXPECT_EQ(g_prompts.size(), c.asked ? 1u : 0u);
+        EXPECT_EQ(mine.IsModified() != FALSE, !c.saved);
+        EXPECT_EQ(FirstLineOf("shared.dat"), c.fileHolds);
+        if (!c.saved)
+            continue;
+        // Its own save is not another's change: the next save asks nothing.
+        g_prompts.clear();
+        mine.lines.SetAt(0, "again");
+        EXPECT_TRUE(mine.DoSave("shared.dat"));
+        EXPECT_TRUE(g_prompts.empty());
+        EXPECT_EQ(FirstLineOf("shared.dat"), "again");
+    }
+    g_answer = IDNO;
+}
+
 TEST(DocumentStorageTest, SerialisationRoundTripKeepsDataAndClearsModified)
 {
     LinesDoc saved;

@@ -11,6 +11,11 @@ END_MESSAGE_MAP()
 int FramesApp::DoMessageBox(LPCTSTR lpszPrompt, UINT, UINT)
 {
     prompts.push_back(lpszPrompt);
+    if (!answers.empty()) {
+        const int next = answers.front();
+        answers.erase(answers.begin());
+        return next;
+    }
     return answer;
 }
 

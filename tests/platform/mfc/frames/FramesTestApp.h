@@ -22,6 +22,8 @@ public:
     std::vector<std::string> calls;    // handlers that ran, in order
     std::vector<std::string> prompts;  // message box texts
     int answer = IDNO;
+    // Answers given first, one to each box in turn, before `answer`.
+    std::vector<int> answers;
     // Commands in the range that the application pretends not to handle.
     std::vector<UINT> ignored;
 
