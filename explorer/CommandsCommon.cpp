@@ -4,6 +4,7 @@
 #include "app/MainFrame.h"
 #include "explorer/CommandsCommon.h"
 #include "explorer/ExplorerErrors.h"
+#include "explorer/ObjectDialogs.h"
 #include "platform/mfc/CWinApp.h"
 #include "session/ChildFrame.h"
 #include "session/VelQryViews.h"
@@ -156,4 +157,30 @@ _variant_t CObjectCommandNode::ItemOwner() const
     if (strOwner.IsEmpty())
         return vtMissing;
     return _variant_t(static_cast<LPCTSTR>(strOwner));
+}
+
+CString ObjectRenameStatement(const CObjectCommandNode& node, const CString& strNewName)
+{
+    // The new name is a plain literal: brackets would become part of it.
+    return "EXEC sp_rename " + SqlQuoteLiteral(node.SqlName()) + "," + SqlQuoteLiteral(strNewName) + ",'OBJECT'";
+}
+
+BOOL AskObjectNewName(const CString& strCurrent, CString& strName)
+{
+    CRenameObjectDlg dlg;
+    // The box opens with the current name, to be changed rather than retyped.
+    dlg.m_strNewName = strCurrent;
+    if (dlg.DoModal() != IDOK)
+        return FALSE;
+    strName = dlg.m_strResult;
+    return TRUE;
+}
+
+// What lies under the node is read again when opened.
+void ShowRenamedObjectNode(CMainFrame& frame, const CObjectCommandNode& node, const CString& strName)
+{
+    CObjectBrowseTreeCtrl& tree = frame.GetObjectTree();
+    const HTREEITEM hItem = tree.GetSelectedItem();
+    if (hItem != nullptr && tree.GetItemText(hItem) == node.strObject)
+        tree.SetItemText(hItem, node.strOwner + "." + strName);
 }

@@ -35,6 +35,17 @@ CObjectCommandNode ReadObjectCommandNode(const CTreeCtrl& tree);
 // else the feedback request.
 void RunObjectCommand(const std::function<void()>& body);
 
+class CMainFrame;
+
+// sp_rename of the node's object to the new name.
+CString ObjectRenameStatement(const CObjectCommandNode& node, const CString& strNewName);
+// Asks for the object's new name, the box filled with its current one;
+// FALSE when the dialog was not closed with OK.
+BOOL AskObjectNewName(const CString& strCurrent, CString& strName);
+// The renamed object's node, still selected, shows its new name at once:
+// the commands look the object up by the node's text.
+void ShowRenamedObjectNode(CMainFrame& frame, const CObjectCommandNode& node, const CString& strName);
+
 // Asks before a drop: a drop cannot be undone, and the item sits next to
 // harmless ones in the menu. TRUE when the user said Yes.
 BOOL ConfirmObjectDrop(LPCTSTR lpszKind, const CString& strName);

@@ -23,12 +23,6 @@ CString TableViewTopRows(const CObjectCommandNode& node, UINT nRows)
     return node.UseLine() + "Select top " + rows + " * From " + node.SqlName() + ";";
 }
 
-CString TableViewRenameStatement(const CObjectCommandNode& node, const CString& strNewName)
-{
-    // The new name is a plain literal: brackets would become part of it.
-    return "EXEC sp_rename " + SqlQuoteLiteral(node.SqlName()) + "," + SqlQuoteLiteral(strNewName) + ",'OBJECT'";
-}
-
 CString TableViewOptionBatch(const CObjectCommandNode& node, const CTableOptionDlg& dlg)
 {
     const CString head = "sp_tableoption " + SqlQuoteLiteral(node.SqlName()) + ",";
@@ -48,28 +42,6 @@ BOOL TableViewAskRows(UINT& nRows)
         return FALSE;
     nRows = dlg.m_nRows;
     return TRUE;
-}
-
-// Asks for a new name; FALSE when the dialog was not closed with OK.
-BOOL TableViewAskName(const CString& strCurrent, CString& strName)
-{
-    CRenameObjectDlg dlg;
-    // The box opens with the current name, to be changed rather than retyped.
-    dlg.m_strNewName = strCurrent;
-    if (dlg.DoModal() != IDOK)
-        return FALSE;
-    strName = dlg.m_strResult;
-    return TRUE;
-}
-
-// The renamed object's node shows its new name at once; what lies under it
-// is read again when opened.
-void TableViewShowRenamed(CMainFrame& frame, const CObjectCommandNode& node, const CString& strName)
-{
-    CObjectBrowseTreeCtrl& tree = frame.GetObjectTree();
-    const HTREEITEM hItem = tree.GetSelectedItem();
-    if (hItem != nullptr && tree.GetItemText(hItem) == node.strObject)
-        tree.SetItemText(hItem, node.strOwner + "." + strName);
 }
 
 }  // namespace
@@ -204,12 +176,12 @@ void CMainFrame::OnTableRename()
 {
     RunObjectCommand([this] {
         CString name;
-        if (!TableViewAskName(ReadObjectCommandNode(GetObjectTree()).strName, name))
+        if (!AskObjectNewName(ReadObjectCommandNode(GetObjectTree()).strName, name))
             return;
         const CObjectCommandNode node = TableViewLookUpTable(*this);
-        TableViewRun(*this, TableViewRenameStatement(node, name));
+        TableViewRun(*this, ObjectRenameStatement(node, name));
         AfxMessageBox("Successed to rename this table!", MB_OK | MB_ICONINFORMATION);
-        TableViewShowRenamed(*this, node, name);
+        ShowRenamedObjectNode(*this, node, name);
         OnTableRefresh();
     });
 }
@@ -266,12 +238,12 @@ void CMainFrame::OnViewRename()
 {
     RunObjectCommand([this] {
         CString name;
-        if (!TableViewAskName(ReadObjectCommandNode(GetObjectTree()).strName, name))
+        if (!AskObjectNewName(ReadObjectCommandNode(GetObjectTree()).strName, name))
             return;
         const CObjectCommandNode node = TableViewLookUpView(*this);
-        TableViewRun(*this, TableViewRenameStatement(node, name));
+        TableViewRun(*this, ObjectRenameStatement(node, name));
         AfxMessageBox("Successed to rename this view!", MB_OK | MB_ICONINFORMATION);
-        TableViewShowRenamed(*this, node, name);
+        ShowRenamedObjectNode(*this, node, name);
         OnViewRefresh();
     });
 }

@@ -192,14 +192,13 @@ void CMainFrame::OnProcedureDrop()
 void CMainFrame::OnProcedureRename()
 {
     RunObjectCommand([this] {
-        CRenameObjectDlg dlg;
-        if (dlg.DoModal() != IDOK)
+        CString name;
+        if (!AskObjectNewName(ReadObjectCommandNode(GetObjectTree()).strName, name))
             return;
         const CObjectCommandNode node = ProcLookUpProcedure(*this);
-        // The new name is a plain literal: brackets would become part of it.
-        ProcRun(*this, "EXEC sp_rename " + SqlQuoteLiteral(node.SqlName()) + "," + SqlQuoteLiteral(dlg.m_strResult) +
-                           ",'OBJECT'");
+        ProcRun(*this, ObjectRenameStatement(node, name));
         AfxMessageBox("Successed to rename this procedure!", MB_OK | MB_ICONINFORMATION);
+        ShowRenamedObjectNode(*this, node, name);
     });
 }
 

@@ -208,7 +208,7 @@ void CConnectDlg::OnNickNameSelected()
     m_NickNameBox.GetLBText(nSelected, strNickName);
     CProfileRow found;
     if (!CProfileFile::Find(m_pProfiles, [&](const CProfileRow& row) {
-            if (row.m_NickName != strNickName)
+            if (!CProfileFile::SameNickName(row.m_NickName, strNickName))
                 return FALSE;
             found = row;
             return TRUE;

@@ -36,7 +36,7 @@ _variant_t ProfileVariantArray(const std::vector<_variant_t>& items)
 
 std::vector<_variant_t> ProfileValues(const CProfileRow& row)
 {
-    return {_variant_t(static_cast<LPCTSTR>(row.m_NickName)),
+    return {_variant_t(static_cast<LPCTSTR>(CProfileFile::NickNameKey(row.m_NickName))),
             _variant_t(static_cast<LPCTSTR>(row.m_ServerName)),
             _variant_t(static_cast<LPCTSTR>(row.m_DatabaseName)),
             _variant_t(static_cast<LPCTSTR>(row.m_UserName)),
@@ -216,6 +216,18 @@ CProfileRow CProfileFile::Read(const ADODB::_RecordsetPtr& rs)
     row.m_SavePwd = Flag(rs, "m_SavePwd");
     row.m_Lock = Flag(rs, "m_Lock");
     return row;
+}
+
+CString CProfileFile::NickNameKey(const CString& strNickName)
+{
+    CString key = strNickName;
+    key.Trim();
+    return key;
+}
+
+BOOL CProfileFile::SameNickName(const CString& strA, const CString& strB)
+{
+    return NickNameKey(strA) == NickNameKey(strB);
 }
 
 void CProfileFile::Write(const ADODB::_RecordsetPtr& rs, const CProfileRow& row)

@@ -54,6 +54,12 @@ public:
     // A switch of the current row: TRUE only for the boolean true.
     static BOOL Flag(const ADODB::_RecordsetPtr& rs, LPCTSTR lpszField);
     static CProfileRow Read(const ADODB::_RecordsetPtr& rs);
+    // A nickname as it is stored and compared: blanks around it are no part
+    // of it, so " work " and "work" are one profile. Rows stored with blanks
+    // by earlier versions are found by the same rule and lose them when saved.
+    static CString NickNameKey(const CString& strNickName);
+    static BOOL SameNickName(const CString& strA, const CString& strB);
+
     // Overwrites the current row's ten fields and stores the change.
     static void Write(const ADODB::_RecordsetPtr& rs, const CProfileRow& row);
     static void Append(const ADODB::_RecordsetPtr& rs, const CProfileRow& row);

@@ -82,7 +82,7 @@ int CChildFrame::SaveConnectionProfile(LPCTSTR lpszConnectString)
             CProfileFile::Open(profiles);
             bExists = CProfileFile::Find(profiles, [&](const CProfileRow& stored) {
                 nLargest = std::max(nLargest, NicknameNumber(stored.m_NickName));
-                if (stored.m_NickName == pMainFrame->m_strProfileNickName)
+                if (CProfileFile::SameNickName(stored.m_NickName, pMainFrame->m_strProfileNickName))
                     bNicknameTaken = TRUE;
                 return SameConnection(stored, row);
             });

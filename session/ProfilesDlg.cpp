@@ -198,7 +198,7 @@ void CLogonHistoryDlg::OnProfileSelected(NMHDR*, LRESULT* pResult)
     try {
         CProfileFile::Open(m_pProfiles);
         CProfileFile::Find(m_pProfiles, [&](const CProfileRow& row) {
-            if (row.m_NickName != key)
+            if (!CProfileFile::SameNickName(row.m_NickName, key))
                 return FALSE;
             ShowProfile(row);
             ShowMembers();
@@ -301,7 +301,8 @@ void CLogonHistoryDlg::OnDeleteProfile()
     const CString key = m_ProfileList.GetItemText(nSelected, 0);
     try {
         CProfileFile::Open(m_pProfiles);
-        if (CProfileFile::Find(m_pProfiles, [&](const CProfileRow& row) { return row.m_NickName == key; }))
+        if (CProfileFile::Find(m_pProfiles,
+                               [&](const CProfileRow& row) { return CProfileFile::SameNickName(row.m_NickName, key); }))
             m_pProfiles->Delete(ADODB::adAffectCurrent);
         CProfileFile::Save(m_pProfiles);
     } catch (const _com_error& error) {
@@ -329,14 +330,13 @@ void CLogonHistoryDlg::OnSaveProfile()
     const int nSelected = SelectedEntry();
     if (nSelected < 0)
         return;
-    CString key = m_ProfileList.GetItemText(nSelected, 0);
-    key.Trim();
+    const CString key = CProfileFile::NickNameKey(m_ProfileList.GetItemText(nSelected, 0));
     if (key.IsEmpty()) {
         AfxMessageBox("Input nickname,please!", MB_OK);
         return;
     }
     CProfileRow typed;
-    typed.m_NickName = m_NickName;
+    typed.m_NickName = key;
     typed.m_ServerName = m_ServerName;
     typed.m_DatabaseName = m_DatabaseName;
     typed.m_UserName = m_UserName;
@@ -349,26 +349,20 @@ void CLogonHistoryDlg::OnSaveProfile()
     typed.m_Lock = m_Lock;
     try {
         CProfileFile::Open(m_pProfiles);
-        if (CProfileFile::Find(m_pProfiles, [&](const CProfileRow& row) { return row.m_NickName == key; })) {
-            CProfileRow changed = typed;
-            changed.m_NickName = key;
-            CProfileFile::Write(m_pProfiles, changed);
+        // The entry's nickname and the rows' are compared by one rule, so a
+        // profile found once is found by every later Save too.
+        if (CProfileFile::Find(m_pProfiles,
+                               [&](const CProfileRow& row) { return CProfileFile::SameNickName(row.m_NickName, key); })) {
+            CProfileFile::Write(m_pProfiles, typed);
         } else {
             BOOL bSimilar = FALSE;
-            const BOOL bTaken = CProfileFile::Find(m_pProfiles, [&](const CProfileRow& row) {
-                if (row.m_NickName == typed.m_NickName)
-                    return TRUE;
+            CProfileFile::Find(m_pProfiles, [&](const CProfileRow& row) {
                 bSimilar = bSimilar || ProfilesAreSimilar(row, typed);
                 return FALSE;
             });
             if (bSimilar && AfxMessageBox("Similar connection has been existed,will you be sure of create other connect?",
                                           MB_YESNO) != IDYES) {
                 CloseProfiles();
-                return;
-            }
-            if (bTaken) {
-                CloseProfiles();
-                AfxMessageBox("This nickname has been existed!", MB_OK);
                 return;
             }
             CProfileFile::Append(m_pProfiles, typed);

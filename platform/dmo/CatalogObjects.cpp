@@ -219,7 +219,9 @@ VARIANT_BOOL TextCatalogObject<Interface>::GetQuotedIdentifierStatus()
 template <class Interface>
 std::string TextCatalogObject<Interface>::CreateText()
 {
-    return StoredText() + "\r\nGO\r\n";
+    // A script makes the object under its name now, not the one it was created under.
+    const ObjectFacts& facts = this->Attached();
+    return NameCreateHeader(StoredText(), facts.owner, facts.name) + "\r\nGO\r\n";
 }
 
 template <class Interface>

@@ -24,4 +24,10 @@ struct OwnerAndName {
 // stop outside brackets; brackets are removed and "]]" undoubled.
 OwnerAndName SplitOwnerName(const std::string& text);
 
+// The object's stored text with the name after its leading CREATE <kind>
+// made [owner].[name] when it names another object (the text keeps the name
+// it was created under through a rename). Comments before CREATE are skipped;
+// a text with no such header comes back unchanged.
+std::string NameCreateHeader(const std::string& text, const std::string& owner, const std::string& name);
+
 } // namespace tw::dmo

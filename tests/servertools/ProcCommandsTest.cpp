@@ -512,5 +512,72 @@ TEST_F(ProcToolsTest, EditScriptsProceduresAndFunctionsIntoANewWindowWithoutRunn
     EXPECT_TRUE(boxes.empty()) << ::testing::PrintToString(boxes);
 }
 
+// A renamed object's node names it, so the next command finds it, and the
+// script the program makes of it creates it under that name: its stored text
+// still names the old one.
+TEST_F(ProcToolsTest, ARenamedObjectsNodeAndScriptCarryTheNewName)
+{
+    OpenWindow("master");
+    const auto count = [this](const std::string& name) {
+        SQLDMO::_QueryResultsPtr results = frame->m_SQLServer->GetDatabases()->Item(kProcDatabase)->ExecuteWithResults(
+            ("select count(*) from sysobjects where name = N'" + name + "'").c_str());
+        return std::string(static_cast<const char*>(results->GetColumnString(1, 1)));
+    };
+    const struct {
+        const char* create;  // comments before CREATE and a quoted, owner-qualified name
+        const char* folder;
+        const char* oldName;
+        const char* newName;
+        UINT rename;
+        UINT script;  // Edit of a procedure, Design of a view
+        const char* message;
+    } cases[] = {
+        {"-- CREATE PROCEDURE dbo.usp_Decoy\r\n/* old /* nested */ */ CREATE PROCEDURE \"dbo\".[usp_Moving] AS "
+         "SELECT 1 AS one",
+         "Procedure", "usp_Moving", "usp_Moved", 40087, 40083, "Successed to rename this procedure!"},
+        {"CREATE VIEW dbo . vw_Moving AS SELECT 7 AS a", "View", "vw_Moving", "vw_Moved", 40054, 40050,
+         "Successed to rename this view!"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.oldName);
+        RunOnServer(c.create, kProcDatabase);
+        frame->FillDatabaseTree();
+        Pump();
+        const std::string oldNode = std::string("dbo.") + c.oldName;
+        HTREEITEM hItem = Filled({kProcDatabase, c.folder, oldNode.c_str()});
+        ASSERT_NE(hItem, nullptr);
+        std::string offered;
+        const std::string newName = c.newName;
+        onDialog = [&offered, newName](HWND box) {
+            char text[256] = {};
+            ::GetWindowText(::GetDlgItem(box, 1107), text, sizeof text);
+            offered = text;
+            ::SetWindowText(::GetDlgItem(box, 1107), newName.c_str());
+            return IDOK;
+        };
+        boxes.clear();
+        RunCommand(hItem, c.rename);
+        EXPECT_EQ(offered, c.oldName);
+        EXPECT_EQ(std::string(Tree().GetItemText(hItem)), std::string("dbo.") + c.newName);
+        // The next command on the node finds the object and scripts it under its new name.
+        RunCommand(hItem, c.script);
+        EXPECT_EQ(boxes, std::vector<std::string>{c.message});
+        const std::string script = BatchText(ActiveWindow());
+        EXPECT_EQ(script.find(c.oldName), std::string::npos) << script;
+        EXPECT_NE(script.find(std::string("[dbo].[") + c.newName + "]"), std::string::npos) << script;
+        // Run into an empty place, the script makes the renamed object, not a second one.
+        RunOnServer(std::string("DROP ") + (c.rename == 40087 ? "PROCEDURE" : "VIEW") + " dbo." + c.newName,
+                    kProcDatabase);
+        std::string batch = script;
+        if (const size_t go = batch.rfind("\nGO"); go != std::string::npos)
+            batch.erase(go);
+        RunOnServer(batch, kProcDatabase);
+        EXPECT_EQ(count(c.newName), "1");
+        EXPECT_EQ(count(c.oldName), "0");
+        RunOnServer(std::string("DROP ") + (c.rename == 40087 ? "PROCEDURE" : "VIEW") + " dbo." + c.newName,
+                    kProcDatabase);
+    }
+}
+
 }  // namespace
 }  // namespace proctest

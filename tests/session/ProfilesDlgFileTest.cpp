@@ -1,4 +1,4 @@
-// The profiles dialog when a nickname is taken and when the profile file
+// The profiles dialog when a nickname is taken or has blanks around it and when the profile file
 // cannot be written: the file keeps what it had and the user is told.
 #include <fstream>
 #include <iterator>
@@ -51,42 +51,85 @@ protected:
     }
 };
 
-// A row's nickname may hold blanks (a nickname is appended as typed), while
-// the lookup for an update uses the trimmed text: a new entry typed exactly
-// like such a row finds no row to update and meets the taken nickname.
-TEST_F(ProfilesDlgFileTest, TakenNicknameIsRefusedAfterTheSimilarQuestion)
+// A new entry under a stored profile's nickname, blanks around either or
+// not, is that profile: Save writes into its row, whatever rows describe a
+// similar connection, and asks nothing.
+TEST_F(ProfilesDlgFileTest, ANewEntryUnderAStoredNicknameSavesIntoThatProfile)
 {
-    struct Case {
-        const char* name;
-        std::vector<CProfileRow> rows;
-        std::deque<int> answers;
-        std::vector<std::string> expected;
-    };
     const CProfileRow similar = Row("near", "srv", "db", TRUE);
     const CProfileRow taken = Row(" dup ", "other", "elsewhere", TRUE);
-    const std::vector<Case> cases = {
-        {"taken row first: only the message", {taken, similar}, {}, {"This nickname has been existed!"}},
-        {"similar row first: the question, then the message",
-         {similar, taken},
-         {IDYES},
-         {"Similar connection has been existed,will you be sure of create other connect?",
-          "This nickname has been existed!"}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        WriteProfiles(c.rows);
-        const std::string before = ProfilesFileBytes();
-        MessageBoxes boxes(c.answers);
+    for (const std::vector<CProfileRow>& rows : {std::vector<CProfileRow>{taken, similar},
+                                                 std::vector<CProfileRow>{similar, taken}}) {
+        const size_t at = rows[0].m_NickName == taken.m_NickName ? 0 : 1;
+        SCOPED_TRACE(at);
+        WriteProfiles(rows);
+        MessageBoxes boxes;
         Run({[&](ProfilesFileScripted& d) {
             d.Press(ID_TW_PROFILE_NEW);
-            Type(d, IDC_TW_PROFILE_NICKNAME, " dup ");
+            Type(d, IDC_TW_PROFILE_NICKNAME, "dup");
             Type(d, IDC_TW_PROFILE_SERVER, "srv");
             Type(d, IDC_TW_PROFILE_DATABASE, "db");
             ::SendMessage(d.Item(IDC_TW_PROFILE_WINDOWS_AUTH), BM_CLICK, 0, 0);
             d.Press(ID_TW_PROFILE_SAVE);
         }});
-        EXPECT_EQ(c.expected, boxes.texts);
-        EXPECT_EQ(before, ProfilesFileBytes());
+        EXPECT_TRUE(boxes.texts.empty()) << ::testing::PrintToString(boxes.texts);
+        const std::vector<CProfileRow> after = ReadProfiles();
+        ASSERT_EQ(2u, after.size());
+        EXPECT_STREQ("dup", after[at].m_NickName);
+        EXPECT_STREQ("srv", after[at].m_ServerName);
+        EXPECT_STREQ("db", after[at].m_DatabaseName);
+    }
+}
+
+// Blanks around a nickname are no part of it: a profile saved once, whether
+// stored with blanks by an earlier version or typed with them now, takes
+// every later Save, and opens again with what was saved last.
+TEST_F(ProfilesDlgFileTest, BlanksAroundANicknameDoNotStopLaterSaves)
+{
+    struct Case {
+        const char* name;
+        std::vector<CProfileRow> rows;
+        std::function<void(ProfilesFileScripted&)> pick;  // selects or types the profile
+        size_t entry;                                      // its list entry
+    };
+    const std::vector<Case> cases = {
+        {"stored with blanks",
+         {Row("other", "s0", "d0", TRUE), Row(" dup ", "s1", "d1", TRUE)},
+         [](ProfilesFileScripted& d) { SelectEntry(d, 1); },
+         1},
+        {"typed with blanks",
+         {Row("other", "s0", "d0", TRUE)},
+         [](ProfilesFileScripted& d) {
+             d.Press(ID_TW_PROFILE_NEW);
+             Type(d, IDC_TW_PROFILE_NICKNAME, " dup ");
+             Type(d, IDC_TW_PROFILE_DATABASE, "d1");
+             ::SendMessage(d.Item(IDC_TW_PROFILE_WINDOWS_AUTH), BM_CLICK, 0, 0);
+         },
+         1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteProfiles(c.rows);
+        MessageBoxes boxes;
+        Run({c.pick,
+             [](ProfilesFileScripted& d) {
+                 Type(d, IDC_TW_PROFILE_SERVER, "first");
+                 d.Press(ID_TW_PROFILE_SAVE);
+             },
+             [](ProfilesFileScripted& d) {
+                 Type(d, IDC_TW_PROFILE_SERVER, "second");
+                 d.Press(ID_TW_PROFILE_SAVE);
+             }});
+        EXPECT_TRUE(boxes.texts.empty()) << ::testing::PrintToString(boxes.texts);
+        const std::vector<CProfileRow> rows = ReadProfiles();
+        ASSERT_EQ(2u, rows.size());
+        EXPECT_STREQ("dup", rows[1].m_NickName);
+        EXPECT_STREQ("second", rows[1].m_ServerName);
+        // Opened again, the entry shows the last save.
+        std::string server;
+        Run({[&](ProfilesFileScripted& d) { SelectEntry(d, static_cast<int>(c.entry)); },
+             [&](ProfilesFileScripted& d) { server = d.Text(IDC_TW_PROFILE_SERVER); }});
+        EXPECT_EQ("second", server);
     }
 }
 

@@ -263,6 +263,39 @@ TEST_F(DesktopServerChangesTest, RenameTableOffersTheNameAndTheTreeShowsTheNewOn
     EXPECT_EQ(renamed.CountNear(0x0A246A, 20, 158, 203, 172, 217), 0) << "the old, longer name";
 }
 
+// Rename on a procedure: the box opens with its name, the node shows the new
+// one, and Edit on it scripts the procedure under that name.
+TEST_F(DesktopServerChangesTest, RenameProcedureOffersTheNameAndEditScriptsTheNewOne)
+{
+    const DesktopRun run = Run(Steps(Steps(kLogOn, kOpenProcedures),
+                                     {
+                                         "rclick 140 261",  // dbo.usp_CustomerOrders
+                                         "click 190 348",   // Rename
+                                         "see active: Input new object name,Please!",
+                                         "shot offered.xwd",
+                                         "key ctrl+a",
+                                         "type usp_OrdersOfCustomer",
+                                         "key Return",
+                                         "see   Successed to rename this procedure!",
+                                         "key Return",
+                                         "see focus: SysTreeView32",
+                                         "shot renamed.xwd",
+                                         "rclick 140 261",
+                                         "click 190 296",  // Edit
+                                         "see text: CREATE PROCEDURE [dbo].[usp_OrdersOfCustomer]",
+                                         "shot edited.xwd",
+                                         "close",
+                                         "see   Save changes to (embedded) - Untitled_2 - (New Query)?",
+                                         "key n",
+                                         "end",
+                                     }));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    EXPECT_EQ(std::string::npos, run.texts.find("was not found")) << Report(run);
+    ExpectOnScreen("offered.xwd");
+    ExpectOnScreen("renamed.xwd");
+    ExpectOnScreen("edited.xwd");
+}
+
 // Tools > Customize with a table designer open: the Toolbars page lists the
 // main window's toolbars, none of the designer's own bands as "<Untitled>".
 TEST_F(DesktopServerChangesTest, TheToolbarsPageListsNoneOfAnOpenDesignersBands)

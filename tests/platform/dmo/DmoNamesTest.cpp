@@ -42,6 +42,46 @@ TEST(DmoOwnerNames, SplitsAtTheFirstStopOutsideBrackets)
     EXPECT_EQ(SplitOwnerName("Orders").name, "Orders");
 }
 
+struct HeaderCase {
+    const char* text;
+    const char* owner;
+    const char* name;
+    const char* expected;
+};
+
+class DmoCreateHeader : public ::testing::TestWithParam<HeaderCase> {};
+
+TEST_P(DmoCreateHeader, NamesTheObjectAsItIsCalledNow)
+{
+    EXPECT_EQ(NameCreateHeader(GetParam().text, GetParam().owner, GetParam().name), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    RenamedObjects, DmoCreateHeader,
+    ::testing::Values(
+        HeaderCase{"CREATE PROCEDURE usp_Old AS SELECT 1", "dbo", "usp_New", "CREATE PROCEDURE [dbo].[usp_New] AS SELECT 1"},
+        HeaderCase{"create proc dbo.usp_Old(@a int) as select @a", "dbo", "usp_New",
+                   "create proc [dbo].[usp_New](@a int) as select @a"},
+        HeaderCase{"CREATE VIEW [dbo].[Old ]]View] AS SELECT 1 AS a", "dbo", "New]View",
+                   "CREATE VIEW [dbo].[New]]View] AS SELECT 1 AS a"},
+        HeaderCase{"CREATE VIEW \"dbo\" . \"Old\"\"V\" AS SELECT 1 AS a", "dbo", "v2", "CREATE VIEW [dbo].[v2] AS SELECT 1 AS a"},
+        HeaderCase{"-- CREATE PROCEDURE decoy\n/* a /* nested */ CREATE VIEW x */\nCREATE FUNCTION fn_Old() RETURNS int",
+                   "dbo", "fn_New", "-- CREATE PROCEDURE decoy\n/* a /* nested */ CREATE VIEW x */\nCREATE FUNCTION [dbo].[fn_New]() RETURNS int"},
+        HeaderCase{"CREATE TRIGGER trOld ON dbo.T FOR INSERT AS SELECT 1", "dbo", "trNew",
+                   "CREATE TRIGGER [dbo].[trNew] ON dbo.T FOR INSERT AS SELECT 1"},
+        HeaderCase{"CREATE PROCEDURE shop.dbo.usp_Old;1 AS SELECT 1", "dbo", "usp_New",
+                   "CREATE PROCEDURE [dbo].[usp_New];1 AS SELECT 1"},
+        HeaderCase{"CREATE PROCEDURE mara.usp_X AS SELECT 1", "rhea", "usp_X", "CREATE PROCEDURE [rhea].[usp_X] AS SELECT 1"},
+        // Text that already names the object keeps its own spelling.
+        HeaderCase{"CREATE PROCEDURE dbo.USP_same AS SELECT 1", "dbo", "usp_Same", "CREATE PROCEDURE dbo.USP_same AS SELECT 1"},
+        HeaderCase{"CREATE PROCEDURE usp_Same AS SELECT 1", "mara", "usp_Same", "CREATE PROCEDURE usp_Same AS SELECT 1"},
+        // No header to name: unchanged.
+        HeaderCase{"SELECT 1", "dbo", "x", "SELECT 1"},
+        HeaderCase{"CREATE TABLE t (a int)", "dbo", "x", "CREATE TABLE t (a int)"},
+        HeaderCase{"CREATE PROCEDURE [unclosed AS SELECT 1", "dbo", "x", "CREATE PROCEDURE [unclosed AS SELECT 1"},
+        HeaderCase{"CREATE VIEW db..v AS SELECT 1", "dbo", "x", "CREATE VIEW db..v AS SELECT 1"},
+        HeaderCase{"/* never closed CREATE VIEW v", "dbo", "x", "/* never closed CREATE VIEW v"}));
+
 // Two tables named x under owners a and b, and one under dbo named "a.x".
 class DmoNameLookup : public ::testing::Test {
 protected:
