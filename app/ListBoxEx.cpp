@@ -4,6 +4,7 @@
 
 #include "platform/mfc/AfxThreadState.h"
 #include "platform/mfc/CDC.h"
+#include "platform/mfc/WindowEnd.h"
 
 const UINT WM_IPC_CTRLMSG = ::RegisterWindowMessage("ipc_CtrlMsg");
 
@@ -295,12 +296,9 @@ void CListBoxEx::CreateEditControls()
 
 void CListBoxEx::DestroyEditControls()
 {
-    for (CWnd* pWnd : {static_cast<CWnd*>(m_pEdit), static_cast<CWnd*>(m_pBrowse)}) {
-        if (pWnd != nullptr && pWnd->GetSafeHwnd() != nullptr)
-            pWnd->DestroyWindow();
-    }
-    delete m_pEdit;
-    delete m_pBrowse;
+    // Editing ends on a key or click of these controls themselves.
+    AfxDestroyAndDelete(m_pEdit);
+    AfxDestroyAndDelete(m_pBrowse);
     m_pEdit = nullptr;
     m_pBrowse = nullptr;
 }

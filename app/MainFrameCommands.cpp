@@ -170,17 +170,12 @@ BOOL CMainFrame::OnViewPane(UINT nID)
         return FALSE;
     auto* pDocking = dynamic_cast<CKtvPDockingControlBar*>(pPane);
     const BOOL bAutoHidden = pDocking != nullptr && pDocking->IsAutoHideMode();
-    const BOOL bShow = !IsPaneShown(pPane);
-    CWnd* pFocus = CWnd::GetFocus();
-    const BOOL bHadFocus = pFocus != nullptr && (pFocus == pPane || pPane->IsChild(pFocus));
+    // A pinned pane counts as hidden: the command slides it out, again if it
+    // is out already.
+    const BOOL bShow = !pPane->IsVisible();
     // The object tree takes the focus when it comes back; the other panes do
     // not, unless pinned: a pinned pane slid out stays out while it has the keys.
     ShowControlBar(pPane, bShow, FALSE, bShow && (nID == ID_TW_VIEW_OBJECT_TREE || bAutoHidden));
-    // Slid back in, it leaves the keys to the document in front.
-    if (bAutoHidden && !bShow && bHadFocus) {
-        if (CMDIChildWnd* pChild = MDIGetActive())
-            pChild->SetFocus();
-    }
     // A pane shown in a group of tabs is the one the user asked to see: its
     // tab comes to the front, whichever was in front before. The keys stay
     // where they were, as for a pane shown on its own.

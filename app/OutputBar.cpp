@@ -114,7 +114,9 @@ int COutputBar::AddLines(const std::vector<CString>& lines)
     if (m_wndList.GetSafeHwnd() == nullptr)
         return LB_ERR;
     if (!IsVisible()) {
-        ShowControlBar(TRUE, FALSE, TRUE);
+        // Pinned, it slides out to show the line but leaves the keys to the
+        // editor the user types in.
+        ShowControlBar(TRUE, FALSE, !IsAutoHideMode());
         if (auto* pFrame = dynamic_cast<CFrameWnd*>(GetDockSiteFrameWnd()))
             pFrame->RecalcLayout();
     }

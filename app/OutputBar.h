@@ -51,8 +51,9 @@ public:
     }
     // The line at the top once older lines were dropped.
     CString DroppedText() const;
-    // The most lines the pane keeps.
+    // The most lines the pane keeps, and the most text.
     int KeepLines() const { return m_nKeepLines; }
+    size_t KeepBytes() const { return m_nKeepBytes; }
     // Every line there is goes, as if dropped for newer ones: the first line
     // says so. For a caller that skips lines the pane could not keep anyway.
     void DropAllLines();

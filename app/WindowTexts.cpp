@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <cstring>
 #include <string>
+#include <string_view>
 
 #include "app/MainFrame.h"
 #include "editctrl/KtvPBaseIntelliSenseLB.h"
@@ -29,13 +31,66 @@ namespace {
 constexpr int kWindowTextsGridRows = 200;
 // Enough nodes of a tree to see what it has read; a huge folder is not copied whole.
 constexpr int kWindowTextsTreeNodes = 200;
+// Enough of one text (a cell, a list item, a control's text) to check it by,
+// and of all the lines of one window: cells or lines of tens of megabytes are
+// told in part, never copied whole, which ran the program out of memory.
+constexpr size_t kWindowTextsPieceBytes = size_t(2) << 20;
+constexpr size_t kWindowTextsWindowBytes = size_t(16) << 20;
+
+// The start of a text, cut at a character to the bytes given; "..." says it was cut.
+std::string_view CutText(std::string_view text, size_t bytes, bool& bCut)
+{
+    bCut = text.size() > bytes;
+    if (!bCut)
+        return text;
+    size_t end = bytes;
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
+        --end;
+    return text.substr(0, end);
+}
+
+CString PieceOf(std::string_view text)
+{
+    bool bCut = false;
+    const std::string_view kept = CutText(text, kWindowTextsPieceBytes, bCut);
+    std::string piece(kept);
+    if (bCut)
+        piece += "...";
+    return CString(piece.c_str());
+}
+
+// What one window's lines may still take: once spent, its further lines are
+// left out and one line says so.
+class WindowTextsRoom {
+public:
+    // FALSE once the room is spent (the line saying so then added to texts).
+    BOOL Take(const CString& line, CString& texts)
+    {
+        if (m_bSpent)
+            return FALSE;
+        if (m_nUsed + size_t(line.GetLength()) > kWindowTextsWindowBytes) {
+            m_bSpent = TRUE;
+            texts += "texts cut: more of this window than the texts file takes\n";
+            return FALSE;
+        }
+        m_nUsed += size_t(line.GetLength());
+        texts += line;
+        return TRUE;
+    }
+
+private:
+    size_t m_nUsed = 0;
+    BOOL m_bSpent = FALSE;
+};
 
 CString WindowTextOf(HWND hWnd)
 {
-    const int nLength = ::GetWindowTextLength(hWnd);
+    // A control may hold megabytes: only the start is read.
+    const int nLength = static_cast<int>(
+        std::min<size_t>(size_t(std::max(0, ::GetWindowTextLength(hWnd))), kWindowTextsPieceBytes));
     std::string text(static_cast<size_t>(nLength) + 1, '\0');
     ::GetWindowText(hWnd, text.data(), nLength + 1);
-    text.resize(static_cast<size_t>(std::max(0, nLength)));
+    text.resize(std::strlen(text.c_str()));
     // One line a text: line breaks inside a text are shown as blanks.
     for (char& ch : text)
         if (ch == '\r' || ch == '\n')
@@ -50,7 +105,7 @@ CString ClassOf(HWND hWnd)
     return CString(name);
 }
 
-void AppendListItems(HWND hWnd, UINT nCount, UINT nLength, UINT nText, CString& texts)
+void AppendListItems(HWND hWnd, UINT nCount, UINT nLength, UINT nText, WindowTextsRoom& room, CString& texts)
 {
     const int nItems = static_cast<int>(::SendMessage(hWnd, nCount, 0, 0));
     for (int i = 0; i < nItems; ++i) {
@@ -60,7 +115,8 @@ void AppendListItems(HWND hWnd, UINT nCount, UINT nLength, UINT nText, CString& 
         std::string item(static_cast<size_t>(nItemLength) + 1, '\0');
         ::SendMessage(hWnd, nText, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(item.data()));
         item.resize(static_cast<size_t>(nItemLength));
-        texts += "    item: " + CString(item.c_str()) + "\n";
+        if (!room.Take("    item: " + PieceOf(item) + "\n", texts))
+            return;
     }
 }
 
@@ -94,9 +150,16 @@ void AppendTreeNodes(HWND hTree, HTREEITEM hFirst, const CString& parent, int& n
     }
 }
 
+// A top-level window's texts as they are gathered, within the room it has.
+struct ControlTexts {
+    CString& texts;
+    WindowTextsRoom room;
+};
+
 BOOL CALLBACK AppendControlTexts(HWND hWnd, LPARAM lParam)
 {
-    auto& texts = *reinterpret_cast<CString*>(lParam);
+    auto& control = *reinterpret_cast<ControlTexts*>(lParam);
+    CString& texts = control.texts;
     if (!::IsWindowVisible(hWnd))
         return TRUE;
     const CString className = ClassOf(hWnd);
@@ -104,12 +167,12 @@ BOOL CALLBACK AppendControlTexts(HWND hWnd, LPARAM lParam)
     // A password typed into a dialog never goes to a file.
     const bool password = className.CompareNoCase("Edit") == 0 && (style & ES_PASSWORD) != 0;
     const CString text = WindowTextOf(hWnd);
-    if (!text.IsEmpty() && !password)
-        texts += "  " + text + "\n";
+    if (!text.IsEmpty() && !password && !control.room.Take("  " + text + "\n", texts))
+        return FALSE;
     if (className.CompareNoCase("ListBox") == 0)
-        AppendListItems(hWnd, LB_GETCOUNT, LB_GETTEXTLEN, LB_GETTEXT, texts);
+        AppendListItems(hWnd, LB_GETCOUNT, LB_GETTEXTLEN, LB_GETTEXT, control.room, texts);
     else if (className.CompareNoCase("ComboBox") == 0)
-        AppendListItems(hWnd, CB_GETCOUNT, CB_GETLBTEXTLEN, CB_GETLBTEXT, texts);
+        AppendListItems(hWnd, CB_GETCOUNT, CB_GETLBTEXTLEN, CB_GETLBTEXT, control.room, texts);
     else if (className.CompareNoCase(WC_TREEVIEW) == 0) {
         int nLeft = kWindowTextsTreeNodes;
         AppendTreeNodes(hWnd, TreeItemNext(hWnd, TVGN_ROOT, nullptr), CString(), nLeft, texts);
@@ -119,6 +182,7 @@ BOOL CALLBACK AppendControlTexts(HWND hWnd, LPARAM lParam)
 
 void AppendGridRows(CChildFrame* pWindow, CString& texts)
 {
+    WindowTextsRoom room;
     if (pWindow->m_pResultView == nullptr || !pWindow->m_pResultView->GetSafeHwnd())
         return;
     CKtvPTabWnd& tabs = pWindow->m_pResultView->GetTabControl();
@@ -136,9 +200,14 @@ void AppendGridRows(CChildFrame* pWindow, CString& texts)
                 if (f > 0)
                     row += " | ";
                 // As the grid shows it: a null cell reads NULL.
-                row += dataset.IsNull(r, f) ? std::string_view("NULL") : dataset.Text(r, f);
+                bool bCut = false;
+                row += dataset.IsNull(r, f) ? std::string_view("NULL")
+                                            : CutText(dataset.Text(r, f), kWindowTextsPieceBytes, bCut);
+                if (bCut)
+                    row += "...";
             }
-            texts += "grid: " + CString(row.c_str()) + "\n";
+            if (!room.Take("grid: " + CString(row.c_str()) + "\n", texts))
+                return;
         }
     }
 }
@@ -187,12 +256,14 @@ void AppendFocusedEditorRows(HWND hFocus, CString& texts)
     else
         return;
     text.Remove('\r');
+    WindowTextsRoom room;
     int nFrom = 0;
     for (int nBreak = text.Find('\n'); nBreak >= 0; nBreak = text.Find('\n', nFrom)) {
-        texts += "text: " + text.Mid(nFrom, nBreak - nFrom) + "\n";
+        if (!room.Take("text: " + text.Mid(nFrom, nBreak - nFrom) + "\n", texts))
+            return;
         nFrom = nBreak + 1;
     }
-    texts += "text: " + text.Mid(nFrom) + "\n";
+    room.Take("text: " + text.Mid(nFrom) + "\n", texts);
 }
 
 // The Output pane's lines in view, the last one last: what a user reads there.
@@ -210,10 +281,10 @@ void AppendOutputInView(CMainFrame* pMainFrame, CString& texts)
     CString line;
     for (int nRow = nTop; nRow < nLast; ++nRow) {
         list.GetText(nRow, line);
-        texts += "output above: " + line + "\n";
+        texts += "output above: " + PieceOf(std::string_view(line, size_t(line.GetLength()))) + "\n";
     }
     list.GetText(nLast, line);
-    texts += "output in view: " + line + "\n";
+    texts += "output in view: " + PieceOf(std::string_view(line, size_t(line.GetLength()))) + "\n";
 }
 
 // The part of each shown pane a user sees: its window clipped by the client
@@ -324,7 +395,8 @@ BOOL CALLBACK AppendTopLevelTexts(HWND hWnd, LPARAM lParam)
     if (className == TOOLTIPS_CLASS || className == "#32768")
         return TRUE;
     state.texts += "window: " + WindowTextOf(hWnd) + "\n";
-    ::EnumChildWindows(hWnd, &AppendControlTexts, reinterpret_cast<LPARAM>(&state.texts));
+    ControlTexts controls{state.texts, WindowTextsRoom()};
+    ::EnumChildWindows(hWnd, &AppendControlTexts, reinterpret_cast<LPARAM>(&controls));
     return TRUE;
 }
 

@@ -9,6 +9,7 @@
 #include "platform/mfc/CDocument.h"
 #include "platform/mfc/CPrintInfo.h"
 #include "platform/mfc/CWinThread.h"
+#include "platform/mfc/WindowEnd.h"
 #include "ui/frames/KtvPGlobalData.h"
 
 IMPLEMENT_DYNCREATE(CKtvPEditView, CView)
@@ -218,11 +219,10 @@ void CKtvPEditView::OnSetFocus(CWnd*)
 
 void CKtvPEditView::OnDestroy()
 {
-    if (m_pEdit != nullptr) {
-        m_pEdit->DestroyWindow();
-        delete m_pEdit;
-        m_pEdit = nullptr;
-    }
+    // The editor may be inside one of its own messages (a box its key put up,
+    // in whose loop this view is closing): it goes once that has returned.
+    AfxDestroyAndDelete(m_pEdit);
+    m_pEdit = nullptr;
     if (m_pFindReplaceDlg != nullptr) {
         if (m_pFindReplaceDlg->m_hWnd != nullptr)
             m_pFindReplaceDlg->PostMessage(WM_CLOSE);

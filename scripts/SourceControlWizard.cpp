@@ -15,13 +15,13 @@ namespace sourcecontrol {
 long ScriptOptions::Flags() const
 {
     long flags = 0;
-    flags |= drops ? kScriptDrops : 0;
-    flags |= creates ? kScriptPrimaryObject : 0;
-    flags |= privileges ? kScriptObjectPermissions : 0;
-    flags |= primaryKey ? kScriptDriPrimaryKey : 0;
-    flags |= foreignKeys ? kScriptDriForeignKeys : 0;
-    flags |= defaults ? kScriptDriDefaults : 0;
-    flags |= checks ? kScriptDriChecks : 0;
+    flags |= drops ? long(kScriptDrops) : 0L;
+    flags |= creates ? long(kScriptPrimaryObject) : 0L;
+    flags |= privileges ? long(kScriptObjectPermissions) : 0L;
+    flags |= primaryKey ? long(kScriptDriPrimaryKey) : 0L;
+    flags |= foreignKeys ? long(kScriptDriForeignKeys) : 0L;
+    flags |= defaults ? long(kScriptDriDefaults) : 0L;
+    flags |= checks ? long(kScriptDriChecks) : 0L;
     if (!primaryKey && !foreignKeys && !defaults && !checks)
         flags |= kScriptNoDRI;
     return flags;

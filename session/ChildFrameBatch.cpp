@@ -1,5 +1,6 @@
 // Running a batch in a query window: Execute, the worker's messages,
 // completion, cancel, pause and closing, and the window's other commands.
+#include <algorithm>
 #include <fstream>
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -292,7 +293,7 @@ BOOL CChildFrame::OpenBatchOnly(const CString& strBatch)
             m_pRun->pPendingRecordset = pRecordset.GetInterfacePtr();
         }
         m_pRecordset->Open(_bstr_t(strBatch), _variant_t(static_cast<IDispatch*>(m_pConnection)), adOpenForwardOnly,
-                           adLockReadOnly, m_bAsyncExecute ? adAsyncExecute : adCmdText);
+                           adLockReadOnly, long(adCmdText) | (m_bAsyncExecute ? long(adAsyncExecute) : 0L));
     } catch (const _com_error& error) {
         CString text = GetProviderErrorText();
         if (text.IsEmpty())
@@ -549,6 +550,29 @@ void AppendMessageRows(const std::string& message, std::vector<CString>& rows)
     }
 }
 
+// The first of messages[from..] that Output keeps once all have come: the
+// last ones, as many lines and as much text as it holds (one at least).
+size_t FirstMessageKept(const resultmemory::MessageLog& messages, size_t from, const COutputBar& output)
+{
+    const size_t keepLines = size_t(std::max(1, output.KeepLines()));
+    const size_t keepBytes = output.KeepBytes();
+    size_t first = messages.size();
+    size_t lines = 0;
+    size_t bytes = 0;
+    while (first > from) {
+        const std::string& message = messages[first - 1];
+        const size_t rows = 1 + size_t(std::count(message.begin(), message.end(), '\n'));
+        // Output counts each row with its end.
+        const size_t rowBytes = message.size() + rows;
+        if (first < messages.size() && (lines + rows > keepLines || bytes + rowBytes > keepBytes))
+            break;
+        lines += rows;
+        bytes += rowBytes;
+        --first;
+    }
+    return first;
+}
+
 }  // namespace
 
 void CChildFrame::ShowMessages(const std::vector<std::string>& messages)
@@ -574,9 +598,10 @@ void CChildFrame::ShowLoggedMessages(size_t count)
     // take, and the rows of all of it at once would be one more copy of that
     // beside the log and Output.
     constexpr int64_t kRowBytesAtOnce = int64_t(2) << 20;
-    // Each message is a line at least: those before the last that Output
-    // keeps would go again as soon as they came, and tens of millions of them
-    // held the window for minutes. They stay in the log; Output says at its
+    // Messages before the last that Output keeps, by its lines and by its
+    // text, would go again as soon as they came: tens of millions of short
+    // ones, or a hundred thousand long ones filling its text many times over,
+    // held the window for a minute. They stay in the log; Output says at its
     // top that earlier lines were dropped.
     CMainFrame* pMainFrame = MainFrameOfBatch();
     const bool bOutput = pMainFrame && pMainFrame->m_wndOutput.GetSafeHwnd();
@@ -587,11 +612,9 @@ void CChildFrame::ShowLoggedMessages(size_t count)
         const size_t size = m_pRun->strMessages.size();
         next = size - std::min(count, size);
         if (bOutput) {
-            const size_t keep = size_t(std::max(1, pMainFrame->m_wndOutput.KeepLines()));
-            if (size - next > keep) {
-                next = size - keep;
-                bSkipped = true;
-            }
+            const size_t first = FirstMessageKept(m_pRun->strMessages, next, pMainFrame->m_wndOutput);
+            bSkipped = first > next;
+            next = first;
         }
     }
     if (bSkipped)

@@ -45,7 +45,7 @@ BOOL CChildFrame::ExecuteOnSession(const CString& strText, CString& strError)
     if (!SessionIdle(strError))
         return FALSE;
     try {
-        m_pConnection->Execute(_bstr_t(strText), nullptr, adCmdText | adExecuteNoRecords);
+        m_pConnection->Execute(_bstr_t(strText), nullptr, long(adCmdText) | long(adExecuteNoRecords));
         return TRUE;
     } catch (const _com_error& error) {
         strError = GetProviderErrorText();
@@ -147,7 +147,7 @@ BOOL CChildFrame::ReadSessionOptions(BOOL bNewSession, CString* pstrUnreadable)
             // Under SHOWPLAN_TEXT the answer is the statement's plan: the list
             // is read with the switch off a moment, and the switch shown on.
             rows = nullptr;
-            m_pConnection->Execute("SET SHOWPLAN_TEXT OFF", nullptr, adCmdText | adExecuteNoRecords);
+            m_pConnection->Execute("SET SHOWPLAN_TEXT OFF", nullptr, long(adCmdText) | long(adExecuteNoRecords));
             bool listed = false;
             try {
                 rows = m_pConnection->Execute("DBCC USEROPTIONS", nullptr, adCmdText);
@@ -156,7 +156,7 @@ BOOL CChildFrame::ReadSessionOptions(BOOL bNewSession, CString* pstrUnreadable)
             } catch (const _com_error&) {
                 rows = nullptr;
             }
-            m_pConnection->Execute("SET SHOWPLAN_TEXT ON", nullptr, adCmdText | adExecuteNoRecords);
+            m_pConnection->Execute("SET SHOWPLAN_TEXT ON", nullptr, long(adCmdText) | long(adExecuteNoRecords));
             if (!listed)
                 return unreadable(kOptionsUnreadableShowPlan);
             read.m_ShowPlan_Text = 1;
@@ -262,7 +262,7 @@ BOOL CChildFrame::ParseOnSession(const CString& strText, CString& strRefusal, CS
     // statement it would keep a CREATE PROCEDURE from starting its batch, put
     // after the last one it would become the body of a trailing IF or WHILE.
     const auto send = [this](const std::string& batch) {
-        m_pConnection->Execute(_bstr_t(batch.c_str()), nullptr, adCmdText | adExecuteNoRecords);
+        m_pConnection->Execute(_bstr_t(batch.c_str()), nullptr, long(adCmdText) | long(adExecuteNoRecords));
     };
     send("SET PARSEONLY ON");
     // A server that can hold the check on refuses every switch of the text,

@@ -338,7 +338,7 @@ void GridFetch::SetupGridColumns(CFetchGrid& grid, FieldsPtr& fields, long count
         return;
     // The columns are made on the grid's own thread in one go: a call from
     // here would cross threads about ten times per column.
-    ResultColumnsSetup setup{grid.m_lpDispatch, std::addressof(fields), &m_state};
+    ResultColumnsSetup setup{grid.m_lpDispatch, std::addressof(fields), &m_state, S_OK, CString()};
     m_state.SendToWindow(WM_SETUP_RESULT_COLUMNS, 0, reinterpret_cast<LPARAM>(&setup));
     // The walk ends where it ends for a broken link anywhere else.
     if (FAILED(setup.hrLinkLost))

@@ -621,12 +621,14 @@ BOOL CTableDesignColGridView::StoreRow(const CString cells[6])
             set->PutCollect("NewOwner", _variant_t(table->GetOwner()));
     } else {
         bool found = false;
-        if (set->GetRecordCount() > 0)
-            for (set->MoveFirst(); !set->GetadoEOF() && !found; )
+        if (set->GetRecordCount() > 0) {
+            for (set->MoveFirst(); !set->GetadoEOF() && !found;) {
                 if (TdFieldText(set->GetCollect(34L)) == id)
                     found = true;
                 else
                     set->MoveNext();
+            }
+        }
         if (!found)
             return FALSE;
         // A new column keeps its entry among the added ones under the name it now has.

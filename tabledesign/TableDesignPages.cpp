@@ -76,15 +76,6 @@ bool TdTableFound(CWnd* pWnd)
     return pView == nullptr || (pView->m_bTableFound && !pView->m_bNewTable);
 }
 
-// A page's Save: its edits are saved with the table's other changes, in one
-// transaction.
-void TdSaveWithTable(const CTableDesignPage* pPage)
-{
-    if (CTableView* pView = pPage->GetTableView())
-        if (CTableDesignColumn* pColumns = pView->GetColumnsPage())
-            pColumns->SaveChanges();
-}
-
 // The detail view of the page that holds a list view.
 template <class Detail>
 Detail* TdDetailOf(CTableDesignPaneView* pView)

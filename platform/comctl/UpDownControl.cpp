@@ -101,10 +101,15 @@ std::string UpDownControl::FormatPosition(int pos, int base, bool thousands)
     std::string digits = buffer;
     if (!thousands)
         return digits;
+    // Commas between each three digits from the right, none after a sign.
     const size_t start = digits[0] == '-' ? 1 : 0;
-    for (int at = int(digits.size()) - 3; at > int(start); at -= 3)
-        digits.insert(size_t(at), ",");
-    return digits;
+    std::string grouped = digits.substr(0, start);
+    for (size_t i = start; i < digits.size(); ++i) {
+        if (i > start && (digits.size() - i) % 3 == 0)
+            grouped += ',';
+        grouped += digits[i];
+    }
+    return grouped;
 }
 
 bool UpDownControl::ReadBuddy(int& value) const

@@ -20,6 +20,7 @@
 #include "platform/mfc/CWinApp.h"
 #include "platform/mfc/CWinThread.h"
 #include "platform/mfc/HandleMap.h"
+#include "platform/mfc/WindowEnd.h"
 #include "platform/ole/HostedControl.h"
 #include "platform/win32/dialog/windlg.h"
 
@@ -77,6 +78,54 @@ private:
     MSG m_saved;
 };
 
+// One message of a window object being handled. A thread's frames form a
+// stack, the innermost first: how many messages of an object are running, and
+// whether its end waits for the outermost of them, is read from them.
+class OwnMessage {
+public:
+    explicit OwnMessage(CWnd* pWnd) : m_pWnd(pWnd), m_pOuter(Innermost()) { Innermost() = this; }
+    ~OwnMessage();
+    OwnMessage(const OwnMessage&) = delete;
+    OwnMessage& operator=(const OwnMessage&) = delete;
+
+    static int Count(const CWnd* pWnd)
+    {
+        int nCount = 0;
+        for (const OwnMessage* pFrame = Innermost(); pFrame != nullptr; pFrame = pFrame->m_pOuter)
+            nCount += pFrame->m_pWnd == pWnd ? 1 : 0;
+        return nCount;
+    }
+    // The object's outermost message, which runs what its end left once it returns.
+    static OwnMessage* Outermost(const CWnd* pWnd)
+    {
+        OwnMessage* pOutermost = nullptr;
+        for (OwnMessage* pFrame = Innermost(); pFrame != nullptr; pFrame = pFrame->m_pOuter)
+            if (pFrame->m_pWnd == pWnd)
+                pOutermost = pFrame;
+        return pOutermost;
+    }
+    // The object goes now: none of its messages touches it again.
+    static void Release(const CWnd* pWnd)
+    {
+        for (OwnMessage* pFrame = Innermost(); pFrame != nullptr; pFrame = pFrame->m_pOuter)
+            if (pFrame->m_pWnd == pWnd)
+                pFrame->m_pWnd = nullptr;
+    }
+
+    bool m_bPostNcDestroy = false;  // the window's end, left for this message
+    bool m_bDelete = false;         // the owner's delete, left for this message
+
+private:
+    static OwnMessage*& Innermost()
+    {
+        thread_local OwnMessage* pInnermost = nullptr;
+        return pInnermost;
+    }
+
+    CWnd* m_pWnd;
+    OwnMessage* m_pOuter;
+};
+
 }  // namespace wnd_detail
 }  // namespace tw::mfc
 
@@ -105,6 +154,7 @@ CString ComErrorText(const _com_error& error)
 LRESULT AfxCallWndProc(CWnd* pWnd, HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam)
 {
     wnd_detail::CurrentMessageScope scope(hWnd, nMsg, wParam, lParam);
+    const wnd_detail::OwnMessage own(pWnd);
     const MSG msg{hWnd, nMsg, wParam, lParam, 0, {0, 0}};
     try {
         return pWnd->WindowProc(nMsg, wParam, lParam);
@@ -253,6 +303,13 @@ BOOL AfxUnlockTempMaps(BOOL bDeleteTemps)
 
 CWnd::~CWnd()
 {
+    if (wnd_detail::OwnMessage::Outermost(this) != nullptr) {
+        // Its handlers further up go on with a freed object: the owner should
+        // have used AfxDestroyAndDelete.
+        std::fprintf(stderr, "tarnwick: a window object was deleted while one of its own messages was being "
+                             "handled\n");
+        wnd_detail::OwnMessage::Release(this);
+    }
     if (m_hWnd && wnd_detail::Map().LookupPermanent(m_hWnd) == this)
         DestroyWindow();
 }
@@ -385,6 +442,31 @@ BOOL CWnd::DestroyWindow()
 
 void CWnd::PostNcDestroy()
 {
+}
+
+tw::mfc::wnd_detail::OwnMessage::~OwnMessage()
+{
+    Innermost() = m_pOuter;
+    if (m_pWnd == nullptr || !(m_bPostNcDestroy || m_bDelete))
+        return;
+    CWnd* pWnd = m_pWnd;
+    Release(pWnd);
+    if (m_bPostNcDestroy)
+        pWnd->PostNcDestroy();
+    if (m_bDelete)
+        delete pWnd;
+}
+
+void AfxDestroyAndDelete(CWnd* pWnd)
+{
+    if (pWnd == nullptr)
+        return;
+    if (pWnd->m_hWnd != nullptr)
+        pWnd->DestroyWindow();
+    if (wnd_detail::OwnMessage* pOutermost = wnd_detail::OwnMessage::Outermost(pWnd))
+        pOutermost->m_bDelete = true;
+    else
+        delete pWnd;
 }
 
 BOOL CWnd::SubclassWindow(HWND hWnd)
@@ -1615,7 +1697,16 @@ void CWnd::OnNcDestroy()
         ::SetWindowLongPtr(m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(m_pfnSuper));
     m_pfnSuper = nullptr;
     HWND hWnd = Detach();
-    PostNcDestroy();
+    if (wnd_detail::OwnMessage::Count(this) > 1) {
+        // Destroyed while another of its messages is being handled (in a modal
+        // loop or a send it started): that handler goes on with this object,
+        // so its end waits until the outermost of its messages has returned.
+        wnd_detail::OwnMessage::Outermost(this)->m_bPostNcDestroy = true;
+    } else {
+        // This message is its last: a window that deletes itself goes now.
+        wnd_detail::OwnMessage::Release(this);
+        PostNcDestroy();
+    }
     // A hosted control's object goes with its window, and with it what the
     // control holds, rather than at some later control's creation.
     tw::ole::HostedControls::Instance().Forget(hWnd);

@@ -244,9 +244,16 @@ SqlError ErrorMapper::FromSqlite(sqlite3* db, const std::string& message,
                                  "list.", SqlError::Scope::Batch);
     if ((code & 0xff) == SQLITE_BUSY || (code & 0xff) == SQLITE_LOCKED)
         return SqlError(1222, 16, "Lock request time out period exceeded.", SqlError::Scope::Statement, 51);
-    if (error_mapper_detail::StartsWith(message, "table ") && message.find("already exists") != std::string::npos)
-        return SqlError(2714, 16, "There is already an object named '" + error_mapper_detail::AfterLastDot(message.substr(6, message.find(' ', 6) - 6)) +
+    if (const size_t at = message.rfind(" already exists");
+        (error_mapper_detail::StartsWith(message, "table ") || error_mapper_detail::StartsWith(message, "view ")) &&
+        at != std::string::npos) {
+        // The engine names the object as it stores it, in quotes or not.
+        std::string name = message.substr(message.find(' ') + 1, at - message.find(' ') - 1);
+        if (name.size() >= 2 && name.front() == '"' && name.back() == '"')
+            name = name.substr(1, name.size() - 2);
+        return SqlError(2714, 16, "There is already an object named '" + error_mapper_detail::AfterLastDot(name) +
                                       "' in the database.", SqlError::Scope::Statement, 6);
+    }
     return error_mapper_detail::StoreRefusal(message);
 }
 

@@ -768,28 +768,52 @@ int64_t Executor::RowCountLimit() const { return s_.options.rowCount; }
 bool Executor::InsertColumns(const std::string& db, const std::string& owner, const std::string& table,
                              std::vector<std::string>* columns, std::string* identity)
 {
-    if (table.empty())
+    std::vector<std::string> names;
+    std::string identityName;
+    if (!ColumnsOf(db, owner, table, "U ", &names, &identityName))
         return false;
     const bool explicitIdentity = s_.options.identityInsert == executor_detail::LowerText(table);
+    for (const std::string& name : names) {
+        if (name == identityName && !explicitIdentity)
+            *identity = name;
+        else
+            columns->push_back(name);
+    }
+    return true;
+}
+
+bool Executor::TableColumns(const std::string& db, const std::string& owner, const std::string& table,
+                            std::vector<std::string>* names, std::string* identity)
+{
+    try {
+        return ColumnsOf(db, owner, table, "U V ", names, identity);
+    } catch (const SqlError&) {
+        return false; // a database that cannot be read is refused where the statement reads it
+    }
+}
+
+bool Executor::ColumnsOf(const std::string& db, const std::string& owner, const std::string& table,
+                         const std::string& xtypes, std::vector<std::string>* names, std::string* identity)
+{
+    if (table.empty())
+        return false;
     if (table[0] == '#') {
         const std::vector<executor_detail::TemporaryColumn> temporary = executor_detail::TemporaryColumns(s_.db, table);
         for (const executor_detail::TemporaryColumn& c : temporary) {
-            if (c.identity && !explicitIdentity)
+            if (c.identity)
                 *identity = c.name;
-            else
-                columns->push_back(c.name);
+            names->push_back(c.name);
         }
         return !temporary.empty();
     }
     Catalog catalog(s_.db, ResolveDatabase(db));
-    const int64_t id = catalog.Resolve(owner, table, "U ", CallerUid(catalog));
+    const int64_t id = catalog.Resolve(owner, table, xtypes, CallerUid(catalog));
     if (!id)
         return false;
     for (const CatalogColumn& c : catalog.Columns(id)) {
-        if (c.identity && !explicitIdentity)
+        if (c.identity)
             *identity = c.name;
-        else
-            columns->push_back(c.name);
+        names->push_back(c.name);
     }
     return true;
 }
@@ -841,6 +865,9 @@ bool Executor::RunBatch(std::string_view text)
         }
         RunList(list);
     } catch (const SqlError& e) {
+        // The caller's TRY catches what stops a dynamic batch compiling, as it catches what stops it running.
+        if (dynamicBatch_ && GoesToCatch(e))
+            throw TryTransfer{e, e.line > 0 ? e.line : 1, procedure_};
         Report(e, e.line > 0 ? e.line : 1);
     } catch (const BatchAbort&) {
     }
@@ -1024,6 +1051,10 @@ void Executor::RunSelectInto(const Translation& t)
     for (std::string* part : {&schema, &name})
         for (size_t at = part->find("\"\""); at != std::string::npos; at = part->find("\"\"", at + 1))
             part->erase(at, 1);
+    // Any object's name is taken, a procedure's as much as a table's.
+    if (!temporary && Catalog(s_.db, schema).ObjectId(name))
+        throw SqlError(2714, 16, "There is already an object named '" + name + "' in the database.",
+                       SqlError::Scope::Statement, 6);
 
     std::vector<TypeSpec> exact;
     {
@@ -1213,7 +1244,7 @@ Executor::Flow Executor::RunList(const std::vector<ParsedStatement>& list)
                 triggerFailed_ = true;
                 throw BatchAbort{};
             }
-            const bool arithmetic = e.number == 8134 || e.number == 8115;
+            const bool arithmetic = e.number == 8134 || e.number == 8115 || e.number == 220;
             if (e.scope != SqlError::Scope::Statement || (s_.options.arithAbort && arithmetic))
                 throw BatchAbort{};
             continue;
@@ -1348,7 +1379,9 @@ Executor::Flow Executor::Run(const ParsedStatement& st)
 
 bool Executor::GoesToCatch(const SqlError& e) const
 {
-    return s_.tryDepth > 0 && !s_.cancelled && e.severity >= 11 && e.severity <= 19 && e.severity != 15;
+    // A syntax error (15) is the TRY's own batch's, which never ran; a dynamic batch's is caught.
+    return s_.tryDepth > 0 && !s_.cancelled && e.severity >= 11 && e.severity <= 19 &&
+           (e.severity != 15 || dynamicBatch_);
 }
 
 Executor::Flow Executor::RunTryCatch(const ParsedStatement& st)
@@ -2667,6 +2700,7 @@ void Executor::RunExecString(const ParsedStatement& st)
         throw SqlError(217, 16, "Maximum stored procedure, function, trigger, or view nesting level exceeded "
                                 "(limit 32).", SqlError::Scope::Batch);
     Executor inner(s_, sink_);
+    inner.dynamicBatch_ = true;
     const executor_detail::OptionsScope options(s_);
     const Catalog::LookupMemo::Suspension fresh;
     s_.frames.push_back({});
@@ -2773,6 +2807,7 @@ void Executor::RunCreateModule(const ParsedStatement& st)
         std::vector<int64_t> dependencies;
         if (kind == "VIEW") {
             Translator translator(tokens_, text_, this);
+            translator.TranslateViewQuery();
             unqualifiedNames_ = true;
             dependencies_ = &dependencies;
             Translation t;

@@ -52,6 +52,8 @@ public:
     int64_t RowCountLimit() const override;
     bool InsertColumns(const std::string& db, const std::string& owner, const std::string& table,
                        std::vector<std::string>* columns, std::string* identity) override;
+    bool TableColumns(const std::string& db, const std::string& owner, const std::string& table,
+                      std::vector<std::string>* names, std::string* identity) override;
     std::string ReadSource(const std::string& reference) override;
     double LastReferenceExpansion() override { return lastExpansion_; }
     TypeSpec ColumnTypeOf(const std::string& db, const std::string& owner, const std::string& table,
@@ -83,6 +85,9 @@ public:
     static bool IsDefaultArgument(const Value& v);
 
 private:
+    // The columns of a table of one of `xtypes` (a temporary table's whatever they are), in their order.
+    bool ColumnsOf(const std::string& db, const std::string& owner, const std::string& table,
+                   const std::string& xtypes, std::vector<std::string>* names, std::string* identity);
     enum class Flow { Normal, Break, Continue, Return };
     struct BatchAbort {};
     // An error raised inside a TRY block, on its way to the CATCH block.
@@ -93,7 +98,8 @@ private:
     };
     Flow RunTryCatch(const ParsedStatement& s);
     // Whether an error raised inside TRY goes to CATCH: run-time errors of
-    // severity 11 to 19; compile errors and broken connections end the batch.
+    // severity 11 to 19; compile errors and broken connections end the batch,
+    // but a dynamic batch's compile errors reach the TRY around its EXEC.
     bool GoesToCatch(const SqlError& e) const;
 
     Flow RunList(const std::vector<ParsedStatement>& list);
@@ -238,6 +244,7 @@ private:
     std::string moduleDatabase_;
     int moduleOwnerUid_ = 0;
     bool hadError_ = false;
+    bool dynamicBatch_ = false; // a batch EXEC('...') runs, compiled a level below its caller
     int returnValue_ = 0;
     std::map<std::string, std::string> spellings_;
     std::vector<std::string> touchedTables_;

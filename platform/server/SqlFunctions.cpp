@@ -959,6 +959,11 @@ void Convert(sqlite3_context* ctx, int argc, Args argv)
             return;
         }
         if (!IntegerRange(target.name, v)) {
+            // An int that a smaller integer type cannot hold is named with its value.
+            if (kind == SQLITE_INTEGER && (target.name == "tinyint" || target.name == "smallint") &&
+                IntegerRange("int", v))
+                return Fail(ctx, 220, 16, "Arithmetic overflow error for data type " + target.name + ", value = " +
+                                              std::to_string(v) + ".");
             Fail(ctx, 8115, 16, "Arithmetic overflow error converting expression to data type " + target.name + ".");
             return;
         }
@@ -3017,6 +3022,37 @@ void ColumnBitsFinal(sqlite3_context* context)
         sqlite3_result_blob(context, state->bits, state->used, SQLITE_TRANSIENT);
 }
 
+// tw_single(v): the one value of a subquery used as a value; NULL for none,
+// SQL Server's error at a second.
+struct SingleValue {
+    sqlite3_value* value;
+    bool seen;
+};
+
+void SingleStep(sqlite3_context* context, int, sqlite3_value** argv)
+{
+    auto* state = static_cast<SingleValue*>(sqlite3_aggregate_context(context, sizeof(SingleValue)));
+    if (state == nullptr)
+        return sqlite3_result_error_nomem(context);
+    if (state->seen)
+        return Fail(context, 512, 16, "Subquery returned more than 1 value. This is not permitted when the subquery "
+                                      "follows =, !=, <, <= , >, >= or when the subquery is used as an expression.");
+    state->seen = true;
+    state->value = sqlite3_value_dup(argv[0]);
+    if (state->value == nullptr)
+        sqlite3_result_error_nomem(context);
+}
+
+void SingleFinal(sqlite3_context* context)
+{
+    auto* state = static_cast<SingleValue*>(sqlite3_aggregate_context(context, 0));
+    if (state == nullptr || state->value == nullptr)
+        return sqlite3_result_null(context);
+    sqlite3_result_value(context, state->value);
+    sqlite3_value_free(state->value);
+    state->value = nullptr;
+}
+
 } // namespace sqlfn_detail
 
 void SqlFunctions::Register(sqlite3* db, SessionState* session)
@@ -3024,6 +3060,8 @@ void SqlFunctions::Register(sqlite3* db, SessionState* session)
     sqlite3_create_function(db, "tw_column_bits", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, nullptr,
                             sqlfn_detail::ColumnBitsStep, sqlfn_detail::ColumnBitsFinal);
     sqlite3_create_collation(db, "TWCI", SQLITE_UTF8, nullptr, sqlfn_detail::CollationNoCase);
+    sqlite3_create_function(db, "tw_single", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, nullptr,
+                            sqlfn_detail::SingleStep, sqlfn_detail::SingleFinal);
     for (const sqlfn_detail::FunctionEntry& f : sqlfn_detail::kFunctions) {
         const int flags = SQLITE_UTF8 | (f.deterministic ? SQLITE_DETERMINISTIC : 0);
         sqlite3_create_function(db, f.name, f.args, flags, session, f.fn, nullptr, nullptr);

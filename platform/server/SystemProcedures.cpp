@@ -380,7 +380,11 @@ int SystemProcedures::Rename(const Args& args)
     if (newName.find_first_not_of(' ') == std::string::npos)
         throw SqlError(15223, 11, "Error: The input parameter '@newname' is not allowed to be null.");
     Catalog catalog(s.db, s.database);
-    x_.Inform("Caution: Changing any part of an object name could break scripts and stored procedures.", 15477, 10);
+    // The caution comes with a rename that is made, never before a refusal.
+    auto caution = [this] {
+        x_.Inform("Caution: Changing any part of an object name could break scripts and stored procedures.", 15477,
+                  10);
+    };
     const ObjectName name = ObjectName::Parse(object);
     // An owner-qualified name names that owner's object; a bare one the caller's, then dbo's.
     const int64_t id = catalog.Resolve(name.owner, name.name, "", catalog.LoginUid(s.login));
@@ -390,6 +394,7 @@ int SystemProcedures::Rename(const Args& args)
         if (!table || !catalog.ColumnId(table, column.name))
             throw SqlError(15248, 11, "Either the parameter @objname is ambiguous or the claimed @objtype (" + type +
                                           ") is wrong.");
+        caution();
         WholeOrNothing(s.db, [&] { RenameColumn(s.db, catalog, table, column.name, newName); });
         x_.Inform("The column was renamed to '" + newName + "'.", 15502, 10);
         return 0;
@@ -402,6 +407,7 @@ int SystemProcedures::Rename(const Args& args)
     if (catalog.Resolve(catalog.UserName(catalog.ObjectUid(id)), newName))
         throw SqlError(15335, 11, "Error: The new name '" + newName + "' is already in use as a OBJECT name and would "
                                   "cause a duplicate that is not permitted.");
+    caution();
     WholeOrNothing(s.db, [&] { RenameObject(s.db, catalog, id, newName); });
     x_.Inform("The object was renamed to '" + newName + "'.", 15501, 10);
     return 0;

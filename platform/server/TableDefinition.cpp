@@ -338,6 +338,9 @@ TableDefinition TableDefinition::Parse(const std::vector<Token>& tokens, std::st
                     if (col.column.name == k)
                         col.column.nullable = false;
     tabledef_detail::RefuseRepeatedNames(def, table);
+    if (std::count_if(def.columns.begin(), def.columns.end(), [](const ColumnDefinition& c) { return c.column.identity; }) > 1)
+        throw SqlError(2744, 16, "Multiple identity columns specified for table '" + table +
+                                     "'. Only one identity column per table is allowed.");
     def.end = r.pos;
     return def;
 }

@@ -480,7 +480,7 @@ TypeSpec Translator::Type(size_t begin, size_t& end)
 
 // --- queries ---------------------------------------------------------------
 
-std::string Translator::Select(bool topLevel)
+std::string Translator::Select(bool topLevel, bool ordered)
 {
     Nesting level(depth_);
     // A nested query groups on its own.
@@ -491,7 +491,7 @@ std::string Translator::Select(bool topLevel)
         const GroupingScope& saved;
         ~Restore() { target = saved; }
     } restore{grouping_, outer};
-    return SelectBody(topLevel);
+    return SelectBody(topLevel, ordered);
 }
 
 namespace translator_detail {
@@ -524,17 +524,39 @@ bool KeysNameSelectColumns(const std::vector<Token>& tokens, size_t begin, size_
 
 } // namespace translator_detail
 
-std::string Translator::SelectBody(bool topLevel)
+namespace translator_detail {
+
+// SQLite joins at most 500 queries in one compound; SQL Server many more. A
+// longer one is joined in groups, each group the first operand of the next:
+// the operators take what is on their left whole, so the rows are the same.
+constexpr size_t kCompoundGroup = 400;
+
+template <typename Branches>
+std::string Compound(const Branches& branches, const std::vector<std::string>& pieces)
+{
+    std::string sql;
+    for (size_t b = 0; b < pieces.size(); ++b) {
+        if (b > 0 && b % kCompoundGroup == 0)
+            sql = "SELECT * FROM (" + sql + ")";
+        sql += (b ? " " + branches[b].op + " " : std::string()) + pieces[b];
+    }
+    return sql;
+}
+
+} // namespace translator_detail
+
+std::string Translator::SelectBody(bool topLevel, bool ordered)
 {
     if (Peek().IsOp("(")) {
         Next();
-        std::string inner = Select(false);
+        std::string inner = Select(false, (topLevel || ordered) && !viewQuery_);
         ExpectOp(")");
         return "SELECT * FROM (" + inner + ")";
     }
     bool orderable = true;
     std::string limit;
     std::string sql = QuerySpecification(topLevel, orderable, limit);
+    const OrderableItems orderItems = orderable_;
     const std::string ties = tiesSource_;
     tiesSource_.clear();
     std::vector<ItemType> items = queryItems_;
@@ -606,7 +628,7 @@ std::string Translator::SelectBody(bool topLevel)
         // converts them; the first branch keeps its columns' names.
         const std::vector<TypeSpec> columns = typesOf(items);
         bool converted = false;
-        std::string rebuilt;
+        std::vector<std::string> pieces;
         for (size_t b = 0; b < branches.size(); ++b) {
             const Branch& branch = branches[b];
             std::string piece = branch.sql;
@@ -630,16 +652,21 @@ std::string Translator::SelectBody(bool topLevel)
                         " FROM tw_branch)";
                 converted = true;
             }
-            rebuilt += (b ? " " + branch.op + " " : std::string()) + piece;
+            pieces.push_back(std::move(piece));
         }
-        if (converted)
-            sql = rebuilt;
+        if (converted || branches.size() > translator_detail::kCompoundGroup)
+            sql = translator_detail::Compound(branches, pieces);
     }
     std::string order;
     const std::string unordered = sql;
     const std::vector<std::string> selectNames = specificationNames_;
     if (Peek().Is("ORDER")) {
-        order = OrderBy();
+        // A nested query, or a view's, is a set of rows without an order of its own: only TOP makes one matter.
+        if ((!(topLevel || ordered) || viewQuery_) && firstLimit.empty())
+            throw SqlError(1033, 15, "The ORDER BY clause is invalid in views, inline functions, derived tables, "
+                                     "subqueries, and common table expressions, unless TOP or FOR XML is also "
+                                     "specified.", SqlError::Scope::Batch);
+        order = OrderBy(compound ? nullptr : &orderItems);
         sql += order;
     }
     if (!ties.empty()) {
@@ -1008,6 +1035,23 @@ bool Translator::BranchNeedsConversion(const TypeSpec& own, const TypeSpec& colu
     return translator_detail::TypePrecedence(own) > 0 && translator_detail::TypePrecedence(column) > 0;
 }
 
+namespace translator_detail {
+
+SqlError UngroupedColumn(const std::string& written, bool grouped)
+{
+    return SqlError(8120, 16, "Column '" + written + "' is invalid in the select list because it is not contained in " +
+                                  (grouped ? "either an aggregate function or the GROUP BY clause."
+                                           : "an aggregate function and there is no GROUP BY clause."),
+                    SqlError::Scope::Batch);
+}
+
+bool Grouped(const std::vector<std::pair<std::string, std::string>>& groups, const std::string& lower)
+{
+    return std::any_of(groups.begin(), groups.end(), [&](const auto& g) { return g.first == lower; });
+}
+
+} // namespace translator_detail
+
 std::string Translator::QuerySpecification(bool topLevel, bool& orderable, std::string& limit)
 {
     (void)orderable;
@@ -1109,18 +1153,28 @@ std::string Translator::QuerySpecification(bool topLevel, bool& orderable, std::
             rest += (i ? ", " : " GROUP BY ") + kept[i];
     }
     if (grouped || selected.sawAggregate) {
-        for (const auto& column : selected.columns) {
+        for (size_t i = 0, star = 0; i <= selected.columns.size(); ++i) {
+            for (; star < selected.stars.size() && selected.stars[star].first == i; ++star)
+                RefuseUngroupedStar(selected.stars[star].second, grouping_.columns, grouped);
+            if (i == selected.columns.size())
+                break;
+            const auto& column = selected.columns[i];
             const std::string& written = column.second;
             const bool inGroup = std::any_of(grouping_.columns.begin(), grouping_.columns.end(),
                                              [&](const auto& g) { return g.first == column.first; });
             if (!inGroup)
-                throw SqlError(8120, 16, "Column '" + written + "' is invalid in the select list because it is not "
-                                         "contained in " + (grouped ? "either an aggregate function or the GROUP BY "
-                                                                      "clause." : "an aggregate function and there is "
-                                                                                  "no GROUP BY clause."),
-                               SqlError::Scope::Batch);
+                throw translator_detail::UngroupedColumn(written, grouped);
         }
     }
+    OrderableItems orderItems;
+    orderItems.distinct = head.find("DISTINCT") != std::string::npos;
+    orderItems.grouped = grouped || selected.sawAggregate;
+    orderItems.star = !selected.stars.empty();
+    orderItems.names = specificationNames_;
+    orderItems.columns = selected.columns;
+    orderItems.groups = grouping_.columns;
+    orderItems.sources = columnScopes_.back();
+    bool ungroupedHaving = false;
     if (Accept("HAVING")) {
         rollup_.nulling = rolledPass;
         // What HAVING names outside aggregates is gathered apart, to be found among the groups.
@@ -1133,20 +1187,62 @@ std::string Translator::QuerySpecification(bool topLevel, bool& orderable, std::
         rollup_.nulling = false;
         RefuseUngroupedInHaving(having.columns, groupedBy.columns,
                                 grouped || selected.sawAggregate || having.sawAggregate);
-        rest += " HAVING " + condition;
+        orderItems.grouped = true;
+        // Without GROUP BY, HAVING makes the rows one group, even none of them. The engine
+        // takes HAVING only where the select list aggregates: the condition is then worked
+        // out over the one group first, and the select list read once if it holds.
+        if (!grouped && !selected.sawAggregate) {
+            ungroupedHaving = true;
+            rest = " FROM (SELECT count(*) AS tw_rows, (" + condition + ") AS tw_holds" + from + rest +
+                   ") WHERE tw_holds";
+        } else {
+            rest += " HAVING " + condition;
+        }
     }
-    std::string sql = head + items + from + rest;
+    std::string sql = head + items + (ungroupedHaving ? "" : from) + rest;
     if (rolling && !rolledPass)
         sql = GroupingSets(sql, start, groups, std::vector<std::string>(specificationNames_), cube);
     if (percent && !limit.empty()) {
         limit = "(SELECT CAST((COUNT(*) * (" + limit + ") + 99.999999) / 100 AS INTEGER) FROM (" + sql + "))";
     }
     tiesSource_ = ties ? from + rest : std::string();
+    orderable_ = std::move(orderItems);
     queryItems_ = std::move(specItems_);
     specItems_ = std::move(outerItems);
     specScopes_ = columnScopes_;
     compoundQuery_ = false;
     return sql;
+}
+
+void Translator::RefuseUngroupedStar(const std::string& qualifier,
+                                     const std::vector<std::pair<std::string, std::string>>& groups, bool grouped) const
+{
+    if (!context_ || columnScopes_.empty())
+        return;
+    for (const ColumnSource& source : columnScopes_.back()) {
+        const std::string label = source.alias.empty() ? source.name : source.alias;
+        if (!qualifier.empty() && translator_detail::Lower(qualifier) != translator_detail::Lower(label))
+            continue;
+        if (source.db.empty() && source.owner.empty() && IsCommonTableExpression({source.name}))
+            continue;
+        std::vector<std::string> names;
+        std::string identity;
+        if (!context_->TableColumns(source.db, source.owner, source.name, &names, &identity))
+            continue;
+        for (const std::string& column : names)
+            if (!translator_detail::Grouped(groups, translator_detail::Lower(column)))
+                throw translator_detail::UngroupedColumn(label + "." + column, grouped);
+    }
+}
+
+std::string Translator::ExposedTableOf(const std::vector<ColumnSource>& sources, const std::string& column) const
+{
+    if (!context_)
+        return {};
+    for (const ColumnSource& source : sources)
+        if (context_->ColumnTypeOf(source.db, source.owner, source.name, column).IsKnown())
+            return source.alias.empty() ? source.name : source.alias;
+    return {};
 }
 
 // A column HAVING names outside an aggregate that is no group, of a table of
@@ -1284,6 +1380,7 @@ std::string Translator::SelectItem(size_t index)
     lastItemName_.clear();
     if (AcceptOp("*")) {
         specItems_.push_back({});
+        grouping_.stars.emplace_back(grouping_.columns.size(), std::string());
         return "*";
     }
     // t.* and owner.t.*
@@ -1295,6 +1392,7 @@ std::string Translator::SelectItem(size_t index)
             const std::string table = Peek(i - 2).text;
             pos_ += i + 1;
             specItems_.push_back({});
+            grouping_.stars.emplace_back(grouping_.columns.size(), table);
             return Quote(table) + ".*";
         }
     }
@@ -1557,7 +1655,7 @@ std::string Translator::TableVariable()
     return context_->TableReference("", "", lastTableName_);
 }
 
-std::string Translator::OrderBy()
+std::string Translator::OrderBy(const OrderableItems* items)
 {
     orderStart_ = pos_;
     Expect("ORDER");
@@ -1568,13 +1666,60 @@ std::string Translator::OrderBy()
         if (!first)
             sql += ", ";
         first = false;
+        // The columns each key names outside aggregates are gathered on their own.
+        const size_t keyBegin = pos_;
+        const GroupingScope outer = grouping_;
+        grouping_ = GroupingScope{};
+        grouping_.collecting = true;
         sql += Expr();
+        const std::vector<std::pair<std::string, std::string>> named = std::move(grouping_.columns);
+        grouping_ = outer;
+        if (items)
+            CheckOrderKey(*items, keyBegin, pos_, named);
         if (Accept("DESC"))
             sql += " DESC";
         else if (Accept("ASC"))
             sql += " ASC";
     } while (AcceptOp(","));
     return sql;
+}
+
+void Translator::CheckOrderKey(const OrderableItems& items, size_t begin, size_t end,
+                               const std::vector<std::pair<std::string, std::string>>& named) const
+{
+    // A select list position, or a name the select list gives, is one of its items.
+    if (end == begin + 1 && tokens_[begin].kind == TokenKind::Number)
+        return;
+    auto namesItem = [&](const std::string& name) {
+        const std::string lower = translator_detail::Lower(name);
+        return std::any_of(items.names.begin(), items.names.end(),
+                           [&](const std::string& n) { return translator_detail::Lower(n) == lower; });
+    };
+    if (end == begin + 1 && tokens_[begin].IsName() && namesItem(tokens_[begin].text))
+        return;
+    if (items.distinct && !items.star)
+        for (const auto& column : named)
+            if (!translator_detail::Grouped(items.columns, column.first) && !namesItem(column.first))
+                throw SqlError(145, 15, "ORDER BY items must appear in the select list if SELECT DISTINCT is "
+                                        "specified.", SqlError::Scope::Batch);
+    if (!items.grouped)
+        return;
+    for (const auto& column : named) {
+        if (translator_detail::Grouped(items.groups, column.first))
+            continue;
+        const std::string& written = column.second;
+        std::string label = written;
+        if (written.find('.') == std::string::npos) {
+            // A column of no table of this query is an outer query's, one value for all the groups.
+            const std::string table = ExposedTableOf(items.sources, written);
+            if (table.empty())
+                continue;
+            label = table + "." + written;
+        }
+        throw SqlError(8127, 16, "Column \"" + label + "\" is invalid in the ORDER BY clause because it is not "
+                                 "contained in either an aggregate function or the GROUP BY clause.",
+                       SqlError::Scope::Batch);
+    }
 }
 
 std::string Translator::Insert()
@@ -1669,7 +1814,7 @@ std::string Translator::Insert()
     if (Peek().Is("EXEC") || Peek().Is("EXECUTE"))
         throw SqlError::NotSupported("INSERT ... EXEC");
     if (Peek().Is("SELECT") || Peek().IsOp("(")) {
-        std::string query = Select(false);
+        std::string query = Select(false, true);
         const std::vector<ItemType> items = queryItems_;
         if (context_ && context_->RowCountLimit() > 0)
             query = "SELECT * FROM (" + query + ") LIMIT " + std::to_string(context_->RowCountLimit());
@@ -1758,6 +1903,11 @@ std::string Translator::Update()
     } scopeEnd{columnScopes_, chosen.has_value()};
     std::vector<std::string> columns, values;
     std::string sets;
+    // An identity keeps the value it was given, whatever IDENTITY_INSERT says.
+    std::vector<std::string> targetColumns;
+    std::string identity;
+    if (context_)
+        context_->TableColumns(out_.targetDatabase, out_.targetOwner, out_.targetName, &targetColumns, &identity);
     do {
         if (Peek().kind == TokenKind::Variable)
             throw SqlError::NotSupported("Assigning variables in UPDATE");
@@ -1769,6 +1919,8 @@ std::string Translator::Update()
                 Fail();
             column = Next().text;
         }
+        if (!identity.empty() && translator_detail::Lower(column) == translator_detail::Lower(identity))
+            throw SqlError(8102, 16, "Cannot update identity column '" + column + "'.", SqlError::Scope::Batch);
         ExpectOp("=");
         std::string value = Expr();
         const TypeSpec target = ExactTarget(out_.targetDatabase, out_.targetOwner, out_.targetName, column);
@@ -1808,7 +1960,7 @@ std::string Translator::Update()
         sql += " FROM " + FromClause();
     std::string where;
     if (Accept("WHERE"))
-        where = Expr();
+        where = TargetCondition();
     if (limit.empty() && context_ && context_->RowCountLimit() > 0)
         limit = std::to_string(context_->RowCountLimit());
     if (!limit.empty())
@@ -1817,6 +1969,19 @@ std::string Translator::Update()
     if (!where.empty())
         sql += " WHERE " + where;
     return sql;
+}
+
+// The WHERE of an UPDATE or DELETE without a FROM clause: the target's
+// columns are typed there as a query's are, so that what they are compared
+// with converts as in a query.
+std::string Translator::TargetCondition()
+{
+    columnScopes_.push_back({ColumnSource{out_.targetDatabase, out_.targetOwner, out_.targetName, {}}});
+    struct ScopeEnd {
+        std::vector<std::vector<ColumnSource>>& scopes;
+        ~ScopeEnd() { scopes.pop_back(); }
+    } scopeEnd{columnScopes_};
+    return Expr();
 }
 
 std::string Translator::Delete()
@@ -1849,7 +2014,7 @@ std::string Translator::Delete()
         throw SqlError::NotSupported("DELETE of a table variable with a second FROM clause (name it by an alias)");
     std::string where;
     if (Accept("WHERE"))
-        where = Expr();
+        where = TargetCondition();
     if (limit.empty() && context_ && context_->RowCountLimit() > 0)
         limit = std::to_string(context_->RowCountLimit());
     if (!limit.empty())
@@ -2052,6 +2217,17 @@ std::string Translator::NotExpr()
 // A string literal that reads as a date meets a datetime operand as a
 // datetime (SQL Server's type precedence): '20240301' and '2024-03-01'
 // compare equal with a stored date.
+std::string Translator::ConvertedLiteral(const std::string& sql, size_t begin, size_t end, const TypeSpec& other) const
+{
+    if (end != begin + 1 || tokens_[begin].kind != TokenKind::String)
+        return sql;
+    // A literal that reads as a date under the default format is left to CoerceDate.
+    const bool date = other.IsDateTime() && !DateTimeValue::Parse(tokens_[begin].text);
+    if (!date && !other.IsInteger())
+        return sql;
+    return "tw_convert(" + sql + ", " + Literal(other.name) + ", NULL)";
+}
+
 std::string Translator::CoerceDate(const std::string& sql, size_t begin, size_t end, const std::string& other) const
 {
     if (end != begin + 1 || tokens_[begin].kind != TokenKind::String || !DateTimeValue::Parse(tokens_[begin].text))
@@ -2116,6 +2292,9 @@ std::string Translator::Predicate()
                 const TypeSpec leftNumber = OperandType(leftOperand), rightNumber = OperandType(CurrentOperand());
                 right = ComparedWithReal(right, rightNumber, leftNumber);
                 left = ComparedWithReal(left, leftNumber, rightNumber);
+                const std::string convertedLeft = ConvertedLiteral(left, leftBegin, leftEnd, rightNumber);
+                right = ConvertedLiteral(right, rightBegin, pos_, leftNumber);
+                left = convertedLeft;
             }
             const std::string coercedLeft = CoerceDate(left, leftBegin, leftEnd, right);
             right = CoerceDate(right, rightBegin, pos_, left);
@@ -2188,11 +2367,11 @@ std::string Translator::Predicate()
             const TypeSpec operandType = OperandType(leftOperand);
             size_t at = pos_;
             std::string low = ComparedWithReal(Additive(), lastType_, operandType);
-            low = CoerceDate(low, at, pos_, left);
+            low = CoerceDate(ConvertedLiteral(low, at, pos_, operandType), at, pos_, left);
             Expect("AND");
             at = pos_;
             std::string high = ComparedWithReal(Additive(), lastType_, operandType);
-            high = CoerceDate(high, at, pos_, left);
+            high = CoerceDate(ConvertedLiteral(high, at, pos_, operandType), at, pos_, left);
             left = "(" + left + " " + neg + "BETWEEN " + low + " AND " + high + ")";
         } else {
             if (negated)
@@ -2729,7 +2908,10 @@ std::string Translator::SubqueryOrParen()
     ExpectOp("(");
     std::string sql;
     if (Peek().Is("SELECT")) {
-        sql = "(" + Select(false) + ")";
+        const std::string query = Select(false);
+        // A subquery used as a value gives at most one; the engine would take the first of several (512).
+        sql = queryItems_.size() == 1 ? "(WITH tw_value(v) AS (" + query + ") SELECT tw_single(v) FROM tw_value)"
+                                      : "(" + query + ")";
         // A scalar subquery has its one column's type.
         lastType_ = queryItems_.size() == 1 ? ItemTypeOf(queryItems_[0]) : TypeSpec{};
     } else {
@@ -2855,11 +3037,12 @@ std::string Translator::FunctionCall(const std::string& spelled)
             throw SqlError(174, 15, "The " + name + " function requires 1 argument(s).", SqlError::Scope::Batch);
         const TypeSpec argType = OperandType(CurrentOperand());
         const TypeSpec integerType = SummedIntegerType(argType);
-        // Dates are no numbers to add, though the engine would add their text.
+        // Dates and strings are no numbers to add, though the engine would add what their text reads as.
         static const std::set<std::string> dates = {"datetime", "smalldatetime", "date", "time", "datetime2",
                                                     "datetimeoffset"};
-        if ((fn == "sum" || fn == "avg") && dates.count(argType.name))
-            throw SqlError(8117, 16, "Operand data type " + argType.name + " is invalid for " + fn + " operator.",
+        if ((fn == "sum" || fn == "avg") && (dates.count(argType.name) || argType.IsCharacter()))
+            throw SqlError(8117, 16, "Operand data type " + (argType.name == "sysname" ? "nvarchar" : argType.name) +
+                                         " is invalid for " + fn + " operator.",
                            SqlError::Scope::Batch);
         ExpectOp(")");
         lastType_ = {};

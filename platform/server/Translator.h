@@ -36,6 +36,14 @@ public:
         (void)db, (void)owner, (void)table, (void)columns, (void)identity;
         return false;
     }
+    // The names of a table's or view's columns in their order, and the name of
+    // its identity column (empty when it has none); false when it is not catalogued.
+    virtual bool TableColumns(const std::string& db, const std::string& owner, const std::string& table,
+                              std::vector<std::string>* names, std::string* identity)
+    {
+        (void)db, (void)owner, (void)table, (void)names, (void)identity;
+        return false;
+    }
     // SET ROWCOUNT: the most rows a statement may touch, 0 for no limit.
     virtual int64_t RowCountLimit() const { return 0; }
     // The catalogue type of a table's or view's column; unknown when there is none.
@@ -155,6 +163,9 @@ public:
     // A type name starting at `begin`; sets `end`.
     TypeSpec Type(size_t begin, size_t& end);
 
+    // The statement is a view's query, which may be ordered only with TOP (1033).
+    void TranslateViewQuery() { viewQuery_ = true; }
+
     // SQLite spelling of a name: "x" with quotes doubled.
     static std::string Quote(const std::string& name);
     static std::string Literal(const std::string& text);
@@ -177,8 +188,11 @@ private:
     // OPTION (MAXRECURSION n) after a statement: n, or SQL Server's default of 100.
     int MaxRecursion();
     bool IsCommonTableExpression(const std::vector<std::string>& parts) const;
-    std::string Select(bool topLevel);
-    std::string SelectBody(bool topLevel);
+    // `ordered`: the query may have an ORDER BY without TOP (a statement's own
+    // query, INSERT's); any other nested query may not.
+    std::string Select(bool topLevel, bool ordered = false);
+    std::string SelectBody(bool topLevel, bool ordered);
+    bool viewQuery_ = false;
     std::string QuerySpecification(bool topLevel, bool& orderable, std::string& limit);
     std::string SelectItem(size_t index);
     // The query of a GROUP BY ... WITH ROLLUP or CUBE that starts at `start`, `full` its plain GROUP BY form.
@@ -212,9 +226,15 @@ private:
     std::string Insert();
     std::string Update();
     std::string Delete();
+    std::string TargetCondition();
     std::string JoinedDelete(const std::string& limit);
     std::string Top(bool& percent);
-    std::string OrderBy();
+    struct OrderableItems;
+    std::string OrderBy(const OrderableItems* items = nullptr);
+    // A select list's `*` or `t.*` in a grouped query names its first column
+    // that is no group (8120); `qualifier` is the t of `t.*`, empty for `*`.
+    void RefuseUngroupedStar(const std::string& qualifier, const std::vector<std::pair<std::string, std::string>>& groups,
+                             bool grouped) const;
     bool topTies_ = false;     // the TOP just read has WITH TIES
     std::string tiesSource_;   // of the query block just translated with TOP ... WITH TIES: its FROM onwards
     size_t orderStart_ = 0;    // where the ORDER BY just translated starts
@@ -234,6 +254,9 @@ private:
                         size_t rightBegin, size_t rightEnd) const;
     bool BareColumn(size_t begin, size_t end) const;
     std::string CoerceDate(const std::string& sql, size_t begin, size_t end, const std::string& other) const;
+    // A string literal met by a date or an integer is converted to that type
+    // when the statement runs, as SQL Server converts it (241, 245 if it cannot be).
+    std::string ConvertedLiteral(const std::string& sql, size_t begin, size_t end, const TypeSpec& other) const;
     std::string Additive();
     // The SQL of an additive chain's operands and steps; `text` when its result is a string.
     std::string AdditiveSql(const std::vector<std::string>& terms, const std::string& steps,
@@ -275,6 +298,22 @@ private:
         std::string db, owner, name, alias;
     };
     std::vector<std::vector<ColumnSource>> columnScopes_;
+    // What the ORDER BY of a query block may name: with DISTINCT only what the
+    // select list has (145), when grouped only groups and aggregates (8127).
+    struct OrderableItems {
+        bool distinct = false;
+        bool grouped = false;
+        bool star = false;
+        std::vector<std::string> names;                           // the select items' names and aliases
+        std::vector<std::pair<std::string, std::string>> columns; // named outside aggregates in the select list
+        std::vector<std::pair<std::string, std::string>> groups;  // named in GROUP BY
+        std::vector<ColumnSource> sources;                        // the tables of its FROM clause
+    };
+    OrderableItems orderable_; // of the query block translated last
+    void CheckOrderKey(const OrderableItems& items, size_t begin, size_t end,
+                       const std::vector<std::pair<std::string, std::string>>& named) const;
+    // The alias or name by which one of `sources` having `column` is known; empty when none has it.
+    std::string ExposedTableOf(const std::vector<ColumnSource>& sources, const std::string& column) const;
     // What is known of the operand just translated beside lastType_: the
     // integer type of an arithmetic result, or the bare column it names (its
     // type looked up only when arithmetic needs it).
@@ -335,6 +374,8 @@ private:
         int aggregateDepth = 0;
         bool sawAggregate = false;
         std::vector<std::pair<std::string, std::string>> columns; // lower-case name, as written
+        // Where the select list has `*` (or `t.*`): the qualifier, its place among `columns`.
+        std::vector<std::pair<size_t, std::string>> stars;
     };
     GroupingScope grouping_;
     void RefuseUngroupedInHaving(const std::vector<std::pair<std::string, std::string>>& having,

@@ -466,7 +466,8 @@ public:
                                  : !m_path.empty() && (asked & SFGAO_CANRENAME) && ::access(parent.c_str(), W_OK) == 0;
             const auto listed = parent == m_path ? m_listedType.find(path) : m_listedType.end();
             common &= NamespaceAttributesOf(path, parentWritable, asked,
-                                            listed != m_listedType.end() ? listed->second : DT_UNKNOWN);
+                                            listed != m_listedType.end() ? listed->second
+                                                                        : static_cast<unsigned char>(DT_UNKNOWN));
         }
         *rgfInOut = cidl ? (common & asked) : 0;
         return S_OK;

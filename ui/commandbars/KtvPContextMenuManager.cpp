@@ -2,6 +2,7 @@
 
 #include "platform/mfc/CWinApp.h"
 #include "platform/mfc/CWnd.h"
+#include "platform/mfc/WindowEnd.h"
 #include "platform/win32/menu/winmenu.h"
 #include "ui/commandbars/KtvPPopupMenu.h"
 #include "ui/commandbars/KtvPPopupMenuBar.h"
@@ -43,9 +44,7 @@ public:
     }
     ~TemporaryMenuBar()
     {
-        if (m_pBar->GetSafeHwnd() != nullptr)
-            m_pBar->DestroyWindow();
-        delete m_pBar;
+        AfxDestroyAndDelete(m_pBar);
     }
     TemporaryMenuBar(const TemporaryMenuBar&) = delete;
     TemporaryMenuBar& operator=(const TemporaryMenuBar&) = delete;

@@ -115,7 +115,7 @@ CSize CKtvPDropDownToolbarButton::OnCalculateSize(CDC* pDC, const CSize& sizeDef
     return size;
 }
 
-void CKtvPDropDownToolbarButton::OnDraw(CDC* pDC, const CRect& rect, CKtvPToolBarImages* pImages, BOOL bHorz,
+void CKtvPDropDownToolbarButton::OnDraw(CDC* pDC, const CRect& rect, CKtvPToolBarImages* /*pImages*/, BOOL bHorz,
                                         BOOL bCustomizeMode, BOOL bHighlight, BOOL bDrawBorder,
                                         BOOL bGrayDisabledButtons)
 {

@@ -30,7 +30,7 @@ COLORREF PaintAreaStored(COLORREF color)
 }  // namespace
 
 CKtvPImagePaintArea::CKtvPImagePaintArea(CKtvPImageEditDlg* pParentDlg)
-    : m_rectParentPreviewArea(0, 0, 0, 0), m_rectDraw(0, 0, 0, 0), m_pParentDlg(pParentDlg)
+    : m_rectParentPreviewArea(0, 0, 0, 0), m_pParentDlg(pParentDlg), m_rectDraw(0, 0, 0, 0)
 {
     m_memDC.CreateCompatibleDC(nullptr);
     m_penDraw.CreatePen(PS_SOLID, 1, PaintAreaStored(m_rgbColor));

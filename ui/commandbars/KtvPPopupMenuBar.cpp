@@ -21,6 +21,7 @@
 #include "ui/commandbars/KtvPTearOffManager.h"
 #include "ui/commandbars/KtvPToolbarMenuButton.h"
 #include "ui/commandbars/KtvPUserTool.h"
+#include "ui/docking/KtvPMiniFrameWnd.h"
 #include "ui/frames/KtvPFrameHooks.h"
 #include "ui/frames/KtvPGlobalData.h"
 #include "ui/frames/KtvPKeyboardManager.h"
@@ -275,7 +276,7 @@ CSize CKtvPPopupMenuBar::GetCurrentMenuImageSize() const
     return GetMenuImageSize();
 }
 
-CSize CKtvPPopupMenuBar::CalcMaxButtonSize(BOOL bVertical)
+CSize CKtvPPopupMenuBar::CalcMaxButtonSize(BOOL /*bVertical*/)
 {
     // A palette is laid out in rows whatever the orientation asked for, so it
     // is measured the same way: the window must hold the whole grid.
@@ -1037,6 +1038,20 @@ CWnd* CKtvPPopupMenuBar::OwnerWindow() const
     }
     if (pOwner == nullptr)
         return GetParent();
+    // A floating bar's small frame handles no command: a menu opened from the
+    // bar works for the window the bar's own buttons send theirs to, or
+    // letters and clicks chose commands that went nowhere.
+    if (auto* pFloatFrame = DYNAMIC_DOWNCAST(CKtvPMiniFrameWnd, pOwner)) {
+        CKtvPPopupMenu* pPopup = PopupOf(this);
+        auto* pStartBar = pPopup != nullptr && pPopup->m_pParentButton != nullptr
+                              ? DYNAMIC_DOWNCAST(CKtvPToolBar, pPopup->m_pParentButton->m_pWndParent)
+                              : nullptr;
+        CWnd* pBarOwner = pStartBar != nullptr && pStartBar->GetSafeHwnd() != nullptr ? pStartBar->GetOwner() : nullptr;
+        if (pBarOwner != nullptr && pBarOwner != pFloatFrame)
+            return pBarOwner;
+        if (CFrameWnd* pFrame = pFloatFrame->GetTopLevelFrame())
+            return pFrame;
+    }
     // A sub-menu is owned by the menu it opened from, which handles no
     // command itself: the commands go where that menu's go, or a sub-menu's
     // items would grey out and their commands be lost with the closing menu.

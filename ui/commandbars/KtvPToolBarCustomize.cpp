@@ -128,7 +128,7 @@ void CKtvPToolBar::OnCustomizeLButtonDown(UINT, CPoint point, int iButton)
     }
 }
 
-void CKtvPToolBar::StartButtonDrag(CKtvPToolbarButton* pButton, int iButton, CPoint point)
+void CKtvPToolBar::StartButtonDrag(CKtvPToolbarButton* pButton, int /*iButton*/, CPoint point)
 {
     COleDataSource srcItem;
     pButton->PrepareDrag(srcItem);

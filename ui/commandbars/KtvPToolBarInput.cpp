@@ -12,6 +12,7 @@
 #include "ui/commandbars/KtvPPopupMenuBar.h"
 #include "ui/commandbars/KtvPTearOffManager.h"
 #include "ui/commandbars/KtvPToolBar.h"
+#include "ui/docking/KtvPMiniFrameWnd.h"
 #include "ui/commandbars/KtvPToolbarButton.h"
 #include "ui/commandbars/KtvPToolbarMenuButton.h"
 #include "ui/commandbars/KtvPToolbarSystemMenuButton.h"
@@ -454,6 +455,11 @@ void CKtvPToolBar::PopBarTooltips()
 BOOL CKtvPToolBar::PreTranslateMessage(MSG* pMsg)
 {
     if (pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_ESCAPE) {
+        // Moved by the mouse, the toolbar goes back where the move began.
+        if (CKtvPMiniFrameWnd* pMiniFrame = GetParentMiniFrame(TRUE); pMiniFrame != nullptr && pMiniFrame->IsCaptured()) {
+            pMiniFrame->CancelMove();
+            return TRUE;
+        }
         if (m_bStretchButton) {
             OnCancelMode();
             return TRUE;

@@ -6,6 +6,7 @@
 #include "platform/mfc/CDC.h"
 #include "platform/mfc/CFrameWnd.h"
 #include "platform/mfc/CToolTipCtrl.h"
+#include "platform/mfc/WindowEnd.h"
 #include "platform/mfc/afxmsg.h"
 #include "ui/commandbars/KtvPBoxButtonSupport.h"
 #include "ui/commandbars/KtvPMenuImages.h"
@@ -70,18 +71,11 @@ BOOL g_bCopyingToOthers = FALSE;
 
 void CKtvPToolbarComboBoxButton::DestroyWindows()
 {
-    if (m_pWndEdit != nullptr) {
-        if (m_pWndEdit->GetSafeHwnd() != nullptr)
-            m_pWndEdit->DestroyWindow();
-        delete m_pWndEdit;
-        m_pWndEdit = nullptr;
-    }
-    if (m_pWndCombo != nullptr) {
-        if (m_pWndCombo->GetSafeHwnd() != nullptr)
-            m_pWndCombo->DestroyWindow();
-        delete m_pWndCombo;
-        m_pWndCombo = nullptr;
-    }
+    // The box may go while one of its own keys is being handled.
+    AfxDestroyAndDelete(m_pWndEdit);
+    m_pWndEdit = nullptr;
+    AfxDestroyAndDelete(m_pWndCombo);
+    m_pWndCombo = nullptr;
 }
 
 BOOL CKtvPToolbarComboBoxButton::HasCombo() const

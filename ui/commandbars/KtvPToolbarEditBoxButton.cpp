@@ -6,6 +6,7 @@
 #include "platform/mfc/CDC.h"
 #include "platform/mfc/CFrameWnd.h"
 #include "platform/mfc/CToolTipCtrl.h"
+#include "platform/mfc/WindowEnd.h"
 #include "platform/mfc/afxmsg.h"
 #include "ui/commandbars/KtvPBoxButtonSupport.h"
 #include "ui/commandbars/KtvPToolBar.h"
@@ -28,11 +29,8 @@ CKtvPToolbarEditBoxButton::~CKtvPToolbarEditBoxButton() { DestroyEdit(); }
 
 void CKtvPToolbarEditBoxButton::DestroyEdit()
 {
-    if (m_pWndEdit == nullptr)
-        return;
-    if (m_pWndEdit->GetSafeHwnd() != nullptr)
-        m_pWndEdit->DestroyWindow();
-    delete m_pWndEdit;
+    // The box may go while one of its own keys is being handled.
+    AfxDestroyAndDelete(m_pWndEdit);
     m_pWndEdit = nullptr;
 }
 

@@ -284,9 +284,8 @@ void CKtvPToolbarsPage::OnRenameToolbar()
     pToolBar->SetWindowText(strName);
     if (pToolBar->IsFloating()) {
         if (CKtvPMiniFrameWnd* pMiniFrame = pToolBar->GetParentMiniFrame(TRUE)) {
+            // The frame keeps its size: a long name shows cut in its caption.
             pMiniFrame->SetWindowText(strName);
-            // A toolbar with nothing on it is as wide as its name.
-            pMiniFrame->SizeToContent();
             pMiniFrame->RedrawWindow(nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE);
         }
     }

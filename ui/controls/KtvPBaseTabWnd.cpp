@@ -7,6 +7,7 @@
 #include "platform/mfc/CArchive.h"
 #include "platform/mfc/CEdit.h"
 #include "platform/mfc/CFrameWnd.h"
+#include "platform/mfc/WindowEnd.h"
 #include "ui/commandbars/KtvPToolBar.h"
 #include "ui/commandbars/KtvPToolbarButton.h"
 #include "ui/controls/KtvPButton.h"
@@ -1101,11 +1102,9 @@ BOOL CKtvPBaseTabWnd::CommitTabRename()
 
 void CKtvPBaseTabWnd::EndRename()
 {
-    if (m_pInPlaceEdit != nullptr) {
-        m_pInPlaceEdit->DestroyWindow();
-        delete m_pInPlaceEdit;
-        m_pInPlaceEdit = nullptr;
-    }
+    // Renaming ends on the edit's own Enter or Escape.
+    AfxDestroyAndDelete(m_pInPlaceEdit);
+    m_pInPlaceEdit = nullptr;
     m_iEditedTab = -1;
     if (GetCapture() == this)
         ReleaseCapture();

@@ -1,5 +1,6 @@
 #include "ui/controls/KtvPOutlookBarDockingPane.h"
 
+#include "platform/mfc/WindowEnd.h"
 #include "ui/docking/KtvPOutlookBar.h"
 
 IMPLEMENT_DYNCREATE(CKtvPOutlookBarDockingPane, CKtvPDockingCBWrapper)
@@ -20,5 +21,5 @@ void CKtvPOutlookBarDockingPane::OnNcDestroy()
     CKtvPDockingCBWrapper::OnNcDestroy();
     // The plain wrapper may already have gone with its window.
     if (!m_bAutoDelete)
-        delete this;
+        AfxDestroyAndDelete(this);  // once its own messages further up have returned
 }

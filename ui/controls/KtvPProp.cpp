@@ -11,6 +11,7 @@
 #include "platform/mfc/CComboBox.h"
 #include "platform/mfc/CDC.h"
 #include "platform/mfc/CEdit.h"
+#include "platform/mfc/WindowEnd.h"
 #include "ui/commandbars/KtvPToolbarComboBoxButton.h"
 #include "ui/controls/KtvPMaskEdit.h"
 #include "ui/controls/KtvPPropList.h"
@@ -635,21 +636,13 @@ void CKtvPProp::DestroyEditors()
          (m_pWndCombo != nullptr && hFocus == m_pWndCombo->GetSafeHwnd()) ||
          (m_pWndSpin != nullptr && hFocus == m_pWndSpin->GetSafeHwnd())))
         m_pWndList->SetFocus();
-    if (m_pWndCombo != nullptr) {
-        m_pWndCombo->DestroyWindow();
-        delete m_pWndCombo;
-        m_pWndCombo = nullptr;
-    }
-    if (m_pWndInPlace != nullptr) {
-        m_pWndInPlace->DestroyWindow();
-        delete m_pWndInPlace;
-        m_pWndInPlace = nullptr;
-    }
-    if (m_pWndSpin != nullptr) {
-        m_pWndSpin->DestroyWindow();
-        delete m_pWndSpin;
-        m_pWndSpin = nullptr;
-    }
+    // Editing usually ends on a key of the in-place control itself.
+    AfxDestroyAndDelete(m_pWndCombo);
+    m_pWndCombo = nullptr;
+    AfxDestroyAndDelete(m_pWndInPlace);
+    m_pWndInPlace = nullptr;
+    AfxDestroyAndDelete(m_pWndSpin);
+    m_pWndSpin = nullptr;
     if (m_varValue.vt == VT_BOOL) m_lstOptions.RemoveAll();
 }
 

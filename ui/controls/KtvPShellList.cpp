@@ -52,11 +52,14 @@ ShellListFacts ShellListFactsOf(LPCITEMIDLIST pidl)
 // "0 KB", "1 KB", "1,234 KB": kilobytes rounded up, in thousands.
 std::string ShellListSizeText(long long bytes)
 {
-    long long kb = (bytes + 1023) / 1024;
-    std::string digits = std::to_string(kb);
-    for (int at = int(digits.size()) - 3; at > 0; at -= 3)
-        digits.insert(size_t(at), ",");
-    return digits + " KB";
+    const std::string digits = std::to_string((bytes + 1023) / 1024);
+    std::string grouped;
+    for (size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0)
+            grouped += ',';
+        grouped += digits[i];
+    }
+    return grouped + " KB";
 }
 
 std::string ShellListDateText(time_t when)

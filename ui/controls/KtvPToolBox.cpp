@@ -4,6 +4,7 @@
 
 #include "platform/comctl/commctrl.h"
 #include "platform/mfc/CWinApp.h"
+#include "platform/mfc/WindowEnd.h"
 #include "ui/controls/KtvPButton.h"
 #include "ui/controls/KtvPOutlookWnd.h"
 #include "ui/frames/KtvPGlobalData.h"
@@ -168,7 +169,7 @@ void CKtvPToolBoxPage::OnSize(UINT nType, int cx, int cy)
 void CKtvPToolBoxPage::OnNcDestroy()
 {
     CKtvPControlBar::OnNcDestroy();
-    delete this;
+    AfxDestroyAndDelete(this);  // once its own messages further up have returned
 }
 
 // --- CKtvPToolBoxOutlookBar ------------------------------------------------------------------------

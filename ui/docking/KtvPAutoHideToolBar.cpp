@@ -1,6 +1,7 @@
 #include "ui/docking/KtvPAutoHideToolBar.h"
 
 #include "platform/mfc/CDC.h"
+#include "platform/mfc/WindowEnd.h"
 #include "platform/mfc/afxmsg.h"
 #include "ui/commandbars/KtvPMemDC.h"
 #include "ui/docking/KtvPAutoHideButton.h"
@@ -328,5 +329,5 @@ void CKtvPAutoHideToolBar::OnNcDestroy()
         }
     }
     CWnd::OnNcDestroy();
-    delete this;
+    AfxDestroyAndDelete(this);  // once its own messages further up have returned
 }

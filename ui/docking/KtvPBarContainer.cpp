@@ -5,9 +5,12 @@
 
 #include "platform/mfc/CArchive.h"
 #include "platform/mfc/CException.h"
+#include "ui/docking/KtvPAutoHideToolBar.h"
 #include "ui/docking/KtvPBarContainerManager.h"
 #include "ui/docking/KtvPBaseTabbedBar.h"
+#include "ui/docking/KtvPDockManager.h"
 #include "ui/docking/KtvPDockingControlBar.h"
+#include "ui/docking/KtvPGlobalUtils.h"
 #include "ui/docking/KtvPMiniFrameWnd.h"
 #include "ui/docking/KtvPOutlookBar.h"
 #include "ui/docking/KtvPSlider.h"
@@ -195,8 +198,10 @@ int CKtvPBarContainer::LayoutParts(const CRect& rect, int nLeftExtent, HDWP& hdw
 void CKtvPBarContainer::Serialize(CArchive& ar)
 {
     if (ar.IsStoring()) {
-        SerializeBarField(ar, m_pBarLeft);
-        SerializeBarField(ar, m_pBarRight);
+        for (BOOL bLeft : {TRUE, FALSE}) {
+            CKtvPDockingControlBar* pPinned = PinnedBarOf(bLeft);
+            SerializeBarField(ar, pPinned != nullptr ? pPinned : bLeft ? m_pBarLeft : m_pBarRight);
+        }
         if (m_pSlider != nullptr) {
             ar << m_pSlider->GetSliderID();
             m_pSlider->Serialize(ar);
@@ -570,6 +575,52 @@ void CKtvPBarContainer::StoreRecentDockInfo(CKtvPDockingControlBar* pBar)
         return;
     }
     pBar->GetRecentDockInfo().StoreLayoutPlace(this);
+}
+
+CKtvPDockingControlBar* CKtvPBarContainer::PinnedBarOf(BOOL bLeft) const
+{
+    if ((bLeft ? m_pBarLeft : m_pBarRight) != nullptr) {
+        return nullptr;
+    }
+    CWnd* pDockSite = DockSite();
+    CKtvPDockManager* pDockManager = pDockSite != nullptr ? globalUtils.GetDockManager(pDockSite) : nullptr;
+    if (pDockManager == nullptr) {
+        return nullptr;
+    }
+    CKtvPDockingControlBar* pFound = nullptr;
+    const CObList& lstSliders = pDockManager->GetAutoHideSliders();
+    for (POSITION pos = lstSliders.GetHeadPosition(); pos != nullptr;) {
+        auto* pSlider = static_cast<CKtvPSlider*>(lstSliders.GetNext(pos));
+        auto* pBar = dynamic_cast<CKtvPDockingControlBar*>(pSlider->GetFirstControlBar());
+        if (pBar == nullptr || !pBar->IsAutoHideMode()) {
+            continue;
+        }
+        const CKtvPRecentLayoutRecord& record = pBar->GetRecentDockInfo().GetRecord(TRUE);
+        const BOOL bHere = record.m_pTabbedBarNode == this || record.m_pLayoutNode == this;
+        if (!bHere || record.m_bWasLeftPart != bLeft) {
+            continue;
+        }
+        const CKtvPAutoHideToolBar* pToolBar = pBar->GetAutoHideToolBar();
+        if (pFound == nullptr || (pToolBar != nullptr && pToolBar->IsFirstInGroup())) {
+            pFound = pBar;
+        }
+    }
+    return pFound;
+}
+
+void CKtvPBarContainer::GetPinnedBars(CObList& lst) const
+{
+    for (BOOL bLeft : {TRUE, FALSE}) {
+        CKtvPDockingControlBar* pBar = PinnedBarOf(bLeft);
+        if (pBar != nullptr && lst.Find(pBar) == nullptr) {
+            lst.AddTail(pBar);
+        }
+    }
+    for (const CKtvPBarContainer* pNode : {m_pLeftContainer, m_pRightContainer}) {
+        if (pNode != nullptr) {
+            pNode->GetPinnedBars(lst);
+        }
+    }
 }
 
 void CKtvPBarContainer::Move(int x, int y)

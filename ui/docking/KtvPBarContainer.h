@@ -5,6 +5,7 @@
 #pragma once
 
 #include "platform/mfc/CList.h"
+#include "platform/mfc/CObList.h"
 #include "platform/mfc/CObject.h"
 #include "platform/mfc/CRect.h"
 
@@ -38,6 +39,14 @@ public:
     virtual void DeleteControlBar(CKtvPBaseControlBar* pBar, int nSide);
     virtual void StoreRecentDockInfo(CKtvPDockingControlBar* pBar);
     virtual void Move(int x, int y);
+
+    // The pane pinned away from this part, which stands empty until the pane
+    // comes back: the layout is stored with the pane in its place, so a later
+    // start pins it from there. For a group, the pane whose button leads its
+    // group on the strip.
+    CKtvPDockingControlBar* PinnedBarOf(BOOL bLeft) const;
+    // Every pane pinned away from a part of this node or of a node below it.
+    void GetPinnedBars(CObList& lst) const;
 
     // --- non-virtual operations ----------------------------------------------------------------
     // The left part's extent in nRoom (the slider left out), nWanted as far as

@@ -93,6 +93,8 @@ void CKtvPBarContainerManager::Serialize(CArchive& ar)
                 lstStored.AddTail(pBar);
             }
         }
+        // A pane pinned away is stored where it comes back to.
+        m_pRootContainer->GetPinnedBars(lstStored);
         ar << (int)lstStored.GetCount();
         for (POSITION pos = lstStored.GetHeadPosition(); pos != nullptr;) {
             auto* pBar = static_cast<CKtvPBaseControlBar*>(lstStored.GetNext(pos));

@@ -2,6 +2,7 @@
 
 #include "platform/mfc/CArchive.h"
 #include "platform/mfc/CFrameWnd.h"
+#include "platform/mfc/WindowEnd.h"
 #include "platform/mfc/afxmsg.h"
 #include "ui/frames/KtvPCodes.h"
 #include "ui/controls/KtvPBaseTabWnd.h"
@@ -607,6 +608,6 @@ void CKtvPBaseTabbedBar::OnNcDestroy()
     m_pTabWnd = nullptr;
     CKtvPDockingControlBar::OnNcDestroy();
     if (m_bAutoDestroy) {
-        delete this;
+        AfxDestroyAndDelete(this);  // once its own messages further up have returned
     }
 }

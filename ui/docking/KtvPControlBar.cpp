@@ -341,7 +341,9 @@ BOOL CKtvPControlBar::SaveState(LPCTSTR lpszProfileName, int nIndex, UINT uiID)
                 pMiniFrame->GetWindowRect(rectFrame);
                 m_recentDockInfo.SetRecentFloatRect(rectFrame);
             }
-        } else {
+        } else if (!IsKindOf(RUNTIME_CLASS(CKtvPDockingControlBar)) ||
+                   !static_cast<CKtvPDockingControlBar*>(this)->IsAutoHideMode()) {
+            // Pinned away, the pane keeps the place it was docked at, where it comes back.
             UpdateRecentDockedRect();
             if (m_pParentDockBar != nullptr) {
                 m_recentDockInfo.m_dwLastAlignment = m_pParentDockBar->GetCurrentAlignment();

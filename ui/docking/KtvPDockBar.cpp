@@ -5,6 +5,7 @@
 
 #include "platform/mfc/CDC.h"
 #include "platform/mfc/CFrameWnd.h"
+#include "platform/mfc/WindowEnd.h"
 #include "ui/commandbars/KtvPToolBar.h"
 #include "ui/docking/KtvPControlBar.h"
 #include "ui/docking/KtvPDockBarRow.h"
@@ -649,5 +650,5 @@ void CKtvPDockBar::OnDestroy()
 void CKtvPDockBar::OnNcDestroy()
 {
     CWnd::OnNcDestroy();
-    delete this;
+    AfxDestroyAndDelete(this);  // once its own messages further up have returned
 }

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <ctime>
+#include <vector>
 
 #include "platform/mfc/CList.h"
 #include "platform/mfc/CObList.h"
@@ -182,6 +183,18 @@ protected:
     CObList m_lstPendingTabbedBars;
     CObList m_lstPendingMiniFrames;
     CObList m_lstPendingAutoHideRecords;
+    // Panes pinned from a group that the stored layout keeps in its place
+    // (it holds hidden tabs): the group takes them back, in their tab order,
+    // and is pinned again as the user pinned it, so unpinning brings them back there.
+    struct PinnedFromGroup {
+        int nBarID;
+        int nGroupID;     // -1: none of its own
+        int nGroupTabID;  // its first tab's
+        int nTabIndex;
+    };
+    std::vector<PinnedFromGroup> m_pendingPinnedFromGroups;
+    // Pins those groups again; the ids of the panes so pinned.
+    std::vector<int> RepinKeptGroups();
     CObList m_lstMiniFrames;
     CFrameWnd* m_pParentWnd;
     CRect m_rectClientAreaBounds;

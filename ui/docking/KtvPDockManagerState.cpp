@@ -287,7 +287,7 @@ void CKtvPDockManager::StoreLayout(CArchive& ar)
     for (POSITION pos = m_lstControlBars.GetTailPosition(); pos != nullptr;) {
         CObject* pObject = m_lstControlBars.GetPrev(pos);
         if (auto* pSlider = dynamic_cast<CKtvPSlider*>(pObject)) {
-            if (pSlider->HasFloatableBar()) {
+            if (pSlider->HasFloatableBar() || pSlider->HoldsPinnedPlace()) {
                 lstDocked.AddTail(pSlider);
             }
             continue;
@@ -372,6 +372,31 @@ void CKtvPDockManager::StoreLayout(CArchive& ar)
         KtvAutoHideBarInfo info;
         FillAutoHideRecord(info, static_cast<CKtvPDockingControlBar*>(lstAutoHidden.GetNext(pos)));
         info.Serialize(ar);
+    }
+
+    // Last and only when there are such panes, so that a layout stored
+    // without them reads as it did.
+    std::vector<PinnedFromGroup> fromGroups;
+    for (POSITION pos = lstAutoHidden.GetHeadPosition(); pos != nullptr;) {
+        auto* pBar = static_cast<CKtvPDockingControlBar*>(lstAutoHidden.GetNext(pos));
+        const CKtvPRecentLayoutRecord& record = pBar->GetRecentDockInfo().GetRecord(TRUE);
+        const CKtvPBarContainer* pNode = record.m_pTabbedBarNode;
+        CKtvPDockingControlBar* pGroup =
+            pNode == nullptr ? nullptr : record.m_bWasLeftPart ? pNode->m_pBarLeft : pNode->m_pBarRight;
+        // A group without an id of its own is named by its first tab, as in the layout.
+        auto* pTabbed = dynamic_cast<CKtvPBaseTabbedBar*>(pGroup);
+        CWnd* pFirstTab = pTabbed != nullptr ? pTabbed->FindBarByTabNumber(0) : nullptr;
+        if (pTabbed != nullptr && pTabbed->GetDefaultSlider() != nullptr &&
+            (HasOwnID(pTabbed) || pFirstTab != nullptr)) {
+            fromGroups.push_back({(int)pBar->GetDlgCtrlID(), HasOwnID(pTabbed) ? (int)pTabbed->GetDlgCtrlID() : -1,
+                                  pFirstTab != nullptr ? (int)pFirstTab->GetDlgCtrlID() : 0, record.m_nTabIndex});
+        }
+    }
+    if (!fromGroups.empty()) {
+        ar << (int)fromGroups.size();
+        for (const PinnedFromGroup& each : fromGroups) {
+            ar << each.nBarID << each.nGroupID << each.nGroupTabID << each.nTabIndex;
+        }
     }
 }
 
@@ -484,6 +509,22 @@ void CKtvPDockManager::LoadLayout(CArchive& ar)
         auto record = std::make_unique<KtvAutoHideBarInfo>();
         record->Serialize(ar);
         m_lstPendingAutoHideRecords.AddTail(record.release());
+    }
+
+    m_pendingPinnedFromGroups.clear();
+    const BOOL bMore = !ar.IsBufferEmpty() ||
+                       (ar.GetFile() != nullptr && ar.GetFile()->GetPosition() < ar.GetFile()->GetLength());
+    int nFromGroups = 0;
+    if (bMore) {
+        ar >> nFromGroups;
+    }
+    if (nFromGroups < 0) {
+        AfxThrowArchiveException(CArchiveException::badIndex);
+    }
+    for (int i = 0; i < nFromGroups; i++) {
+        PinnedFromGroup each{};
+        ar >> each.nBarID >> each.nGroupID >> each.nGroupTabID >> each.nTabIndex;
+        m_pendingPinnedFromGroups.push_back(each);
     }
 }
 
@@ -1031,8 +1072,59 @@ void CKtvPDockManager::GatherTabsOf(CKtvPBaseTabbedBar* pTabbed, CKtvPSlider* pS
     }
 }
 
+std::vector<int> CKtvPDockManager::RepinKeptGroups()
+{
+    std::vector<int> repinned;
+    std::stable_sort(m_pendingPinnedFromGroups.begin(), m_pendingPinnedFromGroups.end(),
+                     [](const PinnedFromGroup& a, const PinnedFromGroup& b) { return a.nTabIndex < b.nTabIndex; });
+    std::vector<CKtvPBaseTabbedBar*> groups;
+    std::vector<DWORD> sides;
+    for (const PinnedFromGroup& each : m_pendingPinnedFromGroups) {
+        CKtvPBaseTabbedBar* pGroup = nullptr;
+        for (POSITION pos = m_lstPendingBars.GetHeadPosition(); pos != nullptr && pGroup == nullptr;) {
+            auto* pTabbed = dynamic_cast<CKtvPBaseTabbedBar*>(m_lstPendingBars.GetNext(pos));
+            CWnd* pFirstTab = pTabbed != nullptr ? pTabbed->FindBarByTabNumber(0) : nullptr;
+            const BOOL bNamed = each.nGroupID != -1
+                                    ? pTabbed != nullptr && pTabbed->GetDlgCtrlID() == each.nGroupID
+                                    : pFirstTab != nullptr && pFirstTab->GetDlgCtrlID() == each.nGroupTabID;
+            pGroup = bNamed ? pTabbed : nullptr;
+        }
+        CKtvPDockingControlBar* pBar = AsDockingBar(FindBarByID((UINT)each.nBarID, TRUE));
+        const KtvAutoHideBarInfo* pInfo = nullptr;
+        for (POSITION pos = m_lstPendingAutoHideRecords.GetHeadPosition(); pos != nullptr && pInfo == nullptr;) {
+            const auto* pRecord = static_cast<const KtvAutoHideBarInfo*>(m_lstPendingAutoHideRecords.GetNext(pos));
+            pInfo = pRecord->m_nBarID == each.nBarID ? pRecord : nullptr;
+        }
+        if (pGroup == nullptr || pBar == nullptr || pBar == pGroup || pInfo == nullptr ||
+            (pInfo->m_dwBarAlignment & CBRS_ALIGN_ANY) == 0 || m_lstPendingBars.Find(pGroup) == nullptr ||
+            pGroup->GetDefaultSlider() == nullptr) {
+            continue;
+        }
+        LeaveAutoHide(pBar);
+        TakeOutOfTabbedBar(pBar, m_pParentWnd);
+        if (pBar->AttachToTabbedBar(pGroup, KTVP_DM_UNKNOWN, pInfo->m_bActiveInGroup, nullptr) == nullptr) {
+            continue;
+        }
+        if (std::find(groups.begin(), groups.end(), pGroup) == groups.end()) {
+            groups.push_back(pGroup);
+            sides.push_back(pInfo->m_dwBarAlignment & CBRS_ALIGN_ANY);
+        }
+        repinned.push_back(each.nBarID);
+    }
+    for (size_t i = 0; i < groups.size(); i++) {
+        const BOOL bAdjustBefore = m_bEnableAdjustLayout;
+        m_bEnableAdjustLayout = TRUE;
+        groups[i]->SetAutoHideMode(TRUE, sides[i], nullptr, FALSE);
+        m_bEnableAdjustLayout = bAdjustBefore;
+    }
+    m_pendingPinnedFromGroups.clear();
+    return repinned;
+}
+
 void CKtvPDockManager::ApplyAutoHideRecords()
 {
+    const std::vector<int> repinned = RepinKeptGroups();
+    BOOL bGroupFromPlace = FALSE;
     for (POSITION pos = m_lstPendingAutoHideRecords.GetHeadPosition(); pos != nullptr;) {
         auto* pInfo = static_cast<KtvAutoHideBarInfo*>(m_lstPendingAutoHideRecords.GetNext(pos));
         pInfo->m_pSavedBar = nullptr;
@@ -1041,18 +1133,40 @@ void CKtvPDockManager::ApplyAutoHideRecords()
         if (pBar == nullptr || dwAlignment == 0) {
             continue;
         }
+        if (std::find(repinned.begin(), repinned.end(), pInfo->m_nBarID) != repinned.end()) {
+            pInfo->m_pSavedBar = pBar;
+            continue;
+        }
         if (pBar->IsAutoHideMode()) {
             pBar->SetAutoHideMode(FALSE, CBRS_ALIGN_ANY, nullptr, TRUE);
         }
-        TakeOutOfTabbedBar(pBar, m_pParentWnd);
-        if (!pBar->DockToFrameWindow(dwAlignment, nullptr, KTVP_DT_DOCK_LAST, nullptr, -1, FALSE)) {
-            continue;
+        // Stored in the place it was pinned from, the pane is pinned from
+        // there, as the user pinned it, and goes back there when unpinned.
+        // The other panes of its group come back as its tabs.
+        CKtvPSlider* pLoaded = pBar->GetDefaultSlider();
+        const BOOL bFromPlace = pLoaded != nullptr && m_lstPendingBars.Find(pLoaded) != nullptr &&
+                                m_lstPendingBars.Find(pBar) != nullptr;
+        if (pInfo->m_bFirstInGroup) {
+            bGroupFromPlace = bFromPlace;
         }
-        CRect rect = pInfo->m_rectBar;
-        if (CWnd* pParent = pBar->GetParent()) {
-            pParent->ScreenToClient(rect);
+        if (bFromPlace) {
+            // As large as it was pinned, at its place there.
+            const CRect rect = pBar->GetRecentDockInfo().GetLayoutRect(TRUE);
+            pBar->SetWindowPos(nullptr, rect.left, rect.top, pInfo->m_rectBar.Width(), pInfo->m_rectBar.Height(),
+                               SWP_NOZORDER | SWP_NOACTIVATE);
+        } else {
+            TakeOutOfTabbedBar(pBar, m_pParentWnd);
+            if (!bGroupFromPlace &&
+                !pBar->DockToFrameWindow(dwAlignment, nullptr, KTVP_DT_DOCK_LAST, nullptr, -1, FALSE)) {
+                continue;
+            }
+            CRect rect = pInfo->m_rectBar;
+            if (CWnd* pParent = pBar->GetParent()) {
+                pParent->ScreenToClient(rect);
+            }
+            pBar->SetWindowPos(nullptr, rect.left, rect.top, rect.Width(), rect.Height(),
+                               SWP_NOZORDER | SWP_NOACTIVATE);
         }
-        pBar->SetWindowPos(nullptr, rect.left, rect.top, rect.Width(), rect.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
         // Pinned, the pane lines up with its strip in a layout that no longer holds it.
         const BOOL bAdjustBefore = m_bEnableAdjustLayout;
         m_bEnableAdjustLayout = TRUE;

@@ -1668,7 +1668,8 @@ void CKtvPDockingControlBar::Serialize(CArchive& ar)
                 pMiniFrame->GetWindowRect(rectFrame);
                 m_recentDockInfo.SetRecentFloatRect(rectFrame);
             }
-        } else {
+        } else if (!IsAutoHideMode()) {
+            // Pinned away, it keeps the place it was docked at, where it comes back.
             UpdateRecentDockedRect();
         }
         // A bar that never floated stores no float place: it floats first where it is docked.
@@ -1713,13 +1714,10 @@ void CKtvPDockingControlBar::ShowControlBar(BOOL bShow, BOOL bDelay, BOOL bActiv
             }
             return;
         }
-        // Hiding an auto-hidden bar slides it back when it is out; showing slides
-        // it out. Back in, its button stays the one of its group that shows its
-        // whole label, as after a slide back on its own.
-        if (m_pAutoHideButton != nullptr && bShow) {
+        // An auto-hidden bar is never hidden here: its button slides it out,
+        // whatever was asked; it slides back as the mouse or the keys leave it.
+        if (m_pAutoHideButton != nullptr) {
             m_pAutoHideButton->ShowAttachedWindow(TRUE);
-        } else if (!bShow && IsWindowVisible()) {
-            Slide(FALSE, TRUE);
         }
         if (bShow && bActivate) {
             SetFocus();
@@ -1759,6 +1757,13 @@ void CKtvPDockingControlBar::ShowControlBar(BOOL bShow, BOOL bDelay, BOOL bActiv
         pSlider->OnShowControlBar(this, bShow);
         if (!bDelay) {
             AdjustDockingLayout(nullptr);
+            // The panes that moved into this one's place or out of it paint
+            // their captions there once the frame's layout is done: painted
+            // while their row was still moving, a caption could be left
+            // under this pane's old one.
+            if (m_pDockSite != nullptr && m_pDockSite->GetSafeHwnd() != nullptr) {
+                m_pDockSite->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_ALLCHILDREN);
+            }
         }
     }
 }

@@ -5,6 +5,7 @@
 
 #include "platform/comctl/commctrl.h"
 #include "platform/mfc/CArchive.h"
+#include "platform/mfc/WindowEnd.h"
 #include "platform/mfc/afxmsg.h"
 #include "ui/docking/KtvPBaseTabbedBar.h"
 #include "ui/docking/KtvPCaptionButton.h"
@@ -1388,7 +1389,7 @@ void CKtvPMiniFrameWnd::OnNcDestroy()
     OnCancelMode();
     CWnd::OnNcDestroy();
     if (m_bDeleteOnNcDestroy) {
-        delete this;
+        AfxDestroyAndDelete(this);  // once its own messages further up have returned
     }
 }
 
@@ -1636,21 +1637,25 @@ void CKtvPMiniFrameWnd::OnMouseMove(UINT nFlags, CPoint point)
     CWnd::OnMouseMove(nFlags, point);
 }
 
+BOOL CKtvPMiniFrameWnd::CancelMove()
+{
+    if (GetDockingMode() == KTVP_DT_STANDARD) {
+        OnCancelMode();
+        return FALSE;
+    }
+    EndMove();
+    auto* pBar = dynamic_cast<CKtvPControlBar*>(GetControlBar());
+    if (pBar != nullptr && (pBar->GetEnabledAlignment() & CBRS_ALIGN_ANY) != 0) {
+        pBar->GetRecentDockInfo().SetRecentFloatRect(m_rectRecentFloat);
+        return pBar->DockControlBar(pBar, nullptr, KTVP_DM_DBL_CLICK);
+    }
+    return TRUE;
+}
+
 void CKtvPMiniFrameWnd::OnChar(UINT nChar, UINT nRepCnt, UINT nFlags)
 {
-    if (nChar == VK_ESCAPE && m_bCaptured) {
-        if (GetDockingMode() == KTVP_DT_STANDARD) {
-            OnCancelMode();
-            return;
-        }
-        EndMove();
-        auto* pBar = dynamic_cast<CKtvPControlBar*>(GetControlBar());
-        if (pBar != nullptr && (pBar->GetEnabledAlignment() & CBRS_ALIGN_ANY) != 0) {
-            pBar->GetRecentDockInfo().SetRecentFloatRect(m_rectRecentFloat);
-            if (!pBar->DockControlBar(pBar, nullptr, KTVP_DM_DBL_CLICK)) {
-                return;
-            }
-        }
+    if (nChar == VK_ESCAPE && m_bCaptured && !CancelMove()) {
+        return;
     }
     CWnd::OnChar(nChar, nRepCnt, nFlags);
 }

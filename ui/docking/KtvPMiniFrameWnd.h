@@ -130,6 +130,9 @@ public:
     BOOL IsPinned() const { return m_bPinned; }
     void SetPinned(BOOL bPinned) { m_bPinned = bPinned; }
     BOOL IsCaptured() const { return m_bCaptured; }
+    // Esc during a move: the move is undone; answers FALSE when the bar could
+    // not go back to its dock.
+    BOOL CancelMove();
     int GetDockStatus() const { return m_nDockStatus; }
     CKtvPDockingControlBar* GetDockTarget() const { return m_pDockTarget; }
     void SetIgnoreNextMove(bool bIgnore = true) { m_bIgnoreNextMove = bIgnore; }

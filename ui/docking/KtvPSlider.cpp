@@ -5,6 +5,7 @@
 #include "platform/mfc/CArchive.h"
 #include "platform/mfc/CDC.h"
 #include "platform/mfc/CFrameWnd.h"
+#include "platform/mfc/WindowEnd.h"
 #include "platform/mfc/afxmsg.h"
 #include "ui/commandbars/KtvPMemDC.h"
 #include "ui/docking/KtvPBarContainer.h"
@@ -336,6 +337,16 @@ BOOL CKtvPSlider::HasFloatableBar() const
     return m_pContainerManager != nullptr && m_pContainerManager->CanFloat();
 }
 
+BOOL CKtvPSlider::HoldsPinnedPlace() const
+{
+    if (m_pContainerManager == nullptr || m_pContainerManager->GetRootContainer() == nullptr) {
+        return FALSE;
+    }
+    CObList lstPinned;
+    m_pContainerManager->GetRootContainer()->GetPinnedBars(lstPinned);
+    return !lstPinned.IsEmpty();
+}
+
 void CKtvPSlider::CalcExpectedDockedRect(CWnd* pWndToDock, CPoint ptMouse, CRect& rectResult, BOOL& bDrawTab,
                                          CKtvPDockingControlBar** ppTargetBar)
 {
@@ -616,5 +627,5 @@ void CKtvPSlider::OnNcDestroy()
         m_pContainerManager = nullptr;
     }
     CKtvPBaseControlBar::OnNcDestroy();
-    delete this;
+    AfxDestroyAndDelete(this);  // once its own messages further up have returned
 }

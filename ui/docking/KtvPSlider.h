@@ -46,6 +46,8 @@ public:
     void BringBackHiddenBar(CKtvPBaseControlBar* pBar);
     virtual void OnShowControlBar(CKtvPBaseControlBar* pBar, BOOL bShow);
     virtual BOOL HasFloatableBar() const;
+    // A part of its layout waits for a pane pinned away from it.
+    BOOL HoldsPinnedPlace() const;
     virtual void CalcExpectedDockedRect(CWnd* pWndToDock, CPoint ptMouse, CRect& rectResult, BOOL& bDrawTab,
                                         CKtvPDockingControlBar** ppTargetBar);
     virtual void CheckVisibility();

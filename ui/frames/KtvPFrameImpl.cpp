@@ -150,6 +150,9 @@ void CKtvPFrameImpl::RestorePosition(CREATESTRUCT& cs)
         cs.y = rectVisible.top;
         cs.cx = rectNormal.Width();
         cs.cy = rectNormal.Height();
+        // Shown maximised all the same when the caller asks so: Restore
+        // then gives the size and place the user left the window at.
+        m_rectStoredNormal = CRect(rectVisible.TopLeft(), rectNormal.Size());
     }
 }
 
@@ -910,8 +913,14 @@ static BOOL CancelDockingDrag(const MSG* pMsg)
     BOOL bDragging = FALSE;
     if (auto* pSlider = DYNAMIC_DOWNCAST(CKtvPSlider, pCapture))
         bDragging = pSlider->IsTracking();
-    else if (auto* pMiniFrame = DYNAMIC_DOWNCAST(CKtvPMiniFrameWnd, pCapture))
-        bDragging = pMiniFrame->IsCaptured();
+    else if (auto* pMiniFrame = DYNAMIC_DOWNCAST(CKtvPMiniFrameWnd, pCapture)) {
+        // A toolbar moves its frame itself, not an outline: cancelling the
+        // mode would leave it floating where the drag had taken it.
+        if (!pMiniFrame->IsCaptured())
+            return FALSE;
+        pMiniFrame->CancelMove();
+        return TRUE;
+    }
     else if (auto* pBar = DYNAMIC_DOWNCAST(CKtvPControlBar, pCapture))
         bDragging = pBar->IsDragMode();
     else if (auto* pTabWnd = DYNAMIC_DOWNCAST(CKtvPBaseTabWnd, pCapture))

@@ -22,7 +22,8 @@ constexpr int kComboDropButtonPart = 1;
 template <typename F>
 void Resolve(HMODULE hModule, LPCSTR lpszName, F& pfn)
 {
-    pfn = reinterpret_cast<F>(::GetProcAddress(hModule, lpszName));
+    // Through the generic function type: the entry's own type is the caller's to know.
+    pfn = reinterpret_cast<F>(reinterpret_cast<void (*)()>(::GetProcAddress(hModule, lpszName)));
 }
 
 }  // namespace

@@ -198,7 +198,9 @@ void CompareView::OnScroll(int bar, int code)
     const int current = horz ? left_ : top_;
     const int line = horz ? charWidth_ : 1;
     const int page = horz ? TextPageWidth() : PageRows();
-    SCROLLINFO info{sizeof info, SIF_ALL};
+    SCROLLINFO info{};
+    info.cbSize = sizeof info;
+    info.fMask = SIF_ALL;
     GetScrollInfo(hwnd_, bar, &info);
     int target = current;
     switch (code) {

@@ -1417,7 +1417,7 @@ TEST_F(DesktopDockingTest, ADraggedPaneShowsOneOutlineAtATimeAndDocksWhereTheLas
 }
 
 // A drag of each kind, in a hand's steps, down to the frame's bottom edge
-// (or, for the slider, across the editor), Escape pressed with the button
+// (or, for the slider and a toolbar, across the editor), Escape pressed with the button
 // still down and then let go: the drag ends where it was, nothing is moved,
 // docked or floated, and the outline is gone.
 struct EscapedDrag {
@@ -1431,6 +1431,7 @@ TEST_F(DesktopDockingTest, EscapeDuringADragPutsEverythingBack)
         {"caption", "hold 60 101 200 300 500 700 600 1000 600 1001"},
         {"tab", "hold 95 991 95 900 500 900 600 1000 600 1001"},
         {"slider", "hold 198 500 250 500 350 500 400 500"},
+        {"toolbar", "hold 577 54 600 100 600 300 600 400"},  // the Session toolbar, floated over the editor
     };
     for (const EscapedDrag& drag : drags) {
         SCOPED_TRACE(drag.name);
@@ -1617,6 +1618,70 @@ TEST_F(DesktopDockingTest, TheOutlineOfAFloatOverTheMenuShowsWhereItLands)
     const int nFrame = FirstChangedRow(start, floating, 600, 41, 1000);
     EXPECT_NE(-1, nOutline) << "an outline shows";
     EXPECT_EQ(nOutline, nFrame) << "the frame's top where the outline's was";
+}
+
+// The pixels of a row, from left to right, that a user sees changed: one
+// channel or more moved by a quarter of its range or more.
+int PlainlyChangedInRow(const DesktopShot& before, const DesktopShot& after, int y, int left, int right)
+{
+    int count = 0;
+    for (int x = left; x < right; ++x) {
+        const size_t at = size_t(y) * size_t(before.width) + size_t(x);
+        for (int shift : {0, 8, 16}) {
+            const int a = int(before.pixels[at] >> shift) & 0xFF;
+            const int b = int(after.pixels[at] >> shift) & 0xFF;
+            if (std::abs(a - b) >= 64) {
+                ++count;
+                break;
+            }
+        }
+    }
+    return count;
+}
+
+// The Object pane dragged by its caption, in a hand's steps, over the
+// document area, with a query window there and with none: the outline of
+// the frame it floats in shows plainly, over the editor's white and over the
+// empty area's dark grey alike, and let go the frame lies where it showed.
+// Over the grey the outline's dots were the grey's own shade: no outline
+// to be seen, and the pane floated where the user could not tell.
+struct OutlinedFloat {
+    const char* name;
+    std::vector<std::string> before;  // the document area the drag crosses
+};
+
+TEST_F(DesktopDockingTest, TheOutlineOfAFloatShowsOverEveryDocumentArea)
+{
+    const OutlinedFloat drags[] = {
+        {"editor", {}},
+        {"empty document area", {"key ctrl+F4", "gone query window: (embedded) - Untitled_1 - (New Query)"}},
+    };
+    for (const OutlinedFloat& drag : drags) {
+        SCOPED_TRACE(drag.name);
+        StartAfresh();
+        const DesktopRun run = Run(Steps(Steps(kLogOn, drag.before), {
+            "click " + At(kObjectTree),
+            "shot start.xwd",
+            "hold 60 101 200 300 500 400 600 400 600 401",
+            "shot outline.xwd",
+            "release",
+            "shot floating.xwd",
+            "close",
+            "end",
+        }));
+        ASSERT_EQ("0\n", run.exit) << Report(run);
+        ExpectShots(folder, {"start.xwd", "floating.xwd"});
+        ExpectPaintClean(run);
+        const DesktopShot start = DesktopShot::Read(folder / "start.xwd");
+        const DesktopShot outline = DesktopShot::Read(folder / "outline.xwd");
+        const DesktopShot floating = DesktopShot::Read(folder / "floating.xwd");
+        const int nTop = FirstChangedRow(start, outline, 600, 120, 1000);
+        ASSERT_NE(-1, nTop) << "an outline above the pointer";
+        EXPECT_GT(PlainlyChangedInRow(start, outline, nTop, 560, 640), 30) << "the outline's top edge seen";
+        EXPECT_EQ(nTop, FirstChangedRow(start, floating, 600, 120, 1000)) << "the frame's top where the outline's was";
+        fs::copy_file(folder / "outline.xwd", folder / (std::string(drag.name) + ".xwd"),
+                      fs::copy_options::overwrite_existing);
+    }
 }
 
 // The Output pane, made 100 pixels high, dragged by its caption, in a hand's

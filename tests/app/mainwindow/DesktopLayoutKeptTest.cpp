@@ -261,4 +261,42 @@ TEST_F(DesktopLayoutKeptTest, RestoreAfterARestartGivesTheMainWindowTheUsersOwnS
     EXPECT_TRUE(restored.Area(0, 0, 1190, 30) == sized.Area(0, 0, 1190, 30)) << "where the user left it";
 }
 
+// The main window restored and made 1200 x 850 by its corner, the program
+// ended so. The next start opens it maximised, as the program always starts;
+// a double click on its title gives it the size and place the user left it
+// at. It gave a window as large as the screen.
+TEST_F(DesktopLayoutKeptTest, AMainWindowLeftRestoredGetsItsSizeBackAfterARestart)
+{
+    const DesktopRun made = Run(Steps(kLogOn, {
+        "click 70 124",
+        "click 1251 8",  // the main window's restore button
+        "drag 1276 1020 900 700 1196 846",  // its corner: 1200 x 850
+        "click 70 124",
+        "shot sized.xwd",
+        "close",
+        "end",
+    }));
+    ASSERT_EQ("0\n", made.exit) << Report(made);
+    ForgetRun();
+    const DesktopRun again = Run(Steps(kLogOnAgain, {
+        "click 70 124",
+        "shot maximised.xwd",
+        "dblclick 600 8",  // the title
+        "click 70 124",
+        "shot restored.xwd",
+        "close",
+        "end",
+    }));
+    ASSERT_EQ("0\n", again.exit) << Report(again);
+    ExpectPaintClean(again);
+    ExpectOnScreen("restored.xwd");
+    const DesktopShot sized = DesktopShot::Read(folder / "sized.xwd");
+    const DesktopShot maximised = DesktopShot::Read(folder / "maximised.xwd");
+    const DesktopShot restored = DesktopShot::Read(folder / "restored.xwd");
+    EXPECT_FALSE(maximised.Area(1205, 0, 1280, 1024) == sized.Area(1205, 0, 1280, 1024)) << "started maximised";
+    EXPECT_TRUE(restored.Area(1205, 0, 1280, 1024) == sized.Area(1205, 0, 1280, 1024)) << "as wide as the user left it";
+    EXPECT_TRUE(restored.Area(0, 855, 1280, 1024) == sized.Area(0, 855, 1280, 1024)) << "as tall as the user left it";
+    EXPECT_TRUE(restored.Area(0, 0, 1190, 30) == sized.Area(0, 0, 1190, 30)) << "where the user left it";
+}
+
 }  // namespace tw::desktoptest

@@ -91,6 +91,36 @@ TEST_F(DesktopMenusTest, TheKeyboardMapDescribesTheCommands)
     EXPECT_GT(shot.CountNear(0x000000, 90, 605, 433, 860, 580), 300);
 }
 
+// The menu bar dragged off by its gripper floats in the middle of the window.
+// A letter typed in one of its menus chooses the command it marks, as in the
+// docked bar: File's "n" opens a new query window and the menu goes, Help's
+// "a" brings the About box up. The commands went to the bar's small frame,
+// which handles none, and were lost.
+TEST_F(DesktopMenusTest, ALetterInAMenuOfTheFloatingMenuBarRunsItsCommand)
+{
+    const DesktopRun run = Run(Steps(kLogOn, {
+        "drag 4 27 50 100 200 300 400 500 500 500",
+        "see menu bar: 268,511 465 x 20",
+        "click 304 518",  // File on the floating bar
+        "shot file.xwd",
+        "key n",  // New Query Window
+        "see query window: (embedded) - Untitled_2 - (New Query)",
+        "see active: Tarnwick - [(embedded) - Untitled_2 - (New Query)]",
+        "shot opened.xwd",
+        "click 658 518",  // Help
+        "key a",          // About
+        "see active: About Tarnwick",
+        "shot about.xwd",
+        "key Escape",
+        "gone active: About Tarnwick",
+        "close",
+        "end",
+    }));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    for (const char* name : {"file.xwd", "opened.xwd", "about.xwd"})
+        ExpectOnScreen(name);
+}
+
 // On a French keyboard the key that types 'a' sits where a US keyboard has 'q':
 // a menu item's mnemonic follows the character the key types, so Alt+H then
 // 'a' opens Help > About.

@@ -203,3 +203,75 @@ TEST_F(DesktopPaneSizeRoundsTest, OnSmallerDesktopsAPaneDockedAtTheBottomLandsWh
 
 }  // namespace rounds
 }  // namespace tw::desktoptest
+
+namespace tw::desktoptest {
+namespace rounds {
+
+// A pane or group pinned, the program ended and started again, the pane slid
+// out from its button and unpinned by its pin: it is back where it was docked
+// before it was pinned, as large, with the same tab in front, and the
+// documents have the room they had. The group docked below Snippets came back
+// as a column of its own beside Snippets, the left group shorter above a
+// full-width Output, Output narrower.
+TEST_F(DesktopPaneSizeRoundsTest, APanePinnedAcrossARestartComesBackToItsPlaceWhenUnpinned)
+{
+    struct Pinned {
+        const char* name;
+        std::vector<std::string> arrange;  // the layout the user made before pinning
+        const char* pane;                  // the pane in front, whose button slides it out
+        const char* pin;                   // its pin, docked
+        const char* button;                // its button on the strip
+        const char* slidPin;               // its pin, slid out
+    };
+    const Pinned pinned[] = {
+        {"GroupBelowSnippets",
+         {"drag 60 101 200 300 800 600 1100 500 1230 800 1230 801"},  // the Object group below Snippets
+         "Object", "1255 506", "1270 135", "1233 101"},
+        {"LeftGroup", {}, "Object", "176 101", "10 115", "195 101"},
+        {"Output", {}, "Output", "1255 913", "35 995", "1255 892"},
+    };
+    for (const char* look : {static_cast<const char*>(nullptr), "APPLookVS", "APPLookOff2003"}) {
+        for (const Pinned& each : pinned) {
+            SCOPED_TRACE(std::string(look ? look : "classic") + " " + each.name);
+            HomeInLook(look);
+            if (HasFatalFailure())
+                return;
+            const DesktopRun arranged = Run(Steps(Steps(look ? kLogOnAgain : kLogOn, each.arrange), {
+                "click 640 300",  // the editor
+                "shot docked.xwd",
+                "save docked.txt",
+                std::string("click ") + each.pin,
+                "click 640 300",
+                std::string("see auto-hidden pane: ") + each.pane + " in",
+                "shot pinned.xwd",
+                "close",
+                "end",
+            }));
+            ASSERT_EQ("0\n", arranged.exit) << Report(arranged);
+            ForgetRun();
+            const DesktopRun again = Run(Steps(kLogOnAgain, {
+                std::string("see auto-hidden pane: ") + each.pane + " in",
+                "shot started.xwd",
+                std::string("hover ") + each.button,
+                std::string("see auto-hidden pane: ") + each.pane + " out",
+                "shot out.xwd",
+                std::string("click ") + each.slidPin,
+                std::string("none auto-hidden pane: ") + each.pane,
+                "click 640 300",
+                "shot back.xwd",
+                "save back.txt",
+                "close",
+                "end",
+            }));
+            ASSERT_EQ("0\n", again.exit) << Report(again);
+            ExpectPaintClean(again);
+            ExpectOnScreen("back.xwd");
+            EXPECT_EQ(Describe(PanesIn(folder / "docked.txt")), Describe(PanesIn(folder / "back.txt")));
+            EXPECT_EQ(DocumentArea(folder / "docked.txt"), DocumentArea(folder / "back.txt")) << "the documents' room";
+            KeepShots(folder, std::string(look ? look : "classic") + "-" + each.name);
+        }
+    }
+}
+
+}  // namespace rounds
+}  // namespace tw::desktoptest

@@ -108,11 +108,46 @@ TEST_F(DesktopPaneStateTest, APaneMovedUpByOutputsCloseButtonOrTheViewMenuIsDraw
     }
 }
 
+// The Object pane docked below Output at the bottom edge, Output pushed to
+// its minimum, the Object group floated and docked back at the bottom edge:
+// Alt+2 hides Output and the group moves up into its place under its own
+// caption, drawn whole (the screen equals a fresh paint), in each look. It
+// moved up under Output's caption: its row moved after it had painted.
+TEST_F(DesktopPaneStateTest, AGroupDockedBackBelowOutputMovesUpUnderItsOwnCaption)
+{
+    for (const char* look : {static_cast<const char*>(nullptr), "APPLookOff2003", "APPLookVS"}) {
+        SCOPED_TRACE(look != nullptr ? look : "classic look");
+        FreshHomeInLook(look);
+        if (HasFatalFailure())
+            return;
+        // The classic look's home is a fresh one: the Tutorial shows at the logon.
+        const DesktopRun run = Run(Steps(look != nullptr ? kLogOnAgain : kLogOn, {
+            "drag 60 101 200 300 500 700 600 900 600 990 600 1000",  // below Output, at the bottom edge
+            "drag 600 802 600 700 600 400 600 200",                  // Output at its minimum
+            "see pane: Object 3,773 1274 x 205",
+            "drag 600 759 600 700 600 500 600 400 600 401",  // the group floated
+            "drag 600 401 600 700 600 900 600 990 600 1000",  // and docked back at the bottom edge
+            "see pane: Object 3,773 1274 x 205",
+            "key alt+2",
+            "see pane: Object 3,724 1274 x 254",
+            "click 640 300",
+            "shot hidden.xwd",
+            "close",
+            "end",
+        }));
+        ASSERT_EQ("0\n", run.exit) << Report(run);
+        ExpectPaintClean(run);
+        ExpectOnScreen("hidden.xwd");
+        fs::copy_file(folder / "hidden.xwd", folder / (std::string(look != nullptr ? look : "classic") + ".xwd"),
+                      fs::copy_options::overwrite_existing);
+    }
+}
+
 // The Output pane pinned to its strip: Alt+2 slides it out and it stays out,
-// holding the keys, as F8 does with the Object pane; Alt+2 again slides it
-// back and the keys go to the document. It did nothing: it slid out and
-// straight back in.
-TEST_F(DesktopPaneStateTest, AltTwoSlidesAPinnedOutputPaneOutAndBackIn)
+// holding the keys, as F8 does with the Object pane. Alt+2 again shows it
+// again: it stays out (it slid back in before), and a click on the document
+// slides it back and gives the document the keys.
+TEST_F(DesktopPaneStateTest, AltTwoSlidesAPinnedOutputPaneOutAndAgainKeepsItOut)
 {
     const DesktopRun run = Run(Steps(kLogOn, {
         "click 1255 913",  // Output's pin
@@ -125,6 +160,9 @@ TEST_F(DesktopPaneStateTest, AltTwoSlidesAPinnedOutputPaneOutAndBackIn)
         "shot shown.xwd",
         "save shown.txt",
         "key alt+2",
+        "shot again.xwd",
+        "save again.txt",
+        "click 640 300",       // the editor
         "none pane: Output ",  // slid back in: the keys are the document's, its caret blinks
         "shot hidden.xwd",
         "save hidden.txt",
@@ -137,15 +175,44 @@ TEST_F(DesktopPaneStateTest, AltTwoSlidesAPinnedOutputPaneOutAndBackIn)
         const char* texts;
         bool shown;
     };
-    for (const Seen& seen : {Seen{"pinned.txt", false}, Seen{"shown.txt", true}, Seen{"hidden.txt", false}}) {
+    for (const Seen& seen : {Seen{"pinned.txt", false}, Seen{"shown.txt", true}, Seen{"again.txt", true},
+                             Seen{"hidden.txt", false}}) {
         const std::string texts = DesktopFileText(folder / seen.texts);
+        EXPECT_EQ(seen.shown, DesktopHasLine(texts, "auto-hidden pane: Output out")) << seen.texts << "\n" << texts;
         EXPECT_EQ(seen.shown, texts.find("\npane: Output ") != std::string::npos) << seen.texts << "\n" << texts;
     }
-    for (const char* shot : {"pinned.xwd", "shown.xwd", "hidden.xwd"})
+    EXPECT_NE(std::string::npos, DesktopFileText(folder / "hidden.txt").find("\ncaret after: ")) << "the editor has the keys";
+    for (const char* shot : {"pinned.xwd", "shown.xwd", "again.xwd", "hidden.xwd"})
         ExpectOnScreen(shot);
     // Its button on the strip shows its whole label again.
     auto button = [&](const char* name) { return DesktopShot::Read(folder / name).Area(0, 990, 200, 1024); };
     EXPECT_TRUE(button("pinned.xwd") == button("hidden.xwd")) << "the button as it was";
+}
+
+// The Output pane pinned, a batch run that prints: Output slides out to show
+// the line, but the keys typed next still go to the editor, and Output slides
+// back in by itself. They were lost: Output took the keyboard.
+TEST_F(DesktopPaneStateTest, ABatchWritingToAPinnedOutputPaneLeavesTheKeysToTheEditor)
+{
+    const DesktopRun run = Run(Steps(kLogOn, {
+        "click 1255 913",  // Output's pin
+        "click 640 300",   // the editor: Output slides in
+        "see auto-hidden pane: Output in",
+        "type print 'seen'",
+        "key F5",
+        "type --typed",
+        "see text: print 'seen'--typed",
+        "see auto-hidden pane: Output in",
+        "shot typed.xwd",
+        "save typed.txt",
+        "close",
+        "see   &No",
+        "key n",
+        "end",
+    }));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    ExpectPaintClean(run);
+    ExpectOnScreen("typed.xwd");
 }
 
 }  // namespace

@@ -64,6 +64,30 @@ TEST_F(DesktopQueryTest, ARowThatBreaksAForeignKeyIsRefusedNamingTheKey)
     ExpectOnScreen("refused.xwd");
 }
 
+// An update of an identity key, run from the query window: the Output pane
+// gives SQL Server's refusal and the key keeps its value.
+TEST_F(DesktopQueryTest, AnIdentityKeyUpdateIsRefusedAndTheKeyKept)
+{
+    const DesktopRun run = Run(Steps(kLogOn, {
+        "click 640 300",
+        "type update Orders set OrderId = 500 where OrderId = 3",
+        "key F5",
+        "see output in view: Cannot update identity column 'OrderId'.",
+        "save refused-identity.txt",
+        "shot refused-identity.xwd",
+        "key ctrl+a",
+        "type select count(*) from Orders where OrderID = 3",
+        "key F5",
+        "see grid: 1",
+        "close",
+        "see   Save changes to (embedded) - Untitled_1 - (select count(*)...)?",
+        "key n",
+        "end",
+    }));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    ExpectOnScreen("refused-identity.xwd");
+}
+
 // Characters made by NCHAR past the Latin range show as their letters in the
 // grid, and UNICODE gives their code back.
 TEST_F(DesktopQueryTest, NationalCharactersShowAsTheirLetters)

@@ -67,6 +67,44 @@ protected:
     }
 };
 
+// Rename on the Toolbars page gives the floating toolbar "Mine" a name much
+// longer than its frame is wide: the frame's caption shows the new name (cut
+// where the frame ends) and the frame keeps its place and size; it grew to
+// the name's width and went behind the sheet.
+TEST_F(DesktopUserToolbarTest, RenameOnTheToolbarsPageKeepsAFloatingToolbarsFrame)
+{
+    const DesktopRun run = Run(Steps(Steps(kLogOn, kOpenCustomize), Steps(kNewToolbarMine, {
+        "drag 652 512 600 600 400 700 300 720",  // off the sheet, low on the screen
+        "see toolbar: Mine 291,729 42 x 24",
+        "shot named.xwd",
+        "save named.txt",
+        "key alt+m",
+        "see active: Toolbar Name",
+        "key BackSpace",
+        "key BackSpace",
+        "key BackSpace",
+        "key BackSpace",
+        "type Your toolbar, with a name longer than its frame",
+        "key Return",
+        "see window: Your toolbar, with a name longer than its frame",
+        "see active: Customize",
+        "shot renamed.xwd",
+        kSheetClose,
+        "gone window: Customize",
+        "close",
+        "end",
+    })));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    ExpectOnScreen("renamed.xwd");
+    ExpectPaintClean(run);
+    // The frame, moved: 285,712 to 333,757, its caption from 715 to 728.
+    const DesktopShot named = DesktopShot::Read(folder / "named.xwd");
+    const DesktopShot renamed = DesktopShot::Read(folder / "renamed.xwd");
+    EXPECT_FALSE(named.Area(287, 715, 320, 729) == renamed.Area(287, 715, 320, 729)) << "the caption's new name";
+    EXPECT_TRUE(named.Area(280, 730, 420, 765) == renamed.Area(280, 730, 420, 765))
+        << "the frame below its caption and right of it as it was";
+}
+
 // A click on a toolbar's check box on the Toolbars page hides that toolbar at
 // once, and a second click shows it again, while another item is selected
 // (the new toolbar, just made) and the click does not select its own.

@@ -69,6 +69,36 @@ TEST_F(DesktopWindowTextsTest, DialogsShowTheirControlsAndQueryWindowsTheirRows)
     EXPECT_FALSE(DesktopHasTextLine(lines, "window: ")) << "no dialog is left";
 }
 
+// Cells of many megabytes are told by their start, and a window's rows only
+// as far as the texts take for a window: collected whole, rows of 50 MB
+// cells ran the program out of memory in the texts alone.
+TEST_F(DesktopWindowTextsTest, CellsOfMegabytesAreToldInPartWithinTheRoomOfAWindow)
+{
+    CChildFrame* pWindow = ActiveQueryWindow();
+    ASSERT_NE(nullptr, pWindow);
+    constexpr size_t kCellBytes = size_t(6) << 20;
+    std::string digits = "select 0 d";
+    for (int d = 1; d < 10; ++d)
+        digits += " union all select " + std::to_string(d);
+    RunBatch(pWindow, "select d, replicate(cast('y' as varchar(max)), " + std::to_string(kCellBytes) + ") from (" +
+                          digits + ") t order by d");
+    ASSERT_EQ(pWindow->m_strStatus, CString("Query batch completed"));
+    const CString texts = tw::app::CollectWindowTexts(frame);
+    const Lines lines = DesktopTextLines(texts);
+    std::vector<std::string> rows;
+    for (const std::string& line : lines)
+        if (line.rfind("grid: ", 0) == 0)
+            rows.push_back(line);
+    ASSERT_FALSE(rows.empty()) << "no row of the result";
+    EXPECT_LT(rows.size(), 10u) << "all ten rows of 6 MB each went into the texts";
+    EXPECT_EQ(rows.front().rfind("grid: 0 | yyyyyyyy", 0), 0u);
+    EXPECT_LT(rows.front().size(), kCellBytes) << "a cell of megabytes went into the texts whole";
+    EXPECT_EQ(rows.front().substr(rows.front().size() - 4), "y...") << "the cut is not told";
+    EXPECT_TRUE(DesktopHasTextLine(lines, "texts cut: more of this window than the texts file takes"));
+    EXPECT_LT(size_t(texts.GetLength()), size_t(24) << 20);
+    EXPECT_TRUE(DesktopHasTextLine(lines, "connections: Total # of connections: 1")) << "the lines after the window";
+}
+
 // The file is replaced whole; a folder that cannot hold it is told as FALSE.
 TEST(DesktopWindowTextsFile, IsReplacedWholeOrReportedAsNotWritten)
 {

@@ -296,9 +296,9 @@ TEST_F(MainFrameCustomizeTest, ANewToolbarFloatsShownWhileTheSheetStaysActive)
     EXPECT_EQ(CKtvPToolbarCustomize::m_pCustomizeSheet, nullptr) << "Escape closed the sheet";
 }
 
-// Renaming a user toolbar on the Toolbars page: a floating toolbar with
-// nothing on it takes the width of its new name, where it stands.
-TEST_F(MainFrameCustomizeTest, ARenamedFloatingToolbarFitsItsNewName)
+// Renaming a user toolbar on the Toolbars page: a floating toolbar's frame
+// takes the new name as its caption and keeps its place and size.
+TEST_F(MainFrameCustomizeTest, ARenamedFloatingToolbarKeepsItsFrame)
 {
     frame->SendMessage(WM_COMMAND, ID_TW_CUSTOMIZE);
     Pump();
@@ -334,7 +334,7 @@ TEST_F(MainFrameCustomizeTest, ARenamedFloatingToolbarFitsItsNewName)
     CRect rectBefore;
     ::GetWindowRect(hBarFrame, &rectBefore);
 
-    // A longer name: the floating frame grows to show it.
+    // A longer name: the caption shows what fits of it.
     click(IDC_KTVP_TOOLBAR_RENAME);
     input.KeyStroke(VK_END);
     for (int i = 0; i < 4; i++)
@@ -345,8 +345,7 @@ TEST_F(MainFrameCustomizeTest, ARenamedFloatingToolbarFitsItsNewName)
     ASSERT_EQ(findFrame("Results of the long queries"), hBarFrame);
     CRect rectAfter;
     ::GetWindowRect(hBarFrame, &rectAfter);
-    EXPECT_GT(rectAfter.Width(), rectBefore.Width() + 60) << "the frame fits the new name";
-    EXPECT_EQ(rectAfter.TopLeft(), rectBefore.TopLeft());
+    EXPECT_EQ(rectAfter, rectBefore) << "the frame as it was";
     pSheet->EndDialog(IDCANCEL);
     Pump();
 }
@@ -614,10 +613,7 @@ protected:
     }
 };
 
-std::ostream& operator<<(std::ostream& out, const CRect& rect)
-{
-    return out << "(" << rect.left << "," << rect.top << ")-(" << rect.right << "," << rect.bottom << ")";
-}
+
 
 // Output dragged by its caption onto the lower part of Snippets, resting on
 // the way as a hand does, shares the right column with it. Reset All on the

@@ -120,6 +120,267 @@ INSTANTIATE_TEST_SUITE_P(
         StatementCase{"SELECT COUNT(OrderDate) FROM dbo.Orders WHERE OrderID = 1", "1"}),
     StatementCaseName);
 
+// What a batch answered: every numbered message of an error's batch (the
+// level with it, so that a warning printed before an error shows), else its rows.
+std::string Answer(const BufferedSink& sink)
+{
+    if (!sink.HasError())
+        return Outcome(sink);
+    std::string answer;
+    for (const Message& m : sink.messages)
+        if (m.number != 0 && m.severity > 0)
+            answer += (answer.empty() ? "" : " / ") + std::to_string(m.number) + " " + std::to_string(m.severity) +
+                      " " + m.text;
+    return answer;
+}
+
+// Statements SQL Server refuses, each beside near neighbours it runs; neither
+// kind leaves the sample database other than it found it.
+class UnchangedDataTest : public ServerTest, public ::testing::WithParamInterface<StatementCase> {
+protected:
+    static constexpr const char* kStateQueries[] = {"SELECT name, xtype FROM sysobjects ORDER BY name, xtype",
+                                                    "SELECT * FROM dbo.Orders ORDER BY OrderID",
+                                                    "SELECT * FROM dbo.Customers ORDER BY CustomerID",
+                                                    "SELECT * FROM dbo.Products ORDER BY ProductID"};
+    std::vector<std::string> DatabaseState()
+    {
+        std::vector<std::string> state;
+        for (const char* query : kStateQueries)
+            state.push_back(Outcome(Run(query)));
+        return state;
+    }
+};
+
+TEST_P(UnchangedDataTest, AnswersAsSqlServerAndChangesNothing)
+{
+    const std::vector<std::string> before = DatabaseState();
+    const BufferedSink sink = Run(GetParam().batch);
+    EXPECT_EQ(Answer(sink), GetParam().outcome) << GetParam().batch << "\n" << Describe(sink);
+    const std::vector<std::string> after = DatabaseState();
+    for (size_t i = 0; i < before.size(); ++i)
+        EXPECT_TRUE(after[i] == before[i]) << GetParam().batch << "\nchanged what this reads: " << kStateQueries[i];
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    IdentityUpdates, UnchangedDataTest,
+    ::testing::Values(
+        StatementCase{"UPDATE Orders SET OrderId = 500 WHERE OrderId = 3",
+                      "8102 16 Cannot update identity column 'OrderId'."},
+        StatementCase{"UPDATE o SET Freight = 1, OrderID = OrderID + 1000 FROM dbo.Orders o WHERE o.OrderID = 3",
+                      "8102 16 Cannot update identity column 'OrderID'."},
+        StatementCase{"SET IDENTITY_INSERT dbo.Orders ON UPDATE dbo.Orders SET OrderID = 500 WHERE OrderID = 3",
+                      "8102 16 Cannot update identity column 'OrderID'."},
+        // Still run:
+        StatementCase{"UPDATE dbo.Orders SET Freight = Freight, CustomerID = CustomerID WHERE OrderID = 3 "
+                      "SELECT @@ROWCOUNT", "1"},
+        StatementCase{"CREATE TABLE #Numbered (id int IDENTITY, v int) INSERT #Numbered (v) VALUES (7) "
+                      "UPDATE #Numbered SET v = id + 1 SELECT * FROM #Numbered", "1|2"}),
+    StatementCaseName);
+
+INSTANTIATE_TEST_SUITE_P(
+    GroupedSelectLists, UnchangedDataTest,
+    ::testing::Values(
+        StatementCase{"select * from Orders group by CustomerID",
+                      "8120 16 Column 'Orders.OrderID' is invalid in the select list because it is not contained in "
+                      "either an aggregate function or the GROUP BY clause."},
+        StatementCase{"SELECT o.* FROM dbo.Orders o GROUP BY o.OrderID",
+                      "8120 16 Column 'o.CustomerID' is invalid in the select list because it is not contained in "
+                      "either an aggregate function or the GROUP BY clause."},
+        StatementCase{"SELECT *, COUNT(*) FROM dbo.Customers",
+                      "8120 16 Column 'Customers.CustomerID' is invalid in the select list because it is not "
+                      "contained in an aggregate function and there is no GROUP BY clause."},
+        StatementCase{"SELECT SUM(CompanyName) FROM dbo.Customers",
+                      "8117 16 Operand data type nvarchar is invalid for sum operator."},
+        StatementCase{"SELECT AVG(c.City) FROM dbo.Customers c", "8117 16 Operand data type nvarchar is invalid for "
+                                                                 "avg operator."},
+        StatementCase{"SELECT CustomerID, COUNT(*) FROM dbo.Orders GROUP BY CustomerID ORDER BY Freight",
+                      "8127 16 Column \"Orders.Freight\" is invalid in the ORDER BY clause because it is not contained "
+                      "in either an aggregate function or the GROUP BY clause."},
+        StatementCase{"SELECT o.CustomerID FROM dbo.Orders o GROUP BY o.CustomerID ORDER BY o.OrderDate DESC",
+                      "8127 16 Column \"o.OrderDate\" is invalid in the ORDER BY clause because it is not contained "
+                      "in either an aggregate function or the GROUP BY clause."},
+        StatementCase{"SELECT COUNT(*) FROM dbo.Orders ORDER BY OrderDate",
+                      "8127 16 Column \"Orders.OrderDate\" is invalid in the ORDER BY clause because it is not "
+                      "contained in either an aggregate function or the GROUP BY clause."},
+        StatementCase{"SELECT DISTINCT CustomerID FROM dbo.Orders ORDER BY OrderDate",
+                      "145 15 ORDER BY items must appear in the select list if SELECT DISTINCT is specified."},
+        StatementCase{"SELECT DISTINCT City FROM dbo.Customers c ORDER BY c.Country",
+                      "145 15 ORDER BY items must appear in the select list if SELECT DISTINCT is specified."},
+        // Still run:
+        StatementCase{"SELECT CustomerID, COUNT(*) FROM dbo.Orders WHERE CustomerID <= 3 GROUP BY CustomerID "
+                      "ORDER BY CustomerID DESC", "3|3;2|3;1|3"},
+        StatementCase{"SELECT TOP 3 CustomerID, COUNT(*) AS n FROM dbo.Orders GROUP BY CustomerID "
+                      "ORDER BY COUNT(*) DESC, CustomerID", "4|4;7|4;8|4"},
+        StatementCase{"SELECT TOP 3 o.CustomerID AS c, COUNT(*) AS n FROM dbo.Orders o GROUP BY o.CustomerID "
+                      "ORDER BY n DESC, c", "4|4;7|4;8|4"},
+        StatementCase{"SELECT YEAR(OrderDate) FROM dbo.Orders GROUP BY YEAR(OrderDate) ORDER BY YEAR(OrderDate) DESC",
+                      "2025;2024"},
+        StatementCase{"SELECT COUNT(*) FROM dbo.Orders ORDER BY COUNT(*)", "200"},
+        StatementCase{"SELECT * FROM (SELECT CustomerID, COUNT(*) AS n FROM dbo.Orders GROUP BY CustomerID) g "
+                      "WHERE CustomerID = 4", "4|4"},
+        StatementCase{"SELECT DISTINCT TOP 3 City FROM dbo.Customers ORDER BY City", "Berlin;London;Lyon"},
+        StatementCase{"SELECT DISTINCT Country AS Land FROM dbo.Customers c ORDER BY Land DESC",
+                      "USA;UK;Spain;Norway;Germany;France"},
+        StatementCase{"SELECT DISTINCT c.City FROM dbo.Customers c WHERE c.Country = 'UK' ORDER BY c.City", "London"},
+        StatementCase{"SELECT SUM(LEN(CompanyName)), MAX(CompanyName) FROM dbo.Customers WHERE CustomerID <= 2",
+                      "18|Company 2"},
+        StatementCase{"SELECT 1 FROM dbo.Orders HAVING 1 = 1", "1"},
+        StatementCase{"SELECT 'one' FROM dbo.Orders WHERE OrderID < 0 HAVING 1 = 1", "one"},
+        StatementCase{"SELECT 'none' FROM dbo.Orders HAVING 1 = 0", ""}),
+    StatementCaseName);
+
+INSTANTIATE_TEST_SUITE_P(
+    Conversions, UnchangedDataTest,
+    ::testing::Values(
+        StatementCase{"SELECT OrderID FROM dbo.Orders WHERE OrderDate = 'notadate'",
+                      "241 16 Conversion failed when converting datetime from character string."},
+        StatementCase{"DELETE FROM dbo.[Order Details] WHERE OrderID IN "
+                      "(SELECT OrderID FROM dbo.Orders WHERE OrderDate < 'soon')",
+                      "241 16 Conversion failed when converting datetime from character string."},
+        StatementCase{"SELECT OrderID FROM dbo.Orders WHERE OrderDate BETWEEN 'then' AND '20240110'",
+                      "241 16 Conversion failed when converting datetime from character string."},
+        StatementCase{"SELECT OrderID FROM dbo.Orders WHERE OrderID = 'x'",
+                      "245 16 Conversion failed when converting the varchar value 'x' to data type int."},
+        StatementCase{"UPDATE dbo.Orders SET Freight = 0 WHERE 'x' = OrderID",
+                      "245 16 Conversion failed when converting the varchar value 'x' to data type int."},
+        StatementCase{"SELECT OrderID FROM dbo.Orders WHERE OrderID = '3.5'",
+                      "245 16 Conversion failed when converting the varchar value '3.5' to data type int."},
+        StatementCase{"SELECT CAST(300 AS tinyint)", "220 16 Arithmetic overflow error for data type tinyint, "
+                                                     "value = 300."},
+        StatementCase{"SELECT CONVERT(tinyint, -1)", "220 16 Arithmetic overflow error for data type tinyint, "
+                                                     "value = -1."},
+        StatementCase{"SELECT CAST(40000 AS smallint)", "220 16 Arithmetic overflow error for data type smallint, "
+                                                        "value = 40000."},
+        // Still run:
+        StatementCase{"SELECT CAST(255 AS tinyint), CAST(-32768 AS smallint), CAST(0 AS tinyint)", "255|-32768|0"},
+        StatementCase{"SELECT OrderID FROM dbo.Orders WHERE OrderID = '3'", "3"},
+        StatementCase{"SELECT OrderID FROM dbo.Orders WHERE '4' = OrderID", "4"},
+        StatementCase{"SELECT OrderID FROM dbo.Orders WHERE OrderID < '3' ORDER BY OrderID", "1;2"},
+        StatementCase{"SELECT OrderID FROM dbo.Orders WHERE OrderDate = '20240104'", "1"},
+        StatementCase{"SELECT OrderID FROM dbo.Orders WHERE OrderDate = '2024-01-04'", "1"},
+        StatementCase{"SELECT OrderID FROM dbo.Orders WHERE OrderDate = '2024-01-04T00:00:00'", "1"},
+        StatementCase{"SELECT OrderID FROM dbo.Orders WHERE OrderDate = '2024-01-04 00:00:00.000'", "1"},
+        StatementCase{"SELECT OrderID FROM dbo.Orders WHERE OrderDate = '20240104 00:00'", "1"},
+        StatementCase{"SELECT OrderID FROM dbo.Orders WHERE OrderDate = '01/04/2024'", "1"},
+        StatementCase{"SELECT OrderID FROM dbo.Orders WHERE OrderDate = '1.4.2024'", "1"},
+        StatementCase{"SELECT OrderID FROM dbo.Orders WHERE OrderDate = 'Jan 4 2024'", "1"},
+        StatementCase{"SELECT OrderID FROM dbo.Orders WHERE OrderDate = 'January 4, 2024 12:00AM'", "1"},
+        StatementCase{"SET DATEFORMAT dmy SELECT OrderID FROM dbo.Orders WHERE OrderDate = '04/01/2024'", "1"},
+        StatementCase{"SET DATEFORMAT dmy SELECT OrderID FROM dbo.Orders WHERE OrderDate = '13/01/2024'", "4"},
+        StatementCase{"SELECT OrderID FROM dbo.Orders WHERE OrderDate BETWEEN '20240101' AND '2024-01-07'", "1;2"}),
+    StatementCaseName);
+
+INSTANTIATE_TEST_SUITE_P(
+    Subqueries, UnchangedDataTest,
+    ::testing::Values(
+        StatementCase{"SELECT OrderID FROM dbo.Orders WHERE CustomerID = "
+                      "(SELECT CustomerID FROM dbo.Customers WHERE City = 'Berlin')",
+                      "512 16 Subquery returned more than 1 value. This is not permitted when the subquery follows =, "
+                      "!=, <, <= , >, >= or when the subquery is used as an expression."},
+        StatementCase{"SELECT (SELECT OrderID FROM dbo.Orders o WHERE o.CustomerID = c.CustomerID) "
+                      "FROM dbo.Customers c",
+                      "512 16 Subquery returned more than 1 value. This is not permitted when the subquery follows =, "
+                      "!=, <, <= , >, >= or when the subquery is used as an expression."},
+        // Rows changed before the subquery met a second row are undone.
+        StatementCase{"UPDATE dbo.Customers SET Phone = "
+                      "(SELECT o.Freight FROM dbo.Orders o WHERE o.CustomerID = dbo.Customers.CustomerID AND o.OrderID > 130)",
+                      "512 16 Subquery returned more than 1 value. This is not permitted when the subquery follows =, "
+                      "!=, <, <= , >, >= or when the subquery is used as an expression."},
+        StatementCase{"SELECT * FROM (SELECT OrderID FROM dbo.Orders ORDER BY OrderDate) o",
+                      "1033 15 The ORDER BY clause is invalid in views, inline functions, derived tables, subqueries, "
+                      "and common table expressions, unless TOP or FOR XML is also specified."},
+        StatementCase{"SELECT OrderID FROM dbo.Orders WHERE OrderID IN (SELECT OrderID FROM dbo.Orders ORDER BY 1)",
+                      "1033 15 The ORDER BY clause is invalid in views, inline functions, derived tables, subqueries, "
+                      "and common table expressions, unless TOP or FOR XML is also specified."},
+        // Still run:
+        StatementCase{"SELECT OrderID FROM dbo.Orders WHERE CustomerID = "
+                      "(SELECT CustomerID FROM dbo.Customers WHERE CompanyName = 'Company 8') ORDER BY OrderID",
+                      "1;61;121;181"},
+        StatementCase{"SELECT c.CustomerID, (SELECT MAX(o.OrderID) FROM dbo.Orders o WHERE o.CustomerID = c.CustomerID) "
+                      "FROM dbo.Customers c WHERE c.CustomerID <= 2 ORDER BY 1", "1|180;2|163"},
+        StatementCase{"SELECT (SELECT TOP 1 OrderID FROM dbo.Orders ORDER BY Freight DESC, OrderID)", "123"},
+        StatementCase{"SELECT (SELECT OrderID FROM dbo.Orders WHERE OrderID = 0)", "NULL"},
+        StatementCase{"SELECT COUNT(*) FROM (SELECT TOP 5 OrderID FROM dbo.Orders ORDER BY OrderDate) o", "5"},
+        StatementCase{"SELECT COUNT(*) FROM (SELECT TOP 100 PERCENT OrderID FROM dbo.Orders ORDER BY OrderDate) o",
+                      "200"}),
+    StatementCaseName);
+
+INSTANTIATE_TEST_SUITE_P(
+    ObjectsAndProcedures, UnchangedDataTest,
+    ::testing::Values(
+        StatementCase{"CREATE VIEW dbo.LatestOrders AS SELECT OrderID FROM dbo.Orders ORDER BY OrderDate DESC",
+                      "1033 15 The ORDER BY clause is invalid in views, inline functions, derived tables, subqueries, "
+                      "and common table expressions, unless TOP or FOR XML is also specified."},
+        StatementCase{"CREATE TABLE dbo.TwoIds (a int IDENTITY, b int IDENTITY(5, 1))",
+                      "2744 16 Multiple identity columns specified for table 'TwoIds'. Only one identity column per "
+                      "table is allowed."},
+        StatementCase{"ALTER TABLE dbo.Orders ADD Seq int IDENTITY",
+                      "2744 16 Multiple identity columns specified for table 'Orders'. Only one identity column per "
+                      "table is allowed."},
+        StatementCase{"select * into Customers from Orders",
+                      "2714 16 There is already an object named 'Customers' in the database."},
+        StatementCase{"SELECT * INTO usp_CustomerOrders FROM dbo.Orders",
+                      "2714 16 There is already an object named 'usp_CustomerOrders' in the database."},
+        StatementCase{"EXEC sp_rename 'Nope', 'x'",
+                      "15248 11 Either the parameter @objname is ambiguous or the claimed @objtype (OBJECT) is wrong."},
+        StatementCase{"EXEC sp_rename 'dbo.Orders.Nope', 'x', 'COLUMN'",
+                      "15248 11 Either the parameter @objname is ambiguous or the claimed @objtype (column) is wrong."},
+        // Still run:
+        StatementCase{"EXEC('CREATE VIEW dbo.LatestOrders AS SELECT TOP 3 OrderID FROM dbo.Orders "
+                      "ORDER BY OrderDate DESC') SELECT * FROM dbo.LatestOrders ORDER BY OrderID "
+                      "DROP VIEW dbo.LatestOrders", "198;199;200"},
+        StatementCase{"CREATE TABLE #OneId (a int IDENTITY(5, 1), b int) INSERT #OneId (b) VALUES (7) "
+                      "SELECT * FROM #OneId", "5|7"},
+        StatementCase{"SELECT * INTO #Copied FROM dbo.Orders WHERE OrderID < 3 SELECT COUNT(*) FROM #Copied", "2"}),
+    StatementCaseName);
+
+// A batch EXEC runs is compiled when it runs, a level below the TRY around
+// it: its compile errors go to CATCH as its run-time errors do.
+INSTANTIATE_TEST_SUITE_P(
+    DynamicBatchesInTry, UnchangedDataTest,
+    ::testing::Values(
+        StatementCase{"BEGIN TRY EXEC('SELECT * FROM dbo.Orders WHERE') END TRY "
+                      "BEGIN CATCH SELECT ERROR_NUMBER(), ERROR_SEVERITY() END CATCH SELECT 'after'", "102|15;after"},
+        StatementCase{"BEGIN TRY EXEC('SELECT * FROM dbo.Orders GROUP BY CustomerID') END TRY "
+                      "BEGIN CATCH SELECT ERROR_NUMBER() END CATCH", "8120"},
+        StatementCase{"BEGIN TRY EXEC('UPDATE dbo.Orders SET OrderID = 500 WHERE OrderID = 3') END TRY "
+                      "BEGIN CATCH SELECT ERROR_NUMBER(), ERROR_MESSAGE() END CATCH",
+                      "8102|Cannot update identity column 'OrderID'."},
+        StatementCase{"BEGIN TRY EXEC('SELECT 1 PRINT ''x'' SELECT (') END TRY BEGIN CATCH SELECT ERROR_NUMBER() "
+                      "END CATCH", "102"},
+        // Outside TRY the error reaches the client, and the batch goes on.
+        StatementCase{"EXEC('SELECT * FROM dbo.Orders GROUP BY CustomerID') SELECT 'went on'",
+                      "8120 16 Column 'Orders.OrderID' is invalid in the select list because it is not contained in "
+                      "either an aggregate function or the GROUP BY clause."}),
+    StatementCaseName);
+
+// SQLite joins at most 500 queries in one compound; SQL Server many more.
+TEST_F(ServerTest, ManyUnitedQueriesRun)
+{
+    for (const int count : {500, 501, 1200}) {
+        std::string all, sum;
+        for (int i = 1; i <= count; ++i)
+            all += (i > 1 ? (i % 7 == 0 ? " UNION " : " UNION ALL ") : "") + std::string("SELECT ") +
+                   std::to_string(i) + " AS n";
+        const BufferedSink counted = Run("SELECT COUNT(*), SUM(n), MIN(n), MAX(n) FROM (" + all + ") u");
+        EXPECT_EQ(Outcome(counted), std::to_string(count) + "|" + std::to_string(count * (count + 1) / 2) + "|1|" +
+                                        std::to_string(count))
+            << count;
+        const BufferedSink ordered = Run("SELECT TOP 2 * FROM (" + all + ") u ORDER BY n DESC");
+        EXPECT_EQ(Outcome(ordered), std::to_string(count) + ";" + std::to_string(count - 1)) << count;
+        const BufferedSink top = Run(all + " ORDER BY n DESC");
+        ASSERT_FALSE(top.HasError()) << count << "\n" << Describe(top);
+        ASSERT_EQ(top.resultSets.size(), 1u);
+        EXPECT_EQ(top.resultSets[0].rows.size(), static_cast<size_t>(count));
+        EXPECT_EQ(Rows(top.resultSets[0]).front(), std::to_string(count));
+    }
+    // Branches that repeat each other are joined once by UNION, kept by UNION ALL, however many.
+    std::string repeated = "SELECT 1 AS n";
+    for (int i = 0; i < 600; ++i)
+        repeated += " UNION SELECT 1";
+    EXPECT_EQ(Outcome(Run("SELECT COUNT(*) FROM (" + repeated + " UNION ALL SELECT 1) u")), "2");
+}
+
 // A constraint's name is an object's name: one another table's constraint has
 // is refused as the name of a table would be, and nothing is made.
 TEST_F(ServerTest, AConstraintNameInUseInTheDatabaseIsRefused)

@@ -207,9 +207,10 @@ INSTANTIATE_TEST_SUITE_P(
 // A refusal no rule names: SQL Server's word for a statement it could not prepare.
 TEST_F(ServerTest, ARefusalWithoutAMatchingErrorIsAStatementThatCouldNotBePrepared)
 {
+    // More columns than the engine gives a result.
     std::string batch = "SELECT 1";
-    for (int i = 0; i < 600; ++i)
-        batch += " UNION ALL SELECT 1";
+    for (int i = 0; i < 2100; ++i)
+        batch += ", 1";
     EXPECT_EQ(Outcome(Run(batch)), "8180 Statement(s) could not be prepared.");
 }
 

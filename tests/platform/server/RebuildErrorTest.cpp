@@ -64,7 +64,7 @@ INSTANTIATE_TEST_SUITE_P(
         StatementCase{"ALTER TABLE dbo.RbOrders ALTER COLUMN code datetime NULL",
                       "241 Conversion failed when converting datetime from character string.\n"},
         StatementCase{"ALTER TABLE dbo.RbOrders ALTER COLUMN small tinyint NULL",
-                      "8115 Arithmetic overflow error converting expression to data type tinyint.\n"},
+                      "220 Arithmetic overflow error for data type tinyint, value = 300.\n"},
         // A length the text does not fit is refused, not cut.
         StatementCase{"ALTER TABLE dbo.RbOrders ALTER COLUMN code varchar(3) NULL",
                       "8152 String or binary data would be truncated.\n"},

@@ -457,10 +457,12 @@ TEST_F(AlterTableTest, AlterColumnChangesTypeAndNullabilityKeepingData)
     EXPECT_EQ(ErrorNumber(Run("UPDATE AltChild SET note = 'x'")), 245);
     // Data that does not fit refuses the change and leaves the column as it was.
     EXPECT_EQ(ErrorNumber(Run("ALTER TABLE AltChild ALTER COLUMN made datetime NOT NULL")), 515);
-    EXPECT_FALSE(Run("INSERT INTO AltChild (parent) VALUES (1)").HasError());
+    // The trigger, written while note held text, now compares an int with 'fire', which SQL Server
+    // cannot convert: the row goes with the trigger's failure.
+    EXPECT_EQ(ErrorNumber(Run("INSERT INTO AltChild (parent) VALUES (1)")), 245);
     EXPECT_EQ(ErrorNumber(Run("ALTER TABLE AltChild ALTER COLUMN qty int")), 5074);
     EXPECT_EQ(ErrorNumber(Run("ALTER TABLE AltChild ALTER COLUMN nosuch int")), 4924);
-    EXPECT_EQ(Cell(Run("SELECT COUNT(*) FROM AltChild")), "3");
+    EXPECT_EQ(Cell(Run("SELECT COUNT(*) FROM AltChild")), "2");
     EXPECT_FALSE(Run("ALTER TABLE AltChild ALTER COLUMN made varchar(30) NULL").HasError());
 }
 

@@ -462,6 +462,74 @@ TEST_F(QueryWindowResultBound, AFailureAtTheBoundJoinsNoMoreOfTheHeldMessagesTha
     resultmemory::SetBoundForTesting(0);
 }
 
+// Counts the lines the program adds to a list box while it lives, passing
+// every message on to the list.
+class ListBoxAdds {
+public:
+    explicit ListBoxAdds(CListBox& list) : m_hWnd(list.GetSafeHwnd())
+    {
+        s_count = 0;
+        m_old = reinterpret_cast<WNDPROC>(
+            ::SetWindowLongPtr(m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&ListBoxAdds::Proc)));
+        s_old = m_old;
+    }
+    ~ListBoxAdds() { ::SetWindowLongPtr(m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(m_old)); }
+    ListBoxAdds(const ListBoxAdds&) = delete;
+    ListBoxAdds& operator=(const ListBoxAdds&) = delete;
+
+    static int Count() { return s_count; }
+
+private:
+    static LRESULT CALLBACK Proc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
+    {
+        if (message == LB_ADDSTRING || message == LB_INSERTSTRING)
+            ++s_count;
+        return ::CallWindowProc(s_old, hWnd, message, wParam, lParam);
+    }
+
+    HWND m_hWnd;
+    WNDPROC m_old;
+    static inline WNDPROC s_old = nullptr;
+    static inline int s_count = 0;
+};
+
+// Long messages held when a statement stops at the bound go to Output only as
+// far as Output keeps them: as many of the last as its text holds, below its
+// note that earlier lines were dropped. Those before stay in the log and are
+// never added only to be dropped again (a hundred thousand of them, its text
+// filled many times over, held the window for a minute).
+TEST_F(QueryWindowResultBound, LongMessagesAtTheBoundGoToOutputOnlyAsFarAsItKeepsThem)
+{
+    RunBatch(window, "print 'before'");
+    COutputBar& output = frame->m_wndOutput;
+    // Output's text room for eight of the lines, a ninth too many.
+    constexpr size_t kKeepBytes = 64 * 1024;
+    const std::string x(8000, 'x');
+    output.SetKeepForTesting(COutputBar::kKeepLines, kKeepBytes);
+    output.DropAllLines();
+    resultmemory::SetBoundForTesting(resultmemory::Held() + 4 * kMB);
+    int adds = 0;
+    {
+        const ListBoxAdds counted(output.m_wndList);
+        RunBatch(window, "while 1=1 print replicate('x', 8000)");
+        adds = ListBoxAdds::Count();
+    }
+    // The note and the stop line as they read with the keep and bound of the run.
+    Lines expected{static_cast<const char*>(output.DroppedText())};
+    expected.insert(expected.end(), kKeepBytes / (x.size() + 1), x);
+    expected.push_back(resultmemory::TooManyText("messages"));
+    resultmemory::SetBoundForTesting(0);
+    output.SetKeepForTesting(COutputBar::kKeepLines, COutputBar::kKeepBytes);
+    EXPECT_EQ(Status(window), "Query batch stopped: result too large");
+    const Lines lines = OutputLines();
+    EXPECT_EQ(lines.size(), expected.size());
+    std::string shown;
+    for (const std::string& line : lines)
+        shown += line.substr(0, 40) + " (" + std::to_string(line.size()) + ")\n";
+    EXPECT_TRUE(lines == expected) << "Output does not show the last lines it keeps below its note:\n" << shown;
+    EXPECT_LE(adds, int(expected.size())) << "lines added to Output only to be dropped again";
+}
+
 TEST_F(QueryWindowResultBound, TextResultsStopAtTheBoundToo)
 {
     std::string body = "create procedure CutTextProc as\n";

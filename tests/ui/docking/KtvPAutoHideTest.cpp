@@ -515,8 +515,9 @@ TEST_F(AutoHideTest, OnARemoteSessionAPaneSlidesInOneStep)
     globalData.bIsRemoteSession = FALSE;
 }
 
-// Asked to hide, an auto-hidden pane that is out slides back and one that is in
-// stays in; asked to show, it slides out. It stays pinned either way.
+// Asked to show or to hide, an auto-hidden pane slides out (one that is out
+// already stays out): it leaves only as the mouse or the keys leave it. It
+// stays pinned either way.
 TEST_F(AutoHideTest, ShowingAndHidingAnAutoHiddenPaneSlidesIt)
 {
     struct Case {
@@ -524,7 +525,7 @@ TEST_F(AutoHideTest, ShowingAndHidingAnAutoHiddenPaneSlidesIt)
         BOOL bShow;
         bool bVisibleAfter;
     };
-    const Case cases[] = {{true, FALSE, false}, {false, FALSE, false}, {false, TRUE, true}, {true, TRUE, true}};
+    const Case cases[] = {{true, FALSE, true}, {false, FALSE, true}, {false, TRUE, true}, {true, TRUE, true}};
     UINT nID = 1;
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << (c.bOut ? "out" : "in") << ", show " << c.bShow);

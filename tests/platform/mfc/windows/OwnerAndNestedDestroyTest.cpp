@@ -1,6 +1,9 @@
-// The owner an object keeps for its window, and children destroyed from their
-// parent's WM_DESTROY handler: their objects still see their own end.
+// The owner an object keeps for its window, children destroyed from their
+// parent's WM_DESTROY handler (their objects still see their own end), and
+// windows ended while one of their own messages is being handled.
 #include "tests/platform/mfc/windows/WindowTestFixture.h"
+
+#include "platform/mfc/WindowEnd.h"
 
 namespace tw::mfc::test {
 namespace {
@@ -190,6 +193,166 @@ TEST_F(WindowTest, WindowDestroyingItselfFromItsOwnDestroyStaysAttachedToTheEnd)
     EXPECT_EQ(seen.attachedAtDestroy, 1);
     EXPECT_EQ(seen.postNcDestroys, 1);
     EXPECT_EQ(wnd.m_hWnd, nullptr);
+}
+
+// A window ended in the middle of one of its own messages, as a menu is when a
+// command chosen in it closes it, or an editor whose window goes while a box
+// its key started is up. Its handler goes on after the end with the object
+// (restoring what it set, say), so the object stays until the outermost of its
+// messages has returned, and goes then.
+enum class Ender {
+    Itself,           // the handler destroys its own window
+    AnotherWindow,    // a message it sends makes another window destroy it
+    InItsModalLoop,   // destroyed by a message handled in a modal loop its message runs
+    OwnerOfTheObject  // its owner destroys and deletes it, in a message the handler sends
+};
+
+struct EndCase {
+    const char* label;
+    Ender ender;
+};
+
+constexpr UINT kEndNow = WM_APP + 1;
+constexpr UINT kEndOther = WM_APP + 2;
+
+class EndsInItsMessageWnd;
+
+// Ends the window it is told of, when asked, and lets a modal loop go after it.
+class EnderWnd : public CWnd {
+public:
+    EndsInItsMessageWnd* target = nullptr;
+    CWnd* modal = nullptr;
+    bool ownerDeletes = false;
+
+protected:
+    LRESULT OnEndOther(WPARAM, LPARAM);
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(EnderWnd, CWnd)
+    ON_MESSAGE(kEndOther, OnEndOther)
+END_MESSAGE_MAP()
+
+class EndsInItsMessageWnd : public CWnd {
+public:
+    struct Seen {
+        bool deleted = false;
+        bool deletedUnderItsHandler = false;
+        bool windowGoneUnderItsHandler = false;
+        int postNcDestroys = 0;
+        int handlersReturned = 0;
+    };
+    EndsInItsMessageWnd(Seen* seen, bool deleteSelf) : m_seen(seen), m_deleteSelf(deleteSelf) {}
+    ~EndsInItsMessageWnd() override { m_seen->deleted = true; }
+
+    Ender ender = Ender::Itself;
+    EnderWnd* other = nullptr;
+
+protected:
+    LRESULT OnEndNow(WPARAM, LPARAM)
+    {
+        Seen* seen = m_seen;
+        const HWND hWnd = m_hWnd;
+        m_nDepth++;
+        switch (ender) {
+        case Ender::Itself: DestroyWindow(); break;
+        case Ender::AnotherWindow:
+        case Ender::OwnerOfTheObject: other->SendMessage(kEndOther); break;
+        case Ender::InItsModalLoop: {
+            CWnd modal;
+            modal.CreateEx(0, nullptr, "Modal", WS_POPUP, CRect(0, 0, 10, 10), nullptr, 0);
+            other->modal = &modal;
+            other->PostMessage(kEndOther);
+            modal.RunModalLoop();
+            modal.DestroyWindow();
+            break;
+        }
+        }
+        seen->windowGoneUnderItsHandler = !::IsWindow(hWnd);
+        seen->deletedUnderItsHandler = seen->deleted;
+        if (!seen->deleted)
+            m_nDepth--;  // what a handler puts back on its way out
+        seen->handlersReturned++;
+        return 0;
+    }
+    void PostNcDestroy() override
+    {
+        ++m_seen->postNcDestroys;
+        if (m_deleteSelf)
+            delete this;
+    }
+    DECLARE_MESSAGE_MAP()
+
+private:
+    Seen* m_seen;
+    bool m_deleteSelf;
+    int m_nDepth = 0;
+};
+
+BEGIN_MESSAGE_MAP(EndsInItsMessageWnd, CWnd)
+    ON_MESSAGE(kEndNow, OnEndNow)
+END_MESSAGE_MAP()
+
+LRESULT EnderWnd::OnEndOther(WPARAM, LPARAM)
+{
+    if (ownerDeletes)
+        AfxDestroyAndDelete(target);
+    else
+        target->DestroyWindow();
+    if (modal != nullptr)
+        modal->EndModalLoop(0);
+    return 0;
+}
+
+class WindowEndedInItsOwnMessage : public WindowTest, public ::testing::WithParamInterface<EndCase> {};
+
+TEST_P(WindowEndedInItsOwnMessage, KeepsItsObjectUntilTheMessageReturns)
+{
+    const Ender ender = GetParam().ender;
+    EndsInItsMessageWnd::Seen seen;
+    auto* wnd = new EndsInItsMessageWnd(&seen, ender != Ender::OwnerOfTheObject);
+    EnderWnd other;
+    ASSERT_TRUE(other.CreateEx(0, nullptr, "Other", WS_POPUP, CRect(0, 0, 20, 20), nullptr, 0));
+    ASSERT_TRUE(wnd->CreateEx(0, nullptr, "Ends", WS_POPUP | WS_VISIBLE, CRect(0, 0, 50, 50), nullptr, 0));
+    const HWND hWnd = wnd->m_hWnd;
+    wnd->ender = ender;
+    wnd->other = &other;
+    other.target = wnd;
+    other.ownerDeletes = ender == Ender::OwnerOfTheObject;
+
+    ::SendMessage(hWnd, kEndNow, 0, 0);
+
+    EXPECT_TRUE(seen.windowGoneUnderItsHandler) << "the window went at once";
+    EXPECT_FALSE(seen.deletedUnderItsHandler) << "the object went under its own handler";
+    EXPECT_EQ(seen.handlersReturned, 1);
+    EXPECT_TRUE(seen.deleted) << "the object went once its message returned";
+    EXPECT_EQ(seen.postNcDestroys, 1);
+    EXPECT_FALSE(::IsWindow(hWnd));
+    EXPECT_EQ(CWnd::FromHandlePermanent(hWnd), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(WindowTest, WindowEndedInItsOwnMessage,
+                         ::testing::Values(EndCase{"Itself", Ender::Itself},
+                                           EndCase{"AnotherWindow", Ender::AnotherWindow},
+                                           EndCase{"InItsModalLoop", Ender::InItsModalLoop},
+                                           EndCase{"OwnerOfTheObject", Ender::OwnerOfTheObject}),
+                         [](const ::testing::TestParamInfo<EndCase>& info) { return std::string(info.param.label); });
+
+// Outside its messages an object goes with its window, as before: an owner's
+// delete and a self-deleting window's end are at once.
+TEST_F(WindowTest, WindowEndedOutsideItsMessagesGoesAtOnce)
+{
+    for (const bool deleteSelf : {true, false}) {
+        EndsInItsMessageWnd::Seen seen;
+        auto* wnd = new EndsInItsMessageWnd(&seen, deleteSelf);
+        ASSERT_TRUE(wnd->CreateEx(0, nullptr, "Ends", WS_POPUP, CRect(0, 0, 50, 50), nullptr, 0));
+        if (deleteSelf)
+            wnd->DestroyWindow();
+        else
+            AfxDestroyAndDelete(wnd);
+        EXPECT_TRUE(seen.deleted) << deleteSelf;
+        EXPECT_EQ(seen.postNcDestroys, 1) << deleteSelf;
+    }
 }
 
 }  // namespace
