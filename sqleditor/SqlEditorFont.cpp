@@ -85,16 +85,15 @@ void SqlEditorApplyFontAndColors(CKtvPEditCtrl& edit, CFont& rFont)
     if (rFont.CreateFontIndirect(&lf))
         ::SendMessage(edit.m_hWnd, WM_SETFONT, reinterpret_cast<WPARAM>(rFont.GetSafeHandle()), TRUE);
 
+    // The selection keeps the editor's own colours: the Options page stores
+    // its "Selected Text" items black on white unless the user picks others,
+    // which on the white page would hide what Delete or typing replaces.
     const struct {
         const char* key;
         COLORREF* target;
     } colors[] = {
         {"SRTTextForeClr", &edit.m_clrText},
         {"SRTTextBackClr", &edit.m_clrBack},
-        {"SRTSelectedTextForeClr", &edit.m_clrSelText},
-        {"SRTSelectedTextBackClr", &edit.m_clrSelBack},
-        {"SRTInactiveSelectedTextForeClr", &edit.m_clrSelTextUnfocused},
-        {"SRTInactiveSelectedTextBackClr", &edit.m_clrSelBackUnfocused},
     };
     bool bChanged = false;
     for (const auto& c : colors) {

@@ -1,7 +1,7 @@
 // The SQL editors' font and colours from the Options settings (group
 // "SRTFontClr"): face "SRTTextFont" ("Courier New" when empty), point size
 // "SRTTextSize" ("16" when empty), bold "SRTTextBold", and the colours of
-// the text, its background and the selection, focused and not.
+// the text and its background. The selection keeps the editor's colours.
 #pragma once
 
 #include "platform/mfc/CGdiObject.h"
@@ -25,7 +25,7 @@ COLORREF SqlEditorParseColor(LPCTSTR lpszText);
 int SqlEditorFaceNameLength(LPCTSTR lpszFace);
 
 // Makes the font into rFont (replacing what it held) and gives it to the
-// editor with WM_SETFONT; colours stored in the settings are given to the
-// editor too, those not stored leave its own. The font starts from the
+// editor with WM_SETFONT; the text colours stored in the settings are given
+// to the editor too, those not stored leave its own. The font starts from the
 // default GUI font.
 void SqlEditorApplyFontAndColors(CKtvPEditCtrl& edit, CFont& rFont);

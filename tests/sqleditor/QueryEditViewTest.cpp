@@ -303,10 +303,11 @@ TEST_F(QueryEditViewTest, FontAndColoursComeFromTheSettingsStore)
     EXPECT_EQ(lf.lfWeight, 700);
     EXPECT_EQ(edit->m_clrText, RGB(255, 0, 0));
     EXPECT_EQ(edit->m_clrBack, RGB(0, 0, 0)) << "\"0\" is black";
-    EXPECT_EQ(edit->m_clrSelText, RGB(0, 255, 128));
-    EXPECT_EQ(edit->m_clrSelBack, RGB(0x10, 0x20, 0x30));
-    EXPECT_EQ(edit->m_clrSelTextUnfocused, RGB(0, 0, 0)) << "not six digits is black";
-    EXPECT_EQ(edit->m_clrSelBackUnfocused, RGB(0, 0, 255));
+    CCustomerEditCtrl plain;
+    EXPECT_EQ(edit->m_clrSelText, plain.m_clrSelText) << "the selection keeps the editor's own colours";
+    EXPECT_EQ(edit->m_clrSelBack, plain.m_clrSelBack);
+    EXPECT_EQ(edit->m_clrSelTextUnfocused, plain.m_clrSelTextUnfocused);
+    EXPECT_EQ(edit->m_clrSelBackUnfocused, plain.m_clrSelBackUnfocused);
 }
 
 // The size is in points, as the Options list and sample show it: the

@@ -60,6 +60,23 @@ protected:
 
     std::function<void(HWND)> nested;
 
+    // A query editor in a document window of its own, as File/New opens one.
+    CQueryEditView* OpenEditor(CDocument& doc)
+    {
+        CCreateContext context;
+        context.m_pNewViewClass = RUNTIME_CLASS(CQueryEditView);
+        context.m_pCurrentDoc = &doc;
+        auto* child = new CMDIChildWnd;
+        if (!child->Create(nullptr, "BatchEdit", WS_CHILD | WS_VISIBLE | WS_OVERLAPPEDWINDOW, CFrameWnd::rectDefault,
+                           frame, nullptr, 0, &context))
+            return nullptr;
+        child->InitialUpdateFrame(&doc, TRUE);
+        Pump();
+        return dynamic_cast<CQueryEditView*>(child->GetActiveView());
+    }
+
+    CDocument doc;
+
     static HWND Item(CPropertyPage& page, UINT nID) { return ::GetDlgItem(page.GetSafeHwnd(), nID); }
 
     static std::string Checks(CPropertyPage& page)
@@ -300,24 +317,12 @@ TEST_F(OptionsSheetTest, EveryEditorTakesTheFontTheSampleShows)
 {
     CDocument doc;
     doc.m_bAutoDelete = FALSE;
-    auto openEditor = [&]() -> CQueryEditView* {
-        CCreateContext context;
-        context.m_pNewViewClass = RUNTIME_CLASS(CQueryEditView);
-        context.m_pCurrentDoc = &doc;
-        auto* child = new CMDIChildWnd;
-        if (!child->Create(nullptr, "BatchEdit", WS_CHILD | WS_VISIBLE | WS_OVERLAPPEDWINDOW, CFrameWnd::rectDefault,
-                           frame, nullptr, 0, &context))
-            return nullptr;
-        child->InitialUpdateFrame(&doc, TRUE);
-        Pump();
-        return dynamic_cast<CQueryEditView*>(child->GetActiveView());
-    };
     auto editorFont = [](CQueryEditView* view) {
         LOGFONT lf{};
         ::GetObject(reinterpret_cast<HFONT>(view->GetSqlEdit()->SendMessage(WM_GETFONT)), sizeof lf, &lf);
         return lf;
     };
-    CQueryEditView* open = openEditor();
+    CQueryEditView* open = OpenEditor(doc);
     ASSERT_NE(open, nullptr);
     LOGFONT sample{};
     RunOptions(
@@ -331,7 +336,7 @@ TEST_F(OptionsSheetTest, EveryEditorTakesTheFontTheSampleShows)
             sample = page.m_wndSample.GetLogFont();
         },
         IDOK);
-    CQueryEditView* opened = openEditor();
+    CQueryEditView* opened = OpenEditor(doc);
     ASSERT_NE(opened, nullptr);
     for (CQueryEditView* view : {open, opened}) {
         SCOPED_TRACE(view == open ? "open before" : "opened after");
@@ -339,6 +344,37 @@ TEST_F(OptionsSheetTest, EveryEditorTakesTheFontTheSampleShows)
         EXPECT_EQ(lf.lfHeight, sample.lfHeight);
         EXPECT_EQ(lf.lfWeight, FW_BOLD);
         EXPECT_STREQ(lf.lfFaceName, sample.lfFaceName);
+    }
+    for (CQueryEditView* view : {open, opened})
+        view->GetParentFrame()->DestroyWindow();
+    Pump();
+}
+
+// The editors keep drawing the selection in their own colours: OK on Fonts
+// and Colors, even unchanged, stores the "Selected Text" items black on white,
+// which on the white page would hide what Delete or typing replaces.
+TEST_F(OptionsSheetTest, OkLeavesTheEditorsSelectionVisible)
+{
+    CDocument doc;
+    doc.m_bAutoDelete = FALSE;
+    CQueryEditView* open = OpenEditor(doc);
+    ASSERT_NE(open, nullptr);
+    const CKtvPEditCtrl& own = *open->GetSqlEdit();
+    const COLORREF selText = own.m_clrSelText, selBack = own.m_clrSelBack;
+    const COLORREF inactiveText = own.m_clrSelTextUnfocused, inactiveBack = own.m_clrSelBackUnfocused;
+    ASSERT_NE(selBack, own.GetDefaultBackColor());
+    RunOptions([&](COptionsMainDlg& sheet) { sheet.SetActivePage(&sheet.m_pageScriptFont); }, IDOK);
+    ASSERT_STREQ(Workspace().GetSectionString("SRTSelectedTextBackClr", kFont, "?"), "ffffff");
+    CQueryEditView* opened = OpenEditor(doc);
+    ASSERT_NE(opened, nullptr);
+    for (CQueryEditView* view : {open, opened}) {
+        SCOPED_TRACE(view == open ? "open before" : "opened after");
+        const CKtvPEditCtrl& edit = *view->GetSqlEdit();
+        EXPECT_EQ(edit.m_clrSelText, selText);
+        EXPECT_EQ(edit.m_clrSelBack, selBack);
+        EXPECT_EQ(edit.m_clrSelTextUnfocused, inactiveText);
+        EXPECT_EQ(edit.m_clrSelBackUnfocused, inactiveBack);
+        EXPECT_NE(edit.m_clrSelBack, edit.GetDefaultBackColor()) << "the selection stands out from the page";
     }
     for (CQueryEditView* view : {open, opened})
         view->GetParentFrame()->DestroyWindow();
@@ -395,21 +431,13 @@ TEST_F(OptionsSheetTest, TheSizeBoxKeepsTheSizeAndTheNextEditorDrawsWhatTheSampl
                 EXPECT_STREQ(sample.lfFaceName, c.face);
             },
             IDOK);
-        CCreateContext context;
-        context.m_pNewViewClass = RUNTIME_CLASS(CQueryEditView);
-        context.m_pCurrentDoc = &doc;
-        auto* child = new CMDIChildWnd;
-        ASSERT_TRUE(child->Create(nullptr, "BatchEdit", WS_CHILD | WS_VISIBLE | WS_OVERLAPPEDWINDOW,
-                                  CFrameWnd::rectDefault, frame, nullptr, 0, &context));
-        child->InitialUpdateFrame(&doc, TRUE);
-        Pump();
-        auto* view = dynamic_cast<CQueryEditView*>(child->GetActiveView());
+        CQueryEditView* view = OpenEditor(doc);
         ASSERT_NE(view, nullptr);
         LOGFONT lf{};
         ::GetObject(reinterpret_cast<HFONT>(view->GetSqlEdit()->SendMessage(WM_GETFONT)), sizeof lf, &lf);
         EXPECT_EQ(lf.lfHeight, sample.lfHeight);
         EXPECT_STREQ(lf.lfFaceName, sample.lfFaceName);
-        child->DestroyWindow();
+        view->GetParentFrame()->DestroyWindow();
         Pump();
     }
 }

@@ -344,6 +344,29 @@ TEST_F(DesktopEditorTest, TheEditorSizeChosenInOptionsIsEveryEditors)
     EXPECT_GE(opened, 10) << "capitals of a 12-point face are about 11 pixels high";
 }
 
+// Text selected in the query window, then OK on Options > Fonts and Colors
+// with nothing changed: the selection is still drawn in the selection's
+// colours, so the user sees what Delete would remove.
+TEST_F(DesktopEditorTest, OkOnTheFontsPageLeavesTheSelectionVisible)
+{
+    const DesktopRun run = Run(Steps(Steps(Steps(kLogOn, {
+        "click 640 300",
+        "type select * from Orders",
+        "see text: select * from Orders",
+        "key ctrl+a",
+    }), kOpenFontsPage), {
+        "click 804 692",  // OK
+        "gone window: Options",
+        "shot selected.xwd",
+        "key alt+F4", "see   &No", "key n",
+        "see connections: Total # of connections: 0", "close", "end",
+    }));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    const DesktopShot shot = DesktopShot::Read(folder / "selected.xwd");
+    EXPECT_GT(shot.CountNear(0x052579, 40, kFirstRow[0], kFirstRow[1], kFirstRow[2], kFirstRow[3]), 300)
+        << "the selected row keeps the selection's colour";
+}
+
 // Options > Script Editor > Fonts and Colors: a size chosen and then another
 // face, or a face and then a size. The Size box goes on showing the size, the
 // list shows the fixed-width faces in bold, and each next query window draws
