@@ -225,8 +225,9 @@ TEST_F(TableDesignNewTable, NothingIsMadeUntilTheNameAndTheQuestionAreAnswered)
     boxes.clear();
     ClickToolButton(page, CTableDesignPage::kCommandSave);
     ASSERT_EQ(boxes.size(), 3u);
-    EXPECT_EQ(boxes[2], "An IDENTITY column beside a PRIMARY KEY on other columns is not supported by the embedded "
-                        "server.");
+    // Two identity columns: refused as the real server refuses them, before anything is made.
+    EXPECT_EQ(boxes[2], "Multiple identity columns specified for table 'TdFresh'. Only one identity column per table is "
+                        "allowed.");
     EXPECT_EQ(Scalar("select count(*) from sysobjects where name = 'TdFresh'"), "0");
     EXPECT_EQ(Scalar("select @@trancount"), "0");
     EXPECT_TRUE(view->m_bNewTable);
