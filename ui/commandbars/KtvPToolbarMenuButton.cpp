@@ -8,6 +8,7 @@
 #include "platform/mfc/CMDIFrameWnd.h"
 #include "platform/mfc/CGdiObject.h"
 #include "platform/mfc/CWinApp.h"
+#include "platform/win32/kernel/Utf8Text.h"
 #include "platform/win32/menu/winmenu.h"
 #include "ui/commandbars/KtvPCommandManager.h"
 #include "ui/commandbars/KtvPMenuBar.h"
@@ -878,8 +879,12 @@ void CKtvPToolbarMenuButton::DrawMenuItem(CDC* pDC, const CRect& rect, CKtvPTool
         // Shortened only when the label does not fit; "..." marks the cut.
         if (pDC->GetTextExtent(strText).cx > rectText.Width()) {
             const CSize sizeDots = pDC->GetTextExtent(_T("..."));
-            while (!strText.IsEmpty() && pDC->GetTextExtent(strText).cx + sizeDots.cx > rectText.Width())
-                strText = strText.Left(strText.GetLength() - 1);
+            // A whole character at a time: half of one would draw as garbage.
+            while (!strText.IsEmpty() && pDC->GetTextExtent(strText).cx + sizeDots.cx > rectText.Width()) {
+                const LPCTSTR pStart = strText;
+                strText = strText.Left(
+                    int(tw::utf8::PreviousCharacter(pStart, pStart + strText.GetLength()) - pStart));
+            }
             strText += _T("...");
         }
     }

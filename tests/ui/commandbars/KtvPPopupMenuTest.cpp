@@ -861,6 +861,30 @@ TEST_F(PopupMenuTest, AWidthLimitNarrowsTheMenuAndLetsOnlyLongItemsBeShortened)
     PumpFiltered();
 }
 
+// A label shortened to fit is cut between characters: a window's title in
+// the Window menu may be any text, and half a character draws as garbage.
+TEST_F(PopupMenuTest, ALabelShortenedToFitIsCutBetweenCharacters)
+{
+    auto* pPopup = new CKtvPPopupMenu;   // deletes itself with its window
+    pPopup->m_nMaxMenuWidth = 90;
+    testing::internal::CaptureStderr();
+    ASSERT_TRUE(pPopup->Create(frame, 100, 100,
+                               Menu({Cmd(100, "Go"), Cmd(101, "\xC3\xA9\xC3\xA8\xC3\xA0\xC3\xA7 \xE2\x82\xAC\xF0\x9D"
+                                                           "\x84\x9E\xC3\xA9\xC3\xA8\xC3\xA0\xC3\xA7\xE2\x82\xAC "
+                                                           "\xF0\x9D\x84\x9E\xC3\xA9\xC3\xA8\xC3\xA0\xC3\xA7")})));
+    const HWND hwndPopup = pPopup->GetSafeHwnd();
+    for (int i = 0; i < 3; ++i) {
+        ::RedrawWindow(hwndPopup, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+        PumpFiltered();
+    }
+    const std::string errors = testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(pPopup->GetMenuItem(1)->m_bWholeText);
+    EXPECT_EQ(errors.find("Invalid UTF-8"), std::string::npos) << errors;
+    if (::IsWindow(hwndPopup))
+        ::SendMessage(hwndPopup, WM_CLOSE, 0, 0);
+    PumpFiltered();
+}
+
 }  // namespace
 
 namespace {
