@@ -159,6 +159,16 @@ INSTANTIATE_TEST_SUITE_P(
                      tw::MegabytesText(uint64_t(tw::session::ScriptFileBound())) +
                      ", so that the program keeps memory for running queries and showing their results. It was "
                      "skipped."}},
+        ExecRun{"AFileWhoseTextCannotBeReadAsItIsIsSkippedInFileOpensWords",
+                {{"a.sql", "PRINT 'a'"},
+                 {"wide.sql", std::string("\xFF\xFE\0\0P\0\0\0R\0\0\0", 12)},
+                 {"lone.sql", ExecUtf16("PRINT 'lone'") + std::string("\x3D\xD8", 2)},
+                 {"c.sql", "PRINT 'c'"}},
+                kLog, true, {"PRINT 'a'", "PRINT 'c'"}, "a\nc\n", {"Execute complete."},
+                {"\"wide.sql\" cannot be opened as a script: it is in UTF-32 (little-endian), an encoding the program "
+                 "does not read. Save it as UTF-8 or UTF-16 and open it again. It was skipped.",
+                 "\"lone.sql\" holds bytes that are not UTF-16 text: a lone surrogate 0xD83D at byte 27. Running it "
+                 "would send \"\xEF\xBF\xBD\" in their place. It was skipped."}},
         ExecRun{"AFailingBatchStopsTheRunAndTheLogKeepsWhatRan",
                 {{"f1.sql", "PRINT 'first'\n"},
                  {"f2.sql", "PRINT 'second'\nGO\n\nSELECT * FROM NoSuchTable\nGO\nPRINT 'after'\n"},
