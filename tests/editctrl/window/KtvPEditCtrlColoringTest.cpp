@@ -279,16 +279,7 @@ TEST_F(EditColoringTest, ANulIsDrawnAsABoxAndTheRestOfItsLineAfterIt)
 {
     const std::string text("select 'a\0b' as x\nselect 2", 26);
     const std::string control("select 'a\x01" "b' as x\nselect 2", 26);
-    auto inkIn = [&](int start, int end) {
-        POINT from{}, to{};
-        edit.OffsetToPoint(start, from);
-        edit.OffsetToPoint(end, to);
-        int ink = 0;
-        for (int y = from.y; y < from.y + edit.m_nRowHeight; ++y)
-            for (int x = from.x; x < to.x; ++x)
-                ink += Near(canvas.GetPixel(x, y), edit.GetDefaultBackColor()) ? 0 : 1;
-        return ink;
-    };
+    auto inkIn = [&](int start, int end) { return painted.CountInk(start, end, edit.GetDefaultBackColor()); };
     edit.SetTextBytes(control.data(), int(control.size()));
     POINT start{}, end{};
     edit.OffsetToPoint(9, start);
