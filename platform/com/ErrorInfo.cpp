@@ -16,7 +16,7 @@ std::u16string TextOf(LPOLESTR text)
     return text ? std::u16string(text) : std::u16string();
 }
 
-class ErrorObject : public tw::ComObject<IErrorInfo, ICreateErrorInfo> {
+class ErrorObject : public tw::ComObject<IErrorInfo, ICreateErrorInfo, IErrorLineInfo> {
 public:
     HRESULT GetGUID(GUID* pGUID) override
     {
@@ -61,6 +61,18 @@ public:
         m_helpContext = context;
         return S_OK;
     }
+    HRESULT GetLine(long* pLine) override
+    {
+        if (!pLine)
+            return E_INVALIDARG;
+        *pLine = m_line;
+        return S_OK;
+    }
+    HRESULT SetLine(long line) override
+    {
+        m_line = line;
+        return S_OK;
+    }
 
 private:
     static HRESULT Give(const std::u16string& text, BSTR* out)
@@ -76,6 +88,7 @@ private:
     std::u16string m_description;
     std::u16string m_helpFile;
     DWORD m_helpContext = 0;
+    long m_line = 0;
 };
 
 // The thread's pending error object; released when the thread ends.
@@ -124,7 +137,7 @@ HRESULT GetErrorInfo(ULONG dwReserved, IErrorInfo** pperrinfo)
 
 namespace tw::com {
 
-HRESULT ReportError(HRESULT hr, const char* source, const char* description, REFGUID iid)
+HRESULT ReportError(HRESULT hr, const char* source, const char* description, REFGUID iid, long line)
 {
     ICreateErrorInfo* creator = nullptr;
     if (FAILED(CreateErrorInfo(&creator)))
@@ -136,6 +149,13 @@ HRESULT ReportError(HRESULT hr, const char* source, const char* description, REF
     creator->SetDescription(descriptionText);
     SysFreeString(sourceText);
     SysFreeString(descriptionText);
+    if (line > 0) {
+        IErrorLineInfo* lineInfo = nullptr;
+        if (SUCCEEDED(creator->QueryInterface(IID_IErrorLineInfo, reinterpret_cast<void**>(&lineInfo)))) {
+            lineInfo->SetLine(line);
+            lineInfo->Release();
+        }
+    }
     IErrorInfo* info = nullptr;
     if (SUCCEEDED(creator->QueryInterface(IID_IErrorInfo, reinterpret_cast<void**>(&info)))) {
         SetErrorInfo(0, info);
@@ -143,6 +163,17 @@ HRESULT ReportError(HRESULT hr, const char* source, const char* description, REF
     }
     creator->Release();
     return hr;
+}
+
+long ErrorLine(IErrorInfo* info)
+{
+    IErrorLineInfo* lineInfo = nullptr;
+    if (!info || FAILED(info->QueryInterface(IID_IErrorLineInfo, reinterpret_cast<void**>(&lineInfo))))
+        return 0;
+    long line = 0;
+    lineInfo->GetLine(&line);
+    lineInfo->Release();
+    return line;
 }
 
 } // namespace tw::com
