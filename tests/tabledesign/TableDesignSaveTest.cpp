@@ -156,6 +156,37 @@ TEST_F(TableDesignSaveTest, ARefusedScriptIsRolledBackAndKeepsEveryEdit)
     EXPECT_EQ(db->ExecuteWithResults("select @@trancount")->GetColumnLong(1, 1), 0);
 }
 
+// Another session holds the table in a transaction it has not ended: Save
+// says so at once, naming that session, changes nothing, and keeps every
+// edit, so that the same Save goes through once the session lets go.
+TEST_F(TableDesignSaveTest, ATableAnotherSessionHoldsNamesThatSessionAndKeepsTheEdits)
+{
+    OpenOdd();
+    TypeCell(RowOf("Other"), 2, "bigint");
+    const CString script = page->BuildChangeScript();
+    ASSERT_FALSE(script.IsEmpty());
+    ServerColumns();
+    SQLDMO::_DatabasePtr holder = other->GetDatabases()->Item("TarnSample");
+    const long spid = holder->ExecuteWithResults("select @@spid")->GetColumnLong(1, 1);
+    holder->ExecuteImmediate("begin tran update dbo.[Td Odd]]'s] set Other = 5");
+
+    Save(IDYES);
+    ASSERT_EQ(boxes.size(), 2u) << boxes.back();
+    EXPECT_EQ(boxes[1], std::string("Nothing was saved: the table ") + kOddTable + " is locked by session " +
+                            std::to_string(spid) + " (login sa, host localhost).\n\nYour changes are kept: save again when that "
+                            "session has ended its transaction.");
+    EXPECT_EQ(page->BuildChangeScript(), script);
+    SQLDMO::_DatabasePtr db = frame->m_SQLServer->GetDatabases()->Item("TarnSample");
+    EXPECT_EQ(db->ExecuteWithResults("select @@trancount")->GetColumnLong(1, 1), 0);
+
+    holder->ExecuteImmediate("rollback");
+    boxes.clear();
+    Save(IDYES);
+    ASSERT_EQ(boxes.size(), 2u) << boxes.back();
+    EXPECT_EQ(boxes[1], std::string("The changes to ") + kOddTable + " were saved.");
+    EXPECT_EQ(ServerColumns(), (std::vector<std::string>{"Col One int", "Q]x int", "it's varchar", "Other bigint"}));
+}
+
 // Precision and scale typed in the property view reach the statement when the
 // box loses focus, and the server gets the column so.
 TEST_F(TableDesignSaveTest, PrecisionAndScaleTypedBelowTheGridGoIntoTheStatement)
