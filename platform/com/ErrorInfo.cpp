@@ -18,23 +18,11 @@ std::u16string TextOf(LPOLESTR text)
 
 class ErrorObject : public tw::ComObject<IErrorInfo, ICreateErrorInfo, IErrorLineInfo> {
 public:
-    HRESULT GetGUID(GUID* pGUID) override
-    {
-        if (!pGUID)
-            return E_INVALIDARG;
-        *pGUID = m_guid;
-        return S_OK;
-    }
+    HRESULT GetGUID(GUID* pGUID) override { return Give(m_guid, pGUID); }
     HRESULT GetSource(BSTR* out) override { return Give(m_source, out); }
     HRESULT GetDescription(BSTR* out) override { return Give(m_description, out); }
     HRESULT GetHelpFile(BSTR* out) override { return Give(m_helpFile, out); }
-    HRESULT GetHelpContext(DWORD* out) override
-    {
-        if (!out)
-            return E_INVALIDARG;
-        *out = m_helpContext;
-        return S_OK;
-    }
+    HRESULT GetHelpContext(DWORD* out) override { return Give(m_helpContext, out); }
 
     HRESULT SetGUID(REFGUID rguid) override
     {
@@ -61,13 +49,7 @@ public:
         m_helpContext = context;
         return S_OK;
     }
-    HRESULT GetLine(long* pLine) override
-    {
-        if (!pLine)
-            return E_INVALIDARG;
-        *pLine = m_line;
-        return S_OK;
-    }
+    HRESULT GetLine(long* pLine) override { return Give(m_line, pLine); }
     HRESULT SetLine(long line) override
     {
         m_line = line;
@@ -75,6 +57,14 @@ public:
     }
 
 private:
+    template <class T>
+    static HRESULT Give(const T& value, T* out)
+    {
+        if (!out)
+            return E_INVALIDARG;
+        *out = value;
+        return S_OK;
+    }
     static HRESULT Give(const std::u16string& text, BSTR* out)
     {
         if (!out)
