@@ -266,8 +266,7 @@ TEST_F(DesktopPaneSizeRoundsTest, APanePinnedAcrossARestartComesBackToItsPlaceWh
             ASSERT_EQ("0\n", again.exit) << Report(again);
             ExpectPaintClean(again);
             ExpectOnScreen("back.xwd");
-            EXPECT_EQ(Describe(PanesIn(folder / "docked.txt")), Describe(PanesIn(folder / "back.txt")));
-            EXPECT_EQ(DocumentArea(folder / "docked.txt"), DocumentArea(folder / "back.txt")) << "the documents' room";
+            ExpectSameLayout(folder, "docked.txt", "back.txt");
             KeepShots(folder, std::string(look ? look : "classic") + "-" + each.name);
         }
     }
@@ -311,8 +310,7 @@ TEST_F(DesktopPaneSizeRoundsTest, APanePinnedOutOfASplitLeavesTheLayoutAsItWasAc
     ASSERT_EQ("0\n", again.exit) << Report(again);
     ExpectPaintClean(again);
     ExpectOnScreen("started.xwd");
-    EXPECT_EQ(Describe(PanesIn(folder / "pinned.txt")), Describe(PanesIn(folder / "started.txt")));
-    EXPECT_EQ(DocumentArea(folder / "pinned.txt"), DocumentArea(folder / "started.txt")) << "the documents' room";
+    ExpectSameLayout(folder, "pinned.txt", "started.txt");
 }
 
 }  // namespace rounds
