@@ -1885,7 +1885,12 @@ void CKtvPDockingControlBar::UnSetAutoHideMode(CKtvPDockingControlBar* pFirstBar
 {
     m_bAutoHideMode = FALSE;
     KillAutoHideTimers();
-    const BOOL bActive = m_pAutoHideBar != nullptr && m_pAutoHideBar->m_bActiveInGroup;
+    // A tab of a pinned group comes back in front when it was in front at the
+    // pin, not when it was the last one slid out.
+    HWND& hWndInFront = m_recentDockInfo.GetRecord(TRUE).m_hWndTabInFront;
+    const BOOL bActive = hWndInFront != nullptr ? hWndInFront == GetSafeHwnd()
+                                                : m_pAutoHideBar != nullptr && m_pAutoHideBar->m_bActiveInGroup;
+    hWndInFront = nullptr;
     if (m_pAutoHideBar != nullptr) {
         m_pAutoHideBar->RemoveAutoHideWindow(this);
     }

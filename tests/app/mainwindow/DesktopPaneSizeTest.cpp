@@ -87,6 +87,64 @@ TEST_F(DesktopPaneSizeSmallScreenTest, APanePinnedAndUnpinnedInAColumnOfTwoGetsI
     }
 }
 
+// In each look, the Object pane's group (Object in front, Depot behind)
+// dropped on Snippets' lower half, pinned, one of its panes slid out from its
+// button on the right strip and unpinned by its pin there: the group is back
+// as large as it was, with the tab that was in front before the pin in front
+// again, and the documents have their room. Depot slid out and unpinned came
+// back in front of Object.
+TEST_F(DesktopPaneSizeSmallScreenTest, AGroupUnpinnedBelowSnippetsComesBackWithItsSizeAndFrontTab)
+{
+    struct SlidOut {
+        const char* pane;
+        const char* button;  // its button on the right strip
+    };
+    for (const char* look : {static_cast<const char*>(nullptr), "APPLookVS", "APPLookOff2003"}) {
+        SCOPED_TRACE(look ? look : "classic");
+        FreshHomeInLook(look);
+        if (HasFatalFailure())
+            return;
+        std::vector<std::string> steps = Steps(look ? kLogOnAgain : kLogOn, {
+            "drag 60 101 200 300 800 600 1100 500 1330 600 1330 601",  // the group on Snippets' lower half
+            "click 640 300",
+            "shot docked.xwd",
+            "save docked.txt",
+        });
+        for (const SlidOut& slid : {SlidOut{"Object", "1390 135"}, SlidOut{"Depot", "1390 188"}}) {
+            const std::string name = slid.pane;
+            steps = Steps(steps, {
+                "click 1375 444",  // the group's pin
+                "click 640 300",   // the editor: the group slides in
+                "see auto-hidden pane: Object in",
+                "shot " + name + "-pinned.xwd",
+                std::string("hover ") + slid.button,
+                "see auto-hidden pane: " + name + " out",
+                "shot " + name + "-out.xwd",
+                "click 1353 101",  // the pin of the pane slid out
+                "none auto-hidden pane: ",
+                "click 640 300",
+                "shot " + name + "-back.xwd",
+                "save " + name + "-back.txt",
+            });
+        }
+        const DesktopRun run = Run(Steps(steps, {"close", "end"}));
+        ASSERT_EQ("0\n", run.exit) << Report(run);
+        ExpectPaintClean(run);
+        const std::map<std::string, PanePlace> docked = PanesIn(folder / "docked.txt");
+        ASSERT_EQ(1u, docked.count("Object")) << "Object in front: " << Describe(docked);
+        ASSERT_GT(docked.at("Object").left, 1200) << "the group below Snippets: " << Describe(docked);
+        for (const char* pane : {"Object", "Depot"}) {
+            SCOPED_TRACE(pane);
+            for (const char* shot : {"-pinned.xwd", "-out.xwd", "-back.xwd"})
+                ExpectWholeScreen(pane + std::string(shot));
+            const fs::path back = folder / (pane + std::string("-back.txt"));
+            EXPECT_EQ(Describe(docked), Describe(PanesIn(back)));
+            EXPECT_EQ(DocumentArea(folder / "docked.txt"), DocumentArea(back)) << "the documents' room";
+        }
+        KeepShots(folder, look ? look : "classic");
+    }
+}
+
 // Output given a column of its own at the left edge, then taken away again:
 // docked back at the bottom, and pinned to the left strip. Each time the
 // Object column keeps its width and the documents get the room. The Object
