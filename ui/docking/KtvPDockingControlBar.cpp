@@ -1783,6 +1783,23 @@ void CKtvPDockingControlBar::OnPressCloseButton()
 {
     if (m_bAutoHideMode) {
         m_bAutoHideMode = FALSE;
+        auto* pStrip = m_pAutoHideBar != nullptr ? dynamic_cast<CKtvPAutoHideDockBar*>(m_pAutoHideBar->GetParentDockBar())
+                                                 : nullptr;
+        if (pStrip != nullptr && pStrip->LeaveGroup(m_pAutoHideBar)) {
+            // One pane of a pinned group: it alone goes back to its place, to
+            // be hidden there; the others stay pinned, as the tabs left
+            // visible stay in a tabbed bar whose front tab is closed.
+            const HWND hWndFocus = ::GetFocus();
+            UnSetAutoHideMode(nullptr);
+            ShowControlBar(FALSE, FALSE, FALSE);
+            // Docking back gave it the keys; a hidden pane cannot keep them.
+            if (hWndFocus != nullptr && ::IsWindow(hWndFocus) && ::IsWindowVisible(hWndFocus) &&
+                (::GetFocus() == GetSafeHwnd() || ::IsChild(GetSafeHwnd(), ::GetFocus()))) {
+                ::SetFocus(hWndFocus);
+            }
+            AdjustDockingLayout(nullptr);
+            return;
+        }
         SetAutoHideMode(FALSE, GetCurrentAlignment(), nullptr, TRUE);
     }
     ShowControlBar(FALSE, FALSE, FALSE);

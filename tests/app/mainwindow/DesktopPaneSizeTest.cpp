@@ -324,5 +324,95 @@ TEST_F(DesktopPaneSizeTest, AGroupSlidOutOverSnippetsCoversItsColumn)
     }
 }
 
+// On a desktop of 800 x 600, the left group (Object in front, Depot behind)
+// pinned, one of its panes slid out from its button and closed by its X: the
+// pane goes, the other one stays pinned behind its button and the documents
+// keep the room the pin gave them. Unpinned, the one left comes back to the
+// group's place, and View brings the closed one back into the group. The
+// close unpinned the other pane too: it docked as a column and the documents
+// lost its room.
+TEST_F(DesktopPaneSizeTest, APaneOfAPinnedGroupClosedLeavesTheOtherPinned)
+{
+    struct Closed {
+        const char* pane;
+        const char* button;  // its button on the left strip
+        const char* other;
+        const char* viewKey;  // its item on the View menu
+    };
+    for (const Closed& closed : {Closed{"Object", "10 115", "Depot", "j"}, Closed{"Depot", "10 188", "Object", "d"}}) {
+        SCOPED_TRACE(closed.pane);
+        FreshHomeInLook(nullptr);
+        ::setenv("TW_XVFB_SCREEN", "800x600x24", 1);
+        const std::string pane = closed.pane, other = closed.other;
+        const DesktopRun run = Run(Steps(kLogOn, {
+            "click 400 200",  // the editor
+            "shot docked.xwd",
+            "save docked.txt",
+            "click 176 101",  // the group's pin
+            "click 400 200",
+            "see auto-hidden pane: Object in",
+            "shot pinned.xwd",
+            "save pinned.txt",
+            std::string("hover ") + closed.button,
+            "see auto-hidden pane: " + pane + " out",
+            "shot out.xwd",
+            "click 212 101",  // the X of the pane slid out
+            "none auto-hidden pane: " + pane,
+            "click 400 200",
+            "shot closed.xwd",
+            "save closed.txt",
+            "hover 10 130",  // the other's button, alone at the top of the strip now
+            "see auto-hidden pane: " + other + " out",
+            "shot other-out.xwd",
+            "click 195 101",  // its pin
+            "none auto-hidden pane: ",
+            "click 400 200",
+            "shot unpinned.xwd",
+            "save unpinned.txt",
+            "key alt+v",
+            "see window: ",  // the View menu is up
+            std::string("key ") + closed.viewKey,
+            "click 400 200",
+            "shot shown.xwd",
+            "save shown.txt",
+            "close",
+            "end",
+        }));
+        ASSERT_EQ("0\n", run.exit) << Report(run);
+        ExpectPaintClean(run);
+        for (const char* shot :
+             {"docked.xwd", "pinned.xwd", "out.xwd", "closed.xwd", "other-out.xwd", "unpinned.xwd", "shown.xwd"}) {
+            const DesktopShot seen = DesktopShot::Read(folder / shot);
+            EXPECT_EQ(800, seen.width) << shot;
+            EXPECT_GT(seen.Count(kActiveCaption), 20) << shot << ": the active window is on the X screen";
+        }
+        const std::string closedTexts = DesktopFileText(folder / "closed.txt");
+        EXPECT_TRUE(DesktopHasLine(closedTexts, "auto-hidden pane: " + other + " in")) << "still pinned:\n" << closedTexts;
+        const std::map<std::string, PanePlace> pinned = PanesIn(folder / "pinned.txt");
+        EXPECT_EQ(Describe(pinned), Describe(PanesIn(folder / "closed.txt"))) << "nothing docked";
+        EXPECT_EQ(DocumentArea(folder / "pinned.txt"), DocumentArea(folder / "closed.txt")) << "the documents' room";
+        // Unpinned, the pane left is the group at its place, its only tab
+        // (so without a tab strip round it), the documents as before the pin.
+        const PanePlace tab = PanesIn(folder / "docked.txt").at("Object");
+        const std::map<std::string, PanePlace> unpinned = PanesIn(folder / "unpinned.txt");
+        ASSERT_EQ(1u, unpinned.count(other)) << Describe(unpinned);
+        EXPECT_EQ(0u, unpinned.count(pane)) << "the closed pane stays closed: " << Describe(unpinned);
+        const PanePlace back = unpinned.at(other);
+        EXPECT_LE(back.left, tab.left) << Describe(unpinned);
+        EXPECT_LE(back.top, tab.top) << Describe(unpinned);
+        EXPECT_GE(back.left + back.width, tab.left + tab.width) << Describe(unpinned);
+        EXPECT_GE(back.top + back.height, tab.top + tab.height) << Describe(unpinned);
+        EXPECT_LE(back.width, tab.width + 10) << "the group's width: " << Describe(unpinned);
+        EXPECT_LE(back.height, tab.height + 40) << "the group's height: " << Describe(unpinned);
+        EXPECT_EQ(DocumentArea(folder / "docked.txt"), DocumentArea(folder / "unpinned.txt")) << "the documents' room";
+        // Nothing lost: View brings the closed pane back in front in its group.
+        const std::map<std::string, PanePlace> shown = PanesIn(folder / "shown.txt");
+        ASSERT_EQ(1u, shown.count(pane)) << Describe(shown);
+        EXPECT_EQ(Describe({{pane, tab}}), Describe({{pane, shown.at(pane)}})) << "a tab of the group again";
+        EXPECT_EQ(DocumentArea(folder / "docked.txt"), DocumentArea(folder / "shown.txt")) << "the documents' room";
+        KeepShots(folder, pane);
+    }
+}
+
 }  // namespace
 }  // namespace tw::desktoptest
