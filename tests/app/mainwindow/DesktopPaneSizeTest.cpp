@@ -13,6 +13,14 @@ protected:
         ::unsetenv("TW_XVFB_SCREEN");
         DesktopHarnessTest::TearDown();
     }
+
+    // The screenshot is the whole desktop of that width with our active window on it.
+    void ExpectWholeScreen(const std::string& name, int width) const
+    {
+        const DesktopShot shot = DesktopShot::Read(folder / name);
+        EXPECT_EQ(width, shot.width) << name;
+        EXPECT_GT(shot.Count(kActiveCaption), 20) << name << ": the active window is on the X screen";
+    }
 };
 
 // The journeys below run on a desktop of 1400 x 900, the size the places in
@@ -25,13 +33,7 @@ protected:
         ::setenv("TW_XVFB_SCREEN", "1400x900x24", 1);
     }
 
-    // The screenshot is the whole desktop with our active window on it.
-    void ExpectWholeScreen(const std::string& name) const
-    {
-        const DesktopShot shot = DesktopShot::Read(folder / name);
-        EXPECT_EQ(1400, shot.width) << name;
-        EXPECT_GT(shot.Count(kActiveCaption), 20) << name;
-    }
+    void ExpectWholeScreen(const std::string& name) const { DesktopPaneSizeTest::ExpectWholeScreen(name, 1400); }
 };
 
 // Depot floated by its tab and docked below Object at the bottom of the left
@@ -381,11 +383,8 @@ TEST_F(DesktopPaneSizeTest, APaneOfAPinnedGroupClosedLeavesTheOtherPinned)
         ASSERT_EQ("0\n", run.exit) << Report(run);
         ExpectPaintClean(run);
         for (const char* shot :
-             {"docked.xwd", "pinned.xwd", "out.xwd", "closed.xwd", "other-out.xwd", "unpinned.xwd", "shown.xwd"}) {
-            const DesktopShot seen = DesktopShot::Read(folder / shot);
-            EXPECT_EQ(800, seen.width) << shot;
-            EXPECT_GT(seen.Count(kActiveCaption), 20) << shot << ": the active window is on the X screen";
-        }
+             {"docked.xwd", "pinned.xwd", "out.xwd", "closed.xwd", "other-out.xwd", "unpinned.xwd", "shown.xwd"})
+            ExpectWholeScreen(shot, 800);
         const std::string closedTexts = DesktopFileText(folder / "closed.txt");
         EXPECT_TRUE(DesktopHasLine(closedTexts, "auto-hidden pane: " + other + " in")) << "still pinned:\n" << closedTexts;
         const std::map<std::string, PanePlace> pinned = PanesIn(folder / "pinned.txt");

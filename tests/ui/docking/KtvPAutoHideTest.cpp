@@ -10,6 +10,7 @@
 #include "ui/docking/KtvPAutoHideButton.h"
 #include "ui/docking/KtvPAutoHideDockBar.h"
 #include "ui/docking/KtvPAutoHideToolBar.h"
+#include "ui/controls/KtvPBaseTabWnd.h"
 #include "ui/docking/KtvPBaseTabbedBar.h"
 #include "ui/docking/KtvPCaptionButton.h"
 #include "ui/docking/KtvPDockBarRow.h"
@@ -606,6 +607,39 @@ TEST_F(AutoHideTest, ClosingAPaneOfAPinnedGroupLeavesTheOthersPinnedAsAGroup)
         EXPECT_EQ(2, pBack->GetVisibleTabsNum()) << "the closed pane a hidden tab";
         EXPECT_EQ(0, pStrip->GetControlBarList().GetCount());
     }
+}
+
+// A pinned group whose panes were slid out in turn, the one behind last,
+// unpinned: the tab that was in front at the pin is in front again. The pane
+// slid out last came back in front.
+TEST_F(AutoHideTest, AnUnpinnedGroupBringsBackTheTabThatWasInFront)
+{
+    TestPane* panes[3] = {};
+    for (int i = 0; i < 3; i++) {
+        panes[i] = AddPane(UINT(i + 1), 150, 120, RGB(0, 128, 0), tw::test::kPaneStyle, "Tab");
+    }
+    ASSERT_TRUE(panes[0]->DockToFrameWindow(CBRS_ALIGN_RIGHT));
+    for (int i : {1, 2}) {
+        ASSERT_NE(nullptr, panes[i]->AttachToTabbedBar(panes[0], KTVP_DM_MOUSE, i == 1));
+    }
+    Pump();
+    CKtvPBaseTabbedBar* pTabbed = panes[0]->GetParentTabbedBar();
+    ASSERT_NE(nullptr, pTabbed);
+    ASSERT_EQ(panes[1], pTabbed->GetUnderlinedWindow()->GetActiveWnd());
+    ClickCaptionButton(pTabbed, KTVP_HTPIN);
+    frame->SetFocus();
+    MoveAway();
+    FinishSlide(panes[1]);
+    for (int i : {2, 0}) {
+        SlideOut(panes[i]);
+        ASSERT_TRUE(panes[i]->IsWindowVisible());
+    }
+    ClickPin(panes[0]);
+    Pump();
+    CKtvPBaseTabbedBar* pBack = panes[0]->GetParentTabbedBar();
+    ASSERT_NE(nullptr, pBack);
+    EXPECT_EQ(3, pBack->GetVisibleTabsNum());
+    EXPECT_EQ(panes[1], pBack->GetUnderlinedWindow()->GetActiveWnd());
 }
 
 }  // namespace
