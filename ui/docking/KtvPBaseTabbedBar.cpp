@@ -534,9 +534,6 @@ CKtvPAutoHideToolBar* CKtvPBaseTabbedBar::SetAutoHideMode(BOOL bMode, DWORD dwAl
             continue;
         }
         ReleaseTabToDockSite(pBar, i);
-        // The strip's active button follows the pane slid out last; the group
-        // unpinned brings back the tab that was in front now.
-        pBar->GetRecentDockInfo().GetRecord(TRUE).m_hWndTabInFront = hWndInFront;
         lstLeaving.AddHead(pBar);
         if (i == iActive) {
             pActiveBar = pBar;
@@ -553,6 +550,9 @@ CKtvPAutoHideToolBar* CKtvPBaseTabbedBar::SetAutoHideMode(BOOL bMode, DWORD dwAl
         if (pToolBar == nullptr) {
             continue;
         }
+        // The strip's active button follows the pane slid out last; the group
+        // unpinned brings back the tab that was in front now.
+        pBar->GetRecentDockInfo().GetRecord(TRUE).m_hWndTabInFront = hWndInFront;
         pToolBar->m_bFirstInGroup = bFirst;
         pToolBar->m_bLastInGroup = pos == nullptr;
         pToolBar->m_bActiveInGroup = pBar == pActiveBar;

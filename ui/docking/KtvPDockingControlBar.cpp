@@ -1862,6 +1862,9 @@ CKtvPAutoHideToolBar* CKtvPDockingControlBar::SetAutoHideMode(BOOL bMode, DWORD 
         pDockSite->ScreenToClient(rectOld);
     }
     StoreRecentDockInfo();
+    // A tab torn off by an old drag brings none back in front at the unpin;
+    // a group pinned records its own front tab after this.
+    m_recentDockInfo.GetRecord(TRUE).m_hWndTabInFront = nullptr;
     UndockControlBar(FALSE);
 
     CKtvPSlider* pSlider = CreateDefaultSlider(dwAlignment, pDockSite);
