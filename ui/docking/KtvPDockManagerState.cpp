@@ -543,7 +543,19 @@ void CKtvPDockManager::BindLoadedBar(CKtvPDockingControlBar* pBar, CKtvPSlider*)
 // Every bar saves its own record even after one failed, and the layout is
 // written all the same; the answer is FALSE when anything could not be saved,
 // and GetUnsavedParts names what.
+// A frame too small cut some columns of panes only for now: they are saved
+// with the size they are owed, and cut again afterwards.
 BOOL CKtvPDockManager::SaveState(LPCTSTR lpszProfileName, UINT uiID)
+{
+    const BOOL bRoomGiven = GiveOwedRoom();
+    const BOOL bSaved = SaveLaidOutState(lpszProfileName, uiID);
+    if (bRoomGiven) {
+        TakeOwedRoomBack();
+    }
+    return bSaved;
+}
+
+BOOL CKtvPDockManager::SaveLaidOutState(LPCTSTR lpszProfileName, UINT uiID)
 {
     m_lstUnsavedParts.RemoveAll();
     auto saveBar = [&](CKtvPControlBar* pBar) {

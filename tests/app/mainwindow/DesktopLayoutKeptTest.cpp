@@ -236,6 +236,74 @@ TEST_F(DesktopLayoutKeptTest, ARunOnASmallerScreenGivesThePanesBackUnlessTheUser
     }
 }
 
+// On a screen of 400 x 300, which cuts the columns of panes to fit, the user
+// docks Depot below Snippets, floats the Object pane by its caption and hides
+// Output from the View menu, and ends. The next start on 1280 x 1024 finds
+// each as the user left it, the columns as wide as the large screen had them.
+// It gave back the panes of the start before, Output shown and Object docked.
+TEST_F(DesktopLayoutKeptTest, WhatTheUserDidToThePanesOnASmallScreenStaysAtTheNextLargeStart)
+{
+    const DesktopRun first = Run(Steps(kLogOn, {"save made.txt", "close", "end"}));
+    ASSERT_EQ("0\n", first.exit) << Report(first);
+    ForgetRun();
+    ::setenv("TW_XVFB_SCREEN", "400x300x24", 1);
+    const DesktopRun small = Run(Steps(kLogOnAgain, {
+        "save small-start.txt",
+        "drag 95 267 95 240 200 200 350 200 365 210 365 211",  // Depot by its tab onto Snippets' lower half
+        "dblclick 20 123",                                     // the Object pane's caption: floated
+        "key alt+v",
+        "see window: ",  // the View menu is up
+        "key o",         // Output hidden
+        "gone window: ",
+        "shot small.xwd",
+        "save small.txt",
+        "close",
+        "end",
+    }));
+    ASSERT_EQ("0\n", small.exit) << Report(small);
+    ExpectPaintClean(small);
+    ForgetRun();
+    ::unsetenv("TW_XVFB_SCREEN");
+    const DesktopRun again = Run(Steps(kLogOnAgain, {
+        "shot again.xwd",
+        "save again.txt",
+        "key alt+v",
+        "see window: ",
+        "key o",  // Output shown again
+        "gone window: ",
+        "shot shown.xwd",
+        "save shown.txt",
+        "close",
+        "end",
+    }));
+    ASSERT_EQ("0\n", again.exit) << Report(again);
+    ExpectPaintClean(again);
+    ExpectOnScreen("again.xwd");
+    KeepShots(folder, "small-screen-changes");
+
+    const std::map<std::string, PanePlace> start = PanesIn(folder / "small-start.txt");
+    const std::map<std::string, PanePlace> changed = PanesIn(folder / "small.txt");
+    ASSERT_EQ(1u, start.count("Output")) << Describe(start);
+    ASSERT_EQ(1u, changed.count("Depot")) << Describe(changed);
+    ASSERT_GT(changed.at("Depot").left, 250) << "Depot in the right column: " << Describe(changed);
+    ASSERT_TRUE(DesktopHasLine(DesktopFileText(folder / "small.txt"), "window: Object")) << "the Object pane floats";
+    ASSERT_FALSE(HasPane(folder / "small.txt", "Output"));
+
+    const std::map<std::string, PanePlace> large = PanesIn(folder / "again.txt");
+    EXPECT_FALSE(HasPane(folder / "again.txt", "Output")) << "Output stays hidden: " << Describe(large);
+    EXPECT_TRUE(DesktopHasLine(DesktopFileText(folder / "again.txt"), "window: Object"))
+        << "the Object pane still floats: " << Describe(large);
+    ASSERT_EQ(1u, large.count("Depot")) << Describe(large);
+    EXPECT_GT(large.at("Depot").left, 1000) << "Depot still in the right column: " << Describe(large);
+    // Shown again, Output has the height the large screen gave it, not the
+    // one the small screen cut it to before it was hidden.
+    const std::map<std::string, PanePlace> made = PanesIn(folder / "made.txt");
+    const std::map<std::string, PanePlace> shown = PanesIn(folder / "shown.txt");
+    ASSERT_EQ(1u, shown.count("Output")) << Describe(shown);
+    ASSERT_LT(start.at("Output").height, made.at("Output").height) << "the small screen cut Output";
+    EXPECT_EQ(made.at("Output").height, shown.at("Output").height) << Describe(shown);
+}
+
 // The main window restored, made 1200 x 850 by its corner and maximised
 // again, then the program ended. The next start opens it maximised; Restore
 // gives it the size and place the user left it at. It gave a window as large
