@@ -215,8 +215,8 @@ protected:
 
 // The done-when walk: every page in order, the sample database's scripts
 // written as "<project>/<database>/<owner>.<name>.sql" with CR LF beside
-// their run order, added
-// and committed; a second run with nothing changed commits nothing.
+// their run order, added and committed; a second run with nothing changed
+// commits nothing.
 TEST_F(SourceControlWizardTest, TheWizardPutsTheSampleDatabasesScriptsIntoAGitRepository)
 {
     const fs::path folder = root / "work";
