@@ -17,6 +17,7 @@
 #include "resources/resource.h"
 #include "scripts/RepositoryFile.h"
 #include "session/ChildFrame.h"
+#include "session/ScriptFileCheck.h"
 #include "session/TarnwickDoc.h"
 #include "session/VelQryViews.h"
 #include "sqleditor/CustomerEditCtrl.h"
@@ -326,10 +327,8 @@ CDocument* CTarnwickApp::OpenDocumentFile(LPCTSTR lpszFileName)
 {
     // A file that will be refused is refused first: nothing is asked, no
     // window made, the active one keeps its text.
-    if (const CString refusal = CTarnwickDoc::RefusalToOpen(lpszFileName); !refusal.IsEmpty()) {
-        AfxMessageBox(refusal, MB_OK | MB_ICONEXCLAMATION);
+    if (tw::session::TellScriptFileRefusal(lpszFileName))
         return nullptr;
-    }
     CWaitCursor wait;
     auto* pMainFrame = dynamic_cast<CMDIFrameWnd*>(m_pMainWnd);
     CMDIChildWnd* pChild = pMainFrame ? pMainFrame->MDIGetActive() : nullptr;

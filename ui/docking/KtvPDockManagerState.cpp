@@ -546,10 +546,20 @@ void CKtvPDockManager::BindLoadedBar(CKtvPDockingControlBar* pBar, CKtvPSlider*)
 BOOL CKtvPDockManager::SaveState(LPCTSTR lpszProfileName, UINT uiID)
 {
     m_lstUnsavedParts.RemoveAll();
-    ForEachBarKeepingOwnState(m_lstControlBars, [&](CKtvPControlBar* pBar) {
+    auto saveBar = [&](CKtvPControlBar* pBar) {
         if (!pBar->SaveState(lpszProfileName, -1, (UINT)-1))
             m_lstUnsavedParts.AddTail(UnsavedPartName(pBar));
-    });
+    };
+    ForEachBarKeepingOwnState(m_lstControlBars, saveBar);
+    // A pinned pane's record is read at the next start as those of the
+    // docked ones: written now, or the place it had before it was pinned
+    // (a start or two ago) comes back with it.
+    for (POSITION pos = m_lstAutoHideSliders.GetHeadPosition(); pos != nullptr;) {
+        auto* pSlider = static_cast<CKtvPSlider*>(m_lstAutoHideSliders.GetNext(pos));
+        if (CKtvPDockingControlBar* pBar = AsDockingBar(pSlider->GetFirstControlBar())) {
+            saveBar(pBar);
+        }
+    }
     for (POSITION pos = m_lstMiniFrames.GetHeadPosition(); pos != nullptr;) {
         auto* pMiniFrame = static_cast<CKtvPMiniFrameWnd*>(m_lstMiniFrames.GetNext(pos));
         if (!pMiniFrame->SaveState(lpszProfileName, (UINT)-1))

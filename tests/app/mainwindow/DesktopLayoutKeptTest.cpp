@@ -17,6 +17,12 @@ bool HasPane(const fs::path& texts, const std::string& name)
     return false;
 }
 
+// Another copy on the same home and settings, its logon cancelled, ended by
+// File > Exit; then a click on the first copy's query window.
+const std::vector<std::string> kTwinOnlyStartsAndEnds = {
+    "twin", "see2   Connect", "key Escape", "see2 active: Tarnwick", "key alt+f", "key x", "end2", "click 640 300",
+};
+
 class DesktopLayoutKeptTest : public DesktopMadeHomeTest {
 protected:
     // The home made by a first run, which leaves a layout in the settings.
@@ -52,20 +58,13 @@ protected:
 TEST_F(DesktopLayoutKeptTest, ACopyThatOnlyStartedAndEndedChangedNoLayout)
 {
     HomeWithALayout();
-    const DesktopRun run = Run(Steps(kLogOnAgain, {
+    const DesktopRun run = Run(Steps(Steps(Steps(kLogOnAgain, {
         "shot shown.xwd",
         "save shown.txt",
         "key alt+2",  // Output hidden: this copy's own layout change
         "shot hidden.xwd",
         "save hidden.txt",
-        "twin",
-        "see2   Connect",
-        "key Escape",
-        "see2 active: Tarnwick",
-        "key alt+f",
-        "key x",
-        "end2",
-        "click 640 300",  // the first copy's query window
+    }), kTwinOnlyStartsAndEnds), {
         "shot twin-ended.xwd",
         "close",
         "end",  // no box about the layout stands in the way
@@ -79,6 +78,22 @@ TEST_F(DesktopLayoutKeptTest, ACopyThatOnlyStartedAndEndedChangedNoLayout)
     ASSERT_EQ("0\n", again.exit) << Report(again);
     EXPECT_FALSE(HasPane(folder / "texts.txt", "Output"))
         << "Output stays hidden, as the first copy left it";
+}
+
+// The same on a fresh home, where no settings file is there yet for either
+// copy: the second copy, its logon cancelled, ends first and writes the file;
+// the first, closed last, says nothing of a layout change. It said the other
+// had changed it: that one wrote the layout it started with, where the file
+// had held none.
+TEST_F(DesktopLayoutKeptTest, ACopyThatOnlyStartedAndEndedOnAFreshHomeChangedNoLayout)
+{
+    const DesktopRun run = Run(Steps(Steps(kLogOn, kTwinOnlyStartsAndEnds), {
+        "shot twin-ended.xwd",
+        "close",
+        "end",  // no box about the layout stands in the way
+    }));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    ExpectOnScreen("twin-ended.xwd");
 }
 
 // As above, but the second copy hides the Object pane before it ends: the

@@ -413,5 +413,33 @@ TEST_F(DesktopToolsTest, TheObjectSearcherKeepsOneScrollBarAfterTheExtendedPrope
     EXPECT_TRUE(before.Area(205, 150, 720, 420) == after.Area(205, 150, 720, 420));
 }
 
+// The Script File Executor on a file whose third batch fails on its fourth
+// line: its box names the file's line of the failing statement.
+TEST_F(DesktopToolsTest, TheScriptFileExecutorNamesTheFailingStatementsLine)
+{
+    const fs::path script = folder / "lines.sql";
+    std::ofstream(script) << "PRINT 'one'\nGO\nPRINT 'two'\nGO\nPRINT 'three'\nDECLARE @x int\n-- the typo:\n"
+                             "SELECT * FROM NoSuchTable\nGO\n";
+    const DesktopRun run = Run(Steps(kLogOn, {
+        "key alt+t",
+        "see window: ",
+        "key Return",
+        "see active: Script File Executor",
+        "click 821 373",  // Add
+        "type " + script.string(),
+        "key Return",
+        "shot listed.xwd",
+        "click 717 676",  // Execute
+        "see   " + script.string() + ", line 8: Invalid object name 'NoSuchTable'.",
+        "shot failed.xwd",
+        "key Return",
+        "gone window: Script File Executor",
+        "close",
+        "end",
+    }));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    ExpectOnScreen("failed.xwd");
+}
+
 }  // namespace
 }  // namespace tw::desktoptest
