@@ -145,6 +145,9 @@ public:
     BOOL SetTextBytes(const char* pData, int nLength);
     // The encoding of the file last read, in which the text is saved.
     tw::TextFileEncoding m_fileEncoding = tw::TextFileEncoding::Utf8;
+    // What the file read last held that its text cannot keep, in the user's
+    // words; empty when it kept every byte or has been saved since.
+    CString m_strUnkeptBytes;
     // The line end of the file last read (the one it uses most), with which
     // it is saved; a text never read from a file gets CR LF.
     CString m_strFileLineEnd = "\r\n";

@@ -41,19 +41,25 @@ BOOL PutText(UINT format, LPCTSTR lpszText, int nLength, BOOL bCrLf)
     return TRUE;
 }
 
+BOOL TextOfBlock(HGLOBAL block, CString& strText)
+{
+    const char* bytes = static_cast<const char*>(GlobalLock(block));
+    if (bytes == nullptr)
+        return FALSE;
+    // The whole block but its closing zero byte, which it need not have: a
+    // NUL inside is text, kept with what follows as a file's is.
+    SIZE_T size = GlobalSize(block);
+    if (size > 0 && bytes[size - 1] == '\0')
+        --size;
+    strText = CString(bytes, static_cast<int>(size));
+    GlobalUnlock(block);
+    return TRUE;
+}
+
 BOOL ReadText(UINT format, CString& strText)
 {
     HANDLE data = GetClipboardData(format);
-    if (data == nullptr)
-        return FALSE;
-    const char* bytes = static_cast<const char*>(GlobalLock(data));
-    if (bytes == nullptr)
-        return FALSE;
-    // The block need not end in a zero byte: never read past its size.
-    const SIZE_T size = GlobalSize(data);
-    strText = CString(bytes, static_cast<int>(strnlen(bytes, size)));
-    GlobalUnlock(data);
-    return TRUE;
+    return data != nullptr && TextOfBlock(data, strText);
 }
 
 }  // namespace ktvp_clipboard

@@ -13,10 +13,12 @@
 #include "platform/win32/kernel/RectFunctions.h"
 
 // The clipboard's own helpers (KtvPEditCtrlClipboard.cpp): the "KTVP_TEXT"
-// format and a text block, line feeds as given when bCrLf is FALSE.
+// format, a text block (line feeds as given when bCrLf is FALSE) and the
+// text of one.
 namespace ktvp_clipboard {
 UINT BlockFormat();
 HGLOBAL CreateTextGlobal(LPCTSTR lpszText, int nLength, BOOL bCrLf);
+BOOL TextOfBlock(HGLOBAL block, CString& strText);
 }  // namespace ktvp_clipboard
 
 namespace ktvp_drag {
@@ -36,12 +38,9 @@ BOOL ReadDroppedText(COleDataObject* pDataObject, CString& strText, BOOL& bBlock
     HGLOBAL block = pDataObject->GetGlobalData(static_cast<CLIPFORMAT>(bBlock ? BlockFormat() : CF_TEXT));
     if (block == nullptr)
         return FALSE;
-    const char* bytes = static_cast<const char*>(GlobalLock(block));
-    if (bytes != nullptr)
-        strText = CString(bytes, static_cast<int>(strnlen(bytes, GlobalSize(block))));
-    GlobalUnlock(block);
+    const BOOL read = ktvp_clipboard::TextOfBlock(block, strText);
     GlobalFree(block);
-    if (bytes == nullptr)
+    if (!read)
         return FALSE;
     strText.Remove('\r');
     return TRUE;

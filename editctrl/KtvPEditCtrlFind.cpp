@@ -202,6 +202,13 @@ int CKtvPEditCtrl::ReplaceRunsKeepingRows(std::vector<int>& offsets, int nFindLe
 
 // ---------------------------------------------------------------- plain-text files
 
+namespace {
+
+// U+FFFD, what bytes that are no text read as.
+constexpr const char* kReplacement = "\xEF\xBF\xBD";
+
+}  // namespace
+
 BOOL CKtvPEditCtrl::SetTextBytes(const char* pData, int nLength)
 {
     SetText("");
@@ -238,12 +245,20 @@ BOOL CKtvPEditCtrl::SerializeText(CArchive& ar)
             // and saved back the same way, with the line ends it came with.
             const std::string_view bytes(buffer.data(), read);
             m_fileEncoding = tw::DetectTextFileEncoding(bytes);
+            const std::string unkept =
+                tw::UnkeptTextFileBytes(static_cast<LPCTSTR>(ar.GetFile()->GetFilePath()), bytes, m_fileEncoding);
             const std::string text = tw::DecodeTextFile(bytes, m_fileEncoding);
             std::vector<std::string> lineEnds = kecf::FileLineEnds(text);
             m_strFileLineEnd = kecf::MostFrequentLineEnd(lineEnds);
             const BOOL bLoaded = SetTextBytes(text.data(), static_cast<int>(text.size()));
             // Rows keep the ends they came with; a row the user breaks gets the most frequent one.
             m_text.KeepFileLineEnds(std::move(lineEnds));
+            // Told now, before the user edits, and asked again before a save writes them.
+            m_strUnkeptBytes = unkept.c_str();
+            if (!unkept.empty())
+                AfxMessageBox(m_strUnkeptBytes + " They are shown as \"" + kReplacement +
+                                  "\", and saving the file writes that character in their place.",
+                              MB_OK | MB_ICONEXCLAMATION);
             return bLoaded;
         }
         const std::string_view text = m_text.View();
@@ -268,6 +283,7 @@ BOOL CKtvPEditCtrl::SerializeText(CArchive& ar)
         // A write that fails must fail here, before the text counts as saved.
         ar.Flush();
         SetSavePoint();
+        m_strUnkeptBytes.Empty();
         return TRUE;
     } catch (CException* e) {
         e->ReportError();
@@ -278,6 +294,9 @@ BOOL CKtvPEditCtrl::SerializeText(CArchive& ar)
 
 BOOL CKtvPEditCtrl::ConfirmFileEncoding()
 {
+    if (!m_strUnkeptBytes.IsEmpty())
+        return AfxMessageBox(m_strUnkeptBytes + " Saving the file writes \"" + kReplacement + "\" in their place. Save it?",
+                             MB_OKCANCEL | MB_ICONQUESTION) == IDOK;
     const std::string_view text = m_text.View();
     if (tw::CanEncodeTextFile(text, m_fileEncoding))
         return TRUE;

@@ -321,11 +321,10 @@ int CKtvPEditModel::GetVisibleRowOfLine(int nRow, BOOL) const
     return nRow;
 }
 
-int CKtvPEditModel::CountChar(LPCTSTR lpszText, TCHAR ch)
+int CKtvPEditModel::CountChar(const CString& strText, TCHAR ch)
 {
-    if (lpszText == nullptr)
-        return 0;
-    return static_cast<int>(std::count(lpszText, lpszText + std::strlen(lpszText), ch));
+    const LPCTSTR text = strText.GetString();
+    return static_cast<int>(std::count(text, text + strText.GetLength(), ch));
 }
 
 int CKtvPEditModel::CountCharInRange(int nStart, int nEnd, TCHAR ch, BOOL) const

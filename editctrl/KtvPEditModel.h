@@ -133,7 +133,8 @@ public:
     int GetRowStartByNumber(int nRow, BOOL bSkipCollapsed = FALSE) const;
     int OffsetToRow(int nOffset, BOOL bFromTextStart = FALSE, BOOL bVisibleOnly = TRUE) const;
     int GetVisibleRowOfLine(int nRow, BOOL bFromTextStart = TRUE) const;
-    static int CountChar(LPCTSTR lpszText, TCHAR ch);
+    // Counted over the whole string: a NUL inside is text.
+    static int CountChar(const CString& strText, TCHAR ch);
     int CountCharInRange(int nStart, int nEnd, TCHAR ch, BOOL bSkipCollapsed = FALSE) const;
 
     // ---- scrolling and the caret
@@ -194,7 +195,8 @@ public:
 
     // ---- editing
     virtual BOOL InsertChar(UINT nChar, BOOL bRedraw = TRUE);
-    virtual BOOL InsertText(LPCTSTR lpszText, int nOffset = -1, BOOL bRedraw = TRUE, BOOL bClearUndo = FALSE,
+    // Texts are taken by their length, so a NUL in them is kept with what follows.
+    virtual BOOL InsertText(const CString& strInsert, int nOffset = -1, BOOL bRedraw = TRUE, BOOL bClearUndo = FALSE,
                             BOOL bMoveMarkers = TRUE, BOOL bGroup = FALSE, BOOL bNoLineBreak = TRUE);
     virtual BOOL InsertNewLine(BOOL bRedraw = TRUE, BOOL bGroup = FALSE, int nOffset = -1, BOOL bMoveCaret = TRUE);
     virtual BOOL InsertTab(BOOL bRedraw = TRUE);
@@ -205,7 +207,7 @@ public:
     // the blanks would become part of the text's value.
     virtual BOOL CanIndentNewLineAt(int /*nOffset*/) { return TRUE; }
     virtual void OnDeleteText(int nStart, int nEnd, LPCTSTR lpszText);
-    virtual void OnInsertText(int nOffset, LPCTSTR lpszText, BOOL bMoveMarkers);
+    virtual void OnInsertText(int nOffset, const CString& strText, BOOL bMoveMarkers);
     virtual BOOL CanInsertText(LPCTSTR lpszText, int nOffset);
     virtual BOOL CanDeleteText(int nOffset, LPCTSTR lpszText);
     virtual void OnTextChanged(int nOffset, LPCTSTR lpszText, BOOL bInserted);
@@ -225,7 +227,7 @@ public:
                     BOOL bReplay);
     // The text between the ends, in order.
     CString GetTextRange(int nStart, int nEnd) const;
-    virtual BOOL InsertTextAsBlock(LPCTSTR lpszText, int nOffset = -1, BOOL bRedraw = TRUE, BOOL bClearUndo = FALSE,
+    virtual BOOL InsertTextAsBlock(const CString& strInsert, int nOffset = -1, BOOL bRedraw = TRUE, BOOL bClearUndo = FALSE,
                                    BOOL bMoveMarkers = TRUE, BOOL bGroup = FALSE);
 
     // ---- clipboard. The window reaches the clipboard through the last
@@ -254,7 +256,7 @@ public:
     virtual BOOL AddUndoAction(CKtvPEditUndoAction* pAction);
     virtual BOOL AddUndoCustomAction(CKtvPUndoBlockData* pData, DWORD dwType, BOOL bOwnsData);
     virtual BOOL AddUndoCharAction(UINT nChar, DWORD dwType, int nOffset, BOOL bInsert);
-    virtual BOOL AddUndoTextAction(LPCTSTR lpszText, DWORD dwType, int nOffset, BOOL bInsert, BOOL bGroup);
+    virtual BOOL AddUndoTextAction(const CString& strText, DWORD dwType, int nOffset, BOOL bInsert, BOOL bGroup);
     virtual BOOL OnBeforeAddUndoAction(CKtvPEditUndoAction* pAction);
     virtual void OnRemoveUndoAction(CKtvPEditUndoAction* pAction);
     virtual BOOL ApplyUndoAction(CKtvPEditUndoAction* pAction, BOOL bUndo, BOOL bSetCaret);

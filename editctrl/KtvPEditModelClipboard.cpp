@@ -99,15 +99,15 @@ BOOL CKtvPEditModel::Paste(int nOffset)
     return inserted;
 }
 
-BOOL CKtvPEditModel::InsertTextAsBlock(LPCTSTR lpszText, int nOffset, BOOL bRedraw, BOOL bClearUndo,
+BOOL CKtvPEditModel::InsertTextAsBlock(const CString& strInsert, int nOffset, BOOL bRedraw, BOOL bClearUndo,
                                        BOOL bMoveMarkers, BOOL bGroup)
 {
     const int offset = nOffset < 0 ? m_nCaretOffset : std::min(nOffset, m_text.GetLength());
     const int row = m_text.RowOfOffset(offset);
     if (m_text.RowLimit(row) - m_text.RowStart(row) < 2)
-        return InsertText(lpszText, offset, bRedraw, bClearUndo, bMoveMarkers, bGroup, TRUE);
+        return InsertText(strInsert, offset, bRedraw, bClearUndo, bMoveMarkers, bGroup, TRUE);
 
-    CString strBlock(lpszText);
+    CString strBlock(strInsert);
     strBlock.Remove('\r');
     const int column = GetColumnOfOffset(offset);
     int targetRow = row;

@@ -29,9 +29,9 @@ namespace ked = ktvp_editing_detail;
 
 // ---------------------------------------------------------------- bookkeeping
 
-void CKtvPEditModel::OnInsertText(int nOffset, LPCTSTR lpszText, BOOL bMoveMarkers)
+void CKtvPEditModel::OnInsertText(int nOffset, const CString& strText, BOOL bMoveMarkers)
 {
-    const int lineFeeds = CountChar(lpszText, '\n');
+    const int lineFeeds = CountChar(strText, '\n');
     if (lineFeeds == 0 || !bMoveMarkers)
         return;
     int line = m_text.RowOfOffset(nOffset);
@@ -201,11 +201,11 @@ BOOL CKtvPEditModel::InsertChar(UINT nChar, BOOL bRedraw)
     return TRUE;
 }
 
-BOOL CKtvPEditModel::InsertText(LPCTSTR lpszText, int nOffset, BOOL bRedraw, BOOL bClearUndo, BOOL bMoveMarkers,
-                                BOOL bGroup, BOOL bNoLineBreak)
+BOOL CKtvPEditModel::InsertText(const CString& strInsert, int nOffset, BOOL bRedraw, BOOL bClearUndo,
+                                BOOL bMoveMarkers, BOOL bGroup, BOOL bNoLineBreak)
 {
     const int offset = nOffset < 0 ? m_nCaretOffset : std::min(nOffset, m_text.GetLength());
-    CString strText(lpszText);
+    CString strText(strInsert);
     if (!NormalizeInsertText(strText))
         return FALSE;
     if (!bNoLineBreak && !strText.IsEmpty()) {

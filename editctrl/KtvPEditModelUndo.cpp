@@ -60,12 +60,12 @@ BOOL CKtvPEditModel::AddUndoCustomAction(CKtvPUndoBlockData* pData, DWORD dwType
     return AddUndoAction(pAction);
 }
 
-BOOL CKtvPEditModel::AddUndoTextAction(LPCTSTR lpszText, DWORD dwType, int nOffset, BOOL bInsert, BOOL bGroup)
+BOOL CKtvPEditModel::AddUndoTextAction(const CString& strText, DWORD dwType, int nOffset, BOOL bInsert, BOOL bGroup)
 {
     auto* pAction = new CKtvPEditUndoAction;
     pAction->m_nOffset = nOffset;
     pAction->m_dwType = dwType;
-    pAction->m_strText = lpszText;
+    pAction->m_strText = strText;
     pAction->m_bGroup = bGroup;
     if (GetOverwriteMode() && !bInsert)
         pAction->m_dwMode |= KTVP_UNDO_MODE_OVERWRITE;

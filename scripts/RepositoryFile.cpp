@@ -9,6 +9,7 @@
 #include "platform/mfc/CWinApp.h"
 #include "platform/mfc/afxmsg.h"
 #include "resources/resource.h"
+#include "session/ScriptFileCheck.h"
 
 namespace {
 
@@ -39,7 +40,13 @@ void CRepositoryDoc::Serialize(CArchive& ar)
 
 BOOL CRepositoryDoc::OnNewDocument() { return CDocument::OnNewDocument() ? TRUE : FALSE; }
 
-BOOL CRepositoryDoc::OnOpenDocument(LPCTSTR lpszPathName) { return CDocument::OnOpenDocument(lpszPathName) ? TRUE : FALSE; }
+BOOL CRepositoryDoc::OnOpenDocument(LPCTSTR lpszPathName)
+{
+    // Refused as File > Open refuses it: the editor would show it wrongly.
+    if (tw::session::TellScriptFileRefusal(lpszPathName))
+        return FALSE;
+    return CDocument::OnOpenDocument(lpszPathName) ? TRUE : FALSE;
+}
 
 BOOL CRepositoryDoc::OnSaveDocument(LPCTSTR lpszPathName) { return CDocument::OnSaveDocument(lpszPathName); }
 

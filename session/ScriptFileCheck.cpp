@@ -1,17 +1,48 @@
 #include "session/ScriptFileCheck.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 
 #include "platform/win32/kernel/Files.h"
 #include "platform/win32/kernel/MemoryAllowed.h"
 #include "platform/win32/kernel/SpecialFiles.h"
+#include "platform/win32/kernel/TextFileEncoding.h"
+#include "platform/mfc/CWinApp.h"
 #include "session/ResultMemory.h"
 
 namespace tw::session {
 
 int64_t ScriptFileBound() { return resultmemory::BoundFor(tw::ProcessMemoryAllowed()) / 4; }
+
+namespace {
+
+// The file's encoding when the program does not read it, from its first bytes.
+CString EncodingRefusal(LPCTSTR lpszPath, std::string_view head)
+{
+    CString message;
+    if (const std::string encoding = tw::UnreadTextFileEncoding(head); !encoding.empty())
+        message.Format("\"%s\" cannot be opened as a script: it is in %s, an encoding the program does not read. "
+                       "Save it as UTF-8 or UTF-16 and open it again.",
+                       lpszPath, encoding.c_str());
+    return message;
+}
+
+std::string FileHead(LPCTSTR lpszPath)
+{
+    std::string head(tw::kTextFileSniffBytes, '\0');
+    const int fd = ::open(tw::MapPath(lpszPath).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return {};
+    const ssize_t read = ::read(fd, head.data(), head.size());
+    ::close(fd);
+    head.resize(read > 0 ? size_t(read) : 0);
+    return head;
+}
+
+}  // namespace
 
 CString ScriptFileRefusal(LPCTSTR lpszPath)
 {
@@ -31,7 +62,18 @@ CString ScriptFileRefusal(LPCTSTR lpszPath)
         message.Format("The file \"%s\" is too large to open: it is %s, and a script may be at most %s, so that "
                        "the program keeps memory for running queries and showing their results.",
                        lpszPath, tw::MegabytesText(size).c_str(), tw::MegabytesText(uint64_t(ScriptFileBound())).c_str());
+    else if (S_ISREG(st.st_mode))
+        message = EncodingRefusal(lpszPath, FileHead(lpszPath));
     return message;
+}
+
+BOOL TellScriptFileRefusal(LPCTSTR lpszPath)
+{
+    const CString refusal = ScriptFileRefusal(lpszPath);
+    if (refusal.IsEmpty())
+        return FALSE;
+    AfxMessageBox(refusal, MB_OK | MB_ICONEXCLAMATION);
+    return TRUE;
 }
 
 BOOL ReadScriptFileBytes(LPCTSTR lpszPath, std::string& bytes, CString& refusal)
@@ -42,8 +84,17 @@ BOOL ReadScriptFileBytes(LPCTSTR lpszPath, std::string& bytes, CString& refusal)
         return FALSE;
     std::string why;
     switch (tw::ReadFileWithin(lpszPath, uint64_t(ScriptFileBound()), bytes, why)) {
-    case tw::FileReadOutcome::Read:
-        return TRUE;
+    case tw::FileReadOutcome::Read: {
+        // Looked at again in what was read: the file may have changed since.
+        refusal = EncodingRefusal(lpszPath, bytes);
+        if (const std::string unkept = tw::UnkeptTextFileBytes(lpszPath, bytes, tw::DetectTextFileEncoding(bytes));
+            refusal.IsEmpty() && !unkept.empty())
+            refusal = CString(unkept.c_str()) + " Running it would send \"\xEF\xBF\xBD\" in their place.";
+        if (refusal.IsEmpty())
+            return TRUE;
+        bytes.clear();
+        return FALSE;
+    }
     case tw::FileReadOutcome::Missing:
         errno = ENOENT;
         return FALSE;

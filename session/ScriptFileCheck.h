@@ -16,12 +16,17 @@ namespace tw::session {
 int64_t ScriptFileBound();
 
 // Why the file is not read as a script, as the user is told; empty when it
-// is a plain file within the bound, or is not there (its open then says why).
+// is a plain file within the bound in an encoding the program reads, or is
+// not there (its open then says why).
 CString ScriptFileRefusal(LPCTSTR lpszPath);
+// The same told in a box; TRUE when the file is refused.
+BOOL TellScriptFileRefusal(LPCTSTR lpszPath);
 
-// The file's bytes, read whole after the look above. FALSE when it was not
-// read: `refusal` then holds the look's words, or is empty for a file that
-// could not be opened at all (errno says why).
+// The bytes of a file to be run, read whole after the look above. FALSE when
+// it is not to be run: `refusal` then holds the look's words (or says which
+// bytes its text cannot keep: the run would send other text than the
+// file's), or is empty for a file that could not be opened at all (errno
+// says why).
 BOOL ReadScriptFileBytes(LPCTSTR lpszPath, std::string& bytes, CString& refusal);
 
 }  // namespace tw::session

@@ -49,14 +49,12 @@ void CTarnwickDoc::Serialize(CArchive& ar)
 
 BOOL CTarnwickDoc::OnNewDocument() { return CDocument::OnNewDocument(); }
 
-CString CTarnwickDoc::RefusalToOpen(LPCTSTR lpszPathName) { return tw::session::ScriptFileRefusal(lpszPathName); }
-
 BOOL CTarnwickDoc::OnOpenDocument(LPCTSTR lpszPathName)
 {
-    if (const CString refusal = RefusalToOpen(lpszPathName); !refusal.IsEmpty()) {
-        AfxMessageBox(refusal, MB_OK | MB_ICONEXCLAMATION);
+    // Told before anything is read or asked: no file (a pipe, a device, a
+    // folder), too large, or in an encoding the program does not read.
+    if (tw::session::TellScriptFileRefusal(lpszPathName))
         return FALSE;
-    }
     return CDocument::OnOpenDocument(lpszPathName);
 }
 

@@ -13,10 +13,6 @@ public:
     void Serialize(CArchive& ar) override;
     BOOL OnNewDocument() override;
     BOOL OnOpenDocument(LPCTSTR lpszPathName) override;
-    // Why the file cannot be opened as a script, told before anything is
-    // read or asked: it is no file (a pipe, a device, a folder) or it is too
-    // large. Empty when it may be opened.
-    static CString RefusalToOpen(LPCTSTR lpszPathName);
     BOOL OnSaveDocument(LPCTSTR lpszPathName) override;
     BOOL CanCloseFrame(CFrameWnd* pFrame) override;
     BOOL SaveModified() override;

@@ -159,14 +159,35 @@ INSTANTIATE_TEST_SUITE_P(
                      tw::MegabytesText(uint64_t(tw::session::ScriptFileBound())) +
                      ", so that the program keeps memory for running queries and showing their results. It was "
                      "skipped."}},
+        ExecRun{"AFileWhoseTextCannotBeReadAsItIsIsSkippedInFileOpensWords",
+                {{"a.sql", "PRINT 'a'"},
+                 {"wide.sql", std::string("\xFF\xFE\0\0P\0\0\0R\0\0\0", 12)},
+                 {"lone.sql", ExecUtf16("PRINT 'lone'") + std::string("\x3D\xD8", 2)},
+                 {"c.sql", "PRINT 'c'"}},
+                kLog, true, {"PRINT 'a'", "PRINT 'c'"}, "a\nc\n", {"Execute complete."},
+                {"\"wide.sql\" cannot be opened as a script: it is in UTF-32 (little-endian), an encoding the program "
+                 "does not read. Save it as UTF-8 or UTF-16 and open it again. It was skipped.",
+                 "\"lone.sql\" holds bytes that are not UTF-16 text: a lone surrogate 0xD83D at byte 27. Running it "
+                 "would send \"\xEF\xBF\xBD\" in their place. It was skipped."}},
         ExecRun{"AFailingBatchStopsTheRunAndTheLogKeepsWhatRan",
                 {{"f1.sql", "PRINT 'first'\n"},
                  {"f2.sql", "PRINT 'second'\nGO\n\nSELECT * FROM NoSuchTable\nGO\nPRINT 'after'\n"},
                  {"f3.sql", "PRINT 'third'\n"}},
                 kLog, true,
                 {"PRINT 'first'\n", "PRINT 'second'\n", "\nSELECT * FROM NoSuchTable\n"},
-                "first\nsecond\nf2.sql, line 3: Invalid object name 'NoSuchTable'.\n", {"f2.sql, line 3:\nInvalid object name 'NoSuchTable'."},
-                {"f2.sql, line 3: Invalid object name 'NoSuchTable'."}},
+                "first\nsecond\nf2.sql, line 4: Invalid object name 'NoSuchTable'.\n", {"f2.sql, line 4:\nInvalid object name 'NoSuchTable'."},
+                {"f2.sql, line 4: Invalid object name 'NoSuchTable'."}},
+        // The line named is the failing statement's, as the server counts it
+        // in its batch, from where the batch starts in the file.
+        ExecRun{"TheFailingStatementsOwnLineIsNamed",
+                {{"g.sql", "PRINT 'one'\nGO\nPRINT 'two'\nGO\nPRINT 'three'\nDECLARE @x int\n-- the typo:\n"
+                           "SELECT * FROM NoSuchTable\nPRINT 'never'\nGO\nPRINT 'not run'\n"}},
+                kLog, true,
+                {"PRINT 'one'\n", "PRINT 'two'\n",
+                 "PRINT 'three'\nDECLARE @x int\n-- the typo:\nSELECT * FROM NoSuchTable\nPRINT 'never'\n"},
+                "one\ntwo\ng.sql, line 8: Invalid object name 'NoSuchTable'.\n",
+                {"g.sql, line 8:\nInvalid object name 'NoSuchTable'."},
+                {"g.sql, line 8: Invalid object name 'NoSuchTable'."}},
         ExecRun{"ALogThatIsNotThereIsNotMade",
                 {{"a.sql", "PRINT 'a'"}}, "absent.log", false, {"PRINT 'a'"}, "<none>", {"Execute complete."},
                 {"The log file absent.log does not exist: no log was written."}},

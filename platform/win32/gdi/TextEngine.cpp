@@ -150,7 +150,15 @@ struct TextEngine::Impl {
         }
         PangoLayout* layout = pango_layout_new(context);
         pango_layout_set_font_description(layout, descriptions.at(&font));
-        pango_layout_set_text(layout, text.data(), int(text.size()));
+        // Pango takes no NUL and would end the text there: U+0001 stands in,
+        // a byte for a byte, and its box is made to read 0000 below.
+        std::string withoutNul;
+        if (text.find('\0') != std::string_view::npos) {
+            withoutNul.assign(text);
+            std::replace(withoutNul.begin(), withoutNul.end(), '\0', '\x01');
+        }
+        const std::string_view laidOut = withoutNul.empty() ? text : std::string_view(withoutNul);
+        pango_layout_set_text(layout, laidOut.data(), int(laidOut.size()));
         PangoAttrList* attributes = pango_attr_list_new();
         pango_attr_list_insert(attributes, pango_attr_font_features_new("kern 0, liga 0, clig 0"));
         if (font.underline)
@@ -160,7 +168,29 @@ struct TextEngine::Impl {
         pango_layout_set_attributes(layout, attributes);
         pango_attr_list_unref(attributes);
         pango_layout_set_single_paragraph_mode(layout, TRUE);
+        if (!withoutNul.empty())
+            ShowNulsAsCode(layout, text);
         return layout;
+    }
+
+    // A NUL shows as a box holding its code, as every other control
+    // character does: the stand-in's box gets the code 0.
+    static void ShowNulsAsCode(PangoLayout* layout, std::string_view text)
+    {
+        PangoLayoutIter* iter = pango_layout_get_iter(layout);
+        do {
+            PangoLayoutRun* run = pango_layout_iter_get_run_readonly(iter);
+            if (run == nullptr)
+                continue;
+            PangoGlyphString* glyphs = run->glyphs;
+            for (int i = 0; i < glyphs->num_glyphs; ++i) {
+                const size_t at = size_t(run->item->offset + glyphs->log_clusters[i]);
+                PangoGlyphInfo& glyph = glyphs->glyphs[i];
+                if (at < text.size() && text[at] == '\0' && (glyph.glyph & PANGO_GLYPH_UNKNOWN_FLAG) != 0)
+                    glyph.glyph = PANGO_GET_UNKNOWN_GLYPH(0);
+            }
+        } while (pango_layout_iter_next_run(iter));
+        pango_layout_iter_free(iter);
     }
 
     int LayoutWidth(PangoLayout* layout)

@@ -1,5 +1,7 @@
 #include "platform/win32/kernel/TextFileEncoding.h"
 
+#include <cstdio>
+
 #include "platform/win32/kernel/Utf8Text.h"
 
 namespace tw {
@@ -9,6 +11,8 @@ namespace {
 constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
 constexpr std::string_view kUtf16LittleMark = "\xFF\xFE";
 constexpr std::string_view kUtf16BigMark = "\xFE\xFF";
+constexpr std::string_view kUtf32LittleMark("\xFF\xFE\0\0", 4);
+constexpr std::string_view kUtf32BigMark("\0\0\xFE\xFF", 4);
 
 bool StartsWith(std::string_view bytes, std::string_view mark) { return bytes.substr(0, mark.size()) == mark; }
 
@@ -86,6 +90,26 @@ bool LooksLikeUtf16WithoutMark(std::string_view bytes, bool& little)
         return true;
     }
     return false;
+}
+
+// UTF-32 without a mark: every whole unit is a code point whose top byte is
+// NUL, nearly all lie in the first plane (the byte below NUL too), and
+// nearly none is NUL itself. UTF-16 and 8-bit text fail the first rule.
+bool LooksLikeUtf32WithoutMark(std::string_view bytes, bool little)
+{
+    const size_t units = bytes.size() / 4;
+    size_t beyondFirstPlane = 0;
+    size_t nuls = 0;
+    for (size_t unit = 0; unit < units; ++unit) {
+        auto byte = [&](size_t significance) {
+            return static_cast<unsigned char>(bytes[4 * unit + (little ? significance : 3 - significance)]);
+        };
+        if (byte(3) != 0 || byte(2) > 0x10)
+            return false;
+        beyondFirstPlane += byte(2) != 0;
+        nuls += byte(2) == 0 && byte(1) == 0 && byte(0) == 0;
+    }
+    return units > 0 && beyondFirstPlane * 4 <= units && nuls * 4 <= units;
 }
 
 bool IsUtf16(TextFileEncoding encoding, bool& little)
@@ -179,6 +203,61 @@ bool CanEncodeTextFile(std::string_view text, TextFileEncoding encoding)
     bool all = true;
     ForEachCodePoint(text, [&all](char32_t codePoint) { all = all && CodePointToWindows1252(codePoint) >= 0; });
     return all;
+}
+
+std::string UnreadTextFileEncoding(std::string_view bytes)
+{
+    bytes = bytes.substr(0, kTextFileSniffBytes);
+    if (StartsWith(bytes, kUtf32LittleMark))
+        return "UTF-32 (little-endian)";
+    if (StartsWith(bytes, kUtf32BigMark))
+        return "UTF-32 (big-endian)";
+    if (StartsWith(bytes, kUtf8Mark) || StartsWith(bytes, kUtf16LittleMark) || StartsWith(bytes, kUtf16BigMark))
+        return {};
+    if (LooksLikeUtf32WithoutMark(bytes, true))
+        return "UTF-32 (little-endian)";
+    if (LooksLikeUtf32WithoutMark(bytes, false))
+        return "UTF-32 (big-endian)";
+    return {};
+}
+
+std::string UnkeptTextFileBytes(std::string_view path, std::string_view bytes, TextFileEncoding encoding)
+{
+    bool little = false;
+    if (!IsUtf16(encoding, little))
+        return {};
+    const size_t start = HasMark(encoding) && StartsWith(bytes, little ? kUtf16LittleMark : kUtf16BigMark) ? 2 : 0;
+    auto unitAt = [&](size_t at) {
+        const auto first = static_cast<unsigned char>(bytes[at]);
+        const auto second = static_cast<unsigned char>(bytes[at + 1]);
+        return static_cast<char16_t>(little ? first | second << 8 : first << 8 | second);
+    };
+    auto isHigh = [](char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; };
+    auto isLow = [](char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; };
+    size_t places = 0;
+    char first[64] = {};
+    auto note = [&](const char* what, int digits, unsigned value, size_t at) {
+        if (places++ == 0)
+            std::snprintf(first, sizeof first, "%s 0x%0*X at byte %zu", what, digits, value, at + 1);
+    };
+    size_t at = start;
+    for (; at + 1 < bytes.size(); at += 2) {
+        const char16_t unit = unitAt(at);
+        if (isHigh(unit) && at + 3 < bytes.size() && isLow(unitAt(at + 2)))
+            at += 2;
+        else if (isHigh(unit) || isLow(unit))
+            note("a lone surrogate", 4, unit, at);
+    }
+    if (at < bytes.size())
+        note("an odd last byte", 2, static_cast<unsigned char>(bytes[at]), at);
+    if (places == 0)
+        return {};
+    std::string text = "\"" + std::string(path) + "\" holds bytes that are not UTF-16 text";
+    if (places > 1)
+        text += ", in " + std::to_string(places) + " places: the first is ";
+    else
+        text += ": ";
+    return text + first + ".";
 }
 
 }  // namespace tw

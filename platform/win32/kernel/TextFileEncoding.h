@@ -34,4 +34,16 @@ std::string EncodeTextFile(std::string_view text, TextFileEncoding encoding);
 // Whether every character of the UTF-8 text has a form in the encoding.
 bool CanEncodeTextFile(std::string_view text, TextFileEncoding encoding);
 
+// The first bytes of a file are looked at for an encoding the program does
+// not read: UTF-32, told by its mark or, without one, by the NULs that fill
+// the top of nearly every four-byte unit.
+constexpr size_t kTextFileSniffBytes = 4096;
+// That encoding in words ("UTF-32 (little-endian)"); empty for a file the
+// program reads. Looks at the first kTextFileSniffBytes only.
+std::string UnreadTextFileEncoding(std::string_view bytes);
+// What the file's text cannot keep of its bytes, naming the file: a UTF-16
+// file's unpaired surrogates and odd last byte, which read as U+FFFD.
+// Empty when every byte is kept.
+std::string UnkeptTextFileBytes(std::string_view path, std::string_view bytes, TextFileEncoding encoding);
+
 }  // namespace tw

@@ -224,6 +224,32 @@ TEST_F(DesktopQueryWindowKeepsTest, AScriptHoldingANulRunsNothingAndOutputSaysWh
     ExpectOnScreen("told.xwd");
 }
 
+// A NUL is drawn as a box holding its code with the rest of its line after
+// it, in an opened script and in text pasted from another program: the paste
+// keeps what follows the NUL, and F5 then says where the first NUL is.
+TEST_F(DesktopQueryWindowKeepsTest, ANulOpenedOrPastedIsDrawnWithTheRestOfItsLine)
+{
+    const fs::path script = folder / "nul-drawn.sql";
+    using namespace std::string_literals;
+    std::ofstream(script, std::ios::binary) << "select 'a\0b' as opened\r\n"s;
+    const fs::path pasted = folder / "pasted.txt";
+    std::ofstream(pasted, std::ios::binary) << "select 'c\0d' as pasted\r\nselect 2 as after"s;
+    const DesktopRun run = Run(Steps(Steps(Steps(kLogOn, OpenScript(script)), {
+        "see text: select 'a\\0b' as opened",
+        "key ctrl+End",
+        "clipfile " + pasted.string(),
+        "key ctrl+v",
+        "see text: select 'c\\0d' as pasted",
+        "see text: select 2 as after",
+        "key F5",
+        "see output in view: Line 1, column 10 holds a NUL character (code 0), which no batch can carry to the "
+        "server: nothing was run. Remove it and try again.",
+        "shot drawn.xwd",
+    }), kDisconnectUnsavedAndClose));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    ExpectOnScreen("drawn.xwd");
+}
+
 // One script opened in two windows, each changed: the second window's save
 // stands; the first window's Save, and its save when the program is closed,
 // ask before they write over it, and No leaves the file as the other saved it.

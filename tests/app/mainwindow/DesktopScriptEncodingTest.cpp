@@ -92,5 +92,51 @@ TEST_F(DesktopScriptEncodingTest, ACodePageScriptOpensRunsAndIsSavedBackInItsCod
     ExpectPaintClean(again);
 }
 
+// A UTF-32 script is refused at File/Open in a box naming it; a UTF-16 one
+// holding a lone surrogate opens after a box saying what it shows in its
+// place, and Ctrl+S asks before writing that: Escape leaves the file as it was.
+TEST_F(DesktopScriptEncodingTest, AScriptWhoseTextCannotBeKeptIsRefusedOrToldAtOpenAndSave)
+{
+    const fs::path wide = folder / "wide32.sql";
+    std::ofstream(wide, std::ios::binary) << std::string("\xFF\xFE\0\0s\0\0\0" "e\0\0\0l\0\0\0", 16);
+    const fs::path lone = folder / "lone.sql";
+    const std::string loneBytes = EncodeTextFile("select 'a", TextFileEncoding::Utf16LittleEndian) + "\x3D\xD8" +
+                                  EncodeTextFile("' as x", TextFileEncoding::Utf16LittleEndian).substr(2);
+    std::ofstream(lone, std::ios::binary) << loneBytes;
+    const std::string refused = "  \"" + wide.string() + "\" cannot be opened as a script: it is in UTF-32 "
+                                "(little-endian), an encoding the program does not read. Save it as UTF-8 or UTF-16 "
+                                "and open it again.";
+    const std::string broken = "  \"" + lone.string() + "\" holds bytes that are not UTF-16 text: a lone surrogate "
+                               "0xD83D at byte 21.";
+    const std::string told = broken + " They are shown as \"\xEF\xBF\xBD\", and saving the file writes that "
+                                      "character in their place.";
+    const std::string asked = broken + " Saving the file writes \"\xEF\xBF\xBD\" in their place. Save it?";
+    const DesktopRun run = Run(Steps(kLogOn, {
+        "key ctrl+o", "see active: Open", "type " + wide.string(), "key Return",
+        "see " + refused,
+        "shot refused.xwd",
+        "key Return",
+        "gone " + refused,
+        "key ctrl+o", "see active: Open", "type " + lone.string(), "key Return",
+        "see " + told,
+        "shot told.xwd",
+        "key Return",
+        "gone " + told,
+        "see query window: lone.sql",
+        "see text: select 'a\xEF\xBF\xBD' as x",
+        "key ctrl+s",
+        "see " + asked,
+        "shot asked.xwd",
+        "key Escape",
+        "gone " + asked,
+        "shot kept.xwd",
+        "close",
+        "end",
+    }));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    EXPECT_EQ(DesktopFileText(lone), loneBytes) << "nothing written after Escape";
+    ExpectPaintClean(run);
+}
+
 }  // namespace
 }  // namespace tw::desktoptest

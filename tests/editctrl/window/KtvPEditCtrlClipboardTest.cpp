@@ -2,6 +2,8 @@
 // paste, and the failures of copy and paste.
 #include "tests/editctrl/window/EditWindowFixture.h"
 
+#include <string>
+
 namespace ktvp_window_test {
 namespace {
 
@@ -37,6 +39,31 @@ TEST_F(EditWindowTest, PasteOverASelectionIsUndoneInOneStep)
     EXPECT_EQ(Text(), "a new\nrow b");
     ASSERT_TRUE(edit.Undo());
     EXPECT_EQ(Text(), "a OLD b");
+}
+
+// A NUL in pasted text is kept with all that follows it, as an opened file's
+// is; a cut across it and its Undo, and the paste's own Undo, move the whole
+// text.
+TEST_F(EditWindowTest, APastedNulIsKeptWithTheTextAfterIt)
+{
+    ::SendMessage(edit.m_hWnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>("a  b"));
+    SetClipboard(std::string("x\0y\r\nz", 6));
+    edit.SetCaret(2, FALSE, FALSE);
+    ASSERT_TRUE(edit.Paste());
+    const std::string pasted("a x\0y\nz b", 9);
+    EXPECT_EQ(Text(), pasted);
+    edit.SetSelection(2, 7, FALSE, TRUE);
+    ASSERT_TRUE(edit.Cut());
+    EXPECT_EQ(Text(), "a  b");
+    ASSERT_TRUE(edit.Undo());
+    EXPECT_EQ(Text(), pasted);
+    ASSERT_TRUE(edit.Redo());
+    EXPECT_EQ(Text(), "a  b");
+    ASSERT_TRUE(edit.Undo());
+    ASSERT_TRUE(edit.Undo());
+    EXPECT_EQ(Text(), "a  b");
+    ASSERT_TRUE(edit.Redo());
+    EXPECT_EQ(Text(), pasted);
 }
 
 TEST_F(EditWindowTest, CopyAndPasteFailuresLeaveTheClipboardAndTextAlone)

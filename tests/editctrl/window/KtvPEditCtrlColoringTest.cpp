@@ -272,5 +272,31 @@ TEST_F(EditColoringTest, ABareFileNameIsLookedForBesideTheProgramNotInTheWorking
     EXPECT_EQ(edit.m_colorRules.GetWordCount(), 0);
 }
 
+// A NUL on a line shows as a box holding its code, a cell of its own as an
+// other control character's is; the rest of its line is drawn after it,
+// where the caret arithmetic puts it.
+TEST_F(EditColoringTest, ANulIsDrawnAsABoxAndTheRestOfItsLineAfterIt)
+{
+    const std::string text("select 'a\0b' as x\nselect 2", 26);
+    const std::string control("select 'a\x01" "b' as x\nselect 2", 26);
+    auto inkIn = [&](int start, int end) { return painted.CountInk(start, end, edit.GetDefaultBackColor()); };
+    edit.SetTextBytes(control.data(), int(control.size()));
+    POINT start{}, end{};
+    edit.OffsetToPoint(9, start);
+    edit.OffsetToPoint(10, end);
+    const int controlWidth = end.x - start.x;
+
+    edit.SetTextBytes(text.data(), int(text.size()));
+    EXPECT_EQ(Text(), text);
+    edit.OffsetToPoint(9, start);
+    edit.OffsetToPoint(10, end);
+    EXPECT_EQ(end.x - start.x, controlWidth) << "the NUL's cell";
+    EXPECT_GT(controlWidth, edit.m_nAveCharWidth / 2);
+    Paint();
+    EXPECT_GT(inkIn(9, 10), 10) << "the box is drawn";
+    EXPECT_GT(inkIn(10, 17), 30) << "b' as x is drawn";
+    EXPECT_GT(CountColor(10, 12, kDarkRed), 0) << "the string goes on after the NUL";
+}
+
 }  // namespace
 }  // namespace ktvp_window_test

@@ -36,7 +36,14 @@ public:
 
     // Pixels of this colour in the cells of the characters start .. end - 1
     // (one row).
-    int CountColor(int start, int end, COLORREF color)
+    int CountColor(int start, int end, COLORREF color) { return CountIn(start, end, color, true); }
+    // Pixels of any other colour there: ink on that background.
+    int CountInk(int start, int end, COLORREF background) { return CountIn(start, end, background, false); }
+
+    CDC canvas;
+
+private:
+    int CountIn(int start, int end, COLORREF color, bool near)
     {
         POINT from{}, to{};
         m_edit.OffsetToPoint(start, from);
@@ -44,13 +51,10 @@ public:
         int found = 0;
         for (int y = from.y; y < from.y + m_edit.m_nRowHeight; ++y)
             for (int x = from.x; x < to.x; ++x)
-                found += Near(canvas.GetPixel(x, y), color) ? 1 : 0;
+                found += Near(canvas.GetPixel(x, y), color) == near ? 1 : 0;
         return found;
     }
 
-    CDC canvas;
-
-private:
     CKtvPEditCtrl& m_edit;
     CBitmap m_bitmap;
 };

@@ -143,5 +143,60 @@ TEST_F(QueryWindowConsoleShorthands, ThreeMarksRefuseANameThatIsNoFileOrTooLarge
     }
 }
 
+// A file in an encoding the program does not read (UTF-32), or UTF-16 with
+// bytes that are no text, is refused in the words File > Open uses: nothing
+// is sent, so no script runs other than the one in the file. Sound UTF-16
+// runs without a word.
+TEST_F(QueryWindowConsoleShorthands, ThreeMarksRefuseAFileWhoseTextCannotBeReadAsItIs)
+{
+    const std::string notRead = "\"enc.sql\" cannot be opened as a script: it is in UTF-32 (%s), an encoding the "
+                                "program does not read. Save it as UTF-8 or UTF-16 and open it again.";
+    auto refusedAs = [&](const char* order) {
+        std::string text = notRead;
+        return text.replace(text.find("%s"), 2, order);
+    };
+    const std::string notRun = " Running it would send \"\xEF\xBF\xBD\" in their place.";
+    const struct {
+        const char* name;
+        std::string bytes;
+        std::string told;  // empty: it runs
+    } cases[] = {
+        {"UTF-32 little-endian with its mark", std::string("\xFF\xFE\0\0s\0\0\0e\0\0\0l\0\0\0", 16), refusedAs("little-endian")},
+        {"UTF-32 big-endian with its mark", std::string("\0\0\xFE\xFF\0\0\0s\0\0\0e\0\0\0l", 16), refusedAs("big-endian")},
+        {"UTF-32 little-endian without a mark", std::string("s\0\0\0e\0\0\0l\0\0\0", 12), refusedAs("little-endian")},
+        {"UTF-32 big-endian without a mark", std::string("\0\0\0s\0\0\0e\0\0\0l", 12), refusedAs("big-endian")},
+        {"UTF-16 with a lone high surrogate", std::string("\xFF\xFE" "s\0\x3D\xD8" "1\0", 8),
+         "\"enc.sql\" holds bytes that are not UTF-16 text: a lone surrogate 0xD83D at byte 5." + notRun},
+        {"UTF-16 with a lone low surrogate", std::string("\xFE\xFF\0s\xDE\x00\0" "1", 8),
+         "\"enc.sql\" holds bytes that are not UTF-16 text: a lone surrogate 0xDE00 at byte 5." + notRun},
+        {"UTF-16 with an odd last byte", std::string("\xFF\xFE" "s\0" "1\0" "2", 7),
+         "\"enc.sql\" holds bytes that are not UTF-16 text: an odd last byte 0x32 at byte 7." + notRun},
+        {"UTF-16 with a pair", std::string("\xFF\xFE" "s\0\x3D\xD8\x00\xDE", 8), ""},
+        {"UTF-16 without a mark", std::string("s\0e\0l\0", 6), ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::ofstream("enc.sql", std::ios::binary) << c.bytes;
+        WindowAnswers answers;
+        tw::server::BatchRecorder recorder;
+        TypeKeys("!!!enc.sql;");
+        input.KeyStroke(VK_RETURN);
+        PumpApp();
+        if (c.told.empty()) {
+            EXPECT_TRUE(WaitForCompletion(window));
+            PumpApp();
+            EXPECT_EQ(answers.shown, 0) << (answers.texts.empty() ? "" : answers.texts.front());
+            EXPECT_FALSE(recorder.Texts().empty());
+            continue;
+        }
+        ASSERT_EQ(answers.shown, 1) << console->GetText();
+        EXPECT_EQ(answers.texts.front(), c.told);
+        EXPECT_TRUE(recorder.Texts().empty());
+        const std::string text = static_cast<LPCTSTR>(console->GetText());
+        EXPECT_EQ(text.substr(text.rfind("enc.sql")), "enc.sql;\nThe script file was not run.\nSQL> ") << text;
+    }
+    std::filesystem::remove("enc.sql");
+}
+
 }  // namespace
 }  // namespace querytest

@@ -111,6 +111,40 @@ TEST_F(TextFixture, TextLandsInsideItsExtentInTheTextColour)
     EXPECT_GT(canvas.Count(kTextInk), 10);  // stems are fully covered
 }
 
+// A NUL inside a run is no end of it: it shows as a box holding its code, as
+// other control characters do, as wide as theirs, and the text after it is
+// drawn where the extent says.
+TEST_F(TextFixture, ANulInARunShowsAsABoxWithItsCodeAndTheRestIsDrawn)
+{
+    const std::string withNul("ab\0cd", 5);
+    SIZE size{};
+    ASSERT_TRUE(GetTextExtentPoint32(canvas.Dc(), withNul.data(), 5, &size));
+    EXPECT_EQ(size.cx, Extent("ab\x01" "cd").cx) << "the box as wide as another control character's";
+    EXPECT_GT(size.cx, Extent("abcd").cx + Extent("a").cx / 2);
+    ASSERT_TRUE(TextOut(canvas.Dc(), 20, 30, withNul.data(), 5));
+    const RECT ink = canvas.BoundsOfNot(kTextPaper);
+    EXPECT_GE(ink.right, 20 + size.cx - 3) << "the text after the NUL is drawn";
+    // The box itself is drawn, and reads otherwise than U+0001's.
+    const int boxLeft = 20 + Extent("ab").cx;
+    const int boxRight = 20 + size.cx - Extent("cd").cx;
+    Canvas other{200, 120};
+    SelectObject(other.Dc(), font);
+    SetTextColor(other.Dc(), kTextInk);
+    SetBkMode(other.Dc(), TRANSPARENT);
+    ASSERT_TRUE(TextOut(other.Dc(), 20, 30, "ab\x01" "cd", 5));
+    int inked = 0;
+    int differing = 0;
+    for (int y = 30; y < 30 + size.cy; ++y) {
+        for (int x = boxLeft; x < boxRight; ++x) {
+            inked += canvas.At(x, y) != kTextPaper;
+            differing += canvas.At(x, y) != other.At(x, y);
+        }
+    }
+    EXPECT_GT(inked, 10);
+    EXPECT_GT(differing, 0) << "the box shows the code 0000, not 0001";
+    SelectObject(other.Dc(), GetStockObject(SYSTEM_FONT));
+}
+
 TEST_F(TextFixture, AlignmentMovesTheTextAroundTheReferencePoint)
 {
     const SIZE size = Extent("Hello");

@@ -112,3 +112,70 @@ TEST(TextFileEncodingTest, Utf16WithoutAMarkIsToldByItsNulsAndWrittenBackWithout
 }
 
 }  // namespace
+
+namespace {
+
+// UTF-32 is told by its mark or by the NULs at the top of every unit; the
+// encodings the program reads are never taken for it.
+TEST(TextFileEncodingTest, Utf32IsToldAsAnEncodingNotRead)
+{
+    const struct {
+        const char* name;
+        std::string bytes;
+        const char* told;
+    } cases[] = {
+        {"little-endian with its mark", std::string("\xFF\xFE\0\0s\0\0\0", 8), "UTF-32 (little-endian)"},
+        {"big-endian with its mark", std::string("\0\0\xFE\xFF\0\0\0s", 8), "UTF-32 (big-endian)"},
+        {"little-endian without a mark, one character beyond the first plane",
+         std::string("s\0\0\0" "e\0\0\0" "l\0\0\0" "\x00\xF6\x01\0", 16), "UTF-32 (little-endian)"},
+        {"big-endian without a mark", std::string("\0\0\0s\0\0\0" "1", 8), "UTF-32 (big-endian)"},
+        {"only the first bytes are looked at",
+         [] {
+             std::string bytes;
+             while (bytes.size() < tw::kTextFileSniffBytes)
+                 bytes.append("s\0\0\0", 4);
+             return bytes + "tail";
+         }(),
+         "UTF-32 (little-endian)"},
+        {"UTF-8", "select 1\r\n", ""},
+        {"UTF-16 with its mark, a NUL first", std::string("\xFF\xFE\0\x01", 4), ""},
+        {"UTF-16 without a mark, every other character a line end", std::string("a\0\n\0b\0\n\0", 8), ""},
+        {"UTF-16 big-endian without a mark", std::string("\0s\0" "1", 4), ""},
+        {"NULs only", std::string(8, '\0'), ""},
+        {"shorter than a unit", std::string("s\0\0", 3), ""},
+        {"a character beyond Unicode", std::string("s\0\0\0\0\0\x11\0", 8), ""},
+    };
+    for (const auto& each : cases)
+        EXPECT_EQ(tw::UnreadTextFileEncoding(each.bytes), each.told) << each.name;
+}
+
+// Bytes a UTF-16 file's text cannot keep are named with the first place;
+// every other file keeps its bytes.
+TEST(TextFileEncodingTest, BytesUtf16TextCannotKeepAreNamed)
+{
+    const std::string broken = "\"f.sql\" holds bytes that are not UTF-16 text";
+    const struct {
+        const char* name;
+        std::string bytes;
+        std::string told;
+    } cases[] = {
+        {"a lone high surrogate", std::string("\xFF\xFE" "a\0\x3D\xD8" "b\0", 8),
+         broken + ": a lone surrogate 0xD83D at byte 5."},
+        {"a high surrogate last", std::string("\xFE\xFF\0a\xD8\x3D", 6), broken + ": a lone surrogate 0xD83D at byte 5."},
+        {"a lone low surrogate, without a mark", std::string("\x00\xDE" "a\0" "b\0" "c\0", 8),
+         broken + ": a lone surrogate 0xDE00 at byte 1."},
+        {"an odd last byte", std::string("\xFF\xFE" "a\0c", 5), broken + ": an odd last byte 0x63 at byte 5."},
+        {"two high surrogates, then a low one, then an odd byte",
+         std::string("\xFF\xFE\x3D\xD8\x3D\xD8\x00\xDE" "c", 9),
+         broken + ", in 2 places: the first is a lone surrogate 0xD83D at byte 3."},
+        {"a pair", std::string("\xFF\xFE\x3D\xD8\x00\xDE", 6), ""},
+        {"only the mark", "\xFF\xFE", ""},
+        {"UTF-8 that is not valid", "a\xC3", ""},
+        {"the code page", "M\xFCller", ""},
+    };
+    for (const auto& each : cases)
+        EXPECT_EQ(tw::UnkeptTextFileBytes("f.sql", each.bytes, tw::DetectTextFileEncoding(each.bytes)), each.told)
+            << each.name;
+}
+
+}  // namespace
