@@ -7,7 +7,6 @@
 #include "app/AppHome.h"
 #include "app/MainFrame.h"
 #include "app/MainFrameCommandIds.h"
-#include "app/TarnwickApp.h"
 #include "app/ToolbarListEntry.h"
 #include "platform/mfc/CCmdUI.h"
 #include "platform/mfc/CMDIChildWnd.h"
@@ -156,8 +155,6 @@ void CMainFrame::OnClose()
         if (pQuery != nullptr ? !pQuery->m_bCancelling : pDoc != nullptr && pDoc->IsModified())
             return;
     }
-    if (auto* pApp = dynamic_cast<CTarnwickApp*>(AfxGetApp()))
-        pApp->NotePanesCutToFit(this);
     CKtvPMDIFrameWnd::OnClose();
 }
 

@@ -32,9 +32,6 @@
 #include "platform/mfc/afxole.h"
 #include "platform/shell/shellapi.h"
 #include "tabledesign/TableDesignWindow.h"
-#include "ui/docking/KtvPDockManager.h"
-#include "ui/docking/KtvPGlobalUtils.h"
-#include "ui/docking/KtvPSlider.h"
 #include "ui/commandbars/KtvPContextMenuManager.h"
 #include "ui/commandbars/KtvPMouseManager.h"
 #include "ui/commandbars/KtvPUserTool.h"
@@ -215,21 +212,6 @@ void CTarnwickApp::TakeStartLayout()
     m_bStartLayoutTaken = TRUE;
 }
 
-void CTarnwickApp::NotePanesCutToFit(CMainFrame* pMainFrame)
-{
-    m_bPanesCutToFit = FALSE;
-    CKtvPDockManager* pDockManager = globalUtils.GetDockManager(pMainFrame);
-    if (pDockManager == nullptr)
-        return;
-    // A size the user sets forgets what the frame owed every column.
-    const CObList& bars = pDockManager->GetControlBars();
-    for (POSITION pos = bars.GetHeadPosition(); pos != nullptr;) {
-        auto* pSlider = DYNAMIC_DOWNCAST(CKtvPSlider, bars.GetNext(pos));
-        if (pSlider != nullptr && pSlider->IsDefault() && pSlider->GetWantedThickness() > 0)
-            m_bPanesCutToFit = TRUE;
-    }
-}
-
 BOOL CTarnwickApp::LayoutAsAtStart(LayoutPart part) const
 {
     LayoutRecordMap records = CXMLSettings::LayoutRecordsNow(FALSE);
@@ -283,7 +265,7 @@ int CTarnwickApp::ExitInstance()
         tw::app::WriteWindowTexts(lpszFile, m_strLastWindowTexts);
     }
     if (m_bSettingsLoaded && m_bStartLayoutTaken) {
-        const BOOL bPanes = m_bPanesCutToFit || LayoutAsAtStart(LayoutPart::Panes);
+        const BOOL bPanes = LayoutAsAtStart(LayoutPart::Panes);
         const BOOL bRest = LayoutAsAtStart(LayoutPart::Rest);
         // Whole, the records keep the order they were read in: the other
         // copy compares the text and must find no change.

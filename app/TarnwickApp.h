@@ -82,15 +82,6 @@ protected:
     BOOL m_bStartLayoutTaken = FALSE;
     LayoutRecordMap m_startLayouts[2];
 
-public:
-    // At closing: whether the frame still cuts a column of panes to fit (a
-    // smaller screen or main window) and the user has sized no pane since.
-    // The panes saved so are the frame's squeeze, not the user's layout.
-    void NotePanesCutToFit(CMainFrame* pMainFrame);
-
-private:
-    BOOL m_bPanesCutToFit = FALSE;
-
     DECLARE_MESSAGE_MAP()
 };
 

@@ -69,8 +69,9 @@ BOOL InsertIntoActiveEditor(CMDIFrameWnd* pMainWnd, const CString& strText)
     CKtvPEditCtrl* pEdit = InsertionTarget(pMainWnd);
     if (pEdit == nullptr || strText.IsEmpty())
         return FALSE;
-    // One undo step for the whole snippet, whatever its length or lines.
-    return pEdit->InsertText(strText, pEdit->GetCaretOffset(), TRUE, FALSE, TRUE, FALSE, TRUE);
+    // At the caret, beside a selection and never over it, so emptying the
+    // undo list in place of a step takes no text from the user.
+    return pEdit->InsertText(strText, pEdit->GetCaretOffset(), TRUE, TRUE, TRUE, FALSE, TRUE);
 }
 
 }  // namespace snippets

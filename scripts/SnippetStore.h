@@ -29,8 +29,9 @@ CString TextToInsert(const CString& strPage, const CString& strItem);
 // command console) of an active query window; null for anything else.
 CKtvPEditCtrl* InsertionTarget(CMDIFrameWnd* pMainWnd);
 
-// Inserts the text at the target's caret as one step the user can undo;
-// FALSE when there is no target or the editor refused it.
+// Inserts the text at the target's caret, leaving a selection in place, and
+// empties the target's undo list; FALSE when there is no target or the
+// editor refused it.
 BOOL InsertIntoActiveEditor(CMDIFrameWnd* pMainWnd, const CString& strText);
 
 }  // namespace snippets

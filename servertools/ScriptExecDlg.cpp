@@ -38,7 +38,10 @@ void ScriptExecAppendLine(CString& strLog, const CString& strText)
 // A failing batch: where it was, what the server said.
 struct ScriptExecFailure {
     CString strFile;
+    // The file's line of the failing statement, or of its batch's start when
+    // the server named no line (bBatchLine).
     int nLine = 0;
+    bool bBatchLine = false;
     CString strMessage;
 };
 
@@ -216,7 +219,10 @@ void CScriptFileExecutorDlg::OnExecute()
                     if (static_cast<const char*>(text) != nullptr)
                         ScriptExecAppendLine(output, static_cast<const char*>(text));
                 } catch (const _com_error& error) {
-                    failure = {path, batch.firstLine, ExplorerComErrorText(error)};
+                    // The server counts the batch's lines from 1.
+                    const long line = tw::com::ErrorLine(error);
+                    failure = {path, line > 0 ? batch.firstLine + int(line) - 1 : batch.firstLine, line <= 0,
+                               ExplorerComErrorText(error)};
                     throw;
                 }
             }
@@ -232,7 +238,8 @@ void CScriptFileExecutorDlg::OnExecute()
     CString where;
     if (failed) {
         if (!failure.strFile.IsEmpty())
-            where.Format("%s, line %d: ", static_cast<LPCTSTR>(failure.strFile), failure.nLine);
+            where.Format(failure.bBatchLine ? "%s, batch from line %d: " : "%s, line %d: ",
+                         static_cast<LPCTSTR>(failure.strFile), failure.nLine);
         // The log ends with what stopped the run, as the Output pane does.
         ScriptExecAppendLine(output, where + failure.strMessage);
     }

@@ -1003,6 +1003,43 @@ static void TdGiveFocusBack(HWND hWnd)
         ::SetFocus(hWnd);
 }
 
+// What "Nothing was saved" says when another session holds the table (or,
+// where a writer locks its whole database, the database) the save must
+// change: that session, as the server's process list names it. Empty when
+// no other session holds either.
+static CString TdLockedText(CTableView* pView)
+{
+    SQLDMO::_DatabasePtr database = pView->m_Database;
+    const CString table = pView->m_Table != nullptr ? TdTableSqlName(pView->m_Table) : CString();
+    const CString objectId = table.IsEmpty() ? CString("NULL") : "OBJECT_ID(" + SqlQuoteUnicodeLiteral(table) + ")";
+    // Granted locks only: a session still waiting holds nothing yet. A lock on
+    // the database itself counts only when it is exclusive (mode 5).
+    SQLDMO::_QueryResultsPtr holders = database->ExecuteWithResults(
+        (LPCTSTR)("SELECT l.req_spid, CASE WHEN l.rsc_type = 2 THEN 1 ELSE 0 END, p.loginame, p.hostname, "
+                  "p.program_name FROM master..syslockinfo l JOIN master..sysprocesses p ON p.spid = l.req_spid "
+                  "WHERE l.rsc_dbid = DB_ID() AND l.req_spid <> @@SPID AND l.req_status = 1 AND (l.rsc_objid = " +
+                  objectId + " OR (l.rsc_type = 2 AND l.req_mode = 5)) ORDER BY 2, 1"));
+    if (holders == nullptr || holders->GetRows() < 1)
+        return CString();
+    CString who;
+    const char* const labels[] = {"login ", "host ", "program "};
+    for (long column = 3; column <= 5; ++column) {
+        CString value = static_cast<const char*>(holders->GetColumnString(1, column));
+        value.Trim();
+        if (!value.IsEmpty())
+            who += (who.IsEmpty() ? "" : ", ") + CString(labels[column - 3]) + value;
+    }
+    CString text;
+    text.Format("session %ld", holders->GetColumnLong(1, 1));
+    if (!who.IsEmpty())
+        text += " (" + who + ")";
+    const bool wholeDatabase = holders->GetColumnLong(1, 2) != 0;
+    return "Nothing was saved: " +
+           (wholeDatabase ? "the database " + pView->m_strDatabase : "the table " + pView->TableTitle()) +
+           " is locked by " + text +
+           ".\n\nYour changes are kept: save again when that session has ended its transaction.";
+}
+
 BOOL TdApplyChanges(CTableView* pView, const CString& script, BOOL bAsk)
 {
     TdShowChanges(pView, script);
@@ -1013,6 +1050,31 @@ BOOL TdApplyChanges(CTableView* pView, const CString& script, BOOL bAsk)
         return FALSE;
     }
     SQLDMO::_DatabasePtr database = pView->m_Database;
+    // A table another session holds is found before anything waits on it;
+    // one taken after that look is waited for no longer than the lock
+    // time-out, so that the program never stands still on another's
+    // transaction.
+    CString locked;
+    try {
+        database->ExecuteImmediate(("SET LOCK_TIMEOUT " + std::to_string(kTdSaveLockTimeoutMs)).c_str());
+        locked = TdLockedText(pView);
+    } catch (const _com_error& error) {
+        TdReportComError(error);
+        TdGiveFocusBack(hFocus);
+        return FALSE;
+    }
+    const auto unlimited = [&]() {
+        try {
+            database->ExecuteImmediate("SET LOCK_TIMEOUT -1");
+        } catch (const _com_error&) {
+        }
+    };
+    if (!locked.IsEmpty()) {
+        unlimited();
+        AfxMessageBox(locked, MB_OK | MB_ICONEXCLAMATION);
+        TdGiveFocusBack(hFocus);
+        return FALSE;
+    }
     // Exactly the lines the SQL text page shows: one statement a line, and
     // the lines between two GO lines (a trigger's text) as one.
     const CString run = TdTransactionScript(script);
@@ -1023,11 +1085,17 @@ BOOL TdApplyChanges(CTableView* pView, const CString& script, BOOL bAsk)
         // Nothing of the script stays.
         try {
             database->ExecuteImmediate("IF @@TRANCOUNT > 0 ROLLBACK TRANSACTION");
+            locked = TdLockedText(pView);
         } catch (const _com_error&) {
         }
-        TdReportComError(error);
+        unlimited();
+        if (locked.IsEmpty())
+            TdReportComError(error);
+        else
+            AfxMessageBox(locked, MB_OK | MB_ICONEXCLAMATION);
         TdGiveFocusBack(hFocus);
         return FALSE;
     }
+    unlimited();
     return TRUE;
 }

@@ -58,8 +58,12 @@ void TdShowChanges(CTableView* pView, const CString& script);
 // Shows the script on the SQL text page, asks "Apply these changes to
 // <owner.table>?" (unless bAsk is FALSE) and on Yes runs it in one transaction on the designer's own
 // database. A refused statement rolls them all back and is shown. TRUE when
-// the server took the whole script.
+// the server took the whole script. A table (or database) another session
+// holds locked is named with that session, and nothing is run.
 BOOL TdApplyChanges(CTableView* pView, const CString& script, BOOL bAsk = TRUE);
+// How long a save's statement waits for another session's lock before it is
+// refused, in milliseconds.
+constexpr int kTdSaveLockTimeoutMs = 2000;
 
 // A page's toolbar: its buttons follow what its page takes, whichever view
 // the frame calls active, through the program's idle pass.

@@ -273,7 +273,7 @@ std::vector<ResultItem> ConnectionObject::ListCatalogs()
 
 void ConnectionObject::FailFromMessages(HRESULT hr, const std::vector<ProviderMessage>& messages)
 {
-    FailWith(FAILED(hr) ? hr : kErrorsInCommand, conndetail::JoinTexts(messages));
+    FailWith(FAILED(hr) ? hr : kErrorsInCommand, conndetail::JoinTexts(messages), FirstErrorLine(messages));
 }
 
 void ConnectionObject::RunStatement(const std::string& text) { RunForResults(text); }

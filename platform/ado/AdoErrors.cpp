@@ -46,6 +46,15 @@ HRESULT ErrorObject::get_NativeError(long* pl)
     });
 }
 
+HRESULT ErrorObject::get_Line(long* pl)
+{
+    return Guard(errorsdetail::kSource, ADODB::IID_Error, [&] {
+        if (!pl)
+            FailWith(E_POINTER, "NULL");
+        *pl = m_message.line;
+    });
+}
+
 HRESULT ErrorsCollection::get_Count(long* c)
 {
     return Guard("ADODB.Errors", ADODB::IID_Errors, [&] {

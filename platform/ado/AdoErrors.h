@@ -20,6 +20,7 @@ public:
     HRESULT get_Description(BSTR* pbstr) override;
     HRESULT get_SQLState(BSTR* pbstr) override;
     HRESULT get_NativeError(long* pl) override;
+    HRESULT get_Line(long* pl) override;
 
 private:
     ProviderMessage m_message;

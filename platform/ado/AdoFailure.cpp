@@ -31,7 +31,7 @@ const char* AdoErrorText(long errorNumber)
 
 void Fail(long errorNumber) { throw AdoFailure{AdoHresult(errorNumber), AdoErrorText(errorNumber)}; }
 
-void FailWith(HRESULT hr, std::string description) { throw AdoFailure{hr, std::move(description)}; }
+void FailWith(HRESULT hr, std::string description, long line) { throw AdoFailure{hr, std::move(description), line}; }
 
 void HandOutText(BSTR* out, const std::string& text)
 {

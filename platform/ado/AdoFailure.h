@@ -14,13 +14,15 @@ namespace tw::ado {
 struct AdoFailure {
     HRESULT hr;
     std::string description;
+    // The server's batch line the failure came from; 0 when none.
+    long line = 0;
 };
 
 // The object model's own text for one of its error numbers.
 const char* AdoErrorText(long errorNumber);
 
 [[noreturn]] void Fail(long errorNumber);
-[[noreturn]] void FailWith(HRESULT hr, std::string description);
+[[noreturn]] void FailWith(HRESULT hr, std::string description, long line = 0);
 
 // Runs body; a failure leaves an error object (source, description) on the
 // thread and answers its HRESULT.
@@ -31,10 +33,11 @@ HRESULT Guard(const char* source, REFIID iid, Body&& body)
         body();
         return S_OK;
     } catch (const AdoFailure& failure) {
-        return tw::com::ReportError(failure.hr, source, failure.description.c_str(), iid);
+        return tw::com::ReportError(failure.hr, source, failure.description.c_str(), iid, failure.line);
     } catch (const _com_error& error) {
         const std::string text = static_cast<const char*>(error.Description());
-        return tw::com::ReportError(error.Error(), source, text.empty() ? error.ErrorMessage() : text.c_str(), iid);
+        return tw::com::ReportError(error.Error(), source, text.empty() ? error.ErrorMessage() : text.c_str(), iid,
+                                    tw::com::ErrorLine(error));
     } catch (const std::bad_alloc&) {
         return tw::com::ReportError(E_OUTOFMEMORY, source, "Out of memory.", iid);
     }

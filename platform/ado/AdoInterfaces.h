@@ -39,12 +39,15 @@ struct Error : IDispatch {
     virtual HRESULT get_Description(BSTR* pbstr) = 0;
     virtual HRESULT get_SQLState(BSTR* pbstr) = 0;
     virtual HRESULT get_NativeError(long* pl) = 0;
+    // The batch line the server named with the message; 0 when none.
+    virtual HRESULT get_Line(long* pl) = 0;
 
     long GetNumber();
     _bstr_t GetSource();
     _bstr_t GetDescription();
     _bstr_t GetSQLState();
     long GetNativeError();
+    long GetLine();
 
 protected:
     ~Error() = default;

@@ -271,7 +271,7 @@ void RecordsetObject::RaiseErrors(const std::vector<ProviderMessage>& errors)
     std::string text;
     for (const ProviderMessage& m : errors)
         text += (text.empty() ? "" : "\n") + m.text;
-    FailWith(errors.empty() ? kErrorsInCommand : errors.front().hr, text);
+    FailWith(errors.empty() ? kErrorsInCommand : errors.front().hr, text, FirstErrorLine(errors));
 }
 
 // Every cursor streams: a forward-only read-only one keeps a window that moves

@@ -31,6 +31,7 @@ _bstr_t Error::GetSource() { BSTR b = nullptr; Check(get_Source(&b), this, IID_E
 _bstr_t Error::GetDescription() { BSTR b = nullptr; Check(get_Description(&b), this, IID_Error); return TakeBstr(b); }
 _bstr_t Error::GetSQLState() { BSTR b = nullptr; Check(get_SQLState(&b), this, IID_Error); return TakeBstr(b); }
 long Error::GetNativeError() { long v = 0; Check(get_NativeError(&v), this, IID_Error); return v; }
+long Error::GetLine() { long v = 0; Check(get_Line(&v), this, IID_Error); return v; }
 
 // Errors
 long Errors::GetCount() { long v = 0; Check(get_Count(&v), this, IID_Errors); return v; }

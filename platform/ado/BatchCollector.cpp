@@ -375,16 +375,22 @@ void BatchCollector::AbandonStreams()
             hook();
 }
 
-void BatchCollector::MessageReceived(const tw::server::Message& message)
+ProviderMessage ProviderMessageOf(const tw::server::Message& message, HRESULT hr, const std::string& source)
 {
     ProviderMessage converted;
-    converted.hr = message.IsError() ? kErrorsInCommand : S_OK;
+    converted.hr = hr;
     converted.nativeError = message.number;
     converted.severity = message.severity;
     converted.sqlState = message.IsError() ? "42000" : "01000";
-    converted.source = m_source;
+    converted.source = source;
     converted.text = message.text;
-    AddMessage(converted);
+    converted.line = message.line;
+    return converted;
+}
+
+void BatchCollector::MessageReceived(const tw::server::Message& message)
+{
+    AddMessage(ProviderMessageOf(message, message.IsError() ? kErrorsInCommand : S_OK, m_source));
 }
 
 void BatchCollector::AddMessage(const ProviderMessage& message)

@@ -24,17 +24,7 @@ std::shared_ptr<tw::server::Server> SharedServer()
     return server;
 }
 
-ProviderMessage MessageOf(const tw::server::Message& m, HRESULT hr)
-{
-    ProviderMessage message;
-    message.hr = hr;
-    message.nativeError = m.number;
-    message.severity = m.severity;
-    message.sqlState = m.IsError() ? "42000" : "01000";
-    message.source = kSource;
-    message.text = m.text;
-    return message;
-}
+ProviderMessage MessageOf(const tw::server::Message& m, HRESULT hr) { return ProviderMessageOf(m, hr, kSource); }
 
 class EmbeddedSession final : public ProviderSession {
 public:
@@ -121,6 +111,8 @@ private:
         ProviderMessage message = MessageOf(gone, kProviderFailure);
         // The state of a link that has gone, as the other providers report it.
         message.sqlState = "08S01";
+        message.line = 0; // no statement of the batch said it
+
         throw ProviderFailure{kProviderFailure, {message}};
     }
 

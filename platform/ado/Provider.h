@@ -23,9 +23,26 @@ struct ProviderMessage {
     std::string sqlState;
     std::string source;
     std::string text;
+    // The batch line of the statement the message came from; 0 when the
+    // provider does not say.
+    int line = 0;
 
     bool IsError() const { return severity > 10; }
 };
+
+// A server's message as the provider hands it on: its number, severity, the
+// state class of an error or a note, and its batch line.
+ProviderMessage ProviderMessageOf(const tw::server::Message& message, HRESULT hr, const std::string& source);
+
+// The line of the first error that names one, which a failure carries; 0
+// when none does.
+inline int FirstErrorLine(const std::vector<ProviderMessage>& messages)
+{
+    for (const ProviderMessage& message : messages)
+        if (message.IsError() && message.line > 0)
+            return message.line;
+    return 0;
+}
 
 // Messages held in numbers (a statement printing for ever): each in a block
 // of its own, so that the list never moves what it holds to grow, hands one

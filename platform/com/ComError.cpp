@@ -175,3 +175,12 @@ void _com_issue_errorex(HRESULT hr, IUnknown* punk, REFIID riid)
     }
     throw _com_error(hr, info);
 }
+
+long tw::com::ErrorLine(const _com_error& error)
+{
+    IErrorInfo* info = error.ErrorInfo();
+    const long line = ErrorLine(info);
+    if (info)
+        info->Release();
+    return line;
+}

@@ -53,5 +53,7 @@ namespace tw::com {
 // The system text for an HRESULT without its line break, or "" when the
 // system has none. The one place the text lookup is made.
 std::string SystemErrorText(HRESULT hr);
+// The batch line the error's object carries (IErrorLineInfo); 0 when none.
+long ErrorLine(const _com_error& error);
 
 } // namespace tw::com

@@ -16,25 +16,13 @@ std::u16string TextOf(LPOLESTR text)
     return text ? std::u16string(text) : std::u16string();
 }
 
-class ErrorObject : public tw::ComObject<IErrorInfo, ICreateErrorInfo> {
+class ErrorObject : public tw::ComObject<IErrorInfo, ICreateErrorInfo, IErrorLineInfo> {
 public:
-    HRESULT GetGUID(GUID* pGUID) override
-    {
-        if (!pGUID)
-            return E_INVALIDARG;
-        *pGUID = m_guid;
-        return S_OK;
-    }
+    HRESULT GetGUID(GUID* pGUID) override { return Give(m_guid, pGUID); }
     HRESULT GetSource(BSTR* out) override { return Give(m_source, out); }
     HRESULT GetDescription(BSTR* out) override { return Give(m_description, out); }
     HRESULT GetHelpFile(BSTR* out) override { return Give(m_helpFile, out); }
-    HRESULT GetHelpContext(DWORD* out) override
-    {
-        if (!out)
-            return E_INVALIDARG;
-        *out = m_helpContext;
-        return S_OK;
-    }
+    HRESULT GetHelpContext(DWORD* out) override { return Give(m_helpContext, out); }
 
     HRESULT SetGUID(REFGUID rguid) override
     {
@@ -61,8 +49,22 @@ public:
         m_helpContext = context;
         return S_OK;
     }
+    HRESULT GetLine(long* pLine) override { return Give(m_line, pLine); }
+    HRESULT SetLine(long line) override
+    {
+        m_line = line;
+        return S_OK;
+    }
 
 private:
+    template <class T>
+    static HRESULT Give(const T& value, T* out)
+    {
+        if (!out)
+            return E_INVALIDARG;
+        *out = value;
+        return S_OK;
+    }
     static HRESULT Give(const std::u16string& text, BSTR* out)
     {
         if (!out)
@@ -76,6 +78,7 @@ private:
     std::u16string m_description;
     std::u16string m_helpFile;
     DWORD m_helpContext = 0;
+    long m_line = 0;
 };
 
 // The thread's pending error object; released when the thread ends.
@@ -124,7 +127,7 @@ HRESULT GetErrorInfo(ULONG dwReserved, IErrorInfo** pperrinfo)
 
 namespace tw::com {
 
-HRESULT ReportError(HRESULT hr, const char* source, const char* description, REFGUID iid)
+HRESULT ReportError(HRESULT hr, const char* source, const char* description, REFGUID iid, long line)
 {
     ICreateErrorInfo* creator = nullptr;
     if (FAILED(CreateErrorInfo(&creator)))
@@ -136,6 +139,13 @@ HRESULT ReportError(HRESULT hr, const char* source, const char* description, REF
     creator->SetDescription(descriptionText);
     SysFreeString(sourceText);
     SysFreeString(descriptionText);
+    if (line > 0) {
+        IErrorLineInfo* lineInfo = nullptr;
+        if (SUCCEEDED(creator->QueryInterface(IID_IErrorLineInfo, reinterpret_cast<void**>(&lineInfo)))) {
+            lineInfo->SetLine(line);
+            lineInfo->Release();
+        }
+    }
     IErrorInfo* info = nullptr;
     if (SUCCEEDED(creator->QueryInterface(IID_IErrorInfo, reinterpret_cast<void**>(&info)))) {
         SetErrorInfo(0, info);
@@ -143,6 +153,17 @@ HRESULT ReportError(HRESULT hr, const char* source, const char* description, REF
     }
     creator->Release();
     return hr;
+}
+
+long ErrorLine(IErrorInfo* info)
+{
+    IErrorLineInfo* lineInfo = nullptr;
+    if (!info || FAILED(info->QueryInterface(IID_IErrorLineInfo, reinterpret_cast<void**>(&lineInfo))))
+        return 0;
+    long line = 0;
+    lineInfo->GetLine(&line);
+    lineInfo->Release();
+    return line;
 }
 
 } // namespace tw::com

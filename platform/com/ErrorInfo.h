@@ -8,6 +8,7 @@
 DEFINE_GUID(IID_IErrorInfo, 0x1CF2B120, 0x547D, 0x101B, 0x8E, 0x65, 0x08, 0x00, 0x2B, 0x2B, 0xD1, 0x19);
 DEFINE_GUID(IID_ICreateErrorInfo, 0x22F03340, 0x547D, 0x101B, 0x8E, 0x65, 0x08, 0x00, 0x2B, 0x2B, 0xD1, 0x19);
 DEFINE_GUID(IID_ISupportErrorInfo, 0xDF0B3D60, 0x548F, 0x101B, 0x8E, 0x65, 0x08, 0x00, 0x2B, 0x2B, 0xD1, 0x19);
+DEFINE_GUID(IID_IErrorLineInfo, 0x61925A69, 0xD5F6, 0x47D5, 0xB2, 0xF6, 0xBF, 0xEA, 0x35, 0xA3, 0x08, 0xD7);
 
 struct IErrorInfo : public IUnknown {
     virtual HRESULT GetGUID(GUID* pGUID) = 0;
@@ -38,7 +39,18 @@ protected:
     ~ISupportErrorInfo() = default;
 };
 
+// The line of the batch a server's error came from, as the server's own error
+// records carry it beside the text: 0 when the server named none.
+struct IErrorLineInfo : public IUnknown {
+    virtual HRESULT GetLine(long* pLine) = 0;
+    virtual HRESULT SetLine(long line) = 0;
+
+protected:
+    ~IErrorLineInfo() = default;
+};
+
 TW_INTERFACE_ID(IErrorInfo, IID_IErrorInfo);
+TW_INTERFACE_ID(IErrorLineInfo, IID_IErrorLineInfo);
 TW_INTERFACE_ID(ICreateErrorInfo, IID_ICreateErrorInfo);
 TW_INTERFACE_ID(ISupportErrorInfo, IID_ISupportErrorInfo);
 
@@ -52,6 +64,9 @@ namespace tw::com {
 
 // Leaves an error object with this source and description (UTF-8) for the
 // calling thread and answers hr, for `return ReportError(...)` in methods.
-HRESULT ReportError(HRESULT hr, const char* source, const char* description, REFGUID iid = GUID_NULL);
+HRESULT ReportError(HRESULT hr, const char* source, const char* description, REFGUID iid = GUID_NULL,
+                    long line = 0);
+// The batch line an error object carries; 0 when it carries none.
+long ErrorLine(IErrorInfo* info);
 
 } // namespace tw::com

@@ -246,8 +246,8 @@ TEST_F(RepositoryWindowTest, SnippetsGoIntoTheActiveRepositoryWindow)
     pView->GetEditCtrl()->SetSel(0, 0);
     ASSERT_TRUE(snippets::InsertIntoActiveEditor(frame, "-- head\r\n"));
     EXPECT_EQ(Unix(pView->GetEditCtrl()->GetText()), "-- head\nselect 1\nfrom t\n");
-    pView->GetEditCtrl()->Undo();
-    EXPECT_EQ(Unix(pView->GetEditCtrl()->GetText()), "select 1\nfrom t\n");
+    // As in a query window, the insertion leaves nothing to undo.
+    EXPECT_FALSE(pView->GetEditCtrl()->CanUndo());
 }
 
 }  // namespace

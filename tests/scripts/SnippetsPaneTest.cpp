@@ -150,16 +150,36 @@ TEST_F(SnippetsPaneTest, DoubleClickInsertsTheItemIntoTheActiveUpperTab)
     }
 }
 
-// The insertion is one step: a single undo takes the whole snippet out again.
-TEST_F(SnippetsPaneTest, OneUndoTakesTheWholeSnippetOut)
+// The insertion empties the editor's undo list: Ctrl+Z afterwards takes
+// nothing back, neither the snippet nor what was typed before it. A
+// selection is not replaced: the text goes in at the caret beside it.
+TEST_F(SnippetsPaneTest, AfterAnInsertionTheEditorHasNothingToUndo)
 {
-    TypeBatch(window, "select 1");
-    CKtvPEditCtrl* pEdit = window->m_pQueryView->GetBatchView()->GetEditCtrl();
-    DoubleClickItem("Queries", "Count rows");
-    EXPECT_NE(pEdit->GetText().Find("FROM t"), -1);
-    ASSERT_TRUE(pEdit->CanUndo());
-    pEdit->Undo();
-    EXPECT_STREQ(pEdit->GetText(), "select 1");
+    struct Case {
+        const char* name;
+        bool selectLastCharacter;  // Shift+Left: "1" selected, the caret before it
+        const char* after;
+    } cases[] = {
+        {"caret at the end", false, "select 1SELECT COUNT(*) FROM t"},
+        {"a selection", true, "select SELECT COUNT(*) FROM t1"},
+    };
+    for (const Case& c : cases) {
+        TypeBatch(window, "select 1");
+        CKtvPEditCtrl* pEdit = window->m_pQueryView->GetBatchView()->GetEditCtrl();
+        if (c.selectLastCharacter) {
+            input.KeyDown(VK_SHIFT);
+            input.KeyStroke(VK_LEFT);
+            input.KeyUp(VK_SHIFT);
+            PumpApp();
+        }
+        ASSERT_TRUE(pEdit->CanUndo()) << c.name << ": the typing is there to undo";
+        DoubleClickItem("Queries", "Count rows");
+        EXPECT_STREQ(pEdit->GetText(), c.after) << c.name;
+        EXPECT_FALSE(pEdit->CanUndo()) << c.name;
+        pEdit->SetFocus();
+        PressKey('Z', true);
+        EXPECT_STREQ(pEdit->GetText(), c.after) << c.name << ": Ctrl+Z takes nothing back";
+    }
 }
 
 // The value is read at the moment of the click; with no window active, or

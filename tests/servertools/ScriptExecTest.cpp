@@ -175,8 +175,19 @@ INSTANTIATE_TEST_SUITE_P(
                  {"f3.sql", "PRINT 'third'\n"}},
                 kLog, true,
                 {"PRINT 'first'\n", "PRINT 'second'\n", "\nSELECT * FROM NoSuchTable\n"},
-                "first\nsecond\nf2.sql, line 3: Invalid object name 'NoSuchTable'.\n", {"f2.sql, line 3:\nInvalid object name 'NoSuchTable'."},
-                {"f2.sql, line 3: Invalid object name 'NoSuchTable'."}},
+                "first\nsecond\nf2.sql, line 4: Invalid object name 'NoSuchTable'.\n", {"f2.sql, line 4:\nInvalid object name 'NoSuchTable'."},
+                {"f2.sql, line 4: Invalid object name 'NoSuchTable'."}},
+        // The line named is the failing statement's, as the server counts it
+        // in its batch, from where the batch starts in the file.
+        ExecRun{"TheFailingStatementsOwnLineIsNamed",
+                {{"g.sql", "PRINT 'one'\nGO\nPRINT 'two'\nGO\nPRINT 'three'\nDECLARE @x int\n-- the typo:\n"
+                           "SELECT * FROM NoSuchTable\nPRINT 'never'\nGO\nPRINT 'not run'\n"}},
+                kLog, true,
+                {"PRINT 'one'\n", "PRINT 'two'\n",
+                 "PRINT 'three'\nDECLARE @x int\n-- the typo:\nSELECT * FROM NoSuchTable\nPRINT 'never'\n"},
+                "one\ntwo\ng.sql, line 8: Invalid object name 'NoSuchTable'.\n",
+                {"g.sql, line 8:\nInvalid object name 'NoSuchTable'."},
+                {"g.sql, line 8: Invalid object name 'NoSuchTable'."}},
         ExecRun{"ALogThatIsNotThereIsNotMade",
                 {{"a.sql", "PRINT 'a'"}}, "absent.log", false, {"PRINT 'a'"}, "<none>", {"Execute complete."},
                 {"The log file absent.log does not exist: no log was written."}},

@@ -156,6 +156,51 @@ TEST_F(TableDesignSaveTest, ARefusedScriptIsRolledBackAndKeepsEveryEdit)
     EXPECT_EQ(db->ExecuteWithResults("select @@trancount")->GetColumnLong(1, 1), 0);
 }
 
+// Another session holds the table in a transaction it has not ended (or,
+// where a writer locks its whole database, another table of the database):
+// Save says so at once, naming that session, changes nothing, and keeps
+// every edit, so that the same Save goes through once the session lets go.
+TEST_F(TableDesignSaveTest, ATableAnotherSessionHoldsNamesThatSessionAndKeepsTheEdits)
+{
+    struct Hold {
+        const char* update;
+        std::string locked;  // what the refusal names
+    };
+    const Hold holds[] = {
+        {"update dbo.[Td Odd]]'s] set Other = 5", std::string("the table ") + kOddTable},
+        {"update dbo.Customers set City = City", "the database TarnSample"},
+    };
+    ServerColumns();
+    SQLDMO::_DatabasePtr holder = other->GetDatabases()->Item("TarnSample");
+    const long spid = holder->ExecuteWithResults("select @@spid")->GetColumnLong(1, 1);
+    std::string type = "bigint";
+    for (const Hold& hold : holds) {
+        holder->ExecuteImmediate((std::string("begin tran ") + hold.update).c_str());
+        OpenOdd();
+        TypeCell(RowOf("Other"), 2, type);
+        const CString script = page->BuildChangeScript();
+        ASSERT_FALSE(script.IsEmpty());
+
+        Save(IDYES);
+        ASSERT_EQ(boxes.size(), 2u) << boxes.back();
+        EXPECT_EQ(boxes[1], "Nothing was saved: " + hold.locked + " is locked by session " + std::to_string(spid) +
+                                " (login sa, host localhost).\n\nYour changes are kept: save again when that "
+                                "session has ended its transaction.");
+        EXPECT_EQ(page->BuildChangeScript(), script);
+        SQLDMO::_DatabasePtr db = frame->m_SQLServer->GetDatabases()->Item("TarnSample");
+        EXPECT_EQ(db->ExecuteWithResults("select @@trancount")->GetColumnLong(1, 1), 0);
+
+        holder->ExecuteImmediate("rollback");
+        boxes.clear();
+        Save(IDYES);
+        ASSERT_EQ(boxes.size(), 2u) << boxes.back();
+        EXPECT_EQ(boxes[1], std::string("The changes to ") + kOddTable + " were saved.");
+        EXPECT_EQ(ServerColumns().back(), "Other " + type);
+        boxes.clear();
+        type = "smallint";
+    }
+}
+
 // Precision and scale typed in the property view reach the statement when the
 // box loses focus, and the server gets the column so.
 TEST_F(TableDesignSaveTest, PrecisionAndScaleTypedBelowTheGridGoIntoTheStatement)

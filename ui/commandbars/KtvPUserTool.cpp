@@ -154,12 +154,11 @@ void CKtvPUserTool::Serialize(CArchive& ar)
 
 BOOL CKtvPUserTool::Invoke()
 {
-    if (!m_strCommand.IsEmpty()) {
-        if (RunCommand())
-            return TRUE;
-    } else {
-        ::SetLastError(ERROR_FILE_NOT_FOUND);
-    }
+    // A tool left without a command is the user's own setting: nothing to run.
+    if (m_strCommand.IsEmpty())
+        return FALSE;
+    if (RunCommand())
+        return TRUE;
     CString strMessage;
     strMessage.Format(_T("Can't run the tool \"%s\":\r\n%s"), static_cast<LPCTSTR>(m_strCommand),
                       static_cast<LPCTSTR>(SystemReason(::GetLastError())));

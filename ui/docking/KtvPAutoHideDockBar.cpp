@@ -117,6 +117,34 @@ void CKtvPAutoHideDockBar::UnSetAutoHideMode(CKtvPAutoHideToolBar* pAutoHideTool
     }
 }
 
+BOOL CKtvPAutoHideDockBar::LeaveGroup(CKtvPAutoHideToolBar* pAutoHideToolbar)
+{
+    CObList lstGroup;
+    if (CKtvPDockBarRow* pRow = FindRowOfBar(pAutoHideToolbar)) {
+        pRow->GetGroupBars(pAutoHideToolbar, lstGroup);
+    }
+    POSITION pos = lstGroup.Find(pAutoHideToolbar);
+    if (pos == nullptr || lstGroup.GetCount() < 2) {
+        return FALSE;
+    }
+    POSITION posPrev = pos, posNext = pos;
+    lstGroup.GetPrev(posPrev);
+    lstGroup.GetNext(posNext);
+    auto* pPrev = posPrev != nullptr ? static_cast<CKtvPControlBar*>(lstGroup.GetAt(posPrev)) : nullptr;
+    auto* pNext = posNext != nullptr ? static_cast<CKtvPControlBar*>(lstGroup.GetAt(posNext)) : nullptr;
+    if (pAutoHideToolbar->IsFirstInGroup() && pNext != nullptr) {
+        pNext->m_bFirstInGroup = TRUE;
+    }
+    if (pAutoHideToolbar->m_bLastInGroup && pPrev != nullptr) {
+        pPrev->m_bLastInGroup = TRUE;
+    }
+    // Its caption on the strip goes to a neighbour.
+    if (pAutoHideToolbar->m_bActiveInGroup) {
+        (pNext != nullptr ? pNext : pPrev)->SetActiveInGroup(TRUE);
+    }
+    return TRUE;
+}
+
 void CKtvPAutoHideDockBar::OnPaint()
 {
     CPaintDC dcPaint(this);

@@ -18,7 +18,9 @@ public:
 
     // Takes the toolbar's bars (every toolbar's when NULL) out of auto-hide.
     void UnSetAutoHideMode(CKtvPAutoHideToolBar* pAutoHideToolbar);
-
+    // The toolbar's group closes ranks round it, so that it can leave alone;
+    // FALSE when it is the group's only toolbar.
+    BOOL LeaveGroup(CKtvPAutoHideToolBar* pAutoHideToolbar);
 
     static int m_nRowExtraSpace;
 

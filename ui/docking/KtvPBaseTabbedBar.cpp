@@ -523,6 +523,7 @@ CKtvPAutoHideToolBar* CKtvPBaseTabbedBar::SetAutoHideMode(BOOL bMode, DWORD dwAl
         return CKtvPDockingControlBar::SetAutoHideMode(bMode, dwAlignment, pCurrAutoHideBar, bUseTimer);
     }
     const int iActive = m_pTabWnd->GetActiveTab();
+    const HWND hWndInFront = CWnd::GetSafeHwndOf(m_pTabWnd->GetTabWnd(iActive));
     ShowControlBar(FALSE, TRUE, FALSE);
 
     CList<CKtvPDockingControlBar*, CKtvPDockingControlBar*> lstLeaving;
@@ -549,6 +550,9 @@ CKtvPAutoHideToolBar* CKtvPBaseTabbedBar::SetAutoHideMode(BOOL bMode, DWORD dwAl
         if (pToolBar == nullptr) {
             continue;
         }
+        // The strip's active button follows the pane slid out last; the group
+        // unpinned brings back the tab that was in front now.
+        pBar->GetRecentDockInfo().GetRecord(TRUE).m_hWndTabInFront = hWndInFront;
         pToolBar->m_bFirstInGroup = bFirst;
         pToolBar->m_bLastInGroup = pos == nullptr;
         pToolBar->m_bActiveInGroup = pBar == pActiveBar;

@@ -10,6 +10,7 @@
 #include "ui/commandbars/KtvPToolBar.h"
 #include "ui/docking/KtvPAutoHideDockBar.h"
 #include "ui/docking/KtvPBaseControlBar.h"
+#include "ui/docking/KtvPBarContainer.h"
 #include "ui/docking/KtvPBarContainerManager.h"
 #include "ui/docking/KtvPBaseTabbedBar.h"
 #include "ui/docking/KtvPDockBar.h"
@@ -361,6 +362,12 @@ void CKtvPDockManager::AdjustDockingLayout(HDWP hdwp)
         }
     }
     m_rectOuterDockArea.SetRectEmpty();
+    // The columns of panes lie inside the dock bars: room given beyond the
+    // frame's (GiveOwedRoom) goes to them, never to the toolbars.
+    if (pLastDockBar == nullptr) {
+        rectRemaining.right += m_sizeOwedRoom.cx;
+        rectRemaining.bottom += m_sizeOwedRoom.cy;
+    }
 
     // Whether a dock bar gets another length than it had: its rows measured
     // their bars against the old one (a menu bar wrapped to a narrow frame).
@@ -455,6 +462,8 @@ void CKtvPDockManager::AdjustDockingLayout(HDWP hdwp)
         }
         if (pBar == pLastDockBar) {
             m_rectOuterDockArea = rectRemaining;
+            rectRemaining.right += m_sizeOwedRoom.cx;
+            rectRemaining.bottom += m_sizeOwedRoom.cy;
         }
     }
 
@@ -561,6 +570,123 @@ int CKtvPDockManager::RoomForPanes(CKtvPSlider* pSlider, int nWanted, POSITION p
     }
     nShare = std::min(nShare, nRoom - nOthersMin);
     return std::max(nShare, MinThickness(pSlider, bHorizontal));
+}
+
+// How thick a column of panes is: its slider and the panes beside it, the
+// hidden ones too.
+static int ColumnThickness(CKtvPSlider* pSlider)
+{
+    const BOOL bHorizontal = pSlider->IsHorizontal();
+    CRect rect;
+    pSlider->GetWindowRect(rect);
+    CKtvPBarContainerManager* pManager = pSlider->GetContainerManager();
+    if (CKtvPBarContainer* pRoot = pManager != nullptr ? pManager->GetRootContainer() : nullptr) {
+        CRect rectPanes;
+        pRoot->GetWindowRect(rectPanes, TRUE);
+        if (!rectPanes.IsRectEmpty()) {
+            rect.UnionRect(rect, rectPanes);
+        }
+    }
+    return bHorizontal ? rect.Height() : rect.Width();
+}
+
+CSize CKtvPDockManager::OwedRoom()
+{
+    CSize sizeOwed(0, 0);
+    for (POSITION pos = m_lstControlBars.GetHeadPosition(); pos != nullptr;) {
+        auto* pSlider = DYNAMIC_DOWNCAST(CKtvPSlider, m_lstControlBars.GetNext(pos));
+        if (pSlider == nullptr || !pSlider->IsDefault() || pSlider->IsAutoHideMode() ||
+            !IsWindowVisibleStyle(pSlider)) {
+            continue;
+        }
+        const int nLacking = pSlider->GetWantedThickness() - ColumnThickness(pSlider);
+        if (nLacking > 0) {
+            (pSlider->IsHorizontal() ? sizeOwed.cy : sizeOwed.cx) += nLacking;
+        }
+    }
+    return sizeOwed;
+}
+
+// A hidden column is not laid out: its slider and panes are moved where a
+// column that much thicker would have them, from the frame's edge it is
+// docked at, each window's place kept to be put back.
+void CKtvPDockManager::GrowHiddenColumn(CKtvPSlider* pSlider, int nBy)
+{
+    std::vector<CWnd*> windows{pSlider};
+    if (CKtvPBarContainerManager* pManager = pSlider->GetContainerManager()) {
+        const CObList& bars = pManager->GetControlBars();
+        for (POSITION pos = bars.GetHeadPosition(); pos != nullptr;) {
+            if (auto* pBar = DYNAMIC_DOWNCAST(CWnd, bars.GetNext(pos)); pBar != nullptr && pBar->GetSafeHwnd()) {
+                windows.push_back(pBar);
+            }
+        }
+    }
+    const DWORD dwAlignment = pSlider->GetCurrentAlignment();
+    for (CWnd* pWnd : windows) {
+        CRect rect;
+        pWnd->GetWindowRect(rect);
+        if (CWnd* pParent = pWnd->GetParent()) {
+            pParent->ScreenToClient(rect);
+        }
+        m_placesBeforeOwedRoom.emplace_back(pWnd->GetSafeHwnd(), rect);
+        // The slider lies on the column's inner edge and moves with it; the panes grow to it.
+        const BOOL bSlider = pWnd == pSlider;
+        switch (dwAlignment) {
+        case CBRS_ALIGN_LEFT:
+            bSlider ? rect.OffsetRect(nBy, 0) : (void)(rect.right += nBy);
+            break;
+        case CBRS_ALIGN_RIGHT:
+            bSlider ? rect.OffsetRect(-nBy, 0) : (void)(rect.left -= nBy);
+            break;
+        case CBRS_ALIGN_TOP:
+            bSlider ? rect.OffsetRect(0, nBy) : (void)(rect.bottom += nBy);
+            break;
+        case CBRS_ALIGN_BOTTOM:
+            bSlider ? rect.OffsetRect(0, -nBy) : (void)(rect.top -= nBy);
+            break;
+        default:
+            break;
+        }
+        ::SetWindowPos(pWnd->GetSafeHwnd(), nullptr, rect.left, rect.top, rect.Width(), rect.Height(),
+                       SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW);
+    }
+}
+
+BOOL CKtvPDockManager::GiveOwedRoom()
+{
+    BOOL bGiven = FALSE;
+    for (POSITION pos = m_lstControlBars.GetHeadPosition(); pos != nullptr;) {
+        auto* pSlider = DYNAMIC_DOWNCAST(CKtvPSlider, m_lstControlBars.GetNext(pos));
+        if (pSlider != nullptr && pSlider->IsDefault() && !pSlider->IsAutoHideMode() &&
+            !IsWindowVisibleStyle(pSlider) && pSlider->GetWantedThickness() > ColumnThickness(pSlider)) {
+            GrowHiddenColumn(pSlider, pSlider->GetWantedThickness() - ColumnThickness(pSlider));
+            bGiven = TRUE;
+        }
+    }
+    // A column's minimum may have taken room from the others: a few passes settle it.
+    for (int nPass = 0; nPass < 3; nPass++) {
+        const CSize sizeOwed = OwedRoom();
+        if (sizeOwed == CSize(0, 0)) {
+            break;
+        }
+        m_sizeOwedRoom += sizeOwed;
+        AdjustDockingLayout(nullptr);
+        bGiven = TRUE;
+    }
+    return bGiven;
+}
+
+void CKtvPDockManager::TakeOwedRoomBack()
+{
+    for (const auto& [hWnd, rect] : m_placesBeforeOwedRoom) {
+        if (::IsWindow(hWnd)) {
+            ::SetWindowPos(hWnd, nullptr, rect.left, rect.top, rect.Width(), rect.Height(),
+                           SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW);
+        }
+    }
+    m_placesBeforeOwedRoom.clear();
+    m_sizeOwedRoom = CSize(0, 0);
+    AdjustDockingLayout(nullptr);
 }
 
 void CKtvPDockManager::ForgetOwedPaneSizes()

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <ctime>
+#include <utility>
 #include <vector>
 
 #include "platform/mfc/CList.h"
@@ -123,6 +124,15 @@ public:
                      BOOL bHorizontal);
     // The user set the panes' sizes by hand: none is owed room any more.
     void ForgetOwedPaneSizes();
+    // Lays the panes out as with room enough for every column a small frame
+    // cut, shown or hidden (the frame itself keeps its size): what is saved
+    // then is the user's layout, not the squeeze. FALSE when no column was
+    // owed room. TakeOwedRoomBack cuts them to the frame again.
+    BOOL GiveOwedRoom();
+    void TakeOwedRoomBack();
+    // How much each axis lacks for the shown cut columns to have their size.
+    CSize OwedRoom();
+    void GrowHiddenColumn(CKtvPSlider* pSlider, int nBy);
     // The column of panes just docked by the user keeps the size its drop
     // showed in the next layout (one shown again, the size it had); the
     // others give way, each down to its minimum. The layout then stands as
@@ -214,6 +224,10 @@ protected:
     BOOL m_bInAdjustLayout;
     BOOL m_bInSecondLayoutPass = FALSE;
     CKtvPSlider* m_pKeptSlider = nullptr;
+    // Room beyond the frame's own that the columns of panes are laid out in,
+    // and where the windows of the hidden columns given their size stood.
+    CSize m_sizeOwedRoom{0, 0};
+    std::vector<std::pair<HWND, CRect>> m_placesBeforeOwedRoom;
     BOOL m_bInRecalcLayout;
     BOOL m_bLastLoadFailed;
     CList<HWND, HWND> m_lstFramesHiddenOnDeactivate;
@@ -226,6 +240,8 @@ public:
     BOOL LoadLayoutBytes(BYTE* pData, UINT nBytes);
 
 protected:
+    // SaveState of the panes as they are laid out now.
+    BOOL SaveLaidOutState(LPCTSTR lpszProfileName, UINT uiID);
     void StoreLayout(CArchive& ar);
     void LoadLayout(CArchive& ar);
     void BindLoadedBar(CKtvPDockingControlBar* pBar, CKtvPSlider* pSlider);

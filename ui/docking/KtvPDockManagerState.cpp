@@ -543,13 +543,35 @@ void CKtvPDockManager::BindLoadedBar(CKtvPDockingControlBar* pBar, CKtvPSlider*)
 // Every bar saves its own record even after one failed, and the layout is
 // written all the same; the answer is FALSE when anything could not be saved,
 // and GetUnsavedParts names what.
+// A frame too small cut some columns of panes only for now: they are saved
+// with the size they are owed, and cut again afterwards.
 BOOL CKtvPDockManager::SaveState(LPCTSTR lpszProfileName, UINT uiID)
 {
+    const BOOL bRoomGiven = GiveOwedRoom();
+    const BOOL bSaved = SaveLaidOutState(lpszProfileName, uiID);
+    if (bRoomGiven) {
+        TakeOwedRoomBack();
+    }
+    return bSaved;
+}
+
+BOOL CKtvPDockManager::SaveLaidOutState(LPCTSTR lpszProfileName, UINT uiID)
+{
     m_lstUnsavedParts.RemoveAll();
-    ForEachBarKeepingOwnState(m_lstControlBars, [&](CKtvPControlBar* pBar) {
+    auto saveBar = [&](CKtvPControlBar* pBar) {
         if (!pBar->SaveState(lpszProfileName, -1, (UINT)-1))
             m_lstUnsavedParts.AddTail(UnsavedPartName(pBar));
-    });
+    };
+    ForEachBarKeepingOwnState(m_lstControlBars, saveBar);
+    // A pinned pane's record is read at the next start as those of the
+    // docked ones: written now, or the place it had before it was pinned
+    // (a start or two ago) comes back with it.
+    for (POSITION pos = m_lstAutoHideSliders.GetHeadPosition(); pos != nullptr;) {
+        auto* pSlider = static_cast<CKtvPSlider*>(m_lstAutoHideSliders.GetNext(pos));
+        if (CKtvPDockingControlBar* pBar = AsDockingBar(pSlider->GetFirstControlBar())) {
+            saveBar(pBar);
+        }
+    }
     for (POSITION pos = m_lstMiniFrames.GetHeadPosition(); pos != nullptr;) {
         auto* pMiniFrame = static_cast<CKtvPMiniFrameWnd*>(m_lstMiniFrames.GetNext(pos));
         if (!pMiniFrame->SaveState(lpszProfileName, (UINT)-1))

@@ -1783,6 +1783,23 @@ void CKtvPDockingControlBar::OnPressCloseButton()
 {
     if (m_bAutoHideMode) {
         m_bAutoHideMode = FALSE;
+        auto* pStrip = m_pAutoHideBar != nullptr ? dynamic_cast<CKtvPAutoHideDockBar*>(m_pAutoHideBar->GetParentDockBar())
+                                                 : nullptr;
+        if (pStrip != nullptr && pStrip->LeaveGroup(m_pAutoHideBar)) {
+            // One pane of a pinned group: it alone goes back to its place, to
+            // be hidden there; the others stay pinned, as the tabs left
+            // visible stay in a tabbed bar whose front tab is closed.
+            const HWND hWndFocus = ::GetFocus();
+            UnSetAutoHideMode(nullptr);
+            ShowControlBar(FALSE, FALSE, FALSE);
+            // Docking back gave it the keys; a hidden pane cannot keep them.
+            if (hWndFocus != nullptr && ::IsWindow(hWndFocus) && ::IsWindowVisible(hWndFocus) &&
+                (::GetFocus() == GetSafeHwnd() || ::IsChild(GetSafeHwnd(), ::GetFocus()))) {
+                ::SetFocus(hWndFocus);
+            }
+            AdjustDockingLayout(nullptr);
+            return;
+        }
         SetAutoHideMode(FALSE, GetCurrentAlignment(), nullptr, TRUE);
     }
     ShowControlBar(FALSE, FALSE, FALSE);
@@ -1845,6 +1862,9 @@ CKtvPAutoHideToolBar* CKtvPDockingControlBar::SetAutoHideMode(BOOL bMode, DWORD 
         pDockSite->ScreenToClient(rectOld);
     }
     StoreRecentDockInfo();
+    // A tab torn off by an old drag brings none back in front at the unpin;
+    // a group pinned records its own front tab after this.
+    m_recentDockInfo.GetRecord(TRUE).m_hWndTabInFront = nullptr;
     UndockControlBar(FALSE);
 
     CKtvPSlider* pSlider = CreateDefaultSlider(dwAlignment, pDockSite);
@@ -1885,7 +1905,12 @@ void CKtvPDockingControlBar::UnSetAutoHideMode(CKtvPDockingControlBar* pFirstBar
 {
     m_bAutoHideMode = FALSE;
     KillAutoHideTimers();
-    const BOOL bActive = m_pAutoHideBar != nullptr && m_pAutoHideBar->m_bActiveInGroup;
+    // A tab of a pinned group comes back in front when it was in front at the
+    // pin, not when it was the last one slid out.
+    HWND& hWndInFront = m_recentDockInfo.GetRecord(TRUE).m_hWndTabInFront;
+    const BOOL bActive = hWndInFront != nullptr ? hWndInFront == GetSafeHwnd()
+                                                : m_pAutoHideBar != nullptr && m_pAutoHideBar->m_bActiveInGroup;
+    hWndInFront = nullptr;
     if (m_pAutoHideBar != nullptr) {
         m_pAutoHideBar->RemoveAutoHideWindow(this);
     }

@@ -35,7 +35,8 @@ public:
     CKtvPBarContainer* m_pTabbedBarNode;
     // The bar's place among the tabs of that tabbed bar (-1: not known), so it comes back there.
     int m_nTabIndex;
-    // The tab in front before the drag that tore the bar off began, for a cancelled drag to bring back.
+    // The tab in front before the drag that tore the bar off began, for a cancelled drag to bring
+    // back; or the one in front when the group was pinned, for its unpin to bring back.
     HWND m_hWndTabInFront = nullptr;
 
 private:

@@ -17,6 +17,12 @@ bool HasPane(const fs::path& texts, const std::string& name)
     return false;
 }
 
+// Another copy on the same home and settings, its logon cancelled, ended by
+// File > Exit; then a click on the first copy's query window.
+const std::vector<std::string> kTwinOnlyStartsAndEnds = {
+    "twin", "see2   Connect", "key Escape", "see2 active: Tarnwick", "key alt+f", "key x", "end2", "click 640 300",
+};
+
 class DesktopLayoutKeptTest : public DesktopMadeHomeTest {
 protected:
     // The home made by a first run, which leaves a layout in the settings.
@@ -52,20 +58,13 @@ protected:
 TEST_F(DesktopLayoutKeptTest, ACopyThatOnlyStartedAndEndedChangedNoLayout)
 {
     HomeWithALayout();
-    const DesktopRun run = Run(Steps(kLogOnAgain, {
+    const DesktopRun run = Run(Steps(Steps(Steps(kLogOnAgain, {
         "shot shown.xwd",
         "save shown.txt",
         "key alt+2",  // Output hidden: this copy's own layout change
         "shot hidden.xwd",
         "save hidden.txt",
-        "twin",
-        "see2   Connect",
-        "key Escape",
-        "see2 active: Tarnwick",
-        "key alt+f",
-        "key x",
-        "end2",
-        "click 640 300",  // the first copy's query window
+    }), kTwinOnlyStartsAndEnds), {
         "shot twin-ended.xwd",
         "close",
         "end",  // no box about the layout stands in the way
@@ -79,6 +78,22 @@ TEST_F(DesktopLayoutKeptTest, ACopyThatOnlyStartedAndEndedChangedNoLayout)
     ASSERT_EQ("0\n", again.exit) << Report(again);
     EXPECT_FALSE(HasPane(folder / "texts.txt", "Output"))
         << "Output stays hidden, as the first copy left it";
+}
+
+// The same on a fresh home, where no settings file is there yet for either
+// copy: the second copy, its logon cancelled, ends first and writes the file;
+// the first, closed last, says nothing of a layout change. It said the other
+// had changed it: that one wrote the layout it started with, where the file
+// had held none.
+TEST_F(DesktopLayoutKeptTest, ACopyThatOnlyStartedAndEndedOnAFreshHomeChangedNoLayout)
+{
+    const DesktopRun run = Run(Steps(Steps(kLogOn, kTwinOnlyStartsAndEnds), {
+        "shot twin-ended.xwd",
+        "close",
+        "end",  // no box about the layout stands in the way
+    }));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    ExpectOnScreen("twin-ended.xwd");
 }
 
 // As above, but the second copy hides the Object pane before it ends: the
@@ -219,6 +234,74 @@ TEST_F(DesktopLayoutKeptTest, ARunOnASmallerScreenGivesThePanesBackUnlessTheUser
             }
         }
     }
+}
+
+// On a screen of 400 x 300, which cuts the columns of panes to fit, the user
+// docks Depot below Snippets, floats the Object pane by its caption and hides
+// Output from the View menu, and ends. The next start on 1280 x 1024 finds
+// each as the user left it, the columns as wide as the large screen had them.
+// It gave back the panes of the start before, Output shown and Object docked.
+TEST_F(DesktopLayoutKeptTest, WhatTheUserDidToThePanesOnASmallScreenStaysAtTheNextLargeStart)
+{
+    const DesktopRun first = Run(Steps(kLogOn, {"save made.txt", "close", "end"}));
+    ASSERT_EQ("0\n", first.exit) << Report(first);
+    ForgetRun();
+    ::setenv("TW_XVFB_SCREEN", "400x300x24", 1);
+    const DesktopRun small = Run(Steps(kLogOnAgain, {
+        "save small-start.txt",
+        "drag 95 267 95 240 200 200 350 200 365 210 365 211",  // Depot by its tab onto Snippets' lower half
+        "dblclick 20 123",                                     // the Object pane's caption: floated
+        "key alt+v",
+        "see window: ",  // the View menu is up
+        "key o",         // Output hidden
+        "gone window: ",
+        "shot small.xwd",
+        "save small.txt",
+        "close",
+        "end",
+    }));
+    ASSERT_EQ("0\n", small.exit) << Report(small);
+    ExpectPaintClean(small);
+    ForgetRun();
+    ::unsetenv("TW_XVFB_SCREEN");
+    const DesktopRun again = Run(Steps(kLogOnAgain, {
+        "shot again.xwd",
+        "save again.txt",
+        "key alt+v",
+        "see window: ",
+        "key o",  // Output shown again
+        "gone window: ",
+        "shot shown.xwd",
+        "save shown.txt",
+        "close",
+        "end",
+    }));
+    ASSERT_EQ("0\n", again.exit) << Report(again);
+    ExpectPaintClean(again);
+    ExpectOnScreen("again.xwd");
+    KeepShots(folder, "small-screen-changes");
+
+    const std::map<std::string, PanePlace> start = PanesIn(folder / "small-start.txt");
+    const std::map<std::string, PanePlace> changed = PanesIn(folder / "small.txt");
+    ASSERT_EQ(1u, start.count("Output")) << Describe(start);
+    ASSERT_EQ(1u, changed.count("Depot")) << Describe(changed);
+    ASSERT_GT(changed.at("Depot").left, 250) << "Depot in the right column: " << Describe(changed);
+    ASSERT_TRUE(DesktopHasLine(DesktopFileText(folder / "small.txt"), "window: Object")) << "the Object pane floats";
+    ASSERT_FALSE(HasPane(folder / "small.txt", "Output"));
+
+    const std::map<std::string, PanePlace> large = PanesIn(folder / "again.txt");
+    EXPECT_FALSE(HasPane(folder / "again.txt", "Output")) << "Output stays hidden: " << Describe(large);
+    EXPECT_TRUE(DesktopHasLine(DesktopFileText(folder / "again.txt"), "window: Object"))
+        << "the Object pane still floats: " << Describe(large);
+    ASSERT_EQ(1u, large.count("Depot")) << Describe(large);
+    EXPECT_GT(large.at("Depot").left, 1000) << "Depot still in the right column: " << Describe(large);
+    // Shown again, Output has the height the large screen gave it, not the
+    // one the small screen cut it to before it was hidden.
+    const std::map<std::string, PanePlace> made = PanesIn(folder / "made.txt");
+    const std::map<std::string, PanePlace> shown = PanesIn(folder / "shown.txt");
+    ASSERT_EQ(1u, shown.count("Output")) << Describe(shown);
+    ASSERT_LT(start.at("Output").height, made.at("Output").height) << "the small screen cut Output";
+    EXPECT_EQ(made.at("Output").height, shown.at("Output").height) << Describe(shown);
 }
 
 // The main window restored, made 1200 x 850 by its corner and maximised

@@ -51,6 +51,13 @@ inline std::string DocumentArea(const fs::path& texts)
     return "none";
 }
 
+// The panes and the documents' room alike in two window texts saved so.
+inline void ExpectSameLayout(const fs::path& folder, const char* before, const char* after)
+{
+    EXPECT_EQ(Describe(PanesIn(folder / before)), Describe(PanesIn(folder / after)));
+    EXPECT_EQ(DocumentArea(folder / before), DocumentArea(folder / after)) << "the documents' room";
+}
+
 // The run's screenshots kept aside in a folder of that name, for whoever looks.
 inline void KeepShots(const fs::path& folder, const std::string& name)
 {

@@ -266,11 +266,51 @@ TEST_F(DesktopPaneSizeRoundsTest, APanePinnedAcrossARestartComesBackToItsPlaceWh
             ASSERT_EQ("0\n", again.exit) << Report(again);
             ExpectPaintClean(again);
             ExpectOnScreen("back.xwd");
-            EXPECT_EQ(Describe(PanesIn(folder / "docked.txt")), Describe(PanesIn(folder / "back.txt")));
-            EXPECT_EQ(DocumentArea(folder / "docked.txt"), DocumentArea(folder / "back.txt")) << "the documents' room";
+            ExpectSameLayout(folder, "docked.txt", "back.txt");
             KeepShots(folder, std::string(look ? look : "classic") + "-" + each.name);
         }
     }
+}
+
+}  // namespace rounds
+}  // namespace tw::desktoptest
+
+namespace tw::desktoptest {
+namespace rounds {
+
+// The Depot pane dragged by its tab below Snippets and pinned there, the
+// program ended and started again: the panes and the documents are as they
+// were when it ended, and the pane's button is on its strip. The pinned
+// pane's record was never written at exit: the next start took the place it
+// had in the left group, and the right column grew over the documents to a
+// third of their room.
+TEST_F(DesktopPaneSizeRoundsTest, APanePinnedOutOfASplitLeavesTheLayoutAsItWasAcrossARestart)
+{
+    const DesktopRun pinned = Run(Steps(kLogOn, {
+        "drag 95 991 95 900 400 600 1100 600 1230 800 1230 801",  // Depot by its tab, below Snippets
+        "click 640 300",
+        "click 1255 733",  // its pin
+        "click 640 300",
+        "see auto-hidden pane: Depot in",
+        "shot pinned.xwd",
+        "save pinned.txt",
+        "close",
+        "end",
+    }));
+    ASSERT_EQ("0\n", pinned.exit) << Report(pinned);
+    ForgetRun();
+    const DesktopRun again = Run(Steps(kLogOnAgain, {
+        "see auto-hidden pane: Depot in",
+        "click 640 300",
+        "shot started.xwd",
+        "save started.txt",
+        "close",
+        "end",
+    }));
+    ASSERT_EQ("0\n", again.exit) << Report(again);
+    ExpectPaintClean(again);
+    ExpectOnScreen("started.xwd");
+    ExpectSameLayout(folder, "pinned.txt", "started.txt");
 }
 
 }  // namespace rounds

@@ -13,6 +13,14 @@ protected:
         ::unsetenv("TW_XVFB_SCREEN");
         DesktopHarnessTest::TearDown();
     }
+
+    // The screenshot is the whole desktop of that width with our active window on it.
+    void ExpectWholeScreen(const std::string& name, int width) const
+    {
+        const DesktopShot shot = DesktopShot::Read(folder / name);
+        EXPECT_EQ(width, shot.width) << name;
+        EXPECT_GT(shot.Count(kActiveCaption), 20) << name << ": the active window is on the X screen";
+    }
 };
 
 // The journeys below run on a desktop of 1400 x 900, the size the places in
@@ -25,13 +33,7 @@ protected:
         ::setenv("TW_XVFB_SCREEN", "1400x900x24", 1);
     }
 
-    // The screenshot is the whole desktop with our active window on it.
-    void ExpectWholeScreen(const std::string& name) const
-    {
-        const DesktopShot shot = DesktopShot::Read(folder / name);
-        EXPECT_EQ(1400, shot.width) << name;
-        EXPECT_GT(shot.Count(kActiveCaption), 20) << name;
-    }
+    void ExpectWholeScreen(const std::string& name) const { DesktopPaneSizeTest::ExpectWholeScreen(name, 1400); }
 };
 
 // Depot floated by its tab and docked below Object at the bottom of the left
@@ -84,6 +86,64 @@ TEST_F(DesktopPaneSizeSmallScreenTest, APanePinnedAndUnpinnedInAColumnOfTwoGetsI
             ExpectWholeScreen(shot);
         EXPECT_EQ(Describe(stacked), Describe(PanesIn(folder / "back.txt")));
         KeepShots(folder, pinned.pane);
+    }
+}
+
+// In each look, the Object pane's group (Object in front, Depot behind)
+// dropped on Snippets' lower half, pinned, one of its panes slid out from its
+// button on the right strip and unpinned by its pin there: the group is back
+// as large as it was, with the tab that was in front before the pin in front
+// again, and the documents have their room. Depot slid out and unpinned came
+// back in front of Object.
+TEST_F(DesktopPaneSizeSmallScreenTest, AGroupUnpinnedBelowSnippetsComesBackWithItsSizeAndFrontTab)
+{
+    struct SlidOut {
+        const char* pane;
+        const char* button;  // its button on the right strip
+    };
+    for (const char* look : {static_cast<const char*>(nullptr), "APPLookVS", "APPLookOff2003"}) {
+        SCOPED_TRACE(look ? look : "classic");
+        FreshHomeInLook(look);
+        if (HasFatalFailure())
+            return;
+        std::vector<std::string> steps = Steps(look ? kLogOnAgain : kLogOn, {
+            "drag 60 101 200 300 800 600 1100 500 1330 600 1330 601",  // the group on Snippets' lower half
+            "click 640 300",
+            "shot docked.xwd",
+            "save docked.txt",
+        });
+        for (const SlidOut& slid : {SlidOut{"Object", "1390 135"}, SlidOut{"Depot", "1390 188"}}) {
+            const std::string name = slid.pane;
+            steps = Steps(steps, {
+                "click 1375 444",  // the group's pin
+                "click 640 300",   // the editor: the group slides in
+                "see auto-hidden pane: Object in",
+                "shot " + name + "-pinned.xwd",
+                std::string("hover ") + slid.button,
+                "see auto-hidden pane: " + name + " out",
+                "shot " + name + "-out.xwd",
+                "click 1353 101",  // the pin of the pane slid out
+                "none auto-hidden pane: ",
+                "click 640 300",
+                "shot " + name + "-back.xwd",
+                "save " + name + "-back.txt",
+            });
+        }
+        const DesktopRun run = Run(Steps(steps, {"close", "end"}));
+        ASSERT_EQ("0\n", run.exit) << Report(run);
+        ExpectPaintClean(run);
+        const std::map<std::string, PanePlace> docked = PanesIn(folder / "docked.txt");
+        ASSERT_EQ(1u, docked.count("Object")) << "Object in front: " << Describe(docked);
+        ASSERT_GT(docked.at("Object").left, 1200) << "the group below Snippets: " << Describe(docked);
+        for (const char* pane : {"Object", "Depot"}) {
+            SCOPED_TRACE(pane);
+            for (const char* shot : {"-pinned.xwd", "-out.xwd", "-back.xwd"})
+                ExpectWholeScreen(pane + std::string(shot));
+            const fs::path back = folder / (pane + std::string("-back.txt"));
+            EXPECT_EQ(Describe(docked), Describe(PanesIn(back)));
+            EXPECT_EQ(DocumentArea(folder / "docked.txt"), DocumentArea(back)) << "the documents' room";
+        }
+        KeepShots(folder, look ? look : "classic");
     }
 }
 
@@ -263,6 +323,93 @@ TEST_F(DesktopPaneSizeTest, AGroupSlidOutOverSnippetsCoversItsColumn)
         for (const char* name : {"pinned.xwd", "out.xwd"})
             fs::copy_file(folder / name, folder / ((look ? look : "classic") + std::string("-") + name),
                           fs::copy_options::overwrite_existing);
+    }
+}
+
+// On a desktop of 800 x 600, the left group (Object in front, Depot behind)
+// pinned, one of its panes slid out from its button and closed by its X: the
+// pane goes, the other one stays pinned behind its button and the documents
+// keep the room the pin gave them. Unpinned, the one left comes back to the
+// group's place, and View brings the closed one back into the group. The
+// close unpinned the other pane too: it docked as a column and the documents
+// lost its room.
+TEST_F(DesktopPaneSizeTest, APaneOfAPinnedGroupClosedLeavesTheOtherPinned)
+{
+    struct Closed {
+        const char* pane;
+        const char* button;  // its button on the left strip
+        const char* other;
+        const char* viewKey;  // its item on the View menu
+    };
+    for (const Closed& closed : {Closed{"Object", "10 115", "Depot", "j"}, Closed{"Depot", "10 188", "Object", "d"}}) {
+        SCOPED_TRACE(closed.pane);
+        FreshHomeInLook(nullptr);
+        ::setenv("TW_XVFB_SCREEN", "800x600x24", 1);
+        const std::string pane = closed.pane, other = closed.other;
+        const DesktopRun run = Run(Steps(kLogOn, {
+            "click 400 200",  // the editor
+            "shot docked.xwd",
+            "save docked.txt",
+            "click 176 101",  // the group's pin
+            "click 400 200",
+            "see auto-hidden pane: Object in",
+            "shot pinned.xwd",
+            "save pinned.txt",
+            std::string("hover ") + closed.button,
+            "see auto-hidden pane: " + pane + " out",
+            "shot out.xwd",
+            "click 212 101",  // the X of the pane slid out
+            "none auto-hidden pane: " + pane,
+            "click 400 200",
+            "shot closed.xwd",
+            "save closed.txt",
+            "hover 10 130",  // the other's button, alone at the top of the strip now
+            "see auto-hidden pane: " + other + " out",
+            "shot other-out.xwd",
+            "click 195 101",  // its pin
+            "none auto-hidden pane: ",
+            "click 400 200",
+            "shot unpinned.xwd",
+            "save unpinned.txt",
+            "key alt+v",
+            "see window: ",  // the View menu is up
+            std::string("key ") + closed.viewKey,
+            "click 400 200",
+            "shot shown.xwd",
+            "save shown.txt",
+            "close",
+            "end",
+        }));
+        ASSERT_EQ("0\n", run.exit) << Report(run);
+        ExpectPaintClean(run);
+        for (const char* shot :
+             {"docked.xwd", "pinned.xwd", "out.xwd", "closed.xwd", "other-out.xwd", "unpinned.xwd", "shown.xwd"})
+            ExpectWholeScreen(shot, 800);
+        const std::string closedTexts = DesktopFileText(folder / "closed.txt");
+        EXPECT_TRUE(DesktopHasLine(closedTexts, "auto-hidden pane: " + other + " in")) << "still pinned:\n" << closedTexts;
+        const std::map<std::string, PanePlace> pinned = PanesIn(folder / "pinned.txt");
+        EXPECT_EQ(Describe(pinned), Describe(PanesIn(folder / "closed.txt"))) << "nothing docked";
+        EXPECT_EQ(DocumentArea(folder / "pinned.txt"), DocumentArea(folder / "closed.txt")) << "the documents' room";
+        // Unpinned, the pane left is the group at its place, its only tab
+        // (so without a tab strip round it), the documents as before the pin.
+        const PanePlace tab = PanesIn(folder / "docked.txt").at("Object");
+        const std::map<std::string, PanePlace> unpinned = PanesIn(folder / "unpinned.txt");
+        ASSERT_EQ(1u, unpinned.count(other)) << Describe(unpinned);
+        EXPECT_EQ(0u, unpinned.count(pane)) << "the closed pane stays closed: " << Describe(unpinned);
+        const PanePlace back = unpinned.at(other);
+        EXPECT_LE(back.left, tab.left) << Describe(unpinned);
+        EXPECT_LE(back.top, tab.top) << Describe(unpinned);
+        EXPECT_GE(back.left + back.width, tab.left + tab.width) << Describe(unpinned);
+        EXPECT_GE(back.top + back.height, tab.top + tab.height) << Describe(unpinned);
+        EXPECT_LE(back.width, tab.width + 10) << "the group's width: " << Describe(unpinned);
+        EXPECT_LE(back.height, tab.height + 40) << "the group's height: " << Describe(unpinned);
+        EXPECT_EQ(DocumentArea(folder / "docked.txt"), DocumentArea(folder / "unpinned.txt")) << "the documents' room";
+        // Nothing lost: View brings the closed pane back in front in its group.
+        const std::map<std::string, PanePlace> shown = PanesIn(folder / "shown.txt");
+        ASSERT_EQ(1u, shown.count(pane)) << Describe(shown);
+        EXPECT_EQ(Describe({{pane, tab}}), Describe({{pane, shown.at(pane)}})) << "a tab of the group again";
+        EXPECT_EQ(DocumentArea(folder / "docked.txt"), DocumentArea(folder / "shown.txt")) << "the documents' room";
+        KeepShots(folder, pane);
     }
 }
 

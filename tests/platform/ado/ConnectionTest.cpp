@@ -1,3 +1,4 @@
+#include <functional>
 #include <thread>
 
 #include "tests/platform/ado/AdoTestSupport.h"
@@ -147,6 +148,33 @@ TEST(AdoConnection, ExecuteFailureFillsErrorsAndLeavesTheConnectionUsable)
     EXPECT_EQ(208, connection->GetErrors()->GetItem(0L)->GetNativeError());
     _RecordsetPtr rs = connection->Execute("select 7 as n", nullptr, adCmdText);
     EXPECT_EQ(7, static_cast<long>(rs->GetCollect("n")));
+}
+
+// The server's line of the failing statement, counted in its batch, goes
+// with the raised error and with the Errors item, whichever road ran it.
+TEST(AdoConnection, TheFailingStatementsLineGoesWithTheError)
+{
+    _ConnectionPtr connection = OpenEmbedded();
+    const char* const batch = "declare @x int\nset @x = 1\n\nselect * from NoSuchTable\nselect 2";
+    const std::function<void()> roads[] = {
+        [&] { connection->Execute(batch, nullptr, adCmdText); },
+        [&] {
+            _RecordsetPtr rs("ADODB.Recordset");
+            rs->Open(batch, _variant_t(static_cast<IDispatch*>(connection)), adOpenForwardOnly, adLockReadOnly,
+                     adCmdText);
+        },
+    };
+    for (const auto& road : roads) {
+        long raised = 0;
+        try {
+            road();
+        } catch (const _com_error& error) {
+            raised = tw::com::ErrorLine(error);
+        }
+        EXPECT_EQ(raised, 4);
+        ASSERT_EQ(1, connection->GetErrors()->GetCount());
+        EXPECT_EQ(4, connection->GetErrors()->GetItem(0L)->GetLine());
+    }
 }
 
 TEST(AdoConnection, ClosedConnectionFailsTheNextCall)

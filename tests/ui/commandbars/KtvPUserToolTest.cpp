@@ -350,7 +350,6 @@ TEST_F(RunToolsTest, AToolThatCannotStartSaysWhyAndStartsNothing)
         {"./bin/missing.sh", "", "The system cannot find the path specified."},
         {"report-args.sh", "no such folder", "The directory name is invalid."},
         {"report-args.sh", "report-args.sh", "The directory name is invalid."},
-        {"", "", "The system cannot find the file specified."},
     };
     for (const auto& c : cases) {
         main.texts.clear();
@@ -359,6 +358,20 @@ TEST_F(RunToolsTest, AToolThatCannotStartSaysWhyAndStartsNothing)
         ASSERT_EQ(main.texts.size(), 1u) << c.command;
         EXPECT_NE(main.texts[0].find(std::string("\"") + c.command + "\""), std::string::npos) << main.texts[0];
         EXPECT_NE(main.texts[0].find(c.reason), std::string::npos) << main.texts[0];
+        tools.RemoveTool(pTool);
+    }
+    EXPECT_FALSE(fs::exists(report));
+}
+
+// A tool the user left without a command is not run and says nothing: the
+// command falls through to the frame's own routing.
+TEST_F(RunToolsTest, AToolWithNoCommandIsNotRunAndSaysNothing)
+{
+    for (const char* directory : {"", "work dir", "no such folder"}) {
+        main.texts.clear();
+        CKtvPUserTool* pTool = NewTool("", "a b", directory);
+        EXPECT_FALSE(tools.InvokeTool(pTool->m_uiCmdId)) << directory;
+        EXPECT_TRUE(main.texts.empty()) << directory << ": " << (main.texts.empty() ? "" : main.texts[0]);
         tools.RemoveTool(pTool);
     }
     EXPECT_FALSE(fs::exists(report));

@@ -10,6 +10,8 @@
 #include "ui/docking/KtvPAutoHideButton.h"
 #include "ui/docking/KtvPAutoHideDockBar.h"
 #include "ui/docking/KtvPAutoHideToolBar.h"
+#include "ui/controls/KtvPBaseTabWnd.h"
+#include "ui/docking/KtvPBaseTabbedBar.h"
 #include "ui/docking/KtvPCaptionButton.h"
 #include "ui/docking/KtvPDockBarRow.h"
 #include "ui/docking/KtvPDockManager.h"
@@ -546,6 +548,98 @@ TEST_F(AutoHideTest, ShowingAndHidingAnAutoHiddenPaneSlidesIt)
         pPane->SetAutoHideMode(FALSE, CBRS_ALIGN_BOTTOM, nullptr, FALSE);
         Pump();
     }
+}
+
+// A group of three tabs pinned: closing one pane slid out, each in turn,
+// takes only its button off the strip; the two left stay pinned as a group
+// of their own, which an unpin of the whole strip brings back as tabs of the
+// group, the closed pane a hidden tab of it. The close unpinned all three.
+TEST_F(AutoHideTest, ClosingAPaneOfAPinnedGroupLeavesTheOthersPinnedAsAGroup)
+{
+    for (int closed = 0; closed < 3; closed++) {
+        SCOPED_TRACE(closed);
+        TestPane* panes[3] = {};
+        for (int i = 0; i < 3; i++) {
+            panes[i] = AddPane(UINT(closed * 3 + i + 1), 150, 120, RGB(0, 128, 0), tw::test::kPaneStyle, "Tab");
+        }
+        ASSERT_TRUE(panes[0]->DockToFrameWindow(CBRS_ALIGN_LEFT));
+        for (int i : {1, 2}) {
+            ASSERT_NE(nullptr, panes[i]->AttachToTabbedBar(panes[0], KTVP_DM_MOUSE, TRUE));
+        }
+        Pump();
+        CKtvPBaseTabbedBar* pTabbed = panes[0]->GetParentTabbedBar();
+        ASSERT_NE(nullptr, pTabbed);
+        ClickCaptionButton(pTabbed, KTVP_HTPIN);
+        frame->SetFocus();
+        MoveAway();
+        for (TestPane* pPane : panes) {
+            FinishSlide(pPane);
+        }
+        SlideOut(panes[closed]);
+        ASSERT_TRUE(panes[closed]->IsWindowVisible());
+        ClickCaptionButton(panes[closed], KTVP_HTCLOSE_BAR);
+        Pump();
+        EXPECT_FALSE(panes[closed]->IsAutoHideMode());
+        EXPECT_FALSE(panes[closed]->IsWindowVisible());
+        std::vector<int> flags;
+        for (int i = 0; i < 3; i++) {
+            if (i == closed) {
+                continue;
+            }
+            ASSERT_TRUE(panes[i]->IsAutoHideMode()) << "pane " << i << " still pinned";
+            CKtvPAutoHideToolBar* pToolBar = panes[i]->GetAutoHideToolBar();
+            ASSERT_NE(nullptr, pToolBar);
+            flags.push_back(pToolBar->IsFirstInGroup() * 2 + pToolBar->IsLastInGroup());
+        }
+        EXPECT_EQ((std::vector<int>{2, 1}), flags) << "the first and the last of one group";
+        CKtvPAutoHideDockBar* pStrip = Strip(CBRS_ALIGN_LEFT);
+        ASSERT_NE(nullptr, pStrip);
+        EXPECT_EQ(2, pStrip->GetControlBarList().GetCount());
+
+        pStrip->UnSetAutoHideMode(nullptr);
+        Pump();
+        CKtvPBaseTabbedBar* pBack = panes[0]->GetParentTabbedBar();
+        ASSERT_NE(nullptr, pBack);
+        for (TestPane* pPane : panes) {
+            EXPECT_FALSE(pPane->IsAutoHideMode());
+            EXPECT_EQ(pBack, pPane->GetParentTabbedBar());
+        }
+        EXPECT_EQ(2, pBack->GetVisibleTabsNum()) << "the closed pane a hidden tab";
+        EXPECT_EQ(0, pStrip->GetControlBarList().GetCount());
+    }
+}
+
+// A pinned group whose panes were slid out in turn, the one behind last,
+// unpinned: the tab that was in front at the pin is in front again. The pane
+// slid out last came back in front.
+TEST_F(AutoHideTest, AnUnpinnedGroupBringsBackTheTabThatWasInFront)
+{
+    TestPane* panes[3] = {};
+    for (int i = 0; i < 3; i++) {
+        panes[i] = AddPane(UINT(i + 1), 150, 120, RGB(0, 128, 0), tw::test::kPaneStyle, "Tab");
+    }
+    ASSERT_TRUE(panes[0]->DockToFrameWindow(CBRS_ALIGN_RIGHT));
+    for (int i : {1, 2}) {
+        ASSERT_NE(nullptr, panes[i]->AttachToTabbedBar(panes[0], KTVP_DM_MOUSE, i == 1));
+    }
+    Pump();
+    CKtvPBaseTabbedBar* pTabbed = panes[0]->GetParentTabbedBar();
+    ASSERT_NE(nullptr, pTabbed);
+    ASSERT_EQ(panes[1], pTabbed->GetUnderlinedWindow()->GetActiveWnd());
+    ClickCaptionButton(pTabbed, KTVP_HTPIN);
+    frame->SetFocus();
+    MoveAway();
+    FinishSlide(panes[1]);
+    for (int i : {2, 0}) {
+        SlideOut(panes[i]);
+        ASSERT_TRUE(panes[i]->IsWindowVisible());
+    }
+    ClickPin(panes[0]);
+    Pump();
+    CKtvPBaseTabbedBar* pBack = panes[0]->GetParentTabbedBar();
+    ASSERT_NE(nullptr, pBack);
+    EXPECT_EQ(3, pBack->GetVisibleTabsNum());
+    EXPECT_EQ(panes[1], pBack->GetUnderlinedWindow()->GetActiveWnd());
 }
 
 }  // namespace
