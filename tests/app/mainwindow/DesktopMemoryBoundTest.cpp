@@ -521,11 +521,18 @@ TEST_F(DesktopMemoryBoundTest, AScriptTooLargeOnTheCommandLineIsRefusedAndTheLog
     CommandLineRefusedThenLogon(script, Refused(script));
 }
 
+// A name that is no file (a named pipe, a loop of links) is told in the
+// words every other road that reads a script uses.
 TEST_F(DesktopMemoryBoundTest, ANamedPipeOnTheCommandLineIsRefusedAtOnceAndTheLogonFollows)
 {
     const fs::path pipe = folder / "pipe.sql";
     ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
     CommandLineRefusedThenLogon(pipe, PipeRefused(pipe));
+    ForgetRun();
+    const fs::path loop = folder / "loop.sql";
+    fs::create_symlink(loop, loop);
+    CommandLineRefusedThenLogon(
+        loop, "  \"" + loop.string() + "\" cannot be opened as a script: Too many levels of symbolic links.");
 }
 
 // Files dragged from another program and dropped on the main window open as
