@@ -162,6 +162,25 @@ int FrameEnvironmentOption(LPCTSTR lpszOption)
     return pWorkspace ? pWorkspace->GetSectionInt(lpszOption, "EnvironmentGeneral", 0) : 0;
 }
 
+// Moves a file the start could not use to "<file>.bad", so that the next
+// start finds nothing wrong; a read-only one is left as the user protected
+// it. The words that say which, for the box; `moved` when it was moved.
+CString PutStoreAside(const std::string& file, bool& moved)
+{
+    const std::string aside = file + ".bad";
+    CString strTold;
+    moved = false;
+    if (tw::IsReadOnlyFile(file))
+        strTold = "It is read-only and was left as it is;";
+    else if (std::rename(file.c_str(), aside.c_str()) != 0)
+        strTold.Format("It could not be put aside (%s) and was left as it is;", std::strerror(errno));
+    else {
+        moved = true;
+        strTold.Format("The file was kept as \"%s\";", aside.c_str());
+    }
+    return strTold;
+}
+
 // Releases the member's object, then makes a new one of the class; FALSE when
 // the class is not there or does not offer the member's interface.
 template <typename Ptr>
@@ -278,9 +297,22 @@ void CMainFrame::SetupLook()
 void CMainFrame::SetupToolbarImagesAndCommands()
 {
     CKtvPToolbarComboBoxButton::m_bFlat = TRUE;
-    // The user's own button images, when the file is there.
-    if (m_UserImages.LoadFromFile(".\\UserImages.bmp"))
+    // The user's own button images, when the file is there. One that is no
+    // plain file or larger than such a strip can be is not read at all (a
+    // pipe would hold the start up, a device fill its memory), nor is one
+    // that cannot be opened: it is set aside and told once the window is up.
+    const std::string file = tw::FullPath(kTwUserImagesFile);
+    if (const std::string refused = tw::FileReadRefusal(file, kUserImagesFileBound); !refused.empty()) {
+        bool moved = false;
+        const CString strTold = PutStoreAside(file, moved);
+        CString strNotice;
+        strNotice.Format("The toolbar images in \"%s\" could not be read (%s).\n\n%s the toolbars show no user "
+                         "images.",
+                         file.c_str(), refused.c_str(), static_cast<LPCTSTR>(strTold));
+        m_startupNotices.Add(strNotice);
+    } else if (m_UserImages.LoadFromFile(kTwUserImagesFile)) {
         CKtvPToolBar::SetUserImages(&m_UserImages);
+    }
     CKtvPToolBar::m_bAltCustomization = TRUE;
     // Images of menu commands that no shown toolbar carries.
     CKtvPToolBar::AddToolBarForImageCollection(IDR_TW_MENU_IMAGES);
@@ -435,33 +467,31 @@ BOOL CMainFrame::CreateDockingBars()
         }
         if (!strDamage.IsEmpty() || !refused.empty()) {
             const std::string aside = file + ".bad";
-            CString strTold;
-            if (tw::IsReadOnlyFile(file)) {
-                strTold = "It is read-only and was left as it is;";
-            } else if (std::rename(file.c_str(), aside.c_str()) != 0) {
-                strTold.Format("It could not be put aside (%s) and was left as it is;", std::strerror(errno));
-            } else {
-                strTold.Format("The file was kept as \"%s\";", aside.c_str());
+            bool moved = false;
+            CString strTold = PutStoreAside(file, moved);
+            if (moved) {
                 if (refused.empty()) {
                     {
                         CKtvPRegistry registry(FALSE, FALSE);
                         if (!registry.VerifyKey(kTwSnippetsKey))
                             registry.CreateKey(kTwSnippetsKey);
                     }
-                    if (!WriteRegistryTreeFile(kTwSnippetsFile, std::string("HKEY_CURRENT_USER\\") + kTwSnippetsKey))
+                    if (!WriteRegistryTreeFile(kTwSnippetsFile, "HKEY_CURRENT_USER\\" + std::string(kTwSnippetsKey)))
                         strTold.Format("The file was kept as \"%s\", but what could be read of it could not be "
                                        "written in its place;",
                                        aside.c_str());
                 }
             }
+            CString strNotice;
             if (refused.empty())
-                m_strStartupNotice.Format("The snippets in \"%s\" were damaged (%s).\n\n%s the snippets that could "
+                strNotice.Format("The snippets in \"%s\" were damaged (%s).\n\n%s the snippets that could "
                                           "be read were kept and the others are missing.",
                                           file.c_str(), static_cast<LPCTSTR>(strDamage), static_cast<LPCTSTR>(strTold));
             else
-                m_strStartupNotice.Format("The snippets in \"%s\" could not be read (%s).\n\n%s no snippets are "
-                                          "shown.",
-                                          file.c_str(), refused.c_str(), static_cast<LPCTSTR>(strTold));
+                strNotice.Format("The snippets in \"%s\" could not be read (%s).\n\n%s no snippets are "
+                                 "shown.",
+                                 file.c_str(), refused.c_str(), static_cast<LPCTSTR>(strTold));
+            m_startupNotices.Add(strNotice);
         }
     }
     {

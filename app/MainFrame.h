@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "app/MainFrameCommandIds.h"
+#include "platform/mfc/CStringArray.h"
 #include "ui/commandbars/KtvPMenuBar.h"
 #include "ui/commandbars/KtvPStatusBar.h"
 #include "ui/commandbars/KtvPToolBar.h"
@@ -24,6 +25,7 @@
 #include "servertools/ToolFrame.h"
 #include "platform/ado/AdoInterfaces.h"
 #include "platform/dmo/DmoInterfaces.h"
+#include "platform/mfc/CStringArray.h"
 #include "platform/mfc/CImageList.h"
 #include "platform/mfc/CStringList.h"
 #include "scripts/RepositoryBar.h"
@@ -86,6 +88,9 @@ constexpr const char* kTwSnippetsFile = ".//data//SnsDap.dll";
 // user keeps come to a few megabytes; a file past this is none the program
 // wrote.
 constexpr uint64_t kSnippetsFileBound = uint64_t(64) << 20;
+// The user's toolbar images, and the largest such a strip can be.
+constexpr const char* kTwUserImagesFile = ".\\UserImages.bmp";
+constexpr uint64_t kUserImagesFileBound = uint64_t(16) << 20;
 
 class CConnectDlg;
 struct CProfileRow;
@@ -112,9 +117,10 @@ public:
     int GetQueryWindowCount() const { return static_cast<int>(m_QueryFrames.GetCount()); }
 
     CString m_strConnCountText;
-    // What the start found wrong with a file the frame reads (the snippets'),
-    // for the application to tell once the window is up; empty when nothing.
-    CString m_strStartupNotice;
+    // What the start found wrong with the files the frame reads (the user's
+    // toolbar images, the snippets), for the application to tell once the
+    // window is up; empty when nothing.
+    CStringArray m_startupNotices;
     CString m_strProfileNickName;
     int m_bSavePassword = 0;
     // What the last logon dialog was left with, but the password; null when

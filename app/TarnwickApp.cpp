@@ -128,8 +128,7 @@ BOOL CTarnwickApp::InitInstance()
     if (!pMainFrame->LoadFrame(IDR_TW_MAINFRAME, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE, nullptr, nullptr))
         return FALSE;
     m_pMainWnd = pMainFrame;
-    if (!pMainFrame->m_strStartupNotice.IsEmpty())
-        m_startupNotices.Add(pMainFrame->m_strStartupNotice);
+    m_startupNotices.Append(pMainFrame->m_startupNotices);
     ::DragAcceptFiles(pMainFrame->GetSafeHwnd(), TRUE);
     EnableShellOpen();
     RegisterShellFileTypes(TRUE);

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 
 #include "platform/win32/kernel/Files.h"
 #include "platform/win32/kernel/MemoryAllowed.h"
@@ -54,8 +55,13 @@ CString ScriptFileRefusal(LPCTSTR lpszPath)
         return message;
     }
     struct stat st {};
-    if (stat(tw::MapPath(lpszPath).c_str(), &st) != 0)
+    if (stat(tw::MapPath(lpszPath).c_str(), &st) != 0) {
+        // A name that is there but leads nowhere (a loop of links) is told
+        // here in the same words on every road; a missing one by its open.
+        if (errno != ENOENT && errno != ENOTDIR)
+            message.Format("\"%s\" cannot be opened as a script: %s.", lpszPath, std::strerror(errno));
         return message;
+    }
     // Reading it whole would take the memory the program and every window need.
     const uint64_t size = uint64_t(st.st_size);
     if (size > uint64_t(ScriptFileBound()))

@@ -1,7 +1,6 @@
 // Bitmaps from and to BMP files, LoadImage and CopyImage.
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <map>
 #include <string>
 #include <tuple>
@@ -14,19 +13,32 @@
 #include "platform/win32/resource/ResourceLoader.h"
 #include "platform/win32/gdi/windraw.h"
 #include "platform/win32/kernel/Files.h"
+#include "platform/win32/kernel/SpecialFiles.h"
 
 using tw::gdi::BitmapObject;
 using tw::gdi::DibFormat;
 
 namespace {
 
+// The largest bitmap file read: a pipe, a device or a huge file in its place
+// would hold the caller up or take all its memory.
+constexpr uint64_t kImageFileBound = uint64_t(256) << 20;
+
 bool ImageReadFile(const char* path, std::vector<uint8_t>& bytes)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+    std::string read, why;
+    switch (tw::ReadFileWithin(path, kImageFileBound, read, why)) {
+    case tw::FileReadOutcome::Read:
+        bytes.assign(read.begin(), read.end());
+        return true;
+    case tw::FileReadOutcome::Missing:
+        SetLastError(ERROR_FILE_NOT_FOUND);
         return false;
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return true;
+    case tw::FileReadOutcome::Refused:
+        break;
+    }
+    SetLastError(ERROR_OPEN_FAILED);
+    return false;
 }
 
 // The grey shades of old 3-D images, swapped for the current system colours.

@@ -47,8 +47,10 @@ protected:
     void PrintingForeverStopsAtTheBound(const std::string& endless, const std::string& line);
 
     // The program started with `script` on its command line: the box says
-    // `refused`, then the logon comes up as on a start without a file.
-    void CommandLineRefusedThenLogon(const fs::path& script, const std::string& refused);
+    // `refused`, then the logon comes up as on a start without a file
+    // (`logOn`: a start after an earlier one in the same home).
+    void CommandLineRefusedThenLogon(const fs::path& script, const std::string& refused,
+                                     const std::vector<std::string>& logOn = kLogOn);
 
     // F5 on `endless`, Output then showing `stopped` in view, then another
     // batch in the same window and the window closed unsaved. The program's
@@ -142,14 +144,15 @@ long long Kilobytes(const fs::path& file, const std::string& key)
     return 0;
 }
 
-void DesktopMemoryBoundTest::CommandLineRefusedThenLogon(const fs::path& script, const std::string& refused)
+void DesktopMemoryBoundTest::CommandLineRefusedThenLogon(const fs::path& script, const std::string& refused,
+                                                         const std::vector<std::string>& logOn)
 {
     ::setenv("TW_PROGRAM_FILE", script.c_str(), 1);
     DesktopRun run;
     {
         AddressSpaceLimit limit(kTwoGigabytes);
         run = Run(Steps({"see " + refused, "shot refused.xwd", "key Return", "gone " + refused},
-                        Steps(kLogOn, {"shot logged-on.xwd", "close", "end"})));
+                        Steps(logOn, {"shot logged-on.xwd", "close", "end"})));
     }
     ::unsetenv("TW_PROGRAM_FILE");
     ASSERT_EQ("0\n", run.exit) << Report(run);
@@ -521,11 +524,19 @@ TEST_F(DesktopMemoryBoundTest, AScriptTooLargeOnTheCommandLineIsRefusedAndTheLog
     CommandLineRefusedThenLogon(script, Refused(script));
 }
 
+// A name that is no file (a named pipe, a loop of links) is told in the
+// words every other road that reads a script uses.
 TEST_F(DesktopMemoryBoundTest, ANamedPipeOnTheCommandLineIsRefusedAtOnceAndTheLogonFollows)
 {
     const fs::path pipe = folder / "pipe.sql";
     ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
     CommandLineRefusedThenLogon(pipe, PipeRefused(pipe));
+    ForgetRun();
+    const fs::path loop = folder / "loop.sql";
+    fs::create_symlink(loop, loop);
+    CommandLineRefusedThenLogon(
+        loop, "  \"" + loop.string() + "\" cannot be opened as a script: Too many levels of symbolic links.",
+        kLogOnAgain);
 }
 
 // Files dragged from another program and dropped on the main window open as

@@ -150,6 +150,7 @@ TEST_P(DesktopUnreadableStoresTest, EachStoreIsSetAsideUnreadAndToldOnce)
     const fs::path registry = folder / "registry.reg";
     // Named in full where they really are, as the program tells them.
     auto full = [&](const char* name) { return fs::weakly_canonical(data / name).string(); };
+    const fs::path userImages = folder / "home" / "UserImages.bmp";
     const struct {
         fs::path file;
         std::string told;
@@ -163,6 +164,9 @@ TEST_P(DesktopUnreadableStoresTest, EachStoreIsSetAsideUnreadAndToldOnce)
         {data / "DazoRer.dat", "The editor settings file \"" + full("DazoRer.dat") + "\" could not be read (" +
                                    kind.why("16 MB") + ").\n\nIt was kept as \"" + full("DazoRer.dat") +
                                    ".bad\" and the default settings were written in its place."},
+        {userImages, "The toolbar images in \"" + fs::weakly_canonical(userImages).string() + "\" could not be read (" +
+                         kind.why("16 MB") + ").\n\nThe file was kept as \"" + fs::weakly_canonical(userImages).string() +
+                         ".bad\"; the toolbars show no user images."},
         {data / "SnsDap.dll", "The snippets in \"" + full("SnsDap.dll") + "\" could not be read (" + kind.why("64 MB") +
                                   ").\n\nThe file was kept as \"" + full("SnsDap.dll") +
                                   ".bad\"; no snippets are shown."},

@@ -116,6 +116,8 @@ TEST_F(QueryWindowConsoleShorthands, ThreeMarksRefuseANameThatIsNoFileOrTooLarge
          "\"folder-script.sql\" cannot be opened as a script: it is a folder, not a file."},
         {"zero-script.sql", [](const char* name) { std::filesystem::create_symlink("/dev/zero", name); },
          "\"zero-script.sql\" cannot be opened as a script: it is a device, not a file."},
+        {"loop-script.sql", [](const char* name) { std::filesystem::create_symlink(name, name); },
+         "\"loop-script.sql\" cannot be opened as a script: Too many levels of symbolic links."},
         {"huge-script.sql",
          [](const char* name) {
              std::ofstream(name, std::ios::binary) << "select 1\n";
