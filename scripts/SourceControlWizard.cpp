@@ -4,10 +4,12 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <sstream>
 #include <thread>
 
 #include "platform/mfc/CWinApp.h"
 #include "platform/mfc/afxmsg.h"
+#include "scripts/PutScripts.h"
 #include "session/ServerListDlg.h"
 
 namespace sourcecontrol {
@@ -16,7 +18,7 @@ long ScriptOptions::Flags() const
 {
     long flags = 0;
     flags |= drops ? long(kScriptDrops) : 0L;
-    flags |= creates ? long(kScriptPrimaryObject) : 0L;
+    flags |= creates ? long(kScriptPrimaryObject | kScriptTriggers) : 0L;
     flags |= privileges ? long(kScriptObjectPermissions) : 0L;
     flags |= primaryKey ? long(kScriptDriPrimaryKey) : 0L;
     flags |= foreignKeys ? long(kScriptDriForeignKeys) : 0L;
@@ -33,9 +35,24 @@ const char* ObjectKindLabel(ObjectKind kind)
     case ObjectKind::Table: return "Tables";
     case ObjectKind::View: return "Views";
     case ObjectKind::Procedure: return "Stored Procedures";
+    case ObjectKind::Default: return "Defaults";
+    case ObjectKind::Rule: return "Rules";
     case ObjectKind::Function: break;
     }
     return "User-Defined Functions";
+}
+
+int ObjectKindRank(ObjectKind kind)
+{
+    switch (kind) {
+    case ObjectKind::Default: return 0;
+    case ObjectKind::Rule: return 1;
+    case ObjectKind::Table: return 2;
+    case ObjectKind::Function: return 3;
+    case ObjectKind::View: return 4;
+    case ObjectKind::Procedure: break;
+    }
+    return 5;
 }
 
 std::string ScriptFileName(const std::string& owner, const std::string& name)
@@ -597,11 +614,122 @@ void CSourceControlWizardDlg::ForEachObject(SQLDMO::_DatabasePtr database, const
     each(sc::ObjectKind::Table, database->GetTables());
     each(sc::ObjectKind::View, database->GetViews());
     each(sc::ObjectKind::Procedure, database->GetStoredProcedures());
+    each(sc::ObjectKind::Default, database->GetDefaults());
+    each(sc::ObjectKind::Rule, database->GetRules());
     if (kinds.count(sc::ObjectKind::Function)) {
         SQLDMO::_Database2Ptr database2 = database;
         if (database2 != nullptr)
             each(sc::ObjectKind::Function, database2->GetUserDefinedFunctions());
     }
+}
+
+struct CSourceControlWizardDlg::ScriptPlan {
+    struct File {
+        std::filesystem::path path;
+        std::string text;
+        // A script whose object is no longer in the database.
+        bool gone = false;
+    };
+    std::vector<File> writes;
+    // Scripts of dropped objects as the wizard last wrote them.
+    std::vector<File> gone;
+    // Files changed since the wizard last wrote them: the user decides.
+    std::vector<File> changed;
+    int scripts = 0;
+};
+
+namespace {
+
+std::string FileText(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (!in)
+        throw std::runtime_error("\"" + path.string() + "\" could not be read.");
+    return text.str();
+}
+
+// The pairs of ids of one query's rows.
+void ReadNeeds(SQLDMO::_DatabasePtr database, const char* query, std::vector<std::pair<long, long>>& needs)
+{
+    SQLDMO::_QueryResultsPtr rows = database->ExecuteWithResults(query);
+    for (long row = 1; row <= rows->GetRows(); row++)
+        needs.emplace_back(rows->GetColumnLong(row, 1), rows->GetColumnLong(row, 2));
+}
+
+}  // namespace
+
+void CSourceControlWizardDlg::PlanScripts(SQLDMO::_DatabasePtr database, const std::filesystem::path& folder,
+                                          const std::set<sc::ObjectKind>& kinds, const std::set<std::string>& owners,
+                                          const sc::ScriptOptions& options, const sc::Settings& settings,
+                                          ScriptPlan& plan)
+{
+    namespace fs = std::filesystem;
+    const fs::path workingFolder{std::string(settings.folder)};
+    // A file that differs from its new text is replaced unasked only when
+    // it is as the wizard last checked it in.
+    auto weigh = [&](ScriptPlan::File file) {
+        std::error_code error;
+        if (fs::exists(file.path, error)) {
+            const std::string now = FileText(file.path);
+            if (now != file.text) {
+                const auto last = sc::LastPutText(settings, file.path.lexically_relative(workingFolder).generic_string());
+                if (!last || *last != now) {
+                    plan.changed.push_back(std::move(file));
+                    return;
+                }
+            }
+        }
+        plan.writes.push_back(std::move(file));
+    };
+    // Every object of the database, for the run order and to know which
+    // files in the folder are of objects gone.
+    const std::set<sc::ObjectKind> all(std::begin(sc::kObjectKinds), std::end(sc::kObjectKinds));
+    std::vector<sc::OrderedObject> objects;
+    std::set<std::string> chosenFiles;
+    ForEachObject(database, all, [&](sc::ObjectKind kind, const std::string& owner, const std::string& name,
+                                     SQLDMO::_DBObject* object) {
+        const std::string file = sc::ScriptFileName(owner, name);
+        objects.push_back({object->GetID(), sc::ObjectKindRank(kind), file});
+        if (!kinds.count(kind) || !owners.count(owner))
+            return;
+        const std::string text =
+            sc::WithCrLf(Utf8(object->Script(options.Flags(), vtMissing, sc::kScript2ExtendedProperties)));
+        chosenFiles.insert(file);
+        plan.scripts++;
+        weigh({folder / file, text});
+    });
+    std::set<std::string> objectFiles;
+    for (const sc::OrderedObject& object : objects)
+        objectFiles.insert(object.file);
+    std::error_code error;
+    if (fs::is_directory(folder, error)) {
+        for (const fs::directory_entry& entry : fs::directory_iterator(folder, error)) {
+            const std::string file = entry.path().filename().string();
+            if (!entry.is_regular_file(error) || entry.path().extension() != ".sql" || objectFiles.count(file))
+                continue;
+            // Only what the wizard wrote is its to remove.
+            const auto last = sc::LastPutText(settings, entry.path().lexically_relative(workingFolder).generic_string());
+            if (!last)
+                continue;
+            ScriptPlan::File gone{entry.path(), std::string(), true};
+            if (FileText(entry.path()) == *last)
+                plan.gone.push_back(std::move(gone));
+            else
+                plan.changed.push_back(std::move(gone));
+        }
+    }
+    std::vector<std::pair<long, long>> needs;
+    ReadNeeds(database, "SELECT DISTINCT id, depid FROM sysdepends", needs);
+    ReadNeeds(database, "SELECT fkeyid, rkeyid FROM sysreferences", needs);
+    std::string order;
+    for (size_t at : sc::RunOrder(objects, needs)) {
+        const std::string& file = objects[at].file;
+        if (chosenFiles.count(file) || fs::exists(folder / file, error))
+            order += file + "\r\n";
+    }
+    weigh({folder / sc::kRunOrderFile, order});
 }
 
 void CSourceControlWizardDlg::PreparePage(int nPage)
@@ -693,28 +821,16 @@ BOOL CSourceControlWizardDlg::PutUnderSourceControl()
     const CString project = m_wndWizard.m_Project.ProjectPath();
     const fs::path projectFolder{std::string(sc::ProjectFolder(settings, project))};
     const fs::path workingFolder{std::string(settings.folder)};
+    auto relative = [&](const fs::path& file) { return file.lexically_relative(workingFolder).generic_string(); };
 
+    // Everything is scripted and weighed before a file is touched: Cancel
+    // at a question leaves the folder as it was.
+    ScriptPlan plan;
     CWaitCursor wait;
     try {
         for (const CString& databaseName : databases) {
             SQLDMO::_DatabasePtr database = m_Server->GetDatabases()->Item(_variant_t(static_cast<LPCTSTR>(databaseName)));
-            const fs::path folder = projectFolder / std::string(databaseName);
-            ForEachObject(database, kinds,
-                          [&](sc::ObjectKind, const std::string& owner, const std::string& name, SQLDMO::_DBObject* object) {
-                              if (!owners.count(owner))
-                                  return;
-                              const std::string text = sc::WithCrLf(Utf8(object->Script(options.Flags())));
-                              std::error_code made;
-                              fs::create_directories(folder, made);
-                              const fs::path file = folder / sc::ScriptFileName(owner, name);
-                              std::ofstream out(file, std::ios::binary | std::ios::trunc);
-                              out << text;
-                              out.close();
-                              if (!out)
-                                  throw std::runtime_error("\"" + file.string() + "\" could not be written" +
-                                                           (made ? ": " + made.message() : std::string()) + ".");
-                              m_Written.push_back(file.lexically_relative(workingFolder).generic_string());
-                          });
+            PlanScripts(database, projectFolder / std::string(databaseName), kinds, owners, options, settings, plan);
         }
     } catch (const _com_error& error) {
         AfxMessageBox(ComErrorDescription(error), MB_OK | MB_ICONEXCLAMATION);
@@ -723,9 +839,45 @@ BOOL CSourceControlWizardDlg::PutUnderSourceControl()
         AfxMessageBox(e.what(), MB_OK | MB_ICONERROR);
         return FALSE;
     }
-    if (m_Written.empty()) {
+    if (plan.scripts == 0) {
         AfxMessageBox("No objects of the chosen types and owners were found; nothing was put under source control.",
                       MB_OK | MB_ICONEXCLAMATION);
+        return FALSE;
+    }
+    int nKept = 0;
+    for (const ScriptPlan::File& file : plan.changed) {
+        const CString question =
+            "\"" + CString(relative(file.path).c_str()) + "\" has been changed since Put Scripts last wrote it" +
+            (file.gone ? CString(", and its object is no longer in the database. Remove it?")
+                       : CString(". Replace it with the new script?"));
+        switch (AfxMessageBox(question, MB_YESNOCANCEL | MB_ICONQUESTION)) {
+        case IDYES: (file.gone ? plan.gone : plan.writes).push_back(file); break;
+        case IDNO: nKept++; break;
+        default: return FALSE;
+        }
+    }
+    std::vector<std::string> removed;
+    try {
+        for (const ScriptPlan::File& file : plan.writes) {
+            std::error_code made;
+            fs::create_directories(file.path.parent_path(), made);
+            std::ofstream out(file.path, std::ios::binary | std::ios::trunc);
+            out << file.text;
+            out.close();
+            if (!out)
+                throw std::runtime_error("\"" + file.path.string() + "\" could not be written" +
+                                         (made ? ": " + made.message() : std::string()) + ".");
+            m_Written.push_back(relative(file.path));
+        }
+        for (const ScriptPlan::File& file : plan.gone) {
+            std::error_code error;
+            if (!fs::remove(file.path, error) && error)
+                throw std::runtime_error("\"" + file.path.string() + "\" could not be removed: " + error.message() +
+                                         ".");
+            removed.push_back(relative(file.path));
+        }
+    } catch (const std::exception& e) {
+        AfxMessageBox(e.what(), MB_OK | MB_ICONERROR);
         return FALSE;
     }
     // A repository made here and left without its first commit would be
@@ -744,26 +896,42 @@ BOOL CSourceControlWizardDlg::PutUnderSourceControl()
         if (!init.Succeeded())
             return fail(init);
     }
-    const sc::Result add = sc::Run(settings, sc::Operation::Add, m_Written);
+    std::vector<std::string> touched = m_Written;
+    touched.insert(touched.end(), removed.begin(), removed.end());
+    const sc::Result add = sc::Run(settings, sc::Operation::Add, touched);
     if (!add.Succeeded())
         return fail(add);
     // Scripts that match what is committed leave nothing to commit.
     const std::vector<std::string> changed = sc::ChangedFiles(settings);
     std::vector<std::string> toCommit;
-    for (const std::string& file : m_Written)
-        if (std::find(changed.begin(), changed.end(), file) != changed.end())
-            toCommit.push_back(file);
+    int nScriptsCommitted = 0;
+    for (const std::string& file : touched) {
+        if (std::find(changed.begin(), changed.end(), file) == changed.end())
+            continue;
+        toCommit.push_back(file);
+        const bool bScript = fs::path(file).filename() != sc::kRunOrderFile;
+        const bool bRemoved = std::find(removed.begin(), removed.end(), file) != removed.end();
+        nScriptsCommitted += bScript && !bRemoved ? 1 : 0;
+    }
     CString summary;
     if (toCommit.empty()) {
-        summary.Format("The %d scripts in \"%s\" are already under source control and unchanged.",
-                       static_cast<int>(m_Written.size()), static_cast<LPCTSTR>(settings.folder));
+        summary.Format("The %d scripts in \"%s\" are already under source control and unchanged.", plan.scripts,
+                       static_cast<LPCTSTR>(settings.folder));
     } else {
-        const std::string comment = "Scripts of " + std::string(m_wndWizard.m_Connections.m_strServer);
+        const std::string comment = sc::kPutScriptsComment + std::string(m_wndWizard.m_Connections.m_strServer);
         const sc::Result commit = sc::Run(settings, sc::Operation::Commit, toCommit, comment);
         if (!commit.Succeeded())
             return fail(commit);
-        summary.Format("%d scripts put under source control in \"%s\".", static_cast<int>(toCommit.size()),
+        summary.Format("%d scripts put under source control in \"%s\".", nScriptsCommitted,
                        static_cast<LPCTSTR>(sc::ProjectFolder(settings, project)));
+    }
+    CString more;
+    if (!removed.empty())
+        more.Format(" %d script(s) of objects no longer in the database removed.", static_cast<int>(removed.size()));
+    summary += more;
+    if (nKept > 0) {
+        more.Format(" %d script(s) changed since Put Scripts last wrote them kept as they are.", nKept);
+        summary += more;
     }
     AfxMessageBox(summary, MB_OK | MB_ICONINFORMATION);
     return TRUE;

@@ -2,9 +2,13 @@
 // (Connections, Databases, Ownerships, Objects, Options, Project) inside a
 // dialog with Previous, Next, Finish and Cancel. Finish scripts each chosen
 // object into "<project>/<database>/<owner>.<name>.sql" (UTF-8, CR LF) in
-// the working folder, then adds and commits the files with the tool.
+// the working folder, with the order that makes the database again beside
+// them, then adds and commits the files with the tool. A script changed
+// since the wizard last wrote it is replaced only when the user says so; the
+// script of an object no longer in the database goes with it.
 #pragma once
 
+#include <filesystem>
 #include <set>
 #include <string>
 #include <vector>
@@ -25,12 +29,15 @@ enum ScriptFlag : long {
     kScriptDrops = 1,
     kScriptObjectPermissions = 2,
     kScriptPrimaryObject = 4,
+    kScriptTriggers = 16,
     kScriptNoDRI = 512,
     kScriptDriChecks = 0x01000000,
     kScriptDriDefaults = 0x02000000,
     kScriptDriForeignKeys = 0x08000000,
     kScriptDriPrimaryKey = 0x10000000,
 };
+// The second set: descriptions and the other extended properties.
+constexpr long kScript2ExtendedProperties = 0x00400000;
 
 struct ScriptOptions {
     bool privileges = false;
@@ -42,14 +49,20 @@ struct ScriptOptions {
     bool checks = true;
 
     // The flags of a table's script; other objects take the same flags.
+    // A table's script holds its triggers, so that the scripts make the
+    // database again.
     long Flags() const;
 };
 
 // The kinds of object the Objects page lists, in its order.
-enum class ObjectKind { Table, View, Procedure, Function };
+enum class ObjectKind { Table, View, Procedure, Function, Default, Rule };
 const char* ObjectKindLabel(ObjectKind kind);
-constexpr ObjectKind kObjectKinds[] = {ObjectKind::Table, ObjectKind::View, ObjectKind::Procedure,
-                                       ObjectKind::Function};
+constexpr ObjectKind kObjectKinds[] = {ObjectKind::Table,    ObjectKind::View,    ObjectKind::Procedure,
+                                       ObjectKind::Function, ObjectKind::Default, ObjectKind::Rule};
+// Where a kind's scripts stand in the run order when nothing else decides:
+// defaults and rules before the tables bound to them, functions before
+// the views and procedures that may call them.
+int ObjectKindRank(ObjectKind kind);
 
 // "<owner>.<name>.sql"; a "/" in a name, which no file name can hold, becomes "_".
 std::string ScriptFileName(const std::string& owner, const std::string& name);
@@ -211,6 +224,14 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
+    // What Finish is to write, remove and ask about.
+    struct ScriptPlan;
+    // Scripts the database's objects of the chosen kinds and owners for its
+    // folder, with the run order, and weighs them against the files there.
+    void PlanScripts(SQLDMO::_DatabasePtr database, const std::filesystem::path& folder,
+                     const std::set<sourcecontrol::ObjectKind>& kinds, const std::set<std::string>& owners,
+                     const sourcecontrol::ScriptOptions& options, const sourcecontrol::Settings& settings,
+                     ScriptPlan& plan);
     // Calls fn(kind, owner, name, object) for each object of the database of
     // the chosen kinds that the server does not ship.
     template <class Fn>

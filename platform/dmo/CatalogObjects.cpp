@@ -158,7 +158,7 @@ std::string CatalogObject<Interface>::ExistsTest()
 }
 
 template <class Interface>
-_bstr_t CatalogObject<Interface>::Script(long scriptType, const _variant_t& scriptFilePath, long)
+_bstr_t CatalogObject<Interface>::Script(long scriptType, const _variant_t& scriptFilePath, long script2Type)
 {
     Attached();
     const bool drops = (scriptType & SQLDMO::SQLDMOScript_Drops) != 0;
@@ -168,12 +168,43 @@ _bstr_t CatalogObject<Interface>::Script(long scriptType, const _variant_t& scri
         text += ExistsTest() + "\r\n" + DropText() + "\r\nGO\r\n\r\n";
     if (creates)
         text += CreateText();
+    if (creates && (script2Type & SQLDMO::SQLDMOScript2_ExtendedProperty))
+        text += ExtendedPropertiesText();
     if (creates && (scriptType & SQLDMO::SQLDMOScript_ObjectPermissions))
         text += catalog_detail::PermissionsText(Attached(), QualifiedSelf());
     const std::string path = ArgumentText(scriptFilePath);
     if (!path.empty())
         catalog_detail::WriteScriptFile(path, text);
     return text.c_str();
+}
+
+template <class Interface>
+std::string CatalogObject<Interface>::ExtendedPropertiesText()
+{
+    using catalog_detail::Text;
+    const PropertyLevels levels = ExtendedPropertyLevels();
+    if (levels.type == nullptr)
+        return {};
+    const ObjectFacts& facts = Attached();
+    const std::string object = "N'user', " + QuoteLiteral(facts.owner) + ", N'" + levels.type + "', " +
+                               QuoteLiteral(facts.name);
+    std::string text;
+    auto add = [&](const std::string& place, const std::string& entryType) {
+        const auto rows = facts.link->Rows("SELECT objname, name, CAST(value AS nvarchar(4000)) FROM "
+                                           "::fn_listextendedproperty(NULL, " + place + ") ORDER BY objname, name",
+                                           facts.database);
+        for (const auto& row : rows) {
+            text += "EXEC sp_addextendedproperty " + QuoteLiteral(Text(row[1])) + ", " +
+                    (row[2] ? QuoteLiteral(*row[2]) : std::string("NULL")) + ", " + object;
+            if (!entryType.empty())
+                text += ", N'" + entryType + "', " + QuoteLiteral(Text(row[0]));
+            text += "\r\nGO\r\n";
+        }
+    };
+    add(object + ", NULL, NULL", "");
+    for (const char* entryType : levels.entryTypes)
+        add(object + ", N'" + entryType + "', NULL", entryType);
+    return text.empty() ? text : "\r\n" + text;
 }
 
 template <class Interface>

@@ -70,7 +70,18 @@ protected:
     // For the existence test of a dropping script: sysobjects' xtype.
     virtual std::string ExistsTest();
 
+    // Where the object's extended properties hang: its level-1 type
+    // ("table"), none for objects that take none, and the level-2 types of
+    // what belongs to it ("column").
+    struct PropertyLevels {
+        const char* type = nullptr;
+        std::vector<const char*> entryTypes;
+    };
+    virtual PropertyLevels ExtendedPropertyLevels() const { return {}; }
+
 private:
+    // The statements that add the object's extended properties again.
+    std::string ExtendedPropertiesText();
     ObjectFacts m_facts;
 };
 
@@ -165,18 +176,20 @@ protected:
     const char* DropWord() const override { return "CONSTRAINT"; }
 };
 
-#define TW_DMO_TEXT_OBJECT(Class, Interface, Word)                           \
-    class Class final : public TextCatalogObject<Interface> {               \
-    public:                                                                  \
-        using TextCatalogObject::TextCatalogObject;                          \
-                                                                             \
-    protected:                                                               \
-        const char* DropWord() const override { return Word; }               \
+#define TW_DMO_TEXT_OBJECT(Class, Interface, Word, PropertyType)                              \
+    class Class final : public TextCatalogObject<Interface> {                               \
+    public:                                                                                  \
+        using TextCatalogObject::TextCatalogObject;                                          \
+                                                                                             \
+    protected:                                                                               \
+        const char* DropWord() const override { return Word; }                               \
+        PropertyLevels ExtendedPropertyLevels() const override { return {PropertyType, {}}; } \
     }
 
-TW_DMO_TEXT_OBJECT(DefaultObject, SQLDMO::_Default, "DEFAULT");
-TW_DMO_TEXT_OBJECT(RuleObject, SQLDMO::_Rule, "RULE");
-TW_DMO_TEXT_OBJECT(TriggerObject, SQLDMO::_Trigger, "TRIGGER");
+TW_DMO_TEXT_OBJECT(DefaultObject, SQLDMO::_Default, "DEFAULT", "default");
+TW_DMO_TEXT_OBJECT(RuleObject, SQLDMO::_Rule, "RULE", "rule");
+// A trigger's properties are its table's entries.
+TW_DMO_TEXT_OBJECT(TriggerObject, SQLDMO::_Trigger, "TRIGGER", nullptr);
 
 class ViewObject final : public TextCatalogObject<SQLDMO::_View2> {
 public:
@@ -184,6 +197,7 @@ public:
 
 protected:
     const char* DropWord() const override { return "VIEW"; }
+    PropertyLevels ExtendedPropertyLevels() const override { return {"view", {"column", "index", "trigger"}}; }
     void* FindInterface(REFIID riid) override;
 };
 
@@ -199,6 +213,7 @@ protected:
     std::string CreateText() override;
     std::string DropText() override;
     const char* DropWord() const override { return "PROCEDURE"; }
+    PropertyLevels ExtendedPropertyLevels() const override { return {"procedure", {"parameter"}}; }
 };
 
 class UserDefinedFunctionObject final : public TextCatalogObject<SQLDMO::_UserDefinedFunction> {
@@ -209,6 +224,7 @@ public:
 
 protected:
     const char* DropWord() const override { return "FUNCTION"; }
+    PropertyLevels ExtendedPropertyLevels() const override { return {"function", {"parameter", "column"}}; }
 };
 
 class UserObject final : public CatalogObject<SQLDMO::_User> {
@@ -263,6 +279,10 @@ public:
 protected:
     std::string CreateText() override;
     std::string DropText() override;
+    PropertyLevels ExtendedPropertyLevels() const override
+    {
+        return {"table", {"column", "index", "constraint", "trigger"}};
+    }
     void* FindInterface(REFIID riid) override;
 
 private:

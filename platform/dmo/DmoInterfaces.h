@@ -100,6 +100,13 @@ enum SQLDMO_SCRIPT_TYPE {
     SQLDMOScript_DRI_PrimaryKey = 0x10000000,
 };
 
+// Script's second set of bits.
+enum SQLDMO_SCRIPT2_TYPE {
+    // The object's extended properties, and those of its columns or
+    // parameters, are added again after its creation.
+    SQLDMOScript2_ExtendedProperty = 0x00400000,
+};
+
 enum SQLDMO_PROCEDURE_TYPE {
     SQLDMOProc_Unknown = 0,
     SQLDMOProc_Standard = 1,
@@ -238,7 +245,8 @@ struct _DBObject : IUnknown {
     virtual _bstr_t GetCreateDate() = 0;
     virtual VARIANT_BOOL GetSystemObject() = 0;
     // Text a user can run to make the object again (ScriptType bits
-    // SQLDMO_SCRIPT_TYPE); with a file path the text is written there too.
+    // SQLDMO_SCRIPT_TYPE, Script2Type bits SQLDMO_SCRIPT2_TYPE); with a file
+    // path the text is written there too.
     virtual _bstr_t Script(long scriptType = SQLDMOScript_Default, const _variant_t& scriptFilePath = vtMissing,
                            long script2Type = 0) = 0;
     virtual void Remove() = 0;

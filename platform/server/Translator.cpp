@@ -1037,11 +1037,10 @@ bool Translator::BranchNeedsConversion(const TypeSpec& own, const TypeSpec& colu
 
 namespace translator_detail {
 
-SqlError UngroupedColumn(const std::string& written, bool grouped)
+SqlError UngroupedColumn(const std::string& written)
 {
-    return SqlError(8120, 16, "Column '" + written + "' is invalid in the select list because it is not contained in " +
-                                  (grouped ? "either an aggregate function or the GROUP BY clause."
-                                           : "an aggregate function and there is no GROUP BY clause."),
+    return SqlError(8120, 16, "Column '" + written + "' is invalid in the select list because it is not contained in "
+                                  "either an aggregate function or the GROUP BY clause.",
                     SqlError::Scope::Batch);
 }
 
@@ -1084,12 +1083,14 @@ std::string Translator::QuerySpecification(bool topLevel, bool& orderable, std::
     grouping_ = GroupingScope{};
     grouping_.collecting = true;
     std::vector<std::string> names;
+    std::vector<std::string> expressions;
     rollup_.nulling = rolledPass;
     do {
         if (index > 0)
             items += ", ";
         items += SelectItem(index++);
         names.push_back(lastItemName_);
+        expressions.push_back(translator_detail::Lower(lastItemValue_));
     } while (AcceptOp(","));
     rollup_.nulling = false;
     specificationNames_ = std::move(names);
@@ -1152,25 +1153,14 @@ std::string Translator::QuerySpecification(bool topLevel, bool& orderable, std::
         for (size_t i = 0; i < kept.size(); ++i)
             rest += (i ? ", " : " GROUP BY ") + kept[i];
     }
-    if (grouped || selected.sawAggregate) {
-        for (size_t i = 0, star = 0; i <= selected.columns.size(); ++i) {
-            for (; star < selected.stars.size() && selected.stars[star].first == i; ++star)
-                RefuseUngroupedStar(selected.stars[star].second, grouping_.columns, grouped);
-            if (i == selected.columns.size())
-                break;
-            const auto& column = selected.columns[i];
-            const std::string& written = column.second;
-            const bool inGroup = std::any_of(grouping_.columns.begin(), grouping_.columns.end(),
-                                             [&](const auto& g) { return g.first == column.first; });
-            if (!inGroup)
-                throw translator_detail::UngroupedColumn(written, grouped);
-        }
-    }
+    if (grouped || selected.sawAggregate)
+        RefuseUngroupedSelection(selected, grouping_.columns);
     OrderableItems orderItems;
     orderItems.distinct = head.find("DISTINCT") != std::string::npos;
     orderItems.grouped = grouped || selected.sawAggregate;
     orderItems.star = !selected.stars.empty();
     orderItems.names = specificationNames_;
+    orderItems.expressions = std::move(expressions);
     orderItems.columns = selected.columns;
     orderItems.groups = grouping_.columns;
     orderItems.sources = columnScopes_.back();
@@ -1187,6 +1177,9 @@ std::string Translator::QuerySpecification(bool topLevel, bool& orderable, std::
         rollup_.nulling = false;
         RefuseUngroupedInHaving(having.columns, groupedBy.columns,
                                 grouped || selected.sawAggregate || having.sawAggregate);
+        // HAVING alone makes the rows one group, of which a bare column is no value.
+        if (!grouped && !selected.sawAggregate)
+            RefuseUngroupedSelection(selected, groupedBy.columns);
         orderItems.grouped = true;
         // Without GROUP BY, HAVING makes the rows one group, even none of them. The engine
         // takes HAVING only where the select list aggregates: the condition is then worked
@@ -1214,8 +1207,35 @@ std::string Translator::QuerySpecification(bool topLevel, bool& orderable, std::
     return sql;
 }
 
+void Translator::RefuseUngroupedSelection(const GroupingScope& selected,
+                                          const std::vector<std::pair<std::string, std::string>>& groups) const
+{
+    for (size_t i = 0, star = 0; i <= selected.columns.size(); ++i) {
+        for (; star < selected.stars.size() && selected.stars[star].first == i; ++star)
+            RefuseUngroupedStar(selected.stars[star].second, groups);
+        if (i == selected.columns.size())
+            break;
+        const auto& [lower, written] = selected.columns[i];
+        if (translator_detail::Grouped(groups, lower))
+            continue;
+        // SQL Server names the column by the table it binds to, as the query calls that table.
+        std::string table;
+        if (written.find('.') == std::string::npos && !columnScopes_.empty()) {
+            const std::vector<ColumnSource>& sources = columnScopes_.back();
+            if (context_) {
+                table = ExposedTableOf(sources, written);
+            } else if (sources.size() == 1) {
+                table = sources[0].alias.empty() ? sources[0].name : sources[0].alias;
+            } else if (sources.size() > 1) {
+                continue; // which table has it is known when the statement runs, and refused then
+            }
+        }
+        throw translator_detail::UngroupedColumn(table.empty() ? written : table + "." + written);
+    }
+}
+
 void Translator::RefuseUngroupedStar(const std::string& qualifier,
-                                     const std::vector<std::pair<std::string, std::string>>& groups, bool grouped) const
+                                     const std::vector<std::pair<std::string, std::string>>& groups) const
 {
     if (!context_ || columnScopes_.empty())
         return;
@@ -1231,7 +1251,7 @@ void Translator::RefuseUngroupedStar(const std::string& qualifier,
             continue;
         for (const std::string& column : names)
             if (!translator_detail::Grouped(groups, translator_detail::Lower(column)))
-                throw translator_detail::UngroupedColumn(label + "." + column, grouped);
+                throw translator_detail::UngroupedColumn(label + "." + column);
     }
 }
 
@@ -1378,6 +1398,7 @@ std::string Translator::SelectItem(size_t index)
     (void)index;
     const size_t start = pos_;
     lastItemName_.clear();
+    lastItemValue_.clear();
     if (AcceptOp("*")) {
         specItems_.push_back({});
         grouping_.stars.emplace_back(grouping_.columns.size(), std::string());
@@ -1402,6 +1423,7 @@ std::string Translator::SelectItem(size_t index)
         std::string value = Expr();
         out_.assignments.push_back(variable);
         NoteItem(value);
+        lastItemValue_ = value;
         return value + " AS " + Quote(variable);
     }
     if ((Peek().IsName() || Peek().kind == TokenKind::String) && Peek(1).IsOp("=")) {
@@ -1410,9 +1432,11 @@ std::string Translator::SelectItem(size_t index)
         std::string value = Expr();
         NoteItem(value);
         lastItemName_ = alias;
+        lastItemValue_ = value;
         return value + " AS " + Quote(alias);
     }
     std::string value = Expr();
+    lastItemValue_ = value;
     const size_t end = pos_;
     std::string alias;
     bool hasAlias = false;
@@ -1671,11 +1695,12 @@ std::string Translator::OrderBy(const OrderableItems* items)
         const GroupingScope outer = grouping_;
         grouping_ = GroupingScope{};
         grouping_.collecting = true;
-        sql += Expr();
+        const std::string key = Expr();
+        sql += key;
         const std::vector<std::pair<std::string, std::string>> named = std::move(grouping_.columns);
         grouping_ = outer;
         if (items)
-            CheckOrderKey(*items, keyBegin, pos_, named);
+            CheckOrderKey(*items, keyBegin, pos_, key, named);
         if (Accept("DESC"))
             sql += " DESC";
         else if (Accept("ASC"))
@@ -1684,7 +1709,7 @@ std::string Translator::OrderBy(const OrderableItems* items)
     return sql;
 }
 
-void Translator::CheckOrderKey(const OrderableItems& items, size_t begin, size_t end,
+void Translator::CheckOrderKey(const OrderableItems& items, size_t begin, size_t end, const std::string& key,
                                const std::vector<std::pair<std::string, std::string>>& named) const
 {
     // A select list position, or a name the select list gives, is one of its items.
@@ -1697,11 +1722,18 @@ void Translator::CheckOrderKey(const OrderableItems& items, size_t begin, size_t
     };
     if (end == begin + 1 && tokens_[begin].IsName() && namesItem(tokens_[begin].text))
         return;
-    if (items.distinct && !items.star)
+    if (items.distinct && !items.star) {
+        // A key that is more than a column is one of the list only as the list writes it.
+        const bool bareColumn = std::all_of(tokens_.begin() + long(begin), tokens_.begin() + long(end),
+                                            [](const Token& t) { return t.IsName() || t.IsOp("."); });
+        const bool listed = !bareColumn && std::find(items.expressions.begin(), items.expressions.end(),
+                                                     translator_detail::Lower(key)) != items.expressions.end();
         for (const auto& column : named)
-            if (!translator_detail::Grouped(items.columns, column.first) && !namesItem(column.first))
+            if (!listed && (!bareColumn ||
+                            (!translator_detail::Grouped(items.columns, column.first) && !namesItem(column.first))))
                 throw SqlError(145, 15, "ORDER BY items must appear in the select list if SELECT DISTINCT is "
                                         "specified.", SqlError::Scope::Batch);
+    }
     if (!items.grouped)
         return;
     for (const auto& column : named) {

@@ -233,8 +233,8 @@ private:
     std::string OrderBy(const OrderableItems* items = nullptr);
     // A select list's `*` or `t.*` in a grouped query names its first column
     // that is no group (8120); `qualifier` is the t of `t.*`, empty for `*`.
-    void RefuseUngroupedStar(const std::string& qualifier, const std::vector<std::pair<std::string, std::string>>& groups,
-                             bool grouped) const;
+    void RefuseUngroupedStar(const std::string& qualifier,
+                             const std::vector<std::pair<std::string, std::string>>& groups) const;
     bool topTies_ = false;     // the TOP just read has WITH TIES
     std::string tiesSource_;   // of the query block just translated with TOP ... WITH TIES: its FROM onwards
     size_t orderStart_ = 0;    // where the ORDER BY just translated starts
@@ -305,13 +305,15 @@ private:
         bool grouped = false;
         bool star = false;
         std::vector<std::string> names;                           // the select items' names and aliases
+        std::vector<std::string> expressions;                     // the select items' expressions, lower case
         std::vector<std::pair<std::string, std::string>> columns; // named outside aggregates in the select list
         std::vector<std::pair<std::string, std::string>> groups;  // named in GROUP BY
         std::vector<ColumnSource> sources;                        // the tables of its FROM clause
     };
     OrderableItems orderable_; // of the query block translated last
-    void CheckOrderKey(const OrderableItems& items, size_t begin, size_t end,
+    void CheckOrderKey(const OrderableItems& items, size_t begin, size_t end, const std::string& key,
                        const std::vector<std::pair<std::string, std::string>>& named) const;
+
     // The alias or name by which one of `sources` having `column` is known; empty when none has it.
     std::string ExposedTableOf(const std::vector<ColumnSource>& sources, const std::string& column) const;
     // What is known of the operand just translated beside lastType_: the
@@ -378,6 +380,10 @@ private:
         std::vector<std::pair<size_t, std::string>> stars;
     };
     GroupingScope grouping_;
+    // The select list's columns named outside aggregates that are no group
+    // (8120), its stars' columns among them, the first of them refused.
+    void RefuseUngroupedSelection(const GroupingScope& selected,
+                                  const std::vector<std::pair<std::string, std::string>>& groups) const;
     void RefuseUngroupedInHaving(const std::vector<std::pair<std::string, std::string>>& having,
                                  const std::vector<std::pair<std::string, std::string>>& groups,
                                  bool aggregated) const;
@@ -396,6 +402,7 @@ private:
     std::vector<std::string> itemNames_; // the column names of the recursive CTE's first query
     std::vector<std::string> specificationNames_; // of the query block just translated
     std::string lastItemName_;          // of the select item just translated; empty for * and unnamed ones
+    std::string lastItemValue_;         // its expression as translated; empty for *
     bool cteReference_ = false;         // the table name just translated names a CTE
     bool selfReference_ = false;        // ... the recursive CTE being defined
     std::string lastTableDatabase_;

@@ -12,9 +12,11 @@
 #include <vector>
 
 #include "platform/controls/compare/CompareControl.h"
+#include "platform/dmo/DmoInterfaces.h"
 #include "platform/mfc/CListCtrl.h"
 #include "scripts/SourceControlDlgs.h"
 #include "scripts/SourceControlWizard.h"
+#include "servertools/ScriptExecText.h"
 #include "tests/scripts/DialogSteps.h"
 #include "tests/scripts/SourceControlTestSupport.h"
 #include "tests/session/LogonTestSupport.h"
@@ -36,6 +38,9 @@ std::vector<std::string> Lines(const std::string& text)
             lines.push_back(line);
     return lines;
 }
+
+// Beside a database's scripts: their file names in the order that makes the database again.
+const char* const kRunOrderFile = "run-order.txt";
 
 class SourceControlWizardTest : public SourceControlCommandTest {
 protected:
@@ -66,13 +71,13 @@ protected:
             EXPECT_EQ(list.GetCurSel(), nIndex) << "a click on " << entry;
     }
 
-    // Connections: the embedded server; Databases: the sample database checked.
-    void ChooseSample(HWND hDlg)
+    // Connections: the embedded server; Databases: the database checked.
+    void ChooseSample(HWND hDlg, const char* database = "TarnSample")
     {
         CSourceControlWizard& wizard = Wizard(hDlg).m_wndWizard;
         ClickEntry(wizard.m_Connections.m_wndServers, "(embedded)", false);
         Press(hDlg, CSourceControlWizardDlg::IDC_NEXT);
-        ClickEntry(wizard.m_Databases.m_wndList, "TarnSample", true);
+        ClickEntry(wizard.m_Databases.m_wndList, database, true);
     }
 
     void SetFolder(HWND hDlg, const fs::path& folder, const char* createProject)
@@ -92,11 +97,126 @@ protected:
     }
 
     std::string Commits(const fs::path& folder) { return Git(folder, {"log", "--format=%s"}); }
+
+    // Every test logs on to the embedded server once, as the wizard does.
+    SQLDMO::_SQLServerPtr& Server()
+    {
+        if (server == nullptr) {
+            EXPECT_TRUE(SUCCEEDED(server.CreateInstance(SQLDMO::CLSID_SQLServer)));
+            server->PutLoginSecure(VARIANT_TRUE);
+            server->Connect(_variant_t("(embedded)"), _variant_t(""), _variant_t(""));
+        }
+        return server;
+    }
+
+    SQLDMO::_DatabasePtr Database(const std::string& name)
+    {
+        Server()->GetDatabases()->Refresh(VARIANT_FALSE);
+        return Server()->GetDatabases()->Item(_variant_t(name.c_str()));
+    }
+
+    // A new database made by the batches.
+    void MakeDatabase(const std::string& name, const std::vector<std::string>& batches)
+    {
+        Server()->ExecuteImmediate(("CREATE DATABASE " + name).c_str());
+        SQLDMO::_DatabasePtr database = Database(name);
+        for (const std::string& batch : batches)
+            Run(database, batch, "making " + name);
+    }
+
+    static bool Run(SQLDMO::_DatabasePtr database, const std::string& batch, const std::string& where)
+    {
+        try {
+            database->ExecuteImmediate(batch.c_str());
+        } catch (const _com_error& error) {
+            ADD_FAILURE() << where << ": " << static_cast<const char*>(error.Description()) << "\n" << batch;
+            return false;
+        }
+        return true;
+    }
+
+    // The query's rows, a line each, the columns parted by " | "; values
+    // without the line ends after them (a definition run from a script
+    // keeps the one before its GO).
+    std::string Rows(SQLDMO::_DatabasePtr database, const std::string& query)
+    {
+        std::string text;
+        SQLDMO::_QueryResultsPtr rows = database->ExecuteWithResults(query.c_str());
+        for (long row = 1; row <= rows->GetRows(); row++) {
+            for (long column = 1; column <= rows->GetColumns(); column++) {
+                std::string value = static_cast<const char*>(rows->GetColumnString(row, column));
+                value.erase(value.find_last_not_of("\r\n") + 1);
+                text += (column > 1 ? " | " : "") + value;
+            }
+            text += "\n";
+        }
+        return text;
+    }
+
+    // What the catalogue says of the database's own objects: each object,
+    // its stored text, the columns of its tables and views with their
+    // types, defaults and rules, the foreign keys, and the extended
+    // properties of every object, column and parameter.
+    std::string Catalogue(const std::string& name)
+    {
+        SQLDMO::_DatabasePtr database = Database(name);
+        const std::string own = "OBJECTPROPERTY(o.id, 'IsMSShipped') = 0 AND o.xtype <> 'S '";
+        std::string text = Rows(database, "SELECT o.xtype, user_name(o.uid), o.name, p.name FROM sysobjects o LEFT JOIN "
+                                          "sysobjects p ON p.id = o.parent_obj WHERE " + own + " ORDER BY o.name");
+        text += Rows(database, "SELECT o.name, c.text FROM syscomments c JOIN sysobjects o ON o.id = c.id WHERE " + own +
+                                   " ORDER BY o.name, c.colid");
+        text += Rows(database, "SELECT o.name, c.name, t.name, c.length, c.isnullable, d.name, r.name FROM syscolumns c "
+                               "JOIN sysobjects o ON o.id = c.id JOIN systypes t ON t.xusertype = c.xusertype LEFT JOIN "
+                               "sysobjects d ON d.id = c.cdefault LEFT JOIN sysobjects r ON r.id = c.domain WHERE " + own +
+                                   " AND o.xtype IN ('U ', 'V ') ORDER BY o.name, c.colid");
+        text += Rows(database, "SELECT k.name, f.name, r.name FROM sysreferences x JOIN sysobjects k ON k.id = x.constid "
+                               "JOIN sysobjects f ON f.id = x.fkeyid JOIN sysobjects r ON r.id = x.rkeyid ORDER BY k.name");
+        const struct {
+            const char* xtype;
+            const char* type;
+            const char* entryType;
+        } levels[] = {{"U ", "table", "column"}, {"V ", "view", "column"}, {"P ", "procedure", "parameter"},
+                      {"FN", "function", "parameter"}, {"D ", "default", nullptr}, {"R ", "rule", nullptr}};
+        for (const auto& level : levels) {
+            const std::string objects = Rows(database, "SELECT o.name FROM sysobjects o WHERE " + own +
+                                                           " AND o.parent_obj = 0 AND o.xtype = '" + level.xtype +
+                                                           "' ORDER BY o.name");
+            for (const std::string& object : Lines(objects)) {
+                const std::string place = "NULL, 'user', 'dbo', '" + std::string(level.type) + "', '" + object + "'";
+                text += Rows(database, "SELECT objtype, objname, name, CAST(value AS nvarchar(4000)) FROM "
+                                       "::fn_listextendedproperty(" + place + ", NULL, NULL) ORDER BY name");
+                if (level.entryType != nullptr)
+                    text += Rows(database, "SELECT '" + object + "', objtype, objname, name, CAST(value AS "
+                                           "nvarchar(4000)) FROM ::fn_listextendedproperty(" + place + ", '" +
+                                               level.entryType + "', NULL) ORDER BY objname, name");
+            }
+        }
+        return text;
+    }
+
+    // Runs the database folder's scripts in the order its run-order file
+    // gives into the database, batch by batch as the script executor cuts
+    // them; false at the first failure, which the test is told.
+    bool RunScripts(const fs::path& folder, const std::string& database)
+    {
+        SQLDMO::_DatabasePtr target = Database(database);
+        for (const std::string& file : Lines(WholeFile(folder / kRunOrderFile))) {
+            const std::string name = file.substr(0, file.find('\r'));
+            const std::string text = tw::servertools::ScriptFileText(WholeFile(folder / name));
+            for (const tw::servertools::ScriptBatch& batch : tw::servertools::CutScriptBatches(text))
+                if (!Run(target, batch.text, name + " line " + std::to_string(batch.firstLine)))
+                    return false;
+        }
+        return true;
+    }
+
+    SQLDMO::_SQLServerPtr server;
 };
 
 // The done-when walk: every page in order, the sample database's scripts
-// written as "<project>/<database>/<owner>.<name>.sql" with CR LF, added
-// and committed; a second run with nothing changed commits nothing.
+// written as "<project>/<database>/<owner>.<name>.sql" with CR LF beside
+// their run order, added and committed; a second run with nothing changed
+// commits nothing.
 TEST_F(SourceControlWizardTest, TheWizardPutsTheSampleDatabasesScriptsIntoAGitRepository)
 {
     const fs::path folder = root / "work";
@@ -135,7 +255,7 @@ TEST_F(SourceControlWizardTest, TheWizardPutsTheSampleDatabasesScriptsIntoAGitRe
         "Scripts/TarnSample/dbo.Customers.sql",     "Scripts/TarnSample/dbo.Order Details.sql",
         "Scripts/TarnSample/dbo.OrderTotals.sql",   "Scripts/TarnSample/dbo.Orders.sql",
         "Scripts/TarnSample/dbo.Products.sql",      "Scripts/TarnSample/dbo.fn_LineTotal.sql",
-        "Scripts/TarnSample/dbo.usp_CustomerOrders.sql",
+        "Scripts/TarnSample/dbo.usp_CustomerOrders.sql", "Scripts/TarnSample/run-order.txt",
     };
     std::vector<std::string> tracked = Lines(Git(folder, {"-c", "core.quotePath=false", "ls-files"}));
     std::sort(tracked.begin(), tracked.end());
@@ -159,6 +279,168 @@ TEST_F(SourceControlWizardTest, TheWizardPutsTheSampleDatabasesScriptsIntoAGitRe
     ASSERT_EQ(again.texts.size(), 1u);
     EXPECT_EQ(again.texts[0], "The 7 scripts in \"" + folder.string() + "\" are already under source control and unchanged.");
     EXPECT_EQ(Commits(folder), "Scripts of (embedded)\n");
+}
+
+// A database of every kind the wizard scripts, whose objects need others
+// that come later by name: a default and a rule bound to a column, a
+// table's foreign key and a trigger, views on a view and a function,
+// a function on a view, a procedure; descriptions on a table, a column, a
+// view, a function, a procedure and its parameter, a default and a rule.
+const std::vector<std::string> kRebuildSource = {
+    "CREATE DEFAULT dbo.dfZero AS 0",
+    "CREATE RULE dbo.rlNotNegative AS @value >= 0",
+    "CREATE TABLE dbo.Zulu (ZuluID int NOT NULL CONSTRAINT PK_Zulu PRIMARY KEY, Amount int NULL, Note nvarchar(40) "
+    "NULL)",
+    "EXEC sp_bindefault 'dbo.dfZero', 'dbo.Zulu.Amount'",
+    "EXEC sp_bindrule 'dbo.rlNotNegative', 'dbo.Zulu.Amount'",
+    "CREATE TABLE dbo.Alpha (AlphaID int NOT NULL CONSTRAINT PK_Alpha PRIMARY KEY, ZuluID int NULL CONSTRAINT "
+    "FK_Alpha_Zulu REFERENCES dbo.Zulu (ZuluID), Qty int NOT NULL CONSTRAINT DF_Alpha_Qty DEFAULT 1 CONSTRAINT "
+    "CK_Alpha_Qty CHECK (Qty > 0))",
+    "CREATE INDEX IX_Alpha_Qty ON dbo.Alpha (Qty)",
+    "CREATE TRIGGER dbo.trAlpha ON dbo.Alpha FOR INSERT AS UPDATE dbo.Zulu SET Note = 'new alpha' WHERE ZuluID IN "
+    "(SELECT ZuluID FROM inserted)",
+    "CREATE FUNCTION dbo.fnDouble (@n int) RETURNS int AS BEGIN RETURN @n * 2 END",
+    "CREATE VIEW dbo.vZulu AS SELECT ZuluID, Amount FROM dbo.Zulu",
+    "CREATE VIEW dbo.vAlpha AS SELECT ZuluID, dbo.fnDouble(Amount) AS Twice FROM dbo.vZulu",
+    "CREATE FUNCTION dbo.afnCount () RETURNS int AS BEGIN RETURN (SELECT COUNT(*) FROM dbo.vZulu) END",
+    "CREATE PROCEDURE dbo.uspAlphas @Least int AS SELECT * FROM dbo.vAlpha WHERE Twice >= @Least",
+    "EXEC sp_addextendedproperty 'Description', 'Zulu rows.', 'user', 'dbo', 'table', 'Zulu'",
+    "EXEC sp_addextendedproperty 'Description', 'What is owed, it''s never below zero.', 'user', 'dbo', 'table', "
+    "'Zulu', 'column', 'Amount'",
+    "EXEC sp_addextendedproperty 'Caption', N'Beträge', 'user', 'dbo', 'table', 'Zulu', 'column', 'Amount'",
+    "EXEC sp_addextendedproperty 'Description', 'Zulus doubled.', 'user', 'dbo', 'view', 'vAlpha'",
+    "EXEC sp_addextendedproperty 'Description', 'Twice the number.', 'user', 'dbo', 'function', 'fnDouble'",
+    "EXEC sp_addextendedproperty 'Description', 'Alphas from a least.', 'user', 'dbo', 'procedure', 'uspAlphas'",
+    "EXEC sp_addextendedproperty 'Description', 'The least doubled amount.', 'user', 'dbo', 'procedure', "
+    "'uspAlphas', 'parameter', '@Least'",
+    "EXEC sp_addextendedproperty 'Description', 'Nothing yet.', 'user', 'dbo', 'default', 'dfZero'",
+    "EXEC sp_addextendedproperty 'Description', 'No debts.', 'user', 'dbo', 'rule', 'rlNotNegative'",
+};
+
+// The rebuild: Put Scripts' files, run in the order the wizard gives into a
+// new database, make every object again with its definition, its bindings
+// and its descriptions.
+TEST_F(SourceControlWizardTest, TheScriptsRunInTheirOrderMakeTheDatabaseAgain)
+{
+    MakeDatabase("Rebuild", kRebuildSource);
+    const std::string source = Catalogue("Rebuild");
+    ASSERT_NE(source.find("dfZero"), std::string::npos) << source;
+    const fs::path folder = root / "work";
+    MakeRepository(folder);
+    MessageBoxes boxes;
+    RunWizard(
+        [&](HWND hDlg) {
+            ChooseSample(hDlg, "Rebuild");
+            SetFolder(hDlg, folder, "");
+            Press(hDlg, CSourceControlWizardDlg::IDC_FINISH);
+        },
+        boxes);
+    ASSERT_EQ(boxes.texts.size(), 1u);
+    EXPECT_EQ(boxes.texts[0], "9 scripts put under source control in \"" + folder.string() + "\".");
+    EXPECT_EQ(Git(folder, {"status", "--porcelain"}), "");
+    // Every script is in the order, once.
+    std::vector<std::string> scripts;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder / "Rebuild"))
+        if (entry.path().extension() == ".sql")
+            scripts.push_back(entry.path().filename().string() + "\r");
+    std::vector<std::string> order = Lines(WholeFile(folder / "Rebuild" / kRunOrderFile));
+    std::sort(scripts.begin(), scripts.end());
+    std::sort(order.begin(), order.end());
+    EXPECT_EQ(order, scripts);
+
+    Server()->ExecuteImmediate("CREATE DATABASE Rebuilt");
+    ASSERT_TRUE(RunScripts(folder / "Rebuild", "Rebuilt"));
+    EXPECT_EQ(Catalogue("Rebuilt"), source);
+}
+
+// A second Put Scripts into the folder, after a hand edit was checked in
+// and another made and not checked in, the first script's object changed
+// and the second's dropped: each edited file is asked about. Yes replaces
+// or removes it, No keeps it as it is, Cancel puts nothing under source
+// control. Scripts as the wizard wrote them follow their objects unasked:
+// a changed object's is replaced, a dropped object's removed.
+TEST_F(SourceControlWizardTest, ASecondRunAsksBeforeReplacingOrRemovingAFileEditedByHand)
+{
+    struct Case {
+        const char* name;
+        int answer;
+        bool keptEdits;
+        std::vector<std::string> texts;
+        const char* lastCommit;
+    };
+    const std::string edited = "\" has been changed since Put Scripts last wrote it";
+    const Case cases[] = {
+        {"Yes", IDYES, false, {"", "", "2 scripts put under source control in \"$\". 2 script(s) of objects no longer "
+                                       "in the database removed."}, "Scripts of (embedded)"},
+        {"No", IDNO, true, {"", "", "1 scripts put under source control in \"$\". 1 script(s) of objects no longer in "
+                                     "the database removed. 2 script(s) changed since Put Scripts last wrote them kept "
+                                     "as they are."}, "Scripts of (embedded)"},
+        {"Cancel", IDCANCEL, true, {""}, "by hand"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string database = std::string("Second") + c.name;
+        MakeDatabase(database, {"CREATE TABLE dbo.Parts (PartID int NOT NULL PRIMARY KEY)",
+                                "CREATE VIEW dbo.vParts AS SELECT PartID FROM dbo.Parts",
+                                "CREATE PROCEDURE dbo.uspOld AS SELECT 1",
+                                "CREATE PROCEDURE dbo.uspHand AS SELECT 2"});
+        const fs::path folder = root / c.name;
+        const fs::path scripts = folder / database;
+        MakeRepository(folder);
+        auto finish = [&](HWND hDlg) {
+            ChooseSample(hDlg, database.c_str());
+            SetFolder(hDlg, folder, "");
+            Press(hDlg, CSourceControlWizardDlg::IDC_FINISH);
+            if (::IsWindow(hDlg) && Wizard(hDlg).m_nModalResult == -1)
+                Press(hDlg, IDCANCEL);
+        };
+        {
+            MessageBoxes first;
+            RunWizard(finish, first);
+            ASSERT_EQ(first.texts.size(), 1u);
+        }
+        PutFile(scripts / "dbo.Parts.sql", WholeFile(scripts / "dbo.Parts.sql") + "-- kept by hand\r\n");
+        Commit(folder, {database + "/dbo.Parts.sql"}, "by hand");
+        PutFile(scripts / "dbo.uspHand.sql", WholeFile(scripts / "dbo.uspHand.sql") + "-- not checked in\r\n");
+        const std::string parts = WholeFile(scripts / "dbo.Parts.sql");
+        const std::string hand = WholeFile(scripts / "dbo.uspHand.sql");
+        const std::string view = WholeFile(scripts / "dbo.vParts.sql");
+        SQLDMO::_DatabasePtr changing = Database(database);
+        for (const char* batch : {"ALTER TABLE dbo.Parts ADD Note nvarchar(20) NULL",
+                                  "DROP VIEW dbo.vParts", "CREATE VIEW dbo.vParts AS SELECT PartID, Note FROM dbo.Parts",
+                                  "DROP PROCEDURE dbo.uspOld", "DROP PROCEDURE dbo.uspHand"})
+            ASSERT_TRUE(Run(changing, batch, "changing"));
+
+        MessageBoxes second({c.answer, c.answer});
+        RunWizard(finish, second);
+        std::vector<std::string> expected = c.texts;
+        expected[0] = "\"" + database + "/dbo.Parts.sql" + edited + ". Replace it with the new script?";
+        if (expected.size() > 1)
+            expected[1] = "\"" + database + "/dbo.uspHand.sql" + edited +
+                          ", and its object is no longer in the database. Remove it?";
+        if (expected.size() > 2) {
+            const size_t at = expected[2].find('$');
+            expected[2].replace(at, 1, folder.string());
+        }
+        EXPECT_EQ(second.texts, expected);
+        EXPECT_EQ(Git(folder, {"log", "-1", "--format=%s"}), std::string(c.lastCommit) + "\n");
+        EXPECT_EQ(WholeFile(scripts / "dbo.Parts.sql") == parts, c.keptEdits);
+        EXPECT_EQ(fs::exists(scripts / "dbo.uspHand.sql") && WholeFile(scripts / "dbo.uspHand.sql") == hand,
+                  c.keptEdits);
+        EXPECT_EQ(fs::exists(scripts / "dbo.uspOld.sql"), c.answer == IDCANCEL) << "the dropped object's script";
+        EXPECT_EQ(WholeFile(scripts / "dbo.vParts.sql") == view, c.answer == IDCANCEL) << "the changed view's script";
+        if (c.answer != IDCANCEL) {
+            EXPECT_NE(WholeFile(scripts / "dbo.vParts.sql").find("Note"), std::string::npos);
+            const std::vector<std::string> order = Lines(WholeFile(scripts / kRunOrderFile));
+            EXPECT_EQ(order, (std::vector<std::string>{"dbo.Parts.sql\r", "dbo.vParts.sql\r"}));
+        }
+        if (c.answer == IDYES) {
+            EXPECT_NE(WholeFile(scripts / "dbo.Parts.sql").find("[Note]"), std::string::npos);
+        }
+        // Only the hand edit never checked in is left to check in.
+        EXPECT_EQ(Git(folder, {"status", "--porcelain"}),
+                  c.answer == IDYES ? "" : " M " + database + "/dbo.uspHand.sql\n");
+    }
 }
 
 // The Options page's choices as they show in a table's script.
@@ -326,7 +608,7 @@ TEST_F(SourceControlWizardTest, TheWizardMakesARepositoryOfAPlainFolderAndItsTre
     EXPECT_EQ(Commits(plain), "Scripts of (embedded)\n");
     EXPECT_EQ(WholeFile(plain / "Team" / "notes.sql"), "-- notes\r\n");
     std::vector<std::string> files = Lines(Git(plain, {"-c", "core.quotePath=false", "ls-files"}));
-    ASSERT_EQ(files.size(), 7u);
+    ASSERT_EQ(files.size(), 8u) << "7 scripts and their run order";
     EXPECT_EQ(files[0].rfind("Team/TarnSample/dbo.", 0), 0u) << files[0];
 }
 

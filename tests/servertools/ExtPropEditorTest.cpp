@@ -501,6 +501,41 @@ TEST_F(ExtPropEditorTest, TheValueCellsButtonEditsTheValueInTheValueEditor)
     EXPECT_EQ(Rows(), std::vector<std::string>{"Note=new value"});
 }
 
+// A value of several lines opens in its cell on all its lines, takes typing
+// at its end and is saved with its line breaks as they were.
+TEST_F(ExtPropEditorTest, AValueOfSeveralLinesIsEditedInItsCellAndSavedWithItsLineBreaks)
+{
+    const std::string L = kSampleLevels;
+    RunOnServer("EXEC sp_addextendedproperty 'Note','first line\r\nsecond line'," + L);
+    OpenEditor();
+    OpenSample();
+    ASSERT_EQ(Rows(), std::vector<std::string>{"Note=first line\r\nsecond line"});
+    grid->m_Grid.SetFocus();
+    Pump();
+    HWND gridWnd = grid->m_Grid.GetSafeHwnd();
+    tw::grid::GridView* view = tw::grid::GridView::FromHandle(gridWnd);
+    ASSERT_NE(view, nullptr);
+    Click(gridWnd, 260, 30);
+    Click(gridWnd, 260, 30);
+    ASSERT_NE(view->Editor(), nullptr);
+    EXPECT_EQ(view->Editor()->Text(), "first line\r\nsecond line");
+    EXPECT_EQ(SendMessage(view->Editor()->FocusWindow(), EM_GETLINECOUNT, 0, 0), 2) << "shown on its two lines";
+    input.KeyDown(VK_CONTROL);
+    input.KeyStroke(VK_END);
+    input.KeyUp(VK_CONTROL);
+    TypeKeys(" and more");
+    Pump();
+    Key(VK_RETURN);
+    Pump();
+    EXPECT_EQ(view->Editor(), nullptr);
+    Command(ID_TW_EXTPROP_SAVE);
+    EXPECT_EQ(ServerProperties(L + ",DEFAULT,DEFAULT"),
+              std::vector<std::string>{"Note=first line\r\nsecond line and more"});
+    EXPECT_EQ(std::string(detail->GetScriptText(2)),
+              "EXEC sp_updateextendedproperty 'Note','first line\nsecond line and more'," + L + ",NULL,NULL;\n");
+    RunOnServer("EXEC sp_dropextendedproperty 'Note'," + L);
+}
+
 }  // namespace
 }  // namespace extproptest
 

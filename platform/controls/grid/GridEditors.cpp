@@ -116,6 +116,24 @@ bool FitsMask(const std::string& mask, std::string_view text)
     return at == text.size();
 }
 
+// The one form of line break a text uses; CR LF when it mixes them or has none.
+std::string_view LineBreakOf(std::string_view text)
+{
+    const size_t crlf = [&] {
+        size_t count = 0;
+        for (size_t at = text.find("\r\n"); at != std::string_view::npos; at = text.find("\r\n", at + 2))
+            ++count;
+        return count;
+    }();
+    const size_t cr = size_t(std::count(text.begin(), text.end(), '\r')) - crlf;
+    const size_t lf = size_t(std::count(text.begin(), text.end(), '\n')) - crlf;
+    if (crlf == 0 && cr == 0 && lf > 0)
+        return "\n";
+    if (crlf == 0 && lf == 0 && cr > 0)
+        return "\r";
+    return "\r\n";
+}
+
 std::string WindowText(HWND hwnd)
 {
     const int length = GetWindowTextLength(hwnd);
@@ -228,7 +246,10 @@ public:
     bool Build(const GridEditorSetup& setup)
     {
         RECT editRect = setup.rect;
-        const bool memo = Kind() == EditorKind::Memo;
+        // A value of several lines is edited on its lines, as a memo's is:
+        // a one-line edit would show its breaks as boxes.
+        const bool lines = setup.text.find_first_of("\r\n") != std::string::npos;
+        const bool memo = Kind() == EditorKind::Memo || lines;
         const bool hasButton = Kind() == EditorKind::Button;
         if (hasButton)
             editRect.right -= kButtonWidth;
@@ -239,9 +260,12 @@ public:
             style |= ES_MULTILINE | ES_WANTRETURN | ES_AUTOVSCROLL | WS_VSCROLL;
         if (Kind() == EditorKind::Currency || Kind() == EditorKind::Spin)
             style |= ES_RIGHT;
-        edit_ = MakeChild("Edit", setup.text.c_str(), style, editRect, setup.parent, setup.font);
+        lineBreak_ = LineBreakOf(setup.text);
+        edit_ = MakeChild("Edit", LineBreaksAs(setup.text, "\r\n").c_str(), style, editRect, setup.parent,
+                          setup.font);
         if (!edit_)
             return false;
+        shown_ = WindowText(edit_);
         // A cell may hold far more than the control's default 30,000
         // characters: the editor takes typing into any value it shows.
         SendMessage(edit_, EM_LIMITTEXT, 0, 0);
@@ -258,7 +282,15 @@ public:
         return true;
     }
 
-    std::string Text() const override { return WindowText(edit_); }
+    // An untouched value goes back as it came; an edited one keeps the form
+    // of line break it had.
+    std::string Text() const override
+    {
+        const std::string text = WindowText(edit_);
+        if (text == shown_)
+            return Original();
+        return lineBreak_ == "\r\n" ? text : LineBreaksAs(text, lineBreak_);
+    }
     HWND FocusWindow() const override { return edit_; }
     void OnCommand(WORD code, HWND control) override
     {
@@ -286,6 +318,8 @@ private:
     HWND edit_ = nullptr;
     HWND button_ = nullptr;
     HWND upDown_ = nullptr;
+    std::string shown_;
+    std::string_view lineBreak_;
     std::unique_ptr<KeyRouter> router_;
 };
 
@@ -394,6 +428,22 @@ private:
 };
 
 }  // namespace grideditor_detail
+
+std::string LineBreaksAs(std::string_view text, std::string_view lineBreak)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '\r' && text[i] != '\n') {
+            out += text[i];
+            continue;
+        }
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+            ++i;
+        out += lineBreak;
+    }
+    return out;
+}
 
 bool GridEditor::ValueFits(const GridColumn& column, const std::string& text)
 {

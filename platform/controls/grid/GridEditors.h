@@ -7,12 +7,16 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/controls/grid/GridColumns.h"
 #include "platform/win32/user/winuser.h"
 
 namespace tw::grid {
+
+// The text with each line break (CR LF, CR or LF) written as `lineBreak`.
+std::string LineBreaksAs(std::string_view text, std::string_view lineBreak);
 
 // The grid's side of an open editor.
 class GridEditorHost {

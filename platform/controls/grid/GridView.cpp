@@ -921,7 +921,8 @@ void GridView::PaintCell(HDC dc, int row, int column, const RECT& cell, bool sel
     SetTextColor(dc, draw.textColor);
     RECT textRect{cell.left + 2, cell.top, cell.right - 2, cell.bottom};
     const UINT align = draw.alignment == 1 ? DT_RIGHT : draw.alignment == 2 ? DT_CENTER : DT_LEFT;
-    const std::string_view visible = ShownPart(draw.text, cellWidth);
+    // A cell shows on one line: its line breaks read as blanks between its lines.
+    const std::string visible = LineBreaksAs(ShownPart(draw.text, cellWidth), " ");
     DrawText(dc, visible.data(), int(visible.size()), &textRect,
              DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS | align);
 }
@@ -936,8 +937,8 @@ void GridView::BestFitColumns(int sampleRows)
         auto extent = [&](std::string_view text) {
             SIZE size{};
             // Only as much as can reach the widest a column is made.
-            text = ShownPart(text, kBestFitMaxWidth);
-            GetTextExtentPoint32(dc, text.data(), int(text.size()), &size);
+            const std::string shown = LineBreaksAs(ShownPart(text, kBestFitMaxWidth), " ");
+            GetTextExtentPoint32(dc, shown.data(), int(shown.size()), &size);
             return int(size.cx);
         };
         GridColumns& columns = model_->Columns();

@@ -461,5 +461,57 @@ TEST_F(DesktopSourceControlTest, APathTypedIntoTheWizardsFolderFillsTheTreeOneLe
     EXPECT_FALSE(DesktopHasLine(expanded, "    node: $/ > usr")) << "the tree still shows the file system's root";
 }
 
+// Put Scripts twice into the working folder, a hand edit checked in
+// between: the second run asks about the edited script, and No keeps it as
+// it is and checked in.
+TEST_F(DesktopSourceControlTest, PutScriptsAgainAsksBeforeReplacingAScriptEditedByHand)
+{
+    const fs::path work = MakeWorkingFolder();
+    // Every database, every page passed, then Finish.
+    const std::vector<std::string> walk = {
+        "see active: Put Scripts Under Source Control",
+        "key alt+n",
+        "see     item: TarnSample",
+        "click 810 418",  // Select All
+        "key alt+n",
+        "key alt+n",
+        "see   Specify Database Object Types:",
+        "see     item: Rules",
+        "shot objects.xwd",
+        "key alt+f",
+    };
+    const DesktopRun first = Run(Steps(Steps(Steps(kLogOn, SourceControlItem(1)), walk), {
+        "see   7 scripts put under source control in \"" + work.string() + "\".",
+        "shot done.xwd",
+        "key Return",
+        "gone active: Put Scripts Under Source Control",
+        "close",
+        "end",
+    }));
+    ASSERT_EQ("0\n", first.exit) << Report(first);
+    const fs::path orders = work / "TarnSample" / "dbo.Orders.sql";
+    const std::string edited = DesktopFileText(orders) + "-- by hand\r\n";
+    std::ofstream(orders, std::ios::binary) << edited;
+    EXPECT_EQ(Git(work, "commit -q -m 'by hand' -- TarnSample/dbo.Orders.sql"), "");
+
+    ForgetRun();
+    const DesktopRun second = Run(Steps(Steps(Steps(kLogOnAgain, SourceControlItem(1)), walk), {
+        "see   \"TarnSample/dbo.Orders.sql\" has been changed since Put Scripts last wrote it. Replace it with the "
+        "new script?",
+        "shot question.xwd",
+        "key n",
+        "see   The 7 scripts in \"" + work.string() + "\" are already under source control and unchanged. 1 "
+        "script(s) changed since Put Scripts last wrote them kept as they are.",
+        "shot kept.xwd",
+        "key Return",
+        "gone active: Put Scripts Under Source Control",
+        "close",
+        "end",
+    }));
+    ASSERT_EQ("0\n", second.exit) << Report(second);
+    EXPECT_EQ(DesktopFileText(orders), edited);
+    EXPECT_EQ(Git(work, "log -1 --format=%s"), "by hand\n");
+}
+
 }  // namespace
 }  // namespace tw::desktoptest

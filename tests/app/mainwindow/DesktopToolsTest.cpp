@@ -190,6 +190,56 @@ TEST_F(DesktopToolsTest, TheExtendedPropertyEditorShowsItsImagesOnTheirKeyColour
     ExpectOnScreen("kept.xwd");
 }
 
+// A property of two lines on dbo.Customers: the Extended Property Editor
+// shows its lines apart in the grid and on their lines in the cell's editor;
+// typed onto and saved, it is shown so again when the editor is opened anew.
+TEST_F(DesktopToolsTest, TheExtendedPropertyEditorEditsAValueOfTwoLinesInPlace)
+{
+    std::vector<std::string> steps = Steps(Steps(kLogOn, {"click 640 300"}),
+                                           PastedText("exec sp_addextendedproperty 'Note', 'first line"));
+    steps = Steps(Steps(steps, {"key Return"}), PastedText("second line', 'user', 'dbo', 'table', 'Customers'"));
+    steps = Steps(Steps(steps, {"key Return"}),
+                  PastedText("select count(*) from ::fn_listextendedproperty('Note', 'user', 'dbo', 'table', "
+                             "'Customers', default, default)"));
+    steps = Steps(Steps(Steps(steps, {"key F5", "see grid: 1"}), kCustomersMenu), {
+        "key Escape",
+        "click 304 27",  // Tools
+        "click 330 92",  // Extended Property Editor
+        "see main: Tarnwick - [Extended Property Editor]",
+        "shot opened.xwd",
+        "click 470 217",  // the Note row's value: made current
+        "click 470 217",  // then its editor opens
+        "shot editing.xwd",
+        "key ctrl+End",
+        "type  and more",
+        "key Return",
+        "click 265 159",  // Save
+        "see   Save complete.",
+        "key Return",
+        "gone   Save complete.",
+        "key ctrl+F4",
+        "gone main: Tarnwick - [Extended Property Editor]",
+        "click 304 27",  // Tools
+        "click 330 92",  // Extended Property Editor
+        "see main: Tarnwick - [Extended Property Editor]",
+        "shot reopened.xwd",
+        "click 470 217",
+        "click 470 217",
+        "shot reedited.xwd",
+        "key Escape",
+        "key ctrl+F4",
+        "gone main: Tarnwick - [Extended Property Editor]",
+        "close",
+        "see   Save changes to (embedded) - Untitled_1 - (exec sp_addexte...)?",
+        "key n",
+        "end",
+    });
+    const DesktopRun run = Run(steps);
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    for (const char* shot : {"opened.xwd", "editing.xwd", "reopened.xwd", "reedited.xwd"})
+        ExpectOnScreen(shot);
+}
+
 // The Extended Property Editor opened on dbo.Customers scripts its property
 // at once; the row deleted from the toolbar leaves the script tabs at once;
 // dbo.Orders chosen next (the deletion not saved) scripts its own.

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "tests/platform/dmo/DmoTestSupport.h"
@@ -97,6 +98,65 @@ TEST_F(DmoScripts, BoundDefaultsAndRulesComeBackBound)
         "where id = object_id('[O''Brien Lines]') and name = 'price'");
     EXPECT_EQ(Text(bound->GetColumnString(1, 1)), "D O'Zero");
     EXPECT_EQ(Text(bound->GetColumnString(1, 2)), "R Positive");
+}
+
+// With the extended-property bit an object's script adds its properties and
+// those of its columns or parameters again; without it there are none.
+TEST_F(DmoScripts, ExtendedPropertiesComeBackWithTheirObjectWhenAskedFor)
+{
+    database->ExecuteImmediate("create default [D O'Zero] as 0");
+    // The object's script with the second bits given, and its removal.
+    struct Acts {
+        std::function<std::string(long)> script;
+        std::function<void()> remove;
+    };
+    auto acts = [](auto item) {
+        return Acts{[item](long bits) { return Text(item()->Script(SQLDMOScript_Default, vtMissing, bits)); },
+                    [item] { item()->Remove(); }};
+    };
+    struct Case {
+        const char* name;
+        Acts object;
+        const char* type;
+        const char* entryType;
+        const char* entry;
+    } const cases[] = {
+        {"O'Brien Lines", acts([&] { return database->GetTables()->Item("O'Brien Lines"); }), "table", "column", "qty"},
+        {"Line View", acts([&] { return database->GetViews()->Item("Line View"); }), "view", "column", "qty"},
+        {"Get 'Lines'", acts([&] { return database->GetStoredProcedures()->Item("Get 'Lines'"); }), "procedure",
+         "parameter", "@p"},
+        {"Twice]", acts([&] { return database->GetUserDefinedFunctions()->Item("Twice]"); }), "function",
+         "parameter", "@v"},
+        {"D O'Zero", acts([&] { return database->GetDefaults()->Item("D O'Zero"); }), "default", nullptr, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string place = "'user', 'dbo', '" + std::string(c.type) + "', N'" + Doubled(c.name) + "'";
+        database->ExecuteImmediate(("exec sp_addextendedproperty N'It''s', N'What it''s for.', " + place).c_str());
+        const std::string entryPlace =
+            c.entryType != nullptr ? place + ", '" + c.entryType + "', '" + c.entry + "'" : place + ", NULL, NULL";
+        if (c.entryType != nullptr)
+            database->ExecuteImmediate(("exec sp_addextendedproperty 'Caption', N'Menge', " + entryPlace).c_str());
+        auto properties = [&] {
+            std::string rows;
+            for (const std::string& at : {place + ", NULL, NULL", entryPlace}) {
+                _QueryResultsPtr results = database->ExecuteWithResults(
+                    ("select objname, name, cast(value as nvarchar(4000)) from ::fn_listextendedproperty(NULL, " +
+                     at + ")").c_str());
+                for (long r = 1; r <= results->GetRows(); ++r)
+                    rows += Text(results->GetColumnString(r, 1)) + "|" + Text(results->GetColumnString(r, 2)) + "|" +
+                            Text(results->GetColumnString(r, 3)) + "\n";
+            }
+            return rows;
+        };
+        const std::string before = properties();
+        EXPECT_EQ(c.object.script(0).find("sp_addextendedproperty"), std::string::npos);
+        const std::string script = c.object.script(SQLDMOScript2_ExtendedProperty);
+        c.object.remove();
+        EXPECT_EQ(properties(), "") << "the properties went with their object";
+        RunScript(script);
+        EXPECT_EQ(properties(), before) << script;
+    }
 }
 
 TEST_F(DmoScripts, TableMembersReadFromTheCatalogue)

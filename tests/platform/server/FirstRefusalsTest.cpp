@@ -32,11 +32,11 @@ INSTANTIATE_TEST_SUITE_P(
         StatementCase{"SELECT LENN(CompanyName) FROM dbo.Customers",
                       "195 'LENN' is not a recognized built-in function name."},
         StatementCase{"SELECT Country, City FROM dbo.Customers GROUP BY Country",
-                      "8120 Column 'City' is invalid in the select list because it is not contained in either an "
-                      "aggregate function or the GROUP BY clause."},
+                      "8120 Column 'Customers.City' is invalid in the select list because it is not contained in "
+                      "either an aggregate function or the GROUP BY clause."},
         StatementCase{"SELECT City, COUNT(*) FROM dbo.Customers",
-                      "8120 Column 'City' is invalid in the select list because it is not contained in an aggregate "
-                      "function and there is no GROUP BY clause."},
+                      "8120 Column 'Customers.City' is invalid in the select list because it is not contained in "
+                      "either an aggregate function or the GROUP BY clause."},
         StatementCase{"SELECT ROUND(1.5)", "189 The round function requires 2 to 3 arguments."},
         StatementCase{"SELECT CustomerID FROM dbo.Orders WHERE COUNT(*) > 1",
                       "147 An aggregate may not appear in the WHERE clause unless it is in a subquery contained in a "
@@ -188,7 +188,36 @@ INSTANTIATE_TEST_SUITE_P(
                       "either an aggregate function or the GROUP BY clause."},
         StatementCase{"SELECT *, COUNT(*) FROM dbo.Customers",
                       "8120 16 Column 'Customers.CustomerID' is invalid in the select list because it is not "
-                      "contained in an aggregate function and there is no GROUP BY clause."},
+                      "contained in either an aggregate function or the GROUP BY clause."},
+        // A plain column is named by its table's alias or name, as SQL Server binds it.
+        StatementCase{"select CustomerID, OrderDate from Orders group by CustomerID",
+                      "8120 16 Column 'Orders.OrderDate' is invalid in the select list because it is not contained "
+                      "in either an aggregate function or the GROUP BY clause."},
+        StatementCase{"SELECT o.CustomerID, UPPER(Freight) FROM dbo.Orders o GROUP BY o.CustomerID",
+                      "8120 16 Column 'o.Freight' is invalid in the select list because it is not contained in "
+                      "either an aggregate function or the GROUP BY clause."},
+        StatementCase{"SELECT c.Country, OrderDate FROM dbo.Customers c JOIN dbo.Orders o ON o.CustomerID = c.CustomerID "
+                      "GROUP BY c.Country",
+                      "8120 16 Column 'o.OrderDate' is invalid in the select list because it is not contained in "
+                      "either an aggregate function or the GROUP BY clause."},
+        // Refused as the batch compiles: the change before it is not made either.
+        StatementCase{"UPDATE dbo.Orders SET Freight = 0 WHERE OrderID = 1 "
+                      "SELECT CustomerID, OrderDate FROM dbo.Orders GROUP BY CustomerID",
+                      "8120 16 Column 'Orders.OrderDate' is invalid in the select list because it is not contained "
+                      "in either an aggregate function or the GROUP BY clause."},
+        StatementCase{"INSERT INTO dbo.Customers (CompanyName) SELECT City FROM dbo.Customers GROUP BY Country",
+                      "8120 16 Column 'Customers.City' is invalid in the select list because it is not contained in "
+                      "either an aggregate function or the GROUP BY clause."},
+        // HAVING without GROUP BY makes one group of the rows: a bare column is no value of it.
+        StatementCase{"select CustomerID from Orders having count(*) > 1",
+                      "8120 16 Column 'Orders.CustomerID' is invalid in the select list because it is not contained "
+                      "in either an aggregate function or the GROUP BY clause."},
+        StatementCase{"SELECT c.* FROM dbo.Customers c HAVING MAX(c.CustomerID) > 0",
+                      "8120 16 Column 'c.CustomerID' is invalid in the select list because it is not contained in "
+                      "either an aggregate function or the GROUP BY clause."},
+        StatementCase{"INSERT INTO dbo.Customers (CompanyName) SELECT City FROM dbo.Customers HAVING 1 = 1",
+                      "8120 16 Column 'Customers.City' is invalid in the select list because it is not contained in "
+                      "either an aggregate function or the GROUP BY clause."},
         StatementCase{"SELECT SUM(CompanyName) FROM dbo.Customers",
                       "8117 16 Operand data type nvarchar is invalid for sum operator."},
         StatementCase{"SELECT AVG(c.City) FROM dbo.Customers c", "8117 16 Operand data type nvarchar is invalid for "
@@ -205,6 +234,13 @@ INSTANTIATE_TEST_SUITE_P(
         StatementCase{"SELECT DISTINCT CustomerID FROM dbo.Orders ORDER BY OrderDate",
                       "145 15 ORDER BY items must appear in the select list if SELECT DISTINCT is specified."},
         StatementCase{"SELECT DISTINCT City FROM dbo.Customers c ORDER BY c.Country",
+                      "145 15 ORDER BY items must appear in the select list if SELECT DISTINCT is specified."},
+        // An expression is ordered by only when the list has that expression.
+        StatementCase{"select distinct City from Customers order by upper(City)",
+                      "145 15 ORDER BY items must appear in the select list if SELECT DISTINCT is specified."},
+        StatementCase{"SELECT DISTINCT City, Country FROM dbo.Customers ORDER BY City + Country",
+                      "145 15 ORDER BY items must appear in the select list if SELECT DISTINCT is specified."},
+        StatementCase{"SELECT DISTINCT UPPER(City) FROM dbo.Customers ORDER BY LOWER(City)",
                       "145 15 ORDER BY items must appear in the select list if SELECT DISTINCT is specified."},
         // Still run:
         StatementCase{"SELECT CustomerID, COUNT(*) FROM dbo.Orders WHERE CustomerID <= 3 GROUP BY CustomerID "
@@ -224,6 +260,19 @@ INSTANTIATE_TEST_SUITE_P(
         StatementCase{"SELECT DISTINCT c.City FROM dbo.Customers c WHERE c.Country = 'UK' ORDER BY c.City", "London"},
         StatementCase{"SELECT SUM(LEN(CompanyName)), MAX(CompanyName) FROM dbo.Customers WHERE CustomerID <= 2",
                       "18|Company 2"},
+        StatementCase{"SELECT CustomerID, COUNT(*), MAX(OrderDate) FROM dbo.Orders WHERE CustomerID = 4 "
+                      "GROUP BY CustomerID", "4|4|2025-07-21 00:00:00.000"},
+        StatementCase{"SELECT City + ', ' + Country FROM dbo.Customers WHERE Country = 'UK' GROUP BY City, Country",
+                      "London, UK"},
+        StatementCase{"SELECT UPPER(City), COUNT(*) FROM dbo.Customers WHERE Country = 'UK' GROUP BY UPPER(City)",
+                      "LONDON|10"},
+        StatementCase{"SELECT DISTINCT UPPER(City) FROM dbo.Customers WHERE Country = 'UK' ORDER BY UPPER(city)",
+                      "LONDON"},
+        StatementCase{"SELECT DISTINCT UPPER(c.City) AS Town FROM dbo.Customers c WHERE c.Country = 'UK' "
+                      "ORDER BY Town", "LONDON"},
+        StatementCase{"SELECT DISTINCT City, Country FROM dbo.Customers WHERE Country = 'UK' ORDER BY 2, City",
+                      "London|UK"},
+        StatementCase{"SELECT COUNT(*), MAX(OrderID) FROM dbo.Orders HAVING MIN(OrderID) = 1", "200|200"},
         StatementCase{"SELECT 1 FROM dbo.Orders HAVING 1 = 1", "1"},
         StatementCase{"SELECT 'one' FROM dbo.Orders WHERE OrderID < 0 HAVING 1 = 1", "one"},
         StatementCase{"SELECT 'none' FROM dbo.Orders HAVING 1 = 0", ""}),

@@ -96,6 +96,21 @@ INSTANTIATE_TEST_SUITE_P(
                        Types("b")(test);
                    },
                    "a\r\nb"},
+        // A value of several lines opens on all of them, and keeps its own line breaks.
+        EditorCase{"TextOfLines", EditorKind::Text, true, "one\r\ntwo",
+                   [](GridEditorsTest& test) {
+                       Presses(VK_END, true)(test);
+                       Types("!")(test);
+                   },
+                   "one\r\ntwo!"},
+        EditorCase{"ButtonOfLines", EditorKind::Button, false, "one\ntwo\nthree",
+                   [](GridEditorsTest& test) {
+                       Presses(VK_END, true)(test);
+                       Types("!")(test);
+                   },
+                   "one\ntwo\nthree!"},
+        EditorCase{"LinesLeftAlone", EditorKind::Button, true, "one\rtwo\r\n", Presses(VK_END, true),
+                   "one\rtwo\r\n"},
         EditorCase{"Lookup", EditorKind::Lookup, false, "v1", Presses(VK_DOWN), "v2"},
         EditorCase{"Time", EditorKind::Time, true, "", Types("12:30"), "12:30"},
         EditorCase{"Currency", EditorKind::Currency, false, "", Types("-12.50"), "-12.50"},
@@ -197,6 +212,24 @@ TEST(GridEditorValues, EachKindTakesOnlyItsValues)
         column.editor = value.kind;
         column.mask = value.mask;
         EXPECT_EQ(GridEditor::ValueFits(column, value.text), value.fits);
+    }
+}
+
+// A value of several lines opens on its lines, whatever its line breaks.
+TEST_F(GridEditorsTest, AValueOfSeveralLinesOpensOnItsLines)
+{
+    const struct {
+        EditorKind kind;
+        const char* value;
+        LRESULT lines;
+    } cases[] = {{EditorKind::Text, "one\r\ntwo", 2}, {EditorKind::Button, "a\nb\nc", 3},
+                 {EditorKind::Hyperlink, "x\ry", 2}, {EditorKind::Text, "single", 1}};
+    for (const auto& c : cases) {
+        Open(c.kind, c.value, false);
+        ASSERT_NE(grid->Editor(), nullptr) << c.value;
+        EXPECT_EQ(SendMessage(grid->Editor()->FocusWindow(), EM_GETLINECOUNT, 0, 0), c.lines) << c.value;
+        Key(VK_ESCAPE);
+        EXPECT_EQ(Cell(0, kValue), c.value);
     }
 }
 

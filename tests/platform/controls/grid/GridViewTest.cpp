@@ -735,7 +735,25 @@ TEST_F(GridViewTest, KeysRepaintWhileALoadHoldsTheControls)
 
 // A value of megabytes in a cell a few pixels wide: what shows of it is drawn,
 // measured and copied as before, and no more of it than can show is laid out.
-class GridHugeCellTest : public GridViewFixture {};
+class GridHugeCellTest : public GridViewFixture {
+protected:
+    // The first cells of two rows show the same pixels, and some ink.
+    void ExpectFirstCellsDrawAlike(int first, int second)
+    {
+        int differing = 0, inked = 0;
+        const int firstTop = grid->HeaderHeight() + first * grid->RowHeight();
+        const int secondTop = grid->HeaderHeight() + second * grid->RowHeight();
+        for (int x = 0; x < kColumnWidth - 1; ++x) {
+            for (int dy = 0; dy < grid->RowHeight() - 1; ++dy) {
+                const COLORREF firstPixel = ScreenPixel(hwnd, x, firstTop + dy);
+                differing += firstPixel != ScreenPixel(hwnd, x, secondTop + dy);
+                inked += firstPixel != GetSysColor(COLOR_WINDOW);
+            }
+        }
+        EXPECT_EQ(differing, 0) << "rows " << first << " and " << second;
+        EXPECT_GT(inked, 20) << "the cell's text is drawn";
+    }
+};
 
 TEST_F(GridHugeCellTest, LaysOutOnlyWhatCanShow)
 {
@@ -762,19 +780,7 @@ TEST_F(GridHugeCellTest, LaysOutOnlyWhatCanShow)
     EXPECT_LT(engine.TakeLongestLaidOut(), size_t(64 * 1024)) << "the cell's text was laid out whole";
 
     // The long cell reads, ellipsis and all, as the short one of the same start.
-    int differing = 0, inked = 0;
-    const int longTop = grid->HeaderHeight() + grid->RowHeight();
-    const int shortTop = longTop + grid->RowHeight();
-    for (int x = 0; x < kColumnWidth - 1; ++x) {
-        for (int dy = 0; dy < grid->RowHeight() - 1; ++dy) {
-            const COLORREF longPixel = ScreenPixel(hwnd, x, longTop + dy);
-            const COLORREF shortPixel = ScreenPixel(hwnd, x, shortTop + dy);
-            differing += longPixel != shortPixel;
-            inked += longPixel != GetSysColor(COLOR_WINDOW);
-        }
-    }
-    EXPECT_EQ(differing, 0);
-    EXPECT_GT(inked, 20) << "the cell's text is drawn";
+    ExpectFirstCellsDrawAlike(1, 2);
 
     grid->BestFitColumns();
     EXPECT_EQ(grid->Columns().Item(0)->width, GridView::kBestFitMaxWidth);
@@ -783,6 +789,26 @@ TEST_F(GridHugeCellTest, LaysOutOnlyWhatCanShow)
     // Copying the cell still takes all of it.
     grid->FocusRow(1);
     EXPECT_EQ(grid->CopyText(GridView::CopyWhat::Cell), huge);
+}
+
+// A cell's line breaks show as blanks between its lines, never running them
+// together; the cell keeps them.
+TEST_F(GridHugeCellTest, LineBreaksShowAsBlanks)
+{
+    const std::vector<std::string> values = {"ab cd", "ab\r\ncd", "ab\ncd", "ab\rcd"};
+    grid->DisableControls();
+    for (const std::string& value : values)
+        grid->Dataset().Append({value, "x", "", "", ""});
+    grid->EnableControls();
+    SetFocus(parent);  // no focus rectangle over a cell
+    Pump();
+    InvalidateRect(hwnd, nullptr, TRUE);
+    UpdateWindow(hwnd);
+    Pump();
+    for (int row = 1; row < int(values.size()); ++row)
+        ExpectFirstCellsDrawAlike(0, row);
+    grid->FocusRow(1);
+    EXPECT_EQ(grid->CopyText(GridView::CopyWhat::Cell), "ab\r\ncd");
 }
 
 }  // namespace
