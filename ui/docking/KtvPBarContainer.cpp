@@ -964,6 +964,36 @@ void CKtvPBarContainer::StoreRecentPercents()
     SetPartPercent(FALSE, 100 - v);
 }
 
+// The bar, a part of this node, keeps the share its own size is of the first
+// place up the tree it shares with another part: a pane pinned from its place
+// at start is docked back at that size, not at a share never laid out.
+void CKtvPBarContainer::KeepShareOf(CKtvPDockingControlBar* pBar, BOOL bLeft)
+{
+    CRect rectOwn;
+    pBar->GetWindowRect(rectOwn);
+    for (CKtvPBarContainer *pNode = this, *pChild = nullptr; pNode != nullptr;
+         pChild = pNode, pNode = pNode->m_pParentContainer) {
+        if (pChild != nullptr) {
+            bLeft = pNode->m_pLeftContainer == pChild;
+        }
+        if (bLeft ? pNode->IsRightPartEmpty(FALSE) : pNode->IsLeftPartEmpty(FALSE)) {
+            continue;
+        }
+        CRect rectNode;
+        pNode->GetWindowRect(rectNode, TRUE);
+        const int nNode = Extent(rectNode, pNode->IsSliderHorz());
+        const int nOwn = Extent(rectOwn, pNode->IsSliderHorz());
+        const int nLeft = bLeft ? nOwn : nNode - pNode->SliderWidth() - nOwn;
+        if (nNode > 0 && nOwn > 0 && nLeft > 0) {
+            // Shared as a layout shares it: in whole percents of the left part.
+            const int v = (int)(nLeft * 100.0 / nNode);
+            pNode->SetPartPercent(TRUE, v);
+            pNode->SetPartPercent(FALSE, 100 - v);
+        }
+        return;
+    }
+}
+
 void CKtvPBarContainer::CheckSliderVisibility()
 {
     if (m_pLeftContainer != nullptr) {

@@ -62,6 +62,7 @@ public:
     CKtvPBarContainer* AddRecentBar(CKtvPDockingControlBar* pBar);
     void AdjustParentSlider(int nOffset, HDWP& hdwp);
     void StoreRecentPercents();
+    void KeepShareOf(CKtvPDockingControlBar* pBar, BOOL bLeft);
     void CheckSliderVisibility();
     BOOL IsEmpty() const;
     BOOL IsLeftPartEmpty(BOOL bCheckVisibility = FALSE) const;

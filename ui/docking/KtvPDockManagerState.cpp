@@ -1172,10 +1172,21 @@ void CKtvPDockManager::ApplyAutoHideRecords()
             bGroupFromPlace = bFromPlace;
         }
         if (bFromPlace) {
-            // As large as it was pinned, at its place there.
+            // At its place there, as large as it was pinned across its strip:
+            // along it the record holds the whole side it slid out over, not
+            // its share of a place it shares with others.
             const CRect rect = pBar->GetRecentDockInfo().GetLayoutRect(TRUE);
-            pBar->SetWindowPos(nullptr, rect.left, rect.top, pInfo->m_rectBar.Width(), pInfo->m_rectBar.Height(),
-                               SWP_NOZORDER | SWP_NOACTIVATE);
+            CSize size = rect.Size();
+            if ((dwAlignment & (CBRS_ALIGN_LEFT | CBRS_ALIGN_RIGHT)) != 0) {
+                size.cx = pInfo->m_rectBar.Width();
+            } else {
+                size.cy = pInfo->m_rectBar.Height();
+            }
+            pBar->SetWindowPos(nullptr, rect.left, rect.top, size.cx, size.cy, SWP_NOZORDER | SWP_NOACTIVATE);
+            BOOL bLeft = FALSE;
+            if (CKtvPBarContainer* pNode = pLoaded->FindContainer(pBar, bLeft)) {
+                pNode->KeepShareOf(pBar, bLeft);
+            }
         } else {
             TakeOutOfTabbedBar(pBar, m_pParentWnd);
             if (!bGroupFromPlace &&

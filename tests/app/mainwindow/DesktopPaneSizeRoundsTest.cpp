@@ -212,7 +212,8 @@ namespace rounds {
 // before it was pinned, as large, with the same tab in front, and the
 // documents have the room they had. The group docked below Snippets came back
 // as a column of its own beside Snippets, the left group shorter above a
-// full-width Output, Output narrower.
+// full-width Output, Output narrower; Depot alone below Snippets came back
+// with the column split in halves.
 TEST_F(DesktopPaneSizeRoundsTest, APanePinnedAcrossARestartComesBackToItsPlaceWhenUnpinned)
 {
     struct Pinned {
@@ -229,6 +230,9 @@ TEST_F(DesktopPaneSizeRoundsTest, APanePinnedAcrossARestartComesBackToItsPlaceWh
          "Object", "1255 506", "1270 135", "1233 101"},
         {"LeftGroup", {}, "Object", "176 101", "10 115", "195 101"},
         {"Output", {}, "Output", "1255 913", "35 995", "1255 892"},
+        {"DepotBelowSnippets",
+         {"drag 95 991 95 900 400 600 1100 600 1230 800 1230 801"},  // Depot by its tab, out of its group
+         "Depot", "1255 733", "1270 135", "1233 101"},
     };
     for (const char* look : {static_cast<const char*>(nullptr), "APPLookVS", "APPLookOff2003"}) {
         for (const Pinned& each : pinned) {

@@ -153,6 +153,7 @@ public:
             if (m_sent)
                 WaitUntilRead();
             m_sent = true;
+            m_moved = what == "hold" || what == "hover";
         }
         if (what == "key")
             return Keys(arg);
@@ -186,7 +187,6 @@ public:
             if (at.size() < 2 || at.size() % 2 != 0)
                 return "fail points wanted: " + step;
             Drag(at, what == "drag");
-            m_counted = m_counted && what == "drag";
             return Counted();
         }
         if (what == "release") {
@@ -198,7 +198,6 @@ public:
             if (at.size() != 2)
                 return "fail two numbers wanted: " + step;
             Move(int(at[0]), int(at[1]));
-            m_counted = false;
             return "ok";
         }
         if (what == "size") {
@@ -674,7 +673,7 @@ private:
     // settled, twenty at most.
     bool Shot(const std::string& file)
     {
-        if (!m_counted || m_menuOpen) {
+        if (!m_counted || m_menuOpen || m_moved) {
             m_menuOpen = false;
             return Settle(file, m_alike, 20);
         }
@@ -726,6 +725,10 @@ private:
     KeyCode m_shift = 0;
     unsigned long long m_ends = 0;  // the key releases, clicks and wheel turns sent
     bool m_counted = true;          // every input so far is one the program counts
+    // The last input moved the pointer (a held button, a hover), which the
+    // program does not count: the next shot settles by looks. A release or
+    // click after it is counted again, the pointer's moves read before it.
+    bool m_moved = false;
     bool m_menuOpen = false;
     std::unique_ptr<Camera> m_camera;
     std::vector<char> m_last, m_next;
