@@ -836,6 +836,37 @@ TEST_F(PopupMenuTest, ReleaseOverAnItemThatAppearedUnderThePointerRunsNothing)
     EXPECT_EQ(Commands(), std::vector<UINT>{100});
 }
 
+// However an item is chosen, the menu goes once the message that chose it has
+// returned: a click ends the menu inside its bar's own button-up, and the bar
+// is part of the menu.
+TEST_F(PopupMenuTest, AChosenItemEndsTheMenuAfterTheMessageThatChoseIt)
+{
+    for (const bool byClick : {true, false}) {
+        SCOPED_TRACE(byClick ? "click" : "Enter");
+        frame->commands.clear();
+        const POINT at = ScreenPointOf(hwndFrame(), 150, 120);
+        CKtvPPopupMenu* pPopup = Show(Menu({Cmd(100, "Alpha"), Cmd(101, "Beta")}), at.x - 10, at.y - 8);
+        ASSERT_NE(pPopup, nullptr);
+        const HWND hwndPopup = pPopup->GetSafeHwnd();
+        testing::internal::CaptureStderr();
+        if (byClick) {
+            input.MouseMove(at.x + 2, at.y);
+            PumpFiltered();
+            input.MouseMove(at.x, at.y);
+            PumpFiltered();
+            input.Click(tw::display::MouseButton::Left, at.x, at.y);
+        } else {
+            Press(pPopup, VK_DOWN);
+            Press(pPopup, VK_RETURN);
+        }
+        PumpFiltered();
+        const std::string errors = testing::internal::GetCapturedStderr();
+        EXPECT_FALSE(::IsWindow(hwndPopup));
+        EXPECT_EQ(Commands(), std::vector<UINT>{100});
+        EXPECT_EQ(errors.find("deleted while one of its own messages"), std::string::npos) << errors;
+    }
+}
+
 }  // namespace
 
 namespace {
