@@ -114,6 +114,7 @@ public:
 
     bool m_bPostNcDestroy = false;  // the window's end, left for this message
     bool m_bDelete = false;         // the owner's delete, left for this message
+    CWnd* m_pWhole = nullptr;       // an object this window is part of, deleted when this message returns
 
 private:
     static OwnMessage*& Innermost()
@@ -447,14 +448,16 @@ void CWnd::PostNcDestroy()
 tw::mfc::wnd_detail::OwnMessage::~OwnMessage()
 {
     Innermost() = m_pOuter;
-    if (m_pWnd == nullptr || !(m_bPostNcDestroy || m_bDelete))
-        return;
-    CWnd* pWnd = m_pWnd;
-    Release(pWnd);
-    if (m_bPostNcDestroy)
-        pWnd->PostNcDestroy();
-    if (m_bDelete)
-        delete pWnd;
+    if (m_pWnd != nullptr && (m_bPostNcDestroy || m_bDelete)) {
+        CWnd* pWnd = m_pWnd;
+        Release(pWnd);
+        if (m_bPostNcDestroy)
+            pWnd->PostNcDestroy();
+        if (m_bDelete)
+            delete pWnd;
+    }
+    // The part's own end first, then the whole it belongs to.
+    delete m_pWhole;
 }
 
 void AfxDestroyAndDelete(CWnd* pWnd)
@@ -465,6 +468,16 @@ void AfxDestroyAndDelete(CWnd* pWnd)
         pWnd->DestroyWindow();
     if (wnd_detail::OwnMessage* pOutermost = wnd_detail::OwnMessage::Outermost(pWnd))
         pOutermost->m_bDelete = true;
+    else
+        delete pWnd;
+}
+
+void AfxDeleteAfterPart(CWnd* pWnd, const CWnd* pPart)
+{
+    if (pWnd == nullptr)
+        return;
+    if (wnd_detail::OwnMessage* pOutermost = wnd_detail::OwnMessage::Outermost(pPart))
+        pOutermost->m_pWhole = pWnd;
     else
         delete pWnd;
 }

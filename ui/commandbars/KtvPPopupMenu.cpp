@@ -6,6 +6,7 @@
 #include "platform/mfc/CDC.h"
 #include "platform/mfc/CRecentFileList.h"
 #include "platform/mfc/CWinApp.h"
+#include "platform/mfc/WindowEnd.h"
 #include "platform/mfc/afxmsg.h"
 #include "platform/win32/kernel/Files.h"
 #include "platform/win32/kernel/ProcessClock.h"
@@ -163,7 +164,9 @@ void CKtvPPopupMenu::PostNcDestroy()
     // The object goes with its window: nobody may reach it as the active menu.
     if (m_pActivePopupMenu == this)
         m_pActivePopupMenu = nullptr;
-    CMiniFrameWnd::PostNcDestroy();
+    // A command chosen on the bar closes the menu inside the bar's own click:
+    // the bar, a member, goes once that click has returned.
+    AfxDeleteAfterPart(this, &m_menuBar);
 }
 
 CKtvPPopupMenuBar* CKtvPPopupMenu::GetMenuBar() { return &m_menuBar; }

@@ -355,5 +355,76 @@ TEST_F(WindowTest, WindowEndedOutsideItsMessagesGoesAtOnce)
     }
 }
 
+// A window holding another as a member, as a menu holds its bar: a message
+// of the member closes the whole, which deletes itself at its end.
+class WholeWnd : public CWnd {
+public:
+    struct Seen {
+        bool deleted = false;
+        bool deletedUnderPartsHandler = false;
+        int partHandlersReturned = 0;
+    };
+    class PartWnd : public CWnd {
+    public:
+        WholeWnd* whole = nullptr;
+
+    protected:
+        LRESULT OnEndNow(WPARAM, LPARAM)
+        {
+            Seen* seen = whole->m_seen;
+            whole->DestroyWindow();
+            seen->deletedUnderPartsHandler = seen->deleted;
+            if (!seen->deleted)
+                m_nClicks++;  // what a handler puts back on its way out
+            seen->partHandlersReturned++;
+            return 0;
+        }
+        DECLARE_MESSAGE_MAP()
+
+    private:
+        int m_nClicks = 0;
+    };
+
+    explicit WholeWnd(Seen* seen) : m_seen(seen) { part.whole = this; }
+    ~WholeWnd() override { m_seen->deleted = true; }
+
+    PartWnd part;
+
+protected:
+    void PostNcDestroy() override { AfxDeleteAfterPart(this, &part); }
+
+private:
+    Seen* m_seen;
+};
+
+BEGIN_MESSAGE_MAP(WholeWnd::PartWnd, CWnd)
+    ON_MESSAGE(kEndNow, OnEndNow)
+END_MESSAGE_MAP()
+
+TEST_F(WindowTest, AWholeClosedByItsPartsMessageGoesOnceThatMessageReturns)
+{
+    WholeWnd::Seen seen;
+    auto* whole = new WholeWnd(&seen);
+    ASSERT_TRUE(whole->CreateEx(0, nullptr, "Whole", WS_POPUP | WS_VISIBLE, CRect(0, 0, 50, 50), nullptr, 0));
+    ASSERT_TRUE(whole->part.Create(nullptr, "Part", WS_CHILD | WS_VISIBLE, CRect(0, 0, 10, 10), whole, 1));
+    const HWND hWhole = whole->m_hWnd;
+    const HWND hPart = whole->part.m_hWnd;
+
+    ::SendMessage(hPart, kEndNow, 0, 0);
+
+    EXPECT_FALSE(seen.deletedUnderPartsHandler) << "the whole went under its part's handler";
+    EXPECT_EQ(seen.partHandlersReturned, 1);
+    EXPECT_TRUE(seen.deleted) << "the whole went once the part's message returned";
+    EXPECT_FALSE(::IsWindow(hWhole));
+    EXPECT_FALSE(::IsWindow(hPart));
+
+    // With no message of the part running, it goes at once.
+    WholeWnd::Seen quiet;
+    auto* other = new WholeWnd(&quiet);
+    ASSERT_TRUE(other->CreateEx(0, nullptr, "Whole", WS_POPUP, CRect(0, 0, 50, 50), nullptr, 0));
+    other->DestroyWindow();
+    EXPECT_TRUE(quiet.deleted);
+}
+
 }  // namespace
 }  // namespace tw::mfc::test
