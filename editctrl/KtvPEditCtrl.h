@@ -181,6 +181,7 @@ public:
     void UpdateOutlining(int nOffset, int nLength) override;
     void UpdateOutlineOnInsert(int nStart, int nEnd) override;
     void UpdateOutlineOnDelete(int nStart, int nEnd) override;
+    void UpdateOutlineOnRuns(const std::vector<int>& offsets, int nLength, int nWithLength) override;
     CKtvPOutlineNode* GetCollapsedNodeAt(int nOffset) const;
     CKtvPOutlineNode* GetCollapsedNodeInRange(int nStart, int nEnd, BOOL bForward) const;
     CKtvPOutlineNode* GetCollapsedNodeAtPoint(int x, int y, int nOffset) const;
@@ -212,6 +213,9 @@ public:
     BOOL MovePrevWord(BOOL bRedraw = TRUE) override;
 
     BOOL m_bOutlining = FALSE;
+    // Set while the nodes follow many runs at once: the bars and the page
+    // are brought up to date once, after the last.
+    bool m_bOutlineRunsUnderway = false;
     BOOL m_bAutoOutlining = FALSE;
     // Parsing after edits; every view of the program sets it itself.
     BOOL m_bOutlineOption = FALSE;

@@ -109,6 +109,19 @@ void CKtvPEditCtrl::UpdateOutlineOnDelete(int nStart, int nEnd)
     ApplyOutlineChanges(&changes, FALSE);
 }
 
+void CKtvPEditCtrl::UpdateOutlineOnRuns(const std::vector<int>& offsets, int nLength, int nWithLength)
+{
+    if (!m_bOutlining)
+        return;
+    // A scroll-bar update and a repaint for each of 300,000 runs took minutes.
+    m_bOutlineRunsUnderway = true;
+    CKtvPEditModel::UpdateOutlineOnRuns(offsets, nLength, nWithLength);
+    m_bOutlineRunsUnderway = false;
+    UpdateScrollBars();
+    if (m_hWnd != nullptr)
+        ::InvalidateRect(m_hWnd, nullptr, TRUE);
+}
+
 void CKtvPEditCtrl::UpdateOutlining(int nOffset, int nLength)
 {
     UpdateOutlining(nOffset, nLength, TRUE);
@@ -135,7 +148,7 @@ void CKtvPEditCtrl::ApplyOutlineChanges(CKtvPOutlineChanges* pChanges, BOOL bRed
     while (!pChanges->m_lstRemoved.IsEmpty())
         delete pChanges->m_lstRemoved.RemoveHead();
     InvalidateFolds();
-    if (m_hWnd == nullptr)
+    if (m_hWnd == nullptr || m_bOutlineRunsUnderway)
         return;
     const int first = std::clamp(pChanges->m_nFirst, 0, GetTextLength());
     if (bRedraw) {
@@ -153,7 +166,8 @@ void CKtvPEditCtrl::UpdateHiddenRows(CKtvPOutlineChanges*)
     // The hidden rows are counted from the tree itself, so a change only
     // has to make the count be taken again.
     InvalidateFolds();
-    UpdateScrollBars();
+    if (!m_bOutlineRunsUnderway)
+        UpdateScrollBars();
 }
 
 // ---------------------------------------------------------------- queries

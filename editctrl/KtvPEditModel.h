@@ -216,6 +216,9 @@ public:
     // and here they do nothing.
     virtual void UpdateOutlineOnInsert(int nStart, int nEnd);
     virtual void UpdateOutlineOnDelete(int nStart, int nEnd);
+    // Each of equal-length runs replaced, the last first so the offsets
+    // before it still hold.
+    virtual void UpdateOutlineOnRuns(const std::vector<int>& offsets, int nLength, int nWithLength);
     virtual void UpdateOutlining(int nOffset, int nLength);
     virtual void MoveMarkersOnInsert(int nLine, int nCount);
     virtual void MoveMarkersOnDelete(int nFirstLine, int nLastLine);

@@ -90,11 +90,7 @@ void CKtvPEditModel::ChangeRuns(const std::vector<int>& offsets, int nLength, st
     if (offsets.empty())
         return;
     const bool same = static_cast<int>(with.size()) == nWithLength;
-    // Outline nodes follow each run, the last first so the offsets before it still hold.
-    for (size_t i = offsets.size(); i-- > 0;) {
-        UpdateOutlineOnDelete(offsets[i], offsets[i] + nLength);
-        UpdateOutlineOnInsert(offsets[i], offsets[i] + nWithLength);
-    }
+    UpdateOutlineOnRuns(offsets, nLength, nWithLength);
     const int firstVisibleRow = m_text.RowOfOffset(m_nFirstVisibleOffset);
     m_text.ReplaceRuns(offsets, nLength, with, nWithLength);
     m_nFirstVisibleOffset = m_text.RowStart(firstVisibleRow);
@@ -140,6 +136,14 @@ void CKtvPEditModel::RedrawAfterEdit(int nOffset, BOOL bDelimiterWasNear, BOOL b
 void CKtvPEditModel::UpdateOutlineOnInsert(int, int) {}
 
 void CKtvPEditModel::UpdateOutlineOnDelete(int, int) {}
+
+void CKtvPEditModel::UpdateOutlineOnRuns(const std::vector<int>& offsets, int nLength, int nWithLength)
+{
+    for (size_t i = offsets.size(); i-- > 0;) {
+        UpdateOutlineOnDelete(offsets[i], offsets[i] + nLength);
+        UpdateOutlineOnInsert(offsets[i], offsets[i] + nWithLength);
+    }
+}
 
 void CKtvPEditModel::UpdateOutlining(int, int) {}
 

@@ -2,11 +2,14 @@
 
 #include "platform/mfc/CFrameWnd.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdio>
 #include <exception>
 #include <mutex>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "platform/com/ComError.h"
 #include "platform/comctl/commctrl.h"
@@ -79,8 +82,10 @@ private:
 };
 
 // One message of a window object being handled. A thread's frames form a
-// stack, the innermost first: how many messages of an object are running, and
-// whether its end waits for the outermost of them, is read from them.
+// stack, the innermost first: whether an object's messages are running, and
+// which of them its end waits for, is read from them. A window's object may
+// hold other window objects as members (a menu its bar): their messages go
+// on with it, so its end waits for theirs too.
 class OwnMessage {
 public:
     explicit OwnMessage(CWnd* pWnd) : m_pWnd(pWnd), m_pOuter(Innermost()) { Innermost() = this; }
@@ -88,43 +93,91 @@ public:
     OwnMessage(const OwnMessage&) = delete;
     OwnMessage& operator=(const OwnMessage&) = delete;
 
-    static int Count(const CWnd* pWnd)
+    static OwnMessage* Current() { return Innermost(); }
+    static bool Running(const CWnd* pWnd)
     {
-        int nCount = 0;
         for (const OwnMessage* pFrame = Innermost(); pFrame != nullptr; pFrame = pFrame->m_pOuter)
-            nCount += pFrame->m_pWnd == pWnd ? 1 : 0;
-        return nCount;
+            if (pFrame->m_pWnd == pWnd)
+                return true;
+        return false;
     }
-    // The object's outermost message, which runs what its end left once it returns.
-    static OwnMessage* Outermost(const CWnd* pWnd)
+    // The outermost message the end of an object waits for: one of its own,
+    // one of an object inside it, or one its end was already left to. Null
+    // when none is running.
+    static OwnMessage* EndWaitsFor(const CWnd* pWnd)
     {
         OwnMessage* pOutermost = nullptr;
         for (OwnMessage* pFrame = Innermost(); pFrame != nullptr; pFrame = pFrame->m_pOuter)
-            if (pFrame->m_pWnd == pWnd)
+            if (pFrame->Holds(pWnd))
                 pOutermost = pFrame;
         return pOutermost;
     }
-    // The object goes now: none of its messages touches it again.
+    // Leaves an end of the object for when this message returns.
+    void LeaveEnd(CWnd* pWnd, bool bPostNcDestroy, bool bDelete)
+    {
+        auto it = std::find_if(m_ends.begin(), m_ends.end(), [pWnd](const End& end) { return end.pWnd == pWnd; });
+        if (it == m_ends.end())
+            it = m_ends.insert(m_ends.end(), End{pWnd, false, false});
+        it->bPostNcDestroy |= bPostNcDestroy;
+        it->bDelete |= bDelete;
+    }
+    // The object goes now: none of its messages touches it again, and no end
+    // left for them reaches it.
     static void Release(const CWnd* pWnd)
     {
         for (OwnMessage* pFrame = Innermost(); pFrame != nullptr; pFrame = pFrame->m_pOuter)
-            if (pFrame->m_pWnd == pWnd)
-                pFrame->m_pWnd = nullptr;
+            pFrame->Forget(pWnd);
+        for (OwnMessage* pFrame = Ending(); pFrame != nullptr; pFrame = pFrame->m_pOuterEnding)
+            pFrame->Forget(pWnd);
     }
 
-    bool m_bPostNcDestroy = false;  // the window's end, left for this message
-    bool m_bDelete = false;         // the owner's delete, left for this message
-    CWnd* m_pWhole = nullptr;       // an object this window is part of, deleted when this message returns
-
 private:
+    struct End {
+        CWnd* pWnd;
+        bool bPostNcDestroy;  // the window's end
+        bool bDelete;         // the owner's delete
+    };
+
     static OwnMessage*& Innermost()
     {
         thread_local OwnMessage* pInnermost = nullptr;
         return pInnermost;
     }
+    // Returned messages running the ends left for them, the innermost first.
+    static OwnMessage*& Ending()
+    {
+        thread_local OwnMessage* pEnding = nullptr;
+        return pEnding;
+    }
+    // Whether pInner lies inside the object pOuter, as far as its class tells
+    // its size (a class that does not name itself tells its base's: less).
+    static bool Inside(const CWnd* pInner, const CWnd* pOuter)
+    {
+        if (pInner == nullptr || pInner == pOuter)
+            return false;
+        const auto* pStart = static_cast<const char*>(dynamic_cast<const void*>(pOuter));
+        const auto* pAt = reinterpret_cast<const char*>(pInner);
+        return pAt >= pStart && pAt < pStart + pOuter->GetRuntimeClass()->m_nObjectSize;
+    }
+    bool Holds(const CWnd* pWnd) const
+    {
+        return m_pWnd == pWnd || Inside(m_pWnd, pWnd) || std::any_of(m_ends.begin(), m_ends.end(), [pWnd](const End& end) {
+                   return end.pWnd == pWnd || Inside(end.pWnd, pWnd);
+               });
+    }
+    void Forget(const CWnd* pWnd)
+    {
+        if (m_pWnd == pWnd)
+            m_pWnd = nullptr;
+        for (End& end : m_ends)
+            if (end.pWnd == pWnd)
+                end.pWnd = nullptr;
+    }
 
     CWnd* m_pWnd;
     OwnMessage* m_pOuter;
+    OwnMessage* m_pOuterEnding = nullptr;
+    std::vector<End> m_ends;  // in the order they were left: a member's before its holder's
 };
 
 }  // namespace wnd_detail
@@ -304,13 +357,13 @@ BOOL AfxUnlockTempMaps(BOOL bDeleteTemps)
 
 CWnd::~CWnd()
 {
-    if (wnd_detail::OwnMessage::Outermost(this) != nullptr) {
+    if (wnd_detail::OwnMessage::Running(this)) {
         // Its handlers further up go on with a freed object: the owner should
         // have used AfxDestroyAndDelete.
         std::fprintf(stderr, "tarnwick: a window object was deleted while one of its own messages was being "
                              "handled\n");
-        wnd_detail::OwnMessage::Release(this);
     }
+    wnd_detail::OwnMessage::Release(this);
     if (m_hWnd && wnd_detail::Map().LookupPermanent(m_hWnd) == this)
         DestroyWindow();
 }
@@ -448,16 +501,23 @@ void CWnd::PostNcDestroy()
 tw::mfc::wnd_detail::OwnMessage::~OwnMessage()
 {
     Innermost() = m_pOuter;
-    if (m_pWnd != nullptr && (m_bPostNcDestroy || m_bDelete)) {
-        CWnd* pWnd = m_pWnd;
-        Release(pWnd);
-        if (m_bPostNcDestroy)
-            pWnd->PostNcDestroy();
-        if (m_bDelete)
-            delete pWnd;
+    if (m_ends.empty())
+        return;
+    // An end may delete an object whose own end is listed later (a holder
+    // its member): Release, through Ending, forgets that one.
+    m_pOuterEnding = Ending();
+    Ending() = this;
+    for (std::size_t i = 0; i < m_ends.size(); ++i) {
+        const End end = m_ends[i];
+        if (end.pWnd == nullptr)
+            continue;
+        Release(end.pWnd);
+        if (end.bPostNcDestroy)
+            end.pWnd->PostNcDestroy();
+        if (end.bDelete)
+            delete end.pWnd;
     }
-    // The part's own end first, then the whole it belongs to.
-    delete m_pWhole;
+    Ending() = m_pOuterEnding;
 }
 
 void AfxDestroyAndDelete(CWnd* pWnd)
@@ -466,18 +526,8 @@ void AfxDestroyAndDelete(CWnd* pWnd)
         return;
     if (pWnd->m_hWnd != nullptr)
         pWnd->DestroyWindow();
-    if (wnd_detail::OwnMessage* pOutermost = wnd_detail::OwnMessage::Outermost(pWnd))
-        pOutermost->m_bDelete = true;
-    else
-        delete pWnd;
-}
-
-void AfxDeleteAfterPart(CWnd* pWnd, const CWnd* pPart)
-{
-    if (pWnd == nullptr)
-        return;
-    if (wnd_detail::OwnMessage* pOutermost = wnd_detail::OwnMessage::Outermost(pPart))
-        pOutermost->m_pWhole = pWnd;
+    if (wnd_detail::OwnMessage* pWait = wnd_detail::OwnMessage::EndWaitsFor(pWnd))
+        pWait->LeaveEnd(pWnd, false, true);
     else
         delete pWnd;
 }
@@ -1710,11 +1760,13 @@ void CWnd::OnNcDestroy()
         ::SetWindowLongPtr(m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(m_pfnSuper));
     m_pfnSuper = nullptr;
     HWND hWnd = Detach();
-    if (wnd_detail::OwnMessage::Count(this) > 1) {
-        // Destroyed while another of its messages is being handled (in a modal
-        // loop or a send it started): that handler goes on with this object,
-        // so its end waits until the outermost of its messages has returned.
-        wnd_detail::OwnMessage::Outermost(this)->m_bPostNcDestroy = true;
+    wnd_detail::OwnMessage* pWait = wnd_detail::OwnMessage::EndWaitsFor(this);
+    if (pWait != nullptr && pWait != wnd_detail::OwnMessage::Current()) {
+        // Destroyed while another of its messages, or one of an object inside
+        // it, is being handled (in a modal loop or a send it started): that
+        // handler goes on with this object, so its end waits until the
+        // outermost of those messages has returned.
+        pWait->LeaveEnd(this, true, false);
     } else {
         // This message is its last: a window that deletes itself goes now.
         wnd_detail::OwnMessage::Release(this);

@@ -14,9 +14,3 @@ class CWnd;
 // being handled further up, as soon as the outermost of them returns. The
 // caller lets go of the pointer either way.
 void AfxDestroyAndDelete(CWnd* pWnd);
-
-// Deletes an object whose window has gone (from its PostNcDestroy) once the
-// outermost message still being handled of pPart, a window object among its
-// members, has returned: a popup whose own bar's click closed it. At once when
-// the part has none running.
-void AfxDeleteAfterPart(CWnd* pWnd, const CWnd* pPart);

@@ -6,7 +6,6 @@
 #include "platform/mfc/CDC.h"
 #include "platform/mfc/CRecentFileList.h"
 #include "platform/mfc/CWinApp.h"
-#include "platform/mfc/WindowEnd.h"
 #include "platform/mfc/afxmsg.h"
 #include "platform/win32/kernel/Files.h"
 #include "platform/win32/kernel/ProcessClock.h"
@@ -164,9 +163,7 @@ void CKtvPPopupMenu::PostNcDestroy()
     // The object goes with its window: nobody may reach it as the active menu.
     if (m_pActivePopupMenu == this)
         m_pActivePopupMenu = nullptr;
-    // A command chosen on the bar closes the menu inside the bar's own click:
-    // the bar, a member, goes once that click has returned.
-    AfxDeleteAfterPart(this, &m_menuBar);
+    CMiniFrameWnd::PostNcDestroy();
 }
 
 CKtvPPopupMenuBar* CKtvPPopupMenu::GetMenuBar() { return &m_menuBar; }

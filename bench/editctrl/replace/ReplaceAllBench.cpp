@@ -71,6 +71,8 @@ int main(int argc, char** argv)
     CKtvPEditCtrl edit;
     if (!edit.Create(WS_CHILD | WS_VISIBLE, RECT{0, 0, 1000, 740}, &parent, 1))
         return 1;
+    // Outlining on, as in the query window's editor: its nodes follow every replacement.
+    edit.EnableOutlining(TRUE);
     edit.SetFocus();
 
     Clock::time_point start = Clock::now();

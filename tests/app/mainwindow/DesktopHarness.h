@@ -513,9 +513,9 @@ protected:
     }
 
     // A fresh home in the look named (none: the classic one): the program run
-    // once to make it, then its settings left holding only the look. Declared
-    // here, defined below WriteLookSettings.
-    void FreshHomeInLook(const char* look);
+    // once to make it, then its settings left holding only the look and the
+    // options named switched on. Declared here, defined below WriteLookSettings.
+    void FreshHomeInLook(const char* look, const std::vector<std::string>& switchedOn = {});
 
     // The screenshot is the X screen's, with the active window of ours on it.
     void ExpectOnScreen(const char* name) const
@@ -532,18 +532,23 @@ protected:
 };
 
 // A settings file holding only the look: the option named selected (0), the
-// ones the frame asks about before it not (-1).
-inline void WriteLookSettings(const fs::path& file, const std::string& look)
+// ones the frame asks about before it not (-1); then the options named on (1).
+inline void WriteLookSettings(const fs::path& file, const std::string& look,
+                              const std::vector<std::string>& switchedOn = {})
 {
     std::ofstream out(file);
     out << "<CURRENT_USER>\n<SOFTWARE>\n<Corvane>\n<Tarnwick>\n<Settings>\n";
-    for (const char* option : {"APPLookVS", "APPLookNet", "APPLookOff2003"}) {
-        const bool chosen = look == option;
-        out << "<" << option << ">\n<EnvironmentGeneral>\"" << (chosen ? "0" : "-1") << "\"</EnvironmentGeneral>\n</"
-            << option << ">\n";
+    auto option = [&out](const std::string& key, const char* value) {
+        out << "<" << key << ">\n<EnvironmentGeneral>\"" << value << "\"</EnvironmentGeneral>\n</" << key << ">\n";
+    };
+    for (const char* lookOption : {"APPLookVS", "APPLookNet", "APPLookOff2003"}) {
+        const bool chosen = look == lookOption;
+        option(lookOption, chosen ? "0" : "-1");
         if (chosen)
             break;
     }
+    for (const std::string& key : switchedOn)
+        option(key, "1");
     out << "</Settings>\n</Tarnwick>\n</Corvane>\n</SOFTWARE>\n</CURRENT_USER>\n";
 }
 
@@ -614,7 +619,7 @@ inline std::vector<std::string> Steps(std::vector<std::string> first, const std:
     return first;
 }
 
-inline void DesktopHarnessTest::FreshHomeInLook(const char* look)
+inline void DesktopHarnessTest::FreshHomeInLook(const char* look, const std::vector<std::string>& switchedOn)
 {
     for (const char* name : {"steps.txt", "exit.txt", "texts.txt", "display.txt", "paint.txt", "registry.reg"})
         fs::remove(folder / name);
@@ -625,7 +630,7 @@ inline void DesktopHarnessTest::FreshHomeInLook(const char* look)
     const DesktopRun made = Run(Steps(kLogOn, {"close", "end"}));
     ASSERT_EQ("0\n", made.exit) << Report(made);
     fs::remove(folder / "home" / "data" / "PosImg.dat");
-    WriteLookSettings(folder / "home" / "data" / "PosImg.dat", look);
+    WriteLookSettings(folder / "home" / "data" / "PosImg.dat", look, switchedOn);
     ForgetRun();
 }
 

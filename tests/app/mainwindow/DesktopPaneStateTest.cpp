@@ -339,5 +339,53 @@ TEST_F(DesktopPaneStripTest, APaneLetGoOnAnotherPanesBodyDoesWhatItsOutlineShowe
     }
 }
 
+// The 2003 look with docking tab colours: the left group, Depot in front,
+// pinned by its pin and unpinned from Depot slid out, comes back in its
+// place with coloured tabs. Each tab takes the table's colour of its place
+// when first drawn: Depot comes back after the hidden Project tab, third,
+// so it shows the third colour where it showed the second.
+TEST_F(DesktopPaneStripTest, AGroupPinnedAndUnpinnedShowsItsTabsInTheColoursOfTheirPlaces)
+{
+    FreshHomeInLook("APPLookOff2003", {"APPLookOff23TabClr"});
+    if (HasFatalFailure())
+        return;
+    const DesktopRun run = Run(Steps(kLogOnAgain, {
+        "click 95 991",  // Depot's tab: in front
+        "click 640 700",
+        "shot docked.xwd",
+        "save docked.txt",
+        "click 176 101",  // the group's pin
+        "click 640 700",
+        "see auto-hidden pane: Depot in",
+        "shot pinned.xwd",
+        "hover 10 165",  // Depot's button on the strip
+        "see auto-hidden pane: Depot out",
+        "click 195 101",  // its pin, slid out
+        "none auto-hidden pane: Depot",
+        "click 640 700",
+        "shot back.xwd",
+        "save back.txt",
+        "close",
+        "end",
+    }));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    ExpectPaintClean(run);
+    ExpectOnScreen("back.xwd");
+    ExpectSameLayout(folder, "docked.txt", "back.txt");
+    constexpr uint32_t kFirst = 0x94AFE6, kSecond = 0xFFDB75, kThird = 0xBDCD9F;  // the default colour table
+    const DesktopShot docked = DesktopShot::Read(folder / "docked.xwd");
+    const DesktopShot back = DesktopShot::Read(folder / "back.xwd");
+    const auto objectTab = [](const DesktopShot& shot, uint32_t rgb) {
+        return shot.CountNear(rgb, 12, 0, 978, 58, 1003);
+    };
+    const auto depotTab = [](const DesktopShot& shot, uint32_t rgb) {
+        return shot.CountNear(rgb, 12, 60, 978, 125, 1003);
+    };
+    EXPECT_GT(objectTab(docked, kFirst), 150);
+    EXPECT_GT(depotTab(docked, kSecond), 400);
+    EXPECT_GT(objectTab(back, kFirst), 150);
+    EXPECT_GT(depotTab(back, kThird), 400);
+}
+
 }  // namespace
 }  // namespace tw::desktoptest

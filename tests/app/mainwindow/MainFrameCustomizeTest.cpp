@@ -19,6 +19,7 @@
 #include "tests/app/mainwindow/StartupFixture.h"
 #include "ui/commandbars/KtvPCustomizePage.h"
 #include "ui/commandbars/KtvPMenuPage.h"
+#include "ui/commandbars/KtvPMousePage.h"
 #include "ui/commandbars/KtvPPopupMenu.h"
 #include "ui/commandbars/KtvPPopupMenuBar.h"
 #include "ui/commandbars/KtvPToolbarComboBoxButton.h"
@@ -394,7 +395,9 @@ TEST_F(MainFrameCustomizeTest, MenuAndToolbarContextMenuOpenOneSheetThatCloseEnd
 
 // The sheet lists the program's menus as categories, offers the database
 // box, the calendar and the description menu as the controls they are on
-// the toolbars, and its Menu page edits the frame's one menu and "My menu".
+// the toolbars, and its Menu page edits the frame's one menu and "My menu";
+// its Mouse page lists the one view the program registers, "My view", with
+// the document windows' icon, and offers every command by its menu path.
 TEST_F(MainFrameCustomizeTest, TheSheetOffersTheProgramsCommandsAndMenus)
 {
     frame->SendMessage(WM_COMMAND, ID_TW_CUSTOMIZE);
@@ -436,6 +439,22 @@ TEST_F(MainFrameCustomizeTest, TheSheetOffersTheProgramsCommandsAndMenus)
     EXPECT_EQ(contextMenus[1], "My menu");
     EXPECT_FALSE(pMenus->m_wndMenuAnimations.IsWindowVisible());
     EXPECT_FALSE(pMenus->m_wndMenuShadows.IsWindowVisible());
+
+    // The Mouse page.
+    CKtvPMousePage* pMouse = pSheet->m_pMousePage;
+    ASSERT_NE(pMouse, nullptr);
+    pSheet->SetActivePage(pMouse);
+    Pump();
+    ASSERT_EQ(pMouse->m_wndListOfViews.GetItemCount(), 1);
+    EXPECT_STREQ(pMouse->m_wndListOfViews.GetItemText(0, 0), "My view");
+    LVITEM item{};
+    item.mask = LVIF_IMAGE | LVIF_PARAM;
+    ASSERT_TRUE(pMouse->m_wndListOfViews.GetItem(&item));
+    EXPECT_EQ(item.lParam, 130);
+    EXPECT_GE(item.iImage, 0) << "the view's icon 130 is among the program's resources";
+    const std::vector<std::string> mouseCommands = CustomizeListTexts(pMouse->m_wndListOfCommands);
+    for (const char* expected : {"FileNewQueryWindow", "ToolsCustomize..."})
+        EXPECT_NE(std::find(mouseCommands.begin(), mouseCommands.end(), expected), mouseCommands.end()) << expected;
 }
 
 // A context menu is edited as a popup: a command dragged from the Commands

@@ -346,5 +346,50 @@ TEST_F(EditOutlineTest, FoldIsDrawnAsAFramedReplacementAndTheMarginShowsAPlus)
     EXPECT_EQ(canvas.GetPixel(x, y - 2), RGB(255, 255, 255)) << "unfolded: a minus";
 }
 
+// An edit window that counts how often it brings its scroll bars up to date.
+class BarCountingEdit : public CKtvPEditCtrl {
+public:
+    int m_nBarUpdates = 0;
+    void UpdateScrollBars() override
+    {
+        ++m_nBarUpdates;
+        CKtvPEditCtrl::UpdateScrollBars();
+    }
+};
+
+// Replace All over many rows with outlining on: the folds follow every run,
+// and the bars and the page are brought up to date once for the whole
+// change, not once a run (300,000 runs took minutes on the desktop).
+TEST_F(EditOutlineTest, ReplaceAllOverManyRunsKeepsTheFoldsAndUpdatesTheBarsOnce)
+{
+    BarCountingEdit counted;
+    ASSERT_TRUE(counted.Create(WS_CHILD | WS_VISIBLE, RECT{0, 0, 400, 200}, &parent, 101));
+    counted.m_bAutoOutlining = TRUE;
+    counted.m_bOutlineOption = TRUE;
+    counted.EnableOutlining(TRUE);
+    std::string text = "if (x) {\n";
+    for (int i = 0; i < 1000; ++i)
+        text += " b\n";
+    text += "}\nb\n";
+    ::SendMessage(counted.m_hWnd, WM_SETTEXT, 0, LPARAM(text.c_str()));
+    POSITION pos = counted.GetOutlineRoot().m_lstNodes.GetHeadPosition();
+    ASSERT_NE(pos, nullptr);
+    auto* pBlock = static_cast<CKtvPOutlineNode*>(counted.GetOutlineRoot().m_lstNodes.GetAt(pos));
+    ASSERT_TRUE(counted.ToggleOutlineNode(pBlock));
+    ASSERT_EQ(counted.GetHiddenRowCount(), 1001);
+
+    counted.SetCaret(0);
+    counted.m_nBarUpdates = 0;
+    EXPECT_EQ(counted.ReplaceAll("b", "bbb", TRUE, FALSE, FALSE), 1001);
+    EXPECT_LE(counted.m_nBarUpdates, 4) << "the bars were brought up to date for each run";
+    const std::string replaced = std::string(counted.GetText());
+    EXPECT_EQ(replaced.substr(replaced.size() - 6), "}\nbbb\n");
+    EXPECT_EQ(counted.GetHiddenRowCount(), 1001) << "the fold still holds its rows";
+    ASSERT_TRUE(counted.Undo());
+    EXPECT_EQ(std::string(counted.GetText()), text);
+    EXPECT_EQ(counted.GetHiddenRowCount(), 1001);
+    counted.DestroyWindow();
+}
+
 }  // namespace
 }  // namespace ktvp_window_test

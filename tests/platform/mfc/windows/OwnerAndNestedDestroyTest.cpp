@@ -199,7 +199,9 @@ TEST_F(WindowTest, WindowDestroyingItselfFromItsOwnDestroyStaysAttachedToTheEnd)
 // command chosen in it closes it, or an editor whose window goes while a box
 // its key started is up. Its handler goes on after the end with the object
 // (restoring what it set, say), so the object stays until the outermost of its
-// messages has returned, and goes then.
+// messages has returned, and goes then. The same holds when the message is a
+// child's that lives inside the object, as a menu's bar does: the child goes
+// with the object.
 enum class Ender {
     Itself,           // the handler destroys its own window
     AnotherWindow,    // a message it sends makes another window destroy it
@@ -210,6 +212,7 @@ enum class Ender {
 struct EndCase {
     const char* label;
     Ender ender;
+    bool inMember;  // the message is the member child's, not the window's own
 };
 
 constexpr UINT kEndNow = WM_APP + 1;
@@ -234,6 +237,9 @@ BEGIN_MESSAGE_MAP(EnderWnd, CWnd)
 END_MESSAGE_MAP()
 
 class EndsInItsMessageWnd : public CWnd {
+    // Its class tells its size, so a member is known to be inside it.
+    DECLARE_DYNAMIC(EndsInItsMessageWnd)
+
 public:
     struct Seen {
         bool deleted = false;
@@ -242,11 +248,25 @@ public:
         int postNcDestroys = 0;
         int handlersReturned = 0;
     };
+    // A child held inside the object; its own message ends the object as the object's does.
+    class Member : public CWnd {
+    public:
+        explicit Member(EndsInItsMessageWnd& holder) : m_holder(holder) {}
+
+    protected:
+        LRESULT OnEndNow(WPARAM wParam, LPARAM lParam) { return m_holder.OnEndNow(wParam, lParam); }
+        DECLARE_MESSAGE_MAP()
+
+    private:
+        EndsInItsMessageWnd& m_holder;
+    };
+
     EndsInItsMessageWnd(Seen* seen, bool deleteSelf) : m_seen(seen), m_deleteSelf(deleteSelf) {}
     ~EndsInItsMessageWnd() override { m_seen->deleted = true; }
 
     Ender ender = Ender::Itself;
     EnderWnd* other = nullptr;
+    Member member{*this};
 
 protected:
     LRESULT OnEndNow(WPARAM, LPARAM)
@@ -289,7 +309,13 @@ private:
     int m_nDepth = 0;
 };
 
+IMPLEMENT_DYNAMIC(EndsInItsMessageWnd, CWnd)
+
 BEGIN_MESSAGE_MAP(EndsInItsMessageWnd, CWnd)
+    ON_MESSAGE(kEndNow, OnEndNow)
+END_MESSAGE_MAP()
+
+BEGIN_MESSAGE_MAP(EndsInItsMessageWnd::Member, CWnd)
     ON_MESSAGE(kEndNow, OnEndNow)
 END_MESSAGE_MAP()
 
@@ -314,13 +340,15 @@ TEST_P(WindowEndedInItsOwnMessage, KeepsItsObjectUntilTheMessageReturns)
     EnderWnd other;
     ASSERT_TRUE(other.CreateEx(0, nullptr, "Other", WS_POPUP, CRect(0, 0, 20, 20), nullptr, 0));
     ASSERT_TRUE(wnd->CreateEx(0, nullptr, "Ends", WS_POPUP | WS_VISIBLE, CRect(0, 0, 50, 50), nullptr, 0));
+    ASSERT_TRUE(wnd->member.Create(nullptr, "Member", WS_VISIBLE, CRect(0, 0, 20, 20), wnd, 1));
     const HWND hWnd = wnd->m_hWnd;
+    const HWND hMember = wnd->member.m_hWnd;
     wnd->ender = ender;
     wnd->other = &other;
     other.target = wnd;
     other.ownerDeletes = ender == Ender::OwnerOfTheObject;
 
-    ::SendMessage(hWnd, kEndNow, 0, 0);
+    ::SendMessage(GetParam().inMember ? hMember : hWnd, kEndNow, 0, 0);
 
     EXPECT_TRUE(seen.windowGoneUnderItsHandler) << "the window went at once";
     EXPECT_FALSE(seen.deletedUnderItsHandler) << "the object went under its own handler";
@@ -328,14 +356,20 @@ TEST_P(WindowEndedInItsOwnMessage, KeepsItsObjectUntilTheMessageReturns)
     EXPECT_TRUE(seen.deleted) << "the object went once its message returned";
     EXPECT_EQ(seen.postNcDestroys, 1);
     EXPECT_FALSE(::IsWindow(hWnd));
+    EXPECT_FALSE(::IsWindow(hMember));
     EXPECT_EQ(CWnd::FromHandlePermanent(hWnd), nullptr);
+    EXPECT_EQ(CWnd::FromHandlePermanent(hMember), nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(WindowTest, WindowEndedInItsOwnMessage,
-                         ::testing::Values(EndCase{"Itself", Ender::Itself},
-                                           EndCase{"AnotherWindow", Ender::AnotherWindow},
-                                           EndCase{"InItsModalLoop", Ender::InItsModalLoop},
-                                           EndCase{"OwnerOfTheObject", Ender::OwnerOfTheObject}),
+                         ::testing::Values(EndCase{"Itself", Ender::Itself, false},
+                                           EndCase{"AnotherWindow", Ender::AnotherWindow, false},
+                                           EndCase{"InItsModalLoop", Ender::InItsModalLoop, false},
+                                           EndCase{"OwnerOfTheObject", Ender::OwnerOfTheObject, false},
+                                           EndCase{"MemberEndsItsHolder", Ender::Itself, true},
+                                           EndCase{"MemberAnotherWindow", Ender::AnotherWindow, true},
+                                           EndCase{"MemberInItsModalLoop", Ender::InItsModalLoop, true},
+                                           EndCase{"MemberOwnerOfTheObject", Ender::OwnerOfTheObject, true}),
                          [](const ::testing::TestParamInfo<EndCase>& info) { return std::string(info.param.label); });
 
 // Outside its messages an object goes with its window, as before: an owner's
@@ -353,77 +387,6 @@ TEST_F(WindowTest, WindowEndedOutsideItsMessagesGoesAtOnce)
         EXPECT_TRUE(seen.deleted) << deleteSelf;
         EXPECT_EQ(seen.postNcDestroys, 1) << deleteSelf;
     }
-}
-
-// A window holding another as a member, as a menu holds its bar: a message
-// of the member closes the whole, which deletes itself at its end.
-class WholeWnd : public CWnd {
-public:
-    struct Seen {
-        bool deleted = false;
-        bool deletedUnderPartsHandler = false;
-        int partHandlersReturned = 0;
-    };
-    class PartWnd : public CWnd {
-    public:
-        WholeWnd* whole = nullptr;
-
-    protected:
-        LRESULT OnEndNow(WPARAM, LPARAM)
-        {
-            Seen* seen = whole->m_seen;
-            whole->DestroyWindow();
-            seen->deletedUnderPartsHandler = seen->deleted;
-            if (!seen->deleted)
-                m_nClicks++;  // what a handler puts back on its way out
-            seen->partHandlersReturned++;
-            return 0;
-        }
-        DECLARE_MESSAGE_MAP()
-
-    private:
-        int m_nClicks = 0;
-    };
-
-    explicit WholeWnd(Seen* seen) : m_seen(seen) { part.whole = this; }
-    ~WholeWnd() override { m_seen->deleted = true; }
-
-    PartWnd part;
-
-protected:
-    void PostNcDestroy() override { AfxDeleteAfterPart(this, &part); }
-
-private:
-    Seen* m_seen;
-};
-
-BEGIN_MESSAGE_MAP(WholeWnd::PartWnd, CWnd)
-    ON_MESSAGE(kEndNow, OnEndNow)
-END_MESSAGE_MAP()
-
-TEST_F(WindowTest, AWholeClosedByItsPartsMessageGoesOnceThatMessageReturns)
-{
-    WholeWnd::Seen seen;
-    auto* whole = new WholeWnd(&seen);
-    ASSERT_TRUE(whole->CreateEx(0, nullptr, "Whole", WS_POPUP | WS_VISIBLE, CRect(0, 0, 50, 50), nullptr, 0));
-    ASSERT_TRUE(whole->part.Create(nullptr, "Part", WS_CHILD | WS_VISIBLE, CRect(0, 0, 10, 10), whole, 1));
-    const HWND hWhole = whole->m_hWnd;
-    const HWND hPart = whole->part.m_hWnd;
-
-    ::SendMessage(hPart, kEndNow, 0, 0);
-
-    EXPECT_FALSE(seen.deletedUnderPartsHandler) << "the whole went under its part's handler";
-    EXPECT_EQ(seen.partHandlersReturned, 1);
-    EXPECT_TRUE(seen.deleted) << "the whole went once the part's message returned";
-    EXPECT_FALSE(::IsWindow(hWhole));
-    EXPECT_FALSE(::IsWindow(hPart));
-
-    // With no message of the part running, it goes at once.
-    WholeWnd::Seen quiet;
-    auto* other = new WholeWnd(&quiet);
-    ASSERT_TRUE(other->CreateEx(0, nullptr, "Whole", WS_POPUP, CRect(0, 0, 50, 50), nullptr, 0));
-    other->DestroyWindow();
-    EXPECT_TRUE(quiet.deleted);
 }
 
 }  // namespace
