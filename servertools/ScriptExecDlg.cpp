@@ -206,8 +206,15 @@ void CScriptFileExecutorDlg::OnExecute()
             bool firstBatch = true;
             for (const tw::servertools::ScriptBatch& batch :
                  tw::servertools::CutScriptBatches(tw::servertools::ScriptFileText(bytes))) {
+                BSTR messages = nullptr;
+                // Also when the batch fails: what its earlier statements printed comes before the error.
+                const auto keepMessages = [&] {
+                    const _bstr_t text(messages, false);
+                    messages = nullptr;
+                    if (static_cast<const char*>(text) != nullptr)
+                        ScriptExecAppendLine(output, static_cast<const char*>(text));
+                };
                 try {
-                    BSTR messages = nullptr;
                     // The file starts in master; a later batch runs where the ones before left
                     // the session, so that a USE holds for the rest of the file.
                     if (firstBatch)
@@ -215,10 +222,9 @@ void CScriptFileExecutorDlg::OnExecute()
                     else
                         pFrame->m_SQLServer->ExecuteWithResultsAndMessages2(_bstr_t(batch.text.c_str()), &messages);
                     firstBatch = false;
-                    const _bstr_t text(messages, false);
-                    if (static_cast<const char*>(text) != nullptr)
-                        ScriptExecAppendLine(output, static_cast<const char*>(text));
+                    keepMessages();
                 } catch (const _com_error& error) {
+                    keepMessages();
                     // The server counts the batch's lines from 1.
                     const long line = tw::com::ErrorLine(error);
                     failure = {path, line > 0 ? batch.firstLine + int(line) - 1 : batch.firstLine, line <= 0,

@@ -34,6 +34,24 @@ Collection* NewCatalogCollection(const char* kindName, const ServerLinkRef& link
 
 } // namespace database_detail
 
+SQLDMO::_QueryResults2Ptr RunWithMessages(ServerLink& link, const std::string& command, const std::string& database,
+                                          BSTR* messages)
+{
+    BatchAnswer answer;
+    const auto handOut = [&] {
+        if (messages)
+            *messages = _bstr_t(answer.messages.c_str()).Detach();
+    };
+    try {
+        link.Run(command, database, answer);
+    } catch (...) {
+        handOut();
+        throw;
+    }
+    handOut();
+    return SQLDMO::_QueryResults2Ptr(new QueryResultsObject(std::move(answer.resultSets)), false);
+}
+
 void ExecuteImmediateOn(ServerLink& link, const std::string& command, SQLDMO::SQLDMO_EXEC_TYPE execType,
                         const std::string& database)
 {
@@ -252,10 +270,7 @@ SQLDMO::_QueryResultsPtr DatabaseObject::ExecuteWithResults(_bstr_t command, con
 SQLDMO::_QueryResults2Ptr DatabaseObject::ExecuteWithResultsAndMessages2(_bstr_t command, BSTR* messages,
                                                                          const _variant_t& length)
 {
-    BatchAnswer answer = Link().Run(CommandText(command, length), m_name);
-    if (messages)
-        *messages = _bstr_t(answer.messages.c_str()).Detach();
-    return SQLDMO::_QueryResults2Ptr(new QueryResultsObject(std::move(answer.resultSets)), false);
+    return RunWithMessages(Link(), CommandText(command, length), m_name, messages);
 }
 
 _bstr_t DatabaseObject::Script(long, const _variant_t&, long)

@@ -67,5 +67,9 @@ void ExecuteImmediateOn(ServerLink& link, const std::string& command, SQLDMO::SQ
                         const std::string& database);
 // The command cut to the length argument when one is given.
 std::string CommandText(_bstr_t command, const _variant_t& length);
+// ExecuteWithResultsAndMessages2 on a link: the messages are handed out also
+// when the batch fails, with what its earlier statements printed.
+SQLDMO::_QueryResults2Ptr RunWithMessages(ServerLink& link, const std::string& command, const std::string& database,
+                                          BSTR* messages);
 
 } // namespace tw::dmo

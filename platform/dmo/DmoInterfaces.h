@@ -503,7 +503,8 @@ protected:
 struct _Database2 : _Database {
     virtual UserDefinedFunctionsPtr GetUserDefinedFunctions() = 0;
     // The server's informational messages of the batch come back in
-    // *messages, one a line.
+    // *messages, one a line; when the batch fails, those its statements
+    // printed before the error, which the raised error does not repeat.
     virtual _QueryResults2Ptr ExecuteWithResultsAndMessages2(_bstr_t command, BSTR* messages,
                                                              const _variant_t& length = vtMissing) = 0;
 

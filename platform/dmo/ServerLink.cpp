@@ -91,15 +91,19 @@ ResultSetData ReadResultSet(ADODB::_Recordset* recordset)
     return data;
 }
 
-std::string CollectMessages(ADODB::_Connection* connection)
+std::string CollectMessages(ADODB::_Connection* connection, bool notesOnly)
 {
     std::string text;
     ADODB::ErrorsPtr errors = connection->GetErrors();
     const long count = errors->GetCount();
     for (long i = 0; i < count; ++i) {
+        ADODB::ErrorPtr item = errors->GetItem(_variant_t(i));
+        // The failure's own errors travel in the raised error.
+        if (notesOnly && std::string(static_cast<const char*>(item->GetSQLState())).rfind("01", 0) != 0)
+            continue;
         if (!text.empty())
             text += "\n";
-        text += static_cast<const char*>(errors->GetItem(_variant_t(i))->GetDescription());
+        text += static_cast<const char*>(item->GetDescription());
     }
     return text;
 }
@@ -170,26 +174,31 @@ void ServerLink::Execute(const std::string& text, BatchAnswer* answer)
     _variant_t affected;
     // The connection's Errors show the messages of the step just taken, so
     // they are gathered after every step, in the order the server sent them.
-    const auto gather = [&] {
+    const auto gather = [&](bool notesOnly) {
         if (!answer)
             return;
-        const std::string step = link_detail::CollectMessages(m_connection);
+        const std::string step = link_detail::CollectMessages(m_connection, notesOnly);
         if (step.empty())
             return;
         if (!answer->messages.empty())
             answer->messages += "\n";
         answer->messages += step;
     };
-    ADODB::_RecordsetPtr recordset = m_connection->Execute(text.c_str(), &affected, ADODB::adCmdText);
-    gather();
-    while (recordset) {
-        if (answer && recordset->GetState() == ADODB::adStateOpen)
-            answer->resultSets.push_back(link_detail::ReadResultSet(recordset));
-        // Copy-assigned: the smart pointer's move assignment does not compile
-        // against its own operator&.
-        const ADODB::_RecordsetPtr next = recordset->NextRecordset(&affected);
-        recordset = next;
-        gather();
+    try {
+        ADODB::_RecordsetPtr recordset = m_connection->Execute(text.c_str(), &affected, ADODB::adCmdText);
+        gather(false);
+        while (recordset) {
+            if (answer && recordset->GetState() == ADODB::adStateOpen)
+                answer->resultSets.push_back(link_detail::ReadResultSet(recordset));
+            // Copy-assigned: the smart pointer's move assignment does not compile
+            // against its own operator&.
+            const ADODB::_RecordsetPtr next = recordset->NextRecordset(&affected);
+            recordset = next;
+            gather(false);
+        }
+    } catch (const _com_error&) {
+        gather(true);
+        throw;
     }
 }
 
@@ -209,14 +218,19 @@ void ServerLink::HoldParseOnly(bool hold)
 
 BatchAnswer ServerLink::Run(const std::string& batch, const std::string& database)
 {
+    BatchAnswer answer;
+    Run(batch, database, answer);
+    return answer;
+}
+
+void ServerLink::Run(const std::string& batch, const std::string& database, BatchAnswer& answer)
+{
     std::lock_guard lock(m_mutex);
     if (!m_connection || m_connection->GetState() == ADODB::adStateClosed)
         RaiseDmoError(kDmoNotConnected, "The server is not connected.");
     if (!database.empty())
         Execute("USE " + QuoteName(database), nullptr);
-    BatchAnswer answer;
     Execute(batch, &answer);
-    return answer;
 }
 
 std::vector<std::vector<ResultValue>> ServerLink::Rows(const std::string& query, const std::string& database)

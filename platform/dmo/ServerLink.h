@@ -53,6 +53,9 @@ public:
 
     // Runs the batch, first making database current when one is named.
     BatchAnswer Run(const std::string& batch, const std::string& database = {});
+    // As Run, into answer: when the batch fails, answer keeps the messages
+    // its earlier statements printed, which the error itself does not carry.
+    void Run(const std::string& batch, const std::string& database, BatchAnswer& answer);
     // The first result set's rows; none when the batch returns no rows.
     std::vector<std::vector<ResultValue>> Rows(const std::string& query, const std::string& database = {});
     // The first column of the first row, or "" when there is none.

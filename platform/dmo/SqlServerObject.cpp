@@ -219,10 +219,7 @@ SQLDMO::_QueryResultsPtr SqlServerObject::ExecuteWithResults(_bstr_t command, co
 SQLDMO::_QueryResults2Ptr SqlServerObject::ExecuteWithResultsAndMessages2(_bstr_t command, BSTR* messages,
                                                                           const _variant_t& length)
 {
-    BatchAnswer answer = Link().Run(CommandText(command, length));
-    if (messages)
-        *messages = _bstr_t(answer.messages.c_str()).Detach();
-    return SQLDMO::_QueryResults2Ptr(new QueryResultsObject(std::move(answer.resultSets)), false);
+    return RunWithMessages(Link(), CommandText(command, length), {}, messages);
 }
 
 SQLDMO::DatabasesPtr SqlServerObject::GetDatabases()

@@ -385,6 +385,11 @@ int SystemProcedures::Rename(const Args& args)
         x_.Inform("Caution: Changing any part of an object name could break scripts and stored procedures.", 15477,
                   10);
     };
+    // A name found neither way is refused as the type claimed, an object when none was.
+    auto notFound = [&type] {
+        return SqlError(15248, 11, "Either the parameter @objname is ambiguous or the claimed @objtype (" +
+                                       (type.empty() ? std::string("OBJECT") : type) + ") is wrong.");
+    };
     const ObjectName name = ObjectName::Parse(object);
     // An owner-qualified name names that owner's object; a bare one the caller's, then dbo's.
     const int64_t id = catalog.Resolve(name.owner, name.name, "", catalog.LoginUid(s.login));
@@ -392,8 +397,7 @@ int SystemProcedures::Rename(const Args& args)
         const ObjectName column = ObjectName::Parse(object);
         const int64_t table = RenamedColumnTable(catalog, column, catalog.LoginUid(s.login));
         if (!table || !catalog.ColumnId(table, column.name))
-            throw SqlError(15248, 11, "Either the parameter @objname is ambiguous or the claimed @objtype (" + type +
-                                          ") is wrong.");
+            throw notFound();
         caution();
         WholeOrNothing(s.db, [&] { RenameColumn(s.db, catalog, table, column.name, newName); });
         x_.Inform("The column was renamed to '" + newName + "'.", 15502, 10);
@@ -402,8 +406,7 @@ int SystemProcedures::Rename(const Args& args)
     if (!type.empty() && type != "object")
         throw SqlError::NotSupported("sp_rename of a " + type);
     if (!id)
-        throw SqlError(15248, 11, "Either the parameter @objname is ambiguous or the claimed @objtype (" +
-                                      (type.empty() ? std::string("OBJECT") : type) + ") is wrong.");
+        throw notFound();
     if (catalog.Resolve(catalog.UserName(catalog.ObjectUid(id)), newName))
         throw SqlError(15335, 11, "Error: The new name '" + newName + "' is already in use as a OBJECT name and would "
                                   "cause a duplicate that is not permitted.");

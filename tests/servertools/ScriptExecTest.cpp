@@ -185,7 +185,7 @@ INSTANTIATE_TEST_SUITE_P(
                 kLog, true,
                 {"PRINT 'one'\n", "PRINT 'two'\n",
                  "PRINT 'three'\nDECLARE @x int\n-- the typo:\nSELECT * FROM NoSuchTable\nPRINT 'never'\n"},
-                "one\ntwo\ng.sql, line 8: Invalid object name 'NoSuchTable'.\n",
+                "one\ntwo\nthree\ng.sql, line 8: Invalid object name 'NoSuchTable'.\n",
                 {"g.sql, line 8:\nInvalid object name 'NoSuchTable'."},
                 {"g.sql, line 8: Invalid object name 'NoSuchTable'."}},
         ExecRun{"ALogThatIsNotThereIsNotMade",

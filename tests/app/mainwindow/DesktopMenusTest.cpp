@@ -280,6 +280,22 @@ TEST_F(DesktopMenusTest, AContextMenuOpenedAgainLeavesNoMenuBehindAfterEscape)
     ExpectPaintClean(run);
 }
 
+// A command chosen in the object tree's context menu closes the menu inside
+// its bar's own click: the menu's object outlives that click, and nothing is
+// reported deleted under it.
+TEST_F(DesktopMenusTest, ACommandChosenInTheTreesMenuLeavesNoObjectDeletedUnderItsClick)
+{
+    const DesktopRun run = Run(Steps(Steps(kLogOn, kDesignCustomers), {
+        "see document in front: Table Designer - dbo.Customers",
+        "shot designer.xwd",
+        "close",
+        "end",
+    }));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    ExpectOnScreen("designer.xwd");
+    EXPECT_EQ(run.errors.find("was deleted while"), std::string::npos) << run.errors;
+}
+
 // A tool added on the Customize sheet's Tools page that names no program:
 // picked from the Tools menu, it says it cannot run, and the menu has closed
 // before the box comes up.

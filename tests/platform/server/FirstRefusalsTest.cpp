@@ -403,6 +403,81 @@ INSTANTIATE_TEST_SUITE_P(
                       "either an aggregate function or the GROUP BY clause."}),
     StatementCaseName);
 
+// The same refusals met another way: through aliases and joins, in a
+// transaction, in a variable, in a batch EXEC runs.
+INSTANTIATE_TEST_SUITE_P(
+    RefusalsMetOtherWays, UnchangedDataTest,
+    ::testing::Values(
+        StatementCase{"BEGIN TRAN UPDATE dbo.Orders SET OrderID = 500 WHERE OrderID = 3 COMMIT",
+                      "8102 16 Cannot update identity column 'OrderID'."},
+        StatementCase{"UPDATE o SET o.OrderID = 7 FROM dbo.Orders o JOIN dbo.Customers c ON c.CustomerID = o.CustomerID "
+                      "WHERE c.City = 'Berlin'",
+                      "8102 16 Cannot update identity column 'OrderID'."},
+        StatementCase{"SELECT c.*, COUNT(*) FROM dbo.Customers c JOIN dbo.Orders o ON o.CustomerID = c.CustomerID "
+                      "GROUP BY c.Country",
+                      "8120 16 Column 'c.CustomerID' is invalid in the select list because it is not contained in "
+                      "either an aggregate function or the GROUP BY clause."},
+        StatementCase{"SELECT AVG('abc')", "8117 16 Operand data type varchar is invalid for avg operator."},
+        StatementCase{"SELECT Country, SUM(Country) FROM dbo.Customers GROUP BY Country",
+                      "8117 16 Operand data type nvarchar is invalid for sum operator."},
+        StatementCase{"UPDATE dbo.Orders SET OrderDate = 'never' WHERE OrderID = 1",
+                      "241 16 Conversion failed when converting datetime from character string."},
+        StatementCase{"BEGIN TRAN UPDATE dbo.Orders SET Freight = 0 WHERE OrderID = 1 "
+                      "UPDATE dbo.Orders SET OrderDate = 'never' WHERE OrderID = 2 ROLLBACK",
+                      "241 16 Conversion failed when converting datetime from character string."},
+        StatementCase{"CREATE VIEW dbo.ByCity AS SELECT o.OrderID FROM dbo.Orders o JOIN dbo.Customers c "
+                      "ON c.CustomerID = o.CustomerID ORDER BY c.City",
+                      "1033 15 The ORDER BY clause is invalid in views, inline functions, derived tables, subqueries, "
+                      "and common table expressions, unless TOP or FOR XML is also specified."},
+        StatementCase{"WITH x AS (SELECT OrderID FROM dbo.Orders ORDER BY OrderID) SELECT COUNT(*) FROM x",
+                      "1033 15 The ORDER BY clause is invalid in views, inline functions, derived tables, subqueries, "
+                      "and common table expressions, unless TOP or FOR XML is also specified."},
+        StatementCase{"DECLARE @c int SET @c = (SELECT CustomerID FROM dbo.Orders)",
+                      "512 16 Subquery returned more than 1 value. This is not permitted when the subquery follows =, "
+                      "!=, <, <= , >, >= or when the subquery is used as an expression."},
+        StatementCase{"BEGIN TRAN UPDATE dbo.Customers SET Phone = (SELECT o.Freight FROM dbo.Orders o "
+                      "WHERE o.CustomerID = dbo.Customers.CustomerID) COMMIT",
+                      "512 16 Subquery returned more than 1 value. This is not permitted when the subquery follows =, "
+                      "!=, <, <= , >, >= or when the subquery is used as an expression."},
+        StatementCase{"SELECT o.OrderID FROM dbo.Orders o JOIN dbo.Customers c ON c.CustomerID = o.CustomerID "
+                      "WHERE o.OrderID = 'abc'",
+                      "245 16 Conversion failed when converting the varchar value 'abc' to data type int."},
+        StatementCase{"DECLARE @x int SET @x = 'x'",
+                      "245 16 Conversion failed when converting the varchar value 'x' to data type int."},
+        StatementCase{"SELECT c.Country FROM dbo.Customers c GROUP BY c.Country ORDER BY c.City",
+                      "8127 16 Column \"c.City\" is invalid in the ORDER BY clause because it is not contained in "
+                      "either an aggregate function or the GROUP BY clause."},
+        StatementCase{"SELECT DISTINCT o.CustomerID FROM dbo.Orders o JOIN dbo.Customers c "
+                      "ON c.CustomerID = o.CustomerID ORDER BY c.City",
+                      "145 15 ORDER BY items must appear in the select list if SELECT DISTINCT is specified."},
+        StatementCase{"DECLARE @t tinyint SET @t = 256",
+                      "220 16 Arithmetic overflow error for data type tinyint, value = 256."},
+        StatementCase{"SELECT CAST(OrderID * 100 AS tinyint) FROM dbo.Orders WHERE OrderID = 5",
+                      "220 16 Arithmetic overflow error for data type tinyint, value = 500."},
+        StatementCase{"BEGIN TRY EXEC('SELECT DISTINCT CustomerID FROM dbo.Orders ORDER BY OrderDate') END TRY "
+                      "BEGIN CATCH SELECT ERROR_NUMBER() END CATCH", "145"},
+        StatementCase{"BEGIN TRY EXEC sp_executesql N'SELECT * FROM dbo.Orders GROUP BY CustomerID' END TRY "
+                      "BEGIN CATCH SELECT ERROR_NUMBER() END CATCH", "8120"},
+        StatementCase{"BEGIN TRAN BEGIN TRY EXEC('UPDATE dbo.Orders SET OrderID = 1') END TRY "
+                      "BEGIN CATCH SELECT ERROR_NUMBER(), @@TRANCOUNT END CATCH ROLLBACK", "8102|1"},
+        StatementCase{"SELECT * INTO dbo.Orders FROM dbo.Customers",
+                      "2714 16 There is already an object named 'Orders' in the database."},
+        StatementCase{"BEGIN TRAN SELECT * INTO dbo.Customers FROM dbo.Orders COMMIT",
+                      "2714 16 There is already an object named 'Customers' in the database."},
+        StatementCase{"EXEC sp_rename 'dbo.Nope', 'x'",
+                      "15248 11 Either the parameter @objname is ambiguous or the claimed @objtype (OBJECT) is wrong."},
+        // Still run:
+        StatementCase{"SELECT COUNT(*) FROM dbo.Orders o JOIN dbo.Customers c ON c.CustomerID = o.CustomerID "
+                      "HAVING COUNT(*) > 0", "200"},
+        StatementCase{"SELECT SUM(Freight) FROM dbo.Orders HAVING SUM(Freight) < 0", ""},
+        StatementCase{"DECLARE @c int SELECT @c = CustomerID FROM dbo.Orders WHERE OrderID = 1 SELECT @c", "8"},
+        StatementCase{"DECLARE @t tinyint SET @t = 255 SELECT @t", "255"},
+        StatementCase{"SELECT COUNT(*) FROM (SELECT TOP 100 PERCENT o.OrderID FROM dbo.Orders o JOIN dbo.Customers c "
+                      "ON c.CustomerID = o.CustomerID ORDER BY c.City) x", "200"},
+        StatementCase{"SELECT DISTINCT c.City FROM dbo.Orders o JOIN dbo.Customers c ON c.CustomerID = o.CustomerID "
+                      "WHERE c.Country = 'UK' ORDER BY c.City", "London"}),
+    StatementCaseName);
+
 // SQLite joins at most 500 queries in one compound; SQL Server many more.
 TEST_F(ServerTest, ManyUnitedQueriesRun)
 {
