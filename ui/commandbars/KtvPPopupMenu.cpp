@@ -158,8 +158,6 @@ BOOL CKtvPPopupMenu::PreTranslateMessage(MSG* pMsg)
 
 void CKtvPPopupMenu::PostNcDestroy()
 {
-    if (m_pParentButton != nullptr)
-        m_pParentButton->OnCancelMode();
     // The object goes with its window: nobody may reach it as the active menu.
     if (m_pActivePopupMenu == this)
         m_pActivePopupMenu = nullptr;
@@ -1042,6 +1040,11 @@ void CKtvPPopupMenu::OnDestroy()
         if (pParentPopup != nullptr && m_bCloseParentOnDestroy && !bCustomize) {
             m_pParentButton = nullptr;
             pParentPopup->SendMessage(WM_CLOSE);
+        } else {
+            // The button is redrawn raised now, not when the object goes: that
+            // waits for the message that closed the menu, which may run a
+            // command that holds a modal box up.
+            m_pParentButton->OnCancelMode();
         }
     } else {
         CKtvPMenuBar::m_bShowAllCommands = FALSE;
