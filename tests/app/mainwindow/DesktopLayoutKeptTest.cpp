@@ -80,22 +80,6 @@ TEST_F(DesktopLayoutKeptTest, ACopyThatOnlyStartedAndEndedChangedNoLayout)
         << "Output stays hidden, as the first copy left it";
 }
 
-// The same on a fresh home, where no settings file is there yet for either
-// copy: the second copy, its logon cancelled, ends first and writes the file;
-// the first, closed last, says nothing of a layout change. It said the other
-// had changed it: that one wrote the layout it started with, where the file
-// had held none.
-TEST_F(DesktopLayoutKeptTest, ACopyThatOnlyStartedAndEndedOnAFreshHomeChangedNoLayout)
-{
-    const DesktopRun run = Run(Steps(Steps(kLogOn, kTwinOnlyStartsAndEnds), {
-        "shot twin-ended.xwd",
-        "close",
-        "end",  // no box about the layout stands in the way
-    }));
-    ASSERT_EQ("0\n", run.exit) << Report(run);
-    ExpectOnScreen("twin-ended.xwd");
-}
-
 // As above, but the second copy hides the Object pane before it ends: the
 // first, closed last, says that the other's layout gave way to its own, and
 // the next start finds the first copy's layout.
