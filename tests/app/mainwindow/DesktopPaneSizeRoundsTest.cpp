@@ -78,7 +78,7 @@ TEST_F(DesktopPaneSizeRoundsTest, APaneDockedAtTheBottomBesideALowOutputGetsItsO
         HomeInLook(look);
         if (HasFatalFailure())
             return;
-        const DesktopRun run = Run(Steps(look ? kLogOnAgain : kLogOn, {
+        const DesktopRun run = Run(Steps({look ? kLogOnAgain : kLogOn, {
             "drag 640 902 640 950 640 1010 640 1011",  // the splitter above Output, down as far as it goes
             "shot low.xwd",
             "save low.txt",
@@ -95,11 +95,7 @@ TEST_F(DesktopPaneSizeRoundsTest, APaneDockedAtTheBottomBesideALowOutputGetsItsO
             "save floating-again.txt",
             "dblclick 600 401",  // the floating frame's caption: docked back
             "click 640 300",
-            "shot docked-again.xwd",
-            "save docked-again.txt",
-            "close",
-            "end",
-        }));
+        }, ShotAndEnd("docked-again")}));
         ASSERT_EQ("0\n", run.exit) << Report(run);
         ExpectPaintClean(run);
         const std::map<std::string, PanePlace> low = PanesIn(folder / "low.txt");
@@ -154,7 +150,7 @@ TEST_F(DesktopPaneSizeRoundsTest, OnSmallerDesktopsAPaneDockedAtTheBottomLandsWh
         SCOPED_TRACE(desktop.screen);
         FreshHomeInLook(nullptr);
         ::setenv("TW_XVFB_SCREEN", desktop.screen, 1);
-        const DesktopRun run = Run(Steps(kLogOn, {
+        const DesktopRun run = Run(Steps({kLogOn, {
             std::string("drag ") + desktop.splitter,
             "shot low.xwd",
             "save low.txt",
@@ -165,11 +161,7 @@ TEST_F(DesktopPaneSizeRoundsTest, OnSmallerDesktopsAPaneDockedAtTheBottomLandsWh
             "shot outline.xwd",
             "release",
             std::string("click ") + desktop.editor,
-            "shot docked.xwd",
-            "save docked.txt",
-            "close",
-            "end",
-        }));
+        }, ShotAndEnd("docked")}));
         ::unsetenv("TW_XVFB_SCREEN");
         ASSERT_EQ("0\n", run.exit) << Report(run);
         ExpectPaintClean(run);
@@ -240,32 +232,20 @@ TEST_F(DesktopPaneSizeRoundsTest, APanePinnedAcrossARestartComesBackToItsPlaceWh
             HomeInLook(look);
             if (HasFatalFailure())
                 return;
-            const DesktopRun arranged = Run(Steps(Steps(look ? kLogOnAgain : kLogOn, each.arrange), {
+            const std::vector<std::string> docked = {
                 "click 640 300",  // the editor
                 "shot docked.xwd",
                 "save docked.txt",
-                std::string("click ") + each.pin,
-                "click 640 300",
-                std::string("see auto-hidden pane: ") + each.pane + " in",
-                "shot pinned.xwd",
-                "close",
-                "end",
-            }));
+            };
+            const DesktopRun arranged = Run(Steps({look ? kLogOnAgain : kLogOn, each.arrange, docked,
+                                                   PinnedSteps(each.pane, each.pin, "640 300"), {"close", "end"}}));
             ASSERT_EQ("0\n", arranged.exit) << Report(arranged);
             ForgetRun();
-            const DesktopRun again = Run(Steps(kLogOnAgain, {
-                std::string("see auto-hidden pane: ") + each.pane + " in",
-                "shot started.xwd",
-                std::string("hover ") + each.button,
-                std::string("see auto-hidden pane: ") + each.pane + " out",
-                "shot out.xwd",
-                std::string("click ") + each.slidPin,
-                std::string("none auto-hidden pane: ") + each.pane,
-                "click 640 300",
-                "shot back.xwd",
-                "save back.txt",
-                "close",
-                "end",
+            const DesktopRun again = Run(Steps({
+                kLogOnAgain,
+                {std::string("see auto-hidden pane: ") + each.pane + " in", "shot started.xwd"},
+                UnpinnedSteps(each.pane, each.button, each.slidPin, "640 300", "out.xwd"),
+                {"close", "end"},
             }));
             ASSERT_EQ("0\n", again.exit) << Report(again);
             ExpectPaintClean(again);
@@ -290,27 +270,18 @@ namespace rounds {
 // third of their room.
 TEST_F(DesktopPaneSizeRoundsTest, APanePinnedOutOfASplitLeavesTheLayoutAsItWasAcrossARestart)
 {
-    const DesktopRun pinned = Run(Steps(kLogOn, {
-        "drag 95 991 95 900 400 600 1100 600 1230 800 1230 801",  // Depot by its tab, below Snippets
-        "click 640 300",
-        "click 1255 733",  // its pin
-        "click 640 300",
-        "see auto-hidden pane: Depot in",
-        "shot pinned.xwd",
-        "save pinned.txt",
-        "close",
-        "end",
+    const DesktopRun pinned = Run(Steps({
+        kLogOn,
+        {"drag 95 991 95 900 400 600 1100 600 1230 800 1230 801", "click 640 300"},  // Depot by its tab, below Snippets
+        PinnedSteps("Depot", "1255 733", "640 300"),
+        {"save pinned.txt", "close", "end"},
     }));
     ASSERT_EQ("0\n", pinned.exit) << Report(pinned);
     ForgetRun();
-    const DesktopRun again = Run(Steps(kLogOnAgain, {
+    const DesktopRun again = Run(Steps({kLogOnAgain, {
         "see auto-hidden pane: Depot in",
         "click 640 300",
-        "shot started.xwd",
-        "save started.txt",
-        "close",
-        "end",
-    }));
+    }, ShotAndEnd("started")}));
     ASSERT_EQ("0\n", again.exit) << Report(again);
     ExpectPaintClean(again);
     ExpectOnScreen("started.xwd");

@@ -203,7 +203,7 @@ TEST_F(DesktopQueryWindowTest, FindMovesOffTheTextItFound)
     std::string returns;
     for (int i = 0; i < 21; ++i)
         returns += i == 0 ? "Return" : " Return";
-    const DesktopRun run = Run(Steps(kLogOn, {
+    const DesktopRun run = Run(Steps({kLogOn, {
         "click 640 300",
         "key " + returns,
         "type " + std::string(40, ' ') + "needle",
@@ -220,11 +220,7 @@ TEST_F(DesktopQueryWindowTest, FindMovesOffTheTextItFound)
         "key Escape",
         "gone window: Find",
         "shot find-closed.xwd",
-        "close",
-        "see   &No",
-        "key n",
-        "end",
-    }));
+    }, kCloseUnsaved}));
     ASSERT_EQ("0\n", run.exit) << Report(run);
     const DesktopShot open = DesktopShot::Read(folder / "find-open.xwd");
     const DesktopShot found = DesktopShot::Read(folder / "find-found.xwd");
@@ -251,7 +247,7 @@ TEST_F(DesktopQueryWindowTest, FindMovesOffTheTextItFound)
 // the window's next select then stops at that many rows.
 TEST_F(DesktopQueryWindowTest, SessionPropertiesEnterAppliesATypedValue)
 {
-    const DesktopRun run = Run(Steps(kLogOn, {
+    const DesktopRun run = Run(Steps({kLogOn, {
                                                  "key alt+v Right",  // Session has no mnemonic: from View
                                                  "see window: ",
                                                  "key Down Down Down Down Return",
@@ -268,11 +264,7 @@ TEST_F(DesktopQueryWindowTest, SessionPropertiesEnterAppliesATypedValue)
                                                  "key F5",
                                                  "see query status: Query batch completed | Results Grid #1 of 1; 5 row(s); 5 col(s)",
                                                  "shot rows.xwd",
-                                                 "close",
-                                                 "see   &No",
-                                                 "key n",
-                                                 "end",
-                                             }));
+                                             }, kCloseUnsaved}));
     ASSERT_EQ("0\n", run.exit) << Report(run);
     ExpectPaintClean(run);
 }
