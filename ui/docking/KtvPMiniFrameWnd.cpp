@@ -431,6 +431,8 @@ void CKtvPMiniFrameWnd::Serialize(CArchive& ar)
     ar >> dwStyle >> rect.left >> rect.top >> rect.right >> rect.bottom >> nVisible >> nBarID >>
         m_dwCaptionButtons >> m_bPinned;
     m_nRestoredBarID = (UINT)nBarID;
+    // The stored frame comes back at its stored size, an empty toolbar's too.
+    m_bSizedToName = TRUE;
     // A stored style is trusted only for the bits a floating frame is made with.
     dwStyle = (dwStyle & kMiniFrameStyles & ~WS_CHILD) | WS_POPUP;
     if (!Create(nullptr, dwStyle, rect, m_pParentForLoad, nullptr)) {
