@@ -98,6 +98,25 @@ TEST_F(FrameResizeTest, TheDocumentAreaKeepsItsRoomBesideWidePanes)
     EXPECT_EQ(RectText(rectRight), RectText(ClientRectOf(pRight)));
 }
 
+// Panes docked by the program at their sides while the frame is too small
+// for them (a first start on a small screen), one of them docked again, are
+// cut to it for now: the frame grown, each has the size it was docked with,
+// as in a frame large enough from the start. They stayed cut.
+TEST_F(FrameResizeTest, PanesDockedInASmallFrameGetTheirSizeWhenItGrows)
+{
+    SizeClient(300, 200);
+    TestPane* pLeft = DockedPane(1, CBRS_ALIGN_LEFT, 200, 100);
+    TestPane* pBottom = DockedPane(2, CBRS_ALIGN_BOTTOM, 100, 150);
+    // Docked once more in its place, as a pane that docked itself when made is.
+    manager->DockControlBar(pLeft);
+    Pump();
+    ASSERT_LT(ClientRectOf(pLeft).Width(), 200) << "the small frame cut it";
+    ASSERT_LT(ClientRectOf(pBottom).Height(), 150) << "the small frame cut it";
+    SizeClient(600, 400);
+    EXPECT_EQ(200, ClientRectOf(pLeft).Width()) << RectText(ClientRectOf(pLeft));
+    EXPECT_EQ(150, ClientRectOf(pBottom).Height()) << RectText(ClientRectOf(pBottom));
+}
+
 }  // namespace
 
 namespace {
