@@ -154,16 +154,8 @@ void PutBackRecords(const CXmlSettingsNode& from, CXmlSettingsNode& into, const 
         if (IsLayoutRecord(*pChild)) {
             if (which(childPath))
                 into.DeleteChild(const_cast<CXmlSettingsNode*>(pChild));
-        } else {
-            // A section the file did not hold had no records there either
-            // (a fresh home has none at all): none go back, and a section
-            // left empty so goes too.
-            static const CXmlSettingsNode kNone;
-            const CXmlSettingsNode* pFrom = from.FindChild(pChild->m_strName);
-            auto* pSection = const_cast<CXmlSettingsNode*>(pChild);
-            PutBackRecords(pFrom != nullptr ? *pFrom : kNone, *pSection, childPath, which);
-            if (pFrom == nullptr && !pSection->HasChildren() && pSection->m_strValue.IsEmpty())
-                into.DeleteChild(pSection);
+        } else if (const CXmlSettingsNode* pFrom = from.FindChild(pChild->m_strName)) {
+            PutBackRecords(*pFrom, *const_cast<CXmlSettingsNode*>(pChild), childPath, which);
         }
     }
     for (const CXmlSettingsNode* pChild : Children(from)) {

@@ -186,8 +186,7 @@ TEST(SettingsFile, ASecondCopyStartedBeforeAnyFileExistedKeepsWhatTheFirstWrote)
 
 // A copy that changed no layout puts back the layout records it read, deep
 // ones included, and keeps its other changes: the other copy ending after it
-// finds the layout it knew and hears nothing of a change. Started where no
-// file was yet, it read none and puts none back: its defaults are no change.
+// finds the layout it knew and hears nothing of a change.
 TEST(SettingsFile, ACopyThatKeptTheLayoutWritesBackTheRecordsItRead)
 {
     auto settings = [](const std::string& size, const std::string& row) {
@@ -196,40 +195,21 @@ TEST(SettingsFile, ACopyThatKeptTheLayoutWritesBackTheRecordsItRead)
                "\"</Buttons>\r\n</KtvPMenuBar-59398>\r\n</Menus>\r\n<KtvPDockManager-131>\r\n<Panes>\"" + row +
                "\"</Panes>\r\n</KtvPDockManager-131>\r\n</Settings>\r\n</CURRENT_USER>\r\n";
     };
-    const std::string noLayout = "<CURRENT_USER>\r\n<Settings>\r\n<SRTTextSize>\r\n<SRTFontClr>\"12\"</SRTFontClr>"
-                                 "\r\n</SRTTextSize>\r\n</Settings>\r\n</CURRENT_USER>\r\n";
-    struct Case {
-        const char* name;
-        bool fileThere;
-        size_t records;     // layout records read
-        std::string saved;  // the file written at exit
-    };
-    const Case cases[] = {
-        {"a file read", true, 2, settings("12", "0")},
-        {"no file yet", false, 0, noLayout},
-    };
     fs::create_directories("data");
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        fs::remove("data/Kept.dat");
-        if (c.fileThere)
-            apptest::WriteFileText("data/Kept.dat", settings("16", "0"));
-        else
-            CXMLSettings().GetRootNode()->DeleteChildren();  // a fresh start's store
-        EXPECT_EQ(c.fileThere, CXMLSettings::LoadFromFile(FALSE, "data/Kept.dat") != FALSE);
-        const LayoutRecordMap loaded = CXMLSettings::LayoutRecordsNow(FALSE);
-        EXPECT_EQ(c.records, loaded.size());
-        // Saved anew at exit: the same layout written otherwise, and an option changed.
-        CXMLSettings store;
-        ASSERT_TRUE(store.GetRootNode()->ParseText(settings("12", "1").c_str()));
-        EXPECT_NE(loaded, CXMLSettings::LayoutRecordsNow(FALSE));
-        CXMLSettings::KeepLoadedLayout(FALSE);
-        EXPECT_EQ(loaded, CXMLSettings::LayoutRecordsNow(FALSE));
-        BOOL replaced = -1;
-        ASSERT_TRUE(CXMLSettings::SaveToFile(FALSE, "data/Kept.dat", &replaced));
-        EXPECT_FALSE(replaced);
-        EXPECT_EQ(apptest::FileText("data/Kept.dat"), c.saved);
-    }
+    apptest::WriteFileText("data/Kept.dat", settings("16", "0"));
+    ASSERT_TRUE(CXMLSettings::LoadFromFile(FALSE, "data/Kept.dat"));
+    const LayoutRecordMap loaded = CXMLSettings::LayoutRecordsNow(FALSE);
+    EXPECT_EQ(2u, loaded.size());
+    // Saved anew at exit: the same layout written otherwise, and an option changed.
+    CXMLSettings store;
+    ASSERT_TRUE(store.GetRootNode()->ParseText(settings("12", "1").c_str()));
+    EXPECT_NE(loaded, CXMLSettings::LayoutRecordsNow(FALSE));
+    CXMLSettings::KeepLoadedLayout(FALSE);
+    EXPECT_EQ(loaded, CXMLSettings::LayoutRecordsNow(FALSE));
+    BOOL replaced = -1;
+    ASSERT_TRUE(CXMLSettings::SaveToFile(FALSE, "data/Kept.dat", &replaced));
+    EXPECT_FALSE(replaced);
+    EXPECT_EQ(apptest::FileText("data/Kept.dat"), settings("12", "0"));
 }
 
 // Only the panes put back: their dock manager, their bars and the status bar

@@ -1239,8 +1239,6 @@ BOOL CKtvPDockingControlBar::DockToFrameWindow(DWORD dwAlignment, LPCRECT lpRect
     if ((bWasFloating || bWasDocked) && lpRect == nullptr) {
         FitAcrossSide(rectBar, dwAlignment);
     }
-    const BOOL bAcross = (dwAlignment & (CBRS_ALIGN_TOP | CBRS_ALIGN_BOTTOM)) != 0;
-    const int nUncut = bAcross ? rectBar.Height() : rectBar.Width();
     if (CKtvPDockManager* pDockManager = GetDockManager()) {
         if (pDockManager->AdjustRectToClientArea(rectBar, dwAlignment)) {
             lpRect = nullptr;
@@ -1248,13 +1246,6 @@ BOOL CKtvPDockingControlBar::DockToFrameWindow(DWORD dwAlignment, LPCRECT lpRect
     }
     CWnd::SetWindowPos(nullptr, 0, 0, rectBar.Width(), rectBar.Height(),
                        SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-    // Placed by the program, not the user, in a frame too small for it (a
-    // first start on a small screen): the size cut off is owed, so that the
-    // column has it where there is room and is saved with it.
-    const int nCut = nUncut - (bAcross ? rectBar.Height() : rectBar.Width());
-    if (nCut > 0 && !bWasFloating && !bWasDocked) {
-        pSlider->SetWantedThickness(nUncut + pSlider->GetWidth());
-    }
 
     pSlider->AddControlBar(this);
     CKtvPDockManager* pDockManager = GetDockManager();

@@ -98,23 +98,20 @@ TEST_F(FrameResizeTest, TheDocumentAreaKeepsItsRoomBesideWidePanes)
     EXPECT_EQ(RectText(rectRight), RectText(ClientRectOf(pRight)));
 }
 
-// Panes docked by the program at their sides while the frame is too small
-// for them (a first start on a small screen), one of them docked again, are
-// cut to it for now: the frame grown, each has the size it was docked with,
-// as in a frame large enough from the start. They stayed cut.
-TEST_F(FrameResizeTest, PanesDockedInASmallFrameGetTheirSizeWhenItGrows)
+// Panes at both sides that a small frame cuts to share its room (a first
+// start on a small screen), one of them docked again in its place as a pane
+// that docked itself when made is: the frame grown, that one has its width
+// back. It stayed cut.
+TEST_F(FrameResizeTest, APaneDockedAgainInASmallFrameGetsItsSizeWhenItGrows)
 {
     SizeClient(300, 200);
-    TestPane* pLeft = DockedPane(1, CBRS_ALIGN_LEFT, 200, 100);
-    TestPane* pBottom = DockedPane(2, CBRS_ALIGN_BOTTOM, 100, 150);
-    // Docked once more in its place, as a pane that docked itself when made is.
+    TestPane* pLeft = DockedPane(1, CBRS_ALIGN_LEFT, 140, 100);
+    DockedPane(2, CBRS_ALIGN_RIGHT, 140, 100);
     manager->DockControlBar(pLeft);
     Pump();
-    ASSERT_LT(ClientRectOf(pLeft).Width(), 200) << "the small frame cut it";
-    ASSERT_LT(ClientRectOf(pBottom).Height(), 150) << "the small frame cut it";
+    ASSERT_LT(ClientRectOf(pLeft).Width(), 140) << "the small frame cut it";
     SizeClient(600, 400);
-    EXPECT_EQ(200, ClientRectOf(pLeft).Width()) << RectText(ClientRectOf(pLeft));
-    EXPECT_EQ(150, ClientRectOf(pBottom).Height()) << RectText(ClientRectOf(pBottom));
+    EXPECT_EQ(140, ClientRectOf(pLeft).Width()) << RectText(ClientRectOf(pLeft));
 }
 
 }  // namespace
