@@ -605,6 +605,26 @@ bool IsReadOnlyFile(const std::string& path)
     return stat(MapPath(path.c_str()).c_str(), &st) == 0 && S_ISREG(st.st_mode) && !(st.st_mode & S_IWUSR);
 }
 
+std::string PutDamagedFileAside(const std::string& path, std::string& reason)
+{
+    // Bounded so a store damaged at every start cannot fill the folder.
+    constexpr int kMostCopies = 99;
+    for (int copy = 1; copy <= kMostCopies; ++copy) {
+        const std::string suffix = copy == 1 ? ".bad" : ".bad." + std::to_string(copy);
+        const std::string aside = path + suffix;
+        struct stat st {};
+        if (lstat(aside.c_str(), &st) == 0)
+            continue;
+        if (errno != ENOENT || rename(path.c_str(), aside.c_str()) != 0) {
+            reason = std::strerror(errno);
+            return {};
+        }
+        return suffix;
+    }
+    reason = std::to_string(kMostCopies) + " damaged copies of it are already kept beside it";
+    return {};
+}
+
 namespace {
 
 std::string KindOfMode(mode_t mode)

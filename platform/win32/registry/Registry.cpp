@@ -302,17 +302,16 @@ public:
         const std::string kept = bad < 0 ? "all settings are back to their defaults"
                                          : "the settings that could be read were kept and the others are back to "
                                            "their defaults";
-        const std::string aside = path + ".bad";
         std::string told;
+        std::string reason;
         bool replace = false;
         if (IsReadOnlyFile(path)) {
             told = "It is read-only and was left as it is; " + kept + ".";
-        } else if (rename(path.c_str(), aside.c_str()) != 0) {
-            const std::string reason = strerror(errno);
+        } else if (const std::string suffix = PutDamagedFileAside(path, reason); suffix.empty()) {
             told = "It could not be put aside (" + reason + ") and was left as it is; " + kept + ".";
             SaveFailed("\"" + path + "\" is damaged and could not be put aside: " + reason);
         } else {
-            told = "It was kept as \"" + aside + "\"; " + kept + ".";
+            told = "It was kept as \"" + path + suffix + "\"; " + kept + ".";
             replace = true;
         }
         fprintf(stderr, "tarnwick: the registry file %s was damaged (%s). %s\n", path.c_str(), damage.c_str(),

@@ -170,11 +170,14 @@ TEST_F(StartupSettingsTest, EachDamagedOrReadOnlyStoreIsToldOnceTheMainWindowIsU
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         std::string spoilt;
-        RestartAfter([&] {
-            ASSERT_TRUE(CXMLSettings::SaveToFile(FALSE, CTarnwickApp::kSettingsFile));
-            c.spoil();
-            spoilt = TextOf(c.store.empty() ? c.file : c.store);
-        });
+        auto spoilAndRestart = [&] {
+            RestartAfter([&] {
+                ASSERT_TRUE(CXMLSettings::SaveToFile(FALSE, CTarnwickApp::kSettingsFile));
+                c.spoil();
+                spoilt = TextOf(c.store.empty() ? c.file : c.store);
+            });
+        };
+        spoilAndRestart();
         ASSERT_EQ(otherBoxes.size(), 1u) << (otherBoxes.empty() ? "" : otherBoxes[1]);
         for (const std::string& part : c.told)
             EXPECT_NE(otherBoxes[0].find(part), std::string::npos) << otherBoxes[0];
@@ -197,11 +200,23 @@ TEST_F(StartupSettingsTest, EachDamagedOrReadOnlyStoreIsToldOnceTheMainWindowIsU
         Pump();
         EXPECT_EQ(otherBoxes.size(), 1u);
 
+        if (!c.store.empty()) {
+            // Damaged again: the first copy stays, the second is kept beside it and named.
+            const std::string first = spoilt;
+            spoilAndRestart();
+            ASSERT_EQ(otherBoxes.size(), 1u);
+            std::string told = c.told.back();
+            told.replace(told.rfind(".bad\""), 5, ".bad.2\"");
+            EXPECT_NE(otherBoxes[0].find(told), std::string::npos) << otherBoxes[0];
+            EXPECT_EQ(TextOf(c.file), first);
+            EXPECT_EQ(TextOf(c.file + ".2"), spoilt);
+        }
+
         chmod(c.file.c_str(), 0644);
-        fs::remove(registry + ".bad");
-        fs::remove(posImg + ".bad");
-        fs::remove(editor + ".bad");
-        fs::remove(snippets + ".bad");
+        for (const std::string& kept : {registry, posImg, editor, snippets}) {
+            fs::remove(kept + ".bad");
+            fs::remove(kept + ".bad.2");
+        }
         fs::remove(snippets);
         if (TextOf(editor) != defaultEditor)
             fs::remove(editor);  // made afresh at the next start

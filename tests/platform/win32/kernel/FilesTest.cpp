@@ -478,4 +478,28 @@ TEST(Files, AtomicWriteLeavesNoTemporaryBehind)
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
 }
 
+// A damaged file set aside again keeps the earlier copy; once every name up
+// to the bound is taken it is left in place and the caller is told why.
+TEST(Files, ADamagedFileSetAsideAgainKeepsTheEarlierCopies)
+{
+    std::string reason;
+    MakeFile("aside.dat", "first");
+    ASSERT_EQ(tw::PutDamagedFileAside("aside.dat", reason), ".bad");
+    MakeFile("aside.dat", "second");
+    ASSERT_EQ(tw::PutDamagedFileAside("aside.dat", reason), ".bad.2");
+    EXPECT_EQ(FileText("aside.dat.bad"), "first");
+    EXPECT_EQ(FileText("aside.dat.bad.2"), "second");
+
+    for (int copy = 3; copy <= 99; ++copy)
+        MakeFile(("aside.dat.bad." + std::to_string(copy)).c_str(), "older");
+    MakeFile("aside.dat", "last");
+    EXPECT_EQ(tw::PutDamagedFileAside("aside.dat", reason), "");
+    EXPECT_EQ(reason, "99 damaged copies of it are already kept beside it");
+    EXPECT_EQ(FileText("aside.dat"), "last");
+    EXPECT_EQ(FileText("aside.dat.bad.99"), "older");
+    for (int copy = 1; copy <= 99; ++copy)
+        unlink(("aside.dat.bad" + (copy == 1 ? std::string() : "." + std::to_string(copy))).c_str());
+    unlink("aside.dat");
+}
+
 }  // namespace tw_files_test
