@@ -7,6 +7,7 @@
 
 #include "editctrl/KtvPEditCtrl.h"
 #include "editctrl/KtvPEditSettingsText.h"
+#include "platform/win32/kernel/DamagedFile.h"
 #include "platform/win32/kernel/Files.h"
 #include "platform/win32/kernel/SpecialFiles.h"
 #include "platform/win32/kernel/Utf8Text.h"

@@ -1,6 +1,7 @@
 #include "app/MainFrame.h"
 #include "ui/docking/KtvPDockingCBWrapper.h"
 
+#include "platform/win32/kernel/DamagedFile.h"
 #include "platform/win32/kernel/Files.h"
 #include "platform/win32/kernel/SpecialFiles.h"
 

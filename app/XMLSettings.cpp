@@ -18,6 +18,7 @@
 
 #include "platform/mfc/CException.h"
 #include "platform/mfc/CStdioFile.h"
+#include "platform/win32/kernel/DamagedFile.h"
 #include "platform/win32/kernel/Files.h"
 #include "platform/win32/kernel/KernelObjects.h"
 #include "platform/win32/kernel/SpecialFiles.h"

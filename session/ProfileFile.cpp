@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "platform/mfc/CWinApp.h"
+#include "platform/win32/kernel/DamagedFile.h"
 #include "platform/win32/kernel/Files.h"
 #include "platform/win32/kernel/SpecialFiles.h"
 

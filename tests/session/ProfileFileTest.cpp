@@ -63,9 +63,13 @@ TEST_F(ProfileFileTest, DamagedFileIsToldKeptAsideAndReplaced)
          "<s:datatype dt:type='string' dt:maxLength='10'/></s:AttributeType></s:ElementType></s:Schema>"
          "<rs:data><z:row other='x'/></rs:data></xml>"},
     };
-    for (const Damage& damage : damages) {
+    // Each damage in turn: the second is kept beside the first, not over it.
+    const std::string asides[] = {kProfileFileAside, std::string(kProfileFileAside) + ".2"};
+    for (const std::string& aside : asides)
+        std::filesystem::remove(tw::MapPath(aside));
+    for (size_t i = 0; i < std::size(damages); ++i) {
+        const Damage& damage = damages[i];
         SCOPED_TRACE(damage.name);
-        std::filesystem::remove(tw::MapPath(kProfileFileAside));
         WriteProfileFileText(damage.text);
         MessageBoxes boxes;
         const std::vector<CProfileRow> rows = ReadProfiles();
@@ -73,14 +77,18 @@ TEST_F(ProfileFileTest, DamagedFileIsToldKeptAsideAndReplaced)
         // Named in full where they are, wherever the program was started from.
         const std::string file = std::filesystem::weakly_canonical(tw::MapPath(kProfileFile)).string();
         EXPECT_NE(std::string::npos, boxes.texts[0].find("in \"" + file + "\" were damaged")) << boxes.texts[0];
-        EXPECT_NE(std::string::npos, boxes.texts[0].find("kept as \"" + file + ".bad\"")) << boxes.texts[0];
-        EXPECT_EQ(damage.text, ProfileFileText(kProfileFileAside));
+        const std::string suffix = asides[i].substr(std::string(kProfileFileAside).size() - 4);
+        EXPECT_NE(std::string::npos, boxes.texts[0].find("kept as \"" + file + suffix + "\"")) << boxes.texts[0];
+        EXPECT_EQ(damage.text, ProfileFileText(asides[i].c_str()));
         ASSERT_EQ(1u, rows.size());
         EXPECT_STREQ("Embedded", rows[0].m_NickName);
         // Told once: the file now reads without a word.
         ReadProfiles();
         EXPECT_EQ(1u, boxes.texts.size());
     }
+    EXPECT_EQ(damages[0].text, ProfileFileText(kProfileFileAside));
+    for (const std::string& aside : asides)
+        std::filesystem::remove(tw::MapPath(aside));
 }
 
 // A file the program wrote, cut short in the middle of an element (a write

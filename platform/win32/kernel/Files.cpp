@@ -1,5 +1,7 @@
 #include "platform/win32/kernel/Files.h"
 
+#include "platform/win32/kernel/DamagedFile.h"
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/random.h>

@@ -151,12 +151,6 @@ BOOL WriteFileAtomically(const std::string& path, std::string_view bytes, mode_t
 // (the read-only attribute); the super-user is bound by it too.
 bool IsReadOnlyFile(const std::string& path);
 
-// Moves a damaged file (or folder) beside itself as "<path>.bad", or as
-// "<path>.bad.2", ".bad.3", ... when earlier copies are there: any of them may
-// be the one the user recovers from, so none is written over. The suffix
-// given to it, or empty with reason set when it could not be moved.
-std::string PutDamagedFileAside(const std::string& path, std::string& reason);
-
 // Removes from a folder the temporary files of atomic writers whose process
 // has died. Done once per folder and process: by the first atomic write or
 // file open there, and by the stores that read their files otherwise.

@@ -20,6 +20,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/win32/kernel/DamagedFile.h"
 #include "platform/win32/kernel/Files.h"
 #include "platform/win32/kernel/SpecialFiles.h"
 #include "platform/win32/registry/RegistryKey.h"

@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "platform/win32/kernel/ErrorText.h"
+#include "platform/win32/kernel/DamagedFile.h"
 #include "platform/win32/kernel/Files.h"
 #include "platform/win32/kernel/Modules.h"
 #include "platform/win32/kernel/SpecialFiles.h"
