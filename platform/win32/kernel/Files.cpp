@@ -611,13 +611,14 @@ std::string PutDamagedFileAside(const std::string& path, std::string& reason)
 {
     // Bounded so a store damaged at every start cannot fill the folder.
     constexpr int kMostCopies = 99;
+    const std::string file = MapPath(path.c_str());
     for (int copy = 1; copy <= kMostCopies; ++copy) {
         const std::string suffix = copy == 1 ? ".bad" : ".bad." + std::to_string(copy);
-        const std::string aside = path + suffix;
+        const std::string aside = file + suffix;
         struct stat st {};
         if (lstat(aside.c_str(), &st) == 0)
             continue;
-        if (errno != ENOENT || rename(path.c_str(), aside.c_str()) != 0) {
+        if (errno != ENOENT || rename(file.c_str(), aside.c_str()) != 0) {
             reason = std::strerror(errno);
             return {};
         }
