@@ -302,6 +302,7 @@ TEST_F(DesktopLayoutKeptTest, WhatTheUserDidToThePanesOnASmallScreenStaysAtTheNe
         << "the Object pane still floats: " << Describe(large);
     ASSERT_EQ(1u, large.count("Depot")) << Describe(large);
     EXPECT_GT(large.at("Depot").left, 1000) << "Depot still in the right column: " << Describe(large);
+    EXPECT_EQ(100, large.at("Depot").width) << "the right column as wide as the large screen has it";
     // Shown again, Output has the height the large screen gave it, not the
     // one the small screen cut it to before it was hidden.
     const std::map<std::string, PanePlace> made = PanesIn(folder / "made.txt");

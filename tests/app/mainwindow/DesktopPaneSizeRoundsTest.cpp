@@ -7,7 +7,10 @@
 namespace tw::desktoptest {
 namespace rounds {
 
-class DesktopPaneSizeRoundsTest : public DesktopMadeHomeTest {};
+class DesktopPaneSizeRoundsTest : public DesktopMadeHomeTest {
+protected:
+    void PinnedAcrossARestartComesBack(const char* look);
+};
 
 // Each look, the classic one first.
 constexpr const char* kLooks[] = {nullptr, "APPLookVS", "APPLookNet", "APPLookOff2003"};
@@ -206,7 +209,7 @@ namespace rounds {
 // as a column of its own beside Snippets, the left group shorter above a
 // full-width Output, Output narrower; Depot alone below Snippets came back
 // with the column split in halves.
-TEST_F(DesktopPaneSizeRoundsTest, APanePinnedAcrossARestartComesBackToItsPlaceWhenUnpinned)
+void DesktopPaneSizeRoundsTest::PinnedAcrossARestartComesBack(const char* look)
 {
     struct Pinned {
         const char* name;
@@ -226,7 +229,7 @@ TEST_F(DesktopPaneSizeRoundsTest, APanePinnedAcrossARestartComesBackToItsPlaceWh
          {"drag 95 991 95 900 400 600 1100 600 1230 800 1230 801"},  // Depot by its tab, out of its group
          "Depot", "1255 733", "1270 135", "1233 101"},
     };
-    for (const char* look : {static_cast<const char*>(nullptr), "APPLookVS", "APPLookOff2003"}) {
+    {
         for (const Pinned& each : pinned) {
             SCOPED_TRACE(std::string(look ? look : "classic") + " " + each.name);
             HomeInLook(look);
@@ -254,6 +257,22 @@ TEST_F(DesktopPaneSizeRoundsTest, APanePinnedAcrossARestartComesBackToItsPlaceWh
             KeepShots(folder, std::string(look ? look : "classic") + "-" + each.name);
         }
     }
+}
+
+// One look a test: each look starts the program eight times.
+TEST_F(DesktopPaneSizeRoundsTest, APanePinnedAcrossARestartComesBackToItsPlaceWhenUnpinned)
+{
+    PinnedAcrossARestartComesBack(nullptr);
+}
+
+TEST_F(DesktopPaneSizeRoundsTest, APanePinnedAcrossARestartComesBackToItsPlaceWhenUnpinnedInTheVSLook)
+{
+    PinnedAcrossARestartComesBack("APPLookVS");
+}
+
+TEST_F(DesktopPaneSizeRoundsTest, APanePinnedAcrossARestartComesBackToItsPlaceWhenUnpinnedInThe2003Look)
+{
+    PinnedAcrossARestartComesBack("APPLookOff2003");
 }
 
 }  // namespace rounds
