@@ -305,8 +305,8 @@ void CMainFrame::SetupToolbarImagesAndCommands()
     // that cannot be opened: it is set aside and told once the window is up.
     const std::string file = tw::FullPath(kTwUserImagesFile);
     if (const std::string refused = tw::FileReadRefusal(file, kUserImagesFileBound); !refused.empty()) {
-        bool moved = false;
-        const CString strTold = PutStoreAside(file, moved);
+        std::string aside;
+        const CString strTold = PutStoreAside(file, aside);
         CString strNotice;
         strNotice.Format("The toolbar images in \"%s\" could not be read (%s).\n\n%s the toolbars show no user "
                          "images.",
