@@ -315,10 +315,17 @@ public:
             told = "It was kept as \"" + path + suffix + "\"; " + kept + ".";
             replace = true;
         }
+        // A file left in place is met again at every save attempt: its
+        // damage is told once, until a save works or it is read afresh.
+        const std::string report = "The settings file \"" + path +
+                                   (refused.empty() ? "\" was damaged (" : "\" could not be read (") + damage +
+                                   ").\n\n" + told;
+        if (report == toldDamage)
+            return replace;
         fprintf(stderr, "tarnwick: the registry file %s was damaged (%s). %s\n", path.c_str(), damage.c_str(),
                 told.c_str());
-        untoldDamage = "The settings file \"" + path + (refused.empty() ? "\" was damaged (" : "\" could not be read (") +
-                       damage + ").\n\n" + told;
+        untoldDamage = report;
+        toldDamage = replace ? std::string() : report;
         return replace;
     }
 
@@ -377,6 +384,7 @@ public:
         dirty = false;
         rewriteWhole = false;
         failing = false;
+        toldDamage.clear();
         Adopt(*top, saved);
     }
 
@@ -507,6 +515,7 @@ public:
         failing = false;
         untoldFailure.clear();
         untoldDamage.clear();
+        toldDamage.clear();
         for (auto& [value, open] : handles)
             open.key->deleted = true;
         handles.clear();
@@ -521,6 +530,7 @@ public:
     bool failing = false;
     std::string untoldFailure;
     std::string untoldDamage;
+    std::string toldDamage;  // of the file left in place, told already
     bool stopping = false;
     std::chrono::steady_clock::time_point firstChange, lastChange;
     std::condition_variable_any wake;
