@@ -615,10 +615,21 @@ std::string PutDamagedFileAside(const std::string& path, std::string& reason)
     for (int copy = 1; copy <= kMostCopies; ++copy) {
         const std::string suffix = copy == 1 ? ".bad" : ".bad." + std::to_string(copy);
         const std::string aside = file + suffix;
+        // Refused when the name is taken, even by another instance putting
+        // its copy aside at the same moment.
+        if (renameat2(AT_FDCWD, file.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE) == 0)
+            return suffix;
+        if (errno == EEXIST)
+            continue;
+        if (errno != EINVAL && errno != ENOSYS) {
+            reason = std::strerror(errno);
+            return {};
+        }
+        // A file system that cannot refuse to replace: look first.
         struct stat st {};
         if (lstat(aside.c_str(), &st) == 0)
             continue;
-        if (errno != ENOENT || rename(file.c_str(), aside.c_str()) != 0) {
+        if (rename(file.c_str(), aside.c_str()) != 0) {
             reason = std::strerror(errno);
             return {};
         }
