@@ -117,7 +117,8 @@ TEST(XmlReaderTest, ParseErrorsNameTheLineAndTheFault)
         {"<?xml version=\"1.0\"?", "Parse error in line 1 : (The file ends inside an element)"},
         {"<?xml version=\"1.0\"?>", "Parse error in line 1 : (The file ends before its first element)"},
         {"<?xml version=\"1.0\"?>\r\n", "Parse error in line 1 : (The file ends before its first element)"},
-        {"<?xml version=\"1.0\"?>\r\n<!-- only a note -->", "Parse error in line 2 : (The file ends before its first element)"},
+        {"<?xml version=\"1.0\"?>\r\n<!-- only a note -->",
+         "Parse error in line 2 : (The file ends before its first element)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

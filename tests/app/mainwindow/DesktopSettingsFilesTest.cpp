@@ -115,7 +115,8 @@ TEST_F(DesktopSettingsFilesTest, AStoreDamagedAgainKeepsEveryDamagedCopy)
 TEST_F(DesktopSettingsFilesTest, ADamagedReadOnlyFileIsToldInOneBox)
 {
     const fs::path registry = folder / "registry.reg";
-    const std::string damaged = "Tarnwick Registry 1\n\n[HKEY_CURRENT_USER\\Software\\Corvane]\nthis line is damaged\n";
+    const std::string damaged =
+        "Tarnwick Registry 1\n\n[HKEY_CURRENT_USER\\Software\\Corvane]\nthis line is damaged\n";
     std::ofstream(registry, std::ios::binary) << damaged;
     ASSERT_EQ(chmod(registry.c_str(), 0444), 0);
     const DesktopRun run = Run(Steps(
