@@ -7,6 +7,7 @@
 
 #include "editctrl/KtvPEditCtrl.h"
 #include "editctrl/KtvPEditSettingsText.h"
+#include "platform/win32/kernel/DamagedFile.h"
 #include "platform/win32/kernel/Files.h"
 #include "platform/win32/kernel/SpecialFiles.h"
 #include "platform/win32/kernel/Utf8Text.h"
@@ -138,16 +139,15 @@ EditorSettingsState EnsureEditorSettingsFile(LPCTSTR lpszFile, CString& strRepor
     }
 
     // Kept beside for whoever wants its text; the default takes its place.
-    const std::string aside = path + ".bad";
-    std::error_code failed;
-    fs::rename(path, aside, failed);
-    if (failed)
-        return fail(strDamage + " and it cannot be put aside (" + CString(failed.message().c_str()) + ")");
+    std::string reason;
+    const std::string suffix = tw::PutDamagedFileAside(path, reason);
+    if (suffix.empty())
+        return fail(strDamage + " and it cannot be put aside (" + CString(reason.c_str()) + ")");
     if (!make())
         return fail(std::strerror(errno));
-    strReport.Format("The editor settings file \"%s\" %s (%s).\n\nIt was kept as \"%s.bad\" and the "
+    strReport.Format("The editor settings file \"%s\" %s (%s).\n\nIt was kept as \"%s%s\" and the "
                      "default settings were written in its place.",
-                     full.c_str(), damaged, static_cast<LPCTSTR>(strDamage), full.c_str());
+                     full.c_str(), damaged, static_cast<LPCTSTR>(strDamage), full.c_str(), suffix.c_str());
     return EditorSettingsState::Replaced;
 }
 

@@ -28,9 +28,9 @@ CString DefaultEditorSettingsText();
 BOOL IsUsableEditorSettingsText(const CString& strText);
 
 // Makes the file from the default text when it is missing or damaged. A
-// damaged file is kept as "<file>.bad", unless it is read-only. strReport
-// says what happened when the user must hear of it (Replaced, LeftReadOnly,
-// Failed); empty otherwise.
+// damaged file is kept as "<file>.bad" (or ".bad.2", ... beside older
+// copies), unless it is read-only. strReport says what happened when the
+// user must hear of it (Replaced, LeftReadOnly, Failed); empty otherwise.
 EditorSettingsState EnsureEditorSettingsFile(LPCTSTR lpszFile, CString& strReport);
 
 // Loads an editor's settings from the file, or from the default text while

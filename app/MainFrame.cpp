@@ -1,6 +1,7 @@
 #include "app/MainFrame.h"
 #include "ui/docking/KtvPDockingCBWrapper.h"
 
+#include "platform/win32/kernel/DamagedFile.h"
 #include "platform/win32/kernel/Files.h"
 #include "platform/win32/kernel/SpecialFiles.h"
 
@@ -162,20 +163,21 @@ int FrameEnvironmentOption(LPCTSTR lpszOption)
     return pWorkspace ? pWorkspace->GetSectionInt(lpszOption, "EnvironmentGeneral", 0) : 0;
 }
 
-// Moves a file the start could not use to "<file>.bad", so that the next
-// start finds nothing wrong; a read-only one is left as the user protected
-// it. The words that say which, for the box; `moved` when it was moved.
-CString PutStoreAside(const std::string& file, bool& moved)
+// Moves a file the start could not use beside itself (see
+// tw::PutDamagedFileAside), so that the next start finds nothing wrong; a
+// read-only one is left as the user protected it. The words that say which,
+// for the box; `aside` is the name it was kept as, empty when not moved.
+CString PutStoreAside(const std::string& file, std::string& aside)
 {
-    const std::string aside = file + ".bad";
     CString strTold;
-    moved = false;
+    aside.clear();
+    std::string reason;
     if (tw::IsReadOnlyFile(file))
         strTold = "It is read-only and was left as it is;";
-    else if (std::rename(file.c_str(), aside.c_str()) != 0)
-        strTold.Format("It could not be put aside (%s) and was left as it is;", std::strerror(errno));
+    else if (const std::string suffix = tw::PutDamagedFileAside(file, reason); suffix.empty())
+        strTold.Format("It could not be put aside (%s) and was left as it is;", reason.c_str());
     else {
-        moved = true;
+        aside = file + suffix;
         strTold.Format("The file was kept as \"%s\";", aside.c_str());
     }
     return strTold;
@@ -303,8 +305,8 @@ void CMainFrame::SetupToolbarImagesAndCommands()
     // that cannot be opened: it is set aside and told once the window is up.
     const std::string file = tw::FullPath(kTwUserImagesFile);
     if (const std::string refused = tw::FileReadRefusal(file, kUserImagesFileBound); !refused.empty()) {
-        bool moved = false;
-        const CString strTold = PutStoreAside(file, moved);
+        std::string aside;
+        const CString strTold = PutStoreAside(file, aside);
         CString strNotice;
         strNotice.Format("The toolbar images in \"%s\" could not be read (%s).\n\n%s the toolbars show no user "
                          "images.",
@@ -466,10 +468,9 @@ BOOL CMainFrame::CreateDockingBars()
             registry.DeleteKey(kTwSnippetsKey);
         }
         if (!strDamage.IsEmpty() || !refused.empty()) {
-            const std::string aside = file + ".bad";
-            bool moved = false;
-            CString strTold = PutStoreAside(file, moved);
-            if (moved) {
+            std::string aside;
+            CString strTold = PutStoreAside(file, aside);
+            if (!aside.empty()) {
                 if (refused.empty()) {
                     {
                         CKtvPRegistry registry(FALSE, FALSE);

@@ -18,6 +18,7 @@
 
 #include "platform/mfc/CException.h"
 #include "platform/mfc/CStdioFile.h"
+#include "platform/win32/kernel/DamagedFile.h"
 #include "platform/win32/kernel/Files.h"
 #include "platform/win32/kernel/KernelObjects.h"
 #include "platform/win32/kernel/SpecialFiles.h"
@@ -486,14 +487,15 @@ BOOL CXMLSettings::LoadTree(BOOL bAdmin, LPCTSTR lpszPath, CString& strDamage)
     // damage; what could be read is written in its place at once. A
     // read-only file stays as it is.
     const CString strFull = tw::FullPath(lpszPath).c_str();
-    const CString strAside = strFull + ".bad";
     CString strTold;
+    std::string reason;
     if (tw::IsReadOnlyFile(lpszPath)) {
         strTold = "It is read-only and was left as it is;";
-    } else if (std::rename(strFull, strAside) != 0) {
-        strTold.Format("It could not be put aside (%s) and was left as it is;", std::strerror(errno));
+    } else if (const std::string suffix = tw::PutDamagedFileAside(static_cast<LPCTSTR>(strFull), reason);
+               suffix.empty()) {
+        strTold.Format("It could not be put aside (%s) and was left as it is;", reason.c_str());
     } else {
-        strTold.Format("The file was kept as \"%s\";", static_cast<LPCTSTR>(strAside));
+        strTold.Format("The file was kept as \"%s%s\";", static_cast<LPCTSTR>(strFull), suffix.c_str());
         CString strText = strLoaded;
         strText.Replace("\n", "\r\n");
         tw::WriteFileAtomically(static_cast<LPCTSTR>(strFull), std::string_view(strText.GetString(), strText.GetLength()));

@@ -55,11 +55,11 @@ public:
     virtual CXmlSettingsNode* GetRootNode();
 
     // Replaces the tree by the file's content. FALSE when the file cannot be
-    // read or does not parse completely; such a file is first copied to
-    // "<path>.bad" (replacing an older copy) so that the next save cannot
-    // lose what could not be read. *pstrReport: what the user is to hear of
-    // it (what was reset, where the copy is; that a read-only file cannot be
-    // saved), empty when all is well.
+    // read or does not parse completely; such a file is first moved to
+    // "<path>.bad" (or ".bad.2", ... beside older copies) so that the next
+    // save cannot lose what could not be read. *pstrReport: what the user is
+    // to hear of it (what was reset, where the copy is; that a read-only file
+    // cannot be saved), empty when all is well.
     static BOOL LoadFromFile(BOOL bAdmin, LPCTSTR lpszPath, CString* pstrReport = nullptr);
     // Writes the tree to a temporary file renamed over the old one. FALSE
     // (after the framework's file-error box) when it cannot be written. A

@@ -1,5 +1,6 @@
 #include "app/XmlReader.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "platform/mfc/CException.h"
@@ -51,6 +52,7 @@ void CXmlReader::ResetState()
     m_bInTag = m_bInComment = m_bInCData = m_bWaitingForValue = m_bAfterTag = m_bInValue = FALSE;
     m_chQuote = 0;
     m_nDepth = 0;
+    m_bSawElement = FALSE;
 }
 
 void CXmlReader::Close()
@@ -88,21 +90,29 @@ BOOL CXmlReader::Read()
         m_nPos = 0;
     }
     if (Step()) {
-        if (m_nKind == nodeStartElement)
+        if (m_nKind == nodeStartElement) {
             ++m_nDepth;
-        else if (m_nKind == nodeEndElement)
+            m_bSawElement = TRUE;
+        } else if (m_nKind == nodeEndElement) {
             --m_nDepth;
+        }
         return TRUE;
     }
     return Fail();
 }
 
-// A file cut short is damaged, not merely over: what it held after the cut is lost.
+// A file cut short is damaged, not merely over: what it held after the cut is
+// lost. So is one cut before its first element (empty, or only a header).
 BOOL CXmlReader::EndOfFile()
 {
-    if (m_nDepth <= 0 && !m_bInTag && !m_bInValue && !m_bInComment && !m_bInCData && !m_bWaitingForValue)
+    if (m_bInTag || m_bInValue || m_bInComment || m_bInCData || m_bWaitingForValue || m_nDepth > 0) {
+        m_strStepError = "The file ends inside an element";
+    } else if (!m_bSawElement) {
+        m_nLine = std::max(m_nLine, 1);  // an empty file ends in its first line
+        m_strStepError = "The file ends before its first element";
+    } else {
         return FALSE;
-    m_strStepError = "The file ends inside an element";
+    }
     return Fail();
 }
 

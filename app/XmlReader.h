@@ -94,4 +94,6 @@ private:
     char m_chQuote;
     // Elements started and not yet ended.
     int m_nDepth = 0;
+    // Whether any element has started: a file without one is no document.
+    BOOL m_bSawElement = FALSE;
 };

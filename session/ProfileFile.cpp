@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "platform/mfc/CWinApp.h"
+#include "platform/win32/kernel/DamagedFile.h"
 #include "platform/win32/kernel/Files.h"
 #include "platform/win32/kernel/SpecialFiles.h"
 
@@ -148,13 +149,12 @@ void CProfileFile::Open(ADODB::_RecordsetPtr& rs)
 
     // Not a profile file: kept beside it for whoever wants its text, and
     // replaced by a fresh one so the logon goes on.
-    const std::string aside = tw::MapPath(kProfileFileAside);
-    std::error_code failed;
-    std::filesystem::rename(path, aside, failed);
-    if (failed) {
+    std::string reason;
+    const std::string suffix = tw::PutDamagedFileAside(path, reason);
+    if (suffix.empty()) {
         CString text;
         text.Format("The connection profiles in \"%s\" are damaged (%s) and cannot be put aside: %s.",
-                    tw::FullPath(kProfileFile).c_str(), static_cast<LPCTSTR>(damage), failed.message().c_str());
+                    tw::FullPath(kProfileFile).c_str(), static_cast<LPCTSTR>(damage), reason.c_str());
         RaiseProfileError(E_FAIL, text);
     }
     CString notice;
@@ -162,7 +162,7 @@ void CProfileFile::Open(ADODB::_RecordsetPtr& rs)
                   "one was made with the embedded server's profile.",
                   tw::FullPath(kProfileFile).c_str(), refused.empty() ? "were damaged" : "could not be read",
                   static_cast<LPCTSTR>(damage),
-                  tw::FullPath(kProfileFileAside).c_str());
+                  (tw::FullPath(kProfileFile) + suffix).c_str());
     AfxMessageBox(notice, MB_OK | MB_ICONEXCLAMATION);
     MakeProfileFile(kProfileFile);
     OpenProfileRecordset(rs);

@@ -37,8 +37,9 @@ public:
     // Opens the file into `rs` (made here when null) for walking and
     // changing. A missing file is made first with the one "Embedded" row; a
     // file that is not a profile rowset is told to the user, kept as
-    // "ProData.dat.bad" and made again the same way. Raises _com_error when
-    // the file can be neither read nor made.
+    // "ProData.dat.bad" (or ".bad.2", ... beside older copies) and made again
+    // the same way. Raises _com_error when the file can be neither read nor
+    // made.
     static void Open(ADODB::_RecordsetPtr& rs);
     // Writes the recordset over the file (whole, mode 0600); raises _com_error.
     static void Save(const ADODB::_RecordsetPtr& rs);

@@ -116,10 +116,15 @@ BOOL CWinApp::OnIdle(LONG lCount)
 
 void CWinApp::TellSettingsTrouble()
 {
+    // One file's trouble is one box: a damaged file that is also read-only
+    // (or could not be put aside) is told with what that means for saving.
+    std::string told;
     for (const std::string& text : {tw::TakeRegistryDamageReport(), tw::TakeRegistrySaveFailure()}) {
         if (!text.empty())
-            tw::ShowErrorBox(text.c_str(), MB_OK | MB_ICONEXCLAMATION, 0);
+            told += (told.empty() ? "" : "\n\n") + text;
     }
+    if (!told.empty())
+        tw::ShowErrorBox(told.c_str(), MB_OK | MB_ICONEXCLAMATION, 0);
 }
 
 int CWinApp::ExitInstance()

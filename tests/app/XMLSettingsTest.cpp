@@ -247,7 +247,9 @@ TEST_F(XMLSettingsTest, DamagedFileKeepsWhatParsedAndIsSetAside)
     EXPECT_STREQ(StoredText("Good", "v"), "1");
     EXPECT_STREQ(StoredText("Bad", "v"), "<missing>");
     EXPECT_STREQ(StoredText("Later", "v"), "<missing>");
-    EXPECT_EQ(apptest::FileText("data/PosImg.dat.bad"), damaged);
+    // The older copy may be the one the user recovers from: kept beside.
+    EXPECT_EQ(apptest::FileText("data/PosImg.dat.bad"), "an older copy");
+    EXPECT_EQ(apptest::FileText("data/PosImg.dat.bad.2"), damaged);
 }
 
 TEST_F(XMLSettingsTest, FilesThatLoadNothing)
@@ -329,7 +331,7 @@ TEST_F(XMLSettingsTest, DamagedAndReadOnlyFilesAreToldAndReadOnlyOnesLeftAsTheyA
     const std::string kDamage = "The window layout and options in \"" + file +
                                 "\" were damaged (they could not be read to the end).\n\n"
                                 "The file was kept as \"" + file +
-                                ".bad\"; the settings that could be read were kept and the others are "
+                                ".bad.2\"; the settings that could be read were kept and the others are "
                                 "back to their defaults.";
     const std::string kDamageReadOnly = "The window layout and options in \"" + file +
                                         "\" were damaged (they could not be read to the end).\n\n"
@@ -344,7 +346,7 @@ TEST_F(XMLSettingsTest, DamagedAndReadOnlyFilesAreToldAndReadOnlyOnesLeftAsTheyA
         bool readOnlyAfterLoad;
         std::string report;     // from the load
         std::string exitBox;    // at the save; empty: none
-        bool setAside;          // moved to .bad, what was read written in its place
+        bool setAside;          // moved to .bad.2 beside the older copy, what was read written in its place
     } cases[] = {
         {"damaged", damaged, 0644, false, kDamage, "", true},
         {"sound and read-only", sound, 0444, false, kReadOnly, "", false},
@@ -355,6 +357,7 @@ TEST_F(XMLSettingsTest, DamagedAndReadOnlyFilesAreToldAndReadOnlyOnesLeftAsTheyA
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         std::filesystem::remove("data/PosImg.dat.bad");
+        std::filesystem::remove("data/PosImg.dat.bad.2");
         std::filesystem::remove("data/PosImg.dat");
         apptest::WriteFileText("data/PosImg.dat.bad", "an older copy");
         apptest::WriteFileText("data/PosImg.dat", c.text);
@@ -364,7 +367,8 @@ TEST_F(XMLSettingsTest, DamagedAndReadOnlyFilesAreToldAndReadOnlyOnesLeftAsTheyA
         EXPECT_STREQ(report, c.report.c_str());
         if (c.setAside) {
             // Before any save: a start after a kill finds no damage.
-            EXPECT_EQ(apptest::FileText("data/PosImg.dat.bad"), c.text);
+            EXPECT_EQ(apptest::FileText("data/PosImg.dat.bad.2"), c.text);
+            EXPECT_EQ(apptest::FileText("data/PosImg.dat.bad"), "an older copy");
             EXPECT_EQ(apptest::FileText("data/PosImg.dat"), "<CURRENT_USER>\r\n</CURRENT_USER>\r\n");
         } else {
             EXPECT_EQ(apptest::FileText("data/PosImg.dat.bad"), "an older copy");

@@ -110,6 +110,15 @@ TEST(XmlReaderTest, ParseErrorsNameTheLineAndTheFault)
         {"<a>\r\n<b name", "Parse error in line 2 : (The file ends inside an element)"},
         {"<a name=\"cut", "Parse error in line 1 : (The file ends inside an element)"},
         {"<a>\r\n<!-- cut", "Parse error in line 2 : (The file ends inside an element)"},
+        // Cut inside or right after the header: no element was ever read.
+        {"", "Parse error in line 1 : (The file ends before its first element)"},
+        {"<", "Parse error in line 1 : ('<' symbol not allowed at the end of a line)"},
+        {"<?xml vers", "Parse error in line 1 : (The file ends inside an element)"},
+        {"<?xml version=\"1.0\"?", "Parse error in line 1 : (The file ends inside an element)"},
+        {"<?xml version=\"1.0\"?>", "Parse error in line 1 : (The file ends before its first element)"},
+        {"<?xml version=\"1.0\"?>\r\n", "Parse error in line 1 : (The file ends before its first element)"},
+        {"<?xml version=\"1.0\"?>\r\n<!-- only a note -->",
+         "Parse error in line 2 : (The file ends before its first element)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

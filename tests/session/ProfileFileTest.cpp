@@ -63,9 +63,14 @@ TEST_F(ProfileFileTest, DamagedFileIsToldKeptAsideAndReplaced)
          "<s:datatype dt:type='string' dt:maxLength='10'/></s:AttributeType></s:ElementType></s:Schema>"
          "<rs:data><z:row other='x'/></rs:data></xml>"},
     };
-    for (const Damage& damage : damages) {
+    // Each damage in turn: the second is kept beside the first, not over it.
+    const std::string suffixes[] = {".bad", ".bad.2"};
+    auto aside = [](const std::string& suffix) { return std::string(kProfileFile) + suffix; };
+    for (const std::string& suffix : suffixes)
+        std::filesystem::remove(tw::MapPath(aside(suffix).c_str()));
+    for (size_t i = 0; i < std::size(damages); ++i) {
+        const Damage& damage = damages[i];
         SCOPED_TRACE(damage.name);
-        std::filesystem::remove(tw::MapPath(kProfileFileAside));
         WriteProfileFileText(damage.text);
         MessageBoxes boxes;
         const std::vector<CProfileRow> rows = ReadProfiles();
@@ -73,14 +78,17 @@ TEST_F(ProfileFileTest, DamagedFileIsToldKeptAsideAndReplaced)
         // Named in full where they are, wherever the program was started from.
         const std::string file = std::filesystem::weakly_canonical(tw::MapPath(kProfileFile)).string();
         EXPECT_NE(std::string::npos, boxes.texts[0].find("in \"" + file + "\" were damaged")) << boxes.texts[0];
-        EXPECT_NE(std::string::npos, boxes.texts[0].find("kept as \"" + file + ".bad\"")) << boxes.texts[0];
-        EXPECT_EQ(damage.text, ProfileFileText(kProfileFileAside));
+        EXPECT_NE(std::string::npos, boxes.texts[0].find("kept as \"" + file + suffixes[i] + "\"")) << boxes.texts[0];
+        EXPECT_EQ(damage.text, ProfileFileText(aside(suffixes[i]).c_str()));
         ASSERT_EQ(1u, rows.size());
         EXPECT_STREQ("Embedded", rows[0].m_NickName);
         // Told once: the file now reads without a word.
         ReadProfiles();
         EXPECT_EQ(1u, boxes.texts.size());
     }
+    EXPECT_EQ(damages[0].text, ProfileFileText(kProfileFileAside));
+    for (const std::string& suffix : suffixes)
+        std::filesystem::remove(tw::MapPath(aside(suffix).c_str()));
 }
 
 // A file the program wrote, cut short in the middle of an element (a write

@@ -1,5 +1,7 @@
 #include "platform/win32/kernel/Files.h"
 
+#include "platform/win32/kernel/DamagedFile.h"
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/random.h>
@@ -603,6 +605,38 @@ bool IsReadOnlyFile(const std::string& path)
 {
     struct stat st {};
     return stat(MapPath(path.c_str()).c_str(), &st) == 0 && S_ISREG(st.st_mode) && !(st.st_mode & S_IWUSR);
+}
+
+std::string PutDamagedFileAside(const std::string& path, std::string& reason)
+{
+    // Bounded so a store damaged at every start cannot fill the folder.
+    constexpr int kMostCopies = 99;
+    const std::string file = MapPath(path.c_str());
+    for (int copy = 1; copy <= kMostCopies; ++copy) {
+        const std::string suffix = copy == 1 ? ".bad" : ".bad." + std::to_string(copy);
+        const std::string aside = file + suffix;
+        // Refused when the name is taken, even by another instance putting
+        // its copy aside at the same moment.
+        if (renameat2(AT_FDCWD, file.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE) == 0)
+            return suffix;
+        if (errno == EEXIST)
+            continue;
+        if (errno != EINVAL && errno != ENOSYS) {
+            reason = std::strerror(errno);
+            return {};
+        }
+        // A file system that cannot refuse to replace: look first.
+        struct stat st {};
+        if (lstat(aside.c_str(), &st) == 0)
+            continue;
+        if (rename(file.c_str(), aside.c_str()) != 0) {
+            reason = std::strerror(errno);
+            return {};
+        }
+        return suffix;
+    }
+    reason = std::to_string(kMostCopies) + " damaged copies of it are already kept beside it";
+    return {};
 }
 
 namespace {

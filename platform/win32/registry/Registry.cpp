@@ -20,6 +20,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/win32/kernel/DamagedFile.h"
 #include "platform/win32/kernel/Files.h"
 #include "platform/win32/kernel/SpecialFiles.h"
 #include "platform/win32/registry/RegistryKey.h"
@@ -302,23 +303,29 @@ public:
         const std::string kept = bad < 0 ? "all settings are back to their defaults"
                                          : "the settings that could be read were kept and the others are back to "
                                            "their defaults";
-        const std::string aside = path + ".bad";
         std::string told;
+        std::string reason;
         bool replace = false;
         if (IsReadOnlyFile(path)) {
             told = "It is read-only and was left as it is; " + kept + ".";
-        } else if (rename(path.c_str(), aside.c_str()) != 0) {
-            const std::string reason = strerror(errno);
+        } else if (const std::string suffix = PutDamagedFileAside(path, reason); suffix.empty()) {
             told = "It could not be put aside (" + reason + ") and was left as it is; " + kept + ".";
             SaveFailed("\"" + path + "\" is damaged and could not be put aside: " + reason);
         } else {
-            told = "It was kept as \"" + aside + "\"; " + kept + ".";
+            told = "It was kept as \"" + path + suffix + "\"; " + kept + ".";
             replace = true;
         }
+        // A file left in place is met again at every save attempt: its
+        // damage is told once, until a save works or it is read afresh.
+        const std::string report = "The settings file \"" + path +
+                                   (refused.empty() ? "\" was damaged (" : "\" could not be read (") + damage +
+                                   ").\n\n" + told;
+        if (report == toldDamage)
+            return replace;
         fprintf(stderr, "tarnwick: the registry file %s was damaged (%s). %s\n", path.c_str(), damage.c_str(),
                 told.c_str());
-        untoldDamage = "The settings file \"" + path + (refused.empty() ? "\" was damaged (" : "\" could not be read (") +
-                       damage + ").\n\n" + told;
+        untoldDamage = report;
+        toldDamage = replace ? std::string() : report;
         return replace;
     }
 
@@ -377,6 +384,7 @@ public:
         dirty = false;
         rewriteWhole = false;
         failing = false;
+        toldDamage.clear();
         Adopt(*top, saved);
     }
 
@@ -507,6 +515,7 @@ public:
         failing = false;
         untoldFailure.clear();
         untoldDamage.clear();
+        toldDamage.clear();
         for (auto& [value, open] : handles)
             open.key->deleted = true;
         handles.clear();
@@ -521,6 +530,7 @@ public:
     bool failing = false;
     std::string untoldFailure;
     std::string untoldDamage;
+    std::string toldDamage;  // of the file left in place, told already
     bool stopping = false;
     std::chrono::steady_clock::time_point firstChange, lastChange;
     std::condition_variable_any wake;

@@ -58,6 +58,84 @@ TEST_F(DesktopSettingsFilesTest, DamagedFilesAreSetAsideAndToldOverTheMainWindow
     ExpectOnScreen("layout-box.xwd");
 }
 
+// A store damaged at one start and again at the next: each box names the
+// copy it kept, and the first copy is not written over by the second, which
+// may be the one the user recovers from.
+TEST_F(DesktopSettingsFilesTest, AStoreDamagedAgainKeepsEveryDamagedCopy)
+{
+    const fs::path registry = folder / "registry.reg";
+    const fs::path snippets = folder / "home" / "data" / "SnsDap.dll";
+    fs::create_directories(snippets.parent_path());
+    const std::string registryDamage[] = {
+        "Tarnwick Registry 1\n\n[HKEY_CURRENT_USER\\Software\\Corvane]\nfirst damaged line\n",
+        "Tarnwick Registry 1\n\n[HKEY_CURRENT_USER\\Software\\Corvane]\nsecond damaged line\n",
+    };
+    const std::string snippetsDamage[] = {
+        "<?xml version=\"1.0\"?>\r\n<registry>\r\n<k name=\"HKEY_CURRENT_USER\">\r\n<k name=\"Sof",
+        "<?xml version=\"1.0\"?>\r",
+    };
+    const std::string snippetsDamageTold[] = {"Parse error in line 4 : (The file ends inside an element)",
+                                              "Parse error in line 1 : (The file ends before its first element)"};
+    // Named in full where it really is, as the program tells it.
+    const std::string snippetsFile = fs::weakly_canonical(snippets).string();
+    const char* suffixes[] = {".bad", ".bad.2"};
+    for (int start = 0; start < 2; ++start) {
+        SCOPED_TRACE(suffixes[start]);
+        std::ofstream(registry, std::ios::binary | std::ios::trunc) << registryDamage[start];
+        std::ofstream(snippets, std::ios::binary | std::ios::trunc) << snippetsDamage[start];
+        const std::string shot = std::to_string(start + 1);
+        ForgetRun();
+        const DesktopRun run = Run(Steps(
+            {
+                SeeBox("The settings file \"" + registry.string() + "\" was damaged (1 line could not be read).\n\n"
+                       "It was kept as \"" + registry.string() + suffixes[start] + "\"; the settings that could be "
+                       "read were kept and the others are back to their defaults."),
+                "see main: Tarnwick",
+                "shot registry-box-" + shot + ".xwd",
+                "key Return",
+                SeeBox("The snippets in \"" + snippetsFile + "\" were damaged (" + snippetsDamageTold[start] +
+                       ").\n\nThe file was kept as \"" + snippetsFile + suffixes[start] + "\"; the snippets that "
+                       "could be read were kept and the others are missing."),
+                "shot snippets-box-" + shot + ".xwd",
+                "key Return",
+            },
+            Steps(start == 0 ? kLogOn : kLogOnAgain, {"close", "end"})));
+        ASSERT_EQ("0\n", run.exit) << Report(run);
+        ExpectOnScreen(("registry-box-" + shot + ".xwd").c_str());
+        ExpectOnScreen(("snippets-box-" + shot + ".xwd").c_str());
+    }
+    for (int start = 0; start < 2; ++start) {
+        EXPECT_EQ(DesktopFileText(registry.string() + suffixes[start]), registryDamage[start]);
+        EXPECT_EQ(DesktopFileText(snippets.string() + suffixes[start]), snippetsDamage[start]);
+    }
+}
+
+// A settings file both damaged and read-only is one trouble: one box says
+// what was read and that nothing can be saved, and the file stays as it is.
+TEST_F(DesktopSettingsFilesTest, ADamagedReadOnlyFileIsToldInOneBox)
+{
+    const fs::path registry = folder / "registry.reg";
+    const std::string damaged =
+        "Tarnwick Registry 1\n\n[HKEY_CURRENT_USER\\Software\\Corvane]\nthis line is damaged\n";
+    std::ofstream(registry, std::ios::binary) << damaged;
+    ASSERT_EQ(chmod(registry.c_str(), 0444), 0);
+    const DesktopRun run = Run(Steps(
+        {
+            SeeBox("The settings file \"" + registry.string() + "\" was damaged (1 line could not be read).\n\nIt is "
+                   "read-only and was left as it is; the settings that could be read were kept and the others are "
+                   "back to their defaults.\n\nThe settings cannot be saved: \"" + registry.string() + "\" is "
+                   "read-only.\n\nWhat is changed now lasts until Tarnwick ends."),
+            "see main: Tarnwick",
+            "shot registry-box.xwd",
+            "key Return",  // the logon comes next, no second box
+        },
+        Steps(kLogOn, {"close", "end"})));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    EXPECT_EQ(DesktopFileText(registry), damaged);
+    EXPECT_FALSE(fs::exists(registry.string() + ".bad"));
+    ExpectOnScreen("registry-box.xwd");
+}
+
 TEST_F(DesktopSettingsFilesTest, ReadOnlyFilesAreToldAtStartAndLeftAsTheyAreAtExit)
 {
     const DesktopRun first = Run(Steps(kLogOn, {"close", "end"}));

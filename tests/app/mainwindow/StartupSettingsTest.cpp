@@ -141,6 +141,12 @@ TEST_F(StartupSettingsTest, EachDamagedOrReadOnlyStoreIsToldOnceTheMainWindowIsU
           "inside an element)).",
           "The file was kept as \"" + full(snippets) + ".bad\""},
          snippets + ".bad", snippets},
+        {"snippets file cut inside its header",
+         [&] { std::ofstream(snippets, std::ios::binary | std::ios::trunc) << "<?xml version=\"1.0\"?>\r"; },
+         {"The snippets in \"" + full(snippets) + "\" were damaged (Parse error in line 1 : (The file ends "
+          "before its first element)).",
+          "The file was kept as \"" + full(snippets) + ".bad\""},
+         snippets + ".bad", snippets},
         {"damaged read-only editor settings file",
          [&] {
              std::ofstream(editor, std::ios::binary | std::ios::trunc) << "<OPTIONS>cut short";
@@ -151,6 +157,17 @@ TEST_F(StartupSettingsTest, EachDamagedOrReadOnlyStoreIsToldOnceTheMainWindowIsU
           "The editor settings cannot be saved: \"" + full(editor) +
               "\" is read-only.\n\nWhat is changed now lasts until Tarnwick ends."},
          editor, ""},
+        {"damaged read-only registry file",
+         [&] {
+             append(registry, "this line is damaged\n");
+             chmod(registry.c_str(), 0444);
+         },
+         {"The settings file \"" + registry + "\" was damaged (1 line could not be read).",
+          "It is read-only and was left as it is; the settings that could be read were kept and the others are "
+          "back to their defaults.",
+          "The settings cannot be saved: \"" + registry +
+              "\" is read-only.\n\nWhat is changed now lasts until Tarnwick ends."},
+         registry, ""},
         {"read-only registry file",
          [&] { chmod(registry.c_str(), 0444); },
          {"The settings cannot be saved: \"" + registry +
@@ -170,11 +187,16 @@ TEST_F(StartupSettingsTest, EachDamagedOrReadOnlyStoreIsToldOnceTheMainWindowIsU
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         std::string spoilt;
-        RestartAfter([&] {
-            ASSERT_TRUE(CXMLSettings::SaveToFile(FALSE, CTarnwickApp::kSettingsFile));
-            c.spoil();
-            spoilt = TextOf(c.store.empty() ? c.file : c.store);
-        });
+        std::string unspoilt;  // a file left in place gets it back for the next case
+        auto spoilAndRestart = [&] {
+            RestartAfter([&] {
+                ASSERT_TRUE(CXMLSettings::SaveToFile(FALSE, CTarnwickApp::kSettingsFile));
+                unspoilt = TextOf(c.file);
+                c.spoil();
+                spoilt = TextOf(c.store.empty() ? c.file : c.store);
+            });
+        };
+        spoilAndRestart();
         ASSERT_EQ(otherBoxes.size(), 1u) << (otherBoxes.empty() ? "" : otherBoxes[1]);
         for (const std::string& part : c.told)
             EXPECT_NE(otherBoxes[0].find(part), std::string::npos) << otherBoxes[0];
@@ -197,11 +219,25 @@ TEST_F(StartupSettingsTest, EachDamagedOrReadOnlyStoreIsToldOnceTheMainWindowIsU
         Pump();
         EXPECT_EQ(otherBoxes.size(), 1u);
 
+        if (!c.store.empty()) {
+            // Damaged again: the first copy stays, the second is kept beside it and named.
+            const std::string first = spoilt;
+            spoilAndRestart();
+            ASSERT_EQ(otherBoxes.size(), 1u);
+            std::string told = c.told.back();
+            told.replace(told.rfind(".bad\""), 5, ".bad.2\"");
+            EXPECT_NE(otherBoxes[0].find(told), std::string::npos) << otherBoxes[0];
+            EXPECT_EQ(TextOf(c.file), first);
+            EXPECT_EQ(TextOf(c.file + ".2"), spoilt);
+        }
+
         chmod(c.file.c_str(), 0644);
-        fs::remove(registry + ".bad");
-        fs::remove(posImg + ".bad");
-        fs::remove(editor + ".bad");
-        fs::remove(snippets + ".bad");
+        if (c.store.empty())
+            std::ofstream(c.file, std::ios::binary | std::ios::trunc) << unspoilt;
+        for (const std::string& kept : {registry, posImg, editor, snippets}) {
+            fs::remove(kept + ".bad");
+            fs::remove(kept + ".bad.2");
+        }
         fs::remove(snippets);
         if (TextOf(editor) != defaultEditor)
             fs::remove(editor);  // made afresh at the next start

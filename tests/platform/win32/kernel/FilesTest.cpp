@@ -8,10 +8,13 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include <unistd.h>
 
 #include "platform/win32/kernel/ErrorText.h"
+#include "platform/win32/kernel/DamagedFile.h"
 #include "platform/win32/kernel/Files.h"
 #include "platform/win32/kernel/Modules.h"
 #include "platform/win32/kernel/SpecialFiles.h"
@@ -476,6 +479,64 @@ TEST(Files, AtomicWriteLeavesNoTemporaryBehind)
     EXPECT_EQ(h, INVALID_HANDLE_VALUE);
     EXPECT_FALSE(tw::WriteFileAtomically("no/such/folder/x.txt", "x"));
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
+}
+
+// A damaged file set aside again keeps the earlier copy; once every name up
+// to the bound is taken it is left in place and the caller is told why.
+TEST(Files, ADamagedFileSetAsideAgainKeepsTheEarlierCopies)
+{
+    std::string reason;
+    MakeFile("aside.dat", "first");
+    ASSERT_EQ(tw::PutDamagedFileAside("aside.dat", reason), ".bad");
+    MakeFile("aside.dat", "second");
+    ASSERT_EQ(tw::PutDamagedFileAside("aside.dat", reason), ".bad.2");
+    EXPECT_EQ(FileText("aside.dat.bad"), "first");
+    EXPECT_EQ(FileText("aside.dat.bad.2"), "second");
+
+    for (int copy = 3; copy <= 99; ++copy)
+        MakeFile(("aside.dat.bad." + std::to_string(copy)).c_str(), "older");
+    MakeFile("aside.dat", "last");
+    EXPECT_EQ(tw::PutDamagedFileAside("aside.dat", reason), "");
+    EXPECT_EQ(reason, "99 damaged copies of it are already kept beside it");
+    EXPECT_EQ(FileText("aside.dat"), "last");
+    EXPECT_EQ(FileText("aside.dat.bad.99"), "older");
+    for (int copy = 1; copy <= 99; ++copy)
+        unlink(("aside.dat.bad" + (copy == 1 ? std::string() : "." + std::to_string(copy))).c_str());
+    unlink("aside.dat");
+}
+
+// Two instances meeting the same damaged file at once: each copy set aside
+// gets a name of its own; none is written over by another. The meeting is a
+// matter of timing, so it is tried in a few rounds.
+TEST(Files, DamagedFilesSetAsideAtTheSameTimeKeepEveryCopy)
+{
+    constexpr int kEach = 45;  // the two stay under the bound of copies
+    for (int round = 0; round < 20; ++round) {
+        SCOPED_TRACE(round);
+        std::vector<std::string> kept[2];
+        auto putAside = [&](int who) {
+            for (int i = 0; i < kEach; ++i) {
+                const std::string made = "race.dat." + std::to_string(who);
+                MakeFile(made.c_str(), made.c_str());
+                rename(made.c_str(), "race.dat");
+                std::string reason;
+                const std::string suffix = tw::PutDamagedFileAside("race.dat", reason);
+                if (!suffix.empty())
+                    kept[who].push_back(suffix);
+            }
+        };
+        std::thread other(putAside, 1);
+        putAside(0);
+        other.join();
+        std::set<std::string> names(kept[0].begin(), kept[0].end());
+        names.insert(kept[1].begin(), kept[1].end());
+        EXPECT_EQ(names.size(), kept[0].size() + kept[1].size()) << "a name given twice: one copy is lost";
+        for (const std::string& suffix : names) {
+            EXPECT_EQ(access(("race.dat" + suffix).c_str(), F_OK), 0) << suffix;
+            unlink(("race.dat" + suffix).c_str());
+        }
+        unlink("race.dat");
+    }
 }
 
 }  // namespace tw_files_test

@@ -600,6 +600,46 @@ TEST(RegistryFile, DamagedAndReadOnlyFilesAreToldAndReadOnlyOnesLeftAsTheyAre)
     tw::ReloadRegistry();
 }
 
+// A damaged file that cannot be put aside (here: every name beside it is
+// taken by earlier copies) is left as it is and told once, with the failed
+// save; each later attempt to save over it finds the same damage and says
+// nothing more.
+TEST(RegistryFile, ADamagedFileThatCannotBePutAsideIsToldOnce)
+{
+    const std::string path = tw::RegistryFilePath();
+    const std::string damaged = "Tarnwick Registry 1\n\n[HKEY_CURRENT_USER\\Software\\Good]\nthis line is damaged\n";
+    tw::ReloadRegistry();
+    std::vector<std::string> copies = {path + ".bad"};
+    for (int copy = 2; copy <= 99; ++copy)
+        copies.push_back(path + ".bad." + std::to_string(copy));
+    for (const std::string& copy : copies)
+        std::ofstream(copy, std::ios::binary) << "an earlier copy";
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << damaged;
+    tw::ReloadRegistry();
+
+    HKEY key = nullptr;
+    ASSERT_EQ(RegCreateKey(HKEY_CURRENT_USER, "Software\\Good", &key), ERROR_SUCCESS);
+    const std::string damage = tw::TakeRegistryDamageReport();
+    EXPECT_NE(damage.find("It could not be put aside (99 damaged copies of it are already kept beside it)"),
+              std::string::npos)
+        << damage;
+    EXPECT_NE(tw::TakeRegistrySaveFailure(), "");
+    for (const char* value : {"one", "two"}) {
+        ASSERT_EQ(RegSetValueEx(key, value, 0, REG_SZ, reinterpret_cast<const BYTE*>(value), 4), ERROR_SUCCESS);
+        EXPECT_EQ(RegFlushKey(key), ERROR_REGISTRY_IO_FAILED) << value;
+        EXPECT_EQ(tw::TakeRegistryDamageReport(), "") << "told once";
+        EXPECT_EQ(tw::TakeRegistrySaveFailure(), "") << "told once";
+    }
+    RegCloseKey(key);
+    EXPECT_EQ(ReadText(path), damaged) << "not written over";
+    EXPECT_EQ(ReadText(path + ".bad.99"), "an earlier copy");
+
+    std::remove(path.c_str());
+    tw::ReloadRegistry();
+    for (const std::string& copy : copies)
+        std::remove(copy.c_str());
+}
+
 TEST(RegistryFile, ConcurrentWritersLoseNothing)
 {
     constexpr int kThreads = 4, kValues = 50;
