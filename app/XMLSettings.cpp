@@ -528,6 +528,23 @@ void CXMLSettings::KeepLoadedLayout(BOOL bAdmin, LayoutPart part)
     PutBackLayoutRecords(xmlsettings_detail::Base(bAdmin).tree, Tree(bAdmin), part);
 }
 
+namespace {
+constexpr const char kLayoutMarkKey[] = "Settings";
+constexpr const char kLayoutMarkValue[] = "LayoutAsStarted";
+}  // namespace
+
+void CXMLSettings::MarkLayoutAsStarted(BOOL bAdmin, BOOL bUnchanged)
+{
+    std::lock_guard lock(xmlsettings_detail::TreeMutex());
+    const bool bNoneRead = LayoutRecords(xmlsettings_detail::Base(bAdmin).tree).empty();
+    CXmlSettingsNode* pKey = WalkPath(Tree(bAdmin), kLayoutMarkKey, TRUE);
+    CXmlSettingsNode* pMark = pKey->FindChild(kLayoutMarkValue);
+    if (pMark == nullptr)
+        pMark = pKey->AddChild(kLayoutMarkValue);
+    // Written either way: a copy's own answer outweighs the other's in the merge.
+    pMark->m_strValue = bUnchanged && bNoneRead ? "1" : "0";
+}
+
 BOOL CXMLSettings::SaveToFile(BOOL bAdmin, LPCTSTR lpszPath, BOOL* pbLayoutReplaced)
 {
     if (pbLayoutReplaced != nullptr)
@@ -559,8 +576,11 @@ BOOL CXMLSettings::SaveToFile(BOOL bAdmin, LPCTSTR lpszPath, BOOL* pbLayoutRepla
         if (bTheirs && state.strPath == lpszPath && strTheirs != strBase) {
             CXmlSettingsNode merged;
             const BOOL bReplaced = MergeSettingsTrees(base, mine, theirs, merged);
+            const CXmlSettingsNode* pTheirKey = WalkPath(theirs, kLayoutMarkKey, FALSE);
+            const CXmlSettingsNode* pTheirMark = pTheirKey != nullptr ? pTheirKey->FindChild(kLayoutMarkValue) : nullptr;
+            const bool bTheirsAsStarted = pTheirMark != nullptr && pTheirMark->m_strValue == "1";
             if (pbLayoutReplaced != nullptr)
-                *pbLayoutReplaced = bReplaced;
+                *pbLayoutReplaced = bReplaced && !bTheirsAsStarted;
             CString strMerged;
             merged.AppendText(strMerged);
             mine.ParseText(strMerged);
