@@ -268,7 +268,7 @@ int CTarnwickApp::ExitInstance()
         const BOOL bRest = m_bStartLayoutTaken && LayoutAsAtStart(LayoutPart::Rest);
         // On a fresh home each copy writes the layout it started with; the
         // other copy, ending later, is not to hear that one changed it.
-        CXMLSettings::MarkLayoutAsStarted(FALSE, bPanes && bRest);
+        CXMLSettings::MarkLayoutAsStarted(FALSE, GetRegSectionPath(), bPanes && bRest);
         // Whole, the records keep the order they were read in: the other
         // copy compares the text and must find no change.
         if (bPanes && bRest)

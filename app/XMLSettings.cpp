@@ -529,18 +529,24 @@ void CXMLSettings::KeepLoadedLayout(BOOL bAdmin, LayoutPart part)
 }
 
 namespace {
-constexpr const char kLayoutMarkKey[] = "Settings";
-constexpr const char kLayoutMarkValue[] = "LayoutAsStarted";
+constexpr const char kLayoutMark[] = "LayoutAsStarted";
+// Where the last MarkLayoutAsStarted put its note, looked for in the other copy's file.
+CString& LayoutMarkKey(BOOL bAdmin)
+{
+    static CString keys[2];
+    return keys[bAdmin ? 1 : 0];
+}
 }  // namespace
 
-void CXMLSettings::MarkLayoutAsStarted(BOOL bAdmin, BOOL bUnchanged)
+void CXMLSettings::MarkLayoutAsStarted(BOOL bAdmin, LPCTSTR lpszKey, BOOL bUnchanged)
 {
     std::lock_guard lock(xmlsettings_detail::TreeMutex());
+    LayoutMarkKey(bAdmin) = lpszKey;
     const bool bNoneRead = LayoutRecords(xmlsettings_detail::Base(bAdmin).tree).empty();
-    CXmlSettingsNode* pKey = WalkPath(Tree(bAdmin), kLayoutMarkKey, TRUE);
-    CXmlSettingsNode* pMark = pKey->FindChild(kLayoutMarkValue);
+    CXmlSettingsNode* pKey = WalkPath(Tree(bAdmin), lpszKey, TRUE);
+    CXmlSettingsNode* pMark = pKey->FindChild(kLayoutMark);
     if (pMark == nullptr)
-        pMark = pKey->AddChild(kLayoutMarkValue);
+        pMark = pKey->AddChild(kLayoutMark);
     // Written either way: a copy's own answer outweighs the other's in the merge.
     pMark->m_strValue = bUnchanged && bNoneRead ? "1" : "0";
 }
@@ -576,8 +582,9 @@ BOOL CXMLSettings::SaveToFile(BOOL bAdmin, LPCTSTR lpszPath, BOOL* pbLayoutRepla
         if (bTheirs && state.strPath == lpszPath && strTheirs != strBase) {
             CXmlSettingsNode merged;
             const BOOL bReplaced = MergeSettingsTrees(base, mine, theirs, merged);
-            const CXmlSettingsNode* pTheirKey = WalkPath(theirs, kLayoutMarkKey, FALSE);
-            const CXmlSettingsNode* pTheirMark = pTheirKey != nullptr ? pTheirKey->FindChild(kLayoutMarkValue) : nullptr;
+            const CString& strMarkKey = LayoutMarkKey(bAdmin);
+            const CXmlSettingsNode* pTheirKey = strMarkKey.IsEmpty() ? nullptr : WalkPath(theirs, strMarkKey, FALSE);
+            const CXmlSettingsNode* pTheirMark = pTheirKey != nullptr ? pTheirKey->FindChild(kLayoutMark) : nullptr;
             const bool bTheirsAsStarted = pTheirMark != nullptr && pTheirMark->m_strValue == "1";
             if (pbLayoutReplaced != nullptr)
                 *pbLayoutReplaced = bReplaced && !bTheirsAsStarted;

@@ -192,7 +192,7 @@ TEST(SettingsFile, ASecondCopyStartedBeforeAnyFileExistedKeepsWhatTheFirstWrote)
         EXPECT_FALSE(CXMLSettings::LoadFromFile(FALSE, "data/Fresh.dat")) << "no file yet";
         CXMLSettings store;
         ASSERT_TRUE(store.GetRootNode()->ParseText(mine.c_str()));
-        CXMLSettings::MarkLayoutAsStarted(FALSE, FALSE);  // this copy changed its layout
+        CXMLSettings::MarkLayoutAsStarted(FALSE, "Settings", FALSE);  // this copy changed its layout
         apptest::WriteFileText("data/Fresh.dat", theirs(c.mark));
         BOOL replaced = -1;
         ASSERT_TRUE(CXMLSettings::SaveToFile(FALSE, "data/Fresh.dat", &replaced));
@@ -230,7 +230,7 @@ TEST(SettingsFile, OnlyAnUnchangedLayoutOnAFreshHomeIsMarkedAsStarted)
         if (c.fileThere)
             apptest::WriteFileText("data/Marked.dat", layout);
         EXPECT_EQ(c.fileThere, CXMLSettings::LoadFromFile(FALSE, "data/Marked.dat") != FALSE);
-        CXMLSettings::MarkLayoutAsStarted(FALSE, c.unchanged);
+        CXMLSettings::MarkLayoutAsStarted(FALSE, "Settings", c.unchanged);
         ASSERT_TRUE(CXMLSettings::SaveToFile(FALSE, "data/Marked.dat"));
         EXPECT_NE(std::string::npos,
                   apptest::FileText("data/Marked.dat").find(std::string("<LayoutAsStarted>\"") + c.mark + "\""))
