@@ -2,18 +2,16 @@
 #include "app/MainFrame.h"
 #include "app/OptionsSheet.h"
 #include "app/TutorialDlg.h"
-#include "sqleditor/SqlEditorFont.h"
 
 void CMainFrame::OnToolsOptions()
 {
     COptionsMainDlg dlg("Options", this, 0);
     dlg.m_psh.dwFlags |= PSH_NOAPPLYNOW;
     dlg.m_psh.dwFlags &= ~PSH_HASHELP;
-    if (dlg.DoModal() != IDOK)
-        return;
-    dlg.WriteOptions();
-    // The editors already open take the font and colours the new ones get.
-    SendMessageToDescendants(WM_SQLEDITOR_FONT_CHANGED);
+    // Only stored: the windows already open keep what they were made with,
+    // and each reader takes the new values when it next reads them.
+    if (dlg.DoModal() == IDOK)
+        dlg.WriteOptions();
 }
 
 

@@ -98,7 +98,6 @@ BEGIN_MESSAGE_MAP(CVelQryCommandView, CKtvPEditView)
     ON_WM_CREATE()
     ON_WM_CONTEXTMENU()
     ON_MESSAGE(WM_CONSOLE_EXECUTE, OnConsoleExecute)
-    ON_MESSAGE(WM_SQLEDITOR_FONT_CHANGED, OnEditorFontChanged)
     ON_COMMAND(ID_SQLED_CLEAR_ALL, OnClearAll)
     ON_COMMAND(ID_EDIT_COPY, OnConsoleCopy)
     ON_COMMAND(ID_EDIT_CUT, OnConsoleCut)
@@ -127,13 +126,6 @@ int CVelQryCommandView::OnCreate(LPCREATESTRUCT lpCreateStruct)
         SqlEditorApplyFontAndColors(*m_pConsole, m_font);
     if (m_pConsole != nullptr)
         m_pConsole->m_arrHistory.SetSize(kHistorySize);
-    return 0;
-}
-
-LRESULT CVelQryCommandView::OnEditorFontChanged(WPARAM /*wParam*/, LPARAM /*lParam*/)
-{
-    if (m_pConsole != nullptr)
-        SqlEditorApplyFontAndColors(*m_pConsole, m_font);
     return 0;
 }
 

@@ -69,7 +69,6 @@ protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     int OnCreate(LPCREATESTRUCT lpCreateStruct);
     void OnContextMenu(CWnd* pWnd, CPoint point);
-    LRESULT OnEditorFontChanged(WPARAM wParam, LPARAM lParam);
     void OnClearAll();
     void OnConsoleCopy();
     void OnConsoleCut();

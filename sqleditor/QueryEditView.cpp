@@ -36,7 +36,6 @@ IMPLEMENT_DYNCREATE(CQueryEditView, CKtvPEditView)
 BEGIN_MESSAGE_MAP(CQueryEditView, CKtvPEditView)
     ON_WM_CONTEXTMENU()
     ON_WM_CREATE()
-    ON_MESSAGE(WM_SQLEDITOR_FONT_CHANGED, OnEditorFontChanged)
     ON_COMMAND(ID_SQLED_CLEAR_ALL, OnClearAll)
     ON_UPDATE_COMMAND_UI(ID_SQLED_CLEAR_ALL, OnUpdateClearAll)
     ON_COMMAND(ID_SQLED_COMMENT, OnComment)
@@ -103,12 +102,6 @@ void CQueryEditView::OnInitialUpdate()
 void CQueryEditView::LoadFontAndColors()
 {
     SqlEditorApplyFontAndColors(*m_pEdit, m_font);
-}
-
-LRESULT CQueryEditView::OnEditorFontChanged(WPARAM /*wParam*/, LPARAM /*lParam*/)
-{
-    LoadFontAndColors();
-    return 0;
 }
 
 void CQueryEditView::OnContextMenu(CWnd* /*pWnd*/, CPoint /*point*/) {}

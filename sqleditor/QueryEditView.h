@@ -57,7 +57,6 @@ public:
 protected:
     int OnCreate(LPCREATESTRUCT lpCreateStruct);
     void OnContextMenu(CWnd* pWnd, CPoint point);
-    LRESULT OnEditorFontChanged(WPARAM wParam, LPARAM lParam);
 
     // The read-only state refuses a change with a beep.
     BOOL RefuseWhenReadOnly();

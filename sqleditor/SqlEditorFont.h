@@ -8,10 +8,6 @@
 
 class CKtvPEditCtrl;
 
-// Sent by the main window to all its descendants once the Options changed the
-// editor font and colours: each SQL editor takes them again.
-constexpr UINT WM_SQLEDITOR_FONT_CHANGED = WM_USER + 4120;
-
 // The character height, in pixels of the screen, of a size in points, as a
 // LOGFONT height (negative: the characters without the leading).
 int SqlEditorFontHeight(int nPointSize);

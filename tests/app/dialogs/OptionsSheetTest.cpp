@@ -311,9 +311,9 @@ TEST_F(OptionsSheetTest, FaceAndSizeChangeEveryItemBoldAndColoursOnlyTheSelected
     EXPECT_STREQ(Workspace().GetSectionString("SRTTextForeClr", kFont, "?"), "000000");
 }
 
-// The size chosen is the one the sample shows, in the editor already open and
-// in the one opened afterwards.
-TEST_F(OptionsSheetTest, EveryEditorTakesTheFontTheSampleShows)
+// The size chosen is the one the sample shows, in the editor opened
+// afterwards; an editor already open keeps the font it was made with.
+TEST_F(OptionsSheetTest, TheNextEditorTakesTheFontTheSampleShowsAndAnOpenOneKeepsItsOwn)
 {
     CDocument doc;
     doc.m_bAutoDelete = FALSE;
@@ -324,6 +324,7 @@ TEST_F(OptionsSheetTest, EveryEditorTakesTheFontTheSampleShows)
     };
     CQueryEditView* open = OpenEditor(doc);
     ASSERT_NE(open, nullptr);
+    const LOGFONT before = editorFont(open);
     LOGFONT sample{};
     RunOptions(
         [&](COptionsMainDlg& sheet) {
@@ -338,13 +339,14 @@ TEST_F(OptionsSheetTest, EveryEditorTakesTheFontTheSampleShows)
         IDOK);
     CQueryEditView* opened = OpenEditor(doc);
     ASSERT_NE(opened, nullptr);
-    for (CQueryEditView* view : {open, opened}) {
-        SCOPED_TRACE(view == open ? "open before" : "opened after");
-        const LOGFONT lf = editorFont(view);
-        EXPECT_EQ(lf.lfHeight, sample.lfHeight);
-        EXPECT_EQ(lf.lfWeight, FW_BOLD);
-        EXPECT_STREQ(lf.lfFaceName, sample.lfFaceName);
-    }
+    const LOGFONT lfOpened = editorFont(opened);
+    EXPECT_EQ(lfOpened.lfHeight, sample.lfHeight);
+    EXPECT_EQ(lfOpened.lfWeight, FW_BOLD);
+    EXPECT_STREQ(lfOpened.lfFaceName, sample.lfFaceName);
+    const LOGFONT lfOpen = editorFont(open);
+    EXPECT_EQ(lfOpen.lfHeight, before.lfHeight) << "the editor open at OK keeps its size";
+    EXPECT_EQ(lfOpen.lfWeight, before.lfWeight);
+    EXPECT_NE(lfOpen.lfHeight, sample.lfHeight);
     for (CQueryEditView* view : {open, opened})
         view->GetParentFrame()->DestroyWindow();
     Pump();

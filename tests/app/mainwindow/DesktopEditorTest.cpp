@@ -311,10 +311,10 @@ const std::vector<std::string> kOpenFontsPage = {
     "see   Font(bold type indicates fixed-width fonts):",
 };
 
-// Size 12 chosen in Options > Script Editor > Fonts and Colors: the query
-// window already open and the next one both show a 12-point face, smaller
-// than the 16 points they started with, and alike.
-TEST_F(DesktopEditorTest, TheEditorSizeChosenInOptionsIsEveryEditors)
+// Size 12 chosen in Options > Script Editor > Fonts and Colors: the next
+// query window shows a 12-point face, smaller than the 16 points of the window
+// already open, which keeps its own.
+TEST_F(DesktopEditorTest, TheEditorSizeChosenInOptionsIsTheNextEditors)
 {
     const DesktopRun run = Run(Steps(Steps(Steps(kLogOn, {
         "click 640 300",
@@ -339,8 +339,8 @@ TEST_F(DesktopEditorTest, TheEditorSizeChosenInOptionsIsEveryEditors)
     const int start = InkRows(DesktopShot::Read(folder / "start.xwd"));
     const int open = InkRows(DesktopShot::Read(folder / "open.xwd"));
     const int opened = InkRows(DesktopShot::Read(folder / "new.xwd"));
-    EXPECT_LT(open, start) << "the open window took the smaller size";
-    EXPECT_EQ(open, opened) << "both windows show the same size";
+    EXPECT_EQ(open, start) << "the window open at OK keeps its size";
+    EXPECT_LT(opened, start) << "the next window takes the smaller size";
     EXPECT_GE(opened, 10) << "capitals of a 12-point face are about 11 pixels high";
 }
 
