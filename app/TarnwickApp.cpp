@@ -263,9 +263,12 @@ int CTarnwickApp::ExitInstance()
     if (const char* lpszFile = std::getenv(kWindowTextsVariable); lpszFile != nullptr && *lpszFile) {
         tw::app::WriteWindowTexts(lpszFile, m_strLastWindowTexts);
     }
-    if (m_bSettingsLoaded && m_bStartLayoutTaken) {
-        const BOOL bPanes = LayoutAsAtStart(LayoutPart::Panes);
-        const BOOL bRest = LayoutAsAtStart(LayoutPart::Rest);
+    if (m_bSettingsLoaded) {
+        const BOOL bPanes = m_bStartLayoutTaken && LayoutAsAtStart(LayoutPart::Panes);
+        const BOOL bRest = m_bStartLayoutTaken && LayoutAsAtStart(LayoutPart::Rest);
+        // On a fresh home each copy writes the layout it started with; the
+        // other copy, ending later, is not to hear that one changed it.
+        CXMLSettings::MarkLayoutAsStarted(FALSE, GetRegSectionPath(), bPanes && bRest);
         // Whole, the records keep the order they were read in: the other
         // copy compares the text and must find no change.
         if (bPanes && bRest)

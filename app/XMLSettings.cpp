@@ -530,6 +530,29 @@ void CXMLSettings::KeepLoadedLayout(BOOL bAdmin, LayoutPart part)
     PutBackLayoutRecords(xmlsettings_detail::Base(bAdmin).tree, Tree(bAdmin), part);
 }
 
+namespace {
+constexpr const char kLayoutMark[] = "LayoutAsStarted";
+// Where the last MarkLayoutAsStarted put its note, looked for in the other copy's file.
+CString& LayoutMarkKey(BOOL bAdmin)
+{
+    static CString keys[2];
+    return keys[bAdmin ? 1 : 0];
+}
+}  // namespace
+
+void CXMLSettings::MarkLayoutAsStarted(BOOL bAdmin, LPCTSTR lpszKey, BOOL bUnchanged)
+{
+    std::lock_guard lock(xmlsettings_detail::TreeMutex());
+    LayoutMarkKey(bAdmin) = lpszKey;
+    const bool bNoneRead = LayoutRecords(xmlsettings_detail::Base(bAdmin).tree).empty();
+    CXmlSettingsNode* pKey = WalkPath(Tree(bAdmin), lpszKey, TRUE);
+    CXmlSettingsNode* pMark = pKey->FindChild(kLayoutMark);
+    if (pMark == nullptr)
+        pMark = pKey->AddChild(kLayoutMark);
+    // Written either way: a copy's own answer outweighs the other's in the merge.
+    pMark->m_strValue = bUnchanged && bNoneRead ? "1" : "0";
+}
+
 BOOL CXMLSettings::SaveToFile(BOOL bAdmin, LPCTSTR lpszPath, BOOL* pbLayoutReplaced)
 {
     if (pbLayoutReplaced != nullptr)
@@ -561,8 +584,12 @@ BOOL CXMLSettings::SaveToFile(BOOL bAdmin, LPCTSTR lpszPath, BOOL* pbLayoutRepla
         if (bTheirs && state.strPath == lpszPath && strTheirs != strBase) {
             CXmlSettingsNode merged;
             const BOOL bReplaced = MergeSettingsTrees(base, mine, theirs, merged);
+            const CString& strMarkKey = LayoutMarkKey(bAdmin);
+            const CXmlSettingsNode* pTheirKey = strMarkKey.IsEmpty() ? nullptr : WalkPath(theirs, strMarkKey, FALSE);
+            const CXmlSettingsNode* pTheirMark = pTheirKey != nullptr ? pTheirKey->FindChild(kLayoutMark) : nullptr;
+            const bool bTheirsAsStarted = pTheirMark != nullptr && pTheirMark->m_strValue == "1";
             if (pbLayoutReplaced != nullptr)
-                *pbLayoutReplaced = bReplaced;
+                *pbLayoutReplaced = bReplaced && !bTheirsAsStarted;
             CString strMerged;
             merged.AppendText(strMerged);
             mine.ParseText(strMerged);

@@ -80,6 +80,12 @@ public:
     static void KeepLoadedLayout(BOOL bAdmin);
     // The same for one part of the layout only.
     static void KeepLoadedLayout(BOOL bAdmin, LayoutPart part);
+    // Notes under the key whether the tree's layout is only the one this copy
+    // made at start where no layout was read (a fresh home) and kept
+    // unchanged: a copy that finds such a note under that key in the file
+    // written since it read it lost no layout of the user's to its own, and
+    // SaveToFile says none was replaced.
+    static void MarkLayoutAsStarted(BOOL bAdmin, LPCTSTR lpszKey, BOOL bUnchanged);
 
     // The node of the key last created or opened; NULL after a failed Open.
     CXmlSettingsNode* m_pCurrentNode;

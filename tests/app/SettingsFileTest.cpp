@@ -160,28 +160,82 @@ TEST(SettingsFile, ASecondCopyKeepsWhatTheFirstChangedAndTheLayoutStaysWhole)
 
 // Both copies started on a home with no settings file yet: the one that ends
 // last keeps what the first wrote (its option and, when only it changed the
-// layout, its layout), and is told when its own layout replaced the other's.
+// layout, its layout), and is told when its own layout replaced the other's:
+// not when the other only wrote back, unchanged, the layout it started with
+// (its defaults, marked so), which is no layout of the user's. It was told.
 TEST(SettingsFile, ASecondCopyStartedBeforeAnyFileExistedKeepsWhatTheFirstWrote)
 {
-    const std::string theirs = "<CURRENT_USER>\r\n<Settings>\r\n<SRTTextSize>\r\n<SRTFontClr>\"12\"</SRTFontClr>\r\n"
-                               "</SRTTextSize>\r\n<KtvPDockManager-131>\r\n<Panes>\"3\"</Panes>\r\n"
-                               "</KtvPDockManager-131>\r\n</Settings>\r\n</CURRENT_USER>\r\n";
+    const auto theirs = [](const char* mark) {
+        return std::string("<CURRENT_USER>\r\n<Settings>\r\n<SRTTextSize>\r\n<SRTFontClr>\"12\"</SRTFontClr>\r\n"
+                           "</SRTTextSize>\r\n<KtvPDockManager-131>\r\n<Panes>\"3\"</Panes>\r\n"
+                           "</KtvPDockManager-131>\r\n") +
+               mark + "</Settings>\r\n</CURRENT_USER>\r\n";
+    };
     const std::string mine = "<CURRENT_USER>\r\n<Settings>\r\n<APPLookVS>\r\n<EnvironmentGeneral>\"1\""
                              "</EnvironmentGeneral>\r\n</APPLookVS>\r\n<KtvPDockManager-131>\r\n<Panes>\"2\""
                              "</Panes>\r\n</KtvPDockManager-131>\r\n</Settings>\r\n</CURRENT_USER>\r\n";
+    struct Case {
+        const char* name;
+        const char* mark;  // the other copy's note on its layout
+        BOOL replaced;
+    };
+    const Case cases[] = {
+        {"the other set a layout", "", TRUE},
+        {"the other changed its layout", "<LayoutAsStarted>\"0\"</LayoutAsStarted>\r\n", TRUE},
+        {"the other kept the layout it started with", "<LayoutAsStarted>\"1\"</LayoutAsStarted>\r\n", FALSE},
+    };
     fs::create_directories("data");
-    fs::remove("data/Fresh.dat");
-    EXPECT_FALSE(CXMLSettings::LoadFromFile(FALSE, "data/Fresh.dat")) << "no file yet";
-    CXMLSettings store;
-    ASSERT_TRUE(store.GetRootNode()->ParseText(mine.c_str()));
-    apptest::WriteFileText("data/Fresh.dat", theirs);
-    BOOL replaced = -1;
-    ASSERT_TRUE(CXMLSettings::SaveToFile(FALSE, "data/Fresh.dat", &replaced));
-    EXPECT_TRUE(replaced) << "both set a layout: the user hears whose was kept";
-    const std::string saved = apptest::FileText("data/Fresh.dat");
-    EXPECT_NE(std::string::npos, saved.find("<SRTFontClr>\"12\"</SRTFontClr>")) << saved;
-    EXPECT_NE(std::string::npos, saved.find("<EnvironmentGeneral>\"1\"</EnvironmentGeneral>")) << saved;
-    EXPECT_NE(std::string::npos, saved.find("<Panes>\"2\"</Panes>")) << saved;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove("data/Fresh.dat");
+        CXMLSettings().GetRootNode()->DeleteChildren();  // a fresh start's store
+        EXPECT_FALSE(CXMLSettings::LoadFromFile(FALSE, "data/Fresh.dat")) << "no file yet";
+        CXMLSettings store;
+        ASSERT_TRUE(store.GetRootNode()->ParseText(mine.c_str()));
+        CXMLSettings::MarkLayoutAsStarted(FALSE, "Settings", FALSE);  // this copy changed its layout
+        apptest::WriteFileText("data/Fresh.dat", theirs(c.mark));
+        BOOL replaced = -1;
+        ASSERT_TRUE(CXMLSettings::SaveToFile(FALSE, "data/Fresh.dat", &replaced));
+        EXPECT_EQ(c.replaced, replaced) << "the user hears whose layout was kept where the other's was lost";
+        const std::string saved = apptest::FileText("data/Fresh.dat");
+        EXPECT_NE(std::string::npos, saved.find("<SRTFontClr>\"12\"</SRTFontClr>")) << saved;
+        EXPECT_NE(std::string::npos, saved.find("<EnvironmentGeneral>\"1\"</EnvironmentGeneral>")) << saved;
+        EXPECT_NE(std::string::npos, saved.find("<Panes>\"2\"</Panes>")) << saved;
+        EXPECT_NE(std::string::npos, saved.find("<LayoutAsStarted>\"0\"</LayoutAsStarted>")) << saved;
+    }
+}
+
+// A copy marks its layout as the one it started with only where it read none
+// and changed none.
+TEST(SettingsFile, OnlyAnUnchangedLayoutOnAFreshHomeIsMarkedAsStarted)
+{
+    const std::string layout = "<CURRENT_USER>\r\n<Settings>\r\n<KtvPDockManager-131>\r\n<Panes>\"3\"</Panes>\r\n"
+                               "</KtvPDockManager-131>\r\n</Settings>\r\n</CURRENT_USER>\r\n";
+    struct Case {
+        const char* name;
+        bool fileThere;
+        BOOL unchanged;
+        const char* mark;
+    };
+    const Case cases[] = {
+        {"fresh, unchanged", false, TRUE, "1"},
+        {"fresh, changed", false, FALSE, "0"},
+        {"a layout read, unchanged", true, TRUE, "0"},
+    };
+    fs::create_directories("data");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove("data/Marked.dat");
+        CXMLSettings().GetRootNode()->DeleteChildren();
+        if (c.fileThere)
+            apptest::WriteFileText("data/Marked.dat", layout);
+        EXPECT_EQ(c.fileThere, CXMLSettings::LoadFromFile(FALSE, "data/Marked.dat") != FALSE);
+        CXMLSettings::MarkLayoutAsStarted(FALSE, "Settings", c.unchanged);
+        ASSERT_TRUE(CXMLSettings::SaveToFile(FALSE, "data/Marked.dat"));
+        EXPECT_NE(std::string::npos,
+                  apptest::FileText("data/Marked.dat").find(std::string("<LayoutAsStarted>\"") + c.mark + "\""))
+            << apptest::FileText("data/Marked.dat");
+    }
 }
 
 // A copy that changed no layout puts back the layout records it read, deep

@@ -1746,7 +1746,8 @@ void CKtvPDockingControlBar::ShowControlBar(BOOL bShow, BOOL bDelay, BOOL bActiv
             pSlider->BringBackHiddenBar(this);
         }
         if (bShow) {
-            m_nLastPercent = m_nLastPercent >= 50 ? 50 : m_nLastPercent + 1;
+            // Its share of the place it shares (m_nLastPercent) is kept as
+            // the user left it: a split set by hand comes back as it was.
             // A column or row of panes shown again takes the size it had, as
             // one just docked does: the others give way, not this one.
             CKtvPDockManager* pDockManager = globalUtils.GetDockManager(m_pDockSite);

@@ -1316,7 +1316,7 @@ TEST_F(DesktopDockingTest, APaneDockedBelowTheBottomPaneTakesItsDockedSize)
 // them dragged down past the frame's bottom, or up past the editor, in a
 // hand's steps: the pane it pushes stops with its caption, its tabs and a
 // line of its content in view. Output hidden and shown again with Alt+2 is
-// in view again, at the share of the row it had.
+// in view again, at the size it had.
 TEST_F(DesktopDockingTest, TheSliderBetweenBottomPanesStopsAtEachPanesMinimum)
 {
     const int nStatusTop = 1004;
@@ -1353,16 +1353,12 @@ TEST_F(DesktopDockingTest, TheSliderBetweenBottomPanesStopsAtEachPanesMinimum)
             EXPECT_LT(pushed[1] - pushed[0], 70) << "and no more";
         }
 
-        // Hidden and shown again, Output is in view at its share of the row:
-        // the one it had below half the row (one percent more), else half.
+        // Hidden and shown again, Output is in view at the size it had, also
+        // where that was more than half the row (it came back at half).
         EXPECT_EQ(1u, CaptionTops(DesktopShot::Read(folder / "hidden.xwd"), 600, 500).size()) << "Output hidden";
         const std::vector<int> shown = CaptionTops(DesktopShot::Read(folder / "shown.xwd"), 600, 500);
         ASSERT_EQ(2u, shown.size()) << "Output shown again";
-        const int nRow = nStatusTop - shown[0];
-        if (bDown)
-            EXPECT_NEAR(nRow / 2, shown[1] - shown[0], 8) << "half the row";
-        else
-            EXPECT_NEAR(pushed[1] - pushed[0], shown[1] - shown[0], 4) << "its size";
+        EXPECT_NEAR(pushed[1] - pushed[0], shown[1] - shown[0], 4) << "its size";
         EXPECT_GE(nStatusTop - shown[1], nCaption + nTabs + nLine) << "Object keeps its minimum";
     }
 }
@@ -2035,6 +2031,50 @@ TEST_F(DesktopDockingTest, APaneShownAgainGetsItsSizeBack)
     EXPECT_GE(area.first, kUsableWidth) << area.first << " x " << area.second;
     EXPECT_GE(area.second, kUsableHeight) << area.first << " x " << area.second;
     ExpectPanesDrawnWhole(folder, "shown");
+}
+
+// The Object group dragged onto the right end of Output docks beside it, in
+// about a quarter of the bottom row; Output hidden and shown again with
+// Alt+2, twice: both panes have the sizes they had. They came back half and
+// half.
+TEST_F(DesktopDockingTest, ASplitBesideOutputComesBackWhenOutputIsHiddenAndShown)
+{
+    for (const char* look : {static_cast<const char*>(nullptr), "APPLookOff2003"}) {
+        const std::string name = look ? look : "classic";
+        SCOPED_TRACE(name);
+        MadeHome(look);
+        if (HasFatalFailure())
+            return;
+        const DesktopRun run = StartAgain({
+            "drag 60 101 200 300 500 700 900 900 1200 950 1265 955 1266 955",
+            "click 600 300",
+            "shot beside.xwd",
+            "save beside.txt",
+            "key alt+2",
+            "shot hidden.xwd",
+            "save hidden.txt",
+            "key alt+2",
+            "key alt+2",
+            "key alt+2",
+            "click 600 300",
+            "shot shown.xwd",
+            "save shown.txt",
+            "close",
+            "end",
+        });
+        ASSERT_EQ("0\n", run.exit) << Report(run);
+        ExpectPaintClean(run);
+        ExpectShots(folder, {"shown.xwd"});
+        fs::copy_file(folder / "shown.xwd", folder / (name + "-split-shown.xwd"), fs::copy_options::overwrite_existing);
+        std::map<std::string, std::string> beside = PanesIn(folder / "beside.txt");
+        ASSERT_EQ(1u, beside.count("Output")) << "Output docked";
+        ASSERT_EQ(1u, beside.count("Object")) << "the Object group docked";
+        ASSERT_GT(std::stoi(beside["Object"]), 800) << "beside Output, at the right: " << beside["Object"];
+        ASSERT_EQ(0u, PanesIn(folder / "hidden.txt").count("Output")) << "Output hidden";
+        std::map<std::string, std::string> shown = PanesIn(folder / "shown.txt");
+        EXPECT_EQ(beside["Output"], shown["Output"]);
+        EXPECT_EQ(beside["Object"], shown["Object"]);
+    }
 }
 
 // The Depot tab dropped on Output's caption (Depot joins Output), then

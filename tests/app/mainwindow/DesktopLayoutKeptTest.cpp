@@ -93,30 +93,38 @@ protected:
 // The first copy hides Output; meanwhile a second copy on the same home and
 // settings starts, its logon cancelled, and ends at once. The first closes
 // without a word of the other one changing the layout (the second only wrote
-// it anew), and its own change is what the next start finds.
+// it anew), and its own change is what the next start finds. The same on a
+// fresh home, where neither copy found a settings file: the second wrote the
+// layout it started with, and the first was told that it had changed it.
 TEST_F(DesktopLayoutKeptTest, ACopyThatOnlyStartedAndEndedChangedNoLayout)
 {
-    HomeWithALayout();
-    const DesktopRun run = Run(Steps(Steps(Steps(kLogOnAgain, {
-        "shot shown.xwd",
-        "save shown.txt",
-        "key alt+2",  // Output hidden: this copy's own layout change
-        "shot hidden.xwd",
-        "save hidden.txt",
-    }), kTwinOnlyStartsAndEnds), {
-        "shot twin-ended.xwd",
-        "close",
-        "end",  // no box about the layout stands in the way
-    }));
-    ASSERT_EQ("0\n", run.exit) << Report(run);
-    ASSERT_TRUE(HasPane(folder / "shown.txt", "Output"));
-    ASSERT_FALSE(HasPane(folder / "hidden.txt", "Output"));
-    ExpectOnScreen("twin-ended.xwd");
-    ForgetRun();
-    const DesktopRun again = Run(Steps(kLogOnAgain, {"shot again.xwd", "close", "end"}));
-    ASSERT_EQ("0\n", again.exit) << Report(again);
-    EXPECT_FALSE(HasPane(folder / "texts.txt", "Output"))
-        << "Output stays hidden, as the first copy left it";
+    for (const bool fresh : {false, true}) {
+        SCOPED_TRACE(fresh ? "a fresh home" : "a home with a layout");
+        FreshHomeInLook(nullptr);
+        if (!fresh)
+            HomeWithALayout();
+        const DesktopRun run = Run(Steps(Steps(Steps(fresh ? kLogOn : kLogOnAgain, {
+            "shot shown.xwd",
+            "save shown.txt",
+            "key alt+2",  // Output hidden: this copy's own layout change
+            "shot hidden.xwd",
+            "save hidden.txt",
+        }), kTwinOnlyStartsAndEnds), {
+            "shot twin-ended.xwd",
+            "close",
+            "end",  // no box about the layout stands in the way
+        }));
+        ASSERT_EQ("0\n", run.exit) << Report(run);
+        ASSERT_TRUE(HasPane(folder / "shown.txt", "Output"));
+        ASSERT_FALSE(HasPane(folder / "hidden.txt", "Output"));
+        ExpectOnScreen("twin-ended.xwd");
+        KeepShots(folder, fresh ? "fresh" : "made");
+        ForgetRun();
+        const DesktopRun again = Run(Steps(kLogOnAgain, {"shot again.xwd", "close", "end"}));
+        ASSERT_EQ("0\n", again.exit) << Report(again);
+        EXPECT_FALSE(HasPane(folder / "texts.txt", "Output"))
+            << "Output stays hidden, as the first copy left it";
+    }
 }
 
 // As above, but the second copy hides the Object pane before it ends: the

@@ -107,6 +107,8 @@ TEST_F(BarContainerTest, HidingAPaneGivesItsPlaceToTheOtherAndShowingSplitsAgain
     ASSERT_NE(nullptr, pNode);
     CKtvPSlider* pInner = pNode->m_pSlider;
     ASSERT_NE(nullptr, pInner);
+    const int nTop = ClientRectOf(pTop).Height();
+    ASSERT_GT(nTop, 200) << "more than half the column";
     pTop->ShowControlBar(FALSE, FALSE, FALSE);
     Pump();
     EXPECT_FALSE(pInner->IsWindowVisible());
@@ -118,8 +120,9 @@ TEST_F(BarContainerTest, HidingAPaneGivesItsPlaceToTheOtherAndShowingSplitsAgain
     EXPECT_EQ(0, ClientRectOf(pTop).top);
     EXPECT_EQ(400, ClientRectOf(pBottom).bottom);
     EXPECT_EQ(ClientRectOf(pTop).bottom + 4, ClientRectOf(pBottom).top);
-    // A pane shown again takes half its node when it held half or more before.
-    EXPECT_EQ(200, ClientRectOf(pTop).Height());
+    // A pane shown again takes the share of its node it had, more than half
+    // here: it came back at half.
+    EXPECT_EQ(nTop, ClientRectOf(pTop).Height());
 
     // The last visible pane of the side hides the default slider with it.
     pTop->ShowControlBar(FALSE, FALSE, FALSE);
