@@ -416,6 +416,8 @@ Executor::~Executor()
 std::string Executor::TableVariable(const std::string& name)
 {
     const auto found = tableVariables_.find(name);
+    if (found == tableVariables_.end() && compiling_ && tableVariablesAhead_.count(name))
+        throw Deferred{}; // its table is made as its DECLARE runs
     if (found == tableVariables_.end())
         return TranslationContext::TableVariable(name);
     return found->second;
@@ -698,6 +700,8 @@ std::string Executor::TableReference(const std::string& db, const std::string& o
 {
     lastExpansion_ = 0;
     std::string spelled = db.empty() ? (owner.empty() ? name : owner + "." + name) : db + "." + owner + "." + name;
+    if (compiling_ && madeAhead_.count(executor_detail::LowerText(name)))
+        throw Deferred{};
     spellings_[executor_detail::LowerText(name)] = spelled;
     touchedTables_.push_back(name);
     if (!name.empty() && name[0] == '#')
@@ -713,6 +717,8 @@ std::string Executor::TableReference(const std::string& db, const std::string& o
         return view;
     }
     if (SystemViews::IsLive(lower)) {
+        if (compiling_)
+            throw Deferred{}; // filled as the statement runs
         SystemViews::Refresh(s_, lower);
         return "temp." + Translator::Quote("tw_" + lower);
     }
@@ -855,6 +861,7 @@ bool Executor::RunBatch(std::string_view text)
                     if (w == "SHOWPLAN_TEXT" || w == "SHOWPLAN_ALL")
                         throw SqlError(1067, 15, "The SET SHOWPLAN statements must be the only statements in the "
                                                  "batch.", SqlError::Scope::Batch);
+        CompileAhead(list);
         if (s_.options.statisticsTime) {
             char text[160];
             std::snprintf(text, sizeof text,
@@ -1132,7 +1139,7 @@ std::string Executor::ReadSource(const std::string& reference)
     const LockResource table = lastReference_;
     lastReference_ = {};
     // A view's stored text never waits on what is held while it is created.
-    if (!table.objectId || unqualifiedNames_ || s_.options.isolationLevel == "READ UNCOMMITTED" ||
+    if (!table.objectId || unqualifiedNames_ || compiling_ || s_.options.isolationLevel == "READ UNCOMMITTED" ||
         !s_.server->locks.OthersHoldRows(s_.spid, table.dbid, table.objectId))
         return reference;
     guardedRead_ = true;
@@ -1379,24 +1386,32 @@ Executor::Flow Executor::Run(const ParsedStatement& st)
 
 bool Executor::GoesToCatch(const SqlError& e) const
 {
-    // A syntax error (15) is the TRY's own batch's, which never ran; a dynamic batch's is caught.
-    return s_.tryDepth > 0 && !s_.cancelled && e.severity >= 11 && e.severity <= 19 &&
-           (e.severity != 15 || dynamicBatch_);
+    if (s_.tryDepth == 0 || s_.cancelled || e.severity < 11 || e.severity > 19)
+        return false;
+    // What stops a statement compiling (a name met unresolved as it runs
+    // included) ends the TRY's own level: only a module's or dynamic batch's
+    // below it is caught.
+    const bool compiling = e.severity == 15 || e.number == 208 || IsCompileError(e.number);
+    return !compiling || s_.nestLevel > s_.tryLevel;
 }
 
 Executor::Flow Executor::RunTryCatch(const ParsedStatement& st)
 {
     std::optional<TryTransfer> transfer;
     ++s_.tryDepth;
+    const int outerLevel = std::exchange(s_.tryLevel, s_.nestLevel);
     try {
         const Flow flow = RunList(st.body);
         --s_.tryDepth;
+        s_.tryLevel = outerLevel;
         return flow;
     } catch (TryTransfer& t) {
         --s_.tryDepth;
+        s_.tryLevel = outerLevel;
         transfer = std::move(t);
     } catch (...) {
         --s_.tryDepth;
+        s_.tryLevel = outerLevel;
         throw;
     }
     SessionState::CaughtError caught;
@@ -1495,8 +1510,12 @@ Value Executor::Evaluate(size_t exprBegin, const TypeSpec& target)
     std::string sql = t.sql;
     if (target.IsKnown()) {
         const TypeSpec& source = t.columnTypes.empty() ? TypeSpec{} : t.columnTypes[0];
+        // A character source is named, for the refusal of a conversion that fails.
         sql = "tw_convert(" + sql + ", " + Translator::Literal(target.Spelling()) + ", NULL" +
-              (source.IsDateTime() ? ", 'datetime'" : "") + ")";
+              (source.IsDateTime()    ? ", 'datetime'"
+               : source.IsCharacter() ? ", " + Translator::Literal(source.name)
+                                      : "") +
+              ")";
     }
     sqlite3_stmt* stmt = nullptr;
     const std::string query = "SELECT " + sql;
@@ -2773,6 +2792,7 @@ void Executor::RunCreateModule(const ParsedStatement& st)
                        SqlError::Scope::Statement, 6);
     if (!existing && alter)
         throw SqlError::InvalidObject(name.name);
+    CompileModuleAhead(def, st.begin + def.bodyStart);
     BeginImplicitTransaction(true);
 
     std::string text = text_.substr(tokens_[st.begin].offset);

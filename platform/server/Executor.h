@@ -3,8 +3,10 @@
 // Executor runs one batch or one module (procedure, function) body.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,6 +29,7 @@ struct CatalogColumn;
 struct ConstraintDefinition;
 struct ColumnDefinition;
 class TableDefinition;
+struct ModuleDefinition;
 
 class Executor : public TranslationContext {
 public:
@@ -103,6 +106,21 @@ private:
     bool GoesToCatch(const SqlError& e) const;
 
     Flow RunList(const std::vector<ParsedStatement>& list);
+    // Compiles the statements of a batch or module body before any of them
+    // runs: throws the first compile error, its line set. A statement naming
+    // what the batch makes, changes or declares as a table is left to compile
+    // when it runs (Deferred).
+    void CompileAhead(const std::vector<ParsedStatement>& list);
+    // A procedure's, function's or trigger's body as it is created: what cannot compile refuses the CREATE.
+    void CompileModuleAhead(const ModuleDefinition& def, size_t bodyStart);
+    void CompilingAhead(const std::function<void()>& compile);
+    bool CompileList(const std::vector<ParsedStatement>& list); // false: stop compiling (a USE)
+    bool CompileStatement(const ParsedStatement& st);
+    void CompileExpression(size_t begin);
+    void PrepareAhead(const std::string& sql);
+    struct Deferred {};
+    // The refusals SQL Server makes while it compiles, not while it runs.
+    static bool IsCompileError(int number);
     Flow Run(const ParsedStatement& s);
     void Report(const SqlError& e, int line);
 
@@ -245,6 +263,9 @@ private:
     int moduleOwnerUid_ = 0;
     bool hadError_ = false;
     bool dynamicBatch_ = false; // a batch EXEC('...') runs, compiled a level below its caller
+    bool compiling_ = false;    // compiling ahead: nothing is read, locked or refreshed
+    std::set<std::string> madeAhead_;           // lower-case names of the tables the batch makes or changes
+    std::set<std::string> tableVariablesAhead_; // table variables the batch declares
     int returnValue_ = 0;
     std::map<std::string, std::string> spellings_;
     std::vector<std::string> touchedTables_;
