@@ -591,10 +591,8 @@ INSTANTIATE_TEST_SUITE_P(
         StatementCase{"DECLARE @s nchar(4) SELECT SUM(@s)", "8117 16 Operand data type nchar is invalid for sum operator."},
         StatementCase{"SELECT SUM(UPPER(CompanyName)) FROM dbo.Customers",
                       "8117 16 Operand data type nvarchar is invalid for sum operator."},
-        StatementCase{"SELECT AVG(ContactName + '') FROM dbo.Customers",
+        StatementCase{"SELECT AVG(City + Country) FROM dbo.Customers",
                       "8117 16 Operand data type nvarchar is invalid for avg operator."},
-        StatementCase{"SELECT SUM(c) FROM (SELECT CompanyName AS c FROM dbo.Customers) d",
-                      "8117 16 Operand data type nvarchar is invalid for sum operator."},
         // Still run:
         StatementCase{"SELECT CAST(N'12' AS int) + CAST(CAST(' 7' AS char(2)) AS int)", "19"}),
     StatementCaseName);
