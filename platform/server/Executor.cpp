@@ -803,6 +803,8 @@ bool Executor::ColumnsOf(const std::string& db, const std::string& owner, const 
 {
     if (table.empty())
         return false;
+    if (compiling_ && madeAhead_.count(executor_detail::LowerText(table)))
+        throw Deferred{}; // its columns are those the batch gives it
     if (table[0] == '#') {
         const std::vector<executor_detail::TemporaryColumn> temporary = executor_detail::TemporaryColumns(s_.db, table);
         for (const executor_detail::TemporaryColumn& c : temporary) {
@@ -965,6 +967,8 @@ TypeSpec Executor::ColumnTypeOf(const std::string& db, const std::string& owner,
 {
     if (table.empty())
         return {};
+    if (compiling_ && madeAhead_.count(executor_detail::LowerText(table)))
+        throw Deferred{};
     if (table[0] == '#') {
         const std::string wanted = executor_detail::LowerText(column);
         for (const executor_detail::TemporaryColumn& c : executor_detail::TemporaryColumns(s_.db, table))
