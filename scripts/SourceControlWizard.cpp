@@ -3,6 +3,7 @@
 #include <cctype>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <thread>
@@ -37,6 +38,7 @@ const char* ObjectKindLabel(ObjectKind kind)
     case ObjectKind::Procedure: return "Stored Procedures";
     case ObjectKind::Default: return "Defaults";
     case ObjectKind::Rule: return "Rules";
+    case ObjectKind::Type: return "User-Defined Data Types";
     case ObjectKind::Function: break;
     }
     return "User-Defined Functions";
@@ -47,12 +49,13 @@ int ObjectKindRank(ObjectKind kind)
     switch (kind) {
     case ObjectKind::Default: return 0;
     case ObjectKind::Rule: return 1;
-    case ObjectKind::Table: return 2;
-    case ObjectKind::Function: return 3;
-    case ObjectKind::View: return 4;
+    case ObjectKind::Type: return 2;
+    case ObjectKind::Table: return 3;
+    case ObjectKind::Function: return 4;
+    case ObjectKind::View: return 5;
     case ObjectKind::Procedure: break;
     }
-    return 5;
+    return 6;
 }
 
 std::string ScriptFileName(const std::string& owner, const std::string& name)
@@ -616,11 +619,11 @@ void CSourceControlWizardDlg::ForEachObject(SQLDMO::_DatabasePtr database, const
     each(sc::ObjectKind::Procedure, database->GetStoredProcedures());
     each(sc::ObjectKind::Default, database->GetDefaults());
     each(sc::ObjectKind::Rule, database->GetRules());
-    if (kinds.count(sc::ObjectKind::Function)) {
-        SQLDMO::_Database2Ptr database2 = database;
-        if (database2 != nullptr)
-            each(sc::ObjectKind::Function, database2->GetUserDefinedFunctions());
-    }
+    SQLDMO::_Database2Ptr database2 = database;
+    if (database2 != nullptr && kinds.count(sc::ObjectKind::Function))
+        each(sc::ObjectKind::Function, database2->GetUserDefinedFunctions());
+    if (database2 != nullptr && kinds.count(sc::ObjectKind::Type))
+        each(sc::ObjectKind::Type, database2->GetUserDefinedDatatypes());
 }
 
 struct CSourceControlWizardDlg::ScriptPlan {
@@ -685,21 +688,92 @@ void CSourceControlWizardDlg::PlanScripts(SQLDMO::_DatabasePtr database, const s
     };
     // Every object of the database, for the run order and to know which
     // files in the folder are of objects gone.
+    struct Scripted {
+        sc::ObjectKind kind;
+        bool chosen;
+        IUnknownPtr keep;
+        SQLDMO::_DBObject* object;
+    };
     const std::set<sc::ObjectKind> all(std::begin(sc::kObjectKinds), std::end(sc::kObjectKinds));
     std::vector<sc::OrderedObject> objects;
-    std::set<std::string> chosenFiles;
+    std::vector<Scripted> scripted;
     ForEachObject(database, all, [&](sc::ObjectKind kind, const std::string& owner, const std::string& name,
                                      SQLDMO::_DBObject* object) {
-        const std::string file = sc::ScriptFileName(owner, name);
-        objects.push_back({object->GetID(), sc::ObjectKindRank(kind), file});
-        if (!kinds.count(kind) || !owners.count(owner))
-            return;
+        // A type's number is no object's id: its own sign keeps them apart.
+        const long id = kind == sc::ObjectKind::Type ? -object->GetID() : object->GetID();
+        objects.push_back({id, sc::ObjectKindRank(kind), sc::ScriptFileName(owner, name)});
+        scripted.push_back({kind, kinds.count(kind) && owners.count(owner), IUnknownPtr(object), object});
+    });
+    std::vector<std::pair<long, long>> needs;
+    ReadNeeds(database, "SELECT DISTINCT id, depid FROM sysdepends", needs);
+    // What a table's or view's triggers need, the object needs.
+    ReadNeeds(database, "SELECT DISTINCT o.parent_obj, d.depid FROM sysdepends d JOIN sysobjects o ON o.id = d.id "
+                        "WHERE o.xtype = 'TR'", needs);
+    struct Reference {
+        long key, table, referred;
+    };
+    std::vector<Reference> references;
+    SQLDMO::_QueryResultsPtr rows = database->ExecuteWithResults("SELECT constid, fkeyid, rkeyid FROM sysreferences");
+    for (long row = 1; row <= rows->GetRows(); row++)
+        references.push_back({rows->GetColumnLong(row, 1), rows->GetColumnLong(row, 2), rows->GetColumnLong(row, 3)});
+    std::vector<std::pair<long, long>> allNeeds = needs;
+    for (const Reference& reference : references)
+        allNeeds.emplace_back(reference.table, reference.referred);
+    // Tables whose keys refer round a circle cannot each be made after the
+    // tables they refer to: one of them is made without its foreign keys,
+    // which are added on their own once every table of the circle is there.
+    std::set<long> keysApart;
+    if (options.creates && options.foreignKeys) {
+        const std::vector<size_t> first = sc::RunOrder(objects, allNeeds);
+        std::map<long, size_t> position;
+        for (size_t at = 0; at < first.size(); at++)
+            position[objects[first[at]].id] = at;
+        for (const Reference& reference : references)
+            if (position.count(reference.table) && position.count(reference.referred) &&
+                position[reference.table] < position[reference.referred])
+                keysApart.insert(reference.table);
+    }
+    sc::ScriptOptions withoutKeys = options;
+    withoutKeys.foreignKeys = false;
+    std::set<std::string> chosenFiles;
+    std::vector<sc::OrderedObject> keys;
+    auto write = [&](const std::string& file, SQLDMO::_DBObject* object, long flags) {
         const std::string text =
-            sc::WithCrLf(Utf8(object->Script(options.Flags(), vtMissing, sc::kScript2ExtendedProperties)));
+            sc::WithCrLf(Utf8(object->Script(flags, vtMissing, sc::kScript2ExtendedProperties)));
         chosenFiles.insert(file);
         plan.scripts++;
         weigh({folder / file, text});
-    });
+    };
+    for (size_t i = 0; i < scripted.size(); i++) {
+        const long id = objects[i].id;
+        if (!keysApart.count(id)) {
+            if (scripted[i].chosen)
+                write(objects[i].file, scripted[i].object, options.Flags());
+            continue;
+        }
+        if (scripted[i].chosen)
+            write(objects[i].file, scripted[i].object, withoutKeys.Flags());
+        SQLDMO::_TablePtr table(scripted[i].object);
+        SQLDMO::KeysPtr tableKeys = table->GetKeys();
+        for (long k = 1; k <= tableKeys->GetCount(); k++) {
+            SQLDMO::_KeyPtr key = tableKeys->Item(_variant_t(k));
+            if (key->GetType() != SQLDMO::SQLDMOKey_Foreign)
+                continue;
+            const std::string file = sc::ScriptFileName(Utf8(key->GetOwner()), Utf8(key->GetName()));
+            keys.push_back({key->GetID(), objects[i].rank, file});
+            if (scripted[i].chosen)
+                write(file, key, options.Flags());
+        }
+    }
+    for (const Reference& reference : references) {
+        if (!keysApart.count(reference.table)) {
+            needs.emplace_back(reference.table, reference.referred);
+            continue;
+        }
+        needs.emplace_back(reference.key, reference.table);
+        needs.emplace_back(reference.key, reference.referred);
+    }
+    objects.insert(objects.end(), keys.begin(), keys.end());
     std::set<std::string> objectFiles;
     for (const sc::OrderedObject& object : objects)
         objectFiles.insert(object.file);
@@ -720,9 +794,6 @@ void CSourceControlWizardDlg::PlanScripts(SQLDMO::_DatabasePtr database, const s
                 plan.changed.push_back(std::move(gone));
         }
     }
-    std::vector<std::pair<long, long>> needs;
-    ReadNeeds(database, "SELECT DISTINCT id, depid FROM sysdepends", needs);
-    ReadNeeds(database, "SELECT fkeyid, rkeyid FROM sysreferences", needs);
     std::string order;
     for (size_t at : sc::RunOrder(objects, needs)) {
         const std::string& file = objects[at].file;

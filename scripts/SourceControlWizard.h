@@ -55,13 +55,15 @@ struct ScriptOptions {
 };
 
 // The kinds of object the Objects page lists, in its order.
-enum class ObjectKind { Table, View, Procedure, Function, Default, Rule };
+enum class ObjectKind { Table, View, Procedure, Function, Default, Rule, Type };
 const char* ObjectKindLabel(ObjectKind kind);
 constexpr ObjectKind kObjectKinds[] = {ObjectKind::Table,    ObjectKind::View,    ObjectKind::Procedure,
-                                       ObjectKind::Function, ObjectKind::Default, ObjectKind::Rule};
+                                       ObjectKind::Function, ObjectKind::Default, ObjectKind::Rule,
+                                       ObjectKind::Type};
 // Where a kind's scripts stand in the run order when nothing else decides:
-// defaults and rules before the tables bound to them, functions before
-// the views and procedures that may call them.
+// defaults and rules before the types and tables bound to them, types
+// before the tables of them, functions before the views and procedures that
+// may call them. A foreign key on its own stands with the tables.
 int ObjectKindRank(ObjectKind kind);
 
 // "<owner>.<name>.sql"; a "/" in a name, which no file name can hold, becomes "_".

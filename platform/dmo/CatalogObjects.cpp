@@ -588,7 +588,17 @@ std::string LoginObject::DropText() { return "EXEC sp_droplogin " + QuoteLiteral
 
 std::string UserDefinedDatatypeObject::CreateText()
 {
-    RaiseDmoError(E_NOTIMPL, "Scripting a user-defined data type is not supported.");
+    const ObjectFacts& facts = Attached();
+    std::string text = "EXEC sp_addtype " + QuoteLiteral(facts.name) + ", " + QuoteLiteral(ColumnTypeText(m_base, false)) +
+                       ", " + (m_base.allowNulls ? "N'NULL'" : "N'NOT NULL'") + "\r\nGO\r\n";
+    text += BindingText(facts.link, facts.database, "sp_bindefault", m_base.defaultId, facts.name);
+    text += BindingText(facts.link, facts.database, "sp_bindrule", m_base.ruleId, facts.name);
+    return text;
+}
+
+std::string UserDefinedDatatypeObject::ExistsTest()
+{
+    return "if exists (select * from dbo.systypes where name = " + QuoteLiteral(Attached().name) + ")";
 }
 
 std::string UserDefinedDatatypeObject::DropText() { return "EXEC sp_droptype " + QuoteLiteral(Facts().name); }
@@ -602,14 +612,20 @@ void* TableObject::FindInterface(REFIID riid)
     return CatalogObject::FindInterface(riid);
 }
 
-ObjectFacts TableObject::MemberFacts() const
+namespace catalog_detail {
+
+// The facts an object's members start from: it is their parent.
+ObjectFacts MemberFactsOf(ObjectFacts facts)
 {
-    ObjectFacts facts = Attached();
     facts.parentId = facts.id;
     facts.parentName = facts.name;
     facts.parentOwner = facts.owner;
     return facts;
 }
+
+} // namespace catalog_detail
+
+ObjectFacts TableObject::MemberFacts() const { return catalog_detail::MemberFactsOf(Attached()); }
 
 SQLDMO::ColumnsPtr TableObject::GetColumns()
 {
@@ -664,6 +680,17 @@ std::vector<ItemPtr> MembersOfKind(const ObjectFacts& parent, const std::string&
         items.emplace_back(new Object(std::move(facts)), false);
     }
     return items;
+}
+
+// The CREATE TRIGGER scripts of a table's or view's triggers, when the script type asks for them.
+std::string TriggersText(const ObjectFacts& object, long scriptType)
+{
+    std::string text;
+    if ((scriptType & SQLDMO::SQLDMOScript_Triggers) == 0)
+        return text;
+    for (const auto& trigger : MembersOfKind<TriggerObject, SQLDMO::_TriggerPtr>(MemberFactsOf(object), "'TR'"))
+        text += "\r\n" + std::string(static_cast<const char*>(trigger->Script(SQLDMO::SQLDMOScript_PrimaryObject)));
+    return text;
 }
 
 } // namespace catalog_detail
@@ -755,14 +782,8 @@ SQLDMO::SQLObjectListPtr TableObject::ListUserPermissions(_bstr_t userName)
 
 std::string TableObject::CreateText()
 {
-    std::string text =
-        ScriptTable(catalog_detail::PlaceOf(Attached()), TableConstraints::FromScriptType(m_scriptType));
-    if ((m_scriptType & SQLDMO::SQLDMOScript_Triggers) == 0)
-        return text;
-    const ObjectFacts parent = MemberFacts();
-    for (const auto& trigger : catalog_detail::MembersOfKind<TriggerObject, SQLDMO::_TriggerPtr>(parent, "'TR'"))
-        text += "\r\n" + std::string(static_cast<const char*>(trigger->Script(SQLDMO::SQLDMOScript_PrimaryObject)));
-    return text;
+    return ScriptTable(catalog_detail::PlaceOf(Attached()), TableConstraints::FromScriptType(m_scriptType)) +
+           catalog_detail::TriggersText(Attached(), m_scriptType);
 }
 
 _bstr_t TableObject::Script(long scriptType, const _variant_t& scriptFilePath, long script2Type)
@@ -772,5 +793,18 @@ _bstr_t TableObject::Script(long scriptType, const _variant_t& scriptFilePath, l
 }
 
 std::string TableObject::DropText() { return "DROP TABLE " + QualifiedSelf(); }
+
+// --- views -----------------------------------------------------------------------
+
+std::string ViewObject::CreateText()
+{
+    return TextCatalogObject::CreateText() + catalog_detail::TriggersText(Attached(), m_scriptType);
+}
+
+_bstr_t ViewObject::Script(long scriptType, const _variant_t& scriptFilePath, long script2Type)
+{
+    m_scriptType = scriptType;
+    return TextCatalogObject::Script(scriptType, scriptFilePath, script2Type);
+}
 
 } // namespace tw::dmo

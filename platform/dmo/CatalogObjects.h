@@ -194,11 +194,16 @@ TW_DMO_TEXT_OBJECT(TriggerObject, SQLDMO::_Trigger, "TRIGGER", nullptr);
 class ViewObject final : public TextCatalogObject<SQLDMO::_View2> {
 public:
     using TextCatalogObject::TextCatalogObject;
+    _bstr_t Script(long scriptType, const _variant_t& scriptFilePath, long script2Type) override;
 
 protected:
+    std::string CreateText() override;
     const char* DropWord() const override { return "VIEW"; }
     PropertyLevels ExtendedPropertyLevels() const override { return {"view", {"column", "index", "trigger"}}; }
     void* FindInterface(REFIID riid) override;
+
+private:
+    long m_scriptType = SQLDMO::SQLDMOScript_Default;
 };
 
 class StoredProcedureObject final : public TextCatalogObject<SQLDMO::_StoredProcedure> {
@@ -255,10 +260,22 @@ protected:
     std::string DropText() override;
 };
 
+// A type made with sp_addtype: its base type, nullability and bindings.
 class UserDefinedDatatypeObject final : public CatalogObject<SQLDMO::_UserDefinedDatatype> {
+public:
+    UserDefinedDatatypeObject() = default;
+    UserDefinedDatatypeObject(ObjectFacts facts, ColumnShape base)
+        : CatalogObject(std::move(facts)), m_base(std::move(base))
+    {
+    }
+
 protected:
     std::string CreateText() override;
     std::string DropText() override;
+    std::string ExistsTest() override;
+
+private:
+    ColumnShape m_base;
 };
 
 class TableObject final : public CatalogObject<SQLDMO::_Table2> {

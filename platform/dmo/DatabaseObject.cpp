@@ -226,6 +226,49 @@ SQLDMO::UserDefinedFunctionsPtr DatabaseObject::GetUserDefinedFunctions()
     return m_functions;
 }
 
+SQLDMO::UserDefinedDatatypesPtr DatabaseObject::GetUserDefinedDatatypes()
+{
+    Link();
+    if (m_types)
+        return m_types;
+    const ServerLinkRef link = m_link;
+    const std::string database = m_name;
+    // The system's types have numbers up to 256; sysname is one of them.
+    const std::string own = " FROM systypes t JOIN systypes b ON b.xusertype = t.xtype WHERE t.xusertype > 256";
+    auto loader = [link, database, own] {
+        std::vector<SQLDMO::_UserDefinedDatatypePtr> items;
+        const auto rows = link->Rows("SELECT t.name, user_name(t.uid), t.xusertype, b.name, t.length, t.prec, "
+                                     "t.scale, t.allownulls, t.tdefault, t.domain" + own + " ORDER BY t.name",
+                                     database);
+        for (const auto& row : rows) {
+            auto text = [&](size_t i) { return row[i] ? *row[i] : std::string(); };
+            auto number = [&](size_t i) { return row[i] ? std::strtol(row[i]->c_str(), nullptr, 10) : 0L; };
+            ObjectFacts facts;
+            facts.link = link;
+            facts.database = database;
+            facts.name = text(0);
+            facts.owner = text(1);
+            facts.id = number(2);
+            ColumnShape base;
+            base.datatype = text(3);
+            base.length = number(4);
+            base.precision = number(5);
+            base.scale = number(6);
+            base.allowNulls = number(7) != 0;
+            base.defaultId = number(8);
+            base.ruleId = number(9);
+            items.emplace_back(new UserDefinedDatatypeObject(std::move(facts), std::move(base)), false);
+        }
+        return items;
+    };
+    auto stamp = [link, database, own] {
+        return CatalogueStamp(*link, "SELECT t.xusertype, t.name" + own + " ORDER BY t.xusertype", database);
+    };
+    m_types = SQLDMO::UserDefinedDatatypesPtr(
+        new CollectionObject<SQLDMO::UserDefinedDatatypes>("UserDefinedDatatypes", loader, link, stamp), false);
+    return m_types;
+}
+
 SQLDMO::DefaultsPtr DatabaseObject::GetDefaults()
 {
     Link();

@@ -37,6 +37,7 @@ public:
     SQLDMO::_QueryResultsPtr ExecuteWithResults(_bstr_t command, const _variant_t& length) override;
     _bstr_t Script(long scriptType, const _variant_t& scriptFilePath, long script2Type) override;
     SQLDMO::UserDefinedFunctionsPtr GetUserDefinedFunctions() override;
+    SQLDMO::UserDefinedDatatypesPtr GetUserDefinedDatatypes() override;
     SQLDMO::_QueryResults2Ptr ExecuteWithResultsAndMessages2(_bstr_t command, BSTR* messages,
                                                              const _variant_t& length) override;
 
@@ -56,6 +57,7 @@ private:
     SQLDMO::ViewsPtr m_views;
     SQLDMO::StoredProceduresPtr m_procedures;
     SQLDMO::UserDefinedFunctionsPtr m_functions;
+    SQLDMO::UserDefinedDatatypesPtr m_types;
     SQLDMO::UsersPtr m_users;
     SQLDMO::DefaultsPtr m_defaults;
     SQLDMO::RulesPtr m_rules;

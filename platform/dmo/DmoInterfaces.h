@@ -71,6 +71,7 @@ TW_DMO_GUID(IID_Keys, 0x10020F1A);
 TW_DMO_GUID(IID_Triggers, 0x1002101A);
 TW_DMO_GUID(IID_Checks, 0x1002171A);
 TW_DMO_GUID(IID_UserDefinedFunctions, 0x1002371A);
+TW_DMO_GUID(IID_UserDefinedDatatypes, 0x1002081A);
 
 // NoExec and ParseOnly switch the server's NOEXEC or PARSEONLY on around
 // the command.
@@ -410,6 +411,7 @@ TW_DMO_COLLECTION(Triggers, _Trigger);
 TW_DMO_COLLECTION(Views, _View);
 TW_DMO_COLLECTION(StoredProcedures, _StoredProcedure);
 TW_DMO_COLLECTION(UserDefinedFunctions, _UserDefinedFunction);
+TW_DMO_COLLECTION(UserDefinedDatatypes, _UserDefinedDatatype);
 // Users also take new members: a User object made by CoCreateInstance, with
 // its name and login set, is granted access to the database and then belongs
 // to it.
@@ -440,6 +442,7 @@ TW_DMO_PTR(Triggers, IID_Triggers);
 TW_DMO_PTR(Views, IID_Views);
 TW_DMO_PTR(StoredProcedures, IID_StoredProcedures);
 TW_DMO_PTR(UserDefinedFunctions, IID_UserDefinedFunctions);
+TW_DMO_PTR(UserDefinedDatatypes, IID_UserDefinedDatatypes);
 TW_DMO_PTR(Users, IID_Users);
 TW_DMO_PTR(Defaults, IID_Defaults);
 TW_DMO_PTR(Rules, IID_Rules);
@@ -502,6 +505,8 @@ protected:
 
 struct _Database2 : _Database {
     virtual UserDefinedFunctionsPtr GetUserDefinedFunctions() = 0;
+    // The types made with sp_addtype; an item's ID is its xusertype.
+    virtual UserDefinedDatatypesPtr GetUserDefinedDatatypes() = 0;
     // The server's informational messages of the batch come back in
     // *messages, one a line; when the batch fails, those its statements
     // printed before the error, which the raised error does not repeat.
@@ -610,6 +615,7 @@ TW_INTERFACE_ID(Triggers, IID_Triggers);
 TW_INTERFACE_ID(Views, IID_Views);
 TW_INTERFACE_ID(StoredProcedures, IID_StoredProcedures);
 TW_INTERFACE_ID(UserDefinedFunctions, IID_UserDefinedFunctions);
+TW_INTERFACE_ID(UserDefinedDatatypes, IID_UserDefinedDatatypes);
 TW_INTERFACE_ID(Users, IID_Users);
 TW_INTERFACE_ID(Defaults, IID_Defaults);
 TW_INTERFACE_ID(Rules, IID_Rules);

@@ -110,16 +110,32 @@ std::vector<TableColumn> LoadTableColumns(const TablePlace& table)
     return columns;
 }
 
-std::string ColumnTypeText(const ColumnShape& shape)
+std::string ColumnTypeText(const ColumnShape& shape, bool bracketed)
 {
     const std::string& type = shape.datatype;
+    const std::string name = bracketed ? QuoteName(type) : type;
     if (scripter_detail::SizedByLength(type))
-        return QuoteName(type) + " (" + std::to_string(shape.length) + ")";
+        return name + " (" + std::to_string(shape.length) + ")";
     if (type == "nchar" || type == "nvarchar")
-        return QuoteName(type) + " (" + std::to_string(shape.length / 2) + ")";
+        return name + " (" + std::to_string(shape.length / 2) + ")";
     if (type == "decimal" || type == "numeric")
-        return QuoteName(type) + " (" + std::to_string(shape.precision) + ", " + std::to_string(shape.scale) + ")";
-    return QuoteName(type);
+        return name + " (" + std::to_string(shape.precision) + ", " + std::to_string(shape.scale) + ")";
+    return name;
+}
+
+std::string BindingText(const ServerLinkRef& link, const std::string& database, const char* procedure, long id,
+                        const std::string& target)
+{
+    using scripter_detail::Text;
+    if (id == 0)
+        return {};
+    const auto rows = link->Rows(
+        "SELECT o.name, u.name FROM sysobjects o JOIN sysusers u ON u.uid = o.uid WHERE o.id = " + std::to_string(id),
+        database);
+    if (rows.empty())
+        return {};
+    return std::string("EXEC ") + procedure + " " + QuoteLiteral(QualifiedName(Text(rows[0][1]), Text(rows[0][0]))) +
+           ", " + QuoteLiteral(target) + "\r\nGO\r\n";
 }
 
 std::string ColumnDefinition(const std::string& name, const ColumnShape& shape)
@@ -249,14 +265,7 @@ std::string ScriptTable(const TablePlace& table, const TableConstraints& parts)
     std::string bindings;
     const std::string qualified = QualifiedName(table.owner, table.name);
     auto bind = [&](const char* procedure, long id, const std::string& column) {
-        const auto rows = table.link->Rows(
-            "SELECT o.name, u.name FROM sysobjects o JOIN sysusers u ON u.uid = o.uid WHERE o.id = " +
-                std::to_string(id),
-            table.database);
-        if (!rows.empty())
-            bindings += std::string("EXEC ") + procedure + " " +
-                        QuoteLiteral(QualifiedName(Text(rows[0][1]), Text(rows[0][0]))) + ", " +
-                        QuoteLiteral(qualified + "." + QuoteName(column)) + "\r\nGO\r\n";
+        bindings += BindingText(table.link, table.database, procedure, id, qualified + "." + QuoteName(column));
     };
     for (const TableColumn& column : LoadTableColumns(table)) {
         std::string line = ColumnDefinition(column.name, column.shape);

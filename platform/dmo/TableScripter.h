@@ -39,8 +39,12 @@ struct TablePlace {
 };
 
 std::vector<TableColumn> LoadTableColumns(const TablePlace& table);
-// "nvarchar(40)", "decimal(10, 2)", "int".
-std::string ColumnTypeText(const ColumnShape& shape);
+// "[nvarchar] (40)", "[decimal] (10, 2)", "[int]"; without brackets "nvarchar (40)".
+std::string ColumnTypeText(const ColumnShape& shape, bool bracketed = true);
+// "EXEC sp_bindrule N'[dbo].[rule]', N'target'" and its GO for the default or
+// rule of the id; nothing when the id is 0 or names no object.
+std::string BindingText(const ServerLinkRef& link, const std::string& database, const char* procedure, long id,
+                        const std::string& target);
 // The column as it stands in CREATE TABLE, without its default.
 std::string ColumnDefinition(const std::string& name, const ColumnShape& shape);
 // The names of an index's key columns in key order.

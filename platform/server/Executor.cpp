@@ -2117,10 +2117,20 @@ int64_t Executor::RunChange(const Translation& t)
     std::vector<std::pair<std::string, std::vector<int64_t>>> cascaded;
     std::string database;
     std::string storage = t.targetName;
+    bool insteadOf = false;
     if (!t.targetName.empty() && t.targetName[0] != '#') {
         database = ResolveDatabase(t.targetDatabase);
         Catalog catalog(s_.db, database);
         const int64_t table = catalog.Resolve(t.targetOwner, t.targetName, "U ", CallerUid(catalog));
+        const int64_t view = table ? 0 : catalog.Resolve(t.targetOwner, t.targetName, "V ", CallerUid(catalog));
+        if (view) {
+            // A view's triggers are INSTEAD OF ones: its statement only hands them their rows.
+            triggers = TableTriggers(s_.db, catalog, view, event);
+            if (!triggers.empty()) {
+                storage = catalog.StorageName(view);
+                insteadOf = true;
+            }
+        }
         if (table) {
             storage = catalog.StorageName(table);
             triggers = TableTriggers(s_.db, catalog, table, event);
@@ -2168,17 +2178,20 @@ int64_t Executor::RunChange(const Translation& t)
             if (event != "INSERT")
                 body += "INSERT INTO " + deleted + " VALUES (" + oldValues + "); ";
             dropCapture();
-            SqliteStatement::Exec(s_.db, "CREATE TEMP TRIGGER " + capture + " AFTER " + event + " ON " + table + " BEGIN " +
-                                             body + "END");
+            SqliteStatement::Exec(s_.db, "CREATE TEMP TRIGGER " + capture + (insteadOf ? " INSTEAD OF " : " AFTER ") +
+                                             event + " ON " + table + " BEGIN " + body + "END");
             capturing = true;
         }
         CascadeCapture cascades(s_.db, database, event, firing);
         std::vector<size_t> collected;
         for (const auto& reached : cascaded)
             collected.push_back(cascades.Add(reached.first));
-        const int64_t changed = step();
+        int64_t changed = step();
         dropCapture();
         cascades.Stop();
+        if (insteadOf)
+            changed = SqliteStatement::QueryInt(s_.db, "SELECT COUNT(*) FROM temp." +
+                                                           (event == "DELETE" ? deleted : inserted));
         // The tables the cascades changed fire first, the farthest first, as on
         // SQL Server; then the statement's own table. Each fires once, and only
         // when the cascade changed rows there.
@@ -2807,7 +2820,11 @@ void Executor::RunCreateModule(const ParsedStatement& st)
     try {
         int64_t parent = 0;
         if (kind == "TRIGGER") {
-            parent = catalog.Resolve(def.triggerOwner, def.triggerTable, "U ", CallerUid(catalog));
+            parent = catalog.Resolve(def.triggerOwner, def.triggerTable, def.insteadOf ? "V " : "U ",
+                                     CallerUid(catalog));
+            // A table's INSTEAD OF trigger is beyond this server; a view's runs in place of its statement.
+            if (!parent && def.insteadOf && catalog.Resolve(def.triggerOwner, def.triggerTable, "U ", CallerUid(catalog)))
+                throw SqlError::NotSupported("INSTEAD OF triggers");
             if (!parent)
                 throw SqlError(8197, 16, "The object '" + def.triggerTable + "' does not exist or is invalid for "
                                          "this operation.");

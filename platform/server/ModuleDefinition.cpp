@@ -96,8 +96,12 @@ ModuleDefinition ModuleDefinition::Parse(const std::vector<Token>& tokens, std::
             i += 2;
         if (!at(i).Is("FOR") && !at(i).Is("AFTER") && !at(i).Is("INSTEAD"))
             module_detail::SyntaxAt(at(i), text);
-        if (at(i).Is("INSTEAD"))
-            throw SqlError::NotSupported("INSTEAD OF triggers");
+        if (at(i).Is("INSTEAD")) {
+            if (!at(i + 1).Is("OF"))
+                module_detail::SyntaxAt(at(i + 1), text);
+            def.insteadOf = true;
+            ++i;
+        }
         ++i;
         do {
             if (!at(i).Is("INSERT") && !at(i).Is("UPDATE") && !at(i).Is("DELETE"))

@@ -32,6 +32,7 @@ struct ModuleDefinition {
     std::string triggerOwner; // as written before the table's name; empty when none
     std::vector<std::string> triggerEvents; // INSERT, UPDATE, DELETE
     bool notForReplication = false;         // a trigger's NOT FOR REPLICATION
+    bool insteadOf = false;                 // an INSTEAD OF trigger, which only a view may have here
     size_t bodyStart = 0;         // first token after AS
 
     // Throws SqlError on a malformed header.

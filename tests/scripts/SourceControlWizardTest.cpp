@@ -156,7 +156,7 @@ protected:
     // What the catalogue says of the database's own objects: each object,
     // its stored text, the columns of its tables and views with their
     // types, defaults and rules, the foreign keys, and the extended
-    // properties of every object, column and parameter.
+    // properties of every object, column and parameter; the user-defined types.
     std::string Catalogue(const std::string& name)
     {
         SQLDMO::_DatabasePtr database = Database(name);
@@ -169,6 +169,8 @@ protected:
                                "JOIN sysobjects o ON o.id = c.id JOIN systypes t ON t.xusertype = c.xusertype LEFT JOIN "
                                "sysobjects d ON d.id = c.cdefault LEFT JOIN sysobjects r ON r.id = c.domain WHERE " + own +
                                    " AND o.xtype IN ('U ', 'V ') ORDER BY o.name, c.colid");
+        text += Rows(database, "SELECT t.name, b.name, t.length, t.prec, t.scale, t.allownulls FROM systypes t JOIN "
+                               "systypes b ON b.xusertype = t.xtype WHERE t.xusertype > 256 ORDER BY t.name");
         text += Rows(database, "SELECT k.name, f.name, r.name FROM sysreferences x JOIN sysobjects k ON k.id = x.constid "
                                "JOIN sysobjects f ON f.id = x.fkeyid JOIN sysobjects r ON r.id = x.rkeyid ORDER BY k.name");
         const struct {
@@ -283,14 +285,21 @@ TEST_F(SourceControlWizardTest, TheWizardPutsTheSampleDatabasesScriptsIntoAGitRe
 
 // A database of every kind the wizard scripts, whose objects need others
 // that come later by name: a default and a rule bound to a column, a
-// table's foreign key and a trigger, views on a view and a function,
-// a function on a view, a procedure; descriptions on a table, a column, a
-// view, a function, a procedure and its parameter, a default and a rule.
+// user-defined type a column is of, a table's foreign key and a trigger,
+// two tables whose keys refer to each other, views on a view and a
+// function, a view's INSTEAD OF trigger, a function on a view, a procedure;
+// descriptions on a table, a column, a view, a function, a procedure and its
+// parameter, a default and a rule.
 const std::vector<std::string> kRebuildSource = {
     "CREATE DEFAULT dbo.dfZero AS 0",
     "CREATE RULE dbo.rlNotNegative AS @value >= 0",
+    "EXEC sp_addtype 'tyCode', 'nvarchar(12)', 'NOT NULL'",
     "CREATE TABLE dbo.Zulu (ZuluID int NOT NULL CONSTRAINT PK_Zulu PRIMARY KEY, Amount int NULL, Note nvarchar(40) "
-    "NULL)",
+    "NULL, Code tyCode)",
+    "CREATE TABLE dbo.Bravo (BravoID int NOT NULL CONSTRAINT PK_Bravo PRIMARY KEY, CharlieID int NULL)",
+    "CREATE TABLE dbo.Charlie (CharlieID int NOT NULL CONSTRAINT PK_Charlie PRIMARY KEY, BravoID int NULL "
+    "CONSTRAINT FK_Charlie_Bravo REFERENCES dbo.Bravo (BravoID))",
+    "ALTER TABLE dbo.Bravo ADD CONSTRAINT FK_Bravo_Charlie FOREIGN KEY (CharlieID) REFERENCES dbo.Charlie (CharlieID)",
     "EXEC sp_bindefault 'dbo.dfZero', 'dbo.Zulu.Amount'",
     "EXEC sp_bindrule 'dbo.rlNotNegative', 'dbo.Zulu.Amount'",
     "CREATE TABLE dbo.Alpha (AlphaID int NOT NULL CONSTRAINT PK_Alpha PRIMARY KEY, ZuluID int NULL CONSTRAINT "
@@ -301,6 +310,8 @@ const std::vector<std::string> kRebuildSource = {
     "(SELECT ZuluID FROM inserted)",
     "CREATE FUNCTION dbo.fnDouble (@n int) RETURNS int AS BEGIN RETURN @n * 2 END",
     "CREATE VIEW dbo.vZulu AS SELECT ZuluID, Amount FROM dbo.Zulu",
+    "CREATE TRIGGER dbo.trvZulu ON dbo.vZulu INSTEAD OF INSERT AS INSERT INTO dbo.Zulu (ZuluID, Amount, Code) "
+    "SELECT ZuluID, Amount, 'by view' FROM inserted",
     "CREATE VIEW dbo.vAlpha AS SELECT ZuluID, dbo.fnDouble(Amount) AS Twice FROM dbo.vZulu",
     "CREATE FUNCTION dbo.afnCount () RETURNS int AS BEGIN RETURN (SELECT COUNT(*) FROM dbo.vZulu) END",
     "CREATE PROCEDURE dbo.uspAlphas @Least int AS SELECT * FROM dbo.vAlpha WHERE Twice >= @Least",
@@ -336,7 +347,7 @@ TEST_F(SourceControlWizardTest, TheScriptsRunInTheirOrderMakeTheDatabaseAgain)
         },
         boxes);
     ASSERT_EQ(boxes.texts.size(), 1u);
-    EXPECT_EQ(boxes.texts[0], "9 scripts put under source control in \"" + folder.string() + "\".");
+    EXPECT_EQ(boxes.texts[0], "13 scripts put under source control in \"" + folder.string() + "\".");
     EXPECT_EQ(Git(folder, {"status", "--porcelain"}), "");
     // Every script is in the order, once.
     std::vector<std::string> scripts;

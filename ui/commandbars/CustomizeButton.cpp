@@ -236,7 +236,7 @@ CKtvPPopupMenu* CCustomizeButton::CreatePopupMenu()
     }
 
     if (pBar != nullptr)
-        pPopup->m_pWndMessage = pBar->GetOwner() != nullptr ? pBar->GetOwner() : pBar->GetParent();
+        pPopup->SetMessageWnd(pBar->GetOwner() != nullptr ? pBar->GetOwner() : pBar->GetParent());
     return pPopup;
 }
 

@@ -134,7 +134,24 @@ BOOL CKtvPPopupMenu::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERI
 {
     if (CMiniFrameWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo))
         return TRUE;
-    return m_pWndMessage != nullptr && m_pWndMessage->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
+    CWnd* pWndMessage = GetMessageWnd();
+    return pWndMessage != nullptr && pWndMessage->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
+}
+
+void CKtvPPopupMenu::SetMessageWnd(CWnd* pWnd)
+{
+    m_pWndMessage = pWnd;
+    m_hwndMessage = pWnd != nullptr ? pWnd->GetSafeHwnd() : nullptr;
+}
+
+CWnd* CKtvPPopupMenu::GetMessageWnd() const { return MessageWndGone() ? nullptr : m_pWndMessage; }
+
+// Window handles are never given out twice, so a handle no longer attached to
+// the same object means the window has gone and the object with it.
+BOOL CKtvPPopupMenu::MessageWndGone() const
+{
+    return m_pWndMessage != nullptr && m_hwndMessage != nullptr &&
+           CWnd::FromHandlePermanent(m_hwndMessage) != m_pWndMessage;
 }
 
 BOOL CKtvPPopupMenu::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult)
@@ -200,10 +217,10 @@ BOOL CKtvPPopupMenu::Create(CWnd* pWndParent, int x, int y, HMENU hMenu, BOOL bL
     if (CKtvPPopupMenu* pParentPopup = GetParentPopupMenu()) {
         m_bTrackMode = pParentPopup->m_bTrackMode;
         if (!bOwnMessage)
-            m_pWndMessage = pParentPopup->m_pWndMessage;
+            SetMessageWnd(pParentPopup->GetMessageWnd());
     }
     if (bOwnMessage)
-        m_pWndMessage = pWndParent;
+        SetMessageWnd(pWndParent);
 
     // A menu of its own (a context menu) takes the place of the one open: left
     // open, that one would hear neither the keys nor a click elsewhere any
@@ -442,7 +459,7 @@ void CKtvPPopupMenu::ExpandUserTools()
 BOOL CKtvPPopupMenu::ActivatePopupMenu(CFrameWnd* pTopFrame, CKtvPPopupMenu* pPopupMenu)
 {
     if (pPopupMenu != nullptr)
-        TellMessageWindow(pPopupMenu->m_pWndMessage, pPopupMenu);
+        TellMessageWindow(pPopupMenu->GetMessageWnd(), pPopupMenu);
 
     if (pTopFrame != nullptr) {
         CKtvPFrameHooks* pHooks = KtvGetFrameHooks(pTopFrame);
@@ -727,7 +744,7 @@ void CKtvPPopupMenu::CloseMenu(BOOL bSetFocus)
     } else {
         ActivatePopupMenu(pTopFrame, nullptr);
         if (m_pActivePopupMenu == this || m_pActivePopupMenu == nullptr)
-            TellMessageWindow(m_pWndMessage, nullptr);
+            TellMessageWindow(GetMessageWnd(), nullptr);
         if (bSetFocus) {
             if (CKtvPToolBar* pParentBar = GetParentToolBar(); pParentBar != nullptr && pParentBar->GetSafeHwnd())
                 pParentBar->SetFocus();
@@ -782,9 +799,10 @@ void CKtvPPopupMenu::ShowAllItems()
 
 BOOL CKtvPPopupMenu::PostCommand(UINT uiCommandID)
 {
-    if (m_pWndMessage == nullptr || m_pWndMessage->GetSafeHwnd() == nullptr)
+    CWnd* pWndMessage = GetMessageWnd();
+    if (pWndMessage == nullptr || pWndMessage->GetSafeHwnd() == nullptr)
         return FALSE;
-    return m_pWndMessage->PostMessage(WM_COMMAND, uiCommandID);
+    return pWndMessage->PostMessage(WM_COMMAND, uiCommandID);
 }
 
 void CKtvPPopupMenu::CancelAllItems()
@@ -1052,7 +1070,7 @@ void CKtvPPopupMenu::OnDestroy()
 
     if (m_pEditPage != nullptr)
         m_pEditPage->OnContextMenuClosed();
-    TellMessageWindow(m_pWndMessage, nullptr);
+    TellMessageWindow(GetMessageWnd(), nullptr);
 
     if (CKtvPFrameHooks* pHooks = KtvGetFrameHooks(TopFrameOf(this)))
         pHooks->OnClosePopupMenu(this);

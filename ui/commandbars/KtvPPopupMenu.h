@@ -82,6 +82,14 @@ public:
     void UpdateShadow(LPCRECT lprectScreen = nullptr);
     static void UpdateAllShadows(LPCRECT lprectScreen = nullptr);
 
+    // The window the commands go to, set through SetMessageWnd. A menu can
+    // outlive that window (a command posted before the menu opened may close
+    // it), so it is read through GetMessageWnd, which gives null once it has
+    // gone; MessageWndGone says so.
+    void SetMessageWnd(CWnd* pWnd);
+    CWnd* GetMessageWnd() const;
+    BOOL MessageWndGone() const;
+
     // Fields, in declared order.
     BOOL m_bCloseParentOnDestroy = TRUE;
     CWnd* m_pWndMessage = nullptr;         // receives the commands; asked first by OnCmdMsg
@@ -89,6 +97,7 @@ public:
     int m_nDropDirection = DROP_DIRECTION_NONE;
     CKtvPPopupMenuBar m_menuBar;
     HMENU m_hMenu = nullptr;
+    HWND m_hwndMessage = nullptr;          // m_pWndMessage's window when it was set
     CPoint m_ptPos;
     CPoint m_ptPosInitial;
     CSize m_sizeFinal;

@@ -119,8 +119,8 @@ BOOL CKtvPPopupMenuBar::ImportFromMenu(HMENU hMenu, BOOL bShowAllCommands)
         pOwner = GetTopLevelFrame();
     if (pOwner == nullptr && AfxGetApp() != nullptr)
         pOwner = AfxGetApp()->m_pMainWnd;
-    if (pPopup != nullptr && pPopup->m_pWndMessage != nullptr)
-        pOwner = pPopup->m_pWndMessage;
+    if (CWnd* pWndMessage = pPopup != nullptr ? pPopup->GetMessageWnd() : nullptr)
+        pOwner = pWndMessage;
 
     if (CKtvPToolBar::m_hookMouseHelp != nullptr && pPopup != nullptr && pPopup->GetParentPopupMenu() != nullptr)
         bShowAllCommands = TRUE;
@@ -942,7 +942,14 @@ BOOL CKtvPPopupMenuBar::OnSendCommand(const CKtvPToolbarButton* pButton)
 void CKtvPPopupMenuBar::InvokeMenuCommand(UINT uiCmdId, const CKtvPToolbarButton* pMenuItem)
 {
     CKtvPPopupMenu* pPopup = PopupOf(this);
-    CWnd* pWndMessage = pPopup != nullptr ? pPopup->m_pWndMessage : nullptr;
+    // The window the menu was opened for has gone: its commands have no
+    // target, and sending them on to another window would act on the wrong one.
+    if (pPopup != nullptr && pPopup->MessageWndGone()) {
+        if (pPopup->GetSafeHwnd() != nullptr)
+            pPopup->DestroyWindow();
+        return;
+    }
+    CWnd* pWndMessage = pPopup != nullptr ? pPopup->GetMessageWnd() : nullptr;
     if (pWndMessage == nullptr)
         pWndMessage = OwnerWindow();
     if (pWndMessage != nullptr && pWndMessage->GetSafeHwnd() != nullptr)
@@ -1013,8 +1020,8 @@ CWnd* CKtvPPopupMenuBar::GetCommandTarget() const
     if (m_bTrackMode)
         return nullptr;
     CKtvPPopupMenu* pPopup = PopupOf(this);
-    if (pPopup != nullptr && pPopup->m_pWndMessage != nullptr)
-        return pPopup->m_pWndMessage;
+    if (CWnd* pWndMessage = pPopup != nullptr ? pPopup->GetMessageWnd() : nullptr)
+        return pWndMessage;
     CWnd* pTarget = OwnerWindow();
     if (pTarget == nullptr || (m_bRouteCommandsViaFrame && !pTarget->IsKindOf(RUNTIME_CLASS(CFrameWnd))))
         pTarget = KtvGetParentFrame(const_cast<CKtvPPopupMenuBar*>(this));
@@ -1056,8 +1063,8 @@ CWnd* CKtvPPopupMenuBar::OwnerWindow() const
     // command itself: the commands go where that menu's go, or a sub-menu's
     // items would grey out and their commands be lost with the closing menu.
     if (auto* pOwnerPopup = DYNAMIC_DOWNCAST(CKtvPPopupMenu, pOwner); pOwnerPopup != nullptr && pOwnerPopup != PopupOf(this)) {
-        if (pOwnerPopup->m_pWndMessage != nullptr)
-            return pOwnerPopup->m_pWndMessage;
+        if (CWnd* pWndMessage = pOwnerPopup->GetMessageWnd())
+            return pWndMessage;
         if (CKtvPPopupMenuBar* pOwnerBar = pOwnerPopup->GetMenuBar(); pOwnerBar != nullptr && pOwnerBar->GetSafeHwnd() != nullptr)
             return pOwnerBar->OwnerWindow();
     }

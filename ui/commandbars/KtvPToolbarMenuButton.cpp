@@ -416,10 +416,10 @@ BOOL CKtvPToolbarMenuButton::OpenPopupMenu(CWnd* pWnd)
     if (pWndMessage == nullptr && pParentMenuBar != nullptr) {
         auto* pParentPopup = DYNAMIC_DOWNCAST(CKtvPPopupMenu, pParentMenuBar->GetParent());
         if (pParentPopup != nullptr)
-            pWndMessage = pParentPopup->m_pWndMessage;
+            pWndMessage = pParentPopup->GetMessageWnd();
     }
     if (pWndMessage != nullptr && m_pPopupMenu != nullptr)
-        m_pPopupMenu->m_pWndMessage = pWndMessage;
+        m_pPopupMenu->SetMessageWnd(pWndMessage);
     return TRUE;
 }
 

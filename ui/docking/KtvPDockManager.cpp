@@ -989,6 +989,13 @@ void CKtvPDockManager::DockControlBar(CKtvPBaseControlBar* pBar, UINT nDockBarID
     if (m_lstControlBars.IsEmpty() || pBar == nullptr) {
         return;
     }
+    // Docked again where the frame had cut its column (a pane that docked
+    // itself when made, docked in its place at start on a small screen): it
+    // is still owed what the cut took.
+    auto* pWasDocking = DYNAMIC_DOWNCAST(CKtvPDockingControlBar, pBar);
+    CKtvPSlider* pWasIn = pWasDocking != nullptr ? pWasDocking->GetDefaultSlider() : nullptr;
+    const int nOwed = pWasIn != nullptr && !pWasIn->IsAutoHideMode() ? pWasIn->GetWantedThickness() : 0;
+    const BOOL bOwedAcross = pWasIn != nullptr && pWasIn->IsHorizontal();
     pBar->UndockControlBar(TRUE);
 
     if (!pBar->CanBeResized() && !pBar->CanFloat()) {
@@ -1041,6 +1048,10 @@ void CKtvPDockManager::DockControlBar(CKtvPBaseControlBar* pBar, UINT nDockBarID
         }
     }
     pDockingBar->DockToFrameWindow(dwAlignment, lpRect, KTVP_DT_DOCK_LAST, nullptr, -1, FALSE);
+    CKtvPSlider* pNowIn = pDockingBar->GetDefaultSlider();
+    if (pNowIn != nullptr && pNowIn->IsHorizontal() == bOwedAcross && nOwed > pNowIn->GetWantedThickness()) {
+        pNowIn->SetWantedThickness(nOwed);
+    }
 }
 
 BOOL CKtvPDockManager::DockControlBarLeftOf(CKtvPControlBar* pBarToDock, CKtvPControlBar* pTargetBar)

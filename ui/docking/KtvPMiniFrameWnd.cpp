@@ -300,12 +300,19 @@ void CKtvPMiniFrameWnd::SizeToContent()
     CalcBorderSize(rectBorder);
     const CSize sizeNc(rectBorder.left + rectBorder.right, rectBorder.top + rectBorder.bottom + m_nCaptionHeight);
     int cxWindow = sizeClient.cx + sizeNc.cx;
-    // A toolbar with nothing on it yet is known only by its name: the
-    // caption shows it whole, and the bar is wide enough to drop commands on.
+    // A toolbar with nothing on it yet is known only by its name: the frame
+    // first made for it shows the name whole, and the bar is wide enough to
+    // drop commands on. Later layouts keep that width: a new name given on
+    // the Toolbars page only changes the caption.
     if (auto* pToolBar = DYNAMIC_DOWNCAST(CKtvPToolBar, pBar); pToolBar != nullptr && pToolBar->HasNoCommands()) {
         CRect rectWindow;
         GetWindowRect(rectWindow);
-        cxWindow = std::max(cxWindow, CaptionTextWidth() + rectWindow.Width() - GetCaptionTextRect().Width());
+        if (!m_bSizedToName) {
+            cxWindow = std::max(cxWindow, CaptionTextWidth() + rectWindow.Width() - GetCaptionTextRect().Width());
+            m_bSizedToName = TRUE;
+        } else {
+            cxWindow = std::max(cxWindow, rectWindow.Width());
+        }
     }
     SetWindowPos(nullptr, 0, 0, cxWindow, sizeClient.cy + sizeNc.cy,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
@@ -424,6 +431,8 @@ void CKtvPMiniFrameWnd::Serialize(CArchive& ar)
     ar >> dwStyle >> rect.left >> rect.top >> rect.right >> rect.bottom >> nVisible >> nBarID >>
         m_dwCaptionButtons >> m_bPinned;
     m_nRestoredBarID = (UINT)nBarID;
+    // The stored frame comes back at its stored size, an empty toolbar's too.
+    m_bSizedToName = TRUE;
     // A stored style is trusted only for the bits a floating frame is made with.
     dwStyle = (dwStyle & kMiniFrameStyles & ~WS_CHILD) | WS_POPUP;
     if (!Create(nullptr, dwStyle, rect, m_pParentForLoad, nullptr)) {

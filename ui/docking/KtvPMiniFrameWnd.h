@@ -230,6 +230,8 @@ protected:
     UINT m_nRestoredBarID;
     CRect m_rectRecentFloat;
     BOOL m_bDeleteOnNcDestroy = TRUE;
+    // The frame of a toolbar with no commands was once made as wide as its name.
+    BOOL m_bSizedToName = FALSE;
 
 private:
     static CList<HWND, HWND> m_lstFrames;

@@ -192,6 +192,7 @@ LRESULT GridView::Handle(UINT message, WPARAM wParam, LPARAM lParam)
         InvalidateRect(hwnd_, nullptr, FALSE);
         return 0;
     case WM_KILLFOCUS:
+        typed_.Reset();
         InvalidateRect(hwnd_, nullptr, FALSE);
         return 0;
     case WM_KEYDOWN:
@@ -577,8 +578,17 @@ void GridView::OnChar(WPARAM character, LPARAM lParam)
     // Typing on a cell starts editing it with what was typed; a blank selects rows instead.
     if (editor_ || character <= ' ' || character == 0x7F || KeyDown(VK_CONTROL))
         return;
+    // A character beyond ASCII comes as its bytes, all posted here before the
+    // first could open the editor: the editor opens once it is whole, and takes all.
+    if (!typed_.Add(character))
+        return;
     if (OpenEditor(false) && editor_->FocusWindow()) {
-        SendMessage(editor_->FocusWindow(), WM_CHAR, character, lParam);
+        if (character > 0xFF) {
+            SendMessage(editor_->FocusWindow(), WM_CHAR, character, lParam);
+            return;
+        }
+        for (const unsigned char byte : typed_.Utf8())
+            SendMessage(editor_->FocusWindow(), WM_CHAR, byte, lParam);
     }
 }
 

@@ -14,6 +14,7 @@
 #include "platform/controls/grid/GridEditors.h"
 #include "platform/controls/grid/GridModel.h"
 #include "platform/win32/user/ObjectWindow.h"
+#include "platform/win32/user/TypedCharacter.h"
 #include "platform/win32/user/winuser.h"
 
 namespace tw::grid {
@@ -212,6 +213,8 @@ private:
     std::string editStartText_;
     bool storingEdit_ = false;
     int reportingInput_ = 0;
+    // A character typed on a cell beyond ASCII, byte by byte, before it opens the editor.
+    tw::user::TypedCharacter typed_;
 };
 
 }  // namespace tw::grid

@@ -24,6 +24,8 @@ bool IsText(UINT format)
     return format == CF_TEXT || format == CF_OEMTEXT || format == CF_UNICODETEXT;
 }
 
+// A text block's text is the whole block but its closing zeros: the editor
+// copies a NUL inside a line as text, and what follows it with it.
 std::string ReadText(UINT format, HANDLE data)
 {
     std::string text;
@@ -33,8 +35,10 @@ std::string ReadText(UINT format, HANDLE data)
     const SIZE_T size = GlobalSize(data);
     if (format == CF_UNICODETEXT) {
         const auto* units = static_cast<const char16_t*>(p);
-        const size_t count = size / sizeof(char16_t);
-        for (size_t i = 0; i < count && units[i]; ++i) {
+        size_t count = size / sizeof(char16_t);
+        while (count > 0 && units[count - 1] == 0)
+            --count;
+        for (size_t i = 0; i < count; ++i) {
             char32_t c = units[i];
             if (c >= 0xD800 && c < 0xDC00 && i + 1 < count && units[i + 1] >= 0xDC00 && units[i + 1] < 0xE000) {
                 c = 0x10000 + ((c - 0xD800) << 10) + (units[i + 1] - 0xDC00);
@@ -44,7 +48,10 @@ std::string ReadText(UINT format, HANDLE data)
         }
     } else {
         const char* chars = static_cast<const char*>(p);
-        text.assign(chars, strnlen(chars, size));
+        size_t count = size;
+        while (count > 0 && chars[count - 1] == '\0')
+            --count;
+        text.assign(chars, count);
     }
     GlobalUnlock(data);
     return text;
@@ -447,8 +454,11 @@ void Clipboard::RefreshFromDesktop()
     ImportDesktopText();
 }
 
-bool Clipboard::ExportDesktopText(const std::string& text)
+bool Clipboard::ExportDesktopText(std::string text)
 {
+    // No text on the desktop carries a NUL, and a receiver would end the text
+    // there: it gets every other character instead.
+    std::erase(text, '\0');
     if (!tw::display::Display::Instance().SetClipboardText(text))
         return false;
     lastDesktopText_ = TextSeen::Of(text);

@@ -48,7 +48,7 @@ private:
     // desktop says its clipboard changed.
     void RefreshFromDesktop();
     // False when the desktop did not take it.
-    bool ExportDesktopText(const std::string& text);
+    bool ExportDesktopText(std::string text);
     static void FreeData(UINT format, HANDLE data);
 
     std::vector<Entry> entries_;

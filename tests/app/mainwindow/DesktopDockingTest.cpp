@@ -67,6 +67,39 @@ protected:
         return {DesktopShot::Read(folder / "start.xwd"), DesktopShot::Read(folder / after)};
     }
 
+    // The screen at the start, while the button is held and after it is let
+    // go, for one drag made after logging on, the `before` steps and a click
+    // on the Object pane's tree; `after` runs once it is let go. Each shot is
+    // drawn whole and the run painted clean; a failed run fails fatally and
+    // gives empty shots.
+    struct HeldDragShots {
+        DesktopShot start, held, floating;
+    };
+    HeldDragShots ShotsAroundHeldDrag(const std::vector<std::string>& before, const std::string& hold,
+                                      const char* held, const std::vector<std::string>& after = {})
+    {
+        RunHeldDrag(Steps({
+            kLogOn,
+            before,
+            {"click " + At(kObjectTree), "shot start.xwd", hold, std::string("shot ") + held, "release",
+             "shot floating.xwd"},
+            after,
+            {"close", "end"},
+        }));
+        if (HasFatalFailure())
+            return {};
+        return {DesktopShot::Read(folder / "start.xwd"), DesktopShot::Read(folder / held),
+                DesktopShot::Read(folder / "floating.xwd")};
+    }
+
+    void RunHeldDrag(const std::vector<std::string>& steps)
+    {
+        const DesktopRun run = Run(steps);
+        ASSERT_EQ("0\n", run.exit) << Report(run);
+        ExpectShots(folder, {"start.xwd", "floating.xwd"});
+        ExpectPaintClean(run);
+    }
+
     // The program started again on the same home and logged on (no tutorial
     // this time), then the steps.
     DesktopRun StartAgain(const std::vector<std::string>& steps)
@@ -1572,21 +1605,10 @@ TEST_F(DesktopDockingTest, APaneLeftAloneWhereItsGroupWasComesBackThereAtEachRes
 // body.
 TEST_F(DesktopDockingTest, ATabDraggedOutLeavesNoCaptionOfItsOwnInTheGroup)
 {
-    const DesktopRun run = Run(Steps(kLogOn, {
-        "click " + At(kObjectTree),
-        "shot start.xwd",
-        "hold 95 991 95 900 300 700 600 400 600 401",
-        "shot dragging.xwd",
-        "release",
-        "shot floating.xwd",
-        "close",
-        "end",
-    }));
-    ASSERT_EQ("0\n", run.exit) << Report(run);
-    ExpectShots(folder, {"start.xwd", "floating.xwd"});
-    ExpectPaintClean(run);
-    const DesktopShot start = DesktopShot::Read(folder / "start.xwd");
-    const DesktopShot dragging = DesktopShot::Read(folder / "dragging.xwd");
+    const auto [start, dragging, floating] =
+        ShotsAroundHeldDrag({}, "hold 95 991 95 900 300 700 600 400 600 401", "dragging.xwd");
+    if (HasFatalFailure())
+        return;
     EXPECT_GT(ChangedOutside(start, dragging, 0, 0, 0, 0), 100) << "the outline over the editor";
     EXPECT_EQ(CaptionTops(start, 60, 80), CaptionTops(dragging, 60, 80)) << "one caption on the left, the group's";
 }
@@ -1597,22 +1619,10 @@ TEST_F(DesktopDockingTest, ATabDraggedOutLeavesNoCaptionOfItsOwnInTheGroup)
 // lies where the outline was.
 TEST_F(DesktopDockingTest, TheOutlineOfAFloatOverTheMenuShowsWhereItLands)
 {
-    const DesktopRun run = Run(Steps(kLogOn, {
-        "click " + At(kObjectTree),
-        "shot start.xwd",
-        "hold 60 101 200 200 500 100 600 30 600 31",
-        "shot preview.xwd",
-        "release",
-        "shot floating.xwd",
-        "close",
-        "end",
-    }));
-    ASSERT_EQ("0\n", run.exit) << Report(run);
-    ExpectShots(folder, {"start.xwd", "floating.xwd"});
-    ExpectPaintClean(run);
-    const DesktopShot start = DesktopShot::Read(folder / "start.xwd");
-    const DesktopShot preview = DesktopShot::Read(folder / "preview.xwd");
-    const DesktopShot floating = DesktopShot::Read(folder / "floating.xwd");
+    const auto [start, preview, floating] =
+        ShotsAroundHeldDrag({}, "hold 60 101 200 200 500 100 600 30 600 31", "preview.xwd");
+    if (HasFatalFailure())
+        return;
     EXPECT_TRUE(start.Area(0, 0, 1280, 41) == preview.Area(0, 0, 1280, 41)) << "no outline over the menu";
     const int nOutline = FirstChangedRow(start, preview, 600, 41, 1000);
     const int nFrame = FirstChangedRow(start, floating, 600, 41, 1000);
@@ -1659,22 +1669,10 @@ TEST_F(DesktopDockingTest, TheOutlineOfAFloatShowsOverEveryDocumentArea)
     for (const OutlinedFloat& drag : drags) {
         SCOPED_TRACE(drag.name);
         StartAfresh();
-        const DesktopRun run = Run(Steps(Steps(kLogOn, drag.before), {
-            "click " + At(kObjectTree),
-            "shot start.xwd",
-            "hold 60 101 200 300 500 400 600 400 600 401",
-            "shot outline.xwd",
-            "release",
-            "shot floating.xwd",
-            "close",
-            "end",
-        }));
-        ASSERT_EQ("0\n", run.exit) << Report(run);
-        ExpectShots(folder, {"start.xwd", "floating.xwd"});
-        ExpectPaintClean(run);
-        const DesktopShot start = DesktopShot::Read(folder / "start.xwd");
-        const DesktopShot outline = DesktopShot::Read(folder / "outline.xwd");
-        const DesktopShot floating = DesktopShot::Read(folder / "floating.xwd");
+        const auto [start, outline, floating] =
+            ShotsAroundHeldDrag(drag.before, "hold 60 101 200 300 500 400 600 400 600 401", "outline.xwd");
+        if (HasFatalFailure())
+            return;
         const int nTop = FirstChangedRow(start, outline, 600, 120, 1000);
         ASSERT_NE(-1, nTop) << "an outline above the pointer";
         EXPECT_GT(PlainlyChangedInRow(start, outline, nTop, 560, 640), 30) << "the outline's top edge seen";
@@ -1689,24 +1687,13 @@ TEST_F(DesktopDockingTest, TheOutlineOfAFloatShowsOverEveryDocumentArea)
 // at, not at 100 by 100, and where its outline showed it.
 TEST_F(DesktopDockingTest, APaneFloatsNoSmallerThanAUsableSize)
 {
-    const DesktopRun run = Run(Steps(kLogOn, {
-        "click " + At(kObjectTree),
-        "shot start.xwd",
-        "hold 300 913 300 800 500 700 600 600 600 601",
-        "shot preview.xwd",
-        "release",
-        "shot floating.xwd",
-        "key alt+2",  // Output hidden: its frame goes
-        "shot hidden.xwd",
-        "close",
-        "end",
-    }));
-    ASSERT_EQ("0\n", run.exit) << Report(run);
-    ExpectShots(folder, {"start.xwd", "floating.xwd"});
-    ExpectPaintClean(run);
-    const DesktopShot start = DesktopShot::Read(folder / "start.xwd");
-    const DesktopShot preview = DesktopShot::Read(folder / "preview.xwd");
-    const DesktopShot floating = DesktopShot::Read(folder / "floating.xwd");
+    const auto [start, preview, floating] =
+        ShotsAroundHeldDrag({}, "hold 300 913 300 800 500 700 600 600 600 601", "preview.xwd", {
+                                "key alt+2",  // Output hidden: its frame goes
+                                "shot hidden.xwd",
+                            });
+    if (HasFatalFailure())
+        return;
     const DesktopArea frame = ShownArea(floating, DesktopShot::Read(folder / "hidden.xwd"));
     ASSERT_FALSE(frame.Empty()) << "a floating frame";
     // The frame's outer line at the top and left is the face colour, as the
@@ -1847,7 +1834,7 @@ constexpr int kUsableHeight = 200;
 // panes above keep theirs, the documents their room; a restart keeps it all.
 TEST_F(DesktopDockingTest, APaneLetGoAtTheFramesBottomEdgeTakesTheHeightItsOutlineShowed)
 {
-    const DesktopRun run = Run(Steps(kLogOn, {
+    const DesktopRun run = Run(Steps({kLogOn, {
         "click 70 124",
         "shot start.xwd",
         "hold 90 990 300 700 600 500 600 800 600 1000 600 1015 600 1016",
@@ -1862,11 +1849,7 @@ TEST_F(DesktopDockingTest, APaneLetGoAtTheFramesBottomEdgeTakesTheHeightItsOutli
         "hold 84 788 300 600 600 300 600 600 600 900 600 1000 600 1015 600 1016",
         "shot object-outline.xwd",
         "release",
-        "shot object.xwd",
-        "save object.txt",
-        "close",
-        "end",
-    }));
+    }, ShotAndEnd("object")}));
     ASSERT_EQ("0\n", run.exit) << Report(run);
     ExpectPaintClean(run);
     const DesktopShot start = DesktopShot::Read(folder / "start.xwd");
@@ -2025,7 +2008,7 @@ int PaneHeight(const std::string& place)
 // what the Object pane left it.
 TEST_F(DesktopDockingTest, APaneShownAgainGetsItsSizeBack)
 {
-    const DesktopRun run = Run(Steps(kLogOn, {
+    const DesktopRun run = Run(Steps({kLogOn, {
         "shot start.xwd",
         "save start.txt",
         "key alt+2",
@@ -2035,11 +2018,7 @@ TEST_F(DesktopDockingTest, APaneShownAgainGetsItsSizeBack)
         "save squeezed.txt",
         "key alt+2",
         "click 70 124",
-        "shot shown.xwd",
-        "save shown.txt",
-        "close",
-        "end",
-    }));
+    }, ShotAndEnd("shown")}));
     ASSERT_EQ("0\n", run.exit) << Report(run);
     ExpectPaintClean(run);
     ExpectShots(folder, {"shown.xwd"});

@@ -613,10 +613,39 @@ inline const std::vector<std::string> kDesignCustomers = {
     "click 187 275",   // Design
 };
 
+// The screen shot and the window texts saved under the name, then the end.
+inline std::vector<std::string> ShotAndEnd(const std::string& name)
+{
+    return {"shot " + name + ".xwd", "save " + name + ".txt", "close", "end"};
+}
+
+// The program closed with a typed batch, its question to keep it answered No.
+inline const std::vector<std::string> kCloseUnsaved = {"close", "see   &No", "key n", "end"};
+
+// The About box, brought up by the steps before, shot as about.xwd and
+// closed by Escape; then the program ended.
+inline const std::vector<std::string> kAboutShotThenEnd = {
+    "see active: About Tarnwick",
+    "shot about.xwd",
+    "key Escape",
+    "gone active: About Tarnwick",
+    "close",
+    "end",
+};
+
 inline std::vector<std::string> Steps(std::vector<std::string> first, const std::vector<std::string>& then)
 {
     first.insert(first.end(), then.begin(), then.end());
     return first;
+}
+
+// The lists one after the other, for a journey put together from several.
+inline std::vector<std::string> Steps(std::initializer_list<std::vector<std::string>> lists)
+{
+    std::vector<std::string> all;
+    for (const std::vector<std::string>& list : lists)
+        all.insert(all.end(), list.begin(), list.end());
+    return all;
 }
 
 inline void DesktopHarnessTest::FreshHomeInLook(const char* look, const std::vector<std::string>& switchedOn)

@@ -39,6 +39,45 @@ protected:
         DesktopHarnessTest::TearDown();
     }
 
+    // The main window restored and made 1200 x 850 by its corner, then the
+    // `leaving` steps and the end. The next start opens it maximised and
+    // `restore` gives it the size and place the user left it at.
+    void ExpectTheUsersSizeBackAfterARestart(const std::vector<std::string>& leaving, const std::string& restore)
+    {
+        const std::vector<std::string> sizing = {
+            "click 70 124",  // the object tree's top item, where no caret blinks
+            "click 1251 8",  // the main window's restore button
+            "drag 1276 1020 900 700 1196 846",  // its corner: 1200 x 850
+            "click 70 124",
+            "shot sized.xwd",
+        };
+        const DesktopRun made = Run(Steps({kLogOn, sizing, leaving, {"close", "end"}}));
+        ASSERT_EQ("0\n", made.exit) << Report(made);
+        ForgetRun();
+        const DesktopRun again = Run(Steps(kLogOnAgain, {
+            "click 70 124",
+            "shot maximised.xwd",
+            restore,
+            "click 70 124",
+            "shot restored.xwd",
+            "close",
+            "end",
+        }));
+        ASSERT_EQ("0\n", again.exit) << Report(again);
+        ExpectPaintClean(again);
+        ExpectOnScreen("restored.xwd");
+        const DesktopShot sized = DesktopShot::Read(folder / "sized.xwd");
+        const DesktopShot maximised = DesktopShot::Read(folder / "maximised.xwd");
+        const DesktopShot restored = DesktopShot::Read(folder / "restored.xwd");
+        // Beside and below the window of the user's size lies the bare desktop.
+        EXPECT_FALSE(maximised.Area(1205, 0, 1280, 1024) == sized.Area(1205, 0, 1280, 1024)) << "started maximised";
+        EXPECT_TRUE(restored.Area(1205, 0, 1280, 1024) == sized.Area(1205, 0, 1280, 1024))
+            << "as wide as the user left it";
+        EXPECT_TRUE(restored.Area(0, 855, 1280, 1024) == sized.Area(0, 855, 1280, 1024))
+            << "as tall as the user left it";
+        EXPECT_TRUE(restored.Area(0, 0, 1190, 30) == sized.Area(0, 0, 1190, 30)) << "where the user left it";
+    }
+
     // The Object pane's width in the window texts saved under that name.
     int ObjectWidth(const std::string& name) const
     {
@@ -121,7 +160,7 @@ TEST_F(DesktopLayoutKeptTest, ACopyThatChangedTheLayoutIsToldOfWhenTheOtherEndsL
 // heights, the top one some 200 px taller.
 TEST_F(DesktopLayoutKeptTest, APrintPreviewLeavesThePanesAsTheyWere)
 {
-    const DesktopRun run = Run(Steps(kLogOn, {
+    const DesktopRun run = Run(Steps({kLogOn, {
         "drag 95 991 95 900 400 600 1100 600 1230 800 1230 801",  // Depot by its tab, below Snippets
         "drag 300 913 600 700 1100 500 1230 400 1230 401",        // Output by its caption, above Snippets
         "click 70 124",  // the object tree's top item, where no caret blinks
@@ -135,11 +174,7 @@ TEST_F(DesktopLayoutKeptTest, APrintPreviewLeavesThePanesAsTheyWere)
         "key alt+c",
         "gone status: Page 1",
         "click 70 124",
-        "shot after.xwd",
-        "save after.txt",
-        "close",
-        "end",
-    }));
+    }, ShotAndEnd("after")}));
     ASSERT_EQ("0\n", run.exit) << Report(run);
     ExpectPaintClean(run);
     const std::map<std::string, PanePlace> before = PanesIn(folder / "before.txt");
@@ -177,14 +212,10 @@ TEST_F(DesktopLayoutKeptTest, ARunOnASmallerScreenGivesThePanesBackUnlessTheUser
                 HomeInLook(look);
                 if (HasFatalFailure())
                     return;
-                const DesktopRun sized = Run(Steps(look ? kLogOnAgain : kLogOn, {
+                const DesktopRun sized = Run(Steps({look ? kLogOnAgain : kLogOn, {
                     "drag 199 400 300 400 450 400 504 400",  // the Object pane's right edge
                     "click 70 124",  // the object tree's top item, where no caret blinks
-                    "shot sized.xwd",
-                    "save sized.txt",
-                    "close",
-                    "end",
-                }));
+                }, ShotAndEnd("sized")}));
                 ASSERT_EQ("0\n", sized.exit) << Report(sized);
                 KeepHome(sizedHome);
                 ForgetRun();
@@ -231,7 +262,7 @@ TEST_F(DesktopLayoutKeptTest, WhatTheUserDidToThePanesOnASmallScreenStaysAtTheNe
     ASSERT_EQ("0\n", first.exit) << Report(first);
     ForgetRun();
     ::setenv("TW_XVFB_SCREEN", "400x300x24", 1);
-    const DesktopRun small = Run(Steps(kLogOnAgain, {
+    const DesktopRun small = Run(Steps({kLogOnAgain, {
         "save small-start.txt",
         "drag 95 267 95 240 200 200 350 200 365 210 365 211",  // Depot by its tab onto Snippets' lower half
         "dblclick 20 123",                                     // the Object pane's caption: floated
@@ -239,27 +270,19 @@ TEST_F(DesktopLayoutKeptTest, WhatTheUserDidToThePanesOnASmallScreenStaysAtTheNe
         "see window: ",  // the View menu is up
         "key o",         // Output hidden
         "gone window: ",
-        "shot small.xwd",
-        "save small.txt",
-        "close",
-        "end",
-    }));
+    }, ShotAndEnd("small")}));
     ASSERT_EQ("0\n", small.exit) << Report(small);
     ExpectPaintClean(small);
     ForgetRun();
     ::unsetenv("TW_XVFB_SCREEN");
-    const DesktopRun again = Run(Steps(kLogOnAgain, {
+    const DesktopRun again = Run(Steps({kLogOnAgain, {
         "shot again.xwd",
         "save again.txt",
         "key alt+v",
         "see window: ",
         "key o",  // Output shown again
         "gone window: ",
-        "shot shown.xwd",
-        "save shown.txt",
-        "close",
-        "end",
-    }));
+    }, ShotAndEnd("shown")}));
     ASSERT_EQ("0\n", again.exit) << Report(again);
     ExpectPaintClean(again);
     ExpectOnScreen("again.xwd");
@@ -279,6 +302,7 @@ TEST_F(DesktopLayoutKeptTest, WhatTheUserDidToThePanesOnASmallScreenStaysAtTheNe
         << "the Object pane still floats: " << Describe(large);
     ASSERT_EQ(1u, large.count("Depot")) << Describe(large);
     EXPECT_GT(large.at("Depot").left, 1000) << "Depot still in the right column: " << Describe(large);
+    EXPECT_EQ(100, large.at("Depot").width) << "the right column as wide as the large screen has it";
     // Shown again, Output has the height the large screen gave it, not the
     // one the small screen cut it to before it was hidden.
     const std::map<std::string, PanePlace> made = PanesIn(folder / "made.txt");
@@ -294,38 +318,8 @@ TEST_F(DesktopLayoutKeptTest, WhatTheUserDidToThePanesOnASmallScreenStaysAtTheNe
 // as the screen.
 TEST_F(DesktopLayoutKeptTest, RestoreAfterARestartGivesTheMainWindowTheUsersOwnSize)
 {
-    const DesktopRun made = Run(Steps(kLogOn, {
-        "click 70 124",  // the object tree's top item, where no caret blinks
-        "click 1251 8",  // the main window's restore button
-        "drag 1276 1020 900 700 1196 846",  // its corner: 1200 x 850
-        "click 70 124",
-        "shot sized.xwd",
-        "click 1167 8",  // maximised again
-        "close",
-        "end",
-    }));
-    ASSERT_EQ("0\n", made.exit) << Report(made);
-    ForgetRun();
-    const DesktopRun again = Run(Steps(kLogOnAgain, {
-        "click 70 124",
-        "shot maximised.xwd",
-        "click 1251 8",
-        "click 70 124",
-        "shot restored.xwd",
-        "close",
-        "end",
-    }));
-    ASSERT_EQ("0\n", again.exit) << Report(again);
-    ExpectPaintClean(again);
-    ExpectOnScreen("restored.xwd");
-    const DesktopShot sized = DesktopShot::Read(folder / "sized.xwd");
-    const DesktopShot maximised = DesktopShot::Read(folder / "maximised.xwd");
-    const DesktopShot restored = DesktopShot::Read(folder / "restored.xwd");
-    // Beside and below the window of the user's size lies the bare desktop.
-    EXPECT_FALSE(maximised.Area(1205, 0, 1280, 1024) == sized.Area(1205, 0, 1280, 1024)) << "started maximised";
-    EXPECT_TRUE(restored.Area(1205, 0, 1280, 1024) == sized.Area(1205, 0, 1280, 1024)) << "as wide as the user left it";
-    EXPECT_TRUE(restored.Area(0, 855, 1280, 1024) == sized.Area(0, 855, 1280, 1024)) << "as tall as the user left it";
-    EXPECT_TRUE(restored.Area(0, 0, 1190, 30) == sized.Area(0, 0, 1190, 30)) << "where the user left it";
+    ExpectTheUsersSizeBackAfterARestart({"click 1167 8"},  // maximised again
+                                        "click 1251 8");   // the restore button
 }
 
 // The main window restored and made 1200 x 850 by its corner, the program
@@ -334,36 +328,7 @@ TEST_F(DesktopLayoutKeptTest, RestoreAfterARestartGivesTheMainWindowTheUsersOwnS
 // at. It gave a window as large as the screen.
 TEST_F(DesktopLayoutKeptTest, AMainWindowLeftRestoredGetsItsSizeBackAfterARestart)
 {
-    const DesktopRun made = Run(Steps(kLogOn, {
-        "click 70 124",
-        "click 1251 8",  // the main window's restore button
-        "drag 1276 1020 900 700 1196 846",  // its corner: 1200 x 850
-        "click 70 124",
-        "shot sized.xwd",
-        "close",
-        "end",
-    }));
-    ASSERT_EQ("0\n", made.exit) << Report(made);
-    ForgetRun();
-    const DesktopRun again = Run(Steps(kLogOnAgain, {
-        "click 70 124",
-        "shot maximised.xwd",
-        "dblclick 600 8",  // the title
-        "click 70 124",
-        "shot restored.xwd",
-        "close",
-        "end",
-    }));
-    ASSERT_EQ("0\n", again.exit) << Report(again);
-    ExpectPaintClean(again);
-    ExpectOnScreen("restored.xwd");
-    const DesktopShot sized = DesktopShot::Read(folder / "sized.xwd");
-    const DesktopShot maximised = DesktopShot::Read(folder / "maximised.xwd");
-    const DesktopShot restored = DesktopShot::Read(folder / "restored.xwd");
-    EXPECT_FALSE(maximised.Area(1205, 0, 1280, 1024) == sized.Area(1205, 0, 1280, 1024)) << "started maximised";
-    EXPECT_TRUE(restored.Area(1205, 0, 1280, 1024) == sized.Area(1205, 0, 1280, 1024)) << "as wide as the user left it";
-    EXPECT_TRUE(restored.Area(0, 855, 1280, 1024) == sized.Area(0, 855, 1280, 1024)) << "as tall as the user left it";
-    EXPECT_TRUE(restored.Area(0, 0, 1190, 30) == sized.Area(0, 0, 1190, 30)) << "where the user left it";
+    ExpectTheUsersSizeBackAfterARestart({}, "dblclick 600 8");  // the title
 }
 
 }  // namespace tw::desktoptest

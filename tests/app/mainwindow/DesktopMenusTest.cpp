@@ -98,7 +98,7 @@ TEST_F(DesktopMenusTest, TheKeyboardMapDescribesTheCommands)
 // which handles none, and were lost.
 TEST_F(DesktopMenusTest, ALetterInAMenuOfTheFloatingMenuBarRunsItsCommand)
 {
-    const DesktopRun run = Run(Steps(kLogOn, {
+    const DesktopRun run = Run(Steps(Steps(kLogOn, {
         "drag 4 27 50 100 200 300 400 500 500 500",
         "see menu bar: 268,511 465 x 20",
         "click 304 518",  // File on the floating bar
@@ -109,13 +109,7 @@ TEST_F(DesktopMenusTest, ALetterInAMenuOfTheFloatingMenuBarRunsItsCommand)
         "shot opened.xwd",
         "click 658 518",  // Help
         "key a",          // About
-        "see active: About Tarnwick",
-        "shot about.xwd",
-        "key Escape",
-        "gone active: About Tarnwick",
-        "close",
-        "end",
-    }));
+    }), kAboutShotThenEnd));
     ASSERT_EQ("0\n", run.exit) << Report(run);
     for (const char* name : {"file.xwd", "opened.xwd", "about.xwd"})
         ExpectOnScreen(name);
@@ -126,17 +120,11 @@ TEST_F(DesktopMenusTest, ALetterInAMenuOfTheFloatingMenuBarRunsItsCommand)
 // 'a' opens Help > About.
 TEST_F(DesktopMenusTest, MnemonicsFollowTheCharacterTheKeyTypesOnAnotherLayout)
 {
-    const DesktopRun run = Run(Steps(kLogOn, {
+    const DesktopRun run = Run(Steps(Steps(kLogOn, {
         "layout fr",
         "key alt+h",
         "key a",  // the key at the US 'q'
-        "see active: About Tarnwick",
-        "shot about.xwd",
-        "key Escape",
-        "gone active: About Tarnwick",
-        "close",
-        "end",
-    }));
+    }), kAboutShotThenEnd));
     ASSERT_EQ("0\n", run.exit) << Report(run);
     EXPECT_GT(DesktopShot::Read(folder / "about.xwd").Count(kActiveCaption), 20) << "the About box in front";
 }
@@ -145,17 +133,11 @@ TEST_F(DesktopMenusTest, MnemonicsFollowTheCharacterTheKeyTypesOnAnotherLayout)
 // another item runs that one: About's box comes up.
 TEST_F(DesktopMenusTest, AMenuOpenedByItsLetterTakesTheFirstClick)
 {
-    const DesktopRun run = Run(Steps(kLogOn, {
+    const DesktopRun run = Run(Steps(Steps(kLogOn, {
         "key alt+h",
         "shot open.xwd",
         "click 450 174",  // About Tarnwick...
-        "see active: About Tarnwick",
-        "shot about.xwd",
-        "key Escape",
-        "gone active: About Tarnwick",
-        "close",
-        "end",
-    }));
+    }), kAboutShotThenEnd));
     ASSERT_EQ("0\n", run.exit) << Report(run);
     EXPECT_GT(DesktopShot::Read(folder / "about.xwd").Count(kActiveCaption), 20) << "the About box in front";
 }

@@ -58,6 +58,27 @@ inline void ExpectSameLayout(const fs::path& folder, const char* before, const c
     EXPECT_EQ(DocumentArea(folder / before), DocumentArea(folder / after)) << "the documents' room";
 }
 
+// A pane pinned by its pin, then a click at `away`, where no caret blinks:
+// the pane slides in behind its button, and the screen is shot as pinned.
+inline std::vector<std::string> PinnedSteps(const std::string& pane, const std::string& pin, const std::string& away)
+{
+    return {"click " + pin, "click " + away, "see auto-hidden pane: " + pane + " in", "shot pinned.xwd"};
+}
+
+// The pinned pane slid out from its button on the strip (shot as `outShot`
+// when one is named) and unpinned by its pin there, then a click at `away`:
+// the screen and window texts are kept as back.
+inline std::vector<std::string> UnpinnedSteps(const std::string& pane, const std::string& button,
+                                              const std::string& slidPin, const std::string& away,
+                                              const char* outShot = nullptr)
+{
+    std::vector<std::string> steps = {"hover " + button, "see auto-hidden pane: " + pane + " out"};
+    if (outShot != nullptr)
+        steps.push_back(std::string("shot ") + outShot);
+    return Steps(steps, {"click " + slidPin, "none auto-hidden pane: " + pane, "click " + away, "shot back.xwd",
+                         "save back.txt"});
+}
+
 // The run's screenshots kept aside in a folder of that name, for whoever looks.
 inline void KeepShots(const fs::path& folder, const std::string& name)
 {

@@ -7,7 +7,10 @@
 namespace tw::desktoptest {
 namespace rounds {
 
-class DesktopPaneSizeRoundsTest : public DesktopMadeHomeTest {};
+class DesktopPaneSizeRoundsTest : public DesktopMadeHomeTest {
+protected:
+    void PinnedAcrossARestartComesBack(const char* look);
+};
 
 // Each look, the classic one first.
 constexpr const char* kLooks[] = {nullptr, "APPLookVS", "APPLookNet", "APPLookOff2003"};
@@ -78,7 +81,7 @@ TEST_F(DesktopPaneSizeRoundsTest, APaneDockedAtTheBottomBesideALowOutputGetsItsO
         HomeInLook(look);
         if (HasFatalFailure())
             return;
-        const DesktopRun run = Run(Steps(look ? kLogOnAgain : kLogOn, {
+        const DesktopRun run = Run(Steps({look ? kLogOnAgain : kLogOn, {
             "drag 640 902 640 950 640 1010 640 1011",  // the splitter above Output, down as far as it goes
             "shot low.xwd",
             "save low.txt",
@@ -95,11 +98,7 @@ TEST_F(DesktopPaneSizeRoundsTest, APaneDockedAtTheBottomBesideALowOutputGetsItsO
             "save floating-again.txt",
             "dblclick 600 401",  // the floating frame's caption: docked back
             "click 640 300",
-            "shot docked-again.xwd",
-            "save docked-again.txt",
-            "close",
-            "end",
-        }));
+        }, ShotAndEnd("docked-again")}));
         ASSERT_EQ("0\n", run.exit) << Report(run);
         ExpectPaintClean(run);
         const std::map<std::string, PanePlace> low = PanesIn(folder / "low.txt");
@@ -154,7 +153,7 @@ TEST_F(DesktopPaneSizeRoundsTest, OnSmallerDesktopsAPaneDockedAtTheBottomLandsWh
         SCOPED_TRACE(desktop.screen);
         FreshHomeInLook(nullptr);
         ::setenv("TW_XVFB_SCREEN", desktop.screen, 1);
-        const DesktopRun run = Run(Steps(kLogOn, {
+        const DesktopRun run = Run(Steps({kLogOn, {
             std::string("drag ") + desktop.splitter,
             "shot low.xwd",
             "save low.txt",
@@ -165,11 +164,7 @@ TEST_F(DesktopPaneSizeRoundsTest, OnSmallerDesktopsAPaneDockedAtTheBottomLandsWh
             "shot outline.xwd",
             "release",
             std::string("click ") + desktop.editor,
-            "shot docked.xwd",
-            "save docked.txt",
-            "close",
-            "end",
-        }));
+        }, ShotAndEnd("docked")}));
         ::unsetenv("TW_XVFB_SCREEN");
         ASSERT_EQ("0\n", run.exit) << Report(run);
         ExpectPaintClean(run);
@@ -214,7 +209,7 @@ namespace rounds {
 // as a column of its own beside Snippets, the left group shorter above a
 // full-width Output, Output narrower; Depot alone below Snippets came back
 // with the column split in halves.
-TEST_F(DesktopPaneSizeRoundsTest, APanePinnedAcrossARestartComesBackToItsPlaceWhenUnpinned)
+void DesktopPaneSizeRoundsTest::PinnedAcrossARestartComesBack(const char* look)
 {
     struct Pinned {
         const char* name;
@@ -234,38 +229,26 @@ TEST_F(DesktopPaneSizeRoundsTest, APanePinnedAcrossARestartComesBackToItsPlaceWh
          {"drag 95 991 95 900 400 600 1100 600 1230 800 1230 801"},  // Depot by its tab, out of its group
          "Depot", "1255 733", "1270 135", "1233 101"},
     };
-    for (const char* look : {static_cast<const char*>(nullptr), "APPLookVS", "APPLookOff2003"}) {
+    {
         for (const Pinned& each : pinned) {
             SCOPED_TRACE(std::string(look ? look : "classic") + " " + each.name);
             HomeInLook(look);
             if (HasFatalFailure())
                 return;
-            const DesktopRun arranged = Run(Steps(Steps(look ? kLogOnAgain : kLogOn, each.arrange), {
+            const std::vector<std::string> docked = {
                 "click 640 300",  // the editor
                 "shot docked.xwd",
                 "save docked.txt",
-                std::string("click ") + each.pin,
-                "click 640 300",
-                std::string("see auto-hidden pane: ") + each.pane + " in",
-                "shot pinned.xwd",
-                "close",
-                "end",
-            }));
+            };
+            const DesktopRun arranged = Run(Steps({look ? kLogOnAgain : kLogOn, each.arrange, docked,
+                                                   PinnedSteps(each.pane, each.pin, "640 300"), {"close", "end"}}));
             ASSERT_EQ("0\n", arranged.exit) << Report(arranged);
             ForgetRun();
-            const DesktopRun again = Run(Steps(kLogOnAgain, {
-                std::string("see auto-hidden pane: ") + each.pane + " in",
-                "shot started.xwd",
-                std::string("hover ") + each.button,
-                std::string("see auto-hidden pane: ") + each.pane + " out",
-                "shot out.xwd",
-                std::string("click ") + each.slidPin,
-                std::string("none auto-hidden pane: ") + each.pane,
-                "click 640 300",
-                "shot back.xwd",
-                "save back.txt",
-                "close",
-                "end",
+            const DesktopRun again = Run(Steps({
+                kLogOnAgain,
+                {std::string("see auto-hidden pane: ") + each.pane + " in", "shot started.xwd"},
+                UnpinnedSteps(each.pane, each.button, each.slidPin, "640 300", "out.xwd"),
+                {"close", "end"},
             }));
             ASSERT_EQ("0\n", again.exit) << Report(again);
             ExpectPaintClean(again);
@@ -274,6 +257,22 @@ TEST_F(DesktopPaneSizeRoundsTest, APanePinnedAcrossARestartComesBackToItsPlaceWh
             KeepShots(folder, std::string(look ? look : "classic") + "-" + each.name);
         }
     }
+}
+
+// One look a test: each look starts the program eight times.
+TEST_F(DesktopPaneSizeRoundsTest, APanePinnedAcrossARestartComesBackToItsPlaceWhenUnpinned)
+{
+    PinnedAcrossARestartComesBack(nullptr);
+}
+
+TEST_F(DesktopPaneSizeRoundsTest, APanePinnedAcrossARestartComesBackToItsPlaceWhenUnpinnedInTheVSLook)
+{
+    PinnedAcrossARestartComesBack("APPLookVS");
+}
+
+TEST_F(DesktopPaneSizeRoundsTest, APanePinnedAcrossARestartComesBackToItsPlaceWhenUnpinnedInThe2003Look)
+{
+    PinnedAcrossARestartComesBack("APPLookOff2003");
 }
 
 }  // namespace rounds
@@ -290,27 +289,18 @@ namespace rounds {
 // third of their room.
 TEST_F(DesktopPaneSizeRoundsTest, APanePinnedOutOfASplitLeavesTheLayoutAsItWasAcrossARestart)
 {
-    const DesktopRun pinned = Run(Steps(kLogOn, {
-        "drag 95 991 95 900 400 600 1100 600 1230 800 1230 801",  // Depot by its tab, below Snippets
-        "click 640 300",
-        "click 1255 733",  // its pin
-        "click 640 300",
-        "see auto-hidden pane: Depot in",
-        "shot pinned.xwd",
-        "save pinned.txt",
-        "close",
-        "end",
+    const DesktopRun pinned = Run(Steps({
+        kLogOn,
+        {"drag 95 991 95 900 400 600 1100 600 1230 800 1230 801", "click 640 300"},  // Depot by its tab, below Snippets
+        PinnedSteps("Depot", "1255 733", "640 300"),
+        {"save pinned.txt", "close", "end"},
     }));
     ASSERT_EQ("0\n", pinned.exit) << Report(pinned);
     ForgetRun();
-    const DesktopRun again = Run(Steps(kLogOnAgain, {
+    const DesktopRun again = Run(Steps({kLogOnAgain, {
         "see auto-hidden pane: Depot in",
         "click 640 300",
-        "shot started.xwd",
-        "save started.txt",
-        "close",
-        "end",
-    }));
+    }, ShotAndEnd("started")}));
     ASSERT_EQ("0\n", again.exit) << Report(again);
     ExpectPaintClean(again);
     ExpectOnScreen("started.xwd");

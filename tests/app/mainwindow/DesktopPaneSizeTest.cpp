@@ -154,7 +154,7 @@ TEST_F(DesktopPaneSizeSmallScreenTest, AGroupUnpinnedBelowSnippetsComesBackWithI
 TEST_F(DesktopPaneSizeSmallScreenTest, AColumnTakenFromTheLeftEdgeGivesItsRoomToTheDocuments)
 {
     const std::string toLeftEdge = "drag 400 790 400 700 200 450 4 450 3 450 3 451";
-    const DesktopRun run = Run(Steps(kLogOn, {
+    const DesktopRun run = Run(Steps({kLogOn, {
         "click 100 850",  // the object tree, where no caret blinks
         "shot start.xwd",
         "save start.txt",
@@ -178,11 +178,7 @@ TEST_F(DesktopPaneSizeSmallScreenTest, AColumnTakenFromTheLeftEdgeGivesItsRoomTo
         "click 97 101",  // its pin there: back in its column
         "click 200 850",
         "none auto-hidden pane: Output",
-        "shot unpinned.xwd",
-        "save unpinned.txt",
-        "close",
-        "end",
-    }));
+    }, ShotAndEnd("unpinned")}));
     ASSERT_EQ("0\n", run.exit) << Report(run);
     ExpectPaintClean(run);
     for (const char* shot : {"start.xwd", "left.xwd", "bottom.xwd", "pinned.xwd", "out.xwd", "unpinned.xwd"})
@@ -297,7 +293,7 @@ TEST_F(DesktopPaneSizeTest, AGroupSlidOutOverSnippetsCoversItsColumn)
         FreshHomeInLook(look);
         if (HasFatalFailure())
             return;
-        const DesktopRun run = Run(Steps(look ? kLogOnAgain : kLogOn, {
+        const DesktopRun run = Run(Steps({look ? kLogOnAgain : kLogOn, {
             "drag 60 101 200 300 800 600 1100 500 1230 800 1230 801",  // the group below Snippets
             "click 640 300",
             "click 1255 506",  // the group's pin
@@ -306,11 +302,7 @@ TEST_F(DesktopPaneSizeTest, AGroupSlidOutOverSnippetsCoversItsColumn)
             "shot pinned.xwd",
             "hover 1270 135",  // its button on the right strip
             "see auto-hidden pane: Object out",
-            "shot out.xwd",
-            "save out.txt",
-            "close",
-            "end",
-        }));
+        }, ShotAndEnd("out")}));
         ASSERT_EQ("0\n", run.exit) << Report(run);
         ExpectPaintClean(run);
         const std::map<std::string, PanePlace> out = PanesIn(folder / "out.txt");
@@ -346,7 +338,7 @@ TEST_F(DesktopPaneSizeTest, APaneOfAPinnedGroupClosedLeavesTheOtherPinned)
         FreshHomeInLook(nullptr);
         ::setenv("TW_XVFB_SCREEN", "800x600x24", 1);
         const std::string pane = closed.pane, other = closed.other;
-        const DesktopRun run = Run(Steps(kLogOn, {
+        const DesktopRun run = Run(Steps({kLogOn, {
             "click 400 200",  // the editor
             "shot docked.xwd",
             "save docked.txt",
@@ -375,11 +367,7 @@ TEST_F(DesktopPaneSizeTest, APaneOfAPinnedGroupClosedLeavesTheOtherPinned)
             "see window: ",  // the View menu is up
             std::string("key ") + closed.viewKey,
             "click 400 200",
-            "shot shown.xwd",
-            "save shown.txt",
-            "close",
-            "end",
-        }));
+        }, ShotAndEnd("shown")}));
         ASSERT_EQ("0\n", run.exit) << Report(run);
         ExpectPaintClean(run);
         for (const char* shot :

@@ -149,7 +149,7 @@ TEST_F(DesktopPaneStateTest, AGroupDockedBackBelowOutputMovesUpUnderItsOwnCaptio
 // slides it back and gives the document the keys.
 TEST_F(DesktopPaneStateTest, AltTwoSlidesAPinnedOutputPaneOutAndAgainKeepsItOut)
 {
-    const DesktopRun run = Run(Steps(kLogOn, {
+    const DesktopRun run = Run(Steps({kLogOn, {
         "click 1255 913",  // Output's pin
         "click 100 600",   // the object tree, where no caret blinks: Output slides in
         "see auto-hidden pane: Output in",
@@ -164,11 +164,7 @@ TEST_F(DesktopPaneStateTest, AltTwoSlidesAPinnedOutputPaneOutAndAgainKeepsItOut)
         "save again.txt",
         "click 640 300",       // the editor
         "none pane: Output ",  // slid back in: the keys are the document's, its caret blinks
-        "shot hidden.xwd",
-        "save hidden.txt",
-        "close",
-        "end",
-    }));
+    }, ShotAndEnd("hidden")}));
     ASSERT_EQ("0\n", run.exit) << Report(run);
     ExpectPaintClean(run);
     struct Seen {
@@ -194,7 +190,7 @@ TEST_F(DesktopPaneStateTest, AltTwoSlidesAPinnedOutputPaneOutAndAgainKeepsItOut)
 // back in by itself. They were lost: Output took the keyboard.
 TEST_F(DesktopPaneStateTest, ABatchWritingToAPinnedOutputPaneLeavesTheKeysToTheEditor)
 {
-    const DesktopRun run = Run(Steps(kLogOn, {
+    const DesktopRun run = Run(Steps({kLogOn, {
         "click 1255 913",  // Output's pin
         "click 640 300",   // the editor: Output slides in
         "see auto-hidden pane: Output in",
@@ -205,11 +201,7 @@ TEST_F(DesktopPaneStateTest, ABatchWritingToAPinnedOutputPaneLeavesTheKeysToTheE
         "see auto-hidden pane: Output in",
         "shot typed.xwd",
         "save typed.txt",
-        "close",
-        "see   &No",
-        "key n",
-        "end",
-    }));
+    }, kCloseUnsaved}));
     ASSERT_EQ("0\n", run.exit) << Report(run);
     ExpectPaintClean(run);
     ExpectOnScreen("typed.xwd");
@@ -349,25 +341,16 @@ TEST_F(DesktopPaneStripTest, AGroupPinnedAndUnpinnedShowsItsTabsInTheColoursOfTh
     FreshHomeInLook("APPLookOff2003", {"APPLookOff23TabClr"});
     if (HasFatalFailure())
         return;
-    const DesktopRun run = Run(Steps(kLogOnAgain, {
+    const std::vector<std::string> depotInFront = {
         "click 95 991",  // Depot's tab: in front
         "click 640 700",
         "shot docked.xwd",
         "save docked.txt",
-        "click 176 101",  // the group's pin
-        "click 640 700",
-        "see auto-hidden pane: Depot in",
-        "shot pinned.xwd",
-        "hover 10 165",  // Depot's button on the strip
-        "see auto-hidden pane: Depot out",
-        "click 195 101",  // its pin, slid out
-        "none auto-hidden pane: Depot",
-        "click 640 700",
-        "shot back.xwd",
-        "save back.txt",
-        "close",
-        "end",
-    }));
+    };
+    // Pinned by the group's pin; slid out from Depot's button on the strip
+    // and unpinned by its pin there.
+    const DesktopRun run = Run(Steps({kLogOnAgain, depotInFront, PinnedSteps("Depot", "176 101", "640 700"),
+                                      UnpinnedSteps("Depot", "10 165", "195 101", "640 700"), {"close", "end"}}));
     ASSERT_EQ("0\n", run.exit) << Report(run);
     ExpectPaintClean(run);
     ExpectOnScreen("back.xwd");

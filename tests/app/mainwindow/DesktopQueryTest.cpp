@@ -5,7 +5,33 @@
 namespace tw::desktoptest {
 namespace {
 
-class DesktopQueryTest : public DesktopHarnessTest {};
+class DesktopQueryTest : public DesktopHarnessTest {
+protected:
+    // The change run from the query window: the Output pane shows the
+    // refusal, then `shown` runs (shooting `shot`); the count run after it
+    // finds the one row as it was, and the window closes unsaved.
+    void ExpectRefusedAndRowKept(const std::string& change, const std::string& refusal,
+                                 const std::vector<std::string>& shown, const char* shot, const std::string& count)
+    {
+        const DesktopRun run = Run(Steps({
+            kLogOn,
+            {"click 640 300", "type " + change, "key F5", "see output in view: " + refusal},
+            shown,
+            {
+                "key ctrl+a",
+                "type " + count,
+                "key F5",
+                "see grid: 1",
+                "close",
+                "see   Save changes to (embedded) - Untitled_1 - (select count(*)...)?",
+                "key n",
+                "end",
+            },
+        }));
+        ASSERT_EQ("0\n", run.exit) << Report(run);
+        ExpectOnScreen(shot);
+    }
+};
 
 // File/Exit with two query windows holding typed text: one question for each,
 // the active window's first, then the program ends, at the first Exit.
@@ -44,48 +70,22 @@ TEST_F(DesktopQueryTest, FileExitAsksOnceForEachWindowAndEndsTheProgram)
 // the column, and the row keeps its value.
 TEST_F(DesktopQueryTest, ARowThatBreaksAForeignKeyIsRefusedNamingTheKey)
 {
-    const DesktopRun run = Run(Steps(kLogOn, {
-        "click 640 300",
-        "type delete from dbo.Customers where CustomerID = (select min(CustomerID) from dbo.Orders)",
-        "key F5",
-        "see output in view: The DELETE statement conflicted with the REFERENCE constraint \"FK_Orders_Customers\". "
+    ExpectRefusedAndRowKept(
+        "delete from dbo.Customers where CustomerID = (select min(CustomerID) from dbo.Orders)",
+        "The DELETE statement conflicted with the REFERENCE constraint \"FK_Orders_Customers\". "
         "The conflict occurred in database \"TarnSample\", table \"dbo.Orders\", column 'CustomerID'.",
-        "shot refused.xwd",
-        "key ctrl+a",
-        "type select count(*) from dbo.Customers where CustomerID = (select min(CustomerID) from dbo.Orders)",
-        "key F5",
-        "see grid: 1",
-        "close",
-        "see   Save changes to (embedded) - Untitled_1 - (select count(*)...)?",
-        "key n",
-        "end",
-    }));
-    ASSERT_EQ("0\n", run.exit) << Report(run);
-    ExpectOnScreen("refused.xwd");
+        {"shot refused.xwd"}, "refused.xwd",
+        "select count(*) from dbo.Customers where CustomerID = (select min(CustomerID) from dbo.Orders)");
 }
 
 // An update of an identity key, run from the query window: the Output pane
 // gives SQL Server's refusal and the key keeps its value.
 TEST_F(DesktopQueryTest, AnIdentityKeyUpdateIsRefusedAndTheKeyKept)
 {
-    const DesktopRun run = Run(Steps(kLogOn, {
-        "click 640 300",
-        "type update Orders set OrderId = 500 where OrderId = 3",
-        "key F5",
-        "see output in view: Cannot update identity column 'OrderId'.",
-        "save refused-identity.txt",
-        "shot refused-identity.xwd",
-        "key ctrl+a",
-        "type select count(*) from Orders where OrderID = 3",
-        "key F5",
-        "see grid: 1",
-        "close",
-        "see   Save changes to (embedded) - Untitled_1 - (select count(*)...)?",
-        "key n",
-        "end",
-    }));
-    ASSERT_EQ("0\n", run.exit) << Report(run);
-    ExpectOnScreen("refused-identity.xwd");
+    ExpectRefusedAndRowKept("update Orders set OrderId = 500 where OrderId = 3",
+                            "Cannot update identity column 'OrderId'.",
+                            {"save refused-identity.txt", "shot refused-identity.xwd"}, "refused-identity.xwd",
+                            "select count(*) from Orders where OrderID = 3");
 }
 
 // Characters made by NCHAR past the Latin range show as their letters in the
@@ -475,7 +475,7 @@ TEST_F(DesktopQueryTest, CommitSaysWhenATransactionIsStillOpenAndTheNextEndsIt)
 // of whichever window is activated.
 TEST_F(DesktopQueryTest, TheDatabaseBoxFollowsTheActiveWindow)
 {
-    const DesktopRun run = Run(Steps(kLogOn, {
+    const DesktopRun run = Run(Steps({kLogOn, {
         "see database: TarnSample",
         "key ctrl+n",
         "see query window: (embedded) - Untitled_2 - (New Query)",
@@ -489,11 +489,7 @@ TEST_F(DesktopQueryTest, TheDatabaseBoxFollowsTheActiveWindow)
         "key ctrl+F6",
         "see database: master",
         "shot second.xwd",
-        "close",
-        "see   &No",
-        "key n",
-        "end",
-    }));
+    }, kCloseUnsaved}));
     EXPECT_EQ("0\n", run.exit) << Report(run);
     for (const char* name : {"first.xwd", "second.xwd"}) {
         SCOPED_TRACE(name);

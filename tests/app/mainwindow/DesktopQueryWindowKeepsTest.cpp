@@ -250,6 +250,40 @@ TEST_F(DesktopQueryWindowKeepsTest, ANulOpenedOrPastedIsDrawnWithTheRestOfItsLin
     ExpectOnScreen("drawn.xwd");
 }
 
+// A script holding a NUL copied whole: another program pasting gets every
+// character but the NUL, the rest of its line and the lines after it too,
+// and the editor's own paste still holds the NUL.
+TEST_F(DesktopQueryWindowKeepsTest, ANulCopiedOutLeavesTheRestOfTheTextWhole)
+{
+    const fs::path script = folder / "nul-copied.sql";
+    using namespace std::string_literals;
+    std::ofstream(script, std::ios::binary) << "select 'a\0b' as x -- after it\r\nselect 2 as y\r\n"s;
+    const fs::path pasted = folder / "pasted.txt";
+    const DesktopRun run = Run(Steps(Steps(Steps(kLogOn, OpenScript(script)), {
+        "click 640 300",
+        "key ctrl+a",
+        "key ctrl+c",
+        "shot copied.xwd",
+        "paste " + pasted.string(),
+        "key ctrl+End",
+        "key ctrl+v",
+        "see text: select 2 as y",
+        "save own.txt",
+        "shot pasted.xwd",
+    }), kDisconnectUnsavedAndClose));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    EXPECT_EQ("select 'ab' as x -- after it\r\nselect 2 as y\r\n", DesktopFileText(pasted));
+    const std::string own = DesktopFileText(folder / "own.txt");
+    size_t lines = 0;
+    for (size_t at = own.find("text: select 'a\\0b' as x -- after it\n"); at != std::string::npos;
+         at = own.find("text: select 'a\\0b' as x -- after it\n", at + 1))
+        ++lines;
+    EXPECT_EQ(2u, lines) << own;
+    for (const char* name : {"copied.xwd", "pasted.xwd"})
+        ExpectOnScreen(name);
+    ExpectPaintClean(run);
+}
+
 // One script opened in two windows, each changed: the second window's save
 // stands; the first window's Save, and its save when the program is closed,
 // ask before they write over it, and No leaves the file as the other saved it.

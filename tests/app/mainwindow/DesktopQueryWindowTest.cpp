@@ -51,6 +51,51 @@ TEST_F(DesktopQueryWindowTest, EditModeShowsItsGridUnderItsToolbar)
     ExpectPaintClean(run);
 }
 
+// On a German keyboard a cell's edit started with ö, a key of its own, or
+// with é, a dead key and then e, keeps that letter with what follows it,
+// and the rows saved hold them.
+TEST_F(DesktopQueryWindowTest, AnAccentedLetterStartingACellsEditIsKept)
+{
+    const DesktopRun run = Run(Steps(Steps(kLogOn, kCustomersInEditMode), {
+        "layout de",
+        "key Right",  // the company's name
+        "key odiaeresis",
+        "type l",
+        "see text: \xC3\xB6l",
+        "shot typed.xwd",
+        "key Return",
+        "key Down",
+        "key dead_acute e",
+        "type x",
+        "see text: \xC3\xA9x",
+        "key Return",
+        "click 700 300",  // into the Edit-Mode editor: Execute saves, then reads the rows again
+        "key F5",
+        "see   Save changes to the rows of the Edit-Mode tab?",
+        "key Return",
+        "gone   Save changes to the rows of the Edit-Mode tab?",
+        "see output in view: The changes were saved to the database.",
+        "see focus: TwDataGrid",
+        "shot saved.xwd",
+        "click 280 496",  // the Batch tab: the server's rows
+        "click 640 300",
+        "type select top 2 CompanyName from Customers order by CustomerID",
+        "key F5",
+        "see grid: \xC3\xB6l",
+        "see grid: \xC3\xA9x",
+        "see query status: Query batch completed | Results Grid #1 of 1; 2 row(s); 1 col(s)",
+        "shot read.xwd",
+        "close",
+        "see   &No",
+        "key n",
+        "end",
+    }));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    for (const char* name : {"typed.xwd", "saved.xwd", "read.xwd"})
+        ExpectOnScreen(name);
+    ExpectPaintClean(run);
+}
+
 // Alt+F4 with the Edit-Mode rows holding the keys is Disconnect All, as
 // anywhere else in the window: the windows go, the program stays.
 TEST_F(DesktopQueryWindowTest, AltF4InTheEditModeRowsDisconnectsAndKeepsTheProgram)
@@ -203,7 +248,7 @@ TEST_F(DesktopQueryWindowTest, FindMovesOffTheTextItFound)
     std::string returns;
     for (int i = 0; i < 21; ++i)
         returns += i == 0 ? "Return" : " Return";
-    const DesktopRun run = Run(Steps(kLogOn, {
+    const DesktopRun run = Run(Steps({kLogOn, {
         "click 640 300",
         "key " + returns,
         "type " + std::string(40, ' ') + "needle",
@@ -220,11 +265,7 @@ TEST_F(DesktopQueryWindowTest, FindMovesOffTheTextItFound)
         "key Escape",
         "gone window: Find",
         "shot find-closed.xwd",
-        "close",
-        "see   &No",
-        "key n",
-        "end",
-    }));
+    }, kCloseUnsaved}));
     ASSERT_EQ("0\n", run.exit) << Report(run);
     const DesktopShot open = DesktopShot::Read(folder / "find-open.xwd");
     const DesktopShot found = DesktopShot::Read(folder / "find-found.xwd");
@@ -251,7 +292,7 @@ TEST_F(DesktopQueryWindowTest, FindMovesOffTheTextItFound)
 // the window's next select then stops at that many rows.
 TEST_F(DesktopQueryWindowTest, SessionPropertiesEnterAppliesATypedValue)
 {
-    const DesktopRun run = Run(Steps(kLogOn, {
+    const DesktopRun run = Run(Steps({kLogOn, {
                                                  "key alt+v Right",  // Session has no mnemonic: from View
                                                  "see window: ",
                                                  "key Down Down Down Down Return",
@@ -268,11 +309,7 @@ TEST_F(DesktopQueryWindowTest, SessionPropertiesEnterAppliesATypedValue)
                                                  "key F5",
                                                  "see query status: Query batch completed | Results Grid #1 of 1; 5 row(s); 5 col(s)",
                                                  "shot rows.xwd",
-                                                 "close",
-                                                 "see   &No",
-                                                 "key n",
-                                                 "end",
-                                             }));
+                                             }, kCloseUnsaved}));
     ASSERT_EQ("0\n", run.exit) << Report(run);
     ExpectPaintClean(run);
 }

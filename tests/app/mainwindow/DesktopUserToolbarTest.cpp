@@ -69,8 +69,10 @@ protected:
 
 // Rename on the Toolbars page gives the floating toolbar "Mine" a name much
 // longer than its frame is wide: the frame's caption shows the new name (cut
-// where the frame ends) and the frame keeps its place and size; it grew to
-// the name's width and went behind the sheet.
+// where the frame ends) and the frame keeps its place and size, also once the
+// sheet has closed and laid the toolbars out again, and at the next start;
+// it grew to the name's width and went behind the sheet, and later grew when
+// the sheet closed and when the program started again.
 TEST_F(DesktopUserToolbarTest, RenameOnTheToolbarsPageKeepsAFloatingToolbarsFrame)
 {
     const DesktopRun run = Run(Steps(Steps(kLogOn, kOpenCustomize), Steps(kNewToolbarMine, {
@@ -91,18 +93,47 @@ TEST_F(DesktopUserToolbarTest, RenameOnTheToolbarsPageKeepsAFloatingToolbarsFram
         "shot renamed.xwd",
         kSheetClose,
         "gone window: Customize",
+        "shot closed.xwd",
+        "save closed.txt",
         "close",
         "end",
     })));
     ASSERT_EQ("0\n", run.exit) << Report(run);
     ExpectOnScreen("renamed.xwd");
+    ExpectOnScreen("closed.xwd");
     ExpectPaintClean(run);
     // The frame, moved: 285,712 to 333,757, its caption from 715 to 728.
     const DesktopShot named = DesktopShot::Read(folder / "named.xwd");
     const DesktopShot renamed = DesktopShot::Read(folder / "renamed.xwd");
+    const DesktopShot closed = DesktopShot::Read(folder / "closed.xwd");
     EXPECT_FALSE(named.Area(287, 715, 320, 729) == renamed.Area(287, 715, 320, 729)) << "the caption's new name";
     EXPECT_TRUE(named.Area(280, 730, 420, 765) == renamed.Area(280, 730, 420, 765))
         << "the frame below its caption and right of it as it was";
+    EXPECT_TRUE(renamed.Area(287, 712, 420, 765) == closed.Area(287, 712, 420, 765))
+        << "the renamed frame as it was after the sheet closed";
+    Place place;
+    ASSERT_TRUE(ToolbarPlace(DesktopFileText(folder / "closed.txt"), "Your toolbar, with a name longer than its frame",
+                             place));
+    EXPECT_EQ(42, place.width) << "the toolbar as wide as before its new name";
+
+    // Started again, the frame comes back as it was left, not as wide as the name.
+    ForgetRun();
+    const DesktopRun again = Run({
+        "see   Connect",
+        "see window: Your toolbar, with a name longer than its frame",
+        "save again.txt",
+        "shot again.xwd",
+        "close",
+        "end",
+    });
+    ASSERT_EQ("0\n", again.exit) << Report(again);
+    const DesktopShot shotAgain = DesktopShot::Read(folder / "again.xwd");
+    // Beside it now the empty document area, no query window yet.
+    EXPECT_TRUE(renamed.Area(289, 711, 334, 755) == shotAgain.Area(289, 711, 334, 755))
+        << "the renamed frame as it was at the next start";
+    ASSERT_TRUE(ToolbarPlace(DesktopFileText(folder / "again.txt"), "Your toolbar, with a name longer than its frame",
+                             place));
+    EXPECT_EQ(42, place.width) << "the toolbar as wide as before its new name at the next start";
 }
 
 // A click on a toolbar's check box on the Toolbars page hides that toolbar at

@@ -96,19 +96,13 @@ TEST_F(DesktopWideResultTest, AFiftyMegabyteCellShowsAndTheProgramAnswers)
 {
     const fs::path script = folder / "huge.sql";
     std::ofstream(script, std::ios::binary) << "SELECT replicate(cast('ab' as varchar(max)), 25000000) AS big\n";
-    const DesktopRun run = Run(Steps(Steps(kLogOn, OpenScript(script)), {
+    const DesktopRun run = Run(Steps(Steps(Steps(kLogOn, OpenScript(script)), {
         "key F5",
         "see query status: Query batch completed | Results Grid #1 of 1; 1 row(s); 1 col(s)",
         "shot huge.xwd",
         "key alt+h",
         "key a",
-        "see active: About Tarnwick",
-        "shot about.xwd",
-        "key Escape",
-        "gone active: About Tarnwick",
-        "close",
-        "end",
-    }));
+    }), kAboutShotThenEnd));
     ASSERT_EQ("0\n", run.exit) << Report(run);
     const DesktopShot shot = DesktopShot::Read(folder / "huge.xwd");
     ASSERT_GT(shot.Count(kActiveCaption), 100) << "the program's windows are on the X screen";

@@ -16,9 +16,28 @@
 namespace ktvp_window_test {
 namespace {
 
+// One Replace All from the caret, and the text and count it gives.
+struct ReplaceAllCase {
+    const char* text;
+    const char* find;
+    const char* replace;
+    int caret;
+    BOOL matchCase;
+    BOOL wholeWord;
+    const char* result;
+    int count;
+};
+
 class EditFindTest : public EditWindowTest {
 protected:
     void SetText(const char* text) { ::SendMessage(edit.m_hWnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text)); }
+    void ExpectReplaceAll(const ReplaceAllCase& c)
+    {
+        SetText(c.text);
+        edit.SetCaret(c.caret);
+        EXPECT_EQ(edit.ReplaceAll(c.find, c.replace, TRUE, c.matchCase, c.wholeWord), c.count);
+        EXPECT_EQ(Text(), c.result);
+    }
     std::pair<int, int> Selection() const
     {
         int start = -1, end = -1;
@@ -83,29 +102,17 @@ TEST_F(EditFindTest, ReplaceTakesTheFoundOccurrenceThenTheNextFromTheCaretAndUnd
 
 TEST_F(EditFindTest, ReplaceAllMakesOnePassAndCounts)
 {
-    struct Case {
-        const char* text;
-        const char* find;
-        const char* replace;
-        int caret;
-        BOOL wholeWord;
-        const char* result;
-        int count;
+    const ReplaceAllCase cases[] = {
+        {"aaa", "a", "b", 0, FALSE, FALSE, "bbb", 3},
+        {"aaa", "a", "ba", 0, FALSE, FALSE, "bababa", 3},  // the replacement holds the find text
+        {"aaa", "a", "a", 1, FALSE, FALSE, "aaa", 3},      // replace text equals find text
+        {"x.a a.x ab", "a", "A", 5, FALSE, TRUE, "x.A A.x ab", 2},
+        {"select SELECT", "select", "", 4, FALSE, FALSE, " ", 2},
+        {"abc", "z", "y", 0, FALSE, FALSE, "abc", 0},
     };
-    const Case cases[] = {
-        {"aaa", "a", "b", 0, FALSE, "bbb", 3},
-        {"aaa", "a", "ba", 0, FALSE, "bababa", 3},  // the replacement holds the find text
-        {"aaa", "a", "a", 1, FALSE, "aaa", 3},      // replace text equals find text
-        {"x.a a.x ab", "a", "A", 5, TRUE, "x.A A.x ab", 2},
-        {"select SELECT", "select", "", 4, FALSE, " ", 2},
-        {"abc", "z", "y", 0, FALSE, "abc", 0},
-    };
-    for (const Case& c : cases) {
+    for (const ReplaceAllCase& c : cases) {
         SCOPED_TRACE(std::string(c.text) + ": " + c.find + " -> " + c.replace);
-        SetText(c.text);
-        edit.SetCaret(c.caret);
-        EXPECT_EQ(edit.ReplaceAll(c.find, c.replace, TRUE, FALSE, c.wholeWord), c.count);
-        EXPECT_EQ(Text(), c.result);
+        ExpectReplaceAll(c);
     }
 }
 
@@ -114,37 +121,24 @@ TEST_F(EditFindTest, ReplaceAllMakesOnePassAndCounts)
 // replaced one again.
 TEST_F(EditFindTest, ReplaceAllIsExactAndUndoesAsOneStep)
 {
-    struct Case {
-        const char* name;
-        const char* text;
-        const char* find;
-        const char* replace;
-        BOOL matchCase;
-        BOOL wholeWord;
-        const char* result;
-        int count;
+    const std::pair<const char*, ReplaceAllCase> cases[] = {
+        {"overlapping", {"aaaa aaa", "aa", "b", 0, FALSE, FALSE, "bb ba", 3}},
+        {"match case", {"Cat cat CAT", "cat", "dog", 0, TRUE, FALSE, "Cat dog CAT", 1}},
+        {"any case", {"Cat cat CAT", "cat", "dog", 0, FALSE, FALSE, "dog dog dog", 3}},
+        {"whole word", {"cat cats scat cat.", "cat", "dog", 0, FALSE, TRUE, "dog cats scat dog.", 2}},
+        {"holds the find text", {"ab ab", "ab", "abab", 0, FALSE, FALSE, "abab abab", 2}},
+        {"empty replacement", {"a,b,,c", ",", "", 0, FALSE, FALSE, "abc", 3}},
+        {"multibyte", {"größe Größe größer", "größe", "size", 0, TRUE, FALSE, "size Größe sizer", 2}},
+        {"multibyte replacement", {"x y x", "x", "ü€\xF0\x9D\x84\x9E", 0, FALSE, FALSE,
+                                   "ü€\xF0\x9D\x84\x9E y ü€\xF0\x9D\x84\x9E", 2}},
+        {"over rows", {"select a\nSELECT b\n\n\tselect c", "select", "print", 0, FALSE, FALSE,
+                       "print a\nprint b\n\n\tprint c", 3}},
+        {"rows joined", {"a\nb a\nb", "a\nb", "X", 0, FALSE, FALSE, "X X", 2}},
+        {"rows broken", {"a;b;c", ";", "\n", 0, FALSE, FALSE, "a\nb\nc", 2}},
     };
-    const Case cases[] = {
-        {"overlapping", "aaaa aaa", "aa", "b", FALSE, FALSE, "bb ba", 3},
-        {"match case", "Cat cat CAT", "cat", "dog", TRUE, FALSE, "Cat dog CAT", 1},
-        {"any case", "Cat cat CAT", "cat", "dog", FALSE, FALSE, "dog dog dog", 3},
-        {"whole word", "cat cats scat cat.", "cat", "dog", FALSE, TRUE, "dog cats scat dog.", 2},
-        {"holds the find text", "ab ab", "ab", "abab", FALSE, FALSE, "abab abab", 2},
-        {"empty replacement", "a,b,,c", ",", "", FALSE, FALSE, "abc", 3},
-        {"multibyte", "größe Größe größer", "größe", "size", TRUE, FALSE, "size Größe sizer", 2},
-        {"multibyte replacement", "x y x", "x", "ü€\xF0\x9D\x84\x9E", FALSE, FALSE,
-         "ü€\xF0\x9D\x84\x9E y ü€\xF0\x9D\x84\x9E", 2},
-        {"over rows", "select a\nSELECT b\n\n\tselect c", "select", "print", FALSE, FALSE,
-         "print a\nprint b\n\n\tprint c", 3},
-        {"rows joined", "a\nb a\nb", "a\nb", "X", FALSE, FALSE, "X X", 2},
-        {"rows broken", "a;b;c", ";", "\n", FALSE, FALSE, "a\nb\nc", 2},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        SetText(c.text);
-        edit.SetCaret(0);
-        EXPECT_EQ(edit.ReplaceAll(c.find, c.replace, TRUE, c.matchCase, c.wholeWord), c.count);
-        EXPECT_EQ(Text(), c.result);
+    for (const auto& [name, c] : cases) {
+        SCOPED_TRACE(name);
+        ExpectReplaceAll(c);
         const std::string result = c.result;
         EXPECT_EQ(edit.GetVisibleRowCount(), int(std::count(result.begin(), result.end(), '\n')) + 1);
         ASSERT_TRUE(edit.Undo());

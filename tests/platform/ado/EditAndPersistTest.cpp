@@ -38,6 +38,23 @@ std::string ReadFile(const std::string& path)
     return text.str();
 }
 
+// A fresh embedded connection on which the batches have run: a test's table made and filled.
+_ConnectionPtr ConnectionAfter(std::initializer_list<const char*> batches)
+{
+    _ConnectionPtr connection = OpenEmbedded();
+    for (const char* batch : batches)
+        connection->Execute(batch, nullptr, adCmdText);
+    return connection;
+}
+
+// The query's rows over the connection, their changes kept until UpdateBatch.
+_RecordsetPtr BatchRecordset(const _ConnectionPtr& connection, const char* query)
+{
+    _RecordsetPtr rs("ADODB.Recordset");
+    rs->Open(query, _variant_t(static_cast<IDispatch*>(connection)), adOpenKeyset, adLockBatchOptimistic, adCmdText);
+    return rs;
+}
+
 const std::string kFixture = std::string(TW_SOURCE_DIR) + "/tests/platform/ado/data/profiles.xml";
 
 _RecordsetPtr OpenProfiles(const std::string& path)
@@ -54,9 +71,8 @@ _RecordsetPtr OpenProfiles(const std::string& path)
 // not only when UpdateBatch fails.
 TEST(AdoEditing, OnlyRowsOfOneTableSupportChanges)
 {
-    _ConnectionPtr writer = OpenEmbedded();
-    writer->Execute("create table Shelf (id int, qty int)", nullptr, adCmdText);
-    writer->Execute("insert into Shelf values (1, 10)", nullptr, adCmdText);
+    _ConnectionPtr writer = ConnectionAfter({"create table Shelf (id int, qty int)",
+                                         "insert into Shelf values (1, 10)"});
     const std::pair<const char*, bool> cases[] = {
         {"select * from Shelf order by id", true},
         {"select a.id, b.qty from Shelf a join Shelf b on a.id = b.id", false},
@@ -65,8 +81,7 @@ TEST(AdoEditing, OnlyRowsOfOneTableSupportChanges)
     };
     for (auto [query, writable] : cases) {
         SCOPED_TRACE(query);
-        _RecordsetPtr rs("ADODB.Recordset");
-        rs->Open(query, _variant_t(static_cast<IDispatch*>(writer)), adOpenKeyset, adLockBatchOptimistic, adCmdText);
+        _RecordsetPtr rs = BatchRecordset(writer, query);
         EXPECT_EQ(rs->Supports(adUpdate) != VARIANT_FALSE, writable);
         EXPECT_EQ(rs->Supports(adAddNew) != VARIANT_FALSE, writable);
         EXPECT_EQ(rs->Supports(adDelete) != VARIANT_FALSE, writable);
@@ -76,14 +91,10 @@ TEST(AdoEditing, OnlyRowsOfOneTableSupportChanges)
 
 TEST(AdoEditing, KeysetChangesSavedWithUpdateBatchAreSeenByASecondConnection)
 {
-    _ConnectionPtr writer = OpenEmbedded();
-    writer->Execute("create table Stock (id int, name varchar(20), qty int)", nullptr, adCmdText);
-    writer->Execute("insert into Stock values (1, 'a', 10) insert into Stock values (2, 'b', 20) "
-                    "insert into Stock values (3, 'c', 30)",
-                    nullptr, adCmdText);
-    _RecordsetPtr rs("ADODB.Recordset");
-    rs->Open("select * from Stock order by id", _variant_t(static_cast<IDispatch*>(writer)), adOpenKeyset,
-             adLockBatchOptimistic, adCmdText);
+    _ConnectionPtr writer = ConnectionAfter({"create table Stock (id int, name varchar(20), qty int)",
+                                         "insert into Stock values (1, 'a', 10) insert into Stock values (2, 'b', 20) "
+                                         "insert into Stock values (3, 'c', 30)"});
+    _RecordsetPtr rs = BatchRecordset(writer, "select * from Stock order by id");
     ASSERT_TRUE(rs->Supports(adUpdateBatch));
     rs->GetFields()->GetItem("qty")->PutValue(11L);
     EXPECT_EQ(10, static_cast<long>(rs->GetFields()->GetItem("qty")->GetOriginalValue()));
@@ -106,12 +117,8 @@ TEST(AdoEditing, KeysetChangesSavedWithUpdateBatchAreSeenByASecondConnection)
 
 TEST(AdoEditing, UpdateBatchOfARowChangedMeanwhileFailsAndChangesNothingElse)
 {
-    _ConnectionPtr writer = OpenEmbedded();
-    writer->Execute("create table Race (id int, qty int)", nullptr, adCmdText);
-    writer->Execute("insert into Race values (1, 10)", nullptr, adCmdText);
-    _RecordsetPtr rs("ADODB.Recordset");
-    rs->Open("select * from Race", _variant_t(static_cast<IDispatch*>(writer)), adOpenKeyset, adLockBatchOptimistic,
-             adCmdText);
+    _ConnectionPtr writer = ConnectionAfter({"create table Race (id int, qty int)", "insert into Race values (1, 10)"});
+    _RecordsetPtr rs = BatchRecordset(writer, "select * from Race");
     rs->PutCollect("qty", 11L);
     OpenEmbedded()->Execute("update Race set qty = 99", nullptr, adCmdText);
     EXPECT_THROW(rs->UpdateBatch(), _com_error);
@@ -139,12 +146,9 @@ std::vector<std::string> AdoEditRows(const _ConnectionPtr& reader, const char* q
 // next UpdateBatch sends only what it does not hold.
 TEST(AdoEditing, StatusTellsWhatARefusedBatchSavedRefusedAndLeftToSend)
 {
-    _ConnectionPtr writer = OpenEmbedded();
-    writer->Execute("create table Keyed (id int primary key, name varchar(5))", nullptr, adCmdText);
-    writer->Execute("insert into Keyed values (1, 'a')", nullptr, adCmdText);
-    _RecordsetPtr rs("ADODB.Recordset");
-    rs->Open("select * from Keyed order by id", _variant_t(static_cast<IDispatch*>(writer)), adOpenKeyset,
-             adLockBatchOptimistic, adCmdText);
+    _ConnectionPtr writer = ConnectionAfter({"create table Keyed (id int primary key, name varchar(5))",
+                                         "insert into Keyed values (1, 'a')"});
+    _RecordsetPtr rs = BatchRecordset(writer, "select * from Keyed order by id");
     EXPECT_EQ(rs->GetStatus(), adRecUnmodified);
     rs->PutCollect("name", "b");
     EXPECT_EQ(rs->GetStatus(), adRecModified);
@@ -173,12 +177,9 @@ TEST(AdoEditing, StatusTellsWhatARefusedBatchSavedRefusedAndLeftToSend)
 
 TEST(AdoEditing, UpdateBatchAfterARefusedRowSendsOnlyTheRowsNotYetWritten)
 {
-    _ConnectionPtr writer = OpenEmbedded();
-    writer->Execute("create table Checked (id int, qty int check (qty < 100))", nullptr, adCmdText);
-    writer->Execute("insert into Checked values (1, 10) insert into Checked values (2, 20)", nullptr, adCmdText);
-    _RecordsetPtr rs("ADODB.Recordset");
-    rs->Open("select * from Checked order by id", _variant_t(static_cast<IDispatch*>(writer)), adOpenKeyset,
-             adLockBatchOptimistic, adCmdText);
+    _ConnectionPtr writer = ConnectionAfter({"create table Checked (id int, qty int check (qty < 100))",
+                                         "insert into Checked values (1, 10) insert into Checked values (2, 20)"});
+    _RecordsetPtr rs = BatchRecordset(writer, "select * from Checked order by id");
     rs->PutCollect("qty", 15L);
     rs->MoveNext();
     rs->PutCollect("qty", 500L);
@@ -196,13 +197,11 @@ TEST(AdoEditing, UpdateBatchAfterARefusedRowSendsOnlyTheRowsNotYetWritten)
 
 TEST(AdoEditing, AnAddedRecordInsertsOnlyTheFieldsGivenAValue)
 {
-    _ConnectionPtr writer = OpenEmbedded();
-    writer->Execute("create table Filled (id int identity(1,1), name varchar(20), qty int default 7)", nullptr,
-                    adCmdText);
-    writer->Execute("insert into Filled (name, qty) values ('a', 10)", nullptr, adCmdText);
-    _RecordsetPtr rs("ADODB.Recordset");
-    rs->Open("select * from Filled", _variant_t(static_cast<IDispatch*>(writer)), adOpenKeyset, adLockBatchOptimistic,
-             adCmdText);
+    _ConnectionPtr writer = ConnectionAfter({
+        "create table Filled (id int identity(1,1), name varchar(20), qty int default 7)",
+        "insert into Filled (name, qty) values ('a', 10)",
+    });
+    _RecordsetPtr rs = BatchRecordset(writer, "select * from Filled");
     rs->AddNew();
     rs->PutCollect("name", "b");
     rs->Update();
@@ -226,9 +225,7 @@ TEST(AdoEditing, OneOfTwoEqualRowsIsChangedOrDeletedAlone)
         writer->Execute("insert into Twins values ('x', 1)", nullptr, adCmdText);
         writer->Execute("insert into Twins values ('y', 2)", nullptr, adCmdText);
     }
-    _RecordsetPtr rs("ADODB.Recordset");
-    rs->Open("select * from Twins order by name", _variant_t(static_cast<IDispatch*>(writer)), adOpenKeyset,
-             adLockBatchOptimistic, adCmdText);
+    _RecordsetPtr rs = BatchRecordset(writer, "select * from Twins order by name");
     rs->Delete(adAffectCurrent);
     rs->MoveLast();
     rs->PutCollect("qty", 3L);

@@ -22,6 +22,14 @@ std::string Cell(const BufferedSink& sink, size_t row, const std::string& column
     return r.rows[row][index].ToText();
 }
 
+// Runs a batch that must succeed in the session: a test's tables set up.
+void Prepare(Session& session, const std::string& batch)
+{
+    BufferedSink done;
+    session.Execute(batch, done);
+    ASSERT_FALSE(done.HasError()) << Describe(done);
+}
+
 // Holds its batch at the first row until let go: the reading statement stays
 // open on its table meanwhile, as under a client that reads slowly.
 class HeldAtFirstRow : public BufferedSink {
@@ -53,11 +61,8 @@ TEST_F(ServerTest, AWriterOfATempdbTableWaitsUntilItsReaderIsDone)
     auto reader = NewSession("tempdb");
     auto writer = NewSession("tempdb");
     auto watcher = NewSession("master");
-    BufferedSink made;
-    reader->Execute("IF OBJECT_ID('Shared') IS NOT NULL DROP TABLE Shared "
-                    "CREATE TABLE Shared (n int) INSERT Shared VALUES (1) INSERT Shared VALUES (2)",
-                    made);
-    ASSERT_FALSE(made.HasError()) << Describe(made);
+    ASSERT_NO_FATAL_FAILURE(Prepare(*reader, "IF OBJECT_ID('Shared') IS NOT NULL DROP TABLE Shared "
+                                             "CREATE TABLE Shared (n int) INSERT Shared VALUES (1) INSERT Shared VALUES (2)"));
     HeldAtFirstRow read;
     auto reading = std::async(std::launch::async, [&] { return reader->Execute("SELECT n FROM Shared ORDER BY n", read); });
     read.reached.get_future().wait();
@@ -94,11 +99,9 @@ TEST_F(ServerTest, AWaiterForATempdbTableIsShownBlockedByTheSessionHoldingIt)
     auto holder = NewSession("tempdb");
     auto waiter = NewSession("tempdb");
     auto watcher = NewSession("master");
-    BufferedSink made;
-    holder->Execute("IF OBJECT_ID('Shared') IS NOT NULL DROP TABLE Shared IF OBJECT_ID('Other') IS NOT NULL DROP TABLE Other "
-                    "CREATE TABLE Shared (n int) INSERT Shared VALUES (1) CREATE TABLE Other (n int)",
-                    made);
-    ASSERT_FALSE(made.HasError()) << Describe(made);
+    ASSERT_NO_FATAL_FAILURE(Prepare(*holder, "IF OBJECT_ID('Shared') IS NOT NULL DROP TABLE Shared "
+                                             "IF OBJECT_ID('Other') IS NOT NULL DROP TABLE Other "
+                                             "CREATE TABLE Shared (n int) INSERT Shared VALUES (1) CREATE TABLE Other (n int)"));
     BufferedSink waited;
     auto busy = std::async(std::launch::async, [&] { return bystander->Execute("WAITFOR DELAY '00:02:00'", waited); });
 

@@ -193,4 +193,39 @@ TEST_F(CascadeTriggerTest, ARaisedMessageAloneLeavesTheStatementDone)
     EXPECT_EQ(Counts(), "2|2|2");
 }
 
+// A view's INSTEAD OF trigger runs in place of the statement on the view,
+// with the statement's rows as its inserted and deleted tables; the view's
+// table is changed only by what the trigger does. A table's INSTEAD OF
+// trigger stays refused, and a view takes no AFTER trigger.
+TEST_F(CascadeTriggerTest, AViewsInsteadOfTriggerRunsInPlaceOfItsStatement)
+{
+    ASSERT_EQ(Error("CREATE VIEW vTgParent AS SELECT Id, Name FROM TgParent"), 0);
+    ASSERT_EQ(Error("CREATE TRIGGER trg_vTgParent ON vTgParent INSTEAD OF INSERT, UPDATE, DELETE AS "
+                    "INSERT TgLog (Source, Ins, Del, Lo, Hi) SELECT 'view', (SELECT COUNT(*) FROM inserted), "
+                    "(SELECT COUNT(*) FROM deleted), (SELECT MIN(Id) FROM inserted), (SELECT MIN(Id) FROM deleted) "
+                    "INSERT TgParent SELECT Id + 100, Name FROM inserted WHERE Id NOT IN (SELECT Id FROM deleted)"),
+              0);
+    struct Case {
+        const char* batch;
+        const char* counts;
+        std::vector<std::string> log;
+    } const cases[] = {
+        {"INSERT vTgParent VALUES (5, 'five')", "4|3|3", {"view|1|0|5|NULL"}},
+        {"UPDATE vTgParent SET Name = 'renamed' WHERE Id <= 2", "4|3|3", {"view|1|0|5|NULL", "view|2|2|1|1"}},
+        {"DELETE vTgParent WHERE Id = 3", "4|3|3", {"view|1|0|5|NULL", "view|2|2|1|1", "view|0|1|NULL|3"}},
+    };
+    for (const Case& c : cases) {
+        const BufferedSink sink = Run(c.batch);
+        EXPECT_FALSE(sink.HasError()) << c.batch << "\n" << Describe(sink);
+        EXPECT_EQ(Counts(), c.counts) << c.batch;
+        EXPECT_EQ(Log(), c.log) << c.batch;
+    }
+    EXPECT_EQ(Value("SELECT Name FROM TgParent WHERE Id = 105"), "five");
+    EXPECT_EQ(Value("SELECT COUNT(*) FROM TgParent WHERE Name = 'renamed'"), "0");
+    EXPECT_EQ(Error("CREATE TRIGGER trg_TgParent_Instead ON TgParent INSTEAD OF INSERT AS SELECT 1"), 40000);
+    EXPECT_EQ(Error("CREATE TRIGGER trg_vTgParent_After ON vTgParent FOR INSERT AS SELECT 1"), 8197);
+    EXPECT_EQ(Error("DROP VIEW vTgParent"), 0);
+    EXPECT_EQ(Value("SELECT COUNT(*) FROM sysobjects WHERE name = 'trg_vTgParent'"), "0") << "the view's trigger goes with it";
+}
+
 } // namespace tw::server::test

@@ -225,6 +225,33 @@ TEST_F(PopupMenuTest, EscapeClosesWithoutCommand)
     EXPECT_TRUE(Commands().empty());
 }
 
+// A menu can outlive the window it was opened for: a command posted before
+// the menu opened may close that window. Its items then run nothing, neither
+// there nor on another window, and the menu closes.
+TEST_F(PopupMenuTest, AMenuWhoseWindowHasGoneRunsNothingAndCloses)
+{
+    for (UINT vk : {UINT('D'), UINT(VK_RETURN)}) {
+        SCOPED_TRACE(vk);
+        frame->commands.clear();
+        auto* pDocument = new CommandFrame;  // deletes itself with its window
+        ASSERT_TRUE(pDocument->Create(nullptr, _T("Document"), WS_CHILD | WS_VISIBLE, CRect(10, 10, 200, 150), frame));
+        // As an editor opens its own menu: the commands go to the editor.
+        CKtvPPopupMenu* pPopup = manager.ShowPopupMenu(Menu({Cmd(100, "&About"), Cmd(101, "&Delete")}), 100, 100,
+                                                       pDocument, TRUE);
+        PumpFiltered();
+        ASSERT_NE(pPopup, nullptr);
+        const HWND hwndPopup = pPopup->GetSafeHwnd();
+        Press(pPopup, VK_DOWN);
+        pDocument->DestroyWindow();
+        PumpFiltered();
+        if (::IsWindow(hwndPopup))
+            Press(pPopup, vk);
+        PumpFiltered();
+        EXPECT_FALSE(::IsWindow(hwndPopup));
+        EXPECT_TRUE(Commands().empty());
+    }
+}
+
 TEST_F(PopupMenuTest, SecondContextMenuClosesTheFirst)
 {
     CKtvPPopupMenu* pFirst = Show(Menu({Cmd(100, "A")}), 100, 100);

@@ -98,6 +98,22 @@ TEST_F(FrameResizeTest, TheDocumentAreaKeepsItsRoomBesideWidePanes)
     EXPECT_EQ(RectText(rectRight), RectText(ClientRectOf(pRight)));
 }
 
+// Panes at both sides that a small frame cuts to share its room (a first
+// start on a small screen), one of them docked again in its place as a pane
+// that docked itself when made is: the frame grown, that one has its width
+// back. It stayed cut.
+TEST_F(FrameResizeTest, APaneDockedAgainInASmallFrameGetsItsSizeWhenItGrows)
+{
+    SizeClient(300, 200);
+    TestPane* pLeft = DockedPane(1, CBRS_ALIGN_LEFT, 140, 100);
+    DockedPane(2, CBRS_ALIGN_RIGHT, 140, 100);
+    manager->DockControlBar(pLeft);
+    Pump();
+    ASSERT_LT(ClientRectOf(pLeft).Width(), 140) << "the small frame cut it";
+    SizeClient(600, 400);
+    EXPECT_EQ(140, ClientRectOf(pLeft).Width()) << RectText(ClientRectOf(pLeft));
+}
+
 }  // namespace
 
 namespace {

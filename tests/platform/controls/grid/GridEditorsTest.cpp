@@ -293,6 +293,41 @@ TEST_F(GridEditorsTest, TypingOnACellStartsEditingItWithWhatWasTyped)
     EXPECT_EQ(grid->Editor(), nullptr);
 }
 
+// A letter beyond ASCII that starts the edit, as the desktop's layout types
+// it (a key of its own, or a dead key and then a letter), is kept whole with
+// what follows it: its bytes all reach the grid before the editor opens.
+TEST_F(GridEditorsTest, TypingALetterBeyondAsciiOnACellStartsEditingWithIt)
+{
+    struct Letter {
+        const char* name;
+        bool deadKeyFirst;
+        bool altGraph;
+        const char* typed;
+    } letters[] = {
+        {"two bytes", false, false, "\xC3\xB6"},           // ö, a key of a German layout
+        {"after a dead key", true, false, "\xC3\xAB"},     // ë
+        {"three bytes", false, false, "\xE2\x82\xAC"},     // €
+        {"with Alt as the level shift", false, true, "\xE2\x82\xAC"},
+        {"four bytes", false, false, "\xF0\x9D\x84\x9E"},  // a musical sign
+    };
+    for (const Letter& letter : letters) {
+        SCOPED_TRACE(letter.name);
+        Model().MoveTo(1);
+        grid->SetFocusedColumn(kType);
+        if (letter.deadKeyFirst) {
+            input.KeyDownTyping(VK_OEM_7, "");  // the dead key types nothing by itself
+            input.KeyUp(VK_OEM_7);
+        }
+        input.KeyDownTyping('E', letter.typed, letter.altGraph);
+        input.KeyUp('E');
+        Pump();
+        Type("l");
+        ASSERT_NE(grid->Editor(), nullptr);
+        Key(VK_RETURN);
+        EXPECT_EQ(Cell(1, kType), std::string(letter.typed) + "l");
+    }
+}
+
 // Tab stores the cell being edited and goes on to the next cell, row by row;
 // Shift+Tab goes back; a hidden column is passed over.
 TEST_F(GridEditorsTest, TabMovesFromCellToCellAndStoresTheEdit)

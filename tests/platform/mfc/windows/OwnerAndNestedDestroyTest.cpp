@@ -52,17 +52,39 @@ TEST_F(WindowTest, OwnerSetBeforeCreationHoldsForTheWindow)
     EXPECT_EQ(child.GetOwner(), &other);
 }
 
-// Notes its own WM_DESTROY and end, and whether the object was still attached then.
-class EndWatchingWnd : public CWnd {
+// How a window's end reached its object: told of it, and deleted.
+struct EndCounts {
+    int postNcDestroys = 0;
+    bool deleted = false;
+};
+
+// Counts its window's end and, when asked, deletes itself at it.
+class EndCountingWnd : public CWnd {
 public:
-    struct Seen {
+    EndCountingWnd(EndCounts* counts, bool deleteSelf) : m_counts(counts), m_deleteSelf(deleteSelf) {}
+    ~EndCountingWnd() override { m_counts->deleted = true; }
+
+protected:
+    void PostNcDestroy() override
+    {
+        ++m_counts->postNcDestroys;
+        if (m_deleteSelf)
+            delete this;
+    }
+
+private:
+    EndCounts* m_counts;
+    bool m_deleteSelf;
+};
+
+// Notes its own WM_DESTROY and end, and whether the object was still attached then.
+class EndWatchingWnd : public EndCountingWnd {
+public:
+    struct Seen : EndCounts {
         int destroys = 0;
         int attachedAtDestroy = 0;
-        int postNcDestroys = 0;
-        bool deleted = false;
     };
-    EndWatchingWnd(Seen* seen, bool deleteSelf) : m_seen(seen), m_deleteSelf(deleteSelf) {}
-    ~EndWatchingWnd() override { m_seen->deleted = true; }
+    EndWatchingWnd(Seen* seen, bool deleteSelf) : EndCountingWnd(seen, deleteSelf), m_seen(seen) {}
 
 protected:
     void OnDestroy()
@@ -72,20 +94,13 @@ protected:
             ++m_seen->attachedAtDestroy;
         CWnd::OnDestroy();
     }
-    void PostNcDestroy() override
-    {
-        ++m_seen->postNcDestroys;
-        if (m_deleteSelf)
-            delete this;
-    }
     DECLARE_MESSAGE_MAP()
 
 private:
     Seen* m_seen;
-    bool m_deleteSelf;
 };
 
-BEGIN_MESSAGE_MAP(EndWatchingWnd, CWnd)
+BEGIN_MESSAGE_MAP(EndWatchingWnd, EndCountingWnd)
     ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
@@ -236,16 +251,14 @@ BEGIN_MESSAGE_MAP(EnderWnd, CWnd)
     ON_MESSAGE(kEndOther, OnEndOther)
 END_MESSAGE_MAP()
 
-class EndsInItsMessageWnd : public CWnd {
+class EndsInItsMessageWnd : public EndCountingWnd {
     // Its class tells its size, so a member is known to be inside it.
     DECLARE_DYNAMIC(EndsInItsMessageWnd)
 
 public:
-    struct Seen {
-        bool deleted = false;
+    struct Seen : EndCounts {
         bool deletedUnderItsHandler = false;
         bool windowGoneUnderItsHandler = false;
-        int postNcDestroys = 0;
         int handlersReturned = 0;
     };
     // A child held inside the object; its own message ends the object as the object's does.
@@ -261,8 +274,7 @@ public:
         EndsInItsMessageWnd& m_holder;
     };
 
-    EndsInItsMessageWnd(Seen* seen, bool deleteSelf) : m_seen(seen), m_deleteSelf(deleteSelf) {}
-    ~EndsInItsMessageWnd() override { m_seen->deleted = true; }
+    EndsInItsMessageWnd(Seen* seen, bool deleteSelf) : EndCountingWnd(seen, deleteSelf), m_seen(seen) {}
 
     Ender ender = Ender::Itself;
     EnderWnd* other = nullptr;
@@ -295,23 +307,16 @@ protected:
         seen->handlersReturned++;
         return 0;
     }
-    void PostNcDestroy() override
-    {
-        ++m_seen->postNcDestroys;
-        if (m_deleteSelf)
-            delete this;
-    }
     DECLARE_MESSAGE_MAP()
 
 private:
     Seen* m_seen;
-    bool m_deleteSelf;
     int m_nDepth = 0;
 };
 
 IMPLEMENT_DYNAMIC(EndsInItsMessageWnd, CWnd)
 
-BEGIN_MESSAGE_MAP(EndsInItsMessageWnd, CWnd)
+BEGIN_MESSAGE_MAP(EndsInItsMessageWnd, EndCountingWnd)
     ON_MESSAGE(kEndNow, OnEndNow)
 END_MESSAGE_MAP()
 

@@ -166,6 +166,45 @@ TEST_F(DesktopClipboardTest, OurOwnCopyGoesToTheDesktop)
     EXPECT_EQ("select 7", PastedText());
 }
 
+// Text holding a NUL, as the editor copies a line read from a file: another
+// program gets every character of it but the NUL, which no text on the
+// desktop can carry, while this program's own paste still has the NUL.
+TEST_F(DesktopClipboardTest, ACopyHoldingANulReachesTheDesktopWholeButForTheNul)
+{
+    const std::string plain("a\0b\0\0c", 6);
+    const std::u16string wide(u"a\0b\0\0c", 6);
+    for (const UINT format : {UINT(CF_TEXT), UINT(CF_UNICODETEXT)}) {
+        SCOPED_TRACE(format);
+        DesktopStandIn& desktop = Desktop(true);
+        ASSERT_TRUE(OpenClipboard(nullptr));
+        ASSERT_TRUE(EmptyClipboard());
+        const bool unicode = format == CF_UNICODETEXT;
+        const size_t bytes = unicode ? (wide.size() + 1) * sizeof(char16_t) : plain.size() + 1;
+        HGLOBAL data = GlobalAlloc(GMEM_MOVEABLE, bytes);
+        std::memcpy(GlobalLock(data), unicode ? static_cast<const void*>(wide.c_str()) : plain.c_str(), bytes);
+        GlobalUnlock(data);
+        ASSERT_EQ(data, SetClipboardData(format, data));
+        ASSERT_TRUE(CloseClipboard());
+        std::string onDesktop;
+        ASSERT_TRUE(desktop.GetClipboardText(onDesktop));
+        EXPECT_EQ("abc", onDesktop);
+
+        ASSERT_TRUE(OpenClipboard(nullptr));
+        for (const UINT asked : {UINT(CF_TEXT), UINT(CF_UNICODETEXT)}) {
+            HANDLE held = GetClipboardData(asked);
+            ASSERT_NE(nullptr, held) << asked;
+            const size_t unit = asked == CF_UNICODETEXT ? sizeof(char16_t) : 1;
+            const std::string heldBytes(static_cast<const char*>(GlobalLock(held)), GlobalSize(held));
+            GlobalUnlock(held);
+            const std::string expected = unit == 1 ? std::string(plain.c_str(), plain.size() + 1)
+                                                   : std::string(reinterpret_cast<const char*>(wide.c_str()),
+                                                                 (wide.size() + 1) * sizeof(char16_t));
+            EXPECT_EQ(expected, heldBytes) << "the program's own paste lost the NUL or what follows it, as " << asked;
+        }
+        CloseClipboard();
+    }
+}
+
 // A text the desktop does not take is refused by SetClipboardData itself,
 // in whichever text form it comes: the caller keeps its data and learns why,
 // and the clipboard offers no text that no other program can paste.
