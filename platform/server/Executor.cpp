@@ -732,9 +732,10 @@ std::string Executor::TableReference(const std::string& db, const std::string& o
     const std::string storage = id ? catalog.StorageName(id) : name;
     lockTargets_.emplace_back(schema, storage);
     lastReference_ = {};
-    lastExpansion_ = id && catalog.ObjectType(id) == Catalog::kView ? ViewSize(schema, storage) - 1 : 0;
+    const std::string type = id ? catalog.ObjectType(id) : std::string();
+    lastExpansion_ = type == Catalog::kView ? ViewSize(schema, storage) - 1 : 0;
     DatabaseInfo referenced;
-    if (id && catalog.ObjectType(id) == Catalog::kTable && s_.server->FindDatabase(schema, &referenced))
+    if (type == Catalog::kTable && s_.server->FindDatabase(schema, &referenced))
         lastReference_ = LockResource{referenced.dbid, id};
     if (dependencies_ && id)
         dependencies_->push_back(id);
@@ -2731,6 +2732,12 @@ Value Executor::CallFunction(const std::string& spelled, const std::vector<Value
 void Executor::RunExecString(const ParsedStatement& st)
 {
     const Value text = Evaluate(st.exprBegin, TypeSpec{"nvarchar", TypeSpec::kMax});
+    if (!RunDynamicBatch(text.IsNull() ? "" : text.text))
+        hadError_ = true;
+}
+
+bool Executor::RunDynamicBatch(const std::string& text)
+{
     // A batch run by EXEC is one nesting level, as a procedure is.
     if (s_.nestLevel >= 32)
         throw SqlError(217, 16, "Maximum stored procedure, function, trigger, or view nesting level exceeded "
@@ -2742,7 +2749,7 @@ void Executor::RunExecString(const ParsedStatement& st)
     s_.frames.push_back({});
     ++s_.nestLevel;
     try {
-        inner.RunBatch(text.IsNull() ? "" : text.text);
+        inner.RunBatch(text);
     } catch (...) {
         --s_.nestLevel;
         s_.frames.pop_back();
@@ -2750,8 +2757,7 @@ void Executor::RunExecString(const ParsedStatement& st)
     }
     --s_.nestLevel;
     s_.frames.pop_back();
-    if (inner.hadError_)
-        hadError_ = true;
+    return !inner.hadError_;
 }
 
 // --- DDL -------------------------------------------------------------------------------------

@@ -82,6 +82,8 @@ public:
     std::string ResolveDatabase(const std::string& db) const;
     void CountRows(int64_t count, RowCountOf of = RowCountOf::Statement);
     bool HadError() const { return hadError_; }
+    // Runs a batch a level below this one (EXEC of a string, sp_executesql): false when it met an error.
+    bool RunDynamicBatch(const std::string& text);
     // The type of a column of a table-valued system function, for its result sets.
     void DeclareColumnType(const std::string& column, const TypeSpec& type) { functionColumnTypes_[column] = type; }
     static Value DefaultArgument();
