@@ -1570,7 +1570,8 @@ void Executor::RunDeclare(const ParsedStatement& st)
         TypeSpec type = d.type;
         ResolveUserType(type);
         if (!type.IsSupported())
-            throw SqlError(2715, 16, "Column, parameter, or variable #1: Cannot find data type " + d.type.name + ".",
+            throw SqlError(2715, 16,
+                           "Column, parameter, or variable #1: Cannot find data type " + tokens_[d.typeToken].text + ".",
                            SqlError::Scope::Batch, 6);
         auto& frame = s_.frames.back();
         if (frame.count(d.name))
@@ -4267,7 +4268,7 @@ void Executor::AlterColumn(Catalog& catalog, int64_t id, const std::string& tabl
     catalog.ResolveUserType(type);
     if (!type.IsSupported())
         throw SqlError(2715, 16, "Column or parameter #" + std::to_string(colid) + ": Cannot find data type " +
-                                     type.name + ".");
+                                     tokens_[at + 1].text + ".");
     type.CheckDeclaredRange(colid, target.name);
     bool nullable = s_.options.ansiNullDefaultOn;
     if (tokens_[end].Is("NULL"))

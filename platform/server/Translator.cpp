@@ -3175,6 +3175,9 @@ std::string Translator::FunctionCall(const std::string& spelled)
     if (name == "space") {
         lastType_.name = "varchar";
         lastType_.length = 8000;
+    } else if (name == "char") {
+        lastType_.name = "char";
+        lastType_.length = 1;
     } else if (textResults.count(name)) {
         lastType_.name = "nvarchar";
         lastType_.length =
