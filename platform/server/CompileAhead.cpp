@@ -16,21 +16,11 @@
 #include "platform/server/Parser.h"
 #include "platform/server/SessionState.h"
 #include "platform/server/SqlError.h"
+#include "platform/server/SystemProcedures.h"
 
 #include <sqlite3.h>
 
 namespace tw::server {
-
-namespace compile_ahead_detail {
-
-std::string Lower(std::string text)
-{
-    for (char& c : text)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
-}
-
-} // namespace compile_ahead_detail
 
 bool Executor::IsCompileError(int number)
 {
@@ -117,7 +107,7 @@ bool Executor::CompileList(const std::vector<ParsedStatement>& list)
 
 bool Executor::CompileStatement(const ParsedStatement& st)
 {
-    using compile_ahead_detail::Lower;
+    using sysproc_detail::Lowered;
     spellings_.clear();
     try {
         switch (st.kind) {
@@ -160,7 +150,7 @@ bool Executor::CompileStatement(const ParsedStatement& st)
             return CompileList(st.body) && CompileList(st.elseBody);
         case StatementKind::SetOption:
             if (!st.words.empty() && st.words[0] == "IDENTITY_INSERT") {
-                const std::string table = Lower(ObjectName::Parse(st.message).name);
+                const std::string table = Lowered(ObjectName::Parse(st.message).name);
                 if (st.target == "ON")
                     s_.options.identityInsert = table;
                 else if (s_.options.identityInsert == table)
@@ -175,15 +165,15 @@ bool Executor::CompileStatement(const ParsedStatement& st)
             [[fallthrough]];
         case StatementKind::AlterTable:
         case StatementKind::CreateIndex:
-            madeAhead_.insert(Lower(ObjectName::Parse(st.target).name));
+            madeAhead_.insert(Lowered(ObjectName::Parse(st.target).name));
             break;
         case StatementKind::Drop:
             // DROP INDEX names its table first.
             for (size_t i = 1; i < st.words.size(); ++i) {
                 const ObjectName dropped = ObjectName::Parse(st.words[i]);
-                madeAhead_.insert(Lower(dropped.name));
+                madeAhead_.insert(Lowered(dropped.name));
                 if (st.words[0] == "INDEX" || st.words[0] == "STATISTICS")
-                    madeAhead_.insert(Lower(dropped.owner));
+                    madeAhead_.insert(Lowered(dropped.owner));
             }
             break;
         // The names after USE are another database's: they compile when reached.

@@ -2102,6 +2102,8 @@ int64_t Executor::RunChange(const Translation& t)
             const SqlError error = ErrorMapper::FromSqlite(s_.db, message, &spellings_);
             if (error.number == 547 && message.rfind("FOREIGN KEY", 0) == 0)
                 throw ForeignKeyConflict(t, stmt, error);
+            if (error.number == 2627)
+                throw DuplicateKey(t, message, error);
             throw error;
         }
         const int64_t changed = sqlite3_changes64(s_.db);
@@ -4066,6 +4068,50 @@ std::string Executor::OwnedTableName(Catalog& catalog, int64_t table)
     SqliteStatement name(s_.db, "SELECT name FROM " + catalog.Table("tw_objects") + " WHERE id = ?");
     name.Bind(1, table);
     return catalog.UserName(catalog.ObjectUid(table)) + "." + (name.Step() ? name.Text(0) : std::string());
+}
+
+SqlError Executor::DuplicateKey(const Translation& t, const std::string& message, const SqlError& error)
+{
+    // SQLite lists the key's columns ("UNIQUE constraint failed: T.a, T.b"); the key is the table's
+    // PRIMARY KEY or UNIQUE constraint on just those.
+    std::set<std::string> failed;
+    const size_t colon = message.find(": ");
+    for (size_t at = colon == std::string::npos ? message.size() : colon + 2; at < message.size();) {
+        const size_t comma = std::min(message.find(", ", at), message.size());
+        const std::string column = message.substr(at, comma - at);
+        failed.insert(executor_detail::LowerText(column.substr(column.rfind('.') + 1)));
+        at = comma + 2;
+    }
+    Catalog catalog(s_.db, ResolveDatabase(t.targetDatabase));
+    const int64_t target = catalog.Resolve(t.targetOwner, t.targetName, "U ", CallerUid(catalog));
+    if (!target || failed.empty())
+        return error;
+    SqliteStatement keys(s_.db, "SELECT o.name, o.xtype, c.name FROM " + catalog.Table("tw_objects") + " AS o JOIN " +
+                                    catalog.Table("tw_indexes") + " AS i ON i.id = o.parent_obj AND i.name = o.name "
+                                    "JOIN " + catalog.Table("tw_indexkeys") + " AS k ON k.id = i.id AND k.indid = i.indid "
+                                    "JOIN " + catalog.Table("tw_columns") + " AS c ON c.id = k.id AND c.colid = k.colid "
+                                    "WHERE o.parent_obj = ? AND o.xtype IN ('PK', 'UQ') ORDER BY o.id, k.keyno");
+    keys.Bind(1, target);
+    std::map<std::string, std::pair<std::string, std::set<std::string>>> constraints; // name -> xtype, columns
+    while (keys.Step()) {
+        auto& constraint = constraints[keys.Text(0)];
+        constraint.first = keys.Text(1);
+        constraint.second.insert(executor_detail::LowerText(keys.Text(2)));
+    }
+    const std::string unnamed = "Violation of PRIMARY KEY or UNIQUE KEY constraint.";
+    const std::string text = error.what();
+    for (const auto& [name, constraint] : constraints) {
+        if (constraint.second != failed || text.rfind(unnamed, 0) != 0)
+            continue;
+        SqlError named(error.number, error.severity,
+                       "Violation of " + std::string(constraint.first == "PK" ? "PRIMARY KEY" : "UNIQUE KEY") +
+                           " constraint '" + name + "'." + text.substr(unnamed.size()),
+                       error.scope, error.state);
+        named.line = error.line;
+        named.preceding = error.preceding;
+        return named;
+    }
+    return error;
 }
 
 SqlError Executor::ForeignKeyConflict(const Translation& t, sqlite3_stmt* stmt, const SqlError& error)

@@ -164,6 +164,8 @@ private:
     // database, table and column where the conflict lies; `error` when the
     // key cannot be told.
     SqlError ForeignKeyConflict(const Translation& t, sqlite3_stmt* stmt, const SqlError& error);
+    // A duplicate key refused: named by the primary key or unique constraint whose columns SQLite's `message` lists.
+    SqlError DuplicateKey(const Translation& t, const std::string& message, const SqlError& error);
     // "owner.name" of a table.
     std::string OwnedTableName(Catalog& catalog, int64_t table);
     void AddDefaultFor(Catalog& catalog, int64_t id, const std::string& tableName, size_t at);

@@ -677,6 +677,9 @@ INSTANTIATE_TEST_SUITE_P(
                       "BEGIN CATCH SELECT 'caught' END CATCH",
                       "8102 16 Cannot update identity column 'id'."},
         StatementCase{"SELECT Nope FROM dbo.NotYetMade", "208 16 Invalid object name 'dbo.NotYetMade'."},
+        StatementCase{"INSERT INTO [Order Details] SELECT TOP 1 * FROM [Order Details]",
+                      "2627 14 Violation of PRIMARY KEY constraint 'PK_Order_Details'. Cannot insert duplicate key in "
+                      "object 'dbo.Order Details'."},
         StatementCase{"EXEC('SELECT * FROM dbo.Orders GROUP BY CustomerID')",
                       "8120 16 Column 'Orders.OrderID' is invalid in the select list because it is not contained in "
                       "either an aggregate function or the GROUP BY clause."}),
