@@ -694,19 +694,25 @@ int Catalog::ObjectUid(int64_t id) const
     return s.Step() ? static_cast<int>(s.Int(0)) : -1;
 }
 
-std::string Catalog::StorageName(int64_t id) const
+template <class Fact, class Load>
+Fact Catalog::Remembered(std::map<std::string, Fact> LookupMemo::*facts, int64_t id, Load load) const
 {
     LookupMemo* memo = catalog_detail::currentMemo;
     const std::string key = memo ? schema_ + '\x1f' + std::to_string(id) : std::string();
     if (memo) {
-        const auto it = memo->storage_.find(key);
-        if (it != memo->storage_.end())
+        const auto it = (memo->*facts).find(key);
+        if (it != (memo->*facts).end())
             return it->second;
     }
-    std::string storage = StoredName(id);
-    if (memo && !storage.empty())
-        memo->storage_[key] = storage;
-    return storage;
+    Fact fact = load();
+    if (memo && !fact.empty())
+        (memo->*facts)[key] = fact;
+    return fact;
+}
+
+std::string Catalog::StorageName(int64_t id) const
+{
+    return Remembered(&LookupMemo::storage_, id, [&] { return StoredName(id); });
 }
 
 std::string Catalog::StoredName(int64_t id) const
@@ -872,9 +878,11 @@ std::string Catalog::ObjectName(int64_t id) const
 
 std::string Catalog::ObjectType(int64_t id) const
 {
-    SqliteStatement s(db_, "SELECT xtype FROM " + Table("tw_objects") + " WHERE id = ?");
-    s.Bind(1, id);
-    return s.Step() ? s.Text(0) : std::string();
+    return Remembered(&LookupMemo::types_, id, [&] {
+        SqliteStatement s(db_, "SELECT xtype FROM " + Table("tw_objects") + " WHERE id = ?");
+        s.Bind(1, id);
+        return s.Step() ? s.Text(0) : std::string();
+    });
 }
 
 std::string Catalog::Text(int64_t id) const
@@ -889,17 +897,7 @@ std::string Catalog::Text(int64_t id) const
 
 std::vector<CatalogColumn> Catalog::Columns(int64_t id) const
 {
-    LookupMemo* memo = catalog_detail::currentMemo;
-    const std::string key = memo ? schema_ + '\x1f' + std::to_string(id) : std::string();
-    if (memo) {
-        const auto it = memo->columns_.find(key);
-        if (it != memo->columns_.end())
-            return it->second;
-    }
-    std::vector<CatalogColumn> columns = StoredColumns(id);
-    if (memo && !columns.empty())
-        memo->columns_[key] = columns;
-    return columns;
+    return Remembered(&LookupMemo::columns_, id, [&] { return StoredColumns(id); });
 }
 
 std::vector<CatalogColumn> Catalog::StoredColumns(int64_t id) const

@@ -61,6 +61,7 @@ public:
         std::map<std::string, int64_t> found_;
         std::map<std::string, std::string> storage_;                   // schema, id -> storage name
         std::map<std::string, std::vector<CatalogColumn>> columns_;    // schema, id -> columns
+        std::map<std::string, std::string> types_;                     // schema, id -> xtype
         std::map<std::string, std::vector<int64_t>> facts_;
     };
 
@@ -172,6 +173,9 @@ private:
     void AddReferenceActions();
     void InstallServerValues();
     void AddSystemTable(const std::string& name);
+    // A fact of object `id` from the running memo, or loaded (and remembered when not empty).
+    template <class Fact, class Load>
+    Fact Remembered(std::map<std::string, Fact> LookupMemo::*facts, int64_t id, Load load) const;
 
     sqlite3* db_;
     std::string schema_;

@@ -416,6 +416,8 @@ Executor::~Executor()
 std::string Executor::TableVariable(const std::string& name)
 {
     const auto found = tableVariables_.find(name);
+    if (found == tableVariables_.end() && compiling_ && tableVariablesAhead_.count(name))
+        throw Deferred{}; // its table is made as its DECLARE runs
     if (found == tableVariables_.end())
         return TranslationContext::TableVariable(name);
     return found->second;
@@ -698,6 +700,8 @@ std::string Executor::TableReference(const std::string& db, const std::string& o
 {
     lastExpansion_ = 0;
     std::string spelled = db.empty() ? (owner.empty() ? name : owner + "." + name) : db + "." + owner + "." + name;
+    if (compiling_ && madeAhead_.count(executor_detail::LowerText(name)))
+        throw Deferred{};
     spellings_[executor_detail::LowerText(name)] = spelled;
     touchedTables_.push_back(name);
     if (!name.empty() && name[0] == '#')
@@ -713,6 +717,8 @@ std::string Executor::TableReference(const std::string& db, const std::string& o
         return view;
     }
     if (SystemViews::IsLive(lower)) {
+        if (compiling_)
+            throw Deferred{}; // filled as the statement runs
         SystemViews::Refresh(s_, lower);
         return "temp." + Translator::Quote("tw_" + lower);
     }
@@ -726,9 +732,10 @@ std::string Executor::TableReference(const std::string& db, const std::string& o
     const std::string storage = id ? catalog.StorageName(id) : name;
     lockTargets_.emplace_back(schema, storage);
     lastReference_ = {};
-    lastExpansion_ = id && catalog.ObjectType(id) == Catalog::kView ? ViewSize(schema, storage) - 1 : 0;
+    const std::string type = id ? catalog.ObjectType(id) : std::string();
+    lastExpansion_ = type == Catalog::kView ? ViewSize(schema, storage) - 1 : 0;
     DatabaseInfo referenced;
-    if (id && catalog.ObjectType(id) == Catalog::kTable && s_.server->FindDatabase(schema, &referenced))
+    if (type == Catalog::kTable && s_.server->FindDatabase(schema, &referenced))
         lastReference_ = LockResource{referenced.dbid, id};
     if (dependencies_ && id)
         dependencies_->push_back(id);
@@ -797,6 +804,8 @@ bool Executor::ColumnsOf(const std::string& db, const std::string& owner, const 
 {
     if (table.empty())
         return false;
+    if (compiling_ && madeAhead_.count(executor_detail::LowerText(table)))
+        throw Deferred{}; // its columns are those the batch gives it
     if (table[0] == '#') {
         const std::vector<executor_detail::TemporaryColumn> temporary = executor_detail::TemporaryColumns(s_.db, table);
         for (const executor_detail::TemporaryColumn& c : temporary) {
@@ -855,6 +864,7 @@ bool Executor::RunBatch(std::string_view text)
                     if (w == "SHOWPLAN_TEXT" || w == "SHOWPLAN_ALL")
                         throw SqlError(1067, 15, "The SET SHOWPLAN statements must be the only statements in the "
                                                  "batch.", SqlError::Scope::Batch);
+        CompileAhead(list);
         if (s_.options.statisticsTime) {
             char text[160];
             std::snprintf(text, sizeof text,
@@ -958,6 +968,8 @@ TypeSpec Executor::ColumnTypeOf(const std::string& db, const std::string& owner,
 {
     if (table.empty())
         return {};
+    if (compiling_ && madeAhead_.count(executor_detail::LowerText(table)))
+        throw Deferred{};
     if (table[0] == '#') {
         const std::string wanted = executor_detail::LowerText(column);
         for (const executor_detail::TemporaryColumn& c : executor_detail::TemporaryColumns(s_.db, table))
@@ -1132,7 +1144,7 @@ std::string Executor::ReadSource(const std::string& reference)
     const LockResource table = lastReference_;
     lastReference_ = {};
     // A view's stored text never waits on what is held while it is created.
-    if (!table.objectId || unqualifiedNames_ || s_.options.isolationLevel == "READ UNCOMMITTED" ||
+    if (!table.objectId || unqualifiedNames_ || compiling_ || s_.options.isolationLevel == "READ UNCOMMITTED" ||
         !s_.server->locks.OthersHoldRows(s_.spid, table.dbid, table.objectId))
         return reference;
     guardedRead_ = true;
@@ -1379,24 +1391,32 @@ Executor::Flow Executor::Run(const ParsedStatement& st)
 
 bool Executor::GoesToCatch(const SqlError& e) const
 {
-    // A syntax error (15) is the TRY's own batch's, which never ran; a dynamic batch's is caught.
-    return s_.tryDepth > 0 && !s_.cancelled && e.severity >= 11 && e.severity <= 19 &&
-           (e.severity != 15 || dynamicBatch_);
+    if (s_.tryDepth == 0 || s_.cancelled || e.severity < 11 || e.severity > 19)
+        return false;
+    // What stops a statement compiling (a name met unresolved as it runs
+    // included) ends the TRY's own level: only a module's or dynamic batch's
+    // below it is caught.
+    const bool compiling = e.severity == 15 || e.number == 208 || IsCompileError(e.number);
+    return !compiling || s_.nestLevel > s_.tryLevel;
 }
 
 Executor::Flow Executor::RunTryCatch(const ParsedStatement& st)
 {
     std::optional<TryTransfer> transfer;
     ++s_.tryDepth;
+    const int outerLevel = std::exchange(s_.tryLevel, s_.nestLevel);
     try {
         const Flow flow = RunList(st.body);
         --s_.tryDepth;
+        s_.tryLevel = outerLevel;
         return flow;
     } catch (TryTransfer& t) {
         --s_.tryDepth;
+        s_.tryLevel = outerLevel;
         transfer = std::move(t);
     } catch (...) {
         --s_.tryDepth;
+        s_.tryLevel = outerLevel;
         throw;
     }
     SessionState::CaughtError caught;
@@ -1495,8 +1515,12 @@ Value Executor::Evaluate(size_t exprBegin, const TypeSpec& target)
     std::string sql = t.sql;
     if (target.IsKnown()) {
         const TypeSpec& source = t.columnTypes.empty() ? TypeSpec{} : t.columnTypes[0];
+        // A character source is named, for the refusal of a conversion that fails.
         sql = "tw_convert(" + sql + ", " + Translator::Literal(target.Spelling()) + ", NULL" +
-              (source.IsDateTime() ? ", 'datetime'" : "") + ")";
+              (source.IsDateTime()    ? ", 'datetime'"
+               : source.IsCharacter() ? ", " + Translator::Literal(source.name)
+                                      : "") +
+              ")";
     }
     sqlite3_stmt* stmt = nullptr;
     const std::string query = "SELECT " + sql;
@@ -1546,7 +1570,8 @@ void Executor::RunDeclare(const ParsedStatement& st)
         TypeSpec type = d.type;
         ResolveUserType(type);
         if (!type.IsSupported())
-            throw SqlError(2715, 16, "Column, parameter, or variable #1: Cannot find data type " + d.type.name + ".",
+            throw SqlError(2715, 16,
+                           "Column, parameter, or variable #1: Cannot find data type " + tokens_[d.typeToken].text + ".",
                            SqlError::Scope::Batch, 6);
         auto& frame = s_.frames.back();
         if (frame.count(d.name))
@@ -2077,6 +2102,8 @@ int64_t Executor::RunChange(const Translation& t)
             const SqlError error = ErrorMapper::FromSqlite(s_.db, message, &spellings_);
             if (error.number == 547 && message.rfind("FOREIGN KEY", 0) == 0)
                 throw ForeignKeyConflict(t, stmt, error);
+            if (error.number == 2627)
+                throw DuplicateKey(t, message, error);
             throw error;
         }
         const int64_t changed = sqlite3_changes64(s_.db);
@@ -2708,6 +2735,12 @@ Value Executor::CallFunction(const std::string& spelled, const std::vector<Value
 void Executor::RunExecString(const ParsedStatement& st)
 {
     const Value text = Evaluate(st.exprBegin, TypeSpec{"nvarchar", TypeSpec::kMax});
+    if (!RunDynamicBatch(text.IsNull() ? "" : text.text))
+        hadError_ = true;
+}
+
+bool Executor::RunDynamicBatch(const std::string& text)
+{
     // A batch run by EXEC is one nesting level, as a procedure is.
     if (s_.nestLevel >= 32)
         throw SqlError(217, 16, "Maximum stored procedure, function, trigger, or view nesting level exceeded "
@@ -2719,7 +2752,7 @@ void Executor::RunExecString(const ParsedStatement& st)
     s_.frames.push_back({});
     ++s_.nestLevel;
     try {
-        inner.RunBatch(text.IsNull() ? "" : text.text);
+        inner.RunBatch(text);
     } catch (...) {
         --s_.nestLevel;
         s_.frames.pop_back();
@@ -2727,8 +2760,7 @@ void Executor::RunExecString(const ParsedStatement& st)
     }
     --s_.nestLevel;
     s_.frames.pop_back();
-    if (inner.hadError_)
-        hadError_ = true;
+    return !inner.hadError_;
 }
 
 // --- DDL -------------------------------------------------------------------------------------
@@ -2786,6 +2818,7 @@ void Executor::RunCreateModule(const ParsedStatement& st)
                        SqlError::Scope::Statement, 6);
     if (!existing && alter)
         throw SqlError::InvalidObject(name.name);
+    CompileModuleAhead(def, st.begin + def.bodyStart);
     BeginImplicitTransaction(true);
 
     std::string text = text_.substr(tokens_[st.begin].offset);
@@ -4037,6 +4070,50 @@ std::string Executor::OwnedTableName(Catalog& catalog, int64_t table)
     return catalog.UserName(catalog.ObjectUid(table)) + "." + (name.Step() ? name.Text(0) : std::string());
 }
 
+SqlError Executor::DuplicateKey(const Translation& t, const std::string& message, const SqlError& error)
+{
+    // SQLite lists the key's columns ("UNIQUE constraint failed: T.a, T.b"); the key is the table's
+    // PRIMARY KEY or UNIQUE constraint on just those.
+    std::set<std::string> failed;
+    const size_t colon = message.find(": ");
+    for (size_t at = colon == std::string::npos ? message.size() : colon + 2; at < message.size();) {
+        const size_t comma = std::min(message.find(", ", at), message.size());
+        const std::string column = message.substr(at, comma - at);
+        failed.insert(executor_detail::LowerText(column.substr(column.rfind('.') + 1)));
+        at = comma + 2;
+    }
+    Catalog catalog(s_.db, ResolveDatabase(t.targetDatabase));
+    const int64_t target = catalog.Resolve(t.targetOwner, t.targetName, "U ", CallerUid(catalog));
+    if (!target || failed.empty())
+        return error;
+    SqliteStatement keys(s_.db, "SELECT o.name, o.xtype, c.name FROM " + catalog.Table("tw_objects") + " AS o JOIN " +
+                                    catalog.Table("tw_indexes") + " AS i ON i.id = o.parent_obj AND i.name = o.name "
+                                    "JOIN " + catalog.Table("tw_indexkeys") + " AS k ON k.id = i.id AND k.indid = i.indid "
+                                    "JOIN " + catalog.Table("tw_columns") + " AS c ON c.id = k.id AND c.colid = k.colid "
+                                    "WHERE o.parent_obj = ? AND o.xtype IN ('PK', 'UQ') ORDER BY o.id, k.keyno");
+    keys.Bind(1, target);
+    std::map<std::string, std::pair<std::string, std::set<std::string>>> constraints; // name -> xtype, columns
+    while (keys.Step()) {
+        auto& constraint = constraints[keys.Text(0)];
+        constraint.first = keys.Text(1);
+        constraint.second.insert(executor_detail::LowerText(keys.Text(2)));
+    }
+    const std::string unnamed = "Violation of PRIMARY KEY or UNIQUE KEY constraint.";
+    const std::string text = error.what();
+    for (const auto& [name, constraint] : constraints) {
+        if (constraint.second != failed || text.rfind(unnamed, 0) != 0)
+            continue;
+        SqlError named(error.number, error.severity,
+                       "Violation of " + std::string(constraint.first == "PK" ? "PRIMARY KEY" : "UNIQUE KEY") +
+                           " constraint '" + name + "'." + text.substr(unnamed.size()),
+                       error.scope, error.state);
+        named.line = error.line;
+        named.preceding = error.preceding;
+        return named;
+    }
+    return error;
+}
+
 SqlError Executor::ForeignKeyConflict(const Translation& t, sqlite3_stmt* stmt, const SqlError& error)
 {
     // SQLite refuses the change without saying which key it breaks. The key
@@ -4237,7 +4314,7 @@ void Executor::AlterColumn(Catalog& catalog, int64_t id, const std::string& tabl
     catalog.ResolveUserType(type);
     if (!type.IsSupported())
         throw SqlError(2715, 16, "Column or parameter #" + std::to_string(colid) + ": Cannot find data type " +
-                                     type.name + ".");
+                                     tokens_[at + 1].text + ".");
     type.CheckDeclaredRange(colid, target.name);
     bool nullable = s_.options.ansiNullDefaultOn;
     if (tokens_[end].Is("NULL"))

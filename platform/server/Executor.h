@@ -3,8 +3,10 @@
 // Executor runs one batch or one module (procedure, function) body.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,6 +29,7 @@ struct CatalogColumn;
 struct ConstraintDefinition;
 struct ColumnDefinition;
 class TableDefinition;
+struct ModuleDefinition;
 
 class Executor : public TranslationContext {
 public:
@@ -79,6 +82,8 @@ public:
     std::string ResolveDatabase(const std::string& db) const;
     void CountRows(int64_t count, RowCountOf of = RowCountOf::Statement);
     bool HadError() const { return hadError_; }
+    // Runs a batch a level below this one (EXEC of a string, sp_executesql): false when it met an error.
+    bool RunDynamicBatch(const std::string& text);
     // The type of a column of a table-valued system function, for its result sets.
     void DeclareColumnType(const std::string& column, const TypeSpec& type) { functionColumnTypes_[column] = type; }
     static Value DefaultArgument();
@@ -103,6 +108,21 @@ private:
     bool GoesToCatch(const SqlError& e) const;
 
     Flow RunList(const std::vector<ParsedStatement>& list);
+    // Compiles the statements of a batch or module body before any of them
+    // runs: throws the first compile error, its line set. A statement naming
+    // what the batch makes, changes or declares as a table is left to compile
+    // when it runs (Deferred).
+    void CompileAhead(const std::vector<ParsedStatement>& list);
+    // A procedure's, function's or trigger's body as it is created: what cannot compile refuses the CREATE.
+    void CompileModuleAhead(const ModuleDefinition& def, size_t bodyStart);
+    void CompilingAhead(const std::function<void()>& compile);
+    bool CompileList(const std::vector<ParsedStatement>& list); // false: stop compiling (a USE)
+    bool CompileStatement(const ParsedStatement& st);
+    void CompileExpression(size_t begin);
+    void PrepareAhead(const std::string& sql);
+    struct Deferred {};
+    // The refusals SQL Server makes while it compiles, not while it runs.
+    static bool IsCompileError(int number);
     Flow Run(const ParsedStatement& s);
     void Report(const SqlError& e, int line);
 
@@ -144,6 +164,8 @@ private:
     // database, table and column where the conflict lies; `error` when the
     // key cannot be told.
     SqlError ForeignKeyConflict(const Translation& t, sqlite3_stmt* stmt, const SqlError& error);
+    // A duplicate key refused: named by the primary key or unique constraint whose columns SQLite's `message` lists.
+    SqlError DuplicateKey(const Translation& t, const std::string& message, const SqlError& error);
     // "owner.name" of a table.
     std::string OwnedTableName(Catalog& catalog, int64_t table);
     void AddDefaultFor(Catalog& catalog, int64_t id, const std::string& tableName, size_t at);
@@ -245,6 +267,9 @@ private:
     int moduleOwnerUid_ = 0;
     bool hadError_ = false;
     bool dynamicBatch_ = false; // a batch EXEC('...') runs, compiled a level below its caller
+    bool compiling_ = false;    // compiling ahead: nothing is read, locked or refreshed
+    std::set<std::string> madeAhead_;           // lower-case names of the tables the batch makes or changes
+    std::set<std::string> tableVariablesAhead_; // table variables the batch declares
     int returnValue_ = 0;
     std::map<std::string, std::string> spellings_;
     std::vector<std::string> touchedTables_;

@@ -366,6 +366,7 @@ void Parser::ParseDeclare(ParsedStatement& s)
         }
         Translator translator(tokens_, batch_, nullptr);
         size_t end = pos_;
+        d.typeToken = pos_;
         d.type = translator.Type(pos_, end);
         pos_ = end;
         if (Peek().IsOp("=")) {

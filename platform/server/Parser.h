@@ -24,6 +24,7 @@ enum class StatementKind {
 struct Declaration {
     std::string name; // lower case, with its @
     TypeSpec type;
+    size_t typeToken = 0; // the type's name as written
     size_t initBegin = 0; // token of the initial value, 0 when none
 };
 

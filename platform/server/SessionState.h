@@ -112,6 +112,8 @@ public:
     int nestLevel = 0;
     // TRY blocks running, in any module: an error inside one goes to its CATCH.
     int tryDepth = 0;
+    // The nesting level of the innermost TRY block running: what cannot compile is caught only below it.
+    int tryLevel = 0;
     // The error each running CATCH block handles, innermost last (ERROR_NUMBER() and friends).
     struct CaughtError {
         int number = 0;

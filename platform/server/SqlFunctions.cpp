@@ -947,7 +947,10 @@ void Convert(sqlite3_context* ctx, int argc, Args argv)
                     return DecimalOverflow(ctx, target.name);
                 v = *whole;
             } else if (!ParseNumber(t, &d, &integral) || !integral) {
-                Fail(ctx, 245, 16, "Conversion failed when converting the varchar value '" + t +
+                const TypeSpec source = argc > 3 && !IsNull(argv[3]) ? TypeSpec::FromDeclared(Text(argv[3]))
+                                                                     : TypeSpec{};
+                Fail(ctx, 245, 16, "Conversion failed when converting the " +
+                                       (source.IsCharacter() ? source.name : std::string("varchar")) + " value '" + t +
                                        "' to data type " + target.name + ".");
                 return;
             } else {
@@ -1518,6 +1521,15 @@ void ErrorProcedure(sqlite3_context* ctx, int, Args)
             return sqlite3_result_null(ctx);
         ResultText(ctx, e.procedure);
     });
+}
+
+// XACT_STATE(): 1 in an open transaction, 0 outside one. A transaction here
+// is never left uncommittable (-1): an error either leaves it open or, under
+// XACT_ABORT, rolls it back whole.
+void XactState(sqlite3_context* ctx, int, Args)
+{
+    SessionState* s = Session(ctx);
+    sqlite3_result_int(ctx, s && s->tranCount > 0 ? 1 : 0);
 }
 
 // PARSENAME('server.db.owner.object', part): part 1 is the object, 4 the
@@ -2817,7 +2829,7 @@ const FunctionEntry kFunctions[] = {
     {"parsename", 2, ParseName, true}, {"error_number", 0, ErrorNumber, false},
     {"error_severity", 0, ErrorSeverity, false}, {"error_state", 0, ErrorState, false},
     {"error_line", 0, ErrorLine, false}, {"error_message", 0, ErrorMessage, false},
-    {"error_procedure", 0, ErrorProcedure, false}, {"charindex", 2, CharIndex, true},
+    {"error_procedure", 0, ErrorProcedure, false}, {"xact_state", 0, XactState, false}, {"charindex", 2, CharIndex, true},
     {"charindex", 3, CharIndex, true}, {"patindex", 2, PatIndex, true}, {"space", 1, Space, true},
     {"replicate", 2, Replicate, true}, {"replicate", 3, Replicate, true}, {"reverse", 1, Reverse, true},
     {"stuff", 4, Stuff, true}, {"stuff", 5, Stuff, true}, {"tw_capped", 2, CappedFn, true},

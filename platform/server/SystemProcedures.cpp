@@ -7,7 +7,6 @@
 #include <cstdio>
 #include <set>
 
-#include "platform/server/BufferedSink.h"
 #include "platform/server/Catalog.h"
 #include "platform/server/DatabaseOptions.h"
 #include "platform/server/Executor.h"
@@ -979,14 +978,7 @@ int SystemProcedures::ExecuteSql(const Args& args)
 {
     if (args.size() > 1)
         throw SqlError::NotSupported("sp_executesql with parameters");
-    const std::string text = Text(args, 0, "@statement");
-    BufferedSink ignored;
-    (void)ignored;
-    Executor inner(x_.Session(), x_.Sink());
-    x_.Session().frames.push_back({});
-    inner.RunBatch(text);
-    x_.Session().frames.pop_back();
-    return inner.HadError() ? 1 : 0;
+    return x_.RunDynamicBatch(Text(args, 0, "@statement")) ? 0 : 1;
 }
 
 int SystemProcedures::AddType(const Args& args)

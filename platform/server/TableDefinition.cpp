@@ -210,6 +210,7 @@ TableDefinition TableDefinition::Parse(const std::vector<Token>& tokens, std::st
         col.column.name = r.Name();
         if (r.Peek().Is("AS"))
             throw SqlError::NotSupported("Computed columns");
+        const std::string typeSpelled = tokens[r.pos].text; // a type not found is named as the user wrote it
         {
             Translator translator(tokens, text, nullptr);
             size_t end = r.pos;
@@ -220,7 +221,7 @@ TableDefinition TableDefinition::Parse(const std::vector<Token>& tokens, std::st
             context->ResolveUserType(col.column.type);
         if (!col.column.type.IsSupported())
             throw SqlError(2715, 16, "Column or parameter #" + std::to_string(def.columns.size() + 1) +
-                                         ": Cannot find data type " + col.column.type.name + ".", SqlError::Scope::Statement, 6);
+                                         ": Cannot find data type " + typeSpelled + ".", SqlError::Scope::Statement, 6);
         col.column.type.CheckDeclaredRange(static_cast<int>(def.columns.size() + 1), col.column.name);
         std::string explicitNull;
         for (;;) {

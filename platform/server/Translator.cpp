@@ -46,7 +46,7 @@ const std::set<std::string>& ScalarFunctions()
         "sign", "space", "sqrt", "square", "str", "stuff", "substring", "suser_id", "suser_name", "suser_sname",
         "type_name", "unicode", "upper", "user_id", "user_name", "year", "has_dbaccess", "is_member",
         "is_srvrolemember", "scope_identity", "permissions", "objectpropertyex", "sysdatetime", "soundex",
-        "difference", "checksum"};
+        "difference", "checksum", "xact_state"};
     return names;
 }
 
@@ -69,7 +69,7 @@ void CheckArgumentCount(const std::string& name, int count)
         {"right", {2, 2}},    {"round", {2, 3}},     {"rtrim", {1, 1}},      {"sign", {1, 1}},
         {"soundex", {1, 1}},  {"space", {1, 1}},     {"sqrt", {1, 1}},       {"square", {1, 1}},
         {"str", {1, 3}},      {"stuff", {4, 4}},     {"substring", {3, 3}},  {"unicode", {1, 1}},
-        {"upper", {1, 1}},    {"year", {1, 1}}};
+        {"upper", {1, 1}},    {"year", {1, 1}},      {"xact_state", {0, 0}}};
     const auto known = arities.find(name);
     if (known == arities.end() || (count >= known->second.least && count <= known->second.most))
         return;
@@ -2257,7 +2257,9 @@ std::string Translator::ConvertedLiteral(const std::string& sql, size_t begin, s
     const bool date = other.IsDateTime() && !DateTimeValue::Parse(tokens_[begin].text);
     if (!date && !other.IsInteger())
         return sql;
-    return "tw_convert(" + sql + ", " + Literal(other.name) + ", NULL)";
+    // A failed conversion names the literal's own type.
+    return "tw_convert(" + sql + ", " + Literal(other.name) + ", NULL" +
+           (tokens_[begin].national ? ", 'nvarchar'" : "") + ")";
 }
 
 std::string Translator::CoerceDate(const std::string& sql, size_t begin, size_t end, const std::string& other) const
@@ -3173,6 +3175,9 @@ std::string Translator::FunctionCall(const std::string& spelled)
     if (name == "space") {
         lastType_.name = "varchar";
         lastType_.length = 8000;
+    } else if (name == "char") {
+        lastType_.name = "char";
+        lastType_.length = 1;
     } else if (textResults.count(name)) {
         lastType_.name = "nvarchar";
         lastType_.length =
@@ -3182,6 +3187,8 @@ std::string Translator::FunctionCall(const std::string& spelled)
                 : 4000;
     } else if (intResults.count(name)) {
         lastType_.name = "int";
+    } else if (name == "xact_state") {
+        lastType_.name = "smallint";
     } else if (name == "getdate" || name == "getutcdate" || name == "sysdatetime") {
         lastType_.name = "datetime";
     } else if (name == "databasepropertyex" || name == "serverproperty") {
@@ -3311,6 +3318,8 @@ std::string Translator::CastExpr(bool isConvert)
         source = ", 'datetime'";
     else if (sourceType.IsExactNumeric())
         source = ", " + Literal(sourceType.Spelling());
+    else if (sourceType.IsCharacter())
+        source = ", " + Literal(sourceType.name); // named by a failed conversion
     return "tw_convert(" + value + ", " + Literal(type.Spelling()) + ", " + style + source + ")";
 }
 

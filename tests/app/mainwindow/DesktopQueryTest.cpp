@@ -78,14 +78,18 @@ TEST_F(DesktopQueryTest, ARowThatBreaksAForeignKeyIsRefusedNamingTheKey)
         "select count(*) from dbo.Customers where CustomerID = (select min(CustomerID) from dbo.Orders)");
 }
 
-// An update of an identity key, run from the query window: the Output pane
-// gives SQL Server's refusal and the key keeps its value.
+// An update of an identity key after another update, run from the query
+// window as one batch: the Output pane gives SQL Server's refusal, the batch
+// never ran, and the key and the freight keep their values.
 TEST_F(DesktopQueryTest, AnIdentityKeyUpdateIsRefusedAndTheKeyKept)
 {
-    ExpectRefusedAndRowKept("update Orders set OrderId = 500 where OrderId = 3",
+    ExpectRefusedAndRowKept("update Orders set Freight = 999.5 where OrderId = 3; "
+                            "update Orders set OrderId = 500 where OrderId = 3",
                             "Cannot update identity column 'OrderId'.",
                             {"save refused-identity.txt", "shot refused-identity.xwd"}, "refused-identity.xwd",
-                            "select count(*) from Orders where OrderID = 3");
+                            "select count(*) from Orders where OrderID = 3 and Freight <> 999.5");
+    const std::string texts = DesktopFileText(folder / "refused-identity.txt");
+    EXPECT_EQ(texts.find("row(s) affected"), std::string::npos) << texts;
 }
 
 // Characters made by NCHAR past the Latin range show as their letters in the

@@ -21,6 +21,7 @@ INSTANTIATE_TEST_SUITE_P(
         ExpressionCase{"DATALENGTH(N'\xc3\xa4\xc3\xb6')", "4"}, ExpressionCase{"DATALENGTH('\xc3\xa4\xc3\xb6')", "2"},
         ExpressionCase{"DATALENGTH(CAST('ab' AS nchar(10)))", "20"}, ExpressionCase{"DATALENGTH(CAST(1 AS smallint))", "2"},
         ExpressionCase{"DATALENGTH(GETDATE())", "8"}, ExpressionCase{"DATALENGTH(CAST(NULL AS int))", "NULL"},
+        ExpressionCase{"DATALENGTH(CHAR(65))", "1"},
         ExpressionCase{"ISNUMERIC('$12')", "1"}, ExpressionCase{"ISNUMERIC('12')", "1"}, ExpressionCase{"ISNUMERIC(' -12.5 ')", "1"},
         ExpressionCase{"ISNUMERIC('1,000')", "1"}, ExpressionCase{"ISNUMERIC('1e5')", "1"}, ExpressionCase{"ISNUMERIC('1d5')", "1"},
         ExpressionCase{"ISNUMERIC('-')", "1"}, ExpressionCase{"ISNUMERIC('.')", "1"}, ExpressionCase{"ISNUMERIC('abc')", "0"},

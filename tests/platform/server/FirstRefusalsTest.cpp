@@ -25,6 +25,9 @@ INSTANTIATE_TEST_SUITE_P(
                       "2715 Column or parameter #2: Cannot find data type strng."},
         StatementCase{"DECLARE @v nummber SELECT @v",
                       "2715 Column, parameter, or variable #1: Cannot find data type nummber."},
+        StatementCase{"CREATE TABLE #Typo3 (a int, b TyCode)", "2715 Column or parameter #2: Cannot find data type TyCode."},
+        StatementCase{"DECLARE @v TyCode SELECT @v",
+                      "2715 Column, parameter, or variable #1: Cannot find data type TyCode."},
         StatementCase{"SELECT LEN('a', 'b')", "174 The len function requires 1 argument(s)."},
         StatementCase{"SELECT SUBSTRING('abc', 1)", "174 The substring function requires 3 argument(s)."},
         StatementCase{"SELECT CompanyName FROM dbo.Customers ORDER BY CompanyNam",
@@ -477,6 +480,211 @@ INSTANTIATE_TEST_SUITE_P(
         StatementCase{"SELECT DISTINCT c.City FROM dbo.Orders o JOIN dbo.Customers c ON c.CustomerID = o.CustomerID "
                       "WHERE c.Country = 'UK' ORDER BY c.City", "London"}),
     StatementCaseName);
+
+// A batch is compiled whole before any of it runs: a statement that cannot
+// compile refuses the batch, and the change written before it is not made.
+// So is a procedure or function whose body cannot compile, at its CREATE.
+#define TW_CHANGE_FIRST "UPDATE dbo.Orders SET Freight = Freight + 1 WHERE OrderID = 1 "
+INSTANTIATE_TEST_SUITE_P(
+    CompiledBeforeTheBatchRuns, UnchangedDataTest,
+    ::testing::Values(
+        StatementCase{TW_CHANGE_FIRST "UPDATE dbo.Orders SET OrderID = 500 WHERE OrderID = 3",
+                      "8102 16 Cannot update identity column 'OrderID'."},
+        StatementCase{TW_CHANGE_FIRST "SELECT * FROM dbo.Orders GROUP BY CustomerID",
+                      "8120 16 Column 'Orders.OrderID' is invalid in the select list because it is not contained in "
+                      "either an aggregate function or the GROUP BY clause."},
+        StatementCase{TW_CHANGE_FIRST "SELECT SUM(CompanyName) FROM dbo.Customers",
+                      "8117 16 Operand data type nvarchar is invalid for sum operator."},
+        StatementCase{TW_CHANGE_FIRST "SELECT COUNT(*) FROM (SELECT OrderID FROM dbo.Orders ORDER BY OrderDate) o",
+                      "1033 15 The ORDER BY clause is invalid in views, inline functions, derived tables, subqueries, "
+                      "and common table expressions, unless TOP or FOR XML is also specified."},
+        StatementCase{TW_CHANGE_FIRST "SELECT CustomerID FROM dbo.Orders GROUP BY CustomerID ORDER BY Freight",
+                      "8127 16 Column \"Orders.Freight\" is invalid in the ORDER BY clause because it is not contained "
+                      "in either an aggregate function or the GROUP BY clause."},
+        StatementCase{TW_CHANGE_FIRST "SELECT DISTINCT CustomerID FROM dbo.Orders ORDER BY OrderDate",
+                      "145 15 ORDER BY items must appear in the select list if SELECT DISTINCT is specified."},
+        StatementCase{TW_CHANGE_FIRST "SELECT Nope FROM dbo.Orders", "207 16 Invalid column name 'Nope'."},
+        StatementCase{TW_CHANGE_FIRST "UPDATE dbo.Customers SET Nope = 1", "207 16 Invalid column name 'Nope'."},
+        StatementCase{TW_CHANGE_FIRST "SELECT CustomerID FROM dbo.Customers, dbo.Orders",
+                      "209 16 Ambiguous column name 'CustomerID'."},
+        StatementCase{TW_CHANGE_FIRST "SELECT LENN(CompanyName) FROM dbo.Customers",
+                      "195 15 'LENN' is not a recognized built-in function name."},
+        StatementCase{TW_CHANGE_FIRST "SELECT SUBSTRING('abc', 1)", "174 15 The substring function requires 3 argument(s)."},
+        StatementCase{TW_CHANGE_FIRST "SELECT @nothing", "137 15 Must declare the scalar variable \"@nothing\"."},
+        StatementCase{TW_CHANGE_FIRST "DECLARE @a int DECLARE @a int",
+                      "134 15 The variable name '@a' has already been declared. Variable names must be unique within "
+                      "a query batch or stored procedure."},
+        StatementCase{TW_CHANGE_FIRST "INSERT INTO dbo.Customers (CompanyName) VALUES ('a', 'b')",
+                      "110 15 There are fewer columns in the INSERT statement than values specified in the VALUES "
+                      "clause. The number of values in the VALUES clause must match the number of columns specified "
+                      "in the INSERT statement."},
+        StatementCase{TW_CHANGE_FIRST "SELECT CustomerID FROM dbo.Orders WHERE COUNT(*) > 1",
+                      "147 15 An aggregate may not appear in the WHERE clause unless it is in a subquery contained in "
+                      "a HAVING clause or a select list, and the column being aggregated is an outer reference."},
+        // Wherever the statement stands: a branch not taken, a loop, a variable's value, after a PRINT.
+        StatementCase{TW_CHANGE_FIRST "IF 1 = 0 UPDATE dbo.Orders SET OrderID = 500 WHERE OrderID = 3",
+                      "8102 16 Cannot update identity column 'OrderID'."},
+        StatementCase{"DECLARE @n int SET @n = 0 WHILE @n < 2 BEGIN " TW_CHANGE_FIRST
+                      "SET @n = @n + 1 IF @n = 2 SELECT City FROM dbo.Customers GROUP BY Country END",
+                      "8120 16 Column 'Customers.City' is invalid in the select list because it is not contained in "
+                      "either an aggregate function or the GROUP BY clause."},
+        StatementCase{TW_CHANGE_FIRST "DECLARE @c int SET @c = (SELECT MAX(Nope) FROM dbo.Orders)",
+                      "207 16 Invalid column name 'Nope'."},
+        StatementCase{"PRINT 'first' " TW_CHANGE_FIRST "IF EXISTS (SELECT * FROM dbo.Orders GROUP BY CustomerID) "
+                      "PRINT 'x'",
+                      "8120 16 Column 'Orders.OrderID' is invalid in the select list because it is not contained in "
+                      "either an aggregate function or the GROUP BY clause."},
+        // A compile error of the TRY's own batch is not its CATCH's.
+        StatementCase{"BEGIN TRY " TW_CHANGE_FIRST "UPDATE dbo.Orders SET OrderID = 500 WHERE OrderID = 3 END TRY "
+                      "BEGIN CATCH SELECT 'caught' END CATCH",
+                      "8102 16 Cannot update identity column 'OrderID'."},
+        StatementCase{"BEGIN TRY SELECT 1 END TRY BEGIN CATCH " TW_CHANGE_FIRST
+                      "SELECT DISTINCT CustomerID FROM dbo.Orders ORDER BY OrderDate END CATCH",
+                      "145 15 ORDER BY items must appear in the select list if SELECT DISTINCT is specified."},
+        // A dynamic batch compiles as it runs, but whole: none of it runs.
+        StatementCase{"EXEC('" TW_CHANGE_FIRST "UPDATE dbo.Orders SET OrderID = 500 WHERE OrderID = 3')",
+                      "8102 16 Cannot update identity column 'OrderID'."},
+        // A module's body compiles as it is created: the CREATE is refused.
+        StatementCase{"CREATE PROCEDURE dbo.usp_Renumber AS " TW_CHANGE_FIRST
+                      "UPDATE dbo.Orders SET OrderID = 500 WHERE OrderID = 3",
+                      "8102 16 Cannot update identity column 'OrderID'."},
+        StatementCase{"CREATE PROCEDURE dbo.usp_Grouped @c int AS BEGIN SELECT * FROM dbo.Orders WHERE CustomerID = @c "
+                      "GROUP BY CustomerID END",
+                      "8120 16 Column 'Orders.OrderID' is invalid in the select list because it is not contained in "
+                      "either an aggregate function or the GROUP BY clause."},
+        StatementCase{"CREATE PROCEDURE dbo.usp_Typo AS SELECT CompanyNam FROM dbo.Customers",
+                      "207 16 Invalid column name 'CompanyNam'."},
+        StatementCase{"CREATE FUNCTION dbo.fn_Twice (@v int) RETURNS int AS BEGIN RETURN @w * 2 END",
+                      "137 15 Must declare the scalar variable \"@w\"."},
+        StatementCase{"CREATE TRIGGER dbo.trg_Renumber ON dbo.Customers FOR INSERT AS "
+                      "UPDATE dbo.Orders SET OrderID = 0 WHERE OrderID = 3",
+                      "8102 16 Cannot update identity column 'OrderID'."},
+        // Still run: what the batch itself makes compiles when it is reached.
+        StatementCase{"CREATE TABLE dbo.Made (id int IDENTITY, v int) INSERT dbo.Made (v) VALUES (1) "
+                      "ALTER TABLE dbo.Made ADD w int UPDATE dbo.Made SET w = v + 1 SELECT id, v, w FROM dbo.Made "
+                      "DROP TABLE dbo.Made", "1|1|2"},
+        StatementCase{"DECLARE @t TABLE (a int) INSERT @t VALUES (4) SELECT a FROM @t", "4"},
+        StatementCase{"CREATE TABLE #Numbers (id int IDENTITY, v int) SET IDENTITY_INSERT #Numbers ON "
+                      "INSERT #Numbers (id, v) VALUES (5, 1) SET IDENTITY_INSERT #Numbers OFF SELECT * FROM #Numbers",
+                      "5|1"},
+        StatementCase{"SELECT COUNT(*) FROM dbo.Orders WHERE OrderID = 1 DECLARE @x int SET @x = 2 "
+                      "SELECT @x + COUNT(*) FROM dbo.Customers WHERE CustomerID = @x", "1;3"}),
+    StatementCaseName);
+
+// A refusal names the value's own type: Unicode or not, fixed or varying.
+INSTANTIATE_TEST_SUITE_P(
+    TypeNamedInRefusals, UnchangedDataTest,
+    ::testing::Values(
+        StatementCase{"SELECT OrderID FROM dbo.Orders WHERE OrderID = N'x'",
+                      "245 16 Conversion failed when converting the nvarchar value 'x' to data type int."},
+        StatementCase{"SELECT CAST(N'12a' AS int)",
+                      "245 16 Conversion failed when converting the nvarchar value '12a' to data type int."},
+        StatementCase{"SELECT CAST(CompanyName AS int) FROM dbo.Customers WHERE CustomerID = 1",
+                      "245 16 Conversion failed when converting the nvarchar value 'Company 1' to data type int."},
+        StatementCase{"DECLARE @s nchar(3) SET @s = N'abc' SELECT CAST(@s AS int)",
+                      "245 16 Conversion failed when converting the nchar value 'abc' to data type int."},
+        StatementCase{"DECLARE @s char(2) SET @s = 'ab' SELECT CONVERT(smallint, @s)",
+                      "245 16 Conversion failed when converting the char value 'ab' to data type smallint."},
+        StatementCase{"DECLARE @i int SET @i = N'x'",
+                      "245 16 Conversion failed when converting the nvarchar value 'x' to data type int."},
+        StatementCase{"DECLARE @s varchar(5) SET @s = 'x' SELECT CAST(@s AS tinyint)",
+                      "245 16 Conversion failed when converting the varchar value 'x' to data type tinyint."},
+        StatementCase{"SELECT SUM(N'abc')", "8117 16 Operand data type nvarchar is invalid for sum operator."},
+        StatementCase{"SELECT AVG(CAST('a' AS char(1)))", "8117 16 Operand data type char is invalid for avg operator."},
+        StatementCase{"DECLARE @s nchar(4) SELECT SUM(@s)", "8117 16 Operand data type nchar is invalid for sum operator."},
+        StatementCase{"SELECT SUM(UPPER(CompanyName)) FROM dbo.Customers",
+                      "8117 16 Operand data type nvarchar is invalid for sum operator."},
+        StatementCase{"SELECT AVG(City + Country) FROM dbo.Customers",
+                      "8117 16 Operand data type nvarchar is invalid for avg operator."},
+        // Still run:
+        StatementCase{"SELECT CAST(N'12' AS int) + CAST(CAST(' 7' AS char(2)) AS int)", "19"}),
+    StatementCaseName);
+
+// An inline function's query is a view's: ordered only with TOP.
+INSTANTIATE_TEST_SUITE_P(
+    OrderedInlineFunctions, UnchangedDataTest,
+    ::testing::Values(
+        StatementCase{"CREATE FUNCTION dbo.fn_Latest (@c int) RETURNS TABLE AS RETURN "
+                      "(SELECT OrderID FROM dbo.Orders WHERE CustomerID = @c ORDER BY OrderDate DESC)",
+                      "1033 15 The ORDER BY clause is invalid in views, inline functions, derived tables, subqueries, "
+                      "and common table expressions, unless TOP or FOR XML is also specified."},
+        StatementCase{"CREATE FUNCTION dbo.fn_Latest () RETURNS TABLE AS RETURN SELECT OrderID FROM dbo.Orders "
+                      "ORDER BY 1",
+                      "1033 15 The ORDER BY clause is invalid in views, inline functions, derived tables, subqueries, "
+                      "and common table expressions, unless TOP or FOR XML is also specified."},
+        StatementCase{"SELECT (SELECT OrderID FROM dbo.Orders WHERE OrderID = 1 ORDER BY OrderDate)",
+                      "1033 15 The ORDER BY clause is invalid in views, inline functions, derived tables, subqueries, "
+                      "and common table expressions, unless TOP or FOR XML is also specified."},
+        StatementCase{"SELECT 1 WHERE EXISTS (SELECT OrderID FROM dbo.Orders ORDER BY OrderDate)",
+                      "1033 15 The ORDER BY clause is invalid in views, inline functions, derived tables, subqueries, "
+                      "and common table expressions, unless TOP or FOR XML is also specified."},
+        // Still run:
+        StatementCase{"EXEC('CREATE FUNCTION dbo.fn_Latest (@c int) RETURNS TABLE AS RETURN "
+                      "(SELECT TOP 2 OrderID FROM dbo.Orders WHERE CustomerID = @c ORDER BY OrderDate DESC)') "
+                      "SELECT COUNT(*) FROM sysobjects WHERE name = 'fn_Latest' DROP FUNCTION dbo.fn_Latest", "1"}),
+    StatementCaseName);
+
+// XACT_STATE(): whether the session is in a transaction it can commit.
+INSTANTIATE_TEST_SUITE_P(
+    TransactionState, StatementTest,
+    ::testing::Values(
+        StatementCase{"SELECT XACT_STATE()", "0"},
+        StatementCase{"BEGIN TRAN SELECT XACT_STATE() COMMIT SELECT XACT_STATE()", "1;0"},
+        StatementCase{"BEGIN TRAN BEGIN TRY SELECT CAST('x' AS int) END TRY BEGIN CATCH SELECT XACT_STATE() END CATCH "
+                      "ROLLBACK", "1"},
+        StatementCase{"SELECT XACT_STATE(1)", "174 The xact_state function requires 0 argument(s)."}),
+    StatementCaseName);
+
+// A procedure naming a table not made yet is made: its statement compiles when it runs.
+TEST_F(ServerTest, AProcedureOnATableNotYetMadeIsCreated)
+{
+    ASSERT_FALSE(Run("CREATE PROCEDURE dbo.usp_Later AS SELECT Nope FROM dbo.NotYetMade").HasError());
+    EXPECT_EQ(Outcome(Run("EXEC dbo.usp_Later")), "208 Invalid object name 'dbo.NotYetMade'.");
+    ASSERT_FALSE(Run("CREATE TABLE dbo.NotYetMade (Nope int) INSERT dbo.NotYetMade VALUES (7)").HasError());
+    EXPECT_EQ(Outcome(Run("EXEC dbo.usp_Later")), "7");
+    Run("DROP PROCEDURE dbo.usp_Later DROP TABLE dbo.NotYetMade");
+}
+
+// Errors met as a statement runs stop that statement alone: what ran before it stays done.
+class RunTimeErrorTest : public UnchangedDataTest {};
+
+TEST_P(RunTimeErrorTest, StopsAtTheStatementAndKeepsWhatRan)
+{
+    const BufferedSink sink = Run(TW_CHANGE_FIRST + std::string(GetParam().batch));
+    EXPECT_EQ(Answer(sink), GetParam().outcome) << GetParam().batch << "\n" << Describe(sink);
+    EXPECT_EQ(Outcome(Run("SELECT Freight FROM dbo.Orders WHERE OrderID = 1")), "14.7500") << GetParam().batch;
+    Run("UPDATE dbo.Orders SET Freight = 13.75 WHERE OrderID = 1 IF OBJECT_ID('tempdb..#Late') IS NOT NULL "
+        "DROP TABLE #Late");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    RunTimeErrors, RunTimeErrorTest,
+    ::testing::Values(
+        StatementCase{"SELECT OrderID FROM dbo.Orders WHERE OrderDate = 'notadate'",
+                      "241 16 Conversion failed when converting datetime from character string."},
+        StatementCase{"SELECT OrderID FROM dbo.Orders WHERE OrderID = 'x'",
+                      "245 16 Conversion failed when converting the varchar value 'x' to data type int."},
+        StatementCase{"SELECT OrderID FROM dbo.Orders WHERE CustomerID = "
+                      "(SELECT CustomerID FROM dbo.Customers WHERE City = 'Berlin')",
+                      "512 16 Subquery returned more than 1 value. This is not permitted when the subquery follows =, "
+                      "!=, <, <= , >, >= or when the subquery is used as an expression."},
+        StatementCase{"SELECT CAST(300 AS tinyint)", "220 16 Arithmetic overflow error for data type tinyint, value = 300."},
+        StatementCase{"SELECT OrderID / 0 FROM dbo.Orders", "8134 16 Divide by zero error encountered."},
+        // A name the batch makes is resolved as it is reached: its refusal comes then.
+        StatementCase{"CREATE TABLE #Late (id int IDENTITY, v int) UPDATE #Late SET id = 1",
+                      "8102 16 Cannot update identity column 'id'."},
+        StatementCase{"CREATE TABLE #Late (id int IDENTITY, v int) BEGIN TRY UPDATE #Late SET id = 1 END TRY "
+                      "BEGIN CATCH SELECT 'caught' END CATCH",
+                      "8102 16 Cannot update identity column 'id'."},
+        StatementCase{"SELECT Nope FROM dbo.NotYetMade", "208 16 Invalid object name 'dbo.NotYetMade'."},
+        StatementCase{"INSERT INTO [Order Details] SELECT TOP 1 * FROM [Order Details]",
+                      "2627 14 Violation of PRIMARY KEY constraint 'PK_Order_Details'. Cannot insert duplicate key in "
+                      "object 'dbo.Order Details'."},
+        StatementCase{"EXEC('SELECT * FROM dbo.Orders GROUP BY CustomerID')",
+                      "8120 16 Column 'Orders.OrderID' is invalid in the select list because it is not contained in "
+                      "either an aggregate function or the GROUP BY clause."}),
+    StatementCaseName);
+#undef TW_CHANGE_FIRST
 
 // SQLite joins at most 500 queries in one compound; SQL Server many more.
 TEST_F(ServerTest, ManyUnitedQueriesRun)
