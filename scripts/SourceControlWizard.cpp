@@ -21,7 +21,9 @@ long ScriptOptions::Flags() const
     flags |= drops ? long(kScriptDrops) : 0L;
     flags |= creates ? long(kScriptPrimaryObject | kScriptTriggers) : 0L;
     flags |= privileges ? long(kScriptObjectPermissions) : 0L;
-    flags |= primaryKey ? long(kScriptDriPrimaryKey) : 0L;
+    // A table's unique keys come with its primary key: the page offers no
+    // switch of their own, and a rebuilt table without them takes duplicates.
+    flags |= primaryKey ? long(kScriptDriPrimaryKey | kScriptDriUniqueKeys) : 0L;
     flags |= foreignKeys ? long(kScriptDriForeignKeys) : 0L;
     flags |= defaults ? long(kScriptDriDefaults) : 0L;
     flags |= checks ? long(kScriptDriChecks) : 0L;

@@ -33,6 +33,7 @@ enum ScriptFlag : long {
     kScriptNoDRI = 512,
     kScriptDriChecks = 0x01000000,
     kScriptDriDefaults = 0x02000000,
+    kScriptDriUniqueKeys = 0x04000000,
     kScriptDriForeignKeys = 0x08000000,
     kScriptDriPrimaryKey = 0x10000000,
 };

@@ -286,7 +286,8 @@ TEST_F(SourceControlWizardTest, TheWizardPutsTheSampleDatabasesScriptsIntoAGitRe
 // A database of every kind the wizard scripts, whose objects need others
 // that come later by name: a default and a rule bound to a column, a
 // user-defined type a column is of, a table's foreign key and a trigger,
-// two tables whose keys refer to each other, views on a view and a
+// two tables whose keys refer to each other, a table with unique keys, a
+// cascading foreign key and a seeded identity, views on a view and a
 // function, a view's INSTEAD OF trigger, a function on a view, a procedure;
 // descriptions on a table, a column, a view, a function, a procedure and its
 // parameter, a default and a rule.
@@ -306,6 +307,12 @@ const std::vector<std::string> kRebuildSource = {
     "FK_Alpha_Zulu REFERENCES dbo.Zulu (ZuluID), Qty int NOT NULL CONSTRAINT DF_Alpha_Qty DEFAULT 1 CONSTRAINT "
     "CK_Alpha_Qty CHECK (Qty > 0))",
     "CREATE INDEX IX_Alpha_Qty ON dbo.Alpha (Qty)",
+    "CREATE TABLE dbo.Yankee (YankeeID int IDENTITY (100, 5) NOT NULL CONSTRAINT PK_Yankee PRIMARY KEY, Code nvarchar(12) "
+    "NOT NULL CONSTRAINT UQ_Yankee_Code UNIQUE, Tag uniqueidentifier NOT NULL CONSTRAINT DF_Yankee_Tag DEFAULT newid(), "
+    "Lo int NOT NULL, Hi int NOT NULL, AlphaID int NULL CONSTRAINT FK_Yankee_Alpha REFERENCES "
+    "dbo.Alpha (AlphaID) ON DELETE CASCADE, CONSTRAINT CK_Yankee_Range CHECK (Lo <= Hi), CONSTRAINT UQ_Yankee_Pair "
+    "UNIQUE (Lo, Hi))",
+    "CREATE UNIQUE INDEX IX_Yankee_Tag ON dbo.Yankee (Tag)",
     "CREATE TRIGGER dbo.trAlpha ON dbo.Alpha FOR INSERT AS UPDATE dbo.Zulu SET Note = 'new alpha' WHERE ZuluID IN "
     "(SELECT ZuluID FROM inserted)",
     "CREATE FUNCTION dbo.fnDouble (@n int) RETURNS int AS BEGIN RETURN @n * 2 END",
@@ -347,7 +354,7 @@ TEST_F(SourceControlWizardTest, TheScriptsRunInTheirOrderMakeTheDatabaseAgain)
         },
         boxes);
     ASSERT_EQ(boxes.texts.size(), 1u);
-    EXPECT_EQ(boxes.texts[0], "13 scripts put under source control in \"" + folder.string() + "\".");
+    EXPECT_EQ(boxes.texts[0], "14 scripts put under source control in \"" + folder.string() + "\".");
     EXPECT_EQ(Git(folder, {"status", "--porcelain"}), "");
     // Every script is in the order, once.
     std::vector<std::string> scripts;

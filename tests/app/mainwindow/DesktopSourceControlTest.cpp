@@ -463,10 +463,16 @@ TEST_F(DesktopSourceControlTest, APathTypedIntoTheWizardsFolderFillsTheTreeOneLe
 
 // Put Scripts twice into the working folder, a hand edit checked in
 // between: the second run asks about the edited script, and No keeps it as
-// it is and checked in.
+// it is and checked in. A table made first with a unique key is scripted
+// with it.
 TEST_F(DesktopSourceControlTest, PutScriptsAgainAsksBeforeReplacingAScriptEditedByHand)
 {
     const fs::path work = MakeWorkingFolder();
+    const std::vector<std::string> keyed = Steps(Steps({"click 640 300"},
+        PastedText("create table Keyed (KeyedID int not null primary key, Code nvarchar(12) not null unique)")), {
+        "key F5",
+        "see query status: Query batch completed | Results Grid #0 of 0; 0 row(s); 0 col(s)",
+    });
     // Every database, every page passed, then Finish.
     const std::vector<std::string> walk = {
         "see active: Put Scripts Under Source Control",
@@ -480,15 +486,15 @@ TEST_F(DesktopSourceControlTest, PutScriptsAgainAsksBeforeReplacingAScriptEdited
         "shot objects.xwd",
         "key alt+f",
     };
-    const DesktopRun first = Run(Steps(Steps(Steps(kLogOn, SourceControlItem(1)), walk), {
-        "see   7 scripts put under source control in \"" + work.string() + "\".",
+    const DesktopRun first = Run(Steps({kLogOn, keyed, SourceControlItem(1), walk, {
+        "see   8 scripts put under source control in \"" + work.string() + "\".",
         "shot done.xwd",
         "key Return",
         "gone active: Put Scripts Under Source Control",
-        "close",
-        "end",
-    }));
+    }, kCloseUnsaved}));
     ASSERT_EQ("0\n", first.exit) << Report(first);
+    const std::string keyedScript = DesktopFileText(work / "TarnSample" / "dbo.Keyed.sql");
+    EXPECT_NE(keyedScript.find("UNIQUE NONCLUSTERED ([Code])"), std::string::npos) << keyedScript;
     const fs::path orders = work / "TarnSample" / "dbo.Orders.sql";
     const std::string edited = DesktopFileText(orders) + "-- by hand\r\n";
     std::ofstream(orders, std::ios::binary) << edited;
@@ -500,7 +506,7 @@ TEST_F(DesktopSourceControlTest, PutScriptsAgainAsksBeforeReplacingAScriptEdited
         "new script?",
         "shot question.xwd",
         "key n",
-        "see   The 7 scripts in \"" + work.string() + "\" are already under source control and unchanged. 1 "
+        "see   The 8 scripts in \"" + work.string() + "\" are already under source control and unchanged. 1 "
         "script(s) changed since Put Scripts last wrote them kept as they are.",
         "shot kept.xwd",
         "key Return",
