@@ -333,7 +333,9 @@ void WindowPosition::Finish(Change& change)
         return;
     HWND hwnd = change.pos.hwnd;
     const UINT flags = change.pos.flags;
-    const bool refusesActivation = GetWindowLongPtr(hwnd, GWL_EXSTYLE) & WS_EX_NOACTIVATE;
+    // A child window, also one whose parent is the desktop, is never activated.
+    const bool refusesActivation =
+        (GetWindowLongPtr(hwnd, GWL_EXSTYLE) & WS_EX_NOACTIVATE) || (GetWindowLongPtr(hwnd, GWL_STYLE) & WS_CHILD);
     if (!(flags & SWP_NOACTIVATE) && change.nowVisible && IsWindowEnabled(hwnd) && !refusesActivation)
         ActivateWindow(hwnd, WA_ACTIVE);
     if (change.nowVisible && !(flags & SWP_NOREDRAW) &&

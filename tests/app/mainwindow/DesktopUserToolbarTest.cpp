@@ -136,6 +136,29 @@ TEST_F(DesktopUserToolbarTest, RenameOnTheToolbarsPageKeepsAFloatingToolbarsFram
     EXPECT_EQ(42, place.width) << "the toolbar as wide as before its new name at the next start";
 }
 
+// A toolbar of the user's own left floating: at the next start, once logged
+// on, the keys typed go into the query window, not to the toolbar's frame.
+TEST_F(DesktopUserToolbarTest, AfterTheLogonTheQueryWindowTakesTheKeysNotAFloatingToolbar)
+{
+    const DesktopRun run = Run(Steps({kLogOn, kOpenCustomize, kNewToolbarMine, {
+        kSheetClose,
+        "gone window: Customize",
+        "close",
+        "end",
+    }}));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+
+    ForgetRun();
+    const DesktopRun again = Run(Steps({kLogOnAgain, {
+        "see window: Mine",
+        "type select 1",
+        "see text: select 1",
+        "shot typed.xwd",
+    }, kCloseUnsaved}));
+    ASSERT_EQ("0\n", again.exit) << Report(again);
+    ExpectOnScreen("typed.xwd");
+}
+
 // A click on a toolbar's check box on the Toolbars page hides that toolbar at
 // once, and a second click shows it again, while another item is selected
 // (the new toolbar, just made) and the click does not select its own.

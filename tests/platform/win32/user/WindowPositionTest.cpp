@@ -329,6 +329,26 @@ TEST_F(WindowPositionTest, OwnedWindowsStayInFrontOfTheirOwner)
     EXPECT_EQ(GetWindow(floating, GW_HWNDNEXT), frame) << "its popup went with it";
 }
 
+// A child window of the desktop (a bar made there for a moment) is no window
+// to activate: shown, it leaves the active window as it was, and gone, it
+// hands the activation to no other window, a floating popup of the frame
+// least of all.
+TEST_F(WindowPositionTest, AChildOfTheDesktopNeitherTakesNorHandsOnTheActivation)
+{
+    HWND frame = MakeFrame("frame", RECT{0, 0, 400, 300});
+    HWND floating = trace.Create("floating", WS_POPUP | WS_VISIBLE, 0, RECT{50, 50, 150, 150}, frame);
+    SetActiveWindow(frame);
+    ASSERT_EQ(GetActiveWindow(), frame);
+    HWND bar = trace.Create("bar", WS_CHILD | WS_VISIBLE, 0, RECT{10, 10, 110, 40}, GetDesktopWindow());
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(GetActiveWindow(), frame) << "shown";
+    SetWindowPos(bar, HWND_TOP, 20, 20, 0, 0, SWP_NOSIZE);
+    EXPECT_EQ(GetActiveWindow(), frame) << "moved";
+    DestroyWindow(bar);
+    EXPECT_EQ(GetActiveWindow(), frame) << "gone";
+    EXPECT_NE(GetActiveWindow(), floating);
+}
+
 // Two windows of one owner, a floating bar brought in front of a sheet: the
 // owner raised again, or raised twice, keeps the one the user brought forward
 // in front.
