@@ -61,11 +61,8 @@ CString TrimConsolePasses(CString text)
 BOOL ReadScriptFile(const CString& path, CString& text, CString& reason)
 {
     std::string bytes;
-    if (!tw::session::ReadScriptFileBytes(path, bytes, reason)) {
-        if (reason.IsEmpty())
-            reason.Format("%s could not be opened: %s", static_cast<const char*>(path), strerror(errno));
+    if (!tw::session::ReadScriptFileBytes(path, bytes, reason))
         return FALSE;
-    }
     const std::string data = tw::DecodeTextFile(bytes, tw::DetectTextFileEncoding(bytes));
     text = CString(data.c_str(), int(data.size()));
     return TRUE;
