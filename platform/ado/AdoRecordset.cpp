@@ -302,7 +302,8 @@ std::vector<ResultItem> RecordsetObject::StartStreaming(ConnectionObject* connec
     }
     // Waited for as the process ends: a batch let go of unclosed ends on this
     // thread, which then lets go of the connection and the batch's objects.
-    tw::RunDetachedThread([batch, held = keep, connection, source, run = m_run, skip = m_cancelRequested.load()]() mutable {
+    tw::RunDetachedThread([batch, held = keep, connection, source, run = m_run,
+                           skip = m_cancelRequested.load()]() mutable {
         // The server reads ahead below the priority of the thread that shows
         // the rows, so that rows arriving on a busy machine never hold up a
         // repaint; the reader waits for pages, not the other way round.
