@@ -13,6 +13,7 @@
 #include "app/XMLSettings.h"
 #include "platform/controls/grid/GridAutomation.h"
 #include "platform/display/Display.h"
+#include "platform/win32/kernel/ProcessClock.h"
 #include "platform/mfc/CDocTemplate.h"
 #include "resources/resource.h"
 #include "scripts/RepositoryFile.h"
@@ -232,12 +233,39 @@ BOOL CTarnwickApp::LayoutAsAtStart(LayoutPart part) const
     return TRUE;
 }
 
+namespace {
+
+// Texts put off while the program was busy are written at its next idle
+// moment: the timer's message ends the wait, and idle time comes again.
+UINT_PTR g_windowTextsTimer = 0;
+
+void CALLBACK WindowTextsDue(HWND, UINT, UINT_PTR nID, DWORD)
+{
+    ::KillTimer(nullptr, nID);
+    g_windowTextsTimer = 0;
+}
+
+}  // namespace
+
 void CTarnwickApp::UpdateWindowTexts(BOOL bIdle)
 {
     const char* lpszFile = std::getenv(kWindowTextsVariable);
     auto* pMainFrame = dynamic_cast<CMainFrame*>(m_pMainWnd);
     if (lpszFile == nullptr || !*lpszFile || pMainFrame == nullptr || !pMainFrame->GetSafeHwnd())
         return;
+    // Collecting walks every window: while the program is busy (a result
+    // after another, each a window) it takes at most a fifth of the time.
+    const uint64_t started = tw::ProcessClock::NowMs();
+    if (bIdle && started < m_nWindowTextsDueAt) {
+        if (g_windowTextsTimer == 0)
+            g_windowTextsTimer = ::SetTimer(nullptr, 0, UINT(m_nWindowTextsDueAt - started), &WindowTextsDue);
+        return;
+    }
+    struct NextDue {
+        uint64_t& due;
+        uint64_t started;
+        ~NextDue() { due = tw::ProcessClock::NowMs() + 4 * (tw::ProcessClock::NowMs() - started); }
+    } nextDue{m_nWindowTextsDueAt, started};
     if (bIdle) {
         // What the idle pass itself changed (toolbar buttons, panes) would be
         // painted after it: painted first, so the count stands for all of it.

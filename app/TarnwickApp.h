@@ -2,6 +2,8 @@
 // main window, the command line) and shut-down (the settings file written back).
 #pragma once
 
+#include <cstdint>
+
 #include "app/XmlSettingsMerge.h"
 #include "platform/mfc/CStringArray.h"
 #include "platform/mfc/CWinApp.h"
@@ -52,6 +54,8 @@ public:
     // checked afterwards.
     static constexpr const char* kWindowTextsVariable = "TARNWICK_WINDOW_TEXTS";
     CString m_strLastWindowTexts;
+    // Idle updates of the window texts wait until then (see UpdateWindowTexts).
+    uint64_t m_nWindowTextsDueAt = 0;
     // Last comes "input: <count>": the key releases, clicks and wheel turns
     // taken from the desktop by the last idle time (bIdle), when all they
     // caused has been drawn; a driver that counts what it sent waits on it

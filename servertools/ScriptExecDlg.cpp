@@ -199,8 +199,7 @@ void CScriptFileExecutorDlg::OnExecute()
             std::string bytes;
             CString refusal;
             if (!tw::session::ReadScriptFileBytes(path, bytes, refusal)) {
-                ScriptExecOutput(refusal.IsEmpty() ? "The script file " + path + " could not be read: skipped."
-                                                   : refusal + " It was skipped.");
+                ScriptExecOutput(refusal + " It was skipped.");
                 continue;
             }
             bool firstBatch = true;

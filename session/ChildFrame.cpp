@@ -11,7 +11,7 @@
 #include "platform/win32/kernel/ProcessClock.h"
 #include "platform/win32/kernel/Sync.h"
 #include "session/ConnectionEvents.h"
-#include "session/HeapTrim.h"
+#include "platform/win32/kernel/HeapTrim.h"
 #include "session/VelQryEditModeView.h"
 #include "session/VelQryViews.h"
 
@@ -416,5 +416,5 @@ void CChildFrame::PostNcDestroy()
     // The window's results, its grids and their rows are freed by now; the
     // heap keeps what was freed unless told to hand it back, and a closed
     // window should give its memory back.
-    TrimHeapSoon();
+    tw::TrimHeapSoon();
 }

@@ -2,9 +2,6 @@
 // completion, cancel, pause and closing, and the window's other commands.
 #include <algorithm>
 #include <fstream>
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
 #include <sstream>
 #include <string_view>
 
@@ -20,7 +17,7 @@
 #include "platform/win32/kernel/Utf8Text.h"
 #include "session/BatchCancel.h"
 #include "session/ChildFrame.h"
-#include "session/HeapTrim.h"
+#include "platform/win32/kernel/HeapTrim.h"
 #include "session/ScriptFileCheck.h"
 #include "session/VariantText.h"
 #include "session/VelQryEditModeView.h"
@@ -61,11 +58,8 @@ CString TrimConsolePasses(CString text)
 BOOL ReadScriptFile(const CString& path, CString& text, CString& reason)
 {
     std::string bytes;
-    if (!tw::session::ReadScriptFileBytes(path, bytes, reason)) {
-        if (reason.IsEmpty())
-            reason.Format("%s could not be opened: %s", static_cast<const char*>(path), strerror(errno));
+    if (!tw::session::ReadScriptFileBytes(path, bytes, reason))
         return FALSE;
-    }
     const std::string data = tw::DecodeTextFile(bytes, tw::DetectTextFileEncoding(bytes));
     text = CString(data.c_str(), int(data.size()));
     return TRUE;
@@ -507,11 +501,9 @@ void CChildFrame::RemoveResultTabs()
     m_pResultView->GetTabControl().RemoveAllTabs();
     m_pResultView->Invalidate();
     m_pResultView->UpdateWindow();
-#ifdef __GLIBC__
     // The old rows' pages go back to the system: a huge result would otherwise
     // keep the process at its size until the allocator needs them again.
-    malloc_trim(0);
-#endif
+    tw::TrimHeapSoon();
 }
 
 LRESULT CChildFrame::OnSetupResultColumns(WPARAM, LPARAM lParam)
@@ -723,7 +715,7 @@ LRESULT CChildFrame::OnBatchCompleted(WPARAM wParam, LPARAM)
     // messages, the provider's pages) all at once: that goes back to the
     // system now, not when some later batch happens to trim the heap.
     if (m_bCancelled || m_pRun->bResultCut.load())
-        TrimHeapSoon();
+        tw::TrimHeapSoon();
     if (!m_bTextMode && m_nGridCount > 0) {
         if (m_pResultView) {
             m_pResultView->SetRedraw(TRUE);

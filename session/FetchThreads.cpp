@@ -7,7 +7,7 @@
 #include "platform/ado/BatchCollector.h"
 #include "platform/mfc/CWnd.h"
 #include "platform/win32/kernel/Sync.h"
-#include "session/HeapTrim.h"
+#include "platform/win32/kernel/HeapTrim.h"
 #include "session/QueryWindowMessages.h"
 
 void QueryRunState::SetPaused(bool paused)
@@ -196,7 +196,7 @@ size_t QueryRunState::LogNotes(tw::ado::TakenMessages& notes, bool& full)
             strLastMessage = strMessages[strMessages.size() - 1];
         if (letGo >= kTrimEvery) {
             letGo = 0;
-            TrimHeapSoon();
+            tw::TrimHeapSoon();
         }
     }
     full = full || refused;

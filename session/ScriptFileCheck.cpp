@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/mfc/CFile.h"
 #include "platform/win32/kernel/Files.h"
 #include "platform/win32/kernel/MemoryAllowed.h"
 #include "platform/win32/kernel/SpecialFiles.h"
@@ -41,6 +42,19 @@ std::string FileHead(LPCTSTR lpszPath)
     ::close(fd);
     head.resize(read > 0 ? size_t(read) : 0);
     return head;
+}
+
+// Why the file cannot be opened, in the words of the open File > Open makes;
+// empty when it opens.
+CString OpenFailure(LPCTSTR lpszPath)
+{
+    CFile file;
+    CFileException error;
+    if (file.Open(lpszPath, CFile::modeRead | CFile::shareDenyWrite, &error))
+        return CString();
+    TCHAR text[1024] = {};
+    error.GetErrorMessage(text, sizeof text);
+    return text;
 }
 
 }  // namespace
@@ -102,15 +116,17 @@ BOOL ReadScriptFileBytes(LPCTSTR lpszPath, std::string& bytes, CString& refusal)
         return FALSE;
     }
     case tw::FileReadOutcome::Missing:
-        errno = ENOENT;
-        return FALSE;
     case tw::FileReadOutcome::Refused:
         break;
     }
-    // Changed since it was looked at: the words of the look it now fails.
+    // Changed since it was looked at: the words of the look it now fails;
+    // not to be opened at all (missing, no permission): File > Open's.
     refusal = ScriptFileRefusal(lpszPath);
     if (refusal.IsEmpty())
-        refusal.Format("\"%s\" cannot be opened as a script: %s.", lpszPath, why.c_str());
+        refusal = OpenFailure(lpszPath);
+    if (refusal.IsEmpty())
+        refusal.Format("\"%s\" cannot be opened as a script: %s.", lpszPath,
+                       why.empty() ? std::strerror(ENOENT) : why.c_str());
     return FALSE;
 }
 

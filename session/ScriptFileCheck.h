@@ -23,10 +23,10 @@ CString ScriptFileRefusal(LPCTSTR lpszPath);
 BOOL TellScriptFileRefusal(LPCTSTR lpszPath);
 
 // The bytes of a file to be run, read whole after the look above. FALSE when
-// it is not to be run: `refusal` then holds the look's words (or says which
-// bytes its text cannot keep: the run would send other text than the
-// file's), or is empty for a file that could not be opened at all (errno
-// says why).
+// it is not to be run: `refusal` then holds the look's words, File > Open's
+// for a file that cannot be opened at all (missing, no permission), or says
+// which bytes its text cannot keep (the run would send other text than the
+// file's).
 BOOL ReadScriptFileBytes(LPCTSTR lpszPath, std::string& bytes, CString& refusal);
 
 }  // namespace tw::session

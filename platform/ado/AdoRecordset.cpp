@@ -7,6 +7,7 @@
 #include "platform/ado/BaseTable.h"
 #include "platform/ado/PersistXml.h"
 #include "platform/ado/ValueMapping.h"
+#include "platform/win32/kernel/ThreadEnd.h"
 #include "platform/win32/kernel/Threads.h"
 
 namespace tw::ado {
@@ -299,7 +300,10 @@ std::vector<ResultItem> RecordsetObject::StartStreaming(ConnectionObject* connec
         ++m_run->running;
         m_run->batch = batch;
     }
-    std::thread([batch, held = keep, connection, source, run = m_run, skip = m_cancelRequested.load()]() mutable {
+    // Waited for as the process ends: a batch let go of unclosed ends on this
+    // thread, which then lets go of the connection and the batch's objects.
+    tw::RunDetachedThread([batch, held = keep, connection, source, run = m_run,
+                           skip = m_cancelRequested.load()]() mutable {
         // The server reads ahead below the priority of the thread that shows
         // the rows, so that rows arriving on a busy machine never hold up a
         // repaint; the reader waits for pages, not the other way round.
@@ -325,7 +329,7 @@ std::vector<ResultItem> RecordsetObject::StartStreaming(ConnectionObject* connec
             --run->running;
         }
         run->done.notify_all();
-    }).detach();
+    });
     std::vector<ResultItem> items;
     ResultItem first;
     if (batch->NextItem(first)) {
@@ -401,10 +405,10 @@ void RecordsetObject::AbandonBatch()
 void RecordsetObject::StartAsync()
 {
     AddRef();
-    std::thread([this] {
+    tw::RunDetachedThread([this] {
         Execute();
         Release();
-    }).detach();
+    });
 }
 
 RecordsetObject::ExecutionResult RecordsetObject::Execute()

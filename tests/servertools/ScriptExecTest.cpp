@@ -2,15 +2,19 @@
 // receives from a list of files, the log's bytes, the messages shown and the
 // Output pane's lines; and the list's buttons and the log check box.
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 
 #include "platform/comctl/dialogs/commdlg.h"
 #include "platform/server/BatchRecorder.h"
 #include "platform/win32/kernel/SpecialFiles.h"
 #include "servertools/ScriptExecDlg.h"
+#include "session/ChildFrame.h"
+#include "session/VelQryViews.h"
 #include "session/ScriptFileCheck.h"
 #include "tests/servertools/ProcFixture.h"
 
@@ -142,7 +146,7 @@ INSTANTIATE_TEST_SUITE_P(
         ExecRun{"AMissingFileIsSkippedAndNamed",
                 {{"a.sql", "PRINT 'a'"}, {"gone.sql", kMissing}, {"c.sql", "PRINT 'c'"}},
                 kLog, true, {"PRINT 'a'", "PRINT 'c'"}, "a\nc\n", {"Execute complete."},
-                {"The script file gone.sql could not be read: skipped."}},
+                {"gone.sql was not found. It was skipped."}},
         ExecRun{"ANameThatIsNoFileOrTooLargeIsSkippedUnreadInFileOpensWords",
                 {{"a.sql", "PRINT 'a'"},
                  {"pipe.sql", kPipe},
@@ -200,6 +204,110 @@ INSTANTIATE_TEST_SUITE_P(
                 "", true, {"USE TarnSample\n", "PRINT 'in'\n", "PRINT 'next'\n"}, "old", {"Execute complete."}, {},
                 {"master", "TarnSample", "master"}}),
     [](const ::testing::TestParamInfo<ExecRun>& info) { return std::string(info.param.name); });
+
+// A file that cannot be read as a script is told in the same words on every
+// road that reads one: File > Open's box, the console's box and the
+// executor's Output line (which adds that it was skipped).
+class ScriptFileRoadsTest : public ProcToolsTest {
+protected:
+    std::vector<std::string> FileOpenWords(const std::string& path)
+    {
+        boxes.clear();
+        tw::test::App().OpenDocumentFile(path.c_str());
+        Pump();
+        return boxes;
+    }
+    std::vector<std::string> ConsoleWords(const std::string& path)
+    {
+        CChildFrame* pWindow = ActiveWindow();
+        if (pWindow == nullptr || pWindow->m_pQueryView == nullptr)
+            return {"<no window>"};
+        pWindow->m_pQueryView->SetActiveView(pWindow->m_pQueryView->m_nCommandTab);
+        CKtvPEditCtrl* console = pWindow->m_pQueryView->GetCommandView()->GetEditCtrl();
+        // A completion list would take the keys typed here.
+        console->EnableIntelliSense(FALSE);
+        console->SetFocus();
+        Pump();
+        boxes.clear();
+        TypeKeys("!!!" + path + ";");
+        Key(VK_RETURN);
+        Pump();
+        return boxes;
+    }
+    std::vector<std::string> ExecutorWords(const std::string& path)
+    {
+        boxes.clear();
+        onDialog = [&](HWND box) {
+            onDialog = nullptr;
+            auto* pDlg = dynamic_cast<CScriptFileExecutorDlg*>(CWnd::FromHandlePermanent(box));
+            if (pDlg == nullptr)
+                return static_cast<int>(IDCANCEL);
+            AnswerBoxesOf(box);
+            pDlg->m_lstFiles.AddString(path.c_str());
+            return static_cast<int>(CScriptFileExecutorDlg::kExecuteId);
+        };
+        frame->m_wndOutput.m_wndList.ResetContent();
+        frame->SendMessage(WM_COMMAND, 40268, 0);
+        Pump();
+        EXPECT_EQ(boxes, std::vector<std::string>{"Execute complete."});
+        return OutputLines();
+    }
+};
+
+TEST_F(ScriptFileRoadsTest, EachRoadTellsAFileItCannotReadInTheSameWords)
+{
+    OpenWindow("master");
+    const std::string bound = tw::MegabytesText(uint64_t(tw::session::ScriptFileBound()));
+    const std::string huge = tw::MegabytesText(uint64_t(tw::session::ScriptFileBound()) + (1u << 20));
+    // Reading is refused to everyone, the system's administrator too, only
+    // where the system itself refuses it.
+    const std::string unreadable = geteuid() == 0 ? "/proc/sys/vm/drop_caches" : "locked.sql";
+    const struct {
+        const char* name;
+        std::string path;
+        std::function<void(const char*)> make;
+        std::string words;
+    } cases[] = {
+        {"too large", "huge.sql",
+         [](const char* name) {
+             std::ofstream(name, std::ios::binary) << "PRINT 'huge'\n";
+             std::filesystem::resize_file(name, std::uintmax_t(tw::session::ScriptFileBound()) + (1u << 20));
+         },
+         "The file \"huge.sql\" is too large to open: it is " + huge + ", and a script may be at most " + bound +
+             ", so that the program keeps memory for running queries and showing their results."},
+        {"a folder", "dir.sql", [](const char* name) { std::filesystem::create_directory(name); },
+         "\"dir.sql\" cannot be opened as a script: it is a folder, not a file."},
+        {"a named pipe", "pipe.sql", [](const char* name) { ASSERT_EQ(mkfifo(name, 0600), 0); },
+         "\"pipe.sql\" cannot be opened as a script: it is a named pipe, not a file."},
+        {"a device", "zero.sql", [](const char* name) { std::filesystem::create_symlink("/dev/zero", name); },
+         "\"zero.sql\" cannot be opened as a script: it is a device, not a file."},
+        {"no permission", unreadable,
+         [](const char* name) {
+             if (std::string(name) != "locked.sql")
+                 return;
+             std::ofstream(name, std::ios::binary) << "PRINT 'locked'\n";
+             ::chmod(name, 0);
+         },
+         "Access to " + unreadable + " was denied."},
+        {"missing", "gone.sql", [](const char*) {}, "gone.sql was not found."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.path.front() != '/')
+            std::filesystem::remove_all(c.path);
+        c.make(c.path.c_str());
+        tw::server::BatchRecorder recorder;
+        EXPECT_EQ(FileOpenWords(c.path), std::vector<std::string>{c.words}) << "File > Open";
+        EXPECT_EQ(ConsoleWords(c.path), std::vector<std::string>{c.words}) << "the console";
+        EXPECT_EQ(ExecutorWords(c.path), std::vector<std::string>{c.words + " It was skipped."})
+            << "the Script File Executor";
+        // Nothing of the file reached the server on any road.
+        for (const std::string& text : recorder.Texts())
+            EXPECT_EQ(text.find("PRINT"), std::string::npos) << text;
+        if (c.path.front() != '/')
+            std::filesystem::remove_all(c.path);
+    }
+}
 
 // The dialog made modeless and used with the mouse and the keyboard.
 class ScriptExecListTest : public ProcToolsTest {

@@ -1,6 +1,7 @@
 #include "platform/controls/grid/GridRowPage.h"
 
-#include <malloc.h>
+#include "platform/win32/kernel/HeapTrim.h"
+
 #include <sys/mman.h>
 
 #include <algorithm>
@@ -198,7 +199,7 @@ void FreeSpareLargePages()
     // The rows' smaller pages were freed into the heap of the thread that
     // made them; the heap keeps what is freed unless told to hand it back.
     if (largePagesGivenBack.exchange(0, std::memory_order_relaxed) > 0)
-        malloc_trim(0);
+        tw::TrimHeapSoon();
 }
 
 SpareLargePagesHold::SpareLargePagesHold() { spareHolds.fetch_add(1, std::memory_order_acq_rel); }

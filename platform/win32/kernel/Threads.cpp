@@ -7,7 +7,10 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
 #include <mutex>
 #include <thread>
 
@@ -158,6 +161,63 @@ void RunThreadEndHookBeforeExit()
 {
     if (const ThreadEndHook hook = thread_detail::g_threadEndHook.load())
         hook();
+}
+
+namespace {
+
+struct DetachedThreads {
+    std::mutex mutex;
+    std::condition_variable ended;
+    int running = 0;
+};
+
+void WaitForDetachedThreads();
+
+// Never destroyed: a thread may still be leaving it as the process ends. The
+// wait is registered with the first thread, after the objects such a thread
+// uses were made, so it runs before they are destroyed.
+DetachedThreads& Detached()
+{
+    static DetachedThreads* threads = [] {
+        auto* made = new DetachedThreads;
+        std::atexit(WaitForDetachedThreads);
+        return made;
+    }();
+    return *threads;
+}
+
+void WaitForDetachedThreads()
+{
+    constexpr auto kExitWait = std::chrono::seconds(10);
+    DetachedThreads& threads = Detached();
+    std::unique_lock lock(threads.mutex);
+    if (!threads.ended.wait_for(lock, kExitWait, [&] { return threads.running == 0; }))
+        std::fprintf(stderr, "%d thread(s) still running as the process ends.\n", threads.running);
+}
+
+}  // namespace
+
+void RunDetachedThread(std::function<void()> work)
+{
+    DetachedThreads& threads = Detached();
+    {
+        std::lock_guard lock(threads.mutex);
+        ++threads.running;
+    }
+    try {
+        std::thread([&threads, work = std::move(work)]() mutable {
+            work();
+            // What the work held goes while the process still waits for it.
+            work = nullptr;
+            std::lock_guard lock(threads.mutex);
+            if (--threads.running == 0)
+                threads.ended.notify_all();
+        }).detach();
+    } catch (...) {
+        std::lock_guard lock(threads.mutex);
+        --threads.running;
+        throw;
+    }
 }
 
 }  // namespace tw

@@ -4,6 +4,7 @@
 
 #include "platform/display/Display.h"
 #include "platform/display/PaintCheck.h"
+#include "platform/win32/kernel/ProcessClock.h"
 #include "platform/win32/user/Caret.h"
 #include "platform/win32/user/Painting.h"
 #include "platform/win32/user/UserInternal.h"
@@ -14,6 +15,8 @@ namespace tw::user {
 namespace paint_check_detail {
 
 uint64_t g_checkedChangeCount = UINT64_MAX;  // the display thread's only
+// No check before this time: see PaintSelfCheckWhenIdle.
+uint64_t g_nextCheckAt = 0;
 
 bool AnyWindowNeedsPaint()
 {
@@ -146,7 +149,14 @@ void PaintSelfCheckWhenIdle()
     auto& screen = tw::display::Display::Instance().GetScreen();
     if (screen.ChangeCount() == d::g_checkedChangeCount)
         return;
+    // A check draws the whole screen again: while the program is busy (a
+    // result after another) it takes at most a fifth of the time, and the
+    // check put off is made at an idle moment once that time has passed.
+    const uint64_t started = tw::ProcessClock::NowMs();
+    if (started < d::g_nextCheckAt)
+        return;
     const PaintCheckResult result = CheckScreenAgainstFreshPaint();
+    d::g_nextCheckAt = tw::ProcessClock::NowMs() + 4 * (tw::ProcessClock::NowMs() - started);
     if (!result.checked)
         return;
     for (const std::string& fault : result.faults)

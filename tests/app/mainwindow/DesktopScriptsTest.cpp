@@ -52,6 +52,30 @@ TEST_F(DesktopScriptsTest, ABlockPastedIntoTheConsoleRunsOnlyAfterEnter)
     EXPECT_EQ(std::string::npos, pasted.find("Query batch completed")) << "ran before Enter\n" << pasted;
 }
 
+// The console's "!!!file;" on a file that is not there: the box says so in
+// the words File / Open uses, and the console takes the next statement.
+TEST_F(DesktopScriptsTest, TheConsoleTellsAMissingScriptFileInFileOpensWords)
+{
+    const std::string missing = (folder / "gone.sql").string();
+    const DesktopRun run = Run(Steps(Steps(kLogOn, {
+        "click 360 494",  // the Command tab
+        "see text: SQL> ",
+        "clip !!!" + missing + ";",
+        "key ctrl+v",
+        "key Return",
+        "see   " + missing + " was not found.",
+        "shot missing.xwd",
+        "key Return",
+        "gone   " + missing + " was not found.",
+        "see text: The script file was not run.",
+        "shot back.xwd",
+    }), kScriptsDisconnectAndClose));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    ExpectOnScreen("missing.xwd");
+    ExpectOnScreen("back.xwd");
+    ExpectPaintClean(run);
+}
+
 // File / Open by its box, from the object tree: a name that is a loop of
 // symbolic links is refused with the system's reason, and the script then
 // chosen opens with its editor taking the keys typed next.

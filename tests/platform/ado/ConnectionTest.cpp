@@ -228,53 +228,12 @@ TEST(AdoConnection, ClosingTheConnectionClosesItsRecordsets)
 
 namespace adoconnectiontest {
 
-// Notes each event's name; a WillConnect may cancel the logon.
-class RecordingSink final : public tw::ComObject<ConnectionEvents> {
-public:
-    std::vector<std::string> events;
-    bool cancelConnect = false;
-    bool connectFailed = false;
-
-    HRESULT InfoMessage(Error*, EventStatusEnum*, _Connection*) override { return Note("InfoMessage"); }
-    HRESULT BeginTransComplete(long, Error*, EventStatusEnum*, _Connection*) override { return Note("BeginTrans"); }
-    HRESULT CommitTransComplete(Error*, EventStatusEnum*, _Connection*) override { return Note("CommitTrans"); }
-    HRESULT RollbackTransComplete(Error*, EventStatusEnum*, _Connection*) override { return Note("RollbackTrans"); }
-    HRESULT WillExecute(BSTR*, CursorTypeEnum*, LockTypeEnum*, long*, EventStatusEnum*, _Command*, _Recordset*,
-                        _Connection*) override
-    {
-        return Note("WillExecute");
-    }
-    HRESULT ExecuteComplete(long, Error*, EventStatusEnum*, _Command*, _Recordset*, _Connection*) override
-    {
-        return Note("ExecuteComplete");
-    }
-    HRESULT WillConnect(BSTR*, BSTR*, BSTR*, long*, EventStatusEnum* status, _Connection*) override
-    {
-        if (cancelConnect)
-            *status = adStatusCancel;
-        return Note("WillConnect");
-    }
-    HRESULT ConnectComplete(Error* error, EventStatusEnum* status, _Connection*) override
-    {
-        connectFailed = error != nullptr && *status == adStatusErrorsOccurred;
-        return Note("ConnectComplete");
-    }
-    HRESULT Disconnect(EventStatusEnum*, _Connection*) override { return Note("Disconnect"); }
-
-private:
-    HRESULT Note(const char* name)
-    {
-        events.push_back(name);
-        return S_OK;
-    }
-};
-
 struct AdvisedConnection {
     AdvisedConnection()
     {
         tw::ado::RegisterClasses();
         connection.CreateInstance("ADODB.Connection");
-        sink = new RecordingSink;
+        sink = new adotest::RecordingSink;
         tw::com::Advise(connection, sink->GetUnknown(), IID_ConnectionEvents, &cookie);
     }
     ~AdvisedConnection()
@@ -283,7 +242,7 @@ struct AdvisedConnection {
         sink->Release();
     }
     _ConnectionPtr connection;
-    RecordingSink* sink = nullptr;
+    adotest::RecordingSink* sink = nullptr;
     DWORD cookie = 0;
 };
 

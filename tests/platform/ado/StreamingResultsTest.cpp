@@ -3,11 +3,14 @@
 // behaviours a reader relies on that streaming could break.
 #include <atomic>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <mutex>
 #include <thread>
 
 #include "platform/ado/BatchCollector.h"
 #include "tests/platform/ado/AdoTestSupport.h"
+#include "tests/support/Instance.h"
 
 using namespace ADODB;
 using adotest::OpenEmbedded;
@@ -363,6 +366,52 @@ TEST_F(AdoStreaming, AsyncOpenCompletesWithTheFirstRows)
     ASSERT_EQ(adStateOpen, rs->GetState());
     EXPECT_FALSE(rs->GetBOF());
     EXPECT_EQ(10 * kRows, ReadRows(rs, 20L * kRows));
+}
+
+// Another instance's orders: its process ends while a batch it let go of
+// unclosed still runs on the batch's own thread, which then holds the last
+// reference to the connection.
+constexpr char kEndingWithABatch[] = "TW_ADO_ENDING_WITH_A_BATCH";
+std::atomic<bool> g_objectsGone{false};
+
+// Made before anything else of the instance: its end marks where, in the
+// process's end, the objects made later are gone.
+struct ObjectsGoneMark {
+    ~ObjectsGoneMark() { g_objectsGone = true; }
+};
+
+// Let go of by the connection as it goes.
+class EndWatchingSink final : public adotest::RecordingSink {
+protected:
+    ~EndWatchingSink() override
+    {
+        if (!g_objectsGone)
+            return;
+        std::fputs("a batch's thread let go of its connection after the process's objects were gone\n", stderr);
+        std::_Exit(3);
+    }
+};
+
+TEST(AdoStreamingOtherInstance, EndsWhileABatchStillRuns)
+{
+    if (!std::getenv(kEndingWithABatch))
+        GTEST_SKIP() << "run by the ending test";
+    // The end pauses once the objects are gone, long enough for the batch to end.
+    std::atexit([] { std::this_thread::sleep_for(std::chrono::seconds(2)); });
+    static ObjectsGoneMark mark;
+    _ConnectionPtr connection = OpenEmbedded("master");
+    auto* sink = new EndWatchingSink;
+    DWORD cookie = 0;
+    tw::com::Advise(connection, sink->GetUnknown(), IID_ConnectionEvents, &cookie);
+    sink->Release();
+    _RecordsetPtr rs = connection->Execute("select 1 as n waitfor delay '00:00:00.500'", nullptr, adCmdText);
+    ASSERT_FALSE(rs->GetEOF());
+}
+
+TEST(AdoStreamingEnding, AProcessEndingWhileABatchStillRunsEndsCleanly)
+{
+    EXPECT_EQ(tw::test::RunInstance("AdoStreamingOtherInstance.EndsWhileABatchStillRuns", {{kEndingWithABatch, "1"}}),
+              0);
 }
 
 } // namespace adostreaming

@@ -4,5 +4,11 @@
 // size until it needed the memory again.
 #pragma once
 
-// Asks for a trim and returns at once.
+namespace tw {
+
+// Asks for a trim and returns at once. A trim locks each part of the heap in
+// turn while it walks it: the window's thread never trims, so it never waits
+// for the walk.
 void TrimHeapSoon();
+
+}  // namespace tw

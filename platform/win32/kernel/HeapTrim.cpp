@@ -1,4 +1,4 @@
-#include "session/HeapTrim.h"
+#include "platform/win32/kernel/HeapTrim.h"
 
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -65,9 +65,13 @@ private:
 }  // namespace
 #endif
 
+namespace tw {
+
 void TrimHeapSoon()
 {
 #ifdef __GLIBC__
     HeapTrimmer::Instance().Trim();
 #endif
 }
+
+}  // namespace tw
