@@ -182,3 +182,14 @@ void PutBackLayoutRecords(const CXmlSettingsNode& from, CXmlSettingsNode& into, 
     records.merge(LayoutRecords(from));
     PutBackRecords(from, into, std::string(), [&](const std::string& path) { return PartOfLayout(path, records) == part; });
 }
+
+void RemoveLayoutRecords(CXmlSettingsNode& tree)
+{
+    for (const CXmlSettingsNode* pChild : Children(tree)) {
+        auto* pNode = const_cast<CXmlSettingsNode*>(pChild);
+        if (IsLayoutRecord(*pNode))
+            tree.DeleteChild(pNode);
+        else
+            RemoveLayoutRecords(*pNode);
+    }
+}

@@ -33,3 +33,5 @@ LayoutPart PartOfLayout(const std::string& path, const LayoutRecordMap& records)
 // from, wherever they are in the tree; every other value stays into's.
 void PutBackLayoutRecords(const CXmlSettingsNode& from, CXmlSettingsNode& into);
 void PutBackLayoutRecords(const CXmlSettingsNode& from, CXmlSettingsNode& into, LayoutPart part);
+// Every layout record of the tree removed, wherever it is; the rest stays.
+void RemoveLayoutRecords(CXmlSettingsNode& tree);
