@@ -366,6 +366,44 @@ TEST(SettingsFile, ThePanesPutBackLeaveTheToolbarsAndThePlacementAsSaved)
     EXPECT_EQ(LayoutRecords(expected), LayoutRecords(saved));
 }
 
+// A file read without a layout, or without that part of one, has nothing to
+// put back: the layout saved now stays whole. Its toolbar records went,
+// the version record among them, and the next start laid out no panes.
+TEST(SettingsFile, NothingIsPutBackFromAFileThatHeldNoSuchLayout)
+{
+    const std::string saved = "<CURRENT_USER>\r\n<Settings>\r\n<KtvControlBarVersion>\r\n<Major>\"6\"</Major>\r\n"
+                              "</KtvControlBarVersion>\r\n<KtvPDockManager-131>\r\n<Panes>\"1\"</Panes>\r\n"
+                              "</KtvPDockManager-131>\r\n<KtvToolBar-32776>\r\n<Buttons>\"1\"</Buttons>\r\n"
+                              "</KtvToolBar-32776>\r\n</Settings>\r\n</CURRENT_USER>\r\n";
+    const std::string lookOnly = "<CURRENT_USER>\r\n<Settings>\r\n<APPLookVS>\r\n<EnvironmentGeneral>\"0\""
+                                 "</EnvironmentGeneral>\r\n</APPLookVS>\r\n</Settings>\r\n</CURRENT_USER>\r\n";
+    const std::string panesOnly = "<CURRENT_USER>\r\n<Settings>\r\n<KtvPDockManager-131>\r\n<Panes>\"0\"</Panes>\r\n"
+                                  "</KtvPDockManager-131>\r\n</Settings>\r\n</CURRENT_USER>\r\n";
+    struct Case {
+        const char* name;
+        const std::string& read;
+        int part;  // -1: the whole layout
+    };
+    const Case cases[] = {
+        {"no layout, all", lookOnly, -1},
+        {"no layout, the panes", lookOnly, static_cast<int>(LayoutPart::Panes)},
+        {"no layout, the rest", lookOnly, static_cast<int>(LayoutPart::Rest)},
+        {"only panes, the rest", panesOnly, static_cast<int>(LayoutPart::Rest)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CXmlSettingsNode read, now;
+        ASSERT_TRUE(read.ParseText(c.read.c_str()));
+        ASSERT_TRUE(now.ParseText(saved.c_str()));
+        const LayoutRecordMap before = LayoutRecords(now);
+        if (c.part < 0)
+            PutBackLayoutRecords(read, now);
+        else
+            PutBackLayoutRecords(read, now, static_cast<LayoutPart>(c.part));
+        EXPECT_EQ(before, LayoutRecords(now));
+    }
+}
+
 // Saves for ever, until killed.
 TEST(SettingsFileVictim, SavesUntilKilled)
 {
