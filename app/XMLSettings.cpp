@@ -553,7 +553,8 @@ CSize LayoutScreenOf(const CXmlSettingsNode* pKey)
     const CXmlSettingsNode* pScreen = pKey != nullptr ? pKey->FindChild(kLayoutScreen) : nullptr;
     int cx = 0, cy = 0;
     char rest = 0;
-    if (pScreen == nullptr || std::sscanf(static_cast<LPCTSTR>(pScreen->m_strValue), "%dx%d%c", &cx, &cy, &rest) != 2 || cx <= 0 || cy <= 0)
+    if (pScreen == nullptr ||
+        std::sscanf(static_cast<LPCTSTR>(pScreen->m_strValue), "%dx%d%c", &cx, &cy, &rest) != 2 || cx <= 0 || cy <= 0)
         return CSize(0, 0);
     return CSize(cx, cy);
 }

@@ -214,7 +214,8 @@ TEST(SettingsFile, OnlyAnUnchangedLayoutOfTheProgramsOwnIsMarkedAsStarted)
         return "<CURRENT_USER>\r\n<Settings>\r\n<KtvPDockManager-131>\r\n<Panes>\"3\"</Panes>\r\n"
                "</KtvPDockManager-131>\r\n" + mark + "</Settings>\r\n</CURRENT_USER>\r\n";
     };
-    const std::string marked = "<LayoutAsStarted>\"1\"</LayoutAsStarted>\r\n<LayoutScreen>\"400x300\"</LayoutScreen>\r\n";
+    const std::string marked =
+        "<LayoutAsStarted>\"1\"</LayoutAsStarted>\r\n<LayoutScreen>\"400x300\"</LayoutScreen>\r\n";
     struct Case {
         const char* name;
         const char* file;  // none: no file

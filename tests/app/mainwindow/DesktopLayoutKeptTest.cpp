@@ -352,9 +352,9 @@ TEST_F(DesktopLayoutKeptTest, TheLayoutASmallScreenSqueezedOnAFreshHomeGivesWayO
         HomeInLook(fresh.look);
         ::setenv("TW_XVFB_SCREEN", "400x300x24", 1);
         for (int round = 0; round < fresh.smallRuns; ++round) {
-            const DesktopRun small = Run(Steps({round == 0 ? logOn : kLogOnAgain, round == 0 ? fresh.steps
-                                                                                              : std::vector<std::string>(),
-                                                ShotAndEnd("small")}));
+            const std::vector<std::string> none;
+            const DesktopRun small =
+                Run(Steps({round == 0 ? logOn : kLogOnAgain, round == 0 ? fresh.steps : none, ShotAndEnd("small")}));
             ASSERT_EQ("0\n", small.exit) << Report(small);
             ForgetRun();
         }
