@@ -26,7 +26,9 @@
 #include "platform/ado/AdoInterfaces.h"
 #include "platform/dmo/DmoInterfaces.h"
 #include "platform/mfc/CCommandLineInfo.h"
+#include "platform/mfc/CArchive.h"
 #include "platform/mfc/CDocument.h"
+#include "platform/mfc/CMemFile.h"
 #include "platform/mfc/CMDIChildWnd.h"
 #include "platform/mfc/CMDIFrameWnd.h"
 #include "platform/mfc/CRichEditCtrl.h"
@@ -35,6 +37,8 @@
 #include "tabledesign/TableDesignWindow.h"
 #include "ui/commandbars/KtvPContextMenuManager.h"
 #include "ui/commandbars/KtvPMouseManager.h"
+#include "ui/commandbars/KtvPToolBar.h"
+#include "ui/commandbars/KtvPToolbarButton.h"
 #include "ui/commandbars/KtvPUserTool.h"
 #include "ui/frames/KtvPGlobalData.h"
 #include "ui/frames/KtvPRegistryFactory.h"
@@ -44,6 +48,13 @@ BEGIN_MESSAGE_MAP(CTarnwickApp, CWinApp)
     ON_COMMAND(ID_FILE_PRINT_SETUP, CWinApp::OnFilePrintSetup)
     ON_COMMAND(ID_TW_APP_ABOUT, OnAppAbout)
 END_MESSAGE_MAP()
+
+namespace {
+
+// The screen the program lays its layout out for.
+CSize CurrentScreen() { return CSize(::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN)); }
+
+}  // namespace
 
 CTarnwickApp::CTarnwickApp() : CWinApp(nullptr), CKtvPWorkspace(TRUE) {}
 
@@ -90,6 +101,7 @@ BOOL CTarnwickApp::InitInstance()
         m_startupNotices.Add(strNotice);
 
     SetRegistryBase("Settings");
+    CXMLSettings::ForgetLayoutOfASmallerScreen(FALSE, GetRegSectionPath(), CurrentScreen());
     InitMouseManager();
     InitContextMenuManager();
     InitKeyboardManager();
@@ -162,6 +174,11 @@ void CTarnwickApp::ShowMainFrame(CMainFrame* pMainFrame)
     pMainFrame->ShowWindow(m_nCmdShow);
     pMainFrame->GetFrameImpl()->RestoreNormalPlacement();
     pMainFrame->UpdateWindow();
+    // As it is with no document: at exit the documents are closed before the
+    // layout is saved, and on a narrow screen the menu bar, without a
+    // maximised window's buttons, wraps otherwise and moves the toolbars.
+    m_startLayouts.clear();
+    TakeStartLayout();
 }
 
 void CTarnwickApp::TellStartupNotices()
@@ -192,45 +209,100 @@ BOOL CTarnwickApp::OnIdle(LONG lCount)
     // After the first pass, which brings the panes' texts up to date.
     if (lCount == 0) {
         if (!m_bStartLayoutTaken)
-            TakeStartLayout();
+            m_bStartLayoutTaken = TakeStartLayout();
         UpdateWindowTexts();
     }
     return bMore;
 }
 
-void CTarnwickApp::TakeStartLayout()
+BOOL CTarnwickApp::TakeStartLayout()
 {
     auto* pMainFrame = dynamic_cast<CMainFrame*>(m_pMainWnd);
     if (pMainFrame == nullptr || !pMainFrame->IsWindowVisible())
-        return;
+        return FALSE;
     CKtvPFrameImpl* pFrameImpl = pMainFrame->GetFrameImpl();
-    for (LayoutRecordMap& taken : m_startLayouts) {
+    for (int nForm = 0; nForm < 2; nForm++) {
         SaveState(nullptr, pFrameImpl);
         pFrameImpl->StoreWindowPlacement();
-        taken = CXMLSettings::LayoutRecordsNow(FALSE);
+        m_startLayouts.push_back({CXMLSettings::LayoutRecordsNow(FALSE), m_strButtonsSaved});
     }
-    m_bStartLayoutTaken = TRUE;
+    return TRUE;
 }
+
+void CTarnwickApp::PreSaveState()
+{
+    m_strButtonsSaved = ToolbarButtonsAsCustomised();
+}
+
+std::string CTarnwickApp::ToolbarButtonsAsCustomised()
+{
+    const UINT nCommandState = TBBS_CHECKBOX | TBBS_CHECKED | TBBS_PRESSED | TBBS_DISABLED | TBBS_INDETERMINATE;
+    std::string text;
+    const CObList& toolbars = CKtvPToolBar::GetAllToolbars();
+    for (POSITION pos = toolbars.GetHeadPosition(); pos != nullptr;) {
+        auto* pToolBar = static_cast<CKtvPToolBar*>(toolbars.GetNext(pos));
+        if (CWnd::FromHandlePermanent(pToolBar->GetSafeHwnd()) == nullptr)
+            continue;
+        CMemFile file;
+        {
+            CArchive ar(&file, CArchive::store);
+            for (int i = 0; i < pToolBar->GetCount(); i++) {
+                CKtvPToolbarButton* pButton = pToolBar->GetButton(i);
+                const UINT nStyle = pButton->m_nStyle;
+                pButton->m_nStyle &= ~nCommandState;
+                pButton->Serialize(ar);
+                pButton->m_nStyle = nStyle;
+            }
+        }
+        const auto nLength = static_cast<UINT>(file.GetLength());
+        std::string bytes(nLength, '\0');
+        file.SeekToBegin();
+        file.Read(bytes.data(), nLength);
+        text += std::to_string(pToolBar->GetDlgCtrlID()) + ":" + bytes + "\n";
+    }
+    return text;
+}
+
+namespace {
+
+// A toolbar's record without its buttons, which carry their commands' state
+// too: what the user made of them is compared apart.
+std::string WithoutButtons(const std::string& path, const std::string& text)
+{
+    const size_t nameAt = path.rfind('\\') + 1;
+    if (path.compare(nameAt, 11, "KtvToolBar-") != 0)
+        return text;
+    const size_t from = text.find("<Buttons>");
+    const size_t to = text.find("</Buttons>", from);
+    return from == std::string::npos || to == std::string::npos ? text : text.substr(0, from) + text.substr(to);
+}
+
+}  // namespace
 
 BOOL CTarnwickApp::LayoutAsAtStart(LayoutPart part) const
 {
     LayoutRecordMap records = CXMLSettings::LayoutRecordsNow(FALSE);
     const LayoutRecordMap now = records;
-    for (const LayoutRecordMap& taken : m_startLayouts)
-        records.insert(taken.begin(), taken.end());
+    for (const StartLayout& taken : m_startLayouts)
+        records.insert(taken.records.begin(), taken.records.end());
+    bool bButtons = false;
     for (const auto& [path, text] : records) {
         if (PartOfLayout(path, records) != part)
             continue;
         const auto found = now.find(path);
         const bool bTaken = found != now.end() &&
-                            std::any_of(std::begin(m_startLayouts), std::end(m_startLayouts), [&](const auto& taken) {
-                                const auto same = taken.find(path);
-                                return same != taken.end() && same->second == found->second;
+                            std::any_of(m_startLayouts.begin(), m_startLayouts.end(), [&](const StartLayout& taken) {
+                                const auto same = taken.records.find(path);
+                                return same != taken.records.end() &&
+                                       WithoutButtons(path, same->second) == WithoutButtons(path, found->second);
                             });
         if (!bTaken)
             return FALSE;
+        bButtons = bButtons || WithoutButtons(path, text) != text;
     }
-    return TRUE;
+    return !bButtons || std::any_of(m_startLayouts.begin(), m_startLayouts.end(), [this](const StartLayout& taken) {
+               return taken.strButtons == m_strButtonsSaved;
+           });
 }
 
 namespace {
@@ -296,7 +368,7 @@ int CTarnwickApp::ExitInstance()
         const BOOL bRest = m_bStartLayoutTaken && LayoutAsAtStart(LayoutPart::Rest);
         // On a fresh home each copy writes the layout it started with; the
         // other copy, ending later, is not to hear that one changed it.
-        CXMLSettings::MarkLayoutAsStarted(FALSE, GetRegSectionPath(), bPanes && bRest);
+        CXMLSettings::MarkLayoutAsStarted(FALSE, GetRegSectionPath(), bPanes && bRest, CurrentScreen());
         // Whole, the records keep the order they were read in: the other
         // copy compares the text and must find no change.
         if (bPanes && bRest)

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "app/XmlSettingsMerge.h"
 #include "platform/mfc/CStringArray.h"
@@ -75,16 +77,28 @@ protected:
     CStringArray m_startupNotices;
 
     // The layout of toolbars, panes and the main window as this copy saves
-    // it once it is up; at exit, a part of it still alike is not this copy's
-    // change, and the file gets back the one it held: panes squeezed by a
-    // smaller screen, or a toolbar row the window's contents moved, are no
-    // reason to lose the panes the user made. The menu bar's save
-    // rebuilds its menus, and each rebuild turns the user-image flag of every
-    // item without an image: its record takes two forms in turn, both taken.
-    void TakeStartLayout();
+    // it once it is shown and once it is up (added to those taken); at exit,
+    // a part of it still alike one of them is not this copy's change, and
+    // the file gets back the one it held: panes squeezed by a smaller screen,
+    // or a toolbar row the window's contents moved, are no reason to lose the
+    // panes the user made. The menu bar's save rebuilds its menus, and each
+    // rebuild turns the user-image flag of every item without an image: its
+    // record takes two forms in turn, both taken. FALSE while the main
+    // window is not shown.
+    BOOL TakeStartLayout();
     BOOL LayoutAsAtStart(LayoutPart part) const;
     BOOL m_bStartLayoutTaken = FALSE;
-    LayoutRecordMap m_startLayouts[2];
+    // A toolbar's buttons are stored with the state their commands' updates
+    // gave them (checked, disabled, the items of a box): they count as the
+    // user left them when, that state aside, they are as they were taken.
+    struct StartLayout {
+        LayoutRecordMap records;
+        std::string strButtons;
+    };
+    std::vector<StartLayout> m_startLayouts;
+    void PreSaveState() override;
+    static std::string ToolbarButtonsAsCustomised();
+    std::string m_strButtonsSaved;  // as the last save found them
 
     DECLARE_MESSAGE_MAP()
 };

@@ -532,25 +532,73 @@ void CXMLSettings::KeepLoadedLayout(BOOL bAdmin, LayoutPart part)
 
 namespace {
 constexpr const char kLayoutMark[] = "LayoutAsStarted";
+// The screen the marked layout was laid out for, "<width>x<height>".
+constexpr const char kLayoutScreen[] = "LayoutScreen";
 // Where the last MarkLayoutAsStarted put its note, looked for in the other copy's file.
 CString& LayoutMarkKey(BOOL bAdmin)
 {
     static CString keys[2];
     return keys[bAdmin ? 1 : 0];
 }
+
+bool MarkedAsStarted(const CXmlSettingsNode* pKey)
+{
+    const CXmlSettingsNode* pMark = pKey != nullptr ? pKey->FindChild(kLayoutMark) : nullptr;
+    return pMark != nullptr && pMark->m_strValue == "1";
+}
+
+// The screen noted beside the mark; (0, 0) when there is none to be read.
+CSize LayoutScreenOf(const CXmlSettingsNode* pKey)
+{
+    const CXmlSettingsNode* pScreen = pKey != nullptr ? pKey->FindChild(kLayoutScreen) : nullptr;
+    int cx = 0, cy = 0;
+    char rest = 0;
+    if (pScreen == nullptr ||
+        std::sscanf(static_cast<LPCTSTR>(pScreen->m_strValue), "%dx%d%c", &cx, &cy, &rest) != 2 || cx <= 0 || cy <= 0)
+        return CSize(0, 0);
+    return CSize(cx, cy);
+}
 }  // namespace
 
-void CXMLSettings::MarkLayoutAsStarted(BOOL bAdmin, LPCTSTR lpszKey, BOOL bUnchanged)
+void CXMLSettings::MarkLayoutAsStarted(BOOL bAdmin, LPCTSTR lpszKey, BOOL bUnchanged, CSize screen)
 {
     std::lock_guard lock(xmlsettings_detail::TreeMutex());
     LayoutMarkKey(bAdmin) = lpszKey;
-    const bool bNoneRead = LayoutRecords(xmlsettings_detail::Base(bAdmin).tree).empty();
+    CXmlSettingsNode& base = xmlsettings_detail::Base(bAdmin).tree;
+    const bool bNoneRead = LayoutRecords(base).empty();
+    const CXmlSettingsNode* pReadKey = WalkPath(base, lpszKey, FALSE);
+    // An unchanged layout that was read is still the program's own when it
+    // was noted so, and still laid out for the screen noted with it.
+    const bool bOwn = bUnchanged && (bNoneRead || MarkedAsStarted(pReadKey));
+    const CSize laidOutFor = bNoneRead ? screen : LayoutScreenOf(pReadKey);
     CXmlSettingsNode* pKey = WalkPath(Tree(bAdmin), lpszKey, TRUE);
     CXmlSettingsNode* pMark = pKey->FindChild(kLayoutMark);
     if (pMark == nullptr)
         pMark = pKey->AddChild(kLayoutMark);
     // Written either way: a copy's own answer outweighs the other's in the merge.
-    pMark->m_strValue = bUnchanged && bNoneRead ? "1" : "0";
+    pMark->m_strValue = bOwn ? "1" : "0";
+    CXmlSettingsNode* pScreen = pKey->FindChild(kLayoutScreen);
+    if (bOwn && laidOutFor.cx > 0) {
+        if (pScreen == nullptr)
+            pScreen = pKey->AddChild(kLayoutScreen);
+        pScreen->m_strValue.Format("%dx%d", (int)laidOutFor.cx, (int)laidOutFor.cy);
+    } else if (pScreen != nullptr) {
+        pKey->DeleteChild(pScreen);
+    }
+}
+
+BOOL CXMLSettings::ForgetLayoutOfASmallerScreen(BOOL bAdmin, LPCTSTR lpszKey, CSize screen)
+{
+    std::lock_guard lock(xmlsettings_detail::TreeMutex());
+    const CXmlSettingsNode* pKey = WalkPath(Tree(bAdmin), lpszKey, FALSE);
+    const CSize laidOutFor = LayoutScreenOf(pKey);
+    if (!MarkedAsStarted(pKey) || laidOutFor.cx <= 0 || (screen.cx <= laidOutFor.cx && screen.cy <= laidOutFor.cy))
+        return FALSE;
+    // Gone from what was read too: the copy writes its own layout at exit
+    // as on a fresh home, and puts back none of the squeezed one.
+    RemoveLayoutRecords(Tree(bAdmin));
+    RemoveLayoutRecords(xmlsettings_detail::Base(bAdmin).tree);
+    return TRUE;
 }
 
 BOOL CXMLSettings::SaveToFile(BOOL bAdmin, LPCTSTR lpszPath, BOOL* pbLayoutReplaced)
@@ -585,9 +633,8 @@ BOOL CXMLSettings::SaveToFile(BOOL bAdmin, LPCTSTR lpszPath, BOOL* pbLayoutRepla
             CXmlSettingsNode merged;
             const BOOL bReplaced = MergeSettingsTrees(base, mine, theirs, merged);
             const CString& strMarkKey = LayoutMarkKey(bAdmin);
-            const CXmlSettingsNode* pTheirKey = strMarkKey.IsEmpty() ? nullptr : WalkPath(theirs, strMarkKey, FALSE);
-            const CXmlSettingsNode* pTheirMark = pTheirKey != nullptr ? pTheirKey->FindChild(kLayoutMark) : nullptr;
-            const bool bTheirsAsStarted = pTheirMark != nullptr && pTheirMark->m_strValue == "1";
+            const bool bTheirsAsStarted =
+                !strMarkKey.IsEmpty() && MarkedAsStarted(WalkPath(theirs, strMarkKey, FALSE));
             if (pbLayoutReplaced != nullptr)
                 *pbLayoutReplaced = bReplaced && !bTheirsAsStarted;
             CString strMerged;

@@ -80,12 +80,18 @@ public:
     static void KeepLoadedLayout(BOOL bAdmin);
     // The same for one part of the layout only.
     static void KeepLoadedLayout(BOOL bAdmin, LayoutPart part);
-    // Notes under the key whether the tree's layout is only the one this copy
-    // made at start where no layout was read (a fresh home) and kept
-    // unchanged: a copy that finds such a note under that key in the file
-    // written since it read it lost no layout of the user's to its own, and
-    // SaveToFile says none was replaced.
-    static void MarkLayoutAsStarted(BOOL bAdmin, LPCTSTR lpszKey, BOOL bUnchanged);
+    // Notes under the key whether the tree's layout is only the program's own,
+    // kept unchanged: the one this copy made at start where no layout was
+    // read (a fresh home), laid out for `screen`, or one read with that note
+    // (and its screen). A copy that finds such a note under that key in the
+    // file written since it read it lost no layout of the user's to its own,
+    // and SaveToFile says none was replaced.
+    static void MarkLayoutAsStarted(BOOL bAdmin, LPCTSTR lpszKey, BOOL bUnchanged, CSize screen);
+    // Right after the load: a layout so noted, laid out for a screen smaller
+    // than `screen` one way or the other, is forgotten as if none had been
+    // read, so the program lays its own out anew for this screen. TRUE when
+    // it was forgotten. A layout without the note is the user's and stays.
+    static BOOL ForgetLayoutOfASmallerScreen(BOOL bAdmin, LPCTSTR lpszKey, CSize screen);
 
     // The node of the key last created or opened; NULL after a failed Open.
     CXmlSettingsNode* m_pCurrentNode;

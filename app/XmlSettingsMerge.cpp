@@ -1,5 +1,6 @@
 #include "app/XmlSettingsMerge.h"
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -173,12 +174,31 @@ void PutBackRecords(const CXmlSettingsNode& from, CXmlSettingsNode& into, const 
 
 void PutBackLayoutRecords(const CXmlSettingsNode& from, CXmlSettingsNode& into)
 {
+    // From a file that held no layout there is nothing to put back: the one
+    // into holds stays, or the next start would lay out none of it.
+    if (LayoutRecords(from).empty())
+        return;
     PutBackRecords(from, into, std::string(), [](const std::string&) { return true; });
 }
 
 void PutBackLayoutRecords(const CXmlSettingsNode& from, CXmlSettingsNode& into, LayoutPart part)
 {
+    const LayoutRecordMap held = LayoutRecords(from);
     LayoutRecordMap records = LayoutRecords(into);
-    records.merge(LayoutRecords(from));
-    PutBackRecords(from, into, std::string(), [&](const std::string& path) { return PartOfLayout(path, records) == part; });
+    records.insert(held.begin(), held.end());
+    const auto inPart = [&](const std::string& path) { return PartOfLayout(path, records) == part; };
+    if (std::none_of(held.begin(), held.end(), [&](const auto& record) { return inPart(record.first); }))
+        return;
+    PutBackRecords(from, into, std::string(), inPart);
+}
+
+void RemoveLayoutRecords(CXmlSettingsNode& tree)
+{
+    for (const CXmlSettingsNode* pChild : Children(tree)) {
+        auto* pNode = const_cast<CXmlSettingsNode*>(pChild);
+        if (IsLayoutRecord(*pNode))
+            tree.DeleteChild(pNode);
+        else
+            RemoveLayoutRecords(*pNode);
+    }
 }

@@ -30,6 +30,9 @@ enum class LayoutPart { Panes, Rest };
 LayoutPart PartOfLayout(const std::string& path, const LayoutRecordMap& records);
 
 // The layout records of that part (all by default) of into become those of
-// from, wherever they are in the tree; every other value stays into's.
+// from, wherever they are in the tree; every other value stays into's. Where
+// from holds no record of the part, into's stay as they are.
 void PutBackLayoutRecords(const CXmlSettingsNode& from, CXmlSettingsNode& into);
 void PutBackLayoutRecords(const CXmlSettingsNode& from, CXmlSettingsNode& into, LayoutPart part);
+// Every layout record of the tree removed, wherever it is; the rest stays.
+void RemoveLayoutRecords(CXmlSettingsNode& tree);

@@ -192,7 +192,7 @@ TEST(SettingsFile, ASecondCopyStartedBeforeAnyFileExistedKeepsWhatTheFirstWrote)
         EXPECT_FALSE(CXMLSettings::LoadFromFile(FALSE, "data/Fresh.dat")) << "no file yet";
         CXMLSettings store;
         ASSERT_TRUE(store.GetRootNode()->ParseText(mine.c_str()));
-        CXMLSettings::MarkLayoutAsStarted(FALSE, "Settings", FALSE);  // this copy changed its layout
+        CXMLSettings::MarkLayoutAsStarted(FALSE, "Settings", FALSE, CSize(1280, 1024));  // this copy changed its layout
         apptest::WriteFileText("data/Fresh.dat", theirs(c.mark));
         BOOL replaced = -1;
         ASSERT_TRUE(CXMLSettings::SaveToFile(FALSE, "data/Fresh.dat", &replaced));
@@ -205,36 +205,107 @@ TEST(SettingsFile, ASecondCopyStartedBeforeAnyFileExistedKeepsWhatTheFirstWrote)
     }
 }
 
-// A copy marks its layout as the one it started with only where it read none
-// and changed none.
-TEST(SettingsFile, OnlyAnUnchangedLayoutOnAFreshHomeIsMarkedAsStarted)
+// A copy marks its layout as the program's own, with the screen it was laid
+// out for, only where it read none, or read one so marked, and changed none;
+// the screen stays the one the marked layout was laid out for.
+TEST(SettingsFile, OnlyAnUnchangedLayoutOfTheProgramsOwnIsMarkedAsStarted)
 {
-    const std::string layout = "<CURRENT_USER>\r\n<Settings>\r\n<KtvPDockManager-131>\r\n<Panes>\"3\"</Panes>\r\n"
-                               "</KtvPDockManager-131>\r\n</Settings>\r\n</CURRENT_USER>\r\n";
+    const auto layout = [](const std::string& mark) {
+        return "<CURRENT_USER>\r\n<Settings>\r\n<KtvPDockManager-131>\r\n<Panes>\"3\"</Panes>\r\n"
+               "</KtvPDockManager-131>\r\n" + mark + "</Settings>\r\n</CURRENT_USER>\r\n";
+    };
+    const std::string marked =
+        "<LayoutAsStarted>\"1\"</LayoutAsStarted>\r\n<LayoutScreen>\"400x300\"</LayoutScreen>\r\n";
     struct Case {
         const char* name;
-        bool fileThere;
+        const char* file;  // none: no file
         BOOL unchanged;
         const char* mark;
+        const char* screen;  // none: no screen noted
     };
+    const std::string unmarked = layout(""), asStarted = layout(marked),
+                      markedBefore = layout("<LayoutAsStarted>\"1\"</LayoutAsStarted>\r\n");
     const Case cases[] = {
-        {"fresh, unchanged", false, TRUE, "1"},
-        {"fresh, changed", false, FALSE, "0"},
-        {"a layout read, unchanged", true, TRUE, "0"},
+        {"fresh, unchanged", nullptr, TRUE, "1", "1280x1024"},
+        {"fresh, changed", nullptr, FALSE, "0", nullptr},
+        {"a layout read, unchanged", unmarked.c_str(), TRUE, "0", nullptr},
+        {"the program's own read, unchanged", asStarted.c_str(), TRUE, "1", "400x300"},
+        {"the program's own read, changed", asStarted.c_str(), FALSE, "0", nullptr},
+        {"marked before screens were noted, unchanged", markedBefore.c_str(), TRUE, "1", nullptr},
     };
     fs::create_directories("data");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         fs::remove("data/Marked.dat");
         CXMLSettings().GetRootNode()->DeleteChildren();
-        if (c.fileThere)
-            apptest::WriteFileText("data/Marked.dat", layout);
-        EXPECT_EQ(c.fileThere, CXMLSettings::LoadFromFile(FALSE, "data/Marked.dat") != FALSE);
-        CXMLSettings::MarkLayoutAsStarted(FALSE, "Settings", c.unchanged);
+        if (c.file != nullptr)
+            apptest::WriteFileText("data/Marked.dat", c.file);
+        EXPECT_EQ(c.file != nullptr, CXMLSettings::LoadFromFile(FALSE, "data/Marked.dat") != FALSE);
+        CXMLSettings::MarkLayoutAsStarted(FALSE, "Settings", c.unchanged, CSize(1280, 1024));
         ASSERT_TRUE(CXMLSettings::SaveToFile(FALSE, "data/Marked.dat"));
-        EXPECT_NE(std::string::npos,
-                  apptest::FileText("data/Marked.dat").find(std::string("<LayoutAsStarted>\"") + c.mark + "\""))
-            << apptest::FileText("data/Marked.dat");
+        const std::string saved = apptest::FileText("data/Marked.dat");
+        EXPECT_NE(std::string::npos, saved.find(std::string("<LayoutAsStarted>\"") + c.mark + "\"")) << saved;
+        if (c.screen != nullptr)
+            EXPECT_NE(std::string::npos, saved.find(std::string("<LayoutScreen>\"") + c.screen + "\"")) << saved;
+        else
+            EXPECT_EQ(std::string::npos, saved.find("<LayoutScreen>")) << saved;
+    }
+}
+
+// At start, a layout of the program's own laid out for a screen smaller one
+// way or the other is forgotten, as if none had been read: the exit then
+// marks the one laid out anew, for this screen. Any other layout stays: the
+// user's (unmarked, as every file written before the mark was), one of a
+// screen as large or larger, one whose screen is not known.
+TEST(SettingsFile, TheProgramsOwnLayoutOfASmallerScreenIsForgottenAtStart)
+{
+    const auto file = [](const std::string& mark) {
+        return "<CURRENT_USER>\r\n<Settings>\r\n<SRTFontClr>\"12\"</SRTFontClr>\r\n<KtvPDockManager-131>\r\n"
+               "<Panes>\"3\"</Panes>\r\n</KtvPDockManager-131>\r\n<Menus>\r\n<KtvToolBar-59398>\r\n<Buttons>\"0\""
+               "</Buttons>\r\n</KtvToolBar-59398>\r\n</Menus>\r\n<WindowPlacement>\r\n<ShowCmd>\"3\"</ShowCmd>\r\n"
+               "</WindowPlacement>\r\n" + mark + "</Settings>\r\n</CURRENT_USER>\r\n";
+    };
+    const auto marked = [](const char* value, const char* screen) {
+        return std::string("<LayoutAsStarted>\"") + value + "\"</LayoutAsStarted>\r\n" +
+               (screen != nullptr ? std::string("<LayoutScreen>\"") + screen + "\"</LayoutScreen>\r\n" : "");
+    };
+    struct Case {
+        const char* name;
+        std::string mark;
+        CSize screen;
+        BOOL forgotten;
+    };
+    const Case cases[] = {
+        {"the program's own, a larger screen", marked("1", "400x300"), CSize(1280, 1024), TRUE},
+        {"the program's own, only wider", marked("1", "1280x1024"), CSize(1400, 900), TRUE},
+        {"the program's own, the same screen", marked("1", "1280x1024"), CSize(1280, 1024), FALSE},
+        {"the program's own, a smaller screen", marked("1", "1280x1024"), CSize(400, 300), FALSE},
+        {"the program's own, its screen unknown", marked("1", nullptr), CSize(1280, 1024), FALSE},
+        {"the program's own, its screen unreadable", marked("1", "wide"), CSize(1280, 1024), FALSE},
+        {"the user's", marked("0", nullptr), CSize(1280, 1024), FALSE},
+        {"an older file, unmarked", "", CSize(1280, 1024), FALSE},
+    };
+    fs::create_directories("data");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        apptest::WriteFileText("data/Screen.dat", file(c.mark));
+        ASSERT_TRUE(CXMLSettings::LoadFromFile(FALSE, "data/Screen.dat"));
+        const LayoutRecordMap read = CXMLSettings::LayoutRecordsNow(FALSE);
+        ASSERT_EQ(3u, read.size());
+        EXPECT_EQ(c.forgotten, CXMLSettings::ForgetLayoutOfASmallerScreen(FALSE, "Settings", c.screen));
+        EXPECT_EQ(c.forgotten ? LayoutRecordMap() : read, CXMLSettings::LayoutRecordsNow(FALSE));
+        // The program lays its own out and ends with it unchanged.
+        CXMLSettings store;
+        ASSERT_TRUE(store.GetRootNode()->ParseText(file(c.mark).c_str()));
+        CXMLSettings::MarkLayoutAsStarted(FALSE, "Settings", TRUE, c.screen);
+        if (c.forgotten) {
+            ASSERT_TRUE(CXMLSettings::SaveToFile(FALSE, "data/Screen.dat"));
+            const std::string saved = apptest::FileText("data/Screen.dat");
+            EXPECT_NE(std::string::npos, saved.find("<SRTFontClr>\"12\"</SRTFontClr>")) << "the other settings kept";
+            EXPECT_NE(std::string::npos, saved.find("<LayoutScreen>\"" + std::to_string(c.screen.cx) + "x" +
+                                                    std::to_string(c.screen.cy) + "\"</LayoutScreen>"))
+                << saved;
+        }
     }
 }
 
@@ -294,6 +365,44 @@ TEST(SettingsFile, ThePanesPutBackLeaveTheToolbarsAndThePlacementAsSaved)
             << path;
     PutBackLayoutRecords(read, saved, LayoutPart::Panes);
     EXPECT_EQ(LayoutRecords(expected), LayoutRecords(saved));
+}
+
+// A file read without a layout, or without that part of one, has nothing to
+// put back: the layout saved now stays whole. Its toolbar records went,
+// the version record among them, and the next start laid out no panes.
+TEST(SettingsFile, NothingIsPutBackFromAFileThatHeldNoSuchLayout)
+{
+    const std::string saved = "<CURRENT_USER>\r\n<Settings>\r\n<KtvControlBarVersion>\r\n<Major>\"6\"</Major>\r\n"
+                              "</KtvControlBarVersion>\r\n<KtvPDockManager-131>\r\n<Panes>\"1\"</Panes>\r\n"
+                              "</KtvPDockManager-131>\r\n<KtvToolBar-32776>\r\n<Buttons>\"1\"</Buttons>\r\n"
+                              "</KtvToolBar-32776>\r\n</Settings>\r\n</CURRENT_USER>\r\n";
+    const std::string lookOnly = "<CURRENT_USER>\r\n<Settings>\r\n<APPLookVS>\r\n<EnvironmentGeneral>\"0\""
+                                 "</EnvironmentGeneral>\r\n</APPLookVS>\r\n</Settings>\r\n</CURRENT_USER>\r\n";
+    const std::string panesOnly = "<CURRENT_USER>\r\n<Settings>\r\n<KtvPDockManager-131>\r\n<Panes>\"0\"</Panes>\r\n"
+                                  "</KtvPDockManager-131>\r\n</Settings>\r\n</CURRENT_USER>\r\n";
+    struct Case {
+        const char* name;
+        const std::string& read;
+        int part;  // -1: the whole layout
+    };
+    const Case cases[] = {
+        {"no layout, all", lookOnly, -1},
+        {"no layout, the panes", lookOnly, static_cast<int>(LayoutPart::Panes)},
+        {"no layout, the rest", lookOnly, static_cast<int>(LayoutPart::Rest)},
+        {"only panes, the rest", panesOnly, static_cast<int>(LayoutPart::Rest)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CXmlSettingsNode read, now;
+        ASSERT_TRUE(read.ParseText(c.read.c_str()));
+        ASSERT_TRUE(now.ParseText(saved.c_str()));
+        const LayoutRecordMap before = LayoutRecords(now);
+        if (c.part < 0)
+            PutBackLayoutRecords(read, now);
+        else
+            PutBackLayoutRecords(read, now, static_cast<LayoutPart>(c.part));
+        EXPECT_EQ(before, LayoutRecords(now));
+    }
 }
 
 // Saves for ever, until killed.

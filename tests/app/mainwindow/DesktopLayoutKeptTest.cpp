@@ -320,6 +320,64 @@ TEST_F(DesktopLayoutKeptTest, WhatTheUserDidToThePanesOnASmallScreenStaysAtTheNe
     EXPECT_EQ(made.at("Output").height, shown.at("Output").height) << Describe(shown);
 }
 
+// A fresh home started on a screen of 400 x 300, then on 1280 x 1024. What
+// the small screen squeezed was the program's own layout, not the user's:
+// unless the user changed something there, the large start lays toolbars and
+// panes out as a fresh home does on it. It brought the squeezed layout back,
+// the Object pane 138 px wide instead of 194, Output 81 px high instead of
+// 100 and the toolbars in another order.
+TEST_F(DesktopLayoutKeptTest, TheLayoutASmallScreenSqueezedOnAFreshHomeGivesWayOnALargerOne)
+{
+    struct FreshSmallRun {
+        const char* look;  // none: the classic one
+        int smallRuns;     // started and ended on the small screen, one after the other
+        std::vector<std::string> steps;  // what the user did there, on the first
+    };
+    const FreshSmallRun cases[] = {
+        {nullptr, 1, {}},
+        {"APPLookOff2003", 2, {}},
+        {nullptr, 1, {"key alt+v", "see window: ", "key o", "gone window: "}},  // Output hidden
+    };
+    for (const FreshSmallRun& fresh : cases) {
+        const std::string name = std::string(fresh.look ? fresh.look : "classic") + "-" +
+                                 std::to_string(fresh.smallRuns) + (fresh.steps.empty() ? "" : "-changed");
+        SCOPED_TRACE(name);
+        ::unsetenv("TW_XVFB_SCREEN");
+        HomeInLook(fresh.look);
+        if (HasFatalFailure())
+            return;
+        const std::vector<std::string>& logOn = fresh.look ? kLogOnAgain : kLogOn;
+        const DesktopRun large = Run(Steps({logOn, {"click 70 124"}, ShotAndEnd("large")}));
+        ASSERT_EQ("0\n", large.exit) << Report(large);
+        HomeInLook(fresh.look);
+        ::setenv("TW_XVFB_SCREEN", "400x300x24", 1);
+        for (int round = 0; round < fresh.smallRuns; ++round) {
+            const std::vector<std::string> none;
+            const DesktopRun small =
+                Run(Steps({round == 0 ? logOn : kLogOnAgain, round == 0 ? fresh.steps : none, ShotAndEnd("small")}));
+            ASSERT_EQ("0\n", small.exit) << Report(small);
+            ForgetRun();
+        }
+        ::unsetenv("TW_XVFB_SCREEN");
+        const DesktopRun again = Run(Steps({kLogOnAgain, {"click 70 124"}, ShotAndEnd("again")}));
+        ASSERT_EQ("0\n", again.exit) << Report(again);
+        ExpectPaintClean(again);
+        ExpectOnScreen("again.xwd");
+        KeepShots(folder, name);
+        const std::map<std::string, PanePlace> small = PanesIn(folder / "small.txt");
+        ASSERT_EQ(1u, small.count("Object")) << Describe(small);
+        ASSERT_LT(small.at("Object").width, ObjectWidth("large.txt")) << "the small screen squeezed the Object pane";
+        if (fresh.steps.empty()) {
+            EXPECT_EQ(BarsAndPanes(folder / "large.txt"), BarsAndPanes(folder / "again.txt"));
+            EXPECT_EQ(DocumentArea(folder / "large.txt"), DocumentArea(folder / "again.txt")) << "the documents' room";
+        } else {
+            // The layout the user changed stays whole, as it was saved there.
+            EXPECT_FALSE(HasPane(folder / "again.txt", "Output")) << "as the user left it";
+            EXPECT_NE(ObjectWidth("large.txt"), ObjectWidth("again.txt")) << "not laid out anew";
+        }
+    }
+}
+
 // The main window restored, made 1200 x 850 by its corner and maximised
 // again, then the program ended. The next start opens it maximised; Restore
 // gives it the size and place the user left it at. It gave a window as large

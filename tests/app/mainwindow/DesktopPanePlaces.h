@@ -41,6 +41,18 @@ inline std::string Describe(const std::map<std::string, PanePlace>& panes)
     return text;
 }
 
+// The places of the menu bar and the toolbars, and of the panes, as the
+// window texts give them: what a user sees of the layout.
+inline std::string BarsAndPanes(const fs::path& texts)
+{
+    std::istringstream lines(DesktopFileText(texts));
+    std::string kept;
+    for (std::string line; std::getline(lines, line);)
+        if (line.rfind("menu bar: ", 0) == 0 || line.rfind("toolbar: ", 0) == 0 || line.rfind("pane: ", 0) == 0)
+            kept += line + "\n";
+    return kept;
+}
+
 // The room of the documents' area, as the window texts give it.
 inline std::string DocumentArea(const fs::path& texts)
 {

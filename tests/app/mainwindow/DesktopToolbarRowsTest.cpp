@@ -5,22 +5,10 @@
 #include <algorithm>
 #include <sstream>
 
-#include "tests/app/mainwindow/DesktopHarness.h"
+#include "tests/app/mainwindow/DesktopPanePlaces.h"
 
 namespace tw::desktoptest {
 namespace {
-
-// The places of the menu bar and the toolbars, and of the panes, as the
-// window texts give them: what a user sees of the layout.
-std::string BarsAndPanes(const fs::path& texts)
-{
-    std::istringstream lines(DesktopFileText(texts));
-    std::string kept;
-    for (std::string line; std::getline(lines, line);)
-        if (line.rfind("menu bar: ", 0) == 0 || line.rfind("toolbar: ", 0) == 0 || line.rfind("pane: ", 0) == 0)
-            kept += line + "\n";
-    return kept;
-}
 
 struct BarCase {
     const char* name;
