@@ -571,6 +571,55 @@ INSTANTIATE_TEST_SUITE_P(
                       "SELECT @x + COUNT(*) FROM dbo.Customers WHERE CustomerID = @x", "1;3"}),
     StatementCaseName);
 
+// A column of a derived table, a CTE or a view has the type of what its query
+// selects: adding up text is refused through them as on a table.
+INSTANTIATE_TEST_SUITE_P(
+    AggregatesOverQueriedColumns, UnchangedDataTest,
+    ::testing::Values(
+        StatementCase{"SELECT SUM(x.City) FROM (SELECT City FROM dbo.Customers) x",
+                      "8117 16 Operand data type nvarchar is invalid for sum operator."},
+        StatementCase{"SELECT AVG(City) FROM (SELECT City, Country FROM dbo.Customers) AS x",
+                      "8117 16 Operand data type nvarchar is invalid for avg operator."},
+        StatementCase{"SELECT SUM(n) FROM (SELECT CompanyName AS n FROM dbo.Customers) x",
+                      "8117 16 Operand data type nvarchar is invalid for sum operator."},
+        StatementCase{"SELECT SUM(x.City) FROM (SELECT * FROM dbo.Customers) x",
+                      "8117 16 Operand data type nvarchar is invalid for sum operator."},
+        StatementCase{"SELECT SUM(y.City) FROM (SELECT City FROM (SELECT c.City FROM dbo.Customers c) x) y",
+                      "8117 16 Operand data type nvarchar is invalid for sum operator."},
+        StatementCase{"SELECT SUM(u.c) FROM (SELECT City AS c FROM dbo.Customers UNION ALL "
+                      "SELECT Country FROM dbo.Customers) u",
+                      "8117 16 Operand data type nvarchar is invalid for sum operator."},
+        StatementCase{"SELECT o.CustomerID, SUM(x.City) FROM dbo.Orders o JOIN (SELECT CustomerID, City "
+                      "FROM dbo.Customers) x ON x.CustomerID = o.CustomerID GROUP BY o.CustomerID",
+                      "8117 16 Operand data type nvarchar is invalid for sum operator."},
+        StatementCase{"SELECT SUM(t.OrderDate) FROM (SELECT TOP 5 OrderDate FROM dbo.Orders ORDER BY OrderID) t",
+                      "8117 16 Operand data type datetime is invalid for sum operator."},
+        StatementCase{"WITH c AS (SELECT City FROM dbo.Customers) SELECT SUM(City) FROM c",
+                      "8117 16 Operand data type nvarchar is invalid for sum operator."},
+        StatementCase{"WITH c (place) AS (SELECT City FROM dbo.Customers) SELECT AVG(c.place) FROM c",
+                      "8117 16 Operand data type nvarchar is invalid for avg operator."},
+        StatementCase{"WITH a AS (SELECT * FROM dbo.Customers), b AS (SELECT Country FROM a) "
+                      "SELECT SUM(Country) FROM b",
+                      "8117 16 Operand data type nvarchar is invalid for sum operator."},
+        StatementCase{"SELECT SUM(OrderDate) FROM dbo.OrderTotals",
+                      "8117 16 Operand data type datetime is invalid for sum operator."},
+        StatementCase{"SELECT AVG(v.OrderDate) FROM (SELECT OrderDate FROM dbo.OrderTotals) v",
+                      "8117 16 Operand data type datetime is invalid for avg operator."},
+        StatementCase{"UPDATE dbo.Orders SET Freight = 0 WHERE OrderID = 1 "
+                      "SELECT SUM(x.City) FROM (SELECT City FROM dbo.Customers) x",
+                      "8117 16 Operand data type nvarchar is invalid for sum operator."},
+        // Still run:
+        StatementCase{"SELECT SUM(x.OrderID) FROM (SELECT OrderID FROM dbo.Orders WHERE OrderID <= 3) x", "6"},
+        StatementCase{"SELECT COUNT(x.City), MIN(x.City) FROM (SELECT City FROM dbo.Customers "
+                      "WHERE CustomerID = 1) x", "1|London"},
+        StatementCase{"SELECT SUM(n) FROM (SELECT LEN(City) AS n FROM dbo.Customers WHERE CustomerID <= 2) x", "12"},
+        // A CTE's money is added up as money.
+        StatementCase{"WITH c AS (SELECT Freight, City = 'x' FROM dbo.Orders WHERE OrderID <= 2) "
+                      "SELECT SUM(Freight), COUNT(City) FROM c", "40.5000|2"},
+        StatementCase{"SELECT COUNT(*), SUM(v.OrderID) FROM (SELECT OrderID FROM dbo.OrderTotals "
+                      "WHERE OrderID <= 2) v", "2|3"}),
+    StatementCaseName);
+
 // A refusal names the value's own type: Unicode or not, fixed or varying.
 INSTANTIATE_TEST_SUITE_P(
     TypeNamedInRefusals, UnchangedDataTest,
