@@ -140,6 +140,54 @@ TEST_F(DesktopQueryWindowTest, ATextHoldingANulIsKeptWhenItsRowIsSaved)
         ExpectOnScreen(name);
 }
 
+// One window holds a transaction that wrote to Customers; another saves its
+// Edit-Mode rows of Orders. The database takes one writer at a time: the save
+// answers within a moment that the lock was not had, the program stays drawn,
+// and the rows keep their edit.
+TEST_F(DesktopQueryWindowTest, AnEditModeSaveWhileAnotherWindowHoldsTheDatabaseAnswersAtOnce)
+{
+    const std::string kLockedBox = "see   Row 1 was not saved: Lock request time out period exceeded.  No row was saved. "
+                                   "The rows not saved yet are marked in the grid; Save sends them.";
+    const DesktopRun run = Run(Steps(kLogOn, {
+        "click 640 300",
+        "type begin tran update Customers set City = City where CustomerID = 1",
+        "key F5",
+        "see query status: Query batch completed | Results Grid #0 of 0; 0 row(s); 0 col(s)",
+        "key ctrl+n",
+        "see query window: (embedded) - Untitled_2 - (New Query)",
+        "hover 458 496",  // the Edit-Mode tab under the editor
+        "click 458 496",
+        "clip select OrderID, Freight from Orders where OrderID <= 2 order by OrderID",
+        "key ctrl+v",
+        "key F5",
+        "see focus: TwDataGrid",
+        "key Right",  // the freight
+        "type 7",
+        "key Return",
+        "click 700 300",  // into the Edit-Mode editor: Execute saves first
+        "key F5",
+        "see   Save changes to the rows of the Edit-Mode tab?",
+        "key Return",
+        kLockedBox,
+        "shot locked.xwd",
+        "key Return",
+        "gone" + kLockedBox.substr(3),
+        "close",
+        "see   Save changes to the rows of the Edit-Mode tab?",
+        "key n",
+        "see   This window has an open transaction. Commit it before closing? Yes commits, No rolls it back, "
+        "Cancel keeps the window open.",
+        "key n",
+        "gone   This window has an open transaction. Commit it before closing? Yes commits, No rolls it back, "
+        "Cancel keeps the window open.",
+        "see   Save changes to (embedded) - Untitled_1 - (begin tran upda...)?",
+        "key n",
+        "end",
+    }));
+    ASSERT_EQ("0\n", run.exit) << Report(run);
+    ExpectOnScreen("locked.xwd");
+}
+
 // Alt+F4 with the Edit-Mode rows holding the keys is Disconnect All, as
 // anywhere else in the window: the windows go, the program stays.
 TEST_F(DesktopQueryWindowTest, AltF4InTheEditModeRowsDisconnectsAndKeepsTheProgram)
